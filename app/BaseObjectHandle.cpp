@@ -1,0 +1,16 @@
+// Handle lookup through the object table.
+#include "app/BaseObjectHandle.h"
+
+#include "app/BaseObjectTable.h"
+
+namespace Mivo {
+
+BaseObject* BaseObjectHandle::GetObjectAt(int32_t index)
+{
+    // Compared unsigned, so every negative index is out of range too.
+    if (static_cast<uint32_t>(index) > 255u)
+        return nullptr;
+    return BaseObjectTable::GetSlot(index);
+}
+
+} // namespace Mivo

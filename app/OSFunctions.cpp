@@ -1,0 +1,104 @@
+// Free operating-system functions, carried out by the platform layer; disk paths cross it as UTF-8.
+#include "app/OSFunctions.h"
+
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/Utf8Text.h"
+
+namespace Mivo {
+
+int TimeBeginPeriod1()
+{
+    return 0;
+}
+
+int TimeEndPeriod1()
+{
+    return 0;
+}
+
+void SleepMs(int ms)
+{
+    Platform::SleepMilliseconds(ms);
+}
+
+std::wstring GetCurrentDir()
+{
+    return Platform::Utf8ToWide(Platform::GetWorkingFolder());
+}
+
+bool SetCurrentDir(const std::wstring& path)
+{
+    if (path.empty())
+        return false;
+    const std::string resolved = Platform::ResolvePathCase(Platform::WideToUtf8(path));
+    return !resolved.empty() && Platform::SetWorkingFolder(resolved);
+}
+
+bool DeleteDiskFile(const std::wstring& path)
+{
+    if (path.empty())
+        return false;
+    return Platform::DeleteFile(Platform::WideToUtf8(path));
+}
+
+std::wstring GetExecutablePath()
+{
+    return Platform::Utf8ToWide(Platform::GetExecutablePath());
+}
+
+std::wstring GetExecutableName()
+{
+    std::wstring name = GetExecutablePath();
+    const size_t slash = name.find_last_of(L"/\\");
+    if (slash != std::wstring::npos)
+        name.erase(0, slash + 1);
+    const size_t dot = name.rfind(L'.');
+    if (dot != std::wstring::npos)
+        name.erase(dot);
+    return name;
+}
+
+std::wstring GetExecutableFolder()
+{
+    const std::wstring path = GetExecutablePath();
+    const size_t slash = path.find_last_of(L"/\\");
+    if (slash == std::wstring::npos)
+        return std::wstring();
+    // The executable in the root folder keeps its "/".
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+std::wstring QueryAppDataFolder()
+{
+    std::string base;
+    std::string value;
+    if (Platform::GetEnvironmentValue("XDG_DATA_HOME", value) && !value.empty() && value[0] == '/') {
+        base = value;
+    } else if (Platform::GetEnvironmentValue("HOME", value) && !value.empty()) {
+        base = value;
+        if (base.back() != '/')
+            base += '/';
+        base += ".local/share";
+    } else {
+        return std::wstring();
+    }
+    if (base.size() > 1 && (base.back() == '/' || base.back() == '\\'))
+        base.pop_back();
+    return Platform::Utf8ToWide(base);
+}
+
+FILE* OpenDiskFile(const std::string& path, const std::string& mode)
+{
+    return OpenDiskFile(Platform::NarrowToWide(path), Platform::NarrowToWide(mode));
+}
+
+FILE* OpenDiskFile(const std::wstring& path, const std::wstring& mode)
+{
+    if (path.empty() || mode.empty())
+        return nullptr;
+    return Platform::OpenFile(Platform::WideToUtf8(path), Platform::WideToUtf8(mode));
+}
+
+} // namespace Mivo

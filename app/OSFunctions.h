@@ -1,0 +1,41 @@
+// Free functions over single operating-system calls: timer resolution, sleeping,
+// the working folder, deleting and opening disk files, the executable's path and the per-user data folder.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace Mivo {
+
+// Timer resolution requests; the clock here is always precise, so they only answer 0 (no error).
+int TimeBeginPeriod1();
+int TimeEndPeriod1();
+
+// Sleeps the calling thread; 0 yields, negative values do nothing.
+void SleepMs(int ms);
+
+// The process's working folder (whole, no length limit); empty on failure.
+std::wstring GetCurrentDir();
+// Makes the folder current; true on success.
+bool SetCurrentDir(const std::wstring& path);
+
+// Deletes a disk file; true on success. "\" counts as "/" and the name's case need not match.
+bool DeleteDiskFile(const std::wstring& path);
+
+// The executable's full path (/proc/self/exe), its file name without folder and extension,
+// and its folder without the trailing separator (empty when the path has no separator).
+std::wstring GetExecutablePath();
+std::wstring GetExecutableName();
+std::wstring GetExecutableFolder();
+
+// The per-user data folder without a trailing separator: $XDG_DATA_HOME when it is an absolute
+// path, else $HOME/.local/share; empty when neither is available.
+std::wstring QueryAppDataFolder();
+
+// Opens a disk file with the C library: the path is made absolute against the working folder,
+// "\" is taken as "/", and an existing file or folder is found whatever the case of its name.
+// Narrow texts are read as UTF-8 (bytes that are not UTF-8 as Latin-1). Null on any failure.
+FILE* OpenDiskFile(const std::string& path, const std::string& mode);
+FILE* OpenDiskFile(const std::wstring& path, const std::wstring& mode);
+
+} // namespace Mivo

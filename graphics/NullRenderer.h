@@ -1,0 +1,135 @@
+// NullRenderer, NullImage and NullCombiner: a renderer that draws nothing, so the game runs headless.
+#pragma once
+
+#include "graphics/Image.h"
+#include "graphics/Renderer.h"
+
+namespace Mivo {
+
+class NullImage : public Image {
+public:
+    bool Apply(int stage) override {
+        (void)stage;
+        return true;
+    }
+    void Unload() override {}
+    bool IsTextureCurrent() const override { return true; }
+    bool LoadFromFile(const char* path, const char* alphaPath) override {
+        (void)path, (void)alphaPath;
+        return true;
+    }
+    bool Create(int w, int h) override {
+        (void)w, (void)h;
+        return true;
+    }
+    bool SetBits(int w, int h, const uint32_t* pixels) override {
+        (void)w, (void)h, (void)pixels;
+        return true;
+    }
+};
+
+class NullCombiner : public Combiner {
+public:
+    bool Apply(int stage) override {
+        (void)stage;
+        return true;
+    }
+    void Unload() override {}
+};
+
+class NullRenderer : public Renderer {
+public:
+    void SetAuxPair(float, float) override {}
+    void SetScreenScale(float, float) override {}
+    MivoVector2 GetAuxPair() override { return MivoVector2(1.0f, 1.0f); }
+    MivoVector2 GetScreenScale() override { return MivoVector2(1.0f, 1.0f); }
+    void SetScreenRotation(int) override {}
+    void SetViewport(int, int, int, int) override {}
+    void GetViewport(int&, int&, int&, int&) override {}
+    void SetFullscreen(bool, int, int) override {}
+    bool IsFullscreen() override { return false; }
+    bool GetVSync() override { return false; }
+    void SetVSync(bool) override {}
+    bool GetSnapToPixels() override { return false; }
+    void SetSnapToPixels(bool) override {}
+    void SetClipRect(float, float, float, float) override {}
+    TRect<float> GetClipRect() override { return TRect<float>(); }
+    void ResetClipRect() override {}
+    bool BeginFrame() override { return true; }
+    bool EndFrame() override { return true; }
+    bool Init(OsData*, int, int) override { return true; }
+    bool Shutdown() override { return true; }
+    void DrawLines2D(LineVertex*, int) override {}
+    void DrawLine(float, float, float, float, int) override {}
+    void DrawLineV(MivoVector2, MivoVector2, int) override {}
+    void DrawLines3D(LineVertex*, int) override {}
+    void DrawLine3D(float, float, float, float, float, float, int) override {}
+    void DrawLine3DV(MivoVector3, MivoVector3, int) override {}
+    void DrawRectTransformed(const MivoMatrix3&, float, float, int) override {}
+    void DrawRect(float, float, float, float, int) override {}
+    void FillRectTransformed(const MivoMatrix3&, float, float, int) override {}
+    void FillRect(float, float, float, float, int) override {}
+    void DrawImageBatchTransformed(Image*, const SpriteMatrixRecord*, int) override {}
+    void DrawImageBatch(Image*, const SpriteRecord*, int) override {}
+    void DrawImageTransformed(Image*, const MivoMatrix3&, int) override {}
+    void DrawImageTransformedParams(Image*, const MivoMatrix3&, const Mivo::DrawImageParams*) override {}
+    void DrawImage(Image*, float, float, int) override {}
+    void DrawImageParams(Image*, float, float, const Mivo::DrawImageParams*) override {}
+    void DrawCombinerTransformed(Combiner*, const MivoMatrix3&, int) override {}
+    void DrawCombiner(Combiner*, float, float, int) override {}
+    bool SetRenderTarget(Image*) override { return true; }
+    void DrawDebugGrid() override {}
+    int GetClearColor() override { return -1; }
+    void SetClearColor(int) override {}
+    void ClearColorBuffer() override {}
+    void ClearDepthBuffer() override {}
+    void SetBlendFactor(int) override {}
+    int GetBlendFactor() override { return -1; }
+    void SetAlphaFunc(int) override {}
+    void SetAlphaRef(int) override {}
+    uint8_t GetAlphaRef() override { return 255; }
+    void SetLighting(bool) override {}
+    void SetBlendEnabled(bool) override {}
+    void SetAlphaTestEnabled(bool) override {}
+    void SetBlendFunc(int, int) override {}
+    void GetBlendFunc(int&, int&) override {}
+    void SetFillMode(int) override {}
+    bool SetTextureStage(int) override { return true; }
+    void SetMinFilter(int) override {}
+    void SetMagFilter(int) override {}
+    void SetWrapU(int) override {}
+    void SetWrapV(int) override {}
+    void SetColorOp(int) override {}
+    void SetAlphaOp(int) override {}
+    void SetForceLinearFilter(bool) override {}
+    void SetTexture(Material*) override {}
+    void ClearTextures(int) override {}
+    void PopWorldMatrix() override {}
+    void PushWorldMatrix() override {}
+    const cMatrix4x4* GetViewMatrix() override { return &IdentityMatrix(); }
+    const cMatrix4x4* GetProjectionMatrix() override { return &IdentityMatrix(); }
+    const cMatrix4x4* GetWorldMatrix() override { return &IdentityMatrix(); }
+    void SetViewMatrix(const cMatrix4x4&) override {}
+    void SetProjectionMatrix(const cMatrix4x4&) override {}
+    void SetWorldMatrix(const cMatrix4x4&) override {}
+    std::shared_ptr<Image> CreateImage() override;
+    std::shared_ptr<Combiner> CreateCombiner() override;
+    std::shared_ptr<ImageTexture> CreateTexture() override { return nullptr; }
+    int GetType() override { return RENDERER_NULL; }
+    int GetFillMode() override { return FILL_SOLID; }
+    int GetMaxTextureSize() override { return 2048; }
+    int GetTextureBytesThisFrame() override { return 0; }
+    int GetSharedTexturesThisFrame() override { return 0; }
+    void ResetTextureStats() override {}
+    bool SupportsNonPowerOfTwo() override { return true; }
+    bool SupportsRenderTargets() override { return false; }
+    void ResetDevice() override {}
+    void Lock() override {}
+    void Unlock() override {}
+
+private:
+    // One identity shared by every null renderer, answered for all three matrices.
+    static const cMatrix4x4& IdentityMatrix();
+};
+
+} // namespace Mivo

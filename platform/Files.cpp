@@ -1,0 +1,207 @@
+// Disk-file helpers over POSIX, with the case-insensitive lookup that game data relies on.
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/Utf8Text.h"
+
+namespace Mivo::Platform {
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Lower case for the scripts file names use (Latin, Greek, Cyrillic); the C locale's
+// towlower knows only ASCII.
+wchar_t FoldCase(wchar_t c)
+{
+    if (c >= L'A' && c <= L'Z')
+        return static_cast<wchar_t>(c + 32);
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
+        (c >= 0x410 && c <= 0x42F))
+        return static_cast<wchar_t>(c + 32);
+    if (c >= 0x400 && c <= 0x40F)
+        return static_cast<wchar_t>(c + 80);
+    if (c == 0x178)
+        return 0xFF;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+        return static_cast<wchar_t>(c | 1);
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+        return (c & 1) ? static_cast<wchar_t>(c + 1) : c;
+    return c;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() == b.size()) {
+        bool same = true;
+        for (size_t i = 0; i < a.size() && same; ++i) {
+            unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+            if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+            if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+            same = x == y;
+        }
+        if (same)
+            return true;
+    }
+    // Letters beyond ASCII: compare character by character.
+    const std::wstring wa = Utf8ToWide(a), wb = Utf8ToWide(b);
+    if (wa.size() != wb.size())
+        return false;
+    for (size_t i = 0; i < wa.size(); ++i) {
+        if (FoldCase(wa[i]) != FoldCase(wb[i]))
+            return false;
+    }
+    return true;
+}
+
+// Finds the entry of folder named like name; exact first, then the first match in sorted order.
+bool FindEntry(const std::string& folder, const std::string& name, std::string& found)
+{
+    if (name == "." || name == ".." || Exists(folder + "/" + name)) {
+        found = name;
+        return true;
+    }
+    for (const std::string& entry : ListFolder(folder.empty() ? "/" : folder)) {
+        if (SameIgnoringCase(entry, name)) {
+            found = entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string GetWorkingFolder()
+{
+    std::string buffer(256, '\0');
+    for (;;) {
+        if (getcwd(&buffer[0], buffer.size()) != nullptr) {
+            buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+            return buffer;
+        }
+        if (errno != ERANGE)
+            return std::string();
+        buffer.assign(buffer.size() * 2, '\0');
+    }
+}
+
+bool SetWorkingFolder(const std::string& path)
+{
+    return chdir(path.c_str()) == 0;
+}
+
+std::vector<std::string> ListFolder(const std::string& path)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(path.empty() ? "." : path.c_str());
+    if (dir == nullptr)
+        return names;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string MakeAbsolutePath(const std::string& path)
+{
+    std::string p = path;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    if (!p.empty() && p[0] == '/')
+        return p;
+    std::string base = GetWorkingFolder();
+    if (base.empty())
+        return p;
+    if (base.back() != '/')
+        base += '/';
+    return base + p;
+}
+
+std::string ResolvePathCase(const std::string& path)
+{
+    const std::string absolute = MakeAbsolutePath(path);
+    if (absolute.empty())
+        return absolute;
+    if (Exists(absolute))
+        return absolute;
+
+    // Walk the names one by one from the root.
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= absolute.size()) {
+        size_t slash = absolute.find('/', start);
+        if (slash == std::string::npos)
+            slash = absolute.size();
+        if (slash > start)
+            parts.push_back(absolute.substr(start, slash - start));
+        start = slash + 1;
+    }
+    std::string resolved;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string found;
+        if (!FindEntry(resolved, parts[i], found)) {
+            if (i + 1 == parts.size())
+                return resolved + "/" + parts[i];
+            return std::string();
+        }
+        resolved += "/" + found;
+    }
+    return resolved.empty() ? std::string("/") : resolved;
+}
+
+FILE* OpenFile(const std::string& path, const std::string& mode)
+{
+    if (path.empty() || mode.empty())
+        return nullptr;
+    const std::string resolved = ResolvePathCase(path);
+    if (resolved.empty())
+        return nullptr;
+    std::string m;
+    for (char c : mode) {
+        if (c != 't')
+            m += c;
+    }
+    return std::fopen(resolved.c_str(), m.c_str());
+}
+
+bool DeleteFile(const std::string& path)
+{
+    const std::string resolved = ResolvePathCase(path);
+    if (resolved.empty())
+        return false;
+    struct stat st {};
+    if (stat(resolved.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    return unlink(resolved.c_str()) == 0;
+}
+
+std::string GetExecutablePath()
+{
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", &buffer[0], buffer.size());
+        if (n < 0)
+            return std::string();
+        if (static_cast<size_t>(n) < buffer.size()) {
+            buffer.resize(static_cast<size_t>(n));
+            return buffer;
+        }
+        buffer.assign(buffer.size() * 2, '\0');
+    }
+}
+
+} // namespace Mivo::Platform

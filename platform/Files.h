@@ -1,0 +1,34 @@
+// Disk files by UTF-8 path: the working folder, folder listings, deleting, and opening a
+// file whatever the letter case of the names along its path.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Mivo::Platform {
+
+// The working folder (any length); empty on failure.
+std::string GetWorkingFolder();
+bool SetWorkingFolder(const std::string& path);
+
+// The names in a folder (no "." or ".."), sorted by byte value; empty when it cannot be read.
+std::vector<std::string> ListFolder(const std::string& path);
+
+// "\" becomes "/", and a relative path is made absolute against the working folder.
+std::string MakeAbsolutePath(const std::string& path);
+
+// The path of an existing file or folder whose names match the given ones without regard to
+// letter case (an exact match wins); when the last name does not exist, its folder is still
+// resolved and the name kept as given. Empty when a folder along the path is missing.
+std::string ResolvePathCase(const std::string& path);
+
+// fopen on the case-resolved absolute path; the Windows-only mode letter "t" is dropped.
+FILE* OpenFile(const std::string& path, const std::string& mode);
+
+bool DeleteFile(const std::string& path);
+
+// The running executable's full path (/proc/self/exe); empty when it cannot be read.
+std::string GetExecutablePath();
+
+} // namespace Mivo::Platform

@@ -1,0 +1,16 @@
+// SDL's video subsystem, started on first need (clipboard, message boxes, screen size).
+#pragma once
+
+namespace Mivo::Platform {
+
+// Starts SDL video once (reference-counted by SDL, so a window layer may start it too);
+// answers whether it runs.
+bool EnsureVideo();
+
+// True when video runs on a real display (not the "dummy" or "offscreen" drivers).
+bool HasDisplay();
+
+// The desktop size of the first display; false when it cannot be read.
+bool GetDesktopSize(int& width, int& height);
+
+} // namespace Mivo::Platform

@@ -1,0 +1,22 @@
+// UTF-8 at the OS and SDL boundary: conversions between wide texts (one element per
+// character) and UTF-8 bytes.
+#pragma once
+
+#include <string>
+
+namespace Mivo::Platform {
+
+// Encodes each element as one character; invalid code points become U+FFFD.
+std::string WideToUtf8(const std::wstring& text);
+
+// Decodes UTF-8; malformed sequences become U+FFFD.
+std::wstring Utf8ToWide(const std::string& text);
+
+bool IsValidUtf8(const std::string& text);
+
+// Narrow texts of unknown origin: UTF-8 when they are valid UTF-8, else each byte is a
+// Latin-1 character (the low byte of a narrowed wide character).
+std::wstring NarrowToWide(const std::string& text);
+std::string NarrowToUtf8(const std::string& text);
+
+} // namespace Mivo::Platform
