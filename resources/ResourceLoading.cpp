@@ -1,0 +1,659 @@
+// The resource manager's loading and lookup: images from their own files or atlas pages, atlas
+// files, transient images, sounds, fonts, music paths and particle systems.
+#include "resources/ResourceManager.h"
+
+#include "app/TextUtils.h"
+#include "app/Utils.h"
+#include "graphics/Font.h"
+#include "graphics/Image.h"
+#include "graphics/Renderer.h"
+#include "resources/XMLParser.h"
+#include "scene/pyxParticleSystem.h"
+#include "sound/SoundManager.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace Mivo {
+
+namespace {
+
+// Image work takes the renderer's lock before the image-loading lock, on every thread, so the
+// main thread (which holds the renderer's lock for a whole frame) and the loader thread always
+// take the two in the same order.
+class ImageLoadingScope {
+public:
+    ImageLoadingScope() : mImageLock(GetImageLoadingLock()) {}
+
+private:
+    ScopedRendererLock mRendererLock;
+    CriticalSectionLock mImageLock;
+};
+
+// The whole text must be a decimal integer (optional sign); anything else is refused.
+bool StrictDecimal(const char* text, int& out)
+{
+    if (!text || !*text)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return false;
+    // strtol accepts leading blanks; a strict integer does not.
+    if (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+int NextPowerOfTwo(int value)
+{
+    int result = 1;
+    while (result < value && result < (1 << 30))
+        result <<= 1;
+    return result;
+}
+
+std::string ExtensionOf(const std::string& path)
+{
+    size_t dot = path.rfind('.');
+    size_t sep = path.find_last_of("/\\");
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep))
+        return std::string();
+    return path.substr(dot);
+}
+
+[[noreturn]] void ThrowError(ResourceManager& manager)
+{
+    throw ResourceManagerException(manager.GetErrorText());
+}
+
+} // namespace
+
+// Never destroyed, so managers released by static destructors can still take it.
+CriticalSection& GetImageLoadingLock()
+{
+    static CriticalSection* lock = new CriticalSection();
+    return *lock;
+}
+
+// ---------------------------------------------------------------- images
+
+ResourceManager::ImageRes* ResourceManager::FindImageRes(const std::string& id)
+{
+    if (id.empty())
+        return nullptr;
+    auto found = mImageMap.find(id);
+    if (found != mImageMap.end() && found->second)
+        return static_cast<ImageRes*>(found->second.get());
+
+    std::string key = RemoveExtension(id);
+    ImageLoadingScope lock;
+    ImageRes* remembered = nullptr;
+    for (auto& entry : mImageMap) {
+        auto* record = static_cast<ImageRes*>(entry.second.get());
+        if (!record || !PathsEqual(record->mPath, key))
+            continue;
+        if (record->mImage) {
+            remembered = record;
+            break;
+        }
+        if (!remembered)
+            remembered = record;
+    }
+    return remembered;
+}
+
+ResourceManager::ImageRes* ResourceManager::FindImageResByPath(const std::string& path, const std::string& id)
+{
+    for (auto& entry : mImageMap) {
+        auto* record = static_cast<ImageRes*>(entry.second.get());
+        if (record && PathsEqual(record->mPath, path) && (id.empty() || record->mId == id))
+            return record;
+    }
+    return nullptr;
+}
+
+void ResourceManager::DeclareImageFromPath(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(mStateLock);
+    std::string savedGroup = std::move(mCurrentGroupName);
+    std::string savedPath = std::move(mDefaultPath);
+    std::string savedPrefix = std::move(mIdPrefix);
+    mCurrentGroupName.clear();
+    mDefaultPath.clear();
+    mIdPrefix.clear();
+
+    XMLElement element(false);
+    element.SetAttribute("path", path.c_str());
+    element.SetAttribute("id", path.c_str());
+    ParseImageResource(element);
+
+    mCurrentGroupName = std::move(savedGroup);
+    mDefaultPath = std::move(savedPath);
+    mIdPrefix = std::move(savedPrefix);
+}
+
+ResourceManager::ImageRes* ResourceManager::CreateImageResFromPath(const std::string& path)
+{
+    std::string p = RemoveExtension(path);
+    DeclareImageFromPath(p);
+    auto found = mImageMap.find(p);
+    if (found == mImageMap.end() || !found->second)
+        return nullptr;
+    auto* record = static_cast<ImageRes*>(found->second.get());
+    std::shared_ptr<Image> image;
+    LoadImageRes(image, record, false);
+    ImageLoadingScope lock;
+    return record->mImage ? record : nullptr;
+}
+
+void ResourceManager::GetSharedImage(std::shared_ptr<Image>& out, const std::string& id, bool sameFileAlpha)
+{
+    out.reset();
+    if (id.empty())
+        return;
+    ImageRes* record = FindImageRes(id);
+    if (!record) {
+        record = CreateImageResFromPath(id);
+        if (!record)
+            return;
+    } else {
+        ImageLoadingScope lock;
+        if (!record->mImage || !record->mImage->IsTextureCurrent()) {
+            std::shared_ptr<Image> loaded;
+            LoadImageRes(loaded, record, sameFileAlpha);
+        }
+    }
+    ImageLoadingScope lock;
+    out = record->mImage;
+}
+
+std::shared_ptr<Image> ResourceManager::GetSharedImage(const std::string& id, bool sameFileAlpha)
+{
+    std::shared_ptr<Image> image;
+    GetSharedImage(image, id, sameFileAlpha);
+    return image;
+}
+
+Image* ResourceManager::GetImage(const std::string& id)
+{
+    if (id.empty())
+        return nullptr;
+    // The record keeps the image alive.
+    return GetSharedImage(id, false).get();
+}
+
+Image* ResourceManager::RequireImage(const std::string& id)
+{
+    Image* image = GetImage(id);
+    if (!image) {
+        Fail(StrFormat("Image resource not found: %s", id.c_str()));
+        ThrowError(*this);
+    }
+    return image;
+}
+
+bool ResourceManager::HasImage(const std::string& id) const
+{
+    return mImageMap.find(id) != mImageMap.end();
+}
+
+void ResourceManager::LoadImageRes(std::shared_ptr<Image>& out, ImageRes* record, bool sameFileAlpha)
+{
+    out.reset();
+    if (!record)
+        return;
+    ImageLoadingScope lock;
+    if (record->mImage && record->mImage->IsTextureCurrent()) {
+        record->mAtlasInfo.reset();
+        out = record->mImage;
+        return;
+    }
+    if (LoadImage(record, sameFileAlpha))
+        out = record->mImage;
+}
+
+bool ResourceManager::LoadImage(ImageRes* record, bool sameFileAlpha)
+{
+    if (!record)
+        return false;
+    ImageLoadingScope lock;
+
+    if (!record->mImage) {
+        LoadImageFile(record->mImage, record->mPath, sameFileAlpha);
+    } else if (!record->mImage->IsTextureCurrent()) {
+        bool loaded = false;
+        std::shared_ptr<AtlasInfo> placement = record->mAtlasInfo;
+        if (placement && placement->mDesc) {
+            AtlasDesc& page = *placement->mDesc;
+            std::shared_ptr<ImageTexture> texture = page.mTexture.lock();
+            if (texture) {
+                record->mImage->SetTexture(texture);
+                loaded = page.mLoaded;
+            } else {
+                Renderer* renderer = GetAppRenderer();
+                texture = renderer ? renderer->CreateTexture() : nullptr;
+                if (texture) {
+                    loaded = LoadAtlasTexture(texture, page.mPath, page.mWidth, page.mHeight);
+                    if (!loaded)
+                        texture->Create(page.mWidth, page.mHeight);
+                    record->mImage->SetTexture(texture);
+                    page.mTexture = texture;
+                }
+                page.mLoaded = loaded;
+            }
+            placement->mDesc.reset();
+        }
+        if (placement) {
+            record->mImage->SetAtlasPlacement(placement->mX, placement->mY, placement->mRotated, placement->mWidth,
+                                              placement->mHeight);
+            if (loaded)
+                record->mImage->FinishLoad(std::string(), record->mPath);
+        }
+        // A missing page falls back to the image's own file.
+        if (!placement || !loaded)
+            LoadImageFile(record->mImage, record->mPath, sameFileAlpha);
+    }
+
+    if (!record->mImage)
+        return false;
+    record->mAtlasInfo.reset();
+    record->mImage->mResource = record;
+    record->mCellWidth = record->mImage->GetWidth() / static_cast<float>(record->mCols);
+    record->mCellHeight = record->mImage->GetHeight() / static_cast<float>(record->mRows);
+    return true;
+}
+
+bool ResourceManager::LoadImageFile(std::shared_ptr<Image>& slot, const std::string& path, bool sameFileAlpha)
+{
+    if (!slot) {
+        Renderer* renderer = GetAppRenderer();
+        if (renderer)
+            slot = renderer->CreateImage();
+        if (!slot)
+            return true;
+    }
+    std::string alphaPath = sameFileAlpha ? path : AlphaCompanionPath(path);
+    return slot->LoadFromFile(path.c_str(), alphaPath.c_str());
+}
+
+bool ResourceManager::LoadAtlasTexture(const std::shared_ptr<ImageTexture>& texture, const std::string& path, int width,
+                                       int height)
+{
+    return texture && texture->Load(path.c_str(), width, height);
+}
+
+void ResourceManager::LoadTransientImage(std::shared_ptr<Image>& out, const std::string& id)
+{
+    out.reset();
+    auto found = mImageMap.find(id);
+    if (found != mImageMap.end() && found->second) {
+        auto* record = static_cast<ImageRes*>(found->second.get());
+        ImageLoadingScope lock;
+        if (!record->mImage)
+            LoadImageRes(out, record, false);
+        out = record->mImage;
+        return;
+    }
+
+    ImageRes* record = FindImageRes(id);
+    if (!record)
+        record = CreateImageResFromPath(id);
+    if (!record)
+        return;
+    ImageLoadingScope lock;
+    // A record found by its path may not be loaded yet; the caller wants a picture either way.
+    if (!record->mImage || !record->mImage->IsTextureCurrent()) {
+        std::shared_ptr<Image> loaded;
+        LoadImageRes(loaded, record, false);
+    }
+    out = record->mImage;
+    // The caller becomes the only owner; a later request loads the file again.
+    record->DeleteResource();
+}
+
+void ResourceManager::SetAtlasTexturePath(const std::string& folder)
+{
+    mAtlasTexturePath = folder;
+    if (!mAtlasTexturePath.empty())
+        mAtlasTexturePath += "/";
+}
+
+void ResourceManager::SetAtlasFilePath(const std::string& folder)
+{
+    mAtlasFilePath = folder;
+    if (!mAtlasFilePath.empty())
+        mAtlasFilePath += "/";
+}
+
+// ---------------------------------------------------------------- atlas files
+
+bool ResourceManager::LoadAtlasFile(const char* name)
+{
+    if (!name)
+        return false;
+    std::string file = mAtlasFilePath + name;
+    auto parser = std::make_unique<XMLParser>();
+    if (!parser->OpenFile(file, XMLParser::kBytes, true)) {
+        std::string extension = ExtensionOf(file);
+        if (!extension.empty() && CompareNoCase(extension.c_str(), ".xml") == 0)
+            return false;
+        parser = std::make_unique<XMLParser>();
+        if (!parser->OpenFile(file + ".xml", XMLParser::kBytes, true))
+            return false;
+    }
+
+    XMLElement element(false);
+    if (!parser->NextElement(&element) || element.mKind != XMLElement::kStart)
+        return false;
+    if (CStringCompare(element, "AtlasSet"))
+        return ParseAtlasSet(*parser, name, 0);
+    if (!CStringCompare(element, "MetaAtlas"))
+        return false;
+
+    int setNumber = 0;
+    for (;;) {
+        if (!parser->NextElement(&element))
+            return false;
+        if (element.mKind == XMLElement::kStart) {
+            if (!CStringCompare(element, "AtlasSet"))
+                return false;
+            if (!ParseAtlasSet(*parser, name, ++setNumber))
+                return false;
+        } else if (element.mKind == XMLElement::kEnd) {
+            if (CStringCompare(element, "MetaAtlas"))
+                return true;
+        }
+    }
+}
+
+bool ResourceManager::ParseAtlasSet(XMLParser& parser, const std::string& fileName, int setNumber)
+{
+    XMLElement element(false);
+    int pageNumber = 0;
+    for (;;) {
+        if (!parser.NextElement(&element))
+            return false;
+        if (element.mKind == XMLElement::kStart) {
+            if (!CStringCompare(element, "Atlas"))
+                return false;
+            if (!ParseAtlasPage(parser, fileName, setNumber, ++pageNumber, element))
+                return false;
+        } else if (element.mKind == XMLElement::kEnd) {
+            if (CStringCompare(element, "AtlasSet"))
+                return true;
+        }
+    }
+}
+
+bool ResourceManager::ParseAtlasPage(XMLParser& parser, const std::string& fileName, int setNumber, int pageNumber,
+                                     XMLElement& atlas)
+{
+    int width = 0;
+    int height = 0;
+    const char* value = nullptr;
+    if (atlas.FindAttribute("width", &value))
+        StringToInt(value, width, 1024);
+    if (atlas.FindAttribute("height", &value))
+        StringToInt(value, height, 1024);
+
+    auto page = std::make_shared<AtlasDesc>();
+    page->mWidth = NextPowerOfTwo(width);
+    page->mHeight = NextPowerOfTwo(height);
+    page->mPath = mAtlasTexturePath + GetFileName(fileName, true);
+    if (setNumber > 0)
+        page->mPath += std::to_string(setNumber) + "_";
+    page->mPath += std::to_string(pageNumber);
+
+    XMLElement element(false);
+    for (;;) {
+        if (!parser.NextElement(&element))
+            return false;
+        if (element.mKind == XMLElement::kStart) {
+            if (CStringCompare(element, "Image") && !ParseAtlasImage(parser, element, page))
+                return false;
+        } else if (element.mKind == XMLElement::kText) {
+            return false;
+        } else if (element.mKind == XMLElement::kEnd) {
+            if (CStringCompare(element, "Atlas"))
+                return true;
+        }
+    }
+}
+
+bool ResourceManager::ParseAtlasImage(XMLParser& parser, XMLElement& element, const std::shared_ptr<AtlasDesc>& page)
+{
+    std::string path;
+    const char* xText = nullptr;
+    const char* yText = nullptr;
+    if (!element.GetAttribute("path", path) || !element.FindAttribute("X", &xText) ||
+        !element.FindAttribute("Y", &yText))
+        return false;
+    int x = 0, y = 0, w = 0, h = 0;
+    // A position or size that is not an integer fails the file.
+    if (!StrictDecimal(xText, x) || !StrictDecimal(yText, y))
+        return false;
+    const char* value = nullptr;
+    if (element.FindAttribute("W", &value) && !StrictDecimal(value, w))
+        return false;
+    if (element.FindAttribute("H", &value) && !StrictDecimal(value, h))
+        return false;
+    bool rotated = false;
+    if (element.FindAttribute("rot", &value))
+        StringToBool(value, rotated, false);
+
+    std::vector<std::string> ids;
+    XMLElement child(false);
+    for (;;) {
+        if (!parser.NextElement(&child))
+            return false;
+        if (child.mKind == XMLElement::kStart) {
+            if (!CStringCompare(child, "ID"))
+                continue;
+            std::string id;
+            if (child.GetAttribute("id", id))
+                ids.push_back(id);
+            if (!parser.NextElement(&child) || child.mKind != XMLElement::kEnd)
+                return false;
+        } else if (child.mKind == XMLElement::kText) {
+            return false;
+        } else if (child.mKind == XMLElement::kEnd && CStringCompare(child, "Image")) {
+            break;
+        }
+    }
+    if (ids.empty())
+        ids.emplace_back();
+
+    ImageLoadingScope lock;
+    Renderer* renderer = GetAppRenderer();
+    // Every id of the entry shares one picture; it loads from the page on first use.
+    std::shared_ptr<Image> image = renderer ? renderer->CreateImage() : nullptr;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ImageRes* record = FindImageResByPath(path, ids[i]);
+        if (!record) {
+            std::string declared = RemoveExtension(path);
+            DeclareImageFromPath(declared);
+            auto found = mImageMap.find(declared);
+            if (found == mImageMap.end() || !found->second)
+                continue;
+            record = static_cast<ImageRes*>(found->second.get());
+        }
+        if (record->mAtlasInfo && record->mAtlasInfo->mDesc && record->mAtlasInfo->mDesc != page)
+            --record->mAtlasInfo->mDesc->mEntryCount;
+        if (i == 0)
+            ++page->mEntryCount;
+        auto placement = std::make_shared<AtlasInfo>();
+        placement->mX = x;
+        placement->mY = y;
+        placement->mWidth = w;
+        placement->mHeight = h;
+        placement->mRotated = rotated;
+        placement->mDesc = page;
+        record->mAtlasInfo = placement;
+        record->mImage = image;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- sounds
+
+int ResourceManager::GetSoundId(const std::string& id)
+{
+    auto found = mSoundMap.find(id);
+    if (found != mSoundMap.end() && found->second)
+        return static_cast<SoundRes*>(found->second.get())->mSoundId;
+    if (id.empty())
+        return -1;
+    return CreateSoundResFromPath(id);
+}
+
+int ResourceManager::CreateSoundResFromPath(const std::string& path)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(mStateLock);
+        std::string savedGroup = std::move(mCurrentGroupName);
+        std::string savedPath = std::move(mDefaultPath);
+        std::string savedPrefix = std::move(mIdPrefix);
+        mCurrentGroupName.clear();
+        mDefaultPath.clear();
+        mIdPrefix.clear();
+
+        XMLElement element(false);
+        element.SetAttribute("path", path.c_str());
+        element.SetAttribute("id", path.c_str());
+        ParseSoundResource(element);
+
+        mCurrentGroupName = std::move(savedGroup);
+        mDefaultPath = std::move(savedPath);
+        mIdPrefix = std::move(savedPrefix);
+    }
+    auto found = mSoundMap.find(path);
+    if (found == mSoundMap.end() || !found->second)
+        return -1;
+    auto* record = static_cast<SoundRes*>(found->second.get());
+    if (record->mSoundId >= 0)
+        return record->mSoundId;
+    LoadSound(record);
+    return record->mSoundId;
+}
+
+bool ResourceManager::LoadSound(SoundRes* record)
+{
+    if (!record)
+        return false;
+    if (!mSoundManager) {
+        // No sound system yet: the sound stays unloaded.
+        Fail(StrFormat("Failed to load sound: %s", record->mPath.c_str()));
+        record->mSoundId = -1;
+        return true;
+    }
+    int id = mSoundManager->GetFreeSoundId();
+    if (id < 0)
+        return false;
+    if (mSoundManager->LoadSound(static_cast<unsigned>(id), record->mPath)) {
+        record->mSoundId = id;
+        record->mSoundManager = mSoundManager;
+    } else {
+        Fail(StrFormat("Failed to load sound: %s", record->mPath.c_str()));
+        record->mSoundId = -1;
+    }
+    return true;
+}
+
+int ResourceManager::RequireSound(const std::string& id)
+{
+    auto found = mSoundMap.find(id);
+    if (found == mSoundMap.end() || !found->second) {
+        Fail(StrFormat("Sound resource not found: %s", id.c_str()));
+        ThrowError(*this);
+    }
+    return static_cast<SoundRes*>(found->second.get())->mSoundId;
+}
+
+// ---------------------------------------------------------------- fonts
+
+bool ResourceManager::LoadFont(FontRes* record)
+{
+    if (!record)
+        return false;
+    std::shared_ptr<Font> font = mFontFactory ? mFontFactory(*record) : nullptr;
+    if (font) {
+        font->SetResourceId(record->mId);
+        if (font->Load(record->mId, record->mPath)) {
+            font->SetPath(record->mPath);
+            record->mFont = font;
+            return true;
+        }
+    }
+    Fail(StrFormat("Failed to load font: %s", record->mPath.c_str()));
+    return false;
+}
+
+Font* ResourceManager::FindFont(const std::string& id)
+{
+    auto found = mFontMap.find(id);
+    if (found == mFontMap.end() || !found->second)
+        return nullptr;
+    return static_cast<FontRes*>(found->second.get())->mFont.get();
+}
+
+Font* ResourceManager::GetDefaultFont()
+{
+    Font* font = FindFont("FONT_DEFAULT");
+    if (!font && !mFontMap.empty() && mFontMap.begin()->second)
+        font = static_cast<FontRes*>(mFontMap.begin()->second.get())->mFont.get();
+    return font;
+}
+
+Font* ResourceManager::RequireFont(const std::string& id)
+{
+    auto found = mFontMap.find(id);
+    if (found == mFontMap.end() || !found->second) {
+        Fail(StrFormat("Font resource not found: %s", id.c_str()));
+        ThrowError(*this);
+    }
+    return static_cast<FontRes*>(found->second.get())->mFont.get();
+}
+
+// ---------------------------------------------------------------- music and particles
+
+std::string ResourceManager::RequireMusic(const std::string& id)
+{
+    auto found = mMusicMap.find(id);
+    if (found == mMusicMap.end() || !found->second) {
+        Fail(StrFormat("Music resource not found: %s", id.c_str()));
+        ThrowError(*this);
+    }
+    return found->second->mPath;
+}
+
+void ResourceManager::GetParticleSystem(std::shared_ptr<PYX::pyxParticleSystem>& out, const std::string& id)
+{
+    out.reset();
+    auto found = mParticleMap.find(id);
+    if (found == mParticleMap.end() || !found->second)
+        return;
+    auto* record = static_cast<ParticleRes*>(found->second.get());
+    if (!record->mDesc)
+        return;
+    // Every request gets its own copy; the stored description is never handed out.
+    out = std::make_shared<PYX::pyxParticleSystem>(*record->mDesc);
+    if (!out->HasTexture())
+        out->LoadTexture();
+}
+
+std::shared_ptr<PYX::pyxParticleSystem> ResourceManager::RequireParticle(const std::string& id)
+{
+    std::shared_ptr<PYX::pyxParticleSystem> system;
+    GetParticleSystem(system, id);
+    if (!system) {
+        Fail(StrFormat("Particle resource not found: %s", id.c_str()));
+        ThrowError(*this);
+    }
+    return system;
+}
+
+} // namespace Mivo
