@@ -2,6 +2,8 @@
 // byte-order-mark detection.
 #include "app/TextUtils.h"
 
+#include "platform/Utf8Text.h"
+
 #include "resources/PakInterface.h"
 
 #include <algorithm>
@@ -207,115 +209,21 @@ std::string& ResolveRelativePath(std::string& path)
 }
 
 // ---------------------------------------------------------------- UTF-8
-
-namespace {
-
-// Decodes one strict UTF-8 character at data[i]; advances i. False when malformed
-// (i then moves past the lead byte only).
-bool DecodeUTF8(const unsigned char* data, size_t length, size_t& i, uint32_t& value)
-{
-    unsigned char b = data[i];
-    if (b < 0x80) {
-        value = b;
-        ++i;
-        return true;
-    }
-    int extra;
-    uint32_t minimum;
-    if ((b & 0xE0) == 0xC0) {
-        extra = 1;
-        minimum = 0x80;
-        value = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-        extra = 2;
-        minimum = 0x800;
-        value = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-        extra = 3;
-        minimum = 0x10000;
-        value = b & 0x07;
-    } else {
-        ++i;
-        return false;
-    }
-    if (length - i <= static_cast<size_t>(extra)) {
-        ++i;
-        return false;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char c = data[i + k];
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return false;
-        }
-        value = (value << 6) | (c & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++i;
-        return false;
-    }
-    i += static_cast<size_t>(extra) + 1;
-    return true;
-}
-
-void AppendUTF8(std::string& out, uint32_t c)
-{
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-} // namespace
+// One implementation, shared with the platform boundary.
 
 bool IsValidUTF8(const char* data, size_t length)
 {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
-    size_t i = 0;
-    uint32_t value;
-    while (i < length) {
-        if (!DecodeUTF8(bytes, length, i, value))
-            return false;
-    }
-    return true;
+    return Platform::IsValidUtf8(std::string(data, length));
 }
 
 std::wstring UTF8ToWString(const std::string& text)
 {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    std::wstring out;
-    out.reserve(text.size());
-    size_t i = 0;
-    uint32_t value;
-    while (i < text.size()) {
-        if (DecodeUTF8(bytes, text.size(), i, value))
-            out += static_cast<wchar_t>(value);
-        else
-            out += static_cast<wchar_t>(0xFFFD);
-    }
-    return out;
+    return Platform::Utf8ToWide(text);
 }
 
 std::string WStringToUTF8(const std::wstring& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t c : text)
-        AppendUTF8(out, static_cast<uint32_t>(c));
-    return out;
+    return Platform::WideToUtf8(text);
 }
 
 // ---------------------------------------------------------------- UTFReader

@@ -2,6 +2,8 @@
 // and loose files, and the free functions most readers use.
 #include "resources/PakInterface.h"
 
+#include "app/Utils.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -433,16 +435,24 @@ bool PakInterface::FileExists(const std::string& name)
 
 // Free functions: the process-wide instance, or plain disk files without one.
 
-PakFile* PakFileOpen(const std::string& name, const std::string& mode)
+namespace {
+
+PakFile* WrapDiskFile(FILE* f)
 {
-    if (gPakInterface != nullptr)
-        return gPakInterface->FOpen(name, mode);
-    FILE* f = OpenDiskFile(name, mode);
     if (f == nullptr)
         return nullptr;
     PakFile* file = new PakFile;
     file->mFile = f;
     return file;
+}
+
+} // namespace
+
+PakFile* PakFileOpen(const std::string& name, const std::string& mode)
+{
+    if (gPakInterface != nullptr)
+        return gPakInterface->FOpen(name, mode);
+    return WrapDiskFile(OpenDiskFile(name, mode));
 }
 
 int PakFileClose(PakFile* file)
@@ -486,20 +496,9 @@ bool PakFileEof(PakFile* file)
 
 PakFile* PakFileOpenW(const std::wstring& name, const std::wstring& mode)
 {
-    std::string narrowName;
-    std::string narrowMode;
-    for (wchar_t c : name)
-        narrowName += char(c & 0xFF);
-    for (wchar_t c : mode)
-        narrowMode += char(c & 0xFF);
     if (gPakInterface != nullptr)
-        return gPakInterface->FOpen(narrowName, narrowMode);
-    FILE* f = OpenDiskFile(name, mode);
-    if (f == nullptr)
-        return nullptr;
-    PakFile* file = new PakFile;
-    file->mFile = f;
-    return file;
+        return gPakInterface->FOpen(WStringToString(name), WStringToString(mode));
+    return WrapDiskFile(OpenDiskFile(name, mode));
 }
 
 } // namespace Mivo

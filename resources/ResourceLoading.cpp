@@ -116,7 +116,7 @@ ResourceManager::ImageRes* ResourceManager::FindImageResByPath(const std::string
     return nullptr;
 }
 
-void ResourceManager::DeclareImageFromPath(const std::string& path)
+void ResourceManager::DeclareFromPath(const std::string& path, bool (ResourceManager::*parse)(XMLElement&))
 {
     std::lock_guard<std::recursive_mutex> lock(mStateLock);
     std::string savedGroup = std::move(mCurrentGroupName);
@@ -129,11 +129,16 @@ void ResourceManager::DeclareImageFromPath(const std::string& path)
     XMLElement element(false);
     element.SetAttribute("path", path.c_str());
     element.SetAttribute("id", path.c_str());
-    ParseImageResource(element);
+    (this->*parse)(element);
 
     mCurrentGroupName = std::move(savedGroup);
     mDefaultPath = std::move(savedPath);
     mIdPrefix = std::move(savedPrefix);
+}
+
+void ResourceManager::DeclareImageFromPath(const std::string& path)
+{
+    DeclareFromPath(path, &ResourceManager::ParseImageResource);
 }
 
 ResourceManager::ImageRes* ResourceManager::CreateImageResFromPath(const std::string& path)
@@ -512,24 +517,7 @@ int ResourceManager::GetSoundId(const std::string& id)
 
 int ResourceManager::CreateSoundResFromPath(const std::string& path)
 {
-    {
-        std::lock_guard<std::recursive_mutex> lock(mStateLock);
-        std::string savedGroup = std::move(mCurrentGroupName);
-        std::string savedPath = std::move(mDefaultPath);
-        std::string savedPrefix = std::move(mIdPrefix);
-        mCurrentGroupName.clear();
-        mDefaultPath.clear();
-        mIdPrefix.clear();
-
-        XMLElement element(false);
-        element.SetAttribute("path", path.c_str());
-        element.SetAttribute("id", path.c_str());
-        ParseSoundResource(element);
-
-        mCurrentGroupName = std::move(savedGroup);
-        mDefaultPath = std::move(savedPath);
-        mIdPrefix = std::move(savedPrefix);
-    }
+    DeclareFromPath(path, &ResourceManager::ParseSoundResource);
     auto found = mSoundMap.find(path);
     if (found == mSoundMap.end() || !found->second)
         return -1;

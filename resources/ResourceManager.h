@@ -139,6 +139,7 @@ protected:
     // Declares an image record for a path (id = path) outside any group; it joins the current
     // group list when there is one.
     void DeclareImageFromPath(const std::string& path);
+    void DeclareFromPath(const std::string& path, bool (ResourceManager::*parse)(XMLElement&));
     bool ParseAtlasSet(XMLParser& parser, const std::string& fileName, int setNumber);
     bool ParseAtlasPage(XMLParser& parser, const std::string& fileName, int setNumber, int pageNumber,
                         XMLElement& element);
