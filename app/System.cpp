@@ -1,18 +1,64 @@
-// System: the global instance pointer and the service accessors.
+// System: the global instance, the service accessors, the run of the program and its shutdown order.
 #include "app/System.h"
 
 #include "app/IApplication.h"
 #include "app/ICursorManager.h"
+#include "app/IConfiguration.h"
+#include "app/IMainLoop.h"
 #include "app/IZoomManager.h"
 #include "app/InputManager.h"
+#include "app/MusicInterface.h"
+#include "app/OSFunctions.h"
+#include "app/OSServices.h"
+#include "app/Utils.h"
+#include "app/WinServices.h"
+#include "graphics/Renderer.h"
+#include "resources/ResourceManager.h"
+#include "sound/SoundManager.h"
+
+#include <cstdio>
+#include <exception>
 
 namespace Mivo {
 
 namespace {
+
 System* gSystem = nullptr;
+
+Renderer* SystemRenderer() {
+    return gSystem && gSystem->GetRenderer() ? gSystem->GetRenderer().get() : nullptr;
 }
 
+void SystemAppSize(int& width, int& height) {
+    std::shared_ptr<IApplication> app = System::GetApplication();
+    if (app) {
+        width = app->GetWidth();
+        height = app->GetHeight();
+    } else {
+        width = 1024;
+        height = 768;
+    }
+}
+
+bool AppIsUpdatingScreens() {
+    std::shared_ptr<IApplication> app = System::GetApplication();
+    return app && app->IsReleasingResources();
+}
+
+// Every failure that reaches the top ends up here: the text goes to the user and to stderr.
+void ReportFatal(const std::shared_ptr<OSServices>& services, const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    if (services)
+        services->MessageBox(text);
+}
+
+} // namespace
+
 System::~System() {
+    // Main ran but its shutdown did not (no application was made): shut down now.
+    if (mRunning)
+        Shutdown();
     if (gSystem == this)
         gSystem = nullptr;
 }
@@ -23,14 +69,148 @@ void System::SetInstance(System* system) { gSystem = system; }
 std::shared_ptr<IApplication> System::GetApplication() {
     return gSystem ? gSystem->mApplication : std::shared_ptr<IApplication>();
 }
+std::shared_ptr<OSServices> System::GetOSServices() {
+    return gSystem ? gSystem->mOSServices : std::shared_ptr<OSServices>();
+}
 std::shared_ptr<InputManager> System::GetInputManager() {
     return gSystem ? gSystem->mInputManager : std::shared_ptr<InputManager>();
 }
 std::shared_ptr<ICursorManager> System::GetCursorManager() {
     return gSystem ? gSystem->mCursorManager : std::shared_ptr<ICursorManager>();
 }
+std::shared_ptr<IMainLoop> System::GetMainLoop() {
+    return gSystem ? gSystem->mMainLoop : std::shared_ptr<IMainLoop>();
+}
+std::shared_ptr<MusicInterface> System::GetMusicInterface() {
+    return gSystem ? gSystem->mMusic : std::shared_ptr<MusicInterface>();
+}
+std::shared_ptr<SoundManager> System::GetSoundManager() {
+    return gSystem ? gSystem->mSound : std::shared_ptr<SoundManager>();
+}
 std::shared_ptr<IZoomManager> System::GetZoomManager() {
     return gSystem ? gSystem->mZoomManager : std::shared_ptr<IZoomManager>();
+}
+std::shared_ptr<Renderer> System::GetRenderer() {
+    return gSystem ? gSystem->mRenderer : std::shared_ptr<Renderer>();
+}
+std::shared_ptr<ResourceManager> System::GetResourceManager() {
+    return gSystem ? gSystem->mResourceManager : std::shared_ptr<ResourceManager>();
+}
+std::shared_ptr<IConfiguration> System::GetConfiguration() {
+    return gSystem ? gSystem->mConfiguration : std::shared_ptr<IConfiguration>();
+}
+
+void System::InstallHooks() {
+    SetRendererSource(&SystemRenderer);
+    SetAppSizeSource(&SystemAppSize);
+    if (auto services = std::dynamic_pointer_cast<WinServices>(mOSServices))
+        services->SetBusyQuery(&AppIsUpdatingScreens);
+    if (mResourceManager && mSound)
+        mResourceManager->SetSoundManager(mSound.get());
+}
+
+int System::Main(int argc, char** argv, int profileArgument) {
+    mArgv = argv;
+    mArgc = argc;
+    mRunning = true;
+
+    InitPlatform();
+
+    mResourceManager = std::make_shared<ResourceManager>();
+    InstallHooks();
+
+    // A failure leaves the working folder as it is.
+    SetCurrentDir(GetExecutableFolder());
+
+    try {
+        if (mFactory.mApplication)
+            mApplication = mFactory.mApplication();
+        else
+            CreateGameApplication(mApplication);
+    } catch (const std::exception& e) {
+        ReportFatal(mOSServices, e.what());
+        mApplication.reset();
+    }
+    if (!mApplication)
+        return -1;
+
+    const std::wstring path = QueryAppDataFolder() + L"/" + StringToWString(mApplication->GetCompanyName()) +
+                              L"/" + StringToWString(mApplication->GetProductName());
+    MakeDirs(path);
+    GrantEveryoneAccess(path);
+    SetAppDataFolder(path + L"/");
+
+    mZoomManager = mApplication->CreateZoomManager();
+
+    if (mFactory.mConfiguration)
+        mConfiguration = mFactory.mConfiguration(profileArgument);
+    else
+        mConfiguration = CreateSettingsStore(profileArgument);
+
+    if (mOSServices)
+        mOSServices->BeginTimerPeriod();
+    if (mCursorManager)
+        mCursorManager->CreateBuiltInCursors();
+    if (mZoomManager)
+        mZoomManager->Setup();
+
+    int exitCode = 0;
+    try {
+        if (mApplication->ProcessCommandLine(argc, argv)) {
+            if (mMainLoop) {
+                mMainLoop->Init();
+                mMainLoop->Run();
+            } else {
+                ReportFatal(mOSServices, "no main loop: the platform cannot run a frame loop");
+                exitCode = 2;
+            }
+        }
+    } catch (const std::exception& e) {
+        ReportFatal(mOSServices, e.what());
+        exitCode = 1;
+    }
+
+    Shutdown();
+    return exitCode;
+}
+
+void System::Shutdown() {
+    mRunning = false;
+    if (mApplication)
+        mApplication->Shutdown();
+    if (mMainLoop)
+        mMainLoop->Shutdown();
+    if (mZoomManager)
+        mZoomManager->Hook();
+    if (mCursorManager)
+        mCursorManager->DestroyBuiltInCursors();
+    if (mOSServices)
+        mOSServices->EndTimerPeriod();
+
+    mMainLoop.reset();
+    mApplication.reset();
+    mResourceManager.reset();
+    mOSServices.reset();
+    mInputManager.reset();
+    mCursorManager.reset();
+    mConfiguration.reset();
+    mMusic.reset();
+    mSound.reset();
+    mZoomManager.reset();
+    if (mRenderer)
+        mRenderer->Shutdown();
+    mRenderer.reset();
+}
+
+bool System::IsAppKeyFlagSet() {
+    return false;
+}
+
+int RunSystemMain(int argc, char** argv, int profileArgument) {
+    System* system = System::GetInstance();
+    if (system == nullptr)
+        return -1;
+    return system->Main(argc, argv, profileArgument);
 }
 
 } // namespace Mivo

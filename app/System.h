@@ -3,35 +3,108 @@
 // not exist).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace Mivo {
 
 class IApplication;
+class OSServices;
 class InputManager;
 class ICursorManager;
+class IMainLoop;
+class MusicInterface;
+class SoundManager;
 class IZoomManager;
+class Renderer;
+class ResourceManager;
+class IConfiguration;
+
+// How the System makes each service. Tests replace single creators (a stand-in main loop, the
+// recording renderer, a test application); an empty creator leaves its service empty.
+struct SystemFactory {
+    std::function<std::shared_ptr<OSServices>()> mServices;
+    std::function<std::shared_ptr<InputManager>()> mInput;
+    std::function<std::shared_ptr<ICursorManager>()> mCursor;
+    std::function<std::shared_ptr<IMainLoop>()> mMainLoop;
+    std::function<std::shared_ptr<MusicInterface>()> mMusic;
+    std::function<std::shared_ptr<SoundManager>(const std::shared_ptr<OSServices>& services)> mSound;
+    // From the raw command line (renderer switches).
+    std::function<std::shared_ptr<Renderer>(const std::string& commandLine)> mRenderer;
+    std::function<std::shared_ptr<IApplication>()> mApplication;
+    // Makes the settings store and loads it.
+    std::function<std::shared_ptr<IConfiguration>(int profileArgument)> mConfiguration;
+};
 
 class System {
 public:
     virtual ~System();
 
+    // The whole run of the program; answers the process exit code.
+    virtual int Main(int argc, char** argv, int profileArgument);
+    // Creates the platform services and the renderer.
+    virtual void InitPlatform() = 0;
+    // Shuts the services down and releases them.
+    virtual void Shutdown();
+
     static std::shared_ptr<IApplication> GetApplication();
+    static std::shared_ptr<OSServices> GetOSServices();
     static std::shared_ptr<InputManager> GetInputManager();
     static std::shared_ptr<ICursorManager> GetCursorManager();
+    static std::shared_ptr<IMainLoop> GetMainLoop();
+    static std::shared_ptr<MusicInterface> GetMusicInterface();
+    static std::shared_ptr<SoundManager> GetSoundManager();
     static std::shared_ptr<IZoomManager> GetZoomManager();
+    static std::shared_ptr<Renderer> GetRenderer();
+    static std::shared_ptr<ResourceManager> GetResourceManager();
+    static std::shared_ptr<IConfiguration> GetConfiguration();
+
+    // The debug-mode flag of the application's key listener; false without one.
+    static bool IsAppKeyFlagSet();
 
     // The one System of the process (not owned here); null until one is installed.
     static System* GetInstance();
     static void SetInstance(System* system);
 
+    void SetFactory(const SystemFactory& factory) { mFactory = factory; }
+    SystemFactory& GetFactory() { return mFactory; }
+
+    char** GetArgv() const { return mArgv; }
+    int GetArgc() const { return mArgc; }
+
 protected:
     System() = default;
 
     std::shared_ptr<IApplication> mApplication;
+    std::shared_ptr<OSServices> mOSServices;
     std::shared_ptr<InputManager> mInputManager;
     std::shared_ptr<ICursorManager> mCursorManager;
+    std::shared_ptr<IMainLoop> mMainLoop;
+    std::shared_ptr<MusicInterface> mMusic;
+    std::shared_ptr<SoundManager> mSound;
     std::shared_ptr<IZoomManager> mZoomManager;
+    std::shared_ptr<Renderer> mRenderer;
+    std::shared_ptr<ResourceManager> mResourceManager;
+    std::shared_ptr<IConfiguration> mConfiguration;
+    char** mArgv = nullptr;
+    int mArgc = 0;
+
+    SystemFactory mFactory;
+    // Set from the start of Main until Shutdown.
+    bool mRunning = false;
+
+private:
+    // Installs the hooks through which graphics, resources and the services reach the System.
+    void InstallHooks();
 };
+
+// Runs the global System's Main; -1 when there is none.
+int RunSystemMain(int argc, char** argv, int profileArgument);
+
+// The game's side of start-up (the front end supplies them).
+void CreateGameApplication(std::shared_ptr<IApplication>& out);
+// The settings store, made with the profile argument and loaded.
+std::shared_ptr<IConfiguration> CreateSettingsStore(int profileArgument);
 
 } // namespace Mivo

@@ -36,22 +36,79 @@ class StandInZoomManager : public IZoomManager {
 public:
     MivoVector2 SceneToDisplay(float x, float y) override;
     MivoTransform2D GetViewTransform() override;
+    void GetWindowedSize(int& w, int& h) override {
+        w = 1024;
+        h = 768;
+    }
+    ZoomViewDescription GetDefaultView() override {
+        ZoomViewDescription d;
+        d.mCloseUp = d.mFull = ZoomRect(0, 0, 1024, 768);
+        return d;
+    }
 
     float mScale = 1.0f;
     float mOffsetX = 0.0f;
     float mOffsetY = 0.0f;
 };
 
+// Answers the application interface with plain defaults; only the zoom-view calls are recorded.
 class StandInApplication : public IApplication {
 public:
     void ApplyWidgetZoomView(Widget* widget) override { mZoomViewWidgets.push_back(widget); }
     std::vector<Widget*> mZoomViewWidgets;
+
+    bool ProcessCommandLine(int, char**) override { return true; }
+    void Init() override {}
+    void Start() override {}
+    void Shutdown() override {}
+    float UpdateFrame() override { return 0.0f; }
+    void Draw() override {}
+    void Quit() override {}
+    void CloseRequested() override {}
+    void EndSession() override {}
+    void OnScreenEvent() override {}
+    bool HasQuit() override { return false; }
+    bool WantsFullScreen() override { return false; }
+    bool IsActive() override { return true; }
+    void SetActive(bool) override {}
+    void SetMinimized(bool) override {}
+    bool HasFocus() override { return true; }
+    bool AllowsScreenSaver() override { return false; }
+    bool AllowsMonitorPowerOff() override { return false; }
+    bool IsMouseInputBlocked() override { return false; }
+    bool ExitsWhenAlreadyRunning() override { return true; }
+    std::wstring GetTitle() override { return L"StandIn"; }
+    std::wstring GetString(const std::string& id) override { return std::wstring(id.begin(), id.end()); }
+    int GetWidth() override { return 1024; }
+    int GetHeight() override { return 768; }
+    void OnTimer() override {}
+    void DisplayModeChanged(bool) override {}
+    void SetFullScreenEnabled(bool) override {}
+    void SetWindowedPossible(bool) override {}
+    void SetFullScreenWanted(bool) override {}
+    bool AllowsRestore() override { return true; }
+    void SetOptionFlag(bool) override {}
+    bool GetOptionFlag() override { return true; }
+    bool IsSleepingBetweenFrames() override { return false; }
+    std::string GetCompanyName() override { return std::string(); }
+    std::string GetProductName() override { return "StandIn"; }
+    std::string GetSpareText1() override { return std::string(); }
+    std::string GetSpareText2() override { return std::string(); }
+    void ReleaseCoveredResources() override {}
+    bool IsReleasingResources() override { return false; }
+    bool HasScreenImage() override { return false; }
+    bool DefaultFullScreen() override { return false; }
+    int GetIconResourceId() override { return 101; }
+    bool GetSpareFlag() override { return false; }
+    std::shared_ptr<IZoomManager> CreateZoomManager() override { return nullptr; }
 };
 
 class StandInApp : public System {
 public:
     StandInApp();
     ~StandInApp() override;
+
+    void InitPlatform() override {}
 
     WidgetManager& Manager() { return *mManager; }
     StandInCursorManager& Cursors() { return *mCursors; }

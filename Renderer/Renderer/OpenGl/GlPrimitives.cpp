@@ -1,0 +1,285 @@
+// The OpenGL drawing primitives: quads into the scratch and batch buffers, screen scale and pixel
+// snapping, clipping, and client-array draws whose pointers are set only when they change.
+#include <cmath>
+
+#include "Renderer/Renderer/OpenGl/GlRenderer.h"
+#include "app/Utils.h"
+
+namespace Mivo {
+
+namespace E = Platform::GlEnum;
+
+namespace {
+
+constexpr int kStride = int(sizeof(RenderVertex));
+constexpr int kLineStride = int(sizeof(LineVertex));
+
+} // namespace
+
+void GlRenderer::BuildQuadGl(RenderVertex* out, float x, float y, float w, float h, int argb, const Quad& tc)
+{
+    const float xs[6] = {x, x + w, x, x + w, x + w, x};
+    const float ys[6] = {y, y, y + h, y, y + h, y + h};
+    static const int kCorners[6] = {0, 1, 3, 1, 2, 3};
+    const int colour = int(SwapRedBlue(uint32_t(argb)));
+    for (int i = 0; i < 6; ++i) {
+        out[i].mX = xs[i];
+        out[i].mY = ys[i];
+        out[i].mU = tc.mCorners[kCorners[i]].x;
+        out[i].mV = tc.mCorners[kCorners[i]].y;
+        out[i].mColor = argb;
+        out[i].mColorGL = colour;
+    }
+}
+
+void GlRenderer::BuildQuadTransformedGl(RenderVertex* out, const MivoMatrix3& m, float w, float h, int argb,
+                                        const Quad& tc)
+{
+    BuildQuadGl(out, -w / 2.0f, -h / 2.0f, w, h, argb, tc);
+    for (int i = 0; i < 6; ++i) {
+        const float x = out[i].mX, y = out[i].mY;
+        out[i].mX = x * m.m[0] + y * m.m[3] + m.m[6];
+        out[i].mY = x * m.m[1] + y * m.m[4] + m.m[7];
+    }
+}
+
+void GlRenderer::PrimFillRect(float x, float y, float w, float h, int argb)
+{
+    mSnapActive = false;
+    BuildQuadGl(mQuadScratch, x, y, w, h, argb, mUnitTexCoords);
+    DrawTrianglesClipped(mQuadScratch, 6);
+}
+
+void GlRenderer::PrimFillRectTransformed(const MivoMatrix3& m, float w, float h, int argb)
+{
+    mSnapActive = false;
+    BuildQuadTransformedGl(mQuadScratch, m, w, h, argb, mUnitTexCoords);
+    DrawTrianglesClipped(mQuadScratch, 6);
+}
+
+void GlRenderer::PrimImage(Image* image, float x, float y, float w, float h, int argb, const Quad& tc)
+{
+    SnapImageRect(image, x, y, w, h);
+    BuildQuadGl(mQuadScratch, x, y, w, h, argb, tc);
+    DrawTrianglesClipped(mQuadScratch, 6);
+}
+
+void GlRenderer::PrimImageTransformed(Image* image, const MivoMatrix3& m, float w, float h, int argb, const Quad& tc)
+{
+    SnapImageTransformed(image, m, w, h);
+    BuildQuadTransformedGl(mQuadScratch, m, w, h, argb, tc);
+    DrawTrianglesClipped(mQuadScratch, 6);
+}
+
+void GlRenderer::PrimImageBatch(const Quad& tc, const SpriteRecord* records, int count)
+{
+    mSnapActive = false;
+    int written = 0;
+    for (int i = 0; i < count; ++i) {
+        const SpriteRecord& r = records[i];
+        Quad sub;
+        ComputeSubTexCoords(tc, r.mSrcRect.mX, r.mSrcRect.mY, r.mSrcRect.mWidth, r.mSrcRect.mHeight, sub);
+        BuildQuadGl(mBatch + written, r.mX, r.mY, r.mWidth, r.mHeight, r.mColor, sub);
+        written += 6;
+        if (written + 6 >= mBatchCapacity || i == count - 1) {
+            DrawTrianglesClipped(mBatch, written);
+            written = 0;
+        }
+    }
+}
+
+void GlRenderer::PrimImageBatchTransformed(const Quad& tc, const SpriteMatrixRecord* records, int count)
+{
+    mSnapActive = false;
+    int written = 0;
+    for (int i = 0; i < count; ++i) {
+        const SpriteMatrixRecord& r = records[i];
+        Quad sub;
+        ComputeSubTexCoords(tc, r.mSrcRect.mX, r.mSrcRect.mY, r.mSrcRect.mWidth, r.mSrcRect.mHeight, sub);
+        BuildQuadTransformedGl(mBatch + written, r.mMatrix, r.mWidth, r.mHeight, r.mColor, sub);
+        written += 6;
+        if (written + 6 >= mBatchCapacity || i == count - 1) {
+            DrawTrianglesClipped(mBatch, written);
+            written = 0;
+        }
+    }
+}
+
+void GlRenderer::PrimCombiner(float x, float y, float w, float h, int argb, const Quad& tc, int stageCount)
+{
+    BuildQuadGl(mQuadScratch, x, y, w, h, argb, tc);
+    DrawMultiTexturedQuad(mQuadScratch, stageCount);
+}
+
+void GlRenderer::PrimCombinerTransformed(const MivoMatrix3& m, float w, float h, int argb, const Quad& tc,
+                                         int stageCount)
+{
+    BuildQuadTransformedGl(mQuadScratch, m, w, h, argb, tc);
+    DrawMultiTexturedQuad(mQuadScratch, stageCount);
+}
+
+void GlRenderer::DrawTrianglesClipped(RenderVertex* vertices, int count)
+{
+    if (!mClipping) {
+        DrawTriangles(vertices, count);
+        return;
+    }
+    if (count % 3 != 0)
+        return;
+    if (ClipTriangles(vertices, count / 3, mClipOutput))
+        mSnapActive = false;
+    if (!mClipOutput.empty())
+        DrawTriangles(mClipOutput.data(), int(mClipOutput.size()));
+}
+
+void GlRenderer::EnableArrays(bool texCoords)
+{
+    if (texCoords && !mTexCoordArrayEnabled) {
+        mGl.EnableClientState(E::TEXTURE_COORD_ARRAY);
+        mTexCoordArrayEnabled = true;
+    }
+    if (!mColorArrayEnabled) {
+        mGl.EnableClientState(E::COLOR_ARRAY);
+        mColorArrayEnabled = true;
+    }
+    if (!mVertexArrayEnabled) {
+        mGl.EnableClientState(E::VERTEX_ARRAY);
+        mVertexArrayEnabled = true;
+    }
+}
+
+void GlRenderer::SetVertexArray(const void* pointer, int stride, int size)
+{
+    if (pointer == mVertexPointer && stride == mVertexStride && size == mVertexSize)
+        return;
+    mVertexPointer = pointer;
+    mVertexStride = stride;
+    mVertexSize = size;
+    mGl.VertexPointer(size, E::FLOAT, stride, pointer);
+}
+
+void GlRenderer::SetColorArray(const void* pointer, int stride)
+{
+    if (pointer == mColorPointer && stride == mColorStride)
+        return;
+    mColorPointer = pointer;
+    mColorStride = stride;
+    mGl.ColorPointer(4, E::UNSIGNED_BYTE, stride, pointer);
+}
+
+void GlRenderer::DrawTriangles(RenderVertex* vertices, int count)
+{
+    EnableArrays(true);
+    if (mSnapActive && count == 6) {
+        const MivoVector2 c = mSnapCorner;
+        const float w = mSnapWidth, h = mSnapHeight;
+        const float xs[6] = {c.x, c.x + w, c.x, c.x + w, c.x + w, c.x};
+        const float ys[6] = {c.y, c.y, c.y + h, c.y, c.y + h, c.y + h};
+        for (int i = 0; i < 6; ++i)
+            vertices[i].mX = xs[i], vertices[i].mY = ys[i];
+    } else {
+        for (int i = 0; i < count; ++i) {
+            vertices[i].mX *= mScreenScale.x;
+            vertices[i].mY *= mScreenScale.y;
+        }
+    }
+    SetColorArray(&vertices[0].mColorGL, kStride);
+    SetVertexArray(&vertices[0].mX, kStride, 2);
+    SetTexCoordPointer(&vertices[0].mU, kStride, 0);
+    mGl.DrawArrays(E::TRIANGLES, 0, count);
+}
+
+void GlRenderer::DrawMultiTexturedQuad(RenderVertex* vertices, int stageCount)
+{
+    EnableArrays(true);
+    for (int i = 0; i < 6; ++i) {
+        vertices[i].mX *= mScreenScale.x;
+        vertices[i].mY *= mScreenScale.y;
+    }
+    SetColorArray(&vertices[0].mColorGL, kStride);
+    SetVertexArray(&vertices[0].mX, kStride, 2);
+    for (int stage = 0; stage < stageCount; ++stage)
+        SetTexCoordPointer(&vertices[0].mU, kStride, stage);
+    mGl.DrawArrays(E::TRIANGLES, 0, 6);
+}
+
+void GlRenderer::DrawLines2D(LineVertex* vertices, int count)
+{
+    mSnapActive = false;
+    Use2DProjection();
+    ClearTextures(0);
+    if (mTexCoordArrayEnabled) {
+        mGl.DisableClientState(E::TEXTURE_COORD_ARRAY);
+        mTexCoordArrayEnabled = false;
+    }
+    EnableArrays(false);
+    for (int i = 0; i < count; ++i) {
+        vertices[i].mX *= mScreenScale.x;
+        vertices[i].mY *= mScreenScale.y;
+    }
+    SetColorArray(&vertices[0].mColorGL, kLineStride);
+    SetVertexArray(&vertices[0].mX, kLineStride, 2);
+    mGl.DrawArrays(E::LINES, 0, count);
+}
+
+void GlRenderer::DrawLines3D(LineVertex* vertices, int count)
+{
+    Use3DProjection();
+    ClearTextures(0);
+    if (mTexCoordArrayEnabled) {
+        mGl.DisableClientState(E::TEXTURE_COORD_ARRAY);
+        mTexCoordArrayEnabled = false;
+    }
+    EnableArrays(false);
+    SetColorArray(&vertices[0].mColorGL, kLineStride);
+    SetVertexArray(&vertices[0].mX, kLineStride, 3);
+    mGl.DrawArrays(E::LINES, 0, count);
+}
+
+void GlRenderer::SnapNativeSize(Image* image)
+{
+    int cols = 1, rows = 1;
+    if (image != nullptr && image->mResource != nullptr) {
+        // The record's cell size is the pixel size divided by cols and rows.
+        const float cw = image->mResource->GetCellWidth();
+        const float ch = image->mResource->GetCellHeight();
+        if (cw > 0.0f)
+            cols = int(float(image->mWidth) / cw + 0.5f);
+        if (ch > 0.0f)
+            rows = int(float(image->mHeight) / ch + 0.5f);
+    }
+    if (image == nullptr || cols <= 0 || rows <= 0)
+        return;
+    const float nativeW = float(image->mWidth / cols);
+    const float nativeH = float(image->mHeight / rows);
+    if (std::fabs(mSnapWidth - nativeW) < 0.9f)
+        mSnapWidth = nativeW;
+    if (std::fabs(mSnapHeight - nativeH) < 0.9f)
+        mSnapHeight = nativeH;
+}
+
+void GlRenderer::SnapImageRect(Image* image, float x, float y, float w, float h)
+{
+    mSnapActive = mSnapToPixels && mScaleDiffers;
+    if (!mSnapActive)
+        return;
+    const MivoVector2 p(x * mScreenScale.x, y * mScreenScale.y);
+    mSnapCorner = MivoVector2(float(int(p.x + 0.5f)), float(int(p.y + 0.5f)));
+    mSnapWidth = w * mScreenScale.x;
+    mSnapHeight = h * mScreenScale.y;
+    SnapNativeSize(image);
+}
+
+void GlRenderer::SnapImageTransformed(Image* image, const MivoMatrix3& m, float w, float h)
+{
+    mSnapActive = mSnapToPixels && mScaleDiffers && IsTranslationOnly(m);
+    if (!mSnapActive)
+        return;
+    const MivoVector2 p(m.m[6] * mScreenScale.x, m.m[7] * mScreenScale.y);
+    mSnapWidth = w * mScreenScale.x;
+    mSnapHeight = h * mScreenScale.y;
+    SnapNativeSize(image);
+    mSnapCorner = MivoVector2(float(int(p.x - mSnapWidth / 2.0f + 0.5f)), float(int(p.y - mSnapHeight / 2.0f + 0.5f)));
+}
+
+} // namespace Mivo

@@ -1,0 +1,693 @@
+// GlRenderer state: value tables, cached setters, texture binding, matrices, frames, render targets and
+// the texture queues that keep every GL call on the thread owning the context.
+#include "Renderer/Renderer/OpenGl/GlRenderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "Renderer/Renderer/OpenGl/GlImage.h"
+#include "Renderer/Renderer/OpenGl/GlTexture.h"
+#include "app/Utils.h"
+
+namespace Mivo {
+
+namespace E = Platform::GlEnum;
+
+namespace {
+
+const cMatrix4x4& SharedIdentity()
+{
+    static const cMatrix4x4 identity;
+    return identity;
+}
+
+int PackFloats(const float f[4])
+{
+    const uint32_t a = uint32_t(f[0] * 255.0f), r = uint32_t(f[1] * 255.0f), g = uint32_t(f[2] * 255.0f),
+                   b = uint32_t(f[3] * 255.0f);
+    return int((a << 24) | (r << 16) | (g << 8) | b);
+}
+
+} // namespace
+
+GlRenderer::GlRenderer(Platform::GlApi& gl) : mGl(gl), mRotationInUse(&SharedIdentity())
+{
+    const GlEnumValue blend[12] = {E::ZERO,      E::ONE,       E::SRC_COLOR, E::ONE_MINUS_SRC_COLOR,
+                                   E::SRC_ALPHA, E::ONE_MINUS_SRC_ALPHA, E::DST_ALPHA, E::ONE_MINUS_DST_ALPHA,
+                                   E::DST_COLOR, E::ONE_MINUS_DST_COLOR, 0, 0};
+    std::copy(blend, blend + 12, mBlendTable);
+    const GlEnumValue ops[5] = {E::MODULATE, E::ADD, E::SUBTRACT, E::REPLACE, E::REPLACE};
+    std::copy(ops, ops + 5, mColorOpTable);
+    std::copy(ops, ops + 5, mAlphaOpTable);
+    mFilterTable[0] = E::NEAREST, mFilterTable[1] = E::NEAREST, mFilterTable[2] = E::LINEAR;
+    mWrapTable[0] = E::REPEAT, mWrapTable[1] = 0;
+    const GlEnumValue funcs[8] = {E::NEVER, E::LESS, E::EQUAL, E::LEQUAL, E::GREATER, E::NOTEQUAL, E::GEQUAL, E::ALWAYS};
+    std::copy(funcs, funcs + 8, mAlphaFuncTable);
+    std::fill(mFboTable, mFboTable + 8, 0);
+}
+
+GlRenderer::~GlRenderer() = default;
+
+// ---- start-up ----
+
+void GlRenderer::ParseExtensions(const char* extensions)
+{
+    mExtensions.clear();
+    if (extensions == nullptr)
+        return;
+    std::string word;
+    for (const char* p = extensions;; ++p) {
+        if (*p == ' ' || *p == '\0') {
+            if (!word.empty())
+                mExtensions.push_back(word);
+            word.clear();
+            if (*p == '\0')
+                break;
+        } else {
+            word += char(std::toupper(static_cast<unsigned char>(*p)));
+        }
+    }
+}
+
+bool GlRenderer::HasExtension(const char* name) const
+{
+    if (name == nullptr)
+        return false;
+    std::string upper = name;
+    for (char& c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return std::find(mExtensions.begin(), mExtensions.end(), upper) != mExtensions.end();
+}
+
+bool GlRenderer::CheckGlError(const char*, int)
+{
+    return mGl.GetError() == E::NO_ERROR_;
+}
+
+int GlRenderer::GetUnpackAlignment()
+{
+    if (!mFrameOpen && HasCurrentContext()) {
+        int value = mUnpackAlignment;
+        mGl.GetIntegerv(E::UNPACK_ALIGNMENT, &value);
+        mUnpackAlignment = value;
+    }
+    return mUnpackAlignment;
+}
+
+bool GlRenderer::InitDeviceState(int width, int height)
+{
+    mGl.PixelStorei(E::UNPACK_ALIGNMENT, 1);
+    mGl.PixelStorei(E::PACK_ALIGNMENT, 1);
+    GetUnpackAlignment();
+    mMaxTextureSize = 1024;
+    mGl.GetIntegerv(E::MAX_TEXTURE_SIZE, &mMaxTextureSize);
+    SetupOrtho(width, height);
+    SetupPerspective(45.0f, width, height);
+    mGl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    mGl.MatrixMode(E::MODELVIEW);
+    mGl.LoadIdentity();
+    ParseExtensions(mGl.GetString(E::EXTENSIONS));
+    mVSync = GetSwapInterval() != 0;
+    mNonPowerOfTwo = HasExtension("GL_ARB_texture_non_power_of_two");
+    mFramebufferObjects = HasExtension("GL_ARB_FRAMEBUFFER_OBJECT") || HasExtension("GL_EXT_FRAMEBUFFER_OBJECT") ||
+                          HasExtension("GL_OES_FRAMEBUFFER_OBJECT");
+    mStageCount = std::max(1, std::min(kMaxTextureStages, GetTextureUnitCount()));
+    // The checkerboard drawn for textures that cannot be used yet: red where row + column is odd.
+    std::unique_ptr<uint8_t[]> pixels(new uint8_t[32 * 32 * 4]);
+    for (int i = 0; i < 32; ++i)
+        for (int j = 0; j < 32; ++j) {
+            uint8_t* p = &pixels[size_t(i * 32 + j) * 4];
+            const bool odd = ((i + j) & 1) != 0;
+            p[0] = odd ? 0xFF : 0x00;
+            p[1] = odd ? 0x00 : 0xFF;
+            p[2] = 0x00;
+            p[3] = 0xFF;
+        }
+    mPlaceholder = std::make_shared<GlTexture>(this);
+    mPlaceholder->SetSelf(mPlaceholder);
+    if (mPlaceholder->AdoptPixels(pixels, 32, 32))
+        mPlaceholder->Upload();
+    return true;
+}
+
+void GlRenderer::ReleaseDeviceObjects()
+{
+    mPlaceholder.reset();
+}
+
+// ---- simple state ----
+
+void GlRenderer::SetAuxPair(float a, float b)
+{
+    mAuxPair = MivoVector2(a, b);
+}
+
+void GlRenderer::SetScreenScale(float sx, float sy)
+{
+    mScreenScale = MivoVector2(sx, sy);
+    mScaleDiffers = !(sx == 1.0f && sy == 1.0f);
+}
+
+void GlRenderer::SetFullscreen(bool fullscreen, int, int)
+{
+    mFullscreen = fullscreen;
+}
+
+void GlRenderer::SetVSync(bool vsync)
+{
+    if (vsync == mVSync)
+        return;
+    SwapInterval(vsync ? 1 : 0);
+    mVSync = GetSwapInterval() != 0;
+}
+
+void GlRenderer::SetViewport(int x, int y, int w, int h)
+{
+    mViewportX = x, mViewportY = y, mViewportWidth = w, mViewportHeight = h;
+    mGl.Viewport(x, y, w, h);
+    SetupOrtho(w, h);
+    SetScreenRotation(mRotationQuarterTurns);
+    UpdateModelView();
+    SetProjectionMatrix(mProjection2D);
+}
+
+int GlRenderer::GetClearColor()
+{
+    return PackFloats(mClearColor);
+}
+
+void GlRenderer::SetClearColor(int argb)
+{
+    ColorToFloats(uint32_t(argb), mClearColor);
+    mGl.ClearColor(mClearColor[1], mClearColor[2], mClearColor[3], mClearColor[0]);
+}
+
+void GlRenderer::ClearColorBuffer()
+{
+    mGl.Clear(E::COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::ClearDepthBuffer()
+{
+    mGl.Clear(E::DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::SetBlendFactor(int argb)
+{
+    if (argb == mBlendFactorArgb)
+        return;
+    mBlendFactorArgb = argb;
+    ColorToFloats(uint32_t(argb), mBlendFactor);
+    BlendColor(mBlendFactor[1], mBlendFactor[2], mBlendFactor[3], mBlendFactor[0]);
+}
+
+int GlRenderer::GetBlendFactor()
+{
+    return PackFloats(mBlendFactor);
+}
+
+void GlRenderer::SetAlphaFunc(int func)
+{
+    if (func < 0 || func > 7 || func == mAlphaFunc)
+        return;
+    mAlphaFunc = func;
+    mGl.AlphaFunc(mAlphaFuncTable[mAlphaFunc], float(mAlphaRef) / 255.0f);
+}
+
+void GlRenderer::SetAlphaRef(int ref)
+{
+    const uint8_t value = uint8_t(ref);
+    if (value == mAlphaRef)
+        return;
+    mAlphaRef = value;
+    mGl.AlphaFunc(mAlphaFuncTable[mAlphaFunc], float(mAlphaRef) / 255.0f);
+}
+
+void GlRenderer::SetBlendEnabled(bool enabled)
+{
+    if (enabled == mBlendEnabled)
+        return;
+    mBlendEnabled = enabled;
+    enabled ? mGl.Enable(E::BLEND) : mGl.Disable(E::BLEND);
+}
+
+void GlRenderer::SetAlphaTestEnabled(bool enabled)
+{
+    if (enabled == mAlphaTestEnabled)
+        return;
+    mAlphaTestEnabled = enabled;
+    enabled ? mGl.Enable(E::ALPHA_TEST) : mGl.Disable(E::ALPHA_TEST);
+}
+
+void GlRenderer::SetBlendFunc(int src, int dst)
+{
+    if (src < 0 || src > BLEND_LAST || dst < 0 || dst > BLEND_LAST)
+        return;
+    if (src == mBlendSrc && dst == mBlendDst)
+        return;
+    mBlendSrc = src;
+    mBlendDst = dst;
+    mGl.BlendFunc(mBlendTable[src], mBlendTable[dst]);
+}
+
+void GlRenderer::GetBlendFunc(int& src, int& dst)
+{
+    src = mBlendSrc;
+    dst = mBlendDst;
+}
+
+// ---- texture stages ----
+
+bool GlRenderer::SetTextureStage(int stage)
+{
+    if (stage < 0 || stage >= mStageCount)
+        return false;
+    if (stage != mCurrentStage)
+        ActiveTexture(unsigned(stage));
+    return true;
+}
+
+unsigned GlRenderer::GetBoundTextureName(int stage) const
+{
+    return IsTextureStageInRange(stage, kMaxTextureStages) ? mStages[stage].mName : 0;
+}
+
+void GlRenderer::SetMinFilter(int filter)
+{
+    mStages[mCurrentStage].mReqMinFilter = filter;
+    ApplySamplerState();
+}
+
+void GlRenderer::SetMagFilter(int filter)
+{
+    mStages[mCurrentStage].mReqMagFilter = filter;
+    ApplySamplerState();
+}
+
+void GlRenderer::SetWrapU(int wrap)
+{
+    mStages[mCurrentStage].mReqWrapU = wrap;
+    ApplySamplerState();
+}
+
+void GlRenderer::SetWrapV(int wrap)
+{
+    mStages[mCurrentStage].mReqWrapV = wrap;
+    ApplySamplerState();
+}
+
+void GlRenderer::SetColorOp(int op)
+{
+    if (op < 0 || op > 4 || op == mStages[mCurrentStage].mColorOp)
+        return;
+    ApplyColorOp(op);
+}
+
+void GlRenderer::SetAlphaOp(int op)
+{
+    if (op < 0 || op > 4 || op == mStages[mCurrentStage].mAlphaOp)
+        return;
+    ApplyAlphaOp(op);
+}
+
+void GlRenderer::ApplyColorOp(int op)
+{
+    mStages[mCurrentStage].mColorOp = op;
+    mGl.TexEnvi(E::TEXTURE_ENV, E::TEXTURE_ENV_MODE, int(E::COMBINE));
+    mGl.TexEnvi(E::TEXTURE_ENV, mSource0Rgb, int(op == 4 ? E::TEXTURE : E::PREVIOUS));
+    mGl.TexEnvi(E::TEXTURE_ENV, E::OPERAND0_RGB, int(E::SRC_COLOR));
+    mGl.TexEnvi(E::TEXTURE_ENV, mSource1Rgb, int(op == 4 ? E::PREVIOUS : E::TEXTURE));
+    mGl.TexEnvi(E::TEXTURE_ENV, E::OPERAND1_RGB, int(E::SRC_COLOR));
+    mGl.TexEnvi(E::TEXTURE_ENV, E::COMBINE_RGB, int(mColorOpTable[op]));
+}
+
+void GlRenderer::ApplyAlphaOp(int op)
+{
+    mStages[mCurrentStage].mAlphaOp = op;
+    mGl.TexEnvi(E::TEXTURE_ENV, E::TEXTURE_ENV_MODE, int(E::COMBINE));
+    mGl.TexEnvi(E::TEXTURE_ENV, mSource0Alpha, int(op == 4 ? E::TEXTURE : E::PREVIOUS));
+    mGl.TexEnvi(E::TEXTURE_ENV, E::OPERAND0_ALPHA, int(E::SRC_ALPHA));
+    mGl.TexEnvi(E::TEXTURE_ENV, mSource1Alpha, int(op == 4 ? E::PREVIOUS : E::TEXTURE));
+    mGl.TexEnvi(E::TEXTURE_ENV, E::OPERAND1_ALPHA, int(E::SRC_ALPHA));
+    mGl.TexEnvi(E::TEXTURE_ENV, E::COMBINE_ALPHA, int(mAlphaOpTable[op]));
+}
+
+namespace {
+
+int Clamped(int value, int last)
+{
+    return value < 0 ? 0 : (value > last ? last : value);
+}
+
+} // namespace
+
+void GlRenderer::SendSamplerValues(const StageState& s)
+{
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, int(mFilterTable[Clamped(s.mMinFilter, 2)]));
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, int(mFilterTable[Clamped(s.mMagFilter, 2)]));
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_S, int(mWrapTable[Clamped(s.mWrapS, 1)]));
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_T, int(mWrapTable[Clamped(s.mWrapT, 1)]));
+}
+
+void GlRenderer::ApplySamplerState()
+{
+    StageState& s = mStages[mCurrentStage];
+    GlTexture* texture = s.mTexture.get();
+    if (texture == nullptr)
+        return;
+    if (mForceLinear && texture->GetWidth() > 4 && texture->GetHeight() > 4)
+        s.mReqMinFilter = s.mReqMagFilter = FILTER_LINEAR;
+    if (s.mReqMinFilter != s.mMinFilter || s.mReqMagFilter != s.mMagFilter) {
+        s.mMinFilter = s.mReqMinFilter;
+        s.mMagFilter = s.mReqMagFilter;
+        mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, int(mFilterTable[Clamped(s.mMinFilter, 2)]));
+        mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, int(mFilterTable[Clamped(s.mMagFilter, 2)]));
+    }
+    if (s.mReqWrapU != s.mWrapS || s.mReqWrapV != s.mWrapT) {
+        s.mWrapS = s.mReqWrapU;
+        s.mWrapT = s.mReqWrapV;
+        mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_S, int(mWrapTable[Clamped(s.mWrapS, 1)]));
+        mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_T, int(mWrapTable[Clamped(s.mWrapT, 1)]));
+    }
+    texture->mMinFilter = s.mMinFilter;
+    texture->mMagFilter = s.mMagFilter;
+    texture->mWrapS = s.mWrapS;
+    texture->mWrapT = s.mWrapT;
+}
+
+std::shared_ptr<GlTexture> GlRenderer::ResolveMaterialTexture(Material* material)
+{
+    if (material == nullptr)
+        return nullptr;
+    GlImage* image = dynamic_cast<GlImage*>(material);
+    if (image == nullptr || !image->PrepareTexture())
+        return mPlaceholder;
+    const std::shared_ptr<GlTexture>& texture = image->GetGlTexture();
+    CountTextureForFrame(texture->mLastFrameCounted, texture->GetByteSize(), texture.use_count());
+    return texture;
+}
+
+void GlRenderer::SetTexture(Material* material)
+{
+    std::shared_ptr<GlTexture> texture = ResolveMaterialTexture(material);
+    const unsigned name = texture ? texture->GetId() : 0;
+    StageState& s = mStages[mCurrentStage];
+    if (name == s.mName)
+        return;
+    mGl.GetError();
+    s.mTexture = texture;
+    BindTextureId(name);
+    if (texture && name != 0) {
+        s.mMinFilter = texture->mMinFilter;
+        s.mMagFilter = texture->mMagFilter;
+        s.mWrapS = texture->mWrapS;
+        s.mWrapT = texture->mWrapT;
+        ApplySamplerState();
+    }
+}
+
+bool GlRenderer::BindTexture(const std::shared_ptr<GlTexture>& texture)
+{
+    mStages[mCurrentStage].mTexture = texture;
+    return BindTextureId(texture ? texture->GetId() : 0);
+}
+
+bool GlRenderer::BindTextureId(unsigned name)
+{
+    mGl.BindTexture(E::TEXTURE_2D, name);
+    if (mGl.GetError() != E::NO_ERROR_)
+        return false;
+    mStages[mCurrentStage].mName = name;
+    name != 0 ? mGl.Enable(E::TEXTURE_2D) : mGl.Disable(E::TEXTURE_2D);
+    return true;
+}
+
+bool GlRenderer::SetTextureFilters(GlTexture* texture, int minFilter, int magFilter)
+{
+    StageState& s = mStages[mCurrentStage];
+    if (texture == nullptr || s.mTexture.get() != texture)
+        return false;
+    s.mMinFilter = s.mReqMinFilter = minFilter;
+    s.mMagFilter = s.mReqMagFilter = magFilter;
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, int(mFilterTable[Clamped(minFilter, 2)]));
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, int(mFilterTable[Clamped(magFilter, 2)]));
+    texture->mMinFilter = minFilter;
+    texture->mMagFilter = magFilter;
+    return true;
+}
+
+bool GlRenderer::SetTextureWrap(GlTexture* texture, int wrapS, int wrapT)
+{
+    StageState& s = mStages[mCurrentStage];
+    if (texture == nullptr || s.mTexture.get() != texture)
+        return false;
+    s.mWrapS = s.mReqWrapU = wrapS;
+    s.mWrapT = s.mReqWrapV = wrapT;
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_S, int(mWrapTable[Clamped(wrapS, 1)]));
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_T, int(mWrapTable[Clamped(wrapT, 1)]));
+    texture->mWrapS = wrapS;
+    texture->mWrapT = wrapT;
+    return true;
+}
+
+void GlRenderer::ClearTextures(int firstStage)
+{
+    const int current = mCurrentStage;
+    for (int stage = std::max(0, firstStage); stage < mStageCount; ++stage) {
+        if (mStages[stage].mName == 0)
+            continue;
+        SetTextureStage(stage);
+        BindTextureId(0);
+        mStages[stage].mTexture.reset();
+    }
+    SetTextureStage(current);
+}
+
+void GlRenderer::SetTexCoordPointer(const void* pointer, int stride, int stage)
+{
+    if (stage < 0 || stage >= mStageCount)
+        return;
+    StageState& s = mStages[stage];
+    if (s.mTexCoordPointer == pointer && s.mTexCoordStride == stride)
+        return;
+    const int current = mCurrentStage;
+    SetTextureStage(stage);
+    ClientActiveTexture(E::TEXTURE0 + unsigned(stage));
+    mGl.EnableClientState(E::TEXTURE_COORD_ARRAY);
+    s.mTexCoordPointer = pointer;
+    s.mTexCoordStride = stride;
+    mGl.TexCoordPointer(2, E::FLOAT, stride, pointer);
+    SetTextureStage(current);
+    ClientActiveTexture(E::TEXTURE0 + unsigned(current));
+}
+
+void GlRenderer::ReapplyStates()
+{
+    const int current = mCurrentStage;
+    for (int stage = 0; stage < mStageCount; ++stage) {
+        ActiveTexture(unsigned(stage));
+        mGl.GetError();
+        StageState& s = mStages[stage];
+        BindTextureId(s.mName);
+        SendSamplerValues(s);
+        s.mTexCoordPointer = nullptr;
+        ApplyColorOp(s.mColorOp);
+        ApplyAlphaOp(s.mAlphaOp);
+    }
+    ActiveTexture(unsigned(current));
+    mBlendSrc = mResetBlendSrc;
+    mBlendDst = mResetBlendDst;
+    mGl.BlendFunc(mBlendTable[mBlendSrc], mBlendTable[mBlendDst]);
+    mBlendEnabled ? mGl.Enable(E::BLEND) : mGl.Disable(E::BLEND);
+    mGl.DisableClientState(E::VERTEX_ARRAY);
+    mGl.DisableClientState(E::COLOR_ARRAY);
+    mGl.DisableClientState(E::TEXTURE_COORD_ARRAY);
+    mVertexArrayEnabled = mColorArrayEnabled = mTexCoordArrayEnabled = false;
+    mVertexPointer = nullptr;
+    mColorPointer = nullptr;
+    BlendColor(mBlendFactor[1], mBlendFactor[2], mBlendFactor[3], mBlendFactor[0]);
+}
+
+// ---- matrices ----
+
+void GlRenderer::UpdateModelView()
+{
+    mModelView = (mWorld * mView) * *mRotationInUse;
+    mGl.MatrixMode(E::MODELVIEW);
+    mGl.LoadIdentity();
+    mGl.Scalef(1.0f, 1.0f, -1.0f);
+    mGl.MultMatrixf(mModelView.m);
+}
+
+void GlRenderer::SetScreenRotation(int quarterTurns)
+{
+    const int r = quarterTurns % 4;
+    mRotationQuarterTurns = r;
+    const float w = float(mViewportWidth), h = float(mViewportHeight);
+    if (r == 0)
+        mScreenRotation = cMatrix4x4();
+    else if (r == 1)
+        mScreenRotation = cMatrix4x4::MakeRotationZ(-1.5707964f) * cMatrix4x4::MakeTranslation(0.0f, h, 0.0f);
+    else if (r == 2)
+        mScreenRotation = cMatrix4x4::MakeScale(-1.0f, -1.0f, 0.0f) * cMatrix4x4::MakeTranslation(w, h, 0.0f);
+    else if (r == 3)
+        mScreenRotation = cMatrix4x4::MakeRotationZ(1.5707964f) * cMatrix4x4::MakeTranslation(w, 0.0f, 0.0f);
+}
+
+void GlRenderer::SetViewMatrix(const cMatrix4x4& m)
+{
+    mView = m;
+    UpdateModelView();
+}
+
+void GlRenderer::SetWorldMatrix(const cMatrix4x4& m)
+{
+    mWorld = m;
+    UpdateModelView();
+}
+
+void GlRenderer::SetProjectionMatrix(const cMatrix4x4& m)
+{
+    RendererCommon::SetProjectionMatrix(m);
+    mProjection = m;
+    int mode = int(E::MODELVIEW);
+    mGl.GetIntegerv(E::MATRIX_MODE, &mode);
+    mGl.MatrixMode(E::PROJECTION);
+    mGl.LoadMatrixf(mProjection.m);
+    mGl.MatrixMode(GlEnumValue(mode));
+}
+
+// ---- frames and render targets ----
+
+bool GlRenderer::BeginFrameCommon()
+{
+    if (mFrameOpen)
+        return false;
+    Lock();
+    if (mRenderTarget) {
+        mRenderTarget->BindFramebuffer();
+        mGl.Viewport(0, 0, mRenderTarget->mWidth, mRenderTarget->mHeight);
+    } else {
+        ResetClipRect();
+    }
+    ClearColorBuffer();
+    UpdateModelView();
+    mFrameOpen = true;
+    ReapplyStates();
+    ++mFrameNumber;
+    return true;
+}
+
+bool GlRenderer::EndFrameCommon()
+{
+    if (!mFrameOpen)
+        return false;
+    if (mRenderTarget) {
+        mRenderTarget->UnbindFramebuffer();
+        mGl.Viewport(mViewportX, mViewportY, mViewportWidth, mViewportHeight);
+    } else {
+        PresentFrame();
+    }
+    mFrameOpen = false;
+    ProcessTextureQueues();
+    Unlock();
+    return true;
+}
+
+bool GlRenderer::SetRenderTarget(Image* target)
+{
+    if (mFrameOpen)
+        return false;
+    if (mRenderTarget)
+        mRenderTarget->SetRenderTargetActive(false);
+    GlImage* image = dynamic_cast<GlImage*>(target);
+    mRenderTarget = image != nullptr ? image->GetSelf() : nullptr;
+    if (mRenderTarget) {
+        const std::shared_ptr<GlTexture>& texture = mRenderTarget->GetGlTexture();
+        const int w = texture ? texture->GetWidth() : mRenderTarget->mWidth;
+        const int h = texture ? texture->GetHeight() : mRenderTarget->mHeight;
+        SetupPerspective(45.0f, w, h);
+        SetupOrtho(w, h);
+        mRenderTarget->SetRenderTargetActive(true);
+        mRotationInUse = &SharedIdentity();
+    } else {
+        SetupPerspective(45.0f, mViewportWidth, mViewportHeight);
+        SetupOrtho(mViewportWidth, mViewportHeight);
+        mRotationInUse = &mScreenRotation;
+    }
+    UpdateModelView();
+    const cMatrix4x4 projection = mProjection;
+    SetProjectionMatrix(projection);
+    return true;
+}
+
+// ---- creation ----
+
+std::shared_ptr<Image> GlRenderer::CreateImage()
+{
+    auto image = std::make_shared<GlImage>(this);
+    image->SetSelf(image);
+    return image;
+}
+
+std::shared_ptr<Combiner> GlRenderer::CreateCombiner()
+{
+    return std::make_shared<GlCombiner>(this);
+}
+
+std::shared_ptr<ImageTexture> GlRenderer::CreateTexture()
+{
+    auto texture = std::make_shared<GlTexture>(this);
+    texture->SetSelf(texture);
+    return texture;
+}
+
+// ---- texture queues ----
+
+void GlRenderer::QueueTextureUpload(const std::shared_ptr<GlTexture>& texture)
+{
+    CriticalSectionLock guard(mLock);
+    if (texture)
+        mUploadQueue.push_back(texture);
+}
+
+void GlRenderer::CancelTextureUpload(GlTexture* texture)
+{
+    CriticalSectionLock guard(mLock);
+    for (auto it = mUploadQueue.begin(); it != mUploadQueue.end(); ++it)
+        if (it->get() == texture) {
+            mUploadQueue.erase(it);
+            return;
+        }
+}
+
+void GlRenderer::DeleteTextureId(GlTexture* texture)
+{
+    CriticalSectionLock guard(mLock);
+    if (texture == nullptr || texture->mId == 0)
+        return;
+    if (HasCurrentContext())
+        mGl.DeleteTextures(1, &texture->mId);
+    else
+        mDeletionQueue.push_back(texture->mId);
+    texture->mId = 0;
+}
+
+void GlRenderer::ProcessTextureQueues()
+{
+    CriticalSectionLock guard(mLock);
+    // Uploads may cancel entries of the queue they walk; work on a copy.
+    std::vector<std::shared_ptr<GlTexture>> uploads;
+    uploads.swap(mUploadQueue);
+    for (const std::shared_ptr<GlTexture>& texture : uploads)
+        if (texture)
+            texture->Upload();
+    for (unsigned name : mDeletionQueue) {
+        mGl.DeleteTextures(1, &name);
+        mGl.GetError();
+    }
+    mDeletionQueue.clear();
+}
+
+} // namespace Mivo

@@ -1,0 +1,252 @@
+// GlRenderer: the OpenGL 1.x back end over the common renderer: the per-stage state cache, the GL value
+// tables, matrices, the drawing primitives, render targets and the texture upload and deletion queues.
+// Extension entry points and window-system calls are virtual, supplied by the layers below.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Renderer/Renderer/RendererCommon.h"
+#include "app/Threads.h"
+#include "platform/GlApi.h"
+
+namespace Mivo {
+
+class GlTexture;
+class GlImage;
+class GlFramebuffer;
+
+class GlRenderer : public RendererCommon {
+public:
+    using GlEnumValue = Platform::GlEnumValue;
+
+    explicit GlRenderer(Platform::GlApi& gl);
+    ~GlRenderer() override;
+
+    // ---- Renderer ----
+    void ReapplyStates() override;
+    void SetAuxPair(float a, float b) override;
+    MivoVector2 GetAuxPair() override { return mAuxPair; }
+    void SetScreenScale(float sx, float sy) override;
+    MivoVector2 GetScreenScale() override { return mScreenScale; }
+    void SetScreenRotation(int quarterTurns) override;
+    void SetViewport(int x, int y, int w, int h) override;
+    void SetFullscreen(bool fullscreen, int w, int h) override;
+    bool IsFullscreen() override { return mFullscreen; }
+    bool GetVSync() override { return mVSync; }
+    void SetVSync(bool vsync) override;
+    bool GetSnapToPixels() override { return mSnapToPixels; }
+    void SetSnapToPixels(bool snap) override { mSnapToPixels = snap; }
+    bool SetRenderTarget(Image* target) override;
+    int GetClearColor() override;
+    void SetClearColor(int argb) override;
+    void ClearColorBuffer() override;
+    void ClearDepthBuffer() override;
+    void SetBlendFactor(int argb) override;
+    int GetBlendFactor() override;
+    void SetAlphaFunc(int func) override;
+    void SetAlphaRef(int ref) override;
+    uint8_t GetAlphaRef() override { return mAlphaRef; }
+    void SetLighting(bool) override {}
+    void SetBlendEnabled(bool enabled) override;
+    void SetAlphaTestEnabled(bool enabled) override;
+    void SetBlendFunc(int src, int dst) override;
+    void GetBlendFunc(int& src, int& dst) override;
+    bool SetTextureStage(int stage) override;
+    void SetMinFilter(int filter) override;
+    void SetMagFilter(int filter) override;
+    void SetWrapU(int wrap) override;
+    void SetWrapV(int wrap) override;
+    void SetColorOp(int op) override;
+    void SetAlphaOp(int op) override;
+    void SetForceLinearFilter(bool force) override { mForceLinear = force; }
+    void SetTexture(Material* material) override;
+    void ClearTextures(int firstStage) override;
+    void PopWorldMatrix() override {}
+    void PushWorldMatrix() override {}
+    const cMatrix4x4* GetViewMatrix() override { return &mView; }
+    const cMatrix4x4* GetProjectionMatrix() override { return &mProjection; }
+    const cMatrix4x4* GetWorldMatrix() override { return &mWorld; }
+    void SetViewMatrix(const cMatrix4x4& m) override;
+    void SetProjectionMatrix(const cMatrix4x4& m) override;
+    void SetWorldMatrix(const cMatrix4x4& m) override;
+    std::shared_ptr<Image> CreateImage() override;
+    std::shared_ptr<Combiner> CreateCombiner() override;
+    std::shared_ptr<ImageTexture> CreateTexture() override;
+    int GetType() override { return RENDERER_OPENGL; }
+    int GetMaxTextureSize() override { return mMaxTextureSize; }
+    bool SupportsNonPowerOfTwo() override { return mNonPowerOfTwo; }
+    bool SupportsRenderTargets() override { return mFramebufferObjects; }
+    void ResetDevice() override {}
+    void Lock() override { mLock.Enter(); }
+    void Unlock() override { mLock.Leave(); }
+    void DrawLines2D(LineVertex* vertices, int count) override;
+    void DrawLines3D(LineVertex* vertices, int count) override;
+
+    // ---- primitives ----
+    void ApplyDefaultMaterial() override {}
+    void PrimFillRect(float x, float y, float w, float h, int argb) override;
+    void PrimFillRectTransformed(const MivoMatrix3& m, float w, float h, int argb) override;
+    void PrimImage(Image* image, float x, float y, float w, float h, int argb, const Quad& tc) override;
+    void PrimImageTransformed(Image* image, const MivoMatrix3& m, float w, float h, int argb, const Quad& tc) override;
+    void PrimImageBatchTransformed(const Quad& tc, const SpriteMatrixRecord* records, int count) override;
+    void PrimImageBatch(const Quad& tc, const SpriteRecord* records, int count) override;
+    void PrimCombiner(float x, float y, float w, float h, int argb, const Quad& tc, int stageCount) override;
+    void PrimCombinerTransformed(const MivoMatrix3& m, float w, float h, int argb, const Quad& tc,
+                                 int stageCount) override;
+
+    // ---- GL-only operations (slot order) ----
+    virtual void QueueTextureUpload(const std::shared_ptr<GlTexture>& texture);
+    virtual void DeleteTextureId(GlTexture* texture);
+    virtual void CancelTextureUpload(GlTexture* texture);
+    virtual int GetTextureUnitCount() = 0;
+    virtual void BlendColor(float r, float g, float b, float a) = 0;
+    virtual void CompressedTexImage2D(GlEnumValue target, int level, GlEnumValue format, int w, int h, int border,
+                                      int size, const void* data) = 0;
+    virtual void ActiveTexture(unsigned stage) = 0;
+    virtual void ClientActiveTexture(GlEnumValue unit) = 0;
+    virtual void GenFramebuffers(int count, unsigned* names) = 0;
+    virtual void GenRenderbuffers(int count, unsigned* names) = 0;
+    virtual void DeleteFramebuffers(int count, const unsigned* names) = 0;
+    virtual void DeleteRenderbuffers(int count, const unsigned* names) = 0;
+    virtual void GetCompressedTexImage(GlEnumValue target, int level, void* data) = 0;
+    virtual bool SwapInterval(int interval) = 0;
+    virtual int GetSwapInterval() = 0;
+    virtual bool HasCurrentContext() = 0;
+    virtual int GetUnpackAlignment();
+    virtual void BindRenderbuffer(GlEnumValue target, unsigned name) = 0;
+    virtual void RenderbufferStorage(GlEnumValue target, GlEnumValue format, int w, int h) = 0;
+    virtual GlEnumValue CheckFramebufferStatus(GlEnumValue target) = 0;
+    virtual void BindFramebuffer(GlEnumValue target, unsigned name) = 0;
+    virtual void FramebufferTexture2D(GlEnumValue target, GlEnumValue attachment, GlEnumValue texTarget,
+                                      unsigned texture, int level) = 0;
+    virtual void FramebufferRenderbuffer(GlEnumValue target, GlEnumValue attachment, GlEnumValue rbTarget,
+                                         unsigned renderbuffer) = 0;
+    virtual void Ortho(float l, float r, float b, float t, float n, float f) = 0;
+
+    // ---- used by textures and images ----
+    bool BindTexture(const std::shared_ptr<GlTexture>& texture);
+    bool BindTextureId(unsigned name);
+    bool SetTextureFilters(GlTexture* texture, int minFilter, int magFilter);
+    bool SetTextureWrap(GlTexture* texture, int wrapS, int wrapT);
+    bool HasExtension(const char* name) const;
+    bool CheckGlError(const char* file = nullptr, int line = 0);
+    void ParseExtensions(const char* extensions);
+    const std::vector<std::string>& GetExtensions() const { return mExtensions; }
+    Platform::GlApi& GetGl() { return mGl; }
+    const std::shared_ptr<GlTexture>& GetPlaceholderTexture() const { return mPlaceholder; }
+    int GetStageCount() const { return mStageCount; }
+    unsigned GetBoundTextureName(int stage) const;
+    bool IsFrameOpen() const { return mFrameOpen; }
+    size_t GetUploadQueueSize() const { return mUploadQueue.size(); }
+    size_t GetDeletionQueueSize() const { return mDeletionQueue.size(); }
+    // Carries out the queued uploads and deletions (the end of every frame).
+    void ProcessTextureQueues();
+
+    // The GL value tables (engine index -> GL value).
+    GlEnumValue mBlendTable[12];
+    GlEnumValue mColorOpTable[5];
+    GlEnumValue mAlphaOpTable[5];
+    GlEnumValue mFilterTable[3];
+    GlEnumValue mWrapTable[2];
+    GlEnumValue mAlphaFuncTable[8];
+    GlEnumValue mFboTable[8];
+    GlEnumValue mSource0Rgb = 0;
+    GlEnumValue mSource1Rgb = 0;
+    GlEnumValue mSource0Alpha = 0;
+    GlEnumValue mSource1Alpha = 0;
+
+protected:
+    struct StageState {
+        unsigned mName = 0;
+        std::shared_ptr<GlTexture> mTexture;
+        int mMinFilter = 1, mMagFilter = 1, mWrapS = 1, mWrapT = 1;
+        int mReqMinFilter = 1, mReqMagFilter = 1, mReqWrapU = 1, mReqWrapV = 1;
+        int mColorOp = 2, mAlphaOp = 2;
+        const void* mTexCoordPointer = nullptr;
+        int mTexCoordStride = 0;
+    };
+
+    bool InitDeviceState(int width, int height);
+    void UpdateModelView();
+    void ApplyColorOp(int op);
+    void ApplyAlphaOp(int op);
+    void ApplySamplerState();
+    std::shared_ptr<GlTexture> ResolveMaterialTexture(Material* material);
+    void SetTexCoordPointer(const void* pointer, int stride, int stage);
+    void SendSamplerValues(const StageState& s);
+    // Opens and closes frames; the window layer supplies the buffer swap.
+    bool BeginFrameCommon();
+    bool EndFrameCommon();
+    virtual void PresentFrame() = 0;
+    void ReleaseDeviceObjects();
+
+    // Drawing (the primitives' helpers).
+    void BuildQuadGl(RenderVertex* out, float x, float y, float w, float h, int argb, const Quad& tc);
+    void BuildQuadTransformedGl(RenderVertex* out, const MivoMatrix3& m, float w, float h, int argb, const Quad& tc);
+    void DrawTrianglesClipped(RenderVertex* vertices, int count);
+    void DrawTriangles(RenderVertex* vertices, int count);
+    void DrawMultiTexturedQuad(RenderVertex* vertices, int stageCount);
+    void SnapImageRect(Image* image, float x, float y, float w, float h);
+    void SnapImageTransformed(Image* image, const MivoMatrix3& m, float w, float h);
+    void SnapNativeSize(Image* image);
+    void EnableArrays(bool texCoords);
+    void SetVertexArray(const void* pointer, int stride, int size);
+    void SetColorArray(const void* pointer, int stride);
+
+    Platform::GlApi& mGl;
+    int mStageCount = 1;
+    bool mNonPowerOfTwo = false;
+    bool mFramebufferObjects = false;
+    std::vector<std::string> mExtensions;
+    int mMaxTextureSize = 1024;
+    int mUnpackAlignment = 4;
+    MivoVector2 mScreenScale{1.0f, 1.0f};
+    bool mScaleDiffers = false;
+    MivoVector2 mAuxPair{1.0f, 1.0f};
+    bool mSnapToPixels = false;
+    bool mSnapActive = false;
+    MivoVector2 mSnapCorner;
+    float mSnapWidth = 0.0f;
+    float mSnapHeight = 0.0f;
+    float mClearColor[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    float mBlendFactor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    int mBlendFactorArgb = 0;
+    bool mBlendEnabled = false;
+    int mBlendSrc = BLEND_SRC_ALPHA;
+    int mBlendDst = BLEND_INV_SRC_ALPHA;
+    int mResetBlendSrc = BLEND_SRC_ALPHA;
+    int mResetBlendDst = BLEND_INV_SRC_ALPHA;
+    bool mAlphaTestEnabled = false;
+    uint8_t mAlphaRef = 0;
+    // Always passes until SetAlphaFunc chooses another comparison.
+    int mAlphaFunc = ALPHAFUNC_ALWAYS;
+    bool mVSync = false;
+    bool mFullscreen = false;
+    StageState mStages[kMaxTextureStages];
+    uint8_t mCurrentStage = 0;
+    bool mVertexArrayEnabled = false;
+    bool mColorArrayEnabled = false;
+    bool mTexCoordArrayEnabled = false;
+    const void* mVertexPointer = nullptr;
+    int mVertexStride = 0;
+    int mVertexSize = 0;
+    const void* mColorPointer = nullptr;
+    int mColorStride = 0;
+    bool mForceLinear = false;
+    cMatrix4x4 mProjection;
+    cMatrix4x4 mWorld;
+    cMatrix4x4 mView;
+    cMatrix4x4 mModelView;
+    cMatrix4x4 mScreenRotation;
+    const cMatrix4x4* mRotationInUse;
+    int mRotationQuarterTurns = 0;
+    std::shared_ptr<GlImage> mRenderTarget;
+    std::shared_ptr<GlTexture> mPlaceholder;
+    std::vector<std::shared_ptr<GlTexture>> mUploadQueue;
+    std::vector<unsigned> mDeletionQueue;
+    CriticalSection mLock;
+};
+
+} // namespace Mivo

@@ -1,0 +1,53 @@
+// GlTexture: an image texture that owns a GL texture name and the pixels waiting to be uploaded on the
+// thread that owns the GL context.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "graphics/Image.h"
+
+namespace Mivo {
+
+class GlRenderer;
+
+class GlTexture : public ImageTexture {
+public:
+    explicit GlTexture(GlRenderer* renderer);
+    ~GlTexture() override;
+
+    bool IsCreated() const override { return mId != 0 && !mPixels; }
+    bool Upload() override;
+    bool CreateEmpty(int w, int h) override;
+    bool LoadDds(const char* path, int w, int h) override;
+    bool LoadImage(const char* path, int w, int h) override;
+
+    // Takes over a w x h buffer of bytes red, green, blue, alpha; the caller's pointer is emptied.
+    bool AdoptPixels(std::unique_ptr<uint8_t[]>& pixels, int w, int h);
+    unsigned GetId() const { return mId; }
+    uint8_t* GetPixels() const { return mPixels.get(); }
+    void ReleaseDeviceTexture();
+    void Reset();
+    void SetSelf(const std::shared_ptr<GlTexture>& self) { mSelf = self; }
+    std::shared_ptr<GlTexture> GetSelf() const { return mSelf.lock(); }
+    // Whether w x h passes the size check (maximum size, powers of two unless allowed).
+    bool IsSizeAllowed(int w, int h, bool allowNonPowerOfTwo) const;
+
+    unsigned mId = 0;
+    int mLastFrameCounted = -1;
+    // Sampler state the texture was last used with (engine values).
+    int mMinFilter = 0;
+    int mMagFilter = 0;
+    int mWrapS = 1;
+    int mWrapT = 1;
+    bool mRenderTargetActive = false;
+    bool mIsRenderTarget = false;
+
+private:
+    GlRenderer* mRenderer;
+    std::unique_ptr<uint8_t[]> mPixels;
+    int mCompressedSize = 0;
+    std::weak_ptr<GlTexture> mSelf;
+};
+
+} // namespace Mivo

@@ -1,0 +1,269 @@
+// IZoomManager: fitting the view into the output, clamping, conversions and animation.
+#include "app/IZoomManager.h"
+
+#include <algorithm>
+
+namespace Mivo {
+
+void IZoomManager::Setup() {
+    SetViewTransform(GetDefaultView());
+    Recalculate();
+}
+
+void IZoomManager::SetGameSize(int w, int h) {
+    mGameWidth = w;
+    mGameHeight = h;
+    mMinX = 0.0f;
+    mMinY = 0.0f;
+    mMaxX = static_cast<float>(w);
+    mMaxY = static_cast<float>(h);
+}
+
+void IZoomManager::SetOutputSize(int w, int h, bool fullScreen) {
+    mOutputWidth = w;
+    mOutputHeight = h;
+    mFullScreen = fullScreen;
+    mOutputChanged = true;
+}
+
+ZoomRect IZoomManager::FitAspect(const ZoomRect& rect, double aspect, bool expand) {
+    ZoomRect r = rect;
+    const float ratio = static_cast<float>(r.w / r.h);
+    if (aspect > ratio + 0.01) {
+        if (expand) {
+            const double w = r.h * aspect;
+            r.x -= (w - r.w) / 2.0;
+            r.w = w;
+        } else {
+            const double h = r.w / aspect;
+            r.y += (r.h - h) / 2.0;
+            r.h = h;
+        }
+    } else if (aspect < ratio - 0.01) {
+        if (expand) {
+            const double h = r.w / aspect;
+            r.y -= (h - r.h) / 2.0;
+            r.h = h;
+        } else {
+            const double w = r.h * aspect;
+            r.x += (r.w - w) / 2.0;
+            r.w = w;
+        }
+    }
+    return r;
+}
+
+void IZoomManager::SetViewTransform(const ZoomViewDescription& description) {
+    mDescription = description;
+    mFrozen = false;
+    const double aspect = static_cast<double>(mOutputWidth) / static_cast<double>(mOutputHeight);
+    mFullRect = FitAspect(description.mFull, aspect, mFullScreen);
+    mCloseUpRect = mFullScreen ? mFullRect : FitAspect(description.mCloseUp, aspect, false);
+    mView = mFullRect;
+    const ZoomRect& full = description.mFull;
+    mMinX = static_cast<float>(full.x);
+    mMinY = static_cast<float>(full.y);
+    mMaxX = static_cast<float>(full.x + full.w);
+    mMaxY = static_cast<float>(full.y + full.h);
+    SetZoom(0.0);
+    SetCenter(static_cast<float>(full.x + full.w / 2.0), static_cast<float>(full.y + full.h / 2.0));
+}
+
+void IZoomManager::ViewSizeFromZoom() {
+    mView.w = mFullRect.w + mZoom * (mCloseUpRect.w - mFullRect.w);
+    mView.h = mFullRect.h + mZoom * (mCloseUpRect.h - mFullRect.h);
+}
+
+void IZoomManager::SetZoom(double zoom) {
+    if (mFrozen)
+        return;
+    mZoom = std::clamp(zoom, 0.0, 1.0);
+    ViewSizeFromZoom();
+    mView.x = mCenterX - mView.w / 2.0;
+    mView.y = mCenterY - mView.h / 2.0;
+    SetCenter(mCenterX, mCenterY);
+}
+
+static float ClampCentre(float v, float lo, float hi, double size) {
+    if (hi - lo <= size)
+        return (lo + hi) / 2.0f;
+    const float low = static_cast<float>(lo + size / 2.0);
+    const float high = static_cast<float>(hi - size / 2.0);
+    if (v < low)
+        return low;
+    if (v > high)
+        return high;
+    return v;
+}
+
+void IZoomManager::SetCenter(float x, float y) {
+    if (mFrozen)
+        return;
+    mCenterX = ClampCentre(x, mMinX, mMaxX, mView.w);
+    mCenterY = ClampCentre(y, mMinY, mMaxY, mView.h);
+}
+
+void IZoomManager::CenterOnGameArea() { SetCenter(mGameWidth * 0.5f, mGameHeight * 0.5f); }
+
+void IZoomManager::Recalculate() {
+    const bool changed = mOutputChanged;
+    if (changed)
+        SetViewTransform(mDescription);
+    ViewSizeFromZoom();
+    mView.x = mCenterX - mView.w / 2.0;
+    mView.y = mCenterY - mView.h / 2.0;
+    if (changed)
+        ComputeLetterbox();
+    mOutputChanged = false;
+    ClampView();
+    mOutputRect = mDrawRect;
+    BuildTransform();
+}
+
+void IZoomManager::ComputeLetterbox() {
+    const double a = mView.w / mView.h;
+    const double ow = mOutputWidth;
+    const double oh = mOutputHeight;
+    const double r = ow / oh;
+    double w = ow;
+    double h = oh;
+    if (a + 0.001 < r) {
+        w = oh * a;
+        h = oh;
+    } else if (r < a - 0.001) {
+        w = ow;
+        h = ow / a;
+    }
+    mLetterbox = ZoomRect((ow - w) / 2.0, (oh - h) / 2.0, w, h);
+}
+
+void IZoomManager::ClampView() {
+    mClippedView = mView;
+    mDrawRect = mLetterbox;
+    mViewClipped = false;
+    const double gw = mGameWidth;
+    const double gh = mGameHeight;
+    if (mView.x + mView.w > gw + 0.001) {
+        mViewClipped = true;
+        const double e = mView.x + mView.w - gw;
+        mClippedView.w -= e;
+        mDrawRect.w -= e * (mLetterbox.w / mView.w);
+    }
+    if (mView.x < -0.001) {
+        mViewClipped = true;
+        mClippedView.x = 0.0;
+        mClippedView.w += mView.x;
+        const double f = mView.x * (mLetterbox.w / mView.w);
+        mDrawRect.x -= f;
+        mDrawRect.w += f;
+    }
+    if (mView.y + mView.h > gh + 0.001) {
+        mViewClipped = true;
+        const double e = mView.y + mView.h - gh;
+        mClippedView.h -= e;
+        mDrawRect.h -= e * (mLetterbox.h / mView.h);
+    }
+    if (mView.y < -0.001) {
+        mViewClipped = true;
+        mClippedView.y = 0.0;
+        mClippedView.h += mView.y;
+        const double f = mView.y * (mLetterbox.h / mView.h);
+        mDrawRect.y -= f;
+        mDrawRect.h += f;
+    }
+}
+
+void IZoomManager::BuildTransform() {
+    mViewTransform.SetIdentity();
+    mInverseTransform.SetIdentity();
+    if (!mTransformEnabled)
+        return;
+    mViewTransform.Scale(static_cast<float>(mView.w / mGameWidth), static_cast<float>(mView.h / mGameHeight));
+    mViewTransform.Translate(static_cast<float>(mView.x), static_cast<float>(mView.y));
+    mInverseTransform = mViewTransform;
+    mInverseTransform.Invert();
+}
+
+MivoVector2 IZoomManager::WindowToScene(float x, float y) const {
+    return MivoVector2(static_cast<float>((x - mLetterbox.x) / mLetterbox.w * mView.w + mView.x),
+                       static_cast<float>((y - mLetterbox.y) / mLetterbox.h * mView.h + mView.y));
+}
+
+MivoVector2 IZoomManager::WindowToDisplay(float x, float y) const {
+    return MivoVector2(static_cast<float>((x - mDrawRect.x) / mDrawRect.w * mGameWidth),
+                       static_cast<float>((y - mDrawRect.y) / mDrawRect.h * mGameHeight));
+}
+
+MivoVector2 IZoomManager::SceneToDisplay(float x, float y) {
+    const double wx = (x - mView.x) / mView.w * mLetterbox.w + mLetterbox.x;
+    const double wy = (y - mView.y) / mView.h * mLetterbox.h + mLetterbox.y;
+    return MivoVector2(static_cast<float>((wx - mDrawRect.x) / mDrawRect.w * mGameWidth),
+                       static_cast<float>((wy - mDrawRect.y) / mDrawRect.h * mGameHeight));
+}
+
+MivoVector2 IZoomManager::DisplayToScene(float x, float y) const {
+    const double wx = x / static_cast<double>(mGameWidth) * mDrawRect.w + mDrawRect.x;
+    const double wy = y / static_cast<double>(mGameHeight) * mDrawRect.h + mDrawRect.y;
+    return WindowToScene(static_cast<float>(wx), static_cast<float>(wy));
+}
+
+void IZoomManager::SetMouseWindowPos(float x, float y) {
+    mMouseWindow = MivoVector2(x, y);
+    mMouseClient = mMouseWindow;
+    mMouseScene = WindowToScene(x, y);
+    mMouseDisplay = WindowToDisplay(x, y);
+}
+
+void IZoomManager::SetMouseScenePos(float x, float y) {
+    mMouseScene = MivoVector2(x, y);
+    mMouseWindow = MivoVector2(static_cast<float>((x - mView.x) / mView.w * mLetterbox.w + mLetterbox.x),
+                               static_cast<float>((y - mView.y) / mView.h * mLetterbox.h + mLetterbox.y));
+    mMouseClient = mMouseWindow;
+    mMouseDisplay = WindowToDisplay(mMouseWindow.x, mMouseWindow.y);
+}
+
+void IZoomManager::StartZoomTo(float x, float y, float zoom, float duration) {
+    mAnimation.mStartX = mCenterX;
+    mAnimation.mStartY = mCenterY;
+    mAnimation.mStartZoom = static_cast<float>(mZoom);
+    mAnimation.mTargetX = x;
+    mAnimation.mTargetY = y;
+    mAnimation.mTargetZoom = zoom;
+    mAnimation.mDuration = duration;
+    mAnimation.mElapsed = 0.0f;
+    mAnimation.mActive = true;
+}
+
+void IZoomManager::StartZoomAt(float zoom, float duration) { StartZoomTo(mCenterX, mCenterY, zoom, duration); }
+
+void IZoomManager::StartPanTo(float x, float y, float duration) {
+    StartZoomTo(x, y, static_cast<float>(mZoom), duration);
+}
+
+void IZoomManager::Update(float dt) {
+    if (!mAnimation.mActive)
+        return;
+    const bool frozen = mFrozen;
+    mFrozen = false;
+    StepAnimation(dt);
+    mFrozen = frozen;
+}
+
+void IZoomManager::StepAnimation(float dt) {
+    ZoomAnimation& a = mAnimation;
+    a.mElapsed += dt;
+    if (a.mDuration <= a.mElapsed) {
+        const ZoomAnimation done = a;
+        a = ZoomAnimation();
+        SetZoom(done.mTargetZoom);
+        SetCenter(done.mTargetX, done.mTargetY);
+        Recalculate();
+        return;
+    }
+    const float t = a.mElapsed / a.mDuration;
+    SetZoom(a.mStartZoom + (a.mTargetZoom - a.mStartZoom) * t);
+    SetCenter(a.mStartX + t * (a.mTargetX - a.mStartX), a.mStartY + t * (a.mTargetY - a.mStartY));
+    Recalculate();
+}
+
+} // namespace Mivo

@@ -1,0 +1,88 @@
+// WidgManInputListener and MivoAppInputListener.
+#include "app/InputListeners.h"
+
+#include "app/IApplication.h"
+#include "app/IZoomManager.h"
+#include "app/InputManager.h"
+#include "app/System.h"
+#include "widgets/WidgetManager.h"
+
+namespace Mivo {
+
+void WidgManInputListener::OnKeyDown(int key) {
+    if (auto m = mWidgetManager.lock())
+        m->KeyDown(key);
+}
+
+void WidgManInputListener::OnKeyUp(int key) {
+    if (auto m = mWidgetManager.lock())
+        m->KeyUp(key);
+}
+
+void WidgManInputListener::OnKeyChar(int ch) {
+    if (auto m = mWidgetManager.lock())
+        m->KeyChar(ch);
+}
+
+void WidgManInputListener::OnMouseMove(float x, float y, float displayX, float displayY) {
+    auto m = mWidgetManager.lock();
+    if (!m)
+        return;
+    mX = x;
+    mY = y;
+    mDisplayX = displayX;
+    mDisplayY = displayY;
+    m->MouseMove(static_cast<int>(x), static_cast<int>(y));
+}
+
+void WidgManInputListener::Down(int code) {
+    if (auto m = mWidgetManager.lock())
+        m->MouseDown(static_cast<int>(mX), static_cast<int>(mY), code);
+}
+
+void WidgManInputListener::Up(int code) {
+    if (auto m = mWidgetManager.lock())
+        m->MouseUp(static_cast<int>(mX), static_cast<int>(mY), code);
+}
+
+void WidgManInputListener::OnLeftButtonDown() { Down(1); }
+void WidgManInputListener::OnLeftButtonUp() { Up(1); }
+void WidgManInputListener::OnMiddleButtonDown() { Down(3); }
+void WidgManInputListener::OnMiddleButtonUp() { Up(3); }
+void WidgManInputListener::OnRightButtonDown() { Down(-1); }
+void WidgManInputListener::OnRightButtonUp() { Up(-1); }
+void WidgManInputListener::OnLeftDoubleClick() { Down(2); }
+void WidgManInputListener::OnRightDoubleClick() { Down(-2); }
+
+void WidgManInputListener::OnMouseWheel(float notches) {
+    if (auto m = mWidgetManager.lock())
+        m->MouseWheel(notches);
+}
+
+void WidgManInputListener::OnMouseLeaveWindow() {
+    if (auto m = mWidgetManager.lock())
+        m->MouseExit(static_cast<int>(mX), static_cast<int>(mY));
+}
+
+void WidgManInputListener::OnScrollGesture(float x, float y, float dx, float dy, float ex, float ey) {
+    auto m = mWidgetManager.lock();
+    std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    if (!m || !zoom)
+        return;
+    const MivoVector2 p0 = zoom->WindowToScene(x, y);
+    const MivoVector2 p1 = zoom->WindowToScene(x + dx, y + dy);
+    const MivoVector2 p2 = zoom->WindowToScene(x + dx - ex, y + dy - ey);
+    m->ScrollAt(p0.x, p0.y, p1.x - p0.x, p1.y - p0.y, p1.x - p2.x, p1.y - p2.y);
+}
+
+void MivoAppInputListener::OnKeyDown(int key) {
+    InputManager* input = mInputManager;
+    if (mApp == nullptr || input == nullptr)
+        return;
+    if (input->IsAltDown() && key == 13)
+        mApp->ToggleWindowed();
+    if (input->IsCtrlDown() && input->IsShiftDown() && key == 83)
+        mApp->SaveScreenshot();
+}
+
+} // namespace Mivo

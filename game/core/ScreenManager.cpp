@@ -1,0 +1,259 @@
+// ScreenManager: the screen stack, its queued requests, the start-up groups and the loading screen.
+#include "game/core/ScreenManager.h"
+
+#include "app/System.h"
+#include "app/Threads.h"
+#include "resources/ResourceGroups.h"
+#include "resources/ResourceManager.h"
+#include "widgets/Widget.h"
+#include "widgets/WidgetManager.h"
+
+#include <algorithm>
+
+namespace Mivo {
+
+ScreenManager::ScreenManager() = default;
+ScreenManager::~ScreenManager() = default;
+
+void ScreenManager::Shutdown() {
+    std::shared_ptr<WidgetManager> manager = GetWidgetManager();
+    if (manager)
+        for (const std::shared_ptr<Widget>& screen : mScreens)
+            manager->RemoveWidget(screen.get());
+    mScreens.clear();
+    mCommonGroups.clear();
+}
+
+void ScreenManager::ReleaseCoveredResources() {
+    if (mScreens.empty())
+        return;
+    mReleasingResources = true;
+    int top = static_cast<int>(mScreens.size()) - 1;
+    if (mLoadingScreen && mScreens[top] == mLoadingScreen && top > 0)
+        --top;
+    for (int i = 0; i < top; ++i) {
+        Widget* screen = mScreens[i].get();
+        if (screen->mVisible)
+            continue;
+        if (screen->AreResourceGroupsReady()) {
+            mReleasingResources = false;
+            return;
+        }
+    }
+    mScreens[top]->ReleaseResourceGroups();
+    mReleasingResources = false;
+}
+
+void ScreenManager::PushScreen(std::shared_ptr<Widget> screen, bool removeCovered) {
+    mRequests.push_back([this, screen, removeCovered] { DoPushScreen(screen, removeCovered); });
+}
+
+void ScreenManager::RemoveScreen(Widget* screen) {
+    mRequests.push_back([this, screen] { DoRemoveScreen(screen); });
+}
+
+void ScreenManager::PopScreen() {
+    mRequests.push_back([this] { DoPopScreen(); });
+}
+
+void ScreenManager::PopToBase() {
+    mRequests.push_back([this] { DoPopToBase(); });
+}
+
+void ScreenManager::ReplaceScreen(Widget* oldScreen, std::shared_ptr<Widget> screen) {
+    RemoveScreen(oldScreen);
+    PushScreen(std::move(screen), true);
+}
+
+std::shared_ptr<Widget> ScreenManager::GetTopScreen() {
+    return mScreens.empty() ? std::shared_ptr<Widget>() : mScreens.back();
+}
+
+bool ScreenManager::ShowLoadingScreen(int /*total*/) {
+    if (mLoadingScreen)
+        return true;
+    mLoadingScreen = CreateLoadingScreen(mFirstLoad);
+    if (!mLoadingScreen)
+        return false;
+    if (UsesLoadingScreen())
+        PushScreen(mLoadingScreen, false);
+    return true;
+}
+
+void ScreenManager::SignalLoadingFinished() { InterlockedExchangeValue(&mLoadFinishedSignal, 1); }
+
+void ScreenManager::OnLoadingFinished() {
+    InterlockedExchangeValue(&mLoadFinishedSignal, 0);
+    if (mFirstLoad || !UsesLoadingScreen())
+        InitGame();
+    mLoadingDone = true;
+}
+
+void ScreenManager::RedrawLoadingScreen() {
+    if (mLoadingScreen)
+        mLoadingScreen->MarkDirty();
+}
+
+bool ScreenManager::HasLoadingScreen() { return static_cast<bool>(mLoadingScreen); }
+
+void ScreenManager::UpdateApp(float /*dt*/) {
+    while (!mRequests.empty()) {
+        std::function<void()> request = std::move(mRequests.front());
+        mRequests.pop_front();
+        request();
+    }
+    if (mScreens.empty())
+        Quit();
+    if (InterlockedCompareExchangeValue(&mLoadFinishedSignal, 1, 1) == 1)
+        OnLoadingFinished();
+    if (mLoadingDone && mLoadingScreen) {
+        if (UsesLoadingScreen())
+            DoRemoveScreen(mLoadingScreen.get());
+        mLoadingScreen.reset();
+        mLoadingDone = false;
+        if (mFirstLoad) {
+            mTitleGroups.clear();
+            mFirstLoad = false;
+        }
+    }
+}
+
+int ScreenManager::GetScreenCount() { return static_cast<int>(mScreens.size()); }
+
+bool ScreenManager::UsesLoadingScreen() { return true; }
+
+std::vector<std::shared_ptr<Widget>>& ScreenManager::GetScreens() { return mScreens; }
+
+namespace {
+
+// A handle only for a group some manifest declares; any other name has nothing to load.
+std::shared_ptr<cResInstance> DeclaredGroup(ResourceManager* resources, const char* name) {
+    if (resources == nullptr || name == nullptr || resources->GetGroupList(name).empty())
+        return nullptr;
+    return resources->GetResGroupInstance(name);
+}
+
+} // namespace
+
+void ScreenManager::LoadStartupGroups() {
+    ResourceManager* resources = GetGlobalResourceManager();
+    if (resources == nullptr)
+        return;
+    NameList groups;
+    NameList atlases;
+    GetTitleResourceGroups(groups, atlases);
+    for (const char* atlas : atlases)
+        if (atlas != nullptr)
+            resources->LoadAtlasFile(atlas);
+    for (const char* name : groups) {
+        std::shared_ptr<cResInstance> group = DeclaredGroup(resources, name);
+        if (group) {
+            group->LoadNow();
+            mTitleGroups.push_back(group);
+        }
+    }
+
+    groups.clear();
+    atlases.clear();
+    GetCommonResourceGroups(groups, atlases);
+    for (const char* name : groups) {
+        std::shared_ptr<cResInstance> group = DeclaredGroup(resources, name);
+        mCommonGroups.push_back(group);
+        // A missing common group stops the rest of this set, atlas files included.
+        if (!group)
+            return;
+        group->QueueLoad();
+    }
+    for (const char* atlas : atlases)
+        if (atlas != nullptr)
+            resources->LoadAtlasFile(atlas);
+}
+
+ZoomViewDescription ScreenManager::GetScreenZoomView(Widget* /*screen*/) {
+    // Screens describe their view through the zoom manager's default until widgets carry their own.
+    std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    return zoom ? zoom->GetDefaultView() : ZoomViewDescription();
+}
+
+void ScreenManager::DoPushScreen(const std::shared_ptr<Widget>& screen, bool removeCovered) {
+    if (!screen)
+        return;
+    std::shared_ptr<WidgetManager> manager = GetWidgetManager();
+    if (!mScreens.empty()) {
+        Widget* top = mScreens.back().get();
+        if (screen != mLoadingScreen)
+            top->OnCoveredBy(screen.get());
+        if (removeCovered) {
+            if (manager)
+                manager->RemoveWidget(top);
+        } else {
+            top->SetVisible(false);
+            top->SetDisabled(true);
+        }
+    }
+    screen->SetSelfRef(screen);
+    mScreens.push_back(screen);
+    screen->ResizeTo(0, 0, GetWidth(), GetHeight());
+    RefreshTop();
+}
+
+void ScreenManager::RefreshTop() {
+    if (mScreens.empty() || !mRequests.empty())
+        return;
+    std::shared_ptr<Widget> top = mScreens.back();
+    if (std::shared_ptr<IZoomManager> zoom = System::GetZoomManager()) {
+        zoom->SetViewTransform(GetScreenZoomView(top.get()));
+        zoom->Recalculate();
+    }
+    if (top != mLoadingScreen)
+        top->LoadResourceGroups();
+    if (!mRequests.empty())
+        return;
+    top->SetDisabled(false);
+    top->SetVisible(true);
+    std::shared_ptr<WidgetManager> manager = GetWidgetManager();
+    if (manager) {
+        manager->AddWidget(top.get());
+        manager->SetFocus(top.get());
+    }
+    top->OnBecameTop();
+}
+
+void ScreenManager::DoPopScreen() {
+    if (mScreens.empty())
+        return;
+    std::shared_ptr<Widget> top = mScreens.back();
+    if (std::shared_ptr<WidgetManager> manager = GetWidgetManager())
+        manager->RemoveWidget(top.get());
+    top->AreResourceGroupsReady();
+    top->ReleaseResourceGroups();
+    mScreens.pop_back();
+    RefreshTop();
+}
+
+void ScreenManager::DoRemoveScreen(Widget* screen) {
+    if (std::shared_ptr<WidgetManager> manager = GetWidgetManager())
+        manager->RemoveWidget(screen);
+    for (int i = static_cast<int>(mScreens.size()) - 1; i >= 0; --i) {
+        if (mScreens[i].get() != screen)
+            continue;
+        std::shared_ptr<Widget> keep = mScreens[i];
+        keep->AreResourceGroupsReady();
+        mScreens.erase(mScreens.begin() + i);
+    }
+    RefreshTop();
+}
+
+void ScreenManager::DoPopToBase() {
+    std::shared_ptr<WidgetManager> manager = GetWidgetManager();
+    while (mScreens.size() > 1) {
+        std::shared_ptr<Widget> screen = mScreens.back();
+        if (manager)
+            manager->RemoveWidget(screen.get());
+        screen->AreResourceGroupsReady();
+        mScreens.pop_back();
+    }
+    RefreshTop();
+}
+
+} // namespace Mivo

@@ -1,0 +1,79 @@
+// GameApp: the game's names, files and start-up groups; the front end's screens join it later.
+#include "game/frontend/GameApp.h"
+
+#include "app/ICursorManager.h"
+#include "app/System.h"
+#include "resources/ResourceManager.h"
+
+namespace Mivo {
+
+GameApp::GameApp() {
+    mCompanyName = "Brennick";
+    mProductName = "Quillmere";
+    mWidth = 1024;
+    mHeight = 768;
+}
+
+GameApp::~GameApp() = default;
+
+const std::vector<GameCursorImage>& GameApp::GetCursorImages() {
+    static const std::vector<GameCursorImage> images = {
+        {0, "IMAGE_GAME_CURSOR"},
+        {1, "IMAGE_HAND_CURSOR"},
+        {2, "IMAGE_DRAGGING_CURSOR"},
+        {13, "IMAGE_GAME_MAGNIFY_CURSOR"},
+        {14, "IMAGE_GAME_LEGS_CURSOR"},
+    };
+    return images;
+}
+
+void GameApp::Shutdown() { MivoAppBase::Shutdown(); }
+
+void GameApp::UpdateApp(float dt) { MivoAppBase::UpdateApp(dt); }
+
+void GameApp::LoadAppProperties() {
+    LoadProperties("properties/localized/TeamNames.xml", true);
+    LoadProperties("properties/localized/Common.xml", true);
+    if (!LoadProperties("RuntimeProperties.xml", true))
+        LoadProperties("../Resources/RuntimeProperties.xml", false);
+}
+
+void GameApp::LoadResourceFiles() {
+    LoadResourceManifest("properties/KesaVoran_res.xml");
+    LoadResourceManifest("properties/KesaVoran_res_fonts.xml");
+    LoadResourceManifest("properties/KesaVoran_res_mgBackgr.xml");
+    LoadResourceManifest("properties/KesaVoran_res_sounds.xml");
+    LoadPropertiesScene("PointsMap");
+}
+
+void GameApp::StartGame() {
+    std::shared_ptr<ICursorManager> cursors = System::GetCursorManager();
+    ResourceManager* resources = GetGlobalResourceManager();
+    if (cursors && resources)
+        for (const GameCursorImage& entry : GetCursorImages())
+            if (resources->HasImage(entry.mImage))
+                cursors->SetCursorImage(entry.mId, resources->GetImage(entry.mImage));
+    // The splash screen (or the cutscene named on the command line) arrives with the front end.
+}
+
+void GameApp::LoadWindowTitle(std::wstring& title) { title = GetString("TITLE_OF_THE_GAME"); }
+
+std::shared_ptr<Widget> GameApp::CreateLoadingScreen(bool /*firstLoad*/) { return nullptr; }
+
+void GameApp::GetTitleResourceGroups(NameList& groups, NameList& atlases) {
+    groups.push_back("TitleScreen");
+    atlases.push_back("properties/atlases/TitleScreen_atlas.xml");
+}
+
+void GameApp::GetCommonResourceGroups(NameList& groups, NameList& atlases) {
+    groups.push_back("CommonGame1");
+    groups.push_back("LocalizedRes");
+    groups.push_back("FontsRes");
+    atlases.push_back("properties/atlases/Common_atlas_1.xml");
+    atlases.push_back("properties/atlases/LocalizedRes_atlas.xml");
+    atlases.push_back("properties/atlases/FontsRes_atlas.xml");
+}
+
+void CreateGameApplication(std::shared_ptr<IApplication>& out) { out = std::make_shared<GameApp>(); }
+
+} // namespace Mivo

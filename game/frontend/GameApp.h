@@ -1,0 +1,42 @@
+// GameApp: the game's application object: its names and size, property files, window title,
+// resource manifests and start-up groups, and the cursor images it hands the cursor manager.
+#pragma once
+
+#include "app/MivoAppBase.h"
+
+namespace Mivo {
+
+// One cursor id with the image the game draws for it.
+struct GameCursorImage {
+    int mId;
+    const char* mImage;
+};
+
+class GameApp : public MivoAppBase {
+public:
+    GameApp();
+    ~GameApp() override;
+
+    void Shutdown() override;
+    void UpdateApp(float dt) override;
+
+    void LoadAppProperties() override;
+    void LoadResourceFiles() override;
+    void StartGame() override;
+    std::string GetGameFolderName() override { return "2dGame"; }
+    void LoadWindowTitle(std::wstring& title) override;
+    void GetAtlasTexturesPath(std::string& path) override { path = "properties/atlases/textures"; }
+    void GetExtraTexturesPath(std::string& /*path*/) override {}
+    void HandleCommandLineArg(const std::string& argument) override { MivoAppBase::HandleCommandLineArg(argument); }
+    bool MountPakFiles() override { return MivoAppBase::MountPakFiles(); }
+
+    void InitGame() override {}
+    std::shared_ptr<Widget> CreateLoadingScreen(bool firstLoad) override;
+    void GetTitleResourceGroups(NameList& groups, NameList& atlases) override;
+    void GetCommonResourceGroups(NameList& groups, NameList& atlases) override;
+
+    // The cursor images of the game, by cursor id.
+    static const std::vector<GameCursorImage>& GetCursorImages();
+};
+
+} // namespace Mivo

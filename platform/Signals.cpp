@@ -1,0 +1,46 @@
+// Session signal handlers: flags set in the handler, read by the event pump.
+#include "platform/Signals.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <signal.h>
+
+namespace Mivo::Platform {
+
+namespace {
+
+std::atomic<int> gClose{0};
+std::atomic<int> gEndSession{0};
+std::atomic<int> gCloseSeen{0};
+std::atomic<bool> gInstalled{false};
+
+extern "C" void OnSessionSignal(int sig) {
+    if (sig == SIGHUP || gCloseSeen.load() != 0) {
+        gEndSession.store(1);
+        return;
+    }
+    gCloseSeen.store(1);
+    gClose.store(1);
+}
+
+} // namespace
+
+void InstallSessionSignals() {
+    if (gInstalled.exchange(true))
+        return;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction sa {};
+    sa.sa_handler = OnSessionSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+}
+
+bool TakeCloseSignal() { return gClose.exchange(0) != 0; }
+bool TakeEndSessionSignal() { return gEndSession.exchange(0) != 0; }
+
+} // namespace Mivo::Platform

@@ -1,0 +1,287 @@
+// Application base: the time step and frame-rate counter, both draw paths, focus and automatic mute,
+// quitting, loading progress, deferred deletion and the screen image failure.
+#include "support/AppTestSystem.h"
+
+#include "game/frontend/ProfileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+namespace Mivo {
+namespace {
+
+class AppBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override { mApp = std::static_pointer_cast<AppTestApp>(mSystem.MakeApp()); }
+
+    AppTestSystem mSystem;
+    std::shared_ptr<AppTestApp> mApp;
+};
+
+TEST_F(AppBaseTest, TimeStepStartsAtZeroAndIsClampedToATenth) {
+    mSystem.SetTime(5000);
+    EXPECT_FLOAT_EQ(0.0f, mApp->UpdateFrame());
+    mSystem.Advance(250);
+    EXPECT_FLOAT_EQ(0.1f, mApp->UpdateFrame());
+    EXPECT_FLOAT_EQ(0.25f, mApp->GetFrameTime());
+    mSystem.Advance(40);
+    EXPECT_FLOAT_EQ(0.04f, mApp->UpdateFrame());
+    mSystem.Advance(100);
+    EXPECT_FLOAT_EQ(0.1f, mApp->UpdateFrame());
+}
+
+TEST_F(AppBaseTest, TimeStepSurvivesTheClockWrap) {
+    mSystem.SetTime(4294967290u);
+    mApp->UpdateFrame();
+    mSystem.SetTime(5);
+    EXPECT_FLOAT_EQ(0.011f, mApp->UpdateFrame());
+    EXPECT_FLOAT_EQ(0.011f, mApp->GetFrameTime());
+}
+
+TEST_F(AppBaseTest, FramesPerSecondCountsDrawnFramesOfTheLastFullSecond) {
+    for (int call = 1; call <= 12; ++call) {
+        if (call > 1)
+            mSystem.Advance(125);
+        const float dt = mApp->UpdateFrame();
+        if (call > 1) {
+            EXPECT_FLOAT_EQ(0.1f, dt) << call;
+        }
+        EXPECT_EQ(call >= 9 ? 8 : 0, mApp->GetFramesPerSecond()) << "after update " << call;
+        mApp->Draw();
+    }
+}
+
+TEST_F(AppBaseTest, TimeScaleAndInactiveApplicationStillStepTheZoom) {
+    mApp->SetActive(false);
+    mSystem.SetTime(0);
+    mApp->UpdateFrame();
+    mSystem.Advance(50);
+    EXPECT_FLOAT_EQ(0.05f, mApp->UpdateFrame());
+    // An inactive application runs no screen update, so an empty stack does not quit it.
+    EXPECT_FALSE(mApp->HasQuit());
+    mApp->SetActive(true);
+    mApp->UpdateFrame();
+    EXPECT_TRUE(mApp->HasQuit());
+}
+
+// The windowed frame without a screen image: scale and translation around the widget tree, the overlay
+// in the output viewport.
+TEST_F(AppBaseTest, DrawWithoutScreenImageMakesTheseRendererCalls) {
+    mSystem.mRecorder->ClearCalls();
+    mApp->DrawFrame();
+    const std::vector<std::string> expected = {
+        "SetScreenScale(1,1)",
+        "SetClearColor(0xFF000000)",
+        "SetBlendEnabled(1)",
+        "ResetTextureStats()",
+        "SetRenderTarget(null)",
+        "BeginFrame()",
+        "ClearColorBuffer()",
+        "ClearDepthBuffer()",
+        "SetScreenScale(1,1)",
+        "SetWorldMatrix([1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1])",
+        "SetWorldMatrix([1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1])",
+        "SetScreenScale(1,1)",
+        "SetViewport(0,0,1024,768)",
+        "SetScreenScale(1,1)",
+        "SetScreenScale(1,1)",
+        "SetViewport(0,0,1024,768)",
+        "ResetClipRect()",
+        "EndFrame()",
+    };
+    EXPECT_EQ(expected, mSystem.mRecorder->GetCalls()) << mSystem.mRecorder->Joined();
+}
+
+TEST_F(AppBaseTest, DrawWithScreenImageDrawsTheImageOverTheWindow) {
+    mSystem.mRecorder->mRenderTargets = true;
+    mApp->Start();
+    ASSERT_TRUE(mApp->GetScreenImage());
+    mSystem.mRecorder->ClearCalls();
+    mApp->DrawFrame();
+    const std::vector<std::string> expected = {
+        "SetScreenScale(1,1)",
+        "SetClearColor(0xFF000000)",
+        "SetBlendEnabled(1)",
+        "ResetTextureStats()",
+        "SetRenderTarget(screen)",
+        "BeginFrame()",
+        "ClearColorBuffer()",
+        "EndFrame()",
+        "SetRenderTarget(null)",
+        "BeginFrame()",
+        "DrawImageParams(screen,0,0,{43,1024,768,0xFFFFFFFF,(0,0,1024,768),0})",
+        "EndFrame()",
+    };
+    EXPECT_EQ(expected, mSystem.mRecorder->GetCalls({"SetScreenScale", "SetClearColor", "SetBlendEnabled",
+                                                       "ResetTextureStats", "SetRenderTarget", "BeginFrame",
+                                                       "ClearColorBuffer", "EndFrame", "DrawImageParams",
+                                                       "FillRect"}))
+        << mSystem.mRecorder->Joined();
+}
+
+struct LetterboxCase {
+    int screenW;
+    int screenH;
+    std::vector<std::string> bars;
+};
+
+TEST_F(AppBaseTest, FullScreenWithoutScreenImageGetsBlackBars) {
+    const LetterboxCase cases[] = {
+        {1280, 1024, {"FillRect(0,0,1280,32,0xFF000000)", "FillRect(0,992,1280,32,0xFF000000)"}},
+        {1280, 800,
+         {"FillRect(0,0,106.667,800,0xFF000000)", "FillRect(1173.33,0,106.667,800,0xFF000000)"}},
+    };
+    for (const LetterboxCase& c : cases) {
+        mSystem.SetOutput(c.screenW, c.screenH, true);
+        mSystem.mRecorder->ClearCalls();
+        mApp->DrawFrame();
+        EXPECT_EQ(c.bars, mSystem.mRecorder->GetCalls({"FillRect"})) << c.screenW << "x" << c.screenH;
+        // The bars are the last thing drawn before the frame ends.
+        const auto& calls = mSystem.mRecorder->GetCalls();
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ("EndFrame()", calls.back());
+        EXPECT_EQ(c.bars.back(), calls[calls.size() - 2]);
+    }
+    // The picture is scaled to the screen and moved to whole pixels below the top bar.
+    mSystem.SetOutput(1280, 1024, true);
+    mSystem.mRecorder->ClearCalls();
+    mApp->DrawFrame();
+    const std::vector<std::string> placement = {
+        "SetScreenScale(1,1)",
+        "SetScreenScale(1.25,1.25)",
+        "SetWorldMatrix([1,0,0,0,0,1,0,0,0,0,1,0,0,32,0,1])",
+        "SetWorldMatrix([1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1])",
+        "SetScreenScale(1,1)",
+        "SetViewport(0,32,1280,960)",
+        "SetScreenScale(1.25,1.25)",
+        "SetScreenScale(1,1)",
+        "SetViewport(0,0,1024,768)",
+    };
+    EXPECT_EQ(placement, mSystem.mRecorder->GetCalls({"SetScreenScale", "SetWorldMatrix", "SetViewport"}));
+    // In a window there are no bars.
+    mSystem.SetOutput(1024, 768, false);
+    mSystem.mRecorder->ClearCalls();
+    mApp->DrawFrame();
+    EXPECT_TRUE(mSystem.mRecorder->GetCalls({"FillRect"}).empty());
+}
+
+TEST_F(AppBaseTest, ScreenImageFailureStopsStartUpWithItsText) {
+    mSystem.mRecorder->mRenderTargets = true;
+    mSystem.mRecorder->mFailCreateImage = true;
+    try {
+        mApp->Start();
+        FAIL() << "start-up went on";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ("create back render target failed", e.what());
+    }
+}
+
+TEST_F(AppBaseTest, LosingFocusMutesAutomaticallyAndAUserMuteSurvives) {
+    mSystem.mMusic = mSystem.mMusicRecorder;
+    auto& music = mSystem.mMusicRecorder->mCalls;
+
+    mApp->SetMinimized(true);
+    EXPECT_FALSE(mApp->HasFocus());
+    EXPECT_TRUE(mApp->IsMuted());
+    EXPECT_EQ((std::vector<std::string>{"SetMasterVolume(0)", "PauseAllMusic()"}), music);
+    music.clear();
+    mApp->SetMinimized(true); // no change, no second mute
+    mApp->SetActive(false);   // still without focus
+    EXPECT_EQ(1, mApp->GetMuteCount());
+    EXPECT_TRUE(music.empty());
+
+    mApp->SetActive(true);
+    mApp->SetMinimized(false);
+    EXPECT_TRUE(mApp->HasFocus());
+    EXPECT_FALSE(mApp->IsMuted());
+    EXPECT_EQ((std::vector<std::string>{"SetMasterVolume(1)", "ResumeAllMusic()"}), music);
+
+    mApp->Mute(false);
+    mApp->SetActive(false);
+    mApp->SetActive(true);
+    EXPECT_TRUE(mApp->IsMuted());
+    EXPECT_EQ(1, mApp->GetMuteCount());
+    EXPECT_EQ(0, mApp->GetAutoMuteCount());
+}
+
+TEST_F(AppBaseTest, WrittenMuteCountsOnlyTheUsersMutes) {
+    mApp->Mute(false);
+    mApp->SetActive(false);
+    mApp->SetActive(true);
+    mApp->WriteSettings();
+    int muted = -1;
+    mSystem.mStore->GetInt("Muted", &muted, -1);
+    EXPECT_EQ(1, muted);
+
+    AppTestSystem other;
+    auto app = std::static_pointer_cast<AppTestApp>(other.MakeApp());
+    app->SetActive(false); // an automatic mute alone
+    app->WriteSettings();
+    other.mStore->GetInt("Muted", &muted, -1);
+    EXPECT_EQ(0, muted);
+}
+
+TEST_F(AppBaseTest, QuitFromAnotherThreadOnlyAbortsGroupLoads) {
+    mApp->StartUp();
+    std::thread([this] { mApp->Quit(); }).join();
+    EXPECT_FALSE(mApp->HasQuit());
+    EXPECT_FALSE(mApp->LoadResourceGroup("Anything"));
+    mApp->Quit();
+    EXPECT_TRUE(mApp->HasQuit());
+
+    AppTestSystem other;
+    auto app = other.MakeApp();
+    app->EndSession();
+    EXPECT_TRUE(app->HasQuit());
+}
+
+TEST_F(AppBaseTest, LoadingProgressIsAFractionUpToOne) {
+    EXPECT_FLOAT_EQ(0.0f, mApp->GetLoadingProgress());
+    mApp->mLoadingTotal = 4;
+    mApp->mLoadedCount = 1;
+    EXPECT_FLOAT_EQ(0.25f, mApp->GetLoadingProgress());
+    mApp->mLoadedCount = 9;
+    EXPECT_FLOAT_EQ(1.0f, mApp->GetLoadingProgress());
+    // A new run starts its count afresh.
+    mApp->ShowLoadingScreen(10);
+    EXPECT_FLOAT_EQ(0.0f, mApp->GetLoadingProgress());
+}
+
+struct Counted : DeferredObject {
+    explicit Counted(std::vector<int>& log, int id) : mLog(log), mId(id) {}
+    ~Counted() override { mLog.push_back(mId); }
+    std::vector<int>& mLog;
+    int mId;
+};
+
+TEST_F(AppBaseTest, DeferredObjectsAreDeletedInOrderAfterTheNextDrawnFrame) {
+    std::vector<int> log;
+    mApp->QueueDeferredDelete(new Counted(log, 1));
+    mApp->QueueDeferredDelete(new Counted(log, 2));
+    EXPECT_TRUE(log.empty());
+    mApp->Draw();
+    EXPECT_EQ((std::vector<int>{1, 2}), log);
+}
+
+TEST_F(AppBaseTest, SimpleAnswersOfTheApplicationBase) {
+    EXPECT_EQ(1024, mApp->GetWidth());
+    EXPECT_EQ(768, mApp->GetHeight());
+    EXPECT_TRUE(mApp->ExitsWhenAlreadyRunning());
+    EXPECT_TRUE(mApp->DefaultFullScreen());
+    EXPECT_EQ(101, mApp->GetIconResourceId());
+    EXPECT_EQ("data", mApp->GetDataFolderName());
+    mApp->SetWindowedPossible(true);
+    mApp->SetFullScreenEnabled(true);
+    mApp->SetFullScreenWanted(false);
+    EXPECT_FALSE(mApp->WantsFullScreen());
+    mApp->ToggleWindowed();
+    EXPECT_TRUE(mApp->WantsFullScreen());
+    mApp->SetWindowedPossible(false);
+    mApp->ToggleWindowed();
+    EXPECT_TRUE(mApp->WantsFullScreen());
+}
+
+} // namespace
+} // namespace Mivo

@@ -1,0 +1,79 @@
+// AppTestSystem: the services of application tests.
+#include "support/AppTestSystem.h"
+
+#include "app/IApplication.h"
+#include "game/frontend/ProfileManager.h"
+#include "graphics/Image.h"
+#include "resources/ResourceManager.h"
+
+namespace Mivo {
+
+std::shared_ptr<Image> AppTestRenderer::CreateImage() {
+    std::shared_ptr<Image> image = RecordingRenderer::CreateImage();
+    if (mFailCreateImage)
+        return nullptr;
+    if (image)
+        image->mName = "screen";
+    return image;
+}
+
+void AppTestMainLoop::Init() {
+    std::shared_ptr<IApplication> app = System::GetApplication();
+    app->Init();
+    app->Start();
+}
+
+void AppTestMainLoop::Run() {
+    std::shared_ptr<IApplication> app = System::GetApplication();
+    for (int i = 0; i < mFrames && !app->HasQuit(); ++i) {
+        if (mBeforeFrame)
+            mBeforeFrame(i);
+        app->UpdateFrame();
+        app->Draw();
+        ++mFramesRun;
+    }
+}
+
+AppTestSystem::AppTestSystem()
+    : mServices(std::make_shared<AppTestServices>()), mRecorder(std::make_shared<AppTestRenderer>()),
+      mMusicRecorder(std::make_shared<AppTestMusic>()), mZoom(std::make_shared<WinZoomManager>()),
+      mStore(std::make_shared<ProfileManager>(0)), mPrevious(System::GetInstance()) {
+    mServices->SetTimeSource([this] { return mNow; });
+    mOSServices = mServices;
+    mRenderer = mRecorder;
+    mZoomManager = mZoom;
+    mConfiguration = mStore;
+    mResourceManager = std::make_shared<ResourceManager>();
+    System::SetInstance(this);
+    MivoAppBase::ResetFrameClock();
+    SetOutput(1024, 768, false);
+}
+
+AppTestSystem::~AppTestSystem() {
+    if (mApplication)
+        mApplication->Shutdown();
+    mApplication.reset();
+    mResourceManager.reset();
+    System::SetInstance(mPrevious);
+    SetGlobalResourceManager(nullptr);
+}
+
+void AppTestSystem::SetOutput(int w, int h, bool fullScreen) {
+    mZoom->SetGameSize(1024, 768);
+    mZoom->SetCenter(512.0f, 384.0f);
+    mZoom->SetZoom(0.0);
+    mZoom->SetOutputSize(w, h, fullScreen);
+    mZoom->Setup();
+    mRecorder->mFullscreen = fullScreen;
+    mServices->mScreenWidth = w;
+    mServices->mScreenHeight = h;
+}
+
+std::shared_ptr<MivoAppBase> AppTestSystem::MakeApp(std::shared_ptr<MivoAppBase> app) {
+    if (!app)
+        app = std::make_shared<AppTestApp>();
+    mApplication = app;
+    return app;
+}
+
+} // namespace Mivo

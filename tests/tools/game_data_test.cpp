@@ -1,0 +1,411 @@
+// The generated data folder: bin/Game.pak and bin/Game_en.pak hold every manifest, atlas, image,
+// sound, font declaration and property that the game looks up, and all of it loads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/Image.h"
+#include "graphics/NullRenderer.h"
+#include "resources/PakInterface.h"
+#include "resources/PropertiesParser.h"
+#include "resources/ResourceManager.h"
+#include "sound/DSoundManager.h"
+#include "support/RecordingRenderer.h"
+
+using namespace Mivo;
+
+namespace {
+
+// What the game names, kept here apart from the generator so that a dropped id fails.
+const char* const kManifests[] = {
+    "properties/KesaVoran_res.xml", "properties/KesaVoran_res_fonts.xml", "properties/KesaVoran_res_mgBackgr.xml",
+    "properties/KesaVoran_res_sounds.xml", "properties/2DGame_res2.xml",
+};
+const char* const kAtlasFiles[] = {
+    "properties/atlases/TitleScreen_atlas.xml", "properties/atlases/Common_atlas_1.xml",
+    "properties/atlases/LocalizedRes_atlas.xml", "properties/atlases/FontsRes_atlas.xml",
+};
+const char* const kGroups[] = {"TitleScreen", "CommonGame1", "LocalizedRes", "FontsRes"};
+const char* const kImages[] = {
+    // Cursors of the game application.
+    "IMAGE_GAME_CURSOR", "IMAGE_HAND_CURSOR", "IMAGE_DRAGGING_CURSOR", "IMAGE_GAME_MAGNIFY_CURSOR",
+    "IMAGE_GAME_LEGS_CURSOR",
+    // Settings made when the game initialises.
+    "IMAGE_GUI_CRUSH_LINE", "IMAGE_GUI_FRAME_CORNER_UPPER_RIGHT", "IMAGE_GUI_FRAME_BORDER_UPPER",
+    "IMAGE_GUI_KESA_FULL", "IMAGE_HINTHOLE", "IMAGE_TROP_OK_SIGN", "IMAGE_TROP_FAIL_SIGN", "IMAGE_TROP_BAR",
+    "IMAGE_TROP_BAR_BKG",
+    // Loading screens and the splash screens.
+    "IMAGE_LOAD_SCR_LOGO_BRENNICK", "IMAGE_TITLE_LOAD_SCR_BCKG_WITH_LOGO", "IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR",
+    "IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR_BORDER", "IMAGE_LOAD_SCR_BCKG_WITH_LOGO", "IMAGE_LOADING_SCREEN_LOAD_BAR",
+    "IMAGE_LOADING_SCREEN_LOAD_BAR_BORDER", "IMAGE_BLACK_PIXEL",
+    // Scene base pictures.
+    "IMAGE_GUI_MOUSE1", "IMAGE_GUI_MOUSE2", "IMAGE_GUI_MOUSE3", "IMAGE_GUI_POINTING_FRAME", "IMAGE_ARROW",
+};
+const char* const kSounds[] = {
+    "SND_COMMON_HINT", "SND_COMMON_CLICK", "SND_COMMON_MENUCLICK", "SND_COMMON_GUI_OVER", "SND_COMMON_HO_START",
+    "SND_COMMON_HO_FINISH", "SND_COMMON_HMMM_01", "SND_COMMON_HMMM_02", "SND_COMMON_NEXT_LOCATION",
+    "SND_COMMON_MINIGAME_PTR", "SND_COMMON_LOCATION_PTR",
+};
+const char* const kFonts[] = {
+    "FONT_DEFAULT", "FONT_HINT_FONT", "FONT_HIDDEN_LIST", "FONT_ITEM_COUNT", "FONT_NOTEBOOK_BOOKMARKS",
+    "FONT_NOTEBOOK_TEXT", "FONT_PLAYER_NAME_CHOOSE", "FONT_PLYER_NAME_TYPE", "FONT_TROPHY_FONT",
+    "FONT_TROPHY_LARGE_FONT", "FONT_TROPHY_LIST_FONT", "FONT_DUNGEON_RIDDLE_ANSWER", "FONT_DUNGEON_RIDDLE_QUESTION",
+};
+
+// A texture that really decodes its page through the file layer and keeps the pixels.
+class DecodingTexture : public ImageTexture {
+public:
+    bool IsCreated() const override { return true; }
+    bool Upload() override { return true; }
+    bool CreateEmpty(int w, int h) override
+    {
+        mWidth = w;
+        mHeight = h;
+        return true;
+    }
+    bool LoadDds(const char*, int, int) override { return false; }
+    bool LoadImage(const char* path, int w, int h) override
+    {
+        std::unique_ptr<uint32_t[]> bits;
+        int fw = 0, fh = 0;
+        if (!LoadImageBits(path, bits, &fw, &fh, false))
+            return false;
+        // A page must be exactly the size its atlas file gives.
+        EXPECT_EQ(fw, w) << path;
+        EXPECT_EQ(fh, h) << path;
+        mWidth = fw;
+        mHeight = fh;
+        mPixels.assign(bits.get(), bits.get() + size_t(fw) * size_t(fh));
+        mLoaded = true;
+        return true;
+    }
+
+    std::vector<uint32_t> mPixels;
+    bool mLoaded = false;
+};
+
+// An image that decodes its own file, or reads its region of a decoded atlas page.
+class DecodingImage : public Image {
+public:
+    bool Apply(int) override { return true; }
+    void Unload() override {}
+    bool IsTextureCurrent() const override { return mTextureCurrent; }
+    std::shared_ptr<ImageTexture> GetTexture() const override { return mTexture; }
+    bool SetTexture(std::shared_ptr<ImageTexture> texture) override
+    {
+        auto* decoded = dynamic_cast<DecodingTexture*>(texture.get());
+        mTexture = std::move(texture);
+        mTextureCurrent = decoded != nullptr && decoded->mLoaded;
+        return true;
+    }
+    bool LoadFromFile(const char* path, const char* alphaPath) override
+    {
+        int w = 0, h = 0;
+        std::unique_ptr<uint32_t[]> bits = LoadImageWithAlpha(path, alphaPath, &w, &h, false);
+        if (!bits)
+            return false;
+        auto texture = std::make_shared<DecodingTexture>();
+        texture->mWidth = w;
+        texture->mHeight = h;
+        texture->mPixels.assign(bits.get(), bits.get() + size_t(w) * size_t(h));
+        texture->mLoaded = true;
+        mTexture = texture;
+        ClearAtlasPlacement();
+        mWidth = w;
+        mHeight = h;
+        mTextureCurrent = true;
+        FinishLoad(std::string(), path);
+        return true;
+    }
+    bool Create(int w, int h) override
+    {
+        mWidth = w;
+        mHeight = h;
+        return true;
+    }
+    bool SetBits(int, int, const uint32_t*) override { return true; }
+    bool ReadPixels(int x, int y, int w, int h, uint32_t* out) override
+    {
+        auto* texture = dynamic_cast<DecodingTexture*>(mTexture.get());
+        if (texture == nullptr || x < 0 || y < 0 || x + w > texture->mWidth || y + h > texture->mHeight)
+            return false;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                out[size_t(j) * w + i] = texture->mPixels[size_t(y + j) * texture->mWidth + x + i];
+        return true;
+    }
+
+    std::shared_ptr<ImageTexture> mTexture;
+};
+
+class DecodingRenderer : public NullRenderer {
+public:
+    std::shared_ptr<Image> CreateImage() override { return std::make_shared<DecodingImage>(); }
+    std::shared_ptr<ImageTexture> CreateTexture() override { return std::make_shared<DecodingTexture>(); }
+};
+
+struct Strings {
+    void AddString(const std::string& key, const std::wstring& value) { mValues[key] = value; }
+    std::map<std::string, std::wstring> mValues;
+};
+
+// Mounts the two archives of bin/ as the game does, in a file layer of the test's own.
+class GameDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mPrevious = SetPakInterface(&mPak);
+        for (const char* name : {"Game.pak", "Game_en.pak"}) {
+            std::string error;
+            ASSERT_TRUE(mPak.AddPakFile(std::string(QM_BIN_DIR) + "/" + name, std::string(), &error))
+                << name << ": " << error;
+        }
+        mRm.SetAtlasTexturePath("properties/atlases/textures");
+        mRm.SetAtlasFilePath("");
+    }
+    void TearDown() override { SetPakInterface(mPrevious); }
+
+    // True when the name is an entry of the mounted archives (not a loose file).
+    bool InArchive(const std::string& name) const { return mPak.FindRecord(name) != nullptr; }
+
+    void LoadEverything()
+    {
+        for (const char* manifest : kManifests) {
+            ASSERT_TRUE(InArchive(manifest)) << manifest;
+            ASSERT_TRUE(mRm.LoadManifest(manifest)) << manifest << ": " << mRm.GetErrorText();
+        }
+        const size_t declared = mRm.GetImageMap().size();
+        for (const char* atlas : kAtlasFiles) {
+            ASSERT_TRUE(InArchive(atlas)) << atlas;
+            ASSERT_TRUE(mRm.LoadAtlasFile(atlas)) << atlas;
+        }
+        // An atlas entry whose path or id matched no manifest record would have declared a new one.
+        EXPECT_EQ(mRm.GetImageMap().size(), declared);
+    }
+
+    PakInterface mPak;
+    PakInterface* mPrevious = nullptr;
+    DecodingRenderer mRenderer;
+    ScopedAppRenderer mScoped{&mRenderer};
+    DSoundManager mSounds; // outlives the resource manager, which releases its sounds
+    ResourceManager mRm;
+};
+
+ImageRes* FindImage(ResourceManager& rm, const std::string& id)
+{
+    auto found = rm.GetImageMap().find(id);
+    return found == rm.GetImageMap().end() ? nullptr : static_cast<ImageRes*>(found->second.get());
+}
+
+} // namespace
+
+TEST_F(GameDataTest, EveryManifestAndAtlasFileLoads)
+{
+    LoadEverything();
+    for (const char* group : kGroups)
+        EXPECT_FALSE(mRm.GetGroupList(group).empty()) << group;
+    // Every page of every atlas file is in the archives and decodes at its stated size.
+    std::map<AtlasDesc*, std::string> pages;
+    for (const auto& entry : mRm.GetImageMap()) {
+        auto* record = static_cast<ImageRes*>(entry.second.get());
+        if (record->mAtlasInfo && record->mAtlasInfo->mDesc)
+            pages[record->mAtlasInfo->mDesc.get()] = record->mAtlasInfo->mDesc->mPath;
+    }
+    EXPECT_GE(pages.size(), 4u);
+    for (const auto& page : pages) {
+        EXPECT_TRUE(InArchive(page.second + ".png")) << page.second;
+        DecodingTexture texture;
+        EXPECT_TRUE(texture.Load(page.second.c_str(), page.first->mWidth, page.first->mHeight)) << page.second;
+    }
+}
+
+TEST_F(GameDataTest, EveryImageTheGameNamesLoadsFromTheArchives)
+{
+    LoadEverything();
+    int fromAtlas = 0;
+    int rotated = 0;
+    for (const char* id : kImages) {
+        SCOPED_TRACE(id);
+        ImageRes* record = FindImage(mRm, id);
+        ASSERT_NE(record, nullptr) << "not declared";
+        const bool inAtlas = record->mAtlasInfo != nullptr;
+        if (!inAtlas) {
+            EXPECT_TRUE(InArchive(record->mPath + ".png")) << record->mPath;
+        }
+        fromAtlas += inAtlas;
+        rotated += inAtlas && record->mAtlasInfo->mRotated;
+
+        Image* image = mRm.GetImage(id);
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->IsTextureCurrent());
+        EXPECT_GT(image->GetWidth(), 0.0f);
+        EXPECT_GT(image->GetHeight(), 0.0f);
+        EXPECT_EQ(image->mInAtlas, inAtlas);
+
+        // Upright pixels: a turned region read the wrong way would take in mostly empty page.
+        const int w = int(image->GetWidth());
+        const int h = int(image->GetHeight());
+        std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+        ASSERT_TRUE(image->GetBits(pixels.data(), int(pixels.size() * 4)));
+        size_t opaque = 0;
+        for (uint32_t p : pixels)
+            opaque += (p >> 24) == 0xFF;
+        EXPECT_GT(opaque * 4, pixels.size()) << "at least a quarter of the picture is its shape";
+    }
+    EXPECT_GE(fromAtlas, 5);
+    EXPECT_GE(rotated, 2);
+}
+
+TEST_F(GameDataTest, AtlasPicturesAreSharedAndTurnedAsDescribed)
+{
+    LoadEverything();
+    // Both loading screens draw one bar, stored turned on the title page.
+    ImageRes* title = FindImage(mRm, "IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR");
+    ImageRes* game = FindImage(mRm, "IMAGE_LOADING_SCREEN_LOAD_BAR");
+    ASSERT_TRUE(title && game && title->mAtlasInfo && game->mAtlasInfo);
+    EXPECT_EQ(title->mGroup, "TitleScreen");
+    for (const char* id : {"IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR", "IMAGE_GUI_CRUSH_LINE", "IMAGE_GUI_KESA_FULL"}) {
+        ImageRes* record = FindImage(mRm, id);
+        ASSERT_TRUE(record && record->mAtlasInfo) << id;
+        EXPECT_TRUE(record->mAtlasInfo->mRotated) << id;
+    }
+    Image* bar = mRm.GetImage("IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR");
+    EXPECT_EQ(mRm.GetImage("IMAGE_LOADING_SCREEN_LOAD_BAR"), bar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->GetWidth(), bar->GetHeight()) << "a bar lies flat once turned back";
+
+    // A plain bar and frame: every pixel of the filled bar is opaque when read back upright.
+    const int w = int(bar->GetWidth());
+    const int h = int(bar->GetHeight());
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    ASSERT_TRUE(bar->GetBits(pixels.data(), int(pixels.size() * 4)));
+    int transparent = 0;
+    for (uint32_t p : pixels)
+        transparent += (p >> 24) == 0;
+    EXPECT_EQ(transparent, 0);
+
+    // Each turned picture shows its 2x2 corner mark at the top left only, once turned back.
+    for (const char* id : {"IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR", "IMAGE_GUI_CRUSH_LINE", "IMAGE_GUI_KESA_FULL"}) {
+        SCOPED_TRACE(id);
+        Image* image = mRm.GetImage(id);
+        ASSERT_NE(image, nullptr);
+        const int iw = int(image->GetWidth());
+        const int ih = int(image->GetHeight());
+        std::vector<uint32_t> bits(size_t(iw) * size_t(ih));
+        ASSERT_TRUE(image->GetBits(bits.data(), int(bits.size() * 4)));
+        auto at = [&](int x, int y) { return bits[size_t(y) * iw + x]; };
+        EXPECT_EQ(at(0, 0), at(1, 1));
+        EXPECT_NE(at(0, 0), at(iw - 1, 0));
+        EXPECT_NE(at(0, 0), at(0, ih - 1));
+        EXPECT_NE(at(0, 0), at(iw - 1, ih - 1));
+        EXPECT_EQ(at(iw - 1, 0), at(0, ih - 1)) << "the other corners are the outline";
+    }
+}
+
+TEST_F(GameDataTest, GroupsLoadWithTheirSounds)
+{
+    ASSERT_TRUE(mSounds.Init());
+    mRm.SetSoundManager(&mSounds);
+    LoadEverything();
+    for (const char* group : {"TitleScreen", "CommonGame1", "LocalizedRes"})
+        EXPECT_TRUE(mRm.LoadGroup(group)) << group << ": " << mRm.GetErrorText();
+
+    bool sawOgg = false;
+    bool sawScrambled = false;
+    for (const char* id : kSounds) {
+        SCOPED_TRACE(id);
+        auto found = mRm.GetSoundMap().find(id);
+        ASSERT_NE(found, mRm.GetSoundMap().end()) << "not declared";
+        const std::string path = found->second->mPath;
+        const bool ogg = InArchive(path + ".ogg");
+        EXPECT_TRUE(ogg || InArchive(path + ".wav")) << path;
+        sawOgg = sawOgg || ogg;
+        if (!ogg) {
+            PakFile* file = PakFileOpen(path + ".wav", "rb");
+            ASSERT_NE(file, nullptr);
+            char head[48] = {};
+            PakFileRead(head, 1, sizeof head, file);
+            PakFileClose(file);
+            sawScrambled = sawScrambled || std::memcmp(head + 36, "xor ", 4) == 0;
+        }
+        const int soundId = mRm.GetSoundId(id);
+        ASSERT_GE(soundId, 0);
+        EXPECT_GT(mSounds.GetSoundSize(unsigned(soundId)), 1000u);
+    }
+    EXPECT_TRUE(sawOgg);
+    EXPECT_TRUE(sawScrambled);
+}
+
+TEST_F(GameDataTest, FontsAreDeclaredInTheirGroup)
+{
+    LoadEverything();
+    for (const char* id : kFonts) {
+        SCOPED_TRACE(id);
+        auto found = mRm.GetFontMap().find(id);
+        ASSERT_NE(found, mRm.GetFontMap().end()) << "not declared";
+        EXPECT_EQ(found->second->mGroup, "FontsRes");
+        const std::string path = found->second->mPath;
+        // Once the font writer makes the descriptor, its image sits beside it as "_<name>".
+        if (InArchive(path)) {
+            const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+            std::string name = path.substr(folder.size());
+            name.erase(name.rfind('.'));
+            EXPECT_TRUE(InArchive(folder + "_" + name + ".png")) << path;
+        }
+    }
+}
+
+TEST_F(GameDataTest, LocalizedPropertiesHoldTheTitle)
+{
+    for (const char* name : {"properties/localized/TeamNames.xml", "properties/localized/Common.xml"}) {
+        SCOPED_TRACE(name);
+        // Localized files come from the language archive only.
+        ASSERT_TRUE(InArchive(name));
+        const PakRecord* record = mPak.FindRecord(name);
+        ASSERT_NE(record, nullptr);
+        Strings strings;
+        PropertiesParser parser(&strings);
+        EXPECT_TRUE(parser.LoadFile(name)) << parser.GetErrorText();
+        EXPECT_FALSE(strings.mValues.empty());
+        if (std::string(name).find("Common") != std::string::npos) {
+            EXPECT_EQ(strings.mValues["TITLE_OF_THE_GAME"], L"Quillmere");
+        }
+    }
+    PakInterface mainOnly;
+    ASSERT_TRUE(mainOnly.AddPakFile(std::string(QM_BIN_DIR) + "/Game.pak"));
+    EXPECT_EQ(mainOnly.FindRecord("properties/localized/Common.xml"), nullptr);
+}
+
+TEST_F(GameDataTest, CursorImagesCarryTheirHotSpotsAndCells)
+{
+    LoadEverything();
+    // The cursor manager takes images up to 32 x 32 as hardware cursors and draws the rest itself.
+    struct Cursor {
+        const char* mId;
+        int mWidth, mHeight, mHotSpotX, mHotSpotY, mCols;
+    };
+    const Cursor cursors[] = {
+        {"IMAGE_GAME_CURSOR", 32, 32, 2, 2, 1},
+        {"IMAGE_HAND_CURSOR", 32, 32, 11, 4, 1},
+        {"IMAGE_DRAGGING_CURSOR", 32, 32, 15, 10, 1},
+        {"IMAGE_GAME_MAGNIFY_CURSOR", 48, 48, 18, 18, 1},
+        {"IMAGE_GAME_LEGS_CURSOR", 160, 40, 20, 36, 4},
+    };
+    for (const Cursor& c : cursors) {
+        SCOPED_TRACE(c.mId);
+        ImageRes* record = FindImage(mRm, c.mId);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->mHotSpotX, c.mHotSpotX);
+        EXPECT_EQ(record->mHotSpotY, c.mHotSpotY);
+        EXPECT_EQ(record->mCols, c.mCols);
+        EXPECT_EQ(record->mAnimation.mType, c.mCols > 1 ? ImageAnimation::kLoop : ImageAnimation::kNone);
+        Image* image = mRm.GetImage(c.mId);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetPixelWidth(), c.mWidth);
+        EXPECT_EQ(image->GetPixelHeight(), c.mHeight);
+    }
+}

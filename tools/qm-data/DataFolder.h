@@ -1,0 +1,49 @@
+// DataFolder: the files of the generated data folder, each destined for the main archive or the
+// language archive; written out as Game.pak and Game_en.pak, and optionally as loose folders.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+namespace DataGen {
+
+enum class Archive { Main, Localized };
+
+class DataFolder {
+public:
+    struct File {
+        Archive mArchive = Archive::Main;
+        std::string mPath; // "/" separators, as the game names it
+        std::vector<uint8_t> mData;
+    };
+
+    // Adds a file; false (and the error) when the path is empty or already taken.
+    bool Add(Archive archive, const std::string& path, std::vector<uint8_t> data);
+    bool AddText(Archive archive, const std::string& path, const std::string& text);
+
+    bool Has(const std::string& path) const;
+    const File* Find(const std::string& path) const;
+    const std::vector<File>& GetFiles() const { return mFiles; }
+    const std::string& GetError() const { return mError; }
+
+    // Writes "Game.pak" and "Game_en.pak" into the folder (created when missing).
+    bool WritePaks(const std::wstring& folder, std::string* error) const;
+    // Writes the files below folder + "/Game/" and folder + "/Game_en/", the layout of a
+    // development data folder.
+    bool WriteLoose(const std::wstring& folder, std::string* error) const;
+
+    static const char* ArchiveName(Archive archive) { return archive == Archive::Main ? "Game" : "Game_en"; }
+
+private:
+    static std::string Key(const std::string& path);
+
+    std::vector<File> mFiles;
+    std::map<std::string, size_t> mIndex; // lookup key -> position in mFiles
+    std::string mError;
+};
+
+} // namespace DataGen
+} // namespace Mivo

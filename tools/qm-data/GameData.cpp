@@ -1,0 +1,337 @@
+// The catalogue of the game's data and its generation: manifests, atlases with their pages,
+// placeholder images, sounds, fonts and the localized properties.
+#include "tools/qm-data/GameData.h"
+
+#include <map>
+
+#include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/Manifests.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Sounds.h"
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+const char* const kTextureFolder = "properties/atlases/textures";
+const char* const kImageFolder = "images";
+
+// Where an image goes: its own PNG file, or a region of an atlas page.
+enum class Placement { File, Atlas };
+
+struct ImageSpec {
+    std::vector<std::string> mIds; // more than one: the ids share one picture
+    std::string mGroup;
+    std::string mPath; // below "images/", without extension
+    int mWidth;
+    int mHeight;
+    Shape mShape;
+    Placement mPlacement;
+    std::string mAtlas; // atlas file, when in an atlas
+    int mPage = 1;
+    bool mRotated = false;
+    int mHotSpotX = 0;
+    int mHotSpotY = 0;
+    int mFrames = 1; // more than one: an animated strip of that many cells side by side
+};
+
+struct AtlasSpec {
+    std::string mFile;
+    int mPageWidth;
+    int mPageHeight;
+    bool mMeta;
+    Archive mArchive;
+};
+
+const char* const kTitleAtlas = "properties/atlases/TitleScreen_atlas.xml";
+const char* const kCommonAtlas = "properties/atlases/Common_atlas_1.xml";
+const char* const kLocalizedAtlas = "properties/atlases/LocalizedRes_atlas.xml";
+const char* const kFontsAtlas = "properties/atlases/FontsRes_atlas.xml";
+
+std::vector<AtlasSpec> Atlases()
+{
+    return {
+        {kTitleAtlas, 512, 512, false, Archive::Main},
+        {kCommonAtlas, 512, 512, false, Archive::Main},
+        {kLocalizedAtlas, 256, 256, true, Archive::Localized},
+        // The fonts bring their own images; the group's atlas has no pages yet.
+        {kFontsAtlas, 256, 256, false, Archive::Main},
+    };
+}
+
+// The images of the main manifest, by group.
+std::vector<ImageSpec> MainImages()
+{
+    const Placement F = Placement::File;
+    const Placement A = Placement::Atlas;
+    return {
+        // Shown before anything else: the loading screens of the title load.
+        {{"IMAGE_LOAD_SCR_LOGO_BRENNICK"}, "TitleScreen", "title/LogoBrennick", 1024, 768, Shape::Rectangle, F, ""},
+        {{"IMAGE_TITLE_LOAD_SCR_BCKG_WITH_LOGO"}, "TitleScreen", "title/TitleLoadingBackground", 1024, 768,
+         Shape::Rectangle, F, ""},
+        {{"IMAGE_BLACK_PIXEL"}, "TitleScreen", "title/BlackPixel", 4, 4, Shape::Rectangle, F, ""},
+        // Both loading screens use one bar and one frame.
+        {{"IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR", "IMAGE_LOADING_SCREEN_LOAD_BAR"}, "TitleScreen", "title/LoadBar", 400,
+         20, Shape::Bar, A, kTitleAtlas, 1, true},
+        {{"IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR_BORDER", "IMAGE_LOADING_SCREEN_LOAD_BAR_BORDER"}, "TitleScreen",
+         "title/LoadBarBorder", 416, 36, Shape::Frame, A, kTitleAtlas, 1, false},
+
+        {{"IMAGE_LOAD_SCR_BCKG_WITH_LOGO"}, "CommonGame1", "common/LoadingBackground", 1024, 768, Shape::Rectangle, F,
+         ""},
+        // Three cursors small enough for hardware cursors, one larger and one animated strip,
+        // both of which the game draws itself.
+        {{"IMAGE_GAME_CURSOR"}, "CommonGame1", "cursors/GameCursor", 32, 32, Shape::Arrow, F, "", 1, false, 2, 2},
+        {{"IMAGE_HAND_CURSOR"}, "CommonGame1", "cursors/HandCursor", 32, 32, Shape::Ellipse, F, "", 1, false, 11, 4},
+        {{"IMAGE_DRAGGING_CURSOR"}, "CommonGame1", "cursors/DraggingCursor", 32, 32, Shape::Diamond, F, "", 1, false,
+         15, 10},
+        {{"IMAGE_GAME_MAGNIFY_CURSOR"}, "CommonGame1", "cursors/MagnifyCursor", 48, 48, Shape::Ellipse, F, "", 1,
+         false, 18, 18},
+        {{"IMAGE_GAME_LEGS_CURSOR"}, "CommonGame1", "cursors/LegsCursor", 160, 40, Shape::Rectangle, F, "", 1, false,
+         20, 36, 4},
+        {{"IMAGE_GUI_CRUSH_LINE"}, "CommonGame1", "common/CrushLine", 240, 12, Shape::Bar, A, kCommonAtlas, 1, true},
+        {{"IMAGE_GUI_FRAME_CORNER_UPPER_RIGHT"}, "CommonGame1", "common/FrameCornerUpperRight", 48, 48,
+         Shape::Rectangle, A, kCommonAtlas, 1},
+        {{"IMAGE_GUI_FRAME_BORDER_UPPER"}, "CommonGame1", "common/FrameBorderUpper", 64, 48, Shape::Rectangle, A,
+         kCommonAtlas, 1},
+        {{"IMAGE_HINTHOLE"}, "CommonGame1", "common/HintHole", 160, 160, Shape::Ellipse, A, kCommonAtlas, 1},
+        {{"IMAGE_GUI_KESA_FULL"}, "CommonGame1", "common/KesaFull", 220, 440, Shape::Rectangle, A, kCommonAtlas, 2,
+         true},
+
+        // Pictures with words on them live in the language archive.
+        {{"IMAGE_GUI_MOUSE1"}, "LocalizedRes", "localized/Mouse1", 64, 64, Shape::Rectangle, A, kLocalizedAtlas, 1},
+        {{"IMAGE_GUI_MOUSE2"}, "LocalizedRes", "localized/Mouse2", 64, 64, Shape::Rectangle, A, kLocalizedAtlas, 1},
+        {{"IMAGE_GUI_MOUSE3"}, "LocalizedRes", "localized/Mouse3", 64, 64, Shape::Rectangle, A, kLocalizedAtlas, 1},
+        {{"IMAGE_GUI_POINTING_FRAME"}, "LocalizedRes", "localized/PointingFrame", 120, 40, Shape::Frame, A,
+         kLocalizedAtlas, 1, true},
+        {{"IMAGE_ARROW"}, "LocalizedRes", "localized/Arrow", 48, 24, Shape::Arrow, A, kLocalizedAtlas, 1},
+    };
+}
+
+// The images of the manifest loaded when the game initialises.
+std::vector<ImageSpec> SecondImages()
+{
+    const Placement F = Placement::File;
+    return {
+        {{"IMAGE_TROP_OK_SIGN"}, "TrophiesRes", "trophies/OkSign", 48, 48, Shape::Ellipse, F, ""},
+        {{"IMAGE_TROP_FAIL_SIGN"}, "TrophiesRes", "trophies/FailSign", 48, 48, Shape::Diamond, F, ""},
+        {{"IMAGE_TROP_BAR"}, "TrophiesRes", "trophies/Bar", 300, 20, Shape::Bar, F, ""},
+        {{"IMAGE_TROP_BAR_BKG"}, "TrophiesRes", "trophies/BarBackground", 308, 28, Shape::Frame, F, ""},
+    };
+}
+
+struct SoundSpec {
+    const char* mId;
+    enum Format { Wav, Ogg, ScrambledWav } mFormat;
+};
+
+// Sounds of the scene base and the front end; a few as Ogg, one scrambled WAVE.
+const SoundSpec kSounds[] = {
+    {"SND_COMMON_HINT", SoundSpec::Ogg},
+    {"SND_COMMON_CLICK", SoundSpec::Wav},
+    {"SND_COMMON_MENUCLICK", SoundSpec::Wav},
+    {"SND_COMMON_GUI_OVER", SoundSpec::ScrambledWav},
+    {"SND_COMMON_HO_START", SoundSpec::Ogg},
+    {"SND_COMMON_HO_FINISH", SoundSpec::Wav},
+    {"SND_COMMON_HMMM_01", SoundSpec::Wav},
+    {"SND_COMMON_HMMM_02", SoundSpec::Wav},
+    {"SND_COMMON_NEXT_LOCATION", SoundSpec::Ogg},
+    {"SND_COMMON_MINIGAME_PTR", SoundSpec::Wav},
+    {"SND_COMMON_LOCATION_PTR", SoundSpec::Wav},
+};
+
+const int kSoundRate = 22050;
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+    return false;
+}
+
+Archive ArchiveOfGroup(const std::string& group)
+{
+    return group == "LocalizedRes" ? Archive::Localized : Archive::Main;
+}
+
+// Declares the images group by group (in first-seen order) and paints their pictures into
+// files or atlas entries.
+bool AddImages(const std::vector<ImageSpec>& images, ManifestWriter& manifest, DataFolder& out,
+               std::map<std::string, AtlasBuilder>& atlases, std::string* error)
+{
+    std::vector<std::string> groups;
+    for (const ImageSpec& image : images) {
+        bool seen = false;
+        for (const std::string& g : groups)
+            seen = seen || g == image.mGroup;
+        if (!seen)
+            groups.push_back(image.mGroup);
+    }
+    for (const std::string& group : groups) {
+        manifest.BeginSection(group, kImageFolder);
+        for (const ImageSpec& image : images) {
+            if (image.mGroup != group)
+                continue;
+            const std::string path = std::string(kImageFolder) + "/" + image.mPath;
+            ManifestWriter::Attributes extra;
+            if (image.mHotSpotX != 0 || image.mHotSpotY != 0) {
+                extra.emplace_back("HotSpotX", std::to_string(image.mHotSpotX));
+                extra.emplace_back("HotSpotY", std::to_string(image.mHotSpotY));
+            }
+            if (image.mFrames > 1) {
+                extra.emplace_back("cols", std::to_string(image.mFrames));
+                extra.emplace_back("rows", "1");
+                extra.emplace_back("anim", "loop");
+                extra.emplace_back("framedelay", "10");
+            }
+            for (const std::string& id : image.mIds)
+                manifest.Add("Image", id, path, extra);
+
+            PixelBuffer picture = image.mIds.front() == "IMAGE_BLACK_PIXEL"
+                                      ? PixelBuffer(image.mWidth, image.mHeight, 0xFF000000u)
+                                      : PaintPlaceholder(image.mWidth, image.mHeight, image.mShape, image.mIds);
+            if (image.mPlacement == Placement::File) {
+                if (!out.Add(ArchiveOfGroup(group), path + ".png", EncodePng(picture)))
+                    return Fail(error, out.GetError());
+                continue;
+            }
+            auto atlas = atlases.find(image.mAtlas);
+            if (atlas == atlases.end())
+                return Fail(error, "no atlas " + image.mAtlas + " for " + image.mIds.front());
+            AtlasEntry entry;
+            entry.mIds = image.mIds;
+            entry.mPath = path;
+            entry.mPicture = std::move(picture);
+            entry.mRotated = image.mRotated;
+            atlas->second.Add(image.mPage, std::move(entry));
+        }
+    }
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+    return true;
+}
+
+bool AddSounds(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    manifest.BeginSection("CommonGame1", "sounds");
+    for (const SoundSpec& sound : kSounds) {
+        const std::string path = std::string("sounds/") + sound.mId;
+        manifest.Add("Sound", sound.mId, path);
+        const std::vector<int16_t> tone = MakeTone(PitchFor(sound.mId), 0.25, kSoundRate);
+        std::vector<uint8_t> bytes;
+        std::string file = path;
+        switch (sound.mFormat) {
+        case SoundSpec::Ogg:
+            bytes = EncodeOgg(tone, kSoundRate);
+            file += ".ogg";
+            break;
+        case SoundSpec::ScrambledWav:
+            bytes = EncodeWav(tone, kSoundRate, 0x5A);
+            file += ".wav";
+            break;
+        case SoundSpec::Wav:
+            bytes = EncodeWav(tone, kSoundRate);
+            file += ".wav";
+            break;
+        }
+        if (bytes.empty())
+            return Fail(error, std::string("cannot encode ") + sound.mId);
+        if (!out.Add(Archive::Main, file, std::move(bytes)))
+            return Fail(error, out.GetError());
+    }
+    return true;
+}
+
+bool AddProperties(DataFolder& out, std::string* error)
+{
+    const PropertyRows common = {
+        {"TITLE_OF_THE_GAME", "Quillmere"},
+    };
+    const PropertyRows team = {
+        {"TEAM_STUDIO", "Brennick"},
+        {"TEAM_PROGRAMMING", "The Quillmere programmers"},
+        {"TEAM_ART", "Placeholder art made by qm-data"},
+        {"TEAM_SOUND", "Placeholder tones made by qm-data"},
+    };
+    if (!out.AddText(Archive::Localized, "properties/localized/Common.xml", WorkbookXml("Common", common)) ||
+        !out.AddText(Archive::Localized, "properties/localized/TeamNames.xml", WorkbookXml("TeamNames", team)))
+        return Fail(error, out.GetError());
+    return true;
+}
+
+bool AddManifest(DataFolder& out, const std::string& path, const ManifestWriter& manifest, std::string* error)
+{
+    if (!out.AddText(Archive::Main, path, manifest.Xml()))
+        return Fail(error, out.GetError());
+    return true;
+}
+
+} // namespace
+
+std::vector<FontSpec> GameFonts()
+{
+    return {
+        MakeFontSpec("FONT_DEFAULT", "Default", 2),
+        MakeFontSpec("FONT_HINT_FONT", "HintFont", 2),
+        MakeFontSpec("FONT_HIDDEN_LIST", "HiddenList", 2),
+        MakeFontSpec("FONT_ITEM_COUNT", "ItemCount", 1),
+        // The front end's and the minigames' fonts.
+        MakeFontSpec("FONT_NOTEBOOK_BOOKMARKS", "NotebookBookmarks", 2),
+        MakeFontSpec("FONT_NOTEBOOK_TEXT", "NotebookText", 2),
+        MakeFontSpec("FONT_PLAYER_NAME_CHOOSE", "PlayerNameChoose", 2),
+        MakeFontSpec("FONT_PLYER_NAME_TYPE", "PlayerNameType", 2),
+        MakeFontSpec("FONT_TROPHY_FONT", "TrophyFont", 2),
+        MakeFontSpec("FONT_TROPHY_LARGE_FONT", "TrophyLargeFont", 3),
+        MakeFontSpec("FONT_TROPHY_LIST_FONT", "TrophyListFont", 1),
+        MakeFontSpec("FONT_DUNGEON_RIDDLE_ANSWER", "DungeonRiddleAnswer", 2),
+        MakeFontSpec("FONT_DUNGEON_RIDDLE_QUESTION", "DungeonRiddleQuestion", 2),
+    };
+}
+
+bool BuildGameData(DataFolder& out, std::string* error)
+{
+    std::map<std::string, AtlasBuilder> atlases;
+    for (const AtlasSpec& spec : Atlases())
+        atlases.emplace(spec.mFile, AtlasBuilder(spec.mFile, kTextureFolder, spec.mPageWidth, spec.mPageHeight, spec.mMeta));
+
+    // The four manifests of start-up, in the order the game loads them, then the one of
+    // the game's initialisation.
+    ManifestWriter main;
+    if (!AddImages(MainImages(), main, out, atlases, error) ||
+        !AddManifest(out, "properties/KesaVoran_res.xml", main, error))
+        return false;
+
+    ManifestWriter fonts;
+    fonts.BeginSection("FontsRes", "fonts");
+    const std::vector<FontSpec> fontSpecs = GameFonts();
+    for (const FontSpec& font : fontSpecs)
+        fonts.Add("Font", font.mId, font.mDescriptorPath);
+    if (!fonts.GetError().empty())
+        return Fail(error, fonts.GetError());
+    if (!AddManifest(out, "properties/KesaVoran_res_fonts.xml", fonts, error) || !WriteFonts(out, fontSpecs, error))
+        return false;
+
+    // No minigame has a background yet; the manifest is read all the same.
+    ManifestWriter backgrounds;
+    if (!AddManifest(out, "properties/KesaVoran_res_mgBackgr.xml", backgrounds, error))
+        return false;
+
+    ManifestWriter sounds;
+    if (!AddSounds(sounds, out, error) || !AddManifest(out, "properties/KesaVoran_res_sounds.xml", sounds, error))
+        return false;
+
+    ManifestWriter second;
+    if (!AddImages(SecondImages(), second, out, atlases, error) ||
+        !AddManifest(out, "properties/2DGame_res2.xml", second, error))
+        return false;
+
+    for (const AtlasSpec& spec : Atlases()) {
+        if (!atlases.at(spec.mFile).Write(out, spec.mArchive, error))
+            return false;
+    }
+    return AddProperties(out, error);
+}
+
+} // namespace DataGen
+} // namespace Mivo

@@ -1,0 +1,17 @@
+// Property workbooks: key and value rows in the spreadsheet XML layout the game reads.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Mivo {
+namespace DataGen {
+
+using PropertyRows = std::vector<std::pair<std::string, std::string>>; // key, UTF-8 value
+
+// A workbook with one worksheet holding the rows, in order.
+std::string WorkbookXml(const std::string& sheetName, const PropertyRows& rows);
+
+} // namespace DataGen
+} // namespace Mivo
