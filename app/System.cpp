@@ -13,6 +13,7 @@
 #include "app/Utils.h"
 #include "app/WinServices.h"
 #include "graphics/Renderer.h"
+#include "graphics/SimpleFont.h"
 #include "resources/ResourceManager.h"
 #include "sound/SoundManager.h"
 
@@ -38,6 +39,11 @@ void SystemAppSize(int& width, int& height) {
         width = 1024;
         height = 768;
     }
+}
+
+bool AppHasScreenImage() {
+    std::shared_ptr<IApplication> app = System::GetApplication();
+    return app && app->HasScreenImage();
 }
 
 bool AppIsUpdatingScreens() {
@@ -105,8 +111,13 @@ void System::InstallHooks() {
     SetAppSizeSource(&SystemAppSize);
     if (auto services = std::dynamic_pointer_cast<WinServices>(mOSServices))
         services->SetBusyQuery(&AppIsUpdatingScreens);
-    if (mResourceManager && mSound)
-        mResourceManager->SetSoundManager(mSound.get());
+    SimpleFont::SetScreenImageQuery(&AppHasScreenImage);
+    if (mResourceManager) {
+        // Fonts are bitmap fonts from their descriptor files.
+        InstallBitmapFontFactory(*mResourceManager);
+        if (mSound)
+            mResourceManager->SetSoundManager(mSound.get());
+    }
 }
 
 int System::Main(int argc, char** argv, int profileArgument) {
