@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 namespace Mivo {
 
@@ -387,6 +388,28 @@ ScopedAppRenderer::ScopedAppRenderer(Renderer* renderer)
 ScopedAppRenderer::~ScopedAppRenderer() {
     gScopedRenderer = mPrevious;
     SetRendererSource(mPreviousSource);
+}
+
+std::string DescribeFill(const std::string& call) {
+    const size_t open = call.find('[');
+    const size_t close = call.find(']');
+    std::vector<float> values;
+    size_t pos = open + 1;
+    while (pos < close) {
+        size_t end = call.find(',', pos);
+        if (end > close)
+            end = close;
+        values.push_back(std::stof(call.substr(pos, end - pos)));
+        pos = end + 1;
+    }
+    size_t comma = call.find(',', close + 2);
+    const float w = std::stof(call.substr(close + 2, comma - close - 2));
+    size_t comma2 = call.find(',', comma + 1);
+    const float h = std::stof(call.substr(comma + 1, comma2 - comma - 1));
+    const std::string colour = call.substr(comma2 + 1, call.size() - comma2 - 2);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "fill %g,%g,%g,%g %s", values[6] - w / 2, values[7] - h / 2, w, h, colour.c_str());
+    return buf;
 }
 
 } // namespace Mivo

@@ -150,4 +150,8 @@ private:
     RendererSourceFn mPreviousSource;
 };
 
+// A recorded "FillRectTransformed([m0,...,m8],w,h,colour)" as "fill x,y,w,h colour" (the matrix
+// holds the centre), for tests of controls that fill rectangles.
+std::string DescribeFill(const std::string& call);
+
 } // namespace Mivo
