@@ -36,6 +36,22 @@ int BaseObjectTable::FindFreeSlot()
     return -1;
 }
 
+int BaseObjectTable::Insert(BaseObject* object)
+{
+    const int index = FindFreeSlot();
+    if (index >= 0)
+        gSlots[index] = object;
+    return index;
+}
+
+bool BaseObjectTable::InsertAt(int index, BaseObject* object)
+{
+    if (!InRange(index) || gSlots[index] != nullptr)
+        return false;
+    gSlots[index] = object;
+    return true;
+}
+
 bool BaseObjectTable::ClearSlotIf(int index, const BaseObject* object)
 {
     if (!InRange(index) || gSlots[index] != object)

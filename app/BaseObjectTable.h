@@ -19,6 +19,14 @@ public:
     // The lowest-numbered empty slot, -1 when all are taken.
     static int FindFreeSlot();
 
+    // A new named object's slot: the lowest-numbered empty one, which it now holds;
+    // -1 (nothing stored) when all are taken.
+    static int Insert(BaseObject* object);
+
+    // A loaded object's saved slot; false (nothing stored) when the index is outside
+    // 0..255 or the slot already holds an object, which the loader treats as a broken save.
+    static bool InsertAt(int index, BaseObject* object);
+
     // Empties the slot only when it still holds this object.
     static bool ClearSlotIf(int index, const BaseObject* object);
 };

@@ -1,6 +1,7 @@
 // Free operating-system functions, carried out by the platform layer; disk paths cross it as UTF-8.
 #include "app/OSFunctions.h"
 
+#include "app/Utils.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -50,24 +51,16 @@ std::wstring GetExecutablePath()
 
 std::wstring GetExecutableName()
 {
-    std::wstring name = GetExecutablePath();
-    const size_t slash = name.find_last_of(L"/\\");
-    if (slash != std::wstring::npos)
-        name.erase(0, slash + 1);
-    const size_t dot = name.rfind(L'.');
-    if (dot != std::wstring::npos)
-        name.erase(dot);
-    return name;
+    return GetFileName(GetExecutablePath(), true);
 }
 
 std::wstring GetExecutableFolder()
 {
     const std::wstring path = GetExecutablePath();
-    const size_t slash = path.find_last_of(L"/\\");
-    if (slash == std::wstring::npos)
-        return std::wstring();
     // The executable in the root folder keeps its "/".
-    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+    if (path.size() > 1 && path[0] == L'/' && path.find_first_of(L"/\\", 1) == std::wstring::npos)
+        return L"/";
+    return GetPathDir(path, false);
 }
 
 std::wstring QueryAppDataFolder()

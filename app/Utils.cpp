@@ -398,8 +398,11 @@ std::wstring GetRelativePath(const std::wstring& base, const std::wstring& targe
         return std::wstring();
 
     // Back to the last separator of the target at or before the first difference;
-    // without one the whole target is kept.
+    // without one the whole target is kept. A target separator at the difference closes
+    // no shared folder while the base's name goes on there (a\ab\ against a\a\x).
     size_t from = std::min(common, target.size() - 1);
+    if (from == common && common > 0 && common < base.size() && !IsSep(base[common]))
+        --from;
     size_t sep = target.find_last_of(L"\\/", from);
     size_t start = sep == std::wstring::npos ? 0 : sep + 1;
 

@@ -208,19 +208,18 @@ std::unique_ptr<Image> DecodeImageData(Reader& in, const uint32_t (&globalPalett
         }
         firstChar = suffix[code];
         stack[sp++] = uint8_t(firstChar);
-        const bool tableFull = nextFree >= kMaxCodes;
-        if (!tableFull) {
+        // A full table takes no new entries until the encoder sends a clear code (a "deferred
+        // clear"); the codes in between are still valid and decode as usual.
+        if (nextFree < kMaxCodes) {
             prefix[nextFree] = uint16_t(previous);
             suffix[nextFree] = uint8_t(firstChar);
             ++nextFree;
             if (nextFree % (1 << codeSize) == 0 && nextFree < kMaxCodes)
                 ++codeSize;
-            previous = incoming;
         }
+        previous = incoming;
         while (sp > 0)
             sink.Put(palette[stack[--sp]]);
-        if (tableFull)
-            break;
     }
     // Pixels the stream never reached stay transparent black.
     return image;

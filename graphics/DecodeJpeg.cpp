@@ -97,7 +97,7 @@ bool ReadJpeg(JpegRead& r)
     const int components = cinfo.output_components;
     if (!IsSaneImageSize(cinfo.output_width, cinfo.output_height) || components < 1)
         return false;
-    // Colour output is read as three bytes a pixel, so a line must hold at least that.
+    // Colour output takes three samples a pixel, so a pixel must hold at least that.
     if (components != 1 && components < 3)
         return false;
 
@@ -116,7 +116,8 @@ bool ReadJpeg(JpegRead& r)
                 out[x] = 0xFF000000u | v << 16 | v << 8 | v;
             }
         } else {
-            for (int x = 0; x < width; ++x, p += 3)
+            // The first three samples of each pixel; a four-sample (CMYK) line still keeps its columns.
+            for (int x = 0; x < width; ++x, p += components)
                 out[x] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
         }
     }

@@ -164,6 +164,15 @@ DrawImageParams Graphics::MakeParams(int extraFlags) const {
     return params;
 }
 
+// A source rectangle in pixels drawn at the given size.
+DrawImageParams Graphics::MakeRegionParams(float w, float h, const TRect<float>& src) const {
+    DrawImageParams params = MakeParams(DRAWIMAGE_WIDTH | DRAWIMAGE_HEIGHT | DRAWIMAGE_SRC_PIXELS);
+    params.mWidth = w;
+    params.mHeight = h;
+    params.mSrcRect = src;
+    return params;
+}
+
 void Graphics::DrawImage(Image* image, float x, float y) {
     if (image == nullptr)
         return;
@@ -174,20 +183,14 @@ void Graphics::DrawImage(Image* image, float x, float y) {
 void Graphics::DrawImageRegion(Image* image, float x, float y, const TRect<float>& src) {
     if (image == nullptr)
         return;
-    DrawImageParams params = MakeParams(DRAWIMAGE_WIDTH | DRAWIMAGE_HEIGHT | DRAWIMAGE_SRC_PIXELS);
-    params.mWidth = src.mWidth;
-    params.mHeight = src.mHeight;
-    params.mSrcRect = src;
+    const DrawImageParams params = MakeRegionParams(src.mWidth, src.mHeight, src);
     SubmitImage(image, mTransX + x, mTransY + y, &params);
 }
 
 void Graphics::DrawImageRect(Image* image, const TRect<float>& dest, const TRect<float>& src) {
     if (image == nullptr)
         return;
-    DrawImageParams params = MakeParams(DRAWIMAGE_WIDTH | DRAWIMAGE_HEIGHT | DRAWIMAGE_SRC_PIXELS);
-    params.mWidth = dest.mWidth;
-    params.mHeight = dest.mHeight;
-    params.mSrcRect = src;
+    const DrawImageParams params = MakeRegionParams(dest.mWidth, dest.mHeight, src);
     SubmitImage(image, mTransX + dest.mX, mTransY + dest.mY, &params);
 }
 
@@ -211,10 +214,7 @@ void Graphics::DrawImageRegionTransformed(Image* image, const MivoTransform2D& t
                                           float y) {
     if (image == nullptr)
         return;
-    DrawImageParams params = MakeParams(DRAWIMAGE_WIDTH | DRAWIMAGE_HEIGHT | DRAWIMAGE_SRC_PIXELS);
-    params.mWidth = src.mWidth;
-    params.mHeight = src.mHeight;
-    params.mSrcRect = src;
+    const DrawImageParams params = MakeRegionParams(src.mWidth, src.mHeight, src);
     SubmitImageMatrix(image, t.GetMatrix() * MivoMatrix3::MakeTranslation(mTransX + x, mTransY + y), &params);
 }
 

@@ -122,6 +122,7 @@ protected:
     // The renderer when state changes are to be sent now, else null.
     Renderer* ImmediateRenderer();
     DrawImageParams MakeParams(int extraFlags) const;
+    DrawImageParams MakeRegionParams(float w, float h, const TRect<float>& src) const;
 
     std::vector<GraphicsState> mStateStack;
 };

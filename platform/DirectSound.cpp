@@ -140,57 +140,35 @@ public:
 
     HResult SetVolume(int32_t volume) override
     {
-        if (!(mFlags & DSBCAPS_CTRLVOLUME))
-            return DSERR_INVALIDCALL;
-        if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX)
-            return DSERR_INVALIDPARAM;
-        mMixer->SetVolume(*mVoice, volume);
-        return DS_OK;
+        HResult hr = CheckControl(DSBCAPS_CTRLVOLUME, volume >= DSBVOLUME_MIN && volume <= DSBVOLUME_MAX);
+        if (!Failed(hr))
+            mMixer->SetVolume(*mVoice, volume);
+        return hr;
     }
 
-    HResult GetVolume(int32_t* volume) override
-    {
-        if (!volume)
-            return DSERR_INVALIDPARAM;
-        *volume = mMixer->GetVolume(*mVoice);
-        return DS_OK;
-    }
+    HResult GetVolume(int32_t* volume) override { return Answer(volume, mMixer->GetVolume(*mVoice)); }
 
     HResult SetPan(int32_t pan) override
     {
-        if (!(mFlags & DSBCAPS_CTRLPAN))
-            return DSERR_INVALIDCALL;
-        if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT)
-            return DSERR_INVALIDPARAM;
-        mMixer->SetPan(*mVoice, pan);
-        return DS_OK;
+        HResult hr = CheckControl(DSBCAPS_CTRLPAN, pan >= DSBPAN_LEFT && pan <= DSBPAN_RIGHT);
+        if (!Failed(hr))
+            mMixer->SetPan(*mVoice, pan);
+        return hr;
     }
 
-    HResult GetPan(int32_t* pan) override
-    {
-        if (!pan)
-            return DSERR_INVALIDPARAM;
-        *pan = mMixer->GetPan(*mVoice);
-        return DS_OK;
-    }
+    HResult GetPan(int32_t* pan) override { return Answer(pan, mMixer->GetPan(*mVoice)); }
 
     HResult SetFrequency(uint32_t frequency) override
     {
-        if (!(mFlags & DSBCAPS_CTRLFREQUENCY))
-            return DSERR_INVALIDCALL;
-        if (frequency != 0 && (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX))
-            return DSERR_INVALIDPARAM;
-        mMixer->SetFrequency(*mVoice, frequency);
-        return DS_OK;
+        // 0 restores the buffer's own rate.
+        HResult hr = CheckControl(DSBCAPS_CTRLFREQUENCY,
+                                  frequency == 0 || (frequency >= DSBFREQUENCY_MIN && frequency <= DSBFREQUENCY_MAX));
+        if (!Failed(hr))
+            mMixer->SetFrequency(*mVoice, frequency);
+        return hr;
     }
 
-    HResult GetFrequency(uint32_t* frequency) override
-    {
-        if (!frequency)
-            return DSERR_INVALIDPARAM;
-        *frequency = mMixer->GetFrequency(*mVoice);
-        return DS_OK;
-    }
+    HResult GetFrequency(uint32_t* frequency) override { return Answer(frequency, mMixer->GetFrequency(*mVoice)); }
 
     // The duplicate shares the samples and starts stopped at the start, with
     // the original's volume, pan and frequency.
@@ -209,6 +187,23 @@ public:
 
 private:
     ~SoftSoundBuffer() override { mMixer->RemoveVoice(mVoice); }
+
+    // A control works only when the buffer was created with its flag.
+    HResult CheckControl(uint32_t flag, bool inRange) const
+    {
+        if (!(mFlags & flag))
+            return DSERR_INVALIDCALL;
+        return inRange ? DS_OK : DSERR_INVALIDPARAM;
+    }
+
+    template <typename T>
+    static HResult Answer(T* out, T value)
+    {
+        if (!out)
+            return DSERR_INVALIDPARAM;
+        *out = value;
+        return DS_OK;
+    }
 
     SampleData& Data() { return *mVoice->GetData(); }
 

@@ -178,6 +178,10 @@ public:
         glTexCoordPointer(size, type, stride, pointer);
     }
     void DrawArrays(GlEnumValue mode, int first, int count) override { glDrawArrays(mode, first, count); }
+    void GetTexLevelParameteriv(GlEnumValue target, int level, GlEnumValue name, int* value) override
+    {
+        glGetTexLevelParameteriv(target, level, name, value);
+    }
     void ReadPixels(int x, int y, int w, int h, void* rgba) override
     {
         glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

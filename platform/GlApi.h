@@ -94,6 +94,8 @@ constexpr GlEnumValue FRAMEBUFFER_UNSUPPORTED = 0x8CDD;
 constexpr GlEnumValue DEPTH_COMPONENT24 = 0x81A6;
 constexpr GlEnumValue COLOR_BUFFER_BIT = 0x4000;
 constexpr GlEnumValue DEPTH_BUFFER_BIT = 0x0100;
+constexpr GlEnumValue INVALID_OPERATION = 0x0502;
+constexpr GlEnumValue TEXTURE_COMPRESSED_IMAGE_SIZE = 0x86A0;
 } // namespace GlEnum
 
 // The seventeen extension entry points, in the order the renderer resolves them.
@@ -160,6 +162,7 @@ public:
     virtual void ColorPointer(int size, GlEnumValue type, int stride, const void* pointer) = 0;
     virtual void TexCoordPointer(int size, GlEnumValue type, int stride, const void* pointer) = 0;
     virtual void DrawArrays(GlEnumValue mode, int first, int count) = 0;
+    virtual void GetTexLevelParameteriv(GlEnumValue target, int level, GlEnumValue name, int* value) = 0;
     // Reads bytes R, G, B, A of the current frame buffer, rows bottom-up as GL gives them.
     virtual void ReadPixels(int x, int y, int w, int h, void* rgba) = 0;
     virtual void Finish() = 0;

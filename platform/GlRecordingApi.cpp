@@ -1,6 +1,7 @@
 // The recording stand-in for OpenGL: every call becomes a text line; queries answer from its settings.
 #include "platform/GlRecordingApi.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -200,8 +201,25 @@ void GlRecordingApi::DrawArrays(GlEnumValue mode, int first, int count)
 {
     Record("DrawArrays(0x%x,%d,%d)", mode, first, count);
 }
-void GlRecordingApi::ReadPixels(int, int, int w, int h, void* rgba)
+GlEnumValue GlRecordingApi::GetError()
 {
+    if (mErrors.empty())
+        return GlEnum::NO_ERROR_;
+    const GlEnumValue error = mErrors.front();
+    mErrors.pop_front();
+    return error;
+}
+
+void GlRecordingApi::GetTexLevelParameteriv(GlEnumValue, int level, GlEnumValue name, int* value)
+{
+    Record("GetTexLevelParameteriv(%d,0x%x)", level, name);
+    const auto it = mTexLevelParameters.find(name);
+    *value = it != mTexLevelParameters.end() ? it->second : 0;
+}
+
+void GlRecordingApi::ReadPixels(int x, int y, int w, int h, void* rgba)
+{
+    Record("ReadPixels(%d,%d,%d,%d)", x, y, w, h);
     std::memset(rgba, 0, size_t(w) * size_t(h) * 4);
 }
 
@@ -215,17 +233,23 @@ void GlRecordingApi::CompressedTexImage2D(GlEnumValue, int, GlEnumValue, int w, 
 {
     Record("CompressedTexImage2D(%d,%d,%d)", w, h, size);
 }
-void GlRecordingApi::GetCompressedTexImage(GlEnumValue, int, void*) { Record("GetCompressedTexImage()"); }
+void GlRecordingApi::GetCompressedTexImage(GlEnumValue, int, void* data)
+{
+    Record("GetCompressedTexImage()");
+    const auto it = mTexLevelParameters.find(GlEnum::TEXTURE_COMPRESSED_IMAGE_SIZE);
+    const size_t reported = it != mTexLevelParameters.end() ? size_t(std::max(it->second, 0)) : 0;
+    std::memcpy(data, mCompressedImage.data(), std::min(reported, mCompressedImage.size()));
+}
 void GlRecordingApi::GenFramebuffers(int count, unsigned int* names)
 {
     for (int i = 0; i < count; ++i)
-        names[i] = 100 + unsigned(i);
+        names[i] = mNextFramebuffer++;
     Record("GenFramebuffers(%d)", count);
 }
 void GlRecordingApi::GenRenderbuffers(int count, unsigned int* names)
 {
     for (int i = 0; i < count; ++i)
-        names[i] = 200 + unsigned(i);
+        names[i] = mNextRenderbuffer++;
     Record("GenRenderbuffers(%d)", count);
 }
 void GlRecordingApi::DeleteFramebuffers(int count, const unsigned int*) { Record("DeleteFramebuffers(%d)", count); }
@@ -239,7 +263,7 @@ void GlRecordingApi::RenderbufferStorage(GlEnumValue, GlEnumValue, int w, int h)
 GlEnumValue GlRecordingApi::CheckFramebufferStatus(GlEnumValue)
 {
     Record("CheckFramebufferStatus()");
-    return GlEnum::FRAMEBUFFER_COMPLETE;
+    return mFramebufferStatus;
 }
 void GlRecordingApi::FramebufferTexture2D(GlEnumValue, GlEnumValue, GlEnumValue, unsigned int texture, int)
 {

@@ -2,6 +2,7 @@
 // and answers queries from settings, so the renderer's state cache and start-up run without a driver.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -34,6 +35,15 @@ public:
     int mSwapInterval = 0;
     std::vector<std::string> mWarnings;
     unsigned int mNextTexture = 1;
+    unsigned int mNextFramebuffer = 100;
+    unsigned int mNextRenderbuffer = 200;
+    // Errors GetError answers, one per call, before it answers no error again.
+    std::deque<GlEnumValue> mErrors;
+    GlEnumValue mFramebufferStatus = GlEnum::FRAMEBUFFER_COMPLETE;
+    // Answers to GetTexLevelParameteriv, by parameter name.
+    std::map<GlEnumValue, int> mTexLevelParameters;
+    // Bytes GetCompressedTexImage writes (at most the reported compressed size).
+    std::vector<unsigned char> mCompressedImage;
 
     bool CreateContext(void* window, GlContextInfo& info) override;
     bool MakeCurrent(void* window, void* context) override;
@@ -47,7 +57,7 @@ public:
     void ShowWarning(const char* text) override;
 
     const char* GetString(GlEnumValue name) override;
-    GlEnumValue GetError() override { return GlEnum::NO_ERROR_; }
+    GlEnumValue GetError() override;
     void GetIntegerv(GlEnumValue name, int* values) override;
     void Enable(GlEnumValue cap) override;
     void Disable(GlEnumValue cap) override;
@@ -77,6 +87,7 @@ public:
     void ColorPointer(int size, GlEnumValue type, int stride, const void* pointer) override;
     void TexCoordPointer(int size, GlEnumValue type, int stride, const void* pointer) override;
     void DrawArrays(GlEnumValue mode, int first, int count) override;
+    void GetTexLevelParameteriv(GlEnumValue target, int level, GlEnumValue name, int* value) override;
     void ReadPixels(int x, int y, int w, int h, void* rgba) override;
     void Finish() override {}
 

@@ -2,6 +2,7 @@
 // with the one-second timer, signals and the other instance's notification, and the system cursor.
 #include "platform/SdlWindow.h"
 
+#include "platform/GlApi.h"
 #include "platform/SdlEvents.h"
 #include "platform/SdlVideo.h"
 #include "platform/Signals.h"
@@ -25,8 +26,11 @@ public:
         if (!EnsureVideo())
             return nullptr;
         Uint32 flags = SDL_WINDOW_HIDDEN;
-        if (openGL)
+        if (openGL) {
+            // The pixel format is fixed when the window is made; SDL needs video up before it takes these.
+            PrepareGlWindowAttributes();
             flags |= SDL_WINDOW_OPENGL;
+        }
         SDL_Window* window = SDL_CreateWindow(WideToUtf8(title).c_str(), x, y, w < 1 ? 1 : w, h < 1 ? 1 : h, flags);
         if (window == nullptr)
             return nullptr;

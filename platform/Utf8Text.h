@@ -6,7 +6,8 @@
 
 namespace Mivo::Platform {
 
-// Encodes each element as one character; invalid code points become U+FFFD.
+// Encodes each element as one character (a UTF-16 surrogate pair as the one character it
+// stands for); other invalid code points become U+FFFD.
 std::string WideToUtf8(const std::wstring& text);
 
 // Decodes UTF-8; malformed sequences become U+FFFD.

@@ -81,13 +81,13 @@ void PropertiesParser::ParseDocument()
     }
 }
 
-bool PropertiesParser::ParseContainer(const char* childName, bool (PropertiesParser::*child)())
+bool PropertiesParser::ParseContainer(const char* childName, const ChildReader& child)
 {
     XMLElement element;
     while (mXMLParser->NextElement(&element)) {
         switch (element.mKind) {
         case XMLElement::kStart:
-            if (CStringCompare(element, childName) ? !(this->*child)() : !Skip(element))
+            if (CStringCompare(element, childName) ? !child(element) : !Skip(element))
                 return false;
             break;
         case XMLElement::kEnd:
@@ -104,17 +104,17 @@ bool PropertiesParser::ParseContainer(const char* childName, bool (PropertiesPar
 
 bool PropertiesParser::ParseWorkbook()
 {
-    return ParseContainer("Worksheet", &PropertiesParser::ParseWorksheet);
+    return ParseContainer("Worksheet", [this](const XMLElement&) { return ParseWorksheet(); });
 }
 
 bool PropertiesParser::ParseWorksheet()
 {
-    return ParseContainer("Table", &PropertiesParser::ParseTable);
+    return ParseContainer("Table", [this](const XMLElement&) { return ParseTable(); });
 }
 
 bool PropertiesParser::ParseTable()
 {
-    return ParseContainer("Row", &PropertiesParser::ParseRow);
+    return ParseContainer("Row", [this](const XMLElement&) { return ParseRow(); });
 }
 
 bool PropertiesParser::ParseRow()
@@ -122,51 +122,22 @@ bool PropertiesParser::ParseRow()
     std::wstring key;
     std::wstring value;
     int cells = 0;
-    XMLElement element;
-    while (mXMLParser->NextElement(&element)) {
-        switch (element.mKind) {
-        case XMLElement::kStart:
-            if (CStringCompare(element, "Cell") && cells < 2) {
-                if (!ParseCell(cells == 0 ? key : value))
-                    return false;
-                ++cells;
-            } else if (!Skip(element)) {
-                return false;
-            }
-            break;
-        case XMLElement::kEnd:
-            if (!key.empty() && mSink)
-                mSink(Narrow(key), value);
-            return true;
-        case XMLElement::kText:
-            Fail("Element Not Expected '" + NameOf(element) + "'");
-            return false;
-        default:
-            break;
-        }
-    }
-    return false;
+    // The first two cells are key and value; later ones are passed over whole.
+    const bool ended = ParseContainer("Cell", [&](const XMLElement& cell) {
+        if (cells >= 2)
+            return Skip(cell);
+        return ParseCell(cells++ == 0 ? key : value);
+    });
+    if (!ended)
+        return false;
+    if (!key.empty() && mSink)
+        mSink(Narrow(key), value);
+    return true;
 }
 
 bool PropertiesParser::ParseCell(std::wstring& text)
 {
-    XMLElement element;
-    while (mXMLParser->NextElement(&element)) {
-        switch (element.mKind) {
-        case XMLElement::kStart:
-            if (CStringCompare(element, "Data") ? !ParseData(text) : !Skip(element))
-                return false;
-            break;
-        case XMLElement::kEnd:
-            return true;
-        case XMLElement::kText:
-            Fail("Element Not Expected '" + NameOf(element) + "'");
-            return false;
-        default:
-            break;
-        }
-    }
-    return false;
+    return ParseContainer("Data", [&](const XMLElement&) { return ParseData(text); });
 }
 
 bool PropertiesParser::ParseData(std::wstring& text)

@@ -38,7 +38,10 @@ private:
     void Fail(const std::string& message);
     void ParseDocument();
     // Each level answers false when reading must stop (a failure or the end of the data).
-    bool ParseContainer(const char* childName, bool (PropertiesParser::*child)());
+    // Reads one level: childName elements go to child, other elements are skipped whole,
+    // text fails, any end tag ends the level.
+    using ChildReader = std::function<bool(const XMLElement& element)>;
+    bool ParseContainer(const char* childName, const ChildReader& child);
     bool ParseWorkbook();
     bool ParseWorksheet();
     bool ParseTable();

@@ -242,8 +242,13 @@ bool ResourceManager::LoadImage(ImageRes* record, bool sameFileAlpha)
                 Renderer* renderer = GetAppRenderer();
                 texture = renderer ? renderer->CreateTexture() : nullptr;
                 if (texture) {
+                    // A page filled entry by entry from the images' own files waits for all of
+                    // them before it is uploaded.
+                    texture->SetRequestedVersion(page.mEntryCount);
                     loaded = LoadAtlasTexture(texture, page.mPath, page.mWidth, page.mHeight);
-                    if (!loaded)
+                    if (loaded)
+                        texture->SetLoadedVersion(page.mEntryCount);
+                    else
                         texture->Create(page.mWidth, page.mHeight);
                     record->mImage->SetTexture(texture);
                     page.mTexture = texture;
@@ -532,13 +537,8 @@ bool ResourceManager::LoadSound(SoundRes* record)
 {
     if (!record)
         return false;
-    if (!mSoundManager) {
-        // No sound system yet: the sound stays unloaded.
-        Fail(StrFormat("Failed to load sound: %s", record->mPath.c_str()));
-        record->mSoundId = -1;
-        return true;
-    }
-    int id = mSoundManager->GetFreeSoundId();
+    // Without a sound system there is no free slot: the game runs silent.
+    int id = mSoundManager ? mSoundManager->GetFreeSoundId() : -1;
     if (id < 0)
         return false;
     if (mSoundManager->LoadSound(static_cast<unsigned>(id), record->mPath)) {

@@ -62,13 +62,6 @@ void IntListAttribute(const XMLElement& element, const char* name, std::vector<i
     }
 }
 
-std::string WithoutTrailingSlash(const std::string& text)
-{
-    if (!text.empty() && (text.back() == '/' || text.back() == '\\'))
-        return text.substr(0, text.size() - 1);
-    return text;
-}
-
 } // namespace
 
 ResourceManager* GetGlobalResourceManager()
@@ -344,12 +337,12 @@ bool ResourceManager::ParseSetDefaults(XMLElement& element)
 {
     std::string value;
     if (element.GetAttribute("path", value)) {
-        mDefaultPath = WithoutTrailingSlash(value);
+        mDefaultPath = RemoveTrailingSlash(value);
         if (!mDefaultPath.empty())
             mDefaultPath += "/";
     }
     if (element.GetAttribute("idprefix", value))
-        mIdPrefix = WithoutTrailingSlash(value);
+        mIdPrefix = RemoveTrailingSlash(value);
     return true;
 }
 

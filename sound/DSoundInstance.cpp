@@ -4,6 +4,7 @@
 
 #include "platform/DirectSound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -58,7 +59,9 @@ void DSoundInstance::RehupVolume()
     if (!mBuffer)
         return;
     const float v = mVolume * mBaseVolume * mLevels->mEffectsVolume * mLevels->mMasterVolume * mLevels->mMuteFactor;
-    mBuffer->SetVolume(VolumeToDirectSound(v));
+    // The master and base volumes are not clamped: a product above 1 plays at full
+    // volume rather than being refused by the buffer, which would keep the old level.
+    mBuffer->SetVolume(std::min(VolumeToDirectSound(v), DSBVOLUME_MAX));
 }
 
 void DSoundInstance::Release()

@@ -2,9 +2,16 @@
 // animation timelines.
 #include "sound/TSoundXAudio.h"
 
+#include "app/System.h"
+#include "resources/ResourceManager.h"
 #include "sound/SoundManager.h"
 
 namespace Mivo {
+
+TSoundXAudio::TSoundXAudio(const std::string& resourceId)
+{
+    SetSound(resourceId);
+}
 
 TSoundXAudio::TSoundXAudio(SoundManager* manager, int soundId, const std::string& resourceId)
 {
@@ -46,6 +53,13 @@ void TSoundXAudio::Stop()
     if (mInstance)
         mInstance->Stop();
     mPlaying = 0;
+}
+
+void TSoundXAudio::SetSound(const std::string& resourceId)
+{
+    ResourceManager* resources = GetGlobalResourceManager();
+    const int soundId = resources ? resources->GetSoundId(resourceId) : -1;
+    SetSound(System::GetSoundManager().get(), soundId, resourceId);
 }
 
 void TSoundXAudio::SetSound(SoundManager* manager, int soundId, const std::string& resourceId)

@@ -14,6 +14,9 @@ class SoundManager;
 
 class TSoundXAudio : public TClipContent {
 public:
+    // Looks the sound up through the resource manager and takes an instance of
+    // it from the system's sound manager.
+    explicit TSoundXAudio(const std::string& resourceId);
     // Takes an instance of the sound from the manager; the resource id is kept
     // only when an instance was obtained.
     TSoundXAudio(SoundManager* manager, int soundId, const std::string& resourceId);
@@ -23,7 +26,6 @@ public:
 
     // A new content sharing the same instance.
     TClipContent* Clone() const override;
-    void Reset() override {}
 
     // Plays once and frees the channel when done.
     void Play();
@@ -31,6 +33,7 @@ public:
     // The timeline's stop: the instance stops and the playing flag clears.
     void Stop();
     // The timeline's replacement of the sound by resource id.
+    void SetSound(const std::string& resourceId);
     void SetSound(SoundManager* manager, int soundId, const std::string& resourceId);
 
     const std::shared_ptr<SoundInstance>& GetInstance() const { return mInstance; }

@@ -56,10 +56,13 @@ void ButtonWidget::SetDisabled(bool disabled) {
         MarkDirty();
 }
 
+bool ButtonWidget::OverLookDiffers() {
+    return mIsDown || HaveButtonImage(mOverImageId, mOverRect) || GetColor(COLOR_LABEL_HILITE) != GetColor(COLOR_LABEL);
+}
+
 void ButtonWidget::MouseEnter() {
     Widget::MouseEnter();
-    if (mIsDown || HaveButtonImage(mOverImageId, mOverRect) ||
-        GetColor(COLOR_LABEL_HILITE) != GetColor(COLOR_LABEL))
+    if (OverLookDiffers())
         MarkDirty();
     if (mButtonListener != nullptr)
         mButtonListener->ButtonMouseEnter(mId);
@@ -67,8 +70,7 @@ void ButtonWidget::MouseEnter() {
 
 void ButtonWidget::MouseLeave() {
     Widget::MouseLeave();
-    if (mIsDown || HaveButtonImage(mOverImageId, mOverRect) ||
-        GetColor(COLOR_LABEL_HILITE) != GetColor(COLOR_LABEL))
+    if (OverLookDiffers())
         MarkDirty();
     if (mButtonListener != nullptr)
         mButtonListener->ButtonMouseLeave(mId);

@@ -78,6 +78,8 @@ public:
 
 protected:
     bool AppHasFocus() const;
+    // Whether entering or leaving changes the look, so that the button must be redrawn.
+    bool OverLookDiffers();
     void DrawLabel(Graphics* g, float x, float y);
 };
 

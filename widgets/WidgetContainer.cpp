@@ -13,7 +13,8 @@ namespace Mivo {
 WidgetContainer::WidgetContainer()
     : mWidgetManager(nullptr), mParent(nullptr), mUpdateIteratorModified(false), mMouseRestricted(false),
       mUpdateIterator(mWidgets.end()), mLastWMUpdateCount(0), mUpdateCnt(0), mDirty(false), mX(0.0f), mY(0.0f),
-      mWidth(0), mHeight(0), mHasAlpha(false), mClip(true), mPriority(0), mZOrder(0) {}
+      mWidth(0), mHeight(0), mHasAlpha(false), mClip(true), mPriority(0), mZOrder(0), mUpdateWalkStart(0), mUpdateWalk(0),
+      mInsertCount(0) {}
 
 WidgetContainer::~WidgetContainer() {
     if (mParent != nullptr) {
@@ -140,6 +141,7 @@ void WidgetContainer::ProtectUpdateIterator(WidgetList::iterator it) {
 }
 
 void WidgetContainer::InsertByZOrder(Widget* widget, WidgetList::iterator start) {
+    ++mInsertCount;
     auto it = start;
     while (it != mWidgets.end() && (*it)->mZOrder < widget->mZOrder)
         ++it;
@@ -180,27 +182,23 @@ void WidgetContainer::BringToBack(Widget* widget) {
     widget->OrderInManagerChanged();
 }
 
-void WidgetContainer::PutBehind(Widget* widget, Widget* reference) {
+void WidgetContainer::PutNextTo(Widget* widget, Widget* reference, bool inFront) {
     auto it = std::find(mWidgets.begin(), mWidgets.end(), widget);
     if (it == mWidgets.end())
         return;
     ProtectUpdateIterator(it);
     mWidgets.erase(it);
-    auto ref = std::find(mWidgets.begin(), mWidgets.end(), reference);
-    InsertByZOrder(widget, ref);
+    // A reference that is no child means the top of the band.
+    auto start = std::find(mWidgets.begin(), mWidgets.end(), reference);
+    if (inFront && start != mWidgets.end())
+        ++start;
+    InsertByZOrder(widget, start);
     widget->OrderInManagerChanged();
 }
 
-void WidgetContainer::PutInFront(Widget* widget, Widget* reference) {
-    auto it = std::find(mWidgets.begin(), mWidgets.end(), widget);
-    if (it == mWidgets.end())
-        return;
-    ProtectUpdateIterator(it);
-    mWidgets.erase(it);
-    auto ref = std::find(mWidgets.begin(), mWidgets.end(), reference);
-    InsertByZOrder(widget, ref == mWidgets.end() ? ref : std::next(ref));
-    widget->OrderInManagerChanged();
-}
+void WidgetContainer::PutBehind(Widget* widget, Widget* reference) { PutNextTo(widget, reference, false); }
+
+void WidgetContainer::PutInFront(Widget* widget, Widget* reference) { PutNextTo(widget, reference, true); }
 
 TPoint<int> WidgetContainer::GetAbsPos() {
     TPoint<int> pos(static_cast<int>(mX), static_cast<int>(mY));
@@ -308,6 +306,48 @@ void WidgetContainer::ForgetManagerRecursive() {
 
 void WidgetContainer::Update() { ++mUpdateCnt; }
 
+// Walks the children with the update cursor, so that the tree may change from inside a child's
+// update: a removed or re-ordered node moves the cursor on instead of being stepped over. Each
+// child present at the start is visited once: one moved above the cursor is not visited again, and
+// one moved below it is visited at the end. Widgets added meanwhile count only above the cursor.
+static unsigned sWalkCount = 0; // one counter for every kind of walk
+
+template <typename Visit>
+void WidgetContainer::WalkChildren(Visit visit) {
+    const unsigned walk = ++sWalkCount;
+    for (Widget* child : mWidgets)
+        child->mUpdateWalkStart = walk;
+    const unsigned insertsAtStart = mInsertCount;
+    auto visitOnce = [&](Widget* child) {
+        if (child->mUpdateWalk == walk)
+            return;
+        child->mUpdateWalk = walk;
+        if (!child->mDisabled)
+            visit(child);
+    };
+    mUpdateIterator = mWidgets.begin();
+    while (mUpdateIterator != mWidgets.end()) {
+        mUpdateIteratorModified = false;
+        visitOnce(*mUpdateIterator);
+        if (!mUpdateIteratorModified)
+            ++mUpdateIterator;
+    }
+    mUpdateIteratorModified = true;
+    // Only a re-insertion can move a widget below the cursor.
+    if (mInsertCount == insertsAtStart)
+        return;
+    mUpdateIterator = mWidgets.begin();
+    while (mUpdateIterator != mWidgets.end()) {
+        mUpdateIteratorModified = false;
+        Widget* child = *mUpdateIterator;
+        if (child->mUpdateWalkStart == walk)
+            visitOnce(child);
+        if (!mUpdateIteratorModified)
+            ++mUpdateIterator;
+    }
+    mUpdateIteratorModified = true;
+}
+
 void WidgetContainer::UpdateAll(ModalFlags& flags) {
     AutoModalFlags autoFlags(flags, mWidgetFlagsMod);
     if (flags.GetFlags() & WIDGETFLAGS_MARK_DIRTY)
@@ -320,19 +360,11 @@ void WidgetContainer::UpdateAll(ModalFlags& flags) {
         mLastWMUpdateCount = static_cast<unsigned>(manager->mUpdateCnt);
         Update();
     }
-    mUpdateIterator = mWidgets.begin();
-    while (mUpdateIterator != mWidgets.end()) {
-        mUpdateIteratorModified = false;
-        Widget* child = *mUpdateIterator;
-        if (!child->mDisabled) {
-            if (child == manager->mBaseModalWidget)
-                flags.mIsOver = true;
-            child->UpdateAll(flags);
-        }
-        if (!mUpdateIteratorModified)
-            ++mUpdateIterator;
-    }
-    mUpdateIteratorModified = true;
+    WalkChildren([&](Widget* child) {
+        if (mWidgetManager != nullptr && child == mWidgetManager->mBaseModalWidget)
+            flags.mIsOver = true;
+        child->UpdateAll(flags);
+    });
 }
 
 void WidgetContainer::UpdateF(float) {}
@@ -341,26 +373,19 @@ void WidgetContainer::UpdateFAll(ModalFlags& flags, float seconds) {
     AutoModalFlags autoFlags(flags, mWidgetFlagsMod);
     if (flags.GetFlags() & WIDGETFLAGS_UPDATE)
         UpdateF(seconds);
-    mUpdateIterator = mWidgets.begin();
-    while (mUpdateIterator != mWidgets.end()) {
-        mUpdateIteratorModified = false;
-        Widget* child = *mUpdateIterator;
-        if (!child->mDisabled) {
-            if (mWidgetManager != nullptr && child == mWidgetManager->mBaseModalWidget)
-                flags.mIsOver = true;
-            child->UpdateFAll(flags, seconds);
-        }
-        if (!mUpdateIteratorModified)
-            ++mUpdateIterator;
-    }
-    mUpdateIteratorModified = true;
+    WalkChildren([&](Widget* child) {
+        if (mWidgetManager != nullptr && child == mWidgetManager->mBaseModalWidget)
+            flags.mIsOver = true;
+        child->UpdateFAll(flags, seconds);
+    });
 }
 
 void WidgetContainer::Draw(Graphics*) {}
 
 void WidgetContainer::DrawAll(ModalFlags& flags, Graphics* g) {
     WidgetManager* manager = mWidgetManager;
-    if (mParent != nullptr) {
+    // The manager is the one container that is no Widget.
+    if (static_cast<WidgetContainer*>(manager) != this) {
         Widget* self = static_cast<Widget*>(this);
         if (self->HasOwnZoomView() && manager != nullptr && manager->mApp != nullptr)
             manager->mApp->ApplyWidgetZoomView(self);

@@ -139,13 +139,21 @@ public:
     FlagsMod mWidgetFlagsMod;
     int mPriority;
     int mZOrder;
+    // The update walks that last found this widget among the children at their start, and that
+    // last visited it; the parent's insertion count shows whether a walk must look again.
+    unsigned mUpdateWalkStart;
+    unsigned mUpdateWalk;
+    unsigned mInsertCount;
 
 protected:
     // Moves the update cursor off the node about to be erased.
     void ProtectUpdateIterator(WidgetList::iterator it);
     void ReInsert(Widget* widget, WidgetList::iterator position, bool fromBack);
+    void PutNextTo(Widget* widget, Widget* reference, bool inFront);
     // Drops the manager from this container and everything below it, without notifications.
     void ForgetManagerRecursive();
+    template <typename Visit>
+    void WalkChildren(Visit visit);
 };
 
 } // namespace Mivo

@@ -3,9 +3,25 @@
 
 #include "app/ICursorManager.h"
 #include "app/System.h"
+#include "graphics/Graphics.h"
 #include "resources/ResourceManager.h"
+#include "widgets/Widget.h"
 
 namespace Mivo {
+
+namespace {
+
+// The screen shown until the front end's splash screen exists: black over the whole game area.
+class BlankScreen : public Widget {
+public:
+    void Draw(Graphics* g) override {
+        Widget::Draw(g);
+        g->SetColor(Color(0, 0, 0));
+        g->FillRect(0.0f, 0.0f, static_cast<float>(mWidth), static_cast<float>(mHeight));
+    }
+};
+
+} // namespace
 
 GameApp::GameApp() {
     mCompanyName = "Brennick";
@@ -53,8 +69,13 @@ void GameApp::StartGame() {
         for (const GameCursorImage& entry : GetCursorImages())
             if (resources->HasImage(entry.mImage))
                 cursors->SetCursorImage(entry.mId, resources->GetImage(entry.mImage));
-    // The splash screen (or the cutscene named on the command line) arrives with the front end.
+    // The splash screen (or the cutscene named on the command line) arrives with the front end; until
+    // then a blank screen keeps the stack from emptying, which would end the program.
+    PushScreen(std::make_shared<BlankScreen>(), true);
 }
+
+// The blank screen has no closing sequence to run, so the request ends the program at once.
+void GameApp::OnCloseRequest() { Quit(); }
 
 void GameApp::LoadWindowTitle(std::wstring& title) { title = GetString("TITLE_OF_THE_GAME"); }
 

@@ -25,6 +25,7 @@ public:
     void StartGame() override;
     std::string GetGameFolderName() override { return "2dGame"; }
     void LoadWindowTitle(std::wstring& title) override;
+    void OnCloseRequest() override;
     void GetAtlasTexturesPath(std::string& path) override { path = "properties/atlases/textures"; }
     void GetExtraTexturesPath(std::string& /*path*/) override {}
     void HandleCommandLineArg(const std::string& argument) override { MivoAppBase::HandleCommandLineArg(argument); }

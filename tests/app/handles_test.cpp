@@ -80,11 +80,29 @@ TEST_F(ObjectTableTest, AReusedSlotNamesTheNewerObject)
     EXPECT_EQ(old, BaseObjectHandle(slot));
 }
 
-TEST_F(ObjectTableTest, AFullTableHasNoFreeSlot)
+TEST_F(ObjectTableTest, NewObjectsTakeTheLowestSlotUntilTheTableIsFull)
 {
     for (int i = 0; i < BaseObjectTable::kSlotCount; ++i)
-        BaseObjectTable::SetSlot(i, Fake(i % 8));
+        ASSERT_EQ(BaseObjectTable::Insert(Fake(i % 8)), i);
     EXPECT_EQ(BaseObjectTable::FindFreeSlot(), -1);
+    // The 257th object stays outside the table.
+    EXPECT_EQ(BaseObjectTable::Insert(Fake(1)), -1);
+    EXPECT_EQ(BaseObjectHandle::GetObjectAt(255), Fake(255 % 8));
+
+    EXPECT_TRUE(BaseObjectTable::ClearSlotIf(17, Fake(17 % 8)));
+    EXPECT_EQ(BaseObjectTable::Insert(Fake(5)), 17);
+}
+
+TEST_F(ObjectTableTest, LoadedObjectsTakeTheirSavedSlotOnlyWhenEmpty)
+{
+    EXPECT_TRUE(BaseObjectTable::InsertAt(200, Fake(1)));
+    EXPECT_EQ(BaseObjectHandle::GetObjectAt(200), Fake(1));
+    // A taken slot or a bad index is a broken save; the table is left as it was.
+    EXPECT_FALSE(BaseObjectTable::InsertAt(200, Fake(2)));
+    EXPECT_EQ(BaseObjectHandle::GetObjectAt(200), Fake(1));
+    for (int bad : {-1, 256})
+        EXPECT_FALSE(BaseObjectTable::InsertAt(bad, Fake(2))) << bad;
+    EXPECT_EQ(BaseObjectTable::Insert(Fake(3)), 0);
 }
 
 } // namespace

@@ -244,6 +244,8 @@ TEST(PathsTest, GetRelativePath)
         {L"C:\\game\\data\\sub\\", L"C:\\game\\img\\a.png", L".\\..\\..\\img\\a.png"},
         {L"C:\\game\\", L"c:\\GAME\\img\\a.png", L".\\img\\a.png"},
         {L"C:\\ab\\", L"C:\\ac\\x", L".\\..\\ac\\x"},
+        {L"C:\\ab\\", L"C:\\a\\x", L".\\..\\a\\x"},
+        {L"C:\\a", L"C:\\a\\x", L".\\x"},
         {L"C:\\game\\data\\\\", L"C:\\game\\x", L".\\..\\x"},
         {L"/home/u/", L"/home/u/", L".\\"},
         {L"D:\\x\\", L"C:\\x\\", L""},

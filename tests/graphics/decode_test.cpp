@@ -205,9 +205,12 @@ Bytes LzwEncode(const Bytes& indices, int minCodeSize)
             continue;
         }
         bw.Put(w, size);
-        if (next >= (1 << size) && size < 12)
-            ++size;
-        dict[{w, c}] = next++;
+        // A full table takes no more entries and sends no clear code (a "deferred clear").
+        if (next < 4096) {
+            if (next >= (1 << size) && size < 12)
+                ++size;
+            dict[{w, c}] = next++;
+        }
         w = c;
     }
     bw.Put(w, size);
@@ -484,6 +487,24 @@ TEST(DecodeGif, LongerStreamDecodesExactly)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             indices.push_back(uint8_t(y < 10 ? 3 : (x / 3 + y / 4) % 8));
+    const auto image = DecodeBytes(MakeGif(3, kGifColours, -1, {{w, h, indices}}), &ImageLib::DecodeGIF);
+    ASSERT_NE(image, nullptr);
+    for (int i = 0; i < w * h; ++i)
+        ASSERT_EQ(image->mBits[size_t(i)], kGifColours[indices[size_t(i)]]) << "pixel " << i;
+}
+
+// Enough varied pixels to fill the 4096-entry table; the encoder then goes on without a clear
+// code, and every later pixel must still come out right.
+TEST(DecodeGif, FullTableWithoutClearCodeKeepsDecoding)
+{
+    const int w = 160;
+    const int h = 160;
+    Bytes indices;
+    uint32_t seed = 12345;
+    for (int i = 0; i < w * h; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        indices.push_back(uint8_t((seed >> 16) % 8));
+    }
     const auto image = DecodeBytes(MakeGif(3, kGifColours, -1, {{w, h, indices}}), &ImageLib::DecodeGIF);
     ASSERT_NE(image, nullptr);
     for (int i = 0; i < w * h; ++i)

@@ -34,6 +34,15 @@ TEST(PlatformUtf8, RoundTripsAndReplacesMalformedBytes)
         EXPECT_EQ(Utf8ToWide(c.first), c.second);
     }
     EXPECT_EQ(WideToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
+
+    // UTF-16 units from UTF-16 data: a pair is one character, a lone or reversed half is not.
+    const std::pair<std::wstring, std::string> units[] = {
+        {{wchar_t(0xD83D), wchar_t(0xDC22)}, "\xF0\x9F\x90\xA2"},
+        {{wchar_t(0xDC22), wchar_t(0xD83D)}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {{wchar_t(0xD83D), L'x'}, "\xEF\xBF\xBDx"},
+    };
+    for (const auto& c : units)
+        EXPECT_EQ(WideToUtf8(c.first), c.second);
 }
 
 TEST(PlatformUtf8, NarrowTextsFallBackToLatin1)

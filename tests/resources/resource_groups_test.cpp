@@ -356,12 +356,18 @@ TEST_F(GroupsTest, BackgroundLoadingOfTwoGroups)
     EXPECT_TRUE(groupA->IsLoaded());
     EXPECT_TRUE(GroupImagesLoaded(mA));
     b1.Release();
+    // A group queued now waits for the running load to end, so the loader's clean-up cannot
+    // drop it from the queue.
+    cResInstance c = mRm.GetResGroup("C");
+    std::thread queuer([&c] { c.QueueLoad(); });
 
     gate.Open();
     // The main thread goes on asking for images while the loader works.
-    while (IsBackgroundLoading())
+    do {
         mRm.GetImage("IMAGE_c1");
+    } while (IsBackgroundLoading());
     WaitForBackgroundLoading();
+    queuer.join();
 
     EXPECT_TRUE(host.mFinished);
     EXPECT_TRUE(host.mBusyWhenFinished) << "the finished notice comes before the busy flag clears";
@@ -373,7 +379,8 @@ TEST_F(GroupsTest, BackgroundLoadingOfTwoGroups)
     for (std::thread::id id : host.Threads())
         EXPECT_NE(id, std::this_thread::get_id());
     EXPECT_FALSE(IsGroupInLoadingBatch("A"));
-    EXPECT_EQ(GetPendingResourceTotal(), 0);
+    EXPECT_TRUE(c.GetGroup()->IsQueued());
+    EXPECT_EQ(GetPendingResourceTotal(), 1);
 
     EXPECT_TRUE(groupA->IsLoaded());
     EXPECT_TRUE(GroupImagesLoaded(mA));
@@ -386,6 +393,12 @@ TEST_F(GroupsTest, BackgroundLoadingOfTwoGroups)
     b2.Release();
     EXPECT_FALSE(groupB->IsLoaded());
     EXPECT_TRUE(NoGroupImages(mB));
+
+    StartBackgroundLoading();
+    WaitForBackgroundLoading();
+    EXPECT_TRUE(c.IsLoaded());
+    EXPECT_EQ(host.Groups().back(), "C");
+    EXPECT_EQ(GetPendingResourceTotal(), 0);
 }
 
 TEST_F(GroupsTest, HandlesMayOutliveTheManager)

@@ -185,6 +185,9 @@ TEST_F(AtlasTest, TwoIdsShareOneImageAndAPageLoadsOnce)
     EXPECT_EQ(imageB->mAtlasX, 10);
     EXPECT_TRUE(imageB->mAtlasRotated);
     EXPECT_EQ(imageA->GetTexture(), imageB->GetTexture());
+    // The page expects its two entries and has them all.
+    EXPECT_EQ(imageA->GetTexture()->GetRequestedVersion(), 2);
+    EXPECT_EQ(imageA->GetTexture()->GetLoadedVersion(), 2);
     EXPECT_EQ(Disk().Count("texture atl/textures/Common_atlas1"), 1);
     EXPECT_EQ(Disk().Count("image gfx/a"), 0);
     // Placements are consumed by the load.
@@ -319,12 +322,13 @@ TEST_F(SoundFontTest, AFailedSoundStopsItsGroup)
     EXPECT_FALSE(mRm.IsGroupLoaded("Audio"));
     EXPECT_FALSE(mRm.LoadGroup("NoSuchGroup"));
 
-    // Without a sound system sounds are reported as not loaded.
+    // Without a sound system there is no free slot: the group loads silent, with no error.
     ResourceManager bare;
     std::string file = mDir.Write("s.xml", Manifest("<Resources id=\"A\">\n<Sound path=\"x\"/>\n</Resources>\n"));
     ASSERT_TRUE(bare.LoadManifest(file));
-    EXPECT_FALSE(bare.LoadGroup("A"));
-    EXPECT_EQ(bare.GetErrorText(), "Failed to load sound: x");
+    EXPECT_TRUE(bare.LoadGroup("A"));
+    EXPECT_FALSE(bare.HadError());
+    EXPECT_EQ(bare.GetSoundId("x"), -1);
 }
 
 TEST_F(SoundFontTest, FontsLoadFirstThroughTheInstalledFactory)

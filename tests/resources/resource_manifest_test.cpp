@@ -303,10 +303,12 @@ TEST_F(ManifestTest, WrongOrMissingRoot)
     EXPECT_EQ(empty.GetErrorText().rfind("ResourceManager::Expecting ResourceManifest tag", 0), 0u)
         << empty.GetErrorText();
 
+    // Not found, then no root, then the parser's own (empty) text at line 1 of no file (a parser
+    // keeps the name only of a file it opened): the last stays.
     ResourceManager missing;
     EXPECT_FALSE(missing.LoadManifest(mDir.Path() + "/nothing_here.xml"));
     EXPECT_TRUE(missing.HadError());
-    EXPECT_EQ(missing.GetErrorText().rfind("ResourceManager::", 0), 0u);
+    EXPECT_EQ(missing.GetErrorText(), "ResourceManager:: on Line 1");
 }
 
 TEST_F(ManifestTest, GroupsCollectSectionsAndPutFontsFirst)

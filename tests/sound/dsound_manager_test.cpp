@@ -3,6 +3,9 @@
 #include "sound/DSoundManager.h"
 #include "sound/TSoundXAudio.h"
 
+#include "app/System.h"
+#include "resources/ResourceManager.h"
+
 #include "SoundFixtures.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +93,9 @@ TEST_F(DSoundManagerTest, EveryVolumeFactorReachesPlayingInstances)
     EXPECT_EQ(BufferVolume(instance), 0);
     mManager->SetMasterVolume(0.5f);
     EXPECT_EQ(BufferVolume(instance), -605);
+    // The master volume is not clamped; above 1 the buffer plays at full volume.
+    mManager->SetMasterVolume(1.5f);
+    EXPECT_EQ(BufferVolume(instance), 0);
     mManager->SetMasterVolume(1.0f);
     mManager->SetMuted(true);
     EXPECT_EQ(BufferVolume(instance), -10000);
@@ -309,6 +315,37 @@ TEST_F(DSoundManagerTest, SoundClipHoldsAndReleasesItsInstance)
     EXPECT_FALSE(empty.GetInstance());
     EXPECT_EQ(empty.GetResourceId(), "");
     empty.Play(); // nothing to play, nothing breaks
+}
+
+TEST_F(DSoundManagerTest, SoundClipFindsItsSoundByResourceId)
+{
+    // A System holding our manager, and a resource manager that takes undeclared ids as paths.
+    struct SoundOnlySystem : System {
+        explicit SoundOnlySystem(std::shared_ptr<SoundManager> sound) { mSound = std::move(sound); }
+        void InitPlatform() override {}
+    } system(std::shared_ptr<SoundManager>(mManager.get(), [](SoundManager*) {}));
+    System::SetInstance(&system);
+    auto resources = std::make_shared<ResourceManager>();
+    resources->SetSoundManager(mManager.get());
+    SetGlobalResourceManager(resources);
+
+    WriteFile(mFolder.Path("flat.wav"), MonoWav(std::vector<int16_t>(100, 1000), 44100));
+    {
+        TSoundXAudio clip(mFolder.Path("flat"));
+        EXPECT_TRUE(clip.GetInstance());
+        EXPECT_EQ(clip.GetResourceId(), mFolder.Path("flat"));
+        EXPECT_EQ(mManager->GetSoundName(unsigned(resources->GetSoundId(mFolder.Path("flat")))), mFolder.Path("flat"));
+
+        std::shared_ptr<SoundInstance> old = clip.GetInstance();
+        clip.SetSound(mFolder.Path("missing"));
+        EXPECT_FALSE(clip.GetInstance());
+        EXPECT_EQ(clip.GetResourceId(), "");
+        EXPECT_TRUE(old->IsReleased());
+    }
+
+    SetGlobalResourceManager(nullptr);
+    resources.reset();
+    System::SetInstance(nullptr);
 }
 
 TEST(DSoundManagerWithoutDirectSound, RunsSilentWhenTheLibraryIsMissing)

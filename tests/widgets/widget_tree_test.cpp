@@ -30,6 +30,15 @@ public:
     }
     void Update() override {
         Widget::Update();
+        if (!mLogUpdateF)
+            Logged();
+    }
+    // UpdateF has no once-per-frame guard of its own, so it shows every visit of the walk.
+    void UpdateF(float) override {
+        if (mLogUpdateF)
+            Logged();
+    }
+    void Logged() {
         if (mLog != nullptr)
             mLog->push_back(mName);
         if (mOnUpdate)
@@ -42,6 +51,7 @@ public:
     std::function<void()> mOnUpdate;
     int* mDestroyed = nullptr;
     int mOrderChanges = 0;
+    bool mLogUpdateF = false;
 };
 
 std::string Order(WidgetContainer& c) {
@@ -143,21 +153,32 @@ TEST(WidgetUpdateTest, EverySiblingUpdatesOnceWhileTheTreeChanges) {
          {"1", "2", "3"}},
         {"sends the later sibling to the back",
          [](StandInApp& app, TestWidget&, TestWidget&, TestWidget& last) { app.Manager().BringToBack(&last); },
-         {"1", "2"}},
+         {"1", "2", "3"}},
+        {"sends the later sibling to the back and removes itself",
+         [](StandInApp& app, TestWidget&, TestWidget& self, TestWidget& last) {
+             app.Manager().BringToBack(&last);
+             app.Manager().RemoveWidget(&self);
+         },
+         {"1", "2", "3"}},
     };
-    for (const UpdateScript& script : scripts) {
-        StandInApp app;
-        std::vector<std::string> log;
-        TestWidget w1("1", 0, &log), w2("2", 0, &log), w3("3", 0, &log);
-        for (auto* w : {&w1, &w2, &w3})
-            app.Manager().AddWidget(w);
-        w2.mOnUpdate = [&] { script.action(app, w1, w2, w3); };
-        app.Manager().UpdateFrame();
-        EXPECT_EQ(script.expected, log) << script.what;
-        w2.mOnUpdate = nullptr;
-        log.clear();
-        app.Manager().UpdateFrame();
-        EXPECT_EQ(app.Manager().mWidgets.size(), log.size()) << script.what << ": second frame";
+    for (const bool timed : {false, true}) {
+        for (const UpdateScript& script : scripts) {
+            StandInApp app;
+            std::vector<std::string> log;
+            TestWidget w1("1", 0, &log), w2("2", 0, &log), w3("3", 0, &log);
+            for (auto* w : {&w1, &w2, &w3}) {
+                w->mLogUpdateF = timed;
+                app.Manager().AddWidget(w);
+            }
+            auto frame = [&] { timed ? app.Manager().UpdateFrameF(0.1f) : app.Manager().UpdateFrame(); };
+            w2.mOnUpdate = [&] { script.action(app, w1, w2, w3); };
+            frame();
+            EXPECT_EQ(script.expected, log) << script.what << (timed ? " (UpdateF)" : "");
+            w2.mOnUpdate = nullptr;
+            log.clear();
+            frame();
+            EXPECT_EQ(app.Manager().mWidgets.size(), log.size()) << script.what << ": second frame";
+        }
     }
 }
 

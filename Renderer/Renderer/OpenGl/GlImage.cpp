@@ -1,8 +1,10 @@
 // GlImage and GlCombiner: pictures held in GlTextures (own or atlas pages) and the two-stage combine set-up.
 #include "Renderer/Renderer/OpenGl/GlImage.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlRenderer.h"
 
 namespace Mivo {
@@ -146,10 +148,46 @@ bool GlImage::LoadFromFile(const char* path, const char* alphaPath)
     return result;
 }
 
-bool GlImage::Create(int, int)
+bool GlImage::Create(int w, int h)
 {
-    // Images to draw into need frame buffer objects, which come with the full texture support.
-    return false;
+    Unload();
+    if (mRenderer == nullptr || w <= 0 || h <= 0)
+        return false;
+    const int maxSize = mRenderer->GetMaxTextureSize();
+    const int tw = w < maxSize ? NextPow2(w) : maxSize;
+    const int th = h < maxSize ? NextPow2(h) : maxSize;
+    if (!mTexture || mTexture.use_count() > 1)
+        EnsureTexture();
+    if (!mTexture || !mTexture->CreateRenderTarget(tw, th, 0))
+        return false;
+    const float u = w < maxSize ? float(w) / float(tw) : 1.0f;
+    const float v = h < maxSize ? float(h) / float(th) : 1.0f;
+    // GL draws the picture bottom-up into the texture; these corners show it upright.
+    mTexCoords.Set(0.0f, v, u, -v);
+    mWidth = w;
+    mHeight = h;
+    mRowOffset = th - h;
+    mStageCount = 1;
+    mTextureCurrent = true;
+    return true;
+}
+
+bool GlImage::ReadPixels(int x, int y, int w, int h, uint32_t* out)
+{
+    if (!mTexture)
+        return false;
+    if (!mTexture->mIsRenderTarget)
+        return mTexture->ReadPixels(x, y, w, h, out);
+    // Row y counted from the top of the texture is GL row th - 1 - y.
+    const int th = mTexture->GetHeight();
+    if (out == nullptr || y < 0 || h < 0 || y + h > th)
+        return false;
+    if (!mTexture->ReadPixels(x, th - y - h, w, h, out))
+        return false;
+    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(out + size_t(top) * size_t(w), out + size_t(top + 1) * size_t(w),
+                         out + size_t(bottom) * size_t(w));
+    return true;
 }
 
 bool GlImage::SetBits(int w, int h, const uint32_t* pixels)
@@ -182,9 +220,17 @@ void GlImage::SetRenderTargetActive(bool active)
         mTexture->mRenderTargetActive = active;
 }
 
-void GlImage::BindFramebuffer() {}
+void GlImage::BindFramebuffer()
+{
+    if (mTexture && mTexture->GetFramebuffer())
+        mTexture->GetFramebuffer()->Bind();
+}
 
-void GlImage::UnbindFramebuffer() {}
+void GlImage::UnbindFramebuffer()
+{
+    if (mTexture && mTexture->GetFramebuffer())
+        mTexture->GetFramebuffer()->Unbind();
+}
 
 bool GlCombiner::Apply(int stage)
 {

@@ -23,6 +23,8 @@ public:
     bool Create(int w, int h) override;
     bool SetBits(int w, int h, const uint32_t* pixels) override;
     bool HasTexture() const override { return mTexture != nullptr; }
+    // A render target's rows are read top to bottom although GL keeps them bottom-up.
+    bool ReadPixels(int x, int y, int w, int h, uint32_t* out) override;
 
     std::shared_ptr<GlTexture> EnsureTexture();
     void ReleaseTexture();

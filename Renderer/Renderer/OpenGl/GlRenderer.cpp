@@ -604,9 +604,8 @@ bool GlRenderer::SetRenderTarget(Image* target)
     GlImage* image = dynamic_cast<GlImage*>(target);
     mRenderTarget = image != nullptr ? image->GetSelf() : nullptr;
     if (mRenderTarget) {
-        const std::shared_ptr<GlTexture>& texture = mRenderTarget->GetGlTexture();
-        const int w = texture ? texture->GetWidth() : mRenderTarget->mWidth;
-        const int h = texture ? texture->GetHeight() : mRenderTarget->mHeight;
+        const int w = mRenderTarget->GetPixelWidth();
+        const int h = mRenderTarget->GetPixelHeight();
         SetupPerspective(45.0f, w, h);
         SetupOrtho(w, h);
         mRenderTarget->SetRenderTargetActive(true);

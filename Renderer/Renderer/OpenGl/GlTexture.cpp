@@ -1,9 +1,14 @@
 // GlTexture: pixels waiting on the CPU, uploaded under the renderer lock on the thread owning the context.
 #include "Renderer/Renderer/OpenGl/GlTexture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlRenderer.h"
+#include "resources/PakInterface.h"
 
 namespace Mivo {
 
@@ -14,6 +19,19 @@ namespace {
 bool IsPow2(int n)
 {
     return n > 0 && (n & (n - 1)) == 0;
+}
+
+// Bytes red, green, blue, alpha (as GL keeps them) to 0xAARRGGBB.
+uint32_t RgbaToArgb(uint32_t v)
+{
+    return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+}
+
+// Puts the frame buffer that was bound before a read-back or a creation back in place.
+void RebindPrevious(GlFramebuffer* previous, const GlFramebuffer* used)
+{
+    if (previous != nullptr && previous != used && GlFramebuffer::GetBound() == nullptr)
+        previous->Bind();
 }
 
 } // namespace
@@ -43,6 +61,8 @@ void GlTexture::ReleaseDeviceTexture()
     mRenderer->CancelTextureUpload(this);
     if (mId != 0)
         mRenderer->DeleteTextureId(this);
+    if (mFramebuffer)
+        mFramebuffer->Release();
 }
 
 void GlTexture::Reset()
@@ -68,6 +88,7 @@ bool GlTexture::CreateEmpty(int w, int h)
         Reset();
     mWidth = w;
     mHeight = h;
+    mFormat = kFormatPixels;
     mPixels.reset(new (std::nothrow) uint8_t[size_t(w) * size_t(h) * 4]());
     if (!mPixels)
         return false;
@@ -86,6 +107,7 @@ bool GlTexture::AdoptPixels(std::unique_ptr<uint8_t[]>& pixels, int w, int h)
     mWidth = w;
     mHeight = h;
     mByteSize = w * h * 4;
+    mFormat = kFormatPixels;
     mPixels = std::move(pixels);
     return true;
 }
@@ -113,10 +135,165 @@ bool GlTexture::LoadImage(const char* path, int w, int h)
     return true;
 }
 
-bool GlTexture::LoadDds(const char*, int, int)
+bool GlTexture::LoadDds(const char* path, int w, int h)
 {
-    // Compressed textures come with the full texture support; until then the picture formats load.
+    if (path == nullptr)
+        return false;
+    const std::string ddsPath = std::string(path) + ".dds";
+    int dataSize = 0;
+    int format = kFormatCompressed;
+    PakFile* file = OpenCompressed(ddsPath.c_str(), w, h, dataSize, format);
+    if (file == nullptr)
+        return false;
+    Reset();
+    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[size_t(dataSize)]);
+    const size_t read = data ? PakFileRead(data.get(), 1, size_t(dataSize), file) : 0;
+    PakFileClose(file);
+    if (!data || read != size_t(dataSize))
+        return false;
+    mPixels = std::move(data);
+    mCompressedSize = dataSize;
+    mWidth = w;
+    mHeight = h;
+    mByteSize = w * h;
+    mFormat = format;
+    if (mRenderer != nullptr)
+        mRenderer->QueueTextureUpload(mSelf.lock());
+    return true;
+}
+
+bool GlTexture::CreateRenderTarget(int w, int h, int depth)
+{
+    ScopedRendererLock lock(mRenderer);
+    Reset();
+    if (mRenderer == nullptr || !IsSizeAllowed(w, h, false))
+        return false;
+    GlFramebuffer* previous = GlFramebuffer::GetBound();
+    if (!mFramebuffer)
+        mFramebuffer = std::make_shared<GlFramebuffer>(mRenderer);
+    const bool made = depth == 1 ? mFramebuffer->CreateWithDepth(w, h) : mFramebuffer->Create();
+    if (made && mFramebuffer->Bind()) {
+        Platform::GlApi& gl = mRenderer->GetGl();
+        gl.GenTextures(1, &mId);
+        mRenderer->BindTexture(mSelf.lock());
+        mRenderer->SetTextureFilters(this, 2, 2);
+        mRenderer->SetTextureWrap(this, 1, 1);
+        gl.TexImage2D(E::TEXTURE_2D, 0, int(E::RGBA), w, h, 0, E::RGBA, E::UNSIGNED_BYTE, nullptr);
+        mWidth = w;
+        mHeight = h;
+        mFormat = kFormatPixels;
+        if (mFramebuffer->AttachTexture(this) && mFramebuffer->Unbind()) {
+            mByteSize = w * h * 4;
+            mIsRenderTarget = true;
+            RebindPrevious(previous, mFramebuffer.get());
+            return true;
+        }
+    }
+    // Reset releases the frame buffer, unbinding it when it is still bound.
+    Reset();
+    RebindPrevious(previous, mFramebuffer.get());
     return false;
+}
+
+bool GlTexture::ReadPixels(int x, int y, int w, int h, uint32_t* out)
+{
+    if (out == nullptr || x < 0 || y < 0 || w < 0 || h < 0 || x + w > mWidth || y + h > mHeight)
+        return false;
+    ScopedRendererLock lock(mRenderer);
+    if (IsCreated()) {
+        if (mFormat == kFormatPixels) {
+            GlFramebuffer* previous = GlFramebuffer::GetBound();
+            GlFramebuffer* framebuffer = GetUtilityFramebuffer(mRenderer);
+            if (framebuffer == nullptr || !framebuffer->Bind())
+                return false;
+            bool ok = framebuffer->AttachTexture(this);
+            if (ok)
+                ok = framebuffer->ReadPixels(x, y, w, h, out);
+            ok = framebuffer->Unbind() && ok;
+            RebindPrevious(previous, framebuffer);
+            for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i)
+                out[i] = RgbaToArgb(out[i]);
+            return ok;
+        }
+        if (DxtBlockBytes(mFormat) != 0)
+            return ReadCompressed(x, y, w, h, out);
+        return false;
+    }
+    if (mPixels)
+        return ReadFromPixelData(x, y, w, h, out);
+    return false;
+}
+
+namespace {
+
+// The requested rectangle out of a whole level of compressed data of a w x h texture; false when the data
+// does not hold every block the rectangle needs.
+bool DecodeCompressedLevel(const uint8_t* data, size_t dataSize, int format, int texW, int texH, int x, int y,
+                           int w, int h, uint32_t* out)
+{
+    const int blockBytes = DxtBlockBytes(format);
+    if (blockBytes == 0 || data == nullptr)
+        return false;
+    if (w == 0 || h == 0)
+        return true;
+    const BlockRect requested{x, y, w, h};
+    BlockRect aligned = AlignRectToBlocks(x, y, w, h);
+    // Never past the last block of the texture.
+    const int paddedW = (texW + 3) / 4 * 4, paddedH = (texH + 3) / 4 * 4;
+    aligned.w = std::min(aligned.w, paddedW - aligned.x);
+    aligned.h = std::min(aligned.h, paddedH - aligned.y);
+    const size_t pitch = size_t(paddedW / 4) * size_t(blockBytes);
+    const size_t offset = size_t(aligned.y / 4) * pitch + size_t(aligned.x / 4) * size_t(blockBytes);
+    const size_t end = offset + size_t(aligned.h / 4 - 1) * pitch + size_t(aligned.w / 4) * size_t(blockBytes);
+    if (end > dataSize)
+        return false;
+    return ReadCompressedRect(data + offset, format, int(pitch), requested, aligned, out);
+}
+
+} // namespace
+
+bool GlTexture::ReadCompressed(int x, int y, int w, int h, uint32_t* out)
+{
+    Platform::GlApi& gl = mRenderer->GetGl();
+    gl.GetError();
+    if (!mRenderer->BindTexture(mSelf.lock()) || !mRenderer->CheckGlError())
+        return false;
+    // The driver knows how many bytes the level takes; a buffer sized from our own idea could be too small.
+    int reported = 0;
+    gl.GetTexLevelParameteriv(E::TEXTURE_2D, 0, E::TEXTURE_COMPRESSED_IMAGE_SIZE, &reported);
+    std::vector<uint8_t> data(size_t(std::max(reported, 0)));
+    bool ok = mRenderer->CheckGlError() && reported > 0;
+    if (ok) {
+        mRenderer->GetCompressedTexImage(E::TEXTURE_2D, 0, data.data());
+        ok = mRenderer->CheckGlError();
+    }
+    mRenderer->BindTexture(nullptr);
+    ok = mRenderer->CheckGlError() && ok;
+    return ok && DecodeCompressedLevel(data.data(), data.size(), mFormat, mWidth, mHeight, x, y, w, h, out);
+}
+
+bool GlTexture::ReadFromPixelData(int x, int y, int w, int h, uint32_t* out) const
+{
+    if (mFormat == kFormatPixels) {
+        const uint32_t* pixels = reinterpret_cast<const uint32_t*>(mPixels.get());
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col)
+                out[size_t(row) * size_t(w) + size_t(col)] =
+                    RgbaToArgb(pixels[size_t(y + row) * size_t(mWidth) + size_t(x + col)]);
+        return true;
+    }
+    return DecodeCompressedLevel(mPixels.get(), size_t(mCompressedSize), mFormat, mWidth, mHeight, x, y, w, h, out);
+}
+
+bool GlTexture::DumpToFile(const char* path)
+{
+    if (mWidth <= 0 || mHeight <= 0)
+        return false;
+    std::vector<uint32_t> pixels(size_t(mWidth) * size_t(mHeight));
+    const bool ok = ReadPixels(0, 0, mWidth, mHeight, pixels.data());
+    if (ok)
+        WriteBmpFile(pixels.data(), mWidth, mHeight, mWidth * 4, path, false);
+    return ok;
 }
 
 bool GlTexture::Upload()

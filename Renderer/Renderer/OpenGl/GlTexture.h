@@ -10,6 +10,7 @@
 namespace Mivo {
 
 class GlRenderer;
+class GlFramebuffer;
 
 class GlTexture : public ImageTexture {
 public:
@@ -21,6 +22,15 @@ public:
     bool CreateEmpty(int w, int h) override;
     bool LoadDds(const char* path, int w, int h) override;
     bool LoadImage(const char* path, int w, int h) override;
+    // Writes the whole texture as a BMP (rows as GL keeps them).
+    bool DumpToFile(const char* path) override;
+
+    // A texture to draw into through its own frame buffer; depth 1 adds a depth buffer.
+    bool CreateRenderTarget(int w, int h, int depth);
+    // A rectangle as 0xAARRGGBB values, rows in the order of the GL texture (row y first).
+    bool ReadPixels(int x, int y, int w, int h, uint32_t* out);
+    const std::shared_ptr<GlFramebuffer>& GetFramebuffer() const { return mFramebuffer; }
+    GlRenderer* GetRenderer() const { return mRenderer; }
 
     // Takes over a w x h buffer of bytes red, green, blue, alpha; the caller's pointer is emptied.
     bool AdoptPixels(std::unique_ptr<uint8_t[]>& pixels, int w, int h);
@@ -44,9 +54,13 @@ public:
     bool mIsRenderTarget = false;
 
 private:
+    bool ReadCompressed(int x, int y, int w, int h, uint32_t* out);
+    bool ReadFromPixelData(int x, int y, int w, int h, uint32_t* out) const;
+
     GlRenderer* mRenderer;
     std::unique_ptr<uint8_t[]> mPixels;
     int mCompressedSize = 0;
+    std::shared_ptr<GlFramebuffer> mFramebuffer;
     std::weak_ptr<GlTexture> mSelf;
 };
 

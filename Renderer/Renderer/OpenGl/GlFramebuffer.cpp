@@ -1,0 +1,324 @@
+// GlFramebuffer: frame buffer objects through the renderer's GL calls, the utility read-back frame buffer
+// and the S3TC block decoder.
+#include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "Renderer/Renderer/OpenGl/GlRenderer.h"
+#include "Renderer/Renderer/OpenGl/GlTexture.h"
+#include "app/System.h"
+
+namespace Mivo {
+
+namespace E = Platform::GlEnum;
+
+GlFramebuffer* GlFramebuffer::sBound = nullptr;
+
+GlFramebuffer::GlFramebuffer(GlRenderer* renderer) : mRenderer(renderer) {}
+
+GlFramebuffer::~GlFramebuffer()
+{
+    Release();
+    // A frame buffer of a renderer that is gone cannot unbind itself; it must not stay named as bound.
+    if (sBound == this)
+        sBound = nullptr;
+    mRendererToken.reset();
+}
+
+GlRenderer* GlFramebuffer::Live() const
+{
+    return mRenderer != nullptr && !mRendererToken.expired() ? mRenderer : nullptr;
+}
+
+bool GlFramebuffer::Create()
+{
+    Release();
+    GlRenderer* renderer = mRenderer;
+    if (renderer == nullptr)
+        renderer = dynamic_cast<GlRenderer*>(System::GetRenderer().get());
+    if (renderer == nullptr || !renderer->GetPlaceholderTexture())
+        return false;
+    mRenderer = renderer;
+    mRendererToken = renderer->GetPlaceholderTexture();
+    renderer->GenFramebuffers(1, &mName);
+    return renderer->CheckGlError();
+}
+
+bool GlFramebuffer::CreateWithDepth(int w, int h)
+{
+    if (!Create())
+        return false;
+    GlRenderer* renderer = Live();
+    renderer->GenRenderbuffers(1, &mDepthName);
+    if (renderer->CheckGlError() && Bind()) {
+        renderer->RenderbufferStorage(E::RENDERBUFFER, E::DEPTH_COMPONENT24, w, h);
+        renderer->FramebufferRenderbuffer(E::FRAMEBUFFER, E::DEPTH_ATTACHMENT, E::RENDERBUFFER, mDepthName);
+        if (renderer->CheckGlError()) {
+            mWidth = w;
+            mHeight = h;
+            Unbind();
+            return true;
+        }
+    }
+    Release();
+    return false;
+}
+
+bool GlFramebuffer::Bind()
+{
+    GlRenderer* renderer = Live();
+    if (renderer == nullptr || sBound == this)
+        return false;
+    if (mName != 0) {
+        renderer->BindFramebuffer(E::FRAMEBUFFER, mName);
+        if (!renderer->CheckGlError())
+            return false;
+    }
+    if (mDepthName != 0) {
+        renderer->BindRenderbuffer(E::RENDERBUFFER, mDepthName);
+        if (!renderer->CheckGlError()) {
+            renderer->BindFramebuffer(E::FRAMEBUFFER, 0);
+            return false;
+        }
+    }
+    sBound = this;
+    return true;
+}
+
+bool GlFramebuffer::Unbind()
+{
+    GlRenderer* renderer = Live();
+    if (renderer == nullptr || sBound != this)
+        return false;
+    if (mName != 0)
+        renderer->BindFramebuffer(E::FRAMEBUFFER, 0);
+    if (mDepthName != 0)
+        renderer->BindRenderbuffer(E::RENDERBUFFER, 0);
+    if (!renderer->CheckGlError())
+        return false;
+    sBound = nullptr;
+    return true;
+}
+
+bool GlFramebuffer::AttachTexture(GlTexture* texture)
+{
+    GlRenderer* renderer = Live();
+    if (renderer == nullptr || sBound != this)
+        return false;
+    if (texture == nullptr) {
+        renderer->BindTexture(nullptr);
+        return true;
+    }
+    // A depth buffer only fits textures of its own size.
+    if (mDepthName != 0 && (texture->GetWidth() != mWidth || texture->GetHeight() != mHeight))
+        return false;
+    if (!renderer->BindTexture(texture->GetSelf()) || !renderer->CheckGlError())
+        return false;
+    renderer->FramebufferTexture2D(E::FRAMEBUFFER, E::COLOR_ATTACHMENT0, E::TEXTURE_2D, texture->GetId(), 0);
+    if (!renderer->CheckGlError()) {
+        renderer->BindTexture(nullptr);
+        return false;
+    }
+    const Platform::GlEnumValue status = renderer->CheckFramebufferStatus(E::FRAMEBUFFER);
+    renderer->BindTexture(nullptr);
+    return status == E::FRAMEBUFFER_COMPLETE;
+}
+
+bool GlFramebuffer::ReadPixels(int x, int y, int w, int h, void* out)
+{
+    GlRenderer* renderer = Live();
+    if (renderer == nullptr || sBound != this || out == nullptr)
+        return false;
+    renderer->GetGl().ReadPixels(x, y, w, h, out);
+    return renderer->CheckGlError();
+}
+
+void GlFramebuffer::Release()
+{
+    GlRenderer* renderer = Live();
+    if (renderer == nullptr)
+        return;
+    if (sBound == this)
+        Unbind();
+    if (mName != 0) {
+        renderer->DeleteFramebuffers(1, &mName);
+        mName = 0;
+    }
+    if (mDepthName != 0) {
+        renderer->DeleteRenderbuffers(1, &mDepthName);
+        mDepthName = 0;
+    }
+    mWidth = -1;
+    mHeight = -1;
+}
+
+GlFramebuffer* GetUtilityFramebuffer(GlRenderer* renderer)
+{
+    static std::mutex guard;
+    static std::map<GlRenderer*, std::unique_ptr<GlFramebuffer>> framebuffers;
+    if (renderer == nullptr || !renderer->GetPlaceholderTexture())
+        return nullptr;
+    std::lock_guard<std::mutex> lock(guard);
+    std::unique_ptr<GlFramebuffer>& slot = framebuffers[renderer];
+    // A renderer that restarted (or a new one at the same address) gets a fresh frame buffer.
+    if (!slot || slot->GetName() == 0 || !slot->IsAlive()) {
+        slot = std::make_unique<GlFramebuffer>(renderer);
+        slot->Create();
+    }
+    return slot.get();
+}
+
+// ---- S3TC decoding ----
+
+namespace {
+
+uint64_t ReadLE64(const uint8_t* p)
+{
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb Widen565(unsigned c)
+{
+    const int r = int((c >> 11) & 31), g = int((c >> 5) & 63), b = int(c & 31);
+    return Rgb{(r * 255 + 15) / 31, (g * 255 + 31) / 63, (b * 255 + 15) / 31};
+}
+
+} // namespace
+
+int DxtBlockBytes(int format)
+{
+    if (format == kFormatDxt1)
+        return 8;
+    if (format >= kFormatDxt2 && format <= kFormatDxt5)
+        return 16;
+    return 0;
+}
+
+BlockRect AlignRectToBlocks(int x, int y, int w, int h)
+{
+    BlockRect r;
+    r.x = x - x % 4;
+    r.y = y - y % 4;
+    r.w = (w + x % 4 + 3) / 4 * 4;
+    r.h = (h + y % 4 + 3) / 4 * 4;
+    return r;
+}
+
+void DecodeDxtBlock(const uint8_t* block, int format, uint32_t* out, int outPitch)
+{
+    const bool hasAlphaBlock = format >= kFormatDxt2 && format <= kFormatDxt5;
+    const uint64_t alphaBits = hasAlphaBlock ? ReadLE64(block) : 0;
+    const uint8_t* colour = hasAlphaBlock ? block + 8 : block;
+
+    const unsigned c0 = unsigned(colour[0]) | (unsigned(colour[1]) << 8);
+    const unsigned c1 = unsigned(colour[2]) | (unsigned(colour[3]) << 8);
+    Rgb palette[4];
+    palette[0] = Widen565(c0);
+    palette[1] = Widen565(c1);
+    const Rgb& p0 = palette[0];
+    const Rgb& p1 = palette[1];
+    const int v0 = (p0.r << 16) | (p0.g << 8) | p0.b;
+    const int v1 = (p1.r << 16) | (p1.g << 8) | p1.b;
+    const bool fourColours = v0 > v1 || hasAlphaBlock;
+    if (fourColours) {
+        palette[2] = Rgb{(2 * p0.r + p1.r + 1) / 3, (2 * p0.g + p1.g + 1) / 3, (2 * p0.b + p1.b + 1) / 3};
+        palette[3] = Rgb{(p0.r + 2 * p1.r + 1) / 3, (p0.g + 2 * p1.g + 1) / 3, (p0.b + 2 * p1.b + 1) / 3};
+    } else {
+        palette[2] = Rgb{(p0.r + p1.r) / 2, (p0.g + p1.g) / 2, (p0.b + p1.b) / 2};
+        palette[3] = Rgb{0, 0, 0};
+    }
+
+    int alphaPalette[8] = {};
+    if (format == kFormatDxt4 || format == kFormatDxt5) {
+        const int a0 = block[0], a1 = block[1];
+        alphaPalette[0] = a0;
+        alphaPalette[1] = a1;
+        if (a0 > a1) {
+            for (int m = 2; m < 8; ++m)
+                alphaPalette[m] = ((8 - m) * a0 + (m - 1) * a1 + 3) / 7;
+        } else {
+            for (int m = 2; m < 6; ++m)
+                alphaPalette[m] = ((6 - m) * a0 + (m - 1) * a1 + 2) / 5;
+            alphaPalette[6] = 0;
+            alphaPalette[7] = 255;
+        }
+    }
+
+    for (int row = 0; row < 4; ++row) {
+        uint32_t* line = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + size_t(row) * size_t(outPitch));
+        const uint8_t indices = colour[4 + row];
+        for (int col = 0; col < 4; ++col) {
+            const int pixel = row * 4 + col;
+            const int index = (indices >> (col * 2)) & 3;
+            Rgb c = palette[index];
+            int alpha = 255;
+            if (format == kFormatDxt1)
+                alpha = (!fourColours && index == 3) ? 0 : 255;
+            else if (format == kFormatDxt2 || format == kFormatDxt3)
+                alpha = int((alphaBits >> (4 * pixel)) & 15) * 17;
+            else if (format == kFormatDxt4 || format == kFormatDxt5)
+                alpha = alphaPalette[(alphaBits >> (16 + 3 * pixel)) & 7];
+            if (format == kFormatDxt2 || format == kFormatDxt4) {
+                // Premultiplied: undo the multiplication.
+                auto unmultiply = [alpha](int v) { return alpha == 0 ? 0 : std::min(255, v * 255 / alpha); };
+                c = Rgb{unmultiply(c.r), unmultiply(c.g), unmultiply(c.b)};
+            }
+            line[col] = (uint32_t(alpha) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | uint32_t(c.b);
+        }
+    }
+}
+
+bool DecodeDxtImage(int format, const uint8_t* data, int w, int h, int dataPitch, uint32_t* out)
+{
+    if ((format != kFormatDxt1 && format != kFormatDxt3 && format != kFormatDxt5) || w < 0 || h < 0 || w % 4 != 0 ||
+        h % 4 != 0 || data == nullptr || out == nullptr)
+        return false;
+    const int blockBytes = DxtBlockBytes(format);
+    for (int by = 0; by < h; by += 4) {
+        const uint8_t* block = data + size_t(by / 4) * size_t(dataPitch);
+        for (int bx = 0; bx < w; bx += 4, block += blockBytes)
+            DecodeDxtBlock(block, format, out + size_t(by) * size_t(w) + size_t(bx), w * 4);
+    }
+    return true;
+}
+
+bool ReadCompressedRect(const uint8_t* data, int format, int dataPitch, const BlockRect& requested,
+                        const BlockRect& aligned, uint32_t* out)
+{
+    if (data == nullptr || out == nullptr)
+        return false;
+    if (format == 0) {
+        const uint8_t* src = data + size_t(requested.y - aligned.y) * size_t(dataPitch) +
+                             size_t(requested.x - aligned.x) * 4;
+        for (int row = 0; row < requested.h; ++row)
+            std::memcpy(out + size_t(row) * size_t(requested.w), src + size_t(row) * size_t(dataPitch),
+                        size_t(requested.w) * 4);
+        return true;
+    }
+    if (format < kFormatDxt1 || format > kFormatDxt5)
+        return false;
+    if (requested == aligned)
+        return DecodeDxtImage(format, data, aligned.w, aligned.h, dataPitch, out);
+    std::vector<uint32_t> decoded(size_t(aligned.w) * size_t(aligned.h));
+    const bool ok = DecodeDxtImage(format, data, aligned.w, aligned.h, dataPitch, decoded.data());
+    if (ok) {
+        const int dx = requested.x - aligned.x, dy = requested.y - aligned.y;
+        for (int row = 0; row < requested.h; ++row)
+            std::memcpy(out + size_t(row) * size_t(requested.w),
+                        &decoded[size_t(dy + row) * size_t(aligned.w) + size_t(dx)], size_t(requested.w) * 4);
+    }
+    return ok;
+}
+
+} // namespace Mivo

@@ -1,0 +1,404 @@
+// Real OpenGL textures under Xvfb: render targets drawn upright and scaled, GetBits round trips, DXT5
+// files, and pictures and text from the generated game data drawn at the right pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
+#include "Renderer/Renderer/OpenGl/GlImage.h"
+#include "Renderer/Renderer/OpenGl/GlTexture.h"
+#include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
+#include "Renderer/Renderer/OsData.h"
+#include "app/Utils.h"
+#include "graphics/Graphics.h"
+#include "graphics/SimpleFont.h"
+#include "platform/GlApi.h"
+#include "platform/GlTestWindow.h"
+#include "resources/PakInterface.h"
+#include "resources/ResourceGroups.h"
+#include "resources/ResourceManager.h"
+#include "resources/ResourceRecords.h"
+
+namespace Mivo {
+namespace {
+
+Renderer* gRenderer = nullptr;
+
+Renderer* TestRenderer()
+{
+    return gRenderer;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb FromArgb(uint32_t v)
+{
+    return Rgb{int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+class TextureDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mWindow = Platform::CreateGlTestWindow(1024, 768);
+        if (mWindow == nullptr)
+            GTEST_SKIP() << "no display";
+        mRenderer = std::make_shared<GlWinRenderer>();
+        OsWinData data(mWindow);
+        ASSERT_TRUE(mRenderer->Init(&data, 1024, 768));
+        gRenderer = mRenderer.get();
+        mOldSource = GetRendererSource();
+        SetRendererSource(&TestRenderer);
+    }
+
+    void TearDown() override
+    {
+        if (mWindow == nullptr)
+            return;
+        SetRendererSource(mOldSource);
+        gRenderer = nullptr;
+        mRenderer.reset();
+        Platform::DestroyGlTestWindow(mWindow);
+    }
+
+    // (x, y) from the top-left corner of the window's back buffer.
+    Rgb Pixel(int x, int y)
+    {
+        unsigned char p[4] = {};
+        Platform::GetSystemGlApi().ReadPixels(x, 767 - y, 1, 1, p);
+        return Rgb{p[0], p[1], p[2]};
+    }
+
+    void ExpectPixel(int x, int y, Rgb want, int tolerance = 3)
+    {
+        const Rgb got = Pixel(x, y);
+        EXPECT_TRUE(Near(got, want, tolerance)) << "at " << x << "," << y << " got " << got.r << "," << got.g << ","
+                                                << got.b << " want " << want.r << "," << want.g << "," << want.b;
+    }
+
+    void* mWindow = nullptr;
+    std::shared_ptr<GlWinRenderer> mRenderer;
+    RendererSourceFn mOldSource = nullptr;
+};
+
+// ---- render targets ----
+
+TEST_F(TextureDisplayTest, RenderTargetIsDrawnUprightScaledAndReadsBackTopToBottom)
+{
+    ASSERT_TRUE(mRenderer->SupportsRenderTargets());
+    std::shared_ptr<Image> target = mRenderer->CreateImage();
+    ASSERT_TRUE(target->Create(800, 600));
+    auto texture = std::static_pointer_cast<GlTexture>(target->GetTexture());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->GetWidth(), 1024);
+    EXPECT_EQ(texture->GetHeight(), 1024);
+    EXPECT_TRUE(texture->IsCreated());
+    EXPECT_EQ(target->mRowOffset, 424);
+
+    // Red top-left, green top-right, blue bottom-left, white bottom-right quarters.
+    ASSERT_TRUE(mRenderer->SetRenderTarget(target.get()));
+    ASSERT_TRUE(mRenderer->BeginFrame());
+    {
+        Graphics g;
+        g.SetColor(Color(255, 0, 0));
+        g.FillRect(0, 0, 400, 300);
+        g.SetColor(Color(0, 255, 0));
+        g.FillRect(400, 0, 400, 300);
+        g.SetColor(Color(0, 0, 255));
+        g.FillRect(0, 300, 400, 300);
+        g.SetColor(Color(255, 255, 255));
+        g.FillRect(400, 300, 400, 300);
+        // A one-pixel mark at the very top-left corner.
+        g.SetColor(Color(255, 255, 0));
+        g.FillRect(0, 0, 1, 1);
+    }
+    ASSERT_TRUE(mRenderer->EndFrame());
+    ASSERT_TRUE(mRenderer->SetRenderTarget(nullptr));
+
+    std::vector<uint32_t> bits(800 * 600);
+    ASSERT_TRUE(target->GetBits(bits.data(), int(bits.size() * 4)));
+    auto at = [&](int x, int y) { return bits[size_t(y) * 800 + size_t(x)]; };
+    EXPECT_EQ(at(0, 0), 0xFFFFFF00u);
+    EXPECT_EQ(at(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(at(399, 299), 0xFFFF0000u);
+    EXPECT_EQ(at(400, 0), 0xFF00FF00u);
+    EXPECT_EQ(at(799, 299), 0xFF00FF00u);
+    EXPECT_EQ(at(0, 300), 0xFF0000FFu);
+    EXPECT_EQ(at(399, 599), 0xFF0000FFu);
+    EXPECT_EQ(at(799, 599), 0xFFFFFFFFu);
+
+    // Drawn on screen scaled to 1000 x 700 at (10, 20).
+    ASSERT_TRUE(mRenderer->BeginFrame());
+    {
+        Graphics g;
+        g.SetColor(Color(255, 255, 255));
+        g.DrawImageStretched(target.get(), 10, 20, 1000, 700);
+    }
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255}, black{0, 0, 0};
+    ExpectPixel(5, 10, black);
+    ExpectPixel(20, 30, red);
+    ExpectPixel(500, 360, red);
+    ExpectPixel(520, 360, green);
+    ExpectPixel(1000, 30, green);
+    ExpectPixel(20, 380, blue);
+    ExpectPixel(500, 710, blue);
+    ExpectPixel(1000, 710, white);
+    ExpectPixel(1015, 725, black);
+    ASSERT_TRUE(mRenderer->EndFrame());
+}
+
+// ---- GetBits ----
+
+TEST_F(TextureDisplayTest, PlainImageRoundTripsBeforeAndAfterUpload)
+{
+    // 3 x 2 pixels given as ARGB, handed to SetBits as bytes red, green, blue, alpha.
+    const uint32_t argb[6] = {0xFFFF0000u, 0xFF00FF00u, 0x800000FFu, 0xFF123456u, 0x00000000u, 0xFFFFFFFFu};
+    uint32_t rgba[6];
+    for (int i = 0; i < 6; ++i)
+        rgba[i] = SwapRedBlue(argb[i]);
+    std::shared_ptr<Image> image = mRenderer->CreateImage();
+    ASSERT_TRUE(image->SetBits(3, 2, rgba));
+    uint32_t waiting[6] = {};
+    ASSERT_TRUE(image->GetBits(waiting, sizeof(waiting)));
+    auto gl = std::static_pointer_cast<GlImage>(image);
+    ASSERT_TRUE(gl->PrepareTexture());
+    ASSERT_TRUE(gl->GetGlTexture()->IsCreated());
+    uint32_t uploaded[6] = {};
+    ASSERT_TRUE(image->GetBits(uploaded, sizeof(uploaded)));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(waiting[i], argb[i]) << i;
+        EXPECT_EQ(uploaded[i], argb[i]) << i;
+    }
+    // Outside the texture: false, nothing written.
+    uint32_t untouched[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(gl->GetGlTexture()->ReadPixels(1, 0, gl->GetGlTexture()->GetWidth(), 1, untouched));
+    EXPECT_EQ(untouched[0], 1u);
+}
+
+class GameDataDisplayTest : public TextureDisplayTest {
+protected:
+    void SetUp() override
+    {
+        TextureDisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mPrevious = SetPakInterface(&mPak);
+        for (const char* name : {"Game.pak", "Game_en.pak"}) {
+            std::string error;
+            ASSERT_TRUE(mPak.AddPakFile(std::string(QM_BIN_DIR) + "/" + name, std::string(), &error)) << error;
+        }
+        mRm = std::make_unique<ResourceManager>();
+        mRm->SetAtlasTexturePath("properties/atlases/textures");
+        mRm->SetAtlasFilePath("");
+        for (const char* manifest :
+             {"properties/KesaVoran_res.xml", "properties/KesaVoran_res_fonts.xml", "properties/KesaVoran_res_mgBackgr.xml",
+              "properties/KesaVoran_res_sounds.xml", "properties/2DGame_res2.xml"})
+            ASSERT_TRUE(mRm->LoadManifest(manifest)) << manifest << ": " << mRm->GetErrorText();
+        for (const char* atlas : {"properties/atlases/TitleScreen_atlas.xml", "properties/atlases/FontsRes_atlas.xml"})
+            ASSERT_TRUE(mRm->LoadAtlasFile(atlas)) << atlas;
+        InstallBitmapFontFactory(*mRm);
+        // Images of the OpenGL back end load with their groups, as the game loads them.
+        for (const char* group : {"FontsRes"}) {
+            mGroups.push_back(mRm->GetResGroup(group));
+            mGroups.back().LoadNow();
+        }
+    }
+
+    void TearDown() override
+    {
+        mGroups.clear();
+        mRm.reset();
+        if (mPrevious != nullptr || mWindow != nullptr)
+            SetPakInterface(mPrevious);
+        TextureDisplayTest::TearDown();
+    }
+
+    // Every opaque pixel of bits (w x h, ARGB) appears at (x, y) on screen.
+    void ExpectOpaquePixelsAt(const std::vector<uint32_t>& bits, int w, int h, int x, int y)
+    {
+        int opaque = 0, wrong = 0;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) {
+                const uint32_t v = bits[size_t(j) * size_t(w) + size_t(i)];
+                if ((v >> 24) != 0xFF)
+                    continue;
+                ++opaque;
+                if (!Near(Pixel(x + i, y + j), FromArgb(v), 3) && ++wrong < 5)
+                    ADD_FAILURE() << "pixel " << i << "," << j;
+            }
+        EXPECT_GT(opaque, 0);
+        EXPECT_EQ(wrong, 0);
+    }
+
+    PakInterface mPak;
+    PakInterface* mPrevious = nullptr;
+    std::unique_ptr<ResourceManager> mRm;
+    std::vector<cResInstance> mGroups;
+};
+
+TEST_F(GameDataDisplayTest, RotatedAtlasEntryReadsBackUprightAndDrawsAtItsPixels)
+{
+    // A generated picture file that is not square, copied turned into a page as the atlas loader fills one.
+    std::string path;
+    int pw = 0, ph = 0;
+    for (const auto& entry : mRm->GetImageMap()) {
+        const auto* res = static_cast<const ImageRes*>(entry.second.get());
+        if (res == nullptr || mPak.FindRecord(res->mPath + ".png") == nullptr)
+            continue;
+        if (LoadImageWithAlpha(res->mPath.c_str(), nullptr, &pw, &ph, true) && pw != ph && pw >= 8 && ph >= 8 &&
+            pw <= 400 && ph <= 400) {
+            path = res->mPath;
+            break;
+        }
+    }
+    ASSERT_FALSE(path.empty());
+    std::shared_ptr<ImageTexture> page = mRenderer->CreateTexture();
+    ASSERT_TRUE(page->CreateEmpty(512, 512));
+    page->SetRequestedVersion(1);
+    std::shared_ptr<Image> image = mRenderer->CreateImage();
+    ASSERT_TRUE(image->SetTexture(page));
+    image->SetAtlasPlacement(7, 13, true, pw, ph);
+    ASSERT_TRUE(image->LoadFromFile(path.c_str(), nullptr));
+    image->UpdateTexCoords();
+    Image* bar = image.get();
+    ASSERT_TRUE(bar->mInAtlas && bar->mAtlasRotated);
+    const int w = bar->mWidth, h = bar->mHeight;
+    EXPECT_EQ(w, pw);
+    std::vector<uint32_t> waiting(size_t(w) * size_t(h)), uploaded(waiting.size());
+    ASSERT_TRUE(bar->GetBits(waiting.data(), int(waiting.size() * 4)));
+    // The page is uploaded at the end of a frame.
+    ASSERT_TRUE(mRenderer->BeginFrame());
+    ASSERT_TRUE(mRenderer->EndFrame());
+    ASSERT_TRUE(bar->GetTexture()->IsCreated());
+    ASSERT_TRUE(bar->GetBits(uploaded.data(), int(uploaded.size() * 4)));
+    EXPECT_EQ(waiting, uploaded);
+    // Upright: the same pixels as the picture file.
+    int fw = 0, fh = 0;
+    std::unique_ptr<uint32_t[]> file = LoadImageWithAlpha(path.c_str(), nullptr, &fw, &fh, false);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(std::equal(uploaded.begin(), uploaded.end(), file.get()));
+
+    ASSERT_TRUE(mRenderer->BeginFrame());
+    {
+        Graphics g;
+        g.SetColor(Color(255, 255, 255));
+        g.DrawImage(bar, 100, 200);
+    }
+    ExpectOpaquePixelsAt(uploaded, w, h, 100, 200);
+    ASSERT_TRUE(mRenderer->EndFrame());
+}
+
+TEST_F(GameDataDisplayTest, FontFromTheGeneratedDataDrawsItsGlyphs)
+{
+    Font* font = mRm->RequireFont("FONT_DEFAULT");
+    auto* simple = dynamic_cast<SimpleFont*>(font);
+    ASSERT_NE(simple, nullptr);
+    ASSERT_TRUE(simple->mImage);
+    auto found = simple->mGlyphs.find(L'A');
+    ASSERT_NE(found, simple->mGlyphs.end());
+    const CharData glyph = *found->second;
+    ASSERT_GT(glyph.mRectWidth, 0);
+
+    // The glyph's own pixels, out of the font picture.
+    Image* picture = simple->mImage.get();
+    std::vector<uint32_t> all(size_t(picture->mWidth) * size_t(picture->mHeight));
+    ASSERT_TRUE(mRenderer->BeginFrame());
+    ASSERT_TRUE(mRenderer->EndFrame());
+    ASSERT_TRUE(picture->GetBits(all.data(), int(all.size() * 4)));
+    std::vector<uint32_t> bits;
+    for (int j = 0; j < glyph.mRectHeight; ++j)
+        for (int i = 0; i < glyph.mRectWidth; ++i)
+            bits.push_back(all[size_t(glyph.mRectY + j) * size_t(picture->mWidth) + size_t(glyph.mRectX + i)]);
+
+    ASSERT_TRUE(mRenderer->BeginFrame());
+    {
+        Graphics g;
+        g.SetFont(font);
+        g.SetColor(Color(255, 255, 255));
+        std::wstring text = L"A";
+        g.DrawString(text, 300, 400, -1, nullptr);
+    }
+    const int ascent = int(simple->GetAscent());
+    ExpectOpaquePixelsAt(bits, glyph.mRectWidth, glyph.mRectHeight, 300 + glyph.mOffsetX,
+                         400 + glyph.mOffsetY - ascent);
+    ASSERT_TRUE(mRenderer->EndFrame());
+}
+
+// ---- compressed textures ----
+
+TEST_F(TextureDisplayTest, Dxt5FileLoadsDrawsAndReadsBack)
+{
+    const char* extensions = Platform::GetSystemGlApi().GetString(Platform::GlEnum::EXTENSIONS);
+    if (extensions == nullptr || std::strstr(extensions, "GL_EXT_texture_compression_s3tc") == nullptr)
+        GTEST_SKIP() << "no S3TC";
+    // 8 x 4 pixels: two opaque blocks, red-to-blue and green-to-white ramps.
+    std::vector<uint8_t> file(128, 0);
+    std::memcpy(file.data(), "DDS ", 4);
+    const uint8_t blocks[32] = {
+        0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0x00, 0xF8, 0x1F, 0x00, 0x00, 0x55, 0xAA, 0xFF, // red, blue, rows 0 1 2 3
+        0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0xE0, 0x07, 0xFF, 0xFF, 0xE4, 0xE4, 0xE4, 0xE4, // green, white, 0 1 2 3
+    };
+    file.insert(file.end(), blocks, blocks + 32);
+    const std::string base = std::string(QM_BIN_DIR) + "/texture_display_dxt5";
+    FILE* out = std::fopen((base + ".dds").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(file.data(), 1, file.size(), out);
+    std::fclose(out);
+
+    auto texture = std::static_pointer_cast<GlTexture>(mRenderer->CreateTexture());
+    ASSERT_TRUE(texture->LoadDds(base.c_str(), 8, 4));
+    std::remove((base + ".dds").c_str());
+    EXPECT_EQ(texture->GetFormat(), ImageTexture::kFormatCompressed);
+    EXPECT_EQ(texture->GetByteSize(), 32);
+    uint32_t waiting[32] = {};
+    ASSERT_TRUE(texture->ReadPixels(0, 0, 8, 4, waiting));
+    ASSERT_TRUE(texture->Upload());
+    ASSERT_TRUE(texture->IsCreated());
+    uint32_t uploaded[32] = {};
+    ASSERT_TRUE(texture->ReadPixels(0, 0, 8, 4, uploaded));
+    uint32_t corner[4] = {};
+    ASSERT_TRUE(texture->ReadPixels(3, 1, 2, 2, corner));
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(waiting[i], uploaded[i]) << i;
+    EXPECT_EQ(uploaded[0], 0xFFFF0000u);
+    EXPECT_EQ(uploaded[8], 0xFF0000FFu);
+    EXPECT_EQ(uploaded[4], 0xFF00FF00u);
+    EXPECT_EQ(uploaded[5], 0xFFFFFFFFu);
+    EXPECT_EQ(corner[0], uploaded[8 + 3]);
+    EXPECT_EQ(corner[1], uploaded[8 + 4]);
+    EXPECT_EQ(corner[2], uploaded[16 + 3]);
+    EXPECT_EQ(corner[3], uploaded[16 + 4]);
+
+    // GL's own decoding on screen agrees with the read-back.
+    std::shared_ptr<Image> image = mRenderer->CreateImage();
+    ASSERT_TRUE(image->SetTexture(texture));
+    image->mWidth = 8;
+    image->mHeight = 4;
+    image->mStageCount = 1;
+    image->mTexCoords.Set(0, 0, 1, 1);
+    ASSERT_TRUE(mRenderer->BeginFrame());
+    {
+        Graphics g;
+        g.SetColor(Color(255, 255, 255));
+        g.DrawImage(image.get(), 50, 60);
+    }
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 8; ++i)
+            ExpectPixel(50 + i, 60 + j, FromArgb(uploaded[j * 8 + i]), 8);
+    ASSERT_TRUE(mRenderer->EndFrame());
+}
+
+} // namespace
+} // namespace Mivo

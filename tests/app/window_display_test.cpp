@@ -1,0 +1,343 @@
+// The game's window on a real X display: the built game run as a child process (title, full-screen
+// size, one instance, SIGTERM), and the window size per screen mode with a preset settings store.
+#include "app/InputListeners.h"
+#include "app/InputManager.h"
+#include "app/System.h"
+#include "app/WinZoomManager.h"
+#include "game/frontend/GameApp.h"
+#include "game/frontend/ProfileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A private folder for the lock file, the per-user data and the command outputs, so that other
+// builds running the game on this machine neither block nor see these tests.
+std::string MakeScratchFolder() {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error)
+        return std::string();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path folder = base / ("qm-window-" + std::to_string(random()));
+        if (std::filesystem::create_directory(folder, error))
+            return folder.string();
+    }
+    return std::string();
+}
+
+// Runs a shell command; true when it exited with 0.
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+struct XWindow {
+    std::string mId;
+    std::string mName;
+};
+
+// Top-level windows, topmost first (xwininfo lists the root's children that way).
+std::vector<XWindow> TopLevelWindows(const std::string& scratch) {
+    const std::string out = scratch + "/tree.txt";
+    std::vector<XWindow> windows;
+    if (!Shell("xwininfo -root -children > " + out + " 2>/dev/null"))
+        return windows;
+    std::istringstream lines(ReadText(out));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t id = line.find("0x");
+        const size_t open = line.find('"');
+        if (id == std::string::npos || open == std::string::npos || line.find("root window") != std::string::npos)
+            continue;
+        const size_t close = line.find('"', open + 1);
+        if (close == std::string::npos)
+            continue;
+        windows.push_back({line.substr(id, line.find(' ', id) - id), line.substr(open + 1, close - open - 1)});
+    }
+    return windows;
+}
+
+struct XGeometry {
+    int mX = -1;
+    int mY = -1;
+    int mWidth = 0;
+    int mHeight = 0;
+    bool mViewable = false;
+};
+
+int FieldAfter(const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
+}
+
+// which: "-id <window>" or "-root".
+XGeometry QueryGeometry(const std::string& scratch, const std::string& which) {
+    const std::string out = scratch + "/info.txt";
+    XGeometry g;
+    if (!Shell("xwininfo " + which + " > " + out + " 2>/dev/null"))
+        return g;
+    const std::string text = ReadText(out);
+    g.mX = FieldAfter(text, "Absolute upper-left X:");
+    g.mY = FieldAfter(text, "Absolute upper-left Y:");
+    g.mWidth = FieldAfter(text, "Width:");
+    g.mHeight = FieldAfter(text, "Height:");
+    g.mViewable = text.find("IsViewable") != std::string::npos;
+    return g;
+}
+
+XGeometry GeometryOf(const std::string& scratch, const std::string& id) { return QueryGeometry(scratch, "-id " + id); }
+XGeometry RootGeometry(const std::string& scratch) { return QueryGeometry(scratch, "-root"); }
+
+// The shown top-level windows with this title.
+std::vector<std::string> ShownWindowsNamed(const std::string& scratch, const std::string& title) {
+    std::vector<std::string> ids;
+    for (const XWindow& w : TopLevelWindows(scratch))
+        if (w.mName == title && GeometryOf(scratch, w.mId).mViewable)
+            ids.push_back(w.mId);
+    return ids;
+}
+
+bool ToolsPresent() { return Shell("xwininfo -version > /dev/null 2>&1"); }
+
+// A program started in the background by the shell; its exit code lands in a file. The destructor
+// kills it (by its own id) when the test left it running.
+class ChildProcess {
+public:
+    ChildProcess(const std::string& scratch, const std::string& tag, const std::string& command)
+        : mPidFile(scratch + "/" + tag + ".pid"), mRcFile(scratch + "/" + tag + ".rc") {
+        const std::string script = "( " + command + " > " + scratch + "/" + tag + ".log 2>&1 & echo $! > " +
+                                   mPidFile + ".tmp; mv " + mPidFile + ".tmp " + mPidFile + "; wait $!; echo $? > " +
+                                   mRcFile + ".tmp; mv " + mRcFile + ".tmp " + mRcFile + " ) > /dev/null 2>&1 &";
+        Shell(script);
+        for (int i = 0; i < 200 && mPid.empty(); ++i) {
+            mPid = ReadText(mPidFile);
+            while (!mPid.empty() && (mPid.back() == '\n' || mPid.back() == ' '))
+                mPid.pop_back();
+            if (mPid.empty())
+                Pause(10);
+        }
+    }
+    ~ChildProcess() {
+        if (!mPid.empty() && !HasExited()) {
+            Signal("KILL");
+            Wait();
+        }
+    }
+
+    bool Started() const { return !mPid.empty(); }
+    bool HasExited() const { return !ReadText(mRcFile).empty(); }
+    void Signal(const std::string& name) { Shell("kill -" + name + " " + mPid + " 2>/dev/null"); }
+    // The exit code, or -1 when the program did not end within the guard time.
+    int Wait(int attempts = 400) {
+        for (int i = 0; i < attempts; ++i) {
+            const std::string rc = ReadText(mRcFile);
+            if (!rc.empty())
+                return std::atoi(rc.c_str());
+            Pause(25);
+        }
+        return -1;
+    }
+
+private:
+    std::string mPidFile;
+    std::string mRcFile;
+    std::string mPid;
+};
+
+// The shown windows with this title once the program shows one; empty when it ends first (the wait
+// guards against a hang, it measures nothing).
+std::vector<std::string> WaitForWindow(const std::string& scratch, const std::string& title, const ChildProcess& owner) {
+    for (int i = 0; i < 200; ++i) {
+        std::vector<std::string> ids = ShownWindowsNamed(scratch, title);
+        if (!ids.empty() || owner.HasExited())
+            return ids;
+        Pause(50);
+    }
+    return {};
+}
+
+class GameWindowDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ToolsPresent()) << "xwininfo is missing (package x11-utils)";
+        mScratch = MakeScratchFolder();
+        ASSERT_FALSE(mScratch.empty());
+    }
+    void TearDown() override {
+        std::error_code error;
+        if (!mScratch.empty())
+            std::filesystem::remove_all(mScratch, error);
+    }
+
+    std::string GameCommand() const {
+        return "cd " + std::string(QM_BIN_DIR) + " && XDG_RUNTIME_DIR=" + mScratch + " XDG_DATA_HOME=" + mScratch +
+               "/data SDL_AUDIODRIVER=dummy exec ./quillmere -null_renderer";
+    }
+
+    std::string mScratch;
+};
+
+TEST_F(GameWindowDisplay, OneFullScreenWindowTitledFromTheDataUntilSigterm) {
+    ChildProcess game(mScratch, "game", GameCommand());
+    ASSERT_TRUE(game.Started());
+
+    const std::vector<std::string> shown = WaitForWindow(mScratch, "Quillmere", game);
+    ASSERT_EQ(shown.size(), 1u) << ReadText(mScratch + "/game.log");
+    // Still running after its window came up: frames go on until a close request.
+    Pause(300);
+    EXPECT_FALSE(game.HasExited());
+
+    // No screen mode stored yet: the game starts full screen, over the whole screen.
+    const XGeometry root = RootGeometry(mScratch);
+    const XGeometry window = GeometryOf(mScratch, shown.front());
+    EXPECT_EQ(window.mX, 0);
+    EXPECT_EQ(window.mY, 0);
+    EXPECT_EQ(window.mWidth, root.mWidth);
+    EXPECT_EQ(window.mHeight, root.mHeight);
+
+    game.Signal("TERM");
+    EXPECT_EQ(game.Wait(), 0) << ReadText(mScratch + "/game.log");
+    EXPECT_TRUE(ShownWindowsNamed(mScratch, "Quillmere").empty());
+}
+
+TEST_F(GameWindowDisplay, SecondStartExitsAndRaisesTheFirstWindow) {
+    ChildProcess game(mScratch, "game", GameCommand());
+    ASSERT_TRUE(game.Started());
+    ASSERT_EQ(WaitForWindow(mScratch, "Quillmere", game).size(), 1u) << ReadText(mScratch + "/game.log");
+
+    // Another program's window over the game.
+    ChildProcess cover(mScratch, "cover", "exec xmessage -name cover -geometry 300x200+10+10 cover");
+    ASSERT_EQ(WaitForWindow(mScratch, "cover", cover).size(), 1u) << "xmessage (package x11-utils) did not start";
+    ASSERT_NE(TopLevelWindows(mScratch).front().mName, "Quillmere");
+
+    ChildProcess second(mScratch, "second", GameCommand());
+    EXPECT_EQ(second.Wait(), 0) << ReadText(mScratch + "/second.log");
+    EXPECT_FALSE(game.HasExited());
+
+    bool raised = false;
+    for (int i = 0; i < 200 && !raised; ++i) {
+        const std::vector<XWindow> windows = TopLevelWindows(mScratch);
+        raised = !windows.empty() && windows.front().mName == "Quillmere";
+        if (!raised)
+            Pause(25);
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(ShownWindowsNamed(mScratch, "Quillmere").size(), 1u);
+
+    cover.Signal("TERM");
+    game.Signal("TERM");
+    EXPECT_EQ(game.Wait(), 0);
+}
+
+// The game application, which notes its window's geometry once the window is shown and then quits.
+class ProbeGameApp : public GameApp {
+public:
+    explicit ProbeGameApp(std::string scratch) : mScratch(std::move(scratch)) {}
+
+    void UpdateApp(float dt) override {
+        GameApp::UpdateApp(dt);
+        ++mFrames;
+        if (HasQuit())
+            return;
+        mListeners.clear();
+        const std::vector<std::string> shown = ShownWindowsNamed(mScratch, "Quillmere");
+        mWindowCount = static_cast<int>(shown.size());
+        if (mWindowCount == 1)
+            mGeometry = GeometryOf(mScratch, shown.front());
+        if (std::shared_ptr<InputManager> input = System::GetInputManager())
+            for (const std::shared_ptr<InputListenerInterface>& listener : input->GetListeners())
+                mListeners.push_back(dynamic_cast<WinZoomInputListener*>(listener.get())   ? "zoom"
+                                     : dynamic_cast<WidgManInputListener*>(listener.get()) ? "widgets"
+                                     : dynamic_cast<MivoAppInputListener*>(listener.get()) ? "application"
+                                                                                           : "other");
+        if (mWindowCount == 1 || mFrames > 400)
+            Quit();
+    }
+
+    std::string mScratch;
+    int mFrames = 0;
+    int mWindowCount = 0;
+    XGeometry mGeometry;
+    std::vector<std::string> mListeners;
+};
+
+struct ScreenModeCase {
+    int mScreenMode;
+    bool mFullScreen;
+};
+
+void PrintTo(const ScreenModeCase& c, std::ostream* out) { *out << "ScreenMode " << c.mScreenMode; }
+
+class ScreenModeDisplay : public GameWindowDisplay, public ::testing::WithParamInterface<ScreenModeCase> {};
+
+// No switch sets the screen mode from outside yet, so the stored setting is preset in-process.
+TEST_P(ScreenModeDisplay, StoredScreenModeSetsTheClientAreaAndListenersAreInOrder) {
+    System* system = System::GetInstance();
+    ASSERT_NE(system, nullptr);
+    setenv("XDG_RUNTIME_DIR", mScratch.c_str(), 1);
+    setenv("XDG_DATA_HOME", (mScratch + "/data").c_str(), 1);
+
+    const SystemFactory saved = system->GetFactory();
+    // Made inside Main, as the game's own is: the application takes the System's resource manager.
+    std::shared_ptr<ProbeGameApp> app;
+    const std::string scratch = mScratch;
+    system->GetFactory().mApplication = [&app, scratch] {
+        app = std::make_shared<ProbeGameApp>(scratch);
+        return app;
+    };
+    const int mode = GetParam().mScreenMode;
+    system->GetFactory().mConfiguration = [mode](int argument) {
+        auto store = std::make_shared<ProfileManager>(argument);
+        store->Load();
+        store->SetInt(store->QualifyKey("ScreenMode"), mode);
+        return store;
+    };
+    std::string commandLine = "-null_renderer";
+    char* args[] = {&commandLine[0], nullptr};
+    const int result = RunSystemMain(1, args, 0);
+    system->SetFactory(saved);
+
+    EXPECT_EQ(result, 0);
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(app->mWindowCount, 1);
+    // Every key reaches the zoom keys first, then the widgets, then the application's own keys.
+    EXPECT_EQ(app->mListeners, (std::vector<std::string>{"zoom", "widgets", "application"}));
+    if (GetParam().mFullScreen) {
+        const XGeometry root = RootGeometry(mScratch);
+        EXPECT_EQ(app->mGeometry.mX, 0);
+        EXPECT_EQ(app->mGeometry.mY, 0);
+        EXPECT_EQ(app->mGeometry.mWidth, root.mWidth);
+        EXPECT_EQ(app->mGeometry.mHeight, root.mHeight);
+    } else {
+        EXPECT_EQ(app->mGeometry.mWidth, 1024);
+        EXPECT_EQ(app->mGeometry.mHeight, 768);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ScreenModeDisplay, ::testing::Values(ScreenModeCase{0, false}, ScreenModeCase{1, true}),
+                         [](const ::testing::TestParamInfo<ScreenModeCase>& info) {
+                             return info.param.mFullScreen ? std::string("FullScreen") : std::string("Windowed");
+                         });
+
+} // namespace
+} // namespace Mivo
