@@ -137,40 +137,38 @@ void IZoomManager::ComputeLetterbox() {
     mLetterbox = ZoomRect((ow - w) / 2.0, (oh - h) / 2.0, w, h);
 }
 
+namespace {
+
+// One axis of ClampView: the part of the view beyond 0..limit is cut from the clipped view, and the
+// matching share of the letterbox from the draw rectangle.
+void ClipAxis(double pos, double size, double limit, double letterboxSize, double& clipPos, double& clipSize,
+              double& drawPos, double& drawSize, bool& clipped) {
+    if (pos + size > limit + 0.001) {
+        clipped = true;
+        const double e = pos + size - limit;
+        clipSize -= e;
+        drawSize -= e * (letterboxSize / size);
+    }
+    if (pos < -0.001) {
+        clipped = true;
+        clipPos = 0.0;
+        clipSize += pos;
+        const double f = pos * (letterboxSize / size);
+        drawPos -= f;
+        drawSize += f;
+    }
+}
+
+} // namespace
+
 void IZoomManager::ClampView() {
     mClippedView = mView;
     mDrawRect = mLetterbox;
     mViewClipped = false;
-    const double gw = mGameWidth;
-    const double gh = mGameHeight;
-    if (mView.x + mView.w > gw + 0.001) {
-        mViewClipped = true;
-        const double e = mView.x + mView.w - gw;
-        mClippedView.w -= e;
-        mDrawRect.w -= e * (mLetterbox.w / mView.w);
-    }
-    if (mView.x < -0.001) {
-        mViewClipped = true;
-        mClippedView.x = 0.0;
-        mClippedView.w += mView.x;
-        const double f = mView.x * (mLetterbox.w / mView.w);
-        mDrawRect.x -= f;
-        mDrawRect.w += f;
-    }
-    if (mView.y + mView.h > gh + 0.001) {
-        mViewClipped = true;
-        const double e = mView.y + mView.h - gh;
-        mClippedView.h -= e;
-        mDrawRect.h -= e * (mLetterbox.h / mView.h);
-    }
-    if (mView.y < -0.001) {
-        mViewClipped = true;
-        mClippedView.y = 0.0;
-        mClippedView.h += mView.y;
-        const double f = mView.y * (mLetterbox.h / mView.h);
-        mDrawRect.y -= f;
-        mDrawRect.h += f;
-    }
+    ClipAxis(mView.x, mView.w, mGameWidth, mLetterbox.w, mClippedView.x, mClippedView.w, mDrawRect.x, mDrawRect.w,
+             mViewClipped);
+    ClipAxis(mView.y, mView.h, mGameHeight, mLetterbox.h, mClippedView.y, mClippedView.h, mDrawRect.y, mDrawRect.h,
+             mViewClipped);
 }
 
 void IZoomManager::BuildTransform() {

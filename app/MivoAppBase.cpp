@@ -40,6 +40,16 @@ int gSharedTextures = 0;
 
 constexpr int kOpaqueBlack = static_cast<int>(0xFF000000u);
 
+// The shown part of the game area scaled onto the draw rectangle, moved to whole pixels.
+void ScaleViewToDrawRect(Renderer& renderer, const ZoomRect& view, const ZoomRect& draw) {
+    const float sx = static_cast<float>(draw.w / view.w);
+    const float sy = static_cast<float>(draw.h / view.h);
+    renderer.SetScreenScale(sx, sy);
+    const float tx = static_cast<float>(static_cast<int>(-view.x * sx + draw.x + 0.5));
+    const float ty = static_cast<float>(static_cast<int>(-view.y * sy + draw.y + 0.5));
+    renderer.SetWorldMatrix(cMatrix4x4::MakeTranslation(tx, ty, 0.0f));
+}
+
 } // namespace
 
 MivoAppBase* GetMivoApp() { return gApp; }
@@ -217,12 +227,7 @@ void MivoAppBase::DrawFrame() {
         renderer->BeginFrame();
         renderer->ClearColorBuffer();
         renderer->ClearDepthBuffer();
-        const float sx = static_cast<float>(draw.w / view.w);
-        const float sy = static_cast<float>(draw.h / view.h);
-        renderer->SetScreenScale(sx, sy);
-        const float tx = static_cast<float>(static_cast<int>(-view.x * sx + draw.x + 0.5));
-        const float ty = static_cast<float>(static_cast<int>(-view.y * sy + draw.y + 0.5));
-        renderer->SetWorldMatrix(cMatrix4x4::MakeTranslation(tx, ty, 0.0f));
+        ScaleViewToDrawRect(*renderer, view, draw);
         mWidgetManager->DrawScreen();
         renderer->SetWorldMatrix(cMatrix4x4());
         renderer->SetScreenScale(1.0f, 1.0f);
@@ -316,14 +321,7 @@ void MivoAppBase::ApplyWidgetZoomView(Widget* widget) {
     if (renderer == nullptr)
         return;
     renderer->SetScreenScale(1.0f, 1.0f);
-    const ZoomRect view = zoom->GetClippedView();
-    const ZoomRect draw = zoom->GetDrawRect();
-    const float sx = static_cast<float>(draw.w / view.w);
-    const float sy = static_cast<float>(draw.h / view.h);
-    renderer->SetScreenScale(sx, sy);
-    const float tx = static_cast<float>(static_cast<int>(-view.x * sx + draw.x + 0.5));
-    const float ty = static_cast<float>(static_cast<int>(-view.y * sy + draw.y + 0.5));
-    renderer->SetWorldMatrix(cMatrix4x4::MakeTranslation(tx, ty, 0.0f));
+    ScaleViewToDrawRect(*renderer, zoom->GetClippedView(), zoom->GetDrawRect());
 }
 
 void MivoAppBase::SetActive(bool active) {

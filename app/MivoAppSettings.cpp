@@ -22,6 +22,23 @@ PropertiesSceneLoader gPropertiesSceneLoader;
 
 int ClampPercent(int value) { return std::min(100, std::max(0, value)); }
 
+// Takes a channel for the sound, sets what is given and starts it; every instance releases itself
+// when it ends, so callers may drop it.
+std::shared_ptr<SoundInstance> PlayOnFreeChannel(int number, const int* pan, const float* volume, bool looping) {
+    std::shared_ptr<SoundManager> sound = System::GetSoundManager();
+    if (!sound || number < 0)
+        return nullptr;
+    std::shared_ptr<SoundInstance> instance = sound->GetSoundInstance(static_cast<unsigned int>(number));
+    if (instance) {
+        if (pan != nullptr)
+            instance->SetPan(*pan);
+        if (volume != nullptr)
+            instance->SetVolume(*volume);
+        instance->Play(looping, true);
+    }
+    return instance;
+}
+
 } // namespace
 
 void MivoAppBase::SetPropertiesSceneLoader(PropertiesSceneLoader loader) {
@@ -115,38 +132,15 @@ void MivoAppBase::ApplyProfileSettings(const std::shared_ptr<PlayerProfile>& pro
 }
 
 std::shared_ptr<SoundInstance> MivoAppBase::PlaySampleId(int number, int pan, float volume, bool looping) {
-    std::shared_ptr<SoundManager> sound = System::GetSoundManager();
-    if (!sound || number < 0)
-        return nullptr;
-    std::shared_ptr<SoundInstance> instance = sound->GetSoundInstance(static_cast<unsigned int>(number));
-    if (instance) {
-        instance->SetPan(pan);
-        instance->SetVolume(volume);
-        instance->Play(looping, true);
-    }
-    return instance;
+    return PlayOnFreeChannel(number, &pan, &volume, looping);
 }
 
 std::shared_ptr<SoundInstance> MivoAppBase::PlaySampleIdPan(int number, int pan, bool looping) {
-    std::shared_ptr<SoundManager> sound = System::GetSoundManager();
-    if (!sound || number < 0)
-        return nullptr;
-    std::shared_ptr<SoundInstance> instance = sound->GetSoundInstance(static_cast<unsigned int>(number));
-    if (instance) {
-        instance->SetPan(pan);
-        instance->Play(looping, true);
-    }
-    return instance;
+    return PlayOnFreeChannel(number, &pan, nullptr, looping);
 }
 
 std::shared_ptr<SoundInstance> MivoAppBase::PlaySampleIdLooped(int number, bool looping) {
-    std::shared_ptr<SoundManager> sound = System::GetSoundManager();
-    if (!sound || number < 0)
-        return nullptr;
-    std::shared_ptr<SoundInstance> instance = sound->GetSoundInstance(static_cast<unsigned int>(number));
-    if (instance)
-        instance->Play(looping, true);
-    return instance;
+    return PlayOnFreeChannel(number, nullptr, nullptr, looping);
 }
 
 void MivoAppBase::PlaySample(const std::string& id, int pan, float volume, bool looping) {

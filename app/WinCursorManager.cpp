@@ -81,15 +81,23 @@ WinCursorManager::~WinCursorManager() {
     }
 }
 
+// Both run every frame. Each platform call moves the display count by one, so the count is brought
+// back to 0 (shown) or -1 (hidden): left to grow, hiding after a long stretch of showing would take
+// as many calls as frames went by.
 void WinCursorManager::ShowSystemCursor() {
-    // Each call moves the count by one; stop once it is not negative.
-    for (int guard = 0; guard < 1000 && mPlatform->ShowCursor(true) < 0; ++guard) {
-    }
+    int count = mPlatform->ShowCursor(true);
+    while (count < 0)
+        count = mPlatform->ShowCursor(true);
+    while (count > 0)
+        count = mPlatform->ShowCursor(false);
 }
 
 void WinCursorManager::HideSystemCursor() {
-    for (int guard = 0; guard < 1000 && mPlatform->ShowCursor(false) >= 0; ++guard) {
-    }
+    int count = mPlatform->ShowCursor(false);
+    while (count >= 0)
+        count = mPlatform->ShowCursor(false);
+    while (count < -1)
+        count = mPlatform->ShowCursor(true);
 }
 
 bool WinCursorManager::IsSystemCursorShown() {

@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace Mivo {
 
@@ -114,6 +116,12 @@ void WinMainLoop::Init() {
 
     app->Init();
     CreateMainWindow();
+    // Without a window nothing can ever be shown or closed by the player: end instead of idling.
+    if (mWindow == nullptr) {
+        const std::string reason = Windows().GetLastError();
+        throw std::runtime_error("The game window could not be created" +
+                                 (reason.empty() ? std::string(".") : ": " + reason));
+    }
 
     std::shared_ptr<Renderer> renderer = System::GetRenderer();
     if (renderer) {

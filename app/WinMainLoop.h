@@ -29,6 +29,7 @@ public:
     WinMainLoop();
     ~WinMainLoop() override;
 
+    // Throws std::runtime_error when the window cannot be made (no display).
     void Init() override;
     void Run() override;
     void Shutdown() override;

@@ -80,6 +80,35 @@ Scene* GetScene()
     return scene;
 }
 
+// One frame of the sprites through Graphics and the back end.
+void DrawEngineFrame(Scene* s)
+{
+    s->renderer->BeginFrame();
+    {
+        Graphics g;
+        g.DrawImageBatch(s->page.get(), s->sprites.data(), int(s->sprites.size()));
+    }
+    Platform::GetSystemGlApi().Finish();
+    s->renderer->EndFrame();
+}
+
+// The same quads in one raw draw call. The frame is opened so both ways bind the page and swap alike.
+void DrawRawFrame(Scene* s)
+{
+    Platform::GlApi& gl = Platform::GetSystemGlApi();
+    s->renderer->BeginFrame();
+    s->renderer->SetTexture(s->page.get());
+    gl.EnableClientState(E::VERTEX_ARRAY);
+    gl.EnableClientState(E::COLOR_ARRAY);
+    gl.EnableClientState(E::TEXTURE_COORD_ARRAY);
+    gl.VertexPointer(2, E::FLOAT, sizeof(RenderVertex), &s->raw[0].mX);
+    gl.ColorPointer(4, E::UNSIGNED_BYTE, sizeof(RenderVertex), &s->raw[0].mColorGL);
+    gl.TexCoordPointer(2, E::FLOAT, sizeof(RenderVertex), &s->raw[0].mU);
+    gl.DrawArrays(E::TRIANGLES, 0, int(s->raw.size()));
+    gl.Finish();
+    s->renderer->EndFrame();
+}
+
 void BM_SpritesThroughGraphics(benchmark::State& state)
 {
     Scene* s = GetScene();
@@ -88,11 +117,7 @@ void BM_SpritesThroughGraphics(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        s->renderer->BeginFrame();
-        Graphics g;
-        g.DrawImageBatch(s->page.get(), s->sprites.data(), int(s->sprites.size()));
-        Platform::GetSystemGlApi().Finish();
-        s->renderer->EndFrame();
+        DrawEngineFrame(s);
     }
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
@@ -105,20 +130,8 @@ void BM_SpritesRawDrawCall(benchmark::State& state)
         state.SkipWithError("no OpenGL display");
         return;
     }
-    Platform::GlApi& gl = Platform::GetSystemGlApi();
     for (auto _ : state) {
-        // The frame is opened so both runs bind the page and swap the same way; the sprites go in one call.
-        s->renderer->BeginFrame();
-        s->renderer->SetTexture(s->page.get());
-        gl.EnableClientState(E::VERTEX_ARRAY);
-        gl.EnableClientState(E::COLOR_ARRAY);
-        gl.EnableClientState(E::TEXTURE_COORD_ARRAY);
-        gl.VertexPointer(2, E::FLOAT, sizeof(RenderVertex), &s->raw[0].mX);
-        gl.ColorPointer(4, E::UNSIGNED_BYTE, sizeof(RenderVertex), &s->raw[0].mColorGL);
-        gl.TexCoordPointer(2, E::FLOAT, sizeof(RenderVertex), &s->raw[0].mU);
-        gl.DrawArrays(E::TRIANGLES, 0, int(s->raw.size()));
-        gl.Finish();
-        s->renderer->EndFrame();
+        DrawRawFrame(s);
     }
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
@@ -132,30 +145,13 @@ void BM_SpritesRatio(benchmark::State& state)
         state.SkipWithError("no OpenGL display");
         return;
     }
-    Platform::GlApi& gl = Platform::GetSystemGlApi();
     double engine = 0.0, raw = 0.0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        s->renderer->BeginFrame();
-        {
-            Graphics g;
-            g.DrawImageBatch(s->page.get(), s->sprites.data(), int(s->sprites.size()));
-        }
-        gl.Finish();
-        s->renderer->EndFrame();
+        DrawEngineFrame(s);
         auto t1 = Clock::now();
-        s->renderer->BeginFrame();
-        s->renderer->SetTexture(s->page.get());
-        gl.EnableClientState(E::VERTEX_ARRAY);
-        gl.EnableClientState(E::COLOR_ARRAY);
-        gl.EnableClientState(E::TEXTURE_COORD_ARRAY);
-        gl.VertexPointer(2, E::FLOAT, sizeof(RenderVertex), &s->raw[0].mX);
-        gl.ColorPointer(4, E::UNSIGNED_BYTE, sizeof(RenderVertex), &s->raw[0].mColorGL);
-        gl.TexCoordPointer(2, E::FLOAT, sizeof(RenderVertex), &s->raw[0].mU);
-        gl.DrawArrays(E::TRIANGLES, 0, int(s->raw.size()));
-        gl.Finish();
-        s->renderer->EndFrame();
+        DrawRawFrame(s);
         auto t2 = Clock::now();
         engine += std::chrono::duration<double>(t1 - t0).count();
         raw += std::chrono::duration<double>(t2 - t1).count();

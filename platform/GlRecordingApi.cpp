@@ -220,7 +220,11 @@ void GlRecordingApi::GetTexLevelParameteriv(GlEnumValue, int level, GlEnumValue 
 void GlRecordingApi::ReadPixels(int x, int y, int w, int h, void* rgba)
 {
     Record("ReadPixels(%d,%d,%d,%d)", x, y, w, h);
-    std::memset(rgba, 0, size_t(w) * size_t(h) * 4);
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    const size_t given = std::min(bytes, mReadPixelsBytes.size());
+    if (given != 0)
+        std::memcpy(rgba, mReadPixelsBytes.data(), given);
+    std::memset(static_cast<unsigned char*>(rgba) + given, 0, bytes - given);
 }
 
 void GlRecordingApi::ActiveTexture(GlEnumValue unit) { Record("ActiveTexture(%u)", unit - GlEnum::TEXTURE0); }

@@ -44,6 +44,8 @@ public:
     std::map<GlEnumValue, int> mTexLevelParameters;
     // Bytes GetCompressedTexImage writes (at most the reported compressed size).
     std::vector<unsigned char> mCompressedImage;
+    // Bytes ReadPixels writes (red, green, blue, alpha per pixel, as far as they reach; zeros after).
+    std::vector<unsigned char> mReadPixelsBytes;
 
     bool CreateContext(void* window, GlContextInfo& info) override;
     bool MakeCurrent(void* window, void* context) override;

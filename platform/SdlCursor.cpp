@@ -71,11 +71,6 @@ public:
         h = 32;
     }
 
-    void CaptureMouse(bool capture) override {
-        if (EnsureVideo())
-            SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
-    }
-
 private:
     static SDL_SystemCursor ToSdl(CursorShape shape) {
         switch (shape) {

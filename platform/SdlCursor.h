@@ -1,5 +1,5 @@
 // Mouse cursors of the platform: standard shapes, monochrome and colour cursors, the current cursor,
-// the Windows-style show count and mouse capture. CursorPlatform is the seam tests replace.
+// and the Windows-style show count. CursorPlatform is the seam tests replace.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +43,6 @@ public:
     virtual int ShowCursor(bool show) = 0;
     // The largest cursor the system shows as it is.
     virtual void GetCursorSize(int& w, int& h) = 0;
-    virtual void CaptureMouse(bool capture) = 0;
 };
 
 // The SDL implementation (standard shapes missing from SDL fall back to the arrow).

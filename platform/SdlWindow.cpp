@@ -23,8 +23,15 @@ public:
         InstallSessionSignals();
         // The main loop decides about minimising on focus loss, as the game always did.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        if (!EnsureVideo())
+        mLastError.clear();
+        if (!EnsureVideo()) {
+            mLastError = SDL_GetError();
             return nullptr;
+        }
+        if (!HasChosenDisplay()) {
+            mLastError = "no display was found";
+            return nullptr;
+        }
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (openGL) {
             // The pixel format is fixed when the window is made; SDL needs video up before it takes these.
@@ -32,8 +39,10 @@ public:
             flags |= SDL_WINDOW_OPENGL;
         }
         SDL_Window* window = SDL_CreateWindow(WideToUtf8(title).c_str(), x, y, w < 1 ? 1 : w, h < 1 ? 1 : h, flags);
-        if (window == nullptr)
+        if (window == nullptr) {
+            mLastError = SDL_GetError();
             return nullptr;
+        }
         mTranslator.SetWindow(window, SDL_GetWindowID(window));
         int cx = 0;
         int cy = 0;
@@ -175,6 +184,8 @@ public:
         return bpp;
     }
 
+    std::string GetLastError() override { return mLastError; }
+
     void PumpEvents(void* window, std::vector<WindowEvent>& out) override {
         auto push = [&](uint32_t message, uint32_t wParam, int32_t lParam) {
             WindowEvent e;
@@ -262,6 +273,18 @@ public:
     void ReleaseCursorClip() override { mClipped = false; }
 
 private:
+    // Without any display SDL falls back to a driver that draws nowhere; a window there is one nobody can
+    // see or close. Those drivers count only when asked for by name (tests, headless runs).
+    static bool HasChosenDisplay() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver == nullptr)
+            return false;
+        if (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0)
+            return true;
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        return asked != nullptr && SDL_strstr(asked, driver) != nullptr;
+    }
+
     static bool ReadDesktop(int& w, int& h, int& bpp) {
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
             return false;
@@ -277,6 +300,7 @@ private:
     }
 
     SdlEventTranslator mTranslator;
+    std::string mLastError;
     Uint32 mTimerStart = 0;
     int mDesktopW = 0;
     int mDesktopH = 0;

@@ -49,6 +49,8 @@ public:
     // Lets the screen saver start, or keeps it off while the game runs.
     virtual void AllowScreenSaver(bool allow) = 0;
     virtual int GetBitsPerPixel() = 0;
+    // Why the last CreateMainWindow answered null (empty when it did not).
+    virtual std::string GetLastError() = 0;
 
     // Takes every pending event and appends the window messages they make (also the one-second timer,
     // signals and the other instance's notification).

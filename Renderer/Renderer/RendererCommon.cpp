@@ -326,7 +326,8 @@ void RendererCommon::DrawDebugGrid()
 
 // ---- fills, images, combiners ----
 
-void RendererCommon::FillRect(float x, float y, float w, float h, int argb)
+// Fills leave the stages above 0 as they are.
+void RendererCommon::FillPrologue()
 {
     ApplyDefaultMaterial();
     Use2DProjection();
@@ -335,18 +336,17 @@ void RendererCommon::FillRect(float x, float y, float w, float h, int argb)
     SetAlphaOp(STAGEOP_MODULATE);
     SetTexture(nullptr);
     SetBlendEnabled(true);
+}
+
+void RendererCommon::FillRect(float x, float y, float w, float h, int argb)
+{
+    FillPrologue();
     PrimFillRect(x, y, w, h, argb);
 }
 
 void RendererCommon::FillRectTransformed(const MivoMatrix3& m, float w, float h, int argb)
 {
-    ApplyDefaultMaterial();
-    Use2DProjection();
-    SetTextureStage(0);
-    SetColorOp(STAGEOP_MODULATE);
-    SetAlphaOp(STAGEOP_MODULATE);
-    SetTexture(nullptr);
-    SetBlendEnabled(true);
+    FillPrologue();
     PrimFillRectTransformed(m, w, h, argb);
 }
 

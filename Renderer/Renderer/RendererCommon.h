@@ -120,6 +120,7 @@ protected:
     std::vector<int> mClipEdgeVertex;
 
 private:
+    void FillPrologue();
     void ImagePrologue(Image* image, bool blend);
     void ResolveParams(Image* image, const Mivo::DrawImageParams* params, float& w, float& h, int& argb, Quad& tc,
                        bool& blend);

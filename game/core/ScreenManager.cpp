@@ -124,17 +124,6 @@ bool ScreenManager::UsesLoadingScreen() { return true; }
 
 std::vector<std::shared_ptr<Widget>>& ScreenManager::GetScreens() { return mScreens; }
 
-namespace {
-
-// A handle only for a group some manifest declares; any other name has nothing to load.
-std::shared_ptr<cResInstance> DeclaredGroup(ResourceManager* resources, const char* name) {
-    if (resources == nullptr || name == nullptr || resources->GetGroupList(name).empty())
-        return nullptr;
-    return resources->GetResGroupInstance(name);
-}
-
-} // namespace
-
 void ScreenManager::LoadStartupGroups() {
     ResourceManager* resources = GetGlobalResourceManager();
     if (resources == nullptr)
@@ -146,7 +135,7 @@ void ScreenManager::LoadStartupGroups() {
         if (atlas != nullptr)
             resources->LoadAtlasFile(atlas);
     for (const char* name : groups) {
-        std::shared_ptr<cResInstance> group = DeclaredGroup(resources, name);
+        std::shared_ptr<cResInstance> group = name ? resources->GetResGroupInstance(name) : nullptr;
         if (group) {
             group->LoadNow();
             mTitleGroups.push_back(group);
@@ -157,7 +146,7 @@ void ScreenManager::LoadStartupGroups() {
     atlases.clear();
     GetCommonResourceGroups(groups, atlases);
     for (const char* name : groups) {
-        std::shared_ptr<cResInstance> group = DeclaredGroup(resources, name);
+        std::shared_ptr<cResInstance> group = name ? resources->GetResGroupInstance(name) : nullptr;
         mCommonGroups.push_back(group);
         // A missing common group stops the rest of this set, atlas files included.
         if (!group)

@@ -11,13 +11,22 @@ namespace Mivo {
 
 namespace {
 
-// The screen shown until the front end's splash screen exists: black over the whole game area.
+// The screen shown until the front end's splash screen exists: the studio logo the title load shows
+// first, over black.
 class BlankScreen : public Widget {
 public:
     void Draw(Graphics* g) override {
         Widget::Draw(g);
         g->SetColor(Color(0, 0, 0));
         g->FillRect(0.0f, 0.0f, static_cast<float>(mWidth), static_cast<float>(mHeight));
+        ResourceManager* resources = GetGlobalResourceManager();
+        Image* logo = resources != nullptr && resources->HasImage("IMAGE_LOAD_SCR_LOGO_BRENNICK")
+                          ? resources->GetImage("IMAGE_LOAD_SCR_LOGO_BRENNICK")
+                          : nullptr;
+        if (logo != nullptr) {
+            g->SetColor(Color(255, 255, 255));
+            g->DrawImage(logo, 0.0f, 0.0f);
+        }
     }
 };
 

@@ -9,6 +9,7 @@
 #include "Renderer/Renderer/OsData.h"
 #include "app/Utils.h"
 #include "graphics/Graphics.h"
+#include "graphics/RendererChoice.h"
 #include "platform/GlApi.h"
 #include "platform/GlTestWindow.h"
 
@@ -33,7 +34,9 @@ protected:
         mWindow = Platform::CreateGlTestWindow(1024, 768);
         if (mWindow == nullptr)
             GTEST_SKIP() << "no display";
-        mRenderer = std::make_unique<GlWinRenderer>();
+        // The back end the game picks for "-gl".
+        mRenderer = std::dynamic_pointer_cast<GlWinRenderer>(CreateRendererFromCommandLine("quillmere -gl"));
+        ASSERT_NE(nullptr, mRenderer);
         OsWinData data(mWindow);
         ASSERT_TRUE(mRenderer->Init(&data, 1024, 768));
         gRenderer = mRenderer.get();
@@ -68,7 +71,7 @@ protected:
     }
 
     void* mWindow = nullptr;
-    std::unique_ptr<GlWinRenderer> mRenderer;
+    std::shared_ptr<GlWinRenderer> mRenderer;
     RendererSourceFn mOldSource = nullptr;
 };
 

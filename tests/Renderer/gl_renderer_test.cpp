@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "Renderer/Renderer/OpenGl/GlImage.h"
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
@@ -277,6 +278,105 @@ TEST_F(GlRendererTest, LinesAreScaledInTheCallersArray)
     EXPECT_FLOAT_EQ(20.0f, v[0].mX);
     EXPECT_FLOAT_EQ(30.0f, v[0].mY);
     EXPECT_FLOAT_EQ(90.0f, v[1].mY);
+}
+
+// A resource record that only answers the cell size of a rows x cols grid.
+class CellRecord : public ImageRecord {
+public:
+    CellRecord(float cellW, float cellH) : mCellW(cellW), mCellH(cellH) {}
+    float GetExplicitWidth() const override { return -1.0f; }
+    float GetExplicitHeight() const override { return -1.0f; }
+    void SetExplicitWidth(float) override {}
+    void SetExplicitHeight(float) override {}
+    bool IsIPhoneSpecific() const override { return false; }
+    float GetIPhoneScale() const override { return 1.0f; }
+    float GetCellWidth() const override { return mCellW; }
+    float GetCellHeight() const override { return mCellH; }
+    int GetHotSpotX() const override { return 0; }
+    int GetHotSpotY() const override { return 0; }
+    ImageAnimation* GetAnimation() override { return nullptr; }
+    int GetAnimFrame(int) override { return 0; }
+
+private:
+    float mCellW, mCellH;
+};
+
+TEST_F(GlRendererTest, PixelSnappingPlacesImagesOnWholeWindowPixels)
+{
+    ASSERT_TRUE(Start());
+    std::shared_ptr<Image> wide = mRenderer.CreateImage();
+    std::vector<uint32_t> pixels(100 * 64, 0xFFFFFFFFu);
+    ASSERT_TRUE(wide->SetBits(100, 50, pixels.data()));
+    std::shared_ptr<Image> cells = mRenderer.CreateImage();
+    ASSERT_TRUE(cells->SetBits(64, 64, pixels.data()));
+    CellRecord twoByTwo(32.0f, 32.0f);
+    cells->mResource = &twoByTwo;
+    Mivo::DrawImageParams small;
+    small.mFlags = DRAWIMAGE_WIDTH | DRAWIMAGE_HEIGHT;
+    small.mWidth = small.mHeight = 16.2f;
+
+    struct Case {
+        const char* what;
+        float scale;
+        bool snap;
+        std::function<void()> draw;
+        float left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {"scale 1 never snaps", 1.0f, true, [&] { mRenderer.DrawImage(wide.get(), 10.3f, 20.6f, -1); }, 10.3f,
+         20.6f, 110.3f, 70.6f},
+        {"scale 2 without snapping", 2.0f, false, [&] { mRenderer.DrawImage(wide.get(), 10.3f, 20.6f, -1); },
+         20.6f, 41.2f, 220.6f, 141.2f},
+        {"corner rounded, size scaled", 2.0f, true, [&] { mRenderer.DrawImage(wide.get(), 10.3f, 20.6f, -1); },
+         21.0f, 41.0f, 221.0f, 141.0f},
+        {"near the cell size", 2.0f, true, [&] { mRenderer.DrawImageParams(cells.get(), 0.0f, 0.0f, &small); },
+         0.0f, 0.0f, 32.0f, 32.0f},
+        {"translation only", 2.0f, true,
+         [&] { mRenderer.DrawImageTransformed(wide.get(), MivoMatrix3::MakeTranslation(50.0f, 50.0f), -1); },
+         0.0f, 50.0f, 200.0f, 150.0f},
+    };
+    for (const Case& c : cases) {
+        mRenderer.SetScreenScale(c.scale, c.scale);
+        mRenderer.SetSnapToPixels(c.snap);
+        c.draw();
+        // The scratch quad holds the window positions that were sent.
+        const RenderVertex* quad = mRenderer.GetQuadScratch();
+        EXPECT_NEAR(c.left, quad[0].mX, 1e-3f) << c.what;
+        EXPECT_NEAR(c.top, quad[0].mY, 1e-3f) << c.what;
+        EXPECT_NEAR(c.right, quad[4].mX, 1e-3f) << c.what;
+        EXPECT_NEAR(c.bottom, quad[4].mY, 1e-3f) << c.what;
+    }
+    cells->mResource = nullptr;
+}
+
+TEST_F(GlRendererTest, CombinerQuadGivesItsCoordinatesToEveryBoundStage)
+{
+    ASSERT_TRUE(Start());
+    const uint32_t pixels[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    std::shared_ptr<Image> first = mRenderer.CreateImage(), second = mRenderer.CreateImage();
+    ASSERT_TRUE(first->SetBits(2, 2, pixels));
+    ASSERT_TRUE(second->SetBits(2, 2, pixels));
+    auto combiner = mRenderer.CreateCombiner();
+    combiner->mFirst = first.get();
+    combiner->mSecond = second.get();
+    combiner->mWidth = combiner->mHeight = 2;
+    // The combiner's own stage count stays 0; stage 0 still takes this quad's coordinates.
+    ASSERT_EQ(0, combiner->mStageCount);
+    mGl.ClearCalls();
+    mRenderer.DrawCombiner(combiner.get(), 10, 10, -1);
+    EXPECT_EQ(std::vector<std::string>{"TexCoordPointer(2,28)"}, mGl.GetCalls({"TexCoordPointer"}));
+    EXPECT_EQ(std::vector<std::string>{"DrawArrays(0x4,0,6)"}, mGl.GetCalls({"DrawArrays"}));
+
+    // With both pictures bound, stage 1 gets them too.
+    ASSERT_TRUE(mRenderer.SetTextureStage(1));
+    mRenderer.SetTexture(second.get());
+    ASSERT_TRUE(mRenderer.SetTextureStage(0));
+    mRenderer.SetTexture(first.get());
+    mGl.ClearCalls();
+    mRenderer.DrawCombiner(combiner.get(), 10, 10, -1);
+    EXPECT_EQ(std::vector<std::string>{"TexCoordPointer(2,28)"}, mGl.GetCalls({"TexCoordPointer"}));
+    const std::vector<std::string> units = mGl.GetCalls({"ClientActiveTexture"});
+    EXPECT_NE(units.end(), std::find(units.begin(), units.end(), "ClientActiveTexture(1)"));
 }
 
 TEST_F(GlRendererTest, ExtensionsMatchWholeNamesWithoutCase)

@@ -1,5 +1,6 @@
 // Real OpenGL textures under Xvfb: render targets drawn upright and scaled, GetBits round trips, DXT5
-// files, and pictures and text from the generated game data drawn at the right pixels.
+// files, the start groups of the generated game data loaded through the resource manager, and
+// pictures and text from that data drawn at the right pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -334,6 +335,130 @@ TEST_F(GameDataDisplayTest, FontFromTheGeneratedDataDrawsItsGlyphs)
     ExpectOpaquePixelsAt(bits, glyph.mRectWidth, glyph.mRectHeight, 300 + glyph.mOffsetX,
                          400 + glyph.mOffsetY - ascent);
     ASSERT_TRUE(mRenderer->EndFrame());
+}
+
+// The groups the game loads first, through the resource manager as the game loads them: every image,
+// atlas entries included, has its size and pixels, and a turned atlas entry reads back upright.
+class StartGroupsDisplayTest : public TextureDisplayTest {
+protected:
+    void SetUp() override
+    {
+        TextureDisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mPrevious = SetPakInterface(&mPak);
+        std::string error;
+        ASSERT_TRUE(mPak.AddPakFile(std::string(QM_BIN_DIR) + "/Game.pak", std::string(), &error)) << error;
+        mRm = std::make_unique<ResourceManager>();
+        mRm->SetAtlasTexturePath("properties/atlases/textures");
+        mRm->SetAtlasFilePath("");
+        ASSERT_TRUE(mRm->LoadManifest("properties/KesaVoran_res.xml")) << mRm->GetErrorText();
+    }
+
+    void TearDown() override
+    {
+        mGroups.clear();
+        mRm.reset();
+        if (mWindow != nullptr)
+            SetPakInterface(mPrevious);
+        TextureDisplayTest::TearDown();
+    }
+
+    // The image's region of a page picture, turned back upright when the atlas holds it turned; empty
+    // when the page does not exist or does not hold the region.
+    static std::vector<uint32_t> AtlasRegionUpright(const std::string& page, const Image& image)
+    {
+        int pw = 0, ph = 0;
+        std::unique_ptr<uint32_t[]> pixels = LoadImageWithAlpha(page.c_str(), nullptr, &pw, &ph, false);
+        const int w = image.mWidth, h = image.mHeight;
+        const int cw = image.mAtlasRotated ? h : w, ch = image.mAtlasRotated ? w : h;
+        if (!pixels || image.mAtlasX + cw > pw || image.mAtlasY + ch > ph)
+            return {};
+        std::vector<uint32_t> out(size_t(w) * size_t(h));
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c) {
+                // The page holds the picture a quarter turn clockwise: picture (r, c) at page row c, column h-1-r.
+                const int pr = image.mAtlasRotated ? c : r, pc = image.mAtlasRotated ? h - 1 - r : c;
+                out[size_t(r) * size_t(w) + size_t(c)] =
+                    pixels[size_t(image.mAtlasY + pr) * size_t(pw) + size_t(image.mAtlasX + pc)];
+            }
+        return out;
+    }
+
+    PakInterface mPak;
+    PakInterface* mPrevious = nullptr;
+    std::unique_ptr<ResourceManager> mRm;
+    std::vector<cResInstance> mGroups;
+};
+
+TEST_F(StartGroupsDisplayTest, EveryImageOfTheStartGroupsHasItsSizeAndPixels)
+{
+    for (const char* atlas : {"properties/atlases/TitleScreen_atlas.xml", "properties/atlases/Common_atlas_1.xml"})
+        ASSERT_TRUE(mRm->LoadAtlasFile(atlas)) << atlas;
+    for (const char* group : {"TitleScreen", "CommonGame1"}) {
+        mGroups.push_back(mRm->GetResGroup(group));
+        mGroups.back().LoadNow();
+    }
+    // Pages and pictures are uploaded at the end of the frame.
+    ASSERT_TRUE(mRenderer->BeginFrame());
+    ASSERT_TRUE(mRenderer->EndFrame());
+
+    int checked = 0, inAtlas = 0;
+    for (const auto& entry : mRm->GetImageMap()) {
+        const auto* res = static_cast<const ImageRes*>(entry.second.get());
+        if (res == nullptr || (res->mGroup != "TitleScreen" && res->mGroup != "CommonGame1"))
+            continue;
+        Image* image = mRm->GetImage(entry.first);
+        ASSERT_NE(image, nullptr) << entry.first;
+        ASSERT_TRUE(image->GetTexture()) << entry.first;
+        EXPECT_TRUE(image->GetTexture()->IsCreated()) << entry.first;
+        EXPECT_TRUE(image->IsTextureCurrent()) << entry.first;
+        std::vector<uint32_t> bits(size_t(image->mWidth) * size_t(image->mHeight));
+        ASSERT_TRUE(image->GetBits(bits.data(), int(bits.size() * 4))) << entry.first;
+        EXPECT_TRUE(std::any_of(bits.begin(), bits.end(), [](uint32_t v) { return v != 0; })) << entry.first;
+        // Upright and complete: the pixels of the picture file, or of its region of a page file.
+        bool same = false;
+        if (!image->mInAtlas) {
+            int fw = 0, fh = 0;
+            std::unique_ptr<uint32_t[]> file = LoadImageWithAlpha(res->mPath.c_str(), nullptr, &fw, &fh, false);
+            ASSERT_TRUE(file) << entry.first;
+            EXPECT_EQ(image->mWidth, fw) << entry.first;
+            EXPECT_EQ(image->mHeight, fh) << entry.first;
+            same = fw == image->mWidth && fh == image->mHeight && std::equal(bits.begin(), bits.end(), file.get());
+        } else {
+            const std::string pages = res->mGroup == "TitleScreen" ? "TitleScreen_atlas" : "Common_atlas_1";
+            for (int page = 1; page <= 4 && !same; ++page)
+                same = bits == AtlasRegionUpright("properties/atlases/textures/" + pages + std::to_string(page), *image);
+        }
+        EXPECT_TRUE(same) << entry.first << " differs from its picture";
+        inAtlas += image->mInAtlas ? 1 : 0;
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+    EXPECT_GT(inAtlas, 2);
+
+    Image* bar = mRm->GetImage("IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->mInAtlas);
+    EXPECT_TRUE(bar->mAtlasRotated);
+    EXPECT_EQ(bar, mRm->GetImage("IMAGE_LOADING_SCREEN_LOAD_BAR")) << "one picture for both ids";
+}
+
+// An atlas entry asked for by id before any group loaded it is loaded on the spot.
+TEST_F(StartGroupsDisplayTest, AtlasEntryLoadsOnFirstRequest)
+{
+    ASSERT_TRUE(mRm->LoadAtlasFile("properties/atlases/TitleScreen_atlas.xml"));
+    Image* bar = mRm->GetImage("IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR_BORDER");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsTextureCurrent());
+    EXPECT_TRUE(bar->mInAtlas);
+    EXPECT_EQ(bar->mWidth, 416);
+    EXPECT_EQ(bar->mHeight, 36);
+    ASSERT_TRUE(mRenderer->BeginFrame());
+    ASSERT_TRUE(mRenderer->EndFrame());
+    std::vector<uint32_t> bits(416 * 36);
+    ASSERT_TRUE(bar->GetBits(bits.data(), int(bits.size() * 4)));
+    EXPECT_TRUE(std::any_of(bits.begin(), bits.end(), [](uint32_t v) { return v != 0; }));
 }
 
 // ---- compressed textures ----

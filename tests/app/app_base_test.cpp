@@ -2,7 +2,10 @@
 // quitting, loading progress, deferred deletion and the screen image failure.
 #include "support/AppTestSystem.h"
 
+#include "app/Utils.h"
 #include "game/frontend/ProfileManager.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +284,39 @@ TEST_F(AppBaseTest, SimpleAnswersOfTheApplicationBase) {
     mApp->SetWindowedPossible(false);
     mApp->ToggleWindowed();
     EXPECT_TRUE(mApp->WantsFullScreen());
+}
+
+// Every text drawn, with where and in which colour.
+class RecordingFont : public Font {
+public:
+    RecordingFont() {
+        mAscent = 12;
+        mHeight = 16;
+    }
+    bool Load(const std::string&, const std::string&) override { return true; }
+    float StringWidth(const std::wstring& text) override { return 10.0f * static_cast<float>(text.size()); }
+    void DrawString(Graphics*, float x, float y, const MivoTransform2D&, std::wstring& text,
+                    const Color& color) override {
+        mDraws.push_back(StrFormat("%s@%g,%g %s", WStringToString(text).c_str(), x, y,
+                                   color.mRed == 255 ? "white" : "black"));
+    }
+    std::vector<std::string> mDraws;
+};
+
+TEST_F(AppBaseTest, DebugHelpDrawsEachLineOutlinedFromTheRightEdge) {
+    RecordingFont font;
+    Graphics g;
+    mApp->DrawDebugHelp(&g, &font);
+    // Without debug mode one line, ending 10.15 before the game width, at ascent + 5.
+    const std::string line = "Debug mode: disabled (press Ctrl+Alt+D to enable)";
+    const float x = 1024.0f - 10.0f * static_cast<float>(line.size()) - 10.15f;
+    std::vector<std::string> expected;
+    for (float dx : {-1.2f, 0.0f, 1.2f})
+        for (float dy : {-1.5f, 0.0f, 1.5f})
+            if (dx != 0.0f || dy != 0.0f)
+                expected.push_back(StrFormat("%s@%g,%g black", line.c_str(), x + dx, 17.0f + dy));
+    expected.push_back(StrFormat("%s@%g,%g white", line.c_str(), x, 17.0f));
+    EXPECT_EQ(expected, font.mDraws);
 }
 
 } // namespace

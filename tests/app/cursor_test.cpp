@@ -68,7 +68,6 @@ public:
         w = 32;
         h = 32;
     }
-    void CaptureMouse(bool) override {}
 
     bool Shown() const { return mCount >= 0 && mCurrent != nullptr; }
     const Made& Get(CursorHandle h) { return mLive.at(h); }
@@ -299,12 +298,15 @@ TEST_F(CursorTest, ArrowShowsOverALetterboxBarWhileInactiveOrBlocked) {
         return platform->mCurrent != nullptr && platform->Get(platform->mCurrent).shape == int(CursorShape::Arrow) &&
                platform->Shown();
     };
-    system.mPointer->mInWindow = false; // over a bar or outside the window
-    cursors.Update(0.01f);
+    // Over a bar or outside the window, for longer than any bound on the show count.
+    system.mPointer->mInWindow = false;
+    for (int frame = 0; frame < 2000; ++frame)
+        cursors.Update(0.01f);
     EXPECT_TRUE(arrowShown());
     system.mPointer->mInWindow = true;
     cursors.Update(0.01f);
     EXPECT_LT(platform->mCount, 0) << "back over the picture the drawn cursor returns";
+    EXPECT_FALSE(cursors.IsSystemCursorShown());
 
     system.mSwitchable->mActive = false;
     cursors.Update(0.01f);

@@ -3,7 +3,7 @@
 #include "app/Win32InputManager.h"
 #include "app/WinZoomManager.h"
 #include "app/WindowEvent.h"
-#include "platform/SdlWindow.h"
+#include "support/FakeWindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -39,64 +39,6 @@ private:
     std::vector<std::string>* mLog;
 };
 
-// Window services that record cursor calls and answer a fixed mouse position.
-class FakeWindows : public Platform::WindowSystem {
-public:
-    void* CreateMainWindow(const std::wstring&, int, int, int, int, bool) override { return this; }
-    void DestroyWindow(void*) override {}
-    void SetTitle(void*, const std::wstring&) override {}
-    void SetWindowedMode(void*, int, int, int, int) override {}
-    void SetFullScreenMode(void*, int, int) override {}
-    void ShowWindow(void*) override {}
-    void HideWindow(void*) override {}
-    void RaiseWindow(void*) override {}
-    void MinimizeWindow(void*) override {}
-    void RestoreWindow(void*) override {}
-    bool IsMinimized(void*) override { return false; }
-    bool IsActiveWindow(void*) override { return true; }
-    bool GetWindowPosition(void*, int& x, int& y) override {
-        x = mOriginX;
-        y = mOriginY;
-        return true;
-    }
-    void GetFrameExtents(void*, int& l, int& t, int& r, int& b) override { l = t = r = b = 0; }
-    Platform::WorkArea GetWorkArea() override { return {0, 0, 1280, 1024}; }
-    bool GetDesktopSize(int& w, int& h) override {
-        w = 1280;
-        h = 1024;
-        return true;
-    }
-    void AllowScreenSaver(bool) override {}
-    int GetBitsPerPixel() override { return 32; }
-    void PumpEvents(void*, std::vector<WindowEvent>&) override {}
-    void GetGlobalMousePosition(int& x, int& y) override {
-        x = mGlobalX;
-        y = mGlobalY;
-    }
-    bool IsMouseOverWindow(void*) override { return mOver; }
-    void ScreenToClient(void*, int& x, int& y) override {
-        x -= mOriginX;
-        y -= mOriginY;
-    }
-    void ClientToScreen(void*, int& x, int& y) override {
-        x += mOriginX;
-        y += mOriginY;
-    }
-    void SetCursorPosition(int x, int y) override { mCalls.push_back("warp " + std::to_string(x) + "," + std::to_string(y)); }
-    void CaptureMouse(bool c) override { mCalls.push_back(c ? "capture" : "release"); }
-    void ClipCursorToPoint(void*, int x, int y) override {
-        mCalls.push_back("clip " + std::to_string(x) + "," + std::to_string(y));
-    }
-    void ReleaseCursorClip() override { mCalls.push_back("unclip"); }
-
-    int mOriginX = 100;
-    int mOriginY = 50;
-    int mGlobalX = 0;
-    int mGlobalY = 0;
-    bool mOver = true;
-    std::vector<std::string> mCalls;
-};
-
 struct InputFixture : ::testing::Test {
     InputFixture() {
         zoom = std::make_shared<WinZoomManager>();
@@ -114,7 +56,7 @@ struct InputFixture : ::testing::Test {
     void Msg(uint32_t m, int x, int y, uint32_t wp = 0) { input.HandleWindowMessage(m, MakeLParam(x, y), wp, &windows); }
 
     std::shared_ptr<WinZoomManager> zoom;
-    FakeWindows windows;
+    FakeWindowSystem windows;
     Win32InputManager input;
     std::vector<std::string> log;
     std::shared_ptr<LogListener> a, b;

@@ -1,6 +1,7 @@
 // Main loop: the window procedure's queue filters, the close sequence, display-mode switching and
-// the application's key listener.
+// the application's key listener, start-up and shutdown.
 #include "app/IApplication.h"
+#include "app/IConfiguration.h"
 #include "app/InputListeners.h"
 #include "app/System.h"
 #include "app/Win32InputManager.h"
@@ -8,100 +9,62 @@
 #include "app/WinZoomManager.h"
 #include "app/WindowEvent.h"
 #include "platform/SdlWindow.h"
+#include "support/AppTestSystem.h"
+#include "support/FakeWindowSystem.h"
+#include "support/StandInApp.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace Mivo {
 namespace {
 
-class FakeApp : public IApplication {
+// The stand-in application, recording what the main loop tells it.
+class FakeApp : public StandInApplication {
 public:
-    bool ProcessCommandLine(int, char**) override { return false; }
-    void Init() override {}
-    void Start() override {}
-    void Shutdown() override {}
-    float UpdateFrame() override { return 0.0f; }
-    void Draw() override {}
-    void Quit() override {}
-    void OnScreenEvent() override {}
-    bool HasFocus() override { return false; }
-    bool AllowsScreenSaver() override { return false; }
-    bool AllowsMonitorPowerOff() override { return false; }
-    bool IsMouseInputBlocked() override { return false; }
-    std::wstring GetString(const std::string&) override { return {}; }
-    void DisplayModeChanged(bool) override {}
-    void SetFullScreenEnabled(bool) override {}
-    void SetOptionFlag(bool) override {}
-    bool GetOptionFlag() override { return false; }
-    bool IsSleepingBetweenFrames() override { return false; }
-    std::string GetCompanyName() override { return {}; }
-    std::string GetSpareText1() override { return {}; }
-    std::string GetSpareText2() override { return {}; }
-    void ReleaseCoveredResources() override {}
-    bool IsReleasingResources() override { return false; }
-    bool HasScreenImage() override { return false; }
-    int GetIconResourceId() override { return 0; }
-    bool GetSpareFlag() override { return false; }
-    std::shared_ptr<IZoomManager> CreateZoomManager() override { return {}; }
-    void ApplyWidgetZoomView(Widget*) override {}
     void CloseRequested() override { mLog.push_back("close"); }
     void EndSession() override { mLog.push_back("endsession"); }
     void OnTimer() override { mLog.push_back("timer"); }
     bool HasQuit() override { return mQuit; }
     void SetActive(bool a) override { mLog.push_back(a ? "active" : "inactive"); }
     void SetMinimized(bool m) override { mLog.push_back(m ? "minimized" : "restored"); }
-    std::wstring GetTitle() override { return L"Title"; }
-    std::string GetProductName() override { return "Product"; }
-    int GetWidth() override { return 1024; }
-    int GetHeight() override { return 768; }
+    std::string GetProductName() override { return mProduct; }
     bool DefaultFullScreen() override { return true; }
-    bool ExitsWhenAlreadyRunning() override { return true; }
     bool WantsFullScreen() override { return mWantsFull; }
-    bool AllowsRestore() override { return true; }
-    bool IsActive() override { return true; }
     void SetFullScreenWanted(bool w) override { mWantsFull = w; }
-    void SetWindowedPossible(bool) override {}
     void ToggleWindowed() override { mLog.push_back("toggle"); }
     void SaveScreenshot() override { mLog.push_back("screenshot"); }
 
     bool mQuit = false;
     bool mWantsFull = false;
+    std::string mProduct = "Product";
     std::vector<std::string> mLog;
 };
 
-// Window services that do nothing: no real window in these tests.
-class NoWindows : public Platform::WindowSystem {
+// A settings store in memory.
+class MemoryConfig : public IConfiguration {
 public:
-    void* CreateMainWindow(const std::wstring&, int, int, int, int, bool) override { return this; }
-    void DestroyWindow(void*) override {}
-    void SetTitle(void*, const std::wstring&) override {}
-    void SetWindowedMode(void*, int, int, int, int) override {}
-    void SetFullScreenMode(void*, int, int) override {}
-    void ShowWindow(void*) override {}
-    void HideWindow(void*) override {}
-    void RaiseWindow(void*) override {}
-    void MinimizeWindow(void*) override {}
-    void RestoreWindow(void*) override {}
-    bool IsMinimized(void*) override { return false; }
-    bool IsActiveWindow(void*) override { return true; }
-    bool GetWindowPosition(void*, int& x, int& y) override { return (x = y = 0, true); }
-    void GetFrameExtents(void*, int& l, int& t, int& r, int& b) override { l = t = r = b = 0; }
-    Platform::WorkArea GetWorkArea() override { return {0, 0, 1280, 1024}; }
-    bool GetDesktopSize(int& w, int& h) override { return (w = 1280, h = 1024, true); }
-    void AllowScreenSaver(bool) override {}
-    int GetBitsPerPixel() override { return 32; }
-    void PumpEvents(void*, std::vector<WindowEvent>&) override {}
-    void GetGlobalMousePosition(int& x, int& y) override { x = y = 0; }
-    bool IsMouseOverWindow(void*) override { return true; }
-    void ScreenToClient(void*, int&, int&) override {}
-    void ClientToScreen(void*, int&, int&) override {}
-    void SetCursorPosition(int, int) override {}
-    void CaptureMouse(bool) override {}
-    void ClipCursorToPoint(void*, int, int) override {}
-    void ReleaseCursorClip() override {}
+    bool Save() override { return ++mSaves, true; }
+    bool GetString(const std::string&, std::string& out, const std::string& def) override { return (out = def, false); }
+    bool GetInt(const std::string& key, int* out, int def) override {
+        const auto it = mInts.find(key);
+        *out = it == mInts.end() ? def : it->second;
+        return it != mInts.end();
+    }
+    bool GetBool(const std::string&, bool* out, bool def) override { return (*out = def, false); }
+    void SetString(const std::string&, const std::string&) override {}
+    void SetInt(const std::string& key, int value) override { mInts[key] = value; }
+    void SetBool(const std::string&, bool) override {}
+
+    std::map<std::string, int> mInts;
+    int mSaves = 0;
 };
 
 class TestSystem : public System {
@@ -112,6 +75,10 @@ public:
         mInput = std::make_shared<Win32InputManager>();
         mInputManager = mInput;
         mZoomManager = std::make_shared<WinZoomManager>();
+        mServices = std::make_shared<AppTestServices>();
+        mServices->mScreenWidth = 1280;
+        mServices->mScreenHeight = 1024;
+        mOSServices = mServices;
         mInput->SetWindowSystem(&mWindows);
         Platform::SetWindowSystem(&mWindows);
         System::SetInstance(this);
@@ -120,12 +87,42 @@ public:
         Platform::SetWindowSystem(nullptr);
         System::SetInstance(mPrevious);
     }
-    NoWindows mWindows;
     void InitPlatform() override {}
+    void SetConfiguration(std::shared_ptr<IConfiguration> config) { mConfiguration = std::move(config); }
 
+    FakeWindowSystem mWindows;
     System* mPrevious;
     std::shared_ptr<FakeApp> mApp;
     std::shared_ptr<Win32InputManager> mInput;
+    std::shared_ptr<AppTestServices> mServices;
+};
+
+// The instance lock lives in $XDG_RUNTIME_DIR: a private one keeps test runs apart.
+class ScratchRuntimeDir {
+public:
+    ScratchRuntimeDir() {
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        mHadOld = old != nullptr;
+        if (mHadOld)
+            mOld = old;
+        std::random_device random;
+        mPath = (std::filesystem::temp_directory_path() / ("qm-mainloop-" + std::to_string(random()))).string();
+        std::filesystem::create_directories(mPath);
+        setenv("XDG_RUNTIME_DIR", mPath.c_str(), 1);
+    }
+    ~ScratchRuntimeDir() {
+        if (mHadOld)
+            setenv("XDG_RUNTIME_DIR", mOld.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        std::error_code error;
+        std::filesystem::remove_all(mPath, error);
+    }
+
+private:
+    std::string mPath;
+    std::string mOld;
+    bool mHadOld = false;
 };
 
 struct KeyLog : InputListenerInterface {
@@ -221,6 +218,59 @@ TEST(MainLoop, ApplicationKeysNeedTheirModifiers) {
     input.KeyDown(16);
     input.KeyDown(83);   // Ctrl+Shift+S
     EXPECT_EQ(app.mLog, (std::vector<std::string>{"toggle", "screenshot"}));
+}
+
+struct StartCase {
+    const char* mName;
+    std::map<std::string, int> mStored;
+    bool mFullScreen;
+    std::map<std::string, int> mWritten;
+};
+
+TEST(MainLoop, StartsInTheStoredModeAndStoresItAtShutdown) {
+    const StartCase cases[] = {
+        // First start: the application's default, full screen.
+        {"first start", {}, true, {{"ScreenMode", 1}, {"PreferredX", -1}, {"PreferredY", -1}}},
+        {"windowed", {{"ScreenMode", 0}, {"PreferredX", 200}, {"PreferredY", 100}}, false,
+         {{"ScreenMode", 0}, {"PreferredX", 200}, {"PreferredY", 100}}},
+        {"full screen", {{"ScreenMode", 1}}, true, {{"ScreenMode", 1}, {"PreferredX", -1}, {"PreferredY", -1}}},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.mName);
+        ScratchRuntimeDir runtime;
+        TestSystem sys;
+        auto config = std::make_shared<MemoryConfig>();
+        config->mInts = c.mStored;
+        sys.SetConfiguration(config);
+        WinMainLoop loop;
+        loop.Init();
+        EXPECT_EQ(loop.IsFullScreen(), c.mFullScreen);
+        EXPECT_EQ(sys.mApp->WantsFullScreen(), c.mFullScreen);
+        auto zoom = System::GetZoomManager();
+        EXPECT_EQ(zoom->GetOutputWidth(), c.mFullScreen ? 1280 : 1024);
+        EXPECT_EQ(zoom->GetOutputHeight(), c.mFullScreen ? 1024 : 768);
+        // The zoom keys are the first listener of all.
+        ASSERT_FALSE(sys.mInput->GetListeners().empty());
+        EXPECT_NE(dynamic_cast<WinZoomInputListener*>(sys.mInput->GetListeners().front().get()), nullptr);
+        loop.Shutdown();
+        EXPECT_EQ(config->mInts, c.mWritten);
+        EXPECT_EQ(config->mSaves, 1);
+    }
+}
+
+TEST(MainLoop, NoWindowEndsStartUpWithAClearError) {
+    ScratchRuntimeDir runtime;
+    TestSystem sys;
+    sys.mWindows.mCreateFails = true;
+    WinMainLoop loop;
+    try {
+        loop.Init();
+        FAIL() << "Init went on without a window";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "The game window could not be created: no display to open");
+    }
+    EXPECT_EQ(loop.GetWindow(), nullptr);
+    loop.Shutdown();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The game's window on a real X display: the built game run as a child process (title, full-screen
-// size, one instance, SIGTERM), and the window size per screen mode with a preset settings store.
+// size, one instance, SIGTERM, no window possible), and the window size per stored screen mode.
 #include "app/InputListeners.h"
 #include "app/InputManager.h"
 #include "app/System.h"
@@ -189,9 +189,10 @@ protected:
             std::filesystem::remove_all(mScratch, error);
     }
 
-    std::string GameCommand() const {
-        return "cd " + std::string(QM_BIN_DIR) + " && XDG_RUNTIME_DIR=" + mScratch + " XDG_DATA_HOME=" + mScratch +
-               "/data SDL_AUDIODRIVER=dummy exec ./quillmere -null_renderer";
+    // environment: shell words put before the game's own variables ("NAME=value ", or "unset NAME; ").
+    std::string GameCommand(const std::string& environment = std::string()) const {
+        return "cd " + std::string(QM_BIN_DIR) + " && " + environment + "XDG_RUNTIME_DIR=" + mScratch +
+               " XDG_DATA_HOME=" + mScratch + "/data SDL_AUDIODRIVER=dummy exec ./quillmere -null_renderer";
     }
 
     std::string mScratch;
@@ -247,6 +248,23 @@ TEST_F(GameWindowDisplay, SecondStartExitsAndRaisesTheFirstWindow) {
     cover.Signal("TERM");
     game.Signal("TERM");
     EXPECT_EQ(game.Wait(), 0);
+}
+
+TEST_F(GameWindowDisplay, NoWindowPossibleEndsWithAMessageInsteadOfIdling) {
+    // A session without any display, and a video driver that cannot start.
+    const std::string environments[] = {"unset DISPLAY WAYLAND_DISPLAY; ", "SDL_VIDEODRIVER=no-such-driver "};
+    int run = 0;
+    for (const std::string& environment : environments) {
+        SCOPED_TRACE(environment);
+        const std::string tag = "game" + std::to_string(++run);
+        ChildProcess game(mScratch, tag, GameCommand(environment));
+        ASSERT_TRUE(game.Started());
+        const int code = game.Wait();
+        EXPECT_NE(code, -1) << "still running without a window";
+        EXPECT_NE(code, 0);
+        const std::string log = ReadText(mScratch + "/" + tag + ".log");
+        EXPECT_NE(log.find("The game window could not be created"), std::string::npos) << log;
+    }
 }
 
 // The game application, which notes its window's geometry once the window is shown and then quits.

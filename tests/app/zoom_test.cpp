@@ -16,6 +16,17 @@ WinZoomManager MakeZoom(int outW, int outH, bool fullScreen) {
     return z;
 }
 
+// A 1024 x 768 window whose view can zoom into the given close-up of the game area.
+WinZoomManager MakeCloseUpZoom(const ZoomRect& closeUp) {
+    WinZoomManager z = MakeZoom(1024, 768, false);
+    ZoomViewDescription d;
+    d.mFull = ZoomRect(0, 0, 1024, 768);
+    d.mCloseUp = closeUp;
+    z.SetViewTransform(d);
+    z.Recalculate();
+    return z;
+}
+
 void ExpectRect(const ZoomRect& r, double x, double y, double w, double h, double tol = 0.01) {
     EXPECT_NEAR(r.x, x, tol);
     EXPECT_NEAR(r.y, y, tol);
@@ -117,12 +128,7 @@ TEST(ZoomManager, ZoomAndCentreClamp) {
 }
 
 TEST(ZoomManager, FrozenIgnoresSettersButAnimationsRun) {
-    WinZoomManager z = MakeZoom(1024, 768, false);
-    ZoomViewDescription d;
-    d.mFull = ZoomRect(0, 0, 1024, 768);
-    d.mCloseUp = ZoomRect(256, 192, 512, 384);
-    z.SetViewTransform(d);
-    z.Recalculate();
+    WinZoomManager z = MakeCloseUpZoom(ZoomRect(256, 192, 512, 384));
     z.Freeze();
     z.SetZoom(1.0);
     z.SetCenter(0, 0);
@@ -139,12 +145,7 @@ TEST(ZoomManager, FrozenIgnoresSettersButAnimationsRun) {
 }
 
 TEST(ZoomManager, AnimationsZeroDurationAndPan) {
-    WinZoomManager z = MakeZoom(1024, 768, false);
-    ZoomViewDescription d;
-    d.mFull = ZoomRect(0, 0, 1024, 768);
-    d.mCloseUp = ZoomRect(0, 0, 512, 384);
-    z.SetViewTransform(d);
-    z.Recalculate();
+    WinZoomManager z = MakeCloseUpZoom(ZoomRect(0, 0, 512, 384));
     z.StartZoomTo(300, 300, 1.0f, 0.0f);
     z.Update(0.0f);
     EXPECT_FALSE(z.GetAnimation().mActive);
@@ -162,12 +163,7 @@ TEST(ZoomManager, AnimationsZeroDurationAndPan) {
 }
 
 TEST(ZoomManager, KeyListenerPansAndZooms) {
-    WinZoomManager z = MakeZoom(1024, 768, false);
-    ZoomViewDescription d;
-    d.mFull = ZoomRect(0, 0, 1024, 768);
-    d.mCloseUp = ZoomRect(0, 0, 512, 384);
-    z.SetViewTransform(d);
-    z.Recalculate();
+    WinZoomManager z = MakeCloseUpZoom(ZoomRect(0, 0, 512, 384));
     WinZoomInputListener keys(&z);
     keys.OnKeyDown(187); // plus
     EXPECT_NEAR(z.GetZoom(), 0.05, 1e-9);

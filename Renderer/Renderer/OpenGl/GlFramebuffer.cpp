@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <vector>
 
 #include "Renderer/Renderer/OpenGl/GlRenderer.h"
@@ -40,10 +38,10 @@ bool GlFramebuffer::Create()
     GlRenderer* renderer = mRenderer;
     if (renderer == nullptr)
         renderer = dynamic_cast<GlRenderer*>(System::GetRenderer().get());
-    if (renderer == nullptr || !renderer->GetPlaceholderTexture())
+    if (renderer == nullptr || !renderer->GetDeviceToken())
         return false;
     mRenderer = renderer;
-    mRendererToken = renderer->GetPlaceholderTexture();
+    mRendererToken = renderer->GetDeviceToken();
     renderer->GenFramebuffers(1, &mName);
     return renderer->CheckGlError();
 }
@@ -154,22 +152,6 @@ void GlFramebuffer::Release()
     }
     mWidth = -1;
     mHeight = -1;
-}
-
-GlFramebuffer* GetUtilityFramebuffer(GlRenderer* renderer)
-{
-    static std::mutex guard;
-    static std::map<GlRenderer*, std::unique_ptr<GlFramebuffer>> framebuffers;
-    if (renderer == nullptr || !renderer->GetPlaceholderTexture())
-        return nullptr;
-    std::lock_guard<std::mutex> lock(guard);
-    std::unique_ptr<GlFramebuffer>& slot = framebuffers[renderer];
-    // A renderer that restarted (or a new one at the same address) gets a fresh frame buffer.
-    if (!slot || slot->GetName() == 0 || !slot->IsAlive()) {
-        slot = std::make_unique<GlFramebuffer>(renderer);
-        slot->Create();
-    }
-    return slot.get();
 }
 
 // ---- S3TC decoding ----

@@ -43,18 +43,13 @@ private:
     unsigned mName = 0;
     unsigned mDepthName = 0;
     GlRenderer* mRenderer = nullptr;
-    // The renderer's placeholder texture lives exactly as long as its device: a dead token means the
-    // names belong to a context that is gone.
-    std::weak_ptr<GlTexture> mRendererToken;
+    // The renderer's device token: once it has expired the names belong to a context that is gone.
+    std::weak_ptr<int> mRendererToken;
     int mWidth = -1;
     int mHeight = -1;
 
     static GlFramebuffer* sBound;
 };
-
-// The renderer's frame buffer for reading textures back, made on first use and remade after the
-// renderer restarted.
-GlFramebuffer* GetUtilityFramebuffer(GlRenderer* renderer);
 
 // Block-compressed texture formats (ImageTexture format numbers).
 constexpr int kFormatDxt1 = 2;

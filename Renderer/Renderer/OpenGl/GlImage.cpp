@@ -118,6 +118,8 @@ bool GlImage::LoadFromFile(const char* path, const char* alphaPath)
                     std::memcpy(dst + (size_t(mAtlasY + i) * size_t(tw) + size_t(mAtlasX + j)) * 4,
                                 &pixels[size_t(h - 1 - j) * size_t(w) + size_t(i)], 4);
         }
+        pixels.reset();
+        FinishFileLoad(w, h, path, alphaPath);
     } else {
         if (mInAtlas)
             ClearAtlasPlacement();
@@ -138,14 +140,19 @@ bool GlImage::LoadFromFile(const char* path, const char* alphaPath)
             if (mTexture->GetPixels() != nullptr)
                 CopyInto(mTexture->GetPixels(), tw, 0, 0, pixels.get(), w, h);
         }
-        mWidth = w;
-        mHeight = h;
-        mTextureCurrent = true;
-        FinishLoad(path != nullptr ? path : "", alphaPath != nullptr ? alphaPath : "");
+        FinishFileLoad(w, h, path, alphaPath);
     }
     if (mTexture && version >= mTexture->mRequestedVersion)
         mRenderer->QueueTextureUpload(mTexture);
     return result;
+}
+
+void GlImage::FinishFileLoad(int w, int h, const char* path, const char* alphaPath)
+{
+    mWidth = w;
+    mHeight = h;
+    mTextureCurrent = true;
+    FinishLoad(path != nullptr ? path : "", alphaPath != nullptr ? alphaPath : "");
 }
 
 bool GlImage::Create(int w, int h)

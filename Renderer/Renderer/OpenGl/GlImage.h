@@ -19,6 +19,9 @@ public:
     std::shared_ptr<ImageTexture> AcquireTexture(int w, int h) override;
     std::shared_ptr<ImageTexture> GetTexture() const override { return mTexture; }
     bool SetTexture(std::shared_ptr<ImageTexture> texture) override;
+    // False until the image's pixels are in its texture (an atlas entry waits to be copied in), so that
+    // the resource manager loads it on first use.
+    bool IsTextureCurrent() const override { return mTextureCurrent; }
     bool LoadFromFile(const char* path, const char* alphaPath) override;
     bool Create(int w, int h) override;
     bool SetBits(int w, int h, const uint32_t* pixels) override;
@@ -38,6 +41,9 @@ public:
     std::shared_ptr<GlImage> GetSelf() const { return mSelf.lock(); }
 
 private:
+    // Size, texture-current flag and texture coordinates once the pixels are in place.
+    void FinishFileLoad(int w, int h, const char* path, const char* alphaPath);
+
     GlRenderer* mRenderer;
     std::shared_ptr<GlTexture> mTexture;
     std::weak_ptr<GlImage> mSelf;

@@ -16,31 +16,29 @@ constexpr int kLineStride = int(sizeof(LineVertex));
 
 } // namespace
 
+namespace {
+
+// The common quad, plus the colour word this back end reads (red and blue swapped).
+void SetGlColour(RenderVertex* out, int argb)
+{
+    const int colour = int(SwapRedBlue(uint32_t(argb)));
+    for (int i = 0; i < 6; ++i)
+        out[i].mColorGL = colour;
+}
+
+} // namespace
+
 void GlRenderer::BuildQuadGl(RenderVertex* out, float x, float y, float w, float h, int argb, const Quad& tc)
 {
-    const float xs[6] = {x, x + w, x, x + w, x + w, x};
-    const float ys[6] = {y, y, y + h, y, y + h, y + h};
-    static const int kCorners[6] = {0, 1, 3, 1, 2, 3};
-    const int colour = int(SwapRedBlue(uint32_t(argb)));
-    for (int i = 0; i < 6; ++i) {
-        out[i].mX = xs[i];
-        out[i].mY = ys[i];
-        out[i].mU = tc.mCorners[kCorners[i]].x;
-        out[i].mV = tc.mCorners[kCorners[i]].y;
-        out[i].mColor = argb;
-        out[i].mColorGL = colour;
-    }
+    BuildQuad(out, x, y, w, h, argb, tc);
+    SetGlColour(out, argb);
 }
 
 void GlRenderer::BuildQuadTransformedGl(RenderVertex* out, const MivoMatrix3& m, float w, float h, int argb,
                                         const Quad& tc)
 {
-    BuildQuadGl(out, -w / 2.0f, -h / 2.0f, w, h, argb, tc);
-    for (int i = 0; i < 6; ++i) {
-        const float x = out[i].mX, y = out[i].mY;
-        out[i].mX = x * m.m[0] + y * m.m[3] + m.m[6];
-        out[i].mY = x * m.m[1] + y * m.m[4] + m.m[7];
-    }
+    BuildQuadTransformedInto(out, m, w, h, argb, tc);
+    SetGlColour(out, argb);
 }
 
 void GlRenderer::PrimFillRect(float x, float y, float w, float h, int argb)
@@ -198,6 +196,13 @@ void GlRenderer::DrawMultiTexturedQuad(RenderVertex* vertices, int stageCount)
     }
     SetColorArray(&vertices[0].mColorGL, kStride);
     SetVertexArray(&vertices[0].mX, kStride, 2);
+    // A combiner's own stage count stays 0 while its images are bound from stage 0 on: without a count
+    // every leading stage with a texture takes this quad's coordinates, never those of an earlier draw.
+    if (stageCount <= 0) {
+        stageCount = 1;
+        while (stageCount < mStageCount && mStages[stageCount].mName != 0)
+            ++stageCount;
+    }
     for (int stage = 0; stage < stageCount; ++stage)
         SetTexCoordPointer(&vertices[0].mU, kStride, stage);
     mGl.DrawArrays(E::TRIANGLES, 0, 6);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlImage.h"
 #include "Renderer/Renderer/OpenGl/GlTexture.h"
 #include "app/Utils.h"
@@ -113,6 +114,10 @@ bool GlRenderer::InitDeviceState(int width, int height)
     mFramebufferObjects = HasExtension("GL_ARB_FRAMEBUFFER_OBJECT") || HasExtension("GL_EXT_FRAMEBUFFER_OBJECT") ||
                           HasExtension("GL_OES_FRAMEBUFFER_OBJECT");
     mStageCount = std::max(1, std::min(kMaxTextureStages, GetTextureUnitCount()));
+    mDeviceToken = std::make_shared<int>(0);
+    // Its creation may fail without a frame-buffer extension; read-back then fails instead.
+    mUtilityFramebuffer = std::make_shared<GlFramebuffer>(this);
+    mUtilityFramebuffer->Create();
     // The checkerboard drawn for textures that cannot be used yet: red where row + column is odd.
     std::unique_ptr<uint8_t[]> pixels(new uint8_t[32 * 32 * 4]);
     for (int i = 0; i < 32; ++i)
@@ -134,6 +139,11 @@ bool GlRenderer::InitDeviceState(int width, int height)
 void GlRenderer::ReleaseDeviceObjects()
 {
     mPlaceholder.reset();
+    // Released while the context still exists, so that its names are deleted.
+    if (mUtilityFramebuffer)
+        mUtilityFramebuffer->Release();
+    mUtilityFramebuffer.reset();
+    mDeviceToken.reset();
 }
 
 // ---- simple state ----

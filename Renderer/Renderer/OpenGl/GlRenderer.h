@@ -136,6 +136,11 @@ public:
     const std::vector<std::string>& GetExtensions() const { return mExtensions; }
     Platform::GlApi& GetGl() { return mGl; }
     const std::shared_ptr<GlTexture>& GetPlaceholderTexture() const { return mPlaceholder; }
+    // The frame buffer texture read-back attaches to; made at start-up, released at shutdown.
+    const std::shared_ptr<GlFramebuffer>& GetUtilityFramebuffer() const { return mUtilityFramebuffer; }
+    // Lives exactly as long as the device objects: frame buffers hold it weakly to know whether their
+    // names still belong to a live context.
+    const std::shared_ptr<int>& GetDeviceToken() const { return mDeviceToken; }
     int GetStageCount() const { return mStageCount; }
     unsigned GetBoundTextureName(int stage) const;
     bool IsFrameOpen() const { return mFrameOpen; }
@@ -244,6 +249,8 @@ protected:
     int mRotationQuarterTurns = 0;
     std::shared_ptr<GlImage> mRenderTarget;
     std::shared_ptr<GlTexture> mPlaceholder;
+    std::shared_ptr<GlFramebuffer> mUtilityFramebuffer;
+    std::shared_ptr<int> mDeviceToken;
     std::vector<std::shared_ptr<GlTexture>> mUploadQueue;
     std::vector<unsigned> mDeletionQueue;
     CriticalSection mLock;

@@ -203,7 +203,7 @@ bool GlTexture::ReadPixels(int x, int y, int w, int h, uint32_t* out)
     if (IsCreated()) {
         if (mFormat == kFormatPixels) {
             GlFramebuffer* previous = GlFramebuffer::GetBound();
-            GlFramebuffer* framebuffer = GetUtilityFramebuffer(mRenderer);
+            GlFramebuffer* framebuffer = mRenderer->GetUtilityFramebuffer().get();
             if (framebuffer == nullptr || !framebuffer->Bind())
                 return false;
             bool ok = framebuffer->AttachTexture(this);

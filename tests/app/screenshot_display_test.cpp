@@ -1,0 +1,331 @@
+// The screenshot end to end: the built game runs on OpenGL under X, Ctrl+Shift+S writes Screenshot.bmp
+// into the per-user folder, and the file shows the frame that is on screen, upright and complete.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool Shell(const std::string& command)
+{
+    return std::system(command.c_str()) == 0;
+}
+
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::string Trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// A private folder for the lock file, the per-user data and the captures.
+std::string MakeScratchFolder()
+{
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error)
+        return std::string();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path folder = base / ("qm-screenshot-" + std::to_string(random()));
+        if (std::filesystem::create_directory(folder, error))
+            return folder.string();
+    }
+    return std::string();
+}
+
+// The game started by the shell in the background; killed by its own id when the test leaves it running.
+class GameProcess {
+public:
+    GameProcess(const std::string& scratch, const std::string& command)
+        : mPidFile(scratch + "/game.pid"), mRcFile(scratch + "/game.rc"), mLog(scratch + "/game.log")
+    {
+        Shell("( " + command + " > " + mLog + " 2>&1 & echo $! > " + mPidFile + ".tmp; mv " + mPidFile + ".tmp " +
+              mPidFile + "; wait $!; echo $? > " + mRcFile + ".tmp; mv " + mRcFile + ".tmp " + mRcFile +
+              " ) > /dev/null 2>&1 &");
+        for (int i = 0; i < 200 && mPid.empty(); ++i) {
+            mPid = Trimmed(ReadFile(mPidFile));
+            if (mPid.empty())
+                Pause(10);
+        }
+    }
+    ~GameProcess()
+    {
+        if (!mPid.empty() && !HasExited()) {
+            Signal("KILL");
+            Wait();
+        }
+    }
+
+    bool Started() const { return !mPid.empty(); }
+    bool HasExited() const { return !ReadFile(mRcFile).empty(); }
+    void Signal(const std::string& name) { Shell("kill -" + name + " " + mPid + " 2>/dev/null"); }
+    int Wait()
+    {
+        for (int i = 0; i < 400; ++i) {
+            const std::string rc = ReadFile(mRcFile);
+            if (!rc.empty())
+                return std::atoi(rc.c_str());
+            Pause(25);
+        }
+        return -1;
+    }
+    std::string Log() const { return ReadFile(mLog); }
+
+private:
+    std::string mPidFile;
+    std::string mRcFile;
+    std::string mLog;
+    std::string mPid;
+};
+
+// The id of the shown top-level window with this title, empty when there is none.
+std::string FindWindow(const std::string& scratch, const std::string& title)
+{
+    const std::string out = scratch + "/search.txt";
+    if (!Shell("xdotool search --onlyvisible --name '^" + title + "$' > " + out + " 2>/dev/null"))
+        return std::string();
+    std::istringstream lines(ReadFile(out));
+    std::string first;
+    std::getline(lines, first);
+    return Trimmed(first);
+}
+
+struct Picture {
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<uint32_t> mPixels; // 0xRRGGBB, rows top to bottom
+
+    uint32_t At(int x, int y) const { return mPixels[size_t(y) * size_t(mWidth) + size_t(x)]; }
+};
+
+uint32_t Le32(const std::string& b, size_t at)
+{
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
+}
+
+uint32_t Be32(const std::string& b, size_t at)
+{
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+           uint32_t(uint8_t(b[at + 3]));
+}
+
+// A 24-bit BMP as the game writes it; error names what is wrong.
+Picture ReadBmp(const std::string& bytes, std::string& error)
+{
+    Picture p;
+    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) {
+        error = "not a BMP";
+        return p;
+    }
+    const int w = int(Le32(bytes, 18)), h = int(int32_t(Le32(bytes, 22)));
+    const uint32_t offset = Le32(bytes, 10), bits = Le32(bytes, 28) & 0xFFFF;
+    const size_t stride = (size_t(w) * 3 + 3) / 4 * 4;
+    if (w <= 0 || h <= 0 || bits != 24 || offset != 54 || bytes.size() != 54 + stride * size_t(h) ||
+        Le32(bytes, 2) != bytes.size()) {
+        error = "unexpected BMP header or size";
+        return p;
+    }
+    p.mWidth = w;
+    p.mHeight = h;
+    p.mPixels.resize(size_t(w) * size_t(h));
+    // Stored bottom row first.
+    for (int y = 0; y < h; ++y) {
+        const size_t row = 54 + size_t(h - 1 - y) * stride;
+        for (int x = 0; x < w; ++x) {
+            const size_t at = row + size_t(x) * 3;
+            p.mPixels[size_t(y) * size_t(w) + size_t(x)] =
+                uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint8_t(bytes[at]);
+        }
+    }
+    return p;
+}
+
+int MaskShift(uint32_t mask)
+{
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+// A ZPixmap window dump of xwd with 32 bits per pixel (a 24-bit TrueColor screen).
+Picture ReadXwd(const std::string& bytes, std::string& error)
+{
+    Picture p;
+    if (bytes.size() < 100) {
+        error = "short xwd file";
+        return p;
+    }
+    const uint32_t headerSize = Be32(bytes, 0), version = Be32(bytes, 4), format = Be32(bytes, 8);
+    const int w = int(Be32(bytes, 16)), h = int(Be32(bytes, 20));
+    const uint32_t byteOrder = Be32(bytes, 28), bitsPerPixel = Be32(bytes, 44), bytesPerLine = Be32(bytes, 48);
+    const uint32_t red = Be32(bytes, 56), green = Be32(bytes, 60), blue = Be32(bytes, 64), colours = Be32(bytes, 76);
+    const size_t data = size_t(headerSize) + size_t(colours) * 12;
+    if (version != 7 || format != 2 || bitsPerPixel != 32 || w <= 0 || h <= 0 ||
+        bytes.size() < data + size_t(bytesPerLine) * size_t(h)) {
+        error = "unexpected xwd layout";
+        return p;
+    }
+    p.mWidth = w;
+    p.mHeight = h;
+    p.mPixels.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t at = data + size_t(y) * bytesPerLine + size_t(x) * 4;
+            const uint32_t v = byteOrder == 0 ? Le32(bytes, at) : Be32(bytes, at);
+            const uint32_t r = (v & red) >> MaskShift(red), g = (v & green) >> MaskShift(green),
+                           b = (v & blue) >> MaskShift(blue);
+            p.mPixels[size_t(y) * size_t(w) + size_t(x)] = r << 16 | g << 8 | b;
+        }
+    return p;
+}
+
+int Channel(uint32_t v, int shift)
+{
+    return int((v >> shift) & 0xFF);
+}
+
+// Whether a window pixel lies within tolerance of the range of the screenshot's pixels around (x, y):
+// scaling with linear filtering mixes neighbours at edges.
+bool MatchesAround(const Picture& shot, double x, double y, uint32_t seen, int tolerance)
+{
+    const int cx = int(x), cy = int(y);
+    for (int shift : {16, 8, 0}) {
+        int lo = 255, hi = 0;
+        for (int j = std::max(0, cy - 1); j <= std::min(shot.mHeight - 1, cy + 1); ++j)
+            for (int i = std::max(0, cx - 1); i <= std::min(shot.mWidth - 1, cx + 1); ++i) {
+                lo = std::min(lo, Channel(shot.At(i, j), shift));
+                hi = std::max(hi, Channel(shot.At(i, j), shift));
+            }
+        const int c = Channel(seen, shift);
+        if (c < lo - tolerance || c > hi + tolerance)
+            return false;
+    }
+    return true;
+}
+
+TEST(ScreenshotDisplay, CtrlShiftSWritesTheFrameOnScreenUpright)
+{
+    ASSERT_TRUE(Shell("xdotool version > /dev/null 2>&1")) << "xdotool is missing";
+    ASSERT_TRUE(Shell("command -v xwd > /dev/null 2>&1")) << "xwd is missing (package x11-apps)";
+    const std::string scratch = MakeScratchFolder();
+    ASSERT_FALSE(scratch.empty());
+    struct Cleanup {
+        std::string mFolder;
+        ~Cleanup()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(mFolder, ignored);
+        }
+    } cleanup{scratch};
+    const std::string shotPath = scratch + "/data/Brennick/Quillmere/Screenshot.bmp";
+    {
+        // The pointer in the bar above the picture, away from the sampled area.
+        Shell("xdotool mousemove 0 0 > /dev/null 2>&1");
+        GameProcess game(scratch, "cd " + std::string(QM_BIN_DIR) + " && HOME=" + scratch + " XDG_RUNTIME_DIR=" +
+                                      scratch + " XDG_DATA_HOME=" + scratch +
+                                      "/data SDL_AUDIODRIVER=dummy exec ./quillmere -gl");
+        ASSERT_TRUE(game.Started());
+        std::string window;
+        for (int i = 0; i < 400 && window.empty() && !game.HasExited(); ++i) {
+            window = FindWindow(scratch, "Quillmere");
+            if (window.empty())
+                Pause(50);
+        }
+        ASSERT_FALSE(window.empty()) << game.Log();
+        // Frames of the first screen are on screen once the title group is drawn; a key too early would
+        // only photograph the start-up.
+        Pause(1500);
+        ASSERT_FALSE(game.HasExited()) << game.Log();
+
+        for (int attempt = 0; attempt < 10 && !std::filesystem::exists(shotPath); ++attempt) {
+            Shell("xdotool windowfocus --sync " + window + " > /dev/null 2>&1");
+            Shell("xdotool key --clearmodifiers ctrl+shift+s > /dev/null 2>&1");
+            for (int i = 0; i < 40 && !std::filesystem::exists(shotPath); ++i)
+                Pause(50);
+        }
+        ASSERT_TRUE(std::filesystem::exists(shotPath)) << game.Log();
+        // The writer may still be busy with the file: wait until its size stops changing.
+        uintmax_t size = 0;
+        for (int i = 0; i < 40; ++i) {
+            Pause(50);
+            const uintmax_t now = std::filesystem::file_size(shotPath);
+            if (now == size && now > 54)
+                break;
+            size = now;
+        }
+        ASSERT_TRUE(Shell("xwd -silent -id " + window + " > " + scratch + "/window.xwd"));
+        game.Signal("TERM");
+        EXPECT_EQ(game.Wait(), 0) << game.Log();
+    }
+
+    std::string error;
+    const Picture shot = ReadBmp(ReadFile(shotPath), error);
+    ASSERT_TRUE(error.empty()) << error;
+    // The whole game area, every row.
+    EXPECT_EQ(shot.mWidth, 1024);
+    EXPECT_EQ(shot.mHeight, 768);
+    const Picture seen = ReadXwd(ReadFile(scratch + "/window.xwd"), error);
+    ASSERT_TRUE(error.empty()) << error;
+
+    // A frame worth comparing: more than a blank screen.
+    std::vector<uint32_t> colours(shot.mPixels);
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 2);
+
+    // The game area scaled to fit the window, aspect kept, centred between black bars.
+    const double scale = std::min(double(seen.mWidth) / shot.mWidth, double(seen.mHeight) / shot.mHeight);
+    const double left = (seen.mWidth - shot.mWidth * scale) / 2, top = (seen.mHeight - shot.mHeight * scale) / 2;
+    int sampled = 0, wrong = 0;
+    for (int gy = 4; gy < shot.mHeight - 4; gy += 7)
+        for (int gx = 4; gx < shot.mWidth - 4; gx += 7) {
+            const int wx = int(left + (gx + 0.5) * scale), wy = int(top + (gy + 0.5) * scale);
+            // The pointer's corner of the window.
+            if (wx < 64 && wy < 64)
+                continue;
+            const double sx = (wx + 0.5 - left) / scale - 0.5, sy = (wy + 0.5 - top) / scale - 0.5;
+            ++sampled;
+            if (!MatchesAround(shot, sx, sy, seen.At(wx, wy), 16) && ++wrong <= 5)
+                ADD_FAILURE() << "window " << wx << "," << wy << " shows " << std::hex << seen.At(wx, wy)
+                              << ", screenshot " << std::dec << int(sx) << "," << int(sy) << " has " << std::hex
+                              << shot.At(int(sx), int(sy));
+        }
+    EXPECT_GT(sampled, 10000);
+    EXPECT_EQ(wrong, 0) << "of " << sampled;
+    // The bars stay black.
+    if (top >= 1) {
+        EXPECT_EQ(seen.At(seen.mWidth / 2, 0), 0u);
+        EXPECT_EQ(seen.At(seen.mWidth / 2, seen.mHeight - 1), 0u);
+    }
+}
+
+} // namespace
+} // namespace Mivo
