@@ -53,10 +53,12 @@ bool AppIsUpdatingScreens() {
 
 // Every failure that reaches the top ends up here: the text goes to the user and to stderr.
 void ReportFatal(const std::shared_ptr<OSServices>& services, const std::string& text) {
+    if (services) {
+        services->MessageBox(text); // also written to stderr
+        return;
+    }
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
-    if (services)
-        services->MessageBox(text);
 }
 
 } // namespace

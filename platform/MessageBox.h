@@ -1,4 +1,4 @@
-// A blocking message box with one OK button; printed to stderr when no display is available.
+// A blocking message box with one OK button; the text is also printed to stderr.
 #pragma once
 
 #include <string>
