@@ -78,7 +78,8 @@ void GlTexture::Reset()
     mIsRenderTarget = false;
 }
 
-bool GlTexture::CreateEmpty(int w, int h)
+// Drops what the texture held and takes a new pixel size; false when the size is refused.
+bool GlTexture::ResetForPixels(int w, int h)
 {
     const bool npot = mRenderer != nullptr && mRenderer->SupportsNonPowerOfTwo();
     if (!IsSizeAllowed(w, h, npot))
@@ -89,6 +90,13 @@ bool GlTexture::CreateEmpty(int w, int h)
     mWidth = w;
     mHeight = h;
     mFormat = kFormatPixels;
+    return true;
+}
+
+bool GlTexture::CreateEmpty(int w, int h)
+{
+    if (!ResetForPixels(w, h))
+        return false;
     mPixels.reset(new (std::nothrow) uint8_t[size_t(w) * size_t(h) * 4]());
     if (!mPixels)
         return false;
@@ -98,16 +106,9 @@ bool GlTexture::CreateEmpty(int w, int h)
 
 bool GlTexture::AdoptPixels(std::unique_ptr<uint8_t[]>& pixels, int w, int h)
 {
-    const bool npot = mRenderer != nullptr && mRenderer->SupportsNonPowerOfTwo();
-    if (!IsSizeAllowed(w, h, npot))
+    if (!ResetForPixels(w, h))
         return false;
-    mPixels.reset();
-    if (IsCreated())
-        Reset();
-    mWidth = w;
-    mHeight = h;
     mByteSize = w * h * 4;
-    mFormat = kFormatPixels;
     mPixels = std::move(pixels);
     return true;
 }

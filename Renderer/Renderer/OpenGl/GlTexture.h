@@ -42,6 +42,7 @@ public:
     std::shared_ptr<GlTexture> GetSelf() const { return mSelf.lock(); }
     // Whether w x h passes the size check (maximum size, powers of two unless allowed).
     bool IsSizeAllowed(int w, int h, bool allowNonPowerOfTwo) const;
+    bool ResetForPixels(int w, int h);
 
     unsigned mId = 0;
     int mLastFrameCounted = -1;
