@@ -2,77 +2,22 @@
 // a scaled, turned image, checked by pixels read back from the frame buffer.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
-#include "Renderer/Renderer/OsData.h"
 #include "app/Utils.h"
 #include "graphics/Graphics.h"
 #include "graphics/RendererChoice.h"
-#include "platform/GlApi.h"
-#include "platform/GlTestWindow.h"
+#include "support/GlDisplayFixture.h"
 
 namespace Mivo {
 namespace {
 
-Renderer* gRenderer = nullptr;
-
-Renderer* TestRenderer()
-{
-    return gRenderer;
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-class GlDisplayTest : public ::testing::Test {
+class GlDisplayTest : public GlDisplayFixture {
 protected:
-    void SetUp() override
+    // The back end the game picks for "-gl".
+    std::shared_ptr<GlWinRenderer> MakeRenderer() override
     {
-        mWindow = Platform::CreateGlTestWindow(1024, 768);
-        if (mWindow == nullptr)
-            GTEST_SKIP() << "no display";
-        // The back end the game picks for "-gl".
-        mRenderer = std::dynamic_pointer_cast<GlWinRenderer>(CreateRendererFromCommandLine("quillmere -gl"));
-        ASSERT_NE(nullptr, mRenderer);
-        OsWinData data(mWindow);
-        ASSERT_TRUE(mRenderer->Init(&data, 1024, 768));
-        gRenderer = mRenderer.get();
-        mOldSource = GetRendererSource();
-        SetRendererSource(&TestRenderer);
+        return std::dynamic_pointer_cast<GlWinRenderer>(CreateRendererFromCommandLine("quillmere -gl"));
     }
-
-    void TearDown() override
-    {
-        if (mWindow == nullptr)
-            return;
-        SetRendererSource(mOldSource);
-        gRenderer = nullptr;
-        mRenderer.reset();
-        Platform::DestroyGlTestWindow(mWindow);
-    }
-
-    // (x, y) from the top-left corner, as the game draws.
-    Rgb Pixel(int x, int y)
-    {
-        unsigned char p[4] = {};
-        Platform::GetSystemGlApi().ReadPixels(x, 767 - y, 1, 1, p);
-        return Rgb{p[0], p[1], p[2]};
-    }
-
-    void ExpectPixel(int x, int y, Rgb want, int tolerance = 3)
-    {
-        const Rgb got = Pixel(x, y);
-        EXPECT_LE(std::abs(got.r - want.r), tolerance) << "at " << x << "," << y << " red " << got.r;
-        EXPECT_LE(std::abs(got.g - want.g), tolerance) << "at " << x << "," << y << " green " << got.g;
-        EXPECT_LE(std::abs(got.b - want.b), tolerance) << "at " << x << "," << y << " blue " << got.b;
-    }
-
-    void* mWindow = nullptr;
-    std::shared_ptr<GlWinRenderer> mRenderer;
-    RendererSourceFn mOldSource = nullptr;
 };
 
 TEST_F(GlDisplayTest, DrawsAFrameThroughGraphics)

@@ -9,6 +9,7 @@
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
 #include "Renderer/Renderer/OsData.h"
 #include "platform/GlRecordingApi.h"
+#include "support/StandInImage.h"
 
 namespace Mivo {
 namespace {
@@ -280,27 +281,6 @@ TEST_F(GlRendererTest, LinesAreScaledInTheCallersArray)
     EXPECT_FLOAT_EQ(90.0f, v[1].mY);
 }
 
-// A resource record that only answers the cell size of a rows x cols grid.
-class CellRecord : public ImageRecord {
-public:
-    CellRecord(float cellW, float cellH) : mCellW(cellW), mCellH(cellH) {}
-    float GetExplicitWidth() const override { return -1.0f; }
-    float GetExplicitHeight() const override { return -1.0f; }
-    void SetExplicitWidth(float) override {}
-    void SetExplicitHeight(float) override {}
-    bool IsIPhoneSpecific() const override { return false; }
-    float GetIPhoneScale() const override { return 1.0f; }
-    float GetCellWidth() const override { return mCellW; }
-    float GetCellHeight() const override { return mCellH; }
-    int GetHotSpotX() const override { return 0; }
-    int GetHotSpotY() const override { return 0; }
-    ImageAnimation* GetAnimation() override { return nullptr; }
-    int GetAnimFrame(int) override { return 0; }
-
-private:
-    float mCellW, mCellH;
-};
-
 TEST_F(GlRendererTest, PixelSnappingPlacesImagesOnWholeWindowPixels)
 {
     ASSERT_TRUE(Start());
@@ -309,7 +289,8 @@ TEST_F(GlRendererTest, PixelSnappingPlacesImagesOnWholeWindowPixels)
     ASSERT_TRUE(wide->SetBits(100, 50, pixels.data()));
     std::shared_ptr<Image> cells = mRenderer.CreateImage();
     ASSERT_TRUE(cells->SetBits(64, 64, pixels.data()));
-    CellRecord twoByTwo(32.0f, 32.0f);
+    // Only the cell size of a 2 x 2 grid.
+    StandInImageRecord twoByTwo(32.0f, 32.0f);
     cells->mResource = &twoByTwo;
     Mivo::DrawImageParams small;
     small.mFlags = DRAWIMAGE_WIDTH | DRAWIMAGE_HEIGHT;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,85 +13,20 @@
 #include "Renderer/Renderer/OpenGl/GlImage.h"
 #include "Renderer/Renderer/OpenGl/GlTexture.h"
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
-#include "Renderer/Renderer/OsData.h"
 #include "app/Utils.h"
 #include "graphics/Graphics.h"
 #include "graphics/SimpleFont.h"
 #include "platform/GlApi.h"
-#include "platform/GlTestWindow.h"
 #include "resources/PakInterface.h"
 #include "resources/ResourceGroups.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceRecords.h"
+#include "support/GlDisplayFixture.h"
 
 namespace Mivo {
 namespace {
 
-Renderer* gRenderer = nullptr;
-
-Renderer* TestRenderer()
-{
-    return gRenderer;
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb FromArgb(uint32_t v)
-{
-    return Rgb{int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)};
-}
-
-bool Near(Rgb a, Rgb b, int tolerance)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-class TextureDisplayTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        mWindow = Platform::CreateGlTestWindow(1024, 768);
-        if (mWindow == nullptr)
-            GTEST_SKIP() << "no display";
-        mRenderer = std::make_shared<GlWinRenderer>();
-        OsWinData data(mWindow);
-        ASSERT_TRUE(mRenderer->Init(&data, 1024, 768));
-        gRenderer = mRenderer.get();
-        mOldSource = GetRendererSource();
-        SetRendererSource(&TestRenderer);
-    }
-
-    void TearDown() override
-    {
-        if (mWindow == nullptr)
-            return;
-        SetRendererSource(mOldSource);
-        gRenderer = nullptr;
-        mRenderer.reset();
-        Platform::DestroyGlTestWindow(mWindow);
-    }
-
-    // (x, y) from the top-left corner of the window's back buffer.
-    Rgb Pixel(int x, int y)
-    {
-        unsigned char p[4] = {};
-        Platform::GetSystemGlApi().ReadPixels(x, 767 - y, 1, 1, p);
-        return Rgb{p[0], p[1], p[2]};
-    }
-
-    void ExpectPixel(int x, int y, Rgb want, int tolerance = 3)
-    {
-        const Rgb got = Pixel(x, y);
-        EXPECT_TRUE(Near(got, want, tolerance)) << "at " << x << "," << y << " got " << got.r << "," << got.g << ","
-                                                << got.b << " want " << want.r << "," << want.g << "," << want.b;
-    }
-
-    void* mWindow = nullptr;
-    std::shared_ptr<GlWinRenderer> mRenderer;
-    RendererSourceFn mOldSource = nullptr;
-};
+class TextureDisplayTest : public GlDisplayFixture {};
 
 // ---- render targets ----
 

@@ -10,6 +10,7 @@
 #include "resources/ResourceRecords.h"
 #include "support/RecordingRenderer.h"
 #include "support/StandInApp.h"
+#include "support/StandInImage.h"
 
 #include <gtest/gtest.h>
 
@@ -94,24 +95,12 @@ public:
     bool LoadImage(const char*, int, int) override { return false; }
 };
 
-class CursorRecord : public ImageRecord {
+class CursorRecord : public StandInImageRecord {
 public:
-    float GetExplicitWidth() const override { return -1.0f; }
-    float GetExplicitHeight() const override { return -1.0f; }
-    void SetExplicitWidth(float) override {}
-    void SetExplicitHeight(float) override {}
-    bool IsIPhoneSpecific() const override { return false; }
-    float GetIPhoneScale() const override { return 1.0f; }
-    float GetCellWidth() const override { return mCellW; }
-    float GetCellHeight() const override { return mCellH; }
-    int GetHotSpotX() const override { return mHotX; }
-    int GetHotSpotY() const override { return mHotY; }
     ImageAnimation* GetAnimation() override { return mAnimated ? &mAnimation : nullptr; }
     // One cell per 10 hundredths of a second.
     int GetAnimFrame(int time) override { return mAnimated ? time / 10 : 0; }
 
-    float mCellW = 0, mCellH = 0;
-    int mHotX = 0, mHotY = 0;
     bool mAnimated = false;
     ImageAnimation mAnimation;
 };

@@ -1,107 +1,18 @@
 // The screenshot end to end: the built game runs on OpenGL under X, Ctrl+Shift+S writes Screenshot.bmp
 // into the per-user folder, and the file shows the frame that is on screen, upright and complete.
+#include "support/GameProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Mivo {
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-bool Shell(const std::string& command)
-{
-    return std::system(command.c_str()) == 0;
-}
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-std::string Trimmed(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    return text;
-}
-
-// A private folder for the lock file, the per-user data and the captures.
-std::string MakeScratchFolder()
-{
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    if (error)
-        return std::string();
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path folder = base / ("qm-screenshot-" + std::to_string(random()));
-        if (std::filesystem::create_directory(folder, error))
-            return folder.string();
-    }
-    return std::string();
-}
-
-// The game started by the shell in the background; killed by its own id when the test leaves it running.
-class GameProcess {
-public:
-    GameProcess(const std::string& scratch, const std::string& command)
-        : mPidFile(scratch + "/game.pid"), mRcFile(scratch + "/game.rc"), mLog(scratch + "/game.log")
-    {
-        Shell("( " + command + " > " + mLog + " 2>&1 & echo $! > " + mPidFile + ".tmp; mv " + mPidFile + ".tmp " +
-              mPidFile + "; wait $!; echo $? > " + mRcFile + ".tmp; mv " + mRcFile + ".tmp " + mRcFile +
-              " ) > /dev/null 2>&1 &");
-        for (int i = 0; i < 200 && mPid.empty(); ++i) {
-            mPid = Trimmed(ReadFile(mPidFile));
-            if (mPid.empty())
-                Pause(10);
-        }
-    }
-    ~GameProcess()
-    {
-        if (!mPid.empty() && !HasExited()) {
-            Signal("KILL");
-            Wait();
-        }
-    }
-
-    bool Started() const { return !mPid.empty(); }
-    bool HasExited() const { return !ReadFile(mRcFile).empty(); }
-    void Signal(const std::string& name) { Shell("kill -" + name + " " + mPid + " 2>/dev/null"); }
-    int Wait()
-    {
-        for (int i = 0; i < 400; ++i) {
-            const std::string rc = ReadFile(mRcFile);
-            if (!rc.empty())
-                return std::atoi(rc.c_str());
-            Pause(25);
-        }
-        return -1;
-    }
-    std::string Log() const { return ReadFile(mLog); }
-
-private:
-    std::string mPidFile;
-    std::string mRcFile;
-    std::string mLog;
-    std::string mPid;
-};
 
 // The id of the shown top-level window with this title, empty when there is none.
 std::string FindWindow(const std::string& scratch, const std::string& title)
@@ -236,23 +147,14 @@ TEST(ScreenshotDisplay, CtrlShiftSWritesTheFrameOnScreenUpright)
 {
     ASSERT_TRUE(Shell("xdotool version > /dev/null 2>&1")) << "xdotool is missing";
     ASSERT_TRUE(Shell("command -v xwd > /dev/null 2>&1")) << "xwd is missing (package x11-apps)";
-    const std::string scratch = MakeScratchFolder();
+    const ScratchFolder folder("qm-screenshot-");
+    const std::string& scratch = folder.Path();
     ASSERT_FALSE(scratch.empty());
-    struct Cleanup {
-        std::string mFolder;
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(mFolder, ignored);
-        }
-    } cleanup{scratch};
     const std::string shotPath = scratch + "/data/Brennick/Quillmere/Screenshot.bmp";
     {
         // The pointer in the bar above the picture, away from the sampled area.
         Shell("xdotool mousemove 0 0 > /dev/null 2>&1");
-        GameProcess game(scratch, "cd " + std::string(QM_BIN_DIR) + " && HOME=" + scratch + " XDG_RUNTIME_DIR=" +
-                                      scratch + " XDG_DATA_HOME=" + scratch +
-                                      "/data SDL_AUDIODRIVER=dummy exec ./quillmere -gl");
+        ChildProcess game(scratch, "game", GameCommand(QM_BIN_DIR, scratch, "-gl", "HOME=" + scratch + " "));
         ASSERT_TRUE(game.Started());
         std::string window;
         for (int i = 0; i < 400 && window.empty() && !game.HasExited(); ++i) {

@@ -6,50 +6,20 @@
 #include "app/WinZoomManager.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/ProfileManager.h"
+#include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <memory>
+#include <optional>
 #include <ostream>
-#include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Mivo {
 namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A private folder for the lock file, the per-user data and the command outputs, so that other
-// builds running the game on this machine neither block nor see these tests.
-std::string MakeScratchFolder() {
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    if (error)
-        return std::string();
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path folder = base / ("qm-window-" + std::to_string(random()));
-        if (std::filesystem::create_directory(folder, error))
-            return folder.string();
-    }
-    return std::string();
-}
-
-// Runs a shell command; true when it exited with 0.
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 struct XWindow {
     std::string mId;
@@ -62,7 +32,7 @@ std::vector<XWindow> TopLevelWindows(const std::string& scratch) {
     std::vector<XWindow> windows;
     if (!Shell("xwininfo -root -children > " + out + " 2>/dev/null"))
         return windows;
-    std::istringstream lines(ReadText(out));
+    std::istringstream lines(ReadFile(out));
     std::string line;
     while (std::getline(lines, line)) {
         const size_t id = line.find("0x");
@@ -96,7 +66,7 @@ XGeometry QueryGeometry(const std::string& scratch, const std::string& which) {
     XGeometry g;
     if (!Shell("xwininfo " + which + " > " + out + " 2>/dev/null"))
         return g;
-    const std::string text = ReadText(out);
+    const std::string text = ReadFile(out);
     g.mX = FieldAfter(text, "Absolute upper-left X:");
     g.mY = FieldAfter(text, "Absolute upper-left Y:");
     g.mWidth = FieldAfter(text, "Width:");
@@ -119,51 +89,6 @@ std::vector<std::string> ShownWindowsNamed(const std::string& scratch, const std
 
 bool ToolsPresent() { return Shell("xwininfo -version > /dev/null 2>&1"); }
 
-// A program started in the background by the shell; its exit code lands in a file. The destructor
-// kills it (by its own id) when the test left it running.
-class ChildProcess {
-public:
-    ChildProcess(const std::string& scratch, const std::string& tag, const std::string& command)
-        : mPidFile(scratch + "/" + tag + ".pid"), mRcFile(scratch + "/" + tag + ".rc") {
-        const std::string script = "( " + command + " > " + scratch + "/" + tag + ".log 2>&1 & echo $! > " +
-                                   mPidFile + ".tmp; mv " + mPidFile + ".tmp " + mPidFile + "; wait $!; echo $? > " +
-                                   mRcFile + ".tmp; mv " + mRcFile + ".tmp " + mRcFile + " ) > /dev/null 2>&1 &";
-        Shell(script);
-        for (int i = 0; i < 200 && mPid.empty(); ++i) {
-            mPid = ReadText(mPidFile);
-            while (!mPid.empty() && (mPid.back() == '\n' || mPid.back() == ' '))
-                mPid.pop_back();
-            if (mPid.empty())
-                Pause(10);
-        }
-    }
-    ~ChildProcess() {
-        if (!mPid.empty() && !HasExited()) {
-            Signal("KILL");
-            Wait();
-        }
-    }
-
-    bool Started() const { return !mPid.empty(); }
-    bool HasExited() const { return !ReadText(mRcFile).empty(); }
-    void Signal(const std::string& name) { Shell("kill -" + name + " " + mPid + " 2>/dev/null"); }
-    // The exit code, or -1 when the program did not end within the guard time.
-    int Wait(int attempts = 400) {
-        for (int i = 0; i < attempts; ++i) {
-            const std::string rc = ReadText(mRcFile);
-            if (!rc.empty())
-                return std::atoi(rc.c_str());
-            Pause(25);
-        }
-        return -1;
-    }
-
-private:
-    std::string mPidFile;
-    std::string mRcFile;
-    std::string mPid;
-};
-
 // The shown windows with this title once the program shows one; empty when it ends first (the wait
 // guards against a hang, it measures nothing).
 std::vector<std::string> WaitForWindow(const std::string& scratch, const std::string& title, const ChildProcess& owner) {
@@ -180,30 +105,27 @@ class GameWindowDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(ToolsPresent()) << "xwininfo is missing (package x11-utils)";
-        mScratch = MakeScratchFolder();
+        mFolder.emplace("qm-window-");
+        mScratch = mFolder->Path();
         ASSERT_FALSE(mScratch.empty());
     }
-    void TearDown() override {
-        std::error_code error;
-        if (!mScratch.empty())
-            std::filesystem::remove_all(mScratch, error);
-    }
+    void TearDown() override { mFolder.reset(); }
 
     // environment: shell words put before the game's own variables ("NAME=value ", or "unset NAME; ").
-    std::string GameCommand(const std::string& environment = std::string()) const {
-        return "cd " + std::string(QM_BIN_DIR) + " && " + environment + "XDG_RUNTIME_DIR=" + mScratch +
-               " XDG_DATA_HOME=" + mScratch + "/data SDL_AUDIODRIVER=dummy exec ./quillmere -null_renderer";
+    std::string Command(const std::string& environment = std::string()) const {
+        return GameCommand(QM_BIN_DIR, mScratch, "-null_renderer", environment);
     }
 
+    std::optional<ScratchFolder> mFolder;
     std::string mScratch;
 };
 
 TEST_F(GameWindowDisplay, OneFullScreenWindowTitledFromTheDataUntilSigterm) {
-    ChildProcess game(mScratch, "game", GameCommand());
+    ChildProcess game(mScratch, "game", Command());
     ASSERT_TRUE(game.Started());
 
     const std::vector<std::string> shown = WaitForWindow(mScratch, "Quillmere", game);
-    ASSERT_EQ(shown.size(), 1u) << ReadText(mScratch + "/game.log");
+    ASSERT_EQ(shown.size(), 1u) << game.Log();
     // Still running after its window came up: frames go on until a close request.
     Pause(300);
     EXPECT_FALSE(game.HasExited());
@@ -217,22 +139,22 @@ TEST_F(GameWindowDisplay, OneFullScreenWindowTitledFromTheDataUntilSigterm) {
     EXPECT_EQ(window.mHeight, root.mHeight);
 
     game.Signal("TERM");
-    EXPECT_EQ(game.Wait(), 0) << ReadText(mScratch + "/game.log");
+    EXPECT_EQ(game.Wait(), 0) << game.Log();
     EXPECT_TRUE(ShownWindowsNamed(mScratch, "Quillmere").empty());
 }
 
 TEST_F(GameWindowDisplay, SecondStartExitsAndRaisesTheFirstWindow) {
-    ChildProcess game(mScratch, "game", GameCommand());
+    ChildProcess game(mScratch, "game", Command());
     ASSERT_TRUE(game.Started());
-    ASSERT_EQ(WaitForWindow(mScratch, "Quillmere", game).size(), 1u) << ReadText(mScratch + "/game.log");
+    ASSERT_EQ(WaitForWindow(mScratch, "Quillmere", game).size(), 1u) << game.Log();
 
     // Another program's window over the game.
     ChildProcess cover(mScratch, "cover", "exec xmessage -name cover -geometry 300x200+10+10 cover");
     ASSERT_EQ(WaitForWindow(mScratch, "cover", cover).size(), 1u) << "xmessage (package x11-utils) did not start";
     ASSERT_NE(TopLevelWindows(mScratch).front().mName, "Quillmere");
 
-    ChildProcess second(mScratch, "second", GameCommand());
-    EXPECT_EQ(second.Wait(), 0) << ReadText(mScratch + "/second.log");
+    ChildProcess second(mScratch, "second", Command());
+    EXPECT_EQ(second.Wait(), 0) << second.Log();
     EXPECT_FALSE(game.HasExited());
 
     bool raised = false;
@@ -257,12 +179,12 @@ TEST_F(GameWindowDisplay, NoWindowPossibleEndsWithAMessageInsteadOfIdling) {
     for (const std::string& environment : environments) {
         SCOPED_TRACE(environment);
         const std::string tag = "game" + std::to_string(++run);
-        ChildProcess game(mScratch, tag, GameCommand(environment));
+        ChildProcess game(mScratch, tag, Command(environment));
         ASSERT_TRUE(game.Started());
         const int code = game.Wait();
         EXPECT_NE(code, -1) << "still running without a window";
         EXPECT_NE(code, 0);
-        const std::string log = ReadText(mScratch + "/" + tag + ".log");
+        const std::string log = game.Log();
         EXPECT_NE(log.find("The game window could not be created"), std::string::npos) << log;
     }
 }

@@ -2,6 +2,7 @@
 // over cursor and hint, the hit rectangle, transform and mask, and the frame look.
 #include "support/RecordingRenderer.h"
 #include "support/StandInApp.h"
+#include "support/WidgetLogTest.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/HintHost.h"
@@ -45,7 +46,7 @@ public:
     Log* mLog;
 };
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public WidgetLogTest {
 protected:
     void SetUp() override {
         // The button sits in a panel so that every coordinate it gets must be local through both.
@@ -59,16 +60,7 @@ protected:
         panel.AddWidget(&button);
         app.Manager().AddWidget(&panel);
     }
-    void TearDown() override { app.Manager().RemoveAllWidgets(); }
-    Log Take() {
-        Log out;
-        out.swap(log);
-        return out;
-    }
-    WidgetManager& M() { return app.Manager(); }
 
-    StandInApp app;
-    Log log;
     RecordingListener listener{&log};
     Widget panel;
     ButtonEx button{7, &listener};

@@ -2,6 +2,7 @@
 // three ways of drawing.
 #include "support/RecordingRenderer.h"
 #include "support/StandInApp.h"
+#include "support/StandInImage.h"
 #include "widgets/Checkbox.h"
 #include "widgets/CheckboxListener.h"
 
@@ -16,19 +17,6 @@
 
 namespace Mivo {
 namespace {
-
-class NamedImage : public Image {
-public:
-    explicit NamedImage(const char* name) {
-        mWidth = 16;
-        mHeight = 16;
-        mName = name;
-    }
-    bool LoadFromFile(const char*, const char*) override { return false; }
-    bool Create(int, int) override { return false; }
-    bool SetBits(int, int, const uint32_t*) override { return false; }
-    bool Apply(int) override { return false; }
-};
 
 class LogListener : public CheckboxListener {
 public:
@@ -68,8 +56,8 @@ TEST(CheckboxTest, DrawsImagesRegionsOrAPlainBox) {
     RecordingRenderer renderer;
     ScopedAppRenderer scoped(&renderer);
     Graphics g;
-    NamedImage off("OFF");
-    NamedImage on("ON");
+    StandInImage off(16, 16, "OFF");
+    StandInImage on(16, 16, "ON");
 
     auto draws = [&](Checkbox& box) {
         renderer.ClearCalls();

@@ -2,6 +2,7 @@
 // clamping, the wheel, ranged values and their text, and the zero-length cases.
 #include "support/RecordingRenderer.h"
 #include "support/StandInApp.h"
+#include "support/StandInImage.h"
 #include "widgets/Slider.h"
 #include "widgets/SliderListener.h"
 
@@ -16,19 +17,6 @@
 
 namespace Mivo {
 namespace {
-
-class SizedImage : public Image {
-public:
-    SizedImage(int w, int h, const char* name) {
-        mWidth = w;
-        mHeight = h;
-        mName = name;
-    }
-    bool LoadFromFile(const char*, const char*) override { return false; }
-    bool Create(int, int) override { return false; }
-    bool SetBits(int, int, const uint32_t*) override { return false; }
-    bool Apply(int) override { return false; }
-};
 
 class LogListener : public SliderListener {
 public:
@@ -68,7 +56,7 @@ protected:
     }
     StandInApp app;
     LogListener listener;
-    SizedImage thumb;
+    StandInImage thumb;
     Slider slider;
 };
 
@@ -168,7 +156,7 @@ TEST_F(SliderTest, ZeroLengthCasesLeaveTheValueUnchanged) {
     EXPECT_DOUBLE_EQ(5.0, slider.GetRangedValue());
 
     // A thumb as long as its track: no drag or wheel position exists.
-    SizedImage longThumb(200, 10, "LONG");
+    StandInImage longThumb(200, 10, "LONG");
     Slider full(nullptr, &longThumb, 1, &listener);
     full.Resize(IRect(0, 0, 200, 20));
     full.SetValue(0.4);
@@ -188,7 +176,7 @@ TEST_F(SliderTest, ZeroLengthCasesLeaveTheValueUnchanged) {
 }
 
 TEST_F(SliderTest, TrackIsDrawnAsEndCellsAndAClippedRepeatedMiddle) {
-    SizedImage track(30, 8, "TRACK");
+    StandInImage track(30, 8, "TRACK");
     Slider s(&track, nullptr, 1, &listener);
     s.Resize(IRect(0, 0, 45, 20));
     RecordingRenderer renderer;
@@ -206,7 +194,7 @@ TEST_F(SliderTest, TrackIsDrawnAsEndCellsAndAClippedRepeatedMiddle) {
     EXPECT_EQ(expected, got);
 
     // A track image narrower than three pixels has no cells to draw.
-    SizedImage thin(2, 8, "THIN");
+    StandInImage thin(2, 8, "THIN");
     Slider t(&thin, nullptr, 1, &listener);
     t.Resize(IRect(0, 0, 45, 20));
     renderer.ClearCalls();

@@ -1,6 +1,7 @@
 // Widget manager tests: the hit-test table, over/enter/leave tracking, press, drag and release,
 // right clicks, focus and Tab keys, scrolling, disabling, popups, base modal and deferred overlays.
 #include "support/StandInApp.h"
+#include "support/WidgetLogTest.h"
 #include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"
 
@@ -196,7 +197,7 @@ TEST(HitTest, NothingBelowTheBaseModalWidgetAndTheExclusiveFlag) {
 }
 
 // Two side-by-side widgets on a screen, plus a nested one in a panel.
-class InputTest : public ::testing::Test {
+class InputTest : public WidgetLogTest {
 protected:
     void SetUp() override {
         screen.AddWidget(&a);
@@ -206,16 +207,7 @@ protected:
         app.Manager().AddWidget(&screen);
         app.Manager().AddWidget(&other);
     }
-    void TearDown() override { app.Manager().RemoveAllWidgets(); }
-    Log Take() {
-        Log out;
-        out.swap(log);
-        return out;
-    }
-    WidgetManager& M() { return app.Manager(); }
 
-    StandInApp app;
-    Log log;
     LogWidget screen{"screen", nullptr, IRect(0, 0, 800, 600)};
     LogWidget a{"a", &log, IRect(100, 100, 100, 100)};
     LogWidget b{"b", &log, IRect(300, 100, 100, 100)};

@@ -2,6 +2,7 @@
 // removal, dirty marking with occlusion, colours and digits.
 #include "support/RecordingRenderer.h"
 #include "support/StandInApp.h"
+#include "support/StandInImage.h"
 #include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"
 
@@ -339,23 +340,10 @@ TEST(WidgetDigitsTest, CountDigits) {
         EXPECT_EQ(c.second, w.CountDigits(c.first)) << c.first;
 }
 
-class StripImage : public Image {
-public:
-    StripImage() {
-        mWidth = 100;
-        mHeight = 12;
-        mName = "DIGITS";
-    }
-    bool LoadFromFile(const char*, const char*) override { return false; }
-    bool Create(int, int) override { return false; }
-    bool SetBits(int, int, const uint32_t*) override { return false; }
-    bool Apply(int) override { return false; }
-};
-
 TEST(WidgetDigitsTest, DrawDigitsShowsOneCellPerDigit) {
     RecordingRenderer renderer;
     ScopedAppRenderer scoped(&renderer);
-    StripImage strip;
+    StandInImage strip(100, 12, "DIGITS");
     ASSERT_EQ(100, strip.GetPixelWidth());
     TestWidget w("w");
     Graphics g;
