@@ -11,6 +11,7 @@
 #include "resources/ResourceManager.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace Mivo {
 
@@ -20,6 +21,11 @@ SimpleFont::ScreenImageQuery gScreenImageQuery = nullptr;
 
 // A missing character drawn with the underscore glyph becomes this many underscores.
 const size_t kMissingUnderscores = 18;
+
+int ClampToInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 
 } // namespace
 
@@ -69,11 +75,13 @@ bool SimpleFont::Load(const std::string& id, const std::string& path)
         return false;
 
     for (const std::shared_ptr<CharData>& glyph : mGlyphList) {
-        if (mWidenNarrowGlyphs && glyph->mAdvance < glyph->mRectWidth + glyph->mOffsetX + 1 && glyph->mOffsetX <= 10)
-            glyph->mAdvance = glyph->mRectWidth + glyph->mOffsetX + 1;
+        // Sums are taken wide so that extreme numbers in a broken descriptor saturate, not wrap.
+        const long long wide = static_cast<long long>(glyph->mRectWidth) + glyph->mOffsetX + 1;
+        if (mWidenNarrowGlyphs && glyph->mAdvance < wide && glyph->mOffsetX <= 10)
+            glyph->mAdvance = ClampToInt(wide);
         // A character listed twice keeps its first glyph.
         mGlyphs.emplace(glyph->mChar, glyph);
-        mHeight = std::max(mHeight, glyph->mOffsetY + glyph->mRectHeight);
+        mHeight = std::max(mHeight, ClampToInt(static_cast<long long>(glyph->mOffsetY) + glyph->mRectHeight));
     }
     mGlyphList.clear();
     mImage.reset();
@@ -231,8 +239,9 @@ void SimpleFont::DrawFast(Graphics* g, float x, float y, std::wstring& text, int
 
     const float iw = 1.0f / mImage->GetWidth();
     const float ih = 1.0f / mImage->GetHeight();
-    int pen = static_cast<int>((tx + x) * screenScale.x + 0.5f);
-    const int base = static_cast<int>((ty + y) * screenScale.y + 0.5f);
+    // Wide pen arithmetic: a broken font's extreme advances must not wrap.
+    long long pen = static_cast<int>((tx + x) * screenScale.x + 0.5f);
+    const long long base = static_cast<int>((ty + y) * screenScale.y + 0.5f);
     std::vector<SpriteRecord> records;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == 0)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +20,8 @@ namespace {
 
 std::atomic<ResourceManager*> gResourceManager{nullptr};
 std::shared_ptr<ResourceManager> gResourceManagerOwner;
+
+const long long kMaxAnimationCells = 1 << 16;
 
 // The C library's decimal conversion: leading blanks, a sign, digits; no digits give 0.
 int DecimalAttribute(const XMLElement& element, const char* name, int defaultValue)
@@ -133,17 +136,19 @@ void ImageAnimation::Compute(int cells, int beginDelay, int endDelay, int pongDe
         mPerFrameDelays[index] = pongDelay;
     }
 
+    // Huge delays saturate the total instead of wrapping it negative.
+    long long total = 0;
     if (!mPerFrameDelays.empty()) {
         mPerFrameDelays.resize(mCellCount, 0);
-        mTotalDuration = 0;
         for (int& delay : mPerFrameDelays) {
             if (delay < 1)
                 delay = mFrameDelay;
-            mTotalDuration += delay;
+            total += delay;
         }
     } else {
-        mTotalDuration = mCellCount * mFrameDelay;
+        total = static_cast<long long>(mCellCount) * mFrameDelay;
     }
+    mTotalDuration = static_cast<int>(std::min<long long>(total, INT_MAX));
 
     if (!mFrameMap.empty())
         mFrameMap.resize(mCellCount, 0);
@@ -407,13 +412,17 @@ bool ResourceManager::ParseImageResource(XMLElement& element)
     if (animation.mType == ImageAnimation::kNone)
         return true;
 
+    // A grid this large is no image: its ping-pong frame list alone would not fit in memory.
+    long long cells = static_cast<long long>(record->mRows) * record->mCols;
+    if (cells > kMaxAnimationCells)
+        return Fail("Invalid animation cell count.");
     animation.mFrameDelay = DecimalAttribute(element, "framedelay", 1);
     int beginDelay = DecimalAttribute(element, "begindelay", 0);
     int endDelay = DecimalAttribute(element, "enddelay", 0);
     int pongDelay = DecimalAttribute(element, "pongdelay", 0);
     IntListAttribute(element, "perframedelay", animation.mPerFrameDelays);
     IntListAttribute(element, "framemap", animation.mFrameMap);
-    animation.Compute(record->mRows * record->mCols, beginDelay, endDelay, pongDelay);
+    animation.Compute(static_cast<int>(cells), beginDelay, endDelay, pongDelay);
     return true;
 }
 

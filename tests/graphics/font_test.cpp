@@ -15,9 +15,11 @@
 #include "graphics/NullRenderer.h"
 #include "graphics/SimpleFont.h"
 #include "resources/ResourceManager.h"
+#include "support/DamagedCopies.h"
 #include "support/RecordingRenderer.h"
 
 using namespace Mivo;
+using Mivo::test::ForEachDamagedCopy;
 
 namespace {
 
@@ -543,6 +545,58 @@ TEST_F(FontTest, FactoryMakesConfiguredFontsForTheManager)
     EXPECT_TRUE(styled->mWidenNarrowGlyphs);
     EXPECT_FLOAT_EQ(styled->StringWidth(L"a"), 12.0f);
     EXPECT_FLOAT_EQ(styled->CharWidth(L'B'), 16.0f); // widened from 7 to 6 + 1 + 1
+}
+
+// ---------------------------------------------------------------- damaged descriptors
+
+// Every damaged copy of a descriptor (UTF-8, and UTF-16 at every seventh position) loads or answers
+// false; a font that loaded measures and draws. Extreme numbers in the lists do the same.
+TEST_F(FontTest, DamagedDescriptorsFailCleanly)
+{
+    mWiden = true;
+    const std::string path = mFolder + "/damaged.txt";
+    auto check = [&](const std::string& bytes, const std::string& what) {
+        SCOPED_TRACE(what);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        SimpleFont font;
+        font.SetResourceManager(&mManager);
+        font.SetWidenNarrowGlyphs(true);
+        if (!font.Load("FONT_TEST", path))
+            return;
+        std::wstring text = L"AB_ x";
+        font.StringWidth(text);
+        font.GetLineSpacing();
+        Draw(font, text, 3.0f, 4.0f);
+        Draw(font, text, 3.0f, 4.0f, MivoTransform2D::MakeRotation(0.5f));
+    };
+
+    const std::string utf8 = std::string(kBaseLists) + "Define KerningPairs\n(1, 2);\nDefine KerningValues\n(3);\n" +
+                             kBaseLayer;
+    Make(utf8);
+    ASSERT_TRUE(mLoaded);
+    ForEachDamagedCopy(utf8, check);
+
+    std::string utf16 = "\xFF\xFE";
+    for (wchar_t w : UTF8ToWString(std::string(kBaseLists) + kBaseLayer)) {
+        utf16 += char(w & 0xFF);
+        utf16 += char((w >> 8) & 0xFF);
+    }
+    Make(utf16);
+    ASSERT_TRUE(mLoaded);
+    ForEachDamagedCopy(utf16, check, 7);
+
+    const char* const extremes[] = {"2147483647", "-2147483648", "2147483646", "-2147483647"};
+    for (const char* a : extremes) {
+        for (const char* b : extremes) {
+            const std::string n = std::string(a) + ", " + b;
+            check("Define CharList\n('A', 'B')\nDefine WidthList\n(" + n + ")\nDefine RectList\n((" + n + ", " + n +
+                      "), (" + b + ", " + a + ", " + b + ", " + a + "))\nDefine OffsetList\n((" + n + "), (" + b + ", " +
+                      a + "))\nCreateLayer               Main;\n'Glyphs'\nLayerSetAscent Main " + a +
+                      ";\nLayerSetAscentPadding Main " + b + ";\nLineSpacingOffset Main " + a +
+                      ";\nLayerSetPointSize Main " + b + ";\n",
+                  n);
+        }
+    }
 }
 
 } // namespace

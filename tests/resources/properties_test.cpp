@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "resources/PropertiesParser.h"
+#include "support/DamagedCopies.h"
 
 namespace fs = std::filesystem;
 using namespace Mivo;
+using Mivo::test::ForEachDamagedCopy;
 
 namespace {
 
@@ -176,4 +178,26 @@ TEST_F(PropertiesTest, SinkFunctionReceivesPairs)
     PropertiesParser parser([&](const std::string& k, const std::wstring& v) { seen.emplace_back(k, v); });
     ASSERT_TRUE(parser.LoadFile(Write("<Dataroot><Row><Id>A</Id><String>b</String></Row></Dataroot>")));
     EXPECT_EQ(seen, (Pairs{{"A", L"b"}}));
+}
+
+// Every damaged copy of both layouts loads, or fails with a located error.
+TEST_F(PropertiesTest, DamagedFilesFailCleanly)
+{
+    const std::string layouts[] = {
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<Workbook a=\"1\"><Styles><Style/></Styles>\n<Worksheet><Table>\n"
+        "<Row><Cell><Data>K&amp;1</Data></Cell><Cell><Data>caf&#233;</Data></Cell><Cell/></Row>\n"
+        "<Row><Cell><Comment><Data>n</Data></Comment><Data>K2</Data></Cell></Row>\n"
+        "</Table></Worksheet></Workbook>\n",
+        "<Dataroot>\n<Row><Id>K1</Id><String>one &lt;</String></Row>\n<Row><String>x</String></Row>\n</Dataroot>\n",
+    };
+    for (const std::string& valid : layouts) {
+        ASSERT_TRUE(Load(valid)) << mError;
+        ForEachDamagedCopy(valid, [this](const std::string& bytes, const std::string& what) {
+            if (Load(bytes)) {
+                EXPECT_EQ(mError, "") << what;
+            } else {
+                EXPECT_EQ(mError.rfind("PropertiesParser::", 0), 0u) << what << ": " << mError;
+            }
+        });
+    }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "resource_test_fakes.h"
+#include "support/DamagedCopies.h"
 #include "resources/ResourceManager.h"
 
 using namespace Mivo;
@@ -359,6 +360,32 @@ TEST_F(SoundFontTest, FontsLoadFirstThroughTheInstalledFactory)
     mRm.DeleteResources("Fonts");
     EXPECT_EQ(mRm.FindFont("FONT_a"), nullptr);
     EXPECT_EQ(mRm.GetDefaultFont(), nullptr);
+}
+
+// Every damaged copy of a small meta atlas loads or answers false, and the images it placed still
+// load (from the page or their own file).
+TEST_F(AtlasTest, DamagedAtlasFilesFailCleanly)
+{
+    Disk().Add("atl/textures/Damaged1_1", 512, 256);
+    Disk().Add("atl/textures/Damaged2_1", 64, 64);
+    const std::string valid =
+        "<?xml version=\"1.0\"?>\n<MetaAtlas>\n<AtlasSet>\n<Atlas width=\"300\" height=\"256\">\n" + Entries() +
+        "</Atlas>\n</AtlasSet>\n<AtlasSet>\n<Atlas width=\"64\" height=\"64\">\n"
+        "<Image path=\"gfx/c\" X=\"-1\" Y=\"2\" W=\"30\" H=\"10\"><ID id=\"IMAGE_C\"/></Image>\n</Atlas>\n"
+        "</AtlasSet>\n</MetaAtlas>\n";
+    {
+        ResourceManager rm;
+        rm.SetAtlasTexturePath("atl/textures");
+        ASSERT_TRUE(rm.LoadAtlasFile(WriteAtlas("Damaged.xml", valid).c_str()));
+    }
+    ForEachDamagedCopy(valid, [this](const std::string& bytes, const std::string& what) {
+        SCOPED_TRACE(what);
+        ResourceManager rm;
+        rm.SetAtlasTexturePath("atl/textures");
+        rm.LoadAtlasFile(WriteAtlas("Damaged.xml", bytes).c_str());
+        for (const auto& entry : rm.GetImageMap())
+            rm.GetImage(entry.first);
+    });
 }
 
 } // namespace

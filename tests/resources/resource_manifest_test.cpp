@@ -2,15 +2,18 @@
 // error texts with their line and file, and the Require... lookups.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "resource_test_fakes.h"
+#include "support/DamagedCopies.h"
 #include "resources/ResourceManager.h"
 #include "scene/pyxParticleSystem.h"
 
 using namespace Mivo;
+using Mivo::test::ForEachDamagedCopy;
 using Mivo::test::TempFolder;
 
 namespace {
@@ -391,6 +394,60 @@ TEST_F(ManifestTest, RequireLookupsThrowTheBareMessage)
     // Declared but not loaded: no throw.
     EXPECT_EQ(mRm.RequireSound("SND_S"), -1);
     EXPECT_EQ(mRm.RequireFont("FONT_F"), nullptr);
+}
+
+// Every damaged copy of a small manifest, and hostile numbers in the animation attributes, end in
+// true or in a located error, and leave animations that answer a frame for any time.
+TEST_F(ManifestTest, DamagedManifestsFailCleanly)
+{
+    const std::string valid = Manifest(
+        "<Resources id=\"G\">\n<SetDefaults path=\"gfx\" idprefix=\"I_\"/>\n"
+        "<Image path=\"a.png\" rows=\"2\" cols=\"3\" anim=\"pingpong\" framedelay=\"5\" pongdelay=\"7\"/>\n"
+        "<Image path=\"b\" cols=\"4\" anim=\"loop\" perframedelay=\"1,2,30\" framemap=\"3,1\" enddelay=\"9\"/>\n"
+        "<Sound path=\"s\"/><Font path=\"f\" upper=\"true\"/>\n</Resources>\n"
+        "<Resources id=\"H\"><Music path=\"m\" id=\"M\"/></Resources>\n");
+    ASSERT_TRUE(Load(valid)) << mRm.GetErrorText();
+
+    auto check = [this](const std::string& bytes, const std::string& what) {
+        SCOPED_TRACE(what);
+        ResourceManager rm;
+        mFile = mDir.Write("damaged.xml", bytes);
+        if (!rm.LoadManifest(mFile)) {
+            EXPECT_EQ(rm.GetErrorText().rfind("ResourceManager::", 0), 0u) << rm.GetErrorText();
+        }
+        for (const auto& entry : rm.GetImageMap()) {
+            const ImageAnimation& a = static_cast<ImageRes*>(entry.second.get())->mAnimation;
+            for (int t : {INT_MIN, -1, 0, 1, 17, 1000, INT_MAX})
+                a.GetFrame(t);
+        }
+    };
+    ForEachDamagedCopy(valid, check);
+
+    const char* hostile[] = {
+        "rows=\"65536\" cols=\"65536\" anim=\"pingpong\"",
+        "rows=\"-65536\" cols=\"-65536\" anim=\"loop\" enddelay=\"3\"",
+        "rows=\"2147483647\" anim=\"pingpong\" pongdelay=\"2\"",
+        "cols=\"4000000\" anim=\"once\" begindelay=\"1\"",
+        "cols=\"3\" anim=\"loop\" framedelay=\"2147483647\"",
+        "cols=\"3\" anim=\"loop\" perframedelay=\"2147483647,2147483647,2147483647\"",
+        "cols=\"2\" anim=\"loop\" begindelay=\"2147483647\" enddelay=\"2147483647\"",
+        "cols=\"2\" anim=\"once\" framemap=\"-2147483648,99999999999\" framedelay=\"-5\"",
+    };
+    for (const char* attributes : hostile)
+        check(Manifest(std::string("<Resources id=\"G\">\n<Image path=\"a\" ") + attributes + "/>\n</Resources>\n"),
+              attributes);
+    // An animated grid too large for its frame list is refused; its record stays registered.
+    ResourceManager large;
+    mFile = mDir.Write("large.xml", Manifest("<Resources id=\"G\">\n<Image path=\"a\" " + std::string(hostile[0]) +
+                                             "/>\n</Resources>\n"));
+    EXPECT_FALSE(large.LoadManifest(mFile));
+    EXPECT_EQ(large.GetErrorText(), Located("Invalid animation cell count.", 4));
+    EXPECT_TRUE(large.HasImage("a"));
+    ResourceManager wide;
+    mFile = mDir.Write("wide.xml", Manifest("<Resources id=\"G\">\n<Image path=\"a\" " + std::string(hostile[4]) +
+                                            "/>\n</Resources>\n"));
+    ASSERT_TRUE(wide.LoadManifest(mFile));
+    EXPECT_EQ(static_cast<ImageRes*>(wide.GetImageMap().at("a").get())->mAnimation.mTotalDuration, INT_MAX);
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include "sound/DSoundManager.h"
 
 #include "SoundFixtures.h"
+#include "support/DamagedCopies.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 using namespace Mivo;
+using Mivo::test::ForEachDamagedCopy;
 using namespace SoundFixtures;
 using Mivo::Platform::WaveFormat;
 
@@ -241,5 +244,52 @@ TEST_F(SoundReaderTest, BadFilesFailWithoutLeavingABuffer)
         WriteFile(mFolder.Path(c.file), c.bytes);
         EXPECT_FALSE(mManager->LoadSound(0, mFolder.Path("a"))) << c.what;
         EXPECT_EQ(mManager->GetNumSounds(), 0) << c.what;
+    }
+}
+
+// Every damaged copy of a WAVE (with "xor " and "dep " chunks), of both AU encodings and (at a
+// sample of positions) of an Ogg file loads, or fails without leaving a buffer.
+TEST_F(SoundReaderTest, DamagedFilesFailCleanly)
+{
+    const Bytes tone = Samples16({1000, -2000, 3000, -4000, 5, 6});
+    Bytes scrambled = tone;
+    for (char& c : scrambled)
+        c = static_cast<char>(c ^ 0x5A);
+    const std::string absent = "no/such/source.aif";
+    const Bytes dep = Chunk("dep ", LE16(static_cast<uint32_t>(absent.size())) + absent + LE32(0) + LE32(0));
+    ASSERT_TRUE(WriteOgg(mFolder.Path("tone.ogg"), 1, 8000, std::vector<float>(400, 0.25f)));
+    std::ifstream in(mFolder.Path("tone.ogg"), std::ios::binary);
+    const Bytes ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(mFolder.Path("tone.ogg"));
+
+    struct Case {
+        const char* file;
+        Bytes bytes;
+        size_t positionStep;
+        size_t truncationStep;
+    } cases[] = {
+        {"v.wav", Riff(Chunk("LIST", "abc") + FmtChunk(2, 11025, 16) + dep + Chunk("xor ", "\x5A") +
+                       Chunk("data", scrambled)), 1, 1},
+        {"v.snd", AuFile(1, 8000, 1, Bytes("\x00\x7F\x80\xFF\x10\x90", 6), 28), 1, 1},
+        {"v.snd", AuFile(2, 11025, 2, tone), 1, 1},
+        {"v.ogg", ogg, std::max<size_t>(ogg.size() / 150, 1), std::max<size_t>(ogg.size() / 300, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(mFolder.Path(c.file), c.bytes);
+        ASSERT_TRUE(mManager->LoadSound(0, mFolder.Path("v")));
+        mManager->ReleaseSound(0);
+        ForEachDamagedCopy(
+            c.bytes,
+            [&](const Bytes& bytes, const std::string& what) {
+                WriteFile(mFolder.Path(c.file), bytes);
+                if (mManager->LoadSound(0, mFolder.Path("v"))) {
+                    EXPECT_GT(mManager->GetSoundSize(0), 0u) << what;
+                    mManager->ReleaseSound(0);
+                }
+                EXPECT_EQ(mManager->GetNumSounds(), 0) << what;
+            },
+            c.positionStep, c.truncationStep);
+        std::filesystem::remove(mFolder.Path(c.file));
     }
 }
