@@ -23,10 +23,10 @@ GlRecordingApi::GlRecordingApi()
     mIntegers[GlEnum::UNPACK_ALIGNMENT] = 4;
 }
 
-std::vector<std::string> GlRecordingApi::GetCalls(const std::vector<std::string>& names) const
+std::vector<std::string> FilterCalls(const std::vector<std::string>& calls, const std::vector<std::string>& names)
 {
     std::vector<std::string> out;
-    for (const std::string& call : mCalls) {
+    for (const std::string& call : calls) {
         const std::string name = call.substr(0, call.find('('));
         for (const std::string& n : names)
             if (n == name) {
@@ -35,6 +35,11 @@ std::vector<std::string> GlRecordingApi::GetCalls(const std::vector<std::string>
             }
     }
     return out;
+}
+
+std::vector<std::string> GlRecordingApi::GetCalls(const std::vector<std::string>& names) const
+{
+    return FilterCalls(mCalls, names);
 }
 
 void GlRecordingApi::Record(const char* format, ...)

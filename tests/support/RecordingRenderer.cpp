@@ -2,6 +2,7 @@
 #include "support/RecordingRenderer.h"
 
 #include "graphics/NullRenderer.h"
+#include "platform/GlRecordingApi.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -92,16 +93,7 @@ std::string RecordingRenderer::FormatParams(const Mivo::DrawImageParams* p) {
 }
 
 std::vector<std::string> RecordingRenderer::GetCalls(const std::vector<std::string>& names) const {
-    std::vector<std::string> out;
-    for (const std::string& call : mCalls) {
-        const std::string name = call.substr(0, call.find('('));
-        for (const std::string& n : names)
-            if (n == name) {
-                out.push_back(call);
-                break;
-            }
-    }
-    return out;
+    return Platform::FilterCalls(mCalls, names);
 }
 
 std::string RecordingRenderer::Joined(const char* separator) const {

@@ -78,8 +78,8 @@ void GlTexture::Reset()
     mIsRenderTarget = false;
 }
 
-// Drops what the texture held and takes a new pixel size; false when the size is refused.
-bool GlTexture::ResetForPixels(int w, int h)
+// Drops what the texture held before it takes new contents of w x h; false when the size is refused.
+bool GlTexture::DropContentsFor(int w, int h)
 {
     const bool npot = mRenderer != nullptr && mRenderer->SupportsNonPowerOfTwo();
     if (!IsSizeAllowed(w, h, npot))
@@ -87,6 +87,13 @@ bool GlTexture::ResetForPixels(int w, int h)
     mPixels.reset();
     if (IsCreated())
         Reset();
+    return true;
+}
+
+bool GlTexture::ResetForPixels(int w, int h)
+{
+    if (!DropContentsFor(w, h))
+        return false;
     mWidth = w;
     mHeight = h;
     mFormat = kFormatPixels;
@@ -115,12 +122,8 @@ bool GlTexture::AdoptPixels(std::unique_ptr<uint8_t[]>& pixels, int w, int h)
 
 bool GlTexture::LoadImage(const char* path, int w, int h)
 {
-    const bool npot = mRenderer != nullptr && mRenderer->SupportsNonPowerOfTwo();
-    if (!IsSizeAllowed(w, h, npot))
+    if (!DropContentsFor(w, h))
         return false;
-    mPixels.reset();
-    if (IsCreated())
-        Reset();
     std::unique_ptr<uint32_t[]> bits;
     int width = 0, height = 0;
     if (!LoadImageBits(path, bits, &width, &height, true))

@@ -42,6 +42,8 @@ public:
     std::shared_ptr<GlTexture> GetSelf() const { return mSelf.lock(); }
     // Whether w x h passes the size check (maximum size, powers of two unless allowed).
     bool IsSizeAllowed(int w, int h, bool allowNonPowerOfTwo) const;
+    bool DropContentsFor(int w, int h);
+    // DropContentsFor, then an empty w x h pixel texture.
     bool ResetForPixels(int w, int h);
 
     unsigned mId = 0;
