@@ -13,7 +13,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -224,14 +228,22 @@ CpuScene& GetCpuScene()
     return *cpu;
 }
 
+// What one frame sent to GL.
+struct FrameCalls {
+    long mCalls = 0;
+    long mDraws = 0;
+    long mVertices = 0;
+};
+
 // Seconds spent in one frame of the given kind (0 baseline, 1 batch, 2 per image), the frame's opening
 // and closing not counted.
-double CpuFrame(CpuScene& cpu, int kind, long* draws = nullptr)
+double CpuFrame(CpuScene& cpu, int kind, FrameCalls* calls = nullptr)
 {
     SpriteScene& scene = cpu.mScene;
     UseRenderer(scene);
     scene.mRenderer->BeginFrame();
-    cpu.mGl.mDraws = 0;
+    cpu.mGl.ClearCalls();
+    cpu.mGl.mDraws = cpu.mGl.mDrawnVertices = 0;
     const Clock::time_point t0 = Clock::now();
     if (kind == 0) {
         WriteStream(scene, cpu.mOut.data());
@@ -244,10 +256,12 @@ double CpuFrame(CpuScene& cpu, int kind, long* draws = nullptr)
     }
     const Clock::time_point t1 = Clock::now();
     benchmark::ClobberMemory();
-    if (draws != nullptr)
-        *draws = cpu.mGl.mDraws;
+    if (calls != nullptr) {
+        calls->mDraws = cpu.mGl.mDraws;
+        calls->mCalls = cpu.mGl.mDraws + long(cpu.mGl.GetCalls().size());
+        calls->mVertices = cpu.mGl.mDrawnVertices;
+    }
     scene.mRenderer->EndFrame();
-    cpu.mGl.ClearCalls();
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
@@ -258,12 +272,18 @@ void BM_CpuFrames(benchmark::State& state)
         state.SkipWithError("the renderer did not start on the recording GL");
         return;
     }
-    long draws[3] = {0, 0, 0};
+    FrameCalls calls[3];
     for (int kind = 0; kind < 3; ++kind)
-        CpuFrame(cpu, kind, &draws[kind]);
+        CpuFrame(cpu, kind, &calls[kind]);
+    if (calls[1].mVertices != kVertices || calls[2].mVertices != kVertices) {
+        state.SkipWithError("a way drew another number of vertices than the baseline");
+        return;
+    }
     RunRatios(state, [&](int kind) { return CpuFrame(cpu, kind); });
-    state.counters["batch_draws"] = double(draws[1]);
-    state.counters["image_draws"] = double(draws[2]);
+    state.counters["batch_draws"] = double(calls[1].mDraws);
+    state.counters["image_draws"] = double(calls[2].mDraws);
+    state.counters["batch_gl_calls"] = double(calls[1].mCalls);
+    state.counters["image_gl_calls"] = double(calls[2].mCalls);
 }
 BENCHMARK(BM_CpuFrames)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(10)->ReportAggregatesOnly();
 
@@ -339,7 +359,7 @@ GpuScene& GetGpuScene()
         gen(1, &g->mBuffer);
         g->mBindBuffer(kArrayBuffer, g->mBuffer);
         bufferData(kArrayBuffer, std::ptrdiff_t(sizeof(RenderVertex) * g->mScene.mStream.size()),
-              g->mScene.mStream.data(), kStaticDraw);
+                   g->mScene.mStream.data(), kStaticDraw);
         g->mBindBuffer(kArrayBuffer, 0);
         // The three ways must draw the same picture, or the ratios compare different work.
         std::vector<unsigned char> pictures[3];
@@ -363,6 +383,64 @@ void BM_GpuFrames(benchmark::State& state)
 }
 BENCHMARK(BM_GpuFrames)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(10)->ReportAggregatesOnly();
 
+// The usual console output, then the four ratios in one table with their spread over the repetitions.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    SummaryReporter() : benchmark::ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        benchmark::ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports)
+            if (run.run_type == Run::RT_Aggregate && !run.error_occurred)
+                for (const auto& counter : run.counters)
+                    mFigures[run.run_name.function_name][counter.first][run.aggregate_name] = counter.second.value;
+    }
+
+    void PrintSummary() const
+    {
+        struct Line {
+            const char* mBenchmark;
+            const char* mLabel;
+            const char* mCounter;
+            double mGoal;
+        };
+        const Line lines[] = {{"BM_CpuFrames", "cpu  batch", "batch_x", 0.0},
+                              {"BM_CpuFrames", "cpu  image", "image_x", 0.0},
+                              {"BM_GpuFrames", "gpu  batch", "batch_x", 1.1},
+                              {"BM_GpuFrames", "gpu  image", "image_x", 2.0}};
+        std::printf("\nRatio to the baseline (cpu: a plain vertex loop, gpu: a static vertex buffer) over the "
+                    "repetitions:\n            median  mean +- stddev    cv\n");
+        for (const Line& line : lines) {
+            const auto bench = mFigures.find(line.mBenchmark);
+            if (bench == mFigures.end() || bench->second.count(line.mCounter) == 0) {
+                std::printf("  %s  not measured\n", line.mLabel);
+                continue;
+            }
+            std::map<std::string, double> f = bench->second.at(line.mCounter);
+            std::printf("  %s  %6.3f  %6.3f +- %5.3f  %5.1f%%", line.mLabel, f["median"], f["mean"], f["stddev"],
+                        f["cv"] * 100.0);
+            if (line.mGoal > 0.0)
+                std::printf("   goal %.1f: %s", line.mGoal, f["median"] <= line.mGoal ? "met" : "not met");
+            std::printf("\n");
+        }
+    }
+
+private:
+    // Benchmark, counter, aggregate: value.
+    std::map<std::string, std::map<std::string, std::map<std::string, double>>> mFigures;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintSummary();
+    benchmark::Shutdown();
+    return 0;
+}
