@@ -2,23 +2,25 @@
 // DrawImageBatch call ("batch"), and 4,000 DrawImage calls of atlas entries ("image", as the scene graph
 // draws). Each frame is measured against a baseline in the same run, in alternation:
 //   BM_Cpu*: building and submitting the frame on the recording GL (draw calls counted, not formatted),
-//            against a plain loop that writes the same vertices and submits them in one draw call;
+//            against a plain loop that writes the same vertices and submits them in the renderer's runs;
 //   BM_Gpu*: on the OpenGL back end until glFinish, against the same quads drawn from a static vertex
 //            buffer. The clear and the swap stay outside the timed part.
-// Each benchmark is repeated: the _mean, _median, _stddev and _cv rows give every figure with its spread;
-// batch_x and image_x are the ratios to the baseline (goals: batch_x within 1.1, image_x within 2).
+// Each repetition reports the median frame time of each way and batch_x and image_x, the ratios to the
+// baseline; the _mean, _median, _stddev and _cv rows give each figure's spread over the repetitions, and
+// a table at the end sums up the ratios (goals: gpu batch_x within 1.1, image_x within 2).
 // Run: cmake --build build --target bench_gl_sprites &&
 //      xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_gl_sprites
 // Without a display the Gpu benchmarks report an error and the Cpu ones still run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
@@ -84,25 +86,29 @@ void UseRenderer(SpriteScene& scene)
     SetRendererSource(&BenchRenderer);
 }
 
-// The vertices of every record, as the back end builds them (red and blue swapped for GL).
-void WriteStream(const SpriteScene& scene, RenderVertex* out)
+// The vertices of count records from first on, as the back end builds them (red and blue swapped).
+void WriteQuads(const SpriteScene& scene, int first, int count, RenderVertex* out)
 {
-    for (const SpriteRecord& r : scene.mRecords) {
+    for (int i = first; i < first + count; ++i) {
+        const SpriteRecord& r = scene.mRecords[size_t(i)];
         const float x0 = r.mX, y0 = r.mY, x1 = r.mX + r.mWidth, y1 = r.mY + r.mHeight;
         const float u0 = r.mSrcRect.mX, v0 = r.mSrcRect.mY;
         const float u1 = u0 + r.mSrcRect.mWidth, v1 = v0 + r.mSrcRect.mHeight;
         const int colour = int(SwapRedBlue(uint32_t(r.mColor)));
-        const float xs[6] = {x0, x1, x0, x1, x1, x0};
-        const float ys[6] = {y0, y0, y1, y0, y1, y1};
-        const float us[6] = {u0, u1, u0, u1, u1, u0};
-        const float vs[6] = {v0, v0, v1, v0, v1, v1};
-        for (int k = 0; k < 6; ++k, ++out) {
-            out->mX = xs[k];
-            out->mY = ys[k];
-            out->mU = us[k];
-            out->mV = vs[k];
+        auto put = [&out, colour](float x, float y, float u, float v) {
+            out->mX = x;
+            out->mY = y;
+            out->mU = u;
+            out->mV = v;
             out->mColorGL = colour;
-        }
+            ++out;
+        };
+        put(x0, y0, u0, v0);
+        put(x1, y0, u1, v0);
+        put(x0, y1, u0, v1);
+        put(x1, y0, u1, v0);
+        put(x1, y1, u1, v1);
+        put(x0, y1, u0, v1);
     }
 }
 
@@ -137,7 +143,7 @@ void BuildScene(SpriteScene& scene)
         scene.mEntryOfSprite.push_back(e);
     }
     scene.mStream.resize(kVertices);
-    WriteStream(scene, scene.mStream.data());
+    WriteQuads(scene, 0, kSprites, scene.mStream.data());
 }
 
 void DrawBatch(SpriteScene& scene)
@@ -181,34 +187,48 @@ void PointArrays(SpriteScene& scene, Platform::GlApi& gl, const RenderVertex* ba
     gl.TexCoordPointer(2, E::FLOAT, sizeof(RenderVertex), field(offsetof(RenderVertex, mU)));
 }
 
-// Times frames of three kinds in rotation (so that none always follows another) and reports each
-// kind's time per frame and the two ratios to the first kind.
+double Median(std::vector<double>& values)
+{
+    if (values.empty())
+        return 0.0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Times frames of three kinds in rotation (so that none always follows another) and reports each kind's
+// median frame time and the two ratios to the first kind. Medians, because a frame that the system
+// preempted would otherwise weigh on one kind alone.
 template <typename Frame>
 void RunRatios(benchmark::State& state, Frame&& frame)
 {
-    double total[3] = {0.0, 0.0, 0.0};
+    std::vector<double> seconds[3];
     long round = 0;
     for (auto _ : state) {
         for (int k = 0; k < 3; ++k) {
             const int kind = int((round + k) % 3);
-            total[kind] += frame(kind);
+            seconds[kind].push_back(frame(kind));
         }
         ++round;
     }
-    const double frames = double(round > 0 ? round : 1);
-    state.counters["base_ms"] = total[0] * 1e3 / frames;
-    state.counters["batch_ms"] = total[1] * 1e3 / frames;
-    state.counters["image_ms"] = total[2] * 1e3 / frames;
-    state.counters["batch_x"] = total[0] > 0.0 ? total[1] / total[0] : 0.0;
-    state.counters["image_x"] = total[0] > 0.0 ? total[2] / total[0] : 0.0;
+    const double base = Median(seconds[0]), batch = Median(seconds[1]), image = Median(seconds[2]);
+    state.counters["base_ms"] = base * 1e3;
+    state.counters["batch_ms"] = batch * 1e3;
+    state.counters["image_ms"] = image * 1e3;
+    state.counters["batch_x"] = base > 0.0 ? batch / base : 0.0;
+    state.counters["image_x"] = base > 0.0 ? image / base : 0.0;
 }
 
 // ---- the frame on the recording GL ----
 
+// The baseline writes and submits the quads in runs as long as the renderer's, so that both keep their
+// vertices in the same small buffer and neither pays for memory traffic the other does not.
+constexpr int kQuadsPerRun = (RendererCommon::kBatchCapacity - 1) / 6;
+
 struct CpuScene {
     CountingGlApi mGl;
     SpriteScene mScene;
-    std::vector<RenderVertex> mOut = std::vector<RenderVertex>(kVertices);
+    std::vector<RenderVertex> mRun = std::vector<RenderVertex>(kQuadsPerRun * 6);
     bool mStarted = false;
 };
 
@@ -246,9 +266,12 @@ double CpuFrame(CpuScene& cpu, int kind, FrameCalls* calls = nullptr)
     cpu.mGl.mDraws = cpu.mGl.mDrawnVertices = 0;
     const Clock::time_point t0 = Clock::now();
     if (kind == 0) {
-        WriteStream(scene, cpu.mOut.data());
-        PointArrays(scene, cpu.mGl, cpu.mOut.data());
-        cpu.mGl.DrawArrays(E::TRIANGLES, 0, kVertices);
+        PointArrays(scene, cpu.mGl, cpu.mRun.data());
+        for (int first = 0; first < kSprites; first += kQuadsPerRun) {
+            const int count = std::min(kQuadsPerRun, kSprites - first);
+            WriteQuads(scene, first, count, cpu.mRun.data());
+            cpu.mGl.DrawArrays(E::TRIANGLES, 0, count * 6);
+        }
     } else if (kind == 1) {
         DrawBatch(scene);
     } else {
