@@ -1,30 +1,77 @@
-// Sprites from one atlas page: a frame drawn through Graphics and the OpenGL back end against the same
-// quads sent in one raw OpenGL draw call, in the same process. Runs under Xvfb (llvmpipe).
+// Frame cost of 4,000 two-pixel sprites from one atlas page, drawn through Graphics two ways: one
+// DrawImageBatch call ("batch"), and 4,000 DrawImage calls of atlas entries ("image", as the scene graph
+// draws). Each frame is measured against a baseline in the same run, in alternation:
+//   BM_Cpu*: building and submitting the frame on the recording GL (draw calls counted, not formatted),
+//            against a plain loop that writes the same vertices and submits them in the renderer's runs;
+//   BM_Gpu*: on the OpenGL back end until glFinish, against the same quads drawn from a static vertex
+//            buffer. The clear and the swap stay outside the timed part.
+// Each repetition reports the median frame time of each way and batch_x and image_x, the ratios to the
+// baseline; the _mean, _median, _stddev and _cv rows give each figure's spread over the repetitions, and
+// a table at the end sums up the ratios (goals: gpu batch_x within 1.1, image_x within 2).
+// Run: cmake --build build --target bench_gl_sprites &&
+//      xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_gl_sprites
+// Without a display the Gpu benchmarks report an error and the Cpu ones still run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
 #include "Renderer/Renderer/OsData.h"
+#include "app/Utils.h"
+#include "graphics/Color.h"
 #include "graphics/Graphics.h"
 #include "platform/GlApi.h"
+#include "platform/GlRecordingApi.h"
 #include "platform/GlTestWindow.h"
 
 namespace {
 
 using namespace Mivo;
 namespace E = Platform::GlEnum;
+using Clock = std::chrono::steady_clock;
 
 constexpr int kSprites = 4000;
+constexpr int kSpriteSize = 2;
+// The page holds a grid of entries, each kSpriteSize pixels square, kEntryPitch pixels apart.
+constexpr int kPageSize = 64;
+constexpr int kEntryPitch = 4;
+constexpr int kEntriesPerRow = kPageSize / kEntryPitch;
+constexpr int kEntries = kEntriesPerRow * kEntriesPerRow;
+constexpr int kScreenW = 1024;
+constexpr int kScreenH = 768;
+constexpr int kVertices = kSprites * 6;
 
-struct Scene {
-    void* window = nullptr;
-    std::unique_ptr<GlWinRenderer> renderer;
-    std::shared_ptr<Image> page;
-    std::vector<SpriteRecord> sprites;
-    std::vector<RenderVertex> raw;
+// The recording GL with its draw calls counted instead of written out, so that the figures are the
+// engine's work rather than the recorder's text formatting.
+class CountingGlApi : public Platform::GlRecordingApi {
+public:
+    void DrawArrays(Platform::GlEnumValue, int, int count) override
+    {
+        ++mDraws;
+        mDrawnVertices += count;
+    }
+
+    long mDraws = 0;
+    long mDrawnVertices = 0;
+};
+
+// One renderer with the atlas page, its entries and the sprites of a frame.
+struct SpriteScene {
+    std::shared_ptr<GlWinRenderer> mRenderer;
+    std::shared_ptr<Image> mPage;
+    std::vector<std::shared_ptr<Image>> mEntries;
+    std::vector<SpriteRecord> mRecords;
+    std::vector<int> mEntryOfSprite;
+    // The baseline's vertex stream; the static buffer is filled from it once.
+    std::vector<RenderVertex> mStream;
 };
 
 Renderer* gRenderer = nullptr;
@@ -33,133 +80,390 @@ Renderer* BenchRenderer()
     return gRenderer;
 }
 
-Scene* GetScene()
+void UseRenderer(SpriteScene& scene)
 {
-    static Scene* scene = [] {
-        auto* s = new Scene;
-        s->window = Platform::CreateGlTestWindow(1024, 768);
-        if (s->window == nullptr)
-            return s;
-        s->renderer = std::make_unique<GlWinRenderer>();
-        OsWinData data(s->window);
-        if (!s->renderer->Init(&data, 1024, 768)) {
-            s->renderer.reset();
-            return s;
-        }
-        gRenderer = s->renderer.get();
-        SetRendererSource(&BenchRenderer);
-        s->page = s->renderer->CreateImage();
-        std::vector<uint32_t> pixels(256 * 256);
-        for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
-        s->page->SetBits(256, 256, pixels.data());
-        for (int i = 0; i < kSprites; ++i) {
-            SpriteRecord r;
-            r.mX = float((i * 37) % 990);
-            r.mY = float((i * 53) % 740);
-            r.mWidth = r.mHeight = 32.0f;
-            r.mSrcRect = TRect<float>(float(i % 8) / 8.0f, float((i / 8) % 8) / 8.0f, 0.125f, 0.125f);
-            s->sprites.push_back(r);
-        }
-        // The same quads, built once, for the raw draw.
-        for (const SpriteRecord& r : s->sprites) {
-            const float xs[6] = {r.mX, r.mX + 32, r.mX, r.mX + 32, r.mX + 32, r.mX};
-            const float ys[6] = {r.mY, r.mY, r.mY + 32, r.mY, r.mY + 32, r.mY + 32};
-            for (int k = 0; k < 6; ++k) {
-                RenderVertex v;
-                v.mX = xs[k];
-                v.mY = ys[k];
-                v.mU = r.mSrcRect.mX + (xs[k] > r.mX ? 0.125f : 0.0f);
-                v.mV = r.mSrcRect.mY + (ys[k] > r.mY ? 0.125f : 0.0f);
-                v.mColorGL = -1;
-                s->raw.push_back(v);
-            }
-        }
-        return s;
-    }();
-    return scene;
+    gRenderer = scene.mRenderer.get();
+    SetRendererSource(&BenchRenderer);
 }
 
-// One frame of the sprites through Graphics and the back end.
-void DrawEngineFrame(Scene* s)
+// The vertices of count records from first on, as the back end builds them (red and blue swapped).
+void WriteQuads(const SpriteScene& scene, int first, int count, RenderVertex* out)
 {
-    s->renderer->BeginFrame();
-    {
-        Graphics g;
-        g.DrawImageBatch(s->page.get(), s->sprites.data(), int(s->sprites.size()));
+    for (int i = first; i < first + count; ++i) {
+        const SpriteRecord& r = scene.mRecords[size_t(i)];
+        const float x0 = r.mX, y0 = r.mY, x1 = r.mX + r.mWidth, y1 = r.mY + r.mHeight;
+        const float u0 = r.mSrcRect.mX, v0 = r.mSrcRect.mY;
+        const float u1 = u0 + r.mSrcRect.mWidth, v1 = v0 + r.mSrcRect.mHeight;
+        const int colour = int(SwapRedBlue(uint32_t(r.mColor)));
+        auto put = [&out, colour](float x, float y, float u, float v) {
+            out->mX = x;
+            out->mY = y;
+            out->mU = u;
+            out->mV = v;
+            out->mColorGL = colour;
+            ++out;
+        };
+        put(x0, y0, u0, v0);
+        put(x1, y0, u1, v0);
+        put(x0, y1, u0, v1);
+        put(x1, y0, u1, v0);
+        put(x1, y1, u1, v1);
+        put(x0, y1, u0, v1);
     }
-    Platform::GetSystemGlApi().Finish();
-    s->renderer->EndFrame();
 }
 
-// The same quads in one raw draw call. The frame is opened so both ways bind the page and swap alike.
-void DrawRawFrame(Scene* s)
+// Fills the scene on a started renderer: a page of distinct colours, one image per entry sharing the
+// page texture (as an atlas load leaves them), and sprites spread over the screen.
+void BuildScene(SpriteScene& scene)
 {
-    Platform::GlApi& gl = Platform::GetSystemGlApi();
-    s->renderer->BeginFrame();
-    s->renderer->SetTexture(s->page.get());
+    scene.mPage = scene.mRenderer->CreateImage();
+    std::vector<uint32_t> pixels(kPageSize * kPageSize);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+    scene.mPage->SetBits(kPageSize, kPageSize, pixels.data());
+    for (int e = 0; e < kEntries; ++e) {
+        std::shared_ptr<Image> entry = scene.mRenderer->CreateImage();
+        entry->SetTexture(scene.mPage->GetTexture());
+        entry->SetAtlasPlacement((e % kEntriesPerRow) * kEntryPitch, (e / kEntriesPerRow) * kEntryPitch, false,
+                                 kSpriteSize, kSpriteSize);
+        entry->FinishLoad("", "");
+        scene.mEntries.push_back(entry);
+    }
+    const float unit = 1.0f / float(kPageSize);
+    for (int i = 0; i < kSprites; ++i) {
+        const int e = (i * 7) % kEntries;
+        SpriteRecord r;
+        r.mX = float((i * 37) % (kScreenW - kSpriteSize));
+        r.mY = float((i * 53) % (kScreenH - kSpriteSize));
+        r.mWidth = r.mHeight = float(kSpriteSize);
+        r.mSrcRect = TRect<float>(float((e % kEntriesPerRow) * kEntryPitch) * unit,
+                                  float((e / kEntriesPerRow) * kEntryPitch) * unit, kSpriteSize * unit,
+                                  kSpriteSize * unit);
+        scene.mRecords.push_back(r);
+        scene.mEntryOfSprite.push_back(e);
+    }
+    scene.mStream.resize(kVertices);
+    WriteQuads(scene, 0, kSprites, scene.mStream.data());
+}
+
+void DrawBatch(SpriteScene& scene)
+{
+    Graphics g;
+    g.DrawImageBatch(scene.mPage.get(), scene.mRecords.data(), kSprites);
+}
+
+void DrawImages(SpriteScene& scene)
+{
+    Graphics g;
+    g.SetColor(Color(255, 255, 255, 255));
+    for (int i = 0; i < kSprites; ++i) {
+        const SpriteRecord& r = scene.mRecords[size_t(i)];
+        g.DrawImage(scene.mEntries[size_t(scene.mEntryOfSprite[size_t(i)])].get(), r.mX, r.mY);
+    }
+}
+
+// The page bound and the arrays pointed at the baseline's vertices (client memory, or a bound buffer
+// when base is an offset into it).
+void PointArrays(SpriteScene& scene, Platform::GlApi& gl, const RenderVertex* base)
+{
+    // The states an image draw sets.
+    Renderer& r = *scene.mRenderer;
+    scene.mRenderer->Use2DProjection();
+    r.ClearTextures(1);
+    r.SetTextureStage(0);
+    r.SetTexture(scene.mPage.get());
+    r.SetColorOp(STAGEOP_MODULATE);
+    r.SetAlphaOp(STAGEOP_MODULATE);
+    r.SetBlendEnabled(true);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(base);
+    auto field = [at](size_t offset) { return reinterpret_cast<const void*>(at + offset); };
+    // The renderer may have left another unit's coordinates selected.
+    gl.ClientActiveTexture(E::TEXTURE0);
     gl.EnableClientState(E::VERTEX_ARRAY);
     gl.EnableClientState(E::COLOR_ARRAY);
     gl.EnableClientState(E::TEXTURE_COORD_ARRAY);
-    gl.VertexPointer(2, E::FLOAT, sizeof(RenderVertex), &s->raw[0].mX);
-    gl.ColorPointer(4, E::UNSIGNED_BYTE, sizeof(RenderVertex), &s->raw[0].mColorGL);
-    gl.TexCoordPointer(2, E::FLOAT, sizeof(RenderVertex), &s->raw[0].mU);
-    gl.DrawArrays(E::TRIANGLES, 0, int(s->raw.size()));
+    gl.VertexPointer(2, E::FLOAT, sizeof(RenderVertex), field(offsetof(RenderVertex, mX)));
+    gl.ColorPointer(4, E::UNSIGNED_BYTE, sizeof(RenderVertex), field(offsetof(RenderVertex, mColorGL)));
+    gl.TexCoordPointer(2, E::FLOAT, sizeof(RenderVertex), field(offsetof(RenderVertex, mU)));
+}
+
+double Median(std::vector<double>& values)
+{
+    if (values.empty())
+        return 0.0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Times frames of three kinds in rotation (so that none always follows another) and reports each kind's
+// median frame time and the two ratios to the first kind. Medians, because a frame that the system
+// preempted would otherwise weigh on one kind alone.
+template <typename Frame>
+void RunRatios(benchmark::State& state, Frame&& frame)
+{
+    std::vector<double> seconds[3];
+    long round = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            const int kind = int((round + k) % 3);
+            seconds[kind].push_back(frame(kind));
+        }
+        ++round;
+    }
+    const double base = Median(seconds[0]), batch = Median(seconds[1]), image = Median(seconds[2]);
+    state.counters["base_ms"] = base * 1e3;
+    state.counters["batch_ms"] = batch * 1e3;
+    state.counters["image_ms"] = image * 1e3;
+    state.counters["batch_x"] = base > 0.0 ? batch / base : 0.0;
+    state.counters["image_x"] = base > 0.0 ? image / base : 0.0;
+}
+
+// ---- the frame on the recording GL ----
+
+// The baseline writes and submits the quads in runs as long as the renderer's, so that both keep their
+// vertices in the same small buffer and neither pays for memory traffic the other does not.
+constexpr int kQuadsPerRun = (RendererCommon::kBatchCapacity - 1) / 6;
+
+struct CpuScene {
+    CountingGlApi mGl;
+    SpriteScene mScene;
+    std::vector<RenderVertex> mRun = std::vector<RenderVertex>(kQuadsPerRun * 6);
+    bool mStarted = false;
+};
+
+int gWindowStandIn = 0;
+
+CpuScene& GetCpuScene()
+{
+    static CpuScene* cpu = [] {
+        auto* c = new CpuScene;
+        c->mScene.mRenderer = std::make_shared<GlWinRenderer>(c->mGl);
+        OsWinData data(&gWindowStandIn);
+        c->mStarted = c->mScene.mRenderer->Init(&data, kScreenW, kScreenH);
+        if (c->mStarted)
+            BuildScene(c->mScene);
+        return c;
+    }();
+    return *cpu;
+}
+
+// What one frame sent to GL.
+struct FrameCalls {
+    long mCalls = 0;
+    long mDraws = 0;
+    long mVertices = 0;
+};
+
+// Seconds spent in one frame of the given kind (0 baseline, 1 batch, 2 per image), the frame's opening
+// and closing not counted.
+double CpuFrame(CpuScene& cpu, int kind, FrameCalls* calls = nullptr)
+{
+    SpriteScene& scene = cpu.mScene;
+    UseRenderer(scene);
+    scene.mRenderer->BeginFrame();
+    cpu.mGl.ClearCalls();
+    cpu.mGl.mDraws = cpu.mGl.mDrawnVertices = 0;
+    const Clock::time_point t0 = Clock::now();
+    if (kind == 0) {
+        PointArrays(scene, cpu.mGl, cpu.mRun.data());
+        for (int first = 0; first < kSprites; first += kQuadsPerRun) {
+            const int count = std::min(kQuadsPerRun, kSprites - first);
+            WriteQuads(scene, first, count, cpu.mRun.data());
+            cpu.mGl.DrawArrays(E::TRIANGLES, 0, count * 6);
+        }
+    } else if (kind == 1) {
+        DrawBatch(scene);
+    } else {
+        DrawImages(scene);
+    }
+    const Clock::time_point t1 = Clock::now();
+    benchmark::ClobberMemory();
+    if (calls != nullptr) {
+        calls->mDraws = cpu.mGl.mDraws;
+        calls->mCalls = cpu.mGl.mDraws + long(cpu.mGl.GetCalls().size());
+        calls->mVertices = cpu.mGl.mDrawnVertices;
+    }
+    scene.mRenderer->EndFrame();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+void BM_CpuFrames(benchmark::State& state)
+{
+    CpuScene& cpu = GetCpuScene();
+    if (!cpu.mStarted) {
+        state.SkipWithError("the renderer did not start on the recording GL");
+        return;
+    }
+    FrameCalls calls[3];
+    for (int kind = 0; kind < 3; ++kind)
+        CpuFrame(cpu, kind, &calls[kind]);
+    if (calls[1].mVertices != kVertices || calls[2].mVertices != kVertices) {
+        state.SkipWithError("a way drew another number of vertices than the baseline");
+        return;
+    }
+    RunRatios(state, [&](int kind) { return CpuFrame(cpu, kind); });
+    state.counters["batch_draws"] = double(calls[1].mDraws);
+    state.counters["image_draws"] = double(calls[2].mDraws);
+    state.counters["batch_gl_calls"] = double(calls[1].mCalls);
+    state.counters["image_gl_calls"] = double(calls[2].mCalls);
+}
+BENCHMARK(BM_CpuFrames)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(10)->ReportAggregatesOnly();
+
+// ---- the frame on OpenGL ----
+
+// Buffer objects are not part of the renderer's table; the baseline looks them up itself.
+constexpr Platform::GlEnumValue kArrayBuffer = 0x8892;
+constexpr Platform::GlEnumValue kStaticDraw = 0x88E4;
+using GenBuffersFn = void (*)(int, unsigned*);
+using BindBufferFn = void (*)(Platform::GlEnumValue, unsigned);
+using BufferDataFn = void (*)(Platform::GlEnumValue, std::ptrdiff_t, const void*, Platform::GlEnumValue);
+
+struct GpuScene {
+    void* mWindow = nullptr;
+    SpriteScene mScene;
+    BindBufferFn mBindBuffer = nullptr;
+    unsigned mBuffer = 0;
+    const char* mError = nullptr;
+};
+
+double GpuFrame(GpuScene& gpu, int kind, std::vector<unsigned char>* pixels = nullptr)
+{
+    SpriteScene& scene = gpu.mScene;
+    Platform::GlApi& gl = Platform::GetSystemGlApi();
+    UseRenderer(scene);
+    scene.mRenderer->BeginFrame();
     gl.Finish();
-    s->renderer->EndFrame();
+    const Clock::time_point t0 = Clock::now();
+    if (kind == 0) {
+        gpu.mBindBuffer(kArrayBuffer, gpu.mBuffer);
+        PointArrays(scene, gl, nullptr);
+        gl.DrawArrays(E::TRIANGLES, 0, kVertices);
+        gpu.mBindBuffer(kArrayBuffer, 0);
+    } else if (kind == 1) {
+        DrawBatch(scene);
+    } else {
+        DrawImages(scene);
+    }
+    gl.Finish();
+    const Clock::time_point t1 = Clock::now();
+    if (pixels != nullptr) {
+        pixels->resize(size_t(kScreenW) * kScreenH * 4);
+        gl.ReadPixels(0, 0, kScreenW, kScreenH, pixels->data());
+    }
+    scene.mRenderer->EndFrame();
+    return std::chrono::duration<double>(t1 - t0).count();
 }
 
-void BM_SpritesThroughGraphics(benchmark::State& state)
+GpuScene& GetGpuScene()
 {
-    Scene* s = GetScene();
-    if (!s->renderer) {
-        state.SkipWithError("no OpenGL display");
-        return;
-    }
-    for (auto _ : state) {
-        DrawEngineFrame(s);
-    }
-    state.SetItemsProcessed(state.iterations() * kSprites);
+    static GpuScene* gpu = [] {
+        auto* g = new GpuScene;
+        g->mWindow = Platform::CreateGlTestWindow(kScreenW, kScreenH);
+        if (g->mWindow == nullptr) {
+            g->mError = "no OpenGL display";
+            return g;
+        }
+        g->mScene.mRenderer = std::make_shared<GlWinRenderer>();
+        OsWinData data(g->mWindow);
+        if (!g->mScene.mRenderer->Init(&data, kScreenW, kScreenH)) {
+            g->mError = "the OpenGL renderer did not start";
+            return g;
+        }
+        BuildScene(g->mScene);
+        Platform::GlApi& gl = Platform::GetSystemGlApi();
+        auto gen = reinterpret_cast<GenBuffersFn>(gl.GetProcAddress("glGenBuffers"));
+        auto bufferData = reinterpret_cast<BufferDataFn>(gl.GetProcAddress("glBufferData"));
+        g->mBindBuffer = reinterpret_cast<BindBufferFn>(gl.GetProcAddress("glBindBuffer"));
+        if (gen == nullptr || bufferData == nullptr || g->mBindBuffer == nullptr) {
+            g->mError = "no vertex buffer objects";
+            return g;
+        }
+        gen(1, &g->mBuffer);
+        g->mBindBuffer(kArrayBuffer, g->mBuffer);
+        bufferData(kArrayBuffer, std::ptrdiff_t(sizeof(RenderVertex) * g->mScene.mStream.size()),
+                   g->mScene.mStream.data(), kStaticDraw);
+        g->mBindBuffer(kArrayBuffer, 0);
+        // The three ways must draw the same picture, or the ratios compare different work.
+        std::vector<unsigned char> pictures[3];
+        for (int kind = 0; kind < 3; ++kind)
+            GpuFrame(*g, kind, &pictures[kind]);
+        if (pictures[1] != pictures[0] || pictures[2] != pictures[0])
+            g->mError = "the three ways draw different pictures";
+        return g;
+    }();
+    return *gpu;
 }
-BENCHMARK(BM_SpritesThroughGraphics)->Unit(benchmark::kMillisecond);
 
-void BM_SpritesRawDrawCall(benchmark::State& state)
+void BM_GpuFrames(benchmark::State& state)
 {
-    Scene* s = GetScene();
-    if (!s->renderer) {
-        state.SkipWithError("no OpenGL display");
+    GpuScene& gpu = GetGpuScene();
+    if (gpu.mError != nullptr) {
+        state.SkipWithError(gpu.mError);
         return;
     }
-    for (auto _ : state) {
-        DrawRawFrame(s);
-    }
-    state.SetItemsProcessed(state.iterations() * kSprites);
+    RunRatios(state, [&](int kind) { return GpuFrame(gpu, kind); });
 }
-BENCHMARK(BM_SpritesRawDrawCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpuFrames)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(10)->ReportAggregatesOnly();
 
-// Both ways in alternation, reported as the ratio engine time / raw time.
-void BM_SpritesRatio(benchmark::State& state)
-{
-    Scene* s = GetScene();
-    if (!s->renderer) {
-        state.SkipWithError("no OpenGL display");
-        return;
+// The usual console output, then the four ratios in one table with their spread over the repetitions.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    SummaryReporter() : benchmark::ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        benchmark::ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports)
+            if (run.run_type == Run::RT_Aggregate && !run.error_occurred)
+                for (const auto& counter : run.counters)
+                    mFigures[run.run_name.function_name][counter.first][run.aggregate_name] = counter.second.value;
     }
-    double engine = 0.0, raw = 0.0;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        DrawEngineFrame(s);
-        auto t1 = Clock::now();
-        DrawRawFrame(s);
-        auto t2 = Clock::now();
-        engine += std::chrono::duration<double>(t1 - t0).count();
-        raw += std::chrono::duration<double>(t2 - t1).count();
+
+    void PrintSummary() const
+    {
+        struct Line {
+            const char* mBenchmark;
+            const char* mLabel;
+            const char* mCounter;
+            double mGoal;
+        };
+        const Line lines[] = {{"BM_CpuFrames", "cpu  batch", "batch_x", 0.0},
+                              {"BM_CpuFrames", "cpu  image", "image_x", 0.0},
+                              {"BM_GpuFrames", "gpu  batch", "batch_x", 1.1},
+                              {"BM_GpuFrames", "gpu  image", "image_x", 2.0}};
+        std::printf("\nRatio to the baseline (cpu: a plain vertex loop, gpu: a static vertex buffer) over the "
+                    "repetitions:\n            median  mean +- stddev    cv\n");
+        for (const Line& line : lines) {
+            const auto bench = mFigures.find(line.mBenchmark);
+            if (bench == mFigures.end() || bench->second.count(line.mCounter) == 0) {
+                std::printf("  %s  not measured\n", line.mLabel);
+                continue;
+            }
+            std::map<std::string, double> f = bench->second.at(line.mCounter);
+            std::printf("  %s  %6.3f  %6.3f +- %5.3f  %5.1f%%", line.mLabel, f["median"], f["mean"], f["stddev"],
+                        f["cv"] * 100.0);
+            if (line.mGoal > 0.0)
+                std::printf("   goal %.1f: %s", line.mGoal, f["median"] <= line.mGoal ? "met" : "not met");
+            std::printf("\n");
+        }
     }
-    state.counters["engine_over_raw"] = raw > 0.0 ? engine / raw : 0.0;
-}
-BENCHMARK(BM_SpritesRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+private:
+    // Benchmark, counter, aggregate: value.
+    std::map<std::string, std::map<std::string, std::map<std::string, double>>> mFigures;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintSummary();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -26,6 +26,18 @@ void SetGlColour(RenderVertex* out, int argb)
         out[i].mColorGL = colour;
 }
 
+// Positions to window pixels, in place; at scale (1, 1) every product would be the position itself.
+template <typename Vertex>
+void ScaleToScreen(Vertex* vertices, int count, const MivoVector2& scale)
+{
+    if (scale.x == 1.0f && scale.y == 1.0f)
+        return;
+    for (int i = 0; i < count; ++i) {
+        vertices[i].mX *= scale.x;
+        vertices[i].mY *= scale.y;
+    }
+}
+
 } // namespace
 
 void GlRenderer::BuildQuadGl(RenderVertex* out, float x, float y, float w, float h, int argb, const Quad& tc)
@@ -176,10 +188,7 @@ void GlRenderer::DrawTriangles(RenderVertex* vertices, int count)
         for (int i = 0; i < 6; ++i)
             vertices[i].mX = xs[i], vertices[i].mY = ys[i];
     } else {
-        for (int i = 0; i < count; ++i) {
-            vertices[i].mX *= mScreenScale.x;
-            vertices[i].mY *= mScreenScale.y;
-        }
+        ScaleToScreen(vertices, count, mScreenScale);
     }
     SetColorArray(&vertices[0].mColorGL, kStride);
     SetVertexArray(&vertices[0].mX, kStride, 2);
@@ -190,10 +199,7 @@ void GlRenderer::DrawTriangles(RenderVertex* vertices, int count)
 void GlRenderer::DrawMultiTexturedQuad(RenderVertex* vertices, int stageCount)
 {
     EnableArrays(true);
-    for (int i = 0; i < 6; ++i) {
-        vertices[i].mX *= mScreenScale.x;
-        vertices[i].mY *= mScreenScale.y;
-    }
+    ScaleToScreen(vertices, 6, mScreenScale);
     SetColorArray(&vertices[0].mColorGL, kStride);
     SetVertexArray(&vertices[0].mX, kStride, 2);
     // A combiner's own stage count stays 0 while its images are bound from stage 0 on: without a count
@@ -218,10 +224,7 @@ void GlRenderer::DrawLines2D(LineVertex* vertices, int count)
         mTexCoordArrayEnabled = false;
     }
     EnableArrays(false);
-    for (int i = 0; i < count; ++i) {
-        vertices[i].mX *= mScreenScale.x;
-        vertices[i].mY *= mScreenScale.y;
-    }
+    ScaleToScreen(vertices, count, mScreenScale);
     SetColorArray(&vertices[0].mColorGL, kLineStride);
     SetVertexArray(&vertices[0].mX, kLineStride, 2);
     mGl.DrawArrays(E::LINES, 0, count);
