@@ -228,6 +228,8 @@ private:
     // The child of that name, or the end.
     Children::iterator FindByName(const std::string& name);
     Children::iterator FindByIdentity(const ClipBase* child);
+    // Takes the child out of the list without unhooking it; empty when it is not a child.
+    std::shared_ptr<ClipBase> TakeOut(const ClipBase* child);
     // Hangs a new child under this clip and inserts it before the position.
     void Attach(const std::shared_ptr<ClipBase>& child, Children::iterator where);
     // Unhooks the child at the position.

@@ -2,11 +2,10 @@
 #include "scene/Scene.h"
 
 #include "scene/Clip.h"
+#include "scene/SceneArchive.h"
 #include "scene/SceneOwner.h"
 #include "scene/SceneVar.h"
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/map.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/shared_ptr.hpp>
@@ -191,7 +190,6 @@ void Scene::serialize(Archive& ar, const unsigned int version)
     boost::serialization::split_member(ar, *this, version);
 }
 
-template void Scene::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&, const unsigned int);
-template void Scene::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&, const unsigned int);
+MIVO_SCENE_ARCHIVE_INSTANTIATE(Scene)
 
 } // namespace Mivo

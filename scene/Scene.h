@@ -5,16 +5,12 @@
 #include "graphics/MivoVector.h"
 #include "scene/ObjectDefs.h"
 
+#include <boost/serialization/access.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace boost {
-namespace serialization {
-class access;
-} // namespace serialization
-} // namespace boost
 
 namespace PYX {
 class pyxParticleManager;

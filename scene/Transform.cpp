@@ -4,9 +4,8 @@
 #include "bindings/FunctionInfoRecord.h"
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
+#include "scene/SceneArchive.h"
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
 
@@ -145,10 +144,7 @@ void TTransform::serialize(Archive& ar, const unsigned int)
     ar& boost::serialization::make_nvp("m_local", mLocalTransform);
 }
 
-template void TTransform::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&,
-                                                                      const unsigned int);
-template void TTransform::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&,
-                                                                      const unsigned int);
+MIVO_SCENE_ARCHIVE_INSTANTIATE(TTransform)
 
 } // namespace Mivo
 
