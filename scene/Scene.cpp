@@ -14,6 +14,8 @@
 #include <boost/serialization/utility.hpp>
 #include <boost/serialization/weak_ptr.hpp>
 
+#include <cstring>
+
 namespace Mivo {
 
 Scene::Scene() : mGroupMask(-1), mOwner(nullptr), mSection(SectionNone), mLoaded(false) {}
@@ -82,9 +84,9 @@ std::shared_ptr<ClipBase> Scene::FindClipByParts(const char* const* parts, int c
     if (count <= 0 || parts == nullptr || parts[0] == nullptr)
         return nullptr;
     std::shared_ptr<ClipBase> top;
-    if (std::string(parts[0]) == "_root")
+    if (std::strcmp(parts[0], "_root") == 0)
         top = mRoot;
-    else if (std::string(parts[0]) == "_library")
+    else if (std::strcmp(parts[0], "_library") == 0)
         top = mLibrary;
     if (!top || count == 1)
         return top;
