@@ -1,6 +1,14 @@
 // TCommand and its variants: time stepping and saved forms.
 #include "scene/Command.h"
 
+#include "bindings/FunctionInfo.h"
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/string.hpp>
+
 namespace Mivo {
 
 TCommand::TCommand() = default;
@@ -19,7 +27,7 @@ void TCommand::Update(float dt) {
         if (mDelay > 0.0f)
             return;
         // The time by which this update went past the delay.
-        dt = -mDelay;
+        dt = 0.0f - mDelay;
     }
     mDuration = mDuration - dt;
     // The last step is what was left, so the steps add up to the duration.
@@ -87,10 +95,110 @@ void TCommandWithStops::Update(float dt) {
     mPauseTimeLeft = mPauseTimeLeft - dt;
     if (mPauseTimeLeft > 0.0f)
         return;
-    const float excess = -mPauseTimeLeft;
+    const float excess = 0.0f - mPauseTimeLeft;
     mRunTimeLeft = mRunPeriod;
     mPauseTimeLeft = mPausePeriod;
     TCommand::Update(excess);
 }
 
+// Saved forms. Commands go only into binary location saves, where bound functions can be written.
+
+template <class Archive>
+void TCommand::save(Archive& ar, const unsigned int) const {
+    ar << mSaved;
+    if (!mSaved)
+        return;
+    nsFunctionInfo::SaveFunctionCopy(ar, mAction);
+    nsFunctionInfo::SaveFunctionCopy(ar, mUpdateFunction);
+    ar << mDuration;
+    const int32_t count = static_cast<int32_t>(mFinishFunctions.size());
+    ar << count;
+    for (const Action& finish : mFinishFunctions)
+        nsFunctionInfo::SaveFunctionCopy(ar, finish);
+    ar << mDelay;
+    ar << mActive;
+    ar << mTag;
+}
+
+template <class Archive>
+void TCommand::load(Archive& ar, const unsigned int) {
+    ar >> mSaved;
+    if (!mSaved) {
+        // Nothing was written: the command comes back with no functions and no time, and is dropped.
+        mAction = nullptr;
+        mUpdateFunction = nullptr;
+        mDuration = 0.0f;
+        mDelay = 0.0f;
+        mFinishFunctions.clear();
+        return;
+    }
+    nsFunctionInfo::LoadFunction(ar, mAction);
+    nsFunctionInfo::LoadFunction(ar, mUpdateFunction);
+    ar >> mDuration;
+    int32_t count = 0;
+    ar >> count;
+    if (count < 0)
+        throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
+                                                "negative number of finish functions");
+    // Read one by one, reserving nothing: the count comes from the file.
+    mFinishFunctions.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        Action finish;
+        nsFunctionInfo::LoadFunction(ar, finish);
+        // Functions saved as no function come back empty; the others keep their order.
+        if (finish)
+            mFinishFunctions.push_back(std::move(finish));
+    }
+    ar >> mDelay;
+    ar >> mActive;
+    ar >> mTag;
+}
+
+template <class Archive>
+void TCommandUpdateCounter::save(Archive& ar, const unsigned int) const {
+    ar << boost::serialization::base_object<TCommand>(*this);
+    if (mSaved)
+        ar << mCounter;
+}
+
+template <class Archive>
+void TCommandUpdateCounter::load(Archive& ar, const unsigned int) {
+    ar >> boost::serialization::base_object<TCommand>(*this);
+    if (mSaved)
+        ar >> mCounter;
+}
+
+template <class Archive>
+void TCommandWithStops::save(Archive& ar, const unsigned int) const {
+    ar << boost::serialization::base_object<TCommand>(*this);
+    if (!mSaved)
+        return;
+    ar << mRunPeriod;
+    ar << mRunTimeLeft;
+    ar << mPausePeriod;
+    ar << mPauseTimeLeft;
+}
+
+template <class Archive>
+void TCommandWithStops::load(Archive& ar, const unsigned int) {
+    ar >> boost::serialization::base_object<TCommand>(*this);
+    if (!mSaved)
+        return;
+    ar >> mRunPeriod;
+    ar >> mRunTimeLeft;
+    ar >> mPausePeriod;
+    ar >> mPauseTimeLeft;
+}
+
+template void TCommand::save(boost::archive::binary_oarchive&, const unsigned int) const;
+template void TCommand::load(boost::archive::binary_iarchive&, const unsigned int);
+template void TCommandUpdateCounter::save(boost::archive::binary_oarchive&, const unsigned int) const;
+template void TCommandUpdateCounter::load(boost::archive::binary_iarchive&, const unsigned int);
+template void TCommandWithStops::save(boost::archive::binary_oarchive&, const unsigned int) const;
+template void TCommandWithStops::load(boost::archive::binary_iarchive&, const unsigned int);
+
 } // namespace Mivo
+
+MIVO_EXPORT_IMPLEMENT(Mivo::TCommand)
+MIVO_EXPORT_IMPLEMENT(Mivo::TCommandUpdateCounter)
+MIVO_EXPORT_IMPLEMENT(Mivo::TCommandWithStops)

@@ -1,6 +1,11 @@
 // TCommandManager: running, removing and saving the commands of one owner.
 #include "scene/CommandManager.h"
 
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/vector.hpp>
+
 #include <algorithm>
 
 namespace Mivo {
@@ -64,5 +69,23 @@ void TCommandManager::Update(float dt) {
     }
     // The dropped commands are released here, once the lists are settled.
 }
+
+// Written inline by its owner; the commands go through tracked pointers with their export keys.
+template <class Archive>
+void TCommandManager::save(Archive& ar, const unsigned int) const {
+    ar << mCommands;
+    ar << mRemovals;
+    mUpdating = false;
+}
+
+template <class Archive>
+void TCommandManager::load(Archive& ar, const unsigned int) {
+    ar >> mCommands;
+    ar >> mRemovals;
+    mUpdating = false;
+}
+
+template void TCommandManager::save(boost::archive::binary_oarchive&, const unsigned int) const;
+template void TCommandManager::load(boost::archive::binary_iarchive&, const unsigned int);
 
 } // namespace Mivo
