@@ -8,7 +8,9 @@
 //   - In binary save and load bodies: nsFunctionInfo::SaveFunction(ar, mAction) / LoadFunction(ar, mAction);
 //     SaveFunctionCopy and SaveFunctor save a copy.
 //   - Pointers that may refer to the location or its menu: LoadStoredPtr / LoadStoredSharedPtr /
-//     LoadStoredWeakPtr (bindings/StoredPtr.h).
+//     LoadStoredWeakPtr (bindings/StoredPtrLoad.h); the re-pointing pass and its scope guard in bindings/StoredPtr.h.
+//   - A handler that must stay unsaved: nsFunctionInfo::Transient(callable). Anything else that no record recognises
+//     prints "Saving boost::function failed - There is no function info" and saves as no function.
 //
 // Saved form of one handler: flag byte (1: no function; 0: a binding follows), then the registered name, the
 // int32 kind (eBindKind), the int32 bound size, the object and the bound argument values.

@@ -12,9 +12,11 @@ void WriteBindingHead(boost::archive::binary_oarchive& ar, const std::string& na
     ar << size;
 }
 
-void ReadKindAndSize(boost::archive::binary_iarchive& ar, int32_t& kind, int32_t& size) {
-    ar >> kind;
-    ar >> size;
+sKindAndSize ReadKindAndSize(boost::archive::binary_iarchive& ar) {
+    sKindAndSize codes;
+    ar >> codes.mKind;
+    ar >> codes.mSize;
+    return codes;
 }
 
 void sArgCodec<int>::Save(boost::archive::binary_oarchive& ar, int value) {

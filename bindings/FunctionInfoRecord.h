@@ -84,8 +84,12 @@ struct sArgCodec<std::weak_ptr<T>> {
 
 // Name, kind and bound size, the head of every saved binding.
 void WriteBindingHead(boost::archive::binary_oarchive& ar, const std::string& name, int32_t kind, int32_t size);
+struct sKindAndSize {
+    int32_t mKind = -1;
+    int32_t mSize = -1;
+};
 // Kind and bound size, as two int32.
-void ReadKindAndSize(boost::archive::binary_iarchive& ar, int32_t& kind, int32_t& size);
+sKindAndSize ReadKindAndSize(boost::archive::binary_iarchive& ar);
 
 // The bound object is written through the archive's pointer tracking and read back through the stored-pointer
 // loaders, so the object slot can later be re-pointed at the live object.
@@ -131,11 +135,18 @@ protected:
         return -1;
     }
 
+    // The function f wraps, when it is a std::function<Sig>.
+    template <class Sig>
+    static std::function<Sig>* FunctionOf(const sFunWrapper& f) {
+        const auto* wrapper = dynamic_cast<const sFunWrapperImpl<Sig>*>(&f);
+        return wrapper ? wrapper->mFunction : nullptr;
+    }
+
     // The call of type Call held by f, when f is a std::function<HeldSig>.
     template <class Call, class HeldSig>
     static const Call* FindCall(const sFunWrapper& f) {
-        const auto* wrapper = dynamic_cast<const sFunWrapperImpl<HeldSig>*>(&f);
-        return wrapper ? wrapper->mFunction->template target<Call>() : nullptr;
+        const std::function<HeldSig>* function = FunctionOf<HeldSig>(f);
+        return function ? function->template target<Call>() : nullptr;
     }
 
     template <class Call, class HeldSig>
@@ -214,7 +225,7 @@ public:
     }
 
     bool Save(boost::archive::binary_oarchive& ar, const sFunWrapper& f) const override {
-        if (dynamic_cast<const sFunWrapperImpl<R()>*>(&f)) {
+        if (Mid::template FunctionOf<R()>(f)) {
             if constexpr (kHasReference) {
                 throw 0; // a no-argument function cannot hold this callee
             } else {
@@ -234,30 +245,26 @@ public:
     }
 
     bool Load(boost::archive::binary_iarchive& ar, sFunWrapper& f) const override {
-        if (auto* wrapper = dynamic_cast<sFunWrapperImpl<R()>*>(&f)) {
+        if (std::function<R()>* function = Mid::template FunctionOf<R()>(f)) {
             if constexpr (kHasReference) {
                 throw 0;
             } else {
-                int32_t kind = -1, size = -1;
-                ReadKindAndSize(ar, kind, size);
                 // The bound size is not checked: the kind alone says what follows.
-                if (kind == BindRawArgs || kind == BindSharedArgs)
-                    return LoadArguments(ar, kind, *wrapper->mFunction);
+                const sKindAndSize codes = ReadKindAndSize(ar);
+                if (codes.mKind == BindRawArgs)
+                    return LoadClosed<FormCall<0>>(ar, *function);
+                if (codes.mKind == BindSharedArgs)
+                    return LoadClosed<FormCall<1>>(ar, *function);
                 return false;
             }
         }
         if constexpr (!kNoArgs) {
-            if (auto* wrapper = dynamic_cast<sFunWrapperImpl<R(A...)>*>(&f)) {
-                int32_t kind = -1, size = -1;
-                ReadKindAndSize(ar, kind, size);
-                if (kind == BindShared && size == kBoundSizeSharedPtr) {
-                    LoadObject(ar, this->template Rebuild<FormCall<3>>(*wrapper->mFunction).mObject);
-                    return true;
-                }
-                if (kind == BindRaw && size == kBoundSizeRawPtr) {
-                    LoadObject(ar, this->template Rebuild<FormCall<2>>(*wrapper->mFunction).mObject);
-                    return true;
-                }
+            if (std::function<R(A...)>* function = Mid::template FunctionOf<R(A...)>(f)) {
+                const sKindAndSize codes = ReadKindAndSize(ar);
+                if (codes.mKind == BindRaw && codes.mSize == kBoundSizeRawPtr)
+                    return LoadOpen<FormCall<2>>(ar, *function);
+                if (codes.mKind == BindShared && codes.mSize == kBoundSizeSharedPtr)
+                    return LoadOpen<FormCall<3>>(ar, *function);
                 return false;
             }
         }
@@ -280,23 +287,19 @@ private:
         return true;
     }
 
-    // Kinds 4 and 5: the call is rebuilt in f, then the object and every argument are read into it in order.
-    bool LoadArguments(boost::archive::binary_iarchive& ar, int32_t kind, std::function<R()>& f) const {
-        if constexpr (!kHasReference) {
-            if (kind == BindSharedArgs)
-                LoadClosed<FormCall<1>>(ar, f);
-            else
-                LoadClosed<FormCall<0>>(ar, f);
-            return true;
-        }
-        return false;
-    }
-
+    // The call is rebuilt in f, then the object and every argument are read into it in order.
     template <class Call>
-    void LoadClosed(boost::archive::binary_iarchive& ar, std::function<R()>& f) const {
+    bool LoadClosed(boost::archive::binary_iarchive& ar, std::function<R()>& f) const {
         Call& call = this->template Rebuild<Call>(f);
         LoadObject(ar, call.mObject);
         Mid::LoadArgs(ar, call.mArgs);
+        return true;
+    }
+
+    template <class Call>
+    bool LoadOpen(boost::archive::binary_iarchive& ar, std::function<R(A...)>& f) const {
+        LoadObject(ar, this->template Rebuild<Call>(f).mObject);
+        return true;
     }
 };
 
@@ -330,7 +333,7 @@ public:
     }
 
     bool Save(boost::archive::binary_oarchive& ar, const sFunWrapper& f) const override {
-        if (dynamic_cast<const sFunWrapperImpl<R()>*>(&f)) {
+        if (Mid::template FunctionOf<R()>(f)) {
             if constexpr (kHasReference) {
                 throw 0;
             } else if (const auto* call = Mid::template FindCall<ValuesCall, R()>(f)) {
@@ -349,25 +352,22 @@ public:
     }
 
     bool Load(boost::archive::binary_iarchive& ar, sFunWrapper& f) const override {
-        if (auto* wrapper = dynamic_cast<sFunWrapperImpl<R()>*>(&f)) {
+        if (std::function<R()>* function = Mid::template FunctionOf<R()>(f)) {
             if constexpr (kHasReference) {
                 throw 0;
             } else {
-                int32_t kind = -1, size = -1;
-                ReadKindAndSize(ar, kind, size);
-                if (kind != BindFreeArgs)
+                if (ReadKindAndSize(ar).mKind != BindFreeArgs)
                     return false;
-                Mid::LoadArgs(ar, this->template Rebuild<ValuesCall>(*wrapper->mFunction).mArgs);
+                Mid::LoadArgs(ar, this->template Rebuild<ValuesCall>(*function).mArgs);
                 return true;
             }
         }
         if constexpr (!kNoArgs) {
-            if (auto* wrapper = dynamic_cast<sFunWrapperImpl<R(A...)>*>(&f)) {
-                int32_t kind = -1, size = -1;
-                ReadKindAndSize(ar, kind, size);
-                if (kind != BindFree || size != 0)
+            if (std::function<R(A...)>* function = Mid::template FunctionOf<R(A...)>(f)) {
+                const sKindAndSize codes = ReadKindAndSize(ar);
+                if (codes.mKind != BindFree || codes.mSize != 0)
                     return false;
-                this->template Rebuild<OpenCall>(*wrapper->mFunction);
+                this->template Rebuild<OpenCall>(*function);
                 return true;
             }
         }

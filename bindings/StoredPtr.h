@@ -31,13 +31,16 @@ const void* MostDerivedAddress(T* p) {
         return p;
 }
 
-// The address at the same offset from newObject as p has from its own most-derived object.
+// When p points into the most-derived object at `object`, sets rebased to the same place inside newObject (null
+// for no new object) and answers true.
 template <class T>
-T* RebaseOnto(T* p, const void* pMostDerived, void* newObject) {
-    if (!newObject)
-        return nullptr;
-    const std::ptrdiff_t offset = reinterpret_cast<const char*>(p) - static_cast<const char*>(pMostDerived);
-    return reinterpret_cast<T*>(static_cast<char*>(newObject) + offset);
+bool RebaseIfInside(T* p, const void* object, void* newObject, T*& rebased) {
+    const void* mostDerived = MostDerivedAddress(p);
+    if (!mostDerived || mostDerived != object)
+        return false;
+    const std::ptrdiff_t offset = reinterpret_cast<const char*>(p) - static_cast<const char*>(mostDerived);
+    rebased = newObject ? reinterpret_cast<T*>(static_cast<char*>(newObject) + offset) : nullptr;
+    return true;
 }
 
 } // namespace detail
@@ -59,11 +62,10 @@ public:
     explicit sStoredSPtr(std::shared_ptr<T>* field) : mField(field) {}
 
     bool ReplaceShared(const std::shared_ptr<void>& oldObject, const std::shared_ptr<void>& newObject) override {
-        T* current = mField->get();
-        const void* mostDerived = detail::MostDerivedAddress(current);
-        if (!mostDerived || mostDerived != oldObject.get())
+        T* rebased = nullptr;
+        if (!detail::RebaseIfInside(mField->get(), oldObject.get(), newObject.get(), rebased))
             return false;
-        *mField = std::shared_ptr<T>(newObject, detail::RebaseOnto(current, mostDerived, newObject.get()));
+        *mField = std::shared_ptr<T>(newObject, rebased);
         return true;
     }
     bool ReplaceRaw(void*, void*) override { return false; }
@@ -79,12 +81,7 @@ public:
 
     bool ReplaceShared(const std::shared_ptr<void>&, const std::shared_ptr<void>&) override { return false; }
     bool ReplaceRaw(void* oldObject, void* newObject) override {
-        T* current = *mField;
-        const void* mostDerived = detail::MostDerivedAddress(current);
-        if (!mostDerived || mostDerived != oldObject)
-            return false;
-        *mField = detail::RebaseOnto(current, mostDerived, newObject);
-        return true;
+        return detail::RebaseIfInside(*mField, oldObject, newObject, *mField);
     }
 
 private:
@@ -97,11 +94,11 @@ public:
     explicit sStoredWPtr(std::weak_ptr<T>* field) : mField(field) {}
 
     bool ReplaceShared(const std::shared_ptr<void>& oldObject, const std::shared_ptr<void>& newObject) override {
-        const std::shared_ptr<T> current = mField->lock();
-        const void* mostDerived = detail::MostDerivedAddress(current.get());
-        if (!mostDerived || mostDerived != oldObject.get())
+        // An expired or empty weak pointer designates nothing and matches nothing.
+        T* rebased = nullptr;
+        if (!detail::RebaseIfInside(mField->lock().get(), oldObject.get(), newObject.get(), rebased))
             return false;
-        *mField = std::shared_ptr<T>(newObject, detail::RebaseOnto(current.get(), mostDerived, newObject.get()));
+        *mField = std::shared_ptr<T>(newObject, rebased);
         return true;
     }
     bool ReplaceRaw(void*, void*) override { return false; }
