@@ -105,6 +105,9 @@ public:
     ZoomRect GetOutputRect() const { return mOutputRect; }
     bool IsViewClipped() const { return mViewClipped; }
     virtual MivoTransform2D GetViewTransform() { return mViewTransform; }
+    // From positions on the game area's screen to game coordinates: the view's scale, then its origin.
+    // Identity while zooming is off.
+    const MivoTransform2D& GetScreenToGameTransform() const { return mViewTransform; }
     MivoTransform2D GetInverseViewTransform() const { return mInverseTransform; }
 
     int GetGameWidth() const { return mGameWidth; }

@@ -1,5 +1,12 @@
-// TClipContent: the base of everything a scene clip can show or run.
+// TClipContent: the base of everything a scene clip can show or run, and the abstract intermediate
+// classes TTimeUpdatable, TRenderable and TUpdatable that the concrete contents derive from.
 #pragma once
+
+namespace boost {
+namespace serialization {
+class access;
+} // namespace serialization
+} // namespace boost
 
 namespace Mivo {
 
@@ -24,6 +31,35 @@ public:
     virtual void Update(float dt);
     // The owning clip's world transform, whenever it changes.
     virtual void SetTransform(const MivoTransform2D& world);
+
+private:
+    friend class boost::serialization::access;
+    // Saved forms exist for the binary archives of location saves only.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+};
+
+class TTimeUpdatable : public TClipContent {
+private:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+};
+
+// Everything drawable.
+class TRenderable : public TTimeUpdatable {
+private:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+};
+
+// Contents updated every frame.
+class TUpdatable : public TRenderable {
+private:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 } // namespace Mivo

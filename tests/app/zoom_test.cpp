@@ -199,5 +199,20 @@ TEST(ZoomManager, FitAspectModes) {
     ExpectRect(IZoomManager::FitAspect(r, 4.0 / 3.0 + 0.005, true), 0, 0, 1024, 768);
 }
 
+TEST(ZoomManager, ScreenToGameTransformIsIdentityUntilZoomed) {
+    WinZoomManager z = MakeCloseUpZoom(ZoomRect(256, 192, 512, 384));
+    const MivoTransform2D& t = z.GetScreenToGameTransform();
+    EXPECT_FLOAT_EQ(t.mScaleX, 1.0f);
+    EXPECT_FLOAT_EQ(t.TransformPoint(MivoVector2(300, 200)).x, 300.0f);
+
+    z.SetZoom(1.0);
+    z.Recalculate();
+    // Half the width and height are visible, from the close-up's corner.
+    EXPECT_FLOAT_EQ(z.GetScreenToGameTransform().mScaleX, 0.5f);
+    const MivoVector2 p = z.GetScreenToGameTransform().TransformPoint(MivoVector2(1024, 768));
+    EXPECT_NEAR(p.x, 768, 0.01);
+    EXPECT_NEAR(p.y, 576, 0.01);
+}
+
 } // namespace
 } // namespace Mivo

@@ -1,0 +1,591 @@
+// Clip: drawing and updating a subtree, colours and transforms pushed down, the child operations with
+// their refusals, deep copies and the saved form.
+#include "scene/Clip.h"
+
+#include "app/IZoomManager.h"
+#include "app/System.h"
+#include "graphics/GuiGraphics.h"
+#include "resources/ArchiveSupport.h"
+#include "resources/ExportKeys.h"
+#include "scene/Fader.h"
+#include "scene/Modifiers.h"
+#include "scene/Scene.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+#include <boost/serialization/weak_ptr.hpp>
+
+#include <algorithm>
+
+namespace Mivo {
+
+namespace {
+
+const Color kWhite(255, 255, 255, 255);
+
+} // namespace
+
+Clip::Clip(const std::string& name, const std::shared_ptr<Scene>& scene)
+    : mName(name), mInheritedColor(kWhite), mOwnColor(kWhite), mScene(scene), mVisible(true), mDrawCenter(false),
+      mCenterColor(0xFF000000u), mGroup(-1), mDrawAbsolute(false), mAbsoluteSize(false)
+{
+}
+
+Clip::Clip() : Clip(std::string(), nullptr)
+{
+    mVisible = false;
+}
+
+std::shared_ptr<Clip> Clip::Create(const std::string& name, const std::shared_ptr<Scene>& scene)
+{
+    std::shared_ptr<Clip> clip(new Clip(name, scene));
+    clip->mSelf = clip;
+    return clip;
+}
+
+Clip::~Clip()
+{
+    RemoveAllChildren();
+}
+
+// ---------------------------------------------------------------- colours and transforms
+
+void Clip::SetColor(const Color& c)
+{
+    mInheritedColor = c;
+    SetOwnColor(mOwnColor);
+}
+
+void Clip::SetOwnColor(const Color& c)
+{
+    mOwnColor = c;
+    const Color final = GetFinalColor();
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        const std::shared_ptr<ClipBase> child = mChildren[i];
+        child->SetColor(final);
+    }
+    if (mContent)
+        mContent->SetColor(final);
+}
+
+void Clip::SetColorARGB(uint32_t argb)
+{
+    SetOwnColor(Color(static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+                      static_cast<int>(argb & 0xFF), static_cast<int>(argb >> 24)));
+}
+
+void Clip::TransformChanged()
+{
+    const MivoTransform2D world = GetWorldTransform();
+    if (mContent)
+        mContent->SetTransform(world);
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        const std::shared_ptr<ClipBase> child = mChildren[i];
+        child->SetParentTransform(world);
+    }
+}
+
+void Clip::ApplyTransModifier()
+{
+    if (mTransModifier)
+        SetLocalTransform(mLocalTransform * mTransModifier->GetMatrix());
+}
+
+// ---------------------------------------------------------------- drawing and updating
+
+namespace {
+
+// A clip outside any scene is never masked.
+bool IsMaskedOut(const std::weak_ptr<Scene>& scene, int group)
+{
+    const std::shared_ptr<Scene> s = scene.lock();
+    return s && (s->GetGroupMask() & group) == 0;
+}
+
+} // namespace
+
+void Clip::Draw(Graphics* g, const MivoTransform2D& p)
+{
+    if (!mVisible || IsMaskedOut(mScene, mGroup))
+        return;
+
+    // The fader replaces the alpha that came from the parent.
+    if (const std::shared_ptr<TFader> fader = mFader.lock()) {
+        const float value = fader->GetValue();
+        const float alpha = static_cast<float>(mInheritedColor.mAlpha * 0.003921568859368563);
+        if (value != alpha) {
+            mInheritedColor.mAlpha = static_cast<int>(value * 255.0);
+            SetColor(mInheritedColor);
+        }
+    }
+
+    MivoTransform2D m;
+    if (mTransModifier) {
+        // The subtree receives the modified transform; the local matrix is put back without a push.
+        const MivoTransform2D saved = mLocalTransform;
+        SetLocalTransform(mTransModifier->GetMatrix() * mLocalTransform);
+        m = GetWorldTransform();
+        mLocalTransform = saved;
+    } else {
+        m = GetWorldTransform();
+    }
+    m = m * p;
+
+    Graphics* target = mDrawAbsolute ? GuiGraphics::GetInstance(g) : g;
+    if (mRenderModifier)
+        mRenderModifier->BeginDraw(this, target);
+    if (mContent)
+        mContent->Draw(target, m);
+    // Children get the same P: their parent transforms already hold this clip.
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        const std::shared_ptr<ClipBase> child = mChildren[i];
+        child->Draw(target, p);
+    }
+    if (mRenderModifier)
+        mRenderModifier->EndDraw(this, target);
+}
+
+void Clip::Update(float dt)
+{
+    if (IsMaskedOut(mScene, mGroup))
+        return;
+    if (mContent)
+        mContent->Update(dt);
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        const std::shared_ptr<ClipBase> child = mChildren[i];
+        child->Update(dt);
+    }
+    if (mTransModifier)
+        mTransModifier->Update(dt);
+    if (mAbsoluteSize) {
+        float zoom = 1.0f;
+        if (const std::shared_ptr<IZoomManager> manager = System::GetZoomManager())
+            zoom = manager->GetScreenToGameTransform().mScaleX;
+        SetScale(zoom, zoom);
+    }
+}
+
+// ---------------------------------------------------------------- lookups
+
+Clip::Children::iterator Clip::FindByName(const std::string& name)
+{
+    for (auto it = mChildren.begin(); it != mChildren.end(); ++it)
+        if ((*it)->GetName() == name)
+            return it;
+    return mChildren.end();
+}
+
+Clip::Children::iterator Clip::FindByIdentity(const ClipBase* child)
+{
+    for (auto it = mChildren.begin(); it != mChildren.end(); ++it)
+        if (it->get() == child)
+            return it;
+    return mChildren.end();
+}
+
+std::shared_ptr<ClipBase> Clip::FindChildByParts(const char* const* parts, int count)
+{
+    if (count <= 0 || parts == nullptr || parts[0] == nullptr)
+        return nullptr;
+    const auto it = FindByName(parts[0]);
+    if (it == mChildren.end())
+        return nullptr;
+    if (count == 1)
+        return *it;
+    return (*it)->FindChildByParts(parts + 1, count - 1);
+}
+
+std::shared_ptr<ClipBase> Clip::FindChild(const std::string& path)
+{
+    if (path.empty())
+        return nullptr;
+    std::string copy = path;
+    std::vector<const char*> parts;
+    Scene::SplitPath(copy, parts);
+    return FindChildByParts(parts.data(), static_cast<int>(parts.size()));
+}
+
+std::shared_ptr<TRenderable> Clip::GetRenderable() const
+{
+    return std::dynamic_pointer_cast<TRenderable>(mContent);
+}
+
+std::shared_ptr<TTransform> Clip::GetTransform()
+{
+    if (const std::shared_ptr<ClipBase> self = mSelf.lock())
+        return self;
+    return std::make_shared<TTransform>();
+}
+
+std::shared_ptr<ClipBase> Clip::GetChild(int index) const
+{
+    if (index < 0 || index >= GetChildCount())
+        return nullptr;
+    return mChildren[index];
+}
+
+std::string Clip::GetPath() const
+{
+    if (const std::shared_ptr<ClipBase> parent = GetParent())
+        return parent->GetPath() + "." + mName;
+    return mName;
+}
+
+bool Clip::HasAncestor(const ClipBase* clip) const
+{
+    if (clip == nullptr)
+        return false;
+    if (clip == this)
+        return true;
+    for (std::shared_ptr<ClipBase> p = GetParent(); p; p = p->GetParent())
+        if (p.get() == clip)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- order
+
+void Clip::BringToFront(const std::shared_ptr<ClipBase>& child)
+{
+    const auto it = FindByIdentity(child.get());
+    if (it == mChildren.end())
+        return;
+    const std::shared_ptr<ClipBase> held = *it;
+    mChildren.erase(it);
+    mChildren.push_back(held);
+}
+
+void Clip::PlaceAbove(const std::shared_ptr<ClipBase>& child, const std::shared_ptr<ClipBase>& sibling)
+{
+    const auto it = FindByIdentity(child.get());
+    if (it == mChildren.end())
+        return;
+    const std::shared_ptr<ClipBase> held = *it;
+    mChildren.erase(it);
+    mChildren.insert(AfterSibling(sibling), held);
+}
+
+void Clip::SendToBack(const std::shared_ptr<ClipBase>& child)
+{
+    const auto it = FindByIdentity(child.get());
+    if (it == mChildren.end())
+        return;
+    const std::shared_ptr<ClipBase> held = *it;
+    mChildren.erase(it);
+    mChildren.insert(mChildren.begin(), held);
+}
+
+Clip::Children::iterator Clip::AfterSibling(const std::shared_ptr<ClipBase>& sibling)
+{
+    const auto it = FindByIdentity(sibling.get());
+    return it == mChildren.end() ? it : it + 1;
+}
+
+// ---------------------------------------------------------------- content, parent, modifiers
+
+void Clip::SetContent(const std::shared_ptr<TClipContent>& content)
+{
+    mContent = content;
+    if (mContent)
+        mContent->SetTransform(GetWorldTransform());
+}
+
+void Clip::SetParent(const std::shared_ptr<ClipBase>& parent)
+{
+    if (parent && parent->HasAncestor(this))
+        return;
+    mParent = parent;
+}
+
+void Clip::SetDrawCenter(bool drawCenter, uint32_t centerColor)
+{
+    mDrawCenter = drawCenter;
+    mCenterColor = centerColor;
+}
+
+void Clip::SetFader(const std::shared_ptr<TFader>& fader)
+{
+    mFader = fader;
+}
+
+// ---------------------------------------------------------------- adding
+
+void Clip::Attach(const std::shared_ptr<ClipBase>& child, Children::iterator where)
+{
+    // By index: the child's transform push runs content code that must not leave a stale iterator here.
+    const size_t index = static_cast<size_t>(where - mChildren.begin());
+    child->SetParent(mSelf.lock());
+    child->SetParentTransform(GetWorldTransform());
+    mChildren.insert(mChildren.begin() + static_cast<std::ptrdiff_t>(std::min(index, mChildren.size())), child);
+}
+
+std::shared_ptr<Clip> Clip::AddChildWithContent(const std::shared_ptr<TClipContent>& content, const std::string& name)
+{
+    return AddChildWithContentAfter(nullptr, content, name);
+}
+
+std::shared_ptr<Clip> Clip::AddChildWithContentAfter(const std::shared_ptr<ClipBase>& sibling,
+                                                     const std::shared_ptr<TClipContent>& content,
+                                                     const std::string& name)
+{
+    if (!name.empty() && FindByName(name) != mChildren.end())
+        return nullptr;
+    const std::shared_ptr<Clip> child = Create(name, mScene.lock());
+    Attach(child, AfterSibling(sibling));
+    child->SetContent(content);
+    return child;
+}
+
+std::shared_ptr<Clip> Clip::MakeClone(const std::shared_ptr<ClipBase>& clip)
+{
+    if (!clip)
+        return nullptr;
+    const std::string& name = clip->GetName();
+    if (!name.empty() && FindByName(name) != mChildren.end())
+        return nullptr;
+    return clip->Clone();
+}
+
+std::shared_ptr<Clip> Clip::AddClone(const std::shared_ptr<ClipBase>& clip)
+{
+    return AddCloneAfter(nullptr, clip);
+}
+
+std::shared_ptr<Clip> Clip::AddCloneAfter(const std::shared_ptr<ClipBase>& sibling,
+                                          const std::shared_ptr<ClipBase>& clip)
+{
+    const std::shared_ptr<Clip> copy = MakeClone(clip);
+    if (copy)
+        Attach(copy, AfterSibling(sibling));
+    return copy;
+}
+
+bool Clip::AddChild(const std::shared_ptr<ClipBase>& clip)
+{
+    if (!clip)
+        return false;
+    if (!clip->GetName().empty() && FindByName(clip->GetName()) != mChildren.end())
+        return false;
+    // This clip or one of its ancestors below itself would make a cycle.
+    if (HasAncestor(clip.get()))
+        return false;
+    if (const std::shared_ptr<ClipBase> old = clip->GetParent())
+        old->RemoveChildPtr(clip);
+    Attach(clip, mChildren.end());
+    return true;
+}
+
+bool Clip::InsertChildNextTo(const std::shared_ptr<ClipBase>& sibling, const std::shared_ptr<ClipBase>& clip,
+                             bool after)
+{
+    if (!clip || FindByIdentity(sibling.get()) == mChildren.end())
+        return false;
+    // Tested even for an empty name, so a clip never moves within this clip this way.
+    if (FindByName(clip->GetName()) != mChildren.end())
+        return false;
+    if (HasAncestor(clip.get()))
+        return false;
+    if (const std::shared_ptr<ClipBase> old = clip->GetParent())
+        old->RemoveChildPtr(clip);
+    const auto it = FindByIdentity(sibling.get());
+    if (it == mChildren.end())
+        return false;
+    Attach(clip, after ? it + 1 : it);
+    return true;
+}
+
+bool Clip::InsertChildBefore(const std::shared_ptr<ClipBase>& sibling, const std::shared_ptr<ClipBase>& clip)
+{
+    return InsertChildNextTo(sibling, clip, false);
+}
+
+bool Clip::InsertChildAfter(const std::shared_ptr<ClipBase>& sibling, const std::shared_ptr<ClipBase>& clip)
+{
+    return InsertChildNextTo(sibling, clip, true);
+}
+
+// ---------------------------------------------------------------- replacing
+
+void Clip::Replace(Children::iterator where, const std::shared_ptr<Clip>& replacement, bool keepTransform)
+{
+    const std::shared_ptr<ClipBase> old = *where;
+    replacement->SetParent(mSelf.lock());
+    replacement->SetParentTransform(GetWorldTransform());
+    if (keepTransform)
+        replacement->AssignTransform(*old);
+    replacement->TransformChanged();
+    old->SetParent(nullptr);
+    const auto it = FindByIdentity(old.get());
+    if (it != mChildren.end())
+        *it = replacement;
+}
+
+std::shared_ptr<Clip> Clip::ReplaceChildWithClone(const std::shared_ptr<ClipBase>& clip, const std::string& name,
+                                                  bool keepTransform)
+{
+    if (!clip || clip->GetName().empty())
+        return nullptr;
+    const auto it = FindByName(name);
+    if (it == mChildren.end())
+        return nullptr;
+    const std::shared_ptr<Clip> copy = clip->Clone();
+    copy->SetName(name);
+    Replace(it, copy, keepTransform);
+    return copy;
+}
+
+std::shared_ptr<Clip> Clip::ReplaceChildWithContent(const std::shared_ptr<TClipContent>& content,
+                                                    const std::string& name, bool keepTransform)
+{
+    if (name.empty())
+        return nullptr;
+    const auto it = FindByName(name);
+    if (it == mChildren.end())
+        return nullptr;
+    const std::shared_ptr<Clip> child = Create(name, mScene.lock());
+    Replace(it, child, keepTransform);
+    child->SetContentPtr(content);
+    return child;
+}
+
+// ---------------------------------------------------------------- removing
+
+void Clip::Detach(Children::iterator where)
+{
+    const std::shared_ptr<ClipBase> child = *where;
+    mChildren.erase(where);
+    child->SetParent(nullptr);
+}
+
+bool Clip::RemoveChildByRenderable(const std::shared_ptr<TRenderable>& renderable)
+{
+    for (auto it = mChildren.begin(); it != mChildren.end(); ++it) {
+        const bool match = renderable ? (*it)->GetRenderable() == renderable : !(*it)->GetContent();
+        if (match) {
+            Detach(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Clip::RemoveChild(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    const auto it = FindByName(name);
+    if (it == mChildren.end())
+        return false;
+    Detach(it);
+    return true;
+}
+
+bool Clip::RemoveChildPtr(const std::shared_ptr<ClipBase>& child)
+{
+    const auto it = FindByIdentity(child.get());
+    if (it == mChildren.end())
+        return false;
+    Detach(it);
+    return true;
+}
+
+void Clip::RemoveAllChildren()
+{
+    Children children;
+    children.swap(mChildren);
+    for (const std::shared_ptr<ClipBase>& child : children)
+        child->SetParent(nullptr);
+    mContent.reset();
+}
+
+// ---------------------------------------------------------------- deep copy
+
+std::shared_ptr<Clip> Clip::Clone()
+{
+    std::shared_ptr<Clip> copy(new Clip(*this));
+    copy->mSelf = copy;
+    copy->mParent.reset();
+    copy->mTransModifier.reset(mTransModifier ? mTransModifier->Clone() : nullptr);
+    copy->mRenderModifier.reset(mRenderModifier ? mRenderModifier->Clone() : nullptr);
+    copy->mContent.reset();
+    if (mContent)
+        copy->SetContent(std::shared_ptr<TClipContent>(mContent->Clone()));
+    for (std::shared_ptr<ClipBase>& child : copy->mChildren) {
+        std::shared_ptr<Clip> childCopy = child->Clone();
+        childCopy->SetParent(copy);
+        child = childCopy;
+    }
+    return copy;
+}
+
+// ---------------------------------------------------------------- saved form
+
+template <class Archive>
+void ClipBase::serialize(Archive& ar, const unsigned int)
+{
+    ar& boost::serialization::base_object<TTransform>(*this);
+}
+
+template <class Archive>
+void Clip::save(Archive& ar, const unsigned int) const
+{
+    ar << boost::serialization::base_object<ClipBase>(*this);
+    ar << mName;
+    ar << mContent;
+    ar << mTransModifier;
+    ar << mRenderModifier;
+    ar << mFader;
+    ar << mInheritedColor;
+    ar << mOwnColor;
+    ar << mParent;
+    ar << mScene;
+    ar << mSelf;
+    ar << mChildren;
+    ar << mVisible;
+    ar << mDrawCenter;
+    ar << mCenterColor;
+}
+
+template <class Archive>
+void Clip::load(Archive& ar, const unsigned int)
+{
+    // Group and the two absolute flags are not saved: a clip read back has the defaults.
+    ar >> boost::serialization::base_object<ClipBase>(*this);
+    ar >> mName;
+    ar >> mContent;
+    ar >> mTransModifier;
+    ar >> mRenderModifier;
+    ar >> mFader;
+    ar >> mInheritedColor;
+    ar >> mOwnColor;
+    ar >> mParent;
+    ar >> mScene;
+    ar >> mSelf;
+    ar >> mChildren;
+    ar >> mVisible;
+    ar >> mDrawCenter;
+    ar >> mCenterColor;
+}
+
+template <class Archive>
+void Clip::serialize(Archive& ar, const unsigned int version)
+{
+    boost::serialization::split_member(ar, *this, version);
+}
+
+template void ClipBase::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&,
+                                                                    const unsigned int);
+template void ClipBase::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&,
+                                                                    const unsigned int);
+template void Clip::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&, const unsigned int);
+template void Clip::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&, const unsigned int);
+
+} // namespace Mivo
+
+MIVO_CLASS_EXPORT(Mivo::Clip, "Clip")

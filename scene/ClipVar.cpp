@@ -1,0 +1,64 @@
+// TClipVar: the typed constructors and the saved form.
+#include "scene/ClipVar.h"
+
+#include "resources/ExportKeys.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+namespace Mivo {
+
+namespace {
+
+// Truncated toward zero; values a 32-bit integer cannot hold (a scene file may give any number) are
+// clamped, not undefined.
+int TruncateToInt(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return INT_MAX;
+    if (value <= -2147483648.0f)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+TClipVar::TClipVar(int value) : mText(std::to_string(value)), mInt(value), mFloat(static_cast<float>(value)) {}
+
+TClipVar::TClipVar(float value) : mInt(TruncateToInt(value)), mFloat(value)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%f", static_cast<double>(value));
+    mText = text;
+}
+
+TClipVar::TClipVar(bool value) : mText(value ? "true" : "false"), mInt(value ? 1 : 0), mFloat(value ? 1.0f : 0.0f)
+{
+}
+
+template <class Archive>
+void TClipVar::serialize(Archive& ar, const unsigned int)
+{
+    ar& boost::serialization::base_object<TClipContent>(*this);
+    ar& boost::serialization::make_nvp("m_text", mText);
+    ar& boost::serialization::make_nvp("m_int", mInt);
+    ar& boost::serialization::make_nvp("m_float", mFloat);
+}
+
+template void TClipVar::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&,
+                                                                    const unsigned int);
+template void TClipVar::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&,
+                                                                    const unsigned int);
+
+} // namespace Mivo
+
+MIVO_CLASS_EXPORT(Mivo::TClipVar, "TClipVar")

@@ -1,0 +1,49 @@
+// TTransModifer and TRenderModifer: the abstract modifiers a clip can carry. A transform modifier puts its
+// matrix in front of the clip's local transform while the clip draws; a render modifier is called around
+// the clip's drawing.
+#pragma once
+
+#include "graphics/MivoTransform2D.h"
+
+namespace boost {
+namespace serialization {
+class access;
+} // namespace serialization
+} // namespace boost
+
+namespace Mivo {
+
+class Clip;
+class Graphics;
+
+class TTransModifer {
+public:
+    virtual ~TTransModifer();
+    // The modifier's current transform, owned by the modifier.
+    virtual const MivoTransform2D& GetMatrix() = 0;
+    virtual void Update(float dt) = 0;
+    virtual void Reset() = 0;
+    // A new copy owned by the caller.
+    virtual TTransModifer* Clone() const = 0;
+
+private:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+};
+
+class TRenderModifer {
+public:
+    virtual ~TRenderModifer();
+    virtual void BeginDraw(Clip* clip, Graphics* g) = 0;
+    virtual void EndDraw(Clip* clip, Graphics* g) = 0;
+    // A new copy owned by the caller.
+    virtual TRenderModifer* Clone() const = 0;
+
+private:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+};
+
+} // namespace Mivo

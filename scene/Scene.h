@@ -1,0 +1,160 @@
+// Scene: the object model of one scene file: the "_root" tree (drawn and updated), the "_library" of
+// template clips, and the named variables with their typed readers and object definitions.
+#pragma once
+
+#include "graphics/MivoVector.h"
+#include "scene/ObjectDefs.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace boost {
+namespace serialization {
+class access;
+} // namespace serialization
+} // namespace boost
+
+namespace PYX {
+class pyxParticleManager;
+}
+
+namespace Mivo {
+
+class Clip;
+class ClipBase;
+class Graphics;
+class ISceneOwner;
+class TClipContent;
+class TTransform;
+class XMLParser;
+class sVar;
+
+class Scene {
+public:
+    // Which part of a scene file is being read.
+    enum eSection { SectionRoot = 0, SectionLibrary = 1, SectionVariables = 2, SectionNone = 3 };
+
+    // The only way scenes are made: the scene knows its own shared pointer.
+    static std::shared_ptr<Scene> Create();
+    virtual ~Scene();
+
+    std::shared_ptr<Scene> GetShared() const { return mSelf.lock(); }
+    // Root and library empty, variables gone, not loaded; the particle manager stays.
+    void Clear();
+
+    void Draw(Graphics* g);
+    void DrawAt(Graphics* g, float x, float y);
+    void Update(float dt);
+
+    std::shared_ptr<ClipBase> GetRoot() const { return mRoot; }
+    std::shared_ptr<ClipBase> GetLibrary() const { return mLibrary; }
+    void SetRoot(const std::shared_ptr<ClipBase>& root) { mRoot = root; }
+    void SetLibrary(const std::shared_ptr<ClipBase>& library) { mLibrary = library; }
+    std::shared_ptr<PYX::pyxParticleManager> GetParticleManager() const { return mParticleManager; }
+    void SetParticleManager(const std::shared_ptr<PYX::pyxParticleManager>& manager) { mParticleManager = manager; }
+    // ANDed with each clip's group: a clip whose result is 0 is neither drawn nor updated.
+    int GetGroupMask() const { return mGroupMask; }
+    void SetGroupMask(int mask) { mGroupMask = mask; }
+    // The scene widget that owns the scene; not owned.
+    ISceneOwner* GetOwner() const { return mOwner; }
+    void SetOwner(ISceneOwner* owner) { mOwner = owner; }
+    int GetSection() const { return mSection; }
+    bool IsLoaded() const { return mLoaded; }
+
+    // ---- clips by dotted path: "_root" or "_library", then child names. Each lookup starts anew.
+
+    std::shared_ptr<ClipBase> GetClip(const std::string& path) const;
+    // Walks all parts but the last n: n = 1 gives the parent of the path.
+    std::shared_ptr<ClipBase> FindClip(const std::string& path, int n) const;
+    // Cuts the path in place at every '.' and lists the parts. A final '.' adds no part; ".x" has an
+    // empty first part.
+    static void SplitPath(std::string& path, std::vector<const char*>& parts);
+    std::shared_ptr<ClipBase> FindClipByParts(const char* const* parts, int count) const;
+    // Never empty: a free identity transform when no clip has the path, so callers can move optional clips.
+    std::shared_ptr<TTransform> GetTransform(const std::string& path) const;
+    // A deep copy of the clip added under the clip at the path.
+    std::shared_ptr<Clip> AddClone(const std::string& path, const std::shared_ptr<ClipBase>& clip) const;
+    bool SetContent(const std::string& path, const std::shared_ptr<TClipContent>& content) const;
+    template <class T>
+    bool SetContentCopy(const std::string& path, const std::shared_ptr<T>& content) const
+    {
+        return SetContent(path, std::static_pointer_cast<TClipContent>(content));
+    }
+    // The content of the clip at the path; empty without one.
+    std::shared_ptr<TClipContent> GetContent(const std::string& path) const;
+    // The same, empty when the content is of another class.
+    template <class T>
+    std::shared_ptr<T> GetContentAs(const std::string& path) const
+    {
+        return std::dynamic_pointer_cast<T>(GetContent(path));
+    }
+    // A path of one part is never removed.
+    bool RemoveClip(const std::string& path) const;
+    // On the parent of the path: the child called childName gives way, at its index.
+    std::shared_ptr<Clip> ReplaceWithClone(const std::string& path, const std::shared_ptr<ClipBase>& clip,
+                                           const std::string& childName, bool keepTransform) const;
+    std::shared_ptr<Clip> ReplaceWithContent(const std::string& path, const std::shared_ptr<TClipContent>& content,
+                                             const std::string& childName, bool keepTransform) const;
+
+    // ---- variables, looked up by exact name. Each reader writes the default and answers false on a miss.
+
+    std::shared_ptr<sVar> FindVar(const std::string& name) const;
+    // Enters a new variable; the first definition of a name wins (false for a later one).
+    bool AddVar(const std::string& name, const std::shared_ptr<sVar>& var);
+    const std::map<std::string, std::shared_ptr<sVar>>& GetVariables() const { return mVariables; }
+    // The variables in the order they were added.
+    const std::vector<std::shared_ptr<sVar>>& GetVariableList() const { return mVariableList; }
+
+    // True only for exactly "1" or "true".
+    bool GetBoolVar(const std::string& name, bool& out, bool defaultValue) const;
+    // Leading decimal digits; a value written in hexadecimal gives 0.
+    bool GetIntVar(const std::string& name, int& out, int defaultValue) const;
+    bool GetFloatVar(const std::string& name, float& out, float defaultValue) const;
+    float GetFloat(const std::string& name, float defaultValue) const;
+    // One leading "L#" removed.
+    bool GetStringVar(const std::string& name, std::string& out, const std::string& defaultValue) const;
+    // GetStringVar, then one more "L#" removed from the result or the default.
+    std::string GetString(const std::string& name, const std::string& defaultValue) const;
+    // Members "x" and "y" of a struct variable.
+    bool GetVectorVar(const std::string& name, MivoVector2& out, const MivoVector2& defaultValue) const;
+    // Removes an "L#" prefix from a string longer than two characters.
+    static bool StripTextPrefix(std::string& text);
+
+    // Object definitions from struct variables: the defaults first, then every member present.
+    bool GetObjectDef(const std::string& name, ObjectDef& out, const ObjectDef& defaults) const;
+    bool GetButtonDef(const std::string& name, ButtonDef& out, const ButtonDef& defaults) const;
+    // OverImage, OnImage and ClickSound are never read.
+    bool GetPickableDef(const std::string& name, PickableDef& out, const PickableDef& defaults) const;
+    // Name and Type are the caller's.
+    bool GetItemDef(const std::string& name, ItemDef& out, const ItemDef& defaults) const;
+
+private:
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    std::shared_ptr<ClipBase> mRoot;
+    std::shared_ptr<ClipBase> mLibrary;
+    std::weak_ptr<Scene> mSelf;
+    std::shared_ptr<PYX::pyxParticleManager> mParticleManager;
+    std::map<std::string, std::shared_ptr<sVar>> mVariables;
+    std::vector<std::shared_ptr<sVar>> mVariableList;
+    // The reader of the file being loaded.
+    std::shared_ptr<XMLParser> mReader;
+    int mGroupMask;
+    ISceneOwner* mOwner;
+    int mSection;
+    bool mLoaded;
+
+    friend class boost::serialization::access;
+    template <class Archive>
+    void save(Archive& ar, const unsigned int version) const;
+    template <class Archive>
+    void load(Archive& ar, const unsigned int version);
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+};
+
+} // namespace Mivo

@@ -1,0 +1,74 @@
+// TTransform: the 2D transform node that every clip is. Local = rotation x scale x translation (row
+// vectors: the rotation acts first); world = local x parent, always computed.
+#pragma once
+
+#include "graphics/MivoTransform2D.h"
+#include "graphics/MivoVector.h"
+#include "scene/ClipContent.h"
+
+namespace Mivo {
+
+class TTransform : public TRenderable {
+public:
+    TTransform();
+
+    // A transform is not a content that clips copy; clips make their own deep copies.
+    TClipContent* Clone() const override { return nullptr; }
+
+    // Runs after every change of the local or parent transform.
+    virtual void TransformChanged() {}
+
+    void SetTranslation(float x, float y);
+    void SetTranslation(const MivoVector2& t) { SetTranslation(t.x, t.y); }
+    void Translate(float dx, float dy);
+    void Translate(const MivoVector2& d) { Translate(d.x, d.y); }
+    // Takes out only the parent's translation, not its rotation or scale. Scripts bind it by name.
+    void mTTransformSetTranslationAbsolute(float x, float y);
+
+    // The two setters store the angle unwrapped; the two relative forms wrap into [0, 2*pi).
+    void SetRotationRad(float radians);
+    void SetRotation(float degrees);
+    void RotateRad(float radians);
+    void Rotate(float degrees);
+
+    void SetScale(float sx, float sy);
+    void SetScale(const MivoVector2& s) { SetScale(s.x, s.y); }
+    void SetScale(float s) { SetScale(s, s); }
+    void MultiplyScale(const MivoVector2& s);
+    void MultiplyScale(float factor) { MultiplyScale(MivoVector2(factor, factor)); }
+    void AddScale(const MivoVector2& s);
+
+    void SetParentTransform(const MivoTransform2D& parent);
+    // Replaces the local matrix until the next setter rebuilds it from the fields.
+    void SetLocalTransform(const MivoTransform2D& local);
+    void ResetLocalTransform() { mLocalTransform.SetIdentity(); }
+    void RebuildLocalTransform();
+    // The five transform fields of another node, without notification.
+    void AssignTransform(const TTransform& other);
+
+    MivoVector2 GetTranslation() const { return mTranslation; }
+    MivoVector2 GetScale() const { return mScale; }
+    float GetRotationRad() const { return mRotation; }
+    float GetRotation() const;
+    MivoTransform2D GetLocalTransform() const { return mLocalTransform; }
+    MivoTransform2D GetParentTransform() const { return mParentTransform; }
+    MivoTransform2D GetWorldTransform() const { return mLocalTransform * mParentTransform; }
+    MivoVector2 GetTranslationAbsolute() const { return GetWorldTransform().GetTranslation(); }
+
+protected:
+    // Rebuilds the local matrix and reports the change.
+    void Changed();
+
+    MivoTransform2D mParentTransform;
+    MivoTransform2D mLocalTransform;
+    MivoVector2 mScale;
+    float mRotation;
+    MivoVector2 mTranslation;
+
+private:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+};
+
+} // namespace Mivo
