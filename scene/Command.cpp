@@ -154,48 +154,31 @@ void TCommand::load(Archive& ar, const unsigned int) {
     ar >> mTag;
 }
 
+// The variants write their own fields only when the command part says it was saved.
 template <class Archive>
-void TCommandUpdateCounter::save(Archive& ar, const unsigned int) const {
-    ar << boost::serialization::base_object<TCommand>(*this);
+void TCommandUpdateCounter::serialize(Archive& ar, const unsigned int) {
+    ar& boost::serialization::base_object<TCommand>(*this);
     if (mSaved)
-        ar << mCounter;
+        ar& mCounter;
 }
 
 template <class Archive>
-void TCommandUpdateCounter::load(Archive& ar, const unsigned int) {
-    ar >> boost::serialization::base_object<TCommand>(*this);
-    if (mSaved)
-        ar >> mCounter;
-}
-
-template <class Archive>
-void TCommandWithStops::save(Archive& ar, const unsigned int) const {
-    ar << boost::serialization::base_object<TCommand>(*this);
+void TCommandWithStops::serialize(Archive& ar, const unsigned int) {
+    ar& boost::serialization::base_object<TCommand>(*this);
     if (!mSaved)
         return;
-    ar << mRunPeriod;
-    ar << mRunTimeLeft;
-    ar << mPausePeriod;
-    ar << mPauseTimeLeft;
-}
-
-template <class Archive>
-void TCommandWithStops::load(Archive& ar, const unsigned int) {
-    ar >> boost::serialization::base_object<TCommand>(*this);
-    if (!mSaved)
-        return;
-    ar >> mRunPeriod;
-    ar >> mRunTimeLeft;
-    ar >> mPausePeriod;
-    ar >> mPauseTimeLeft;
+    ar& mRunPeriod;
+    ar& mRunTimeLeft;
+    ar& mPausePeriod;
+    ar& mPauseTimeLeft;
 }
 
 template void TCommand::save(boost::archive::binary_oarchive&, const unsigned int) const;
 template void TCommand::load(boost::archive::binary_iarchive&, const unsigned int);
-template void TCommandUpdateCounter::save(boost::archive::binary_oarchive&, const unsigned int) const;
-template void TCommandUpdateCounter::load(boost::archive::binary_iarchive&, const unsigned int);
-template void TCommandWithStops::save(boost::archive::binary_oarchive&, const unsigned int) const;
-template void TCommandWithStops::load(boost::archive::binary_iarchive&, const unsigned int);
+template void TCommandUpdateCounter::serialize(boost::archive::binary_oarchive&, const unsigned int);
+template void TCommandUpdateCounter::serialize(boost::archive::binary_iarchive&, const unsigned int);
+template void TCommandWithStops::serialize(boost::archive::binary_oarchive&, const unsigned int);
+template void TCommandWithStops::serialize(boost::archive::binary_iarchive&, const unsigned int);
 
 } // namespace Mivo
 

@@ -73,10 +73,7 @@ public:
 private:
     friend class boost::serialization::access;
     template <class Archive>
-    void save(Archive& ar, const unsigned int version) const;
-    template <class Archive>
-    void load(Archive& ar, const unsigned int version);
-    BOOST_SERIALIZATION_SPLIT_MEMBER()
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 // A command whose time runs only during run periods, with pauses between them.
@@ -94,10 +91,7 @@ public:
 private:
     friend class boost::serialization::access;
     template <class Archive>
-    void save(Archive& ar, const unsigned int version) const;
-    template <class Archive>
-    void load(Archive& ar, const unsigned int version);
-    BOOST_SERIALIZATION_SPLIT_MEMBER()
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 } // namespace Mivo

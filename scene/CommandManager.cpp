@@ -72,20 +72,13 @@ void TCommandManager::Update(float dt) {
 
 // Written inline by its owner; the commands go through tracked pointers with their export keys.
 template <class Archive>
-void TCommandManager::save(Archive& ar, const unsigned int) const {
-    ar << mCommands;
-    ar << mRemovals;
+void TCommandManager::serialize(Archive& ar, const unsigned int) {
+    ar& mCommands;
+    ar& mRemovals;
     mUpdating = false;
 }
 
-template <class Archive>
-void TCommandManager::load(Archive& ar, const unsigned int) {
-    ar >> mCommands;
-    ar >> mRemovals;
-    mUpdating = false;
-}
-
-template void TCommandManager::save(boost::archive::binary_oarchive&, const unsigned int) const;
-template void TCommandManager::load(boost::archive::binary_iarchive&, const unsigned int);
+template void TCommandManager::serialize(boost::archive::binary_oarchive&, const unsigned int);
+template void TCommandManager::serialize(boost::archive::binary_iarchive&, const unsigned int);
 
 } // namespace Mivo

@@ -6,7 +6,6 @@
 #include "scene/Command.h"
 
 #include <boost/serialization/access.hpp>
-#include <boost/serialization/split_member.hpp>
 
 #include <memory>
 #include <vector>
@@ -45,16 +44,13 @@ public:
 
 private:
     friend class boost::serialization::access;
+    // Writing also runs here (the library casts const away): both directions clear mUpdating.
     template <class Archive>
-    void save(Archive& ar, const unsigned int version) const;
-    template <class Archive>
-    void load(Archive& ar, const unsigned int version);
-    BOOST_SERIALIZATION_SPLIT_MEMBER()
+    void serialize(Archive& ar, const unsigned int version);
 
     std::vector<CommandPtr> mCommands;
     std::vector<CommandPtr> mRemovals;
-    // mutable: writing the manager clears it.
-    mutable bool mUpdating = false;
+    bool mUpdating = false;
 };
 
 } // namespace Mivo
