@@ -4,6 +4,7 @@
 
 #include "app/IZoomManager.h"
 #include "app/System.h"
+#include "bindings/StoredPtrLoad.h"
 #include "graphics/GuiGraphics.h"
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
@@ -558,7 +559,8 @@ void Clip::load(Archive& ar, const unsigned int)
     // Group and the two absolute flags are not saved: a clip read back has the defaults.
     ar >> boost::serialization::base_object<ClipBase>(*this);
     ar >> mName;
-    ar >> mContent;
+    // The content may be a surrogate of a live object (the location's menu): the location's load re-points it.
+    LoadStoredSharedPtr(ar, mContent);
     ar >> mTransModifier;
     ar >> mRenderModifier;
     ar >> mFader;

@@ -1,6 +1,7 @@
 // TTransform: setters that rebuild the local matrix, and its saved form.
 #include "scene/Transform.h"
 
+#include "bindings/FunctionInfoRecord.h"
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
 
@@ -152,3 +153,8 @@ template void TTransform::serialize<boost::archive::binary_iarchive>(boost::arch
 } // namespace Mivo
 
 MIVO_CLASS_EXPORT(Mivo::TTransform, "Mivo::TTransform")
+
+namespace Mivo {
+// Scripts move clips through this one by name; its four forms are saved with location saves.
+MIVO_REGISTER_HANDLER(TTransform, mTTransformSetTranslationAbsolute);
+} // namespace Mivo
