@@ -590,4 +590,4 @@ template void Clip::serialize<boost::archive::binary_iarchive>(boost::archive::b
 
 } // namespace Mivo
 
-MIVO_CLASS_EXPORT(Mivo::Clip, "Clip")
+MIVO_EXPORT_IMPLEMENT(Mivo::Clip)

@@ -61,4 +61,4 @@ template void TClipVar::serialize<boost::archive::binary_iarchive>(boost::archiv
 
 } // namespace Mivo
 
-MIVO_CLASS_EXPORT(Mivo::TClipVar, "TClipVar")
+MIVO_EXPORT_IMPLEMENT(Mivo::TClipVar)

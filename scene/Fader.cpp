@@ -80,4 +80,4 @@ template void TFader::serialize<boost::archive::binary_iarchive>(boost::archive:
 
 } // namespace Mivo
 
-MIVO_CLASS_EXPORT(Mivo::TFader, "Mivo::TFader")
+MIVO_EXPORT_IMPLEMENT(Mivo::TFader)

@@ -152,7 +152,7 @@ template void TTransform::serialize<boost::archive::binary_iarchive>(boost::arch
 
 } // namespace Mivo
 
-MIVO_CLASS_EXPORT(Mivo::TTransform, "Mivo::TTransform")
+MIVO_EXPORT_IMPLEMENT(Mivo::TTransform)
 
 namespace Mivo {
 // Scripts move clips through this one by name; its four forms are saved with location saves.

@@ -93,4 +93,4 @@ template void TTransformTree::serialize<boost::archive::binary_iarchive>(boost::
 
 } // namespace Mivo
 
-MIVO_CLASS_EXPORT(Mivo::TTransformTree, "Mivo::TTransformTree")
+MIVO_EXPORT_IMPLEMENT(Mivo::TTransformTree)

@@ -14,6 +14,7 @@
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/extended_type_info.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
 
@@ -60,8 +61,10 @@ protected:
 
 TEST_F(SceneArchiveTest, KeysAreRegistered)
 {
-    for (const char* key : {"Mivo::TTransform", "Mivo::TTransformTree", "Clip", "TClipVar", "Mivo::TFader"})
+    for (const char* key : {"Mivo::TTransform", "Mivo::TTransformTree", "Clip", "TClipVar", "Mivo::TFader"}) {
         EXPECT_TRUE(IsExportKeyRegistered(key)) << key;
+        EXPECT_NE(nullptr, boost::serialization::extended_type_info::find(key)) << key;
+    }
     EXPECT_NE(nullptr, nsFunctionInfo::cFunctionInfoBase::FindByName("TTransform::mTTransformSetTranslationAbsolute"));
 }
 
