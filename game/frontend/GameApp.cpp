@@ -54,7 +54,11 @@ const std::vector<GameCursorImage>& GameApp::GetCursorImages() {
 
 void GameApp::Shutdown() { MivoAppBase::Shutdown(); }
 
-void GameApp::UpdateApp(float dt) { MivoAppBase::UpdateApp(dt); }
+void GameApp::UpdateApp(float dt) {
+    MivoAppBase::UpdateApp(dt);
+    if (HasFocus())
+        mCommandManager.Update(dt);
+}
 
 void GameApp::LoadAppProperties() {
     LoadProperties("properties/localized/TeamNames.xml", true);

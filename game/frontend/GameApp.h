@@ -1,8 +1,10 @@
 // GameApp: the game's application object: its names and size, property files, window title,
-// resource manifests and start-up groups, and the cursor images it hands the cursor manager.
+// resource manifests and start-up groups, the cursor images it hands the cursor manager, and its own
+// command manager.
 #pragma once
 
 #include "app/MivoAppBase.h"
+#include "scene/CommandManager.h"
 
 namespace Mivo {
 
@@ -38,6 +40,12 @@ public:
 
     // The cursor images of the game, by cursor id.
     static const std::vector<GameCursorImage>& GetCursorImages();
+
+    // The application's own delayed calls; they wait while the window has no focus.
+    TCommandManager& GetCommandManager() { return mCommandManager; }
+
+private:
+    TCommandManager mCommandManager;
 };
 
 } // namespace Mivo
