@@ -455,13 +455,25 @@ bool UTFReader::SkipPastBytes(const char* text)
     return false;
 }
 
+bool UTFReader::ReadUTF16Unit(unsigned& unit)
+{
+    unsigned char lo, hi;
+    if (!GetRawByte(lo))
+        return false;
+    if (!GetRawByte(hi)) {
+        UnreadBytes(1);
+        return false;
+    }
+    unit = lo | (static_cast<unsigned>(hi) << 8);
+    return true;
+}
+
 bool UTFReader::ReadUTF16Char(wchar_t& out)
 {
     for (;;) {
-        unsigned char lo, hi;
-        if (!GetRawByte(lo) || !GetRawByte(hi))
+        unsigned unit;
+        if (!ReadUTF16Unit(unit))
             return false;
-        unsigned unit = lo | (static_cast<unsigned>(hi) << 8);
         if (mAtStart && (unit == 0xFEFF || unit == 0xFFFE)) {
             mSwapBytes = unit == 0xFFFE;
             mAtStart = false;
@@ -469,6 +481,17 @@ bool UTFReader::ReadUTF16Char(wchar_t& out)
         }
         if (mSwapBytes)
             unit = ((unit & 0xFF) << 8) | (unit >> 8);
+        // A surrogate pair is one character: wide characters hold every code point whole. A lone
+        // half stays as it is.
+        unsigned low;
+        if (unit >= 0xD800 && unit <= 0xDBFF && ReadUTF16Unit(low)) {
+            if (mSwapBytes)
+                low = ((low & 0xFF) << 8) | (low >> 8);
+            if (low >= 0xDC00 && low <= 0xDFFF)
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            else
+                UnreadBytes(2);
+        }
         out = static_cast<wchar_t>(unit);
         return true;
     }
@@ -514,7 +537,9 @@ bool UTFReader::ReadUTF8Char(wchar_t& out, bool& invalid)
                 }
                 value = (value << 6) | (c & 0x3F);
             }
-            if (value < minimum || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF) {
+            // Wide characters hold the whole value, so one beyond Unicode cannot be kept.
+            if (value < minimum || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF ||
+                value > 0x10FFFF) {
                 invalid = true;
                 return false;
             }
@@ -523,7 +548,7 @@ bool UTFReader::ReadUTF8Char(wchar_t& out, bool& invalid)
             mAtStart = false;
             continue;
         }
-        out = static_cast<wchar_t>(value & 0xFFFF);
+        out = static_cast<wchar_t>(value);
         return true;
     }
 }

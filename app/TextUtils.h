@@ -53,7 +53,8 @@ std::string WStringToUTF8(const std::wstring& text);
 // ---------------------------------------------------------------- UTFReader
 
 // Reads characters from a file of the file layer, usually after loading it whole.
-// Characters are 16-bit values held in a wchar_t.
+// Each character is one wchar_t, whole: a four-byte UTF-8 sequence or a UTF-16 surrogate pair
+// gives one element.
 class UTFReader {
 public:
     enum Encoding : int {
@@ -116,6 +117,7 @@ private:
     void StartRawRead();
     bool ReadUTF8Char(wchar_t& out, bool& invalid);
     bool ReadUTF16Char(wchar_t& out);
+    bool ReadUTF16Unit(unsigned& unit);
 
     PakFile* mFile = nullptr;
     int32_t mSize = 0;

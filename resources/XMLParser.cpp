@@ -79,10 +79,8 @@ bool XMLParser::OpenFile(const std::string& name, int encoding, bool forceEncodi
     mCutLineFeeds.clear();
     mPendingName = nullptr;
 
-    std::wstring wideName;
-    for (char c : name)
-        wideName += wchar_t(static_cast<unsigned char>(c));
-    mFile = PakFileOpenW(wideName, L"rb");
+    // The narrow name as it is: widening it byte by byte and back to UTF-8 would change its other bytes.
+    mFile = PakFileOpen(name, "rb");
     if (mFile == nullptr) {
         mHasFailed = true;
         return false;
