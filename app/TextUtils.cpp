@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <exception>
 
 namespace Mivo {
 
@@ -206,6 +207,15 @@ std::string& ResolveRelativePath(std::string& path)
     }
     path = joined;
     return path;
+}
+
+std::locale MakeLocale(const std::string& name)
+{
+    try {
+        return std::locale(name.c_str());
+    } catch (const std::exception&) {
+        return std::locale::classic();
+    }
 }
 
 // ---------------------------------------------------------------- UTF-8

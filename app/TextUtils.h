@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <locale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ void UnescapeText(std::wstring& text);
 // Appends the non-empty pieces between any of the delimiter characters.
 void SplitString(const std::string& text, std::vector<std::string>& out, const std::string& delimiters);
 void SplitString(const std::wstring& text, std::vector<std::wstring>& out, const std::wstring& delimiters);
+
+// A locale object of that name, for one check of letters; the classic locale when the system has no
+// such locale. The process locale stays as it is.
+std::locale MakeLocale(const std::string& name);
 
 // Resolves "." and ".." pieces of a path holding "./" or ".\\" and joins with "\\".
 std::string& ResolveRelativePath(std::string& path);

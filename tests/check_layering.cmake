@@ -1,4 +1,4 @@
-# Fails when code outside platform/ includes SDL or POSIX headers.
+# Fails when code outside platform/ includes SDL or POSIX headers, or when platform/ includes the engine.
 set(folders app widgets graphics Renderer resources sound scene bindings game tools)
 set(pattern "#[ \t]*include[ \t]*[<\"](SDL|SDL2/|unistd\\.h|pthread\\.h|dlfcn\\.h|fcntl\\.h|dirent\\.h|signal\\.h|sys/|GL/|poll\\.h|termios\\.h)")
 set(bad)
@@ -14,4 +14,18 @@ endforeach()
 if(bad)
   string(REPLACE ";" "\n" bad "${bad}")
   message(FATAL_ERROR "platform headers outside platform/:\n${bad}")
+endif()
+
+# The platform layer stands below the engine: it includes nothing of it.
+string(REPLACE ";" "|" engine "${folders}")
+file(GLOB_RECURSE srcs ${SRC}/platform/*.cpp ${SRC}/platform/*.h ${SRC}/platform/*.hpp)
+foreach(s ${srcs})
+  file(STRINGS ${s} lines REGEX "#[ \t]*include[ \t]*\"(${engine})/")
+  if(lines)
+    list(APPEND bad "${s}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  string(REPLACE ";" "\n" bad "${bad}")
+  message(FATAL_ERROR "engine headers inside platform/:\n${bad}")
 endif()
