@@ -86,6 +86,76 @@ bool GlRenderer::CheckGlError(const char*, int)
     return mGl.GetError() == E::NO_ERROR_;
 }
 
+// ---- frame-buffer helpers ----
+
+namespace {
+
+// Rows of the frame-buffer table: targets 0 and 1, attachments 2 and 3, the depth format 7; -1 for an
+// index outside it.
+int FboTargetRow(int target)
+{
+    return target == 0 || target == 1 ? target : -1;
+}
+
+int FboAttachmentRow(int attachment)
+{
+    return attachment == 0 || attachment == 1 ? 2 + attachment : -1;
+}
+
+int FboFormatRow(int format)
+{
+    return format == 0 ? 7 : -1;
+}
+
+} // namespace
+
+void GlRenderer::FboBindFramebuffer(int target, unsigned name)
+{
+    const int t = FboTargetRow(target);
+    if (t >= 0)
+        BindFramebuffer(mFboTable[t], name);
+}
+
+void GlRenderer::FboBindRenderbuffer(int target, unsigned name)
+{
+    const int t = FboTargetRow(target);
+    if (t >= 0)
+        BindRenderbuffer(mFboTable[t], name);
+}
+
+void GlRenderer::FboRenderbufferStorage(int target, int format, int w, int h)
+{
+    const int t = FboTargetRow(target), f = FboFormatRow(format);
+    if (t >= 0 && f >= 0)
+        RenderbufferStorage(mFboTable[t], mFboTable[f], w, h);
+}
+
+void GlRenderer::FboFramebufferTexture2D(int target, int attachment, GlEnumValue texTarget, unsigned texture,
+                                         int level)
+{
+    const int t = FboTargetRow(target), a = FboAttachmentRow(attachment);
+    if (t >= 0 && a >= 0)
+        FramebufferTexture2D(mFboTable[t], mFboTable[a], texTarget, texture, level);
+}
+
+void GlRenderer::FboFramebufferRenderbuffer(int target, int attachment, int rbTarget, unsigned renderbuffer)
+{
+    const int t = FboTargetRow(target), a = FboAttachmentRow(attachment), r = FboTargetRow(rbTarget);
+    if (t >= 0 && a >= 0 && r >= 0)
+        FramebufferRenderbuffer(mFboTable[t], mFboTable[a], mFboTable[r], renderbuffer);
+}
+
+int GlRenderer::FboCheckStatus(int target)
+{
+    const int t = FboTargetRow(target);
+    if (t < 0)
+        return kFboIncomplete;
+    const GlEnumValue status = CheckFramebufferStatus(mFboTable[t]);
+    if (status == mFboTable[4])
+        return kFboComplete;
+    return status == mFboTable[5] ? kFboUnsupported : kFboIncomplete;
+}
+
 int GlRenderer::GetUnpackAlignment()
 {
     if (!mFrameOpen && HasCurrentContext()) {

@@ -125,6 +125,21 @@ public:
                                          unsigned renderbuffer) = 0;
     virtual void Ortho(float l, float r, float b, float t, float n, float f) = 0;
 
+    // ---- frame-buffer helpers ----
+    // Each looks its indices up in the frame-buffer table and calls the matching slot above; an index
+    // outside the table makes no call.
+    enum FboTarget { kFboFramebuffer = 0, kFboRenderbuffer = 1 };
+    enum FboAttachment { kFboDepthAttachment = 0, kFboColorAttachment = 1 };
+    enum FboFormat { kFboDepth24 = 0 };
+    enum FboStatus { kFboComplete = 0, kFboUnsupported = 1, kFboIncomplete = 2 };
+    void FboBindFramebuffer(int target, unsigned name);
+    void FboBindRenderbuffer(int target, unsigned name);
+    void FboRenderbufferStorage(int target, int format, int w, int h);
+    void FboFramebufferTexture2D(int target, int attachment, GlEnumValue texTarget, unsigned texture, int level);
+    void FboFramebufferRenderbuffer(int target, int attachment, int rbTarget, unsigned renderbuffer);
+    // An FboStatus.
+    int FboCheckStatus(int target);
+
     // ---- used by textures and images ----
     bool BindTexture(const std::shared_ptr<GlTexture>& texture);
     bool BindTextureId(unsigned name);
