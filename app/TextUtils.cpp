@@ -2,6 +2,7 @@
 // byte-order-mark detection.
 #include "app/TextUtils.h"
 
+#include "app/Utils.h"
 #include "platform/Utf8Text.h"
 
 #include "resources/PakInterface.h"
@@ -22,27 +23,14 @@ namespace Mivo {
 
 // ---------------------------------------------------------------- conversions
 
-namespace {
-
-bool EqualsNoCase(const char* text, const char* word)
-{
-    for (; *text && *word; ++text, ++word) {
-        if (std::tolower(static_cast<unsigned char>(*text)) != *word)
-            return false;
-    }
-    return *text == 0 && *word == 0;
-}
-
-} // namespace
-
 bool StringToBool(const char* text, bool& out, bool defaultValue)
 {
     if (text != nullptr) {
-        if (EqualsNoCase(text, "true") || std::strcmp(text, "1") == 0) {
+        if (CompareNoCase(text, "true") == 0 || std::strcmp(text, "1") == 0) {
             out = true;
             return true;
         }
-        if (EqualsNoCase(text, "false") || std::strcmp(text, "0") == 0) {
+        if (CompareNoCase(text, "false") == 0 || std::strcmp(text, "0") == 0) {
             out = false;
             return true;
         }

@@ -105,12 +105,7 @@ int SdlEventTranslator::ControlCharacter(int vk, uint16_t mod) {
 
 void SdlEventTranslator::Push(std::vector<WindowEvent>& out, uint32_t message, uint32_t wParam,
                               int32_t lParam) const {
-    WindowEvent e;
-    e.mWindow = mWindow;
-    e.mMessage = message;
-    e.mWParam = wParam;
-    e.mLParam = lParam;
-    out.push_back(e);
+    out.push_back(MakeWindowEvent(mWindow, message, wParam, lParam));
 }
 
 uint32_t SdlEventTranslator::MouseKeyFlags(uint32_t buttons) const {

@@ -1,6 +1,7 @@
 // The System: the run of Main with stand-in services, the per-user folder, the exit codes, the
 // renderer switches and the shutdown order.
 #include "support/AppTestSystem.h"
+#include "support/StandInImage.h"
 
 #include "app/InputManager.h"
 #include "app/OSFunctions.h"
@@ -145,15 +146,6 @@ TEST_F(SystemTest, PerUserFolderIsMadeFromCompanyAndProduct) {
 }
 
 // A screen image of 4 x 2 pixels that reads back one colour.
-class ShotTexture : public ImageTexture {
-public:
-    bool IsCreated() const override { return true; }
-    bool Upload() override { return true; }
-    bool CreateEmpty(int, int) override { return true; }
-    bool LoadDds(const char*, int, int) override { return false; }
-    bool LoadImage(const char*, int, int) override { return false; }
-};
-
 class ShotImage : public NullImage {
 public:
     std::shared_ptr<ImageTexture> GetTexture() const override { return mTexture; }
@@ -166,7 +158,7 @@ public:
         std::fill(out, out + w * h, 0xFF336699u);
         return true;
     }
-    std::shared_ptr<ImageTexture> mTexture = std::make_shared<ShotTexture>();
+    std::shared_ptr<ImageTexture> mTexture = std::make_shared<StandInTexture>();
 };
 
 class ShotRenderer : public AppTestRenderer {

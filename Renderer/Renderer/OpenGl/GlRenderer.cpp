@@ -422,12 +422,22 @@ int Clamped(int value, int last)
 
 } // namespace
 
+void GlRenderer::SendFilters(int minFilter, int magFilter)
+{
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, int(mFilterTable[Clamped(minFilter, 2)]));
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, int(mFilterTable[Clamped(magFilter, 2)]));
+}
+
+void GlRenderer::SendWraps(int wrapS, int wrapT)
+{
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_S, int(mWrapTable[Clamped(wrapS, 1)]));
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_T, int(mWrapTable[Clamped(wrapT, 1)]));
+}
+
 void GlRenderer::SendSamplerValues(const StageState& s)
 {
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, int(mFilterTable[Clamped(s.mMinFilter, 2)]));
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, int(mFilterTable[Clamped(s.mMagFilter, 2)]));
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_S, int(mWrapTable[Clamped(s.mWrapS, 1)]));
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_T, int(mWrapTable[Clamped(s.mWrapT, 1)]));
+    SendFilters(s.mMinFilter, s.mMagFilter);
+    SendWraps(s.mWrapS, s.mWrapT);
 }
 
 void GlRenderer::ApplySamplerState()
@@ -441,14 +451,12 @@ void GlRenderer::ApplySamplerState()
     if (s.mReqMinFilter != s.mMinFilter || s.mReqMagFilter != s.mMagFilter) {
         s.mMinFilter = s.mReqMinFilter;
         s.mMagFilter = s.mReqMagFilter;
-        mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, int(mFilterTable[Clamped(s.mMinFilter, 2)]));
-        mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, int(mFilterTable[Clamped(s.mMagFilter, 2)]));
+        SendFilters(s.mMinFilter, s.mMagFilter);
     }
     if (s.mReqWrapU != s.mWrapS || s.mReqWrapV != s.mWrapT) {
         s.mWrapS = s.mReqWrapU;
         s.mWrapT = s.mReqWrapV;
-        mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_S, int(mWrapTable[Clamped(s.mWrapS, 1)]));
-        mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_T, int(mWrapTable[Clamped(s.mWrapT, 1)]));
+        SendWraps(s.mWrapS, s.mWrapT);
     }
     texture->mMinFilter = s.mMinFilter;
     texture->mMagFilter = s.mMagFilter;
@@ -510,8 +518,7 @@ bool GlRenderer::SetTextureFilters(GlTexture* texture, int minFilter, int magFil
         return false;
     s.mMinFilter = s.mReqMinFilter = minFilter;
     s.mMagFilter = s.mReqMagFilter = magFilter;
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, int(mFilterTable[Clamped(minFilter, 2)]));
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, int(mFilterTable[Clamped(magFilter, 2)]));
+    SendFilters(minFilter, magFilter);
     texture->mMinFilter = minFilter;
     texture->mMagFilter = magFilter;
     return true;
@@ -524,8 +531,7 @@ bool GlRenderer::SetTextureWrap(GlTexture* texture, int wrapS, int wrapT)
         return false;
     s.mWrapS = s.mReqWrapU = wrapS;
     s.mWrapT = s.mReqWrapV = wrapT;
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_S, int(mWrapTable[Clamped(wrapS, 1)]));
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_T, int(mWrapTable[Clamped(wrapT, 1)]));
+    SendWraps(wrapS, wrapT);
     texture->mWrapS = wrapS;
     texture->mWrapT = wrapT;
     return true;
