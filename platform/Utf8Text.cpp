@@ -75,7 +75,7 @@ std::string WideToUtf8(const std::wstring& text)
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         uint32_t c = static_cast<uint32_t>(text[i]);
-        // A pair of UTF-16 units (as read from UTF-16 data) is one character.
+        // A pair of UTF-16 units that reached a wide string is still one character.
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
             const uint32_t low = static_cast<uint32_t>(text[i + 1]);
             if (low >= 0xDC00 && low <= 0xDFFF) {
