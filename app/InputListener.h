@@ -12,7 +12,7 @@ public:
 
     virtual void OnKeyDown(int /*key*/) {}
     virtual void OnKeyUp(int /*key*/) {}
-    // A UTF-16 code unit.
+    // One character, whole: wide characters hold every code point.
     virtual void OnKeyChar(int /*ch*/) {}
     // Scene position, then display position.
     virtual void OnMouseMove(float /*x*/, float /*y*/, float /*displayX*/, float /*displayY*/) {}

@@ -8,6 +8,7 @@
 #include "app/MusicInterface.h"
 #include "app/OSServices.h"
 #include "app/System.h"
+#include "app/TextUtils.h"
 #include "app/Utils.h"
 #include "app/WinZoomManager.h"
 #include "graphics/Font.h"
@@ -454,8 +455,8 @@ void MivoAppBase::SaveScreenshot() {
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
     if (!mScreenImage->GetBits(pixels.data(), w * h * 4))
         return;
-    // Beside the settings, in the per-user folder.
-    const std::string path = WStringToString(GetAppDataFolder()) + "Screenshot.bmp";
+    // Beside the settings, in the per-user folder; the disk takes the folder's name as UTF-8.
+    const std::string path = WStringToUTF8(GetAppDataFolder() + L"Screenshot.bmp");
     WriteBmpFile(pixels.data(), w, h, w * 4, path.c_str(), true);
 }
 

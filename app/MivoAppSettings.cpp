@@ -195,7 +195,7 @@ bool MivoAppBase::LoadProperties(const std::string& fileName, bool required) {
 
 void MivoAppBase::LoadPropertiesScene(const std::string& name) {
     const std::string path = "properties/" + name + ".xml";
-    PakFile* file = PakFileOpenW(StringToWString(path), L"rb");
+    PakFile* file = PakFileOpen(path, "rb");
     if (file == nullptr)
         return;
     PakFileClose(file);

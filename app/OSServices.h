@@ -57,7 +57,8 @@ public:
     virtual std::string GetStoredString() = 0;
     virtual void SetStoredString(const std::string& text) = 0;
 
-    // The name of the system's default C locale (computed once).
+    // The name of the system's default locale, computed once at start-up; never "C" or "POSIX"
+    // ("C.UTF-8" stands for them). Checks of letters build a locale object from it (MakeLocale).
     virtual std::string GetLocaleName() = 0;
     // out = the variable's value; false (out empty) when it is missing or empty.
     virtual bool GetEnvironmentVariable(const std::string& name, std::string& out) = 0;

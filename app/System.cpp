@@ -128,6 +128,9 @@ int System::Main(int argc, char** argv, int profileArgument) {
     mRunning = true;
 
     InitPlatform();
+    // The locale's name is fixed here, before the loader or any other thread of ours runs.
+    if (mOSServices)
+        mOSServices->GetLocaleName();
 
     mResourceManager = std::make_shared<ResourceManager>();
     InstallHooks();

@@ -2,6 +2,7 @@
 // byte-order-mark detection.
 #include "app/TextUtils.h"
 
+#include "app/Utils.h"
 #include "platform/Utf8Text.h"
 
 #include "resources/PakInterface.h"
@@ -16,32 +17,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <exception>
 
 namespace Mivo {
 
 // ---------------------------------------------------------------- conversions
 
-namespace {
-
-bool EqualsNoCase(const char* text, const char* word)
-{
-    for (; *text && *word; ++text, ++word) {
-        if (std::tolower(static_cast<unsigned char>(*text)) != *word)
-            return false;
-    }
-    return *text == 0 && *word == 0;
-}
-
-} // namespace
-
 bool StringToBool(const char* text, bool& out, bool defaultValue)
 {
     if (text != nullptr) {
-        if (EqualsNoCase(text, "true") || std::strcmp(text, "1") == 0) {
+        if (CompareNoCase(text, "true") == 0 || std::strcmp(text, "1") == 0) {
             out = true;
             return true;
         }
-        if (EqualsNoCase(text, "false") || std::strcmp(text, "0") == 0) {
+        if (CompareNoCase(text, "false") == 0 || std::strcmp(text, "0") == 0) {
             out = false;
             return true;
         }
@@ -206,6 +195,15 @@ std::string& ResolveRelativePath(std::string& path)
     }
     path = joined;
     return path;
+}
+
+std::locale MakeLocale(const std::string& name)
+{
+    try {
+        return std::locale(name.c_str());
+    } catch (const std::exception&) {
+        return std::locale::classic();
+    }
 }
 
 // ---------------------------------------------------------------- UTF-8
@@ -455,13 +453,25 @@ bool UTFReader::SkipPastBytes(const char* text)
     return false;
 }
 
+bool UTFReader::ReadUTF16Unit(unsigned& unit)
+{
+    unsigned char lo, hi;
+    if (!GetRawByte(lo))
+        return false;
+    if (!GetRawByte(hi)) {
+        UnreadBytes(1);
+        return false;
+    }
+    unit = lo | (static_cast<unsigned>(hi) << 8);
+    return true;
+}
+
 bool UTFReader::ReadUTF16Char(wchar_t& out)
 {
     for (;;) {
-        unsigned char lo, hi;
-        if (!GetRawByte(lo) || !GetRawByte(hi))
+        unsigned unit;
+        if (!ReadUTF16Unit(unit))
             return false;
-        unsigned unit = lo | (static_cast<unsigned>(hi) << 8);
         if (mAtStart && (unit == 0xFEFF || unit == 0xFFFE)) {
             mSwapBytes = unit == 0xFFFE;
             mAtStart = false;
@@ -469,6 +479,17 @@ bool UTFReader::ReadUTF16Char(wchar_t& out)
         }
         if (mSwapBytes)
             unit = ((unit & 0xFF) << 8) | (unit >> 8);
+        // A surrogate pair is one character: wide characters hold every code point whole. A lone
+        // half stays as it is.
+        unsigned low;
+        if (unit >= 0xD800 && unit <= 0xDBFF && ReadUTF16Unit(low)) {
+            if (mSwapBytes)
+                low = ((low & 0xFF) << 8) | (low >> 8);
+            if (low >= 0xDC00 && low <= 0xDFFF)
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            else
+                UnreadBytes(2);
+        }
         out = static_cast<wchar_t>(unit);
         return true;
     }
@@ -514,7 +535,9 @@ bool UTFReader::ReadUTF8Char(wchar_t& out, bool& invalid)
                 }
                 value = (value << 6) | (c & 0x3F);
             }
-            if (value < minimum || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF) {
+            // Wide characters hold the whole value, so one beyond Unicode cannot be kept.
+            if (value < minimum || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF ||
+                value > 0x10FFFF) {
                 invalid = true;
                 return false;
             }
@@ -523,7 +546,7 @@ bool UTFReader::ReadUTF8Char(wchar_t& out, bool& invalid)
             mAtStart = false;
             continue;
         }
-        out = static_cast<wchar_t>(value & 0xFFFF);
+        out = static_cast<wchar_t>(value);
         return true;
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <locale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ void UnescapeText(std::wstring& text);
 void SplitString(const std::string& text, std::vector<std::string>& out, const std::string& delimiters);
 void SplitString(const std::wstring& text, std::vector<std::wstring>& out, const std::wstring& delimiters);
 
+// A locale object of that name, for one check of letters; the classic locale when the system has no
+// such locale. The process locale stays as it is.
+std::locale MakeLocale(const std::string& name);
+
 // Resolves "." and ".." pieces of a path holding "./" or ".\\" and joins with "\\".
 std::string& ResolveRelativePath(std::string& path);
 inline std::string& SplitPath(std::string& path) { return ResolveRelativePath(path); }
@@ -53,7 +58,8 @@ std::string WStringToUTF8(const std::wstring& text);
 // ---------------------------------------------------------------- UTFReader
 
 // Reads characters from a file of the file layer, usually after loading it whole.
-// Characters are 16-bit values held in a wchar_t.
+// Each character is one wchar_t, whole: a four-byte UTF-8 sequence or a UTF-16 surrogate pair
+// gives one element.
 class UTFReader {
 public:
     enum Encoding : int {
@@ -116,6 +122,7 @@ private:
     void StartRawRead();
     bool ReadUTF8Char(wchar_t& out, bool& invalid);
     bool ReadUTF16Char(wchar_t& out);
+    bool ReadUTF16Unit(unsigned& unit);
 
     PakFile* mFile = nullptr;
     int32_t mSize = 0;

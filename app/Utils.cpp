@@ -535,4 +535,17 @@ uint32_t SwapRedBlue(uint32_t color)
     return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
 }
 
+bool IsPowerOf2(int n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+int NextPowerOf2(int n)
+{
+    int p = 1;
+    while (p < n && p < (1 << 30))
+        p <<= 1;
+    return p;
+}
+
 } // namespace Mivo

@@ -147,5 +147,9 @@ uint32_t HashBytes(const void* data, uint32_t length);
 uint32_t ByteSwap32(uint32_t value);
 uint64_t MakeInt64(uint32_t low, uint32_t high);
 uint32_t SwapRedBlue(uint32_t color);
+// Whether n is a power of two (1, 2, 4, ...).
+bool IsPowerOf2(int n);
+// The smallest power of two at or above n: 1 for n up to 1, at most 2^30.
+int NextPowerOf2(int n);
 
 } // namespace Mivo

@@ -2,7 +2,7 @@
 #include "app/Win32InputManager.h"
 
 #include "app/IZoomManager.h"
-#include "app/WindowEvent.h"
+#include "platform/WindowEvent.h"
 #include "platform/SdlWindow.h"
 
 #include <cmath>

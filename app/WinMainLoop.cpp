@@ -44,6 +44,12 @@ std::string Qualify(const std::shared_ptr<IConfiguration>& config, const char* k
     return config->QualifyKey(key);
 }
 
+// The services own the clipboard and the message boxes over this window (null: none).
+void GiveServicesTheWindow(void* window) {
+    if (auto* services = dynamic_cast<WinServices*>(System::GetOSServices().get()))
+        services->SetWindow(window);
+}
+
 } // namespace
 
 WinMainLoop::WinMainLoop() { gMainLoop = this; }
@@ -152,8 +158,7 @@ void WinMainLoop::Init() {
             input->AddListener(std::make_shared<WinZoomInputListener>(zoom.get()));
     }
 
-    if (auto* services = dynamic_cast<WinServices*>(os.get()))
-        services->SetWindow(mWindow);
+    GiveServicesTheWindow(mWindow);
     if (auto* win32 = dynamic_cast<Win32InputManager*>(input.get())) {
         IApplication* a = mApp;
         win32->SetMouseBlockedQuery([a] { return a->IsMouseInputBlocked(); });
@@ -264,14 +269,12 @@ void WinMainLoop::CreateMainWindow() {
         } else {
             mWindow = ws.CreateMainWindow(title, x, y, w, h, openGL);
             ws.SetWindowedMode(mWindow, x, y, w, h);
-            if (auto* services = dynamic_cast<WinServices*>(os.get()))
-                services->SetWindow(mWindow);
+            GiveServicesTheWindow(mWindow);
         }
     } else {
         if (mWindow == nullptr) {
             mWindow = ws.CreateMainWindow(title, 0, 0, w, h, openGL);
-            if (auto* services = dynamic_cast<WinServices*>(os.get()))
-                services->SetWindow(mWindow);
+            GiveServicesTheWindow(mWindow);
         }
         mModeChange = true;
         ws.HideWindow(mWindow);
@@ -486,14 +489,8 @@ int WinMainLoop::WindowProc(void* window, uint32_t message, uint32_t wParam, int
         add = false;
     if (message == WM_TIMER && !mQueue.empty() && mQueue.back().mMessage == WM_TIMER)
         return DefaultProcessing(window, message, wParam, lParam);
-    if (add) {
-        WindowEvent e;
-        e.mWindow = window;
-        e.mMessage = message;
-        e.mWParam = wParam;
-        e.mLParam = lParam;
-        mQueue.push_back(e);
-    }
+    if (add)
+        mQueue.push_back(MakeWindowEvent(window, message, wParam, lParam));
     switch (message) {
     case WM_SIZE:
         mMinimized = wParam == SIZE_MINIMIZED;
@@ -626,10 +623,7 @@ void WinMainLoop::Shutdown() {
     mInputRef.reset();
     if (mWindow != nullptr) {
         Windows().HideWindow(mWindow);
-        if (std::shared_ptr<OSServices> os = System::GetOSServices()) {
-            if (auto* services = dynamic_cast<WinServices*>(os.get()))
-                services->SetWindow(nullptr);
-        }
+        GiveServicesTheWindow(nullptr);
         Windows().DestroyWindow(mWindow);
         mWindow = nullptr;
     }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/IMainLoop.h"
-#include "app/WindowEvent.h"
+#include "platform/WindowEvent.h"
 
 #include <cstdint>
 #include <deque>

@@ -204,6 +204,7 @@ void WinServices::SetStoredString(const std::string& text)
 
 std::string WinServices::GetLocaleName()
 {
+    // The System asks first, during start-up; the process locale is never switched.
     static const std::string name = Platform::QueryDefaultLocaleName();
     return name;
 }

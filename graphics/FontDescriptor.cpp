@@ -5,6 +5,7 @@
 #include "app/TextUtils.h"
 #include "app/Utils.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace Mivo {
@@ -53,10 +54,10 @@ public:
                 if (!ReadNumberList())
                     return false;
             } else if (line == L"Define RectList") {
-                if (!ReadGroupList(4))
+                if (!ReadGroupList(false))
                     return false;
             } else if (line == L"Define OffsetList") {
-                if (!ReadGroupList(2))
+                if (!ReadGroupList(true))
                     return false;
             } else if (line == L"Define KerningPairs") {
                 // The data ends at a semicolon directly followed by a line feed, which also ends the line.
@@ -136,7 +137,9 @@ private:
         }
     }
 
-    bool ReadGroupList(int size)
+    // Groups of up to four numbers in parentheses, separated by commas across any number of lines.
+    // A rectangle takes all four; an offset the first two, the rest of its group being passed over.
+    bool ReadGroupList(bool offsets)
     {
         if (!mReader.SkipToChar(L'('))
             return false;
@@ -156,16 +159,16 @@ private:
                     return false;
                 if (present)
                     values[count++] = value;
-                if (end == L')' || count == size)
+                if (end == L')' || count == 4)
                     break;
             }
             if (CharData* glyph = Glyph(index)) {
                 int* fields[4] = {&glyph->mRectX, &glyph->mRectY, &glyph->mRectWidth, &glyph->mRectHeight};
-                if (size == 2) {
+                if (offsets) {
                     fields[0] = &glyph->mOffsetX;
                     fields[1] = &glyph->mOffsetY;
                 }
-                for (int i = 0; i < count; ++i)
+                for (int i = 0; i < (offsets ? std::min(count, 2) : count); ++i)
                     *fields[i] = values[i];
             }
             wchar_t next = 0;

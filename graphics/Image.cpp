@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/OSFunctions.h"
+#include "app/Utils.h"
 #include "graphics/ImageDecoders.h"
 #include "resources/PakInterface.h"
 
@@ -18,16 +19,6 @@ namespace {
 constexpr long kDdsHeaderBytes = 128;
 // A ".jpg" that exists but does not decode (perhaps still being written) is retried this often.
 constexpr int kJpgRetries = 5;
-
-bool IsPowerOfTwoValue(int n)
-{
-    return (n & (n - 1)) == 0;
-}
-
-uint32_t SwapRedBlue(uint32_t p)
-{
-    return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-}
 
 } // namespace
 
@@ -157,7 +148,7 @@ void Image::FinishLoad(const std::string& name, const std::string& path)
 {
     UpdateTexCoords();
     mStageCount = 1;
-    mPowerOfTwo = !mInAtlas && IsPowerOfTwoValue(mWidth) && IsPowerOfTwoValue(mHeight);
+    mPowerOfTwo = !mInAtlas && IsPowerOf2(mWidth) && IsPowerOf2(mHeight);
     mName = name;
     mPath = path;
 }

@@ -3,8 +3,9 @@
 
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
+#include <exception>
+#include <locale>
 
 namespace Mivo::Platform {
 
@@ -27,10 +28,18 @@ bool GetEnvironmentValue(const std::string& name, std::string& out)
 
 std::string QueryDefaultLocaleName()
 {
-    const char* name = std::setlocale(LC_ALL, "");
-    std::string result = name != nullptr ? name : "";
-    std::setlocale(LC_ALL, "C");
-    return result;
+    // A locale object reads the environment as setlocale would, but leaves the process locale alone:
+    // other threads may be converting numbers meanwhile.
+    std::string name;
+    try {
+        name = std::locale("").name();
+    } catch (const std::exception&) {
+        // The environment names a locale this system does not have.
+    }
+    // The plain C locale knows no letters outside ASCII; its UTF-8 form knows them all.
+    if (name.empty() || name == "C" || name == "POSIX")
+        name = "C.UTF-8";
+    return name;
 }
 
 } // namespace Mivo::Platform

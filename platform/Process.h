@@ -11,7 +11,8 @@ uint32_t GetProcessId();
 // out = the variable's value; false when it is not set.
 bool GetEnvironmentValue(const std::string& name, std::string& out);
 
-// Switches the C library to the system's default locale, takes its name, and switches back to "C".
+// The name of the default locale the environment chooses (LC_ALL, LC_*, LANG), without switching the
+// process locale. "C", "POSIX" and a locale the system does not have answer "C.UTF-8".
 std::string QueryDefaultLocaleName();
 
 } // namespace Mivo::Platform

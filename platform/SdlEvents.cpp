@@ -1,6 +1,8 @@
 // SdlEventTranslator: the key table, control characters and the message for each SDL event.
 #include "platform/SdlEvents.h"
 
+#include "platform/Utf8Text.h"
+
 namespace Mivo::Platform {
 
 int SdlEventTranslator::VirtualKey(SDL_Keycode sym, SDL_Scancode scancode) {
@@ -101,59 +103,9 @@ int SdlEventTranslator::ControlCharacter(int vk, uint16_t mod) {
     }
 }
 
-std::vector<uint16_t> SdlEventTranslator::Utf8ToUtf16Units(const char* text) {
-    std::vector<uint16_t> units;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (p != nullptr && *p != 0) {
-        uint32_t cp = 0;
-        int extra = 0;
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            extra = 3;
-        } else {
-            ++p;
-            continue;
-        }
-        ++p;
-        bool ok = true;
-        for (int i = 0; i < extra; ++i) {
-            if ((*p & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (*p & 0x3F);
-            ++p;
-        }
-        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            continue;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            units.push_back(static_cast<uint16_t>(0xD800 + (cp >> 10)));
-            units.push_back(static_cast<uint16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            units.push_back(static_cast<uint16_t>(cp));
-        }
-    }
-    return units;
-}
-
 void SdlEventTranslator::Push(std::vector<WindowEvent>& out, uint32_t message, uint32_t wParam,
                               int32_t lParam) const {
-    WindowEvent e;
-    e.mWindow = mWindow;
-    e.mMessage = message;
-    e.mWParam = wParam;
-    e.mLParam = lParam;
-    out.push_back(e);
+    out.push_back(MakeWindowEvent(mWindow, message, wParam, lParam));
 }
 
 uint32_t SdlEventTranslator::MouseKeyFlags(uint32_t buttons) const {
@@ -238,10 +190,12 @@ void SdlEventTranslator::Translate(const SDL_Event& e, std::vector<WindowEvent>&
         // Ctrl+letter already made its control character; Ctrl with Alt is AltGr and types text.
         if ((mMod & KMOD_CTRL) != 0 && (mMod & KMOD_ALT) == 0)
             break;
-        for (uint16_t unit : Utf8ToUtf16Units(e.text.text)) {
-            if (unit < 32 || unit == 127)
-                continue;
-            Push(out, WM_CHAR, unit, 1);
+        // One message per character: wide characters hold any code point whole. Broken bytes make none.
+        const std::string text = e.text.text;
+        for (size_t i = 0; i < text.size();) {
+            uint32_t c = 0;
+            if (DecodeUtf8Char(text, i, c) && c >= 32 && c != 127)
+                Push(out, WM_CHAR, c, 1);
         }
         break;
     }

@@ -1,8 +1,8 @@
 // SdlEventTranslator: SDL events into window messages with Windows message numbers, virtual-key
-// codes and UTF-16 characters, synthesizing the control characters SDL does not send as text.
+// codes and whole characters, synthesizing the control characters SDL does not send as text.
 #pragma once
 
-#include "app/WindowEvent.h"
+#include "platform/WindowEvent.h"
 
 #include <SDL.h>
 
@@ -32,8 +32,6 @@ public:
     static int VirtualKey(SDL_Keycode sym, SDL_Scancode scancode);
     // The character a key press makes that SDL does not send as text (0 when none).
     static int ControlCharacter(int virtualKey, uint16_t mod);
-    // UTF-8 into UTF-16 code units (bad bytes dropped).
-    static std::vector<uint16_t> Utf8ToUtf16Units(const char* text);
 
 private:
     bool ForUs(uint32_t windowId) const { return mWindowId == 0 || windowId == 0 || windowId == mWindowId; }

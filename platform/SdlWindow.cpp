@@ -188,12 +188,7 @@ public:
 
     void PumpEvents(void* window, std::vector<WindowEvent>& out) override {
         auto push = [&](uint32_t message, uint32_t wParam, int32_t lParam) {
-            WindowEvent e;
-            e.mWindow = window;
-            e.mMessage = message;
-            e.mWParam = wParam;
-            e.mLParam = lParam;
-            out.push_back(e);
+            out.push_back(MakeWindowEvent(window, message, wParam, lParam));
         };
         if (TakeCloseSignal())
             push(WM_CLOSE, 1, 0); // wParam 1: asked by a signal

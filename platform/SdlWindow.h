@@ -2,7 +2,7 @@
 // position, the event pump that yields window messages, and the system cursor. SDL2 underneath.
 #pragma once
 
-#include "app/WindowEvent.h"
+#include "platform/WindowEvent.h"
 
 #include <string>
 #include <vector>

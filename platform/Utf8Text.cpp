@@ -28,8 +28,9 @@ void AppendUtf8(std::string& out, uint32_t c)
     }
 }
 
-// Decodes one character at i; answers false (and steps one byte) on a malformed sequence.
-bool DecodeOne(const std::string& s, size_t& i, uint32_t& c)
+} // namespace
+
+bool DecodeUtf8Char(const std::string& s, size_t& i, uint32_t& c)
 {
     const unsigned char b = static_cast<unsigned char>(s[i]);
     int extra;
@@ -68,15 +69,13 @@ bool DecodeOne(const std::string& s, size_t& i, uint32_t& c)
     return true;
 }
 
-} // namespace
-
 std::string WideToUtf8(const std::wstring& text)
 {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         uint32_t c = static_cast<uint32_t>(text[i]);
-        // A pair of UTF-16 units (as read from UTF-16 data) is one character.
+        // A pair of UTF-16 units that reached a wide string is still one character.
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
             const uint32_t low = static_cast<uint32_t>(text[i + 1]);
             if (low >= 0xDC00 && low <= 0xDFFF) {
@@ -96,7 +95,7 @@ std::wstring Utf8ToWide(const std::string& text)
     size_t i = 0;
     while (i < text.size()) {
         uint32_t c = 0;
-        if (DecodeOne(text, i, c))
+        if (DecodeUtf8Char(text, i, c))
             out += static_cast<wchar_t>(c);
         else
             out += static_cast<wchar_t>(0xFFFD);
@@ -109,7 +108,7 @@ bool IsValidUtf8(const std::string& text)
     size_t i = 0;
     while (i < text.size()) {
         uint32_t c = 0;
-        if (!DecodeOne(text, i, c))
+        if (!DecodeUtf8Char(text, i, c))
             return false;
     }
     return true;

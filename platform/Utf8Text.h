@@ -2,6 +2,8 @@
 // character) and UTF-8 bytes.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Mivo::Platform {
@@ -14,6 +16,10 @@ std::string WideToUtf8(const std::wstring& text);
 std::wstring Utf8ToWide(const std::string& text);
 
 bool IsValidUtf8(const std::string& text);
+
+// Decodes the character that starts at byte i and moves i past it. A malformed sequence (cut short,
+// overlong, a surrogate, above U+10FFFF) answers false and moves i one byte on.
+bool DecodeUtf8Char(const std::string& text, size_t& i, uint32_t& c);
 
 // Narrow texts of unknown origin: UTF-8 when they are valid UTF-8, else each byte is a
 // Latin-1 character (the low byte of a narrowed wide character).

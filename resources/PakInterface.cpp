@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/OSFunctions.h"
+#include "app/TextUtils.h"
 #include "app/Threads.h"
 
 namespace Mivo {
@@ -38,12 +39,10 @@ bool IsReadMode(const std::string& mode)
     return m == "r" || m == "rb" || m == "rt";
 }
 
+// Narrow names of files on disk are UTF-8.
 std::string CurrentFolderNarrow()
 {
-    std::string out;
-    for (wchar_t c : GetCurrentDir())
-        out += char(c & 0xFF);
-    return out;
+    return WStringToUTF8(GetCurrentDir());
 }
 
 uint32_t ReadLE32(const uint8_t* p)
@@ -497,7 +496,7 @@ bool PakFileEof(PakFile* file)
 PakFile* PakFileOpenW(const std::wstring& name, const std::wstring& mode)
 {
     if (gPakInterface != nullptr)
-        return gPakInterface->FOpen(WStringToString(name), WStringToString(mode));
+        return gPakInterface->FOpen(WStringToUTF8(name), WStringToUTF8(mode));
     return WrapDiskFile(OpenDiskFile(name, mode));
 }
 

@@ -110,7 +110,7 @@ int PakFileSeek(PakFile* file, long offset, int origin);
 long PakFileTell(PakFile* file);
 size_t PakFileRead(void* buffer, size_t size, size_t count, PakFile* file);
 bool PakFileEof(PakFile* file);
-// Wide name and mode; narrowed by keeping the low byte of each character.
+// Wide name and mode, as UTF-8 narrow names (a disk path may hold any character).
 PakFile* PakFileOpenW(const std::wstring& name, const std::wstring& mode);
 
 } // namespace Mivo

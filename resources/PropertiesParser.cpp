@@ -2,20 +2,12 @@
 // and the database-export layout (Dataroot, Row, Id, String).
 #include "resources/PropertiesParser.h"
 
+#include "app/Utils.h"
 #include "resources/XMLParser.h"
 
 namespace Mivo {
 
 namespace {
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t c : text)
-        out += char(c & 0xFF);
-    return out;
-}
 
 std::string NameOf(const XMLElement& element)
 {
@@ -131,7 +123,7 @@ bool PropertiesParser::ParseRow()
     if (!ended)
         return false;
     if (!key.empty() && mSink)
-        mSink(Narrow(key), value);
+        mSink(WStringToString(key), value);
     return true;
 }
 
@@ -207,7 +199,7 @@ bool PropertiesParser::ParseDatabaseRow()
             break;
         case XMLElement::kEnd:
             if (mSink)
-                mSink(Narrow(key), value);
+                mSink(WStringToString(key), value);
             return true;
         case XMLElement::kText:
             Fail("Unexpected Element: '" + NameOf(element) + "'");

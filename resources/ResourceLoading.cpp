@@ -48,14 +48,6 @@ bool StrictDecimal(const char* text, int& out)
     return true;
 }
 
-int NextPowerOfTwo(int value)
-{
-    int result = 1;
-    while (result < value && result < (1 << 30))
-        result <<= 1;
-    return result;
-}
-
 std::string ExtensionOf(const std::string& path)
 {
     size_t dot = path.rfind('.');
@@ -411,8 +403,8 @@ bool ResourceManager::ParseAtlasPage(XMLParser& parser, const std::string& fileN
         StringToInt(value, height, 1024);
 
     auto page = std::make_shared<AtlasDesc>();
-    page->mWidth = NextPowerOfTwo(width);
-    page->mHeight = NextPowerOfTwo(height);
+    page->mWidth = NextPowerOf2(width);
+    page->mHeight = NextPowerOf2(height);
     page->mPath = mAtlasTexturePath + GetFileName(fileName, true);
     if (setNumber > 0)
         page->mPath += std::to_string(setNumber) + "_";

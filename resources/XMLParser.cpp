@@ -4,22 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cctype>
 
+#include "app/Utils.h"
 #include "resources/PakInterface.h"
 
 namespace Mivo {
 
 bool XMLAttributeLess::operator()(const char* a, const char* b) const
 {
-    if (!mIgnoreCase)
-        return std::strcmp(a, b) < 0;
-    for (;; ++a, ++b) {
-        int ca = std::tolower(static_cast<unsigned char>(*a));
-        int cb = std::tolower(static_cast<unsigned char>(*b));
-        if (ca != cb || ca == 0)
-            return ca < cb;
-    }
+    return (mIgnoreCase ? CompareNoCase(a, b) : std::strcmp(a, b)) < 0;
 }
 
 XMLElement::XMLElement() : mAttributes(XMLAttributeLess{true}) {}
@@ -79,10 +72,8 @@ bool XMLParser::OpenFile(const std::string& name, int encoding, bool forceEncodi
     mCutLineFeeds.clear();
     mPendingName = nullptr;
 
-    std::wstring wideName;
-    for (char c : name)
-        wideName += wchar_t(static_cast<unsigned char>(c));
-    mFile = PakFileOpenW(wideName, L"rb");
+    // The narrow name as it is: widening it byte by byte and back to UTF-8 would change its other bytes.
+    mFile = PakFileOpen(name, "rb");
     if (mFile == nullptr) {
         mHasFailed = true;
         return false;

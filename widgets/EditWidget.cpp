@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
 #include <locale>
 
 namespace Mivo {
@@ -98,21 +97,11 @@ const std::wstring& EditWidget::GetDisplayString() {
 }
 
 bool EditWidget::IsPartOfWord(wchar_t ch) {
-    // Letters of the player's own language count as word characters. The locale is looked up rather
-    // than made global: the loader thread reads numbers at the same time.
-    static std::string cachedName;
-    static std::locale cachedLocale = std::locale::classic();
+    // Letters of the player's own language count as word characters. The locale is an object of its
+    // own rather than the process's: the loader thread reads numbers at the same time.
     std::shared_ptr<OSServices> services = System::GetOSServices();
-    const std::string name = services ? services->GetLocaleName() : std::string("C");
-    if (name != cachedName) {
-        cachedName = name;
-        try {
-            cachedLocale = std::locale(name.c_str());
-        } catch (const std::exception&) {
-            cachedLocale = std::locale::classic();
-        }
-    }
-    return std::isalnum(ch, cachedLocale) || ch == L'_';
+    const std::locale locale = MakeLocale(services ? services->GetLocaleName() : std::string("C.UTF-8"));
+    return std::isalnum(ch, locale) || ch == L'_';
 }
 
 int EditWidget::GetCharAt(int x, int /*y*/) {

@@ -19,6 +19,10 @@ namespace {
 
 double Clamp01(double value) { return std::min(1.0, std::max(0.0, value)); }
 
+// Only a positive travel maps pointer movement onto values; a zero or negative one would divide the
+// value into nonsense or turn the direction around.
+bool HasTravel(float travel) { return travel > 0.0f; }
+
 } // namespace
 
 Slider::Slider(Image* trackImage, Image* thumbImage, int id, SliderListener* listener)
@@ -102,9 +106,9 @@ void Slider::MouseDown(int x, int y, int /*clickCode*/) {
             mRelY = offset;
         return;
     }
-    // A zero-length track has no position to jump to.
+    // A track of no length (or a negative one) has no position to jump to.
     const double length = mHorizontal ? static_cast<double>(mWidth) * mTrackScale : static_cast<double>(mHeight);
-    if (length == 0.0)
+    if (!(length > 0.0))
         return;
     SetValue(pos / length);
 }
@@ -117,9 +121,9 @@ void Slider::MouseMove(int x, int y) {
 void Slider::MouseDrag(int x, int y) {
     if (!mDragging)
         return;
-    // A thumb as long as its track cannot move.
+    // A thumb as long as its track, or longer, cannot move.
     const float travel = Travel();
-    if (travel == 0.0f)
+    if (!HasTravel(travel))
         return;
     const int offset = mHorizontal ? mRelX : mRelY;
     ChangeValue(static_cast<double>(ShiftedPos(x, y) - offset) / travel);
@@ -143,7 +147,7 @@ void Slider::MouseLeave() {
 
 void Slider::Scroll(float dx, float dy) {
     const float travel = Travel();
-    if (travel == 0.0f)
+    if (!HasTravel(travel))
         return;
     ChangeValue(mVal + (mHorizontal ? dx : dy) / travel);
 }

@@ -115,7 +115,6 @@ protected:
     std::vector<RenderVertex> mClipOutput;
     std::vector<RenderVertex> mClipPass;
     std::vector<unsigned char> mClipClasses;
-    std::vector<int> mClipEdges;
     std::vector<RenderVertex> mClipNewVertices;
     std::vector<int> mClipEdgeVertex;
 

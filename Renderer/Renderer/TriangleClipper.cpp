@@ -99,15 +99,12 @@ bool RendererCommon::ClipTriangles(const RenderVertex* vertices, int triangleCou
         } else {
             clipped = true;
             // Edges (k, k+1), (k+1, k+2), (k+2, k) per triangle, each with its new vertex or -1.
-            mClipEdges.resize(n * 2);
             mClipEdgeVertex.resize(n);
             mClipNewVertices.clear();
             for (size_t k = 0; k + 2 < n; k += 3)
                 for (int e = 0; e < 3; ++e) {
                     const int i = int(k) + e;
                     const int j = int(k) + (e + 1) % 3;
-                    mClipEdges[2 * (k + e)] = i;
-                    mClipEdges[2 * (k + e) + 1] = j;
                     const unsigned char ci = mClipClasses[i], cj = mClipClasses[j];
                     int index = -1;
                     if ((ci == kInside && cj == kOutside) || (ci == kOutside && cj == kInside)) {

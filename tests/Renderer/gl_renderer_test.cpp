@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "Renderer/Renderer/OpenGl/GlImage.h"
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
@@ -412,6 +415,106 @@ TEST_F(GlRendererTest, FillModeReadsBack)
     ASSERT_TRUE(Start());
     mRenderer.SetFillMode(FILL_WIREFRAME);
     EXPECT_EQ(FILL_WIREFRAME, mRenderer.GetFillMode());
+}
+
+
+// Logs the enumerations the frame-buffer slots receive.
+class SlotLogRenderer : public GlWinRenderer {
+public:
+    using GlWinRenderer::GlWinRenderer;
+    void BindFramebuffer(GlEnumValue target, unsigned name) override { Log("BindFramebuffer", {target, name}); }
+    void BindRenderbuffer(GlEnumValue target, unsigned name) override { Log("BindRenderbuffer", {target, name}); }
+    void RenderbufferStorage(GlEnumValue target, GlEnumValue format, int w, int h) override {
+        Log("RenderbufferStorage", {target, format, unsigned(w), unsigned(h)});
+    }
+    void FramebufferTexture2D(GlEnumValue target, GlEnumValue attachment, GlEnumValue texTarget, unsigned texture,
+                              int level) override {
+        Log("FramebufferTexture2D", {target, attachment, texTarget, texture, unsigned(level)});
+    }
+    void FramebufferRenderbuffer(GlEnumValue target, GlEnumValue attachment, GlEnumValue rbTarget,
+                                 unsigned renderbuffer) override {
+        Log("FramebufferRenderbuffer", {target, attachment, rbTarget, renderbuffer});
+    }
+    GlEnumValue CheckFramebufferStatus(GlEnumValue target) override {
+        Log("CheckFramebufferStatus", {target});
+        return mStatus;
+    }
+
+    static std::string Call(const char* name, std::initializer_list<unsigned> args) {
+        std::string out = name;
+        for (unsigned a : args)
+            out += " " + std::to_string(a);
+        return out;
+    }
+    void Log(const char* name, std::initializer_list<unsigned> args) { mLog.push_back(Call(name, args)); }
+
+    std::vector<std::string> mLog;
+    GlEnumValue mStatus = Platform::GlEnum::FRAMEBUFFER_COMPLETE;
+};
+
+// The frame-buffer helpers take indices and pass the values of the renderer's frame-buffer table on to
+// its slots; an index outside the table makes no call.
+TEST(GlRendererFbo, HelpersGoThroughTheTable)
+{
+    namespace E = Platform::GlEnum;
+    using R = GlRenderer;
+    Platform::GlRecordingApi gl;
+    SlotLogRenderer r(gl);
+    auto call = &SlotLogRenderer::Call;
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"bind frame buffer", [&] { r.FboBindFramebuffer(R::kFboFramebuffer, 7); },
+         {call("BindFramebuffer", {E::FRAMEBUFFER, 7})}},
+        {"bind renderbuffer", [&] { r.FboBindRenderbuffer(R::kFboRenderbuffer, 8); },
+         {call("BindRenderbuffer", {E::RENDERBUFFER, 8})}},
+        {"depth storage", [&] { r.FboRenderbufferStorage(R::kFboRenderbuffer, R::kFboDepth24, 16, 8); },
+         {call("RenderbufferStorage", {E::RENDERBUFFER, E::DEPTH_COMPONENT24, 16, 8})}},
+        {"colour texture",
+         [&] { r.FboFramebufferTexture2D(R::kFboFramebuffer, R::kFboColorAttachment, E::TEXTURE_2D, 5, 0); },
+         {call("FramebufferTexture2D", {E::FRAMEBUFFER, E::COLOR_ATTACHMENT0, E::TEXTURE_2D, 5, 0})}},
+        {"depth renderbuffer",
+         [&] { r.FboFramebufferRenderbuffer(R::kFboFramebuffer, R::kFboDepthAttachment, R::kFboRenderbuffer, 9); },
+         {call("FramebufferRenderbuffer", {E::FRAMEBUFFER, E::DEPTH_ATTACHMENT, E::RENDERBUFFER, 9})}},
+        {"target out of range", [&] { r.FboBindFramebuffer(2, 7); }, {}},
+        {"negative target", [&] { r.FboBindRenderbuffer(-1, 7); }, {}},
+        {"format out of range", [&] { r.FboRenderbufferStorage(R::kFboRenderbuffer, 1, 16, 8); }, {}},
+        {"attachment out of range", [&] { r.FboFramebufferTexture2D(R::kFboFramebuffer, 2, E::TEXTURE_2D, 5, 0); }, {}},
+        {"renderbuffer target out of range", [&] { r.FboFramebufferRenderbuffer(0, 0, 3, 9); }, {}},
+    };
+    for (const Case& c : cases) {
+        r.mLog.clear();
+        c.run();
+        EXPECT_EQ(r.mLog, c.log) << c.what;
+    }
+
+    struct Status {
+        Platform::GlEnumValue status;
+        int target;
+        int expected;
+        size_t calls;
+    };
+    const Status statuses[] = {
+        {E::FRAMEBUFFER_COMPLETE, R::kFboFramebuffer, R::kFboComplete, 1},
+        {E::FRAMEBUFFER_UNSUPPORTED, R::kFboFramebuffer, R::kFboUnsupported, 1},
+        {0x8CD6, R::kFboFramebuffer, R::kFboIncomplete, 1}, // incomplete attachment
+        {E::FRAMEBUFFER_COMPLETE, 4, R::kFboIncomplete, 0},
+    };
+    for (const Status& s : statuses) {
+        r.mLog.clear();
+        r.mStatus = s.status;
+        EXPECT_EQ(r.FboCheckStatus(s.target), s.expected) << s.status << " target " << s.target;
+        EXPECT_EQ(r.mLog.size(), s.calls);
+    }
+
+    // Another table row reaches the slot: the values come from the table, not from the helper.
+    r.mFboTable[R::kFboFramebuffer] = 0x1234;
+    r.mLog.clear();
+    r.FboBindFramebuffer(R::kFboFramebuffer, 1);
+    EXPECT_EQ(r.mLog, std::vector<std::string>{call("BindFramebuffer", {0x1234, 1})});
 }
 
 } // namespace

@@ -86,15 +86,6 @@ private:
     intptr_t mNext = 0;
 };
 
-class PlainTexture : public ImageTexture {
-public:
-    bool IsCreated() const override { return true; }
-    bool Upload() override { return true; }
-    bool CreateEmpty(int, int) override { return true; }
-    bool LoadDds(const char*, int, int) override { return false; }
-    bool LoadImage(const char*, int, int) override { return false; }
-};
-
 class CursorRecord : public StandInImageRecord {
 public:
     ImageAnimation* GetAnimation() override { return mAnimated ? &mAnimation : nullptr; }
@@ -115,7 +106,7 @@ public:
         mRecord.mCellW = float(w);
         mRecord.mCellH = float(h);
         mResource = &mRecord;
-        mTexture = std::make_shared<PlainTexture>();
+        mTexture = std::make_shared<StandInTexture>();
     }
     bool LoadFromFile(const char*, const char*) override { return false; }
     bool Create(int, int) override { return false; }

@@ -2,7 +2,7 @@
 #include "app/InputListeners.h"
 #include "app/Win32InputManager.h"
 #include "app/WinZoomManager.h"
-#include "app/WindowEvent.h"
+#include "platform/WindowEvent.h"
 #include "support/FakeWindowSystem.h"
 
 #include <gtest/gtest.h>

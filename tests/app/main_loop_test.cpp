@@ -7,7 +7,7 @@
 #include "app/Win32InputManager.h"
 #include "app/WinMainLoop.h"
 #include "app/WinZoomManager.h"
-#include "app/WindowEvent.h"
+#include "platform/WindowEvent.h"
 #include "platform/SdlWindow.h"
 #include "support/AppTestSystem.h"
 #include "support/FakeWindowSystem.h"

@@ -1,7 +1,9 @@
 // The operating-system services and the free OS functions: clock, language pick,
 // environment, per-user folder, working folder and disk-file lookup.
 #include "app/OSFunctions.h"
+#include "app/TextUtils.h"
 #include "app/WinServices.h"
+#include "platform/Process.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Mivo {
 namespace {
@@ -210,8 +216,63 @@ TEST(WinServicesProcess, FactsAboutThisProcess)
 
     const std::string locale = services.GetLocaleName();
     EXPECT_FALSE(locale.empty());
-    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C"); // switched back at once
+    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C"); // never switched
     EXPECT_EQ(services.GetLocaleName(), locale);
+}
+
+// The locale's name comes from the environment as the C library reads it; "C", "POSIX" and a locale
+// the system lacks stand for "C.UTF-8". The process locale is never switched, and the answer always
+// makes a locale that knows letters outside ASCII.
+TEST(WinServicesProcess, LocaleNameFromTheEnvironment)
+{
+    const char* const variables[] = {"LC_ALL", "LANG", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE",
+                                      "LC_MONETARY", "LC_MESSAGES", "LC_PAPER", "LC_NAME", "LC_ADDRESS",
+                                      "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : variables) {
+        if (const char* value = std::getenv(name))
+            saved.emplace_back(name, value);
+        unsetenv(name);
+    }
+    struct Case {
+        const char* lcAll;
+        const char* lcCtype;
+        const char* lang;
+        const char* expected; // null: a name of several categories
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "C.UTF-8"},
+        {"C", nullptr, nullptr, "C.UTF-8"},
+        {"POSIX", nullptr, nullptr, "C.UTF-8"},
+        {nullptr, nullptr, "C.utf8", "C.utf8"},
+        {"C", nullptr, "C.utf8", "C.UTF-8"},         // LC_ALL wins over LANG
+        {"", nullptr, "C.utf8", "C.utf8"},           // an empty LC_ALL is no choice
+        {"xx_XX.UTF-8", nullptr, nullptr, "C.UTF-8"}, // not on this system
+        {nullptr, "C.UTF-8", nullptr, nullptr},      // letters from one category, the rest plain C
+    };
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lcCtype ? c.lcCtype : "-") + " " +
+                                 (c.lang ? c.lang : "-");
+        c.lcAll ? setenv("LC_ALL", c.lcAll, 1) : unsetenv("LC_ALL");
+        c.lcCtype ? setenv("LC_CTYPE", c.lcCtype, 1) : unsetenv("LC_CTYPE");
+        c.lang ? setenv("LANG", c.lang, 1) : unsetenv("LANG");
+        const std::string name = Platform::QueryDefaultLocaleName();
+        if (c.expected != nullptr)
+            EXPECT_EQ(name, c.expected) << what;
+        else
+            EXPECT_NE(name.find("LC_CTYPE=C.UTF-8"), std::string::npos) << what << ": " << name;
+        EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before) << what;
+        EXPECT_TRUE(std::isalpha(L'\u0142', MakeLocale(name))) << what << ": " << name;
+        EXPECT_FALSE(std::isalpha(L'1', MakeLocale(name))) << what;
+    }
+    // A name the system does not know makes the classic locale, without throwing.
+    EXPECT_FALSE(std::isalpha(L'\u0142', MakeLocale("xx_XX.UTF-8")));
+
+    for (const char* name : variables)
+        unsetenv(name);
+    for (const auto& v : saved)
+        setenv(v.first.c_str(), v.second.c_str(), 1);
 }
 
 TEST(WinServicesTasks, PostedTasksAreDroppedUncalled)

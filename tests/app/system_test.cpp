@@ -1,6 +1,7 @@
 // The System: the run of Main with stand-in services, the per-user folder, the exit codes, the
 // renderer switches and the shutdown order.
 #include "support/AppTestSystem.h"
+#include "support/StandInImage.h"
 
 #include "app/InputManager.h"
 #include "app/OSFunctions.h"
@@ -8,14 +9,18 @@
 #include "app/WinSystem.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/ProfileManager.h"
+#include "graphics/NullRenderer.h"
 #include "graphics/RendererChoice.h"
 #include "resources/ResourceManager.h"
 #include "widgets/Widget.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace Mivo {
 namespace {
@@ -138,6 +143,49 @@ TEST_F(SystemTest, PerUserFolderIsMadeFromCompanyAndProduct) {
     EXPECT_FALSE(mServices->mMessages.empty());
     EXPECT_TRUE(std::filesystem::is_directory(mHome / "data" / "Brennick" / "Quillmere"));
     EXPECT_EQ((mHome / "data" / "Brennick" / "Quillmere").wstring() + L"/", GetAppDataFolder());
+}
+
+// A screen image of 4 x 2 pixels that reads back one colour.
+class ShotImage : public NullImage {
+public:
+    std::shared_ptr<ImageTexture> GetTexture() const override { return mTexture; }
+    bool Create(int, int) override {
+        mWidth = 4;
+        mHeight = 2;
+        return true;
+    }
+    bool ReadPixels(int, int, int w, int h, uint32_t* out) override {
+        std::fill(out, out + w * h, 0xFF336699u);
+        return true;
+    }
+    std::shared_ptr<ImageTexture> mTexture = std::make_shared<StandInTexture>();
+};
+
+class ShotRenderer : public AppTestRenderer {
+public:
+    std::shared_ptr<Image> CreateImage() override { return std::make_shared<ShotImage>(); }
+};
+
+TEST_F(SystemTest, ScreenshotLandsInAPerUserFolderOutsideLatin1) {
+    const std::string data = mHome.string() + "/\xC5\x81\xC3\xB3" "d\xC5\xBA"; // Łódź
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    mRenderer = std::make_shared<ShotRenderer>();
+    mRenderer->mRenderTargets = true;
+    mLoop->mBeforeFrame = [](int frame) {
+        if (frame == 0) {
+            System::GetApplication()->SaveScreenshot();
+            System::GetApplication()->Quit();
+        }
+    };
+    EXPECT_EQ(0, Run(""));
+    const std::filesystem::path shot = std::filesystem::u8path(data + "/Product/Screenshot.bmp");
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    std::ifstream in(shot, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Two rows of four pixels, three bytes each: blue, green, red.
+    ASSERT_EQ(bytes.size(), 54u + 2 * 12);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(bytes.substr(54, 3), "\x99\x66\x33");
 }
 
 TEST_F(SystemTest, NoApplicationGivesMinusOne) {

@@ -285,7 +285,13 @@ TEST(UTFReaderTest, ReadsEachEncoding)
         {std::string("\xFF\xFE" "A\0\xAC\x20", 6), -1, L"A\u20AC"},
         {std::string("A\0\xAC\x20", 4), UTFReader::kUTF16BigEndian, L"A\u20AC"}, // no mark: little-endian
         {std::string("A\0B", 3), UTFReader::kUTF16, L"A"},                      // odd last byte
-        {"\xF0\x9F\x98\x80", UTFReader::kUTF8, std::wstring(1, wchar_t(0xF600))}, // low 16 bits kept
+        // Characters beyond the first 65,536 arrive whole, from UTF-8 and from surrogate pairs.
+        {"\xF0\x9F\x98\x80!", UTFReader::kUTF8, L"\U0001F600!"},
+        {std::string("\xFF\xFE" "=\xD8\x00\xDE!\0", 8), -1, L"\U0001F600!"},
+        {std::string("\xFE\xFF\xD8\x3D\xDE\x00\0!", 8), -1, L"\U0001F600!"},
+        // A lone half stays one element.
+        {std::string("=\xD8" "A\0", 4), UTFReader::kUTF16, std::wstring{wchar_t(0xD83D), L'A'}},
+        {std::string("=\xD8" "A", 3), UTFReader::kUTF16, std::wstring(1, wchar_t(0xD83D))},
         {"\xEF\xBB\xBF\xEF\xBB\xBFz", -1, L"\uFEFFz"},                         // only the first mark goes
     };
     for (const Case& c : cases) {
@@ -321,6 +327,8 @@ TEST(UTFReaderTest, InvalidUtf8Sequences)
         "\xFC\x80",         // 111111xx lead
         "\xE2\x82",         // missing continuation
         "\xE2(\xA1",        // malformed continuation
+        "\xF4\x90\x80\x80", // above U+10FFFF: no wide character holds it
+        "\xF8\x88\x80\x80\x80", // five-byte form, beyond Unicode too
     };
     for (const std::string& bytes : cases) {
         TempFile file("ok" + bytes);
@@ -330,10 +338,6 @@ TEST(UTFReaderTest, InvalidUtf8Sequences)
         EXPECT_EQ(ReadAll(reader, &invalid), L"ok") << ::testing::PrintToString(bytes);
         EXPECT_TRUE(invalid) << ::testing::PrintToString(bytes);
     }
-
-    TempFile five("\xF8\x88\x80\x80\x80" "b"); // a well-formed 5-byte form gives its low 16 bits
-    UTFReader reader(five.Get(), UTFReader::kUTF8);
-    EXPECT_EQ(ReadAll(reader), std::wstring(1, wchar_t(0x0000)) + L"b");
 
     TempFile any("abc");
     UTFReader unknown(any.Get(), 6);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 using namespace Mivo;
@@ -103,6 +105,16 @@ TEST(BytesTest, HashAndByteHelpers)
     EXPECT_EQ(MakeInt64(0x89ABCDEFu, 0x01234567u), 0x0123456789ABCDEFull);
     EXPECT_EQ(SwapRedBlue(0xAABBCCDDu), 0xAADDCCBBu);
     EXPECT_EQ(Identity(42), 42);
+
+    // Powers of two: no answer for zero or a negative size; sizes stop at 2^30 instead of overflowing.
+    const std::pair<int, int> next[] = {{-5, 1}, {0, 1}, {1, 1}, {3, 4}, {64, 64}, {65, 128},
+                                        {(1 << 30) - 1, 1 << 30}, {(1 << 30) + 1, 1 << 30}, {INT_MAX, 1 << 30}};
+    for (const auto& c : next)
+        EXPECT_EQ(NextPowerOf2(c.first), c.second) << c.first;
+    for (int n : {1, 2, 1024, 1 << 30})
+        EXPECT_TRUE(IsPowerOf2(n)) << n;
+    for (int n : {0, -2, 3, 48, INT_MIN})
+        EXPECT_FALSE(IsPowerOf2(n)) << n;
 }
 
 TEST(StringsTest, WideningNarrowingCaseAndTrim)

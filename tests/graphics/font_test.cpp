@@ -307,6 +307,44 @@ TEST_F(FontTest, ListsFillGlyphsInCharacterOrder)
     EXPECT_EQ(font->mHeight, 5);
 }
 
+// An offset group reads up to four numbers, of which the first two count; groups go on across lines
+// while a comma follows; the fourth number ends a group. What follows the list is still read.
+TEST_F(FontTest, OffsetListGroups)
+{
+    struct Case {
+        const char* list;
+        int ax, ay, bx, by;
+    };
+    const Case cases[] = {
+        {"((1,2,3),\n(4,5))", 1, 2, 4, 5},
+        {"((1, 2), (3, 4))", 1, 2, 3, 4},
+        {"(\n(1,\n2),\n\n(3,4)\n)", 1, 2, 3, 4},
+        {"((1,2,3,4),(5,6))", 1, 2, 5, 6},
+        {"((7))", 7, 0, 0, 0},
+        {"()", 0, 0, 0, 0},
+        {"((1,2,3,4,5), (6,7))", 1, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto font = Make(std::string("Define CharList\n('A', 'B')\nDefine OffsetList\n") + c.list +
+                         "\nDefine WidthList\n(9, 8)\n" + kBaseLayer);
+        ASSERT_TRUE(mLoaded) << c.list;
+        const CharData& a = *font->mGlyphs.at(L'A');
+        const CharData& b = *font->mGlyphs.at(L'B');
+        EXPECT_EQ((std::vector<int>{a.mOffsetX, a.mOffsetY, b.mOffsetX, b.mOffsetY}),
+                  (std::vector<int>{c.ax, c.ay, c.bx, c.by}))
+            << c.list;
+        EXPECT_EQ(a.mAdvance, 9) << c.list;
+        EXPECT_EQ(a.mRectWidth, 0) << c.list;
+    }
+
+    // Rectangles go on across lines the same way.
+    auto font = Make(std::string("Define CharList\n('A', 'B')\nDefine RectList\n((1, 2, 3, 4),\n(5, 6,\n7, 8))\n") +
+                     kBaseLayer);
+    ASSERT_TRUE(mLoaded);
+    const CharData& b = *font->mGlyphs.at(L'B');
+    EXPECT_EQ((std::vector<int>{b.mRectX, b.mRectY, b.mRectWidth, b.mRectHeight}), (std::vector<int>{5, 6, 7, 8}));
+}
+
 TEST_F(FontTest, TallestGlyphGivesTheHeight)
 {
     auto font = Make("Define CharList\n('a', 'b')\nDefine RectList\n((0, 0, 4, 20), (0, 0, 4, 9))\n"

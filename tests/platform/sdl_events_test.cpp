@@ -93,7 +93,7 @@ TEST(SdlEvents, KeysAndSynthesizedControlCharacters) {
     EXPECT_NE(static_cast<uint32_t>(out[0].mLParam) & 0x80000000u, 0u); // transition bit of a release
 }
 
-TEST(SdlEvents, TextBecomesUtf16Characters) {
+TEST(SdlEvents, TextBecomesWholeCharacters) {
     SdlEventTranslator t;
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -101,7 +101,7 @@ TEST(SdlEvents, TextBecomesUtf16Characters) {
     std::vector<WindowEvent> out;
     t.Translate(e, out);
     EXPECT_EQ(Msgs(out), (std::vector<std::pair<uint32_t, uint32_t>>{
-                             {WM_CHAR, 'a'}, {WM_CHAR, 0xE9}, {WM_CHAR, 0x20AC}, {WM_CHAR, 0xD83D}, {WM_CHAR, 0xDE00}}));
+                             {WM_CHAR, 'a'}, {WM_CHAR, 0xE9}, {WM_CHAR, 0x20AC}, {WM_CHAR, 0x1F600}}));
 
     // While Ctrl is held the key already made its control character; AltGr (Ctrl+Alt) types.
     out.clear();
@@ -116,7 +116,13 @@ TEST(SdlEvents, TextBecomesUtf16Characters) {
     t.Translate(e, out);
     EXPECT_EQ(Msgs(out), (std::vector<std::pair<uint32_t, uint32_t>>{{WM_CHAR, '@'}}));
 
-    EXPECT_TRUE(SdlEventTranslator::Utf8ToUtf16Units("\xFF\xC3").empty()); // broken bytes dropped
+    // Broken bytes make no character; what follows them still does.
+    out.clear();
+    t.Translate(Key(false, SDLK_RALT, SDL_SCANCODE_RALT, 0), out);
+    out.clear();
+    std::strcpy(e.text.text, "\xFF\xC3x\xF0\x9F\x98");
+    t.Translate(e, out);
+    EXPECT_EQ(Msgs(out), (std::vector<std::pair<uint32_t, uint32_t>>{{WM_CHAR, 'x'}}));
 }
 
 TEST(SdlEvents, MouseHasNoDoubleClicksAndWheelInScreenCoordinates) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/TextUtils.h"
 #include "resources/PakInterface.h"
 #include "resources/PakStream.h"
 #include "resources/PakWriter.h"
@@ -450,6 +451,28 @@ TEST(PakFreeFunctions, UseTheProcessWideLayerOrTheDiskWithoutOne)
     std::string tail((std::istreambuf_iterator<char>(rest)), std::istreambuf_iterator<char>());
     EXPECT_EQ(tail, "disk text");
     EXPECT_EQ(PakFileClose(f), 0);
+    SetPakInterface(previous);
+}
+
+// A disk path of wide characters reaches the disk as UTF-8, with the layer and without it.
+TEST(PakFreeFunctions, WideDiskPathsOutsideLatin1ReachTheDisk)
+{
+    TempFolder dir;
+    const std::string folder = dir / "\xC5\x81\xC3\xB3" "d\xC5\xBA"; // Łódź
+    WriteFile(folder + "/\xC5\xBC\xC3\xB3\xC5\x82w.txt", Bytes("turtle"));      // żółw.txt
+    const std::wstring wide = UTF8ToWString(folder) + L"/\u017C\u00F3\u0142w.txt";
+    PakInterface layer;
+    PakInterface* previous = SetPakInterface(&layer);
+    for (bool withLayer : {true, false}) {
+        SetPakInterface(withLayer ? &layer : nullptr);
+        PakFile* f = PakFileOpenW(wide, L"rb");
+        ASSERT_NE(f, nullptr) << "layer " << withLayer;
+        char buffer[6] = {};
+        EXPECT_EQ(PakFileRead(buffer, 1, 6, f), 6u);
+        EXPECT_EQ(PakFileClose(f), 0);
+        ipakstream stream;
+        EXPECT_TRUE(stream.Open(wide)) << "layer " << withLayer;
+    }
     SetPakInterface(previous);
 }
 

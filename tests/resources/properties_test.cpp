@@ -180,6 +180,16 @@ TEST_F(PropertiesTest, SinkFunctionReceivesPairs)
     EXPECT_EQ(seen, (Pairs{{"A", L"b"}}));
 }
 
+// An emoji is one wide character, from UTF-8 bytes or from a character reference.
+TEST_F(PropertiesTest, CharactersBeyondTheFirst65536ArriveWhole)
+{
+    const std::string utf8 = "<Dataroot><Row><Id>SMILE</Id><String>a \xF0\x9F\x98\x80 &#x1F600;</String></Row></Dataroot>";
+    const std::wstring expected = L"a \U0001F600 \U0001F600";
+    ASSERT_EQ(expected.size(), 5u);
+    ASSERT_TRUE(Load(utf8)) << mError;
+    EXPECT_EQ(mApp.mPairs, (Pairs{{"SMILE", expected}}));
+}
+
 // Every damaged copy of both layouts loads, or fails with a located error.
 TEST_F(PropertiesTest, DamagedFilesFailCleanly)
 {

@@ -1,5 +1,6 @@
 // StandInImage: a picture of a given size and name with no pixels, for code that only measures and names
-// the images it draws; StandInImageRecord: a resource record that answers a cell size and a hot spot.
+// the images it draws; StandInImageRecord: a resource record that answers a cell size and a hot spot;
+// StandInTexture: a texture that counts as made and uploaded, for images that read their own pixels.
 #pragma once
 
 #include "graphics/Image.h"
@@ -28,6 +29,15 @@ public:
 
     float mCellW = 0, mCellH = 0;
     int mHotX = 0, mHotY = 0;
+};
+
+class StandInTexture : public ImageTexture {
+public:
+    bool IsCreated() const override { return true; }
+    bool Upload() override { return true; }
+    bool CreateEmpty(int, int) override { return true; }
+    bool LoadDds(const char*, int, int) override { return false; }
+    bool LoadImage(const char*, int, int) override { return false; }
 };
 
 class StandInImage : public Image {

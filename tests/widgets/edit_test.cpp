@@ -48,8 +48,9 @@ public:
         ++mSetCount;
         return 1;
     }
-    std::string GetLocaleName() override { return "C"; }
+    std::string GetLocaleName() override { return mLocale; }
     std::string mClipboard;
+    std::string mLocale = "C.UTF-8";
     int mSetCount = 0;
 };
 
@@ -369,6 +370,27 @@ TEST_F(EditTest, ClicksPlaceTheCursorAndADoubleClickSelectsTheWord) {
     edit.MouseUpButton(55, 5, 0, 2);
     EXPECT_EQ(4, edit.mHilitePos);
     EXPECT_EQ(7, edit.mCursorPos);
+}
+
+// A word is made of the letters the system's locale knows, whatever the process locale is.
+TEST_F(EditTest, ADoubleClickSelectsAWordOfTheLocalesLetters) {
+    struct Case {
+        const char* locale;
+        int hilite;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", 0, 4},
+        {"xx_XX.UTF-8", 1, 3}, // a locale the system lacks knows only ASCII letters
+    };
+    for (const Case& c : cases) {
+        services->mLocale = c.locale;
+        edit.SetText(L"\u0142\u00F3d\u017A \u017C\u00F3\u0142w"); // łódź żółw
+        edit.MouseDownButton(15, 5, 0, 2);
+        EXPECT_EQ(c.hilite, edit.mHilitePos) << c.locale;
+        EXPECT_EQ(c.cursor, edit.mCursorPos) << c.locale;
+        edit.MouseUpButton(15, 5, 0, 2);
+    }
 }
 
 TEST_F(EditTest, EnterAndLeaveSwitchBetweenTextAndPointerCursors) {

@@ -155,17 +155,6 @@ TEST_F(SliderTest, ZeroLengthCasesLeaveTheValueUnchanged) {
     EXPECT_DOUBLE_EQ(0.4, slider.GetValue());
     EXPECT_DOUBLE_EQ(5.0, slider.GetRangedValue());
 
-    // A thumb as long as its track: no drag or wheel position exists.
-    StandInImage longThumb(200, 10, "LONG");
-    Slider full(nullptr, &longThumb, 1, &listener);
-    full.Resize(IRect(0, 0, 200, 20));
-    full.SetValue(0.4);
-    full.MouseDown(10, 5, 1);
-    ASSERT_TRUE(full.mDragging);
-    full.MouseDrag(150, 5);
-    full.Scroll(30.0f, 0.0f);
-    EXPECT_DOUBLE_EQ(0.4, full.GetValue());
-
     // A slider of no width: a click is no jump.
     Slider empty(nullptr, nullptr, 2, &listener);
     empty.SetValue(0.4);
@@ -173,6 +162,42 @@ TEST_F(SliderTest, ZeroLengthCasesLeaveTheValueUnchanged) {
     empty.Scroll(5.0f, 5.0f);
     EXPECT_DOUBLE_EQ(0.4, empty.GetValue());
     EXPECT_TRUE(listener.mLog.empty());
+}
+
+// Where the scaled travel (scale x length - thumb) is zero or negative, neither a drag nor the wheel
+// moves the value or reports anything.
+TEST_F(SliderTest, NoTravelMeansNoDragOrWheel) {
+    struct Case {
+        const char* what;
+        bool horizontal;
+        int width, height;
+        float scale;
+        int thumbLength;
+    };
+    const Case cases[] = {
+        {"thumb as long as the track", true, 200, 20, 1.0f, 200},
+        {"thumb longer than the track", true, 200, 20, 1.0f, 260},
+        {"track scaled to nothing", true, 200, 20, 0.0f, 20},
+        {"track scaled below the thumb", true, 200, 20, 0.05f, 20},
+        {"negative scale", true, 200, 20, -1.0f, 20},
+        {"vertical, thumb longer than the track", false, 20, 50, 1.0f, 60},
+        {"vertical, negative scale", false, 20, 200, -0.5f, 20},
+    };
+    for (const Case& c : cases) {
+        StandInImage thumbImage(c.horizontal ? c.thumbLength : 10, c.horizontal ? 10 : c.thumbLength, "THUMB");
+        Slider s(nullptr, &thumbImage, 4, &listener);
+        s.mHorizontal = c.horizontal;
+        s.Resize(IRect(0, 0, c.width, c.height));
+        s.SetThumbScale(c.scale);
+        s.SetValue(0.4);
+        s.mDragging = true;
+        for (int p : {-500, -1, 0, 7, 150, 900}) {
+            s.MouseDrag(p, p);
+            s.Scroll(float(p), float(p));
+        }
+        EXPECT_DOUBLE_EQ(0.4, s.GetValue()) << c.what;
+        EXPECT_TRUE(listener.Take().empty()) << c.what;
+    }
 }
 
 TEST_F(SliderTest, TrackIsDrawnAsEndCellsAndAClippedRepeatedMiddle) {

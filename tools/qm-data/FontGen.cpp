@@ -2,6 +2,8 @@
 // descriptor ("Define CharList", ..., "CreateLayer ... Main;") that the game's font reader takes.
 #include "tools/qm-data/FontGen.h"
 
+#include "app/TextUtils.h"
+#include "app/Utils.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/PixelFont.h"
@@ -35,30 +37,6 @@ struct GlyphCell {
     int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
     int mAdvance = 0;
 };
-
-std::string Utf8(uint32_t ch)
-{
-    std::string out;
-    if (ch < 0x80) {
-        out += char(ch);
-    } else if (ch < 0x800) {
-        out += char(0xC0 | (ch >> 6));
-        out += char(0x80 | (ch & 0x3F));
-    } else {
-        out += char(0xE0 | (ch >> 12));
-        out += char(0x80 | ((ch >> 6) & 0x3F));
-        out += char(0x80 | (ch & 0x3F));
-    }
-    return out;
-}
-
-int PowerOfTwoAtLeast(int n)
-{
-    int p = 1;
-    while (p < n)
-        p *= 2;
-    return p;
-}
 
 void DrawRows(PixelBuffer& page, int x, int y, const PixelFont::Rows& rows, int scale, uint32_t argb)
 {
@@ -106,7 +84,7 @@ void DrawChar(PixelBuffer& page, int x, int y, uint32_t ch, int scale, uint32_t 
 // apostrophe (the reader takes either).
 std::string Item(uint32_t ch)
 {
-    return ch == '\'' ? "\"'\"" : "'" + Utf8(ch) + "'";
+    return ch == '\'' ? "\"'\"" : "'" + WStringToUTF8(std::wstring(1, wchar_t(ch))) + "'";
 }
 
 std::string Descriptor(const FontSpec& spec, const std::vector<GlyphCell>& cells)
@@ -167,8 +145,8 @@ bool WriteFont(DataFolder& out, const FontSpec& spec, std::string* error)
     const int cellHeight = PixelFont::kCellHeight * scale;
     const std::vector<uint32_t> printed = PrintedChars();
     const int rows = int((printed.size() + kColumns - 1) / kColumns);
-    PixelBuffer page(PowerOfTwoAtLeast(kPadding + kColumns * (cellWidth + kPadding)),
-                     PowerOfTwoAtLeast(kPadding + rows * (cellHeight + kPadding)), 0);
+    PixelBuffer page(NextPowerOf2(kPadding + kColumns * (cellWidth + kPadding)),
+                     NextPowerOf2(kPadding + rows * (cellHeight + kPadding)), 0);
 
     std::vector<GlyphCell> cells;
     for (uint32_t ch : kControlChars) {

@@ -1,5 +1,5 @@
-// GlFramebuffer: frame buffer objects through the renderer's GL calls, the utility read-back frame buffer
-// and the S3TC block decoder.
+// GlFramebuffer: frame buffer objects through the renderer's frame-buffer helpers, the utility
+// read-back frame buffer and the S3TC block decoder.
 #include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 
 #include <algorithm>
@@ -53,8 +53,9 @@ bool GlFramebuffer::CreateWithDepth(int w, int h)
     GlRenderer* renderer = Live();
     renderer->GenRenderbuffers(1, &mDepthName);
     if (renderer->CheckGlError() && Bind()) {
-        renderer->RenderbufferStorage(E::RENDERBUFFER, E::DEPTH_COMPONENT24, w, h);
-        renderer->FramebufferRenderbuffer(E::FRAMEBUFFER, E::DEPTH_ATTACHMENT, E::RENDERBUFFER, mDepthName);
+        renderer->FboRenderbufferStorage(GlRenderer::kFboRenderbuffer, GlRenderer::kFboDepth24, w, h);
+        renderer->FboFramebufferRenderbuffer(GlRenderer::kFboFramebuffer, GlRenderer::kFboDepthAttachment,
+                                             GlRenderer::kFboRenderbuffer, mDepthName);
         if (renderer->CheckGlError()) {
             mWidth = w;
             mHeight = h;
@@ -72,14 +73,14 @@ bool GlFramebuffer::Bind()
     if (renderer == nullptr || sBound == this)
         return false;
     if (mName != 0) {
-        renderer->BindFramebuffer(E::FRAMEBUFFER, mName);
+        renderer->FboBindFramebuffer(GlRenderer::kFboFramebuffer, mName);
         if (!renderer->CheckGlError())
             return false;
     }
     if (mDepthName != 0) {
-        renderer->BindRenderbuffer(E::RENDERBUFFER, mDepthName);
+        renderer->FboBindRenderbuffer(GlRenderer::kFboRenderbuffer, mDepthName);
         if (!renderer->CheckGlError()) {
-            renderer->BindFramebuffer(E::FRAMEBUFFER, 0);
+            renderer->FboBindFramebuffer(GlRenderer::kFboFramebuffer, 0);
             return false;
         }
     }
@@ -93,9 +94,9 @@ bool GlFramebuffer::Unbind()
     if (renderer == nullptr || sBound != this)
         return false;
     if (mName != 0)
-        renderer->BindFramebuffer(E::FRAMEBUFFER, 0);
+        renderer->FboBindFramebuffer(GlRenderer::kFboFramebuffer, 0);
     if (mDepthName != 0)
-        renderer->BindRenderbuffer(E::RENDERBUFFER, 0);
+        renderer->FboBindRenderbuffer(GlRenderer::kFboRenderbuffer, 0);
     if (!renderer->CheckGlError())
         return false;
     sBound = nullptr;
@@ -116,14 +117,15 @@ bool GlFramebuffer::AttachTexture(GlTexture* texture)
         return false;
     if (!renderer->BindTexture(texture->GetSelf()) || !renderer->CheckGlError())
         return false;
-    renderer->FramebufferTexture2D(E::FRAMEBUFFER, E::COLOR_ATTACHMENT0, E::TEXTURE_2D, texture->GetId(), 0);
+    renderer->FboFramebufferTexture2D(GlRenderer::kFboFramebuffer, GlRenderer::kFboColorAttachment, E::TEXTURE_2D,
+                                      texture->GetId(), 0);
     if (!renderer->CheckGlError()) {
         renderer->BindTexture(nullptr);
         return false;
     }
-    const Platform::GlEnumValue status = renderer->CheckFramebufferStatus(E::FRAMEBUFFER);
+    const int status = renderer->FboCheckStatus(GlRenderer::kFboFramebuffer);
     renderer->BindTexture(nullptr);
-    return status == E::FRAMEBUFFER_COMPLETE;
+    return status == GlRenderer::kFboComplete;
 }
 
 bool GlFramebuffer::ReadPixels(int x, int y, int w, int h, void* out)

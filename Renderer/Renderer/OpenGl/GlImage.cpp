@@ -6,20 +6,13 @@
 
 #include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlRenderer.h"
+#include "app/Utils.h"
 
 namespace Mivo {
 
 namespace E = Platform::GlEnum;
 
 namespace {
-
-int NextPow2(int n)
-{
-    int p = 1;
-    while (p < n)
-        p <<= 1;
-    return p;
-}
 
 // Copies a w x h picture into the top-left corner of a texture buffer tw pixels wide.
 void CopyInto(uint8_t* dst, int tw, int x, int y, const uint32_t* src, int w, int h)
@@ -128,7 +121,7 @@ bool GlImage::LoadFromFile(const char* path, const char* alphaPath)
         if (!mTexture)
             return false;
         const bool npot = mRenderer->SupportsNonPowerOfTwo();
-        const int tw = npot ? w : NextPow2(w), th = npot ? h : NextPow2(h);
+        const int tw = npot ? w : NextPowerOf2(w), th = npot ? h : NextPowerOf2(h);
         if (tw == w && th == h) {
             std::unique_ptr<uint8_t[]> bytes(reinterpret_cast<uint8_t*>(pixels.release()));
             if (!mTexture->AdoptPixels(bytes, w, h))
@@ -161,8 +154,8 @@ bool GlImage::Create(int w, int h)
     if (mRenderer == nullptr || w <= 0 || h <= 0)
         return false;
     const int maxSize = mRenderer->GetMaxTextureSize();
-    const int tw = w < maxSize ? NextPow2(w) : maxSize;
-    const int th = h < maxSize ? NextPow2(h) : maxSize;
+    const int tw = w < maxSize ? NextPowerOf2(w) : maxSize;
+    const int th = h < maxSize ? NextPowerOf2(h) : maxSize;
     if (!mTexture || mTexture.use_count() > 1)
         EnsureTexture();
     if (!mTexture || !mTexture->CreateRenderTarget(tw, th, 0))
@@ -206,7 +199,7 @@ bool GlImage::SetBits(int w, int h, const uint32_t* pixels)
     Unload();
     mTexture = keep;
     const bool npot = mRenderer != nullptr && mRenderer->SupportsNonPowerOfTwo();
-    const int tw = npot ? w : NextPow2(w), th = npot ? h : NextPow2(h);
+    const int tw = npot ? w : NextPowerOf2(w), th = npot ? h : NextPowerOf2(h);
     if (!mTexture || mTexture->IsCreated())
         AcquireTexture(tw, th);
     if (mTexture && mTexture->GetPixels() != nullptr && w <= mTexture->GetWidth() && h <= mTexture->GetHeight())

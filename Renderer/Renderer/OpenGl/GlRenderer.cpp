@@ -86,6 +86,76 @@ bool GlRenderer::CheckGlError(const char*, int)
     return mGl.GetError() == E::NO_ERROR_;
 }
 
+// ---- frame-buffer helpers ----
+
+namespace {
+
+// Rows of the frame-buffer table: targets 0 and 1, attachments 2 and 3, the depth format 7; -1 for an
+// index outside it.
+int FboTargetRow(int target)
+{
+    return target == 0 || target == 1 ? target : -1;
+}
+
+int FboAttachmentRow(int attachment)
+{
+    return attachment == 0 || attachment == 1 ? 2 + attachment : -1;
+}
+
+int FboFormatRow(int format)
+{
+    return format == 0 ? 7 : -1;
+}
+
+} // namespace
+
+void GlRenderer::FboBindFramebuffer(int target, unsigned name)
+{
+    const int t = FboTargetRow(target);
+    if (t >= 0)
+        BindFramebuffer(mFboTable[t], name);
+}
+
+void GlRenderer::FboBindRenderbuffer(int target, unsigned name)
+{
+    const int t = FboTargetRow(target);
+    if (t >= 0)
+        BindRenderbuffer(mFboTable[t], name);
+}
+
+void GlRenderer::FboRenderbufferStorage(int target, int format, int w, int h)
+{
+    const int t = FboTargetRow(target), f = FboFormatRow(format);
+    if (t >= 0 && f >= 0)
+        RenderbufferStorage(mFboTable[t], mFboTable[f], w, h);
+}
+
+void GlRenderer::FboFramebufferTexture2D(int target, int attachment, GlEnumValue texTarget, unsigned texture,
+                                         int level)
+{
+    const int t = FboTargetRow(target), a = FboAttachmentRow(attachment);
+    if (t >= 0 && a >= 0)
+        FramebufferTexture2D(mFboTable[t], mFboTable[a], texTarget, texture, level);
+}
+
+void GlRenderer::FboFramebufferRenderbuffer(int target, int attachment, int rbTarget, unsigned renderbuffer)
+{
+    const int t = FboTargetRow(target), a = FboAttachmentRow(attachment), r = FboTargetRow(rbTarget);
+    if (t >= 0 && a >= 0 && r >= 0)
+        FramebufferRenderbuffer(mFboTable[t], mFboTable[a], mFboTable[r], renderbuffer);
+}
+
+int GlRenderer::FboCheckStatus(int target)
+{
+    const int t = FboTargetRow(target);
+    if (t < 0)
+        return kFboIncomplete;
+    const GlEnumValue status = CheckFramebufferStatus(mFboTable[t]);
+    if (status == mFboTable[4])
+        return kFboComplete;
+    return status == mFboTable[5] ? kFboUnsupported : kFboIncomplete;
+}
+
 int GlRenderer::GetUnpackAlignment()
 {
     if (!mFrameOpen && HasCurrentContext()) {
@@ -352,12 +422,22 @@ int Clamped(int value, int last)
 
 } // namespace
 
+void GlRenderer::SendFilters(int minFilter, int magFilter)
+{
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, int(mFilterTable[Clamped(minFilter, 2)]));
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, int(mFilterTable[Clamped(magFilter, 2)]));
+}
+
+void GlRenderer::SendWraps(int wrapS, int wrapT)
+{
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_S, int(mWrapTable[Clamped(wrapS, 1)]));
+    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_T, int(mWrapTable[Clamped(wrapT, 1)]));
+}
+
 void GlRenderer::SendSamplerValues(const StageState& s)
 {
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, int(mFilterTable[Clamped(s.mMinFilter, 2)]));
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, int(mFilterTable[Clamped(s.mMagFilter, 2)]));
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_S, int(mWrapTable[Clamped(s.mWrapS, 1)]));
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_T, int(mWrapTable[Clamped(s.mWrapT, 1)]));
+    SendFilters(s.mMinFilter, s.mMagFilter);
+    SendWraps(s.mWrapS, s.mWrapT);
 }
 
 void GlRenderer::ApplySamplerState()
@@ -371,14 +451,12 @@ void GlRenderer::ApplySamplerState()
     if (s.mReqMinFilter != s.mMinFilter || s.mReqMagFilter != s.mMagFilter) {
         s.mMinFilter = s.mReqMinFilter;
         s.mMagFilter = s.mReqMagFilter;
-        mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, int(mFilterTable[Clamped(s.mMinFilter, 2)]));
-        mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, int(mFilterTable[Clamped(s.mMagFilter, 2)]));
+        SendFilters(s.mMinFilter, s.mMagFilter);
     }
     if (s.mReqWrapU != s.mWrapS || s.mReqWrapV != s.mWrapT) {
         s.mWrapS = s.mReqWrapU;
         s.mWrapT = s.mReqWrapV;
-        mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_S, int(mWrapTable[Clamped(s.mWrapS, 1)]));
-        mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_T, int(mWrapTable[Clamped(s.mWrapT, 1)]));
+        SendWraps(s.mWrapS, s.mWrapT);
     }
     texture->mMinFilter = s.mMinFilter;
     texture->mMagFilter = s.mMagFilter;
@@ -440,8 +518,7 @@ bool GlRenderer::SetTextureFilters(GlTexture* texture, int minFilter, int magFil
         return false;
     s.mMinFilter = s.mReqMinFilter = minFilter;
     s.mMagFilter = s.mReqMagFilter = magFilter;
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, int(mFilterTable[Clamped(minFilter, 2)]));
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, int(mFilterTable[Clamped(magFilter, 2)]));
+    SendFilters(minFilter, magFilter);
     texture->mMinFilter = minFilter;
     texture->mMagFilter = magFilter;
     return true;
@@ -454,8 +531,7 @@ bool GlRenderer::SetTextureWrap(GlTexture* texture, int wrapS, int wrapT)
         return false;
     s.mWrapS = s.mReqWrapU = wrapS;
     s.mWrapT = s.mReqWrapV = wrapT;
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_S, int(mWrapTable[Clamped(wrapS, 1)]));
-    mGl.TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_T, int(mWrapTable[Clamped(wrapT, 1)]));
+    SendWraps(wrapS, wrapT);
     texture->mWrapS = wrapS;
     texture->mWrapT = wrapT;
     return true;

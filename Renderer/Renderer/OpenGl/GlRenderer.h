@@ -125,6 +125,21 @@ public:
                                          unsigned renderbuffer) = 0;
     virtual void Ortho(float l, float r, float b, float t, float n, float f) = 0;
 
+    // ---- frame-buffer helpers ----
+    // Each looks its indices up in the frame-buffer table and calls the matching slot above; an index
+    // outside the table makes no call.
+    enum FboTarget { kFboFramebuffer = 0, kFboRenderbuffer = 1 };
+    enum FboAttachment { kFboDepthAttachment = 0, kFboColorAttachment = 1 };
+    enum FboFormat { kFboDepth24 = 0 };
+    enum FboStatus { kFboComplete = 0, kFboUnsupported = 1, kFboIncomplete = 2 };
+    void FboBindFramebuffer(int target, unsigned name);
+    void FboBindRenderbuffer(int target, unsigned name);
+    void FboRenderbufferStorage(int target, int format, int w, int h);
+    void FboFramebufferTexture2D(int target, int attachment, GlEnumValue texTarget, unsigned texture, int level);
+    void FboFramebufferRenderbuffer(int target, int attachment, int rbTarget, unsigned renderbuffer);
+    // An FboStatus.
+    int FboCheckStatus(int target);
+
     // ---- used by textures and images ----
     bool BindTexture(const std::shared_ptr<GlTexture>& texture);
     bool BindTextureId(unsigned name);
@@ -180,6 +195,9 @@ protected:
     void ApplySamplerState();
     std::shared_ptr<GlTexture> ResolveMaterialTexture(Material* material);
     void SetTexCoordPointer(const void* pointer, int stride, int stage);
+    // The filter or wrap pair of the bound texture, through the tables.
+    void SendFilters(int minFilter, int magFilter);
+    void SendWraps(int wrapS, int wrapT);
     void SendSamplerValues(const StageState& s);
     // Opens and closes frames; the window layer supplies the buffer swap.
     bool BeginFrameCommon();
@@ -191,6 +209,9 @@ protected:
     void BuildQuadGl(RenderVertex* out, float x, float y, float w, float h, int argb, const Quad& tc);
     void BuildQuadTransformedGl(RenderVertex* out, const MivoMatrix3& m, float w, float h, int argb, const Quad& tc);
     void DrawTrianglesClipped(RenderVertex* vertices, int count);
+    // The sprites of a batch as quads (build makes each from its record), drawn a buffer at a time.
+    template <class Record, class MakeQuad>
+    void DrawSpriteBatch(const Quad& tc, const Record* records, int count, MakeQuad build);
     void DrawTriangles(RenderVertex* vertices, int count);
     void DrawMultiTexturedQuad(RenderVertex* vertices, int stageCount);
     void SnapImageRect(Image* image, float x, float y, float w, float h);

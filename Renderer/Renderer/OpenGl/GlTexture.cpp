@@ -8,6 +8,7 @@
 
 #include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlRenderer.h"
+#include "app/Utils.h"
 #include "resources/PakInterface.h"
 
 namespace Mivo {
@@ -15,17 +16,6 @@ namespace Mivo {
 namespace E = Platform::GlEnum;
 
 namespace {
-
-bool IsPow2(int n)
-{
-    return n > 0 && (n & (n - 1)) == 0;
-}
-
-// Bytes red, green, blue, alpha (as GL keeps them) to 0xAARRGGBB.
-uint32_t RgbaToArgb(uint32_t v)
-{
-    return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
-}
 
 // Puts the frame buffer that was bound before a read-back or a creation back in place.
 void RebindPrevious(GlFramebuffer* previous, const GlFramebuffer* used)
@@ -50,7 +40,7 @@ bool GlTexture::IsSizeAllowed(int w, int h, bool allowNonPowerOfTwo) const
     const int maxSize = mRenderer != nullptr ? mRenderer->GetMaxTextureSize() : 1024;
     if (w > maxSize || h > maxSize)
         return false;
-    return allowNonPowerOfTwo || (IsPow2(w) && IsPow2(h));
+    return allowNonPowerOfTwo || (IsPowerOf2(w) && IsPowerOf2(h));
 }
 
 void GlTexture::ReleaseDeviceTexture()
@@ -215,8 +205,9 @@ bool GlTexture::ReadPixels(int x, int y, int w, int h, uint32_t* out)
                 ok = framebuffer->ReadPixels(x, y, w, h, out);
             ok = framebuffer->Unbind() && ok;
             RebindPrevious(previous, framebuffer);
+            // Bytes red, green, blue, alpha as GL keeps them, to ARGB values.
             for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i)
-                out[i] = RgbaToArgb(out[i]);
+                out[i] = SwapRedBlue(out[i]);
             return ok;
         }
         if (DxtBlockBytes(mFormat) != 0)
@@ -283,7 +274,7 @@ bool GlTexture::ReadFromPixelData(int x, int y, int w, int h, uint32_t* out) con
         for (int row = 0; row < h; ++row)
             for (int col = 0; col < w; ++col)
                 out[size_t(row) * size_t(w) + size_t(col)] =
-                    RgbaToArgb(pixels[size_t(y + row) * size_t(mWidth) + size_t(x + col)]);
+                    SwapRedBlue(pixels[size_t(y + row) * size_t(mWidth) + size_t(x + col)]);
         return true;
     }
     return DecodeCompressedLevel(mPixels.get(), size_t(mCompressedSize), mFormat, mWidth, mHeight, x, y, w, h, out);

@@ -16,6 +16,15 @@ struct WindowEvent {
     int32_t mPointY = 0;
 };
 
+inline WindowEvent MakeWindowEvent(void* window, uint32_t message, uint32_t wParam, int32_t lParam) {
+    WindowEvent e;
+    e.mWindow = window;
+    e.mMessage = message;
+    e.mWParam = wParam;
+    e.mLParam = lParam;
+    return e;
+}
+
 // Packing helpers for the two 16-bit halves of a message parameter.
 inline int32_t MakeLParam(int lo, int hi) {
     return static_cast<int32_t>((static_cast<uint32_t>(lo) & 0xFFFFu) | ((static_cast<uint32_t>(hi) & 0xFFFFu) << 16));
