@@ -113,7 +113,12 @@ void ShowMessageBox(void* window, const std::string& caption, const std::string&
 {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
-    if (!HasDisplay() || SessionSignalPending())
+    if (!HasDisplay())
+        return;
+    // A box can come before the window that installs these, and SDL's own handlers would only queue
+    // a quit event that nobody reads while the box is up.
+    InstallSessionSignals();
+    if (SessionSignalPending())
         return;
     BoxWatchdog watchdog(timeoutMs);
     SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
