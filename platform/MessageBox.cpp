@@ -5,11 +5,14 @@
 #include <SDL.h>
 
 #include <dirent.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -107,6 +110,20 @@ private:
     std::thread mThread; // last: it starts running in the constructor
 };
 
+// Set while a box is up: a process forked then is the box, and it goes when the game goes, however the
+// game ends (a killed game would leave it on screen).
+std::atomic<bool> gBoxUp{false};
+
+extern "C" void OnForkChild()
+{
+    if (!gBoxUp.load())
+        return;
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(1);
+}
+
 } // namespace
 
 void ShowMessageBox(void* window, const std::string& caption, const std::string& text, bool warning, int timeoutMs)
@@ -120,9 +137,13 @@ void ShowMessageBox(void* window, const std::string& caption, const std::string&
     InstallSessionSignals();
     if (SessionSignalPending())
         return;
+    static const int forkHandler = pthread_atfork(nullptr, nullptr, &OnForkChild);
+    (void)forkHandler;
     BoxWatchdog watchdog(timeoutMs);
+    gBoxUp = true;
     SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
                              text.c_str(), static_cast<SDL_Window*>(window));
+    gBoxUp = false;
 }
 
 } // namespace Mivo::Platform

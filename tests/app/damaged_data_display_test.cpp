@@ -103,12 +103,12 @@ const std::vector<DamageCase>& Cases()
                           "Y=\"0\" W=\"100000\" H=\"100000\"><ID id=\"IMAGE_GAME_CURSOR\"/></Image>");
          },
          nullptr, "Atlas entry images/cursors/GameCursor at (0, 0), 100000 x 100000"},
-        // 2^30 samples would still pass as a buffer below 4 GiB. The title group is loaded before the first
-        // frame on every build, so the sounds join it to be read at start-up.
+        // 2^26 samples (128 MB) pass every size limit of the sound device. The title group is loaded
+        // before the first frame on every build, so the sounds join it to be read at start-up.
         {"OggLongerThanItsFile",
          [](Archive& a) {
              std::string& ogg = Entry(a, "sounds\\SND_COMMON_HINT.ogg");
-             ogg = test::WithLastGranule(ogg, int64_t(1) << 30);
+             ogg = test::WithLastGranule(ogg, int64_t(1) << 26);
              ReplaceFirst(Entry(a, "properties\\KesaVoran_res_sounds.xml"), "id=\"CommonGame1\"", "id=\"TitleScreen\"");
          },
          nullptr, "Failed to load sound: sounds/SND_COMMON_HINT"},
@@ -153,13 +153,14 @@ protected:
 
     static std::string GameFolder() { return sFolder->Path() + "/game"; }
 
-    // Each run in a folder of its own (the child's exit code is kept there). Allocations are capped far below what the damage would ask for
-    // (gigabytes) and far above what the game needs, so an allocation sized by the damage is a report.
+    // Each run in a folder of its own (the child's exit code is kept there). Allocations are capped below
+    // what the damage would ask for and well above what the game needs (it runs within 32 MB), so an
+    // allocation sized by the damage is a sanitizer report.
     static std::string Command(const std::string& run, const std::string& arguments, const std::string& video)
     {
         fs::create_directories(run);
         return GameCommand(GameFolder(), run, arguments,
-                           video + "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=0:max_allocation_size_mb=256 "
+                           video + "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=0:max_allocation_size_mb=64 "
                                    "UBSAN_OPTIONS=print_stacktrace=1 ");
     }
 
@@ -219,7 +220,9 @@ TEST_P(DamagedDataDisplay, OpenGlShowsTheReasonUntilSigterm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedDataDisplay, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.mName); });
+                         [](const ::testing::TestParamInfo<DamageCase>& info) {
+                             return std::string(info.param.mName);
+                         });
 
 } // namespace
 } // namespace Mivo
