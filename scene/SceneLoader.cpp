@@ -21,16 +21,24 @@ namespace {
 const size_t kMaxErrorCharacters = 254;
 // Clip lists and nested files together; far beyond what a scene uses, well within the stack.
 const int kMaxNesting = 256;
+// Files one load may read, its includes and merges with theirs: files that include or merge each other
+// several times over would otherwise be read an exponential number of times.
+const int kMaxFilesPerLoad = 1000;
 
 // The files being read on this thread, by lookup key: a file that includes or merges itself, directly
-// or through others, counts as one that cannot be opened.
+// or through others, counts as one that cannot be opened, and so does any file once the budget is spent.
 thread_local std::vector<std::string> tFilesBeingRead;
+thread_local int tFilesRead = 0;
 thread_local int tNesting = 0;
 
-bool IsBeingRead(const std::string& fileName)
+bool MayRead(const std::string& fileName)
 {
+    if (tFilesBeingRead.empty())
+        tFilesRead = 0;
+    if (tFilesRead >= kMaxFilesPerLoad)
+        return false;
     const std::string key = PakInterface::NormalizePath(fileName);
-    return std::find(tFilesBeingRead.begin(), tFilesBeingRead.end(), key) != tFilesBeingRead.end();
+    return std::find(tFilesBeingRead.begin(), tFilesBeingRead.end(), key) == tFilesBeingRead.end();
 }
 
 class ReadingFile {
@@ -38,6 +46,7 @@ public:
     explicit ReadingFile(const std::string& fileName)
     {
         tFilesBeingRead.push_back(PakInterface::NormalizePath(fileName));
+        ++tFilesRead;
     }
     ~ReadingFile() { tFilesBeingRead.pop_back(); }
     ReadingFile(const ReadingFile&) = delete;
@@ -55,7 +64,7 @@ public:
 
 bool CanOpen(const std::string& fileName)
 {
-    if (fileName.empty() || IsBeingRead(fileName))
+    if (fileName.empty() || !MayRead(fileName))
         return false;
     PakFile* file = PakFileOpen(fileName, "rb");
     if (file == nullptr)
@@ -139,7 +148,7 @@ bool Scene::Load(const std::string& fileName)
         const Nesting nesting;
         if (nesting.TooDeep())
             Error("Zbyt gleboko zagniezdzone elementy");
-        if (IsBeingRead(name) || !mReader->OpenFile(name, XMLParser::kBytes, true))
+        if (!MayRead(name) || !mReader->OpenFile(name, XMLParser::kBytes, true))
             Error("Nie mog\u00ea otworzy\u00e6 pliku %s", fileName.c_str());
         const ReadingFile reading(name);
         XMLElement element(false);
@@ -219,7 +228,7 @@ void Scene::LoadLibraryFile(const std::string& fileName)
         const Nesting nesting;
         if (nesting.TooDeep())
             Error("Zbyt gleboko zagniezdzone elementy");
-        if (IsBeingRead(fileName) || !mReader->OpenFile(fileName, XMLParser::kBytes, true))
+        if (!MayRead(fileName) || !mReader->OpenFile(fileName, XMLParser::kBytes, true))
             Error("Nie mog\u00ea otworzy\u00e6 pliku %s", fileName.c_str());
         const ReadingFile reading(fileName);
         XMLElement element(false);
