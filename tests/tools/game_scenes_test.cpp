@@ -4,6 +4,7 @@
 #include "scene/Scene.h"
 #include "support/AppTestSystem.h"
 #include "support/GamePaks.h"
+#include "support/SceneFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +26,6 @@ const Property kPointsMap[] = {
     {"COMBO_POINTS", 10},
     {"CORRECT_ACTION_POINTS", 100},
 };
-
-std::vector<std::string> ChildNames(const std::shared_ptr<ClipBase>& clip)
-{
-    std::vector<std::string> names;
-    if (clip) {
-        for (const auto& child : clip->GetChildren())
-            names.push_back(child->GetName());
-    }
-    return names;
-}
 
 TEST(GameScenesTest, PointsMapComesFromTheGameArchiveThroughGetPropertyInt)
 {
