@@ -4,15 +4,15 @@
 
 #include "app/IZoomManager.h"
 #include "app/System.h"
+#include "bindings/StoredPtrLoad.h"
 #include "graphics/GuiGraphics.h"
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
 #include "scene/Fader.h"
 #include "scene/Modifiers.h"
 #include "scene/Scene.h"
+#include "scene/SceneArchive.h"
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/shared_ptr.hpp>
@@ -251,34 +251,32 @@ bool Clip::HasAncestor(const ClipBase* clip) const
 
 // ---------------------------------------------------------------- order
 
-void Clip::BringToFront(const std::shared_ptr<ClipBase>& child)
+std::shared_ptr<ClipBase> Clip::TakeOut(const ClipBase* child)
 {
-    const auto it = FindByIdentity(child.get());
+    const auto it = FindByIdentity(child);
     if (it == mChildren.end())
-        return;
+        return nullptr;
     const std::shared_ptr<ClipBase> held = *it;
     mChildren.erase(it);
-    mChildren.push_back(held);
+    return held;
+}
+
+void Clip::BringToFront(const std::shared_ptr<ClipBase>& child)
+{
+    if (const std::shared_ptr<ClipBase> held = TakeOut(child.get()))
+        mChildren.push_back(held);
 }
 
 void Clip::PlaceAbove(const std::shared_ptr<ClipBase>& child, const std::shared_ptr<ClipBase>& sibling)
 {
-    const auto it = FindByIdentity(child.get());
-    if (it == mChildren.end())
-        return;
-    const std::shared_ptr<ClipBase> held = *it;
-    mChildren.erase(it);
-    mChildren.insert(AfterSibling(sibling), held);
+    if (const std::shared_ptr<ClipBase> held = TakeOut(child.get()))
+        mChildren.insert(AfterSibling(sibling), held);
 }
 
 void Clip::SendToBack(const std::shared_ptr<ClipBase>& child)
 {
-    const auto it = FindByIdentity(child.get());
-    if (it == mChildren.end())
-        return;
-    const std::shared_ptr<ClipBase> held = *it;
-    mChildren.erase(it);
-    mChildren.insert(mChildren.begin(), held);
+    if (const std::shared_ptr<ClipBase> held = TakeOut(child.get()))
+        mChildren.insert(mChildren.begin(), held);
 }
 
 Clip::Children::iterator Clip::AfterSibling(const std::shared_ptr<ClipBase>& sibling)
@@ -558,7 +556,8 @@ void Clip::load(Archive& ar, const unsigned int)
     // Group and the two absolute flags are not saved: a clip read back has the defaults.
     ar >> boost::serialization::base_object<ClipBase>(*this);
     ar >> mName;
-    ar >> mContent;
+    // The content may be a surrogate of a live object (the location's menu): the location's load re-points it.
+    LoadStoredSharedPtr(ar, mContent);
     ar >> mTransModifier;
     ar >> mRenderModifier;
     ar >> mFader;
@@ -579,13 +578,9 @@ void Clip::serialize(Archive& ar, const unsigned int version)
     boost::serialization::split_member(ar, *this, version);
 }
 
-template void ClipBase::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&,
-                                                                    const unsigned int);
-template void ClipBase::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&,
-                                                                    const unsigned int);
-template void Clip::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&, const unsigned int);
-template void Clip::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&, const unsigned int);
+MIVO_SCENE_ARCHIVE_INSTANTIATE(ClipBase)
+MIVO_SCENE_ARCHIVE_INSTANTIATE(Clip)
 
 } // namespace Mivo
 
-MIVO_CLASS_EXPORT(Mivo::Clip, "Clip")
+MIVO_EXPORT_IMPLEMENT(Mivo::Clip)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphics/Color.h"
+#include "resources/ExportKeys.h"
 #include "scene/Transform.h"
 
 #include <cstdint>
@@ -227,6 +228,8 @@ private:
     // The child of that name, or the end.
     Children::iterator FindByName(const std::string& name);
     Children::iterator FindByIdentity(const ClipBase* child);
+    // Takes the child out of the list without unhooking it; empty when it is not a child.
+    std::shared_ptr<ClipBase> TakeOut(const ClipBase* child);
     // Hangs a new child under this clip and inserts it before the position.
     void Attach(const std::shared_ptr<ClipBase>& child, Children::iterator where);
     // Unhooks the child at the position.
@@ -268,3 +271,6 @@ private:
 };
 
 } // namespace Mivo
+
+// The key is declared wherever the class is serialized, not only where it is registered.
+MIVO_EXPORT_KEY(Mivo::Clip, "Clip")

@@ -1,8 +1,8 @@
 // TClipContent and its abstract intermediate classes: default operations and saved forms.
 #include "scene/ClipContent.h"
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
+#include "scene/SceneArchive.h"
+
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
 
@@ -46,13 +46,9 @@ void TUpdatable::serialize(Archive& ar, const unsigned int)
     ar& boost::serialization::make_nvp("TRenderable", boost::serialization::base_object<TRenderable>(*this));
 }
 
-#define MIVO_INSTANTIATE_CONTENT_BASES(A)                                  \
-    template void TClipContent::serialize<A>(A&, const unsigned int);    \
-    template void TTimeUpdatable::serialize<A>(A&, const unsigned int);  \
-    template void TRenderable::serialize<A>(A&, const unsigned int);     \
-    template void TUpdatable::serialize<A>(A&, const unsigned int);
-
-MIVO_INSTANTIATE_CONTENT_BASES(boost::archive::binary_oarchive)
-MIVO_INSTANTIATE_CONTENT_BASES(boost::archive::binary_iarchive)
+MIVO_SCENE_ARCHIVE_INSTANTIATE(TClipContent)
+MIVO_SCENE_ARCHIVE_INSTANTIATE(TTimeUpdatable)
+MIVO_SCENE_ARCHIVE_INSTANTIATE(TRenderable)
+MIVO_SCENE_ARCHIVE_INSTANTIATE(TUpdatable)
 
 } // namespace Mivo

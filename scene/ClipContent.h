@@ -2,11 +2,7 @@
 // classes TTimeUpdatable, TRenderable and TUpdatable that the concrete contents derive from.
 #pragma once
 
-namespace boost {
-namespace serialization {
-class access;
-} // namespace serialization
-} // namespace boost
+#include <boost/serialization/access.hpp>
 
 namespace Mivo {
 

@@ -2,9 +2,8 @@
 #include "scene/ClipVar.h"
 
 #include "resources/ExportKeys.h"
+#include "scene/SceneArchive.h"
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
@@ -54,11 +53,8 @@ void TClipVar::serialize(Archive& ar, const unsigned int)
     ar& boost::serialization::make_nvp("m_float", mFloat);
 }
 
-template void TClipVar::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&,
-                                                                    const unsigned int);
-template void TClipVar::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&,
-                                                                    const unsigned int);
+MIVO_SCENE_ARCHIVE_INSTANTIATE(TClipVar)
 
 } // namespace Mivo
 
-MIVO_CLASS_EXPORT(Mivo::TClipVar, "TClipVar")
+MIVO_EXPORT_IMPLEMENT(Mivo::TClipVar)

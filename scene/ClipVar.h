@@ -1,6 +1,7 @@
 // TClipVar: a clip content that carries one typed value of a scene file as text, integer and float.
 #pragma once
 
+#include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
 
 #include <string>
@@ -38,3 +39,6 @@ private:
 };
 
 } // namespace Mivo
+
+// The key is declared wherever the class is serialized, not only where it is registered.
+MIVO_EXPORT_KEY(Mivo::TClipVar, "TClipVar")

@@ -3,9 +3,8 @@
 
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
+#include "scene/SceneArchive.h"
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
@@ -75,9 +74,8 @@ void TFader::serialize(Archive& ar, const unsigned int)
     ar& boost::serialization::make_nvp("m_filtering", mFiltering);
 }
 
-template void TFader::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&, const unsigned int);
-template void TFader::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&, const unsigned int);
+MIVO_SCENE_ARCHIVE_INSTANTIATE(TFader)
 
 } // namespace Mivo
 
-MIVO_CLASS_EXPORT(Mivo::TFader, "Mivo::TFader")
+MIVO_EXPORT_IMPLEMENT(Mivo::TFader)

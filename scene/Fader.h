@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphics/Color.h"
+#include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
 
 #include <memory>
@@ -58,3 +59,6 @@ private:
 };
 
 } // namespace Mivo
+
+// The key is declared wherever the class is serialized, not only where it is registered.
+MIVO_EXPORT_KEY(Mivo::TFader, "Mivo::TFader")

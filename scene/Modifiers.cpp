@@ -1,8 +1,7 @@
 // TTransModifer and TRenderModifer: their base parts hold no data and save nothing.
 #include "scene/Modifiers.h"
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
+#include "scene/SceneArchive.h"
 
 namespace Mivo {
 
@@ -20,13 +19,7 @@ void TRenderModifer::serialize(Archive&, const unsigned int)
 {
 }
 
-template void TTransModifer::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&,
-                                                                         const unsigned int);
-template void TTransModifer::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&,
-                                                                         const unsigned int);
-template void TRenderModifer::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&,
-                                                                          const unsigned int);
-template void TRenderModifer::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&,
-                                                                          const unsigned int);
+MIVO_SCENE_ARCHIVE_INSTANTIATE(TTransModifer)
+MIVO_SCENE_ARCHIVE_INSTANTIATE(TRenderModifer)
 
 } // namespace Mivo

@@ -5,11 +5,7 @@
 
 #include "graphics/MivoTransform2D.h"
 
-namespace boost {
-namespace serialization {
-class access;
-} // namespace serialization
-} // namespace boost
+#include <boost/serialization/access.hpp>
 
 namespace Mivo {
 

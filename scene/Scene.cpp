@@ -2,11 +2,10 @@
 #include "scene/Scene.h"
 
 #include "scene/Clip.h"
+#include "scene/SceneArchive.h"
 #include "scene/SceneOwner.h"
 #include "scene/SceneVar.h"
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/map.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/shared_ptr.hpp>
@@ -14,6 +13,8 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/utility.hpp>
 #include <boost/serialization/weak_ptr.hpp>
+
+#include <cstring>
 
 namespace Mivo {
 
@@ -83,9 +84,9 @@ std::shared_ptr<ClipBase> Scene::FindClipByParts(const char* const* parts, int c
     if (count <= 0 || parts == nullptr || parts[0] == nullptr)
         return nullptr;
     std::shared_ptr<ClipBase> top;
-    if (std::string(parts[0]) == "_root")
+    if (std::strcmp(parts[0], "_root") == 0)
         top = mRoot;
-    else if (std::string(parts[0]) == "_library")
+    else if (std::strcmp(parts[0], "_library") == 0)
         top = mLibrary;
     if (!top || count == 1)
         return top;
@@ -191,7 +192,6 @@ void Scene::serialize(Archive& ar, const unsigned int version)
     boost::serialization::split_member(ar, *this, version);
 }
 
-template void Scene::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&, const unsigned int);
-template void Scene::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&, const unsigned int);
+MIVO_SCENE_ARCHIVE_INSTANTIATE(Scene)
 
 } // namespace Mivo

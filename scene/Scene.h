@@ -5,17 +5,13 @@
 #include "graphics/MivoVector.h"
 #include "scene/ObjectDefs.h"
 
+#include <boost/serialization/access.hpp>
+
 #include <exception>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace boost {
-namespace serialization {
-class access;
-} // namespace serialization
-} // namespace boost
 
 namespace PYX {
 class pyxParticleManager;

@@ -2,9 +2,8 @@
 #include "scene/SceneVar.h"
 
 #include "app/TextUtils.h"
+#include "scene/SceneArchive.h"
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
@@ -24,48 +23,44 @@ const sNamedSubVar* sVar::FindMember(const std::string& name) const
     return nullptr;
 }
 
-bool sVar::GetSubBool(const std::string& name, bool& out, bool defaultValue) const
+namespace {
+
+// The member's text through the conversion, or the default when there is no such member.
+template <class T, class Convert>
+bool ReadMember(const sNamedSubVar* member, T& out, const T& defaultValue, Convert convert)
 {
-    const sNamedSubVar* member = FindMember(name);
     if (!member) {
         out = defaultValue;
         return false;
     }
-    StringToBool(member->mValue, out, defaultValue);
+    convert(member->mValue, out, defaultValue);
     return true;
+}
+
+} // namespace
+
+bool sVar::GetSubBool(const std::string& name, bool& out, bool defaultValue) const
+{
+    return ReadMember(FindMember(name), out, defaultValue,
+                      [](const std::string& text, bool& o, bool d) { StringToBool(text, o, d); });
 }
 
 bool sVar::GetSubInt(const std::string& name, int& out, int defaultValue) const
 {
-    const sNamedSubVar* member = FindMember(name);
-    if (!member) {
-        out = defaultValue;
-        return false;
-    }
-    StringToInt(member->mValue, out, defaultValue);
-    return true;
+    return ReadMember(FindMember(name), out, defaultValue,
+                      [](const std::string& text, int& o, int d) { StringToInt(text, o, d); });
 }
 
 bool sVar::GetSubFloat(const std::string& name, float& out, float defaultValue) const
 {
-    const sNamedSubVar* member = FindMember(name);
-    if (!member) {
-        out = defaultValue;
-        return false;
-    }
-    StringToFloat(member->mValue, out, defaultValue);
-    return true;
+    return ReadMember(FindMember(name), out, defaultValue,
+                      [](const std::string& text, float& o, float d) { StringToFloat(text, o, d); });
 }
 
 bool sVar::GetSubString(const std::string& name, std::string& out, const std::string& defaultValue) const
 {
-    const sNamedSubVar* member = FindMember(name);
-    if (!member) {
-        out = defaultValue;
-        return false;
-    }
-    out = member->mValue;
-    return true;
+    return ReadMember(FindMember(name), out, defaultValue,
+                      [](const std::string& text, std::string& o, const std::string&) { o = text; });
 }
 
 template <class Archive>
@@ -82,11 +77,7 @@ void sVar::serialize(Archive& ar, const unsigned int)
     ar& boost::serialization::make_nvp("members", mMembers);
 }
 
-template void sNamedSubVar::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&,
-                                                                        const unsigned int);
-template void sNamedSubVar::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&,
-                                                                        const unsigned int);
-template void sVar::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&, const unsigned int);
-template void sVar::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&, const unsigned int);
+MIVO_SCENE_ARCHIVE_INSTANTIATE(sNamedSubVar)
+MIVO_SCENE_ARCHIVE_INSTANTIATE(sVar)
 
 } // namespace Mivo

@@ -2,15 +2,11 @@
 // typed readers of struct members.
 #pragma once
 
+#include <boost/serialization/access.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace boost {
-namespace serialization {
-class access;
-} // namespace serialization
-} // namespace boost
 
 namespace Mivo {
 

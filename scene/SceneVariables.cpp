@@ -129,82 +129,79 @@ std::shared_ptr<sVar> FindStruct(const Scene& scene, const std::string& name)
     return var && var->IsStruct() ? var : nullptr;
 }
 
+// The defaults first; then, for a struct variable, fill reads the members present.
+template <class Def, class Fill>
+bool ReadDef(const Scene& scene, const std::string& name, Def& out, const Def& defaults, Fill fill)
+{
+    out = defaults;
+    const std::shared_ptr<sVar> var = FindStruct(scene, name);
+    if (!var)
+        return false;
+    fill(DefReader(*var), out);
+    return true;
+}
+
+// The members that objects and pick-up objects both read first, in this order.
+void ReadObjectHead(const DefReader& r, ObjectDef& def)
+{
+    r.Read("Hint", def.mHint);
+    r.Read("Context", def.mContext);
+    r.Read("HintTime", def.mHintTime);
+    r.Read("Height", def.mHeight);
+    r.Read("Width", def.mWidth);
+    r.Read("HitImage", def.mHitImage);
+}
+
 } // namespace
 
 bool Scene::GetObjectDef(const std::string& name, ObjectDef& out, const ObjectDef& defaults) const
 {
-    out = defaults;
-    const std::shared_ptr<sVar> var = FindStruct(*this, name);
-    if (!var)
-        return false;
-    const DefReader r(*var);
-    r.Read("Hint", out.mHint);
-    r.Read("Context", out.mContext);
-    r.Read("HintTime", out.mHintTime);
-    r.Read("Height", out.mHeight);
-    r.Read("Width", out.mWidth);
-    r.Read("HitImage", out.mHitImage);
-    r.Read("OverImage", out.mOverImage);
-    r.Read("OnImage", out.mOnImage);
-    r.Read("Glimmering", out.mGlimmering);
-    r.Read("ClickSound", out.mClickSound);
-    return true;
+    return ReadDef(*this, name, out, defaults, [](const DefReader& r, ObjectDef& def) {
+        ReadObjectHead(r, def);
+        r.Read("OverImage", def.mOverImage);
+        r.Read("OnImage", def.mOnImage);
+        r.Read("Glimmering", def.mGlimmering);
+        r.Read("ClickSound", def.mClickSound);
+    });
 }
 
 bool Scene::GetButtonDef(const std::string& name, ButtonDef& out, const ButtonDef& defaults) const
 {
-    out = defaults;
-    const std::shared_ptr<sVar> var = FindStruct(*this, name);
-    if (!var)
-        return false;
-    const DefReader r(*var);
-    r.Read("Image", out.mImage);
-    r.Read("OverImage", out.mOverImage);
-    r.Read("OnImage", out.mOnImage);
-    r.Read("UseMask", out.mUseMask);
-    r.Read("Text", out.mText);
-    r.Read("ID", out.mID);
-    r.Read("Context", out.mContext);
-    return true;
+    return ReadDef(*this, name, out, defaults, [](const DefReader& r, ButtonDef& def) {
+        r.Read("Image", def.mImage);
+        r.Read("OverImage", def.mOverImage);
+        r.Read("OnImage", def.mOnImage);
+        r.Read("UseMask", def.mUseMask);
+        r.Read("Text", def.mText);
+        r.Read("ID", def.mID);
+        r.Read("Context", def.mContext);
+    });
 }
 
 bool Scene::GetPickableDef(const std::string& name, PickableDef& out, const PickableDef& defaults) const
 {
-    out = defaults;
-    const std::shared_ptr<sVar> var = FindStruct(*this, name);
-    if (!var)
-        return false;
-    const DefReader r(*var);
-    r.Read("Hint", out.mHint);
-    r.Read("Context", out.mContext);
-    r.Read("HintTime", out.mHintTime);
-    r.Read("Height", out.mHeight);
-    r.Read("Width", out.mWidth);
-    r.Read("HitImage", out.mHitImage);
-    r.Read("Glimmering", out.mGlimmering);
-    r.Read("SnapItem", out.mSnapItem);
-    r.Read("ItemShiftX", out.mItemShiftX);
-    r.Read("ItemShiftY", out.mItemShiftY);
-    return true;
+    return ReadDef(*this, name, out, defaults, [](const DefReader& r, PickableDef& def) {
+        ReadObjectHead(r, def);
+        r.Read("Glimmering", def.mGlimmering);
+        r.Read("SnapItem", def.mSnapItem);
+        r.Read("ItemShiftX", def.mItemShiftX);
+        r.Read("ItemShiftY", def.mItemShiftY);
+    });
 }
 
 bool Scene::GetItemDef(const std::string& name, ItemDef& out, const ItemDef& defaults) const
 {
-    out = defaults;
-    const std::shared_ptr<sVar> var = FindStruct(*this, name);
-    if (!var)
-        return false;
-    const DefReader r(*var);
-    r.Read("DropSound", out.mDropSound);
-    r.Read("PickSound", out.mPickSound);
-    r.Read("GatherSound", out.mGatherSound);
-    r.Read("Icon", out.mIcon);
-    r.Read("Lay", out.mLay);
-    r.Read("Tex", out.mTex);
-    r.Read("Context", out.mContext);
-    r.Read("Hint", out.mHint);
-    r.Read("Glimmering", out.mGlimmering);
-    return true;
+    return ReadDef(*this, name, out, defaults, [](const DefReader& r, ItemDef& def) {
+        r.Read("DropSound", def.mDropSound);
+        r.Read("PickSound", def.mPickSound);
+        r.Read("GatherSound", def.mGatherSound);
+        r.Read("Icon", def.mIcon);
+        r.Read("Lay", def.mLay);
+        r.Read("Tex", def.mTex);
+        r.Read("Context", def.mContext);
+        r.Read("Hint", def.mHint);
+        r.Read("Glimmering", def.mGlimmering);
+    });
 }
 
 } // namespace Mivo

@@ -1,11 +1,11 @@
 // TTransform: setters that rebuild the local matrix, and its saved form.
 #include "scene/Transform.h"
 
+#include "bindings/FunctionInfoRecord.h"
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
+#include "scene/SceneArchive.h"
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
 
@@ -144,11 +144,13 @@ void TTransform::serialize(Archive& ar, const unsigned int)
     ar& boost::serialization::make_nvp("m_local", mLocalTransform);
 }
 
-template void TTransform::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&,
-                                                                      const unsigned int);
-template void TTransform::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&,
-                                                                      const unsigned int);
+MIVO_SCENE_ARCHIVE_INSTANTIATE(TTransform)
 
 } // namespace Mivo
 
-MIVO_CLASS_EXPORT(Mivo::TTransform, "Mivo::TTransform")
+MIVO_EXPORT_IMPLEMENT(Mivo::TTransform)
+
+namespace Mivo {
+// Scripts move clips through this one by name; its four forms are saved with location saves.
+MIVO_REGISTER_HANDLER(TTransform, mTTransformSetTranslationAbsolute);
+} // namespace Mivo

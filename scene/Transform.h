@@ -4,6 +4,7 @@
 
 #include "graphics/MivoTransform2D.h"
 #include "graphics/MivoVector.h"
+#include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
 
 namespace Mivo {
@@ -72,3 +73,6 @@ private:
 };
 
 } // namespace Mivo
+
+// The key is declared wherever the class is serialized, not only where it is registered.
+MIVO_EXPORT_KEY(Mivo::TTransform, "Mivo::TTransform")

@@ -3,9 +3,8 @@
 
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
+#include "scene/SceneArchive.h"
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/shared_ptr.hpp>
@@ -86,11 +85,8 @@ void TTransformTree::serialize(Archive& ar, const unsigned int)
     ar& boost::serialization::make_nvp("m_children", mChildren);
 }
 
-template void TTransformTree::serialize<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&,
-                                                                          const unsigned int);
-template void TTransformTree::serialize<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&,
-                                                                          const unsigned int);
+MIVO_SCENE_ARCHIVE_INSTANTIATE(TTransformTree)
 
 } // namespace Mivo
 
-MIVO_CLASS_EXPORT(Mivo::TTransformTree, "Mivo::TTransformTree")
+MIVO_EXPORT_IMPLEMENT(Mivo::TTransformTree)

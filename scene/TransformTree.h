@@ -2,6 +2,7 @@
 // renderable and keeps a second content on its world transform; children own nothing of their parent.
 #pragma once
 
+#include "resources/ExportKeys.h"
 #include "scene/Transform.h"
 
 #include <memory>
@@ -49,3 +50,6 @@ private:
 };
 
 } // namespace Mivo
+
+// The key is declared wherever the class is serialized, not only where it is registered.
+MIVO_EXPORT_KEY(Mivo::TTransformTree, "Mivo::TTransformTree")
