@@ -1,6 +1,7 @@
 // The application base and the loader thread: a group loaded through MivoAppBase::LoadResourceGroup on
 // another thread while the main thread polls what the main loop reads. Run under ThreadSanitizer.
 #include "support/AppTestSystem.h"
+#include "support/ThreadGate.h"
 
 #include "graphics/NullRenderer.h"
 #include "resources/ResourceManager.h"
@@ -8,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -30,32 +29,6 @@ private:
     std::recursive_mutex mLock;
 };
 
-// Holds the loader thread at one loading step until the main thread lets it go on.
-class StepGate {
-public:
-    void Arrive() {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mArrived = true;
-        mChanged.notify_all();
-        mChanged.wait(lock, [this] { return mOpen; });
-    }
-    bool WaitArrived() {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::seconds(60), [this] { return mArrived; });
-    }
-    void Open() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mOpen = true;
-        mChanged.notify_all();
-    }
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    bool mArrived = false;
-    bool mOpen = false;
-};
-
 // Stops the loader at a chosen step of the group load.
 class GatedApp : public AppTestApp {
 public:
@@ -66,7 +39,7 @@ public:
 
     std::atomic<int> mSteps{0};
     int mHoldAtStep = 0;
-    StepGate mGate;
+    ThreadGate mGate;
 };
 
 class AppBaseLoaderThread : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "resources/ResourceManager.h"
 #include "support/FakeWindowSystem.h"
 #include "support/GameProcess.h"
+#include "support/SystemRun.h"
 
 #include <gtest/gtest.h>
 
@@ -110,18 +111,13 @@ public:
 TEST(GameStartup, StartUpGroupsLoadInTheBackgroundAndInitGameRunsOnce) {
     ScratchEnvironment environment;
     ASSERT_FALSE(environment.Path().empty());
-    System* system = System::GetInstance();
-    ASSERT_NE(system, nullptr);
-    const SystemFactory saved = system->GetFactory();
     std::shared_ptr<WatchedGameApp> app;
-    system->GetFactory().mApplication = [&app] {
-        app = std::make_shared<WatchedGameApp>();
-        return app;
-    };
-    std::string commandLine = "-null_renderer";
-    char* args[] = {&commandLine[0], nullptr};
-    const int result = RunSystemMain(1, args, 0);
-    system->SetFactory(saved);
+    const int result = RunSystemWith("-null_renderer", [&app](SystemFactory& factory) {
+        factory.mApplication = [&app] {
+            app = std::make_shared<WatchedGameApp>();
+            return app;
+        };
+    });
 
     EXPECT_EQ(result, 0);
     ASSERT_NE(app, nullptr);

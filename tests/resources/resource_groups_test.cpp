@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "resource_test_fakes.h"
 #include "resources/ResourceManager.h"
+#include "support/ThreadGate.h"
 
 using namespace Mivo;
 using namespace Mivo::test;
@@ -81,35 +80,6 @@ private:
     std::mutex mMutex;
     std::vector<std::string> mGroups;
     std::vector<std::thread::id> mThreads;
-};
-
-// Holds the loader thread at a chosen point until the test opens it.
-class Gate {
-public:
-    void Arrive()
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mArrived = true;
-        mChanged.notify_all();
-        mChanged.wait(lock, [this] { return mOpen; });
-    }
-    bool WaitArrived()
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::seconds(60), [this] { return mArrived; });
-    }
-    void Open()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mOpen = true;
-        mChanged.notify_all();
-    }
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    bool mArrived = false;
-    bool mOpen = false;
 };
 
 std::atomic<int> gStarterCalls{0};
@@ -326,7 +296,7 @@ TEST_F(GroupsTest, WhenNoThreadStartsTheGroupsLoadAtOnce)
 TEST_F(GroupsTest, BackgroundLoadingOfTwoGroups)
 {
     CountingHost host(mRm);
-    Gate gate;
+    ThreadGate gate;
     std::atomic<bool> held{false};
     host.mOnStep = [&gate, &held](const std::string& group) {
         if (group == "B" && !held.exchange(true))
@@ -459,7 +429,7 @@ TEST_F(LookupDuringLoadTest, DeclaredIdsStayVisibleWhileAFontLoadDeclaresRecords
     a.LoadNow();
 
     CountingHost host(mRm);
-    Gate gate;
+    ThreadGate gate;
     std::atomic<bool> held{false};
     host.mOnStep = [&gate, &held](const std::string&) {
         if (!held.exchange(true))
