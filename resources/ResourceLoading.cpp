@@ -83,17 +83,22 @@ ImageLoadingScope::~ImageLoadingScope()
 
 // ---------------------------------------------------------------- images
 
+ResourceManager::BaseRes* ResourceManager::FindRecord(const ResMap& map, const std::string& id) const
+{
+    std::lock_guard<std::recursive_mutex> lock(mStateLock);
+    auto found = map.find(id);
+    return found == map.end() ? nullptr : found->second.get();
+}
+
 ResourceManager::ImageRes* ResourceManager::FindImageRes(const std::string& id)
 {
     if (id.empty())
         return nullptr;
+    if (ImageRes* declared = FindDeclaredImage(id))
+        return declared;
     // The records' images are set under the image-loading lock.
     ImageLoadingScope imageLock;
     std::lock_guard<std::recursive_mutex> lock(mStateLock);
-    auto found = mImageMap.find(id);
-    if (found != mImageMap.end() && found->second)
-        return static_cast<ImageRes*>(found->second.get());
-
     auto byPath = mImagesByPath.find(PathCompareKey(RemoveExtension(id)));
     if (byPath == mImagesByPath.end())
         return nullptr;
@@ -514,13 +519,6 @@ bool ResourceManager::ParseAtlasImage(XMLParser& parser, XMLElement& element, co
 }
 
 // ---------------------------------------------------------------- sounds
-
-ResourceManager::BaseRes* ResourceManager::FindRecord(const ResMap& map, const std::string& id) const
-{
-    std::lock_guard<std::recursive_mutex> lock(mStateLock);
-    auto found = map.find(id);
-    return found == map.end() ? nullptr : found->second.get();
-}
 
 int ResourceManager::SoundIdOf(const SoundRes& record) const
 {
