@@ -87,6 +87,9 @@ void GameApp::StartGame() {
     PushScreen(std::make_shared<BlankScreen>(), true);
 }
 
+// The rest of the game's settings arrive with the scenes and the front end that use them.
+void GameApp::InitGame() { LoadResourceManifest("properties/2DGame_res2.xml"); }
+
 // The blank screen has no closing sequence to run, so the request ends the program at once.
 void GameApp::OnCloseRequest() { Quit(); }
 
