@@ -1,6 +1,7 @@
 // Our Direct3D stand-in drawing through real OpenGL under Xvfb, in both shapes: a point-filtered quad equal
 // to the OpenGL back end's, blending, the alpha test, the five stage operations, render targets read back
-// upright, DXT5, padded pitches, Present stretching the back buffer, and textures from a loader thread.
+// upright, DXT5, padded pitches, Present stretching the back buffer, the resource script of the fake, and
+// textures from a loader thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "platform/GlApi.h"
+#include "support/D3DResourceScript.h"
 #include "support/D3DShapes.h"
 #include "support/GlDisplayFixture.h"
 #include "support/ThreadCheckedGlApi.h"
@@ -459,6 +461,13 @@ TYPED_TEST(D3DDisplayTest, PresentStretchesTheBackBufferOverTheWindow)
         EXPECT_TRUE(Near(got, c.want, 2)) << "at " << c.x << "," << c.y << ": " << got.r << "," << got.g << ","
                                           << got.b;
     }
+}
+
+TYPED_TEST(D3DDisplayTest, OneResourceScriptGivesTheFakesResultsOnRealOpenGl)
+{
+    const std::vector<std::string> fake = RunResourceScript<TypeParam>(nullptr, this->mWindow);
+    const std::vector<std::string> opengl = RunResourceScript<TypeParam>(&this->mGl, this->mWindow);
+    EXPECT_EQ(fake, opengl);
 }
 
 TYPED_TEST(D3DDisplayTest, LoaderThreadTexturesReachOpenGlOnTheMainThreadOnly)
