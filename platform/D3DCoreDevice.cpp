@@ -963,12 +963,13 @@ HResult D3DCoreDevice::GetVertexShader(uint32_t* fvf)
 
 // ---- resources ----
 
-HResult D3DCoreDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                                     D3DFormat format, D3DPool pool, IDirect3DTexture9** texture, void* sharedHandle)
+template <class Texture>
+HResult D3DCoreDevice::CreateTextureFor(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                        D3DFormat format, D3DPool pool, bool valid, Texture** texture)
 {
     std::lock_guard<std::recursive_mutex> guard(mMutex);
     D3DCoreTexture* made = nullptr;
-    const HResult r = sharedHandle != nullptr || texture == nullptr
+    const HResult r = !valid || texture == nullptr
                           ? D3DERR_INVALIDCALL
                           : CreateTextureCore(width, height, levels, usage, format, pool, &made);
     if (texture != nullptr)
@@ -977,15 +978,15 @@ HResult D3DCoreDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t l
 }
 
 HResult D3DCoreDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                     D3DFormat format, D3DPool pool, IDirect3DTexture9** texture, void* sharedHandle)
+{
+    return CreateTextureFor(width, height, levels, usage, format, pool, sharedHandle == nullptr, texture);
+}
+
+HResult D3DCoreDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                      D3DFormat format, D3DPool pool, IDirect3DTexture8** texture)
 {
-    std::lock_guard<std::recursive_mutex> guard(mMutex);
-    D3DCoreTexture* made = nullptr;
-    const HResult r = texture == nullptr ? D3DERR_INVALIDCALL
-                                         : CreateTextureCore(width, height, levels, usage, format, pool, &made);
-    if (texture != nullptr)
-        *texture = made;
-    return r;
+    return CreateTextureFor(width, height, levels, usage, format, pool, true, texture);
 }
 
 HResult D3DCoreDevice::CreateTextureCore(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
@@ -1203,77 +1204,44 @@ HResult D3DCoreDevice::DescribeLevel(D3DCoreResource& resource, uint32_t levelIn
 
 // ---- render targets ----
 
-HResult D3DCoreDevice::GetTargetCore(D3DCoreSurface* held, D3DCoreSurface** out, HResult missing)
+template <class Surface>
+HResult D3DCoreDevice::GetHeld(const char* operation, const std::string& call, bool valid,
+                               D3DCoreSurface* D3DCoreDevice::*held, Surface** out)
 {
-    *out = held;
-    if (held == nullptr)
-        return missing;
-    held->RefOwner().Retain();
-    return D3D_OK;
+    std::lock_guard<std::recursive_mutex> guard(mMutex);
+    HResult r = Inject(operation);
+    if (r == D3D_OK && (!valid || out == nullptr))
+        r = D3DERR_INVALIDCALL;
+    D3DCoreSurface* got = r == D3D_OK ? this->*held : nullptr;
+    if (r == D3D_OK && got == nullptr)
+        r = D3DERR_NOTFOUND;
+    if (got != nullptr)
+        got->RefOwner().Retain();
+    if (out != nullptr)
+        *out = got;
+    Note(r, call, NameOf(got));
+    return r;
 }
 
 HResult D3DCoreDevice::GetRenderTarget(uint32_t index, IDirect3DSurface9** surface)
 {
-    std::lock_guard<std::recursive_mutex> guard(mMutex);
-    HResult r = Inject("GetRenderTarget");
-    D3DCoreSurface* got = nullptr;
-    if (r == D3D_OK && (index != 0 || surface == nullptr))
-        r = D3DERR_INVALIDCALL;
-    if (r == D3D_OK)
-        r = GetTargetCore(mRenderTarget, &got, D3DERR_NOTFOUND);
-    if (surface != nullptr)
-        *surface = got;
-    if (Logging())
-        Note(r, Format("GetRenderTarget(%u)", index), NameOf(got));
-    return r;
+    return GetHeld("GetRenderTarget", Logging() ? Format("GetRenderTarget(%u)", index) : std::string(), index == 0,
+                   &D3DCoreDevice::mRenderTarget, surface);
 }
 
 HResult D3DCoreDevice::GetRenderTarget(IDirect3DSurface8** surface)
 {
-    std::lock_guard<std::recursive_mutex> guard(mMutex);
-    HResult r = Inject("GetRenderTarget");
-    D3DCoreSurface* got = nullptr;
-    if (r == D3D_OK && surface == nullptr)
-        r = D3DERR_INVALIDCALL;
-    if (r == D3D_OK)
-        r = GetTargetCore(mRenderTarget, &got, D3DERR_NOTFOUND);
-    if (surface != nullptr)
-        *surface = got;
-    if (Logging())
-        Note(r, "GetRenderTarget()", NameOf(got));
-    return r;
+    return GetHeld("GetRenderTarget", "GetRenderTarget()", true, &D3DCoreDevice::mRenderTarget, surface);
 }
 
 HResult D3DCoreDevice::GetDepthStencilSurface(IDirect3DSurface9** surface)
 {
-    std::lock_guard<std::recursive_mutex> guard(mMutex);
-    HResult r = Inject("GetDepthStencilSurface");
-    D3DCoreSurface* got = nullptr;
-    if (r == D3D_OK && surface == nullptr)
-        r = D3DERR_INVALIDCALL;
-    if (r == D3D_OK)
-        r = GetTargetCore(mDepthStencil, &got, D3DERR_NOTFOUND);
-    if (surface != nullptr)
-        *surface = got;
-    if (Logging())
-        Note(r, "GetDepthStencilSurface()", NameOf(got));
-    return r;
+    return GetHeld("GetDepthStencilSurface", "GetDepthStencilSurface()", true, &D3DCoreDevice::mDepthStencil, surface);
 }
 
 HResult D3DCoreDevice::GetDepthStencilSurface(IDirect3DSurface8** surface)
 {
-    std::lock_guard<std::recursive_mutex> guard(mMutex);
-    HResult r = Inject("GetDepthStencilSurface");
-    D3DCoreSurface* got = nullptr;
-    if (r == D3D_OK && surface == nullptr)
-        r = D3DERR_INVALIDCALL;
-    if (r == D3D_OK)
-        r = GetTargetCore(mDepthStencil, &got, D3DERR_NOTFOUND);
-    if (surface != nullptr)
-        *surface = got;
-    if (Logging())
-        Note(r, "GetDepthStencilSurface()", NameOf(got));
-    return r;
+    return GetHeld("GetDepthStencilSurface", "GetDepthStencilSurface()", true, &D3DCoreDevice::mDepthStencil, surface);
 }
 
 HResult D3DCoreDevice::SetRenderTargetCore(D3DCoreSurface* surface, const std::string& call)

@@ -143,7 +143,12 @@ private:
     HResult CreateSurfaceCore(const char* call, D3DSurfaceKind kind, int width, int height, D3DFormat format,
                               D3DPool pool, D3DCoreSurface** out);
     HResult ReadTarget(D3DCoreSurface& source, const D3DRect& rect, D3DCoreSurface& dest, D3DPoint at);
-    HResult GetTargetCore(D3DCoreSurface* held, D3DCoreSurface** out, HResult missing);
+    template <class Surface>
+    HResult GetHeld(const char* operation, const std::string& call, bool valid, D3DCoreSurface* D3DCoreDevice::*held,
+                    Surface** out);
+    template <class Texture>
+    HResult CreateTextureFor(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFormat format,
+                             D3DPool pool, bool valid, Texture** texture);
     void Teardown();
     void Note(HResult result, const std::string& call, const std::string& made = std::string());
     bool Logging() const { return mLog != nullptr; }

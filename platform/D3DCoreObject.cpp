@@ -119,36 +119,32 @@ HResult D3DCoreObject::CreateDeviceCore(uint32_t adapter, D3DDevType type, uint3
     return r;
 }
 
-HResult D3DCoreObject::CreateDevice(uint32_t adapter, D3DDevType type, void* focusWindow, uint32_t behaviourFlags,
-                                    D3DPresentParameters9* parameters, IDirect3DDevice9** device)
+template <class Parameters, class Device>
+HResult D3DCoreObject::CreateDeviceFor(uint32_t adapter, D3DDevType type, void* focusWindow, uint32_t behaviourFlags,
+                                       Parameters* parameters, Device** device)
 {
     if (device == nullptr)
         return D3DERR_INVALIDCALL;
-    *device = nullptr;
     D3DPresentation p;
     const HResult checked = parameters == nullptr ? D3DERR_INVALIDCALL : ReadPresentation(*parameters, focusWindow, p);
-    D3DCoreDevice* made = nullptr;
     char call[64];
     std::snprintf(call, sizeof(call), "CreateDevice(%u,0x%x)", adapter, behaviourFlags);
+    D3DCoreDevice* made = nullptr;
     const HResult r = CreateDeviceCore(adapter, type, behaviourFlags, p, checked, call, &made);
     *device = made;
     return r;
 }
 
 HResult D3DCoreObject::CreateDevice(uint32_t adapter, D3DDevType type, void* focusWindow, uint32_t behaviourFlags,
+                                    D3DPresentParameters9* parameters, IDirect3DDevice9** device)
+{
+    return CreateDeviceFor(adapter, type, focusWindow, behaviourFlags, parameters, device);
+}
+
+HResult D3DCoreObject::CreateDevice(uint32_t adapter, D3DDevType type, void* focusWindow, uint32_t behaviourFlags,
                                     D3DPresentParameters8* parameters, IDirect3DDevice8** device)
 {
-    if (device == nullptr)
-        return D3DERR_INVALIDCALL;
-    *device = nullptr;
-    D3DPresentation p;
-    const HResult checked = parameters == nullptr ? D3DERR_INVALIDCALL : ReadPresentation(*parameters, focusWindow, p);
-    D3DCoreDevice* made = nullptr;
-    char call[64];
-    std::snprintf(call, sizeof(call), "CreateDevice(%u,0x%x)", adapter, behaviourFlags);
-    const HResult r = CreateDeviceCore(adapter, type, behaviourFlags, p, checked, call, &made);
-    *device = made;
-    return r;
+    return CreateDeviceFor(adapter, type, focusWindow, behaviourFlags, parameters, device);
 }
 
 IDirect3D9* CreateDirect3D9(const D3DSetup& setup)

@@ -34,6 +34,9 @@ public:
     D3DCaps ApplyOverride(D3DCaps caps) const;
 
 private:
+    template <class Parameters, class Device>
+    HResult CreateDeviceFor(uint32_t adapter, D3DDevType type, void* focusWindow, uint32_t behaviourFlags,
+                            Parameters* parameters, Device** device);
     HResult CreateDeviceCore(uint32_t adapter, D3DDevType type, uint32_t behaviourFlags,
                              const D3DPresentation& presentation, HResult checked, const char* call,
                              D3DCoreDevice** out);

@@ -109,35 +109,29 @@ HResult D3DCoreTexture::GetLevelDesc(uint32_t level, D3DSurfaceDesc* desc)
     return Device().DescribeLevel(*this, level, desc);
 }
 
-D3DCoreSurface* D3DCoreTexture::GetSurfaceLevelCore(uint32_t level, HResult& result)
+template <class Surface>
+HResult D3DCoreTexture::GetSurfaceLevelFor(uint32_t level, Surface** surface)
 {
-    result = level == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+    if (surface == nullptr)
+        return D3DERR_INVALIDCALL;
+    const HResult result = level == 0 ? D3D_OK : D3DERR_INVALIDCALL;
     Device().NoteSurfaceLevel(Name(), level, result);
-    if (result != D3D_OK)
-        return nullptr;
-    D3DCoreSurface& surface = LevelSurface();
-    Retain();
-    return &surface;
+    *surface = nullptr;
+    if (result == D3D_OK) {
+        *surface = &LevelSurface();
+        Retain();
+    }
+    return result;
 }
 
 HResult D3DCoreTexture::GetSurfaceLevel(uint32_t level, IDirect3DSurface9** surface)
 {
-    if (surface == nullptr)
-        return D3DERR_INVALIDCALL;
-    HResult result;
-    D3DCoreSurface* s = GetSurfaceLevelCore(level, result);
-    *surface = s;
-    return result;
+    return GetSurfaceLevelFor(level, surface);
 }
 
 HResult D3DCoreTexture::GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface)
 {
-    if (surface == nullptr)
-        return D3DERR_INVALIDCALL;
-    HResult result;
-    D3DCoreSurface* s = GetSurfaceLevelCore(level, result);
-    *surface = s;
-    return result;
+    return GetSurfaceLevelFor(level, surface);
 }
 
 HResult D3DCoreTexture::LockRect(uint32_t level, D3DLockedRect* locked, const D3DRect* rect, uint32_t flags)

@@ -114,7 +114,8 @@ public:
     HResult UnlockRect(uint32_t level) override;
 
 private:
-    D3DCoreSurface* GetSurfaceLevelCore(uint32_t level, HResult& result);
+    template <class Surface>
+    HResult GetSurfaceLevelFor(uint32_t level, Surface** surface);
 
     D3DLevel mLevel;
     std::unique_ptr<D3DCoreSurface> mSurface;

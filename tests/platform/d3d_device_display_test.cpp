@@ -131,6 +131,18 @@ protected:
         EXPECT_EQ(mDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(RenderVertex)), D3D_OK);
     }
 
+    // One textured quad alone on black; the back buffer afterwards.
+    std::vector<uint32_t> DrawAlone(Texture* t, float x, float y, float w, float h)
+    {
+        EXPECT_EQ(mDevice->BeginScene(), D3D_OK);
+        mDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        mDevice->SetTexture(0, t);
+        Quad(x, y, w, h, 0xFFFFFFFFu);
+        mDevice->SetTexture(0, nullptr);
+        EXPECT_EQ(mDevice->EndScene(), D3D_OK);
+        return BackBuffer();
+    }
+
     // The back buffer, read back top row first.
     std::vector<uint32_t> BackBuffer()
     {
@@ -398,13 +410,7 @@ TYPED_TEST(D3DDisplayTest, Dxt5BlocksDrawInPlace)
         std::memcpy(locked.bits, block, 16);
         ASSERT_EQ(t->UnlockRect(0), D3D_OK);
     }
-    ASSERT_EQ(d->BeginScene(), D3D_OK);
-    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-    d->SetTexture(0, t);
-    this->Quad(200, 200, 80, 80, 0xFFFFFFFFu);
-    d->SetTexture(0, nullptr);
-    ASSERT_EQ(d->EndScene(), D3D_OK);
-    const std::vector<uint32_t> p = this->BackBuffer();
+    const std::vector<uint32_t> p = this->DrawAlone(t, 200, 200, 80, 80);
     this->ExpectAt(p, kWidth, 220, 220, kRed, 2);
     this->ExpectAt(p, kWidth, 260, 220, kGreen, 2);
     this->ExpectAt(p, kWidth, 220, 260, kBlue, 2);
@@ -416,17 +422,10 @@ TYPED_TEST(D3DDisplayTest, PaddedPitchDrawsTheRightPixels)
 {
     this->mInjection->PadPitches(12);
     this->MakeDevice();
-    auto* d = this->mDevice;
     const std::vector<uint32_t> colours = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
                                            0xFFFFFF00u, 0xFFFFFFFFu, 0xFF00FFFFu};
     auto* t = this->MakeTexture(3, 2, colours);
-    ASSERT_EQ(d->BeginScene(), D3D_OK);
-    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-    d->SetTexture(0, t);
-    this->Quad(100, 100, 60, 40, 0xFFFFFFFFu);
-    d->SetTexture(0, nullptr);
-    ASSERT_EQ(d->EndScene(), D3D_OK);
-    const std::vector<uint32_t> p = this->BackBuffer();
+    const std::vector<uint32_t> p = this->DrawAlone(t, 100, 100, 60, 40);
     for (int i = 0; i < 6; ++i)
         this->ExpectAt(p, kWidth, 110 + (i % 3) * 20, 110 + (i / 3) * 20, ChannelsOf(colours[size_t(i)]), 0);
     SafeRelease(t);

@@ -29,6 +29,22 @@ HResult CopyOut(Surface* s, const D3DSurfaceDesc& desc, std::vector<uint32_t>& o
     return s->UnlockRect();
 }
 
+// The parameters the renderer fills in either shape: a window, the automatic D24S8 depth surface.
+template <class Params>
+Params WindowParams(void* window, int w, int h)
+{
+    Params p;
+    p.backBufferWidth = uint32_t(w);
+    p.backBufferHeight = uint32_t(h);
+    p.backBufferFormat = D3DFMT_X8R8G8B8;
+    p.swapEffect = D3DSWAPEFFECT_FLIP;
+    p.deviceWindow = window;
+    p.windowed = true;
+    p.enableAutoDepthStencil = true;
+    p.autoDepthStencilFormat = D3DFMT_D24S8;
+    return p;
+}
+
 // Releases through a pointer and clears it.
 template <class T>
 void SafeRelease(T*& p)
@@ -48,18 +64,10 @@ struct Shape9 {
 
     static Object* Make(const D3DSetup& setup) { return CreateDirect3D9(setup); }
 
-    // The parameters the renderer fills: a window, immediate presentation, the automatic D24S8 depth surface.
+    // Presenting at once, as the renderer starts.
     static Params MakeParams(void* window, int w, int h)
     {
-        Params p;
-        p.backBufferWidth = uint32_t(w);
-        p.backBufferHeight = uint32_t(h);
-        p.backBufferFormat = D3DFMT_X8R8G8B8;
-        p.swapEffect = D3DSWAPEFFECT_FLIP;
-        p.deviceWindow = window;
-        p.windowed = true;
-        p.enableAutoDepthStencil = true;
-        p.autoDepthStencilFormat = D3DFMT_D24S8;
+        Params p = WindowParams<Params>(window, w, h);
         p.presentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
         return p;
     }
@@ -131,20 +139,8 @@ struct Shape8 {
 
     static Object* Make(const D3DSetup& setup) { return CreateDirect3D8(setup); }
 
-    static Params MakeParams(void* window, int w, int h)
-    {
-        Params p;
-        p.backBufferWidth = uint32_t(w);
-        p.backBufferHeight = uint32_t(h);
-        p.backBufferFormat = D3DFMT_X8R8G8B8;
-        p.swapEffect = D3DSWAPEFFECT_FLIP;
-        p.deviceWindow = window;
-        p.windowed = true;
-        p.enableAutoDepthStencil = true;
-        p.autoDepthStencilFormat = D3DFMT_D24S8;
-        p.fullScreenPresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
-        return p;
-    }
+    // A window keeps the default interval.
+    static Params MakeParams(void* window, int w, int h) { return WindowParams<Params>(window, w, h); }
     static void SetFullscreen(Params& p, bool fullscreen)
     {
         p.windowed = !fullscreen;
