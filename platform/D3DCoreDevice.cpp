@@ -1,6 +1,5 @@
-// D3DCoreDevice: Direct3D's rules as the renderer relies on them: scenes, states and their defaults, pools
-// and locks, render targets and read-back, device loss and Reset, and the call log. Drawing is in
-// D3DCoreDeviceGl.cpp.
+// D3DCoreDevice: Direct3D's rules as the renderer relies on them (scenes, states and their defaults, pools,
+// locks, targets, read-back, device loss, Reset) and the call log; drawing is in D3DCoreDeviceGl.cpp.
 #include "platform/D3DCoreDevice.h"
 
 #include <algorithm>

@@ -1,8 +1,5 @@
-// D3DCoreDevice: the one device core behind both Direct3D shapes of our stand-in. It keeps Direct3D's state
-// and rules (scenes, locks, pools, device loss and Reset, default states) and draws through OpenGL on the
-// context it makes on its window; without OpenGL it is the recording fake, which keeps the same rules and
-// draws nothing. Every call takes the device's lock, so a loader thread may make, lock and release textures;
-// OpenGL itself runs only on the thread that made the device.
+// D3DCoreDevice: the one device core behind both Direct3D shapes of our stand-in, drawing through OpenGL or,
+// as the recording fake, not at all.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +36,10 @@ struct D3DPresentation {
 HResult ReadPresentation(const D3DPresentParameters9& parameters, void* focusWindow, D3DPresentation& out);
 HResult ReadPresentation(const D3DPresentParameters8& parameters, void* focusWindow, D3DPresentation& out);
 
+// Keeps Direct3D's state and rules (scenes, locks, pools, device loss and Reset, default states) and draws
+// through OpenGL on the context it makes on its window; without OpenGL it keeps the same rules and draws
+// nothing. Every call takes the device's lock, so a loader thread may make, lock and release textures; OpenGL
+// itself runs only on the thread that made the device.
 class D3DCoreDevice final : public IDirect3DDevice9, public IDirect3DDevice8 {
 public:
     static constexpr int kMaxStages = 8;

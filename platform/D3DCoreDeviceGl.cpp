@@ -1,6 +1,5 @@
-// D3DCoreDevice's drawing through OpenGL: the context, targets as frame buffer objects whose row 0 is the top
-// row, textures uploaded at their next use, the fixed-function stages as texture combiners, and Present
-// stretching the back buffer over the window. Calls here run on the context's thread only.
+// D3DCoreDevice's drawing through OpenGL, on the context's thread only: targets as frame buffer objects whose
+// row 0 is the top row, textures uploaded at their next use, the stages as texture combiners, and Present.
 #include "platform/D3DCoreDevice.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
-// How our Direct3D stand-in is made and watched: what draws (OpenGL through a GlApi, or nothing for the
-// recording fake), injected failures and device loss, capability overrides, padded pitches, the call log and
-// the counts of live objects, so tests see what a caller failed to release.
+// How our Direct3D stand-in is made and watched: what it draws through, injected failures and loss, capability
+// overrides, padded pitches, the call log and the counts of live objects.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,5 @@
-// The Direct3D 8 shape of our Direct3D stand-in, served by the same device core as the Direct3D 9 one. Its
-// differences: SetVertexShader takes the vertex format, the render target and depth surface are set in one
-// call, image surfaces and CopyRects read render targets back, filters and addressing are stage states, and
-// there is no blend factor and no sampler state. Reached by name as "d3d8.dll" / "Direct3DCreate8".
+// The Direct3D 8 shape of our Direct3D stand-in, served by the same device core as the Direct3D 9 one; reached
+// by name as "d3d8.dll" / "Direct3DCreate8" in the library table.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +35,9 @@ protected:
     virtual ~IDirect3DTexture8() = default;
 };
 
+// Where it differs from Direct3D 9: SetVertexShader takes the vertex format, the render target and depth surface
+// are set in one call, image surfaces and CopyRects read render targets back, filters and addressing are stage
+// states, and there is no blend factor and no sampler state.
 class IDirect3DDevice8 {
 public:
     virtual uint32_t AddRef() = 0;

@@ -1,6 +1,5 @@
 // The Direct3D 9 shape of our Direct3D stand-in: the object, device, texture and surface with the calls the
-// renderer's Direct3D 9 back end makes. Reached by name as "d3d9.dll" / "Direct3DCreate9" in the library table.
-// Every object is reference counted: Release drops one reference and the last one frees it.
+// renderer's Direct3D 9 back end makes; reached by name as "d3d9.dll" / "Direct3DCreate9" in the library table.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +8,7 @@
 
 namespace Mivo::Platform {
 
+// Every object is reference counted: Release drops one reference and the last one frees it.
 class IDirect3DSurface9 {
 public:
     virtual uint32_t AddRef() = 0;
