@@ -114,7 +114,7 @@ protected:
 
     // A quad as the Direct3D back ends submit it: two triangles of RenderVertex, moved by -0.5.
     void Quad(float x, float y, float w, float h, uint32_t argb, float u0 = 0, float v0 = 0, float u1 = 1,
-              float v1 = 1)
+              float v1 = 1, float z = 0)
     {
         const float xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
         const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
@@ -124,6 +124,7 @@ protected:
             const int c = order[i];
             v[i].mX = xs[c] - 0.5f;
             v[i].mY = ys[c] - 0.5f;
+            v[i].mZ = z;
             v[i].mColor = int(argb);
             v[i].mU = us[c];
             v[i].mV = vs[c];
@@ -277,6 +278,75 @@ TYPED_TEST(D3DDisplayTest, BlendingAndTheAlphaTestGiveTheirColours)
     EXPECT_TRUE(lit(99) || lit(100));
 }
 
+TYPED_TEST(D3DDisplayTest, DepthTransformsViewportsFiltersAndAddressing)
+{
+    using Shape = TypeParam;
+    this->MakeDevice();
+    auto* d = this->mDevice;
+    // Black and white texels side by side.
+    auto* t = this->MakeTexture(2, 1, {0xFF000000u, 0xFFFFFFFFu});
+    ASSERT_EQ(d->BeginScene(), D3D_OK);
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    // The automatic depth surface passes less or equal: green behind red is hidden, blue level with it shows.
+    this->Quad(100, 100, 40, 40, 0xFFFF0000u, 0, 0, 1, 1, -0.3f);
+    this->Quad(100, 100, 40, 40, 0xFF00FF00u, 0, 0, 1, 1, -0.6f);
+    this->Quad(120, 100, 20, 40, 0xFF0000FFu, 0, 0, 1, 1, -0.3f);
+    // A world matrix moves by its last row.
+    D3DMatrix world;
+    world.m[3][0] = 100.0f;
+    world.m[3][1] = 50.0f;
+    d->SetTransform(D3DTS_WORLD, &world);
+    this->Quad(100, 100, 20, 20, 0xFFFFFF00u);
+    const D3DMatrix identity;
+    d->SetTransform(D3DTS_WORLD, &identity);
+    // Linear filtering blends the two texels; point filtering does not.
+    d->SetTexture(0, t);
+    Shape::SetFilters(d, 0, D3DTEXF_LINEAR);
+    this->Quad(300, 100, 100, 20, 0xFFFFFFFFu);
+    Shape::SetFilters(d, 0, D3DTEXF_POINT);
+    this->Quad(300, 130, 100, 20, 0xFFFFFFFFu);
+    // Twice across: wrapping repeats the texture, clamping stretches its edge.
+    Shape::SetAddressing(d, 0, D3DTADDRESS_WRAP);
+    this->Quad(300, 160, 100, 20, 0xFFFFFFFFu, 0, 0, 2, 1);
+    Shape::SetAddressing(d, 0, D3DTADDRESS_CLAMP);
+    this->Quad(300, 190, 100, 20, 0xFFFFFFFFu, 0, 0, 2, 1);
+    d->SetTexture(0, nullptr);
+    // A viewport on the right half: its own top-left corner is (0, 0).
+    D3DViewport half;
+    half.x = 512;
+    half.width = 512;
+    half.height = 384;
+    ASSERT_EQ(d->SetViewport(&half), D3D_OK);
+    const D3DMatrix ortho = Ortho(512, 384);
+    d->SetTransform(D3DTS_PROJECTION, &ortho);
+    this->Quad(0, 0, 10, 10, 0xFFFF00FFu);
+    ASSERT_EQ(d->EndScene(), D3D_OK);
+
+    const std::vector<uint32_t> p = this->BackBuffer();
+    this->ExpectAt(p, kWidth, 110, 120, kRed, 0);
+    this->ExpectAt(p, kWidth, 130, 120, kBlue, 0);
+    this->ExpectAt(p, kWidth, 200, 150, kYellow, 0);
+    this->ExpectAt(p, kWidth, 219, 169, kYellow, 0);
+    this->ExpectAt(p, kWidth, 220, 170, kBlack, 0);
+    const Rgb middle = ChannelsOf(p[110 * kWidth + 350]);
+    EXPECT_GT(middle.r, 64);
+    EXPECT_LT(middle.r, 192);
+    this->ExpectAt(p, kWidth, 349, 140, kBlack, 0);
+    this->ExpectAt(p, kWidth, 350, 140, kWhite, 0);
+    this->ExpectAt(p, kWidth, 310, 170, kBlack, 0);
+    this->ExpectAt(p, kWidth, 360, 170, kBlack, 0);
+    this->ExpectAt(p, kWidth, 340, 170, kWhite, 0);
+    this->ExpectAt(p, kWidth, 390, 170, kWhite, 0);
+    this->ExpectAt(p, kWidth, 310, 200, kBlack, 0);
+    this->ExpectAt(p, kWidth, 360, 200, kWhite, 0);
+    this->ExpectAt(p, kWidth, 390, 200, kWhite, 0);
+    this->ExpectAt(p, kWidth, 512, 0, Rgb{255, 0, 255}, 0);
+    this->ExpectAt(p, kWidth, 521, 9, Rgb{255, 0, 255}, 0);
+    this->ExpectAt(p, kWidth, 511, 0, kBlack, 0);
+    this->ExpectAt(p, kWidth, 522, 10, kBlack, 0);
+    SafeRelease(t);
+}
+
 TYPED_TEST(D3DDisplayTest, FiveStageOperationsAndAMissingTextureReadAsWhite)
 {
     this->MakeDevice();
@@ -354,7 +424,8 @@ TYPED_TEST(D3DDisplayTest, RenderTargetReadsBackUprightAndDrawsUpright)
     const D3DMatrix small = Ortho(64, 64);
     d->SetTransform(D3DTS_PROJECTION, &small);
     ASSERT_EQ(d->BeginScene(), D3D_OK);
-    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FFu, 1.0f, 0);
+    // Without a depth surface, a clear of both clears the colour.
+    EXPECT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FFu, 1.0f, 0), D3D_OK);
     this->Quad(0, 0, 64, 32, 0xFFFF0000u);
     this->Quad(0, 0, 1, 1, 0xFFFFFF00u);
     ASSERT_EQ(d->EndScene(), D3D_OK);
