@@ -606,6 +606,18 @@ TEST(D3DThreads, LoaderThreadTexturesDuringFrames)
         }
         d->SetTexture(0, nullptr);
         EXPECT_EQ(d->EndScene(), D3D_OK);
+        // The frame's own resources come and go beside the loader's: a render target and a read-back.
+        IDirect3DTexture9* target = nullptr;
+        EXPECT_EQ(d->CreateTexture(32, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
+                                   nullptr),
+                  D3D_OK);
+        IDirect3DSurface9 *back = nullptr, *copy = nullptr;
+        d->GetRenderTarget(0, &back);
+        d->CreateOffscreenPlainSurface(64, 64, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+        EXPECT_EQ(d->GetRenderTargetData(back, copy), D3D_OK);
+        SafeRelease(copy);
+        SafeRelease(back);
+        SafeRelease(target);
         EXPECT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
         {
             std::lock_guard<std::mutex> guard(lock);
