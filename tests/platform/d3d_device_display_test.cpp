@@ -278,7 +278,7 @@ TYPED_TEST(D3DDisplayTest, BlendingAndTheAlphaTestGiveTheirColours)
     EXPECT_TRUE(lit(99) || lit(100));
 }
 
-TYPED_TEST(D3DDisplayTest, DepthTransformsViewportsFiltersAndAddressing)
+TYPED_TEST(D3DDisplayTest, DepthTransformsViewportsLinesFiltersAndAddressing)
 {
     using Shape = TypeParam;
     this->MakeDevice();
@@ -311,6 +311,16 @@ TYPED_TEST(D3DDisplayTest, DepthTransformsViewportsFiltersAndAddressing)
     Shape::SetAddressing(d, 0, D3DTADDRESS_CLAMP);
     this->Quad(300, 190, 100, 20, 0xFFFFFFFFu, 0, 0, 2, 1);
     d->SetTexture(0, nullptr);
+    // Lines as LineVertex lays them out, not moved: on whole coordinates they cover those pixels exactly.
+    LineVertex line[2];
+    line[0].mX = 300;
+    line[1].mX = 400;
+    line[0].mY = line[1].mY = 250;
+    line[0].mColor = line[1].mColor = int(0xFF00FFFFu);
+    line[0].mColorGL = line[1].mColorGL = int(0xFFFF0000u); // the OpenGL back end's word, not read here
+    Shape::SetVertexFormat(d, 0x42);
+    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_LINELIST, 1, line, sizeof(LineVertex)), D3D_OK);
+    Shape::SetVertexFormat(d, 0x142);
     // A viewport on the right half: its own top-left corner is (0, 0).
     D3DViewport half;
     half.x = 512;
@@ -340,6 +350,9 @@ TYPED_TEST(D3DDisplayTest, DepthTransformsViewportsFiltersAndAddressing)
     this->ExpectAt(p, kWidth, 310, 200, kBlack, 0);
     this->ExpectAt(p, kWidth, 360, 200, kWhite, 0);
     this->ExpectAt(p, kWidth, 390, 200, kWhite, 0);
+    this->ExpectAt(p, kWidth, 350, 250, Rgb{0, 255, 255}, 0);
+    this->ExpectAt(p, kWidth, 350, 249, kBlack, 0);
+    this->ExpectAt(p, kWidth, 350, 251, kBlack, 0);
     this->ExpectAt(p, kWidth, 512, 0, Rgb{255, 0, 255}, 0);
     this->ExpectAt(p, kWidth, 521, 9, Rgb{255, 0, 255}, 0);
     this->ExpectAt(p, kWidth, 511, 0, kBlack, 0);
