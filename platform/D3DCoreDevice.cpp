@@ -461,6 +461,9 @@ HResult D3DCoreDevice::ResetCore(const D3DPresentation& presentation, const std:
         Note(D3DERR_DEVICELOST, call);
         return D3DERR_DEVICELOST;
     }
+    // The context stays on the window the device was made for.
+    if (presentation.mWindow != mWindow)
+        r = D3DERR_INVALIDCALL;
     // Everything in the default pool must be gone, apart from the device's own bindings and targets.
     for (D3DCoreResource* resource : mResources)
         if (resource->Pool() == D3DPOOL_DEFAULT && resource->OutsideRefs() > 0)

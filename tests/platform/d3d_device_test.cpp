@@ -125,6 +125,12 @@ TYPED_TEST(D3DDeviceTest, ResetWaitsForDefaultPoolResourcesThenRestoresDefaults)
     Shape::SetFilters(d, 0, D3DTEXF_LINEAR);
     d->SetTexture(0, managed);
 
+    // The device stays on its window.
+    typename Shape::Params elsewhere = this->mParams;
+    static int otherWindow;
+    elsewhere.deviceWindow = &otherWindow;
+    EXPECT_EQ(d->Reset(&elsewhere), D3DERR_INVALIDCALL);
+
     // Each of these keeps Reset refused until it is released.
     auto* target = this->MakeTexture(64, 64, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
     EXPECT_EQ(this->Reset(), D3DERR_INVALIDCALL);
