@@ -1,8 +1,11 @@
-// TFader: value range, colours and saved form.
+// TFader: value range, colours, drawing and saved form.
 #include "scene/Fader.h"
 
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
+#include "resources/ResourceManager.h"
 #include "scene/SceneArchive.h"
 
 #include <boost/serialization/base_object.hpp>
@@ -14,13 +17,42 @@
 
 namespace Mivo {
 
+namespace {
+
+const Color kOpaqueWhite(255, 255, 255, 255);
+
+} // namespace
+
+std::shared_ptr<Image> LockOrFetchImage(std::weak_ptr<Image>& slot, const std::string& id)
+{
+    std::shared_ptr<Image> image = slot.lock();
+    if (image)
+        return image;
+    if (ResourceManager* resources = GetGlobalResourceManager()) {
+        resources->GetSharedImage(image, id);
+        slot = image;
+    }
+    return image;
+}
+
+int FadedAlpha(int alpha, float value)
+{
+    return std::clamp(static_cast<int>(value * static_cast<float>(alpha)), 0, 255);
+}
+
 TFader::TFader() : TFader(std::string()) {}
 
 TFader::TFader(const std::string& imageId)
     : mImageId(imageId), mValue(0.0f), mMaxValue(1.0f), mMinValue(0.0f), mWidth(0), mHeight(0),
-      mOwnColor(255, 255, 255, 255), mInheritedColor(255, 255, 255, 255), mFinalColor(255, 255, 255, 255),
-      mAdditive(false), mFiltering(true)
+      mOwnColor(kOpaqueWhite), mInheritedColor(kOpaqueWhite), mFinalColor(kOpaqueWhite), mAdditive(false),
+      mFiltering(true)
 {
+    if (mImageId.empty())
+        return;
+    if (const std::shared_ptr<Image> image = LockOrFetchImage(mImage, mImageId)) {
+        mWidth = static_cast<int>(image->GetWidth());
+        mHeight = static_cast<int>(image->GetHeight());
+    }
 }
 
 TFader* TFader::Clone() const
@@ -55,11 +87,59 @@ void TFader::SetOwnColor(const Color& c)
     mFinalColor = mOwnColor * mInheritedColor;
 }
 
-template <class Archive>
-void TFader::serialize(Archive& ar, const unsigned int)
+void TFader::SetSize(int width, int height)
 {
-    // The saved form starts at the renderable part; the image is fetched again when next drawn.
-    boost::serialization::void_cast_register<TFader, TUpdatable>();
+    mWidth = width;
+    mHeight = height;
+}
+
+void TFader::Draw(Graphics* g, const MivoTransform2D& m)
+{
+    const std::shared_ptr<Image> image = LockOrFetchImage(mImage, mImageId);
+    if (!image || !(mValue > 0.01f))
+        return;
+
+    const float imageWidth = image->GetWidth();
+    const float imageHeight = image->GetHeight();
+    const TRect<float> source(0.0f, 0.0f, imageWidth, imageHeight);
+    // The stretch acts on the image before the world transform places it; an image of no size is not
+    // stretched.
+    MivoTransform2D t = m;
+    if (imageWidth > 0.0f && imageHeight > 0.0f)
+        t = MivoTransform2D::MakeScale(static_cast<float>(mWidth) / imageWidth,
+                                       static_cast<float>(mHeight) / imageHeight) *
+            m;
+
+    Color c = mFinalColor;
+    if (c != kOpaqueWhite || mValue < 0.99f) {
+        g->SetColorizeImages(true);
+        if (mValue < 1.0f)
+            c.mAlpha = FadedAlpha(c.mAlpha, mValue);
+    } else {
+        g->SetColorizeImages(false);
+    }
+    g->SetColor(c);
+    g->SetDrawMode(mAdditive ? 1 : 0);
+    g->SetBlendEnabled(true);
+    g->SetLinearFilter(mFiltering);
+    g->SetSnapToPixels(false);
+    g->SetWrapMode(WRAP_CLAMP);
+    g->DrawImageRegionTransformed(image.get(), t, source, 0.0f, 0.0f);
+}
+
+void TFader::DrawAt(Graphics* g, int x, int y, double rotation, float scale)
+{
+    if (mValue == 0.0f)
+        return;
+    const MivoTransform2D t = MivoTransform2D::MakeScale(scale, scale) *
+                              MivoTransform2D::MakeRotationDegrees(static_cast<float>(rotation)) *
+                              MivoTransform2D::MakeTranslation(static_cast<float>(x), static_cast<float>(y));
+    Draw(g, t);
+}
+
+template <class Archive>
+void TFader::SerializeFaderFields(Archive& ar)
+{
     ar& boost::serialization::base_object<TRenderable>(*this);
     ar& boost::serialization::make_nvp("m_imageId", mImageId);
     ar& boost::serialization::make_nvp("m_value", mValue);
@@ -74,6 +154,16 @@ void TFader::serialize(Archive& ar, const unsigned int)
     ar& boost::serialization::make_nvp("m_filtering", mFiltering);
 }
 
+template <class Archive>
+void TFader::serialize(Archive& ar, const unsigned int)
+{
+    // The saved form starts at the renderable part; the image is fetched again when next drawn.
+    boost::serialization::void_cast_register<TFader, TUpdatable>();
+    SerializeFaderFields(ar);
+}
+
+template void TFader::SerializeFaderFields<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&);
+template void TFader::SerializeFaderFields<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&);
 MIVO_SCENE_ARCHIVE_INSTANTIATE(TFader)
 
 } // namespace Mivo

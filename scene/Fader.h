@@ -1,6 +1,5 @@
-// TFader: a content whose value, between a minimum and a maximum in [0, 1], scales an image's opacity;
-// attached to a clip, its value becomes the clip's alpha. This holds the value range, the colours and the
-// saved form; drawing the image comes with the fader family.
+// TFader: a content that draws one image with a variable opacity. Its value, between a minimum and a
+// maximum in [0, 1], scales the image's alpha; attached to a clip, it becomes the clip's alpha.
 #pragma once
 
 #include "graphics/Color.h"
@@ -14,9 +13,17 @@ namespace Mivo {
 
 class Image;
 
+// The image of a resource id: the one the weak slot still holds, else fetched again from the resource
+// manager and kept weakly in the slot. Null when there is none.
+std::shared_ptr<Image> LockOrFetchImage(std::weak_ptr<Image>& slot, const std::string& id);
+
+// An alpha scaled by a fader value, truncated and kept inside [0, 255].
+int FadedAlpha(int alpha, float value);
+
 class TFader : public TUpdatable {
 public:
     TFader();
+    // Takes the image's size, truncated; 0 x 0 when the resource manager has no such image.
     explicit TFader(const std::string& imageId);
 
     TFader* Clone() const override;
@@ -34,11 +41,27 @@ public:
     void SetOwnColor(const Color& c);
     const Color& GetFinalColor() const { return mFinalColor; }
 
+    // The size, in pixels, the image is stretched to.
+    virtual void SetSize(int width, int height);
+    int GetWidth() const { return mWidth; }
+    int GetHeight() const { return mHeight; }
+
     void SetAdditive(bool additive) { mAdditive = additive; }
     void SetFiltering(bool filtering) { mFiltering = filtering; }
+    bool IsAdditive() const { return mAdditive; }
     const std::string& GetImageId() const { return mImageId; }
 
+    // Draws only above a value of 0.01; leaves the graphics state as it set it.
+    void Draw(Graphics* g, const MivoTransform2D& m) override;
+    // Scaled, then turned (degrees), then moved to (x, y); nothing at a value of exactly 0.
+    virtual void DrawAt(Graphics* g, int x, int y, double rotation, float scale);
+
 protected:
+    // The fields from the renderable part to the filtering flag, as the saved form holds them. The
+    // self-driven faders write them a second time after their base part.
+    template <class Archive>
+    void SerializeFaderFields(Archive& ar);
+
     std::weak_ptr<Image> mImage;
     std::string mImageId;
     float mValue;
