@@ -37,10 +37,13 @@ int16_t GridCount(float count)
     return static_cast<int16_t>(std::min(count, static_cast<float>(std::numeric_limits<int16_t>::max())));
 }
 
-// A cell size above 0: an image that reports none is taken as one cell of one pixel.
-float CellSize(float size)
+// A cell size above 0: a grid that gives none (no rows or columns declared, an image of no size) is taken
+// as one cell of the whole image, or of one pixel.
+float CellSize(float size, float imageSize)
 {
-    return size > 0.0f ? size : 1.0f;
+    if (size > 0.0f && std::isfinite(size))
+        return size;
+    return imageSize > 0.0f && std::isfinite(imageSize) ? imageSize : 1.0f;
 }
 
 // u moved by dt at speed and wrapped into (-size, size); without a size there is nothing to wrap in.
@@ -96,8 +99,8 @@ void TImageExRenderable::Assign(const std::shared_ptr<Image>& image)
 
 void TImageExRenderable::TakeGeometry(const Image& image)
 {
-    mCellWidth = CellSize(image.GetOriginalWidth());
-    mCellHeight = CellSize(image.GetOriginalHeight());
+    mCellWidth = CellSize(image.GetOriginalWidth(), image.GetWidth());
+    mCellHeight = CellSize(image.GetOriginalHeight(), image.GetHeight());
     mRows = GridCount(image.GetHeight() / mCellHeight);
     mColumns = GridCount(image.GetWidth() / mCellWidth);
     mFrameCount = GridCount(static_cast<float>(mRows) * static_cast<float>(mColumns));
@@ -168,16 +171,21 @@ Image* TImageExRenderable::GetImage()
     return FetchImage().get();
 }
 
+int TImageExRenderable::TruncatedCell(float size, float cellSize)
+{
+    return static_cast<int>(CellSize(size, cellSize));
+}
+
 int TImageExRenderable::GetWidth()
 {
     const std::shared_ptr<Image> image = FetchImage();
-    return image ? static_cast<int>(image->GetOriginalWidth()) : 0;
+    return image ? TruncatedCell(image->GetOriginalWidth(), mCellWidth) : 0;
 }
 
 int TImageExRenderable::GetHeight()
 {
     const std::shared_ptr<Image> image = FetchImage();
-    return image ? static_cast<int>(image->GetOriginalHeight()) : 0;
+    return image ? TruncatedCell(image->GetOriginalHeight(), mCellHeight) : 0;
 }
 
 void TImageExRenderable::Update(float dt)
@@ -259,7 +267,7 @@ void TImageExRenderable::Draw(Graphics* g, const MivoTransform2D& m)
         if (source.mX < 0.0f || source.mY < 0.0f)
             return;
     }
-    const float offset = (r.mWidth - static_cast<float>(static_cast<int>(image->GetOriginalWidth()))) / 2.0f;
+    const float offset = (r.mWidth - static_cast<float>(TruncatedCell(image->GetOriginalWidth(), mCellWidth))) / 2.0f;
     g->DrawImageRegionTransformed(image.get(), m, source, offset, 0.0f);
 }
 

@@ -93,6 +93,8 @@ private:
     // Columns, rows, cell size, frame count and the source rectangle of the image.
     void TakeGeometry(const Image& image);
     std::shared_ptr<Image> FetchImage();
+    // The image's cell size truncated; the renderable's own when the image reports none.
+    static int TruncatedCell(float size, float cellSize);
 
     int16_t mCurrentFrame;
     bool mColorize;
