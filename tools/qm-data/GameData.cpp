@@ -8,6 +8,7 @@
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Properties.h"
+#include "tools/qm-data/SceneContents.h"
 #include "tools/qm-data/Sounds.h"
 
 namespace Mivo {
@@ -330,7 +331,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         if (!atlases.at(spec.mFile).Write(out, spec.mArchive, error))
             return false;
     }
-    return AddProperties(out, error);
+    return AddProperties(out, error) && AddSceneContents(out, error);
 }
 
 } // namespace DataGen
