@@ -141,8 +141,9 @@ TEST_F(ContentsDisplayTest, ContentsBuiltInCodeLandOnTheirPixels)
         Graphics g;
         scene->Draw(&g);
         GuiGraphics::GetInstance(&g)->Flush();
-        if (pass == 0)
+        if (pass == 0) {
             ASSERT_TRUE(mRenderer->EndFrame());
+        }
     }
 
     const Rgb black{0, 0, 0}, cyan{0, 255, 255}, grey{127, 127, 127}, corner{255, 64, 64}, border{64, 192, 64},
