@@ -5,7 +5,6 @@
 #include "graphics/Image.h"
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
-#include "resources/ResourceManager.h"
 #include "scene/SceneArchive.h"
 
 #include <boost/serialization/base_object.hpp>
@@ -23,18 +22,6 @@ const Color kOpaqueWhite(255, 255, 255, 255);
 
 } // namespace
 
-std::shared_ptr<Image> LockOrFetchImage(std::weak_ptr<Image>& slot, const std::string& id)
-{
-    std::shared_ptr<Image> image = slot.lock();
-    if (image)
-        return image;
-    if (ResourceManager* resources = GetGlobalResourceManager()) {
-        resources->GetSharedImage(image, id);
-        slot = image;
-    }
-    return image;
-}
-
 int FadedAlpha(int alpha, float value)
 {
     return std::clamp(static_cast<int>(value * static_cast<float>(alpha)), 0, 255);
@@ -49,7 +36,7 @@ TFader::TFader(const std::string& imageId)
 {
     if (mImageId.empty())
         return;
-    if (const std::shared_ptr<Image> image = LockOrFetchImage(mImage, mImageId)) {
+    if (const Image* image = mImage.Get(mImageId)) {
         mWidth = static_cast<int>(image->GetWidth());
         mHeight = static_cast<int>(image->GetHeight());
     }
@@ -95,8 +82,8 @@ void TFader::SetSize(int width, int height)
 
 void TFader::Draw(Graphics* g, const MivoTransform2D& m)
 {
-    const std::shared_ptr<Image> image = LockOrFetchImage(mImage, mImageId);
-    if (!image || !(mValue > 0.01f))
+    Image* image = mImage.Get(mImageId);
+    if (image == nullptr || !(mValue > 0.01f))
         return;
 
     const float imageWidth = image->GetWidth();
@@ -124,7 +111,7 @@ void TFader::Draw(Graphics* g, const MivoTransform2D& m)
     g->SetLinearFilter(mFiltering);
     g->SetSnapToPixels(false);
     g->SetWrapMode(WRAP_CLAMP);
-    g->DrawImageRegionTransformed(image.get(), t, source, 0.0f, 0.0f);
+    g->DrawImageRegionTransformed(image, t, source, 0.0f, 0.0f);
 }
 
 void TFader::DrawAt(Graphics* g, int x, int y, double rotation, float scale)

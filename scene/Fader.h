@@ -5,17 +5,12 @@
 #include "graphics/Color.h"
 #include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
+#include "scene/WeakImage.h"
 
 #include <memory>
 #include <string>
 
 namespace Mivo {
-
-class Image;
-
-// The image of a resource id: the one the weak slot still holds, else fetched again from the resource
-// manager and kept weakly in the slot. Null when there is none.
-std::shared_ptr<Image> LockOrFetchImage(std::weak_ptr<Image>& slot, const std::string& id);
 
 // An alpha scaled by a fader value, truncated and kept inside [0, 255].
 int FadedAlpha(int alpha, float value);
@@ -62,7 +57,7 @@ protected:
     template <class Archive>
     void SerializeFaderFields(Archive& ar);
 
-    std::weak_ptr<Image> mImage;
+    sWeakImage mImage;
     std::string mImageId;
     float mValue;
     float mMaxValue;

@@ -6,7 +6,6 @@
 #include "graphics/Image.h"
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
-#include "resources/ResourceManager.h"
 #include "resources/ResourceRecords.h"
 #include "scene/Fader.h"
 #include "scene/SceneArchive.h"
@@ -61,11 +60,7 @@ TImageExRenderable::TImageExRenderable() : TImageExRenderable(std::string()) {}
 
 TImageExRenderable::TImageExRenderable(const std::string& resourceId) : mResourceId(resourceId)
 {
-    std::shared_ptr<Image> image;
-    if (!mResourceId.empty())
-        if (ResourceManager* resources = GetGlobalResourceManager())
-            resources->GetSharedImage(image, mResourceId);
-    Assign(image);
+    Assign(FetchImage());
 }
 
 TImageExRenderable::TImageExRenderable(const std::shared_ptr<TFader>& fader)
@@ -79,9 +74,8 @@ TImageExRenderable* TImageExRenderable::Clone() const
     return new TImageExRenderable(*this);
 }
 
-void TImageExRenderable::Assign(const std::shared_ptr<Image>& image)
+void TImageExRenderable::Assign(const Image* image)
 {
-    mImage = image;
     mCellWidth = 1.0f;
     mCellHeight = 1.0f;
     mUOffset = mVOffset = mUSpeed = mVSpeed = 0.0f;
@@ -107,11 +101,6 @@ void TImageExRenderable::TakeGeometry(const Image& image)
     mSourceRect = TRect<float>(0.0f, 0.0f, mCellWidth, mCellHeight);
 }
 
-std::shared_ptr<Image> TImageExRenderable::FetchImage()
-{
-    return LockOrFetchImage(mImage, mResourceId);
-}
-
 void TImageExRenderable::PlayFrom(int startFrame)
 {
     mElapsedTime = 0.0f;
@@ -135,8 +124,8 @@ void TImageExRenderable::SetSourceRect(float x, float y, float w, float h)
 void TImageExRenderable::SetImage(const std::string& resourceId)
 {
     mResourceId = resourceId;
-    mImage.reset();
-    if (const std::shared_ptr<Image> image = FetchImage())
+    mImage.Reset();
+    if (const Image* image = FetchImage())
         TakeGeometry(*image);
 }
 
@@ -167,8 +156,7 @@ std::shared_ptr<TFader> TImageExRenderable::GetFader()
 
 Image* TImageExRenderable::GetImage()
 {
-    // The resource manager keeps the image alive.
-    return FetchImage().get();
+    return FetchImage();
 }
 
 int TImageExRenderable::TruncatedCell(float size, float cellSize)
@@ -178,14 +166,14 @@ int TImageExRenderable::TruncatedCell(float size, float cellSize)
 
 int TImageExRenderable::GetWidth()
 {
-    const std::shared_ptr<Image> image = FetchImage();
-    return image ? TruncatedCell(image->GetOriginalWidth(), mCellWidth) : 0;
+    const Image* image = FetchImage();
+    return image != nullptr ? TruncatedCell(image->GetOriginalWidth(), mCellWidth) : 0;
 }
 
 int TImageExRenderable::GetHeight()
 {
-    const std::shared_ptr<Image> image = FetchImage();
-    return image ? TruncatedCell(image->GetOriginalHeight(), mCellHeight) : 0;
+    const Image* image = FetchImage();
+    return image != nullptr ? TruncatedCell(image->GetOriginalHeight(), mCellHeight) : 0;
 }
 
 void TImageExRenderable::Update(float dt)
@@ -200,8 +188,8 @@ void TImageExRenderable::Update(float dt)
 
 void TImageExRenderable::Draw(Graphics* g, const MivoTransform2D& m)
 {
-    const std::shared_ptr<Image> image = FetchImage();
-    if (!mVisible || !image)
+    Image* image = FetchImage();
+    if (!mVisible || image == nullptr)
         return;
 
     Color c = mFinalColor;
@@ -268,7 +256,7 @@ void TImageExRenderable::Draw(Graphics* g, const MivoTransform2D& m)
             return;
     }
     const float offset = (r.mWidth - static_cast<float>(TruncatedCell(image->GetOriginalWidth(), mCellWidth))) / 2.0f;
-    g->DrawImageRegionTransformed(image.get(), m, source, offset, 0.0f);
+    g->DrawImageRegionTransformed(image, m, source, offset, 0.0f);
 }
 
 template <class Archive>
@@ -309,7 +297,7 @@ void TImageExRenderable::serialize(Archive& ar, const unsigned int)
         mColumns = std::max<int16_t>(mColumns, 1);
         mRows = std::max<int16_t>(mRows, 1);
         mFrameCount = std::max<int16_t>(mFrameCount, 1);
-        mImage.reset();
+        mImage.Reset();
         mSteadyCount = kNeverDrawn;
     }
 }

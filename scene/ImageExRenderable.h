@@ -8,6 +8,7 @@
 #include "graphics/TRect.h"
 #include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
+#include "scene/WeakImage.h"
 
 #include <cstdint>
 #include <functional>
@@ -85,14 +86,14 @@ public:
     const TRect<float>& GetSourceRect() const { return mSourceRect; }
     const std::string& GetResourceId() const { return mResourceId; }
     const Color& GetFinalColor() const { return mFinalColor; }
-    bool HasImagePointer() const { return !mImage.expired(); }
+    bool HasImagePointer() const { return mImage.IsHeld(); }
 
 private:
-    // Everything back to its start, then the grid of the image when there is one.
-    void Assign(const std::shared_ptr<Image>& image);
+    // Everything but the image back to its start, then the grid of the image when there is one.
+    void Assign(const Image* image);
     // Columns, rows, cell size, frame count and the source rectangle of the image.
     void TakeGeometry(const Image& image);
-    std::shared_ptr<Image> FetchImage();
+    Image* FetchImage() { return mImage.Get(mResourceId); }
     // The image's cell size truncated; the renderable's own when the image reports none.
     static int TruncatedCell(float size, float cellSize);
 
@@ -101,7 +102,7 @@ private:
     bool mAnimating;
     bool mVisible;
     bool mReversed;
-    std::weak_ptr<Image> mImage;
+    sWeakImage mImage;
     TRect<float> mSourceRect;
     float mElapsedTime;
     int16_t mColumns;
