@@ -21,8 +21,9 @@ namespace {
 class FaderTest : public ::testing::Test {
 protected:
     FaderTest()
-        : mWorld("<Image id=\"GLOW\" path=\"glow\"/>\n<Image id=\"COVER\" path=\"cover\"/>\n",
-                 {{"glow", {64, 32}}, {"cover", {16, 16}}})
+        : mWorld("<Image id=\"GLOW\" path=\"glow\"/>\n<Image id=\"COVER\" path=\"cover\"/>\n"
+                 "<Image id=\"EMPTY\" path=\"empty\"/>\n",
+                 {{"glow", {64, 32}}, {"cover", {16, 16}}, {"empty", {0, 0}}})
     {
     }
 
@@ -124,6 +125,15 @@ TEST_F(FaderTest, SizeStretchesTheImageInItsOwnSpaceAndDrawAtPlacesIt)
     EXPECT_NEAR(0.0f, g.mDraws[0].mMatrix.m[0], 1e-5f);
     EXPECT_NEAR(2.0f, std::fabs(g.mDraws[0].mMatrix.m[1]), 1e-5f);
     EXPECT_EQ(MivoVector2(10, 20), g.mDraws[0].Translation());
+
+    // An image of no size is not stretched: no infinite or undefined scale reaches the draw.
+    TFader empty("EMPTY");
+    empty.SetValue(1.0f);
+    empty.SetSize(10, 10);
+    g.mDraws.clear();
+    empty.DrawAt(&g, 5, 5, 0.0, 1.0f);
+    ASSERT_EQ(1u, g.mDraws.size());
+    EXPECT_FLOAT_EQ(1.0f, g.mDraws[0].mMatrix.m[0]);
 
     // A value of exactly 0 skips even the draw call.
     g.mDraws.clear();
