@@ -31,8 +31,7 @@ TFader::TFader() : TFader(std::string()) {}
 
 TFader::TFader(const std::string& imageId)
     : mImageId(imageId), mValue(0.0f), mMaxValue(1.0f), mMinValue(0.0f), mWidth(0), mHeight(0),
-      mOwnColor(kOpaqueWhite), mInheritedColor(kOpaqueWhite), mFinalColor(kOpaqueWhite), mAdditive(false),
-      mFiltering(true)
+      mAdditive(false), mFiltering(true)
 {
     if (mImageId.empty())
         return;
@@ -64,14 +63,12 @@ void TFader::SetMinValue(float value)
 
 void TFader::SetColor(const Color& c)
 {
-    mInheritedColor = c;
-    mFinalColor = mOwnColor * mInheritedColor;
+    mColor.SetInherited(c);
 }
 
 void TFader::SetOwnColor(const Color& c)
 {
-    mOwnColor = c;
-    mFinalColor = mOwnColor * mInheritedColor;
+    mColor.SetOwn(c);
 }
 
 void TFader::SetSize(int width, int height)
@@ -97,7 +94,7 @@ void TFader::Draw(Graphics* g, const MivoTransform2D& m)
                                        static_cast<float>(mHeight) / imageHeight) *
             m;
 
-    Color c = mFinalColor;
+    Color c = mColor.mFinal;
     if (c != kOpaqueWhite || mValue < 0.99f) {
         g->SetColorizeImages(true);
         if (mValue < 1.0f)
@@ -134,9 +131,9 @@ void TFader::SerializeFaderFields(Archive& ar)
     ar& boost::serialization::make_nvp("m_minValue", mMinValue);
     ar& boost::serialization::make_nvp("m_width", mWidth);
     ar& boost::serialization::make_nvp("m_height", mHeight);
-    ar& boost::serialization::make_nvp("m_ownColor", mOwnColor);
-    ar& boost::serialization::make_nvp("m_inheritedColor", mInheritedColor);
-    ar& boost::serialization::make_nvp("m_finalColor", mFinalColor);
+    ar& boost::serialization::make_nvp("m_ownColor", mColor.mOwn);
+    ar& boost::serialization::make_nvp("m_inheritedColor", mColor.mInherited);
+    ar& boost::serialization::make_nvp("m_finalColor", mColor.mFinal);
     ar& boost::serialization::make_nvp("m_additive", mAdditive);
     ar& boost::serialization::make_nvp("m_filtering", mFiltering);
 }

@@ -2,7 +2,7 @@
 // maximum in [0, 1], scales the image's alpha; attached to a clip, it becomes the clip's alpha.
 #pragma once
 
-#include "graphics/Color.h"
+#include "scene/ContentColor.h"
 #include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
 #include "scene/WeakImage.h"
@@ -34,7 +34,7 @@ public:
     // The colour the owning clip passes down.
     void SetColor(const Color& c) override;
     void SetOwnColor(const Color& c);
-    const Color& GetFinalColor() const { return mFinalColor; }
+    const Color& GetFinalColor() const { return mColor.mFinal; }
 
     // The size, in pixels, the image is stretched to.
     virtual void SetSize(int width, int height);
@@ -64,9 +64,7 @@ protected:
     float mMinValue;
     int mWidth;
     int mHeight;
-    Color mOwnColor;
-    Color mInheritedColor;
-    Color mFinalColor;
+    sContentColor mColor;
     bool mAdditive;
     bool mFiltering;
 

@@ -24,7 +24,6 @@ namespace Mivo {
 
 namespace {
 
-const Color kOpaqueWhite(255, 255, 255, 255);
 constexpr int32_t kSteadyDraws = 10;
 constexpr int32_t kNeverDrawn = 100000;
 
@@ -84,7 +83,7 @@ void TImageExRenderable::Assign(const Image* image)
     mSteadyCount = kNeverDrawn;
     mColorize = mAnimating = mPaused = mReversed = false;
     mVisible = mFiltering = mUseAlpha = true;
-    mOwnColor = mInheritedColor = mFinalColor = kOpaqueWhite;
+    mColor = sContentColor();
     mDrawMode = 0;
     if (image)
         TakeGeometry(*image);
@@ -131,14 +130,12 @@ void TImageExRenderable::SetImage(const std::string& resourceId)
 
 void TImageExRenderable::SetOwnColor(const Color& c)
 {
-    mOwnColor = c;
-    mFinalColor = mOwnColor * mInheritedColor;
+    mColor.SetOwn(c);
 }
 
 void TImageExRenderable::SetColor(const Color& c)
 {
-    mInheritedColor = c;
-    mFinalColor = mOwnColor * mInheritedColor;
+    mColor.SetInherited(c);
 }
 
 void TImageExRenderable::SetScrollSpeed(float u, float v)
@@ -192,7 +189,7 @@ void TImageExRenderable::Draw(Graphics* g, const MivoTransform2D& m)
     if (!mVisible || image == nullptr)
         return;
 
-    Color c = mFinalColor;
+    Color c = mColor.mFinal;
     if (mFader) {
         const float value = mFader->GetValue();
         if (value < 0.05f)
@@ -287,9 +284,9 @@ void TImageExRenderable::serialize(Archive& ar, const unsigned int)
     ar& boost::serialization::make_nvp("m_paused", mPaused);
     ar& boost::serialization::make_nvp("m_filtering", mFiltering);
     ar& boost::serialization::make_nvp("m_useAlpha", mUseAlpha);
-    ar& boost::serialization::make_nvp("m_ownColor", mOwnColor);
-    ar& boost::serialization::make_nvp("m_inheritedColor", mInheritedColor);
-    ar& boost::serialization::make_nvp("m_finalColor", mFinalColor);
+    ar& boost::serialization::make_nvp("m_ownColor", mColor.mOwn);
+    ar& boost::serialization::make_nvp("m_inheritedColor", mColor.mInherited);
+    ar& boost::serialization::make_nvp("m_finalColor", mColor.mFinal);
     ar& boost::serialization::make_nvp("m_fader", mFader);
     ar& boost::serialization::make_nvp("m_drawMode", mDrawMode);
     if (Archive::is_loading::value) {

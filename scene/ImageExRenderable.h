@@ -3,7 +3,7 @@
 // resource id and weakly, and fetched again whenever it has been unloaded.
 #pragma once
 
-#include "graphics/Color.h"
+#include "scene/ContentColor.h"
 #include "graphics/MivoTransform2D.h"
 #include "graphics/TRect.h"
 #include "resources/ExportKeys.h"
@@ -85,7 +85,7 @@ public:
     float GetVOffset() const { return mVOffset; }
     const TRect<float>& GetSourceRect() const { return mSourceRect; }
     const std::string& GetResourceId() const { return mResourceId; }
-    const Color& GetFinalColor() const { return mFinalColor; }
+    const Color& GetFinalColor() const { return mColor.mFinal; }
     bool HasImagePointer() const { return mImage.IsHeld(); }
 
 private:
@@ -123,9 +123,7 @@ private:
     MivoTransform2D mLastMatrix;
     int32_t mSteadyCount;
     int32_t mDrawMode;
-    Color mOwnColor;
-    Color mInheritedColor;
-    Color mFinalColor;
+    sContentColor mColor;
     std::shared_ptr<TFader> mFader;
     std::function<void()> mOnAnimationEnd;
     std::string mResourceId;

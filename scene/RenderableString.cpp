@@ -24,8 +24,6 @@ namespace Mivo {
 
 namespace {
 
-const Color kOpaqueWhite(255, 255, 255, 255);
-
 // The localised text of an id, or the id itself when the table has none; empty for an empty id.
 std::wstring LookUpText(const std::string& id)
 {
@@ -48,8 +46,7 @@ float DefaultWrapWidth()
 } // namespace
 
 TRenderableString::TRenderableString()
-    : mBoxWidth(0.0f), mBoxHeight(0.0f), mFont(nullptr), mOwnColor(kOpaqueWhite), mInheritedColor(kOpaqueWhite),
-      mFinalColor(kOpaqueWhite), mJustification(kLeft), mVAlign(kTop), mTextIdFlag(false), mXOffset(0.0f),
+    : mBoxWidth(0.0f), mBoxHeight(0.0f), mFont(nullptr), mJustification(kLeft), mVAlign(kTop), mTextIdFlag(false), mXOffset(0.0f),
       mYOffset(0.0f), mWrapWidth(DefaultWrapWidth()), mTextHeight(32.0f), mReserved(-1.0f), mLineMode(0.0f)
 {
 }
@@ -166,14 +163,12 @@ void TRenderableString::SetVAlign(int alignment)
 
 void TRenderableString::SetOwnColor(const Color& c)
 {
-    mOwnColor = c;
-    mFinalColor = mOwnColor * mInheritedColor;
+    mColor.SetOwn(c);
 }
 
 void TRenderableString::SetColor(const Color& c)
 {
-    mInheritedColor = c;
-    mFinalColor = mOwnColor * mInheritedColor;
+    mColor.SetInherited(c);
 }
 
 std::shared_ptr<TFader> TRenderableString::GetFader()
@@ -187,7 +182,7 @@ void TRenderableString::Draw(Graphics* g, const MivoTransform2D& m)
 {
     if (mFont == nullptr || mText.empty())
         return;
-    Color c = mFinalColor;
+    Color c = mColor.mFinal;
     if (mFader)
         c.mAlpha = FadedAlpha(c.mAlpha, mFader->GetValue());
     g->SetColor(c);
@@ -214,9 +209,9 @@ void TRenderableString::save(Archive& ar, const unsigned int) const
     ar << hasFont;
     if (hasFont != 0)
         ar << mFont->GetResourceId();
-    ar << mOwnColor;
-    ar << mInheritedColor;
-    ar << mFinalColor;
+    ar << mColor.mOwn;
+    ar << mColor.mInherited;
+    ar << mColor.mFinal;
     ar << mJustification;
     ar << mVAlign;
     ar << mTextIdFlag;
@@ -243,9 +238,9 @@ void TRenderableString::load(Archive& ar, const unsigned int)
         if (ResourceManager* resources = GetGlobalResourceManager())
             mFont = resources->FindFont(fontId);
     }
-    ar >> mOwnColor;
-    ar >> mInheritedColor;
-    ar >> mFinalColor;
+    ar >> mColor.mOwn;
+    ar >> mColor.mInherited;
+    ar >> mColor.mFinal;
     ar >> mJustification;
     ar >> mVAlign;
     ar >> mTextIdFlag;

@@ -2,7 +2,7 @@
 // box whose top-left corner is the clip's origin, in the clips' colour model and fadable.
 #pragma once
 
-#include "graphics/Color.h"
+#include "scene/ContentColor.h"
 #include "graphics/MivoVector.h"
 #include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
@@ -68,7 +68,7 @@ public:
     float GetYOffset() const { return mYOffset; }
     float GetWrapWidth() const { return mWrapWidth; }
     float GetTextHeight() const { return mTextHeight; }
-    const Color& GetFinalColor() const { return mFinalColor; }
+    const Color& GetFinalColor() const { return mColor.mFinal; }
 
 private:
     // Lines x line spacing at the wrap width; 0 without a font.
@@ -79,9 +79,7 @@ private:
     std::string mTextId;
     std::wstring mText;
     Font* mFont;
-    Color mOwnColor;
-    Color mInheritedColor;
-    Color mFinalColor;
+    sContentColor mColor;
     int32_t mJustification;
     int32_t mVAlign;
     // Kept and saved only.

@@ -15,9 +15,11 @@
 #include "scene/RenderableString.h"
 #include "scene/TransModifiers.h"
 #include "support/AppTestSystem.h"
+#include "support/BindingRoundTrip.h"
 #include "support/CapturingGraphics.h"
 #include "support/FixedWidthFont.h"
 #include "support/OutputCapture.h"
+#include "support/PointerArchive.h"
 #include "support/SizedImageWorld.h"
 
 #include <boost/archive/binary_iarchive.hpp>
@@ -35,33 +37,19 @@ namespace {
 
 using nsFunctionInfo::Bind;
 
-template <class T>
-std::string Save(const std::shared_ptr<T>& object)
-{
-    std::ostringstream out(std::ios::binary);
-    {
-        boost::archive::binary_oarchive ar(out);
-        ar << object;
-    }
-    return out.str();
-}
-
+// Read back with a stored-pointer scope of its own, as the wanted class.
 template <class Want, class T = TClipContent>
 std::shared_ptr<Want> Load(const std::string& bytes)
 {
     sStoredPtrScope scope;
-    std::istringstream in(bytes, std::ios::binary);
-    boost::archive::binary_iarchive ar(in);
-    std::shared_ptr<T> object;
-    ar >> object;
-    return std::dynamic_pointer_cast<Want>(object);
+    return std::dynamic_pointer_cast<Want>(LoadPointer<T>(bytes));
 }
 
 // Written and read back through a content pointer; the bytes carry the class's key.
 template <class T>
 std::shared_ptr<T> RoundTrip(const std::shared_ptr<T>& content, const char* key)
 {
-    const std::string bytes = Save(std::shared_ptr<TClipContent>(content));
+    const std::string bytes = SavePointer(std::shared_ptr<TClipContent>(content));
     EXPECT_NE(std::string::npos, bytes.find(key)) << key;
     const auto loaded = Load<T>(bytes);
     EXPECT_TRUE(loaded) << key;
@@ -312,7 +300,7 @@ TEST_F(ContentsArchiveTest, ModifiersComeBackWithTheirClip)
     scaler->mTime = 0.75f;
     pulsing->SetTransModifier(scaler);
 
-    const std::string bytes = Save(std::shared_ptr<ClipBase>(root));
+    const std::string bytes = SavePointer(std::shared_ptr<ClipBase>(root));
     for (const char* key : {"TWaver", "TRotator", "TScaler"})
         EXPECT_NE(std::string::npos, bytes.find(key)) << key;
     const auto loaded = Load<Clip, ClipBase>(bytes);
@@ -382,45 +370,16 @@ TEST_F(ContentsArchiveTest, OldRotatorFormDropsItsExtraFloat)
 
 // ---------------------------------------------------------------- bound calls
 
-// The saved head of a binding: flag byte, registered name, form code, size code.
-struct Head {
-    uint8_t mFlag = 0xEE;
-    std::string mName;
-    int32_t mKind = -1;
-    int32_t mSize = -1;
-};
-
-// Writes the image and then the binding; reads both back, calls the restored binding and answers the head
-// and whether the restored image is visible.
+// Calls the restored binding with call and answers whether the restored image is visible afterwards.
 template <class Sig, class Call>
-Head RoundTripBinding(const std::function<Sig>& binding, const std::shared_ptr<TImageExRenderable>& image, Call call,
-                      bool& restoredVisible)
+SavedBindingHead SetVisibleRoundTrip(const std::function<Sig>& binding, const std::shared_ptr<TImageExRenderable>& image,
+                                     Call call, bool& restoredVisible)
 {
-    std::ostringstream out(std::ios::binary);
-    std::streampos bindingStart;
-    SaveWithoutUnregisteredHandlers([&] {
-        boost::archive::binary_oarchive ar(out, boost::archive::no_header);
-        ar << image;
-        out.flush();
-        bindingStart = out.tellp();
-        EXPECT_TRUE(nsFunctionInfo::SaveFunction(ar, binding));
-    });
-    const std::string bytes = out.str();
-    Head head;
-    {
-        std::istringstream in(bytes.substr(static_cast<size_t>(bindingStart)), std::ios::binary);
-        boost::archive::binary_iarchive ar(in, boost::archive::no_header);
-        ar >> head.mFlag >> head.mName >> head.mKind >> head.mSize;
-    }
-    sStoredPtrScope scope;
-    std::istringstream in(bytes, std::ios::binary);
-    boost::archive::binary_iarchive ar(in, boost::archive::no_header);
-    std::shared_ptr<TImageExRenderable> restored;
-    ar >> restored;
-    std::function<Sig> loaded;
-    EXPECT_TRUE(nsFunctionInfo::LoadFunction(ar, loaded));
-    call(loaded);
-    restoredVisible = restored->IsVisible();
+    const SavedBindingHead head =
+        RoundTripBinding(binding, image, [&](std::function<Sig>& loaded, std::shared_ptr<TImageExRenderable>& restored) {
+            call(loaded);
+            restoredVisible = restored->IsVisible();
+        });
     EXPECT_TRUE(image->IsVisible()) << "only the restored image changes";
     return head;
 }
@@ -433,26 +392,26 @@ TEST_F(ContentsArchiveTest, SetVisibleIsSavedInItsFourForms)
     const auto callOpen = [](std::function<void(bool)>& f) { f(false); };
     const auto callClosed = [](std::function<void()>& f) { f(); };
 
-    Head head = RoundTripBinding(std::function<void(bool)>(Bind(&TImageExRenderable::mSetVisible, image.get(), _1)),
+    SavedBindingHead head = SetVisibleRoundTrip(std::function<void(bool)>(Bind(&TImageExRenderable::mSetVisible, image.get(), _1)),
                                  image, callOpen, visible);
     EXPECT_EQ("TImageExRenderable::mSetVisible", head.mName);
     EXPECT_EQ(2, head.mKind);
     EXPECT_EQ(4, head.mSize);
     EXPECT_FALSE(visible);
 
-    head = RoundTripBinding(std::function<void(bool)>(Bind(&TImageExRenderable::mSetVisible, image, _1)), image,
+    head = SetVisibleRoundTrip(std::function<void(bool)>(Bind(&TImageExRenderable::mSetVisible, image, _1)), image,
                             callOpen, visible);
     EXPECT_EQ(3, head.mKind);
     EXPECT_EQ(8, head.mSize);
     EXPECT_FALSE(visible);
 
-    head = RoundTripBinding(std::function<void()>(Bind(&TImageExRenderable::mSetVisible, image.get(), false)), image,
+    head = SetVisibleRoundTrip(std::function<void()>(Bind(&TImageExRenderable::mSetVisible, image.get(), false)), image,
                             callClosed, visible);
     EXPECT_EQ(4, head.mKind);
     EXPECT_EQ(5, head.mSize);
     EXPECT_FALSE(visible);
 
-    head = RoundTripBinding(std::function<void()>(Bind(&TImageExRenderable::mSetVisible, image, false)), image,
+    head = SetVisibleRoundTrip(std::function<void()>(Bind(&TImageExRenderable::mSetVisible, image, false)), image,
                             callClosed, visible);
     EXPECT_EQ(5, head.mKind);
     EXPECT_EQ(9, head.mSize);
