@@ -11,7 +11,8 @@ Image* sWeakImage::Get(const std::string& id)
     if (mRaw != nullptr && !mImage.expired())
         return mRaw;
     std::shared_ptr<Image> image;
-    if (ResourceManager* resources = GetGlobalResourceManager())
+    ResourceManager* resources = id.empty() ? nullptr : GetGlobalResourceManager();
+    if (resources != nullptr)
         resources->GetSharedImage(image, id);
     Set(image);
     // The resource manager keeps the image alive.
