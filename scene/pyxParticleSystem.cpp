@@ -130,6 +130,12 @@ bool pyxParticleSystem::LoadFromFile(const char* path, bool loadTexture)
     return true;
 }
 
+void pyxParticleSystem::SetInfo(const TPyxParticleSystemInfo& info)
+{
+    mInfo = info;
+    mPreviousLocation = mInfo.vecLocation;
+}
+
 std::string pyxParticleSystem::GetTexturePath() const
 {
     if (mInfo.mTextureName.empty())

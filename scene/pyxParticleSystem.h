@@ -75,8 +75,9 @@ public:
     // Made by the copy constructor.
     bool IsCopy() const { return mCopy; }
 
-    TPyxParticleSystemInfo& GetInfo() { return mInfo; }
     const TPyxParticleSystemInfo& GetInfo() const { return mInfo; }
+    // Settings made in code rather than read from a file; the emitter starts at their location.
+    void SetInfo(const TPyxParticleSystemInfo& info);
     const std::string& GetFolder() const { return mFolder; }
     int GetStartSoundId() const { return mStartSoundId; }
     int GetEndSoundId() const { return mEndSoundId; }

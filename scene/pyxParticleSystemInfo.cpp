@@ -7,11 +7,16 @@
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
+#include <boost/serialization/collection_size_type.hpp>
+#include <boost/serialization/item_version_type.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 
 #include <algorithm>
+#include <cstddef>
+#include <istream>
+#include <type_traits>
 
 namespace boost {
 namespace serialization {
@@ -45,6 +50,63 @@ const char* const kColorItems[TPyxParticleSystemInfo::kMaxColors] = {"m_colors[0
 const char* const kPeriodItems[TPyxParticleSystemInfo::kMaxColors - 2] = {"m_colTimePeriods[0]",
                                                                           "m_colTimePeriods[1]"};
 
+// Longer than any texture or sound path.
+constexpr std::size_t kMaxStringLength = 65536;
+
+// Strings in the library's form. From a binary file the length is checked before any memory is taken, so
+// that a damaged length cannot make the reader fill gigabytes before it fails.
+template <class Archive>
+void SerializeString(Archive& ar, const char* name, std::string& s)
+{
+    if constexpr (std::is_same_v<Archive, boost::archive::binary_iarchive>) {
+        std::size_t length = 0;
+        ar >> length;
+        if (length > kMaxStringLength)
+            throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
+        s.resize(length);
+        if (length > 0)
+            ar.load_binary(&s[0], length);
+    } else {
+        ar& boost::serialization::make_nvp(name, s);
+    }
+}
+
+// A point list in the library's form of a vector (class information as any class of version 0 has, count,
+// item version, items), read with a bound on the count: a damaged count would otherwise have the reader
+// build billions of points before it fails.
+constexpr std::size_t kMaxPoints = 65536;
+
+struct PointList {
+    std::vector<Mivo::TPoint<int>>* mPoints;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int)
+    {
+        using boost::serialization::make_nvp;
+        boost::serialization::collection_size_type count;
+        ar >> make_nvp("count", count);
+        boost::serialization::item_version_type itemVersion(0);
+        if (boost::archive::library_version_type(3) < ar.get_library_version())
+            ar >> make_nvp("item_version", itemVersion);
+        if (count > kMaxPoints)
+            throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
+        mPoints->resize(count);
+        for (Mivo::TPoint<int>& point : *mPoints)
+            ar >> make_nvp("item", point);
+    }
+};
+
+template <class Archive>
+void SerializePoints(Archive& ar, const char* name, std::vector<Mivo::TPoint<int>>& points)
+{
+    if constexpr (Archive::is_saving::value) {
+        ar& boost::serialization::make_nvp(name, points);
+    } else {
+        PointList list{&points};
+        ar >> boost::serialization::make_nvp(name, list);
+    }
+}
+
 } // namespace
 
 TPyxParticleSystemInfo::TPyxParticleSystemInfo()
@@ -62,7 +124,7 @@ template <class Archive>
 void TPyxParticleSystemInfo::serialize(Archive& ar, const unsigned int version)
 {
     using boost::serialization::make_nvp;
-    ar& make_nvp("mTextureName", mTextureName);
+    SerializeString(ar, "mTextureName", mTextureName);
     if (version >= 3) {
         ar& make_nvp("nEmission", nEmission);
     } else {
@@ -116,8 +178,8 @@ void TPyxParticleSystemInfo::serialize(Archive& ar, const unsigned int version)
     ar& make_nvp("fAlphaVar", fAlphaVar);
     ar& make_nvp("mbAdditiveBlend", mbAdditiveBlend);
     ar& make_nvp("vecLocation", vecLocation);
-    ar& make_nvp("mPolygonClipPoints", mPolygonClipPoints);
-    ar& make_nvp("mWayPoints", mWayPoints);
+    SerializePoints(ar, "mPolygonClipPoints", mPolygonClipPoints);
+    SerializePoints(ar, "mWayPoints", mWayPoints);
     ar& make_nvp("mPlayMode", mPlayMode);
     ar& make_nvp("mPlayTime", mPlayTime);
     if (version >= 1) {
@@ -126,8 +188,8 @@ void TPyxParticleSystemInfo::serialize(Archive& ar, const unsigned int version)
         ar& make_nvp("m_shapeSizeB", m_shapeSizeB);
     }
     if (version >= 4) {
-        ar& make_nvp("m_soundStartPath", m_soundStartPath);
-        ar& make_nvp("m_soundEndPath", m_soundEndPath);
+        SerializeString(ar, "m_soundStartPath", m_soundStartPath);
+        SerializeString(ar, "m_soundEndPath", m_soundEndPath);
         ar& make_nvp("m_loopedSound", m_loopedSound);
         ar& make_nvp("m_delaySoundStart", m_delaySoundStart);
     }
@@ -149,6 +211,9 @@ void LoadInfoXml(std::istream& in, TPyxParticleSystemInfo& info)
 {
     boost::archive::xml_iarchive ar(in);
     ar >> boost::serialization::make_nvp("thePSinfo", info);
+    // The record is read. The archive's destructor would read the closing tag and throw from there when a
+    // damaged file ends early; a failed stream makes it skip that.
+    in.setstate(std::ios::failbit);
 }
 
 void LoadInfoBinary(std::istream& in, TPyxParticleSystemInfo& info)
