@@ -3,7 +3,6 @@
 // further right.
 #include "app/Utils.h"
 #include "game/core/GameBaseWidget.h"
-#include "graphics/Graphics.h"
 #include "graphics/GuiGraphics.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
@@ -95,16 +94,8 @@ TEST_F(StartersDisplayTest, SpanCoversTheDiagonalAndAMovedClipIsDrawnWhereItWent
         widget.UpdateF(0.1f);
     EXPECT_NEAR(600.0f, block->GetTranslation().x, 1e-3f);
 
-    // The first frame uploads the pictures; the second is the one looked at.
-    for (int pass = 0; pass < 2; ++pass) {
-        ASSERT_TRUE(mRenderer->BeginFrame());
-        Graphics g;
-        scene->Draw(&g);
-        GuiGraphics::GetInstance(&g)->Flush();
-        if (pass == 0) {
-            ASSERT_TRUE(mRenderer->EndFrame());
-        }
-    }
+    DrawSceneUploaded(*scene);
+    ASSERT_FALSE(HasFatalFailure());
 
     const Rgb black{0, 0, 0}, green{0, 255, 0}, red{255, 0, 0};
     for (int d : {105, 150, 200, 250, 295})
