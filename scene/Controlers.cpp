@@ -3,7 +3,6 @@
 
 #include "bindings/FunctionInfoRecord.h"
 #include "resources/ArchiveSupport.h"
-#include "scene/Clip.h"
 #include "scene/Fader.h"
 #include "scene/Transform.h"
 
