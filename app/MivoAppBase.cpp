@@ -5,7 +5,7 @@
 #include "app/ICursorManager.h"
 #include "app/InputListeners.h"
 #include "app/InputManager.h"
-#include "app/MusicInterface.h"
+#include "sound/MusicInterface.h"
 #include "app/OSServices.h"
 #include "app/System.h"
 #include "app/TextUtils.h"

@@ -3,7 +3,7 @@
 
 #include "app/ICursorManager.h"
 #include "app/IConfiguration.h"
-#include "app/MusicInterface.h"
+#include "sound/MusicInterface.h"
 #include "app/System.h"
 #include "app/Utils.h"
 #include "game/frontend/ProfileManager.h"

@@ -7,7 +7,7 @@
 #include "app/IMainLoop.h"
 #include "app/IZoomManager.h"
 #include "app/InputManager.h"
-#include "app/MusicInterface.h"
+#include "sound/MusicInterface.h"
 #include "app/OSFunctions.h"
 #include "app/OSServices.h"
 #include "app/Utils.h"
