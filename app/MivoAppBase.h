@@ -7,7 +7,6 @@
 #include "game/core/ScreenManager.h"
 #include "resources/ResourceGroups.h"
 
-#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -22,18 +21,9 @@ class Image;
 class PlayerProfile;
 class Renderer;
 class ResourceManager;
+class Scene;
 class SoundInstance;
 class WidgetManager;
-
-// The scene whose variables hold numeric tuning values ("PointsMap").
-class PropertiesScene {
-public:
-    virtual ~PropertiesScene() = default;
-    // out = the variable as an int, else def; false when the variable is missing.
-    virtual bool GetIntVar(const std::string& name, int* out, int def) = 0;
-};
-// Makes and loads a properties scene from a data path; installed by the scene code.
-using PropertiesSceneLoader = std::function<std::shared_ptr<PropertiesScene>(const std::string& path)>;
 
 // Something the application deletes after the next drawn frame.
 class DeferredObject {
@@ -187,9 +177,10 @@ public:
 
     // Property files.
     bool LoadProperties(const std::string& fileName, bool required);
+    // Loads "properties/<name>.xml" as the scene of numeric tuning values ("PointsMap").
     void LoadPropertiesScene(const std::string& name);
+    // 1 before a properties scene is loaded; -66 for a name the scene lacks.
     int GetPropertyInt(const std::string& name);
-    static void SetPropertiesSceneLoader(PropertiesSceneLoader loader);
 
     // The previous time of the time step survives from call to call; tests start it afresh.
     static void ResetFrameClock();
@@ -233,7 +224,7 @@ protected:
     bool mLoadAbort = false;
     std::map<std::string, std::wstring> mStrings;
     std::shared_ptr<ResourceManager> mResourceManager;
-    std::shared_ptr<PropertiesScene> mPropertiesScene;
+    std::shared_ptr<Scene> mPropertiesScene;
     bool mSystemEnding = false;
     bool mFullScreenEnabled = true;
     bool mWindowedPossible = true;

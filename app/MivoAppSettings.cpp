@@ -10,6 +10,7 @@
 #include "resources/PakInterface.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
+#include "scene/Scene.h"
 #include "sound/SoundManager.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@
 namespace Mivo {
 
 namespace {
-
-PropertiesSceneLoader gPropertiesSceneLoader;
 
 int ClampPercent(int value) { return std::min(100, std::max(0, value)); }
 
@@ -40,10 +39,6 @@ std::shared_ptr<SoundInstance> PlayOnFreeChannel(int number, const int* pan, con
 }
 
 } // namespace
-
-void MivoAppBase::SetPropertiesSceneLoader(PropertiesSceneLoader loader) {
-    gPropertiesSceneLoader = std::move(loader);
-}
 
 void MivoAppBase::ReadSettings() {
     std::shared_ptr<IConfiguration> config = System::GetConfiguration();
@@ -199,15 +194,15 @@ void MivoAppBase::LoadPropertiesScene(const std::string& name) {
     if (file == nullptr)
         return;
     PakFileClose(file);
-    if (gPropertiesSceneLoader)
-        mPropertiesScene = gPropertiesSceneLoader(path);
+    mPropertiesScene = Scene::Create();
+    mPropertiesScene->Load(path);
 }
 
 int MivoAppBase::GetPropertyInt(const std::string& name) {
     if (!mPropertiesScene)
         return 1;
     int value = -66;
-    mPropertiesScene->GetIntVar(name, &value, -66);
+    mPropertiesScene->GetIntVar(name, value, -66);
     return value;
 }
 

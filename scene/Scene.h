@@ -7,6 +7,7 @@
 
 #include <boost/serialization/access.hpp>
 
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,8 +25,11 @@ class Graphics;
 class ISceneOwner;
 class TClipContent;
 class TTransform;
+class XMLElement;
 class XMLParser;
 class sVar;
+struct sClipAttributes;
+struct sImageAttributes;
 
 class Scene {
 public:
@@ -37,6 +41,37 @@ public:
     virtual ~Scene();
 
     std::shared_ptr<Scene> GetShared() const { return mSelf.lock(); }
+
+    // ---- loading a scene file (SceneLoader.cpp, SceneAttributes.cpp)
+
+    // A format error of a scene file; its text keeps at most 254 characters.
+    class xSceneException : public std::exception {
+    public:
+        explicit xSceneException(const std::string& text);
+        const char* what() const noexcept override { return mText.c_str(); }
+
+    private:
+        std::string mText;
+    };
+
+    // New root and library, then the file; the variables of earlier loads stay. False when the file
+    // cannot be read whole: a format error leaves an empty root and keeps the library and variables.
+    bool Load(const std::string& fileName);
+    // The text of the format error that ended the last load; empty when there was none.
+    const std::string& GetErrorText() const { return mErrorText; }
+
+    // Attribute readers: a missing or empty attribute gives the default. True when the attribute was used.
+    static bool ReadBoolAttribute(const XMLElement& element, const char* name, bool& out, bool defaultValue);
+    static bool ReadIntAttribute(const XMLElement& element, const char* name, int& out, int defaultValue);
+    static bool ReadFloatAttribute(const XMLElement& element, const char* name, float& out, float defaultValue);
+    // out is empty when the attribute is missing; true when present and not empty.
+    static bool ReadStringAttribute(const XMLElement& element, const char* name, std::string& out);
+    // A mask of '1' and '0' read from the last character backwards; other characters are passed over.
+    static bool ReadGroupAttribute(const XMLElement& element, const char* name, int& out, int defaultValue);
+    static void ReadCommonAttributes(const XMLElement& element, sClipAttributes& out);
+    static void ReadImageAttributes(const XMLElement& element, sImageAttributes& out);
+    // Flips, scale, rotation, then translation plus the screen alignment, composed with what t holds.
+    static void ApplyTransformAttributes(const std::shared_ptr<TTransform>& t, const sClipAttributes& a);
     // Root and library empty, variables gone, not loaded; the particle manager stays.
     void Clear();
 
@@ -131,6 +166,30 @@ private:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
+    // A reader of one clip element; it consumes the element up to its end tag.
+    using ElementReader = void (Scene::*)(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    // The reader of the elements of that exact name, or null.
+    static ElementReader FindElementReader(const char* name);
+
+    void LoadSections();
+    // Adds the clips of a library file to the library; its errors end only that file.
+    void LoadLibraryFile(const std::string& fileName);
+    void LoadVariables();
+    // Reads clip elements up to the end tag that ends the list, attaching what they make to parent.
+    void LoadClipChildren(const std::shared_ptr<ClipBase>& parent);
+    std::shared_ptr<Clip> LoadClip(XMLElement& element, const std::shared_ptr<ClipBase>& parent, bool isRoot);
+    void LoadClipElement(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadInclude(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadImport(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadMerge(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void MergeVariables(XMLElement& element);
+    // Another scene with this scene's particle manager, loaded from the element's "scene" file; empty
+    // when the attribute is missing or the file cannot be opened or loaded.
+    std::shared_ptr<Scene> LoadMergedScene(const XMLElement& element);
+    // Reads the next item, which must be an end tag.
+    void SkipElement();
+    [[noreturn]] static void Error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
     std::shared_ptr<ClipBase> mRoot;
     std::shared_ptr<ClipBase> mLibrary;
     std::weak_ptr<Scene> mSelf;
@@ -143,6 +202,7 @@ private:
     ISceneOwner* mOwner;
     int mSection;
     bool mLoaded;
+    std::string mErrorText;
 
     friend class boost::serialization::access;
     template <class Archive>

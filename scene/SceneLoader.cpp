@@ -1,0 +1,406 @@
+// Scene files: reading one file into a scene as it streams past: the sections, the variables, the
+// lists of clip elements with the structural elements (clip, include, import, merge), and the errors.
+#include "scene/Scene.h"
+
+#include "app/TextUtils.h"
+#include "resources/PakInterface.h"
+#include "resources/XMLParser.h"
+#include "scene/Clip.h"
+#include "scene/SceneAttributes.h"
+#include "scene/SceneVar.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace Mivo {
+
+namespace {
+
+const size_t kMaxErrorCharacters = 254;
+// Clip lists and nested files together; far beyond what a scene uses, well within the stack.
+const int kMaxNesting = 256;
+// Files one load may read, its includes and merges with theirs: files that include or merge each other
+// several times over would otherwise be read an exponential number of times.
+const int kMaxFilesPerLoad = 1000;
+
+// The files being read on this thread, by lookup key: a file that includes or merges itself, directly
+// or through others, counts as one that cannot be opened, and so does any file once the budget is spent.
+thread_local std::vector<std::string> tFilesBeingRead;
+thread_local int tFilesRead = 0;
+thread_local int tNesting = 0;
+
+bool MayRead(const std::string& fileName)
+{
+    if (tFilesBeingRead.empty())
+        tFilesRead = 0;
+    if (tFilesRead >= kMaxFilesPerLoad)
+        return false;
+    const std::string key = PakInterface::NormalizePath(fileName);
+    return std::find(tFilesBeingRead.begin(), tFilesBeingRead.end(), key) == tFilesBeingRead.end();
+}
+
+class ReadingFile {
+public:
+    explicit ReadingFile(const std::string& fileName)
+    {
+        tFilesBeingRead.push_back(PakInterface::NormalizePath(fileName));
+        ++tFilesRead;
+    }
+    ~ReadingFile() { tFilesBeingRead.pop_back(); }
+    ReadingFile(const ReadingFile&) = delete;
+    ReadingFile& operator=(const ReadingFile&) = delete;
+};
+
+class Nesting {
+public:
+    Nesting() { ++tNesting; }
+    ~Nesting() { --tNesting; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    bool TooDeep() const { return tNesting > kMaxNesting; }
+};
+
+bool CanOpen(const std::string& fileName)
+{
+    if (fileName.empty() || !MayRead(fileName))
+        return false;
+    PakFile* file = PakFileOpen(fileName, "rb");
+    if (file == nullptr)
+        return false;
+    PakFileClose(file);
+    return true;
+}
+
+// Text items have no name.
+const char* NameOf(const XMLElement& element)
+{
+    return element.mName != nullptr ? element.mName : "";
+}
+
+// At most that many characters: a multi-byte UTF-8 character is kept whole or not at all.
+std::string CutToCharacters(const std::string& text, size_t characters)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+        if (!continuation && count++ == characters)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
+} // namespace
+
+// The game's error texts are Polish, as they always were; only Scene::Load sees them.
+Scene::xSceneException::xSceneException(const std::string& text) : mText(CutToCharacters(text, kMaxErrorCharacters)) {}
+
+void Scene::Error(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0)
+        std::vsnprintf(&text[0], text.size() + 1, format, again);
+    va_end(again);
+    throw xSceneException(text);
+}
+
+Scene::ElementReader Scene::FindElementReader(const char* name)
+{
+    // The clip elements by exact name. The content elements, animations, timelines, sounds and graphs
+    // join this table with their readers; a name not listed is ignored and its end tag ends the list.
+    struct Entry {
+        const char* mName;
+        ElementReader mRead;
+    };
+    static const Entry kReaders[] = {
+        {"clip", &Scene::LoadClipElement},
+        {"include", &Scene::LoadInclude},
+        {"import", &Scene::LoadImport},
+        {"merge", &Scene::LoadMerge},
+    };
+    if (name == nullptr)
+        return nullptr;
+    for (const Entry& entry : kReaders) {
+        if (std::strcmp(entry.mName, name) == 0)
+            return entry.mRead;
+    }
+    return nullptr;
+}
+
+bool Scene::Load(const std::string& fileName)
+{
+    const std::shared_ptr<Scene> self = GetShared();
+    mRoot = Clip::Create("_root", self);
+    mLibrary = Clip::Create("_library", self);
+    mLoaded = false;
+    mErrorText.clear();
+    try {
+        mReader = std::make_shared<XMLParser>();
+        std::string name = fileName;
+        Mivo::SplitPath(name);
+        const Nesting nesting;
+        if (nesting.TooDeep())
+            Error("Zbyt gleboko zagniezdzone elementy");
+        if (!MayRead(name) || !mReader->OpenFile(name, XMLParser::kBytes, true))
+            Error("Nie mog\u00ea otworzy\u00e6 pliku %s", fileName.c_str());
+        const ReadingFile reading(name);
+        XMLElement element(false);
+        for (;;) {
+            if (mReader->HasFailed() || !mReader->NextElement(&element)) {
+                mReader.reset();
+                return false;
+            }
+            if (element.mKind != XMLElement::kStart)
+                Error("Nieoczekiwana sekcja '%s'", NameOf(element));
+            if (!CStringCompare(element, "scene"))
+                Error("Oczekiwalem sekcji 'scene'a dostalem '%s'", element.mName);
+            break;
+        }
+        LoadSections();
+        // A syntax error ends the reader as the end of the file would; the file was not read whole.
+        if (mReader->HasFailed()) {
+            mRoot = Clip::Create("_root", self);
+            mSection = SectionNone;
+            mReader.reset();
+            return false;
+        }
+        mReader.reset();
+        mLoaded = true;
+        return true;
+    } catch (const xSceneException& e) {
+        mErrorText = e.what();
+        mRoot = Clip::Create("_root", self);
+    } catch (...) {
+        mLibrary = Clip::Create("_library", self);
+    }
+    mSection = SectionNone;
+    mReader.reset();
+    return false;
+}
+
+void Scene::LoadSections()
+{
+    bool haveLibrary = false;
+    bool haveRoot = false;
+    XMLElement element(false);
+    while (mReader->NextElement(&element)) {
+        if (element.mKind == XMLElement::kEnd)
+            break;
+        if (element.mKind != XMLElement::kStart)
+            Error("Nieoczekiwana sekcja '%s' ", NameOf(element));
+        if (CStringCompare(element, "library") && !haveLibrary) {
+            haveLibrary = true;
+            mSection = SectionLibrary;
+            mLibrary = Clip::Create("_library", GetShared());
+            LoadClipChildren(mLibrary);
+        } else if (CStringCompare(element, "root") && !haveRoot) {
+            haveRoot = true;
+            mSection = SectionRoot;
+            element.SetAttribute("name", "_root");
+            mRoot = LoadClip(element, nullptr, true);
+        } else if (CStringCompare(element, "variables")) {
+            mSection = SectionVariables;
+            LoadVariables();
+        } else if (CStringCompare(element, "properties")) {
+            if (!mReader->SkipToEndTag("properties"))
+                break;
+        } else {
+            Error("Nieoczekiwana sekcja '%s' ", element.mName);
+        }
+    }
+    if (!haveRoot)
+        Error("Brak sekcji 'root' w scenie !");
+    mSection = SectionNone;
+}
+
+void Scene::LoadLibraryFile(const std::string& fileName)
+{
+    const std::shared_ptr<XMLParser> including = mReader;
+    mReader = std::make_shared<XMLParser>();
+    try {
+        const Nesting nesting;
+        if (nesting.TooDeep())
+            Error("Zbyt gleboko zagniezdzone elementy");
+        if (!MayRead(fileName) || !mReader->OpenFile(fileName, XMLParser::kBytes, true))
+            Error("Nie mog\u00ea otworzy\u00e6 pliku %s", fileName.c_str());
+        const ReadingFile reading(fileName);
+        XMLElement element(false);
+        if (!mReader->HasFailed() && mReader->NextElement(&element)) {
+            if (element.mKind != XMLElement::kStart)
+                Error("Nieoczekiwana sekcja '%s'", NameOf(element));
+            if (!CStringCompare(element, "library"))
+                Error("Oczekiwalem sekcji 'library'a dostalem '%s'", element.mName);
+            LoadClipChildren(mLibrary);
+        }
+    } catch (...) {
+        // The clips added so far stay; the including file goes on after its include element.
+    }
+    mReader = including;
+}
+
+void Scene::LoadVariables()
+{
+    XMLElement element(false);
+    while (mReader->NextElement(&element)) {
+        if (element.mKind == XMLElement::kEnd)
+            return;
+        if (element.mKind != XMLElement::kStart)
+            Error("Nieoczekiwana sekcja '%s' ", NameOf(element));
+        const char* name = nullptr;
+        if (CStringCompare(element, "var")) {
+            if (element.FindAttribute("name", &name) && !FindVar(name)) {
+                const char* value = nullptr;
+                AddVar(name, std::make_shared<sVar>(std::string(element.FindAttribute("value", &value) ? value : "")));
+            }
+            SkipElement();
+        } else if (CStringCompare(element, "struct")) {
+            if (element.FindAttribute("name", &name) && !FindVar(name)) {
+                // Every attribute is a member, the name too, in the element's (byte) order of names.
+                std::vector<sNamedSubVar> members;
+                for (const auto& attribute : element.mAttributes) {
+                    std::string value = attribute.second;
+                    StripTextPrefix(value);
+                    members.emplace_back(attribute.first, value);
+                }
+                AddVar(name, std::make_shared<sVar>(members));
+            }
+            SkipElement();
+        } else if (CStringCompare(element, "merge")) {
+            MergeVariables(element);
+            SkipElement();
+        } else {
+            Error("Nieoczekiwany obiekt '%s' ", element.mName);
+        }
+    }
+}
+
+std::shared_ptr<Scene> Scene::LoadMergedScene(const XMLElement& element)
+{
+    std::string fileName;
+    if (!ReadStringAttribute(element, "scene", fileName) || !CanOpen(fileName))
+        return nullptr;
+    const std::shared_ptr<Scene> other = Create();
+    other->SetParticleManager(mParticleManager);
+    return other->Load(fileName) ? other : nullptr;
+}
+
+void Scene::MergeVariables(XMLElement& element)
+{
+    const std::shared_ptr<Scene> other = LoadMergedScene(element);
+    if (!other)
+        return;
+    // Shared, not copied; names this scene knows already keep their first definition.
+    for (const auto& variable : other->GetVariables())
+        AddVar(variable.first, variable.second);
+}
+
+void Scene::LoadClipChildren(const std::shared_ptr<ClipBase>& parent)
+{
+    if (mReader->HasFailed())
+        return;
+    const Nesting nesting;
+    if (nesting.TooDeep())
+        Error("Zbyt gleboko zagniezdzone elementy");
+    XMLElement element(false);
+    while (mReader->NextElement(&element)) {
+        if (element.mKind == XMLElement::kStart) {
+            if (const ElementReader read = FindElementReader(element.mName))
+                (this->*read)(element, parent);
+        } else if (element.mKind == XMLElement::kEnd) {
+            return;
+        }
+    }
+}
+
+std::shared_ptr<Clip> Scene::LoadClip(XMLElement& element, const std::shared_ptr<ClipBase>& parent, bool isRoot)
+{
+    sClipAttributes a;
+    ReadCommonAttributes(element, a);
+    const std::shared_ptr<Clip> clip = Clip::Create(a.mName, GetShared());
+    ApplyTransformAttributes(clip, a);
+    clip->SetDrawCenter(a.mDrawCenter, a.mCenterColor);
+    clip->SetVisible(a.mVisible);
+    clip->SetDrawAbsolute(a.mDrawAbsolute);
+    clip->SetAbsoluteSize(a.mAbsoluteSize);
+    // Paths into "_root" resolve while its children load.
+    if (isRoot)
+        mRoot = clip;
+    LoadClipChildren(clip);
+    // After the children, so that the colour reaches them; attached last, complete.
+    clip->SetColorARGB(a.mColor);
+    clip->SetGroup(a.mGroup);
+    if (parent)
+        parent->AddChild(clip);
+    return clip;
+}
+
+void Scene::LoadClipElement(XMLElement& element, const std::shared_ptr<ClipBase>& parent)
+{
+    LoadClip(element, parent, false);
+}
+
+// A library file's clips go to the scene's library, wherever the include stands.
+void Scene::LoadInclude(XMLElement& element, const std::shared_ptr<ClipBase>& /*parent*/)
+{
+    if (mSection == SectionLibrary) {
+        sClipAttributes a;
+        ReadCommonAttributes(element, a);
+        std::string fileName = a.mName;
+        Mivo::SplitPath(fileName);
+        LoadLibraryFile(fileName);
+    }
+    SkipElement();
+}
+
+void Scene::LoadImport(XMLElement& element, const std::shared_ptr<ClipBase>& parent)
+{
+    sClipAttributes a;
+    ReadCommonAttributes(element, a);
+    const std::shared_ptr<ClipBase> source = GetClip("_library." + a.mId);
+    if (source && !a.mId.empty()) {
+        // The copy keeps the template's colour; its transform is composed with the attributes.
+        const std::shared_ptr<Clip> copy = source->Clone();
+        copy->SetName(a.mName);
+        copy->SetDrawCenter(a.mDrawCenter, a.mCenterColor);
+        copy->SetVisible(a.mVisible);
+        copy->SetGroup(a.mGroup);
+        ApplyTransformAttributes(copy, a);
+        parent->AddChild(copy);
+    }
+    SkipElement();
+}
+
+void Scene::LoadMerge(XMLElement& element, const std::shared_ptr<ClipBase>& parent)
+{
+    const std::shared_ptr<Scene> other = LoadMergedScene(element);
+    const std::shared_ptr<ClipBase> source =
+        !other ? nullptr : mSection == SectionRoot ? other->GetRoot() : other->GetLibrary();
+    if (source) {
+        // Only names the parent does not have yet move over; the others stay behind.
+        const ClipBase::Children children = source->GetChildren();
+        for (const std::shared_ptr<ClipBase>& child : children) {
+            if (!parent->FindChild(child->GetName())) {
+                source->RemoveChildPtr(child);
+                parent->AddChild(child);
+            }
+        }
+        parent->TransformChanged();
+    }
+    SkipElement();
+}
+
+void Scene::SkipElement()
+{
+    XMLElement element(false);
+    if (!mReader->NextElement(&element) || element.mKind != XMLElement::kEnd)
+        Error("Brak zamkniecia elementu");
+}
+
+} // namespace Mivo
