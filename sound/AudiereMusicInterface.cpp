@@ -54,11 +54,15 @@ bool TAudiereFile::Seek(int position, SeekMode mode)
         return PakFileSeek(mFile, position, mode) == 0;
     case End: {
         // Loose files would take the distance forwards past the end: go by the length instead.
-        if (PakFileSeek(mFile, 0, SEEK_END) != 0)
+        const long here = PakFileTell(mFile);
+        if (here < 0 || PakFileSeek(mFile, 0, SEEK_END) != 0)
             return false;
         const long size = PakFileTell(mFile);
         const long target = size - std::labs(static_cast<long>(position));
-        return size >= 0 && target >= 0 && PakFileSeek(mFile, target, SEEK_SET) == 0;
+        if (size >= 0 && target >= 0 && PakFileSeek(mFile, target, SEEK_SET) == 0)
+            return true;
+        PakFileSeek(mFile, here, SEEK_SET);
+        return false;
     }
     }
     return false;
