@@ -139,6 +139,8 @@ void MivoAppBase::StartUp() {
 }
 
 float MivoAppBase::UpdateFrame() {
+    // Screens would go on without resources they need; the reason goes to the player instead.
+    ThrowLoadFailure();
     std::shared_ptr<OSServices> services = System::GetOSServices();
     const uint32_t now = services ? services->GetTimeMs() : 0;
     if (!gHavePreviousTime) {
@@ -410,9 +412,22 @@ bool MivoAppBase::LoadResourceGroup(const char* group) {
     mSleepingBetweenFrames = false;
     if (!resources->HadError())
         return true;
-    resources->GetErrorText();
+    {
+        std::lock_guard<std::mutex> guard(mLoadFailureLock);
+        if (mLoadFailure.empty())
+            mLoadFailure = "Failed to load resource group " + std::string(group) + ": " + resources->GetErrorText();
+    }
     mLoadAbort = true;
     return false;
+}
+
+void MivoAppBase::ThrowLoadFailure() {
+    // The loader may still be on its way through the rest of its batch.
+    if (IsBackgroundLoading())
+        return;
+    std::lock_guard<std::mutex> guard(mLoadFailureLock);
+    if (!mLoadFailure.empty())
+        throw ResourceManagerException(mLoadFailure);
 }
 
 void MivoAppBase::LoadResourceManifest(const std::string& fileName) {

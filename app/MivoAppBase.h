@@ -10,6 +10,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -99,7 +100,8 @@ public:
     std::shared_ptr<WidgetManager> GetWidgetManager() override { return mWidgetManager; }
     void UpdateApp(float dt) override;
 
-    // The loader's host.
+    // The loader's host. A group that fails keeps its reason, which ends the game at the next frame
+    // (ThrowLoadFailure), on either thread's load.
     bool LoadResourceGroup(const char* group) override;
     bool BeginLoading(int total) override { return ShowLoadingScreen(total); }
     void LoadingFinished() override { SignalLoadingFinished(); }
@@ -145,6 +147,7 @@ public:
     virtual void OnCloseRequest() {}
     virtual void HandleCommandLineArg(const std::string& /*argument*/) {}
     virtual void DrawDebugHelp(Graphics* g, Font* font);
+    // True when the main archive was mounted; an archive that is there but damaged throws with the reason.
     virtual bool MountPakFiles();
     virtual void LoadAppProperties() = 0;
     virtual void LoadResourceFiles() = 0;
@@ -187,6 +190,8 @@ public:
 
 protected:
     void DrawDebugInfo(Graphics& g);
+    // Main thread: throws the first group failure's reason once no background load runs.
+    void ThrowLoadFailure();
 
     std::shared_ptr<Image> mScreenImage;
     bool mUsesScreenImage = true;
@@ -222,6 +227,8 @@ protected:
     float mTimeScale = 1.0f;
     std::list<DeferredObject*> mDeferredDeletes;
     bool mLoadAbort = false;
+    std::mutex mLoadFailureLock;
+    std::string mLoadFailure;
     std::map<std::string, std::wstring> mStrings;
     std::shared_ptr<ResourceManager> mResourceManager;
     std::shared_ptr<Scene> mPropertiesScene;

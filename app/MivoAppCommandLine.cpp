@@ -2,6 +2,7 @@
 #include "app/MivoAppBase.h"
 
 #include "app/InputManager.h"
+#include "app/OSFunctions.h"
 #include "app/OSServices.h"
 #include "app/System.h"
 #include "app/Utils.h"
@@ -10,6 +11,7 @@
 #include "resources/PakInterface.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 namespace Mivo {
@@ -21,6 +23,23 @@ bool SceneArgumentGiven = false;
 namespace {
 
 std::string gProcessCommandLine;
+
+// Mounts one data archive; false when there is none at that path. An archive that is there but cannot
+// be read whole is reported as the damaged file it is, before the first reader stumbles over it.
+bool MountArchive(PakInterface& paks, const std::string& path) {
+    std::string error;
+    if (!paks.AddPakFile(path, "", &error)) {
+        FILE* file = OpenDiskFile(path, "rb");
+        if (file == nullptr)
+            return false;
+        std::fclose(file);
+        throw std::runtime_error("The game data is damaged: " + error);
+    }
+    error = FindEntryPastTheEnd(paks.GetCollections().back());
+    if (!error.empty())
+        throw std::runtime_error("The game data is damaged: " + error);
+    return true;
+}
 
 bool IsSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -129,21 +148,21 @@ bool MivoAppBase::MountPakFiles() {
     PakInterface* paks = GetPakInterface();
     const std::string base = "Game";
     const std::string up = "../Resources/";
-    const bool found = paks->AddPakFile(base + ".pak", "") || paks->AddPakFile(up + base + ".pak", "");
+    const bool found = MountArchive(*paks, base + ".pak") || MountArchive(*paks, up + base + ".pak");
     std::shared_ptr<OSServices> services = System::GetOSServices();
     if (found) {
         std::string chosen;
         const std::vector<std::string> languages = services ? services->GetLanguages() : std::vector<std::string>();
         for (const std::string& code : languages) {
             const std::string name = base + "_" + code + ".pak";
-            if (paks->AddPakFile(name, "") || paks->AddPakFile(up + name, "")) {
+            if (MountArchive(*paks, name) || MountArchive(*paks, up + name)) {
                 chosen = code;
                 break;
             }
         }
         if (chosen.empty()) {
-            if (!paks->AddPakFile(base + "_en.pak", ""))
-                paks->AddPakFile(up + base + "_en.pak", "");
+            if (!MountArchive(*paks, base + "_en.pak"))
+                MountArchive(*paks, up + base + "_en.pak");
             chosen = "en";
         }
         if (services)

@@ -200,13 +200,15 @@ CursorHandle WinCursorManager::MakeHardwareCursor(Image* image, int hotX, int ho
     // A strip of animation frames must be drawn, or the whole strip would show at once.
     if (static_cast<int>(image->GetOriginalWidth()) != w || static_cast<int>(image->GetOriginalHeight()) != h)
         return nullptr;
-    std::vector<uint32_t> bits(size_t(w) * size_t(h));
-    if (!image->GetBits(bits.data(), static_cast<int>(bits.size() * 4)))
-        return nullptr;
+    // Measured before the pixels are read: an image too large for a cursor is drawn instead, however
+    // large its data claims it is.
     int cw = 0;
     int ch = 0;
     mPlatform->GetCursorSize(cw, ch);
     if (w > cw || h > ch)
+        return nullptr;
+    std::vector<uint32_t> bits(size_t(w) * size_t(h));
+    if (!image->GetBits(bits.data(), static_cast<int>(bits.size() * 4)))
         return nullptr;
 
     // Transparent everywhere except the pixels the image paints; there is no partial transparency.

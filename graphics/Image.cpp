@@ -320,6 +320,12 @@ bool IsSaneImageSize(int64_t w, int64_t h)
     return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
 }
 
+bool RectFitsInside(int x, int y, int w, int h, int width, int height)
+{
+    return x >= 0 && y >= 0 && w >= 0 && h >= 0 && w <= width && h <= height && x <= width - w &&
+           y <= height - h;
+}
+
 bool LoadImageBits(const char* path, std::unique_ptr<uint32_t[]>& pixels, int* width, int* height,
                    bool swapToRGBA)
 {

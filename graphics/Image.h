@@ -198,6 +198,9 @@ public:
 constexpr int kMaxImageSide = 16384;
 constexpr int64_t kMaxImagePixels = int64_t(8192) * 8192;
 bool IsSaneImageSize(int64_t w, int64_t h);
+// True when the w x h rectangle at (x, y) lies within a width x height area. Safe for any ints: data
+// files can hold numbers near the limits, and a sum that wraps would pass a naive check.
+bool RectFitsInside(int x, int y, int w, int h, int width, int height);
 
 // Decodes a picture file (TGA, JPEG, PNG or GIF, tried by extension) into 32-bit pixels. The pixels
 // are 0xAARRGGBB (bytes blue, green, red, alpha), or with swapToRGBA bytes red, green, blue, alpha.

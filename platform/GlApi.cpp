@@ -7,10 +7,8 @@
 #include <GL/glext.h>
 #include <dlfcn.h>
 
-#include <cstdio>
-
 #include "platform/LibraryTable.h"
-#include "platform/SdlVideo.h"
+#include "platform/MessageBox.h"
 
 namespace Mivo::Platform {
 
@@ -121,13 +119,7 @@ public:
         return fn != nullptr ? fn() : 0;
     }
 
-    void ShowWarning(const char* text) override
-    {
-        if (HasDisplay() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "ERROR", text, nullptr) == 0)
-            return;
-        std::fprintf(stderr, "ERROR: %s\n", text);
-        std::fflush(stderr);
-    }
+    void ShowWarning(const char* text) override { ShowMessageBox(nullptr, "ERROR", text, true); }
 
     const char* GetString(GlEnumValue name) override
     {

@@ -42,5 +42,6 @@ void InstallSessionSignals() {
 
 bool TakeCloseSignal() { return gClose.exchange(0) != 0; }
 bool TakeEndSessionSignal() { return gEndSession.exchange(0) != 0; }
+bool SessionSignalPending() { return gClose.load() != 0 || gEndSession.load() != 0; }
 
 } // namespace Mivo::Platform

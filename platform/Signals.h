@@ -9,5 +9,7 @@ void InstallSessionSignals();
 // Each answers true once per signal received since the last call.
 bool TakeCloseSignal();
 bool TakeEndSessionSignal();
+// True while a close or end-session signal waits for the pump; nothing is taken.
+bool SessionSignalPending();
 
 } // namespace Mivo::Platform

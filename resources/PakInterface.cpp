@@ -277,6 +277,16 @@ bool PakInterface::AddPakFile(const std::string& path, const std::string& prefix
     return true;
 }
 
+std::string FindEntryPastTheEnd(const PakCollection& archive)
+{
+    for (const PakRecord& r : archive.mEntries) {
+        if (r.mOffset + r.mSize > archive.mFileSize)
+            return "'" + archive.mPath + "' is truncated: entry '" + r.mName + "' ends at byte " +
+                   std::to_string(r.mOffset + r.mSize) + " of a " + std::to_string(archive.mFileSize) + "-byte file";
+    }
+    return std::string();
+}
+
 bool PakInterface::AddSearchFolder(const std::string& folder)
 {
     if (folder.empty())

@@ -98,6 +98,10 @@ private:
     std::vector<std::string> mSearchFolders;
 };
 
+// Empty when every entry of a mounted archive lies within its file; otherwise names the first entry that
+// runs past the end (a truncated archive still mounts, and its entries read short).
+std::string FindEntryPastTheEnd(const PakCollection& archive);
+
 // The process-wide instance (null only before static initialisation or after exit).
 PakInterface* GetPakInterface();
 // Replaces the process-wide instance (tests); returns the previous one.

@@ -62,6 +62,16 @@ std::string ExtensionOf(const std::string& path)
     throw ResourceManagerException(manager.GetErrorText());
 }
 
+// One of an atlas entry's numbers, which must be a whole number.
+int AtlasNumber(const std::string& path, const char* name, const char* text)
+{
+    int value = 0;
+    if (!StrictDecimal(text, value))
+        throw ResourceManagerException(
+            StrFormat("Atlas entry %s: %s \"%s\" is not a whole number", path.c_str(), name, text));
+    return value;
+}
+
 } // namespace
 
 // Never destroyed, so managers released by static destructors can still take it.
@@ -409,6 +419,10 @@ bool ResourceManager::ParseAtlasPage(XMLParser& parser, const std::string& fileN
     if (setNumber > 0)
         page->mPath += std::to_string(setNumber) + "_";
     page->mPath += std::to_string(pageNumber);
+    // A page no texture can be would let any placement pass as inside it.
+    if (page->mWidth > kMaxImageSide || page->mHeight > kMaxImageSide)
+        throw ResourceManagerException(StrFormat("Atlas page %s: %d x %d is larger than any texture",
+                                                 page->mPath.c_str(), page->mWidth, page->mHeight));
 
     XMLElement element(false);
     for (;;) {
@@ -434,18 +448,24 @@ bool ResourceManager::ParseAtlasImage(XMLParser& parser, XMLElement& element, co
     if (!element.GetAttribute("path", path) || !element.FindAttribute("X", &xText) ||
         !element.FindAttribute("Y", &yText))
         return false;
-    int x = 0, y = 0, w = 0, h = 0;
-    // A position or size that is not an integer fails the file.
-    if (!StrictDecimal(xText, x) || !StrictDecimal(yText, y))
-        return false;
+    const int x = AtlasNumber(path, "X", xText);
+    const int y = AtlasNumber(path, "Y", yText);
+    int w = 0, h = 0;
     const char* value = nullptr;
-    if (element.FindAttribute("W", &value) && !StrictDecimal(value, w))
-        return false;
-    if (element.FindAttribute("H", &value) && !StrictDecimal(value, h))
-        return false;
+    if (element.FindAttribute("W", &value))
+        w = AtlasNumber(path, "W", value);
+    if (element.FindAttribute("H", &value))
+        h = AtlasNumber(path, "H", value);
     bool rotated = false;
     if (element.FindAttribute("rot", &value))
         StringToBool(value, rotated, false);
+    // Refused here, where the file can still be named, rather than when the page is filled or read.
+    // A turned entry covers H x W page pixels.
+    if (!RectFitsInside(x, y, rotated ? h : w, rotated ? w : h, page->mWidth, page->mHeight))
+        throw ResourceManagerException(StrFormat("Atlas entry %s at (%d, %d), %d x %d%s, lies outside its %d x %d "
+                                                 "page %s",
+                                                 path.c_str(), x, y, w, h, rotated ? " turned" : "", page->mWidth,
+                                                 page->mHeight, page->mPath.c_str()));
 
     std::vector<std::string> ids;
     XMLElement child(false);

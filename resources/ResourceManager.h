@@ -98,6 +98,9 @@ public:
     ImageRes* CreateImageResFromPath(const std::string& path);
     void LoadImageRes(std::shared_ptr<Image>& out, ImageRes* record, bool sameFileAlpha);
 
+    // False for a missing or malformed file. Numbers no page can hold (a position or size that is not a
+    // whole number, a placement outside its page, a page larger than any texture) throw
+    // ResourceManagerException naming the entry.
     bool LoadAtlasFile(const char* name);
     void SetAtlasTexturePath(const std::string& folder);
     void SetAtlasFilePath(const std::string& folder);

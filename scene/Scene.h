@@ -171,6 +171,9 @@ private:
     // The reader of the elements of that exact name, or null.
     static ElementReader FindElementReader(const char* name);
 
+    // A new reader on the file, read up to its first element, which must be firstElement; false when the
+    // file holds no element. A file that may not be read counts as one that cannot be opened.
+    bool StartFile(bool allowed, const std::string& fileName, const std::string& shownName, const char* firstElement);
     void LoadSections();
     // Adds the clips of a library file to the library; its errors end only that file.
     void LoadLibraryFile(const std::string& fileName);

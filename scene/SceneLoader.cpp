@@ -19,7 +19,7 @@ namespace Mivo {
 namespace {
 
 const size_t kMaxErrorCharacters = 254;
-// Clip lists and nested files together; far beyond what a scene uses, well within the stack.
+// Nested clip lists, and nested files; far beyond what a scene uses, well within the stack.
 const int kMaxNesting = 256;
 // Files one load may read, its includes and merges with theirs: files that include or merge each other
 // several times over would otherwise be read an exponential number of times.
@@ -35,22 +35,33 @@ bool MayRead(const std::string& fileName)
 {
     if (tFilesBeingRead.empty())
         tFilesRead = 0;
-    if (tFilesRead >= kMaxFilesPerLoad)
+    if (tFilesRead >= kMaxFilesPerLoad || tFilesBeingRead.size() >= static_cast<size_t>(kMaxNesting))
         return false;
     const std::string key = PakInterface::NormalizePath(fileName);
     return std::find(tFilesBeingRead.begin(), tFilesBeingRead.end(), key) == tFilesBeingRead.end();
 }
 
+// One file while it is read, when it may be read at all.
 class ReadingFile {
 public:
-    explicit ReadingFile(const std::string& fileName)
+    explicit ReadingFile(const std::string& fileName) : mAllowed(MayRead(fileName))
     {
-        tFilesBeingRead.push_back(PakInterface::NormalizePath(fileName));
-        ++tFilesRead;
+        if (mAllowed) {
+            tFilesBeingRead.push_back(PakInterface::NormalizePath(fileName));
+            ++tFilesRead;
+        }
     }
-    ~ReadingFile() { tFilesBeingRead.pop_back(); }
+    ~ReadingFile()
+    {
+        if (mAllowed)
+            tFilesBeingRead.pop_back();
+    }
     ReadingFile(const ReadingFile&) = delete;
     ReadingFile& operator=(const ReadingFile&) = delete;
+    bool IsAllowed() const { return mAllowed; }
+
+private:
+    bool mAllowed;
 };
 
 class Nesting {
@@ -134,6 +145,22 @@ Scene::ElementReader Scene::FindElementReader(const char* name)
     return nullptr;
 }
 
+bool Scene::StartFile(bool allowed, const std::string& fileName, const std::string& shownName,
+                      const char* firstElement)
+{
+    mReader = std::make_shared<XMLParser>();
+    if (!allowed || !mReader->OpenFile(fileName, XMLParser::kBytes, true))
+        Error("Nie mog\u00ea otworzy\u00e6 pliku %s", shownName.c_str());
+    XMLElement element(false);
+    if (mReader->HasFailed() || !mReader->NextElement(&element))
+        return false;
+    if (element.mKind != XMLElement::kStart)
+        Error("Nieoczekiwana sekcja '%s'", NameOf(element));
+    if (!CStringCompare(element, firstElement))
+        Error("Oczekiwalem sekcji '%s'a dostalem '%s'", firstElement, element.mName);
+    return true;
+}
+
 bool Scene::Load(const std::string& fileName)
 {
     const std::shared_ptr<Scene> self = GetShared();
@@ -142,26 +169,12 @@ bool Scene::Load(const std::string& fileName)
     mLoaded = false;
     mErrorText.clear();
     try {
-        mReader = std::make_shared<XMLParser>();
         std::string name = fileName;
         Mivo::SplitPath(name);
-        const Nesting nesting;
-        if (nesting.TooDeep())
-            Error("Zbyt gleboko zagniezdzone elementy");
-        if (!MayRead(name) || !mReader->OpenFile(name, XMLParser::kBytes, true))
-            Error("Nie mog\u00ea otworzy\u00e6 pliku %s", fileName.c_str());
         const ReadingFile reading(name);
-        XMLElement element(false);
-        for (;;) {
-            if (mReader->HasFailed() || !mReader->NextElement(&element)) {
-                mReader.reset();
-                return false;
-            }
-            if (element.mKind != XMLElement::kStart)
-                Error("Nieoczekiwana sekcja '%s'", NameOf(element));
-            if (!CStringCompare(element, "scene"))
-                Error("Oczekiwalem sekcji 'scene'a dostalem '%s'", element.mName);
-            break;
+        if (!StartFile(reading.IsAllowed(), name, fileName, "scene")) {
+            mReader.reset();
+            return false;
         }
         LoadSections();
         // A syntax error ends the reader as the end of the file would; the file was not read whole.
@@ -223,22 +236,10 @@ void Scene::LoadSections()
 void Scene::LoadLibraryFile(const std::string& fileName)
 {
     const std::shared_ptr<XMLParser> including = mReader;
-    mReader = std::make_shared<XMLParser>();
     try {
-        const Nesting nesting;
-        if (nesting.TooDeep())
-            Error("Zbyt gleboko zagniezdzone elementy");
-        if (!MayRead(fileName) || !mReader->OpenFile(fileName, XMLParser::kBytes, true))
-            Error("Nie mog\u00ea otworzy\u00e6 pliku %s", fileName.c_str());
         const ReadingFile reading(fileName);
-        XMLElement element(false);
-        if (!mReader->HasFailed() && mReader->NextElement(&element)) {
-            if (element.mKind != XMLElement::kStart)
-                Error("Nieoczekiwana sekcja '%s'", NameOf(element));
-            if (!CStringCompare(element, "library"))
-                Error("Oczekiwalem sekcji 'library'a dostalem '%s'", element.mName);
+        if (StartFile(reading.IsAllowed(), fileName, fileName, "library"))
             LoadClipChildren(mLibrary);
-        }
     } catch (...) {
         // The clips added so far stay; the including file goes on after its include element.
     }

@@ -13,6 +13,15 @@ cmake --build build-tsan -j "$jobs" --target resources_tests app_tests
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/resources_tests --gtest_filter='GroupsTest.*'
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/app_tests --gtest_filter='Threads*:*Worker*'
 
+# The game on damaged data under AddressSanitizer and UBSan, on both renderers: only the game, the data
+# and the one test executable are built. Leak reports are off: SDL and Mesa keep memory until exit, and
+# the tests look for crashes and oversized allocations.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=address,undefined \
+      -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST > /dev/null
+ASAN_OPTIONS="detect_leaks=0" cmake --build build-asan -j "$jobs" --target quillmere qm-game-data app_display_tests
+ASAN_OPTIONS="detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" setarch "$(uname -m)" -R \
+  build-asan/bin/app_display_tests --gtest_filter='Cases/DamagedDataDisplay.*'
+
 cd build
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest -L display --output-on-failure -j 1
 ctest -LE display --output-on-failure -j "$jobs"

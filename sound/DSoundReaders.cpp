@@ -115,6 +115,22 @@ int PakSeekCallback(void* source, ogg_int64_t offset, int origin)
     return PakFileSeek(static_cast<PakFile*>(source), static_cast<long>(offset), origin);
 }
 
+// The most samples per channel a Vorbis file of `length` bytes can decode to: every audio packet
+// takes at least one byte and yields at most half of the stream's long block.
+uint64_t MostOggSamples(OggVorbis_File& vorbis, long length)
+{
+    if (length <= 0)
+        return 0;
+    uint64_t mostPerPacket = 0;
+    for (long link = 0; link < ov_streams(&vorbis); ++link) {
+        vorbis_info* info = ov_info(&vorbis, int(link));
+        const long longBlock = info ? vorbis_info_blocksize(info, 1) : 0;
+        if (longBlock > 0)
+            mostPerPacket = std::max(mostPerPacket, static_cast<uint64_t>(longBlock) / 2);
+    }
+    return static_cast<uint64_t>(length) * mostPerPacket;
+}
+
 } // namespace
 
 bool DSoundManager::LoadOGGSound(unsigned int id, const std::string& fileName)
@@ -122,6 +138,7 @@ bool DSoundManager::LoadOGGSound(unsigned int id, const std::string& fileName)
     PakFile* file = PakFileOpen(fileName, "rb");
     if (!file)
         return false;
+    const long length = FileLength(file);
 
     ov_callbacks callbacks;
     callbacks.read_func = &PakReadCallback;
@@ -136,8 +153,10 @@ bool DSoundManager::LoadOGGSound(unsigned int id, const std::string& fileName)
 
     bool ok = false;
     const vorbis_info* info = ov_info(&vorbis, -1);
+    // The length comes from the last page's granule position, which is only a number in the file.
     const ogg_int64_t samples = ov_pcm_total(&vorbis, -1);
-    if (info && info->channels > 0 && info->rate > 0 && samples > 0) {
+    if (info && info->channels > 0 && info->rate > 0 && samples > 0 &&
+        static_cast<uint64_t>(samples) <= MostOggSamples(vorbis, length)) {
         const uint64_t size = static_cast<uint64_t>(samples) * static_cast<uint64_t>(info->channels) * 2;
         uint8_t* data = size <= 0xFFFFFFFFu
                             ? CreateLockedBuffer(id, static_cast<uint32_t>(info->channels),

@@ -434,6 +434,42 @@ TEST_F(GlTextureTest, AtlasPageUploadsOnceAfterItsLastEntry)
     EXPECT_EQ(mGl.GetCalls({"TexImage2D"}), std::vector<std::string>{"TexImage2D(0,16,16,1)"});
 }
 
+// Positions and sizes near the int limits come from data files; a sum that wrapped round would
+// pass as inside the page and write or read far outside it.
+TEST_F(GlTextureTest, PlacementsAndReadsNearTheIntLimitsAreRefused)
+{
+    const std::string picture = WriteTga("entry.tga", 8, 4);
+    struct Placement {
+        int x, y;
+        bool rotated;
+    };
+    const Placement placements[] = {
+        {2147483640, 0, false}, {0, 2147483640, false}, {2147483645, 0, true}, {-8, 0, false}, {0, 10, true},
+    };
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y) + (p.rotated ? " turned" : ""));
+        std::shared_ptr<GlTexture> page = NewTexture();
+        ASSERT_TRUE(page->CreateEmpty(16, 16));
+        std::shared_ptr<GlImage> image = NewImage();
+        ASSERT_TRUE(image->SetTexture(page));
+        image->SetAtlasPlacement(p.x, p.y, p.rotated, 8, 4);
+        EXPECT_FALSE(image->LoadFromFile(picture.c_str(), nullptr));
+        EXPECT_EQ(std::vector<uint8_t>(page->GetPixels(), page->GetPixels() + 16 * 16 * 4),
+                  std::vector<uint8_t>(16 * 16 * 4, 0))
+            << "nothing copied";
+    }
+
+    std::shared_ptr<GlTexture> page = NewTexture();
+    ASSERT_TRUE(page->CreateEmpty(16, 16));
+    std::vector<uint32_t> out(16);
+    const int reads[][4] = {
+        {2147483640, 0, 16, 1}, {0, 2147483640, 1, 16}, {1, 0, 2147483647, 1}, {0, 1, 1, 2147483647}, {-1, 0, 1, 1},
+    };
+    for (const auto& r : reads)
+        EXPECT_FALSE(page->ReadPixels(r[0], r[1], r[2], r[3], out.data())) << r[0] << "," << r[1];
+    EXPECT_TRUE(page->ReadPixels(15, 0, 1, 16, out.data()));
+}
+
 TEST_F(GlTextureTest, RenderTargetImageIsAPowerOfTwoShownUpright)
 {
     std::shared_ptr<GlImage> image = NewImage();

@@ -1,14 +1,17 @@
 // Application base: the time step and frame-rate counter, both draw paths, focus and automatic mute,
 // quitting, loading progress, deferred deletion and the screen image failure.
 #include "support/AppTestSystem.h"
+#include "support/GameProcess.h"
 
 #include "app/Utils.h"
 #include "game/frontend/ProfileManager.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
+#include "resources/ResourceManager.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -238,6 +241,29 @@ TEST_F(AppBaseTest, QuitFromAnotherThreadOnlyAbortsGroupLoads) {
     auto app = other.MakeApp();
     app->EndSession();
     EXPECT_TRUE(app->HasQuit());
+}
+
+// A group that fails leaves the screens without what they need; the next frame ends the game with the
+// reason instead (the process shows it as its fatal message).
+TEST_F(AppBaseTest, AFailedGroupEndsTheGameAtTheNextFrameWithItsReason) {
+    ScratchFolder folder("qm-app-groups-");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string manifest = folder.Path() + "/res.xml";
+    std::ofstream(manifest) << "<ResourceManifest>\n<Resources id=\"Broken\">\n<Font path=\"fonts/missing\"/>\n"
+                               "</Resources>\n</ResourceManifest>\n";
+    ResourceManager* resources = GetGlobalResourceManager();
+    ASSERT_NE(resources, nullptr);
+    ASSERT_TRUE(resources->LoadManifest(manifest));
+    mApp->StartUp();
+
+    EXPECT_FALSE(mApp->LoadResourceGroup("Broken"));
+    EXPECT_FALSE(mApp->LoadResourceGroup("Anything")) << "later loads are refused";
+    try {
+        mApp->UpdateFrame();
+        ADD_FAILURE() << "the frame went on";
+    } catch (const ResourceManagerException& e) {
+        EXPECT_EQ(e.GetMessage(), "Failed to load resource group Broken: Failed to load font: fonts/missing");
+    }
 }
 
 TEST_F(AppBaseTest, LoadingProgressIsAFractionUpToOne) {

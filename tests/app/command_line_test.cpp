@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 namespace Mivo {
 namespace {
@@ -130,6 +132,45 @@ TEST_F(MountTest, MainAndLanguageArchivesAreMountedAndTheLanguageRecorded) {
     EXPECT_EQ("main", Read("properties/main.txt"));
     EXPECT_EQ("english", Read("properties/lang.txt"));
     EXPECT_EQ("en", mSystem.mServices->GetStoredString());
+}
+
+// An archive that is there but cannot be read whole is named as damaged, rather than leaving the
+// game to fail later on the first file it misses.
+TEST_F(MountTest, ADamagedArchiveIsReportedAsSuch) {
+    WritePak("Game.pak", "properties/main.txt", "main");
+    WritePak("Game_en.pak", "properties/lang.txt", "english");
+    std::ifstream in(mDir / "bin/Game.pak", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string language = "Game_en.pak";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"data cut short", "Game.pak", good.substr(0, good.size() - 1), "truncated: entry 'properties\\main.txt'"},
+        {"directory cut short", "Game.pak", good.substr(0, 12), "its directory runs past the end"},
+        {"not an archive", "Game.pak", "plain text", "not a pak archive"},
+        {"the language archive cut short", language, good.substr(0, good.size() - 2), "'Game_en.pak' is truncated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WritePak("Game.pak", "properties/main.txt", "main");
+        WritePak("Game_en.pak", "properties/lang.txt", "english");
+        std::ofstream(mDir / "bin" / c.file, std::ios::binary) << c.bytes;
+        PakInterface paks;
+        SetPakInterface(&paks);
+        try {
+            mApp->MountPakFiles();
+            ADD_FAILURE() << "mounted";
+        } catch (const std::exception& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("The game data is damaged"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        }
+        SetPakInterface(&mPaks);
+    }
 }
 
 TEST_F(MountTest, WithoutArchivesTheLooseFoldersAreSearched) {

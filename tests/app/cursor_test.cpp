@@ -125,6 +125,22 @@ public:
     std::shared_ptr<ImageTexture> mTexture;
 };
 
+// An image claiming a loaded size it has no pixels for, counting the reads of its pixels.
+class ClaimingImage : public CursorImage {
+public:
+    ClaimingImage(int w, int h) : CursorImage(1, 1, 0xFF000000u, "CLAIMING") {
+        mWidth = w;
+        mHeight = h;
+        mRecord.mCellW = float(w);
+        mRecord.mCellH = float(h);
+    }
+    bool ReadPixels(int, int, int, int, uint32_t*) override {
+        ++mReads;
+        return false;
+    }
+    int mReads = 0;
+};
+
 class SwitchableApp : public StandInApplication {
 public:
     bool IsActive() override { return mActive; }
@@ -178,6 +194,18 @@ TEST_F(CursorTest, ImageThatFitsBecomesAHardwareCursorALargerOneIsDrawn) {
     EXPECT_LT(platform->mCount, 0) << "the system cursor hides so that the drawn one shows";
     EXPECT_TRUE(cursors.ShouldDrawCustomCursor());
     EXPECT_FALSE(cursors.IsSystemCursorShown());
+}
+
+// A size larger than any cursor is turned down before a buffer for its pixels exists: 100000 x 100000
+// would ask for 40 GB.
+TEST_F(CursorTest, ImagesLargerThanACursorAreMeasuredBeforeTheirPixelsAreRead) {
+    for (const auto& size : {std::pair<int, int>(100000, 100000), {33, 8}, {8, 2147483647}}) {
+        ClaimingImage claiming(size.first, size.second);
+        cursors.SetCursorImage(CURSOR_POINTER, &claiming);
+        EXPECT_EQ(nullptr, cursors.GetHardwareCursor(CURSOR_POINTER)) << size.first << " x " << size.second;
+        EXPECT_EQ(0, claiming.mReads);
+        cursors.SetCursorImage(CURSOR_POINTER, nullptr);
+    }
 }
 
 TEST_F(CursorTest, HotSpotIsMeasuredFromTheTopLeftOnBothPaths) {

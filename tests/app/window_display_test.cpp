@@ -7,6 +7,7 @@
 #include "game/frontend/GameApp.h"
 #include "game/frontend/ProfileManager.h"
 #include "support/GameProcess.h"
+#include "support/XWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,38 +15,11 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace Mivo {
 namespace {
-
-struct XWindow {
-    std::string mId;
-    std::string mName;
-};
-
-// Top-level windows, topmost first (xwininfo lists the root's children that way).
-std::vector<XWindow> TopLevelWindows(const std::string& scratch) {
-    const std::string out = scratch + "/tree.txt";
-    std::vector<XWindow> windows;
-    if (!Shell("xwininfo -root -children > " + out + " 2>/dev/null"))
-        return windows;
-    std::istringstream lines(ReadFile(out));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t id = line.find("0x");
-        const size_t open = line.find('"');
-        if (id == std::string::npos || open == std::string::npos || line.find("root window") != std::string::npos)
-            continue;
-        const size_t close = line.find('"', open + 1);
-        if (close == std::string::npos)
-            continue;
-        windows.push_back({line.substr(id, line.find(' ', id) - id), line.substr(open + 1, close - open - 1)});
-    }
-    return windows;
-}
 
 struct XGeometry {
     int mX = -1;
@@ -87,8 +61,6 @@ std::vector<std::string> ShownWindowsNamed(const std::string& scratch, const std
     return ids;
 }
 
-bool ToolsPresent() { return Shell("xwininfo -version > /dev/null 2>&1"); }
-
 // The shown windows with this title once the program shows one; empty when it ends first (the wait
 // guards against a hang, it measures nothing).
 std::vector<std::string> WaitForWindow(const std::string& scratch, const std::string& title, const ChildProcess& owner) {
@@ -104,7 +76,7 @@ std::vector<std::string> WaitForWindow(const std::string& scratch, const std::st
 class GameWindowDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(ToolsPresent()) << "xwininfo is missing (package x11-utils)";
+        ASSERT_TRUE(XToolsPresent()) << "xwininfo is missing (package x11-utils)";
         mFolder.emplace("qm-window-");
         mScratch = mFolder->Path();
         ASSERT_FALSE(mScratch.empty());

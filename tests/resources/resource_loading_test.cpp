@@ -243,11 +243,6 @@ TEST_F(AtlasTest, MetaAtlasNamesAndExtensionFallBack)
 TEST_F(AtlasTest, BadAtlasFilesAnswerFalse)
 {
     const std::vector<std::string> bad = {
-        Page("<Image path=\"gfx/a\" X=\"12a\" Y=\"0\"/>\n"),
-        Page("<Image path=\"gfx/a\" X=\"1.5\" Y=\"0\"/>\n"),
-        Page("<Image path=\"gfx/a\" X=\"1\" Y=\"0\" W=\" 3\"/>\n"),
-        Page("<Image path=\"gfx/a\" X=\"1\" Y=\"\"/>\n"),
-        Page("<Image path=\"gfx/a\" X=\"1\" Y=\"99999999999\"/>\n"),
         Page("<Image path=\"gfx/a\" Y=\"0\"/>\n"),
         Page("<Image X=\"0\" Y=\"0\"/>\n"),
         Page("<Image path=\"gfx/a\" X=\"0\" Y=\"0\">\n<ID id=\"IMAGE_A\">\n<Nested/>\n</ID>\n</Image>\n"),
@@ -263,6 +258,57 @@ TEST_F(AtlasTest, BadAtlasFilesAnswerFalse)
         std::string file = WriteAtlas("bad" + std::to_string(i) + ".xml", bad[i]);
         EXPECT_FALSE(mRm.LoadAtlasFile(file.c_str()));
     }
+    EXPECT_FALSE(mRm.HadError());
+}
+
+// Numbers no page can hold stop the read with the entry named, before anything is placed; the
+// page is 512 x 256 (300 rounded up).
+TEST_F(AtlasTest, HostileNumbersAreRefusedWithTheEntryNamed)
+{
+    struct Case {
+        const char* what;
+        std::string atlas;
+        const char* named;
+    };
+    auto entry = [this](const std::string& numbers) {
+        return Page("<Image path=\"gfx/a\" " + numbers + "><ID id=\"IMAGE_A\"/></Image>\n");
+    };
+    const std::vector<Case> cases = {
+        {"letters", entry("X=\"12a\" Y=\"0\""), "gfx/a: X \"12a\""},
+        {"a fraction", entry("X=\"1.5\" Y=\"0\""), "gfx/a: X"},
+        {"a leading blank", entry("X=\"1\" Y=\"0\" W=\" 3\""), "gfx/a: W"},
+        {"an empty number", entry("X=\"1\" Y=\"\""), "gfx/a: Y"},
+        {"beyond an int", entry("X=\"1\" Y=\"99999999999\""), "gfx/a: Y"},
+        {"X near the int limit", entry("X=\"2147483640\" Y=\"2\" W=\"400\" H=\"20\""), "gfx/a at (2147483640, 2)"},
+        {"Y near the int limit", entry("X=\"0\" Y=\"2147483647\" W=\"1\" H=\"1\""), "outside its 512 x 256 page"},
+        {"a negative X", entry("X=\"-1\" Y=\"0\" W=\"4\" H=\"4\""), "gfx/a at (-1, 0)"},
+        {"a negative size", entry("X=\"10\" Y=\"0\" W=\"-5\" H=\"4\""), "-5 x 4"},
+        {"past the bottom", entry("X=\"0\" Y=\"250\" W=\"4\" H=\"10\""), "atl/textures/bad1"},
+        {"turned past the right", entry("X=\"500\" Y=\"0\" W=\"10\" H=\"20\" rot=\"true\""), "10 x 20 turned"},
+        {"a cursor of 100000 x 100000", entry("X=\"0\" Y=\"0\" W=\"100000\" H=\"100000\""), "100000 x 100000"},
+        {"a page larger than any texture",
+         "<AtlasSet>\n<Atlas width=\"70000\" height=\"16\">\n<Image path=\"gfx/a\" X=\"0\" Y=\"0\"/>\n</Atlas>\n"
+         "</AtlasSet>\n",
+         "page atl/textures/bad1: 131072 x 16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = WriteAtlas("bad.xml", c.atlas);
+        try {
+            mRm.LoadAtlasFile(file.c_str());
+            ADD_FAILURE() << "read without complaint";
+        } catch (const ResourceManagerException& e) {
+            EXPECT_NE(e.GetMessage().find(c.named), std::string::npos) << e.GetMessage();
+        }
+        EXPECT_FALSE(Record("IMAGE_A")->mAtlasInfo);
+    }
+
+    // Right up to the page's edges, turned or not, is inside.
+    const std::string edges = WriteAtlas(
+        "edges.xml", Page("<Image path=\"gfx/a\" X=\"502\" Y=\"246\" W=\"10\" H=\"10\"><ID id=\"IMAGE_A\"/></Image>\n"
+                          "<Image path=\"gfx/b\" X=\"492\" Y=\"236\" W=\"20\" H=\"10\" rot=\"true\"/>\n"));
+    EXPECT_TRUE(mRm.LoadAtlasFile(edges.c_str()));
+    EXPECT_TRUE(Record("IMAGE_A")->mAtlasInfo);
     EXPECT_FALSE(mRm.HadError());
 }
 
@@ -362,8 +408,8 @@ TEST_F(SoundFontTest, FontsLoadFirstThroughTheInstalledFactory)
     EXPECT_EQ(mRm.GetDefaultFont(), nullptr);
 }
 
-// Every damaged copy of a small meta atlas loads or answers false, and the images it placed still
-// load (from the page or their own file).
+// Every damaged copy of a small meta atlas loads, answers false or is refused with a reason, and the
+// images it placed still load (from the page or their own file).
 TEST_F(AtlasTest, DamagedAtlasFilesFailCleanly)
 {
     Disk().Add("atl/textures/Damaged1_1", 512, 256);
@@ -371,7 +417,7 @@ TEST_F(AtlasTest, DamagedAtlasFilesFailCleanly)
     const std::string valid =
         "<?xml version=\"1.0\"?>\n<MetaAtlas>\n<AtlasSet>\n<Atlas width=\"300\" height=\"256\">\n" + Entries() +
         "</Atlas>\n</AtlasSet>\n<AtlasSet>\n<Atlas width=\"64\" height=\"64\">\n"
-        "<Image path=\"gfx/c\" X=\"-1\" Y=\"2\" W=\"30\" H=\"10\"><ID id=\"IMAGE_C\"/></Image>\n</Atlas>\n"
+        "<Image path=\"gfx/c\" X=\"1\" Y=\"2\" W=\"30\" H=\"10\"><ID id=\"IMAGE_C\"/></Image>\n</Atlas>\n"
         "</AtlasSet>\n</MetaAtlas>\n";
     {
         ResourceManager rm;
@@ -382,7 +428,11 @@ TEST_F(AtlasTest, DamagedAtlasFilesFailCleanly)
         SCOPED_TRACE(what);
         ResourceManager rm;
         rm.SetAtlasTexturePath("atl/textures");
-        rm.LoadAtlasFile(WriteAtlas("Damaged.xml", bytes).c_str());
+        try {
+            rm.LoadAtlasFile(WriteAtlas("Damaged.xml", bytes).c_str());
+        } catch (const ResourceManagerException& e) {
+            EXPECT_FALSE(e.GetMessage().empty());
+        }
         for (const auto& entry : rm.GetImageMap())
             rm.GetImage(entry.first);
     });

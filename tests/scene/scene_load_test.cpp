@@ -14,16 +14,6 @@
 namespace Mivo {
 namespace {
 
-std::vector<std::string> ChildNames(const std::shared_ptr<ClipBase>& clip)
-{
-    std::vector<std::string> names;
-    if (clip) {
-        for (const auto& child : clip->GetChildren())
-            names.push_back(child->GetName());
-    }
-    return names;
-}
-
 std::vector<std::string> MemberNames(const sVar& var)
 {
     std::vector<std::string> names;

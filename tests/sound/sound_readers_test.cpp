@@ -4,6 +4,7 @@
 
 #include "SoundFixtures.h"
 #include "support/DamagedCopies.h"
+#include "support/OggPages.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,56 @@ protected:
     std::unique_ptr<DSoundManager> mManager;
     WaveFormat mFormat;
     Bytes mBytes;
+};
+
+// The mixer's device, noting the largest buffer asked for.
+class SizeRecordingDevice : public Mivo::Platform::IDirectSound {
+public:
+    static Mivo::Platform::HResult Create(const void*, Mivo::Platform::IDirectSound** out, void*)
+    {
+        Mivo::Platform::IDirectSound* inner = nullptr;
+        const Mivo::Platform::HResult result =
+            Mivo::Platform::CreateDirectSoundOnMixer(TestDirectSound::Mixer(), &inner);
+        *out = Mivo::Platform::Failed(result) ? nullptr : new SizeRecordingDevice(inner);
+        return result;
+    }
+    static uint32_t& Largest()
+    {
+        static uint32_t largest = 0;
+        return largest;
+    }
+
+    uint32_t AddRef() override { return ++mReferences; }
+    uint32_t Release() override
+    {
+        const uint32_t left = --mReferences;
+        if (left == 0) {
+            mInner->Release();
+            delete this;
+        }
+        return left;
+    }
+    Mivo::Platform::HResult SetCooperativeLevel(void* window, uint32_t level) override
+    {
+        return mInner->SetCooperativeLevel(window, level);
+    }
+    Mivo::Platform::HResult CreateSoundBuffer(const Mivo::Platform::BufferDesc* desc,
+                                              Mivo::Platform::IDirectSoundBuffer** buffer, void* outer) override
+    {
+        if (desc)
+            Largest() = std::max(Largest(), desc->bufferBytes);
+        return mInner->CreateSoundBuffer(desc, buffer, outer);
+    }
+    Mivo::Platform::HResult DuplicateSoundBuffer(Mivo::Platform::IDirectSoundBuffer* original,
+                                                 Mivo::Platform::IDirectSoundBuffer** duplicate) override
+    {
+        return mInner->DuplicateSoundBuffer(original, duplicate);
+    }
+
+private:
+    explicit SizeRecordingDevice(Mivo::Platform::IDirectSound* inner) : mInner(inner) {}
+    Mivo::Platform::IDirectSound* mInner;
+    uint32_t mReferences = 1;
 };
 
 std::vector<float> StereoTone(size_t frames, long rate)
@@ -244,6 +295,41 @@ TEST_F(SoundReaderTest, BadFilesFailWithoutLeavingABuffer)
         WriteFile(mFolder.Path(c.file), c.bytes);
         EXPECT_FALSE(mManager->LoadSound(0, mFolder.Path("a"))) << c.what;
         EXPECT_EQ(mManager->GetNumSounds(), 0) << c.what;
+    }
+}
+
+// An Ogg file's length is only the number on its last page. One larger than the file's packets can
+// decode to is refused before a buffer of that size is asked for; 2^30 samples would pass as a
+// buffer below 4 GiB.
+TEST_F(SoundReaderTest, OggLengthsBeyondWhatTheFileHoldsAreRefusedBeforeAnyBuffer)
+{
+    ASSERT_TRUE(WriteOgg(mFolder.Path("tone.ogg"), 1, 8000, std::vector<float>(400, 0.25f)));
+    std::ifstream in(mFolder.Path("tone.ogg"), std::ios::binary);
+    const Bytes ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(Load("tone"));
+    const int64_t samples = static_cast<int64_t>(mBytes.size() / 2);
+    mManager->ReleaseSound(0);
+
+    const auto create = reinterpret_cast<Mivo::Platform::EntryPoint>(&SizeRecordingDevice::Create);
+    Mivo::Platform::RegisterLibrary("dsound.dll", {{"DirectSoundCreate", create}});
+    mManager = std::make_unique<DSoundManager>();
+    ASSERT_TRUE(mManager->Init());
+
+    // The same length on a last page of its own still loads whole.
+    const Bytes honest = Mivo::test::WithLastGranule(ogg, samples);
+    ASSERT_FALSE(honest.empty());
+    WriteFile(mFolder.Path("tone.ogg"), honest);
+    ASSERT_TRUE(Load("tone"));
+    EXPECT_EQ(mBytes.size(), size_t(samples) * 2);
+    mManager->ReleaseSound(0);
+
+    for (int64_t claimed : {int64_t(1) << 30, int64_t(1) << 40, INT64_MAX}) {
+        SCOPED_TRACE(claimed);
+        SizeRecordingDevice::Largest() = 0;
+        WriteFile(mFolder.Path("tone.ogg"), Mivo::test::WithLastGranule(ogg, claimed));
+        EXPECT_FALSE(mManager->LoadSound(0, mFolder.Path("tone")));
+        EXPECT_EQ(mManager->GetNumSounds(), 0);
+        EXPECT_EQ(SizeRecordingDevice::Largest(), 0u);
     }
 }
 

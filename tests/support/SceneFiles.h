@@ -1,8 +1,10 @@
 // SceneFiles: a test fixture whose data files are written into a temporary folder and read through a file
-// layer of the test's own, with a helper that loads a scene from the written text.
+// layer of the test's own, with a helper that loads a scene from the written text; ChildNames lists a
+// clip's children.
 #pragma once
 
 #include "resources/PakInterface.h"
+#include "scene/Clip.h"
 #include "scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +15,20 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Mivo {
+
+// The names of the clip's children in order; none for an empty pointer.
+inline std::vector<std::string> ChildNames(const std::shared_ptr<ClipBase>& clip)
+{
+    std::vector<std::string> names;
+    if (clip) {
+        for (const auto& child : clip->GetChildren())
+            names.push_back(child->GetName());
+    }
+    return names;
+}
 
 class SceneFilesTest : public ::testing::Test {
 protected:

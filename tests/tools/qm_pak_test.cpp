@@ -152,6 +152,18 @@ TEST_F(QmPakTest, BadInputExitsNonZeroWithAMessage)
     std::string good = ReadFile(P("Game.pak"));
     WriteFile(P("truncated.pak"), good.substr(0, 12));
     WriteFile(P("notpak.pak"), "plain text, not an archive");
+    // The directory: header (8), then for "a.txt" flags, name length, name (5), size (4), time (8); then
+    // the end flag at 27 and the data byte.
+    const auto scrambled = [](uint32_t plain) { return char(plain ^ kPakXorKey); };
+    ASSERT_EQ(good.size(), 29u);
+    WriteFile(P("noendflag.pak"), good.substr(0, 27));
+    std::string cleared = good;
+    cleared[27] = scrambled(0);
+    WriteFile(P("clearedflag.pak"), cleared);
+    WriteFile(P("datacut.pak"), good.substr(0, 28));
+    std::string huge = good;
+    huge.replace(15, 4, {scrambled(0xFF), scrambled(0xFF), scrambled(0xFF), scrambled(0x7F)});
+    WriteFile(P("hugeentry.pak"), huge);
 
     struct Case {
         std::vector<std::string> args;
@@ -161,6 +173,11 @@ TEST_F(QmPakTest, BadInputExitsNonZeroWithAMessage)
         {{"list", P("missing.pak")}, "missing.pak"},
         {{"cat", P("missing.pak"), "a.txt"}, "missing.pak"},
         {{"list", P("truncated.pak")}, "broken"},
+        {{"list", P("noendflag.pak")}, "broken: its directory runs past the end"},
+        {{"list", P("clearedflag.pak")}, "broken: its directory runs past the end"},
+        {{"list", P("datacut.pak")}, "truncated: entry 'a.txt' ends at byte 29 of a 28-byte file"},
+        {{"list", P("hugeentry.pak")}, "truncated: entry 'a.txt'"},
+        {{"cat", P("datacut.pak"), "a.txt"}, "truncated"},
         {{"list", P("notpak.pak")}, "not a pak archive"},
         {{"cat", P("Game.pak"), "b.txt"}, "no entry 'b.txt'"},
         {{"cat", P("Game.pak"), P("Game.pak")}, "no entry"},

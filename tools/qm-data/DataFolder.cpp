@@ -51,7 +51,7 @@ bool DataFolder::WritePaks(const std::wstring& folder, std::string* error) const
 {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(folder), ec);
-    for (Archive archive : {Archive::Main, Archive::Localized}) {
+    for (Archive archive : {Archive::Main, Archive::Localized, Archive::Test}) {
         PakWriter writer;
         for (const File& file : mFiles) {
             if (file.mArchive == archive && !writer.AddFile(file.mPath, file.mData, error))

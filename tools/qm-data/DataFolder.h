@@ -1,5 +1,6 @@
-// DataFolder: the files of the generated data folder, each destined for the main archive or the
-// language archive; written out as Game.pak and Game_en.pak, and optionally as loose folders.
+// DataFolder: the files of the generated data folder, each destined for the main archive, the language
+// archive or the test pack; written out as Game.pak, Game_en.pak and GameTest.pak, and optionally as
+// loose folders.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,8 @@
 namespace Mivo {
 namespace DataGen {
 
-enum class Archive { Main, Localized };
+// The test pack holds what only tests load; the game never mounts it.
+enum class Archive { Main, Localized, Test };
 
 class DataFolder {
 public:
@@ -29,13 +31,17 @@ public:
     const std::vector<File>& GetFiles() const { return mFiles; }
     const std::string& GetError() const { return mError; }
 
-    // Writes "Game.pak" and "Game_en.pak" into the folder (created when missing).
+    // Writes "Game.pak", "Game_en.pak" and "GameTest.pak" into the folder (created when missing).
     bool WritePaks(const std::wstring& folder, std::string* error) const;
-    // Writes the files below folder + "/Game/" and folder + "/Game_en/", the layout of a
+    // Writes the files below folder + "/Game/", "/Game_en/" and "/GameTest/", the layout of a
     // development data folder.
     bool WriteLoose(const std::wstring& folder, std::string* error) const;
 
-    static const char* ArchiveName(Archive archive) { return archive == Archive::Main ? "Game" : "Game_en"; }
+    // Not "Game_..." for the test pack: the game takes every "Game_*.pak" for a language archive.
+    static const char* ArchiveName(Archive archive)
+    {
+        return archive == Archive::Main ? "Game" : archive == Archive::Localized ? "Game_en" : "GameTest";
+    }
 
 private:
     static std::string Key(const std::string& path);

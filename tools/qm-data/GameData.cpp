@@ -1,5 +1,5 @@
 // The catalogue of the game's data and its generation: manifests, atlases with their pages,
-// placeholder images, sounds, fonts and the localized properties.
+// placeholder images, sounds, fonts, the localized properties and the scene files.
 #include "tools/qm-data/GameData.h"
 
 #include <map>
@@ -8,6 +8,7 @@
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 
 namespace Mivo {
@@ -330,7 +331,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         if (!atlases.at(spec.mFile).Write(out, spec.mArchive, error))
             return false;
     }
-    return AddProperties(out, error);
+    return AddProperties(out, error) && AddScenes(out, error);
 }
 
 } // namespace DataGen

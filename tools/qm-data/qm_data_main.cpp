@@ -1,4 +1,5 @@
-// qm-data: generates the game's data folder (Game.pak and Game_en.pak) from code.
+// qm-data: generates the game's data folder (Game.pak and Game_en.pak) and the tests' pack (GameTest.pak)
+// from code.
 //   qm-data OUTDIR | qm-data --loose OUTDIR
 #include <cstdio>
 #include <string>
@@ -12,8 +13,9 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: qm-data OUTDIR           write OUTDIR/Game.pak and OUTDIR/Game_en.pak\n"
-                 "       qm-data --loose OUTDIR   also write the files to OUTDIR/Game/ and OUTDIR/Game_en/\n");
+                 "usage: qm-data OUTDIR           write OUTDIR/Game.pak, OUTDIR/Game_en.pak and OUTDIR/GameTest.pak\n"
+                 "       qm-data --loose OUTDIR   also write the files to OUTDIR/Game/, OUTDIR/Game_en/ and\n"
+                 "                                OUTDIR/GameTest/\n");
     return 2;
 }
 

@@ -47,7 +47,12 @@ int List(const std::string& path)
     std::string error;
     if (!Mount(pak, path, error))
         return Error(error);
-    for (const Mivo::PakRecord& r : pak.GetCollections().back().mEntries)
+    // Nothing is listed from a truncated archive: a listing would claim entries that cannot be read.
+    const Mivo::PakCollection& archive = pak.GetCollections().back();
+    error = Mivo::FindEntryPastTheEnd(archive);
+    if (!error.empty())
+        return Error(error);
+    for (const Mivo::PakRecord& r : archive.mEntries)
         std::printf("%s\t%lld\n", r.mName.c_str(), static_cast<long long>(r.mSize));
     return std::fflush(stdout) == 0 ? 0 : Error("cannot write the listing");
 }

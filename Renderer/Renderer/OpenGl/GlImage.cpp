@@ -100,7 +100,7 @@ bool GlImage::LoadFromFile(const char* path, const char* alphaPath)
         uint8_t* dst = mTexture->GetPixels();
         const int tw = mTexture->GetWidth(), th = mTexture->GetHeight();
         const int cw = mAtlasRotated ? h : w, ch = mAtlasRotated ? w : h;
-        if (dst == nullptr || mAtlasX < 0 || mAtlasY < 0 || mAtlasX + cw > tw || mAtlasY + ch > th)
+        if (dst == nullptr || !RectFitsInside(mAtlasX, mAtlasY, cw, ch, tw, th))
             return false;
         if (!mAtlasRotated) {
             CopyInto(dst, tw, mAtlasX, mAtlasY, pixels.get(), w, h);
@@ -180,7 +180,7 @@ bool GlImage::ReadPixels(int x, int y, int w, int h, uint32_t* out)
         return mTexture->ReadPixels(x, y, w, h, out);
     // Row y counted from the top of the texture is GL row th - 1 - y.
     const int th = mTexture->GetHeight();
-    if (out == nullptr || y < 0 || h < 0 || y + h > th)
+    if (out == nullptr || !RectFitsInside(0, y, 0, h, 0, th))
         return false;
     if (!mTexture->ReadPixels(x, th - y - h, w, h, out))
         return false;

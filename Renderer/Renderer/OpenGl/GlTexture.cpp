@@ -191,7 +191,7 @@ bool GlTexture::CreateRenderTarget(int w, int h, int depth)
 
 bool GlTexture::ReadPixels(int x, int y, int w, int h, uint32_t* out)
 {
-    if (out == nullptr || x < 0 || y < 0 || w < 0 || h < 0 || x + w > mWidth || y + h > mHeight)
+    if (out == nullptr || !RectFitsInside(x, y, w, h, mWidth, mHeight))
         return false;
     ScopedRendererLock lock(mRenderer);
     if (IsCreated()) {

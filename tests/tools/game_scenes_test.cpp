@@ -1,0 +1,153 @@
+// The generated scene files: the game's scoring values through GetPropertyInt, and the structural test
+// scenes of the test pack loaded through the scene loader.
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "support/AppTestSystem.h"
+#include "support/GamePaks.h"
+#include "support/SceneFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+// What the game names, kept here apart from the generator so that a dropped name fails.
+struct Property {
+    const char* mName;
+    int mValue;
+};
+const Property kPointsMap[] = {
+    {"COMBO_LENGTH", 0},
+    {"COMBO_DIVIDER", 3},
+    {"COMBO_POINTS", 10},
+    {"CORRECT_ACTION_POINTS", 100},
+};
+
+TEST(GameScenesTest, PointsMapComesFromTheGameArchiveThroughGetPropertyInt)
+{
+    // The game's own archives only: the scoring values must not depend on the test pack.
+    ScopedGamePaks paks(false);
+    ASSERT_TRUE(paks.IsMounted()) << paks.GetError();
+    ASSERT_NE(paks.Paks().FindRecord("properties/PointsMap.xml"), nullptr);
+    EXPECT_EQ(paks.Paks().FindRecord("properties/test/SceneStructure.xml"), nullptr)
+        << "test scenes belong to the test pack";
+
+    std::shared_ptr<Scene> scene = Scene::Create();
+    EXPECT_TRUE(scene->Load("properties/PointsMap.xml")) << scene->GetErrorText();
+
+    AppTestSystem system;
+    std::shared_ptr<MivoAppBase> app = system.MakeApp();
+    EXPECT_EQ(app->GetPropertyInt("COMBO_LENGTH"), 1) << "nothing loaded yet";
+    app->LoadPropertiesScene("PointsMap");
+    for (const Property& property : kPointsMap)
+        EXPECT_EQ(app->GetPropertyInt(property.mName), property.mValue) << property.mName;
+    EXPECT_EQ(app->GetPropertyInt("NO_SUCH_PROPERTY"), -66);
+    EXPECT_EQ(app->GetPropertyInt("combo_length"), -66) << "names are exact";
+}
+
+class GameTestScenesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mPaks.IsMounted()) << mPaks.GetError(); }
+
+    ScopedGamePaks mPaks;
+};
+
+TEST_F(GameTestScenesTest, StructureSceneBuildsItsTreesFromIncludesImportsAndMerges)
+{
+    std::shared_ptr<Scene> scene = Scene::Create();
+    ASSERT_TRUE(scene->Load("properties/test/SceneStructure.xml")) << scene->GetErrorText();
+    // The include in the root is skipped; merges move only names that are new.
+    EXPECT_EQ(ChildNames(scene->GetLibrary()), (std::vector<std::string>{"Key", "Lamp", "Chest", "MergedTemplate"}));
+    EXPECT_EQ(ChildNames(scene->GetRoot()), (std::vector<std::string>{"Door", "Key1", "Lamp1", "MergedRoot"}));
+    EXPECT_EQ(scene->GetClip("_root.Door")->GetTranslation().x, 100.0f);
+    EXPECT_EQ(scene->GetClip("_root.Door")->GetGroup(), 5);
+    EXPECT_EQ(scene->GetClip("_library.Key")->GetTranslation().x, 5.0f);
+    EXPECT_EQ(scene->GetClip("_root.Door.Handle")->GetTranslationAbsolute().x, 110.0f);
+    // Imports are deep copies moved by their own attributes.
+    EXPECT_EQ(scene->GetClip("_root.Key1")->GetTranslation().x, 15.0f);
+    EXPECT_EQ(scene->GetClip("_root.Key1")->GetScale().x, 2.0f);
+    EXPECT_NE(scene->GetClip("_root.Key1.Tooth"), nullptr);
+    EXPECT_EQ(scene->GetClip("_root.Lamp1")->GetTranslation().y, 20.0f);
+    EXPECT_NE(scene->GetClip("_root.Lamp1.Flame"), nullptr);
+}
+
+TEST_F(GameTestScenesTest, StructureSceneVariablesReadAsTheirReadersConvert)
+{
+    std::shared_ptr<Scene> scene = Scene::Create();
+    ASSERT_TRUE(scene->Load("properties/test/SceneStructure.xml")) << scene->GetErrorText();
+
+    // The first definition wins, also over a merged file's.
+    int number = 0;
+    EXPECT_TRUE(scene->GetIntVar("One", number, -1));
+    EXPECT_EQ(number, 1);
+    std::string text;
+    EXPECT_TRUE(scene->GetStringVar("MergedVar", text, ""));
+    EXPECT_EQ(text, "merged");
+    bool flag = false;
+    EXPECT_TRUE(scene->GetBoolVar("One", flag, false));
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(scene->GetBoolVar("TrueLower", flag, false));
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(scene->GetBoolVar("TrueCapital", flag, true));
+    EXPECT_FALSE(flag);
+    EXPECT_TRUE(scene->GetIntVar("Hex", number, -1));
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(scene->GetString("Text", ""), "Hello");
+
+    ObjectDef door;
+    ASSERT_TRUE(scene->GetObjectDef("DoorDef", door, ObjectDef()));
+    EXPECT_EQ(door.mWidth, 40);
+    EXPECT_EQ(door.mHeight, 80);
+    EXPECT_EQ(door.mHintTime, 5);
+    EXPECT_EQ(door.mHint, "HINT_DOOR");
+    EXPECT_EQ(door.mClickSound, "SND_COMMON_CLICK");
+    EXPECT_TRUE(door.mGlimmering);
+
+    ButtonDef button;
+    ASSERT_TRUE(scene->GetButtonDef("OkButtonDef", button, ButtonDef()));
+    EXPECT_EQ(button.mImage, "IMAGE_GUI_MOUSE1");
+    EXPECT_EQ(button.mOnImage, "IMAGE_GUI_MOUSE3");
+    EXPECT_TRUE(button.mUseMask);
+    EXPECT_EQ(button.mText, "OK");
+    EXPECT_EQ(button.mID, 16);
+
+    PickableDef key;
+    ASSERT_TRUE(scene->GetPickableDef("KeyDef", key, PickableDef()));
+    EXPECT_EQ(key.mWidth, 20);
+    EXPECT_TRUE(key.mSnapItem);
+    EXPECT_EQ(key.mItemShiftX, 4.5f);
+    EXPECT_EQ(key.mItemShiftY, -2.0f);
+    EXPECT_EQ(key.mOverImage, "") << "never read for pick-up objects";
+    EXPECT_EQ(key.mClickSound, "");
+
+    ItemDef lamp;
+    lamp.mName = "Lamp";
+    ASSERT_TRUE(scene->GetItemDef("LampDef", lamp, lamp));
+    EXPECT_STREQ(lamp.mName, "Lamp");
+    EXPECT_EQ(lamp.mLay, "IMAGE_ARROW");
+    EXPECT_EQ(lamp.mGatherSound, "SND_COMMON_HO_FINISH");
+    EXPECT_EQ(lamp.mHint, "HINT_LAMP");
+    EXPECT_TRUE(lamp.mGlimmering);
+
+    MivoVector2 spot;
+    ASSERT_TRUE(scene->GetVectorVar("Spot", spot, MivoVector2(0.0f, 0.0f)));
+    EXPECT_EQ(spot.x, 12.5f);
+    EXPECT_EQ(spot.y, -3.0f);
+}
+
+TEST_F(GameTestScenesTest, PropertiesOnlySceneFailsAndKeepsItsVariables)
+{
+    std::shared_ptr<Scene> scene = Scene::Create();
+    EXPECT_FALSE(scene->Load("properties/test/SceneProperties.xml"));
+    EXPECT_EQ(scene->GetErrorText(), "Brak sekcji 'root' w scenie !");
+    int value = 0;
+    EXPECT_TRUE(scene->GetIntVar("PROPERTY", value, 0));
+    EXPECT_EQ(value, 7);
+}
+
+} // namespace
+} // namespace Mivo

@@ -1,0 +1,41 @@
+// Scene files: SceneWriter, which writes scene XML element by element, and the scene files of the data
+// folder: the game's "properties/PointsMap.xml" and the structural scenes of the test pack.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/qm-data/DataFolder.h"
+
+namespace Mivo {
+namespace DataGen {
+
+class SceneWriter {
+public:
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+    // A start tag; its children follow until Close.
+    SceneWriter& Open(const std::string& name, const Attributes& attributes = {});
+    SceneWriter& Close();
+    // A self-closing element.
+    SceneWriter& Empty(const std::string& name, const Attributes& attributes = {});
+
+    std::string Xml() const;
+    // Set when an element is left open or closed twice, or a value holds a double quote: the scene
+    // reader decodes no entities in attribute values, so such a value cannot be written.
+    std::string GetError() const;
+
+private:
+    void Tag(const std::string& name, const Attributes& attributes, bool empty);
+
+    std::string mText;
+    std::vector<std::string> mOpen;
+    std::string mError;
+};
+
+// Adds "properties/PointsMap.xml" to the main archive and the structural test scenes to the test pack.
+bool AddScenes(DataFolder& out, std::string* error);
+
+} // namespace DataGen
+} // namespace Mivo
