@@ -5,6 +5,7 @@
 #include "app/System.h"
 #include "graphics/Graphics.h"
 #include "resources/ResourceManager.h"
+#include "sound/MusicInterface.h"
 #include "widgets/Widget.h"
 
 namespace Mivo {
@@ -85,6 +86,14 @@ void GameApp::StartGame() {
     // The splash screen (or the cutscene named on the command line) arrives with the front end; until
     // then a blank screen keeps the stack from emptying, which would end the program.
     PushScreen(std::make_shared<BlankScreen>(), true);
+}
+
+void GameApp::InitGame() {
+    if (std::shared_ptr<MusicInterface> music = System::GetMusicInterface()) {
+        music->LoadPlaylists("properties/SetList.xml");
+        // Standing in for the main menu, which selects its own playlist when it opens.
+        music->SelectPlaylist("TMenuScreen");
+    }
 }
 
 // The blank screen has no closing sequence to run, so the request ends the program at once.

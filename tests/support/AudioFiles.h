@@ -1,8 +1,9 @@
-// Song and sound files made inside the tests: tones, Ogg Vorbis through libvorbisenc and MP3 (with
-// its gapless tag) through libmp3lame, as bytes in memory.
+// Song and sound files made inside the tests: tones, Ogg Vorbis through libvorbisenc and MP3 through
+// the data generator's encoder, as bytes in memory.
 #pragma once
 
-#include <lame/lame.h>
+#include "tools/qm-data/Mp3Encoder.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -99,46 +100,11 @@ inline std::string EncodeOgg(int channels, long rate, const std::vector<float>& 
     return out;
 }
 
-// An MP3 file of interleaved 16-bit samples, its first frame the tag that names the encoder's delay
-// and padding, so a gapless decoder gives back exactly as many samples; empty when lame refuses.
+// An MP3 file of interleaved 16-bit samples that a gapless decoder gives back whole; empty when lame refuses.
 inline std::string EncodeMp3(int channels, int rate, const std::vector<int16_t>& interleaved)
 {
-    lame_global_flags* lame = lame_init();
-    if (!lame)
-        return std::string();
-    lame_set_num_channels(lame, channels);
-    lame_set_in_samplerate(lame, rate);
-    lame_set_out_samplerate(lame, rate);
-    lame_set_mode(lame, channels == 1 ? MONO : JOINT_STEREO);
-    lame_set_brate(lame, 64);
-    lame_set_bWriteVbrTag(lame, 1);
-    if (lame_init_params(lame) < 0) {
-        lame_close(lame);
-        return std::string();
-    }
-    const int frames = static_cast<int>(interleaved.size() / channels);
-    std::vector<unsigned char> buffer(static_cast<size_t>(frames) * 5 / 4 + 7200 + 16384);
-    int written = 0;
-    if (channels == 1)
-        written = lame_encode_buffer(lame, interleaved.data(), interleaved.data(), frames, buffer.data(),
-                                     static_cast<int>(buffer.size()));
-    else
-        written = lame_encode_buffer_interleaved(lame, const_cast<short*>(interleaved.data()), frames, buffer.data(),
-                                                 static_cast<int>(buffer.size()));
-    int flushed = written >= 0 ? lame_encode_flush(lame, buffer.data() + written,
-                                                   static_cast<int>(buffer.size()) - written)
-                               : -1;
-    std::string out;
-    if (written >= 0 && flushed >= 0) {
-        out.assign(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(written + flushed));
-        // The encoder left room for the tag at the start; it is known only now.
-        unsigned char tag[4096];
-        const size_t tagSize = lame_get_lametag_frame(lame, tag, sizeof(tag));
-        if (tagSize > 0 && tagSize <= out.size())
-            std::memcpy(&out[0], tag, tagSize);
-    }
-    lame_close(lame);
-    return out;
+    const std::vector<uint8_t> bytes = Mivo::DataGen::EncodeMp3(channels, rate, interleaved);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace AudioFiles

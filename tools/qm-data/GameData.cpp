@@ -7,6 +7,7 @@
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
+#include "tools/qm-data/Music.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
@@ -319,7 +320,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
         return false;
 
     ManifestWriter sounds;
-    if (!AddSounds(sounds, out, error) || !AddManifest(out, "properties/KesaVoran_res_sounds.xml", sounds, error))
+    if (!AddSounds(sounds, out, error) || !AddMusic(sounds, out, error) ||
+        !AddManifest(out, "properties/KesaVoran_res_sounds.xml", sounds, error))
         return false;
 
     ManifestWriter second;
