@@ -10,7 +10,6 @@
 #include "sound/AudiereMusicInterface.h"
 #include "sound/SoundManager.h"
 #include "support/GameProcess.h"
-#include "support/SystemRun.h"
 
 #include <gtest/gtest.h>
 
@@ -83,12 +82,12 @@ public:
         GameApp::UpdateApp(dt);
         mSeconds += GetFrameTime();
         if (!mInitialised) {
-            if (mSeconds > 60.0)
+            if (mSeconds > 30.0)
                 Quit(); // start-up never finished: the test fails on mInitialised
             return;
         }
         mSinceInit += GetFrameTime();
-        if (!mEffectPlayed && mSinceInit >= kEffectAt) {
+        if (!mEffectPlayed && mSinceInit >= mEffectAt) {
             PlaySample("SND_COMMON_HINT", 0, 1.0f, false);
             mEffectPlayed = true;
         }
@@ -96,7 +95,7 @@ public:
             Quit();
     }
 
-    static constexpr double kEffectAt = 3.5;
+    double mEffectAt = 3.5;
     double mRunFor = 5.0;
     bool mInitialised = false;
     bool mHasDevice = false;
@@ -148,13 +147,21 @@ protected:
 
     // Runs the game in this process until the probe quits; its exit code.
     int RunGame() {
-        return RunSystemWith("-null_renderer", [this](SystemFactory& factory) {
-            factory.mApplication = [this] {
-                mApp = std::make_shared<MusicProbeApp>();
-                mApp->mRunFor = mRunFor;
-                return mApp;
-            };
-        });
+        System* system = System::GetInstance();
+        if (system == nullptr)
+            return -1;
+        const SystemFactory saved = system->GetFactory();
+        system->GetFactory().mApplication = [this] {
+            mApp = std::make_shared<MusicProbeApp>();
+            mApp->mRunFor = mRunFor;
+            mApp->mEffectAt = mEffectAt;
+            return mApp;
+        };
+        std::string commandLine = "-null_renderer";
+        char* args[] = {&commandLine[0], nullptr};
+        const int result = RunSystemMain(1, args, 0);
+        system->SetFactory(saved);
+        return result;
     }
 
     std::optional<ScratchFolder> mFolder;
@@ -162,6 +169,7 @@ protected:
     ScopedEnvironment mEnvironment;
     std::shared_ptr<MusicProbeApp> mApp;
     double mRunFor = 5.0;
+    double mEffectAt = 3.5;
 };
 
 TEST_F(GameMusicDisplay, DiskDriverGetsTheMenuSongFadingInAndAnEffectInOneFile) {
@@ -212,6 +220,7 @@ TEST_F(GameMusicDisplay, DiskDriverGetsTheMenuSongFadingInAndAnEffectInOneFile) 
 TEST_F(GameMusicDisplay, WithoutAnAudioDeviceTheGameRunsSilent) {
     mEnvironment.Set("SDL_AUDIODRIVER", "no-such-driver");
     mRunFor = 1.0;
+    mEffectAt = 0.5;
     EXPECT_EQ(RunGame(), 0);
     ASSERT_NE(mApp, nullptr);
     ASSERT_TRUE(mApp->mInitialised);
