@@ -9,9 +9,12 @@ jobs="$(nproc)"
 # randomisation off: some kernels map memory where the sanitizer cannot work).
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=thread \
       -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST > /dev/null
-cmake --build build-tsan -j "$jobs" --target resources_tests app_tests
+cmake --build build-tsan -j "$jobs" --target resources_tests app_tests platform_tests
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/resources_tests --gtest_filter='GroupsTest.*'
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/app_tests --gtest_filter='Threads*:*Worker*'
+# Music streams: the decoding worker, the audio thread and the game thread.
+SDL_AUDIODRIVER=dummy TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/platform_tests \
+  --gtest_filter='StreamTest.Worker*:SharedAudioOutput.*'
 
 # The game on damaged data under AddressSanitizer and UBSan, on both renderers: only the game, the data
 # and the one test executable are built. Leak reports are off: SDL and Mesa keep memory until exit, and

@@ -344,6 +344,38 @@ TEST_F(StreamTest, NoSourceNoStream)
     EXPECT_FALSE(OpenStream("plain text"));
 }
 
+// The worker, the audio thread and the caller all at once (for ThreadSanitizer as much as for the end state).
+TEST(SharedAudioOutput, StreamsChangeSafelyWhileTheDevicePlaysThem)
+{
+    std::shared_ptr<StreamDevice> device = StreamDevice::Open();
+    ASSERT_TRUE(device) << "the dummy audio driver did not open";
+    const std::string song = MonoOgg(0.5, 300);
+    std::vector<std::shared_ptr<StreamOutput>> streams;
+    for (int i = 0; i < 3; ++i) {
+        streams.push_back(device->OpenStream(Open(song)));
+        ASSERT_TRUE(streams.back());
+        streams.back()->SetRepeat(i != 1);
+        streams.back()->Play();
+    }
+    for (int round = 0; round < 200; ++round) {
+        StreamOutput& stream = *streams[size_t(round) % streams.size()];
+        switch (round % 5) {
+        case 0: stream.SetPosition(round * 37 % kSongRate); break;
+        case 1: stream.SetVolume(float(round % 10) / 10.0f); break;
+        case 2: stream.SetRepeat(!stream.GetRepeat()); break;
+        case 3: stream.Stop(); break;
+        default: stream.Play(); break;
+        }
+        EXPECT_LE(stream.GetPosition(), stream.GetLength());
+        if (round % 20 == 0)
+            streams.push_back(device->OpenStream(Open(song)));
+        if (round % 30 == 0)
+            streams.erase(streams.begin());
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    streams.clear();
+}
+
 TEST(SharedAudioOutput, OneDeviceAndMixerForEffectsAndMusicUntilTheLastHolderGoes)
 {
     std::shared_ptr<AudioDevice> effects = AudioDevice::Acquire();
