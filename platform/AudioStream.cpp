@@ -217,9 +217,29 @@ void StreamOutput::SetPosition(int64_t frame)
 {
     {
         std::lock_guard<std::mutex> guard(mLock);
-        MoveTo(frame);
+        if (!SkipTo(frame))
+            MoveTo(frame);
     }
     mDevice->Wake();
+}
+
+bool StreamOutput::SkipTo(int64_t frame)
+{
+    // The waiting frames run from the position to the first wrap, then from the song's start to the next.
+    size_t offset = 0;
+    int64_t start = mPosition;
+    for (size_t wrap = 0; offset < mCount; ++wrap) {
+        const size_t end = wrap < mWraps.size() ? static_cast<size_t>(mWraps[wrap] - mPopped) : mCount;
+        if (frame >= start && static_cast<uint64_t>(frame - start) < end - offset) {
+            for (size_t skip = offset + static_cast<size_t>(frame - start); skip > 0; --skip)
+                PopFrame();
+            mFraction = 0.0;
+            return true;
+        }
+        offset = end;
+        start = 0;
+    }
+    return false;
 }
 
 int64_t StreamOutput::GetPosition() const

@@ -103,6 +103,8 @@ private:
     bool DecodeStep();
     // Empties the buffer and starts decoding at frame (lock held).
     void MoveTo(int64_t frame);
+    // Moves within the decoded frames when the frame is among them, so a jump (a loop's start) leaves no gap.
+    bool SkipTo(int64_t frame);
     void PopFrame();
 
     std::shared_ptr<StreamDevice> mDevice;

@@ -279,6 +279,18 @@ TEST_F(StreamTest, RepeatLoopsWithoutAGapAndCanBeLetRunOut)
     EXPECT_TRUE(stream->IsPlaying());
     EXPECT_EQ(stream->GetPosition(), 1000);
 
+    // Back to the start from near the end: the start is decoded already, so it plays with nothing
+    // decoded in between.
+    stream->SetPosition(kSongRate - 500);
+    mDevice->Pump();
+    stream->SetPosition(100);
+    std::vector<float> jumped(2 * 2000);
+    mMixer->Mix(jumped.data(), 2000);
+    std::vector<float> jumpedLeft;
+    for (size_t i = 0; i < jumped.size(); i += 2)
+        jumpedLeft.push_back(jumped[i]);
+    ExpectSongFrom(jumpedLeft, 100, 2000, "jumped into the decoded start");
+
     // Repeat off after the start was already decoded again: it ends at the end of this pass.
     stream->SetPosition(kSongRate - 2000);
     Pull(2);
