@@ -114,11 +114,13 @@ void MivoAppBase::Start() {
     LoadResourceFiles();
     LoadStartupGroups();
     StartGame();
+    // The common groups queued above load on the loader thread while the first screen shows;
+    // InitGame follows at the first update after they are in.
+    StartBackgroundLoading();
 }
 
 void MivoAppBase::StartUp() {
     mMainThreadId = std::this_thread::get_id();
-    mMainThreadRecorded = true;
     if (mQuit)
         return;
     ReadSettings();
@@ -368,7 +370,8 @@ bool MivoAppBase::WantsFullScreen() { return !mWindowedPossible || (mFullScreenE
 void MivoAppBase::DisplayModeChanged(bool fullScreen) { DisplayModeHook(fullScreen); }
 
 void MivoAppBase::Quit() {
-    if (mMainThreadRecorded && std::this_thread::get_id() != mMainThreadId) {
+    const std::thread::id mainThread = mMainThreadId;
+    if (mainThread != std::thread::id() && std::this_thread::get_id() != mainThread) {
         // Another thread only stops a running group load; the application goes on.
         mLoadAbort = true;
         return;
@@ -387,9 +390,11 @@ bool MivoAppBase::ShowLoadingScreen(int total) {
 }
 
 float MivoAppBase::GetLoadingProgress() {
-    if (mLoadingTotal <= 0)
+    const int total = mLoadingTotal;
+    if (total <= 0)
         return 0.0f;
-    const float progress = static_cast<float>(mLoadedCount) / static_cast<float>(mLoadingTotal);
+    // The loader counts on meanwhile; the count read may be one step behind.
+    const float progress = static_cast<float>(mLoadedCount) / static_cast<float>(total);
     return progress > 1.0f ? 1.0f : progress;
 }
 

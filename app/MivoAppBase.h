@@ -7,6 +7,8 @@
 #include "game/core/ScreenManager.h"
 #include "resources/ResourceGroups.h"
 
+#include <atomic>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -195,13 +197,14 @@ protected:
 
     std::shared_ptr<Image> mScreenImage;
     bool mUsesScreenImage = true;
-    bool mSleepingBetweenFrames = false;
+    // Written by the loader thread while the main loop reads them.
+    std::atomic<bool> mSleepingBetweenFrames{false};
     bool mActive = true;
     bool mMinimized = false;
     bool mHasFocus = true;
     std::shared_ptr<WidgetManager> mWidgetManager;
-    int mLoadingTotal = 0;
-    int mLoadedCount = 0;
+    std::atomic<int> mLoadingTotal{0};
+    std::atomic<int> mLoadedCount{0};
     float mLastFrameTime = 0.0f;
     int mFrameCounter = 0;
     float mSecondAccumulator = 0.0f;
@@ -218,21 +221,22 @@ protected:
     float mMusicVolume = 0.85f;
     float mSfxVolume = 0.85f;
     bool mCommandLineParsed = false;
-    std::thread::id mMainThreadId;
-    bool mMainThreadRecorded = false;
+    // Read by Quit on whichever thread calls it.
+    std::atomic<std::thread::id> mMainThreadId{std::thread::id()};
     bool mMouseInputBlocked = false;
-    bool mQuit = false;
+    // Quit and load-abort cross between the main thread and the loader thread.
+    std::atomic<bool> mQuit{false};
     int mMuteCount = 0;
     int mAutoMuteCount = 0;
     float mTimeScale = 1.0f;
     std::list<DeferredObject*> mDeferredDeletes;
-    bool mLoadAbort = false;
+    std::atomic<bool> mLoadAbort{false};
     std::mutex mLoadFailureLock;
     std::string mLoadFailure;
     std::map<std::string, std::wstring> mStrings;
     std::shared_ptr<ResourceManager> mResourceManager;
     std::shared_ptr<Scene> mPropertiesScene;
-    bool mSystemEnding = false;
+    std::atomic<bool> mSystemEnding{false};
     bool mFullScreenEnabled = true;
     bool mWindowedPossible = true;
     bool mFullScreenWanted = false;

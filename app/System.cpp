@@ -218,6 +218,11 @@ void System::Shutdown() {
     mRenderer.reset();
 }
 
+void System::EndWithoutShutdown() {
+    if (gSystem)
+        gSystem->mRunning = false;
+}
+
 bool System::IsAppKeyFlagSet() {
     return false;
 }

@@ -60,6 +60,10 @@ public:
     static std::shared_ptr<ResourceManager> GetResourceManager();
     static std::shared_ptr<IConfiguration> GetConfiguration();
 
+    // The run ends before it began (another copy of the game runs): the process ends without the
+    // shutdown sequence, so nothing is written; the System's destruction only releases the services.
+    static void EndWithoutShutdown();
+
     // The debug-mode flag of the application's key listener; false without one.
     static bool IsAppKeyFlagSet();
 

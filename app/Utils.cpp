@@ -311,6 +311,16 @@ bool PathsEqual(const std::string& a, const std::string& b)
     return PathsMatch(a, b, [](char c) { return std::tolower(static_cast<unsigned char>(c)); });
 }
 
+std::string PathCompareKey(const std::string& path)
+{
+    std::string key;
+    key.reserve(path.size());
+    for (char c : path)
+        if (!IsSep(c))
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
 bool PathsEqual(const std::wstring& a, const std::wstring& b)
 {
     return PathsMatch(a, b, [](wchar_t c) { return std::towlower(static_cast<wint_t>(c)); });

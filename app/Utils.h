@@ -95,6 +95,9 @@ std::wstring RemoveTrailingSlash(const std::wstring& path);
 // Ignores letter case and every separator.
 bool PathsEqual(const std::string& a, const std::string& b);
 bool PathsEqual(const std::wstring& a, const std::wstring& b);
+// The text PathsEqual compares: letters in lower case, separators left out. Two paths are equal
+// exactly when their keys are, so the key can index paths.
+std::string PathCompareKey(const std::string& path);
 
 // The relative path resolved against the base folder (only leading "." and ".." are resolved).
 std::wstring GetPathFrom(const std::wstring& relative, const std::wstring& base);

@@ -191,6 +191,8 @@ void WinMainLoop::ExitForOtherInstance() {
     if (mNotifyMessage != 0)
         mInstanceLock->NotifyHolder();
     mInstanceLock.reset();
+    // The settings belong to the copy that runs: this one leaves them as they are.
+    System::EndWithoutShutdown();
     if (mExit)
         mExit(0);
     else

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/HResult.h"
+
 namespace Mivo::Platform {
 
 class AudioMixer;
-
-using HResult = int32_t;
 
 constexpr HResult DS_OK = 0;
 constexpr HResult DSERR_GENERIC = static_cast<HResult>(0x80004005u);
@@ -19,8 +19,6 @@ constexpr HResult DSERR_OUTOFMEMORY = static_cast<HResult>(0x8007000Eu);
 constexpr HResult DSERR_INVALIDCALL = static_cast<HResult>(0x88780032u);
 constexpr HResult DSERR_BADFORMAT = static_cast<HResult>(0x88780064u);
 constexpr HResult DSERR_NODRIVER = static_cast<HResult>(0x88780078u);
-
-inline bool Failed(HResult hr) { return hr < 0; }
 
 // Buffer status bits.
 constexpr uint32_t DSBSTATUS_PLAYING = 0x1;

@@ -179,6 +179,18 @@ public:
         glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     }
     void Finish() override { glFinish(); }
+    void DepthFunc(GlEnumValue func) override { glDepthFunc(func); }
+    void DepthMask(bool write) override { glDepthMask(write ? GL_TRUE : GL_FALSE); }
+    void ClearDepth(double depth) override { glClearDepth(depth); }
+    void DepthRange(double nearValue, double farValue) override { glDepthRange(nearValue, farValue); }
+    void Scissor(int x, int y, int w, int h) override { glScissor(x, y, w, h); }
+    void GetDrawableSize(void* window, int* w, int* h) override
+    {
+        *w = 0;
+        *h = 0;
+        if (window != nullptr)
+            SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window), w, h);
+    }
 
     void ActiveTexture(GlEnumValue unit) override
     {

@@ -96,6 +96,17 @@ constexpr GlEnumValue COLOR_BUFFER_BIT = 0x4000;
 constexpr GlEnumValue DEPTH_BUFFER_BIT = 0x0100;
 constexpr GlEnumValue INVALID_OPERATION = 0x0502;
 constexpr GlEnumValue TEXTURE_COMPRESSED_IMAGE_SIZE = 0x86A0;
+// Used by the Direct3D stand-in.
+constexpr GlEnumValue DEPTH_TEST = 0x0B71;
+constexpr GlEnumValue SCISSOR_TEST = 0x0C11;
+constexpr GlEnumValue RGB = 0x1907;
+constexpr GlEnumValue RGB8 = 0x8051;
+constexpr GlEnumValue RGBA8 = 0x8058;
+constexpr GlEnumValue BGRA = 0x80E1;
+constexpr GlEnumValue CLAMP_TO_EDGE = 0x812F;
+constexpr GlEnumValue DEPTH_COMPONENT16 = 0x81A5;
+constexpr GlEnumValue MAX_TEXTURE_UNITS = 0x84E2;
+constexpr GlEnumValue PRIMARY_COLOR = 0x8577;
 } // namespace GlEnum
 
 // The seventeen extension entry points, in the order the renderer resolves them.
@@ -166,6 +177,13 @@ public:
     // Reads bytes R, G, B, A of the current frame buffer, rows bottom-up as GL gives them.
     virtual void ReadPixels(int x, int y, int w, int h, void* rgba) = 0;
     virtual void Finish() = 0;
+    virtual void DepthFunc(GlEnumValue func) = 0;
+    virtual void DepthMask(bool write) = 0;
+    virtual void ClearDepth(double depth) = 0;
+    virtual void DepthRange(double nearValue, double farValue) = 0;
+    virtual void Scissor(int x, int y, int w, int h) = 0;
+    // The size in pixels of what a context on the window draws into.
+    virtual void GetDrawableSize(void* window, int* w, int* h) = 0;
 
     // Extensions (through the installed entry points; nothing when one is missing).
     virtual void ActiveTexture(GlEnumValue unit) = 0;

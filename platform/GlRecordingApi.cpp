@@ -232,6 +232,18 @@ void GlRecordingApi::ReadPixels(int x, int y, int w, int h, void* rgba)
     std::memset(static_cast<unsigned char*>(rgba) + given, 0, bytes - given);
 }
 
+void GlRecordingApi::DepthFunc(GlEnumValue func) { Record("DepthFunc(0x%x)", func); }
+void GlRecordingApi::DepthMask(bool write) { Record("DepthMask(%d)", write ? 1 : 0); }
+void GlRecordingApi::ClearDepth(double depth) { Record("ClearDepth(%g)", depth); }
+void GlRecordingApi::DepthRange(double nearValue, double farValue) { Record("DepthRange(%g,%g)", nearValue, farValue); }
+void GlRecordingApi::Scissor(int x, int y, int w, int h) { Record("Scissor(%d,%d,%d,%d)", x, y, w, h); }
+
+void GlRecordingApi::GetDrawableSize(void*, int* w, int* h)
+{
+    *w = mDrawableWidth;
+    *h = mDrawableHeight;
+}
+
 void GlRecordingApi::ActiveTexture(GlEnumValue unit) { Record("ActiveTexture(%u)", unit - GlEnum::TEXTURE0); }
 void GlRecordingApi::ClientActiveTexture(GlEnumValue unit)
 {

@@ -49,6 +49,8 @@ public:
     std::vector<unsigned char> mCompressedImage;
     // Bytes ReadPixels writes (red, green, blue, alpha per pixel, as far as they reach; zeros after).
     std::vector<unsigned char> mReadPixelsBytes;
+    int mDrawableWidth = 1024;
+    int mDrawableHeight = 768;
 
     bool CreateContext(void* window, GlContextInfo& info) override;
     bool MakeCurrent(void* window, void* context) override;
@@ -95,6 +97,12 @@ public:
     void GetTexLevelParameteriv(GlEnumValue target, int level, GlEnumValue name, int* value) override;
     void ReadPixels(int x, int y, int w, int h, void* rgba) override;
     void Finish() override {}
+    void DepthFunc(GlEnumValue func) override;
+    void DepthMask(bool write) override;
+    void ClearDepth(double depth) override;
+    void DepthRange(double nearValue, double farValue) override;
+    void Scissor(int x, int y, int w, int h) override;
+    void GetDrawableSize(void* window, int* w, int* h) override;
 
     void ActiveTexture(GlEnumValue unit) override;
     void ClientActiveTexture(GlEnumValue unit) override;

@@ -53,7 +53,6 @@ void serialize(Archive& ar, Mivo::MivoMatrix3& m, const unsigned int) {
         ar& make_nvp(kMatrix3Names[i], m.m[i]);
 }
 
-// A TWaver's wave transform goes through this same operation, so both give the same bytes.
 template <class Archive>
 void serialize(Archive& ar, Mivo::MivoTransform2D& t, const unsigned int) {
     for (int i = 0; i < 9; ++i)

@@ -4,7 +4,6 @@
 #include "resources/ResourceManager.h"
 
 #include "app/OSFunctions.h"
-#include "graphics/Renderer.h"
 
 #include <algorithm>
 #include <utility>
@@ -433,8 +432,8 @@ void ResourceManager::DeleteResources(const std::string& group)
 void ResourceManager::DeleteResourceMap(ResMap& map, const std::string& group)
 {
     // Images are dropped under the image-loading lock, like they are loaded.
-    ScopedRendererLock rendererLock;
-    CriticalSectionLock imageLock(GetImageLoadingLock());
+    ImageLoadingScope imageLock;
+    std::lock_guard<std::recursive_mutex> lock(mStateLock);
     for (auto& entry : map) {
         if (entry.second && (group.empty() || entry.second->mGroup == group))
             entry.second->DeleteResource();
@@ -443,6 +442,7 @@ void ResourceManager::DeleteResourceMap(ResMap& map, const std::string& group)
 
 int ResourceManager::CountGroupResources(const std::string& name) const
 {
+    std::lock_guard<std::recursive_mutex> lock(mStateLock);
     if (name.empty())
         return static_cast<int>(mImageMap.size() + mSoundMap.size() + mFontMap.size());
     int count = 0;

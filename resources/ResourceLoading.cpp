@@ -19,18 +19,6 @@ namespace Mivo {
 
 namespace {
 
-// Image work takes the renderer's lock before the image-loading lock, on every thread, so the
-// main thread (which holds the renderer's lock for a whole frame) and the loader thread always
-// take the two in the same order.
-class ImageLoadingScope {
-public:
-    ImageLoadingScope() : mImageLock(GetImageLoadingLock()) {}
-
-private:
-    ScopedRendererLock mRendererLock;
-    CriticalSectionLock mImageLock;
-};
-
 // The whole text must be a decimal integer (optional sign); anything else is refused.
 bool StrictDecimal(const char* text, int& out)
 {
@@ -81,41 +69,67 @@ CriticalSection& GetImageLoadingLock()
     return *lock;
 }
 
+ImageLoadingScope::ImageLoadingScope() : mRenderer(GetAppRenderer())
+{
+    if (mRenderer)
+        mRenderer->Lock();
+    GetImageLoadingLock().Enter();
+}
+
+ImageLoadingScope::~ImageLoadingScope()
+{
+    GetImageLoadingLock().Leave();
+    if (mRenderer)
+        mRenderer->Unlock();
+}
+
 // ---------------------------------------------------------------- images
+
+ResourceManager::BaseRes* ResourceManager::FindRecord(const ResMap& map, const std::string& id) const
+{
+    std::lock_guard<std::recursive_mutex> lock(mStateLock);
+    auto found = map.find(id);
+    return found == map.end() ? nullptr : found->second.get();
+}
 
 ResourceManager::ImageRes* ResourceManager::FindImageRes(const std::string& id)
 {
     if (id.empty())
         return nullptr;
-    auto found = mImageMap.find(id);
-    if (found != mImageMap.end() && found->second)
-        return static_cast<ImageRes*>(found->second.get());
-
-    std::string key = RemoveExtension(id);
-    ImageLoadingScope lock;
+    if (ImageRes* declared = FindDeclaredImage(id))
+        return declared;
+    // The records' images are set under the image-loading lock.
+    ImageLoadingScope imageLock;
+    std::lock_guard<std::recursive_mutex> lock(mStateLock);
+    auto byPath = mImagesByPath.find(PathCompareKey(RemoveExtension(id)));
+    if (byPath == mImagesByPath.end())
+        return nullptr;
+    // In id order: the first record with an image, else the first record.
     ImageRes* remembered = nullptr;
-    for (auto& entry : mImageMap) {
-        auto* record = static_cast<ImageRes*>(entry.second.get());
-        if (!record || !PathsEqual(record->mPath, key))
-            continue;
-        if (record->mImage) {
-            remembered = record;
-            break;
-        }
+    for (const auto& entry : byPath->second) {
+        if (entry.second->mImage)
+            return entry.second;
         if (!remembered)
-            remembered = record;
+            remembered = entry.second;
     }
     return remembered;
 }
 
 ResourceManager::ImageRes* ResourceManager::FindImageResByPath(const std::string& path, const std::string& id)
 {
-    for (auto& entry : mImageMap) {
-        auto* record = static_cast<ImageRes*>(entry.second.get());
-        if (record && PathsEqual(record->mPath, path) && (id.empty() || record->mId == id))
-            return record;
-    }
-    return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(mStateLock);
+    auto byPath = mImagesByPath.find(PathCompareKey(path));
+    if (byPath == mImagesByPath.end() || byPath->second.empty())
+        return nullptr;
+    if (id.empty())
+        return byPath->second.begin()->second;
+    auto found = byPath->second.find(id);
+    return found == byPath->second.end() ? nullptr : found->second;
+}
+
+ResourceManager::ImageRes* ResourceManager::FindDeclaredImage(const std::string& id) const
+{
+    return static_cast<ImageRes*>(FindRecord(mImageMap, id));
 }
 
 void ResourceManager::DeclareFromPath(const std::string& path, bool (ResourceManager::*parse)(XMLElement&))
@@ -147,10 +161,9 @@ ResourceManager::ImageRes* ResourceManager::CreateImageResFromPath(const std::st
 {
     std::string p = RemoveExtension(path);
     DeclareImageFromPath(p);
-    auto found = mImageMap.find(p);
-    if (found == mImageMap.end() || !found->second)
+    ImageRes* record = FindDeclaredImage(p);
+    if (!record)
         return nullptr;
-    auto* record = static_cast<ImageRes*>(found->second.get());
     std::shared_ptr<Image> image;
     LoadImageRes(image, record, false);
     ImageLoadingScope lock;
@@ -205,7 +218,7 @@ Image* ResourceManager::RequireImage(const std::string& id)
 
 bool ResourceManager::HasImage(const std::string& id) const
 {
-    return mImageMap.find(id) != mImageMap.end();
+    return FindDeclaredImage(id) != nullptr;
 }
 
 void ResourceManager::LoadImageRes(std::shared_ptr<Image>& out, ImageRes* record, bool sameFileAlpha)
@@ -301,9 +314,7 @@ bool ResourceManager::LoadAtlasTexture(const std::shared_ptr<ImageTexture>& text
 void ResourceManager::LoadTransientImage(std::shared_ptr<Image>& out, const std::string& id)
 {
     out.reset();
-    auto found = mImageMap.find(id);
-    if (found != mImageMap.end() && found->second) {
-        auto* record = static_cast<ImageRes*>(found->second.get());
+    if (ImageRes* record = FindDeclaredImage(id)) {
         ImageLoadingScope lock;
         if (!record->mImage)
             LoadImageRes(out, record, false);
@@ -498,10 +509,9 @@ bool ResourceManager::ParseAtlasImage(XMLParser& parser, XMLElement& element, co
         if (!record) {
             std::string declared = RemoveExtension(path);
             DeclareImageFromPath(declared);
-            auto found = mImageMap.find(declared);
-            if (found == mImageMap.end() || !found->second)
+            record = FindDeclaredImage(declared);
+            if (!record)
                 continue;
-            record = static_cast<ImageRes*>(found->second.get());
         }
         if (record->mAtlasInfo && record->mAtlasInfo->mDesc && record->mAtlasInfo->mDesc != page)
             --record->mAtlasInfo->mDesc->mEntryCount;
@@ -522,11 +532,16 @@ bool ResourceManager::ParseAtlasImage(XMLParser& parser, XMLElement& element, co
 
 // ---------------------------------------------------------------- sounds
 
+int ResourceManager::SoundIdOf(const SoundRes& record) const
+{
+    std::lock_guard<std::recursive_mutex> lock(mStateLock);
+    return record.mSoundId;
+}
+
 int ResourceManager::GetSoundId(const std::string& id)
 {
-    auto found = mSoundMap.find(id);
-    if (found != mSoundMap.end() && found->second)
-        return static_cast<SoundRes*>(found->second.get())->mSoundId;
+    if (auto* record = static_cast<SoundRes*>(FindRecord(mSoundMap, id)))
+        return SoundIdOf(*record);
     if (id.empty())
         return -1;
     return CreateSoundResFromPath(id);
@@ -535,14 +550,13 @@ int ResourceManager::GetSoundId(const std::string& id)
 int ResourceManager::CreateSoundResFromPath(const std::string& path)
 {
     DeclareFromPath(path, &ResourceManager::ParseSoundResource);
-    auto found = mSoundMap.find(path);
-    if (found == mSoundMap.end() || !found->second)
+    auto* record = static_cast<SoundRes*>(FindRecord(mSoundMap, path));
+    if (!record)
         return -1;
-    auto* record = static_cast<SoundRes*>(found->second.get());
-    if (record->mSoundId >= 0)
-        return record->mSoundId;
+    if (SoundIdOf(*record) >= 0)
+        return SoundIdOf(*record);
     LoadSound(record);
-    return record->mSoundId;
+    return SoundIdOf(*record);
 }
 
 bool ResourceManager::LoadSound(SoundRes* record)
@@ -553,7 +567,9 @@ bool ResourceManager::LoadSound(SoundRes* record)
     int id = mSoundManager ? mSoundManager->GetFreeSoundId() : -1;
     if (id < 0)
         return false;
-    if (mSoundManager->LoadSound(static_cast<unsigned>(id), record->mPath)) {
+    const bool loaded = mSoundManager->LoadSound(static_cast<unsigned>(id), record->mPath);
+    std::lock_guard<std::recursive_mutex> lock(mStateLock);
+    if (loaded) {
         record->mSoundId = id;
         record->mSoundManager = mSoundManager;
     } else {
@@ -565,12 +581,12 @@ bool ResourceManager::LoadSound(SoundRes* record)
 
 int ResourceManager::RequireSound(const std::string& id)
 {
-    auto found = mSoundMap.find(id);
-    if (found == mSoundMap.end() || !found->second) {
+    auto* record = static_cast<SoundRes*>(FindRecord(mSoundMap, id));
+    if (!record) {
         Fail(StrFormat("Sound resource not found: %s", id.c_str()));
         ThrowError(*this);
     }
-    return static_cast<SoundRes*>(found->second.get())->mSoundId;
+    return SoundIdOf(*record);
 }
 
 // ---------------------------------------------------------------- fonts
@@ -579,11 +595,13 @@ bool ResourceManager::LoadFont(FontRes* record)
 {
     if (!record)
         return false;
+    // Unlocked while the font loads: its page image takes the image-loading locks.
     std::shared_ptr<Font> font = mFontFactory ? mFontFactory(*record) : nullptr;
     if (font) {
         font->SetResourceId(record->mId);
         if (font->Load(record->mId, record->mPath)) {
             font->SetPath(record->mPath);
+            std::lock_guard<std::recursive_mutex> lock(mStateLock);
             record->mFont = font;
             return true;
         }
@@ -594,14 +612,14 @@ bool ResourceManager::LoadFont(FontRes* record)
 
 Font* ResourceManager::FindFont(const std::string& id)
 {
-    auto found = mFontMap.find(id);
-    if (found == mFontMap.end() || !found->second)
-        return nullptr;
-    return static_cast<FontRes*>(found->second.get())->mFont.get();
+    std::lock_guard<std::recursive_mutex> lock(mStateLock);
+    auto* record = static_cast<FontRes*>(FindRecord(mFontMap, id));
+    return record ? record->mFont.get() : nullptr;
 }
 
 Font* ResourceManager::GetDefaultFont()
 {
+    std::lock_guard<std::recursive_mutex> lock(mStateLock);
     Font* font = FindFont("FONT_DEFAULT");
     if (!font && !mFontMap.empty() && mFontMap.begin()->second)
         font = static_cast<FontRes*>(mFontMap.begin()->second.get())->mFont.get();
@@ -610,34 +628,32 @@ Font* ResourceManager::GetDefaultFont()
 
 Font* ResourceManager::RequireFont(const std::string& id)
 {
-    auto found = mFontMap.find(id);
-    if (found == mFontMap.end() || !found->second) {
+    std::lock_guard<std::recursive_mutex> lock(mStateLock);
+    auto* record = static_cast<FontRes*>(FindRecord(mFontMap, id));
+    if (!record) {
         Fail(StrFormat("Font resource not found: %s", id.c_str()));
         ThrowError(*this);
     }
-    return static_cast<FontRes*>(found->second.get())->mFont.get();
+    return record->mFont.get();
 }
 
 // ---------------------------------------------------------------- music and particles
 
 std::string ResourceManager::RequireMusic(const std::string& id)
 {
-    auto found = mMusicMap.find(id);
-    if (found == mMusicMap.end() || !found->second) {
+    BaseRes* record = FindRecord(mMusicMap, id);
+    if (!record) {
         Fail(StrFormat("Music resource not found: %s", id.c_str()));
         ThrowError(*this);
     }
-    return found->second->mPath;
+    return record->mPath;
 }
 
 void ResourceManager::GetParticleSystem(std::shared_ptr<PYX::pyxParticleSystem>& out, const std::string& id)
 {
     out.reset();
-    auto found = mParticleMap.find(id);
-    if (found == mParticleMap.end() || !found->second)
-        return;
-    auto* record = static_cast<ParticleRes*>(found->second.get());
-    if (!record->mDesc)
+    auto* record = static_cast<ParticleRes*>(FindRecord(mParticleMap, id));
+    if (!record || !record->mDesc)
         return;
     // Every request gets its own copy; the stored description is never handed out.
     out = std::make_shared<PYX::pyxParticleSystem>(*record->mDesc);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "resources/ResourceGroups.h"
@@ -25,6 +26,7 @@ class XMLElement;
 class Image;
 class ImageTexture;
 class Font;
+class Renderer;
 class SoundManager;
 
 class ResourceManager {
@@ -139,6 +141,11 @@ public:
     const std::string& GetIdPrefix() const { return mIdPrefix; }
 
 protected:
+    // The map's record for the id, or null; FindDeclaredImage looks in the image map (no path
+    // lookup).
+    BaseRes* FindRecord(const ResMap& map, const std::string& id) const;
+    ImageRes* FindDeclaredImage(const std::string& id) const;
+    int SoundIdOf(const SoundRes& record) const;
     // Declares an image record for a path (id = path) outside any group; it joins the current
     // group list when there is one.
     void DeclareImageFromPath(const std::string& path);
@@ -148,11 +155,17 @@ protected:
                         XMLElement& element);
     bool ParseAtlasImage(XMLParser& parser, XMLElement& element, const std::shared_ptr<AtlasDesc>& page);
 
+    // Inserts into the maps and lookups in them hold mStateLock: the loader thread declares
+    // records (a font's page image) while the main thread looks ids up.
     ResMap mImageMap;
     ResMap mSoundMap;
     ResMap mFontMap;
     ResMap mMusicMap;
     ResMap mParticleMap;
+
+    // The image records by path (PathCompareKey), each path's records by id: finding an image by
+    // its path costs one lookup, not a walk of the image map.
+    std::unordered_map<std::string, std::map<std::string, ImageRes*>> mImagesByPath;
 
     ResGroupMap mGroupMap;
     std::set<std::string> mLoadedGroups;
@@ -177,8 +190,9 @@ protected:
     SoundManager* mSoundManager = nullptr;
     FontFactory mFontFactory;
 
-    // Guards the error state, the group lists and the current-group position, which the
-    // loader thread and the main thread both touch during a background load.
+    // Guards the resource maps, the error state, the group lists and the current-group position,
+    // which the loader thread and the main thread both touch during a background load. Taken
+    // after the renderer's and the image-loading locks, never before them.
     mutable std::recursive_mutex mStateLock;
 };
 
@@ -189,5 +203,19 @@ void SetGlobalResourceManager(const std::shared_ptr<ResourceManager>& manager);
 
 // The lock under which images load; one thread loads an image at a time.
 CriticalSection& GetImageLoadingLock();
+
+// Holds the renderer's lock, then the image-loading lock, for a scope. Image work takes the two in
+// this order on every thread, so the main thread (which holds the renderer's lock for a whole
+// frame) and the loader thread never wait for each other the other way round.
+class ImageLoadingScope {
+public:
+    ImageLoadingScope();
+    ~ImageLoadingScope();
+    ImageLoadingScope(const ImageLoadingScope&) = delete;
+    ImageLoadingScope& operator=(const ImageLoadingScope&) = delete;
+
+private:
+    Renderer* mRenderer;
+};
 
 } // namespace Mivo

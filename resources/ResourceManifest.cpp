@@ -203,6 +203,7 @@ ResourceManager::~ResourceManager()
     ResourceManager* self = this;
     gResourceManager.compare_exchange_strong(self, nullptr);
     mGroupRegistry.DetachManager();
+    mImagesByPath.clear();
     for (ResMap* map : {&mImageMap, &mSoundMap, &mFontMap, &mMusicMap, &mParticleMap}) {
         for (auto& entry : *map) {
             if (entry.second)
@@ -243,15 +244,35 @@ bool ResourceManager::Fail(const std::string& message)
     return false;
 }
 
+namespace {
+
+// Points the manager's parser pointer at a parser for a scope and clears it however the scope
+// ends, so no error text is ever formatted from a parser that is gone.
+class CurrentParser {
+public:
+    CurrentParser(XMLParser*& slot, XMLParser& parser) : mSlot(slot) { mSlot = &parser; }
+    ~CurrentParser() { mSlot = nullptr; }
+    CurrentParser(const CurrentParser&) = delete;
+    CurrentParser& operator=(const CurrentParser&) = delete;
+
+private:
+    XMLParser*& mSlot;
+};
+
+} // namespace
+
 bool ResourceManager::LoadManifest(const std::string& name)
 {
+    // Particle records look their textures up while the manifest is read: the image-loading
+    // locks come before the state lock, as everywhere.
+    ImageLoadingScope imageLock;
     std::lock_guard<std::recursive_mutex> lock(mStateLock);
     // The answer tells whether this manifest recorded an error; an older error stays raised.
     bool earlierError = mHadError;
     mHadError = false;
 
     XMLParser parser;
-    mParser = &parser;
+    CurrentParser current(mParser, parser);
     if (!parser.OpenFile(name, XMLParser::kBytes, true))
         Fail("Resource file not found: " + name);
 
@@ -296,7 +317,6 @@ bool ResourceManager::LoadManifest(const std::string& name)
 
     if (parser.HasFailed())
         Fail(parser.GetErrorText());
-    mParser = nullptr;
     bool ok = !mHadError;
     mHadError = mHadError || earlierError;
     return ok;
@@ -369,6 +389,8 @@ bool ResourceManager::ParseCommonAttributes(XMLElement& element, BaseRes* record
     if (map.find(record->mId) != map.end())
         return Fail("Resource already defined.");
     map[record->mId].reset(record);
+    if (&map == &mImageMap)
+        mImagesByPath[PathCompareKey(record->mPath)][record->mId] = static_cast<ImageRes*>(record);
     if (mCurrentGroup) {
         // Fonts head the list, so a group loads its fonts first.
         if (record->mKind == BaseRes::kFont)

@@ -1,6 +1,8 @@
-// TFader: value range, colours and saved form.
+// TFader: value range, colours, drawing and saved form.
 #include "scene/Fader.h"
 
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
 #include "scene/SceneArchive.h"
@@ -14,13 +16,29 @@
 
 namespace Mivo {
 
+namespace {
+
+const Color kOpaqueWhite(255, 255, 255, 255);
+
+} // namespace
+
+int FadedAlpha(int alpha, float value)
+{
+    return std::clamp(static_cast<int>(value * static_cast<float>(alpha)), 0, 255);
+}
+
 TFader::TFader() : TFader(std::string()) {}
 
 TFader::TFader(const std::string& imageId)
     : mImageId(imageId), mValue(0.0f), mMaxValue(1.0f), mMinValue(0.0f), mWidth(0), mHeight(0),
-      mOwnColor(255, 255, 255, 255), mInheritedColor(255, 255, 255, 255), mFinalColor(255, 255, 255, 255),
       mAdditive(false), mFiltering(true)
 {
+    if (mImageId.empty())
+        return;
+    if (const Image* image = mImage.Get(mImageId)) {
+        mWidth = static_cast<int>(image->GetWidth());
+        mHeight = static_cast<int>(image->GetHeight());
+    }
 }
 
 TFader* TFader::Clone() const
@@ -45,21 +63,67 @@ void TFader::SetMinValue(float value)
 
 void TFader::SetColor(const Color& c)
 {
-    mInheritedColor = c;
-    mFinalColor = mOwnColor * mInheritedColor;
+    mColor.SetInherited(c);
 }
 
 void TFader::SetOwnColor(const Color& c)
 {
-    mOwnColor = c;
-    mFinalColor = mOwnColor * mInheritedColor;
+    mColor.SetOwn(c);
+}
+
+void TFader::SetSize(int width, int height)
+{
+    mWidth = width;
+    mHeight = height;
+}
+
+void TFader::Draw(Graphics* g, const MivoTransform2D& m)
+{
+    Image* image = mImage.Get(mImageId);
+    if (image == nullptr || !(mValue > 0.01f))
+        return;
+
+    const float imageWidth = image->GetWidth();
+    const float imageHeight = image->GetHeight();
+    const TRect<float> source(0.0f, 0.0f, imageWidth, imageHeight);
+    // The stretch acts on the image before the world transform places it; an image of no size is not
+    // stretched.
+    MivoTransform2D t = m;
+    if (imageWidth > 0.0f && imageHeight > 0.0f)
+        t = MivoTransform2D::MakeScale(static_cast<float>(mWidth) / imageWidth,
+                                       static_cast<float>(mHeight) / imageHeight) *
+            m;
+
+    Color c = mColor.mFinal;
+    if (c != kOpaqueWhite || mValue < 0.99f) {
+        g->SetColorizeImages(true);
+        if (mValue < 1.0f)
+            c.mAlpha = FadedAlpha(c.mAlpha, mValue);
+    } else {
+        g->SetColorizeImages(false);
+    }
+    g->SetColor(c);
+    g->SetDrawMode(mAdditive ? 1 : 0);
+    g->SetBlendEnabled(true);
+    g->SetLinearFilter(mFiltering);
+    g->SetSnapToPixels(false);
+    g->SetWrapMode(WRAP_CLAMP);
+    g->DrawImageRegionTransformed(image, t, source, 0.0f, 0.0f);
+}
+
+void TFader::DrawAt(Graphics* g, int x, int y, double rotation, float scale)
+{
+    if (mValue == 0.0f)
+        return;
+    const MivoTransform2D t = MivoTransform2D::MakeScale(scale, scale) *
+                              MivoTransform2D::MakeRotationDegrees(static_cast<float>(rotation)) *
+                              MivoTransform2D::MakeTranslation(static_cast<float>(x), static_cast<float>(y));
+    Draw(g, t);
 }
 
 template <class Archive>
-void TFader::serialize(Archive& ar, const unsigned int)
+void TFader::SerializeFaderFields(Archive& ar)
 {
-    // The saved form starts at the renderable part; the image is fetched again when next drawn.
-    boost::serialization::void_cast_register<TFader, TUpdatable>();
     ar& boost::serialization::base_object<TRenderable>(*this);
     ar& boost::serialization::make_nvp("m_imageId", mImageId);
     ar& boost::serialization::make_nvp("m_value", mValue);
@@ -67,13 +131,23 @@ void TFader::serialize(Archive& ar, const unsigned int)
     ar& boost::serialization::make_nvp("m_minValue", mMinValue);
     ar& boost::serialization::make_nvp("m_width", mWidth);
     ar& boost::serialization::make_nvp("m_height", mHeight);
-    ar& boost::serialization::make_nvp("m_ownColor", mOwnColor);
-    ar& boost::serialization::make_nvp("m_inheritedColor", mInheritedColor);
-    ar& boost::serialization::make_nvp("m_finalColor", mFinalColor);
+    ar& boost::serialization::make_nvp("m_ownColor", mColor.mOwn);
+    ar& boost::serialization::make_nvp("m_inheritedColor", mColor.mInherited);
+    ar& boost::serialization::make_nvp("m_finalColor", mColor.mFinal);
     ar& boost::serialization::make_nvp("m_additive", mAdditive);
     ar& boost::serialization::make_nvp("m_filtering", mFiltering);
 }
 
+template <class Archive>
+void TFader::serialize(Archive& ar, const unsigned int)
+{
+    // The saved form starts at the renderable part; the image is fetched again when next drawn.
+    boost::serialization::void_cast_register<TFader, TUpdatable>();
+    SerializeFaderFields(ar);
+}
+
+template void TFader::SerializeFaderFields<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&);
+template void TFader::SerializeFaderFields<boost::archive::binary_iarchive>(boost::archive::binary_iarchive&);
 MIVO_SCENE_ARCHIVE_INSTANTIATE(TFader)
 
 } // namespace Mivo

@@ -89,6 +89,7 @@ void GameApp::StartGame() {
 }
 
 void GameApp::InitGame() {
+    LoadResourceManifest("properties/2DGame_res2.xml");
     if (std::shared_ptr<MusicInterface> music = System::GetMusicInterface()) {
         music->LoadPlaylists("properties/SetList.xml");
         // Standing in for the main menu, which selects its own playlist when it opens.

@@ -10,6 +10,7 @@
 #include "sound/AudiereMusicInterface.h"
 #include "sound/SoundManager.h"
 #include "support/GameProcess.h"
+#include "support/SystemRun.h"
 
 #include <gtest/gtest.h>
 
@@ -147,21 +148,14 @@ protected:
 
     // Runs the game in this process until the probe quits; its exit code.
     int RunGame() {
-        System* system = System::GetInstance();
-        if (system == nullptr)
-            return -1;
-        const SystemFactory saved = system->GetFactory();
-        system->GetFactory().mApplication = [this] {
-            mApp = std::make_shared<MusicProbeApp>();
-            mApp->mRunFor = mRunFor;
-            mApp->mEffectAt = mEffectAt;
-            return mApp;
-        };
-        std::string commandLine = "-null_renderer";
-        char* args[] = {&commandLine[0], nullptr};
-        const int result = RunSystemMain(1, args, 0);
-        system->SetFactory(saved);
-        return result;
+        return RunSystemWith("-null_renderer", [this](SystemFactory& factory) {
+            factory.mApplication = [this] {
+                mApp = std::make_shared<MusicProbeApp>();
+                mApp->mRunFor = mRunFor;
+                mApp->mEffectAt = mEffectAt;
+                return mApp;
+            };
+        });
     }
 
     std::optional<ScratchFolder> mFolder;

@@ -7,6 +7,7 @@
 #include "game/frontend/GameApp.h"
 #include "game/frontend/ProfileManager.h"
 #include "support/GameProcess.h"
+#include "support/SystemRun.h"
 #include "support/XWindows.h"
 
 #include <gtest/gtest.h>
@@ -204,30 +205,25 @@ class ScreenModeDisplay : public GameWindowDisplay, public ::testing::WithParamI
 
 // No switch sets the screen mode from outside yet, so the stored setting is preset in-process.
 TEST_P(ScreenModeDisplay, StoredScreenModeSetsTheClientAreaAndListenersAreInOrder) {
-    System* system = System::GetInstance();
-    ASSERT_NE(system, nullptr);
     setenv("XDG_RUNTIME_DIR", mScratch.c_str(), 1);
     setenv("XDG_DATA_HOME", (mScratch + "/data").c_str(), 1);
 
-    const SystemFactory saved = system->GetFactory();
     // Made inside Main, as the game's own is: the application takes the System's resource manager.
     std::shared_ptr<ProbeGameApp> app;
     const std::string scratch = mScratch;
-    system->GetFactory().mApplication = [&app, scratch] {
-        app = std::make_shared<ProbeGameApp>(scratch);
-        return app;
-    };
     const int mode = GetParam().mScreenMode;
-    system->GetFactory().mConfiguration = [mode](int argument) {
-        auto store = std::make_shared<ProfileManager>(argument);
-        store->Load();
-        store->SetInt(store->QualifyKey("ScreenMode"), mode);
-        return store;
-    };
-    std::string commandLine = "-null_renderer";
-    char* args[] = {&commandLine[0], nullptr};
-    const int result = RunSystemMain(1, args, 0);
-    system->SetFactory(saved);
+    const int result = RunSystemWith("-null_renderer", [&app, scratch, mode](SystemFactory& factory) {
+        factory.mApplication = [&app, scratch] {
+            app = std::make_shared<ProbeGameApp>(scratch);
+            return app;
+        };
+        factory.mConfiguration = [mode](int argument) {
+            auto store = std::make_shared<ProfileManager>(argument);
+            store->Load();
+            store->SetInt(store->QualifyKey("ScreenMode"), mode);
+            return store;
+        };
+    });
 
     EXPECT_EQ(result, 0);
     ASSERT_NE(app, nullptr);

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "resource_test_fakes.h"
 #include "resources/ResourceManager.h"
+#include "support/ThreadGate.h"
 
 using namespace Mivo;
 using namespace Mivo::test;
@@ -81,35 +80,6 @@ private:
     std::mutex mMutex;
     std::vector<std::string> mGroups;
     std::vector<std::thread::id> mThreads;
-};
-
-// Holds the loader thread at a chosen point until the test opens it.
-class Gate {
-public:
-    void Arrive()
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mArrived = true;
-        mChanged.notify_all();
-        mChanged.wait(lock, [this] { return mOpen; });
-    }
-    bool WaitArrived()
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::seconds(60), [this] { return mArrived; });
-    }
-    void Open()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mOpen = true;
-        mChanged.notify_all();
-    }
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    bool mArrived = false;
-    bool mOpen = false;
 };
 
 std::atomic<int> gStarterCalls{0};
@@ -326,7 +296,7 @@ TEST_F(GroupsTest, WhenNoThreadStartsTheGroupsLoadAtOnce)
 TEST_F(GroupsTest, BackgroundLoadingOfTwoGroups)
 {
     CountingHost host(mRm);
-    Gate gate;
+    ThreadGate gate;
     std::atomic<bool> held{false};
     host.mOnStep = [&gate, &held](const std::string& group) {
         if (group == "B" && !held.exchange(true))
@@ -420,3 +390,79 @@ TEST_F(GroupsTest, HandlesMayOutliveTheManager)
 }
 
 } // namespace
+
+namespace {
+
+// Loads like a bitmap font: each page picture is asked for by its path, which declares a new image
+// record on the loading thread.
+class PagedFont : public Font {
+public:
+    PagedFont(ResourceManager& rm, int pages) : mRm(rm), mPages(pages) {}
+    bool Load(const std::string&, const std::string& path) override
+    {
+        for (int i = 0; i < mPages; ++i)
+            mRm.GetSharedImage(path + "_page" + std::to_string(i) + ".png");
+        return true;
+    }
+
+private:
+    ResourceManager& mRm;
+    int mPages;
+};
+
+class LookupDuringLoadTest : public GroupsTest {};
+
+} // namespace
+
+TEST_F(LookupDuringLoadTest, DeclaredIdsStayVisibleWhileAFontLoadDeclaresRecords)
+{
+    const int kFonts = 40;
+    const int kPages = 25;
+    std::string xml = "<ResourceManifest>\n<Resources id=\"Fonts\">\n<SetDefaults path=\"fonts\" idprefix=\"\"/>\n";
+    for (int i = 0; i < kFonts; ++i)
+        xml += "<Font id=\"FONT_" + std::to_string(i) + "\" path=\"f" + std::to_string(i) + "\"/>\n";
+    xml += "</Resources>\n</ResourceManifest>\n";
+    ASSERT_TRUE(mRm.LoadManifest(mDir.Write("fonts.xml", xml))) << mRm.GetErrorText();
+    mRm.SetFontFactory([this, kPages](const FontRes&) { return std::make_shared<PagedFont>(mRm, kPages); });
+    // The main thread's images are loaded before the font load starts.
+    cResInstance a = mRm.GetResGroup("A");
+    a.LoadNow();
+
+    CountingHost host(mRm);
+    ThreadGate gate;
+    std::atomic<bool> held{false};
+    host.mOnStep = [&gate, &held](const std::string&) {
+        if (!held.exchange(true))
+            gate.Arrive();
+    };
+    cResInstance fonts = mRm.GetResGroup("Fonts");
+    ASSERT_TRUE(fonts.QueueLoad());
+    StartBackgroundLoading();
+    ASSERT_TRUE(gate.WaitArrived());
+    gate.Open();
+
+    // What drawing code does every frame while the loader declares the fonts' pages.
+    int lookups = 0;
+    int misses = 0;
+    do {
+        for (const std::string& id : mA) {
+            misses += !mRm.HasImage(id);
+            misses += mRm.GetImage(id) == nullptr;
+            ++lookups;
+        }
+        misses += mRm.FindImageRes("gfx/A2.png") != mRm.FindImageRes("IMAGE_a2");
+        misses += mRm.HasImage("IMAGE_undeclared");
+        mRm.FindFont("FONT_0");
+    } while (IsBackgroundLoading());
+    WaitForBackgroundLoading();
+
+    EXPECT_GT(lookups, 0);
+    EXPECT_EQ(0, misses);
+    EXPECT_TRUE(fonts.IsLoaded());
+    for (int i = 0; i < kFonts; ++i) {
+        const std::string font = "fonts/f" + std::to_string(i);
+        EXPECT_NE(nullptr, mRm.FindFont("FONT_" + std::to_string(i)));
+        for (int page = 0; page < kPages; ++page)
+            EXPECT_TRUE(mRm.HasImage(font + "_page" + std::to_string(page))) << font << " page " << page;
+    }
+}

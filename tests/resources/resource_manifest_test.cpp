@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,26 @@ TEST_F(ManifestTest, RequireLookupsThrowTheBareMessage)
     // Declared but not loaded: no throw.
     EXPECT_EQ(mRm.RequireSound("SND_S"), -1);
     EXPECT_EQ(mRm.RequireFont("FONT_F"), nullptr);
+}
+
+// A manifest read that ends by an exception (here from an overridden parse operation) leaves no
+// parser behind: later errors carry the bare message.
+TEST_F(ManifestTest, AnAbortedReadLeavesNoParserBehind)
+{
+    class ThrowingManager : public ResourceManager {
+    public:
+        bool ParseSoundResource(XMLElement&) override { throw std::runtime_error("parse aborted"); }
+    };
+    ThrowingManager rm;
+    mFile = mDir.Write("throws.xml", Manifest("<Resources id=\"G\">\n<Image path=\"i\"/>\n<Sound path=\"s\"/>\n"
+                                             "</Resources>\n"));
+    EXPECT_THROW(rm.LoadManifest(mFile), std::runtime_error);
+    rm.Fail("After the read");
+    EXPECT_EQ(rm.GetErrorText(), "After the read");
+    EXPECT_TRUE(rm.HasImage("i"));
+    // The manager reads the next manifest as usual.
+    EXPECT_FALSE(rm.LoadManifest(mDir.Write("bad.xml", Manifest("<Other/>\n"))));
+    EXPECT_EQ(rm.GetErrorText(), "ResourceManager::Invalid Section 'Other' on Line 3 in File '" + mDir.Path() + "/bad.xml'");
 }
 
 // Every damaged copy of a small manifest, and hostile numbers in the animation attributes, end in

@@ -10,7 +10,8 @@
 #include "scene/SceneOwner.h"
 #include "scene/SceneVar.h"
 #include "scene/TransformTree.h"
-#include "support/OutputCapture.h"
+#include "support/BindingRoundTrip.h"
+#include "support/PointerArchive.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -27,27 +28,6 @@ namespace Mivo {
 namespace {
 
 using nsFunctionInfo::Bind;
-
-template <class T>
-std::string Save(const std::shared_ptr<T>& object)
-{
-    std::ostringstream out(std::ios::binary);
-    {
-        boost::archive::binary_oarchive ar(out);
-        ar << object;
-    }
-    return out.str();
-}
-
-template <class T>
-std::shared_ptr<T> Load(const std::string& bytes)
-{
-    std::istringstream in(bytes, std::ios::binary);
-    boost::archive::binary_iarchive ar(in);
-    std::shared_ptr<T> object;
-    ar >> object;
-    return object;
-}
 
 class SceneArchiveTest : public ::testing::Test {
 protected:
@@ -80,9 +60,9 @@ TEST_F(SceneArchiveTest, TreeWrittenThroughATransformPointerReadsBackAsATree)
     }
     tree->SetRenderable(std::make_shared<TTransform>());
 
-    const std::string bytes = Save(std::shared_ptr<TTransform>(tree));
+    const std::string bytes = SavePointer(std::shared_ptr<TTransform>(tree));
     EXPECT_NE(std::string::npos, bytes.find("Mivo::TTransformTree"));
-    const auto loaded = std::dynamic_pointer_cast<TTransformTree>(Load<TTransform>(bytes));
+    const auto loaded = std::dynamic_pointer_cast<TTransformTree>(LoadPointer<TTransform>(bytes));
     ASSERT_NE(nullptr, loaded);
     EXPECT_EQ(MivoVector2(10.0f, 20.0f), loaded->GetTranslation());
     EXPECT_FLOAT_EQ(tree->GetRotationRad(), loaded->GetRotationRad());
@@ -110,7 +90,7 @@ TEST_F(SceneArchiveTest, ClipTreeRoundTrips)
     root->SetColor(Color(255, 255, 255, 200));
 
     sStoredPtrScope scope;
-    const auto loaded = std::dynamic_pointer_cast<Clip>(Load<ClipBase>(Save(std::shared_ptr<ClipBase>(root))));
+    const auto loaded = std::dynamic_pointer_cast<Clip>(LoadPointer<ClipBase>(SavePointer(std::shared_ptr<ClipBase>(root))));
     ASSERT_NE(nullptr, loaded);
     const auto loadedDoor = std::dynamic_pointer_cast<Clip>(loaded->FindChild("Door"));
     const auto loadedHandle = std::dynamic_pointer_cast<Clip>(loaded->FindChild("Door.Handle"));
@@ -165,11 +145,11 @@ TEST_F(SceneArchiveTest, SceneRoundTripsAndTakesTheCurrentSceneAsOwner)
     OwnerStandIn oldOwner;
     scene->SetOwner(&oldOwner);
 
-    const std::string bytes = Save(scene);
+    const std::string bytes = SavePointer(scene);
     OwnerStandIn current;
     SetCurrentScene(&current);
     sStoredPtrScope scope;
-    const auto loaded = Load<Scene>(bytes);
+    const auto loaded = LoadPointer<Scene>(bytes);
     ASSERT_NE(nullptr, loaded);
     EXPECT_EQ(&current, loaded->GetOwner());
     EXPECT_EQ(loaded, loaded->GetShared());
@@ -190,52 +170,22 @@ TEST_F(SceneArchiveTest, SceneRoundTripsAndTakesTheCurrentSceneAsOwner)
 
     // Without a current scene widget the owner is empty.
     SetCurrentScene(nullptr);
-    EXPECT_EQ(nullptr, Load<Scene>(bytes)->GetOwner());
+    EXPECT_EQ(nullptr, LoadPointer<Scene>(bytes)->GetOwner());
 }
-
-// The saved head of a binding: flag byte, registered name, form code, size code.
-struct Head {
-    uint8_t mFlag = 0xEE;
-    std::string mName;
-    int32_t mKind = -1;
-    int32_t mSize = -1;
-};
 
 class TransformBindingTest : public SceneArchiveTest {
 protected:
     // Writes a transform under a translated parent and then the binding; reads both back and calls the
     // restored binding.
     template <class Sig, class Call>
-    Head RoundTrip(const std::function<Sig>& binding, const std::shared_ptr<TTransform>& transform, Call call,
-                   MivoVector2& restoredAbsolute)
+    SavedBindingHead RoundTrip(const std::function<Sig>& binding, const std::shared_ptr<TTransform>& transform,
+                               Call call, MivoVector2& restoredAbsolute)
     {
-        std::ostringstream out(std::ios::binary);
-        std::streampos bindingStart;
-        SaveWithoutUnregisteredHandlers([&] {
-            boost::archive::binary_oarchive ar(out, boost::archive::no_header);
-            ar << transform;
-            out.flush();
-            bindingStart = out.tellp();
-            EXPECT_TRUE(nsFunctionInfo::SaveFunction(ar, binding));
-        });
-        const std::string bytes = out.str();
-
-        Head head;
-        {
-            std::istringstream in(bytes.substr(static_cast<size_t>(bindingStart)), std::ios::binary);
-            boost::archive::binary_iarchive ar(in, boost::archive::no_header);
-            ar >> head.mFlag >> head.mName >> head.mKind >> head.mSize;
-        }
-
-        sStoredPtrScope scope;
-        std::istringstream in(bytes, std::ios::binary);
-        boost::archive::binary_iarchive ar(in, boost::archive::no_header);
-        std::shared_ptr<TTransform> restored;
-        ar >> restored;
-        std::function<Sig> loaded;
-        EXPECT_TRUE(nsFunctionInfo::LoadFunction(ar, loaded));
-        call(loaded);
-        restoredAbsolute = restored->GetTranslationAbsolute();
+        const SavedBindingHead head =
+            RoundTripBinding(binding, transform, [&](std::function<Sig>& loaded, std::shared_ptr<TTransform>& restored) {
+                call(loaded);
+                restoredAbsolute = restored->GetTranslationAbsolute();
+            });
         EXPECT_EQ(MivoVector2(0.0f, 0.0f), transform->GetTranslation()) << "only the restored transform moves";
         return head;
     }
@@ -255,7 +205,7 @@ TEST_F(TransformBindingTest, BoundValuesSaveKindFourOrFive)
     MivoVector2 at;
 
     const std::function<void()> raw = Bind(&TTransform::mTTransformSetTranslationAbsolute, t.get(), 30.0f, 40.0f);
-    Head head = RoundTrip(raw, t, [](std::function<void()>& f) { f(); }, at);
+    SavedBindingHead head = RoundTrip(raw, t, [](std::function<void()>& f) { f(); }, at);
     EXPECT_EQ(0, head.mFlag);
     EXPECT_EQ("TTransform::mTTransformSetTranslationAbsolute", head.mName);
     EXPECT_EQ(4, head.mKind);
@@ -279,7 +229,7 @@ TEST_F(TransformBindingTest, OpenArgumentsSaveKindTwoOrThree)
 
     const std::function<void(float, float)> raw =
         Bind(&TTransform::mTTransformSetTranslationAbsolute, t.get(), _1, _2);
-    Head head = RoundTrip(raw, t, callWith, at);
+    SavedBindingHead head = RoundTrip(raw, t, callWith, at);
     EXPECT_EQ(2, head.mKind);
     EXPECT_EQ(4, head.mSize);
     EXPECT_EQ(MivoVector2(70.0f, 80.0f), at);

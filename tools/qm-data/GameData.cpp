@@ -9,6 +9,7 @@
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Music.h"
 #include "tools/qm-data/Properties.h"
+#include "tools/qm-data/SceneContents.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 
@@ -333,7 +334,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         if (!atlases.at(spec.mFile).Write(out, spec.mArchive, error))
             return false;
     }
-    return AddProperties(out, error) && AddScenes(out, error);
+    return AddProperties(out, error) && AddScenes(out, error) && AddSceneContents(out, error);
 }
 
 } // namespace DataGen

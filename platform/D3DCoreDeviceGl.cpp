@@ -1,0 +1,733 @@
+// D3DCoreDevice's drawing through OpenGL, on the context's thread only: targets as frame buffer objects whose
+// row 0 is the top row, textures uploaded at their next use, the stages as texture combiners, and Present.
+#include "platform/D3DCoreDevice.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/D3DCoreObject.h"
+#include "platform/GlApi.h"
+
+namespace Mivo::Platform {
+
+namespace E = GlEnum;
+
+namespace {
+
+constexpr unsigned kUnknown = ~0u;
+
+// What a vertex becomes for OpenGL's client arrays.
+struct GlVertex {
+    float x, y, z;
+    uint8_t rgba[4];
+    float u, v;
+};
+
+bool HasWord(const char* list, const char* word)
+{
+    if (list == nullptr)
+        return false;
+    const size_t n = std::strlen(word);
+    for (const char* p = std::strstr(list, word); p != nullptr; p = std::strstr(p + 1, word))
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+            return true;
+    return false;
+}
+
+GlEnumValue GlBlend(uint32_t blend)
+{
+    switch (blend) {
+    case D3DBLEND_ZERO: return E::ZERO;
+    case D3DBLEND_ONE: return E::ONE;
+    case D3DBLEND_SRCCOLOR: return E::SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR: return E::ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA: return E::SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA: return E::ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA: return E::DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA: return E::ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR: return E::DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR: return E::ONE_MINUS_DST_COLOR;
+    case D3DBLEND_BLENDFACTOR: return E::CONSTANT_COLOR;
+    case D3DBLEND_INVBLENDFACTOR: return E::ONE_MINUS_CONSTANT_COLOR;
+    default: return E::ONE;
+    }
+}
+
+GlEnumValue GlCompare(uint32_t func)
+{
+    static const GlEnumValue table[] = {E::NEVER,   E::LESS,     E::EQUAL,  E::LEQUAL,
+                                        E::GREATER, E::NOTEQUAL, E::GEQUAL, E::ALWAYS};
+    return func >= D3DCMP_NEVER && func <= D3DCMP_ALWAYS ? table[func - D3DCMP_NEVER] : E::ALWAYS;
+}
+
+GlEnumValue GlSource(uint32_t argument)
+{
+    switch (argument) {
+    case D3DTA_DIFFUSE: return E::PRIMARY_COLOR;
+    case D3DTA_TEXTURE: return E::TEXTURE;
+    default: return E::PREVIOUS;
+    }
+}
+
+// The combiner operation and its two sources for a stage operation.
+struct Combine {
+    GlEnumValue mOp, mSource0, mSource1;
+};
+
+Combine CombineOf(uint32_t op, uint32_t arg1, uint32_t arg2)
+{
+    switch (op) {
+    case D3DTOP_SELECTARG1: return {E::REPLACE, GlSource(arg1), GlSource(arg2)};
+    case D3DTOP_SELECTARG2: return {E::REPLACE, GlSource(arg2), GlSource(arg1)};
+    case D3DTOP_ADD: return {E::ADD, GlSource(arg1), GlSource(arg2)};
+    case D3DTOP_SUBTRACT: return {E::SUBTRACT, GlSource(arg1), GlSource(arg2)};
+    default: return {E::MODULATE, GlSource(arg1), GlSource(arg2)};
+    }
+}
+
+// a x b in Direct3D's row-vector order (a first).
+D3DMatrix Multiply(const D3DMatrix& a, const D3DMatrix& b)
+{
+    D3DMatrix r;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a.m[i][k] * b.m[k][j];
+            r.m[i][j] = sum;
+        }
+    return r;
+}
+
+// Turns Direct3D's clip space into OpenGL's for a w x h viewport of a frame buffer object whose row 0 is the
+// top: y turns over, depth 0..1 becomes -1..1, and everything moves half a pixel right and down, because
+// Direct3D puts pixel centres on whole coordinates and OpenGL between them.
+D3DMatrix ClipFix(float w, float h)
+{
+    D3DMatrix fix;
+    fix.m[1][1] = -1.0f;
+    fix.m[2][2] = 2.0f;
+    fix.m[3][0] = 1.0f / w;
+    fix.m[3][1] = 1.0f / h;
+    fix.m[3][2] = -1.0f;
+    return fix;
+}
+
+bool SameMatrix(const D3DMatrix& a, const D3DMatrix& b)
+{
+    return std::memcmp(&a, &b, sizeof(D3DMatrix)) == 0;
+}
+
+} // namespace
+
+// What the context was last told, so that each draw sends only changes. kUnknown and -1: send again.
+struct D3DCoreDevice::GlShadow {
+    struct Unit {
+        int mEnabled = -1;
+        unsigned mTexture = kUnknown;
+        int mCoords = -1;
+        uint32_t mCombine[6] = {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown};
+    };
+
+    void Reset()
+    {
+        mFramebuffer = kUnknown;
+        mViewportKnown = false;
+        mUnit = -1;
+        for (Unit& u : mUnits)
+            u = Unit();
+        mBlend = mAlphaTest = mDepthTest = mArrays = -1;
+        mBlendSource = mBlendDest = mAlphaFunc = mPolygonMode = kUnknown;
+        mBlendFactor = mAlphaRef = kUnknown;
+        mMatricesKnown = false;
+    }
+
+    unsigned mFramebuffer = kUnknown;
+    bool mViewportKnown = false;
+    D3DViewport mViewport;
+    int mUnit = -1;
+    Unit mUnits[kMaxStages];
+    int mBlend = -1, mAlphaTest = -1, mDepthTest = -1, mArrays = -1;
+    unsigned mBlendSource = kUnknown, mBlendDest = kUnknown, mAlphaFunc = kUnknown, mPolygonMode = kUnknown;
+    uint32_t mBlendFactor = kUnknown, mAlphaRef = kUnknown;
+    bool mMatricesKnown = false;
+    D3DMatrix mProjection, mModelView;
+
+    std::vector<GlVertex> mVertices;
+    std::vector<uint8_t> mScratch;
+};
+
+// The shadow is complete here only, so the device is made and freed here.
+D3DCoreDevice::D3DCoreDevice(D3DCoreObject& object, int version, const D3DSetup& setup)
+    : mObject(object), mVersion(version), mInjection(setup.mInjection), mLog(setup.mLog), mGl(setup.mGl),
+      mShadow(std::make_unique<GlShadow>())
+{
+}
+
+D3DCoreDevice::~D3DCoreDevice() = default;
+
+// ---- context ----
+
+HResult D3DCoreDevice::GlOpen(void* window)
+{
+    mWindow = window;
+    mGlThread = std::this_thread::get_id();
+    GlContextInfo info;
+    if (!mGl->CreateContext(window, info))
+        return D3DERR_NOTAVAILABLE;
+    mContext = info.mContext;
+    if (!mGl->MakeCurrent(window, mContext))
+        return D3DERR_NOTAVAILABLE;
+    const char* extensions = mGl->GetString(E::EXTENSIONS);
+    if (!HasWord(extensions, "GL_ARB_multitexture") ||
+        !(HasWord(extensions, "GL_EXT_framebuffer_object") || HasWord(extensions, "GL_ARB_framebuffer_object")))
+        return D3DERR_NOTAVAILABLE;
+    GlEntryPoints points;
+    for (int i = 0; i < kGlEntryPointCount; ++i) {
+        points.mPoints[i] = mGl->GetProcAddress(kGlEntryPointNames[i]);
+        if (points.mPoints[i] == nullptr && std::strcmp(kGlEntryPointNames[i], "glClientActiveTexture") == 0)
+            points.mPoints[i] = mGl->GetProcAddress("glClientActiveTextureARB");
+        if (points.mPoints[i] == nullptr)
+            return D3DERR_NOTAVAILABLE;
+    }
+    mGl->SetEntryPoints(points);
+
+    int maxSize = 1024, units = kMaxStages;
+    mGl->GetIntegerv(E::MAX_TEXTURE_SIZE, &maxSize);
+    mGl->GetIntegerv(E::MAX_TEXTURE_UNITS, &units);
+    mGlMaxTextureSize = std::max(maxSize, 1);
+    mGlStages = std::clamp(units, 1, int(kMaxStages));
+    mGlNonPowerOfTwo = HasWord(extensions, "GL_ARB_texture_non_power_of_two");
+    D3DCaps caps = mObject.ContextCaps();
+    caps.maxTextureWidth = caps.maxTextureHeight = uint32_t(mGlMaxTextureSize);
+    caps.maxTextureBlendStages = caps.maxSimultaneousTextures = uint32_t(mGlStages);
+    caps.textureCaps = mGlNonPowerOfTwo ? 0u : D3DPTEXTURECAPS_POW2;
+    mObject.SetContextCaps(caps);
+
+    mShadow->Reset();
+    mGl->DepthFunc(E::LEQUAL);
+    mGl->DepthMask(true);
+    // Stages without a texture read this: opaque white, as Direct3D reads a missing texture.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    mGl->GenTextures(1, &mGlWhiteTexture);
+    GlBindUnitTexture(0, mGlWhiteTexture);
+    mGl->TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, int(E::NEAREST));
+    mGl->TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, int(E::NEAREST));
+    mGl->TexImage2D(E::TEXTURE_2D, 0, int(E::RGBA8), 1, 1, 0, E::RGBA, E::UNSIGNED_BYTE, white);
+    return D3D_OK;
+}
+
+void D3DCoreDevice::GlClose()
+{
+    if (mGl == nullptr || mContext == nullptr)
+        return;
+    const bool here = OnGlThread();
+    if (here)
+        mGl->MakeCurrent(mWindow, mContext);
+    else
+        mContext = nullptr; // only the names are forgotten: OpenGL cannot be reached from this thread
+    for (D3DCoreResource* resource : mResources)
+        GlForget(resource->Level());
+    if (here) {
+        GlBegin();
+        if (mGlWhiteTexture != 0)
+            mGl->DeleteTextures(1, &mGlWhiteTexture);
+        mGl->MakeCurrent(mWindow, nullptr);
+        mGl->DeleteContext(mContext);
+    }
+    mGlWhiteTexture = 0;
+    mGlDeadTextures.clear();
+    mGlDeadFramebuffers.clear();
+    mGlDeadRenderbuffers.clear();
+    mContext = nullptr;
+    mShadow->Reset();
+}
+
+bool D3DCoreDevice::OnGlThread() const
+{
+    return mContext != nullptr && std::this_thread::get_id() == mGlThread;
+}
+
+void D3DCoreDevice::GlBegin()
+{
+    mGl->MakeCurrent(mWindow, mContext);
+    if (!mGlDeadTextures.empty())
+        mGl->DeleteTextures(int(mGlDeadTextures.size()), mGlDeadTextures.data());
+    if (!mGlDeadFramebuffers.empty())
+        mGl->DeleteFramebuffers(int(mGlDeadFramebuffers.size()), mGlDeadFramebuffers.data());
+    if (!mGlDeadRenderbuffers.empty())
+        mGl->DeleteRenderbuffers(int(mGlDeadRenderbuffers.size()), mGlDeadRenderbuffers.data());
+    mGlDeadTextures.clear();
+    mGlDeadFramebuffers.clear();
+    mGlDeadRenderbuffers.clear();
+}
+
+void D3DCoreDevice::GlForget(D3DLevel& level)
+{
+    if (mGl == nullptr)
+        return;
+    const unsigned texture = std::exchange(level.mGlTexture, 0u);
+    const unsigned framebuffer = std::exchange(level.mGlFramebuffer, 0u);
+    const unsigned renderbuffer = std::exchange(level.mGlRenderbuffer, 0u);
+    level.mGlAttachedDepth = 0;
+    level.mGlVersion = 0;
+    level.mGlMinFilter = level.mGlMagFilter = level.mGlWrapS = level.mGlWrapT = -1;
+    if (mContext == nullptr)
+        return;
+    // Deleting unbinds a name, and a later object may get the same one: the shadow must not trust it.
+    for (GlShadow::Unit& unit : mShadow->mUnits)
+        if (texture != 0 && unit.mTexture == texture)
+            unit.mTexture = kUnknown;
+    if (framebuffer != 0 && mShadow->mFramebuffer == framebuffer)
+        mShadow->mFramebuffer = kUnknown;
+    if (renderbuffer != 0)
+        for (D3DCoreResource* resource : mResources)
+            if (resource->Level().mGlAttachedDepth == renderbuffer)
+                resource->Level().mGlAttachedDepth = kUnknown;
+    if (OnGlThread()) {
+        mGl->MakeCurrent(mWindow, mContext);
+        if (texture != 0)
+            mGl->DeleteTextures(1, &texture);
+        if (framebuffer != 0)
+            mGl->DeleteFramebuffers(1, &framebuffer);
+        if (renderbuffer != 0)
+            mGl->DeleteRenderbuffers(1, &renderbuffer);
+        return;
+    }
+    if (texture != 0)
+        mGlDeadTextures.push_back(texture);
+    if (framebuffer != 0)
+        mGlDeadFramebuffers.push_back(framebuffer);
+    if (renderbuffer != 0)
+        mGlDeadRenderbuffers.push_back(renderbuffer);
+}
+
+void D3DCoreDevice::GlInvalidate()
+{
+    mShadow->Reset();
+}
+
+// ---- units and objects ----
+
+void D3DCoreDevice::GlSetUnit(int unit)
+{
+    if (mShadow->mUnit != unit) {
+        mGl->ActiveTexture(E::TEXTURE0 + GlEnumValue(unit));
+        mShadow->mUnit = unit;
+    }
+}
+
+void D3DCoreDevice::GlBindUnitTexture(int unit, unsigned name)
+{
+    GlSetUnit(unit);
+    if (mShadow->mUnits[unit].mTexture != name) {
+        mGl->BindTexture(E::TEXTURE_2D, name);
+        mShadow->mUnits[unit].mTexture = name;
+    }
+}
+
+void D3DCoreDevice::GlEnableTexturing(int unit, bool on)
+{
+    if (mShadow->mUnits[unit].mEnabled != int(on)) {
+        GlSetUnit(unit);
+        if (on)
+            mGl->Enable(E::TEXTURE_2D);
+        else
+            mGl->Disable(E::TEXTURE_2D);
+        mShadow->mUnits[unit].mEnabled = int(on);
+    }
+}
+
+void D3DCoreDevice::GlEnsureColorTarget(D3DLevel& level, bool opaque)
+{
+    const int unit = std::max(mShadow->mUnit, 0);
+    if (level.mGlTexture == 0) {
+        mGl->GenTextures(1, &level.mGlTexture);
+        GlBindUnitTexture(unit, level.mGlTexture);
+        mGl->TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, int(E::NEAREST));
+        mGl->TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, int(E::NEAREST));
+        mGl->TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_S, int(E::CLAMP_TO_EDGE));
+        mGl->TexParameteri(E::TEXTURE_2D, E::TEXTURE_WRAP_T, int(E::CLAMP_TO_EDGE));
+        level.mGlMinFilter = level.mGlMagFilter = int(E::NEAREST);
+        level.mGlWrapS = level.mGlWrapT = int(E::CLAMP_TO_EDGE);
+        // Without alpha, destination alpha reads as one, as it does in Direct3D.
+        mGl->TexImage2D(E::TEXTURE_2D, 0, int(opaque ? E::RGB8 : E::RGBA8), level.mWidth, level.mHeight, 0, E::BGRA,
+                        E::UNSIGNED_BYTE, nullptr);
+        level.mGlVersion = level.mVersion;
+    }
+    if (level.mGlFramebuffer == 0) {
+        mGl->GenFramebuffers(1, &level.mGlFramebuffer);
+        mGl->BindFramebuffer(E::FRAMEBUFFER, level.mGlFramebuffer);
+        mShadow->mFramebuffer = level.mGlFramebuffer;
+        mGl->FramebufferTexture2D(E::FRAMEBUFFER, E::COLOR_ATTACHMENT0, E::TEXTURE_2D, level.mGlTexture, 0);
+        level.mGlAttachedDepth = 0;
+    }
+}
+
+void D3DCoreDevice::GlEnsureDepth(D3DLevel& level)
+{
+    if (level.mGlRenderbuffer != 0)
+        return;
+    mGl->GenRenderbuffers(1, &level.mGlRenderbuffer);
+    mGl->BindRenderbuffer(E::RENDERBUFFER, level.mGlRenderbuffer);
+    mGl->RenderbufferStorage(E::RENDERBUFFER, level.mFormat == D3DFMT_D16 ? E::DEPTH_COMPONENT16 : E::DEPTH_COMPONENT24,
+                             level.mWidth, level.mHeight);
+}
+
+void D3DCoreDevice::GlEnsureTexture(D3DLevel& level, int unit)
+{
+    if (level.mGlTexture == 0)
+        mGl->GenTextures(1, &level.mGlTexture);
+    GlBindUnitTexture(unit, level.mGlTexture);
+    // A locked level keeps what OpenGL has until it is unlocked.
+    if (level.mGlVersion == level.mVersion || level.mLocked)
+        return;
+    const uint8_t* data = nullptr;
+    const int tight = TightPitch(level.mFormat, level.mWidth);
+    const int rows = RowCount(level.mFormat, level.mHeight);
+    if (level.HasMemory()) {
+        data = level.mBytes.data();
+        if (level.mPitch != tight) {
+            std::vector<uint8_t>& packed = mShadow->mScratch;
+            packed.resize(size_t(tight) * size_t(rows));
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(&packed[size_t(y) * size_t(tight)], &level.mBytes[size_t(y) * size_t(level.mPitch)],
+                            size_t(tight));
+            data = packed.data();
+        }
+    }
+    if (IsBlockFormat(level.mFormat)) {
+        if (data != nullptr)
+            mGl->CompressedTexImage2D(E::TEXTURE_2D, 0, E::COMPRESSED_RGBA_S3TC_DXT5, level.mWidth, level.mHeight, 0,
+                                      tight * rows, data);
+    } else {
+        mGl->TexImage2D(E::TEXTURE_2D, 0, int(level.mFormat == D3DFMT_X8R8G8B8 ? E::RGB8 : E::RGBA8), level.mWidth,
+                        level.mHeight, 0, E::BGRA, E::UNSIGNED_BYTE, data);
+    }
+    level.mGlVersion = level.mVersion;
+}
+
+// ---- applying state ----
+
+void D3DCoreDevice::GlApplyTarget()
+{
+    D3DLevel& color = mRenderTarget->Level();
+    GlEnsureColorTarget(color, color.mFormat == D3DFMT_X8R8G8B8);
+    if (mShadow->mFramebuffer != color.mGlFramebuffer) {
+        mGl->BindFramebuffer(E::FRAMEBUFFER, color.mGlFramebuffer);
+        mShadow->mFramebuffer = color.mGlFramebuffer;
+    }
+    unsigned depth = 0;
+    if (mDepthStencil != nullptr) {
+        GlEnsureDepth(mDepthStencil->Level());
+        depth = mDepthStencil->Level().mGlRenderbuffer;
+    }
+    if (color.mGlAttachedDepth != depth) {
+        mGl->FramebufferRenderbuffer(E::FRAMEBUFFER, E::DEPTH_ATTACHMENT, E::RENDERBUFFER, depth);
+        color.mGlAttachedDepth = depth;
+    }
+}
+
+void D3DCoreDevice::GlApplyViewport()
+{
+    GlShadow& s = *mShadow;
+    const D3DViewport& v = mViewport;
+    if (!s.mViewportKnown || std::memcmp(&s.mViewport, &v, sizeof(v)) != 0) {
+        // The frame buffer's row 0 is the target's top row, so the rectangle needs no turning over.
+        mGl->Viewport(int(v.x), int(v.y), int(v.width), int(v.height));
+        mGl->DepthRange(v.minZ, v.maxZ);
+        s.mViewport = v;
+        s.mViewportKnown = true;
+        s.mMatricesKnown = false;
+    }
+    const D3DMatrix projection = Multiply(mProjection, ClipFix(float(v.width), float(v.height)));
+    const D3DMatrix modelView = Multiply(mWorld, mView);
+    // A row-vector matrix laid out row by row is the column-vector matrix OpenGL reads column by column.
+    if (!s.mMatricesKnown || !SameMatrix(projection, s.mProjection)) {
+        mGl->MatrixMode(E::PROJECTION);
+        mGl->LoadMatrixf(&projection.m[0][0]);
+        s.mProjection = projection;
+    }
+    if (!s.mMatricesKnown || !SameMatrix(modelView, s.mModelView)) {
+        mGl->MatrixMode(E::MODELVIEW);
+        mGl->LoadMatrixf(&modelView.m[0][0]);
+        s.mModelView = modelView;
+    }
+    s.mMatricesKnown = true;
+}
+
+void D3DCoreDevice::GlApplyStates()
+{
+    GlShadow& s = *mShadow;
+    const uint32_t* rs = mRenderStates;
+    const auto toggle = [&](int& known, bool on, GlEnumValue cap) {
+        if (known != int(on)) {
+            if (on)
+                mGl->Enable(cap);
+            else
+                mGl->Disable(cap);
+            known = int(on);
+        }
+    };
+    toggle(s.mBlend, rs[D3DRS_ALPHABLENDENABLE] != 0, E::BLEND);
+    const GlEnumValue src = GlBlend(rs[D3DRS_SRCBLEND]), dst = GlBlend(rs[D3DRS_DESTBLEND]);
+    if (s.mBlendSource != src || s.mBlendDest != dst) {
+        mGl->BlendFunc(src, dst);
+        s.mBlendSource = src;
+        s.mBlendDest = dst;
+    }
+    const uint32_t factor = mVersion == 9 ? rs[D3DRS_BLENDFACTOR] : 0u;
+    if (s.mBlendFactor != factor) {
+        mGl->BlendColor(float((factor >> 16) & 0xFF) / 255.0f, float((factor >> 8) & 0xFF) / 255.0f,
+                        float(factor & 0xFF) / 255.0f, float(factor >> 24) / 255.0f);
+        s.mBlendFactor = factor;
+    }
+    toggle(s.mAlphaTest, rs[D3DRS_ALPHATESTENABLE] != 0, E::ALPHA_TEST);
+    const GlEnumValue func = GlCompare(rs[D3DRS_ALPHAFUNC]);
+    if (s.mAlphaFunc != func || s.mAlphaRef != rs[D3DRS_ALPHAREF]) {
+        mGl->AlphaFunc(func, float(rs[D3DRS_ALPHAREF]) / 255.0f);
+        s.mAlphaFunc = func;
+        s.mAlphaRef = rs[D3DRS_ALPHAREF];
+    }
+    const GlEnumValue mode = rs[D3DRS_FILLMODE] == D3DFILL_POINT       ? E::POINT
+                             : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? E::LINE
+                                                                       : E::FILL;
+    if (s.mPolygonMode != mode) {
+        mGl->PolygonMode(E::FRONT_AND_BACK, mode);
+        s.mPolygonMode = mode;
+    }
+    // The automatic depth surface is tested, less or equal passing; a depth surface of the caller's is not.
+    toggle(s.mDepthTest, mDepthEnabled && mDepthStencil != nullptr, E::DEPTH_TEST);
+}
+
+void D3DCoreDevice::GlApplyStages(bool textured)
+{
+    GlShadow& s = *mShadow;
+    const int stages = std::min<int>(mGlStages, int(EffectiveCaps().maxSimultaneousTextures));
+    const GlVertex* first = s.mVertices.data();
+    bool active = true;
+    for (int unit = 0; unit < mGlStages; ++unit) {
+        const uint32_t* st = mStageStates[unit];
+        // Stages run up to the first disabled one.
+        active = active && unit < stages && st[D3DTSS_COLOROP] != D3DTOP_DISABLE;
+        GlShadow::Unit& u = s.mUnits[unit];
+        if (active) {
+            GlSetUnit(unit);
+            D3DCoreTexture* texture = mTextures[unit];
+            if (texture == nullptr) {
+                GlBindUnitTexture(unit, mGlWhiteTexture);
+            } else {
+                D3DLevel& level = texture->Level();
+                if (texture->Usage() & D3DUSAGE_RENDERTARGET)
+                    GlEnsureColorTarget(level, level.mFormat == D3DFMT_X8R8G8B8);
+                GlEnsureTexture(level, unit);
+                const uint32_t* sampler = mSamplerStates[unit];
+                const int minFilter = int(sampler[D3DSAMP_MINFILTER] == D3DTEXF_LINEAR ? E::LINEAR : E::NEAREST);
+                const int magFilter = int(sampler[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? E::LINEAR : E::NEAREST);
+                const int wrapS = int(sampler[D3DSAMP_ADDRESSU] == D3DTADDRESS_WRAP ? E::REPEAT : E::CLAMP_TO_EDGE);
+                const int wrapT = int(sampler[D3DSAMP_ADDRESSV] == D3DTADDRESS_WRAP ? E::REPEAT : E::CLAMP_TO_EDGE);
+                const std::pair<int*, std::pair<GlEnumValue, int>> params[] = {
+                    {&level.mGlMinFilter, {E::TEXTURE_MIN_FILTER, minFilter}},
+                    {&level.mGlMagFilter, {E::TEXTURE_MAG_FILTER, magFilter}},
+                    {&level.mGlWrapS, {E::TEXTURE_WRAP_S, wrapS}},
+                    {&level.mGlWrapT, {E::TEXTURE_WRAP_T, wrapT}}};
+                for (const auto& p : params)
+                    if (*p.first != p.second.second) {
+                        mGl->TexParameteri(E::TEXTURE_2D, p.second.first, p.second.second);
+                        *p.first = p.second.second;
+                    }
+            }
+            GlEnableTexturing(unit, true);
+            uint32_t alphaOp = st[D3DTSS_ALPHAOP], alphaArg1 = st[D3DTSS_ALPHAARG1];
+            if (alphaOp == D3DTOP_DISABLE) {
+                // Alpha passes through a stage whose alpha operation is off.
+                alphaOp = D3DTOP_SELECTARG1;
+                alphaArg1 = D3DTA_CURRENT;
+            }
+            const uint32_t key[6] = {st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2],
+                                     alphaOp,            alphaArg1,            st[D3DTSS_ALPHAARG2]};
+            if (std::memcmp(key, u.mCombine, sizeof(key)) != 0) {
+                const Combine color = CombineOf(key[0], key[1], key[2]);
+                const Combine alpha = CombineOf(key[3], key[4], key[5]);
+                mGl->TexEnvi(E::TEXTURE_ENV, E::TEXTURE_ENV_MODE, int(E::COMBINE));
+                mGl->TexEnvi(E::TEXTURE_ENV, E::COMBINE_RGB, int(color.mOp));
+                mGl->TexEnvi(E::TEXTURE_ENV, E::SOURCE0_RGB, int(color.mSource0));
+                mGl->TexEnvi(E::TEXTURE_ENV, E::OPERAND0_RGB, int(E::SRC_COLOR));
+                mGl->TexEnvi(E::TEXTURE_ENV, E::SOURCE1_RGB, int(color.mSource1));
+                mGl->TexEnvi(E::TEXTURE_ENV, E::OPERAND1_RGB, int(E::SRC_COLOR));
+                mGl->TexEnvi(E::TEXTURE_ENV, E::COMBINE_ALPHA, int(alpha.mOp));
+                mGl->TexEnvi(E::TEXTURE_ENV, E::SOURCE0_ALPHA, int(alpha.mSource0));
+                mGl->TexEnvi(E::TEXTURE_ENV, E::OPERAND0_ALPHA, int(E::SRC_ALPHA));
+                mGl->TexEnvi(E::TEXTURE_ENV, E::SOURCE1_ALPHA, int(alpha.mSource1));
+                mGl->TexEnvi(E::TEXTURE_ENV, E::OPERAND1_ALPHA, int(E::SRC_ALPHA));
+                std::memcpy(u.mCombine, key, sizeof(key));
+            }
+        } else {
+            GlEnableTexturing(unit, false);
+        }
+        // Every stage reads the one set of coordinates the formats carry.
+        const bool coords = active && textured;
+        if (!coords && u.mCoords == 0)
+            continue;
+        mGl->ClientActiveTexture(E::TEXTURE0 + GlEnumValue(unit));
+        if (u.mCoords != int(coords)) {
+            if (coords)
+                mGl->EnableClientState(E::TEXTURE_COORD_ARRAY);
+            else
+                mGl->DisableClientState(E::TEXTURE_COORD_ARRAY);
+            u.mCoords = int(coords);
+        }
+        // The vertices move between draws: the pointer is set every time.
+        if (coords)
+            mGl->TexCoordPointer(2, E::FLOAT, int(sizeof(GlVertex)), &first->u);
+    }
+}
+
+// ---- drawing ----
+
+void D3DCoreDevice::GlDraw(D3DPrimitiveType type, uint32_t primitiveCount, const uint8_t* vertices, uint32_t stride)
+{
+    GlBegin();
+    GlShadow& s = *mShadow;
+    const bool diffuse = (mFvf & D3DFVF_DIFFUSE) != 0;
+    const bool textured = (mFvf & D3DFVF_TEXCOUNT_MASK) != 0;
+    const size_t count = size_t(primitiveCount) * (type == D3DPT_LINELIST ? 2 : 3);
+    // Lit vertices without lights keep their alpha and take the material's emissive colour.
+    const bool lit = mRenderStates[D3DRS_LIGHTING] != 0;
+    const auto channel = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const uint32_t emissive = channel(mMaterial.emissive.r) << 16 | channel(mMaterial.emissive.g) << 8 |
+                              channel(mMaterial.emissive.b);
+    s.mVertices.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = vertices + i * stride;
+        GlVertex& v = s.mVertices[i];
+        std::memcpy(&v.x, p, 12);
+        uint32_t argb = 0xFFFFFFFFu;
+        if (diffuse)
+            std::memcpy(&argb, p + 12, 4);
+        if (lit)
+            argb = (argb & 0xFF000000u) | emissive;
+        v.rgba[0] = uint8_t(argb >> 16);
+        v.rgba[1] = uint8_t(argb >> 8);
+        v.rgba[2] = uint8_t(argb);
+        v.rgba[3] = uint8_t(argb >> 24);
+        v.u = v.v = 0.0f;
+        if (textured) {
+            std::memcpy(&v.u, p + 12 + (diffuse ? 4 : 0), 8);
+        }
+    }
+    GlApplyTarget();
+    GlApplyViewport();
+    GlApplyStates();
+    GlApplyStages(textured);
+    if (s.mArrays != 1) {
+        mGl->EnableClientState(E::VERTEX_ARRAY);
+        mGl->EnableClientState(E::COLOR_ARRAY);
+        s.mArrays = 1;
+    }
+    mGl->VertexPointer(3, E::FLOAT, int(sizeof(GlVertex)), &s.mVertices[0].x);
+    mGl->ColorPointer(4, E::UNSIGNED_BYTE, int(sizeof(GlVertex)), s.mVertices[0].rgba);
+    mGl->DrawArrays(type == D3DPT_LINELIST ? E::LINES : E::TRIANGLES, 0, int(count));
+}
+
+void D3DCoreDevice::GlClear(const std::vector<D3DRect>& rects, uint32_t flags, uint32_t argb, float z)
+{
+    GlBegin();
+    GlApplyTarget();
+    unsigned bits = 0;
+    if (flags & D3DCLEAR_TARGET) {
+        mGl->ClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+                        float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+        bits |= E::COLOR_BUFFER_BIT;
+    }
+    if (flags & D3DCLEAR_ZBUFFER) {
+        mGl->DepthMask(true);
+        mGl->ClearDepth(z);
+        bits |= E::DEPTH_BUFFER_BIT;
+    }
+    if (bits == 0)
+        return;
+    mGl->Enable(E::SCISSOR_TEST);
+    for (const D3DRect& r : rects) {
+        mGl->Scissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        mGl->Clear(bits);
+    }
+    mGl->Disable(E::SCISSOR_TEST);
+}
+
+void D3DCoreDevice::GlPresent()
+{
+    GlBegin();
+    D3DLevel& back = mBackBuffer->Level();
+    GlEnsureColorTarget(back, back.mFormat == D3DFMT_X8R8G8B8);
+    int width = 0, height = 0;
+    mGl->GetDrawableSize(mWindow, &width, &height);
+    mGl->BindFramebuffer(E::FRAMEBUFFER, 0);
+    mGl->Viewport(0, 0, width, height);
+    mGl->Disable(E::BLEND);
+    mGl->Disable(E::ALPHA_TEST);
+    mGl->Disable(E::DEPTH_TEST);
+    mGl->PolygonMode(E::FRONT_AND_BACK, E::FILL);
+    for (int unit = mGlStages - 1; unit >= 0; --unit) {
+        mGl->ActiveTexture(E::TEXTURE0 + GlEnumValue(unit));
+        mGl->ClientActiveTexture(E::TEXTURE0 + GlEnumValue(unit));
+        if (unit > 0) {
+            mGl->Disable(E::TEXTURE_2D);
+            mGl->DisableClientState(E::TEXTURE_COORD_ARRAY);
+        }
+    }
+    mGl->BindTexture(E::TEXTURE_2D, back.mGlTexture);
+    mGl->Enable(E::TEXTURE_2D);
+    mGl->TexEnvi(E::TEXTURE_ENV, E::TEXTURE_ENV_MODE, int(E::REPLACE));
+    // Pixel for pixel when the window has the back buffer's size, smoothed when stretched.
+    const int filter = int(width == back.mWidth && height == back.mHeight ? E::NEAREST : E::LINEAR);
+    mGl->TexParameteri(E::TEXTURE_2D, E::TEXTURE_MIN_FILTER, filter);
+    mGl->TexParameteri(E::TEXTURE_2D, E::TEXTURE_MAG_FILTER, filter);
+    back.mGlMinFilter = back.mGlMagFilter = filter;
+    mGl->MatrixMode(E::PROJECTION);
+    mGl->LoadIdentity();
+    mGl->MatrixMode(E::MODELVIEW);
+    mGl->LoadIdentity();
+    // The back buffer's row 0 is its top: it goes to the top of the window.
+    static const GlVertex quad[6] = {
+        {-1, 1, 0, {255, 255, 255, 255}, 0, 0}, {1, 1, 0, {255, 255, 255, 255}, 1, 0},
+        {-1, -1, 0, {255, 255, 255, 255}, 0, 1}, {1, 1, 0, {255, 255, 255, 255}, 1, 0},
+        {1, -1, 0, {255, 255, 255, 255}, 1, 1},  {-1, -1, 0, {255, 255, 255, 255}, 0, 1}};
+    mGl->EnableClientState(E::VERTEX_ARRAY);
+    mGl->EnableClientState(E::COLOR_ARRAY);
+    mGl->EnableClientState(E::TEXTURE_COORD_ARRAY);
+    mGl->VertexPointer(3, E::FLOAT, int(sizeof(GlVertex)), &quad[0].x);
+    mGl->ColorPointer(4, E::UNSIGNED_BYTE, int(sizeof(GlVertex)), quad[0].rgba);
+    mGl->TexCoordPointer(2, E::FLOAT, int(sizeof(GlVertex)), &quad[0].u);
+    mGl->DrawArrays(E::TRIANGLES, 0, 6);
+    mGl->SwapBuffers(mWindow);
+    GlInvalidate();
+}
+
+void D3DCoreDevice::GlReadPixels(D3DLevel& source, const D3DRect& rect, uint8_t* out, int pitch, bool opaque)
+{
+    GlBegin();
+    GlEnsureColorTarget(source, opaque);
+    if (mShadow->mFramebuffer != source.mGlFramebuffer) {
+        mGl->BindFramebuffer(E::FRAMEBUFFER, source.mGlFramebuffer);
+        mShadow->mFramebuffer = source.mGlFramebuffer;
+    }
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    std::vector<uint8_t>& rgba = mShadow->mScratch;
+    rgba.resize(size_t(width) * size_t(height) * 4);
+    // Row 0 of the frame buffer is the top row: the rows come top first.
+    mGl->ReadPixels(rect.left, rect.top, width, height, rgba.data());
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = &rgba[size_t(y) * size_t(width) * 4];
+        uint8_t* to = out + size_t(y) * size_t(pitch);
+        for (int x = 0; x < width; ++x, from += 4, to += 4) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = opaque ? 255 : from[3];
+        }
+    }
+}
+
+} // namespace Mivo::Platform

@@ -1,0 +1,157 @@
+// Textures and surfaces of our Direct3D stand-in, one class each for both shapes. They keep their pixels in
+// memory where Direct3D lets a caller lock them, and leave the rules (locks, formats, OpenGL) to their device.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Direct3D8.h"
+#include "platform/Direct3D9.h"
+
+namespace Mivo::Platform {
+
+class D3DCoreDevice;
+class D3DCoreSurface;
+
+// True for the block-compressed formats.
+bool IsBlockFormat(uint32_t format);
+// Bytes of one row of pixels (or of 4 x 4 blocks) of a surface w pixels wide, without padding.
+int TightPitch(uint32_t format, int width);
+// Rows of pixels (or of blocks) of a surface h pixels high.
+int RowCount(uint32_t format, int height);
+
+// One level of pixels: its memory copy, its lock, and the OpenGL objects that hold it on the device's context.
+struct D3DLevel {
+    D3DFormat mFormat = D3DFMT_UNKNOWN;
+    int mWidth = 0;
+    int mHeight = 0;
+    // Empty when the level lives on the device only (render targets and depth surfaces of an OpenGL device).
+    std::vector<uint8_t> mBytes;
+    int mPitch = 0;
+    bool mLocked = false;
+    bool mLockedReadOnly = false;
+    // Grows with every unlock that may have written, so the device knows to upload again.
+    uint64_t mVersion = 1;
+
+    // OpenGL names (0: none yet) and what was last sent for them.
+    unsigned mGlTexture = 0;
+    unsigned mGlFramebuffer = 0;
+    unsigned mGlRenderbuffer = 0;
+    unsigned mGlAttachedDepth = 0;
+    uint64_t mGlVersion = 0;
+    int mGlMinFilter = -1;
+    int mGlMagFilter = -1;
+    int mGlWrapS = -1;
+    int mGlWrapT = -1;
+
+    // Memory of the level's size and format, zeroed, rows padded by extra bytes.
+    void Allocate(int padding);
+    bool HasMemory() const { return !mBytes.empty(); }
+};
+
+// What textures and standalone surfaces share: the owning device, the reference count, pool and usage.
+class D3DCoreResource {
+public:
+    D3DCoreResource(std::shared_ptr<D3DCoreDevice> device, std::string name, D3DPool pool, uint32_t usage);
+    virtual ~D3DCoreResource();
+    D3DCoreResource(const D3DCoreResource&) = delete;
+    D3DCoreResource& operator=(const D3DCoreResource&) = delete;
+
+    D3DCoreDevice& Device() const { return *mDevice; }
+    const std::shared_ptr<D3DCoreDevice>& DevicePtr() const { return mDevice; }
+    const std::string& Name() const { return mName; }
+    D3DPool Pool() const { return mPool; }
+    uint32_t Usage() const { return mUsage; }
+    virtual D3DLevel& Level() = 0;
+
+    // The caller's references: AddRef and Release are logged, Retain (a reference handed out by a call) is not.
+    uint32_t AddCallerRef();
+    uint32_t ReleaseCallerRef();
+    void Retain();
+    // References the device holds for its own bindings and targets: not logged, and not in the way of Reset.
+    void RetainForDevice();
+    void DropForDevice();
+    // The reference a new resource starts with becomes the device's own (the back buffer, its depth surface).
+    void MarkDeviceOwned() { ++mDeviceRefs; }
+    // References other than the device's own.
+    int OutsideRefs() const;
+
+    // Surfaces: the texture level's surface forwards its counting to its texture.
+    virtual D3DCoreResource& RefOwner() { return *this; }
+
+protected:
+    std::shared_ptr<D3DCoreDevice> mDevice;
+
+private:
+    uint32_t Drop(bool logged);
+
+    std::string mName;
+    D3DPool mPool;
+    uint32_t mUsage;
+    std::atomic<int> mRefs{1};
+    std::atomic<int> mDeviceRefs{0};
+};
+
+class D3DCoreTexture final : public D3DCoreResource, public IDirect3DTexture9, public IDirect3DTexture8 {
+public:
+    D3DCoreTexture(std::shared_ptr<D3DCoreDevice> device, std::string name, D3DPool pool, uint32_t usage);
+    ~D3DCoreTexture() override;
+
+    D3DLevel& Level() override { return mLevel; }
+    // The surface of level 0, made on first use and freed with the texture.
+    D3DCoreSurface& LevelSurface();
+
+    uint32_t AddRef() override { return AddCallerRef(); }
+    uint32_t Release() override { return ReleaseCallerRef(); }
+    uint32_t GetLevelCount() override { return 1; }
+    HResult GetLevelDesc(uint32_t level, D3DSurfaceDesc* desc) override;
+    HResult GetSurfaceLevel(uint32_t level, IDirect3DSurface9** surface) override;
+    HResult GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface) override;
+    HResult LockRect(uint32_t level, D3DLockedRect* locked, const D3DRect* rect, uint32_t flags) override;
+    HResult UnlockRect(uint32_t level) override;
+
+private:
+    template <class Surface>
+    HResult GetSurfaceLevelFor(uint32_t level, Surface** surface);
+
+    D3DLevel mLevel;
+    std::unique_ptr<D3DCoreSurface> mSurface;
+};
+
+enum class D3DSurfaceKind { TextureLevel, BackBuffer, DepthStencil, Memory };
+
+class D3DCoreSurface final : public D3DCoreResource, public IDirect3DSurface9, public IDirect3DSurface8 {
+public:
+    // A standalone surface.
+    D3DCoreSurface(std::shared_ptr<D3DCoreDevice> device, std::string name, D3DSurfaceKind kind, D3DPool pool,
+                   uint32_t usage);
+    // The surface of a texture's level.
+    explicit D3DCoreSurface(D3DCoreTexture& container);
+    ~D3DCoreSurface() override;
+
+    D3DSurfaceKind Kind() const { return mKind; }
+    D3DCoreTexture* Container() const { return mContainer; }
+    D3DLevel& Level() override { return mContainer != nullptr ? mContainer->Level() : mLevel; }
+    D3DCoreResource& RefOwner() override
+    {
+        return mContainer != nullptr ? static_cast<D3DCoreResource&>(*mContainer) : *this;
+    }
+    // The back buffer and render-target textures' surfaces.
+    bool IsRenderTarget() const;
+
+    uint32_t AddRef() override;
+    uint32_t Release() override;
+    HResult GetDesc(D3DSurfaceDesc* desc) override;
+    HResult LockRect(D3DLockedRect* locked, const D3DRect* rect, uint32_t flags) override;
+    HResult UnlockRect() override;
+
+private:
+    D3DSurfaceKind mKind;
+    D3DCoreTexture* mContainer = nullptr;
+    D3DLevel mLevel;
+};
+
+} // namespace Mivo::Platform

@@ -1,0 +1,17 @@
+// SystemRun: runs the process's own System (the game's real start-up path: platform, application,
+// settings store, main loop, shutdown) inside the test process, with some of its creators replaced
+// for that one run.
+#pragma once
+
+#include "app/System.h"
+
+#include <functional>
+#include <string>
+
+namespace Mivo {
+
+// adjust changes a copy of the System's creators for the run; they are restored afterwards. Answers
+// Main's exit code, or -1 when the process has no System.
+int RunSystemWith(const std::string& commandLine, const std::function<void(SystemFactory&)>& adjust);
+
+} // namespace Mivo
