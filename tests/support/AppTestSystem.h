@@ -5,10 +5,10 @@
 
 #include "app/IMainLoop.h"
 #include "app/MivoAppBase.h"
-#include "sound/MusicInterface.h"
 #include "app/System.h"
 #include "app/WinServices.h"
 #include "app/WinZoomManager.h"
+#include "sound/MusicInterface.h"
 #include "support/RecordingRenderer.h"
 
 #include <functional>
