@@ -113,7 +113,7 @@ pyxParticleSystem::pyxParticleSystem()
 }
 
 pyxParticleSystem::pyxParticleSystem(const pyxParticleSystem& other)
-    : mName(other.mName), mManaged(other.mManaged), mOptional(other.mOptional), mPaused(other.mPaused),
+    : mName(other.mName), mManaged(false), mOptional(other.mOptional), mPaused(other.mPaused),
       mFinishing(other.mFinishing), mTint(other.mTint), mClipColor(other.mClipColor), mColor(other.mColor),
       mTransform(other.mTransform), mStartSound(other.mStartSound), mEndSound(other.mEndSound),
       mStartSoundId(other.mStartSoundId), mEndSoundId(other.mEndSoundId), mSoundClock(other.mSoundClock),
