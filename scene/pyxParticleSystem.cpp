@@ -88,7 +88,7 @@ bool ReadDescription(const std::string& path, TPyxParticleSystemInfo& out,
                      void (*load)(std::istream&, TPyxParticleSystemInfo&))
 {
     Mivo::ipakstream buffer;
-    if (!buffer.Open(Mivo::StringToWString(path)))
+    if (!buffer.Open(Mivo::UTF8ToWString(path)))
         return false;
     std::istream in(&buffer);
     TPyxParticleSystemInfo info;
@@ -170,14 +170,14 @@ bool pyxParticleSystem::LoadTexture()
         return true;
 
     // The name may be relative to the working folder rather than to the description's folder.
-    const std::wstring folder = Mivo::GetFullPath(Mivo::StringToWString(mFolder));
-    const std::wstring name = Mivo::GetFullPath(Mivo::StringToWString(mInfo.mTextureName));
+    const std::wstring folder = Mivo::GetFullPath(Mivo::UTF8ToWString(mFolder));
+    const std::wstring name = Mivo::GetFullPath(Mivo::UTF8ToWString(mInfo.mTextureName));
     const std::wstring relative = Mivo::GetRelativePath(folder, name);
     if (relative.empty())
         return false;
-    mTexture = manager->GetImage(Mivo::WStringToString(folder + relative));
+    mTexture = manager->GetImage(Mivo::WStringToUTF8(folder + relative));
     if (mTexture != nullptr)
-        mInfo.mTextureName = Mivo::WStringToString(relative);
+        mInfo.mTextureName = Mivo::WStringToUTF8(relative);
     return mTexture != nullptr;
 }
 
