@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchMedian.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "scene/pyxParticleSystem.h"
@@ -151,15 +152,6 @@ double PlainFrame(Scene& s)
     }
     benchmark::ClobberMemory();
     return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double Median(std::vector<double>& values)
-{
-    if (values.empty())
-        return 0.0;
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 void BM_ParticleFrames(benchmark::State& state)

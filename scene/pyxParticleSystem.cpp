@@ -39,9 +39,24 @@ std::vector<Mivo::SpriteMatrixRecord>& SharedBatch()
     return batch;
 }
 
-float Clamp01(float v)
+pyxColor Clamped(float r, float g, float b, float a)
 {
-    return std::clamp(v, 0.0f, 1.0f);
+    return pyxColor(std::clamp(r, 0.0f, 1.0f), std::clamp(g, 0.0f, 1.0f), std::clamp(b, 0.0f, 1.0f),
+                    std::clamp(a, 0.0f, 1.0f));
+}
+
+// A byte channel as a fraction.
+float Unit(int v)
+{
+    return static_cast<float>(v) / 255.0f;
+}
+
+void Unpack(const pyxColor& c, float& r, float& g, float& b, float& a)
+{
+    r = c.r;
+    g = c.g;
+    b = c.b;
+    a = c.a;
 }
 
 // A channel from 0 to 1 scaled to a byte; only the low 8 bits are kept, as the batch colour takes them.
@@ -73,7 +88,7 @@ bool ReadDescription(const std::string& path, TPyxParticleSystemInfo& out,
                      void (*load)(std::istream&, TPyxParticleSystemInfo&))
 {
     Mivo::ipakstream buffer;
-    if (!buffer.Open(Mivo::StringToWString(path)))
+    if (!buffer.Open(Mivo::UTF8ToWString(path)))
         return false;
     std::istream in(&buffer);
     TPyxParticleSystemInfo info;
@@ -98,7 +113,7 @@ pyxParticleSystem::pyxParticleSystem()
 }
 
 pyxParticleSystem::pyxParticleSystem(const pyxParticleSystem& other)
-    : mName(other.mName), mManaged(other.mManaged), mOptional(other.mOptional), mPaused(other.mPaused),
+    : mName(other.mName), mManaged(false), mOptional(other.mOptional), mPaused(other.mPaused),
       mFinishing(other.mFinishing), mTint(other.mTint), mClipColor(other.mClipColor), mColor(other.mColor),
       mTransform(other.mTransform), mStartSound(other.mStartSound), mEndSound(other.mEndSound),
       mStartSoundId(other.mStartSoundId), mEndSoundId(other.mEndSoundId), mSoundClock(other.mSoundClock),
@@ -155,14 +170,14 @@ bool pyxParticleSystem::LoadTexture()
         return true;
 
     // The name may be relative to the working folder rather than to the description's folder.
-    const std::wstring folder = Mivo::GetFullPath(Mivo::StringToWString(mFolder));
-    const std::wstring name = Mivo::GetFullPath(Mivo::StringToWString(mInfo.mTextureName));
+    const std::wstring folder = Mivo::GetFullPath(Mivo::UTF8ToWString(mFolder));
+    const std::wstring name = Mivo::GetFullPath(Mivo::UTF8ToWString(mInfo.mTextureName));
     const std::wstring relative = Mivo::GetRelativePath(folder, name);
     if (relative.empty())
         return false;
-    mTexture = manager->GetImage(Mivo::WStringToString(folder + relative));
+    mTexture = manager->GetImage(Mivo::WStringToUTF8(folder + relative));
     if (mTexture != nullptr)
-        mInfo.mTextureName = Mivo::WStringToString(relative);
+        mInfo.mTextureName = Mivo::WStringToUTF8(relative);
     return mTexture != nullptr;
 }
 
@@ -273,26 +288,24 @@ void pyxParticleSystem::SetScale(float scale)
 
 void pyxParticleSystem::SetTint(float r, float g, float b, float a)
 {
-    mTint = pyxColor(Clamp01(r), Clamp01(g), Clamp01(b), Clamp01(a));
+    mTint = Clamped(r, g, b, a);
     UpdateEffectiveColor();
 }
 
 void pyxParticleSystem::SetTintRGBA(int r, int g, int b, int a)
 {
-    SetTint(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
-            static_cast<float>(a) / 255.0f);
+    SetTint(Unit(r), Unit(g), Unit(b), Unit(a));
 }
 
 void pyxParticleSystem::SetClipColor(float r, float g, float b, float a)
 {
-    mClipColor = pyxColor(Clamp01(r), Clamp01(g), Clamp01(b), Clamp01(a));
+    mClipColor = Clamped(r, g, b, a);
     UpdateEffectiveColor();
 }
 
 void pyxParticleSystem::SetClipColorRGBA(int r, int g, int b, int a)
 {
-    SetClipColor(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
-                 static_cast<float>(a) / 255.0f);
+    SetClipColor(Unit(r), Unit(g), Unit(b), Unit(a));
 }
 
 void pyxParticleSystem::UpdateEffectiveColor()
@@ -302,26 +315,17 @@ void pyxParticleSystem::UpdateEffectiveColor()
 
 void pyxParticleSystem::GetTint(float& r, float& g, float& b, float& a) const
 {
-    r = mTint.r;
-    g = mTint.g;
-    b = mTint.b;
-    a = mTint.a;
+    Unpack(mTint, r, g, b, a);
 }
 
 void pyxParticleSystem::GetClipColor(float& r, float& g, float& b, float& a) const
 {
-    r = mClipColor.r;
-    g = mClipColor.g;
-    b = mClipColor.b;
-    a = mClipColor.a;
+    Unpack(mClipColor, r, g, b, a);
 }
 
 void pyxParticleSystem::GetEffectiveColor(float& r, float& g, float& b, float& a) const
 {
-    r = mColor.r;
-    g = mColor.g;
-    b = mColor.b;
-    a = mColor.a;
+    Unpack(mColor, r, g, b, a);
 }
 
 float pyxParticleSystem::GetTotalDuration() const

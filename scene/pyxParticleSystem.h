@@ -52,7 +52,8 @@ public:
 
     // Stopped, no texture, no particles. The first system made in the process seeds RandomRange.
     pyxParticleSystem();
-    // Settings, state, live particles, held sounds and texture; a pending deferred fire is not copied.
+    // Settings, state, live particles, held sounds and texture. A pending deferred fire is not copied, and
+    // the copy belongs to no particle manager, so whoever holds it steps it.
     pyxParticleSystem(const pyxParticleSystem& other);
     pyxParticleSystem& operator=(const pyxParticleSystem&) = delete;
     // Lets go of the held sounds without stopping them.

@@ -192,6 +192,17 @@ TEST_F(ParticleContentsTest, ManagedSystemsAreSteppedOncePerFrame)
     test::BatchGraphics g;
     scene.Draw(&g);
     EXPECT_EQ(2u, g.mBatches.size());
+
+    // A copy of the clip holds a copy of the system that no manager holds: its controler steps it.
+    const auto copy = scene.GetRoot()->FindChild("Managed")->Clone();
+    copy->SetName("Copy");
+    ASSERT_TRUE(scene.GetRoot()->AddChild(copy));
+    const auto copied = std::dynamic_pointer_cast<TParticleControler>(copy->GetContent())->GetSystem();
+    ASSERT_TRUE(copied);
+    EXPECT_FALSE(copied->mManaged);
+    scene.Update(kStep);
+    EXPECT_FLOAT_EQ(6 * kStep, copied->GetSoundClock());
+    EXPECT_FLOAT_EQ(6 * kStep, managed->GetSoundClock());
 }
 
 TEST_F(ParticleContentsTest, SavedSceneRespawnsItsSystemsByName)

@@ -450,7 +450,10 @@ TEST_F(ParticleRenderTest, OneBatchOfSpritesPlacedByTheBirthTransform)
     const SpriteMatrixRecord& sprite = batch.mSprites[0];
     EXPECT_EQ(16.0f, sprite.mWidth);
     EXPECT_EQ(8.0f, sprite.mHeight);
-    EXPECT_EQ(TRect<float>(0, 0, 1, 1).mWidth, sprite.mSrcRect.mWidth);
+    EXPECT_EQ(0.0f, sprite.mSrcRect.mX);
+    EXPECT_EQ(0.0f, sprite.mSrcRect.mY);
+    EXPECT_EQ(1.0f, sprite.mSrcRect.mWidth);
+    EXPECT_EQ(1.0f, sprite.mSrcRect.mHeight);
     EXPECT_EQ(0x7FFF7F3Fu, static_cast<uint32_t>(sprite.mColor));
     // Turned by the birth rotation, scaled by size x scale, at the emitter plus the graphics translation.
     EXPECT_NEAR(0.0f, sprite.mMatrix.m[0], 1e-5f);

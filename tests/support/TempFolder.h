@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace Mivo {
@@ -16,10 +17,13 @@ class TempFolder {
 public:
     TempFolder()
     {
+        // Test processes run side by side, possibly without address randomisation: a random part keeps
+        // their folders apart.
         static std::atomic<int> counter{0};
+        std::random_device random;
         mPath = std::filesystem::temp_directory_path() /
-                ("qm_res_test_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
-                 std::to_string(counter++));
+                ("qm_res_test_" + std::to_string(random()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)) +
+                 "_" + std::to_string(counter++));
         std::filesystem::create_directories(mPath);
     }
     ~TempFolder()
