@@ -126,6 +126,8 @@ public:
         SDL_GLContext context = SDL_GL_CreateContext(w);
         if (context == nullptr)
             return false;
+        // A new context at a freed one's address starts from its driver's interval, not the old pacing.
+        Pacers().Forget(context);
         int r = 0, g = 0, b = 0, depth = 0;
         SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &r);
         SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &g);
