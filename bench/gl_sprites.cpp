@@ -362,6 +362,8 @@ GpuScene& GetGpuScene()
             g->mError = "the OpenGL renderer did not start";
             return g;
         }
+        // Frames as fast as they go: a display's refresh rate is not what is measured.
+        g->mScene.mRenderer->SetVSync(false);
         BuildScene(g->mScene);
         Platform::GlApi& gl = Platform::GetSystemGlApi();
         auto gen = reinterpret_cast<GenBuffersFn>(gl.GetProcAddress("glGenBuffers"));
