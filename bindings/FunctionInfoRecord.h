@@ -155,6 +155,30 @@ protected:
         return call && call->mCallee == mCallee;
     }
 
+    // A call with every value bound sits in a function of no arguments: one of the callee's result, or one that
+    // drops the result (a delayed command's action).
+    template <class Call, class R>
+    static const Call* FindClosedCall(const sFunWrapper& f) {
+        if (const Call* call = FindCall<Call, R()>(f))
+            return call;
+        if constexpr (!std::is_void_v<R>)
+            return FindCall<Call, void()>(f);
+        return nullptr;
+    }
+    template <class Call, class R>
+    bool HoldsOwnClosedCallee(const sFunWrapper& f) const {
+        const Call* call = FindClosedCall<Call, R>(f);
+        return call && call->mCallee == mCallee;
+    }
+    template <class R>
+    static bool IsNoArgumentFunction(const sFunWrapper& f) {
+        if (FunctionOf<R()>(f))
+            return true;
+        if constexpr (!std::is_void_v<R>)
+            return FunctionOf<void()>(f) != nullptr;
+        return false;
+    }
+
     // Assigns a call of the callee with an empty object and default arguments to f, and returns the call as f
     // now holds it: the fields are read into that very storage.
     template <class Call, class Sig>
@@ -210,11 +234,11 @@ public:
         switch (this->FindForm(f)) {
         case 0:
             if constexpr (!kHasReference)
-                return this->template HoldsOwnCallee<FormCall<0>, R()>(f) ? BindRawArgs : -1;
+                return this->template HoldsOwnClosedCallee<FormCall<0>, R>(f) ? BindRawArgs : -1;
             break;
         case 1:
             if constexpr (!kHasReference)
-                return this->template HoldsOwnCallee<FormCall<1>, R()>(f) ? BindSharedArgs : -1;
+                return this->template HoldsOwnClosedCallee<FormCall<1>, R>(f) ? BindSharedArgs : -1;
             break;
         case 2:
             return this->template HoldsOwnCallee<FormCall<2>, R(A...)>(f) ? BindRaw : -1;
@@ -225,13 +249,13 @@ public:
     }
 
     bool Save(boost::archive::binary_oarchive& ar, const sFunWrapper& f) const override {
-        if (Mid::template FunctionOf<R()>(f)) {
+        if (Mid::template IsNoArgumentFunction<R>(f)) {
             if constexpr (kHasReference) {
                 throw 0; // a no-argument function cannot hold this callee
             } else {
-                if (const auto* call = Mid::template FindCall<FormCall<0>, R()>(f))
+                if (const auto* call = Mid::template FindClosedCall<FormCall<0>, R>(f))
                     return SaveClosed(ar, BindRawArgs, *call);
-                if (const auto* call = Mid::template FindCall<FormCall<1>, R()>(f))
+                if (const auto* call = Mid::template FindClosedCall<FormCall<1>, R>(f))
                     return SaveClosed(ar, BindSharedArgs, *call);
             }
         }
@@ -245,18 +269,11 @@ public:
     }
 
     bool Load(boost::archive::binary_iarchive& ar, sFunWrapper& f) const override {
-        if (std::function<R()>* function = Mid::template FunctionOf<R()>(f)) {
-            if constexpr (kHasReference) {
-                throw 0;
-            } else {
-                // The bound size is not checked: the kind alone says what follows.
-                const sKindAndSize codes = ReadKindAndSize(ar);
-                if (codes.mKind == BindRawArgs)
-                    return LoadClosed<FormCall<0>>(ar, *function);
-                if (codes.mKind == BindSharedArgs)
-                    return LoadClosed<FormCall<1>>(ar, *function);
-                return false;
-            }
+        if (std::function<R()>* function = Mid::template FunctionOf<R()>(f))
+            return LoadNoArgument(ar, *function);
+        if constexpr (!std::is_void_v<R>) {
+            if (std::function<void()>* function = Mid::template FunctionOf<void()>(f))
+                return LoadNoArgument(ar, *function);
         }
         if constexpr (!kNoArgs) {
             if (std::function<R(A...)>* function = Mid::template FunctionOf<R(A...)>(f)) {
@@ -287,9 +304,24 @@ private:
         return true;
     }
 
+    template <class Sig>
+    bool LoadNoArgument(boost::archive::binary_iarchive& ar, std::function<Sig>& f) const {
+        if constexpr (kHasReference) {
+            throw 0;
+        } else {
+            // The bound size is not checked: the kind alone says what follows.
+            const sKindAndSize codes = ReadKindAndSize(ar);
+            if (codes.mKind == BindRawArgs)
+                return LoadClosed<FormCall<0>>(ar, f);
+            if (codes.mKind == BindSharedArgs)
+                return LoadClosed<FormCall<1>>(ar, f);
+            return false;
+        }
+    }
+
     // The call is rebuilt in f, then the object and every argument are read into it in order.
-    template <class Call>
-    bool LoadClosed(boost::archive::binary_iarchive& ar, std::function<R()>& f) const {
+    template <class Call, class Sig>
+    bool LoadClosed(boost::archive::binary_iarchive& ar, std::function<Sig>& f) const {
         Call& call = this->template Rebuild<Call>(f);
         LoadObject(ar, call.mObject);
         Mid::LoadArgs(ar, call.mArgs);

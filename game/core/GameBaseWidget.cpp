@@ -95,7 +95,54 @@ void TGameBaseWidget::UpdateF(float dt)
     MarkDirty();
 }
 
-void TGameBaseWidget::ButtonDepress(int) {}
+void TGameBaseWidget::KeyDown(int key)
+{
+    if (key == 27)
+        ButtonDepress(kEscapeButtonId);
+}
+
+void TGameBaseWidget::ButtonDepress(int id)
+{
+    switch (id) {
+    case kStartButtonId:
+        mStarting = true;
+        StartSceneInit();
+        mStarting = false;
+        break;
+    case kCloseButtonId:
+        Close();
+        break;
+    case kEscapeButtonId:
+        OnEscape();
+        break;
+    default:
+        break;
+    }
+}
+
+void TGameBaseWidget::Close()
+{
+    mClosing = true;
+    CloseScene();
+    mClosing = false;
+}
+
+void TGameBaseWidget::OnEscape() {}
+
+void TGameBaseWidget::HideCover()
+{
+    if (!mCover)
+        return;
+    mCover->SetDisabled(true);
+    mCover->SetVisible(false);
+    mCover->SetValue(0.0f);
+}
+
+void TGameBaseWidget::BringCoverToFront()
+{
+    if (mCover && mWidgetManager != nullptr)
+        mWidgetManager->BringToFront(mCover.get());
+}
 
 std::shared_ptr<PYX::pyxParticleManager> TGameBaseWidget::GetParticleManager() const
 {

@@ -1,6 +1,7 @@
 // TGameBaseWidget: the widget base of every scene. It owns the scene's command manager and particle manager,
-// the optional cover that hides the scene while it is built, and the starters through which scripts move,
-// turn, scale and fade things with per-frame commands that survive a location save.
+// the optional cover that hides the scene while it is built, the reserved buttons that start, close and
+// escape a scene, and the starters through which scripts move, turn, scale and fade things with per-frame
+// commands that survive a location save.
 #pragma once
 
 #include "scene/CommandManager.h"
@@ -36,6 +37,11 @@ class TGameBaseWidget : public Widget, public ButtonListener, public ISceneOwner
 public:
     using CommandPtr = TCommandManager::CommandPtr;
 
+    // The reserved button ids of every scene.
+    static constexpr int kStartButtonId = 10001;
+    static constexpr int kCloseButtonId = 10002;
+    static constexpr int kEscapeButtonId = 10003;
+
     // The application gives the cover its size; without one the game's own size is used.
     explicit TGameBaseWidget(MivoAppBase* app = nullptr);
     ~TGameBaseWidget() override;
@@ -45,7 +51,10 @@ public:
     // The command manager, then the particle manager, unless the scene is frozen; the scene is redrawn
     // every frame either way.
     void UpdateF(float dt) override;
-    // The scene base handles the reserved ids; nothing here.
+    // Escape is the reserved escape button; other keys are the scene's own.
+    void KeyDown(int key) override;
+    // 10001 starts the scene (starting set around it), 10002 closes it, 10003 is Escape; other ids are the
+    // scene's own buttons.
     void ButtonDepress(int id) override;
 
     std::shared_ptr<PYX::pyxParticleManager> GetParticleManager() const override;
@@ -53,6 +62,13 @@ public:
     // Kills every free particle system. Scenes reset their own state and call this.
     virtual void mReset();
     virtual void DrawParticles(Graphics* g);
+    // The scene's set-up; locations queue theirs as a delayed command.
+    virtual void StartSceneInit() = 0;
+    // The scene's closing sequence.
+    virtual void CloseScene() = 0;
+    // CloseScene with closing in progress set around it.
+    virtual void Close();
+    virtual void OnEscape();
     // A button of the scene's font whose listener is the scene, sized to its image when the resource manager
     // has one, recorded among the scene's widgets and added to the container (the scene's widget manager when
     // none is given). The caller keeps it.
@@ -93,11 +109,20 @@ public:
     void SaveWidgetState(boost::archive::binary_oarchive& ar);
     void LoadWidgetState(boost::archive::binary_iarchive& ar);
 
+    // Hides and disables the cover, value 0; nothing without one.
+    void HideCover();
+    // Keeps the cover above the widgets the scene added after attaching; nothing without one.
+    void BringCoverToFront();
+
     TCommandManager& GetCommandManager() { return mCommands; }
     std::shared_ptr<TWidgetFader> GetCover() const { return mCover; }
     void SetFont(Font* font) { mFont = font; }
+    Font* GetFont() const { return mFont; }
     bool IsFrozen() const { return mFrozen; }
     void Unfreeze() { mFrozen = false; }
+    bool IsStarting() const { return mStarting; }
+    bool IsClosingInProgress() const { return mClosing; }
+    MivoAppBase* GetApp() const { return mApp; }
 
 protected:
     // The size the cover is made at.

@@ -9,6 +9,7 @@
 #include "widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Mivo {
 
@@ -49,7 +50,19 @@ void ScreenManager::PushScreen(std::shared_ptr<Widget> screen, bool removeCovere
 }
 
 void ScreenManager::RemoveScreen(Widget* screen) {
-    mRequests.push_back([this, screen] { DoRemoveScreen(screen); });
+    if (screen == nullptr)
+        return;
+    // A screen owned by a shared pointer is named weakly: when it is gone before the request runs, the
+    // request does nothing. A screen no shared pointer owns can never be on the stack and is named as it is.
+    const std::weak_ptr<Widget> self = screen->GetSelfRef();
+    if (!screen->IsSharedOwned()) {
+        mRequests.push_back([this, screen] { DoRemoveScreen(screen); });
+        return;
+    }
+    mRequests.push_back([this, self] {
+        if (const std::shared_ptr<Widget> alive = self.lock())
+            DoRemoveScreen(alive.get());
+    });
 }
 
 void ScreenManager::PopScreen() {
@@ -148,9 +161,11 @@ void ScreenManager::LoadStartupGroups() {
     for (const char* name : groups) {
         std::shared_ptr<cResInstance> group = name ? resources->GetResGroupInstance(name) : nullptr;
         mCommonGroups.push_back(group);
-        // A missing common group stops the rest of this set, atlas files included.
-        if (!group)
-            return;
+        // A missing common group is reported and passed over; the others and the atlas files still load.
+        if (!group) {
+            std::fprintf(stderr, "Common resource group not found: %s\n", name ? name : "(none)");
+            continue;
+        }
         group->QueueLoad();
     }
     for (const char* atlas : atlases)

@@ -1,0 +1,578 @@
+// GamesBase: construction and destruction, attach and detach, reset, closing, the per-frame update and the
+// overlay, timers, hidden-object lists and the trophy announcements.
+#include "game/core/GamesBase.h"
+
+#include "app/IMainLoop.h"
+#include "app/InputManager.h"
+#include "app/MivoAppBase.h"
+#include "app/System.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Highlighting.h"
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
+#include "game/core/ITrophyNotices.h"
+#include "game/core/ProfileAccess.h"
+#include "game/core/ScreensManager.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/PlayerProfile.h"
+#include "scene/SceneArchive.h"
+#include "scene/WidgetFader.h"
+#include "widgets/WidgetManager.h"
+
+#include <boost/core/demangle.hpp>
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace Mivo {
+
+namespace {
+
+int gSceneSerials = 0;
+uint32_t gMessageColor = 0;
+uint32_t gHintColor = 0;
+// The text style of a hint box made without one.
+constexpr int kDefaultHintStyle = 3;
+
+using TrophyQueue = std::vector<std::shared_ptr<GamesBase::sNewTrophyInfo>>;
+
+TrophyQueue& Trophies()
+{
+    static TrophyQueue queue;
+    return queue;
+}
+
+// The queue the trophies announce themselves to; it is the scene base's, process-wide.
+class SceneTrophyNotices : public ITrophyNotices {
+public:
+    void QueueNewTrophyNotice(const std::wstring& title, int /*index*/) override
+    {
+        auto entry = std::make_shared<GamesBase::sNewTrophyInfo>();
+        entry->mName = title;
+        entry->mCountdown = 1.0f;
+        Trophies().push_back(entry);
+    }
+    void ClearTrophyNotices() override { Trophies().clear(); }
+};
+
+SceneTrophyNotices gTrophyNotices;
+// Installed before the first scene exists, so a trophy gained on any screen is queued.
+const bool gTrophyNoticesInstalled = (SetTrophyNotices(&gTrophyNotices), true);
+
+} // namespace
+
+GamesBase::GamesBase(MivoAppBase* app)
+    : TGameBaseWidget(app), mCloseHintOnClick(true), mObjectZoomActive(false), mPanelHighlight(false),
+      mPanelHighlightX(0.0f), mPanelHighlightY(0.0f), mPanelX(650), mPanelY(250), mPanelDefaultX(650),
+      mPanelDefaultY(250), mPanelShown(false), mPanelPortrait(true), mPanelDimming(true), mPanelFlag(true),
+      mObservationPoints(0), mTracePoints(0), mLimit(999999), mCursorPathTime(0.0f), mCursorPathDuration(1.0f),
+      mMenuResetPending(true), mStarted(false), mHintRectX(0.0f), mHintRectY(0.0f), mHintRectWidth(0.0f),
+      mHintRectHeight(0.0f), mClosingScene(false), mFinished(false), mFirstFrames(kSnapshotFrame),
+      mSerial(++gSceneSerials), mSaveProfileOnExit(false)
+{
+    if (app != nullptr) {
+        mObservationPoints = app->GetPropertyInt("OBSERVABLE_REVEALED");
+        mTracePoints = app->GetPropertyInt("CHILD_TRACE_REVEALED");
+    }
+    mScreens = std::make_shared<cScreensManager>(this);
+    mHighlighting = std::make_shared<Highlighting>();
+    mHoleHint = std::make_shared<HoleHint>();
+
+    mPanelText = std::make_shared<Hint>();
+    mPanelText->SetStyle(3);
+    mPanelText->SetTimed(true);
+    mPanelText->SetWrapWidth(300.0f);
+
+    mHintBox = std::make_shared<Hint>();
+    mHintBox->SetStyle(kDefaultHintStyle);
+    mHintBox->SetTimed(true);
+    if (gHintColor != 0)
+        mHintBox->SetTextColor(Color(static_cast<int>(gHintColor)));
+
+    mMessageHint = std::make_shared<Hint>();
+    mMessageHint->SetStyle(2);
+    if (gMessageColor != 0)
+        mMessageHint->SetTextColor(Color(static_cast<int>(gMessageColor)));
+
+    // A game started on a cutscene or a scene shows no hint arrows.
+    if (!CutsceneArgumentGiven && !SceneArgumentGiven) {
+        mPointArrow = std::make_shared<HintArrow>();
+        mObjectArrow = std::make_shared<HintArrow>();
+    }
+    if (const std::shared_ptr<TMenuWidgetSpawner> spawner = GetMenuWidgetSpawner())
+        mMenu = spawner->Spawn(this);
+}
+
+GamesBase::~GamesBase()
+{
+    EmptyHiddenObjectsLists();
+    mHiddenObjectsLists.clear();
+    ReleaseKeptSounds();
+    ClearExclusiveHitTest();
+    mTimers.clear();
+    EndCursorMove();
+    ForgetCurrentScene();
+    if (mSaveProfileOnExit)
+        SaveCurrentProfile();
+}
+
+template <class Archive>
+void GamesBase::serialize(Archive& /*ar*/, const unsigned int /*version*/)
+{
+}
+
+MIVO_SCENE_ARCHIVE_INSTANTIATE(GamesBase)
+
+GamesBase* GetCurrentGamesBase()
+{
+    return dynamic_cast<GamesBase*>(GetCurrentScene());
+}
+
+int GamesBase::GetSerialCount()
+{
+    return gSceneSerials;
+}
+
+void GamesBase::SetMessageColor(uint32_t argb)
+{
+    gMessageColor = argb;
+}
+
+void GamesBase::SetHintColor(uint32_t argb)
+{
+    gHintColor = argb;
+}
+
+void GamesBase::ReleaseSceneGlobals()
+{
+    SetMenuWidgetSpawner(nullptr);
+    Trophies().clear();
+}
+
+void GamesBase::ForgetCurrentScene()
+{
+    if (GetCurrentScene() == static_cast<ISceneOwner*>(this))
+        SetCurrentScene(nullptr);
+}
+
+void GamesBase::ClearExclusiveHitTest()
+{
+    if (mWidgetManager != nullptr)
+        mWidgetManager->mExclusiveHitTest = false;
+}
+
+std::string GamesBase::GetClassName() const
+{
+    std::string name = boost::core::demangle(typeid(*this).name());
+    const std::string space = "Mivo::";
+    if (name.compare(0, space.size(), space) == 0)
+        name.erase(0, space.size());
+    return name;
+}
+
+std::shared_ptr<IHintBox> GamesBase::GetHintBox()
+{
+    return mMessageHint;
+}
+
+// ---------------------------------------------------------------- attach, detach, reset, close
+
+void GamesBase::AddedToManager(WidgetManager* manager)
+{
+    TGameBaseWidget::AddedToManager(manager);
+    if (GetCurrentProfile())
+        if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector())
+            stats->BeginLevel(this);
+    PostponeTrophyAnnouncement(10.0f);
+    mFinished = false;
+}
+
+void GamesBase::RemovedFromManager(WidgetManager* manager)
+{
+    TGameBaseWidget::RemovedFromManager(manager);
+    if (GetCurrentProfile())
+        if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector())
+            stats->EndLevel(this);
+    if (manager != nullptr)
+        manager->mExclusiveHitTest = false;
+    if (mDetachAction)
+        mDetachAction();
+    if (mMenu)
+        mMenu->OnOwnerDetached();
+    CancelHintAndZoom();
+    StopAllSounds(true);
+    EndCursorMove();
+    ForgetCurrentScene();
+}
+
+void GamesBase::mReset()
+{
+    mStarted = false;
+    TGameBaseWidget::mReset();
+    mCommands.RemoveAll();
+    EmptyHiddenObjectsLists();
+    mHiddenObjectsLists.clear();
+    if (mMenu && mMenuResetPending)
+        mMenu->Init();
+    mMenuResetPending = true;
+    ClearExclusiveHitTest();
+    ReleaseKeptSounds();
+    EndCursorMove();
+    if (GetCurrentProfile() && mStarting)
+        if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector())
+            stats->ReportLevelLeft();
+    mScene = nullptr;
+}
+
+void GamesBase::Close()
+{
+    SaveState();
+    mClosingScene = true;
+    mFinished = false;
+    TGameBaseWidget::Close();
+}
+
+void GamesBase::Finish()
+{
+    mClosingScene = false;
+    mFinished = true;
+    CloseScene();
+}
+
+bool GamesBase::IsFinished() const
+{
+    return mFinished;
+}
+
+float GamesBase::GetLeaveDelay()
+{
+    PostponeTrophyAnnouncement(1.0f);
+    return TGameBaseWidget::GetLeaveDelay();
+}
+
+void GamesBase::LeaveScreen()
+{
+    ScreenManager* screens = mApp != nullptr ? mApp : GetMivoApp();
+    if (screens == nullptr)
+        return;
+    if (mClosingScene)
+        screens->PopToBase();
+    else
+        screens->RemoveScreen(this);
+}
+
+void GamesBase::OnCoveredBy(Widget* /*widget*/)
+{
+    if (mStarted)
+        SaveState();
+}
+
+void GamesBase::BeginScene(bool setMenuMode)
+{
+    if (setMenuMode && mMenu)
+        mMenu->SetMode(0);
+    ShowModalLayer(true);
+    mStarted = true;
+}
+
+void GamesBase::SetMenuEndAction(const Action& action)
+{
+    if (!mMenu)
+        return;
+    // Frozen first: the question may answer at once, and its action may unfreeze the scene again.
+    mFrozen = true;
+    mMenu->ConfirmWithYesNo(action);
+}
+
+// The empty hooks and answers of the scene base.
+bool GamesBase::ShowHint()
+{
+    return false;
+}
+
+void GamesBase::Skip() {}
+void GamesBase::OnQuestionButton() {}
+void GamesBase::RefreshCarriedItem() {}
+void GamesBase::RefreshInventory() {}
+void GamesBase::OnModalClick() {}
+void GamesBase::SaveState() {}
+
+void GamesBase::RequestProfileSave()
+{
+    mSaveProfileOnExit = true;
+}
+
+void GamesBase::OnLocationLoadFailed() {}
+void GamesBase::SaveOwnState(boost::archive::binary_oarchive& /*ar*/) {}
+void GamesBase::LoadOwnState(boost::archive::binary_iarchive& /*ar*/) {}
+void GamesBase::BeforeQuitQuestion() {}
+void GamesBase::OnMessageClosed() {}
+void GamesBase::OnPanelClosed() {}
+
+void GamesBase::EndHint()
+{
+    mHintBox->Hide(false);
+    if (mHintEndCommand) {
+        CancelTrackedCommand(mHintEndCommand);
+        mHintEndCommand.reset();
+    }
+    if (mHintEndAction) {
+        const Action action = std::move(mHintEndAction);
+        mHintEndAction = nullptr;
+        action();
+    }
+}
+
+void GamesBase::ShowModalLayer(bool /*recreate*/)
+{
+    mScreens->BringAllToFront();
+    if (mMenu)
+        mMenu->RaiseWidgets();
+}
+
+void GamesBase::CancelHintAndZoom()
+{
+    if (mHintBox->IsActive())
+        mHintBox->Hide(true);
+    mObjectZoomActive = false;
+}
+
+// ---------------------------------------------------------------- frame
+
+void GamesBase::Update()
+{
+    TGameBaseWidget::Update();
+    SetCurrentScene(this);
+}
+
+void GamesBase::UpdateF(float dt)
+{
+    for (const std::shared_ptr<HintArrow>& arrow : {mPointArrow, mObjectArrow})
+        if (arrow)
+            arrow->Update(dt);
+    mScreens->Update(dt);
+    TGameBaseWidget::UpdateF(dt);
+    mHighlighting->Update(dt);
+    UpdateTrophyAnnouncement(dt);
+
+    if (!mMenu || (!mMenu->IsMenuOpen() && !mMenu->IsPausingTime())) {
+        if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile()) {
+            profile->AddActiveTime(dt);
+            if (const std::shared_ptr<GameStatsCollector> stats = profile->GetStatsCollector())
+                stats->AddTime(dt);
+        }
+        for (sSimpleTimer& timer : mTimers)
+            timer.mElapsed += dt;
+    }
+
+    // By index: a list's update may register or drop lists.
+    for (size_t i = 0; i < mHiddenObjectsLists.size(); ++i)
+        if (const std::shared_ptr<HiddenObjectsList> list = mHiddenObjectsLists[i].lock())
+            list->Update(dt);
+
+    if (mScene != nullptr)
+        mScene->Update(dt);
+    if (mMenu)
+        mMenu->Update(dt);
+    mMessageHint->Update(dt);
+    mHintBox->Update(dt);
+    mPanelText->Update(dt);
+
+    if (mFirstFrames > 0 && --mFirstFrames == 0)
+        if (const std::shared_ptr<IMainLoop> loop = System::GetMainLoop())
+            loop->TakeSnapshot();
+}
+
+void GamesBase::KeyDown(int key)
+{
+    if (mMenu)
+        mMenu->OnKeyDown(key);
+    TGameBaseWidget::KeyDown(key);
+}
+
+void GamesBase::DrawOverlay(Graphics* g)
+{
+    if (mMessageHint->IsActive())
+        mMessageHint->Draw(g, 0.0f, 0.0f);
+    if (mHintBox->IsActive())
+        mHintBox->Draw(g, 0.0f, 0.0f);
+    for (const std::shared_ptr<HintArrow>& arrow : {mPointArrow, mObjectArrow})
+        if (arrow)
+            arrow->Draw(g);
+    if (mPanelText->IsActive())
+        mPanelText->Draw(g, static_cast<float>(mPanelX), static_cast<float>(mPanelY));
+    if (g != nullptr)
+        mScreens->Draw(*g);
+    if (mMenu)
+        mMenu->DrawOverlay(g);
+}
+
+MivoVector2 GamesBase::GetPointerPosition() const
+{
+    const std::shared_ptr<InputManager> input = System::GetInputManager();
+    return input ? input->GetMousePosition() : MivoVector2(0.0f, 0.0f);
+}
+
+void GamesBase::SetHintRect(float x, float y, float width, float height)
+{
+    mHintRectX = x;
+    mHintRectY = y;
+    mHintRectWidth = width;
+    mHintRectHeight = height;
+}
+
+// ---------------------------------------------------------------- timers
+
+void GamesBase::StartTimer(const std::string& name)
+{
+    for (sSimpleTimer& timer : mTimers) {
+        if (timer.mName == name) {
+            timer.mElapsed = 0.0f;
+            return;
+        }
+    }
+    sSimpleTimer timer;
+    timer.mName = name;
+    mTimers.push_back(timer);
+}
+
+float GamesBase::StopTimer(const std::string& name)
+{
+    for (auto it = mTimers.begin(); it != mTimers.end(); ++it) {
+        if (it->mName == name) {
+            const float elapsed = it->mElapsed;
+            mTimers.erase(it);
+            return elapsed;
+        }
+    }
+    return 0.0f;
+}
+
+float GamesBase::GetTimerTime(const std::string& name) const
+{
+    for (const sSimpleTimer& timer : mTimers)
+        if (timer.mName == name)
+            return timer.mElapsed;
+    return 0.0f;
+}
+
+void GamesBase::SetTimerTime(const std::string& name, float seconds)
+{
+    for (sSimpleTimer& timer : mTimers) {
+        if (timer.mName == name) {
+            timer.mElapsed = seconds;
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- hidden-object lists
+
+void GamesBase::AddHiddenObjectsList(const std::weak_ptr<HiddenObjectsList>& list)
+{
+    const std::shared_ptr<HiddenObjectsList> added = list.lock();
+    for (auto it = mHiddenObjectsLists.begin(); it != mHiddenObjectsLists.end();) {
+        const std::shared_ptr<HiddenObjectsList> entry = it->lock();
+        if (!entry) {
+            it = mHiddenObjectsLists.erase(it);
+            continue;
+        }
+        if (entry == added)
+            return;
+        ++it;
+    }
+    if (added)
+        mHiddenObjectsLists.push_back(list);
+}
+
+void GamesBase::RemoveHiddenObjectsList(const std::weak_ptr<HiddenObjectsList>& list)
+{
+    const std::shared_ptr<HiddenObjectsList> removed = list.lock();
+    for (auto it = mHiddenObjectsLists.begin(); it != mHiddenObjectsLists.end();) {
+        const std::shared_ptr<HiddenObjectsList> entry = it->lock();
+        if (!entry || entry == removed)
+            it = mHiddenObjectsLists.erase(it);
+        else
+            ++it;
+    }
+}
+
+std::shared_ptr<HiddenObjectsList> GamesBase::FindHiddenObjectsList(const std::string& name) const
+{
+    for (const std::weak_ptr<HiddenObjectsList>& entry : mHiddenObjectsLists)
+        if (const std::shared_ptr<HiddenObjectsList> list = entry.lock())
+            if (list->GetName() == name)
+                return list;
+    return nullptr;
+}
+
+void GamesBase::EmptyHiddenObjectsLists()
+{
+    for (const std::weak_ptr<HiddenObjectsList>& entry : mHiddenObjectsLists)
+        if (const std::shared_ptr<HiddenObjectsList> list = entry.lock())
+            list->Clear();
+}
+
+// ---------------------------------------------------------------- trophy announcements
+
+void GamesBase::QueueNewTrophyNotice(const std::wstring& name, int value)
+{
+    QueueTrophyPopup(name, value);
+}
+
+void GamesBase::ClearTrophyNotices()
+{
+    Trophies().clear();
+}
+
+const std::vector<std::shared_ptr<GamesBase::sNewTrophyInfo>>& GamesBase::GetTrophyNotices()
+{
+    return Trophies();
+}
+
+void GamesBase::PostponeTrophyAnnouncement(float seconds)
+{
+    if (!Trophies().empty())
+        Trophies().front()->mCountdown += seconds;
+}
+
+void GamesBase::EndTrophyAnnouncement()
+{
+    TrophyQueue& queue = Trophies();
+    if (queue.empty() || queue.front()->mCountdown > 0.0f)
+        return;
+    queue.erase(queue.begin());
+    mFrozen = false;
+}
+
+bool GamesBase::IsAnnouncementBlocked(bool& coverVisible) const
+{
+    coverVisible = mCover && mCover->mVisible;
+    return mMenu->IsMenuOpen() || mMenu->IsQuestionScreenShown() || mMenu->IsTrophyPopupShown() ||
+           mHintBox->IsActive() || mPanelText->IsActive() || mObjectZoomActive ||
+           (mMajorHintScreen && mMajorHintScreen->IsActive()) || coverVisible;
+}
+
+void GamesBase::UpdateTrophyAnnouncement(float dt)
+{
+    TrophyQueue& queue = Trophies();
+    if (queue.empty() || !mMenu || mMenu->IsTrophyButtonLocked())
+        return;
+    sNewTrophyInfo& first = *queue.front();
+    // An announcement on screen has a countdown of 0 and waits for EndTrophyAnnouncement.
+    if (first.mCountdown <= 0.0f)
+        return;
+    first.mCountdown -= dt;
+    if (first.mCountdown > 0.0f)
+        return;
+    bool coverVisible = false;
+    if (IsAnnouncementBlocked(coverVisible)) {
+        first.mCountdown = coverVisible ? 6.0f : 1.0f;
+        return;
+    }
+    first.mCountdown = 0.0f;
+    mFrozen = true;
+    mMenu->ShowTrophyPopup(first.mName);
+}
+
+} // namespace Mivo

@@ -1,0 +1,375 @@
+// GamesBase: the scene base of every location, minigame, cutscene and scene-like screen. On top of the scene
+// widget it holds the text boxes and hint visuals, the in-game menu, the sounds it keeps playing, named
+// timers, the tracked delayed steps that belong to its saved state, the hidden-object lists it drives, and
+// the per-frame bookkeeping of every scene: the player's time, trophy announcements, scene-local screens.
+#pragma once
+
+#include "game/core/GameBaseWidget.h"
+#include "game/core/SceneControlHelper.h"
+#include "game/frontend/GameStatsCollector.h"
+#include "graphics/MivoVector.h"
+#include "widgets/HintHost.h"
+
+#include <boost/serialization/access.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace PYX {
+class pyxParticleSystem;
+}
+
+namespace Mivo {
+
+class ButtonEx;
+class Clip;
+class HiddenObjectsList;
+class Highlighting;
+class Hint;
+class HintArrow;
+class HoleHint;
+class Path;
+class SoundInstance;
+class TMenuWidget;
+class cScreen;
+class cScreensManager;
+
+// Shared resource ids of the scenes' reveals.
+extern const char* const SND_COMMON_HMMM_01;
+extern const char* const SND_COMMON_HMMM_02;
+extern const char* const PARTICLE_COMMON_OBSERVABLE;
+extern const char* const PARTICLE_COMMON_TRACE;
+
+class GamesBase : public TGameBaseWidget, public SceneControlHelper, public IStatsScene, public IHintScene {
+public:
+    using Action = std::function<void()>;
+    using UpdateFunction = std::function<void(float)>;
+
+    struct sSimpleTimer {
+        float mElapsed = 0.0f;
+        std::string mName;
+    };
+    struct sKeptSound {
+        std::shared_ptr<SoundInstance> mInstance;
+        int mSoundId = -1;
+    };
+    struct sNewTrophyInfo {
+        std::wstring mName;
+        float mCountdown = 1.0f;
+    };
+
+    // The updates after which a scene asks the main loop for a snapshot of the screen.
+    static constexpr int kSnapshotFrame = 10;
+
+    // Without an application no property is read. The menu comes from the menu spawner, when one is set.
+    explicit GamesBase(MivoAppBase* app = nullptr);
+    ~GamesBase() override;
+
+    // ---- widget and scene-widget operations
+
+    // Cover, the statistics' level begun, the first trophy announcement postponed by 10 s, finished cleared.
+    void AddedToManager(WidgetManager* manager) override;
+    // The statistics' level ended, the exclusive hit test off, the detach action, the menu told, hints and
+    // zooms cancelled, the kept sounds faded out, the current scene cleared when it is this one. A cursor
+    // move running ends.
+    void RemovedFromManager(WidgetManager* manager) override;
+    // Makes this scene the current one.
+    void Update() override;
+    // See the file comment; the order is the scenes' shared contract.
+    void UpdateF(float dt) override;
+    // The menu first (it opens on Escape), then the scene widget's handling.
+    void KeyDown(int key) override;
+    // A release inside a showing hint box ends it; the hidden-object lists hear of it as a misclick.
+    void MouseUpAt(int x, int y) override;
+    // A started scene saves when another screen is pushed over it.
+    void OnCoveredBy(Widget* widget) override;
+    // The hint box, messages, arrows, panel, scene-local screens and the menu, above the widgets.
+    void DrawOverlay(Graphics* g) override;
+
+    // Started cleared, particles killed, every command removed, the lists emptied, the menu rebuilt, the kept
+    // sounds released, the level reported left when resetting from the start button, the scene let go.
+    void mReset() override;
+    // SaveState, closing set, finished cleared, then the closing sequence.
+    void Close() override;
+    // 0, and the first queued trophy announcement waits one more second.
+    float GetLeaveDelay() override;
+
+    // ---- introduced operations
+
+    // The scene's class name; every location overrides it.
+    std::string GetClassName() const override;
+    int GetSerial() const override { return mSerial; }
+    std::shared_ptr<IHintBox> GetHintBox() override;
+    // Answers the hint button; false: no hint.
+    virtual bool ShowHint();
+    // Minigames finish with no score.
+    virtual void Skip();
+    // The question button without a question scene.
+    virtual void OnQuestionButton();
+    void OnHelpButton() { OnQuestionButton(); }
+    // Closing clear, finished set, the closing sequence without SaveState.
+    virtual void Finish();
+    virtual bool IsFinished() const;
+    virtual void RefreshCarriedItem();
+    virtual void RefreshInventory();
+    virtual void OnModalClick();
+    // Locations write their save here.
+    virtual void SaveState();
+    // The destructor saves the current profile.
+    virtual void RequestProfileSave();
+    void SetSaveProfileOnDestroy() { RequestProfileSave(); }
+    virtual void OnLocationLoadFailed();
+    virtual void SaveOwnState(boost::archive::binary_oarchive& ar);
+    virtual void LoadOwnState(boost::archive::binary_iarchive& ar);
+
+    // Sounds by resource id. A looping sound is kept until it is stopped by name, by its stop-after time
+    // (above 0 and below the largest float), or when the scene leaves; one-shots release themselves.
+    virtual bool PlaySound(const std::string& name, int pan = 0, double volume = 1.0, bool looping = false,
+                           float stopAfter = 0.0f, bool fadeOnStop = false);
+    virtual void PlaySoundDelayed(float delay, const std::string& name, int pan = 0, double volume = 1.0,
+                                  bool looping = false, float stopAfter = 0.0f, bool fadeOnStop = false);
+    // Stops every kept sound of that id; answers how many kept sounds are left.
+    virtual int StopSound(const std::string& name, bool fade = false);
+    // The menu gets the action for its yes/no question and the scene stands still.
+    virtual void SetMenuEndAction(const Action& action);
+    void AskQuit(const Action& action) { SetMenuEndAction(action); }
+    // The application's close request calls it first.
+    virtual void BeforeQuitQuestion();
+    // Two hooks: the second runs when a panel closes.
+    virtual void OnMessageClosed();
+    virtual void OnPanelClosed();
+    virtual void StopCursorMove();
+    virtual bool PlaySoundId(int soundId, int pan = 0, double volume = 1.0, bool looping = false,
+                             float stopAfter = 0.0f, bool fadeOnStop = false);
+    // A tracked step that calls PlaySoundId (a scene's own override included) after the delay.
+    virtual void PlaySoundIdDelayed(float delay, int soundId, int pan = 0, double volume = 1.0,
+                                    bool looping = false, float stopAfter = 0.0f, bool fadeOnStop = false);
+
+    // ---- sounds
+
+    // Stopped with a fade of 0.01 per sound update, or released at once.
+    void StopKeptSound(const std::shared_ptr<SoundInstance>& instance, bool fade);
+    void StopAllSounds(bool fade);
+    void ReleaseKeptSounds();
+    const std::vector<sKeptSound>& GetKeptSounds() const { return mKeptSounds; }
+
+    // ---- delayed steps
+
+    // A plain delayed call; not kept.
+    CommandPtr AddCommand(const Action& action, float delay);
+    CommandPtr AddCommand(const Action& action, float duration, float delay, bool saved = true);
+    // Kept in the tracked list until its finish functions run, so a pending step is saved with the scene.
+    CommandPtr AddTrackedCommand(const Action& action, float duration, float delay);
+    CommandPtr AddTrackedUpdateCommand(const UpdateFunction& update, float duration, float delay);
+    bool RemoveTrackedCommand(std::weak_ptr<TCommand> command);
+    // Withdraws a tracked step that has not finished; false for one that is not tracked.
+    bool CancelTrackedCommand(const CommandPtr& command);
+    // Empties the tracked list from the last step back; with finish each step is first run to its end.
+    void StopTrackedCommands(bool finish);
+    const std::vector<CommandPtr>& GetTrackedCommands() const { return mTrackedCommands; }
+    // Writes the tracked list; the command manager's lists go with the widget state.
+    void SaveTrackedCommands(boost::archive::binary_oarchive& ar);
+    // Reads a tracked list in place of the current one; each step leaves it again when it finishes.
+    void LoadTrackedCommands(boost::archive::binary_iarchive& ar);
+
+    // Delayed switches of scene objects, tracked and bound by name, so a pending one is saved.
+    void AddDelayedCallWithArg(const std::string& name, float delay, float faderTime, bool restart);
+    void AddDelayedHandler(const std::string& name, float delay, bool visible);
+    void SetVisibleLater(const std::string& name, bool visible, float delay) { AddDelayedHandler(name, delay, visible); }
+    void AddDelayedParticlesSwitch(const std::string& name, float delay, bool active);
+    void SetParticlesPausedLater(const std::string& name, bool paused, float delay)
+    {
+        AddDelayedParticlesSwitch(name, delay, !paused);
+    }
+    void AddDelayedSceneParticlesSwitch(const std::string& name, const std::weak_ptr<Scene>& scene, float delay,
+                                        bool active);
+    // Particles put on the object after the delay; not saved.
+    void AddDelayedCall(float delay, const std::string& particleName, const std::string& objectName,
+                        Scene* scene = nullptr);
+
+    // Moves the pointer along the path for the duration with input locked.
+    void MoveCursorAlongPath(const std::shared_ptr<Path>& path, float duration);
+    void UpdateCursorPath(float dt);
+    bool IsCursorMoving() const { return static_cast<bool>(mCursorPath); }
+
+    // ---- scene control by name beyond SceneControlHelper
+
+    void StartFaderNoResult(std::string name, float seconds, bool restart);
+    void StartSceneFaderNoResult(std::string name, std::weak_ptr<Scene> scene, float seconds, bool restart);
+
+    // Particles at the absolute position of an object's clip, drawn by the manager or by their owner (as
+    // SpawnParticles); empty without the scene or the clip.
+    std::shared_ptr<PYX::pyxParticleSystem> SpawnParticlesAtObject(const std::string& particleName,
+                                                                   const std::string& objectName,
+                                                                   bool drawnByManager);
+    // Particles that follow the object: a new unnamed child clip of the object holds them.
+    void AttachParticleClip(const std::string& particleName, const std::string& objectName);
+    // The same in the given scene (the own one when none is given), with a system no manager keeps; the
+    // object's clip, empty when the clip or the particles are missing.
+    virtual std::shared_ptr<Clip> AttachParticlesToObject(const std::string& particleName,
+                                                          const std::string& objectName, Scene* scene = nullptr);
+    // Fired at (x, y); not kept by any manager (empty when missing).
+    static std::shared_ptr<PYX::pyxParticleSystem> LoadParticleSystem(const std::string& name, float x, float y);
+    // A button of the scene's font whose listener is the scene, with the three images (empty ids allowed),
+    // sized to the first image and added to the scene's widget manager; transparent without images.
+    std::shared_ptr<ButtonEx> CreateLayerButton(const char* image, const char* overImage, const char* onImage,
+                                                int id);
+    // The button of the scene's button definition, placed, drawn and hidden with the clip "_root." + name.
+    std::shared_ptr<ButtonEx> CreateWidgetControler(const std::string& name, const std::string& definition);
+    void ReleaseWidgetControler(const std::string& name);
+
+    // ---- the scene's state
+
+    // Its menu's first mode, its layers, and started.
+    void BeginScene(bool setMenuMode = true);
+    void ShowMajorHint(bool setMenuMode) { BeginScene(setMenuMode); }
+    // The last step of a closing: the screens above the bottom one go when closing, else this scene.
+    void LeaveScreen();
+    void RemoveFromScreens() { LeaveScreen(); }
+    void CloseSelf() { LeaveScreen(); }
+    bool IsStarted() const { return mStarted; }
+    bool IsClosing() const { return mClosingScene; }
+    void SetDetachAction(const Action& action) { mDetachAction = action; }
+
+    // Hint box and layers: the hint issue completes these.
+    virtual void EndHint();
+    virtual void ShowModalLayer(bool recreate);
+    virtual void CancelHintAndZoom();
+
+    // ---- timers
+
+    void StartTimer(const std::string& name);
+    // Removes the first timer of the name; its seconds, 0 without one.
+    float StopTimer(const std::string& name);
+    float GetTimerTime(const std::string& name) const;
+    float GetTimer(const std::string& name) const { return GetTimerTime(name); }
+    void SetTimerTime(const std::string& name, float seconds);
+    void SetTimer(const std::string& name, float seconds) { SetTimerTime(name, seconds); }
+
+    // ---- hidden-object lists
+
+    void AddHiddenObjectsList(const std::weak_ptr<HiddenObjectsList>& list);
+    void RemoveHiddenObjectsList(const std::weak_ptr<HiddenObjectsList>& list);
+    std::shared_ptr<HiddenObjectsList> FindHiddenObjectsList(const std::string& name) const;
+
+    // ---- trophy announcements (process-wide queue)
+
+    static void QueueNewTrophyNotice(const std::wstring& name, int value);
+    static void ClearTrophyNotices();
+    static const std::vector<std::shared_ptr<sNewTrophyInfo>>& GetTrophyNotices();
+    static void PostponeTrophyAnnouncement(float seconds);
+    // When the first announcement has run out: it goes and the scene moves again.
+    void EndTrophyAnnouncement();
+    void ReleaseModalState() { EndTrophyAnnouncement(); }
+
+    // ---- accessors
+
+    std::shared_ptr<Hint> GetMessageHint() const { return mMessageHint; }
+    std::shared_ptr<Hint> GetHintHint() const { return mHintBox; }
+    std::shared_ptr<Hint> GetPanelHint() const { return mPanelText; }
+    std::shared_ptr<HintArrow> GetPointArrow() const { return mPointArrow; }
+    std::shared_ptr<HintArrow> GetObjectArrow() const { return mObjectArrow; }
+    std::shared_ptr<Highlighting> GetHighlighting() const { return mHighlighting; }
+    std::shared_ptr<TMenuWidget> GetMenu() const { return mMenu; }
+    std::shared_ptr<cScreensManager> GetScreensManager() const { return mScreens; }
+    MivoVector2 GetPointerPosition() const;
+    int GetObservationPoints() const { return mObservationPoints; }
+    int GetTracePoints() const { return mTracePoints; }
+    bool IsObjectZoomActive() const { return mObjectZoomActive; }
+    void SetCoverImageId(const std::string& id) { mCoverImageId = id; }
+    void SetCloseHintOnClick(bool close) { mCloseHintOnClick = close; }
+    void SetHintRect(float x, float y, float width, float height);
+    int GetFirstFramesLeft() const { return mFirstFrames; }
+
+    // Every scene ever constructed gets the next number, from 1.
+    static int GetSerialCount();
+    // Shutdown: the menu spawner and the trophy announcements go.
+    static void ReleaseSceneGlobals();
+    // Message and hint colours (0 keeps the text box's own), for every scene made afterwards.
+    static void SetMessageColor(uint32_t argb);
+    static void SetHintColor(uint32_t argb);
+
+protected:
+    // The scene's pointer motion ends with its scene, so input never stays locked.
+    void EndCursorMove();
+    // Current when this scene is current, then none.
+    void ForgetCurrentScene();
+    void EmptyHiddenObjectsLists();
+    void ClearExclusiveHitTest();
+    void UpdateTrophyAnnouncement(float dt);
+    bool IsAnnouncementBlocked(bool& coverVisible) const;
+
+    std::shared_ptr<Hint> mMessageHint;
+    std::shared_ptr<HintArrow> mPointArrow;
+    std::shared_ptr<HintArrow> mObjectArrow;
+    Action mZoomEndAction;
+    std::shared_ptr<Hint> mHintBox;
+    CommandPtr mHintEndCommand;
+    Action mHintEndAction;
+    std::shared_ptr<ButtonEx> mHintFrameLayer;
+    std::shared_ptr<ButtonEx> mBlockingLayer;
+    bool mCloseHintOnClick;
+    std::shared_ptr<Highlighting> mHighlighting;
+    std::shared_ptr<HoleHint> mHoleHint;
+    std::shared_ptr<ButtonEx> mModalLayer;
+    bool mObjectZoomActive;
+    std::shared_ptr<cScreen> mMajorHintScreen;
+    std::shared_ptr<Hint> mPanelText;
+    CommandPtr mPanelCommand;
+    Action mPanelEndAction;
+    bool mPanelHighlight;
+    float mPanelHighlightX;
+    float mPanelHighlightY;
+    int mPanelX;
+    int mPanelY;
+    int mPanelDefaultX;
+    int mPanelDefaultY;
+    bool mPanelShown;
+    bool mPanelPortrait;
+    bool mPanelDimming;
+    bool mPanelFlag;
+    CommandPtr mZoomOutCommand;
+    std::shared_ptr<ButtonEx> mPanelLayer;
+    std::shared_ptr<ButtonEx> mMessageLayer;
+    int mObservationPoints;
+    int mTracePoints;
+    // Left to the scenes.
+    int mLimit;
+    std::shared_ptr<Path> mCursorPath;
+    CommandPtr mCursorPathCommand;
+    float mCursorPathTime;
+    float mCursorPathDuration;
+    std::shared_ptr<TMenuWidget> mMenu;
+    bool mMenuResetPending;
+    bool mStarted;
+    float mHintRectX;
+    float mHintRectY;
+    float mHintRectWidth;
+    float mHintRectHeight;
+    std::vector<std::weak_ptr<HiddenObjectsList>> mHiddenObjectsLists;
+    // Left to the location scripts.
+    std::string mSceneString;
+    bool mClosingScene;
+    bool mFinished;
+    int mFirstFrames;
+    std::vector<CommandPtr> mTrackedCommands;
+    std::vector<sKeptSound> mKeptSounds;
+    std::vector<sSimpleTimer> mTimers;
+    Action mDetachAction;
+    int mSerial;
+    std::shared_ptr<cScreensManager> mScreens;
+    bool mSaveProfileOnExit;
+
+private:
+    friend class boost::serialization::access;
+    // Nothing of its own: the location save writes the scene's state. Derived scenes name it as their base.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+};
+
+// The current scene as a scene base; null when none is, or when it is another kind of scene widget.
+GamesBase* GetCurrentGamesBase();
+
+} // namespace Mivo
