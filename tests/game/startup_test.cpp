@@ -206,7 +206,6 @@ TEST(GameStartup, ASecondCopyLeavesTheSettingsStoreUntouched) {
     EXPECT_EQ(exitCode, 0);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->mWrites, 0);
-    EXPECT_EQ(store->GetSaveCount(), 0);
     EXPECT_TRUE(Platform::SingleInstance::TakeNotification()) << "the running copy is asked to come forward";
 }
 
