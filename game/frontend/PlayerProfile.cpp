@@ -58,8 +58,12 @@ std::string QualifiedKey(const char* key) {
 
 PlayerProfile::PlayerProfile() { CreateStatsCollector(); }
 
-// The collector empties its lists and records as it goes.
-PlayerProfile::~PlayerProfile() = default;
+// The collector empties its lists and records as it goes; one still held elsewhere no longer
+// reaches this profile.
+PlayerProfile::~PlayerProfile() {
+    if (mStatsCollector && mStatsCollector->GetProfile() == this)
+        mStatsCollector->SetProfile(nullptr);
+}
 
 void PlayerProfile::SetLocationNames(const std::vector<std::string>& names) { LocationNames() = names; }
 
