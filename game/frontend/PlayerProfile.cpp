@@ -47,6 +47,15 @@ bool ParseWhole(const std::wstring& value, T& out) {
     return true;
 }
 
+template <class T>
+bool TryGetNumber(const PlayerProfile::Vars& vars, const std::string& key, T& out, T def) {
+    auto found = vars.find(key);
+    if (found != vars.end() && ParseWhole(found->second, out))
+        return true;
+    out = def;
+    return false;
+}
+
 // Keys of the settings copies, as the settings store qualifies them.
 std::string QualifiedKey(const char* key) {
     if (std::shared_ptr<IConfiguration> store = System::GetConfiguration())
@@ -167,11 +176,7 @@ int PlayerProfile::GetInt(const std::string& key, int def) const {
 }
 
 bool PlayerProfile::TryGetInt(const std::string& key, int& out, int def) const {
-    auto found = m_Vars.find(key);
-    if (found != m_Vars.end() && ParseWhole(found->second, out))
-        return true;
-    out = def;
-    return false;
+    return TryGetNumber(m_Vars, key, out, def);
 }
 
 void PlayerProfile::SetBool(const std::string& key, bool value) { m_Vars[key] = value ? L"1" : L"0"; }
@@ -205,11 +210,7 @@ float PlayerProfile::GetFloat(const std::string& key, float def) const {
 }
 
 bool PlayerProfile::TryGetFloat(const std::string& key, float& out, float def) const {
-    auto found = m_Vars.find(key);
-    if (found != m_Vars.end() && ParseWhole(found->second, out))
-        return true;
-    out = def;
-    return false;
+    return TryGetNumber(m_Vars, key, out, def);
 }
 
 // ---------------------------------------------------------------- end of the game

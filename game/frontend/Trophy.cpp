@@ -57,6 +57,17 @@ void TrophyBase::MarkAchieved() {
         profile->AddPoints(iPoints);
 }
 
+void TrophyBase::JudgeRun(bool atLimit, bool startOver, bool enough) {
+    if (atLimit) {
+        if (startOver)
+            ResetRun();
+        else
+            MarkFailed();
+    } else if (enough) {
+        MarkAchieved();
+    }
+}
+
 template <class Archive>
 void TrophyBase::serialize(Archive& ar, const unsigned int /*version*/) {
     using boost::serialization::make_nvp;
@@ -127,14 +138,7 @@ void TimeSumTrophy::AddRun(float seconds, bool resetOnOver) {
         return;
     ++iTotal;
     fTotal += seconds;
-    if (fTotal >= fRequired) {
-        if (resetOnOver)
-            ResetRun();
-        else
-            MarkFailed();
-    } else if (iTotal >= iRequired) {
-        MarkAchieved();
-    }
+    JudgeRun(fTotal >= fRequired, resetOnOver, iTotal >= iRequired);
 }
 
 template <class Archive>
@@ -171,14 +175,7 @@ void TimeEachTrophy::AddRun(float seconds, bool resetOnSlow) {
         return;
     // The run counts before it is judged; ending exactly at the limit is too slow.
     ++iTotal;
-    if (seconds >= fRequired) {
-        if (resetOnSlow)
-            ResetRun();
-        else
-            MarkFailed();
-    } else if (iTotal >= iRequired) {
-        MarkAchieved();
-    }
+    JudgeRun(seconds >= fRequired, resetOnSlow, iTotal >= iRequired);
 }
 
 template <class Archive>

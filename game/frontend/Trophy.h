@@ -55,6 +55,12 @@ public:
     std::wstring GetDescription();
     bool IsFree() const { return !bFinished && !bFailed; }
 
+protected:
+    // A counted run of a timed trophy: at or over its limit it starts over or fails the trophy;
+    // otherwise enough runs achieve it.
+    void JudgeRun(bool atLimit, bool startOver, bool enough);
+
+public:
     std::string sDesc = "NO DESCRIPTION";
     // The icon the trophy room draws: sIcoName after every save and load.
     std::string sIcoNameShown;
