@@ -6,6 +6,7 @@
 #include "app/WinMainLoop.h"
 #include "app/WinSystem.h"
 #include "game/frontend/GameApp.h"
+#include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
 #include "graphics/NullRenderer.h"
 #include "platform/SingleInstance.h"
@@ -132,6 +133,11 @@ TEST(GameStartup, StartUpGroupsLoadInTheBackgroundAndInitGameRunsOnce) {
     EXPECT_FLOAT_EQ(app->mProgress, 1.0f);
     EXPECT_TRUE(app->mSecondManifestRead) << "InitGame reads the game's last manifest";
     EXPECT_FALSE(IsBackgroundLoading());
+    // The scenes a profile records as its location, from InitGame.
+    EXPECT_EQ(PlayerProfile::GetLocationNames(),
+              (std::vector<std::string>{"TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE",
+                                        "TLocationF", "TLocationG", "TLocationH", "TLocationI", "TLocationJ",
+                                        "TLocationK", "TLocationL"}));
 
     // The settings were written at shutdown into the per-user folder, and a new start reads them.
     EXPECT_FALSE(ReadFile(environment.Path() + "/data/Brennick/Quillmere/globalcfg.xml").empty());
