@@ -105,7 +105,14 @@ bool ProfileIsGameCompleted(const std::string& name) {
     return profile && profile->IsGameCompleted(name);
 }
 
-std::vector<std::shared_ptr<Trophy>>& CurrentTrophyList() { return CurrentProfile()->GetTrophies(); }
+std::vector<std::shared_ptr<Trophy>>& CurrentTrophyList() {
+    if (std::shared_ptr<PlayerProfile> profile = CurrentProfile())
+        return profile->GetTrophies();
+    // A caller that did not make sure of a profile gets an empty list rather than a crash.
+    static std::vector<std::shared_ptr<Trophy>> none;
+    none.clear();
+    return none;
+}
 
 std::shared_ptr<GameStatsCollector> CurrentStatsCollector() {
     std::shared_ptr<PlayerProfile> profile = CurrentProfile();

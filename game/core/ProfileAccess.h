@@ -1,6 +1,5 @@
-// The current player profile and the free functions that reach it: choosing, saving and deleting
-// profiles through the settings store, completed games, the statistics reports of the scenes and the
-// trophy announcements. Every function is safe without a current profile and then does nothing.
+// The current player profile and the free functions that reach it: choosing, saving and deleting profiles,
+// completed games, the scenes' statistics reports and the trophy announcements.
 #pragma once
 
 #include <memory>
@@ -16,6 +15,7 @@ class PlayerProfile;
 class ProfileManager;
 class Trophy;
 
+// Every function is safe without a current profile and then does nothing.
 std::shared_ptr<PlayerProfile> GetCurrentProfile();
 // Makes the profile current, drops the trophy announcements waiting and applies the profile's volumes
 // and cursor choice to the application.
@@ -37,7 +37,7 @@ bool SaveCurrentProfile();
 
 void ProfileAddCompletedGame(const std::string& name);
 bool ProfileIsGameCompleted(const std::string& name);
-// The current profile's trophies; a profile must be current.
+// The current profile's trophies; an empty list without one.
 std::vector<std::shared_ptr<Trophy>>& CurrentTrophyList();
 std::shared_ptr<GameStatsCollector> CurrentStatsCollector();
 

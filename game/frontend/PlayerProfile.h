@@ -1,6 +1,5 @@
-// PlayerProfile: what the game remembers of one player (name, points, play time, location reached,
-// completed games, values by key, the four settings, trophies) and the statistics collector feeding the
-// trophies. The global configuration profile of the settings store is one too.
+// PlayerProfile: what the game remembers of one player (name, points, play time, location, completed games,
+// values by key, settings, trophies) and the statistics collector feeding the trophies.
 #pragma once
 
 #include "game/frontend/GameStatsCollector.h"

@@ -1,6 +1,5 @@
-// Trophies: the root Trophy under which profiles store them, the common base TrophyBase (texts, points,
-// the achieved and failed states) and the three counting bases: ProgressTrophy (successes),
-// TimeSumTrophy (runs whose summed time stays under a limit) and TimeEachTrophy (runs each under a limit).
+// Trophies: the stored root Trophy, the common base TrophyBase (texts, points, achieved or failed) and the
+// counting bases ProgressTrophy (successes), TimeSumTrophy (summed run times) and TimeEachTrophy (each run).
 #pragma once
 
 #include "game/frontend/GameStatsCollector.h"

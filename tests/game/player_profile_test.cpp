@@ -153,6 +153,7 @@ protected:
 TEST_F(CurrentProfileTest, EveryFunctionIsSafeWithoutAProfile) {
     EXPECT_EQ(GetCurrentProfile(), nullptr);
     EXPECT_EQ(CurrentStatsCollector(), nullptr);
+    EXPECT_TRUE(CurrentTrophyList().empty());
     StatsReportMove(true);
     StatsReportStageEnd(true);
     StatsReportStageStarted();

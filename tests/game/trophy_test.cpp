@@ -4,6 +4,7 @@
 #include "game/frontend/GameStatsCollector.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/TrophyRules.h"
+#include "resources/ExportKeys.h"
 #include "support/ProfileFolder.h"
 #include "support/StatsScenes.h"
 
@@ -115,6 +116,8 @@ std::string Repeat(const std::string& words, int times) {
 }
 
 TEST(TrophyRulesTest, ScriptsOfEventsEndInTheirStates) {
+    auto runner = [] { return std::make_shared<SpeedTrophy>("TROPHIES_RUNNER", 10, 120.0f, 2); };
+    auto tube = [] { return std::make_shared<EMUTTrophy>(10, "TRotateGame", "TROPHIES_TUBE", FLT_MAX, 1, 3); };
     const RuleCase cases[] = {
         // Observations count until a location is finished with some left unrevealed.
         {"arch", [] { return std::make_shared<ArchTrophy>(10, "TROPHIES_ARCH1", 3); },
@@ -138,7 +141,8 @@ TEST(TrophyRulesTest, ScriptsOfEventsEndInTheirStates) {
          "scene:TwoMatchingMinigame " + Repeat("stage wrongmove won", 9), "failed 0"},
         {"fish 8/16 after 8", [] { return std::make_shared<FishTrophy>(10, 8, 16); },
          "scene:TwoMatchingMinigame " + Repeat("stage wrongmove won", 8), "free 0"},
-        {"fish clean", [] { return std::make_shared<FishTrophy>(10, 8, 16); }, "scene:TwoMatchingMinigame " + Repeat("stage move won", 8), "achieved 8"},
+        {"fish clean", [] { return std::make_shared<FishTrophy>(10, 8, 16); },
+         "scene:TwoMatchingMinigame " + Repeat("stage move won", 8), "achieved 8"},
         // A wrong move zeroes the count even after the trophy is achieved.
         {"fish achieved then a mistake", [] { return std::make_shared<FishTrophy>(10, 1, 16); },
          "scene:TwoMatchingMinigame stage won scene:TLocationA wrongmove", "achieved 0"},
@@ -151,23 +155,22 @@ TEST(TrophyRulesTest, ScriptsOfEventsEndInTheirStates) {
         {"trap", [] { return std::make_shared<AAFATrophy>(10, 2); },
          "scene:TrapMiniGame solved scene:TrapMiniGame skipped", "failed 1"},
         // Locations in a row whose summed time stays under the limit; a failed finish counts nothing.
-        {"speed", [] { return std::make_shared<SpeedTrophy>("TROPHIES_RUNNER", 10, 120.0f, 2); },
+        {"speed", runner,
          "scene:TLocationA time:50 finish:fail scene:TMemoBoard time:60 finish:ok scene:TLocationL time:59 "
          "finish:ok",
          "achieved 2"},
-        {"speed over the limit starts over", [] { return std::make_shared<SpeedTrophy>("TROPHIES_RUNNER", 10, 120.0f, 2); },
+        {"speed over the limit starts over", runner,
          "scene:TLocationA time:70 finish:ok scene:TLocationB time:50 finish:ok scene:TLocationC time:1 finish:ok",
          "free 0"},
         {"wheels", [] { return std::make_shared<AMUTTrophy>(10, 300.0f, 2); },
          "scene:TMinigameWheels2D time:100 solved scene:TMinigameWheels2D time:250 solved", "failed 0"},
         {"labyrinth", [] { return std::make_shared<EMUTTrophy>(10, "TLabirynth", "TROPHIES_LABIRYNTH", 120.0f, 2, 2); },
          "scene:TLabirynth time:30 solved scene:TLabirynth time:119 solved", "achieved 2"},
-        {"tube achieved by one run",
-         [] { return std::make_shared<EMUTTrophy>(10, "TRotateGame", "TROPHIES_TUBE", FLT_MAX, 1, 3); },
+        {"tube achieved by one run", tube,
          "scene:TRotateGame time:100000 solved", "achieved 1"},
-        {"tube two skips", [] { return std::make_shared<EMUTTrophy>(10, "TRotateGame", "TROPHIES_TUBE", FLT_MAX, 1, 3); },
+        {"tube two skips", tube,
          "scene:TRotateGame skipped skipped", "free 0"},
-        {"tube three skips", [] { return std::make_shared<EMUTTrophy>(10, "TRotateGame", "TROPHIES_TUBE", FLT_MAX, 1, 3); },
+        {"tube three skips", tube,
          "scene:TRotateGame skipped skipped skipped solved", "failed 0"},
         {"riddle 12/12 fails on a failed stage", [] { return std::make_shared<ELUTTrophy>(10, 80.0f, 12, 12); },
          "scene:TRiddleGame lost", "failed 0"},
@@ -189,6 +192,14 @@ TEST(TrophyRulesTest, ScriptsOfEventsEndInTheirStates) {
         script.Run(c.mScript);
         EXPECT_EQ(script.State(), c.mState) << c.mName;
     }
+}
+
+// The bare class names are the keys of the profile files.
+TEST(TrophyModelTest, EveryTrophyClassRegistersItsExportKey) {
+    for (const char* key : {"ArchTrophy", "MayaTrophy", "TracesTrophy", "SlidersTrophy", "FishTrophy", "SpeedTrophy",
+                            "AMUTTrophy", "EMUTTrophy", "ELUTTrophy", "NoMistakeTrophy", "AAFATrophy",
+                            "HoUnderTimeTrophy", "AllHoUnderTimeTrophy"})
+        EXPECT_TRUE(IsExportKeyRegistered(key)) << key;
 }
 
 TEST(TrophyModelTest, CountingBasesJudgeRunsAtTheLimit) {

@@ -1,7 +1,5 @@
-// ProfileFolder: HOME and XDG_DATA_HOME pointed at a scratch folder for the test, and the game's
-// per-user folder ($XDG_DATA_HOME/Brennick/Quillmere/) made and set as the System would; all restored
-// afterwards. Also helpers over the files written there, and a recording stand-in for the scene base's
-// trophy announcements.
+// ProfileFolder: HOME, XDG_DATA_HOME and the per-user folder ($XDG_DATA_HOME/Brennick/Quillmere/) in a scratch
+// folder while a test runs; CountItems; RecordingTrophyNotices, a stand-in for the scene base's announcements.
 #pragma once
 
 #include "app/OSFunctions.h"

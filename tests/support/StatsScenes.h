@@ -43,7 +43,9 @@ public:
     void OnHiddenObjectsAbandoned(sLevelInfo& l) override { Note("HiddenObjectsAbandoned", l); }
 
 private:
-    void Note(const char* event, const sLevelInfo& level) { mLog.push_back(mTag + ":" + event + ":" + level.mClassName); }
+    void Note(const char* event, const sLevelInfo& level) {
+        mLog.push_back(mTag + ":" + event + ":" + level.mClassName);
+    }
 
     std::vector<std::string>& mLog;
     std::string mTag;

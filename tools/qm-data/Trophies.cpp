@@ -69,7 +69,8 @@ bool AddTrophiesScene(DataFolder& out, std::string* error)
         if (row.mThresholds.size() != 1 || row.mThresholds[0].mKind != eTrophyKey::Required)
             continue;
         const TrophyThreshold& threshold = row.mThresholds[0];
-        scene.Empty("var", {{"name", threshold.mKey}, {"value", std::to_string(static_cast<int>(threshold.mDefault))}});
+        const std::string value = std::to_string(static_cast<int>(threshold.mDefault));
+        scene.Empty("var", {{"name", threshold.mKey}, {"value", value}});
     }
     scene.Close().Empty("root").Close();
     std::string path = kTrophiesFile;

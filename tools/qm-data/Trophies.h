@@ -1,6 +1,5 @@
-// The trophies' data: their points in "properties/PointsMap.xml", their thresholds in
-// "properties\Trophies.xml", their titles and descriptions and their icons, all named by the game's
-// trophy table.
+// The trophies' data, named by the game's trophy table: points in "properties/PointsMap.xml", thresholds
+// in "properties\Trophies.xml", titles, descriptions and icons.
 #pragma once
 
 #include <string>
