@@ -4,6 +4,7 @@
 //
 //     MIVO_REGISTER_HANDLER(TLocationA, mSpawnKey);               // registered as "TLocationA::mSpawnKey"
 //     MIVO_REGISTER_HANDLER_AS(TLocationA, mSpawnKey, "Name");    // a name that is not Class::Member
+//     MIVO_REGISTER_BASE_HANDLER_AS(GamesBase, SceneControlHelper, SetVisible, "GamesBase::mEnableImageA");
 //     MIVO_REGISTER_FREE_HANDLER(ItemsUseAnimations::mMacheteAnim);
 //
 // Use them at global scope or inside namespace Mivo, with the class name as the registered name spells it. The
@@ -431,5 +432,10 @@ public:
     MIVO_REGISTER_RECORD_(decltype(::Mivo::nsFunctionInfo::AsMemberOf<Class>(&Class::Member)), &Class::Member, Name)
 
 #define MIVO_REGISTER_HANDLER(Class, Member) MIVO_REGISTER_HANDLER_AS(Class, Member, #Class "::" #Member)
+
+// A member of one base of Class registered as a member of Class (bound as Bind<Class>(&Base::Member, ...)), for a
+// name that other bases of Class also use.
+#define MIVO_REGISTER_BASE_HANDLER_AS(Class, Base, Member, Name)                                                 \
+    MIVO_REGISTER_RECORD_(decltype(::Mivo::nsFunctionInfo::AsMemberOf<Class>(&Base::Member)), &Base::Member, Name)
 
 #define MIVO_REGISTER_FREE_HANDLER(Function) MIVO_REGISTER_RECORD_(decltype(&Function), &Function, #Function)

@@ -15,6 +15,7 @@
 #include "game/core/ScreensManager.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
+#include "scene/Scene.h"
 #include "scene/SceneArchive.h"
 #include "scene/WidgetFader.h"
 #include "widgets/WidgetManager.h"

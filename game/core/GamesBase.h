@@ -46,6 +46,11 @@ class GamesBase : public TGameBaseWidget, public SceneControlHelper, public ISta
 public:
     using Action = std::function<void()>;
     using UpdateFunction = std::function<void(float)>;
+    // The widget's visibility and the scene widget's fader starter beside the operations by name.
+    using SceneControlHelper::SetVisible;
+    using SceneControlHelper::StartFader;
+    using TGameBaseWidget::StartFader;
+    using Widget::SetVisible;
 
     struct sSimpleTimer {
         float mElapsed = 0.0f;

@@ -14,15 +14,15 @@ const char* const PARTICLE_COMMON_OBSERVABLE = "PARTICLE_COMMON_OBSERVABLE";
 const char* const PARTICLE_COMMON_TRACE = "PARTICLE_COMMON_TRACE";
 
 // Members of the SceneControlHelper part, registered as members of GamesBase.
-MIVO_REGISTER_HANDLER_AS(GamesBase, SetVisible, "GamesBase::mEnableImageA");
-MIVO_REGISTER_HANDLER_AS(GamesBase, SetContentVisible, "GamesBase::mEnableImageB");
-MIVO_REGISTER_HANDLER_AS(GamesBase, StartFader, "GamesBase::mStartFaderA");
-MIVO_REGISTER_HANDLER_AS(GamesBase, StartSceneFader, "GamesBase::mStartFaderB");
+MIVO_REGISTER_BASE_HANDLER_AS(GamesBase, SceneControlHelper, SetVisible, "GamesBase::mEnableImageA");
+MIVO_REGISTER_BASE_HANDLER_AS(GamesBase, SceneControlHelper, SetContentVisible, "GamesBase::mEnableImageB");
+MIVO_REGISTER_BASE_HANDLER_AS(GamesBase, SceneControlHelper, StartFader, "GamesBase::mStartFaderA");
+MIVO_REGISTER_BASE_HANDLER_AS(GamesBase, SceneControlHelper, StartSceneFader, "GamesBase::mStartFaderB");
 MIVO_REGISTER_HANDLER_AS(GamesBase, StartFaderNoResult, "GamesBase::mStartFaderNRA");
 MIVO_REGISTER_HANDLER_AS(GamesBase, StartSceneFaderNoResult, "GamesBase::mStartFaderNRB");
-MIVO_REGISTER_HANDLER_AS(GamesBase, SetParticlesActive, "GamesBase::mPauseParticleA");
-MIVO_REGISTER_HANDLER_AS(GamesBase, SetSceneParticlesActive, "GamesBase::mPauseParticleB");
-MIVO_REGISTER_HANDLER_AS(GamesBase, FireParticles, "GamesBase::mFireParticle");
-MIVO_REGISTER_HANDLER_AS(GamesBase, SetFaderValue, "GamesBase::mFinishFader");
+MIVO_REGISTER_BASE_HANDLER_AS(GamesBase, SceneControlHelper, SetParticlesActive, "GamesBase::mPauseParticleA");
+MIVO_REGISTER_BASE_HANDLER_AS(GamesBase, SceneControlHelper, SetSceneParticlesActive, "GamesBase::mPauseParticleB");
+MIVO_REGISTER_BASE_HANDLER_AS(GamesBase, SceneControlHelper, FireParticles, "GamesBase::mFireParticle");
+MIVO_REGISTER_BASE_HANDLER_AS(GamesBase, SceneControlHelper, SetFaderValue, "GamesBase::mFinishFader");
 
 } // namespace Mivo

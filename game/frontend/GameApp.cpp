@@ -3,6 +3,9 @@
 
 #include "app/ICursorManager.h"
 #include "app/System.h"
+#include "app/WinMainLoop.h"
+#include "game/core/GamesBase.h"
+#include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "graphics/Graphics.h"
 #include "resources/ResourceManager.h"
@@ -54,7 +57,10 @@ const std::vector<GameCursorImage>& GameApp::GetCursorImages() {
     return images;
 }
 
-void GameApp::Shutdown() { MivoAppBase::Shutdown(); }
+void GameApp::Shutdown() {
+    MivoAppBase::Shutdown();
+    SetMenuWidgetSpawner(nullptr);
+}
 
 void GameApp::UpdateApp(float dt) {
     MivoAppBase::UpdateApp(dt);
@@ -100,6 +106,9 @@ void GameApp::InitGame() {
     PlayerProfile::SetLocationNames({"TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
                                      "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK",
                                      "TLocationL"});
+    // Every scene made from now on gets its in-game menu from here.
+    SetMenuWidgetSpawner(std::make_shared<TMenuWidgetSpawner>());
+    WinMainLoop::SetGameGlobalsReleaser(&GamesBase::ReleaseSceneGlobals);
 }
 
 // The blank screen has no closing sequence to run, so the request ends the program at once.

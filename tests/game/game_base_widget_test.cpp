@@ -37,6 +37,9 @@ class StandInScene : public TGameBaseWidget {
 public:
     StandInScene() = default;
 
+    void StartSceneInit() override {}
+    void CloseScene() override {}
+
     void SetCoverImage(const std::string& id) { mCoverImageId = id; }
     void SetFrozen(bool frozen) { mFrozen = frozen; }
     void SetStarting(bool starting) { mStarting = starting; }
@@ -102,6 +105,13 @@ MIVO_REGISTER_HANDLER(Mivo::StandInScene, mWalkEnded);
 namespace Mivo {
 namespace {
 
+// A scene widget with empty set-up and closing.
+class SceneWidget : public TGameBaseWidget {
+public:
+    void StartSceneInit() override {}
+    void CloseScene() override {}
+};
+
 // Steps the scene's update n times at dt seconds.
 void Step(TGameBaseWidget& scene, int n, float dt = 0.1f)
 {
@@ -111,7 +121,7 @@ void Step(TGameBaseWidget& scene, int n, float dt = 0.1f)
 
 TEST(GameBaseWidgetTest, FaderRisesHoldsFallsAndItsNodeLeavesTheParent)
 {
-    TGameBaseWidget scene;
+    SceneWidget scene;
     auto parent = std::make_shared<TTransformTree>();
     std::shared_ptr<TTransformTree> node;
     auto fader = scene.StartFader("IMAGE_NONE", 1.5f, 1.5f, 0.4f, 1.0f, 1.0f, parent, &node);
@@ -153,7 +163,7 @@ TEST(GameBaseWidgetTest, FaderTimesOfZeroActAtOnceOrScheduleNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mWhat);
-        TGameBaseWidget scene;
+        SceneWidget scene;
         auto parent = std::make_shared<TTransformTree>();
         auto fader = scene.StartFader("IMAGE_NONE", c.mIn, c.mOut, 0.0f, 1.0f, 1.0f, parent, nullptr);
         EXPECT_EQ(c.mCommands, scene.GetCommandManager().GetCommands().size());
@@ -164,7 +174,7 @@ TEST(GameBaseWidgetTest, FaderTimesOfZeroActAtOnceOrScheduleNothing)
     }
 
     // Neither parent nor out-parameter: no node, the caller places the fader.
-    TGameBaseWidget scene;
+    SceneWidget scene;
     auto fader = scene.StartFader("IMAGE_NONE", 0.5f, 0.0f, 0.0f, 0.8f, 1.0f, nullptr, nullptr);
     Step(scene, 5);
     EXPECT_NEAR(0.8f, fader->GetValue(), 1e-5f);
@@ -172,7 +182,7 @@ TEST(GameBaseWidgetTest, FaderTimesOfZeroActAtOnceOrScheduleNothing)
 
 TEST(GameBaseWidgetTest, MoveRotationAndScaleApplyRateTimesDuration)
 {
-    TGameBaseWidget scene;
+    SceneWidget scene;
     auto moved = std::make_shared<TTransform>();
     auto turned = std::make_shared<TTransform>();
     turned->SetRotation(270.0f);
@@ -293,7 +303,7 @@ TEST(GameBaseWidgetTest, ParticlesSpawnAfterTheDelayAndTheFlagSaysWhoDrawsThem)
     test::ParticleResources resources;
     resources.Add("SPARK", test::ParticleResources::Burst(1.0f, 0.5f, 30.0f));
     ASSERT_TRUE(resources.Load()) << resources.GetError();
-    TGameBaseWidget scene;
+    SceneWidget scene;
     const auto manager = scene.GetParticleManager();
     ASSERT_TRUE(manager);
     scene.SpawnParticleLater("PARTICLE_SPARK", 10.0f, 20.0f, 0.5f, false);

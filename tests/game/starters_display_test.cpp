@@ -88,7 +88,10 @@ TEST_F(StartersDisplayTest, SpanCoversTheDiagonalAndAMovedClipIsDrawnWhereItWent
 
     const auto block = root->AddChildWithContentPtr(std::make_shared<TImageExRenderable>("IMAGE_BLOCK"), "Block");
     block->SetTranslation(500.0f, 500.0f);
-    TGameBaseWidget widget;
+    struct : TGameBaseWidget {
+        void StartSceneInit() override {}
+        void CloseScene() override {}
+    } widget;
     widget.StartMove(block->GetTransform(), 100.0f, 0.0f, 1.0f, 0.0f, true);
     for (int step = 0; step < 10; ++step)
         widget.UpdateF(0.1f);
