@@ -187,6 +187,11 @@ MivoVector2 IZoomManager::WindowToScene(float x, float y) const {
                        static_cast<float>((y - mLetterbox.y) / mLetterbox.h * mView.h + mView.y));
 }
 
+MivoVector2 IZoomManager::SceneToWindow(float x, float y) const {
+    return MivoVector2(static_cast<float>((x - mView.x) / mView.w * mLetterbox.w + mLetterbox.x),
+                       static_cast<float>((y - mView.y) / mView.h * mLetterbox.h + mLetterbox.y));
+}
+
 MivoVector2 IZoomManager::WindowToDisplay(float x, float y) const {
     return MivoVector2(static_cast<float>((x - mDrawRect.x) / mDrawRect.w * mGameWidth),
                        static_cast<float>((y - mDrawRect.y) / mDrawRect.h * mGameHeight));
@@ -214,8 +219,7 @@ void IZoomManager::SetMouseWindowPos(float x, float y) {
 
 void IZoomManager::SetMouseScenePos(float x, float y) {
     mMouseScene = MivoVector2(x, y);
-    mMouseWindow = MivoVector2(static_cast<float>((x - mView.x) / mView.w * mLetterbox.w + mLetterbox.x),
-                               static_cast<float>((y - mView.y) / mView.h * mLetterbox.h + mLetterbox.y));
+    mMouseWindow = SceneToWindow(x, y);
     mMouseClient = mMouseWindow;
     mMouseDisplay = WindowToDisplay(mMouseWindow.x, mMouseWindow.y);
 }

@@ -73,6 +73,8 @@ public:
 
     // Conversions.
     MivoVector2 WindowToScene(float x, float y) const;
+    // The window point where a scene point is shown through the current view.
+    MivoVector2 SceneToWindow(float x, float y) const;
     virtual MivoVector2 SceneToDisplay(float x, float y);
     MivoVector2 SceneToDisplay(const MivoVector2& p) { return SceneToDisplay(p.x, p.y); }
     MivoVector2 DisplayToScene(float x, float y) const;

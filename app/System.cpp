@@ -123,6 +123,24 @@ void System::InstallHooks() {
 }
 
 int System::Main(int argc, char** argv, int profileArgument) {
+    bool run = false;
+    int exitCode = StartUp(argc, argv, profileArgument, run);
+    if (!mApplication)
+        return exitCode;
+    if (run) {
+        try {
+            mMainLoop->Run();
+        } catch (const std::exception& e) {
+            ReportFatal(mOSServices, e.what());
+            exitCode = 1;
+        }
+    }
+    Shutdown();
+    return exitCode;
+}
+
+int System::StartUp(int argc, char** argv, int profileArgument, bool& run) {
+    run = false;
     mArgv = argv;
     mArgc = argc;
     mRunning = true;
@@ -181,7 +199,7 @@ int System::Main(int argc, char** argv, int profileArgument) {
         if (mApplication->ProcessCommandLine(argc, argv)) {
             if (mMainLoop) {
                 mMainLoop->Init();
-                mMainLoop->Run();
+                run = true;
             } else {
                 ReportFatal(mOSServices, "no main loop: the platform cannot run a frame loop");
                 exitCode = 2;
@@ -191,8 +209,6 @@ int System::Main(int argc, char** argv, int profileArgument) {
         ReportFatal(mOSServices, e.what());
         exitCode = 1;
     }
-
-    Shutdown();
     return exitCode;
 }
 

@@ -41,8 +41,11 @@ class System {
 public:
     virtual ~System();
 
-    // The whole run of the program; answers the process exit code.
+    // The whole run of the program: StartUp, the frame loop, Shutdown. Answers the process exit code.
     virtual int Main(int argc, char** argv, int profileArgument);
+    // Everything before the first frame. Answers -1 without an application (there is then nothing to shut
+    // down), else the exit code so far; run is true when the frame loop may run. Shutdown follows either way.
+    int StartUp(int argc, char** argv, int profileArgument, bool& run);
     // Creates the platform services and the renderer.
     virtual void InitPlatform() = 0;
     // Shuts the services down and releases them.

@@ -1,0 +1,18 @@
+// Input posted into SDL's event queue as the player's mouse and keyboard would send it, so that it takes the
+// game's whole input path (the window's event pump, window messages, the input manager, the widgets). Used by
+// the tests that drive the running game; coordinates are the window's client pixels.
+#pragma once
+
+#include <string>
+
+namespace Mivo::Platform {
+
+// Buttons: 0 left, 1 right, 2 middle. Each answers false when the event could not be queued.
+bool PostMouseMotion(void* window, int x, int y);
+bool PostMouseButton(void* window, int button, bool down, int x, int y);
+// The key of the standard layout whose virtual-key code this is; false when no key has it.
+bool PostKey(void* window, int virtualKey, bool down);
+// Typed text, whole characters, as the text-input events of a keyboard or an input method.
+bool PostText(void* window, const std::string& utf8);
+
+} // namespace Mivo::Platform

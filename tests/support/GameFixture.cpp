@@ -1,0 +1,530 @@
+// GameFixture: booting the game in the test process, the stepped frames, input through SDL's queue, the
+// sound log, the captured output and the frame's pixels.
+#include "support/GameFixture.h"
+
+#include "app/IZoomManager.h"
+#include "app/MivoAppBase.h"
+#include "app/System.h"
+#include "app/Threads.h"
+#include "app/WinMainLoop.h"
+#include "app/WinServices.h"
+#include "game/core/GamesBase.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/PlayerProfile.h"
+#include "game/frontend/ProfileManager.h"
+#include "graphics/GuiGraphics.h"
+#include "graphics/Image.h"
+#include "platform/InputEvents.h"
+#include "resources/PakInterface.h"
+#include "resources/ResourceGroups.h"
+#include "resources/ResourceManager.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "scene/SceneOwner.h"
+#include "sound/DSoundManager.h"
+#include "support/SystemRun.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/WidgetManager.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+namespace Mivo {
+
+namespace {
+
+const char* const kTestPack = "GameTest.pak";
+const char* const kTestManifest = "properties/test/GameTest_res.xml";
+
+// Every button in the tree below the container, depth first.
+ButtonWidget* FindButton(WidgetContainer& container, int id)
+{
+    for (Widget* widget : container.GetChildren()) {
+        if (auto* button = dynamic_cast<ButtonWidget*>(widget); button != nullptr && button->mId == id)
+            return button;
+        if (ButtonWidget* found = FindButton(*widget, id))
+            return found;
+    }
+    return nullptr;
+}
+
+// The resource id of a loaded sound, or its number when no id names it.
+std::string SoundName(unsigned int id)
+{
+    if (ResourceManager* resources = GetGlobalResourceManager())
+        for (const auto& entry : resources->GetSoundMap())
+            if (resources->GetSoundId(entry.first) == static_cast<int>(id))
+                return entry.first;
+    return "#" + std::to_string(id);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the application
+
+bool FixtureGameApp::MountPakFiles()
+{
+    const bool mounted = GameApp::MountPakFiles();
+    if (PakInterface* paks = GetPakInterface())
+        paks->AddPakFile(kTestPack);
+    return mounted;
+}
+
+void FixtureGameApp::LoadResourceFiles()
+{
+    GameApp::LoadResourceFiles();
+    PakInterface* paks = GetPakInterface();
+    if (paks != nullptr && paks->FileExists(kTestManifest))
+        LoadResourceManifest(kTestManifest);
+}
+
+void FixtureGameApp::InitGame()
+{
+    ++mInitGameCalls;
+    GameApp::InitGame();
+}
+
+bool FixtureGameApp::IsLoadingSettled()
+{
+    // The done flag stays set when the game shows no loading screen; the signal and the screen tell.
+    return !IsBackgroundLoading() && InterlockedCompareExchangeValue(&mLoadFinishedSignal, 0, 0) == 0 &&
+           !mLoadingScreen && mInitGameCalls > 0;
+}
+
+// ---------------------------------------------------------------- services, sounds, environment, output
+
+// The platform services on the fixture's clock; message boxes are noted instead of shown.
+struct GameFixture::Services : public WinServices {
+    void MessageBox(const std::string& text) override
+    {
+        std::fprintf(stderr, "message box: %s\n", text.c_str());
+        mMessages.push_back(text);
+    }
+    std::vector<std::string> mMessages;
+};
+
+namespace {
+
+// One playing copy of a sound, noting what the game asks of it.
+class LoggedSoundInstance : public SoundInstance {
+public:
+    LoggedSoundInstance(std::shared_ptr<SoundInstance> inner, std::string name, std::vector<std::string>& log)
+        : mInner(std::move(inner)), mName(std::move(name)), mLog(log)
+    {
+    }
+    void Release() override
+    {
+        mLog.push_back("release " + mName);
+        mInner->Release();
+    }
+    void SetBaseVolume(float volume) override { mInner->SetBaseVolume(volume); }
+    void SetBasePan(int pan) override { mInner->SetBasePan(pan); }
+    void AdjustPitch(float semitones) override { mInner->AdjustPitch(semitones); }
+    void SetVolume(float volume) override { mInner->SetVolume(volume); }
+    void SetPan(int pan) override { mInner->SetPan(pan); }
+    float GetLength() override { return mInner->GetLength(); }
+    bool Play(bool looping, bool autoRelease) override
+    {
+        mLog.push_back("play " + mName + (looping ? " looping" : ""));
+        return mInner->Play(looping, autoRelease);
+    }
+    void Stop() override
+    {
+        mLog.push_back("stop " + mName);
+        mInner->Stop();
+    }
+    void Pause() override { mInner->Pause(); }
+    bool IsPlaying() override { return mInner->IsPlaying(); }
+    bool IsReleased() override { return mInner->IsReleased(); }
+    float GetVolume() override { return mInner->GetVolume(); }
+    void UpdateFade(float dt) override { mInner->UpdateFade(dt); }
+    void SetFadeStep(float step) override
+    {
+        mLog.push_back("fade " + mName);
+        mInner->SetFadeStep(step);
+    }
+
+private:
+    std::shared_ptr<SoundInstance> mInner;
+    std::string mName;
+    std::vector<std::string>& mLog;
+};
+
+} // namespace
+
+// The game's sound manager, with every instance it hands out noting its life in the log.
+struct GameFixture::Sounds : public SoundManager {
+    explicit Sounds(std::shared_ptr<SoundManager> inner) : mInner(std::move(inner)) {}
+
+    bool Init() override { return mInner->Init(); }
+    bool IsInitialized() override { return mInner->IsInitialized(); }
+    int LoadSoundFile(const std::string& name) override { return mInner->LoadSoundFile(name); }
+    bool LoadSound(unsigned int id, const std::string& name) override { return mInner->LoadSound(id, name); }
+    void ReleaseSound(unsigned int id) override { mInner->ReleaseSound(id); }
+    void SetVolume(float volume) override { mInner->SetVolume(volume); }
+    bool SetBaseVolume(unsigned int id, float volume) override { return mInner->SetBaseVolume(id, volume); }
+    bool SetBasePan(unsigned int id, int pan) override { return mInner->SetBasePan(id, pan); }
+    std::shared_ptr<SoundInstance> GetSoundInstance(unsigned int id) override
+    {
+        std::shared_ptr<SoundInstance> inner = mInner->GetSoundInstance(id);
+        if (!inner)
+            return nullptr;
+        return std::make_shared<LoggedSoundInstance>(inner, SoundName(id), mLog);
+    }
+    float GetSoundLength(unsigned int id) override { return mInner->GetSoundLength(id); }
+    void ReleaseSounds() override { mInner->ReleaseSounds(); }
+    void ReleaseChannels() override { mInner->ReleaseChannels(); }
+    float GetMasterVolume() override { return mInner->GetMasterVolume(); }
+    void SetMasterVolume(float volume) override { mInner->SetMasterVolume(volume); }
+    void Update() override { mInner->Update(); }
+    void StopAllSounds() override { mInner->StopAllSounds(); }
+    int GetFreeSoundId() override { return mInner->GetFreeSoundId(); }
+    int GetNumSounds() override { return mInner->GetNumSounds(); }
+    void SetMuted(bool muted) override { mInner->SetMuted(muted); }
+    void UpdateFades(float dt) override { mInner->UpdateFades(dt); }
+
+    std::shared_ptr<SoundManager> mInner;
+    std::vector<std::string> mLog;
+};
+
+// HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR (the single-instance lock) on a fresh folder, SDL's dummy drivers
+// unless the window is real, the working folder; all put back afterwards.
+struct GameFixture::Environment {
+    explicit Environment(bool realWindow) : mFolder("qm-game-"), mWorkingFolder(std::filesystem::current_path())
+    {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}) {
+            const char* value = std::getenv(name);
+            mSaved[name] = value ? std::optional<std::string>(value) : std::nullopt;
+        }
+        setenv("HOME", mFolder.Path().c_str(), 1);
+        setenv("XDG_DATA_HOME", (mFolder.Path() + "/data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", mFolder.Path().c_str(), 1);
+        if (realWindow)
+            unsetenv("SDL_VIDEODRIVER");
+        else
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    ~Environment()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(mWorkingFolder, ignored);
+        for (const auto& entry : mSaved) {
+            if (entry.second)
+                setenv(entry.first.c_str(), entry.second->c_str(), 1);
+            else
+                unsetenv(entry.first.c_str());
+        }
+    }
+
+    ScratchFolder mFolder;
+    std::filesystem::path mWorkingFolder;
+    std::map<std::string, std::optional<std::string>> mSaved;
+};
+
+// Standard output into a file of the scratch folder for the fixture's life; echoed when it ends. Captures of
+// a test inside it (OutputCapture) nest.
+struct GameFixture::Capture {
+    explicit Capture(const std::string& path) : mPath(path)
+    {
+        std::fflush(stdout);
+        mSaved = dup(STDOUT_FILENO);
+        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (mSaved >= 0 && file >= 0)
+            dup2(file, STDOUT_FILENO);
+        if (file >= 0)
+            close(file);
+    }
+    ~Capture()
+    {
+        std::fflush(stdout);
+        if (mSaved >= 0) {
+            dup2(mSaved, STDOUT_FILENO);
+            close(mSaved);
+        }
+        const std::string text = ReadFile(mPath);
+        if (!text.empty())
+            std::fputs(text.c_str(), stdout);
+    }
+    std::string Text() const
+    {
+        std::fflush(stdout);
+        return ReadFile(mPath);
+    }
+
+    std::string mPath;
+    int mSaved = -1;
+};
+
+// ---------------------------------------------------------------- boot and shutdown
+
+GameFixture::GameFixture() = default;
+GameFixture::~GameFixture() = default;
+
+void GameFixture::SetUp()
+{
+    System* system = System::GetInstance();
+    ASSERT_NE(system, nullptr) << "the process has no System";
+    mEnvironment = std::make_unique<Environment>(UseOpenGl());
+    ASSERT_FALSE(mEnvironment->mFolder.Path().empty());
+    mCapture = std::make_unique<Capture>(mEnvironment->mFolder.Path() + "/stdout.txt");
+
+    // The game's archives go into a file layer of the fixture's own.
+    mPaks = std::make_unique<PakInterface>();
+    mPreviousPaks = SetPakInterface(mPaks.get());
+
+    mCommandLine = UseOpenGl() ? "-gl" : "-null_renderer";
+    mPreviousProcessCommandLine = GetProcessCommandLine();
+    SetProcessCommandLine("quillmere " + mCommandLine);
+    MivoAppBase::ResetFrameClock();
+
+    SystemFactoryScope factoryScope(*system);
+    SystemFactory& factory = system->GetFactory();
+    factory.mServices = [this] {
+        mServices = std::make_shared<Services>();
+        mServices->SetTimeSource([this] { return mNowMs; });
+        return mServices;
+    };
+    factory.mMainLoop = [this] {
+        mLoop = std::make_shared<WinMainLoop>();
+        return mLoop;
+    };
+    factory.mSound = [this](const std::shared_ptr<OSServices>& services) {
+        mSounds = std::make_shared<Sounds>(std::make_shared<DSoundManager>(services));
+        return mSounds;
+    };
+    factory.mApplication = [this] {
+        mApp = std::make_shared<FixtureGameApp>();
+        return mApp;
+    };
+
+    char* args[] = {&mCommandLine[0], nullptr};
+    bool run = false;
+    const int code = system->StartUp(1, args, 0, run);
+    // The rest of the run keeps the creators it was made with; the process's own come back now.
+    mStarted = mApp != nullptr;
+    ASSERT_TRUE(run) << "the game did not start (" << code << ")";
+    ASSERT_NE(mLoop, nullptr);
+    ASSERT_TRUE(WaitForLoading()) << "the start-up groups did not load";
+    ASSERT_EQ(mApp->GetInitGameCalls(), 1);
+}
+
+void GameFixture::TearDown()
+{
+    if (mStarted) {
+        if (System* system = System::GetInstance())
+            system->Shutdown();
+        mStarted = false;
+    }
+    mLoop.reset();
+    mApp.reset();
+    mSounds.reset();
+    mServices.reset();
+    SetCurrentProfile(nullptr);
+    SetCurrentScene(nullptr);
+    GamesBase::ClearTrophyNotices();
+    GuiGraphics::ReleaseInstance();
+    if (mPaks) {
+        SetPakInterface(mPreviousPaks);
+        mPaks.reset();
+    }
+    SetProcessCommandLine(mPreviousProcessCommandLine);
+    MivoAppBase::ResetFrameClock();
+    mCapture.reset();
+    mEnvironment.reset();
+}
+
+// ---------------------------------------------------------------- time
+
+void GameFixture::Step()
+{
+    ASSERT_NE(mLoop, nullptr);
+    mNowMs += mStepMs;
+    mLoop->RunOnePass();
+}
+
+void GameFixture::RunFor(float seconds)
+{
+    const long steps = std::lround(seconds * 1000.0f / static_cast<float>(mStepMs));
+    for (long i = 0; i < steps; ++i)
+        Step();
+}
+
+void GameFixture::SetStep(float seconds)
+{
+    mStepMs = static_cast<uint32_t>(std::max(1L, std::lround(seconds * 1000.0f)));
+}
+
+bool GameFixture::WaitForLoading()
+{
+    // A guard against a hang, not a measure.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < limit) {
+        Step();
+        if (mApp->IsLoadingSettled())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- screens, resources, profiles
+
+void GameFixture::Show(const std::shared_ptr<Widget>& screen)
+{
+    mApp->PushScreen(screen, true);
+    Step();
+}
+
+bool GameFixture::LoadGroup(const std::string& name)
+{
+    ResourceManager* resources = GetGlobalResourceManager();
+    const std::shared_ptr<cResInstance> group = resources ? resources->GetResGroupInstance(name.c_str()) : nullptr;
+    if (!group)
+        return false;
+    group->LoadNow();
+    return true;
+}
+
+std::shared_ptr<PlayerProfile> GameFixture::UseProfile(int number)
+{
+    const std::shared_ptr<ProfileManager> store = GetProfileManager();
+    EXPECT_NE(store, nullptr) << "no profile manager";
+    if (!store)
+        return nullptr;
+    const std::string id = MakeProfileId(number - 1);
+    std::shared_ptr<PlayerProfile> profile;
+    if (!store->LoadProfile(profile, id)) {
+        profile = std::make_shared<PlayerProfile>();
+        profile->SetId(id);
+        profile->SetName(L"Player " + std::to_wstring(number));
+        EXPECT_TRUE(store->SaveProfile(profile)) << "cannot write " << id;
+        store->ScanProfiles();
+    }
+    SetCurrentProfile(profile);
+    return profile;
+}
+
+// ---------------------------------------------------------------- input
+
+void* GameFixture::Window() const
+{
+    return mLoop ? mLoop->GetWindow() : nullptr;
+}
+
+void GameFixture::PostAndStep(bool posted)
+{
+    EXPECT_TRUE(posted) << "SDL refused an input event";
+    Step();
+}
+
+void GameFixture::MoveTo(float x, float y)
+{
+    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    const MivoVector2 at = zoom ? zoom->SceneToWindow(x, y) : MivoVector2(x, y);
+    PostAndStep(Platform::PostMouseMotion(Window(), static_cast<int>(std::lround(at.x)),
+                                          static_cast<int>(std::lround(at.y))));
+}
+
+void GameFixture::Click(float x, float y, int button)
+{
+    MoveTo(x, y);
+    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    const MivoVector2 at = zoom ? zoom->SceneToWindow(x, y) : MivoVector2(x, y);
+    const int wx = static_cast<int>(std::lround(at.x));
+    const int wy = static_cast<int>(std::lround(at.y));
+    PostAndStep(Platform::PostMouseButton(Window(), button, true, wx, wy));
+    PostAndStep(Platform::PostMouseButton(Window(), button, false, wx, wy));
+}
+
+bool GameFixture::ClickWidget(int id)
+{
+    const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+    ButtonWidget* button = manager ? FindButton(*manager, id) : nullptr;
+    if (button == nullptr) {
+        ADD_FAILURE() << "no button " << id << " in the widget manager";
+        return false;
+    }
+    const TPoint<int> corner = button->GetAbsPos();
+    const int x = corner.mX + button->mWidth / 2;
+    const int y = corner.mY + button->mHeight / 2;
+    int localX = 0;
+    int localY = 0;
+    Widget* hit = manager->GetWidgetAt(x, y, &localX, &localY);
+    if (hit != button) {
+        ADD_FAILURE() << "button " << id << " is not hit at its centre (" << x << ", " << y << ")";
+        return false;
+    }
+    Click(static_cast<float>(x), static_cast<float>(y));
+    return true;
+}
+
+bool GameFixture::ClickClip(Scene& scene, const std::string& path)
+{
+    const std::shared_ptr<ClipBase> clip = scene.GetClip(path);
+    if (!clip)
+        return false;
+    const MivoVector2 at = clip->GetTranslationAbsolute();
+    Click(at.x, at.y);
+    return true;
+}
+
+void GameFixture::PressKey(int virtualKey)
+{
+    PostAndStep(Platform::PostKey(Window(), virtualKey, true));
+    PostAndStep(Platform::PostKey(Window(), virtualKey, false));
+}
+
+void GameFixture::TypeText(const std::string& utf8)
+{
+    PostAndStep(Platform::PostText(Window(), utf8));
+}
+
+// ---------------------------------------------------------------- what the game did
+
+const std::vector<std::string>& GameFixture::SoundLog() const
+{
+    static const std::vector<std::string> none;
+    return mSounds ? mSounds->mLog : none;
+}
+
+void GameFixture::ClearSoundLog()
+{
+    if (mSounds)
+        mSounds->mLog.clear();
+}
+
+std::string GameFixture::Stdout() const
+{
+    return mCapture ? mCapture->Text() : std::string();
+}
+
+std::optional<uint32_t> GameFixture::FramePixel(int x, int y)
+{
+    const std::shared_ptr<Image> screen = mApp->GetScreenImage();
+    if (!UseOpenGl() || !screen)
+        return std::nullopt;
+    int w = 0;
+    int h = 0;
+    if (!screen->GetLoadedSize(w, h) || x < 0 || y < 0 || x >= w || y >= h)
+        return std::nullopt;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (!screen->GetBits(pixels.data(), w * h * 4))
+        return std::nullopt;
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xFFFFFFu;
+}
+
+const std::vector<std::string>& GameFixture::Messages() const
+{
+    static const std::vector<std::string> none;
+    return mServices ? mServices->mMessages : none;
+}
+
+} // namespace Mivo

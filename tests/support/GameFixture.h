@@ -1,0 +1,131 @@
+// GameFixture: the game booted inside the test process through its real start-up path (the process's
+// System, the window's main loop, GameApp) on the null renderer, or with OpenGL for display tests, with SDL's
+// dummy drivers and the generated data plus the test pack, HOME and the XDG folders on a fresh temporary
+// folder. Frames run on a stepped clock; input goes through SDL's event queue, the window's messages, the
+// input manager and the widget manager, as a player's would. Sounds started are logged, standard output is
+// captured, and display tests read the frame's pixels.
+//
+//     class DoorTest : public GameFixture {};
+//     TEST_F(DoorTest, ...) { Show(scene); ClickClip(*scene->GetScene(), "_root.Door"); RunFor(2.0f); ... }
+#pragma once
+
+#include "game/frontend/GameApp.h"
+#include "support/GameProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Mivo {
+
+class PakInterface;
+class PlayerProfile;
+class Scene;
+class Widget;
+class WinMainLoop;
+
+// GameApp with the test pack mounted beside the game's archives and its manifest read.
+class FixtureGameApp : public GameApp {
+public:
+    bool MountPakFiles() override;
+    void LoadResourceFiles() override;
+    void InitGame() override;
+
+    // Nothing of the first load or a later one is still on its way.
+    bool IsLoadingSettled();
+    int GetInitGameCalls() const { return mInitGameCalls; }
+
+private:
+    int mInitGameCalls = 0;
+};
+
+class GameFixture : public ::testing::Test {
+protected:
+    GameFixture();
+    ~GameFixture() override;
+
+    // Boots the game and waits for the start-up groups; a failure fails the test.
+    void SetUp() override;
+    void TearDown() override;
+    // Display tests answer true: the game draws with OpenGL in a real window (under Xvfb).
+    virtual bool UseOpenGl() const { return false; }
+
+    // ---- time
+
+    // One frame, the clock advanced by the step first.
+    void Step();
+    // Frames covering the seconds (rounded to whole steps).
+    void RunFor(float seconds);
+    // 0.01 s unless set; whole milliseconds.
+    void SetStep(float seconds);
+    float GetStep() const { return static_cast<float>(mStepMs) * 0.001f; }
+    // Seconds of game time since the boot.
+    float Now() const { return static_cast<float>(mNowMs - kStartMs) * 0.001f; }
+    // Steps until the background loader is done and its end was taken up; false after a minute of real time.
+    bool WaitForLoading();
+
+    // ---- screens, resources, profiles
+
+    FixtureGameApp& App() { return *mApp; }
+    // Pushed over the top screen (removing it from the widget manager) and shown by the next frame.
+    void Show(const std::shared_ptr<Widget>& screen);
+    // Loads a resource group of the data at once; false when there is none.
+    bool LoadGroup(const std::string& name);
+    // "Profile_0n" current, read from its file or made anew.
+    std::shared_ptr<PlayerProfile> UseProfile(int number);
+
+    // ---- input, in game coordinates (those of the widgets); each posts its events and runs a frame per event
+
+    void MoveTo(float x, float y);
+    void Click(float x, float y, int button = 0);
+    // Clicks the centre of the button with this id; fails the test and answers false when no such button
+    // is there or the hit test does not find it there.
+    bool ClickWidget(int id);
+    // Clicks where the clip's position is shown through the current view; false when the scene lacks it.
+    bool ClickClip(Scene& scene, const std::string& path);
+    void PressKey(int virtualKey);
+    void TypeText(const std::string& utf8);
+
+    // ---- what the game did
+
+    // "play NAME", "play NAME looping", "fade NAME", "release NAME", in order.
+    const std::vector<std::string>& SoundLog() const;
+    void ClearSoundLog();
+    // The game's standard output so far.
+    std::string Stdout() const;
+    // The last frame's pixel at game coordinates as 0xRRGGBB; empty without OpenGL or a screen image.
+    std::optional<uint32_t> FramePixel(int x, int y);
+    // Message boxes the game wanted to show.
+    const std::vector<std::string>& Messages() const;
+
+    static constexpr uint32_t kStartMs = 1000;
+
+private:
+    void PostAndStep(bool posted);
+    void* Window() const;
+
+    struct Environment;
+    struct Capture;
+    std::unique_ptr<Environment> mEnvironment;
+    std::unique_ptr<Capture> mCapture;
+    std::unique_ptr<PakInterface> mPaks;
+    PakInterface* mPreviousPaks = nullptr;
+    std::string mCommandLine;
+    std::string mPreviousProcessCommandLine;
+    std::shared_ptr<FixtureGameApp> mApp;
+    std::shared_ptr<WinMainLoop> mLoop;
+    struct Services;
+    std::shared_ptr<Services> mServices;
+    struct Sounds;
+    std::shared_ptr<Sounds> mSounds;
+    bool mStarted = false;
+    uint32_t mNowMs = kStartMs;
+    uint32_t mStepMs = 10;
+};
+
+} // namespace Mivo
