@@ -10,6 +10,7 @@
 #include "sound/AudiereMusicInterface.h"
 #include "sound/SoundManager.h"
 #include "support/GameProcess.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SystemRun.h"
 
 #include <gtest/gtest.h>
@@ -25,27 +26,6 @@ namespace Mivo {
 namespace {
 
 constexpr int kOutputRate = 44100;
-
-// Sets environment variables for the life of the object.
-class ScopedEnvironment {
-public:
-    void Set(const char* name, const std::string& value) {
-        const char* old = std::getenv(name);
-        mSaved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        for (auto it = mSaved.rbegin(); it != mSaved.rend(); ++it) {
-            if (it->second)
-                setenv(it->first, it->second->c_str(), 1);
-            else
-                unsetenv(it->first);
-        }
-    }
-
-private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> mSaved;
-};
 
 double Rms(const std::vector<int16_t>& samples, size_t from, size_t count) {
     double sum = 0;

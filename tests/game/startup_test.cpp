@@ -14,50 +14,19 @@
 #include "resources/ResourceManager.h"
 #include "support/FakeWindowSystem.h"
 #include "support/GameProcess.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SystemRun.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace Mivo {
 namespace {
-
-// Points the game's per-user and runtime folders at a scratch folder for the test, and runs it
-// headless unless the caller chose drivers.
-class ScratchEnvironment {
-public:
-    ScratchEnvironment() : mFolder("qm-startup-") {
-        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}) {
-            const char* value = std::getenv(name);
-            mSaved[name] = value ? std::optional<std::string>(value) : std::nullopt;
-        }
-        setenv("XDG_RUNTIME_DIR", mFolder.Path().c_str(), 1);
-        setenv("XDG_DATA_HOME", (mFolder.Path() + "/data").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-    ~ScratchEnvironment() {
-        for (const auto& entry : mSaved) {
-            if (entry.second)
-                setenv(entry.first.c_str(), entry.second->c_str(), 1);
-            else
-                unsetenv(entry.first.c_str());
-        }
-    }
-    const std::string& Path() const { return mFolder.Path(); }
-
-private:
-    ScratchFolder mFolder;
-    std::map<std::string, std::optional<std::string>> mSaved;
-};
 
 const char* const kCommonGroups[] = {"CommonGame1", "LocalizedRes", "FontsRes"};
 
@@ -111,7 +80,7 @@ public:
 };
 
 TEST(GameStartup, StartUpGroupsLoadInTheBackgroundAndInitGameRunsOnce) {
-    ScratchEnvironment environment;
+    GameEnvironment environment("qm-startup-");
     ASSERT_FALSE(environment.Path().empty());
     std::shared_ptr<WatchedGameApp> app;
     const int result = RunSystemWith("-null_renderer", [&app](SystemFactory& factory) {
@@ -179,7 +148,7 @@ struct LeftForTheOtherCopy {
 };
 
 TEST(GameStartup, ASecondCopyLeavesTheSettingsStoreUntouched) {
-    ScratchEnvironment environment;
+    GameEnvironment environment("qm-startup-");
     ASSERT_FALSE(environment.Path().empty());
     // The copy that runs holds the instance lock.
     Platform::SingleInstance first;

@@ -22,6 +22,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneOwner.h"
 #include "sound/DSoundManager.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SystemRun.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
@@ -32,7 +33,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
-#include <map>
 #include <thread>
 #include <unistd.h>
 
@@ -194,39 +194,22 @@ struct GameFixture::Sounds : public SoundManager {
     std::vector<std::string> mLog;
 };
 
-// HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR (the single-instance lock) on a fresh folder, SDL's dummy drivers
-// unless the window is real, the working folder; all put back afterwards.
+// The game's folders and drivers, and the working folder, which the start-up changes; all put back.
 struct GameFixture::Environment {
-    explicit Environment(bool realWindow) : mFolder("qm-game-"), mWorkingFolder(std::filesystem::current_path())
+    explicit Environment(bool realWindow)
+        : mGame("qm-game-", realWindow ? GameEnvironment::RealWindow : GameEnvironment::Dummy),
+          mWorkingFolder(std::filesystem::current_path())
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}) {
-            const char* value = std::getenv(name);
-            mSaved[name] = value ? std::optional<std::string>(value) : std::nullopt;
-        }
-        setenv("HOME", mFolder.Path().c_str(), 1);
-        setenv("XDG_DATA_HOME", (mFolder.Path() + "/data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", mFolder.Path().c_str(), 1);
-        if (realWindow)
-            unsetenv("SDL_VIDEODRIVER");
-        else
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     ~Environment()
     {
         std::error_code ignored;
         std::filesystem::current_path(mWorkingFolder, ignored);
-        for (const auto& entry : mSaved) {
-            if (entry.second)
-                setenv(entry.first.c_str(), entry.second->c_str(), 1);
-            else
-                unsetenv(entry.first.c_str());
-        }
     }
+    const std::string& Path() const { return mGame.Path(); }
 
-    ScratchFolder mFolder;
+    GameEnvironment mGame;
     std::filesystem::path mWorkingFolder;
-    std::map<std::string, std::optional<std::string>> mSaved;
 };
 
 // Standard output into a file of the scratch folder for the fixture's life; echoed when it ends. Captures of
@@ -273,8 +256,8 @@ void GameFixture::SetUp()
     System* system = System::GetInstance();
     ASSERT_NE(system, nullptr) << "the process has no System";
     mEnvironment = std::make_unique<Environment>(UseOpenGl());
-    ASSERT_FALSE(mEnvironment->mFolder.Path().empty());
-    mCapture = std::make_unique<Capture>(mEnvironment->mFolder.Path() + "/stdout.txt");
+    ASSERT_FALSE(mEnvironment->Path().empty());
+    mCapture = std::make_unique<Capture>(mEnvironment->Path() + "/stdout.txt");
 
     // The game's archives go into a file layer of the fixture's own.
     mPaks = std::make_unique<PakInterface>();
