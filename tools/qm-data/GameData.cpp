@@ -8,6 +8,7 @@
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Music.h"
+#include "tools/qm-data/Particles.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/SceneContents.h"
 #include "tools/qm-data/Scenes.h"
@@ -301,7 +302,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
     // The four manifests of start-up, in the order the game loads them, then the one of
     // the game's initialisation.
     ManifestWriter main;
-    if (!AddImages(MainImages(), main, out, atlases, error) ||
+    if (!AddImages(MainImages(), main, out, atlases, error) || !AddParticles(main, out, error) ||
         !AddManifest(out, "properties/KesaVoran_res.xml", main, error))
         return false;
 
