@@ -257,6 +257,8 @@ private:
     // The common part of the three fader elements: transformed, aligned to the image, holding the fader.
     void AttachFaderClip(const sImageAttributes& a, const std::shared_ptr<Clip>& clip,
                          const std::shared_ptr<TFader>& fader);
+    void LoadBezierPath(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadParticle(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
     void LoadInt(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
     void LoadFloat(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
     void LoadBool(XMLElement& element, const std::shared_ptr<ClipBase>& parent);

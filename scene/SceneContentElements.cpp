@@ -1,6 +1,6 @@
 // Scene files: the elements that give a clip its content: transform modifiers, texts, images, rectangles
-// and frames, items of take-and-use scenes, faders and typed values. A missing image, font or owner leaves
-// the element out without an error.
+// and frames, items of take-and-use scenes, faders, Bézier paths, particle systems and typed values. A
+// missing image, font, particle resource or owner leaves the element out without an error.
 #include "scene/Scene.h"
 
 #include "resources/ResourceManager.h"
@@ -11,6 +11,8 @@
 #include "scene/FaderInf.h"
 #include "scene/FaderSin.h"
 #include "scene/ImageExRenderable.h"
+#include "scene/ParticleContents.h"
+#include "scene/Path.h"
 #include "scene/RectRenderable.h"
 #include "scene/RenderableString.h"
 #include "scene/SceneAttributes.h"
@@ -18,6 +20,8 @@
 #include "scene/SceneVar.h"
 #include "scene/TakeUseOwner.h"
 #include "scene/TransModifiers.h"
+#include "scene/pyxParticleManager.h"
+#include "scene/pyxParticleSystem.h"
 
 #include <cstring>
 
@@ -358,6 +362,74 @@ void Scene::LoadSinFader(XMLElement& element, const std::shared_ptr<ClipBase>& p
         AttachFaderClip(a, clip, fader);
         parent->AddChild(clip);
     }
+    SkipElement();
+}
+
+// ---------------------------------------------------------------- paths and particles
+
+void Scene::LoadBezierPath(XMLElement& element, const std::shared_ptr<ClipBase>& parent)
+{
+    sPathAttributes a;
+    ReadPathAttributes(element, a);
+    const std::shared_ptr<Clip> clip = Clip::Create(a.mName, GetShared());
+    const auto path = std::make_shared<cBezierPath>();
+    clip->SetGroup(a.mGroup);
+    for (const MivoVector2& point : a.mPoints)
+        path->AddPoint(point);
+    path->mDuration = a.mTime;
+    path->mColor = a.mColor;
+    ApplyTransformAttributes(clip, a);
+    clip->SetContentPtr(path);
+    clip->SetVisible(a.mVisible);
+    parent->AddChild(clip);
+    SkipElement();
+}
+
+void Scene::LoadParticle(XMLElement& element, const std::shared_ptr<ClipBase>& parent)
+{
+    // Particles need a scene widget with a manager at hand; this scene's own manager comes first.
+    std::shared_ptr<PYX::pyxParticleManager> manager;
+    if (ISceneOwner* current = GetCurrentScene())
+        manager = current->GetParticleManager();
+    if (mParticleManager)
+        manager = mParticleManager;
+    if (!manager && mOwner != nullptr)
+        manager = mOwner->GetParticleManager();
+    if (mOwner == nullptr || !manager) {
+        SkipElement();
+        return;
+    }
+    sParticleAttributes a;
+    ReadParticleAttributes(element, a);
+    const std::shared_ptr<Clip> clip = Clip::Create(a.mName, GetShared());
+    clip->SetGroup(a.mGroup);
+    std::shared_ptr<PYX::pyxParticleSystem> system;
+    try {
+        if (ResourceManager* resources = GetGlobalResourceManager())
+            system = resources->RequireParticle(a.mPath);
+    } catch (...) {
+        system.reset();
+    }
+    if (!system) {
+        SkipElement();
+        return;
+    }
+    system->FireAt(a.mTransX, a.mTransY, a.mDelay);
+    const auto controler = std::make_shared<TParticleControler>(system, false);
+    clip->SetContentPtr(controler);
+    clip->SetDrawCenter(a.mDrawCenter, a.mCenterColor);
+    clip->SetVisible(a.mVisible);
+    controler->SetMoveParticles(a.mMoveParticles);
+    system->SetPaused(a.mPaused);
+    system->SetSoftStop(a.mInfinite);
+    const Color tint = ColorOf(a.mColor);
+    system->SetTintRGBA(tint.mRed, tint.mGreen, tint.mBlue, tint.mAlpha);
+    // The scale sets the drawn size of the particles, and scales the clip too.
+    if (a.mScaleX != 1.0f)
+        system->SetScale(a.mScaleX);
+    system->mOptional = a.mOptional;
+    ApplyTransformAttributes(clip, a);
+    parent->AddChild(clip);
     SkipElement();
 }
 

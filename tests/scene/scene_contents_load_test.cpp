@@ -7,6 +7,8 @@
 #include "scene/FaderInf.h"
 #include "scene/FaderSin.h"
 #include "scene/ImageExRenderable.h"
+#include "scene/ParticleContents.h"
+#include "scene/Path.h"
 #include "scene/RectRenderable.h"
 #include "scene/RenderableString.h"
 #include "scene/Scene.h"
@@ -15,9 +17,13 @@
 #include "scene/SceneVar.h"
 #include "scene/TakeUseOwner.h"
 #include "scene/TransModifiers.h"
+#include "scene/pyxParticleManager.h"
+#include "scene/pyxParticleSystem.h"
 #include "support/FixedWidthFont.h"
+#include "support/ParticleResources.h"
 #include "support/SceneFiles.h"
 #include "support/SizedImageWorld.h"
+#include "support/StandInScene.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +331,25 @@ TEST_F(SceneContentsLoadTest, PathPointsSkipMissingIndicesAndTheCountIsCapped)
     EXPECT_EQ(1u, huge.mPoints.size());
 }
 
+TEST_F(SceneContentsLoadTest, BezierPathsTakeTheirPoints)
+{
+    const std::shared_ptr<Scene> scene = LoadRoot(
+        "<BezierPath name=\"Arc\" PointsCount=\"3\" PX0=\"0\" PY0=\"0\" PX2=\"10\" PY2=\"5\" fTime=\"4\" "
+        "color=\"0x11223344\" visible=\"0\" transx=\"7\" group=\"1\"/>"
+        "<BezierPath name=\"Long\" PointsCount=\"2147483647\" PX0=\"0\" PY0=\"0\" PX1=\"1\" PY1=\"1\" PX2=\"2\" "
+        "PY2=\"2\" PX3=\"3\" PY3=\"3\"/>");
+    const auto arc = scene->GetContentAs<cBezierPath>("_root.Arc");
+    ASSERT_NE(nullptr, arc);
+    EXPECT_EQ(2u, arc->GetPoints().size());
+    EXPECT_FLOAT_EQ(4.0f, arc->mDuration);
+    EXPECT_EQ(0x11223344u, arc->mColor);
+    EXPECT_FALSE(scene->GetClip("_root.Arc")->IsVisible());
+    EXPECT_FLOAT_EQ(7.0f, X(scene, "_root.Arc"));
+    EXPECT_EQ(1, scene->GetClip("_root.Arc")->GetGroup());
+    // Four points make one segment.
+    EXPECT_EQ(1, scene->GetContentAs<cBezierPath>("_root.Long")->GetSegmentCount());
+}
+
 TEST_F(SceneContentsLoadTest, ItemsGoToATakeUseOwnerInOrder)
 {
     RecordingTakeUseOwner owner;
@@ -396,6 +421,92 @@ TEST_F(SceneContentsLoadTest, TheFirstSceneWithAHiddenObjectListNamesIt)
 
     const std::shared_ptr<Scene> second = LoadRoot("<HoItem name=\"Cup\" Path=\"PIC\" HoList=\"Table\"/>", &owner);
     EXPECT_EQ(nullptr, second->FindVar("HO_LIST_NAME"));
+}
+
+class SceneParticlesLoadTest : public SceneFilesTest {
+protected:
+    void SetUp() override
+    {
+        mResources.Add("SPARK", test::ParticleResources::Burst(-1.0f, 1.0f, 30.0f));
+        ASSERT_TRUE(mResources.Load()) << mResources.GetError();
+    }
+    void TearDown() override { SetCurrentScene(nullptr); }
+
+    // A scene of the stand-in widget's, loaded with the owner given.
+    std::shared_ptr<Scene> LoadRoot(const std::string& elements, ISceneOwner* owner)
+    {
+        Write("particles.xml", "<scene><root>" + elements + "</root></scene>");
+        std::shared_ptr<Scene> scene = Scene::Create();
+        scene->SetOwner(owner);
+        mLoaded = scene->Load("particles.xml");
+        EXPECT_TRUE(mLoaded) << scene->GetErrorText();
+        return scene;
+    }
+
+    std::shared_ptr<PYX::pyxParticleSystem> SystemOf(const std::shared_ptr<Scene>& scene, const std::string& path)
+    {
+        const auto controler = scene->GetContentAs<TParticleControler>(path);
+        return controler ? controler->GetSystem() : nullptr;
+    }
+
+    test::ParticleResources mResources;
+    test::StandInScene mWidget;
+};
+
+TEST_F(SceneParticlesLoadTest, ParticleSystemsAreFiredWhereTheirClipStands)
+{
+    const std::shared_ptr<Scene> scene = LoadRoot(
+        "<particle name=\"Two\" Path=\"PARTICLE_SPARK\" scale=\"2\" transx=\"30\" transy=\"40\" Paused=\"1\" "
+        "bInfinite=\"1\" optional=\"true\" bMoveParticles=\"0\" color=\"0x80FF0000\" visible=\"0\"/>"
+        "<particle name=\"One\" Path=\"PARTICLE_SPARK\"/>"
+        "<particle name=\"Huge\" Path=\"PARTICLE_SPARK\" ScaleX=\"1000\"/>"
+        "<particle name=\"Missing\" Path=\"PARTICLE_NONE\"/><clip name=\"After\"/>",
+        &mWidget);
+    EXPECT_EQ((std::vector<std::string>{"Two", "One", "Huge", "After"}), ChildNames(scene->GetRoot()));
+    const auto two = SystemOf(scene, "_root.Two");
+    ASSERT_NE(nullptr, two);
+    EXPECT_FLOAT_EQ(2.0f, two->GetScale());
+    EXPECT_TRUE(two->IsPaused());
+    EXPECT_TRUE(two->IsSoftStop());
+    EXPECT_TRUE(two->mOptional);
+    float r = 0, g = 0, b = 0, a = 0;
+    two->GetTint(r, g, b, a);
+    EXPECT_FLOAT_EQ(1.0f, r);
+    EXPECT_FLOAT_EQ(0.0f, g);
+    EXPECT_NEAR(128.0f / 255.0f, a, 1e-3f);
+    EXPECT_FALSE(scene->GetContentAs<TParticleControler>("_root.Two")->GetMoveParticles());
+    EXPECT_FALSE(scene->GetClip("_root.Two")->IsVisible());
+    // The scale also scales the clip.
+    EXPECT_FLOAT_EQ(2.0f, scene->GetClip("_root.Two")->GetScale().x);
+    EXPECT_FLOAT_EQ(30.0f, scene->GetClip("_root.Two")->GetTranslation().x);
+    const float untouched = PYX::pyxParticleSystem().GetScale();
+    EXPECT_FLOAT_EQ(untouched, SystemOf(scene, "_root.One")->GetScale());
+    EXPECT_TRUE(scene->GetContentAs<TParticleControler>("_root.One")->GetMoveParticles());
+    EXPECT_FLOAT_EQ(100.0f, SystemOf(scene, "_root.Huge")->GetScale());
+}
+
+TEST_F(SceneParticlesLoadTest, ParticlesNeedAnOwnerAndAManager)
+{
+    const std::string particle = "<particle name=\"P\" Path=\"PARTICLE_SPARK\"/><clip name=\"After\"/>";
+    struct NoManager : ISceneOwner {
+    } bare;
+    EXPECT_EQ((std::vector<std::string>{"After"}), ChildNames(LoadRoot(particle, nullptr)->GetRoot()));
+    EXPECT_EQ((std::vector<std::string>{"After"}), ChildNames(LoadRoot(particle, &bare)->GetRoot()));
+    // The current scene widget's manager serves an owner without one, and so does the scene's own.
+    SetCurrentScene(&mWidget);
+    EXPECT_EQ((std::vector<std::string>{"P", "After"}), ChildNames(LoadRoot(particle, &bare)->GetRoot()));
+    SetCurrentScene(nullptr);
+    Write("particles.xml", "<scene><root>" + particle + "</root></scene>");
+    const std::shared_ptr<Scene> own = Scene::Create();
+    own->SetOwner(&bare);
+    own->SetParticleManager(std::make_shared<PYX::pyxParticleManager>());
+    EXPECT_TRUE(own->Load("particles.xml"));
+    EXPECT_EQ((std::vector<std::string>{"P", "After"}), ChildNames(own->GetRoot()));
+    // Without an owner nothing is made, whatever manager is at hand.
+    const std::shared_ptr<Scene> ownerless = Scene::Create();
+    ownerless->SetParticleManager(std::make_shared<PYX::pyxParticleManager>());
+    EXPECT_TRUE(ownerless->Load("particles.xml"));
+    EXPECT_EQ((std::vector<std::string>{"After"}), ChildNames(ownerless->GetRoot()));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "scene/ImageExRenderable.h"
 #include "scene/RenderableString.h"
 #include "scene/TimeAnimation.h"
+#include "sound/TSoundXAudio.h"
 #include "support/FixedWidthFont.h"
+#include "support/RecordingSounds.h"
 #include "support/SizedImageWorld.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +267,37 @@ TEST_F(TimeAnimationTest, TextAndTextColourReachTheObjectsText)
     EXPECT_EQ(25, mObject->GetOwnColor().mBlue);
     StepThrough(*mAnimation, 3);
     EXPECT_EQ(L"Bye", text->GetText());
+}
+
+TEST_F(TimeAnimationTest, SoundTracksSetTheVolumeSwitchFilesAndPlayOnTheirFrame)
+{
+    test::RecordingSoundManager sounds;
+    const auto sound = std::make_shared<TSoundXAudio>(&sounds, 3, "SND_BELL");
+    mObject->SetContentPtr(sound);
+    TKeyframeAttributes first = At(0);
+    first.mVolume = 0.0f;
+    first.mState = true;
+    TKeyframeAttributes second = At(5);
+    second.mVolume = 1.0f;
+    TKeyframeAttributes third = At(6);
+    third.mState = false;
+    TKeyframeAttributes last = At(8);
+    last.mVolume = 0.5f;
+    AddTimeline({first, second, third, last});
+    const auto instance = std::dynamic_pointer_cast<test::RecordingSoundInstance>(sound->GetInstance());
+    ASSERT_NE(nullptr, instance);
+    StepThrough(*mAnimation, 0);
+    EXPECT_EQ((std::vector<std::string>{"play 3"}), sounds.mLog);
+    EXPECT_FLOAT_EQ(0.0f, instance->mVolume);
+    StepThrough(*mAnimation, 2);
+    EXPECT_FLOAT_EQ(0.5f, instance->mVolume);
+    // Played once, on its frame only.
+    EXPECT_EQ(1u, sounds.mLog.size());
+    // The stop at 6 waits for a keyframe after it that carries a sound track.
+    StepThrough(*mAnimation, 7);
+    EXPECT_EQ((std::vector<std::string>{"play 3", "stop 3"}), sounds.mLog);
+    // The volume moves only between two keyframes that both carry one.
+    EXPECT_FLOAT_EQ(1.0f, instance->mVolume);
 }
 
 TEST_F(TimeAnimationTest, AppliersFollowTheTracksAKeyframeCarries)
