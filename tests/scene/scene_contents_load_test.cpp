@@ -22,6 +22,7 @@
 #include "support/FixedWidthFont.h"
 #include "support/ParticleResources.h"
 #include "support/SceneFiles.h"
+#include "support/RecordingTakeUseOwner.h"
 #include "support/SizedImageWorld.h"
 #include "support/StandInScene.h"
 
@@ -34,54 +35,6 @@
 
 namespace Mivo {
 namespace {
-
-// A take-and-use owner that logs what the loader asks of it and of the items it makes.
-class RecordingTakeUseOwner : public ISceneOwner, public ITakeUseOwner {
-public:
-    class Item : public ISceneItem {
-    public:
-        Item(std::vector<std::string>& log, std::string name) : mLog(log), mName(std::move(name)) {}
-        void SetEnabled(bool enabled) override
-        {
-            mLog.push_back("SetEnabled " + mName + (enabled ? " true" : " false"));
-        }
-        void SetHoverState(bool hoverable, int state) override
-        {
-            mLog.push_back("SetHoverState " + mName + (hoverable ? " true " : " false ") + std::to_string(state));
-        }
-
-        std::vector<std::string>& mLog;
-        std::string mName;
-    };
-
-    std::shared_ptr<ISceneItem> CreateItemFromDef(const char* name, const char* type, const char* def,
-                                                  const std::string& parentPath) override
-    {
-        mLog.push_back(std::string("CreateItemFromDef ") + name + " " + type + " " + def + " " + parentPath);
-        if (std::string(def) == "Missing")
-            return nullptr;
-        return std::make_shared<Item>(mLog, name);
-    }
-    void AddHiddenObject(const ItemDef& def, const std::string& parentPath, const std::string& listName,
-                         const std::string& inventoryNameId) override
-    {
-        mLog.push_back("AddHiddenObject " + std::string(def.mName) + " " + parentPath + " " + listName + " " +
-                       inventoryNameId);
-        mDefs.push_back(def);
-        mDefNames.push_back(std::string(def.mName) + "/" + def.mType);
-    }
-    void PlaceObjectRecorded(const std::shared_ptr<ISceneItem>& object, bool recorded) override
-    {
-        const auto item = std::dynamic_pointer_cast<Item>(object);
-        mLog.push_back("PlaceObjectRecorded " + (item ? item->mName : std::string("?")) +
-                       (recorded ? " recorded" : ""));
-    }
-
-    std::vector<std::string> mLog;
-    std::vector<ItemDef> mDefs;
-    // The definitions' name and type, copied while their texts lived.
-    std::vector<std::string> mDefNames;
-};
 
 class SceneContentsLoadTest : public SceneFilesTest {
 protected:
@@ -352,7 +305,7 @@ TEST_F(SceneContentsLoadTest, BezierPathsTakeTheirPoints)
 
 TEST_F(SceneContentsLoadTest, ItemsGoToATakeUseOwnerInOrder)
 {
-    RecordingTakeUseOwner owner;
+    test::RecordingTakeUseOwner owner;
     const std::shared_ptr<Scene> scene = LoadRoot(
         "<clip name=\"Room\">"
         "<item name=\"Key\" type=\"tool\" def=\"KeyDef\" bEnabled=\"false\" transx=\"4\"/>"
@@ -408,7 +361,7 @@ TEST_F(SceneContentsLoadTest, WithoutATakeUseOwnerTheItemClipsStayAndNoItemIsMad
 // The only test of the executable whose scenes name a hidden-object list: the name is entered once a run.
 TEST_F(SceneContentsLoadTest, TheFirstSceneWithAHiddenObjectListNamesIt)
 {
-    RecordingTakeUseOwner owner;
+    test::RecordingTakeUseOwner owner;
     const std::shared_ptr<Scene> first = LoadRoot(
         "<HoItem name=\"Coin\" Path=\"PIC\" HoList=\"Shelf\"/><HoItem name=\"Ring\" Path=\"PIC\" HoList=\"Drawer\"/>",
         &owner);
