@@ -10,6 +10,8 @@
 #include "sound/TSoundXAudio.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace Mivo {
@@ -99,9 +101,13 @@ TTimeAnimation* TTimeAnimation::Clone() const
 
 void TTimeAnimation::Update(float dt)
 {
+    // A time that is not finite would stay in the time left over and stop or race the animation for good.
+    if (!std::isfinite(dt))
+        return;
     mTimeLeftOver += dt;
     // In double: in float, 0.05 s divided by the step rounds up to exactly 3 steps.
-    const int due = static_cast<int>(static_cast<double>(mTimeLeftOver) / static_cast<double>(kStep));
+    const double steps = static_cast<double>(mTimeLeftOver) / static_cast<double>(kStep);
+    const int due = static_cast<int>(std::clamp(steps, double(INT_MIN), double(INT_MAX)));
     for (int i = 1; i <= due && i <= kMaxStepsPerUpdate; ++i) {
         if (mPlaying) {
             ApplyFrame(i != due);
@@ -113,7 +119,11 @@ void TTimeAnimation::Update(float dt)
                 ++mCurrentFrame;
         }
     }
-    mTimeLeftOver -= static_cast<float>(due) * kStep;
+    // Whole steps are consumed, run or not; beyond an int's count only the fraction of a step stays.
+    if (std::fabs(steps) > double(INT_MAX))
+        mTimeLeftOver = std::isfinite(mTimeLeftOver) ? std::fmod(mTimeLeftOver, kStep) : 0.0f;
+    else
+        mTimeLeftOver -= static_cast<float>(due) * kStep;
 }
 
 void TTimeAnimation::AddTimeline(TTimeline timeline)
@@ -234,8 +244,11 @@ void TTimeAnimation::ExecuteNamedFrame(NamedFrame& frame)
     const std::string name = frame.mName;
     const std::string target = frame.mCommandParams;
     const int command = frame.mCommand;
-    if (frame.mHasDelay && frame.mDelay > 0)
-        frame.mCountdown = frame.mRandomDelay ? std::rand() % frame.mDelay + frame.mDelay / 2 : frame.mDelay;
+    if (frame.mHasDelay && frame.mDelay > 0) {
+        const long long countdown =
+            frame.mRandomDelay ? static_cast<long long>(std::rand() % frame.mDelay) + frame.mDelay / 2 : frame.mDelay;
+        frame.mCountdown = static_cast<int>(std::min<long long>(countdown, INT_MAX));
+    }
     switch (command) {
     case NamedFrame::CommandPlay:
         mPlaying = true;
@@ -303,10 +316,11 @@ std::shared_ptr<ClipBase> TTimeAnimation::FindParentClip(const std::shared_ptr<C
 float TTimeAnimation::IntervalParameter(const Keyframe& current, const Keyframe& next) const
 {
     // A value reaches the next keyframe's one frame before the next keyframe.
-    const int span = next.mTime - current.mTime;
+    // In 64 bits: keyframe times come from the file and may be any int.
+    const long long span = static_cast<long long>(next.mTime) - current.mTime;
     if (span == 1)
         return 0.0f;
-    return static_cast<float>(mCurrentFrame - current.mTime) / static_cast<float>(span - 1);
+    return static_cast<float>(static_cast<long long>(mCurrentFrame) - current.mTime) / static_cast<float>(span - 1);
 }
 
 void TTimeAnimation::ApplyPosition(const Keyframe& previous, const Keyframe& current, const Keyframe& next,
@@ -378,7 +392,7 @@ void TTimeAnimation::ApplyOpacity(const Keyframe& previous, const Keyframe& curr
     const auto opacityOf = [present](const Keyframe& k) { return ValueOr(k.mOpacity, present); };
     const float opacity =
         Interpolate<float>(previous, current, next, afterNext, IntervalParameter(current, next), opacityOf);
-    pivot->SetOwnColor(Color(255, 255, 255, static_cast<int>(opacity * 255.0f)));
+    pivot->SetOwnColor(Color(255, 255, 255, TruncateToInt(opacity * 255.0f)));
 }
 
 void TTimeAnimation::ApplyText(const Keyframe&, const Keyframe& current, const Keyframe&, const Keyframe&,
@@ -405,7 +419,7 @@ void TTimeAnimation::ApplyTextColor(const Keyframe& previous, const Keyframe& cu
         const auto of = [&](const Keyframe& k) {
             return static_cast<float>(k.mTextColor ? (*k.mTextColor).*member : present.*member);
         };
-        return static_cast<int>(Interpolate<float>(previous, current, next, afterNext, t, of));
+        return TruncateToInt(Interpolate<float>(previous, current, next, afterNext, t, of));
     };
     object->SetOwnColor(
         Color(channel(&Color::mRed), channel(&Color::mGreen), channel(&Color::mBlue), channel(&Color::mAlpha)));

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -452,6 +454,42 @@ TEST_F(TimeAnimationTest, AFrameThatGoesToItselfStopsAfterEightGotos)
     mAnimation->SetFrameCallback("Self", nullptr);
     mAnimation->GotoNamedFrame("Self");
     EXPECT_EQ(8, runs);
+}
+
+TEST_F(TimeAnimationTest, ExtremeNumbersFromAFileStayDefined)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    TKeyframeAttributes first = PositionAt(INT_MIN, 0.0f);
+    first.mOpacity = infinity;
+    first.mTextColor = Color(0, 0, 0, 255);
+    TKeyframeAttributes last = PositionAt(INT_MAX, 100.0f);
+    last.mOpacity = std::nanf("");
+    last.mTextColor = Color(INT_MAX, INT_MIN, 0, 255);
+    AddTimeline({first, last});
+    NamedFrame huge = Frame("Huge", 3, NamedFrame::CommandNone);
+    huge.mDelay = INT_MAX;
+    huge.mHasDelay = true;
+    huge.mRandomDelay = true;
+    mAnimation->AddNamedFrame(huge);
+    Steps(*mAnimation, 4);
+    EXPECT_GE(mAnimation->GetNamedFrames().at("Huge").at(0).mCountdown, INT_MAX / 2);
+    mAnimation->Update(std::nanf(""));
+    EXPECT_EQ(4, mAnimation->GetCurrentFrame());
+
+    // Times that are not finite are ignored; a huge one is a long stall.
+    AnimatedObject stalled;
+    stalled.mAnimation->Update(infinity);
+    EXPECT_EQ(0, stalled.mAnimation->GetCurrentFrame());
+    stalled.mAnimation->Update(3.0e38f);
+    EXPECT_EQ(TTimeAnimation::kMaxStepsPerUpdate, stalled.mAnimation->GetCurrentFrame());
+    EXPECT_LT(stalled.mAnimation->GetTimeLeftOver(), TTimeAnimation::kStep);
+    stalled.mAnimation->Update(0.0f);
+    EXPECT_EQ(TTimeAnimation::kMaxStepsPerUpdate, stalled.mAnimation->GetCurrentFrame());
+    // Two huge times in a row overflow the sum; the animation still goes on afterwards.
+    stalled.mAnimation->Update(3.0e38f);
+    stalled.mAnimation->Update(3.0e38f);
+    stalled.mAnimation->Update(TTimeAnimation::kStep);
+    EXPECT_LT(stalled.mAnimation->GetTimeLeftOver(), TTimeAnimation::kStep);
 }
 
 TEST_F(TimeAnimationTest, ACopyAnimatesOnItsOwnFrameCounter)
