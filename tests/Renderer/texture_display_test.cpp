@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Renderer/Renderer/DxtDecoding.h"
 #include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlImage.h"
 #include "Renderer/Renderer/OpenGl/GlTexture.h"
