@@ -381,6 +381,24 @@ TYPED_TEST(D3DRendererTest, ResetReleasesRegisteredTargetsBeforeAndRecreatesThem
     EXPECT_EQ(this->mRenderer->GetRegisteredCount(), 0u);
 }
 
+TYPED_TEST(D3DRendererTest, ResetWaitsForTheEndOfAFrameIntoTheBackBuffer)
+{
+    ASSERT_TRUE(this->Start());
+    std::shared_ptr<Image> target = this->NewImage();
+    ASSERT_TRUE(target->Create(64, 64));
+    ASSERT_TRUE(this->mRenderer->SetRenderTarget(target.get()));
+    this->mLog->Clear();
+    this->Frame(0);
+    // The target drawn in this pass would come back empty before the screen frame shows it.
+    EXPECT_EQ(this->Count("Reset"), 0u);
+    EXPECT_TRUE(this->mRenderer->IsDeviceLost());
+    ASSERT_TRUE(this->mRenderer->SetRenderTarget(nullptr));
+    this->Frame();
+    EXPECT_EQ(this->Count("Reset"), 1u);
+    EXPECT_EQ(this->Count("Present"), 0u);
+    EXPECT_FALSE(this->mRenderer->IsDeviceLost());
+}
+
 TYPED_TEST(D3DRendererTest, FailedFullScreenResetIsRetriedWindowedAndTheParametersStayFullScreen)
 {
     ASSERT_TRUE(this->Start());

@@ -439,7 +439,9 @@ bool D3DRendererT<Api>::EndFrame()
     }
     mInFrame = false;
     Unlock();
-    if (state == D3DERR_DEVICENOTRESET)
+    // Only at the end of a frame into the back buffer: a reset at the end of a frame into a target would
+    // re-create that target empty just before the next frame shows it.
+    if (state == D3DERR_DEVICENOTRESET && mRenderTarget == nullptr)
         ResetNow();
     ++mFrameNumber;
     return true;
