@@ -739,5 +739,36 @@ TYPED_TEST(D3DRendererTest, UploadAndDdsFormatsFollowTheInterfaceVersion)
     EXPECT_FALSE(other->IsCreated());
 }
 
+// ---- the choice ----
+
+TEST(D3DRendererChoice, WithoutASwitchDirect3D9ThenDirect3D8ThenOpenGl)
+{
+    const char* const libraries[] = {"d3d9.dll", "d3d8.dll", "opengl32.dll"};
+    for (const char* library : libraries)
+        ASSERT_NE(LoadLibrary(library), nullptr) << library;
+    struct Case {
+        const char* mLine;
+        bool mHideNine, mHideEight;
+        const char* mWant;
+    } cases[] = {
+        {"quillmere", false, false, "9"},   {"quillmere", true, false, "8"},     {"quillmere", true, true, "gl"},
+        {"quillmere -gl", false, false, "gl"}, {"quillmere -dx8", false, false, "8"}, {"quillmere -dx9", true, false, "8"},
+        {"quillmere -dx9", false, false, "9"},
+    };
+    for (const Case& c : cases) {
+        SetLibraryHidden("d3d9.dll", c.mHideNine);
+        SetLibraryHidden("d3d8.dll", c.mHideEight);
+        const std::shared_ptr<Renderer> r = CreateRendererFromCommandLine(c.mLine);
+        const std::string got = dynamic_cast<D3D9Renderer*>(r.get())   ? "9"
+                                : dynamic_cast<D3D8Renderer*>(r.get()) ? "8"
+                                : r && r->GetType() == RENDERER_OPENGL  ? "gl"
+                                                                        : "other";
+        EXPECT_EQ(got, c.mWant) << c.mLine << " nine hidden " << c.mHideNine << " eight hidden " << c.mHideEight;
+    }
+    SetLibraryHidden("d3d9.dll", false);
+    SetLibraryHidden("d3d8.dll", false);
+    FreeDirect3DLibrary();
+}
+
 } // namespace
 } // namespace Mivo
