@@ -331,24 +331,16 @@ void ExpectSamePicture(const Frame& want, const Frame& got, bool eight)
     EXPECT_LE(turnedEdges, 24) << "rounding on the turned edges";
 
     // The lines are there in both, each within one row or column.
-    for (int x = 22; x < 299; x += 7) {
-        const auto hasLine = [&](const Frame& f) {
-            for (int y = 159; y <= 161; ++y)
-                if (Close(f[size_t(y) * kWidth + size_t(x)], 0xFFFF00u, 8))
-                    return true;
-            return false;
-        };
-        EXPECT_TRUE(hasLine(want) && hasLine(got)) << "line at column " << x;
-    }
-    for (int y = 142; y < 239; y += 7) {
-        const auto hasLine = [&](const Frame& f) {
-            for (int x = 319; x <= 321; ++x)
-                if (Close(f[size_t(y) * kWidth + size_t(x)], 0xFFFF00u, 8))
-                    return true;
-            return false;
-        };
-        EXPECT_TRUE(hasLine(want) && hasLine(got)) << "line at row " << y;
-    }
+    const auto hasLine = [](const Frame& f, int x, int y, int dx, int dy) {
+        for (int i = -1; i <= 1; ++i)
+            if (Close(f[size_t(y + i * dy) * kWidth + size_t(x + i * dx)], 0xFFFF00u, 8))
+                return true;
+        return false;
+    };
+    for (int x = 22; x < 299; x += 7)
+        EXPECT_TRUE(hasLine(want, x, 160, 0, 1) && hasLine(got, x, 160, 0, 1)) << "line at column " << x;
+    for (int y = 142; y < 239; y += 7)
+        EXPECT_TRUE(hasLine(want, 320, y, 1, 0) && hasLine(got, 320, y, 1, 0)) << "line at row " << y;
 }
 
 TEST_P(RendererFrameDisplay, Direct3DDrawsTheOpenGlFrame)

@@ -402,17 +402,42 @@ TYPED_TEST(D3DRendererTest, ResetWaitsForTheEndOfAFrameIntoTheBackBuffer)
 TYPED_TEST(D3DRendererTest, FailedFullScreenResetIsRetriedWindowedAndTheParametersStayFullScreen)
 {
     ASSERT_TRUE(this->Start());
+    this->mRenderer->SetFullscreen(true, 1280, 1024);
+    this->mRenderer->SetVSync(true);
     this->mInjection->FailNext("ResetFullscreen", 1, D3DERR_NOTAVAILABLE);
     this->mLog->Clear();
-    this->mRenderer->SetFullscreen(true, 1280, 1024);
-    const Lines resets = this->Calls({"Reset"});
-    ASSERT_EQ(resets.size(), 2u);
-    EXPECT_NE(resets[0].find(",fullscreen,"), std::string::npos) << resets[0];
-    EXPECT_NE(resets[0].find("->NOTAVAILABLE"), std::string::npos) << resets[0];
-    EXPECT_NE(resets[1].find(",windowed,"), std::string::npos) << resets[1];
-    EXPECT_EQ(resets[1].find("->"), std::string::npos) << resets[1];
+    this->mRenderer->ResetDevice();
+    // A window takes only the default interval on Direct3D 8.
+    EXPECT_EQ(this->Calls({"Reset"}),
+              (Lines{"Reset(1280x1024,X8R8G8B8,fullscreen,depth=D24S8,ONE)->NOTAVAILABLE",
+                     std::string("Reset(1280x1024,X8R8G8B8,windowed,depth=D24S8,") +
+                         (TypeParam::kNine ? "ONE" : "DEFAULT") + ")"}));
     EXPECT_TRUE(this->mRenderer->IsFullscreen());
     EXPECT_FALSE(this->mRenderer->GetPresentParameters().windowed);
+    if constexpr (TypeParam::kNine)
+        EXPECT_EQ(this->mRenderer->GetPresentParameters().presentationInterval, D3DPRESENT_INTERVAL_ONE);
+    else
+        EXPECT_EQ(this->mRenderer->GetPresentParameters().fullScreenPresentationInterval, D3DPRESENT_INTERVAL_ONE);
+}
+
+TYPED_TEST(D3DRendererTest, FiltersAndVertexFormatsGoThroughTheCallsOfTheVersion)
+{
+    ASSERT_TRUE(this->Start());
+    this->mLog->Clear();
+    this->mRenderer->SetMinFilter(FILTER_LINEAR);
+    this->mRenderer->SetWrapV(WRAP_REPEAT);
+    ASSERT_TRUE(this->mRenderer->BeginFrame());
+    this->mRenderer->DrawLine(0, 0, 10, 10, -1);
+    this->mRenderer->FillRect(0, 0, 10, 10, -1);
+    ASSERT_TRUE(this->mRenderer->EndFrame());
+    if (TypeParam::kNine)
+        EXPECT_EQ(this->Calls({"SetSamplerState", "SetTextureStageState", "SetFVF", "SetVertexShader"}),
+                  (Lines{"SetSamplerState(0,MINFILTER,2)", "SetSamplerState(0,ADDRESSV,1)", "SetFVF(0x42)",
+                         "SetFVF(0x142)"}));
+    else
+        EXPECT_EQ(this->Calls({"SetSamplerState", "SetTextureStageState", "SetFVF", "SetVertexShader"}),
+                  (Lines{"SetTextureStageState(0,MINFILTER,2)", "SetTextureStageState(0,ADDRESSV,1)",
+                         "SetVertexShader(0x42)", "SetVertexShader(0x142)"}));
 }
 
 TYPED_TEST(D3DRendererTest, ResetSendsTheCachedStatesAgain)

@@ -9,6 +9,22 @@ namespace Mivo {
 // Filters and addressing of a texture stage: sampler states here, stage states on Direct3D 8.
 enum class D3DSampler { MinFilter, MagFilter, AddressU, AddressV };
 
+// The presentation parameters both versions start with: a w x h back buffer without alpha in a window,
+// flipped, with an automatic 24-bit depth and stencil surface; everything else zero.
+template <class Params>
+void FillWindowParams(Params& p, void* window, int w, int h)
+{
+    p = Params();
+    p.backBufferWidth = uint32_t(w);
+    p.backBufferHeight = uint32_t(h);
+    p.backBufferFormat = Platform::D3DFMT_X8R8G8B8;
+    p.swapEffect = Platform::D3DSWAPEFFECT_FLIP;
+    p.deviceWindow = window;
+    p.windowed = true;
+    p.enableAutoDepthStencil = true;
+    p.autoDepthStencilFormat = Platform::D3DFMT_D24S8;
+}
+
 struct D3D9Api {
     using Object = Platform::IDirect3D9;
     using Device = Platform::IDirect3DDevice9;
@@ -28,17 +44,10 @@ struct D3D9Api {
     static constexpr bool kDdsTakesLock = true;
     static constexpr bool kDdsFormatFirst = true;
 
+    // Presenting at once: vertical sync is off until SetVSync.
     static void FillParams(Params& p, void* window, int w, int h)
     {
-        p = Params();
-        p.backBufferWidth = uint32_t(w);
-        p.backBufferHeight = uint32_t(h);
-        p.backBufferFormat = Platform::D3DFMT_X8R8G8B8;
-        p.swapEffect = Platform::D3DSWAPEFFECT_FLIP;
-        p.deviceWindow = window;
-        p.windowed = true;
-        p.enableAutoDepthStencil = true;
-        p.autoDepthStencilFormat = Platform::D3DFMT_D24S8;
+        FillWindowParams(p, window, w, h);
         p.presentationInterval = Platform::D3DPRESENT_INTERVAL_IMMEDIATE;
     }
     // The parameters of a window (also the retry of a failed full-screen reset).

@@ -48,14 +48,21 @@ bool D3DTexture::CheckSize(int w, int h) const
     return mRenderer != nullptr && CheckTextureSize(mRenderer, w, h, mRenderer->SupportsNonPowerOfTwo());
 }
 
-bool D3DTexture::AdoptPixels(std::unique_ptr<uint32_t[]>& pixels, int w, int h)
+bool D3DTexture::DropContentsFor(int w, int h)
 {
-    if (!pixels || !CheckSize(w, h))
+    if (!CheckSize(w, h))
         return false;
-    ScopedRendererLock lock(mRenderer);
     mPixels.reset();
     if (IsCreated())
         Reset();
+    return true;
+}
+
+bool D3DTexture::AdoptPixels(std::unique_ptr<uint32_t[]>& pixels, int w, int h)
+{
+    ScopedRendererLock lock(mRenderer);
+    if (!pixels || !DropContentsFor(w, h))
+        return false;
     mPixels = std::move(pixels);
     mWidth = w;
     mHeight = h;

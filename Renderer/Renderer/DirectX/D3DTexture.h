@@ -30,6 +30,9 @@ public:
     bool CheckSize(int w, int h) const;
     // Takes over a w x h buffer of ARGB pixels, uploaded at the first bind; the caller's pointer is emptied.
     bool AdoptPixels(std::unique_ptr<uint32_t[]>& pixels, int w, int h);
+    // Before new w x h contents: the size check, then the waiting pixels and a created texture let go. The
+    // caller holds the renderer lock.
+    bool DropContentsFor(int w, int h);
     // Copies a block into the waiting pixels or, once uploaded, into the device texture.
     virtual bool WriteRect(const uint32_t* pixels, int w, int h, int x, int y, bool rotated) = 0;
     // A rectangle as ARGB values, rows top to bottom.

@@ -167,12 +167,9 @@ bool D3DTextureT<Api>::Upload()
 template <class Api>
 bool D3DTextureT<Api>::CreateEmpty(int w, int h)
 {
-    if (!CheckSize(w, h))
-        return false;
     ScopedRendererLock lock(mRenderer);
-    mPixels.reset();
-    if (IsCreated())
-        Reset();
+    if (!DropContentsFor(w, h))
+        return false;
     mWidth = w;
     mHeight = h;
     mPixels.reset(new (std::nothrow) uint32_t[size_t(w) * size_t(h)]());
@@ -182,12 +179,9 @@ bool D3DTextureT<Api>::CreateEmpty(int w, int h)
 template <class Api>
 bool D3DTextureT<Api>::LoadImage(const char* path, int w, int h)
 {
-    if (!CheckSize(w, h))
-        return false;
     ScopedRendererLock lock(mRenderer);
-    mPixels.reset();
-    if (IsCreated())
-        Reset();
+    if (!DropContentsFor(w, h))
+        return false;
     std::unique_ptr<uint32_t[]> bits;
     int width = 0, height = 0;
     if (!LoadImageBits(path, bits, &width, &height, false))

@@ -29,15 +29,7 @@ struct D3D8Api {
 
     static void FillParams(Params& p, void* window, int w, int h)
     {
-        p = Params();
-        p.backBufferWidth = uint32_t(w);
-        p.backBufferHeight = uint32_t(h);
-        p.backBufferFormat = Platform::D3DFMT_X8R8G8B8;
-        p.swapEffect = Platform::D3DSWAPEFFECT_FLIP;
-        p.deviceWindow = window;
-        p.windowed = true;
-        p.enableAutoDepthStencil = true;
-        p.autoDepthStencilFormat = Platform::D3DFMT_D24S8;
+        FillWindowParams(p, window, w, h);
         p.fullScreenPresentationInterval = Platform::D3DPRESENT_INTERVAL_DEFAULT;
     }
     // A window takes only the default interval: the windowed retry of a failed full-screen reset sets it, and
