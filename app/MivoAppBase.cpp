@@ -5,7 +5,6 @@
 #include "app/ICursorManager.h"
 #include "app/InputListeners.h"
 #include "app/InputManager.h"
-#include "app/MusicInterface.h"
 #include "app/OSServices.h"
 #include "app/System.h"
 #include "app/TextUtils.h"
@@ -17,6 +16,7 @@
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "resources/ResourceManager.h"
+#include "sound/MusicInterface.h"
 #include "sound/SoundManager.h"
 #include "widgets/WidgetManager.h"
 

@@ -3,7 +3,6 @@
 
 #include "app/ICursorManager.h"
 #include "app/IConfiguration.h"
-#include "app/MusicInterface.h"
 #include "app/System.h"
 #include "app/Utils.h"
 #include "game/frontend/ProfileManager.h"
@@ -11,6 +10,7 @@
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
 #include "scene/Scene.h"
+#include "sound/MusicInterface.h"
 #include "sound/SoundManager.h"
 
 #include <algorithm>

@@ -7,7 +7,6 @@
 #include "app/IMainLoop.h"
 #include "app/IZoomManager.h"
 #include "app/InputManager.h"
-#include "app/MusicInterface.h"
 #include "app/OSFunctions.h"
 #include "app/OSServices.h"
 #include "app/Utils.h"
@@ -15,6 +14,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/SimpleFont.h"
 #include "resources/ResourceManager.h"
+#include "sound/MusicInterface.h"
 #include "sound/SoundManager.h"
 
 #include <cstdio>

@@ -7,6 +7,7 @@
 #include "app/WinMainLoop.h"
 #include "app/WinServices.h"
 #include "graphics/RendererChoice.h"
+#include "sound/AudiereMusicInterface.h"
 #include "sound/DSoundManager.h"
 
 namespace Mivo {
@@ -21,8 +22,7 @@ SystemFactory WinSystem::DefaultFactory() {
     factory.mInput = [] { return std::make_shared<Win32InputManager>(); };
     factory.mCursor = [] { return std::make_shared<WinCursorManager>(); };
     factory.mMainLoop = [] { return std::make_shared<WinMainLoop>(); };
-    // Music is not part of this build: the application runs without it.
-    factory.mMusic = nullptr;
+    factory.mMusic = [] { return std::make_shared<AudiereMusicInterface>(); };
     factory.mSound = [](const std::shared_ptr<OSServices>& services) {
         return std::make_shared<DSoundManager>(services);
     };

@@ -29,6 +29,7 @@
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
 #include "Renderer/Renderer/OsData.h"
 #include "app/Utils.h"
+#include "bench/BenchMedian.h"
 #include "graphics/Color.h"
 #include "graphics/Graphics.h"
 #include "graphics/RendererChoice.h"
@@ -192,15 +193,6 @@ void PointArrays(SpriteScene& scene, Platform::GlApi& gl, const RenderVertex* ba
     gl.VertexPointer(2, E::FLOAT, sizeof(RenderVertex), field(offsetof(RenderVertex, mX)));
     gl.ColorPointer(4, E::UNSIGNED_BYTE, sizeof(RenderVertex), field(offsetof(RenderVertex, mColorGL)));
     gl.TexCoordPointer(2, E::FLOAT, sizeof(RenderVertex), field(offsetof(RenderVertex, mU)));
-}
-
-double Median(std::vector<double>& values)
-{
-    if (values.empty())
-        return 0.0;
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 // Times frames of three kinds in rotation (so that none always follows another) and reports each kind's
@@ -377,6 +369,8 @@ GpuScene& GetGpuScene()
             g->mError = "the OpenGL renderer did not start";
             return g;
         }
+        // Frames as fast as they go: a display's refresh rate is not what is measured.
+        g->mScene.mRenderer->SetVSync(false);
         BuildScene(g->mScene);
         Platform::GlApi& gl = Platform::GetSystemGlApi();
         auto gen = reinterpret_cast<GenBuffersFn>(gl.GetProcAddress("glGenBuffers"));

@@ -1,16 +1,43 @@
-// The audio output device: an SDL audio device fed by a software mixer.
+// The shared audio output: an SDL audio device fed by a software mixer.
 #include "platform/AudioDevice.h"
 
 #include "platform/AudioMixer.h"
 
 #include <SDL.h>
 
+#include <mutex>
+
 namespace Mivo::Platform {
 
-std::unique_ptr<AudioDevice> AudioDevice::Open(std::shared_ptr<AudioMixer> mixer)
+namespace {
+
+std::mutex& SharedLock()
 {
-    if (!mixer)
-        return nullptr;
+    static std::mutex lock;
+    return lock;
+}
+
+// Not owning: the holders keep the device open.
+std::weak_ptr<AudioDevice>& SharedDevice()
+{
+    static std::weak_ptr<AudioDevice> device;
+    return device;
+}
+
+} // namespace
+
+std::shared_ptr<AudioDevice> AudioDevice::Acquire()
+{
+    std::lock_guard<std::mutex> guard(SharedLock());
+    if (std::shared_ptr<AudioDevice> open = SharedDevice().lock())
+        return open;
+    std::shared_ptr<AudioDevice> device = Open(std::make_shared<AudioMixer>(44100));
+    SharedDevice() = device;
+    return device;
+}
+
+std::shared_ptr<AudioDevice> AudioDevice::Open(std::shared_ptr<AudioMixer> mixer)
+{
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
 
@@ -28,7 +55,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(std::shared_ptr<AudioMixer> mixer
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::unique_ptr<AudioDevice> device(new AudioDevice(std::move(mixer), id));
+    std::shared_ptr<AudioDevice> device(new AudioDevice(std::move(mixer), id));
     SDL_PauseAudioDevice(id, 0);
     return device;
 }

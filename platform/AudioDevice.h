@@ -1,4 +1,5 @@
-// The audio output device: an SDL audio device fed by a software mixer.
+// The audio output of the process: one SDL audio device fed by one software mixer,
+// shared by the sound effects and the music, opened by the first user and closed by the last.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,10 @@ class AudioMixer;
 
 class AudioDevice {
 public:
-    // Opens the default output device (whatever SDL_AUDIODRIVER selects) at
-    // 44100 Hz stereo, pulling from the mixer; null when no device opens.
-    static std::unique_ptr<AudioDevice> Open(std::shared_ptr<AudioMixer> mixer);
+    // The shared output: the open one, or a newly opened default device (whatever
+    // SDL_AUDIODRIVER selects) at 44100 Hz stereo; null when no device opens.
+    // The device closes when the last holder lets it go.
+    static std::shared_ptr<AudioDevice> Acquire();
     ~AudioDevice();
 
     AudioDevice(const AudioDevice&) = delete;
@@ -22,6 +24,7 @@ public:
 
 private:
     AudioDevice(std::shared_ptr<AudioMixer> mixer, uint32_t deviceId);
+    static std::shared_ptr<AudioDevice> Open(std::shared_ptr<AudioMixer> mixer);
     static void Callback(void* user, uint8_t* stream, int length);
 
     std::shared_ptr<AudioMixer> mMixer;

@@ -1,4 +1,4 @@
-// Software mixer behind our DirectSound stand-in.
+// Software mixer behind our DirectSound and music stand-ins.
 #include "platform/AudioMixer.h"
 
 #include <algorithm>
@@ -46,6 +46,18 @@ void AudioMixer::RemoveVoice(const std::shared_ptr<MixerVoice>& voice)
 {
     std::lock_guard<std::mutex> guard(mLock);
     mVoices.erase(std::remove(mVoices.begin(), mVoices.end(), voice), mVoices.end());
+}
+
+void AudioMixer::AddStream(MixerStream* stream)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    mStreams.push_back(stream);
+}
+
+void AudioMixer::RemoveStream(MixerStream* stream)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    mStreams.erase(std::remove(mStreams.begin(), mStreams.end(), stream), mStreams.end());
 }
 
 void AudioMixer::Play(MixerVoice& voice, bool looping)
@@ -133,6 +145,8 @@ void AudioMixer::Mix(float* out, size_t frames)
         if (voice->mPlaying)
             MixVoice(*voice, out, frames);
     }
+    for (MixerStream* stream : mStreams)
+        stream->MixInto(out, frames, mOutputRate);
 }
 
 void AudioMixer::MixS16(int16_t* out, size_t frames)

@@ -1,5 +1,5 @@
-// Software mixer behind our DirectSound stand-in: PCM voices with volume in
-// hundredths of a decibel, pan, playback frequency, loops and one-shots.
+// Software mixer behind our DirectSound and music stand-ins: PCM voices with volume in
+// hundredths of a decibel, pan, playback frequency, loops and one-shots; streams mix themselves.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +47,16 @@ private:
     bool mLooping = false;
 };
 
-// Mixes every registered voice into an interleaved stereo stream. The audio
+// A source that adds itself to the mix (a streamed song). Called on the audio
+// thread with the mixer's lock held; it must not call back into the mixer.
+class MixerStream {
+public:
+    virtual ~MixerStream() = default;
+    // Adds the next frames (left, right, ...) at the mixer's output rate to out.
+    virtual void MixInto(float* out, size_t frames, uint32_t outputRate) = 0;
+};
+
+// Mixes every registered voice and stream into an interleaved stereo stream. The audio
 // thread calls Mix while the game thread changes voices, so all access goes
 // through the mixer's lock.
 class AudioMixer {
@@ -58,6 +67,10 @@ public:
 
     std::shared_ptr<MixerVoice> CreateVoice(std::shared_ptr<SampleData> data);
     void RemoveVoice(const std::shared_ptr<MixerVoice>& voice);
+
+    // Streams are not owned: each removes itself before it goes; removal waits for a running mix.
+    void AddStream(MixerStream* stream);
+    void RemoveStream(MixerStream* stream);
 
     void Play(MixerVoice& voice, bool looping);
     void Stop(MixerVoice& voice);
@@ -85,6 +98,7 @@ private:
     uint32_t mOutputRate;
     mutable std::mutex mLock;
     std::vector<std::shared_ptr<MixerVoice>> mVoices;
+    std::vector<MixerStream*> mStreams;
     std::vector<float> mScratch;
 };
 

@@ -215,7 +215,7 @@ private:
 
 class SoftDirectSound final : public IDirectSound {
 public:
-    SoftDirectSound(std::shared_ptr<AudioMixer> mixer, std::unique_ptr<AudioDevice> device)
+    SoftDirectSound(std::shared_ptr<AudioMixer> mixer, std::shared_ptr<AudioDevice> device)
         : mMixer(std::move(mixer)), mDevice(std::move(device))
     {
     }
@@ -284,7 +284,7 @@ private:
     ~SoftDirectSound() override = default;
 
     std::shared_ptr<AudioMixer> mMixer;
-    std::unique_ptr<AudioDevice> mDevice;
+    std::shared_ptr<AudioDevice> mDevice; // null when a test pulls the mixer itself
     std::atomic<uint32_t> mRefs{1};
 };
 
@@ -297,10 +297,11 @@ HResult DirectSoundCreate(const void* guid, IDirectSound** out, void* outer)
     *out = nullptr;
     if (guid)
         return DSERR_NODRIVER; // only the default device exists here
-    auto mixer = std::make_shared<AudioMixer>(44100);
-    std::unique_ptr<AudioDevice> device = AudioDevice::Open(mixer);
+    // The music streams play through the same device and mixer.
+    std::shared_ptr<AudioDevice> device = AudioDevice::Acquire();
     if (!device)
         return DSERR_NODRIVER;
+    std::shared_ptr<AudioMixer> mixer = device->GetMixer();
     *out = new SoftDirectSound(std::move(mixer), std::move(device));
     return DS_OK;
 }

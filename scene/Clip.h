@@ -144,6 +144,9 @@ public:
     // The only ways to make clips, so that each knows its own shared pointer. The scene is kept weakly.
     static std::shared_ptr<Clip> Create(const std::string& name, const std::shared_ptr<Scene>& scene);
     static std::shared_ptr<Clip> CreateNamed(const std::string& name) { return Create(name, nullptr); }
+    // An unnamed clip whose image, stretched along its width, runs from start to end (scene/SpanClip.cpp).
+    static std::shared_ptr<Clip> CreateSpanClip(const std::string& imageId, const MivoVector2& start,
+                                                const MivoVector2& end);
 
     ~Clip() override;
 

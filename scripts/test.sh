@@ -19,6 +19,9 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TSAN_OPTIONS="halt_on_error=1" setar
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/platform_tests --gtest_filter='D3DThreads.*'
 SDL_VIDEODRIVER=dummy TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/renderer_tests \
     --gtest_filter='D3DLoaderThread.*'
+# Music streams: the decoding worker, the audio thread and the game thread.
+SDL_AUDIODRIVER=dummy TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/platform_tests \
+  --gtest_filter='StreamTest.Worker*:SharedAudioOutput.*'
 
 # The game on damaged data under AddressSanitizer and UBSan, on both renderers: only the game, the data
 # and the one test executable are built. Leak reports are off: SDL and Mesa keep memory until exit, and

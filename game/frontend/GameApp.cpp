@@ -5,6 +5,7 @@
 #include "app/System.h"
 #include "graphics/Graphics.h"
 #include "resources/ResourceManager.h"
+#include "sound/MusicInterface.h"
 #include "widgets/Widget.h"
 
 namespace Mivo {
@@ -87,8 +88,14 @@ void GameApp::StartGame() {
     PushScreen(std::make_shared<BlankScreen>(), true);
 }
 
-// The rest of the game's settings arrive with the scenes and the front end that use them.
-void GameApp::InitGame() { LoadResourceManifest("properties/2DGame_res2.xml"); }
+void GameApp::InitGame() {
+    LoadResourceManifest("properties/2DGame_res2.xml");
+    if (std::shared_ptr<MusicInterface> music = System::GetMusicInterface()) {
+        music->LoadPlaylists("properties/SetList.xml");
+        // Standing in for the main menu, which selects its own playlist when it opens.
+        music->SelectPlaylist("TMenuScreen");
+    }
+}
 
 // The blank screen has no closing sequence to run, so the request ends the program at once.
 void GameApp::OnCloseRequest() { Quit(); }

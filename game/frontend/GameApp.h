@@ -33,7 +33,7 @@ public:
     void HandleCommandLineArg(const std::string& argument) override { MivoAppBase::HandleCommandLineArg(argument); }
     bool MountPakFiles() override { return MivoAppBase::MountPakFiles(); }
 
-    // Runs once, when the common groups of start-up have loaded.
+    // Runs once, when the common groups of start-up have loaded: the last manifest and the music's playlists.
     void InitGame() override;
     std::shared_ptr<Widget> CreateLoadingScreen(bool firstLoad) override;
     void GetTitleResourceGroups(NameList& groups, NameList& atlases) override;

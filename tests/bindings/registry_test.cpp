@@ -92,7 +92,8 @@ TEST(BindingRegistry, EveryNameIsUniqueAndFoundOnlyExactly) {
                 EXPECT_EQ(cFunctionInfoBase::FindByName(other), nullptr) << other;
             }
         }
-        EXPECT_EQ(cFunctionInfoBase::FindByName(name.substr(0, name.size() - 1)), nullptr);
+        // A shorter name may be another record's ("cScaleControler::mUpdate2" and "...::mUpdate"), never this one.
+        EXPECT_NE(cFunctionInfoBase::FindByName(name.substr(0, name.size() - 1)), record);
         EXPECT_EQ(cFunctionInfoBase::FindByName(name + " "), nullptr);
     }
     // The static registrations of this program survived linking, in definition order.

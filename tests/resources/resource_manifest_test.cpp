@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -335,7 +336,11 @@ TEST_F(ManifestTest, AnEarlierErrorDoesNotFailALaterCleanManifest)
 
 TEST_F(ManifestTest, ParticlesKeepTheirDescriptionAndHandOutCopies)
 {
-    mDir.Write("fx/sparks.psi", "settings");
+    std::ostringstream description;
+    PYX::TPyxParticleSystemInfo settings;
+    settings.nEmission = 12.0f;
+    PYX::SaveInfoXml(description, settings);
+    mDir.Write("fx/sparks.psi", description.str());
     EXPECT_FALSE(Load(Manifest("<Resources id=\"FX\">\n<SetDefaults path=\"" + mDir.Path() +
                                "/fx\" idprefix=\"PARTICLE_\"/>\n<Particle path=\"sparks.psi\" id=\"SPARKS\"/>\n"
                                "<Particle path=\"gone.psi\" id=\"GONE\"/>\n<Image path=\"after\"/>\n</Resources>\n")));
@@ -356,6 +361,7 @@ TEST_F(ManifestTest, ParticlesKeepTheirDescriptionAndHandOutCopies)
     EXPECT_NE(first, sparks->mDesc);
     EXPECT_TRUE(first->IsCopy());
     EXPECT_EQ(first->mName, "PARTICLE_SPARKS");
+    EXPECT_EQ(first->GetInfo().nEmission, 12.0f);
 
     EXPECT_FALSE(static_cast<ParticleRes*>(mRm.GetParticleMap().at("PARTICLE_GONE").get())->mDesc);
     try {

@@ -16,6 +16,7 @@
 #include "graphics/NullRenderer.h"
 #include "sound/SoundManager.h"
 #include "support/RecordingRenderer.h"
+#include "support/TempFolder.h"
 
 namespace Mivo {
 namespace test {
@@ -204,36 +205,6 @@ public:
 
 private:
     bool mLoads;
-};
-
-// A temporary folder removed with the object.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        static std::atomic<int> counter{0};
-        mPath = std::filesystem::temp_directory_path() /
-                ("qm_res_test_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
-                 std::to_string(counter++));
-        std::filesystem::create_directories(mPath);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(mPath, ec);
-    }
-
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        std::filesystem::path path = mPath / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-    std::string Path() const { return mPath.string(); }
-
-private:
-    std::filesystem::path mPath;
 };
 
 } // namespace test

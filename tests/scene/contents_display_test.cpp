@@ -2,7 +2,6 @@
 // texts: one cell of the sprite sheet, a half-faded fader, three wrapped lines in their box, a frame with its
 // corners on the box's corners, and a waving clip moved by its modifier.
 #include "graphics/Font.h"
-#include "graphics/Graphics.h"
 #include "graphics/GuiGraphics.h"
 #include "graphics/SimpleFont.h"
 #include "resources/PakInterface.h"
@@ -135,16 +134,8 @@ TEST_F(ContentsDisplayTest, ContentsBuiltInCodeLandOnTheirPixels)
     root->Update(0.25f);
     root->Update(0.25f);
 
-    // The first frame uploads the pictures; the second is the one looked at.
-    for (int pass = 0; pass < 2; ++pass) {
-        ASSERT_TRUE(mRenderer->BeginFrame());
-        Graphics g;
-        scene->Draw(&g);
-        GuiGraphics::GetInstance(&g)->Flush();
-        if (pass == 0) {
-            ASSERT_TRUE(mRenderer->EndFrame());
-        }
-    }
+    DrawSceneUploaded(*scene);
+    ASSERT_FALSE(HasFatalFailure());
 
     const Rgb black{0, 0, 0}, cyan{0, 255, 255}, grey{127, 127, 127}, corner{255, 64, 64}, border{64, 192, 64},
               magenta{255, 0, 255};

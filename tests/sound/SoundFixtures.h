@@ -6,7 +6,7 @@
 #include "platform/DirectSound.h"
 #include "platform/LibraryTable.h"
 
-#include <vorbis/vorbisenc.h>
+#include "support/AudioFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -112,68 +112,11 @@ inline Bytes AuFile(uint32_t encoding, uint32_t rate, uint32_t channels, const B
 // Encodes interleaved float samples (-1..1) as an Ogg Vorbis file.
 inline bool WriteOgg(const std::string& path, int channels, long rate, const std::vector<float>& interleaved)
 {
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, channels, rate, 0.4f) != 0) {
-        vorbis_info_clear(&vi);
+    const Bytes bytes = AudioFiles::EncodeOgg(channels, rate, interleaved);
+    if (bytes.empty())
         return false;
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 1234);
-
-    std::ofstream out(path, std::ios::binary);
-    auto writePage = [&out](const ogg_page& page) {
-        out.write(reinterpret_cast<const char*>(page.header), page.header_len);
-        out.write(reinterpret_cast<const char*>(page.body), page.body_len);
-    };
-    ogg_packet header, comments, codebooks;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &codebooks);
-    ogg_page page;
-    while (ogg_stream_flush(&os, &page) != 0)
-        writePage(page);
-
-    const size_t frames = interleaved.size() / channels;
-    const size_t chunk = 1024;
-    for (size_t done = 0;; done += chunk) {
-        size_t n = std::min(chunk, frames - std::min(frames, done));
-        if (n > 0) {
-            float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            for (size_t i = 0; i < n; ++i)
-                for (int c = 0; c < channels; ++c)
-                    buffer[c][i] = interleaved[(done + i) * channels + c];
-        }
-        vorbis_analysis_wrote(&vd, static_cast<int>(n)); // 0 marks the end of the stream
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-                ogg_stream_packetin(&os, &packet);
-                while (ogg_stream_pageout(&os, &page) != 0)
-                    writePage(page);
-            }
-        }
-        if (n == 0)
-            break;
-    }
-    while (ogg_stream_flush(&os, &page) != 0)
-        writePage(page);
-
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return static_cast<bool>(out);
+    WriteFile(path, bytes);
+    return std::ifstream(path).good();
 }
 
 // Replaces "dsound.dll" for the life of the object by one whose device mixes

@@ -5,10 +5,10 @@
 
 #include "app/IMainLoop.h"
 #include "app/MivoAppBase.h"
-#include "app/MusicInterface.h"
 #include "app/System.h"
 #include "app/WinServices.h"
 #include "app/WinZoomManager.h"
+#include "sound/MusicInterface.h"
 #include "support/RecordingRenderer.h"
 
 #include <functional>
@@ -48,6 +48,7 @@ public:
 
 class AppTestMusic : public MusicInterface {
 public:
+    bool LoadMusic(int, const std::string&) override { return false; }
     void SetVolume(float v) override { mCalls.push_back("SetVolume(" + RecordingRenderer::FormatFloat(v) + ")"); }
     void SetMasterVolume(float v) override {
         mCalls.push_back("SetMasterVolume(" + RecordingRenderer::FormatFloat(v) + ")");

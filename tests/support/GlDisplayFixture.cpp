@@ -2,8 +2,11 @@
 #include "support/GlDisplayFixture.h"
 
 #include "Renderer/Renderer/OsData.h"
+#include "graphics/Graphics.h"
+#include "graphics/GuiGraphics.h"
 #include "platform/GlApi.h"
 #include "platform/GlTestWindow.h"
+#include "scene/Scene.h"
 
 #include <cstdlib>
 
@@ -39,6 +42,8 @@ void GlDisplayFixture::SetUp()
     ASSERT_NE(nullptr, mRenderer);
     OsWinData data(mWindow);
     ASSERT_TRUE(mRenderer->Init(&data, 1024, 768));
+    // Tests step frames as fast as they can, whatever the driver's own default.
+    mRenderer->SetVSync(false);
     gRenderer = mRenderer.get();
     mOldSource = GetRendererSource();
     SetRendererSource(&TestRenderer);
@@ -72,6 +77,19 @@ void GlDisplayFixture::ExpectPixel(int x, int y, Rgb want, int tolerance)
     EXPECT_LE(std::abs(got.r - want.r), tolerance) << "at " << x << "," << y << " red " << got.r << " want " << want.r;
     EXPECT_LE(std::abs(got.g - want.g), tolerance) << "at " << x << "," << y << " green " << got.g << " want " << want.g;
     EXPECT_LE(std::abs(got.b - want.b), tolerance) << "at " << x << "," << y << " blue " << got.b << " want " << want.b;
+}
+
+void GlDisplayFixture::DrawSceneUploaded(Scene& scene)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(mRenderer->BeginFrame());
+        Graphics g;
+        scene.Draw(&g);
+        GuiGraphics::GetInstance(&g)->Flush();
+        if (pass == 0) {
+            ASSERT_TRUE(mRenderer->EndFrame());
+        }
+    }
 }
 
 } // namespace Mivo

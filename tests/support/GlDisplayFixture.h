@@ -12,6 +12,8 @@
 
 namespace Mivo {
 
+class Scene;
+
 struct Rgb {
     int r, g, b;
 };
@@ -32,6 +34,9 @@ protected:
     // (x, y) from the top-left corner of the window's back buffer, as the game draws.
     Rgb Pixel(int x, int y);
     void ExpectPixel(int x, int y, Rgb want, int tolerance = 3);
+    // Draws the scene in two frames: the first uploads its pictures, the second is left open to be looked at
+    // (the caller ends it).
+    void DrawSceneUploaded(Scene& scene);
 
     void* mWindow = nullptr;
     std::shared_ptr<GlWinRenderer> mRenderer;

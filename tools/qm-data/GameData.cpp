@@ -7,6 +7,8 @@
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
+#include "tools/qm-data/Music.h"
+#include "tools/qm-data/Particles.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/SceneContents.h"
 #include "tools/qm-data/Scenes.h"
@@ -300,7 +302,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
     // The four manifests of start-up, in the order the game loads them, then the one of
     // the game's initialisation.
     ManifestWriter main;
-    if (!AddImages(MainImages(), main, out, atlases, error) ||
+    if (!AddImages(MainImages(), main, out, atlases, error) || !AddParticles(main, out, error) ||
         !AddManifest(out, "properties/KesaVoran_res.xml", main, error))
         return false;
 
@@ -320,7 +322,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
         return false;
 
     ManifestWriter sounds;
-    if (!AddSounds(sounds, out, error) || !AddManifest(out, "properties/KesaVoran_res_sounds.xml", sounds, error))
+    if (!AddSounds(sounds, out, error) || !AddMusic(sounds, out, error) ||
+        !AddManifest(out, "properties/KesaVoran_res_sounds.xml", sounds, error))
         return false;
 
     ManifestWriter second;

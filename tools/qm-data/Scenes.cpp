@@ -20,16 +20,6 @@ bool Fail(std::string* error, const std::string& text)
     return false;
 }
 
-bool AddScene(DataFolder& out, Archive archive, const std::string& path, const SceneWriter& scene,
-              std::string* error)
-{
-    if (!scene.GetError().empty())
-        return Fail(error, path + ": " + scene.GetError());
-    if (!out.AddText(archive, path, scene.Xml()))
-        return Fail(error, out.GetError());
-    return true;
-}
-
 void Var(SceneWriter& scene, const std::string& name, const std::string& value)
 {
     scene.Empty("var", {{"name", name}, {"value", value}});
@@ -219,6 +209,16 @@ std::string SceneWriter::GetError() const
     if (!mError.empty())
         return mError;
     return mOpen.empty() ? std::string() : "element " + mOpen.back() + " left open";
+}
+
+bool AddScene(DataFolder& out, Archive archive, const std::string& path, const SceneWriter& scene,
+              std::string* error)
+{
+    if (!scene.GetError().empty())
+        return Fail(error, path + ": " + scene.GetError());
+    if (!out.AddText(archive, path, scene.Xml()))
+        return Fail(error, out.GetError());
+    return true;
 }
 
 bool AddScenes(DataFolder& out, std::string* error)

@@ -34,6 +34,10 @@ private:
     std::string mError;
 };
 
+// Adds a written scene file to the archive; false with the reason when the writer or the folder refused.
+bool AddScene(DataFolder& out, Archive archive, const std::string& path, const SceneWriter& scene,
+              std::string* error);
+
 // Adds "properties/PointsMap.xml" to the main archive and the structural test scenes to the test pack.
 bool AddScenes(DataFolder& out, std::string* error);
 

@@ -1,0 +1,229 @@
+// The game's music on SDL's disk audio driver: the game on the generated data writes the menu's first
+// song (its pitch, a two-second fade in, then its level) and an effect into one file; without an audio
+// device it runs silent.
+#include "app/System.h"
+#include "game/frontend/GameApp.h"
+#include "platform/SampleSource.h"
+#include "resources/ResourceManager.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "sound/AudiereMusicInterface.h"
+#include "sound/SoundManager.h"
+#include "support/GameProcess.h"
+#include "support/SystemRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+constexpr int kOutputRate = 44100;
+
+// Sets environment variables for the life of the object.
+class ScopedEnvironment {
+public:
+    void Set(const char* name, const std::string& value) {
+        const char* old = std::getenv(name);
+        mSaved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        for (auto it = mSaved.rbegin(); it != mSaved.rend(); ++it) {
+            if (it->second)
+                setenv(it->first, it->second->c_str(), 1);
+            else
+                unsetenv(it->first);
+        }
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> mSaved;
+};
+
+double Rms(const std::vector<int16_t>& samples, size_t from, size_t count) {
+    double sum = 0;
+    for (size_t i = from; i < from + count; ++i)
+        sum += double(samples[i]) * samples[i];
+    return std::sqrt(sum / count) / 32768.0;
+}
+
+// Half the sign changes per second.
+double Pitch(const std::vector<int16_t>& samples, size_t from, size_t count, int rate) {
+    int changes = 0;
+    for (size_t i = from + 1; i < from + count; ++i)
+        changes += (samples[i] >= 0) != (samples[i - 1] >= 0);
+    return changes / 2.0 / (double(count) / rate);
+}
+
+// The game, noting what the test needs to know once it has initialised: the music's state and the
+// first song of the menu's playlist, read from the data as the music player reads it.
+class MusicProbeApp : public GameApp {
+public:
+    void InitGame() override {
+        GameApp::InitGame();
+        mInitialised = true;
+        mLevel = GetMasterVolume() * GetMusicVolume();
+        auto music = std::dynamic_pointer_cast<AudiereMusicInterface>(System::GetMusicInterface());
+        mHasDevice = music && music->HasDevice();
+        if (music) {
+            mPlaylist = music->GetCurrentPlaylist().mName;
+            mSongPlaying = music->IsPlaying(music->GetCurrentSongId());
+        }
+        ReadFirstMenuSong();
+    }
+
+    void UpdateApp(float dt) override {
+        GameApp::UpdateApp(dt);
+        mSeconds += GetFrameTime();
+        if (!mInitialised) {
+            if (mSeconds > 30.0)
+                Quit(); // start-up never finished: the test fails on mInitialised
+            return;
+        }
+        mSinceInit += GetFrameTime();
+        if (!mEffectPlayed && mSinceInit >= mEffectAt) {
+            PlaySample("SND_COMMON_HINT", 0, 1.0f, false);
+            mEffectPlayed = true;
+        }
+        if (mSinceInit >= mRunFor)
+            Quit();
+    }
+
+    double mEffectAt = 3.5;
+    double mRunFor = 5.0;
+    bool mInitialised = false;
+    bool mHasDevice = false;
+    bool mSongPlaying = false;
+    bool mEffectPlayed = false;
+    std::string mPlaylist;
+    float mLevel = 0.0f;
+    double mSongPitch = 0.0;
+    double mSongRms = 0.0;
+
+private:
+    void ReadFirstMenuSong() {
+        ResourceManager* resources = GetGlobalResourceManager();
+        std::shared_ptr<Scene> list = Scene::Create();
+        if (!resources || !list->Load("properties/SetList.xml"))
+            return;
+        std::shared_ptr<ClipBase> menu = list->GetClip("_root.TMenuScreen");
+        if (!menu)
+            return;
+        for (const std::shared_ptr<ClipBase>& clip : menu->GetChildren()) {
+            if (resources->GetMusicMap().count(clip->GetName()) == 0)
+                continue; // a keyword
+            auto* file = new TAudiereFile(resources->RequireMusic(clip->GetName()));
+            Platform::StreamFileRef hold(file);
+            std::unique_ptr<Platform::SampleSource> source = Platform::OpenSampleSource(file);
+            if (!source || source->GetChannels() != 1)
+                return;
+            std::vector<int16_t> samples(size_t(source->GetLength()));
+            samples.resize(source->Read(samples.data(), samples.size()));
+            mSongRms = Rms(samples, 0, samples.size());
+            mSongPitch = Pitch(samples, 0, samples.size(), source->GetRate());
+            return;
+        }
+    }
+
+    double mSeconds = 0.0;
+    double mSinceInit = 0.0;
+};
+
+class GameMusicDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mFolder.emplace("qm-music-");
+        mScratch = mFolder->Path();
+        ASSERT_FALSE(mScratch.empty());
+        mEnvironment.Set("XDG_RUNTIME_DIR", mScratch);
+        mEnvironment.Set("XDG_DATA_HOME", mScratch + "/data");
+    }
+
+    // Runs the game in this process until the probe quits; its exit code.
+    int RunGame() {
+        return RunSystemWith("-null_renderer", [this](SystemFactory& factory) {
+            factory.mApplication = [this] {
+                mApp = std::make_shared<MusicProbeApp>();
+                mApp->mRunFor = mRunFor;
+                mApp->mEffectAt = mEffectAt;
+                return mApp;
+            };
+        });
+    }
+
+    std::optional<ScratchFolder> mFolder;
+    std::string mScratch;
+    ScopedEnvironment mEnvironment;
+    std::shared_ptr<MusicProbeApp> mApp;
+    double mRunFor = 5.0;
+    double mEffectAt = 3.5;
+};
+
+TEST_F(GameMusicDisplay, DiskDriverGetsTheMenuSongFadingInAndAnEffectInOneFile) {
+    const std::string output = mScratch + "/audio.raw";
+    mEnvironment.Set("SDL_AUDIODRIVER", "disk");
+    mEnvironment.Set("SDL_DISKAUDIOFILE", output);
+    EXPECT_EQ(RunGame(), 0);
+    ASSERT_NE(mApp, nullptr);
+    ASSERT_TRUE(mApp->mInitialised);
+    ASSERT_TRUE(mApp->mHasDevice);
+    EXPECT_EQ(mApp->mPlaylist, "TMenuScreen");
+    EXPECT_TRUE(mApp->mSongPlaying);
+    EXPECT_TRUE(mApp->mEffectPlayed);
+    ASSERT_GT(mApp->mSongRms, 0.1);
+
+    // Signed 16-bit stereo at 44100 Hz; the song is mono, so the left channel tells everything.
+    const std::string bytes = ReadFile(output);
+    std::vector<int16_t> left(bytes.size() / 4);
+    for (size_t i = 0; i < left.size(); ++i)
+        std::memcpy(&left[i], bytes.data() + i * 4, 2);
+    size_t onset = 0;
+    while (onset < left.size() && left[onset] == 0)
+        ++onset;
+    const size_t quarter = kOutputRate / 4;
+    ASSERT_GE(left.size(), onset + 16 * quarter) << "the file holds too little after the music started";
+
+    const double expected = mApp->mSongRms * mApp->mLevel;
+    // The fade: the level rises through the first two seconds.
+    std::vector<double> rising;
+    for (size_t w = 0; w < 8; ++w)
+        rising.push_back(Rms(left, onset + w * quarter, quarter));
+    for (size_t w = 1; w < rising.size(); ++w)
+        EXPECT_GT(rising[w], rising[w - 1]) << "quarter second " << w;
+    EXPECT_LT(rising.front(), expected * 0.3);
+    EXPECT_NEAR(rising[4], expected * 0.5625, expected * 0.1) << "halfway through the fade";
+    // Then the song at its level and pitch, before the effect.
+    const size_t steady = onset + 9 * quarter;
+    EXPECT_NEAR(Rms(left, steady, 4 * quarter), expected, expected * 0.1);
+    EXPECT_NEAR(Pitch(left, steady, 4 * quarter, kOutputRate), mApp->mSongPitch, mApp->mSongPitch * 0.02);
+
+    // The effect adds its own tone to the music in the same file.
+    double loudest = 0;
+    for (size_t at = onset + 13 * quarter; at + quarter / 2 <= left.size(); at += quarter / 4)
+        loudest = std::max(loudest, Rms(left, at, quarter / 2));
+    EXPECT_GT(loudest, expected * 1.2) << "no effect over the music";
+}
+
+TEST_F(GameMusicDisplay, WithoutAnAudioDeviceTheGameRunsSilent) {
+    mEnvironment.Set("SDL_AUDIODRIVER", "no-such-driver");
+    mRunFor = 1.0;
+    mEffectAt = 0.5;
+    EXPECT_EQ(RunGame(), 0);
+    ASSERT_NE(mApp, nullptr);
+    ASSERT_TRUE(mApp->mInitialised);
+    EXPECT_FALSE(mApp->mHasDevice);
+    // The playlist is current, with nothing in it to play.
+    EXPECT_EQ(mApp->mPlaylist, "TMenuScreen");
+    EXPECT_FALSE(mApp->mSongPlaying);
+    EXPECT_TRUE(mApp->mEffectPlayed);
+}
+
+} // namespace
+} // namespace Mivo

@@ -1,0 +1,211 @@
+// The particle descriptions: endless and burst systems, the three emitter shapes, two to four colour keys,
+// additive and normal drawing, start and end sounds under the artists' "\data\Game\" folder, one
+// description in the binary form; white textures that the colour keys tint.
+#include "tools/qm-data/Particles.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "scene/pyxParticleSystemInfo.h"
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/Sounds.h"
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+const char* const kGroup = "CommonGame1";
+const char* const kFolder = "particles";
+// Where the artists' copy of the data lay; the game reads sound paths from after it.
+const char* const kArtistData = "C:\\Quillmere\\data\\Game\\";
+const int kSoundRate = 22050;
+
+enum class Texture { Glow, Spark, Dust };
+
+struct TextureSpec {
+    Texture mTexture;
+    const char* mId;
+    const char* mName; // below "particles/textures/", without extension
+};
+
+const TextureSpec kTextures[] = {
+    {Texture::Glow, "IMAGE_PARTICLE_GLOW", "Glow"},
+    {Texture::Spark, "IMAGE_PARTICLE_SPARK", "Spark"},
+    {Texture::Dust, "IMAGE_PARTICLE_DUST", "Dust"},
+};
+
+struct ParticleSpec {
+    const char* mId;
+    const char* mFile; // below "particles/", without extension
+    Texture mTexture;
+    float mLifetime; // -1: endless
+    float mParticleLife;
+    float mEmission;
+    int mShape;
+    float mShapeA, mShapeB;
+    std::vector<PYX::pyxColor> mKeys;
+    bool mAdditive;
+    const char* mStartSound; // below "sounds/particles/", or null
+    const char* mEndSound;
+    bool mBinary;
+};
+
+const PYX::pyxColor kGold(1.0f, 0.85f, 0.3f, 1.0f);
+const PYX::pyxColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const PYX::pyxColor kClear(1.0f, 1.0f, 1.0f, 0.0f);
+const PYX::pyxColor kBlue(0.3f, 0.6f, 1.0f, 0.8f);
+const PYX::pyxColor kGreen(0.4f, 1.0f, 0.4f, 0.9f);
+const PYX::pyxColor kRed(1.0f, 0.3f, 0.2f, 0.6f);
+
+std::vector<ParticleSpec> GameParticles()
+{
+    return {
+        // Idle glimmer on objects: a short burst of a second whose sparks live two.
+        {"PARTICLE_COMMON_GLIMMERING", "CommonGlimmering", Texture::Spark, 1.0f, 2.0f, 20.0f, 0, 0, 0,
+         {kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_COMMON_HINT", "CommonHint", Texture::Glow, -1.0f, 1.2f, 40.0f, 1, 30, 30, {kWhite, kGold, kClear},
+         true, nullptr, nullptr, false},
+        {"PARTICLE_COMMON_HINT_PICK", "CommonHintPick", Texture::Glow, -1.0f, 1.0f, 30.0f, 1, 20, 20,
+         {kGreen, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_COMMON_HINT_ON_MINIGAME", "CommonHintOnMinigame", Texture::Glow, -1.0f, 0.8f, 40.0f, 0, 0, 0,
+         {kWhite, kBlue, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_COMMON_HINT_ON_INVENTORY", "CommonHintOnInventory", Texture::Glow, -1.0f, 0.8f, 40.0f, 0, 0, 0,
+         {kGold, kBlue, kClear}, true, nullptr, nullptr, false},
+        // Picking up an item: a burst over a rectangle, four keys, with a sound at each end.
+        {"PARTICLE_COMMON_ITEM_PICK_UP", "CommonItemPickUp", Texture::Spark, 0.5f, 1.5f, 60.0f, 2, 40, 20,
+         {kWhite, kGold, kRed, kClear}, false, "PickUpStart", "PickUpEnd", false},
+        {"PARTICLE_COMMON_OBSERVABLE", "CommonObservable", Texture::Glow, 0.8f, 1.0f, 50.0f, 0, 0, 0,
+         {kBlue, kWhite, kClear}, true, nullptr, "ObservableEnd", true},
+        {"PARTICLE_COMMON_TRACE", "CommonTrace", Texture::Dust, 0.6f, 1.0f, 30.0f, 2, 30, 10, {kWhite, kClear},
+         false, nullptr, nullptr, false},
+        {"PARTICLE_COMMON_ON_TIME_END", "CommonOnTimeEnd", Texture::Spark, -1.0f, 0.6f, 50.0f, 0, 0, 0,
+         {kRed, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_ITEM_FLOATING", "ItemFloating", Texture::Dust, -1.0f, 2.0f, 10.0f, 1, 25, 10, {kWhite, kClear},
+         false, nullptr, nullptr, false},
+        {"PARTICLE_HOLE_HINT", "HoleHint", Texture::Glow, -1.0f, 1.5f, 25.0f, 2, 30, 30,
+         {kGreen, kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_DIDAZ_H_WATER_SPARKLE", "DidazWaterSparkle", Texture::Spark, 1.0f, 1.0f, 40.0f, 1, 50, 15,
+         {kWhite, kBlue, kClear}, true, "WaterSparkle", nullptr, false},
+    };
+}
+
+std::string TexturePath(Texture texture)
+{
+    for (const TextureSpec& spec : kTextures)
+        if (spec.mTexture == texture)
+            return std::string(kFolder) + "/textures/" + spec.mName;
+    return std::string();
+}
+
+// White pictures with soft alpha, so that the colour keys decide the colour.
+PixelBuffer PaintTexture(Texture texture)
+{
+    const int size = 16;
+    PixelBuffer picture(size, size, 0);
+    const float centre = (size - 1) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = std::fabs(x - centre) / centre, dy = std::fabs(y - centre) / centre;
+            float alpha = 0.0f;
+            switch (texture) {
+            case Texture::Glow: alpha = 1.0f - std::sqrt(dx * dx + dy * dy); break;
+            case Texture::Spark: alpha = 1.0f - (dx + dy); break;
+            case Texture::Dust: alpha = dx < 0.7f && dy < 0.7f ? 0.8f : 0.0f; break;
+            }
+            if (alpha > 0.0f)
+                picture.Set(x, y, (uint32_t(std::lround(std::fmin(alpha, 1.0f) * 255.0f)) << 24) | 0xFFFFFFu);
+        }
+    }
+    return picture;
+}
+
+PYX::TPyxParticleSystemInfo Describe(const ParticleSpec& spec)
+{
+    PYX::TPyxParticleSystemInfo info;
+    // Relative to the description's own folder.
+    info.mTextureName = TexturePath(spec.mTexture).substr(std::string(kFolder).size() + 1) + ".png";
+    info.nEmission = spec.mEmission;
+    info.fLifetime = spec.mLifetime;
+    info.fParticleLifeMin = spec.mParticleLife;
+    info.fParticleLifeMax = spec.mParticleLife;
+    info.fSpread = 6.2831855f;
+    info.fSpeedMin = 0.3f;
+    info.fSpeedMax = 1.2f;
+    info.fGravityMin = -0.5f;
+    info.fGravityMax = 0.5f;
+    info.fSizeStart = 0.6f;
+    info.fSizeEnd = 1.4f;
+    info.fSizeVar = 0.3f;
+    info.fSpinEnd = 2.0f;
+    info.fSpinVar = 0.5f;
+    for (size_t i = 0; i < spec.mKeys.size() && i < 4; ++i)
+        info.m_colors[i] = spec.mKeys[i];
+    info.m_colTimePeriods[0] = 0.33333334f;
+    info.m_colTimePeriods[1] = 0.5f;
+    info.m_colorsActive = static_cast<int>(spec.mKeys.size());
+    info.fColorVar = 0.1f;
+    info.fAlphaVar = 0.1f;
+    info.mbAdditiveBlend = spec.mAdditive;
+    info.m_emiterShape = spec.mShape;
+    info.m_shapeSizeA = spec.mShapeA;
+    info.m_shapeSizeB = spec.mShapeB;
+    if (spec.mStartSound != nullptr)
+        info.m_soundStartPath = std::string(kArtistData) + "sounds\\particles\\" + spec.mStartSound;
+    if (spec.mEndSound != nullptr)
+        info.m_soundEndPath = std::string(kArtistData) + "sounds\\particles\\" + spec.mEndSound;
+    return info;
+}
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+    return false;
+}
+
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+} // namespace
+
+bool AddParticles(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    manifest.BeginSection(kGroup, kFolder);
+    for (const TextureSpec& texture : kTextures) {
+        const std::string path = TexturePath(texture.mTexture);
+        manifest.Add("Image", texture.mId, path);
+        if (!out.Add(Archive::Main, path + ".png", EncodePng(PaintTexture(texture.mTexture))))
+            return Fail(error, out.GetError());
+    }
+
+    std::vector<std::string> sounds;
+    for (const ParticleSpec& spec : GameParticles()) {
+        const std::string path = std::string(kFolder) + "/" + spec.mFile + ".psi";
+        manifest.Add("Particle", spec.mId, path);
+        std::ostringstream description(std::ios::binary);
+        if (spec.mBinary)
+            PYX::SaveInfoBinary(description, Describe(spec));
+        else
+            PYX::SaveInfoXml(description, Describe(spec));
+        if (!out.Add(Archive::Main, path, Bytes(description.str())))
+            return Fail(error, out.GetError());
+        for (const char* sound : {spec.mStartSound, spec.mEndSound})
+            if (sound != nullptr)
+                sounds.push_back(sound);
+    }
+    // Named by path in the descriptions, so not declared.
+    for (const std::string& sound : sounds) {
+        const std::vector<uint8_t> wav = EncodeWav(MakeTone(PitchFor(sound), 0.2, kSoundRate), kSoundRate);
+        if (!out.Add(Archive::Main, "sounds/particles/" + sound + ".wav", wav))
+            return Fail(error, out.GetError());
+    }
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+    return true;
+}
+
+} // namespace DataGen
+} // namespace Mivo
