@@ -5,7 +5,7 @@
 #include "app/IConfiguration.h"
 #include "app/System.h"
 #include "app/Utils.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/frontend/PlayerProfile.h"
 #include "resources/PakInterface.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
@@ -120,10 +120,10 @@ void MivoAppBase::ApplyProfileSettings(const std::shared_ptr<PlayerProfile>& pro
     LoadNotebookFromProfile();
     if (!profile)
         return;
-    SetMusicVolume(profile->mfMusicVolume);
-    SetSfxVolume(profile->mfSoundVolume);
+    SetMusicVolume(profile->GetMusicVolume());
+    SetSfxVolume(profile->GetSoundVolume());
     if (std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
-        cursors->SetCustomCursors(profile->m_customCursor);
+        cursors->SetCustomCursors(profile->IsCustomCursor());
 }
 
 std::shared_ptr<SoundInstance> MivoAppBase::PlaySampleId(int number, int pan, float volume, bool looping) {

@@ -4,6 +4,7 @@
 #include "app/Utils.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/Utf8Text.h"
 
@@ -42,6 +43,21 @@ bool DeleteDiskFile(const std::wstring& path)
     if (path.empty())
         return false;
     return Platform::DeleteFile(Platform::WideToUtf8(path));
+}
+
+bool DiskFileExists(const std::wstring& path)
+{
+    return !path.empty() && Platform::FileExists(Platform::WideToUtf8(path));
+}
+
+bool ReadDiskFile(const std::wstring& path, std::string& bytes)
+{
+    return !path.empty() && Platform::ReadWholeFile(Platform::WideToUtf8(path), bytes);
+}
+
+bool ReplaceDiskFile(const std::wstring& path, const std::string& bytes)
+{
+    return !path.empty() && Platform::ReplaceFile(Platform::WideToUtf8(path), bytes.data(), bytes.size());
 }
 
 std::wstring GetExecutablePath()

@@ -22,6 +22,15 @@ bool SetCurrentDir(const std::wstring& path);
 // Deletes a disk file; true on success. "\" counts as "/" and the name's case need not match.
 bool DeleteDiskFile(const std::wstring& path);
 
+bool DiskFileExists(const std::wstring& path);
+
+// The whole contents of a disk file (found whatever the case of its name); false when it cannot be read.
+bool ReadDiskFile(const std::wstring& path, std::string& bytes);
+
+// Writes the bytes as the file's new contents through a temporary file in the same folder, flushed
+// and renamed over the old one: on any failure the old file is kept as it was and the answer is false.
+bool ReplaceDiskFile(const std::wstring& path, const std::string& bytes);
+
 // The executable's full path (/proc/self/exe), its file name without folder and extension,
 // and its folder without the trailing separator (empty when the path has no separator).
 std::wstring GetExecutablePath();

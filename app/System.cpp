@@ -150,11 +150,17 @@ int System::Main(int argc, char** argv, int profileArgument) {
     if (!mApplication)
         return -1;
 
-    const std::wstring path = QueryAppDataFolder() + L"/" + StringToWString(mApplication->GetCompanyName()) +
-                              L"/" + StringToWString(mApplication->GetProductName());
-    MakeDirs(path);
-    GrantEveryoneAccess(path);
-    SetAppDataFolder(path + L"/");
+    // Without a home folder there is no per-user folder: nothing is written rather than written to "/".
+    const std::wstring base = QueryAppDataFolder();
+    if (base.empty()) {
+        SetAppDataFolder(std::wstring());
+    } else {
+        const std::wstring path = base + L"/" + StringToWString(mApplication->GetCompanyName()) + L"/" +
+                                  StringToWString(mApplication->GetProductName());
+        MakeDirs(path);
+        GrantEveryoneAccess(path);
+        SetAppDataFolder(path + L"/");
+    }
 
     mZoomManager = mApplication->CreateZoomManager();
 

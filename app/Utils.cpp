@@ -448,8 +448,9 @@ std::wstring& AppDataFolder()
 void SetAppDataFolder(const std::wstring& path)
 {
     std::wstring folder = path;
-    // "/" is the separator that works on this system.
-    if (folder.empty() || !IsSep(folder.back()))
+    // "/" is the separator that works on this system. An empty path means no folder is known: files
+    // are never written to the root folder instead.
+    if (!folder.empty() && !IsSep(folder.back()))
         folder += L'/';
     AppDataFolder() = folder;
 }

@@ -112,7 +112,7 @@ std::wstring GetRelativePath(const std::wstring& base, const std::wstring& targe
 // Creates every folder along the path; existing folders are fine.
 void MakeDirs(const std::wstring& path);
 
-// The per-user data folder (settings, profiles, saves), always ending in a separator.
+// The per-user data folder (settings, profiles, saves), ending in a separator; empty until it is set.
 void SetAppDataFolder(const std::wstring& path);
 std::wstring GetAppDataFolder();
 

@@ -319,6 +319,8 @@ GpuTree& GetGpuTree()
             g->mTree.mError = "the OpenGL renderer did not start";
             return g;
         }
+        // Frames as fast as they go: a display's refresh rate is not what is measured.
+        g->mTree.mRenderer->SetVSync(false);
         Build(g->mTree);
         // The ways must draw the same picture, or the ratios compare different work. The first frame only
         // warms up: a fresh texture's filtering is settled by the first draw that binds it.

@@ -2,11 +2,13 @@
 #include "platform/Files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/Utf8Text.h"
 
@@ -187,6 +189,67 @@ bool DeleteFile(const std::string& path)
     if (stat(resolved.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
     return unlink(resolved.c_str()) == 0;
+}
+
+namespace {
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReplaceFile(const std::string& path, const void* data, size_t size)
+{
+    if (path.empty() || path.back() == '/')
+        return false;
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(&temp[0]);
+    if (fd < 0)
+        return false;
+    bool written = WriteAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (!written || rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with its folder.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    FILE* file = OpenFile(path, "rb");
+    if (file == nullptr)
+        return false;
+    std::string contents;
+    char buffer[16384];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        contents.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return false;
+    bytes.swap(contents);
+    return true;
 }
 
 std::string GetExecutablePath()

@@ -28,6 +28,15 @@ FILE* OpenFile(const std::string& path, const std::string& mode);
 
 bool DeleteFile(const std::string& path);
 
+// Replaces the file's contents all at once: the bytes go to a new file beside it, are flushed to the
+// disk and renamed over the old file, so a crash or a full disk never leaves a half-written file.
+// On a failure the old file stays as it was, the new one is removed and the answer is false.
+// The file is made readable and writable by the user alone. The path is taken as given (no case lookup).
+bool ReplaceFile(const std::string& path, const void* data, size_t size);
+
+// The whole contents of a file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
 // The running executable's full path (/proc/self/exe); empty when it cannot be read.
 std::string GetExecutablePath();
 

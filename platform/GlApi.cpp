@@ -7,8 +7,15 @@
 #include <GL/glext.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include "platform/LibraryTable.h"
 #include "platform/MessageBox.h"
+#include "platform/SdlVideo.h"
+#include "platform/SwapPacer.h"
 
 namespace Mivo::Platform {
 
@@ -42,15 +49,71 @@ enum EntryIndex {
     kGetCompressedTexImage
 };
 
-// The swap-interval pair is the window system's, not GL's: SDL supplies it.
+// The pacer of each context: SDL applies a swap interval to the current context, so the pacing follows it.
+class ContextPacers {
+public:
+    // The current context's pacer, made at first sight with the interval the driver has for it; null
+    // without a current context.
+    std::shared_ptr<SwapPacer> Current()
+    {
+        SDL_GLContext context = SDL_GL_GetCurrentContext();
+        if (context == nullptr)
+            return nullptr;
+        std::lock_guard<std::mutex> guard(mLock);
+        std::shared_ptr<SwapPacer>& pacer = mPacers[context];
+        if (pacer == nullptr) {
+            pacer = std::make_shared<SwapPacer>(mClock, mSleep);
+            pacer->SetInterval(std::abs(SDL_GL_GetSwapInterval()));
+        }
+        return pacer;
+    }
+
+    void Forget(void* context)
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        mPacers.erase(context);
+    }
+
+    void SetClock(const SwapPacer::Clock& clock, const SwapPacer::Sleep& sleep)
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        mClock = clock;
+        mSleep = sleep;
+        for (auto& entry : mPacers)
+            entry.second->SetClock(clock, sleep);
+    }
+
+private:
+    std::mutex mLock;
+    std::map<void*, std::shared_ptr<SwapPacer>> mPacers;
+    SwapPacer::Clock mClock;
+    SwapPacer::Sleep mSleep;
+};
+
+// Never destroyed: a renderer held by a static object may delete its context after exit has begun.
+ContextPacers& Pacers()
+{
+    static ContextPacers* pacers = new ContextPacers;
+    return *pacers;
+}
+
+// The swap-interval pair is the window system's, not GL's: SDL supplies it. An interval holds whether or
+// not the driver waits for the retrace (many accept it and swap at once, others refuse it): the context's
+// pacer keeps the swaps apart. Late swaps that tear (negative intervals) only come from a driver.
 int SdlSwapInterval(int interval)
 {
-    return SDL_GL_SetSwapInterval(interval) == 0 ? 1 : 0;
+    const bool driverTookIt = SDL_GL_SetSwapInterval(interval) == 0;
+    std::shared_ptr<SwapPacer> pacer = Pacers().Current();
+    if (pacer == nullptr || (interval < 0 && !driverTookIt))
+        return driverTookIt ? 1 : 0;
+    pacer->SetInterval(std::abs(interval));
+    return 1;
 }
 
 int SdlGetSwapInterval()
 {
-    return SDL_GL_GetSwapInterval();
+    std::shared_ptr<SwapPacer> pacer = Pacers().Current();
+    return pacer != nullptr ? pacer->GetInterval() : SDL_GL_GetSwapInterval();
 }
 
 class SystemGlApi : public GlApi {
@@ -63,6 +126,8 @@ public:
         SDL_GLContext context = SDL_GL_CreateContext(w);
         if (context == nullptr)
             return false;
+        // A new context at a freed one's address starts from its driver's interval, not the old pacing.
+        Pacers().Forget(context);
         int r = 0, g = 0, b = 0, depth = 0;
         SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &r);
         SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &g);
@@ -82,14 +147,27 @@ public:
 
     void DeleteContext(void* context) override
     {
-        if (context != nullptr)
-            SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+        if (context == nullptr)
+            return;
+        Pacers().Forget(context);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     }
 
+    // Both back ends present here (the Direct3D stand-in through its device's Present), so the pacing
+    // of vertical sync lives here alone.
     void SwapBuffers(void* window) override
     {
-        if (window != nullptr)
-            SDL_GL_SwapWindow(static_cast<SDL_Window*>(window));
+        if (window == nullptr)
+            return;
+        SDL_Window* w = static_cast<SDL_Window*>(window);
+        std::shared_ptr<SwapPacer> pacer = Pacers().Current();
+        if (pacer == nullptr) {
+            SDL_GL_SwapWindow(w);
+            return;
+        }
+        if (pacer->GetInterval() != 0)
+            pacer->SetRefreshRate(GetRefreshRate(w));
+        pacer->Swap([w] { SDL_GL_SwapWindow(w); });
     }
 
     bool HasCurrentContext() override { return SDL_GL_GetCurrentContext() != nullptr; }
@@ -303,6 +381,11 @@ GlApi& GetSystemGlApi()
 {
     static SystemGlApi api;
     return api;
+}
+
+void SetGlSwapClock(const SwapPacer::Clock& clock, const SwapPacer::Sleep& sleep)
+{
+    Pacers().SetClock(clock, sleep);
 }
 
 void PrepareGlWindowAttributes()

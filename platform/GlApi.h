@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/SwapPacer.h"
+
 namespace Mivo::Platform {
 
 using GlEnumValue = unsigned int;
@@ -131,6 +133,8 @@ public:
     virtual bool CreateContext(void* window, GlContextInfo& info) = 0;
     virtual bool MakeCurrent(void* window, void* context) = 0;
     virtual void DeleteContext(void* context) = 0;
+    // While a swap interval is set, returns no earlier than that many refresh periods after the previous
+    // swap of the context, whether or not the driver waits for the retrace.
     virtual void SwapBuffers(void* window) = 0;
     virtual bool HasCurrentContext() = 0;
     virtual void* GetProcAddress(const char* name) = 0;
@@ -208,6 +212,10 @@ public:
 
 // The real OpenGL through SDL and libGL; one per process.
 GlApi& GetSystemGlApi();
+
+// The clock and sleep by which the real OpenGL's swaps are paced while a swap interval is set; empty
+// functions put back the steady clock and real sleeps. For tests.
+void SetGlSwapClock(const SwapPacer::Clock& clock, const SwapPacer::Sleep& sleep);
 
 // Sets the SDL attributes a game window needs before it is created with SDL_WINDOW_OPENGL: compatibility
 // profile, 8 bits per colour channel, a 16-bit depth buffer, double buffering.

@@ -40,4 +40,15 @@ bool GetDesktopSize(int& width, int& height)
     return true;
 }
 
+int GetRefreshRate(void* window)
+{
+    if (window == nullptr)
+        return 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window));
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 0;
+    return mode.refresh_rate;
+}
+
 } // namespace Mivo::Platform

@@ -13,4 +13,7 @@ bool HasDisplay();
 // The desktop size of the first display; false when it cannot be read.
 bool GetDesktopSize(int& width, int& height);
 
+// The refresh rate in Hz of the display showing window (an SDL_Window*), 0 when it reports none.
+int GetRefreshRate(void* window);
+
 } // namespace Mivo::Platform

@@ -3,6 +3,7 @@
 
 #include "app/ICursorManager.h"
 #include "app/System.h"
+#include "game/frontend/PlayerProfile.h"
 #include "graphics/Graphics.h"
 #include "resources/ResourceManager.h"
 #include "sound/MusicInterface.h"
@@ -95,6 +96,10 @@ void GameApp::InitGame() {
         // Standing in for the main menu, which selects its own playlist when it opens.
         music->SelectPlaylist("TMenuScreen");
     }
+    // The scenes that count as the player's location.
+    PlayerProfile::SetLocationNames({"TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
+                                     "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK",
+                                     "TLocationL"});
 }
 
 // The blank screen has no closing sequence to run, so the request ends the program at once.

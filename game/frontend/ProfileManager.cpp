@@ -1,73 +1,230 @@
-// ProfileManager: the settings store's values, kept as text in memory.
+// ProfileManager: the settings store on the global profile, and the profile files of the per-user folder.
 #include "game/frontend/ProfileManager.h"
 
+#include "app/OSFunctions.h"
+#include "app/TextUtils.h"
 #include "app/System.h"
+#include "app/Utils.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/PlayerProfile.h"
+#include "game/frontend/ProfileArchive.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <memory>
+#include <cstdio>
 
 namespace Mivo {
 
-ProfileManager::ProfileManager(int argument) : mArgument(argument) {}
+namespace {
 
-bool ProfileManager::Load() { return true; }
-
-bool ProfileManager::Save() {
-    ++mSaveCount;
-    return true;
+// Files are reached by absolute path: the process never changes its working folder for them.
+// Without a per-user folder there is no file at all.
+std::wstring ProfilePath(const std::string& fileName) {
+    const std::wstring folder = GetProfileFolder();
+    if (folder.empty() || folder[0] != L'/' || fileName.empty())
+        return std::wstring();
+    // Names come from ids; one holding a separator would reach outside the folder.
+    if (fileName.find_first_of("/\\") != std::string::npos || fileName == "." || fileName == "..")
+        return std::wstring();
+    return folder + UTF8ToWString(fileName);
 }
 
+std::shared_ptr<PlayerProfile> MakeGlobalProfile() {
+    auto profile = std::make_shared<PlayerProfile>();
+    profile->SetName(ProfileManager::kGlobalName);
+    profile->SetId(ProfileManager::kGlobalId);
+    return profile;
+}
+
+} // namespace
+
+const char* const ProfileManager::kGlobalId = "globalcfg";
+const wchar_t* const ProfileManager::kGlobalName = L"Global Configuration Profile";
+
+std::string MakeProfileId(int slot) {
+    char id[32];
+    std::snprintf(id, sizeof(id), "Profile_%02d", slot + 1);
+    return id;
+}
+
+ProfileManager::ProfileManager(int keyPrefix) : mGlobalProfile(MakeGlobalProfile()), mKeyPrefix(keyPrefix) {}
+
+ProfileManager::~ProfileManager() = default;
+
+void ProfileManager::Load() {
+    ScanProfiles();
+    std::shared_ptr<PlayerProfile> global;
+    // A settings file that cannot be read never stops the start: defaults, written at the next save.
+    if (LoadProfile(global, kGlobalId))
+        mGlobalProfile = global;
+    else
+        mGlobalProfile = MakeGlobalProfile();
+}
+
+// ---------------------------------------------------------------- settings store
+
+bool ProfileManager::Save() { return SaveProfile(mGlobalProfile); }
+
 bool ProfileManager::GetString(const std::string& key, std::string& out, const std::string& def) {
-    auto found = mValues.find(key);
-    if (found == mValues.end()) {
-        out = def;
-        return false;
-    }
-    out = found->second;
-    return true;
+    return mGlobalProfile->TryGetString(key, out, def);
 }
 
 bool ProfileManager::GetInt(const std::string& key, int* out, int def) {
-    auto found = mValues.find(key);
-    if (found != mValues.end() && !found->second.empty()) {
-        const char* text = found->second.c_str();
-        char* end = nullptr;
-        errno = 0;
-        const long value = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && errno == 0 && value >= INT32_MIN && value <= INT32_MAX) {
-            *out = static_cast<int>(value);
-            return true;
-        }
-    }
-    *out = def;
-    return false;
+    int value = def;
+    const bool read = mGlobalProfile->TryGetInt(key, value, def);
+    if (out != nullptr)
+        *out = value;
+    return read;
 }
 
 bool ProfileManager::GetBool(const std::string& key, bool* out, bool def) {
-    auto found = mValues.find(key);
-    if (found != mValues.end()) {
-        if (found->second == "true" || found->second == "1") {
-            *out = true;
-            return true;
-        }
-        if (found->second == "false" || found->second == "0") {
-            *out = false;
+    bool value = def;
+    const bool read = mGlobalProfile->TryGetBool(key, value, def);
+    if (out != nullptr)
+        *out = value;
+    return read;
+}
+
+void ProfileManager::SetString(const std::string& key, const std::string& value) {
+    mGlobalProfile->SetString(key, value);
+}
+
+void ProfileManager::SetInt(const std::string& key, int value) { mGlobalProfile->SetInt(key, value); }
+
+void ProfileManager::SetBool(const std::string& key, bool value) { mGlobalProfile->SetBool(key, value); }
+
+std::string ProfileManager::QualifyKey(const std::string& key) {
+    if (mKeyPrefix == 0)
+        return key;
+    return std::to_string(mKeyPrefix) + "." + key;
+}
+
+// ---------------------------------------------------------------- the list
+
+bool ProfileManager::GetProfileName(int index, std::wstring& name) const {
+    if (index < 0 || index >= GetProfileCount())
+        return false;
+    name = mEntries[static_cast<size_t>(index)].mName;
+    return true;
+}
+
+bool ProfileManager::FindProfileByName(const std::wstring& name, ProfileEntry& entry) const {
+    for (const ProfileEntry& e : mEntries) {
+        if (e.mName == name) {
+            entry = e;
             return true;
         }
     }
-    *out = def;
     return false;
 }
 
-void ProfileManager::SetString(const std::string& key, const std::string& value) { mValues[key] = value; }
+bool ProfileManager::HasProfileNamed(const std::wstring& name) const {
+    ProfileEntry entry;
+    return FindProfileByName(name, entry);
+}
 
-void ProfileManager::SetInt(const std::string& key, int value) { mValues[key] = std::to_string(value); }
+bool ProfileManager::FindFreeSlot(int& slot) const {
+    for (int s = 0; s < kSlotCount; ++s) {
+        bool used = false;
+        for (const ProfileEntry& e : mEntries)
+            used = used || e.mSlot == s;
+        // A file left out of the list (its name is listed under a lower slot) is not replaced either.
+        if (!used && !DiskFileExists(ProfilePath(MakeProfileFileName(s)))) {
+            slot = s;
+            return true;
+        }
+    }
+    return false;
+}
 
-void ProfileManager::SetBool(const std::string& key, bool value) { mValues[key] = value ? "true" : "false"; }
+std::string ProfileManager::MakeProfileFileName(int slot) { return MakeProfileId(slot) + ".xml"; }
 
-std::string ProfileManager::QualifyKey(const std::string& key) {
-    return mKeyPrefix.empty() ? key : mKeyPrefix + "." + key;
+bool ProfileManager::ReadProfileName(const std::string& fileName, std::wstring& name) const {
+    std::string bytes;
+    if (!ReadDiskFile(ProfilePath(fileName), bytes))
+        return false;
+    switch (ReadProfileArchiveName(bytes, name)) {
+    case eProfileNameRead::NoHeader:
+        name = StringToWString(fileName);
+        return true;
+    case eProfileNameRead::NoName:
+        return false;
+    case eProfileNameRead::Read:
+        return true;
+    }
+    return false;
+}
+
+void ProfileManager::ScanProfiles() {
+    mEntries.clear();
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        std::wstring name;
+        if (ReadProfileName(MakeProfileFileName(slot), name) && !HasProfileNamed(name))
+            mEntries.push_back(ProfileEntry{name, slot});
+    }
+}
+
+// ---------------------------------------------------------------- profile files
+
+bool ProfileManager::LoadProfile(std::shared_ptr<PlayerProfile>& profile, const std::string& id) const {
+    std::string bytes;
+    if (!ReadDiskFile(ProfilePath(id + ".xml"), bytes))
+        return false;
+    auto loaded = std::make_shared<PlayerProfile>();
+    if (!ReadProfileArchive(bytes, *loaded))
+        return false;
+    loaded->SetId(id);
+    profile = loaded;
+    return true;
+}
+
+bool ProfileManager::LoadProfileByName(std::shared_ptr<PlayerProfile>& profile, const std::wstring& name) const {
+    ProfileEntry entry;
+    return FindProfileByName(name, entry) && LoadProfile(profile, MakeProfileId(entry.mSlot));
+}
+
+bool ProfileManager::SaveProfile(const std::shared_ptr<PlayerProfile>& profile) const {
+    return profile && WriteProfileFile(profile, profile->GetId());
+}
+
+bool ProfileManager::WriteProfileFile(const std::shared_ptr<PlayerProfile>& profile, const std::string& id) const {
+    const std::wstring path = ProfilePath(id + ".xml");
+    std::string bytes;
+    if (!profile || path.empty() || !WriteProfileArchive(*profile, bytes))
+        return false;
+    return ReplaceDiskFile(path, bytes);
+}
+
+bool ProfileManager::CreateProfile(const std::wstring& name) {
+    int slot = 0;
+    if (!FindFreeSlot(slot))
+        return false;
+    auto profile = std::make_shared<PlayerProfile>();
+    profile->SetName(name);
+    profile->SetId(MakeProfileId(slot));
+    if (!SaveProfile(profile))
+        return false;
+    ScanProfiles();
+    return true;
+}
+
+bool ProfileManager::DeleteProfile(const std::wstring& name, const std::string& extraSuffix) {
+    ProfileEntry entry;
+    if (!FindProfileByName(name, entry))
+        return false;
+    const std::string id = MakeProfileId(entry.mSlot);
+    DeleteDiskFile(ProfilePath(id + ".xml"));
+    DeleteDiskFile(ProfilePath(id + extraSuffix));
+    ScanProfiles();
+    return true;
+}
+
+void ProfileManager::StoreCurrentProfileId() {
+    if (std::shared_ptr<PlayerProfile> current = GetCurrentProfile())
+        mGlobalProfile->SetString("CurrentProfilePath", current->GetId());
+}
+
+bool ProfileManager::GetCurrentProfileName(std::wstring& name) const {
+    const std::string id = mGlobalProfile->GetString("CurrentProfilePath", "");
+    return !id.empty() && ReadProfileName(id + ".xml", name);
 }
 
 std::shared_ptr<IConfiguration> CreateSettingsStore(int profileArgument) {

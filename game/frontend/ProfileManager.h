@@ -1,30 +1,39 @@
-// ProfileManager: the settings store (kept in memory for now) and the player profile fields the
-// application takes its volumes and cursor choice from.
+// ProfileManager: the settings store and the keeper of up to ten player profiles. Every profile,
+// the global configuration profile "globalcfg" among them, is a file of the per-user folder.
 #pragma once
 
 #include "app/IConfiguration.h"
 
-#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Mivo {
 
-class PlayerProfile {
-public:
-    virtual ~PlayerProfile() = default;
+class PlayerProfile;
 
-    bool m_customCursor = true;
-    float mfSoundVolume = 1.0f;
-    float mfMusicVolume = 1.0f;
+struct ProfileEntry {
+    std::wstring mName;
+    int mSlot = 0;
 };
+
+// "Profile_%02d" with slot + 1: Profile_01 to Profile_10.
+std::string MakeProfileId(int slot);
 
 class ProfileManager : public IConfiguration {
 public:
-    explicit ProfileManager(int argument);
+    static const int kSlotCount = 10;
+    static const char* const kGlobalId;
+    static const wchar_t* const kGlobalName;
 
-    // Reads the profile list and the global configuration profile.
-    bool Load();
+    // Until Load reads the settings file, the global profile holds the defaults.
+    explicit ProfileManager(int keyPrefix);
+    ~ProfileManager() override;
 
+    // Lists the profiles and loads the global profile, or keeps the defaults when it cannot be read.
+    void Load();
+
+    // The settings store: the global profile's values. Save writes its file.
     bool Save() override;
     bool GetString(const std::string& key, std::string& out, const std::string& def) override;
     bool GetInt(const std::string& key, int* out, int def) override;
@@ -32,17 +41,50 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     void SetInt(const std::string& key, int value) override;
     void SetBool(const std::string& key, bool value) override;
+    // With a prefix other than 0: the prefix, "." and the key.
     std::string QualifyKey(const std::string& key) override;
 
-    void SetKeyPrefix(const std::string& prefix) { mKeyPrefix = prefix; }
-    int GetSaveCount() const { return mSaveCount; }
-    const std::map<std::string, std::string>& GetValues() const { return mValues; }
+    std::shared_ptr<PlayerProfile> GetGlobalProfile() const { return mGlobalProfile; }
+
+    int GetProfileCount() const { return static_cast<int>(mEntries.size()); }
+    const std::vector<ProfileEntry>& GetEntries() const { return mEntries; }
+    // False, leaving the name alone, for an index outside the list.
+    bool GetProfileName(int index, std::wstring& name) const;
+    // Names compare exactly; the first match.
+    bool FindProfileByName(const std::wstring& name, ProfileEntry& entry) const;
+    bool HasProfileNamed(const std::wstring& name) const;
+    // The lowest slot that no listed profile uses and whose file does not exist, so a new profile
+    // never replaces a file.
+    bool FindFreeSlot(int& slot) const;
+    static std::string MakeProfileFileName(int slot);
+
+    // The player's name in a profile file of the per-user folder. A file whose archive header cannot be
+    // read answers its file name; a file that cannot be opened, or has no readable name, answers false.
+    bool ReadProfileName(const std::string& fileName, std::wstring& name) const;
+    // The list from the profile files; a name already listed under a lower slot is left out.
+    void ScanProfiles();
+
+    bool LoadProfile(std::shared_ptr<PlayerProfile>& profile, const std::string& id) const;
+    bool LoadProfileByName(std::shared_ptr<PlayerProfile>& profile, const std::wstring& name) const;
+    bool SaveProfile(const std::shared_ptr<PlayerProfile>& profile) const;
+    // Writes through a temporary file renamed over the old one; a failure keeps the old file.
+    bool WriteProfileFile(const std::shared_ptr<PlayerProfile>& profile, const std::string& id) const;
+    // Writes a new profile of that name in the first free slot; false, writing nothing, without one.
+    bool CreateProfile(const std::wstring& name);
+    // Deletes the profile's file and the file of its id with the extra suffix (".locsave" for the
+    // location save; a missing one is no error), then lists the profiles again.
+    bool DeleteProfile(const std::wstring& name, const std::string& extraSuffix);
+    bool DeleteProfileFiles(const std::wstring& name, const std::string& extension) {
+        return DeleteProfile(name, extension);
+    }
+    // Records the current profile's id in the global profile ("CurrentProfilePath").
+    void StoreCurrentProfileId();
+    bool GetCurrentProfileName(std::wstring& name) const;
 
 private:
-    int mArgument;
-    std::string mKeyPrefix;
-    std::map<std::string, std::string> mValues;
-    int mSaveCount = 0;
+    std::vector<ProfileEntry> mEntries;
+    std::shared_ptr<PlayerProfile> mGlobalProfile;
+    int mKeyPrefix;
 };
 
 } // namespace Mivo

@@ -1,5 +1,5 @@
 // Application settings: reading and writing the store, clamping of stored values, texts and the
-// in-memory settings store.
+// settings store's values.
 #include "support/AppTestSystem.h"
 
 #include "game/frontend/ProfileManager.h"
@@ -29,7 +29,12 @@ TEST_F(SettingsTest, FirstStartWithAnEmptyStore) {
     EXPECT_FLOAT_EQ(1.0f, mApp->GetSfxVolume());
     EXPECT_FALSE(mApp->IsMuted());
     EXPECT_EQ(1, Stored("InProgress"));
-    EXPECT_EQ(1, mSystem.mStore->GetSaveCount());
+    // The store was written: a new one reads it back from the per-user folder.
+    ProfileManager reread(0);
+    reread.Load();
+    int inProgress = 0;
+    EXPECT_TRUE(reread.GetInt("InProgress", &inProgress, 0));
+    EXPECT_EQ(1, inProgress);
 }
 
 TEST_F(SettingsTest, WritingTruncatesPercentagesAndClearsInProgress) {
@@ -68,9 +73,10 @@ TEST_F(SettingsTest, StoredValuesAreClampedWhenRead) {
 }
 
 TEST_F(SettingsTest, EveryKeyIsQualifiedByTheStore) {
-    mSystem.mStore->SetKeyPrefix("Brennick");
+    mSystem.mStore = std::make_shared<ProfileManager>(2);
+    mSystem.mConfiguration = mSystem.mStore;
     mApp->WriteSettings();
-    EXPECT_EQ(100, Stored("Brennick.MasterVolume"));
+    EXPECT_EQ(100, Stored("2.MasterVolume"));
     EXPECT_EQ(-999, Stored("MasterVolume"));
     EXPECT_EQ("plain", ProfileManager(0).QualifyKey("plain"));
 }

@@ -145,6 +145,15 @@ TEST_F(SystemTest, PerUserFolderIsMadeFromCompanyAndProduct) {
     EXPECT_EQ((mHome / "data" / "Brennick" / "Quillmere").wstring() + L"/", GetAppDataFolder());
 }
 
+TEST_F(SystemTest, WithoutAHomeFolderNothingIsWritten) {
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
+    mSystem.GetFactory().mConfiguration = nullptr;
+    EXPECT_EQ(0, Run(""));
+    EXPECT_EQ(GetAppDataFolder(), L"");
+    EXPECT_FALSE(std::filesystem::exists("/Product"));
+}
+
 // A screen image of 4 x 2 pixels that reads back one colour.
 class ShotImage : public NullImage {
 public:

@@ -1,11 +1,15 @@
 // Platform helpers under the OS services: UTF-8 conversion, case-insensitive paths,
-// folder listings and thread priorities.
+// folder listings, replacing writes and thread priorities.
 #include "platform/Files.h"
 #include "platform/ThreadPriority.h"
 #include "platform/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -85,6 +89,43 @@ TEST_F(PlatformFilesTest, ListsSortedAndPrefersTheExactName)
     for (const auto& c : cases)
         EXPECT_EQ(ResolvePathCase(root + c.first), root + c.second) << c.first;
     EXPECT_EQ(ResolvePathCase(root + "/nofolder/x.txt"), "");
+}
+
+// A write replaces the whole file or leaves the old one as it was, with no temporary file left.
+TEST_F(PlatformFilesTest, ReplacingWritesAreAllOrNothing)
+{
+    const std::string file = (mRoot / "Fonts" / "b.txt").string();
+    const std::string longer(4096, 'x');
+    ASSERT_TRUE(ReplaceFile(file, longer.data(), longer.size()));
+    std::string read;
+    ASSERT_TRUE(ReadWholeFile(file, read));
+    EXPECT_EQ(read, longer);
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the player's files are the player's alone";
+
+    const std::vector<std::string> before = ListFolder((mRoot / "Fonts").string());
+    // The disk refuses the bytes halfway (a file-size limit stands in for a full disk).
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string tooLong(8192, 'y');
+    const bool replaced = ReplaceFile(file, tooLong.data(), tooLong.size());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(replaced);
+    ASSERT_TRUE(ReadWholeFile(file, read));
+    EXPECT_EQ(read, longer);
+    EXPECT_EQ(ListFolder((mRoot / "Fonts").string()), before);
+
+    // A missing folder, or a folder in the file's place.
+    EXPECT_FALSE(ReplaceFile((mRoot / "none" / "x.txt").string(), "a", 1));
+    EXPECT_FALSE(ReplaceFile((mRoot / "Fonts").string(), "a", 1));
+    EXPECT_EQ(ListFolder(mRoot.string()), (std::vector<std::string>{"Fonts"}));
+    EXPECT_FALSE(ReadWholeFile((mRoot / "none.txt").string(), read));
 }
 
 TEST(PlatformThreadPriority, NiceOffsetsFollowThePriorityOrder)

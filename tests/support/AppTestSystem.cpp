@@ -2,9 +2,16 @@
 #include "support/AppTestSystem.h"
 
 #include "app/IApplication.h"
+#include "app/TextUtils.h"
+#include "app/Utils.h"
 #include "game/frontend/ProfileManager.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
 
 namespace Mivo {
 
@@ -37,7 +44,16 @@ void AppTestMainLoop::Run() {
 AppTestSystem::AppTestSystem()
     : mServices(std::make_shared<AppTestServices>()), mRecorder(std::make_shared<AppTestRenderer>()),
       mMusicRecorder(std::make_shared<AppTestMusic>()), mZoom(std::make_shared<WinZoomManager>()),
-      mStore(std::make_shared<ProfileManager>(0)), mPrevious(System::GetInstance()) {
+      mStore(std::make_shared<ProfileManager>(0)), mPrevious(System::GetInstance()),
+      mPreviousDataFolder(GetAppDataFolder()) {
+    static std::atomic<int> counter{0};
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("qm_app_test_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
+                                          std::to_string(counter++));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    mDataFolder = UTF8ToWString(folder.string()) + L"/";
+    SetAppDataFolder(mDataFolder);
     mServices->SetTimeSource([this] { return mNow; });
     mOSServices = mServices;
     mRenderer = mRecorder;
@@ -56,6 +72,9 @@ AppTestSystem::~AppTestSystem() {
     mResourceManager.reset();
     System::SetInstance(mPrevious);
     SetGlobalResourceManager(nullptr);
+    SetAppDataFolder(mPreviousDataFolder);
+    std::error_code ignored;
+    std::filesystem::remove_all(WStringToUTF8(mDataFolder), ignored);
 }
 
 void AppTestSystem::SetOutput(int w, int h, bool fullScreen) {

@@ -1,5 +1,6 @@
 // AppTestSystem: a System for application tests with a stepped clock, a recording renderer, the
-// zoom manager set to a given output, an in-memory settings store and a recording music player;
+// zoom manager set to a given output, a settings store whose files go to a temporary per-user folder
+// and a recording music player;
 // AppTestApp: an application base with empty game hooks.
 #pragma once
 
@@ -131,9 +132,12 @@ public:
     std::shared_ptr<AppTestMusic> mMusicRecorder;
     std::shared_ptr<WinZoomManager> mZoom;
     std::shared_ptr<ProfileManager> mStore;
+    // The per-user folder while the test runs; removed at its end.
+    std::wstring mDataFolder;
 
 private:
     System* mPrevious;
+    std::wstring mPreviousDataFolder;
     uint32_t mNow = 1000;
 };
 

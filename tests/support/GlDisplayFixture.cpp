@@ -42,6 +42,8 @@ void GlDisplayFixture::SetUp()
     ASSERT_NE(nullptr, mRenderer);
     OsWinData data(mWindow);
     ASSERT_TRUE(mRenderer->Init(&data, 1024, 768));
+    // Tests step frames as fast as they can, whatever the driver's own default.
+    mRenderer->SetVSync(false);
     gRenderer = mRenderer.get();
     mOldSource = GetRendererSource();
     SetRendererSource(&TestRenderer);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/TrophyTable.h"
 #include "graphics/Image.h"
 #include "graphics/NullRenderer.h"
 #include "resources/PakInterface.h"
@@ -228,7 +229,11 @@ TEST_F(GameDataTest, EveryImageTheGameNamesLoadsFromTheArchives)
     LoadEverything();
     int fromAtlas = 0;
     int rotated = 0;
-    for (const char* id : kImages) {
+    std::vector<std::string> ids(std::begin(kImages), std::end(kImages));
+    // The trophies' icons, named by the game's trophy table.
+    for (const TrophyTableRow& row : GetTrophyTable())
+        ids.push_back(row.mIconId);
+    for (const std::string& id : ids) {
         SCOPED_TRACE(id);
         ImageRes* record = FindImage(mRm, id);
         ASSERT_NE(record, nullptr) << "not declared";

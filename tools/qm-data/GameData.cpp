@@ -14,6 +14,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "tools/qm-data/Trophies.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -118,12 +119,17 @@ std::vector<ImageSpec> MainImages()
 std::vector<ImageSpec> SecondImages()
 {
     const Placement F = Placement::File;
-    return {
+    std::vector<ImageSpec> images = {
         {{"IMAGE_TROP_OK_SIGN"}, "TrophiesRes", "trophies/OkSign", 48, 48, Shape::Ellipse, F, ""},
         {{"IMAGE_TROP_FAIL_SIGN"}, "TrophiesRes", "trophies/FailSign", 48, 48, Shape::Diamond, F, ""},
         {{"IMAGE_TROP_BAR"}, "TrophiesRes", "trophies/Bar", 300, 20, Shape::Bar, F, ""},
         {{"IMAGE_TROP_BAR_BKG"}, "TrophiesRes", "trophies/BarBackground", 308, 28, Shape::Frame, F, ""},
     };
+    // The trophies' icons, beside the pictures of their rows.
+    for (const std::string& id : TrophyIconIds())
+        images.push_back({{id}, "TrophiesRes", "trophies/" + id.substr(std::string("IMAGE_").size()), 96, 96,
+                          Shape::Rectangle, F, ""});
+    return images;
 }
 
 struct SoundSpec {
@@ -250,9 +256,11 @@ bool AddSounds(ManifestWriter& manifest, DataFolder& out, std::string* error)
 
 bool AddProperties(DataFolder& out, std::string* error)
 {
-    const PropertyRows common = {
+    PropertyRows common = {
         {"TITLE_OF_THE_GAME", "Quillmere"},
     };
+    for (const auto& row : TrophyTexts())
+        common.push_back(row);
     const PropertyRows team = {
         {"TEAM_STUDIO", "Brennick"},
         {"TEAM_PROGRAMMING", "The Quillmere programmers"},

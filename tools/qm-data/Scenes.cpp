@@ -1,6 +1,8 @@
 // Writing scene files: the game's scoring values and the structural scenes that the tests load.
 #include "tools/qm-data/Scenes.h"
 
+#include "tools/qm-data/Trophies.h"
+
 namespace Mivo {
 namespace DataGen {
 
@@ -34,6 +36,7 @@ SceneWriter PointsMap()
     Var(scene, "COMBO_DIVIDER", "3");
     Var(scene, "COMBO_POINTS", "10");
     Var(scene, "CORRECT_ACTION_POINTS", "100");
+    AddTrophyPoints(scene);
     scene.Close().Empty("root").Close();
     return scene;
 }
@@ -224,6 +227,7 @@ bool AddScene(DataFolder& out, Archive archive, const std::string& path, const S
 bool AddScenes(DataFolder& out, std::string* error)
 {
     return AddScene(out, Archive::Main, "properties/PointsMap.xml", PointsMap(), error) &&
+           AddTrophiesScene(out, error) &&
            AddScene(out, Archive::Test, kStructureScene, StructureScene(), error) &&
            AddScene(out, Archive::Test, kLibraryFile, LibraryFile(), error) &&
            AddScene(out, Archive::Test, kMergedScene, MergedScene(), error) &&

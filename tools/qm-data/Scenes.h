@@ -38,7 +38,8 @@ private:
 bool AddScene(DataFolder& out, Archive archive, const std::string& path, const SceneWriter& scene,
               std::string* error);
 
-// Adds "properties/PointsMap.xml" to the main archive and the structural test scenes to the test pack.
+// Adds "properties/PointsMap.xml" and "properties/Trophies.xml" to the main archive and the structural
+// test scenes to the test pack.
 bool AddScenes(DataFolder& out, std::string* error);
 
 } // namespace DataGen

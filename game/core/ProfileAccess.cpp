@@ -1,0 +1,173 @@
+// The current profile and the free functions around it.
+#include "game/core/ProfileAccess.h"
+
+#include "app/ICursorManager.h"
+#include "app/MivoAppBase.h"
+#include "app/System.h"
+#include "game/core/ITrophyNotices.h"
+#include "game/frontend/GameStatsCollector.h"
+#include "game/frontend/PlayerProfile.h"
+#include "game/frontend/ProfileManager.h"
+
+namespace Mivo {
+
+namespace {
+
+std::shared_ptr<PlayerProfile>& CurrentProfile() {
+    static std::shared_ptr<PlayerProfile> profile;
+    return profile;
+}
+
+ITrophyNotices*& TrophyNotices() {
+    static ITrophyNotices* notices = nullptr;
+    return notices;
+}
+
+std::shared_ptr<MivoAppBase> GetAppBase() {
+    return std::dynamic_pointer_cast<MivoAppBase>(System::GetApplication());
+}
+
+} // namespace
+
+std::shared_ptr<PlayerProfile> GetCurrentProfile() { return CurrentProfile(); }
+
+void SetCurrentProfile(const std::shared_ptr<PlayerProfile>& profile) {
+    CurrentProfile() = profile;
+    ClearIdleTimers();
+    if (std::shared_ptr<MivoAppBase> app = GetAppBase())
+        app->ApplyProfileSettings(profile);
+}
+
+std::shared_ptr<ProfileManager> GetProfileManager() {
+    return std::dynamic_pointer_cast<ProfileManager>(System::GetConfiguration());
+}
+
+bool LoadProfileByName(const std::wstring& name) {
+    std::shared_ptr<ProfileManager> store = GetProfileManager();
+    std::shared_ptr<PlayerProfile> profile;
+    if (!store || !store->LoadProfileByName(profile, name))
+        return false;
+    SetCurrentProfile(profile);
+    return true;
+}
+
+bool SelectProfileIfExists(const std::wstring& name) {
+    std::shared_ptr<ProfileManager> store = GetProfileManager();
+    return store && store->HasProfileNamed(name) && LoadProfileByName(name);
+}
+
+bool CreateAndSelectProfile(const std::wstring& name) {
+    std::shared_ptr<ProfileManager> store = GetProfileManager();
+    return store && store->CreateProfile(name) && LoadProfileByName(name);
+}
+
+bool DeleteProfileByName(const std::wstring& name) {
+    std::shared_ptr<ProfileManager> store = GetProfileManager();
+    if (!store || !store->DeleteProfile(name, ".locsave"))
+        return false;
+    if (CurrentProfile() && CurrentProfile()->GetName() == name)
+        CurrentProfile().reset();
+    return true;
+}
+
+bool SaveCurrentProfile() {
+    std::shared_ptr<IConfiguration> config = System::GetConfiguration();
+    std::shared_ptr<ProfileManager> store = std::dynamic_pointer_cast<ProfileManager>(config);
+    if (config) {
+        if (store)
+            store->StoreCurrentProfileId();
+        config->Save();
+    }
+    std::shared_ptr<PlayerProfile> profile = CurrentProfile();
+    if (!profile)
+        return false;
+    std::shared_ptr<MivoAppBase> app = GetAppBase();
+    if (app) {
+        profile->SetMusicVolume(app->GetMusicVolume());
+        profile->SetSoundVolume(app->GetSfxVolume());
+    }
+    if (std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
+        profile->SetCustomCursor(cursors->GetCustomCursors());
+    if (!store || !store->SaveProfile(profile))
+        return false;
+    if (app)
+        app->LoadNotebookFromProfile();
+    return true;
+}
+
+void ProfileAddCompletedGame(const std::string& name) {
+    if (std::shared_ptr<PlayerProfile> profile = CurrentProfile())
+        profile->AddCompletedGame(name);
+}
+
+bool ProfileIsGameCompleted(const std::string& name) {
+    std::shared_ptr<PlayerProfile> profile = CurrentProfile();
+    return profile && profile->IsGameCompleted(name);
+}
+
+std::vector<std::shared_ptr<Trophy>>& CurrentTrophyList() {
+    if (std::shared_ptr<PlayerProfile> profile = CurrentProfile())
+        return profile->GetTrophies();
+    // A caller that did not make sure of a profile gets an empty list rather than a crash.
+    static std::vector<std::shared_ptr<Trophy>> none;
+    none.clear();
+    return none;
+}
+
+std::shared_ptr<GameStatsCollector> CurrentStatsCollector() {
+    std::shared_ptr<PlayerProfile> profile = CurrentProfile();
+    return profile ? profile->GetStatsCollector() : nullptr;
+}
+
+void StatsReportMove(bool correct) {
+    if (std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector())
+        stats->ReportMove(correct);
+}
+
+void StatsReportStageEnd(bool completed) {
+    if (std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector())
+        stats->ReportStageEnd(completed);
+}
+
+void StatsReportStageStarted() {
+    if (std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector())
+        stats->ReportStageStarted();
+}
+
+void StatsReportMinigameEnd(bool completed) {
+    if (std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector())
+        stats->ReportMinigameEnd(completed);
+}
+
+void StatsReportHiddenObjectsDone(bool done, float seconds) {
+    if (std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector())
+        stats->ReportHiddenObjectsDone(done, seconds);
+}
+
+void StatsReportLocationFinished(IStatsScene* scene, bool success) {
+    if (std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector())
+        stats->ReportLocationFinished(scene, success);
+}
+
+void StatsReportMenuEvent() {
+    if (std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector())
+        stats->ReportMenuEvent();
+}
+
+void SetTrophyNotices(ITrophyNotices* notices) { TrophyNotices() = notices; }
+
+ITrophyNotices* GetTrophyNotices() { return TrophyNotices(); }
+
+void QueueTrophyPopup(const std::wstring& title, int index) {
+    if (std::shared_ptr<PlayerProfile> profile = CurrentProfile())
+        profile->SetNewestTrophy(index);
+    if (ITrophyNotices* notices = TrophyNotices())
+        notices->QueueNewTrophyNotice(title, index);
+}
+
+void ClearIdleTimers() {
+    if (ITrophyNotices* notices = TrophyNotices())
+        notices->ClearTrophyNotices();
+}
+
+} // namespace Mivo
