@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
@@ -557,6 +559,17 @@ int NextPowerOf2(int n)
     while (p < n && p < (1 << 30))
         p <<= 1;
     return p;
+}
+
+int TruncateToInt(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return INT_MAX;
+    if (value <= -2147483648.0f)
+        return INT_MIN;
+    return static_cast<int>(value);
 }
 
 } // namespace Mivo

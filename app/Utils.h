@@ -154,5 +154,7 @@ uint32_t SwapRedBlue(uint32_t color);
 bool IsPowerOf2(int n);
 // The smallest power of two at or above n: 1 for n up to 1, at most 2^30.
 int NextPowerOf2(int n);
+// Truncated toward zero; values an int cannot hold (data files may give any number) are clamped, NaN gives 0.
+int TruncateToInt(float value);
 
 } // namespace Mivo

@@ -231,7 +231,8 @@ bool WinMainLoop::ComputeFullScreenRequired() {
 void WinMainLoop::CreateMainWindow() {
     Platform::WindowSystem& ws = Windows();
     std::shared_ptr<Renderer> renderer = System::GetRenderer();
-    const bool openGL = renderer && renderer->GetType() == 1;
+    // The Direct3D stand-in draws through OpenGL on this window too: only the null renderer needs no context.
+    const bool openGL = renderer && renderer->GetType() != RENDERER_NULL;
     const std::wstring title = mApp != nullptr ? mApp->GetTitle() : std::wstring();
     std::shared_ptr<OSServices> os = System::GetOSServices();
     int w = 1024;

@@ -5,6 +5,8 @@
 //            against a plain loop that writes the same vertices and submits them in the renderer's runs;
 //   BM_Gpu*: on the OpenGL back end until glFinish, against the same quads drawn from a static vertex
 //            buffer. The clear and the swap stay outside the timed part.
+//   BM_Dx9Frames: both ways on the Direct3D 9 back end ("-dx9", the device over OpenGL) against the same
+//            ways on the OpenGL back end, frames of the two back ends in alternation.
 // Each repetition reports the median frame time of each way and batch_x and image_x, the ratios to the
 // baseline; the _mean, _median, _stddev and _cv rows give each figure's spread over the repetitions, and
 // a table at the end sums up the ratios (goals: gpu batch_x within 1.1, image_x within 2).
@@ -23,15 +25,19 @@
 #include <string>
 #include <vector>
 
+#include "Renderer/Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
 #include "Renderer/Renderer/OsData.h"
 #include "app/Utils.h"
 #include "bench/BenchMedian.h"
 #include "graphics/Color.h"
 #include "graphics/Graphics.h"
+#include "graphics/RendererChoice.h"
+#include "platform/D3DStandIn.h"
 #include "platform/GlApi.h"
 #include "platform/GlRecordingApi.h"
 #include "platform/GlTestWindow.h"
+#include "tests/support/ThreadCheckedGlApi.h"
 
 namespace {
 
@@ -66,7 +72,7 @@ public:
 
 // One renderer with the atlas page, its entries and the sprites of a frame.
 struct SpriteScene {
-    std::shared_ptr<GlWinRenderer> mRenderer;
+    std::shared_ptr<RendererCommon> mRenderer;
     std::shared_ptr<Image> mPage;
     std::vector<std::shared_ptr<Image>> mEntries;
     std::vector<SpriteRecord> mRecords;
@@ -118,6 +124,7 @@ void WriteQuads(const SpriteScene& scene, int first, int count, RenderVertex* ou
 void BuildScene(SpriteScene& scene)
 {
     scene.mPage = scene.mRenderer->CreateImage();
+    // The colours only tell the entries apart: their byte order does not matter.
     std::vector<uint32_t> pixels(kPageSize * kPageSize);
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
@@ -400,7 +407,120 @@ void BM_GpuFrames(benchmark::State& state)
 }
 BENCHMARK(BM_GpuFrames)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(10)->ReportAggregatesOnly();
 
-// The usual console output, then the four ratios in one table with their spread over the repetitions.
+// ---- the frame on the Direct3D 9 back end against OpenGL ----
+
+// The OpenGL renderer's calls pass through here, so that its context can be made current again after the
+// Direct3D device's frames, which run on a context of their own.
+class ResumableGlApi : public ThreadCheckedGlApi {
+public:
+    ResumableGlApi() : ThreadCheckedGlApi(Platform::GetSystemGlApi()) {}
+
+    bool CreateContext(void* window, Platform::GlContextInfo& info) override
+    {
+        const bool made = ThreadCheckedGlApi::CreateContext(window, info);
+        mWindow = window;
+        mContext = info.mContext;
+        return made;
+    }
+    void Resume() { MakeCurrent(mWindow, mContext); }
+
+private:
+    void* mWindow = nullptr;
+    void* mContext = nullptr;
+};
+
+struct Dx9Scene {
+    void* mGlWindow = nullptr;
+    void* mDx9Window = nullptr;
+    ResumableGlApi mGl;
+    SpriteScene mOpenGl;
+    SpriteScene mDx9;
+    const char* mError = nullptr;
+};
+
+Dx9Scene& GetDx9Scene()
+{
+    static Dx9Scene* scene = [] {
+        auto* s = new Dx9Scene;
+        s->mGlWindow = Platform::CreateGlTestWindow(kScreenW, kScreenH);
+        s->mDx9Window = Platform::CreateGlTestWindow(kScreenW, kScreenH);
+        if (s->mGlWindow == nullptr || s->mDx9Window == nullptr) {
+            s->mError = "no OpenGL display";
+            return s;
+        }
+        s->mOpenGl.mRenderer = std::make_shared<GlWinRenderer>(s->mGl);
+        OsWinData glData(s->mGlWindow);
+        if (!s->mOpenGl.mRenderer->Init(&glData, kScreenW, kScreenH)) {
+            s->mError = "the OpenGL renderer did not start";
+            return s;
+        }
+        BuildScene(s->mOpenGl);
+        // The game's own choice for "-dx9", on the machine's OpenGL.
+        Platform::ResetLibraryD3DSetup();
+        s->mDx9.mRenderer = std::dynamic_pointer_cast<D3D9Renderer>(CreateRendererFromCommandLine("quillmere -dx9"));
+        OsWinData dxData(s->mDx9Window);
+        if (!s->mDx9.mRenderer || !s->mDx9.mRenderer->Init(&dxData, kScreenW, kScreenH)) {
+            s->mError = "the Direct3D 9 renderer did not start";
+            return s;
+        }
+        s->mDx9.mRenderer->SetViewport(0, 0, kScreenW, kScreenH);
+        BuildScene(s->mDx9);
+        return s;
+    }();
+    return *scene;
+}
+
+// Seconds of one frame of a way (1 batch, 2 per image) on one back end, until its context has finished.
+double Dx9Frame(Dx9Scene& scene, bool dx9, int way)
+{
+    SpriteScene& sprites = dx9 ? scene.mDx9 : scene.mOpenGl;
+    Platform::GlApi& gl = Platform::GetSystemGlApi();
+    if (!dx9)
+        scene.mGl.Resume();
+    UseRenderer(sprites);
+    sprites.mRenderer->BeginFrame();
+    gl.Finish();
+    const Clock::time_point t0 = Clock::now();
+    if (way == 1)
+        DrawBatch(sprites);
+    else
+        DrawImages(sprites);
+    // The device's own context is current after its calls.
+    gl.Finish();
+    const Clock::time_point t1 = Clock::now();
+    sprites.mRenderer->EndFrame();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+void BM_Dx9Frames(benchmark::State& state)
+{
+    Dx9Scene& scene = GetDx9Scene();
+    if (scene.mError != nullptr) {
+        state.SkipWithError(scene.mError);
+        return;
+    }
+    // Four kinds in rotation: OpenGL batch, OpenGL images, Direct3D 9 batch, Direct3D 9 images.
+    std::vector<double> seconds[4];
+    long round = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 4; ++k) {
+            const int kind = int((round + k) % 4);
+            seconds[kind].push_back(Dx9Frame(scene, kind >= 2, kind % 2 == 0 ? 1 : 2));
+        }
+        ++round;
+    }
+    const double glBatch = Median(seconds[0]), glImage = Median(seconds[1]);
+    const double dxBatch = Median(seconds[2]), dxImage = Median(seconds[3]);
+    state.counters["gl_batch_ms"] = glBatch * 1e3;
+    state.counters["gl_image_ms"] = glImage * 1e3;
+    state.counters["dx9_batch_ms"] = dxBatch * 1e3;
+    state.counters["dx9_image_ms"] = dxImage * 1e3;
+    state.counters["batch_x"] = glBatch > 0.0 ? dxBatch / glBatch : 0.0;
+    state.counters["image_x"] = glImage > 0.0 ? dxImage / glImage : 0.0;
+}
+BENCHMARK(BM_Dx9Frames)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(10)->ReportAggregatesOnly();
+
+// The usual console output, then the six ratios in one table with their spread over the repetitions.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     SummaryReporter() : benchmark::ConsoleReporter(OO_None) {}
@@ -425,9 +545,11 @@ public:
         const Line lines[] = {{"BM_CpuFrames", "cpu  batch", "batch_x", 0.0},
                               {"BM_CpuFrames", "cpu  image", "image_x", 0.0},
                               {"BM_GpuFrames", "gpu  batch", "batch_x", 1.1},
-                              {"BM_GpuFrames", "gpu  image", "image_x", 2.0}};
-        std::printf("\nRatio to the baseline (cpu: a plain vertex loop, gpu: a static vertex buffer) over the "
-                    "repetitions:\n            median  mean +- stddev    cv\n");
+                              {"BM_GpuFrames", "gpu  image", "image_x", 2.0},
+                              {"BM_Dx9Frames", "dx9  batch", "batch_x", 0.0},
+                              {"BM_Dx9Frames", "dx9  image", "image_x", 0.0}};
+        std::printf("\nRatio to the baseline (cpu: a plain vertex loop, gpu: a static vertex buffer, dx9: the same "
+                    "way on OpenGL) over the repetitions:\n            median  mean +- stddev    cv\n");
         for (const Line& line : lines) {
             const auto bench = mFigures.find(line.mBenchmark);
             if (bench == mFigures.end() || bench->second.count(line.mCounter) == 0) {

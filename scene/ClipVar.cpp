@@ -1,6 +1,7 @@
 // TClipVar: the typed constructors and the saved form.
 #include "scene/ClipVar.h"
 
+#include "app/Utils.h"
 #include "resources/ExportKeys.h"
 #include "scene/SceneArchive.h"
 
@@ -8,28 +9,9 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 
-#include <climits>
-#include <cmath>
 #include <cstdio>
 
 namespace Mivo {
-
-namespace {
-
-// Truncated toward zero; values a 32-bit integer cannot hold (a scene file may give any number) are
-// clamped, not undefined.
-int TruncateToInt(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT_MAX;
-    if (value <= -2147483648.0f)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
-} // namespace
 
 TClipVar::TClipVar(int value) : mText(std::to_string(value)), mInt(value), mFloat(static_cast<float>(value)) {}
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graphics/MivoVector.h"
+#include "scene/Graph.h"
 #include "scene/ObjectDefs.h"
 
 #include <boost/serialization/access.hpp>
@@ -24,12 +25,29 @@ class ClipBase;
 class Graphics;
 class ISceneOwner;
 class TClipContent;
+class TFader;
+class TRectRenderable;
+class TTransModifer;
 class TTransform;
 class XMLElement;
 class XMLParser;
 class sVar;
+struct TKeyframeAttributes;
+struct TTimeline;
 struct sClipAttributes;
+struct sFaderAttributes;
+struct sFrameAttributes;
+struct sHoItemAttributes;
 struct sImageAttributes;
+struct sItemAttributes;
+struct sParticleAttributes;
+struct sPathAttributes;
+struct sRectAttributes;
+struct sRotatorAttributes;
+struct sScalerAttributes;
+struct sSinFaderAttributes;
+struct sTextAttributes;
+struct sWaverAttributes;
 
 class Scene {
 public:
@@ -70,6 +88,21 @@ public:
     static bool ReadGroupAttribute(const XMLElement& element, const char* name, int& out, int defaultValue);
     static void ReadCommonAttributes(const XMLElement& element, sClipAttributes& out);
     static void ReadImageAttributes(const XMLElement& element, sImageAttributes& out);
+    // The records of the content elements (SceneContentAttributes.cpp).
+    static void ReadWaverAttributes(const XMLElement& element, sWaverAttributes& out);
+    static void ReadScalerAttributes(const XMLElement& element, sScalerAttributes& out);
+    static void ReadRotatorAttributes(const XMLElement& element, sRotatorAttributes& out);
+    static void ReadItemAttributes(const XMLElement& element, sItemAttributes& out);
+    static void ReadTextAttributes(const XMLElement& element, sTextAttributes& out);
+    static void ReadRectAttributes(const XMLElement& element, sRectAttributes& out);
+    static void ReadFrameAttributes(const XMLElement& element, sFrameAttributes& out);
+    static void ReadHoItemAttributes(const XMLElement& element, sHoItemAttributes& out);
+    // For Fader and InfFader; "fWaitTime", when not 0, sets both wait times.
+    static void ReadFaderAttributes(const XMLElement& element, sFaderAttributes& out);
+    static void ReadSinFaderAttributes(const XMLElement& element, sSinFaderAttributes& out);
+    static void ReadParticleAttributes(const XMLElement& element, sParticleAttributes& out);
+    // "PX<i>" and "PY<i>" for i below "PointsCount" (20 by default, at most 10,000).
+    static void ReadPathAttributes(const XMLElement& element, sPathAttributes& out);
     // Flips, scale, rotation, then translation plus the screen alignment, composed with what t holds.
     static void ApplyTransformAttributes(const std::shared_ptr<TTransform>& t, const sClipAttributes& a);
     // Root and library empty, variables gone, not loaded; the particle manager stays.
@@ -93,6 +126,8 @@ public:
     void SetOwner(ISceneOwner* owner) { mOwner = owner; }
     int GetSection() const { return mSection; }
     bool IsLoaded() const { return mLoaded; }
+    // One per graph element read, in file order; kept by Clear and by later loads.
+    const std::vector<TGraph>& GetGraphs() const { return mGraphs; }
 
     // ---- clips by dotted path: "_root" or "_library", then child names. Each lookup starts anew.
 
@@ -186,6 +221,51 @@ private:
     void LoadImport(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
     void LoadMerge(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
     void MergeVariables(XMLElement& element);
+
+    // The elements of animations, timelines, sounds and graphs (SceneTimelines.cpp).
+    void LoadAnimation(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadTimelines(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadTimeline(XMLElement& element, TTimeline& out);
+    void LoadKeyFrames(XMLElement& element, TKeyframeAttributes& out);
+    void LoadNamedFrames(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadSounds(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadGraph(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadGraphNode(const std::shared_ptr<TGraphNode>& node, XMLElement& element);
+    // The next item of an element that must be closed; a file that ends first fails the load.
+    void NextItemOf(XMLElement& item, const char* element);
+
+    // The content elements (SceneContents.cpp).
+    void LoadWaver(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadRotator(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadScaler(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    // The common part of the three modifier elements: the clip, its children and its colour.
+    std::shared_ptr<Clip> LoadModifierClip(const sClipAttributes& a, const std::shared_ptr<TTransModifer>& modifier,
+                                           const std::shared_ptr<ClipBase>& parent);
+    void LoadText(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadImage(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadFilledRect(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadFrame(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadRectClip(const sRectAttributes& a, const std::shared_ptr<TRectRenderable>& rect,
+                      const std::shared_ptr<ClipBase>& parent);
+    void LoadHoItem(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadItem(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    // The clip of an item element, transformed and attached.
+    std::shared_ptr<Clip> AttachItemClip(const sClipAttributes& a, const std::shared_ptr<ClipBase>& parent);
+    void LoadFader(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadInfFader(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadSinFader(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    // The common part of the three fader elements: transformed, aligned to the image, holding the fader.
+    void AttachFaderClip(const sImageAttributes& a, const std::shared_ptr<Clip>& clip,
+                         const std::shared_ptr<TFader>& fader);
+    void LoadBezierPath(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadParticle(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadInt(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadFloat(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadBool(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    void LoadString(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
+    // A hidden clip holding the value.
+    void AttachValueClip(const XMLElement& element, const std::shared_ptr<TClipContent>& value,
+                         const std::shared_ptr<ClipBase>& parent);
     // Another scene with this scene's particle manager, loaded from the element's "scene" file; empty
     // when the attribute is missing or the file cannot be opened or loaded.
     std::shared_ptr<Scene> LoadMergedScene(const XMLElement& element);
@@ -199,6 +279,7 @@ private:
     std::shared_ptr<PYX::pyxParticleManager> mParticleManager;
     std::map<std::string, std::shared_ptr<sVar>> mVariables;
     std::vector<std::shared_ptr<sVar>> mVariableList;
+    std::vector<TGraph> mGraphs;
     // The reader of the file being loaded.
     std::shared_ptr<XMLParser> mReader;
     int mGroupMask;

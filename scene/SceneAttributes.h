@@ -1,11 +1,13 @@
-// The attribute records of scene-file clip elements: sClipAttributes, read by every clip element, and
-// sImageAttributes, which the image-like content elements add to it.
+// The attribute records of scene-file clip elements: sClipAttributes, read by every clip element,
+// sImageAttributes, which the image-like content elements add to it, and the records of the content
+// elements (modifiers, items, texts, rectangles, frames, faders, particles, paths).
 #pragma once
 
 #include "graphics/MivoVector.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Mivo {
 
@@ -62,6 +64,113 @@ struct sImageAttributes : sClipAttributes {
     // Half the image's size, scaled, towards the aligned edge: a "left" image has its left edge at the clip.
     MivoVector2 GetAlignOffset(Image* image) const;
     MivoVector2 GetAlignOffsetForSize(float width, float height) const;
+};
+
+struct sWaverAttributes : sClipAttributes {
+    float mWaveSpeedX = 0.0f;
+    float mWaveSpeedY = 0.0f;
+    float mWaveScaleX = 0.0f;
+    float mWaveScaleY = 0.0f;
+    float mXDampingScaleFact = 0.0f;
+    float mYDampingScaleFact = 0.0f;
+    float mRotDampingScaleFact = 0.0f;
+    float mRotateSpeed = 0.0f;
+    float mRotateScale = 0.0f;
+    bool mEnabled = true;
+};
+
+struct sScalerAttributes : sClipAttributes {
+    float mScaleSpeedX = 0.0f;
+    float mScaleSpeedY = 0.0f;
+    float mScaleAmplitudeX = 1.0f; // "fScaleX"
+    float mScaleAmplitudeY = 1.0f; // "fScaleY"
+    float mXDampingScaleFact = 0.0f;
+    float mYDampingScaleFact = 0.0f;
+    bool mEnabled = true;
+};
+
+struct sRotatorAttributes : sClipAttributes {
+    float mRotationSpeed = 0.0f;
+    float mRotationMinSpeed = 0.0f;
+    float mRotationDampingFact = 0.0f;
+    bool mEnabled = true;
+};
+
+struct sItemAttributes : sClipAttributes {
+    std::string mType;
+    // The struct variable that describes the item.
+    std::string mDef;
+    bool mEnabled = true;
+    bool mNoMaskCollision = false;
+};
+
+struct sTextAttributes : sImageAttributes {
+    std::string mText;
+    std::string mFont = "FONT_DEFAULT";
+    // The wrap width; 0 or less sets none.
+    int mWordWrap = 0;
+};
+
+struct sRectAttributes : sImageAttributes {
+    // "width" and "height" once more, 1 by default where the image record has 0.
+    float mRectWidth = 1.0f;
+    float mRectHeight = 1.0f;
+};
+
+struct sFrameAttributes : sRectAttributes {
+    std::string mBorderImage;
+    std::string mCornerImage;
+};
+
+struct sHoItemAttributes : sImageAttributes {
+    std::string mPickUpSnd;
+    std::string mHoList;
+    std::string mUnhiddenImg;
+    std::string mInvNameID;
+    std::string mHintID;
+    bool mEnabled = false;
+};
+
+// The fader colour and the additive flag are the image record's: the same attributes, read the same way.
+struct sFaderAttributes : sImageAttributes {
+    float mFadeInTime = 1.0f;
+    float mFadeOutTime = 1.0f;
+    float mWaitTimeLow = 0.0f;
+    float mWaitTimeHigh = 0.0f;
+    float mMinFade = 0.0f;
+    float mMaxFade = 1.0f;
+    float mBeginTime = 0.0f;
+    int mCycles = 0;
+    bool mFadeInFirst = true;
+    bool mLooping = true;
+};
+
+struct sSinFaderAttributes : sImageAttributes {
+    // One sine term: "A<k>" the angular speed, "B<k>" the phase, "C<k>" the scale.
+    struct sTerm {
+        float mA;
+        float mB;
+        float mC;
+    };
+
+    float mMinFade = 0.0f;
+    float mMaxFade = 1.0f;
+    sTerm mTerms[4] = {{1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+};
+
+struct sParticleAttributes : sImageAttributes {
+    bool mInfinite = false;
+    bool mMoveParticles = true;
+    bool mOptional = false;
+    float mDelay = 0.0f; // seconds
+};
+
+struct sPathAttributes : sImageAttributes {
+    // Far beyond any path a scene draws; a larger "PointsCount" would try billions of attribute names.
+    static constexpr int kMaxPointsCount = 10000;
+
+    std::vector<MivoVector2> mPoints;
+    float mTime = 1.0f; // seconds
 };
 
 } // namespace Mivo

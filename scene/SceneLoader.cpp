@@ -124,8 +124,7 @@ void Scene::Error(const char* format, ...)
 
 Scene::ElementReader Scene::FindElementReader(const char* name)
 {
-    // The clip elements by exact name. The content elements, animations, timelines, sounds and graphs
-    // join this table with their readers; a name not listed is ignored and its end tag ends the list.
+    // The clip elements by exact name; a name not listed is ignored and its end tag ends the list.
     struct Entry {
         const char* mName;
         ElementReader mRead;
@@ -135,6 +134,29 @@ Scene::ElementReader Scene::FindElementReader(const char* name)
         {"include", &Scene::LoadInclude},
         {"import", &Scene::LoadImport},
         {"merge", &Scene::LoadMerge},
+        {"waver", &Scene::LoadWaver},
+        {"rotator", &Scene::LoadRotator},
+        {"scaler", &Scene::LoadScaler},
+        {"text", &Scene::LoadText},
+        {"Image", &Scene::LoadImage},
+        {"ImageEx", &Scene::LoadImage},
+        {"FilledRect", &Scene::LoadFilledRect},
+        {"Frame", &Scene::LoadFrame},
+        {"HoItem", &Scene::LoadHoItem},
+        {"item", &Scene::LoadItem},
+        {"Fader", &Scene::LoadFader},
+        {"InfFader", &Scene::LoadInfFader},
+        {"SinFader", &Scene::LoadSinFader},
+        {"BezierPath", &Scene::LoadBezierPath},
+        {"int", &Scene::LoadInt},
+        {"float", &Scene::LoadFloat},
+        {"bool", &Scene::LoadBool},
+        {"string", &Scene::LoadString},
+        {"particle", &Scene::LoadParticle},
+        {"Animation", &Scene::LoadAnimation},
+        {"graph", &Scene::LoadGraph},
+        {"Timelines", &Scene::LoadTimelines},
+        {"SoundXAudio", &Scene::LoadSounds},
     };
     if (name == nullptr)
         return nullptr;

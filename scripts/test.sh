@@ -5,18 +5,20 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs="$(nproc)"
 
-# The background loader, the application base beside it, the game's start, the thread helpers and the
-# Direct3D stand-in's loader-thread textures under ThreadSanitizer (address-space randomisation off: some
-# kernels map memory where the sanitizer cannot work).
+# The background loader, the application base beside it, the game's start, the thread helpers, the
+# Direct3D stand-in's loader-thread textures and two groups loaded through the Direct3D 9 renderer under
+# ThreadSanitizer (address-space randomisation off: some kernels map memory where the sanitizer cannot work).
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=thread \
       -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST > /dev/null
-cmake --build build-tsan -j "$jobs" --target resources_tests app_tests game_tests platform_tests
+cmake --build build-tsan -j "$jobs" --target resources_tests app_tests game_tests platform_tests renderer_tests
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/resources_tests --gtest_filter='GroupsTest.*:LookupDuringLoadTest.*'
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/app_tests --gtest_filter='Threads*:*Worker*:AppBaseLoaderThread.*'
 # The game's own start on the generated data: the start-up groups load on the loader thread.
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R \
     build-tsan/bin/game_tests --gtest_filter='GameStartup.*'
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/platform_tests --gtest_filter='D3DThreads.*'
+SDL_VIDEODRIVER=dummy TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/renderer_tests \
+    --gtest_filter='D3DLoaderThread.*'
 # Music streams: the decoding worker, the audio thread and the game thread.
 SDL_AUDIODRIVER=dummy TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/platform_tests \
   --gtest_filter='StreamTest.Worker*:SharedAudioOutput.*'

@@ -90,6 +90,10 @@ protected:
     static void GetAppArea(int& w, int& h);
     // Counts a texture in this frame's statistics once per frame.
     void CountTextureForFrame(int& lastFrameCounted, int byteSize, long owners);
+    // The sprites of a batch as quads in the batch buffer (build writes one from its record and its source
+    // coordinates), handed to flush a group at a time: a group ends once one more quad would fill the buffer.
+    template <class Record, class Build, class Flush>
+    void BatchSprites(const Quad& tc, const Record* records, int count, Build build, Flush flush);
 
     cMatrix4x4 mProjection2D;
     cMatrix4x4 mProjection3D;
@@ -124,6 +128,23 @@ private:
     void ResolveParams(Image* image, const Mivo::DrawImageParams* params, float& w, float& h, int& argb, Quad& tc,
                        bool& blend);
 };
+
+template <class Record, class Build, class Flush>
+void RendererCommon::BatchSprites(const Quad& tc, const Record* records, int count, Build build, Flush flush)
+{
+    int written = 0;
+    for (int i = 0; i < count; ++i) {
+        const Record& r = records[i];
+        Quad sub;
+        ComputeSubTexCoords(tc, r.mSrcRect.mX, r.mSrcRect.mY, r.mSrcRect.mWidth, r.mSrcRect.mHeight, sub);
+        build(mBatch + written, r, sub);
+        written += 6;
+        if (written + 6 >= mBatchCapacity || i == count - 1) {
+            flush(mBatch, written);
+            written = 0;
+        }
+    }
+}
 
 // Alpha, red, green, blue, each / 255.
 void ColorToFloats(uint32_t argb, float out[4]);

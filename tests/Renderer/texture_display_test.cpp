@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Renderer/Renderer/DxtDecoding.h"
 #include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlImage.h"
 #include "Renderer/Renderer/OpenGl/GlTexture.h"
@@ -21,6 +22,7 @@
 #include "resources/ResourceGroups.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceRecords.h"
+#include "support/GameDataResources.h"
 #include "support/GlDisplayFixture.h"
 
 namespace Mivo {
@@ -129,34 +131,17 @@ protected:
         TextureDisplayTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        mPrevious = SetPakInterface(&mPak);
-        for (const char* name : {"Game.pak", "Game_en.pak"}) {
-            std::string error;
-            ASSERT_TRUE(mPak.AddPakFile(std::string(QM_BIN_DIR) + "/" + name, std::string(), &error)) << error;
-        }
-        mRm = std::make_unique<ResourceManager>();
-        mRm->SetAtlasTexturePath("properties/atlases/textures");
-        mRm->SetAtlasFilePath("");
-        for (const char* manifest :
-             {"properties/KesaVoran_res.xml", "properties/KesaVoran_res_fonts.xml", "properties/KesaVoran_res_mgBackgr.xml",
-              "properties/KesaVoran_res_sounds.xml", "properties/2DGame_res2.xml"})
-            ASSERT_TRUE(mRm->LoadManifest(manifest)) << manifest << ": " << mRm->GetErrorText();
-        for (const char* atlas : {"properties/atlases/TitleScreen_atlas.xml", "properties/atlases/FontsRes_atlas.xml"})
-            ASSERT_TRUE(mRm->LoadAtlasFile(atlas)) << atlas;
-        InstallBitmapFontFactory(*mRm);
+        const std::string error =
+            mData.Open({"properties/atlases/TitleScreen_atlas.xml", "properties/atlases/FontsRes_atlas.xml"});
+        ASSERT_TRUE(error.empty()) << error;
+        mRm = &mData.Manager();
         // Images of the OpenGL back end load with their groups, as the game loads them.
-        for (const char* group : {"FontsRes"}) {
-            mGroups.push_back(mRm->GetResGroup(group));
-            mGroups.back().LoadNow();
-        }
+        mData.LoadGroup("FontsRes");
     }
 
     void TearDown() override
     {
-        mGroups.clear();
-        mRm.reset();
-        if (mPrevious != nullptr || mWindow != nullptr)
-            SetPakInterface(mPrevious);
+        mData.Close();
         TextureDisplayTest::TearDown();
     }
 
@@ -177,10 +162,8 @@ protected:
         EXPECT_EQ(wrong, 0);
     }
 
-    PakInterface mPak;
-    PakInterface* mPrevious = nullptr;
-    std::unique_ptr<ResourceManager> mRm;
-    std::vector<cResInstance> mGroups;
+    GameDataResources mData;
+    ResourceManager* mRm = nullptr;
 };
 
 TEST_F(GameDataDisplayTest, RotatedAtlasEntryReadsBackUprightAndDrawsAtItsPixels)
@@ -190,7 +173,7 @@ TEST_F(GameDataDisplayTest, RotatedAtlasEntryReadsBackUprightAndDrawsAtItsPixels
     int pw = 0, ph = 0;
     for (const auto& entry : mRm->GetImageMap()) {
         const auto* res = static_cast<const ImageRes*>(entry.second.get());
-        if (res == nullptr || mPak.FindRecord(res->mPath + ".png") == nullptr)
+        if (res == nullptr || mData.Paks().FindRecord(res->mPath + ".png") == nullptr)
             continue;
         if (LoadImageWithAlpha(res->mPath.c_str(), nullptr, &pw, &ph, true) && pw != ph && pw >= 8 && ph >= 8 &&
             pw <= 400 && ph <= 400) {
@@ -280,21 +263,14 @@ protected:
         TextureDisplayTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        mPrevious = SetPakInterface(&mPak);
-        std::string error;
-        ASSERT_TRUE(mPak.AddPakFile(std::string(QM_BIN_DIR) + "/Game.pak", std::string(), &error)) << error;
-        mRm = std::make_unique<ResourceManager>();
-        mRm->SetAtlasTexturePath("properties/atlases/textures");
-        mRm->SetAtlasFilePath("");
-        ASSERT_TRUE(mRm->LoadManifest("properties/KesaVoran_res.xml")) << mRm->GetErrorText();
+        const std::string error = mData.Open({});
+        ASSERT_TRUE(error.empty()) << error;
+        mRm = &mData.Manager();
     }
 
     void TearDown() override
     {
-        mGroups.clear();
-        mRm.reset();
-        if (mWindow != nullptr)
-            SetPakInterface(mPrevious);
+        mData.Close();
         TextureDisplayTest::TearDown();
     }
 
@@ -319,20 +295,16 @@ protected:
         return out;
     }
 
-    PakInterface mPak;
-    PakInterface* mPrevious = nullptr;
-    std::unique_ptr<ResourceManager> mRm;
-    std::vector<cResInstance> mGroups;
+    GameDataResources mData;
+    ResourceManager* mRm = nullptr;
 };
 
 TEST_F(StartGroupsDisplayTest, EveryImageOfTheStartGroupsHasItsSizeAndPixels)
 {
     for (const char* atlas : {"properties/atlases/TitleScreen_atlas.xml", "properties/atlases/Common_atlas_1.xml"})
         ASSERT_TRUE(mRm->LoadAtlasFile(atlas)) << atlas;
-    for (const char* group : {"TitleScreen", "CommonGame1"}) {
-        mGroups.push_back(mRm->GetResGroup(group));
-        mGroups.back().LoadNow();
-    }
+    for (const char* group : {"TitleScreen", "CommonGame1"})
+        mData.LoadGroup(group);
     // Pages and pictures are uploaded at the end of the frame.
     ASSERT_TRUE(mRenderer->BeginFrame());
     ASSERT_TRUE(mRenderer->EndFrame());

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "Renderer/Renderer/DxtDecoding.h"
 #include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlImage.h"
 #include "Renderer/Renderer/OpenGl/GlTexture.h"
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
 #include "Renderer/Renderer/OsData.h"
 #include "platform/GlRecordingApi.h"
+#include "support/PictureFiles.h"
 
 namespace Mivo {
 namespace {
@@ -183,24 +185,11 @@ protected:
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
     {
         const std::string path = (mScratch / name).string();
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        WriteBinaryFile(path, bytes);
         return path;
     }
 
-    // An uncompressed, top-row-first 32-bit TGA whose pixel (x, y) is opaque with red x and green y.
-    std::string WriteTga(const std::string& name, int w, int h)
-    {
-        std::vector<uint8_t> bytes(18, 0);
-        bytes[2] = 2;
-        bytes[12] = uint8_t(w), bytes[13] = uint8_t(w >> 8), bytes[14] = uint8_t(h), bytes[15] = uint8_t(h >> 8);
-        bytes[16] = 32;
-        bytes[17] = 0x28;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                bytes.insert(bytes.end(), {0x00, uint8_t(y), uint8_t(x), 0xFF});
-        return WriteFile(name, bytes);
-    }
+    std::string WriteTga(const std::string& name, int w, int h) { return WriteFile(name, GradientTga(w, h)); }
 
     size_t Count(const std::string& name) const { return mGl.GetCalls({name}).size(); }
 

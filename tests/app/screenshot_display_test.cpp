@@ -1,5 +1,6 @@
-// The screenshot end to end: the built game runs on OpenGL under X, Ctrl+Shift+S writes Screenshot.bmp
-// into the per-user folder, and the file shows the frame that is on screen, upright and complete.
+// The built game under X on each back end ("-gl", "-dx9", "-dx8"): Ctrl+Shift+S writes Screenshot.bmp into the
+// per-user folder showing the frame on screen, upright and complete; Alt+Enter to a window and back keeps
+// drawing; and the Direct3D back ends show what OpenGL shows.
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -143,67 +144,117 @@ bool MatchesAround(const Picture& shot, double x, double y, uint32_t seen, int t
     return true;
 }
 
-TEST(ScreenshotDisplay, CtrlShiftSWritesTheFrameOnScreenUpright)
+// The window's size from xwininfo; 0, 0 when it cannot be read.
+void WindowSize(const std::string& scratch, const std::string& window, int& w, int& h)
 {
-    ASSERT_TRUE(Shell("xdotool version > /dev/null 2>&1")) << "xdotool is missing";
-    ASSERT_TRUE(Shell("command -v xwd > /dev/null 2>&1")) << "xwd is missing (package x11-apps)";
+    w = h = 0;
+    const std::string out = scratch + "/info.txt";
+    if (!Shell("xwininfo -id " + window + " > " + out + " 2>/dev/null"))
+        return;
+    std::istringstream lines(ReadFile(out));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string text = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+        if (text.rfind("Width:", 0) == 0)
+            w = std::stoi(text.substr(6));
+        else if (text.rfind("Height:", 0) == 0)
+            h = std::stoi(text.substr(7));
+    }
+}
+
+// What one run of the game showed: the window in full screen, the screenshot, the window after Alt+Enter and
+// after a second Alt+Enter.
+struct GameCapture {
+    Picture mFullScreen;
+    Picture mShot;
+    Picture mWindowed;
+    Picture mBack;
+};
+
+Picture DumpWindow(const std::string& scratch, const std::string& window, const std::string& name)
+{
+    std::string error;
+    EXPECT_TRUE(Shell("xwd -silent -id " + window + " > " + scratch + "/" + name));
+    const Picture p = ReadXwd(ReadFile(scratch + "/" + name), error);
+    EXPECT_TRUE(error.empty()) << name << ": " << error;
+    return p;
+}
+
+// Alt+Enter, then frames of the new size until the window has w x h.
+void ToggleAndWait(const std::string& scratch, const std::string& window, int w, int h)
+{
+    int cw = 0, ch = 0;
+    for (int attempt = 0; attempt < 5 && !(cw == w && ch == h); ++attempt) {
+        Shell("xdotool windowfocus --sync " + window + " > /dev/null 2>&1");
+        Shell("xdotool key --clearmodifiers alt+Return > /dev/null 2>&1");
+        for (int i = 0; i < 40 && !(cw == w && ch == h); ++i) {
+            Pause(50);
+            WindowSize(scratch, window, cw, ch);
+        }
+    }
+    EXPECT_EQ(cw, w);
+    EXPECT_EQ(ch, h);
+    // A few frames at the new size.
+    Pause(700);
+}
+
+void CaptureGame(const std::string& sw, GameCapture& out)
+{
     const ScratchFolder folder("qm-screenshot-");
     const std::string& scratch = folder.Path();
     ASSERT_FALSE(scratch.empty());
     const std::string shotPath = scratch + "/data/Brennick/Quillmere/Screenshot.bmp";
-    {
-        // The pointer in the bar above the picture, away from the sampled area.
-        Shell("xdotool mousemove 0 0 > /dev/null 2>&1");
-        ChildProcess game(scratch, "game", GameCommand(QM_BIN_DIR, scratch, "-gl", "HOME=" + scratch + " "));
-        ASSERT_TRUE(game.Started());
-        std::string window;
-        for (int i = 0; i < 400 && window.empty() && !game.HasExited(); ++i) {
-            window = FindWindow(scratch, "Quillmere");
-            if (window.empty())
-                Pause(50);
-        }
-        ASSERT_FALSE(window.empty()) << game.Log();
-        // Frames of the first screen are on screen once the title group is drawn; a key too early would
-        // only photograph the start-up.
-        Pause(1500);
-        ASSERT_FALSE(game.HasExited()) << game.Log();
-
-        for (int attempt = 0; attempt < 10 && !std::filesystem::exists(shotPath); ++attempt) {
-            Shell("xdotool windowfocus --sync " + window + " > /dev/null 2>&1");
-            Shell("xdotool key --clearmodifiers ctrl+shift+s > /dev/null 2>&1");
-            for (int i = 0; i < 40 && !std::filesystem::exists(shotPath); ++i)
-                Pause(50);
-        }
-        ASSERT_TRUE(std::filesystem::exists(shotPath)) << game.Log();
-        // The writer may still be busy with the file: wait until its size stops changing.
-        uintmax_t size = 0;
-        for (int i = 0; i < 40; ++i) {
+    // The pointer in the bar above the picture, away from the sampled area.
+    Shell("xdotool mousemove 0 0 > /dev/null 2>&1");
+    ChildProcess game(scratch, "game", GameCommand(QM_BIN_DIR, scratch, sw, "HOME=" + scratch + " "));
+    ASSERT_TRUE(game.Started());
+    std::string window;
+    for (int i = 0; i < 400 && window.empty() && !game.HasExited(); ++i) {
+        window = FindWindow(scratch, "Quillmere");
+        if (window.empty())
             Pause(50);
-            const uintmax_t now = std::filesystem::file_size(shotPath);
-            if (now == size && now > 54)
-                break;
-            size = now;
-        }
-        ASSERT_TRUE(Shell("xwd -silent -id " + window + " > " + scratch + "/window.xwd"));
-        game.Signal("TERM");
-        EXPECT_EQ(game.Wait(), 0) << game.Log();
     }
+    ASSERT_FALSE(window.empty()) << game.Log();
+    // Frames of the first screen are on screen once the title group is drawn; a key too early would
+    // only photograph the start-up.
+    Pause(1500);
+    ASSERT_FALSE(game.HasExited()) << game.Log();
 
+    for (int attempt = 0; attempt < 10 && !std::filesystem::exists(shotPath); ++attempt) {
+        Shell("xdotool windowfocus --sync " + window + " > /dev/null 2>&1");
+        Shell("xdotool key --clearmodifiers ctrl+shift+s > /dev/null 2>&1");
+        for (int i = 0; i < 40 && !std::filesystem::exists(shotPath); ++i)
+            Pause(50);
+    }
+    ASSERT_TRUE(std::filesystem::exists(shotPath)) << game.Log();
+    // The writer may still be busy with the file: wait until its size stops changing.
+    uintmax_t size = 0;
+    for (int i = 0; i < 40; ++i) {
+        Pause(50);
+        const uintmax_t now = std::filesystem::file_size(shotPath);
+        if (now == size && now > 54)
+            break;
+        size = now;
+    }
+    out.mFullScreen = DumpWindow(scratch, window, "full.xwd");
     std::string error;
-    const Picture shot = ReadBmp(ReadFile(shotPath), error);
-    ASSERT_TRUE(error.empty()) << error;
-    // The whole game area, every row.
-    EXPECT_EQ(shot.mWidth, 1024);
-    EXPECT_EQ(shot.mHeight, 768);
-    const Picture seen = ReadXwd(ReadFile(scratch + "/window.xwd"), error);
-    ASSERT_TRUE(error.empty()) << error;
+    out.mShot = ReadBmp(ReadFile(shotPath), error);
+    EXPECT_TRUE(error.empty()) << error;
 
-    // A frame worth comparing: more than a blank screen.
-    std::vector<uint32_t> colours(shot.mPixels);
-    std::sort(colours.begin(), colours.end());
-    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 2);
+    // The first start is full screen: to the game's own window size and back.
+    ToggleAndWait(scratch, window, 1024, 768);
+    out.mWindowed = DumpWindow(scratch, window, "windowed.xwd");
+    ToggleAndWait(scratch, window, out.mFullScreen.mWidth, out.mFullScreen.mHeight);
+    out.mBack = DumpWindow(scratch, window, "back.xwd");
+    game.Signal("TERM");
+    EXPECT_EQ(game.Wait(), 0) << game.Log();
+}
 
-    // The game area scaled to fit the window, aspect kept, centred between black bars.
+// The game area scaled to fit the window, aspect kept, centred between black bars: every sampled window pixel
+// lies within tolerance of the screenshot around the place it shows.
+void ExpectWindowShowsTheShot(const Picture& shot, const Picture& seen)
+{
+    ASSERT_GT(seen.mWidth, 0);
     const double scale = std::min(double(seen.mWidth) / shot.mWidth, double(seen.mHeight) / shot.mHeight);
     const double left = (seen.mWidth - shot.mWidth * scale) / 2, top = (seen.mHeight - shot.mHeight * scale) / 2;
     int sampled = 0, wrong = 0;
@@ -226,6 +277,61 @@ TEST(ScreenshotDisplay, CtrlShiftSWritesTheFrameOnScreenUpright)
     if (top >= 1) {
         EXPECT_EQ(seen.At(seen.mWidth / 2, 0), 0u);
         EXPECT_EQ(seen.At(seen.mWidth / 2, seen.mHeight - 1), 0u);
+    }
+}
+
+// Two window pictures of one size equal within 2 per channel, apart from a band of width pixels around the
+// edges of the drawn game area, where linearly filtered scaling clamps differently on Direct3D.
+void ExpectSamePicture(const Picture& want, const Picture& got, int ring)
+{
+    ASSERT_EQ(want.mWidth, got.mWidth);
+    ASSERT_EQ(want.mHeight, got.mHeight);
+    const double scale = std::min(want.mWidth / 1024.0, want.mHeight / 768.0);
+    const int x0 = int((want.mWidth - 1024 * scale) / 2), y0 = int((want.mHeight - 768 * scale) / 2);
+    const int x1 = want.mWidth - x0, y1 = want.mHeight - y0;
+    int differing = 0;
+    for (int y = 0; y < want.mHeight; ++y)
+        for (int x = 0; x < want.mWidth; ++x) {
+            const bool inRing = x >= x0 - ring && x < x1 + ring && y >= y0 - ring && y < y1 + ring &&
+                                !(x >= x0 + ring && x < x1 - ring && y >= y0 + ring && y < y1 - ring);
+            if (inRing || (x < 64 && y < 64))
+                continue;
+            const uint32_t a = want.At(x, y), b = got.At(x, y);
+            bool close = true;
+            for (int shift : {16, 8, 0})
+                close = close && std::abs(Channel(a, shift) - Channel(b, shift)) <= 2;
+            if (!close && ++differing <= 5)
+                ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << b << " want " << a;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(GameDisplay, EveryBackEndScreenshotsTheFrameKeepsDrawingAcrossAltEnterAndShowsTheSamePicture)
+{
+    ASSERT_TRUE(Shell("xdotool version > /dev/null 2>&1")) << "xdotool is missing";
+    ASSERT_TRUE(Shell("command -v xwd > /dev/null 2>&1")) << "xwd is missing (package x11-apps)";
+    ASSERT_TRUE(Shell("command -v xwininfo > /dev/null 2>&1")) << "xwininfo is missing (package x11-utils)";
+    GameCapture openGl;
+    for (const char* sw : {"-gl", "-dx9", "-dx8"}) {
+        SCOPED_TRACE(sw);
+        GameCapture run;
+        CaptureGame(sw, run);
+        if (HasFatalFailure())
+            return;
+        // The whole game area, every row, more than a blank screen.
+        EXPECT_EQ(run.mShot.mWidth, 1024);
+        EXPECT_EQ(run.mShot.mHeight, 768);
+        std::vector<uint32_t> colours(run.mShot.mPixels);
+        std::sort(colours.begin(), colours.end());
+        EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 2);
+        ExpectWindowShowsTheShot(run.mShot, run.mFullScreen);
+        // In a window the game area is drawn at its own size, then full screen again as before.
+        ExpectWindowShowsTheShot(run.mShot, run.mWindowed);
+        ExpectSamePicture(run.mFullScreen, run.mBack, 0);
+        if (std::string(sw) == "-gl")
+            openGl = run;
+        else
+            ExpectSamePicture(openGl.mFullScreen, run.mFullScreen, 2);
     }
 }
 

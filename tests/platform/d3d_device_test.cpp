@@ -668,16 +668,5 @@ TEST(D3DLibrary, EntryPointsAnswerTheirOwnSdkVersionOnly)
     SafeRelease(d3d8);
 }
 
-TEST(D3DLibrary, Dx9SwitchStillStartsOnOpenGlWithoutItsBackEnd)
-{
-    if (!IsOpenGlAvailable())
-        GTEST_SKIP() << "no OpenGL library";
-    if (GetRendererBackEnd(RendererBackEnd::Direct3D9) != nullptr)
-        GTEST_SKIP() << "the Direct3D 9 back end exists";
-    const std::shared_ptr<Renderer> renderer = CreateRendererFromCommandLine("quillmere -dx9");
-    ASSERT_TRUE(renderer);
-    EXPECT_EQ(renderer->GetType(), RENDERER_OPENGL);
-}
-
 } // namespace
 } // namespace Mivo::D3DTest

@@ -2,11 +2,7 @@
 // texts: one cell of the sprite sheet, a half-faded fader, three wrapped lines in their box, a frame with its
 // corners on the box's corners, and a waving clip moved by its modifier.
 #include "graphics/Font.h"
-#include "graphics/GuiGraphics.h"
-#include "graphics/SimpleFont.h"
-#include "resources/PakInterface.h"
 #include "resources/PropertiesParser.h"
-#include "resources/ResourceGroups.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Fader.h"
@@ -15,7 +11,7 @@
 #include "scene/RenderableString.h"
 #include "scene/Scene.h"
 #include "scene/TransModifiers.h"
-#include "support/GlDisplayFixture.h"
+#include "support/GeneratedContentsDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -26,61 +22,22 @@
 namespace Mivo {
 namespace {
 
-class ContentsDisplayTest : public GlDisplayFixture {
+class ContentsDisplayTest : public GeneratedContentsDisplay {
 protected:
+    ContentsDisplayTest()
+        : GeneratedContentsDisplay(false, {"properties/SceneContents_res.xml"})
+    {
+    }
+
     void SetUp() override
     {
-        GlDisplayFixture::SetUp();
+        GeneratedContentsDisplay::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        GuiGraphics::ReleaseInstance();
-        mPrevious = SetPakInterface(&mPak);
-        for (const char* name : {"Game.pak", "Game_en.pak"}) {
-            std::string error;
-            ASSERT_TRUE(mPak.AddPakFile(std::string(QM_BIN_DIR) + "/" + name, std::string(), &error)) << error;
-        }
-        mRm = std::make_shared<ResourceManager>();
-        mRm->SetAtlasTexturePath("properties/atlases/textures");
-        mRm->SetAtlasFilePath("");
-        for (const char* manifest : {"properties/KesaVoran_res_fonts.xml", "properties/SceneContents_res.xml"})
-            ASSERT_TRUE(mRm->LoadManifest(manifest)) << manifest << ": " << mRm->GetErrorText();
-        ASSERT_TRUE(mRm->LoadAtlasFile("properties/atlases/FontsRes_atlas.xml"));
-        InstallBitmapFontFactory(*mRm);
-        SetGlobalResourceManager(mRm);
-        mFonts = std::make_unique<cResInstance>(mRm->GetResGroup("FontsRes"));
-        mFonts->LoadNow();
         PropertiesParser texts([this](const std::string& key, const std::wstring& value) { mTexts[key] = value; });
         ASSERT_TRUE(texts.LoadFile("properties/localized/SceneContents.xml")) << texts.GetErrorText();
     }
 
-    void TearDown() override
-    {
-        if (mWindow != nullptr) {
-            GuiGraphics::ReleaseInstance();
-            mFonts.reset();
-            SetGlobalResourceManager(nullptr);
-            mRm.reset();
-            SetPakInterface(mPrevious);
-        }
-        GlDisplayFixture::TearDown();
-    }
-
-    // Pixels of the rectangle [x0, x1) x [y0, y1) that are not black.
-    int Ink(int x0, int y0, int x1, int y1)
-    {
-        int ink = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const Rgb p = Pixel(x, y);
-                ink += (p.r > 40 || p.g > 40 || p.b > 40) ? 1 : 0;
-            }
-        return ink;
-    }
-
-    PakInterface mPak;
-    PakInterface* mPrevious = nullptr;
-    std::shared_ptr<ResourceManager> mRm;
-    std::unique_ptr<cResInstance> mFonts;
     std::map<std::string, std::wstring> mTexts;
 };
 

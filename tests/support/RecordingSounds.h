@@ -22,7 +22,8 @@ public:
     void SetBaseVolume(float) override {}
     void SetBasePan(int) override {}
     void AdjustPitch(float) override {}
-    void SetVolume(float) override {}
+    // Kept, not logged: the volume a fade or a timeline leaves is read back.
+    void SetVolume(float volume) override { mVolume = volume; }
     void SetPan(int) override {}
     float GetLength() override { return 1.0f; }
     bool Play(bool looping, bool autoRelease) override
@@ -34,12 +35,13 @@ public:
     void Pause() override { mLog.push_back("pause " + std::to_string(mId)); }
     bool IsPlaying() override { return false; }
     bool IsReleased() override { return mReleased; }
-    float GetVolume() override { return 1.0f; }
+    float GetVolume() override { return mVolume; }
     void UpdateFade(float) override {}
     void SetFadeStep(float) override {}
 
     unsigned mId;
     bool mReleased = false;
+    float mVolume = 1.0f;
 
 private:
     std::vector<std::string>& mLog;

@@ -12,6 +12,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/SceneContents.h"
 #include "tools/qm-data/Scenes.h"
+#include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "tools/qm-data/Trophies.h"
 
@@ -343,7 +344,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
         if (!atlases.at(spec.mFile).Write(out, spec.mArchive, error))
             return false;
     }
-    return AddProperties(out, error) && AddScenes(out, error) && AddSceneContents(out, error);
+    return AddProperties(out, error) && AddScenes(out, error) && AddSceneContents(out, error) &&
+           AddShowcaseScenes(out, error);
 }
 
 } // namespace DataGen

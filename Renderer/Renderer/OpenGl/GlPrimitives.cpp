@@ -81,36 +81,26 @@ void GlRenderer::PrimImageTransformed(Image* image, const MivoMatrix3& m, float 
     DrawTrianglesClipped(mQuadScratch, 6);
 }
 
-template <class Record, class MakeQuad>
-void GlRenderer::DrawSpriteBatch(const Quad& tc, const Record* records, int count, MakeQuad build)
-{
-    mSnapActive = false;
-    int written = 0;
-    for (int i = 0; i < count; ++i) {
-        const Record& r = records[i];
-        Quad sub;
-        ComputeSubTexCoords(tc, r.mSrcRect.mX, r.mSrcRect.mY, r.mSrcRect.mWidth, r.mSrcRect.mHeight, sub);
-        build(mBatch + written, r, sub);
-        written += 6;
-        if (written + 6 >= mBatchCapacity || i == count - 1) {
-            DrawTrianglesClipped(mBatch, written);
-            written = 0;
-        }
-    }
-}
-
 void GlRenderer::PrimImageBatch(const Quad& tc, const SpriteRecord* records, int count)
 {
-    DrawSpriteBatch(tc, records, count, [this](RenderVertex* out, const SpriteRecord& r, const Quad& sub) {
-        BuildQuadGl(out, r.mX, r.mY, r.mWidth, r.mHeight, r.mColor, sub);
-    });
+    mSnapActive = false;
+    BatchSprites(
+        tc, records, count,
+        [this](RenderVertex* out, const SpriteRecord& r, const Quad& sub) {
+            BuildQuadGl(out, r.mX, r.mY, r.mWidth, r.mHeight, r.mColor, sub);
+        },
+        [this](RenderVertex* vertices, int n) { DrawTrianglesClipped(vertices, n); });
 }
 
 void GlRenderer::PrimImageBatchTransformed(const Quad& tc, const SpriteMatrixRecord* records, int count)
 {
-    DrawSpriteBatch(tc, records, count, [this](RenderVertex* out, const SpriteMatrixRecord& r, const Quad& sub) {
-        BuildQuadTransformedGl(out, r.mMatrix, r.mWidth, r.mHeight, r.mColor, sub);
-    });
+    mSnapActive = false;
+    BatchSprites(
+        tc, records, count,
+        [this](RenderVertex* out, const SpriteMatrixRecord& r, const Quad& sub) {
+            BuildQuadTransformedGl(out, r.mMatrix, r.mWidth, r.mHeight, r.mColor, sub);
+        },
+        [this](RenderVertex* vertices, int n) { DrawTrianglesClipped(vertices, n); });
 }
 
 void GlRenderer::PrimCombiner(float x, float y, float w, float h, int argb, const Quad& tc, int stageCount)

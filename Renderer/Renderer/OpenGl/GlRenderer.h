@@ -209,9 +209,6 @@ protected:
     void BuildQuadGl(RenderVertex* out, float x, float y, float w, float h, int argb, const Quad& tc);
     void BuildQuadTransformedGl(RenderVertex* out, const MivoMatrix3& m, float w, float h, int argb, const Quad& tc);
     void DrawTrianglesClipped(RenderVertex* vertices, int count);
-    // The sprites of a batch as quads (build makes each from its record), drawn a buffer at a time.
-    template <class Record, class MakeQuad>
-    void DrawSpriteBatch(const Quad& tc, const Record* records, int count, MakeQuad build);
     void DrawTriangles(RenderVertex* vertices, int count);
     void DrawMultiTexturedQuad(RenderVertex* vertices, int stageCount);
     void SnapImageRect(Image* image, float x, float y, float w, float h);

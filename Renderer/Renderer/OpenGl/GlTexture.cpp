@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Renderer/Renderer/DxtDecoding.h"
 #include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlRenderer.h"
 #include "app/Utils.h"

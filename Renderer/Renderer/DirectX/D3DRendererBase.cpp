@@ -1,0 +1,94 @@
+// D3DRendererBase: the registered render-target textures and the counted texture lookup.
+#include "Renderer/Renderer/DirectX/D3DRendererBase.h"
+
+#include "Renderer/Renderer/DirectX/D3DImage.h"
+#include "Renderer/Renderer/DirectX/D3DRenderer.h"
+#include "Renderer/Renderer/DirectX/D3DTexture.h"
+
+namespace Mivo {
+
+namespace {
+
+bool SameTexture(const std::weak_ptr<D3DTexture>& a, const std::weak_ptr<D3DTexture>& b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+} // namespace
+
+void D3DRendererBase::RegisterTexture(const std::weak_ptr<D3DTexture>& texture)
+{
+    CriticalSectionLock guard(mLock);
+    UnregisterTexture(texture);
+    mRegistered.push_back(texture);
+}
+
+void D3DRendererBase::UnregisterTexture(const std::weak_ptr<D3DTexture>& texture)
+{
+    CriticalSectionLock guard(mLock);
+    for (auto it = mRegistered.begin(); it != mRegistered.end(); ++it)
+        if (SameTexture(*it, texture) || it->expired()) {
+            mRegistered.erase(it);
+            return;
+        }
+}
+
+size_t D3DRendererBase::GetRegisteredCount()
+{
+    CriticalSectionLock guard(mLock);
+    return mRegistered.size();
+}
+
+void D3DRendererBase::ReleaseRegistered()
+{
+    for (auto it = mRegistered.begin(); it != mRegistered.end();) {
+        if (std::shared_ptr<D3DTexture> texture = it->lock()) {
+            texture->ReleaseIfRegistered();
+            ++it;
+        } else {
+            it = mRegistered.erase(it);
+        }
+    }
+}
+
+void D3DRendererBase::RecreateRegistered()
+{
+    // A texture whose re-creation fails may be reset and leave the list: walk a copy.
+    const std::vector<std::weak_ptr<D3DTexture>> entries = mRegistered;
+    for (const std::weak_ptr<D3DTexture>& entry : entries)
+        if (std::shared_ptr<D3DTexture> texture = entry.lock())
+            texture->RecreateIfRegistered();
+}
+
+void D3DRendererBase::DropRegistered()
+{
+    CriticalSectionLock guard(mLock);
+    const std::vector<std::weak_ptr<D3DTexture>> entries = std::move(mRegistered);
+    mRegistered.clear();
+    for (const std::weak_ptr<D3DTexture>& entry : entries)
+        if (std::shared_ptr<D3DTexture> texture = entry.lock())
+            texture->DropForShutdown();
+}
+
+const Platform::D3DMaterial& DefaultD3DMaterial()
+{
+    static const Platform::D3DMaterial material = [] {
+        Platform::D3DMaterial m;
+        m.diffuse = m.ambient = Platform::D3DColorValue{1.0f, 1.0f, 1.0f, 1.0f};
+        return m;
+    }();
+    return material;
+}
+
+std::shared_ptr<D3DTexture> D3DRendererBase::TextureForMaterial(Image* image)
+{
+    D3DImage* d3d = dynamic_cast<D3DImage*>(image);
+    if (d3d == nullptr)
+        return nullptr;
+    const std::shared_ptr<D3DTexture>& held = d3d->GetHeldTexture();
+    if (held && held->IsCreated())
+        CountTextureForFrame(held->mLastFrameCounted, held->GetByteSize(), held.use_count());
+    return std::static_pointer_cast<D3DTexture>(d3d->GetTexture());
+}
+
+} // namespace Mivo

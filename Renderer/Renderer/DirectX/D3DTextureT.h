@@ -1,0 +1,58 @@
+// D3DTextureT: the Direct3D texture over one interface version: a managed texture made from the waiting
+// pixels at the first bind, a DXT5 texture read from a ".dds" file, or a render target in the default pool
+// with its frame buffer, released and re-created around device resets. D3D9Texture and D3D8Texture are it.
+#pragma once
+
+#include "Renderer/Renderer/DirectX/D3DFrameBuffer.h"
+#include "Renderer/Renderer/DirectX/D3DTexture.h"
+#include "Renderer/Renderer/DxtDecoding.h"
+
+namespace Mivo {
+
+template <class Api>
+class D3DRendererT;
+
+template <class Api>
+class D3DTextureT : public D3DTexture {
+public:
+    using DeviceTexture = typename Api::Texture;
+    using Surface = typename Api::Surface;
+
+    explicit D3DTextureT(D3DRendererT<Api>* renderer);
+    ~D3DTextureT() override;
+
+    bool IsCreated() const override { return mDeviceTexture != nullptr && !mPixels; }
+    bool Upload() override;
+    bool CreateEmpty(int w, int h) override;
+    bool LoadDds(const char* path, int w, int h) override;
+    bool LoadImage(const char* path, int w, int h) override;
+    bool WriteRect(const uint32_t* pixels, int w, int h, int x, int y, bool rotated) override;
+    bool ReadPixels(int x, int y, int w, int h, uint32_t* out) override;
+    bool CreateAsRenderTarget(int w, int h) override;
+    void Reset() override;
+    void ReleaseIfRegistered() override;
+    void RecreateIfRegistered() override;
+    void DropForShutdown() override;
+    bool BeginRenderTarget() override { return mFrameBuffer.Begin(); }
+    bool EndRenderTarget() override { return mFrameBuffer.End(); }
+
+    DeviceTexture* GetDeviceTexture() const { return mDeviceTexture; }
+    const D3DFrameBufferT<Api>& GetFrameBuffer() const { return mFrameBuffer; }
+
+private:
+    typename Api::Device* Device() const;
+    bool CreateRenderTargetTexture(int w, int h);
+    void ReleaseDeviceObjects();
+    void ReleaseAndUnregister();
+    // Decodes the rectangle out of a locked surface, widening the lock to whole blocks, then to the whole
+    // surface, when the exact lock is refused.
+    bool CopyLockedRect(Surface* surface, int textureW, int textureH, const BlockRect& rect, uint32_t* out);
+    // The payload read by block rows into the locked level, honouring its pitch.
+    bool ReadDdsRows(PakFile* file, Surface* surface, int w, int h);
+
+    D3DRendererT<Api>* mTypedRenderer;
+    DeviceTexture* mDeviceTexture = nullptr;
+    D3DFrameBufferT<Api> mFrameBuffer;
+};
+
+} // namespace Mivo
