@@ -41,7 +41,6 @@ namespace Mivo {
 namespace {
 
 const char* const kTestPack = "GameTest.pak";
-const char* const kTestManifest = "properties/test/GameTest_res.xml";
 
 // Every button in the tree below the container, depth first.
 ButtonWidget* FindButton(WidgetContainer& container, int id)
@@ -77,14 +76,6 @@ bool FixtureGameApp::MountPakFiles()
     return mounted;
 }
 
-void FixtureGameApp::LoadResourceFiles()
-{
-    GameApp::LoadResourceFiles();
-    PakInterface* paks = GetPakInterface();
-    if (paks != nullptr && paks->FileExists(kTestManifest))
-        LoadResourceManifest(kTestManifest);
-}
-
 void FixtureGameApp::InitGame()
 {
     ++mInitGameCalls;
@@ -99,6 +90,16 @@ bool FixtureGameApp::IsLoadingSettled()
 }
 
 // ---------------------------------------------------------------- services, sounds, environment, output
+
+// The window's main loop, counting the snapshots it is asked for.
+struct GameFixture::MainLoop : public WinMainLoop {
+    void TakeSnapshot() override
+    {
+        ++mSnapshots;
+        WinMainLoop::TakeSnapshot();
+    }
+    int mSnapshots = 0;
+};
 
 // The platform services on the fixture's clock; message boxes are noted instead of shown.
 struct GameFixture::Services : public WinServices {
@@ -276,7 +277,7 @@ void GameFixture::SetUp()
         return mServices;
     };
     factory.mMainLoop = [this] {
-        mLoop = std::make_shared<WinMainLoop>();
+        mLoop = std::make_shared<MainLoop>();
         return mLoop;
     };
     factory.mSound = [this](const std::shared_ptr<OSServices>& services) {
@@ -374,6 +375,16 @@ bool GameFixture::LoadGroup(const std::string& name)
         return false;
     group->LoadNow();
     return true;
+}
+
+bool GameFixture::LoadResources(const std::string& manifest, const std::string& group)
+{
+    ResourceManager* resources = GetGlobalResourceManager();
+    if (resources == nullptr || !resources->LoadManifest(manifest)) {
+        ADD_FAILURE() << "cannot read " << manifest;
+        return false;
+    }
+    return LoadGroup(group);
 }
 
 std::shared_ptr<PlayerProfile> GameFixture::UseProfile(int number)
@@ -502,6 +513,11 @@ std::optional<uint32_t> GameFixture::FramePixel(int x, int y)
     if (!screen->GetBits(pixels.data(), w * h * 4))
         return std::nullopt;
     return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xFFFFFFu;
+}
+
+int GameFixture::GetSnapshotCount() const
+{
+    return mLoop ? mLoop->mSnapshots : 0;
 }
 
 const std::vector<std::string>& GameFixture::Messages() const

@@ -29,11 +29,10 @@ class Scene;
 class Widget;
 class WinMainLoop;
 
-// GameApp with the test pack mounted beside the game's archives and its manifest read.
+// GameApp with the test pack mounted beside the game's archives.
 class FixtureGameApp : public GameApp {
 public:
     bool MountPakFiles() override;
-    void LoadResourceFiles() override;
     void InitGame() override;
 
     // Nothing of the first load or a later one is still on its way.
@@ -76,6 +75,8 @@ protected:
     void Show(const std::shared_ptr<Widget>& screen);
     // Loads a resource group of the data at once; false when there is none.
     bool LoadGroup(const std::string& name);
+    // Reads a manifest (of the test pack) and loads one of its groups at once; false when either fails.
+    bool LoadResources(const std::string& manifest, const std::string& group);
     // "Profile_0n" current, read from its file or made anew.
     std::shared_ptr<PlayerProfile> UseProfile(int number);
 
@@ -102,6 +103,8 @@ protected:
     std::optional<uint32_t> FramePixel(int x, int y);
     // Message boxes the game wanted to show.
     const std::vector<std::string>& Messages() const;
+    // The snapshots of the screen the main loop was asked for.
+    int GetSnapshotCount() const;
 
     static constexpr uint32_t kStartMs = 1000;
 
@@ -118,7 +121,8 @@ private:
     std::string mCommandLine;
     std::string mPreviousProcessCommandLine;
     std::shared_ptr<FixtureGameApp> mApp;
-    std::shared_ptr<WinMainLoop> mLoop;
+    struct MainLoop;
+    std::shared_ptr<MainLoop> mLoop;
     struct Services;
     std::shared_ptr<Services> mServices;
     struct Sounds;
