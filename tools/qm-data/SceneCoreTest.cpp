@@ -72,7 +72,7 @@ SceneWriter Scene()
                              {"transx", "700"},
                              {"transy", "100"}});
     scene.Empty("particle", {{"name", "Sparks"},
-                             {"Path", "PARTICLE_COMMON_HINT"},
+                             {"Path", "PARTICLE_COMMON_GLIMMERING"},
                              {"bInfinite", "true"},
                              {"transx", "800"},
                              {"transy", "300"}});
