@@ -302,6 +302,7 @@ void GameFixture::SetUp()
 
 void GameFixture::TearDown()
 {
+    mHeldGroups.clear();
     if (mStarted) {
         if (System* system = System::GetInstance())
             system->Shutdown();
@@ -374,6 +375,7 @@ bool GameFixture::LoadGroup(const std::string& name)
     if (!group)
         return false;
     group->LoadNow();
+    mHeldGroups.push_back(group);
     return true;
 }
 

@@ -24,6 +24,7 @@
 namespace Mivo {
 
 class PakInterface;
+class cResInstance;
 class PlayerProfile;
 class Scene;
 class Widget;
@@ -73,7 +74,7 @@ protected:
     FixtureGameApp& App() { return *mApp; }
     // Pushed over the top screen (removing it from the widget manager) and shown by the next frame.
     void Show(const std::shared_ptr<Widget>& screen);
-    // Loads a resource group of the data at once; false when there is none.
+    // Loads a resource group of the data at once and holds it loaded for the test; false when there is none.
     bool LoadGroup(const std::string& name);
     // Reads a manifest (of the test pack) and loads one of its groups at once; false when either fails.
     bool LoadResources(const std::string& manifest, const std::string& group);
@@ -127,6 +128,8 @@ private:
     std::shared_ptr<Services> mServices;
     struct Sounds;
     std::shared_ptr<Sounds> mSounds;
+    // Groups stay loaded while someone holds them.
+    std::vector<std::shared_ptr<cResInstance>> mHeldGroups;
     bool mStarted = false;
     uint32_t mNowMs = kStartMs;
     uint32_t mStepMs = 10;

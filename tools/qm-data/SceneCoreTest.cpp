@@ -96,8 +96,9 @@ SceneWriter Scene()
 
 bool AddSceneCoreTest(DataFolder& out, std::string* error)
 {
+    // One section: a group declared twice would keep only one of its lists.
     ManifestWriter manifest;
-    manifest.BeginSection(kSceneCoreTestGroup, kImageFolder);
+    manifest.BeginSection(kSceneCoreTestGroup);
     for (const Picture& picture : kPictures) {
         const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
         manifest.Add("Image", picture.mId, path);
@@ -105,7 +106,6 @@ bool AddSceneCoreTest(DataFolder& out, std::string* error)
                      EncodePng(PixelBuffer(picture.mWidth, picture.mHeight, picture.mColour))))
             return Fail(error, out.GetError());
     }
-    manifest.BeginSection(kSceneCoreTestGroup, kSoundFolder);
     const std::string sound = std::string(kSoundFolder) + "/" + kLoopSound;
     manifest.Add("Sound", kLoopSound, sound);
     const std::vector<uint8_t> wav = EncodeWav(MakeTone(PitchFor(kLoopSound), kLoopSeconds, kSoundRate), kSoundRate);
