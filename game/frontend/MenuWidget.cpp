@@ -206,12 +206,11 @@ void TMenuIntereface::load(boost::archive::binary_iarchive& ar)
     ar >> mode;
     ar >> transition;
     ar >> gHintRechargeLeft;
-    // A mode change that was running finishes at the next update.
-    Callback done;
+    // A mode change that was running finishes at the next update. Read in place: the loaded handler's object
+    // is re-pointed at the live one later, through the address of this very member.
     if (transition)
-        nsFunctionInfo::LoadFunction(ar, done);
+        nsFunctionInfo::LoadFunction(ar, mRunOnce);
     SetMode(mode);
-    mRunOnce = done;
 }
 
 float TMenuIntereface::GetHintRechargeLeft()

@@ -383,6 +383,18 @@ TEST_F(BindingSave, OpenArgumentsSaveKindTwoOrThreeAndCallWithTheCallersArgument
     EXPECT_TRUE(LoadBytes(SaveBytes(test), loadedTest));
     EXPECT_TRUE(loadedTest());
 
+    // The same binding in a function that drops the result (a delayed command's action) saves and loads alike.
+    const std::function<void()> dropped = Bind(&SaveTestRoom::mTest, mShared, std::string("no"));
+    EXPECT_EQ(PeekHead(SaveBytes(dropped)).mName, "SaveTestRoom::mTest");
+    EXPECT_EQ(PeekHead(SaveBytes(dropped)).mKind, BindSharedArgs);
+    std::function<void()> loadedDropped;
+    EXPECT_TRUE(LoadBytes(SaveBytes(dropped), loadedDropped));
+    using SharedTest = sMemberCall<bool (SaveTestRoom::*)(std::string), std::shared_ptr<SaveTestRoom>, false>;
+    const auto* call = LoadedCall<SharedTest>(loadedDropped);
+    ASSERT_NE(call, nullptr);
+    loadedDropped();
+    EXPECT_EQ(call->mObject->mCalls, (std::vector<std::string>{"test no"}));
+
     const std::function<std::shared_ptr<SaveTestItem>(int)> make = Bind(&SaveTestRoom::mMake, mShared, _1);
     std::function<std::shared_ptr<SaveTestItem>(int)> loadedMake;
     EXPECT_TRUE(LoadBytes(SaveBytes(make), loadedMake));

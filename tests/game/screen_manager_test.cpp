@@ -2,6 +2,8 @@
 // loading screen, and quitting on an empty stack.
 #include "support/AppTestSystem.h"
 
+#include "resources/ResourceGroups.h"
+#include "resources/ResourceManager.h"
 #include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"
 
@@ -127,6 +129,46 @@ TEST_F(ScreenManagerTest, ShutdownEmptiesTheStackAndTheWidgetManager) {
     mApp->ScreenManager::Shutdown();
     EXPECT_EQ(0, mApp->GetScreenCount());
     EXPECT_FALSE(InManager(a.get()));
+}
+
+TEST_F(ScreenManagerTest, RemovalOfAScreenGoneBeforeTheUpdateDoesNothing) {
+    auto a = Make("a");
+    auto b = Make("b");
+    mApp->PushScreen(a, false);
+    mApp->PushScreen(b, false);
+    mApp->UpdateApp(0.0f);
+    // Removed from the stack by another request first, then dropped by its last owner.
+    mApp->PopScreen();
+    mApp->RemoveScreen(b.get());
+    const std::weak_ptr<Screen> gone = b;
+    b.reset();
+    mApp->UpdateApp(0.0f);
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(1, mApp->GetScreenCount());
+    EXPECT_EQ(a, mApp->GetTopScreen());
+}
+
+// Names two common groups of which the resource manager has no instance.
+class MissingGroupsApp : public AppTestApp {
+public:
+    void GetCommonResourceGroups(NameList& groups, NameList& atlases) override {
+        groups = {nullptr, nullptr};
+        atlases = {"properties/atlases/Missing_atlas.xml"};
+    }
+    using AppTestApp::mCommonGroups;
+};
+
+TEST(ScreenManagerGroups, EveryMissingCommonGroupIsReportedAndPassedOver) {
+    AppTestSystem system;
+    auto app = std::make_shared<MissingGroupsApp>();
+    system.MakeApp(app);
+    SetGlobalResourceManager(system.mResourceManager);
+    testing::internal::CaptureStderr();
+    app->LoadStartupGroups();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string line = "Common resource group not found: (none)\n";
+    EXPECT_EQ(errors, line + line) << "the first missing group stops nothing";
+    EXPECT_EQ(app->mCommonGroups, (std::vector<std::shared_ptr<cResInstance>>{nullptr, nullptr}));
 }
 
 } // namespace
