@@ -13,9 +13,10 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=thread 
 cmake --build build-tsan -j "$jobs" --target resources_tests app_tests game_tests platform_tests renderer_tests
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/resources_tests --gtest_filter='GroupsTest.*:LookupDuringLoadTest.*'
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/app_tests --gtest_filter='Threads*:*Worker*:AppBaseLoaderThread.*'
-# The game's own start on the generated data: the start-up groups load on the loader thread.
+# The game's own start on the generated data: the start-up groups load on the loader thread; and the game
+# booted by the tests' fixture, stepped and clicked.
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R \
-    build-tsan/bin/game_tests --gtest_filter='GameStartup.*'
+    build-tsan/bin/game_tests --gtest_filter='GameStartup.*:GameFixtureTest.*'
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/platform_tests --gtest_filter='D3DThreads.*'
 SDL_VIDEODRIVER=dummy TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/renderer_tests \
     --gtest_filter='D3DLoaderThread.*'

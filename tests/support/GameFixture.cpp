@@ -273,7 +273,7 @@ void GameFixture::SetUp()
     SystemFactory& factory = system->GetFactory();
     factory.mServices = [this] {
         mServices = std::make_shared<Services>();
-        mServices->SetTimeSource([this] { return mNowMs; });
+        mServices->SetTimeSource([this] { return mNowMs.load(); });
         return mServices;
     };
     factory.mMainLoop = [this] {

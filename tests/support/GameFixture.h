@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,7 +66,7 @@ protected:
     void SetStep(float seconds);
     float GetStep() const { return static_cast<float>(mStepMs) * 0.001f; }
     // Seconds of game time since the boot.
-    float Now() const { return static_cast<float>(mNowMs - kStartMs) * 0.001f; }
+    float Now() const { return static_cast<float>(mNowMs.load() - kStartMs) * 0.001f; }
     // Steps until the background loader is done and its end was taken up; false after a minute of real time.
     bool WaitForLoading();
 
@@ -131,7 +132,8 @@ private:
     // Groups stay loaded while someone holds them.
     std::vector<std::shared_ptr<cResInstance>> mHeldGroups;
     bool mStarted = false;
-    uint32_t mNowMs = kStartMs;
+    // Read by the services' clock on any thread.
+    std::atomic<uint32_t> mNowMs{kStartMs};
     uint32_t mStepMs = 10;
 };
 
