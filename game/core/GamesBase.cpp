@@ -414,6 +414,12 @@ MivoVector2 GamesBase::GetPointerPosition() const
     return input ? input->GetMousePosition() : MivoVector2(0.0f, 0.0f);
 }
 
+void GamesBase::SetPointerPosition(float x, float y)
+{
+    if (const std::shared_ptr<InputManager> input = System::GetInputManager())
+        input->SetMousePosition(x, y);
+}
+
 void GamesBase::SetHintRect(float x, float y, float width, float height)
 {
     mHintRectX = x;

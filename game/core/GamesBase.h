@@ -100,6 +100,7 @@ public:
     void Close() override;
     // 0, and the first queued trophy announcement waits one more second.
     float GetLeaveDelay() override;
+    float GetTransitionDelay() { return GetLeaveDelay(); }
 
     // ---- introduced operations
 
@@ -280,6 +281,11 @@ public:
     std::shared_ptr<TMenuWidget> GetMenu() const { return mMenu; }
     std::shared_ptr<cScreensManager> GetScreensManager() const { return mScreens; }
     MivoVector2 GetPointerPosition() const;
+    // Moves the pointer (game coordinates).
+    void SetPointerPosition(float x, float y);
+    // The cover is the scene's transition pop-up.
+    void RaisePopupWidget() { BringCoverToFront(); }
+    void ClosePopupWidget() { HideCover(); }
     int GetObservationPoints() const { return mObservationPoints; }
     int GetTracePoints() const { return mTracePoints; }
     bool IsObjectZoomActive() const { return mObjectZoomActive; }

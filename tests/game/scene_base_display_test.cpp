@@ -46,6 +46,12 @@ TEST_F(SceneBaseDisplayTest, CoverThenDoorThenBackground)
     EXPECT_EQ(button->mWidth, 64);
     EXPECT_EQ(button->mX, 900.0f - 32.0f);
     EXPECT_TRUE(ClickWidget(42));
+
+    // The window is larger than the game: clicks go through the letterbox to where the clip is shown.
+    int pressed = 0;
+    button->mLeftPressCallback = [&pressed] { ++pressed; };
+    ASSERT_TRUE(ClickClip(*scene->GetOwnScene(), "_root.ButtonSpot"));
+    EXPECT_EQ(pressed, 1);
 }
 
 } // namespace

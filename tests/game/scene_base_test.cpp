@@ -169,6 +169,32 @@ TEST_F(SceneBaseTest, TrophyWaitsForTheHintAndForANewScene)
     EXPECT_TRUE(GamesBase::GetTrophyNotices().empty());
 }
 
+TEST_F(SceneBaseTest, AnAchievedTrophyReachesTheSceneQueue)
+{
+    auto profile = UseProfile(1);
+    // What a trophy's achievement calls.
+    QueueTrophyPopup(L"Gained", 7);
+    ASSERT_EQ(GamesBase::GetTrophyNotices().size(), 1u);
+    EXPECT_EQ(GamesBase::GetTrophyNotices().front()->mName, L"Gained");
+    EXPECT_EQ(GamesBase::GetTrophyNotices().front()->mCountdown, 1.0f);
+    EXPECT_EQ(profile->GetNewestTrophy(), 7);
+}
+
+TEST_F(SceneBaseTest, AClipIsClickedWhereTheViewShowsIt)
+{
+    ASSERT_TRUE(LoadResources(SceneCoreScreen::kManifest, SceneCoreScreen::kGroup));
+    auto scene = std::make_shared<SceneCoreScreen>(&App());
+    ASSERT_TRUE(scene->LoadSceneFile());
+    Show(scene);
+    const std::shared_ptr<ButtonEx> door = scene->CreateLayerButton(nullptr, nullptr, nullptr, 77);
+    door->SetBounds(290, 390, 20, 20);
+    int pressed = 0;
+    door->mLeftPressCallback = [&pressed] { ++pressed; };
+    ASSERT_TRUE(ClickClip(*scene->GetOwnScene(), "_root.Door"));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(ClickClip(*scene->GetOwnScene(), "_root.Missing"));
+}
+
 TEST_F(SceneBaseTest, WithoutAMenuNoTrophyShowsAndTimeCountsEveryFrame)
 {
     MenuSpawnerScope none(nullptr);
