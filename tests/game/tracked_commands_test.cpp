@@ -52,6 +52,7 @@ protected:
         std::ostringstream out(std::ios::binary);
         SaveWithoutUnregisteredHandlers([&] {
             boost::archive::binary_oarchive ar(out, boost::archive::no_header);
+            ar.register_type<SceneCoreScreen>();
             GamesBase* self = &screen;
             ar << self;
             ar << screen.GetOwnScene();
@@ -66,6 +67,7 @@ protected:
         sStoredPtrScope scope;
         std::istringstream in(bytes, std::ios::binary);
         boost::archive::binary_iarchive ar(in, boost::archive::no_header);
+        ar.register_type<SceneCoreScreen>();
         GamesBase* surrogate = nullptr;
         ar >> surrogate;
         std::unique_ptr<GamesBase> owned(surrogate);

@@ -43,5 +43,3 @@ void SceneCoreScreen::serialize(Archive& ar, const unsigned int)
 MIVO_SCENE_ARCHIVE_INSTANTIATE(SceneCoreScreen)
 
 } // namespace Mivo
-
-MIVO_EXPORT_IMPLEMENT(Mivo::SceneCoreScreen)

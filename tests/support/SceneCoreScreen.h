@@ -1,7 +1,8 @@
 // SceneCoreScreen: a scene of the scene base for tests, counting its starts, closings, escapes and saves, with
 // a scene file of its own (the test pack's "SceneCoreTest" by default) drawn under its particles and overlay.
 // RecordingMenu: an in-game menu whose trophies button takes clicks and which notes the trophies it shows;
-// MenuSpawnerScope installs its spawner for a test.
+// MenuSpawnerScope installs its spawner for a test. The screen has no export key (every test program links
+// this file, and the game's key table is checked): archives that hold one register its class first.
 #pragma once
 
 #include "game/core/GamesBase.h"
@@ -83,5 +84,3 @@ private:
 };
 
 } // namespace Mivo
-
-MIVO_EXPORT_KEY(Mivo::SceneCoreScreen, "SceneCoreScreen")
