@@ -32,6 +32,7 @@ class HintArrow;
 class HoleHint;
 class Path;
 class SoundInstance;
+class TFaderInf;
 class TMenuWidget;
 class cScreen;
 class cScreensManager;
@@ -216,6 +217,10 @@ public:
     // object's clip, empty when the clip or the particles are missing.
     virtual std::shared_ptr<Clip> AttachParticlesToObject(const std::string& particleName,
                                                           const std::string& objectName, Scene* scene = nullptr);
+    // An endless fader of the image with its fade times, in a new node of the tree when one is given.
+    static std::shared_ptr<TFaderInf> CreateFaderInf(const std::string& imageId, float fadeInTime,
+                                                     float fadeOutTime,
+                                                     const std::shared_ptr<TTransformTree>& tree = nullptr);
     // Fired at (x, y); not kept by any manager (empty when missing).
     static std::shared_ptr<PYX::pyxParticleSystem> LoadParticleSystem(const std::string& name, float x, float y);
     // A button of the scene's font whose listener is the scene, with the three images (empty ids allowed),

@@ -6,8 +6,10 @@
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
+#include "scene/FaderInf.h"
 #include "scene/ParticleContents.h"
 #include "scene/Scene.h"
+#include "scene/TransformTree.h"
 #include "scene/WidgetContents.h"
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonEx.h"
@@ -66,6 +68,20 @@ std::shared_ptr<Clip> GamesBase::AttachParticlesToObject(const std::string& part
         return nullptr;
     clip->AddChildWithContentPtr(std::make_shared<TParticleControler>(system, false), std::string());
     return clip;
+}
+
+std::shared_ptr<TFaderInf> GamesBase::CreateFaderInf(const std::string& imageId, float fadeInTime, float fadeOutTime,
+                                                     const std::shared_ptr<TTransformTree>& tree)
+{
+    const auto fader = std::make_shared<TFaderInf>(imageId);
+    fader->SetFadeInTime(fadeInTime);
+    fader->SetFadeOutTime(fadeOutTime);
+    if (tree) {
+        const auto node = std::make_shared<TTransformTree>();
+        node->SetRenderable(fader);
+        tree->AddChild(node);
+    }
+    return fader;
 }
 
 std::shared_ptr<PYX::pyxParticleSystem> GamesBase::LoadParticleSystem(const std::string& name, float x, float y)

@@ -11,6 +11,7 @@
 #include "scene/ParticleContents.h"
 #include "scene/RectRenderable.h"
 #include "scene/Scene.h"
+#include "scene/TransformTree.h"
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonEx.h"
 
@@ -166,6 +167,13 @@ TEST_F(SceneControlTest, ButtonsAndParticlesPutOnObjects)
     EXPECT_EQ(mScreen->AttachParticlesToObject("PARTICLE_NONE", "_root.Door"), nullptr);
     EXPECT_EQ(mScreen->AttachParticlesToObject("PARTICLE_COMMON_HINT", "_root.Door"), door);
     EXPECT_EQ(GamesBase::LoadParticleSystem("PARTICLE_NONE", 0.0f, 0.0f), nullptr);
+
+    const auto tree = std::make_shared<TTransformTree>();
+    const auto fader = GamesBase::CreateFaderInf("IMAGE_SCT_GLOW", 0.5f, 0.75f, tree);
+    EXPECT_EQ(fader->GetFadeInTime(), 0.5f);
+    EXPECT_EQ(fader->GetFadeOutTime(), 0.75f);
+    ASSERT_EQ(tree->GetChildCount(), 1);
+    EXPECT_EQ(tree->GetChild(0)->GetRenderable(), fader);
 }
 
 TEST(SceneHandlers, TheTenNamesAreTheSceneOperations)
