@@ -3,11 +3,13 @@
 // run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "Renderer/Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/Renderer/OsData.h"
@@ -68,6 +70,9 @@ TEST(D3DLoaderThread, TwoGroupsLoadInTheBackgroundWhileFramesAreDrawn)
             renderer->FillRect(0, 0, 10, 10, -1);
             ASSERT_TRUE(renderer->EndFrame());
             ++frames;
+            // As the main loop does while loading: a frame drawn back to back with the next one can keep
+            // the renderer's lock from the loader for ever.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         } while (IsBackgroundLoading());
         WaitForBackgroundLoading();
         EXPECT_GT(frames, 0);
