@@ -140,6 +140,8 @@ public:
     static std::string WheelPath(int arm);
 
 protected:
+    // The letter's scene file; none for another letter.
+    virtual std::string GetSceneFile() const;
     // The tutorial's texts and zooms: the scene base's messages when it has them, otherwise the next step runs
     // at once.
     virtual void ShowTutorialLongMessage(const std::string& textId, const Action& done);

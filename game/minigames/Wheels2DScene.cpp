@@ -73,6 +73,11 @@ std::string TMinigameWheels2D::WheelPath(int arm)
     return ArmPath(arm) + ".Wheel";
 }
 
+std::string TMinigameWheels2D::GetSceneFile() const
+{
+    return mLetter == "D" || mLetter == "K" ? "properties\\SceneWheels2D_" + mLetter + ".xml" : std::string();
+}
+
 TMinigameWheels2D::CommandPtr TMinigameWheels2D::Later(float delay, const Action& action)
 {
     return AddTrackedCommand(nsFunctionInfo::Transient(action), 0.0f, delay);
@@ -212,8 +217,9 @@ void TMinigameWheels2D::InitScene()
     MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
     if (app != nullptr)
         app->LoadProperties(kLocalizedTexts, false);
-    if (mLetter == "D" || mLetter == "K")
-        mWheelsScene->Load("properties\\SceneWheels2D_" + mLetter + ".xml");
+    const std::string file = GetSceneFile();
+    if (!file.empty())
+        mWheelsScene->Load(file);
     if (mMenu)
         mWheelsScene->ReplaceWithContent("_root.Menu", mMenu, "Menu", true);
     SetScene(mWheelsScene.get());
@@ -254,14 +260,11 @@ void TMinigameWheels2D::InitScene()
     mWheelsScene->GetObjectDef("ResetButtonDef", resetDef, ObjectDef());
     mResetButton = std::make_shared<TWheelsObject>(*this, "_root.Table", "ResetButton", resetDef);
     mResetButton->SetPressHandler([this](TWheelsObject& object) { OnResetPressed(object); });
-    if (const std::shared_ptr<ClipBase> table = mWheelsScene->GetClip("_root.Table")) {
-        const MivoVector2 at = table->GetTranslationAbsolute();
-        mResetButton->SetPosition(at.x, at.y);
-    }
 
     // A count stored beyond the last stage resumes at the last stage.
     mLastWheelsNr = std::clamp(mLastWheelsNr, kFirstWheels, mMaxWheels);
-    for (int stage = kFirstWheels; stage < mLastWheelsNr; ++stage)
+    const int solvedStages = mLastWheelsNr - kFirstWheels;
+    for (int stage = 0; stage < solvedStages; ++stage)
         StageCompleted(true, true);
 
     Later(kAlignDelay, [this] { AlignWheelButtons(); });
@@ -497,6 +500,12 @@ void TMinigameWheels2D::AlignWheelButtons()
             wheel->SetPosition(at.x, at.y);
         }
     }
+    // The reset button sits on its parent clip, placed once the clips have their places.
+    if (mResetButton)
+        if (const std::shared_ptr<ClipBase> clip = mWheelsScene->GetClip(mResetButton->GetParentPath())) {
+            const MivoVector2 at = clip->GetTranslationAbsolute();
+            mResetButton->SetPosition(at.x, at.y);
+        }
 }
 
 void TMinigameWheels2D::StartDust()

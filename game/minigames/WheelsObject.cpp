@@ -23,7 +23,7 @@ TWheelsObject::TWheelsObject(GamesBase& owner, const std::string& parentPath, co
     mButton = owner.CreateLayerButton(nullptr, def.mOverImage.empty() ? nullptr : def.mOverImage.c_str(),
                                       def.mOnImage.empty() ? nullptr : def.mOnImage.c_str(), kObjectButtonId);
     mButton->SetUseHitMask(false);
-    mButton->ResizeTo(0.0f, 0.0f, mWidth, mHeight);
+    mButton->SetBounds(0, 0, mWidth, mHeight);
     mButton->mLeftPressCallback = [this] { Run(mPress); };
     mButton->mRightPressCallback = [this] { Run(mClick); };
     mButton->mEnterCallback = [this] { Run(mEnter); };
@@ -52,7 +52,8 @@ void TWheelsObject::SetEnabled(bool enabled)
 
 void TWheelsObject::SetPosition(float x, float y)
 {
-    mButton->ResizeTo(std::floor(x - mWidth * 0.5f), std::floor(y - mHeight * 0.5f), mWidth, mHeight);
+    mButton->SetBounds(static_cast<int>(std::floor(x - mWidth * 0.5f)), static_cast<int>(std::floor(y - mHeight * 0.5f)),
+                       mWidth, mHeight);
 }
 
 } // namespace Mivo
