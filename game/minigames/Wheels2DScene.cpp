@@ -287,6 +287,8 @@ void TMinigameWheels2D::InitScene()
         mStartSoundPlayed = true;
     }
     ShowTutorialStep(0);
+    // The cover that hid the scene while it was built fades away.
+    FadeOutPopupWidget();
 }
 
 // ---------------------------------------------------------------- input

@@ -23,6 +23,9 @@ TWheelsObject::TWheelsObject(GamesBase& owner, const std::string& parentPath, co
     mButton = owner.CreateLayerButton(nullptr, def.mOverImage.empty() ? nullptr : def.mOverImage.c_str(),
                                       def.mOnImage.empty() ? nullptr : def.mOnImage.c_str(), kObjectButtonId);
     mButton->SetUseHitMask(false);
+    // Invisible: the scene draws the object; the button only takes the clicks.
+    mButton->SetVisible(false);
+    mButton->SetHitTestWhenHidden(true);
     mButton->SetBounds(0, 0, mWidth, mHeight);
     mButton->mLeftPressCallback = [this] { Run(mPress); };
     mButton->mRightPressCallback = [this] { Run(mClick); };

@@ -339,3 +339,58 @@ TEST_F(WheelsSceneTest, SceneVariablesOutOfRangeOrMissingTakeSafeValues)
 
 } // namespace
 } // namespace Mivo
+
+namespace Mivo {
+namespace {
+
+TEST_F(WheelsSceneTest, SceneFilesHoldEveryObjectTheGameNames)
+{
+    for (const char* letter : {"D", "K"}) {
+        SCOPED_TRACE(letter);
+        const auto game = Open(letter);
+        ASSERT_NE(game, nullptr);
+        const Scene& scene = *game->GetWheelsScene();
+        std::vector<std::string> paths = {"_root.Menu", "_root.Inventory", "_root.Items", "_root.Table",
+                                          "_root.lava.LavaFire_1", "_root.lava.LavaFire_2"};
+        paths.push_back(std::string(letter) == "D" ? "_root.background1" : "_root.background2");
+        if (std::string(letter) == "K")
+            paths.push_back("_root.lava.img");
+        for (int arm = 1; arm <= 7; ++arm) {
+            const std::string armPath = TMinigameWheels2D::ArmPath(arm);
+            for (const char* child : {".Wheel", ".Wheel.Glow", ".Wheel.GoodGlow", ".Wheel.Dust", ".WheelFader",
+                                      ".CreateEffect"})
+                paths.push_back(armPath + child);
+        }
+        for (int n = 1; n <= 4; ++n) {
+            const std::string s = std::to_string(n);
+            for (const std::string& path :
+                 {"_root.Table.CenterGlow" + s, "_root.Eyes" + s, "_root.Table.Sign" + s + "a",
+                  "_root.Table.Sign" + s + "b", "_root.Table.Sign" + s + "c", "_root.Table.CenterWheel" + s,
+                  "_root.lava.LavaBlow_" + s})
+                paths.push_back(path);
+        }
+        for (int n = 1; n <= 12; ++n)
+            paths.push_back("_root.Fire_" + std::to_string(n));
+        for (const std::string& path : paths)
+            EXPECT_NE(scene.GetClip(path), nullptr) << path;
+        EXPECT_NE(scene.GetContentAs<TImageExRenderable>("_root.Table.Arm1.Wheel.GoodGlow"), nullptr);
+        for (const char* name : {"MaxWheels", "WheelsRotationTime", "NextStageTime", "Complexity", "ResetTime",
+                                 "WheelButtonDef", "ResetButtonDef"})
+            EXPECT_NE(scene.FindVar(name), nullptr) << name;
+        game->Close();
+        RunFor(0.5f);
+    }
+    ResourceManager* resources = GetGlobalResourceManager();
+    ASSERT_NE(resources, nullptr);
+    for (const char* sound : {"SOUND_WHEELS_ROTATE_LOOP", "SOUND_WHEELS_ROTATE_END", "SOUND_WHEELS_MOVE_LOOP",
+                              "SOUND_WHEELS_MOVE_END", "SOUND_WHEELS_WHEEL_SPAWN", "SOUND_WHEELS_RESET",
+                              "SOUND_WHEELS2D_LEVEL_FINISHED", "SND_COMMON_MG_START", "SND_COMMON_MG_FINISH",
+                              "SND_COMMON_HINT"})
+        EXPECT_GE(resources->GetSoundId(sound), 0) << sound;
+    EXPECT_NE(resources->RequireParticle("PARTICLE_WHEELS2D_ARROW"), nullptr);
+    for (const char* text : {"WHEELS2D_TUT_LAUNCH", "WHEELS2D_TUT_MOVE_WHEEL", "WHEELS2D_TUT_RESET"})
+        EXPECT_NE(App().GetString(text), std::wstring(text, text + std::char_traits<char>::length(text))) << text;
+}
+
+} // namespace
+} // namespace Mivo
