@@ -239,6 +239,39 @@ TEST_F(WheelsSceneTest, LeavingDuringStageTwoHandsOverTwoAndStopsTheLoops)
     EXPECT_EQ(CountStats("MinigameSkipped") + CountStats("MinigameCompleted"), 0);
 }
 
+TEST_F(WheelsSceneTest, LeavingWhileTheArmsMoveStopsTheirLoop)
+{
+    const auto game = Open("D");
+    ASSERT_NE(game, nullptr);
+    RunFor(1.0f);
+    game->SetValues(OneTurnFromGoal(*game, 0));
+    ClickWheel(*game, 1);
+    RunFor(game->GetWheelsRotationTime() + TMinigameWheels2D::kNextStageDelay + 0.1f);
+    ASSERT_EQ(game->GetWheelCount(), 5);
+    EXPECT_EQ(CountSounds("play SOUND_WHEELS_MOVE_LOOP looping"), 1);
+    ClearSoundLog();
+    game->Close();
+    RunFor(0.1f);
+    EXPECT_EQ(CountSounds("fade SOUND_WHEELS_MOVE_LOOP"), 1);
+    EXPECT_EQ(mExits, (std::vector<int>{1}));
+}
+
+TEST_F(WheelsSceneTest, HoveringAWheelShowsItsGlow)
+{
+    const auto game = Open("K");
+    ASSERT_NE(game, nullptr);
+    RunFor(1.0f);
+    const auto glow = game->GetWheelsScene()->GetContentAs<TImageExRenderable>("_root.Table.Arm3.Wheel.Glow");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FALSE(glow->IsVisible());
+    const MivoVector2 wheel =
+        game->GetWheelsScene()->GetClip(TMinigameWheels2D::WheelPath(3))->GetTranslationAbsolute();
+    MoveTo(wheel.x, wheel.y);
+    EXPECT_TRUE(glow->IsVisible());
+    MoveTo(20.0f, 20.0f);
+    EXPECT_FALSE(glow->IsVisible());
+}
+
 TEST_F(WheelsSceneTest, SkipCallsTheWinCallbackAndReportsTheMinigameNotCompleted)
 {
     const auto game = Open("D");
