@@ -15,6 +15,12 @@ using Layout = DataGen::WheelsLayout;
 class WheelsDisplayTest : public WheelsSceneTest {
 protected:
     bool UseOpenGl() const override { return true; }
+    // Real frames are slow to draw: fewer of them over the same game time.
+    void SetUp() override
+    {
+        WheelsSceneTest::SetUp();
+        SetStep(0.04f);
+    }
 
     // The point at the distance along the direction (degrees, counter-clockwise on the screen) from (x, y).
     static MivoVector2 Along(float x, float y, float degrees, float distance)

@@ -46,24 +46,6 @@ std::string Num(double value)
     return text;
 }
 
-// A disc with the orientation mark on its right, so a turned wheel shows where it points.
-PixelBuffer PaintWheel()
-{
-    const int size = L::kWheelSize;
-    PixelBuffer picture(size, size, 0);
-    const float centre = (size - 1) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = x - centre, dy = y - centre;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            if (r <= size * 0.5f)
-                picture.Set(x, y, r < 10.0f ? 0xFF101830u : L::kWheelColour);
-        }
-    const int half = L::kMarkSize / 2;
-    picture.FillRect(size / 2 + L::kMarkOffset - half, size / 2 - half, L::kMarkSize, L::kMarkSize, L::kMarkColour);
-    return picture;
-}
-
 PixelBuffer PaintRing(int outer, int inner, uint32_t argb)
 {
     const int size = outer * 2;
@@ -76,6 +58,16 @@ PixelBuffer PaintRing(int outer, int inner, uint32_t argb)
             if (r >= inner && r <= outer)
                 picture.Set(x, y, argb);
         }
+    return picture;
+}
+
+// A disc with the orientation mark on its right, so a turned wheel shows where it points.
+PixelBuffer PaintWheel()
+{
+    PixelBuffer picture = PaintRing(L::kWheelSize / 2, 0, L::kWheelColour);
+    const int half = L::kMarkSize / 2;
+    const int centre = L::kWheelSize / 2;
+    picture.FillRect(centre + L::kMarkOffset - half, centre - half, L::kMarkSize, L::kMarkSize, L::kMarkColour);
     return picture;
 }
 
