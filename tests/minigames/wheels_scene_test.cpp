@@ -272,6 +272,21 @@ TEST_F(WheelsSceneTest, HoveringAWheelShowsItsGlow)
     EXPECT_FALSE(glow->IsVisible());
 }
 
+TEST_F(WheelsSceneTest, OnlyTheLocationsConstructorReadsTheProfile)
+{
+    mProfile = UseProfile(1);
+    ASSERT_NE(mProfile, nullptr);
+    mProfile->SetInt(TMinigameWheels2D::ProgressKey("K"), 6);
+    const TMinigameWheels2D surrogate;
+    EXPECT_EQ(surrogate.GetLastWheelsNr(), 4);
+    EXPECT_EQ(surrogate.GetWheelsScene(), nullptr) << "nothing loaded";
+    const TMinigameWheels2D game(&App(), "K");
+    EXPECT_EQ(game.GetLastWheelsNr(), 6);
+    EXPECT_EQ(game.GetWheelCount(), 4);
+    EXPECT_EQ(game.GetGoal(), 1);
+    EXPECT_EQ(game.GetClassName(), "TMinigameWheels2D");
+}
+
 TEST_F(WheelsSceneTest, SkipCallsTheWinCallbackAndReportsTheMinigameNotCompleted)
 {
     const auto game = Open("D");
