@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Music.h"
@@ -73,7 +74,7 @@ std::vector<ImageSpec> MainImages()
 {
     const Placement F = Placement::File;
     const Placement A = Placement::Atlas;
-    return {
+    std::vector<ImageSpec> images = {
         // Shown before anything else: the loading screens of the title load.
         {{"IMAGE_LOAD_SCR_LOGO_BRENNICK"}, "TitleScreen", "title/LogoBrennick", 1024, 768, Shape::Rectangle, F, ""},
         {{"IMAGE_TITLE_LOAD_SCR_BCKG_WITH_LOGO"}, "TitleScreen", "title/TitleLoadingBackground", 1024, 768,
@@ -114,6 +115,9 @@ std::vector<ImageSpec> MainImages()
          kLocalizedAtlas, 1, true},
         {{"IMAGE_ARROW"}, "LocalizedRes", "localized/Arrow", 48, 24, Shape::Arrow, A, kLocalizedAtlas, 1},
     };
+    for (const PlaceholderImage& image : SettingsDialogImages())
+        images.push_back({{image.mId}, "CommonGame1", image.mPath, image.mWidth, image.mHeight, image.mShape, F, ""});
+    return images;
 }
 
 // The images of the manifest loaded when the game initialises.
@@ -346,7 +350,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
             return false;
     }
     return AddProperties(out, error) && AddScenes(out, error) && AddSceneContents(out, error) &&
-           AddShowcaseScenes(out, error) && AddSceneCoreTest(out, error);
+           AddShowcaseScenes(out, error) && AddSceneCoreTest(out, error) && AddGameAppFiles(out, error);
 }
 
 } // namespace DataGen
