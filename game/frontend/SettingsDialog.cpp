@@ -137,6 +137,7 @@ void SettingsDialog::Init()
 
     mWarningCatcher = std::make_shared<ButtonEx>(0, this);
     mWarningCatcher->Resize(IRect(0, 0, width, height));
+    mWarningCatcher->SetRect(IRect(0, 0, width, height));
     mWarningCatcher->Widget::SetVisible(false);
     mWarningCatcher->SetHitTestWhenHidden(false);
     mWarningCatcher->SetReleaseCallback([this] { ShowFullscreenWarning(false); });

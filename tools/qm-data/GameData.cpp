@@ -76,7 +76,8 @@ std::vector<ImageSpec> MainImages()
     const Placement A = Placement::Atlas;
     std::vector<ImageSpec> images = {
         // Shown before anything else: the loading screens of the title load.
-        {{"IMAGE_LOAD_SCR_LOGO_BRENNICK"}, "TitleScreen", "title/LogoBrennick", 1024, 768, Shape::Rectangle, F, ""},
+        // Smaller than the screen: the loading screen centres it on black.
+        {{"IMAGE_LOAD_SCR_LOGO_BRENNICK"}, "TitleScreen", "title/LogoBrennick", 512, 384, Shape::Rectangle, F, ""},
         {{"IMAGE_TITLE_LOAD_SCR_BCKG_WITH_LOGO"}, "TitleScreen", "title/TitleLoadingBackground", 1024, 768,
          Shape::Rectangle, F, ""},
         {{"IMAGE_BLACK_PIXEL"}, "TitleScreen", "title/BlackPixel", 4, 4, Shape::Rectangle, F, ""},
