@@ -5,6 +5,7 @@
 #include "app/WinMainLoop.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/SettingsDialog.h"
+#include "resources/ResourceManager.h"
 #include "support/GameFixture.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -33,7 +34,10 @@ constexpr uint32_t kBlack = 0x000000u;
 
 TEST_F(GameAppDisplayTest, TheTitleLoadingScreenShowsTheLogoThenTheTitleAndItsBar)
 {
-    // The title pictures are loaded only while the first load runs.
+    // The title pictures are loaded only while the first load runs: their atlas and group again, as then.
+    ResourceManager* resources = GetGlobalResourceManager();
+    ASSERT_NE(resources, nullptr);
+    ASSERT_TRUE(resources->LoadAtlasFile("properties/atlases/TitleScreen_atlas.xml"));
     ASSERT_TRUE(LoadGroup("TitleScreen"));
     App().SetLoadingProgress(0.5f);
     Show(std::make_shared<LoadingScreen>(&App(), true));
@@ -71,6 +75,26 @@ TEST_F(GameAppDisplayTest, TheTitleLoadingScreenShowsTheLogoThenTheTitleAndItsBa
     Step();
     EXPECT_EQ(Pixel(612, 530), bar);
     EXPECT_EQ(Pixel(412, 530), bar);
+    App().SetLoadingProgress(std::nullopt);
+}
+
+TEST_F(GameAppDisplayTest, TheInGameBarIsFilledToTheProgressFromItsLeftEnd)
+{
+    // A later load: the title group has been let go, the loading picture and bar come from the common group.
+    App().SetLoadingProgress(0.25f);
+    Show(App().CreateLoadingScreen(false));
+    Step();
+    const uint32_t background = Pixel(20, 20);
+    EXPECT_NE(background, kBlack);
+    // The bar from x 312: 100 of its 400 pixels filled.
+    const uint32_t bar = Pixel(362, 530);
+    EXPECT_NE(bar, background);
+    const uint32_t unfilled = Pixel(462, 530);
+    EXPECT_NE(unfilled, bar);
+    App().SetLoadingProgress(0.5f);
+    Step();
+    EXPECT_EQ(Pixel(462, 530), bar);
+    EXPECT_EQ(Pixel(562, 530), unfilled);
     App().SetLoadingProgress(std::nullopt);
 }
 
