@@ -1,5 +1,5 @@
 // WowScreen: the intro screen between the splash sequence and the main menu. Until the intro cutscene and
-// the main menu exist it shows a blank frame and starts the main menu's music.
+// the main menu exist it shows the studio logo and starts the main menu's music.
 #pragma once
 
 #include "widgets/Widget.h"
