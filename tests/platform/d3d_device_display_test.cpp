@@ -393,6 +393,15 @@ TYPED_TEST(D3DDisplayTest, FiveStageOperationsAndAMissingTextureReadAsWhite)
         d->SetTextureStageState(0, D3DTSS_COLOROP, colours[i].op);
         this->Quad(float(40 + 60 * i), 100, 40, 40, diffuse | 0xFF000000u);
     }
+    // A first stage without a texture that hands the diffuse colour on, then the texture in the second.
+    d->SetTexture(0, nullptr);
+    d->SetTexture(1, t);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    this->Quad(40, 300, 40, 40, diffuse | 0xFF000000u);
+    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    d->SetTexture(1, nullptr);
     d->SetTexture(0, t);
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
@@ -407,6 +416,7 @@ TYPED_TEST(D3DDisplayTest, FiveStageOperationsAndAMissingTextureReadAsWhite)
         SCOPED_TRACE("colour case " + std::to_string(i));
         this->ExpectAt(p, kWidth, int(60 + 60 * i), 120, colours[i].want, 2);
     }
+    this->ExpectAt(p, kWidth, 60, 320, colours[0].want, 2);
     for (size_t i = 0; i < std::size(alphas); ++i) {
         SCOPED_TRACE("alpha case " + std::to_string(i));
         const int a = alphas[i].want;
