@@ -7,10 +7,13 @@
 #include <GL/glext.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 
 #include "platform/LibraryTable.h"
 #include "platform/MessageBox.h"
@@ -396,6 +399,15 @@ void PrepareGlWindowAttributes()
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+int LimitSoftwareRasterizerThreads()
+{
+    constexpr const char* kName = "LP_NUM_THREADS";
+    const unsigned cores = std::thread::hardware_concurrency();
+    const std::string wanted = std::to_string(std::clamp(cores, 1u, 2u));
+    setenv(kName, wanted.c_str(), 0);
+    return std::atoi(std::getenv(kName));
 }
 
 bool IsOpenGlAvailable()

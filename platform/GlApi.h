@@ -221,6 +221,12 @@ void SetGlSwapClock(const SwapPacer::Clock& clock, const SwapPacer::Sleep& sleep
 // profile, 8 bits per colour channel, a 16-bit depth buffer, double buffering.
 void PrepareGlWindowAttributes();
 
+// Mesa's software rasterizer draws with one thread per core unless told otherwise; the game's 2D frames gain
+// little from more than two, and every further thread costs CPU in handing out tiles and waiting. Sets that
+// for this process, unless the user chose a number, before the first OpenGL window is made (hardware
+// drivers do not read it). Answers the number the process then has.
+int LimitSoftwareRasterizerThreads();
+
 // Whether an OpenGL library can be loaded on this machine (registers "opengl32.dll" when it can).
 bool IsOpenGlAvailable();
 
