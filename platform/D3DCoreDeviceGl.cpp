@@ -214,6 +214,7 @@ HResult D3DCoreDevice::GlOpen(void* window)
     mGlMaxTextureSize = std::max(maxSize, 1);
     mGlStages = std::clamp(units, 1, int(kMaxStages));
     mGlNonPowerOfTwo = HasWord(extensions, "GL_ARB_texture_non_power_of_two");
+    mGlCanBlit = HasWord(extensions, "GL_EXT_framebuffer_blit") || HasWord(extensions, "GL_ARB_framebuffer_object");
     D3DCaps caps = mObject.ContextCaps();
     caps.maxTextureWidth = caps.maxTextureHeight = uint32_t(mGlMaxTextureSize);
     caps.maxTextureBlendStages = caps.maxSimultaneousTextures = uint32_t(mGlStages);
@@ -682,7 +683,21 @@ void D3DCoreDevice::GlPresent()
     GlEnsureColorTarget(back, back.mFormat == D3DFMT_X8R8G8B8);
     int width = 0, height = 0;
     mGl->GetDrawableSize(mWindow, &width, &height);
+    // Pixel for pixel, the rows turned over, is a copy: cheaper than drawing a quad where the driver
+    // rasterizes in software.
+    bool copied = false;
+    if (mGlCanBlit && width == back.mWidth && height == back.mHeight) {
+        mGl->BindFramebuffer(E::READ_FRAMEBUFFER, back.mGlFramebuffer);
+        mGl->BindFramebuffer(E::DRAW_FRAMEBUFFER, 0);
+        copied = mGl->BlitFramebuffer(0, 0, width, height, 0, height, width, 0, E::NEAREST);
+    }
+    // The window is bound for reading too, after a copy as after a drawn Present.
     mGl->BindFramebuffer(E::FRAMEBUFFER, 0);
+    if (copied) {
+        mGl->SwapBuffers(mWindow);
+        GlInvalidate();
+        return;
+    }
     mGl->Viewport(0, 0, width, height);
     mGl->Disable(E::BLEND);
     mGl->Disable(E::ALPHA_TEST);

@@ -200,6 +200,21 @@ public:
         return fn != nullptr ? fn() : 0;
     }
 
+    bool BlitFramebuffer(int sx0, int sy0, int sx1, int sy1, int dx0, int dy0, int dx1, int dy1,
+                         GlEnumValue filter) override
+    {
+        // The core name first, then the extension's; looked up once, on the first context that asks.
+        static const auto fn = [] {
+            void* p = SDL_GL_GetProcAddress("glBlitFramebuffer");
+            return reinterpret_cast<PFNGLBLITFRAMEBUFFEREXTPROC>(p != nullptr ? p
+                                                                              : SDL_GL_GetProcAddress("glBlitFramebufferEXT"));
+        }();
+        if (fn == nullptr)
+            return false;
+        fn(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, GL_COLOR_BUFFER_BIT, filter);
+        return true;
+    }
+
     void ShowWarning(const char* text) override { ShowMessageBox(nullptr, "ERROR", text, true); }
 
     const char* GetString(GlEnumValue name) override

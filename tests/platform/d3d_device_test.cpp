@@ -591,6 +591,46 @@ TEST(D3DGlDevice, StageWithoutTextureIsLeftOffOnlyWhereItHandsItsInputOn)
     SafeRelease(d3d);
 }
 
+// Present copies the back buffer, rows turned over, where the window has its size and the driver can copy
+// between frame buffers; otherwise it draws the back buffer over the window.
+TEST(D3DGlDevice, PresentCopiesPixelForPixelAndDrawsOtherwise)
+{
+    const struct {
+        int width, height;
+        const char* extensions;
+        bool copies;
+    } cases[] = {
+        {1024, 768, "GL_ARB_multitexture GL_EXT_framebuffer_object GL_EXT_framebuffer_blit", true},
+        {1024, 768, "GL_ARB_multitexture GL_ARB_framebuffer_object", true},
+        {512, 384, "GL_ARB_multitexture GL_EXT_framebuffer_object GL_EXT_framebuffer_blit", false},
+        {1024, 768, "GL_ARB_multitexture GL_EXT_framebuffer_object", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extensions) + " " + std::to_string(c.width));
+        GlRecordingApi gl;
+        gl.mExtensions = c.extensions;
+        D3DSetup setup;
+        setup.mGl = &gl;
+        IDirect3D9* d3d = CreateDirect3D9(setup);
+        D3DPresentParameters9 params = Shape9::MakeParams(StandInWindow(), c.width, c.height);
+        IDirect3DDevice9* d = nullptr;
+        ASSERT_EQ(Shape9::CreateDevice(d3d, StandInWindow(), params, &d), D3D_OK);
+        d->BeginScene();
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        d->EndScene();
+        gl.ClearCalls();
+        EXPECT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        const std::vector<std::string> calls = gl.GetCalls({"BlitFramebuffer", "DrawArrays", "SwapBuffers"});
+        if (c.copies)
+            EXPECT_EQ(calls, (std::vector<std::string>{"BlitFramebuffer(0,0,1024,768,0,768,1024,0,0x2600)",
+                                                       "SwapBuffers()"}));
+        else
+            EXPECT_EQ(calls, (std::vector<std::string>{"DrawArrays(0x4,0,6)", "SwapBuffers()"}));
+        SafeRelease(d);
+        SafeRelease(d3d);
+    }
+}
+
 // Frames on this thread while a loader thread makes, fills and releases textures, some of which the frames
 // draw. OpenGL must only ever be called from this thread. Also run under ThreadSanitizer.
 TEST(D3DThreads, LoaderThreadTexturesDuringFrames)
