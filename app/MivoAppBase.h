@@ -21,6 +21,7 @@ namespace Mivo {
 class Font;
 class Graphics;
 class Image;
+class NotebookData;
 class PlayerProfile;
 class Renderer;
 class ResourceManager;
@@ -146,6 +147,8 @@ public:
     virtual void DrawFrame();
     // The game's notebook reloads its flags and notes from the current profile (none in the base).
     virtual void LoadNotebookFromProfile() {}
+    // The game's notebook; none in the base.
+    virtual NotebookData* GetNotebookData() { return nullptr; }
     virtual void OnCloseRequest() {}
     virtual void HandleCommandLineArg(const std::string& /*argument*/) {}
     virtual void DrawDebugHelp(Graphics* g, Font* font);

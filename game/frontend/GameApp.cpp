@@ -5,6 +5,9 @@
 #include "app/System.h"
 #include "app/WinMainLoop.h"
 #include "game/core/GamesBase.h"
+#include "game/core/Highlighting.h"
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "graphics/Graphics.h"
@@ -106,8 +109,22 @@ void GameApp::InitGame() {
     PlayerProfile::SetLocationNames({"TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
                                      "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK",
                                      "TLocationL"});
+    // The scenes' texts: the hint font, the frame of the hint box, where it stands, the portrait beside the
+    // panel, the highlight's hole, the hint arrows and the width texts wrap at.
+    ResourceManager* resources = GetGlobalResourceManager();
+    Hint::SetFont(resources != nullptr ? resources->RequireFont("FONT_HINT_FONT") : nullptr);
+    Hint::SetFrameImages("IMAGE_GUI_FRAME_BORDER_UPPER", "IMAGE_GUI_FRAME_CORNER_UPPER_RIGHT");
+    Hint::SetMargins(0, 0);
+    GamesBase::SetHintPosition(0.0f, 50.0f);
+    GamesBase::SetPortraitImage("IMAGE_GUI_KESA_FULL");
     // Every scene made from now on gets its in-game menu from here.
     SetMenuWidgetSpawner(std::make_shared<TMenuWidgetSpawner>());
+    Highlighting::SetSpotImage(resources != nullptr && resources->HasImage("IMAGE_HINTHOLE")
+                                   ? resources->GetImage("IMAGE_HINTHOLE")
+                                   : nullptr);
+    HintArrow::SetImages("IMAGE_ARROW", "IMAGE_GUI_POINTING_FRAME", "IMAGE_GUI_MOUSE2", "IMAGE_GUI_MOUSE3",
+                         "IMAGE_GUI_MOUSE1");
+    GamesBase::SetHintWidth(600.0f);
     WinMainLoop::SetGameGlobalsReleaser(&GamesBase::ReleaseSceneGlobals);
 }
 

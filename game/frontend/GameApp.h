@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/MivoAppBase.h"
+#include "game/frontend/NotebookData.h"
 #include "scene/CommandManager.h"
 
 namespace Mivo {
@@ -44,9 +45,11 @@ public:
 
     // The application's own delayed calls; they wait while the window has no focus.
     TCommandManager& GetCommandManager() { return mCommandManager; }
+    NotebookData* GetNotebookData() override { return &mNotebook; }
 
 private:
     TCommandManager mCommandManager;
+    NotebookData mNotebook;
 };
 
 } // namespace Mivo
