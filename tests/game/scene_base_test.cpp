@@ -243,7 +243,11 @@ TEST_F(SceneBaseTest, TimersByNameAndHiddenObjectListsHearMisclicks)
     Click(100.0f, 100.0f);
     EXPECT_TRUE(scene->GetHintHint()->IsActive());
     Click(450.0f, 300.0f);
-    EXPECT_FALSE(scene->GetHintHint()->IsActive());
+    // Ended: it fades out.
+    const std::shared_ptr<Hint> hint = scene->GetHintHint();
+    EXPECT_GE(hint->GetElapsed(), hint->GetEnd() - hint->GetFadeTime());
+    RunFor(static_cast<float>(hint->GetFadeTime()) + 0.1f);
+    EXPECT_FALSE(hint->IsActive());
     EXPECT_EQ(list->GetMisclicks(), 3);
 }
 
