@@ -151,6 +151,12 @@ void GamesBase::ReleaseSceneGlobals()
 {
     SetMenuWidgetSpawner(nullptr);
     Trophies().clear();
+    // The resources behind these go with the resource manager.
+    Hint::SetFont(nullptr);
+    Hint::SetBackgroundImage(nullptr);
+    Highlighting::SetSpotImage(nullptr);
+    HintArrow::SetImages("IMAGE_BLACK_PIXEL", "IMAGE_BLACK_PIXEL", "IMAGE_BLACK_PIXEL", "IMAGE_BLACK_PIXEL",
+                         "IMAGE_BLACK_PIXEL");
 }
 
 void GamesBase::ForgetCurrentScene()
