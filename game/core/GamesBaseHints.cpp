@@ -177,9 +177,8 @@ float GamesBase::ShowHintText(const sHintRequest& request)
         if (!mHintFrameLayer)
             ShowModalLayer(false);
         if (mHintFrameLayer) {
-            mHintFrameLayer->ResizeTo(static_cast<float>(static_cast<int>(mHintRectX)),
-                                      static_cast<float>(static_cast<int>(mHintRectY)),
-                                      static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
+            mHintFrameLayer->SetBounds(static_cast<int>(mHintRectX), static_cast<int>(mHintRectY),
+                                       static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
             mHintFrameLayer->SetHitTestWhenHidden(true);
             mHintFrameLayer->mLeftPressCallback = [this] { EndHint(); };
         }
@@ -331,7 +330,8 @@ std::shared_ptr<ButtonEx> GamesBase::PrepareLayer(std::shared_ptr<ButtonEx> laye
 {
     if (!layer || recreate)
         layer = CreateLayerButton(nullptr, nullptr, nullptr, 0);
-    layer->ResizeTo(static_cast<float>(x), static_cast<float>(y), width, height);
+    // Sized with its hit rectangle, so the whole layer takes clicks.
+    layer->SetBounds(x, y, width, height);
     layer->SetVisible(false);
     layer->mExclusiveHit = true;
     if (mWidgetManager != nullptr && layer->mParent != nullptr)

@@ -129,7 +129,7 @@ void cFadingSceneScreen::Init()
         int width = 0;
         int height = 0;
         GetAppSize(width, height);
-        mButton->ResizeTo(0.0f, 0.0f, width, height);
+        mButton->SetBounds(0, 0, width, height);
         mButton->SetVisible(false);
         mButton->SetHitTestWhenHidden(true);
         mButton->mLeftPressCallback = [this] { Hide(); };
