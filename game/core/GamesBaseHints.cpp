@@ -121,8 +121,8 @@ void GamesBase::ZoomOut()
 
 float GamesBase::ShowHintText(const sHintRequest& request)
 {
-    // Asking again for the hint that is up ends it.
-    if (!request.mTextId.empty() && mHintBox->IsActive() && mHintBox->GetText() == request.mTextId) {
+    // Asking again for the hint that is up ends it; one already fading out is not up any more.
+    if (!request.mTextId.empty() && mHintBox->IsShowing() && mHintBox->GetText() == request.mTextId) {
         sHintRequest end;
         end.mDuration = request.mDuration;
         end.mFadeTime = request.mFadeTime;
@@ -235,7 +235,7 @@ void GamesBase::EndHint()
         mMessageLayer->mLeftPressCallback = nullptr;
     }
     // A box already fading out keeps fading.
-    if (mHintBox->IsActive() && mHintBox->GetElapsed() < mHintBox->GetEnd() - mHintBox->GetFadeTime())
+    if (mHintBox->IsShowing())
         mHintBox->Hide(true);
     if (mHintFrameLayer) {
         mHintFrameLayer->SetHitTestWhenHidden(false);

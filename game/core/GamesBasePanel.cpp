@@ -120,7 +120,7 @@ void GamesBase::HidePanel()
 {
     if (mPanelLayer)
         mPanelLayer->SetHitTestWhenHidden(false);
-    if (mPanelText->IsActive() && mPanelText->GetElapsed() < mPanelText->GetEnd() - mPanelText->GetFadeTime()) {
+    if (mPanelText->IsShowing()) {
         // A long message fades out too when it is clicked away; only a panel runs the closed hook.
         mPanelText->Hide(true);
         if (!mPanelShown && !gInPanelClosed) {

@@ -29,6 +29,8 @@ public:
     void Finish();
     // A hint never shown counts as active: its clock runs.
     bool IsActive() const;
+    // Active and not yet fading out.
+    bool IsShowing() const { return IsActive() && mElapsed < mEnd - mFadeTime; }
     void Update(float dt);
     // 0..255: rising over the fade-in, falling over the fade-out.
     int GetAlpha() const;
