@@ -175,6 +175,8 @@ public:
     bool RemoveTrackedCommand(std::weak_ptr<TCommand> command);
     // Withdraws a tracked step that has not finished; false for one that is not tracked.
     bool CancelTrackedCommand(const CommandPtr& command);
+    // Out of the tracked list and the command manager, tracked or not, and forgotten.
+    void WithdrawCommand(CommandPtr& command);
     // Empties the tracked list from the last step back; with finish each step is first run to its end.
     void StopTrackedCommands(bool finish);
     const std::vector<CommandPtr>& GetTrackedCommands() const { return mTrackedCommands; }

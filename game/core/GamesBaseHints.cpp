@@ -46,11 +46,6 @@ HintPlacement& Placement()
     return placement;
 }
 
-void GameSize(int& width, int& height)
-{
-    GetAppSize(width, height);
-}
-
 void SetCatching(const std::shared_ptr<ButtonEx>& layer, bool catching)
 {
     if (layer)
@@ -241,12 +236,7 @@ void GamesBase::EndHint()
         mHintFrameLayer->SetHitTestWhenHidden(false);
         mHintFrameLayer->mLeftPressCallback = nullptr;
     }
-    if (mHintEndCommand) {
-        const CommandPtr command = std::move(mHintEndCommand);
-        mHintEndCommand.reset();
-        RemoveTrackedCommand(command);
-        mCommands.RemoveCommand(command);
-    }
+    WithdrawCommand(mHintEndCommand);
     if (mHintEndAction) {
         const Action action = std::move(mHintEndAction);
         mHintEndAction = nullptr;
@@ -280,13 +270,8 @@ void GamesBase::OnModalClick()
 {
     if (mMenu && mObjectZoomActive)
         LockMenuButtons(false);
-    if (mZoomOutCommand) {
-        const CommandPtr command = std::move(mZoomOutCommand);
-        mZoomOutCommand.reset();
-        // Out of the tracked list too, so a withdrawn step is not saved as pending.
-        RemoveTrackedCommand(command);
-        mCommands.RemoveCommand(command);
-    }
+    // Out of the tracked list too, so a withdrawn step is not saved as pending.
+    WithdrawCommand(mZoomOutCommand);
     mHighlighting->StartFade();
     SetCatching(mModalLayer, false);
     if (mMenu)
@@ -298,7 +283,7 @@ void GamesBase::ComputeHintRect()
 {
     int width = 0;
     int height = 0;
-    GameSize(width, height);
+    GetAppSize(width, height);
     const HintPlacement& placement = Placement();
     if (mHintBox && mHintBox->IsTimed() && mHintBox->IsActive()) {
         const int w = std::max(width * 800 / 1024, static_cast<int>(mHintBox->GetTextWidth()) + 20);
@@ -343,7 +328,7 @@ void GamesBase::ShowModalLayer(bool recreate)
 {
     int width = 0;
     int height = 0;
-    GameSize(width, height);
+    GetAppSize(width, height);
     mBlockingLayer = PrepareLayer(mBlockingLayer, recreate, 0, 0, width, height);
 
     if (!mHintFrameLayer || recreate) {

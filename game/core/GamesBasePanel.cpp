@@ -93,8 +93,7 @@ void GamesBase::ShowPanel(const std::string& textId, float duration, float fadeT
     mPanelText->SetText(textId);
     mPanelText->Show(duration);
     // The end of an earlier panel must not close this one.
-    if (mPanelCommand)
-        CancelTrackedCommand(mPanelCommand);
+    WithdrawCommand(mPanelCommand);
     mPanelCommand = AddTrackedCommand([this] { HidePanel(); }, 0.0f, duration);
     mPanelText->SetFadeTime(fadeTime);
     mPanelEndAction = endAction;
@@ -129,12 +128,7 @@ void GamesBase::HidePanel()
             gInPanelClosed = false;
         }
     }
-    if (mPanelCommand) {
-        const CommandPtr command = std::move(mPanelCommand);
-        mPanelCommand.reset();
-        RemoveTrackedCommand(command);
-        mCommands.RemoveCommand(command);
-    }
+    WithdrawCommand(mPanelCommand);
     LockMenuButtons(false);
     if (mPanelEndAction) {
         const Action action = std::move(mPanelEndAction);
@@ -188,12 +182,7 @@ void GamesBase::DrawPanel(Graphics* g)
 void GamesBase::ShowHighlight(float duration, uint8_t alpha, float fadeTime)
 {
     mHighlighting->Start(kHighlightHold, alpha, fadeTime);
-    if (mZoomOutCommand) {
-        const CommandPtr command = std::move(mZoomOutCommand);
-        mZoomOutCommand.reset();
-        RemoveTrackedCommand(command);
-        mCommands.RemoveCommand(command);
-    }
+    WithdrawCommand(mZoomOutCommand);
     mZoomOutCommand = AddTrackedCommand([this] { OnModalClick(); }, 0.0f, duration);
     mObjectZoomActive = true;
 }
