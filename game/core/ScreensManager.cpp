@@ -119,12 +119,15 @@ void cFadingSceneScreen::Show()
 
 void cFadingSceneScreen::Init()
 {
-    // Every Init builds the button anew; the one of the last Init goes, so the widgets do not pile up.
-    if (mButton) {
+    // Init runs again whenever the scene raises its layers: the button made before is set up anew rather
+    // than joined by another, so the scene's widgets do not pile up. One made while the scene had no widget
+    // manager is made again.
+    if (mButton && mButton->mParent == nullptr) {
         mWidgets.erase(std::remove(mWidgets.begin(), mWidgets.end(), mButton), mWidgets.end());
         mButton.reset();
     }
-    mButton = AddButton(nullptr, nullptr, nullptr);
+    if (!mButton)
+        mButton = AddButton(nullptr, nullptr, nullptr);
     if (mButton) {
         int width = 0;
         int height = 0;

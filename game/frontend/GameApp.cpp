@@ -112,7 +112,8 @@ void GameApp::InitGame() {
     // The scenes' texts: the hint font, the frame of the hint box, where it stands, the portrait beside the
     // panel, the highlight's hole, the hint arrows and the width texts wrap at.
     ResourceManager* resources = GetGlobalResourceManager();
-    Hint::SetFont(resources != nullptr ? resources->RequireFont("FONT_HINT_FONT") : nullptr);
+    // A font that did not load leaves the texts undrawn rather than stopping the game.
+    Hint::SetFont(resources != nullptr ? resources->FindFont("FONT_HINT_FONT") : nullptr);
     Hint::SetFrameImages("IMAGE_GUI_FRAME_BORDER_UPPER", "IMAGE_GUI_FRAME_CORNER_UPPER_RIGHT");
     Hint::SetMargins(0, 0);
     GamesBase::SetHintPosition(0.0f, 50.0f);

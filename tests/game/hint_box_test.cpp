@@ -7,6 +7,7 @@
 #include "app/System.h"
 #include "game/core/HintArrow.h"
 #include "widgets/ButtonEx.h"
+#include "widgets/WidgetManager.h"
 
 #include <functional>
 
@@ -150,6 +151,12 @@ TEST_F(HintBoxTest, WithoutAShownBoxTheRectangleIsAStripBelowTheGameArea)
     EXPECT_FLOAT_EQ(y, 50.0f + 768.0f);
     EXPECT_FLOAT_EQ(w, 200.0f);
     EXPECT_FLOAT_EQ(h, 60.0f);
+
+    // Texts come and go; the layers and the screens' buttons stay as many as they were.
+    const size_t widgets = App().GetWidgetManager()->GetChildren().size();
+    for (int i = 0; i < 5; ++i)
+        scene->ShowMessage(i % 2 == 0 ? "TEST_TEXT_100" : "TEST_TEXT_10");
+    EXPECT_EQ(App().GetWidgetManager()->GetChildren().size(), widgets);
 
     // A shown box: at least 800 wide, centred, at the top offset.
     scene->ShowMessage("TEST_TEXT_10");
