@@ -49,7 +49,7 @@ std::string gPortraitImage;
 // A panel-closed hook that closes a panel again does not run the hook a second time.
 bool gInPanelClosed = false;
 
-NotebookData* Notebook()
+std::shared_ptr<NotebookInfo> Notebook()
 {
     MivoAppBase* app = GetMivoApp();
     return app != nullptr ? app->GetNotebookData() : nullptr;
@@ -248,7 +248,7 @@ float GamesBase::RevealTrace(float x, float y, const std::string& location, cons
             stats->ReportTrace();
     if (mMenu)
         mMenu->FlyToNotebook(x, y);
-    if (NotebookData* notebook = Notebook())
+    if (const std::shared_ptr<NotebookInfo> notebook = Notebook())
         notebook->AddNote(kNoteTrace, location, name, content);
     return shown;
 }
@@ -276,7 +276,7 @@ void GamesBase::RevealObservation(float x, float y, const std::string& location,
             stats->ReportObservation();
     if (mMenu)
         mMenu->FlyToNotebook(x, y);
-    if (NotebookData* notebook = Notebook())
+    if (const std::shared_ptr<NotebookInfo> notebook = Notebook())
         notebook->AddNote(kNoteObservation, location, name, content);
 }
 
@@ -295,7 +295,7 @@ void GamesBase::AddNotebookTexts(const std::string& baseId, const std::string& l
     }
     if (found.empty())
         return;
-    if (NotebookData* notebook = Notebook())
+    if (const std::shared_ptr<NotebookInfo> notebook = Notebook())
         notebook->AddNoteVariant(kNoteLetter, location, baseId, found);
 }
 

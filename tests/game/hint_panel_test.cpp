@@ -146,7 +146,7 @@ TEST_F(HintPanelTest, ATraceUnderTheHintBoxMovesThatOneBoxDown)
     float y = 0.0f;
     GamesBase::GetHintPosition(x, y);
     ASSERT_EQ(y, 50.0f);
-    scene->RevealTrace(512.0f, 100.0f, "LOC", "TRACE_TOP", "TEST_NOTE1", "TEST_TEXT_10", 0.5f, false);
+    scene->RevealTrace(512.0f, 100.0f, "A", "TRACE_TOP", "TEST_NOTE1", "TEST_TEXT_10", 0.5f, false);
     GamesBase::GetHintPosition(x, y);
     EXPECT_EQ(y, 350.0f);
     float rx, ry, rw, rh;
@@ -158,7 +158,7 @@ TEST_F(HintPanelTest, ATraceUnderTheHintBoxMovesThatOneBoxDown)
     EXPECT_EQ(y, 50.0f);
 
     // A trace elsewhere leaves the box where it is.
-    scene->RevealTrace(512.0f, 600.0f, "LOC", "TRACE_LOW", "TEST_NOTE1", "TEST_TEXT_10", 0.5f, false);
+    scene->RevealTrace(512.0f, 600.0f, "A", "TRACE_LOW", "TEST_NOTE1", "TEST_TEXT_10", 0.5f, false);
     GamesBase::GetHintPosition(x, y);
     EXPECT_EQ(y, 50.0f);
 }
@@ -185,7 +185,7 @@ TEST_F(HintPanelTest, ATraceGivesPointsUnlessToldNotToButAlwaysShowsHighlightsAn
         const int traces = stats->GetCurrent()->mTracesFound;
         ClearSoundLog();
         const float shown =
-            scene->RevealTrace(600.0f, 500.0f, "LOC", row.mName, "TEST_NOTE1", "TEST_TEXT_10", 0.5f, row.mNoPoints);
+            scene->RevealTrace(600.0f, 500.0f, "A", row.mName, "TEST_NOTE1", "TEST_TEXT_10", 0.5f, row.mNoPoints);
         EXPECT_EQ(shown, 3.0f);
         const int gained = row.mNoPoints ? 0 : scene->GetTracePoints();
         EXPECT_EQ(profile->GetPoints(), points + gained);
@@ -217,7 +217,7 @@ TEST_F(HintPanelTest, AnObservationRevealedTwiceGivesItsPointsTwiceAndOneNote)
     const int observations = stats->GetCurrent()->mObservationsFound;
     ASSERT_GT(scene->GetObservationPoints(), 0);
     for (int i = 0; i < 2; ++i)
-        scene->RevealObservation(300.0f, 400.0f, "LOC", "Door", "TEST_NOTE2", "TEST_TEXT_10");
+        scene->RevealObservation(300.0f, 400.0f, "A", "Door", "TEST_NOTE2", "TEST_TEXT_10");
     EXPECT_EQ(profile->GetPoints(), points + 2 * scene->GetObservationPoints());
     EXPECT_EQ(MenuOf(*scene).GetPoints(), 2 * scene->GetObservationPoints());
     EXPECT_EQ(stats->GetCurrent()->mObservationsFound, observations + 2);
@@ -234,14 +234,18 @@ TEST_F(HintPanelTest, AnObservationRevealedTwiceGivesItsPointsTwiceAndOneNote)
 
 TEST_F(HintPanelTest, NotebookTextsAreCollectedWhileTheyExist)
 {
+    // The notebook keeps its notes in the current profile.
+    ASSERT_NE(UseProfile(1), nullptr);
     auto scene = ShowStartedScene();
-    scene->AddNotebookTexts("TEST_NOTE", "LOC");
+    scene->AddNotebookTexts("TEST_NOTE", "A");
     const NotebookData::sNote* note = FindNote("TEST_NOTE");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->mType, 1);
-    EXPECT_EQ(note->mLocation, "LOC");
+    const std::vector<NotebookLocation>& locations = App().GetNotebookData()->GetLocations();
+    ASSERT_GT(note->mLocation, -1);
+    EXPECT_EQ(locations[static_cast<size_t>(note->mLocation)].mId, "A");
     EXPECT_EQ(note->mLines, (std::vector<std::string>{"TEST_NOTE1", "TEST_NOTE2"}));
-    scene->AddCutsceneNotes("TEST_NONE", "LOC");
+    scene->AddCutsceneNotes("TEST_NONE", "A");
     EXPECT_EQ(FindNote("TEST_NONE"), nullptr) << "nothing found, nothing added";
 }
 
