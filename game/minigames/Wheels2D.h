@@ -142,8 +142,7 @@ public:
 protected:
     // The letter's scene file; none for another letter.
     virtual std::string GetSceneFile() const;
-    // The tutorial's texts and zooms: the scene base's messages when it has them, otherwise the next step runs
-    // at once.
+    // The tutorial's texts and zooms, through the scene base's messages and zooms.
     virtual void ShowTutorialLongMessage(const std::string& textId, const Action& done);
     virtual void ShowTutorialModalMessage(const std::string& textId, const Action& done);
     virtual void ZoomTutorialToObject(const std::shared_ptr<TWheelsObject>& object, const Action& done);

@@ -13,6 +13,7 @@
 #include "scene/PathWalker.h"
 #include "scene/Scene.h"
 #include "scene/pyxParticleSystem.h"
+#include "widgets/ButtonEx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,7 @@ const char* const kHintArrow = "PARTICLE_WHEELS2D_ARROW";
 const char* const kClassName = "TMinigameWheels2D";
 constexpr float kArrowSpeed = 200.0f;
 constexpr float kArrowTurns = 3.0f;
-constexpr float kTutorialZoomTime = 1.0f;
+constexpr double kTutorialZoom = 1.0;
 constexpr float kResetPointX = 512.0f;
 constexpr float kResetPointY = 365.0f;
 
@@ -117,30 +118,25 @@ void TMinigameWheels2D::OfferEndButton()
         mMenu->StartTimer(3.0f, Action());
 }
 
-// Until the scene base shows messages and zooms, each tutorial step hands over to the next at the next frame.
-void TMinigameWheels2D::ShowTutorialLongMessage(const std::string& /*textId*/, const Action& done)
+void TMinigameWheels2D::ShowTutorialLongMessage(const std::string& textId, const Action& done)
 {
-    if (done)
-        AddCommand(nsFunctionInfo::Transient(done), 0.0f);
+    ShowLongMessage(textId, done);
 }
 
-void TMinigameWheels2D::ShowTutorialModalMessage(const std::string& /*textId*/, const Action& done)
+void TMinigameWheels2D::ShowTutorialModalMessage(const std::string& textId, const Action& done)
 {
-    if (done)
-        AddCommand(nsFunctionInfo::Transient(done), 0.0f);
+    ShowModalMessage(textId, done);
 }
 
-void TMinigameWheels2D::ZoomTutorialToObject(const std::shared_ptr<TWheelsObject>& /*object*/, const Action& done)
+void TMinigameWheels2D::ZoomTutorialToObject(const std::shared_ptr<TWheelsObject>& object, const Action& done)
 {
-    if (done)
-        AddCommand(nsFunctionInfo::Transient(done), kTutorialZoomTime);
+    if (object)
+        ZoomToObject(object->GetButton(), done, std::string(), kTutorialZoom);
 }
 
-void TMinigameWheels2D::ZoomTutorialToPoint(const std::string& /*textId*/, float /*x*/, float /*y*/,
-                                            const Action& done)
+void TMinigameWheels2D::ZoomTutorialToPoint(const std::string& textId, float x, float y, const Action& done)
 {
-    if (done)
-        AddCommand(nsFunctionInfo::Transient(done), 0.0f);
+    ZoomToPoint(textId, x, y, done, true, true);
 }
 
 } // namespace Mivo

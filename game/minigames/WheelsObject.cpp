@@ -26,6 +26,8 @@ TWheelsObject::TWheelsObject(GamesBase& owner, const std::string& parentPath, co
     // Invisible: the scene draws the object; the button only takes the clicks.
     mButton->SetVisible(false);
     mButton->SetHitTestWhenHidden(true);
+    // The object lies in the scene, which zooms: the pointer is mapped into the scene before the hit test.
+    mButton->SetZoomTransformed(true);
     mButton->SetBounds(0, 0, mWidth, mHeight);
     mButton->mLeftPressCallback = [this] { Run(mPress); };
     mButton->mRightPressCallback = [this] { Run(mClick); };

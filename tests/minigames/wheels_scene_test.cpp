@@ -338,7 +338,22 @@ TEST_F(WheelsSceneTest, TutorialRunsOncePerProfile)
 {
     const auto first = Open("D", kNoStoredCount, std::string(), false);
     ASSERT_NE(first, nullptr);
-    RunFor(2.0f);
+    RunFor(1.0f);
+    EXPECT_EQ(first->mTutorial, (std::vector<std::string>{"long WHEELS2D_TUT_LAUNCH"}));
+    // The player reads on: a click ends the launch text, one the wheel's text, a click on the first wheel ends
+    // its zoom, one more the reset text.
+    Click(100.0f, 100.0f);
+    RunFor(1.0f);
+    EXPECT_EQ(first->mTutorial.size(), 3u);
+    Click(100.0f, 100.0f);
+    RunFor(0.5f);
+    EXPECT_EQ(first->mTutorial.size(), 3u);
+    ClickWheel(*first, 1);
+    RunFor(1.0f);
+    ASSERT_EQ(first->mTutorial.size(), 4u);
+    EXPECT_FALSE(mProfile->IsGameCompleted("TMinigameWheels2D")) << "the reset text is up";
+    Click(100.0f, 100.0f);
+    RunFor(0.5f);
     EXPECT_EQ(first->mTutorial,
               (std::vector<std::string>{"long WHEELS2D_TUT_LAUNCH", "modal WHEELS2D_TUT_MOVE_WHEEL",
                                         "zoom _root.Table.Arm1", "point WHEELS2D_TUT_RESET 512 365"}));
