@@ -189,7 +189,11 @@ bool BaseObject::EnsureButton(bool force)
     mButton->mRightPressCallback = [this] { OnRightMouseDown(); };
     mButton->mLeftReleaseCallback = [this] { OnMouseUp(); };
     mButton->mEnterCallback = [this] { OnMouseEnter(); };
-    mButton->mLeaveCallback = [this] { OnMouseLeave(); };
+    // A leave pairs with an enter: deactivating ends the hover itself, then the disabled button leaves too.
+    mButton->mLeaveCallback = [this] {
+        if (mHovered)
+            OnMouseLeave();
+    };
     return true;
 }
 
@@ -322,8 +326,9 @@ void BaseObject::ShowHoverText(float seconds)
 
 void BaseObject::HideHoverText()
 {
-    // Another object's text may have replaced ours in the meantime: that one stays.
-    if (mShownHint != nullptr && mShownHint == GetOwnerMessageHint()) {
+    // Another object's text may have replaced ours in the meantime (the scene has one message line): that one
+    // stays.
+    if (mShownHint != nullptr && mShownHint == GetOwnerMessageHint() && mShownHint->GetText() == mHoverText) {
         mShownHint->Hide(false);
         mShownHint = nullptr;
     }

@@ -4,7 +4,10 @@
 #include "app/ICursorManager.h"
 #include "app/System.h"
 #include "app/WinMainLoop.h"
+#include "game/core/ActiveObject.h"
 #include "game/core/GamesBase.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "graphics/Graphics.h"
@@ -106,6 +109,12 @@ void GameApp::InitGame() {
     PlayerProfile::SetLocationNames({"TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
                                      "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK",
                                      "TLocationL"});
+    // The item counts of the inventory: its font may be missing, then no counts are drawn.
+    ResourceManager* resources = GetGlobalResourceManager();
+    Inventory::SetCountFont(resources != nullptr ? resources->FindFont("FONT_ITEM_COUNT") : nullptr);
+    Inventory::SetCountColors(Color(200, 0, 0, 255), Color(255, 255, 100, 255));
+    ActiveObject::sSavedFlag = true;
+    Item::sFloatingParticle = "PARTICLE_ITEM_FLOATING";
     // Every scene made from now on gets its in-game menu from here.
     SetMenuWidgetSpawner(std::make_shared<TMenuWidgetSpawner>());
     WinMainLoop::SetGameGlobalsReleaser(&GamesBase::ReleaseSceneGlobals);
