@@ -3,6 +3,7 @@
 #include "support/SceneObjectsFixture.h"
 
 #include "scene/pyxParticleManager.h"
+#include "widgets/ButtonEx.h"
 
 #include <functional>
 #include <vector>
