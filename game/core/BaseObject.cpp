@@ -237,7 +237,9 @@ bool BaseObject::SetImage(const std::string& imageId, bool force)
         return false;
     mButton->mButtonImageId = imageId;
     ResourceManager* resources = GetGlobalResourceManager();
-    const Image* image = resources != nullptr && !imageId.empty() ? resources->GetImage(imageId) : nullptr;
+    // Only an image the manifests declare sizes the object.
+    const Image* image =
+        resources != nullptr && !imageId.empty() && resources->HasImage(imageId) ? resources->GetImage(imageId) : nullptr;
     if (image != nullptr) {
         mWidth = static_cast<int>(image->GetWidth());
         mHeight = static_cast<int>(image->GetHeight());
@@ -476,6 +478,8 @@ void BaseObject::load(Archive& ar, const unsigned int)
             mButton->SetDisabled(disabled);
             mButton->SetOverCursor(overCursor);
             mButton->SetUseHitMask(mUseMask);
+            // A hidden object stays out of the hit test, as it was saved.
+            mButton->SetHitTestWhenHidden(mShown);
         }
     }
     CheckArchiveGuard(ar);
