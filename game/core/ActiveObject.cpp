@@ -35,7 +35,7 @@ std::shared_ptr<ActiveObject> ActiveObject::Create(const char* name, const char*
 
 std::shared_ptr<ActiveObject> ActiveObject::GetSelf() const
 {
-    return std::static_pointer_cast<ActiveObject>(mSelf.lock());
+    return std::static_pointer_cast<ActiveObject>(GetSelfObject());
 }
 
 bool ActiveObject::SetImage(const std::string& imageId, bool force)
@@ -116,6 +116,16 @@ bool ActiveObject::Click()
     return true;
 }
 
+void ActiveObject::AbandonLoad()
+{
+    BaseObject::AbandonLoad();
+    mUseHandler = nullptr;
+    mClickHandler = nullptr;
+    mRightClickHandler = nullptr;
+    mEnterHandler = nullptr;
+    mLeaveHandler = nullptr;
+}
+
 template <class Archive>
 void ActiveObject::save(Archive& ar, const unsigned int) const
 {
@@ -136,14 +146,16 @@ void ActiveObject::load(Archive& ar, const unsigned int)
 {
     CheckArchiveGuard(ar);
     ar >> boost::serialization::make_nvp("BaseObject", boost::serialization::base_object<BaseObject>(*this));
-    CheckArchiveGuard(ar);
-    ar >> mReservedFlag >> mShowDescription >> mClickSound >> sSavedFlag;
-    nsFunctionInfo::LoadFunction(ar, mUseHandler);
-    nsFunctionInfo::LoadFunction(ar, mClickHandler);
-    nsFunctionInfo::LoadFunction(ar, mRightClickHandler);
-    nsFunctionInfo::LoadFunction(ar, mEnterHandler);
-    nsFunctionInfo::LoadFunction(ar, mLeaveHandler);
-    CheckArchiveGuard(ar);
+    LoadRest([&] {
+        CheckArchiveGuard(ar);
+        ar >> mReservedFlag >> mShowDescription >> mClickSound >> sSavedFlag;
+        nsFunctionInfo::LoadFunction(ar, mUseHandler);
+        nsFunctionInfo::LoadFunction(ar, mClickHandler);
+        nsFunctionInfo::LoadFunction(ar, mRightClickHandler);
+        nsFunctionInfo::LoadFunction(ar, mEnterHandler);
+        nsFunctionInfo::LoadFunction(ar, mLeaveHandler);
+        CheckArchiveGuard(ar);
+    });
 }
 
 template void ActiveObject::save<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&,

@@ -86,6 +86,8 @@ public:
     bool GetShowDescription() const { return mShowDescription; }
 
 protected:
+    void AbandonLoad() override;
+
     bool mReservedFlag;
     bool mShowDescription;
     UseHandler mUseHandler;

@@ -87,7 +87,7 @@ BaseObject::BaseObject(const char* name, const char* parentPath, const std::shar
 }
 
 BaseObject::BaseObject(const BaseObject& other)
-    : TRenderable(other), mOwner(other.mOwner), mWidth(other.mWidth), mHeight(other.mHeight),
+    : TRenderable(other), std::enable_shared_from_this<BaseObject>(other), mOwner(other.mOwner), mWidth(other.mWidth), mHeight(other.mHeight),
       mHintTime(other.mHintTime), mDescription(other.mDescription), mHoverText(other.mHoverText),
       mShownHint(other.mShownHint), mHoverTime(other.mHoverTime), mHoverFade(other.mHoverFade),
       mTransform(other.mTransform), mDrawnByContainer(other.mDrawnByContainer), mReserved(other.mReserved),
@@ -282,6 +282,15 @@ void BaseObject::SetPosition(float x, float y)
     MoveButtonToPosition();
 }
 
+void BaseObject::AbandonLoad()
+{
+    BaseObjectTable::ClearSlotIf(mIndex, this);
+    DetachFromClip();
+    ReleaseButton();
+    mRenderContent.reset();
+    mScene.reset();
+}
+
 MivoVector2 BaseObject::GetPosition() const
 {
     return mTransform->GetTranslationAbsolute();
@@ -436,7 +445,10 @@ void BaseObject::save(Archive& ar, const unsigned int) const
     ar << mDrawnByContainer << mReserved << mVisible << mPressed << mHovered << mShown << mUnblocked << mActive
        << mUseMask << mGlimmering;
     const std::shared_ptr<BaseRenderDelegate> delegate = std::dynamic_pointer_cast<BaseRenderDelegate>(mRenderContent);
-    ar << mName << mParentPath << delegate << mIndex << mScene << mSelf;
+    // The own pointer goes as a plain pointer: read back as a shared one it would own the object before its load
+    // has ended, and a load that fails after it would free the object twice.
+    const BaseObject* self = GetSelfObject().get();
+    ar << mName << mParentPath << delegate << mIndex << mScene << self;
     const bool hasButton = static_cast<bool>(mButton);
     ar << hasButton;
     if (hasButton) {
@@ -460,33 +472,37 @@ void BaseObject::load(Archive& ar, const unsigned int)
     ar >> mDrawnByContainer >> mReserved >> mVisible >> mPressed >> mHovered >> mShown >> mUnblocked >> mActive >>
         mUseMask >> mGlimmering;
     std::shared_ptr<BaseRenderDelegate> delegate;
-    ar >> mName >> mParentPath >> delegate >> mIndex >> mScene >> mSelf;
+    // The object's owner, once the archive has made it, is its own pointer.
+    BaseObject* self = nullptr;
+    ar >> mName >> mParentPath >> delegate >> mIndex >> mScene >> self;
     mRenderContent = delegate;
     mOwner = GetCurrentGamesBase();
-    bool hasButton = false;
-    ar >> hasButton;
-    if (hasButton) {
-        bool disabled = false;
-        int32_t overCursor = -1;
-        std::string imageId;
-        ar >> disabled >> overCursor >> imageId;
-        ResourceManager* resources = GetGlobalResourceManager();
-        const bool built = resources != nullptr && !imageId.empty() && resources->HasImage(imageId)
-                               ? SetImage(imageId, true)
-                               : SetSize(mWidth, mHeight, true);
-        if (built && mButton) {
-            mButton->SetDisabled(disabled);
-            mButton->SetOverCursor(overCursor);
-            mButton->SetUseHitMask(mUseMask);
-            // A hidden object stays out of the hit test, as it was saved.
-            mButton->SetHitTestWhenHidden(mShown);
+    LoadRest([&] {
+        bool hasButton = false;
+        ar >> hasButton;
+        if (hasButton) {
+            bool disabled = false;
+            int32_t overCursor = -1;
+            std::string imageId;
+            ar >> disabled >> overCursor >> imageId;
+            ResourceManager* resources = GetGlobalResourceManager();
+            const bool built = resources != nullptr && !imageId.empty() && resources->HasImage(imageId)
+                                   ? SetImage(imageId, true)
+                                   : SetSize(mWidth, mHeight, true);
+            if (built && mButton) {
+                mButton->SetDisabled(disabled);
+                mButton->SetOverCursor(overCursor);
+                mButton->SetUseHitMask(mUseMask);
+                // A hidden object stays out of the hit test, as it was saved.
+                mButton->SetHitTestWhenHidden(mShown);
+            }
         }
-    }
-    CheckArchiveGuard(ar);
-    SetPosition(position.x, position.y);
-    // A slot already taken means two objects claim one identity: the save is broken.
-    if (mIndex >= 0 && mIndex < BaseObjectTable::kSlotCount && !BaseObjectTable::InsertAt(mIndex, this))
-        throw 0;
+        CheckArchiveGuard(ar);
+        SetPosition(position.x, position.y);
+        // A slot already taken means two objects claim one identity: the save is broken.
+        if (mIndex >= 0 && mIndex < BaseObjectTable::kSlotCount && !BaseObjectTable::InsertAt(mIndex, this))
+            throw 0;
+    });
 }
 
 MIVO_SCENE_ARCHIVE_INSTANTIATE(BaseObject::BaseRenderDelegate)

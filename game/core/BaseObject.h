@@ -25,7 +25,7 @@ class Hint;
 class Scene;
 class TTransformTree;
 
-class BaseObject : public TRenderable {
+class BaseObject : public TRenderable, public std::enable_shared_from_this<BaseObject> {
 public:
     // Button ids are this plus the table index (999 for an object without a slot).
     static constexpr int kButtonIdBase = 1000;
@@ -131,7 +131,13 @@ public:
     const std::shared_ptr<TTransformTree>& GetTransform() const { return mTransform; }
     std::shared_ptr<TRenderable> GetRenderContent() const { return mRenderContent; }
     void SetSelf(const std::weak_ptr<BaseObject>& self) { mSelf = self; }
-    std::shared_ptr<BaseObject> GetSelfObject() const { return mSelf.lock(); }
+    // The object's own shared pointer: the one its factory set (a copy keeps the original's), else the one that
+    // owns it (a loaded object's).
+    std::weak_ptr<BaseObject> GetSelfRef() const
+    {
+        return mSelf.expired() ? const_cast<BaseObject*>(this)->weak_from_this() : mSelf;
+    }
+    std::shared_ptr<BaseObject> GetSelfObject() const { return GetSelfRef().lock(); }
     const std::string& GetName() const { return mName; }
     const std::string& GetParentPath() const { return mParentPath; }
     int GetIndex() const { return mIndex; }
@@ -158,8 +164,6 @@ public:
     static int FindIndexByName(int after, const std::string& name);
 
 protected:
-    // False in copies.
-    bool OwnsResources() const { return mOwnsResources; }
     // Whether the button should take input now.
     bool IsInteractive() const { return mShown && mUnblocked && mActive; }
     void MoveButtonToPosition();
@@ -169,6 +173,19 @@ protected:
     void ShowHoverText(float seconds);
     // Hides the hover text when the message line still shows this object's.
     void HideHoverText();
+    // Runs the rest of a load. When it throws, the archive leaves the half-read object behind: it gives up its
+    // slot, clip, button and everything it already holds, so a failed load keeps none of them.
+    template <class F>
+    void LoadRest(F&& rest)
+    {
+        try {
+            rest();
+        } catch (...) {
+            AbandonLoad();
+            throw;
+        }
+    }
+    virtual void AbandonLoad();
     // The text in the owner's message line with a fade-in of 0.2 s, for mHintTime seconds unless that is -1.
     void ShowOwnerMessage(const std::string& text);
 

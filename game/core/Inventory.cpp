@@ -53,9 +53,7 @@ MivoVector2 SceneToScreen(const MivoVector2& p)
 
 std::shared_ptr<Inventory> Inventory::Create()
 {
-    auto inventory = std::make_shared<Inventory>();
-    inventory->mSelf = inventory;
-    return inventory;
+    return std::make_shared<Inventory>();
 }
 
 Inventory::Inventory()
@@ -176,7 +174,7 @@ bool Inventory::PutItem(std::shared_ptr<Item>& item)
     // The cell is reserved before the item arrives.
     mGroups[static_cast<size_t>(cell)].mName = item->GetName();
     mFloating.push_back(sFloating{item, cell});
-    item->SetContainer(ContainerRef());
+    item->SetContainer(GetLinkRef());
     // A flying item catches no clicks.
     item->SetHidden(true);
     item->ChangeState(Item::StateInInventory);
@@ -194,7 +192,7 @@ bool Inventory::StoreItem(std::shared_ptr<Item>& item)
     mGroups[static_cast<size_t>(cell)].mName = item->GetName();
     cell = InsertIntoGroup(item, cell);
     Relayout();
-    item->SetContainer(ContainerRef());
+    item->SetContainer(GetLinkRef());
     item->ChangeState(Item::StateInInventory);
     const MivoVector2 centre = GetCellCentre(cell);
     item->MoveTo(centre.x, centre.y);
@@ -369,7 +367,7 @@ void Inventory::LinkItems(const std::vector<std::shared_ptr<Item>>& items)
 {
     for (const std::shared_ptr<Item>& item : items)
         if (item)
-            item->SetContainer(ContainerRef());
+            item->SetContainer(GetLinkRef());
 }
 
 // ---------------------------------------------------------------- saved form
@@ -393,7 +391,9 @@ void Inventory::save(Archive& ar, const unsigned int) const
 {
     ar << boost::serialization::make_nvp("TUpdatable", boost::serialization::base_object<TUpdatable>(*this));
     ar << boost::serialization::make_nvp("ItemContainer", boost::serialization::base_object<ItemContainer>(*this));
-    ar << mCellWidth << mLocked << mActive << mPosition << mWidth << mHeight << mSelf;
+    // The own pointer as a plain one (see BaseObject's saved form).
+    const Inventory* self = this;
+    ar << mCellWidth << mLocked << mActive << mPosition << mWidth << mHeight << self;
     for (const sGroup& cell : mGroups)
         ar << cell;
     ar << mFloating;
@@ -402,25 +402,33 @@ void Inventory::save(Archive& ar, const unsigned int) const
 template <class Archive>
 void Inventory::load(Archive& ar, const unsigned int)
 {
-    ar >> boost::serialization::make_nvp("TUpdatable", boost::serialization::base_object<TUpdatable>(*this));
-    ar >> boost::serialization::make_nvp("ItemContainer", boost::serialization::base_object<ItemContainer>(*this));
-    ar >> mCellWidth >> mLocked >> mActive >> mPosition >> mWidth >> mHeight >> mSelf;
-    mGroups.resize(kGroupCount);
-    for (sGroup& cell : mGroups) {
-        ar >> cell;
-        LinkItems(cell.mItems);
+    // A failed load leaves the half-read inventory behind: it lets go of the items it already read.
+    try {
+        ar >> boost::serialization::make_nvp("TUpdatable", boost::serialization::base_object<TUpdatable>(*this));
+        ar >> boost::serialization::make_nvp("ItemContainer", boost::serialization::base_object<ItemContainer>(*this));
+        Inventory* self = nullptr;
+        ar >> mCellWidth >> mLocked >> mActive >> mPosition >> mWidth >> mHeight >> self;
+        mGroups.resize(kGroupCount);
+        for (sGroup& cell : mGroups) {
+            ar >> cell;
+            LinkItems(cell.mItems);
+        }
+        ar >> mFloating;
+        // A damaged archive must not send an item to a cell that does not exist.
+        for (sFloating& floating : mFloating) {
+            floating.mGroup = std::clamp<int32_t>(floating.mGroup, 0, kGroupCount - 1);
+            if (floating.mItem)
+                floating.mItem->SetContainer(GetLinkRef());
+        }
+        mFloating.erase(std::remove_if(mFloating.begin(), mFloating.end(), [](const sFloating& f) { return !f.mItem; }),
+                        mFloating.end());
+        for (sGroup& cell : mGroups)
+            cell.mItems.erase(std::remove(cell.mItems.begin(), cell.mItems.end(), nullptr), cell.mItems.end());
+    } catch (...) {
+        mGroups.assign(kGroupCount, sGroup());
+        mFloating.clear();
+        throw;
     }
-    ar >> mFloating;
-    // A damaged archive must not send an item to a cell that does not exist.
-    for (sFloating& floating : mFloating) {
-        floating.mGroup = std::clamp<int32_t>(floating.mGroup, 0, kGroupCount - 1);
-        if (floating.mItem)
-            floating.mItem->SetContainer(ContainerRef());
-    }
-    mFloating.erase(std::remove_if(mFloating.begin(), mFloating.end(), [](const sFloating& f) { return !f.mItem; }),
-                    mFloating.end());
-    for (sGroup& cell : mGroups)
-        cell.mItems.erase(std::remove(cell.mItems.begin(), cell.mItems.end(), nullptr), cell.mItems.end());
 }
 
 template void Inventory::save<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&,

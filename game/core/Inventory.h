@@ -44,7 +44,6 @@ public:
     static constexpr float kFlightSpeed = 1000.0f;
 
     static std::shared_ptr<Inventory> Create();
-    // Use Create: items link to the inventory through its own shared pointer.
     Inventory();
     ~Inventory() override;
 
@@ -112,10 +111,8 @@ private:
     int InsertIntoGroup(const std::shared_ptr<Item>& item, int group);
     bool FindInGroups(int objectId, int& group, int& index) const;
     void RemoveFromGroup(int group, int index);
-    std::weak_ptr<ItemContainer> ContainerRef() const { return mSelf; }
     void LinkItems(const std::vector<std::shared_ptr<Item>>& items);
 
-    std::weak_ptr<Inventory> mSelf;
     float mCellWidth;
     bool mLocked;
     bool mActive;

@@ -87,7 +87,7 @@ std::shared_ptr<Item> Item::Create(const char* name, const char* parentPath, con
 
 std::shared_ptr<Item> Item::GetSelf() const
 {
-    return std::static_pointer_cast<Item>(mSelf.lock());
+    return std::static_pointer_cast<Item>(GetSelfObject());
 }
 
 bool Item::EnsureButton(bool force)
@@ -326,6 +326,18 @@ void Item::CallOnUsed()
 
 // ---------------------------------------------------------------- saved form
 
+void Item::AbandonLoad()
+{
+    BaseObject::AbandonLoad();
+    mPlacedImage.reset();
+    mIconImage.reset();
+    mSceneImage.reset();
+    mImage.reset();
+    mBackParticle.reset();
+    mFrontParticle.reset();
+    mOnUsed = nullptr;
+}
+
 template <class Archive>
 void Item::save(Archive& ar, const unsigned int) const
 {
@@ -348,24 +360,26 @@ void Item::load(Archive& ar, const unsigned int)
 {
     CheckArchiveGuard(ar);
     ar >> boost::serialization::make_nvp("BaseObject", boost::serialization::base_object<BaseObject>(*this));
-    CheckArchiveGuard(ar);
-    ar >> mPlacedImage >> mIconImage >> mSceneImage;
-    LoadParticleState(ar, mBackParticle);
-    LoadParticleState(ar, mFrontParticle);
-    ar >> mImage >> mType;
-    // Whoever holds the item links it again after reading it.
-    mContainer.reset();
-    ar >> mNoHoverHint >> mPickable;
-    int32_t state = StateInScene;
-    ar >> state;
-    ApplyState(state, false);
-    mState = state;
-    SetLook(mUseMask);
-    for (std::string& mask : mStateMasks)
-        ar >> mask;
-    ar >> mPickSound >> mDropSound >> mGatherSound >> mScale >> mScale2 >> mColor;
-    nsFunctionInfo::LoadFunction(ar, mOnUsed);
-    CheckArchiveGuard(ar);
+    LoadRest([&] {
+        CheckArchiveGuard(ar);
+        ar >> mPlacedImage >> mIconImage >> mSceneImage;
+        LoadParticleState(ar, mBackParticle);
+        LoadParticleState(ar, mFrontParticle);
+        ar >> mImage >> mType;
+        // Whoever holds the item links it again after reading it.
+        mContainer.reset();
+        ar >> mNoHoverHint >> mPickable;
+        int32_t state = StateInScene;
+        ar >> state;
+        ApplyState(state, false);
+        mState = state;
+        SetLook(mUseMask);
+        for (std::string& mask : mStateMasks)
+            ar >> mask;
+        ar >> mPickSound >> mDropSound >> mGatherSound >> mScale >> mScale2 >> mColor;
+        nsFunctionInfo::LoadFunction(ar, mOnUsed);
+        CheckArchiveGuard(ar);
+    });
 }
 
 template void Item::save<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&, const unsigned int) const;

@@ -123,6 +123,7 @@ public:
     const OnUsed& GetOnUsed() const { return mOnUsed; }
 
 protected:
+    void AbandonLoad() override;
     std::shared_ptr<TImageExRenderable> ImageOfState(int state) const;
     void PlayItemSound(const std::string& id);
 

@@ -18,6 +18,11 @@ class ItemContainer {
 public:
     virtual ~ItemContainer() = default;
 
+    // What a held item points back at. It ends with the container, so links expire with it, and it needs no
+    // shared owner: a container read from a save links its items while no owner exists yet. A locked link does
+    // not keep the container alive.
+    std::weak_ptr<ItemContainer> GetLinkRef() const { return mLinkAnchor; }
+
     // Takes the item in; on success the caller's pointer is emptied.
     virtual bool PutItem(std::shared_ptr<Item>& item) = 0;
     // Items are named by their object index, never compared by pointer.
@@ -30,7 +35,15 @@ public:
     virtual void OnItemMouseEnter(Item& item) { (void)item; }
     virtual void OnItemMouseLeave(Item& item) { (void)item; }
 
+protected:
+    ItemContainer() : mLinkAnchor(this, [](ItemContainer*) {}) {}
+    // A copy is a container of its own: links to the original stay the original's.
+    ItemContainer(const ItemContainer&) : ItemContainer() {}
+    ItemContainer& operator=(const ItemContainer&) { return *this; }
+
 private:
+    std::shared_ptr<ItemContainer> mLinkAnchor;
+
     friend class boost::serialization::access;
     template <class Archive>
     void serialize(Archive&, const unsigned int)

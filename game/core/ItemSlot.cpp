@@ -31,12 +31,8 @@ ItemSlot::ItemSlot(const char* name, const char* parentPath, const std::shared_p
 
 ItemSlot::~ItemSlot()
 {
-    // A copy shares the held item, but the item's link names the slot that owns it (compared by owner: the
-    // link has expired by now when the owning slot goes).
-    if (!mItem || !OwnsResources())
-        return;
-    const std::weak_ptr<ItemContainer>& link = mItem->GetContainerRef();
-    if (!link.owner_before(mSelf) && !mSelf.owner_before(link))
+    // A copy shares the held item, but the item's link names the slot it was put into.
+    if (mItem && mItem->GetContainer().get() == static_cast<ItemContainer*>(this))
         mItem->ResetContainer();
 }
 
@@ -46,11 +42,6 @@ std::shared_ptr<ItemSlot> ItemSlot::Create(const char* name, const char* parentP
     auto slot = std::make_shared<ItemSlot>(name, parentPath, scene);
     slot->mSelf = slot;
     return slot;
-}
-
-std::weak_ptr<ItemContainer> ItemSlot::ContainerRef() const
-{
-    return std::shared_ptr<ItemContainer>(std::static_pointer_cast<ItemSlot>(mSelf.lock()));
 }
 
 bool ItemSlot::PutItem(std::shared_ptr<Item>& item)
@@ -70,7 +61,7 @@ bool ItemSlot::PutItem(std::shared_ptr<Item>& item)
     if (mItem)
         item = GetItem();
     mItem = incoming;
-    mItem->SetContainer(ContainerRef());
+    mItem->SetContainer(GetLinkRef());
     mItem->StopFloating();
     if (mFollow) {
         const MivoVector2 p = GetPosition();
@@ -160,6 +151,17 @@ void ItemSlot::DrawObject(Graphics* g)
         mItem->DrawFromContainer(g);
 }
 
+void ItemSlot::AbandonLoad()
+{
+    ActiveObject::AbandonLoad();
+    mAcceptCondition.reset();
+    mCorrectCondition.reset();
+    mAcceptFilter = nullptr;
+    mItem.reset();
+    mOnCorrect = nullptr;
+    mOnItemChanged = nullptr;
+}
+
 template <class Archive>
 void ItemSlot::save(Archive& ar, const unsigned int) const
 {
@@ -179,17 +181,19 @@ template <class Archive>
 void ItemSlot::load(Archive& ar, const unsigned int)
 {
     ar >> boost::serialization::make_nvp("ActiveObject", boost::serialization::base_object<ActiveObject>(*this));
-    ar >> boost::serialization::make_nvp("ItemContainer", boost::serialization::base_object<ItemContainer>(*this));
-    CheckArchiveGuard(ar);
-    ar >> mAcceptCondition >> mCorrectCondition;
-    nsFunctionInfo::LoadFunction(ar, mAcceptFilter);
-    ar >> mLocked >> mRejected >> mItem >> mCorrect >> mSwap >> mFollow >> mFireParticle >> mItemOffset;
-    nsFunctionInfo::LoadFunction(ar, mOnCorrect);
-    nsFunctionInfo::LoadFunction(ar, mOnItemChanged);
-    ar >> mParticle;
-    CheckArchiveGuard(ar);
-    if (mItem)
-        mItem->SetContainer(ContainerRef());
+    LoadRest([&] {
+        ar >> boost::serialization::make_nvp("ItemContainer", boost::serialization::base_object<ItemContainer>(*this));
+        CheckArchiveGuard(ar);
+        ar >> mAcceptCondition >> mCorrectCondition;
+        nsFunctionInfo::LoadFunction(ar, mAcceptFilter);
+        ar >> mLocked >> mRejected >> mItem >> mCorrect >> mSwap >> mFollow >> mFireParticle >> mItemOffset;
+        nsFunctionInfo::LoadFunction(ar, mOnCorrect);
+        nsFunctionInfo::LoadFunction(ar, mOnItemChanged);
+        ar >> mParticle;
+        CheckArchiveGuard(ar);
+        if (mItem)
+            mItem->SetContainer(GetLinkRef());
+    });
 }
 
 template void ItemSlot::save<boost::archive::binary_oarchive>(boost::archive::binary_oarchive&,

@@ -23,7 +23,7 @@ public:
     ItemSlot(const char* name, const char* parentPath, const std::shared_ptr<Scene>& scene);
     // Every field, the handlers included; the copy owns nothing.
     ItemSlot(const ItemSlot& other) = default;
-    // Unlinks the held item when its link names this slot.
+    // Unlinks the held item when its link names this slot (not a copy).
     ~ItemSlot() override;
     static std::shared_ptr<ItemSlot> Create(const char* name, const char* parentPath,
                                             const std::shared_ptr<Scene>& scene);
@@ -74,10 +74,10 @@ public:
     const ChangeHandler& GetOnCorrect() const { return mOnCorrect; }
     const ChangeHandler& GetOnItemChanged() const { return mOnItemChanged; }
 
-private:
-    // The link a held item keeps: the slot's own shared pointer.
-    std::weak_ptr<ItemContainer> ContainerRef() const;
+protected:
+    void AbandonLoad() override;
 
+private:
     std::shared_ptr<ItemCondition> mAcceptCondition;
     std::shared_ptr<ItemCondition> mCorrectCondition;
     AcceptFilter mAcceptFilter;

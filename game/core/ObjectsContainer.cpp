@@ -51,7 +51,13 @@ template <class Archive>
 void ObjectsContainer::serialize(Archive& ar, const unsigned int)
 {
     ar& boost::serialization::make_nvp("TRenderable", boost::serialization::base_object<TRenderable>(*this));
-    ar& boost::serialization::make_nvp("m_objects", mObjects);
+    try {
+        ar& boost::serialization::make_nvp("m_objects", mObjects);
+    } catch (...) {
+        // A failed load leaves the half-read container behind: it lets go of the objects it already read.
+        mObjects.clear();
+        throw;
+    }
 }
 
 MIVO_SCENE_ARCHIVE_INSTANTIATE(ObjectsContainer)

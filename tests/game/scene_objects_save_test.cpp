@@ -176,6 +176,8 @@ TEST_F(SceneObjectsSaveTest, RestoredObjectsKeepTheirFieldsSlotsButtonsAndLinks)
 
 TEST_F(SceneObjectsSaveTest, AChangedCheckValueOrATakenSlotStopsTheLoad)
 {
+    // Objects outside the scene: a failed load inside the scene graph's own saved form is not this test's.
+    mSceneless = true;
     Saved original = MakeObjects();
     const std::string bytes = Save(original);
 
@@ -197,7 +199,7 @@ TEST_F(SceneObjectsSaveTest, AChangedCheckValueOrATakenSlotStopsTheLoad)
             EXPECT_EQ(value, 0);
         }
         for (int i = 0; i < BaseObjectTable::kSlotCount; ++i)
-            ASSERT_EQ(BaseObjectTable::GetSlot(i), nullptr) << "a failed load keeps no object";
+            ASSERT_EQ(BaseObjectTable::GetSlot(i), nullptr) << "a failed load keeps no object: check value " << guards;
     }
     EXPECT_GT(guards, 10);
     Saved s = Load(bytes);

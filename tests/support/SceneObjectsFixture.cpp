@@ -43,7 +43,7 @@ void SceneObjectsFixture::Place(BaseObject& object, const std::string& name)
 
 std::shared_ptr<ActiveObject> SceneObjectsFixture::MakeHotspot(const std::string& name, int width, int height)
 {
-    const std::shared_ptr<ActiveObject> object = ActiveObject::Create(name.c_str(), "_root", GetScene());
+    const std::shared_ptr<ActiveObject> object = ActiveObject::Create(name.c_str(), "_root", ObjectScene());
     Place(*object, name);
     object->SetSize(width, height, false);
     return object;
@@ -52,7 +52,7 @@ std::shared_ptr<ActiveObject> SceneObjectsFixture::MakeHotspot(const std::string
 std::shared_ptr<Item> SceneObjectsFixture::MakeItem(const std::string& name, bool gem)
 {
     const std::string picture = gem ? "IMAGE_SOT_GEM" : "IMAGE_SOT_KEY";
-    const std::shared_ptr<Item> item = Item::Create(name.c_str(), "_root", GetScene(), picture, picture + "_ICON",
+    const std::shared_ptr<Item> item = Item::Create(name.c_str(), "_root", ObjectScene(), picture, picture + "_ICON",
                                                     picture + "_PLACED", "SND_SOT_PICK", "SND_SOT_DROP");
     Place(*item, name);
     return item;
@@ -60,7 +60,7 @@ std::shared_ptr<Item> SceneObjectsFixture::MakeItem(const std::string& name, boo
 
 std::shared_ptr<ItemSlot> SceneObjectsFixture::MakeSlot(const std::string& name)
 {
-    const std::shared_ptr<ItemSlot> slot = ItemSlot::Create(name.c_str(), "_root", GetScene());
+    const std::shared_ptr<ItemSlot> slot = ItemSlot::Create(name.c_str(), "_root", ObjectScene());
     Place(*slot, name);
     slot->SetImage("IMAGE_SOT_LOCK", false);
     return slot;

@@ -38,8 +38,11 @@ protected:
     MivoVector2 ClipPosition(const std::string& name) const;
 
     std::shared_ptr<SceneCoreScreen> mScreen;
+    // Set: the makers make objects outside the scene (no clip, and a save of them holds no scene).
+    bool mSceneless = false;
 
 private:
+    std::shared_ptr<Scene> ObjectScene() const { return mSceneless ? nullptr : GetScene(); }
     void Place(BaseObject& object, const std::string& name);
 };
 
