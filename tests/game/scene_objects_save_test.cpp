@@ -3,6 +3,7 @@
 // their restored handlers act on the restored objects. A changed check value stops the load.
 #include "app/BaseObjectTable.h"
 #include "bindings/BoundCall.h"
+#include "bindings/FunctionInfo.h"
 #include "bindings/StoredPtr.h"
 #include "game/core/ObjectsContainer.h"
 #include "scene/Scene.h"
@@ -204,6 +205,52 @@ TEST_F(SceneObjectsSaveTest, AChangedCheckValueOrATakenSlotStopsTheLoad)
     EXPECT_GT(guards, 10);
     Saved s = Load(bytes);
     EXPECT_TRUE(s.mHotspot);
+}
+
+TEST_F(SceneObjectsSaveTest, TheObjectsHandlersAreRegisteredUnderTheirNames)
+{
+    using nsFunctionInfo::Bind;
+    using nsFunctionInfo::cFunctionInfoBase;
+    using nsFunctionInfo::sFunWrapperImpl;
+    const std::shared_ptr<Item> key = MakeItem("Key");
+    const std::shared_ptr<ItemSlot> slot = MakeSlot("Lock");
+    const std::shared_ptr<Inventory> inventory = MakeInventory();
+    struct Case {
+        std::function<void()> mClosed;
+        const char* mName;
+    };
+    const Case closed[] = {
+        {Bind(&BaseObject::mSetActive, std::shared_ptr<BaseObject>(key), false), "BaseObject::mSetActive"},
+        {Bind(&BaseObject::mSetActive, static_cast<BaseObject*>(key.get()), true), "BaseObject::mSetActive"},
+        {Bind(&Inventory::mSetActive, inventory, false), "Inventory::mSetActive"},
+        {Bind(&ItemSlot::mLockSlot, slot, true), "ItemSlot::mLockSlot"},
+    };
+    for (const Case& c : closed) {
+        std::function<void()> f = c.mClosed;
+        const sFunWrapperImpl<void()> wrapper(&f);
+        const cFunctionInfoBase* record = cFunctionInfoBase::FindByTarget(wrapper);
+        ASSERT_NE(record, nullptr) << c.mName;
+        EXPECT_EQ(record->GetName(), c.mName);
+    }
+    struct OnUsedCase {
+        Item::OnUsed mOnUsed;
+        const char* mName;
+    };
+    const OnUsedCase animations[] = {
+        {Bind(&ItemsUseAnimations::mHammerAnim, std::placeholders::_1, std::placeholders::_2),
+         "ItemsUseAnimations::mHammerAnim"},
+        {Bind(&ItemsUseAnimations::mMacheteAnim, std::placeholders::_1, std::placeholders::_2),
+         "ItemsUseAnimations::mMacheteAnim"},
+    };
+    for (const OnUsedCase& c : animations) {
+        Item::OnUsed f = c.mOnUsed;
+        const char* name = c.mName;
+        const sFunWrapperImpl<void(std::shared_ptr<TTransformTree>, TCommandManager&)> wrapper(&f);
+        const cFunctionInfoBase* record = cFunctionInfoBase::FindByTarget(wrapper);
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_EQ(record->GetName(), name);
+        EXPECT_EQ(record->GetTargetKind(wrapper), nsFunctionInfo::BindFree);
+    }
 }
 
 } // namespace
