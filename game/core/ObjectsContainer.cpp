@@ -8,6 +8,8 @@
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include <algorithm>
+
 namespace Mivo {
 
 void ObjectsContainer::Draw(Graphics* g, const MivoTransform2D&)
@@ -58,6 +60,9 @@ void ObjectsContainer::serialize(Archive& ar, const unsigned int)
         mObjects.clear();
         throw;
     }
+    // A damaged archive may hold empty entries; the list never does.
+    if (Archive::is_loading::value)
+        mObjects.erase(std::remove(mObjects.begin(), mObjects.end(), nullptr), mObjects.end());
 }
 
 MIVO_SCENE_ARCHIVE_INSTANTIATE(ObjectsContainer)
