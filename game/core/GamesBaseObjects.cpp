@@ -14,6 +14,8 @@
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonEx.h"
 
+#include <algorithm>
+
 namespace Mivo {
 
 void GamesBase::StartFaderNoResult(std::string name, float seconds, bool restart)
@@ -136,6 +138,16 @@ void GamesBase::ReleaseWidgetControler(const std::string& name)
         return;
     if (const auto controler = mScene->GetContentAs<TWidgetControler>("_root." + name))
         controler->SetHoldWidget(false);
+}
+
+void GamesBase::ReleaseLayerButton(const std::shared_ptr<ButtonEx>& button)
+{
+    if (!button)
+        return;
+    mManagedWidgets.erase(std::remove(mManagedWidgets.begin(), mManagedWidgets.end(), button.get()),
+                          mManagedWidgets.end());
+    if (button->mParent != nullptr)
+        button->mParent->RemoveWidget(button.get());
 }
 
 } // namespace Mivo

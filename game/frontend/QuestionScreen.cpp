@@ -1,0 +1,152 @@
+// cQuestionScreen: the pages, the growth and fade, and the two layer buttons.
+#include "game/frontend/QuestionScreen.h"
+
+#include "app/MivoAppBase.h"
+#include "bindings/BoundCall.h"
+#include "game/core/GamesBase.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
+
+#include <algorithm>
+
+namespace Mivo {
+
+cQuestionScreen::cQuestionScreen() = default;
+cQuestionScreen::~cQuestionScreen() = default;
+
+std::shared_ptr<ButtonEx> cQuestionScreen::AddLayerButton(int x, int y, int width, int height)
+{
+    GamesBase* owner = mManager != nullptr ? mManager->GetOwner() : nullptr;
+    if (owner == nullptr)
+        return nullptr;
+    std::shared_ptr<ButtonEx> button = owner->CreateLayerButton(nullptr, nullptr, nullptr, -1);
+    button->SetBounds(x, y, width, height);
+    button->SetVisible(false);
+    button->mExclusiveHit = true;
+    button->SetZoomTransformed(true);
+    mWidgets.push_back(button);
+    return button;
+}
+
+void cQuestionScreen::Init()
+{
+    int width = 1024;
+    int height = 768;
+    if (mManager != nullptr && mManager->GetOwner() != nullptr)
+        if (MivoAppBase* app = mManager->GetOwner()->GetApp()) {
+            width = app->GetWidth();
+            height = app->GetHeight();
+        }
+    mWidgets.clear();
+    mCloseLayer = AddLayerButton(0, 0, width, height);
+    if (mCloseLayer) {
+        mCloseLayer->SetHitTestWhenHidden(true);
+        mCloseLayer->mLeftPressCallback = nsFunctionInfo::Transient([this] { Hide(); });
+    }
+    mPageButton = AddLayerButton(448 * width / 1024, 640 * height / 768, 140 * width / 1024, 40 * height / 768);
+    if (mPageButton) {
+        mPageButton->SetHitTestWhenHidden(false);
+        mPageButton->mLeftReleaseCallback = nsFunctionInfo::Transient([this] { NextPage(); });
+    }
+    // Active first, so that going inactive disables the new widgets.
+    mIsActive = true;
+    SetActive(false);
+    mFadeStep = 0;
+    mFadeValue = 0.0f;
+}
+
+void cQuestionScreen::Show()
+{
+    if (!IsActive()) {
+        mScale = kMinScale;
+        mScaleRate = kScaleRate;
+    }
+    mAutoHideLeft = mAutoHideTime;
+    if (!IsActive()) {
+        SetActive(true);
+        mFadeStep = 1;
+    }
+}
+
+void cQuestionScreen::Hide()
+{
+    if (!IsActive())
+        return;
+    mScale = 1.0f;
+    mScaleRate = -kScaleRate;
+    mFadeStep = -1;
+}
+
+void cQuestionScreen::UpdateFade(float dt)
+{
+    if (mFadeStep > 0) {
+        mFadeValue += kFadeRate * dt;
+        if (mFadeValue >= 1.0f) {
+            mFadeValue = 1.0f;
+            mFadeStep = 0;
+        }
+    } else if (mFadeStep < 0) {
+        mFadeValue -= kFadeRate * dt;
+        if (mFadeValue <= 0.0f) {
+            mFadeValue = 0.0f;
+            mFadeStep = 0;
+            SetActive(false);
+        }
+    }
+}
+
+void cQuestionScreen::Update(float dt)
+{
+    UpdateFade(dt);
+    if (mAutoHideLeft >= 0.0f) {
+        mAutoHideLeft -= dt;
+        if (mAutoHideLeft <= 0.0f)
+            Hide();
+    }
+    if (mScaleRate != 0.0f) {
+        mScale = std::clamp(mScale + dt * mScaleRate, kMinScale, 1.0f);
+        if ((mScaleRate < 0.0f && mScale <= kMinScale) || (mScaleRate > 0.0f && mScale >= 1.0f))
+            mScaleRate = 0.0f;
+    }
+    const uint32_t alpha = static_cast<uint32_t>(static_cast<int>(mFadeValue * 255.0f)) & 0xFFu;
+    const std::shared_ptr<Scene>& page = mPages[mPage];
+    if (page && page->GetRoot()) {
+        mColor = (alpha << 24) | 0xFFFFFFu;
+        page->GetRoot()->SetColorARGB(mColor);
+    }
+}
+
+void cQuestionScreen::Draw(Graphics& g)
+{
+    const std::shared_ptr<Scene>& page = mPages[mPage];
+    if (!IsActive() || !page || !page->GetRoot())
+        return;
+    const std::shared_ptr<ClipBase> root = page->GetRoot();
+    if (root->GetScale().x != mScale || root->GetScale().y != mScale)
+        root->SetScale(mScale, mScale);
+    page->DrawAt(&g, 352.0f * mScale + 160.0f, -346.0f * mScale + 730.0f);
+}
+
+void cQuestionScreen::SetScene(int index, const std::shared_ptr<Scene>& scene)
+{
+    index = std::clamp(index, 0, 1);
+    mPages[index] = scene;
+    if (scene && scene->GetRoot())
+        for (const std::shared_ptr<ClipBase>& child : scene->GetRoot()->GetChildren())
+            child->Translate(-512.0f, -384.0f);
+    if (mPageButton)
+        mPageButton->SetHitTestWhenHidden(mPages[1] != nullptr);
+}
+
+void cQuestionScreen::NextPage()
+{
+    mPage = (mPage + 1) % 2;
+}
+
+std::shared_ptr<Scene> cQuestionScreen::GetPageScene(int index) const
+{
+    return mPages[std::clamp(index, 0, 1)];
+}
+
+} // namespace Mivo
