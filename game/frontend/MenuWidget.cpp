@@ -135,7 +135,7 @@ bool TMenuIntereface::IsTrophyButtonLocked() const
 
 void TMenuIntereface::Init() {}
 void TMenuIntereface::DrawOverlay(Graphics* /*g*/) {}
-void TMenuIntereface::Update(float /*dt*/) {}
+void TMenuIntereface::UpdateF(float /*dt*/) {}
 void TMenuIntereface::OnKeyDown(int /*key*/) {}
 void TMenuIntereface::SetSkipAllowed(bool /*allowed*/) {}
 void TMenuIntereface::SetEndButtonLabel(bool /*skip*/) {}
@@ -237,7 +237,7 @@ void TMenuWidget::DrawYesNo(Graphics* g)
         question->DrawAtOrigin(g);
 }
 
-void TMenuWidget::Update(float dt)
+void TMenuWidget::UpdateF(float dt)
 {
     if (mHudScene)
         mHudScene->Update(dt);
@@ -267,12 +267,15 @@ void TMenuWidget::Update(float dt)
         SetProgress(mBarValue);
     } else if (mTimerCounting && mInputBlocks == 0) {
         mBarValue -= dt / mDuration;
-        if (mBarValue < 0.0f) {
+        const bool ended = mBarValue < 0.0f;
+        if (ended) {
             mBarValue = 0.0f;
             mTimerCounting = false;
-            OnTimeEnd();
         }
+        // Drawn before the time-end sequence, which hides the bar.
         SetProgress(mBarValue);
+        if (ended)
+            OnTimeEnd();
     }
     if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
         if (profile->GetPoints() != mPoints) {

@@ -76,7 +76,10 @@ public:
     // Builds the HUD.
     virtual void Init();
     virtual void DrawOverlay(Graphics* g);
-    void Update(float dt) override;
+    // As a clip's content the widget only draws: the owner runs its frame with UpdateF.
+    void Update(float /*dt*/) override {}
+    // The widget's frame, run by the owner after its scene's update.
+    virtual void UpdateF(float dt);
     virtual void OnKeyDown(int key);
     virtual void SetSkipAllowed(bool allowed);
     virtual void SetEndButtonLabel(bool skip);
@@ -159,7 +162,7 @@ public:
     bool IsTrophyButtonLocked() const override;
     void Init() override;
     void DrawOverlay(Graphics* g) override;
-    void Update(float dt) override;
+    void UpdateF(float dt) override;
     void OnKeyDown(int key) override;
     void SetSkipAllowed(bool allowed) override { mSkipAllowed = allowed; }
     void SetEndButtonLabel(bool skip) override;
