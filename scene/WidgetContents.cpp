@@ -1,6 +1,7 @@
 // The widget contents: centring the widget on the clip, drawing it, holding it, and their saved forms.
 #include "scene/WidgetContents.h"
 
+#include "graphics/Graphics.h"
 #include "graphics/MivoTransform2D.h"
 #include "resources/ArchiveSupport.h"
 #include "scene/SceneArchive.h"
@@ -52,8 +53,15 @@ void TWidgetControler::Draw(Graphics* g, const MivoTransform2D&)
 {
     if (!mDrawWidget)
         return;
-    if (const std::shared_ptr<Widget> widget = mWidget.lock())
-        widget->Draw(g);
+    const std::shared_ptr<Widget> widget = mWidget.lock();
+    if (!widget || g == nullptr)
+        return;
+    // A widget draws from its top-left corner, where the widget manager would have moved the context.
+    const float x = g->GetTransX();
+    const float y = g->GetTransY();
+    g->Translate(widget->mX, widget->mY);
+    widget->Draw(g);
+    g->SetTranslation(x, y);
 }
 
 void TWidgetControler::SetTransform(const MivoTransform2D& world)

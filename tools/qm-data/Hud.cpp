@@ -180,7 +180,7 @@ SceneWriter HudScene()
     scene.Open("clip", At("S", 0, 0));
     Image(scene, "Bar", "IMAGE_GUI_HUD_S", 0, 668, {{"align", "left"}, {"valign", "top"}});
     scene.Close();
-    Image(scene, "Progress", "IMAGE_GUI_PROGRESS", 312, 690, {{"align", "left"}, {"valign", "top"}});
+    Image(scene, "Progress", "IMAGE_GUI_PROGRESS", 312, 630, {{"align", "left"}, {"valign", "top"}});
 
     // The mode change's animations along the bar.
     for (int i = 1; i <= 13; ++i) {
@@ -205,10 +205,10 @@ SceneWriter HudScene()
     scene.Close();
     scene.Close();
     Host(scene, "Hint", 512, 718);
-    scene.Open("clip", At("HintText", 512, 640));
+    scene.Open("clip", At("HintText", 512, 600));
     Text(scene, "Text", "COMMON_HINT_READY", 0, 0);
     scene.Close();
-    Fader(scene, "HintRefFader", "IMAGE_GUI_HINT_READY", 512, 640, true);
+    Fader(scene, "HintRefFader", "IMAGE_GUI_HINT_READY", 512, 600, true);
     Particle(scene, "HintParticleA", "PARTICLE_COMMON_GLIMMERING", 512, 718);
     Particle(scene, "HintParticleB", "PARTICLE_COMMON_GLIMMERING", 512, 718);
     Wheel(scene, "Wheel1_1", 440, 718);
