@@ -54,8 +54,12 @@ void TWidgetControler::Draw(Graphics* g, const MivoTransform2D&)
     if (!mDrawWidget)
         return;
     const std::shared_ptr<Widget> widget = mWidget.lock();
-    if (!widget || g == nullptr)
+    if (!widget)
         return;
+    if (g == nullptr) {
+        widget->Draw(g);
+        return;
+    }
     // A widget draws from its top-left corner, where the widget manager would have moved the context.
     const float x = g->GetTransX();
     const float y = g->GetTransY();
