@@ -503,6 +503,33 @@ TEST_F(HudTest, ButtonLocksAndASecondBuild)
     }
     ASSERT_TRUE(ClickButton(Menu().GetMenuButton()));
     EXPECT_TRUE(Menu().IsMenuOpen());
+    const std::shared_ptr<ButtonEx> closeLayer = Menu().GetQuestionScreen()->GetCloseLayer();
+    Menu().Init();
+    EXPECT_EQ(closeLayer->mWidgetManager, nullptr) << "the question screen's old layer left too";
+}
+
+TEST_F(HudTest, HintFeedbackWheelsAndHoleParticles)
+{
+    ShowHud();
+    const auto wheel = [this](const char* path) {
+        return std::dynamic_pointer_cast<TRotator>(HudClip(path)->GetTransModifier());
+    };
+    Menu().UseHint();
+    EXPECT_EQ(Played("SND_COMMON_HINT"), 1);
+    EXPECT_TRUE(Menu().IsHintReadyFlag()) << "no recharge";
+    EXPECT_EQ(wheel("_root.Wheel1_1")->mSpeed, 200.0f);
+    EXPECT_EQ(wheel("_root.Wheel1_2")->mSpeed, -200.0f);
+    EXPECT_EQ(wheel("_root.Wheel1_1")->GetDamping(), 0.25f);
+    EXPECT_EQ(wheel("_root.Wheel3_1")->mSpeed, 0.0f);
+    PressKey(27);
+    EXPECT_GT(wheel("_root.Wheel3_1")->mSpeed, 150.0f) << "opening the menu spins the third set, which slows down";
+    PressKey(27);
+
+    Menu().ShowHoleParticles(300.0f, 200.0f, true);
+    EXPECT_EQ(HudClip("_root.HoleParticles")->GetTranslation(), MivoVector2(300.0f, 200.0f));
+    EXPECT_EQ(Played("SND_COMMON_HIGHLIGHT"), 0);
+    RunFor(0.15f);
+    EXPECT_EQ(Played("SND_COMMON_HIGHLIGHT"), 1);
 }
 
 // ---------------------------------------------------------------- question pages
@@ -521,6 +548,12 @@ TEST_F(HudTest, QuestionPagesOpenFlipAndClose)
     ASSERT_NE(page0, nullptr);
     EXPECT_EQ(page0->GetClip("_root.Page")->GetTranslation().x, 0.0f) << "the page's middle at its origin";
     EXPECT_FALSE(screen->GetPageButton()->GetHitTestWhenHidden()) << "one page: no page button";
+    screen->Show();
+    RunFor(0.6f);
+    Click(448.0f + 70.0f, 640.0f + 20.0f);
+    EXPECT_EQ(screen->GetPage(), 0);
+    RunFor(0.6f);
+    ASSERT_FALSE(Menu().IsQuestionScreenShown()) << "the click went to the closing layer";
     Menu().LoadQuestionScene("properties/QuestionHints/Wheels.xml", false, 0);
     EXPECT_EQ(screen->GetPageScene(0), page0) << "not forced: the page stays";
 
