@@ -230,8 +230,9 @@ public:
     // The button of the scene's button definition, placed, drawn and hidden with the clip "_root." + name.
     std::shared_ptr<ButtonEx> CreateWidgetControler(const std::string& name, const std::string& definition);
     void ReleaseWidgetControler(const std::string& name);
-    // Takes a layer button out of the widget manager and out of the widgets that leave with the scene.
-    void ReleaseLayerButton(const std::shared_ptr<ButtonEx>& button);
+    // Takes a widget the scene added (a layer button, a dialog) out of the widget manager and out of the
+    // widgets that leave with the scene.
+    void ReleaseLayerButton(const std::shared_ptr<Widget>& widget);
 
     // ---- the scene's state
 

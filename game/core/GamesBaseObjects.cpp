@@ -140,14 +140,14 @@ void GamesBase::ReleaseWidgetControler(const std::string& name)
         controler->SetHoldWidget(false);
 }
 
-void GamesBase::ReleaseLayerButton(const std::shared_ptr<ButtonEx>& button)
+void GamesBase::ReleaseLayerButton(const std::shared_ptr<Widget>& widget)
 {
-    if (!button)
+    if (!widget)
         return;
-    mManagedWidgets.erase(std::remove(mManagedWidgets.begin(), mManagedWidgets.end(), button.get()),
+    mManagedWidgets.erase(std::remove(mManagedWidgets.begin(), mManagedWidgets.end(), widget.get()),
                           mManagedWidgets.end());
-    if (button->mParent != nullptr)
-        button->mParent->RemoveWidget(button.get());
+    if (widget->mParent != nullptr)
+        widget->mParent->RemoveWidget(widget.get());
 }
 
 } // namespace Mivo

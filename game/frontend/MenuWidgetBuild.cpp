@@ -239,8 +239,8 @@ void TMenuWidget::Init()
     SetTakesClicks(mSettingsButton, false);
     HostButton(mSettingsButton, "_root.settings");
 
-    if (!mSettings)
-        mSettings = CreateSettingsDialog();
+    mOwner->ReleaseLayerButton(mSettings);
+    mSettings = CreateSettingsDialog();
     if (mSettings)
         mSettings->SetVisible(false);
 

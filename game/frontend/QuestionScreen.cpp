@@ -41,7 +41,7 @@ void cQuestionScreen::Init()
     // Built again with the HUD: the old buttons leave the owner first.
     if (mManager != nullptr && mManager->GetOwner() != nullptr)
         for (const std::shared_ptr<Widget>& widget : mWidgets)
-            mManager->GetOwner()->ReleaseLayerButton(std::dynamic_pointer_cast<ButtonEx>(widget));
+            mManager->GetOwner()->ReleaseLayerButton(widget);
     mWidgets.clear();
     mCloseLayer = AddLayerButton(0, 0, width, height);
     if (mCloseLayer) {

@@ -67,7 +67,7 @@ TEST_F(HudDisplayTest, ModesBarMenuAndQuestionPage)
     ASSERT_TRUE(Menu().IsMenuOpen());
     Step();
     EXPECT_EQ(*FramePixel(410, 276), PicturePixel("images/hud/Continue.png", 8, 6));
-    EXPECT_EQ(*FramePixel(410, 444), PicturePixel("images/hud/Exit.png", 8, 6));
+    EXPECT_EQ(*FramePixel(410, 360), PicturePixel("images/hud/Settings.png", 8, 6));
     const uint32_t dimmed = *FramePixel(20, 20);
     for (int shift : {0, 8, 16})
         EXPECT_LE((dimmed >> shift) & 0xFFu, ((kBackground >> shift) & 0xFFu) / 2 + 2) << "channel at " << shift;
