@@ -60,12 +60,13 @@ void TWidgetControler::Draw(Graphics* g, const MivoTransform2D&)
         widget->Draw(g);
         return;
     }
-    // A widget draws from its top-left corner, where the widget manager would have moved the context.
-    const float x = g->GetTransX();
-    const float y = g->GetTransY();
-    g->Translate(widget->mX, widget->mY);
+    // A widget draws from its own top-left corner, where the clip has placed it.
+    const float savedX = g->GetTransX();
+    const float savedY = g->GetTransY();
+    const TPoint<int> at = widget->GetAbsPos();
+    g->SetTranslation(static_cast<float>(at.mX), static_cast<float>(at.mY));
     widget->Draw(g);
-    g->SetTranslation(x, y);
+    g->SetTranslation(savedX, savedY);
 }
 
 void TWidgetControler::SetTransform(const MivoTransform2D& world)

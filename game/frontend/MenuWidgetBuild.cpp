@@ -8,6 +8,7 @@
 #include "game/core/Hint.h"
 #include "game/core/ScreensManager.h"
 #include "game/frontend/QuestionScreen.h"
+#include "game/frontend/SettingsDialog.h"
 #include "scene/Clip.h"
 #include "scene/FaderInf.h"
 #include "scene/Scene.h"
@@ -131,8 +132,15 @@ void TMenuWidget::MakeBackButtons()
 
 std::shared_ptr<Widget> TMenuWidget::CreateSettingsDialog()
 {
-    // The settings dialog joins the menu with the front end's settings screen.
-    return nullptr;
+    const auto dialog = std::make_shared<SettingsDialog>();
+    const std::weak_ptr<TMenuWidget> self = weak_from_this();
+    // Closing the dialog closes the menu it was opened from.
+    dialog->SetOnClose(nsFunctionInfo::Transient([self] {
+        if (const std::shared_ptr<TMenuWidget> widget = self.lock())
+            widget->ShowMenu(false);
+    }));
+    mOwner->AddManagedWidget(dialog.get(), mOwner->mWidgetManager);
+    return dialog;
 }
 
 void TMenuWidget::Init()

@@ -8,6 +8,7 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/QuestionScreen.h"
+#include "game/frontend/SettingsDialog.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/FaderInf.h"
@@ -454,6 +455,35 @@ TEST_F(HudTest, MenuButtonContinueExitAndNo)
     EXPECT_EQ(mScene->mCloses, 1);
     EXPECT_TRUE(Menu().IsMenuOpen());
     EXPECT_EQ(Menu().GetInputBlockCount(), 1);
+}
+
+TEST_F(HudTest, SettingsOpenTheDialogWhoseCloseClosesTheMenu)
+{
+    ShowHud();
+    const auto dialog = std::dynamic_pointer_cast<SettingsDialog>(Menu().GetSettingsDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->mVisible);
+    PressKey(27);
+    ClearSoundLog();
+    ASSERT_TRUE(ClickButton(Menu().GetSettingsButton()));
+    EXPECT_EQ(Played("SND_COMMON_MENUCLICK"), 1);
+    EXPECT_TRUE(dialog->mVisible);
+    EXPECT_TRUE(Menu().IsMenuOpen());
+    EXPECT_FALSE(IsShown("_root.continue")) << "the page gives way to the dialog";
+    EXPECT_TRUE(Menu().GetMenuBlocker()->GetHitTestWhenHidden());
+    ASSERT_TRUE(ClickButton(dialog->GetExitButton()));
+    EXPECT_FALSE(dialog->mVisible);
+    EXPECT_FALSE(Menu().IsMenuOpen());
+    EXPECT_EQ(Menu().GetInputBlockCount(), 0);
+
+    // Escape closes the dialog and the menu together.
+    PressKey(27);
+    ASSERT_TRUE(ClickButton(Menu().GetSettingsButton()));
+    ASSERT_TRUE(dialog->mVisible);
+    PressKey(27);
+    EXPECT_FALSE(dialog->mVisible);
+    EXPECT_FALSE(Menu().IsMenuOpen());
+    EXPECT_EQ(Menu().GetInputBlockCount(), 0);
 }
 
 TEST_F(HudTest, ConfirmWithYesNoRunsTheActionOnYesAndLeavesTheQuestionToIt)

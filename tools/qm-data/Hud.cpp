@@ -50,8 +50,7 @@ std::vector<HudPicture> Pictures()
         {{"IMAGE_GUI_IGM_CONTINUE_O", "IMAGE_GUI_IGM_CONTINUE_P"}, "ContinueOver", 220, 60, Shape::Rectangle, 1},
         {{"IMAGE_GUI_IGM_SETTINGS"}, "Settings", 220, 60, Shape::Rectangle, 1},
         {{"IMAGE_GUI_IGM_SETTINGS_O", "IMAGE_GUI_IGM_SETTINGS_P"}, "SettingsOver", 220, 60, Shape::Rectangle, 1},
-        {{"IMAGE_GUI_IGM_EXIT"}, "Exit", 220, 60, Shape::Rectangle, 1},
-        {{"IMAGE_GUI_IGM_EXIT_O", "IMAGE_GUI_IGM_EXIT_P"}, "ExitOver", 220, 60, Shape::Rectangle, 1},
+        // The exit button shares its pictures with the settings dialog's, which declares them.
         {{"IMAGE_MM_OK_SIGN"}, "OkSign", 80, 80, Shape::Ellipse, 1},
         {{"IMAGE_MM_OK_SIGN_H", "IMAGE_MM_OK_SIGN_O"}, "OkSignOver", 80, 80, Shape::Ellipse, 1},
         {{"IMAGE_MM_FAIL_SIGN"}, "FailSign", 80, 80, Shape::Diamond, 1},
