@@ -1,9 +1,9 @@
 // cQuestionScreen: the pages, the growth and fade, and the two layer buttons.
 #include "game/frontend/QuestionScreen.h"
 
-#include "app/MivoAppBase.h"
 #include "bindings/BoundCall.h"
 #include "game/core/GamesBase.h"
+#include "graphics/Renderer.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
@@ -12,32 +12,31 @@
 
 namespace Mivo {
 
-cQuestionScreen::cQuestionScreen() = default;
+cQuestionScreen::cQuestionScreen()
+{
+    mFadeSpeed = kFadeRate;
+    mFadeSpeed2 = kFadeRate;
+}
+
 cQuestionScreen::~cQuestionScreen() = default;
 
 std::shared_ptr<ButtonEx> cQuestionScreen::AddLayerButton(int x, int y, int width, int height)
 {
-    GamesBase* owner = mManager != nullptr ? mManager->GetOwner() : nullptr;
-    if (owner == nullptr)
+    const std::shared_ptr<ButtonEx> button = AddButton(nullptr, nullptr, nullptr);
+    if (!button)
         return nullptr;
-    std::shared_ptr<ButtonEx> button = owner->CreateLayerButton(nullptr, nullptr, nullptr, -1);
     button->SetBounds(x, y, width, height);
     button->SetVisible(false);
     button->mExclusiveHit = true;
     button->SetZoomTransformed(true);
-    mWidgets.push_back(button);
     return button;
 }
 
 void cQuestionScreen::Init()
 {
-    int width = 1024;
-    int height = 768;
-    if (mManager != nullptr && mManager->GetOwner() != nullptr)
-        if (MivoAppBase* app = mManager->GetOwner()->GetApp()) {
-            width = app->GetWidth();
-            height = app->GetHeight();
-        }
+    int width = 0;
+    int height = 0;
+    GetAppSize(width, height);
     // Built again with the HUD: the old buttons leave the owner first.
     if (mManager != nullptr && mManager->GetOwner() != nullptr)
         for (const std::shared_ptr<Widget>& widget : mWidgets)
@@ -56,8 +55,8 @@ void cQuestionScreen::Init()
     // Active first, so that going inactive disables the new widgets.
     mIsActive = true;
     SetActive(false);
-    mFadeStep = 0;
-    mFadeValue = 0.0f;
+    mStep = nullptr;
+    mAlpha = 0.0f;
 }
 
 void cQuestionScreen::Show()
@@ -67,42 +66,21 @@ void cQuestionScreen::Show()
         mScaleRate = kScaleRate;
     }
     mAutoHideLeft = mAutoHideTime;
-    if (!IsActive()) {
-        SetActive(true);
-        mFadeStep = 1;
-    }
+    cFadingScreen::Show();
 }
 
 void cQuestionScreen::Hide()
 {
-    if (!IsActive())
-        return;
-    mScale = 1.0f;
-    mScaleRate = -kScaleRate;
-    mFadeStep = -1;
-}
-
-void cQuestionScreen::UpdateFade(float dt)
-{
-    if (mFadeStep > 0) {
-        mFadeValue += kFadeRate * dt;
-        if (mFadeValue >= 1.0f) {
-            mFadeValue = 1.0f;
-            mFadeStep = 0;
-        }
-    } else if (mFadeStep < 0) {
-        mFadeValue -= kFadeRate * dt;
-        if (mFadeValue <= 0.0f) {
-            mFadeValue = 0.0f;
-            mFadeStep = 0;
-            SetActive(false);
-        }
+    if (IsActive()) {
+        mScale = 1.0f;
+        mScaleRate = -kScaleRate;
     }
+    cFadingScreen::Hide();
 }
 
 void cQuestionScreen::Update(float dt)
 {
-    UpdateFade(dt);
+    cFadingScreen::Update(dt);
     if (mAutoHideLeft >= 0.0f) {
         mAutoHideLeft -= dt;
         if (mAutoHideLeft <= 0.0f)
@@ -113,7 +91,7 @@ void cQuestionScreen::Update(float dt)
         if ((mScaleRate < 0.0f && mScale <= kMinScale) || (mScaleRate > 0.0f && mScale >= 1.0f))
             mScaleRate = 0.0f;
     }
-    const uint32_t alpha = static_cast<uint32_t>(static_cast<int>(mFadeValue * 255.0f)) & 0xFFu;
+    const uint32_t alpha = static_cast<uint32_t>(static_cast<int>(mAlpha * 255.0f)) & 0xFFu;
     const std::shared_ptr<Scene>& page = mPages[mPage];
     if (page && page->GetRoot()) {
         mColor = (alpha << 24) | 0xFFFFFFu;

@@ -12,8 +12,9 @@ namespace Mivo {
 class ButtonEx;
 class Scene;
 
-class cQuestionScreen : public cScreen {
+class cQuestionScreen : public cFadingScreen {
 public:
+    // Both fades take half a second.
     static constexpr float kFadeRate = 2.0f;
     static constexpr float kScaleRate = 2.0f;
     static constexpr float kMinScale = 0.01f;
@@ -40,16 +41,15 @@ public:
     bool IsShown() const { return IsActive(); }
     int GetPage() const { return mPage; }
     float GetScale() const { return mScale; }
-    float GetFadeValue() const { return mFadeValue; }
+    float GetFadeValue() const { return mAlpha; }
     uint32_t GetColor() const { return mColor; }
     std::shared_ptr<Scene> GetPageScene(int index) const;
     const std::shared_ptr<ButtonEx>& GetPageButton() const { return mPageButton; }
     const std::shared_ptr<ButtonEx>& GetCloseLayer() const { return mCloseLayer; }
 
 private:
-    // The owner's layer button without images, at the rectangle, added to the screen's widgets.
+    // A layer button of the owner without images, at the rectangle, hidden, a priority widget.
     std::shared_ptr<ButtonEx> AddLayerButton(int x, int y, int width, int height);
-    void UpdateFade(float dt);
 
     std::shared_ptr<Scene> mPages[2];
     std::shared_ptr<ButtonEx> mPageButton;
@@ -60,9 +60,6 @@ private:
     float mAutoHideTime = kAutoHideTime;
     uint32_t mColor = 0xFFFFFFFFu;
     int mPage = 0;
-    // The fade: 0 still, +1 in, -1 out.
-    int mFadeStep = 0;
-    float mFadeValue = 1.0f;
 };
 
 } // namespace Mivo
