@@ -91,10 +91,9 @@ void cQuestionScreen::Update(float dt)
         if ((mScaleRate < 0.0f && mScale <= kMinScale) || (mScaleRate > 0.0f && mScale >= 1.0f))
             mScaleRate = 0.0f;
     }
-    const uint32_t alpha = static_cast<uint32_t>(static_cast<int>(mAlpha * 255.0f)) & 0xFFu;
     const std::shared_ptr<Scene>& page = mPages[mPage];
     if (page && page->GetRoot()) {
-        mColor = (alpha << 24) | 0xFFFFFFu;
+        mColor = GetFadeColor();
         page->GetRoot()->SetColorARGB(mColor);
     }
 }
