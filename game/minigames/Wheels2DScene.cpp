@@ -29,6 +29,7 @@ namespace Mivo {
 namespace {
 
 const char* const kLocalizedTexts = "properties\\localized\\Wheels2D.xml";
+const char* const kQuestionPage = "properties/QuestionHints/Wheels.xml";
 const char* const kRotateLoop = "SOUND_WHEELS_ROTATE_LOOP";
 const char* const kMoveLoop = "SOUND_WHEELS_MOVE_LOOP";
 // The buttons are centred on their wheels once the first frame has placed the clips.
@@ -282,10 +283,15 @@ void TMinigameWheels2D::InitScene()
         mMenu->SetEndButtonLabel(false);
     }
     ShowMajorHint(false);
+    if (mMenu)
+        mMenu->ShowMinigameExit(true);
     if (!mStartSoundPlayed) {
         PlaySceneSound("SND_COMMON_MG_START");
         mStartSoundPlayed = true;
     }
+    // The rules' page, unless the menu has one already.
+    if (mMenu)
+        mMenu->LoadQuestionScene(kQuestionPage, false, 0);
     ShowTutorialStep(0);
     // The cover that hid the scene while it was built fades away.
     FadeOutPopupWidget();
