@@ -52,6 +52,8 @@ constexpr uint32_t kMark = Layout::kMarkColour & 0xFFFFFFu;
 constexpr uint32_t kWheel = Layout::kWheelColour & 0xFFFFFFu;
 constexpr uint32_t kGoodGlow = 0xDC00EFu;
 constexpr uint32_t kArm = 0x8A6A3Au;
+// On the stick, clear of the table's top and of the HUD's pictures at the left edge of the middle.
+constexpr float kArmSample = 130.0f;
 
 TEST_F(WheelsDisplayTest, WheelsShowTheirValuesAndTheGoalGlows)
 {
@@ -88,7 +90,7 @@ TEST_F(WheelsDisplayTest, FiveArmsStandAtTheirAnglesAfterAStage)
     ASSERT_NE(game, nullptr);
     RunFor(1.0f);
     for (int arm = 1; arm <= 4; ++arm)
-        EXPECT_TRUE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 90.0f * (arm - 0.5f), 150.0f), kArm)) << arm;
+        EXPECT_TRUE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 90.0f * (arm - 0.5f), kArmSample), kArm)) << arm;
 
     std::vector<int> values(4, game->GetGoal());
     values[0] = (values[0] + 3) % 4;
@@ -99,12 +101,12 @@ TEST_F(WheelsDisplayTest, FiveArmsStandAtTheirAnglesAfterAStage)
     ASSERT_EQ(game->GetWheelCount(), 5);
     for (int arm = 1; arm <= 5; ++arm) {
         SCOPED_TRACE(arm);
-        EXPECT_TRUE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 72.0f * (arm - 0.5f), 150.0f), kArm));
+        EXPECT_TRUE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 72.0f * (arm - 0.5f), kArmSample), kArm));
         // And its wheel at the arm's end.
         const MivoVector2 centre = WheelCentre(72.0f * (arm - 0.5f));
         EXPECT_FALSE(PixelIs(centre, kArm, 40));
     }
-    EXPECT_FALSE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 45.0f, 150.0f), kArm)) << "the old first angle";
+    EXPECT_FALSE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 45.0f, kArmSample), kArm)) << "the old first angle";
 }
 
 } // namespace
