@@ -15,6 +15,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "tools/qm-data/TrapData.h"
 #include "tools/qm-data/Trophies.h"
 
 namespace Mivo {
@@ -151,6 +152,8 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_NEXT_LOCATION", SoundSpec::Ogg},
     {"SND_COMMON_MINIGAME_PTR", SoundSpec::Wav},
     {"SND_COMMON_LOCATION_PTR", SoundSpec::Wav},
+    {"SND_COMMON_MG_START", SoundSpec::Wav},
+    {"SND_COMMON_MG_FINISH", SoundSpec::Wav},
 };
 
 const int kSoundRate = 22050;
@@ -337,7 +340,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         return false;
 
     ManifestWriter second;
-    if (!AddImages(SecondImages(), second, out, atlases, error) ||
+    if (!AddImages(SecondImages(), second, out, atlases, error) || !AddTrapMiniGame(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 
