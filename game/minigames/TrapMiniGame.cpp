@@ -373,7 +373,7 @@ void TrapMiniGame::CreateArrows()
                               kArrowUpId - 1 + k);
         button->SetUseHitMask(false);
         button->SetHitTestWhenHidden(true);
-        button->ResizeTo(0.0f, 0.0f, kArrowWidth, kArrowHeight);
+        button->SetBounds(0, 0, kArrowWidth, kArrowHeight);
         const auto controler = std::make_shared<TWidgetControler>(button);
         controler->SetHoldWidget(true);
         mTrapScene->SetContent(path, controler);
