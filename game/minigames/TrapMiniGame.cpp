@@ -187,6 +187,8 @@ void TrapMiniGame::InitScene()
         }
     }
     ShowMajorHint(false);
+    // Nothing else lifts the cover that hides a scene while it is built: without this the board stays black.
+    StartCoverFadeOut();
     Tutorial(0);
 }
 

@@ -6,6 +6,7 @@
 #include "support/GameFixture.h"
 
 #include "game/minigames/TrapMiniGame.h"
+#include "resources/ResourceManager.h"
 
 #include <deque>
 #include <map>
@@ -21,6 +22,10 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
+        // The atlas first, as a screen's own group loading does: its pictures are regions of the pages.
+        ResourceManager* resources = GetGlobalResourceManager();
+        ASSERT_NE(resources, nullptr);
+        ASSERT_TRUE(resources->LoadAtlasFile(TrapMiniGame::kAtlas));
         ASSERT_TRUE(LoadGroup(TrapMiniGame::kGroup));
     }
 
