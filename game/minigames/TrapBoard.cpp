@@ -193,7 +193,8 @@ void TrapBoard::ComputePassable()
                 ClearCell(x, y);
                 break;
             case SQUARE_CRYSTALS:
-                for (int k = 0; k <= square.mDistance; ++k) {
+                // Cells past the board's edge are not cleared, so a pair longer than the board ends there.
+                for (int k = 0; k <= square.mDistance && k < n; ++k) {
                     if (square.mVertical)
                         ClearCell(x, y + k);
                     else
@@ -234,7 +235,9 @@ bool TrapBoard::FindAlongLine(int direction, int x, int y, int wanted, TrapCell&
 bool TrapBoard::CrystalPartner(int x, int y, int& px, int& py) const
 {
     const Square* square = At(x, y);
-    if (!square || square->mKind != SQUARE_CRYSTALS || square->mDistance == 0)
+    // A partner farther than the board is wide lies off it (and its cell would not fit an int).
+    if (!square || square->mKind != SQUARE_CRYSTALS || square->mDistance == 0 ||
+        std::llabs(static_cast<long long>(square->mDistance)) >= mDimension)
         return false;
     px = square->mVertical ? x : x + square->mDistance;
     py = square->mVertical ? y + square->mDistance : y;
@@ -354,9 +357,9 @@ bool TrapBoard::IsOnBolt(int pushDirection, int x, int y) const
         return false;
     const Square* first = At(static_cast<int>(a.first), static_cast<int>(a.second));
     const Square* second = At(static_cast<int>(b.first), static_cast<int>(b.second));
-    const int span = static_cast<int>((a.first - b.first) + (a.second - b.second));
-    return std::abs(first->mDistance) == std::abs(span) && first->mVertical == second->mVertical &&
-           first->mDistance == -second->mDistance;
+    const long long span = static_cast<long long>((a.first - b.first) + (a.second - b.second));
+    return std::llabs(first->mDistance) == std::llabs(span) && first->mVertical == second->mVertical &&
+           static_cast<long long>(first->mDistance) == -static_cast<long long>(second->mDistance);
 }
 
 bool TrapBoard::IsPushSafe(int fromX, int fromY, int toX, int toY) const
@@ -468,6 +471,14 @@ void TrapBoard::AdjustHints(int fromX, int fromY, int toX, int toY)
         }
         return;
     }
+}
+
+bool TrapBoard::CellOf(float value, int& cell) const
+{
+    if (!(value >= 0.0f && value < static_cast<float>(mDimension)))
+        return false;
+    cell = static_cast<int>(value);
+    return true;
 }
 
 TrapBoard::HintPtr TrapBoard::NextHintStep() const

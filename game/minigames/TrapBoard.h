@@ -164,6 +164,8 @@ public:
     void AdjustHints(int fromX, int fromY, int toX, int toY);
     // The first main step not done whose start and destination differ; empty when none is left.
     HintPtr NextHintStep() const;
+    // A step's coordinate as a cell index of this board; false when it lies off the board.
+    bool CellOf(float value, int& cell) const;
 
     // Empties board, fires and hints.
     void Clear();

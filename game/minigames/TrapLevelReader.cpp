@@ -5,6 +5,7 @@
 #include "resources/XMLParser.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -75,10 +76,16 @@ std::vector<std::string> SplitAt(const std::string& text, char separator)
     }
 }
 
+// A 1-based index made 0-based; the smallest int stays (far off any board) instead of overflowing.
+int ZeroBased(int value)
+{
+    return value > INT_MIN ? value - 1 : INT_MIN;
+}
+
 // "column,row", both 1-based, as a 0-based cell.
 TrapCell ToCell(const std::vector<std::string>& pair)
 {
-    return TrapCell(static_cast<float>(ToInt(pair[0]) - 1), static_cast<float>(ToInt(pair[1]) - 1));
+    return TrapCell(static_cast<float>(ZeroBased(ToInt(pair[0]))), static_cast<float>(ZeroBased(ToInt(pair[1]))));
 }
 
 int RequiredInt(const XMLElement& element, const char* name)
@@ -197,8 +204,8 @@ void TrapBoard::ReadLevel(const std::string& fileName)
         if (const int kind = PieceKind(element.mName)) {
             auto square = std::make_shared<Square>();
             square->mKind = kind;
-            square->mRow = RequiredInt(element, "row") - 1;
-            square->mCol = RequiredInt(element, "col") - 1;
+            square->mRow = ZeroBased(RequiredInt(element, "row"));
+            square->mCol = ZeroBased(RequiredInt(element, "col"));
             if (element.GetAttribute("distance", value))
                 square->mDistance = ToInt(value);
             square->mVertical = IsExactlyTrue(element, "vertical");

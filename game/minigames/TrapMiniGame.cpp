@@ -561,12 +561,20 @@ void TrapMiniGame::ShowTrapHint()
         ShowSceneText("TRAP_LAST_MOVE_HINT", 0.2f);
         return;
     }
-    const bool horizontal = step->mDx != step->mSx;
-    const int d = static_cast<int>(horizontal ? step->mDx - step->mSx : step->mDy - step->mSy);
+    // Steps that leave the board mark nothing: their cells are not the board's.
+    int sx = 0;
+    int sy = 0;
+    int dx = 0;
+    int dy = 0;
+    if (!mBoard.CellOf(step->mSx, sx) || !mBoard.CellOf(step->mSy, sy) || !mBoard.CellOf(step->mDx, dx) ||
+        !mBoard.CellOf(step->mDy, dy))
+        return;
+    const bool horizontal = dx != sx;
+    const int d = horizontal ? dx - sx : dy - sy;
     const int sign = d < 0 ? -1 : 1;
     for (int k = 0; k <= std::abs(d); ++k) {
-        const int x = static_cast<int>(step->mSx) + (horizontal ? k * sign : 0);
-        const int y = static_cast<int>(step->mSy) + (horizontal ? 0 : k * sign);
+        const int x = sx + (horizontal ? k * sign : 0);
+        const int y = sy + (horizontal ? 0 : k * sign);
         const MivoVector2 at = CellScreenPosition(x, y);
         const float delay = 0.5f * static_cast<float>(k);
         Later(delay, [this, at] { SpawnParticles("PARTICLE_TRAP_HINT", at.x, at.y, true); });

@@ -167,12 +167,10 @@ std::string TrapMiniGame::BoltName(int x, int y) const
     const Square* square = mBoard.At(x, y);
     if (!square || square->mKind != SQUARE_CRYSTALS || square->mDistance == 0)
         return "NoName";
-    int px = 0;
-    int py = 0;
-    const int d = square->mDistance;
-    px = square->mVertical ? x : x + d;
-    py = square->mVertical ? y + d : y;
-    auto cell = [](int cx, int cy) { return std::to_string(cx) + std::to_string(cy); };
+    const long long d = square->mDistance;
+    const long long px = square->mVertical ? x : x + d;
+    const long long py = square->mVertical ? y + d : y;
+    auto cell = [](long long cx, long long cy) { return std::to_string(cx) + std::to_string(cy); };
     return d > 0 ? cell(x, y) + "-" + cell(px, py) : cell(px, py) + "-" + cell(x, y);
 }
 

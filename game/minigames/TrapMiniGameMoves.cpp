@@ -42,9 +42,10 @@ void TrapMiniGame::TryMove(int direction)
                 const int cx = static_cast<int>(crystal.first);
                 const int cy = static_cast<int>(crystal.second);
                 const Square* pair = mBoard.At(cx, cy);
+                const long long span = pair != nullptr ? pair->mDistance : 0;
                 const bool onBolt = pair != nullptr &&
-                                    (vertical ? (!pair->mVertical && cx < bx && bx < cx + pair->mDistance)
-                                              : (pair->mVertical && cy < by && by < cy + pair->mDistance));
+                                    (vertical ? (!pair->mVertical && cx < bx && bx < cx + span)
+                                              : (pair->mVertical && cy < by && by < cy + span));
                 if (onBolt)
                     Later(0.5f, [this, bx, by] { DestroyAt(bx, by); });
             }

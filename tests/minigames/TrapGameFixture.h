@@ -29,12 +29,12 @@ protected:
         ASSERT_TRUE(LoadGroup(TrapMiniGame::kGroup));
     }
 
-    // Opened over the top screen, its stage built.
+    // Opened over the top screen, its stage built and its cover faded.
     std::shared_ptr<TrapMiniGame> Open(const std::string& letter)
     {
         auto game = std::make_shared<TrapMiniGame>(&App(), letter);
         Show(game);
-        RunFor(0.1f);
+        RunFor(0.5f);
         return game;
     }
 

@@ -196,6 +196,38 @@ TEST_F(TrapLevelTest, RootErrorsLeaveNoBoard)
     EXPECT_EQ(32, mBoard.GetDimension());
 }
 
+// Numbers at the ends of an int's range read, land off the board or span past it, and no rule overflows.
+TEST_F(TrapLevelTest, ExtremeNumbersStayOffTheBoard)
+{
+    Read("<Obstacle row=\"-2147483648\" col=\"2\"/>\n"
+         "<Obstacle row=\"2147483647\" col=\"2\"/>\n"
+         "<Character row=\"1\" col=\"1\"/>\n"
+         "<Crystals row=\"3\" col=\"1\" distance=\"2147483647\"/>\n"
+         "<Crystals row=\"4\" col=\"1\" distance=\"-2147483648\" vertical=\"true\"/>\n"
+         "<FigureWithRock row=\"2\" col=\"2\" banned_places=\"-2147483648,1;2147483647,2\" destroyed=\"\"/>\n"
+         "<Hint sx=\"1e30\" sy=\"-1e30\" dx=\"3\" dy=\"3\"/>");
+    ASSERT_TRUE(mRead) << mBoard.GetLevelError();
+    EXPECT_EQ(SQUARE_EMPTY, mBoard.KindAt(1, 0));
+    EXPECT_EQ(2u, mBoard.At(1, 1)->mBannedCells.size());
+    mBoard.CompleteCrystalPairs();
+    mBoard.SetHeroine(0, 0);
+    mBoard.ComputePassable();
+    for (int x = 0; x < 5; ++x)
+        EXPECT_FALSE(mBoard.IsPassable(x, 2)) << "the pair's bolt ends at the board's edge";
+    int px = 0;
+    int py = 0;
+    EXPECT_FALSE(mBoard.CrystalPartner(0, 2, px, py));
+    EXPECT_FALSE(mBoard.CrystalPartner(0, 3, px, py));
+    EXPECT_TRUE(mBoard.IsPushSafe(1, 1, 1, 2));
+    EXPECT_TRUE(mBoard.IsPushSafe(1, 1, 2, 1));
+    ASSERT_EQ(1u, mBoard.GetHints().size());
+    int cell = 0;
+    EXPECT_FALSE(mBoard.CellOf(mBoard.GetHints()[0]->mSx, cell));
+    EXPECT_FALSE(mBoard.CellOf(mBoard.GetHints()[0]->mSy, cell));
+    EXPECT_TRUE(mBoard.CellOf(mBoard.GetHints()[0]->mDx, cell));
+    EXPECT_EQ(2, cell);
+}
+
 TEST_F(TrapLevelTest, FileAndRootErrors)
 {
     EXPECT_FALSE(mBoard.LoadLevel("no_such_level.xml"));
