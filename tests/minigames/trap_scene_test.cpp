@@ -187,8 +187,15 @@ TEST_F(TrapSceneTest, FireBreaksACrystalPairThroughASmallStatue)
 TEST_F(TrapSceneTest, ADeadEndPushShowsRestartAndStopsTheHints)
 {
     auto game = Open("TestBanned");
+    ClearSoundLog();
     EXPECT_TRUE(game->ShowHint());
     EXPECT_EQ(0, game->GetMessageCount()) << "a valid hint shows the step, not a text";
+    // The step runs two cells: a mark on each of its three cells, half a second apart.
+    RunFor(1.1f);
+    int marks = 0;
+    for (const std::string& line : SoundLog())
+        marks += line == "play SOUND_MINIGAME_TRAP_HINT";
+    EXPECT_EQ(3, marks);
     Move(TRAP_DOWN);
     EXPECT_EQ(SQUARE_FIGURE_WITH_ROCK, game->GetBoard().KindAt(2, 3)) << "the push still happens";
     EXPECT_FALSE(game->AreHintsValid());
@@ -242,6 +249,8 @@ TEST_F(TrapSceneTest, EveryLevelIsSolvedByItsMainSteps)
             EXPECT_FALSE(game->GetBoard().GetHints().empty()) << name;
             EXPECT_TRUE(PlayMainSteps(*game)) << name;
             EXPECT_TRUE(game->AreHintsValid()) << name << ": the solution is no dead end";
+            EXPECT_TRUE(game->ShowHint()) << name;
+            EXPECT_EQ("TRAP_LAST_MOVE_HINT", game->GetLastMessage()) << name << ": no step is left";
             for (const auto& step : game->GetBoard().GetHints())
                 EXPECT_TRUE(step->mDone) << name;
             EXPECT_TRUE(WalkToLastColumn(*game)) << name;
@@ -304,6 +313,8 @@ TEST_F(TrapFlowTest, AStoredStageIsWhereIResumes)
 {
     mProfile->SetInt("ITrapMiniGame", 2);
     auto game = Open("I");
+    std::wstring text;
+    EXPECT_TRUE(App().FindString("TRAP_LAST_MOVE_HINT", text)) << "the minigame's strings are loaded";
     EXPECT_EQ(2, game->GetStage());
     EXPECT_EQ(1, game->GetStagesLeft());
     EXPECT_TRUE(Played("SOUND_MINIGAME_TRAP_NEW_STAGE"));
