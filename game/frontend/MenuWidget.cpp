@@ -5,6 +5,7 @@
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/GamesBase.h"
 #include "resources/ResourceManager.h"
+#include "scene/Scene.h"
 #include "scene/SceneArchive.h"
 
 #include <boost/serialization/base_object.hpp>
@@ -230,6 +231,25 @@ TMenuWidget::TMenuWidget(GamesBase* owner) : TMenuIntereface(owner, "FONT_DEFAUL
 void TMenuWidget::SetCustomDraw(bool custom)
 {
     mCustomDraw = custom;
+}
+
+void TMenuWidget::ShowMinigameExit(bool /*show*/) {}
+
+void TMenuWidget::HideMinigameEndButton() {}
+
+void TMenuWidget::SetQuestionScene(int /*index*/, const std::shared_ptr<Scene>& scene)
+{
+    mQuestionScene = scene;
+}
+
+void TMenuWidget::LoadQuestionScene(const std::string& path, bool force, int index)
+{
+    if (mQuestionScene && !force)
+        return;
+    const std::shared_ptr<Scene> page = Scene::Create();
+    page->SetOwner(mOwner);
+    if (page->Load(path))
+        SetQuestionScene(index, page);
 }
 
 template <class Archive>

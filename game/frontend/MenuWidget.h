@@ -120,8 +120,17 @@ public:
     virtual void SetCustomDraw(bool custom);
     bool IsCustomDraw() const { return mCustomDraw; }
 
+    // The minigame buttons and the question page: without a HUD there are no buttons to show or hide, and the
+    // page is only kept.
+    void ShowMinigameExit(bool show);
+    void HideMinigameEndButton();
+    void SetQuestionScene(int index, const std::shared_ptr<Scene>& scene);
+    // Loads the page unless one was set and force is clear.
+    void LoadQuestionScene(const std::string& path, bool force, int index);
+
 private:
     bool mCustomDraw = false;
+    std::shared_ptr<Scene> mQuestionScene;
 
     friend class boost::serialization::access;
     // Only the base chain: the state travels through save and load.

@@ -185,8 +185,12 @@ void TrapMiniGame::InitScene()
         } else {
             mMenu->SetMode(2);
         }
+        mMenu->LoadQuestionScene("properties/QuestionHints/Trap1.xml", true, 0);
+        mMenu->LoadQuestionScene("properties/QuestionHints/Trap2.xml", true, 1);
     }
     ShowMajorHint(false);
+    if (mMenu)
+        mMenu->ShowMinigameExit(true);
     // Nothing else lifts the cover that hides a scene while it is built: without this the board stays black.
     StartCoverFadeOut();
     Tutorial(0);
@@ -461,6 +465,8 @@ void TrapMiniGame::CompleteStage()
         StartMove(mHeroineClip->GetTransform(), vx, vy, walk, kMoveTime, false);
     }
     Later(kFinishStageDelay, [this] { FinishStage(true); });
+    if (mMenu)
+        mMenu->HideMinigameEndButton();
 }
 
 void TrapMiniGame::FinishStage(bool completed)
@@ -513,8 +519,10 @@ void TrapMiniGame::mReset()
 void TrapMiniGame::Skip()
 {
     CancelHintAndZoom();
-    if (mMenu)
+    if (mMenu) {
         mMenu->PushInputBlock();
+        mMenu->HideMinigameEndButton();
+    }
     mBoard.SetStagesLeft(0);
     FinishStage(false);
 }

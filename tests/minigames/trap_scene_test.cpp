@@ -363,6 +363,26 @@ TEST_F(TrapFlowTest, SkipWinsAndReportsTheMinigameSkipped)
     EXPECT_EQ(1, mProfile->GetInt("ITrapMiniGame", 0));
 }
 
+TEST_F(TrapFlowTest, HsTutorialTextsFollowEachOtherAndTheLeverStartsThemAgain)
+{
+    auto game = Open("H");
+    ASSERT_TRUE(game->IsTutorialRunning());
+    EXPECT_EQ("TUTORIAL_1", game->GetLastMessage());
+    for (const char* next : {"TUTORIAL_2", "TUTORIAL_3", "TUTORIAL_4"}) {
+        RunFor(3.5f);
+        EXPECT_EQ(next, game->GetLastMessage());
+    }
+    RunFor(3.5f);
+    EXPECT_EQ("TUTORIAL_4", game->GetLastMessage()) << "stage 1's texts end with the fourth";
+    EXPECT_TRUE(game->IsTutorialRunning()) << "until stage 2's last text";
+
+    RunFor(0.5f);
+    EXPECT_TRUE(ClickWidget(TrapMiniGame::kLeverId));
+    RunFor(0.1f);
+    EXPECT_EQ("TUTORIAL_1", game->GetLastMessage());
+    EXPECT_FALSE(game->IsCleanStage());
+}
+
 TEST_F(TrapFlowTest, KeysWaitForMovesShakesAndTheTutorial)
 {
     // H's tutorial runs until the profile lists the game: keys do nothing, the arrows still work.
