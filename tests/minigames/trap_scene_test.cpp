@@ -6,11 +6,16 @@
 #include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/PlayerProfile.h"
+#include "resources/ResourceManager.h"
+#include "scene/pyxParticleSystem.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "support/StatsScenes.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 
 namespace Mivo {
 namespace {
@@ -259,6 +264,52 @@ TEST_F(TrapSceneTest, EveryLevelIsSolvedByItsMainSteps)
             RunFor(0.2f);
         }
     }
+}
+
+// The names in the minigame's sources: every picture, sound and particle system is declared, every scene text
+// and clip that the scene looks up is in its scene file.
+TEST_F(TrapSceneTest, EveryNameTheMinigameLooksUpIsInTheData)
+{
+    std::string sources;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_SOURCE_DIR) + "/game/minigames")) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("Trap", 0) == 0 && entry.path().extension() == ".cpp") {
+            std::ifstream in(entry.path());
+            sources += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    ResourceManager* resources = GetGlobalResourceManager();
+    ASSERT_NE(resources, nullptr);
+    const std::regex resource("\"((IMAGE|SOUND|SND|PARTICLE)_[A-Z0-9_]+)\"");
+    int names = 0;
+    for (std::sregex_iterator it(sources.begin(), sources.end(), resource), end; it != end; ++it, ++names) {
+        const std::string id = (*it)[1];
+        const std::string kind = (*it)[2];
+        if (kind == "IMAGE") {
+            EXPECT_TRUE(resources->HasImage(id)) << id;
+        } else if (kind == "PARTICLE") {
+            std::shared_ptr<PYX::pyxParticleSystem> system;
+            resources->GetParticleSystem(system, id);
+            EXPECT_TRUE(system) << id;
+        } else {
+            EXPECT_GE(resources->GetSoundId(id), 0) << id;
+        }
+    }
+    EXPECT_GT(names, 30);
+
+    auto game = Open("TestPush");
+    const std::shared_ptr<Scene> scene = game->GetTrapScene();
+    const std::regex text("\"(TUTORIAL_[0-9]+|BadMove|Restart|BoardSize|LeverBtnDef)\"");
+    for (std::sregex_iterator it(sources.begin(), sources.end(), text), end; it != end; ++it)
+        EXPECT_TRUE(scene->FindVar((*it)[1])) << (*it)[1];
+    // Whole paths only: a path that code completes ("..." + number) is checked below.
+    const std::regex path("\"(_root\\.[A-Za-z_.]*[A-Za-z])\"(?!\\s*\\+)");
+    for (std::sregex_iterator it(sources.begin(), sources.end(), path), end; it != end; ++it)
+        EXPECT_TRUE(scene->GetClip((*it)[1])) << (*it)[1];
+    for (const char* pole : {"1a", "1b", "2a", "2b", "3a", "3b"})
+        EXPECT_TRUE(scene->GetClip(std::string("_root.tremble.stage_") + pole)) << pole;
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_TRUE(scene->GetClip("_root.Arrows." + std::to_string(k))) << k;
 }
 
 class TrapFlowTest : public TrapGameFixture {
