@@ -372,6 +372,19 @@ TEST_F(TrapFlowTest, AStoredStageIsWhereIResumes)
     EXPECT_FALSE(Played("SND_COMMON_MG_START"));
 }
 
+// A save's surrogate: nothing read, loaded or made.
+TEST_F(TrapFlowTest, TheDefaultConstructorTouchesNothing)
+{
+    mProfile->SetInt("TrapMiniGame", 3);
+    TrapMiniGame game;
+    EXPECT_EQ(1, game.GetStage());
+    EXPECT_EQ("", game.GetLetter());
+    EXPECT_EQ(nullptr, game.GetTrapScene());
+    EXPECT_FALSE(game.GetBoard().IsBuilt());
+    std::wstring text;
+    EXPECT_FALSE(App().FindString("TRAP_LAST_MOVE_HINT", text));
+}
+
 TEST_F(TrapFlowTest, LeavingMidwayKeepsTheStage)
 {
     auto game = Open("I");
