@@ -57,5 +57,25 @@ TEST_F(TrapDisplayTest, BoardPiecesAndAStepToTheRight)
     EXPECT_EQ(Rgb(kStatueRock), PixelOf(*game, 2, 3));
 }
 
+// Without the tests' preloading: the scene's own group and atlas load in the background when it is shown.
+class TrapOwnGroupDisplayTest : public GameFixture {
+protected:
+    bool UseOpenGl() const override { return true; }
+};
+
+TEST_F(TrapOwnGroupDisplayTest, TheSceneLoadsItsGroupAndAtlas)
+{
+    using namespace DataGen::TrapColours;
+    auto game = std::make_shared<TrapMiniGame>(&App(), "TestPush");
+    Show(game);
+    ASSERT_TRUE(WaitForLoading());
+    MoveTo(5.0f, 5.0f);
+    RunFor(0.6f);
+    const MivoVector2 heroine = game->CellScreenPosition(2, 2);
+    EXPECT_EQ(Rgb(kHeroine), FramePixel(static_cast<int>(heroine.x), static_cast<int>(heroine.y)).value_or(0));
+    const MivoVector2 tile = game->CellScreenPosition(0, 0);
+    EXPECT_EQ(Rgb(kBlockRed), FramePixel(static_cast<int>(tile.x), static_cast<int>(tile.y)).value_or(0));
+}
+
 } // namespace
 } // namespace Mivo
