@@ -25,8 +25,6 @@ namespace Mivo {
 
 namespace {
 
-// How long a text stays in the message line before its end callback runs.
-constexpr float kMessageSeconds = 3.0f;
 // The arrow buttons' click area.
 constexpr int kArrowWidth = 60;
 constexpr int kArrowHeight = 64;
@@ -518,7 +516,8 @@ void TrapMiniGame::mReset()
 
 void TrapMiniGame::Skip()
 {
-    CancelHintAndZoom();
+    CancelHint();
+    EndObjectHighlight(nullptr);
     if (mMenu) {
         mMenu->PushInputBlock();
         mMenu->HideMinigameEndButton();
@@ -590,20 +589,18 @@ void TrapMiniGame::ShowTrapHint()
     }
 }
 
-void TrapMiniGame::ShowSceneText(const std::string& id, float fade, const Callback& onEnd)
+std::string TrapMiniGame::SceneText(const std::string& id)
 {
-    std::string text = id;
-    if (mTrapScene && mTrapScene->FindVar(id))
-        text = mTrapScene->GetString(id, id);
     mLastMessage = id;
     ++mMessageCount;
-    if (mMessageHint) {
-        mMessageHint->SetFadeTime(fade);
-        mMessageHint->SetText(text);
-        mMessageHint->Show(kMessageSeconds);
-    }
-    if (onEnd)
-        Later(kMessageSeconds + 2.0f * fade, onEnd);
+    if (mTrapScene && mTrapScene->FindVar(id))
+        return mTrapScene->GetString(id, id);
+    return id;
+}
+
+void TrapMiniGame::ShowSceneText(const std::string& id, float fade, const Callback& onEnd)
+{
+    ShowMessage(SceneText(id), fade, onEnd);
 }
 
 bool TrapMiniGame::IsTutorialRunning() const
@@ -629,20 +626,41 @@ void TrapMiniGame::Tutorial(int step)
     if (mStage == 1) {
         switch (step) {
         case 0:
-            ShowSceneText("TUTORIAL_1", 0.2f, [this] { Tutorial(1); });
+            ShowLongMessage(SceneText("TUTORIAL_1"), [this] { Tutorial(1); });
             break;
-        case 1:
-            ShowSceneText("TUTORIAL_2", 0.2f, [this] { Tutorial(2); });
+        case 1: {
+            // The view on the board while the fire lines are explained.
+            const MivoVector2 board = CellScreenPosition(0, 0) + (CellScreenPosition(mBoard.GetDimension() - 1,
+                                                                                    mBoard.GetDimension() - 1) -
+                                                                  CellScreenPosition(0, 0)) * 0.5f;
+            ZoomToPoint(SceneText("TUTORIAL_2"), board.x, board.y, [this] { Tutorial(2); }, true, false);
             break;
-        case 2:
+        }
+        case 2: {
             if (mArrowButtons.size() < 4)
                 break;
-            CancelHintAndZoom();
-            ShowSceneText("TUTORIAL_3", 0.2f, [this] { Tutorial(3); });
+            CancelHint();
+            const std::weak_ptr<ButtonEx> arrow = mArrowButtons[3];
+            ShowModalMessage(SceneText("TUTORIAL_3"), [this, arrow] {
+                const std::shared_ptr<ButtonEx> button = arrow.lock();
+                if (!button) {
+                    Tutorial(3);
+                    return;
+                }
+                // Raised by half its height for the zoom, and put back when it ends.
+                const float lift = static_cast<float>(button->mHeight) / 2.0f;
+                button->Move(button->mX, button->mY - lift);
+                ZoomToObject(button, [this, arrow, lift] {
+                    if (const std::shared_ptr<ButtonEx> lowered = arrow.lock())
+                        lowered->Move(lowered->mX, lowered->mY + lift);
+                    Tutorial(3);
+                }, "", 1.0);
+            });
             break;
+        }
         case 3:
-            CancelHintAndZoom();
-            ShowSceneText("TUTORIAL_4", 0.2f);
+            CancelHint();
+            ShowModalMessage(SceneText("TUTORIAL_4"), nullptr);
             HandBackMenu();
             break;
         default:
@@ -651,22 +669,35 @@ void TrapMiniGame::Tutorial(int step)
     } else if (mStage == 2) {
         switch (step) {
         case 0:
-            ShowSceneText("TUTORIAL_5", 0.2f, [this] { Tutorial(1); });
+            ShowLongMessage(SceneText("TUTORIAL_5"), [this] { Tutorial(1); });
             break;
-        case 1:
-            ShowSceneText("TUTORIAL_6", 0.2f, [this] { Tutorial(2); });
+        case 1: {
+            const MivoVector2 crystal = CellScreenPosition(1, 1);
+            ZoomToPoint(SceneText("TUTORIAL_6"), crystal.x, crystal.y, [this] { Tutorial(2); }, true, true);
             break;
+        }
         case 2:
             HandBackMenu();
             break;
-        case 3:
-            ShowSceneText("TUTORIAL_8", 0.2f, [this] { Tutorial(4); });
+        case 3: {
+            const std::shared_ptr<ClipBase> lever = FindClip("_root.tremble.Lever");
+            const MivoVector2 at = lever ? lever->GetTranslationAbsolute() : MivoVector2(0.0f, 0.0f);
+            ZoomToPoint(SceneText("TUTORIAL_8"), at.x, at.y, [this] { Tutorial(4); }, true, true);
             break;
-        case 4:
-            CancelHintAndZoom();
-            ShowSceneText("TUTORIAL_9", 0.2f, [this] { CancelHintAndZoom(); });
+        }
+        case 4: {
+            CancelHint();
+            // Beside the HUD's hint button.
+            MivoVector2 at(0.0f, 0.0f);
+            if (const std::shared_ptr<Scene> hud = mMenu ? mMenu->GetScene() : nullptr)
+                if (const std::shared_ptr<ClipBase> hint = hud->GetClip("_root.Hint"))
+                    at = hint->GetTranslationAbsolute();
+            at.x += 30.0f;
+            at.y += 40.0f;
+            ZoomToPoint(SceneText("TUTORIAL_9"), at.x, at.y, [this] { CancelHint(); }, true, true);
             ProfileAddCompletedGame(kClassName);
             break;
+        }
         default:
             break;
         }

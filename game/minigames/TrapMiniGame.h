@@ -132,7 +132,9 @@ public:
 private:
     // A transient step on the scene's command manager.
     CommandPtr Later(float delay, const std::function<void()>& action);
-    // The message line: a scene string when the scene has one of the name, else the text id itself.
+    // A scene string when the scene has one of the name, else the text id itself; noted as the last message.
+    std::string SceneText(const std::string& id);
+    // The message line with such a text.
     void ShowSceneText(const std::string& id, float fade, const Callback& onEnd = Callback());
     std::shared_ptr<ClipBase> FindClip(const std::string& path) const;
     std::shared_ptr<ClipBase> BoardBlocks() const;

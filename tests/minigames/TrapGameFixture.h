@@ -131,6 +131,25 @@ protected:
         return WalkToFirst(game, [last](int x, int) { return x == last; });
     }
 
+    // Clicks a text of the tutorial away (a long message, a modal message or a text over a zoomed point).
+    void ClickText()
+    {
+        Click(900.0f, 700.0f);
+        RunFor(0.6f);
+    }
+
+    // H's first stage: the three texts, the zoom on the right arrow (whose click also moves her) and the last
+    // text.
+    void ClickThroughFirstTutorial()
+    {
+        ClickText();
+        ClickText();
+        ClickText();
+        EXPECT_TRUE(ClickWidget(TrapMiniGame::kArrowUpId + TRAP_RIGHT));
+        RunFor(0.6f);
+        ClickText();
+    }
+
     bool Played(const std::string& sound) const
     {
         for (const std::string& line : SoundLog())

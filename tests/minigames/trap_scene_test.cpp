@@ -68,7 +68,7 @@ TEST_F(TrapSceneTest, PushesAndRefusedSteps)
         EXPECT_TRUE(ClickWidget(TrapMiniGame::kArrowUpId + TRAP_UP));
         EXPECT_TRUE(game->IsMoveRunning());
         EXPECT_EQ("BadMove", game->GetLastMessage());
-        EXPECT_EQ(game->GetTrapScene()->GetString("BadMove", ""), game->GetMessageHint()->GetText());
+        EXPECT_EQ(game->GetTrapScene()->GetString("BadMove", ""), game->GetHintHint()->GetText());
         EXPECT_TRUE(Played("SOUND_MINIGAME_TRAP_FIRE_LINE"));
         // Half a second in she stands in the fire line's cell; a second in she is back.
         RunFor(0.45f);
@@ -302,8 +302,9 @@ TEST_F(TrapSceneTest, EveryNameTheMinigameLooksUpIsInTheData)
     const std::regex text("\"(TUTORIAL_[0-9]+|BadMove|Restart|BoardSize|LeverBtnDef)\"");
     for (std::sregex_iterator it(sources.begin(), sources.end(), text), end; it != end; ++it)
         EXPECT_TRUE(scene->FindVar((*it)[1])) << (*it)[1];
-    // Whole paths only: a path that code completes ("..." + number) is checked below.
-    const std::regex path("\"(_root\\.[A-Za-z_.]*[A-Za-z])\"(?!\\s*\\+)");
+    // Whole paths of the minigame's own scene (the HUD's are its own): a path that code completes
+    // ("..." + number) is checked below.
+    const std::regex path("\"(_root\\.(tremble|Arrows|Menu)[A-Za-z_.]*[A-Za-z])\"(?!\\s*\\+)");
     for (std::sregex_iterator it(sources.begin(), sources.end(), path), end; it != end; ++it)
         EXPECT_TRUE(scene->GetClip((*it)[1])) << (*it)[1];
     for (const char* pole : {"1a", "1b", "2a", "2b", "3a", "3b"})
@@ -340,9 +341,19 @@ TEST_F(TrapFlowTest, ThreeStagesOfHWinOnceAndKeepStageOne)
     int wins = 0;
     auto game = Open("H");
     game->SetOnWin([&] { ++wins; });
+    ClickThroughFirstTutorial();
     for (int stage = 1; stage <= 3; ++stage) {
         ASSERT_EQ(stage, game->GetStage());
+        if (stage == 2) {
+            ClickText();
+            ClickText();
+        }
         ASSERT_TRUE(PlayMainSteps(*game)) << "stage " << stage;
+        if (stage == 2) {
+            // The crystals broke: the lever's and the hint button's texts.
+            ClickText();
+            ClickText();
+        }
         ASSERT_TRUE(WalkToLastColumn(*game)) << "stage " << stage;
         // The walk to the pole, the stage's end, the shake and the next stage's set-up.
         RunFor(7.5f);
@@ -432,15 +443,22 @@ TEST_F(TrapFlowTest, HsTutorialTextsFollowEachOtherAndTheLeverStartsThemAgain)
     auto game = Open("H");
     ASSERT_TRUE(game->IsTutorialRunning());
     EXPECT_EQ("TUTORIAL_1", game->GetLastMessage());
-    for (const char* next : {"TUTORIAL_2", "TUTORIAL_3", "TUTORIAL_4"}) {
-        RunFor(3.5f);
+    for (const char* next : {"TUTORIAL_2", "TUTORIAL_3"}) {
+        ClickText();
         EXPECT_EQ(next, game->GetLastMessage());
     }
-    RunFor(3.5f);
+    // The third text leads to the right arrow; its click ends the zoom and moves her.
+    ClickText();
+    EXPECT_EQ("TUTORIAL_3", game->GetLastMessage());
+    const int x = game->GetBoard().GetHeroX();
+    EXPECT_TRUE(ClickWidget(TrapMiniGame::kArrowUpId + TRAP_RIGHT));
+    RunFor(0.6f);
+    EXPECT_EQ(x + 1, game->GetBoard().GetHeroX());
+    EXPECT_EQ("TUTORIAL_4", game->GetLastMessage());
+    ClickText();
     EXPECT_EQ("TUTORIAL_4", game->GetLastMessage()) << "stage 1's texts end with the fourth";
     EXPECT_TRUE(game->IsTutorialRunning()) << "until stage 2's last text";
 
-    RunFor(0.5f);
     EXPECT_TRUE(ClickWidget(TrapMiniGame::kLeverId));
     RunFor(0.1f);
     EXPECT_EQ("TUTORIAL_1", game->GetLastMessage());
@@ -452,6 +470,7 @@ TEST_F(TrapFlowTest, KeysWaitForMovesShakesAndTheTutorial)
     // H's tutorial runs until the profile lists the game: keys do nothing, the arrows still work.
     {
         auto game = Open("H");
+        ClickThroughFirstTutorial();
         const int x = game->GetBoard().GetHeroX();
         PressKey(39);
         RunFor(0.6f);
