@@ -182,6 +182,7 @@ void TrapMiniGame::InitScene()
             mFirstShow = false;
         } else {
             mMenu->SetMode(2);
+            mMenu->RefreshProgress();
         }
         mMenu->LoadQuestionScene("properties/QuestionHints/Trap1.xml", true, 0);
         mMenu->LoadQuestionScene("properties/QuestionHints/Trap2.xml", true, 1);
@@ -687,13 +688,12 @@ void TrapMiniGame::Tutorial(int step)
         }
         case 4: {
             CancelHint();
-            // Beside the HUD's hint button.
             MivoVector2 at(0.0f, 0.0f);
-            if (const std::shared_ptr<Scene> hud = mMenu ? mMenu->GetScene() : nullptr)
-                if (const std::shared_ptr<ClipBase> hint = hud->GetClip("_root.Hint"))
-                    at = hint->GetTranslationAbsolute();
-            at.x += 30.0f;
-            at.y += 40.0f;
+            if (mMenu)
+                if (const std::shared_ptr<ButtonEx> hint = mMenu->GetHintButton()) {
+                    const TPoint<int> corner = hint->GetAbsPos();
+                    at = MivoVector2(static_cast<float>(corner.mX + 30), static_cast<float>(corner.mY + 40));
+                }
             ZoomToPoint(SceneText("TUTORIAL_9"), at.x, at.y, [this] { CancelHint(); }, true, true);
             ProfileAddCompletedGame(kClassName);
             break;
