@@ -19,6 +19,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "tools/qm-data/TrapData.h"
 #include "tools/qm-data/Trophies.h"
 #include "tools/qm-data/Wheels.h"
 
@@ -357,6 +358,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
 
     ManifestWriter second;
     if (!AddImages(SecondImages(), second, out, atlases, error) || !AddWheelsData(second, out, error) ||
+        !AddTrapMiniGame(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 
