@@ -232,6 +232,22 @@ void TMenuWidget::SetCustomDraw(bool custom)
     mCustomDraw = custom;
 }
 
+void TMenuWidget::SetQuestionScene(int index, const std::shared_ptr<Scene>& scene)
+{
+    if (index < 0)
+        return;
+    if (mQuestionScenes.size() <= static_cast<size_t>(index))
+        mQuestionScenes.resize(static_cast<size_t>(index) + 1);
+    mQuestionScenes[static_cast<size_t>(index)] = scene;
+}
+
+std::shared_ptr<Scene> TMenuWidget::GetQuestionScene(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= mQuestionScenes.size())
+        return nullptr;
+    return mQuestionScenes[static_cast<size_t>(index)];
+}
+
 template <class Archive>
 void TMenuIntereface::serialize(Archive& ar, const unsigned int)
 {

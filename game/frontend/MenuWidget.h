@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace boost {
 namespace archive {
@@ -120,8 +121,20 @@ public:
     virtual void SetCustomDraw(bool custom);
     bool IsCustomDraw() const { return mCustomDraw; }
 
+    // The minigame buttons and the question pages, kept until the HUD shows them.
+    void ShowMinigameExit(bool show) { mMinigameExitShown = show; }
+    bool IsMinigameExitShown() const { return mMinigameExitShown; }
+    void HideMinigameEndButton() { mEndButtonHidden = true; }
+    bool IsMinigameEndButtonHidden() const { return mEndButtonHidden; }
+    void SetQuestionScene(int index, const std::shared_ptr<Scene>& scene);
+    // Empty when none was set at the index.
+    std::shared_ptr<Scene> GetQuestionScene(int index) const;
+
 private:
     bool mCustomDraw = false;
+    bool mMinigameExitShown = false;
+    bool mEndButtonHidden = false;
+    std::vector<std::shared_ptr<Scene>> mQuestionScenes;
 
     friend class boost::serialization::access;
     // Only the base chain: the state travels through save and load.

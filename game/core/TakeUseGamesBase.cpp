@@ -1,0 +1,155 @@
+// TakeUseGamesBase: sub-scenes, the two-point hint highlight, and the plain message and zoom operations.
+#include "game/core/TakeUseGamesBase.h"
+
+#include "app/IZoomManager.h"
+#include "app/MivoAppBase.h"
+#include "app/System.h"
+#include "app/TextUtils.h"
+#include "bindings/BoundCall.h"
+#include "game/core/Hint.h"
+#include "scene/Scene.h"
+#include "widgets/ButtonWidget.h"
+
+namespace Mivo {
+
+namespace {
+
+// A long message stays at most this long.
+constexpr float kLongMessageSeconds = 3600.0f;
+
+} // namespace
+
+TakeUseGamesBase::sSubGame::sSubGame() : mScene(Scene::Create()) {}
+
+void TakeUseGamesBase::sSubGame::Reset()
+{
+    mScene = Scene::Create();
+}
+
+TakeUseGamesBase::TakeUseGamesBase(MivoAppBase* app)
+    : GamesBase(app), mCurrentSubGame(nullptr), mHighlightPosSet(false), mHighlightPos{0.0f, 0.0f, 0.0f, 0.0f}
+{
+}
+
+TakeUseGamesBase::~TakeUseGamesBase() = default;
+
+void TakeUseGamesBase::SetCurrentSubGame(sSubGame* subGame)
+{
+    mCurrentSubGame = subGame;
+    SetScene(subGame != nullptr ? subGame->mScene.get() : nullptr);
+}
+
+void TakeUseGamesBase::UpdateHighlightPos(float x1, float y1, float x2, float y2)
+{
+    mHighlightPos[0] = x1;
+    mHighlightPos[1] = y1;
+    mHighlightPos[2] = x2;
+    mHighlightPos[3] = y2;
+    mHighlightPosSet = true;
+}
+
+void TakeUseGamesBase::GetHighlightPos(float& x1, float& y1, float& x2, float& y2) const
+{
+    x1 = mHighlightPos[0];
+    y1 = mHighlightPos[1];
+    x2 = mHighlightPos[2];
+    y2 = mHighlightPos[3];
+}
+
+void TakeUseGamesBase::ShowModalMessage(const std::string& textId, const Action& onClose)
+{
+    if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
+        zoom->StartZoomAt(0.0f, 0.5f);
+    mShownMessage = textId;
+    MivoAppBase* app = GetApp() != nullptr ? GetApp() : GetMivoApp();
+    if (mMessageHint) {
+        mMessageHint->SetText(app != nullptr ? WStringToUTF8(app->GetString(textId)) : textId);
+        mMessageHint->Show(kLongMessageSeconds);
+    }
+    // The plain form has no modal layer to click: the message waits for CancelHint, and onClose never runs.
+    static_cast<void>(onClose);
+}
+
+void TakeUseGamesBase::ShowLongMessage(const std::string& textId, const Action& onEnd, bool /*fade*/,
+                                       bool /*lockMenu*/)
+{
+    ShowModalMessage(textId, nullptr);
+    mLongMessageEnd = onEnd;
+    if (mLongMessageCommand)
+        mCommands.Remove(mLongMessageCommand);
+    mLongMessageCommand = mCommands.AddCommand(nsFunctionInfo::Transient([this] { EndLongMessage(); }), 0.0f,
+                                               kLongMessageSeconds, false);
+}
+
+void TakeUseGamesBase::EndLongMessage()
+{
+    if (mLongMessageCommand) {
+        mCommands.Remove(mLongMessageCommand);
+        mLongMessageCommand.reset();
+    }
+    if (!mLongMessageEnd)
+        return;
+    const Action end = std::move(mLongMessageEnd);
+    mLongMessageEnd = nullptr;
+    mShownMessage.clear();
+    if (mMessageHint)
+        mMessageHint->Hide(true);
+    end();
+}
+
+void TakeUseGamesBase::ZoomToObject(const std::shared_ptr<Widget>& object, const Action& onClick, int /*mode*/,
+                                    float duration)
+{
+    mZoomObject = object;
+    mZoomEnd = onClick;
+    mObjectZoomActive = object != nullptr;
+    if (!object)
+        return;
+    if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
+        zoom->StartZoomTo(object->mX + object->mWidth * 0.5f, object->mY + object->mHeight * 0.5f, 0.5f, duration);
+}
+
+void TakeUseGamesBase::CancelHint()
+{
+    if (mMessageHint)
+        mMessageHint->Hide(true);
+    mShownMessage.clear();
+    mZoomObject.reset();
+    mZoomEnd = nullptr;
+    mObjectZoomActive = false;
+    if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
+        zoom->StartZoomAt(0.0f, 0.2f);
+}
+
+void TakeUseGamesBase::MouseUpAt(int x, int y)
+{
+    GamesBase::MouseUpAt(x, y);
+    EndLongMessage();
+}
+
+void TakeUseGamesBase::ButtonPress(int id)
+{
+    const std::shared_ptr<Widget> object = mZoomObject.lock();
+    const auto* button = dynamic_cast<const ButtonWidget*>(object.get());
+    if (button == nullptr || button->mId != id || !mZoomEnd)
+        return;
+    const Action end = std::move(mZoomEnd);
+    mZoomEnd = nullptr;
+    mZoomObject.reset();
+    mObjectZoomActive = false;
+    if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
+        zoom->StartZoomAt(0.0f, 0.5f);
+    end();
+}
+
+void TakeUseGamesBase::mReset()
+{
+    GamesBase::mReset();
+    mLongMessageCommand.reset();
+    mLongMessageEnd = nullptr;
+    mZoomObject.reset();
+    mZoomEnd = nullptr;
+    mHighlightPosSet = false;
+}
+
+} // namespace Mivo

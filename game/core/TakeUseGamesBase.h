@@ -1,0 +1,70 @@
+// TakeUseGamesBase: the scene base of adventure scenes and minigames. This first form holds what the
+// minigames use: the sub-scene record and the current sub-scene, the two-point hint highlight, and plain
+// forms of the message and zoom operations; the take-and-use play and the hint box complete them.
+#pragma once
+
+#include "game/core/GamesBase.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Mivo {
+
+class Scene;
+class Widget;
+
+class TakeUseGamesBase : public GamesBase {
+public:
+    // A sub-scene with a scene of its own.
+    struct sSubGame {
+        sSubGame();
+        // A new empty scene.
+        void Reset();
+
+        std::shared_ptr<Scene> mScene;
+    };
+
+    explicit TakeUseGamesBase(MivoAppBase* app = nullptr);
+    ~TakeUseGamesBase() override;
+
+    // The sub-scene drawn and worked on by name; none clears it.
+    void SetCurrentSubGame(sSubGame* subGame);
+    sSubGame* GetCurrentSubGame() const { return mCurrentSubGame; }
+
+    // Places the hint highlight on two points.
+    void UpdateHighlightPos(float x1, float y1, float x2, float y2);
+    bool HasHighlightPos() const { return mHighlightPosSet; }
+    void GetHighlightPos(float& x1, float& y1, float& x2, float& y2) const;
+
+    // Messages and zooms in their plain form until the hint box takes them over: the text goes to the
+    // message line; a modal message stays until cancelled; a long message ends at the next click or after
+    // an hour and then runs its callback; a zoom onto an object pans the view to its centre and ends, with its
+    // callback, when that object is clicked.
+    virtual void ShowModalMessage(const std::string& textId, const Action& onClose);
+    virtual void ShowLongMessage(const std::string& textId, const Action& onEnd, bool fade, bool lockMenu);
+    virtual void ZoomToObject(const std::shared_ptr<Widget>& object, const Action& onClick, int mode, float duration);
+    virtual void CancelHint();
+    const std::string& GetShownMessage() const { return mShownMessage; }
+    std::shared_ptr<Widget> GetZoomObject() const { return mZoomObject.lock(); }
+
+    void MouseUpAt(int x, int y) override;
+    // A click on the zoomed object ends the zoom.
+    void ButtonPress(int id) override;
+    void mReset() override;
+
+protected:
+    // Ends a long message: its callback runs once.
+    void EndLongMessage();
+
+    sSubGame* mCurrentSubGame;
+    bool mHighlightPosSet;
+    float mHighlightPos[4];
+    std::string mShownMessage;
+    Action mLongMessageEnd;
+    CommandPtr mLongMessageCommand;
+    std::weak_ptr<Widget> mZoomObject;
+    Action mZoomEnd;
+};
+
+} // namespace Mivo
