@@ -16,6 +16,7 @@
 #include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "tools/qm-data/Trophies.h"
+#include "tools/qm-data/TwoMatching.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -151,6 +152,10 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_NEXT_LOCATION", SoundSpec::Ogg},
     {"SND_COMMON_MINIGAME_PTR", SoundSpec::Wav},
     {"SND_COMMON_LOCATION_PTR", SoundSpec::Wav},
+    // The minigames' shared sounds.
+    {"SND_COMMON_MG_START", SoundSpec::Wav},
+    {"SND_COMMON_MG_FINISH", SoundSpec::Wav},
+    {"SND_COMMON_ROCK_OK", SoundSpec::Wav},
 };
 
 const int kSoundRate = 22050;
@@ -259,6 +264,7 @@ bool AddProperties(DataFolder& out, std::string* error)
 {
     PropertyRows common = {
         {"TITLE_OF_THE_GAME", "Quillmere"},
+        {"MEMO_TUT_PICKUP_GEMS", "Pick up the gems that fell out of the board."},
     };
     for (const auto& row : TrophyTexts())
         common.push_back(row);
@@ -337,7 +343,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         return false;
 
     ManifestWriter second;
-    if (!AddImages(SecondImages(), second, out, atlases, error) ||
+    if (!AddImages(SecondImages(), second, out, atlases, error) || !AddTwoMatching(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 

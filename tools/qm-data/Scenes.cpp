@@ -36,6 +36,7 @@ SceneWriter PointsMap()
     Var(scene, "COMBO_DIVIDER", "3");
     Var(scene, "COMBO_POINTS", "10");
     Var(scene, "CORRECT_ACTION_POINTS", "100");
+    Var(scene, "TWO_MATCHING_ELEMENTS", "50");
     AddTrophyPoints(scene);
     scene.Close().Empty("root").Close();
     return scene;

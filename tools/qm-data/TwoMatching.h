@@ -1,0 +1,43 @@
+// The two-matching minigame's data: its scene, the four instance levels, its pictures (in its own group and
+// atlas), sounds, texts and question page. The colours are shared with the display tests, which look for them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Manifests.h"
+
+namespace Mivo {
+namespace DataGen {
+
+namespace TwoMatchingData {
+
+// Every picture is flat in its colour, with its label along the top edge.
+constexpr uint32_t kBackground = 0xFF283C50u;
+constexpr uint32_t kSupport = 0xFF806040u;
+constexpr uint32_t kGlow = 0xFFFFF080u;
+constexpr uint32_t kCounterSupport = 0xFF4060A0u;
+constexpr int kSupportSize = 120;
+constexpr int kGlowSize = 160;
+constexpr int kPictureSize = 80;
+constexpr int kCounterSize = 80;
+constexpr int kPictureCount = 12;
+// The slots' row, and the x of "Slot1"; the next ones follow every kSlotStep.
+constexpr float kSlotY = 700.0f;
+constexpr float kSlotX = 192.0f;
+constexpr float kSlotStep = 160.0f;
+constexpr int kSlotCount = 5;
+
+// "IMAGE_MINIGAME_TWOMATCHING_ELEM_01" .. "_12".
+std::string PictureId(int number);
+// The flat colour of a picture, by its number from 1.
+uint32_t PictureColour(int number);
+
+} // namespace TwoMatchingData
+
+// Adds the group's section to the manifest and writes the files.
+bool AddTwoMatching(ManifestWriter& manifest, DataFolder& out, std::string* error);
+
+} // namespace DataGen
+} // namespace Mivo
