@@ -87,6 +87,7 @@ void TwoMatchingGame::DetachButton(Elem& elem)
 void TwoMatchingGame::StartStage()
 {
     mSelected = -1;
+    mLocked = false;
     mNextStageCommand.reset();
     Stage* stage = GetCurrent();
     if (stage == nullptr || !mBoardClip)
@@ -138,7 +139,7 @@ void TwoMatchingGame::OnElementClicked(int id)
 {
     Stage* stage = GetCurrent();
     const int k = id - kFirstButtonId;
-    if (stage == nullptr || k < 0 || static_cast<size_t>(k) >= stage->mElements.size())
+    if (stage == nullptr || mLocked || k < 0 || static_cast<size_t>(k) >= stage->mElements.size())
         return;
     Elem& elem = stage->mElements[static_cast<size_t>(k)];
     if (mSelected < 0) {
@@ -197,6 +198,7 @@ void TwoMatchingGame::LockStage()
 {
     mOwner->ReportStageEnd();
     mSelected = -1;
+    mLocked = true;
     Stage* stage = GetCurrent();
     if (stage == nullptr)
         return;

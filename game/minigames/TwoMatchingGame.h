@@ -92,6 +92,7 @@ public:
     void SetBoardClip(const std::shared_ptr<Clip>& clip) { mBoardClip = clip; }
     const std::shared_ptr<Clip>& GetLevelsClip() const { return mLevelsClip; }
     const std::vector<TCommandManager::CommandPtr>& GetGlowCommands() const { return mGlowCommands; }
+    bool IsLocked() const { return mLocked; }
 
 private:
     // Takes the button out of the widget tree and out of the owner's list of widgets it opened.
@@ -113,6 +114,8 @@ private:
     // The faders of the filled slots: clips keep their faders weakly.
     std::vector<std::shared_ptr<TFader>> mSlotFaders;
     TCommandManager::CommandPtr mNextStageCommand;
+    // Set from the correct pair until the next board: a click that still arrives is not judged.
+    bool mLocked = false;
 };
 
 } // namespace Mivo
