@@ -117,7 +117,7 @@ void TwoMatchingGame::StartStage()
         DetachButton(elem);
         elem.mButton = mOwner->CreateButton(mButtonParent, L"", nullptr, kFirstButtonId + index);
         const float size = std::fabs(elem.mScale) * kButtonShare;
-        elem.mButton->Resize(IRect(0, 0, static_cast<int>(width * size), static_cast<int>(height * size)));
+        elem.mButton->SetBounds(0, 0, static_cast<int>(width * size), static_cast<int>(height * size));
         elem.mButton->mBtnNoDraw = true;
         elem.mButton->mFrameNoDraw = true;
         clip->SetContentPtr(std::make_shared<TWidgetUpdatable>(elem.mButton));

@@ -32,7 +32,14 @@ constexpr int kSlotCount = 5;
 // "IMAGE_MINIGAME_TWOMATCHING_ELEM_01" .. "_12".
 std::string PictureId(int number);
 // The flat colour of a picture, by its number from 1.
-uint32_t PictureColour(int number);
+inline uint32_t PictureColour(int number)
+{
+    constexpr uint32_t kColours[kPictureCount] = {
+        0xFFE03030u, 0xFF30C030u, 0xFF3050E0u, 0xFFE0E030u, 0xFFE030E0u, 0xFF30E0E0u,
+        0xFFF08020u, 0xFF8020F0u, 0xFF20F080u, 0xFFA0A0A0u, 0xFF602010u, 0xFF10A060u,
+    };
+    return number >= 1 && number <= kPictureCount ? kColours[number - 1] : 0xFF000000u;
+}
 
 } // namespace TwoMatchingData
 
