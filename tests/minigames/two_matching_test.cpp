@@ -198,6 +198,19 @@ TEST_F(TwoMatchingTest, ResumingFillsTheEarlierSlotsSilently)
     EXPECT_EQ(scene.GetClip("_root.Slot3")->GetChildCount(), 0);
     EXPECT_FALSE(Played("SOUND_MINIGAME_TWOMATCHING_END_LEVEL"));
 
+    // A later start of the same scene rebuilds the board and drops the selection; the slots stay filled.
+    minigame->ButtonPress(Id(0));
+    const std::shared_ptr<ButtonWidget> oldButton = Element(*minigame, 0).mButton;
+    minigame->mReset();
+    RunFor(0.05f);
+    EXPECT_EQ(minigame->GetGame()->GetCurrentStage(), 2u);
+    EXPECT_EQ(minigame->GetGame()->GetSelected(), nullptr);
+    EXPECT_NE(Element(*minigame, 0).mButton, oldButton);
+    EXPECT_EQ(oldButton->mParent, nullptr) << "the old button left the widget tree";
+    EXPECT_FALSE(Element(*minigame, 0).mClip->FindChild("Glow"));
+    EXPECT_EQ(scene.GetClip("_root.Slot1")->GetChildCount(), 1);
+    EXPECT_EQ(scene.GetClip("_root.Slot2")->GetChildCount(), 1);
+
     // A finished instance builds no board.
     auto done = Open("Third", true, 5);
     EXPECT_EQ(done->GetGame()->GetCurrentStage(), 5u);
@@ -343,6 +356,59 @@ TEST_F(TwoMatchingTest, TheHintHighlightsTheFirstPair)
     elements[5].mImage = "IMAGE_OTHER";
     elements[4].mImage = "IMAGE_ANOTHER";
     EXPECT_FALSE(minigame->ShowHint());
+}
+
+TEST_F(TwoMatchingTest, TheGeneratedDataMeetsTheSceneContract)
+{
+    auto minigame = Open("First");
+    const Scene& scene = *minigame->GetOwnScene();
+    for (const char* path : {"_root.Board", "_root.Picked", "_root.Menu"})
+        EXPECT_TRUE(scene.GetClip(path)) << path;
+    EXPECT_EQ(scene.GetClip("_root.Menu")->GetContent(), minigame->GetMenu()) << "the HUD is drawn in the scene";
+    EXPECT_TRUE(minigame->GetMenu()->GetQuestionScene(0)) << "the question page loaded";
+    EXPECT_TRUE(minigame->GetMenu()->IsMinigameExitShown());
+    for (const char* id : {"TWOMATCHING_TUTORIAL_1", "TWOMATCHING_TUTORIAL_2", "TWOMATCHING_TUTORIAL_3",
+                           "TWOMATCHING_TUTORIAL_4", "MEMO_TUT_PICKUP_GEMS"}) {
+        std::wstring text;
+        EXPECT_TRUE(App().GetString(id, text)) << id;
+    }
+
+    bool turnedMore = false, turnedLess = false, mirrored = false, withText = false;
+    size_t longest = 0;
+    for (const char* instance : {"First", "Second", "Third", "Fourth"}) {
+        SCOPED_TRACE(instance);
+        const auto level = Scene::Create();
+        ASSERT_TRUE(level->Load(std::string(TwoMatchingMinigame::kLevelFolder) + instance + ".xml"));
+        const auto board = level->GetClip("_root.Board");
+        ASSERT_TRUE(board);
+        const size_t stages = board->GetChildren().size();
+        EXPECT_GE(stages, 3u);
+        EXPECT_LE(stages, 5u);
+        longest = std::max(longest, stages);
+        for (const auto& stage : board->GetChildren()) {
+            std::vector<std::string> images;
+            for (const auto& child : stage->GetChildren()) {
+                const auto image = std::dynamic_pointer_cast<TImageExRenderable>(child->GetContent());
+                if (!image) {
+                    withText = true;
+                    continue;
+                }
+                images.push_back(image->GetResourceId());
+                const float turn = std::fmod(child->GetRotation() + 360.0f, 360.0f);
+                turnedMore = turnedMore || (turn > 20.5f && turn < 180.0f);
+                turnedLess = turnedLess || (turn > 0.5f && turn <= 20.0f);
+                mirrored = mirrored || child->GetScale().x < 0.0f;
+            }
+            int pairs = 0;
+            for (size_t i = 0; i < images.size(); ++i)
+                for (size_t j = i + 1; j < images.size(); ++j)
+                    pairs += images[i] == images[j] ? 1 : 0;
+            EXPECT_EQ(pairs, 1) << stage->GetName();
+        }
+    }
+    EXPECT_TRUE(turnedMore && turnedLess && mirrored && withText);
+    for (size_t k = 1; k <= longest; ++k)
+        EXPECT_TRUE(scene.GetClip("_root.Slot" + std::to_string(k))) << k;
 }
 
 } // namespace
