@@ -8,7 +8,7 @@
 #include "bindings/BoundCall.h"
 #include "game/core/Hint.h"
 #include "scene/Scene.h"
-#include "widgets/ButtonWidget.h"
+#include "widgets/Widget.h"
 
 namespace Mivo {
 
@@ -56,7 +56,7 @@ void TakeUseGamesBase::GetHighlightPos(float& x1, float& y1, float& x2, float& y
     y2 = mHighlightPos[3];
 }
 
-void TakeUseGamesBase::ShowModalMessage(const std::string& textId, const Action& onClose)
+void TakeUseGamesBase::ShowModalMessage(const std::string& textId, const Action& endAction)
 {
     if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
         zoom->StartZoomAt(0.0f, 0.5f);
@@ -66,15 +66,14 @@ void TakeUseGamesBase::ShowModalMessage(const std::string& textId, const Action&
         mMessageHint->SetText(app != nullptr ? WStringToUTF8(app->GetString(textId)) : textId);
         mMessageHint->Show(kLongMessageSeconds);
     }
-    // The plain form has no modal layer to click: the message waits for CancelHint, and onClose never runs.
-    static_cast<void>(onClose);
+    // The plain form has no modal layer to click: the message waits for CancelHint, and endAction never runs.
+    static_cast<void>(endAction);
 }
 
-void TakeUseGamesBase::ShowLongMessage(const std::string& textId, const Action& onEnd, bool /*fade*/,
-                                       bool /*lockMenu*/)
+void TakeUseGamesBase::ShowLongMessage(const std::string& textId, const Action& endAction)
 {
     ShowModalMessage(textId, nullptr);
-    mLongMessageEnd = onEnd;
+    mLongMessageEnd = endAction;
     if (mLongMessageCommand)
         mCommands.Remove(mLongMessageCommand);
     mLongMessageCommand = mCommands.AddCommand(nsFunctionInfo::Transient([this] { EndLongMessage(); }), 0.0f,
@@ -97,16 +96,33 @@ void TakeUseGamesBase::EndLongMessage()
     end();
 }
 
-void TakeUseGamesBase::ZoomToObject(const std::shared_ptr<Widget>& object, const Action& onClick, int /*mode*/,
-                                    float duration)
+void TakeUseGamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action& endAction,
+                                    const std::string& /*arrowText*/, double zoom)
 {
-    mZoomObject = object;
-    mZoomEnd = onClick;
-    mObjectZoomActive = object != nullptr;
-    if (!object)
+    if (!button)
         return;
+    mZoomObject = button;
+    mZoomEnd = endAction;
+    mObjectZoomActive = true;
+    button->mClickCallback = [this](Widget* clicked) { EndObjectZoom(clicked); };
+    if (const std::shared_ptr<IZoomManager> manager = System::GetZoomManager())
+        manager->StartZoomTo(button->mX + button->mWidth * 0.5f, button->mY + button->mHeight * 0.5f,
+                             static_cast<float>(zoom), 0.5f);
+}
+
+void TakeUseGamesBase::EndObjectZoom(Widget* button)
+{
+    if (button != nullptr)
+        button->mClickCallback = nullptr;
+    mZoomObject.reset();
+    mObjectZoomActive = false;
     if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
-        zoom->StartZoomTo(object->mX + object->mWidth * 0.5f, object->mY + object->mHeight * 0.5f, 0.5f, duration);
+        zoom->StartZoomAt(0.0f, 0.5f);
+    if (!mZoomEnd)
+        return;
+    const Action end = std::move(mZoomEnd);
+    mZoomEnd = nullptr;
+    end();
 }
 
 void TakeUseGamesBase::CancelHint()
@@ -114,6 +130,8 @@ void TakeUseGamesBase::CancelHint()
     if (mMessageHint)
         mMessageHint->Hide(true);
     mShownMessage.clear();
+    if (const std::shared_ptr<Widget> button = mZoomObject.lock())
+        button->mClickCallback = nullptr;
     mZoomObject.reset();
     mZoomEnd = nullptr;
     mObjectZoomActive = false;
@@ -125,21 +143,6 @@ void TakeUseGamesBase::MouseUpAt(int x, int y)
 {
     GamesBase::MouseUpAt(x, y);
     EndLongMessage();
-}
-
-void TakeUseGamesBase::ButtonPress(int id)
-{
-    const std::shared_ptr<Widget> object = mZoomObject.lock();
-    const auto* button = dynamic_cast<const ButtonWidget*>(object.get());
-    if (button == nullptr || button->mId != id || !mZoomEnd)
-        return;
-    const Action end = std::move(mZoomEnd);
-    mZoomEnd = nullptr;
-    mZoomObject.reset();
-    mObjectZoomActive = false;
-    if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
-        zoom->StartZoomAt(0.0f, 0.5f);
-    end();
 }
 
 void TakeUseGamesBase::mReset()

@@ -37,25 +37,26 @@ public:
     bool HasHighlightPos() const { return mHighlightPosSet; }
     void GetHighlightPos(float& x1, float& y1, float& x2, float& y2) const;
 
-    // Messages and zooms in their plain form until the hint box takes them over: the text goes to the
-    // message line; a modal message stays until cancelled; a long message ends at the next click or after
-    // an hour and then runs its callback; a zoom onto an object pans the view to its centre and ends, with its
-    // callback, when that object is clicked.
-    virtual void ShowModalMessage(const std::string& textId, const Action& onClose);
-    virtual void ShowLongMessage(const std::string& textId, const Action& onEnd, bool fade, bool lockMenu);
-    virtual void ZoomToObject(const std::shared_ptr<Widget>& object, const Action& onClick, int mode, float duration);
-    virtual void CancelHint();
+    // Messages and zooms in their plain form until the hint box's own take their place (same names and
+    // arguments): the text goes to the message line; a modal message stays until cancelled; a long message
+    // ends at the next click on the scene or after an hour and then runs its end action; a zoom onto an
+    // object's button ends, with its end action, when that button is clicked.
+    void ShowModalMessage(const std::string& textId, const Action& endAction);
+    void ShowLongMessage(const std::string& textId, const Action& endAction);
+    void ZoomToObject(const std::shared_ptr<Widget>& button, const Action& endAction, const std::string& arrowText,
+                      double zoom);
+    void CancelHint();
     const std::string& GetShownMessage() const { return mShownMessage; }
     std::shared_ptr<Widget> GetZoomObject() const { return mZoomObject.lock(); }
 
     void MouseUpAt(int x, int y) override;
-    // A click on the zoomed object ends the zoom.
-    void ButtonPress(int id) override;
     void mReset() override;
 
 protected:
-    // Ends a long message: its callback runs once.
+    // Ends a long message: its end action runs once.
     void EndLongMessage();
+    // The zoomed button was clicked: the view goes back and the end action runs once.
+    void EndObjectZoom(Widget* button);
 
     sSubGame* mCurrentSubGame;
     bool mHighlightPosSet;

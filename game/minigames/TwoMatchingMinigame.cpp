@@ -237,7 +237,7 @@ void TwoMatchingMinigame::TutorialStep(int step)
     TwoMatchingGame::Elem* second = nullptr;
     switch (step) {
     case 0:
-        ShowLongMessage(kTutorialTexts[0], nsFunctionInfo::Transient([this] { TutorialStep(1); }), true, true);
+        ShowLongMessage(kTutorialTexts[0], nsFunctionInfo::Transient([this] { TutorialStep(1); }));
         break;
     case 1:
     case 2:
@@ -245,15 +245,15 @@ void TwoMatchingMinigame::TutorialStep(int step)
         // Without a pair the tutorial goes on without the zoom.
         if (mGame && mGame->FindPair(first, second)) {
             const TwoMatchingGame::Elem* target = step == 1 ? first : second;
-            ZoomToObject(target->mButton, nsFunctionInfo::Transient([this, step] { TutorialStep(step + 1); }), 0,
-                         1.0f);
+            ZoomToObject(target->mButton, nsFunctionInfo::Transient([this, step] { TutorialStep(step + 1); }), "",
+                         1.0);
         } else {
             TutorialStep(step + 1);
         }
         break;
     case 3:
         CancelHint();
-        ShowLongMessage(kTutorialTexts[3], nsFunctionInfo::Transient([this] { TutorialStep(4); }), true, true);
+        ShowLongMessage(kTutorialTexts[3], nsFunctionInfo::Transient([this] { TutorialStep(4); }));
         break;
     case 4:
         ProfileAddCompletedGame(kClassName);
@@ -334,7 +334,6 @@ void TwoMatchingMinigame::ButtonPress(int id)
 {
     if (mGame && id >= TwoMatchingGame::kFirstButtonId)
         mGame->OnElementClicked(id);
-    TakeUseGamesBase::ButtonPress(id);
 }
 
 void TwoMatchingMinigame::ButtonDepress(int id)

@@ -50,6 +50,17 @@ protected:
 
     static int Id(int index) { return TwoMatchingGame::kFirstButtonId + index; }
 
+    // Pictures have no size on the null renderer, and nothing is drawn to place the buttons: the board's
+    // buttons get the size and place they have on screen, so that real clicks reach them.
+    void SizeButtons(TwoMatchingMinigame& minigame)
+    {
+        for (Elem& elem : minigame.GetGame()->GetCurrent()->mElements)
+            elem.mButton->SetBounds(static_cast<int>(elem.mX) - 36, static_cast<int>(elem.mY) - 36, 72, 72);
+    }
+
+    // A click on the board between the elements, which ends a long message.
+    void ClickBoard() { Click(512.0f, 330.0f); }
+
     Elem& Element(TwoMatchingMinigame& minigame, int index)
     {
         return minigame.GetGame()->GetCurrent()->mElements.at(static_cast<size_t>(index));
@@ -224,14 +235,16 @@ TEST_F(TwoMatchingTest, TheTutorialRunsOnceForEveryInstance)
 {
     auto minigame = Open("First", false);
     ASSERT_TRUE(minigame->GetGame());
+    SizeButtons(*minigame);
     EXPECT_EQ(minigame->GetShownMessage(), "TWOMATCHING_TUTORIAL_1");
-    minigame->MouseUpAt(5, 5);
+    ClickBoard();
     EXPECT_EQ(minigame->GetShownMessage(), "TWOMATCHING_TUTORIAL_2");
     EXPECT_EQ(minigame->GetZoomObject(), Element(*minigame, 1).mButton) << "the pair's first element";
-    minigame->ButtonPress(Id(1));
+    ASSERT_TRUE(ClickWidget(Id(1)));
+    EXPECT_NE(minigame->GetGame()->GetSelected(), nullptr) << "the click also reached the game";
     EXPECT_EQ(minigame->GetShownMessage(), "TWOMATCHING_TUTORIAL_3");
     EXPECT_EQ(minigame->GetZoomObject(), Element(*minigame, 4).mButton);
-    minigame->ButtonPress(Id(4));
+    ASSERT_TRUE(ClickWidget(Id(4)));
     EXPECT_EQ(minigame->GetShownMessage(), "TWOMATCHING_TUTORIAL_4");
     EXPECT_TRUE(minigame->GetGame()->IsLocked()) << "the tutorial's clicks made the pair";
 
@@ -241,7 +254,7 @@ TEST_F(TwoMatchingTest, TheTutorialRunsOnceForEveryInstance)
     EXPECT_EQ(minigame->GetGame()->GetCurrentStage(), 0u);
     EXPECT_FALSE(ProfileIsGameCompleted("TwoMatchingMinigame"));
 
-    minigame->MouseUpAt(5, 5);
+    ClickBoard();
     const float step4 = Now();
     EXPECT_TRUE(ProfileIsGameCompleted("TwoMatchingMinigame"));
     EXPECT_TRUE(Played("SOUND_MINIGAME_TWOMATCHING_DUST"));
