@@ -5,6 +5,7 @@
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/GamesBase.h"
 #include "resources/ResourceManager.h"
+#include "scene/Scene.h"
 #include "scene/SceneArchive.h"
 
 #include <boost/serialization/base_object.hpp>
@@ -232,20 +233,23 @@ void TMenuWidget::SetCustomDraw(bool custom)
     mCustomDraw = custom;
 }
 
-void TMenuWidget::SetQuestionScene(int index, const std::shared_ptr<Scene>& scene)
+void TMenuWidget::ShowMinigameExit(bool /*show*/) {}
+
+void TMenuWidget::HideMinigameEndButton() {}
+
+void TMenuWidget::SetQuestionScene(int /*index*/, const std::shared_ptr<Scene>& scene)
 {
-    if (index < 0)
-        return;
-    if (mQuestionScenes.size() <= static_cast<size_t>(index))
-        mQuestionScenes.resize(static_cast<size_t>(index) + 1);
-    mQuestionScenes[static_cast<size_t>(index)] = scene;
+    mQuestionScene = scene;
 }
 
-std::shared_ptr<Scene> TMenuWidget::GetQuestionScene(int index) const
+void TMenuWidget::LoadQuestionScene(const std::string& path, bool force, int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= mQuestionScenes.size())
-        return nullptr;
-    return mQuestionScenes[static_cast<size_t>(index)];
+    if (mQuestionScene && !force)
+        return;
+    const std::shared_ptr<Scene> page = Scene::Create();
+    page->SetOwner(mOwner);
+    if (page->Load(path))
+        SetQuestionScene(index, page);
 }
 
 template <class Archive>

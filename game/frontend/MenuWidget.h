@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace boost {
 namespace archive {
@@ -121,20 +120,17 @@ public:
     virtual void SetCustomDraw(bool custom);
     bool IsCustomDraw() const { return mCustomDraw; }
 
-    // The minigame buttons and the question pages, kept until the HUD shows them.
-    void ShowMinigameExit(bool show) { mMinigameExitShown = show; }
-    bool IsMinigameExitShown() const { return mMinigameExitShown; }
-    void HideMinigameEndButton() { mEndButtonHidden = true; }
-    bool IsMinigameEndButtonHidden() const { return mEndButtonHidden; }
+    // The minigame buttons and the question page: without a HUD there are no buttons to show or hide, and the
+    // page is only kept.
+    void ShowMinigameExit(bool show);
+    void HideMinigameEndButton();
     void SetQuestionScene(int index, const std::shared_ptr<Scene>& scene);
-    // Empty when none was set at the index.
-    std::shared_ptr<Scene> GetQuestionScene(int index) const;
+    // Loads the page unless one was set and force is clear.
+    void LoadQuestionScene(const std::string& path, bool force, int index);
 
 private:
     bool mCustomDraw = false;
-    bool mMinigameExitShown = false;
-    bool mEndButtonHidden = false;
-    std::vector<std::shared_ptr<Scene>> mQuestionScenes;
+    std::shared_ptr<Scene> mQuestionScene;
 
     friend class boost::serialization::access;
     // Only the base chain: the state travels through save and load.

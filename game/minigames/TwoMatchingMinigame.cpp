@@ -161,11 +161,7 @@ void TwoMatchingMinigame::InitScene()
     }
     ShowMajorHint(false);
     if (mMenu) {
-        if (!mMenu->GetQuestionScene(0)) {
-            const std::shared_ptr<Scene> question = Scene::Create();
-            if (question->Load(kQuestionScene))
-                mMenu->SetQuestionScene(0, question);
-        }
+        mMenu->LoadQuestionScene(kQuestionScene, false, 0);
         mMenu->ShowMinigameExit(true);
         mMenu->SetMode(0);
         mMenu->ChangeMode(kMinigameMode, nsFunctionInfo::Transient([this] { StartMinigameTimer(); }));

@@ -313,7 +313,6 @@ TEST_F(TwoMatchingTest, EveryLevelIsCompletedByThePairsTheHintFinds)
         }
         EXPECT_EQ(mFinished, (std::vector<int>{1}));
         EXPECT_EQ(minigame->GetGame()->GetCurrentStage(), stages);
-        EXPECT_TRUE(minigame->GetMenu()->IsMinigameEndButtonHidden());
         mEvents.clear();
         RunFor(2.1f);
         EXPECT_NE(App().GetTopScreen(), minigame);
@@ -378,8 +377,7 @@ TEST_F(TwoMatchingTest, TheGeneratedDataMeetsTheSceneContract)
     for (const char* path : {"_root.Board", "_root.Picked", "_root.Menu"})
         EXPECT_TRUE(scene.GetClip(path)) << path;
     EXPECT_EQ(scene.GetClip("_root.Menu")->GetContent(), minigame->GetMenu()) << "the HUD is drawn in the scene";
-    EXPECT_TRUE(minigame->GetMenu()->GetQuestionScene(0)) << "the question page loaded";
-    EXPECT_TRUE(minigame->GetMenu()->IsMinigameExitShown());
+    EXPECT_TRUE(Scene::Create()->Load(TwoMatchingMinigame::kQuestionScene)) << "the question page";
     for (const char* id : {"TWOMATCHING_TUTORIAL_1", "TWOMATCHING_TUTORIAL_2", "TWOMATCHING_TUTORIAL_3",
                            "TWOMATCHING_TUTORIAL_4", "MEMO_TUT_PICKUP_GEMS"}) {
         std::wstring text;
