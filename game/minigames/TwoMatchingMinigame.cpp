@@ -166,6 +166,8 @@ void TwoMatchingMinigame::InitScene()
         mMenu->SetMode(0);
         mMenu->ChangeMode(kMinigameMode, nsFunctionInfo::Transient([this] { StartMinigameTimer(); }));
     }
+    // Nothing else lifts the cover that hides the scene while it is built: without this the board stays black.
+    StartCoverFadeOut();
     StartTutorialIfNeeded();
 }
 

@@ -51,9 +51,8 @@ TEST_F(TwoMatchingDisplayTest, BoardGlowFlightAndSlot)
     ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
     auto minigame = std::make_shared<TwoMatchingMinigame>(&App(), "First");
     Show(minigame);
-    RunFor(0.05f);
-    minigame->HideCover();
-    Step();
+    // The cover fades away once the scene is built.
+    RunFor(0.5f);
     ASSERT_TRUE(minigame->GetGame());
     auto& elements = minigame->GetGame()->GetCurrent()->mElements;
 
@@ -113,9 +112,7 @@ TEST_F(TwoMatchingDisplayTest, AMirroredElementKeepsItsButtonSize)
     // Stage 0 of "Second": element 3 is mirrored, element 2 is not.
     auto minigame = std::make_shared<TwoMatchingMinigame>(&App(), "Second");
     Show(minigame);
-    RunFor(0.05f);
-    minigame->HideCover();
-    Step();
+    RunFor(0.5f);
     const auto& elements = minigame->GetGame()->GetCurrent()->mElements;
     EXPECT_EQ(elements[3].mButton->mWidth, static_cast<int>(Data::kPictureSize * 0.9f));
     EXPECT_EQ(elements[3].mButton->mWidth, elements[2].mButton->mWidth);

@@ -42,7 +42,8 @@ protected:
         auto minigame = std::make_shared<TwoMatchingMinigame>(&App(), instance);
         minigame->SetOnFinished([this](int value) { mFinished.push_back(value); });
         Show(minigame);
-        RunFor(0.05f);
+        // Built, and the cover faded away.
+        RunFor(0.5f);
         mEvents.clear();
         ClearSoundLog();
         return minigame;
