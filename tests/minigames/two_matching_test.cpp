@@ -103,6 +103,11 @@ TEST_F(TwoMatchingTest, ClicksSelectDeselectJudgeAndLockTheStage)
     EXPECT_TRUE(Element(*minigame, 0).mClip->FindChild("Glow"));
     EXPECT_EQ(Element(*minigame, 0).mClip->GetChild(0)->GetName(), "Glow") << "behind the support and the picture";
 
+    // The selection's swoop runs under the board and leaves it when its particles are done.
+    const std::shared_ptr<ClipBase> board = minigame->GetOwnScene()->GetClip("_root.Board");
+    const int boardChildren = board->GetChildCount();
+    EXPECT_EQ(boardChildren, 2) << "the game's board and the swoop";
+
     // The selected element again: deselected without a sound or a report.
     ClearSoundLog();
     minigame->ButtonPress(Id(0));
@@ -110,6 +115,18 @@ TEST_F(TwoMatchingTest, ClicksSelectDeselectJudgeAndLockTheStage)
     EXPECT_FALSE(Element(*minigame, 0).mClip->FindChild("Glow"));
     EXPECT_EQ(minigame->GetGame()->GetSelected(), nullptr);
     EXPECT_TRUE(minigame->GetGame()->GetGlowCommands().empty());
+
+    // Selected once more: one glow, pulsing from the start, and it keeps pulsing.
+    minigame->ButtonPress(Id(0));
+    int glows = 0;
+    for (const auto& child : Element(*minigame, 0).mClip->GetChildren())
+        glows += child->GetName() == "Glow" ? 1 : 0;
+    EXPECT_EQ(glows, 1);
+    EXPECT_EQ(minigame->GetGame()->GetGlowCommands().size(), 3u);
+    RunFor(2.1f);
+    EXPECT_EQ(minigame->GetGame()->GetGlowCommands().size(), 6u) << "the cycle starts again after 2.05 s";
+    EXPECT_EQ(board->GetChildCount(), 1) << "both swoops are gone";
+    minigame->ButtonPress(Id(0));
 
     // A wrong pair wobbles, reports a wrong move and leaves nothing selected.
     minigame->ButtonPress(Id(0));
@@ -143,6 +160,19 @@ TEST_F(TwoMatchingTest, ClicksSelectDeselectJudgeAndLockTheStage)
     minigame->ButtonPress(Id(3));
     EXPECT_TRUE(SoundLog().empty());
     EXPECT_TRUE(Events().empty());
+
+    // The slot fills with the pair's picture at 1.7 s, while both glows keep pulsing during the flight.
+    RunFor(1.65f - (Now() - second));
+    const std::shared_ptr<ClipBase> slot = minigame->GetOwnScene()->GetClip("_root.Slot1");
+    EXPECT_EQ(slot->GetChildCount(), 0);
+    EXPECT_FALSE(Played("SOUND_MINIGAME_TWOMATCHING_END_LEVEL"));
+    RunFor(0.1f);
+    EXPECT_EQ(slot->GetChildCount(), 1);
+    EXPECT_TRUE(Played("SOUND_MINIGAME_TWOMATCHING_END_LEVEL"));
+    EXPECT_TRUE(Element(*minigame, 1).mClip->FindChild("Glow"));
+    EXPECT_TRUE(Element(*minigame, 4).mClip->FindChild("Glow"));
+    RunFor(0.3f);
+    EXPECT_TRUE(Played("SOUND_MINIGAME_TWOMATCHING_DUST")) << "the dust at 2.0 s";
 
     // The next board 5.0 s after the second click.
     RunFor(4.9f - (Now() - second));
