@@ -12,6 +12,7 @@
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/RectRenderable.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,89 @@ TEST(MinigameClasses, CallbacksAndFlagsKeepTheLastSetting)
     EXPECT_EQ(level.GetArrowParticles(), nullptr);
 }
 
+// A clip holder that is not a Clip; it holds an image all the same.
+class ForeignClip : public ClipBase {
+public:
+    explicit ForeignClip(std::shared_ptr<TClipContent> content) : mContent(std::move(content)) {}
+    void Draw(Graphics*, const MivoTransform2D&) override {}
+    void Update(float) override {}
+    void SetVisible(bool) override {}
+    bool IsVisible() const override { return true; }
+    std::shared_ptr<ClipBase> FindChildByParts(const char* const*, int) override { return nullptr; }
+    std::shared_ptr<ClipBase> FindChild(const std::string&) override { return nullptr; }
+    std::shared_ptr<TRenderable> GetRenderable() const override { return nullptr; }
+    std::shared_ptr<TClipContent> GetContent() const override { return mContent; }
+    const std::string& GetName() const override { return mName; }
+    std::shared_ptr<TTransform> GetTransform() override { return nullptr; }
+    std::shared_ptr<Scene> GetScene() const override { return nullptr; }
+    int GetChildCount() const override { return 0; }
+    std::shared_ptr<ClipBase> GetChild(int) const override { return nullptr; }
+    const Children& GetChildren() const override { return mChildren; }
+    std::shared_ptr<TTransModifer> GetTransModifier() const override { return nullptr; }
+    std::string GetPath() const override { return mName; }
+    Color GetFinalColor() const override { return Color(); }
+    void SetGroup(int) override {}
+    int GetGroup() const override { return -1; }
+    void BringToFront(const std::shared_ptr<ClipBase>&) override {}
+    void PlaceAbove(const std::shared_ptr<ClipBase>&, const std::shared_ptr<ClipBase>&) override {}
+    void SendToBack(const std::shared_ptr<ClipBase>&) override {}
+    void SetContent(const std::shared_ptr<TClipContent>& content) override { mContent = content; }
+    void SetParent(const std::shared_ptr<ClipBase>& parent) override { mParent = parent; }
+    std::shared_ptr<ClipBase> GetParent() const override { return mParent.lock(); }
+    void SetRenderModifier(const std::shared_ptr<TRenderModifer>&) override {}
+    void SetTransModifier(const std::shared_ptr<TTransModifer>&) override {}
+    void SetDrawCenter(bool, uint32_t) override {}
+    void SetFader(const std::shared_ptr<TFader>&) override {}
+    void ApplyTransModifier() override {}
+    std::shared_ptr<Clip> AddChildWithContent(const std::shared_ptr<TClipContent>&, const std::string&) override
+    {
+        return nullptr;
+    }
+    std::shared_ptr<Clip> AddClone(const std::shared_ptr<ClipBase>&) override { return nullptr; }
+    std::shared_ptr<Clip> AddCloneAfter(const std::shared_ptr<ClipBase>&, const std::shared_ptr<ClipBase>&) override
+    {
+        return nullptr;
+    }
+    std::shared_ptr<Clip> AddChildWithContentAfter(const std::shared_ptr<ClipBase>&,
+                                                   const std::shared_ptr<TClipContent>&, const std::string&) override
+    {
+        return nullptr;
+    }
+    std::shared_ptr<Clip> ReplaceChildWithClone(const std::shared_ptr<ClipBase>&, const std::string&, bool) override
+    {
+        return nullptr;
+    }
+    std::shared_ptr<Clip> ReplaceChildWithContent(const std::shared_ptr<TClipContent>&, const std::string&,
+                                                  bool) override
+    {
+        return nullptr;
+    }
+    bool RemoveChildByRenderable(const std::shared_ptr<TRenderable>&) override { return false; }
+    bool RemoveChild(const std::string&) override { return false; }
+    bool RemoveChildPtr(const std::shared_ptr<ClipBase>&) override { return false; }
+    void RemoveAllChildren() override {}
+    bool AddChild(const std::shared_ptr<ClipBase>&) override { return false; }
+    bool InsertChildBefore(const std::shared_ptr<ClipBase>&, const std::shared_ptr<ClipBase>&) override { return false; }
+    bool InsertChildAfter(const std::shared_ptr<ClipBase>&, const std::shared_ptr<ClipBase>&) override { return false; }
+    void SetName(const std::string& name) override { mName = name; }
+    void SetColorARGB(uint32_t) override {}
+    void SetOwnColor(const Color&) override {}
+    void SetDrawAbsolute(bool) override {}
+    bool IsDrawAbsolute() const override { return false; }
+    void SetAbsoluteSize(bool) override {}
+    bool IsAbsoluteSize() const override { return false; }
+    using ClipBase::Clone;
+    std::shared_ptr<Clip> Clone() override { return nullptr; }
+    using ClipBase::HasAncestor;
+    bool HasAncestor(const ClipBase* clip) const override { return clip == this; }
+
+private:
+    std::shared_ptr<TClipContent> mContent;
+    std::string mName = "Foreign";
+    std::weak_ptr<ClipBase> mParent;
+    Children mChildren;
+};
+
 TEST(ClipImageSearch, FindsTheFirstImageInPreOrder)
 {
     const std::shared_ptr<Clip> root = Clip::CreateNamed("root");
@@ -100,6 +184,16 @@ TEST(ClipImageSearch, FindsTheFirstImageInPreOrder)
     const auto own = std::make_shared<TImageExRenderable>("IMAGE_OWN");
     second->SetContentPtr(own);
     EXPECT_EQ(root->FindImageContent(), own);
+
+    // A child that is not a Clip is passed over, image and all.
+    const std::shared_ptr<Clip> holder = Clip::CreateNamed("holder");
+    const auto foreign = std::make_shared<ForeignClip>(std::make_shared<TImageExRenderable>("IMAGE_FOREIGN"));
+    ASSERT_TRUE(holder->AddChild(foreign));
+    EXPECT_EQ(FindImageContentIn(foreign.get()), nullptr);
+    EXPECT_EQ(holder->FindImageContent(), nullptr);
+    const auto after = std::make_shared<TImageExRenderable>("IMAGE_AFTER");
+    holder->AddChildWithContentPtr(after, "After");
+    EXPECT_EQ(holder->FindImageContent(), after);
 }
 
 } // namespace
