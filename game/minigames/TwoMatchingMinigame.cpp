@@ -17,6 +17,7 @@
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Mivo {
