@@ -23,8 +23,9 @@ constexpr int kGlowSize = 160;
 constexpr int kPictureSize = 80;
 constexpr int kCounterSize = 80;
 constexpr int kPictureCount = 12;
-// The slots' row, and the x of "Slot1"; the next ones follow every kSlotStep.
-constexpr float kSlotY = 700.0f;
+// The slots' row along the top, clear of the HUD's bars at the bottom, and the x of "Slot1"; the next ones
+// follow every kSlotStep.
+constexpr float kSlotY = 60.0f;
 constexpr float kSlotX = 192.0f;
 constexpr float kSlotStep = 160.0f;
 constexpr int kSlotCount = 5;
