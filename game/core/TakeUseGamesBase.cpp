@@ -2,9 +2,7 @@
 #include "game/core/TakeUseGamesBase.h"
 
 #include "app/IZoomManager.h"
-#include "app/MivoAppBase.h"
 #include "app/System.h"
-#include "app/TextUtils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/Hint.h"
 #include "scene/Scene.h"
@@ -60,19 +58,18 @@ void TakeUseGamesBase::ShowModalMessage(const std::string& textId, const Action&
 {
     if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
         zoom->StartZoomAt(0.0f, 0.5f);
-    mShownMessage = textId;
-    MivoAppBase* app = GetApp() != nullptr ? GetApp() : GetMivoApp();
-    if (mMessageHint) {
-        mMessageHint->SetText(app != nullptr ? WStringToUTF8(app->GetString(textId)) : textId);
-        mMessageHint->Show(kLongMessageSeconds);
-    }
+    mHintBox->SetText(textId);
+    mHintBox->Show(kLongMessageSeconds);
     // The plain form has no modal layer to click: the message waits for CancelHint, and endAction never runs.
     static_cast<void>(endAction);
 }
 
 void TakeUseGamesBase::ShowLongMessage(const std::string& textId, const Action& endAction)
 {
-    ShowModalMessage(textId, nullptr);
+    if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
+        zoom->StartZoomAt(0.0f, 0.5f);
+    mPanelText->SetText(textId);
+    mPanelText->Show(kLongMessageSeconds);
     mLongMessageEnd = endAction;
     if (mLongMessageCommand)
         mCommands.Remove(mLongMessageCommand);
@@ -90,9 +87,7 @@ void TakeUseGamesBase::EndLongMessage()
         return;
     const Action end = std::move(mLongMessageEnd);
     mLongMessageEnd = nullptr;
-    mShownMessage.clear();
-    if (mMessageHint)
-        mMessageHint->Hide(true);
+    mPanelText->Hide(true);
     end();
 }
 
@@ -127,9 +122,7 @@ void TakeUseGamesBase::EndObjectZoom(Widget* button)
 
 void TakeUseGamesBase::CancelHint()
 {
-    if (mMessageHint)
-        mMessageHint->Hide(true);
-    mShownMessage.clear();
+    mHintBox->Hide(true);
     if (const std::shared_ptr<Widget> button = mZoomObject.lock())
         button->mClickCallback = nullptr;
     mZoomObject.reset();

@@ -38,16 +38,14 @@ public:
     void GetHighlightPos(float& x1, float& y1, float& x2, float& y2) const;
 
     // Messages and zooms in their plain form until the hint box's own take their place (same names and
-    // arguments): the text goes to the message line; a modal message stays until cancelled; a long message
-    // ends at the next click on the scene or after an hour and then runs its end action; a zoom onto an
+    // arguments): a modal message goes to the hint box and stays until cancelled; a long message goes to the
+    // panel and ends at the next click on the scene or after an hour, then runs its end action; a zoom onto an
     // object's button ends, with its end action, when that button is clicked.
     void ShowModalMessage(const std::string& textId, const Action& endAction);
     void ShowLongMessage(const std::string& textId, const Action& endAction);
     void ZoomToObject(const std::shared_ptr<Widget>& button, const Action& endAction, const std::string& arrowText,
                       double zoom);
     void CancelHint();
-    const std::string& GetShownMessage() const { return mShownMessage; }
-    std::shared_ptr<Widget> GetZoomObject() const { return mZoomObject.lock(); }
 
     void MouseUpAt(int x, int y) override;
     void mReset() override;
@@ -61,7 +59,6 @@ protected:
     sSubGame* mCurrentSubGame;
     bool mHighlightPosSet;
     float mHighlightPos[4];
-    std::string mShownMessage;
     Action mLongMessageEnd;
     CommandPtr mLongMessageCommand;
     std::weak_ptr<Widget> mZoomObject;

@@ -19,10 +19,10 @@ TEST_F(MinigameCallsTest, MemoBoardShowsThePickupMessageAfterItsDelay)
     Show(board);
     board->SchedulePickupGemsMessage(1.4f);
     RunFor(1.3f);
-    EXPECT_TRUE(board->GetShownMessage().empty());
+    EXPECT_TRUE(board->GetHintHint()->GetText().empty());
     RunFor(0.2f);
-    EXPECT_EQ(board->GetShownMessage(), "MEMO_TUT_PICKUP_GEMS");
-    EXPECT_EQ(board->GetMessageHint()->GetText(), "Pick up the gems that fell out of the board.");
+    EXPECT_EQ(board->GetHintHint()->GetText(), "MEMO_TUT_PICKUP_GEMS");
+    EXPECT_EQ(App().GetString("MEMO_TUT_PICKUP_GEMS"), L"Pick up the gems that fell out of the board.");
 }
 
 TEST_F(MinigameCallsTest, OrderGameStartsTheWaterSparkleAtThePoint)

@@ -3,6 +3,7 @@
 #include "support/GameFixture.h"
 #include "support/StatsScenes.h"
 
+#include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
@@ -267,16 +268,21 @@ TEST_F(TwoMatchingTest, TheTutorialRunsOnceForEveryInstance)
     auto minigame = Open("First", false);
     ASSERT_TRUE(minigame->GetGame());
     SizeButtons(*minigame);
-    EXPECT_EQ(minigame->GetShownMessage(), "TWOMATCHING_TUTORIAL_1");
+    // Long messages show in the panel, modal ones in the hint box.
+    const auto panel = [&] { return minigame->GetPanelHint()->GetText(); };
+    const auto hint = [&] { return minigame->GetHintHint()->GetText(); };
+    const auto zoomedOn = [&](int index) { return static_cast<bool>(Element(*minigame, index).mButton->mClickCallback); };
+    EXPECT_EQ(panel(), "TWOMATCHING_TUTORIAL_1");
     ClickBoard();
-    EXPECT_EQ(minigame->GetShownMessage(), "TWOMATCHING_TUTORIAL_2");
-    EXPECT_EQ(minigame->GetZoomObject(), Element(*minigame, 1).mButton) << "the pair's first element";
+    EXPECT_EQ(hint(), "TWOMATCHING_TUTORIAL_2");
+    EXPECT_TRUE(zoomedOn(1)) << "the pair's first element";
+    EXPECT_FALSE(zoomedOn(4));
     ASSERT_TRUE(ClickWidget(Id(1)));
     EXPECT_NE(minigame->GetGame()->GetSelected(), nullptr) << "the click also reached the game";
-    EXPECT_EQ(minigame->GetShownMessage(), "TWOMATCHING_TUTORIAL_3");
-    EXPECT_EQ(minigame->GetZoomObject(), Element(*minigame, 4).mButton);
+    EXPECT_EQ(hint(), "TWOMATCHING_TUTORIAL_3");
+    EXPECT_TRUE(zoomedOn(4));
     ASSERT_TRUE(ClickWidget(Id(4)));
-    EXPECT_EQ(minigame->GetShownMessage(), "TWOMATCHING_TUTORIAL_4");
+    EXPECT_EQ(panel(), "TWOMATCHING_TUTORIAL_4");
     EXPECT_TRUE(minigame->GetGame()->IsLocked()) << "the tutorial's clicks made the pair";
 
     // The pair's own match-done step waits for the tutorial.
@@ -304,7 +310,8 @@ TEST_F(TwoMatchingTest, TheTutorialRunsOnceForEveryInstance)
     RunFor(0.1f);
     EXPECT_EQ(mProfile->GetInt("FirstTwoMatchingMinigame", -1), 1);
     auto second = Open("Second", false);
-    EXPECT_TRUE(second->GetShownMessage().empty());
+    EXPECT_TRUE(second->GetPanelHint()->GetText().empty());
+    EXPECT_TRUE(second->GetHintHint()->GetText().empty());
     EXPECT_EQ(second->GetGame()->GetCurrentStage(), 0u);
 }
 
