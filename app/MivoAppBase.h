@@ -21,6 +21,7 @@ namespace Mivo {
 class Font;
 class Graphics;
 class Image;
+class NotebookInfo;
 class PlayerProfile;
 class Renderer;
 class ResourceManager;
@@ -94,6 +95,10 @@ public:
     void ApplyWidgetZoomView(Widget* widget) override;
     std::shared_ptr<Image> GetScreenImage() override { return mScreenImage; }
     void ToggleWindowed() override { mFullScreenWanted = !mFullScreenWanted; }
+    // False when the game cannot leave windowed mode.
+    bool IsFullscreenSupported() const { return mFullScreenEnabled; }
+    // The main loop switches the display mode at its next pass; Alt+Enter flips the same request.
+    void SetWindowedRequest(bool windowed) { mFullScreenWanted = !windowed; }
     bool IsWindowedPossible() override { return mWindowedPossible; }
     void SaveScreenshot() override;
 
@@ -146,7 +151,11 @@ public:
     virtual void DrawFrame();
     // The game's notebook reloads its flags and notes from the current profile (none in the base).
     virtual void LoadNotebookFromProfile() {}
+    // The game's notebook model; none in the base.
+    virtual std::shared_ptr<NotebookInfo> GetNotebookData() { return nullptr; }
     virtual void OnCloseRequest() {}
+    // Quitting without the player's answer; the game saves first.
+    virtual void ForceQuit() {}
     virtual void HandleCommandLineArg(const std::string& /*argument*/) {}
     virtual void DrawDebugHelp(Graphics* g, Font* font);
     // True when the main archive was mounted; an archive that is there but damaged throws with the reason.

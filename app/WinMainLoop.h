@@ -53,6 +53,7 @@ public:
 
     void* GetWindow() const { return mWindow; }
     bool IsWindowed() const { return mWindowed; }
+    bool IsWindowedNow() const { return IsWindowed(); }
     bool IsActive() const { return mActive; }
     bool IsFullScreenRequired() const { return mFullScreenRequired; }
     int GetPreferredX() const { return mPreferredX; }

@@ -1,6 +1,7 @@
 // The widget contents: centring the widget on the clip, drawing it, holding it, and their saved forms.
 #include "scene/WidgetContents.h"
 
+#include "graphics/Graphics.h"
 #include "graphics/MivoTransform2D.h"
 #include "resources/ArchiveSupport.h"
 #include "scene/SceneArchive.h"
@@ -52,8 +53,20 @@ void TWidgetControler::Draw(Graphics* g, const MivoTransform2D&)
 {
     if (!mDrawWidget)
         return;
-    if (const std::shared_ptr<Widget> widget = mWidget.lock())
+    const std::shared_ptr<Widget> widget = mWidget.lock();
+    if (!widget)
+        return;
+    if (g == nullptr) {
         widget->Draw(g);
+        return;
+    }
+    // A widget draws from its own top-left corner, where the clip has placed it.
+    const float savedX = g->GetTransX();
+    const float savedY = g->GetTransY();
+    const TPoint<int> at = widget->GetAbsPos();
+    g->SetTranslation(static_cast<float>(at.mX), static_cast<float>(at.mY));
+    widget->Draw(g);
+    g->SetTranslation(savedX, savedY);
 }
 
 void TWidgetControler::SetTransform(const MivoTransform2D& world)

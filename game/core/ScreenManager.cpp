@@ -103,8 +103,8 @@ void ScreenManager::OnLoadingFinished() {
 }
 
 void ScreenManager::RedrawLoadingScreen() {
-    if (mLoadingScreen)
-        mLoadingScreen->MarkDirty();
+    // The loader thread calls this: the screen is marked at the main thread's next update.
+    InterlockedExchangeValue(&mLoadingRedraw, 1);
 }
 
 bool ScreenManager::HasLoadingScreen() { return static_cast<bool>(mLoadingScreen); }
@@ -117,6 +117,8 @@ void ScreenManager::UpdateApp(float /*dt*/) {
     }
     if (mScreens.empty())
         Quit();
+    if (InterlockedExchangeValue(&mLoadingRedraw, 0) == 1 && mLoadingScreen)
+        mLoadingScreen->MarkDirty();
     if (InterlockedCompareExchangeValue(&mLoadFinishedSignal, 1, 1) == 1)
         OnLoadingFinished();
     if (mLoadingDone && mLoadingScreen) {

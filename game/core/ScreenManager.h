@@ -42,7 +42,7 @@ public:
     // The only operation the loader thread may call.
     virtual void SignalLoadingFinished();
     virtual void OnLoadingFinished();
-    // One loading step: the loading screen redraws.
+    // One loading step: the loading screen redraws (at the next update; any thread may call it).
     virtual void RedrawLoadingScreen();
     virtual bool HasLoadingScreen();
     virtual std::shared_ptr<WidgetManager> GetWidgetManager() = 0;
@@ -77,6 +77,7 @@ protected:
     std::shared_ptr<Widget> mLoadingScreen;
     bool mLoadingDone = false;
     int mLoadFinishedSignal = 0;
+    int mLoadingRedraw = 0;
 };
 
 } // namespace Mivo

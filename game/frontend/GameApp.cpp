@@ -1,52 +1,79 @@
-// GameApp: the game's names, files and start-up groups; the front end's screens join it later.
+// GameApp: the game's names, notebook table, files and start-up groups, the settings fixed at InitGame, the
+// screens it starts and hands over to, and the close request.
 #include "game/frontend/GameApp.h"
 
 #include "app/ICursorManager.h"
 #include "app/System.h"
 #include "app/WinMainLoop.h"
+#include "bindings/BoundCall.h"
 #include "game/core/GamesBase.h"
+#include "game/core/Highlighting.h"
+#include "game/frontend/LoadingScreen.h"
 #include "game/frontend/MenuWidget.h"
+#include "game/frontend/NotebookData.h"
 #include "game/frontend/PlayerProfile.h"
-#include "graphics/Graphics.h"
+#include "game/frontend/SplashScreen.h"
+#include "game/frontend/WowScreen.h"
 #include "resources/ResourceManager.h"
 #include "sound/MusicInterface.h"
 #include "widgets/Widget.h"
+
+#include <cfenv>
 
 namespace Mivo {
 
 namespace {
 
-// The screen shown until the front end's splash screen exists: the studio logo the title load shows
-// first, over black.
-class BlankScreen : public Widget {
-public:
-    void Draw(Graphics* g) override {
-        Widget::Draw(g);
-        g->SetColor(Color(0, 0, 0));
-        g->FillRect(0.0f, 0.0f, static_cast<float>(mWidth), static_cast<float>(mHeight));
-        ResourceManager* resources = GetGlobalResourceManager();
-        Image* logo = resources != nullptr && resources->HasImage("IMAGE_LOAD_SCR_LOGO_BRENNICK")
-                          ? resources->GetImage("IMAGE_LOAD_SCR_LOGO_BRENNICK")
-                          : nullptr;
-        if (logo != nullptr) {
-            g->SetColor(Color(255, 255, 255));
-            g->DrawImage(logo, 0.0f, 0.0f);
-        }
-    }
-};
+// The notebook's chapters and their locations, in order.
+const char* const kChapters[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+const char* const kChapter1[] = {"A", "B"};
+const char* const kChapter2[] = {"C", "D1", "D2", "D3"};
+const char* const kChapter3[] = {"E1", "E2", "E3", "E4", "E5"};
+const char* const kChapter4[] = {"F", "G1", "G2"};
+const char* const kChapter5[] = {"H1", "H2", "H3"};
+const char* const kChapter6[] = {"I1", "I2", "I3"};
+const char* const kChapter7[] = {"J", "K1", "K2", "K3"};
+const char* const kChapter8[] = {"L"};
+
+template <size_t N>
+void AddChapterLocations(NotebookInfo& notebook, const char* chapter, const char* const (&ids)[N])
+{
+    notebook.AddLocations(chapter, ids, static_cast<int>(N));
+}
+
+Image* FindImage(ResourceManager* resources, const char* id)
+{
+    return resources != nullptr && resources->HasImage(id) ? resources->GetImage(id) : nullptr;
+}
 
 } // namespace
 
-GameApp::GameApp() {
+GameApp::GameApp() : mNotebook(std::make_shared<NotebookInfo>())
+{
     mCompanyName = "Brennick";
     mProductName = "Quillmere";
     mWidth = 1024;
     mHeight = 768;
+
+    mNotebook->AddChapters(kChapters, static_cast<int>(sizeof(kChapters) / sizeof(kChapters[0])));
+    AddChapterLocations(*mNotebook, "1", kChapter1);
+    AddChapterLocations(*mNotebook, "2", kChapter2);
+    AddChapterLocations(*mNotebook, "3", kChapter3);
+    AddChapterLocations(*mNotebook, "4", kChapter4);
+    AddChapterLocations(*mNotebook, "5", kChapter5);
+    AddChapterLocations(*mNotebook, "6", kChapter6);
+    AddChapterLocations(*mNotebook, "7", kChapter7);
+    AddChapterLocations(*mNotebook, "8", kChapter8);
 }
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp()
+{
+    mIntroScreen.reset();
+    mNotebook.reset();
+}
 
-const std::vector<GameCursorImage>& GameApp::GetCursorImages() {
+const std::vector<GameCursorImage>& GameApp::GetCursorImages()
+{
     static const std::vector<GameCursorImage> images = {
         {0, "IMAGE_GAME_CURSOR"},
         {1, "IMAGE_HAND_CURSOR"},
@@ -57,25 +84,51 @@ const std::vector<GameCursorImage>& GameApp::GetCursorImages() {
     return images;
 }
 
-void GameApp::Shutdown() {
+const std::vector<std::string>& GameApp::GetLocationClassNames()
+{
+    static const std::vector<std::string> names = {"TLocationA", "TLocationB", "TMemoBoard", "TLocationD",
+                                                   "TLocationE", "TLocationF", "TLocationG", "TLocationH",
+                                                   "TLocationI", "TLocationJ", "TLocationK", "TLocationL"};
+    return names;
+}
+
+// ---------------------------------------------------------------- life of the run
+
+void GameApp::Shutdown()
+{
     MivoAppBase::Shutdown();
+    mNotebook.reset();
     SetMenuWidgetSpawner(nullptr);
 }
 
-void GameApp::UpdateApp(float dt) {
+void GameApp::ForceQuit() { SaveAndQuit(); }
+
+void GameApp::UpdateApp(float dt)
+{
     MivoAppBase::UpdateApp(dt);
     if (HasFocus())
         mCommandManager.Update(dt);
 }
 
-void GameApp::LoadAppProperties() {
+void GameApp::LoadNotebookFromProfile()
+{
+    if (mNotebook)
+        mNotebook->LoadFromProfile();
+}
+
+// ---------------------------------------------------------------- start-up files and groups
+
+void GameApp::LoadAppProperties()
+{
     LoadProperties("properties/localized/TeamNames.xml", true);
     LoadProperties("properties/localized/Common.xml", true);
+    // Asked as required only to learn whether it was read: neither copy is needed.
     if (!LoadProperties("RuntimeProperties.xml", true))
         LoadProperties("../Resources/RuntimeProperties.xml", false);
 }
 
-void GameApp::LoadResourceFiles() {
+void GameApp::LoadResourceFiles()
+{
     LoadResourceManifest("properties/KesaVoran_res.xml");
     LoadResourceManifest("properties/KesaVoran_res_fonts.xml");
     LoadResourceManifest("properties/KesaVoran_res_mgBackgr.xml");
@@ -83,53 +136,146 @@ void GameApp::LoadResourceFiles() {
     LoadPropertiesScene("PointsMap");
 }
 
-void GameApp::StartGame() {
-    std::shared_ptr<ICursorManager> cursors = System::GetCursorManager();
-    ResourceManager* resources = GetGlobalResourceManager();
-    if (cursors && resources)
-        for (const GameCursorImage& entry : GetCursorImages())
-            if (resources->HasImage(entry.mImage))
-                cursors->SetCursorImage(entry.mId, resources->GetImage(entry.mImage));
-    // The splash screen (or the cutscene named on the command line) arrives with the front end; until
-    // then a blank screen keeps the stack from emptying, which would end the program.
-    PushScreen(std::make_shared<BlankScreen>(), true);
-}
-
-void GameApp::InitGame() {
-    LoadResourceManifest("properties/2DGame_res2.xml");
-    if (std::shared_ptr<MusicInterface> music = System::GetMusicInterface()) {
-        music->LoadPlaylists("properties/SetList.xml");
-        // Standing in for the main menu, which selects its own playlist when it opens.
-        music->SelectPlaylist("TMenuScreen");
-    }
-    // The scenes that count as the player's location.
-    PlayerProfile::SetLocationNames({"TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
-                                     "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK",
-                                     "TLocationL"});
-    // Every scene made from now on gets its in-game menu from here.
-    SetMenuWidgetSpawner(std::make_shared<TMenuWidgetSpawner>());
-    WinMainLoop::SetGameGlobalsReleaser(&GamesBase::ReleaseSceneGlobals);
-}
-
-// The blank screen has no closing sequence to run, so the request ends the program at once.
-void GameApp::OnCloseRequest() { Quit(); }
-
-void GameApp::LoadWindowTitle(std::wstring& title) { title = GetString("TITLE_OF_THE_GAME"); }
-
-std::shared_ptr<Widget> GameApp::CreateLoadingScreen(bool /*firstLoad*/) { return nullptr; }
-
-void GameApp::GetTitleResourceGroups(NameList& groups, NameList& atlases) {
+void GameApp::GetTitleResourceGroups(NameList& groups, NameList& atlases)
+{
     groups.push_back("TitleScreen");
     atlases.push_back("properties/atlases/TitleScreen_atlas.xml");
 }
 
-void GameApp::GetCommonResourceGroups(NameList& groups, NameList& atlases) {
+void GameApp::GetCommonResourceGroups(NameList& groups, NameList& atlases)
+{
     groups.push_back("CommonGame1");
     groups.push_back("LocalizedRes");
     groups.push_back("FontsRes");
     atlases.push_back("properties/atlases/Common_atlas_1.xml");
     atlases.push_back("properties/atlases/LocalizedRes_atlas.xml");
     atlases.push_back("properties/atlases/FontsRes_atlas.xml");
+}
+
+void GameApp::LoadWindowTitle(std::wstring& title) { title = GetString("TITLE_OF_THE_GAME"); }
+
+std::shared_ptr<Widget> GameApp::CreateLoadingScreen(bool titleVariant)
+{
+    return std::make_shared<LoadingScreen>(this, titleVariant);
+}
+
+// ---------------------------------------------------------------- InitGame: once the common groups are in
+
+void GameApp::InitGame()
+{
+    LoadGameFiles();
+    SetSceneSettings();
+    SetProfileSettings();
+    SetCursorImages();
+    // This platform's default mode is the one the game wants: round to nearest, every exception masked.
+    std::fesetenv(FE_DFL_ENV);
+}
+
+void GameApp::LoadGameFiles()
+{
+    LoadResourceManifest("properties/2DGame_res2.xml");
+    if (std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
+        music->LoadPlaylists("properties/SetList.xml");
+    // On until a profile becomes current and brings its own choice.
+    if (std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
+        cursors->SetCustomCursors(true);
+}
+
+void GameApp::SetSceneSettings()
+{
+    ResourceManager* resources = GetGlobalResourceManager();
+    // Every scene made from now on gets its in-game menu from here.
+    SetMenuWidgetSpawner(std::make_shared<TMenuWidgetSpawner>());
+    WinMainLoop::SetGameGlobalsReleaser(&GamesBase::ReleaseSceneGlobals);
+    // The highlight a hint puts over an object.
+    Highlighting::SetSpotImage(FindImage(resources, "IMAGE_HINTHOLE"));
+}
+
+void GameApp::SetProfileSettings()
+{
+    // The scenes that count as the player's location.
+    PlayerProfile::SetLocationNames(GetLocationClassNames());
+}
+
+void GameApp::SetCursorImages()
+{
+    std::shared_ptr<ICursorManager> cursors = System::GetCursorManager();
+    ResourceManager* resources = GetGlobalResourceManager();
+    if (!cursors)
+        return;
+    for (const GameCursorImage& entry : GetCursorImages())
+        cursors->SetCursorImage(entry.mId, FindImage(resources, entry.mImage));
+}
+
+// ---------------------------------------------------------------- screens
+
+void GameApp::StartGame()
+{
+    // The cutscene named on the command line comes with the cutscene player.
+    PushScreen(std::make_shared<TSplashScreen>(this), false);
+}
+
+void GameApp::ShowWowScreen()
+{
+    mIntroScreen = std::make_shared<WowScreen>(this);
+    PushScreen(mIntroScreen, false);
+}
+
+void GameApp::ReleaseIntroScreen()
+{
+    RemoveScreen(mIntroScreen.get());
+    mIntroScreen.reset();
+}
+
+void GameApp::SwitchToLocation(const std::shared_ptr<Widget>& screen)
+{
+    const bool removePrevious = GetScreenCount() == 1;
+    auto* scene = dynamic_cast<GamesBase*>(GetTopScreen().get());
+    if (scene != nullptr) {
+        const float delay = scene->GetLeaveDelay();
+        // Not part of the scene's saved state: the hand-over is over before anything reads the save.
+        scene->AddTrackedCommand(nsFunctionInfo::Transient([this, screen, removePrevious] {
+                                     PushScreen(screen, removePrevious);
+                                 }),
+                                 0.0f, delay);
+        scene->AddTrackedCommand(nsFunctionInfo::Transient([this] { EmptyCallback(); }), 0.0f, delay);
+    } else {
+        PushScreen(screen, removePrevious);
+    }
+    FadeOutCurrentMusic();
+}
+
+// ---------------------------------------------------------------- closing
+
+void GameApp::OnCloseRequest()
+{
+    const std::shared_ptr<Widget> top = GetTopScreen();
+    if (!top)
+        return;
+    // The main menu answers with its own quit question once it exists.
+    if (auto* scene = dynamic_cast<GamesBase*>(top.get())) {
+        scene->BeforeQuitQuestion();
+        scene->AskQuit(nsFunctionInfo::Transient([this] { SaveAndQuit(); }));
+        return;
+    }
+    // A screen that cannot ask (splash, intro, loading): ask again later.
+    mCommandManager.AddCommand(nsFunctionInfo::Transient([this] { OnCloseRequest(); }), 0.0f, kCloseRetryDelay);
+}
+
+void GameApp::SaveAndQuit()
+{
+    if (auto* scene = dynamic_cast<GamesBase*>(GetTopScreen().get())) {
+        scene->Unfreeze();
+        scene->SaveState();
+        scene->SetSaveProfileOnDestroy();
+    }
+    Quit();
+}
+
+void FadeOutCurrentMusic()
+{
+    if (std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
+        music->StopCurrentMusic(true);
 }
 
 void CreateGameApplication(std::shared_ptr<IApplication>& out) { out = std::make_shared<GameApp>(); }

@@ -1,12 +1,20 @@
-// GameApp: the game's application object: its names and size, property files, window title,
-// resource manifests and start-up groups, the cursor images it hands the cursor manager, and its own
-// command manager.
+// GameApp: the game's application object: its identity and size, the notebook model with the chapter table,
+// the start-up files and groups, the engine settings fixed once the common groups are in, the first screens,
+// the hand-over to locations with the music fade, the loading screen, and the answer to a window close
+// (ask the player, save, quit). Its own command manager runs delayed calls while the window has focus.
 #pragma once
 
 #include "app/MivoAppBase.h"
 #include "scene/CommandManager.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace Mivo {
+
+class NotebookInfo;
+class WowScreen;
 
 // One cursor id with the image the game draws for it.
 struct GameCursorImage {
@@ -16,37 +24,67 @@ struct GameCursorImage {
 
 class GameApp : public MivoAppBase {
 public:
+    // Seconds after which a close request that no screen could answer is tried again.
+    static constexpr float kCloseRetryDelay = 2.0f;
+
     GameApp();
     ~GameApp() override;
 
     void Shutdown() override;
+    void ForceQuit() override;
+    // The base's frame update, then the application's own commands while the window has focus.
     void UpdateApp(float dt) override;
 
+    void InitGame() override;
+    std::shared_ptr<Widget> CreateLoadingScreen(bool titleVariant) override;
+    void GetTitleResourceGroups(NameList& groups, NameList& atlases) override;
+    void GetCommonResourceGroups(NameList& groups, NameList& atlases) override;
+    std::shared_ptr<NotebookInfo> GetNotebookData() override { return mNotebook; }
+    void LoadNotebookFromProfile() override;
+    void OnCloseRequest() override;
+    void HandleCommandLineArg(const std::string& argument) override { MivoAppBase::HandleCommandLineArg(argument); }
+    bool MountPakFiles() override { return MivoAppBase::MountPakFiles(); }
     void LoadAppProperties() override;
     void LoadResourceFiles() override;
     void StartGame() override;
     std::string GetGameFolderName() override { return "2dGame"; }
     void LoadWindowTitle(std::wstring& title) override;
-    void OnCloseRequest() override;
     void GetAtlasTexturesPath(std::string& path) override { path = "properties/atlases/textures"; }
     void GetExtraTexturesPath(std::string& /*path*/) override {}
-    void HandleCommandLineArg(const std::string& argument) override { MivoAppBase::HandleCommandLineArg(argument); }
-    bool MountPakFiles() override { return MivoAppBase::MountPakFiles(); }
 
-    // Runs once, when the common groups of start-up have loaded: the last manifest and the music's playlists.
-    void InitGame() override;
-    std::shared_ptr<Widget> CreateLoadingScreen(bool firstLoad) override;
-    void GetTitleResourceGroups(NameList& groups, NameList& atlases) override;
-    void GetCommonResourceGroups(NameList& groups, NameList& atlases) override;
+    // The end of the splash sequence: the intro screen goes over it.
+    void ShowWowScreen();
+    // The main menu is current: the intro screen leaves the stack.
+    void ReleaseIntroScreen();
+    // Pushes the location, after the top scene's leave delay, and fades the current song.
+    void SwitchToLocation(const std::shared_ptr<Widget>& screen);
+    // The player confirmed the quit question: the top scene saves, the profile is saved when the scene goes,
+    // and the game quits.
+    void SaveAndQuit();
+    // The action of commands that only have to take time.
+    void EmptyCallback() {}
 
+    std::shared_ptr<WowScreen> GetIntroScreen() const { return mIntroScreen; }
     // The cursor images of the game, by cursor id.
     static const std::vector<GameCursorImage>& GetCursorImages();
-
+    // The location classes a profile may record as its current location, in order.
+    static const std::vector<std::string>& GetLocationClassNames();
     // The application's own delayed calls; they wait while the window has no focus.
     TCommandManager& GetCommandManager() { return mCommandManager; }
 
 private:
+    // The steps of InitGame, in their order.
+    void LoadGameFiles();
+    void SetSceneSettings();
+    void SetProfileSettings();
+    void SetCursorImages();
+
+    std::shared_ptr<NotebookInfo> mNotebook;
+    std::shared_ptr<WowScreen> mIntroScreen;
     TCommandManager mCommandManager;
 };
+
+// The current song fades out at the music's fade speed; the playlist goes on.
+void FadeOutCurrentMusic();
 
 } // namespace Mivo

@@ -1,6 +1,6 @@
-// NotebookData: the notes the game writes into the player's notebook (letters, traces, observations), as
-// the scene base reaches them. The notebook's chapter table, its profile keys and its screen come with the
-// notebook.
+// NotebookInfo (also named NotebookData): the model behind the player's notebook: the fixed table of chapters
+// and their locations, which locations the player has discovered, and the notes the game has written (letters,
+// traces, observations). Every change is written at once into the current profile under "NOTEBOOK_" keys.
 #pragma once
 
 #include <string>
@@ -8,34 +8,84 @@
 
 namespace Mivo {
 
-class NotebookData {
+struct NotebookLocation {
+    std::string mId;
+    // Position of the location's chapter in the chapter names; the number of chapters when its chapter was
+    // not found.
+    int mChapter = 0;
+    bool mDiscovered = false;
+    bool mCompleted = false;
+};
+
+struct NotebookNote {
+    // One bit of NotebookInfo::eNoteType.
+    int mType = 0;
+    // Position of the note's location in the locations list; -1 for an id the table lacks.
+    int mLocation = -1;
+    // Unique among the notes.
+    std::string mName;
+    // The text id of a one-piece note; empty for a note of lines.
+    std::string mContent;
+    std::vector<std::string> mLines;
+};
+
+class NotebookInfo {
 public:
     // One bit each: readers select notes by a mask.
     enum eNoteType { NoteLetter = 1, NoteTrace = 2, NoteObservation = 4 };
+    using sNote = NotebookNote;
 
-    struct sNote {
-        int mType = 0;
-        std::string mLocation;
-        // Unique among the notes.
-        std::string mName;
-        // The text id of a one-piece note; empty for a note of lines.
-        std::string mContent;
-        std::vector<std::string> mLines;
-    };
+    // ---- the chapter table, filled once by the application
 
+    void AddChapters(const char* const* names, int count);
+    void AddLocations(const std::string& chapter, const char* const* ids, int count);
+
+    // ---- changes, written into the current profile; without one they do nothing
+
+    void MarkLocationDiscovered(const std::string& locationId);
     // A one-piece note, unless a note of that name exists; true when added.
-    bool AddNote(int type, const std::string& location, const std::string& name, const std::string& content);
+    bool AddNote(int type, const std::string& locationId, const std::string& name, const std::string& content);
     // A note of several lines, unless a note of that name exists; true when added.
-    bool AddNoteVariant(int type, const std::string& location, const std::string& name,
+    bool AddNoteVariant(int type, const std::string& locationId, const std::string& name,
                         const std::vector<std::string>& lines);
-    // Reads the notes back from the current profile; nothing is kept there yet.
+    void SaveNote(int index, const NotebookNote& note);
+    // False, leaving the note untouched, when the profile has no note at that index.
+    bool LoadNote(int index, NotebookNote& note);
+    // The locations' flags and the whole notes list, from the current profile.
     void LoadFromProfile();
 
-    const std::vector<sNote>& GetNotes() const { return mNotes; }
+    // ---- queries
+
+    // Empty for an unknown location.
+    std::string GetChapterOfLocation(const std::string& locationId) const;
+    // False without notes; a note of an unknown location gives an empty id.
+    bool GetLastNote(std::string& locationId, std::string& name, int& type) const;
+    std::wstring GetNoteText(const NotebookNote& note) const;
+    std::vector<int> GetLocationsOfChapter(const std::string& chapter) const;
+    // Both fill the same list, valid until the next call of either.
+    const std::vector<std::string>& GetDiscoveredChapters();
+    const std::vector<std::string>& GetDiscoveredLocations();
+    // The texts of the chapter's notes whose type has a bit in the mask; names gets their names alongside.
+    const std::vector<std::wstring>& GetNotesForChapter(const std::string& chapter, int mask,
+                                                        std::vector<std::string>& names);
+
+    const std::vector<std::string>& GetChapters() const { return mChapters; }
+    const std::vector<NotebookLocation>& GetLocations() const { return mLocations; }
+    const std::vector<NotebookNote>& GetNotes() const { return mNotes; }
     bool HasNote(const std::string& name) const;
 
 private:
-    std::vector<sNote> mNotes;
+    // -1 when the table lacks the id.
+    int FindLocation(const std::string& locationId) const;
+    bool AppendNote(NotebookNote note);
+
+    std::vector<std::string> mChapters;
+    std::vector<NotebookLocation> mLocations;
+    std::vector<NotebookNote> mNotes;
+    std::vector<std::string> mNameResults;
+    std::vector<std::wstring> mTextResults;
 };
+
+using NotebookData = NotebookInfo;
 
 } // namespace Mivo

@@ -347,7 +347,6 @@ TEST_F(StartGroupsDisplayTest, EveryImageOfTheStartGroupsHasItsSizeAndPixels)
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->mInAtlas);
     EXPECT_TRUE(bar->mAtlasRotated);
-    EXPECT_EQ(bar, mRm->GetImage("IMAGE_LOADING_SCREEN_LOAD_BAR")) << "one picture for both ids";
 }
 
 // An atlas entry asked for by id before any group loaded it is loaded on the spot.

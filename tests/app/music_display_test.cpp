@@ -42,25 +42,28 @@ double Pitch(const std::vector<int16_t>& samples, size_t from, size_t count, int
     return changes / 2.0 / (double(count) / rate);
 }
 
-// The game, noting what the test needs to know once it has initialised: the music's state and the
-// first song of the menu's playlist, read from the data as the music player reads it.
+// The game, noting what the test needs to know once it has initialised: the first song of the menu's
+// playlist, read from the data as the music player reads it, and the music's state once the intro screen runs.
 class MusicProbeApp : public GameApp {
 public:
     void InitGame() override {
         GameApp::InitGame();
         mInitialised = true;
         mLevel = GetMasterVolume() * GetMusicVolume();
-        auto music = std::dynamic_pointer_cast<AudiereMusicInterface>(System::GetMusicInterface());
-        mHasDevice = music && music->HasDevice();
-        if (music) {
-            mPlaylist = music->GetCurrentPlaylist().mName;
-            mSongPlaying = music->IsPlaying(music->GetCurrentSongId());
-        }
         ReadFirstMenuSong();
     }
 
     void UpdateApp(float dt) override {
         GameApp::UpdateApp(dt);
+        // The intro screen that follows start-up starts the menu's music in its first update.
+        if (mInitialised && GetIntroScreen() && ++mIntroFrames == 2) {
+            auto music = std::dynamic_pointer_cast<AudiereMusicInterface>(System::GetMusicInterface());
+            mHasDevice = music && music->HasDevice();
+            if (music) {
+                mPlaylist = music->GetCurrentPlaylist().mName;
+                mSongPlaying = music->IsPlaying(music->GetCurrentSongId());
+            }
+        }
         mSeconds += GetFrameTime();
         if (!mInitialised) {
             if (mSeconds > 30.0)
@@ -79,6 +82,7 @@ public:
     double mEffectAt = 3.5;
     double mRunFor = 5.0;
     bool mInitialised = false;
+    int mIntroFrames = 0;
     bool mHasDevice = false;
     bool mSongPlaying = false;
     bool mEffectPlayed = false;

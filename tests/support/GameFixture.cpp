@@ -4,8 +4,10 @@
 
 #include "app/IZoomManager.h"
 #include "app/MivoAppBase.h"
+#include "app/OSFunctions.h"
 #include "app/System.h"
 #include "app/Threads.h"
+#include "app/Utils.h"
 #include "app/WinMainLoop.h"
 #include "app/WinServices.h"
 #include "game/core/GamesBase.h"
@@ -80,6 +82,11 @@ void FixtureGameApp::InitGame()
 {
     ++mInitGameCalls;
     GameApp::InitGame();
+}
+
+float FixtureGameApp::GetLoadingProgress()
+{
+    return mLoadingProgress ? *mLoadingProgress : GameApp::GetLoadingProgress();
 }
 
 bool FixtureGameApp::IsLoadingSettled()
@@ -259,6 +266,7 @@ void GameFixture::SetUp()
     mEnvironment = std::make_unique<Environment>(UseOpenGl());
     ASSERT_FALSE(mEnvironment->Path().empty());
     mCapture = std::make_unique<Capture>(mEnvironment->Path() + "/stdout.txt");
+    BeforeBoot();
 
     // The game's archives go into a file layer of the fixture's own.
     mPaks = std::make_unique<PakInterface>();
@@ -324,6 +332,20 @@ void GameFixture::TearDown()
     MivoAppBase::ResetFrameClock();
     mCapture.reset();
     mEnvironment.reset();
+}
+
+void GameFixture::WriteSettings(const std::vector<std::pair<std::string, int>>& values)
+{
+    const std::wstring folder = QueryAppDataFolder() + L"/Brennick/Quillmere";
+    MakeDirs(folder);
+    const std::wstring previous = GetAppDataFolder();
+    SetAppDataFolder(folder);
+    ProfileManager settings(0);
+    settings.Load();
+    for (const auto& value : values)
+        settings.SetInt(settings.QualifyKey(value.first), value.second);
+    EXPECT_TRUE(settings.Save()) << "cannot write the settings";
+    SetAppDataFolder(previous);
 }
 
 // ---------------------------------------------------------------- time

@@ -39,10 +39,14 @@ public:
 
     // Nothing of the first load or a later one is still on its way.
     bool IsLoadingSettled();
+    // The loading progress the game reads, in place of the loader's, until cleared.
+    float GetLoadingProgress() override;
+    void SetLoadingProgress(std::optional<float> progress) { mLoadingProgress = progress; }
     int GetInitGameCalls() const { return mInitGameCalls; }
 
 private:
     int mInitGameCalls = 0;
+    std::optional<float> mLoadingProgress;
 };
 
 class GameFixture : public ::testing::Test {
@@ -55,6 +59,10 @@ protected:
     void TearDown() override;
     // Display tests answer true: the game draws with OpenGL in a real window (under Xvfb).
     virtual bool UseOpenGl() const { return false; }
+    // Runs before the boot, once HOME and the XDG folders point into the test's scratch folder.
+    virtual void BeforeBoot() {}
+    // Writes the values (by unqualified key) into the settings file the boot reads; for BeforeBoot.
+    static void WriteSettings(const std::vector<std::pair<std::string, int>>& values);
 
     // ---- time
 

@@ -46,6 +46,9 @@ const char* const kImages[] = {
     "IMAGE_LOADING_SCREEN_LOAD_BAR_BORDER", "IMAGE_BLACK_PIXEL",
     // Scene base pictures.
     "IMAGE_GUI_MOUSE1", "IMAGE_GUI_MOUSE2", "IMAGE_GUI_MOUSE3", "IMAGE_GUI_POINTING_FRAME", "IMAGE_ARROW",
+    // The settings dialog.
+    "IMAGE_MM_SLIDERS_BCKG", "IMAGE_MM_SLIDER_THUMB", "IMAGE_MM_CHECKBOX_OFF", "IMAGE_MM_CHECKBOX_ON",
+    "IMAGE_GUI_IGM_EXIT", "IMAGE_GUI_IGM_EXIT_O", "IMAGE_GUI_IGM_EXIT_P",
     // The two-matching minigame.
     "IMAGE_MINIGAME_TWOMATCHING_SUPPORT", "IMAGE_MINIGAME_TWOMATCHING_GLOW1",
     "IMAGE_MINIGAME_TWOMATCHING_STAGE_COUNTER_SUPPORT", "IMAGE_MINIGAME_TWOMATCHING_BACKGROUND",
@@ -275,18 +278,20 @@ TEST_F(GameDataTest, EveryImageTheGameNamesLoadsFromTheArchives)
 TEST_F(GameDataTest, AtlasPicturesAreSharedAndTurnedAsDescribed)
 {
     LoadEverything();
-    // Both loading screens draw one bar, stored turned on the title page.
+    // Each loading screen draws its bar stored turned: the title's on the title page, the later loads' on the
+    // common page, which stays loaded when the title group is let go.
     ImageRes* title = FindImage(mRm, "IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR");
     ImageRes* game = FindImage(mRm, "IMAGE_LOADING_SCREEN_LOAD_BAR");
     ASSERT_TRUE(title && game && title->mAtlasInfo && game->mAtlasInfo);
     EXPECT_EQ(title->mGroup, "TitleScreen");
+    EXPECT_EQ(game->mGroup, "CommonGame1");
+    EXPECT_TRUE(game->mAtlasInfo->mRotated);
     for (const char* id : {"IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR", "IMAGE_GUI_CRUSH_LINE", "IMAGE_GUI_KESA_FULL"}) {
         ImageRes* record = FindImage(mRm, id);
         ASSERT_TRUE(record && record->mAtlasInfo) << id;
         EXPECT_TRUE(record->mAtlasInfo->mRotated) << id;
     }
     Image* bar = mRm.GetImage("IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR");
-    EXPECT_EQ(mRm.GetImage("IMAGE_LOADING_SCREEN_LOAD_BAR"), bar);
     ASSERT_NE(bar, nullptr);
     EXPECT_GT(bar->GetWidth(), bar->GetHeight()) << "a bar lies flat once turned back";
 

@@ -26,6 +26,7 @@ namespace {
 const char* const kPlaylists[] = {
     "TMenuScreen", "TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
     "TLocationG",  "TLocationH", "TLocationI", "TLocationJ", "TLocationK", "TLocationL", "TLocationK_2",
+    "Credits",     "Cutscene1",  "Cutscene2",  "Cutscene7",  "Cutscene9",  "Cutscene10", "DEFAULT",
 };
 const char* const kKeywords[] = {"InOrder", "inorder", "Inorder", "nofade", "NoFade", "Nofade", "MakePause"};
 

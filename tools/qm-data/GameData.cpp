@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Music.h"
@@ -74,20 +75,26 @@ std::vector<ImageSpec> MainImages()
 {
     const Placement F = Placement::File;
     const Placement A = Placement::Atlas;
-    return {
+    std::vector<ImageSpec> images = {
         // Shown before anything else: the loading screens of the title load.
-        {{"IMAGE_LOAD_SCR_LOGO_BRENNICK"}, "TitleScreen", "title/LogoBrennick", 1024, 768, Shape::Rectangle, F, ""},
+        // Smaller than the screen: the loading screen centres it on black.
+        {{"IMAGE_LOAD_SCR_LOGO_BRENNICK"}, "TitleScreen", "title/LogoBrennick", 512, 384, Shape::Rectangle, F, ""},
         {{"IMAGE_TITLE_LOAD_SCR_BCKG_WITH_LOGO"}, "TitleScreen", "title/TitleLoadingBackground", 1024, 768,
          Shape::Rectangle, F, ""},
         {{"IMAGE_BLACK_PIXEL"}, "TitleScreen", "title/BlackPixel", 4, 4, Shape::Rectangle, F, ""},
-        // Both loading screens use one bar and one frame.
-        {{"IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR", "IMAGE_LOADING_SCREEN_LOAD_BAR"}, "TitleScreen", "title/LoadBar", 400,
-         20, Shape::Bar, A, kTitleAtlas, 1, true},
-        {{"IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR_BORDER", "IMAGE_LOADING_SCREEN_LOAD_BAR_BORDER"}, "TitleScreen",
-         "title/LoadBarBorder", 416, 36, Shape::Frame, A, kTitleAtlas, 1, false},
+        // The title group is let go after the first load: later loading screens take their bar from the
+        // common group, which stays. Each border is a trough the bar fills.
+        {{"IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR"}, "TitleScreen", "title/LoadBar", 400, 20, Shape::Bar, A, kTitleAtlas, 1,
+         true},
+        {{"IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR_BORDER"}, "TitleScreen", "title/LoadBarBorder", 416, 36, Shape::Rectangle, A,
+         kTitleAtlas, 1, false},
 
         {{"IMAGE_LOAD_SCR_BCKG_WITH_LOGO"}, "CommonGame1", "common/LoadingBackground", 1024, 768, Shape::Rectangle, F,
          ""},
+        {{"IMAGE_LOADING_SCREEN_LOAD_BAR"}, "CommonGame1", "common/LoadBar", 400, 20, Shape::Bar, A, kCommonAtlas, 3,
+         true},
+        {{"IMAGE_LOADING_SCREEN_LOAD_BAR_BORDER"}, "CommonGame1", "common/LoadBarBorder", 416, 36, Shape::Rectangle, A,
+         kCommonAtlas, 3},
         // Three cursors small enough for hardware cursors, one larger and one animated strip,
         // both of which the game draws itself.
         {{"IMAGE_GAME_CURSOR"}, "CommonGame1", "cursors/GameCursor", 32, 32, Shape::Arrow, F, "", 1, false, 2, 2},
@@ -115,6 +122,9 @@ std::vector<ImageSpec> MainImages()
          kLocalizedAtlas, 1, true},
         {{"IMAGE_ARROW"}, "LocalizedRes", "localized/Arrow", 48, 24, Shape::Arrow, A, kLocalizedAtlas, 1},
     };
+    for (const PlaceholderImage& image : SettingsDialogImages())
+        images.push_back({{image.mId}, "CommonGame1", image.mPath, image.mWidth, image.mHeight, image.mShape, F, ""});
+    return images;
 }
 
 // The images of the manifest loaded when the game initialises.
@@ -352,7 +362,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
             return false;
     }
     return AddProperties(out, error) && AddScenes(out, error) && AddSceneContents(out, error) &&
-           AddShowcaseScenes(out, error) && AddSceneCoreTest(out, error);
+           AddShowcaseScenes(out, error) && AddSceneCoreTest(out, error) && AddGameAppFiles(out, error);
 }
 
 } // namespace DataGen

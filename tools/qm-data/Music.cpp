@@ -58,6 +58,14 @@ std::vector<PlaylistSpec> Playlists()
         {"TLocationK", {{"MUSIC_HARBOUR"}}},
         {"TLocationK_2", {{"InOrder"}, {"MUSIC_CASTLE"}, {"MUSIC_TOWER"}}},
         {"TLocationL", {{"MakePause"}, {"MUSIC_VILLAGE"}}},
+        // The credits, the cutscenes that bring their own music, and the playlist of no particular place.
+        {"Credits", {{"InOrder"}, {"MUSIC_MENU_WALTZ"}, {"MUSIC_MENU_THEME"}}},
+        {"Cutscene1", {{"MUSIC_VILLAGE"}}},
+        {"Cutscene2", {{"MUSIC_FOREST"}}},
+        {"Cutscene7", {{"MUSIC_CASTLE"}}},
+        {"Cutscene9", {{"MUSIC_TOWER"}}},
+        {"Cutscene10", {{"MUSIC_MARSH"}}},
+        {"DEFAULT", {{"MUSIC_MENU_THEME"}, {"MUSIC_HARBOUR"}}},
     };
 }
 

@@ -1,0 +1,77 @@
+// The settings dialog's scene and pictures, and the run-time properties. The dialog's places: the picture
+// centred on the screen, the two sliders centred on x 512 at y 300 and 360, the boxes' top-left corners at
+// (600, 420) and (600, 470), the exit button on (760, 200), the two notices below the boxes.
+#include "tools/qm-data/GameAppData.h"
+
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+    return false;
+}
+
+// A clip at (x, y) holding one picture; hidden until the dialog shows it.
+void PictureClip(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible)
+{
+    SceneWriter::Attributes attributes = {{"name", name}, {"transx", std::to_string(x)}, {"transy", std::to_string(y)}};
+    if (!visible)
+        attributes.emplace_back("visible", "0");
+    scene.Open("clip", attributes);
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", image}});
+    scene.Close();
+}
+
+SceneWriter OptionsScene()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("root");
+    PictureClip(scene, "Background", "IMAGE_OPTIONS_BCKG", 512, 384, true);
+    scene.Empty("clip", {{"name", "musicVolumeSlider"}, {"transx", "512"}, {"transy", "300"}});
+    scene.Empty("clip", {{"name", "soundVolumeSlider"}, {"transx", "512"}, {"transy", "360"}});
+    scene.Empty("clip", {{"name", "cursorCheckbox"}, {"transx", "600"}, {"transy", "420"}});
+    scene.Empty("clip", {{"name", "fullscreenCheckbox"}, {"transx", "600"}, {"transy", "470"}});
+    PictureClip(scene, "FullscreenDisable", "IMAGE_OPTIONS_FULLSCREEN_DISABLE", 512, 540, false);
+    PictureClip(scene, "FullscreenWarning", "IMAGE_OPTIONS_FULLSCREEN_WARNING", 512, 580, false);
+    scene.Empty("clip", {{"name", "exit"}, {"transx", "760"}, {"transy", "200"}, {"visible", "0"}});
+    scene.Close().Close();
+    return scene;
+}
+
+} // namespace
+
+std::vector<PlaceholderImage> SettingsDialogImages()
+{
+    return {
+        {"IMAGE_OPTIONS_BCKG", "options/Background", 600, 450, Shape::Rectangle},
+        {"IMAGE_OPTIONS_FULLSCREEN_DISABLE", "options/FullscreenDisable", 300, 30, Shape::Rectangle},
+        {"IMAGE_OPTIONS_FULLSCREEN_WARNING", "options/FullscreenWarning", 360, 40, Shape::Rectangle},
+        // Three cells side by side: the track's left end, its middle, its right end.
+        {"IMAGE_MM_SLIDERS_BCKG", "options/SliderTrack", 300, 24, Shape::Bar},
+        {"IMAGE_MM_SLIDER_THUMB", "options/SliderThumb", 24, 32, Shape::Diamond},
+        {"IMAGE_MM_CHECKBOX_OFF", "options/CheckboxOff", 32, 32, Shape::Rectangle},
+        {"IMAGE_MM_CHECKBOX_ON", "options/CheckboxOn", 32, 32, Shape::Rectangle},
+        {"IMAGE_GUI_IGM_EXIT", "options/Exit", 48, 48, Shape::Ellipse},
+        {"IMAGE_GUI_IGM_EXIT_O", "options/ExitOver", 48, 48, Shape::Ellipse},
+        {"IMAGE_GUI_IGM_EXIT_P", "options/ExitPressed", 48, 48, Shape::Ellipse},
+    };
+}
+
+bool AddGameAppFiles(DataFolder& out, std::string* error)
+{
+    // Values a build may change without touching the game's own workbooks.
+    const PropertyRows runtime = {{"RUNTIME_BUILD", "qm-data"}};
+    if (!out.AddText(Archive::Main, "RuntimeProperties.xml", WorkbookXml("Runtime", runtime)))
+        return Fail(error, out.GetError());
+    return AddScene(out, Archive::Main, "properties/SceneOptions.xml", OptionsScene(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo
