@@ -4,11 +4,11 @@
 
 #include "game/core/ProfileAccess.h"
 #include "game/minigames/TwoMatchingMinigame.h"
-#include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "tools/qm-data/TwoMatching.h"
 #include "widgets/ButtonWidget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -37,21 +37,32 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Green well above red and blue, as picture 2 is, also under the additive sparkle of the match particles.
+    ::testing::AssertionResult Greenish(int x, int y)
+    {
+        const std::optional<uint32_t> pixel = FramePixel(x, y);
+        if (!pixel)
+            return ::testing::AssertionFailure() << "no frame";
+        const int r = static_cast<int>((*pixel >> 16) & 0xFF);
+        const int g = static_cast<int>((*pixel >> 8) & 0xFF);
+        const int b = static_cast<int>(*pixel & 0xFF);
+        if (g - std::max(r, b) > 80)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << *pixel;
+    }
+
     static int Id(int index) { return TwoMatchingGame::kFirstButtonId + index; }
 };
 
 TEST_F(TwoMatchingDisplayTest, BoardGlowFlightAndSlot)
 {
-    // The atlas first, then the group, as a screen's load takes them. Loaded here rather than by the screen: a
-    // background load without a loading screen would run the game's initialisation once more.
-    ASSERT_NE(GetGlobalResourceManager(), nullptr);
-    GetGlobalResourceManager()->LoadAtlasFile(TwoMatchingMinigame::kAtlas);
-    ASSERT_TRUE(LoadGroup("TwoMatchingMinigame"));
     ASSERT_TRUE(UseProfile(1));
     ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
     auto minigame = std::make_shared<TwoMatchingMinigame>(&App(), "First");
+    // The screen loads its group and atlas behind the loading screen, as the game does; the cover fades away
+    // once the scene is built.
     Show(minigame);
-    // The cover fades away once the scene is built.
+    ASSERT_TRUE(WaitForLoading());
     RunFor(0.5f);
     ASSERT_TRUE(minigame->GetGame());
     auto& elements = minigame->GetGame()->GetCurrent()->mElements;
@@ -87,8 +98,7 @@ TEST_F(TwoMatchingDisplayTest, BoardGlowFlightAndSlot)
         EXPECT_FALSE(Near(static_cast<int>(elements[static_cast<size_t>(index)].mX),
                           static_cast<int>(elements[static_cast<size_t>(index)].mY) - 10, Data::PictureColour(2)))
             << index << " left its place";
-        // The match particles sparkle over it.
-        EXPECT_TRUE(Near(static_cast<int>(at.x), static_cast<int>(at.y - 10.0f * scale), Data::PictureColour(2), 32))
+        EXPECT_TRUE(Greenish(static_cast<int>(at.x), static_cast<int>(at.y - 10.0f * scale)))
             << index << " is drawn where it flies";
         // At full size the support would reach 55 units below the centre.
         EXPECT_FALSE(Near(static_cast<int>(at.x), static_cast<int>(at.y + 55.0f), Data::kSupport)) << index;
@@ -105,13 +115,12 @@ TEST_F(TwoMatchingDisplayTest, BoardGlowFlightAndSlot)
 
 TEST_F(TwoMatchingDisplayTest, AMirroredElementKeepsItsButtonSize)
 {
-    GetGlobalResourceManager()->LoadAtlasFile(TwoMatchingMinigame::kAtlas);
-    ASSERT_TRUE(LoadGroup("TwoMatchingMinigame"));
     ASSERT_TRUE(UseProfile(1));
     ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
     // Stage 0 of "Second": element 3 is mirrored, element 2 is not.
     auto minigame = std::make_shared<TwoMatchingMinigame>(&App(), "Second");
     Show(minigame);
+    ASSERT_TRUE(WaitForLoading());
     RunFor(0.5f);
     const auto& elements = minigame->GetGame()->GetCurrent()->mElements;
     EXPECT_EQ(elements[3].mButton->mWidth, static_cast<int>(Data::kPictureSize * 0.9f));

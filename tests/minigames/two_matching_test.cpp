@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        ASSERT_TRUE(LoadGroup("TwoMatchingMinigame"));
         mProfile = UseProfile(1);
         ASSERT_TRUE(mProfile);
         CurrentStatsCollector()->AddListener(std::make_shared<LoggingListener>(mEvents, "T"));
@@ -42,8 +41,9 @@ protected:
             mProfile->SetInt(instance + "TwoMatchingMinigame", saved);
         auto minigame = std::make_shared<TwoMatchingMinigame>(&App(), instance);
         minigame->SetOnFinished([this](int value) { mFinished.push_back(value); });
+        // Its group loads behind the loading screen; then it is built, and the cover fades away.
         Show(minigame);
-        // Built, and the cover faded away.
+        EXPECT_TRUE(WaitForLoading());
         RunFor(0.5f);
         mEvents.clear();
         ClearSoundLog();
