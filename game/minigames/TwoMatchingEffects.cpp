@@ -15,6 +15,7 @@
 #include "scene/Scene.h"
 #include "scene/pyxParticleSystem.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -81,6 +82,10 @@ void TwoMatchingGame::GlowCycle(const std::weak_ptr<TFader>& a, const std::weak_
     // The glow's clip is gone with its board: the cycle ends with it.
     if (!fa || !fb)
         return;
+    // The list keeps only the cycle's running commands, however long the element stays selected.
+    mGlowCommands.erase(std::remove_if(mGlowCommands.begin(), mGlowCommands.end(),
+                                       [](const TCommandManager::CommandPtr& c) { return !c || c->IsFinished(); }),
+                        mGlowCommands.end());
     const float va = fa->GetValue();
     const float vb = fb->GetValue();
     mGlowCommands.push_back(cFaderControler2::StartTo(fa, Commands(), vb, kGlowFade, 0.0f));

@@ -124,8 +124,14 @@ TEST_F(TwoMatchingTest, ClicksSelectDeselectJudgeAndLockTheStage)
         glows += child->GetName() == "Glow" ? 1 : 0;
     EXPECT_EQ(glows, 1);
     EXPECT_EQ(minigame->GetGame()->GetGlowCommands().size(), 3u);
+    const auto firstCycle = minigame->GetGame()->GetGlowCommands();
     RunFor(2.1f);
-    EXPECT_EQ(minigame->GetGame()->GetGlowCommands().size(), 6u) << "the cycle starts again after 2.05 s";
+    const auto& secondCycle = minigame->GetGame()->GetGlowCommands();
+    ASSERT_EQ(secondCycle.size(), 3u) << "the cycle started again after 2.05 s, the first one's commands done";
+    for (const auto& command : secondCycle) {
+        EXPECT_FALSE(command->IsFinished());
+        EXPECT_EQ(std::count(firstCycle.begin(), firstCycle.end(), command), 0);
+    }
     EXPECT_EQ(board->GetChildCount(), 1) << "both swoops are gone";
     minigame->ButtonPress(Id(0));
 
