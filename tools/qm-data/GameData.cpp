@@ -14,6 +14,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/SceneContents.h"
 #include "tools/qm-data/SceneCoreTest.h"
+#include "tools/qm-data/SceneObjectsTest.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
@@ -363,8 +364,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
             return false;
     }
     return AddProperties(out, error) && AddScenes(out, error) && AddSceneContents(out, error) &&
-           AddShowcaseScenes(out, error) && AddSceneCoreTest(out, error) && AddGameAppFiles(out, error) &&
-           AddHintTest(out, error);
+           AddShowcaseScenes(out, error) && AddSceneCoreTest(out, error) && AddSceneObjectsTest(out, error) &&
+           AddGameAppFiles(out, error) && AddHintTest(out, error);
 }
 
 } // namespace DataGen
