@@ -39,7 +39,6 @@ const char* const kSoundFolder = "sounds/minigames/twomatching";
 const char* const kScene = "properties/SceneTwoMatchingMinigame.xml";
 const char* const kLevelFolder = "properties/MinigameInstances/TwoMatchingLevels/";
 const char* const kProperties = "properties/localized/TwoMatching.xml";
-const char* const kQuestionPage = "properties/QuestionHints/Matching.xml";
 constexpr int kSoundRate = 22050;
 
 bool Fail(std::string* error, const std::string& text)
@@ -151,18 +150,6 @@ SceneWriter MinigameScene()
     return scene;
 }
 
-SceneWriter QuestionPage()
-{
-    SceneWriter scene;
-    scene.Open("scene").Empty("variables").Open("root");
-    scene.Empty("text", {{"name", "Explanation"},
-                         {"sText", "L#TWOMATCHING_QUESTION_TEXT"},
-                         {"WordWrap", "600"},
-                         {"transx", "512"},
-                         {"transy", "384"}});
-    scene.Close().Close();
-    return scene;
-}
 
 struct sPictureSpec {
     std::string mId;
@@ -231,7 +218,6 @@ bool AddTwoMatching(ManifestWriter& manifest, DataFolder& out, std::string* erro
         {"TWOMATCHING_TUTORIAL_2", "Click the first picture of the pair."},
         {"TWOMATCHING_TUTORIAL_3", "Now click its twin."},
         {"TWOMATCHING_TUTORIAL_4", "Well done! Each pair you find fills one slot below."},
-        {"TWOMATCHING_QUESTION_TEXT", "Find the two pictures that are alike and click them one after the other."},
     };
     if (!out.AddText(Archive::Localized, kProperties, WorkbookXml("TwoMatching", texts)))
         return Fail(error, out.GetError());
@@ -242,8 +228,7 @@ bool AddTwoMatching(ManifestWriter& manifest, DataFolder& out, std::string* erro
                       error))
             return false;
     }
-    return AddScene(out, Archive::Main, kScene, MinigameScene(), error) &&
-           AddScene(out, Archive::Main, kQuestionPage, QuestionPage(), error);
+    return AddScene(out, Archive::Main, kScene, MinigameScene(), error);
 }
 
 } // namespace DataGen

@@ -1,5 +1,6 @@
 // The two-matching minigame's data: its scene, the four instance levels, its pictures (in its own group and
-// atlas), sounds, texts and question page. The colours are shared with the display tests, which look for them.
+// atlas), sounds and texts (its question page is the HUD's "Matching.xml"). The colours are shared with the
+// display tests, which look for them.
 #pragma once
 
 #include <cstdint>
