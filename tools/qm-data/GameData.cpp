@@ -21,6 +21,7 @@
 #include "tools/qm-data/Sounds.h"
 #include "tools/qm-data/TrapData.h"
 #include "tools/qm-data/Trophies.h"
+#include "tools/qm-data/TwoMatching.h"
 #include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
@@ -166,9 +167,10 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_NEXT_LOCATION", SoundSpec::Ogg},
     {"SND_COMMON_MINIGAME_PTR", SoundSpec::Wav},
     {"SND_COMMON_LOCATION_PTR", SoundSpec::Wav},
-    // The minigames' start and finish.
+    // The minigames' shared sounds.
     {"SND_COMMON_MG_START", SoundSpec::Wav},
     {"SND_COMMON_MG_FINISH", SoundSpec::Wav},
+    {"SND_COMMON_ROCK_OK", SoundSpec::Wav},
 };
 
 const int kSoundRate = 22050;
@@ -277,6 +279,7 @@ bool AddProperties(DataFolder& out, std::string* error)
 {
     PropertyRows common = {
         {"TITLE_OF_THE_GAME", "Quillmere"},
+        {"MEMO_TUT_PICKUP_GEMS", "Pick up the gems that fell out of the board."},
     };
     for (const auto& row : TrophyTexts())
         common.push_back(row);
@@ -358,7 +361,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
 
     ManifestWriter second;
     if (!AddImages(SecondImages(), second, out, atlases, error) || !AddWheelsData(second, out, error) ||
-        !AddTrapMiniGame(second, out, error) ||
+        !AddTrapMiniGame(second, out, error) || !AddTwoMatching(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 
