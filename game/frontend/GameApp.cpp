@@ -8,6 +8,7 @@
 #include "bindings/BoundCall.h"
 #include "game/core/GamesBase.h"
 #include "game/core/Highlighting.h"
+#include "game/frontend/Cutscene.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
@@ -211,7 +212,10 @@ void GameApp::SetCursorImages()
 
 void GameApp::StartGame()
 {
-    // The cutscene named on the command line comes with the cutscene player.
+    if (CutsceneArgumentGiven) {
+        PushScreen(std::make_shared<Cutscene>(this, CutsceneArgument, "properties\\SceneCutscene.xml"), false);
+        return;
+    }
     PushScreen(std::make_shared<TSplashScreen>(this), false);
 }
 
