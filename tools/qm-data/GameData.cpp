@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Cutscenes.h"
 #include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
@@ -60,13 +61,16 @@ const char* const kFontsAtlas = "properties/atlases/FontsRes_atlas.xml";
 
 std::vector<AtlasSpec> Atlases()
 {
-    return {
+    std::vector<AtlasSpec> atlases = {
         {kTitleAtlas, 512, 512, false, Archive::Main},
         {kCommonAtlas, 512, 512, false, Archive::Main},
         {kLocalizedAtlas, 256, 256, true, Archive::Localized},
         // The fonts bring their own images; the group's atlas has no pages yet.
         {kFontsAtlas, 256, 256, false, Archive::Main},
     };
+    for (const std::string& file : CutsceneAtlasFiles())
+        atlases.push_back({file, 1024, 1024, false, Archive::Main});
+    return atlases;
 }
 
 // The images of the main manifest, by group.
@@ -123,6 +127,14 @@ std::vector<ImageSpec> MainImages()
     };
     for (const PlaceholderImage& image : SettingsDialogImages())
         images.push_back({{image.mId}, "CommonGame1", image.mPath, image.mWidth, image.mHeight, image.mShape, F, ""});
+    // Declared at start-up: a cutscene named on the command line loads its pictures before the game's
+    // initialisation has read the later manifests.
+    std::vector<CutscenePicture> pictures = SplashPictures();
+    for (const CutscenePicture& picture : CutscenePictures())
+        pictures.push_back(picture);
+    for (const CutscenePicture& picture : pictures)
+        images.push_back({{picture.mId}, picture.mGroup, picture.mPath, picture.mWidth, picture.mHeight,
+                          picture.mShape, picture.mAtlas.empty() ? F : A, picture.mAtlas});
     return images;
 }
 
@@ -161,6 +173,7 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_NEXT_LOCATION", SoundSpec::Ogg},
     {"SND_COMMON_MINIGAME_PTR", SoundSpec::Wav},
     {"SND_COMMON_LOCATION_PTR", SoundSpec::Wav},
+    {CutsceneSound(), SoundSpec::Wav},
 };
 
 const int kSoundRate = 22050;
@@ -272,6 +285,8 @@ bool AddProperties(DataFolder& out, std::string* error)
     };
     for (const auto& row : TrophyTexts())
         common.push_back(row);
+    for (const auto& row : CutsceneTexts())
+        common.push_back(row);
     const PropertyRows team = {
         {"TEAM_STUDIO", "Brennick"},
         {"TEAM_PROGRAMMING", "The Quillmere programmers"},
@@ -356,7 +371,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
             return false;
     }
     return AddProperties(out, error) && AddScenes(out, error) && AddSceneContents(out, error) &&
-           AddShowcaseScenes(out, error) && AddSceneCoreTest(out, error) && AddGameAppFiles(out, error);
+           AddShowcaseScenes(out, error) && AddSceneCoreTest(out, error) && AddGameAppFiles(out, error) &&
+           AddCutsceneFiles(out, error);
 }
 
 } // namespace DataGen
