@@ -175,6 +175,8 @@ void Cutscene::CreateSkipButton()
     ObjectDef def;
     mOverlay->GetObjectDef("SkipDef", def, ObjectDef());
     mSkipButton = CreateLayerButton("", "", "", kSkipButtonId);
+    // The clip shows the button; its whole rectangle takes clicks.
+    mSkipButton->SetUseHitMask(false);
     const MivoVector2 at = clip->GetTranslationAbsolute();
     mSkipButton->Resize(IRect(static_cast<int>(at.x) - def.mWidth / 2, static_cast<int>(at.y) - def.mHeight / 2,
                               def.mWidth, def.mHeight));

@@ -312,7 +312,7 @@ std::shared_ptr<Cutscene::FrameImage> Cutscene::ReadImage(const XMLElement& elem
         StringToFloat(pan, panV, 0.0f);
 
     ResourceManager* resources = GetGlobalResourceManager();
-    if (resources == nullptr || image->mName.empty() || resources->GetImage(image->mName) == nullptr)
+    if (resources == nullptr || !resources->HasImage(image->mName) || resources->GetImage(image->mName) == nullptr)
         Raise(kCannotLoadImage, image->mName.c_str());
     image->mContent = std::make_shared<TImageExRenderable>(image->mName);
     image->mContent->SetScrollSpeed(panU, panV);
