@@ -177,6 +177,7 @@ void Cutscene::CreateSkipButton()
     mSkipButton = CreateLayerButton("", "", "", kSkipButtonId);
     // The clip shows the button; its whole rectangle takes clicks.
     mSkipButton->SetUseHitMask(false);
+    mSkipButton->SetRect(IRect(0, 0, def.mWidth, def.mHeight));
     const MivoVector2 at = clip->GetTranslationAbsolute();
     mSkipButton->Resize(IRect(static_cast<int>(at.x) - def.mWidth / 2, static_cast<int>(at.y) - def.mHeight / 2,
                               def.mWidth, def.mHeight));
