@@ -125,6 +125,10 @@ void Cutscene::RemovedFromManager(WidgetManager* manager)
 
 void Cutscene::SceneInit()
 {
+    // The transition cover that hides a scene while it is built goes: faded out, or at once when the
+    // cutscene is not to fade.
+    if (mFade)
+        FadeOutPopupWidget();
     PreLoadMap();
     if (mMenu) {
         mMenu->Init();
@@ -176,6 +180,7 @@ void Cutscene::CreateSkipButton()
     mOverlay->GetObjectDef("SkipDef", def, ObjectDef());
     mSkipButton = CreateLayerButton("", "", "", kSkipButtonId);
     // The clip shows the button; its whole rectangle takes clicks.
+    mSkipButton->mBtnNoDraw = true;
     mSkipButton->SetUseHitMask(false);
     mSkipButton->SetRect(IRect(0, 0, def.mWidth, def.mHeight));
     const MivoVector2 at = clip->GetTranslationAbsolute();
@@ -471,6 +476,8 @@ cMatrix4x4 Cutscene::GetZoomTransform()
 
 void Cutscene::Draw(Graphics* g)
 {
+    // The widget's drawing state first: white, normal blending.
+    Widget::Draw(g);
     const std::shared_ptr<Frame> frame = GetCurrentFrame();
     if (frame && (mRunning || mCurrentFrame == mFinishedFrame))
         DrawFrame(g, *frame, MivoTransform2D());

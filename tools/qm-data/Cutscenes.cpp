@@ -133,21 +133,26 @@ std::vector<CutscenePicture> SplashPictures()
 std::vector<CutscenePicture> CutscenePictures()
 {
     return {
-        // The overlay scenes' pictures and the intro's stay with the common pictures.
+        // The overlay scenes' pictures and the intro's stay with the common pictures. The credits' pictures are
+        // files of their own, so that the credits started from the command line, with no group or atlas loaded,
+        // find them. So are the story cutscenes': their callers load groups of their own. The two atlases that
+        // callers name hold one picture each.
         {"IMAGE_CUTSCENE_SKIP", "CommonGame1", "cutscenes/Skip", 120, 48, Shape::Rectangle, ""},
         {"IMAGE_CUTSCENE_SKIP_OVER", "CommonGame1", "cutscenes/SkipOver", 120, 48, Shape::Frame, ""},
         {"IMAGE_CUTSCENE_CLICK_TO_CONTINUE", "CommonGame1", "cutscenes/ClickToContinue", 300, 32, Shape::Bar, ""},
         {"IMAGE_CUTSCENE_MAIN_MENU", "CommonGame1", "cutscenes/MainMenu", 640, 360, Shape::Rectangle, ""},
-        {"IMAGE_CREDITS_TITLE", "Credits", "credits/Title", 400, 200, Shape::Rectangle, kCreditsAtlas},
-        {"IMAGE_CREDITS_TEAM", "Credits", "credits/Team", 300, 150, Shape::Ellipse, kCreditsAtlas},
-        {"IMAGE_CREDITS_SKIP", "Credits", "credits/Skip", 120, 48, Shape::Rectangle, kCreditsAtlas},
-        {"IMAGE_CREDITS_CLICK_TO_CONTINUE", "Credits", "credits/ClickToContinue", 300, 32, Shape::Bar, kCreditsAtlas},
-        {"IMAGE_CUTSCENE_STAR", "Cutscene1", "cutscenes/Star", 96, 96, Shape::Diamond, kCutscene1Atlas},
-        {"IMAGE_CUTSCENE_1", "Cutscene1", "cutscenes/Cutscene1", 400, 240, Shape::Rectangle, kCutscene1Atlas},
-        {"IMAGE_CUTSCENE_2", "Cutscene1", "cutscenes/Cutscene2", 400, 240, Shape::Rectangle, kCutscene1Atlas},
-        {"IMAGE_CUTSCENE_7", "Cutscene1", "cutscenes/Cutscene7", 400, 240, Shape::Rectangle, kCutscene1Atlas},
-        {"IMAGE_CUTSCENE_9", "Cutscene1", "cutscenes/Cutscene9", 400, 240, Shape::Rectangle, kCutscene1Atlas},
-        {"IMAGE_CUTSCENE_10", "Cutscene1", "cutscenes/Cutscene10", 400, 240, Shape::Rectangle, kCutscene1Atlas},
+        {"IMAGE_CREDITS_TITLE", "Credits", "credits/Title", 400, 200, Shape::Rectangle, ""},
+        {"IMAGE_CREDITS_TEAM", "Credits", "credits/Team", 300, 150, Shape::Ellipse, ""},
+        {"IMAGE_CREDITS_SKIP", "Credits", "credits/Skip", 120, 48, Shape::Rectangle, ""},
+        {"IMAGE_CREDITS_CLICK_TO_CONTINUE", "Credits", "credits/ClickToContinue", 300, 32, Shape::Bar, ""},
+        {"IMAGE_CUTSCENE_STAR", "Cutscene1", "cutscenes/Star", 96, 96, Shape::Diamond, ""},
+        {"IMAGE_CREDITS_STAR", "Credits", "credits/Star", 96, 96, Shape::Diamond, kCreditsAtlas},
+        {"IMAGE_CUTSCENE_BADGE", "Cutscene1", "cutscenes/Badge", 96, 96, Shape::Ellipse, kCutscene1Atlas},
+        {"IMAGE_CUTSCENE_1", "Cutscene1", "cutscenes/Cutscene1", 400, 240, Shape::Rectangle, ""},
+        {"IMAGE_CUTSCENE_2", "Cutscene1", "cutscenes/Cutscene2", 400, 240, Shape::Rectangle, ""},
+        {"IMAGE_CUTSCENE_7", "Cutscene1", "cutscenes/Cutscene7", 400, 240, Shape::Rectangle, ""},
+        {"IMAGE_CUTSCENE_9", "Cutscene1", "cutscenes/Cutscene9", 400, 240, Shape::Rectangle, ""},
+        {"IMAGE_CUTSCENE_10", "Cutscene1", "cutscenes/Cutscene10", 400, 240, Shape::Rectangle, ""},
     };
 }
 
