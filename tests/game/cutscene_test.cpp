@@ -10,6 +10,9 @@
 #include "scene/RenderableString.h"
 #include "scene/Scene.h"
 #include "scene/Transform.h"
+#include "resources/PakInterface.h"
+#include "resources/PakWriter.h"
+#include "app/TextUtils.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
 #include "widgets/ButtonEx.h"
@@ -349,6 +352,84 @@ TEST_F(SplashTest, TheSequenceRunsToTheIntroAndIgnoresInput)
     EXPECT_EQ(App().GetIntroScreen(), nullptr);
     while (Now() - start < 2.50f)
         Step();
+    EXPECT_NE(App().GetIntroScreen(), nullptr);
+}
+
+// Splash files of the tests' own, in an archive mounted over the game's.
+class OwnSplashTest : public GameFixture {
+protected:
+    void UseSplashFile(const std::string& xml)
+    {
+        PakWriter pak;
+        ASSERT_TRUE(pak.AddFile("Splashscreen.xml", xml));
+        const std::string path = mFolder.Path() + "/splash" + std::to_string(mPaks++) + ".pak";
+        ASSERT_TRUE(pak.Write(UTF8ToWString(path)));
+        ASSERT_TRUE(GetPakInterface()->AddPakFile(path));
+    }
+
+    // Shown; the seconds of game time are counted from the frame that read the file.
+    std::shared_ptr<TSplashScreen> ShowSplash()
+    {
+        auto splash = std::make_shared<TSplashScreen>(&App());
+        Show(splash);
+        mStart = Now();
+        return splash;
+    }
+
+    void RunTo(float t)
+    {
+        while (Now() - mStart < t - 0.001f)
+            Step();
+    }
+
+    test::TempFolder mFolder;
+    int mPaks = 0;
+    float mStart = 0.0f;
+};
+
+TEST_F(OwnSplashTest, OneSplashEndsInTheIntro4_02SecondsAfterTheFileWasRead)
+{
+    UseSplashFile("<Splashscreens><Splashscreen path=\"IMAGE_SPLASH_STUDIO\" FadeIn=\"1\" Stay=\"2\" "
+                  "FadeOut=\"1\" PosX=\"10\" PosY=\"20\"/></Splashscreens>");
+    const std::shared_ptr<TSplashScreen> splash = ShowSplash();
+    EXPECT_NEAR(splash->GetTotalTime(), 4.02f, 1e-4f);
+    ASSERT_NE(splash->GetPicture(), nullptr);
+    EXPECT_EQ(splash->GetPictureX(), 10);
+    EXPECT_EQ(splash->GetPictureY(), 20);
+    EXPECT_EQ(splash->GetBackground(), Color(0, 0, 0, 255)) << "no R, G, B: black";
+    PressKey(VK_ESCAPE);
+    Click(100.0f, 100.0f);
+    RunTo(4.0f);
+    EXPECT_EQ(App().GetTopScreen(), splash) << "keys and clicks changed nothing";
+    EXPECT_EQ(App().GetIntroScreen(), nullptr);
+    RunTo(4.05f);
+    EXPECT_NE(App().GetIntroScreen(), nullptr);
+}
+
+TEST_F(OwnSplashTest, ASplashWithoutItsTimesIsLeftOutAndTheRestPlays)
+{
+    UseSplashFile("<Splashscreens>"
+                  "<Splashscreen path=\"IMAGE_SPLASH_STUDIO\" FadeIn=\"1\" FadeOut=\"1\" PosX=\"1\" PosY=\"2\"/>"
+                  "<Splashscreen path=\"IMAGE_SPLASH_STUDIO\" FadeIn=\"x\" Stay=\"1\" FadeOut=\"1\" PosX=\"1\" "
+                  "PosY=\"2\"/>"
+                  "<Splashscreen path=\"IMAGE_SPLASH_ENGINE\" FadeIn=\"0.5\" Stay=\"0.5\" FadeOut=\"0.5\" "
+                  "PosX=\"3\" PosY=\"4\" R=\"9\"/>"
+                  "</Splashscreens>");
+    const std::shared_ptr<TSplashScreen> splash = ShowSplash();
+    EXPECT_NEAR(splash->GetTotalTime(), 1.52f, 1e-4f);
+    EXPECT_EQ(splash->GetPictureX(), 3);
+    EXPECT_EQ(splash->GetBackground(), Color(9, 0, 0, 255));
+}
+
+TEST_F(OwnSplashTest, AnotherRootGoesToTheIntroAtOnce)
+{
+    UseSplashFile("<Splashes><Splashscreen path=\"IMAGE_SPLASH_STUDIO\" FadeIn=\"1\" Stay=\"1\" FadeOut=\"1\" "
+                  "PosX=\"1\" PosY=\"2\"/></Splashes>");
+    EXPECT_TRUE(TSplashScreen::LoadSplashFile().empty());
+    const std::shared_ptr<TSplashScreen> splash = ShowSplash();
+    EXPECT_EQ(splash->GetTotalTime(), 0.0f);
+    Step();
+    Step();
     EXPECT_NE(App().GetIntroScreen(), nullptr);
 }
 
