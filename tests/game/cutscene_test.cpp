@@ -12,7 +12,11 @@
 #include "scene/Transform.h"
 #include "resources/PakInterface.h"
 #include "resources/PakWriter.h"
+#include "app/System.h"
 #include "app/TextUtils.h"
+#include "resources/ResourceManager.h"
+#include "scene/ObjectDefs.h"
+#include "sound/MusicInterface.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
 #include "widgets/ButtonEx.h"
@@ -173,6 +177,57 @@ TEST_F(CutsceneTest, ReaderTable)
     ASSERT_TRUE(twice->PreLoadMap());
     ASSERT_TRUE(twice->PreLoadMap());
     EXPECT_EQ(twice->GetFrames().size(), 4u) << "a second read appends the frames again";
+}
+
+// Every cutscene of the data reads whole (so each picture it names loads), shows texts of the string table,
+// plays a sound that exists and has a playlist; the overlay scenes hold the Skip button and the prompt.
+TEST_F(CutsceneTest, TheGeneratedCutscenesAndOverlaysAreComplete)
+{
+    ResourceManager* resources = GetGlobalResourceManager();
+    ASSERT_NE(resources, nullptr);
+    const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
+    ASSERT_NE(music, nullptr);
+    for (const char* file : {"properties\\CutsceneMainMenu.xml", "properties\\Cutscenes\\Credits.xml",
+                             "properties\\Cutscenes\\Cutscene1.xml", "properties\\Cutscenes\\Cutscene2.xml",
+                             "properties\\Cutscenes\\Cutscene7.xml", "properties\\Cutscenes\\Cutscene9.xml",
+                             "properties\\Cutscenes\\Cutscene10.xml"}) {
+        SCOPED_TRACE(file);
+        Cutscene cutscene(&App(), file, kOverlay);
+        ASSERT_TRUE(cutscene.PreLoadMap()) << cutscene.GetReadError();
+        EXPECT_FALSE(cutscene.GetFrames().empty());
+        std::function<void(const Cutscene::Frame&)> walk = [&](const Cutscene::Frame& frame) {
+            for (const auto& text : frame.mTexts)
+                EXPECT_NE(WStringToUTF8(text->mContent->GetText()), text->mContent->GetTextId());
+            for (const auto& item : frame.mItems) {
+                if (auto sound = std::dynamic_pointer_cast<Cutscene::FrameSound>(item)) {
+                    EXPECT_GE(resources->GetSoundId(sound->mId), 0) << sound->mId;
+                }
+                if (auto group = std::dynamic_pointer_cast<Cutscene::ClipCutscene>(item))
+                    walk(*group);
+            }
+        };
+        for (const auto& frame : cutscene.GetFrames())
+            walk(*frame);
+        // The intro plays its cutscene without a playlist of its own.
+        if (std::string(file).find("MainMenu") == std::string::npos) {
+            EXPECT_EQ(music->GetPlaylists().count(Cutscene::PlaylistName(file)), 1u);
+        }
+    }
+    for (const char* overlay : {"properties\\SceneCutscene.xml", "properties\\SceneCutsceneCredits.xml"}) {
+        SCOPED_TRACE(overlay);
+        const std::shared_ptr<Scene> scene = Scene::Create();
+        ASSERT_TRUE(scene->Load(overlay)) << scene->GetErrorText();
+        for (const char* clip : {"_root.Skip", "_root.Skip.skipBtnPress", "_root.ClickToContinue"})
+            EXPECT_NE(scene->GetClip(clip), nullptr) << clip;
+        ObjectDef def;
+        EXPECT_TRUE(scene->GetObjectDef("SkipDef", def, ObjectDef()));
+        EXPECT_GT(def.mWidth, 0);
+        EXPECT_GE(resources->GetSoundId(def.mClickSound), 0);
+    }
+    for (const char* group : {"Credits", "Cutscene1"})
+        EXPECT_TRUE(LoadGroup(group)) << group;
+    for (const char* atlas : {"properties/atlases/Credits_atlas.xml", "properties/atlases/Cutscene1_atlas.xml"})
+        EXPECT_TRUE(resources->LoadAtlasFile(atlas)) << atlas;
 }
 
 TEST_F(CutsceneTest, PlaylistIsTheFileNameWithoutFolderAndExtension)

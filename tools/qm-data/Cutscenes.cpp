@@ -138,7 +138,7 @@ std::vector<CutscenePicture> CutscenePictures()
         // find them. So are the story cutscenes': their callers load groups of their own. The two atlases that
         // callers name hold one picture each.
         {"IMAGE_CUTSCENE_SKIP", "CommonGame1", "cutscenes/Skip", 120, 48, Shape::Rectangle, ""},
-        {"IMAGE_CUTSCENE_SKIP_OVER", "CommonGame1", "cutscenes/SkipOver", 120, 48, Shape::Frame, ""},
+        {"IMAGE_CUTSCENE_SKIP_OVER", "CommonGame1", "cutscenes/SkipOver", 120, 48, Shape::Diamond, ""},
         {"IMAGE_CUTSCENE_CLICK_TO_CONTINUE", "CommonGame1", "cutscenes/ClickToContinue", 300, 32, Shape::Bar, ""},
         {"IMAGE_CUTSCENE_MAIN_MENU", "CommonGame1", "cutscenes/MainMenu", 640, 360, Shape::Rectangle, ""},
         {"IMAGE_CREDITS_TITLE", "Credits", "credits/Title", 400, 200, Shape::Rectangle, ""},
