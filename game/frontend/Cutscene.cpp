@@ -2,9 +2,9 @@
 // rotation, animation switch and sound of a frame is a command of that frame, removed when the next begins.
 #include "game/frontend/Cutscene.h"
 
+#include "app/IZoomManager.h"
 #include "app/MivoAppBase.h"
 #include "app/System.h"
-#include "app/IZoomManager.h"
 #include "game/core/ScreenManager.h"
 #include "game/frontend/MenuWidget.h"
 #include "graphics/Graphics.h"
@@ -12,7 +12,6 @@
 #include "resources/ResourceManager.h"
 #include "resources/XMLParser.h"
 #include "scene/Clip.h"
-#include "scene/Controlers.h"
 #include "scene/Fader.h"
 #include "scene/FaderControler2.h"
 #include "scene/ImageExRenderable.h"

@@ -7,6 +7,7 @@
 #include "graphics/Color.h"
 #include "graphics/MivoTransform2D.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,21 +1,21 @@
-// Cutscenes on the booted game: the description reader's table, frame timing, fades, moves and zooms,
-// skip ranges, the Skip button, keys, the finish, and the splash sequence.
+// Cutscenes on the booted game: the description reader's table, the generated cutscenes, frame timing, fades,
+// moves and zooms, skip ranges, the Skip button, keys, the finish, the "/cutscene" start, and the splash
+// sequence on the generated file and on files of the tests' own.
+#include "app/System.h"
+#include "app/TextUtils.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/SplashScreen.h"
-#include "game/frontend/WowScreen.h"
 #include "platform/WindowEvent.h"
+#include "resources/PakInterface.h"
+#include "resources/PakWriter.h"
+#include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Fader.h"
+#include "scene/ObjectDefs.h"
 #include "scene/RenderableString.h"
 #include "scene/Scene.h"
 #include "scene/Transform.h"
-#include "resources/PakInterface.h"
-#include "resources/PakWriter.h"
-#include "app/System.h"
-#include "app/TextUtils.h"
-#include "resources/ResourceManager.h"
-#include "scene/ObjectDefs.h"
 #include "sound/MusicInterface.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
