@@ -7,6 +7,7 @@
 #include "app/System.h"
 #include "game/core/ScreenManager.h"
 #include "game/frontend/MenuWidget.h"
+#include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
@@ -22,6 +23,8 @@
 #include "sound/MusicInterface.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"
+
+#include <algorithm>
 
 namespace Mivo {
 
@@ -504,13 +507,23 @@ void Cutscene::DrawFrame(Graphics* g, Frame& frame, const MivoTransform2D& m)
     g->SetBlendEnabled(true);
     g->SetSnapToPixels(false);
     for (const std::shared_ptr<FrameText>& text : frame.mTexts) {
-        const MivoTransform2D at = text->mTransform->GetLocalTransform() * m;
+        const TRenderableString& content = *text->mContent;
+        const float wrap = content.GetWrapWidth();
+        const float height = content.GetTextHeight();
+        // The lines are set in a box of the wrap width around the content's offset; the box's middle goes to
+        // the item's position and the text's top half its height above it.
+        const int justification = content.GetJustification();
+        const MivoTransform2D place = text->mTransform->GetLocalTransform() * m;
+        const MivoTransform2D at =
+            MivoTransform2D::MakeTranslation(-content.GetXOffset(), -content.GetYOffset()) * place;
         if (text->mDarkBackground) {
-            const MivoVector2 size = text->mContent->GetSize();
+            Font* font = content.GetFont();
+            const float width = font != nullptr ? std::min(wrap, font->StringWidth(content.GetText())) : wrap;
+            const float left = justification < 0 ? -wrap / 2.0f : justification > 0 ? wrap / 2.0f - width : -width / 2.0f;
             const int alpha = text->mFader ? static_cast<int>(text->mFader->GetValue() * 255.0f * 0.5f) : 100;
             g->SetColor(Color(0, 0, 0, alpha));
-            g->FillRectTransformed(MivoTransform2D::MakeTranslation(-size.x / 2.0f - 4.0f, -size.y / 2.0f - 4.0f) * at,
-                                   size.x + 8.0f, size.y + 8.0f);
+            g->FillRectTransformed(MivoTransform2D::MakeTranslation(left - 4.0f, -height / 2.0f - 4.0f) * place,
+                                   width + 8.0f, height + 8.0f);
         }
         text->mContent->Draw(g, at);
     }

@@ -256,6 +256,7 @@ void Cutscene::ReadItemAttributes(FrameBase& item, const XMLElement& element)
 std::shared_ptr<Cutscene::FrameText> Cutscene::ReadText(const XMLElement& element)
 {
     auto text = std::make_shared<FrameText>();
+    text->mFont = FindFont("FONT_DEFAULT");
     ReadItemAttributes(*text, element);
     std::string value;
     if (ReadString(element, "justification", value))

@@ -1,6 +1,6 @@
 // The splash sequence and cutscenes in real OpenGL frames under X: a splash picture at its place on its
 // background colour, darker while it fades in than at rest, the second splash on its own colour; a credits
-// frame's picture and the Skip button; and the game started with "/cutscene" showing the credits first.
+// frame's picture, its text and the Skip button; and the game started with "/cutscene" showing the credits first.
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/SplashScreen.h"
 #include "support/GameFixture.h"
@@ -98,6 +98,12 @@ TEST_F(CutsceneDisplayTest, ACreditsFrameShowsItsPictureAndTheSkipButton)
     EXPECT_NE(title, kBlack);
     EXPECT_EQ(Pixel(701, 389), title);
     EXPECT_EQ(Pixel(306, 300), kBlack);
+    // The studio's name in white around (512, 520).
+    int lit = 0;
+    for (int y = 512; y <= 528; y += 4)
+        for (int x = 440; x <= 584; x += 3)
+            lit += Brightness(Pixel(x, y)) > 600;
+    EXPECT_GT(lit, 0) << "the frame's text";
     // The Skip button, 120 x 48 centred on (940, 730).
     const uint32_t skip = Pixel(885, 711);
     EXPECT_NE(skip, kBlack);

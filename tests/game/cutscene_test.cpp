@@ -196,8 +196,10 @@ TEST_F(CutsceneTest, TheGeneratedCutscenesAndOverlaysAreComplete)
         ASSERT_TRUE(cutscene.PreLoadMap()) << cutscene.GetReadError();
         EXPECT_FALSE(cutscene.GetFrames().empty());
         std::function<void(const Cutscene::Frame&)> walk = [&](const Cutscene::Frame& frame) {
-            for (const auto& text : frame.mTexts)
+            for (const auto& text : frame.mTexts) {
                 EXPECT_NE(WStringToUTF8(text->mContent->GetText()), text->mContent->GetTextId());
+                EXPECT_NE(text->mContent->GetFont(), nullptr) << "the default font";
+            }
             for (const auto& item : frame.mItems) {
                 if (auto sound = std::dynamic_pointer_cast<Cutscene::FrameSound>(item)) {
                     EXPECT_GE(resources->GetSoundId(sound->mId), 0) << sound->mId;
