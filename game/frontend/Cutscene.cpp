@@ -135,7 +135,7 @@ void Cutscene::SceneInit()
     if (mMenu) {
         mMenu->Init();
         mMenu->RaiseWidgets();
-        mMenu->SetAllButtonsLocked(true);
+        mMenu->LockAllButtons();
     }
     mCurrentFrame = -1;
     mRunning = true;
