@@ -57,20 +57,21 @@ SceneWriter OverlayScene(const std::string& skipImage, const std::string& prompt
 }
 
 // A cutscene of labelled pictures, texts, a sound and a group that moves, zooms and turns, with skip ranges.
+// A picture with times leaves when its fade-in, time and fade-out are over, so each one's time fills its frame.
 std::string StoryCutscene(const std::string& number, const std::string& picture)
 {
     return "<?xml version=\"1.0\"?>\n"
            "<cutscene>\n"
            "  <defaults frameTime=\"2\"/>\n"
            "  <frame>\n"
-           "    <image name=\"" + picture + "\" positionX=\"512\" positionY=\"360\" fadeInTime=\"0.3\"/>\n"
+           "    <image name=\"" + picture + "\" positionX=\"512\" positionY=\"360\" fadeInTime=\"0.3\" time=\"1.4\" fadeOutTime=\"0.3\"/>\n"
            "    <text sText=\"L#CUTSCENE_" + number + "_1\" positionX=\"512\" positionY=\"640\" fadingTime=\"0.3\" "
            "time=\"1.2\" darkBackground=\"true\"/>\n"
            "    <sound id=\"" + kSound + "\" delay=\"0.2\"/>\n"
            "  </frame>\n"
            "  <frame time=\"2.5\">\n"
            "    <clip positionX=\"300\" positionY=\"380\">\n"
-           "      <image name=\"IMAGE_CUTSCENE_STAR\" fadeInTime=\"0.2\"/>\n"
+           "      <image name=\"IMAGE_CUTSCENE_STAR\" positionX=\"0\" positionY=\"0\" fadeInTime=\"0.2\" time=\"2.3\"/>\n"
            "      <move speedX=\"120\" accelTime=\"0.5\" time=\"0.5\" slowdownTime=\"0.5\"/>\n"
            "      <zoom scale=\"1.5\" time=\"0.8\"/>\n"
            "      <zoom scale=\"1\" delay=\"1\" time=\"0.8\"/>\n"
@@ -113,7 +114,7 @@ std::string MainMenuCutscene()
     return "<?xml version=\"1.0\"?>\n"
            "<cutscene>\n"
            "  <frame time=\"2\">\n"
-           "    <image name=\"IMAGE_CUTSCENE_MAIN_MENU\" fadeInTime=\"0.5\"/>\n"
+           "    <image name=\"IMAGE_CUTSCENE_MAIN_MENU\" fadeInTime=\"0.5\" time=\"1.5\"/>\n"
            "    <text sText=\"L#CUTSCENE_MAIN_MENU\" positionX=\"512\" positionY=\"600\" fadingTime=\"0.4\" "
            "time=\"1\"/>\n"
            "  </frame>\n"
