@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Cutscenes.h"
 #include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/HintTest.h"
 #include "tools/qm-data/Hud.h"
@@ -66,13 +67,16 @@ const char* const kFontsAtlas = "properties/atlases/FontsRes_atlas.xml";
 
 std::vector<AtlasSpec> Atlases()
 {
-    return {
+    std::vector<AtlasSpec> atlases = {
         {kTitleAtlas, 512, 512, false, Archive::Main},
         {kCommonAtlas, 512, 512, false, Archive::Main},
         {kLocalizedAtlas, 256, 256, true, Archive::Localized},
         // The fonts bring their own images; the group's atlas has no pages yet.
         {kFontsAtlas, 256, 256, false, Archive::Main},
     };
+    for (const std::string& file : CutsceneAtlasFiles())
+        atlases.push_back({file, 1024, 1024, false, Archive::Main});
+    return atlases;
 }
 
 // The images of the main manifest, by group.
@@ -129,6 +133,14 @@ std::vector<ImageSpec> MainImages()
     };
     for (const PlaceholderImage& image : SettingsDialogImages())
         images.push_back({{image.mId}, "CommonGame1", image.mPath, image.mWidth, image.mHeight, image.mShape, F, ""});
+    // Declared at start-up: a cutscene named on the command line loads its pictures before the game's
+    // initialisation has read the later manifests.
+    std::vector<CutscenePicture> pictures = SplashPictures();
+    for (const CutscenePicture& picture : CutscenePictures())
+        pictures.push_back(picture);
+    for (const CutscenePicture& picture : pictures)
+        images.push_back({{picture.mId}, picture.mGroup, picture.mPath, picture.mWidth, picture.mHeight,
+                          picture.mShape, picture.mAtlas.empty() ? F : A, picture.mAtlas});
     return images;
 }
 
@@ -171,6 +183,7 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_MG_START", SoundSpec::Wav},
     {"SND_COMMON_MG_FINISH", SoundSpec::Wav},
     {"SND_COMMON_ROCK_OK", SoundSpec::Wav},
+    {CutsceneSound(), SoundSpec::Wav},
 };
 
 const int kSoundRate = 22050;
@@ -285,6 +298,8 @@ bool AddProperties(DataFolder& out, std::string* error)
         common.push_back(row);
     for (const auto& row : HudTexts())
         common.push_back(row);
+    for (const auto& row : CutsceneTexts())
+        common.push_back(row);
     const PropertyRows team = {
         {"TEAM_STUDIO", "Brennick"},
         {"TEAM_PROGRAMMING", "The Quillmere programmers"},
@@ -378,7 +393,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
            AddSceneObjectsTest(out, error) &&
            AddGameAppFiles(out, error) &&
            AddHintTest(out, error) &&
-           AddHudScenes(out, error);
+           AddHudScenes(out, error) &&
+           AddCutsceneFiles(out, error);
 }
 
 } // namespace DataGen
