@@ -216,6 +216,7 @@ private:
     int mGlMaxTextureSize = 2048;
     int mGlStages = kMaxStages;
     bool mGlNonPowerOfTwo = true;
+    bool mGlCanBlit = false;
     unsigned mGlWhiteTexture = 0;
     // Names freed on another thread, deleted at the next call on the context's thread.
     std::vector<unsigned> mGlDeadTextures;

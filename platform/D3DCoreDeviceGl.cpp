@@ -119,6 +119,21 @@ bool SameMatrix(const D3DMatrix& a, const D3DMatrix& b)
     return std::memcmp(&a, &b, sizeof(D3DMatrix)) == 0;
 }
 
+// Whether an operation on a missing texture, which reads opaque white, gives the stage's input unchanged
+// (at stage 0 the diffuse colour is that input). Such a stage is left out rather than sampling white: a
+// software rasterizer pays for every texel it reads.
+bool PassesInputThrough(int stage, uint32_t op, uint32_t arg1, uint32_t arg2)
+{
+    const auto input = [stage](uint32_t arg) { return arg == D3DTA_CURRENT || (stage == 0 && arg == D3DTA_DIFFUSE); };
+    switch (op) {
+    case D3DTOP_SELECTARG1: return input(arg1);
+    case D3DTOP_SELECTARG2: return input(arg2);
+    case D3DTOP_MODULATE:
+        return (input(arg1) && arg2 == D3DTA_TEXTURE) || (arg1 == D3DTA_TEXTURE && input(arg2));
+    default: return false;
+    }
+}
+
 } // namespace
 
 // What the context was last told, so that each draw sends only changes. kUnknown and -1: send again.
@@ -199,6 +214,7 @@ HResult D3DCoreDevice::GlOpen(void* window)
     mGlMaxTextureSize = std::max(maxSize, 1);
     mGlStages = std::clamp(units, 1, int(kMaxStages));
     mGlNonPowerOfTwo = HasWord(extensions, "GL_ARB_texture_non_power_of_two");
+    mGlCanBlit = HasWord(extensions, "GL_EXT_framebuffer_blit") || HasWord(extensions, "GL_ARB_framebuffer_object");
     D3DCaps caps = mObject.ContextCaps();
     caps.maxTextureWidth = caps.maxTextureHeight = uint32_t(mGlMaxTextureSize);
     caps.maxTextureBlendStages = caps.maxSimultaneousTextures = uint32_t(mGlStages);
@@ -512,9 +528,19 @@ void D3DCoreDevice::GlApplyStages(bool textured)
         // Stages run up to the first disabled one.
         active = active && unit < stages && st[D3DTSS_COLOROP] != D3DTOP_DISABLE;
         GlShadow::Unit& u = s.mUnits[unit];
-        if (active) {
+        uint32_t alphaOp = st[D3DTSS_ALPHAOP], alphaArg1 = st[D3DTSS_ALPHAARG1];
+        if (alphaOp == D3DTOP_DISABLE) {
+            // Alpha passes through a stage whose alpha operation is off.
+            alphaOp = D3DTOP_SELECTARG1;
+            alphaArg1 = D3DTA_CURRENT;
+        }
+        D3DCoreTexture* texture = active ? mTextures[unit] : nullptr;
+        // A disabled unit hands its input on to the next one unchanged, as such a stage does.
+        const bool skipped = active && texture == nullptr &&
+                             PassesInputThrough(unit, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]) &&
+                             PassesInputThrough(unit, alphaOp, alphaArg1, st[D3DTSS_ALPHAARG2]);
+        if (active && !skipped) {
             GlSetUnit(unit);
-            D3DCoreTexture* texture = mTextures[unit];
             if (texture == nullptr) {
                 GlBindUnitTexture(unit, mGlWhiteTexture);
             } else {
@@ -539,12 +565,6 @@ void D3DCoreDevice::GlApplyStages(bool textured)
                     }
             }
             GlEnableTexturing(unit, true);
-            uint32_t alphaOp = st[D3DTSS_ALPHAOP], alphaArg1 = st[D3DTSS_ALPHAARG1];
-            if (alphaOp == D3DTOP_DISABLE) {
-                // Alpha passes through a stage whose alpha operation is off.
-                alphaOp = D3DTOP_SELECTARG1;
-                alphaArg1 = D3DTA_CURRENT;
-            }
             const uint32_t key[6] = {st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2],
                                      alphaOp,            alphaArg1,            st[D3DTSS_ALPHAARG2]};
             if (std::memcmp(key, u.mCombine, sizeof(key)) != 0) {
@@ -567,7 +587,7 @@ void D3DCoreDevice::GlApplyStages(bool textured)
             GlEnableTexturing(unit, false);
         }
         // Every stage reads the one set of coordinates the formats carry.
-        const bool coords = active && textured;
+        const bool coords = active && !skipped && textured;
         if (!coords && u.mCoords == 0)
             continue;
         mGl->ClientActiveTexture(E::TEXTURE0 + GlEnumValue(unit));
@@ -663,7 +683,21 @@ void D3DCoreDevice::GlPresent()
     GlEnsureColorTarget(back, back.mFormat == D3DFMT_X8R8G8B8);
     int width = 0, height = 0;
     mGl->GetDrawableSize(mWindow, &width, &height);
+    // Pixel for pixel, the rows turned over, is a copy: cheaper than drawing a quad where the driver
+    // rasterizes in software.
+    bool copied = false;
+    if (mGlCanBlit && width == back.mWidth && height == back.mHeight) {
+        mGl->BindFramebuffer(E::READ_FRAMEBUFFER, back.mGlFramebuffer);
+        mGl->BindFramebuffer(E::DRAW_FRAMEBUFFER, 0);
+        copied = mGl->BlitFramebuffer(0, 0, width, height, 0, height, width, 0, E::NEAREST);
+    }
+    // The window is bound for reading too, after a copy as after a drawn Present.
     mGl->BindFramebuffer(E::FRAMEBUFFER, 0);
+    if (copied) {
+        mGl->SwapBuffers(mWindow);
+        GlInvalidate();
+        return;
+    }
     mGl->Viewport(0, 0, width, height);
     mGl->Disable(E::BLEND);
     mGl->Disable(E::ALPHA_TEST);

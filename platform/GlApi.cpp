@@ -7,10 +7,13 @@
 #include <GL/glext.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 
 #include "platform/LibraryTable.h"
 #include "platform/MessageBox.h"
@@ -195,6 +198,21 @@ public:
     {
         auto fn = Entry<int (*)()>(kGetSwapInterval);
         return fn != nullptr ? fn() : 0;
+    }
+
+    bool BlitFramebuffer(int sx0, int sy0, int sx1, int sy1, int dx0, int dy0, int dx1, int dy1,
+                         GlEnumValue filter) override
+    {
+        // The core name first, then the extension's; looked up once, on the first context that asks.
+        static const auto fn = [] {
+            void* p = SDL_GL_GetProcAddress("glBlitFramebuffer");
+            return reinterpret_cast<PFNGLBLITFRAMEBUFFEREXTPROC>(p != nullptr ? p
+                                                                              : SDL_GL_GetProcAddress("glBlitFramebufferEXT"));
+        }();
+        if (fn == nullptr)
+            return false;
+        fn(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, GL_COLOR_BUFFER_BIT, filter);
+        return true;
     }
 
     void ShowWarning(const char* text) override { ShowMessageBox(nullptr, "ERROR", text, true); }
@@ -396,6 +414,15 @@ void PrepareGlWindowAttributes()
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+int LimitSoftwareRasterizerThreads()
+{
+    constexpr const char* kName = "LP_NUM_THREADS";
+    const unsigned cores = std::thread::hardware_concurrency();
+    const std::string wanted = std::to_string(std::clamp(cores, 1u, 2u));
+    setenv(kName, wanted.c_str(), 0);
+    return std::atoi(std::getenv(kName));
 }
 
 bool IsOpenGlAvailable()

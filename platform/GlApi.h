@@ -88,6 +88,8 @@ constexpr GlEnumValue TEXTURE = 0x1702;
 constexpr GlEnumValue PREVIOUS = 0x8578;
 constexpr GlEnumValue COMPRESSED_RGBA_S3TC_DXT5 = 0x83F3;
 constexpr GlEnumValue FRAMEBUFFER = 0x8D40;
+constexpr GlEnumValue READ_FRAMEBUFFER = 0x8CA8;
+constexpr GlEnumValue DRAW_FRAMEBUFFER = 0x8CA9;
 constexpr GlEnumValue RENDERBUFFER = 0x8D41;
 constexpr GlEnumValue DEPTH_ATTACHMENT = 0x8D00;
 constexpr GlEnumValue COLOR_ATTACHMENT0 = 0x8CE0;
@@ -208,6 +210,11 @@ public:
                                       unsigned int texture, int level) = 0;
     virtual void FramebufferRenderbuffer(GlEnumValue target, GlEnumValue attachment, GlEnumValue rbTarget,
                                          unsigned int renderbuffer) = 0;
+    // Copies the colour of the read frame buffer's rectangle into the draw frame buffer's (glBlitFramebuffer,
+    // for drivers that list "GL_EXT_framebuffer_blit" or "GL_ARB_framebuffer_object"); false where the
+    // driver has no such call.
+    virtual bool BlitFramebuffer(int sx0, int sy0, int sx1, int sy1, int dx0, int dy0, int dx1, int dy1,
+                                 GlEnumValue filter) = 0;
 };
 
 // The real OpenGL through SDL and libGL; one per process.
@@ -220,6 +227,12 @@ void SetGlSwapClock(const SwapPacer::Clock& clock, const SwapPacer::Sleep& sleep
 // Sets the SDL attributes a game window needs before it is created with SDL_WINDOW_OPENGL: compatibility
 // profile, 8 bits per colour channel, a 16-bit depth buffer, double buffering.
 void PrepareGlWindowAttributes();
+
+// Mesa's software rasterizer draws with one thread per core unless told otherwise; the game's 2D frames gain
+// little from more than two, and every further thread costs CPU in handing out tiles and waiting. Sets that
+// for this process, unless the user chose a number, before the first OpenGL window is made (hardware
+// drivers do not read it). Answers the number the process then has.
+int LimitSoftwareRasterizerThreads();
 
 // Whether an OpenGL library can be loaded on this machine (registers "opengl32.dll" when it can).
 bool IsOpenGlAvailable();

@@ -294,5 +294,11 @@ void GlRecordingApi::FramebufferRenderbuffer(GlEnumValue, GlEnumValue, GlEnumVal
 {
     Record("FramebufferRenderbuffer(%u)", renderbuffer);
 }
+bool GlRecordingApi::BlitFramebuffer(int sx0, int sy0, int sx1, int sy1, int dx0, int dy0, int dx1, int dy1,
+                                     GlEnumValue filter)
+{
+    Record("BlitFramebuffer(%d,%d,%d,%d,%d,%d,%d,%d,0x%x)", sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, filter);
+    return true;
+}
 
 } // namespace Mivo::Platform

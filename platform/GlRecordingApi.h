@@ -122,6 +122,8 @@ public:
                               int level) override;
     void FramebufferRenderbuffer(GlEnumValue target, GlEnumValue attachment, GlEnumValue rbTarget,
                                  unsigned int renderbuffer) override;
+    bool BlitFramebuffer(int sx0, int sy0, int sx1, int sy1, int dx0, int dy0, int dx1, int dy1,
+                         GlEnumValue filter) override;
 
 private:
     void Record(const char* format, ...);

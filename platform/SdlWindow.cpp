@@ -36,6 +36,8 @@ public:
         if (openGL) {
             // The pixel format is fixed when the window is made; SDL needs video up before it takes these.
             PrepareGlWindowAttributes();
+            // The rasterizer starts with SDL's first OpenGL window and keeps its thread count.
+            LimitSoftwareRasterizerThreads();
             flags |= SDL_WINDOW_OPENGL;
         }
         SDL_Window* window = SDL_CreateWindow(WideToUtf8(title).c_str(), x, y, w < 1 ? 1 : w, h < 1 ? 1 : h, flags);

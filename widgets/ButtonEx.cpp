@@ -16,10 +16,15 @@ ButtonEx::ButtonEx(int id, ButtonListener* listener)
 ButtonEx::~ButtonEx() = default;
 
 void ButtonEx::MouseDownButton(int x, int y, int button, int clicks) {
-    if (button == 0 && mLeftPressCallback)
-        mLeftPressCallback();
-    if (button == 1 && mRightPressCallback)
-        mRightPressCallback();
+    // Run from copies: a callback may replace or clear itself.
+    if (button == 0 && mLeftPressCallback) {
+        const Callback press = mLeftPressCallback;
+        press();
+    }
+    if (button == 1 && mRightPressCallback) {
+        const Callback press = mRightPressCallback;
+        press();
+    }
     ButtonWidget::MouseDownButton(x, y, button, clicks);
 }
 

@@ -161,8 +161,11 @@ void Widget::MouseLeave() {}
 void Widget::MouseMove(int, int) {}
 
 void Widget::MouseDownButton(int, int, int button, int) {
-    if (mClickCallback && button == 0)
-        mClickCallback(this);
+    // From a copy: the callback may clear itself.
+    if (mClickCallback && button == 0) {
+        const ClickCallback click = mClickCallback;
+        click(this);
+    }
 }
 
 // Click codes: 1 left single, 2 left double, 3 middle, -1 right single, -2 right double.

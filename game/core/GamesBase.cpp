@@ -15,6 +15,8 @@
 #include "game/core/ScreensManager.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
+#include "graphics/Font.h"
+#include "graphics/MivoTransform2D.h"
 #include "scene/Scene.h"
 #include "scene/SceneArchive.h"
 #include "scene/WidgetFader.h"
@@ -23,6 +25,7 @@
 #include <boost/core/demangle.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 namespace Mivo {
@@ -148,6 +151,12 @@ void GamesBase::ReleaseSceneGlobals()
 {
     SetMenuWidgetSpawner(nullptr);
     Trophies().clear();
+    // The resources behind these go with the resource manager.
+    Hint::SetFont(nullptr);
+    Hint::SetBackgroundImage(nullptr);
+    Highlighting::SetSpotImage(nullptr);
+    HintArrow::SetImages("IMAGE_BLACK_PIXEL", "IMAGE_BLACK_PIXEL", "IMAGE_BLACK_PIXEL", "IMAGE_BLACK_PIXEL",
+                         "IMAGE_BLACK_PIXEL");
 }
 
 void GamesBase::ForgetCurrentScene()
@@ -295,7 +304,6 @@ void GamesBase::Skip() {}
 void GamesBase::OnQuestionButton() {}
 void GamesBase::RefreshCarriedItem() {}
 void GamesBase::RefreshInventory() {}
-void GamesBase::OnModalClick() {}
 void GamesBase::SaveState() {}
 
 void GamesBase::RequestProfileSave()
@@ -309,34 +317,6 @@ void GamesBase::LoadOwnState(boost::archive::binary_iarchive& /*ar*/) {}
 void GamesBase::BeforeQuitQuestion() {}
 void GamesBase::OnMessageClosed() {}
 void GamesBase::OnPanelClosed() {}
-
-void GamesBase::EndHint()
-{
-    mHintBox->Hide(false);
-    if (mHintEndCommand) {
-        CancelTrackedCommand(mHintEndCommand);
-        mHintEndCommand.reset();
-    }
-    if (mHintEndAction) {
-        const Action action = std::move(mHintEndAction);
-        mHintEndAction = nullptr;
-        action();
-    }
-}
-
-void GamesBase::ShowModalLayer(bool /*recreate*/)
-{
-    mScreens->BringAllToFront();
-    if (mMenu)
-        mMenu->RaiseWidgets();
-}
-
-void GamesBase::CancelHintAndZoom()
-{
-    if (mHintBox->IsActive())
-        mHintBox->Hide(true);
-    mObjectZoomActive = false;
-}
 
 // ---------------------------------------------------------------- frame
 
@@ -393,17 +373,33 @@ void GamesBase::KeyDown(int key)
 
 void GamesBase::DrawOverlay(Graphics* g)
 {
-    if (mMessageHint->IsActive())
-        mMessageHint->Draw(g, 0.0f, 0.0f);
-    if (mHintBox->IsActive())
-        mHintBox->Draw(g, 0.0f, 0.0f);
+    if (g == nullptr)
+        return;
+    if (Font* font = Hint::GetFont()) {
+        // Beside the pointer, raised clear of it.
+        const MivoVector2 at = GetPointerPosition();
+        mMessageHint->Draw(g, at.x,
+                           at.y - (mMessageHint->GetTextHeight() + mMessageHint->GetLineHeight()) * 0.5f -
+                               font->GetHeight());
+    }
+    mHighlighting->Draw(g, MivoTransform2D());
+    if (mHintBox->IsActive()) {
+        ComputeHintRect();
+        int width = 0;
+        int height = 0;
+        GetGameSize(width, height);
+        float x = 0.0f;
+        float y = 0.0f;
+        GetHintPosition(x, y);
+        mHintBox->Draw(g, static_cast<float>(width) / 2.0f + x - mHintBox->GetTotalWidth() * 0.5f,
+                       std::fabs(y) + (mHintBox->GetTextHeight() + mHintBox->GetLineHeight()) * 0.5f);
+    }
     for (const std::shared_ptr<HintArrow>& arrow : {mPointArrow, mObjectArrow})
         if (arrow)
             arrow->Draw(g);
     if (mPanelText->IsActive())
-        mPanelText->Draw(g, static_cast<float>(mPanelX), static_cast<float>(mPanelY));
-    if (g != nullptr)
-        mScreens->Draw(*g);
+        DrawPanel(g);
+    mScreens->Draw(*g);
     if (mMenu)
         mMenu->DrawOverlay(g);
 }

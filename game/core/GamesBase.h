@@ -34,6 +34,8 @@ class Path;
 class SoundInstance;
 class TFaderInf;
 class TMenuWidget;
+class Widget;
+class cFadingSceneScreen;
 class cScreen;
 class cScreensManager;
 
@@ -173,6 +175,8 @@ public:
     bool RemoveTrackedCommand(std::weak_ptr<TCommand> command);
     // Withdraws a tracked step that has not finished; false for one that is not tracked.
     bool CancelTrackedCommand(const CommandPtr& command);
+    // Out of the tracked list and the command manager, tracked or not, and forgotten.
+    void WithdrawCommand(CommandPtr& command);
     // Empties the tracked list from the last step back; with finish each step is first run to its end.
     void StopTrackedCommands(bool finish);
     const std::vector<CommandPtr>& GetTrackedCommands() const { return mTrackedCommands; }
@@ -211,8 +215,10 @@ public:
     std::shared_ptr<PYX::pyxParticleSystem> SpawnParticlesAtObject(const std::string& particleName,
                                                                    const std::string& objectName,
                                                                    bool drawnByManager);
-    // Particles that follow the object: a new unnamed child clip of the object holds them.
-    void AttachParticleClip(const std::string& particleName, const std::string& objectName);
+    // Particles that follow the object: a new child clip of the object (unnamed unless a name is given) holds
+    // them.
+    void AttachParticleClip(const std::string& particleName, const std::string& objectName,
+                            const std::string& clipName = std::string());
     // The same in the given scene (the own one when none is given), with a system no manager keeps; the
     // object's clip, empty when the clip or the particles are missing.
     virtual std::shared_ptr<Clip> AttachParticlesToObject(const std::string& particleName,
@@ -244,10 +250,86 @@ public:
     bool IsClosing() const { return mClosingScene; }
     void SetDetachAction(const Action& action) { mDetachAction = action; }
 
-    // Hint box and layers: the hint issue completes these.
+    // ---- hint box, messages and modal layers
+
+    // What a scene asks the hint box to show. Duration 0: from the text's length; -1: a day.
+    struct sHintRequest {
+        std::string mTextId;
+        std::string mIconId;
+        int mDuration = 0;
+        float mFadeTime = 0.5f;
+        Action mEndAction;
+    };
+
+    // Shows the request in the hint box, or ends the hint when its text is empty or already up; the seconds
+    // it shows, 0 when nothing is shown.
+    float ShowHintText(const sHintRequest& request);
+    float ShowMessage(const std::string& textId, int duration = 0, float fadeTime = 0.5f);
+    float ShowMessage(const std::string& textId, float fadeTime, const Action& endAction);
+    float ShowMessage(const std::string& textId, int duration, float fadeTime, const Action& endAction);
+    // The text stays until the player clicks anywhere; then the end action runs.
+    void ShowModalMessage(const std::string& textId, const Action& endAction);
+    // Ends whatever hint is up; its end action runs now, once.
     virtual void EndHint();
+    void CloseMessageLayers() { EndHint(); }
+    // The point arrow fades, the view is let go, the menu's buttons unlocked, then EndHint.
+    void CancelHint();
+    // The panel closed and the menu's buttons unlocked.
+    void HideHintLayers();
+    // Creates the five layers (all of them anew with recreate) and the major hint screen, and raises them,
+    // the scene's screens and the menu above everything.
     virtual void ShowModalLayer(bool recreate);
+    void ShowModalLayerAgain() { ShowModalLayer(true); }
+    void ComputeHintRect();
+
+    // ---- hint panel, highlights, reveals and zooms
+
+    // The panel with portrait and dimming for the duration; clicking it away or its time ends it and runs the
+    // end action once.
+    void ShowPanel(const std::string& textId, float duration, float fadeTime, const Action& endAction);
+    // The panel without portrait or dimming, until clicked.
+    void ShowLongMessage(const std::string& textId, const Action& endAction);
+    void HidePanel();
+    // Closing the next panel highlights this point.
+    void SetPanelHighlightPoint(float x, float y);
+    // Darkens the screen for the duration (then OnModalClick ends it); with a hole at (x, y).
+    void ShowHighlight(float duration, uint8_t alpha, float fadeTime);
+    void ShowHighlightAt(float x, float y, float duration, uint8_t alpha, int holeSize, float fadeTime);
+    // Shows the scene file for its "DisplayTime" (300 s without one) in the major hint screen.
+    void ShowTimedMessage(const std::shared_ptr<Scene>& scene);
+    // Run when the timed message's screen has gone.
+    void SetTimedMessageCallback(const Action& action);
+    // A trace: points (unless noPoints), sound, the text, a highlight around the point, statistics and the
+    // notebook; the seconds the text shows.
+    float RevealTrace(float x, float y, const std::string& location, const std::string& name,
+                      const std::string& content, const std::string& textId, float fadeTime, bool noPoints);
+    // An observation of the object named by name: points, sound, the text, particles on the object,
+    // statistics and the notebook.
+    void RevealObservation(float x, float y, const std::string& location, const std::string& name,
+                           const std::string& content, const std::string& textId);
+    // The texts base + "1", base + "2", ... that exist, as one notebook entry.
+    void AddNotebookTexts(const std::string& baseId, const std::string& location);
+    void AddCutsceneNotes(const std::string& baseId, const std::string& location)
+    {
+        AddNotebookTexts(baseId, location);
+    }
+    void ZoomToRect(float x, float y, float width, float height);
+    // Only flagged widgets take clicks until the object's button is clicked; then the end action runs once.
+    void ZoomToObject(const std::shared_ptr<Widget>& button, const Action& endAction, const std::string& arrowText,
+                      double zoom);
+    void ZoomToObjectDefault(const std::shared_ptr<Widget>& button) { ZoomToObject(button, nullptr, "", 1.0); }
+    void ZoomToPoint(const std::string& textId, float x, float y, const Action& endAction, bool catchClicks,
+                     bool arrowFrame);
+    void EndObjectHighlight(Widget* button);
     virtual void CancelHintAndZoom();
+
+    // Class-wide placement of the hint box (offsets from the top centre), its wrap width, and the portrait
+    // drawn beside the panel; set once by the application.
+    static void SetHintPosition(float x, float y);
+    static void GetHintPosition(float& x, float& y);
+    static void SetHintWidth(float width);
+    static float GetHintWidth();
+    static void SetPortraitImage(const std::string& imageId);
 
     // ---- timers
 
@@ -298,6 +380,16 @@ public:
     void SetCloseHintOnClick(bool close) { mCloseHintOnClick = close; }
     void SetHintRect(float x, float y, float width, float height);
     int GetFirstFramesLeft() const { return mFirstFrames; }
+    void GetHintRect(float& x, float& y, float& width, float& height) const;
+    bool IsPanelShown() const { return mPanelShown; }
+    bool IsPanelPortraitShown() const { return mPanelPortrait; }
+    bool IsPanelDimmed() const { return mPanelDimming; }
+    std::shared_ptr<ButtonEx> GetBlockingLayer() const { return mBlockingLayer; }
+    std::shared_ptr<ButtonEx> GetHintFrameLayer() const { return mHintFrameLayer; }
+    std::shared_ptr<ButtonEx> GetModalLayer() const { return mModalLayer; }
+    std::shared_ptr<ButtonEx> GetPanelLayer() const { return mPanelLayer; }
+    std::shared_ptr<ButtonEx> GetMessageLayer() const { return mMessageLayer; }
+    std::shared_ptr<cFadingSceneScreen> GetMajorHintScreen() const { return mMajorHintScreen; }
 
     // Every scene ever constructed gets the next number, from 1.
     static int GetSerialCount();
@@ -315,6 +407,23 @@ protected:
     void EmptyHiddenObjectsLists();
     void ClearExclusiveHitTest();
     void UpdateTrophyAnnouncement(float dt);
+    // A layer button of the scene: invisible, exclusive, over the rectangle, in front.
+    std::shared_ptr<ButtonEx> PrepareLayer(std::shared_ptr<ButtonEx> layer, bool recreate, int x, int y, int width,
+                                           int height);
+    // The panel, the highlights and the dimming, in the overlay.
+    void DrawPanel(Graphics* g);
+    // Zooms back to the whole game area over half a second.
+    void ZoomOut();
+    // The menu's buttons take no clicks while locked.
+    void LockMenuButtons(bool locked);
+    // The point 120 pixels from (x, y) towards the centre of the game area.
+    static void ArrowStart(float x, float y, float& startX, float& startY);
+    // The next hint box shows this far below the current placement, once.
+    static void UseAlternateHintPositionOnce(float down);
+    // A window point in game coordinates through the current view.
+    static MivoVector2 WindowToGame(float x, float y);
+    // A point in the top middle of the screen, where a hint box would cover it.
+    static bool IsUnderHintBox(const MivoVector2& point);
     bool IsAnnouncementBlocked(bool& coverVisible) const;
 
     std::shared_ptr<Hint> mMessageHint;
@@ -331,7 +440,7 @@ protected:
     std::shared_ptr<HoleHint> mHoleHint;
     std::shared_ptr<ButtonEx> mModalLayer;
     bool mObjectZoomActive;
-    std::shared_ptr<cScreen> mMajorHintScreen;
+    std::shared_ptr<cFadingSceneScreen> mMajorHintScreen;
     std::shared_ptr<Hint> mPanelText;
     CommandPtr mPanelCommand;
     Action mPanelEndAction;

@@ -77,6 +77,16 @@ bool GamesBase::CancelTrackedCommand(const CommandPtr& command)
     return true;
 }
 
+void GamesBase::WithdrawCommand(CommandPtr& command)
+{
+    if (!command)
+        return;
+    const CommandPtr withdrawn = std::move(command);
+    command.reset();
+    RemoveTrackedCommand(withdrawn);
+    mCommands.RemoveCommand(withdrawn);
+}
+
 void GamesBase::StopTrackedCommands(bool finish)
 {
     while (!mTrackedCommands.empty()) {

@@ -39,7 +39,8 @@ std::shared_ptr<PYX::pyxParticleSystem> GamesBase::SpawnParticlesAtObject(const 
     return SpawnParticles(particleName, at.x, at.y, drawnByManager);
 }
 
-void GamesBase::AttachParticleClip(const std::string& particleName, const std::string& objectName)
+void GamesBase::AttachParticleClip(const std::string& particleName, const std::string& objectName,
+                                   const std::string& clipName)
 {
     if (mScene == nullptr)
         return;
@@ -50,7 +51,7 @@ void GamesBase::AttachParticleClip(const std::string& particleName, const std::s
     // The manager steps the system; the clip draws it, so that it follows the object.
     const std::shared_ptr<PYX::pyxParticleSystem> system = SpawnParticles(particleName, at.x, at.y, false);
     if (system)
-        clip->AddChildWithContentPtr(std::make_shared<TParticleControler>(system, false), std::string());
+        clip->AddChildWithContentPtr(std::make_shared<TParticleControler>(system, false), clipName);
 }
 
 std::shared_ptr<Clip> GamesBase::AttachParticlesToObject(const std::string& particleName,

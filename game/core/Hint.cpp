@@ -1,13 +1,118 @@
-// Hint: the show, hide and fade clock of the text box.
+// Hint: the show, hide and fade clock, the layout of the text and the drawing of the box.
 #include "game/core/Hint.h"
 
+#include "app/MivoAppBase.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "graphics/Renderer.h"
+#include "resources/ResourceManager.h"
+#include "scene/RectRenderable.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace Mivo {
 
+namespace {
+
+// The width a text without wrapping is laid out in: wide enough never to break a line.
+constexpr float kUnwrappedLayoutWidth = 99999.0f;
+
+struct HintSettings {
+    Font* mFont = nullptr;
+    Image* mBackground = nullptr;
+    int mMarginX = 0;
+    int mMarginY = 0;
+    float mExtraWidth = 0.0f;
+    // 0: centred.
+    int mJustification = 0;
+    std::string mFrameBorder;
+    std::string mFrameCorner;
+};
+
+HintSettings& Settings()
+{
+    static HintSettings settings;
+    return settings;
+}
+
+// "\\" becomes one backslash, "\n" and "\N" a line break, two spaces one space.
+std::wstring Unescape(const std::wstring& text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t ch = text[i];
+        const wchar_t next = i + 1 < text.size() ? text[i + 1] : L'\0';
+        if (ch == L'\\' && next == L'\\') {
+            out += L'\\';
+            ++i;
+        } else if (ch == L'\\' && (next == L'n' || next == L'N')) {
+            out += L'\n';
+            ++i;
+        } else if (ch == L' ' && next == L' ') {
+            out += L' ';
+            ++i;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+void GameSize(float& width, float& height)
+{
+    int w = 0;
+    int h = 0;
+    GetAppSize(w, h);
+    width = static_cast<float>(w);
+    height = static_cast<float>(h);
+}
+
+} // namespace
+
+void Hint::SetFont(Font* font)
+{
+    Settings().mFont = font;
+}
+
+Font* Hint::GetFont()
+{
+    return Settings().mFont;
+}
+
+void Hint::SetBackgroundImage(Image* image)
+{
+    Settings().mBackground = image;
+}
+
+void Hint::SetMargins(int horizontal, int vertical)
+{
+    Settings().mMarginX = horizontal;
+    Settings().mMarginY = vertical;
+}
+
+void Hint::SetExtraWidth(float width)
+{
+    Settings().mExtraWidth = width;
+}
+
+void Hint::SetWrapJustification(int justification)
+{
+    Settings().mJustification = justification;
+}
+
+void Hint::SetFrameImages(const std::string& borderId, const std::string& cornerId)
+{
+    Settings().mFrameBorder = borderId;
+    Settings().mFrameCorner = cornerId;
+}
+
 Hint::Hint()
-    : mAlpha(255), mTimed(false), mStyle(2), mElapsed(0.0), mEnd(0.0), mFadeTime(0.8f), mTextHeight(1.0f),
-      mLineHeight(12.0f), mWrapWidth(0.0f), mTextColor(255, 255, 255, 255)
+    : mAlpha(255), mTimed(false), mStyle(2), mElapsed(0.0), mEnd(0.0), mFadeTime(0.8f), mLineCount(0),
+      mTextWidth(0.0f), mLineHeight(12.0f), mTotalWidth(1.0f), mTextHeight(1.0f), mTextOffsetY(0.0f),
+      mIconWidth(0.0f), mIconHeight(0.0f), mWrapWidth(0.0f), mTextColor(255, 255, 255, 255), mIcon(nullptr)
 {
 }
 
@@ -25,9 +130,58 @@ void Hint::Hide(bool keepFadeOut)
     mElapsed = mEnd - (keepFadeOut ? mFadeTime : 0.0);
 }
 
+void Hint::SetIcon(const std::string& imageId)
+{
+    ResourceManager* resources = GetGlobalResourceManager();
+    mIcon = nullptr;
+    if (!imageId.empty() && resources != nullptr && resources->HasImage(imageId))
+        mIcon = resources->GetImage(imageId);
+    mIconWidth = mIcon != nullptr ? mIcon->GetWidth() : 0.0f;
+    mIconHeight = mIcon != nullptr ? mIcon->GetHeight() : 0.0f;
+    mTextOffsetY = 0.0f;
+}
+
 void Hint::SetText(const std::string& text)
 {
+    Font* font = Settings().mFont;
+    if (font == nullptr)
+        return;
     mText = text;
+    MivoAppBase* app = GetMivoApp();
+    mWideText = Unescape(app != nullptr ? app->GetString(text) : std::wstring(text.begin(), text.end()));
+    mLineHeight = font->GetLineSpacing();
+    mLineCount = 1;
+    mTextWidth = 0.0f;
+
+    float layoutWidth = kUnwrappedLayoutWidth;
+    if (mWrapWidth != 0.0f) {
+        mTextWidth = mWrapWidth;
+        layoutWidth = mWrapWidth + Settings().mExtraWidth;
+    } else {
+        float widest = 0.0f;
+        float running = 0.0f;
+        for (wchar_t& ch : mWideText) {
+            if (ch == L'\n' || ch == L'\0') {
+                widest = std::max(widest, running);
+                ch = L'\0';
+                ++mLineCount;
+                running = 0.0f;
+                continue;
+            }
+            running += font->CharWidth(ch);
+        }
+        mTextWidth = std::max(widest, running);
+    }
+
+    // Every line counts towards the height, the ones after a line break too.
+    std::wstring measured = mWideText;
+    std::replace(measured.begin(), measured.end(), L'\0', L'\n');
+    mTextHeight = Graphics::GetWordWrappedHeight(font, measured, layoutWidth);
+    mTotalWidth = mIconWidth + mTextWidth;
+    if (mIconHeight > mTextHeight) {
+        mTextOffsetY = (mIconHeight - mTextHeight) / 2.0f;
+        mTextHeight = mIconHeight;
+    }
 }
 
 void Hint::Finish()
@@ -63,11 +217,85 @@ int Hint::GetAlpha() const
     return std::clamp(static_cast<int>(a), 0, 255);
 }
 
-void Hint::Draw(Graphics* /*g*/, float /*x*/, float /*y*/)
+void Hint::Draw(Graphics* g, float x, float y)
 {
     if (mTimed && mElapsed >= mEnd)
         return;
     mAlpha = GetAlpha();
+    float width = 0.0f;
+    float height = 0.0f;
+    GameSize(width, height);
+    if (x + mTextWidth + 4.0f > width)
+        x = width - mTextWidth - 4.0f;
+    const float h = static_cast<float>(mLineCount) * mLineHeight;
+    if (y + h + 4.0f > height)
+        y = height - (h + 4.0f);
+    DrawBox(g, x - 4.0f, y - std::trunc(mLineHeight + mTextHeight) * 0.5f);
+}
+
+void Hint::DrawBox(Graphics* g, float x, float y)
+{
+    const HintSettings& settings = Settings();
+    if (g == nullptr || settings.mFont == nullptr || mWideText.empty())
+        return;
+    g->SetColor(Color(255, 255, 255, mAlpha));
+    g->SetDrawMode(0);
+    g->SetColorizeImages(mAlpha != 255);
+    g->SetBlendEnabled(true);
+    g->SetLinearFilter(true);
+    g->SetSnapToPixels(false);
+    g->SetWrapMode(WRAP_CLAMP);
+    g->SetFont(settings.mFont);
+
+    const int block = static_cast<int>(mTextHeight + mLineHeight);
+    const float b = static_cast<float>(block);
+    const float px = static_cast<float>(settings.mMarginX);
+    const float py = static_cast<float>(settings.mMarginY);
+    switch (mStyle) {
+    case 1:
+        if (settings.mBackground != nullptr)
+            g->DrawImageStretched(settings.mBackground, x - px, y - py, mTotalWidth + 2.0f * px, b + 2.0f * py);
+        break;
+    case 2:
+        g->SetColor(Color(0, 0, 0, mAlpha * 96 / 255));
+        if (mWrapWidth != 0.0f)
+            g->FillRect(x, y, px / 2.0f + mTotalWidth, b);
+        else
+            g->FillRect(x, y + std::trunc(mLineHeight + mTextHeight) * 0.5f - mTextHeight * 0.5f - 4.0f,
+                        mTotalWidth + 8.0f, mTextHeight + 8.0f);
+        break;
+    case 3: {
+        TFrameRenderable frame(mTotalWidth + 2.0f * px, b + 2.0f * py, settings.mFrameBorder, settings.mFrameCorner);
+        frame.SetOwnColor(Color(0, 0, 0, 180));
+        frame.SetColor(Color(255, 255, 255, mAlpha));
+        frame.Draw(g, MivoTransform2D::MakeTranslation(x + mTotalWidth * 0.5f - px,
+                                                       y + static_cast<float>(block / 2) - py));
+        break;
+    }
+    default:
+        break;
+    }
+
+    g->SetColor(Color(255, 255, 255, mAlpha));
+    if (mIcon != nullptr)
+        g->DrawImage(mIcon, x + 4.0f, y + static_cast<float>(block / 2) - mIconHeight * 0.5f);
+
+    g->SetColor(Color(mTextColor.mRed, mTextColor.mGreen, mTextColor.mBlue, mAlpha * mTextColor.mAlpha / 255));
+    if (mWrapWidth != 0.0f) {
+        g->DrawStringWordWrapped(mWideText, x + mWrapWidth * 0.5f + mIconWidth, y + 1.25f * mLineHeight + mTextOffsetY,
+                                 mWrapWidth + settings.mExtraWidth, settings.mJustification, nullptr);
+        return;
+    }
+    size_t start = 0;
+    for (int line = 0; line < mLineCount && start <= mWideText.size(); ++line) {
+        size_t end = mWideText.find(L'\0', start);
+        if (end == std::wstring::npos)
+            end = mWideText.size();
+        std::wstring text = mWideText.substr(start, end - start);
+        g->DrawString(text, x + 4.0f + mIconWidth, y + static_cast<float>(line) * mLineHeight + 1.25f * mLineHeight,
+                      -1, nullptr);
+        start = end + 1;
+    }
 }
 
 } // namespace Mivo

@@ -1,5 +1,6 @@
 // Hint: the fading text box a scene shows its message line, hover texts, hint box and panel text in. Its
-// clock fades the box in, holds it and fades it out; laying out and drawing the box come with the hint box.
+// clock fades the box in, holds it and fades it out; its text is laid out in lines or wrapped, beside an
+// optional icon, over one of three backgrounds (a stretched image, a dark box, a frame).
 #pragma once
 
 #include "graphics/Color.h"
@@ -9,7 +10,9 @@
 
 namespace Mivo {
 
+class Font;
 class Graphics;
+class Image;
 
 class Hint : public IHintBox {
 public:
@@ -20,17 +23,25 @@ public:
     void Show(float duration) override;
     // Jumps to the start of the fade-out, or with keepFadeOut false to the end.
     void Hide(bool keepFadeOut) override;
+    // The localized text of the id (or the text itself), unescaped and laid out. Nothing without the font.
     void SetText(const std::string& text) override;
     // Jumps to the end.
     void Finish();
     // A hint never shown counts as active: its clock runs.
     bool IsActive() const;
+    // Active and not yet fading out.
+    bool IsShowing() const { return IsActive() && mElapsed < mEnd - mFadeTime; }
     void Update(float dt);
     // 0..255: rising over the fade-in, falling over the fade-out.
     int GetAlpha() const;
+    // The box with its left near x, pulled inside the game area's right and bottom edges.
     void Draw(Graphics* g, float x, float y);
+    void DrawBox(Graphics* g, float x, float y);
+    // The image beside the text; set it before the text, whose layout uses its size.
+    void SetIcon(const std::string& imageId);
 
     const std::string& GetText() const { return mText; }
+    const std::wstring& GetWideText() const { return mWideText; }
     void SetStyle(int style) { mStyle = style; }
     int GetStyle() const { return mStyle; }
     void SetFadeTime(float seconds) { mFadeTime = seconds; }
@@ -44,8 +55,23 @@ public:
     bool IsTimed() const { return mTimed; }
     double GetElapsed() const { return mElapsed; }
     double GetEnd() const { return mEnd; }
+    int GetLineCount() const { return mLineCount; }
+    float GetTextWidth() const { return mTextWidth; }
+    float GetTotalWidth() const { return mTotalWidth; }
     float GetTextHeight() const { return mTextHeight; }
     float GetLineHeight() const { return mLineHeight; }
+    float GetIconWidth() const { return mIconWidth; }
+    // The alpha of the last draw.
+    int GetDrawnAlpha() const { return mAlpha; }
+
+    // Class-wide settings, made once by the application at start-up.
+    static void SetFont(Font* font);
+    static Font* GetFont();
+    static void SetBackgroundImage(Image* image);
+    static void SetMargins(int horizontal, int vertical);
+    static void SetExtraWidth(float width);
+    static void SetWrapJustification(int justification);
+    static void SetFrameImages(const std::string& borderId, const std::string& cornerId);
 
 private:
     int mAlpha;
@@ -56,10 +82,19 @@ private:
     double mEnd;
     double mFadeTime;
     std::string mText;
-    float mTextHeight;
+    // Lines separated by NUL characters when the text is not wrapped.
+    std::wstring mWideText;
+    int mLineCount;
+    float mTextWidth;
     float mLineHeight;
+    float mTotalWidth;
+    float mTextHeight;
+    float mTextOffsetY;
+    float mIconWidth;
+    float mIconHeight;
     float mWrapWidth;
     Color mTextColor;
+    Image* mIcon;
 };
 
 } // namespace Mivo

@@ -1,13 +1,58 @@
-// HintArrow: its clock.
+// HintArrow: its clock, its images and its drawing.
 #include "game/core/HintArrow.h"
 
 #include "game/core/Hint.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "resources/ResourceManager.h"
+
+#include <cmath>
 
 namespace Mivo {
 
+namespace {
+
+// Arrow, frame, and the icons of index 0, 1 and 2.
+constexpr int kImageCount = 5;
+
+struct ArrowImages {
+    std::string mIds[kImageCount] = {"IMAGE_BLACK_PIXEL", "IMAGE_BLACK_PIXEL", "IMAGE_BLACK_PIXEL",
+                                     "IMAGE_BLACK_PIXEL", "IMAGE_BLACK_PIXEL"};
+    Image* mImages[kImageCount] = {};
+};
+
+ArrowImages& Images()
+{
+    static ArrowImages images;
+    return images;
+}
+
+// The arrow stops this far short of its target and bobs this far along its direction.
+constexpr float kArrowGap = 48.0f;
+constexpr float kArrowBob = 16.0f;
+
+void DrawCentred(Graphics* g, Image* image, float x, float y)
+{
+    if (image != nullptr)
+        g->DrawImage(image, x - image->GetWidth() * 0.5f, y - image->GetHeight() * 0.5f);
+}
+
+} // namespace
+
+void HintArrow::SetImages(const std::string& arrow, const std::string& frame, const std::string& icon0,
+                          const std::string& icon1, const std::string& icon2)
+{
+    ArrowImages& images = Images();
+    const std::string ids[kImageCount] = {arrow, frame, icon0, icon1, icon2};
+    for (int i = 0; i < kImageCount; ++i) {
+        images.mIds[i] = ids[i];
+        images.mImages[i] = nullptr;
+    }
+}
+
 HintArrow::HintArrow()
     : mHint(std::make_shared<Hint>()), mFrameX(512.0f), mFrameY(384.0f), mTargetX(0.0f), mTargetY(0.0f),
-      mIconIndex(0), mShowFrame(true), mTime(0.0f)
+      mIconIndex(0), mShowFrame(true), mTime(0.0f), mImagesLoaded(false)
 {
     mHint->SetTimed(true);
 }
@@ -41,6 +86,68 @@ void HintArrow::Update(float dt)
     mHint->Update(dt);
 }
 
-void HintArrow::Draw(Graphics* /*g*/) {}
+void HintArrow::Direction(float& nx, float& ny) const
+{
+    float dx = mTargetX - mFrameX;
+    const float dy = mTargetY - mFrameY;
+    if (dx == 0.0f && dy == 0.0f)
+        dx = 1.0f;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    nx = dx / length;
+    ny = dy / length;
+}
+
+float HintArrow::GetArrowRotation() const
+{
+    float nx = 0.0f;
+    float ny = 0.0f;
+    Direction(nx, ny);
+    return std::atan2(-ny, nx) - MivoTransform2D::kPi / 2.0f;
+}
+
+void HintArrow::GetArrowPosition(float& x, float& y) const
+{
+    float nx = 0.0f;
+    float ny = 0.0f;
+    Direction(nx, ny);
+    const float s = std::sin(mTime * MivoTransform2D::kPi);
+    x = mTargetX - kArrowGap * nx + kArrowBob * s * nx;
+    y = mTargetY - kArrowGap * ny + kArrowBob * s * ny;
+}
+
+void HintArrow::Draw(Graphics* g)
+{
+    ArrowImages& images = Images();
+    if (!mImagesLoaded) {
+        ResourceManager* resources = GetGlobalResourceManager();
+        for (int i = 0; i < kImageCount; ++i)
+            images.mImages[i] = resources != nullptr && resources->HasImage(images.mIds[i])
+                                    ? resources->GetImage(images.mIds[i])
+                                    : nullptr;
+        mImagesLoaded = true;
+    }
+    if (g == nullptr || !mHint->IsActive())
+        return;
+    Image* arrow = images.mImages[0];
+    if (!mShowFrame && arrow == nullptr)
+        return;
+    g->SetColor(Color(255, 255, 255, mHint->GetAlpha()));
+    g->SetDrawMode(0);
+    g->SetColorizeImages(true);
+    g->SetBlendEnabled(true);
+    g->SetLinearFilter(true);
+    g->SetSnapToPixels(false);
+    g->SetWrapMode(WRAP_CLAMP);
+    if (mShowFrame && mIconIndex >= 0 && mIconIndex <= 2) {
+        DrawCentred(g, images.mImages[1], mFrameX, mFrameY);
+        DrawCentred(g, images.mImages[2 + mIconIndex], mFrameX, mFrameY);
+    }
+    if (arrow == nullptr)
+        return;
+    float x = 0.0f;
+    float y = 0.0f;
+    GetArrowPosition(x, y);
+    g->DrawImageTransformed(arrow, MivoTransform2D::MakeRotation(GetArrowRotation()), x, y);
+}
 
 } // namespace Mivo

@@ -1,13 +1,15 @@
 // HintArrow: the pointer the hint system draws: a frame with a mouse-button icon at one point and an arrow
-// bobbing towards another, fading with its own hint clock. Its drawing comes with the hint visuals.
+// bobbing towards another, fading with its own hint clock.
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace Mivo {
 
 class Graphics;
 class Hint;
+class Image;
 
 class HintArrow {
 public:
@@ -20,19 +22,37 @@ public:
     void Update(float dt);
     void Draw(Graphics* g);
 
+    // 0..2 the icon shown in the frame, -1 neither frame nor icon.
+    void SetIconIndex(int index) { mIconIndex = index; }
+    int GetIconIndex() const { return mIconIndex; }
     const std::shared_ptr<Hint>& GetHint() const { return mHint; }
     float GetTime() const { return mTime; }
+    float GetTargetX() const { return mTargetX; }
+    float GetTargetY() const { return mTargetY; }
+    float GetFrameX() const { return mFrameX; }
+    float GetFrameY() const { return mFrameY; }
+    bool IsFrameShown() const { return mShowFrame; }
+
+    // The arrow's rotation (radians, as drawn) and its position at the current time.
+    float GetArrowRotation() const;
+    void GetArrowPosition(float& x, float& y) const;
+
+    // Class-wide image ids, set once by the application; each is "IMAGE_BLACK_PIXEL" until then.
+    static void SetImages(const std::string& arrow, const std::string& frame, const std::string& icon0,
+                          const std::string& icon1, const std::string& icon2);
 
 private:
+    void Direction(float& nx, float& ny) const;
+
     std::shared_ptr<Hint> mHint;
     float mFrameX;
     float mFrameY;
     float mTargetX;
     float mTargetY;
-    // 0..2 the icon shown in the frame, -1 neither frame nor icon.
     int mIconIndex;
     bool mShowFrame;
     float mTime;
+    bool mImagesLoaded;
 };
 
 } // namespace Mivo

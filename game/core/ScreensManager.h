@@ -1,8 +1,10 @@
 // cScreensManager: a scene's own overlays by name (groups of widgets shown, hidden and drawn above the
-// scene without the application's screen stack), and cScreen, one such overlay. Fading screens and the
-// scene-file screens come with the scene-local screens.
+// scene without the application's screen stack), and the overlays: cScreen, a set of widgets with an active
+// flag; cFadingScreen, which fades in and out; cFadingSceneScreen, a whole scene file shown under a
+// full-screen invisible button until it is clicked or its time runs out.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,13 +13,18 @@
 
 namespace Mivo {
 
+class ButtonEx;
 class GamesBase;
 class Graphics;
+class Scene;
 class Widget;
 class cScreensManager;
 
 class cScreen {
 public:
+    // The running fade: one step a frame.
+    using Step = void (*)(cScreen& screen, float dt);
+
     virtual ~cScreen();
 
     // Each widget to the front of the owner scene's widget manager.
@@ -32,13 +39,61 @@ public:
     void SetActive(bool active);
     bool IsActive() const { return mIsActive; }
     void SetOnDeactivated(std::function<void()> handler) { mOnDeactivated = std::move(handler); }
+    // A layer button of the owner scene with the images (each may be empty), kept among the screen's widgets;
+    // empty while the screen belongs to no manager.
+    std::shared_ptr<ButtonEx> AddButton(const char* image, const char* overImage, const char* onImage);
+    float GetAlpha() const { return mAlpha; }
+    bool IsFading() const { return mStep != nullptr; }
 
     std::vector<std::shared_ptr<Widget>> mWidgets;
     cScreensManager* mManager = nullptr;
 
 protected:
+    static void FadeIn(cScreen& screen, float dt);
+    static void FadeOut(cScreen& screen, float dt);
+
     std::function<void()> mOnDeactivated;
     bool mIsActive = true;
+    Step mStep = nullptr;
+    float mAlpha = 1.0f;
+    float mFadeSpeed = 1.0f;
+    float mFadeSpeed2 = 1.0f;
+};
+
+class cFadingScreen : public cScreen {
+public:
+    // When inactive: active again, fading in from the alpha it has.
+    void Show() override;
+    // When active: fading out; inactive once the alpha reaches 0.
+    void Hide() override;
+    void Update(float dt) override;
+};
+
+class cFadingSceneScreen : public cFadingScreen {
+public:
+    explicit cFadingSceneScreen(std::shared_ptr<Scene> scene = nullptr);
+
+    // Restarts the display time, then fades in.
+    void Show() override;
+    // The full-screen button that hides the screen when clicked; the screen starts inactive and invisible.
+    void Init() override;
+    void Draw(Graphics& g) override;
+    // The fade, the display time, and the scene in the screen's alpha.
+    void Update(float dt) override;
+
+    void SetScene(std::shared_ptr<Scene> scene) { mScene = std::move(scene); }
+    const std::shared_ptr<Scene>& GetScene() const { return mScene; }
+    void SetDisplayTime(float seconds) { mDisplayTime = seconds; }
+    float GetDisplayTime() const { return mDisplayTime; }
+    float GetTimeLeft() const { return mTimeLeft; }
+    const std::shared_ptr<ButtonEx>& GetButton() const { return mButton; }
+
+private:
+    std::shared_ptr<Scene> mScene;
+    float mTimeLeft = 0.0f;
+    float mDisplayTime = 10000.0f;
+    uint32_t mColor = 0xFFFFFFFFu;
+    std::shared_ptr<ButtonEx> mButton;
 };
 
 class cScreensManager {

@@ -11,6 +11,8 @@
 #include "game/core/Highlighting.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
@@ -197,6 +199,17 @@ void GameApp::SetSceneSettings()
     Inventory::SetCountColors(Color(200, 0, 0, 255), Color(255, 255, 100, 255));
     ActiveObject::sSavedFlag = true;
     Item::sFloatingParticle = "PARTICLE_ITEM_FLOATING";
+    // The scenes' texts: the hint font, the frame of the hint box, where it stands, the portrait beside the
+    // panel, the hint arrows and the width texts wrap at. A font that did not load leaves the texts undrawn
+    // rather than stopping the game.
+    Hint::SetFont(resources != nullptr ? resources->FindFont("FONT_HINT_FONT") : nullptr);
+    Hint::SetFrameImages("IMAGE_GUI_FRAME_BORDER_UPPER", "IMAGE_GUI_FRAME_CORNER_UPPER_RIGHT");
+    Hint::SetMargins(0, 0);
+    GamesBase::SetHintPosition(0.0f, 50.0f);
+    GamesBase::SetPortraitImage("IMAGE_GUI_KESA_FULL");
+    HintArrow::SetImages("IMAGE_ARROW", "IMAGE_GUI_POINTING_FRAME", "IMAGE_GUI_MOUSE2", "IMAGE_GUI_MOUSE3",
+                         "IMAGE_GUI_MOUSE1");
+    GamesBase::SetHintWidth(600.0f);
 }
 
 void GameApp::SetProfileSettings()

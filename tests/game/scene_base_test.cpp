@@ -239,11 +239,18 @@ TEST_F(SceneBaseTest, TimersByNameAndHiddenObjectListsHearMisclicks)
 
     // A release inside a showing hint box ends it.
     scene->GetHintHint()->Show(5.0f);
-    scene->SetHintRect(400.0f, 250.0f, 200.0f, 100.0f);
+    Step();
+    // Drawing the box placed its rectangle at the top centre.
+    float x, y, w, h;
+    scene->GetHintRect(x, y, w, h);
     Click(100.0f, 100.0f);
     EXPECT_TRUE(scene->GetHintHint()->IsActive());
-    Click(450.0f, 300.0f);
-    EXPECT_FALSE(scene->GetHintHint()->IsActive());
+    Click(x + w / 2.0f, y + h / 2.0f);
+    // Ended: it fades out.
+    const std::shared_ptr<Hint> hint = scene->GetHintHint();
+    EXPECT_GE(hint->GetElapsed(), hint->GetEnd() - hint->GetFadeTime());
+    RunFor(static_cast<float>(hint->GetFadeTime()) + 0.1f);
+    EXPECT_FALSE(hint->IsActive());
     EXPECT_EQ(list->GetMisclicks(), 3);
 }
 

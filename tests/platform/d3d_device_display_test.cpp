@@ -1,6 +1,6 @@
 // Our Direct3D stand-in drawing through real OpenGL under Xvfb, in both shapes: a point-filtered quad equal
 // to the OpenGL back end's, blending, the alpha test, the five stage operations, render targets read back
-// upright, DXT5, padded pitches, Present stretching the back buffer, the resource script of the fake, and
+// upright, DXT5, padded pitches, Present stretching or copying the back buffer, the resource script of the fake, and
 // textures from a loader thread.
 #include <gtest/gtest.h>
 
@@ -393,6 +393,15 @@ TYPED_TEST(D3DDisplayTest, FiveStageOperationsAndAMissingTextureReadAsWhite)
         d->SetTextureStageState(0, D3DTSS_COLOROP, colours[i].op);
         this->Quad(float(40 + 60 * i), 100, 40, 40, diffuse | 0xFF000000u);
     }
+    // A first stage without a texture that hands the diffuse colour on, then the texture in the second.
+    d->SetTexture(0, nullptr);
+    d->SetTexture(1, t);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    this->Quad(40, 300, 40, 40, diffuse | 0xFF000000u);
+    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    d->SetTexture(1, nullptr);
     d->SetTexture(0, t);
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
@@ -407,6 +416,7 @@ TYPED_TEST(D3DDisplayTest, FiveStageOperationsAndAMissingTextureReadAsWhite)
         SCOPED_TRACE("colour case " + std::to_string(i));
         this->ExpectAt(p, kWidth, int(60 + 60 * i), 120, colours[i].want, 2);
     }
+    this->ExpectAt(p, kWidth, 60, 320, colours[0].want, 2);
     for (size_t i = 0; i < std::size(alphas); ++i) {
         SCOPED_TRACE("alpha case " + std::to_string(i));
         const int a = alphas[i].want;
@@ -515,34 +525,44 @@ TYPED_TEST(D3DDisplayTest, PaddedPitchDrawsTheRightPixels)
     SafeRelease(t);
 }
 
-TYPED_TEST(D3DDisplayTest, PresentStretchesTheBackBufferOverTheWindow)
+TYPED_TEST(D3DDisplayTest, PresentStretchesOrCopiesTheBackBufferOverTheWindowUpright)
 {
-    this->MakeDevice(512, 384);
-    auto* d = this->mDevice;
-    std::vector<unsigned char> window(size_t(kWidth) * kHeight * 4);
-    this->mGl.mBeforeSwap = [&] { Platform::GetSystemGlApi().ReadPixels(0, 0, kWidth, kHeight, window.data()); };
-    ASSERT_EQ(d->BeginScene(), D3D_OK);
-    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-    this->Quad(0, 0, 256, 192, 0xFFFF0000u);
-    this->Quad(256, 0, 256, 192, 0xFF00FF00u);
-    this->Quad(0, 192, 256, 192, 0xFF0000FFu);
-    this->Quad(256, 192, 256, 192, 0xFFFFFFFFu);
-    ASSERT_EQ(d->EndScene(), D3D_OK);
-    ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    this->mGl.mBeforeSwap = nullptr;
-    auto at = [&](int x, int y) {
-        const unsigned char* p = &window[(size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 4];
-        return Rgb{p[0], p[1], p[2]};
-    };
-    const struct {
-        int x, y;
-        Rgb want;
-    } cases[] = {{10, 10, kRed},   {500, 370, kRed},  {524, 10, kGreen}, {1013, 370, kGreen},
-                 {10, 398, kBlue}, {500, 757, kBlue}, {524, 398, kWhite}, {1013, 757, kWhite}};
-    for (const auto& c : cases) {
-        const Rgb got = at(c.x, c.y);
-        EXPECT_TRUE(Near(got, c.want, 2)) << "at " << c.x << "," << c.y << ": " << got.r << "," << got.g << ","
-                                          << got.b;
+    // Half the window's size is stretched; its own size is copied pixel for pixel.
+    for (const int scale : {2, 1}) {
+        SCOPED_TRACE("back buffer 1/" + std::to_string(scale) + " of the window");
+        const int w = kWidth / scale, h = kHeight / scale;
+        this->MakeDevice(w, h);
+        auto* d = this->mDevice;
+        std::vector<unsigned char> window(size_t(kWidth) * kHeight * 4);
+        this->mGl.mBeforeSwap = [&] { Platform::GetSystemGlApi().ReadPixels(0, 0, kWidth, kHeight, window.data()); };
+        ASSERT_EQ(d->BeginScene(), D3D_OK);
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        const float qw = float(w / 2), qh = float(h / 2);
+        this->Quad(0, 0, qw, qh, 0xFFFF0000u);
+        this->Quad(qw, 0, qw, qh, 0xFF00FF00u);
+        this->Quad(0, qh, qw, qh, 0xFF0000FFu);
+        this->Quad(qw, qh, qw, qh, 0xFFFFFFFFu);
+        ASSERT_EQ(d->EndScene(), D3D_OK);
+        ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        this->mGl.mBeforeSwap = nullptr;
+        auto at = [&](int x, int y) {
+            const unsigned char* p = &window[(size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 4];
+            return Rgb{p[0], p[1], p[2]};
+        };
+        const struct {
+            int x, y;
+            Rgb want;
+        } cases[] = {{0, 0, kRed},       {10, 10, kRed},     {500, 370, kRed},     {524, 10, kGreen},
+                     {1013, 370, kGreen}, {10, 398, kBlue},   {500, 757, kBlue},    {524, 398, kWhite},
+                     {1013, 757, kWhite}, {1023, 767, kWhite}};
+        for (const auto& c : cases) {
+            const Rgb got = at(c.x, c.y);
+            EXPECT_TRUE(Near(got, c.want, 2)) << "at " << c.x << "," << c.y << ": " << got.r << "," << got.g << ","
+                                              << got.b;
+        }
+        SafeRelease(d);
+        SafeRelease(this->mD3D);
+        this->mDevice = nullptr;
     }
 }
 

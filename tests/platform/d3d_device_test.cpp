@@ -534,6 +534,103 @@ TEST(D3DGlDevice, ObjectsLeftAtReleaseAreFreedWithTheContextCurrent)
     EXPECT_EQ(gl.ForeignCalls(), 0);
 }
 
+// A stage without a texture reads opaque white. Where that hands the stage's input on unchanged, the unit is
+// left off, so a software rasterizer reads no texel; an operation that shows the white keeps it.
+TEST(D3DGlDevice, StageWithoutTextureIsLeftOffOnlyWhereItHandsItsInputOn)
+{
+    GlRecordingApi gl;
+    D3DSetup setup;
+    setup.mGl = &gl;
+    IDirect3D9* d3d = CreateDirect3D9(setup);
+    D3DPresentParameters9 params = Shape9::MakeParams(StandInWindow(), 32, 32);
+    IDirect3DDevice9* d = nullptr;
+    ASSERT_EQ(Shape9::CreateDevice(d3d, StandInWindow(), params, &d), D3D_OK);
+    const float quad[3][6] = {};
+    d->SetFVF(0x142);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
+    const struct {
+        uint32_t colorOp, colorArg1, colorArg2, alphaOp;
+        bool texturing;
+    } cases[] = {
+        {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTOP_MODULATE, false},
+        {D3DTOP_ADD, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTOP_MODULATE, true},
+        {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, false},
+        {D3DTOP_SUBTRACT, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTOP_MODULATE, true},
+        {D3DTOP_SELECTARG1, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTOP_DISABLE, false},
+        {D3DTOP_SELECTARG2, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTOP_MODULATE, true},
+        {D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, false},
+        {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTOP_ADD, true},
+    };
+    d->BeginScene();
+    bool texturing = false;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        const auto& c = cases[i];
+        d->SetTextureStageState(0, D3DTSS_COLOROP, c.colorOp);
+        d->SetTextureStageState(0, D3DTSS_COLORARG1, c.colorArg1);
+        d->SetTextureStageState(0, D3DTSS_COLORARG2, c.colorArg2);
+        d->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alphaOp);
+        gl.ClearCalls();
+        d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, quad, 24);
+        const std::vector<std::string> calls = gl.GetCalls({"ActiveTexture", "Enable", "Disable", "DrawArrays"});
+        // Only changes are sent: unit 0's last switch before the draw, if any, is its state now.
+        bool first = true;
+        for (const std::string& call : calls) {
+            if (call.rfind("ActiveTexture(", 0) == 0)
+                first = call == "ActiveTexture(0)";
+            else if (first && (call == "Enable(0xde1)" || call == "Disable(0xde1)"))
+                texturing = call == "Enable(0xde1)";
+        }
+        EXPECT_EQ(texturing, c.texturing);
+        EXPECT_EQ(calls.back(), "DrawArrays(0x4,0,3)");
+    }
+    d->EndScene();
+    SafeRelease(d);
+    SafeRelease(d3d);
+}
+
+// Present copies the back buffer, rows turned over, where the window has its size and the driver can copy
+// between frame buffers; otherwise it draws the back buffer over the window.
+TEST(D3DGlDevice, PresentCopiesPixelForPixelAndDrawsOtherwise)
+{
+    const struct {
+        int width, height;
+        const char* extensions;
+        bool copies;
+    } cases[] = {
+        {1024, 768, "GL_ARB_multitexture GL_EXT_framebuffer_object GL_EXT_framebuffer_blit", true},
+        {1024, 768, "GL_ARB_multitexture GL_ARB_framebuffer_object", true},
+        {512, 384, "GL_ARB_multitexture GL_EXT_framebuffer_object GL_EXT_framebuffer_blit", false},
+        {1024, 768, "GL_ARB_multitexture GL_EXT_framebuffer_object", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extensions) + " " + std::to_string(c.width));
+        GlRecordingApi gl;
+        gl.mExtensions = c.extensions;
+        D3DSetup setup;
+        setup.mGl = &gl;
+        IDirect3D9* d3d = CreateDirect3D9(setup);
+        D3DPresentParameters9 params = Shape9::MakeParams(StandInWindow(), c.width, c.height);
+        IDirect3DDevice9* d = nullptr;
+        ASSERT_EQ(Shape9::CreateDevice(d3d, StandInWindow(), params, &d), D3D_OK);
+        d->BeginScene();
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        d->EndScene();
+        gl.ClearCalls();
+        EXPECT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        const std::vector<std::string> calls = gl.GetCalls({"BlitFramebuffer", "DrawArrays", "SwapBuffers"});
+        if (c.copies)
+            EXPECT_EQ(calls, (std::vector<std::string>{"BlitFramebuffer(0,0,1024,768,0,768,1024,0,0x2600)",
+                                                       "SwapBuffers()"}));
+        else
+            EXPECT_EQ(calls, (std::vector<std::string>{"DrawArrays(0x4,0,6)", "SwapBuffers()"}));
+        SafeRelease(d);
+        SafeRelease(d3d);
+    }
+}
+
 // Frames on this thread while a loader thread makes, fills and releases textures, some of which the frames
 // draw. OpenGL must only ever be called from this thread. Also run under ThreadSanitizer.
 TEST(D3DThreads, LoaderThreadTexturesDuringFrames)

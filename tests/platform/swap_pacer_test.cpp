@@ -1,10 +1,15 @@
 // Swap pacing on an injected clock: with vertical sync on, swaps that come back at once are held one refresh
 // period apart; a swap that waited for the retrace itself gets nothing added; with it off nothing waits.
+// Also the software rasterizer's thread count the game window starts with.
 #include "platform/SwapPacer.h"
+#include "platform/GlApi.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace Mivo::Platform {
@@ -143,6 +148,19 @@ TEST(SwapPacer, ANewClockStartsTheCountAfresh)
     pacer.SetClock([&second] { return second.mNow; }, [&second](nanoseconds d) { second.mNow += d; });
     EXPECT_EQ(second.Swaps(pacer, 1, nanoseconds(0)), nanoseconds(0));
     EXPECT_EQ(second.Swaps(pacer, 10, nanoseconds(0)), 10 * k60Hz);
+}
+
+// The software rasterizer's threads: two at most by default, and the user's own choice stands.
+TEST(SoftwareRasterizerThreads, TwoAtMostUnlessTheUserChose)
+{
+    ScopedEnvironment environment;
+    environment.Unset("LP_NUM_THREADS");
+    const int cores = int(std::thread::hardware_concurrency());
+    EXPECT_EQ(LimitSoftwareRasterizerThreads(), cores >= 2 ? 2 : 1);
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), cores >= 2 ? "2" : "1");
+    environment.Set("LP_NUM_THREADS", "7");
+    EXPECT_EQ(LimitSoftwareRasterizerThreads(), 7);
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "7");
 }
 
 } // namespace

@@ -419,6 +419,13 @@ public:
         mInner.FramebufferRenderbuffer(target, attachment, rbTarget, renderbuffer);
     }
 
+    bool BlitFramebuffer(int sx0, int sy0, int sx1, int sy1, int dx0, int dy0, int dx1, int dy1,
+                         GlEnumValue filter) override
+    {
+        Check();
+        return mInner.BlitFramebuffer(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, filter);
+    }
+
 private:
     void Check()
     {

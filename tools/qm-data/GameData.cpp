@@ -6,6 +6,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/GameAppData.h"
+#include "tools/qm-data/HintTest.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Music.h"
@@ -110,7 +111,7 @@ std::vector<ImageSpec> MainImages()
          Shape::Rectangle, A, kCommonAtlas, 1},
         {{"IMAGE_GUI_FRAME_BORDER_UPPER"}, "CommonGame1", "common/FrameBorderUpper", 64, 48, Shape::Rectangle, A,
          kCommonAtlas, 1},
-        {{"IMAGE_HINTHOLE"}, "CommonGame1", "common/HintHole", 160, 160, Shape::Ellipse, A, kCommonAtlas, 1},
+        {{"IMAGE_HINTHOLE"}, "CommonGame1", "common/HintHole", 160, 160, Shape::SoftHole, A, kCommonAtlas, 1},
         {{"IMAGE_GUI_KESA_FULL"}, "CommonGame1", "common/KesaFull", 220, 440, Shape::Rectangle, A, kCommonAtlas, 2,
          true},
 
@@ -358,7 +359,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
     }
     return AddProperties(out, error) && AddScenes(out, error) && AddSceneContents(out, error) &&
            AddShowcaseScenes(out, error) && AddSceneCoreTest(out, error) && AddSceneObjectsTest(out, error) &&
-           AddGameAppFiles(out, error);
+           AddGameAppFiles(out, error) && AddHintTest(out, error);
 }
 
 } // namespace DataGen

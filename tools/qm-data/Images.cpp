@@ -54,6 +54,7 @@ bool Inside(Shape shape, int x, int y, int w, int h)
         return x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
     case Shape::Rectangle:
     case Shape::Bar:
+    case Shape::SoftHole:
         return true;
     }
     return true;
@@ -113,8 +114,30 @@ uint32_t ColourFor(const std::string& text)
     return Argb(255, int(r * 255 + 0.5), int(g * 255 + 0.5), int(b * 255 + 0.5));
 }
 
+namespace {
+
+PixelBuffer PaintSoftHole(int width, int height)
+{
+    PixelBuffer picture(width, height, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double du = (x + 0.5) / width - 0.5;
+            const double dv = (y + 0.5) / height - 0.5;
+            // 0 at the centre, 1 at the rim; smooth, so the hole has no visible edge.
+            const double t = std::min(1.0, std::sqrt(du * du + dv * dv) / 0.5);
+            const double alpha = t * t * (3.0 - 2.0 * t);
+            picture.Set(x, y, Argb(int(std::lround(alpha * 255.0)), 0, 0, 0));
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
 PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vector<std::string>& label)
 {
+    if (shape == Shape::SoftHole)
+        return PaintSoftHole(width, height);
     PixelBuffer picture(width, height, 0);
     const uint32_t fill = ColourFor(label.empty() ? std::string() : label.front());
     const uint32_t edge = Darker(fill);

@@ -10,7 +10,9 @@
 namespace Mivo {
 namespace DataGen {
 
-enum class Shape { Rectangle, Ellipse, Diamond, Arrow, Bar, Frame };
+// SoftHole: black, clear at the centre and turning opaque towards the rim and beyond (no label), the
+// highlight's hole.
+enum class Shape { Rectangle, Ellipse, Diamond, Arrow, Bar, Frame, SoftHole };
 
 // A colour of its own for every text: a hue from a hash of the text, fixed saturation and value.
 uint32_t ColourFor(const std::string& text);

@@ -36,6 +36,9 @@ SceneWriter PointsMap()
     Var(scene, "COMBO_DIVIDER", "3");
     Var(scene, "COMBO_POINTS", "10");
     Var(scene, "CORRECT_ACTION_POINTS", "100");
+    // Revealing an observation or a trace.
+    Var(scene, "OBSERVABLE_REVEALED", "50");
+    Var(scene, "CHILD_TRACE_REVEALED", "25");
     AddTrophyPoints(scene);
     scene.Close().Empty("root").Close();
     return scene;

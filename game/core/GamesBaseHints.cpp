@@ -1,0 +1,356 @@
+// GamesBase: the hint box and the messages built on it, the five invisible layers that end, swallow or pass
+// on clicks while a text shows, the modal click, and the class-wide placement of the hint box.
+#include "game/core/GamesBase.h"
+
+#include "app/IZoomManager.h"
+#include "app/MivoAppBase.h"
+#include "app/System.h"
+#include "game/core/Highlighting.h"
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
+#include "game/core/ScreensManager.h"
+#include "game/frontend/MenuWidget.h"
+#include "graphics/Renderer.h"
+#include "widgets/ButtonEx.h"
+#include "widgets/WidgetManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Mivo {
+
+namespace {
+
+// "A day": the duration of a text that stays until it is dismissed.
+constexpr int kUntilDismissed = 86400;
+constexpr int kMinHintSeconds = 3;
+constexpr int kMaxHintSeconds = 600;
+constexpr double kSecondsPerCharacter = 0.12;
+constexpr float kModalFadeTime = 0.2f;
+
+struct HintPlacement {
+    float mX = 0.0f;
+    float mY = 50.0f;
+    float mSavedX = 0.0f;
+    float mSavedY = 0.0f;
+    bool mSaved = false;
+    float mAlternateX = 0.0f;
+    float mAlternateY = 0.0f;
+    bool mUseAlternateOnce = false;
+    float mWidth = 600.0f;
+};
+
+HintPlacement& Placement()
+{
+    static HintPlacement placement;
+    return placement;
+}
+
+void SetCatching(const std::shared_ptr<ButtonEx>& layer, bool catching)
+{
+    if (layer)
+        layer->SetHitTestWhenHidden(catching);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- placement
+
+void GamesBase::SetHintPosition(float x, float y)
+{
+    HintPlacement& placement = Placement();
+    placement.mX = x;
+    placement.mY = y;
+    placement.mSaved = false;
+    placement.mUseAlternateOnce = false;
+}
+
+void GamesBase::GetHintPosition(float& x, float& y)
+{
+    x = Placement().mX;
+    y = Placement().mY;
+}
+
+void GamesBase::SetHintWidth(float width)
+{
+    Placement().mWidth = width;
+}
+
+float GamesBase::GetHintWidth()
+{
+    return Placement().mWidth;
+}
+
+void GamesBase::UseAlternateHintPositionOnce(float down)
+{
+    HintPlacement& placement = Placement();
+    placement.mAlternateX = placement.mX;
+    placement.mAlternateY = placement.mY + down;
+    placement.mUseAlternateOnce = true;
+}
+
+MivoVector2 GamesBase::WindowToGame(float x, float y)
+{
+    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    return zoom ? zoom->WindowToScene(x, y) : MivoVector2(x, y);
+}
+
+bool GamesBase::IsUnderHintBox(const MivoVector2& point)
+{
+    return point.y < 250.0f && point.x > 200.0f && point.x < 800.0f;
+}
+
+void GamesBase::LockMenuButtons(bool locked)
+{
+    if (mMenu)
+        mMenu->SetAllButtonsLocked(locked);
+}
+
+void GamesBase::ZoomOut()
+{
+    if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
+        zoom->StartZoomAt(0.0f, 0.5f);
+}
+
+// ---------------------------------------------------------------- hint box and messages
+
+float GamesBase::ShowHintText(const sHintRequest& request)
+{
+    // Asking again for the hint that is up ends it; one already fading out is not up any more.
+    if (!request.mTextId.empty() && mHintBox->IsShowing() && mHintBox->GetText() == request.mTextId) {
+        sHintRequest end;
+        end.mDuration = request.mDuration;
+        end.mFadeTime = request.mFadeTime;
+        return ShowHintText(end);
+    }
+
+    HintPlacement& placement = Placement();
+    if (placement.mSaved && !placement.mUseAlternateOnce) {
+        placement.mX = placement.mSavedX;
+        placement.mY = placement.mSavedY;
+        placement.mSaved = false;
+    } else if (!placement.mSaved && placement.mUseAlternateOnce) {
+        placement.mSavedX = placement.mX;
+        placement.mSavedY = placement.mY;
+        placement.mSaved = true;
+        placement.mX = placement.mAlternateX;
+        placement.mY = placement.mAlternateY;
+    }
+    placement.mUseAlternateOnce = false;
+
+    int duration = request.mDuration;
+    if (duration == 0) {
+        MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
+        const size_t length = app != nullptr ? app->GetString(request.mTextId).size() : request.mTextId.size();
+        duration = std::clamp(static_cast<int>(kSecondsPerCharacter * static_cast<double>(length)), kMinHintSeconds,
+                              kMaxHintSeconds);
+    } else if (duration == -1) {
+        duration = kUntilDismissed;
+    }
+
+    EndHint();
+    if (request.mTextId.empty())
+        return 0.0f;
+
+    const bool questionShown = mMenu && mMenu->IsQuestionScreenShown();
+    if (questionShown) {
+        // Nothing shows over the question screen; the end action still runs, a second later.
+        duration = 1;
+    } else {
+        mCloseHintOnClick = true;
+        mHintBox->SetIcon(request.mIconId);
+        mHintBox->SetWrapWidth(placement.mWidth);
+        mHintBox->SetText(request.mTextId);
+        mHintBox->Show(static_cast<float>(duration));
+        mHintBox->SetFadeTime(request.mFadeTime);
+    }
+
+    mHintEndCommand = AddTrackedCommand([this] { EndHint(); }, 0.0f, static_cast<float>(duration));
+
+    if (!questionShown) {
+        ComputeHintRect();
+        if (!mHintFrameLayer)
+            ShowModalLayer(false);
+        if (mHintFrameLayer) {
+            mHintFrameLayer->SetBounds(static_cast<int>(mHintRectX), static_cast<int>(mHintRectY),
+                                       static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
+            mHintFrameLayer->SetHitTestWhenHidden(true);
+            mHintFrameLayer->mLeftPressCallback = [this] { EndHint(); };
+        }
+        ShowModalLayer(false);
+    }
+
+    mHintEndAction = request.mEndAction;
+    if (questionShown)
+        mHintBox->Finish();
+    return static_cast<float>(duration);
+}
+
+float GamesBase::ShowMessage(const std::string& textId, int duration, float fadeTime)
+{
+    return ShowMessage(textId, duration, fadeTime, nullptr);
+}
+
+float GamesBase::ShowMessage(const std::string& textId, float fadeTime, const Action& endAction)
+{
+    return ShowMessage(textId, 0, fadeTime, endAction);
+}
+
+float GamesBase::ShowMessage(const std::string& textId, int duration, float fadeTime, const Action& endAction)
+{
+    sHintRequest request;
+    request.mTextId = textId;
+    request.mDuration = duration;
+    request.mFadeTime = fadeTime;
+    request.mEndAction = endAction;
+    return ShowHintText(request);
+}
+
+void GamesBase::ShowModalMessage(const std::string& textId, const Action& endAction)
+{
+    ZoomOut();
+    ShowMessage(textId, -1, kModalFadeTime, endAction);
+    LockMenuButtons(true);
+    mCloseHintOnClick = false;
+    if (!mMessageLayer)
+        ShowModalLayer(false);
+    if (mMessageLayer) {
+        mMessageLayer->SetHitTestWhenHidden(true);
+        mMessageLayer->mLeftPressCallback = [this] { CancelHint(); };
+    }
+    ShowModalLayer(false);
+    SetCatching(mHintFrameLayer, false);
+}
+
+void GamesBase::EndHint()
+{
+    SetCatching(mBlockingLayer, false);
+    if (mMessageLayer) {
+        mMessageLayer->SetHitTestWhenHidden(false);
+        mMessageLayer->mLeftPressCallback = nullptr;
+    }
+    // A box already fading out keeps fading.
+    if (mHintBox->IsShowing())
+        mHintBox->Hide(true);
+    if (mHintFrameLayer) {
+        mHintFrameLayer->SetHitTestWhenHidden(false);
+        mHintFrameLayer->mLeftPressCallback = nullptr;
+    }
+    WithdrawCommand(mHintEndCommand);
+    if (mHintEndAction) {
+        const Action action = std::move(mHintEndAction);
+        mHintEndAction = nullptr;
+        action();
+    }
+    OnModalClick();
+}
+
+void GamesBase::CancelHint()
+{
+    if (mPointArrow) {
+        mPointArrow->SetFadeTime(kModalFadeTime);
+        mPointArrow->Stop();
+    }
+    if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
+        zoom->Unfreeze();
+    if (mPanelText)
+        mHintBox->SetFadeTime(kModalFadeTime);
+    LockMenuButtons(false);
+    EndHint();
+}
+
+void GamesBase::HideHintLayers()
+{
+    mPanelShown = false;
+    HidePanel();
+    LockMenuButtons(false);
+}
+
+void GamesBase::OnModalClick()
+{
+    if (mMenu && mObjectZoomActive)
+        LockMenuButtons(false);
+    // Out of the tracked list too, so a withdrawn step is not saved as pending.
+    WithdrawCommand(mZoomOutCommand);
+    mHighlighting->StartFade();
+    SetCatching(mModalLayer, false);
+    if (mMenu)
+        mMenu->ShowHoleParticles(0.0f, 0.0f, false);
+    mObjectZoomActive = false;
+}
+
+void GamesBase::ComputeHintRect()
+{
+    int width = 0;
+    int height = 0;
+    GetAppSize(width, height);
+    const HintPlacement& placement = Placement();
+    if (mHintBox && mHintBox->IsTimed() && mHintBox->IsActive()) {
+        const int w = std::max(width * 800 / 1024, static_cast<int>(mHintBox->GetTextWidth()) + 20);
+        mHintRectX = static_cast<float>(width / 2 - w / 2);
+        mHintRectY = std::fabs(placement.mY);
+        mHintRectWidth = static_cast<float>(w);
+        mHintRectHeight = static_cast<float>(static_cast<int>(mHintBox->GetTextHeight() + mHintBox->GetLineHeight()));
+        return;
+    }
+    // Nothing shows: a strip below the game area, where no click lands while the offset is positive.
+    mHintRectX = static_cast<float>(width) / 2.0f - static_cast<float>(width) * 100.0f / 1024.0f;
+    mHintRectY = placement.mY + static_cast<float>(height);
+    mHintRectWidth = static_cast<float>(width) * 200.0f / 1024.0f;
+    mHintRectHeight = static_cast<float>(height) * 60.0f / 768.0f;
+}
+
+void GamesBase::GetHintRect(float& x, float& y, float& width, float& height) const
+{
+    x = mHintRectX;
+    y = mHintRectY;
+    width = mHintRectWidth;
+    height = mHintRectHeight;
+}
+
+// ---------------------------------------------------------------- layers
+
+std::shared_ptr<ButtonEx> GamesBase::PrepareLayer(std::shared_ptr<ButtonEx> layer, bool recreate, int x, int y,
+                                                  int width, int height)
+{
+    if (!layer || recreate)
+        layer = CreateLayerButton(nullptr, nullptr, nullptr, 0);
+    // Sized with its hit rectangle, so the whole layer takes clicks.
+    layer->SetBounds(x, y, width, height);
+    layer->SetVisible(false);
+    layer->mExclusiveHit = true;
+    if (mWidgetManager != nullptr && layer->mParent != nullptr)
+        mWidgetManager->BringToFront(layer.get());
+    return layer;
+}
+
+void GamesBase::ShowModalLayer(bool recreate)
+{
+    int width = 0;
+    int height = 0;
+    GetAppSize(width, height);
+    mBlockingLayer = PrepareLayer(mBlockingLayer, recreate, 0, 0, width, height);
+
+    if (!mHintFrameLayer || recreate) {
+        mHintFrameLayer = CreateLayerButton(nullptr, nullptr, nullptr, 0);
+        mHintFrameLayer->SetZoomTransformed(true);
+    }
+    mHintFrameLayer = PrepareLayer(mHintFrameLayer, false, static_cast<int>(mHintRectX), static_cast<int>(mHintRectY),
+                                   static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
+
+    mMessageLayer = PrepareLayer(mMessageLayer, recreate, 0, 0, width, height);
+    mModalLayer = PrepareLayer(mModalLayer, recreate, 0, 0, width, height);
+    mModalLayer->mLeftPressCallback = [this] { OnModalClick(); };
+    mPanelLayer = PrepareLayer(mPanelLayer, recreate, 0, 0, width, height);
+
+    if (!mMajorHintScreen)
+        mMajorHintScreen = std::make_shared<cFadingSceneScreen>();
+    // The name keeps its screen; adding it again builds its full-screen button anew.
+    mScreens->AddScreen("MajorHint", mMajorHintScreen);
+
+    mScreens->BringAllToFront();
+    if (mMenu)
+        mMenu->RaiseWidgets();
+}
+
+} // namespace Mivo

@@ -1,0 +1,406 @@
+// GamesBase: the hint panel with the heroine's portrait over a darkened screen, the highlights, the timed
+// message screen, the reveals of traces and observations with their points and notes, and the zooms onto
+// objects, rectangles and points.
+#include "game/core/GamesBase.h"
+
+#include "app/IZoomManager.h"
+#include "app/MivoAppBase.h"
+#include "app/System.h"
+#include "game/core/Highlighting.h"
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
+#include "game/core/ProfileAccess.h"
+#include "game/core/ScreensManager.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/NotebookData.h"
+#include "game/frontend/PlayerProfile.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "graphics/Renderer.h"
+#include "resources/ResourceManager.h"
+#include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
+#include "widgets/WidgetManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Mivo {
+
+namespace {
+
+constexpr int kPanelWrapWidth = 400;
+constexpr float kLongMessageSeconds = 3600.0f;
+constexpr float kLongMessageFade = 0.2f;
+constexpr float kHighlightHold = 3600.0f;
+constexpr float kTimedMessageDefault = 300.0f;
+constexpr float kArrowSeconds = 86400.0f;
+constexpr float kArrowOffset = 120.0f;
+constexpr float kArrowFade = 0.2f;
+constexpr int kTraceHole = 256;
+constexpr int kNoteLetter = 1;
+constexpr int kNoteTrace = 2;
+constexpr int kNoteObservation = 4;
+// A trace or a zoom target under the hint box moves the next box this far down.
+constexpr float kTraceHintDrop = 300.0f;
+constexpr float kObjectHintDrop = 350.0f;
+
+std::string gPortraitImage;
+// A panel-closed hook that closes a panel again does not run the hook a second time.
+bool gInPanelClosed = false;
+
+std::shared_ptr<NotebookInfo> Notebook()
+{
+    MivoAppBase* app = GetMivoApp();
+    return app != nullptr ? app->GetNotebookData() : nullptr;
+}
+
+void AddProfilePoints(int points)
+{
+    if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
+        profile->AddPoints(points);
+}
+
+} // namespace
+
+void GamesBase::SetPortraitImage(const std::string& imageId)
+{
+    gPortraitImage = imageId;
+}
+
+void GamesBase::ArrowStart(float x, float y, float& startX, float& startY)
+{
+    startX = x < 512.0f ? x + kArrowOffset : x - kArrowOffset;
+    startY = y < 384.0f ? y + kArrowOffset : y - kArrowOffset;
+}
+
+// ---------------------------------------------------------------- panel
+
+void GamesBase::ShowPanel(const std::string& textId, float duration, float fadeTime, const Action& endAction)
+{
+    mPanelX = mPanelDefaultX;
+    mPanelY = mPanelDefaultY;
+    mPanelPortrait = true;
+    mPanelDimming = true;
+    mPanelFlag = true;
+    if (!mPanelLayer)
+        ShowModalLayer(false);
+    if (mPanelLayer) {
+        mPanelLayer->SetHitTestWhenHidden(true);
+        mPanelLayer->mLeftPressCallback = [this] { HidePanel(); };
+    }
+    mPanelText->SetWrapWidth(static_cast<float>(kPanelWrapWidth));
+    mPanelText->SetText(textId);
+    mPanelText->Show(duration);
+    // The end of an earlier panel must not close this one.
+    WithdrawCommand(mPanelCommand);
+    mPanelCommand = AddTrackedCommand([this] { HidePanel(); }, 0.0f, duration);
+    mPanelText->SetFadeTime(fadeTime);
+    mPanelEndAction = endAction;
+    mPanelHighlight = false;
+    ShowModalLayer(false);
+    LockMenuButtons(true);
+}
+
+void GamesBase::ShowLongMessage(const std::string& textId, const Action& endAction)
+{
+    ZoomOut();
+    if (mPanelText->IsActive())
+        HideHintLayers();
+    ShowPanel(textId, kLongMessageSeconds, kLongMessageFade, endAction);
+    mPanelPortrait = false;
+    mPanelDimming = false;
+    mPanelShown = true;
+    if (mPanelLayer)
+        mPanelLayer->SetHitTestWhenHidden(true);
+}
+
+void GamesBase::HidePanel()
+{
+    if (mPanelLayer)
+        mPanelLayer->SetHitTestWhenHidden(false);
+    if (mPanelText->IsShowing()) {
+        // A long message fades out too when it is clicked away; only a panel runs the closed hook.
+        mPanelText->Hide(true);
+        if (!mPanelShown && !gInPanelClosed) {
+            gInPanelClosed = true;
+            OnPanelClosed();
+            gInPanelClosed = false;
+        }
+    }
+    WithdrawCommand(mPanelCommand);
+    LockMenuButtons(false);
+    if (mPanelEndAction) {
+        const Action action = std::move(mPanelEndAction);
+        mPanelEndAction = nullptr;
+        action();
+    }
+    if (mPanelHighlight) {
+        mPanelHighlight = false;
+        ShowHighlightAt(mPanelHighlightX, mPanelHighlightY, 2.0f, 170, 250, 0.2f);
+        if (mModalLayer)
+            mModalLayer->SetHitTestWhenHidden(true);
+        if (mMenu) {
+            const MivoVector2 at = WindowToGame(mPanelHighlightX, mPanelHighlightY);
+            mMenu->ShowHoleParticles(at.x, at.y, true);
+        }
+    }
+}
+
+void GamesBase::SetPanelHighlightPoint(float x, float y)
+{
+    mPanelHighlight = true;
+    mPanelHighlightX = x;
+    mPanelHighlightY = y;
+}
+
+void GamesBase::DrawPanel(Graphics* g)
+{
+    const int alpha = mPanelText->GetAlpha();
+    int width = 0;
+    int height = 0;
+    GetAppSize(width, height);
+    if (mPanelDimming) {
+        g->SetColor(Color(0, 0, 0, static_cast<int>(0.65f * static_cast<float>(alpha))));
+        g->SetDrawMode(0);
+        g->SetBlendEnabled(true);
+        g->FillRect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    }
+    g->SetColor(Color(255, 255, 255, std::clamp(alpha, 0, 255)));
+    if (mPanelPortrait && !gPortraitImage.empty()) {
+        ResourceManager* resources = GetGlobalResourceManager();
+        if (resources != nullptr && resources->HasImage(gPortraitImage))
+            if (Image* portrait = resources->GetImage(gPortraitImage))
+                g->DrawImage(portrait, 100.0f, static_cast<float>(height) - portrait->GetHeight() - 55.0f);
+    }
+    mPanelText->Draw(g, static_cast<float>(mPanelX) - mPanelText->GetTotalWidth() * 0.5f,
+                     static_cast<float>(mPanelY));
+}
+
+// ---------------------------------------------------------------- highlights and the timed message
+
+void GamesBase::ShowHighlight(float duration, uint8_t alpha, float fadeTime)
+{
+    mHighlighting->Start(kHighlightHold, alpha, fadeTime);
+    WithdrawCommand(mZoomOutCommand);
+    mZoomOutCommand = AddTrackedCommand([this] { OnModalClick(); }, 0.0f, duration);
+    mObjectZoomActive = true;
+}
+
+void GamesBase::ShowHighlightAt(float x, float y, float duration, uint8_t alpha, int holeSize, float fadeTime)
+{
+    if (mMenu && !mObjectZoomActive)
+        LockMenuButtons(true);
+    ShowHighlight(duration, alpha, fadeTime);
+    mHighlighting->AddSpot(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), holeSize);
+}
+
+void GamesBase::ShowTimedMessage(const std::shared_ptr<Scene>& scene)
+{
+    float seconds = kTimedMessageDefault;
+    if (scene)
+        scene->GetFloatVar("DisplayTime", seconds, kTimedMessageDefault);
+    if (!mMajorHintScreen)
+        ShowModalLayer(false);
+    mMajorHintScreen->SetDisplayTime(seconds);
+    mMajorHintScreen->SetScene(scene);
+    mMajorHintScreen->Show();
+    const std::weak_ptr<cFadingSceneScreen> screen = mMajorHintScreen;
+    AddCommand(
+        [screen] {
+            if (const std::shared_ptr<cFadingSceneScreen> shown = screen.lock())
+                shown->Hide();
+        },
+        seconds);
+    ZoomOut();
+}
+
+void GamesBase::SetTimedMessageCallback(const Action& action)
+{
+    if (!mMajorHintScreen)
+        ShowModalLayer(false);
+    mMajorHintScreen->SetOnDeactivated(action);
+}
+
+// ---------------------------------------------------------------- reveals
+
+float GamesBase::RevealTrace(float x, float y, const std::string& location, const std::string& name,
+                             const std::string& content, const std::string& textId, float fadeTime, bool noPoints)
+{
+    if (IsUnderHintBox(WindowToGame(x, y)))
+        UseAlternateHintPositionOnce(kTraceHintDrop);
+    if (mMenu)
+        mMenu->FlashNote();
+    if (!noPoints) {
+        if (mMenu)
+            mMenu->AddPoints(mTracePoints);
+        AddProfilePoints(mTracePoints);
+    }
+    if (!textId.empty())
+        PlaySound(SND_COMMON_HMMM_01, 0, 0.8, false, 0.0f);
+    const float shown = ShowMessage(textId, 0, fadeTime);
+    if (shown != 0.0f && mBlockingLayer)
+        mBlockingLayer->SetHitTestWhenHidden(true);
+    ShowHighlight(shown, 192, fadeTime);
+    mHighlighting->AddSpot(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), kTraceHole);
+    if (!noPoints && GetCurrentProfile())
+        if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector())
+            stats->ReportTrace();
+    if (mMenu)
+        mMenu->FlyToNotebook(x, y);
+    if (const std::shared_ptr<NotebookInfo> notebook = Notebook())
+        notebook->AddNote(kNoteTrace, location, name, content);
+    return shown;
+}
+
+void GamesBase::RevealObservation(float x, float y, const std::string& location, const std::string& name,
+                                  const std::string& content, const std::string& textId)
+{
+    if (mMenu) {
+        mMenu->FlashNote();
+        mMenu->AddPoints(mObservationPoints);
+    }
+    AddProfilePoints(mObservationPoints);
+    if (!textId.empty())
+        PlaySound(SND_COMMON_HMMM_02, 0, 1.0, false, 0.0f);
+    ShowMessage(textId);
+    if (mScene == nullptr) {
+        SpawnParticles(PARTICLE_COMMON_OBSERVABLE, x, y, true);
+    } else {
+        const std::string object = "_root." + name;
+        AttachParticleClip(PARTICLE_COMMON_OBSERVABLE, mScene->GetClip(object) ? object : std::string("_root"),
+                           "__ObsParticleClip" + name);
+    }
+    if (GetCurrentProfile())
+        if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector())
+            stats->ReportObservation();
+    if (mMenu)
+        mMenu->FlyToNotebook(x, y);
+    if (const std::shared_ptr<NotebookInfo> notebook = Notebook())
+        notebook->AddNote(kNoteObservation, location, name, content);
+}
+
+void GamesBase::AddNotebookTexts(const std::string& baseId, const std::string& location)
+{
+    MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
+    if (app == nullptr)
+        return;
+    std::vector<std::string> found;
+    std::wstring text;
+    for (int i = 1;; ++i) {
+        const std::string id = baseId + std::to_string(i);
+        if (!app->FindString(id, text))
+            break;
+        found.push_back(id);
+    }
+    if (found.empty())
+        return;
+    if (const std::shared_ptr<NotebookInfo> notebook = Notebook())
+        notebook->AddNoteVariant(kNoteLetter, location, baseId, found);
+}
+
+// ---------------------------------------------------------------- zooms
+
+void GamesBase::ZoomToRect(float x, float y, float width, float height)
+{
+    if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
+        zoom->StartZoomTo(x + width * 0.5f, y + height * 0.5f, 1.0f, 0.5f);
+}
+
+void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action& endAction,
+                             const std::string& arrowText, double zoomValue)
+{
+    if (!button)
+        return;
+    LockMenuButtons(true);
+    button->mExclusiveHit = true;
+    button->mClickCallback = [this](Widget* clicked) { EndObjectHighlight(clicked); };
+    if (mWidgetManager != nullptr)
+        mWidgetManager->mExclusiveHitTest = true;
+    const TPoint<int> at = button->GetAbsPos();
+    MivoVector2 c(static_cast<float>(at.mX + button->mWidth / 2), static_cast<float>(at.mY + button->mHeight / 2));
+    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    if (zoom) {
+        zoom->StartZoomTo(c.x, c.y, static_cast<float>(zoomValue), 0.5f);
+        zoom->SetZoom(zoomValue);
+        zoom->SetCenter(c.x, c.y);
+        zoom->Recalculate();
+    }
+    if (!button->IsZoomTransformed())
+        c = WindowToGame(c.x, c.y);
+    if (mHintBox->IsActive() && IsUnderHintBox(c))
+        UseAlternateHintPositionOnce(kObjectHintDrop);
+    if (mObjectArrow) {
+        mObjectArrow->GetHint()->SetText(arrowText);
+        float startX = 0.0f;
+        float startY = 0.0f;
+        ArrowStart(c.x, c.y, startX, startY);
+        mObjectArrow->Start(startX, startY, c.x, c.y, kArrowSeconds, true);
+    }
+    if (zoom)
+        zoom->Freeze();
+    mZoomEndAction = endAction;
+}
+
+void GamesBase::ZoomToPoint(const std::string& textId, float x, float y, const Action& endAction, bool catchClicks,
+                            bool arrowFrame)
+{
+    if (IsUnderHintBox(WindowToGame(x, y)))
+        UseAlternateHintPositionOnce(kTraceHintDrop);
+    if (!textId.empty())
+        ShowMessage(textId, static_cast<int>(kArrowSeconds), kArrowFade, endAction);
+    LockMenuButtons(true);
+    mCloseHintOnClick = false;
+    if (mMessageLayer && catchClicks) {
+        mMessageLayer->SetHitTestWhenHidden(true);
+        mMessageLayer->mLeftPressCallback = [this] { CancelHint(); };
+        ShowModalLayer(false);
+    } else if (mHintFrameLayer) {
+        mHintFrameLayer->SetHitTestWhenHidden(false);
+    }
+    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    if (!zoom)
+        return;
+    if (!mPointArrow) {
+        zoom->StartZoomAt(0.0f, 0.5f);
+    } else {
+        zoom->StartZoomTo(x, y, 0.0f, 0.5f);
+        zoom->SetZoom(0.0);
+        zoom->SetCenter(x, y);
+        zoom->Recalculate();
+        const MivoVector2 target = WindowToGame(x, y);
+        float startX = 0.0f;
+        float startY = 0.0f;
+        ArrowStart(target.x, target.y, startX, startY);
+        mPointArrow->Start(startX, startY, target.x, target.y, kArrowSeconds, arrowFrame);
+    }
+    zoom->Freeze();
+}
+
+void GamesBase::EndObjectHighlight(Widget* button)
+{
+    if (button != nullptr)
+        button->mClickCallback = nullptr;
+    if (mObjectArrow) {
+        mObjectArrow->SetFadeTime(kArrowFade);
+        mObjectArrow->Stop();
+    }
+    if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
+        zoom->Unfreeze();
+    // The zoom is over: every widget takes clicks again.
+    ClearExclusiveHitTest();
+    if (mZoomEndAction) {
+        const Action action = std::move(mZoomEndAction);
+        mZoomEndAction = nullptr;
+        action();
+    }
+}
+
+void GamesBase::CancelHintAndZoom()
+{
+    CancelHint();
+    HideHintLayers();
+    ZoomOut();
+}
+
+} // namespace Mivo
