@@ -15,6 +15,7 @@
 #include "tools/qm-data/SceneContents.h"
 #include "tools/qm-data/SceneCoreTest.h"
 #include "tools/qm-data/SceneObjectsTest.h"
+#include "tools/qm-data/TestLocation.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
@@ -359,7 +360,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
     }
     return AddProperties(out, error) && AddScenes(out, error) && AddSceneContents(out, error) &&
            AddShowcaseScenes(out, error) && AddSceneCoreTest(out, error) && AddSceneObjectsTest(out, error) &&
-           AddGameAppFiles(out, error) && AddHintTest(out, error);
+           AddGameAppFiles(out, error) && AddHintTest(out, error) && AddTestLocation(out, error);
 }
 
 } // namespace DataGen
