@@ -2,9 +2,12 @@
 #include "game/locations/TTestLocation.h"
 
 #include "bindings/FunctionInfoRecord.h"
+#include "bindings/BoundCall.h"
+#include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/ItemContainer.h"
 #include "game/core/ItemSlot.h"
+#include "scene/Clip.h"
 #include "scene/Scene.h"
 
 namespace Mivo {
@@ -27,7 +30,28 @@ TTestLocation::~TTestLocation()
 
 void TTestLocation::StartSceneInit()
 {
-    AddCommand([this] { InitScene(); }, 0.0f);
+    AddCommand(nsFunctionInfo::Transient([this] { InitScene(); }), 0.0f);
+}
+
+void TTestLocation::CloseScene()
+{
+    AddCommand(nsFunctionInfo::Transient([this] { LeaveScreen(); }), GetLeaveDelay());
+}
+
+void TTestLocation::Draw(Graphics* g)
+{
+    TakeUseGamesBase::Draw(g);
+    if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene)
+        mCurrentSubGame->mScene->Draw(g);
+}
+
+void TTestLocation::UpdateF(float dt)
+{
+    TakeUseGamesBase::UpdateF(dt);
+    if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene)
+        mCurrentSubGame->mScene->Update(dt);
+    if (mInventory)
+        mInventory->LayoutItems(dt);
 }
 
 void TTestLocation::mReset()
@@ -80,6 +104,11 @@ void TTestLocation::InitScene()
     AddUseHint(20, &mRoom, "Key", "Door", 1, RequiredHint::Create(10));
     AddClickHint(30, &mHall, "Bell", 1, RequiredHint::Create(20));
     AddLocationHint(&mRoom, "ToHall", &mHall);
+
+    // The inventory strip lies in the room's clip "Inventory".
+    mRoom.mScene->SetContent("_root.Inventory", mInventory);
+    if (const std::shared_ptr<ClipBase> strip = mRoom.mScene->GetClip("_root.Inventory"))
+        mInventory->SetPosition(strip->GetTranslationAbsolute());
 
     SwitchSubGame(&mRoom);
     RequestLoad();

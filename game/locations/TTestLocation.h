@@ -24,6 +24,12 @@ public:
     // The scene initialisation runs as the next delayed step.
     void StartSceneInit() override;
     void mReset() override;
+    // Leaves the screen stack after the leave delay.
+    void CloseScene() override;
+    // The current sub-scene under the particles and the overlay.
+    void Draw(Graphics* g) override;
+    // The current sub-scene's animations and the inventory's flights; no in-game menu drives them here.
+    void UpdateF(float dt) override;
 
     // Loads both scene files, creates the objects and the hint steps, shows the room and asks for the state.
     void InitScene();

@@ -1,5 +1,8 @@
 // The take-and-use scene on the test location: picking and using items with the combo score, where a dropped
 // item goes, entering sub-scenes, the glimmer, the hint steps and their conditions, and the reset.
+#include "app/IZoomManager.h"
+#include "app/System.h"
+#include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/ObjectsContainer.h"
