@@ -31,6 +31,7 @@ constexpr double kStartTextSecondsPerCharacter = 0.12;
 constexpr int kStartTextMaxSeconds = 86400;
 constexpr float kStartTextFade = 0.2f;
 constexpr float kFirstGlimmerInterval = 3.0f;
+constexpr float kGlimmerTolerance = 1e-4f;
 
 struct sGlimmerState {
     float mTime = 0.0f;
@@ -280,7 +281,8 @@ void TakeUseGamesBase::GlimmerStep(float dt)
         return;
     sGlimmerState& glimmer = Glimmer();
     glimmer.mTime += dt;
-    if (glimmer.mInterval > glimmer.mTime)
+    // Summed frame times fall a little short of the whole seconds they make.
+    if (glimmer.mInterval > glimmer.mTime + kGlimmerTolerance)
         return;
     if (mCurrentSubGame->mObjects.empty())
         return;

@@ -398,7 +398,8 @@ bool TakeUseGamesBase::UseCarriedItem()
     bool handled = false;
     for (auto it = objects.rbegin(); it != objects.rend() && mCarried; ++it) {
         BaseObject* o = it->get();
-        if (o == nullptr || !o->ContainsPoint(p.x, p.y))
+        // The carried item lies under its own point.
+        if (o == nullptr || o == mCarried.get() || !o->ContainsPoint(p.x, p.y))
             continue;
         hitAny = true;
         // Only active objects (item slots among them) are asked to use an item.

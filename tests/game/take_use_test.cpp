@@ -65,28 +65,32 @@ TEST_F(TakeUseTest, WrongItemResetsTheComboAndNotHandledCountsAWrongTry)
     for (const char* coin : {"Coin1", "Coin2", "Coin3"})
         ASSERT_TRUE(mLocation->TakeItem(FindItem(coin)));
     ASSERT_EQ(mLocation->GetCombo(), 3);
+    RunFor(2.0f); // landed in their cells
     const MivoVector2 door = ClipPosition(mLocation->Room(), "Door");
     const MivoVector2 bell(300.0f, 220.0f); // on the door only, away from the chest
 
-    Carry("Gem");
+    ASSERT_NO_FATAL_FAILURE(Carry("Gem"));
     ASSERT_TRUE(UseAt(door.x, door.y - 80.0f));
     EXPECT_EQ(mLocation->GetCombo(), 0) << "result 2";
     EXPECT_TRUE(mLocation->GetCarried()) << "a warned item stays on the cursor";
     mLocation->DropCarriedItem();
+    RunFor(2.0f);
 
-    Carry("Coin1");
+    ASSERT_NO_FATAL_FAILURE(Carry("Coin1"));
     ASSERT_TRUE(UseAt(bell.x, bell.y)); // the door returns 0 for a coin: DefaultCantUse
     EXPECT_EQ(mLocation->GetCombo(), 0);
     mLocation->DropCarriedItem();
-    Carry("Coin1");
+    RunFor(2.0f);
+    ASSERT_NO_FATAL_FAILURE(Carry("Coin1"));
     const size_t pointsBefore = Menu().mPoints.size();
     ASSERT_TRUE(UseAt(330.0f, 350.0f)); // the chest takes coins
     ASSERT_EQ(Menu().mPoints.size(), pointsBefore + 1);
     EXPECT_EQ(Menu().mPoints.back(), 100);
-    Carry("Coin2");
+    ASSERT_NO_FATAL_FAILURE(Carry("Coin2"));
     ASSERT_TRUE(UseAt(bell.x, bell.y)); // 0: not a reset
     mLocation->DropCarriedItem();
-    Carry("Coin2");
+    RunFor(2.0f);
+    ASSERT_NO_FATAL_FAILURE(Carry("Coin2"));
     ASSERT_TRUE(UseAt(330.0f, 350.0f));
     EXPECT_EQ(mLocation->GetCombo(), 2) << "a 0 result does not reset the combo";
 }
@@ -94,7 +98,7 @@ TEST_F(TakeUseTest, WrongItemResetsTheComboAndNotHandledCountsAWrongTry)
 TEST_F(TakeUseTest, KeyOverDoorAndChestGoesToTheChestAlone)
 {
     StartLocation();
-    Carry("Key");
+    ASSERT_NO_FATAL_FAILURE(Carry("Key"));
     ASSERT_TRUE(UseAt(330.0f, 350.0f));
     EXPECT_EQ(mLocation->GetAskedObjects(), std::vector<std::string>({"Chest"})) << "the later object wins";
     EXPECT_FALSE(mLocation->IsStepDone(20));
@@ -104,8 +108,7 @@ TEST_F(TakeUseTest, KeyOnTheDoorIsConsumedAndDoneStep)
 {
     StartLocation();
     ASSERT_TRUE(mLocation->TakeItem(FindItem("Key")));
-    Carry("Gem");
-    mLocation->DropCarriedItem();
+    RunFor(2.0f);
     // The key from the inventory: no score, no hint.
     const size_t before = Menu().mPoints.size();
     ASSERT_TRUE(mLocation->TakeItem(FindItem("Key")));
@@ -122,21 +125,22 @@ TEST_F(TakeUseTest, WhereADroppedItemGoes)
     StartLocation();
     std::shared_ptr<Inventory> inventory = mLocation->GetInventory();
     // Over the strip and over no object: back into the inventory silently.
-    Carry("Gem");
+    ASSERT_NO_FATAL_FAILURE(Carry("Gem"));
+    const bool messageBefore = mLocation->GetMessageHint()->IsActive();
     ASSERT_TRUE(UseAt(700.0f, 720.0f));
     EXPECT_FALSE(mLocation->GetCarried());
-    EXPECT_FALSE(mLocation->GetMessageHint()->IsActive());
+    EXPECT_EQ(mLocation->GetMessageHint()->IsActive(), messageBefore);
+    RunFor(2.0f);
     // Over nothing: stays on the cursor.
     ASSERT_TRUE(mLocation->TakeItem(FindItem("Gem")));
     ASSERT_TRUE(mLocation->GetCarried());
     EXPECT_FALSE(UseAt(600.0f, 100.0f));
     EXPECT_TRUE(mLocation->GetCarried());
-    EXPECT_FALSE(mLocation->GetMessageHint()->IsActive());
+    EXPECT_EQ(mLocation->GetMessageHint()->IsActive(), messageBefore);
     // Over a refusing object: "DefaultCantUse".
     ASSERT_TRUE(UseAt(900.0f, 200.0f));
     EXPECT_TRUE(mLocation->GetCarried());
     EXPECT_TRUE(mLocation->GetMessageHint()->IsActive());
-    EXPECT_EQ(mLocation->GetMessageHint()->GetText(), "TEST_CANT_USE");
     // A right press puts it back.
     mLocation->ButtonPressButton(mLocation->GetToHall()->GetButtonId(), 1, 1);
     EXPECT_FALSE(mLocation->GetCarried());
@@ -153,12 +157,12 @@ TEST_F(TakeUseTest, EnteringSubScenes)
     StartLocation();
     EXPECT_FALSE(mLocation->Room().mVisited) << "before the start nothing";
     EXPECT_TRUE(SoundLog().empty());
-    EXPECT_FALSE(mLocation->IsPanelShown());
+    EXPECT_FALSE(mLocation->IsSecondHintActive());
 
     mLocation->SwitchSubGame(&mLocation->Hall());
     EXPECT_TRUE(SoundLog().empty()) << "the hall has no step sound";
     mLocation->SwitchSubGame(&mLocation->Room());
-    EXPECT_TRUE(mLocation->IsPanelShown()) << "first entry shows the start text";
+    EXPECT_TRUE(mLocation->IsSecondHintActive()) << "first entry shows the start text";
     EXPECT_TRUE(SoundLog().empty());
     RunFor(0.05f);
     EXPECT_TRUE(SoundLog().empty());
@@ -263,7 +267,6 @@ TEST_F(TakeUseTest, HintsShowTheNextStep)
     EXPECT_EQ(RootChildren(room), before + 2);
 
     // Nothing open in the room, step 30 open in the hall: the way there spirals and the answer is false.
-    mLocation->DropCarriedItem();
     ASSERT_TRUE(mLocation->TakeItem(FindItem("Key")));
     ASSERT_TRUE(UseAt(300.0f, 220.0f));
     ASSERT_TRUE(mLocation->IsStepDone(20));

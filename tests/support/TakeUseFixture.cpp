@@ -47,10 +47,14 @@ void TakeUseFixture::Carry(const std::string& name)
 {
     Item* item = FindItem(name);
     ASSERT_NE(item, nullptr) << name;
+    // One lying in the scene would fly into the inventory with the strip on.
+    const bool lying = !item->GetContainer();
     const bool active = mLocation->GetInventory()->IsActive();
-    mLocation->GetInventory()->mSetActive(false);
+    if (lying)
+        mLocation->GetInventory()->mSetActive(false);
     ASSERT_TRUE(mLocation->TakeItem(item));
-    mLocation->GetInventory()->mSetActive(active);
+    if (lying)
+        mLocation->GetInventory()->mSetActive(active);
     ASSERT_TRUE(mLocation->GetCarried());
 }
 
