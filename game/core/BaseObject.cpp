@@ -28,9 +28,8 @@ namespace Mivo {
 
 namespace {
 
-// Descriptions fade in quickly; without a time of their own they stay as long as a hover text.
+// Descriptions fade in quickly.
 constexpr float kMessageFade = 0.2f;
-constexpr float kMessageTime = 5.0f;
 
 } // namespace
 
@@ -347,12 +346,9 @@ void BaseObject::HideHoverText()
 
 void BaseObject::ShowOwnerMessage(const std::string& text)
 {
-    Hint* hint = GetOwnerMessageHint();
-    if (hint == nullptr)
-        return;
-    hint->SetText(text);
-    hint->SetFadeTime(kMessageFade);
-    hint->Show(mHintTime == -1 ? kMessageTime : static_cast<float>(mHintTime));
+    // A display time of 0 lets the scene time the text by its length.
+    if (mOwner != nullptr)
+        mOwner->ShowMessage(text, mHintTime == -1 ? 0 : mHintTime, kMessageFade);
 }
 
 void BaseObject::mSetActive(bool active)

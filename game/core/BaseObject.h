@@ -186,7 +186,7 @@ protected:
         }
     }
     virtual void AbandonLoad();
-    // The text in the owner's message line with a fade-in of 0.2 s, for mHintTime seconds unless that is -1.
+    // The text as the owner's message, with a fade of 0.2 s, for mHintTime seconds unless that is -1.
     void ShowOwnerMessage(const std::string& text);
 
     GamesBase* mOwner;

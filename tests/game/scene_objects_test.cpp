@@ -28,7 +28,9 @@ protected:
     {
         return static_cast<size_t>(std::count(SoundLog().begin(), SoundLog().end(), line));
     }
+    // Hover texts go to the message line; descriptions are the scene's messages, in its hint box.
     std::string MessageText() const { return mScreen->GetMessageHint()->GetText(); }
+    std::string DescriptionText() const { return mScreen->GetHintHint()->GetText(); }
     bool MessageShowing() const
     {
         const std::shared_ptr<Hint> hint = mScreen->GetMessageHint();
@@ -207,11 +209,11 @@ TEST_F(SceneObjectsTest, PressesShowTheDescriptionPlayTheClickAndRunTheHandlers)
     Click(200.0f, 300.0f, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"right Hotspot"}));
     EXPECT_TRUE(SoundLog().empty()) << "a right click plays nothing";
-    EXPECT_NE(MessageText(), "TEST_DESCRIPTION");
+    EXPECT_NE(DescriptionText(), "TEST_DESCRIPTION");
 
     Click(200.0f, 300.0f);
     EXPECT_EQ(log.back(), "click Hotspot");
-    EXPECT_EQ(MessageText(), "TEST_DESCRIPTION");
+    EXPECT_EQ(DescriptionText(), "TEST_DESCRIPTION");
     EXPECT_EQ(Count("play SND_SOT_CLICK"), 1u);
 
     // Blocked: the description and the handler, but no sound.

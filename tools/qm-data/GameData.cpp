@@ -7,6 +7,7 @@
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/HintTest.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Music.h"
@@ -20,6 +21,7 @@
 #include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "tools/qm-data/Trophies.h"
+#include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -164,6 +166,9 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_NEXT_LOCATION", SoundSpec::Ogg},
     {"SND_COMMON_MINIGAME_PTR", SoundSpec::Wav},
     {"SND_COMMON_LOCATION_PTR", SoundSpec::Wav},
+    // The minigames' start and finish.
+    {"SND_COMMON_MG_START", SoundSpec::Wav},
+    {"SND_COMMON_MG_FINISH", SoundSpec::Wav},
 };
 
 const int kSoundRate = 22050;
@@ -275,6 +280,8 @@ bool AddProperties(DataFolder& out, std::string* error)
     };
     for (const auto& row : TrophyTexts())
         common.push_back(row);
+    for (const auto& row : HudTexts())
+        common.push_back(row);
     const PropertyRows team = {
         {"TEAM_STUDIO", "Brennick"},
         {"TEAM_PROGRAMMING", "The Quillmere programmers"},
@@ -326,7 +333,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
     // the game's initialisation.
     ManifestWriter main;
     if (!AddImages(MainImages(), main, out, atlases, error) || !AddParticles(main, out, error) ||
-        !AddManifest(out, "properties/KesaVoran_res.xml", main, error))
+        !AddHudImages(main, out, error) || !AddManifest(out, "properties/KesaVoran_res.xml", main, error))
         return false;
 
     ManifestWriter fonts;
@@ -345,12 +352,12 @@ bool BuildGameData(DataFolder& out, std::string* error)
         return false;
 
     ManifestWriter sounds;
-    if (!AddSounds(sounds, out, error) || !AddMusic(sounds, out, error) ||
+    if (!AddSounds(sounds, out, error) || !AddHudSounds(sounds, out, error) || !AddMusic(sounds, out, error) ||
         !AddManifest(out, "properties/KesaVoran_res_sounds.xml", sounds, error))
         return false;
 
     ManifestWriter second;
-    if (!AddImages(SecondImages(), second, out, atlases, error) ||
+    if (!AddImages(SecondImages(), second, out, atlases, error) || !AddWheelsData(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 
@@ -358,9 +365,17 @@ bool BuildGameData(DataFolder& out, std::string* error)
         if (!atlases.at(spec.mFile).Write(out, spec.mArchive, error))
             return false;
     }
-    return AddProperties(out, error) && AddScenes(out, error) && AddSceneContents(out, error) &&
-           AddShowcaseScenes(out, error) && AddSceneCoreTest(out, error) && AddSceneObjectsTest(out, error) &&
-           AddGameAppFiles(out, error) && AddHintTest(out, error) && AddTestLocation(out, error);
+    // One call per area, one per line, so areas added side by side merge cleanly.
+    return AddProperties(out, error) &&
+           AddScenes(out, error) &&
+           AddSceneContents(out, error) &&
+           AddShowcaseScenes(out, error) &&
+           AddSceneCoreTest(out, error) &&
+           AddSceneObjectsTest(out, error) &&
+           AddGameAppFiles(out, error) &&
+           AddHintTest(out, error) &&
+           AddHudScenes(out, error) &&
+           AddTestLocation(out, error);
 }
 
 } // namespace DataGen
