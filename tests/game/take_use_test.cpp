@@ -2,8 +2,11 @@
 // item goes, entering sub-scenes, the glimmer, the hint steps and their conditions, and the reset.
 #include "app/IZoomManager.h"
 #include "app/System.h"
+#include "bindings/FunctionInfo.h"
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/GameStatsCollector.h"
 #include "game/core/Item.h"
 #include "game/core/ObjectsContainer.h"
 #include "scene/Clip.h"
@@ -17,10 +20,30 @@ namespace {
 
 class TakeUseTest : public TakeUseFixture {};
 
+struct ItemActions : StatsListener {
+    void OnCorrectItemAction(sLevelInfo&) override { ++mCorrect; }
+    void OnWrongItemAction(sLevelInfo&) override { ++mWrong; }
+    int mCorrect = 0;
+    int mWrong = 0;
+};
+
+// The test location without a combo divider.
+class NoDividerLocation : public TTestLocation {
+public:
+    explicit NoDividerLocation(MivoAppBase* app) : TTestLocation(app) { mComboDivider = 0; }
+};
+
 size_t RootChildren(TakeUseGamesBase::sSubGame& subGame)
 {
     const std::shared_ptr<ClipBase> root = subGame.mScene->GetClip("_root");
     return root ? root->GetChildren().size() : 0;
+}
+
+TEST(TakeUseRegistrationTest, HandlersAreFoundUnderTheirNames)
+{
+    for (const char* name : {"TakeUseGamesBase::mEnableArrow", "TTestLocation::mDoorUse", "TTestLocation::mChestUse",
+                             "TTestLocation::mToHallClick", "TTestLocation::mToRoomClick", "TTestLocation::mBellClick"})
+        EXPECT_NE(cFunctionInfoBase::FindByName(name), nullptr) << name;
 }
 
 TEST_F(TakeUseTest, LocationBuildsItsSubScenesFromTheGeneratedFiles)
@@ -62,6 +85,9 @@ TEST_F(TakeUseTest, WrongItemResetsTheComboAndNotHandledCountsAWrongTry)
 {
     UseProfile(1);
     StartLocation();
+    const auto actions = std::make_shared<ItemActions>();
+    ASSERT_TRUE(CurrentStatsCollector());
+    CurrentStatsCollector()->AddListener(actions);
     for (const char* coin : {"Coin1", "Coin2", "Coin3"})
         ASSERT_TRUE(mLocation->TakeItem(FindItem(coin)));
     ASSERT_EQ(mLocation->GetCombo(), 3);
@@ -77,8 +103,10 @@ TEST_F(TakeUseTest, WrongItemResetsTheComboAndNotHandledCountsAWrongTry)
     RunFor(2.0f);
 
     ASSERT_NO_FATAL_FAILURE(Carry("Coin1"));
+    const int wrongBefore = actions->mWrong;
     ASSERT_TRUE(UseAt(bell.x, bell.y)); // the door returns 0 for a coin: DefaultCantUse
     EXPECT_EQ(mLocation->GetCombo(), 0);
+    EXPECT_EQ(actions->mWrong, wrongBefore + 1) << "one wrong try";
     mLocation->DropCarriedItem();
     RunFor(2.0f);
     ASSERT_NO_FATAL_FAILURE(Carry("Coin1"));
@@ -102,6 +130,29 @@ TEST_F(TakeUseTest, KeyOverDoorAndChestGoesToTheChestAlone)
     ASSERT_TRUE(UseAt(330.0f, 350.0f));
     EXPECT_EQ(mLocation->GetAskedObjects(), std::vector<std::string>({"Chest"})) << "the later object wins";
     EXPECT_FALSE(mLocation->IsStepDone(20));
+}
+
+TEST_F(TakeUseTest, TheUseWalkRunsOverASnapshotOfTheObjects)
+{
+    StartLocation();
+    // The chest's handler empties the room's objects and leaves for the hall; the door is still asked.
+    mLocation->GetChest()->SetUseHandler([this](ActiveObject&, std::shared_ptr<Item>&) {
+        mLocation->Room().mObjects.clear();
+        mLocation->SwitchSubGame(&mLocation->Hall());
+        return UseNotHandled;
+    });
+    ASSERT_NO_FATAL_FAILURE(Carry("Key"));
+    ASSERT_TRUE(UseAt(330.0f, 350.0f));
+    EXPECT_EQ(mLocation->GetAskedObjects(), std::vector<std::string>({"Door"}));
+    EXPECT_FALSE(mLocation->GetCarried()) << "the door took the key";
+}
+
+TEST_F(TakeUseTest, ADividerOfZeroGivesNoComboBonus)
+{
+    StartLocation(std::make_shared<NoDividerLocation>(&App()));
+    for (const char* item : {"Coin1", "Coin2", "Coin3", "Gem", "Key"})
+        ASSERT_TRUE(mLocation->TakeItem(FindItem(item))) << item;
+    EXPECT_EQ(Menu().mPoints, std::vector<int>({100, 100, 100, 100, 100}));
 }
 
 TEST_F(TakeUseTest, KeyOnTheDoorIsConsumedAndDoneStep)

@@ -27,9 +27,9 @@ void TakeUseFixture::TearDown()
     GameFixture::TearDown();
 }
 
-void TakeUseFixture::StartLocation()
+void TakeUseFixture::StartLocation(std::shared_ptr<TTestLocation> location)
 {
-    mLocation = std::make_shared<TTestLocation>(&App());
+    mLocation = location ? std::move(location) : std::make_shared<TTestLocation>(&App());
     Show(mLocation);
     Step();
     mLocation->ButtonDepress(10001);

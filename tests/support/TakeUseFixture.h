@@ -44,7 +44,7 @@ protected:
     void TearDown() override;
 
     // The location on screen with its scene initialisation run (and its first frames after it).
-    void StartLocation();
+    void StartLocation(std::shared_ptr<TTestLocation> location = nullptr);
     PointsMenu& Menu() { return *mSpawner->mLast.lock(); }
     // The item lying (or held) under that name; null when there is none.
     Item* FindItem(const std::string& name) const;
