@@ -43,7 +43,7 @@ TEST(TakeUseRegistrationTest, HandlersAreFoundUnderTheirNames)
 {
     for (const char* name : {"TakeUseGamesBase::mEnableArrow", "TTestLocation::mDoorUse", "TTestLocation::mChestUse",
                              "TTestLocation::mToHallClick", "TTestLocation::mToRoomClick", "TTestLocation::mBellClick"})
-        EXPECT_NE(cFunctionInfoBase::FindByName(name), nullptr) << name;
+        EXPECT_NE(nsFunctionInfo::cFunctionInfoBase::FindByName(name), nullptr) << name;
 }
 
 TEST_F(TakeUseTest, LocationBuildsItsSubScenesFromTheGeneratedFiles)
