@@ -17,6 +17,7 @@
 #include "tools/qm-data/SceneContents.h"
 #include "tools/qm-data/SceneCoreTest.h"
 #include "tools/qm-data/SceneObjectsTest.h"
+#include "tools/qm-data/TestLocation.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
@@ -394,7 +395,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
            AddGameAppFiles(out, error) &&
            AddHintTest(out, error) &&
            AddHudScenes(out, error) &&
-           AddCutsceneFiles(out, error);
+           AddCutsceneFiles(out, error) &&
+           AddTestLocation(out, error);
 }
 
 } // namespace DataGen
