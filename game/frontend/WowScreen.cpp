@@ -13,18 +13,9 @@
 
 namespace Mivo {
 
-namespace {
-
-// The intro cutscene starts at most once per run.
-bool gIntroStarted = false;
-
-} // namespace
-
 WowScreen::WowScreen(GameApp* application) : mApplication(application) {}
 
 WowScreen::~WowScreen() = default;
-
-bool WowScreen::WasIntroStarted() { return gIntroStarted; }
 
 void WowScreen::AddedToManager(WidgetManager* /*manager*/) {}
 
@@ -46,8 +37,7 @@ void WowScreen::GetResourceGroups(NameList& groups, NameList& atlases)
 
 void WowScreen::UpdateF(float dt)
 {
-    if (!gIntroStarted) {
-        gIntroStarted = true;
+    if (mApplication != nullptr && mApplication->TakeIntroStart()) {
         if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
             music->ResumeAllMusicAfter(2.0f);
         if (mApplication != nullptr)

@@ -28,9 +28,6 @@ public:
     // The cutscene's end: the main menu goes over this screen, which stays hidden under it.
     void OnCutsceneFinished();
 
-    // Whether this run has started the intro cutscene.
-    static bool WasIntroStarted();
-
 private:
     GameApp* mApplication;
     std::shared_ptr<Cutscene> mCutscene;

@@ -67,6 +67,11 @@ TStandInLocation::TStandInLocation(MivoAppBase* app, const std::string& classNam
 
 TStandInLocation::~TStandInLocation() = default;
 
+void TStandInLocation::GetResourceGroups(NameList& groups, NameList& /*atlases*/)
+{
+    groups.push_back("TestLocations");
+}
+
 void TStandInLocation::StartSceneInit()
 {
     mReset();

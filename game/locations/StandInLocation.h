@@ -26,6 +26,8 @@ public:
     ~TStandInLocation() override;
 
     std::string GetClassName() const override { return mClassName; }
+    // The group of the stand-ins' pictures.
+    void GetResourceGroups(NameList& groups, NameList& atlases) override;
     void StartSceneInit() override;
     // The HUD's exit: back to the main menu under it.
     void CloseScene() override;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/FrontDoor.h"
 #include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/HintTest.h"
 #include "tools/qm-data/Images.h"
@@ -67,6 +68,9 @@ std::vector<AtlasSpec> Atlases()
         {kLocalizedAtlas, 256, 256, true, Archive::Localized},
         // The fonts bring their own images; the group's atlas has no pages yet.
         {kFontsAtlas, 256, 256, false, Archive::Main},
+        {kCommonAtlas2, 1024, 1024, false, Archive::Main},
+        {kWowScreenAtlas, 256, 256, false, Archive::Main},
+        {kTrophiesAtlas, 1024, 1024, false, Archive::Main},
     };
 }
 
@@ -137,6 +141,9 @@ std::vector<ImageSpec> SecondImages()
         {{"IMAGE_TROP_BAR"}, "TrophiesRes", "trophies/Bar", 300, 20, Shape::Bar, F, ""},
         {{"IMAGE_TROP_BAR_BKG"}, "TrophiesRes", "trophies/BarBackground", 308, 28, Shape::Frame, F, ""},
     };
+    for (const FrontDoorImage& image : FrontDoorImages())
+        images.push_back({{image.mId}, image.mGroup, image.mPath, image.mWidth, image.mHeight, image.mShape,
+                          image.mAtlas.empty() ? F : Placement::Atlas, image.mAtlas});
     // The trophies' icons, beside the pictures of their rows.
     for (const std::string& id : TrophyIconIds())
         images.push_back({{id}, "TrophiesRes", "trophies/" + id.substr(std::string("IMAGE_").size()), 96, 96,
@@ -162,6 +169,8 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_NEXT_LOCATION", SoundSpec::Ogg},
     {"SND_COMMON_MINIGAME_PTR", SoundSpec::Wav},
     {"SND_COMMON_LOCATION_PTR", SoundSpec::Wav},
+    {"SND_COMMON_CHANGE_VIEW", SoundSpec::Wav},
+    {"SOUND_LOAD_SCR_GAME_ENTER", SoundSpec::Ogg},
 };
 
 const int kSoundRate = 22050;
@@ -358,7 +367,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
     }
     return AddProperties(out, error) && AddScenes(out, error) && AddSceneContents(out, error) &&
            AddShowcaseScenes(out, error) && AddSceneCoreTest(out, error) && AddGameAppFiles(out, error) &&
-           AddHintTest(out, error);
+           AddHintTest(out, error) && AddFrontDoorFiles(out, error);
 }
 
 } // namespace DataGen
