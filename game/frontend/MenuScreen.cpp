@@ -8,6 +8,7 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/GameApp.h"
+#include "game/frontend/HeldGroups.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
@@ -150,6 +151,14 @@ std::shared_ptr<ButtonEx> TMenuScreen::CreateBlocker()
 
 void TMenuScreen::SceneInit()
 {
+    // The buttons take their sizes from the group's pictures: a build before the loader has them waits a frame.
+    NameList groups;
+    NameList atlases;
+    GetResourceGroups(groups, atlases);
+    if (!AreHeldGroupsLoaded(*this, groups)) {
+        AddCommand(nsFunctionInfo::Transient([this] { SceneInit(); }), 0.0f, 0.0f, false);
+        return;
+    }
     mCreateFrameOpen = false;
     if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
         music->SelectPlaylist(GetClassName());

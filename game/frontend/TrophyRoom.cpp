@@ -7,6 +7,7 @@
 #include "app/System.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ProfileAccess.h"
+#include "game/frontend/HeldGroups.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/Trophy.h"
@@ -187,6 +188,11 @@ std::shared_ptr<ButtonEx> TTrophyRoom::CreatePageButton(const char* clip, const 
 
 void TTrophyRoom::InitScene()
 {
+    // The buttons take their sizes from the group's pictures: wait for the loader.
+    if (!AreHeldGroupsLoaded(*this, {"Trophies"})) {
+        AddCommand(nsFunctionInfo::Transient([this] { InitScene(); }), 0.0f, 0.0f, false);
+        return;
+    }
     ReleaseWidgets();
     mLineImage = FindImage("IMAGE_TROP_LIST_LINE");
     mShowcaseScene = Scene::Create();

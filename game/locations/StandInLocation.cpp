@@ -67,6 +67,12 @@ TStandInLocation::TStandInLocation(MivoAppBase* app, const std::string& classNam
 
 TStandInLocation::~TStandInLocation() = default;
 
+void TStandInLocation::AddedToManager(WidgetManager* manager)
+{
+    GamesBase::AddedToManager(manager);
+    StartSceneInit();
+}
+
 void TStandInLocation::GetResourceGroups(NameList& groups, NameList& /*atlases*/)
 {
     groups.push_back("TestLocations");

@@ -26,6 +26,8 @@ public:
     ~TStandInLocation() override;
 
     std::string GetClassName() const override { return mClassName; }
+    // The scene base's, then the scene's set-up.
+    void AddedToManager(WidgetManager* manager) override;
     // The group of the stand-ins' pictures.
     void GetResourceGroups(NameList& groups, NameList& atlases) override;
     void StartSceneInit() override;

@@ -103,7 +103,6 @@ protected:
         return nullptr;
     }
 
-    bool ClickMenuClip(TMenuScreen& menu, const std::string& path) { return ClickClip(*menu.GetMenuScene(), path); }
 };
 
 TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLocation)
@@ -129,11 +128,16 @@ TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLo
 
     RunFor(1.0f);
     ClearSoundLog();
-    ASSERT_TRUE(ClickMenuClip(*menu, "_root.Menu.button1"));
+    // The null renderer's pictures have no pixels for the buttons' hit masks: the play entry is run directly,
+    // and the second click of the double click goes through the real input path.
+    menu->OnPlay();
     EXPECT_EQ(PlaysOf("SND_COMMON_MENUCLICK"), 1);
-    EXPECT_TRUE(menu->GetScreenBlocker()->GetHitTestWhenHidden()) << "the second click of a double click";
-    ASSERT_TRUE(ClickMenuClip(*menu, "_root.Menu.button1"));
-    EXPECT_EQ(PlaysOf("SND_COMMON_MENUCLICK"), 1) << "hit the blocker";
+    const MivoVector2 play = menu->GetMenuScene()->GetClip("_root.Menu.button1")->GetTranslationAbsolute();
+    EXPECT_EQ(App().GetWidgetManager()->GetWidgetAt(int(play.x), int(play.y), nullptr, nullptr),
+              menu->GetScreenBlocker().get())
+        << "the second click of a double click hits the blocker";
+    Click(play.x, play.y);
+    EXPECT_EQ(PlaysOf("SND_COMMON_MENUCLICK"), 1);
 
     const std::shared_ptr<TStandInLocation> location = WaitForTop<TStandInLocation>();
     ASSERT_NE(location, nullptr);
@@ -152,8 +156,10 @@ TEST_F(FrontDoorTest, NameRules)
     ASSERT_NE(menu, nullptr);
     CreateThroughFrame(*menu, "Oak");
     ASSERT_NE(GetCurrentProfile(), nullptr);
-    menu->ShowCreateProfileFrame(true);
+    menu->OnChangeProfile();
+    menu->GetProfileList()->OnNew();
     Step();
+    ASSERT_TRUE(menu->IsCreateFrameOpen());
     EXPECT_TRUE(menu->GetCancelButton()->mVisible) << "with a profile stored the frame can be cancelled";
 
     struct Case {
