@@ -22,6 +22,11 @@ constexpr uint32_t kArchiveCheckValue = 0x12345678;
 // Writes the check value, or reads one and throws the int 0 when it differs.
 template <class Archive>
 void ArchiveCheckValue(Archive& ar);
+// The same, under the name the scene objects' saved forms use between their groups of members.
+template <class Archive>
+inline void CheckArchiveGuard(Archive& ar) {
+    ArchiveCheckValue(ar);
+}
 
 } // namespace Mivo
 

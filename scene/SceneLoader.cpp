@@ -355,6 +355,10 @@ std::shared_ptr<Clip> Scene::LoadClip(XMLElement& element, const std::shared_ptr
     // Paths into "_root" resolve while its children load.
     if (isRoot)
         mRoot = clip;
+    // The clip knows its parent already, so that the objects its children make get their full path; it joins the
+    // parent's children only when complete.
+    if (parent)
+        clip->SetParent(parent);
     LoadClipChildren(clip);
     // After the children, so that the colour reaches them; attached last, complete.
     clip->SetColorARGB(a.mColor);

@@ -354,7 +354,7 @@ void GamesBase::UpdateF(float dt)
     if (mScene != nullptr)
         mScene->Update(dt);
     if (mMenu)
-        mMenu->Update(dt);
+        mMenu->UpdateF(dt);
     mMessageHint->Update(dt);
     mHintBox->Update(dt);
     mPanelText->Update(dt);

@@ -236,6 +236,9 @@ public:
     // The button of the scene's button definition, placed, drawn and hidden with the clip "_root." + name.
     std::shared_ptr<ButtonEx> CreateWidgetControler(const std::string& name, const std::string& definition);
     void ReleaseWidgetControler(const std::string& name);
+    // Takes a widget the scene added (a layer button, a dialog) out of the widget manager and out of the
+    // widgets that leave with the scene.
+    void ReleaseLayerButton(const std::shared_ptr<Widget>& widget);
 
     // ---- the scene's state
 
@@ -377,6 +380,9 @@ public:
     int GetTracePoints() const { return mTracePoints; }
     bool IsObjectZoomActive() const { return mObjectZoomActive; }
     void SetCoverImageId(const std::string& id) { mCoverImageId = id; }
+    // Set by the in-game menu while its menu is open.
+    void SetMenuFlag(bool open) { mMenuFlag = open; }
+    bool GetMenuFlag() const { return mMenuFlag; }
     void SetCloseHintOnClick(bool close) { mCloseHintOnClick = close; }
     void SetHintRect(float x, float y, float width, float height);
     int GetFirstFramesLeft() const { return mFirstFrames; }
@@ -486,6 +492,7 @@ protected:
     int mSerial;
     std::shared_ptr<cScreensManager> mScreens;
     bool mSaveProfileOnExit;
+    bool mMenuFlag = false;
 
 private:
     friend class boost::serialization::access;

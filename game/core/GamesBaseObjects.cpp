@@ -14,6 +14,8 @@
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonEx.h"
 
+#include <algorithm>
+
 namespace Mivo {
 
 void GamesBase::StartFaderNoResult(std::string name, float seconds, bool restart)
@@ -137,6 +139,16 @@ void GamesBase::ReleaseWidgetControler(const std::string& name)
         return;
     if (const auto controler = mScene->GetContentAs<TWidgetControler>("_root." + name))
         controler->SetHoldWidget(false);
+}
+
+void GamesBase::ReleaseLayerButton(const std::shared_ptr<Widget>& widget)
+{
+    if (!widget)
+        return;
+    mManagedWidgets.erase(std::remove(mManagedWidgets.begin(), mManagedWidgets.end(), widget.get()),
+                          mManagedWidgets.end());
+    if (widget->mParent != nullptr)
+        widget->mParent->RemoveWidget(widget.get());
 }
 
 } // namespace Mivo

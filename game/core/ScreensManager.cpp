@@ -63,6 +63,12 @@ std::shared_ptr<ButtonEx> cScreen::AddButton(const char* image, const char* over
     return button;
 }
 
+uint32_t cScreen::GetFadeColor() const
+{
+    const uint32_t alpha = static_cast<uint32_t>(static_cast<int>(mAlpha * 255.0f)) & 0xFFu;
+    return (alpha << 24) | 0x00FFFFFFu;
+}
+
 void cScreen::FadeIn(cScreen& screen, float dt)
 {
     screen.mAlpha += screen.mFadeSpeed * dt;
@@ -156,8 +162,7 @@ void cFadingSceneScreen::Update(float dt)
         if (mTimeLeft <= 0.0f)
             Hide();
     }
-    const uint32_t alpha = static_cast<uint32_t>(static_cast<int>(mAlpha * 255.0f)) & 0xFFu;
-    mColor = (alpha << 24) | 0x00FFFFFFu;
+    mColor = GetFadeColor();
     if (!mScene)
         return;
     if (const std::shared_ptr<ClipBase> root = mScene->GetRoot())

@@ -43,6 +43,8 @@ public:
     // empty while the screen belongs to no manager.
     std::shared_ptr<ButtonEx> AddButton(const char* image, const char* overImage, const char* onImage);
     float GetAlpha() const { return mAlpha; }
+    // White with the screen's alpha, the colour a faded scene takes.
+    uint32_t GetFadeColor() const;
     bool IsFading() const { return mStep != nullptr; }
 
     std::vector<std::shared_ptr<Widget>> mWidgets;

@@ -6,10 +6,13 @@
 #include "app/System.h"
 #include "app/WinMainLoop.h"
 #include "bindings/BoundCall.h"
+#include "game/core/ActiveObject.h"
 #include "game/core/GamesBase.h"
 #include "game/core/Highlighting.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
@@ -192,6 +195,11 @@ void GameApp::SetSceneSettings()
     WinMainLoop::SetGameGlobalsReleaser(&GamesBase::ReleaseSceneGlobals);
     // The highlight a hint puts over an object.
     Highlighting::SetSpotImage(FindImage(resources, "IMAGE_HINTHOLE"));
+    // The item counts of the inventory: its font may be missing, then no counts are drawn.
+    Inventory::SetCountFont(resources != nullptr ? resources->FindFont("FONT_ITEM_COUNT") : nullptr);
+    Inventory::SetCountColors(Color(200, 0, 0, 255), Color(255, 255, 100, 255));
+    ActiveObject::sSavedFlag = true;
+    Item::sFloatingParticle = "PARTICLE_ITEM_FLOATING";
     // The scenes' texts: the hint font, the frame of the hint box, where it stands, the portrait beside the
     // panel, the hint arrows and the width texts wrap at. A font that did not load leaves the texts undrawn
     // rather than stopping the game.

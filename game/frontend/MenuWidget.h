@@ -1,15 +1,16 @@
-// The in-game menu of a scene as the scene base sees it: TMenuIntereface (its operations, named as the HUD
-// names them), TMenuWidget (the widget every scene gets from the spawner) and TMenuWidgetSpawner (the
-// process-wide factory). Until the HUD is built the widget has no HUD scene: its queries answer as a closed
-// menu does, and the mode change and the yes/no question call back at once.
+// The in-game menu every scene owns: TMenuIntereface (what a scene asks of it), TMenuWidget (the heads-up display
+// built from "properties\Menu.xml": hint compass, menu page with its yes/no question, modes, minigame timer and
+// buttons, question pages) and TMenuWidgetSpawner (the process-wide factory the scenes ask for their widget).
 #pragma once
 
+#include "game/core/SceneControlHelper.h"
 #include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace boost {
 namespace archive {
@@ -20,25 +21,31 @@ class binary_iarchive;
 
 namespace Mivo {
 
-class Font;
+class ButtonEx;
 class GamesBase;
+class Hint;
+class PathWalker;
 class Scene;
+class TCommand;
+class Widget;
+class cQuestionScreen;
 
 class TMenuIntereface : public TRenderable {
 public:
     using Callback = std::function<void()>;
 
     // With an owner: the owner takes the font (by resource id) and shows the cover image id while it is
-    // built. Without one (a menu read from a save) nothing of the owner is touched.
+    // built. Without one (a widget read from a save) nothing of the owner is touched.
     TMenuIntereface(GamesBase* owner, const char* fontId, const char* coverImageId);
     ~TMenuIntereface() override;
 
     TClipContent* Clone() const override { return nullptr; }
+    // The HUD, drawn where the owner's scene puts the widget.
     void Draw(Graphics* g, const MivoTransform2D& m) override;
 
     virtual void SetProgressVisible(bool visible);
     virtual void SetMode(int mode);
-    // The animated mode change; done runs when it ends (at once without a HUD).
+    // The animated mode change; done runs when it ends.
     virtual void ChangeMode(int mode, const Callback& done);
     virtual int GetMode() const;
     virtual void StartTimer(float seconds, const Callback& onTimeEnd);
@@ -47,7 +54,7 @@ public:
     // The counter after the pop; never below 0.
     virtual int PopInputBlock();
     virtual void SetProgress(float value);
-    // Raises the HUD's widgets above the owner's layers.
+    // Raises the question screen's and the HUD's widgets above the owner's layers.
     virtual void RaiseWidgets();
     virtual void UseHint();
     virtual int AddPoints(int points);
@@ -69,41 +76,46 @@ public:
     // Builds the HUD.
     virtual void Init();
     virtual void DrawOverlay(Graphics* g);
-    virtual void Update(float dt) override;
+    // As a clip's content the widget only draws: the owner runs its frame with UpdateF.
+    void Update(float /*dt*/) override {}
+    // The widget's frame, run by the owner after its scene's update.
+    virtual void UpdateF(float dt);
     virtual void OnKeyDown(int key);
     virtual void SetSkipAllowed(bool allowed);
     virtual void SetEndButtonLabel(bool skip);
+    virtual void Reserved1(int /*value*/) {}
     virtual void RunCallback(const Callback& callback);
     virtual void RunCallback2(const Callback& callback);
-    // The yes/no question; onYes runs on yes (at once without a HUD).
+    virtual bool ReservedQuery() const { return false; }
+    virtual void Reserved2(int /*value*/) {}
+    virtual void Reserved3(int /*value*/) {}
+    // The yes/no question; onYes runs on yes.
     virtual void ConfirmWithYesNo(const Callback& onYes);
     // While true the owner stops the player's time.
     virtual bool IsPausingTime() const;
+    // Mode, mode-change flag, the shared hint recharge, and a running mode change's completion by name.
+    virtual void save(boost::archive::binary_oarchive& ar) const;
+    virtual void load(boost::archive::binary_iarchive& ar);
     virtual bool IsQuestionScreenShown() const;
     virtual void DrawYesNo(Graphics* g);
     // The owner left the widget manager.
     virtual void OnOwnerDetached();
 
-    // Mode, mode-change flag, the shared hint recharge, and a running mode change's completion by name.
-    void save(boost::archive::binary_oarchive& ar) const;
-    void load(boost::archive::binary_iarchive& ar);
+    // The scene bases' names for the same operations.
+    void ApplyMode(int mode, const Callback& done) { ChangeMode(mode, done); }
+    bool IsQuestionOpen() const { return IsQuestionScreenShown(); }
+    void SetButtonsEnabled(bool locked) { SetAllButtonsLocked(locked); }
+    void RestoreButtons() { RaiseWidgets(); }
+    void SetOnMinigameEnd(const Callback& onYes) { ConfirmWithYesNo(onYes); }
+    bool IsHintReady() const { return IsTrophyButtonLocked(); }
+    bool IsCompassReady() const { return IsTrophyPopupShown(); }
+    void StartMinigameHintRecharge(float seconds, const Callback& onTimeEnd) { StartTimer(seconds, onTimeEnd); }
+    void ShowMinigameEndButton(bool skip) { SetEndButtonLabel(skip); }
 
     GamesBase* GetOwner() const { return mOwner; }
-    int GetPoints() const { return mPoints; }
-    int GetInputBlockCount() const { return mInputBlocks; }
-    static float GetHintRechargeLeft();
-    static void ResetHintRecharge();
 
 protected:
     GamesBase* mOwner;
-    int mMode;
-    bool mModeTransition;
-    Callback mModeDone;
-    // Runs once at the next update.
-    Callback mRunOnce;
-    int mPoints;
-    int mInputBlocks;
-    bool mProgressEnabled;
 
 private:
     friend class boost::serialization::access;
@@ -111,17 +123,222 @@ private:
     void serialize(Archive& ar, const unsigned int version);
 };
 
-class TMenuWidget : public TMenuIntereface {
+class TMenuWidget : public TMenuIntereface, public SceneControlHelper, public std::enable_shared_from_this<TMenuWidget> {
 public:
+    // The HUD description file.
+    static constexpr const char* kHudFile = "properties\\Menu.xml";
+    static constexpr float kHintRecharge = 60.0f;
+    static constexpr float kTimerLength = 60.0f;
+    static constexpr float kModeChangeTime = 2.0f;
+
     TMenuWidget();
     explicit TMenuWidget(GamesBase* owner);
+    ~TMenuWidget() override;
 
-    // With custom drawing the widget draws only its yes/no question.
-    virtual void SetCustomDraw(bool custom);
+    // ---- TMenuIntereface
+
+    void Draw(Graphics* g, const MivoTransform2D& m) override;
+    void SetProgressVisible(bool visible) override;
+    void SetMode(int mode) override;
+    void ChangeMode(int mode, const Callback& done) override;
+    int GetMode() const override { return mMode; }
+    void StartTimer(float seconds, const Callback& onTimeEnd) override;
+    bool RestartTimer() override;
+    void PushInputBlock() override;
+    int PopInputBlock() override;
+    void SetProgress(float value) override;
+    void RaiseWidgets() override;
+    void UseHint() override;
+    int AddPoints(int points) override;
+    void SetPoints(int points) override;
+    void ShowHoleParticles(float x, float y, bool show) override;
+    std::shared_ptr<Scene> GetScene() const override { return mHudScene; }
+    float GetTimeLeft() const override;
+    bool IsMenuOpen() const override { return mMenuOpen; }
+    bool IsInputBlocked() const override { return mInputBlocks > 0; }
+    bool IsTrophyPopupShown() const override { return mTrophyShown; }
+    void BlockClicksFor(float seconds) override;
+    void SetAllButtonsLocked(bool locked) override;
+    bool IsTrophyButtonLocked() const override;
+    void Init() override;
+    void DrawOverlay(Graphics* g) override;
+    void UpdateF(float dt) override;
+    void OnKeyDown(int key) override;
+    void SetSkipAllowed(bool allowed) override { mSkipAllowed = allowed; }
+    void SetEndButtonLabel(bool skip) override;
+    void ConfirmWithYesNo(const Callback& onYes) override;
+    void save(boost::archive::binary_oarchive& ar) const override;
+    void load(boost::archive::binary_iarchive& ar) override;
+    bool IsQuestionScreenShown() const override;
+    void DrawYesNo(Graphics* g) override;
+    // With custom drawing the overlay draws only the yes/no question.
+    virtual void SetCustomDraw(bool custom) { mCustomDraw = custom; }
+
+    // ---- used by other scenes
+
+    std::shared_ptr<ButtonEx> GetNoteButton() const { return mNoteButton; }
+    std::shared_ptr<ButtonEx> GetResetButton() const { return mResetButton; }
+    std::shared_ptr<ButtonEx> GetHintButton() const { return mHintButton; }
+    std::shared_ptr<ButtonEx> GetQuestionButton() const { return mQuestionButton; }
+    // As SetAllButtonsLocked, leaving the menu button alone.
+    void SetButtonsLocked(bool locked);
+    // Ends any recharge: the compass shows ready at once.
+    void ResetHintRecharge();
+    void ShowMinigameExit(bool show);
+    void HideMinigameEndButton();
+    void RefreshProgress();
+    // Index clamped to 0..1; only with a question screen.
+    void SetQuestionScene(int index, const std::shared_ptr<Scene>& scene);
+    // Loads the page unless one was set and force is clear.
+    void LoadQuestionScene(const std::string& path, bool force, int index);
+
+    // ---- the in-game menu
+
+    void ShowMenu(bool open);
+    void HideMenuPage();
+    void ShowYesNoQuestion(bool show, const Callback& onYes);
+
+    // ---- button callbacks
+
+    void OnHintClick();
+    void OnMenuClick();
+    void OnExitClick();
+    void OnExitConfirmed();
+    void OnNoClick();
+    void OnSettingsClick();
+    void OnQuestionClick();
+    void OnEndButtonClick();
+    void OnExitMinigameClick();
+
+    // ---- state, for the owner and tests
+
+    int GetPoints() const { return mPoints; }
+    int GetInputBlockCount() const { return mInputBlocks; }
+    bool IsModeTransition() const { return mModeTransition; }
+    bool IsHintReadyFlag() const { return mHintReady; }
     bool IsCustomDraw() const { return mCustomDraw; }
+    float GetBarValue() const { return mBarValue; }
+    bool IsTimerFilling() const { return mTimerFilling; }
+    bool IsTimerCounting() const { return mTimerCounting; }
+    bool IsEndButtonAvailable() const { return mEndButtonAvailable; }
+    bool IsProgressEnabled() const { return mProgressEnabled; }
+    std::shared_ptr<ButtonEx> GetMenuButton() const { return mMenuButton; }
+    std::shared_ptr<ButtonEx> GetContinueButton() const { return mContinueButton; }
+    std::shared_ptr<ButtonEx> GetExitButton() const { return mExitButton; }
+    std::shared_ptr<ButtonEx> GetSettingsButton() const { return mSettingsButton; }
+    std::shared_ptr<ButtonEx> GetYesButton() const { return mYesButton; }
+    std::shared_ptr<ButtonEx> GetNoButton() const { return mNoButton; }
+    std::shared_ptr<ButtonEx> GetEndButton() const { return mEndButton; }
+    std::shared_ptr<ButtonEx> GetExitMinigameButton() const { return mExitMinigameButton; }
+    std::shared_ptr<ButtonEx> GetMenuBlocker() const { return mMenuBlocker; }
+    std::shared_ptr<ButtonEx> GetClickBlocker() const { return mClickBlocker; }
+    std::shared_ptr<cQuestionScreen> GetQuestionScreen() const { return mQuestionScreen; }
+    const std::shared_ptr<Widget>& GetSettingsDialog() const { return mSettings; }
+    std::shared_ptr<Hint> GetHoverText() const { return mHoverText; }
+
+    // Shared by every widget, so a recharge started in one scene goes on in the next.
+    static float GetHintRechargeLeft();
+    // The process-wide recharge and points countdown back to their start, for tests.
+    static void ResetSharedState();
 
 private:
+    // The recharge time left, shared by every widget.
+    static float& RechargeLeft();
+
+    // ---- construction
+    std::shared_ptr<ButtonEx> MakeButton(const char* image, const char* over, const char* pressed);
+    // Enter and leave show the hover text; the button is hidden, hit while hidden, a priority widget.
+    void SetUpHoverText(const std::shared_ptr<ButtonEx>& button, const std::string& textId);
+    void HostButton(const std::shared_ptr<ButtonEx>& button, const std::string& clip);
+    std::shared_ptr<ButtonEx> MakeLayer();
+    void MakeBackButtons();
+
+    // ---- modes
+    void HideModeClips();
+    void RewindRcClips();
+    void PlayClipImage(const std::string& name);
+    void PlayClipImageLater(const std::string& name, float delay);
+    void ShowLayoutClip(char letter, bool show);
+    void StartTransitionClips(char from, char to);
+    void CancelOwnCommands();
+    void OnModeChangeDone();
+    // A step of this widget after the delay, tracked by the owner; nothing without an owner.
+    void Later(float delay, std::function<void(TMenuWidget&)> step);
+
+    // ---- hint compass
+    void BeginRechargeDisplay();
+    void UpdateCompass(float dt);
+    void OnCompassReady();
+    void SpinWheels(int set, float strength);
+    int CountSegments() const;
+
+    // ---- timer
+    void SlideInEndButton();
+    void OnTimeEnd();
+
+    // ---- helpers
+    void SetTakesClicks(const std::shared_ptr<ButtonEx>& button, bool takes);
+    void PlayOwnerSound(const std::string& id);
+    void ShowNamed(const std::string& name, bool show);
+    std::shared_ptr<Widget> CreateSettingsDialog();
+
+    std::shared_ptr<cQuestionScreen> mQuestionScreen;
+    std::shared_ptr<ButtonEx> mResetButton;
+    std::shared_ptr<ButtonEx> mMenuButton;
+    std::shared_ptr<ButtonEx> mNoteButton;
+    std::shared_ptr<ButtonEx> mMenuBlocker;
+    std::shared_ptr<ButtonEx> mQuestionButton;
+    std::shared_ptr<ButtonEx> mExitMinigameButton;
+    std::shared_ptr<ButtonEx> mHintButton;
+    std::shared_ptr<ButtonEx> mTrophyLayer;
+    std::shared_ptr<ButtonEx> mClickBlocker;
+    std::shared_ptr<ButtonEx> mEndButton;
+    std::shared_ptr<ButtonEx> mContinueButton;
+    std::shared_ptr<ButtonEx> mExitButton;
+    std::shared_ptr<ButtonEx> mSettingsButton;
+    std::shared_ptr<ButtonEx> mYesButton;
+    std::shared_ptr<ButtonEx> mNoButton;
+    std::vector<std::shared_ptr<ButtonEx>> mBackButtons;
+    std::shared_ptr<Hint> mHoverText;
+    std::shared_ptr<Scene> mQuestionScene;
+    std::shared_ptr<Widget> mSettings;
+    std::shared_ptr<Scene> mHudScene;
+    std::vector<std::weak_ptr<TCommand>> mSteps;
+    Callback mModeDone;
+    Callback mTimeEnd;
+    // Runs once at the next update.
+    Callback mRunOnce;
+    float mBarValue = 0.0f;
+    float mDuration = 0.0f;
+    float mFillTarget = 0.0f;
+    float mElapsed = 0.0f;
+    float mClickBlockLeft = 0.0f;
+    float mTrophyGuard = 0.0f;
+    int mPoints = 0;
+    int mInputBlocks = 0;
+    bool mTimerFilling = false;
+    bool mTimerCounting = false;
+    bool mClickBlock = false;
+    bool mModeTransition = false;
+    bool mNoteHover = false;
+    bool mNoteOpen = false;
+    bool mNoteAnimating = false;
+    bool mNoteBusy = false;
+    bool mHintReady = true;
+    bool mMenuOpen = false;
+    bool mNewNote = false;
+    bool mTrophyShown = false;
+    bool mTrophyTutorial = true;
+    bool mMenuAllowed = true;
+    bool mHoverShown = false;
+    bool mSkipAllowed = true;
+    bool mEndButtonAvailable = false;
+    bool mSkipUsed = false;
+    bool mProgressEnabled = true;
     bool mCustomDraw = false;
+    int mMode = 0;
+    std::shared_ptr<PathWalker> mWalkerA;
+    std::shared_ptr<PathWalker> mWalkerB;
 
     friend class boost::serialization::access;
     // Only the base chain: the state travels through save and load.

@@ -98,15 +98,11 @@ protected:
     void BeforeBoot() override { WriteSettings({{"CustomCursors", 0}}); }
 
     // Frames until the start-up screens have settled on the intro screen.
-    // Steps until the main menu has slid in and let the intro screen go (a minute of game time at most).
     std::shared_ptr<Widget> SettleOnMenu()
     {
-        for (int i = 0; i < 6000 && !(std::dynamic_pointer_cast<TMenuScreen>(App().GetTopScreen()) &&
-                                      App().GetScreenCount() == 1);
-             ++i)
-            Step();
+        const std::shared_ptr<Widget> menu = WaitForMainMenu();
         Step();
-        return App().GetTopScreen();
+        return menu;
     }
 
     // A scene of the scene base with a menu whose question the test answers.

@@ -1,23 +1,11 @@
-// The scene base's smaller parts: the reserved buttons of the scene widget, the in-game menu without its HUD
-// (answers of a closed menu, callbacks at once, its saved state), the text boxes' clock and the scene-local
-// screens.
-#include "bindings/FunctionInfoRecord.h"
-#include "bindings/StoredPtr.h"
+// The scene base's smaller parts: the reserved buttons of the scene widget, the text boxes' clock and the
+// scene-local screens.
 #include "game/core/GameBaseWidget.h"
 #include "game/core/Hint.h"
 #include "game/core/ScreensManager.h"
-#include "game/frontend/MenuWidget.h"
-#include "scene/WidgetFader.h"
-#include "support/OutputCapture.h"
-#include "support/SceneCoreScreen.h"
 #include "widgets/Widget.h"
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
-
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace Mivo {
 namespace {
@@ -47,100 +35,6 @@ TEST(SceneWidget, ReservedButtonsAndEscape)
     widget.HideCover();
     widget.BringCoverToFront();
     EXPECT_EQ(widget.GetCover(), nullptr);
-}
-
-TEST(InGameMenu, WithoutItsHudAMenuAnswersClosedAndCallsBackAtOnce)
-{
-    SceneCoreScreen owner;
-    TMenuWidget menu(&owner);
-    int calls = 0;
-    menu.ChangeMode(1, [&calls] { ++calls; });
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(menu.GetMode(), 1);
-    menu.ConfirmWithYesNo([&calls] { ++calls; });
-    EXPECT_EQ(calls, 2);
-    EXPECT_FALSE(menu.IsMenuOpen());
-    EXPECT_FALSE(menu.IsQuestionScreenShown());
-    EXPECT_FALSE(menu.IsTrophyPopupShown());
-    EXPECT_TRUE(menu.IsTrophyButtonLocked());
-    EXPECT_FALSE(menu.IsPausingTime());
-
-    EXPECT_EQ(menu.PopInputBlock(), 0);
-    menu.PushInputBlock();
-    EXPECT_TRUE(menu.IsInputBlocked());
-    EXPECT_EQ(menu.PopInputBlock(), 0);
-    EXPECT_EQ(menu.AddPoints(-5), -5);
-    EXPECT_EQ(menu.GetPoints(), -5);
-
-    // Mode 2 is refused while the progress bar is off.
-    menu.SetProgressVisible(false);
-    menu.SetMode(2);
-    EXPECT_EQ(menu.GetMode(), 1);
-
-    // The owner took the cover image; a menu of a save has no owner and touches none.
-    owner.AddedToManager(nullptr);
-    ASSERT_NE(owner.GetCover(), nullptr);
-    EXPECT_EQ(owner.GetCover()->GetImageId(), "IMAGE_BLACK_PIXEL");
-    TMenuWidget loose;
-    EXPECT_EQ(loose.GetOwner(), nullptr);
-}
-
-// A mode change's completion, registered so that a save keeps it.
-struct ModeDone {
-    int mCalls = 0;
-    void mDone() { ++mCalls; }
-    template <class Archive>
-    void serialize(Archive&, const unsigned int)
-    {
-    }
-};
-
-} // namespace
-} // namespace Mivo
-
-MIVO_REGISTER_HANDLER(Mivo::ModeDone, mDone);
-
-namespace Mivo {
-namespace {
-
-// The menu's state in a save: a running mode change finishes once, at the first update after the load.
-class TransitionMenu : public TMenuWidget {
-public:
-    void StartTransition(int mode, const Callback& done)
-    {
-        mMode = mode;
-        mModeTransition = true;
-        mModeDone = done;
-    }
-};
-
-TEST(InGameMenu, ASavedModeChangeFinishesOnceAfterLoading)
-{
-    ModeDone done;
-    TransitionMenu saved;
-    saved.StartTransition(1, nsFunctionInfo::Bind(&ModeDone::mDone, &done));
-    std::ostringstream out(std::ios::binary);
-    SaveWithoutUnregisteredHandlers([&] {
-        boost::archive::binary_oarchive ar(out, boost::archive::no_header);
-        ModeDone* owner = &done;
-        ar << owner;
-        saved.save(ar);
-    });
-
-    sStoredPtrScope scope;
-    TMenuWidget loaded;
-    std::istringstream in(out.str(), std::ios::binary);
-    boost::archive::binary_iarchive ar(in, boost::archive::no_header);
-    ModeDone* surrogate = nullptr;
-    ar >> surrogate;
-    std::unique_ptr<ModeDone> owned(surrogate);
-    loaded.load(ar);
-    ReplaceStoredRawPtrs(surrogate, &done);
-    EXPECT_EQ(loaded.GetMode(), 1);
-    EXPECT_EQ(done.mCalls, 0);
-    loaded.Update(0.01f);
-    loaded.Update(0.01f);
-    EXPECT_EQ(done.mCalls, 1);
 }
 
 TEST(HintClock, ShowHoldFadeAndHide)

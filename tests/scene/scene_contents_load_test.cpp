@@ -316,12 +316,14 @@ TEST_F(SceneContentsLoadTest, ItemsGoToATakeUseOwnerInOrder)
         "<HoItem name=\"Ring\" Path=\"PIC\" InvNameID=\"INV_RING\"/>"
         "</clip>",
         &owner);
-    // A clip joins its parent once its children are read: the path of "Room" does not reach "_root" yet.
-    EXPECT_EQ((std::vector<std::string>{"CreateItemFromDef Key tool KeyDef Room", "SetEnabled Key false",
+    // A clip joins its parent once its children are read, but its path reaches "_root" while they load.
+    EXPECT_EQ((std::vector<std::string>{"CreateItemFromDef Key tool KeyDef _root.Room", "SetEnabled Key false",
                                         "SetHoverState Key false 0", "PlaceObjectRecorded Key recorded",
-                                        "CreateItemFromDef Cup tool CupDef Room", "SetEnabled Cup true",
-                                        "PlaceObjectRecorded Cup recorded", "CreateItemFromDef Ghost  Missing Room",
-                                        "AddHiddenObject Coin Room  INV_COIN", "AddHiddenObject Ring Room  INV_RING"}),
+                                        "CreateItemFromDef Cup tool CupDef _root.Room", "SetEnabled Cup true",
+                                        "PlaceObjectRecorded Cup recorded",
+                                        "CreateItemFromDef Ghost  Missing _root.Room",
+                                        "AddHiddenObject Coin _root.Room  INV_COIN",
+                                        "AddHiddenObject Ring _root.Room  INV_RING"}),
               owner.mLog);
     // The clips are attached either way.
     EXPECT_EQ((std::vector<std::string>{"Key", "Cup", "Ghost", "Coin", "Ring"}),

@@ -248,8 +248,8 @@ TEST_F(ShowcaseDataTest, TheShowcaseLeavesNothingOutForATakeUseOwner)
     EXPECT_FLOAT_EQ(50.0f, scene->GetGraphs()[0].FindNode("Gate")->mNeighbours.at(0)->mWeight);
     // The item and the hidden object went to the owner.
     ASSERT_EQ(5u, mOwner.mLog.size());
-    EXPECT_EQ("CreateItemFromDef Key key ShowcaseKeyDef Room", mOwner.mLog[0]);
-    EXPECT_EQ("AddHiddenObject Coin Room ShowcaseList TEST_SHOWCASE_TITLE", mOwner.mLog[4]);
+    EXPECT_EQ("CreateItemFromDef Key key ShowcaseKeyDef _root.Room", mOwner.mLog[0]);
+    EXPECT_EQ("AddHiddenObject Coin _root.Room ShowcaseList TEST_SHOWCASE_TITLE", mOwner.mLog[4]);
 }
 
 TEST_F(ShowcaseDataTest, TheAnimationPlaysItsTracksAndCommandsWithoutEnd)

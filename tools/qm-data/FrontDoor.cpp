@@ -237,17 +237,7 @@ std::vector<FrontDoorImage> FrontDoorImages()
         {"IMAGE_OK_SIGN_H", kMenuGroup, "menu/OkSignOver", 80, 80, Shape::Ellipse, A2},
         {"IMAGE_FAIL_SIGN", kMenuGroup, "menu/FailSign", 80, 80, Shape::Diamond, A2},
         {"IMAGE_FAIL_SIGN_H", kMenuGroup, "menu/FailSignOver", 80, 80, Shape::Diamond, A2},
-        // The menu entries' and the questions' pictures. The HUD's data declares the same ids; when both are
-        // in, these lines go.
-        {"IMAGE_GUI_IGM_CONTINUE", kMenuGroup, "menu/Entry", 220, 60, Shape::Rectangle, A2},
-        {"IMAGE_GUI_IGM_CONTINUE_O", kMenuGroup, "menu/EntryOver", 220, 60, Shape::Rectangle, A2},
-        {"IMAGE_GUI_IGM_CONTINUE_P", kMenuGroup, "menu/EntryPressed", 220, 60, Shape::Rectangle, A2},
-        {"IMAGE_MM_OK_SIGN", kMenuGroup, "menu/YesSign", 80, 80, Shape::Ellipse, A2},
-        {"IMAGE_MM_OK_SIGN_H", kMenuGroup, "menu/YesSignOver", 80, 80, Shape::Ellipse, A2},
-        {"IMAGE_MM_OK_SIGN_O", kMenuGroup, "menu/YesSignOn", 80, 80, Shape::Ellipse, A2},
-        {"IMAGE_MM_FAIL_SIGN", kMenuGroup, "menu/NoSign", 80, 80, Shape::Diamond, A2},
-        {"IMAGE_MM_FAIL_SIGN_H", kMenuGroup, "menu/NoSignOver", 80, 80, Shape::Diamond, A2},
-        {"IMAGE_MM_FAIL_SIGN_O", kMenuGroup, "menu/NoSignOn", 80, 80, Shape::Diamond, A2},
+        // The menu entries' and the quit question's pictures are the HUD's.
         // The profile list.
         {"IMAGE_MM_PROFILES_LIST", kMenuGroup, "menu/ProfilesList", 600, 640, Shape::Frame, ""},
         {"IMAGE_MM_PROFILES_BUTT", kMenuGroup, "menu/ProfileRow", 400, 40, Shape::Rectangle, A2},

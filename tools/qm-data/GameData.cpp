@@ -8,6 +8,7 @@
 #include "tools/qm-data/FrontDoor.h"
 #include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/HintTest.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Music.h"
@@ -15,6 +16,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/SceneContents.h"
 #include "tools/qm-data/SceneCoreTest.h"
+#include "tools/qm-data/SceneObjectsTest.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
@@ -282,6 +284,8 @@ bool AddProperties(DataFolder& out, std::string* error)
     };
     for (const auto& row : TrophyTexts())
         common.push_back(row);
+    for (const auto& row : HudTexts())
+        common.push_back(row);
     const PropertyRows team = {
         {"TEAM_STUDIO", "Brennick"},
         {"TEAM_PROGRAMMING", "The Quillmere programmers"},
@@ -333,7 +337,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
     // the game's initialisation.
     ManifestWriter main;
     if (!AddImages(MainImages(), main, out, atlases, error) || !AddParticles(main, out, error) ||
-        !AddManifest(out, "properties/KesaVoran_res.xml", main, error))
+        !AddHudImages(main, out, error) || !AddManifest(out, "properties/KesaVoran_res.xml", main, error))
         return false;
 
     ManifestWriter fonts;
@@ -352,7 +356,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         return false;
 
     ManifestWriter sounds;
-    if (!AddSounds(sounds, out, error) || !AddMusic(sounds, out, error) ||
+    if (!AddSounds(sounds, out, error) || !AddHudSounds(sounds, out, error) || !AddMusic(sounds, out, error) ||
         !AddManifest(out, "properties/KesaVoran_res_sounds.xml", sounds, error))
         return false;
 
@@ -365,9 +369,17 @@ bool BuildGameData(DataFolder& out, std::string* error)
         if (!atlases.at(spec.mFile).Write(out, spec.mArchive, error))
             return false;
     }
-    return AddProperties(out, error) && AddScenes(out, error) && AddSceneContents(out, error) &&
-           AddShowcaseScenes(out, error) && AddSceneCoreTest(out, error) && AddGameAppFiles(out, error) &&
-           AddHintTest(out, error) && AddFrontDoorFiles(out, error);
+    // One call per area, one per line, so areas added side by side merge cleanly.
+    return AddProperties(out, error) &&
+           AddScenes(out, error) &&
+           AddSceneContents(out, error) &&
+           AddShowcaseScenes(out, error) &&
+           AddSceneCoreTest(out, error) &&
+           AddSceneObjectsTest(out, error) &&
+           AddGameAppFiles(out, error) &&
+           AddHintTest(out, error) &&
+           AddHudScenes(out, error) &&
+           AddFrontDoorFiles(out, error);
 }
 
 } // namespace DataGen

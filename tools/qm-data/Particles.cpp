@@ -81,7 +81,8 @@ std::vector<ParticleSpec> GameParticles()
          false, nullptr, nullptr, false},
         {"PARTICLE_COMMON_ON_TIME_END", "CommonOnTimeEnd", Texture::Spark, -1.0f, 0.6f, 50.0f, 0, 0, 0,
          {kRed, kGold, kClear}, true, nullptr, nullptr, false},
-        {"PARTICLE_ITEM_FLOATING", "ItemFloating", Texture::Dust, -1.0f, 2.0f, 10.0f, 1, 25, 10, {kWhite, kClear},
+        // Finite: an item's float ends by itself when nothing stops it.
+        {"PARTICLE_ITEM_FLOATING", "ItemFloating", Texture::Dust, 3.0f, 2.0f, 10.0f, 1, 25, 10, {kWhite, kClear},
          false, nullptr, nullptr, false},
         {"PARTICLE_HOLE_HINT", "HoleHint", Texture::Glow, -1.0f, 1.5f, 25.0f, 2, 30, 30,
          {kGreen, kWhite, kGold, kClear}, true, nullptr, nullptr, false},

@@ -1,0 +1,29 @@
+// The in-game menu's data: "properties\Menu.xml" with every object the HUD looks up, its pictures, sounds and
+// texts, and the question-hint pages under "properties/QuestionHints/".
+#pragma once
+
+#include <string>
+
+#include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Manifests.h"
+#include "tools/qm-data/Properties.h"
+
+namespace Mivo {
+namespace DataGen {
+
+extern const char* const kHudScene;
+// The widths the HUD's code and tests rely on.
+constexpr int kHudProgressWidth = 400;
+constexpr int kHudCompassSegments = 4;
+
+// Declares the HUD's pictures in the start-up group and writes their files.
+bool AddHudImages(ManifestWriter& manifest, DataFolder& out, std::string* error);
+// Declares the HUD's sounds and writes their files.
+bool AddHudSounds(ManifestWriter& manifest, DataFolder& out, std::string* error);
+// The HUD's and the question pages' texts.
+PropertyRows HudTexts();
+// The HUD description file and the eleven question pages.
+bool AddHudScenes(DataFolder& out, std::string* error);
+
+} // namespace DataGen
+} // namespace Mivo
