@@ -8,11 +8,14 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
+#include "game/minigames/Wheels2D.h"
 #include "resources/ResourceManager.h"
 #include "scene/Scene.h"
 #include "scene/WidgetContents.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"
+
+#include <algorithm>
 
 namespace Mivo {
 
@@ -21,13 +24,15 @@ namespace {
 struct sStandInRow {
     const char* mClassName;
     const char* mLocationId;
+    // The letter of the wheels minigame the location opens, empty for none.
+    const char* mWheelsLetter = "";
 };
 
 // In the factory's order; the last row hands over to the first.
 const sStandInRow kRows[] = {
-    {"TLocationA", "A"},  {"TLocationB", "B"},  {"TMemoBoard", "C"}, {"TLocationD", "D1"},
+    {"TLocationA", "A"},  {"TLocationB", "B"},  {"TMemoBoard", "C"}, {"TLocationD", "D1", "D"},
     {"TLocationE", "E1"}, {"TLocationF", "F"},  {"TLocationG", "G1"}, {"TLocationH", "H1"},
-    {"TLocationI", "I1"}, {"TLocationJ", "J"},  {"TLocationK", "K1"}, {"TLocationL", "L"},
+    {"TLocationI", "I1"}, {"TLocationJ", "J"},  {"TLocationK", "K1", "K"}, {"TLocationL", "L"},
 };
 constexpr size_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 
@@ -35,7 +40,7 @@ std::shared_ptr<GamesBase> CreateStandIn(size_t row, MivoAppBase* app)
 {
     const sStandInRow& entry = kRows[row];
     return std::make_shared<TStandInLocation>(app, entry.mClassName, entry.mLocationId,
-                                              kRows[(row + 1) % kRowCount].mClassName);
+                                              kRows[(row + 1) % kRowCount].mClassName, entry.mWheelsLetter);
 }
 
 template <size_t Row>
@@ -58,8 +63,9 @@ const LocationRegistrar kRegistrars[] = {
 TStandInLocation::TStandInLocation() = default;
 
 TStandInLocation::TStandInLocation(MivoAppBase* app, const std::string& className, const std::string& locationId,
-                                   const std::string& nextClassName)
-    : GamesBase(app), mClassName(className), mLocationId(locationId), mNextClassName(nextClassName)
+                                   const std::string& nextClassName, const std::string& minigameLetter)
+    : GamesBase(app), mClassName(className), mLocationId(locationId), mNextClassName(nextClassName),
+      mMinigameLetter(minigameLetter)
 {
     if (ResourceManager* resources = GetGlobalResourceManager())
         SetFont(resources->FindFont("FONT_DEFAULT"));
@@ -86,8 +92,14 @@ void TStandInLocation::StartSceneInit()
 
 void TStandInLocation::SceneInit()
 {
-    if (mNextButton && mWidgetManager != nullptr && mWidgetManager->HasWidget(mNextButton.get()))
-        mWidgetManager->RemoveWidget(mNextButton.get());
+    for (const std::shared_ptr<ButtonEx>& old : {mNextButton, mMinigameButton}) {
+        if (!old)
+            continue;
+        if (mWidgetManager != nullptr && mWidgetManager->HasWidget(old.get()))
+            mWidgetManager->RemoveWidget(old.get());
+        mManagedWidgets.erase(std::remove(mManagedWidgets.begin(), mManagedWidgets.end(), old.get()),
+                              mManagedWidgets.end());
+    }
     mOwnScene = Scene::Create();
     mOwnScene->SetOwner(this);
     mOwnScene->Load(kSceneFolder + mClassName + ".xml");
@@ -107,6 +119,14 @@ void TStandInLocation::SceneInit()
     mNextButton->SetHitTestWhenHidden(true);
     mNextButton->SetReleaseCallback([this] { HandOver(); });
     mOwnScene->SetContent("_root.Next", std::make_shared<TWidgetControler>(mNextButton));
+    if (!mMinigameLetter.empty()) {
+        mMinigameButton = CreateLayerButton("IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", 0);
+        mMinigameButton->SetUseHitMask(false);
+        mMinigameButton->Widget::SetVisible(false);
+        mMinigameButton->SetHitTestWhenHidden(true);
+        mMinigameButton->SetReleaseCallback([this] { LaunchMinigame(); });
+        mOwnScene->SetContent("_root.Minigame", std::make_shared<TWidgetControler>(mMinigameButton));
+    }
     BeginScene(false);
 }
 
@@ -123,6 +143,18 @@ void TStandInLocation::HandOver()
     app->SwitchToLocation(next);
     // After the push that the hand-over queued: this location leaves the stack, the menu stays under the next.
     AddCommand(nsFunctionInfo::Transient([this] { LeaveScreen(); }), 0.0f, GetLeaveDelay(), false);
+}
+
+void TStandInLocation::LaunchMinigame()
+{
+    MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
+    if (mMinigameLetter.empty() || app == nullptr || !mMinigame.expired())
+        return;
+    auto wheels = std::make_shared<TMinigameWheels2D>(app, mMinigameLetter);
+    wheels->SetWinCallback([this] { ++mMinigameWins; });
+    wheels->SetExitCallback([](int) {});
+    mMinigame = wheels;
+    app->PushScreen(wheels, false);
 }
 
 void TStandInLocation::CloseScene()

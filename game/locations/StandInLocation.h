@@ -22,7 +22,7 @@ public:
     // Without side effects: loading a save builds one first.
     TStandInLocation();
     TStandInLocation(MivoAppBase* app, const std::string& className, const std::string& locationId,
-                     const std::string& nextClassName);
+                     const std::string& nextClassName, const std::string& minigameLetter = std::string());
     ~TStandInLocation() override;
 
     std::string GetClassName() const override { return mClassName; }
@@ -38,6 +38,10 @@ public:
     void SceneInit();
     // The object's click: the location is finished and the next row follows.
     void HandOver();
+    // The second object of a location that opens the wheels minigame ("_root.Minigame"): the minigame of the
+    // location's letter, once at a time, over the location.
+    void LaunchMinigame();
+    int GetMinigameWins() const { return mMinigameWins; }
 
     const std::string& GetLocationId() const { return mLocationId; }
     const std::string& GetNextClassName() const { return mNextClassName; }
@@ -50,6 +54,10 @@ private:
     std::string mNextClassName;
     std::shared_ptr<Scene> mOwnScene;
     std::shared_ptr<ButtonEx> mNextButton;
+    std::string mMinigameLetter;
+    std::shared_ptr<ButtonEx> mMinigameButton;
+    std::weak_ptr<GamesBase> mMinigame;
+    int mMinigameWins = 0;
 };
 
 } // namespace Mivo

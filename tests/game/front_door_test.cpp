@@ -15,6 +15,7 @@
 #include "game/frontend/TrophyRoom.h"
 #include "game/frontend/TrophyRows.h"
 #include "game/locations/StandInLocation.h"
+#include "game/minigames/Wheels2D.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "support/GameFixture.h"
@@ -306,6 +307,33 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
     next->ButtonDepress(10002);
     const std::shared_ptr<TMenuScreen> again = WaitForTop<TMenuScreen>();
     ASSERT_EQ(again, menu);
+}
+
+TEST_F(FrontDoorTest, StandInsOfWheelsLocationsLaunchTheMinigameOnce)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    for (const char* name : {"TLocationD", "TLocationK"}) {
+        SCOPED_TRACE(name);
+        auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(name, &App()));
+        ASSERT_NE(location, nullptr);
+        Show(location);
+        RunFor(0.2f);
+        const int screens = App().GetScreenCount();
+        location->LaunchMinigame();
+        location->LaunchMinigame();
+        ASSERT_NE(WaitForTop<TMinigameWheels2D>(), nullptr) << "over its loading";
+        EXPECT_EQ(App().GetScreenCount(), screens + 1) << "once at a time";
+        App().PopScreen();
+        App().PopScreen();
+        RunFor(0.2f);
+    }
+    auto plain = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationA", &App()));
+    Show(plain);
+    RunFor(0.2f);
+    const int screens = App().GetScreenCount();
+    plain->LaunchMinigame();
+    RunFor(0.2f);
+    EXPECT_EQ(App().GetScreenCount(), screens) << "a location without a minigame launches none";
 }
 
 TEST_F(FrontDoorTest, EscapeAndCloseOverTheMenu)

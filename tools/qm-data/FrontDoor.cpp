@@ -200,6 +200,9 @@ SceneWriter StandInScene(const std::string& className)
     scene.Open("scene").Open("root");
     Picture(scene, "Background", "IMAGE_TESTLOC_" + className, 512, 384);
     scene.Empty("clip", At("Next", 900, 400));
+    // The locations that open the wheels minigame.
+    if (className == "TLocationD" || className == "TLocationK")
+        scene.Empty("clip", At("Minigame", 900, 560));
     scene.Empty("clip", At("Menu", 0, 0));
     scene.Close().Close();
     return scene;
@@ -260,6 +263,7 @@ std::vector<FrontDoorImage> FrontDoorImages()
         {"IMAGE_TROP_GLOW", kTrophyGroup, "trophyroom/Glow", 110, 110, Shape::SoftHole, AT},
         // The stand-in locations' object.
         {"IMAGE_TESTLOC_NEXT", kStandInGroup, "testlocations/Next", 120, 120, Shape::Arrow, ""},
+        {"IMAGE_TESTLOC_MINIGAME", kStandInGroup, "testlocations/Minigame", 120, 120, Shape::Diamond, ""},
     };
     for (const char* figure : kFigures)
         images.push_back({std::string("IMAGE_TROP_FIG_") + figure, kTrophyGroup, std::string("trophyroom/Fig") + figure,

@@ -21,6 +21,7 @@
 #include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "tools/qm-data/Trophies.h"
+#include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -171,8 +172,12 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_NEXT_LOCATION", SoundSpec::Ogg},
     {"SND_COMMON_MINIGAME_PTR", SoundSpec::Wav},
     {"SND_COMMON_LOCATION_PTR", SoundSpec::Wav},
+    // The front door's page turn and intro.
     {"SND_COMMON_CHANGE_VIEW", SoundSpec::Wav},
     {"SOUND_LOAD_SCR_GAME_ENTER", SoundSpec::Ogg},
+    // The minigames' start and finish.
+    {"SND_COMMON_MG_START", SoundSpec::Wav},
+    {"SND_COMMON_MG_FINISH", SoundSpec::Wav},
 };
 
 const int kSoundRate = 22050;
@@ -361,7 +366,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         return false;
 
     ManifestWriter second;
-    if (!AddImages(SecondImages(), second, out, atlases, error) ||
+    if (!AddImages(SecondImages(), second, out, atlases, error) || !AddWheelsData(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 

@@ -88,6 +88,21 @@ std::vector<ParticleSpec> GameParticles()
          {kGreen, kWhite, kGold, kClear}, true, nullptr, nullptr, false},
         {"PARTICLE_DIDAZ_H_WATER_SPARKLE", "DidazWaterSparkle", Texture::Spark, 1.0f, 1.0f, 40.0f, 1, 50, 15,
          {kWhite, kBlue, kClear}, true, "WaterSparkle", nullptr, false},
+        // The wheels minigame: the hint arrow, wheel dust, a new wheel's burst, the goal signs, lava and fires.
+        {"PARTICLE_WHEELS2D_ARROW", "Wheels2DArrow", Texture::Spark, -1.0f, 0.5f, 40.0f, 0, 0, 0,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_WHEELS2D_DUST", "Wheels2DDust", Texture::Dust, -1.0f, 1.5f, 6.0f, 1, 30, 30, {kWhite, kClear},
+         false, nullptr, nullptr, false},
+        {"PARTICLE_WHEELS2D_CREATE", "Wheels2DCreate", Texture::Spark, 0.4f, 0.8f, 80.0f, 1, 40, 40,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_WHEELS2D_SIGN", "Wheels2DSign", Texture::Glow, 1.0f, 1.0f, 30.0f, 0, 0, 0,
+         {kGold, kWhite, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_WHEELS2D_LAVA_FIRE", "Wheels2DLavaFire", Texture::Glow, -1.0f, 1.0f, 25.0f, 2, 60, 10,
+         {kGold, kRed, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_WHEELS2D_FIRE", "Wheels2DFire", Texture::Glow, -1.0f, 0.8f, 20.0f, 1, 10, 10,
+         {kGold, kRed, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_WHEELS2D_LAVA_BLOW", "Wheels2DLavaBlow", Texture::Spark, 0.6f, 1.0f, 60.0f, 1, 20, 10,
+         {kGold, kRed, kClear}, true, nullptr, nullptr, false},
     };
 }
 
