@@ -265,6 +265,8 @@ void TTrophyRoom::InitScene()
         mSavedCursor = cursors->GetCursor();
         cursors->SetCursor(0);
     }
+    // Until the take-and-use base does it for every scene: the room comes out from under its cover.
+    StartCoverFadeOut();
 }
 
 void TTrophyRoom::SwitchPage(int page)

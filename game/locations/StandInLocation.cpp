@@ -5,6 +5,7 @@
 #include "bindings/BoundCall.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/GameApp.h"
+#include "game/frontend/HeldGroups.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
@@ -92,6 +93,14 @@ void TStandInLocation::StartSceneInit()
 
 void TStandInLocation::SceneInit()
 {
+    // The scene's pictures come from the group: a build before the loader has them waits a frame.
+    NameList groups;
+    NameList atlases;
+    GetResourceGroups(groups, atlases);
+    if (!AreHeldGroupsLoaded(*this, groups)) {
+        AddCommand(nsFunctionInfo::Transient([this] { SceneInit(); }), 0.0f, 0.0f, false);
+        return;
+    }
     for (const std::shared_ptr<ButtonEx>& old : {mNextButton, mMinigameButton}) {
         if (!old)
             continue;
@@ -128,6 +137,8 @@ void TStandInLocation::SceneInit()
         mOwnScene->SetContent("_root.Minigame", std::make_shared<TWidgetControler>(mMinigameButton));
     }
     BeginScene(false);
+    // The scene comes out from under its cover, as every location does at its start.
+    StartCoverFadeOut();
 }
 
 void TStandInLocation::HandOver()
