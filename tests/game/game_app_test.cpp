@@ -97,7 +97,7 @@ protected:
     // The settings file says: no custom cursors.
     void BeforeBoot() override { WriteSettings({{"CustomCursors", 0}}); }
 
-    // Frames until the start-up screens have settled on the intro screen.
+    // Frames until the start-up screens have settled on the main menu.
     std::shared_ptr<Widget> SettleOnMenu()
     {
         const std::shared_ptr<Widget> menu = WaitForMainMenu();

@@ -103,6 +103,37 @@ std::vector<ParticleSpec> GameParticles()
          {kGold, kRed, kClear}, true, nullptr, nullptr, false},
         {"PARTICLE_WHEELS2D_LAVA_BLOW", "Wheels2DLavaBlow", Texture::Spark, 0.6f, 1.0f, 60.0f, 1, 20, 10,
          {kGold, kRed, kClear}, true, nullptr, nullptr, false},
+        // The trap minigame's flames, fireballs, crashes and hint marks.
+        {"PARTICLE_TRAP_FIRE_ON_FIGURE", "TrapFireOnFigure", Texture::Glow, -1.0f, 0.6f, 30.0f, 0, 0, 0,
+         {kGold, kRed, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_TRAP_FIRE_FIGURE", "TrapFireFigure", Texture::Glow, 1.0f, 0.5f, 60.0f, 0, 0, 0,
+         {kWhite, kGold, kRed, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_TRAP_KESA_ON_LINE", "TrapKesaOnLine", Texture::Spark, 0.5f, 0.6f, 60.0f, 1, 20, 20,
+         {kGold, kRed, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_TRAP_STATUE_DESTROY", "TrapStatueDestroy", Texture::Dust, 0.5f, 1.0f, 80.0f, 2, 30, 30,
+         {kWhite, kClear}, false, nullptr, nullptr, false},
+        {"PARTICLE_TRAP_NEW_LEVEL", "TrapNewLevel", Texture::Dust, 0.8f, 1.0f, 40.0f, 2, 30, 30, {kWhite, kClear},
+         false, nullptr, nullptr, false},
+        {"PARTICLE_TRAP_NEW_BOARD", "TrapNewBoard", Texture::Glow, 1.0f, 1.2f, 80.0f, 2, 240, 240,
+         {kWhite, kBlue, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_TRAP_HINT", "TrapHint", Texture::Glow, 1.0f, 0.8f, 40.0f, 1, 20, 20, {kWhite, kGreen, kClear},
+         true, nullptr, nullptr, false},
+        // The two-matching minigame: the swoop over a selected element, the sparkle on a flying pair, the dust
+        // between stages.
+        {"PARTICLE_FIND_TWO_MATCH_ONE_TYPED", "FindTwoMatchOneTyped", Texture::Spark, 1.0f, 0.6f, 60.0f, 0, 0, 0,
+         {kGold, kWhite, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_FIND_TWO_MATCH_TWO_MATCHED", "FindTwoMatchTwoMatched", Texture::Glow, -1.0f, 0.8f, 40.0f, 1, 30,
+         30, {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_FIND_TWO_MATCH_DUST_ENTER_R", "FindTwoMatchDustEnterR", Texture::Dust, 1.2f, 1.5f, 40.0f, 2, 60,
+         30, {kWhite, kClear}, false, nullptr, nullptr, false},
+        {"PARTICLE_FIND_TWO_MATCH_DUST_ENTER_L", "FindTwoMatchDustEnterL", Texture::Dust, 1.2f, 1.5f, 40.0f, 2, 60,
+         30, {kWhite, kClear}, false, nullptr, nullptr, false},
+        {"PARTICLE_FIND_TWO_MATCH_DUST_COAT", "FindTwoMatchDustCoat", Texture::Dust, 1.0f, 1.5f, 60.0f, 2, 200, 120,
+         {kWhite, kClear}, false, nullptr, nullptr, false},
+        {"PARTICLE_FIND_TWO_MATCH_DUST_COAT_SMALL", "FindTwoMatchDustCoatSmall", Texture::Dust, 1.0f, 1.0f, 40.0f, 2,
+         100, 60, {kWhite, kClear}, false, nullptr, nullptr, false},
+        {"PARTICLE_FIND_TWO_MATCH_SHINY_STAR", "FindTwoMatchShinyStar", Texture::Spark, 1.0f, 1.0f, 30.0f, 0, 0, 0,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
     };
 }
 
