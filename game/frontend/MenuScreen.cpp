@@ -7,6 +7,7 @@
 #include "bindings/BoundCall.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/ChooseProfileWidget.h"
+#include "game/frontend/Cutscene.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/HeldGroups.h"
 #include "game/frontend/LocationFactory.h"
@@ -26,11 +27,6 @@
 #include "widgets/ButtonEx.h"
 #include "widgets/EditWidget.h"
 #include "widgets/WidgetManager.h"
-
-#if __has_include("game/frontend/Cutscene.h")
-#include "game/frontend/Cutscene.h"
-#define QM_HAVE_CUTSCENE 1
-#endif
 
 #include <cstring>
 
@@ -384,7 +380,6 @@ void TMenuScreen::OnCredits()
     MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
     if (app == nullptr)
         return;
-#ifdef QM_HAVE_CUTSCENE
     auto credits = std::make_shared<Cutscene>(app, "properties\\Cutscenes\\Credits.xml",
                                               "properties\\SceneCutsceneCredits.xml");
     credits->AddResourceGroup("Credits");
@@ -392,7 +387,6 @@ void TMenuScreen::OnCredits()
     credits->SetFade(true);
     AddCommand(nsFunctionInfo::Transient([app, credits] { app->PushScreen(credits, true); }), 0.0f,
                GetLeaveDelay(), false);
-#endif
 }
 
 // ---------------------------------------------------------------- location factory and play

@@ -2,14 +2,10 @@
 #include "game/frontend/WowScreen.h"
 
 #include "app/System.h"
+#include "game/frontend/Cutscene.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/MenuScreen.h"
 #include "sound/MusicInterface.h"
-
-#if __has_include("game/frontend/Cutscene.h")
-#include "game/frontend/Cutscene.h"
-#define QM_HAVE_CUTSCENE 1
-#endif
 
 namespace Mivo {
 
@@ -42,35 +38,22 @@ void WowScreen::UpdateF(float dt)
             music->ResumeAllMusicAfter(2.0f);
         if (mApplication != nullptr)
             mApplication->PlaySampleByName("SOUND_LOAD_SCR_GAME_ENTER");
-#ifdef QM_HAVE_CUTSCENE
         mCutscene = std::make_shared<Cutscene>(mApplication, "properties\\CutsceneMainMenu.xml",
                                                "properties\\SceneCutscene.xml");
         mCutscene->PreLoadMap();
         mCutscene->SetFade(false);
         mCutscene->SetOnFinished([this] { OnCutsceneFinished(); });
         mCutscene->Start();
-#else
-        // Until the cutscene player lands the intro has nothing to play.
-        OnCutsceneFinished();
-#endif
     }
-#ifdef QM_HAVE_CUTSCENE
     if (mCutscene && mCutscene->IsRunning())
         mCutscene->UpdateF(dt);
-#else
-    (void)dt;
-#endif
     MarkDirty();
 }
 
 void WowScreen::Draw(Graphics* g)
 {
-#ifdef QM_HAVE_CUTSCENE
     if (mCutscene)
         mCutscene->Draw(g);
-#else
-    (void)g;
-#endif
 }
 
 void WowScreen::OnCutsceneFinished()
