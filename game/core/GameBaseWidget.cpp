@@ -1,6 +1,8 @@
 // TGameBaseWidget: the per-frame update, the cover, created buttons, the starters and the saved state.
 #include "game/core/GameBaseWidget.h"
 
+#include <algorithm>
+
 #include "app/MivoAppBase.h"
 #include "bindings/BoundCall.h"
 #include "graphics/Image.h"
@@ -73,6 +75,14 @@ void TGameBaseWidget::AddedToManager(WidgetManager* manager)
     Widget::AddedToManager(manager);
     if (mCoverImageId.empty())
         return;
+    // A scene added again (a menu coming back) replaces its cover: the old one leaves the managed list first, so
+    // no pointer to it outlives it there.
+    if (mCover) {
+        if (manager != nullptr && manager->HasWidget(mCover.get()))
+            manager->RemoveWidget(mCover.get());
+        mManagedWidgets.erase(std::remove(mManagedWidgets.begin(), mManagedWidgets.end(), mCover.get()),
+                              mManagedWidgets.end());
+    }
     // A cover image the resource manager does not hold still makes a cover; it draws nothing.
     mCover = std::make_shared<TWidgetFader>(mCoverImageId);
     mCover->SetValue(1.0f);

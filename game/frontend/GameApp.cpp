@@ -15,6 +15,7 @@
 #include "game/core/Item.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/LoadingScreen.h"
+#include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
 #include "game/frontend/PlayerProfile.h"
@@ -277,7 +278,11 @@ void GameApp::OnCloseRequest()
     const std::shared_ptr<Widget> top = GetTopScreen();
     if (!top)
         return;
-    // The main menu answers with its own quit question once it exists.
+    // The main menu answers with its own quit question.
+    if (auto* menu = dynamic_cast<TMenuScreen*>(top.get())) {
+        menu->OnQuit();
+        return;
+    }
     if (auto* scene = dynamic_cast<GamesBase*>(top.get())) {
         scene->BeforeQuitQuestion();
         scene->AskQuit(nsFunctionInfo::Transient([this] { SaveAndQuit(); }));

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Mivo {
@@ -65,6 +66,9 @@ public:
     void EmptyCallback() {}
 
     std::shared_ptr<WowScreen> GetIntroScreen() const { return mIntroScreen; }
+    // The intro cutscene starts at most once per run: true the first time only.
+    bool TakeIntroStart() { return !std::exchange(mIntroStarted, true); }
+    bool WasIntroStarted() const { return mIntroStarted; }
     // The cursor images of the game, by cursor id.
     static const std::vector<GameCursorImage>& GetCursorImages();
     // The location classes a profile may record as its current location, in order.
@@ -81,6 +85,7 @@ private:
 
     std::shared_ptr<NotebookInfo> mNotebook;
     std::shared_ptr<WowScreen> mIntroScreen;
+    bool mIntroStarted = false;
     TCommandManager mCommandManager;
 };
 

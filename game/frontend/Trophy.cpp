@@ -87,8 +87,6 @@ void TrophyBase::serialize(Archive& ar, const unsigned int /*version*/) {
 ProgressTrophy::ProgressTrophy(int points, const std::string& nameId, int required)
     : TrophyBase(points, nameId), iRequired(required) {}
 
-void ProgressTrophy::DrawRow(int /*position*/, int /*listTop*/, Graphics* /*g*/) {}
-
 void ProgressTrophy::ResetRun() {
     if (IsFree())
         iTotal = 0;
@@ -115,8 +113,6 @@ void ProgressTrophy::serialize(Archive& ar, const unsigned int /*version*/) {
 
 TimeSumTrophy::TimeSumTrophy(int points, const std::string& nameId, float limit, int required)
     : TrophyBase(points, nameId), fRequired(limit), iRequired(required) {}
-
-void TimeSumTrophy::DrawRow(int /*position*/, int /*listTop*/, Graphics* /*g*/) {}
 
 void TimeSumTrophy::MarkFailed() {
     if (!IsFree())
@@ -155,8 +151,6 @@ void TimeSumTrophy::serialize(Archive& ar, const unsigned int /*version*/) {
 
 TimeEachTrophy::TimeEachTrophy(int points, const std::string& nameId, float limit, int required)
     : TrophyBase(points, nameId), fRequired(limit), iRequired(required) {}
-
-void TimeEachTrophy::DrawRow(int /*position*/, int /*listTop*/, Graphics* /*g*/) {}
 
 void TimeEachTrophy::MarkFailed() {
     if (!IsFree())

@@ -1,43 +1,65 @@
-// WowScreen: the studio logo over black; the main menu's playlist starts with it so the game keeps its music.
+// WowScreen: the intro cutscene with its sound and the music held paused, then the main menu.
 #include "game/frontend/WowScreen.h"
 
 #include "app/System.h"
+#include "game/frontend/Cutscene.h"
 #include "game/frontend/GameApp.h"
-#include "graphics/Graphics.h"
-#include "graphics/Image.h"
-#include "resources/ResourceManager.h"
+#include "game/frontend/MenuScreen.h"
 #include "sound/MusicInterface.h"
 
 namespace Mivo {
 
 WowScreen::WowScreen(GameApp* application) : mApplication(application) {}
 
+WowScreen::~WowScreen() = default;
+
 void WowScreen::AddedToManager(WidgetManager* /*manager*/) {}
 
-void WowScreen::UpdateF(float /*dt*/)
+void WowScreen::RemovedFromManager(WidgetManager* manager)
 {
-    if (!mMusicStarted) {
-        mMusicStarted = true;
-        if (std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
-            music->SelectPlaylist("TMenuScreen");
+    mCutscene.reset();
+    Widget::RemovedFromManager(manager);
+}
+
+void WowScreen::Update() { Widget::Update(); }
+
+void WowScreen::GetResourceGroups(NameList& groups, NameList& atlases)
+{
+    groups.push_back("CommonGame2");
+    groups.push_back("WowScreen");
+    atlases.push_back("properties/atlases/Common_atlas_2.xml");
+    atlases.push_back("properties/atlases/WowScreen_atlas.xml");
+}
+
+void WowScreen::UpdateF(float dt)
+{
+    if (mApplication != nullptr && mApplication->TakeIntroStart()) {
+        if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
+            music->ResumeAllMusicAfter(2.0f);
+        if (mApplication != nullptr)
+            mApplication->PlaySampleByName("SOUND_LOAD_SCR_GAME_ENTER");
+        mCutscene = std::make_shared<Cutscene>(mApplication, "properties\\CutsceneMainMenu.xml",
+                                               "properties\\SceneCutscene.xml");
+        mCutscene->PreLoadMap();
+        mCutscene->SetFade(false);
+        mCutscene->SetOnFinished([this] { OnCutsceneFinished(); });
+        mCutscene->Start();
     }
+    if (mCutscene && mCutscene->IsRunning())
+        mCutscene->UpdateF(dt);
     MarkDirty();
 }
 
 void WowScreen::Draw(Graphics* g)
 {
-    g->SetColor(Color(0, 0, 0));
-    g->FillRect(0.0f, 0.0f, static_cast<float>(mWidth), static_cast<float>(mHeight));
-    // A picture on screen while the game waits here: the screenshot and display checks need more than black.
-    ResourceManager* resources = GetGlobalResourceManager();
-    Image* logo = resources != nullptr && resources->HasImage("IMAGE_LOAD_SCR_LOGO_BRENNICK")
-                      ? resources->GetImage("IMAGE_LOAD_SCR_LOGO_BRENNICK")
-                      : nullptr;
-    if (logo != nullptr) {
-        g->SetColor(Color(255, 255, 255));
-        g->DrawImage(logo, (static_cast<float>(mWidth) - logo->GetWidth()) / 2.0f,
-                     (static_cast<float>(mHeight) - logo->GetHeight()) / 2.0f);
-    }
+    if (mCutscene)
+        mCutscene->Draw(g);
+}
+
+void WowScreen::OnCutsceneFinished()
+{
+    if (mApplication != nullptr)
+        mApplication->PushScreen(std::make_shared<TMenuScreen>(mApplication), false);
 }
 
 } // namespace Mivo

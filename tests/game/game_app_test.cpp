@@ -7,6 +7,7 @@
 #include "app/Utils.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/GameApp.h"
+#include "game/frontend/MenuScreen.h"
 #include "game/frontend/NotebookData.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/WowScreen.h"
@@ -96,13 +97,12 @@ protected:
     // The settings file says: no custom cursors.
     void BeforeBoot() override { WriteSettings({{"CustomCursors", 0}}); }
 
-    // Frames until the splash sequence has handed over to the intro screen.
-    std::shared_ptr<Widget> SettleOnIntro()
+    // Frames until the start-up screens have settled on the main menu.
+    std::shared_ptr<Widget> SettleOnMenu()
     {
-        for (int i = 0; i < 1000 && !std::dynamic_pointer_cast<WowScreen>(App().GetTopScreen()); ++i)
-            Step();
+        const std::shared_ptr<Widget> menu = WaitForMainMenu();
         Step();
-        return App().GetTopScreen();
+        return menu;
     }
 
     // A scene of the scene base with a menu whose question the test answers.
@@ -166,18 +166,18 @@ TEST_F(GameAppTest, BootFixesTheGameSettings)
     EXPECT_EQ(notebook->GetLocations().size(), 25u);
 }
 
-TEST_F(GameAppTest, TheSplashHandsOverToTheIntroScreenWithTheMenuMusic)
+TEST_F(GameAppTest, TheSplashHandsOverToTheIntroScreenAndItToTheMenu)
 {
-    const std::shared_ptr<Widget> top = SettleOnIntro();
-    ASSERT_NE(std::dynamic_pointer_cast<WowScreen>(top), nullptr);
-    EXPECT_EQ(App().GetIntroScreen(), top);
-    EXPECT_EQ(App().GetScreenCount(), 1) << "the splash screen left the stack";
-    EXPECT_EQ(System::GetMusicInterface()->GetCurrentPlaylist().mName, "TMenuScreen");
+    for (int i = 0; i < 6000 && !App().GetIntroScreen(); ++i)
+        Step();
+    ASSERT_NE(App().GetIntroScreen(), nullptr);
 
-    App().ReleaseIntroScreen();
-    Step();
-    EXPECT_EQ(App().GetIntroScreen(), nullptr);
-    EXPECT_EQ(App().GetScreenCount(), 0);
+    const std::shared_ptr<Widget> top = SettleOnMenu();
+    EXPECT_TRUE(App().WasIntroStarted());
+    ASSERT_NE(std::dynamic_pointer_cast<TMenuScreen>(top), nullptr);
+    EXPECT_EQ(App().GetIntroScreen(), nullptr) << "the settled menu released the intro screen";
+    EXPECT_EQ(App().GetScreenCount(), 1) << "the splash and the intro left the stack";
+    EXPECT_EQ(System::GetMusicInterface()->GetCurrentPlaylist().mName, "TMenuScreen");
 }
 
 TEST_F(GameAppTest, ACloseRequestOverTheLoadingScreenIsTriedAgainTwoSecondsLater)
@@ -246,25 +246,27 @@ TEST_F(GameAppTest, ACloseRequestOverASceneWithoutMenuDoesNothing)
 
 TEST_F(GameAppTest, SwitchingToALocationReplacesALoneScreenAndFadesTheSong)
 {
-    const std::shared_ptr<Widget> intro = SettleOnIntro();
+    const std::shared_ptr<Widget> menu = SettleOnMenu();
     ASSERT_EQ(App().GetScreenCount(), 1);
     const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
     const int song = music->GetCurrentSongId();
-    ASSERT_GE(song, 0) << "the intro screen's playlist plays";
+    ASSERT_GE(song, 0) << "the menu's playlist plays";
 
     const auto location = std::make_shared<Widget>();
     App().SwitchToLocation(location);
     ASSERT_NE(music->FindSong(song), nullptr);
     EXPECT_LT(music->FindSong(song)->mFadeDuration, 0.0f) << "the song fades out";
     EXPECT_EQ(music->GetCurrentSongId(), song) << "and stays current: the playlist goes on";
+    // The menu is a scene: the push waits on its commands.
+    Step();
     Step();
     EXPECT_EQ(App().GetTopScreen(), location);
-    EXPECT_FALSE(App().GetWidgetManager()->HasWidget(intro.get())) << "the lone screen left the widget tree";
+    EXPECT_FALSE(App().GetWidgetManager()->HasWidget(menu.get())) << "the lone screen left the widget tree";
 }
 
 TEST_F(GameAppTest, SwitchingFromASceneWaitsForItAndKeepsItHidden)
 {
-    SettleOnIntro();
+    SettleOnMenu();
     const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
     const int song = music->GetCurrentSongId();
     ASSERT_GE(song, 0);

@@ -32,6 +32,8 @@ protected:
 
 TEST_F(SceneBaseTest, ReservedButtonsEscapeClosingAndTheStackLettingGo)
 {
+    // The start-up's own screens come first, so the stack below the test's scenes stands still.
+    ASSERT_NE(WaitForMainMenu(), nullptr);
     auto scene = ShowScene();
     EXPECT_EQ(App().GetTopScreen(), scene);
     EXPECT_EQ(GetCurrentGamesBase(), scene.get());

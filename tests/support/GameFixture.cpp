@@ -12,6 +12,7 @@
 #include "app/WinServices.h"
 #include "game/core/GamesBase.h"
 #include "game/core/ProfileAccess.h"
+#include "game/frontend/MenuScreen.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
 #include "graphics/GuiGraphics.h"
@@ -372,6 +373,17 @@ void GameFixture::RunFor(float seconds)
 void GameFixture::SetStep(float seconds)
 {
     mStepMs = static_cast<uint32_t>(std::max(1L, std::lround(seconds * 1000.0f)));
+}
+
+std::shared_ptr<Widget> GameFixture::WaitForMainMenu()
+{
+    for (int frame = 0; frame * mStepMs < 60000; ++frame) {
+        const std::shared_ptr<Widget> top = mApp->GetTopScreen();
+        if (std::dynamic_pointer_cast<TMenuScreen>(top) && !mApp->GetIntroScreen() && mApp->GetScreenCount() == 1)
+            return top;
+        Step();
+    }
+    return nullptr;
 }
 
 bool GameFixture::WaitForLoading()

@@ -79,6 +79,9 @@ protected:
     float Now() const { return static_cast<float>(mNowMs.load() - kStartMs) * 0.001f; }
     // Steps until the background loader is done and its end was taken up; false after a minute of real time.
     bool WaitForLoading();
+    // Steps until the start-up has settled on the main menu (the intro screen released); the menu, or null
+    // after a minute of game time.
+    std::shared_ptr<Widget> WaitForMainMenu();
 
     // ---- screens, resources, profiles
 

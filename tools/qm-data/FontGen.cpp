@@ -32,6 +32,12 @@ const LookAlike kExtraChars[] = {
     {0x2013, '-'}, {0x2014, '-'}, {0x2018, '\''}, {0x2019, '\''}, {0x201C, '"'}, {0x201D, '"'}, {0x2026, 0},
 };
 
+// Latin Extended-A (U+0100 onwards) drawn as its base letters, so names in the languages of Central Europe
+// can be typed and shown.
+const uint32_t kLatinExtendedAFirst = 0x100;
+const char kLatinExtendedABase[] = "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRr"
+                                   "SsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+
 struct GlyphCell {
     uint32_t mChar = 0;
     int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
@@ -63,6 +69,8 @@ std::vector<uint32_t> PrintedChars()
     }
     for (const LookAlike& extra : kExtraChars)
         chars.push_back(extra.mChar);
+    for (uint32_t ch = kLatinExtendedAFirst; ch < kLatinExtendedAFirst + sizeof(kLatinExtendedABase) - 1; ++ch)
+        chars.push_back(ch);
     return chars;
 }
 
@@ -75,6 +83,11 @@ void DrawChar(PixelBuffer& page, int x, int y, uint32_t ch, int scale, uint32_t 
             PixelFont::DrawGlyph(page, x, y, extra.mDrawnAs, scale, argb);
         else
             DrawRows(page, x, y, EllipsisRows(), scale, argb);
+        return;
+    }
+    if (ch >= kLatinExtendedAFirst && ch < kLatinExtendedAFirst + sizeof(kLatinExtendedABase) - 1) {
+        PixelFont::DrawGlyph(page, x, y, static_cast<unsigned char>(kLatinExtendedABase[ch - kLatinExtendedAFirst]),
+                             scale, argb);
         return;
     }
     PixelFont::DrawGlyph(page, x, y, ch, scale, argb);

@@ -6,6 +6,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Cutscenes.h"
+#include "tools/qm-data/FrontDoor.h"
 #include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/HintTest.h"
 #include "tools/qm-data/Hud.h"
@@ -74,6 +75,9 @@ std::vector<AtlasSpec> Atlases()
         {kLocalizedAtlas, 256, 256, true, Archive::Localized},
         // The fonts bring their own images; the group's atlas has no pages yet.
         {kFontsAtlas, 256, 256, false, Archive::Main},
+        {kCommonAtlas2, 1024, 1024, false, Archive::Main},
+        {kWowScreenAtlas, 256, 256, false, Archive::Main},
+        {kTrophiesAtlas, 1024, 1024, false, Archive::Main},
     };
     for (const std::string& file : CutsceneAtlasFiles())
         atlases.push_back({file, 1024, 1024, false, Archive::Main});
@@ -155,6 +159,9 @@ std::vector<ImageSpec> SecondImages()
         {{"IMAGE_TROP_BAR"}, "TrophiesRes", "trophies/Bar", 300, 20, Shape::Bar, F, ""},
         {{"IMAGE_TROP_BAR_BKG"}, "TrophiesRes", "trophies/BarBackground", 308, 28, Shape::Frame, F, ""},
     };
+    for (const FrontDoorImage& image : FrontDoorImages())
+        images.push_back({{image.mId}, image.mGroup, image.mPath, image.mWidth, image.mHeight, image.mShape,
+                          image.mAtlas.empty() ? F : Placement::Atlas, image.mAtlas});
     // The trophies' icons, beside the pictures of their rows.
     for (const std::string& id : TrophyIconIds())
         images.push_back({{id}, "TrophiesRes", "trophies/" + id.substr(std::string("IMAGE_").size()), 96, 96,
@@ -180,6 +187,9 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_NEXT_LOCATION", SoundSpec::Ogg},
     {"SND_COMMON_MINIGAME_PTR", SoundSpec::Wav},
     {"SND_COMMON_LOCATION_PTR", SoundSpec::Wav},
+    // The front door's page turn and intro.
+    {"SND_COMMON_CHANGE_VIEW", SoundSpec::Wav},
+    {"SOUND_LOAD_SCR_GAME_ENTER", SoundSpec::Ogg},
     // The minigames' shared sounds.
     {"SND_COMMON_MG_START", SoundSpec::Wav},
     {"SND_COMMON_MG_FINISH", SoundSpec::Wav},
@@ -396,7 +406,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
            AddHintTest(out, error) &&
            AddHudScenes(out, error) &&
            AddCutsceneFiles(out, error) &&
-           AddTestLocation(out, error);
+           AddTestLocation(out, error) &&
+           AddFrontDoorFiles(out, error);
 }
 
 } // namespace DataGen

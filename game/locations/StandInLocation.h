@@ -1,0 +1,63 @@
+// TStandInLocation: a small location that stands in for a chapter location until its real class lands. It
+// loads its generated scene "properties\TestLocations\" + class name + ".xml" (a labelled background and the
+// "_root.Menu" slot for the HUD), reports its row's class name, marks its notebook location discovered, and
+// has one object, "_root.Next", that hands over to the next row as a location does at its end.
+#pragma once
+
+// The take-and-use scene base is not on this branch yet; the stand-in derives from the scene base until then.
+#include "game/core/GamesBase.h"
+
+#include <memory>
+#include <string>
+
+namespace Mivo {
+
+class ButtonEx;
+class Scene;
+
+class TStandInLocation : public GamesBase {
+public:
+    static constexpr const char* kSceneFolder = "properties\\TestLocations\\";
+
+    // Without side effects: loading a save builds one first.
+    TStandInLocation();
+    TStandInLocation(MivoAppBase* app, const std::string& className, const std::string& locationId,
+                     const std::string& nextClassName, const std::string& minigameLetter = std::string());
+    ~TStandInLocation() override;
+
+    std::string GetClassName() const override { return mClassName; }
+    // The scene base's, then the scene's set-up.
+    void AddedToManager(WidgetManager* manager) override;
+    // The group of the stand-ins' pictures.
+    void GetResourceGroups(NameList& groups, NameList& atlases) override;
+    void StartSceneInit() override;
+    // The HUD's exit: back to the main menu under it.
+    void CloseScene() override;
+    void Draw(Graphics* g) override;
+
+    void SceneInit();
+    // The object's click: the location is finished and the next row follows.
+    void HandOver();
+    // The second object of a location that opens the wheels minigame ("_root.Minigame"): the minigame of the
+    // location's letter, once at a time, over the location.
+    void LaunchMinigame();
+    int GetMinigameWins() const { return mMinigameWins; }
+
+    const std::string& GetLocationId() const { return mLocationId; }
+    const std::string& GetNextClassName() const { return mNextClassName; }
+    const std::shared_ptr<Scene>& GetOwnScene() const { return mOwnScene; }
+    const std::shared_ptr<ButtonEx>& GetNextButton() const { return mNextButton; }
+
+private:
+    std::string mClassName;
+    std::string mLocationId;
+    std::string mNextClassName;
+    std::shared_ptr<Scene> mOwnScene;
+    std::shared_ptr<ButtonEx> mNextButton;
+    std::string mMinigameLetter;
+    std::shared_ptr<ButtonEx> mMinigameButton;
+    std::weak_ptr<GamesBase> mMinigame;
+    int mMinigameWins = 0;
+};
+
+} // namespace Mivo

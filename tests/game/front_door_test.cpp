@@ -1,0 +1,460 @@
+// The front door on the booted game: the menu after the intro, the name frame and its name rules, the profile
+// list, play through the location factory into the stand-in locations, the quit question, and the trophy room.
+#include "app/TextUtils.h"
+#include "app/Utils.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/ChooseProfileWidget.h"
+#include "game/frontend/GameApp.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/MenuScreen.h"
+#include "game/frontend/NotebookData.h"
+#include "game/frontend/PlayerProfile.h"
+#include "game/frontend/ProfileManager.h"
+#include "game/frontend/Trophy.h"
+#include "game/frontend/TrophyRoom.h"
+#include "game/frontend/TrophyRows.h"
+#include "game/locations/StandInLocation.h"
+#include "game/minigames/Wheels2D.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "support/GameFixture.h"
+#include "widgets/ButtonEx.h"
+#include "widgets/EditWidget.h"
+#include "widgets/WidgetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace Mivo {
+namespace {
+
+const int kEnter = 13;
+const int kEscape = 27;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+class FrontDoorTest : public GameFixture {
+protected:
+    // Steps until the main menu is on top and built.
+    std::shared_ptr<TMenuScreen> WaitForMenu()
+    {
+        for (int i = 0; i < 6000; ++i) {
+            auto menu = std::dynamic_pointer_cast<TMenuScreen>(App().GetTopScreen());
+            if (menu && menu->GetPlayButton() && menu->GetProfileList())
+                return menu;
+            Step();
+        }
+        ADD_FAILURE() << "no main menu";
+        return nullptr;
+    }
+
+    // The menu with its profile check run (1.5 s after its build) and its column settled.
+    std::shared_ptr<TMenuScreen> SettledMenu()
+    {
+        std::shared_ptr<TMenuScreen> menu = WaitForMenu();
+        RunFor(3.0f);
+        return menu;
+    }
+
+    int PlaysOf(const std::string& sound) const
+    {
+        return static_cast<int>(std::count(SoundLog().begin(), SoundLog().end(), "play " + sound));
+    }
+
+    std::string ProfileFile(int number) const
+    {
+        return WStringToUTF8(GetAppDataFolder()) + "/Profile_0" + std::to_string(number) + ".xml";
+    }
+
+    // Creates a profile through the name frame.
+    void CreateThroughFrame(TMenuScreen& menu, const std::string& name)
+    {
+        ASSERT_TRUE(menu.IsCreateFrameOpen());
+        TypeText(name);
+        PressKey(kEnter);
+        Step();
+    }
+
+    template <class T>
+    std::shared_ptr<T> WaitForTop(float seconds = 10.0f)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
+            if (auto top = std::dynamic_pointer_cast<T>(App().GetTopScreen()))
+                return top;
+            Step();
+        }
+        return nullptr;
+    }
+
+};
+
+TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLocation)
+{
+    std::shared_ptr<TMenuScreen> menu = WaitForMenu();
+    ASSERT_NE(menu, nullptr);
+    RunFor(1.0f);
+    EXPECT_FALSE(menu->IsCreateFrameOpen()) << "the check waits 1.5 s";
+    RunFor(1.0f);
+    ASSERT_TRUE(menu->IsCreateFrameOpen());
+    EXPECT_FALSE(menu->GetCancelButton()->mVisible) << "the very first profile cannot be cancelled";
+    EXPECT_FALSE(menu->GetPlayButton()->GetHitTestWhenHidden());
+
+    CreateThroughFrame(*menu, "Oak");
+    ASSERT_NE(GetCurrentProfile(), nullptr);
+    EXPECT_EQ(GetCurrentProfile()->GetName(), L"Oak");
+    EXPECT_FALSE(menu->IsCreateFrameOpen());
+    const std::string file = ReadFile(ProfileFile(1));
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(CountOf(file, "<iID>"), 19u) << "the trophies were built and saved";
+    EXPECT_TRUE(menu->GetPlayButton()->GetHitTestWhenHidden());
+    EXPECT_TRUE(menu->IsPlayerNameFrameShown());
+
+    RunFor(1.0f);
+    ClearSoundLog();
+    // The null renderer's pictures have no pixels for the buttons' hit masks: the play entry is run directly,
+    // and the second click of the double click goes through the real input path.
+    menu->OnPlay();
+    EXPECT_EQ(PlaysOf("SND_COMMON_MENUCLICK"), 1);
+    const MivoVector2 play = menu->GetMenuScene()->GetClip("_root.Menu.button1")->GetTranslationAbsolute();
+    EXPECT_EQ(App().GetWidgetManager()->GetWidgetAt(int(play.x), int(play.y), nullptr, nullptr),
+              menu->GetScreenBlocker().get())
+        << "the second click of a double click hits the blocker";
+    Click(play.x, play.y);
+    EXPECT_EQ(PlaysOf("SND_COMMON_MENUCLICK"), 1);
+
+    const std::shared_ptr<TStandInLocation> location = WaitForTop<TStandInLocation>();
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->GetClassName(), "TLocationA");
+    RunFor(0.5f);
+    EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationA");
+    ASSERT_NE(location->GetOwnScene(), nullptr);
+    EXPECT_NE(location->GetOwnScene()->GetClip("_root.Menu"), nullptr);
+    ASSERT_NE(location->GetMenu(), nullptr);
+    EXPECT_EQ(location->GetMenu()->GetMode(), 1);
+}
+
+TEST_F(FrontDoorTest, NameRules)
+{
+    std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    CreateThroughFrame(*menu, "Oak");
+    ASSERT_NE(GetCurrentProfile(), nullptr);
+    menu->OnChangeProfile();
+    menu->GetProfileList()->OnNew();
+    Step();
+    ASSERT_TRUE(menu->IsCreateFrameOpen());
+    EXPECT_TRUE(menu->GetCancelButton()->mVisible) << "with a profile stored the frame can be cancelled";
+
+    struct Case {
+        const char* mTyped;
+        const wchar_t* mText;
+    };
+    const Case cases[] = {
+        {" ", L""},                        // a leading space is refused
+        {"two words", L"two words"},       // a space after a letter is not
+        {"abcdefghijk", L"abcdefghij"},    // an eleventh character is cut
+        {"a-b.c!d", L"abcd"},              // punctuation is refused
+        {"x_1", L"x_1"},                   // digits and the underscore are taken
+        {"\xC5\xBB\xC3\xB3\xC5\x82w", L"\u017B\u00F3\u0142w"}, // letters of other scripts are letters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mTyped);
+        menu->GetNameEdit()->SetText(L"");
+        TypeText(c.mTyped);
+        EXPECT_EQ(menu->GetNameEdit()->GetText(), c.mText);
+    }
+
+    menu->GetNameEdit()->SetText(L"");
+    TypeText("oak");
+    Step();
+    EXPECT_TRUE(menu->GetMenuScene()->GetClip("_root.AlreadyCreatedWarning")->IsVisible());
+    EXPECT_FALSE(menu->GetOkButton()->mVisible);
+    EXPECT_EQ(menu->GetNameEdit()->GetText(), L"oak") << "the text stays";
+    PressKey(kEnter);
+    Step();
+    EXPECT_EQ(GetProfileManager()->GetProfileCount(), 1) << "Enter creates nothing";
+
+    menu->GetNameEdit()->SetText(L"");
+    TypeText("\xC5\xBB\xC3\xB3\xC5\x82w");
+    Step();
+    EXPECT_TRUE(menu->GetOkButton()->mVisible);
+    PressKey(kEnter);
+    Step();
+    ASSERT_EQ(GetProfileManager()->GetProfileCount(), 2);
+    // A store read afresh from the files finds the name whole.
+    ProfileManager reread(0);
+    reread.Load();
+    std::vector<std::wstring> names;
+    for (int i = 0; i < reread.GetProfileCount(); ++i) {
+        std::wstring name;
+        ASSERT_TRUE(reread.GetProfileName(i, name));
+        names.push_back(name);
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), L"\u017B\u00F3\u0142w"), names.end());
+}
+
+TEST_F(FrontDoorTest, StoredProfilesWithoutARememberedOneOfferCancelWhichLoadsTheFirst)
+{
+    std::shared_ptr<TMenuScreen> menu = WaitForMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(GetProfileManager()->CreateProfile(L"Ann"));
+    ASSERT_TRUE(GetProfileManager()->CreateProfile(L"Ben"));
+    RunFor(2.0f);
+    ASSERT_TRUE(menu->IsCreateFrameOpen());
+    EXPECT_TRUE(menu->GetCancelButton()->mVisible);
+    menu->OnCreateProfileCancel();
+    ASSERT_NE(GetCurrentProfile(), nullptr);
+    std::wstring first;
+    ASSERT_TRUE(GetProfileManager()->GetProfileName(0, first));
+    EXPECT_EQ(GetCurrentProfile()->GetName(), first);
+    EXPECT_FALSE(menu->IsCreateFrameOpen());
+}
+
+TEST_F(FrontDoorTest, ProfileList)
+{
+    std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    CreateThroughFrame(*menu, "Solo");
+    RunFor(1.0f);
+    ChooseProfileWidget& list = *menu->GetProfileList();
+
+    // One name: Delete only clicks.
+    menu->OnChangeProfile();
+    ASSERT_TRUE(list.mVisible);
+    list.SelectRow(0);
+    ClearSoundLog();
+    list.OnDelete();
+    EXPECT_EQ(PlaysOf("SND_COMMON_MENUCLICK"), 1);
+    EXPECT_FALSE(list.IsQuestionOpen());
+
+    // Deleting the current profile, then Exit: the first stored one becomes current.
+    ASSERT_TRUE(GetProfileManager()->CreateProfile(L"Two"));
+    list.RefreshNames();
+    const auto solo = std::find(list.GetNames().begin(), list.GetNames().end(), L"Solo");
+    ASSERT_NE(solo, list.GetNames().end());
+    list.SelectRow(static_cast<int>(solo - list.GetNames().begin()));
+    list.OnDelete();
+    ASSERT_TRUE(list.IsQuestionOpen());
+    list.OnOk();
+    EXPECT_EQ(GetCurrentProfile(), nullptr);
+    list.OnExit();
+    ASSERT_NE(GetCurrentProfile(), nullptr);
+    EXPECT_EQ(GetCurrentProfile()->GetName(), L"Two");
+    EXPECT_FALSE(list.mVisible);
+
+    // Ten names: New is silent.
+    for (int i = 0; GetProfileManager()->GetProfileCount() < 10; ++i)
+        ASSERT_TRUE(GetProfileManager()->CreateProfile(L"P" + std::to_wstring(i)));
+    menu->OnChangeProfile();
+    ClearSoundLog();
+    list.OnNew();
+    EXPECT_TRUE(SoundLog().empty());
+    EXPECT_TRUE(list.mVisible);
+    EXPECT_FALSE(menu->IsCreateFrameOpen());
+    EXPECT_TRUE(list.IsProfileNameTaken(L"two")) << "the taken-name check ignores case";
+}
+
+TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
+{
+    for (const std::string& name : GameApp::GetLocationClassNames())
+        EXPECT_TRUE(LocationFactory::IsRegistered(name)) << name;
+
+    std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    CreateThroughFrame(*menu, "Mem");
+    EXPECT_FALSE(menu->CreateLocationByName("tlocationa"));
+    EXPECT_FALSE(menu->CreateLocationByName("TLocationA "));
+    EXPECT_FALSE(menu->CreateLocationByName(""));
+    EXPECT_FALSE(menu->GetScreenBlocker()->GetHitTestWhenHidden()) << "no match blocks nothing";
+
+    GetCurrentProfile()->SetCurrentLocation("TMemoBoard");
+    menu->OnPlay();
+    const std::shared_ptr<TStandInLocation> board = WaitForTop<TStandInLocation>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetClassName(), "TMemoBoard");
+    RunFor(0.5f);
+    EXPECT_TRUE(App().GetNotebookData()->GetLocations().size() > 0);
+    const auto& discovered = App().GetNotebookData()->GetDiscoveredLocations();
+    EXPECT_NE(std::find(discovered.begin(), discovered.end(), "C"), discovered.end());
+
+    // The object hands over to the next row.
+    board->HandOver();
+    RunFor(0.5f);
+    const auto next = std::dynamic_pointer_cast<TStandInLocation>(App().GetTopScreen());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetClassName(), "TLocationD");
+    EXPECT_EQ(App().GetScreenCount(), 2) << "the menu under the next location";
+
+    // The HUD's exit leads back to the menu, which builds itself again.
+    next->ButtonDepress(10002);
+    const std::shared_ptr<TMenuScreen> again = WaitForTop<TMenuScreen>();
+    ASSERT_EQ(again, menu);
+}
+
+TEST_F(FrontDoorTest, StandInsOfWheelsLocationsLaunchTheMinigameOnce)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    for (const char* name : {"TLocationD", "TLocationK"}) {
+        SCOPED_TRACE(name);
+        auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(name, &App()));
+        ASSERT_NE(location, nullptr);
+        Show(location);
+        RunFor(0.2f);
+        const int screens = App().GetScreenCount();
+        location->LaunchMinigame();
+        location->LaunchMinigame();
+        ASSERT_NE(WaitForTop<TMinigameWheels2D>(), nullptr) << "over its loading";
+        EXPECT_EQ(App().GetScreenCount(), screens + 1) << "once at a time";
+        App().PopScreen();
+        App().PopScreen();
+        RunFor(0.2f);
+    }
+    auto plain = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationA", &App()));
+    Show(plain);
+    RunFor(0.2f);
+    const int screens = App().GetScreenCount();
+    plain->LaunchMinigame();
+    RunFor(0.2f);
+    EXPECT_EQ(App().GetScreenCount(), screens) << "a location without a minigame launches none";
+}
+
+TEST_F(FrontDoorTest, EscapeAndCloseOverTheMenu)
+{
+    std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->IsCreateFrameOpen());
+    PressKey(kEscape);
+    Step();
+    EXPECT_FALSE(menu->IsQuitQuestionShown()) << "the name frame is open";
+    CreateThroughFrame(*menu, "Esc");
+    GetCurrentProfile()->SetInt("ESCAPE_MARK", 3);
+    PressKey(kEscape);
+    Step();
+    EXPECT_TRUE(menu->IsQuitQuestionShown());
+    EXPECT_NE(ReadFile(ProfileFile(1)).find("ESCAPE_MARK"), std::string::npos) << "the profile was saved";
+    menu->OnQuitNo();
+    EXPECT_FALSE(menu->IsQuitQuestionShown());
+
+    App().CloseRequested();
+    Step();
+    EXPECT_TRUE(menu->IsQuitQuestionShown());
+    EXPECT_FALSE(App().HasQuit());
+    menu->OnQuitYes();
+    RunFor(0.5f);
+    EXPECT_TRUE(App().HasQuit());
+}
+
+TEST_F(FrontDoorTest, TheMenuComesBackWithOneSetOfButtonsAfterTheTrophyRoom)
+{
+    std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    CreateThroughFrame(*menu, "Back");
+    RunFor(1.0f);
+    const size_t built = menu->mManagedWidgets.size();
+    ButtonEx* oldPlay = menu->GetPlayButton().get();
+
+    menu->OnTrophies();
+    const std::shared_ptr<TTrophyRoom> room = WaitForTop<TTrophyRoom>();
+    ASSERT_NE(room, nullptr);
+    RunFor(0.5f);
+    EXPECT_FALSE(App().GetWidgetManager()->HasWidget(oldPlay));
+    room->CloseScene();
+    ASSERT_EQ(WaitForTop<TMenuScreen>(), menu);
+    RunFor(0.2f);
+    EXPECT_EQ(menu->mManagedWidgets.size(), built);
+    EXPECT_NE(menu->GetPlayButton().get(), oldPlay);
+    EXPECT_TRUE(App().GetWidgetManager()->HasWidget(menu->GetPlayButton().get()));
+    EXPECT_FALSE(menu->IsPlayerNameFrameShown());
+    RunFor(1.5f);
+    EXPECT_TRUE(menu->IsPlayerNameFrameShown()) << "the profile check ran again";
+}
+
+TEST_F(FrontDoorTest, TrophyRoomScrollsAndShowsOnlyAchievedFigures)
+{
+    std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    CreateThroughFrame(*menu, "Cup");
+    std::vector<std::shared_ptr<Trophy>>& trophies = CurrentTrophyList();
+    ASSERT_EQ(trophies.size(), 19u);
+    auto first = std::dynamic_pointer_cast<TrophyBase>(trophies[0]);
+    auto second = std::dynamic_pointer_cast<TrophyBase>(trophies[1]);
+    first->bFinished = true;
+    second->bFailed = true;
+    GetCurrentProfile()->SetNewestTrophy(std::dynamic_pointer_cast<TrophyBase>(trophies[18])->GetIndex());
+
+    auto room = std::make_shared<TTrophyRoom>(&App());
+    Show(room);
+    RunFor(0.5f);
+    ASSERT_NE(room->GetSlider(), nullptr);
+    EXPECT_EQ(room->GetListTop(), -2295) << "the newest trophy at 18 scrolls to the end";
+    EXPECT_EQ(GetCurrentProfile()->GetNewestTrophy(), -1);
+    room->MouseWheel(-100.0f);
+    EXPECT_EQ(room->GetListTop(), -2295) << "never below the end";
+    room->MouseWheel(1000.0f);
+    EXPECT_EQ(room->GetListTop(), 135) << "never above the top";
+    room->MouseWheel(-1.0f);
+    EXPECT_EQ(room->GetListTop(), 128) << "a wheel delta of 1 is 7 pixels";
+
+    const char* achieved = TTrophyRoom::FindTrophyClipName(first->GetIndex());
+    const char* failed = TTrophyRoom::FindTrophyClipName(second->GetIndex());
+    ASSERT_NE(achieved, nullptr);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(room->GetShowcaseScene()->GetClip(std::string("_root.") + achieved)->IsVisible());
+    EXPECT_FALSE(room->GetShowcaseScene()->GetClip(std::string("_root.") + failed)->IsVisible());
+    EXPECT_TRUE(room->GetFigureButton(achieved)->GetHitTestWhenHidden()) << "achieved figures glow";
+    EXPECT_FALSE(room->GetFigureButton(failed)->GetHitTestWhenHidden());
+    EXPECT_FALSE(room->IsShowcaseShown()) << "the room opens on the list";
+    room->NextPage();
+    EXPECT_TRUE(room->IsShowcaseShown());
+    room->ShowGlow(true, 100.0f, 120.0f);
+    EXPECT_TRUE(room->GetShowcaseScene()->GetClip("_root.glow")->IsVisible());
+}
+
+TEST_F(FrontDoorTest, TheNewestTrophyAtTheTopLeavesTheListAtTheTop)
+{
+    std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    CreateThroughFrame(*menu, "Top");
+    GetCurrentProfile()->SetNewestTrophy(std::dynamic_pointer_cast<TrophyBase>(CurrentTrophyList()[0])->GetIndex());
+    auto room = std::make_shared<TTrophyRoom>(&App());
+    Show(room);
+    RunFor(0.5f);
+    EXPECT_EQ(room->GetListTop(), 135);
+}
+
+TEST(TrophyRowsTest, TheBarStaysWithinItsImage)
+{
+    struct Case {
+        int mTotal;
+        int mRequired;
+        int mWidth;
+    };
+    const Case cases[] = {{0, 8, 0}, {4, 8, 150}, {8, 8, 300}, {12, 8, 300}, {3, 0, 300}, {3, -2, 300}, {-1, 8, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TrophyBarWidth(300, c.mTotal, c.mRequired), c.mWidth) << c.mTotal << "/" << c.mRequired;
+    EXPECT_EQ(TTrophyRoom::ListTopForValue(0.3), 128);
+    EXPECT_EQ(TTrophyRoom::ListTopForValue(100.0), -2295);
+    EXPECT_EQ(TTrophyRoom::FindTrophyClipName(-1), nullptr);
+    EXPECT_STREQ(TTrophyRoom::FindTrophyClipName(11), "Wheel");
+}
+
+} // namespace
+} // namespace Mivo

@@ -1,0 +1,291 @@
+// The front door's scenes and pictures. Main menu layout: the menu column on x 800 with its three entries at
+// y 250, 330 and 410; the bottom bar at y 720 with the trophies and credits entries at x 362 and 662; the
+// new-profile frame, the quit question and the name-taken warning centred; the player name frame at (200, 110).
+// The profile list's rows are centred on x 512 from y 165, 45 apart; its buttons sit at y 680.
+#include "tools/qm-data/FrontDoor.h"
+
+#include "tools/qm-data/Scenes.h"
+
+namespace Mivo {
+namespace DataGen {
+
+const char* const kCommonAtlas2 = "properties/atlases/Common_atlas_2.xml";
+const char* const kWowScreenAtlas = "properties/atlases/WowScreen_atlas.xml";
+const char* const kTrophiesAtlas = "properties/atlases/Trophies_atlas.xml";
+
+namespace {
+
+using Attributes = SceneWriter::Attributes;
+
+const char* const kMenuGroup = "CommonGame2";
+const char* const kTrophyGroup = "Trophies";
+const char* const kStandInGroup = "TestLocations";
+
+// The figures of the showcase, in its order, with their places.
+const char* const kFigures[] = {"Crys",   "Eagle", "Arch2",   "Arch1",  "Arch3",    "Fish",    "Hunter1",
+                                "Hunter2", "Labirynth", "Sounds", "Maya1", "Maya2", "Riddle", "Runner",
+                                "Sprinter", "Sliders", "Trap",  "Tube",   "Wheel"};
+
+Attributes At(const std::string& name, int x, int y, bool visible = true)
+{
+    Attributes attributes = {{"name", name}, {"transx", std::to_string(x)}, {"transy", std::to_string(y)}};
+    if (!visible)
+        attributes.emplace_back("visible", "0");
+    return attributes;
+}
+
+void Picture(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible = true)
+{
+    Attributes attributes = At(name, x, y, visible);
+    attributes.emplace_back("Path", image);
+    scene.Empty("Image", attributes);
+}
+
+void Glow(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y)
+{
+    Attributes attributes = At(name, x, y);
+    for (const auto& extra : Attributes{{"Path", image},
+                                        {"fFadeInTime", "0.5"},
+                                        {"fFadeOutTime", "0.8"},
+                                        {"fMinFade", "0.3"},
+                                        {"fMaxFade", "1"},
+                                        {"Looping", "true"},
+                                        {"bAdditive", "1"}})
+        attributes.push_back(extra);
+    scene.Empty("InfFader", attributes);
+}
+
+void Text(SceneWriter& scene, const std::string& name, int x, int y, const char* colour)
+{
+    Attributes attributes = At(name, x, y);
+    attributes.emplace_back("sFont", "FONT_PLYER_NAME_TYPE");
+    attributes.emplace_back("color", colour);
+    scene.Empty("text", attributes);
+}
+
+SceneWriter MainMenuScene()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("root");
+    Picture(scene, "Background", "IMAGE_MM_BACKGROUND", 512, 384);
+    scene.Open("clip", At("Frame1", 24, 384));
+    Picture(scene, "Picture", "IMAGE_MM_FRAME_SIDE", 0, 0);
+    scene.Close();
+    scene.Open("clip", At("Frame2", 512, 24));
+    Picture(scene, "Picture", "IMAGE_MM_FRAME_TOP", 0, 0);
+    scene.Close();
+    scene.Open("clip", At("Frame3", 1000, 384));
+    Picture(scene, "Picture", "IMAGE_MM_FRAME_SIDE", 0, 0);
+    scene.Close();
+
+    scene.Open("clip", At("Menu", 800, 330));
+    Glow(scene, "menu_glow", "IMAGE_MM_MENU_GLOW", 0, 0);
+    Picture(scene, "NewGameImg", "IMAGE_MM_NEW_GAME", 0, -150, false);
+    const int entryY[] = {-80, 0, 80};
+    for (int i = 0; i < 3; ++i) {
+        Glow(scene, "button" + std::to_string(i + 1) + "_glow", "IMAGE_MM_BUTTON_GLOW", 0, entryY[i]);
+        scene.Empty("clip", At("button" + std::to_string(i + 1), 0, entryY[i]));
+    }
+    Glow(scene, "button4_glow", "IMAGE_MM_BUTTON_GLOW", -438, 390);
+    Glow(scene, "button5_glow", "IMAGE_MM_BUTTON_GLOW", -138, 390);
+    scene.Empty("particle", {{"name", "part_above"},
+                             {"Path", "PARTICLE_COMMON_GLIMMERING"},
+                             {"transx", "0"},
+                             {"transy", "-200"},
+                             {"optional", "true"}});
+    scene.Close();
+
+    scene.Open("clip", At("Bar", 512, 720));
+    Picture(scene, "Picture", "IMAGE_MM_BAR", 0, 0);
+    scene.Empty("clip", At("button4", -150, 0));
+    scene.Empty("clip", At("button5", 150, 0));
+    scene.Close();
+
+    scene.Open("clip", At("PlayerNameFrame", 200, 110, false));
+    Picture(scene, "Picture", "IMAGE_MM_PLAYER_FRAME", 0, 0);
+    Text(scene, "nameShadow", -61, 9, "0xFF404040");
+    Text(scene, "name", -60, 8, "0xFFFFFFFF");
+    scene.Empty("clip", At("Button", 110, 0));
+    scene.Close();
+
+    scene.Open("clip", At("CreateProfileFrame", 512, 384, false));
+    Picture(scene, "Picture", "IMAGE_MM_CREATE_PROFILE", 0, 0);
+    scene.Empty("clip", At("EditWidget", -180, -40));
+    scene.Empty("clip", At("OKButtH", 120, 70));
+    scene.Empty("clip", At("FailButtH", 210, 70));
+    scene.Close();
+    scene.Open("clip", At("AlreadyCreatedWarning", 512, 560, false));
+    Picture(scene, "Picture", "IMAGE_MM_NAME_TAKEN", 0, 0);
+    scene.Close();
+
+    scene.Open("clip", At("YESNO", 512, 384, false));
+    Picture(scene, "Picture", "IMAGE_MM_QUIT_QUESTION", 0, 0);
+    scene.Open("clip", At("YES_CLIP", -90, 50));
+    scene.Empty("clip", At("YesBtn", 0, 0));
+    scene.Close();
+    scene.Open("clip", At("NO_CLIP", 90, 50));
+    scene.Empty("clip", At("NoBtn", 0, 0));
+    scene.Close();
+    scene.Close();
+    scene.Close().Close();
+    return scene;
+}
+
+SceneWriter ProfilesScene()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("root");
+    Picture(scene, "Background", "IMAGE_MM_PROFILES_LIST", 512, 384);
+    // The rows' clips are made by the list; their top one lies on y 165.
+    scene.Empty("clip", At("ProfileButtons", 512, 165 - 12));
+    scene.Open("clip", At("BUTTONS", 0, 0));
+    scene.Empty("clip", At("New", 362, 680));
+    scene.Empty("clip", At("Delete", 662, 680));
+    scene.Close();
+    scene.Empty("clip", At("Ok", 840, 680));
+    scene.Empty("clip", At("Exit", 930, 680));
+    scene.Open("clip", At("YESNO", 512, 384, false));
+    Picture(scene, "Picture", "IMAGE_MM_DELETE_QUESTION", 0, 0);
+    scene.Close();
+    scene.Close().Close();
+    return scene;
+}
+
+void PageButtons(SceneWriter& scene)
+{
+    scene.Empty("clip", At("ExitButton", 960, 60));
+    scene.Empty("clip", At("ShowButton", 960, 140));
+}
+
+SceneWriter ShowcaseScene()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    for (const char* figure : kFigures)
+        scene.Empty("struct", {{"name", std::string(figure) + "D"},
+                               {"Lay", std::string("IMAGE_TROP_FIG_") + figure},
+                               {"Icon", std::string("IMAGE_TROP_FIG_") + figure},
+                               {"width", "80"},
+                               {"height", "80"}});
+    scene.Close();
+    scene.Open("root");
+    Picture(scene, "Background", "IMAGE_TROP_SHOWCASE_BCKG", 512, 384);
+    Picture(scene, "glow", "IMAGE_TROP_GLOW", 0, 0, false);
+    int i = 0;
+    for (const char* figure : kFigures) {
+        const int x = 160 + (i % 7) * 110;
+        const int y = 200 + (i / 7) * 160;
+        Picture(scene, figure, std::string("IMAGE_TROP_FIG_") + figure, x, y, false);
+        ++i;
+    }
+    PageButtons(scene);
+    scene.Close().Close();
+    return scene;
+}
+
+SceneWriter ListScene()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("root");
+    Picture(scene, "Background", "IMAGE_TROP_LIST_BCKG", 512, 384);
+    PageButtons(scene);
+    scene.Close().Close();
+    return scene;
+}
+
+SceneWriter StandInScene(const std::string& className)
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("root");
+    Picture(scene, "Background", "IMAGE_TESTLOC_" + className, 512, 384);
+    scene.Empty("clip", At("Next", 900, 400));
+    // The locations that open the wheels minigame.
+    if (className == "TLocationD" || className == "TLocationK")
+        scene.Empty("clip", At("Minigame", 900, 560));
+    scene.Empty("clip", At("Menu", 0, 0));
+    scene.Close().Close();
+    return scene;
+}
+
+} // namespace
+
+std::vector<std::string> StandInLocationNames()
+{
+    return {"TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
+            "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK", "TLocationL"};
+}
+
+std::vector<FrontDoorImage> FrontDoorImages()
+{
+    const std::string A2 = kCommonAtlas2;
+    const std::string AT = kTrophiesAtlas;
+    std::vector<FrontDoorImage> images = {
+        // The main menu.
+        {"IMAGE_MM_BACKGROUND", kMenuGroup, "menu/Background", 1024, 768, Shape::Rectangle, ""},
+        {"IMAGE_MM_FRAME_SIDE", kMenuGroup, "menu/FrameSide", 48, 700, Shape::Bar, ""},
+        {"IMAGE_MM_FRAME_TOP", kMenuGroup, "menu/FrameTop", 960, 48, Shape::Bar, ""},
+        {"IMAGE_MM_BAR", kMenuGroup, "menu/Bar", 900, 80, Shape::Bar, ""},
+        {"IMAGE_MM_MENU_GLOW", kMenuGroup, "menu/MenuGlow", 280, 300, Shape::SoftHole, ""},
+        {"IMAGE_MM_BUTTON_GLOW", kMenuGroup, "menu/ButtonGlow", 240, 70, Shape::Ellipse, A2},
+        {"IMAGE_MM_NEW_GAME", kMenuGroup, "menu/NewGame", 220, 40, Shape::Rectangle, A2},
+        {"IMAGE_MM_PLAYER_FRAME", kMenuGroup, "menu/PlayerFrame", 320, 90, Shape::Frame, A2},
+        {"IMAGE_MM_CHANGE_PRF", kMenuGroup, "menu/ChangeProfile", 64, 64, Shape::Diamond, A2},
+        {"IMAGE_MM_CHANGE_PRF_OVER", kMenuGroup, "menu/ChangeProfileOver", 64, 64, Shape::Diamond, A2},
+        {"IMAGE_MM_CHANGE_PRF_ON", kMenuGroup, "menu/ChangeProfileOn", 64, 64, Shape::Diamond, A2},
+        {"IMAGE_MM_CREATE_PROFILE", kMenuGroup, "menu/CreateProfile", 520, 240, Shape::Frame, ""},
+        {"IMAGE_MM_NAME_TAKEN", kMenuGroup, "menu/NameTaken", 400, 40, Shape::Rectangle, A2},
+        {"IMAGE_MM_QUIT_QUESTION", kMenuGroup, "menu/QuitQuestion", 420, 220, Shape::Frame, ""},
+        {"IMAGE_OK_SIGN", kMenuGroup, "menu/OkSign", 80, 80, Shape::Ellipse, A2},
+        {"IMAGE_OK_SIGN_H", kMenuGroup, "menu/OkSignOver", 80, 80, Shape::Ellipse, A2},
+        {"IMAGE_FAIL_SIGN", kMenuGroup, "menu/FailSign", 80, 80, Shape::Diamond, A2},
+        {"IMAGE_FAIL_SIGN_H", kMenuGroup, "menu/FailSignOver", 80, 80, Shape::Diamond, A2},
+        // The menu entries' and the quit question's pictures are the HUD's.
+        // The profile list.
+        {"IMAGE_MM_PROFILES_LIST", kMenuGroup, "menu/ProfilesList", 600, 640, Shape::Frame, ""},
+        {"IMAGE_MM_PROFILES_BUTT", kMenuGroup, "menu/ProfileRow", 400, 40, Shape::Rectangle, A2},
+        {"IMAGE_MM_PROFILES_BUTT_H", kMenuGroup, "menu/ProfileRowOver", 400, 40, Shape::Rectangle, A2},
+        {"IMAGE_MM_PROFILES_BUTT_O", kMenuGroup, "menu/ProfileRowOn", 400, 40, Shape::Rectangle, A2},
+        {"IMAGE_MM_PLAYER_BUTT", kMenuGroup, "menu/PlayerButton", 180, 56, Shape::Rectangle, A2},
+        {"IMAGE_MM_PLAYER_BUTT_H", kMenuGroup, "menu/PlayerButtonOver", 180, 56, Shape::Rectangle, A2},
+        {"IMAGE_MM_PLAYER_BUTT_O", kMenuGroup, "menu/PlayerButtonOn", 180, 56, Shape::Rectangle, A2},
+        {"IMAGE_MM_DELETE_QUESTION", kMenuGroup, "menu/DeleteQuestion", 400, 160, Shape::Frame, A2},
+        // The intro screen's group.
+        {"IMAGE_WOW_STAR", "WowScreen", "wow/Star", 64, 64, Shape::Diamond, kWowScreenAtlas},
+        // The trophy room.
+        {"IMAGE_TROP_SHOWCASE_BCKG", kTrophyGroup, "trophyroom/Showcase", 1024, 768, Shape::Rectangle, ""},
+        {"IMAGE_TROP_LIST_BCKG", kTrophyGroup, "trophyroom/List", 1024, 768, Shape::Rectangle, ""},
+        {"IMAGE_TROP_LIST_LINE", kTrophyGroup, "trophyroom/Line", 660, 4, Shape::Bar, AT},
+        {"IMAGE_TROP_LIST_SLID", kTrophyGroup, "trophyroom/Slider", 24, 40, Shape::Diamond, AT},
+        {"IMAGE_TROP_CVBUTT", kTrophyGroup, "trophyroom/Button", 80, 60, Shape::Rectangle, AT},
+        {"IMAGE_TROP_CVBUTT_H", kTrophyGroup, "trophyroom/ButtonOver", 80, 60, Shape::Rectangle, AT},
+        {"IMAGE_TROP_CVBUTT_O", kTrophyGroup, "trophyroom/ButtonOn", 80, 60, Shape::Rectangle, AT},
+        {"IMAGE_TROP_GLOW", kTrophyGroup, "trophyroom/Glow", 110, 110, Shape::SoftHole, AT},
+        // The stand-in locations' object.
+        {"IMAGE_TESTLOC_NEXT", kStandInGroup, "testlocations/Next", 120, 120, Shape::Arrow, ""},
+        {"IMAGE_TESTLOC_MINIGAME", kStandInGroup, "testlocations/Minigame", 120, 120, Shape::Diamond, ""},
+    };
+    for (const char* figure : kFigures)
+        images.push_back({std::string("IMAGE_TROP_FIG_") + figure, kTrophyGroup, std::string("trophyroom/Fig") + figure,
+                          80, 80, Shape::Ellipse, AT});
+    for (const std::string& name : StandInLocationNames())
+        images.push_back({"IMAGE_TESTLOC_" + name, kStandInGroup, "testlocations/" + name, 1024, 768,
+                          Shape::Rectangle, ""});
+    return images;
+}
+
+bool AddFrontDoorFiles(DataFolder& out, std::string* error)
+{
+    if (!AddScene(out, Archive::Main, "properties/SceneMainMenu.xml", MainMenuScene(), error) ||
+        !AddScene(out, Archive::Main, "properties/ProfilesWidget.xml", ProfilesScene(), error) ||
+        !AddScene(out, Archive::Main, "properties/SceneTrophies1.xml", ShowcaseScene(), error) ||
+        !AddScene(out, Archive::Main, "properties/SceneTrophies2.xml", ListScene(), error))
+        return false;
+    for (const std::string& name : StandInLocationNames())
+        if (!AddScene(out, Archive::Main, "properties/TestLocations/" + name + ".xml", StandInScene(name), error))
+            return false;
+    return true;
+}
+
+} // namespace DataGen
+} // namespace Mivo

@@ -1,0 +1,39 @@
+// The front door's data: the main menu's scene "properties\SceneMainMenu.xml", the profile list's
+// "properties/ProfilesWidget.xml", the trophy room's two scenes, the location factory's stand-in scenes under
+// "properties/TestLocations/", and their pictures in the groups "CommonGame2", "WowScreen", "Trophies" and
+// "TestLocations".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Images.h"
+
+namespace Mivo {
+namespace DataGen {
+
+extern const char* const kCommonAtlas2;
+extern const char* const kWowScreenAtlas;
+extern const char* const kTrophiesAtlas;
+
+struct FrontDoorImage {
+    std::string mId;
+    std::string mGroup;
+    std::string mPath; // below "images/", without extension
+    int mWidth;
+    int mHeight;
+    Shape mShape;
+    // Empty: a file of its own.
+    std::string mAtlas;
+};
+
+std::vector<FrontDoorImage> FrontDoorImages();
+// The class names of the stand-in locations, in the factory's order.
+std::vector<std::string> StandInLocationNames();
+
+// Adds the scenes to the main archive.
+bool AddFrontDoorFiles(DataFolder& out, std::string* error);
+
+} // namespace DataGen
+} // namespace Mivo
