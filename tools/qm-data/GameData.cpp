@@ -7,6 +7,7 @@
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/HintTest.h"
+#include "tools/qm-data/Ambient.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
@@ -328,7 +329,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
     // the game's initialisation.
     ManifestWriter main;
     if (!AddImages(MainImages(), main, out, atlases, error) || !AddParticles(main, out, error) ||
-        !AddHudImages(main, out, error) || !AddManifest(out, "properties/KesaVoran_res.xml", main, error))
+        !AddHudImages(main, out, error) || !AddAmbientImages(main, out, error) ||
+        !AddManifest(out, "properties/KesaVoran_res.xml", main, error))
         return false;
 
     ManifestWriter fonts;
@@ -347,7 +349,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
         return false;
 
     ManifestWriter sounds;
-    if (!AddSounds(sounds, out, error) || !AddHudSounds(sounds, out, error) || !AddMusic(sounds, out, error) ||
+    if (!AddSounds(sounds, out, error) || !AddHudSounds(sounds, out, error) ||
+        !AddAmbientSounds(sounds, out, error) || !AddMusic(sounds, out, error) ||
         !AddManifest(out, "properties/KesaVoran_res_sounds.xml", sounds, error))
         return false;
 
