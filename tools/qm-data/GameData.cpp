@@ -20,7 +20,9 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "tools/qm-data/TrapData.h"
 #include "tools/qm-data/Trophies.h"
+#include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -165,6 +167,9 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_NEXT_LOCATION", SoundSpec::Ogg},
     {"SND_COMMON_MINIGAME_PTR", SoundSpec::Wav},
     {"SND_COMMON_LOCATION_PTR", SoundSpec::Wav},
+    // The minigames' start and finish.
+    {"SND_COMMON_MG_START", SoundSpec::Wav},
+    {"SND_COMMON_MG_FINISH", SoundSpec::Wav},
 };
 
 const int kSoundRate = 22050;
@@ -355,7 +360,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
         return false;
 
     ManifestWriter second;
-    if (!AddImages(SecondImages(), second, out, atlases, error) ||
+    if (!AddImages(SecondImages(), second, out, atlases, error) || !AddWheelsData(second, out, error) ||
+        !AddTrapMiniGame(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 

@@ -1,0 +1,113 @@
+// The wheels minigame drawn by OpenGL in a real window: the four wheels at their values' angles, the good
+// glow in the goal's colour, and five arms at their angles after a solved stage.
+#include "WheelsSceneFixture.h"
+
+#include "tools/qm-data/Wheels.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace Mivo {
+namespace {
+
+using Layout = DataGen::WheelsLayout;
+
+class WheelsDisplayTest : public WheelsSceneTest {
+protected:
+    bool UseOpenGl() const override { return true; }
+    // Real frames are slow to draw: fewer of them over the same game time.
+    void SetUp() override
+    {
+        WheelsSceneTest::SetUp();
+        SetStep(0.04f);
+    }
+
+    // The point at the distance along the direction (degrees, counter-clockwise on the screen) from (x, y).
+    static MivoVector2 Along(float x, float y, float degrees, float distance)
+    {
+        const float radians = degrees * 3.14159265f / 180.0f;
+        return MivoVector2(x + distance * std::cos(radians), y - distance * std::sin(radians));
+    }
+    static MivoVector2 WheelCentre(float armDegrees)
+    {
+        return Along(Layout::kTableX, Layout::kTableY, armDegrees, Layout::kArmLength);
+    }
+    // The frame's pixel is the colour within the tolerance on each channel.
+    ::testing::AssertionResult PixelIs(const MivoVector2& at, uint32_t rgb, int tolerance = 12)
+    {
+        const std::optional<uint32_t> pixel = FramePixel(static_cast<int>(std::lround(at.x)),
+                                                         static_cast<int>(std::lround(at.y)));
+        if (!pixel)
+            return ::testing::AssertionFailure() << "no frame";
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((*pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) >
+                tolerance)
+                return ::testing::AssertionFailure()
+                       << std::hex << "0x" << *pixel << " at (" << at.x << ", " << at.y << "), not 0x" << rgb;
+        return ::testing::AssertionSuccess();
+    }
+};
+
+constexpr uint32_t kMark = Layout::kMarkColour & 0xFFFFFFu;
+constexpr uint32_t kWheel = Layout::kWheelColour & 0xFFFFFFu;
+constexpr uint32_t kGoodGlow = 0xDC00EFu;
+constexpr uint32_t kArm = 0x8A6A3Au;
+// On the stick, clear of the table's top and of the HUD's pictures at the left edge of the middle.
+constexpr float kArmSample = 130.0f;
+
+TEST_F(WheelsDisplayTest, WheelsShowTheirValuesAndTheGoalGlows)
+{
+    const auto game = Open("D");
+    ASSERT_NE(game, nullptr);
+    RunFor(1.0f);
+    // Wheel a shows value a - 1; only wheel 2 shows the goal, 1.
+    game->SetValues({0, 1, 2, 3});
+    game->RotateWheelsToValues(0.0f);
+    game->UpdateGoodGlows(false);
+    RunFor(0.1f);
+
+    for (int arm = 1; arm <= 4; ++arm) {
+        SCOPED_TRACE(arm);
+        const float armAngle = 90.0f * (arm - 0.5f);
+        const float wheelAngle = 90.0f * ((arm - 1) + 0.5f);
+        const MivoVector2 centre = WheelCentre(armAngle);
+        // The mark points the wheel's way; the opposite side is the plain wheel.
+        EXPECT_TRUE(PixelIs(Along(centre.x, centre.y, armAngle + wheelAngle, Layout::kMarkOffset), kMark));
+        EXPECT_TRUE(PixelIs(Along(centre.x, centre.y, armAngle + wheelAngle + 180.0f, Layout::kMarkOffset), kWheel));
+        EXPECT_TRUE(PixelIs(Along(centre.x, centre.y, armAngle + wheelAngle + 90.0f, Layout::kMarkOffset), kWheel));
+        const MivoVector2 ring = Along(centre.x, centre.y, armAngle + 90.0f,
+                                       (Layout::kGoodGlowInner + Layout::kGoodGlowOuter) * 0.5f);
+        if (arm == 2)
+            EXPECT_TRUE(PixelIs(ring, kGoodGlow)) << "the goal's colour";
+        else
+            EXPECT_FALSE(PixelIs(ring, kGoodGlow, 40)) << "no glow off the goal";
+    }
+}
+
+TEST_F(WheelsDisplayTest, FiveArmsStandAtTheirAnglesAfterAStage)
+{
+    const auto game = Open("D");
+    ASSERT_NE(game, nullptr);
+    RunFor(1.0f);
+    for (int arm = 1; arm <= 4; ++arm)
+        EXPECT_TRUE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 90.0f * (arm - 0.5f), kArmSample), kArm)) << arm;
+
+    std::vector<int> values(4, game->GetGoal());
+    values[0] = (values[0] + 3) % 4;
+    values[game->GetLinks()[0]] = (values[game->GetLinks()[0]] + 3) % 4;
+    game->SetValues(values);
+    ClickWheel(*game, 1);
+    RunFor(game->GetWheelsRotationTime() + TMinigameWheels2D::kNextStageDelay + game->GetNextStageTime() + 0.2f);
+    ASSERT_EQ(game->GetWheelCount(), 5);
+    for (int arm = 1; arm <= 5; ++arm) {
+        SCOPED_TRACE(arm);
+        EXPECT_TRUE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 72.0f * (arm - 0.5f), kArmSample), kArm));
+        // And its wheel at the arm's end.
+        const MivoVector2 centre = WheelCentre(72.0f * (arm - 0.5f));
+        EXPECT_FALSE(PixelIs(centre, kArm, 40));
+    }
+    EXPECT_FALSE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 45.0f, kArmSample), kArm)) << "the old first angle";
+}
+
+} // namespace
+} // namespace Mivo

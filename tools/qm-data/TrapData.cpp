@@ -1,0 +1,374 @@
+// The trap minigame's data: pictures in flat colours on the minigame's atlas, its sounds, the scene file
+// with the board, stage poles, arrows and lever, its strings, and its level files. Every game level is
+// solvable by its main solution steps taken in order; the test pack adds one small level per rule.
+#include "tools/qm-data/TrapData.h"
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+#include "tools/qm-data/Sounds.h"
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+const char* const kGroup = "TrapMiniGame";
+const char* const kAtlas = "properties/atlases/Minigame_Trap_atlas.xml";
+const char* const kTextureFolder = "properties/atlases/textures";
+const char* const kImageFolder = "images/trap";
+const char* const kSoundFolder = "sounds/trap";
+const char* const kLevelFolder = "properties/MinigameInstances/Trap/";
+constexpr int kSoundRate = 22050;
+constexpr int kTile = 96;
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+    return false;
+}
+
+// A transparent square with a disc of the colour: a piece that leaves its tile's corners visible.
+PixelBuffer Disc(int size, uint32_t argb)
+{
+    PixelBuffer picture(size, size, 0);
+    const float centre = (size - 1) * 0.5f;
+    const float radius = size * 0.35f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (std::hypot(x - centre, y - centre) <= radius)
+                picture.Set(x, y, argb);
+    return picture;
+}
+
+struct Picture {
+    const char* mId;
+    const char* mFile;
+    PixelBuffer mPixels;
+    int mPage; // 0: its own file
+};
+
+std::vector<Picture> Pictures()
+{
+    using namespace TrapColours;
+    return {
+        {"IMAGE_MINIGAME_TRAP_BACKGROUND", "Background", PixelBuffer(1024, 768, kBackground), 0},
+        {"IMAGE_MINIGAME_TRAP_BLOCK_RED", "BlockRed", PixelBuffer(kTile, kTile, kBlockRed), 1},
+        {"IMAGE_MINIGAME_TRAP_BLOCK_WHITE", "BlockWhite", PixelBuffer(kTile, kTile, kBlockWhite), 1},
+        {"IMAGE_MINIGAME_TRAP_END_RED", "EndRed", PixelBuffer(kTile, kTile, kEndRed), 1},
+        {"IMAGE_MINIGAME_TRAP_END_WHITE", "EndWhite", PixelBuffer(kTile, kTile, kEndWhite), 1},
+        {"IMAGE_MINIGAME_TRAP_STATUE_1", "Statue1", Disc(kTile, kStatueSmall), 1},
+        {"IMAGE_MINIGAME_TRAP_STATUE_2", "Statue2", Disc(kTile, kStatueRock), 1},
+        {"IMAGE_MINIGAME_TRAP_STATUE_3", "Statue3", Disc(kTile, kObstacle), 1},
+        {"IMAGE_MINIGAME_TRAP_STATUE_4", "Statue4", Disc(kTile, kStatueFire), 1},
+        {"IMAGE_MINIGAME_TRAP_STATUE_5", "Statue5", Disc(kTile, kCrystal), 1},
+        {"IMAGE_MINIGAME_TRAP_STEP_ANIM", "StepAnim", Disc(kTile, kHeroine), 2},
+        {"IMAGE_MINIGAME_TRAP_PUSH_ANIM", "PushAnim", Disc(kTile, kHeroine), 2},
+        {"IMAGE_MINIGAME_TRAP_BOLT_1", "Bolt1", PaintPlaceholder(128, 16, Shape::Bar, {"BOLT_1"}), 2},
+        {"IMAGE_MINIGAME_TRAP_BOLT_2", "Bolt2", PaintPlaceholder(128, 16, Shape::Bar, {"BOLT_2"}), 2},
+        {"IMAGE_MINIGAME_TRAP_HAND", "Hand", PaintPlaceholder(64, 64, Shape::Arrow, {"HAND"}), 2},
+        {"IMAGE_MINIGAME_TRAP_ARROW", "Arrow", PaintPlaceholder(40, 40, Shape::Arrow, {"ARROW"}), 2},
+        {"IMAGE_MINIGAME_TRAP_ARROW_GLOW", "ArrowGlow", PaintPlaceholder(60, 64, Shape::Ellipse, {"GLOW"}), 2},
+        {"IMAGE_MINIGAME_TRAP_POLE", "Pole", PaintPlaceholder(24, 72, Shape::Bar, {"POLE"}), 2},
+        {"IMAGE_MINIGAME_TRAP_LEVER", "Lever", PaintPlaceholder(80, 80, Shape::Diamond, {"LEVER"}), 2},
+    };
+}
+
+const char* const kSounds[] = {
+    "SOUND_MINIGAME_TRAP_FIRE_LINE",   "SOUND_MINIGAME_TRAP_MOVING",         "SOUND_MINIGAME_TRAP_MOVE_LOOP",
+    "SOUND_MINIGAME_TRAP_MOVE_START",  "SOUND_MINIGAME_TRAP_BRIDGE_CRUSH",   "SOUND_MINIGAME_TRAP_STATUE_CRUSH",
+    "SOUND_MINIGAME_TRAP_RESET",       "SOUND_MINIGAME_TRAP_NEW_STAGE",      "SOUND_MINIGAME_TRAP_HINT",
+    "SOUND_MINIGAME_TRAP_FIRE_BLOW",   "SOUND_MINIGAME_TRAP_FIREBALL_HIT_STATUE",
+    "SOUND_MINIGAME_TRAP_CRYSTAL_CRUSH",
+};
+
+// ---------------------------------------------------------------- scene
+
+SceneWriter TrapScene()
+{
+    const std::string half = std::to_string(kTrapBoardSize / 2);
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    scene.Empty("var", {{"name", "BoardSize"}, {"value", std::to_string(kTrapBoardSize)}});
+    scene.Empty("struct", {{"name", "LeverBtnDef"},
+                           {"Image", "IMAGE_MINIGAME_TRAP_LEVER"},
+                           {"OverImage", "IMAGE_MINIGAME_TRAP_LEVER"},
+                           {"OnImage", "IMAGE_MINIGAME_TRAP_LEVER"},
+                           {"UseMask", "0"},
+                           {"ID", "2004"}});
+    const std::pair<const char*, const char*> texts[] = {
+        {"BadMove", "The fire would burn her there."},
+        {"Restart", "This statue is stuck now. Pull the lever to start again."},
+        {"TUTORIAL_1", "Lead her across the floor to the last, bright column."},
+        {"TUTORIAL_2", "The statues shoot fire along their lines: she may not step into it."},
+        {"TUTORIAL_3", "Move her with the arrows beside her, or with the arrow keys."},
+        {"TUTORIAL_4", "Push a statue with a rock into the fire: the rock stops it."},
+        {"TUTORIAL_5", "Lightning joins two crystals and closes the floor between them."},
+        {"TUTORIAL_6", "Fire that reaches a crystal breaks the pair."},
+        {"TUTORIAL_8", "Stuck? The lever starts the stage again."},
+        {"TUTORIAL_9", "The hint button shows the next push."},
+    };
+    for (const auto& text : texts)
+        scene.Empty("var", {{"name", text.first}, {"value", text.second}});
+    scene.Close();
+
+    scene.Open("root");
+    scene.Empty("Image", {{"name", "Background"}, {"Path", "IMAGE_MINIGAME_TRAP_BACKGROUND"}, {"align", "left"},
+                          {"valign", "top"}});
+    scene.Open("clip", {{"name", "tremble"}, {"transx", std::to_string(kTrapBoardX)},
+                        {"transy", std::to_string(kTrapBoardY)}});
+    scene.Empty("clip", {{"name", "BoardBlocks"}});
+    scene.Empty("clip", {{"name", "BoardEffects"}});
+    scene.Empty("clip", {{"name", "Character"}});
+    scene.Empty("clip", {{"name", "Lever"}, {"transx", "-390"}, {"transy", "200"}});
+    // Three stage lights right of the board, each a pair of poles.
+    for (int i = 1; i <= 3; ++i) {
+        const std::string y = std::to_string(-200 + 80 * (i - 1));
+        for (const char* side : {"a", "b"}) {
+            const std::string x = side[0] == 'a' ? "300" : "400";
+            scene.Empty("Image", {{"name", "stage_" + std::to_string(i) + side},
+                                  {"Path", "IMAGE_MINIGAME_TRAP_POLE"},
+                                  {"transx", x},
+                                  {"transy", y}});
+        }
+    }
+    scene.Empty("clip", {{"name", "StageLightnings"}});
+    scene.Empty("clip", {{"name", "LightningsOnStage"}});
+    scene.Close();
+    // Around the heroine; the game moves the clip onto her cell.
+    scene.Open("clip", {{"name", "Arrows"}});
+    const char* offsets[4][2] = {{"0", "-60"}, {"0", "60"}, {"-60", "0"}, {"60", "0"}};
+    const char* turns[4] = {"0", "180", "-90", "90"};
+    for (int k = 1; k <= 4; ++k) {
+        scene.Open("clip", {{"name", std::to_string(k)}, {"transx", offsets[k - 1][0]}, {"transy", offsets[k - 1][1]}});
+        scene.Empty("Image", {{"name", "Arrow"}, {"Path", "IMAGE_MINIGAME_TRAP_ARROW"}, {"rotation", turns[k - 1]}});
+        scene.Close();
+    }
+    scene.Close();
+    scene.Empty("clip", {{"name", "Menu"}});
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+// ---------------------------------------------------------------- levels
+
+// Cells are 0-based here; the files hold them 1-based.
+struct Piece {
+    std::string mElement;
+    int mX;
+    int mY;
+    std::vector<std::pair<std::string, std::string>> mExtra;
+};
+
+struct Step {
+    Step(int sx, int sy, int dx, int dy, bool over = false, std::vector<Step> alternatives = {})
+        : mSx(sx), mSy(sy), mDx(dx), mDy(dy), mOver(over), mAlternatives(std::move(alternatives))
+    {
+    }
+    int mSx, mSy, mDx, mDy;
+    bool mOver;
+    std::vector<Step> mAlternatives;
+};
+
+struct Level {
+    std::string mLetter;
+    int mStage;
+    int mDimension;
+    int mStagesLeft;
+    std::vector<Piece> mPieces;
+    std::vector<Step> mSteps;
+};
+
+std::string Cell(int x, int y)
+{
+    return std::to_string(x + 1) + "," + std::to_string(y + 1);
+}
+
+std::string StepXml(const Step& step, const std::string& indent, int number)
+{
+    std::string text = indent + "<Hint";
+    if (number > 0)
+        text += " number=\"" + std::to_string(number) + "\"";
+    text += " sx=\"" + std::to_string(step.mSx + 1) + "\" sy=\"" + std::to_string(step.mSy + 1) + "\" dx=\"" +
+            std::to_string(step.mDx + 1) + "\" dy=\"" + std::to_string(step.mDy + 1) + "\"";
+    if (step.mOver)
+        text += " over=\"true\"";
+    if (step.mAlternatives.empty())
+        return text + "/>\n";
+    text += ">\n";
+    for (const Step& alternative : step.mAlternatives)
+        text += StepXml(alternative, indent + "  ", 0);
+    return text + indent + "</Hint>\n";
+}
+
+std::string LevelXml(const Level& level)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TrapLevelDefinition dimention=\"" +
+                       std::to_string(level.mDimension) + "\" stages_left=\"" + std::to_string(level.mStagesLeft) +
+                       "\">\n";
+    for (const Piece& piece : level.mPieces) {
+        text += "  <" + piece.mElement + " row=\"" + std::to_string(piece.mY + 1) + "\" col=\"" +
+                std::to_string(piece.mX + 1) + "\"";
+        for (const auto& attribute : piece.mExtra)
+            text += " " + attribute.first + "=\"" + attribute.second + "\"";
+        text += "/>\n";
+    }
+    int number = 1;
+    for (const Step& step : level.mSteps)
+        text += StepXml(step, "  ", number++);
+    return text + "</TrapLevelDefinition>\n";
+}
+
+std::string LevelPath(const Level& level)
+{
+    return std::string(kLevelFolder) + "TrapMinigameLevel_" + level.mLetter + "_Stage_" +
+           std::to_string(level.mStage) + ".xml";
+}
+
+// The game's levels. H: a rock into a fire line (a push too far is banned); a crystal pair broken by fire
+// through a small statue (which must not land on the bolt), for the tutorial with its crystal on cell 1/1;
+// a rock that opens the board's top row. I: a small statue into the fire towards a crystal, past a rock that
+// must not block that fire; a rock into a fire line. L: a rock that must not end at the edge, with a shorter
+// alternative that makes the second push unnecessary.
+std::vector<Level> GameLevels()
+{
+    return {
+        {"H", 1, 6, 3,
+         {{"Character", 0, 2, {}},
+          {"FigureFire", 3, 0, {{"dir", "d"}}},
+          {"FigureWithRock", 2, 2, {{"banned_places", Cell(4, 2)}}},
+          {"Obstacle", 1, 5, {}}},
+         {{2, 2, 3, 2}}},
+        {"H", 2, 6, 2,
+         {{"Obstacle", 0, 1, {}},
+          {"Obstacle", 4, 2, {}},
+          {"Obstacle", 4, 3, {}},
+          {"Obstacle", 4, 4, {}},
+          {"Obstacle", 4, 5, {}},
+          {"Crystals", 1, 1, {{"distance", "3"}}},
+          {"FigureFire", 1, 5, {{"dir", "g"}}},
+          {"FigureSmall", 2, 3, {{"destroyed", ""}}},
+          {"Character", 3, 4, {}}},
+         {{2, 3, 1, 3}}},
+        {"H", 3, 6, 1,
+         {{"Character", 0, 3, {}},
+          {"FigureFire", 2, 5, {{"dir", "g"}}},
+          {"FigureWithRock", 1, 1, {}},
+          {"Obstacle", 3, 3, {}}},
+         {{1, 1, 2, 1}}},
+        {"I", 1, 6, 2,
+         {{"Obstacle", 3, 0, {}},
+          {"Crystals", 3, 1, {{"distance", "4"}, {"vertical", "true"}}},
+          {"FigureFire", 0, 1, {{"dir", "p"}}},
+          {"FigureSmall", 2, 3, {}},
+          {"FigureWithRock", 1, 3, {{"block_fire", Cell(0, 1)}}},
+          {"Character", 0, 4, {}}},
+         {{2, 3, 2, 1}}},
+        {"I", 2, 6, 1,
+         {{"FigureFire", 0, 2, {{"dir", "p"}}},
+          {"Obstacle", 4, 0, {}},
+          {"Obstacle", 4, 1, {}},
+          {"Obstacle", 4, 3, {}},
+          {"Obstacle", 4, 4, {}},
+          {"Obstacle", 4, 5, {}},
+          {"FigureWithRock", 2, 3, {}},
+          {"Character", 2, 5, {}}},
+         {{2, 3, 2, 2}}},
+        {"L", 1, 6, 1,
+         {{"FigureFire", 3, 0, {{"dir", "d"}}},
+          {"FigureWithRock", 2, 3, {{"not_movable", ""}}},
+          {"Character", 0, 3, {}}},
+         {Step(2, 3, 2, 2, false, {Step(2, 3, 3, 3, true)}), Step(2, 2, 3, 2)}},
+    };
+}
+
+// One small level per rule, for the scene's tests.
+std::vector<Level> TestLevels()
+{
+    return {
+        {"TestPush", 1, 5, 1, {{"Character", 2, 2, {}}, {"FigureWithRock", 2, 3, {}}}, {}},
+        {"TestEdge", 1, 4, 1, {{"Character", 2, 2, {}}, {"FigureWithRock", 2, 3, {}}}, {}},
+        {"TestFireLine", 1, 5, 1, {{"FigureFire", 0, 1, {{"dir", "p"}}}, {"Character", 1, 2, {}}}, {}},
+        {"TestTrial", 1, 5, 1,
+         {{"FigureFire", 0, 1, {{"dir", "p"}}}, {"FigureWithRock", 2, 1, {}}, {"Character", 3, 1, {}}}, {}},
+        {"TestSmall", 1, 5, 1,
+         {{"Crystals", 0, 3, {{"distance", "3"}}}, {"FigureSmall", 1, 1, {}}, {"Character", 1, 0, {}}}, {}},
+        {"TestWalk", 1, 4, 1, {{"Character", 2, 1, {}}}, {}},
+        {"TestFire", 1, 6, 1,
+         {{"FigureFire", 0, 2, {{"dir", "p"}}}, {"FigureWithRock", 3, 3, {}}, {"Character", 3, 4, {}}}, {}},
+        {"TestCrystal", 1, 6, 1,
+         {{"FigureFire", 0, 2, {{"dir", "p"}}},
+          {"Crystals", 5, 2, {{"distance", "2"}, {"vertical", "true"}}},
+          {"FigureSmall", 3, 3, {}},
+          {"Character", 3, 4, {}}},
+         {}},
+        {"TestBanned", 1, 6, 1,
+         {{"FigureWithRock", 2, 2, {{"banned_places", Cell(2, 3)}}}, {"Character", 2, 1, {}}},
+         {{2, 2, 4, 2}}},
+    };
+}
+
+} // namespace
+
+bool AddTrapMiniGame(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    manifest.BeginSection(kGroup, "images");
+    AtlasBuilder atlas(kAtlas, kTextureFolder, 512, 512);
+    for (const Picture& picture : Pictures()) {
+        const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
+        manifest.Add("Image", picture.mId, path);
+        if (picture.mPage == 0) {
+            if (!out.Add(Archive::Main, path + ".png", EncodePng(picture.mPixels)))
+                return Fail(error, out.GetError());
+            continue;
+        }
+        AtlasEntry entry;
+        entry.mIds = {picture.mId};
+        entry.mPath = path;
+        entry.mPicture = picture.mPixels;
+        atlas.Add(picture.mPage, std::move(entry));
+    }
+    if (!atlas.Write(out, Archive::Main, error))
+        return false;
+
+    manifest.BeginSection(kGroup, kSoundFolder);
+    for (const char* sound : kSounds) {
+        const std::string path = std::string(kSoundFolder) + "/" + sound;
+        manifest.Add("Sound", sound, path);
+        if (!out.Add(Archive::Main, path + ".wav", EncodeWav(MakeTone(PitchFor(sound), 0.2, kSoundRate), kSoundRate)))
+            return Fail(error, out.GetError());
+    }
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+
+    if (!AddScene(out, Archive::Main, "properties/SceneTrap.xml", TrapScene(), error))
+        return false;
+    const PropertyRows strings = {
+        {"TRAP_LAST_MOVE_HINT", "No statue needs moving now: lead her to the last column."},
+    };
+    if (!out.AddText(Archive::Localized, "properties/localized/Trap.xml", WorkbookXml("Trap", strings)))
+        return Fail(error, out.GetError());
+    for (const Level& level : GameLevels())
+        if (!out.AddText(Archive::Main, LevelPath(level), LevelXml(level)))
+            return Fail(error, out.GetError());
+    for (const Level& level : TestLevels())
+        if (!out.AddText(Archive::Test, LevelPath(level), LevelXml(level)))
+            return Fail(error, out.GetError());
+    const std::string noBoard =
+        "<TrapLevelDefinition dimention=\"0\" stages_left=\"1\"><Obstacle row=\"1\" col=\"1\"/></TrapLevelDefinition>\n";
+    if (!out.AddText(Archive::Test, std::string(kLevelFolder) + "TrapMinigameLevel_TestNoBoard_Stage_1.xml", noBoard))
+        return Fail(error, out.GetError());
+    return true;
+}
+
+} // namespace DataGen
+} // namespace Mivo
