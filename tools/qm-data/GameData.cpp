@@ -9,6 +9,7 @@
 #include "tools/qm-data/HintTest.h"
 #include "tools/qm-data/Ambient.h"
 #include "tools/qm-data/Hud.h"
+#include "tools/qm-data/Notebook.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Music.h"
@@ -378,7 +379,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
            AddSceneObjectsTest(out, error) &&
            AddGameAppFiles(out, error) &&
            AddHintTest(out, error) &&
-           AddHudScenes(out, error);
+           AddHudScenes(out, error) &&
+           AddNotebookTexts(out, error);
 }
 
 } // namespace DataGen
