@@ -17,6 +17,7 @@ namespace Mivo {
 class Clip;
 class Scene;
 class TFader;
+class TImageExRenderable;
 class TRenderModifer;
 class TTransModifer;
 
@@ -220,6 +221,9 @@ public:
     std::shared_ptr<TRenderModifer> GetRenderModifier() const { return mRenderModifier; }
     bool IsDrawCenter() const { return mDrawCenter; }
     uint32_t GetCenterColor() const { return mCenterColor; }
+    // The first image content of the subtree in pre-order: the own content before the children's, an earlier
+    // child's subtree before a later one's; children that are not Clips are passed over.
+    std::shared_ptr<TImageExRenderable> FindImageContent() const;
 
 private:
     Clip(const std::string& name, const std::shared_ptr<Scene>& scene);
@@ -272,6 +276,9 @@ private:
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 };
+
+// Empty when the clip is not a Clip; otherwise its FindImageContent.
+std::shared_ptr<TImageExRenderable> FindImageContentIn(const ClipBase* clip);
 
 } // namespace Mivo
 

@@ -314,6 +314,9 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
         return;
     LockMenuButtons(true);
     button->mExclusiveHit = true;
+    // The object takes the click that ends the zoom: it goes above the modal layers, which also catch clicks.
+    if (button->mParent != nullptr)
+        button->mParent->BringToFront(button.get());
     button->mClickCallback = [this](Widget* clicked) { EndObjectHighlight(clicked); };
     if (mWidgetManager != nullptr)
         mWidgetManager->mExclusiveHitTest = true;

@@ -13,6 +13,7 @@
 #include "game/core/HintArrow.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "game/frontend/Cutscene.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
@@ -232,7 +233,10 @@ void GameApp::SetCursorImages()
 
 void GameApp::StartGame()
 {
-    // The cutscene named on the command line comes with the cutscene player.
+    if (CutsceneArgumentGiven) {
+        PushScreen(std::make_shared<Cutscene>(this, CutsceneArgument, "properties\\SceneCutscene.xml"), false);
+        return;
+    }
     PushScreen(std::make_shared<TSplashScreen>(this), false);
 }
 

@@ -79,8 +79,8 @@ public:
             Quit();
     }
 
-    double mEffectAt = 3.5;
-    double mRunFor = 5.0;
+    double mEffectAt = 6.5;
+    double mRunFor = 8.0;
     bool mInitialised = false;
     int mIntroFrames = 0;
     bool mHasDevice = false;
@@ -146,8 +146,9 @@ protected:
     std::string mScratch;
     ScopedEnvironment mEnvironment;
     std::shared_ptr<MusicProbeApp> mApp;
-    double mRunFor = 5.0;
-    double mEffectAt = 3.5;
+    // The menu's music starts with the intro screen, after the splashes (about 2.5 s).
+    double mRunFor = 8.0;
+    double mEffectAt = 6.5;
 };
 
 TEST_F(GameMusicDisplay, DiskDriverGetsTheMenuSongFadingInAndAnEffectInOneFile) {
@@ -197,7 +198,7 @@ TEST_F(GameMusicDisplay, DiskDriverGetsTheMenuSongFadingInAndAnEffectInOneFile) 
 
 TEST_F(GameMusicDisplay, WithoutAnAudioDeviceTheGameRunsSilent) {
     mEnvironment.Set("SDL_AUDIODRIVER", "no-such-driver");
-    mRunFor = 1.0;
+    mRunFor = 3.5;
     mEffectAt = 0.5;
     EXPECT_EQ(RunGame(), 0);
     ASSERT_NE(mApp, nullptr);

@@ -215,9 +215,9 @@ void CaptureGame(const std::string& sw, GameCapture& out)
             Pause(50);
     }
     ASSERT_FALSE(window.empty()) << game.Log();
-    // Frames of the first screen are on screen once the title group is drawn; a key too early would
-    // only photograph the start-up.
-    Pause(1500);
+    // The intro screen holds still once the title group is drawn and the splashes have faded (about 2.5 s);
+    // a key too early would photograph a picture that is still changing.
+    Pause(4500);
     ASSERT_FALSE(game.HasExited()) << game.Log();
 
     for (int attempt = 0; attempt < 10 && !std::filesystem::exists(shotPath); ++attempt) {

@@ -96,10 +96,10 @@ protected:
     // The settings file says: no custom cursors.
     void BeforeBoot() override { WriteSettings({{"CustomCursors", 0}}); }
 
-    // Frames until the start-up screens have settled on the intro screen.
+    // Frames until the splash sequence has handed over to the intro screen.
     std::shared_ptr<Widget> SettleOnIntro()
     {
-        for (int i = 0; i < 10 && !std::dynamic_pointer_cast<WowScreen>(App().GetTopScreen()); ++i)
+        for (int i = 0; i < 1000 && !std::dynamic_pointer_cast<WowScreen>(App().GetTopScreen()); ++i)
             Step();
         Step();
         return App().GetTopScreen();

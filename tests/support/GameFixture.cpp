@@ -273,6 +273,11 @@ void GameFixture::SetUp()
     mPreviousPaks = SetPakInterface(mPaks.get());
 
     mCommandLine = UseOpenGl() ? "-gl" : "-null_renderer";
+    if (!ExtraCommandLine().empty())
+        mCommandLine += " " + ExtraCommandLine();
+    // The switches of an earlier boot in this process do not carry over.
+    CutsceneArgument.clear();
+    CutsceneArgumentGiven = false;
     mPreviousProcessCommandLine = GetProcessCommandLine();
     SetProcessCommandLine("quillmere " + mCommandLine);
     MivoAppBase::ResetFrameClock();

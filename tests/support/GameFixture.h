@@ -59,6 +59,8 @@ protected:
     void TearDown() override;
     // Display tests answer true: the game draws with OpenGL in a real window (under Xvfb).
     virtual bool UseOpenGl() const { return false; }
+    // Added to the command line after the renderer switch (for example "/cutscene FILE").
+    virtual std::string ExtraCommandLine() const { return std::string(); }
     // Runs before the boot, once HOME and the XDG folders point into the test's scratch folder.
     virtual void BeforeBoot() {}
     // Writes the values (by unqualified key) into the settings file the boot reads; for BeforeBoot.

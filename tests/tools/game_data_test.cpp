@@ -29,8 +29,11 @@ const char* const kManifests[] = {
 const char* const kAtlasFiles[] = {
     "properties/atlases/TitleScreen_atlas.xml", "properties/atlases/Common_atlas_1.xml",
     "properties/atlases/LocalizedRes_atlas.xml", "properties/atlases/FontsRes_atlas.xml",
+    "properties/atlases/Minigame_TwoMatching_atlas.xml", "properties/atlases/Credits_atlas.xml",
+    "properties/atlases/Cutscene1_atlas.xml",
 };
-const char* const kGroups[] = {"TitleScreen", "CommonGame1", "LocalizedRes", "FontsRes"};
+const char* const kGroups[] = {"TitleScreen", "CommonGame1", "LocalizedRes", "FontsRes", "TwoMatchingMinigame",
+                               "Credits", "Cutscene1"};
 const char* const kImages[] = {
     // Cursors of the game application.
     "IMAGE_GAME_CURSOR", "IMAGE_HAND_CURSOR", "IMAGE_DRAGGING_CURSOR", "IMAGE_GAME_MAGNIFY_CURSOR",
@@ -48,11 +51,23 @@ const char* const kImages[] = {
     // The settings dialog.
     "IMAGE_MM_SLIDERS_BCKG", "IMAGE_MM_SLIDER_THUMB", "IMAGE_MM_CHECKBOX_OFF", "IMAGE_MM_CHECKBOX_ON",
     "IMAGE_GUI_IGM_EXIT", "IMAGE_GUI_IGM_EXIT_O", "IMAGE_GUI_IGM_EXIT_P",
+    // The two-matching minigame.
+    "IMAGE_MINIGAME_TWOMATCHING_SUPPORT", "IMAGE_MINIGAME_TWOMATCHING_GLOW1",
+    "IMAGE_MINIGAME_TWOMATCHING_STAGE_COUNTER_SUPPORT", "IMAGE_MINIGAME_TWOMATCHING_BACKGROUND",
+    // The splashes and the cutscenes.
+    "IMAGE_SPLASH_STUDIO", "IMAGE_SPLASH_ENGINE", "IMAGE_CUTSCENE_SKIP", "IMAGE_CUTSCENE_SKIP_OVER",
+    "IMAGE_CUTSCENE_CLICK_TO_CONTINUE", "IMAGE_CUTSCENE_MAIN_MENU", "IMAGE_CREDITS_TITLE", "IMAGE_CREDITS_TEAM",
+    "IMAGE_CREDITS_SKIP", "IMAGE_CREDITS_CLICK_TO_CONTINUE", "IMAGE_CREDITS_STAR", "IMAGE_CUTSCENE_BADGE",
+    "IMAGE_CUTSCENE_STAR", "IMAGE_CUTSCENE_1", "IMAGE_CUTSCENE_2", "IMAGE_CUTSCENE_7", "IMAGE_CUTSCENE_9",
+    "IMAGE_CUTSCENE_10",
 };
 const char* const kSounds[] = {
     "SND_COMMON_HINT", "SND_COMMON_CLICK", "SND_COMMON_MENUCLICK", "SND_COMMON_GUI_OVER", "SND_COMMON_HO_START",
     "SND_COMMON_HO_FINISH", "SND_COMMON_HMMM_01", "SND_COMMON_HMMM_02", "SND_COMMON_NEXT_LOCATION",
-    "SND_COMMON_MINIGAME_PTR", "SND_COMMON_LOCATION_PTR",
+    "SND_COMMON_MINIGAME_PTR", "SND_COMMON_LOCATION_PTR", "SND_CUTSCENE_CHIME",
+    // The minigames.
+    "SND_COMMON_MG_START", "SND_COMMON_MG_FINISH", "SND_COMMON_ROCK_OK", "SOUND_MINIGAME_TWOMATCHING_GOOD_MATCH",
+    "SOUND_MINIGAME_TWOMATCHING_BAD_MATCH", "SOUND_MINIGAME_TWOMATCHING_END_LEVEL", "SOUND_MINIGAME_TWOMATCHING_DUST",
 };
 const char* const kFonts[] = {
     "FONT_DEFAULT", "FONT_HINT_FONT", "FONT_HIDDEN_LIST", "FONT_ITEM_COUNT", "FONT_NOTEBOOK_BOOKMARKS",
@@ -321,7 +336,7 @@ TEST_F(GameDataTest, GroupsLoadWithTheirSounds)
     ASSERT_TRUE(mSounds.Init());
     mRm.SetSoundManager(&mSounds);
     LoadEverything();
-    for (const char* group : {"TitleScreen", "CommonGame1", "LocalizedRes"})
+    for (const char* group : {"TitleScreen", "CommonGame1", "LocalizedRes", "TwoMatchingMinigame"})
         EXPECT_TRUE(mRm.LoadGroup(group)) << group << ": " << mRm.GetErrorText();
 
     bool sawOgg = false;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Cutscenes.h"
 #include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/HintTest.h"
 #include "tools/qm-data/Ambient.h"
@@ -18,11 +19,13 @@
 #include "tools/qm-data/SceneContents.h"
 #include "tools/qm-data/SceneCoreTest.h"
 #include "tools/qm-data/SceneObjectsTest.h"
+#include "tools/qm-data/TestLocation.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "tools/qm-data/TrapData.h"
 #include "tools/qm-data/Trophies.h"
+#include "tools/qm-data/TwoMatching.h"
 #include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
@@ -67,13 +70,16 @@ const char* const kFontsAtlas = "properties/atlases/FontsRes_atlas.xml";
 
 std::vector<AtlasSpec> Atlases()
 {
-    return {
+    std::vector<AtlasSpec> atlases = {
         {kTitleAtlas, 512, 512, false, Archive::Main},
         {kCommonAtlas, 512, 512, false, Archive::Main},
         {kLocalizedAtlas, 256, 256, true, Archive::Localized},
         // The fonts bring their own images; the group's atlas has no pages yet.
         {kFontsAtlas, 256, 256, false, Archive::Main},
     };
+    for (const std::string& file : CutsceneAtlasFiles())
+        atlases.push_back({file, 1024, 1024, false, Archive::Main});
+    return atlases;
 }
 
 // The images of the main manifest, by group.
@@ -130,6 +136,14 @@ std::vector<ImageSpec> MainImages()
     };
     for (const PlaceholderImage& image : SettingsDialogImages())
         images.push_back({{image.mId}, "CommonGame1", image.mPath, image.mWidth, image.mHeight, image.mShape, F, ""});
+    // Declared at start-up: a cutscene named on the command line loads its pictures before the game's
+    // initialisation has read the later manifests.
+    std::vector<CutscenePicture> pictures = SplashPictures();
+    for (const CutscenePicture& picture : CutscenePictures())
+        pictures.push_back(picture);
+    for (const CutscenePicture& picture : pictures)
+        images.push_back({{picture.mId}, picture.mGroup, picture.mPath, picture.mWidth, picture.mHeight,
+                          picture.mShape, picture.mAtlas.empty() ? F : A, picture.mAtlas});
     return images;
 }
 
@@ -168,9 +182,11 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_NEXT_LOCATION", SoundSpec::Ogg},
     {"SND_COMMON_MINIGAME_PTR", SoundSpec::Wav},
     {"SND_COMMON_LOCATION_PTR", SoundSpec::Wav},
-    // The minigames' start and finish.
+    // The minigames' shared sounds.
     {"SND_COMMON_MG_START", SoundSpec::Wav},
     {"SND_COMMON_MG_FINISH", SoundSpec::Wav},
+    {"SND_COMMON_ROCK_OK", SoundSpec::Wav},
+    {CutsceneSound(), SoundSpec::Wav},
 };
 
 const int kSoundRate = 22050;
@@ -279,10 +295,13 @@ bool AddProperties(DataFolder& out, std::string* error)
 {
     PropertyRows common = {
         {"TITLE_OF_THE_GAME", "Quillmere"},
+        {"MEMO_TUT_PICKUP_GEMS", "Pick up the gems that fell out of the board."},
     };
     for (const auto& row : TrophyTexts())
         common.push_back(row);
     for (const auto& row : HudTexts())
+        common.push_back(row);
+    for (const auto& row : CutsceneTexts())
         common.push_back(row);
     const PropertyRows team = {
         {"TEAM_STUDIO", "Brennick"},
@@ -362,7 +381,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
 
     ManifestWriter second;
     if (!AddImages(SecondImages(), second, out, atlases, error) || !AddWheelsData(second, out, error) ||
-        !AddTrapMiniGame(second, out, error) ||
+        !AddTrapMiniGame(second, out, error) || !AddTwoMatching(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 
@@ -380,6 +399,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
            AddGameAppFiles(out, error) &&
            AddHintTest(out, error) &&
            AddHudScenes(out, error) &&
+           AddCutsceneFiles(out, error) &&
+           AddTestLocation(out, error) &&
            AddNotebookTexts(out, error);
 }
 

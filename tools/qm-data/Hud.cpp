@@ -96,7 +96,7 @@ struct Page {
 
 const Page kPages[] = {
     {"Wheels.xml", "QUESTION_HINT_WHEELS", "Turn the wheels until every mark lines up."},
-    {"Matching.xml", "QUESTION_HINT_MATCHING", "Uncover two tiles at a time and find the pairs."},
+    {"Matching.xml", "QUESTION_HINT_MATCHING", "Two pictures on each board are alike: click one, then its twin."},
     {"Sliders.xml", "QUESTION_HINT_SLIDERS", "Slide the pieces until the picture is whole."},
     {"Riddle.xml", "QUESTION_HINT_RIDDLE", "Read the riddle and type the answer."},
     {"HiddenMatchingEl.xml", "QUESTION_HINT_HIDDEN_MATCHING", "Find the hidden halves and join them."},

@@ -118,6 +118,22 @@ std::vector<ParticleSpec> GameParticles()
          {kWhite, kBlue, kClear}, true, nullptr, nullptr, false},
         {"PARTICLE_TRAP_HINT", "TrapHint", Texture::Glow, 1.0f, 0.8f, 40.0f, 1, 20, 20, {kWhite, kGreen, kClear},
          true, nullptr, nullptr, false},
+        // The two-matching minigame: the swoop over a selected element, the sparkle on a flying pair, the dust
+        // between stages.
+        {"PARTICLE_FIND_TWO_MATCH_ONE_TYPED", "FindTwoMatchOneTyped", Texture::Spark, 1.0f, 0.6f, 60.0f, 0, 0, 0,
+         {kGold, kWhite, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_FIND_TWO_MATCH_TWO_MATCHED", "FindTwoMatchTwoMatched", Texture::Glow, -1.0f, 0.8f, 40.0f, 1, 30,
+         30, {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_FIND_TWO_MATCH_DUST_ENTER_R", "FindTwoMatchDustEnterR", Texture::Dust, 1.2f, 1.5f, 40.0f, 2, 60,
+         30, {kWhite, kClear}, false, nullptr, nullptr, false},
+        {"PARTICLE_FIND_TWO_MATCH_DUST_ENTER_L", "FindTwoMatchDustEnterL", Texture::Dust, 1.2f, 1.5f, 40.0f, 2, 60,
+         30, {kWhite, kClear}, false, nullptr, nullptr, false},
+        {"PARTICLE_FIND_TWO_MATCH_DUST_COAT", "FindTwoMatchDustCoat", Texture::Dust, 1.0f, 1.5f, 60.0f, 2, 200, 120,
+         {kWhite, kClear}, false, nullptr, nullptr, false},
+        {"PARTICLE_FIND_TWO_MATCH_DUST_COAT_SMALL", "FindTwoMatchDustCoatSmall", Texture::Dust, 1.0f, 1.0f, 40.0f, 2,
+         100, 60, {kWhite, kClear}, false, nullptr, nullptr, false},
+        {"PARTICLE_FIND_TWO_MATCH_SHINY_STAR", "FindTwoMatchShinyStar", Texture::Spark, 1.0f, 1.0f, 30.0f, 0, 0, 0,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
     };
 }
 

@@ -1,0 +1,445 @@
+// TakeUseGamesBase: construction, the sub-scenes and the switching between them, the frame update with its
+// glimmer step and state requests, the reset and the scene operations around them.
+#include "game/core/TakeUseGamesBase.h"
+
+#include "app/MivoAppBase.h"
+#include "app/IZoomManager.h"
+#include "app/System.h"
+#include "bindings/FunctionInfoRecord.h"
+#include "game/core/Hint.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/ItemSlot.h"
+#include "game/core/ObjectsContainer.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/PlayerProfile.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "scene/TransformTree.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Mivo {
+
+namespace {
+
+constexpr float kStartSoundDelay = 0.1f;
+constexpr double kStartTextSecondsPerCharacter = 0.12;
+constexpr int kStartTextMaxSeconds = 86400;
+constexpr float kStartTextFade = 0.2f;
+constexpr float kFirstGlimmerInterval = 3.0f;
+constexpr float kGlimmerTolerance = 1e-4f;
+
+struct sGlimmerState {
+    float mTime = 0.0f;
+    float mInterval = kFirstGlimmerInterval;
+    std::vector<int> mCandidates;
+    const TakeUseGamesBase::sSubGame* mSubGame = nullptr;
+};
+
+sGlimmerState& Glimmer()
+{
+    static sGlimmerState state;
+    return state;
+}
+
+int ReadProperty(MivoAppBase* app, const char* name)
+{
+    return app != nullptr ? app->GetPropertyInt(name) : 1;
+}
+
+bool IsGlimmerCandidate(const BaseObject& object)
+{
+    return object.IsGlimmering() && object.IsActive() && object.IsUnblocked();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- sub-scenes
+
+TakeUseGamesBase::sSubGame::sSubGame()
+    : mVisited(false), mHighlight(false), mSettingsRead(false), mAutoShowStartHint(true), mNoWalkSound(false)
+{
+    Reset();
+}
+
+TakeUseGamesBase::sSubGame::~sSubGame()
+{
+    mObjects.clear();
+    mSlots.clear();
+    mContainer.reset();
+    if (mScene)
+        mScene->Clear();
+}
+
+void TakeUseGamesBase::sSubGame::Reset()
+{
+    mVisited = false;
+    mHighlight = false;
+    mSettingsRead = false;
+    mAutoShowStartHint = true;
+    mNoWalkSound = false;
+    mObjects.clear();
+    mSlots.clear();
+    mContainer = std::make_shared<ObjectsContainer>();
+    if (mScene)
+        mScene->Clear();
+    mScene = Scene::Create();
+}
+
+// ---------------------------------------------------------------- construction
+
+TakeUseGamesBase::TakeUseGamesBase(MivoAppBase* app)
+    : GamesBase(app),
+      mCurrentSubGame(nullptr),
+      mIdleTime(0.0f),
+      mCombo(ReadProperty(app, "COMBO_LENGTH")),
+      mComboDivider(ReadProperty(app, "COMBO_DIVIDER")),
+      mComboPoints(ReadProperty(app, "COMBO_POINTS")),
+      mCorrectActionPoints(ReadProperty(app, "CORRECT_ACTION_POINTS")),
+      mItemActionsEnabled(true),
+      mGlimmerEnabled(true),
+      mHiddenObjectsCreated(false),
+      mLoadRequested(false),
+      mSaveRequested(false),
+      mHighlightPosSet(false),
+      mHighlightPos{0.0f, 0.0f, 0.0f, 0.0f}
+{
+    mDoneSteps.fill(0);
+    mInventory = Inventory::Create();
+}
+
+TakeUseGamesBase::~TakeUseGamesBase()
+{
+    mHiddenObjects.reset();
+    mHints.clear();
+    mSubGames.clear();
+    mInventory.reset();
+    mCarried.reset();
+}
+
+std::shared_ptr<TakeUseGamesBase> TakeUseGamesBase::GetSelfPtr()
+{
+    return std::dynamic_pointer_cast<TakeUseGamesBase>(GetSelfRef().lock());
+}
+
+void TakeUseGamesBase::RegisterSubGames(sSubGame* a, sSubGame* b, sSubGame* c, sSubGame* d, sSubGame* e)
+{
+    for (sSubGame* s : {a, b, c, d, e}) {
+        if (s != nullptr)
+            mSubGames.push_back(s);
+    }
+}
+
+void TakeUseGamesBase::SetCurrentSubGame(sSubGame* s)
+{
+    mCurrentSubGame = s;
+    SetScene(s != nullptr ? s->mScene.get() : nullptr);
+    if (s == nullptr || s->mSettingsRead || !s->mScene || !s->mScene->IsLoaded())
+        return;
+    const Scene& scene = *s->mScene;
+    scene.GetBoolVar("MajorHintHighlight", s->mHighlight, s->mHighlight);
+    scene.GetVectorVar("HighlightPos", s->mHighlightPos, s->mHighlightPos);
+    scene.GetStringVar("LocationStartHint", s->mStartHint, std::string());
+    scene.GetBoolVar("mbMajorHintAutoShow", s->mAutoShowStartHint, s->mAutoShowStartHint);
+    scene.GetBoolVar("mbNoWalkSnd", s->mNoWalkSound, s->mNoWalkSound);
+    scene.GetStringVar("MajorHintSnd", s->mStartSound, s->mStartSound);
+    s->mSettingsRead = true;
+}
+
+void TakeUseGamesBase::SwitchSubGame(sSubGame* s)
+{
+    if (s == nullptr)
+        return;
+    SetSubGameBlocked(true);
+    SetCurrentSubGame(s);
+    HidePanel();
+    EndHint();
+    if (mStarted) {
+        if (!s->mVisited && !s->mStartHint.empty() && s->mAutoShowStartHint) {
+            if (!s->mStartSound.empty()) {
+                const std::string sound = s->mStartSound;
+                AddTrackedCommand([this, sound] { PlaySound(sound, 0, 1.0, false); }, 0.0f, kStartSoundDelay);
+            }
+            ShowStartText(*s);
+            s->mVisited = true;
+        } else if (!s->mNoWalkSound) {
+            PlaySound("SND_COMMON_NEXT_LOCATION", 0, 1.0, false);
+        }
+    }
+    SetSubGameBlocked(false);
+    if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager()) {
+        MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
+        const int width = app != nullptr ? app->GetWidth() : 1024;
+        const int height = app != nullptr ? app->GetHeight() : 768;
+        zoom->SetZoom(0.0);
+        zoom->SetCenter(static_cast<float>(width / 2), static_cast<float>(height / 2));
+        zoom->Recalculate();
+    }
+}
+
+void TakeUseGamesBase::SetSubGameBlocked(bool blocked)
+{
+    if (mCurrentSubGame == nullptr)
+        return;
+    if (mCurrentSubGame->mContainer)
+        mCurrentSubGame->mContainer->SetBlocked(blocked);
+    for (const std::shared_ptr<ItemSlot>& slot : mCurrentSubGame->mSlots) {
+        if (slot)
+            slot->SetBlocked(blocked);
+    }
+}
+
+bool TakeUseGamesBase::GetObjectPosition(const char* name, MivoVector2& out) const
+{
+    if (name == nullptr || mCurrentSubGame == nullptr || !mCurrentSubGame->mScene)
+        return false;
+    const std::shared_ptr<ClipBase> clip = mCurrentSubGame->mScene->GetClip(name);
+    if (!clip)
+        return false;
+    out = clip->GetTranslationAbsolute();
+    return true;
+}
+
+void TakeUseGamesBase::mEnableArrow(std::string name, bool enable, Scene* scene)
+{
+    if (scene == nullptr || name.empty())
+        return;
+    if (const std::shared_ptr<ClipBase> over = scene->GetClip(name + ".OVER"))
+        over->SetVisible(enable);
+    if (const std::shared_ptr<ClipBase> out = scene->GetClip(name + ".OUT"))
+        out->SetVisible(!enable);
+}
+
+void TakeUseGamesBase::PlaySubGameIntro()
+{
+    if (mCurrentSubGame == nullptr || mCurrentSubGame->mStartHint.empty())
+        return;
+    PlaySound(mCurrentSubGame->mStartSound, 0, 1.0, false);
+    ShowStartText(*mCurrentSubGame);
+}
+
+void TakeUseGamesBase::ShowStartText(const sSubGame& s)
+{
+    MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
+    const size_t length = app != nullptr ? app->GetString(s.mStartHint).size() : s.mStartHint.size();
+    const int seconds =
+        std::clamp(static_cast<int>(kStartTextSecondsPerCharacter * static_cast<double>(length)), 1, kStartTextMaxSeconds);
+    ShowPanel(s.mStartHint, static_cast<float>(seconds), kStartTextFade, nullptr);
+    if (s.mHighlight)
+        SetPanelHighlightPoint(s.mHighlightPos.x, s.mHighlightPos.y);
+}
+
+// ---------------------------------------------------------------- scoring and text state
+
+void TakeUseGamesBase::AddScore(int points)
+{
+    if (mMenu)
+        mMenu->AddPoints(points);
+    if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
+        profile->AddPoints(points);
+}
+
+int TakeUseGamesBase::GetActionPoints() const
+{
+    // A divider of 0 gives no combo bonus rather than a division by zero.
+    const int bonus = mComboDivider != 0 ? (mCombo / mComboDivider) * mComboPoints : 0;
+    return bonus + mCorrectActionPoints;
+}
+
+bool TakeUseGamesBase::IsHintActive() const
+{
+    return mHintBox && mHintBox->IsActive();
+}
+
+bool TakeUseGamesBase::IsSecondHintActive() const
+{
+    return mPanelText && mPanelText->IsActive();
+}
+
+// ---------------------------------------------------------------- frame, reset, saves
+
+void TakeUseGamesBase::UpdateF(float dt)
+{
+    GamesBase::UpdateF(dt);
+    GlimmerStep(dt);
+    if (mLoadRequested) {
+        mLoadRequested = false;
+        LoadLocationState();
+        StartCoverFadeOut();
+    }
+    if (mSaveRequested) {
+        mSaveRequested = false;
+        SaveLocationState();
+    }
+}
+
+void TakeUseGamesBase::GlimmerStep(float dt)
+{
+    if (mCurrentSubGame == nullptr || !mGlimmerEnabled)
+        return;
+    sGlimmerState& glimmer = Glimmer();
+    glimmer.mTime += dt;
+    // Summed frame times fall a little short of the whole seconds they make.
+    if (glimmer.mInterval > glimmer.mTime + kGlimmerTolerance)
+        return;
+    if (mCurrentSubGame->mObjects.empty())
+        return;
+    if (glimmer.mCandidates.empty() || glimmer.mSubGame != mCurrentSubGame) {
+        glimmer.mCandidates.clear();
+        for (const std::shared_ptr<BaseObject>& object : mCurrentSubGame->mObjects) {
+            if (object && IsGlimmerCandidate(*object))
+                glimmer.mCandidates.push_back(object->GetIndex());
+        }
+        if (mCurrentSubGame->mContainer) {
+            for (const std::shared_ptr<BaseObject>& object : mCurrentSubGame->mContainer->GetObjectList()) {
+                if (object && IsGlimmerCandidate(*object) &&
+                    std::find(glimmer.mCandidates.begin(), glimmer.mCandidates.end(), object->GetIndex()) ==
+                        glimmer.mCandidates.end())
+                    glimmer.mCandidates.push_back(object->GetIndex());
+            }
+        }
+        glimmer.mSubGame = mCurrentSubGame;
+    }
+    glimmer.mTime = 0.0f;
+    glimmer.mInterval = static_cast<float>(10 + std::rand() % 8);
+    if (glimmer.mCandidates.empty())
+        return;
+    const size_t k = static_cast<size_t>(std::rand()) % glimmer.mCandidates.size();
+    const int index = glimmer.mCandidates[k];
+    glimmer.mCandidates.erase(glimmer.mCandidates.begin() + static_cast<std::ptrdiff_t>(k));
+    if (BaseObject* object = BaseObject::GetByIndex(index)) {
+        if (object->IsUnblocked() && object->IsActive())
+            object->SpawnParticle("PARTICLE_COMMON_GLIMMERING", true);
+    }
+}
+
+float TakeUseGamesBase::GetGlimmerTime()
+{
+    return Glimmer().mTime;
+}
+
+float TakeUseGamesBase::GetGlimmerInterval()
+{
+    return Glimmer().mInterval;
+}
+
+const std::vector<int>& TakeUseGamesBase::GetGlimmerCandidates()
+{
+    return Glimmer().mCandidates;
+}
+
+void TakeUseGamesBase::ResetGlimmer()
+{
+    Glimmer() = sGlimmerState();
+}
+
+void TakeUseGamesBase::mReset()
+{
+    mCarried.reset();
+    if (mInventory)
+        mInventory->Clear();
+    mSaveRequested = false;
+    mLoadRequested = false;
+    mHints.clear();
+    mDoneSteps.fill(0);
+    if (mInventory)
+        mInventory->mSetActive(true);
+    mCurrentSubGame = nullptr;
+    mHighlightPosSet = false;
+    GamesBase::mReset();
+}
+
+void TakeUseGamesBase::UpdateHighlightPos(float x1, float y1, float x2, float y2)
+{
+    mHighlightPos[0] = x1;
+    mHighlightPos[1] = y1;
+    mHighlightPos[2] = x2;
+    mHighlightPos[3] = y2;
+    mHighlightPosSet = true;
+}
+
+void TakeUseGamesBase::GetHighlightPos(float& x1, float& y1, float& x2, float& y2) const
+{
+    x1 = mHighlightPos[0];
+    y1 = mHighlightPos[1];
+    x2 = mHighlightPos[2];
+    y2 = mHighlightPos[3];
+}
+
+void TakeUseGamesBase::SaveState()
+{
+    ReturnCarriedItem();
+}
+
+void TakeUseGamesBase::RaiseInventoryItems()
+{
+    if (mInventory)
+        mInventory->BringItemsToFront();
+}
+
+// Filled in by the location saves.
+void TakeUseGamesBase::LoadLocationState() {}
+void TakeUseGamesBase::SaveLocationState() {}
+void TakeUseGamesBase::SaveOwnState(boost::archive::binary_oarchive&) {}
+void TakeUseGamesBase::LoadOwnState(boost::archive::binary_iarchive&) {}
+void TakeUseGamesBase::SaveTakeUseState(boost::archive::binary_oarchive&) {}
+void TakeUseGamesBase::LoadTakeUseState(boost::archive::binary_iarchive&) {}
+
+// ---------------------------------------------------------------- pointer and buttons
+
+void TakeUseGamesBase::MouseMove(int x, int y)
+{
+    GamesBase::MouseMove(x, y);
+    if (mCarried) {
+        const MivoVector2 at = GetPointerPosition();
+        mCarried->MoveTo(at.x, at.y);
+    }
+}
+
+void TakeUseGamesBase::ButtonPressButton(int id, int button, int clicks)
+{
+    if (button == 0) {
+        if (mCarried)
+            UseCarriedItem();
+        else
+            TakeItemById(id);
+    } else if (button == 1) {
+        DropCarriedItem();
+    }
+    GamesBase::ButtonPressButton(id, button, clicks);
+}
+
+void TakeUseGamesBase::ButtonDepress(int id)
+{
+    if (mInventory)
+        mInventory->Relayout();
+    GamesBase::ButtonDepress(id);
+}
+
+void TakeUseGamesBase::ButtonMouseMove(int id, int x, int y)
+{
+    GamesBase::ButtonMouseMove(id, x, y);
+    if (mCarried) {
+        const MivoVector2 at = GetPointerPosition();
+        mCarried->MoveTo(at.x, at.y);
+    }
+}
+
+void TakeUseGamesBase::ButtonMouseDrag(int id, int x, int y)
+{
+    GamesBase::ButtonMouseDrag(id, x, y);
+    if (mCarried) {
+        const MivoVector2 c = mCarried->GetTransform() ? mCarried->GetTransform()->GetTranslationAbsolute()
+                                                       : mCarried->GetPosition();
+        mCarried->MoveTo(static_cast<float>(x) + c.x - static_cast<float>(mCarried->GetWidth() / 2),
+                         static_cast<float>(y) + c.y - static_cast<float>(mCarried->GetHeight() / 2));
+    }
+}
+
+MIVO_REGISTER_HANDLER(TakeUseGamesBase, mEnableArrow);
+
+} // namespace Mivo

@@ -1,0 +1,163 @@
+// TTestLocation: its scene files, objects, handlers and hint steps.
+#include "game/locations/TTestLocation.h"
+
+#include "bindings/FunctionInfoRecord.h"
+#include "bindings/BoundCall.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/ItemContainer.h"
+#include "game/core/ItemSlot.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+
+namespace Mivo {
+
+TTestLocation::TTestLocation(MivoAppBase* app) : TakeUseGamesBase(app), mBellClicks(0)
+{
+    RegisterSubGames(&mRoom, &mHall);
+}
+
+TTestLocation::~TTestLocation()
+{
+    // The objects go before the sub-scenes that hold their scenes.
+    mDoor.reset();
+    mChest.reset();
+    mToHall.reset();
+    mToRoom.reset();
+    mBell.reset();
+    mLock.reset();
+}
+
+void TTestLocation::StartSceneInit()
+{
+    AddCommand(nsFunctionInfo::Transient([this] { InitScene(); }), 0.0f);
+}
+
+void TTestLocation::CloseScene()
+{
+    AddCommand(nsFunctionInfo::Transient([this] { LeaveScreen(); }), GetLeaveDelay());
+}
+
+void TTestLocation::Draw(Graphics* g)
+{
+    TakeUseGamesBase::Draw(g);
+    if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene)
+        mCurrentSubGame->mScene->Draw(g);
+}
+
+void TTestLocation::UpdateF(float dt)
+{
+    TakeUseGamesBase::UpdateF(dt);
+    if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene)
+        mCurrentSubGame->mScene->Update(dt);
+    if (mInventory)
+        mInventory->LayoutItems(dt);
+}
+
+void TTestLocation::mReset()
+{
+    mRoom.Reset();
+    mHall.Reset();
+    mDoor.reset();
+    mChest.reset();
+    mToHall.reset();
+    mToRoom.reset();
+    mBell.reset();
+    mLock.reset();
+    mAsked.clear();
+    TakeUseGamesBase::mReset();
+}
+
+void TTestLocation::InitScene()
+{
+    mReset();
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    for (sSubGame* s : {&mRoom, &mHall}) {
+        s->mScene->SetOwner(this);
+        // Items of a scene file land in the sub-scene being loaded.
+        SetCurrentSubGame(s);
+        s->mScene->Load(s == &mRoom ? kRoomFile : kHallFile);
+    }
+
+    SetCurrentSubGame(&mRoom);
+    mDoor = CreateActiveObject("_root", "Door", "DoorDef");
+    if (mDoor)
+        mDoor->SetUseHandler(nsFunctionInfo::Bind(&TTestLocation::mDoorUse, this, _1, _2));
+    mChest = CreateActiveObject("_root", "Chest", "ChestDef");
+    if (mChest)
+        mChest->SetUseHandler(nsFunctionInfo::Bind(&TTestLocation::mChestUse, this, _1, _2));
+    mToHall = CreateActiveObject("_root", "ToHall", "ArrowDef");
+    if (mToHall)
+        mToHall->SetClickHandler(nsFunctionInfo::Bind(&TTestLocation::mToHallClick, this, _1));
+    mLock = CreateObjectFromDef("_root", "Lock", "LockDef", new ItemNameCondition("Gem"), nullptr, nullptr);
+
+    SetCurrentSubGame(&mHall);
+    mBell = CreateActiveObject("_root", "Bell", "BellDef");
+    if (mBell)
+        mBell->SetClickHandler(nsFunctionInfo::Bind(&TTestLocation::mBellClick, this, _1));
+    mToRoom = CreateActiveObject("_root", "ToRoom", "ArrowDef");
+    if (mToRoom)
+        mToRoom->SetClickHandler(nsFunctionInfo::Bind(&TTestLocation::mToRoomClick, this, _1));
+
+    AddPickHint(10, &mRoom, "Key", 1);
+    AddUseHint(20, &mRoom, "Key", "Door", 1, RequiredHint::Create(10));
+    AddClickHint(30, &mHall, "Bell", 1, RequiredHint::Create(20));
+    AddLocationHint(&mRoom, "ToHall", &mHall);
+
+    // The inventory strip lies in the room's clip "Inventory".
+    mRoom.mScene->SetContent("_root.Inventory", mInventory);
+    if (const std::shared_ptr<ClipBase> strip = mRoom.mScene->GetClip("_root.Inventory"))
+        mInventory->SetPosition(strip->GetTranslationAbsolute());
+
+    SwitchSubGame(&mRoom);
+    RequestLoad();
+    RequestSave();
+    BeginScene();
+}
+
+eUseResult TTestLocation::mDoorUse(ActiveObject& door, std::shared_ptr<Item>& item)
+{
+    mAsked.push_back(door.GetName());
+    if (!item)
+        return UseNotHandled;
+    if (item->GetName() == "Key") {
+        // The key stays in the lock.
+        item->mSetActive(false);
+        item.reset();
+        mCarried.reset();
+        return UseDone;
+    }
+    return WarnIfItem(item, "Gem", "GemDoorWarning", false) ? UseWrongItem : UseNotHandled;
+}
+
+eUseResult TTestLocation::mChestUse(ActiveObject& chest, std::shared_ptr<Item>& item)
+{
+    mAsked.push_back(chest.GetName());
+    if (item && (item->GetType() == "Coin" || item->GetName() == "Key"))
+        return UseDone;
+    return UseNotHandled;
+}
+
+void TTestLocation::mToHallClick(ActiveObject&)
+{
+    SwitchSubGame(&mHall);
+}
+
+void TTestLocation::mToRoomClick(ActiveObject&)
+{
+    SwitchSubGame(&mRoom);
+}
+
+void TTestLocation::mBellClick(ActiveObject&)
+{
+    ++mBellClicks;
+}
+
+MIVO_REGISTER_HANDLER(TTestLocation, mDoorUse);
+MIVO_REGISTER_HANDLER(TTestLocation, mChestUse);
+MIVO_REGISTER_HANDLER(TTestLocation, mToHallClick);
+MIVO_REGISTER_HANDLER(TTestLocation, mToRoomClick);
+MIVO_REGISTER_HANDLER(TTestLocation, mBellClick);
+
+} // namespace Mivo

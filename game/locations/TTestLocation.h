@@ -1,0 +1,68 @@
+// TTestLocation: a small take-and-use location of two sub-scenes (a room with a door, a chest, a lock and a
+// passage to a hall with a bell) built from generated scene files, for the tests that play on a location.
+#pragma once
+
+#include "game/core/TakeUseGamesBase.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+
+class TTestLocation : public TakeUseGamesBase {
+public:
+    static constexpr const char* kRoomFile = "properties/SceneTestRoom.xml";
+    static constexpr const char* kHallFile = "properties/SceneTestHall.xml";
+    static constexpr const char* kManifest = "properties/test/SceneTestLocation_res.xml";
+    static constexpr const char* kGroup = "SceneTestLocation";
+
+    explicit TTestLocation(MivoAppBase* app = nullptr);
+    ~TTestLocation() override;
+
+    std::string GetClassName() const override { return "TTestLocation"; }
+    // The scene initialisation runs as the next delayed step.
+    void StartSceneInit() override;
+    void mReset() override;
+    // Leaves the screen stack after the leave delay.
+    void CloseScene() override;
+    // The current sub-scene under the particles and the overlay.
+    void Draw(Graphics* g) override;
+    // The current sub-scene's animations and the inventory's flights; no in-game menu drives them here.
+    void UpdateF(float dt) override;
+
+    // Loads both scene files, creates the objects and the hint steps, shows the room and asks for the state.
+    void InitScene();
+
+    // Handlers, registered by name.
+    eUseResult mDoorUse(ActiveObject& door, std::shared_ptr<Item>& item);
+    eUseResult mChestUse(ActiveObject& chest, std::shared_ptr<Item>& item);
+    void mToHallClick(ActiveObject& object);
+    void mToRoomClick(ActiveObject& object);
+    void mBellClick(ActiveObject& object);
+
+    sSubGame& Room() { return mRoom; }
+    sSubGame& Hall() { return mHall; }
+    std::shared_ptr<ActiveObject> GetDoor() const { return mDoor; }
+    std::shared_ptr<ActiveObject> GetChest() const { return mChest; }
+    std::shared_ptr<ActiveObject> GetToHall() const { return mToHall; }
+    std::shared_ptr<ActiveObject> GetBell() const { return mBell; }
+    std::shared_ptr<ItemSlot> GetLock() const { return mLock; }
+    // Names of the objects whose use handler was asked, in order.
+    const std::vector<std::string>& GetAskedObjects() const { return mAsked; }
+    int GetBellClicks() const { return mBellClicks; }
+
+private:
+    sSubGame mRoom;
+    sSubGame mHall;
+    std::shared_ptr<ActiveObject> mDoor;
+    std::shared_ptr<ActiveObject> mChest;
+    std::shared_ptr<ActiveObject> mToHall;
+    std::shared_ptr<ActiveObject> mToRoom;
+    std::shared_ptr<ActiveObject> mBell;
+    std::shared_ptr<ItemSlot> mLock;
+    std::vector<std::string> mAsked;
+    int mBellClicks;
+};
+
+} // namespace Mivo

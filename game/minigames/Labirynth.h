@@ -1,0 +1,45 @@
+// TLabirynth: the labyrinth minigame scene. This first form holds what the locations set on it (the finish
+// callback and the location to go on to) and its class name; Clamp: the integer clamp its code shares.
+#pragma once
+
+#include "game/core/TakeUseGamesBase.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Mivo {
+
+// low when value < low, else high when value > high, else value.
+int32_t Clamp(int32_t value, int32_t low, int32_t high);
+
+class TLabirynth : public TakeUseGamesBase {
+public:
+    TLabirynth() = default;
+    explicit TLabirynth(MivoAppBase* app) : TakeUseGamesBase(app) {}
+    ~TLabirynth() override;
+
+    std::string GetClassName() const override { return "TLabirynth"; }
+    void StartSceneInit() override {}
+    void CloseScene() override { LeaveScreen(); }
+
+    void SetOnFinished(const std::function<void()>& onFinished) { mOnFinished = onFinished; }
+    // The location the labyrinth itself pushes after a won or skipped game.
+    void SetNextLocation(const std::shared_ptr<Widget>& location) { mNextLocation = location; }
+    void SetNextLocation(int32_t value, const std::shared_ptr<Widget>& location)
+    {
+        mNextLocationValue = value;
+        mNextLocation = location;
+    }
+
+    const std::function<void()>& GetOnFinished() const { return mOnFinished; }
+    const std::shared_ptr<Widget>& GetNextLocation() const { return mNextLocation; }
+    int32_t GetNextLocationValue() const { return mNextLocationValue; }
+
+private:
+    std::function<void()> mOnFinished;
+    int32_t mNextLocationValue = 0;
+    std::shared_ptr<Widget> mNextLocation;
+};
+
+} // namespace Mivo

@@ -1,0 +1,26 @@
+// TMemoBoard: the memory board minigame scene. This first form holds its class name and the delayed
+// tutorial message about picking up gems.
+#pragma once
+
+#include "game/core/TakeUseGamesBase.h"
+
+namespace Mivo {
+
+class TMemoBoard : public TakeUseGamesBase {
+public:
+    static constexpr const char* kPickupGemsText = "MEMO_TUT_PICKUP_GEMS";
+
+    TMemoBoard() = default;
+    explicit TMemoBoard(MivoAppBase* app) : TakeUseGamesBase(app) {}
+    ~TMemoBoard() override;
+
+    std::string GetClassName() const override { return "TMemoBoard"; }
+    void StartSceneInit() override {}
+    void CloseScene() override { LeaveScreen(); }
+
+    // The pickup tutorial's modal message, without a callback, after the delay (a tracked step).
+    void SchedulePickupGemsMessage(float delay);
+    void ShowPickupGemsMessage();
+};
+
+} // namespace Mivo

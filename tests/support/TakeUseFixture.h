@@ -1,0 +1,62 @@
+// TakeUseFixture: the game booted with the test location on screen, its scene initialisation run, and an
+// in-game menu that notes the points it is given and the hints it is told of.
+#pragma once
+
+#include "game/frontend/MenuWidget.h"
+#include "game/locations/TTestLocation.h"
+#include "support/GameFixture.h"
+#include "support/SceneCoreScreen.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Mivo {
+
+class PointsMenu : public TMenuWidget {
+public:
+    explicit PointsMenu(GamesBase* owner) : TMenuWidget(owner) {}
+    int AddPoints(int points) override
+    {
+        mPoints.push_back(points);
+        return TMenuWidget::AddPoints(points);
+    }
+    void UseHint() override { ++mHintsUsed; }
+
+    std::vector<int> mPoints;
+    int mHintsUsed = 0;
+};
+
+class PointsMenuSpawner : public TMenuWidgetSpawner {
+public:
+    std::shared_ptr<TMenuWidget> Spawn(GamesBase* owner) override
+    {
+        auto menu = std::make_shared<PointsMenu>(owner);
+        mLast = menu;
+        return menu;
+    }
+    std::weak_ptr<PointsMenu> mLast;
+};
+
+class TakeUseFixture : public GameFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The location on screen with its scene initialisation run (and its first frames after it).
+    void StartLocation(std::shared_ptr<TTestLocation> location = nullptr);
+    PointsMenu& Menu() { return *mSpawner->mLast.lock(); }
+    // The item lying (or held) under that name; null when there is none.
+    Item* FindItem(const std::string& name) const;
+    // Carries the item: the inventory is switched off for the pick, then on again.
+    void Carry(const std::string& name);
+    // Moves the carried item's point to (x, y) and presses the left button there through the scene.
+    bool UseAt(float x, float y);
+    MivoVector2 ClipPosition(TakeUseGamesBase::sSubGame& subGame, const std::string& name) const;
+
+    std::shared_ptr<PointsMenuSpawner> mSpawner;
+    std::optional<MenuSpawnerScope> mScope;
+    std::shared_ptr<TTestLocation> mLocation;
+};
+
+} // namespace Mivo

@@ -1,0 +1,199 @@
+// The splash sequence, the cutscenes and their overlay scenes. Everything here is short, so the game reaches
+// its menu quickly: two splashes of about a second each, cutscenes of a few seconds.
+#include "tools/qm-data/Cutscenes.h"
+
+#include "tools/qm-data/Scenes.h"
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+const char* const kCreditsAtlas = "properties/atlases/Credits_atlas.xml";
+const char* const kCutscene1Atlas = "properties/atlases/Cutscene1_atlas.xml";
+const char* const kSound = "SND_CUTSCENE_CHIME";
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+    return false;
+}
+
+// Two splashes; the second on a colour of its own.
+std::string SplashFile()
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<Splashscreens>\n"
+           "  <Splashscreen path=\"IMAGE_SPLASH_STUDIO\" FadeIn=\"0.3\" Stay=\"0.6\" FadeOut=\"0.3\" PosX=\"312\" "
+           "PosY=\"284\"/>\n"
+           "  <Splashscreen path=\"IMAGE_SPLASH_ENGINE\" FadeIn=\"0.3\" Stay=\"0.6\" FadeOut=\"0.3\" PosX=\"362\" "
+           "PosY=\"334\" R=\"40\" G=\"60\" B=\"120\"/>\n"
+           "</Splashscreens>\n";
+}
+
+// The Skip button in the bottom right corner, its hover look above it, and the click prompt.
+SceneWriter OverlayScene(const std::string& skipImage, const std::string& promptImage)
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    scene.Empty("struct", {{"name", "SkipDef"},
+                           {"Width", "120"},
+                           {"Height", "48"},
+                           {"HintTime", "-1"},
+                           {"ClickSound", "SND_COMMON_MENUCLICK"}});
+    scene.Close().Open("root");
+    scene.Open("clip", {{"name", "Skip"}, {"transx", "940"}, {"transy", "730"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", skipImage}});
+    scene.Open("clip", {{"name", "skipBtnPress"}, {"visible", "0"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", "IMAGE_CUTSCENE_SKIP_OVER"}});
+    scene.Close();
+    scene.Close();
+    scene.Open("clip", {{"name", "ClickToContinue"}, {"transx", "512"}, {"transy", "730"}, {"visible", "0"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", promptImage}});
+    scene.Close();
+    scene.Close().Close();
+    return scene;
+}
+
+// A cutscene of labelled pictures, texts, a sound and a group that moves, zooms and turns, with skip ranges.
+// A picture with times leaves when its fade-in, time and fade-out are over, so each one's time fills its frame.
+std::string StoryCutscene(const std::string& number, const std::string& picture)
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<cutscene>\n"
+           "  <defaults frameTime=\"2\"/>\n"
+           "  <frame>\n"
+           "    <image name=\"" + picture + "\" positionX=\"512\" positionY=\"360\" fadeInTime=\"0.3\" time=\"1.4\" fadeOutTime=\"0.3\"/>\n"
+           "    <text sText=\"L#CUTSCENE_" + number + "_1\" positionX=\"512\" positionY=\"640\" fadingTime=\"0.3\" "
+           "time=\"1.2\" darkBackground=\"true\"/>\n"
+           "    <sound id=\"" + kSound + "\" delay=\"0.2\"/>\n"
+           "  </frame>\n"
+           "  <frame time=\"2.5\">\n"
+           "    <clip positionX=\"300\" positionY=\"380\">\n"
+           "      <image name=\"IMAGE_CUTSCENE_STAR\" positionX=\"0\" positionY=\"0\" fadeInTime=\"0.2\" time=\"2.3\"/>\n"
+           "      <move speedX=\"120\" accelTime=\"0.5\" time=\"0.5\" slowdownTime=\"0.5\"/>\n"
+           "      <zoom scale=\"1.5\" time=\"0.8\"/>\n"
+           "      <zoom scale=\"1\" delay=\"1\" time=\"0.8\"/>\n"
+           "      <rotate angle=\"180\" time=\"1.5\"/>\n"
+           "    </clip>\n"
+           "    <text sText=\"L#CUTSCENE_" + number + "_2\" positionX=\"512\" positionY=\"640\" color=\"0xFFFFE0A0\"/>\n"
+           "  </frame>\n"
+           "  <skipRanges>\n"
+           "    <skipRange begTime=\"0.5\" endTime=\"2\"/>\n"
+           "  </skipRanges>\n"
+           "</cutscene>\n";
+}
+
+std::string CreditsCutscene()
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<cutscene>\n"
+           "  <frame time=\"3\">\n"
+           "    <image name=\"IMAGE_CREDITS_TITLE\" positionX=\"512\" positionY=\"300\"/>\n"
+           "    <text sText=\"L#TEAM_STUDIO\" positionX=\"512\" positionY=\"520\" fadingTime=\"0.5\" time=\"2\"/>\n"
+           "  </frame>\n"
+           "  <frame time=\"3\">\n"
+           "    <image name=\"IMAGE_CREDITS_TEAM\" positionX=\"512\" positionY=\"300\" fadeInTime=\"0.5\" "
+           "time=\"2\" fadeOutTime=\"0.5\"/>\n"
+           "    <text sText=\"L#TEAM_PROGRAMMING\" positionX=\"512\" positionY=\"520\" fadingTime=\"0.5\" time=\"2\"/>\n"
+           "    <text sText=\"L#TEAM_ART\" positionX=\"512\" positionY=\"570\" fadingTime=\"0.5\" time=\"2\"/>\n"
+           "  </frame>\n"
+           "  <frame time=\"3\">\n"
+           "    <text sText=\"L#TEAM_SOUND\" positionX=\"512\" positionY=\"384\" fadingTime=\"0.5\" time=\"2\"/>\n"
+           "  </frame>\n"
+           "  <skipRanges>\n"
+           "    <skipRange begTime=\"0.5\" endTime=\"3\"/>\n"
+           "    <skipRange begTime=\"3.5\" endTime=\"6\"/>\n"
+           "  </skipRanges>\n"
+           "</cutscene>\n";
+}
+
+std::string MainMenuCutscene()
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<cutscene>\n"
+           "  <frame time=\"2\">\n"
+           "    <image name=\"IMAGE_CUTSCENE_MAIN_MENU\" fadeInTime=\"0.5\" time=\"1.5\"/>\n"
+           "    <text sText=\"L#CUTSCENE_MAIN_MENU\" positionX=\"512\" positionY=\"600\" fadingTime=\"0.4\" "
+           "time=\"1\"/>\n"
+           "  </frame>\n"
+           "</cutscene>\n";
+}
+
+} // namespace
+
+std::vector<CutscenePicture> SplashPictures()
+{
+    return {
+        {"IMAGE_SPLASH_STUDIO", "TitleScreen", "splash/Studio", 400, 200, Shape::Rectangle, ""},
+        {"IMAGE_SPLASH_ENGINE", "TitleScreen", "splash/Engine", 300, 100, Shape::Rectangle, ""},
+    };
+}
+
+std::vector<CutscenePicture> CutscenePictures()
+{
+    return {
+        // The overlay scenes' pictures and the intro's stay with the common pictures. The credits' pictures are
+        // files of their own, so that the credits started from the command line, with no group or atlas loaded,
+        // find them. So are the story cutscenes': their callers load groups of their own. The two atlases that
+        // callers name hold one picture each.
+        {"IMAGE_CUTSCENE_SKIP", "CommonGame1", "cutscenes/Skip", 120, 48, Shape::Rectangle, ""},
+        {"IMAGE_CUTSCENE_SKIP_OVER", "CommonGame1", "cutscenes/SkipOver", 120, 48, Shape::Diamond, ""},
+        {"IMAGE_CUTSCENE_CLICK_TO_CONTINUE", "CommonGame1", "cutscenes/ClickToContinue", 300, 32, Shape::Bar, ""},
+        {"IMAGE_CUTSCENE_MAIN_MENU", "CommonGame1", "cutscenes/MainMenu", 640, 360, Shape::Rectangle, ""},
+        {"IMAGE_CREDITS_TITLE", "Credits", "credits/Title", 400, 200, Shape::Rectangle, ""},
+        {"IMAGE_CREDITS_TEAM", "Credits", "credits/Team", 300, 150, Shape::Ellipse, ""},
+        {"IMAGE_CREDITS_SKIP", "Credits", "credits/Skip", 120, 48, Shape::Rectangle, ""},
+        {"IMAGE_CREDITS_CLICK_TO_CONTINUE", "Credits", "credits/ClickToContinue", 300, 32, Shape::Bar, ""},
+        {"IMAGE_CUTSCENE_STAR", "Cutscene1", "cutscenes/Star", 96, 96, Shape::Diamond, ""},
+        {"IMAGE_CREDITS_STAR", "Credits", "credits/Star", 96, 96, Shape::Diamond, kCreditsAtlas},
+        {"IMAGE_CUTSCENE_BADGE", "Cutscene1", "cutscenes/Badge", 96, 96, Shape::Ellipse, kCutscene1Atlas},
+        {"IMAGE_CUTSCENE_1", "Cutscene1", "cutscenes/Cutscene1", 400, 240, Shape::Rectangle, ""},
+        {"IMAGE_CUTSCENE_2", "Cutscene1", "cutscenes/Cutscene2", 400, 240, Shape::Rectangle, ""},
+        {"IMAGE_CUTSCENE_7", "Cutscene1", "cutscenes/Cutscene7", 400, 240, Shape::Rectangle, ""},
+        {"IMAGE_CUTSCENE_9", "Cutscene1", "cutscenes/Cutscene9", 400, 240, Shape::Rectangle, ""},
+        {"IMAGE_CUTSCENE_10", "Cutscene1", "cutscenes/Cutscene10", 400, 240, Shape::Rectangle, ""},
+    };
+}
+
+std::vector<std::string> CutsceneAtlasFiles()
+{
+    return {kCreditsAtlas, kCutscene1Atlas};
+}
+
+PropertyRows CutsceneTexts()
+{
+    PropertyRows rows = {{"CUTSCENE_MAIN_MENU", "Quillmere"}};
+    for (const char* number : {"1", "2", "7", "9", "10"}) {
+        rows.emplace_back(std::string("CUTSCENE_") + number + "_1", std::string("Cutscene ") + number + ": it begins");
+        rows.emplace_back(std::string("CUTSCENE_") + number + "_2", std::string("Cutscene ") + number + ": and goes on");
+    }
+    return rows;
+}
+
+const char* CutsceneSound()
+{
+    return kSound;
+}
+
+bool AddCutsceneFiles(DataFolder& out, std::string* error)
+{
+    if (!out.AddText(Archive::Main, "Splashscreen.xml", SplashFile()) ||
+        !out.AddText(Archive::Main, "properties/CutsceneMainMenu.xml", MainMenuCutscene()) ||
+        !out.AddText(Archive::Main, "properties/Cutscenes/Credits.xml", CreditsCutscene()))
+        return Fail(error, out.GetError());
+    for (const char* number : {"1", "2", "7", "9", "10"}) {
+        const std::string name = std::string("Cutscene") + number;
+        if (!out.AddText(Archive::Main, "properties/Cutscenes/" + name + ".xml",
+                         StoryCutscene(number, std::string("IMAGE_CUTSCENE_") + number)))
+            return Fail(error, out.GetError());
+    }
+    return AddScene(out, Archive::Main, "properties/SceneCutscene.xml",
+                    OverlayScene("IMAGE_CUTSCENE_SKIP", "IMAGE_CUTSCENE_CLICK_TO_CONTINUE"), error) &&
+           AddScene(out, Archive::Main, "properties/SceneCutsceneCredits.xml",
+                    OverlayScene("IMAGE_CREDITS_SKIP", "IMAGE_CREDITS_CLICK_TO_CONTINUE"), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo

@@ -1,0 +1,165 @@
+// The test location's scene files. Places the tests look at: in the room the door's clip at (300, 300) with a
+// 120 x 200 area, the chest's at (360, 360) with 100 x 80 (they overlap around (330, 350)), the way to the
+// hall at (900, 200), the lock at (700, 300), the key at (150, 500), the gem at (250, 500), the coins at
+// (450..550, 500), the inventory strip's corner at (100, 690); in the hall the bell at (500, 300) and the way
+// back at (100, 200).
+#include "tools/qm-data/TestLocation.h"
+
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/Manifests.h"
+#include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/Scenes.h"
+#include "tools/qm-data/Sounds.h"
+
+namespace Mivo {
+namespace DataGen {
+
+const char* const kTestRoomScene = "properties/SceneTestRoom.xml";
+const char* const kTestHallScene = "properties/SceneTestHall.xml";
+const char* const kTestLocationManifest = "properties/test/SceneTestLocation_res.xml";
+const char* const kTestLocationGroup = "SceneTestLocation";
+
+namespace {
+
+const char* const kImageFolder = "images/test";
+const char* const kSoundFolder = "sounds/test";
+const char* const kSounds[] = {"SND_TL_PICK", "SND_TL_DROP", "SND_TL_START"};
+
+struct Picture {
+    const char* mId;
+    const char* mFile;
+    int mWidth;
+    int mHeight;
+    uint32_t mColour;
+};
+
+const Picture kPictures[] = {
+    {"IMAGE_TL_KEY", "TlKey", 40, 24, 0xFFD04030u},       {"IMAGE_TL_KEY_ICON", "TlKeyIcon", 40, 40, 0xFF30D040u},
+    {"IMAGE_TL_KEY_TEX", "TlKeyTex", 32, 32, 0xFF3040D0u}, {"IMAGE_TL_GEM", "TlGem", 30, 30, 0xFFD0D030u},
+    {"IMAGE_TL_GEM_ICON", "TlGemIcon", 40, 40, 0xFF30D0D0u}, {"IMAGE_TL_GEM_TEX", "TlGemTex", 24, 24, 0xFFD030D0u},
+    {"IMAGE_TL_COIN", "TlCoin", 20, 20, 0xFFC0A020u},      {"IMAGE_TL_COIN_ICON", "TlCoinIcon", 40, 40, 0xFFA0C020u},
+    {"IMAGE_TL_COIN_TEX", "TlCoinTex", 20, 20, 0xFF20A0C0u}, {"IMAGE_TL_GLOW", "TlGlow", 64, 64, 0xFFFFFFFFu},
+};
+
+void Var(SceneWriter& scene, const std::string& name, const std::string& value)
+{
+    scene.Empty("var", {{"name", name}, {"value", value}});
+}
+
+void ItemDef(SceneWriter& scene, const std::string& name, const std::string& picture)
+{
+    scene.Empty("struct", {{"name", name},
+                           {"Lay", picture},
+                           {"Icon", picture + "_ICON"},
+                           {"Tex", picture + "_TEX"},
+                           {"PickSound", "SND_TL_PICK"},
+                           {"DropSound", "SND_TL_DROP"}});
+}
+
+void Item(SceneWriter& scene, const std::string& name, const std::string& type, const std::string& def, int x, int y)
+{
+    scene.Empty("item", {{"name", name},
+                         {"type", type},
+                         {"def", def},
+                         {"transx", std::to_string(x)},
+                         {"transy", std::to_string(y)}});
+}
+
+void Clip(SceneWriter& scene, const std::string& name, int x, int y)
+{
+    scene.Empty("clip", {{"name", name}, {"transx", std::to_string(x)}, {"transy", std::to_string(y)}});
+}
+
+SceneWriter Room()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    Var(scene, "LocationStartHint", "TEST_ROOM_START");
+    Var(scene, "MajorHintSnd", "SND_TL_START");
+    Var(scene, "MajorHintHighlight", "true");
+    Var(scene, "DefaultCantUse", "TEST_CANT_USE");
+    Var(scene, "GemDoorWarning", "TEST_GEM_DOOR");
+    scene.Empty("struct", {{"name", "HighlightPos"}, {"x", "300"}, {"y", "300"}});
+    scene.Empty("struct", {{"name", "DoorDef"}, {"Width", "120"}, {"Height", "200"}, {"Glimmering", "true"}});
+    scene.Empty("struct", {{"name", "ChestDef"}, {"Width", "100"}, {"Height", "80"}});
+    scene.Empty("struct", {{"name", "ArrowDef"}, {"Width", "80"}, {"Height", "80"}});
+    scene.Empty("struct", {{"name", "LockDef"}, {"Width", "64"}, {"Height", "64"}});
+    ItemDef(scene, "KeyDef", "IMAGE_TL_KEY");
+    ItemDef(scene, "GemDef", "IMAGE_TL_GEM");
+    ItemDef(scene, "CoinDef", "IMAGE_TL_COIN");
+    scene.Close();
+    scene.Open("library");
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_TL_GLOW"}});
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_TL_GLOW"}});
+    scene.Close();
+    scene.Open("root");
+    Clip(scene, "Door", 300, 300);
+    Clip(scene, "Chest", 360, 360);
+    Clip(scene, "ToHall", 900, 200);
+    Clip(scene, "Lock", 700, 300);
+    Clip(scene, "Gears", 0, 0);
+    Clip(scene, "Inventory", 100, 690);
+    Item(scene, "Key", "Key", "KeyDef", 150, 500);
+    Item(scene, "Gem", "Gem", "GemDef", 250, 500);
+    Item(scene, "Coin1", "Coin", "CoinDef", 450, 500);
+    Item(scene, "Coin2", "Coin", "CoinDef", 500, 500);
+    Item(scene, "Coin3", "Coin", "CoinDef", 550, 500);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+SceneWriter Hall()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    Var(scene, "mbNoWalkSnd", "true");
+    scene.Empty("struct", {{"name", "BellDef"}, {"Width", "60"}, {"Height", "60"}});
+    scene.Empty("struct", {{"name", "ArrowDef"}, {"Width", "80"}, {"Height", "80"}});
+    scene.Close();
+    scene.Open("root");
+    Clip(scene, "Bell", 500, 300);
+    Clip(scene, "ToRoom", 100, 200);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+bool AddTestLocation(DataFolder& out, std::string* error)
+{
+    ManifestWriter manifest;
+    manifest.BeginSection(kTestLocationGroup);
+    for (const Picture& picture : kPictures) {
+        const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
+        manifest.Add("Image", picture.mId, path);
+        if (!out.Add(Archive::Test, path + ".png",
+                     EncodePng(PixelBuffer(picture.mWidth, picture.mHeight, picture.mColour))))
+            return Fail(error, out.GetError());
+    }
+    for (const char* id : kSounds) {
+        const std::string path = std::string(kSoundFolder) + "/" + id;
+        manifest.Add("Sound", id, path);
+        if (!out.Add(Archive::Test, path + ".wav", EncodeWav(MakeTone(PitchFor(id), 0.2, 22050), 22050)))
+            return Fail(error, out.GetError());
+    }
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+    if (!out.AddText(Archive::Test, kTestLocationManifest, manifest.Xml()))
+        return Fail(error, out.GetError());
+    return AddScene(out, Archive::Test, kTestRoomScene, Room(), error) &&
+           AddScene(out, Archive::Test, kTestHallScene, Hall(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo

@@ -1,0 +1,21 @@
+// The scene files of the test location: a room (items, a door, a chest over part of it, a lock and the way
+// to the hall) and a hall (a bell and the way back), with the items' pictures and sounds. Test pack only.
+#pragma once
+
+#include <string>
+
+#include "tools/qm-data/DataFolder.h"
+
+namespace Mivo {
+namespace DataGen {
+
+extern const char* const kTestRoomScene;
+extern const char* const kTestHallScene;
+extern const char* const kTestLocationManifest;
+extern const char* const kTestLocationGroup;
+
+// Writes both scenes, their pictures, sounds and manifest into the test pack; false with the reason.
+bool AddTestLocation(DataFolder& out, std::string* error);
+
+} // namespace DataGen
+} // namespace Mivo
