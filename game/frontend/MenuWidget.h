@@ -23,6 +23,7 @@ namespace Mivo {
 
 class ButtonEx;
 class GamesBase;
+class MivoAppBase;
 class Hint;
 class PathWalker;
 class Scene;
@@ -171,6 +172,9 @@ public:
     void load(boost::archive::binary_iarchive& ar) override;
     bool IsQuestionScreenShown() const override;
     void DrawYesNo(Graphics* g) override;
+    void FlashNote() override;
+    void FlyToNotebook(float x, float y) override;
+    void ShowTrophyPopup(const std::wstring& name) override;
     // With custom drawing the overlay draws only the yes/no question.
     virtual void SetCustomDraw(bool custom) { mCustomDraw = custom; }
 
@@ -209,6 +213,22 @@ public:
     void OnQuestionClick();
     void OnEndButtonClick();
     void OnExitMinigameClick();
+    void OnNoteEnter();
+    void OnNoteLeave();
+    void OnNoteClick();
+    void OnTrophyPopupClick();
+    void OnTrophyTutorialDone();
+    void OnTrophiesClick();
+
+    // ---- the trophy popup
+
+    void ShowTrophy(bool show);
+
+    // ---- the screens the HUD opens over its owner (the notebook and the trophy room)
+
+    using ScreenMaker = std::function<std::shared_ptr<GamesBase>(MivoAppBase*)>;
+    static void SetNotebookMaker(const ScreenMaker& maker);
+    static void SetTrophyRoomMaker(const ScreenMaker& maker);
 
     // ---- state, for the owner and tests
 
@@ -222,6 +242,15 @@ public:
     bool IsTimerCounting() const { return mTimerCounting; }
     bool IsEndButtonAvailable() const { return mEndButtonAvailable; }
     bool IsProgressEnabled() const { return mProgressEnabled; }
+    bool IsNoteOpen() const { return mNoteOpen; }
+    bool IsNoteAnimating() const { return mNoteAnimating; }
+    bool IsNoteBusy() const { return mNoteBusy; }
+    bool HasNewNote() const { return mNewNote; }
+    bool IsTrophyTutorialPending() const { return mTrophyTutorial; }
+    float GetTrophyGuard() const { return mTrophyGuard; }
+    std::shared_ptr<ButtonEx> GetTrophyLayer() const { return mTrophyLayer; }
+    std::shared_ptr<PathWalker> GetNoteWalkerA() const { return mWalkerA; }
+    std::shared_ptr<PathWalker> GetNoteWalkerB() const { return mWalkerB; }
     std::shared_ptr<ButtonEx> GetMenuButton() const { return mMenuButton; }
     std::shared_ptr<ButtonEx> GetContinueButton() const { return mContinueButton; }
     std::shared_ptr<ButtonEx> GetExitButton() const { return mExitButton; }
@@ -271,6 +300,17 @@ private:
     void OnCompassReady();
     void SpinWheels(int set, float strength);
     int CountSegments() const;
+
+    // ---- notebook icon
+    void OpenNoteIcon();
+    void OnNoteIconOpened();
+    void CloseNoteIcon();
+    void OnNoteIconClosed();
+    void LockNoteIconFor(float seconds);
+    // Pushes the screen over the owner after its leave delay; the screen's leaving releases the input block.
+    void OpenScreen(const ScreenMaker& maker);
+    static ScreenMaker& NotebookMaker();
+    static ScreenMaker& TrophyRoomMaker();
 
     // ---- timer
     void SlideInEndButton();

@@ -174,14 +174,18 @@ void TMenuWidget::Init()
         return MakeButton(images.mNormal, images.mOver, images.mPressed);
     };
 
-    // The notebook's own hover animation comes with the notebook.
+    // The notebook button opens its book icon under the mouse instead of the plain hover text.
     mNoteButton = make(kNoteImages);
     mNoteButton->SetVisible(false);
     mNoteButton->SetHitTestWhenHidden(true);
     mNoteButton->mExclusiveHit = true;
+    mNoteButton->SetEnterCallback(Call(self, &TMenuWidget::OnNoteEnter));
+    mNoteButton->SetLeaveCallback(Call(self, &TMenuWidget::OnNoteLeave));
+    mNoteButton->SetReleaseCallback(Call(self, &TMenuWidget::OnNoteClick));
     HostButton(mNoteButton, "_root.Note");
 
     mResetButton = make(kTrophyImages);
+    mResetButton->SetReleaseCallback(Call(self, &TMenuWidget::OnTrophiesClick));
     SetUpHoverText(mResetButton, "COMMON_TROPHIES");
     HostButton(mResetButton, "_root.Reset");
 
@@ -254,6 +258,7 @@ void TMenuWidget::Init()
 
     mMenuBlocker = MakeLayer();
     mTrophyLayer = MakeLayer();
+    mTrophyLayer->mLeftPressCallback = Call(self, &TMenuWidget::OnTrophyPopupClick);
     mClickBlocker = MakeLayer();
 
     if (const std::shared_ptr<cScreensManager> screens = mOwner->GetScreensManager())

@@ -405,6 +405,22 @@ TEST_F(GameDataTest, LocalizedPropertiesHoldTheTitle)
     EXPECT_EQ(mainOnly.FindRecord("properties/localized/Common.xml"), nullptr);
 }
 
+TEST_F(GameDataTest, NotebookTextsCoverEveryChapterAndLessonStep)
+{
+    const char* const name = "properties/localized/Notebook.xml";
+    ASSERT_TRUE(InArchive(name));
+    Strings strings;
+    PropertiesParser parser(&strings);
+    ASSERT_TRUE(parser.LoadFile(name)) << parser.GetErrorText();
+    std::vector<std::string> ids = {"NOTE_LETTERS", "NOTE_NOTES", "NOTE_MAP_CONTEXT", "NOTE_EMPTY_PAGE"};
+    for (int i = 1; i <= 8; ++i)
+        ids.push_back("NOTE_CHAPTER_NAME_" + std::to_string(i));
+    for (int i = 1; i <= 4; ++i)
+        ids.push_back("TUT_HINT_" + std::to_string(i));
+    for (const std::string& id : ids)
+        EXPECT_FALSE(strings.mValues[id].empty()) << id;
+}
+
 TEST_F(GameDataTest, CursorImagesCarryTheirHotSpotsAndCells)
 {
     LoadEverything();

@@ -9,7 +9,9 @@
 #include "tools/qm-data/FrontDoor.h"
 #include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/HintTest.h"
+#include "tools/qm-data/Ambient.h"
 #include "tools/qm-data/Hud.h"
+#include "tools/qm-data/Notebook.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Music.h"
@@ -362,7 +364,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
     // the game's initialisation.
     ManifestWriter main;
     if (!AddImages(MainImages(), main, out, atlases, error) || !AddParticles(main, out, error) ||
-        !AddHudImages(main, out, error) || !AddManifest(out, "properties/KesaVoran_res.xml", main, error))
+        !AddHudImages(main, out, error) || !AddAmbientImages(main, out, error) ||
+        !AddManifest(out, "properties/KesaVoran_res.xml", main, error))
         return false;
 
     ManifestWriter fonts;
@@ -381,7 +384,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
         return false;
 
     ManifestWriter sounds;
-    if (!AddSounds(sounds, out, error) || !AddHudSounds(sounds, out, error) || !AddMusic(sounds, out, error) ||
+    if (!AddSounds(sounds, out, error) || !AddHudSounds(sounds, out, error) ||
+        !AddAmbientSounds(sounds, out, error) || !AddMusic(sounds, out, error) ||
         !AddManifest(out, "properties/KesaVoran_res_sounds.xml", sounds, error))
         return false;
 
@@ -407,7 +411,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
            AddHudScenes(out, error) &&
            AddCutsceneFiles(out, error) &&
            AddTestLocation(out, error) &&
-           AddFrontDoorFiles(out, error);
+           AddFrontDoorFiles(out, error) &&
+           AddNotebookTexts(out, error);
 }
 
 } // namespace DataGen

@@ -1,0 +1,56 @@
+// The bat is a four-frame strip of 48 x 32 frames; the sounds are short tones.
+#include "tools/qm-data/Ambient.h"
+
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/Sounds.h"
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+const char* const kGroup = "CommonGame1";
+constexpr int kSoundRate = 22050;
+constexpr int kBatFrames = 4;
+const char* const kSounds[] = {"SND_COMMON_NETOPEREK", "SND_COMMON_FISH_JUMP", "SND_COMMON_FISH_JUMP_BACK"};
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+bool AddAmbientImages(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    manifest.BeginSection(kGroup, "images");
+    const std::string path = "images/ambient/Bat";
+    manifest.Add("Image", "IMAGE_NETOPEREK", path,
+                 {{"cols", std::to_string(kBatFrames)}, {"rows", "1"}, {"anim", "loop"}, {"framedelay", "8"}});
+    if (!out.Add(Archive::Main, path + ".png",
+                 EncodePng(PaintPlaceholder(48 * kBatFrames, 32, Shape::Diamond, {"IMAGE_NETOPEREK"}))))
+        return Fail(error, out.GetError());
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+    return true;
+}
+
+bool AddAmbientSounds(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    manifest.BeginSection(kGroup, "sounds");
+    for (const char* id : kSounds) {
+        const std::string path = std::string("sounds/") + id;
+        manifest.Add("Sound", id, path);
+        if (!out.Add(Archive::Main, path + ".wav", EncodeWav(MakeTone(PitchFor(id), 0.25, kSoundRate), kSoundRate)))
+            return Fail(error, out.GetError());
+    }
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+    return true;
+}
+
+} // namespace DataGen
+} // namespace Mivo
