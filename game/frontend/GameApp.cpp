@@ -20,6 +20,7 @@
 #include "game/frontend/NotebookData.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/SplashScreen.h"
+#include "game/frontend/TrophyRoom.h"
 #include "game/frontend/WowScreen.h"
 #include "resources/ResourceManager.h"
 #include "sound/MusicInterface.h"
@@ -106,6 +107,7 @@ void GameApp::Shutdown()
     MivoAppBase::Shutdown();
     mNotebook.reset();
     SetMenuWidgetSpawner(nullptr);
+    TMenuWidget::SetTrophyRoomMaker(nullptr);
 }
 
 void GameApp::ForceQuit() { SaveAndQuit(); }
@@ -193,6 +195,9 @@ void GameApp::SetSceneSettings()
     ResourceManager* resources = GetGlobalResourceManager();
     // Every scene made from now on gets its in-game menu from here.
     SetMenuWidgetSpawner(std::make_shared<TMenuWidgetSpawner>());
+    // The HUD's trophies button opens the trophy room over the scene.
+    TMenuWidget::SetTrophyRoomMaker(
+        [](MivoAppBase* app) -> std::shared_ptr<GamesBase> { return std::make_shared<TTrophyRoom>(app); });
     WinMainLoop::SetGameGlobalsReleaser(&GamesBase::ReleaseSceneGlobals);
     // The highlight a hint puts over an object.
     Highlighting::SetSpotImage(FindImage(resources, "IMAGE_HINTHOLE"));

@@ -336,6 +336,24 @@ TEST_F(FrontDoorTest, StandInsOfWheelsLocationsLaunchTheMinigameOnce)
     EXPECT_EQ(App().GetScreenCount(), screens) << "a location without a minigame launches none";
 }
 
+TEST_F(FrontDoorTest, TheHudsTrophiesButtonOpensTheTrophyRoomOverTheLocation)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationA", &App()));
+    ASSERT_NE(location, nullptr);
+    Show(location);
+    RunFor(0.2f);
+    ASSERT_NE(location->GetMenu(), nullptr);
+    location->GetMenu()->OnTrophiesClick();
+    const std::shared_ptr<TTrophyRoom> room = WaitForTop<TTrophyRoom>();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(location->GetMenu()->GetInputBlockCount(), 1) << "the location waits under the room";
+    App().PopScreen();
+    RunFor(0.1f);
+    EXPECT_EQ(App().GetTopScreen(), location);
+    EXPECT_EQ(location->GetMenu()->GetInputBlockCount(), 0) << "leaving the room releases the location";
+}
+
 TEST_F(FrontDoorTest, EscapeAndCloseOverTheMenu)
 {
     std::shared_ptr<TMenuScreen> menu = SettledMenu();

@@ -148,6 +148,7 @@ TEST_F(NotebookButtonTest, NotebookClickBlocksInputUntilItsScreenLeaves)
 
 TEST_F(NotebookButtonTest, WithoutAScreenToOpenTheClickLeavesNoBlock)
 {
+    TMenuWidget::SetTrophyRoomMaker(nullptr);
     ShowHud();
     ASSERT_TRUE(ClickButton(Menu().GetResetButton()));
     RunFor(0.05f);
