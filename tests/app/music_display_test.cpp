@@ -55,34 +55,34 @@ public:
 
     void UpdateApp(float dt) override {
         GameApp::UpdateApp(dt);
-        // The intro screen that follows start-up starts the menu's music in its first update.
-        if (mInitialised && GetIntroScreen() && ++mIntroFrames == 2) {
-            auto music = std::dynamic_pointer_cast<AudiereMusicInterface>(System::GetMusicInterface());
-            mHasDevice = music && music->HasDevice();
-            if (music) {
-                mPlaylist = music->GetCurrentPlaylist().mName;
-                mSongPlaying = music->IsPlaying(music->GetCurrentSongId());
-            }
+        auto music = std::dynamic_pointer_cast<AudiereMusicInterface>(System::GetMusicInterface());
+        // The main menu selects its playlist when it is built, after the splashes and the intro.
+        if (mInitialised && music && (mMenuFrames > 0 || music->GetCurrentPlaylist().mName == "TMenuScreen") &&
+            ++mMenuFrames == 2) {
+            mHasDevice = music->HasDevice();
+            mPlaylist = music->GetCurrentPlaylist().mName;
+            mSongPlaying = music->IsPlaying(music->GetCurrentSongId());
         }
         mSeconds += GetFrameTime();
-        if (!mInitialised) {
-            if (mSeconds > 30.0)
-                Quit(); // start-up never finished: the test fails on mInitialised
+        if (mMenuFrames == 0) {
+            if (mSeconds > 40.0)
+                Quit(); // the menu never came: the test fails on the playlist
             return;
         }
-        mSinceInit += GetFrameTime();
-        if (!mEffectPlayed && mSinceInit >= mEffectAt) {
+        mSinceMenu += GetFrameTime();
+        if (!mEffectPlayed && mSinceMenu >= mEffectAt) {
             PlaySample("SND_COMMON_HINT", 0, 1.0f, false);
             mEffectPlayed = true;
         }
-        if (mSinceInit >= mRunFor)
+        if (mSinceMenu >= mRunFor)
             Quit();
     }
 
-    double mEffectAt = 6.5;
-    double mRunFor = 8.0;
+    // Seconds after the menu's music starts.
+    double mEffectAt = 4.0;
+    double mRunFor = 5.5;
     bool mInitialised = false;
-    int mIntroFrames = 0;
+    int mMenuFrames = 0;
     bool mHasDevice = false;
     bool mSongPlaying = false;
     bool mEffectPlayed = false;
@@ -117,7 +117,7 @@ private:
     }
 
     double mSeconds = 0.0;
-    double mSinceInit = 0.0;
+    double mSinceMenu = 0.0;
 };
 
 class GameMusicDisplay : public ::testing::Test {
@@ -146,9 +146,9 @@ protected:
     std::string mScratch;
     ScopedEnvironment mEnvironment;
     std::shared_ptr<MusicProbeApp> mApp;
-    // The menu's music starts with the intro screen, after the splashes (about 2.5 s).
-    double mRunFor = 8.0;
-    double mEffectAt = 6.5;
+    // Seconds after the menu's music starts.
+    double mRunFor = 5.5;
+    double mEffectAt = 4.0;
 };
 
 TEST_F(GameMusicDisplay, DiskDriverGetsTheMenuSongFadingInAndAnEffectInOneFile) {
@@ -169,7 +169,13 @@ TEST_F(GameMusicDisplay, DiskDriverGetsTheMenuSongFadingInAndAnEffectInOneFile) 
     std::vector<int16_t> left(bytes.size() / 4);
     for (size_t i = 0; i < left.size(); ++i)
         std::memcpy(&left[i], bytes.data() + i * 4, 2);
+    // The intro's entry sound comes first; the song starts after the silence that follows it.
     size_t onset = 0;
+    while (onset < left.size() && left[onset] == 0)
+        ++onset;
+    const size_t gap = kOutputRate / 10;
+    for (size_t zeros = 0; onset < left.size() && zeros < gap; ++onset)
+        zeros = left[onset] == 0 ? zeros + 1 : 0;
     while (onset < left.size() && left[onset] == 0)
         ++onset;
     const size_t quarter = kOutputRate / 4;
@@ -198,7 +204,7 @@ TEST_F(GameMusicDisplay, DiskDriverGetsTheMenuSongFadingInAndAnEffectInOneFile) 
 
 TEST_F(GameMusicDisplay, WithoutAnAudioDeviceTheGameRunsSilent) {
     mEnvironment.Set("SDL_AUDIODRIVER", "no-such-driver");
-    mRunFor = 3.5;
+    mRunFor = 1.0;
     mEffectAt = 0.5;
     EXPECT_EQ(RunGame(), 0);
     ASSERT_NE(mApp, nullptr);
