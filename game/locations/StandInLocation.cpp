@@ -9,6 +9,7 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
+#include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/Wheels2D.h"
 #include "resources/ResourceManager.h"
 #include "scene/Scene.h"
@@ -27,13 +28,15 @@ struct sStandInRow {
     const char* mLocationId;
     // The letter of the wheels minigame the location opens, empty for none.
     const char* mWheelsLetter = "";
+    // The letter of the trap minigame the location opens, empty for none.
+    const char* mTrapLetter = "";
 };
 
 // In the factory's order; the last row hands over to the first.
 const sStandInRow kRows[] = {
     {"TLocationA", "A"},  {"TLocationB", "B"},  {"TMemoBoard", "C"}, {"TLocationD", "D1", "D"},
-    {"TLocationE", "E1"}, {"TLocationF", "F"},  {"TLocationG", "G1"}, {"TLocationH", "H1"},
-    {"TLocationI", "I1"}, {"TLocationJ", "J"},  {"TLocationK", "K1", "K"}, {"TLocationL", "L"},
+    {"TLocationE", "E1"}, {"TLocationF", "F"},  {"TLocationG", "G1"}, {"TLocationH", "H1", "", "H"},
+    {"TLocationI", "I1", "", "I"}, {"TLocationJ", "J"},  {"TLocationK", "K1", "K"}, {"TLocationL", "L", "", "L"},
 };
 constexpr size_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 
@@ -41,7 +44,8 @@ std::shared_ptr<GamesBase> CreateStandIn(size_t row, MivoAppBase* app)
 {
     const sStandInRow& entry = kRows[row];
     return std::make_shared<TStandInLocation>(app, entry.mClassName, entry.mLocationId,
-                                              kRows[(row + 1) % kRowCount].mClassName, entry.mWheelsLetter);
+                                              kRows[(row + 1) % kRowCount].mClassName, entry.mWheelsLetter,
+                                              entry.mTrapLetter);
 }
 
 template <size_t Row>
@@ -64,9 +68,10 @@ const LocationRegistrar kRegistrars[] = {
 TStandInLocation::TStandInLocation() = default;
 
 TStandInLocation::TStandInLocation(MivoAppBase* app, const std::string& className, const std::string& locationId,
-                                   const std::string& nextClassName, const std::string& minigameLetter)
+                                   const std::string& nextClassName, const std::string& minigameLetter,
+                                   const std::string& trapLetter)
     : GamesBase(app), mClassName(className), mLocationId(locationId), mNextClassName(nextClassName),
-      mMinigameLetter(minigameLetter)
+      mMinigameLetter(minigameLetter), mTrapLetter(trapLetter)
 {
     if (ResourceManager* resources = GetGlobalResourceManager())
         SetFont(resources->FindFont("FONT_DEFAULT"));
@@ -128,7 +133,7 @@ void TStandInLocation::SceneInit()
     mNextButton->SetHitTestWhenHidden(true);
     mNextButton->SetReleaseCallback([this] { HandOver(); });
     mOwnScene->SetContent("_root.Next", std::make_shared<TWidgetControler>(mNextButton));
-    if (!mMinigameLetter.empty()) {
+    if (!mMinigameLetter.empty() || !mTrapLetter.empty()) {
         mMinigameButton = CreateLayerButton("IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", 0);
         mMinigameButton->SetUseHitMask(false);
         mMinigameButton->Widget::SetVisible(false);
@@ -159,7 +164,17 @@ void TStandInLocation::HandOver()
 void TStandInLocation::LaunchMinigame()
 {
     MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
-    if (mMinigameLetter.empty() || app == nullptr || !mMinigame.expired())
+    if (app == nullptr || !mMinigame.expired())
+        return;
+    if (!mTrapLetter.empty()) {
+        auto trap = std::make_shared<TrapMiniGame>(app, mTrapLetter);
+        trap->SetOnWin([this] { ++mMinigameWins; });
+        trap->SetOnClose([] {});
+        mMinigame = trap;
+        app->PushScreen(trap, false);
+        return;
+    }
+    if (mMinigameLetter.empty())
         return;
     auto wheels = std::make_shared<TMinigameWheels2D>(app, mMinigameLetter);
     wheels->SetWinCallback([this] { ++mMinigameWins; });

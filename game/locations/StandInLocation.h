@@ -22,7 +22,8 @@ public:
     // Without side effects: loading a save builds one first.
     TStandInLocation();
     TStandInLocation(MivoAppBase* app, const std::string& className, const std::string& locationId,
-                     const std::string& nextClassName, const std::string& minigameLetter = std::string());
+                     const std::string& nextClassName, const std::string& minigameLetter = std::string(),
+                     const std::string& trapLetter = std::string());
     ~TStandInLocation() override;
 
     std::string GetClassName() const override { return mClassName; }
@@ -38,8 +39,8 @@ public:
     void SceneInit();
     // The object's click: the location is finished and the next row follows.
     void HandOver();
-    // The second object of a location that opens the wheels minigame ("_root.Minigame"): the minigame of the
-    // location's letter, once at a time, over the location.
+    // The second object of a location that opens the wheels or the trap minigame ("_root.Minigame"): the
+    // minigame of the location's letter, once at a time, over the location.
     void LaunchMinigame();
     int GetMinigameWins() const { return mMinigameWins; }
 
@@ -55,6 +56,7 @@ private:
     std::shared_ptr<Scene> mOwnScene;
     std::shared_ptr<ButtonEx> mNextButton;
     std::string mMinigameLetter;
+    std::string mTrapLetter;
     std::shared_ptr<ButtonEx> mMinigameButton;
     std::weak_ptr<GamesBase> mMinigame;
     int mMinigameWins = 0;

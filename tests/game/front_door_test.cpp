@@ -15,6 +15,7 @@
 #include "game/frontend/TrophyRoom.h"
 #include "game/frontend/TrophyRows.h"
 #include "game/locations/StandInLocation.h"
+#include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/Wheels2D.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -309,7 +310,7 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
     ASSERT_EQ(again, menu);
 }
 
-TEST_F(FrontDoorTest, StandInsOfWheelsLocationsLaunchTheMinigameOnce)
+TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     for (const char* name : {"TLocationD", "TLocationK"}) {
@@ -322,6 +323,21 @@ TEST_F(FrontDoorTest, StandInsOfWheelsLocationsLaunchTheMinigameOnce)
         location->LaunchMinigame();
         location->LaunchMinigame();
         ASSERT_NE(WaitForTop<TMinigameWheels2D>(), nullptr) << "over its loading";
+        EXPECT_EQ(App().GetScreenCount(), screens + 1) << "once at a time";
+        App().PopScreen();
+        App().PopScreen();
+        RunFor(0.2f);
+    }
+    for (const char* name : {"TLocationH", "TLocationI", "TLocationL"}) {
+        SCOPED_TRACE(name);
+        auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(name, &App()));
+        ASSERT_NE(location, nullptr);
+        Show(location);
+        RunFor(0.2f);
+        const int screens = App().GetScreenCount();
+        location->LaunchMinigame();
+        location->LaunchMinigame();
+        ASSERT_NE(WaitForTop<TrapMiniGame>(), nullptr) << "over its loading";
         EXPECT_EQ(App().GetScreenCount(), screens + 1) << "once at a time";
         App().PopScreen();
         App().PopScreen();

@@ -200,8 +200,9 @@ SceneWriter StandInScene(const std::string& className)
     scene.Open("scene").Open("root");
     Picture(scene, "Background", "IMAGE_TESTLOC_" + className, 512, 384);
     scene.Empty("clip", At("Next", 900, 400));
-    // The locations that open the wheels minigame.
-    if (className == "TLocationD" || className == "TLocationK")
+    // The locations that open the wheels or the trap minigame.
+    if (className == "TLocationD" || className == "TLocationK" || className == "TLocationH" ||
+        className == "TLocationI" || className == "TLocationL")
         scene.Empty("clip", At("Minigame", 900, 560));
     scene.Empty("clip", At("Menu", 0, 0));
     scene.Close().Close();
