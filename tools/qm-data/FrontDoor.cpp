@@ -63,6 +63,17 @@ void Text(SceneWriter& scene, const std::string& name, int x, int y, const char*
     scene.Empty("text", attributes);
 }
 
+// Every entry shows the same button picture, so the menu names each one beside it.
+void Label(SceneWriter& scene, const std::string& name, const std::string& text, int x, int y)
+{
+    // The text hangs from its clip's point: lift it by half its height to centre it on the entry.
+    Attributes attributes = At(name, x, y - 8);
+    attributes.emplace_back("sText", text);
+    attributes.emplace_back("sFont", "FONT_PLYER_NAME_TYPE");
+    attributes.emplace_back("color", "0xFFFFFFFF");
+    scene.Empty("text", attributes);
+}
+
 SceneWriter MainMenuScene()
 {
     SceneWriter scene;
@@ -82,9 +93,11 @@ SceneWriter MainMenuScene()
     Glow(scene, "menu_glow", "IMAGE_MM_MENU_GLOW", 0, 0);
     Picture(scene, "NewGameImg", "IMAGE_MM_NEW_GAME", 0, -150, false);
     const int entryY[] = {-80, 0, 80};
+    const char* const entryNames[] = {"Play", "Options", "Quit"};
     for (int i = 0; i < 3; ++i) {
         Glow(scene, "button" + std::to_string(i + 1) + "_glow", "IMAGE_MM_BUTTON_GLOW", 0, entryY[i]);
         scene.Empty("clip", At("button" + std::to_string(i + 1), 0, entryY[i]));
+        Label(scene, "label" + std::to_string(i + 1), entryNames[i], -200, entryY[i]);
     }
     Glow(scene, "button4_glow", "IMAGE_MM_BUTTON_GLOW", -438, 390);
     Glow(scene, "button5_glow", "IMAGE_MM_BUTTON_GLOW", -138, 390);
@@ -99,6 +112,8 @@ SceneWriter MainMenuScene()
     Picture(scene, "Picture", "IMAGE_MM_BAR", 0, 0);
     scene.Empty("clip", At("button4", -150, 0));
     scene.Empty("clip", At("button5", 150, 0));
+    Label(scene, "label4", "Trophies", -330, 0);
+    Label(scene, "label5", "Credits", 330, 0);
     scene.Close();
 
     scene.Open("clip", At("PlayerNameFrame", 200, 110, false));
