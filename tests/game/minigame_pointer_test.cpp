@@ -171,12 +171,13 @@ TEST_F(MinigamePointerTest, ShownPointerSlidesInAndItsBobDiesAway)
     EXPECT_EQ(waver->GetWaveFactor(), 0.01f);
 
     float largest = 0.0f;
-    while (Now() < 1.5f) {
+    const float until = Now() + 1.0f;
+    while (Now() < until) {
         Step();
         largest = std::max(largest, std::fabs(waver->GetMatrix().GetTranslation().y));
     }
     EXPECT_GT(largest, 5.0f) << "it bobs";
-    RunFor(4.4f);
+    RunFor(3.4f);
     EXPECT_LT(std::fabs(waver->GetMatrix().GetTranslation().y), 0.5f) << "still after about 4.4 s";
     EXPECT_EQ(waver->mAmplitudeY, 0.0f);
     EXPECT_NEAR(ClipY(clip), start, 0.01f);
