@@ -16,12 +16,14 @@
 
 namespace Mivo {
 
+class ChangeLocationPtr;
 class Clip;
 class HiddenObjectsList;
 class Inventory;
 class Item;
 class ItemCondition;
 class ItemSlot;
+class MinigamePointer;
 class ObjectsContainer;
 
 // The three texts by which a location names an item: its name (also its clip), its type, its definition.
@@ -287,6 +289,19 @@ public:
     std::shared_ptr<Item> AddHiddenItem(const sItemDescriptor& descriptor, const char* parentPath,
                                         const char* listName, const std::string& typeName);
     void SetHiddenObjectsCreated(bool created);
+
+    // ---- pointers over minigames and exits
+
+    // The object's enter handler shows "<path>.OVER" and hides "<path>.OUT" in this scene's current scene, its
+    // leave handler the other way round; nothing without a scene, a path or an object.
+    void BindHoverClips(const std::shared_ptr<ActiveObject>& object, const std::string& path);
+    // Empty when the pointer cannot be set up.
+    std::shared_ptr<MinigamePointer> AddMinigamePointer(const char* name, std::shared_ptr<ActiveObject> target,
+                                                        bool show);
+    std::shared_ptr<MinigamePointer> AddMinigameLauncher(const char* name, const ActiveObject::ClickHandler& launcher);
+    std::shared_ptr<ChangeLocationPtr> AddChangeLocationPtr(const char* name, const char* templateName,
+                                                            const char* soundId, std::shared_ptr<ActiveObject> target,
+                                                            bool show);
 
     // ---- the scene loader's owner
 

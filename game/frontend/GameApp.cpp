@@ -13,6 +13,7 @@
 #include "game/core/HintArrow.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "game/core/MinigamePointer.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/MenuScreen.h"
@@ -216,6 +217,10 @@ void GameApp::SetSceneSettings()
     GamesBase::SetPortraitImage("IMAGE_GUI_KESA_FULL");
     HintArrow::SetImages("IMAGE_ARROW", "IMAGE_GUI_POINTING_FRAME", "IMAGE_GUI_MOUSE2", "IMAGE_GUI_MOUSE3",
                          "IMAGE_GUI_MOUSE1");
+    // The pointers over minigames and exits: their cursors and the minigame pointer's hover text.
+    MinigamePointer::SetTargetCursor(13);
+    ChangeLocationPtr::SetTargetCursor(14);
+    MinigamePointer::SetTargetText("COMMON_MINIGAME_POINTER_CONTEXT");
     GamesBase::SetHintWidth(600.0f);
 }
 

@@ -7,6 +7,7 @@
 #include "game/core/Item.h"
 #include "game/core/ItemContainer.h"
 #include "game/core/ItemSlot.h"
+#include "game/core/MinigamePointer.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 
@@ -26,6 +27,8 @@ TTestLocation::~TTestLocation()
     mToRoom.reset();
     mBell.reset();
     mLock.reset();
+    mChestPointer.reset();
+    mHallArrow.reset();
 }
 
 void TTestLocation::StartSceneInit()
@@ -64,6 +67,8 @@ void TTestLocation::mReset()
     mToRoom.reset();
     mBell.reset();
     mLock.reset();
+    mChestPointer.reset();
+    mHallArrow.reset();
     mAsked.clear();
     TakeUseGamesBase::mReset();
 }
@@ -91,6 +96,10 @@ void TTestLocation::InitScene()
     if (mToHall)
         mToHall->SetClickHandler(nsFunctionInfo::Bind(&TTestLocation::mToHallClick, this, _1));
     mLock = CreateObjectFromDef("_root", "Lock", "LockDef", new ItemNameCondition("Gem"), nullptr, nullptr);
+    if (mChest)
+        mChest->SetClickHandler(nsFunctionInfo::Bind(&TTestLocation::mChestClick, this, _1));
+    mChestPointer = AddMinigamePointer("PtrChest", mChest, false);
+    mHallArrow = AddChangeLocationPtr("ArrowToHall", "Arrow", "SND_COMMON_LOCATION_PTR", mToHall, false);
 
     SetCurrentSubGame(&mHall);
     mBell = CreateActiveObject("_root", "Bell", "BellDef");
@@ -154,10 +163,16 @@ void TTestLocation::mBellClick(ActiveObject&)
     ++mBellClicks;
 }
 
+void TTestLocation::mChestClick(ActiveObject&)
+{
+    ++mChestClicks;
+}
+
 MIVO_REGISTER_HANDLER(TTestLocation, mDoorUse);
 MIVO_REGISTER_HANDLER(TTestLocation, mChestUse);
 MIVO_REGISTER_HANDLER(TTestLocation, mToHallClick);
 MIVO_REGISTER_HANDLER(TTestLocation, mToRoomClick);
 MIVO_REGISTER_HANDLER(TTestLocation, mBellClick);
+MIVO_REGISTER_HANDLER(TTestLocation, mChestClick);
 
 } // namespace Mivo

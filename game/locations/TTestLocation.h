@@ -1,5 +1,6 @@
 // TTestLocation: a small take-and-use location of two sub-scenes (a room with a door, a chest, a lock and a
-// passage to a hall with a bell) built from generated scene files, for the tests that play on a location.
+// passage to a hall with a bell, a minigame pointer over the chest and an arrow over the way to the hall) built
+// from generated scene files, for the tests that play on a location.
 #pragma once
 
 #include "game/core/TakeUseGamesBase.h"
@@ -40,6 +41,7 @@ public:
     void mToHallClick(ActiveObject& object);
     void mToRoomClick(ActiveObject& object);
     void mBellClick(ActiveObject& object);
+    void mChestClick(ActiveObject& object);
 
     sSubGame& Room() { return mRoom; }
     sSubGame& Hall() { return mHall; }
@@ -51,6 +53,10 @@ public:
     // Names of the objects whose use handler was asked, in order.
     const std::vector<std::string>& GetAskedObjects() const { return mAsked; }
     int GetBellClicks() const { return mBellClicks; }
+    // Both start hidden.
+    std::shared_ptr<MinigamePointer> GetChestPointer() const { return mChestPointer; }
+    std::shared_ptr<ChangeLocationPtr> GetHallArrow() const { return mHallArrow; }
+    int GetChestClicks() const { return mChestClicks; }
 
 private:
     sSubGame mRoom;
@@ -63,6 +69,9 @@ private:
     std::shared_ptr<ItemSlot> mLock;
     std::vector<std::string> mAsked;
     int mBellClicks;
+    std::shared_ptr<MinigamePointer> mChestPointer;
+    std::shared_ptr<ChangeLocationPtr> mHallArrow;
+    int mChestClicks = 0;
 };
 
 } // namespace Mivo

@@ -398,6 +398,7 @@ TEST_F(GameDataTest, LocalizedPropertiesHoldTheTitle)
         EXPECT_FALSE(strings.mValues.empty());
         if (std::string(name).find("Common") != std::string::npos) {
             EXPECT_EQ(strings.mValues["TITLE_OF_THE_GAME"], L"Quillmere");
+            EXPECT_FALSE(strings.mValues["COMMON_MINIGAME_POINTER_CONTEXT"].empty());
         }
     }
     PakInterface mainOnly;

@@ -306,6 +306,8 @@ bool AddProperties(DataFolder& out, std::string* error)
     PropertyRows common = {
         {"TITLE_OF_THE_GAME", "Quillmere"},
         {"MEMO_TUT_PICKUP_GEMS", "Pick up the gems that fell out of the board."},
+        // The hover text of an object while a minigame pointer stands over it.
+        {"COMMON_MINIGAME_POINTER_CONTEXT", "Take a closer look"},
     };
     for (const auto& row : TrophyTexts())
         common.push_back(row);

@@ -1,8 +1,9 @@
 // The test location's scene files. Places the tests look at: in the room the door's clip at (300, 300) with a
 // 120 x 200 area, the chest's at (360, 360) with 100 x 80 (they overlap around (330, 350)), the way to the
 // hall at (900, 200), the lock at (700, 300), the key at (150, 500), the gem at (250, 500), the coins at
-// (450..550, 500), the inventory strip's corner at (100, 690); in the hall the bell at (500, 300) and the way
-// back at (100, 200).
+// (450..550, 500), the inventory strip's corner at (100, 690), the minigame pointer over the chest at
+// (430, 250) pointing sideways, the arrow over the way to the hall at (900, 120); in the hall the bell at
+// (500, 300) and the way back at (100, 200).
 #include "tools/qm-data/TestLocation.h"
 
 #include "tools/qm-data/Images.h"
@@ -39,6 +40,10 @@ const Picture kPictures[] = {
     {"IMAGE_TL_GEM_ICON", "TlGemIcon", 40, 40, 0xFF30D0D0u}, {"IMAGE_TL_GEM_TEX", "TlGemTex", 24, 24, 0xFFD030D0u},
     {"IMAGE_TL_COIN", "TlCoin", 20, 20, 0xFFC0A020u},      {"IMAGE_TL_COIN_ICON", "TlCoinIcon", 40, 40, 0xFFA0C020u},
     {"IMAGE_TL_COIN_TEX", "TlCoinTex", 20, 20, 0xFF20A0C0u}, {"IMAGE_TL_GLOW", "TlGlow", 64, 64, 0xFFFFFFFFu},
+    // The pointers: upright and sideways minigame pointers and the arrow, each away from and under the mouse.
+    {"IMAGE_TL_PTR_UP", "TlPtrUp", 64, 104, 0xFF8040C0u},  {"IMAGE_TL_PTR_UP_OVER", "TlPtrUpOver", 64, 104, 0xFFC080F0u},
+    {"IMAGE_TL_PTR_SIDE", "TlPtrSide", 104, 64, 0xFF40C080u}, {"IMAGE_TL_PTR_SIDE_OVER", "TlPtrSideOver", 104, 64, 0xFF80F0C0u},
+    {"IMAGE_TL_ARROW", "TlArrow", 48, 48, 0xFFC0C040u},    {"IMAGE_TL_ARROW_OVER", "TlArrowOver", 48, 48, 0xFFF0F080u},
 };
 
 void Var(SceneWriter& scene, const std::string& name, const std::string& value)
@@ -70,6 +75,19 @@ void Clip(SceneWriter& scene, const std::string& name, int x, int y)
     scene.Empty("clip", {{"name", name}, {"transx", std::to_string(x)}, {"transy", std::to_string(y)}});
 }
 
+// A pointer template: the look away from the mouse shown, the one under it hidden.
+void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
+{
+    scene.Open("clip", {{"name", name}});
+    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
+    scene.Close();
+    scene.Open("clip", {{"name", "OUT"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
+    scene.Close();
+    scene.Close();
+}
+
 SceneWriter Room()
 {
     SceneWriter scene;
@@ -85,6 +103,8 @@ SceneWriter Room()
     scene.Empty("struct", {{"name", "ChestDef"}, {"Width", "100"}, {"Height", "80"}});
     scene.Empty("struct", {{"name", "ArrowDef"}, {"Width", "80"}, {"Height", "80"}});
     scene.Empty("struct", {{"name", "LockDef"}, {"Width", "64"}, {"Height", "64"}});
+    // Outside 0..3: clamped to 3, sideways.
+    Var(scene, "_root.PtrChest.Dir", "7");
     ItemDef(scene, "KeyDef", "IMAGE_TL_KEY");
     ItemDef(scene, "GemDef", "IMAGE_TL_GEM");
     ItemDef(scene, "CoinDef", "IMAGE_TL_COIN");
@@ -92,6 +112,10 @@ SceneWriter Room()
     scene.Open("library");
     scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_TL_GLOW"}});
     scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_TL_GLOW"}});
+    for (int direction = 0; direction < 4; ++direction)
+        PointerTemplate(scene, "Minigame" + std::to_string(direction),
+                        direction % 2 == 0 ? "IMAGE_TL_PTR_UP" : "IMAGE_TL_PTR_SIDE");
+    PointerTemplate(scene, "Arrow", "IMAGE_TL_ARROW");
     scene.Close();
     scene.Open("root");
     Clip(scene, "Door", 300, 300);
@@ -100,6 +124,8 @@ SceneWriter Room()
     Clip(scene, "Lock", 700, 300);
     Clip(scene, "Gears", 0, 0);
     Clip(scene, "Inventory", 100, 690);
+    Clip(scene, "PtrChest", 430, 250);
+    Clip(scene, "ArrowToHall", 900, 120);
     Item(scene, "Key", "Key", "KeyDef", 150, 500);
     Item(scene, "Gem", "Gem", "GemDef", 250, 500);
     Item(scene, "Coin1", "Coin", "CoinDef", 450, 500);
