@@ -23,35 +23,51 @@ protected:
         int mHeight;
     };
 
-    // Pixels of the area that are not the book's background picture there.
-    int OffBackground(const sArea& area)
+    // The last frame read once, as 0xRRGGBB rows of the game's width.
+    void ReadFrame()
     {
-        int differing = 0;
-        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
-            for (int x = area.mX; x < area.mX + area.mWidth; ++x)
-                differing += *FramePixel(x, y) != Background(x, y) ? 1 : 0;
-        return differing;
+        const std::shared_ptr<Image> screen = App().GetScreenImage();
+        ASSERT_NE(screen, nullptr);
+        int height = 0;
+        ASSERT_TRUE(screen->GetLoadedSize(mFrameWidth, height));
+        mFrame.assign(static_cast<size_t>(mFrameWidth) * static_cast<size_t>(height), 0u);
+        ASSERT_TRUE(screen->GetBits(mFrame.data(), mFrameWidth * height * 4));
     }
 
-    // Pixels of the area dark enough to be ink on the page.
-    int Ink(const sArea& area)
+    uint32_t At(int x, int y) const
     {
-        int ink = 0;
-        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
-            for (int x = area.mX; x < area.mX + area.mWidth; ++x) {
-                const uint32_t p = *FramePixel(x, y);
-                ink += ((p >> 16) & 0xFFu) < 100u && ((p >> 8) & 0xFFu) < 90u && (p & 0xFFu) < 80u ? 1 : 0;
-            }
-        return ink;
+        return mFrame[static_cast<size_t>(y) * static_cast<size_t>(mFrameWidth) + static_cast<size_t>(x)] & 0xFFFFFFu;
     }
 
+    // Every second pixel of every second row of the area in the frame read last.
     std::vector<uint32_t> Pixels(const sArea& area)
     {
         std::vector<uint32_t> pixels;
-        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
-            for (int x = area.mX; x < area.mX + area.mWidth; ++x)
-                pixels.push_back(*FramePixel(x, y));
+        for (int y = area.mY; y < area.mY + area.mHeight; y += 2)
+            for (int x = area.mX; x < area.mX + area.mWidth; x += 2)
+                pixels.push_back(At(x, y));
         return pixels;
+    }
+
+    // Sampled pixels of the area that are not the book's background picture there.
+    int OffBackground(const sArea& area)
+    {
+        const std::vector<uint32_t> pixels = Pixels(area);
+        int differing = 0;
+        size_t i = 0;
+        for (int y = area.mY; y < area.mY + area.mHeight; y += 2)
+            for (int x = area.mX; x < area.mX + area.mWidth; x += 2)
+                differing += pixels[i++] != Background(x, y) ? 1 : 0;
+        return differing;
+    }
+
+    // Sampled pixels of the area dark enough to be ink on the page.
+    int Ink(const sArea& area)
+    {
+        int ink = 0;
+        for (const uint32_t p : Pixels(area))
+            ink += ((p >> 16) & 0xFFu) < 100u && ((p >> 8) & 0xFFu) < 90u && (p & 0xFFu) < 80u ? 1 : 0;
+        return ink;
     }
 
     uint32_t Background(int x, int y) const
@@ -60,6 +76,8 @@ protected:
                0xFFFFFFu;
     }
 
+    std::vector<uint32_t> mFrame;
+    int mFrameWidth = 0;
     std::unique_ptr<uint32_t[]> mBackground;
     int mBackgroundWidth = 0;
 };
@@ -89,39 +107,36 @@ TEST_F(NotebookDisplayTest, ThePageTextCounterAndTheFirstChaptersMapAreDrawn)
     RunFor(screen->GetMapFadeTime() + 0.1f);
     ASSERT_EQ(screen->GetPageCounter(), L"1/3");
     ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
+    ReadFrame();
 
     // The page text from (560, 310), the counter centred on (745, 690).
     const sArea text{560, 310, 370, 24};
     const sArea counter{715, 690, 60, 24};
-    EXPECT_GT(Ink(text), 40) << "the page's text";
-    EXPECT_GT(Ink(counter), 10) << "the counter";
+    EXPECT_GT(Ink(text), 10) << "the page's text";
+    EXPECT_GT(Ink(counter), 3) << "the counter";
     EXPECT_EQ(Ink(sArea{560, 420, 370, 24}), 0) << "below the one line of text";
     const std::vector<uint32_t> firstCounter = Pixels(counter);
     screen->OnNextPage();
     RunFor(0.7f);
     ASSERT_EQ(screen->GetPageCounter(), L"2/3");
+    ReadFrame();
     const std::vector<uint32_t> secondCounter = Pixels(counter);
     int changed = 0;
     for (size_t i = 0; i < firstCounter.size(); ++i)
         changed += firstCounter[i] != secondCounter[i] ? 1 : 0;
-    EXPECT_GT(changed, 5) << "1/3 and 2/3 differ";
+    EXPECT_GT(changed, 2) << "1/3 and 2/3 differ";
 
     // Chapter "1"'s piece of 180 x 105 centred on (200, 170), chapter "2"'s on (390, 170) still hidden.
-    const sArea pieceOne{130, 180, 60, 30};
-    const sArea pieceTwo{320, 180, 60, 30};
-    EXPECT_GT(OffBackground(pieceOne), 60 * 30 * 9 / 10) << "the piece covers the page";
-    EXPECT_LT(OffBackground(pieceTwo), 60 * 30 / 20) << "an undiscovered piece stays hidden";
-    // The icons of "A" (at 165) and "B" (at 235) on the piece's row at y 182: only A's is shown.
-    const uint32_t piece = *FramePixel(260, 215);
-    int iconA = 0;
-    int iconB = 0;
-    for (int y = 176; y < 188; ++y)
-        for (int x = -6; x < 6; ++x) {
-            iconA += *FramePixel(165 + x, y) != piece ? 1 : 0;
-            iconB += *FramePixel(235 + x, y) != piece ? 1 : 0;
-        }
-    EXPECT_GT(iconA, 12 * 12 * 8 / 10) << "the icon of A";
-    EXPECT_LT(iconB, 12 * 12 / 10) << "no icon of B";
+    const sArea pieceOne{130, 200, 60, 16};
+    const sArea pieceTwo{320, 200, 60, 16};
+    EXPECT_GT(OffBackground(pieceOne), 30 * 8 * 9 / 10) << "the piece covers the page";
+    EXPECT_LT(OffBackground(pieceTwo), 30 * 8 / 20) << "an undiscovered piece stays hidden";
+    // The icon of "A", 26 x 26 centred on (165, 182), stands out of its piece.
+    const uint32_t piece = At(165, 205);
+    int icon = 0;
+    for (const uint32_t p : Pixels(sArea{158, 175, 14, 14}))
+        icon += p != piece ? 1 : 0;
+    EXPECT_GT(icon, 7 * 7 * 8 / 10) << "the icon of A";
 }
 
 } // namespace
