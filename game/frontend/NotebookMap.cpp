@@ -152,7 +152,7 @@ void NotebookScreen::TutorialStep(int step)
     case 1:
         if (!mMapButtons.empty()) {
             ShowModalMessage("TUT_HINT_2", next(2));
-            ZoomToObject(mMapButtons.front()->GetButton(), nullptr, "", 1.0);
+            ZoomToObjectDefault(mMapButtons.front()->GetButton());
         } else {
             ZoomToPoint("TUT_HINT_2", kMapPoint.x, kMapPoint.y, next(2), true, true);
         }

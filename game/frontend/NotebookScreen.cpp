@@ -52,11 +52,10 @@ NotebookScreen::NotebookScreen() = default;
 
 NotebookScreen::NotebookScreen(MivoAppBase* app) : TakeUseGamesBase(app)
 {
+    // The sub-scene comes with a fresh empty scene of its own.
     SetCurrentSubGame(&mSubGame);
     mNotebook = app != nullptr ? app->GetNotebookData() : nullptr;
     SetFont(FindFont("FONT_DEFAULT"));
-    mSubGame.mScene = Scene::Create();
-    SetCurrentSubGame(&mSubGame);
     if (mNotebook)
         mNotebook->LoadFromProfile();
     if (mMenu)
@@ -533,6 +532,10 @@ void NotebookScreen::OnArrowLeave(const std::string& path)
 
 void NotebookScreen::CloseScene()
 {
+    // A second exit before the screen has gone would pop the scene under it too.
+    if (mClosePending)
+        return;
+    mClosePending = true;
     const CommandPtr leave = AddCommand(nsFunctionInfo::Transient([] {}), 0.0f, GetLeaveDelay(), false);
     if (!leave)
         return;

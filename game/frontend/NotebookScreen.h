@@ -6,6 +6,7 @@
 
 #include "game/core/TakeUseGamesBase.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ public:
     void Draw(Graphics* g) override;
     void mReset() override;
     void StartSceneInit() override;
-    // Pops the screen after the leave delay and gives the cursor back.
+    // Pops the screen after the leave delay and gives the cursor back; once.
     void CloseScene() override;
 
     // Builds the pages from the scene file once the group's pictures are in.
@@ -159,6 +160,7 @@ private:
     std::shared_ptr<ActiveObject> mExit3;
     std::shared_ptr<ActiveObject> mExit2;
     int mSavedCursor = 0;
+    bool mClosePending = false;
     // The notes' texts when there is no model.
     std::vector<std::wstring> mNoTexts;
 };

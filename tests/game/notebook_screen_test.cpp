@@ -408,9 +408,13 @@ TEST_F(NotebookScreenTest, TheNotebookButtonOpensItOverTheSceneAndItsExitRelease
     EXPECT_FALSE(notebook->GetMenu()->GetNoteButton()->GetHitTestWhenHidden());
     EXPECT_TRUE(notebook->GetMenu()->IsNoteBusy()) << "its notebook icon does not open";
 
+    // Both exits at once close the notebook alone.
+    const int screens = App().GetScreenCount();
     ASSERT_TRUE(ClickObject(notebook->GetExit2()));
+    ASSERT_TRUE(ClickObject(notebook->GetExit3()));
     RunFor(0.1f);
     EXPECT_EQ(App().GetTopScreen(), scene);
+    EXPECT_EQ(App().GetScreenCount(), screens - 1);
     EXPECT_EQ(Menu().GetInputBlockCount(), 0);
 }
 
