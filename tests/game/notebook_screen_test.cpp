@@ -4,6 +4,7 @@
 #include "support/HudScene.h"
 
 #include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/NotebookData.h"
@@ -388,6 +389,33 @@ TEST_F(NotebookScreenTest, TheLessonRunsOncePerProfileAndAgainWhenLeftMidway)
     EXPECT_FALSE(notebook->GetHintHint()->IsActive());
 }
 
+TEST_F(NotebookScreenTest, WithoutAPlaceOnTheMapTheLessonPointsAtFixedSpots)
+{
+    UseProfile(1);
+    const std::shared_ptr<NotebookScreen> notebook = Open();
+    ASSERT_NE(notebook, nullptr);
+    ASSERT_TRUE(notebook->GetMapButtons().empty());
+    ASSERT_NE(notebook->GetPointArrow(), nullptr);
+    RunFor(0.3f);
+    EXPECT_EQ(notebook->GetHintHint()->GetText(), "TUT_HINT_1");
+    const struct {
+        const char* mHint;
+        float mX;
+        float mY;
+    } points[] = {{"TUT_HINT_2", 333.0f, 240.0f}, {"TUT_HINT_3", 700.0f, 230.0f}, {"TUT_HINT_4", 601.0f, 734.0f}};
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.mHint);
+        Click(100.0f, 400.0f);
+        RunFor(0.5f);
+        EXPECT_EQ(notebook->GetHintHint()->GetText(), point.mHint);
+        EXPECT_NEAR(notebook->GetPointArrow()->GetTargetX(), point.mX, 1.0f);
+        EXPECT_NEAR(notebook->GetPointArrow()->GetTargetY(), point.mY, 1.0f);
+    }
+    Click(100.0f, 400.0f);
+    RunFor(0.5f);
+    EXPECT_TRUE(ProfileIsGameCompleted(NotebookScreen::kLessonRecord));
+}
+
 TEST_F(NotebookScreenTest, TheNotebookButtonOpensItOverTheSceneAndItsExitReleasesTheScene)
 {
     UseTaughtProfile();
@@ -465,7 +493,7 @@ TEST_F(NotebookScreenTest, MissingOrBrokenTuningValuesAreReportedAndTakenAsZero)
     AddThreeNotes();
     testing::internal::CaptureStderr();
     auto notebook = std::make_shared<NotebookScreen>(&App());
-    notebook->SetSceneFile("properties/test/SceneNotebookBrokenTuning.xml");
+    notebook->SetSceneFile("properties/test/SceneNotebookBroken.xml");
     Show(notebook);
     const bool built = WaitForBuild(*notebook);
     const std::string errors = testing::internal::GetCapturedStderr();
@@ -485,6 +513,33 @@ TEST_F(NotebookScreenTest, MissingOrBrokenTuningValuesAreReportedAndTakenAsZero)
     ASSERT_TRUE(ClickObject(notebook->GetLeftArrow()));
     Step();
     EXPECT_EQ(notebook->GetPageTextContent()->GetText(), L"TEST_NOTE_TEXT_2");
+}
+
+TEST_F(NotebookScreenTest, PlacesMissingFromTheMapAreLeftOut)
+{
+    UseTaughtProfile();
+    for (const char* id : {"A", "B", "C"})
+        Notebook().MarkLocationDiscovered(id);
+    testing::internal::CaptureStderr();
+    auto notebook = std::make_shared<NotebookScreen>(&App());
+    notebook->SetSceneFile("properties/test/SceneNotebookBroken.xml");
+    Show(notebook);
+    const bool built = WaitForBuild(*notebook);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(built);
+    // B has no place and chapter "2" no piece: the others are there as usual.
+    ASSERT_EQ(notebook->GetMapButtons().size(), 2u);
+    EXPECT_EQ(notebook->GetMapButtons()[0]->GetName(), "ICON_A");
+    EXPECT_EQ(notebook->GetMapButtons()[1]->GetName(), "ICON_C");
+    EXPECT_EQ(Picture(*notebook, "_root.Map.MAP_2"), nullptr);
+    Step();
+    EXPECT_TRUE(Picture(*notebook, "_root.Map.MAP_1")->IsVisible());
+    EXPECT_TRUE(Picture(*notebook, "_root.Map.ICON_C.icon")->IsVisible());
+    // Turning to the chapter without a piece has no glow to move to.
+    ASSERT_TRUE(ClickObject(notebook->GetMapButtons()[1]));
+    Step();
+    EXPECT_EQ(notebook->GetChapter(), "2");
+    EXPECT_FALSE(Glow(*notebook, "1")->IsRunning());
 }
 
 } // namespace

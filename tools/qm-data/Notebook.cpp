@@ -19,7 +19,7 @@ namespace DataGen {
 
 const char* const kNotebookAtlas = "properties/atlases/Notebook_atlas.xml";
 const char* const kNotebookTestManifest = "properties/test/NotebookTest_res.xml";
-const char* const kNotebookBrokenTuningScene = "properties/test/SceneNotebookBrokenTuning.xml";
+const char* const kNotebookBrokenScene = "properties/test/SceneNotebookBroken.xml";
 
 namespace {
 
@@ -108,12 +108,17 @@ void Bookmark(SceneWriter& scene, const std::string& name, const std::string& im
     scene.Close();
 }
 
-void Map(SceneWriter& scene)
+// The broken copy lacks the piece of chapter "2" and the place of location "B".
+void Map(SceneWriter& scene, bool broken)
 {
     scene.Open("clip", At("Map", 0, 0));
     int chapter = 1;
     for (const sChapter& c : Chapters()) {
         const std::string piece = std::string("MAP_") + c.mName;
+        if (broken && piece == "MAP_2") {
+            ++chapter;
+            continue;
+        }
         Picture(scene, piece, "IMAGE_NOTE_" + piece, PieceX(chapter), PieceY(chapter), false);
         scene.Empty("InfFader", At(piece + "_GLOW", PieceX(chapter), PieceY(chapter),
                                    {{"Path", "IMAGE_NOTE_MAP_GLOW"},
@@ -132,6 +137,8 @@ void Map(SceneWriter& scene)
         const int count = static_cast<int>(c.mLocations.size());
         for (int i = 0; i < count; ++i) {
             const std::string id = c.mLocations[static_cast<size_t>(i)];
+            if (broken && id == "B")
+                continue;
             const int x = PieceX(chapter) - 70 + 140 * (2 * i + 1) / (2 * count);
             scene.Open("clip", At("ICON_" + id, x, PieceY(chapter) + 12));
             Picture(scene, "glow", "IMAGE_NOTE_ICON_GLOW", 0, 0, false);
@@ -143,19 +150,20 @@ void Map(SceneWriter& scene)
     scene.Close();
 }
 
-// With brokenTuning (the test pack's copy) the text fade time is missing and two other tuning values are no numbers.
-SceneWriter NotebookScene(bool brokenTuning)
+// The test pack's broken copy misses the text fade time, has two other tuning values that are no numbers, and
+// lacks a chapter piece and a location's place on the map.
+SceneWriter NotebookScene(bool broken)
 {
     SceneWriter scene;
     scene.Open("scene");
     scene.Open("variables");
-    if (!brokenTuning)
+    if (!broken)
         Var(scene, "TextFadingTime", "0.3");
     Var(scene, "WaverScale", "4");
     Var(scene, "WaverSpeed", "12");
     Var(scene, "WaverDamping", "0");
-    Var(scene, "BookmarkSlideTime", brokenTuning ? "fast" : "0.2");
-    Var(scene, "MapFadeTime", brokenTuning ? "1.0s" : "1.0");
+    Var(scene, "BookmarkSlideTime", broken ? "fast" : "0.2");
+    Var(scene, "MapFadeTime", broken ? "1.0s" : "1.0");
     ButtonDef(scene, "Exit2Def", 72, 56);
     ButtonDef(scene, "Exit3Def", 72, 56);
     ButtonDef(scene, "ArrowButtonDef", 64, 48);
@@ -165,7 +173,7 @@ SceneWriter NotebookScene(bool brokenTuning)
 
     scene.Open("root");
     Picture(scene, "Background", "IMAGE_NOTE_BACKGROUND", 512, 384);
-    Map(scene);
+    Map(scene, broken);
     scene.Empty("clip", At("Sketch", 290, 650));
     Bookmark(scene, "BookmarkMap", "IMAGE_NOTE_BOOKMARK_MAP", 200, 95);
     Bookmark(scene, "BookmarkNotes", "IMAGE_NOTE_BOOKMARK_NOTES", 650, 215);
@@ -277,7 +285,7 @@ bool AddNotebookSounds(ManifestWriter& manifest, DataFolder& out, std::string* e
 bool AddNotebookFiles(DataFolder& out, std::string* error)
 {
     return AddTexts(out, error) && AddScene(out, Archive::Main, kSceneFile, NotebookScene(false), error) &&
-           AddScene(out, Archive::Test, kNotebookBrokenTuningScene, NotebookScene(true), error) &&
+           AddScene(out, Archive::Test, kNotebookBrokenScene, NotebookScene(true), error) &&
            AddTestSketches(out, error);
 }
 

@@ -15,8 +15,8 @@ namespace DataGen {
 
 extern const char* const kNotebookAtlas;
 extern const char* const kNotebookTestManifest;
-// The notebook's scene with broken tuning values, in the test pack.
-extern const char* const kNotebookBrokenTuningScene;
+// The notebook's scene with broken tuning values and places missing from its map, in the test pack.
+extern const char* const kNotebookBrokenScene;
 
 // The pictures of the "Notebook" group, the small ones on its atlas.
 std::vector<FrontDoorImage> NotebookImages();
