@@ -65,13 +65,7 @@ NotebookScreen::NotebookScreen(MivoAppBase* app) : TakeUseGamesBase(app)
 NotebookScreen::~NotebookScreen()
 {
     // The objects go before the sub-scene that holds their scene.
-    mMapButtons.clear();
-    mLeftArrow.reset();
-    mRightArrow.reset();
-    mLettersBookmark.reset();
-    mNotesBookmark.reset();
-    mExit2.reset();
-    mExit3.reset();
+    ReleaseButtons();
 }
 
 std::wstring NotebookScreen::Text(const std::string& id)
@@ -203,7 +197,7 @@ void NotebookScreen::SceneInit()
         AddCommand(nsFunctionInfo::Transient([this] { SceneInit(); }), 0.0f, 0.0f, false);
         return;
     }
-    // 1. The scene file.
+    // The scene file.
     mReset();
     mSubGame.mScene->SetOwner(this);
     MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
@@ -212,21 +206,21 @@ void NotebookScreen::SceneInit()
     if (!mSubGame.mScene->Load(mSceneFile))
         return;
 
-    // 2. Its own sub-scene current, the tuning values read.
+    // Its own sub-scene current, the tuning values read.
     SetCurrentSubGame(&mSubGame);
     float* const tuning[] = {&mTextFadingTime, &mWaverScale, &mWaverSpeed,
                              &mWaverDamping, &mBookmarkSlideTime, &mMapFadeTime};
     for (size_t i = 0; i < sizeof(tuning) / sizeof(tuning[0]); ++i)
         *tuning[i] = ReadTuning(kTuningNames[i]);
 
-    // 3. The exits.
+    // The exits.
     mExit2 = CreateButton("_root", "Exit2", "Exit2Def", [this] { CloseScene(); });
     mExit3 = CreateButton("_root", "Exit3", "Exit3Def", [this] { CloseScene(); });
 
-    // 4. The map's location buttons.
+    // The map's location buttons.
     CreateMapButtons();
 
-    // 5. The arrows' wavers, still until hovered.
+    // The arrows' wavers, still until hovered.
     const std::pair<const char*, std::shared_ptr<TWaver>*> wavers[] = {{"_root.ArrowLeft.ArrowClip", &mLeftWaver},
                                                                        {"_root.ArrowRight.ArrowClip", &mRightWaver}};
     for (const auto& [path, slot] : wavers) {
@@ -242,7 +236,7 @@ void NotebookScreen::SceneInit()
         *slot = waver;
     }
 
-    // 6. The arrow buttons, off until a page needs them.
+    // The arrow buttons, off until a page needs them.
     mLeftArrow = CreateButton("_root.ArrowLeft", "ArrowClip", "ArrowButtonDef", [this] { OnPreviousPage(); });
     mRightArrow = CreateButton("_root.ArrowRight", "ArrowClip", "ArrowButtonDef", [this] { OnNextPage(); });
     for (const auto& [arrow, path] : {std::make_pair(mLeftArrow, "_root.ArrowLeft.ArrowClip"),
@@ -255,7 +249,7 @@ void NotebookScreen::SceneInit()
         arrow->SetEnabled(false);
     }
 
-    // 7. The bookmarks.
+    // The bookmarks.
     mLettersBookmark = CreateButton("_root", "BookmarkLetters", "BookmarkButtonDef", [this] { OnLettersBookmark(); });
     mNotesBookmark = CreateButton("_root", "BookmarkNotes", "BookmarkButtonDef", [this] { OnNotesBookmark(); });
     for (const auto& [bookmark, path] : {std::make_pair(mLettersBookmark, "_root.BookmarkLetters"),
@@ -267,7 +261,7 @@ void NotebookScreen::SceneInit()
         bookmark->SetLeaveHandler(nsFunctionInfo::Transient([this, clip] { OnBookmarkLeave(clip); }));
     }
 
-    // 8. The texts.
+    // The texts.
     mPageTextContent = AddText("_root.Text", "TextObj", std::string(), "FONT_NOTEBOOK_TEXT", TRenderableString::kLeft);
     if (mPageTextContent)
         mPageTextContent->SetWidth(kPageTextWidth);
@@ -285,7 +279,7 @@ void NotebookScreen::SceneInit()
         if (const auto label = AddText(clip, "string", id, "FONT_NOTEBOOK_BOOKMARKS", TRenderableString::kCentre))
             label->SetOwnColor(Color(255, 255, 255, 255));
 
-    // 9. The starting page: the newest note's, else chapter "1".
+    // The starting page: the newest note's, else chapter "1".
     mPageIndex = 0;
     mLettersMode = false;
     mLettersHovered = false;
@@ -303,26 +297,26 @@ void NotebookScreen::SceneInit()
         RefreshNotes();
     }
 
-    // 10. The page, and the glow of its chapter.
+    // The page, and the glow of its chapter.
     ShowPage();
     SetChapterGlow(mChapter, true);
 
-    // 11. The selected bookmark stands out and takes no clicks.
+    // The selected bookmark stands out and takes no clicks.
     SlideClip(mLettersMode ? "_root.BookmarkLetters" : "_root.BookmarkNotes", kSelectedDx, kSelectedDy);
     if (const std::shared_ptr<ActiveObject>& selected = mLettersMode ? mLettersBookmark : mNotesBookmark)
         selected->SetEnabled(false);
 
-    // 12. The discovered map fades in; 13. the lesson begins.
+    // The discovered map fades in; the lesson begins.
     RevealMap();
     AddCommand(nsFunctionInfo::Transient([this] { TutorialStep(0); }), 0.0f, kLessonDelay, false);
 
-    // 14. The plain cursor while the notebook is open.
+    // The plain cursor while the notebook is open.
     if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager()) {
         mSavedCursor = cursors->GetCursor();
         cursors->SetCursor(0);
     }
 
-    // 15. The HUD's buttons take no clicks here; its overlay draws only the yes/no question.
+    // The HUD's buttons take no clicks here; its overlay draws only the yes/no question.
     if (mMenu) {
         mMenu->RaiseWidgets();
         mMenu->SetAllButtonsLocked(true);
