@@ -19,6 +19,7 @@
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
+#include "game/frontend/NotebookScreen.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/SplashScreen.h"
 #include "game/frontend/TrophyRoom.h"
@@ -109,6 +110,7 @@ void GameApp::Shutdown()
     mNotebook.reset();
     SetMenuWidgetSpawner(nullptr);
     TMenuWidget::SetTrophyRoomMaker(nullptr);
+    TMenuWidget::SetNotebookMaker(nullptr);
 }
 
 void GameApp::ForceQuit() { SaveAndQuit(); }
@@ -199,6 +201,9 @@ void GameApp::SetSceneSettings()
     // The HUD's trophies button opens the trophy room over the scene.
     TMenuWidget::SetTrophyRoomMaker(
         [](MivoAppBase* app) -> std::shared_ptr<GamesBase> { return std::make_shared<TTrophyRoom>(app); });
+    // The notebook button opens the notebook.
+    TMenuWidget::SetNotebookMaker(
+        [](MivoAppBase* app) -> std::shared_ptr<GamesBase> { return std::make_shared<NotebookScreen>(app); });
     WinMainLoop::SetGameGlobalsReleaser(&GamesBase::ReleaseSceneGlobals);
     // The highlight a hint puts over an object.
     Highlighting::SetSpotImage(FindImage(resources, "IMAGE_HINTHOLE"));

@@ -177,6 +177,8 @@ public:
     void ShowTrophyPopup(const std::wstring& name) override;
     // With custom drawing the overlay draws only the yes/no question.
     virtual void SetCustomDraw(bool custom) { mCustomDraw = custom; }
+    // A passive widget's notebook icon does not open under the mouse (the notebook's own HUD).
+    void SetNoteIconPassive(bool passive) { mNoteBusy = passive; }
 
     // ---- used by other scenes
 

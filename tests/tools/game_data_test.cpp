@@ -30,10 +30,10 @@ const char* const kAtlasFiles[] = {
     "properties/atlases/TitleScreen_atlas.xml", "properties/atlases/Common_atlas_1.xml",
     "properties/atlases/LocalizedRes_atlas.xml", "properties/atlases/FontsRes_atlas.xml",
     "properties/atlases/Minigame_TwoMatching_atlas.xml", "properties/atlases/Credits_atlas.xml",
-    "properties/atlases/Cutscene1_atlas.xml",
+    "properties/atlases/Cutscene1_atlas.xml", "properties/atlases/Notebook_atlas.xml",
 };
 const char* const kGroups[] = {"TitleScreen", "CommonGame1", "LocalizedRes", "FontsRes", "TwoMatchingMinigame",
-                               "Credits", "Cutscene1"};
+                               "Credits", "Cutscene1", "Notebook"};
 const char* const kImages[] = {
     // Cursors of the game application.
     "IMAGE_GAME_CURSOR", "IMAGE_HAND_CURSOR", "IMAGE_DRAGGING_CURSOR", "IMAGE_GAME_MAGNIFY_CURSOR",
@@ -60,11 +60,16 @@ const char* const kImages[] = {
     "IMAGE_CREDITS_SKIP", "IMAGE_CREDITS_CLICK_TO_CONTINUE", "IMAGE_CREDITS_STAR", "IMAGE_CUTSCENE_BADGE",
     "IMAGE_CUTSCENE_STAR", "IMAGE_CUTSCENE_1", "IMAGE_CUTSCENE_2", "IMAGE_CUTSCENE_7", "IMAGE_CUTSCENE_9",
     "IMAGE_CUTSCENE_10",
+    // The notebook: its pages, arrows, bookmarks, exits and map.
+    "IMAGE_NOTE_BACKGROUND", "IMAGE_NOTE_ARROW_LEFT", "IMAGE_NOTE_ARROW_RIGHT", "IMAGE_NOTE_ARROW_GLOW",
+    "IMAGE_NOTE_BOOKMARK_NOTES", "IMAGE_NOTE_BOOKMARK_LETTERS", "IMAGE_NOTE_BOOKMARK_MAP", "IMAGE_NOTE_EXIT",
+    "IMAGE_NOTE_MAP_GLOW", "IMAGE_NOTE_ICON_GLOW", "IMAGE_NOTE_MAP_1", "IMAGE_NOTE_MAP_8", "IMAGE_NOTE_ICON_A",
+    "IMAGE_NOTE_ICON_L",
 };
 const char* const kSounds[] = {
     "SND_COMMON_HINT", "SND_COMMON_CLICK", "SND_COMMON_MENUCLICK", "SND_COMMON_GUI_OVER", "SND_COMMON_HO_START",
     "SND_COMMON_HO_FINISH", "SND_COMMON_HMMM_01", "SND_COMMON_HMMM_02", "SND_COMMON_NEXT_LOCATION",
-    "SND_COMMON_MINIGAME_PTR", "SND_COMMON_LOCATION_PTR", "SND_CUTSCENE_CHIME",
+    "SND_COMMON_MINIGAME_PTR", "SND_COMMON_LOCATION_PTR", "SND_CUTSCENE_CHIME", "SND_COMMON_NOTEBOOK_PAGE",
     // The minigames.
     "SND_COMMON_MG_START", "SND_COMMON_MG_FINISH", "SND_COMMON_ROCK_OK", "SOUND_MINIGAME_TWOMATCHING_GOOD_MATCH",
     "SOUND_MINIGAME_TWOMATCHING_BAD_MATCH", "SOUND_MINIGAME_TWOMATCHING_END_LEVEL", "SOUND_MINIGAME_TWOMATCHING_DUST",

@@ -80,6 +80,7 @@ std::vector<AtlasSpec> Atlases()
         {kCommonAtlas2, 1024, 1024, false, Archive::Main},
         {kWowScreenAtlas, 256, 256, false, Archive::Main},
         {kTrophiesAtlas, 1024, 1024, false, Archive::Main},
+        {kNotebookAtlas, 1024, 1024, false, Archive::Main},
     };
     for (const std::string& file : CutsceneAtlasFiles())
         atlases.push_back({file, 1024, 1024, false, Archive::Main});
@@ -162,6 +163,9 @@ std::vector<ImageSpec> SecondImages()
         {{"IMAGE_TROP_BAR_BKG"}, "TrophiesRes", "trophies/BarBackground", 308, 28, Shape::Frame, F, ""},
     };
     for (const FrontDoorImage& image : FrontDoorImages())
+        images.push_back({{image.mId}, image.mGroup, image.mPath, image.mWidth, image.mHeight, image.mShape,
+                          image.mAtlas.empty() ? F : Placement::Atlas, image.mAtlas});
+    for (const FrontDoorImage& image : NotebookImages())
         images.push_back({{image.mId}, image.mGroup, image.mPath, image.mWidth, image.mHeight, image.mShape,
                           image.mAtlas.empty() ? F : Placement::Atlas, image.mAtlas});
     // The trophies' icons, beside the pictures of their rows.
@@ -387,7 +391,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
 
     ManifestWriter sounds;
     if (!AddSounds(sounds, out, error) || !AddHudSounds(sounds, out, error) ||
-        !AddAmbientSounds(sounds, out, error) || !AddMusic(sounds, out, error) ||
+        !AddAmbientSounds(sounds, out, error) || !AddNotebookSounds(sounds, out, error) ||
+        !AddMusic(sounds, out, error) ||
         !AddManifest(out, "properties/KesaVoran_res_sounds.xml", sounds, error))
         return false;
 
@@ -414,7 +419,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
            AddCutsceneFiles(out, error) &&
            AddTestLocation(out, error) &&
            AddFrontDoorFiles(out, error) &&
-           AddNotebookTexts(out, error);
+           AddNotebookFiles(out, error);
 }
 
 } // namespace DataGen

@@ -1,0 +1,143 @@
+// The notebook in the game's OpenGL frame under X: the page's text and its counter in ink on the page, and the map
+// with the piece of chapter "1" and the icon of location "A", the only place discovered.
+#include "support/HudScene.h"
+
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/NotebookData.h"
+#include "game/frontend/NotebookScreen.h"
+#include "graphics/Image.h"
+
+#include <memory>
+
+namespace Mivo {
+namespace {
+
+class NotebookDisplayTest : public HudFixture {
+protected:
+    bool UseOpenGl() const override { return true; }
+
+    struct sArea {
+        int mX;
+        int mY;
+        int mWidth;
+        int mHeight;
+    };
+
+    // The last frame read once, as 0xRRGGBB rows of the game's width.
+    void ReadFrame()
+    {
+        const std::shared_ptr<Image> screen = App().GetScreenImage();
+        ASSERT_NE(screen, nullptr);
+        int height = 0;
+        ASSERT_TRUE(screen->GetLoadedSize(mFrameWidth, height));
+        mFrame.assign(static_cast<size_t>(mFrameWidth) * static_cast<size_t>(height), 0u);
+        ASSERT_TRUE(screen->GetBits(mFrame.data(), mFrameWidth * height * 4));
+    }
+
+    uint32_t At(int x, int y) const
+    {
+        return mFrame[static_cast<size_t>(y) * static_cast<size_t>(mFrameWidth) + static_cast<size_t>(x)] & 0xFFFFFFu;
+    }
+
+    // Every second pixel of every second row of the area in the frame read last.
+    std::vector<uint32_t> Pixels(const sArea& area)
+    {
+        std::vector<uint32_t> pixels;
+        for (int y = area.mY; y < area.mY + area.mHeight; y += 2)
+            for (int x = area.mX; x < area.mX + area.mWidth; x += 2)
+                pixels.push_back(At(x, y));
+        return pixels;
+    }
+
+    // Sampled pixels of the area that are not the book's background picture there.
+    int OffBackground(const sArea& area)
+    {
+        const std::vector<uint32_t> pixels = Pixels(area);
+        int differing = 0;
+        size_t i = 0;
+        for (int y = area.mY; y < area.mY + area.mHeight; y += 2)
+            for (int x = area.mX; x < area.mX + area.mWidth; x += 2)
+                differing += pixels[i++] != Background(x, y) ? 1 : 0;
+        return differing;
+    }
+
+    // Sampled pixels of the area dark enough to be ink on the page.
+    int Ink(const sArea& area)
+    {
+        int ink = 0;
+        for (const uint32_t p : Pixels(area))
+            ink += ((p >> 16) & 0xFFu) < 100u && ((p >> 8) & 0xFFu) < 90u && (p & 0xFFu) < 80u ? 1 : 0;
+        return ink;
+    }
+
+    uint32_t Background(int x, int y) const
+    {
+        return mBackground[static_cast<size_t>(y) * static_cast<size_t>(mBackgroundWidth) + static_cast<size_t>(x)] &
+               0xFFFFFFu;
+    }
+
+    std::vector<uint32_t> mFrame;
+    int mFrameWidth = 0;
+    std::unique_ptr<uint32_t[]> mBackground;
+    int mBackgroundWidth = 0;
+};
+
+TEST_F(NotebookDisplayTest, ThePageTextCounterAndTheFirstChaptersMapAreDrawn)
+{
+    int height = 0;
+    ASSERT_TRUE(LoadImageBits("images/notebook/Background.png", mBackground, &mBackgroundWidth, &height, false));
+    ASSERT_EQ(mBackgroundWidth, 1024);
+    UseProfile(1);
+    ProfileAddCompletedGame(NotebookScreen::kLessonRecord);
+    NotebookInfo& notebook = *App().GetNotebookData();
+    notebook.MarkLocationDiscovered("A");
+    for (int i = 1; i <= 3; ++i)
+        notebook.AddNote(NotebookInfo::NoteObservation, "A", "TEST_NOTE_" + std::to_string(i),
+                         "TEST_NOTE_TEXT_" + std::to_string(i));
+
+    auto screen = std::make_shared<NotebookScreen>(&App());
+    Show(screen);
+    for (int i = 0; i < 1000 && !screen->GetLeftArrow(); ++i)
+        Step();
+    ASSERT_NE(screen->GetLeftArrow(), nullptr);
+    for (int page = 3; page > 1; --page) {
+        RunFor(0.7f);
+        screen->OnPreviousPage();
+    }
+    RunFor(screen->GetMapFadeTime() + 0.1f);
+    ASSERT_EQ(screen->GetPageCounter(), L"1/3");
+    ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
+    ReadFrame();
+
+    // The page text from (560, 310), the counter centred on (745, 690).
+    const sArea text{560, 310, 370, 24};
+    const sArea counter{715, 690, 60, 24};
+    EXPECT_GT(Ink(text), 10) << "the page's text";
+    EXPECT_GT(Ink(counter), 3) << "the counter";
+    EXPECT_EQ(Ink(sArea{560, 420, 370, 24}), 0) << "below the one line of text";
+    const std::vector<uint32_t> firstCounter = Pixels(counter);
+    screen->OnNextPage();
+    RunFor(0.7f);
+    ASSERT_EQ(screen->GetPageCounter(), L"2/3");
+    ReadFrame();
+    const std::vector<uint32_t> secondCounter = Pixels(counter);
+    int changed = 0;
+    for (size_t i = 0; i < firstCounter.size(); ++i)
+        changed += firstCounter[i] != secondCounter[i] ? 1 : 0;
+    EXPECT_GT(changed, 2) << "1/3 and 2/3 differ";
+
+    // Chapter "1"'s piece of 180 x 105 centred on (200, 170), chapter "2"'s on (390, 170) still hidden.
+    const sArea pieceOne{130, 200, 60, 16};
+    const sArea pieceTwo{320, 200, 60, 16};
+    EXPECT_GT(OffBackground(pieceOne), 30 * 8 * 9 / 10) << "the piece covers the page";
+    EXPECT_LT(OffBackground(pieceTwo), 30 * 8 / 20) << "an undiscovered piece stays hidden";
+    // The icon of "A", 26 x 26 centred on (165, 182), stands out of its piece.
+    const uint32_t piece = At(165, 205);
+    int icon = 0;
+    for (const uint32_t p : Pixels(sArea{158, 175, 14, 14}))
+        icon += p != piece ? 1 : 0;
+    EXPECT_GT(icon, 7 * 7 * 8 / 10) << "the icon of A";
+}
+
+} // namespace
+} // namespace Mivo
