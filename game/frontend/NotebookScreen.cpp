@@ -122,6 +122,14 @@ void NotebookScreen::mReset()
     mSubGame.Reset();
 }
 
+void NotebookScreen::KeyDown(int key)
+{
+    if (key == 27)
+        CloseScene();
+    else
+        TakeUseGamesBase::KeyDown(key);
+}
+
 void NotebookScreen::UpdateF(float dt)
 {
     TakeUseGamesBase::UpdateF(dt);

@@ -42,6 +42,9 @@ public:
     void AddedToManager(WidgetManager* manager) override;
     void UpdateF(float dt) override;
     void Draw(Graphics* g) override;
+    // Escape closes the notebook: its HUD is never drawn here, so the in-game menu it would open stays
+    // invisible and holds the input.
+    void KeyDown(int key) override;
     void mReset() override;
     void StartSceneInit() override;
     // Pops the screen after the leave delay and gives the cursor back; once.

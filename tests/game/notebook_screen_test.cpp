@@ -444,6 +444,21 @@ TEST_F(NotebookScreenTest, TheNotebookButtonOpensItOverTheSceneAndItsExitRelease
     EXPECT_EQ(App().GetTopScreen(), scene);
     EXPECT_EQ(App().GetScreenCount(), screens - 1);
     EXPECT_EQ(Menu().GetInputBlockCount(), 0);
+
+    // Escape closes it too, without opening the notebook's undrawn in-game menu.
+    ASSERT_TRUE(ClickButton(Menu().GetNoteButton()));
+    notebook.reset();
+    for (int i = 0; i < 100 && !notebook; ++i) {
+        Step();
+        notebook = std::dynamic_pointer_cast<NotebookScreen>(App().GetTopScreen());
+    }
+    ASSERT_NE(notebook, nullptr);
+    ASSERT_TRUE(WaitForBuild(*notebook));
+    PressKey(27);
+    RunFor(0.1f);
+    EXPECT_FALSE(notebook->GetMenu()->IsMenuOpen());
+    EXPECT_EQ(App().GetTopScreen(), scene);
+    EXPECT_EQ(Menu().GetInputBlockCount(), 0);
 }
 
 TEST_F(NotebookScreenTest, OpenedFromTheFirstLocationItShowsChapterOneWithItsPlaceOnTheMap)
