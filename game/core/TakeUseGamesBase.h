@@ -375,6 +375,8 @@ public:
     sSubGame* GetCurrentSubGame() const { return mCurrentSubGame; }
     const std::vector<sSubGame*>& GetSubGames() const { return mSubGames; }
     std::shared_ptr<Item> GetCarried() const { return mCarried; }
+    // The carried-item pointer itself: whoever takes the item empties it.
+    std::shared_ptr<Item>& GetCarriedRef() { return mCarried; }
     std::shared_ptr<Inventory> GetInventory() const { return mInventory; }
     const std::vector<HintPtr>& GetHints() const { return mHints; }
     const uint8_t* GetDoneSteps() const { return mDoneSteps.data(); }
