@@ -14,7 +14,7 @@ namespace Mivo {
 
 TTestLocation::TTestLocation(MivoAppBase* app) : TakeUseGamesBase(app), mBellClicks(0)
 {
-    RegisterSubGames(&mRoom, &mHall);
+    RegisterSubGames(&mRoom, &mHall, &mHO.GetSubGame());
 }
 
 TTestLocation::~TTestLocation()
@@ -26,6 +26,7 @@ TTestLocation::~TTestLocation()
     mToRoom.reset();
     mBell.reset();
     mLock.reset();
+    mToHO.reset();
 }
 
 void TTestLocation::StartSceneInit()
@@ -52,6 +53,7 @@ void TTestLocation::UpdateF(float dt)
         mCurrentSubGame->mScene->Update(dt);
     if (mInventory)
         mInventory->LayoutItems(dt);
+    mHO.UpdateCursor();
 }
 
 void TTestLocation::mReset()
@@ -65,6 +67,8 @@ void TTestLocation::mReset()
     mBell.reset();
     mLock.reset();
     mAsked.clear();
+    mToHO.reset();
+    mHO.Reset();
     TakeUseGamesBase::mReset();
 }
 
@@ -99,6 +103,12 @@ void TTestLocation::InitScene()
     mToRoom = CreateActiveObject("_root", "ToRoom", "ArrowDef");
     if (mToRoom)
         mToRoom->SetClickHandler(nsFunctionInfo::Bind(&TTestLocation::mToRoomClick, this, _1));
+
+    mToHO = CreateActiveObject("_root", "ToHO", "ArrowDef");
+    if (mToHO)
+        mToHO->SetClickHandler(nsFunctionInfo::Bind(&TTestLocation::mToHOClick, this, _1));
+    mHO.LoadElements(kHOFile, GetSelfPtr());
+    mHO.SetOnFinished(nsFunctionInfo::Bind(&TTestLocation::mHoCompleted, this));
 
     AddPickHint(10, &mRoom, "Key", 1);
     AddUseHint(20, &mRoom, "Key", "Door", 1, RequiredHint::Create(10));
@@ -154,10 +164,31 @@ void TTestLocation::mBellClick(ActiveObject&)
     ++mBellClicks;
 }
 
+void TTestLocation::mToHOClick(ActiveObject&)
+{
+    SwitchSubGame(&mHO.GetSubGame());
+    mHO.Start(mCurrentSubGame);
+}
+
+void TTestLocation::mHoCompleted()
+{
+    ++mHoCompletions;
+    SwitchSubGame(&mHall);
+    mHO.Start(mCurrentSubGame);
+}
+
+void TTestLocation::OnItemPicked()
+{
+    mHO.Activate();
+    TakeUseGamesBase::OnItemPicked();
+}
+
 MIVO_REGISTER_HANDLER(TTestLocation, mDoorUse);
 MIVO_REGISTER_HANDLER(TTestLocation, mChestUse);
 MIVO_REGISTER_HANDLER(TTestLocation, mToHallClick);
 MIVO_REGISTER_HANDLER(TTestLocation, mToRoomClick);
 MIVO_REGISTER_HANDLER(TTestLocation, mBellClick);
+MIVO_REGISTER_HANDLER(TTestLocation, mToHOClick);
+MIVO_REGISTER_HANDLER(TTestLocation, mHoCompleted);
 
 } // namespace Mivo

@@ -2,6 +2,7 @@
 // passage to a hall with a bell) built from generated scene files, for the tests that play on a location.
 #pragma once
 
+#include "game/core/HOSubgame.h"
 #include "game/core/TakeUseGamesBase.h"
 
 #include <memory>
@@ -16,6 +17,10 @@ public:
     static constexpr const char* kHallFile = "properties/SceneTestHall.xml";
     static constexpr const char* kManifest = "properties/test/SceneTestLocation_res.xml";
     static constexpr const char* kGroup = "SceneTestLocation";
+    // The hidden-object search reached from the hall.
+    static constexpr const char* kHOFile = "properties/SceneTestHO.xml";
+    static constexpr const char* kHOManifest = "properties/test/SceneTestHO_res.xml";
+    static constexpr const char* kHOGroup = "SceneTestHO";
 
     explicit TTestLocation(MivoAppBase* app = nullptr);
     ~TTestLocation() override;
@@ -40,6 +45,12 @@ public:
     void mToHallClick(ActiveObject& object);
     void mToRoomClick(ActiveObject& object);
     void mBellClick(ActiveObject& object);
+    void mToHOClick(ActiveObject& object);
+    // The search's completion: back to the hall.
+    void mHoCompleted();
+
+    // The search takes picked items first.
+    void OnItemPicked() override;
 
     sSubGame& Room() { return mRoom; }
     sSubGame& Hall() { return mHall; }
@@ -51,6 +62,9 @@ public:
     // Names of the objects whose use handler was asked, in order.
     const std::vector<std::string>& GetAskedObjects() const { return mAsked; }
     int GetBellClicks() const { return mBellClicks; }
+    HOSubgame& HO() { return mHO; }
+    std::shared_ptr<ActiveObject> GetToHO() const { return mToHO; }
+    int GetHoCompletions() const { return mHoCompletions; }
 
 private:
     sSubGame mRoom;
@@ -63,6 +77,9 @@ private:
     std::shared_ptr<ItemSlot> mLock;
     std::vector<std::string> mAsked;
     int mBellClicks;
+    HOSubgame mHO;
+    std::shared_ptr<ActiveObject> mToHO;
+    int mHoCompletions = 0;
 };
 
 } // namespace Mivo
