@@ -258,10 +258,9 @@ void HiddenObjectsList::OnMisclick()
         return;
     const float since = mClickTimer;
     mClickTimer = 0.0f;
-    if (since > kMisclickPause) {
+    // A click after a pause starts a new run and is its first click.
+    if (since > kMisclickPause)
         mClickCount = 0;
-        return;
-    }
     if (++mClickCount < kMisclicksForPenalty)
         return;
     mClickCount = 0;
@@ -304,7 +303,7 @@ void HiddenObjectsList::ThrowPointer()
     owner->PlaySound(SOUND_PENALTY, 0, 1.0, false);
 }
 
-void HiddenObjectsList::Update(float dt)
+void HiddenObjectsList::UpdateF(float dt)
 {
     const std::shared_ptr<HiddenObjectsList> keep = mSelf.lock();
     const std::shared_ptr<TakeUseGamesBase> owner = mOwner.lock();

@@ -111,7 +111,10 @@ public:
     bool CountFound(const std::string& type);
     // A mouse release in the scene; four quick ones throw the pointer.
     virtual void OnMisclick();
-    void Update(float dt) override;
+    // The owner scene's frame: the pulses, the flights and the misclick clock.
+    void UpdateF(float dt);
+    // As a clip's content the list only draws: its owner runs its frame.
+    void Update(float /*dt*/) override {}
     // Columns, spacing and text origin from the entries and the panel area.
     void Arrange();
     // Drops the entries, the items on their way and the completion handler.

@@ -7,6 +7,7 @@
 #include "game/core/Item.h"
 #include "game/core/ItemContainer.h"
 #include "game/core/ItemSlot.h"
+#include "game/frontend/MenuWidget.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 
@@ -175,6 +176,11 @@ void TTestLocation::mHoCompleted()
     ++mHoCompletions;
     SwitchSubGame(&mHall);
     mHO.Start(mCurrentSubGame);
+    // A finished search leaves the inventory to the location: it returns with the normal layout.
+    if (mMenu)
+        mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
+    else if (mInventory)
+        mInventory->mSetActive(true);
 }
 
 void TTestLocation::OnItemPicked()
