@@ -13,6 +13,7 @@
 #include "game/frontend/MenuWidget.h"
 #include "resources/ExportKeys.h"
 #include "scene/Scene.h"
+#include "support/BindingRoundTrip.h"
 #include "support/OutputCapture.h"
 #include "support/TakeUseFixture.h"
 
@@ -159,6 +160,26 @@ TEST_F(HiddenObjectsSaveTest, ARunningSearchSurvivesALocationSaveAndLoad)
     RunFor(0.5f);
     EXPECT_EQ(mLocation->GetHoCompletions(), 1);
     EXPECT_EQ(Stdout(), outputBefore);
+}
+
+TEST_F(HiddenObjectsSaveTest, TheMenuCallThatShowsTheListIsSavedByName)
+{
+    StartLocation(std::make_shared<SavedTestLocation>(&App()));
+    const std::shared_ptr<HiddenObjectsList> list = HiddenObjectsList::Create(mLocation, "Shown");
+    list->mSetActive(false);
+    const std::function<void()> show = nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, list, true);
+    const SavedBindingHead head =
+        RoundTripBinding(show, list, [](std::function<void()>& loaded, std::shared_ptr<HiddenObjectsList>& restored) {
+            ASSERT_TRUE(loaded);
+            ASSERT_TRUE(restored);
+            EXPECT_FALSE(restored->IsActive());
+            loaded();
+            EXPECT_TRUE(restored->IsActive()) << "the restored call shows the restored list";
+        });
+    EXPECT_EQ(head.mFlag, 0);
+    EXPECT_EQ(head.mName, "HiddenObjectsList::mSetActive");
+    EXPECT_EQ(head.mKind, nsFunctionInfo::BindSharedArgs);
+    EXPECT_EQ(head.mSize, 9);
 }
 
 } // namespace
