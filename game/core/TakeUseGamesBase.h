@@ -287,6 +287,8 @@ public:
     std::shared_ptr<Item> AddHiddenItem(const sItemDescriptor& descriptor, const char* parentPath,
                                         const char* listName, const std::string& typeName);
     void SetHiddenObjectsCreated(bool created);
+    // A list of this scene's, registered with it.
+    std::shared_ptr<HiddenObjectsList> MakeHiddenObjectsList(const std::string& name);
 
     // ---- the scene loader's owner
 

@@ -235,7 +235,7 @@ std::shared_ptr<Item> TakeUseGamesBase::AddHiddenItem(const sItemDescriptor& des
     const std::string name = listName != nullptr ? listName : "";
     std::shared_ptr<HiddenObjectsList> made;
     if (!mHiddenObjectsCreated) {
-        made = HiddenObjectsList::Create(GetSelfPtr(), name);
+        made = MakeHiddenObjectsList(name);
         mHiddenObjects = made;
         mHiddenObjectsCreated = true;
         mHiddenObjectsName = name;
@@ -243,7 +243,7 @@ std::shared_ptr<Item> TakeUseGamesBase::AddHiddenItem(const sItemDescriptor& des
     // The scene's first list is made registered: it gets its clip and starts as a list made here would.
     std::shared_ptr<HiddenObjectsList> list = FindHiddenObjectsList(name);
     if (!list || list == made) {
-        list = made ? made : HiddenObjectsList::Create(GetSelfPtr(), name);
+        list = made ? made : MakeHiddenObjectsList(name);
         if (list) {
             std::shared_ptr<ClipBase> clip = mScene != nullptr ? mScene->GetClip("_root." + name) : nullptr;
             if (!clip && mScene != nullptr)
@@ -258,6 +258,16 @@ std::shared_ptr<Item> TakeUseGamesBase::AddHiddenItem(const sItemDescriptor& des
     if (list)
         list->AddHiddenObject(typeName, typeName);
     return item;
+}
+
+std::shared_ptr<HiddenObjectsList> TakeUseGamesBase::MakeHiddenObjectsList(const std::string& name)
+{
+    if (std::shared_ptr<HiddenObjectsList> list = HiddenObjectsList::Create(GetSelfPtr(), name))
+        return list;
+    // A scene not yet shared (no screen holds it) still keeps its list's entries; the list plays no sounds.
+    auto list = std::make_shared<HiddenObjectsList>(name);
+    AddHiddenObjectsList(list);
+    return list;
 }
 
 void TakeUseGamesBase::SetHiddenObjectsCreated(bool created)
@@ -295,7 +305,7 @@ void TakeUseGamesBase::AddHiddenObject(const ItemDef& def, const std::string& pa
     PlaceObjectRecorded(item, true);
     std::shared_ptr<HiddenObjectsList> list = FindHiddenObjectsList(listName);
     if (!list) {
-        list = HiddenObjectsList::Create(GetSelfPtr(), listName);
+        list = MakeHiddenObjectsList(listName);
         if (list && !mHiddenObjectsCreated) {
             mHiddenObjects = list;
             mHiddenObjectsCreated = true;

@@ -14,6 +14,7 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/GameStatsCollector.h"
 #include "resources/ExportKeys.h"
+#include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/SceneVar.h"
 #include "support/TakeUseFixture.h"
@@ -457,6 +458,38 @@ TEST_F(HiddenObjectsTest, TheOwnCursorShowsOnlyWithCustomCursorsEnabled)
     EXPECT_EQ(cursors->GetCursorImage(HOSubgame::kCursorEntry), nullptr) << "a subgame's end empties entry 15";
     Step();
     EXPECT_NE(cursors->GetCursorImage(HOSubgame::kCursorEntry), nullptr) << "the search puts it back";
+}
+
+TEST_F(HiddenObjectsTest, HiddenItemsOfALocationFillAStartedListInItsClipThatTakesTheirPicks)
+{
+    StartLocation();
+    mLocation->SetCurrentSubGame(&mLocation->Room());
+    ClearSoundLog();
+    std::vector<std::shared_ptr<Item>> coins;
+    for (const char* name : {"HiddenCoin1", "HiddenCoin2"})
+        coins.push_back(mLocation->AddHiddenItem(sItemDescriptor{name, "Coin", "CoinDef"}, "_root", "Coins", "Coin"));
+    ASSERT_TRUE(coins[0] && coins[1]);
+    const std::shared_ptr<HiddenObjectsList> list = mLocation->FindHiddenObjectsList("Coins");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(mLocation->GetHiddenObjects(), list) << "the scene's first list";
+    EXPECT_TRUE(list->IsStarted());
+    EXPECT_EQ(Count("play SND_COMMON_HO_FINISH"), 1) << "started once";
+    ASSERT_EQ(list->GetTypes().size(), 1u);
+    EXPECT_EQ(list->GetTypes()[0].mLabel, "Coin");
+    EXPECT_EQ(list->GetTypes()[0].mCount, 2);
+    const std::shared_ptr<ClipBase> clip = mLocation->Room().mScene->GetClip("_root.Coins");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->GetContent(), list);
+    EXPECT_EQ(clip->GetTranslationAbsolute().x, 400.0f);
+    EXPECT_EQ(clip->GetTranslationAbsolute().y, 600.0f);
+
+    ASSERT_TRUE(mLocation->TakeItem(coins[0].get()));
+    EXPECT_FALSE(mLocation->GetCarried());
+    EXPECT_EQ(list->GetPulsing().size(), 1u);
+    // An item the list does not want goes on as before: into the inventory.
+    ASSERT_TRUE(mLocation->TakeItem(FindItem("Key")));
+    EXPECT_EQ(list->GetPulsing().size(), 1u);
+    EXPECT_EQ(FindItem("Key")->GetContainer().get(), static_cast<ItemContainer*>(mLocation->GetInventory().get()));
 }
 
 TEST_F(HiddenObjectsTest, ASearchWithoutElementsNeverFinishes)
