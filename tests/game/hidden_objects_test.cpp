@@ -307,10 +307,18 @@ TEST_F(HiddenObjectsTest, AHandlerThatDropsItsListAndADestroyedStartedList)
     holder->mList->Start();
     std::shared_ptr<Item> coin = std::static_pointer_cast<Item>(FindItem("Coin1")->GetSelfObject());
     ASSERT_TRUE(holder->mList->TryPickItem(coin));
-    for (int i = 0; i < 700 && !watch.expired(); ++i)
-        Step();
+    // Driven by its holder alone, as a script may drive its own list.
+    for (int i = 0; i < 700 && holder->mList; ++i)
+        holder->mList->UpdateF(0.01f);
     EXPECT_TRUE(watch.expired()) << "dropped by its handler in its last landing";
     EXPECT_EQ(reports->mDone.size(), 1u);
+
+    // A script's count of the last object, its handler dropping the only reference.
+    holder->mList = MakeList({{"Bell", 1}});
+    watch = holder->mList;
+    holder->mList->SetOnAllFound([holder] { holder->mList.reset(); });
+    EXPECT_TRUE(holder->mList->CountFound("Bell"));
+    EXPECT_TRUE(watch.expired());
 
     // Destroyed while its search runs: abandoned, with its stopwatch's time.
     auto abandoned = MakeList({{"Key", 1}});
