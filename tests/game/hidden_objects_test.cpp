@@ -249,19 +249,22 @@ TEST_F(HiddenObjectsTest, ItemsBeyondAnEntrysCountAreRefusedAndCountFoundCallsTh
 {
     StartLocation();
     mLocation->SetCurrentSubGame(&mLocation->Room());
-    const auto list = MakeList({{"Coin", 2}, {"Key", 1}});
+    const auto list = MakeList({{"Coin", 3}, {"Key", 1}});
     list->Start();
     int calls = 0;
     list->SetOnAllFound([&calls] { ++calls; });
-    std::shared_ptr<Item> coins[3];
-    for (int i = 0; i < 3; ++i) {
-        Item* lying = FindItem("Coin" + std::to_string(i + 1));
-        ASSERT_NE(lying, nullptr);
-        coins[i] = std::static_pointer_cast<Item>(lying->GetSelfObject());
-        std::shared_ptr<Item> offered = coins[i];
-        EXPECT_EQ(list->TryPickItem(offered), i < 2) << "coin " << i;
-        EXPECT_EQ(!offered, i < 2);
+    EXPECT_EQ(list->GetEntryText(list->GetTypes()[0]), L"Coin 0/3");
+    for (int i = 1; i <= 3; ++i) {
+        std::shared_ptr<Item> coin =
+            std::static_pointer_cast<Item>(FindItem("Coin" + std::to_string(i))->GetSelfObject());
+        EXPECT_TRUE(list->TryPickItem(coin)) << i;
+        EXPECT_FALSE(coin) << "taken from the caller";
     }
+    // Three on their way fill the entry: a fourth coin is refused, as is an item no entry lists.
+    std::shared_ptr<Item> fourth = mLocation->CreateItem(sItemDescriptor{"Coin4", "Coin", "CoinDef"});
+    ASSERT_TRUE(fourth);
+    EXPECT_FALSE(list->TryPickItem(fourth));
+    EXPECT_TRUE(fourth);
     std::shared_ptr<Item> gem = std::static_pointer_cast<Item>(FindItem("Gem")->GetSelfObject());
     EXPECT_FALSE(list->TryPickItem(gem)) << "not listed";
     EXPECT_TRUE(gem);
@@ -270,11 +273,15 @@ TEST_F(HiddenObjectsTest, ItemsBeyondAnEntrysCountAreRefusedAndCountFoundCallsTh
     EXPECT_TRUE(list->CountFound("Key"));
     EXPECT_FALSE(list->CountFound("Key")) << "full";
     EXPECT_EQ(calls, 0);
+    for (int i = 0; i < 700 && list->GetTypes()[0].mFound == 0; ++i)
+        Step();
+    EXPECT_EQ(list->GetEntryText(list->GetTypes()[0]), L"Coin 1/3") << "after the first landing";
     for (int i = 0; i < 700 && (!list->GetFlying().empty() || !list->GetPulsing().empty()); ++i)
         Step();
-    EXPECT_EQ(list->GetTypes()[0].mFound, 2);
+    EXPECT_EQ(list->GetTypes()[0].mFound, 3);
     EXPECT_EQ(list->GetRemaining(), 0);
     EXPECT_EQ(calls, 1) << "the landing finished the search";
+    EXPECT_EQ(Count("play SND_COMMON_HO_START"), 1);
 
     // The last open object found by a click: the handler without the sound.
     const auto clicked = MakeList({{"Bell", 1}});
