@@ -430,6 +430,11 @@ TEST_F(HiddenObjectsTest, TheTutorialRunsOncePerProfileAndAStartHintShowsInstead
     EXPECT_TRUE(mLocation->IsPanelShown());
     EXPECT_EQ(mLocation->GetPanelHint()->GetText(), "HO_TUT_LAUNCH");
     EXPECT_TRUE(HO().IsIntroShown());
+    EXPECT_FALSE(ProfileIsGameCompleted(HOSubgame::kTutorialDone));
+    // Its last step records it in the profile and lets the first element go.
+    HO().ShowTutorial(3);
+    EXPECT_TRUE(ProfileIsGameCompleted(HOSubgame::kTutorialDone));
+    EXPECT_FALSE(HO().GetFirstItem());
 
     // A profile that finished the tutorial sees nothing.
     UseProfile(2);
