@@ -146,6 +146,8 @@ public:
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
     bool IsDrawnByContainer() const { return mDrawnByContainer; }
+    // A hidden-object list draws the items it took without changing their state.
+    void SetDrawnByContainer(bool drawn) { mDrawnByContainer = drawn; }
     bool IsVisible() const { return mVisible; }
     void SetVisible(bool visible) { mVisible = visible; }
     bool IsPressed() const { return mPressed; }

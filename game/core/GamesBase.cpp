@@ -349,7 +349,7 @@ void GamesBase::UpdateF(float dt)
     // By index: a list's update may register or drop lists.
     for (size_t i = 0; i < mHiddenObjectsLists.size(); ++i)
         if (const std::shared_ptr<HiddenObjectsList> list = mHiddenObjectsLists[i].lock())
-            list->Update(dt);
+            list->UpdateF(dt);
 
     if (mScene != nullptr)
         mScene->Update(dt);

@@ -289,6 +289,8 @@ public:
     std::shared_ptr<Item> AddHiddenItem(const sItemDescriptor& descriptor, const char* parentPath,
                                         const char* listName, const std::string& typeName);
     void SetHiddenObjectsCreated(bool created);
+    // A list of this scene's, registered with it.
+    std::shared_ptr<HiddenObjectsList> MakeHiddenObjectsList(const std::string& name);
 
     // ---- pointers over minigames and exits
 
@@ -390,6 +392,8 @@ public:
     sSubGame* GetCurrentSubGame() const { return mCurrentSubGame; }
     const std::vector<sSubGame*>& GetSubGames() const { return mSubGames; }
     std::shared_ptr<Item> GetCarried() const { return mCarried; }
+    // The carried-item pointer itself: whoever takes the item empties it.
+    std::shared_ptr<Item>& GetCarriedRef() { return mCarried; }
     std::shared_ptr<Inventory> GetInventory() const { return mInventory; }
     const std::vector<HintPtr>& GetHints() const { return mHints; }
     const uint8_t* GetDoneSteps() const { return mDoneSteps.data(); }

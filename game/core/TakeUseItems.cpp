@@ -233,30 +233,41 @@ std::shared_ptr<Item> TakeUseGamesBase::AddHiddenItem(const sItemDescriptor& des
     if (!item || !PlaceObjectAtOrigin(item, true))
         return nullptr;
     const std::string name = listName != nullptr ? listName : "";
+    std::shared_ptr<HiddenObjectsList> made;
     if (!mHiddenObjectsCreated) {
-        mHiddenObjects = std::make_shared<HiddenObjectsList>(name);
+        made = MakeHiddenObjectsList(name);
+        mHiddenObjects = made;
         mHiddenObjectsCreated = true;
         mHiddenObjectsName = name;
     }
-    if (!FindHiddenObjectsList(name)) {
-        const std::shared_ptr<HiddenObjectsList> list =
-            mHiddenObjects && mHiddenObjects->GetName() == name && mHiddenObjectsLists.empty()
-                ? mHiddenObjects
-                : std::make_shared<HiddenObjectsList>(name);
-        std::shared_ptr<ClipBase> clip = mScene != nullptr ? mScene->GetClip("_root." + name) : nullptr;
-        if (!clip && mScene != nullptr) {
-            const std::shared_ptr<Clip> made = Clip::Create(name, nullptr);
-            clip = mScene->AddClone("_root", made);
+    // The scene's first list is made registered: it gets its clip and starts as a list made here would.
+    std::shared_ptr<HiddenObjectsList> list = FindHiddenObjectsList(name);
+    if (!list || list == made) {
+        list = made ? made : MakeHiddenObjectsList(name);
+        if (list) {
+            std::shared_ptr<ClipBase> clip = mScene != nullptr ? mScene->GetClip("_root." + name) : nullptr;
+            if (!clip && mScene != nullptr)
+                clip = mScene->AddClone("_root", Clip::Create(name, nullptr));
+            if (clip) {
+                clip->SetContentPtr(list);
+                clip->SetTranslationXY(400.0f, 600.0f);
+            }
+            list->Start();
         }
-        if (clip) {
-            clip->SetContentPtr(list);
-            clip->SetTranslationXY(400.0f, 600.0f);
-        }
-        AddHiddenObjectsList(list);
     }
-    // The entries come with the hidden-object lists; typeName names the one this item fills.
-    (void)typeName;
+    if (list)
+        list->AddHiddenObject(typeName, typeName);
     return item;
+}
+
+std::shared_ptr<HiddenObjectsList> TakeUseGamesBase::MakeHiddenObjectsList(const std::string& name)
+{
+    if (std::shared_ptr<HiddenObjectsList> list = HiddenObjectsList::Create(GetSelfPtr(), name))
+        return list;
+    // A scene not yet shared (no screen holds it) still keeps its list's entries; the list plays no sounds.
+    auto list = std::make_shared<HiddenObjectsList>(name);
+    AddHiddenObjectsList(list);
+    return list;
 }
 
 void TakeUseGamesBase::SetHiddenObjectsCreated(bool created)
@@ -292,16 +303,18 @@ void TakeUseGamesBase::AddHiddenObject(const ItemDef& def, const std::string& pa
     item->SetDescription(def.mHint);
     item->SetGatherSound(def.mGatherSound);
     PlaceObjectRecorded(item, true);
-    if (!FindHiddenObjectsList(listName)) {
-        const auto list = std::make_shared<HiddenObjectsList>(listName);
-        if (!mHiddenObjectsCreated) {
+    std::shared_ptr<HiddenObjectsList> list = FindHiddenObjectsList(listName);
+    if (!list) {
+        list = MakeHiddenObjectsList(listName);
+        if (list && !mHiddenObjectsCreated) {
             mHiddenObjects = list;
             mHiddenObjectsCreated = true;
             mHiddenObjectsName = listName;
         }
-        AddHiddenObjectsList(list);
     }
-    (void)inventoryNameId;
+    // The entry shows the inventory name's text and counts the item's type.
+    if (list)
+        list->AddHiddenObject(inventoryNameId.empty() ? item->GetType() : inventoryNameId, item->GetType());
 }
 
 void TakeUseGamesBase::PlaceObjectRecorded(const std::shared_ptr<ISceneItem>& object, bool recorded)
@@ -513,9 +526,11 @@ void TakeUseGamesBase::OnItemPicked()
 {
     if (!mCarried)
         return;
-    // The lists take picked items once they have entries; until then none takes one.
-    for (const std::weak_ptr<HiddenObjectsList>& weak : mHiddenObjectsLists)
-        (void)weak;
+    // By index, reading the size each time: a list that takes the item may register or drop lists.
+    for (size_t i = 0; i < mHiddenObjectsLists.size() && mCarried; ++i)
+        if (const std::shared_ptr<HiddenObjectsList> list = mHiddenObjectsLists[i].lock())
+            if (list->TryPickItem(mCarried))
+                break;
 }
 
 void TakeUseGamesBase::OnItemTaken(bool, bool)

@@ -8,6 +8,7 @@
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/GamesBase.h"
+#include "game/core/HiddenObjectsList.h"
 #include "game/core/Highlighting.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
@@ -74,6 +75,8 @@ GameApp::GameApp() : mNotebook(std::make_shared<NotebookInfo>())
     AddChapterLocations(*mNotebook, "6", kChapter6);
     AddChapterLocations(*mNotebook, "7", kChapter7);
     AddChapterLocations(*mNotebook, "8", kChapter8);
+    // The hidden-object lists lay their entries out over this panel.
+    HiddenObjectsList::SetPanelSize(710, 50);
 }
 
 GameApp::~GameApp()
@@ -210,6 +213,9 @@ void GameApp::SetSceneSettings()
     // The item counts of the inventory: its font may be missing, then no counts are drawn.
     Inventory::SetCountFont(resources != nullptr ? resources->FindFont("FONT_ITEM_COUNT") : nullptr);
     Inventory::SetCountColors(Color(200, 0, 0, 255), Color(255, 255, 100, 255));
+    // The hidden-object lists' font and the stroke over their found entries.
+    HiddenObjectsList::SetFont(resources != nullptr ? resources->FindFont("FONT_HIDDEN_LIST") : nullptr);
+    HiddenObjectsList::SetCrossOutImage("IMAGE_GUI_CRUSH_LINE");
     ActiveObject::sSavedFlag = true;
     Item::sFloatingParticle = "PARTICLE_ITEM_FLOATING";
     // The scenes' texts: the hint font, the frame of the hint box, where it stands, the portrait beside the

@@ -8,6 +8,7 @@
 #include "game/core/ItemContainer.h"
 #include "game/core/ItemSlot.h"
 #include "game/core/MinigamePointer.h"
+#include "game/frontend/MenuWidget.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 
@@ -15,7 +16,7 @@ namespace Mivo {
 
 TTestLocation::TTestLocation(MivoAppBase* app) : TakeUseGamesBase(app), mBellClicks(0)
 {
-    RegisterSubGames(&mRoom, &mHall);
+    RegisterSubGames(&mRoom, &mHall, &mHO.GetSubGame());
 }
 
 TTestLocation::~TTestLocation()
@@ -29,6 +30,7 @@ TTestLocation::~TTestLocation()
     mLock.reset();
     mChestPointer.reset();
     mHallArrow.reset();
+    mToHO.reset();
 }
 
 void TTestLocation::StartSceneInit()
@@ -55,6 +57,7 @@ void TTestLocation::UpdateF(float dt)
         mCurrentSubGame->mScene->Update(dt);
     if (mInventory)
         mInventory->LayoutItems(dt);
+    mHO.UpdateCursor();
 }
 
 void TTestLocation::mReset()
@@ -70,6 +73,8 @@ void TTestLocation::mReset()
     mChestPointer.reset();
     mHallArrow.reset();
     mAsked.clear();
+    mToHO.reset();
+    mHO.Reset();
     TakeUseGamesBase::mReset();
 }
 
@@ -108,6 +113,12 @@ void TTestLocation::InitScene()
     mToRoom = CreateActiveObject("_root", "ToRoom", "ArrowDef");
     if (mToRoom)
         mToRoom->SetClickHandler(nsFunctionInfo::Bind(&TTestLocation::mToRoomClick, this, _1));
+
+    mToHO = CreateActiveObject("_root", "ToHO", "ArrowDef");
+    if (mToHO)
+        mToHO->SetClickHandler(nsFunctionInfo::Bind(&TTestLocation::mToHOClick, this, _1));
+    mHO.LoadElements(kHOFile, GetSelfPtr());
+    mHO.SetOnFinished(nsFunctionInfo::Bind(&TTestLocation::mHoCompleted, this));
 
     AddPickHint(10, &mRoom, "Key", 1);
     AddUseHint(20, &mRoom, "Key", "Door", 1, RequiredHint::Create(10));
@@ -168,11 +179,37 @@ void TTestLocation::mChestClick(ActiveObject&)
     ++mChestClicks;
 }
 
+void TTestLocation::mToHOClick(ActiveObject&)
+{
+    SwitchSubGame(&mHO.GetSubGame());
+    mHO.Start(mCurrentSubGame);
+}
+
+void TTestLocation::mHoCompleted()
+{
+    ++mHoCompletions;
+    SwitchSubGame(&mHall);
+    mHO.Start(mCurrentSubGame);
+    // A finished search leaves the inventory to the location: it returns with the normal layout.
+    if (mMenu)
+        mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
+    else if (mInventory)
+        mInventory->mSetActive(true);
+}
+
+void TTestLocation::OnItemPicked()
+{
+    mHO.Activate();
+    TakeUseGamesBase::OnItemPicked();
+}
+
 MIVO_REGISTER_HANDLER(TTestLocation, mDoorUse);
 MIVO_REGISTER_HANDLER(TTestLocation, mChestUse);
 MIVO_REGISTER_HANDLER(TTestLocation, mToHallClick);
 MIVO_REGISTER_HANDLER(TTestLocation, mToRoomClick);
 MIVO_REGISTER_HANDLER(TTestLocation, mBellClick);
 MIVO_REGISTER_HANDLER(TTestLocation, mChestClick);
+MIVO_REGISTER_HANDLER(TTestLocation, mToHOClick);
+MIVO_REGISTER_HANDLER(TTestLocation, mHoCompleted);
 
 } // namespace Mivo

@@ -3,6 +3,7 @@
 // from generated scene files, for the tests that play on a location.
 #pragma once
 
+#include "game/core/HOSubgame.h"
 #include "game/core/TakeUseGamesBase.h"
 
 #include <memory>
@@ -17,6 +18,10 @@ public:
     static constexpr const char* kHallFile = "properties/SceneTestHall.xml";
     static constexpr const char* kManifest = "properties/test/SceneTestLocation_res.xml";
     static constexpr const char* kGroup = "SceneTestLocation";
+    // The hidden-object search reached from the hall.
+    static constexpr const char* kHOFile = "properties/SceneTestHO.xml";
+    static constexpr const char* kHOManifest = "properties/test/SceneTestHO_res.xml";
+    static constexpr const char* kHOGroup = "SceneTestHO";
 
     explicit TTestLocation(MivoAppBase* app = nullptr);
     ~TTestLocation() override;
@@ -42,6 +47,12 @@ public:
     void mToRoomClick(ActiveObject& object);
     void mBellClick(ActiveObject& object);
     void mChestClick(ActiveObject& object);
+    void mToHOClick(ActiveObject& object);
+    // The search's completion: back to the hall.
+    void mHoCompleted();
+
+    // The search takes picked items first.
+    void OnItemPicked() override;
 
     sSubGame& Room() { return mRoom; }
     sSubGame& Hall() { return mHall; }
@@ -57,6 +68,9 @@ public:
     std::shared_ptr<MinigamePointer> GetChestPointer() const { return mChestPointer; }
     std::shared_ptr<ChangeLocationPtr> GetHallArrow() const { return mHallArrow; }
     int GetChestClicks() const { return mChestClicks; }
+    HOSubgame& HO() { return mHO; }
+    std::shared_ptr<ActiveObject> GetToHO() const { return mToHO; }
+    int GetHoCompletions() const { return mHoCompletions; }
 
 private:
     sSubGame mRoom;
@@ -72,6 +86,9 @@ private:
     std::shared_ptr<MinigamePointer> mChestPointer;
     std::shared_ptr<ChangeLocationPtr> mHallArrow;
     int mChestClicks = 0;
+    HOSubgame mHO;
+    std::shared_ptr<ActiveObject> mToHO;
+    int mHoCompletions = 0;
 };
 
 } // namespace Mivo

@@ -62,7 +62,7 @@ TEST_F(TakeUseTest, LocationBuildsItsSubScenesFromTheGeneratedFiles)
     EXPECT_EQ(mLocation->Room().mStartHint, "TEST_ROOM_START");
     EXPECT_EQ(mLocation->Room().mStartSound, "SND_TL_START");
     EXPECT_TRUE(mLocation->Room().mHighlight);
-    EXPECT_EQ(mLocation->GetHints().size(), 4u);
+    EXPECT_EQ(mLocation->GetHints().size(), 7u) << "four, and a pick step for each element of the search";
     EXPECT_FALSE(mLocation->IsLoadRequested()) << "served by the first update";
     EXPECT_FALSE(mLocation->IsSaveRequested());
 }

@@ -16,6 +16,7 @@ void TakeUseFixture::SetUp()
         return;
     TakeUseGamesBase::ResetGlimmer();
     ASSERT_TRUE(LoadResources(TTestLocation::kManifest, TTestLocation::kGroup));
+    ASSERT_TRUE(LoadResources(TTestLocation::kHOManifest, TTestLocation::kHOGroup));
     mSpawner = std::make_shared<PointsMenuSpawner>();
     mScope.emplace(mSpawner);
 }

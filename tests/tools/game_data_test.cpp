@@ -73,6 +73,8 @@ const char* const kSounds[] = {
     // The minigames.
     "SND_COMMON_MG_START", "SND_COMMON_MG_FINISH", "SND_COMMON_ROCK_OK", "SOUND_MINIGAME_TWOMATCHING_GOOD_MATCH",
     "SOUND_MINIGAME_TWOMATCHING_BAD_MATCH", "SOUND_MINIGAME_TWOMATCHING_END_LEVEL", "SOUND_MINIGAME_TWOMATCHING_DUST",
+    // The hidden-object searches.
+    "SOUND_PENALTY",
 };
 const char* const kFonts[] = {
     "FONT_DEFAULT", "FONT_HINT_FONT", "FONT_HIDDEN_LIST", "FONT_ITEM_COUNT", "FONT_NOTEBOOK_BOOKMARKS",
@@ -424,6 +426,17 @@ TEST_F(GameDataTest, NotebookTextsCoverEveryChapterAndLessonStep)
     for (int i = 1; i <= 4; ++i)
         ids.push_back("TUT_HINT_" + std::to_string(i));
     for (const std::string& id : ids)
+        EXPECT_FALSE(strings.mValues[id].empty()) << id;
+}
+
+TEST_F(GameDataTest, HiddenObjectTutorialTextsAreInTheLanguagePack)
+{
+    const char* const name = "properties/localized/Tutorial.xml";
+    ASSERT_TRUE(InArchive(name));
+    Strings strings;
+    PropertiesParser parser(&strings);
+    ASSERT_TRUE(parser.LoadFile(name)) << parser.GetErrorText();
+    for (const char* id : {"HO_TUT_LAUNCH", "HO_TUT_LIST", "HO_TUT_FIND", "HO_TUT_FOUND"})
         EXPECT_FALSE(strings.mValues[id].empty()) << id;
 }
 

@@ -8,6 +8,7 @@
 #include "tools/qm-data/Cutscenes.h"
 #include "tools/qm-data/FrontDoor.h"
 #include "tools/qm-data/GameAppData.h"
+#include "tools/qm-data/HiddenObjects.h"
 #include "tools/qm-data/HintTest.h"
 #include "tools/qm-data/Ambient.h"
 #include "tools/qm-data/Hud.h"
@@ -21,6 +22,7 @@
 #include "tools/qm-data/SceneCoreTest.h"
 #include "tools/qm-data/SceneObjectsTest.h"
 #include "tools/qm-data/TestLocation.h"
+#include "tools/qm-data/TestLocationHO.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/ShowcaseScenes.h"
 #include "tools/qm-data/Sounds.h"
@@ -392,7 +394,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
     ManifestWriter sounds;
     if (!AddSounds(sounds, out, error) || !AddHudSounds(sounds, out, error) ||
         !AddAmbientSounds(sounds, out, error) || !AddNotebookSounds(sounds, out, error) ||
-        !AddMusic(sounds, out, error) ||
+        !AddMusic(sounds, out, error) || !AddHiddenObjectSounds(sounds, out, error) ||
         !AddManifest(out, "properties/KesaVoran_res_sounds.xml", sounds, error))
         return false;
 
@@ -418,6 +420,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
            AddHudScenes(out, error) &&
            AddCutsceneFiles(out, error) &&
            AddTestLocation(out, error) &&
+           AddTestLocationHO(out, error) &&
+           AddHiddenObjectTexts(out, error) &&
            AddFrontDoorFiles(out, error) &&
            AddNotebookFiles(out, error);
 }

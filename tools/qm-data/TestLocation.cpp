@@ -148,6 +148,7 @@ SceneWriter Hall()
     scene.Open("root");
     Clip(scene, "Bell", 500, 300);
     Clip(scene, "ToRoom", 100, 200);
+    Clip(scene, "ToHO", 800, 300);
     scene.Close();
     scene.Close();
     return scene;

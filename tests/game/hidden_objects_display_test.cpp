@@ -1,0 +1,91 @@
+// The test location's hidden-object search in the game's OpenGL frame under X: the list draws its labels where
+// its clip "_root.List" stands, and once an entry's last element has landed the cross-out image lies over it.
+#include "game/core/HOSubgame.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Item.h"
+#include "game/core/ProfileAccess.h"
+#include "graphics/Font.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "support/TakeUseFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+class HiddenObjectsDisplayTest : public TakeUseFixture {
+protected:
+    bool UseOpenGl() const override { return true; }
+
+    HiddenObjectsList& List() { return *mLocation->HO().GetList(); }
+    // The frame's pixels over an entry's text (from its baseline up by the font's ascent), every other one.
+    std::vector<uint32_t> TextPixels(int entry, float up, float height)
+    {
+        const MivoVector2 at = List().GetPosition();
+        const MivoVector2 p = List().GetEntryPosition(entry);
+        Font* font = HiddenObjectsList::GetFont();
+        const float width = font->StringWidth(List().GetTypes()[static_cast<size_t>(entry)].mText);
+        std::vector<uint32_t> pixels;
+        for (float y = at.y + p.y - up; y < at.y + p.y - up + height; y += 2.0f)
+            for (float x = at.x + p.x; x < at.x + p.x + width; x += 2.0f)
+                pixels.push_back(FramePixel(static_cast<int>(x), static_cast<int>(y)).value_or(0x010203u));
+        return pixels;
+    }
+    static int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            n += a[i] != b[i] ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(HiddenObjectsDisplayTest, TheListDrawsItsLabelsAtItsClipAndStrikesOutFoundEntries)
+{
+    UseProfile(1);
+    ProfileAddCompletedGame(HOSubgame::kTutorialDone);
+    StartLocation();
+    RunFor(0.5f);
+    HOSubgame& ho = mLocation->HO();
+    mLocation->SwitchSubGame(&ho.GetSubGame());
+    ho.Start(mLocation->GetCurrentSubGame());
+    RunFor(2.1f);
+    ASSERT_TRUE(List().IsActive());
+    ASSERT_NE(HiddenObjectsList::GetFont(), nullptr);
+    // Light labels on the dark scene.
+    List().SetTextColor(Color(255, 255, 255, 255));
+    Step();
+    const std::shared_ptr<ClipBase> clip = ho.GetSubGame().mScene->GetClip("_root.List");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(List().GetPosition().x, clip->GetTranslationAbsolute().x);
+    EXPECT_EQ(List().GetPosition().y, clip->GetTranslationAbsolute().y);
+
+    const float ascent = HiddenObjectsList::GetFont()->GetAscent();
+    const std::vector<uint32_t> shown = TextPixels(1, ascent, ascent);
+    List().mSetActive(false);
+    Step();
+    const std::vector<uint32_t> hidden = TextPixels(1, ascent, ascent);
+    EXPECT_GT(Differences(shown, hidden), 0) << "the label of the cup";
+    List().mSetActive(true);
+
+    // The cup lands: its entry is found while the feathers are still sought.
+    Item* cup = FindItem("Element3");
+    ASSERT_NE(cup, nullptr);
+    ASSERT_TRUE(mLocation->TakeItem(cup));
+    for (int i = 0; i < 700 && List().GetRemaining() > 2; ++i)
+        Step();
+    ASSERT_EQ(List().GetRemaining(), 2);
+    ASSERT_TRUE(List().IsStarted());
+    Step();
+    // The stripe's place with and without the stroke.
+    const std::vector<uint32_t> struck = TextPixels(1, 12.0f, 10.0f);
+    List().SetStrikeOut(false);
+    Step();
+    const std::vector<uint32_t> plain = TextPixels(1, 12.0f, 10.0f);
+    EXPECT_GT(Differences(struck, plain), static_cast<int>(struck.size()) / 2) << "the stroke over the cup";
+}
+
+} // namespace
+} // namespace Mivo

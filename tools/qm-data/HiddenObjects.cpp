@@ -1,0 +1,53 @@
+// The hidden-object searches' penalty sound and tutorial texts.
+#include "tools/qm-data/HiddenObjects.h"
+
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Sounds.h"
+
+namespace Mivo {
+namespace DataGen {
+
+const char* const kHiddenObjectTutorial = "properties/localized/Tutorial.xml";
+
+namespace {
+
+constexpr int kSoundRate = 22050;
+const char* const kPenaltySound = "SOUND_PENALTY";
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+bool AddHiddenObjectSounds(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    manifest.BeginSection("CommonGame1", "sounds");
+    const std::string path = std::string("sounds/") + kPenaltySound;
+    manifest.Add("Sound", kPenaltySound, path);
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+    if (!out.Add(Archive::Main, path + ".wav",
+                 EncodeWav(MakeTone(PitchFor(kPenaltySound), 0.3, kSoundRate), kSoundRate)))
+        return Fail(error, out.GetError());
+    return true;
+}
+
+bool AddHiddenObjectTexts(DataFolder& out, std::string* error)
+{
+    const PropertyRows rows = {
+        {"HO_TUT_LAUNCH", "Find every object on the list. Click an object to pick it up."},
+        {"HO_TUT_LIST", "The list shows what is still to be found."},
+        {"HO_TUT_FIND", "Here is one of them: click it."},
+        {"HO_TUT_FOUND", "Found objects are struck out. Clicking wildly costs you the pointer!"},
+    };
+    if (!out.AddText(Archive::Localized, kHiddenObjectTutorial, WorkbookXml("Tutorial", rows)))
+        return Fail(error, out.GetError());
+    return true;
+}
+
+} // namespace DataGen
+} // namespace Mivo
