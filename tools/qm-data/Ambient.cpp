@@ -15,13 +15,6 @@ constexpr int kSoundRate = 22050;
 constexpr int kBatFrames = 4;
 const char* const kSounds[] = {"SND_COMMON_NETOPEREK", "SND_COMMON_FISH_JUMP", "SND_COMMON_FISH_JUMP_BACK"};
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 } // namespace
 
 bool AddAmbientImages(ManifestWriter& manifest, DataFolder& out, std::string* error)

@@ -13,13 +13,6 @@ const char* const kCreditsAtlas = "properties/atlases/Credits_atlas.xml";
 const char* const kCutscene1Atlas = "properties/atlases/Cutscene1_atlas.xml";
 const char* const kSound = "SND_CUTSCENE_CHIME";
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 // Two splashes; the second on a colour of its own.
 std::string SplashFile()
 {

@@ -10,6 +10,13 @@
 namespace Mivo {
 namespace DataGen {
 
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+    return false;
+}
+
 std::string DataFolder::Key(const std::string& path)
 {
     return PakInterface::NormalizePath(path);

@@ -11,6 +11,9 @@
 namespace Mivo {
 namespace DataGen {
 
+// Every writer's way out: stores the text as the error (when asked for) and answers false.
+bool Fail(std::string* error, const std::string& text);
+
 // The test pack holds what only tests load; the game never mounts it.
 enum class Archive { Main, Localized, Test };
 

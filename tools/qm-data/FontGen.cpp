@@ -128,13 +128,6 @@ std::string Descriptor(const FontSpec& spec, const std::vector<GlyphCell>& cells
     return text.str();
 }
 
-bool Fail(std::string* error, const std::string& message)
-{
-    if (error != nullptr)
-        *error = message;
-    return false;
-}
-
 std::string FolderOf(const std::string& path)
 {
     const size_t sep = path.find_last_of("/\\");

@@ -11,13 +11,6 @@ namespace DataGen {
 
 namespace {
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 // A clip at (x, y) holding one picture; hidden until the dialog shows it.
 void PictureClip(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible)
 {

@@ -207,13 +207,6 @@ const SoundSpec kSounds[] = {
 
 const int kSoundRate = 22050;
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 Archive ArchiveOfGroup(const std::string& group)
 {
     return group == "LocalizedRes" ? Archive::Localized : Archive::Main;

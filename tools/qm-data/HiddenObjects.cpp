@@ -14,13 +14,6 @@ namespace {
 constexpr int kSoundRate = 22050;
 const char* const kPenaltySound = "SOUND_PENALTY";
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 } // namespace
 
 bool AddHiddenObjectSounds(ManifestWriter& manifest, DataFolder& out, std::string* error)

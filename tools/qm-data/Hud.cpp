@@ -108,13 +108,6 @@ const Page kPages[] = {
     {"Trap2.xml", "QUESTION_HINT_TRAP_2", "Fire statues and crystals change the stones' way."},
 };
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 using Attributes = SceneWriter::Attributes;
 
 Attributes At(const std::string& name, int x, int y, Attributes extra = {})

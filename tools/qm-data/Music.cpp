@@ -69,13 +69,6 @@ std::vector<PlaylistSpec> Playlists()
     };
 }
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 SceneWriter SetList()
 {
     SceneWriter scene;

@@ -194,13 +194,6 @@ SceneWriter NotebookScene(bool broken)
     return scene;
 }
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 bool AddTexts(DataFolder& out, std::string* error)
 {
     PropertyRows rows = {

@@ -204,13 +204,6 @@ PYX::TPyxParticleSystemInfo Describe(const ParticleSpec& spec)
     return info;
 }
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 std::vector<uint8_t> Bytes(const std::string& text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());

@@ -89,13 +89,6 @@ const PropertyRows kTexts = {
     {"CONTENT_TEXT_SPACES", "Two  spaces  apart"},
 };
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 } // namespace
 
 bool AddSceneContents(DataFolder& out, std::string* error)

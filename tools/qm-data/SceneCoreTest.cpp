@@ -2,11 +2,9 @@
 // the door stands centred at (300, 400) in another, 120 x 200; everything else lies right of x = 600.
 #include "tools/qm-data/SceneCoreTest.h"
 
-#include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
-#include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Scenes.h"
-#include "tools/qm-data/Sounds.h"
+#include "tools/qm-data/TestPack.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -17,29 +15,11 @@ const char* const kSceneCoreTestGroup = "SceneCoreTest";
 
 namespace {
 
-const char* const kImageFolder = "images/test";
-const char* const kSoundFolder = "sounds/test";
 const char* const kLoopSound = "SND_TEST_LOOP";
 // Long enough that a loop is heard as one.
 constexpr double kLoopSeconds = 1.0;
-constexpr int kSoundRate = 22050;
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
-struct Picture {
-    const char* mId;
-    const char* mFile;
-    int mWidth;
-    int mHeight;
-    uint32_t mColour;
-};
-
-const Picture kPictures[] = {
+const FlatPicture kPictures[] = {
     {"IMAGE_SCT_BACKGROUND", "SctBackground", 1024, 768, 0xFF203060u},
     {"IMAGE_SCT_DOOR", "SctDoor", 120, 200, 0xFFE08020u},
     {"IMAGE_SCT_GLOW", "SctGlow", 64, 64, 0xFFFFFFFFu},
@@ -99,22 +79,12 @@ bool AddSceneCoreTest(DataFolder& out, std::string* error)
     // One section: a group declared twice would keep only one of its lists.
     ManifestWriter manifest;
     manifest.BeginSection(kSceneCoreTestGroup);
-    for (const Picture& picture : kPictures) {
-        const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
-        manifest.Add("Image", picture.mId, path);
-        if (!out.Add(Archive::Test, path + ".png",
-                     EncodePng(PixelBuffer(picture.mWidth, picture.mHeight, picture.mColour))))
-            return Fail(error, out.GetError());
-    }
-    const std::string sound = std::string(kSoundFolder) + "/" + kLoopSound;
-    manifest.Add("Sound", kLoopSound, sound);
-    const std::vector<uint8_t> wav = EncodeWav(MakeTone(PitchFor(kLoopSound), kLoopSeconds, kSoundRate), kSoundRate);
-    if (!out.Add(Archive::Test, sound + ".wav", wav))
-        return Fail(error, out.GetError());
-    if (!manifest.GetError().empty())
-        return Fail(error, manifest.GetError());
-    if (!out.AddText(Archive::Test, kSceneCoreTestManifest, manifest.Xml()))
-        return Fail(error, out.GetError());
+    if (!AddFlatPictures(out, manifest, kPictures, error))
+        return false;
+    if (!AddTestTone(out, manifest, kLoopSound, kLoopSeconds, error))
+        return false;
+    if (!AddTestManifest(out, manifest, kSceneCoreTestManifest, error))
+        return false;
     return AddScene(out, Archive::Test, kSceneCoreTestScene, Scene(), error);
 }
 

@@ -3,11 +3,10 @@
 // the inventory strip's at (100, 690); every picture has its own flat colour.
 #include "tools/qm-data/SceneObjectsTest.h"
 
-#include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Scenes.h"
-#include "tools/qm-data/Sounds.h"
+#include "tools/qm-data/TestPack.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -18,28 +17,10 @@ const char* const kSceneObjectsTestGroup = "SceneObjectsTest";
 
 namespace {
 
-const char* const kImageFolder = "images/test";
-const char* const kSoundFolder = "sounds/test";
 constexpr double kSoundSeconds = 0.2;
-constexpr int kSoundRate = 22050;
 const char* const kSounds[] = {"SND_SOT_PICK", "SND_SOT_DROP", "SND_SOT_CLICK"};
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
-struct Picture {
-    const char* mId;
-    const char* mFile;
-    int mWidth;
-    int mHeight;
-    uint32_t mColour;
-};
-
-const Picture kPictures[] = {
+const FlatPicture kPictures[] = {
     {"IMAGE_SOT_KEY", "SotKey", 48, 32, 0xFFE04040u},
     {"IMAGE_SOT_KEY_ICON", "SotKeyIcon", 40, 40, 0xFF40E040u},
     {"IMAGE_SOT_KEY_PLACED", "SotKeyPlaced", 32, 32, 0xFF4040E0u},
@@ -106,28 +87,14 @@ bool AddSceneObjectsTest(DataFolder& out, std::string* error)
 {
     ManifestWriter manifest;
     manifest.BeginSection(kSceneObjectsTestGroup);
-    auto addPicture = [&](const char* id, const char* file, const PixelBuffer& pixels) {
-        const std::string path = std::string(kImageFolder) + "/" + file;
-        manifest.Add("Image", id, path);
-        return out.Add(Archive::Test, path + ".png", EncodePng(pixels));
-    };
-    for (const Picture& picture : kPictures) {
-        if (!addPicture(picture.mId, picture.mFile, PixelBuffer(picture.mWidth, picture.mHeight, picture.mColour)))
-            return Fail(error, out.GetError());
-    }
-    if (!addPicture(kHitImage, "SotHit", HitPicture()))
-        return Fail(error, out.GetError());
-    for (const char* id : kSounds) {
-        const std::string path = std::string(kSoundFolder) + "/" + id;
-        manifest.Add("Sound", id, path);
-        if (!out.Add(Archive::Test, path + ".wav",
-                     EncodeWav(MakeTone(PitchFor(id), kSoundSeconds, kSoundRate), kSoundRate)))
-            return Fail(error, out.GetError());
-    }
-    if (!manifest.GetError().empty())
-        return Fail(error, manifest.GetError());
-    if (!out.AddText(Archive::Test, kSceneObjectsTestManifest, manifest.Xml()))
-        return Fail(error, out.GetError());
+    if (!AddFlatPictures(out, manifest, kPictures, error) ||
+        !AddTestPicture(out, manifest, kHitImage, "SotHit", HitPicture(), error))
+        return false;
+    for (const char* id : kSounds)
+        if (!AddTestTone(out, manifest, id, kSoundSeconds, error))
+            return false;
+    if (!AddTestManifest(out, manifest, kSceneObjectsTestManifest, error))
+        return false;
     return AddScene(out, Archive::Test, kSceneObjectsTestScene, Scene(), error);
 }
 

@@ -15,13 +15,6 @@ const char* const kPropertiesScene = "properties/test/SceneProperties.xml";
 
 using Attributes = SceneWriter::Attributes;
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 void Var(SceneWriter& scene, const std::string& name, const std::string& value)
 {
     scene.Empty("var", {{"name", name}, {"value", value}});

@@ -30,13 +30,6 @@ const char* const kFolder = "images/test";
 
 using Attributes = SceneWriter::Attributes;
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 // The texts the scenes name by id.
 const PropertyRows kTexts = {
     {"TEST_SHOWCASE_TITLE", "Showcase"},

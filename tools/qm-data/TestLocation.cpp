@@ -6,11 +6,9 @@
 // (500, 300) and the way back at (100, 200).
 #include "tools/qm-data/TestLocation.h"
 
-#include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
-#include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Scenes.h"
-#include "tools/qm-data/Sounds.h"
+#include "tools/qm-data/TestPack.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -22,19 +20,9 @@ const char* const kTestLocationGroup = "SceneTestLocation";
 
 namespace {
 
-const char* const kImageFolder = "images/test";
-const char* const kSoundFolder = "sounds/test";
 const char* const kSounds[] = {"SND_TL_PICK", "SND_TL_DROP", "SND_TL_START"};
 
-struct Picture {
-    const char* mId;
-    const char* mFile;
-    int mWidth;
-    int mHeight;
-    uint32_t mColour;
-};
-
-const Picture kPictures[] = {
+const FlatPicture kPictures[] = {
     {"IMAGE_TL_KEY", "TlKey", 40, 24, 0xFFD04030u},       {"IMAGE_TL_KEY_ICON", "TlKeyIcon", 40, 40, 0xFF30D040u},
     {"IMAGE_TL_KEY_TEX", "TlKeyTex", 32, 32, 0xFF3040D0u}, {"IMAGE_TL_GEM", "TlGem", 30, 30, 0xFFD0D030u},
     {"IMAGE_TL_GEM_ICON", "TlGemIcon", 40, 40, 0xFF30D0D0u}, {"IMAGE_TL_GEM_TEX", "TlGemTex", 24, 24, 0xFFD030D0u},
@@ -154,36 +142,19 @@ SceneWriter Hall()
     return scene;
 }
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 } // namespace
 
 bool AddTestLocation(DataFolder& out, std::string* error)
 {
     ManifestWriter manifest;
     manifest.BeginSection(kTestLocationGroup);
-    for (const Picture& picture : kPictures) {
-        const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
-        manifest.Add("Image", picture.mId, path);
-        if (!out.Add(Archive::Test, path + ".png",
-                     EncodePng(PixelBuffer(picture.mWidth, picture.mHeight, picture.mColour))))
-            return Fail(error, out.GetError());
-    }
-    for (const char* id : kSounds) {
-        const std::string path = std::string(kSoundFolder) + "/" + id;
-        manifest.Add("Sound", id, path);
-        if (!out.Add(Archive::Test, path + ".wav", EncodeWav(MakeTone(PitchFor(id), 0.2, 22050), 22050)))
-            return Fail(error, out.GetError());
-    }
-    if (!manifest.GetError().empty())
-        return Fail(error, manifest.GetError());
-    if (!out.AddText(Archive::Test, kTestLocationManifest, manifest.Xml()))
-        return Fail(error, out.GetError());
+    if (!AddFlatPictures(out, manifest, kPictures, error))
+        return false;
+    for (const char* id : kSounds)
+        if (!AddTestTone(out, manifest, id, 0.2, error))
+            return false;
+    if (!AddTestManifest(out, manifest, kTestLocationManifest, error))
+        return false;
     return AddScene(out, Archive::Test, kTestRoomScene, Room(), error) &&
            AddScene(out, Archive::Test, kTestHallScene, Hall(), error);
 }

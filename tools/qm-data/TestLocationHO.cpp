@@ -2,10 +2,9 @@
 // the cup at (600, 300), the list's clip at (157, 690).
 #include "tools/qm-data/TestLocationHO.h"
 
-#include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
-#include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Scenes.h"
+#include "tools/qm-data/TestPack.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -16,17 +15,8 @@ const char* const kTestHOGroup = "SceneTestHO";
 
 namespace {
 
-const char* const kImageFolder = "images/test";
 
-struct Picture {
-    const char* mId;
-    const char* mFile;
-    int mWidth;
-    int mHeight;
-    uint32_t mColour;
-};
-
-const Picture kPictures[] = {
+const FlatPicture kPictures[] = {
     {"IMAGE_TLHO_FEATHER", "TlhoFeather", 30, 60, 0xFF8060E0u},
     {"IMAGE_TLHO_FEATHER_ICON", "TlhoFeatherIcon", 40, 40, 0xFF6080E0u},
     {"IMAGE_TLHO_FEATHER_TEX", "TlhoFeatherTex", 30, 60, 0xFF60E080u},
@@ -85,30 +75,16 @@ SceneWriter HOScene()
     return scene;
 }
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 } // namespace
 
 bool AddTestLocationHO(DataFolder& out, std::string* error)
 {
     ManifestWriter manifest;
     manifest.BeginSection(kTestHOGroup);
-    for (const Picture& picture : kPictures) {
-        const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
-        manifest.Add("Image", picture.mId, path);
-        if (!out.Add(Archive::Test, path + ".png",
-                     EncodePng(PixelBuffer(picture.mWidth, picture.mHeight, picture.mColour))))
-            return Fail(error, out.GetError());
-    }
-    if (!manifest.GetError().empty())
-        return Fail(error, manifest.GetError());
-    if (!out.AddText(Archive::Test, kTestHOManifest, manifest.Xml()))
-        return Fail(error, out.GetError());
+    if (!AddFlatPictures(out, manifest, kPictures, error))
+        return false;
+    if (!AddTestManifest(out, manifest, kTestHOManifest, error))
+        return false;
     return AddScene(out, Archive::Test, kTestHOScene, HOScene(), error);
 }
 

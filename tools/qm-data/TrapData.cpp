@@ -28,13 +28,6 @@ const char* const kLevelFolder = "properties/MinigameInstances/Trap/";
 constexpr int kSoundRate = 22050;
 constexpr int kTile = 96;
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 // A transparent square with a disc of the colour: a piece that leaves its tile's corners visible.
 PixelBuffer Disc(int size, uint32_t argb)
 {

@@ -42,13 +42,6 @@ const TrophyData kTrophies[] = {
 
 const TrophyData& DataOf(const TrophyTableRow& row) { return kTrophies[row.mIndex]; }
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 } // namespace
 
 void AddTrophyPoints(SceneWriter& pointsMap)

@@ -41,13 +41,6 @@ const char* const kLevelFolder = "properties/MinigameInstances/TwoMatchingLevels
 const char* const kProperties = "properties/localized/TwoMatching.xml";
 constexpr int kSoundRate = 22050;
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 // A flat picture whose label runs along its top edge, so the middle keeps the colour.
 PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id)
 {

@@ -32,13 +32,6 @@ constexpr int kArms = 7;
 
 using L = WheelsLayout;
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-    return false;
-}
-
 std::string Num(double value)
 {
     char text[32];
