@@ -16,6 +16,7 @@
 #include "game/frontend/TrophyRows.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -92,6 +93,16 @@ protected:
         TypeText(name);
         PressKey(kEnter);
         Step();
+    }
+
+    // Pictures have no size on the null renderer: the location's two-matching object gets the size its picture
+    // has on screen, centred on its clip, and a real click goes to it.
+    void ClickMatching(TStandInLocation& location)
+    {
+        ASSERT_NE(location.GetMatchingButton(), nullptr);
+        const MivoVector2 at = location.GetOwnScene()->GetClip("_root.Matching")->GetTranslationAbsolute();
+        location.GetMatchingButton()->SetBounds(int(at.x) - 60, int(at.y) - 60, 120, 120);
+        Click(at.x, at.y);
     }
 
     template <class T>
@@ -350,6 +361,72 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
     plain->LaunchMinigame();
     RunFor(0.2f);
     EXPECT_EQ(App().GetScreenCount(), screens) << "a location without a minigame launches none";
+}
+
+TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
+    struct Case {
+        const char* mLocation;
+        const char* mInstance;
+        // Skipped, or left through the HUD's minigame exit; either finishes it.
+        bool mSkip;
+    };
+    const Case cases[] = {
+        {"TLocationD", "First", true},
+        {"TLocationE", "Second", false},
+        {"TLocationF", "Third", true},
+        {"TLocationK", "Fourth", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mLocation);
+        auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(c.mLocation, &App()));
+        ASSERT_NE(location, nullptr);
+        Show(location);
+        // The scene comes out from under its cover before it takes clicks.
+        RunFor(1.0f);
+        ASSERT_NE(location->GetMatchingButton(), nullptr);
+        const int screens = App().GetScreenCount();
+        ClickMatching(*location);
+        std::shared_ptr<TwoMatchingMinigame> matching = WaitForTop<TwoMatchingMinigame>();
+        ASSERT_NE(matching, nullptr) << "over its loading";
+        EXPECT_EQ(matching->GetInstance(), c.mInstance);
+        location->LaunchMatching();
+        location->LaunchMinigame();
+        // Past the HUD's change into its minigame layout.
+        RunFor(2.5f);
+        EXPECT_EQ(App().GetTopScreen(), matching) << "one minigame at a time";
+        EXPECT_EQ(App().GetScreenCount(), screens + 1);
+
+        ASSERT_NE(matching->GetMenu(), nullptr);
+        if (c.mSkip)
+            matching->Skip();
+        else
+            matching->GetMenu()->OnExitMinigameClick();
+        EXPECT_EQ(location->GetMinigameWins(), 1) << "the finish reaches the location";
+        RunFor(2.5f);
+        EXPECT_EQ(App().GetTopScreen(), location) << "back in the location";
+        EXPECT_EQ(App().GetScreenCount(), screens);
+
+        // Once it has gone the object opens it again.
+        matching.reset();
+        ClickMatching(*location);
+        ASSERT_NE(WaitForTop<TwoMatchingMinigame>(), nullptr);
+        App().PopScreen();
+        App().PopScreen();
+        RunFor(0.2f);
+    }
+    for (const char* name : {"TLocationA", "TLocationH"}) {
+        auto other = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(name, &App()));
+        Show(other);
+        RunFor(0.2f);
+        EXPECT_EQ(other->GetMatchingButton(), nullptr) << name;
+        EXPECT_EQ(other->GetOwnScene()->GetClip("_root.Matching"), nullptr) << name;
+        App().PopScreen();
+        RunFor(0.2f);
+    }
 }
 
 TEST_F(FrontDoorTest, TheHudsTrophiesButtonOpensTheTrophyRoomOverTheLocation)
