@@ -23,6 +23,7 @@
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "scene/WidgetFader.h"
 #include "support/CapturingGraphics.h"
 #include "support/GameFixture.h"
 #include "widgets/ButtonEx.h"
@@ -522,6 +523,8 @@ TEST_F(FrontDoorTest, TheMenuComesBackWithOneSetOfButtonsAfterTheTrophyRoom)
     EXPECT_FALSE(menu->IsPlayerNameFrameShown());
     RunFor(1.5f);
     EXPECT_TRUE(menu->IsPlayerNameFrameShown()) << "the profile check ran again";
+    ASSERT_NE(menu->GetCover(), nullptr);
+    EXPECT_FALSE(menu->GetCover()->mVisible) << "the menu came out from under the cover its return built";
 }
 
 TEST_F(FrontDoorTest, TrophyRoomScrollsAndShowsOnlyAchievedFigures)
