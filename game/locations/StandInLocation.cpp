@@ -154,7 +154,8 @@ void TStandInLocation::SceneInit()
         mOwnScene->SetContent("_root.Minigame", std::make_shared<TWidgetControler>(mMinigameButton));
     }
     if (!mMatchingInstance.empty()) {
-        mMatchingButton = CreateLayerButton("IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", 0);
+        mMatchingButton =
+            CreateLayerButton("IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", 0);
         mMatchingButton->SetUseHitMask(false);
         mMatchingButton->Widget::SetVisible(false);
         mMatchingButton->SetHitTestWhenHidden(true);

@@ -142,7 +142,8 @@ public:
 
     // Polls the window until the condition holds on two dumps in a row (a picture in passing does not count);
     // between the polls, act (a click that may not have been taken yet) runs every few seconds.
-    ::testing::AssertionResult WaitUntil(const std::string& what, const std::function<bool(const WindowPicture&)>& shows,
+    ::testing::AssertionResult WaitUntil(const std::string& what,
+                                         const std::function<bool(const WindowPicture&)>& shows,
                                          const std::function<void()>& act = nullptr)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -320,7 +321,8 @@ TEST_F(FirstStartDisplay, ANewPlayerNamesAProfilePlaysAndComesBackToIt)
         // A window close over the location asks, and Yes saves and ends the game.
         ASSERT_TRUE(game.WaitUntil(
             "the question over the location",
-            [&](const WindowPicture& seen) { return QuestionOver(seen, mLocationB); }, [&] { game.Keys("key alt+F4"); }));
+            [&](const WindowPicture& seen) { return QuestionOver(seen, mLocationB); },
+            [&] { game.Keys("key alt+F4"); }));
         for (int attempt = 0; attempt < 10 && !game.HasExited(); ++attempt) {
             game.Click(432, 420);
             for (int i = 0; i < 40 && !game.HasExited(); ++i)
