@@ -139,6 +139,10 @@ protected:
             if (auto top = std::dynamic_pointer_cast<T>(App().GetTopScreen()))
                 return top;
             Step();
+            // A screen loading its groups waits for the loader thread, which keeps real time, not the stepped
+            // clock.
+            if (!App().IsLoadingSettled())
+                WaitForLoading();
         }
         return nullptr;
     }
