@@ -109,11 +109,11 @@ size_t CountOf(const std::string& text, const std::string& part)
     return count;
 }
 
-// One run of the game in a window, driven from outside.
+// One run of the game in a window, driven from outside; without a renderer switch, as a player starts it.
 class GameRun {
 public:
     GameRun(const std::string& scratch, const std::string& tag)
-        : mScratch(scratch), mGame(scratch, tag, GameCommand(QM_BIN_DIR, scratch, "-gl", "HOME=" + scratch + " "))
+        : mScratch(scratch), mGame(scratch, tag, GameCommand(QM_BIN_DIR, scratch, "", "HOME=" + scratch + " "))
     {
     }
 
