@@ -24,6 +24,7 @@
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/SplashScreen.h"
 #include "game/frontend/TrophyRoom.h"
+#include "game/frontend/TrophyRows.h"
 #include "game/frontend/WowScreen.h"
 #include "resources/ResourceManager.h"
 #include "sound/MusicInterface.h"
@@ -210,6 +211,8 @@ void GameApp::SetSceneSettings()
     WinMainLoop::SetGameGlobalsReleaser(&GamesBase::ReleaseSceneGlobals);
     // The highlight a hint puts over an object.
     Highlighting::SetSpotImage(FindImage(resources, "IMAGE_HINTHOLE"));
+    // The signs and the progress bar of the trophy room's rows.
+    SetTrophyRowImages({"IMAGE_TROP_OK_SIGN", "IMAGE_TROP_FAIL_SIGN", "IMAGE_TROP_BAR", "IMAGE_TROP_BAR_BKG"});
     // The item counts of the inventory: its font may be missing, then no counts are drawn.
     Inventory::SetCountFont(resources != nullptr ? resources->FindFont("FONT_ITEM_COUNT") : nullptr);
     Inventory::SetCountColors(Color(200, 0, 0, 255), Color(255, 255, 100, 255));

@@ -23,6 +23,7 @@
 #include "scene/Scene.h"
 #include "scene/TransModifiers.h"
 #include "scene/WidgetContents.h"
+#include "scene/WidgetFader.h"
 #include "sound/MusicInterface.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/EditWidget.h"
@@ -233,6 +234,10 @@ void TMenuScreen::SceneInit()
     mSettingsDialog->SetVisible(false);
 
     AddCommand(nsFunctionInfo::Transient([this] { RestoreOrAskProfile(); }), 0.0f, kProfileCheckDelay, false);
+    // Shown again (after a location, the credits or the trophy room) the menu was added under a new, full cover
+    // that nothing else lifts; the first build closed its cover at once.
+    if (const std::shared_ptr<TWidgetFader> cover = GetCover(); cover && cover->mVisible)
+        StartCoverFadeOut();
 }
 
 void TMenuScreen::SlideIn(const char* path, float dx, float dy, float vx, float vy, float seconds)

@@ -13,15 +13,11 @@
 
 namespace Mivo {
 
-const char* const IMAGE_TROP_OK_SIGN = "IMAGE_TROP_OK_SIGN";
-const char* const IMAGE_TROP_FAIL_SIGN = "IMAGE_TROP_FAIL_SIGN";
-const char* const IMAGE_TROP_BAR = "IMAGE_TROP_BAR";
-const char* const IMAGE_TROP_BAR_BKG = "IMAGE_TROP_BAR_BKG";
-
 namespace {
 
 Font* gListFont = nullptr;
 Font* gLargeFont = nullptr;
+sTrophyRowImages gImages;
 
 Image* FindImage(const std::string& id)
 {
@@ -29,7 +25,7 @@ Image* FindImage(const std::string& id)
     return resources != nullptr && !id.empty() && resources->HasImage(id) ? resources->GetImage(id) : nullptr;
 }
 
-void DrawImageAt(Graphics* g, const char* id, float x, float y)
+void DrawImageAt(Graphics* g, const std::string& id, float x, float y)
 {
     if (Image* image = FindImage(id))
         g->DrawImage(image, x, y);
@@ -57,9 +53,9 @@ void DrawSigns(const TrophyBase& trophy, int position, int listTop, Graphics* g)
 {
     const float top = static_cast<float>(position * 150 + listTop);
     if (trophy.bFailed)
-        DrawImageAt(g, IMAGE_TROP_FAIL_SIGN, 650.0f, top + 120.0f);
+        DrawImageAt(g, gImages.mFailSign, 650.0f, top + 120.0f);
     if (trophy.bFinished)
-        DrawImageAt(g, IMAGE_TROP_OK_SIGN, 650.0f, top + 120.0f);
+        DrawImageAt(g, gImages.mOkSign, 650.0f, top + 120.0f);
 }
 
 } // namespace
@@ -72,6 +68,10 @@ void SetTrophyRowFonts(Font* listFont, Font* largeFont)
 
 Font* GetTrophyListFont() { return gListFont; }
 Font* GetTrophyLargeFont() { return gLargeFont; }
+
+void SetTrophyRowImages(const sTrophyRowImages& images) { gImages = images; }
+
+const sTrophyRowImages& GetTrophyRowImages() { return gImages; }
 
 int TrophyBarWidth(int imageWidth, int total, int required)
 {
@@ -100,8 +100,8 @@ void ProgressTrophy::DrawRow(int position, int listTop, Graphics* g)
         GetTitle() + L" : " + std::to_wstring(iTotal) + L"/" + std::to_wstring(iRequired);
     DrawRowTop(*this, position, listTop, g, title);
     const float top = static_cast<float>(position * 150 + listTop);
-    DrawImageAt(g, IMAGE_TROP_BAR_BKG, 285.0f, top + 160.0f);
-    if (Image* bar = FindImage(IMAGE_TROP_BAR)) {
+    DrawImageAt(g, gImages.mBarBackground, 285.0f, top + 160.0f);
+    if (Image* bar = FindImage(gImages.mBar)) {
         const int width = TrophyBarWidth(static_cast<int>(bar->GetWidth()), iTotal, iRequired);
         if (width > 0)
             g->DrawImageRegion(bar, 279.0f, top + 155.0f,

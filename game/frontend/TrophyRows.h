@@ -2,6 +2,8 @@
 // and the width of a progress bar.
 #pragma once
 
+#include <string>
+
 namespace Mivo {
 
 class Font;
@@ -12,10 +14,16 @@ void SetTrophyRowFonts(Font* listFont, Font* largeFont);
 Font* GetTrophyListFont();
 Font* GetTrophyLargeFont();
 
-extern const char* const IMAGE_TROP_OK_SIGN;
-extern const char* const IMAGE_TROP_FAIL_SIGN;
-extern const char* const IMAGE_TROP_BAR;
-extern const char* const IMAGE_TROP_BAR_BKG;
+// The images of the rows' signs and progress bar, set once by the application at start-up; until then the rows
+// draw neither.
+struct sTrophyRowImages {
+    std::string mOkSign;
+    std::string mFailSign;
+    std::string mBar;
+    std::string mBarBackground;
+};
+void SetTrophyRowImages(const sTrophyRowImages& images);
+const sTrophyRowImages& GetTrophyRowImages();
 
 // The drawn part of a bar image of that width: full when nothing is required, never beyond the image.
 int TrophyBarWidth(int imageWidth, int total, int required);

@@ -10,6 +10,7 @@
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
 #include "resources/ResourceManager.h"
 #include "scene/Scene.h"
@@ -30,13 +31,24 @@ struct sStandInRow {
     const char* mWheelsLetter = "";
     // The letter of the trap minigame the location opens, empty for none.
     const char* mTrapLetter = "";
+    // The instance of the two-matching minigame the location opens, empty for none.
+    const char* mMatchingInstance = "";
 };
 
 // In the factory's order; the last row hands over to the first.
 const sStandInRow kRows[] = {
-    {"TLocationA", "A"},  {"TLocationB", "B"},  {"TMemoBoard", "C"}, {"TLocationD", "D1", "D"},
-    {"TLocationE", "E1"}, {"TLocationF", "F"},  {"TLocationG", "G1"}, {"TLocationH", "H1", "", "H"},
-    {"TLocationI", "I1", "", "I"}, {"TLocationJ", "J"},  {"TLocationK", "K1", "K"}, {"TLocationL", "L", "", "L"},
+    {"TLocationA", "A"},
+    {"TLocationB", "B"},
+    {"TMemoBoard", "C"},
+    {"TLocationD", "D1", "D", "", "First"},
+    {"TLocationE", "E1", "", "", "Second"},
+    {"TLocationF", "F", "", "", "Third"},
+    {"TLocationG", "G1"},
+    {"TLocationH", "H1", "", "H"},
+    {"TLocationI", "I1", "", "I"},
+    {"TLocationJ", "J"},
+    {"TLocationK", "K1", "K", "", "Fourth"},
+    {"TLocationL", "L", "", "L"},
 };
 constexpr size_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 
@@ -45,7 +57,7 @@ std::shared_ptr<GamesBase> CreateStandIn(size_t row, MivoAppBase* app)
     const sStandInRow& entry = kRows[row];
     return std::make_shared<TStandInLocation>(app, entry.mClassName, entry.mLocationId,
                                               kRows[(row + 1) % kRowCount].mClassName, entry.mWheelsLetter,
-                                              entry.mTrapLetter);
+                                              entry.mTrapLetter, entry.mMatchingInstance);
 }
 
 template <size_t Row>
@@ -69,9 +81,9 @@ TStandInLocation::TStandInLocation() = default;
 
 TStandInLocation::TStandInLocation(MivoAppBase* app, const std::string& className, const std::string& locationId,
                                    const std::string& nextClassName, const std::string& minigameLetter,
-                                   const std::string& trapLetter)
+                                   const std::string& trapLetter, const std::string& matchingInstance)
     : GamesBase(app), mClassName(className), mLocationId(locationId), mNextClassName(nextClassName),
-      mMinigameLetter(minigameLetter), mTrapLetter(trapLetter)
+      mMinigameLetter(minigameLetter), mTrapLetter(trapLetter), mMatchingInstance(matchingInstance)
 {
     if (ResourceManager* resources = GetGlobalResourceManager())
         SetFont(resources->FindFont("FONT_DEFAULT"));
@@ -106,7 +118,7 @@ void TStandInLocation::SceneInit()
         AddCommand(nsFunctionInfo::Transient([this] { SceneInit(); }), 0.0f, 0.0f, false);
         return;
     }
-    for (const std::shared_ptr<ButtonEx>& old : {mNextButton, mMinigameButton}) {
+    for (const std::shared_ptr<ButtonEx>& old : {mNextButton, mMinigameButton, mMatchingButton}) {
         if (!old)
             continue;
         if (mWidgetManager != nullptr && mWidgetManager->HasWidget(old.get()))
@@ -140,6 +152,15 @@ void TStandInLocation::SceneInit()
         mMinigameButton->SetHitTestWhenHidden(true);
         mMinigameButton->SetReleaseCallback([this] { LaunchMinigame(); });
         mOwnScene->SetContent("_root.Minigame", std::make_shared<TWidgetControler>(mMinigameButton));
+    }
+    if (!mMatchingInstance.empty()) {
+        mMatchingButton =
+            CreateLayerButton("IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", 0);
+        mMatchingButton->SetUseHitMask(false);
+        mMatchingButton->Widget::SetVisible(false);
+        mMatchingButton->SetHitTestWhenHidden(true);
+        mMatchingButton->SetReleaseCallback([this] { LaunchMatching(); });
+        mOwnScene->SetContent("_root.Matching", std::make_shared<TWidgetControler>(mMatchingButton));
     }
     BeginScene(false);
     // The scene comes out from under its cover, as every location does at its start.
@@ -181,6 +202,22 @@ void TStandInLocation::LaunchMinigame()
     wheels->SetExitCallback([](int) {});
     mMinigame = wheels;
     app->PushScreen(wheels, false);
+}
+
+void TStandInLocation::LaunchMatching()
+{
+    MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
+    if (app == nullptr || mMatchingInstance.empty() || !mMinigame.expired())
+        return;
+    auto matching = std::make_shared<TwoMatchingMinigame>(app, mMatchingInstance);
+    // The location may have left the stack before the minigame finishes.
+    const std::weak_ptr<Widget> self = GetSelfRef();
+    matching->SetOnFinished([self](int) {
+        if (const std::shared_ptr<Widget> location = self.lock())
+            ++static_cast<TStandInLocation*>(location.get())->mMinigameWins;
+    });
+    mMinigame = matching;
+    app->PushScreen(matching, false);
 }
 
 void TStandInLocation::CloseScene()

@@ -1,7 +1,8 @@
 // TStandInLocation: a small location that stands in for a chapter location until its real class lands. It
 // loads its generated scene "properties\TestLocations\" + class name + ".xml" (a labelled background and the
 // "_root.Menu" slot for the HUD), reports its row's class name, marks its notebook location discovered, and
-// has one object, "_root.Next", that hands over to the next row as a location does at its end.
+// has one object, "_root.Next", that hands over to the next row as a location does at its end. Locations that
+// open a minigame have an object for each: "_root.Minigame" (wheels or trap), "_root.Matching" (two-matching).
 #pragma once
 
 // The take-and-use scene base is not on this branch yet; the stand-in derives from the scene base until then.
@@ -23,7 +24,8 @@ public:
     TStandInLocation();
     TStandInLocation(MivoAppBase* app, const std::string& className, const std::string& locationId,
                      const std::string& nextClassName, const std::string& minigameLetter = std::string(),
-                     const std::string& trapLetter = std::string());
+                     const std::string& trapLetter = std::string(),
+                     const std::string& matchingInstance = std::string());
     ~TStandInLocation() override;
 
     std::string GetClassName() const override { return mClassName; }
@@ -42,12 +44,16 @@ public:
     // The second object of a location that opens the wheels or the trap minigame ("_root.Minigame"): the
     // minigame of the location's letter, once at a time, over the location.
     void LaunchMinigame();
+    // The object of a location that opens the two-matching minigame ("_root.Matching"): the location's
+    // instance of it, over the location; one minigame at a time, whichever object opened it.
+    void LaunchMatching();
     int GetMinigameWins() const { return mMinigameWins; }
 
     const std::string& GetLocationId() const { return mLocationId; }
     const std::string& GetNextClassName() const { return mNextClassName; }
     const std::shared_ptr<Scene>& GetOwnScene() const { return mOwnScene; }
     const std::shared_ptr<ButtonEx>& GetNextButton() const { return mNextButton; }
+    const std::shared_ptr<ButtonEx>& GetMatchingButton() const { return mMatchingButton; }
 
 private:
     std::string mClassName;
@@ -58,6 +64,8 @@ private:
     std::string mMinigameLetter;
     std::string mTrapLetter;
     std::shared_ptr<ButtonEx> mMinigameButton;
+    std::string mMatchingInstance;
+    std::shared_ptr<ButtonEx> mMatchingButton;
     std::weak_ptr<GamesBase> mMinigame;
     int mMinigameWins = 0;
 };

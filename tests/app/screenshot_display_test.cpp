@@ -2,6 +2,7 @@
 // per-user folder showing the frame on screen, upright and complete; Alt+Enter to a window and back keeps
 // drawing; and the Direct3D back ends show what OpenGL shows.
 #include "support/GameProcess.h"
+#include "support/XWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,111 +16,6 @@
 namespace Mivo {
 namespace {
 
-// The id of the shown top-level window with this title, empty when there is none.
-std::string FindWindow(const std::string& scratch, const std::string& title)
-{
-    const std::string out = scratch + "/search.txt";
-    if (!Shell("xdotool search --onlyvisible --name '^" + title + "$' > " + out + " 2>/dev/null"))
-        return std::string();
-    std::istringstream lines(ReadFile(out));
-    std::string first;
-    std::getline(lines, first);
-    return Trimmed(first);
-}
-
-struct Picture {
-    int mWidth = 0;
-    int mHeight = 0;
-    std::vector<uint32_t> mPixels; // 0xRRGGBB, rows top to bottom
-
-    uint32_t At(int x, int y) const { return mPixels[size_t(y) * size_t(mWidth) + size_t(x)]; }
-};
-
-uint32_t Le32(const std::string& b, size_t at)
-{
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
-           uint32_t(uint8_t(b[at + 3])) << 24;
-}
-
-uint32_t Be32(const std::string& b, size_t at)
-{
-    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
-           uint32_t(uint8_t(b[at + 3]));
-}
-
-// A 24-bit BMP as the game writes it; error names what is wrong.
-Picture ReadBmp(const std::string& bytes, std::string& error)
-{
-    Picture p;
-    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) {
-        error = "not a BMP";
-        return p;
-    }
-    const int w = int(Le32(bytes, 18)), h = int(int32_t(Le32(bytes, 22)));
-    const uint32_t offset = Le32(bytes, 10), bits = Le32(bytes, 28) & 0xFFFF;
-    const size_t stride = (size_t(w) * 3 + 3) / 4 * 4;
-    if (w <= 0 || h <= 0 || bits != 24 || offset != 54 || bytes.size() != 54 + stride * size_t(h) ||
-        Le32(bytes, 2) != bytes.size()) {
-        error = "unexpected BMP header or size";
-        return p;
-    }
-    p.mWidth = w;
-    p.mHeight = h;
-    p.mPixels.resize(size_t(w) * size_t(h));
-    // Stored bottom row first.
-    for (int y = 0; y < h; ++y) {
-        const size_t row = 54 + size_t(h - 1 - y) * stride;
-        for (int x = 0; x < w; ++x) {
-            const size_t at = row + size_t(x) * 3;
-            p.mPixels[size_t(y) * size_t(w) + size_t(x)] =
-                uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint8_t(bytes[at]);
-        }
-    }
-    return p;
-}
-
-int MaskShift(uint32_t mask)
-{
-    int shift = 0;
-    while (mask != 0 && (mask & 1) == 0) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
-
-// A ZPixmap window dump of xwd with 32 bits per pixel (a 24-bit TrueColor screen).
-Picture ReadXwd(const std::string& bytes, std::string& error)
-{
-    Picture p;
-    if (bytes.size() < 100) {
-        error = "short xwd file";
-        return p;
-    }
-    const uint32_t headerSize = Be32(bytes, 0), version = Be32(bytes, 4), format = Be32(bytes, 8);
-    const int w = int(Be32(bytes, 16)), h = int(Be32(bytes, 20));
-    const uint32_t byteOrder = Be32(bytes, 28), bitsPerPixel = Be32(bytes, 44), bytesPerLine = Be32(bytes, 48);
-    const uint32_t red = Be32(bytes, 56), green = Be32(bytes, 60), blue = Be32(bytes, 64), colours = Be32(bytes, 76);
-    const size_t data = size_t(headerSize) + size_t(colours) * 12;
-    if (version != 7 || format != 2 || bitsPerPixel != 32 || w <= 0 || h <= 0 ||
-        bytes.size() < data + size_t(bytesPerLine) * size_t(h)) {
-        error = "unexpected xwd layout";
-        return p;
-    }
-    p.mWidth = w;
-    p.mHeight = h;
-    p.mPixels.resize(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t at = data + size_t(y) * bytesPerLine + size_t(x) * 4;
-            const uint32_t v = byteOrder == 0 ? Le32(bytes, at) : Be32(bytes, at);
-            const uint32_t r = (v & red) >> MaskShift(red), g = (v & green) >> MaskShift(green),
-                           b = (v & blue) >> MaskShift(blue);
-            p.mPixels[size_t(y) * size_t(w) + size_t(x)] = r << 16 | g << 8 | b;
-        }
-    return p;
-}
-
 int Channel(uint32_t v, int shift)
 {
     return int((v >> shift) & 0xFF);
@@ -127,7 +23,7 @@ int Channel(uint32_t v, int shift)
 
 // Whether a window pixel lies within tolerance of the range of the screenshot's pixels around (x, y):
 // scaling with linear filtering mixes neighbours at edges.
-bool MatchesAround(const Picture& shot, double x, double y, uint32_t seen, int tolerance)
+bool MatchesAround(const WindowPicture& shot, double x, double y, uint32_t seen, int tolerance)
 {
     const int cx = int(x), cy = int(y);
     for (int shift : {16, 8, 0}) {
@@ -144,38 +40,20 @@ bool MatchesAround(const Picture& shot, double x, double y, uint32_t seen, int t
     return true;
 }
 
-// The window's size from xwininfo; 0, 0 when it cannot be read.
-void WindowSize(const std::string& scratch, const std::string& window, int& w, int& h)
-{
-    w = h = 0;
-    const std::string out = scratch + "/info.txt";
-    if (!Shell("xwininfo -id " + window + " > " + out + " 2>/dev/null"))
-        return;
-    std::istringstream lines(ReadFile(out));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::string text = line.substr(std::min(line.find_first_not_of(' '), line.size()));
-        if (text.rfind("Width:", 0) == 0)
-            w = std::stoi(text.substr(6));
-        else if (text.rfind("Height:", 0) == 0)
-            h = std::stoi(text.substr(7));
-    }
-}
-
 // What one run of the game showed: the window in full screen, the screenshot, the window after Alt+Enter and
 // after a second Alt+Enter.
 struct GameCapture {
-    Picture mFullScreen;
-    Picture mShot;
-    Picture mWindowed;
-    Picture mBack;
+    WindowPicture mFullScreen;
+    WindowPicture mShot;
+    WindowPicture mWindowed;
+    WindowPicture mBack;
 };
 
-Picture DumpWindow(const std::string& scratch, const std::string& window, const std::string& name)
+WindowPicture DumpWindow(const std::string& scratch, const std::string& window, const std::string& name)
 {
     std::string error;
     EXPECT_TRUE(Shell("xwd -silent -id " + window + " > " + scratch + "/" + name));
-    const Picture p = ReadXwd(ReadFile(scratch + "/" + name), error);
+    const WindowPicture p = ReadXwd(ReadFile(scratch + "/" + name), error);
     EXPECT_TRUE(error.empty()) << name << ": " << error;
     return p;
 }
@@ -210,7 +88,7 @@ void CaptureGame(const std::string& sw, GameCapture& out)
     ASSERT_TRUE(game.Started());
     std::string window;
     for (int i = 0; i < 400 && window.empty() && !game.HasExited(); ++i) {
-        window = FindWindow(scratch, "Quillmere");
+        window = FindShownWindow(scratch, "Quillmere");
         if (window.empty())
             Pause(50);
     }
@@ -252,7 +130,7 @@ void CaptureGame(const std::string& sw, GameCapture& out)
 
 // The game area scaled to fit the window, aspect kept, centred between black bars: every sampled window pixel
 // lies within tolerance of the screenshot around the place it shows.
-void ExpectWindowShowsTheShot(const Picture& shot, const Picture& seen)
+void ExpectWindowShowsTheShot(const WindowPicture& shot, const WindowPicture& seen)
 {
     ASSERT_GT(seen.mWidth, 0);
     const double scale = std::min(double(seen.mWidth) / shot.mWidth, double(seen.mHeight) / shot.mHeight);
@@ -285,7 +163,7 @@ void ExpectWindowShowsTheShot(const Picture& shot, const Picture& seen)
 
 // Two window pictures of one size equal within 2 per channel, apart from a band of width pixels around the
 // edges of the drawn game area, where linearly filtered scaling clamps differently on Direct3D.
-void ExpectSamePicture(const Picture& want, const Picture& got, int ring)
+void ExpectSamePicture(const WindowPicture& want, const WindowPicture& got, int ring)
 {
     ASSERT_EQ(want.mWidth, got.mWidth);
     ASSERT_EQ(want.mHeight, got.mHeight);

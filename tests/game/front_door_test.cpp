@@ -1,5 +1,7 @@
 // The front door on the booted game: the menu after the intro, the name frame and its name rules, the profile
 // list, play through the location factory into the stand-in locations, the quit question, and the trophy room.
+#include "app/InputManager.h"
+#include "app/System.h"
 #include "app/TextUtils.h"
 #include "app/Utils.h"
 #include "game/core/ProfileAccess.h"
@@ -16,9 +18,13 @@
 #include "game/frontend/TrophyRows.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
+#include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "scene/WidgetFader.h"
+#include "support/CapturingGraphics.h"
 #include "support/GameFixture.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/EditWidget.h"
@@ -51,6 +57,28 @@ size_t CountOf(const std::string& text, const std::string& part)
         ++count;
     return count;
 }
+
+// Keeps the texts, and the images drawn at a point by their resource id.
+class RowGraphics : public CapturingGraphics {
+public:
+    struct Drawn {
+        std::string mId;
+        float mX;
+        float mY;
+    };
+
+    void SubmitImage(Image* image, float x, float y, const DrawImageParams* /*params*/) override
+    {
+        std::string id = "?";
+        for (const std::string& known : mKnown)
+            if (GetGlobalResourceManager()->GetImage(known) == image)
+                id = known;
+        mImages.push_back({id, x, y});
+    }
+
+    std::vector<std::string> mKnown;
+    std::vector<Drawn> mImages;
+};
 
 class FrontDoorTest : public GameFixture {
 protected:
@@ -94,6 +122,16 @@ protected:
         Step();
     }
 
+    // Pictures have no size on the null renderer: the location's two-matching object gets the size its picture
+    // has on screen, centred on its clip, and a real click goes to it.
+    void ClickMatching(TStandInLocation& location)
+    {
+        ASSERT_NE(location.GetMatchingButton(), nullptr);
+        const MivoVector2 at = location.GetOwnScene()->GetClip("_root.Matching")->GetTranslationAbsolute();
+        location.GetMatchingButton()->SetBounds(int(at.x) - 60, int(at.y) - 60, 120, 120);
+        Click(at.x, at.y);
+    }
+
     template <class T>
     std::shared_ptr<T> WaitForTop(float seconds = 10.0f)
     {
@@ -101,6 +139,10 @@ protected:
             if (auto top = std::dynamic_pointer_cast<T>(App().GetTopScreen()))
                 return top;
             Step();
+            // A screen loading its groups waits for the loader thread, which keeps real time, not the stepped
+            // clock.
+            if (!App().IsLoadingSettled())
+                WaitForLoading();
         }
         return nullptr;
     }
@@ -352,6 +394,72 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
     EXPECT_EQ(App().GetScreenCount(), screens) << "a location without a minigame launches none";
 }
 
+TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
+    struct Case {
+        const char* mLocation;
+        const char* mInstance;
+        // Skipped, or left through the HUD's minigame exit; either finishes it.
+        bool mSkip;
+    };
+    const Case cases[] = {
+        {"TLocationD", "First", true},
+        {"TLocationE", "Second", false},
+        {"TLocationF", "Third", true},
+        {"TLocationK", "Fourth", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mLocation);
+        auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(c.mLocation, &App()));
+        ASSERT_NE(location, nullptr);
+        Show(location);
+        // The scene comes out from under its cover before it takes clicks.
+        RunFor(1.0f);
+        ASSERT_NE(location->GetMatchingButton(), nullptr);
+        const int screens = App().GetScreenCount();
+        ClickMatching(*location);
+        std::shared_ptr<TwoMatchingMinigame> matching = WaitForTop<TwoMatchingMinigame>();
+        ASSERT_NE(matching, nullptr) << "over its loading";
+        EXPECT_EQ(matching->GetInstance(), c.mInstance);
+        location->LaunchMatching();
+        location->LaunchMinigame();
+        // Past the HUD's change into its minigame layout.
+        RunFor(2.5f);
+        EXPECT_EQ(App().GetTopScreen(), matching) << "one minigame at a time";
+        EXPECT_EQ(App().GetScreenCount(), screens + 1);
+
+        ASSERT_NE(matching->GetMenu(), nullptr);
+        if (c.mSkip)
+            matching->Skip();
+        else
+            matching->GetMenu()->OnExitMinigameClick();
+        EXPECT_EQ(location->GetMinigameWins(), 1) << "the finish reaches the location";
+        RunFor(2.5f);
+        EXPECT_EQ(App().GetTopScreen(), location) << "back in the location";
+        EXPECT_EQ(App().GetScreenCount(), screens);
+
+        // Once it has gone the object opens it again.
+        matching.reset();
+        ClickMatching(*location);
+        ASSERT_NE(WaitForTop<TwoMatchingMinigame>(), nullptr);
+        App().PopScreen();
+        App().PopScreen();
+        RunFor(0.2f);
+    }
+    for (const char* name : {"TLocationA", "TLocationH"}) {
+        auto other = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(name, &App()));
+        Show(other);
+        RunFor(0.2f);
+        EXPECT_EQ(other->GetMatchingButton(), nullptr) << name;
+        EXPECT_EQ(other->GetOwnScene()->GetClip("_root.Matching"), nullptr) << name;
+        App().PopScreen();
+        RunFor(0.2f);
+    }
+}
+
 TEST_F(FrontDoorTest, TheHudsTrophiesButtonOpensTheTrophyRoomOverTheLocation)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
@@ -419,6 +527,8 @@ TEST_F(FrontDoorTest, TheMenuComesBackWithOneSetOfButtonsAfterTheTrophyRoom)
     EXPECT_FALSE(menu->IsPlayerNameFrameShown());
     RunFor(1.5f);
     EXPECT_TRUE(menu->IsPlayerNameFrameShown()) << "the profile check ran again";
+    ASSERT_NE(menu->GetCover(), nullptr);
+    EXPECT_FALSE(menu->GetCover()->mVisible) << "the menu came out from under the cover its return built";
 }
 
 TEST_F(FrontDoorTest, TrophyRoomScrollsAndShowsOnlyAchievedFigures)
@@ -472,6 +582,118 @@ TEST_F(FrontDoorTest, TheNewestTrophyAtTheTopLeavesTheListAtTheTop)
     Show(room);
     RunFor(0.5f);
     EXPECT_EQ(room->GetListTop(), 135);
+}
+
+TEST_F(FrontDoorTest, TrophyRowsShowTheFailedAndTheAchievedSign)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    // Rows are drawn by a room, which sets their fonts when it is built.
+    const TTrophyRoom room(&App());
+    const sTrophyRowImages& images = GetTrophyRowImages();
+    struct Case {
+        bool mFailed;
+        bool mFinished;
+        std::vector<std::string> mSigns;
+    };
+    // Play never sets both flags; a row with both draws the failed sign first.
+    const Case cases[] = {
+        {false, false, {}},
+        {true, false, {images.mFailSign}},
+        {false, true, {images.mOkSign}},
+        {true, true, {images.mFailSign, images.mOkSign}},
+    };
+    const std::vector<std::string> known = {images.mOkSign, images.mFailSign, images.mBar, images.mBarBackground};
+    ProgressTrophy progress(20, "TROPHY_TEST", 8);
+    TimeSumTrophy timeSum(20, "TROPHY_TEST", 60.0f, 3);
+    TimeEachTrophy timeEach(20, "TROPHY_TEST", 60.0f, 3);
+    for (TrophyBase* trophy : std::initializer_list<TrophyBase*>{&progress, &timeSum, &timeEach}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << typeid(*trophy).name() << " failed " << c.mFailed << " achieved "
+                                              << c.mFinished);
+            trophy->bFailed = c.mFailed;
+            trophy->bFinished = c.mFinished;
+            RowGraphics g;
+            g.mKnown = known;
+            // Row top 2 x 150 - 100 = 200.
+            trophy->DrawRow(2, -100, &g);
+            std::vector<std::string> signs;
+            for (const RowGraphics::Drawn& d : g.mImages) {
+                if (d.mId != images.mOkSign && d.mId != images.mFailSign)
+                    continue;
+                signs.push_back(d.mId);
+                EXPECT_EQ(d.mX, 650.0f);
+                EXPECT_EQ(d.mY, 320.0f);
+            }
+            EXPECT_EQ(signs, c.mSigns);
+        }
+    }
+
+    // A progress row: its count beside the title and the bar under it; time rows have neither.
+    progress.iTotal = 8;
+    RowGraphics g;
+    g.mKnown = known;
+    progress.DrawRow(0, 135, &g);
+    bool counted = false;
+    for (const CapturedDraw& d : g.Of(CapturedDraw::TextDraw))
+        counted = counted || (d.mText.size() > 6 && d.mText.compare(d.mText.size() - 6, 6, L" : 8/8") == 0 &&
+                              d.mX == 285.0f && d.mY == 225.0f);
+    EXPECT_TRUE(counted);
+    std::vector<std::string> drawn;
+    for (const RowGraphics::Drawn& d : g.mImages) {
+        drawn.push_back(d.mId);
+        if (d.mId == images.mBarBackground) {
+            EXPECT_EQ(d.mX, 285.0f);
+            EXPECT_EQ(d.mY, 295.0f);
+        }
+    }
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), images.mBarBackground), drawn.end());
+    RowGraphics time;
+    time.mKnown = known;
+    timeSum.DrawRow(0, 135, &time);
+    for (const RowGraphics::Drawn& d : time.mImages)
+        EXPECT_TRUE(d.mId != images.mBar && d.mId != images.mBarBackground) << d.mId;
+}
+
+TEST_F(FrontDoorTest, TrophyRoomScrollGesturesFirstFindTheListThenScroll)
+{
+    std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    CreateThroughFrame(*menu, "Swipe");
+    auto room = std::make_shared<TTrophyRoom>(&App());
+    Show(room);
+    RunFor(0.5f);
+    ASSERT_NE(room->GetSlider(), nullptr);
+    const std::shared_ptr<InputManager> input = System::GetInputManager();
+    ASSERT_NE(input, nullptr);
+    // The gestures go through the input manager to the room's listener; window and game coordinates agree here.
+    struct Step {
+        float mX;
+        float mY;
+        float mDelta;
+        int mListTop;
+    };
+    const Step steps[] = {
+        {500.0f, 300.0f, -10.0f, 135},  // a new point over the list only finds the list
+        {500.0f, 300.0f, -10.0f, -108}, // at the same point: 10 of the slider's 100 are 243 pixels
+        {500.0f, 300.0f, 4.0f, -10},    // and back by 4 (97 pixels)
+        {50.0f, 300.0f, -10.0f, -10},   // a point left of the list
+        {50.0f, 300.0f, -10.0f, -10},   // does not scroll there
+        {872.0f, 624.0f, -10.0f, -10},  // the list's last pixel: a new point
+        {872.0f, 624.0f, -200.0f, -2295}, // never below the end
+        {873.0f, 624.0f, 10.0f, -2295},  // just right of the list
+        {873.0f, 624.0f, 10.0f, -2295},
+    };
+    for (const Step& step : steps) {
+        input->ScrollGesture(step.mX, step.mY, 0.0f, step.mDelta, 0.0f, 0.0f);
+        EXPECT_EQ(room->GetListTop(), step.mListTop) << step.mX << "," << step.mY << " by " << step.mDelta;
+    }
+
+    // Once the room has left, its listener is gone with it.
+    App().PopScreen();
+    RunFor(0.2f);
+    input->ScrollGesture(500.0f, 300.0f, 0.0f, -10.0f, 0.0f, 0.0f);
+    input->ScrollGesture(500.0f, 300.0f, 0.0f, -10.0f, 0.0f, 0.0f);
+    EXPECT_EQ(room->GetListTop(), -2295);
 }
 
 TEST(TrophyRowsTest, TheBarStaysWithinItsImage)

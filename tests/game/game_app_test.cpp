@@ -10,6 +10,7 @@
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/NotebookData.h"
 #include "game/frontend/PlayerProfile.h"
+#include "game/frontend/TrophyRows.h"
 #include "game/frontend/WowScreen.h"
 #include "resources/ResourceManager.h"
 #include "sound/MusicInterface.h"
@@ -152,8 +153,14 @@ TEST_F(GameAppTest, BootFixesTheGameSettings)
         EXPECT_EQ(profile.GetCurrentLocation(), name);
     }
 
-    // The last manifest and the playlists.
-    EXPECT_TRUE(resources->HasImage("IMAGE_TROP_OK_SIGN"));
+    // The last manifest, with the images of the trophy rows, and the playlists.
+    const sTrophyRowImages& rows = GetTrophyRowImages();
+    EXPECT_EQ(rows.mOkSign, "IMAGE_TROP_OK_SIGN");
+    EXPECT_EQ(rows.mFailSign, "IMAGE_TROP_FAIL_SIGN");
+    EXPECT_EQ(rows.mBar, "IMAGE_TROP_BAR");
+    EXPECT_EQ(rows.mBarBackground, "IMAGE_TROP_BAR_BKG");
+    for (const std::string& id : {rows.mOkSign, rows.mFailSign, rows.mBar, rows.mBarBackground})
+        EXPECT_TRUE(resources->HasImage(id)) << id;
     const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
     ASSERT_NE(music, nullptr);
     for (const char* list : {"TMenuScreen", "Credits", "Cutscene1", "Cutscene2", "Cutscene7", "Cutscene9",

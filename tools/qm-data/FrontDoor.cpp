@@ -219,6 +219,10 @@ SceneWriter StandInScene(const std::string& className)
     if (className == "TLocationD" || className == "TLocationK" || className == "TLocationH" ||
         className == "TLocationI" || className == "TLocationL")
         scene.Empty("clip", At("Minigame", 900, 560));
+    // The locations that open the two-matching minigame.
+    if (className == "TLocationD" || className == "TLocationE" || className == "TLocationF" ||
+        className == "TLocationK")
+        scene.Empty("clip", At("Matching", 900, 240));
     scene.Empty("clip", At("Menu", 0, 0));
     scene.Close().Close();
     return scene;

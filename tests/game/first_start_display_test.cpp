@@ -1,0 +1,375 @@
+// The first start of the built game as a new player makes it, under X with the mouse and the keyboard alone
+// (xdotool) and an empty per-user folder: splashes, intro and menu; the name frame without Cancel; a typed name
+// and Enter write the profile with its trophies; play shows the first location's labelled background, also in a
+// screenshot; a restart greets the player and play continues in the location left; a window close asks, and
+// Yes ends the game with exit code 0. Every wait is on what the window shows or on a file, never a fixed time.
+#include "graphics/ImageDecoders.h"
+#include "support/GamePaks.h"
+#include "support/GameProcess.h"
+#include "support/XWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Mivo {
+namespace {
+
+// Generous: the machine may be busy with other builds.
+constexpr int kWaitMs = 60000;
+
+// A picture of the generated data, as the game loads it (alpha dropped).
+WindowPicture DataPicture(const std::string& path)
+{
+    ScopedGamePaks paks(false);
+    WindowPicture picture;
+    const std::unique_ptr<ImageLib::Image> image = ImageLib::GetImage(path);
+    if (!image)
+        return picture;
+    picture.mWidth = image->mWidth;
+    picture.mHeight = image->mHeight;
+    picture.mPixels.assign(image->mBits.get(), image->mBits.get() + size_t(image->mWidth) * size_t(image->mHeight));
+    for (uint32_t& pixel : picture.mPixels)
+        pixel &= 0xFFFFFF;
+    return picture;
+}
+
+int Channel(uint32_t v, int shift) { return int((v >> shift) & 0xFF); }
+
+// Whether the colour lies within tolerance of the range of the picture's pixels around (x, y): scaling with
+// linear filtering mixes neighbours at edges.
+bool NearAround(const WindowPicture& picture, int x, int y, uint32_t seen, int tolerance)
+{
+    for (int shift : {16, 8, 0}) {
+        int lo = 255;
+        int hi = 0;
+        for (int j = std::max(0, y - 1); j <= std::min(picture.mHeight - 1, y + 1); ++j)
+            for (int i = std::max(0, x - 1); i <= std::min(picture.mWidth - 1, x + 1); ++i) {
+                lo = std::min(lo, Channel(picture.At(i, j), shift));
+                hi = std::max(hi, Channel(picture.At(i, j), shift));
+            }
+        const int c = Channel(seen, shift);
+        if (c < lo - tolerance || c > hi + tolerance)
+            return false;
+    }
+    return true;
+}
+
+// A rectangle of game coordinates, sampled every mStep units.
+struct Area {
+    int mLeft;
+    int mTop;
+    int mRight;
+    int mBottom;
+    int mStep;
+};
+
+// The share of the area's samples at which the seen picture (the game area scaled into it, aspect kept and
+// centred, or the game's own 1024 x 768 screenshot) shows the data picture placed with its top-left corner at
+// (left, top) in game coordinates.
+double ShareShowing(const WindowPicture& seen, const WindowPicture& picture, int left, int top, const Area& area)
+{
+    if (seen.mWidth <= 0 || picture.mWidth <= 0)
+        return 0.0;
+    const double scale = std::min(seen.mWidth / 1024.0, seen.mHeight / 768.0);
+    const double offsetX = (seen.mWidth - 1024 * scale) / 2;
+    const double offsetY = (seen.mHeight - 768 * scale) / 2;
+    int samples = 0;
+    int shown = 0;
+    for (int y = area.mTop; y < area.mBottom; y += area.mStep)
+        for (int x = area.mLeft; x < area.mRight; x += area.mStep) {
+            const int px = x - left;
+            const int py = y - top;
+            if (px < 0 || py < 0 || px >= picture.mWidth || py >= picture.mHeight)
+                continue;
+            const int wx = std::min(seen.mWidth - 1, int(offsetX + (x + 0.5) * scale));
+            const int wy = std::min(seen.mHeight - 1, int(offsetY + (y + 0.5) * scale));
+            ++samples;
+            if (NearAround(picture, px, py, seen.At(wx, wy), 24))
+                ++shown;
+        }
+    return samples == 0 ? 0.0 : double(shown) / samples;
+}
+
+int ElapsedMs(std::chrono::steady_clock::time_point since)
+{
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count());
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// One run of the game in a window, driven from outside; without a renderer switch, as a player starts it.
+class GameRun {
+public:
+    GameRun(const std::string& scratch, const std::string& tag)
+        : mScratch(scratch), mGame(scratch, tag, GameCommand(QM_BIN_DIR, scratch, "", "HOME=" + scratch + " "))
+    {
+    }
+
+    // Waits for the game's window; false (with the log) when none came.
+    ::testing::AssertionResult WaitForWindow()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (mWindow.empty() && !mGame.HasExited() && ElapsedMs(start) < kWaitMs) {
+            mWindow = FindShownWindow(mScratch, "Quillmere");
+            if (mWindow.empty())
+                Pause(50);
+        }
+        if (mWindow.empty())
+            return ::testing::AssertionFailure() << "no window\n" << mGame.Log();
+        return ::testing::AssertionSuccess();
+    }
+
+    WindowPicture Dump()
+    {
+        const std::string file = mScratch + "/window.xwd";
+        std::string error;
+        if (!Shell("xwd -silent -id " + mWindow + " > " + file + " 2>/dev/null"))
+            return WindowPicture();
+        return ReadXwd(ReadFile(file), error);
+    }
+
+    // Polls the window until the condition holds on two dumps in a row (a picture in passing does not count);
+    // between the polls, act (a click that may not have been taken yet) runs every few seconds.
+    ::testing::AssertionResult WaitUntil(const std::string& what,
+                                         const std::function<bool(const WindowPicture&)>& shows,
+                                         const std::function<void()>& act = nullptr)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        auto acted = start;
+        if (act)
+            act();
+        int held = 0;
+        while (ElapsedMs(start) < kWaitMs) {
+            if (mGame.HasExited())
+                return ::testing::AssertionFailure() << "the game ended waiting for " << what << "\n" << mGame.Log();
+            held = shows(Dump()) ? held + 1 : 0;
+            if (held == 2)
+                return ::testing::AssertionSuccess();
+            if (act && ElapsedMs(acted) > 4000) {
+                act();
+                acted = std::chrono::steady_clock::now();
+            }
+            Pause(100);
+        }
+        return ::testing::AssertionFailure() << "the window never showed " << what;
+    }
+
+    // A press and a release of the left button at a point of the game area.
+    void Click(int gx, int gy)
+    {
+        int w = 0;
+        int h = 0;
+        WindowSize(mScratch, mWindow, w, h);
+        const double scale = std::min(w / 1024.0, h / 768.0);
+        const int wx = int((w - 1024 * scale) / 2 + (gx + 0.5) * scale);
+        const int wy = int((h - 768 * scale) / 2 + (gy + 0.5) * scale);
+        Shell("xdotool mousemove --window " + mWindow + " " + std::to_string(wx) + " " + std::to_string(wy) +
+              " sleep 0.1 mousedown 1 sleep 0.1 mouseup 1 > /dev/null 2>&1");
+    }
+
+    // Keys and typed text go to the focused window.
+    void Keys(const std::string& xdotoolArguments)
+    {
+        Shell("xdotool windowfocus --sync " + mWindow + " > /dev/null 2>&1");
+        Shell("xdotool " + xdotoolArguments + " > /dev/null 2>&1");
+    }
+
+    // The exit code, or -1 when the game did not end within the wait.
+    int WaitForExit() { return mGame.Wait(kWaitMs / 25); }
+    bool HasExited() const { return mGame.HasExited(); }
+    std::string Log() const { return mGame.Log(); }
+
+private:
+    std::string mScratch;
+    ChildProcess mGame;
+    std::string mWindow;
+};
+
+class FirstStartDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Shell("xdotool version > /dev/null 2>&1")) << "xdotool is missing";
+        ASSERT_TRUE(Shell("command -v xwd > /dev/null 2>&1")) << "xwd is missing (package x11-apps)";
+        ASSERT_TRUE(XToolsPresent()) << "xwininfo is missing (package x11-utils)";
+        ASSERT_FALSE(mFolder.Path().empty());
+        mMenu = DataPicture("images/menu/Background.png");
+        mNameFrame = DataPicture("images/menu/CreateProfile.png");
+        mQuitQuestion = DataPicture("images/menu/QuitQuestion.png");
+        mLocationA = DataPicture("images/testlocations/TLocationA.png");
+        mLocationB = DataPicture("images/testlocations/TLocationB.png");
+        for (const WindowPicture* picture : {&mMenu, &mNameFrame, &mQuitQuestion, &mLocationA, &mLocationB})
+            ASSERT_GT(picture->mWidth, 0) << "the generated data (run qm-data)";
+        // The pointer starts in a corner, away from everything the test looks at.
+        Shell("xdotool mousemove 0 0 > /dev/null 2>&1");
+    }
+
+    std::string DataFolder() const { return mFolder.Path() + "/data/Brennick/Quillmere"; }
+
+    // The menu's background around its player name frame at (200, 110) and below it.
+    bool MenuShown(const WindowPicture& seen) const
+    {
+        return ShareShowing(seen, mMenu, 0, 0, {60, 180, 560, 250, 10}) > 0.9;
+    }
+    // The name frame (520 x 240, centred): its top and bottom edges.
+    bool NameFrameShown(const WindowPicture& seen) const
+    {
+        return ShareShowing(seen, mNameFrame, 252, 264, {262, 265, 762, 266, 6}) > 0.8 &&
+               ShareShowing(seen, mNameFrame, 252, 264, {262, 502, 762, 503, 6}) > 0.8;
+    }
+    // The player name frame (320 x 90 at (200, 110)) covers the menu's background along its top edge.
+    bool PlayerFrameShown(const WindowPicture& seen) const
+    {
+        return ShareShowing(seen, mMenu, 0, 0, {60, 66, 340, 67, 6}) < 0.2;
+    }
+    bool QuitQuestionShown(const WindowPicture& seen) const
+    {
+        return ShareShowing(seen, mQuitQuestion, 302, 274, {312, 275, 712, 276, 6}) > 0.8;
+    }
+    // The HUD's menu page (a 420 x 360 panel, centred) covers the location along its top edge.
+    static bool MenuPageOver(const WindowPicture& seen, const WindowPicture& background)
+    {
+        return ShareShowing(seen, background, 0, 0, {322, 205, 702, 206, 6}) < 0.2;
+    }
+    // The HUD's yes/no question (a 420 x 220 panel, centred) likewise.
+    static bool QuestionOver(const WindowPicture& seen, const WindowPicture& background)
+    {
+        return ShareShowing(seen, background, 0, 0, {322, 275, 702, 276, 6}) < 0.2;
+    }
+    // The whole background and the label across its middle; the HUD's bars and its two wheels beside the label
+    // are left out.
+    bool ShotShowsLocationA(const WindowPicture& shot) const
+    {
+        return shot.mWidth == 1024 && ShareShowing(shot, mLocationA, 0, 0, {4, 4, 1020, 660, 8}) > 0.95 &&
+               ShareShowing(shot, mLocationA, 0, 0, {380, 356, 640, 412, 2}) > 0.97;
+    }
+    // A location's background above the HUD's bars.
+    static bool LocationShown(const WindowPicture& seen, const WindowPicture& background)
+    {
+        return ShareShowing(seen, background, 0, 0, {10, 10, 1014, 650, 23}) > 0.9;
+    }
+
+    ScratchFolder mFolder{"qm-first-start-"};
+    WindowPicture mMenu;
+    WindowPicture mNameFrame;
+    WindowPicture mQuitQuestion;
+    WindowPicture mLocationA;
+    WindowPicture mLocationB;
+};
+
+TEST_F(FirstStartDisplay, ANewPlayerNamesAProfilePlaysAndComesBackToIt)
+{
+    const std::string profile = DataFolder() + "/Profile_01.xml";
+    {
+        SCOPED_TRACE("first start");
+        GameRun game(mFolder.Path(), "first");
+        ASSERT_TRUE(game.WaitForWindow());
+        // Splashes and intro first; the menu then asks for a name, without Cancel.
+        ASSERT_TRUE(game.WaitUntil("the name frame over the menu",
+                                   [&](const WindowPicture& seen) { return MenuShown(seen) && NameFrameShown(seen); }));
+        // Cancel would stand at (722, 454); the menu's background shows there.
+        EXPECT_GT(ShareShowing(game.Dump(), mMenu, 0, 0, {710, 448, 734, 472, 3}), 0.9) << "no Cancel";
+
+        game.Keys("type --delay 80 Ada");
+        game.Keys("key Return");
+        const auto start = std::chrono::steady_clock::now();
+        while (CountOf(ReadFile(profile), "<iID>") < 19 && ElapsedMs(start) < kWaitMs)
+            Pause(100);
+        const std::string written = ReadFile(profile);
+        EXPECT_EQ(CountOf(written, "<iID>"), 19u) << "the trophies were built and saved";
+        ASSERT_TRUE(game.WaitUntil("the greeting", [&](const WindowPicture& seen) {
+            return PlayerFrameShown(seen) && !NameFrameShown(seen);
+        }));
+
+        // Play: the first location, its labelled background also in a screenshot.
+        ASSERT_TRUE(game.WaitUntil(
+            "TLocationA", [&](const WindowPicture& seen) { return LocationShown(seen, mLocationA); },
+            [&] { game.Click(800, 250); }));
+        // The screenshot key writes the frame; a shot taken while something passes over the location is taken
+        // again.
+        const std::string shotPath = DataFolder() + "/Screenshot.bmp";
+        WindowPicture shot;
+        for (int attempt = 0; attempt < 10 && !ShotShowsLocationA(shot); ++attempt) {
+            std::filesystem::remove(shotPath);
+            game.Keys("key --clearmodifiers ctrl+shift+s");
+            shot = WindowPicture();
+            std::string error;
+            for (int i = 0; i < 100 && shot.mWidth == 0; ++i) {
+                Pause(50);
+                shot = ReadBmp(ReadFile(shotPath), error);
+            }
+        }
+        ASSERT_EQ(shot.mWidth, 1024) << game.Log();
+        EXPECT_TRUE(ShotShowsLocationA(shot));
+
+        // Its object leads on to the next location, which the game then remembers.
+        ASSERT_TRUE(game.WaitUntil(
+            "TLocationB", [&](const WindowPicture& seen) { return LocationShown(seen, mLocationB); },
+            [&] { game.Click(900, 400); }));
+        // A window close over the location asks, and Yes saves and ends the game.
+        ASSERT_TRUE(game.WaitUntil(
+            "the question over the location",
+            [&](const WindowPicture& seen) { return QuestionOver(seen, mLocationB); },
+            [&] { game.Keys("key alt+F4"); }));
+        for (int attempt = 0; attempt < 10 && !game.HasExited(); ++attempt) {
+            game.Click(432, 420);
+            for (int i = 0; i < 40 && !game.HasExited(); ++i)
+                Pause(100);
+        }
+        ASSERT_EQ(game.WaitForExit(), 0) << game.Log();
+        EXPECT_NE(ReadFile(profile).find("TLocationB"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("restart");
+        GameRun game(mFolder.Path(), "again");
+        ASSERT_TRUE(game.WaitForWindow());
+        ASSERT_TRUE(game.WaitUntil("the greeting", [&](const WindowPicture& seen) {
+            return MenuShown(seen) && PlayerFrameShown(seen);
+        }));
+        EXPECT_FALSE(NameFrameShown(game.Dump())) << "no name asked";
+        EXPECT_FALSE(std::filesystem::exists(DataFolder() + "/Profile_02.xml"));
+
+        // Play continues where the player left.
+        ASSERT_TRUE(game.WaitUntil(
+            "TLocationB", [&](const WindowPicture& seen) { return LocationShown(seen, mLocationB); },
+            [&] { game.Click(800, 250); }));
+        // Back to the menu through the HUD: its menu button, the menu page's exit and Yes.
+        ASSERT_TRUE(game.WaitUntil(
+            "the HUD's menu page", [&](const WindowPicture& seen) { return MenuPageOver(seen, mLocationB); },
+            [&] { game.Click(960, 718); }));
+        ASSERT_TRUE(game.WaitUntil(
+            "the question to leave",
+            [&](const WindowPicture& seen) {
+                return !MenuPageOver(seen, mLocationB) && QuestionOver(seen, mLocationB);
+            },
+            [&] { game.Click(512, 468); }));
+        ASSERT_TRUE(game.WaitUntil(
+            "the main menu again", [&](const WindowPicture& seen) { return MenuShown(seen); },
+            [&] { game.Click(432, 420); }));
+        // A window close over the menu asks; Yes ends the game.
+        ASSERT_TRUE(game.WaitUntil(
+            "the quit question", [&](const WindowPicture& seen) { return QuitQuestionShown(seen); },
+            [&] { game.Keys("key alt+F4"); }));
+        for (int attempt = 0; attempt < 10 && !game.HasExited(); ++attempt) {
+            game.Click(422, 434);
+            for (int i = 0; i < 40 && !game.HasExited(); ++i)
+                Pause(100);
+        }
+        EXPECT_EQ(game.WaitForExit(), 0) << game.Log();
+    }
+}
+
+} // namespace
+} // namespace Mivo
