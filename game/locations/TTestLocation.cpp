@@ -10,9 +10,18 @@
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+
 namespace Mivo {
 
-TTestLocation::TTestLocation(MivoAppBase* app) : TakeUseGamesBase(app), mBellClicks(0)
+TTestLocation::TTestLocation(MivoAppBase* app) : TakeUseGamesBase(app), mBellClicks(0), mDoorOpened(false)
+{
+    RegisterSubGames(&mRoom, &mHall);
+}
+
+TTestLocation::TTestLocation() : mBellClicks(0), mDoorOpened(false)
 {
     RegisterSubGames(&mRoom, &mHall);
 }
@@ -65,7 +74,55 @@ void TTestLocation::mReset()
     mBell.reset();
     mLock.reset();
     mAsked.clear();
+    mDoorOpened = false;
     TakeUseGamesBase::mReset();
+}
+
+void TTestLocation::SaveState()
+{
+    TakeUseGamesBase::SaveState();
+    SaveLocationState();
+}
+
+void TTestLocation::SaveTakeUseState(boost::archive::binary_oarchive& ar)
+{
+    ar << mDoorOpened;
+}
+
+void TTestLocation::LoadTakeUseState(boost::archive::binary_iarchive& ar)
+{
+    ar >> mDoorOpened;
+    const auto find = [](const sSubGame& s, const std::string& name) -> std::shared_ptr<BaseObject> {
+        for (const std::shared_ptr<BaseObject>& object : s.mObjects)
+            if (object && object->GetName() == name)
+                return object;
+        return nullptr;
+    };
+    mDoor = std::dynamic_pointer_cast<ActiveObject>(find(mRoom, "Door"));
+    mChest = std::dynamic_pointer_cast<ActiveObject>(find(mRoom, "Chest"));
+    mToHall = std::dynamic_pointer_cast<ActiveObject>(find(mRoom, "ToHall"));
+    mBell = std::dynamic_pointer_cast<ActiveObject>(find(mHall, "Bell"));
+    mToRoom = std::dynamic_pointer_cast<ActiveObject>(find(mHall, "ToRoom"));
+    mLock.reset();
+    for (const std::shared_ptr<ItemSlot>& slot : mRoom.mSlots)
+        if (slot && slot->GetName() == "Lock")
+            mLock = slot;
+}
+
+void TTestLocation::RegisterSavedClass(boost::archive::binary_oarchive& ar)
+{
+    ar.register_type<TTestLocation>();
+}
+
+void TTestLocation::RegisterSavedClass(boost::archive::binary_iarchive& ar)
+{
+    ar.register_type<TTestLocation>();
+}
+
+template <class Archive>
+void TTestLocation::serialize(Archive& ar, const unsigned int)
+{
+    ar& boost::serialization::base_object<TakeUseGamesBase>(*this);
 }
 
 void TTestLocation::InitScene()
@@ -123,6 +180,7 @@ eUseResult TTestLocation::mDoorUse(ActiveObject& door, std::shared_ptr<Item>& it
         return UseNotHandled;
     if (item->GetName() == "Key") {
         // The key stays in the lock.
+        mDoorOpened = true;
         item->mSetActive(false);
         item.reset();
         mCarried.reset();

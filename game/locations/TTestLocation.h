@@ -17,7 +17,9 @@ public:
     static constexpr const char* kManifest = "properties/test/SceneTestLocation_res.xml";
     static constexpr const char* kGroup = "SceneTestLocation";
 
-    explicit TTestLocation(MivoAppBase* app = nullptr);
+    explicit TTestLocation(MivoAppBase* app);
+    // A location save's surrogate.
+    TTestLocation();
     ~TTestLocation() override;
 
     std::string GetClassName() const override { return "TTestLocation"; }
@@ -30,6 +32,12 @@ public:
     void Draw(Graphics* g) override;
     // The current sub-scene's animations and the inventory's flights; no in-game menu drives them here.
     void UpdateF(float dt) override;
+    // The carried item back, then the location save.
+    void SaveState() override;
+    // The location's own fields: whether the door was opened.
+    void SaveTakeUseState(boost::archive::binary_oarchive& ar) override;
+    // Reads them and finds the location's objects again in the loaded sub-scenes.
+    void LoadTakeUseState(boost::archive::binary_iarchive& ar) override;
 
     // Loads both scene files, creates the objects and the hint steps, shows the room and asks for the state.
     void InitScene();
@@ -51,8 +59,18 @@ public:
     // Names of the objects whose use handler was asked, in order.
     const std::vector<std::string>& GetAskedObjects() const { return mAsked; }
     int GetBellClicks() const { return mBellClicks; }
+    bool IsDoorOpened() const { return mDoorOpened; }
+
+protected:
+    // The class has no export key: the saves' archives learn it from here.
+    void RegisterSavedClass(boost::archive::binary_oarchive& ar) override;
+    void RegisterSavedClass(boost::archive::binary_iarchive& ar) override;
 
 private:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
     sSubGame mRoom;
     sSubGame mHall;
     std::shared_ptr<ActiveObject> mDoor;
@@ -63,6 +81,7 @@ private:
     std::shared_ptr<ItemSlot> mLock;
     std::vector<std::string> mAsked;
     int mBellClicks;
+    bool mDoorOpened;
 };
 
 } // namespace Mivo
