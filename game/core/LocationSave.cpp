@@ -95,6 +95,47 @@ void LoadHiddenObjectsLists(boost::archive::binary_iarchive& ar, std::vector<std
     }
 }
 
+// The binary archive a location save is read with. The library trusts the class ids it reads for pointers
+// and indexes its tables with them, so a damaged id would reach outside them. A new class met through a
+// pointer has the next id, and one met as a described object is read with an optional class id; these count
+// the classes known. Tracked objects without a class description take ids unseen, so some room is left for
+// them: only an id that lies beyond every class the archive can know is refused.
+class cCheckedLocationArchive : public boost::archive::binary_iarchive {
+public:
+    explicit cCheckedLocationArchive(std::istream& in) : boost::archive::binary_iarchive(in) {}
+
+private:
+    static constexpr int kUnseenClasses = 16;
+
+    void vload(boost::archive::class_id_type& t) override
+    {
+        static_cast<boost::archive::binary_iarchive&>(*this) >> t;
+        const int id = t;
+        // -1 stands for a null pointer.
+        if (id == -1)
+            return;
+        if (id < 0 || id > mKnownClasses + kUnseenClasses)
+            throw boost::archive::archive_exception(boost::archive::archive_exception::unregistered_class,
+                                                    "class id out of order");
+        if (id >= mKnownClasses) {
+            mKnownClasses = id + 1;
+            mPointerClassAdded = true;
+        }
+    }
+    void vload(boost::archive::class_id_optional_type& t) override
+    {
+        static_cast<boost::archive::binary_iarchive&>(*this) >> t;
+        // A new pointer class reads it too, once; it is counted already.
+        if (mPointerClassAdded)
+            mPointerClassAdded = false;
+        else
+            ++mKnownClasses;
+    }
+
+    int mKnownClasses = 0;
+    bool mPointerClassAdded = false;
+};
+
 void ReportLoadFailure(const std::string& why)
 {
     std::fprintf(stderr, "Location save not loaded: %s\n", why.c_str());
@@ -198,7 +239,7 @@ void GamesBase::LoadLocationState()
     std::string failure;
     try {
         std::istringstream in(body, std::ios::binary);
-        boost::archive::binary_iarchive ar(in);
+        cCheckedLocationArchive ar(in);
         int32_t format = 0;
         ar >> format;
         if (format != kLocationSaveFormat) {

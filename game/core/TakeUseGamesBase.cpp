@@ -167,7 +167,9 @@ void TakeUseGamesBase::SwitchSubGame(sSubGame* s)
         if (!s->mVisited && !s->mStartHint.empty() && s->mAutoShowStartHint) {
             if (!s->mStartSound.empty()) {
                 const std::string sound = s->mStartSound;
-                AddTrackedCommand([this, sound] { PlaySound(sound, 0, 1.0, false); }, 0.0f, kStartSoundDelay);
+                // Not saved: a loaded location shows no entry text either.
+                AddTrackedCommand(nsFunctionInfo::Transient([this, sound] { PlaySound(sound, 0, 1.0, false); }),
+                                  0.0f, kStartSoundDelay);
             }
             ShowStartText(*s);
             s->mVisited = true;

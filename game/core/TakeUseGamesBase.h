@@ -434,6 +434,8 @@ protected:
     float mHighlightPos[4];
     // Set when a load broke off: the set-up that follows asks for a load, which is not served.
     bool mSkipNextLoad;
+    // The surrogates of loads that broke off.
+    std::vector<std::shared_ptr<void>> mFailedLoadSurrogates;
 
     friend class cHintBase;
 

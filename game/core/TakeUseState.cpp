@@ -113,31 +113,40 @@ void TakeUseGamesBase::LoadOwnState(boost::archive::binary_iarchive& ar)
 
     // The archive builds a surrogate scene and menu; they only stand for the live ones until the end.
     TakeUseGamesBase* rawSurrogate = nullptr;
-    ar >> rawSurrogate;
-    std::unique_ptr<TakeUseGamesBase> rawOwner(rawSurrogate);
+    std::unique_ptr<TakeUseGamesBase> rawOwner;
     std::shared_ptr<TakeUseGamesBase> sharedSurrogate;
-    ar >> sharedSurrogate;
-    // The shared pointer owns the surrogate it designates.
-    if (sharedSurrogate && sharedSurrogate.get() == rawSurrogate)
-        rawOwner.release();
     std::shared_ptr<TMenuWidget> menuSurrogate;
-    ar >> menuSurrogate;
+    try {
+        ar >> rawSurrogate;
+        rawOwner.reset(rawSurrogate);
+        ar >> sharedSurrogate;
+        // The shared pointer owns the surrogate it designates.
+        if (sharedSurrogate && sharedSurrogate.get() == rawSurrogate)
+            rawOwner.release();
+        ar >> menuSurrogate;
 
-    for (sSubGame* s : mSubGames)
-        if (s != nullptr)
-            LoadSubGame(ar, *s);
-    int32_t index = -1;
-    ar >> index;
-    SetCurrentSubGameByIndex(index);
-    TakeUseGamesBase::LoadTakeUseState(ar);
-    LoadTakeUseState(ar);
-    if (mMenu)
-        mMenu->load(ar);
+        for (sSubGame* s : mSubGames)
+            if (s != nullptr)
+                LoadSubGame(ar, *s);
+        int32_t index = -1;
+        ar >> index;
+        SetCurrentSubGameByIndex(index);
+        TakeUseGamesBase::LoadTakeUseState(ar);
+        LoadTakeUseState(ar);
+        if (mMenu)
+            mMenu->load(ar);
 
-    ReplaceStoredSharedPtrs(menuSurrogate, mMenu);
-    ReplaceStoredSharedPtrs(sharedSurrogate, GetSelfPtr());
-    ReplaceStoredRawPtrs(rawSurrogate, this);
-    ClearStoredPtrs();
+        ReplaceStoredSharedPtrs(menuSurrogate, mMenu);
+        ReplaceStoredSharedPtrs(sharedSurrogate, GetSelfPtr());
+        ReplaceStoredRawPtrs(rawSurrogate, this);
+        ClearStoredPtrs();
+    } catch (...) {
+        // Whatever of the broken state still designates a surrogate finds it alive until this scene goes.
+        mFailedLoadSurrogates.push_back(std::shared_ptr<TakeUseGamesBase>(std::move(rawOwner)));
+        mFailedLoadSurrogates.push_back(sharedSurrogate);
+        mFailedLoadSurrogates.push_back(menuSurrogate);
+        throw;
+    }
 
     HidePanel();
     OnModalClick();
@@ -172,6 +181,9 @@ void TakeUseGamesBase::LoadTakeUseState(boost::archive::binary_iarchive& ar)
 
 void TakeUseGamesBase::RestartAfterFailedLoad()
 {
+    // Nothing the broken load brought in is kept: its steps and actions may be bound to surrogates.
+    mTrackedCommands.clear();
+    mDetachAction = nullptr;
     GamesBase::RestartAfterFailedLoad();
     mSkipNextLoad = true;
 }

@@ -34,6 +34,8 @@ public:
     void UpdateF(float dt) override;
     // The carried item back, then the location save.
     void SaveState() override;
+    // Counted, so the tests see a rejected save.
+    void OnLocationLoadFailed() override { ++mLoadFailures; }
     // The location's own fields: whether the door was opened.
     void SaveTakeUseState(boost::archive::binary_oarchive& ar) override;
     // Reads them and finds the location's objects again in the loaded sub-scenes.
@@ -60,6 +62,7 @@ public:
     const std::vector<std::string>& GetAskedObjects() const { return mAsked; }
     int GetBellClicks() const { return mBellClicks; }
     bool IsDoorOpened() const { return mDoorOpened; }
+    int GetLoadFailures() const { return mLoadFailures; }
 
 protected:
     // The class has no export key: the saves' archives learn it from here.
@@ -82,6 +85,7 @@ private:
     std::vector<std::string> mAsked;
     int mBellClicks;
     bool mDoorOpened;
+    int mLoadFailures = 0;
 };
 
 } // namespace Mivo
