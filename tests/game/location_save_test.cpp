@@ -2,7 +2,7 @@
 // the file's header, damaged saves (rejected, or caught while read, and replaced by the next save), failing
 // writes, repeated cycles, and the deletion of a profile with its save.
 #include "support/DamagedCopies.h"
-#include "support/GameFixture.h"
+#include "support/LocationSaveFixture.h"
 
 #include "app/BaseObjectTable.h"
 #include "app/OSFunctions.h"
@@ -42,75 +42,8 @@ std::string Narrow(const std::wstring& path)
     return WStringToUTF8(path);
 }
 
-class LocationSaveTest : public GameFixture {
+class LocationSaveTest : public LocationSaveFixture {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        TakeUseGamesBase::ResetGlimmer();
-        ASSERT_TRUE(LoadResources(TTestLocation::kManifest, TTestLocation::kGroup));
-        ASSERT_NE(UseProfile(1), nullptr);
-    }
-    void TearDown() override
-    {
-        mLocation.reset();
-        GameFixture::TearDown();
-    }
-
-    // A new instance of the location on screen, its set-up run and its state requests served; the one before
-    // it leaves the screens first, without saving.
-    std::shared_ptr<TTestLocation> StartLocation()
-    {
-        if (mLocation) {
-            App().RemoveScreen(mLocation.get());
-            Step();
-            mLocation.reset();
-        }
-        mLocation = std::make_shared<TTestLocation>(&App());
-        Show(mLocation);
-        mLocation->ButtonDepress(10001);
-        Step();
-        Step();
-        return mLocation;
-    }
-
-    std::wstring SavePath() const { return GetLocationSavePath(*GetCurrentProfile()); }
-    std::string ReadSave() const
-    {
-        std::string bytes;
-        ReadDiskFile(SavePath(), bytes);
-        return bytes;
-    }
-    void WriteSave(const std::string& bytes) const { ASSERT_TRUE(ReplaceDiskFile(SavePath(), bytes)); }
-    // The body of the current save; empty (and a failure) when the file is not accepted.
-    std::string SavedBody() const
-    {
-        std::string body;
-        EXPECT_EQ(CheckLocationSaveFile(ReadSave(), body), eLocationSaveCheck::Accepted);
-        return body;
-    }
-
-    Item* FindItem(const std::string& name) const
-    {
-        return dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name)));
-    }
-    std::shared_ptr<Item> ItemPtr(const std::string& name) const
-    {
-        Item* item = FindItem(name);
-        return item ? std::dynamic_pointer_cast<Item>(item->GetSelfObject()) : nullptr;
-    }
-    // Names of the items the inventory holds, cell by cell.
-    std::vector<std::string> InventoryNames() const
-    {
-        std::vector<std::string> names;
-        for (const Inventory::sGroup& group : mLocation->GetInventory()->GetGroups())
-            for (const std::shared_ptr<Item>& item : group.mItems)
-                if (item)
-                    names.push_back(item->GetName());
-        return names;
-    }
     std::shared_ptr<ClipBase> HallClip(const std::string& name) const
     {
         return mLocation->Hall().mScene->GetClip("_root." + name);
@@ -152,8 +85,6 @@ protected:
         RunFor(1.0f);
         mLocation->SaveState();
     }
-
-    std::shared_ptr<TTestLocation> mLocation;
 };
 
 TEST_F(LocationSaveTest, ANewInstanceFindsTheLocationAsItWasLeft)
