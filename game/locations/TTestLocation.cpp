@@ -125,6 +125,9 @@ void TTestLocation::serialize(Archive& ar, const unsigned int)
     ar& boost::serialization::base_object<TakeUseGamesBase>(*this);
 }
 
+template void TTestLocation::serialize(boost::archive::binary_oarchive&, const unsigned int);
+template void TTestLocation::serialize(boost::archive::binary_iarchive&, const unsigned int);
+
 void TTestLocation::InitScene()
 {
     mReset();
