@@ -21,6 +21,7 @@
 #include "scene/Clip.h"
 #include "scene/Command.h"
 #include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
 
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/string.hpp>
@@ -445,6 +446,39 @@ TEST_F(LocationSaveTest, LeavingTheLocationSavesIt)
     // The key was still on its way into the strip; it lands there.
     RunFor(2.0f);
     EXPECT_EQ(InventoryNames(), std::vector<std::string>({"Key"}));
+}
+
+TEST_F(LocationSaveTest, AScreenPushedOverTheStartedLocationSavesIt)
+{
+    StartLocation();
+    ASSERT_TRUE(DeleteDiskFile(SavePath()));
+    auto cover = std::make_shared<TTestLocation>(&App());
+    Show(cover);
+    EXPECT_TRUE(DiskFileExists(SavePath()));
+    App().RemoveScreen(cover.get());
+    Step();
+}
+
+TEST_F(LocationSaveTest, ConfirmingTheWindowsCloseRequestSavesTheLocation)
+{
+    StartLocation();
+    ASSERT_TRUE(mLocation->TakeItem(FindItem("Key")));
+    RunFor(2.0f);
+    ASSERT_TRUE(DeleteDiskFile(SavePath()));
+    App().CloseRequested();
+    EXPECT_FALSE(DiskFileExists(SavePath())) << "not before the player's answer";
+    const std::shared_ptr<ButtonEx> yes = mLocation->GetMenu()->GetYesButton();
+    ASSERT_TRUE(yes);
+    // The player's yes, at the button (sized from its picture, or around its point when it has none).
+    if (yes->mWidth <= 1) {
+        yes->SetUseHitMask(false);
+        yes->SetBounds(static_cast<int>(yes->mX) - 15, static_cast<int>(yes->mY) - 15, 32, 32);
+    }
+    Click(yes->mX + static_cast<float>(yes->mWidth) / 2.0f, yes->mY + static_cast<float>(yes->mHeight) / 2.0f);
+    EXPECT_TRUE(App().HasQuit());
+    std::string body;
+    ASSERT_EQ(CheckLocationSaveFile(ReadSave(), body), eLocationSaveCheck::Accepted);
+    EXPECT_NE(body.find("Key"), std::string::npos);
 }
 
 TEST_F(LocationSaveTest, NothingIsWrittenWithoutAProfileOrBeforeTheStart)
