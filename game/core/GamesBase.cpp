@@ -107,7 +107,13 @@ GamesBase::GamesBase(MivoAppBase* app, bool withMenu)
         mPointArrow = std::make_shared<HintArrow>();
         mObjectArrow = std::make_shared<HintArrow>();
     }
-    if (!withMenu)
+    if (withMenu)
+        SpawnMenu();
+}
+
+void GamesBase::SpawnMenu()
+{
+    if (mMenu)
         return;
     if (const std::shared_ptr<TMenuWidgetSpawner> spawner = GetMenuWidgetSpawner())
         mMenu = spawner->Spawn(this);

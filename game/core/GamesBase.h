@@ -423,6 +423,8 @@ public:
 protected:
     // withMenu: the menu spawner is asked for the scene's menu.
     GamesBase(MivoAppBase* app, bool withMenu);
+    // For a scene built through its default constructor: its menu from the menu spawner, when it has none.
+    void SpawnMenu();
     // Classes without an export key (the test scenes) make themselves known to the location save's archives.
     virtual void RegisterSavedClass(boost::archive::binary_oarchive& ar);
     virtual void RegisterSavedClass(boost::archive::binary_iarchive& ar);
