@@ -110,6 +110,9 @@ void TakeUseGamesBase::LoadOwnState(boost::archive::binary_iarchive& ar)
     HidePanel();
     OnModalClick();
     mCommands.RemoveAll();
+    // The reset leaves the tracked steps listed; the save brings its own, and the old ones may hold objects
+    // whose table slots the saved objects take again.
+    mTrackedCommands.clear();
 
     // The archive builds a surrogate scene and menu; they only stand for the live ones until the end.
     TakeUseGamesBase* rawSurrogate = nullptr;

@@ -8,6 +8,7 @@
 #include "app/OSFunctions.h"
 #include "app/TextUtils.h"
 #include "app/Utils.h"
+#include "bindings/BoundCall.h"
 #include "bindings/StoredPtr.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
@@ -404,6 +405,26 @@ TEST_F(LocationSaveTest, CyclesWithAPendingCallKeepTheListAndTheFileAsTheyAre)
         for (const GamesBase::CommandPtr& command : mLocation->GetTrackedCommands())
             EXPECT_EQ(command->mFinishFunctions.size(), 1u) << "the removal comes back once";
     }
+}
+
+TEST_F(LocationSaveTest, ALoadFreesEveryObjectSlotBeforeItReadsTheObjects)
+{
+    StartLocation();
+    // A pending step holding the key keeps it, and its slot, until the load lets the step go.
+    std::shared_ptr<BaseObject> key = ItemPtr("Key");
+    mLocation->AddTrackedCommand(nsFunctionInfo::Bind(&BaseObject::mSetActive, key, false), 0.0f, 100.0f);
+    const int keySlot = key->GetIndex();
+    key.reset();
+    mLocation->SaveState();
+    mLocation->mReset();
+    for (int i = 0; i < BaseObjectTable::kSlotCount; ++i)
+        EXPECT_TRUE(BaseObjectTable::GetSlot(i) == nullptr || i == keySlot) << "slot " << i << " still held";
+
+    mLocation->InitScene();
+    Step();
+    EXPECT_EQ(mLocation->GetLoadFailures(), 0);
+    EXPECT_EQ(FindItem("Key")->GetIndex(), keySlot);
+    EXPECT_EQ(Stdout(), "");
 }
 
 TEST_F(LocationSaveTest, SubSceneIndexOutsideTheListGivesTheFirst)
