@@ -497,8 +497,10 @@ void Clip::RemoveAllChildren()
 {
     Children children;
     children.swap(mChildren);
+    // A clip whose load broke off may hold empty places in its list.
     for (const std::shared_ptr<ClipBase>& child : children)
-        child->SetParent(nullptr);
+        if (child)
+            child->SetParent(nullptr);
     mContent.reset();
 }
 

@@ -29,9 +29,13 @@ SDL_AUDIODRIVER=dummy TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R bu
 # the tests look for crashes and oversized allocations.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=address,undefined \
       -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST > /dev/null
-ASAN_OPTIONS="detect_leaks=0" cmake --build build-asan -j "$jobs" --target quillmere qm-game-data app_display_tests
+ASAN_OPTIONS="detect_leaks=0" cmake --build build-asan -j "$jobs" --target quillmere qm-game-data app_display_tests \
+  game_tests
 ASAN_OPTIONS="detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" setarch "$(uname -m)" -R \
   build-asan/bin/app_display_tests --gtest_filter='Cases/DamagedDataDisplay.*'
+# Damaged location saves, read by the game.
+ASAN_OPTIONS="detect_leaks=0" setarch "$(uname -m)" -R \
+  build-asan/bin/game_tests --gtest_filter='LocationSaveTest.*:Cases/DamagedSaveTest.*'
 
 cd build
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest -L display --output-on-failure -j 1

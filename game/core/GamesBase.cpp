@@ -65,7 +65,11 @@ const bool gTrophyNoticesInstalled = (SetTrophyNotices(&gTrophyNotices), true);
 
 } // namespace
 
-GamesBase::GamesBase(MivoAppBase* app)
+GamesBase::GamesBase() : GamesBase(nullptr, false) {}
+
+GamesBase::GamesBase(MivoAppBase* app) : GamesBase(app, true) {}
+
+GamesBase::GamesBase(MivoAppBase* app, bool withMenu)
     : TGameBaseWidget(app), mCloseHintOnClick(true), mObjectZoomActive(false), mPanelHighlight(false),
       mPanelHighlightX(0.0f), mPanelHighlightY(0.0f), mPanelX(650), mPanelY(250), mPanelDefaultX(650),
       mPanelDefaultY(250), mPanelShown(false), mPanelPortrait(true), mPanelDimming(true), mPanelFlag(true),
@@ -103,6 +107,14 @@ GamesBase::GamesBase(MivoAppBase* app)
         mPointArrow = std::make_shared<HintArrow>();
         mObjectArrow = std::make_shared<HintArrow>();
     }
+    if (withMenu)
+        SpawnMenu();
+}
+
+void GamesBase::SpawnMenu()
+{
+    if (mMenu)
+        return;
     if (const std::shared_ptr<TMenuWidgetSpawner> spawner = GetMenuWidgetSpawner())
         mMenu = spawner->Spawn(this);
 }
@@ -314,6 +326,8 @@ void GamesBase::RequestProfileSave()
 void GamesBase::OnLocationLoadFailed() {}
 void GamesBase::SaveOwnState(boost::archive::binary_oarchive& /*ar*/) {}
 void GamesBase::LoadOwnState(boost::archive::binary_iarchive& /*ar*/) {}
+void GamesBase::RegisterSavedClass(boost::archive::binary_oarchive& /*ar*/) {}
+void GamesBase::RegisterSavedClass(boost::archive::binary_iarchive& /*ar*/) {}
 void GamesBase::BeforeQuitQuestion() {}
 void GamesBase::OnMessageClosed() {}
 void GamesBase::OnPanelClosed() {}
@@ -531,6 +545,11 @@ void GamesBase::ClearTrophyNotices()
 const std::vector<std::shared_ptr<GamesBase::sNewTrophyInfo>>& GamesBase::GetTrophyNotices()
 {
     return Trophies();
+}
+
+void GamesBase::ReplaceTrophyNotices(std::vector<std::shared_ptr<sNewTrophyInfo>> notices)
+{
+    Trophies() = std::move(notices);
 }
 
 void GamesBase::PostponeTrophyAnnouncement(float seconds)

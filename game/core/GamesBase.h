@@ -72,7 +72,9 @@ public:
     static constexpr int kSnapshotFrame = 10;
 
     // Without an application no property is read. The menu comes from the menu spawner, when one is set.
-    explicit GamesBase(MivoAppBase* app = nullptr);
+    explicit GamesBase(MivoAppBase* app);
+    // What a location save's reader builds before it reads into the live scene: no menu is asked for.
+    GamesBase();
     ~GamesBase() override;
 
     // ---- widget and scene-widget operations
@@ -132,6 +134,17 @@ public:
     virtual void OnLocationLoadFailed();
     virtual void SaveOwnState(boost::archive::binary_oarchive& ar);
     virtual void LoadOwnState(boost::archive::binary_iarchive& ar);
+
+    // ---- the location save (LocationSave.cpp)
+
+    // Writes the current profile's location save from this started scene.
+    virtual void SaveLocationState();
+    // Reads the current profile's location save into this scene when it is intact; a save that breaks off
+    // while it is read leaves the scene set up anew.
+    virtual void LoadLocationState();
+    // The scene base's part of the saved state.
+    void SaveSceneState(boost::archive::binary_oarchive& ar);
+    void LoadSceneState(boost::archive::binary_iarchive& ar);
 
     // Sounds by resource id. A looping sound is kept until it is stopped by name, by its stop-after time
     // (above 0 and below the largest float), or when the scene leaves; one-shots release themselves.
@@ -355,6 +368,8 @@ public:
     static void QueueNewTrophyNotice(const std::wstring& name, int value);
     static void ClearTrophyNotices();
     static const std::vector<std::shared_ptr<sNewTrophyInfo>>& GetTrophyNotices();
+    // A loaded location brings its queue with it.
+    static void ReplaceTrophyNotices(std::vector<std::shared_ptr<sNewTrophyInfo>> notices);
     static void PostponeTrophyAnnouncement(float seconds);
     // When the first announcement has run out: it goes and the scene moves again.
     void EndTrophyAnnouncement();
@@ -406,6 +421,16 @@ public:
     static void SetHintColor(uint32_t argb);
 
 protected:
+    // withMenu: the menu spawner is asked for the scene's menu.
+    GamesBase(MivoAppBase* app, bool withMenu);
+    // For a scene built through its default constructor: its menu from the menu spawner, when it has none.
+    void SpawnMenu();
+    // Classes without an export key (the test scenes) make themselves known to the location save's archives.
+    virtual void RegisterSavedClass(boost::archive::binary_oarchive& ar);
+    virtual void RegisterSavedClass(boost::archive::binary_iarchive& ar);
+    // After a load broke off: the scene's set-up runs again, and nothing is read this time.
+    virtual void RestartAfterFailedLoad();
+
     // The scene's pointer motion ends with its scene, so input never stays locked.
     void EndCursorMove();
     // Current when this scene is current, then none.

@@ -5,6 +5,7 @@
 #include "app/IZoomManager.h"
 #include "app/MivoAppBase.h"
 #include "app/System.h"
+#include "bindings/BoundCall.h"
 #include "game/core/Highlighting.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
@@ -165,7 +166,8 @@ float GamesBase::ShowHintText(const sHintRequest& request)
         mHintBox->SetFadeTime(request.mFadeTime);
     }
 
-    mHintEndCommand = AddTrackedCommand([this] { EndHint(); }, 0.0f, static_cast<float>(duration));
+    mHintEndCommand =
+        AddTrackedCommand(nsFunctionInfo::Transient([this] { EndHint(); }), 0.0f, static_cast<float>(duration));
 
     if (!questionShown) {
         ComputeHintRect();

@@ -6,6 +6,7 @@
 #include "app/IZoomManager.h"
 #include "app/MivoAppBase.h"
 #include "app/System.h"
+#include "bindings/BoundCall.h"
 #include "game/core/Highlighting.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
@@ -94,7 +95,7 @@ void GamesBase::ShowPanel(const std::string& textId, float duration, float fadeT
     mPanelText->Show(duration);
     // The end of an earlier panel must not close this one.
     WithdrawCommand(mPanelCommand);
-    mPanelCommand = AddTrackedCommand([this] { HidePanel(); }, 0.0f, duration);
+    mPanelCommand = AddTrackedCommand(nsFunctionInfo::Transient([this] { HidePanel(); }), 0.0f, duration);
     mPanelText->SetFadeTime(fadeTime);
     mPanelEndAction = endAction;
     mPanelHighlight = false;
@@ -183,7 +184,7 @@ void GamesBase::ShowHighlight(float duration, uint8_t alpha, float fadeTime)
 {
     mHighlighting->Start(kHighlightHold, alpha, fadeTime);
     WithdrawCommand(mZoomOutCommand);
-    mZoomOutCommand = AddTrackedCommand([this] { OnModalClick(); }, 0.0f, duration);
+    mZoomOutCommand = AddTrackedCommand(nsFunctionInfo::Transient([this] { OnModalClick(); }), 0.0f, duration);
     mObjectZoomActive = true;
 }
 

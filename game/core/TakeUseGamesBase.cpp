@@ -92,8 +92,12 @@ void TakeUseGamesBase::sSubGame::Reset()
 
 // ---------------------------------------------------------------- construction
 
-TakeUseGamesBase::TakeUseGamesBase(MivoAppBase* app)
-    : GamesBase(app),
+TakeUseGamesBase::TakeUseGamesBase(MivoAppBase* app) : TakeUseGamesBase(app, true) {}
+
+TakeUseGamesBase::TakeUseGamesBase() : TakeUseGamesBase(nullptr, false) {}
+
+TakeUseGamesBase::TakeUseGamesBase(MivoAppBase* app, bool withMenu)
+    : GamesBase(app, withMenu),
       mCurrentSubGame(nullptr),
       mIdleTime(0.0f),
       mCombo(ReadProperty(app, "COMBO_LENGTH")),
@@ -106,7 +110,8 @@ TakeUseGamesBase::TakeUseGamesBase(MivoAppBase* app)
       mLoadRequested(false),
       mSaveRequested(false),
       mHighlightPosSet(false),
-      mHighlightPos{0.0f, 0.0f, 0.0f, 0.0f}
+      mHighlightPos{0.0f, 0.0f, 0.0f, 0.0f},
+      mSkipNextLoad(false)
 {
     mDoneSteps.fill(0);
     mInventory = Inventory::Create();
@@ -162,7 +167,9 @@ void TakeUseGamesBase::SwitchSubGame(sSubGame* s)
         if (!s->mVisited && !s->mStartHint.empty() && s->mAutoShowStartHint) {
             if (!s->mStartSound.empty()) {
                 const std::string sound = s->mStartSound;
-                AddTrackedCommand([this, sound] { PlaySound(sound, 0, 1.0, false); }, 0.0f, kStartSoundDelay);
+                // Not saved: a loaded location shows no entry text either.
+                AddTrackedCommand(nsFunctionInfo::Transient([this, sound] { PlaySound(sound, 0, 1.0, false); }),
+                                  0.0f, kStartSoundDelay);
             }
             ShowStartText(*s);
             s->mVisited = true;
@@ -268,7 +275,10 @@ void TakeUseGamesBase::UpdateF(float dt)
     GlimmerStep(dt);
     if (mLoadRequested) {
         mLoadRequested = false;
-        LoadLocationState();
+        if (mSkipNextLoad)
+            mSkipNextLoad = false;
+        else
+            LoadLocationState();
         StartCoverFadeOut();
     }
     if (mSaveRequested) {
@@ -380,14 +390,6 @@ void TakeUseGamesBase::RaiseInventoryItems()
     if (mInventory)
         mInventory->BringItemsToFront();
 }
-
-// Filled in by the location saves.
-void TakeUseGamesBase::LoadLocationState() {}
-void TakeUseGamesBase::SaveLocationState() {}
-void TakeUseGamesBase::SaveOwnState(boost::archive::binary_oarchive&) {}
-void TakeUseGamesBase::LoadOwnState(boost::archive::binary_iarchive&) {}
-void TakeUseGamesBase::SaveTakeUseState(boost::archive::binary_oarchive&) {}
-void TakeUseGamesBase::LoadTakeUseState(boost::archive::binary_iarchive&) {}
 
 // ---------------------------------------------------------------- pointer and buttons
 

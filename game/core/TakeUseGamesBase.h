@@ -224,7 +224,9 @@ public:
     // ---- construction
 
     // Without an application the scoring values are 1, as for missing properties.
-    explicit TakeUseGamesBase(MivoAppBase* app = nullptr);
+    explicit TakeUseGamesBase(MivoAppBase* app);
+    // A location save's surrogate: no menu.
+    TakeUseGamesBase();
     ~TakeUseGamesBase() override;
 
     std::shared_ptr<TakeUseGamesBase> GetSelfPtr();
@@ -383,9 +385,10 @@ public:
     virtual void OnItemTaken(bool fromContainer, bool fromScene);
     virtual void OnItemActionDone(bool handled, bool returnedToInventory);
     virtual bool ShowNextHint();
-    // The location state of the current profile; written by the location saves.
-    virtual void LoadLocationState();
-    virtual void SaveLocationState();
+    // The position of the current sub-scene among the registered ones; -1 when it is none of them.
+    int GetCurrentSubGameIndex() const;
+    // The registered sub-scene at index; the first one for an index outside the list.
+    void SetCurrentSubGameByIndex(int index);
 
     // ---- accessors
 
@@ -417,6 +420,12 @@ public:
     static void ResetGlimmer();
 
 protected:
+    TakeUseGamesBase(MivoAppBase* app, bool withMenu);
+    void RestartAfterFailedLoad() override;
+    // One registered sub-scene's record, read in place.
+    static void SaveSubGame(boost::archive::binary_oarchive& ar, const sSubGame& subGame);
+    static void LoadSubGame(boost::archive::binary_iarchive& ar, sSubGame& subGame);
+
     void GlimmerStep(float dt);
     void ShowStartText(const sSubGame& subGame);
     // Carried: the state, in front, no hover text.
@@ -442,8 +451,18 @@ protected:
     std::vector<HintPtr> mHints;
     bool mHighlightPosSet;
     float mHighlightPos[4];
+    // Set when a load broke off: the set-up that follows asks for a load, which is not served.
+    bool mSkipNextLoad;
+    // The surrogates of loads that broke off.
+    std::vector<std::shared_ptr<void>> mFailedLoadSurrogates;
 
     friend class cHintBase;
+
+private:
+    friend class boost::serialization::access;
+    // Nothing of its own: the own-state save writes the members.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 // ---- the condition kinds

@@ -4,6 +4,7 @@
 
 #include "app/IZoomManager.h"
 #include "app/System.h"
+#include "bindings/StoredPtrLoad.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/frontend/MenuWidget.h"
@@ -21,6 +22,7 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
+#include <boost/serialization/weak_ptr.hpp>
 
 namespace Mivo {
 
@@ -444,7 +446,6 @@ void TakeUseGamesBase::ShowMoveHint(float x1, float y1, float x2, float y2)
 }
 
 // ---------------------------------------------------------------- saved form
-// The links to the scene and the owner are written by the location saves, which restore both.
 
 template <class Archive>
 void TakeUseGamesBase::SharedCnd::serialize(Archive& ar, const unsigned int)
@@ -455,7 +456,13 @@ void TakeUseGamesBase::SharedCnd::serialize(Archive& ar, const unsigned int)
 template <class Archive>
 void TakeUseGamesBase::cHintBase::serialize(Archive& ar, const unsigned int)
 {
-    ar& mStep& mCount& mCondition& mDone& mKind;
+    ar& mStep& mCount& mScene& mCondition;
+    // The archive's owner is a surrogate of the live scene; the location load re-points it.
+    if constexpr (Archive::is_loading::value)
+        LoadStoredWeakPtr(ar, mOwner);
+    else
+        ar << mOwner;
+    ar& mDone& mKind;
 }
 
 template <class Archive>
@@ -479,7 +486,7 @@ void TakeUseGamesBase::cUseHint::serialize(Archive& ar, const unsigned int)
 template <class Archive>
 void TakeUseGamesBase::cLocationHint::serialize(Archive& ar, const unsigned int)
 {
-    ar& boost::serialization::base_object<cHintBase>(*this) & mArrowName;
+    ar& boost::serialization::base_object<cHintBase>(*this) & mArrowName& mTargetScene;
 }
 
 template <class Archive>

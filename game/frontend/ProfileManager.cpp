@@ -13,11 +13,9 @@
 
 namespace Mivo {
 
-namespace {
-
 // Files are reached by absolute path: the process never changes its working folder for them.
 // Without a per-user folder there is no file at all.
-std::wstring ProfilePath(const std::string& fileName) {
+std::wstring GetProfileFilePath(const std::string& fileName) {
     const std::wstring folder = GetProfileFolder();
     if (folder.empty() || folder[0] != L'/' || fileName.empty())
         return std::wstring();
@@ -26,6 +24,10 @@ std::wstring ProfilePath(const std::string& fileName) {
         return std::wstring();
     return folder + UTF8ToWString(fileName);
 }
+
+namespace {
+
+std::wstring ProfilePath(const std::string& fileName) { return GetProfileFilePath(fileName); }
 
 std::shared_ptr<PlayerProfile> MakeGlobalProfile() {
     auto profile = std::make_shared<PlayerProfile>();

@@ -17,6 +17,10 @@ struct ProfileEntry {
     int mSlot = 0;
 };
 
+// The absolute path of a file of the per-user folder; empty without that folder or for a name that would
+// leave it.
+std::wstring GetProfileFilePath(const std::string& fileName);
+
 // "Profile_%02d" with slot + 1: Profile_01 to Profile_10.
 std::string MakeProfileId(int slot);
 

@@ -12,9 +12,19 @@
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+
 namespace Mivo {
 
-TTestLocation::TTestLocation(MivoAppBase* app) : TakeUseGamesBase(app), mBellClicks(0)
+TTestLocation::TTestLocation(MivoAppBase* app) : TakeUseGamesBase(app), mBellClicks(0), mDoorOpened(false)
+{
+    RegisterSubGames(&mRoom, &mHall);
+}
+
+TTestLocation::TTestLocation() : mBellClicks(0), mDoorOpened(false)
 {
     RegisterSubGames(&mRoom, &mHall, &mHO.GetSubGame());
 }
@@ -75,8 +85,65 @@ void TTestLocation::mReset()
     mAsked.clear();
     mToHO.reset();
     mHO.Reset();
+    mDoorOpened = false;
     TakeUseGamesBase::mReset();
 }
+
+void TTestLocation::SaveState()
+{
+    TakeUseGamesBase::SaveState();
+    SaveLocationState();
+}
+
+void TTestLocation::SaveTakeUseState(boost::archive::binary_oarchive& ar)
+{
+    ar << mDoorOpened;
+    mHO.Save(ar);
+    // After the sub-scenes and commands: the pointers share their clips, objects and slide.
+    ar << mChestPointer << mHallArrow;
+}
+
+void TTestLocation::LoadTakeUseState(boost::archive::binary_iarchive& ar)
+{
+    ar >> mDoorOpened;
+    mHO.Load(ar);
+    ar >> mChestPointer >> mHallArrow;
+    const auto find = [](const sSubGame& s, const std::string& name) -> std::shared_ptr<BaseObject> {
+        for (const std::shared_ptr<BaseObject>& object : s.mObjects)
+            if (object && object->GetName() == name)
+                return object;
+        return nullptr;
+    };
+    mDoor = std::dynamic_pointer_cast<ActiveObject>(find(mRoom, "Door"));
+    mChest = std::dynamic_pointer_cast<ActiveObject>(find(mRoom, "Chest"));
+    mToHall = std::dynamic_pointer_cast<ActiveObject>(find(mRoom, "ToHall"));
+    mBell = std::dynamic_pointer_cast<ActiveObject>(find(mHall, "Bell"));
+    mToRoom = std::dynamic_pointer_cast<ActiveObject>(find(mHall, "ToRoom"));
+    mToHO = std::dynamic_pointer_cast<ActiveObject>(find(mHall, "ToHO"));
+    mLock.reset();
+    for (const std::shared_ptr<ItemSlot>& slot : mRoom.mSlots)
+        if (slot && slot->GetName() == "Lock")
+            mLock = slot;
+}
+
+void TTestLocation::RegisterSavedClass(boost::archive::binary_oarchive& ar)
+{
+    ar.register_type<TTestLocation>();
+}
+
+void TTestLocation::RegisterSavedClass(boost::archive::binary_iarchive& ar)
+{
+    ar.register_type<TTestLocation>();
+}
+
+template <class Archive>
+void TTestLocation::serialize(Archive& ar, const unsigned int)
+{
+    ar& boost::serialization::base_object<TakeUseGamesBase>(*this);
+}
+
+template void TTestLocation::serialize(boost::archive::binary_oarchive&, const unsigned int);
+template void TTestLocation::serialize(boost::archive::binary_iarchive&, const unsigned int);
 
 void TTestLocation::InitScene()
 {
@@ -143,6 +210,7 @@ eUseResult TTestLocation::mDoorUse(ActiveObject& door, std::shared_ptr<Item>& it
         return UseNotHandled;
     if (item->GetName() == "Key") {
         // The key stays in the lock.
+        mDoorOpened = true;
         item->mSetActive(false);
         item.reset();
         mCarried.reset();

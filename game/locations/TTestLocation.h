@@ -23,7 +23,9 @@ public:
     static constexpr const char* kHOManifest = "properties/test/SceneTestHO_res.xml";
     static constexpr const char* kHOGroup = "SceneTestHO";
 
-    explicit TTestLocation(MivoAppBase* app = nullptr);
+    explicit TTestLocation(MivoAppBase* app);
+    // A location save's surrogate.
+    TTestLocation();
     ~TTestLocation() override;
 
     std::string GetClassName() const override { return "TTestLocation"; }
@@ -36,6 +38,14 @@ public:
     void Draw(Graphics* g) override;
     // The current sub-scene's animations and the inventory's flights; no in-game menu drives them here.
     void UpdateF(float dt) override;
+    // The carried item back, then the location save.
+    void SaveState() override;
+    // Counted, so the tests see a rejected save.
+    void OnLocationLoadFailed() override { ++mLoadFailures; }
+    // The location's own fields: whether the door was opened.
+    void SaveTakeUseState(boost::archive::binary_oarchive& ar) override;
+    // Reads them and finds the location's objects again in the loaded sub-scenes.
+    void LoadTakeUseState(boost::archive::binary_iarchive& ar) override;
 
     // Loads both scene files, creates the objects and the hint steps, shows the room and asks for the state.
     void InitScene();
@@ -71,8 +81,19 @@ public:
     HOSubgame& HO() { return mHO; }
     std::shared_ptr<ActiveObject> GetToHO() const { return mToHO; }
     int GetHoCompletions() const { return mHoCompletions; }
+    bool IsDoorOpened() const { return mDoorOpened; }
+    int GetLoadFailures() const { return mLoadFailures; }
+
+protected:
+    // The class has no export key: the saves' archives learn it from here.
+    void RegisterSavedClass(boost::archive::binary_oarchive& ar) override;
+    void RegisterSavedClass(boost::archive::binary_iarchive& ar) override;
 
 private:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
     sSubGame mRoom;
     sSubGame mHall;
     std::shared_ptr<ActiveObject> mDoor;
@@ -89,6 +110,8 @@ private:
     HOSubgame mHO;
     std::shared_ptr<ActiveObject> mToHO;
     int mHoCompletions = 0;
+    bool mDoorOpened;
+    int mLoadFailures = 0;
 };
 
 } // namespace Mivo

@@ -39,6 +39,7 @@ TMinigameWheels2D::TMinigameWheels2D(MivoAppBase* app, const std::string& letter
 {
     mApp = app;
     mLetter = letter;
+    SpawnMenu();
     mWheelsScene = Scene::Create();
     if (ResourceManager* resources = GetGlobalResourceManager())
         if (Font* font = resources->FindFont("FONT_DEFAULT"))

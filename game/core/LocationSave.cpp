@@ -1,0 +1,317 @@
+// The location save: the file's header and path, the scene base's writer and reader of it, the scene base's
+// part of the saved state, and the deletion of a profile together with its save.
+#include "game/core/LocationSave.h"
+
+#include "app/OSFunctions.h"
+#include "app/Utils.h"
+#include "bindings/FunctionInfo.h"
+#include "bindings/StoredPtr.h"
+#include "game/core/GamesBase.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/PlayerProfile.h"
+#include "game/frontend/ProfileManager.h"
+#include "scene/Command.h"
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/collection_size_type.hpp>
+#include <boost/serialization/item_version_type.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+#include <boost/serialization/weak_ptr.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace boost {
+namespace serialization {
+
+template <class Archive>
+void serialize(Archive& ar, Mivo::GamesBase::sSimpleTimer& timer, const unsigned int)
+{
+    ar& timer.mElapsed;
+    ar& timer.mName;
+}
+
+template <class Archive>
+void serialize(Archive& ar, Mivo::GamesBase::sNewTrophyInfo& notice, const unsigned int)
+{
+    ar& notice.mCountdown;
+    ar& notice.mName;
+}
+
+} // namespace serialization
+} // namespace boost
+
+namespace Mivo {
+
+namespace {
+
+void PutWord(std::string& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+}
+
+uint32_t GetWord(const std::string& in, size_t at)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<uint8_t>(in[at + static_cast<size_t>(i)]);
+    return value;
+}
+
+// The lists are saved with their class; a build whose lists have no saved form yet writes them as an empty
+// list, which reads back the same way.
+template <class List>
+void SaveHiddenObjectsLists(boost::archive::binary_oarchive& ar, const std::vector<std::weak_ptr<List>>& lists)
+{
+    if constexpr (boost::serialization::guid_defined<List>::value) {
+        ar << lists;
+    } else {
+        const boost::serialization::collection_size_type count(0);
+        const boost::serialization::item_version_type version(0);
+        ar << count << version;
+    }
+}
+
+template <class List>
+void LoadHiddenObjectsLists(boost::archive::binary_iarchive& ar, std::vector<std::weak_ptr<List>>& lists)
+{
+    lists.clear();
+    if constexpr (boost::serialization::guid_defined<List>::value) {
+        ar >> lists;
+    } else {
+        boost::serialization::collection_size_type count(0);
+        boost::serialization::item_version_type version(0);
+        ar >> count >> version;
+        if (count != 0)
+            throw boost::archive::archive_exception(boost::archive::archive_exception::unregistered_class,
+                                                    "HiddenObjectsList");
+    }
+}
+
+// The binary archive a location save is read with. The library trusts the class ids it reads for pointers
+// and indexes its tables with them, so a damaged id would reach outside them. A new class met through a
+// pointer has the next id, and one met as a described object is read with an optional class id; these count
+// the classes known. Tracked objects without a class description take ids unseen, so some room is left for
+// them: only an id that lies beyond every class the archive can know is refused.
+class cCheckedLocationArchive : public boost::archive::binary_iarchive {
+public:
+    explicit cCheckedLocationArchive(std::istream& in) : boost::archive::binary_iarchive(in) {}
+
+private:
+    static constexpr int kUnseenClasses = 16;
+
+    void vload(boost::archive::class_id_type& t) override
+    {
+        static_cast<boost::archive::binary_iarchive&>(*this) >> t;
+        const int id = t;
+        // -1 stands for a null pointer.
+        if (id == -1)
+            return;
+        if (id < 0 || id > mKnownClasses + kUnseenClasses)
+            throw boost::archive::archive_exception(boost::archive::archive_exception::unregistered_class,
+                                                    "class id out of order");
+        if (id >= mKnownClasses) {
+            mKnownClasses = id + 1;
+            mPointerClassAdded = true;
+        }
+    }
+    void vload(boost::archive::class_id_optional_type& t) override
+    {
+        static_cast<boost::archive::binary_iarchive&>(*this) >> t;
+        // A new pointer class reads it too, once; it is counted already.
+        if (mPointerClassAdded)
+            mPointerClassAdded = false;
+        else
+            ++mKnownClasses;
+    }
+
+    int mKnownClasses = 0;
+    bool mPointerClassAdded = false;
+};
+
+void ReportLoadFailure(const std::string& why)
+{
+    std::fprintf(stderr, "Location save not loaded: %s\n", why.c_str());
+}
+
+} // namespace
+
+std::wstring GetLocationSavePath(const PlayerProfile& profile)
+{
+    const std::string id = profile.GetId();
+    return id.empty() ? std::wstring() : GetProfileFilePath(id + kLocationSaveExtension);
+}
+
+std::string MakeLocationSaveFile(const std::string& body)
+{
+    std::string file;
+    file.reserve(kLocationSaveHeaderSize + body.size());
+    PutWord(file, kLocationSaveMagic);
+    PutWord(file, kLocationSaveVersion);
+    PutWord(file, HashBytes(body.data(), static_cast<uint32_t>(body.size())));
+    PutWord(file, static_cast<uint32_t>(body.size()));
+    PutWord(file, kLocationSaveHeaderSize);
+    file += body;
+    return file;
+}
+
+eLocationSaveCheck CheckLocationSaveFile(const std::string& file, std::string& body)
+{
+    if (file.size() < kLocationSaveHeaderSize)
+        return eLocationSaveCheck::BadHeader;
+    const uint32_t length = GetWord(file, 12);
+    if (GetWord(file, 0) != kLocationSaveMagic || GetWord(file, 16) != kLocationSaveHeaderSize ||
+        static_cast<uint64_t>(length) + kLocationSaveHeaderSize != file.size())
+        return eLocationSaveCheck::BadHeader;
+    if (HashBytes(file.data() + kLocationSaveHeaderSize, length) != GetWord(file, 8))
+        return eLocationSaveCheck::BadHash;
+    body.assign(file, kLocationSaveHeaderSize, std::string::npos);
+    return eLocationSaveCheck::Accepted;
+}
+
+bool DeleteProfile(const std::wstring& name)
+{
+    return DeleteProfileByName(name);
+}
+
+// ---------------------------------------------------------------- the writer and the reader
+
+void GamesBase::SaveLocationState()
+{
+    if (!mStarted)
+        return;
+    const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+    if (!profile)
+        return;
+    SaveCurrentProfile();
+    const std::wstring path = GetLocationSavePath(*profile);
+    if (path.empty())
+        return;
+    // The body is made whole in memory first: a save that breaks off never touches the file.
+    std::string body;
+    try {
+        std::ostringstream out(std::ios::binary);
+        {
+            boost::archive::binary_oarchive ar(out);
+            const int32_t format = kLocationSaveFormat;
+            ar << format;
+            RegisterSavedClass(ar);
+            SaveOwnState(ar);
+        }
+        body = out.str();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Location save not written: %s\n", e.what());
+        return;
+    } catch (...) {
+        std::fprintf(stderr, "Location save not written\n");
+        return;
+    }
+    // Through a temporary file renamed over the old save: a failed write keeps the old one whole.
+    if (!ReplaceDiskFile(path, MakeLocationSaveFile(body)))
+        std::fprintf(stderr, "Location save not written: the file could not be replaced\n");
+}
+
+void GamesBase::LoadLocationState()
+{
+    const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+    if (!profile)
+        return;
+    const std::wstring path = GetLocationSavePath(*profile);
+    std::string file;
+    if (path.empty() || !ReadDiskFile(path, file))
+        return;
+    std::string body;
+    if (CheckLocationSaveFile(file, body) != eLocationSaveCheck::Accepted) {
+        OnLocationLoadFailed();
+        return;
+    }
+    file.clear();
+
+    // Once the scene has begun to take in the state, a load that breaks off leaves it set up anew.
+    bool reading = false;
+    std::string failure;
+    try {
+        std::istringstream in(body, std::ios::binary);
+        cCheckedLocationArchive ar(in);
+        int32_t format = 0;
+        ar >> format;
+        if (format != kLocationSaveFormat) {
+            OnLocationLoadFailed();
+            return;
+        }
+        RegisterSavedClass(ar);
+        reading = true;
+        LoadOwnState(ar);
+        return;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (int) {
+        failure = "a check value differs";
+    } catch (...) {
+        failure = "unreadable data";
+    }
+    // Nothing may re-point into objects the failed load has destroyed.
+    ClearStoredPtrs();
+    ReportLoadFailure(failure);
+    OnLocationLoadFailed();
+    if (reading)
+        RestartAfterFailedLoad();
+}
+
+void GamesBase::RestartAfterFailedLoad()
+{
+    mMenuResetPending = true;
+    mReset();
+    StartSceneInit();
+}
+
+// ---------------------------------------------------------------- the scene base's state
+
+void GamesBase::SaveSceneState(boost::archive::binary_oarchive& ar)
+{
+    SaveWidgetState(ar);
+    const int32_t observationPoints = mObservationPoints;
+    const int32_t tracePoints = mTracePoints;
+    ar << observationPoints << tracePoints;
+    ar << mStarted;
+    SaveHiddenObjectsLists(ar, mHiddenObjectsLists);
+    ar << mClosingScene;
+    SaveTrackedCommands(ar);
+    ar << mTimers;
+    nsFunctionInfo::SaveFunctor(ar, mDetachAction);
+    const std::vector<std::shared_ptr<sNewTrophyInfo>> notices = GetTrophyNotices();
+    ar << notices;
+}
+
+void GamesBase::LoadSceneState(boost::archive::binary_iarchive& ar)
+{
+    LoadWidgetState(ar);
+    int32_t observationPoints = 0;
+    int32_t tracePoints = 0;
+    ar >> observationPoints >> tracePoints;
+    mObservationPoints = observationPoints;
+    mTracePoints = tracePoints;
+    ar >> mStarted;
+    LoadHiddenObjectsLists(ar, mHiddenObjectsLists);
+    ar >> mClosingScene;
+    LoadTrackedCommands(ar);
+    mTimers.clear();
+    ar >> mTimers;
+    // Read in place: a binding of it is re-pointed through this very member.
+    nsFunctionInfo::LoadFunction(ar, mDetachAction);
+    std::vector<std::shared_ptr<sNewTrophyInfo>> notices;
+    ar >> notices;
+    // A damaged save may hold empty entries; the queue never does.
+    notices.erase(std::remove(notices.begin(), notices.end(), nullptr), notices.end());
+    ReplaceTrophyNotices(std::move(notices));
+    SetCurrentScene(this);
+}
+
+} // namespace Mivo

@@ -1,0 +1,41 @@
+// The location save file: one per profile ("<profile id>.locsave" in the per-user folder), a 20-byte header
+// (magic, version, hash of the body, body length, header size) in front of a binary archive of the current
+// location's state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Mivo {
+
+class PlayerProfile;
+
+constexpr uint32_t kLocationSaveMagic = 0xA471FE80u;
+constexpr uint32_t kLocationSaveVersion = 1;
+constexpr uint32_t kLocationSaveHeaderSize = 20;
+// The first value of the archive body.
+constexpr int32_t kLocationSaveFormat = 1;
+constexpr const char* kLocationSaveExtension = ".locsave";
+
+// The absolute path of the profile's location save; empty without a per-user folder or a usable id.
+std::wstring GetLocationSavePath(const PlayerProfile& profile);
+
+// The header, then the body.
+std::string MakeLocationSaveFile(const std::string& body);
+
+enum class eLocationSaveCheck {
+    Accepted,
+    // Wrong magic, a header size other than 20, or a length that does not match the file.
+    BadHeader,
+    BadHash,
+};
+
+// Checks the header and the hash of a whole file; on acceptance body holds the bytes after the header.
+// The header's version word is not looked at.
+eLocationSaveCheck CheckLocationSaveFile(const std::string& file, std::string& body);
+
+// Deletes the profile's file and its location save; false, deleting nothing, without a settings store or a
+// profile of that name. A current profile of that name is current no more.
+bool DeleteProfile(const std::wstring& name);
+
+} // namespace Mivo

@@ -1,0 +1,551 @@
+// Location saves on the test location in the running game: a new instance finds the location as it was left,
+// the file's header, damaged saves (rejected, or caught while read, and replaced by the next save), failing
+// writes, repeated cycles, and the deletion of a profile with its save.
+#include "support/DamagedCopies.h"
+#include "support/LocationSaveFixture.h"
+
+#include "app/BaseObjectTable.h"
+#include "app/OSFunctions.h"
+#include "app/TextUtils.h"
+#include "app/Utils.h"
+#include "bindings/BoundCall.h"
+#include "bindings/StoredPtr.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/ItemSlot.h"
+#include "game/core/LocationSave.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/PlayerProfile.h"
+#include "game/frontend/ProfileManager.h"
+#include "game/locations/TTestLocation.h"
+#include "scene/Clip.h"
+#include "scene/Command.h"
+#include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
+
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/string.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <dirent.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace Mivo {
+namespace {
+
+std::string Narrow(const std::wstring& path)
+{
+    return WStringToUTF8(path);
+}
+
+class LocationSaveTest : public LocationSaveFixture {
+protected:
+    std::shared_ptr<ClipBase> HallClip(const std::string& name) const
+    {
+        return mLocation->Hall().mScene->GetClip("_root." + name);
+    }
+    // The state a freshly built location has.
+    void ExpectFresh()
+    {
+        EXPECT_EQ(mLocation->GetCurrentSubGame(), &mLocation->Room());
+        EXPECT_TRUE(InventoryNames().empty());
+        EXPECT_FALSE(mLocation->IsStepDone(10));
+        EXPECT_FALSE(mLocation->IsDoorOpened());
+        EXPECT_TRUE(mLocation->IsStarted());
+        ASSERT_NE(FindItem("Key"), nullptr);
+        EXPECT_FALSE(FindItem("Key")->GetContainer());
+    }
+    // The save a fresh location writes now, accepted.
+    void ExpectReplacedByFreshSave(const std::string& damaged)
+    {
+        const std::string now = ReadSave();
+        EXPECT_NE(now, damaged);
+        std::string body;
+        EXPECT_EQ(CheckLocationSaveFile(now, body), eLocationSaveCheck::Accepted);
+    }
+
+    // Key picked into the inventory (step 10), Gem in the Lock, the hall on screen, a stopwatch, and the Bell
+    // hidden by a registered call 3 s after its start, 1 s before the save.
+    void PlayAndSave()
+    {
+        StartLocation();
+        ASSERT_TRUE(mLocation->TakeItem(FindItem("Key")));
+        std::shared_ptr<Item> gem = ItemPtr("Gem");
+        ASSERT_TRUE(gem);
+        ASSERT_TRUE(mLocation->GetLock()->PutItem(gem));
+        RunFor(1.5f);
+        mLocation->SwitchSubGame(&mLocation->Hall());
+        mLocation->StartTimer("Stopwatch");
+        RunFor(0.5f);
+        mLocation->AddDelayedHandler("_root.Bell", 3.0f, false);
+        RunFor(1.0f);
+        mLocation->SaveState();
+    }
+};
+
+TEST_F(LocationSaveTest, ANewInstanceFindsTheLocationAsItWasLeft)
+{
+    PlayAndSave();
+    const float stopwatch = mLocation->GetTimerTime("Stopwatch");
+    const int combo = mLocation->GetCombo();
+    const std::string saved = ReadSave();
+    ASSERT_FALSE(saved.empty());
+    const std::weak_ptr<TTestLocation> first = mLocation;
+
+    StartLocation();
+    EXPECT_TRUE(first.expired()) << "no surrogate or old scene is kept";
+    EXPECT_EQ(mLocation->GetLoadFailures(), 0);
+    EXPECT_EQ(mLocation->GetCurrentSubGame(), &mLocation->Hall());
+    EXPECT_EQ(InventoryNames(), std::vector<std::string>({"Key"}));
+    ASSERT_TRUE(mLocation->GetLock());
+    ASSERT_TRUE(mLocation->GetLock()->GetHeldItem());
+    EXPECT_EQ(mLocation->GetLock()->GetHeldItem()->GetName(), "Gem");
+    EXPECT_TRUE(mLocation->IsStepDone(10));
+    EXPECT_FALSE(mLocation->IsStepDone(20));
+    EXPECT_EQ(mLocation->GetCombo(), combo);
+    EXPECT_NEAR(mLocation->GetTimerTime("Stopwatch"), stopwatch, 0.05f);
+    EXPECT_EQ(GetStoredPtrCount(), 0u);
+    // Every restored hint step works for the live scene.
+    for (const TakeUseGamesBase::HintPtr& hint : mLocation->GetHints())
+        EXPECT_EQ(hint->GetOwner(), mLocation);
+
+    // The pending call comes 2 s after the load and acts on the live hall.
+    ASSERT_TRUE(HallClip("Bell"));
+    RunFor(1.9f);
+    EXPECT_TRUE(HallClip("Bell")->IsVisible());
+    RunFor(0.2f);
+    EXPECT_FALSE(HallClip("Bell")->IsVisible());
+
+    // Restored click handlers act on the live scene.
+    ASSERT_TRUE(mLocation->GetBell());
+    mLocation->GetBell()->OnMouseDown();
+    EXPECT_EQ(mLocation->GetBellClicks(), 1);
+    ASSERT_TRUE(ClickClip(*mLocation->Hall().mScene, "_root.ToRoom"));
+    EXPECT_EQ(mLocation->GetCurrentSubGame(), &mLocation->Room());
+    // And so does the live menu.
+    EXPECT_EQ(mLocation->GetMenu()->GetOwner(), mLocation.get());
+    EXPECT_EQ(Stdout(), "");
+}
+
+TEST_F(LocationSaveTest, TheLocationsOwnFieldsAndTheMenuComeBack)
+{
+    StartLocation();
+    ASSERT_TRUE(mLocation->TakeItem(FindItem("Key")));
+    RunFor(2.0f);
+    ASSERT_TRUE(mLocation->TakeItem(FindItem("Key")));
+    mLocation->GetCarried()->MoveTo(300.0f, 220.0f);
+    ASSERT_TRUE(mLocation->UseCarriedItem());
+    ASSERT_TRUE(mLocation->IsDoorOpened());
+    mLocation->GetMenu()->SetMode(2);
+    mLocation->SaveState();
+
+    StartLocation();
+    EXPECT_TRUE(mLocation->IsDoorOpened());
+    EXPECT_TRUE(mLocation->IsStepDone(20));
+    EXPECT_EQ(mLocation->GetMenu()->GetMode(), 2);
+    EXPECT_EQ(Stdout(), "");
+}
+
+TEST_F(LocationSaveTest, TheHeaderFramesTheBody)
+{
+    StartLocation();
+    const std::string file = ReadSave();
+    ASSERT_GT(file.size(), 20u);
+    const std::string body = file.substr(20);
+    auto word = [&](size_t at) {
+        uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = (value << 8) | static_cast<uint8_t>(file[at + static_cast<size_t>(i)]);
+        return value;
+    };
+    EXPECT_EQ(file.substr(0, 8), std::string("\x80\xFE\x71\xA4\x01\x00\x00\x00", 8));
+    EXPECT_EQ(word(8), HashBytes(body.data(), static_cast<uint32_t>(body.size())));
+    EXPECT_EQ(word(12), body.size());
+    EXPECT_EQ(file.substr(16, 4), std::string("\x14\x00\x00\x00", 4));
+    EXPECT_EQ(file.size(), body.size() + 20);
+    // The file lies beside the profile's own, named by the profile id.
+    EXPECT_EQ(SavePath(), GetProfileFilePath("Profile_01.locsave"));
+}
+
+// ---- damaged saves
+
+std::string Rehashed(const std::string& body)
+{
+    return MakeLocationSaveFile(body);
+}
+
+// The body with the first occurrence of what changed into the same number of other bytes.
+std::string Changed(const std::string& body, const std::string& what, const std::string& into)
+{
+    const size_t at = body.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    std::string copy = body;
+    if (at != std::string::npos)
+        copy.replace(at, what.size(), into);
+    return copy;
+}
+
+enum class eOutcome { Rejected, Loads, Caught, Ignored };
+
+struct DamageCase {
+    const char* mName;
+    std::function<std::string(const std::string& file)> mDamage;
+    eOutcome mOutcome;
+};
+
+class DamagedSaveTest : public LocationSaveTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedSaveTest, NeverCrashesAndLeavesTheLocationFreshUnlessItLoads)
+{
+    const DamageCase& c = GetParam();
+    PlayAndSave();
+    const std::string damaged = c.mDamage(ReadSave());
+    WriteSave(damaged);
+    const std::string before = Stdout();
+
+    StartLocation();
+    // A load that broke off sets the location up anew over the next frames.
+    RunFor(0.1f);
+    EXPECT_EQ(GetStoredPtrCount(), 0u);
+    switch (c.mOutcome) {
+    case eOutcome::Loads:
+        EXPECT_EQ(mLocation->GetLoadFailures(), 0);
+        EXPECT_EQ(mLocation->GetCurrentSubGame(), &mLocation->Hall());
+        EXPECT_TRUE(mLocation->IsStepDone(10));
+        break;
+    case eOutcome::Rejected:
+    case eOutcome::Caught:
+        EXPECT_EQ(mLocation->GetLoadFailures(), 1);
+        ExpectFresh();
+        ExpectReplacedByFreshSave(damaged);
+        break;
+    case eOutcome::Ignored:
+        EXPECT_EQ(mLocation->GetLoadFailures(), 0);
+        ExpectFresh();
+        ExpectReplacedByFreshSave(damaged);
+        EXPECT_EQ(Stdout(), before);
+        break;
+    }
+}
+
+std::string OtherLocationsSave(const std::string&)
+{
+    std::ostringstream out(std::ios::binary);
+    {
+        boost::archive::binary_oarchive ar(out);
+        const int32_t format = kLocationSaveFormat;
+        const std::string name = "TLocationE";
+        ar << format << name;
+    }
+    // What would follow is another class's state.
+    return Rehashed(out.str() + std::string(64, '\x07'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSaveTest,
+    ::testing::Values(
+        DamageCase{"BodyByteFlipped",
+                   [](const std::string& f) {
+                       std::string copy = f;
+                       copy[copy.size() / 2] ^= 0x01;
+                       return copy;
+                   },
+                   eOutcome::Rejected},
+        DamageCase{"CutShort", [](const std::string& f) { return f.substr(0, f.size() - 7); }, eOutcome::Rejected},
+        DamageCase{"LongerThanItsLength", [](const std::string& f) { return f + "x"; }, eOutcome::Rejected},
+        DamageCase{"HeaderVersionChanged",
+                   [](const std::string& f) {
+                       std::string copy = f;
+                       copy[4] = 7;
+                       return copy;
+                   },
+                   eOutcome::Loads},
+        DamageCase{"FormatTwo",
+                   [](const std::string& f) {
+                       const std::string body = f.substr(20);
+                       // The format number follows the archive's own header.
+                       const std::string tail = std::string("\x01\x00\x00\x00", 4) + std::string("\x0D\x00", 2);
+                       return Rehashed(Changed(body, tail, std::string("\x02\x00\x00\x00", 4) + "\x0D\x00"));
+                   },
+                   eOutcome::Rejected},
+        DamageCase{"GuardChanged",
+                   [](const std::string& f) {
+                       return Rehashed(Changed(f.substr(20), "\x78\x56\x34\x12", "\x79\x56\x34\x12"));
+                   },
+                   eOutcome::Caught},
+        DamageCase{"HandlerNameChanged",
+                   [](const std::string& f) {
+                       return Rehashed(Changed(f.substr(20), "TTestLocation::mDoorUse", "TTestLocation::mDoorUsf"));
+                   },
+                   eOutcome::Caught},
+        DamageCase{"ArchiveSignatureChanged",
+                   [](const std::string& f) {
+                       return Rehashed(Changed(f.substr(20), "serialization::archive", "serialization::archivf"));
+                   },
+                   eOutcome::Caught},
+        DamageCase{"AnotherLocationsSave", OtherLocationsSave, eOutcome::Ignored}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.mName); });
+
+TEST_F(LocationSaveTest, RehashedBodyDamagesNeverCrash)
+{
+    PlayAndSave();
+    const std::string body = SavedBody();
+    ASSERT_FALSE(body.empty());
+    size_t visited = 0;
+    const size_t step = std::max<size_t>(1, body.size() / 60);
+    test::ForEachDamagedCopy(
+        body,
+        [&](const std::string& copy, const std::string& what) {
+            WriteSave(Rehashed(copy));
+            mLocation->InitScene();
+            Step();
+            Step();
+            // Whatever was read, the location stands, its list of stored pointers is empty and it saves again.
+            EXPECT_EQ(GetStoredPtrCount(), 0u) << what;
+            EXPECT_TRUE(mLocation->IsStarted()) << what;
+            std::string accepted;
+            EXPECT_EQ(CheckLocationSaveFile(ReadSave(), accepted), eLocationSaveCheck::Accepted) << what;
+            ++visited;
+        },
+        step * 7 + 1, step);
+    EXPECT_GT(visited, 100u);
+}
+
+// ---- writing
+
+std::vector<std::string> FolderEntries(const std::wstring& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(Narrow(folder).c_str())) {
+        while (dirent* entry = readdir(dir))
+            names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(LocationSaveTest, AFailingWriteKeepsTheOldSaveWhole)
+{
+    PlayAndSave();
+    const std::string old = ReadSave();
+    const std::wstring folder = GetProfileFolder();
+    const std::vector<std::string> entries = FolderEntries(folder);
+    mLocation->SwitchSubGame(&mLocation->Room());
+
+    // The write breaks off half-way: the file may grow no further than a part of the new save.
+    struct rlimit previous {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = previous;
+    limited.rlim_cur = old.size() / 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    mLocation->SaveState();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadSave(), old);
+    EXPECT_EQ(FolderEntries(folder), entries) << "no temporary file is left";
+
+    // A folder that takes no new file (not for a user who may write anywhere).
+    const std::string narrowFolder = Narrow(folder);
+    ASSERT_EQ(chmod(narrowFolder.c_str(), 0500), 0);
+    const bool refused = access(narrowFolder.c_str(), W_OK) != 0;
+    mLocation->SaveState();
+    chmod(narrowFolder.c_str(), 0700);
+    if (refused) {
+        EXPECT_EQ(ReadSave(), old);
+        EXPECT_EQ(FolderEntries(folder), entries);
+    }
+    EXPECT_EQ(Stdout(), "");
+}
+
+TEST_F(LocationSaveTest, TheWorkingFolderStaysWhileSavingAndLoading)
+{
+    const std::wstring start = GetCurrentDir();
+    std::atomic<bool> done{false};
+    std::atomic<int> changes{0};
+    // The background loader reads relative paths from this folder at any time.
+    std::thread watcher([&] {
+        while (!done)
+            if (GetCurrentDir() != start)
+                ++changes;
+    });
+    PlayAndSave();
+    for (int i = 0; i < 5; ++i) {
+        StartLocation();
+        mLocation->SaveState();
+    }
+    done = true;
+    watcher.join();
+    EXPECT_EQ(changes.load(), 0);
+    EXPECT_EQ(GetCurrentDir(), start);
+}
+
+TEST_F(LocationSaveTest, CyclesWithAPendingCallKeepTheListAndTheFileAsTheyAre)
+{
+    StartLocation();
+    mLocation->AddDelayedHandler("_root.Bell", 100.0f, false);
+    // The entry's own steps (the cover's fade) are over.
+    RunFor(1.0f);
+    mLocation->SaveState();
+    const size_t tracked = mLocation->GetTrackedCommands().size();
+    const size_t size = ReadSave().size();
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        StartLocation();
+        RunFor(1.0f);
+        mLocation->SaveState();
+        EXPECT_EQ(mLocation->GetTrackedCommands().size(), tracked) << cycle;
+        EXPECT_EQ(ReadSave().size(), size) << cycle;
+        for (const GamesBase::CommandPtr& command : mLocation->GetTrackedCommands())
+            EXPECT_EQ(command->mFinishFunctions.size(), 1u) << "the removal comes back once";
+    }
+}
+
+TEST_F(LocationSaveTest, ALoadFreesEveryObjectSlotBeforeItReadsTheObjects)
+{
+    StartLocation();
+    // A pending step holding the key keeps it, and its slot, until the load lets the step go.
+    std::shared_ptr<BaseObject> key = ItemPtr("Key");
+    mLocation->AddTrackedCommand(nsFunctionInfo::Bind(&BaseObject::mSetActive, key, false), 0.0f, 100.0f);
+    const int keySlot = key->GetIndex();
+    key.reset();
+    mLocation->SaveState();
+    mLocation->mReset();
+    for (int i = 0; i < BaseObjectTable::kSlotCount; ++i)
+        EXPECT_TRUE(BaseObjectTable::GetSlot(i) == nullptr || i == keySlot) << "slot " << i << " still held";
+
+    mLocation->InitScene();
+    Step();
+    EXPECT_EQ(mLocation->GetLoadFailures(), 0);
+    EXPECT_EQ(FindItem("Key")->GetIndex(), keySlot);
+    EXPECT_EQ(Stdout(), "");
+}
+
+TEST_F(LocationSaveTest, SubSceneIndexOutsideTheListGivesTheFirst)
+{
+    StartLocation();
+    for (const auto& [index, expected] : std::vector<std::pair<int, TakeUseGamesBase::sSubGame*>>{
+             {1, &mLocation->Hall()}, {2, &mLocation->Room()}, {-1, &mLocation->Room()}, {1, &mLocation->Hall()},
+             {1000, &mLocation->Room()}}) {
+        mLocation->SetCurrentSubGameByIndex(index);
+        EXPECT_EQ(mLocation->GetCurrentSubGame(), expected) << index;
+        EXPECT_EQ(mLocation->GetCurrentSubGameIndex(), expected == &mLocation->Hall() ? 1 : 0);
+    }
+}
+
+TEST_F(LocationSaveTest, AConditionSharedByTwoStepsComesBackAsOne)
+{
+    StartLocation();
+    const TakeUseGamesBase::SharedCnd shared = RequiredHint::Create(30);
+    mLocation->AddClickHint(40, &mLocation->Hall(), "Bell", 1, shared);
+    mLocation->AddClickHint(41, &mLocation->Hall(), "ToRoom", 1, shared);
+    mLocation->SaveState();
+    StartLocation();
+    const std::vector<TakeUseGamesBase::HintPtr>& hints = mLocation->GetHints();
+    ASSERT_GE(hints.size(), 6u);
+    const auto& a = hints[hints.size() - 2]->GetCondition().mCondition;
+    const auto& b = hints[hints.size() - 1]->GetCondition().mCondition;
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_EQ(hints[hints.size() - 1]->GetStep(), 41);
+}
+
+TEST_F(LocationSaveTest, LeavingTheLocationSavesIt)
+{
+    StartLocation();
+    ASSERT_TRUE(mLocation->TakeItem(FindItem("Key")));
+    mLocation->Close();
+    RunFor(0.5f);
+    mLocation.reset();
+    StartLocation();
+    // The key was still on its way into the strip; it lands there.
+    RunFor(2.0f);
+    EXPECT_EQ(InventoryNames(), std::vector<std::string>({"Key"}));
+}
+
+TEST_F(LocationSaveTest, AScreenPushedOverTheStartedLocationSavesIt)
+{
+    StartLocation();
+    ASSERT_TRUE(DeleteDiskFile(SavePath()));
+    auto cover = std::make_shared<TTestLocation>(&App());
+    Show(cover);
+    EXPECT_TRUE(DiskFileExists(SavePath()));
+    App().RemoveScreen(cover.get());
+    Step();
+}
+
+TEST_F(LocationSaveTest, ConfirmingTheWindowsCloseRequestSavesTheLocation)
+{
+    StartLocation();
+    ASSERT_TRUE(mLocation->TakeItem(FindItem("Key")));
+    RunFor(2.0f);
+    ASSERT_TRUE(DeleteDiskFile(SavePath()));
+    App().CloseRequested();
+    EXPECT_FALSE(DiskFileExists(SavePath())) << "not before the player's answer";
+    const std::shared_ptr<ButtonEx> yes = mLocation->GetMenu()->GetYesButton();
+    ASSERT_TRUE(yes);
+    // The player's yes, at the button (sized from its picture, or around its point when it has none).
+    if (yes->mWidth <= 1) {
+        yes->SetUseHitMask(false);
+        yes->SetBounds(static_cast<int>(yes->mX) - 15, static_cast<int>(yes->mY) - 15, 32, 32);
+    }
+    Click(yes->mX + static_cast<float>(yes->mWidth) / 2.0f, yes->mY + static_cast<float>(yes->mHeight) / 2.0f);
+    EXPECT_TRUE(App().HasQuit());
+    std::string body;
+    ASSERT_EQ(CheckLocationSaveFile(ReadSave(), body), eLocationSaveCheck::Accepted);
+    EXPECT_NE(body.find("Key"), std::string::npos);
+}
+
+TEST_F(LocationSaveTest, NothingIsWrittenWithoutAProfileOrBeforeTheStart)
+{
+    StartLocation();
+    DeleteDiskFile(SavePath());
+    const std::wstring path = SavePath();
+    SetCurrentProfile(nullptr);
+    mLocation->SaveState();
+    EXPECT_FALSE(DiskFileExists(path));
+    UseProfile(1);
+    auto unstarted = std::make_shared<TTestLocation>(&App());
+    unstarted->SaveLocationState();
+    EXPECT_FALSE(DiskFileExists(path));
+}
+
+// ---- profiles
+
+TEST_F(LocationSaveTest, DeletingAProfileTakesItsSaveAlong)
+{
+    StartLocation();
+    const std::wstring save = SavePath();
+    const std::wstring profileFile = GetProfileFilePath("Profile_01.xml");
+    ASSERT_TRUE(DiskFileExists(save));
+    ASSERT_TRUE(DiskFileExists(profileFile));
+    ASSERT_NE(UseProfile(2), nullptr);
+    const std::wstring otherProfile = GetProfileFilePath("Profile_02.xml");
+
+    EXPECT_FALSE(DeleteProfile(L"Nobody"));
+    EXPECT_TRUE(DiskFileExists(save));
+    EXPECT_TRUE(DiskFileExists(profileFile));
+    EXPECT_TRUE(DiskFileExists(otherProfile));
+
+    // Another profile is current: it stays current.
+    EXPECT_TRUE(DeleteProfile(L"Player 1"));
+    EXPECT_FALSE(DiskFileExists(save));
+    EXPECT_FALSE(DiskFileExists(profileFile));
+    EXPECT_TRUE(DiskFileExists(otherProfile));
+    ASSERT_NE(GetCurrentProfile(), nullptr);
+    EXPECT_EQ(GetCurrentProfile()->GetName(), L"Player 2");
+
+    // The current one is current no more.
+    EXPECT_TRUE(DeleteProfile(L"Player 2"));
+    EXPECT_EQ(GetCurrentProfile(), nullptr);
+    EXPECT_FALSE(DiskFileExists(otherProfile));
+}
+
+} // namespace
+} // namespace Mivo

@@ -1,0 +1,88 @@
+// LocationSaveFixture: the profile, the location's instances and the save file.
+#include "support/LocationSaveFixture.h"
+
+#include "app/OSFunctions.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/LocationSave.h"
+#include "game/core/ProfileAccess.h"
+
+namespace Mivo {
+
+void LocationSaveFixture::SetUp()
+{
+    GameFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    TakeUseGamesBase::ResetGlimmer();
+    ASSERT_TRUE(LoadResources(TTestLocation::kManifest, TTestLocation::kGroup));
+    ASSERT_NE(UseProfile(1), nullptr);
+}
+
+void LocationSaveFixture::TearDown()
+{
+    mLocation.reset();
+    GameFixture::TearDown();
+}
+
+std::shared_ptr<TTestLocation> LocationSaveFixture::StartLocation()
+{
+    if (mLocation) {
+        App().RemoveScreen(mLocation.get());
+        Step();
+        mLocation.reset();
+    }
+    mLocation = std::make_shared<TTestLocation>(&App());
+    Show(mLocation);
+    mLocation->ButtonDepress(10001);
+    Step();
+    Step();
+    return mLocation;
+}
+
+std::wstring LocationSaveFixture::SavePath() const
+{
+    return GetLocationSavePath(*GetCurrentProfile());
+}
+
+std::string LocationSaveFixture::ReadSave() const
+{
+    std::string bytes;
+    ReadDiskFile(SavePath(), bytes);
+    return bytes;
+}
+
+void LocationSaveFixture::WriteSave(const std::string& bytes) const
+{
+    ASSERT_TRUE(ReplaceDiskFile(SavePath(), bytes));
+}
+
+std::string LocationSaveFixture::SavedBody() const
+{
+    std::string body;
+    EXPECT_EQ(CheckLocationSaveFile(ReadSave(), body), eLocationSaveCheck::Accepted);
+    return body;
+}
+
+Item* LocationSaveFixture::FindItem(const std::string& name) const
+{
+    return dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name)));
+}
+
+std::shared_ptr<Item> LocationSaveFixture::ItemPtr(const std::string& name) const
+{
+    Item* item = FindItem(name);
+    return item ? std::dynamic_pointer_cast<Item>(item->GetSelfObject()) : nullptr;
+}
+
+std::vector<std::string> LocationSaveFixture::InventoryNames() const
+{
+    std::vector<std::string> names;
+    for (const Inventory::sGroup& group : mLocation->GetInventory()->GetGroups())
+        for (const std::shared_ptr<Item>& item : group.mItems)
+            if (item)
+                names.push_back(item->GetName());
+    return names;
+}
+
+} // namespace Mivo
