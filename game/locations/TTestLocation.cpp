@@ -21,7 +21,7 @@ namespace Mivo {
 
 TTestLocation::TTestLocation(MivoAppBase* app) : TakeUseGamesBase(app), mBellClicks(0), mDoorOpened(false)
 {
-    RegisterSubGames(&mRoom, &mHall);
+    RegisterSubGames(&mRoom, &mHall, &mHO.GetSubGame());
 }
 
 TTestLocation::TTestLocation() : mBellClicks(0), mDoorOpened(false)

@@ -10,10 +10,13 @@
 #include "app/Utils.h"
 #include "bindings/BoundCall.h"
 #include "bindings/StoredPtr.h"
+#include "game/core/HOSubgame.h"
+#include "game/core/HiddenObjectsList.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/ItemSlot.h"
 #include "game/core/LocationSave.h"
+#include "game/core/MinigamePointer.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
@@ -151,6 +154,57 @@ TEST_F(LocationSaveTest, TheLocationsOwnFieldsAndTheMenuComeBack)
     EXPECT_EQ(mLocation->GetMenu()->GetMode(), 2);
     EXPECT_EQ(Stdout(), "");
 }
+
+TEST_F(LocationSaveTest, ARunningSearchAndAShownPointerComeBackForTheLiveLocation)
+{
+    ProfileAddCompletedGame(HOSubgame::kTutorialDone);
+    StartLocation();
+    // Nothing of this instance may outlive it: a live object would keep its table slot from the load.
+    ASSERT_TRUE(mLocation->GetChest() && mLocation->GetChest()->GetButton());
+    mLocation->GetChest()->GetButton()->SetOverCursor(1);
+    mLocation->GetChestPointer()->Show(true);
+    mLocation->SwitchSubGame(&mLocation->HO().GetSubGame());
+    mLocation->HO().Start(mLocation->GetCurrentSubGame());
+    RunFor(2.1f);
+    ASSERT_TRUE(mLocation->TakeItem(FindItem("Element1")));
+    for (int i = 0; i < 1000 && mLocation->HO().GetList()->GetRemaining() > 2; ++i)
+        Step();
+    ASSERT_EQ(mLocation->HO().GetList()->GetRemaining(), 2) << "the first find has landed";
+    mLocation->SaveState();
+
+    StartLocation();
+    EXPECT_EQ(mLocation->GetLoadFailures(), 0);
+    EXPECT_EQ(mLocation->GetCurrentSubGame(), &mLocation->HO().GetSubGame());
+    const std::shared_ptr<HiddenObjectsList> list = mLocation->HO().GetList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(mLocation->HO().GetOwner(), mLocation);
+    EXPECT_EQ(list->GetOwner(), mLocation);
+    EXPECT_TRUE(list->IsStarted());
+    EXPECT_EQ(list->GetRemaining(), 2);
+    const std::shared_ptr<MinigamePointer> pointer = mLocation->GetChestPointer();
+    ASSERT_TRUE(pointer);
+    EXPECT_EQ(pointer->GetOwner(), mLocation);
+    EXPECT_EQ(pointer->GetTarget(), mLocation->GetChest());
+    ASSERT_TRUE(mLocation->GetChest());
+    EXPECT_EQ(mLocation->GetChest()->GetButton()->GetOverCursor(), MinigamePointer::GetTargetCursor());
+    EXPECT_EQ(GetStoredPtrCount(), 0u);
+
+    // The restored list still finishes through the subgame, which hands over to the live location.
+    ASSERT_TRUE(mLocation->TakeItem(FindItem("Element2")));
+    RunFor(2.1f);
+    ASSERT_TRUE(mLocation->TakeItem(FindItem("Element3")));
+    for (int i = 0; i < 1000 && list->GetRemaining() > 0; ++i)
+        Step();
+    EXPECT_EQ(list->GetRemaining(), 0);
+    RunFor(0.5f);
+    EXPECT_EQ(mLocation->GetHoCompletions(), 1);
+    EXPECT_EQ(mLocation->GetCurrentSubGame(), &mLocation->Hall());
+    // Hidden again, the pointer gives the live chest its own cursor back.
+    pointer->Show(false);
+    EXPECT_EQ(mLocation->GetChest()->GetButton()->GetOverCursor(), 1);
+    EXPECT_EQ(Stdout(), "");
+}
+
 
 TEST_F(LocationSaveTest, TheHeaderFramesTheBody)
 {
@@ -430,12 +484,14 @@ TEST_F(LocationSaveTest, ALoadFreesEveryObjectSlotBeforeItReadsTheObjects)
 TEST_F(LocationSaveTest, SubSceneIndexOutsideTheListGivesTheFirst)
 {
     StartLocation();
+    // Room, Hall and the hidden-object search.
+    TakeUseGamesBase::sSubGame* const search = &mLocation->HO().GetSubGame();
     for (const auto& [index, expected] : std::vector<std::pair<int, TakeUseGamesBase::sSubGame*>>{
-             {1, &mLocation->Hall()}, {2, &mLocation->Room()}, {-1, &mLocation->Room()}, {1, &mLocation->Hall()},
+             {1, &mLocation->Hall()}, {3, &mLocation->Room()}, {-1, &mLocation->Room()}, {2, search},
              {1000, &mLocation->Room()}}) {
         mLocation->SetCurrentSubGameByIndex(index);
         EXPECT_EQ(mLocation->GetCurrentSubGame(), expected) << index;
-        EXPECT_EQ(mLocation->GetCurrentSubGameIndex(), expected == &mLocation->Hall() ? 1 : 0);
+        EXPECT_EQ(mLocation->GetCurrentSubGameIndex(), expected == &mLocation->Room() ? 0 : index);
     }
 }
 

@@ -16,6 +16,7 @@ void LocationSaveFixture::SetUp()
         return;
     TakeUseGamesBase::ResetGlimmer();
     ASSERT_TRUE(LoadResources(TTestLocation::kManifest, TTestLocation::kGroup));
+    ASSERT_TRUE(LoadResources(TTestLocation::kHOManifest, TTestLocation::kHOGroup));
     ASSERT_NE(UseProfile(1), nullptr);
 }
 
