@@ -68,9 +68,13 @@ TEST_F(HudDisplayTest, ModesBarMenuAndQuestionPage)
     Step();
     EXPECT_EQ(*FramePixel(410, 276), PicturePixel("images/hud/Continue.png", 8, 6));
     EXPECT_EQ(*FramePixel(410, 360), PicturePixel("images/hud/Settings.png", 8, 6));
-    const uint32_t dimmed = *FramePixel(20, 20);
-    for (int shift : {0, 8, 16})
-        EXPECT_LE((dimmed >> shift) & 0xFFu, ((kBackground >> shift) & 0xFFu) / 2 + 2) << "channel at " << shift;
+    // The dim covers the whole screen, not only the quarter round its clip's point.
+    for (const auto& [x, y] : {std::pair<int, int>{20, 20}, std::pair<int, int>{1000, 300}}) {
+        const uint32_t dimmed = *FramePixel(x, y);
+        for (int shift : {0, 8, 16})
+            EXPECT_LE((dimmed >> shift) & 0xFFu, ((kBackground >> shift) & 0xFFu) / 2 + 2)
+                << "channel at " << shift << " at (" << x << ", " << y << ")";
+    }
     PressKey(27);
 
     // A question page at full size: its picture, 640 x 420, centred on (512, 384).

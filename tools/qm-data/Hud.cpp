@@ -237,7 +237,13 @@ SceneWriter HudScene()
 
     // The menu page.
     scene.Open("clip", At("MenuSquare", 0, 0, {{"visible", "false"}}));
-    scene.Empty("FilledRect", {{"name", "Dim"}, {"width", "1024"}, {"height", "768"}, {"color", "0x80000000"}});
+    // Hung from its top-left corner, so it dims the whole screen.
+    scene.Empty("FilledRect", {{"name", "Dim"},
+                               {"width", "1024"},
+                               {"height", "768"},
+                               {"align", "left"},
+                               {"valign", "top"},
+                               {"color", "0x80000000"}});
     scene.Close();
     scene.Open("clip", At("MenuImg", 512, 384, {{"visible", "false"}}));
     Image(scene, "Panel", "IMAGE_GUI_MENU_PANEL", 0, 0);
