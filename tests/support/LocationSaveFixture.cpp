@@ -11,12 +11,9 @@ namespace Mivo {
 
 void LocationSaveFixture::SetUp()
 {
-    GameFixture::SetUp();
+    TestLocationFixture::SetUp();
     if (HasFatalFailure())
         return;
-    TakeUseGamesBase::ResetGlimmer();
-    ASSERT_TRUE(LoadResources(TTestLocation::kManifest, TTestLocation::kGroup));
-    ASSERT_TRUE(LoadResources(TTestLocation::kHOManifest, TTestLocation::kHOGroup));
     ASSERT_NE(UseProfile(1), nullptr);
 }
 
@@ -63,11 +60,6 @@ std::string LocationSaveFixture::SavedBody() const
     std::string body;
     EXPECT_EQ(CheckLocationSaveFile(ReadSave(), body), eLocationSaveCheck::Accepted);
     return body;
-}
-
-Item* LocationSaveFixture::FindItem(const std::string& name) const
-{
-    return dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name)));
 }
 
 std::shared_ptr<Item> LocationSaveFixture::ItemPtr(const std::string& name) const

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/locations/TTestLocation.h"
-#include "support/GameFixture.h"
+#include "support/TakeUseFixture.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +13,7 @@ namespace Mivo {
 
 class Item;
 
-class LocationSaveFixture : public GameFixture {
+class LocationSaveFixture : public TestLocationFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -28,7 +28,6 @@ protected:
     // The body of the current save; empty (and a failure) when the file is not accepted.
     std::string SavedBody() const;
 
-    Item* FindItem(const std::string& name) const;
     std::shared_ptr<Item> ItemPtr(const std::string& name) const;
     // Names of the items the inventory holds, cell by cell.
     std::vector<std::string> InventoryNames() const;

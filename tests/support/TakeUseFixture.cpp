@@ -9,7 +9,7 @@
 
 namespace Mivo {
 
-void TakeUseFixture::SetUp()
+void TestLocationFixture::SetUp()
 {
     GameFixture::SetUp();
     if (HasFatalFailure())
@@ -17,6 +17,18 @@ void TakeUseFixture::SetUp()
     TakeUseGamesBase::ResetGlimmer();
     ASSERT_TRUE(LoadResources(TTestLocation::kManifest, TTestLocation::kGroup));
     ASSERT_TRUE(LoadResources(TTestLocation::kHOManifest, TTestLocation::kHOGroup));
+}
+
+Item* TestLocationFixture::FindItem(const std::string& name) const
+{
+    return dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name)));
+}
+
+void TakeUseFixture::SetUp()
+{
+    TestLocationFixture::SetUp();
+    if (HasFatalFailure())
+        return;
     mSpawner = std::make_shared<PointsMenuSpawner>();
     mScope.emplace(mSpawner);
 }
@@ -37,11 +49,6 @@ void TakeUseFixture::StartLocation(std::shared_ptr<TTestLocation> location)
     Step();
     Step();
     ClearSoundLog();
-}
-
-Item* TakeUseFixture::FindItem(const std::string& name) const
-{
-    return dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name)));
 }
 
 void TakeUseFixture::Carry(const std::string& name)

@@ -38,7 +38,15 @@ public:
     std::weak_ptr<PointsMenu> mLast;
 };
 
-class TakeUseFixture : public GameFixture {
+// The game booted with the test location's pictures and sounds loaded.
+class TestLocationFixture : public GameFixture {
+protected:
+    void SetUp() override;
+    // The item lying (or held) under that name; null when there is none.
+    Item* FindItem(const std::string& name) const;
+};
+
+class TakeUseFixture : public TestLocationFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -46,8 +54,6 @@ protected:
     // The location on screen with its scene initialisation run (and its first frames after it).
     void StartLocation(std::shared_ptr<TTestLocation> location = nullptr);
     PointsMenu& Menu() { return *mSpawner->mLast.lock(); }
-    // The item lying (or held) under that name; null when there is none.
-    Item* FindItem(const std::string& name) const;
     // Carries the item: the inventory is switched off for the pick, then on again.
     void Carry(const std::string& name);
     // Moves the carried item's point to (x, y) and presses the left button there through the scene.
