@@ -33,9 +33,9 @@ ASAN_OPTIONS="detect_leaks=0" cmake --build build-asan -j "$jobs" --target quill
   game_tests
 ASAN_OPTIONS="detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" setarch "$(uname -m)" -R \
   build-asan/bin/app_display_tests --gtest_filter='Cases/DamagedDataDisplay.*'
-# Damaged location saves, read by the game.
+# Damaged location saves, read by the game; hidden-object lists whose owner drops them from their own handler.
 ASAN_OPTIONS="detect_leaks=0" setarch "$(uname -m)" -R \
-  build-asan/bin/game_tests --gtest_filter='LocationSaveTest.*:Cases/DamagedSaveTest.*'
+  build-asan/bin/game_tests --gtest_filter='LocationSaveTest.*:Cases/DamagedSaveTest.*:HiddenObjects*'
 
 cd build
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest -L display --output-on-failure -j 1
