@@ -34,10 +34,11 @@ ASAN_OPTIONS="detect_leaks=0" cmake --build build-asan -j "$jobs" --target quill
 ASAN_OPTIONS="detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" setarch "$(uname -m)" -R \
   build-asan/bin/app_display_tests --gtest_filter='Cases/DamagedDataDisplay.*'
 # Damaged location saves, read by the game; hidden-object lists whose owner drops them from their own handler.
-# A rehashed save can give a string an absurd length, for which the archive library asks memory before reading:
-# the allocator's answer is bad_alloc, which the load catches; the sanitizer would abort there instead.
-ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1" setarch "$(uname -m)" -R \
-  build-asan/bin/game_tests --gtest_filter='LocationSaveTest.*:Cases/DamagedSaveTest.*:HiddenObjects*'
+# The sweep of rehashed damages stays in the plain run: one damage gives a string an absurd length, for which the
+# archive library asks memory before reading; the game's allocator throws bad_alloc, which the load catches, but
+# the sanitizer's cannot throw and aborts.
+ASAN_OPTIONS="detect_leaks=0" setarch "$(uname -m)" -R build-asan/bin/game_tests \
+  --gtest_filter='LocationSaveTest.*:Cases/DamagedSaveTest.*:HiddenObjects*:-LocationSaveTest.RehashedBodyDamagesNeverCrash'
 
 cd build
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest -L display --output-on-failure -j 1
