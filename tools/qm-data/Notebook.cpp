@@ -77,11 +77,6 @@ void Picture(SceneWriter& scene, const std::string& name, const std::string& ima
     scene.Empty("Image", At(name, x, y, extra));
 }
 
-void Var(SceneWriter& scene, const std::string& name, const std::string& value)
-{
-    scene.Empty("var", {{"name", name}, {"value", value}});
-}
-
 // A button area of the size; no click sound of its own (the page turn has its sound).
 void ButtonDef(SceneWriter& scene, const std::string& name, int width, int height)
 {

@@ -15,11 +15,6 @@ const char* const kPropertiesScene = "properties/test/SceneProperties.xml";
 
 using Attributes = SceneWriter::Attributes;
 
-void Var(SceneWriter& scene, const std::string& name, const std::string& value)
-{
-    scene.Empty("var", {{"name", name}, {"value", value}});
-}
-
 // Scoring values the adventure core reads through GetPropertyInt. Later features add their names here.
 SceneWriter PointsMap()
 {
@@ -209,6 +204,16 @@ std::string SceneWriter::GetError() const
     if (!mError.empty())
         return mError;
     return mOpen.empty() ? std::string() : "element " + mOpen.back() + " left open";
+}
+
+void Var(SceneWriter& scene, const std::string& name, const std::string& value)
+{
+    scene.Empty("var", {{"name", name}, {"value", value}});
+}
+
+void Clip(SceneWriter& scene, const std::string& name, int x, int y)
+{
+    scene.Empty("clip", {{"name", name}, {"transx", std::to_string(x)}, {"transy", std::to_string(y)}});
 }
 
 bool AddScene(DataFolder& out, Archive archive, const std::string& path, const SceneWriter& scene,

@@ -34,6 +34,11 @@ private:
     std::string mError;
 };
 
+// <var name value/>, a scene variable.
+void Var(SceneWriter& scene, const std::string& name, const std::string& value);
+// An empty clip at (x, y), a place the game fills or looks up.
+void Clip(SceneWriter& scene, const std::string& name, int x, int y);
+
 // Adds a written scene file to the archive; false with the reason when the writer or the folder refused.
 bool AddScene(DataFolder& out, Archive archive, const std::string& path, const SceneWriter& scene,
               std::string* error);

@@ -34,21 +34,6 @@ const FlatPicture kPictures[] = {
     {"IMAGE_TL_ARROW", "TlArrow", 48, 48, 0xFFC0C040u},    {"IMAGE_TL_ARROW_OVER", "TlArrowOver", 48, 48, 0xFFF0F080u},
 };
 
-void Var(SceneWriter& scene, const std::string& name, const std::string& value)
-{
-    scene.Empty("var", {{"name", name}, {"value", value}});
-}
-
-void ItemDef(SceneWriter& scene, const std::string& name, const std::string& picture)
-{
-    scene.Empty("struct", {{"name", name},
-                           {"Lay", picture},
-                           {"Icon", picture + "_ICON"},
-                           {"Tex", picture + "_TEX"},
-                           {"PickSound", "SND_TL_PICK"},
-                           {"DropSound", "SND_TL_DROP"}});
-}
-
 void Item(SceneWriter& scene, const std::string& name, const std::string& type, const std::string& def, int x, int y)
 {
     scene.Empty("item", {{"name", name},
@@ -56,11 +41,6 @@ void Item(SceneWriter& scene, const std::string& name, const std::string& type, 
                          {"def", def},
                          {"transx", std::to_string(x)},
                          {"transy", std::to_string(y)}});
-}
-
-void Clip(SceneWriter& scene, const std::string& name, int x, int y)
-{
-    scene.Empty("clip", {{"name", name}, {"transx", std::to_string(x)}, {"transy", std::to_string(y)}});
 }
 
 // A pointer template: the look away from the mouse shown, the one under it hidden.
@@ -93,9 +73,9 @@ SceneWriter Room()
     scene.Empty("struct", {{"name", "LockDef"}, {"Width", "64"}, {"Height", "64"}});
     // Outside 0..3: clamped to 3, sideways.
     Var(scene, "_root.PtrChest.Dir", "7");
-    ItemDef(scene, "KeyDef", "IMAGE_TL_KEY");
-    ItemDef(scene, "GemDef", "IMAGE_TL_GEM");
-    ItemDef(scene, "CoinDef", "IMAGE_TL_COIN");
+    TestLocationItemDef(scene, "KeyDef", "IMAGE_TL_KEY");
+    TestLocationItemDef(scene, "GemDef", "IMAGE_TL_GEM");
+    TestLocationItemDef(scene, "CoinDef", "IMAGE_TL_COIN");
     scene.Close();
     scene.Open("library");
     scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_TL_GLOW"}});
@@ -143,6 +123,16 @@ SceneWriter Hall()
 }
 
 } // namespace
+
+void TestLocationItemDef(SceneWriter& scene, const std::string& name, const std::string& picture)
+{
+    scene.Empty("struct", {{"name", name},
+                           {"Lay", picture},
+                           {"Icon", picture + "_ICON"},
+                           {"Tex", picture + "_TEX"},
+                           {"PickSound", "SND_TL_PICK"},
+                           {"DropSound", "SND_TL_DROP"}});
+}
 
 bool AddTestLocation(DataFolder& out, std::string* error)
 {

@@ -14,6 +14,11 @@ extern const char* const kTestHallScene;
 extern const char* const kTestLocationManifest;
 extern const char* const kTestLocationGroup;
 
+class SceneWriter;
+
+// An item definition of the test location's kind: picture, icon and texture, its pick and drop sounds.
+void TestLocationItemDef(SceneWriter& scene, const std::string& name, const std::string& picture);
+
 // Writes both scenes, their pictures, sounds and manifest into the test pack; false with the reason.
 bool AddTestLocation(DataFolder& out, std::string* error);
 

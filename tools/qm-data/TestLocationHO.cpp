@@ -4,6 +4,7 @@
 
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Scenes.h"
+#include "tools/qm-data/TestLocation.h"
 #include "tools/qm-data/TestPack.h"
 
 namespace Mivo {
@@ -26,27 +27,12 @@ const FlatPicture kPictures[] = {
     {"IMAGE_TLHO_CURSOR", "TlhoCursor", 32, 32, 0xFFF0F020u},
 };
 
-void Var(SceneWriter& scene, const std::string& name, const std::string& value)
-{
-    scene.Empty("var", {{"name", name}, {"value", value}});
-}
-
 void Element(SceneWriter& scene, int number, const std::string& label, const std::string& picture)
 {
     const std::string n = std::to_string(number);
     Var(scene, "Element" + n + "Name", label);
     Var(scene, "Element" + n + "Type", label);
-    scene.Empty("struct", {{"name", "Element" + n + "Def"},
-                           {"Lay", picture},
-                           {"Icon", picture + "_ICON"},
-                           {"Tex", picture + "_TEX"},
-                           {"PickSound", "SND_TL_PICK"},
-                           {"DropSound", "SND_TL_DROP"}});
-}
-
-void Clip(SceneWriter& scene, const std::string& name, int x, int y)
-{
-    scene.Empty("clip", {{"name", name}, {"transx", std::to_string(x)}, {"transy", std::to_string(y)}});
+    TestLocationItemDef(scene, "Element" + n + "Def", picture);
 }
 
 SceneWriter HOScene()
