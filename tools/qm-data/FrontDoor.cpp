@@ -26,17 +26,12 @@ const char* const kFigures[] = {"Crys",   "Eagle", "Arch2",   "Arch1",  "Arch3",
                                 "Hunter2", "Labirynth", "Sounds", "Maya1", "Maya2", "Riddle", "Runner",
                                 "Sprinter", "Sliders", "Trap",  "Tube",   "Wheel"};
 
-Attributes At(const std::string& name, int x, int y, bool visible = true)
-{
-    Attributes attributes = {{"name", name}, {"transx", std::to_string(x)}, {"transy", std::to_string(y)}};
-    if (!visible)
-        attributes.emplace_back("visible", "0");
-    return attributes;
-}
+// Frames that open later start hidden.
+const Attributes kHidden = {{"visible", "0"}};
 
 void Picture(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible = true)
 {
-    Attributes attributes = At(name, x, y, visible);
+    Attributes attributes = At(name, x, y, visible ? Attributes{} : kHidden);
     attributes.emplace_back("Path", image);
     scene.Empty("Image", attributes);
 }
@@ -116,24 +111,24 @@ SceneWriter MainMenuScene()
     Label(scene, "label5", "Credits", 330, 0);
     scene.Close();
 
-    scene.Open("clip", At("PlayerNameFrame", 200, 110, false));
+    scene.Open("clip", At("PlayerNameFrame", 200, 110, kHidden));
     Picture(scene, "Picture", "IMAGE_MM_PLAYER_FRAME", 0, 0);
     Text(scene, "nameShadow", -61, 9, "0xFF404040");
     Text(scene, "name", -60, 8, "0xFFFFFFFF");
     scene.Empty("clip", At("Button", 110, 0));
     scene.Close();
 
-    scene.Open("clip", At("CreateProfileFrame", 512, 384, false));
+    scene.Open("clip", At("CreateProfileFrame", 512, 384, kHidden));
     Picture(scene, "Picture", "IMAGE_MM_CREATE_PROFILE", 0, 0);
     scene.Empty("clip", At("EditWidget", -180, -40));
     scene.Empty("clip", At("OKButtH", 120, 70));
     scene.Empty("clip", At("FailButtH", 210, 70));
     scene.Close();
-    scene.Open("clip", At("AlreadyCreatedWarning", 512, 560, false));
+    scene.Open("clip", At("AlreadyCreatedWarning", 512, 560, kHidden));
     Picture(scene, "Picture", "IMAGE_MM_NAME_TAKEN", 0, 0);
     scene.Close();
 
-    scene.Open("clip", At("YESNO", 512, 384, false));
+    scene.Open("clip", At("YESNO", 512, 384, kHidden));
     Picture(scene, "Picture", "IMAGE_MM_QUIT_QUESTION", 0, 0);
     scene.Open("clip", At("YES_CLIP", -90, 50));
     scene.Empty("clip", At("YesBtn", 0, 0));
@@ -159,7 +154,7 @@ SceneWriter ProfilesScene()
     scene.Close();
     scene.Empty("clip", At("Ok", 840, 680));
     scene.Empty("clip", At("Exit", 930, 680));
-    scene.Open("clip", At("YESNO", 512, 384, false));
+    scene.Open("clip", At("YESNO", 512, 384, kHidden));
     Picture(scene, "Picture", "IMAGE_MM_DELETE_QUESTION", 0, 0);
     scene.Close();
     scene.Close().Close();

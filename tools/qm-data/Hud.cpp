@@ -110,13 +110,6 @@ const Page kPages[] = {
 
 using Attributes = SceneWriter::Attributes;
 
-Attributes At(const std::string& name, int x, int y, Attributes extra = {})
-{
-    Attributes attributes = {{"name", name}, {"transx", std::to_string(x)}, {"transy", std::to_string(y)}};
-    attributes.insert(attributes.end(), extra.begin(), extra.end());
-    return attributes;
-}
-
 void Image(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, Attributes extra = {})
 {
     Attributes attributes = At(name, x, y, std::move(extra));

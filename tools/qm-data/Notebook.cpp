@@ -62,13 +62,6 @@ constexpr int kIconSize = 26;
 int PieceX(int chapter) { return 200 + ((chapter - 1) % 2) * 190; }
 int PieceY(int chapter) { return 170 + ((chapter - 1) / 2) * 115; }
 
-Attributes At(const std::string& name, int x, int y, Attributes extra = {})
-{
-    Attributes attributes = {{"name", name}, {"transx", std::to_string(x)}, {"transy", std::to_string(y)}};
-    attributes.insert(attributes.end(), extra.begin(), extra.end());
-    return attributes;
-}
-
 void Picture(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible = true)
 {
     Attributes extra = {{"Path", image}};

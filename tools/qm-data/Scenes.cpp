@@ -206,6 +206,14 @@ std::string SceneWriter::GetError() const
     return mOpen.empty() ? std::string() : "element " + mOpen.back() + " left open";
 }
 
+SceneWriter::Attributes At(const std::string& name, int x, int y, SceneWriter::Attributes extra)
+{
+    SceneWriter::Attributes attributes = {
+        {"name", name}, {"transx", std::to_string(x)}, {"transy", std::to_string(y)}};
+    attributes.insert(attributes.end(), extra.begin(), extra.end());
+    return attributes;
+}
+
 void Var(SceneWriter& scene, const std::string& name, const std::string& value)
 {
     scene.Empty("var", {{"name", name}, {"value", value}});
@@ -213,7 +221,7 @@ void Var(SceneWriter& scene, const std::string& name, const std::string& value)
 
 void Clip(SceneWriter& scene, const std::string& name, int x, int y)
 {
-    scene.Empty("clip", {{"name", name}, {"transx", std::to_string(x)}, {"transy", std::to_string(y)}});
+    scene.Empty("clip", At(name, x, y));
 }
 
 bool AddScene(DataFolder& out, Archive archive, const std::string& path, const SceneWriter& scene,

@@ -34,6 +34,8 @@ private:
     std::string mError;
 };
 
+// An element's name and place, then the extra attributes.
+SceneWriter::Attributes At(const std::string& name, int x, int y, SceneWriter::Attributes extra = {});
 // <var name value/>, a scene variable.
 void Var(SceneWriter& scene, const std::string& name, const std::string& value);
 // An empty clip at (x, y), a place the game fills or looks up.
