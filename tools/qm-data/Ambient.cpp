@@ -11,7 +11,6 @@ namespace DataGen {
 namespace {
 
 const char* const kGroup = "CommonGame1";
-constexpr int kSoundRate = 22050;
 constexpr int kBatFrames = 4;
 const char* const kSounds[] = {"SND_COMMON_NETOPEREK", "SND_COMMON_FISH_JUMP", "SND_COMMON_FISH_JUMP_BACK"};
 
@@ -34,12 +33,9 @@ bool AddAmbientImages(ManifestWriter& manifest, DataFolder& out, std::string* er
 bool AddAmbientSounds(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
     manifest.BeginSection(kGroup, "sounds");
-    for (const char* id : kSounds) {
-        const std::string path = std::string("sounds/") + id;
-        manifest.Add("Sound", id, path);
-        if (!out.Add(Archive::Main, path + ".wav", EncodeWav(MakeTone(PitchFor(id), 0.25, kSoundRate), kSoundRate)))
-            return Fail(error, out.GetError());
-    }
+    for (const char* id : kSounds)
+        if (!AddToneSound(out, manifest, Archive::Main, "sounds", id, 0.25, error))
+            return false;
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
     return true;

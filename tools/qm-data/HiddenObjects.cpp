@@ -11,7 +11,6 @@ const char* const kHiddenObjectTutorial = "properties/localized/Tutorial.xml";
 
 namespace {
 
-constexpr int kSoundRate = 22050;
 const char* const kPenaltySound = "SOUND_PENALTY";
 
 } // namespace
@@ -19,14 +18,9 @@ const char* const kPenaltySound = "SOUND_PENALTY";
 bool AddHiddenObjectSounds(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
     manifest.BeginSection("CommonGame1", "sounds");
-    const std::string path = std::string("sounds/") + kPenaltySound;
-    manifest.Add("Sound", kPenaltySound, path);
-    if (!manifest.GetError().empty())
-        return Fail(error, manifest.GetError());
-    if (!out.Add(Archive::Main, path + ".wav",
-                 EncodeWav(MakeTone(PitchFor(kPenaltySound), 0.3, kSoundRate), kSoundRate)))
-        return Fail(error, out.GetError());
-    return true;
+    if (!AddToneSound(out, manifest, Archive::Main, "sounds", kPenaltySound, 0.3, error))
+        return false;
+    return manifest.GetError().empty() || Fail(error, manifest.GetError());
 }
 
 bool AddHiddenObjectTexts(DataFolder& out, std::string* error)

@@ -19,7 +19,6 @@ namespace {
 const char* const kGroup = "CommonGame1";
 const char* const kImageFolder = "images";
 const char* const kPagesFolder = "properties/QuestionHints/";
-constexpr int kSoundRate = 22050;
 constexpr int kStripFrames = 4;
 
 struct HudPicture {
@@ -313,13 +312,9 @@ bool AddHudImages(ManifestWriter& manifest, DataFolder& out, std::string* error)
 bool AddHudSounds(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
     manifest.BeginSection(kGroup, "sounds");
-    for (const char* id : kSounds) {
-        const std::string path = std::string("sounds/") + id;
-        manifest.Add("Sound", id, path);
-        const std::vector<uint8_t> wav = EncodeWav(MakeTone(PitchFor(id), 0.25, kSoundRate), kSoundRate);
-        if (!out.Add(Archive::Main, path + ".wav", wav))
-            return Fail(error, out.GetError());
-    }
+    for (const char* id : kSounds)
+        if (!AddToneSound(out, manifest, Archive::Main, "sounds", id, 0.25, error))
+            return false;
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
     return true;

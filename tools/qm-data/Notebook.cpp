@@ -29,7 +29,6 @@ const char* const kGroup = "Notebook";
 const char* const kSceneFile = "properties/SceneNotebook.xml";
 const char* const kTestGroup = "NotebookTest";
 const char* const kSounds[] = {"SND_COMMON_NOTEBOOK_PAGE"};
-constexpr int kSoundRate = 22050;
 
 struct sChapter {
     const char* mName;
@@ -252,12 +251,9 @@ std::vector<FrontDoorImage> NotebookImages()
 bool AddNotebookSounds(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
     manifest.BeginSection("CommonGame1", "sounds");
-    for (const char* id : kSounds) {
-        const std::string path = std::string("sounds/") + id;
-        manifest.Add("Sound", id, path);
-        if (!out.Add(Archive::Main, path + ".wav", EncodeWav(MakeTone(PitchFor(id), 0.25, kSoundRate), kSoundRate)))
-            return Fail(error, out.GetError());
-    }
+    for (const char* id : kSounds)
+        if (!AddToneSound(out, manifest, Archive::Main, "sounds", id, 0.25, error))
+            return false;
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
     return true;

@@ -1,6 +1,8 @@
 // Tone synthesis and the WAVE and Ogg Vorbis writers.
 #include "tools/qm-data/Sounds.h"
 
+#include "tools/qm-data/Manifests.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -157,6 +159,16 @@ double PitchFor(const std::string& id)
         hash = (hash ^ c) * 16777619u;
     // Semitone steps over two octaves from D4.
     return 293.66 * std::pow(2.0, double(hash % 25u) / 12.0);
+}
+
+bool AddToneSound(DataFolder& out, ManifestWriter& manifest, Archive archive, const std::string& folder,
+                  const std::string& id, double seconds, std::string* error)
+{
+    constexpr int kRate = 22050;
+    const std::string path = folder + "/" + id;
+    manifest.Add("Sound", id, path);
+    return out.Add(archive, path + ".wav", EncodeWav(MakeTone(PitchFor(id), seconds, kRate), kRate)) ||
+           Fail(error, out.GetError());
 }
 
 } // namespace DataGen

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/qm-data/DataFolder.h"
+
 namespace Mivo {
 namespace DataGen {
+
+class ManifestWriter;
 
 // A mono tone: a sine at hz with a second harmonic, faded in and out so it does not click.
 std::vector<int16_t> MakeTone(double hz, double seconds, int rate);
@@ -22,6 +26,11 @@ std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& samples, int rate);
 
 // A tone pitch of its own for every id (between about 300 and 1200 Hz).
 double PitchFor(const std::string& id);
+
+// A tone of the id's pitch written as folder/id.wav (22,050 Hz) and declared in the manifest's current
+// section; false with the reason when the folder refused it.
+bool AddToneSound(DataFolder& out, ManifestWriter& manifest, Archive archive, const std::string& folder,
+                  const std::string& id, double seconds, std::string* error);
 
 } // namespace DataGen
 } // namespace Mivo

@@ -11,7 +11,6 @@ namespace {
 
 const char* const kImageFolder = "images/test";
 const char* const kSoundFolder = "sounds/test";
-constexpr int kSoundRate = 22050;
 
 } // namespace
 
@@ -26,10 +25,7 @@ bool AddTestPicture(DataFolder& out, ManifestWriter& manifest, const char* id, c
 bool AddTestTone(DataFolder& out, ManifestWriter& manifest, const std::string& id, double seconds,
                  std::string* error)
 {
-    const std::string path = std::string(kSoundFolder) + "/" + id;
-    manifest.Add("Sound", id, path);
-    return out.Add(Archive::Test, path + ".wav", EncodeWav(MakeTone(PitchFor(id), seconds, kSoundRate), kSoundRate)) ||
-           Fail(error, out.GetError());
+    return AddToneSound(out, manifest, Archive::Test, kSoundFolder, id, seconds, error);
 }
 
 bool AddTestManifest(DataFolder& out, const ManifestWriter& manifest, const std::string& path, std::string* error)

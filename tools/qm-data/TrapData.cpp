@@ -25,7 +25,6 @@ const char* const kTextureFolder = "properties/atlases/textures";
 const char* const kImageFolder = "images/trap";
 const char* const kSoundFolder = "sounds/trap";
 const char* const kLevelFolder = "properties/MinigameInstances/Trap/";
-constexpr int kSoundRate = 22050;
 constexpr int kTile = 96;
 
 // A transparent square with a disc of the colour: a piece that leaves its tile's corners visible.
@@ -334,12 +333,9 @@ bool AddTrapMiniGame(ManifestWriter& manifest, DataFolder& out, std::string* err
         return false;
 
     manifest.BeginSection(kGroup, kSoundFolder);
-    for (const char* sound : kSounds) {
-        const std::string path = std::string(kSoundFolder) + "/" + sound;
-        manifest.Add("Sound", sound, path);
-        if (!out.Add(Archive::Main, path + ".wav", EncodeWav(MakeTone(PitchFor(sound), 0.2, kSoundRate), kSoundRate)))
-            return Fail(error, out.GetError());
-    }
+    for (const char* sound : kSounds)
+        if (!AddToneSound(out, manifest, Archive::Main, kSoundFolder, sound, 0.2, error))
+            return false;
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
 

@@ -39,7 +39,6 @@ const char* const kSoundFolder = "sounds/minigames/twomatching";
 const char* const kScene = "properties/SceneTwoMatchingMinigame.xml";
 const char* const kLevelFolder = "properties/MinigameInstances/TwoMatchingLevels/";
 const char* const kProperties = "properties/localized/TwoMatching.xml";
-constexpr int kSoundRate = 22050;
 
 // A flat picture whose label runs along its top edge, so the middle keeps the colour.
 PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id)
@@ -197,12 +196,9 @@ bool AddTwoMatching(ManifestWriter& manifest, DataFolder& out, std::string* erro
         return false;
 
     manifest.BeginSection(kGroup, kSoundFolder);
-    for (const char* sound : kSounds) {
-        const std::string path = std::string(kSoundFolder) + "/" + sound;
-        manifest.Add("Sound", sound, path);
-        if (!out.Add(Archive::Main, path + ".wav", EncodeWav(MakeTone(PitchFor(sound), 0.25, kSoundRate), kSoundRate)))
-            return Fail(error, out.GetError());
-    }
+    for (const char* sound : kSounds)
+        if (!AddToneSound(out, manifest, Archive::Main, kSoundFolder, sound, 0.25, error))
+            return false;
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
 

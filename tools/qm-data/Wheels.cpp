@@ -27,7 +27,6 @@ namespace {
 const char* const kTextureFolder = "properties/atlases/textures";
 const char* const kImageFolder = "images/wheels";
 const char* const kSoundFolder = "sounds/wheels";
-constexpr int kSoundRate = 22050;
 constexpr int kArms = 7;
 
 using L = WheelsLayout;
@@ -253,11 +252,9 @@ bool AddImagesAndSounds(ManifestWriter& manifest, DataFolder& out, std::string* 
         if (std::string(group) != "WheelsMinigame2D")
             continue;
         for (const char* id : kSoundIds) {
-            const std::string path = std::string(kSoundFolder) + "/" + id;
-            manifest.Add("Sound", id, path);
             const double seconds = std::string(id).find("LOOP") != std::string::npos ? 1.0 : 0.25;
-            if (!out.Add(Archive::Main, path + ".wav", EncodeWav(MakeTone(PitchFor(id), seconds, kSoundRate), kSoundRate)))
-                return Fail(error, out.GetError());
+            if (!AddToneSound(out, manifest, Archive::Main, kSoundFolder, id, seconds, error))
+                return false;
         }
     }
     if (!manifest.GetError().empty())
