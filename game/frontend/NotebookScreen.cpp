@@ -10,6 +10,7 @@
 #include "game/frontend/HeldGroups.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
+#include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"
@@ -149,6 +150,7 @@ void NotebookScreen::Draw(Graphics* g)
                 if (picked->IsVisible())
                     mCarried->DrawObject(g);
         DrawParticles(g);
+        DrawOverlay(GuiGraphics::GetInstance(g));
     }
     TakeUseGamesBase::Draw(g);
 }

@@ -13,6 +13,7 @@
 #include "game/frontend/Trophy.h"
 #include "game/frontend/TrophyRows.h"
 #include "graphics/Graphics.h"
+#include "graphics/GuiGraphics.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
@@ -360,8 +361,8 @@ void TTrophyRoom::Draw(Graphics* g)
         mShowcaseScene->Draw(g);
     }
     g->SetFont(GetFont());
-    // The overlay comes from the widget manager's overlay pass.
     GamesBase::Draw(g);
+    DrawOverlay(GuiGraphics::GetInstance(g));
 }
 
 } // namespace Mivo

@@ -12,6 +12,7 @@
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
+#include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
 #include "scene/Scene.h"
 #include "scene/WidgetContents.h"
@@ -229,6 +230,8 @@ void TStandInLocation::Draw(Graphics* g)
 {
     if (mOwnScene)
         mOwnScene->Draw(g);
+    DrawParticles(g);
+    DrawOverlay(GuiGraphics::GetInstance(g));
     GamesBase::Draw(g);
 }
 

@@ -9,6 +9,7 @@
 #include "game/core/ItemSlot.h"
 #include "game/core/MinigamePointer.h"
 #include "game/frontend/MenuWidget.h"
+#include "graphics/GuiGraphics.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 
@@ -58,6 +59,7 @@ void TTestLocation::Draw(Graphics* g)
     TakeUseGamesBase::Draw(g);
     if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene)
         mCurrentSubGame->mScene->Draw(g);
+    DrawOverlay(GuiGraphics::GetInstance(g));
 }
 
 void TTestLocation::UpdateF(float dt)

@@ -2,6 +2,7 @@
 // with the piece of chapter "1" and the icon of location "A", the only place discovered.
 #include "support/HudScene.h"
 
+#include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/NotebookData.h"
 #include "game/frontend/NotebookScreen.h"
@@ -137,6 +138,26 @@ TEST_F(NotebookDisplayTest, ThePageTextCounterAndTheFirstChaptersMapAreDrawn)
     for (const uint32_t p : Pixels(sArea{158, 175, 14, 14}))
         icon += p != piece ? 1 : 0;
     EXPECT_GT(icon, 7 * 7 * 8 / 10) << "the icon of A";
+}
+
+TEST_F(NotebookDisplayTest, TheFirstLessonMessageIsDrawnOverThePage)
+{
+    int height = 0;
+    ASSERT_TRUE(LoadImageBits("images/notebook/Background.png", mBackground, &mBackgroundWidth, &height, false));
+    UseProfile(1);
+    App().GetNotebookData()->MarkLocationDiscovered("A");
+
+    auto screen = std::make_shared<NotebookScreen>(&App());
+    Show(screen);
+    for (int i = 0; i < 1000 && !screen->GetLeftArrow(); ++i)
+        Step();
+    ASSERT_NE(screen->GetLeftArrow(), nullptr);
+    RunFor(1.0f);
+    ASSERT_EQ(screen->GetHintHint()->GetText(), "TUT_HINT_1");
+    ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
+    ReadFrame();
+    // The message box stands at the top centre, where the page shows only its background.
+    EXPECT_GT(OffBackground(sArea{312, 30, 400, 100}), 50) << "the lesson's message box";
 }
 
 } // namespace
