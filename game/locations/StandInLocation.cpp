@@ -100,7 +100,10 @@ void TStandInLocation::AddedToManager(WidgetManager* manager)
 
 void TStandInLocation::GetResourceGroups(NameList& groups, NameList& /*atlases*/)
 {
+    // The shared buttons, and this location's own background only.
     groups.push_back("TestLocations");
+    mOwnGroup = "TestLocations_" + mClassName;
+    groups.push_back(mOwnGroup.c_str());
 }
 
 void TStandInLocation::StartSceneInit()

@@ -57,6 +57,8 @@ public:
 
 private:
     std::string mClassName;
+    // The name its background group is listed under (the list holds C strings).
+    std::string mOwnGroup;
     std::string mLocationId;
     std::string mNextClassName;
     std::shared_ptr<Scene> mOwnScene;

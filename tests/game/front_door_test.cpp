@@ -188,6 +188,18 @@ TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLo
     EXPECT_EQ(location->GetClassName(), "TLocationA");
     RunFor(0.5f);
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationA");
+    // A location loads its own background, not those of the other eleven.
+    std::vector<std::string> held;
+    for (const auto& group : location->mResourceGroups)
+        held.push_back(group.first);
+    EXPECT_EQ(held, (std::vector<std::string>{"TestLocations", "TestLocations_TLocationA"}));
+    ResourceManager* resources = GetGlobalResourceManager();
+    ASSERT_NE(resources, nullptr);
+    for (const auto& [id, loaded] : {std::pair{"IMAGE_TESTLOC_TLocationA", true}, {"IMAGE_TESTLOC_TLocationB", false}}) {
+        ImageRes* record = resources->FindImageRes(id);
+        ASSERT_NE(record, nullptr) << id;
+        EXPECT_EQ(record->mImage != nullptr, loaded) << id;
+    }
     ASSERT_NE(location->GetOwnScene(), nullptr);
     EXPECT_NE(location->GetOwnScene()->GetClip("_root.Menu"), nullptr);
     ASSERT_NE(location->GetMenu(), nullptr);

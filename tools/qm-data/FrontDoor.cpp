@@ -231,6 +231,11 @@ std::vector<std::string> StandInLocationNames()
             "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK", "TLocationL"};
 }
 
+std::string StandInLocationGroup(const std::string& name)
+{
+    return std::string(kStandInGroup) + "_" + name;
+}
+
 std::vector<FrontDoorImage> FrontDoorImages()
 {
     const std::string A2 = kCommonAtlas2;
@@ -284,7 +289,7 @@ std::vector<FrontDoorImage> FrontDoorImages()
         images.push_back({std::string("IMAGE_TROP_FIG_") + figure, kTrophyGroup, std::string("trophyroom/Fig") + figure,
                           80, 80, Shape::Ellipse, AT});
     for (const std::string& name : StandInLocationNames())
-        images.push_back({"IMAGE_TESTLOC_" + name, kStandInGroup, "testlocations/" + name, 1024, 768,
+        images.push_back({"IMAGE_TESTLOC_" + name, StandInLocationGroup(name), "testlocations/" + name, 1024, 768,
                           Shape::Rectangle, ""});
     return images;
 }

@@ -31,6 +31,9 @@ struct FrontDoorImage {
 std::vector<FrontDoorImage> FrontDoorImages();
 // The class names of the stand-in locations, in the factory's order.
 std::vector<std::string> StandInLocationNames();
+// Each stand-in's background has a group of its own, so entering one loads one picture; "TestLocations" keeps
+// the pictures they share.
+std::string StandInLocationGroup(const std::string& name);
 
 // Adds the scenes to the main archive.
 bool AddFrontDoorFiles(DataFolder& out, std::string* error);
