@@ -154,6 +154,7 @@ void TrapMiniGame::GetResourceGroups(NameList& groups, NameList& atlases)
 void TrapMiniGame::StartSceneInit()
 {
     mBoard.GetHints().clear();
+    mBoard.GetArrangementHints().clear();
     mBoard.GetFires().clear();
     mHeroineTransform.reset();
     mArrowButtons.clear();
@@ -499,6 +500,7 @@ void TrapMiniGame::mReset()
 {
     mCommands.RemoveAll();
     mBoard.GetHints().clear();
+    mBoard.GetArrangementHints().clear();
     mHeroineTransform.reset();
     mArrowButtons.clear();
     const std::shared_ptr<ClipBase> effects = BoardEffects();

@@ -272,6 +272,39 @@ TEST_F(TrapSceneTest, EveryLevelIsSolvedByItsMainSteps)
     }
 }
 
+// H's stage 2 with the small statue pushed up off the solution (left, up, right, down by the arrow keys): the
+// hint's steps, each pushed by a heroine who walks to it, win the stage without a restart notice.
+TEST_F(TrapSceneTest, AfterAStepOffTheSolutionTheHintsStillLeadToAWin)
+{
+    UseProfile(1);
+    ProfileAddCompletedGame(TrapMiniGame::kClassName);
+    GetCurrentProfile()->SetInt("HTrapMiniGame", 2);
+    auto game = Open("H");
+    ASSERT_EQ(2, game->GetStage());
+    for (const int key : {37, 38, 39, 40}) {
+        PressKey(key);
+        RunFor(0.6f);
+    }
+    RunFor(2.0f);
+    ASSERT_EQ(SQUARE_FIGURE_SMALL, game->GetBoard().KindAt(2, 2)) << "the statue went up";
+    ASSERT_TRUE(game->AreHintsValid());
+    for (int steps = 0; steps < 20; ++steps) {
+        ASSERT_TRUE(game->AreHintsValid());
+        EXPECT_TRUE(game->ShowHint());
+        const TrapBoard::HintPtr step = game->GetBoard().NextHintStep();
+        if (!step) {
+            EXPECT_EQ("TRAP_LAST_MOVE_HINT", game->GetLastMessage());
+            EXPECT_TRUE(WalkToLastColumn(*game));
+            EXPECT_TRUE(game->IsMoveRunning()) << "the stage is complete";
+            return;
+        }
+        ASSERT_TRUE(PushOnce(*game, *step)) << "the hint's statue at " << step->mSx << "," << step->mSy
+                                            << " cannot be reached";
+        RunFor(2.0f);
+    }
+    ADD_FAILURE() << "the hints do not end";
+}
+
 // The names in the minigame's sources: every picture, sound and particle system is declared, every scene text
 // and clip that the scene looks up is in its scene file.
 TEST_F(TrapSceneTest, EveryNameTheMinigameLooksUpIsInTheData)
