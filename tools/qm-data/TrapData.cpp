@@ -253,7 +253,7 @@ std::vector<Level> GameLevels()
         {"H", 1, 6, 3,
          {{"Character", 0, 2, {}},
           {"FigureFire", 3, 0, {{"dir", "d"}}},
-          {"FigureWithRock", 2, 2, {{"banned_places", Cell(4, 2)}}},
+          {"FigureWithRock", 2, 2, {}},
           {"Obstacle", 1, 5, {}}},
          {{2, 2, 3, 2}}},
         {"H", 2, 6, 2,
