@@ -3,6 +3,7 @@
 #include "game/minigames/TrapBoard.h"
 
 #include <cstdlib>
+#include <map>
 
 namespace Mivo {
 
@@ -35,6 +36,35 @@ bool TrapGameHint::StartsAt(int x, int y) const
 bool TrapGameHint::EndsAt(int x, int y) const
 {
     return mDx == static_cast<float>(x) && mDy == static_cast<float>(y);
+}
+
+namespace {
+
+std::shared_ptr<TrapGameHint> CopyStep(const TrapGameHint& step)
+{
+    auto copy = std::make_shared<TrapGameHint>(step);
+    for (std::shared_ptr<TrapGameHint>& alternative : copy->mAlternatives)
+        alternative = CopyStep(*alternative);
+    return copy;
+}
+
+} // namespace
+
+TrapBoard TrapBoard::Clone() const
+{
+    TrapBoard copy(*this);
+    for (std::vector<SquarePtr>& column : copy.mBoard)
+        for (SquarePtr& square : column)
+            square = std::make_shared<Square>(*square);
+    for (FirePtr& fire : copy.mFires) {
+        fire = std::make_shared<FireFigure>(*fire);
+        fire->mIdleFire.reset();
+    }
+    for (HintPtr& step : copy.mHints)
+        step = CopyStep(*step);
+    for (HintPtr& step : copy.mArrangementHints)
+        step = CopyStep(*step);
+    return copy;
 }
 
 int TrapBoard::OppositeDirection(int direction)
@@ -105,6 +135,7 @@ void TrapBoard::Clear()
     mHeroY = kNoCell;
     mFires.clear();
     mHints.clear();
+    mArrangementHints.clear();
     mStagesLeft = 0;
 }
 
@@ -283,6 +314,90 @@ bool TrapBoard::FindHeroine(int& x, int& y) const
     return found;
 }
 
+TrapMovePlan TrapBoard::PlanMove(int direction)
+{
+    TrapMovePlan plan;
+    plan.mDirection = direction;
+    if (!IsBuilt())
+        return plan;
+    const int x = mHeroX;
+    const int y = mHeroY;
+    int tx = x;
+    int ty = y;
+    StepCell(direction, tx, ty);
+    if (!IsInside(tx, ty))
+        return plan;
+    const int bx = 2 * tx - x;
+    const int by = 2 * ty - y;
+    plan.mFromX = x;
+    plan.mFromY = y;
+    plan.mToX = tx;
+    plan.mToY = ty;
+    plan.mBeyondX = bx;
+    plan.mBeyondY = by;
+    const bool beyondFree = IsInside(bx, by) && KindAt(bx, by) == SQUARE_EMPTY;
+
+    ComputePassable();
+    const int target = KindAt(tx, ty);
+    if (IsPassable(tx, ty)) {
+        if (target & SQUARE_PUSHABLE) {
+            if (beyondFree)
+                plan.mKind = TrapMovePlan::kPush;
+        } else if (target == SQUARE_EMPTY) {
+            plan.mKind = TrapMovePlan::kWalk;
+        }
+        return plan;
+    }
+    if (target == SQUARE_EMPTY) {
+        plan.mKind = TrapMovePlan::kRefused;
+        return plan;
+    }
+    if (target == SQUARE_FIGURE_WITH_ROCK && beyondFree) {
+        // Would the rock, pushed on, shield the cell it leaves? The passable cells stay those of the trial,
+        // so that she may step onto the cell the rock leaves.
+        At(tx, ty)->mKind = SQUARE_EMPTY;
+        At(bx, by)->mKind = SQUARE_FIGURE_WITH_ROCK;
+        ComputePassable();
+        At(tx, ty)->mKind = SQUARE_FIGURE_WITH_ROCK;
+        At(bx, by)->mKind = SQUARE_EMPTY;
+        if (IsPassable(tx, ty))
+            plan.mKind = TrapMovePlan::kShieldPush;
+    }
+    return plan;
+}
+
+bool TrapBoard::FallsOnBolt(int direction, int x, int y) const
+{
+    const bool vertical = direction == TRAP_UP || direction == TRAP_DOWN;
+    TrapCell crystal;
+    if (!FindAlongLine(vertical ? TRAP_LEFT : TRAP_UP, x, y, SQUARE_CRYSTALS, crystal, 0))
+        return false;
+    const int cx = static_cast<int>(crystal.first);
+    const int cy = static_cast<int>(crystal.second);
+    const Square* pair = At(cx, cy);
+    const long long span = pair != nullptr ? pair->mDistance : 0;
+    return pair != nullptr && (vertical ? (!pair->mVertical && cx < x && x < cx + span)
+                                        : (pair->mVertical && cy < y && y < cy + span));
+}
+
+void TrapBoard::RemovePiece(int x, int y)
+{
+    Square* square = At(x, y);
+    if (!square)
+        return;
+    if (square->mKind == SQUARE_CRYSTALS) {
+        int px = 0;
+        int py = 0;
+        if (CrystalPartner(x, y, px, py)) {
+            Square& partner = *At(px, py);
+            partner.mKind = SQUARE_EMPTY;
+            partner.mDistance = 0;
+        }
+        square->mDistance = 0;
+    }
+    square->mKind = SQUARE_EMPTY;
+}
+
 void TrapBoard::MoveSquare(int fromX, int fromY, int toX, int toY)
 {
     Square* from = At(fromX, fromY);
@@ -345,6 +460,17 @@ bool TrapBoard::UpdateFireLine(FireFigure& figure, bool reset, bool* hitRock)
         }
     }
     return figure.mShooting;
+}
+
+bool TrapBoard::FindShotCrystal(const FireFigure& figure, int& x, int& y, int& distance) const
+{
+    TrapCell crystal;
+    if (!FindAlongLine(figure.mDirection, figure.mX, figure.mY, SQUARE_CRYSTALS, crystal, SQUARE_FIGURE_WITH_ROCK))
+        return false;
+    x = static_cast<int>(crystal.first);
+    y = static_cast<int>(crystal.second);
+    distance = x != figure.mX ? std::abs(x - figure.mX) : std::abs(y - figure.mY);
+    return true;
 }
 
 bool TrapBoard::IsOnBolt(int pushDirection, int x, int y) const
@@ -481,8 +607,40 @@ bool TrapBoard::CellOf(float value, int& cell) const
     return true;
 }
 
+std::string TrapBoard::Arrangement() const
+{
+    std::string text;
+    if (!IsBuilt())
+        return text;
+    for (int x = 0; x < mDimension; ++x) {
+        for (int y = 0; y < mDimension; ++y) {
+            const int kind = mBoard[x][y]->mKind;
+            const char* letter = kind == SQUARE_FIGURE_WITH_ROCK ? "r"
+                                 : kind == SQUARE_FIGURE_SMALL   ? "s"
+                                 : kind == SQUARE_CRYSTALS       ? "c"
+                                                                 : nullptr;
+            if (!letter)
+                continue;
+            if (!text.empty())
+                text += ";";
+            text += letter + std::to_string(x + 1) + "," + std::to_string(y + 1);
+        }
+    }
+    return text;
+}
+
 TrapBoard::HintPtr TrapBoard::NextHintStep() const
 {
+    if (!mArrangementHints.empty()) {
+        const std::string arrangement = Arrangement();
+        for (const HintPtr& step : mArrangementHints) {
+            if (step->mWhen != arrangement)
+                continue;
+            if (step->mDx == step->mSx && step->mDy == step->mSy)
+                return nullptr;
+            return step;
+        }
+    }
     for (const HintPtr& step : mHints) {
         if (!step->mDone && (step->mDx != step->mSx || step->mDy != step->mSy))
             return step;

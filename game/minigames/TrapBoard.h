@@ -74,9 +74,31 @@ struct TrapGameHint {
     bool mDone = false;
     bool mOver = false;
     std::vector<std::shared_ptr<TrapGameHint>> mAlternatives;
+    // For a step of one arrangement of the pieces (TrapBoard::Arrangement); empty for the solution's steps.
+    std::string mWhen;
 
     bool StartsAt(int x, int y) const;
     bool EndsAt(int x, int y) const;
+};
+
+// What one press of an arrow does, decided on the board as it stands before anything moves.
+struct TrapMovePlan {
+    enum eKind : int {
+        kNothing,
+        // Onto a free passable cell.
+        kWalk,
+        // A statue pushed on from the target cell to the cell beyond it.
+        kPush,
+        // A statue with a rock pushed on because, moved, it would shield the cell it leaves.
+        kShieldPush,
+        // Into a fire line or onto a bolt: she walks in and back.
+        kRefused,
+    };
+    eKind mKind = kNothing;
+    int mDirection = TRAP_UP;
+    int mFromX = 0, mFromY = 0;
+    int mToX = 0, mToY = 0;
+    int mBeyondX = 0, mBeyondY = 0;
 };
 
 class TrapBoard {
@@ -89,6 +111,13 @@ public:
     static constexpr int kMaxDimension = 32;
     // The heroine's cell before a stage has one: far enough off the board that no neighbour rule matches.
     static constexpr int kNoCell = -1000;
+
+    TrapBoard() = default;
+    // Shares the squares, fires and steps with the other board; Clone copies them.
+    TrapBoard(const TrapBoard&) = default;
+    TrapBoard& operator=(const TrapBoard&) = default;
+    // A board of its own: squares, fire records and steps copied, so that moves on it leave this one alone.
+    TrapBoard Clone() const;
 
     static int OppositeDirection(int direction);
     // Moves (x, y) one cell in the direction.
@@ -127,6 +156,13 @@ public:
     }
     int GetHeroX() const { return mHeroX; }
     int GetHeroY() const { return mHeroY; }
+    // The heroine's move in the direction, as the rules decide it; recomputes the passable cells.
+    TrapMovePlan PlanMove(int direction);
+    // A statue pushed in the direction onto (x, y) stands strictly between the two crystals of a pair
+    // across its way, on their bolt, and falls.
+    bool FallsOnBolt(int direction, int x, int y) const;
+    // The piece at (x, y) is gone (a fallen statue; a crystal takes its partner with it).
+    void RemovePiece(int x, int y);
     // The partner cell of a crystal square.
     bool CrystalPartner(int x, int y, int& px, int& py) const;
     // The piece at `from` goes to `to`; `from` becomes floor.
@@ -146,6 +182,8 @@ public:
     FirePtr FindFireFigure(int x, int y) const;
     // The fire record's new shooting flag; hitRock tells that the fire newly reached a statue with a rock.
     bool UpdateFireLine(FireFigure& figure, bool reset, bool* hitRock = nullptr);
+    // The crystal a shot of the statue reaches (no statue with a rock before it), and its distance.
+    bool FindShotCrystal(const FireFigure& figure, int& x, int& y, int& distance) const;
     // A push of the statue at `from` to `to` that leaves the stage unsolvable answers false.
     bool IsPushSafe(int fromX, int fromY, int toX, int toY) const;
     // `to` lies on the bolt between the two crystals of one pair, looked for across the push direction.
@@ -162,8 +200,16 @@ public:
     // Marks the steps a statue move fulfils, or adjusts the next one to it.
     void MatchHintMove(int fromX, int fromY, int toX, int toY);
     void AdjustHints(int fromX, int fromY, int toX, int toY);
-    // The first main step not done whose start and destination differ; empty when none is left.
+    // The next step to show: the level's step for the pieces as they stand now when it gives one (none when
+    // that step is empty: she can walk to the end), else the first main step not done whose start and
+    // destination differ; empty when none is left.
     HintPtr NextHintStep() const;
+    // Steps the level gives for one arrangement of the pieces, whatever way the player took to it.
+    std::vector<HintPtr>& GetArrangementHints() { return mArrangementHints; }
+    const std::vector<HintPtr>& GetArrangementHints() const { return mArrangementHints; }
+    // The pieces that moves can change, as a level's step names them: "r" (statue with a rock), "s" (small
+    // statue) or "c" (crystal), then column and row (1-based), joined by ";" in column-major order.
+    std::string Arrangement() const;
     // A step's coordinate as a cell index of this board; false when it lies off the board.
     bool CellOf(float value, int& cell) const;
 
@@ -183,6 +229,7 @@ private:
     std::vector<std::vector<bool>> mPassable;
     std::vector<FirePtr> mFires;
     std::vector<HintPtr> mHints;
+    std::vector<HintPtr> mArrangementHints;
     std::string mLevelError;
 };
 

@@ -250,6 +250,11 @@ void TrapBoard::ReadLevel(const std::string& fileName)
             hint->mDx = RequiredNumber(element, "dx") - 1.0f;
             hint->mDy = RequiredNumber(element, "dy") - 1.0f;
             hint->mOver = IsExactlyTrue(element, "over");
+            // A step for one arrangement of the pieces stands apart from the solution and its alternatives.
+            if (element.GetAttribute("when", hint->mWhen)) {
+                mArrangementHints.push_back(hint);
+                continue;
+            }
             // An alternative with no main step before it becomes a main step.
             if (depth > 1 && !mHints.empty())
                 mHints.back()->mAlternatives.push_back(hint);

@@ -87,8 +87,11 @@ void TrapMiniGame::AddedToManager(WidgetManager* manager)
 
 void TrapMiniGame::RemovedFromManager(WidgetManager* manager)
 {
+    // A stage counts as solved once she reaches the last column: leaving while she walks to its pole must not
+    // bring it back as new on the next visit.
+    const bool solvedOne = mStageComplete && mBoard.GetStagesLeft() >= 2;
     if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
-        profile->SetInt(ProgressKey(mLetter), mStage);
+        profile->SetInt(ProgressKey(mLetter), solvedOne ? mStage + 1 : mStage);
     GamesBase::RemovedFromManager(manager);
 }
 
@@ -106,7 +109,8 @@ void TrapMiniGame::KeyDown(int key)
     if (mMoveRunning || mShaking || mArrowButtons.empty())
         return;
     GamesBase::KeyDown(key);
-    if (IsTutorialRunning())
+    // Only while a lesson speaks: once it hands the board back, her keys move her as the arrows do.
+    if (mLessonRunning && IsTutorialRunning())
         return;
     switch (key) {
     case 37:
@@ -150,6 +154,7 @@ void TrapMiniGame::GetResourceGroups(NameList& groups, NameList& atlases)
 void TrapMiniGame::StartSceneInit()
 {
     mBoard.GetHints().clear();
+    mBoard.GetArrangementHints().clear();
     mBoard.GetFires().clear();
     mHeroineTransform.reset();
     mArrowButtons.clear();
@@ -445,6 +450,9 @@ void TrapMiniGame::CompleteStage()
         if (mTrapScene)
             mTrapScene->SetContent("_root.Arrows." + std::to_string(k), std::shared_ptr<TClipContent>());
     mArrowButtons.clear();
+    // Her arrows stay behind on the board as she walks off it; the next stage's scene brings them back.
+    if (const std::shared_ptr<ClipBase> arrows = FindClip("_root.Arrows"))
+        arrows->SetVisible(false);
 
     const int stagesLeft = mBoard.GetStagesLeft();
     const std::string light = stagesLeft == 3 ? "_1" : stagesLeft == 2 ? "_2" : "_3";
@@ -481,6 +489,8 @@ void TrapMiniGame::FinishStage(bool completed)
         return;
     }
     StatsReportStageEnd(mCleanStage);
+    // The stage reached is now the next one.
+    mStageComplete = false;
     ++mStage;
     mReset();
     mCleanStage = true;
@@ -490,6 +500,7 @@ void TrapMiniGame::mReset()
 {
     mCommands.RemoveAll();
     mBoard.GetHints().clear();
+    mBoard.GetArrangementHints().clear();
     mHeroineTransform.reset();
     mArrowButtons.clear();
     const std::shared_ptr<ClipBase> effects = BoardEffects();
@@ -611,6 +622,7 @@ bool TrapMiniGame::IsTutorialRunning() const
 
 void TrapMiniGame::HandBackMenu()
 {
+    mLessonRunning = false;
     if (!mMenu)
         return;
     if (mMenu->IsInputBlocked())
@@ -624,6 +636,8 @@ void TrapMiniGame::Tutorial(int step)
     if (!IsTutorialRunning())
         return;
     mTutorialStep = step;
+    if (step == 0 || step == 3)
+        mLessonRunning = true;
     if (mStage == 1) {
         switch (step) {
         case 0:
@@ -696,6 +710,7 @@ void TrapMiniGame::Tutorial(int step)
                 }
             ZoomToPoint(SceneText("TUTORIAL_9"), at.x, at.y, [this] { CancelHint(); }, true, true);
             ProfileAddCompletedGame(kClassName);
+            mLessonRunning = false;
             break;
         }
         default:

@@ -169,6 +169,8 @@ private:
     // From the heroine's arrival in the last column until the next stage starts.
     bool mStageComplete = false;
     int mTutorialStep = -1;
+    // A lesson's texts are up: her keys wait until it hands the board back.
+    bool mLessonRunning = false;
     Callback mOnClose;
     Callback mOnWin;
     std::string mLastMessage;

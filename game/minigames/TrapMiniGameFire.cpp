@@ -94,12 +94,10 @@ void TrapMiniGame::FireShot(const std::shared_ptr<FireFigure>& figure)
     if (!figure || !figure->mShooting || !mBoard.IsBuilt())
         return;
     const int n = mBoard.GetDimension();
-    TrapCell crystal;
-    if (mBoard.FindAlongLine(figure->mDirection, figure->mX, figure->mY, SQUARE_CRYSTALS, crystal,
-                             SQUARE_FIGURE_WITH_ROCK)) {
-        const int cx = static_cast<int>(crystal.first);
-        const int cy = static_cast<int>(crystal.second);
-        const int distance = cx != figure->mX ? std::abs(cx - figure->mX) : std::abs(cy - figure->mY);
+    int cx = 0;
+    int cy = 0;
+    int distance = 0;
+    if (mBoard.FindShotCrystal(*figure, cx, cy, distance)) {
         figure->mReach = distance;
         const float delay = static_cast<float>(distance) / static_cast<float>(n) + 0.5f;
         Later(delay, [this, cx, cy] { DestroyAt(cx, cy); });

@@ -14,56 +14,38 @@ namespace Mivo {
 
 void TrapMiniGame::TryMove(int direction)
 {
-    if (!mBoard.IsBuilt())
-        return;
-    const int x = mBoard.GetHeroX();
-    const int y = mBoard.GetHeroY();
-    int tx = x;
-    int ty = y;
-    TrapBoard::StepCell(direction, tx, ty);
-    if (!mBoard.IsInside(tx, ty))
-        return;
-    const int bx = 2 * tx - x;
-    const int by = 2 * ty - y;
-    const bool beyondFree = mBoard.IsInside(bx, by) && mBoard.KindAt(bx, by) == SQUARE_EMPTY;
-    const bool vertical = direction == TRAP_UP || direction == TRAP_DOWN;
-
-    mBoard.ComputePassable();
-    const int target = mBoard.KindAt(tx, ty);
-    if (mBoard.IsPassable(tx, ty)) {
-        if (target & SQUARE_PUSHABLE) {
-            if (!beyondFree)
-                return;
-            MoveFigure(tx, ty, bx, by, false, 0.0f);
-            MoveFigure(x, y, tx, ty, true, 0.0f);
-            // A statue that lands on a bolt strictly between the two crystals of its pair falls.
-            TrapCell crystal;
-            if (mBoard.FindAlongLine(vertical ? TRAP_LEFT : TRAP_UP, bx, by, SQUARE_CRYSTALS, crystal, 0)) {
-                const int cx = static_cast<int>(crystal.first);
-                const int cy = static_cast<int>(crystal.second);
-                const Square* pair = mBoard.At(cx, cy);
-                const long long span = pair != nullptr ? pair->mDistance : 0;
-                const bool onBolt = pair != nullptr &&
-                                    (vertical ? (!pair->mVertical && cx < bx && bx < cx + span)
-                                              : (pair->mVertical && cy < by && by < cy + span));
-                if (onBolt)
-                    Later(0.5f, [this, bx, by] { DestroyAt(bx, by); });
-            }
-            mBoard.ComputePassable();
-            if (!mStageComplete && !mBoard.IsPassable(mBoard.GetHeroX(), mBoard.GetHeroY()))
-                MoveFigure(mBoard.GetHeroX(), mBoard.GetHeroY(), x, y, true, kMoveTime);
-        } else if (target == SQUARE_EMPTY) {
-            MoveFigure(x, y, tx, ty, true, 0.0f);
-        }
-        return;
-    }
-
-    if (target == SQUARE_EMPTY) {
+    const TrapMovePlan plan = mBoard.PlanMove(direction);
+    const int x = plan.mFromX;
+    const int y = plan.mFromY;
+    const int tx = plan.mToX;
+    const int ty = plan.mToY;
+    const int bx = plan.mBeyondX;
+    const int by = plan.mBeyondY;
+    switch (plan.mKind) {
+    case TrapMovePlan::kPush:
+        MoveFigure(tx, ty, bx, by, false, 0.0f);
+        MoveFigure(x, y, tx, ty, true, 0.0f);
+        if (mBoard.FallsOnBolt(direction, bx, by))
+            Later(0.5f, [this, bx, by] { DestroyAt(bx, by); });
+        mBoard.ComputePassable();
+        // A rock pushed away may leave her in the fire: she steps back.
+        if (!mStageComplete && !mBoard.IsPassable(mBoard.GetHeroX(), mBoard.GetHeroY()))
+            MoveFigure(mBoard.GetHeroX(), mBoard.GetHeroY(), x, y, true, kMoveTime);
+        break;
+    case TrapMovePlan::kShieldPush:
+        MoveFigure(tx, ty, bx, by, false, 0.0f);
+        MoveFigure(x, y, tx, ty, true, 0.0f);
+        break;
+    case TrapMovePlan::kWalk:
+        MoveFigure(x, y, tx, ty, true, 0.0f);
+        break;
+    case TrapMovePlan::kRefused: {
         // She walks into the fire line or onto the bolt and back; her cell stays.
         MoveFigure(x, y, tx, ty, true, 0.0f);
         ShowSceneText("BadMove", 1.0f);
         MoveFigure(tx, ty, x, y, true, kMoveTime);
         PlaySound("SOUND_MINIGAME_TRAP_FIRE_LINE");
+        const bool vertical = direction == TRAP_UP || direction == TRAP_DOWN;
         const int first = vertical ? TRAP_LEFT : TRAP_DOWN;
         const int second = vertical ? TRAP_RIGHT : TRAP_UP;
         for (int side : {first, second}) {
@@ -71,20 +53,10 @@ void TrapMiniGame::TryMove(int direction)
             if (mBoard.FindAlongLine(side, tx, ty, SQUARE_FIGURE_FIRE, statue, SQUARE_OBSTACLE))
                 FireBurst(static_cast<int>(statue.first), static_cast<int>(statue.second));
         }
-        return;
+        break;
     }
-
-    if (target == SQUARE_FIGURE_WITH_ROCK && beyondFree) {
-        // Would the rock, pushed on, shield the cell it leaves?
-        mBoard.At(tx, ty)->mKind = SQUARE_EMPTY;
-        mBoard.At(bx, by)->mKind = SQUARE_FIGURE_WITH_ROCK;
-        mBoard.ComputePassable();
-        mBoard.At(tx, ty)->mKind = SQUARE_FIGURE_WITH_ROCK;
-        mBoard.At(bx, by)->mKind = SQUARE_EMPTY;
-        if (mBoard.IsPassable(tx, ty)) {
-            MoveFigure(tx, ty, bx, by, false, 0.0f);
-            MoveFigure(x, y, tx, ty, true, 0.0f);
-        }
+    case TrapMovePlan::kNothing:
+        break;
     }
 }
 
@@ -211,13 +183,8 @@ void TrapMiniGame::DestroyAt(int x, int y)
         int py = 0;
         const bool hasPartner = mBoard.CrystalPartner(x, y, px, py);
         EndBoltEffect(x, y);
-        if (hasPartner) {
+        if (hasPartner)
             FadeOutBlock(px, py);
-            Square& partner = *mBoard.At(px, py);
-            partner.mKind = SQUARE_EMPTY;
-            partner.mDistance = 0;
-        }
-        square.mDistance = 0;
         Shake("_root.tremble", 10, 30.0f);
         Shake("_root.Arrows", 10, 30.0f);
         PlaySound("SOUND_MINIGAME_TRAP_BRIDGE_CRUSH");
@@ -232,7 +199,7 @@ void TrapMiniGame::DestroyAt(int x, int y)
     } else {
         PlaySound("SOUND_MINIGAME_TRAP_STATUE_CRUSH");
     }
-    square.mKind = SQUARE_EMPTY;
+    mBoard.RemovePiece(x, y);
 }
 
 void TrapMiniGame::Shake(const std::string& clipPath, int swings, float amplitude)

@@ -97,25 +97,31 @@ protected:
         return WalkToFirst(game, [x, y](int cx, int cy) { return cx == x && cy == y; });
     }
 
+    // Walks behind the step's statue and pushes it one cell towards the step's destination; false when she
+    // cannot get there.
+    bool PushOnce(TrapMiniGame& game, const TrapGameHint& step)
+    {
+        const int direction = step.mDx > step.mSx   ? TRAP_RIGHT
+                              : step.mDx < step.mSx ? TRAP_LEFT
+                              : step.mDy > step.mSy ? TRAP_DOWN
+                                                    : TRAP_UP;
+        int bx = static_cast<int>(step.mSx);
+        int by = static_cast<int>(step.mSy);
+        TrapBoard::StepCell(TrapBoard::OppositeDirection(direction), bx, by);
+        if (!WalkTo(game, bx, by))
+            return false;
+        Move(direction, 1.0f);
+        return true;
+    }
+
     // Plays the level's main solution steps in order, one push at a time; false when a push cannot be made.
     bool PlayMainSteps(TrapMiniGame& game)
     {
         const std::vector<TrapBoard::HintPtr> steps = game.GetBoard().GetHints();
         for (const TrapBoard::HintPtr& step : steps) {
-            for (int guard = 0; !step->mDone && guard < 16; ++guard) {
-                const int sx = static_cast<int>(step->mSx);
-                const int sy = static_cast<int>(step->mSy);
-                const int direction = step->mDx > step->mSx   ? TRAP_RIGHT
-                                      : step->mDx < step->mSx ? TRAP_LEFT
-                                      : step->mDy > step->mSy ? TRAP_DOWN
-                                                              : TRAP_UP;
-                int bx = sx;
-                int by = sy;
-                TrapBoard::StepCell(TrapBoard::OppositeDirection(direction), bx, by);
-                if (!WalkTo(game, bx, by))
+            for (int guard = 0; !step->mDone && guard < 16; ++guard)
+                if (!PushOnce(game, *step))
                     return false;
-                Move(direction, 1.0f);
-            }
             if (!step->mDone)
                 return false;
         }

@@ -117,6 +117,38 @@ TEST_F(TrapLevelTest, HintsAndTheirAlternatives)
     EXPECT_EQ(1u, mBoard.GetHints().size());
 }
 
+// Steps for one arrangement of the pieces stand apart from the solution: the hint takes the one of the
+// arrangement on the board, an empty one says that she can walk to the end, and any other arrangement falls
+// back to the solution's steps.
+TEST_F(TrapLevelTest, StepsForAnArrangementOfThePieces)
+{
+    Read("<Character row=\"1\" col=\"1\"/>\n"
+         "<FigureWithRock row=\"2\" col=\"2\"/>\n"
+         "<FigureSmall row=\"3\" col=\"2\"/>\n"
+         "<Crystals row=\"5\" col=\"1\" distance=\"2\"/>\n"
+         "<Hint number=\"1\" sx=\"2\" sy=\"2\" dx=\"4\" dy=\"2\"/>\n"
+         "<Hint when=\"c1,5;r2,2;s2,3;c3,5\" sx=\"2\" sy=\"3\" dx=\"3\" dy=\"3\"/>\n"
+         "<Hint when=\"s2,3;r3,2\" sx=\"1\" sy=\"1\" dx=\"1\" dy=\"1\"/>");
+    ASSERT_TRUE(mRead) << mBoard.GetLevelError();
+    ASSERT_EQ(1u, mBoard.GetHints().size()) << "not main steps";
+    EXPECT_TRUE(mBoard.GetHints()[0]->mAlternatives.empty()) << "not alternatives";
+    ASSERT_EQ(2u, mBoard.GetArrangementHints().size());
+    mBoard.CompleteCrystalPairs();
+    EXPECT_EQ("c1,5;r2,2;s2,3;c3,5", mBoard.Arrangement()) << "column by column";
+    ASSERT_NE(nullptr, mBoard.NextHintStep());
+    EXPECT_TRUE(mBoard.NextHintStep()->StartsAt(1, 2));
+    EXPECT_TRUE(mBoard.NextHintStep()->EndsAt(2, 2));
+
+    mBoard.MoveSquare(1, 1, 2, 1);
+    EXPECT_EQ("c1,5;s2,3;r3,2;c3,5", mBoard.Arrangement());
+    ASSERT_NE(nullptr, mBoard.NextHintStep());
+    EXPECT_TRUE(mBoard.NextHintStep()->StartsAt(1, 1)) << "no step for this arrangement: the solution's";
+
+    mBoard.RemovePiece(0, 4);
+    EXPECT_EQ("s2,3;r3,2", mBoard.Arrangement()) << "a broken pair is gone";
+    EXPECT_EQ(nullptr, mBoard.NextHintStep()) << "an empty step: she walks to the end";
+}
+
 TEST_F(TrapLevelTest, ErrorsEndTheReadAndKeepWhatCameBefore)
 {
     const std::string before = "<Obstacle row=\"1\" col=\"1\"/>\n<Hint sx=\"1\" sy=\"2\" dx=\"1\" dy=\"3\"/>\n";

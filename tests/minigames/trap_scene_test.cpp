@@ -5,7 +5,10 @@
 
 #include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
+#include "game/locations/StandInLocation.h"
 #include "resources/ResourceManager.h"
 #include "scene/pyxParticleSystem.h"
 #include "scene/Clip.h"
@@ -130,6 +133,9 @@ TEST_F(TrapSceneTest, WalkingIntoTheLastColumnCompletesTheStage)
     RunFor(0.5f);
     EXPECT_TRUE(game->IsMoveRunning());
     EXPECT_TRUE(game->GetArrowButtons().empty());
+    const std::shared_ptr<ClipBase> arrows = game->GetTrapScene()->GetClip("_root.Arrows");
+    ASSERT_TRUE(arrows);
+    EXPECT_FALSE(arrows->IsVisible()) << "her arrows leave the board with her";
     PressKey(37);
     EXPECT_EQ(3, game->GetBoard().GetHeroX());
     RunFor(4.8f);
@@ -264,6 +270,39 @@ TEST_F(TrapSceneTest, EveryLevelIsSolvedByItsMainSteps)
             RunFor(0.2f);
         }
     }
+}
+
+// H's stage 2 with the small statue pushed up off the solution (left, up, right, down by the arrow keys): the
+// hint's steps, each pushed by a heroine who walks to it, win the stage without a restart notice.
+TEST_F(TrapSceneTest, AfterAStepOffTheSolutionTheHintsStillLeadToAWin)
+{
+    UseProfile(1);
+    ProfileAddCompletedGame(TrapMiniGame::kClassName);
+    GetCurrentProfile()->SetInt("HTrapMiniGame", 2);
+    auto game = Open("H");
+    ASSERT_EQ(2, game->GetStage());
+    for (const int key : {37, 38, 39, 40}) {
+        PressKey(key);
+        RunFor(0.6f);
+    }
+    RunFor(2.0f);
+    ASSERT_EQ(SQUARE_FIGURE_SMALL, game->GetBoard().KindAt(2, 2)) << "the statue went up";
+    ASSERT_TRUE(game->AreHintsValid());
+    for (int steps = 0; steps < 20; ++steps) {
+        ASSERT_TRUE(game->AreHintsValid());
+        EXPECT_TRUE(game->ShowHint());
+        const TrapBoard::HintPtr step = game->GetBoard().NextHintStep();
+        if (!step) {
+            EXPECT_EQ("TRAP_LAST_MOVE_HINT", game->GetLastMessage());
+            EXPECT_TRUE(WalkToLastColumn(*game));
+            EXPECT_TRUE(game->IsMoveRunning()) << "the stage is complete";
+            return;
+        }
+        ASSERT_TRUE(PushOnce(*game, *step)) << "the hint's statue at " << step->mSx << "," << step->mSy
+                                            << " cannot be reached";
+        RunFor(2.0f);
+    }
+    ADD_FAILURE() << "the hints do not end";
 }
 
 // The names in the minigame's sources: every picture, sound and particle system is declared, every scene text
@@ -408,6 +447,53 @@ TEST_F(TrapFlowTest, LeavingMidwayKeepsTheStage)
     EXPECT_EQ(2, mProfile->GetInt("ITrapMiniGame", 0));
 }
 
+// Location H opens its trap; she solves stage 1 and the player leaves through the HUD's exit, while she walks
+// to the stage's pole or once stage 2 has begun. The location's next opening starts at stage 2.
+TEST_F(TrapFlowTest, HsSolvedStageStaysSolvedAfterLeavingAndComingBack)
+{
+    ProfileAddCompletedGame(TrapMiniGame::kClassName);
+    auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationH", &App()));
+    ASSERT_NE(location, nullptr);
+    Show(location);
+    RunFor(1.0f);
+    auto openTrap = [&]() -> std::shared_ptr<TrapMiniGame> {
+        location->LaunchMinigame();
+        for (int i = 0; i < 100; ++i) {
+            RunFor(0.1f);
+            if (auto trap = std::dynamic_pointer_cast<TrapMiniGame>(App().GetTopScreen()))
+                return trap;
+        }
+        return nullptr;
+    };
+    for (const float leaveAfter : {1.0f, 8.0f}) {
+        SCOPED_TRACE(leaveAfter);
+        mProfile->SetInt("HTrapMiniGame", 1);
+        std::shared_ptr<TrapMiniGame> game = openTrap();
+        ASSERT_NE(game, nullptr);
+        // Past the HUD's change into its minigame layout.
+        RunFor(2.5f);
+        ASSERT_EQ(1, game->GetStage());
+        ASSERT_TRUE(PlayMainSteps(*game));
+        ASSERT_TRUE(WalkToLastColumn(*game));
+        RunFor(leaveAfter);
+
+        // The HUD's exit (its click is the screens' click sweep's).
+        ASSERT_NE(game->GetMenu(), nullptr);
+        game->GetMenu()->OnExitMinigameClick();
+        RunFor(2.5f);
+        ASSERT_EQ(App().GetTopScreen(), location) << "back in the location";
+        game.reset();
+        EXPECT_EQ(2, mProfile->GetInt("HTrapMiniGame", 0)) << "a solved stage is kept";
+
+        game = openTrap();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(2, game->GetStage()) << "the next visit starts with stage 2";
+        EXPECT_EQ(2, game->GetStagesLeft());
+        App().RemoveScreen(game.get());
+        RunFor(0.5f);
+    }
+}
+
 TEST_F(TrapFlowTest, TheLeverMakesTheStageEndFailed)
 {
     ProfileAddCompletedGame(TrapMiniGame::kClassName);
@@ -467,16 +553,30 @@ TEST_F(TrapFlowTest, HsTutorialTextsFollowEachOtherAndTheLeverStartsThemAgain)
 
 TEST_F(TrapFlowTest, KeysWaitForMovesShakesAndTheTutorial)
 {
-    // H's tutorial runs until the profile lists the game: keys do nothing, the arrows still work.
+    // While H's lesson speaks, keys do nothing; once it hands the board back they move her as the arrows do.
     {
         auto game = Open("H");
-        ClickThroughFirstTutorial();
         const int x = game->GetBoard().GetHeroX();
         PressKey(39);
         RunFor(0.6f);
-        EXPECT_EQ(x, game->GetBoard().GetHeroX());
-        Move(TRAP_RIGHT);
+        EXPECT_EQ(x, game->GetBoard().GetHeroX()) << "a key during the lesson";
+        ClickThroughFirstTutorial();
+        ASSERT_EQ(x + 1, game->GetBoard().GetHeroX()) << "the lesson's arrow";
+        ASSERT_TRUE(game->IsTutorialRunning()) << "until stage 2's last text";
+        PressKey(39);
+        RunFor(0.6f);
+        EXPECT_EQ(x + 2, game->GetBoard().GetHeroX()) << "a key after the lesson";
+        PressKey(37);
+        RunFor(0.6f);
         EXPECT_EQ(x + 1, game->GetBoard().GetHeroX());
+        Move(TRAP_RIGHT);
+        EXPECT_EQ(x + 2, game->GetBoard().GetHeroX());
+        // The lever starts the lesson again, and keys wait for it once more.
+        EXPECT_TRUE(ClickWidget(TrapMiniGame::kLeverId));
+        RunFor(0.6f);
+        PressKey(39);
+        RunFor(0.6f);
+        EXPECT_EQ(x, game->GetBoard().GetHeroX());
         App().RemoveScreen(game.get());
         RunFor(0.1f);
     }

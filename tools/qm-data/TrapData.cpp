@@ -1,11 +1,20 @@
 // The trap minigame's data: pictures in flat colours on the minigame's atlas, its sounds, the scene file
 // with the board, stage poles, arrows and lever, its strings, and its level files. Every game level is
-// solvable by its main solution steps taken in order; the test pack adds one small level per rule.
+// solvable by its main solution steps taken in order, marks every dead end, and gives a step towards a win
+// for every arrangement of its pieces that can still be won; the test pack adds one small level per rule.
 #include "tools/qm-data/TrapData.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 #include <vector>
+
+#include "game/minigames/TrapSolver.h"
+#include "resources/PakInterface.h"
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
@@ -202,7 +211,8 @@ std::string StepXml(const Step& step, const std::string& indent, int number)
     return text + indent + "</Hint>\n";
 }
 
-std::string LevelXml(const Level& level)
+// With the solver's step for each arrangement of the pieces that can still be won.
+std::string LevelXml(const Level& level, const std::vector<TrapSolver::Step>& arrangementSteps = {})
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TrapLevelDefinition dimention=\"" +
                        std::to_string(level.mDimension) + "\" stages_left=\"" + std::to_string(level.mStagesLeft) +
@@ -217,6 +227,10 @@ std::string LevelXml(const Level& level)
     int number = 1;
     for (const Step& step : level.mSteps)
         text += StepXml(step, "  ", number++);
+    for (const TrapSolver::Step& step : arrangementSteps)
+        text += "  <Hint when=\"" + step.mWhen + "\" sx=\"" + std::to_string(step.mSx + 1) + "\" sy=\"" +
+                std::to_string(step.mSy + 1) + "\" dx=\"" + std::to_string(step.mDx + 1) + "\" dy=\"" +
+                std::to_string(step.mDy + 1) + "\"/>\n";
     return text + "</TrapLevelDefinition>\n";
 }
 
@@ -226,18 +240,20 @@ std::string LevelPath(const Level& level)
            std::to_string(level.mStage) + ".xml";
 }
 
-// The game's levels. H: a rock into a fire line (a push too far is banned); a crystal pair broken by fire
-// through a small statue (which must not land on the bolt), for the tutorial with its crystal on cell 1/1;
-// a rock that opens the board's top row. I: a small statue into the fire towards a crystal, past a rock that
-// must not block that fire; a rock into a fire line. L: a rock that must not end at the edge, with a shorter
-// alternative that makes the second push unnecessary.
+// The game's levels. H: a rock into a fire line; a crystal pair broken by fire through a small statue (which
+// must not land on the bolt), for the tutorial with its crystal on cell 1/1; a rock that opens the board's top
+// row. I: a small statue into the fire towards a crystal, beside a rock that could block that fire (the
+// obstacles keep a rock from reaching the line once the statue's cell there is taken, so that a rock in the
+// line is a dead end in every arrangement); a rock into a fire line. L: a rock that must not end at the edge,
+// with a shorter alternative that makes the second push unnecessary. Their dead ends ("banned_places") and
+// the steps for every arrangement of the pieces come from the solver.
 std::vector<Level> GameLevels()
 {
     return {
         {"H", 1, 6, 3,
          {{"Character", 0, 2, {}},
           {"FigureFire", 3, 0, {{"dir", "d"}}},
-          {"FigureWithRock", 2, 2, {{"banned_places", Cell(4, 2)}}},
+          {"FigureWithRock", 2, 2, {}},
           {"Obstacle", 1, 5, {}}},
          {{2, 2, 3, 2}}},
         {"H", 2, 6, 2,
@@ -259,10 +275,13 @@ std::vector<Level> GameLevels()
          {{1, 1, 2, 1}}},
         {"I", 1, 6, 2,
          {{"Obstacle", 3, 0, {}},
+          {"Obstacle", 2, 0, {}},
+          {"Obstacle", 1, 1, {}},
+          {"Obstacle", 2, 5, {}},
           {"Crystals", 3, 1, {{"distance", "4"}, {"vertical", "true"}}},
           {"FigureFire", 0, 1, {{"dir", "p"}}},
           {"FigureSmall", 2, 3, {}},
-          {"FigureWithRock", 1, 3, {{"block_fire", Cell(0, 1)}}},
+          {"FigureWithRock", 1, 3, {}},
           {"Character", 0, 4, {}}},
          {{2, 3, 2, 1}}},
         {"I", 2, 6, 1,
@@ -309,6 +328,97 @@ std::vector<Level> TestLevels()
     };
 }
 
+
+// The level as the game reads it, through the game's own reader.
+bool ReadLevelBack(const Level& level, TrapBoard& board, std::string* error)
+{
+    static std::atomic<int> counter{0};
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qm_data_trap_" + std::to_string(counter++));
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    {
+        std::ofstream file(folder / "level.xml", std::ios::binary);
+        file << LevelXml(level);
+    }
+    PakInterface pak;
+    pak.AddSearchFolder(folder.string() + "/");
+    PakInterface* previous = SetPakInterface(&pak);
+    const bool read = board.LoadLevel("level.xml");
+    SetPakInterface(previous);
+    std::filesystem::remove_all(folder, ec);
+    if (!read)
+        return Fail(error, LevelPath(level) + ": " + board.GetLevelError());
+    return true;
+}
+
+// Every dead end of the level, found by a search over the states it can reach under the game's rules: each
+// statue gets the cells where a push of it leaves a stage that can no longer be won. A cell where one push
+// is a dead end and another is not cannot be written so; the level has to change then. The search runs
+// again on the written level, which must mark every dead end and no other push, and gives the step for
+// each arrangement of the pieces.
+bool SolveLevel(Level& level, std::vector<TrapSolver::Step>& arrangementSteps, std::string* error)
+{
+    const std::string name = LevelPath(level);
+    TrapBoard board;
+    if (!ReadLevelBack(level, board, error))
+        return false;
+    TrapSolver solver;
+    if (!solver.Explore(board))
+        return Fail(error, name + ": too many states");
+    const auto& states = solver.GetStates();
+    if (!solver.IsWinnable(0))
+        return Fail(error, name + ": cannot be won");
+    std::map<int, std::set<std::pair<int, int>>> dead;
+    std::map<int, std::set<std::pair<int, int>>> safe;
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (!solver.IsWinnable(i))
+            continue;
+        for (const TrapSolver::Edge& edge : states[i].mEdges) {
+            if (edge.mPiece < 0)
+                continue;
+            const std::pair<int, int> to(edge.mOutcome.mPieceToX, edge.mOutcome.mPieceToY);
+            (solver.IsWinnable(edge.mTo) ? safe : dead)[edge.mPiece].insert(to);
+        }
+    }
+    for (auto& piece : level.mPieces) {
+        const auto& starts = solver.GetPieceStarts();
+        const auto start = std::find(starts.begin(), starts.end(), std::make_pair(piece.mX, piece.mY));
+        if (start == starts.end())
+            continue;
+        const int index = static_cast<int>(start - starts.begin());
+        std::string cells;
+        for (const auto& cell : dead[index]) {
+            if (safe[index].count(cell))
+                return Fail(error, name + ": a push of the statue from " + Cell(start->first, start->second) +
+                                       " to " + Cell(cell.first, cell.second) +
+                                       " is a dead end only in some arrangements of the other pieces");
+            cells += (cells.empty() ? "" : ";") + Cell(cell.first, cell.second);
+        }
+        piece.mExtra.erase(std::remove_if(piece.mExtra.begin(), piece.mExtra.end(),
+                                          [](const auto& attribute) { return attribute.first == "banned_places"; }),
+                           piece.mExtra.end());
+        if (!cells.empty())
+            piece.mExtra.emplace_back("banned_places", cells);
+    }
+
+    if (!ReadLevelBack(level, board, error))
+        return false;
+    if (!solver.Explore(board))
+        return Fail(error, name + ": too many states");
+    const std::vector<bool> reached = solver.ReachedWithoutNotice();
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (!reached[i] || !solver.IsWinnable(i))
+            continue;
+        for (const TrapSolver::Edge& edge : states[i].mEdges)
+            if (edge.mOutcome.mDeadEnd != !solver.IsWinnable(edge.mTo))
+                return Fail(error, name + (edge.mOutcome.mDeadEnd ? ": a push that is no dead end shows the notice"
+                                                                  : ": a dead end shows no notice"));
+    }
+    std::string why;
+    return solver.ArrangementSteps(arrangementSteps, &why) || Fail(error, name + ": " + why);
+}
+
 } // namespace
 
 bool AddTrapMiniGame(ManifestWriter& manifest, DataFolder& out, std::string* error)
@@ -346,9 +456,13 @@ bool AddTrapMiniGame(ManifestWriter& manifest, DataFolder& out, std::string* err
     };
     if (!out.AddText(Archive::Localized, "properties/localized/Trap.xml", WorkbookXml("Trap", strings)))
         return Fail(error, out.GetError());
-    for (const Level& level : GameLevels())
-        if (!out.AddText(Archive::Main, LevelPath(level), LevelXml(level)))
+    for (Level& level : GameLevels()) {
+        std::vector<TrapSolver::Step> arrangementSteps;
+        if (!SolveLevel(level, arrangementSteps, error))
+            return false;
+        if (!out.AddText(Archive::Main, LevelPath(level), LevelXml(level, arrangementSteps)))
             return Fail(error, out.GetError());
+    }
     for (const Level& level : TestLevels())
         if (!out.AddText(Archive::Test, LevelPath(level), LevelXml(level)))
             return Fail(error, out.GetError());
