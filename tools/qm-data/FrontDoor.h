@@ -9,6 +9,7 @@
 
 #include "tools/qm-data/DataFolder.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/Properties.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -31,6 +32,9 @@ struct FrontDoorImage {
 std::vector<FrontDoorImage> FrontDoorImages();
 // The class names of the stand-in locations, in the factory's order.
 std::vector<std::string> StandInLocationNames();
+
+// The front door's texts: the notices that a profile could not be loaded or created.
+PropertyRows FrontDoorTexts();
 
 // Adds the scenes to the main archive.
 bool AddFrontDoorFiles(DataFolder& out, std::string* error);
