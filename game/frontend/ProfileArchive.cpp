@@ -118,7 +118,7 @@ private:
     {
         if (!mRootUncounted) {
             mRootUncounted = true;
-            ++mKnownClasses;
+            mRootClass = mKnownClasses++;
         }
         static_cast<boost::archive::xml_wiarchive&>(*this) >> t;
         const int id = t;
@@ -164,6 +164,13 @@ private:
         }
         mReadingPointerClass = false;
         mPointerPending = false;
+        // The library drops the id written with an object's class; a file that numbers its classes otherwise
+        // is damaged all the same.
+        boost::archive::class_id_type written;
+        static_cast<boost::archive::xml_wiarchive&>(*this) >> written;
+        const bool root = mRootUncounted && !mRootRead && written == mRootClass;
+        if (written != mKnownClasses && !root)
+            Refuse("class id out of order");
         ++mKnownClasses;
     }
 
@@ -197,6 +204,7 @@ private:
     int mKnownClasses = 0;
     bool mRootUncounted = false;
     bool mRootRead = false;
+    int mRootClass = kNoClass;
     // Class ids met through pointers, and whether their objects are tracked.
     std::map<int, bool> mPointerClasses;
     std::set<const void*> mNamedClasses;
