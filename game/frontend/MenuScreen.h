@@ -121,6 +121,8 @@ private:
     GameApp* GetGameApp() const;
 
     bool mCreateFrameOpen = false;
+    // The text whose profile could not be created, while its notice shows.
+    std::wstring mCreateFailedText;
     bool mInitialisedOnce = false;
     std::shared_ptr<Scene> mMenuScene;
     std::shared_ptr<EditWidget> mNameEdit;

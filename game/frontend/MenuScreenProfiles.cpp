@@ -144,7 +144,9 @@ bool TMenuScreen::AllowText(int /*id*/, const std::wstring& text, bool* acceptab
     if (acceptable != nullptr)
         *acceptable = !taken;
     ShowNameTakenWarning(taken);
-    ShowCreateFailedWarning(false);
+    // Every key passes here; only another name ends the notice.
+    if (text != mCreateFailedText)
+        ShowCreateFailedWarning(false);
     return true;
 }
 
@@ -192,6 +194,7 @@ void TMenuScreen::OnCreateProfileOk()
     // No free slot for a listed name or a file that cannot be written: the frame stays open, and says so.
     ShowNameTakenWarning(false);
     ShowCreateFailedWarning(true);
+    mCreateFailedText = mNameEdit->GetText();
 }
 
 void TMenuScreen::OnCreateProfileCancel()
