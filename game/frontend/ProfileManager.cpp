@@ -9,6 +9,7 @@
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileArchive.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Mivo {
@@ -33,9 +34,13 @@ void ReportDamagedFile(const std::string& file, const std::string& why) {
     std::fprintf(stderr, "The profile file %s is damaged and was not loaded: %s\n", file.c_str(), why.c_str());
 }
 
-// Deletes the file; one that does not exist is no error.
+// Deletes the file; a name that nothing in the folder has is no error.
 bool DeleteIfPresent(const std::wstring& path) {
-    return DeleteDiskFile(path) || !DiskFileExists(path);
+    if (DeleteDiskFile(path))
+        return true;
+    const std::wstring name = path.substr(path.find_last_of(L'/') + 1);
+    const std::vector<std::wstring> names = ListDiskFolder(GetProfileFolder());
+    return std::find(names.begin(), names.end(), name) == names.end();
 }
 
 // Deletes the temporary files left beside the file of that name; false when one stays.
