@@ -315,6 +315,11 @@ bool ReadProfileArchive(const std::string& utf8, PlayerProfile& profile, std::st
                 *why = "the file is cut short";
             return false;
         }
+    } catch (const archive_exception& e) {
+        // The stream's errors carry whatever errno held, which says nothing about the file.
+        if (why != nullptr)
+            *why = e.code == archive_exception::input_stream_error ? "unreadable or cut short" : e.what();
+        return false;
     } catch (const std::exception& e) {
         if (why != nullptr)
             *why = e.what();
