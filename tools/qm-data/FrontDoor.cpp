@@ -248,14 +248,6 @@ std::vector<std::string> StandInLocationNames()
             "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK", "TLocationL"};
 }
 
-PropertyRows FrontDoorTexts()
-{
-    return {
-        {"PROFILE_LOAD_FAILED", "This profile cannot be read. Choose another or make a new one."},
-        {"PROFILE_CREATE_FAILED", "The profile could not be made."},
-    };
-}
-
 std::vector<FrontDoorImage> FrontDoorImages()
 {
     const std::string A2 = kCommonAtlas2;
@@ -325,6 +317,14 @@ bool AddFrontDoorFiles(DataFolder& out, std::string* error)
         if (!AddScene(out, Archive::Main, "properties/TestLocations/" + name + ".xml", StandInScene(name), error))
             return false;
     return true;
+}
+
+PropertyRows FrontDoorTexts()
+{
+    return {
+        {"PROFILE_LOAD_FAILED", "This profile cannot be read. Choose another or make a new one."},
+        {"PROFILE_CREATE_FAILED", "The profile could not be made."},
+    };
 }
 
 } // namespace DataGen
