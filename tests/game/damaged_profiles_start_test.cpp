@@ -13,12 +13,11 @@
 #include "game/frontend/TrophyTable.h"
 #include "support/GameFixture.h"
 #include "support/GameProcess.h"
-#include "widgets/EditWidget.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <regex>

@@ -11,6 +11,8 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
 
+#include <filesystem>
+
 namespace Mivo {
 namespace {
 
