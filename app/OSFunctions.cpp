@@ -60,6 +60,21 @@ bool ReplaceDiskFile(const std::wstring& path, const std::string& bytes)
     return !path.empty() && Platform::ReplaceFile(Platform::WideToUtf8(path), bytes.data(), bytes.size());
 }
 
+bool IsReplaceTemporaryName(const std::wstring& name, const std::wstring& target)
+{
+    return Platform::IsReplaceTemporary(Platform::WideToUtf8(name), Platform::WideToUtf8(target));
+}
+
+std::vector<std::wstring> ListDiskFolder(const std::wstring& path)
+{
+    std::vector<std::wstring> names;
+    if (path.empty())
+        return names;
+    for (const std::string& name : Platform::ListFolder(Platform::WideToUtf8(path)))
+        names.push_back(Platform::Utf8ToWide(name));
+    return names;
+}
+
 std::wstring GetExecutablePath()
 {
     return Platform::Utf8ToWide(Platform::GetExecutablePath());

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Mivo {
 
@@ -30,6 +31,12 @@ bool ReadDiskFile(const std::wstring& path, std::string& bytes);
 // Writes the bytes as the file's new contents through a temporary file in the same folder, flushed
 // and renamed over the old one: on any failure the old file is kept as it was and the answer is false.
 bool ReplaceDiskFile(const std::wstring& path, const std::string& bytes);
+// Whether the name (without folder) is one of the temporary files ReplaceDiskFile makes for the file named
+// target (without folder), which a process killed while writing leaves behind.
+bool IsReplaceTemporaryName(const std::wstring& name, const std::wstring& target);
+
+// The names of a folder's entries (no "." or ".."), sorted; empty when it cannot be read.
+std::vector<std::wstring> ListDiskFolder(const std::wstring& path);
 
 // The executable's full path (/proc/self/exe), its file name without folder and extension,
 // and its folder without the trailing separator (empty when the path has no separator).

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -209,11 +210,30 @@ bool WriteAll(int fd, const char* data, size_t size)
 
 } // namespace
 
+namespace {
+
+// mkstemp's pattern: six characters it replaces.
+const char* const kTemporarySuffix = ".XXXXXX";
+
+} // namespace
+
+bool IsReplaceTemporary(const std::string& name, const std::string& target)
+{
+    const size_t length = std::char_traits<char>::length(kTemporarySuffix);
+    if (target.empty() || name.size() != target.size() + length || name.compare(0, target.size(), target) != 0 ||
+        name[target.size()] != '.')
+        return false;
+    for (size_t i = target.size() + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
 bool ReplaceFile(const std::string& path, const void* data, size_t size)
 {
     if (path.empty() || path.back() == '/')
         return false;
-    std::string temp = path + ".XXXXXX";
+    std::string temp = path + kTemporarySuffix;
     const int fd = mkstemp(&temp[0]);
     if (fd < 0)
         return false;

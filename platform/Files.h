@@ -34,6 +34,10 @@ bool DeleteFile(const std::string& path);
 // The file is made readable and writable by the user alone. The path is taken as given (no case lookup).
 bool ReplaceFile(const std::string& path, const void* data, size_t size);
 
+// Whether name (without folder) is the name of a temporary file that ReplaceFile makes for the file named
+// target (without folder): one a killed process may have left behind.
+bool IsReplaceTemporary(const std::string& name, const std::string& target);
+
 // The whole contents of a file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 

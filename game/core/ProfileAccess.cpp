@@ -5,6 +5,7 @@
 #include "app/MivoAppBase.h"
 #include "app/System.h"
 #include "game/core/ITrophyNotices.h"
+#include "game/core/LocationSave.h"
 #include "game/frontend/GameStatsCollector.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
@@ -63,11 +64,16 @@ bool CreateAndSelectProfile(const std::wstring& name) {
 
 bool DeleteProfileByName(const std::wstring& name) {
     std::shared_ptr<ProfileManager> store = GetProfileManager();
-    if (!store || !store->DeleteProfile(name, ".locsave"))
+    if (!store || !store->DeleteProfile(name, kLocationSaveExtension))
         return false;
     if (CurrentProfile() && CurrentProfile()->GetName() == name)
         CurrentProfile().reset();
     return true;
+}
+
+void RemoveStaleProfileTemporaries() {
+    if (std::shared_ptr<ProfileManager> store = GetProfileManager())
+        store->RemoveStaleTemporaries({".xml", kLocationSaveExtension});
 }
 
 bool SaveCurrentProfile() {

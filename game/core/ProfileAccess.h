@@ -29,8 +29,12 @@ bool LoadProfileByName(const std::wstring& name);
 bool SelectProfileIfExists(const std::wstring& name);
 // Creates the profile and makes it current; true when both succeed.
 bool CreateAndSelectProfile(const std::wstring& name);
-// Deletes the profile's file and location save; a current profile of that name is current no more.
+// Deletes the profile's file and location save; a current profile of that name is current no more. False,
+// keeping the profile, when one of its files could not be deleted.
 bool DeleteProfileByName(const std::wstring& name);
+// Removes the temporary files that a write killed midway left beside the settings, the profiles and their
+// location saves. Only one copy of the game runs at a time, so no other write is under way.
+void RemoveStaleProfileTemporaries();
 // Writes the settings store (with the current profile's id) and the current profile, after taking in
 // the application's volumes and cursor choice; true when the profile was written.
 bool SaveCurrentProfile();

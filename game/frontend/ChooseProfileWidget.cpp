@@ -25,6 +25,7 @@ namespace {
 const char* const kClickSound = "SND_COMMON_MENUCLICK";
 const char* const kOverSound = "SND_COMMON_GUI_OVER";
 const char* const kRowImage = "IMAGE_MM_PROFILES_BUTT";
+const char* const kLoadFailedClip = "_root.LoadFailedWarning";
 
 Image* FindImage(const char* id)
 {
@@ -171,6 +172,7 @@ void ChooseProfileWidget::Show(bool show, bool notify)
     if (!mRowButtons[0])
         return;
     ShowDeleteQuestion(false);
+    ShowLoadFailed(false);
     if (show)
         RefreshNames();
     else if (notify && mOnClosed)
@@ -195,6 +197,14 @@ void ChooseProfileWidget::ShowDeleteQuestion(bool show)
     }
 }
 
+void ChooseProfileWidget::ShowLoadFailed(bool show) { SetClipVisible(kLoadFailedClip, show); }
+
+bool ChooseProfileWidget::IsLoadFailedShown() const
+{
+    const std::shared_ptr<ClipBase> clip = mScene->GetClip(kLoadFailedClip);
+    return clip && clip->IsVisible();
+}
+
 void ChooseProfileWidget::OnRowHover(int row, bool entering)
 {
     if (!entering) {
@@ -210,6 +220,7 @@ void ChooseProfileWidget::SelectRow(int row)
 {
     if (row >= 0)
         PlaySample(kClickSound);
+    ShowLoadFailed(false);
     mSelectedIndex = row;
     for (const std::shared_ptr<ClipBase>& clip : mRowClips)
         if (clip)
@@ -249,8 +260,11 @@ void ChooseProfileWidget::OnOk()
         mSelectedIndex = 0;
     if (RowHoldsName(mSelectedIndex)) {
         SaveCurrentProfile();
-        if (!LoadProfileByName(mNames[static_cast<size_t>(mSelectedIndex)]))
+        if (!LoadProfileByName(mNames[static_cast<size_t>(mSelectedIndex)])) {
+            // The list stays open: the player picks another profile or makes a new one.
+            ShowLoadFailed(true);
             return;
+        }
         if (mOnProfileChosen)
             mOnProfileChosen();
     }
@@ -284,8 +298,10 @@ void ChooseProfileWidget::OnExit()
         const std::shared_ptr<ProfileManager> store = GetProfileManager();
         if (store && store->GetProfileName(0, first))
             LoadProfileByName(first);
-        if (!GetCurrentProfile())
+        if (!GetCurrentProfile()) {
+            ShowLoadFailed(!mNames.empty());
             return;
+        }
     }
     const std::wstring current = GetCurrentProfile()->GetName();
     for (const std::wstring& name : mNames) {

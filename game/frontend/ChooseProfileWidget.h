@@ -53,6 +53,9 @@ public:
     void OnExit();
     void ConfirmDelete();
     void ShowDeleteQuestion(bool show);
+    // The notice that the chosen profile cannot be loaded; the next choice or showing hides it.
+    void ShowLoadFailed(bool show);
+    bool IsLoadFailedShown() const;
 
     const std::vector<std::wstring>& GetNames() const { return mNames; }
     int GetSelectedIndex() const { return mSelectedIndex; }

@@ -15,6 +15,7 @@
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/MinigamePointer.h"
+#include "game/core/ProfileAccess.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/MenuScreen.h"
@@ -107,6 +108,13 @@ const std::vector<std::string>& GameApp::GetLocationClassNames()
 }
 
 // ---------------------------------------------------------------- life of the run
+
+void GameApp::Init()
+{
+    MivoAppBase::Init();
+    // Only now is this the one copy of the game running, so no other copy is writing these files.
+    RemoveStaleProfileTemporaries();
+}
 
 void GameApp::Shutdown()
 {

@@ -31,6 +31,8 @@ public:
     GameApp();
     ~GameApp() override;
 
+    // The application's set-up once this copy runs alone; also clears what killed writes left behind.
+    void Init() override;
     void Shutdown() override;
     void ForceQuit() override;
     // The base's frame update, then the application's own commands while the window has focus.

@@ -71,12 +71,17 @@ public:
     void OnCreateProfileOk();
     void OnCreateProfileCancel();
     void ShowNameTakenWarning(bool show);
+    // The notice that the typed profile could not be created; hidden by the next change of the text.
+    void ShowCreateFailedWarning(bool show);
+    bool IsCreateFailedWarningShown() const;
     void EnablePlay();
     void ShowPlayerNameFrame();
     void HidePlayerNameFrame();
     void OnChangeProfile();
     void OnProfileListClosed();
     void RestoreOrAskProfile();
+    // Opens the profile list with its notice that a profile could not be loaded.
+    void OpenListAfterFailedLoad();
 
     bool IsCreateFrameOpen() const { return mCreateFrameOpen; }
     bool IsPlayerNameFrameShown() const;
@@ -116,6 +121,8 @@ private:
     GameApp* GetGameApp() const;
 
     bool mCreateFrameOpen = false;
+    // The text whose profile could not be created, while its notice shows.
+    std::wstring mCreateFailedText;
     bool mInitialisedOnce = false;
     std::shared_ptr<Scene> mMenuScene;
     std::shared_ptr<EditWidget> mNameEdit;

@@ -26,6 +26,7 @@ namespace Mivo {
 namespace {
 
 const int kEnterKey = 13;
+const char* const kCreateFailedClip = "_root.CreateFailedWarning";
 
 Font* NameFont()
 {
@@ -95,6 +96,7 @@ void TMenuScreen::ShowCreateProfileFrame(bool show)
         mCancelButton->SetDisabled(!offer);
     }
     mCreateFrameOpen = show;
+    ShowCreateFailedWarning(false);
     if (mScreenBlocker)
         mScreenBlocker->SetHitTestWhenHidden(show);
     SetClipVisible("_root.CreateProfileFrame", show);
@@ -142,12 +144,23 @@ bool TMenuScreen::AllowText(int /*id*/, const std::wstring& text, bool* acceptab
     if (acceptable != nullptr)
         *acceptable = !taken;
     ShowNameTakenWarning(taken);
+    // Every key passes here; only another name ends the notice.
+    if (text != mCreateFailedText)
+        ShowCreateFailedWarning(false);
     return true;
 }
 
 void TMenuScreen::EditLostFocus(int /*id*/) { ShowNameTakenWarning(false); }
 
 void TMenuScreen::ShowNameTakenWarning(bool show) { SetClipVisible("_root.AlreadyCreatedWarning", show); }
+
+void TMenuScreen::ShowCreateFailedWarning(bool show) { SetClipVisible(kCreateFailedClip, show); }
+
+bool TMenuScreen::IsCreateFailedWarningShown() const
+{
+    const std::shared_ptr<ClipBase> clip = mMenuScene ? mMenuScene->GetClip(kCreateFailedClip) : nullptr;
+    return clip && clip->IsVisible();
+}
 
 void TMenuScreen::OnNameEntered(const std::wstring& text)
 {
@@ -175,8 +188,13 @@ void TMenuScreen::OnCreateProfileOk()
         SaveCurrentProfile();
         EnablePlay();
         ShowPlayerNameFrame();
+        ShowNameTakenWarning(false);
+        return;
     }
+    // No free slot for a listed name or a file that cannot be written: the frame stays open, and says so.
     ShowNameTakenWarning(false);
+    ShowCreateFailedWarning(true);
+    mCreateFailedText = mNameEdit->GetText();
 }
 
 void TMenuScreen::OnCreateProfileCancel()
@@ -191,9 +209,21 @@ void TMenuScreen::OnCreateProfileCancel()
         if (store->GetProfileName(0, first) && LoadProfileByName(first)) {
             ShowCreateProfileFrame(false);
             ShowPlayerNameFrame();
+        } else if (store->GetProfileCount() > 0) {
+            // The first profile cannot be loaded: the list lets the player pick another.
+            ShowCreateProfileFrame(false);
+            OpenListAfterFailedLoad();
         }
     }
     ShowNameTakenWarning(false);
+}
+
+void TMenuScreen::OpenListAfterFailedLoad()
+{
+    if (!mProfileList)
+        return;
+    mProfileList->Show(true, false);
+    mProfileList->ShowLoadFailed(true);
 }
 
 void TMenuScreen::EnablePlay()
@@ -258,7 +288,13 @@ void TMenuScreen::OnChangeProfile()
         mProfileList->Show(true, false);
 }
 
-void TMenuScreen::OnProfileListClosed() { ShowPlayerNameFrame(); }
+void TMenuScreen::OnProfileListClosed()
+{
+    // The list may have been opened without a profile (the last one could not be loaded).
+    if (GetCurrentProfile())
+        EnablePlay();
+    ShowPlayerNameFrame();
+}
 
 void TMenuScreen::RestoreOrAskProfile()
 {
@@ -275,6 +311,11 @@ void TMenuScreen::RestoreOrAskProfile()
     }
     if (mPlayButton)
         mPlayButton->SetHitTestWhenHidden(false);
+    // The last player's file is damaged (and reported): the player picks another profile or makes one.
+    if (store && store->HasCurrentProfileFile() && store->GetProfileCount() > 0) {
+        OpenListAfterFailedLoad();
+        return;
+    }
     ShowCreateProfileFrame(true);
 }
 

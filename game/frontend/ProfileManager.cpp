@@ -9,6 +9,7 @@
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileArchive.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Mivo {
@@ -28,6 +29,30 @@ std::wstring GetProfileFilePath(const std::string& fileName) {
 namespace {
 
 std::wstring ProfilePath(const std::string& fileName) { return GetProfileFilePath(fileName); }
+
+void ReportDamagedFile(const std::string& file, const std::string& why) {
+    std::fprintf(stderr, "The profile file %s is damaged and was not loaded: %s\n", file.c_str(), why.c_str());
+}
+
+// Deletes the file; a name that nothing in the folder has is no error.
+bool DeleteIfPresent(const std::wstring& path) {
+    if (DeleteDiskFile(path))
+        return true;
+    const std::wstring name = path.substr(path.find_last_of(L'/') + 1);
+    const std::vector<std::wstring> names = ListDiskFolder(GetProfileFolder());
+    return std::find(names.begin(), names.end(), name) == names.end();
+}
+
+// Deletes the temporary files left beside the file of that name; false when one stays.
+bool DeleteTemporariesOf(const std::string& fileName) {
+    const std::wstring folder = GetProfileFolder();
+    const std::wstring target = UTF8ToWString(fileName);
+    bool deleted = true;
+    for (const std::wstring& name : ListDiskFolder(folder))
+        if (IsReplaceTemporaryName(name, target))
+            deleted = DeleteIfPresent(ProfilePath(WStringToUTF8(name))) && deleted;
+    return deleted;
+}
 
 std::shared_ptr<PlayerProfile> MakeGlobalProfile() {
     auto profile = std::make_shared<PlayerProfile>();
@@ -167,12 +192,21 @@ void ProfileManager::ScanProfiles() {
 // ---------------------------------------------------------------- profile files
 
 bool ProfileManager::LoadProfile(std::shared_ptr<PlayerProfile>& profile, const std::string& id) const {
+    const std::string file = id + ".xml";
+    const std::wstring path = ProfilePath(file);
     std::string bytes;
-    if (!ReadDiskFile(ProfilePath(id + ".xml"), bytes))
+    if (!ReadDiskFile(path, bytes)) {
+        // A missing file is simply no profile.
+        if (DiskFileExists(path))
+            ReportDamagedFile(file, "the file cannot be read");
         return false;
+    }
     auto loaded = std::make_shared<PlayerProfile>();
-    if (!ReadProfileArchive(bytes, *loaded))
+    std::string why;
+    if (!ReadProfileArchive(bytes, *loaded, &why)) {
+        ReportDamagedFile(file, why);
         return false;
+    }
     loaded->SetId(id);
     profile = loaded;
     return true;
@@ -213,10 +247,11 @@ bool ProfileManager::DeleteProfile(const std::wstring& name, const std::string& 
     if (!FindProfileByName(name, entry))
         return false;
     const std::string id = MakeProfileId(entry.mSlot);
-    DeleteDiskFile(ProfilePath(id + ".xml"));
-    DeleteDiskFile(ProfilePath(id + extraSuffix));
+    // The save first: a save left without its profile would be taken up by the next profile of that slot.
+    bool deleted = DeleteTemporariesOf(id + extraSuffix) && DeleteIfPresent(ProfilePath(id + extraSuffix));
+    deleted = deleted && DeleteTemporariesOf(id + ".xml") && DeleteIfPresent(ProfilePath(id + ".xml"));
     ScanProfiles();
-    return true;
+    return deleted;
 }
 
 void ProfileManager::StoreCurrentProfileId() {
@@ -226,7 +261,30 @@ void ProfileManager::StoreCurrentProfileId() {
 
 bool ProfileManager::GetCurrentProfileName(std::wstring& name) const {
     const std::string id = mGlobalProfile->GetString("CurrentProfilePath", "");
-    return !id.empty() && ReadProfileName(id + ".xml", name);
+    if (id.empty())
+        return false;
+    if (ReadProfileName(id + ".xml", name))
+        return true;
+    if (DiskFileExists(ProfilePath(id + ".xml")))
+        ReportDamagedFile(id + ".xml", "the player's name cannot be read");
+    return false;
+}
+
+bool ProfileManager::HasCurrentProfileFile() const {
+    const std::string id = mGlobalProfile->GetString("CurrentProfilePath", "");
+    return !id.empty() && DiskFileExists(ProfilePath(id + ".xml"));
+}
+
+void ProfileManager::RemoveStaleTemporaries(const std::vector<std::string>& suffixes) const {
+    std::vector<std::string> files = {std::string(kGlobalId) + ".xml"};
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        for (const std::string& suffix : suffixes)
+            files.push_back(MakeProfileId(slot) + suffix);
+    const std::vector<std::wstring> names = ListDiskFolder(GetProfileFolder());
+    for (const std::wstring& name : names)
+        for (const std::string& file : files)
+            if (IsReplaceTemporaryName(name, UTF8ToWString(file)))
+                DeleteDiskFile(ProfilePath(WStringToUTF8(name)));
 }
 
 std::shared_ptr<IConfiguration> CreateSettingsStore(int profileArgument) {

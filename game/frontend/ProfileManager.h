@@ -75,15 +75,25 @@ public:
     bool WriteProfileFile(const std::shared_ptr<PlayerProfile>& profile, const std::string& id) const;
     // Writes a new profile of that name in the first free slot; false, writing nothing, without one.
     bool CreateProfile(const std::wstring& name);
-    // Deletes the profile's file and the file of its id with the extra suffix (".locsave" for the
-    // location save; a missing one is no error), then lists the profiles again.
+    // Deletes the file of the profile's id with the extra suffix (".locsave" for the location save; a
+    // missing one is no error), then the profile's file, with any temporary file a killed write left of
+    // either, and lists the profiles again. False when the profile is not listed or a file could not be
+    // deleted; a profile whose save stays keeps its own file too.
     bool DeleteProfile(const std::wstring& name, const std::string& extraSuffix);
     bool DeleteProfileFiles(const std::wstring& name, const std::string& extension) {
         return DeleteProfile(name, extension);
     }
     // Records the current profile's id in the global profile ("CurrentProfilePath").
     void StoreCurrentProfileId();
+    // A recorded id whose file exists but yields no name is reported on stderr.
     bool GetCurrentProfileName(std::wstring& name) const;
+    // A current profile id is recorded and its file exists (whether or not it can be read).
+    bool HasCurrentProfileFile() const;
+
+    // Removes the temporary files that writes killed midway left beside the settings file and the profiles'
+    // files with these suffixes (".xml" and the location save's); they hold a player's data and would stay
+    // forever.
+    void RemoveStaleTemporaries(const std::vector<std::string>& suffixes) const;
 
 private:
     std::vector<ProfileEntry> mEntries;

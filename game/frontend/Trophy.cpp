@@ -6,6 +6,7 @@
 #include "app/Utils.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/PlayerProfile.h"
+#include "game/frontend/ProfileArchive.h"
 
 #include <boost/archive/xml_wiarchive.hpp>
 #include <boost/archive/xml_woarchive.hpp>
@@ -28,7 +29,10 @@ std::wstring LookUpText(const std::string& id, const char* missing) {
 } // namespace
 
 template <class Archive>
-void Trophy::serialize(Archive& /*ar*/, const unsigned int /*version*/) {}
+void Trophy::serialize(Archive& ar, const unsigned int /*version*/) {
+    if constexpr (Archive::is_loading::value)
+        NoteRootTrophyRead(ar);
+}
 
 // ---------------------------------------------------------------- TrophyBase
 

@@ -11,6 +11,8 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
 
+#include <filesystem>
+
 namespace Mivo {
 namespace {
 
@@ -193,6 +195,26 @@ TEST_F(ProfileManagerTest, UnreadableFilesAreListedByFileNameOrLeftOut) {
     mFolder.Write("Profile_01.xml", oak.substr(0, oak.size() / 2));
     EXPECT_FALSE(manager.LoadProfile(profile, "Profile_01"));
     EXPECT_FALSE(manager.LoadProfile(profile, "Profile_07"));
+}
+
+TEST_F(ProfileManagerTest, DeletingTakesTheTemporariesAlongAndAnswersFalseWhenAFileStays) {
+    WriteProfile(0, L"Oak");
+    WriteProfile(1, L"Ash");
+    // What killed writes left of Ash's files, and files that are not the game's.
+    for (const char* name : {"Profile_02.locsave", "Profile_02.xml.Ab12Cd", "Profile_02.locsave.Zz99Yy",
+                             "Profile_02.xml.bak", "Profile_02.xml.Ab12C"})
+        mFolder.Write(name, "x");
+    ProfileManager manager(0);
+    manager.Load();
+    EXPECT_TRUE(manager.DeleteProfile(L"Ash", ".locsave"));
+    EXPECT_EQ(mFolder.List(), (std::vector<std::string>{"Profile_01.xml", "Profile_02.xml.Ab12C", "Profile_02.xml.bak"}));
+
+    // A save that cannot be deleted keeps the profile whole and listed.
+    std::filesystem::create_directories(mFolder.File("Profile_01.locsave/inside"));
+    EXPECT_FALSE(manager.DeleteProfile(L"Oak", ".locsave"));
+    EXPECT_TRUE(manager.HasProfileNamed(L"Oak"));
+    EXPECT_TRUE(mFolder.Exists("Profile_01.xml"));
+    EXPECT_FALSE(manager.DeleteProfile(L"Elm", ".locsave")) << "not listed";
 }
 
 TEST_F(ProfileManagerTest, CurrentProfileNameFollowsTheStoredId) {

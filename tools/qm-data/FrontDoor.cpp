@@ -58,6 +58,21 @@ void Text(SceneWriter& scene, const std::string& name, int x, int y, const char*
     scene.Empty("text", attributes);
 }
 
+// A notice in the name font over a dark shadow, hidden until the menu shows it.
+void Notice(SceneWriter& scene, const std::string& name, const std::string& textId, int x, int y)
+{
+    scene.Open("clip", At(name, x, y, kHidden));
+    for (const auto& part : {std::make_pair("Shadow", "0xFF202020"), std::make_pair("Text", "0xFFFFD040")}) {
+        const int offset = part.first == std::string("Shadow") ? 2 : 0;
+        Attributes attributes = At(part.first, offset, offset - 8);
+        attributes.emplace_back("sText", "L#" + textId);
+        attributes.emplace_back("sFont", "FONT_PLYER_NAME_TYPE");
+        attributes.emplace_back("color", part.second);
+        scene.Empty("text", attributes);
+    }
+    scene.Close();
+}
+
 // Every entry shows the same button picture, so the menu names each one beside it.
 void Label(SceneWriter& scene, const std::string& name, const std::string& text, int x, int y)
 {
@@ -127,6 +142,7 @@ SceneWriter MainMenuScene()
     scene.Open("clip", At("AlreadyCreatedWarning", 512, 560, kHidden));
     Picture(scene, "Picture", "IMAGE_MM_NAME_TAKEN", 0, 0);
     scene.Close();
+    Notice(scene, "CreateFailedWarning", "PROFILE_CREATE_FAILED", 512, 600);
 
     scene.Open("clip", At("YESNO", 512, 384, kHidden));
     Picture(scene, "Picture", "IMAGE_MM_QUIT_QUESTION", 0, 0);
@@ -157,6 +173,7 @@ SceneWriter ProfilesScene()
     scene.Open("clip", At("YESNO", 512, 384, kHidden));
     Picture(scene, "Picture", "IMAGE_MM_DELETE_QUESTION", 0, 0);
     scene.Close();
+    Notice(scene, "LoadFailedWarning", "PROFILE_LOAD_FAILED", 512, 630);
     scene.Close().Close();
     return scene;
 }
@@ -305,6 +322,14 @@ bool AddFrontDoorFiles(DataFolder& out, std::string* error)
         if (!AddScene(out, Archive::Main, "properties/TestLocations/" + name + ".xml", StandInScene(name), error))
             return false;
     return true;
+}
+
+PropertyRows FrontDoorTexts()
+{
+    return {
+        {"PROFILE_LOAD_FAILED", "This profile cannot be read. Choose another or make a new one."},
+        {"PROFILE_CREATE_FAILED", "The profile could not be made."},
+    };
 }
 
 } // namespace DataGen

@@ -9,6 +9,7 @@
 
 #include "tools/qm-data/DataFolder.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/Properties.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -34,6 +35,9 @@ std::vector<std::string> StandInLocationNames();
 // Each stand-in's background has a group of its own, so entering one loads one picture; "TestLocations" keeps
 // the pictures they share.
 std::string StandInLocationGroup(const std::string& name);
+
+// The front door's texts: the notices that a profile could not be loaded or created.
+PropertyRows FrontDoorTexts();
 
 // Adds the scenes to the main archive.
 bool AddFrontDoorFiles(DataFolder& out, std::string* error);
