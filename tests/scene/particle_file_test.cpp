@@ -237,6 +237,8 @@ protected:
         return out.str();
     }
 
+    // Before the resources: their sound records release their sounds into it when they go.
+    std::shared_ptr<test::RecordingSoundManager> mSounds;
     ParticleResources mResources;
 };
 
@@ -453,7 +455,8 @@ TEST_F(ParticleFileTest, ManifestRecordsWithBrokenFilesReportTheirError)
 
 TEST_F(ParticleFileTest, SoundsPlayAtTheirMoments)
 {
-    auto sounds = std::make_shared<test::RecordingSoundManager>();
+    mSounds = std::make_shared<test::RecordingSoundManager>();
+    const std::shared_ptr<test::RecordingSoundManager>& sounds = mSounds;
     test::SoundSystemScope system(sounds);
     mResources.GetManager().SetSoundManager(sounds.get());
 
