@@ -563,11 +563,16 @@ int NextPowerOf2(int n)
 
 int TruncateToInt(float value)
 {
+    return TruncateToInt(static_cast<double>(value));
+}
+
+int TruncateToInt(double value)
+{
     if (std::isnan(value))
         return 0;
-    if (value >= 2147483648.0f)
+    if (value >= 2147483648.0)
         return INT_MAX;
-    if (value <= -2147483648.0f)
+    if (value <= -2147483648.0)
         return INT_MIN;
     return static_cast<int>(value);
 }

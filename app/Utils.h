@@ -155,6 +155,9 @@ bool IsPowerOf2(int n);
 // The smallest power of two at or above n: 1 for n up to 1, at most 2^30.
 int NextPowerOf2(int n);
 // Truncated toward zero; values an int cannot hold (data files may give any number) are clamped, NaN gives 0.
+// Every conversion of a data value to an int goes through these: a plain cast of such a value is undefined, and
+// not every sanitizer reports it.
 int TruncateToInt(float value);
+int TruncateToInt(double value);
 
 } // namespace Mivo

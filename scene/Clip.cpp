@@ -4,10 +4,12 @@
 
 #include "app/IZoomManager.h"
 #include "app/System.h"
+#include "app/Utils.h"
 #include "bindings/StoredPtrLoad.h"
 #include "graphics/GuiGraphics.h"
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
+#include "scene/ArchiveBytes.h"
 #include "scene/Fader.h"
 #include "scene/Modifiers.h"
 #include "scene/Scene.h"
@@ -120,7 +122,7 @@ void Clip::Draw(Graphics* g, const MivoTransform2D& p)
         const float value = fader->GetValue();
         const float alpha = static_cast<float>(mInheritedColor.mAlpha * 0.003921568859368563);
         if (value != alpha) {
-            mInheritedColor.mAlpha = static_cast<int>(value * 255.0);
+            mInheritedColor.mAlpha = TruncateToInt(value * 255.0);
             SetColor(mInheritedColor);
         }
     }
@@ -552,6 +554,30 @@ void Clip::save(Archive& ar, const unsigned int) const
     ar << mCenterColor;
 }
 
+// A damaged save may hold an empty place in a child list, or the clip itself or one above it, which would
+// loop or crash in the first update, draw or lookup. Those entries are dropped and the load is failed later:
+// throwing here would have the archive free this clip while its children's parent pointers share it.
+void Clip::DropDamagedChildren()
+{
+    const auto bad = [this](const std::shared_ptr<ClipBase>& child) {
+        if (!child || child.get() == this)
+            return true;
+        // The parent chain comes from the same damaged data: it is walked a bounded number of steps.
+        std::shared_ptr<ClipBase> above = mParent.lock();
+        for (int steps = 0; above && steps < kMaxLoadedDepth; ++steps) {
+            if (above == child)
+                return true;
+            above = above->GetParent();
+        }
+        return false;
+    };
+    const auto kept = std::remove_if(mChildren.begin(), mChildren.end(), bad);
+    if (kept == mChildren.end())
+        return;
+    mChildren.erase(kept, mChildren.end());
+    ReportDamagedData("a clip's child list holds an empty entry or a clip above it");
+}
+
 template <class Archive>
 void Clip::load(Archive& ar, const unsigned int)
 {
@@ -569,6 +595,7 @@ void Clip::load(Archive& ar, const unsigned int)
     ar >> mScene;
     ar >> mSelf;
     ar >> mChildren;
+    DropDamagedChildren();
     ar >> mVisible;
     ar >> mDrawCenter;
     ar >> mCenterColor;

@@ -248,6 +248,9 @@ private:
     Children::iterator AfterSibling(const std::shared_ptr<ClipBase>& sibling);
     // The replacement steps shared by the two replace operations.
     void Replace(Children::iterator where, const std::shared_ptr<Clip>& replacement, bool keepTransform);
+    void DropDamagedChildren();
+    // Deeper than any scene a file can build.
+    static constexpr int kMaxLoadedDepth = 4096;
 
     std::string mName;
     std::shared_ptr<TClipContent> mContent;

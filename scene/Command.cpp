@@ -9,6 +9,8 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/string.hpp>
 
+#include <cmath>
+
 namespace Mivo {
 
 TCommand::TCommand() = default;
@@ -103,6 +105,18 @@ void TCommandWithStops::Update(float dt) {
 
 // Saved forms. Commands go only into binary location saves, where bound functions can be written.
 
+namespace {
+
+// A damaged time that is not a number or infinite would keep its command from ever ending.
+void RefuseEndlessTime(float seconds)
+{
+    if (!std::isfinite(seconds))
+        throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
+                                                "a command time that is not a finite number");
+}
+
+} // namespace
+
 template <class Archive>
 void TCommand::save(Archive& ar, const unsigned int) const {
     ar << mSaved;
@@ -152,6 +166,8 @@ void TCommand::load(Archive& ar, const unsigned int) {
     ar >> mDelay;
     ar >> mActive;
     ar >> mTag;
+    RefuseEndlessTime(mDuration);
+    RefuseEndlessTime(mDelay);
 }
 
 // The variants write their own fields only when the command part says it was saved.
@@ -171,6 +187,10 @@ void TCommandWithStops::serialize(Archive& ar, const unsigned int) {
     ar& mRunTimeLeft;
     ar& mPausePeriod;
     ar& mPauseTimeLeft;
+    if constexpr (Archive::is_loading::value) {
+        for (float seconds : {mRunPeriod, mRunTimeLeft, mPausePeriod, mPauseTimeLeft})
+            RefuseEndlessTime(seconds);
+    }
 }
 
 template void TCommand::save(boost::archive::binary_oarchive&, const unsigned int) const;

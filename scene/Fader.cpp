@@ -1,6 +1,7 @@
 // TFader: value range, colours, drawing and saved form.
 #include "scene/Fader.h"
 
+#include "app/Utils.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "resources/ArchiveSupport.h"
@@ -24,7 +25,7 @@ const Color kOpaqueWhite(255, 255, 255, 255);
 
 int FadedAlpha(int alpha, float value)
 {
-    return std::clamp(static_cast<int>(value * static_cast<float>(alpha)), 0, 255);
+    return std::clamp(TruncateToInt(value * static_cast<float>(alpha)), 0, 255);
 }
 
 TFader::TFader() : TFader(std::string()) {}

@@ -1,6 +1,7 @@
 // TFaderInf: the phase cycle, direction changes and saved form.
 #include "scene/FaderInf.h"
 
+#include "app/Utils.h"
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
 #include "scene/SceneArchive.h"
@@ -96,7 +97,7 @@ void TFaderInf::Advance(float t)
     float cycle = mWaitTimeLow + (mWaitTimeHigh + mFadeInTime) + mFadeOutTime;
     if (cycle == 0.0f)
         cycle = 0.0001f;
-    float r = t - cycle * static_cast<float>(static_cast<int>(t / cycle));
+    float r = t - cycle * static_cast<float>(TruncateToInt(t / cycle));
     const float end = PhaseEnd();
     if (r > end) {
         r = r - end;

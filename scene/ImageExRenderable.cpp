@@ -1,6 +1,7 @@
 // TImageExRenderable: cell grid, animation clock, scrolling, drawing, saved form and registered member.
 #include "scene/ImageExRenderable.h"
 
+#include "app/Utils.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -196,16 +197,16 @@ void TImageExRenderable::Draw(Graphics* g, const MivoTransform2D& m)
             return;
         if (value < 0.95f) {
             if (mColorize)
-                c.mAlpha = static_cast<int>(value * static_cast<float>(c.mAlpha));
+                c.mAlpha = TruncateToInt(value * static_cast<float>(c.mAlpha));
             else
-                c = Color(255, 255, 255, static_cast<int>(value * 255.0));
+                c = Color(255, 255, 255, TruncateToInt(value * 255.0));
         }
     }
 
     if (mElapsedTime < 0.0f)
         mElapsedTime = 0.0f;
     if (mAnimating) {
-        const int hundredths = static_cast<int>(mElapsedTime * 100.0f);
+        const int hundredths = TruncateToInt(mElapsedTime * 100.0f);
         mCurrentFrame = static_cast<int16_t>(mStartFrame + image->GetAnimFrame(hundredths));
         if (mOnAnimationEnd && !mPaused) {
             const ImageAnimation* animation = image->GetAnimation();

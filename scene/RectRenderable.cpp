@@ -1,6 +1,7 @@
 // TRectRenderable and TFrameRenderable: fill, border and corners, and saved forms.
 #include "scene/RectRenderable.h"
 
+#include "app/Utils.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "resources/ArchiveSupport.h"
@@ -95,7 +96,7 @@ bool TRectRenderable::FillColor(Color& c) const
         const float value = mFader->GetValue();
         if (value < 0.05f)
             return false;
-        c.mAlpha = static_cast<int>(value * static_cast<float>(c.mAlpha));
+        c.mAlpha = TruncateToInt(value * static_cast<float>(c.mAlpha));
     }
     return true;
 }

@@ -62,6 +62,11 @@ public:
 
     // ---- loading a scene file (SceneLoader.cpp, SceneAttributes.cpp)
 
+    // Nested clip lists, and nested files; far beyond what a scene uses, well within the stack. Cutscene files
+    // keep the same bound, with the same error.
+    static constexpr int kMaxNesting = 256;
+    static constexpr const char* kTooDeepError = "Zbyt gleboko zagniezdzone elementy";
+
     // A format error of a scene file; its text keeps at most 254 characters.
     class xSceneException : public std::exception {
     public:
@@ -214,7 +219,9 @@ private:
     void LoadLibraryFile(const std::string& fileName);
     void LoadVariables();
     // Reads clip elements up to the end tag that ends the list, attaching what they make to parent.
-    void LoadClipChildren(const std::shared_ptr<ClipBase>& parent);
+    // element: the name of the element whose children these are, for the error of a file cut short.
+    void LoadClipChildren(const std::shared_ptr<ClipBase>& parent, const char* element);
+    [[noreturn]] static void EndOfFileInside(const char* element);
     std::shared_ptr<Clip> LoadClip(XMLElement& element, const std::shared_ptr<ClipBase>& parent, bool isRoot);
     void LoadClipElement(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
     void LoadInclude(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
@@ -239,7 +246,8 @@ private:
     void LoadRotator(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
     void LoadScaler(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
     // The common part of the three modifier elements: the clip, its children and its colour.
-    std::shared_ptr<Clip> LoadModifierClip(const sClipAttributes& a, const std::shared_ptr<TTransModifer>& modifier,
+    std::shared_ptr<Clip> LoadModifierClip(const XMLElement& element, const sClipAttributes& a,
+                                           const std::shared_ptr<TTransModifer>& modifier,
                                            const std::shared_ptr<ClipBase>& parent);
     void LoadText(XMLElement& element, const std::shared_ptr<ClipBase>& parent);
     void LoadImage(XMLElement& element, const std::shared_ptr<ClipBase>& parent);

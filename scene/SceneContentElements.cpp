@@ -48,13 +48,14 @@ bool gHiddenObjectListNamed = false;
 
 // ---------------------------------------------------------------- transform modifiers
 
-std::shared_ptr<Clip> Scene::LoadModifierClip(const sClipAttributes& a, const std::shared_ptr<TTransModifer>& modifier,
+std::shared_ptr<Clip> Scene::LoadModifierClip(const XMLElement& element, const sClipAttributes& a,
+                                              const std::shared_ptr<TTransModifer>& modifier,
                                               const std::shared_ptr<ClipBase>& parent)
 {
     const std::shared_ptr<Clip> clip = Clip::Create(a.mName, GetShared());
     clip->SetGroup(a.mGroup);
     ApplyTransformAttributes(clip, a);
-    LoadClipChildren(clip);
+    LoadClipChildren(clip, element.mName);
     clip->SetColorARGB(a.mColor);
     clip->SetTransModifier(modifier);
     clip->SetDrawCenter(a.mDrawCenter, a.mCenterColor);
@@ -78,7 +79,7 @@ void Scene::LoadWaver(XMLElement& element, const std::shared_ptr<ClipBase>& pare
     waver->SetXDamping(a.mXDampingScaleFact);
     waver->SetWaveFactor(a.mYDampingScaleFact);
     waver->SetRotDamping(a.mRotDampingScaleFact);
-    LoadModifierClip(a, waver, parent);
+    LoadModifierClip(element, a, waver, parent);
 }
 
 void Scene::LoadRotator(XMLElement& element, const std::shared_ptr<ClipBase>& parent)
@@ -90,7 +91,7 @@ void Scene::LoadRotator(XMLElement& element, const std::shared_ptr<ClipBase>& pa
     rotator->mSpeed = a.mRotationSpeed;
     rotator->mMinSpeed = a.mRotationMinSpeed;
     rotator->mEnabled = a.mEnabled;
-    LoadModifierClip(a, rotator, parent);
+    LoadModifierClip(element, a, rotator, parent);
 }
 
 void Scene::LoadScaler(XMLElement& element, const std::shared_ptr<ClipBase>& parent)
@@ -105,7 +106,7 @@ void Scene::LoadScaler(XMLElement& element, const std::shared_ptr<ClipBase>& par
     scaler->mEnabled = a.mEnabled;
     scaler->SetXDamping(a.mXDampingScaleFact);
     scaler->SetYDamping(a.mYDampingScaleFact);
-    LoadModifierClip(a, scaler, parent);
+    LoadModifierClip(element, a, scaler, parent);
 }
 
 // ---------------------------------------------------------------- text, image, rectangle, frame
@@ -184,7 +185,7 @@ void Scene::LoadImage(XMLElement& element, const std::shared_ptr<ClipBase>& pare
         parent->AddChild(clip);
     }
     // Without its image the clip and its children are read but never join the scene.
-    LoadClipChildren(clip);
+    LoadClipChildren(clip, element.mName);
 }
 
 void Scene::LoadRectClip(const sRectAttributes& a, const std::shared_ptr<TRectRenderable>& rect,

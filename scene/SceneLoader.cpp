@@ -19,8 +19,7 @@ namespace Mivo {
 namespace {
 
 const size_t kMaxErrorCharacters = 254;
-// Nested clip lists, and nested files; far beyond what a scene uses, well within the stack.
-const int kMaxNesting = 256;
+const int kMaxNesting = Scene::kMaxNesting;
 // Files one load may read, its includes and merges with theirs: files that include or merge each other
 // several times over would otherwise be read an exponential number of times.
 const int kMaxFilesPerLoad = 1000;
@@ -234,7 +233,7 @@ void Scene::LoadSections()
             haveLibrary = true;
             mSection = SectionLibrary;
             mLibrary = Clip::Create("_library", GetShared());
-            LoadClipChildren(mLibrary);
+            LoadClipChildren(mLibrary, "library");
         } else if (CStringCompare(element, "root") && !haveRoot) {
             haveRoot = true;
             mSection = SectionRoot;
@@ -261,7 +260,7 @@ void Scene::LoadLibraryFile(const std::string& fileName)
     try {
         const ReadingFile reading(fileName);
         if (StartFile(reading.IsAllowed(), fileName, fileName, "library"))
-            LoadClipChildren(mLibrary);
+            LoadClipChildren(mLibrary, "library");
     } catch (...) {
         // The clips added so far stay; the including file goes on after its include element.
     }
@@ -302,6 +301,7 @@ void Scene::LoadVariables()
             Error("Nieoczekiwany obiekt '%s' ", element.mName);
         }
     }
+    EndOfFileInside("variables");
 }
 
 std::shared_ptr<Scene> Scene::LoadMergedScene(const XMLElement& element)
@@ -324,22 +324,29 @@ void Scene::MergeVariables(XMLElement& element)
         AddVar(variable.first, variable.second);
 }
 
-void Scene::LoadClipChildren(const std::shared_ptr<ClipBase>& parent)
+void Scene::EndOfFileInside(const char* element)
+{
+    // The data (or a syntax error) ended an open element: a file cut short, not a whole one.
+    Error("Nieoczekiwany koniec pliku w sekcji '%s'", element);
+}
+
+void Scene::LoadClipChildren(const std::shared_ptr<ClipBase>& parent, const char* element)
 {
     if (mReader->HasFailed())
         return;
     const Nesting nesting;
     if (nesting.TooDeep())
-        Error("Zbyt gleboko zagniezdzone elementy");
-    XMLElement element(false);
-    while (mReader->NextElement(&element)) {
-        if (element.mKind == XMLElement::kStart) {
-            if (const ElementReader read = FindElementReader(element.mName))
-                (this->*read)(element, parent);
-        } else if (element.mKind == XMLElement::kEnd) {
+        Error("%s", kTooDeepError);
+    XMLElement item(false);
+    while (mReader->NextElement(&item)) {
+        if (item.mKind == XMLElement::kStart) {
+            if (const ElementReader read = FindElementReader(item.mName))
+                (this->*read)(item, parent);
+        } else if (item.mKind == XMLElement::kEnd) {
             return;
         }
     }
+    EndOfFileInside(element);
 }
 
 std::shared_ptr<Clip> Scene::LoadClip(XMLElement& element, const std::shared_ptr<ClipBase>& parent, bool isRoot)
@@ -359,7 +366,7 @@ std::shared_ptr<Clip> Scene::LoadClip(XMLElement& element, const std::shared_ptr
     // parent's children only when complete.
     if (parent)
         clip->SetParent(parent);
-    LoadClipChildren(clip);
+    LoadClipChildren(clip, NameOf(element));
     // After the children, so that the colour reaches them; attached last, complete.
     clip->SetColorARGB(a.mColor);
     clip->SetGroup(a.mGroup);

@@ -102,9 +102,8 @@ void ReadTrack(const XMLElement& item, TKeyframeAttributes& k)
 
 void Scene::NextItemOf(XMLElement& item, const char* element)
 {
-    // The end of the data (or a syntax error) inside an open element: a truncated file.
     if (!mReader->NextElement(&item))
-        Error("Nieoczekiwany koniec pliku w sekcji '%s'", element);
+        EndOfFileInside(element);
 }
 
 void Scene::LoadAnimation(XMLElement& element, const std::shared_ptr<ClipBase>& parent)
@@ -128,7 +127,7 @@ void Scene::LoadAnimation(XMLElement& element, const std::shared_ptr<ClipBase>& 
         animation->SetJumpTo(jumpTo);
     clip->SetContentPtr(animation);
     // Ordinary clip elements, and the Timelines of this animation.
-    LoadClipChildren(clip);
+    LoadClipChildren(clip, element.mName);
 }
 
 void Scene::LoadTimelines(XMLElement& /*element*/, const std::shared_ptr<ClipBase>& parent)

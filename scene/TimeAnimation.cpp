@@ -107,7 +107,7 @@ void TTimeAnimation::Update(float dt)
     mTimeLeftOver += dt;
     // In double: in float, 0.05 s divided by the step rounds up to exactly 3 steps.
     const double steps = static_cast<double>(mTimeLeftOver) / static_cast<double>(kStep);
-    const int due = static_cast<int>(std::clamp(steps, double(INT_MIN), double(INT_MAX)));
+    const int due = TruncateToInt(steps);
     for (int i = 1; i <= due && i <= kMaxStepsPerUpdate; ++i) {
         if (mPlaying) {
             ApplyFrame(i != due);

@@ -66,7 +66,7 @@ uint32_t ChannelByte(float v)
     // Out-of-range values from odd files must not reach an undefined conversion.
     if (!(scaled > -2147483648.0f && scaled < 2147483647.0f))
         return 0;
-    return static_cast<uint32_t>(static_cast<int>(scaled)) & 0xFFu;
+    return static_cast<uint32_t>(Mivo::TruncateToInt(scaled)) & 0xFFu;
 }
 
 // Where the colour segments of a life start: b[0] = 0, each next one takes its period's share of the life
@@ -421,7 +421,7 @@ void pyxParticleSystem::UpdateParticles(float dt)
         const float whole = std::trunc(needed);
         mResidue = needed - whole;
         // Whatever lies beyond the cap is lost, not carried over.
-        const int n = whole > 0.0f ? static_cast<int>(std::min(whole, static_cast<float>(kMaxParticles))) : 0;
+        const int n = whole > 0.0f ? Mivo::TruncateToInt(std::min(whole, static_cast<float>(kMaxParticles))) : 0;
         const size_t size = mParticles.size();
         if (size <= static_cast<size_t>(mAlive + n)) {
             const size_t grown = std::max(static_cast<size_t>(mAlive + n + 1), size + kGrowth);

@@ -1,7 +1,9 @@
 // TPyxParticleSystemInfo: defaults, the saved form of every class version, and description files.
 #include "scene/pyxParticleSystemInfo.h"
 
+#include "app/Utils.h"
 #include "resources/ArchiveSupport.h"
+#include "scene/ArchiveBytes.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <istream>
+#include <iterator>
 #include <type_traits>
 
 namespace boost {
@@ -128,7 +131,7 @@ void TPyxParticleSystemInfo::serialize(Archive& ar, const unsigned int version)
     if (version >= 3) {
         ar& make_nvp("nEmission", nEmission);
     } else {
-        int emission = static_cast<int>(nEmission);
+        int emission = Mivo::TruncateToInt(nEmission);
         ar& make_nvp("emission", emission);
         nEmission = static_cast<float>(emission);
     }
@@ -209,7 +212,9 @@ void SaveInfoBinary(std::ostream& out, const TPyxParticleSystemInfo& info)
 
 void LoadInfoXml(std::istream& in, TPyxParticleSystemInfo& info)
 {
-    boost::archive::xml_iarchive ar(in);
+    // The library's check of an end tag's name reads past the expected name when the tag is longer; the values
+    // are read in their order whatever the tags are called, so the names are not checked.
+    boost::archive::xml_iarchive ar(in, boost::archive::no_xml_tag_checking);
     ar >> boost::serialization::make_nvp("thePSinfo", info);
     // The record is read. The archive's destructor would read the closing tag and throw from there when a
     // damaged file ends early; a failed stream makes it skip that.
@@ -218,7 +223,11 @@ void LoadInfoXml(std::istream& in, TPyxParticleSystemInfo& info)
 
 void LoadInfoBinary(std::istream& in, TPyxParticleSystemInfo& info)
 {
-    boost::archive::binary_iarchive ar(in);
+    // Read whole first, so that the archive's lengths, its header's among them, are checked against what is left.
+    const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Mivo::cArchiveBytes bytes(data);
+    boost::archive::binary_iarchive ar(bytes);
+    bytes.CheckBooleans();
     ar >> info;
 }
 

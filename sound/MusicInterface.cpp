@@ -440,8 +440,9 @@ int MusicInterface::AddPlaylistSong(Playlist& playlist, const std::string& resou
     const int id = NewSongId();
     if (!LoadMusicResource(id, resourceId))
         return -1;
-    int minimum = minRepeats > 0.0f ? static_cast<int>(minRepeats) : 0;
-    int maximum = maxRepeats > 0.0f ? static_cast<int>(maxRepeats) : 0;
+    // Counts beyond an int (3e9, infinity) are clamped, not converted into nonsense.
+    int minimum = minRepeats > 0.0f ? TruncateToInt(minRepeats) : 0;
+    int maximum = maxRepeats > 0.0f ? TruncateToInt(maxRepeats) : 0;
     if (minimum < 1)
         minimum = 1;
     if (maximum < minimum)

@@ -11,6 +11,7 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
+#include "scene/ArchiveBytes.h"
 #include "scene/Command.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -102,7 +103,11 @@ void LoadHiddenObjectsLists(boost::archive::binary_iarchive& ar, std::vector<std
 // them: only an id that lies beyond every class the archive can know is refused.
 class cCheckedLocationArchive : public boost::archive::binary_iarchive {
 public:
-    explicit cCheckedLocationArchive(std::istream& in) : boost::archive::binary_iarchive(in) {}
+    // The header is read here; from then on single bytes are booleans.
+    explicit cCheckedLocationArchive(cArchiveBytes& bytes) : boost::archive::binary_iarchive(bytes)
+    {
+        bytes.CheckBooleans();
+    }
 
 private:
     static constexpr int kUnseenClasses = 16;
@@ -238,8 +243,8 @@ void GamesBase::LoadLocationState()
     bool reading = false;
     std::string failure;
     try {
-        std::istringstream in(body, std::ios::binary);
-        cCheckedLocationArchive ar(in);
+        cArchiveBytes bytes(body);
+        cCheckedLocationArchive ar(bytes);
         int32_t format = 0;
         ar >> format;
         if (format != kLocationSaveFormat) {
@@ -248,8 +253,11 @@ void GamesBase::LoadLocationState()
         }
         RegisterSavedClass(ar);
         reading = true;
+        TakeDamagedData();
         LoadOwnState(ar);
-        return;
+        failure = TakeDamagedData();
+        if (failure.empty())
+            return;
     } catch (const std::exception& e) {
         failure = e.what();
     } catch (int) {

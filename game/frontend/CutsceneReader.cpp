@@ -48,6 +48,18 @@ void Raise(const char* format, ...)
     throw ReadError{buffer};
 }
 
+thread_local int tReadDepth = 0;
+
+class ReadDepth {
+public:
+    ReadDepth() { ++tReadDepth; }
+    ~ReadDepth() { --tReadDepth; }
+    ReadDepth(const ReadDepth&) = delete;
+    ReadDepth& operator=(const ReadDepth&) = delete;
+    // A frame's own list is the first level, as a scene's root is.
+    bool TooDeep() const { return tReadDepth > Scene::kMaxNesting; }
+};
+
 const char* NameOf(const XMLElement& element)
 {
     return element.mName != nullptr ? element.mName : "";
@@ -182,6 +194,10 @@ void Cutscene::ReadCutscene()
 
 void Cutscene::ReadFrameItems(Frame& target, ClipCutscene* clip)
 {
+    // Clips nest by recursion: a file nesting them without end would overflow the stack.
+    const ReadDepth depth;
+    if (depth.TooDeep())
+        Raise("%s", Scene::kTooDeepError);
     XMLElement element;
     for (;;) {
         NextIn(element, clip != nullptr ? "clip" : "frame");

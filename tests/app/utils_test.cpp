@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -115,6 +117,28 @@ TEST(BytesTest, HashAndByteHelpers)
         EXPECT_TRUE(IsPowerOf2(n)) << n;
     for (int n : {0, -2, 3, 48, INT_MIN})
         EXPECT_FALSE(IsPowerOf2(n)) << n;
+}
+
+TEST(NumbersTest, DataValuesBecomeIntsTruncatedAndClamped)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        double value;
+        int expected;
+    } cases[] = {
+        {2.9, 2},          {-2.9, -2},       {0.0, 0},
+        {3e9, INT_MAX},    {-3e9, INT_MIN},  {2147483647.5, INT_MAX},
+        {2147483648.0, INT_MAX}, {-2147483648.5, INT_MIN}, {-2147483649.0, INT_MIN},
+        {inf, INT_MAX},    {-inf, INT_MIN},  {std::nan(""), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TruncateToInt(c.value), c.expected) << c.value;
+        // The float form agrees wherever the float holds the same value.
+        if (static_cast<double>(static_cast<float>(c.value)) == c.value || std::isnan(c.value)) {
+            EXPECT_EQ(TruncateToInt(static_cast<float>(c.value)), c.expected) << c.value;
+        }
+    }
+    EXPECT_EQ(TruncateToInt(2147483520.0f), 2147483520);
 }
 
 TEST(StringsTest, WideningNarrowingCaseAndTrim)

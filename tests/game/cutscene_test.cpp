@@ -179,6 +179,31 @@ TEST_F(CutsceneTest, ReaderTable)
     EXPECT_EQ(twice->GetFrames().size(), 4u) << "a second read appends the frames again";
 }
 
+using DamagedCutsceneTest = CutsceneTest;
+
+TEST_F(DamagedCutsceneTest, ClipsNestNoDeeperThanInSceneFiles)
+{
+    const auto nested = [](int depth, bool closed) {
+        std::string body = "<cutscene><frame>";
+        for (int i = 0; i < depth; ++i)
+            body += "<clip>";
+        if (closed) {
+            for (int i = 0; i < depth; ++i)
+                body += "</clip>";
+            body += "</frame></cutscene>";
+        }
+        return body;
+    };
+    // The frame's own list is the first level, as a scene's root is.
+    const std::shared_ptr<Cutscene> deepest = Make(nested(Scene::kMaxNesting - 1, true));
+    EXPECT_TRUE(deepest->PreLoadMap()) << deepest->GetReadError();
+    for (int depth : {Scene::kMaxNesting, 50000}) {
+        const std::shared_ptr<Cutscene> cutscene = Make(nested(depth, false));
+        EXPECT_FALSE(cutscene->PreLoadMap()) << depth;
+        EXPECT_EQ(cutscene->GetReadError(), "Zbyt gleboko zagniezdzone elementy");
+    }
+}
+
 // Every cutscene of the data reads whole (so each picture it names loads), shows texts of the string table,
 // plays a sound that exists and has a playlist; the overlay scenes hold the Skip button and the prompt.
 TEST_F(CutsceneTest, TheGeneratedCutscenesAndOverlaysAreComplete)

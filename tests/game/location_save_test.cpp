@@ -1,6 +1,7 @@
 // Location saves on the test location in the running game: a new instance finds the location as it was left,
 // the file's header, damaged saves (rejected, or caught while read, and replaced by the next save), failing
 // writes, repeated cycles, and the deletion of a profile with its save.
+#include "support/CaseBudget.h"
 #include "support/DamagedCopies.h"
 #include "support/LocationSaveFixture.h"
 
@@ -251,6 +252,8 @@ struct DamageCase {
     const char* mName;
     std::function<std::string(const std::string& file)> mDamage;
     eOutcome mOutcome;
+    // Damage that only the writer can make: it changes the live location, saves and undoes the change.
+    std::function<void(TTestLocation& location)> mSaveDamaged = nullptr;
 };
 
 class DamagedSaveTest : public LocationSaveTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -259,13 +262,17 @@ TEST_P(DamagedSaveTest, NeverCrashesAndLeavesTheLocationFreshUnlessItLoads)
 {
     const DamageCase& c = GetParam();
     PlayAndSave();
+    if (c.mSaveDamaged)
+        c.mSaveDamaged(*mLocation);
     const std::string damaged = c.mDamage(ReadSave());
     WriteSave(damaged);
     const std::string before = Stdout();
 
+    test::cCaseBudget budget;
     StartLocation();
     // A load that broke off sets the location up anew over the next frames.
     RunFor(0.1f);
+    EXPECT_EQ("", budget.Exceeded());
     EXPECT_EQ(GetStoredPtrCount(), 0u);
     switch (c.mOutcome) {
     case eOutcome::Loads:
@@ -286,6 +293,42 @@ TEST_P(DamagedSaveTest, NeverCrashesAndLeavesTheLocationFreshUnlessItLoads)
         EXPECT_EQ(Stdout(), before);
         break;
     }
+}
+
+// A little-endian 8-byte length or count, as the archive writes it.
+std::string Length(uint64_t n)
+{
+    std::string bytes;
+    for (int i = 0; i < 8; ++i)
+        bytes.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+// The end of a visible clip without children: its empty child list (count, and the clip class's version 1 as the
+// item version), visible, no centre drawn, the centre colour the scene files give.
+const std::string kLeafClipEnd = Length(0) + std::string("\x01\0\0\0\x01\0\0\0\0\xFF", 10);
+
+std::string LeafClipChanged(const std::string& file, const std::string& into)
+{
+    return Rehashed(Changed(file.substr(20), kLeafClipEnd, into));
+}
+
+// The hall's bell clip with an extra entry in its child list, saved; the live clip is put back as it was.
+std::function<void(TTestLocation&)> SavedWithBellChild(bool itself)
+{
+    return [itself](TTestLocation& location) {
+        const std::shared_ptr<ClipBase> bell = location.Hall().mScene->GetClip("_root.Bell");
+        ASSERT_TRUE(bell);
+        auto& children = const_cast<ClipBase::Children&>(bell->GetChildren());
+        children.push_back(itself ? bell : nullptr);
+        location.SaveState();
+        children.pop_back();
+    };
+}
+
+std::string Unchanged(const std::string& file)
+{
+    return file;
 }
 
 std::string OtherLocationsSave(const std::string&)
@@ -343,7 +386,33 @@ INSTANTIATE_TEST_SUITE_P(
                        return Rehashed(Changed(f.substr(20), "serialization::archive", "serialization::archivf"));
                    },
                    eOutcome::Caught},
-        DamageCase{"AnotherLocationsSave", OtherLocationsSave, eOutcome::Ignored}),
+        DamageCase{"AnotherLocationsSave", OtherLocationsSave, eOutcome::Ignored},
+        DamageCase{"HugeStringLength",
+                   [](const std::string& f) {
+                       const std::string name = "TTestLocation::mDoorUse";
+                       return Rehashed(Changed(f.substr(20), Length(name.size()) + name, Length(0x3F000000) + name));
+                   },
+                   eOutcome::Caught},
+        DamageCase{"StringLengthOfAllBits",
+                   [](const std::string& f) {
+                       const std::string name = "TTestLocation::mDoorUse";
+                       return Rehashed(Changed(f.substr(20), Length(name.size()) + name, Length(~0ull) + name));
+                   },
+                   eOutcome::Caught},
+        DamageCase{"HugeContainerLength",
+                   [](const std::string& f) {
+                       return LeafClipChanged(f, Length(0x3F000000) + kLeafClipEnd.substr(8));
+                   },
+                   eOutcome::Caught},
+        DamageCase{"BooleanByteSeven",
+                   [](const std::string& f) {
+                       std::string seven = kLeafClipEnd;
+                       seven[12] = 7;
+                       return LeafClipChanged(f, seven);
+                   },
+                   eOutcome::Caught},
+        DamageCase{"ChildListWithAnEmptyEntry", Unchanged, eOutcome::Caught, SavedWithBellChild(false)},
+        DamageCase{"ChildListHoldingItsOwnClip", Unchanged, eOutcome::Caught, SavedWithBellChild(true)}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.mName); });
 
 TEST_F(LocationSaveTest, RehashedBodyDamagesNeverCrash)
@@ -353,13 +422,17 @@ TEST_F(LocationSaveTest, RehashedBodyDamagesNeverCrash)
     ASSERT_FALSE(body.empty());
     size_t visited = 0;
     const size_t step = std::max<size_t>(1, body.size() / 60);
+    test::cCaseBudget budget;
     test::ForEachDamagedCopy(
         body,
         [&](const std::string& copy, const std::string& what) {
             WriteSave(Rehashed(copy));
+            // A damaged length must be refused, never reserved: each case stays within a second and 100 MB.
+            budget.Restart();
             mLocation->InitScene();
             Step();
             Step();
+            EXPECT_EQ("", budget.Exceeded()) << what;
             // Whatever was read, the location stands, its list of stored pointers is empty and it saves again.
             EXPECT_EQ(GetStoredPtrCount(), 0u) << what;
             EXPECT_TRUE(mLocation->IsStarted()) << what;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -240,6 +241,32 @@ TEST(CommandSaveTest, DamagedFinishCountIsAFormatErrorNotAnAllocation) {
     // A huge count reads functions one by one until the data runs out.
     TCommandManager restored;
     EXPECT_THROW(LoadState(WithFinishCount(0x7FFFFFFF), restored), std::exception);
+}
+
+// A damaged save can hold any float: a time that is not finite would keep its command from ever ending.
+TEST(DamagedCommandTest, ATimeThatIsNotFiniteIsRefused) {
+    const float kBad[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()};
+    for (float bad : kBad) {
+        SCOPED_TRACE(bad);
+        CommandSaveRoom room;
+        for (int field = 0; field < 4; ++field) {
+            TCommandManager manager;
+            if (field < 2) {
+                manager.AddCommand(Bind(&CommandSaveRoom::mTick, &room), field == 0 ? bad : 1.0f,
+                                   field == 1 ? bad : 1.0f);
+            } else {
+                auto stops = std::make_shared<TCommandWithStops>();
+                stops->mUpdateFunction = Bind(&CommandSaveRoom::mStep, &room, _1);
+                stops->mDuration = 1.5f;
+                stops->mRunPeriod = stops->mRunTimeLeft = field == 2 ? bad : 0.5f;
+                stops->mPausePeriod = stops->mPauseTimeLeft = field == 3 ? bad : 0.5f;
+                manager.Add(stops);
+            }
+            TCommandManager restored;
+            EXPECT_THROW(LoadState(Saved(&room, manager), restored), boost::archive::archive_exception) << field;
+        }
+    }
 }
 
 } // namespace

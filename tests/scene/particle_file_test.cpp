@@ -2,6 +2,7 @@
 // class version with their own layouts, damaged files, texture paths and the sounds a description names.
 #include "resources/ArchiveSupport.h"
 #include "scene/pyxParticleSystem.h"
+#include "support/CaseBudget.h"
 #include "support/DamagedCopies.h"
 #include "support/ParticleResources.h"
 #include "support/RecordingSounds.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <sstream>
 
 namespace Mivo {
@@ -234,6 +237,8 @@ protected:
         return out.str();
     }
 
+    // Before the resources: their sound records release their sounds into it when they go.
+    std::shared_ptr<test::RecordingSoundManager> mSounds;
     ParticleResources mResources;
 };
 
@@ -335,6 +340,101 @@ TEST_F(ParticleFileTest, BrokenFilesFailAndKeepTheSettings)
     }
 }
 
+// ---- damaged descriptions that once made the reader reserve gigabytes, read past a tag or load a bad bool
+
+// The first occurrence of what changed into other bytes; the case fails when it is not found.
+std::string Replaced(const std::string& bytes, const std::string& what, const std::string& into)
+{
+    const size_t at = bytes.find(what);
+    EXPECT_NE(std::string::npos, at) << what;
+    std::string copy = bytes;
+    if (at != std::string::npos)
+        copy.replace(at, what.size(), into);
+    return copy;
+}
+
+// A little-endian 8-byte length as the binary archive writes it.
+std::string Length(uint64_t n)
+{
+    std::string bytes;
+    for (int i = 0; i < 8; ++i)
+        bytes.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+// The flag after the spread (0.75) and before the lowest speed (1.0) in a binary description of FullInfo.
+const std::string kRelativeFlag = std::string("\x00\x00\x40\x3F\x01\x00\x00\x80\x3F", 9);
+
+struct ParticleDamage {
+    const char* mName;
+    bool mBinary;
+    std::function<std::string(const std::string&)> mDamage;
+    bool mReads;
+};
+
+class DamagedParticleTest : public ParticleFileTest, public ::testing::WithParamInterface<ParticleDamage> {};
+
+TEST_P(DamagedParticleTest, FailsOrReadsWithinBoundsAndKeepsTheSettings)
+{
+    const ParticleDamage& c = GetParam();
+    const TPyxParticleSystemInfo info = FullInfo();
+    const std::string damaged = c.mDamage(c.mBinary ? Binary(info) : Xml(info));
+    pyxParticleSystem s;
+    TPyxParticleSystemInfo before = FullInfo();
+    before.mTextureName = "before.png";
+    ASSERT_TRUE(LoadBytes(s, Binary(before)));
+    test::cCaseBudget budget;
+    EXPECT_EQ(c.mReads, LoadBytes(s, damaged));
+    EXPECT_EQ("", budget.Exceeded());
+    EXPECT_EQ(c.mReads ? "spark.png" : "before.png", s.GetInfo().mTextureName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedParticleTest,
+    ::testing::Values(
+        ParticleDamage{"HugeSignatureLength", true,
+                       [](const std::string& b) {
+                           return Replaced(b, Length(22) + "serialization::archive",
+                                           Length(1u << 30) + "serialization::archive");
+                       },
+                       false},
+        ParticleDamage{"HugeTextureNameLength", true,
+                       [](const std::string& b) {
+                           return Replaced(b, Length(9) + "spark.png", Length(0x3F000000) + "spark.png");
+                       },
+                       false},
+        ParticleDamage{"LengthOfAllBits", true,
+                       [](const std::string& b) {
+                           return Replaced(b, Length(9) + "spark.png", Length(~0ull) + "spark.png");
+                       },
+                       false},
+        ParticleDamage{"BooleanByteSeven", true,
+                       [](const std::string& b) {
+                           std::string seven = kRelativeFlag;
+                           seven[4] = 7;
+                           return Replaced(b, kRelativeFlag, seven);
+                       },
+                       false},
+        ParticleDamage{"BooleanByteAllBits", true,
+                       [](const std::string& b) {
+                           std::string all = kRelativeFlag;
+                           all[4] = '\xFF';
+                           return Replaced(b, kRelativeFlag, all);
+                       },
+                       false},
+        // The values are read in their order whatever the tags are called.
+        ParticleDamage{"LongEndTag", false,
+                       [](const std::string& x) {
+                           return Replaced(x, "</fLifetime>", "</fLifetime" + std::string(300, 'x') + ">");
+                       },
+                       true},
+        ParticleDamage{"BooleanTextSeven", false,
+                       [](const std::string& x) {
+                           return Replaced(x, "<bRelative>1</bRelative>", "<bRelative>7</bRelative>");
+                       },
+                       false}),
+    [](const ::testing::TestParamInfo<ParticleDamage>& info) { return std::string(info.param.mName); });
+
 TEST_F(ParticleFileTest, ManifestRecordsWithBrokenFilesReportTheirError)
 {
     mResources.Add("GOOD", FullInfo(), true);
@@ -355,7 +455,8 @@ TEST_F(ParticleFileTest, ManifestRecordsWithBrokenFilesReportTheirError)
 
 TEST_F(ParticleFileTest, SoundsPlayAtTheirMoments)
 {
-    auto sounds = std::make_shared<test::RecordingSoundManager>();
+    mSounds = std::make_shared<test::RecordingSoundManager>();
+    const std::shared_ptr<test::RecordingSoundManager>& sounds = mSounds;
     test::SoundSystemScope system(sounds);
     mResources.GetManager().SetSoundManager(sounds.get());
 

@@ -66,6 +66,38 @@ TEST_F(SceneLoadTest, StructuralErrorsEndTheLoadWithTheirTexts)
     EXPECT_EQ(scene->GetErrorText(), "Nie mogê otworzyæ pliku no/such/file.xml");
 }
 
+using DamagedSceneFileTest = SceneFilesTest;
+
+TEST_F(DamagedSceneFileTest, AFileCutShortInsideASectionOrClipFailsWithItsName)
+{
+    struct Case {
+        const char* mText;
+        const char* mRest;
+        const char* mError;
+    };
+    const Case cases[] = {
+        {"<scene><root><clip name=\"A\"/>", "</root></scene>", "Nieoczekiwany koniec pliku w sekcji 'root'"},
+        {"<scene><root><clip name=\"A\"><clip name=\"B\"/>", "</clip></root></scene>",
+         "Nieoczekiwany koniec pliku w sekcji 'clip'"},
+        {"<scene><root/><variables><var name=\"V\" value=\"1\"/>", "</variables></scene>",
+         "Nieoczekiwany koniec pliku w sekcji 'variables'"},
+        {"<scene><library><clip name=\"T\"/>", "</library><root/></scene>",
+         "Nieoczekiwany koniec pliku w sekcji 'library'"},
+        {"<scene><root><waver name=\"W\"><clip/>", "</waver></root></scene>",
+         "Nieoczekiwany koniec pliku w sekcji 'waver'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mText);
+        std::shared_ptr<Scene> scene = LoadText(c.mText);
+        EXPECT_FALSE(mLoaded);
+        EXPECT_EQ(scene->GetErrorText(), c.mError);
+        EXPECT_EQ(scene->GetRoot()->GetChildCount(), 0);
+        // The same file whole loads.
+        scene = LoadText(std::string(c.mText) + c.mRest);
+        EXPECT_TRUE(mLoaded) << scene->GetErrorText();
+    }
+}
+
 TEST_F(SceneLoadTest, AFailedLoadKeepsTheLibraryAndTheVariablesReadSoFar)
 {
     std::shared_ptr<Scene> scene =

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -232,11 +234,13 @@ TEST_F(MusicTest, PlaylistFileKeywordsRepeatRangesAndSongs)
          {{"SONG_A", 2, 1}, {"SONG_B", 0, 3}, {"SONG_C", 2.7f, 5.9f}, {"SONG_D", -4, -1}, {"SONG_E", 0.5f, 0.5f}}},
         {"Failing", {{"SONG_TEXT", 0, 0}, {"SONG_GONE", 0, 0}, {"SONG_B", 0, 0}}},
         {"Twice", {{"SONG_A", 0, 0}}},
+        // Counts beyond an int clamp to the largest one.
+        {"Huge", {{"SONG_A", 3e9f, std::numeric_limits<float>::infinity()}, {"SONG_B", 2, 3e9f}}},
     });
     // A later file adds its playlists; one of a name already there replaces it.
     LoadPlaylists({{"Twice", {{"InOrder", 0, 0}, {"SONG_B", 0, 0}, {"SONG_C", 0, 0}}}});
     const std::map<std::string, Playlist>& lists = mMusic.GetPlaylists();
-    ASSERT_EQ(lists.size(), size_t(7));
+    ASSERT_EQ(lists.size(), size_t(8));
 
     const struct {
         const char* name;
@@ -265,6 +269,12 @@ TEST_F(MusicTest, PlaylistFileKeywordsRepeatRangesAndSongs)
         EXPECT_GE(ranges[i].mSongId, 100000);
         EXPECT_TRUE(mMusic.FindSong(ranges[i].mSongId)) << i;
     }
+    const std::vector<PlaylistEntry>& huge = lists.at("Huge").mEntries;
+    ASSERT_EQ(huge.size(), 2u);
+    EXPECT_EQ(huge[0].mMinRepeats, INT_MAX);
+    EXPECT_EQ(huge[0].mMaxRepeats, INT_MAX);
+    EXPECT_EQ(huge[1].mMinRepeats, 2);
+    EXPECT_EQ(huge[1].mMaxRepeats, INT_MAX);
     // Every song clip is a song of its own, even of a resource loaded before.
     EXPECT_NE(ranges[0].mSongId, lists.at("Keywords").mEntries[0].mSongId);
     EXPECT_FLOAT_EQ(mMusic.GetSongLength(lists.at("Failing").mEntries[0].mSongId), 1.0f);
