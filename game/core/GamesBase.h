@@ -157,6 +157,9 @@ public:
     // The menu gets the action for its yes/no question and the scene stands still.
     virtual void SetMenuEndAction(const Action& action);
     void AskQuit(const Action& action) { SetMenuEndAction(action); }
+    // The menu's yes/no question closed without its yes: a scene the close question stopped goes on as it was.
+    void OnYesNoDeclined();
+    bool IsQuitQuestionOpen() const { return mQuitQuestionOpen; }
     // The application's close request calls it first.
     virtual void BeforeQuitQuestion();
     // Two hooks: the second runs when a panel closes.
@@ -461,6 +464,8 @@ protected:
     std::shared_ptr<HintArrow> mPointArrow;
     std::shared_ptr<HintArrow> mObjectArrow;
     Action mZoomEndAction;
+    // The object ZoomToObject waits for.
+    std::weak_ptr<Widget> mZoomObject;
     std::shared_ptr<Hint> mHintBox;
     CommandPtr mHintEndCommand;
     Action mHintEndAction;
@@ -518,6 +523,9 @@ protected:
     std::shared_ptr<cScreensManager> mScreens;
     bool mSaveProfileOnExit;
     bool mMenuFlag = false;
+    // Set while the close question holds the scene; the frozen flag from before it comes back on No.
+    bool mQuitQuestionOpen = false;
+    bool mFrozenBeforeQuestion = false;
 
 private:
     friend class boost::serialization::access;

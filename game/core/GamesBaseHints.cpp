@@ -351,6 +351,10 @@ void GamesBase::ShowModalLayer(bool recreate)
     mScreens->AddScreen("MajorHint", mMajorHintScreen);
 
     mScreens->BringAllToFront();
+    // An object a lesson zoomed onto stays above the layers (the menu raises them when it opens over it).
+    if (const std::shared_ptr<Widget> object = mZoomObject.lock())
+        if (mWidgetManager != nullptr && object->mParent != nullptr)
+            object->mParent->BringToFront(object.get());
     if (mMenu)
         mMenu->RaiseWidgets();
 }

@@ -116,6 +116,9 @@ private:
     GameApp* GetGameApp() const;
 
     bool mCreateFrameOpen = false;
+    // The new-profile frame the quit question closed for its time, with the name typed in it.
+    bool mFrameUnderQuestion = false;
+    std::wstring mNameUnderQuestion;
     bool mInitialisedOnce = false;
     std::shared_ptr<Scene> mMenuScene;
     std::shared_ptr<EditWidget> mNameEdit;

@@ -27,6 +27,8 @@ const char* const kClassName = "TMinigameWheels2D";
 constexpr float kArrowSpeed = 200.0f;
 constexpr float kArrowTurns = 3.0f;
 constexpr double kTutorialZoom = 1.0;
+// The arrow of the lesson's zoom says which wheel the lesson waits for.
+const char* const kTutorialWheelText = "WHEELS2D_TUT_THIS_WHEEL";
 constexpr float kResetPointX = 512.0f;
 constexpr float kResetPointY = 365.0f;
 
@@ -131,7 +133,7 @@ void TMinigameWheels2D::ShowTutorialModalMessage(const std::string& textId, cons
 void TMinigameWheels2D::ZoomTutorialToObject(const std::shared_ptr<TWheelsObject>& object, const Action& done)
 {
     if (object)
-        ZoomToObject(object->GetButton(), done, std::string(), kTutorialZoom);
+        ZoomToObject(object->GetButton(), done, kTutorialWheelText, kTutorialZoom);
 }
 
 void TMinigameWheels2D::ZoomTutorialToPoint(const std::string& textId, float x, float y, const Action& done)

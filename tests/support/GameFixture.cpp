@@ -27,6 +27,7 @@
 #include "sound/DSoundManager.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SystemRun.h"
+#include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -501,6 +502,19 @@ bool GameFixture::ClickWidget(int id)
     return true;
 }
 
+bool GameFixture::ClickButton(const std::shared_ptr<ButtonEx>& button)
+{
+    if (!button)
+        return false;
+    if (button->mWidth <= 1) {
+        button->SetUseHitMask(false);
+        button->SetBounds(static_cast<int>(button->mX) - 15, static_cast<int>(button->mY) - 15, 32, 32);
+    }
+    Click(button->mX + static_cast<float>(button->mWidth) / 2.0f,
+          button->mY + static_cast<float>(button->mHeight) / 2.0f);
+    return true;
+}
+
 bool GameFixture::ClickClip(Scene& scene, const std::string& path)
 {
     const std::shared_ptr<ClipBase> clip = scene.GetClip(path);
@@ -515,6 +529,17 @@ void GameFixture::PressKey(int virtualKey)
 {
     PostAndStep(Platform::PostKey(Window(), virtualKey, true));
     PostAndStep(Platform::PostKey(Window(), virtualKey, false));
+}
+
+void GameFixture::PressAltKey(int virtualKey)
+{
+    PostAndStep(Platform::PostKey(Window(), virtualKey, true, true));
+    PostAndStep(Platform::PostKey(Window(), virtualKey, false, true));
+}
+
+void GameFixture::CloseWindow()
+{
+    PostAndStep(Platform::PostWindowClose(Window()));
 }
 
 void GameFixture::TypeText(const std::string& utf8)

@@ -24,6 +24,7 @@
 
 namespace Mivo {
 
+class ButtonEx;
 class PakInterface;
 class cResInstance;
 class PlayerProfile;
@@ -102,9 +103,16 @@ protected:
     // Clicks the centre of the button with this id; fails the test and answers false when no such button
     // is there or the hit test does not find it there.
     bool ClickWidget(int id);
+    // Clicks the button where it is placed. Pictures have no size on the null renderer: a button of one pixel
+    // first gets 32 x 32 around that spot, hit without its picture's mask. False without a button.
+    bool ClickButton(const std::shared_ptr<ButtonEx>& button);
     // Clicks where the clip's position is shown through the current view; false when the scene lacks it.
     bool ClickClip(Scene& scene, const std::string& path);
     void PressKey(int virtualKey);
+    // The key pressed and released while Alt is held (Alt+F4 asks to close the window).
+    void PressAltKey(int virtualKey);
+    // The close button of the window's frame.
+    void CloseWindow();
     void TypeText(const std::string& utf8);
 
     // ---- what the game did

@@ -9,6 +9,7 @@
 
 #include "tools/qm-data/DataFolder.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/Properties.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -31,6 +32,8 @@ struct FrontDoorImage {
 std::vector<FrontDoorImage> FrontDoorImages();
 // The class names of the stand-in locations, in the factory's order.
 std::vector<std::string> StandInLocationNames();
+// The stand-ins' question-button texts, "TESTLOC_HELP_" and the class name.
+PropertyRows StandInTexts();
 
 // Adds the scenes to the main archive.
 bool AddFrontDoorFiles(DataFolder& out, std::string* error);

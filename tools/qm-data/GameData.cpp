@@ -314,6 +314,8 @@ bool AddProperties(DataFolder& out, std::string* error)
         common.push_back(row);
     for (const auto& row : CutsceneTexts())
         common.push_back(row);
+    for (const auto& row : StandInTexts())
+        common.push_back(row);
     const PropertyRows team = {
         {"TEAM_STUDIO", "Brennick"},
         {"TEAM_PROGRAMMING", "The Quillmere programmers"},

@@ -254,7 +254,13 @@ SceneWriter HudScene()
     // The yes/no question.
     scene.Open("clip", At("YESNO", 0, 0, {{"visible", "false"}}));
     Image(scene, "Panel", "IMAGE_GUI_YESNO_PANEL", 512, 384);
+    // Two texts: Exit leaves to the main menu, the window's close quits the game.
+    scene.Open("clip", At("ExitText", 0, 0));
     Text(scene, "Question", "COMMON_EXIT_QUESTION", 512, 330);
+    scene.Close();
+    scene.Open("clip", At("QuitText", 0, 0, {{"visible", "false"}}));
+    Text(scene, "Question", "COMMON_QUIT_QUESTION", 512, 330);
+    scene.Close();
     scene.Open("clip", At("YES_CLIP", 432, 420));
     Host(scene, "YesBtn", 0, 0);
     scene.Close();
@@ -329,6 +335,7 @@ PropertyRows HudTexts()
         {"COMMON_MENU", "Menu"},
         {"COMMON_HINT_READY", "Hint ready"},
         {"COMMON_EXIT_QUESTION", "Leave to the main menu?"},
+        {"COMMON_QUIT_QUESTION", "Quit the game?"},
         {"COMMON_TROPHY_TUTORIAL", "You earned a trophy! Click the hat to see all your trophies."},
         {"COMMON_MINIGAME_FINISH", "Finish"},
         {"COMMON_MINIGAME_SKIP", "Skip"},
