@@ -45,7 +45,7 @@ bool TMinigameWheels2D::HasOpenHint()
     for (int j = 0; j < shown; ++j) {
         const int arm = moves[j] + 1;
         const float radius = WheelsHintArrowRadius(j);
-        AddTrackedCommand(nsFunctionInfo::Transient([this, arm, radius] {
+        mHintArrowSpawns.push_back(AddTrackedCommand(nsFunctionInfo::Transient([this, arm, radius] {
                               const std::shared_ptr<ClipBase> wheel =
                                   mWheelsScene ? mWheelsScene->GetClip(WheelPath(arm)) : nullptr;
                               if (!wheel)
@@ -53,7 +53,7 @@ bool TMinigameWheels2D::HasOpenHint()
                               const MivoVector2 at = wheel->GetTranslationAbsolute();
                               SpawnHintArrow(at.x, at.y, radius);
                           }),
-                          0.0f, static_cast<float>(j));
+                          0.0f, static_cast<float>(j)));
     }
     PlaySound("SND_COMMON_HINT", 0, 1.0, false, 0.0f, false);
     return true;
@@ -72,6 +72,7 @@ void TMinigameWheels2D::SpawnHintArrow(float x, float y, float radius)
         root->AddChildWithContentPtr(std::make_shared<TParticleControler>(system, false), std::string());
     if (!clip)
         return;
+    mHintArrows.push_back(clip);
     clip->SetTranslationAbsolute(x + radius, y);
     auto walker = std::make_shared<PathWalker>(clip);
     walker->AddCirclePath(CirclePath(radius, 180.0f, kArrowTurns * 360.0f, kArrowSpeed));
@@ -85,6 +86,18 @@ void TMinigameWheels2D::SpawnHintArrow(float x, float y, float radius)
         if (const auto parent = weakRoot.lock())
             parent->RemoveChildPtr(weakClip.lock());
     });
+}
+
+void TMinigameWheels2D::EndHintArrows()
+{
+    for (const std::weak_ptr<TCommand>& spawn : mHintArrowSpawns)
+        RemoveTrackedCommand(spawn);
+    mHintArrowSpawns.clear();
+    const auto root = mWheelsScene ? std::dynamic_pointer_cast<Clip>(mWheelsScene->GetRoot()) : nullptr;
+    for (const std::weak_ptr<Clip>& arrow : mHintArrows)
+        if (const std::shared_ptr<Clip> clip = arrow.lock(); clip && root)
+            root->RemoveChildPtr(clip);
+    mHintArrows.clear();
 }
 
 // ---------------------------------------------------------------- tutorial and timer

@@ -4,6 +4,7 @@
 #include "app/System.h"
 #include "app/TextUtils.h"
 #include "app/Utils.h"
+#include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/GameApp.h"
@@ -13,6 +14,7 @@
 #include "game/frontend/NotebookData.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
+#include "game/frontend/SettingsDialog.h"
 #include "game/frontend/Trophy.h"
 #include "game/frontend/TrophyRoom.h"
 #include "game/frontend/TrophyRows.h"
@@ -619,6 +621,29 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     ASSERT_TRUE(ClickButton(nextHud->GetYesButton()));
     EXPECT_EQ(WaitForTop<TMenuScreen>(), menu) << "the in-game menu's exit works after No";
     EXPECT_FALSE(App().HasQuit());
+}
+
+TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    TMenuWidget::ResetSharedState();
+    auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationD", &App()));
+    ASSERT_NE(location, nullptr);
+    Show(location);
+    RunFor(0.5f);
+    const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
+    ASSERT_NE(hud, nullptr);
+    ClearSoundLog();
+    ASSERT_TRUE(ClickButton(hud->GetHintButton()));
+    EXPECT_EQ(PlaysOf("SND_COMMON_HINT"), 1) << "the hint was given";
+    EXPECT_FALSE(hud->IsHintReadyFlag()) << "and the compass recharges";
+
+    ASSERT_TRUE(ClickButton(hud->GetQuestionButton()));
+    RunFor(0.5f);
+    EXPECT_TRUE(location->IsPanelShown());
+    const std::string text = location->GetPanelHint()->GetText();
+    EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TLocationD");
+    EXPECT_NE(App().GetString(text).find(L"wheels"), std::wstring::npos) << "it says what the place offers";
 }
 
 TEST_F(FrontDoorTest, TheMenuComesBackWithOneSetOfButtonsAfterTheTrophyRoom)

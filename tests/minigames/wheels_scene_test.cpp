@@ -226,6 +226,31 @@ TEST_F(WheelsSceneTest, HintCirclesTheNextTurnsOneASecond)
     EXPECT_EQ(CountSounds("play SND_COMMON_HINT"), 0);
 }
 
+TEST_F(WheelsSceneTest, ASolvedStageEndsItsHint)
+{
+    const auto game = Open("D");
+    ASSERT_NE(game, nullptr);
+    RunFor(1.0f);
+    // Three turns from the goal: the hint circles two wheels, a second apart.
+    std::vector<int> values(static_cast<size_t>(game->GetWheelCount()), game->GetGoal());
+    for (const int wheel : {0, game->GetLinks()[0]})
+        values[static_cast<size_t>(wheel)] = (values[static_cast<size_t>(wheel)] + 1) % 4;
+    game->SetValues(values);
+    const std::shared_ptr<ClipBase> root = game->GetWheelsScene()->GetRoot();
+    const int children = root->GetChildCount();
+    ASSERT_TRUE(game->ShowHint());
+    RunFor(0.3f);
+    ASSERT_EQ(game->mArrows.size(), 1u);
+    EXPECT_EQ(root->GetChildCount(), children + 1);
+
+    game->SetValues(OneTurnFromGoal(*game, 2));
+    ClickWheel(*game, 3);
+    ASSERT_TRUE(game->IsSolved());
+    RunFor(3.0f);
+    EXPECT_EQ(game->mArrows.size(), 1u) << "no arrow of the old hint after the stage is solved";
+    EXPECT_EQ(root->GetChildCount(), children) << "the circling arrow is gone";
+}
+
 TEST_F(WheelsSceneTest, LeavingDuringStageTwoHandsOverTwoAndStopsTheLoops)
 {
     const auto game = Open("D", 6);

@@ -568,17 +568,31 @@ std::string GameFixture::Stdout() const
 
 std::optional<uint32_t> GameFixture::FramePixel(int x, int y)
 {
-    const std::shared_ptr<Image> screen = mApp->GetScreenImage();
-    if (!UseOpenGl() || !screen)
-        return std::nullopt;
     int w = 0;
     int h = 0;
-    if (!screen->GetLoadedSize(w, h) || x < 0 || y < 0 || x >= w || y >= h)
+    const std::vector<uint32_t> pixels = FramePixels(w, h);
+    if (pixels.empty() || x < 0 || y < 0 || x >= w || y >= h)
         return std::nullopt;
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+}
+
+std::vector<uint32_t> GameFixture::FramePixels(int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    const std::shared_ptr<Image> screen = mApp->GetScreenImage();
+    int w = 0;
+    int h = 0;
+    if (!UseOpenGl() || !screen || !screen->GetLoadedSize(w, h) || w <= 0 || h <= 0)
+        return {};
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
     if (!screen->GetBits(pixels.data(), w * h * 4))
-        return std::nullopt;
-    return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xFFFFFFu;
+        return {};
+    for (uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFFu;
+    width = w;
+    height = h;
+    return pixels;
 }
 
 int GameFixture::GetSnapshotCount() const

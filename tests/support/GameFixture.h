@@ -124,6 +124,8 @@ protected:
     std::string Stdout() const;
     // The last frame's pixel at game coordinates as 0xRRGGBB; empty without OpenGL or a screen image.
     std::optional<uint32_t> FramePixel(int x, int y);
+    // The whole last frame, rows of game coordinates top to bottom, as 0xRRGGBB; empty as FramePixel.
+    std::vector<uint32_t> FramePixels(int& width, int& height);
     // Message boxes the game wanted to show.
     const std::vector<std::string>& Messages() const;
     // The snapshots of the screen the main loop was asked for.

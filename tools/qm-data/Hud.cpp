@@ -197,8 +197,10 @@ SceneWriter HudScene()
     Particle(scene, "HintParticleB", "PARTICLE_COMMON_GLIMMERING", 512, 718);
     Wheel(scene, "Wheel1_1", 440, 718);
     Wheel(scene, "Wheel1_2", 584, 718);
-    Wheel(scene, "Wheel3_1", 340, 384);
-    Wheel(scene, "Wheel3_2", 684, 384);
+    // The set that spins when the menu opens sits on the bar too: the HUD is drawn over everything, so a wheel
+    // in the middle of the screen would stand over the scene's boards and dialogs.
+    Wheel(scene, "Wheel3_1", 380, 718);
+    Wheel(scene, "Wheel3_2", 644, 718);
     scene.Open("clip", At("HoleParticles", 0, 0));
     Particle(scene, "1", "PARTICLE_COMMON_GLIMMERING", 0, 0);
     Particle(scene, "2", "PARTICLE_COMMON_OBSERVABLE", 0, 0);
