@@ -454,6 +454,8 @@ protected:
     static void ArrowStart(float x, float y, float& startX, float& startY);
     // The next hint box shows this far below the current placement, once.
     static void UseAlternateHintPositionOnce(float down);
+    // The next hint box shows at its own placement, whatever an earlier zoom asked for it.
+    static void CancelAlternateHintPosition();
     // A window point in game coordinates through the current view.
     static MivoVector2 WindowToGame(float x, float y);
     // A point in the top middle of the screen, where a hint box would cover it.

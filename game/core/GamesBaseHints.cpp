@@ -90,6 +90,11 @@ void GamesBase::UseAlternateHintPositionOnce(float down)
     placement.mUseAlternateOnce = true;
 }
 
+void GamesBase::CancelAlternateHintPosition()
+{
+    Placement().mUseAlternateOnce = false;
+}
+
 MivoVector2 GamesBase::WindowToGame(float x, float y)
 {
     const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();

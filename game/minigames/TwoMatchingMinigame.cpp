@@ -244,11 +244,14 @@ void TwoMatchingMinigame::TutorialStep(int step)
     case 2: {
         const bool paired = mGame && mGame->FindPair(first, second);
         const TwoMatchingGame::Elem* target = !paired ? nullptr : step == 1 ? first : second;
-        // The text must not hide the picture it asks for: over a picture of the top row it goes lower.
+        // The text must not hide the picture it asks for: over a picture of the top row it goes lower, and
+        // otherwise it stays in its place (the zoom of the step before moved it for this one).
         if (target != nullptr && target->mButton) {
             const ButtonWidget& button = *target->mButton;
             if (IsUnderHintBox(MivoVector2(button.mX + button.mWidth * 0.5f, button.mY + button.mHeight * 0.5f)))
                 UseAlternateHintPositionOnce(kLessonTextDrop);
+            else
+                CancelAlternateHintPosition();
         }
         ShowModalMessage(kTutorialTexts[step], nullptr);
         // Without a pair the tutorial goes on without the zoom.

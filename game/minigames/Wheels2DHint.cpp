@@ -91,7 +91,8 @@ void TMinigameWheels2D::SpawnHintArrow(float x, float y, float radius)
 void TMinigameWheels2D::EndHintArrows()
 {
     for (const std::weak_ptr<TCommand>& spawn : mHintArrowSpawns)
-        RemoveTrackedCommand(spawn);
+        if (const CommandPtr command = spawn.lock())
+            CancelTrackedCommand(command);
     mHintArrowSpawns.clear();
     const auto root = mWheelsScene ? std::dynamic_pointer_cast<Clip>(mWheelsScene->GetRoot()) : nullptr;
     for (const std::weak_ptr<Clip>& arrow : mHintArrows)

@@ -129,11 +129,13 @@ protected:
 
     // Pictures have no size on the null renderer: the location's two-matching object gets the size its picture
     // has on screen, centred on its clip, and a real click goes to it.
-    void ClickMatching(TStandInLocation& location)
+    void ClickMatching(TStandInLocation& location) { ClickObject(location, "_root.Matching", location.GetMatchingButton()); }
+
+    void ClickObject(TStandInLocation& location, const std::string& clip, const std::shared_ptr<ButtonEx>& button)
     {
-        ASSERT_NE(location.GetMatchingButton(), nullptr);
-        const MivoVector2 at = location.GetOwnScene()->GetClip("_root.Matching")->GetTranslationAbsolute();
-        location.GetMatchingButton()->SetBounds(int(at.x) - 60, int(at.y) - 60, 120, 120);
+        ASSERT_NE(button, nullptr);
+        const MivoVector2 at = location.GetOwnScene()->GetClip(clip)->GetTranslationAbsolute();
+        button->SetBounds(int(at.x) - 60, int(at.y) - 60, 120, 120);
         Click(at.x, at.y);
     }
 
@@ -577,7 +579,8 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationA", &App()));
     ASSERT_NE(location, nullptr);
     Show(location);
-    RunFor(0.2f);
+    // Out from under its cover.
+    RunFor(1.0f);
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
     ASSERT_NE(hud, nullptr);
     PressAltKey(VK_F4);
@@ -594,10 +597,13 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     Step();
     EXPECT_FALSE(location->IsFrozen());
     EXPECT_FALSE(App().HasQuit());
-    ASSERT_TRUE(ClickButton(location->GetNextButton()));
+    ClickObject(*location, "_root.Next", location->GetNextButton());
     std::shared_ptr<TStandInLocation> next;
+    EXPECT_FALSE(location->GetNextButton()->GetHitTestWhenHidden()) << "the arrow took the click";
     for (int i = 0; i < 1000 && !next; ++i) {
         Step();
+        if (!App().IsLoadingSettled())
+            WaitForLoading();
         auto top = std::dynamic_pointer_cast<TStandInLocation>(App().GetTopScreen());
         if (top && top != location)
             next = top;
@@ -640,7 +646,7 @@ TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
 
     ASSERT_TRUE(ClickButton(hud->GetQuestionButton()));
     RunFor(0.5f);
-    EXPECT_TRUE(location->IsPanelShown());
+    EXPECT_TRUE(location->GetPanelHint()->IsActive());
     const std::string text = location->GetPanelHint()->GetText();
     EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TLocationD");
     EXPECT_NE(App().GetString(text).find(L"wheels"), std::wstring::npos) << "it says what the place offers";

@@ -7,6 +7,7 @@
 #include "game/frontend/SettingsDialog.h"
 #include "game/frontend/Trophy.h"
 #include "game/frontend/TrophyRoom.h"
+#include "game/frontend/TrophyTable.h"
 #include "game/locations/StandInLocation.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -40,16 +40,7 @@ bool Near(uint32_t a, uint32_t b)
 class ScreensDisplayTest : public GameFixture {
 protected:
     bool UseOpenGl() const override { return true; }
-    void DumpFrame(const char* path)
-    {
-        int w = 0;
-        int h = 0;
-        const std::vector<uint32_t> frame = FramePixels(w, h);
-        FILE* f = std::fopen(path, "wb");
-        std::fprintf(f, "P6 %d %d 255\n", w, h);
-        for (uint32_t p : frame) {
-            const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
-                                          static_cast<unsigned char>(p)};
+};
             std::fwrite(rgb, 1, 3, f);
         }
         std::fclose(f);
@@ -59,7 +50,9 @@ protected:
 TEST_F(ScreensDisplayTest, TheShowcaseDrawsTheFiguresOfAchievedTrophies)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    ASSERT_NE(UseProfile(1), nullptr);
+    const std::shared_ptr<PlayerProfile> profile = UseProfile(1);
+    ASSERT_NE(profile, nullptr);
+    BuildProfileTrophies(profile);
     std::vector<std::shared_ptr<Trophy>>& trophies = CurrentTrophyList();
     ASSERT_GE(trophies.size(), 2u);
     auto achieved = std::dynamic_pointer_cast<TrophyBase>(trophies[0]);
@@ -73,7 +66,6 @@ TEST_F(ScreensDisplayTest, TheShowcaseDrawsTheFiguresOfAchievedTrophies)
     ASSERT_TRUE(ClickButton(room->GetShowButton()));
     RunFor(0.5f);
     ASSERT_TRUE(room->IsShowcaseShown());
-    DumpFrame("/tmp/scr_showcase.ppm");
 
     std::unique_ptr<uint32_t[]> background;
     int width = 0;
@@ -158,7 +150,12 @@ TEST_F(ScreensDisplayTest, TheHudsWheelsStayOffAnOpenDialog)
                 pixels.push_back(frame[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
         return pixels;
     };
-    DumpFrame("/tmp/scr_dialog.ppm");
+    // The hint-ready text fades in and out over the panel's lower edge: held hidden, it changes nothing between
+    // the two frames.
+    for (const char* moving : {"_root.HintText", "_root.HintRefFader"})
+        if (const std::shared_ptr<ClipBase> clip = hud->GetScene()->GetClip(moving))
+            clip->SetVisible(false);
+    Step();
     const std::vector<uint32_t> withWheels = panelPixels();
     const char* const wheels[] = {"_root.Wheel1_1", "_root.Wheel1_2", "_root.Wheel3_1", "_root.Wheel3_2"};
     for (const char* wheel : wheels) {

@@ -286,7 +286,6 @@ TEST_F(TwoMatchingTest, TheTutorialRunsOnceForEveryInstance)
         float h = 0.0f;
         minigame->GetHintRect(x, y, w, h);
         const Elem& elem = Element(*minigame, index);
-        std::printf("hint rect %f %f %f %f elem %f %f\n", x, y, w, h, elem.mX, elem.mY);
         return !(elem.mX + 36 > x && elem.mX - 36 < x + w && elem.mY + 36 > y && elem.mY - 36 < y + h);
     };
     EXPECT_EQ(panel(), "TWOMATCHING_TUTORIAL_1");
