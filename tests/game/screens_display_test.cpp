@@ -41,11 +41,6 @@ class ScreensDisplayTest : public GameFixture {
 protected:
     bool UseOpenGl() const override { return true; }
 };
-            std::fwrite(rgb, 1, 3, f);
-        }
-        std::fclose(f);
-    }
-};
 
 TEST_F(ScreensDisplayTest, TheShowcaseDrawsTheFiguresOfAchievedTrophies)
 {
