@@ -30,8 +30,8 @@ class SessionEndDisplay : public ::testing::TestWithParam<eEnd> {};
 
 TEST_P(SessionEndDisplay, TheGameEnds)
 {
-    if (!XToolsPresent())
-        GTEST_SKIP() << "no X tools";
+    if (!XToolsPresent() || !Shell("command -v Xvfb > /dev/null 2>&1"))
+        GTEST_SKIP() << "no X tools or no Xvfb";
     ScratchFolder scratch("qm-session-end");
     ASSERT_FALSE(scratch.Path().empty());
 
