@@ -37,8 +37,8 @@ std::function<void()>& GameGlobalsReleaser() {
     return releaser;
 }
 
-// How long a close asked by a signal may take before the session simply ends.
-constexpr uint32_t kSignalCloseGraceMs = 5000;
+// How long a close asked by a signal may take before the session simply ends: within two seconds in all.
+constexpr uint32_t kSignalCloseGraceMs = 1500;
 
 std::string Qualify(const std::shared_ptr<IConfiguration>& config, const char* key) {
     return config->QualifyKey(key);

@@ -2,6 +2,8 @@
 // extension calls through the entry points the renderer resolved.
 #include "platform/GlApi.h"
 
+#include "platform/Signals.h"
+
 #include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -145,6 +147,8 @@ public:
 
     bool MakeCurrent(void* window, void* context) override
     {
+        if (IsDisplayLost())
+            return false;
         return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window), static_cast<SDL_GLContext>(context)) == 0;
     }
 
@@ -153,6 +157,8 @@ public:
         if (context == nullptr)
             return;
         Pacers().Forget(context);
+        if (IsDisplayLost())
+            return;
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     }
 

@@ -58,7 +58,7 @@ bool PostMouseButton(void* window, int button, bool down, int x, int y)
     return Post(e);
 }
 
-bool PostKey(void* window, int virtualKey, bool down)
+bool PostKey(void* window, int virtualKey, bool down, bool alt)
 {
     for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
         const auto scancode = static_cast<SDL_Scancode>(code);
@@ -71,9 +71,19 @@ bool PostKey(void* window, int virtualKey, bool down)
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.scancode = scancode;
         e.key.keysym.sym = sym;
+        e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
         return Post(e);
     }
     return false;
+}
+
+bool PostWindowClose(void* window)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = WindowId(window);
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    return Post(e);
 }
 
 bool PostText(void* window, const std::string& utf8)

@@ -11,7 +11,10 @@ namespace Mivo::Platform {
 bool PostMouseMotion(void* window, int x, int y);
 bool PostMouseButton(void* window, int button, bool down, int x, int y);
 // The key of the standard layout whose virtual-key code this is; false when no key has it.
-bool PostKey(void* window, int virtualKey, bool down);
+// alt: as held with either Alt key (Alt+F4 closes the window, as on Windows).
+bool PostKey(void* window, int virtualKey, bool down, bool alt = false);
+// The window manager's close button on the window.
+bool PostWindowClose(void* window);
 // Typed text, whole characters, as the text-input events of a keyboard or an input method.
 bool PostText(void* window, const std::string& utf8);
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/SdlVideo.h"
+#include "platform/Signals.h"
 
 #include <vector>
 
@@ -48,7 +49,7 @@ public:
     }
 
     void DestroyCursor(CursorHandle cursor) override {
-        if (cursor != nullptr)
+        if (cursor != nullptr && !IsDisplayLost())
             SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
     }
 

@@ -45,6 +45,7 @@ public:
             mLastError = SDL_GetError();
             return nullptr;
         }
+        WatchForDisplayLoss();
         mTranslator.SetWindow(window, SDL_GetWindowID(window));
         int cx = 0;
         int cy = 0;
@@ -56,7 +57,8 @@ public:
     }
 
     void DestroyWindow(void* window) override {
-        if (window == nullptr)
+        // Without its X server the window is gone already.
+        if (window == nullptr || IsDisplayLost())
             return;
         SDL_DestroyWindow(Win(window));
         mTranslator.SetWindow(nullptr, 0);
@@ -107,7 +109,8 @@ public:
             SDL_ShowWindow(Win(window));
     }
     void HideWindow(void* window) override {
-        if (window != nullptr)
+        // SDL waits for the server's answer, which never comes from a lost one.
+        if (window != nullptr && !IsDisplayLost())
             SDL_HideWindow(Win(window));
     }
     void RaiseWindow(void* window) override {

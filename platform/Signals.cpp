@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <dlfcn.h>
 #include <signal.h>
+#include <unistd.h>
 
 namespace Mivo::Platform {
 
@@ -15,8 +17,14 @@ std::atomic<int> gClose{0};
 std::atomic<int> gEndSession{0};
 std::atomic<int> gCloseSeen{0};
 std::atomic<bool> gInstalled{false};
+std::atomic<bool> gDisplayLost{false};
+std::atomic<bool> gDisplayWatched{false};
+constexpr unsigned kDisplayLossGraceSeconds = 1;
 
 extern "C" void OnSessionSignal(int sig) {
+    // Nothing pumps events any more: the signal ends the process itself.
+    if (gDisplayLost.load())
+        _exit(128 + sig);
     if (sig == SIGHUP || gCloseSeen.load() != 0) {
         gEndSession.store(1);
         return;
@@ -39,6 +47,32 @@ void InstallSessionSignals() {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
 }
+
+// Xlib's handler for a broken connection. When it returns, Xlib ends the process (exit status 1) and the
+// static shutdown runs; SIGALRM's default action is the backstop should anything in it still wait.
+extern "C" int OnDisplayLost(void* /*display*/) {
+    gDisplayLost.store(true);
+    alarm(kDisplayLossGraceSeconds);
+    return 0;
+}
+
+void WatchForDisplayLoss() {
+    if (gDisplayWatched.load())
+        return;
+    // Only a Xlib that SDL has already loaded: the game does not bring in X by itself.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (x11 == nullptr)
+        return;
+    using IoErrorHandler = int (*)(void*);
+    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    if (auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(x11, "XSetIOErrorHandler"))) {
+        set(&OnDisplayLost);
+        gDisplayWatched.store(true);
+    }
+    dlclose(x11);
+}
+
+bool IsDisplayLost() { return gDisplayLost.load(); }
 
 bool TakeCloseSignal() { return gClose.exchange(0) != 0; }
 bool TakeEndSessionSignal() { return gEndSession.exchange(0) != 0; }

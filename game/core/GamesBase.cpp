@@ -179,6 +179,7 @@ void GamesBase::ForgetCurrentScene()
 
 void GamesBase::ClearExclusiveHitTest()
 {
+    mZoomObject.reset();
     if (mWidgetManager != nullptr)
         mWidgetManager->mExclusiveHitTest = false;
 }
@@ -301,9 +302,21 @@ void GamesBase::SetMenuEndAction(const Action& action)
 {
     if (!mMenu)
         return;
+    // A second close request while the question is up keeps the state from before the first.
+    if (!mQuitQuestionOpen)
+        mFrozenBeforeQuestion = mFrozen;
+    mQuitQuestionOpen = true;
     // Frozen first: the question may answer at once, and its action may unfreeze the scene again.
     mFrozen = true;
     mMenu->ConfirmWithYesNo(action);
+}
+
+void GamesBase::OnYesNoDeclined()
+{
+    if (!mQuitQuestionOpen)
+        return;
+    mQuitQuestionOpen = false;
+    mFrozen = mFrozenBeforeQuestion;
 }
 
 // The empty hooks and answers of the scene base.

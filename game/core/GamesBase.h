@@ -157,6 +157,8 @@ public:
     // The menu gets the action for its yes/no question and the scene stands still.
     virtual void SetMenuEndAction(const Action& action);
     void AskQuit(const Action& action) { SetMenuEndAction(action); }
+    // The menu's yes/no question closed without its yes: a scene the close question stopped goes on as it was.
+    void OnYesNoDeclined();
     // The application's close request calls it first.
     virtual void BeforeQuitQuestion();
     // Two hooks: the second runs when a panel closes.
@@ -451,6 +453,8 @@ protected:
     static void ArrowStart(float x, float y, float& startX, float& startY);
     // The next hint box shows this far below the current placement, once.
     static void UseAlternateHintPositionOnce(float down);
+    // The next hint box shows at its own placement, whatever an earlier zoom asked for it.
+    static void CancelAlternateHintPosition();
     // A window point in game coordinates through the current view.
     static MivoVector2 WindowToGame(float x, float y);
     // A point in the top middle of the screen, where a hint box would cover it.
@@ -461,6 +465,8 @@ protected:
     std::shared_ptr<HintArrow> mPointArrow;
     std::shared_ptr<HintArrow> mObjectArrow;
     Action mZoomEndAction;
+    // The object ZoomToObject waits for.
+    std::weak_ptr<Widget> mZoomObject;
     std::shared_ptr<Hint> mHintBox;
     CommandPtr mHintEndCommand;
     Action mHintEndAction;
@@ -518,6 +524,9 @@ protected:
     std::shared_ptr<cScreensManager> mScreens;
     bool mSaveProfileOnExit;
     bool mMenuFlag = false;
+    // Set while the close question holds the scene; the frozen flag from before it comes back on No.
+    bool mQuitQuestionOpen = false;
+    bool mFrozenBeforeQuestion = false;
 
 private:
     friend class boost::serialization::access;

@@ -90,6 +90,11 @@ void GamesBase::UseAlternateHintPositionOnce(float down)
     placement.mUseAlternateOnce = true;
 }
 
+void GamesBase::CancelAlternateHintPosition()
+{
+    Placement().mUseAlternateOnce = false;
+}
+
 MivoVector2 GamesBase::WindowToGame(float x, float y)
 {
     const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
@@ -351,6 +356,10 @@ void GamesBase::ShowModalLayer(bool recreate)
     mScreens->AddScreen("MajorHint", mMajorHintScreen);
 
     mScreens->BringAllToFront();
+    // An object a lesson zoomed onto stays above the layers (the menu raises them when it opens over it).
+    if (const std::shared_ptr<Widget> object = mZoomObject.lock())
+        if (mWidgetManager != nullptr && object->mParent != nullptr)
+            object->mParent->BringToFront(object.get());
     if (mMenu)
         mMenu->RaiseWidgets();
 }

@@ -319,6 +319,7 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
     if (button->mParent != nullptr)
         button->mParent->BringToFront(button.get());
     button->mClickCallback = [this](Widget* clicked) { EndObjectHighlight(clicked); };
+    mZoomObject = button;
     if (mWidgetManager != nullptr)
         mWidgetManager->mExclusiveHitTest = true;
     const TPoint<int> at = button->GetAbsPos();

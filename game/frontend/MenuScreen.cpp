@@ -286,9 +286,18 @@ void TMenuScreen::KeyChar(int ch)
 
 void TMenuScreen::KeyDown(int key)
 {
-    if (mNameEdit && mNameEdit->mVisible)
+    if (mNameEdit && mNameEdit->mVisible) {
+        // The field asks the quit question itself on Escape.
         mNameEdit->KeyDown(key);
-    if (key == 27 && !mCreateFrameOpen) {
+        if (key == 27)
+            return;
+    }
+    if (key == 27) {
+        // Escape over the settings closes them, and nothing more.
+        if (mSettingsDialog && mSettingsDialog->mVisible) {
+            mSettingsDialog->Close();
+            return;
+        }
         OnQuit();
         return;
     }
@@ -315,8 +324,12 @@ bool TMenuScreen::IsQuitQuestionShown() const { return mYesButton && mYesButton-
 
 void TMenuScreen::ShowQuitQuestion(bool show)
 {
-    if (mNameEdit && mNameEdit->mVisible)
-        return;
+    // Over the new-profile frame (on the first start the only way out) the question takes the frame's place;
+    // No brings it back with the name typed so far.
+    if (show && mCreateFrameOpen) {
+        mFrameUnderQuestion = true;
+        mNameUnderQuestion = mNameEdit ? mNameEdit->GetText() : std::wstring();
+    }
     ShowCreateProfileFrame(false);
     if (mSettingsDialog)
         mSettingsDialog->SetVisible(false);
@@ -347,6 +360,13 @@ void TMenuScreen::OnQuitNo()
 {
     PlayClick();
     ShowQuitQuestion(false);
+    if (mFrameUnderQuestion) {
+        mFrameUnderQuestion = false;
+        ShowCreateProfileFrame(true);
+        if (mNameEdit)
+            mNameEdit->SetText(mNameUnderQuestion);
+        return;
+    }
     ShowPlayerNameFrame();
 }
 

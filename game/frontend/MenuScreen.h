@@ -123,6 +123,9 @@ private:
     bool mCreateFrameOpen = false;
     // The text whose profile could not be created, while its notice shows.
     std::wstring mCreateFailedText;
+    // The new-profile frame the quit question closed for its time, with the name typed in it.
+    bool mFrameUnderQuestion = false;
+    std::wstring mNameUnderQuestion;
     bool mInitialisedOnce = false;
     std::shared_ptr<Scene> mMenuScene;
     std::shared_ptr<EditWidget> mNameEdit;

@@ -27,6 +27,7 @@ namespace {
 
 const int kEnterKey = 13;
 const char* const kCreateFailedClip = "_root.CreateFailedWarning";
+const int kEscapeKey = 27;
 
 Font* NameFont()
 {
@@ -125,6 +126,11 @@ void TMenuScreen::Update()
 
 bool TMenuScreen::AllowKey(int /*id*/, int key)
 {
+    // The name field holds the keyboard while the frame is open: Escape asks the quit question from here.
+    if (key == kEscapeKey) {
+        OnQuit();
+        return false;
+    }
     if (key == kEnterKey) {
         Update();
         if (mOkButton && mOkButton->mVisible)

@@ -203,6 +203,8 @@ public:
     void ShowMenu(bool open);
     void HideMenuPage();
     void ShowYesNoQuestion(bool show, const Callback& onYes);
+    // The question's text: quitting the game (the close request) or leaving to the main menu (Exit).
+    void ShowQuestionText(bool quitGame);
 
     // ---- button callbacks
 

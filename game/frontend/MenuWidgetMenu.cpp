@@ -84,22 +84,39 @@ void TMenuWidget::ShowYesNoQuestion(bool show, const Callback& onYes)
 {
     if (!mHudScene)
         return;
+    const bool wasShown = mYesButton && mYesButton->mVisible;
     if (const std::shared_ptr<ClipBase> question = mHudScene->GetClip("_root.YESNO"))
         question->Show(show);
+    // The question answers even while a lesson lets only its own object take clicks.
     if (mYesButton) {
         mYesButton->SetVisible(show);
         SetTakesClicks(mYesButton, show);
         mYesButton->SetReleaseCallback(onYes);
+        mYesButton->mExclusiveHit = show;
     }
     if (mNoButton) {
         mNoButton->SetVisible(show);
         SetTakesClicks(mNoButton, show);
+        mNoButton->mExclusiveHit = show;
     }
     WidgetManager* manager = mOwner != nullptr ? mOwner->mWidgetManager : nullptr;
     if (show && manager != nullptr)
         for (const std::shared_ptr<ButtonEx>& button : {mYesButton, mNoButton})
             if (button && button->mWidgetManager == manager)
                 manager->BringToFront(button.get());
+    // Hidden without its yes (No, Escape): whatever the question held goes on.
+    if (!show && wasShown && mOwner != nullptr)
+        mOwner->OnYesNoDeclined();
+}
+
+void TMenuWidget::ShowQuestionText(bool quitGame)
+{
+    if (!mHudScene)
+        return;
+    if (const std::shared_ptr<ClipBase> text = mHudScene->GetClip("_root.YESNO.ExitText"))
+        text->Show(!quitGame);
+    if (const std::shared_ptr<ClipBase> text = mHudScene->GetClip("_root.YESNO.QuitText"))
+        text->Show(quitGame);
 }
 
 void TMenuWidget::OnMenuClick()
@@ -114,6 +131,7 @@ void TMenuWidget::OnExitClick()
     if (!mMenuOpen)
         return;
     HideMenuPage();
+    ShowQuestionText(false);
     const std::weak_ptr<TMenuWidget> self = weak_from_this();
     ShowYesNoQuestion(true, nsFunctionInfo::Transient([self] {
                           if (const std::shared_ptr<TMenuWidget> widget = self.lock())
@@ -174,6 +192,8 @@ void TMenuWidget::ConfirmWithYesNo(const Callback& onYes)
         mSettings->SetVisible(false);
     OnMenuClick();
     HideMenuPage();
+    // The owner's one confirmation is the window's close request: its yes ends the game.
+    ShowQuestionText(true);
     ShowYesNoQuestion(true, onYes);
 }
 

@@ -229,8 +229,8 @@ void TTrophyRoom::InitScene()
         const char* base = FindTrophyClipName(trophy->GetIndex());
         if (base == nullptr)
             continue;
-        if (const std::shared_ptr<ClipBase> figure = mShowcaseScene->GetClip(std::string("_root.") + base))
-            figure->SetVisible(trophy->bFinished);
+        // The figure's picture carries the visibility, not its clip.
+        SetContentVisible(std::string("_root.") + base, mShowcaseScene, trophy->bFinished);
         if (trophy->bFinished)
             if (const std::shared_ptr<ButtonEx> button = GetFigureButton(base))
                 button->SetHitTestWhenHidden(true);
@@ -292,7 +292,7 @@ void TTrophyRoom::ShowGlow(bool visible, float x, float y)
     if (!mShowcaseScene)
         return;
     if (const std::shared_ptr<ClipBase> glow = mShowcaseScene->GetClip("_root.glow")) {
-        glow->SetVisible(visible);
+        SetContentVisible("_root.glow", mShowcaseScene, visible);
         glow->SetTranslation(x, y);
     }
 }

@@ -14,6 +14,7 @@
 #include "game/minigames/Wheels2D.h"
 #include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
+#include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/WidgetContents.h"
 #include "widgets/ButtonEx.h"
@@ -222,6 +223,34 @@ void TStandInLocation::LaunchMatching()
     });
     mMinigame = matching;
     app->PushScreen(matching, false);
+}
+
+bool TStandInLocation::ShowHint()
+{
+    // The next thing to do: the location's minigame until it is won once, then the way on.
+    const char* object = "_root.Next";
+    if (mMinigameWins == 0 && mMinigameButton)
+        object = "_root.Minigame";
+    else if (mMinigameWins == 0 && mMatchingButton)
+        object = "_root.Matching";
+    const std::shared_ptr<ClipBase> clip = mOwnScene ? mOwnScene->GetClip(object) : nullptr;
+    if (!clip || !mMenu)
+        return false;
+    const MivoVector2 at = clip->GetTranslationAbsolute();
+    mMenu->ShowHoleParticles(at.x, at.y, true);
+    const std::weak_ptr<TMenuIntereface> menu = mMenu;
+    AddCommand(nsFunctionInfo::Transient([menu] {
+                   if (const std::shared_ptr<TMenuIntereface> hud = menu.lock())
+                       hud->ShowHoleParticles(0.0f, 0.0f, false);
+               }),
+               0.0f, kHintSeconds, false);
+    return true;
+}
+
+void TStandInLocation::OnQuestionButton()
+{
+    // As a location's question button plays its scene's intro: what this place is and what it offers.
+    ShowPanel(kHelpTextPrefix + mClassName, kHelpSeconds, kHelpFade, nullptr);
 }
 
 void TStandInLocation::CloseScene()

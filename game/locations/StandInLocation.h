@@ -19,6 +19,8 @@ class Scene;
 class TStandInLocation : public GamesBase {
 public:
     static constexpr const char* kSceneFolder = "properties\\TestLocations\\";
+    // The text of the HUD's question button: this prefix and the class name.
+    static constexpr const char* kHelpTextPrefix = "TESTLOC_HELP_";
 
     // Without side effects: loading a save builds one first.
     TStandInLocation();
@@ -36,6 +38,10 @@ public:
     void StartSceneInit() override;
     // The HUD's exit: back to the main menu under it.
     void CloseScene() override;
+    // The HUD's hint: the glimmer over the object that comes next (the minigame until won once, then the way on).
+    bool ShowHint() override;
+    // The HUD's question button: a panel saying what the stand-in is and offers.
+    void OnQuestionButton() override;
     void Draw(Graphics* g) override;
 
     void SceneInit();
@@ -56,6 +62,10 @@ public:
     const std::shared_ptr<ButtonEx>& GetMatchingButton() const { return mMatchingButton; }
 
 private:
+    static constexpr float kHintSeconds = 3.0f;
+    static constexpr float kHelpSeconds = 6.0f;
+    static constexpr float kHelpFade = 0.2f;
+
     std::string mClassName;
     // The name its background group is listed under (the list holds C strings).
     std::string mOwnGroup;

@@ -27,6 +27,8 @@ namespace {
 const char* const kStartSound = "SND_COMMON_MG_START";
 const char* const kFinishSound = "SND_COMMON_MG_FINISH";
 const char* const kDustSound = "SOUND_MINIGAME_TWOMATCHING_DUST";
+// How far the lesson's text goes down when it would cover the picture it points at (the zoom's own drop).
+constexpr float kLessonTextDrop = 350.0f;
 const char* const kTutorialTexts[] = {"TWOMATCHING_TUTORIAL_1", "TWOMATCHING_TUTORIAL_2", "TWOMATCHING_TUTORIAL_3",
                                       "TWOMATCHING_TUTORIAL_4"};
 constexpr float kCloseDelay = 2.0f;
@@ -239,17 +241,28 @@ void TwoMatchingMinigame::TutorialStep(int step)
         ShowLongMessage(kTutorialTexts[0], nsFunctionInfo::Transient([this] { TutorialStep(1); }));
         break;
     case 1:
-    case 2:
+    case 2: {
+        const bool paired = mGame && mGame->FindPair(first, second);
+        const TwoMatchingGame::Elem* target = !paired ? nullptr : step == 1 ? first : second;
+        // The text must not hide the picture it asks for: over a picture of the top row it goes lower, and
+        // otherwise it stays in its place (the zoom of the step before moved it for this one).
+        if (target != nullptr && target->mButton) {
+            const ButtonWidget& button = *target->mButton;
+            if (IsUnderHintBox(MivoVector2(button.mX + button.mWidth * 0.5f, button.mY + button.mHeight * 0.5f)))
+                UseAlternateHintPositionOnce(kLessonTextDrop);
+            else
+                CancelAlternateHintPosition();
+        }
         ShowModalMessage(kTutorialTexts[step], nullptr);
         // Without a pair the tutorial goes on without the zoom.
-        if (mGame && mGame->FindPair(first, second)) {
-            const TwoMatchingGame::Elem* target = step == 1 ? first : second;
+        if (target != nullptr) {
             ZoomToObject(target->mButton, nsFunctionInfo::Transient([this, step] { TutorialStep(step + 1); }), "",
                          1.0);
         } else {
             TutorialStep(step + 1);
         }
         break;
+    }
     case 3:
         CancelHint();
         ShowLongMessage(kTutorialTexts[3], nsFunctionInfo::Transient([this] { TutorialStep(4); }));

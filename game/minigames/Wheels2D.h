@@ -14,6 +14,7 @@
 
 namespace Mivo {
 
+class Clip;
 class TWheelsObject;
 
 class TMinigameWheels2D : public GamesBase {
@@ -149,6 +150,8 @@ protected:
     virtual void ZoomTutorialToPoint(const std::string& textId, float x, float y, const Action& done);
     // The arrow of a hint: the particles circling the point.
     virtual void SpawnHintArrow(float x, float y, float radius);
+    // A solved stage ends its hint: the arrows still circling and those still to come.
+    void EndHintArrows();
 
 private:
     int Random();
@@ -183,6 +186,9 @@ private:
     std::shared_ptr<TWheelsObject> mResetButton;
     bool mStartSoundPlayed;
     RandomSource mRandom;
+    // The hint's arrows on the wheels and its steps that spawn the next ones.
+    std::vector<std::weak_ptr<Clip>> mHintArrows;
+    std::vector<std::weak_ptr<TCommand>> mHintArrowSpawns;
 };
 
 } // namespace Mivo

@@ -27,6 +27,8 @@ const char* const kClassName = "TMinigameWheels2D";
 constexpr float kArrowSpeed = 200.0f;
 constexpr float kArrowTurns = 3.0f;
 constexpr double kTutorialZoom = 1.0;
+// The arrow of the lesson's zoom says which wheel the lesson waits for.
+const char* const kTutorialWheelText = "WHEELS2D_TUT_THIS_WHEEL";
 constexpr float kResetPointX = 512.0f;
 constexpr float kResetPointY = 365.0f;
 
@@ -43,7 +45,7 @@ bool TMinigameWheels2D::HasOpenHint()
     for (int j = 0; j < shown; ++j) {
         const int arm = moves[j] + 1;
         const float radius = WheelsHintArrowRadius(j);
-        AddTrackedCommand(nsFunctionInfo::Transient([this, arm, radius] {
+        mHintArrowSpawns.push_back(AddTrackedCommand(nsFunctionInfo::Transient([this, arm, radius] {
                               const std::shared_ptr<ClipBase> wheel =
                                   mWheelsScene ? mWheelsScene->GetClip(WheelPath(arm)) : nullptr;
                               if (!wheel)
@@ -51,7 +53,7 @@ bool TMinigameWheels2D::HasOpenHint()
                               const MivoVector2 at = wheel->GetTranslationAbsolute();
                               SpawnHintArrow(at.x, at.y, radius);
                           }),
-                          0.0f, static_cast<float>(j));
+                          0.0f, static_cast<float>(j)));
     }
     PlaySound("SND_COMMON_HINT", 0, 1.0, false, 0.0f, false);
     return true;
@@ -70,6 +72,7 @@ void TMinigameWheels2D::SpawnHintArrow(float x, float y, float radius)
         root->AddChildWithContentPtr(std::make_shared<TParticleControler>(system, false), std::string());
     if (!clip)
         return;
+    mHintArrows.push_back(clip);
     clip->SetTranslationAbsolute(x + radius, y);
     auto walker = std::make_shared<PathWalker>(clip);
     walker->AddCirclePath(CirclePath(radius, 180.0f, kArrowTurns * 360.0f, kArrowSpeed));
@@ -83,6 +86,19 @@ void TMinigameWheels2D::SpawnHintArrow(float x, float y, float radius)
         if (const auto parent = weakRoot.lock())
             parent->RemoveChildPtr(weakClip.lock());
     });
+}
+
+void TMinigameWheels2D::EndHintArrows()
+{
+    for (const std::weak_ptr<TCommand>& spawn : mHintArrowSpawns)
+        if (const CommandPtr command = spawn.lock())
+            CancelTrackedCommand(command);
+    mHintArrowSpawns.clear();
+    const auto root = mWheelsScene ? std::dynamic_pointer_cast<Clip>(mWheelsScene->GetRoot()) : nullptr;
+    for (const std::weak_ptr<Clip>& arrow : mHintArrows)
+        if (const std::shared_ptr<Clip> clip = arrow.lock(); clip && root)
+            root->RemoveChildPtr(clip);
+    mHintArrows.clear();
 }
 
 // ---------------------------------------------------------------- tutorial and timer
@@ -131,7 +147,7 @@ void TMinigameWheels2D::ShowTutorialModalMessage(const std::string& textId, cons
 void TMinigameWheels2D::ZoomTutorialToObject(const std::shared_ptr<TWheelsObject>& object, const Action& done)
 {
     if (object)
-        ZoomToObject(object->GetButton(), done, std::string(), kTutorialZoom);
+        ZoomToObject(object->GetButton(), done, kTutorialWheelText, kTutorialZoom);
 }
 
 void TMinigameWheels2D::ZoomTutorialToPoint(const std::string& textId, float x, float y, const Action& done)

@@ -150,6 +150,8 @@ void TMinigameWheels2D::Scramble(int turns)
 void TMinigameWheels2D::StageCompleted(bool fast, bool completed)
 {
     const int symbol = mGoal + 1;
+    // The solved stage's hint would circle wheels that move away.
+    EndHintArrows();
     StartFaderNamed("_root.Table.CenterGlow" + std::to_string(symbol));
     if (!fast) {
         for (const char* part : {"a", "b", "c"})

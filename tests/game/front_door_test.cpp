@@ -4,6 +4,7 @@
 #include "app/System.h"
 #include "app/TextUtils.h"
 #include "app/Utils.h"
+#include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/GameApp.h"
@@ -13,6 +14,7 @@
 #include "game/frontend/NotebookData.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
+#include "game/frontend/SettingsDialog.h"
 #include "game/frontend/Trophy.h"
 #include "game/frontend/TrophyRoom.h"
 #include "game/frontend/TrophyRows.h"
@@ -20,8 +22,10 @@
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
+#include "platform/WindowEvent.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
+#include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "scene/WidgetFader.h"
 #include "support/CapturingGraphics.h"
@@ -34,6 +38,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace Mivo {
@@ -124,11 +129,13 @@ protected:
 
     // Pictures have no size on the null renderer: the location's two-matching object gets the size its picture
     // has on screen, centred on its clip, and a real click goes to it.
-    void ClickMatching(TStandInLocation& location)
+    void ClickMatching(TStandInLocation& location) { ClickObject(location, "_root.Matching", location.GetMatchingButton()); }
+
+    void ClickObject(TStandInLocation& location, const std::string& clip, const std::shared_ptr<ButtonEx>& button)
     {
-        ASSERT_NE(location.GetMatchingButton(), nullptr);
-        const MivoVector2 at = location.GetOwnScene()->GetClip("_root.Matching")->GetTranslationAbsolute();
-        location.GetMatchingButton()->SetBounds(int(at.x) - 60, int(at.y) - 60, 120, 120);
+        ASSERT_NE(button, nullptr);
+        const MivoVector2 at = location.GetOwnScene()->GetClip(clip)->GetTranslationAbsolute();
+        button->SetBounds(int(at.x) - 60, int(at.y) - 60, 120, 120);
         Click(at.x, at.y);
     }
 
@@ -495,25 +502,166 @@ TEST_F(FrontDoorTest, EscapeAndCloseOverTheMenu)
     std::shared_ptr<TMenuScreen> menu = SettledMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->IsCreateFrameOpen());
-    PressKey(kEscape);
+    TypeText("Esc");
+    // On the first start the name frame is the only way out: Escape, the window's close button and Alt+F4 ask
+    // the quit question, and No gives the frame back with the name typed so far.
+    const std::function<void()> ways[] = {[this] { PressKey(kEscape); }, [this] { CloseWindow(); },
+                                          [this] { PressAltKey(VK_F4); }};
+    for (const std::function<void()>& ask : ways) {
+        ask();
+        Step();
+        EXPECT_TRUE(menu->IsQuitQuestionShown());
+        EXPECT_FALSE(menu->IsCreateFrameOpen());
+        ASSERT_TRUE(ClickButton(menu->GetNoButton()));
+        Step();
+        EXPECT_FALSE(menu->IsQuitQuestionShown());
+        EXPECT_TRUE(menu->IsCreateFrameOpen());
+        EXPECT_EQ(menu->GetNameEdit()->GetText(), L"Esc");
+    }
+    EXPECT_FALSE(App().HasQuit());
+    PressKey(kEnter);
     Step();
-    EXPECT_FALSE(menu->IsQuitQuestionShown()) << "the name frame is open";
-    CreateThroughFrame(*menu, "Esc");
+    ASSERT_FALSE(menu->IsCreateFrameOpen()) << "the name typed before the questions was created";
     GetCurrentProfile()->SetInt("ESCAPE_MARK", 3);
     PressKey(kEscape);
     Step();
     EXPECT_TRUE(menu->IsQuitQuestionShown());
     EXPECT_NE(ReadFile(ProfileFile(1)).find("ESCAPE_MARK"), std::string::npos) << "the profile was saved";
-    menu->OnQuitNo();
+    ASSERT_TRUE(ClickButton(menu->GetNoButton()));
+    Step();
+    EXPECT_FALSE(menu->IsQuitQuestionShown());
+    EXPECT_FALSE(menu->IsCreateFrameOpen()) << "No over the menu opens no frame";
+
+    // Escape over the settings closes them, and only them.
+    ASSERT_TRUE(ClickButton(menu->GetSettingsButton()));
+    Step();
+    ASSERT_TRUE(menu->GetSettingsDialog()->mVisible);
+    PressKey(kEscape);
+    Step();
+    EXPECT_FALSE(menu->GetSettingsDialog()->mVisible);
     EXPECT_FALSE(menu->IsQuitQuestionShown());
 
-    App().CloseRequested();
+    CloseWindow();
     Step();
     EXPECT_TRUE(menu->IsQuitQuestionShown());
     EXPECT_FALSE(App().HasQuit());
-    menu->OnQuitYes();
+    ASSERT_TRUE(ClickButton(menu->GetYesButton()));
     RunFor(0.5f);
     EXPECT_TRUE(App().HasQuit());
+}
+
+// Which text the HUD's yes/no question shows: "quit" (the game ends on Yes) or "exit" (to the main menu).
+std::string QuestionText(TMenuWidget& hud)
+{
+    const auto shown = [&](const char* path) {
+        const std::shared_ptr<ClipBase> clip = hud.GetScene()->GetClip(path);
+        return clip && clip->IsVisible();
+    };
+    const bool quit = shown("_root.YESNO.QuitText");
+    const bool exit = shown("_root.YESNO.ExitText");
+    return quit == exit ? "both or none" : quit ? "quit" : "exit";
+}
+
+TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
+{
+    std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    CreateThroughFrame(*menu, "Stay");
+    RunFor(1.0f);
+
+    // The trophy room: the window's close asks, No, and its exit still leaves.
+    ASSERT_TRUE(ClickButton(menu->GetTrophiesButton()));
+    const std::shared_ptr<TTrophyRoom> room = WaitForTop<TTrophyRoom>();
+    ASSERT_NE(room, nullptr);
+    RunFor(0.5f);
+    ASSERT_NE(room->GetExitButton(), nullptr);
+    CloseWindow();
+    Step();
+    ASSERT_TRUE(room->GetMenu()->GetNoButton()->mVisible);
+    EXPECT_EQ(QuestionText(*room->GetMenu()), "quit");
+    EXPECT_TRUE(room->IsFrozen());
+    ASSERT_TRUE(ClickButton(room->GetMenu()->GetNoButton()));
+    Step();
+    EXPECT_FALSE(room->IsFrozen());
+    ASSERT_TRUE(ClickButton(room->GetExitButton()));
+    ASSERT_EQ(WaitForTop<TMenuScreen>(), menu) << "the room's exit works after No";
+    RunFor(2.0f);
+
+    // A location: the close question and Escape's closing of it give the scene back; its arrow hands over.
+    auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationA", &App()));
+    ASSERT_NE(location, nullptr);
+    Show(location);
+    // Out from under its cover.
+    RunFor(1.0f);
+    const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
+    ASSERT_NE(hud, nullptr);
+    PressAltKey(VK_F4);
+    Step();
+    ASSERT_TRUE(hud->GetNoButton()->mVisible);
+    EXPECT_EQ(QuestionText(*hud), "quit");
+    PressKey(kEscape);
+    Step();
+    EXPECT_FALSE(hud->GetNoButton()->mVisible);
+    EXPECT_FALSE(location->IsFrozen()) << "Escape closed the question as No does";
+    CloseWindow();
+    Step();
+    ASSERT_TRUE(ClickButton(hud->GetNoButton()));
+    Step();
+    EXPECT_FALSE(location->IsFrozen());
+    EXPECT_FALSE(App().HasQuit());
+    ClickObject(*location, "_root.Next", location->GetNextButton());
+    std::shared_ptr<TStandInLocation> next;
+    EXPECT_FALSE(location->GetNextButton()->GetHitTestWhenHidden()) << "the arrow took the click";
+    for (int i = 0; i < 1000 && !next; ++i) {
+        Step();
+        if (!App().IsLoadingSettled())
+            WaitForLoading();
+        auto top = std::dynamic_pointer_cast<TStandInLocation>(App().GetTopScreen());
+        if (top && top != location)
+            next = top;
+    }
+    ASSERT_NE(next, nullptr) << "the arrow handed over after No";
+    EXPECT_EQ(next->GetClassName(), "TLocationB");
+    RunFor(0.5f);
+
+    // The in-game menu's exit after No: its own question says where it goes, and Yes leaves to the menu.
+    const std::shared_ptr<TMenuWidget> nextHud = next->GetMenu();
+    CloseWindow();
+    Step();
+    ASSERT_TRUE(ClickButton(nextHud->GetNoButton()));
+    Step();
+    PressKey(kEscape);
+    Step();
+    ASSERT_TRUE(nextHud->IsMenuOpen());
+    ASSERT_TRUE(ClickButton(nextHud->GetExitButton()));
+    Step();
+    EXPECT_EQ(QuestionText(*nextHud), "exit");
+    ASSERT_TRUE(ClickButton(nextHud->GetYesButton()));
+    EXPECT_EQ(WaitForTop<TMenuScreen>(), menu) << "the in-game menu's exit works after No";
+    EXPECT_FALSE(App().HasQuit());
+}
+
+TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    TMenuWidget::ResetSharedState();
+    auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationD", &App()));
+    ASSERT_NE(location, nullptr);
+    Show(location);
+    RunFor(0.5f);
+    const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
+    ASSERT_NE(hud, nullptr);
+    ClearSoundLog();
+    ASSERT_TRUE(ClickButton(hud->GetHintButton()));
+    EXPECT_EQ(PlaysOf("SND_COMMON_HINT"), 1) << "the hint was given";
+    EXPECT_FALSE(hud->IsHintReadyFlag()) << "and the compass recharges";
+
+    ASSERT_TRUE(ClickButton(hud->GetQuestionButton()));
+    RunFor(0.5f);
+    EXPECT_TRUE(location->GetPanelHint()->IsActive());
+    const std::string text = location->GetPanelHint()->GetText();
+    EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TLocationD");
+    EXPECT_NE(App().GetString(text).find(L"wheels"), std::wstring::npos) << "it says what the place offers";
 }
 
 TEST_F(FrontDoorTest, TheMenuComesBackWithOneSetOfButtonsAfterTheTrophyRoom)
@@ -573,15 +721,23 @@ TEST_F(FrontDoorTest, TrophyRoomScrollsAndShowsOnlyAchievedFigures)
     const char* failed = TTrophyRoom::FindTrophyClipName(second->GetIndex());
     ASSERT_NE(achieved, nullptr);
     ASSERT_NE(failed, nullptr);
-    EXPECT_TRUE(room->GetShowcaseScene()->GetClip(std::string("_root.") + achieved)->IsVisible());
-    EXPECT_FALSE(room->GetShowcaseScene()->GetClip(std::string("_root.") + failed)->IsVisible());
+    // The figures' pictures carry their visibility (their clips are always shown).
+    const auto figure = [&](const char* name) {
+        return room->GetShowcaseScene()->GetContentAs<TImageExRenderable>(std::string("_root.") + name);
+    };
+    ASSERT_NE(figure(achieved), nullptr);
+    ASSERT_NE(figure(failed), nullptr);
+    EXPECT_TRUE(figure(achieved)->IsVisible());
+    EXPECT_FALSE(figure(failed)->IsVisible());
     EXPECT_TRUE(room->GetFigureButton(achieved)->GetHitTestWhenHidden()) << "achieved figures glow";
     EXPECT_FALSE(room->GetFigureButton(failed)->GetHitTestWhenHidden());
     EXPECT_FALSE(room->IsShowcaseShown()) << "the room opens on the list";
     room->NextPage();
     EXPECT_TRUE(room->IsShowcaseShown());
     room->ShowGlow(true, 100.0f, 120.0f);
-    EXPECT_TRUE(room->GetShowcaseScene()->GetClip("_root.glow")->IsVisible());
+    EXPECT_TRUE(figure("glow")->IsVisible());
+    room->ShowGlow(false, 100.0f, 120.0f);
+    EXPECT_FALSE(figure("glow")->IsVisible());
 }
 
 TEST_F(FrontDoorTest, TheNewestTrophyAtTheTopLeavesTheListAtTheTop)

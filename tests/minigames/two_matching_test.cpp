@@ -278,17 +278,31 @@ TEST_F(TwoMatchingTest, TheTutorialRunsOnceForEveryInstance)
     const auto panel = [&] { return minigame->GetPanelHint()->GetText(); };
     const auto hint = [&] { return minigame->GetHintHint()->GetText(); };
     const auto zoomedOn = [&](int index) { return static_cast<bool>(Element(*minigame, index).mButton->mClickCallback); };
+    // The text of a step leaves the picture it asks for uncovered.
+    const auto uncovered = [&](int index) {
+        float x = 0.0f;
+        float y = 0.0f;
+        float w = 0.0f;
+        float h = 0.0f;
+        minigame->GetHintRect(x, y, w, h);
+        const Elem& elem = Element(*minigame, index);
+        return !(elem.mX + 36 > x && elem.mX - 36 < x + w && elem.mY + 36 > y && elem.mY - 36 < y + h);
+    };
     EXPECT_EQ(panel(), "TWOMATCHING_TUTORIAL_1");
     ClickBoard();
     EXPECT_EQ(hint(), "TWOMATCHING_TUTORIAL_2");
     EXPECT_TRUE(zoomedOn(1)) << "the pair's first element";
+    EXPECT_TRUE(uncovered(1));
     EXPECT_FALSE(zoomedOn(4));
     ASSERT_TRUE(ClickWidget(Id(1)));
     EXPECT_NE(minigame->GetGame()->GetSelected(), nullptr) << "the click also reached the game";
     EXPECT_EQ(hint(), "TWOMATCHING_TUTORIAL_3");
     EXPECT_TRUE(zoomedOn(4));
+    EXPECT_TRUE(uncovered(4)) << "the twin's row stays in view";
     ASSERT_TRUE(ClickWidget(Id(4)));
     EXPECT_EQ(panel(), "TWOMATCHING_TUTORIAL_4");
+    EXPECT_NE(App().GetString("TWOMATCHING_TUTORIAL_4").find(L"at the top"), std::wstring::npos)
+        << "the slots are at the top";
     EXPECT_TRUE(minigame->GetGame()->IsLocked()) << "the tutorial's clicks made the pair";
 
     // The pair's own match-done step waits for the tutorial.

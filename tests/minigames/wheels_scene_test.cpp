@@ -3,7 +3,11 @@
 // scene files with missing, zero or oversized variables.
 #include "WheelsSceneFixture.h"
 
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
+#include "game/frontend/MenuWidget.h"
 #include "game/minigames/WheelsSolver.h"
+#include "platform/WindowEvent.h"
 #include "scene/FaderInf.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/ParticleContents.h"
@@ -222,6 +226,31 @@ TEST_F(WheelsSceneTest, HintCirclesTheNextTurnsOneASecond)
     EXPECT_EQ(CountSounds("play SND_COMMON_HINT"), 0);
 }
 
+TEST_F(WheelsSceneTest, ASolvedStageEndsItsHint)
+{
+    const auto game = Open("D");
+    ASSERT_NE(game, nullptr);
+    RunFor(1.0f);
+    // Three turns from the goal: the hint circles two wheels, a second apart.
+    std::vector<int> values(static_cast<size_t>(game->GetWheelCount()), game->GetGoal());
+    for (const int wheel : {0, game->GetLinks()[0]})
+        values[static_cast<size_t>(wheel)] = (values[static_cast<size_t>(wheel)] + 1) % 4;
+    game->SetValues(values);
+    const std::shared_ptr<ClipBase> root = game->GetWheelsScene()->GetRoot();
+    const int children = root->GetChildCount();
+    ASSERT_TRUE(game->ShowHint());
+    RunFor(0.3f);
+    ASSERT_EQ(game->mArrows.size(), 1u);
+    EXPECT_EQ(root->GetChildCount(), children + 1);
+
+    game->SetValues(OneTurnFromGoal(*game, 2));
+    ClickWheel(*game, 3);
+    ASSERT_TRUE(game->IsSolved());
+    RunFor(3.0f);
+    EXPECT_EQ(game->mArrows.size(), 1u) << "no arrow of the old hint after the stage is solved";
+    EXPECT_EQ(root->GetChildCount(), children) << "the circling arrow is gone";
+}
+
 TEST_F(WheelsSceneTest, LeavingDuringStageTwoHandsOverTwoAndStopsTheLoops)
 {
     const auto game = Open("D", 6);
@@ -332,6 +361,47 @@ TEST_F(WheelsSceneTest, StoredCountBeyondTheLastStageResumesAtTheLastStage)
     EXPECT_EQ(game->GetWheelCount(), 6);
     EXPECT_FALSE(game->IsGameFinished());
     EXPECT_FALSE(game->IsSolved());
+}
+
+TEST_F(WheelsSceneTest, TheLessonNamesItsWheelAndTheQuitQuestionAnswersWhileItWaits)
+{
+    const auto game = Open("D", kNoStoredCount, std::string(), false);
+    ASSERT_NE(game, nullptr);
+    RunFor(1.0f);
+    Click(100.0f, 100.0f);
+    RunFor(1.0f);
+    ASSERT_EQ(game->mTutorial.size(), 3u) << "the lesson waits for the first wheel";
+    ASSERT_NE(game->GetObjectArrow(), nullptr);
+    const std::string arrowText = game->GetObjectArrow()->GetHint()->GetText();
+    EXPECT_FALSE(arrowText.empty()) << "the arrow at the wheel says what to do";
+    EXPECT_NE(App().GetString(arrowText).find(L"wheel"), std::wstring::npos);
+    EXPECT_NE(App().GetString("WHEELS2D_TUT_MOVE_WHEEL").find(L"arrow"), std::wstring::npos)
+        << "the message tells where the wheel is";
+
+    const std::shared_ptr<TMenuWidget> menu = game->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    for (const bool alt : {false, true}) {
+        if (alt)
+            PressAltKey(VK_F4);
+        else
+            CloseWindow();
+        Step();
+        ASSERT_TRUE(menu->GetNoButton()->mVisible) << "the quit question is up over the lesson";
+        ASSERT_TRUE(ClickButton(menu->GetNoButton()));
+        RunFor(0.2f);
+        EXPECT_FALSE(menu->GetNoButton()->mVisible);
+        EXPECT_FALSE(game->IsFrozen()) << "No gives the scene back";
+        EXPECT_FALSE(App().HasQuit());
+    }
+    ClickWheel(*game, 1);
+    RunFor(1.0f);
+    EXPECT_EQ(game->mTutorial.size(), 4u) << "the lesson goes on with the wheel it named";
+
+    CloseWindow();
+    Step();
+    ASSERT_TRUE(ClickButton(menu->GetYesButton()));
+    RunFor(0.2f);
+    EXPECT_TRUE(App().HasQuit()) << "Yes answers too while a lesson waits";
 }
 
 TEST_F(WheelsSceneTest, TutorialRunsOncePerProfile)

@@ -27,6 +27,7 @@
 #include "sound/DSoundManager.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SystemRun.h"
+#include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -501,6 +502,19 @@ bool GameFixture::ClickWidget(int id)
     return true;
 }
 
+bool GameFixture::ClickButton(const std::shared_ptr<ButtonEx>& button)
+{
+    if (!button)
+        return false;
+    if (button->mWidth <= 1) {
+        button->SetUseHitMask(false);
+        button->SetBounds(static_cast<int>(button->mX) - 15, static_cast<int>(button->mY) - 15, 32, 32);
+    }
+    Click(button->mX + static_cast<float>(button->mWidth) / 2.0f,
+          button->mY + static_cast<float>(button->mHeight) / 2.0f);
+    return true;
+}
+
 bool GameFixture::ClickClip(Scene& scene, const std::string& path)
 {
     const std::shared_ptr<ClipBase> clip = scene.GetClip(path);
@@ -515,6 +529,17 @@ void GameFixture::PressKey(int virtualKey)
 {
     PostAndStep(Platform::PostKey(Window(), virtualKey, true));
     PostAndStep(Platform::PostKey(Window(), virtualKey, false));
+}
+
+void GameFixture::PressAltKey(int virtualKey)
+{
+    PostAndStep(Platform::PostKey(Window(), virtualKey, true, true));
+    PostAndStep(Platform::PostKey(Window(), virtualKey, false, true));
+}
+
+void GameFixture::CloseWindow()
+{
+    PostAndStep(Platform::PostWindowClose(Window()));
 }
 
 void GameFixture::TypeText(const std::string& utf8)
@@ -543,17 +568,31 @@ std::string GameFixture::Stdout() const
 
 std::optional<uint32_t> GameFixture::FramePixel(int x, int y)
 {
-    const std::shared_ptr<Image> screen = mApp->GetScreenImage();
-    if (!UseOpenGl() || !screen)
-        return std::nullopt;
     int w = 0;
     int h = 0;
-    if (!screen->GetLoadedSize(w, h) || x < 0 || y < 0 || x >= w || y >= h)
+    const std::vector<uint32_t> pixels = FramePixels(w, h);
+    if (pixels.empty() || x < 0 || y < 0 || x >= w || y >= h)
         return std::nullopt;
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+}
+
+std::vector<uint32_t> GameFixture::FramePixels(int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    const std::shared_ptr<Image> screen = mApp->GetScreenImage();
+    int w = 0;
+    int h = 0;
+    if (!UseOpenGl() || !screen || !screen->GetLoadedSize(w, h) || w <= 0 || h <= 0)
+        return {};
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
     if (!screen->GetBits(pixels.data(), w * h * 4))
-        return std::nullopt;
-    return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xFFFFFFu;
+        return {};
+    for (uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFFu;
+    width = w;
+    height = h;
+    return pixels;
 }
 
 int GameFixture::GetSnapshotCount() const

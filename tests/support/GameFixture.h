@@ -24,6 +24,7 @@
 
 namespace Mivo {
 
+class ButtonEx;
 class PakInterface;
 class cResInstance;
 class PlayerProfile;
@@ -102,9 +103,16 @@ protected:
     // Clicks the centre of the button with this id; fails the test and answers false when no such button
     // is there or the hit test does not find it there.
     bool ClickWidget(int id);
+    // Clicks the button where it is placed. Pictures have no size on the null renderer: a button of one pixel
+    // first gets 32 x 32 around that spot, hit without its picture's mask. False without a button.
+    bool ClickButton(const std::shared_ptr<ButtonEx>& button);
     // Clicks where the clip's position is shown through the current view; false when the scene lacks it.
     bool ClickClip(Scene& scene, const std::string& path);
     void PressKey(int virtualKey);
+    // The key pressed and released while Alt is held (Alt+F4 asks to close the window).
+    void PressAltKey(int virtualKey);
+    // The close button of the window's frame.
+    void CloseWindow();
     void TypeText(const std::string& utf8);
 
     // ---- what the game did
@@ -116,6 +124,8 @@ protected:
     std::string Stdout() const;
     // The last frame's pixel at game coordinates as 0xRRGGBB; empty without OpenGL or a screen image.
     std::optional<uint32_t> FramePixel(int x, int y);
+    // The whole last frame, rows of game coordinates top to bottom, as 0xRRGGBB; empty as FramePixel.
+    std::vector<uint32_t> FramePixels(int& width, int& height);
     // Message boxes the game wanted to show.
     const std::vector<std::string>& Messages() const;
     // The snapshots of the screen the main loop was asked for.

@@ -55,19 +55,6 @@ bool HudFixture::IsShown(const std::string& path)
     return !image || image->IsVisible();
 }
 
-bool HudFixture::ClickButton(const std::shared_ptr<ButtonEx>& button)
-{
-    if (!button)
-        return false;
-    if (button->mWidth <= 1) {
-        button->SetUseHitMask(false);
-        button->SetBounds(static_cast<int>(button->mX) - 15, static_cast<int>(button->mY) - 15, 32, 32);
-    }
-    Click(button->mX + static_cast<float>(button->mWidth) / 2.0f,
-          button->mY + static_cast<float>(button->mHeight) / 2.0f);
-    return true;
-}
-
 int HudFixture::Played(const std::string& id) const
 {
     return static_cast<int>(std::count(SoundLog().begin(), SoundLog().end(), "play " + id));

@@ -49,9 +49,6 @@ protected:
     std::shared_ptr<TImageExRenderable> HudImage(const std::string& path);
     // The clip's own flag and, for an image, the image's.
     bool IsShown(const std::string& path);
-    // Clicks the button where its clip put it. Pictures have no size on the null renderer: a button of one pixel
-    // first gets 32 x 32 around that spot, hit without its picture's mask.
-    bool ClickButton(const std::shared_ptr<ButtonEx>& button);
     // The sounds started since the log was last cleared, by name.
     int Played(const std::string& id) const;
 

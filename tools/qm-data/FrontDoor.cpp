@@ -253,6 +253,22 @@ std::string StandInLocationGroup(const std::string& name)
     return std::string(kStandInGroup) + "_" + name;
 }
 
+PropertyRows StandInTexts()
+{
+    PropertyRows rows;
+    for (const std::string& name : StandInLocationNames()) {
+        std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
+        if (name == "TLocationD" || name == "TLocationK")
+            text += "; the diamonds open its wheels and its matching pictures";
+        else if (name == "TLocationH" || name == "TLocationI" || name == "TLocationL")
+            text += "; the diamond opens its trap";
+        else if (name == "TLocationE" || name == "TLocationF")
+            text += "; the diamond opens its matching pictures";
+        rows.emplace_back("TESTLOC_HELP_" + name, text + ".");
+    }
+    return rows;
+}
+
 std::vector<FrontDoorImage> FrontDoorImages()
 {
     const std::string A2 = kCommonAtlas2;

@@ -39,6 +39,9 @@ std::string StandInLocationGroup(const std::string& name);
 // The front door's texts: the notices that a profile could not be loaded or created.
 PropertyRows FrontDoorTexts();
 
+// The stand-ins' question-button texts, "TESTLOC_HELP_" and the class name.
+PropertyRows StandInTexts();
+
 // Adds the scenes to the main archive.
 bool AddFrontDoorFiles(DataFolder& out, std::string* error);
 

@@ -197,8 +197,10 @@ SceneWriter HudScene()
     Particle(scene, "HintParticleB", "PARTICLE_COMMON_GLIMMERING", 512, 718);
     Wheel(scene, "Wheel1_1", 440, 718);
     Wheel(scene, "Wheel1_2", 584, 718);
-    Wheel(scene, "Wheel3_1", 340, 384);
-    Wheel(scene, "Wheel3_2", 684, 384);
+    // The set that spins when the menu opens sits on the bar too: the HUD is drawn over everything, so a wheel
+    // in the middle of the screen would stand over the scene's boards and dialogs.
+    Wheel(scene, "Wheel3_1", 380, 718);
+    Wheel(scene, "Wheel3_2", 644, 718);
     scene.Open("clip", At("HoleParticles", 0, 0));
     Particle(scene, "1", "PARTICLE_COMMON_GLIMMERING", 0, 0);
     Particle(scene, "2", "PARTICLE_COMMON_OBSERVABLE", 0, 0);
@@ -254,7 +256,13 @@ SceneWriter HudScene()
     // The yes/no question.
     scene.Open("clip", At("YESNO", 0, 0, {{"visible", "false"}}));
     Image(scene, "Panel", "IMAGE_GUI_YESNO_PANEL", 512, 384);
+    // Two texts: Exit leaves to the main menu, the window's close quits the game.
+    scene.Open("clip", At("ExitText", 0, 0));
     Text(scene, "Question", "COMMON_EXIT_QUESTION", 512, 330);
+    scene.Close();
+    scene.Open("clip", At("QuitText", 0, 0, {{"visible", "false"}}));
+    Text(scene, "Question", "COMMON_QUIT_QUESTION", 512, 330);
+    scene.Close();
     scene.Open("clip", At("YES_CLIP", 432, 420));
     Host(scene, "YesBtn", 0, 0);
     scene.Close();
@@ -329,6 +337,7 @@ PropertyRows HudTexts()
         {"COMMON_MENU", "Menu"},
         {"COMMON_HINT_READY", "Hint ready"},
         {"COMMON_EXIT_QUESTION", "Leave to the main menu?"},
+        {"COMMON_QUIT_QUESTION", "Quit the game?"},
         {"COMMON_TROPHY_TUTORIAL", "You earned a trophy! Click the hat to see all your trophies."},
         {"COMMON_MINIGAME_FINISH", "Finish"},
         {"COMMON_MINIGAME_SKIP", "Skip"},

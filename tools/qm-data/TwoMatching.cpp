@@ -206,7 +206,7 @@ bool AddTwoMatching(ManifestWriter& manifest, DataFolder& out, std::string* erro
         {"TWOMATCHING_TUTORIAL_1", "Two of these pictures are alike. Find them!"},
         {"TWOMATCHING_TUTORIAL_2", "Click the first picture of the pair."},
         {"TWOMATCHING_TUTORIAL_3", "Now click its twin."},
-        {"TWOMATCHING_TUTORIAL_4", "Well done! Each pair you find fills one slot below."},
+        {"TWOMATCHING_TUTORIAL_4", "Well done! Each pair you find fills one of the slots at the top."},
     };
     if (!out.AddText(Archive::Localized, kProperties, WorkbookXml("TwoMatching", texts)))
         return Fail(error, out.GetError());
