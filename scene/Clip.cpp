@@ -33,9 +33,7 @@ const Color kWhite(255, 255, 255, 255);
 } // namespace
 
 Clip::Clip(const std::string& name, const std::shared_ptr<Scene>& scene)
-    : mName(name), mInheritedColor(kWhite), mOwnColor(kWhite), mScene(scene), mSceneObject(scene.get()),
-      mVisible(true), mDrawCenter(false),
-      mCenterColor(0xFF000000u), mGroup(-1), mDrawAbsolute(false), mAbsoluteSize(false)
+    : mSceneObject(scene.get()), mScene(scene), mName(name), mInheritedColor(kWhite), mOwnColor(kWhite)
 {
 }
 
@@ -177,8 +175,12 @@ void Clip::Draw(Graphics* g, const MivoTransform2D& p)
         mContent->Draw(target, *m);
     // Children get the same P: their parent transforms already hold this clip. Drawing does not change the
     // tree, so the list is walked without holding each child.
-    for (size_t i = 0; i < mChildren.size(); ++i)
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        // The next sibling's header and world matrix are fetched while this one draws.
+        if (i + 1 < mChildren.size())
+            __builtin_prefetch(mChildren[i + 1].get());
         mChildren[i]->Draw(target, p);
+    }
     if (mRenderModifier)
         mRenderModifier->EndDraw(this, target);
 }
@@ -364,6 +366,9 @@ void Clip::SendToBack(const std::shared_ptr<ClipBase>& child)
 
 Clip::Children::iterator Clip::AfterSibling(const std::shared_ptr<ClipBase>& sibling)
 {
+    // No sibling is never a child: appending needs no walk through the list.
+    if (!sibling)
+        return mChildren.end();
     const auto it = FindByIdentity(sibling.get());
     return it == mChildren.end() ? it : it + 1;
 }
@@ -465,8 +470,11 @@ bool Clip::AddChild(const std::shared_ptr<ClipBase>& clip)
     // This clip or one of its ancestors below itself would make a cycle.
     if (HasAncestor(clip.get()))
         return false;
+    // A named clip that points here is not in the list (its name was not found above): the loader sets the
+    // parent first and attaches the clip when it is complete, so that case needs no walk through the list.
     if (const std::shared_ptr<ClipBase> old = clip->GetParent())
-        old->RemoveChildPtr(clip);
+        if (old.get() != this || clip->GetName().empty())
+            old->RemoveChildPtr(clip);
     Attach(clip, mChildren.end());
     return true;
 }

@@ -265,31 +265,32 @@ private:
     // The replacement steps shared by the two replace operations.
     void Replace(Children::iterator where, const std::shared_ptr<Clip>& replacement, bool keepTransform);
 
-    std::string mName;
+    // What drawing reads comes first, close together: a frame walks every clip.
+    bool mVisible = true;
+    bool mDrawAbsolute = false;
+    bool mAbsoluteSize = false;
+    bool mPushedCurrent = false;
+    int mGroup = -1;
+    // The scene's object, read while mScene has not expired: drawing tests the mask without locking.
+    Scene* mSceneObject = nullptr;
+    std::weak_ptr<Scene> mScene;
+    std::weak_ptr<TFader> mFader;
     std::shared_ptr<TClipContent> mContent;
     std::shared_ptr<TTransModifer> mTransModifier;
     std::shared_ptr<TRenderModifer> mRenderModifier;
-    std::weak_ptr<TFader> mFader;
+    Children mChildren;
+    std::string mName;
     Color mInheritedColor;
     Color mOwnColor;
     std::weak_ptr<ClipBase> mParent;
-    std::weak_ptr<Scene> mScene;
-    // The scene's object, read while mScene has not expired: drawing tests the mask without locking.
-    Scene* mSceneObject = nullptr;
     std::weak_ptr<ClipBase> mSelf;
-    Children mChildren;
+    // Stored, copied and saved; drawing does not read it.
+    bool mDrawCenter = false;
+    uint32_t mCenterColor = 0xFF000000u;
     // How many children carry each name (the empty one too), for the duplicate test of the add operations.
     std::unordered_map<std::string, int> mNameCounts;
     // The world matrix (with the modifier's) that the content and the children last received.
     MivoTransform2D mPushedWorld;
-    bool mPushedCurrent = false;
-    bool mVisible;
-    // Stored, copied and saved; drawing does not read it.
-    bool mDrawCenter;
-    uint32_t mCenterColor;
-    int mGroup;
-    bool mDrawAbsolute;
-    bool mAbsoluteSize;
 
     friend class boost::serialization::access;
     template <class Archive>

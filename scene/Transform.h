@@ -10,6 +10,11 @@
 namespace Mivo {
 
 class TTransform : public TRenderable {
+private:
+    // First, beside the object's header: drawing reads it for every clip of every frame.
+    mutable MivoTransform2D mWorld;
+    mutable bool mWorldCurrent = false;
+
 public:
     TTransform();
 
@@ -92,8 +97,6 @@ protected:
     MivoVector2 mTranslation;
 
 private:
-    mutable MivoTransform2D mWorld;
-    mutable bool mWorldCurrent = false;
     bool mLocalFromFields = true;
 
     friend class boost::serialization::access;
