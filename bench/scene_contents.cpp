@@ -7,8 +7,8 @@
 //   BM_GpuTree: on the OpenGL back end until glFinish.
 // The three ways are timed in rotation; each repetition reports the median frame time of each, scene_x,
 // the scene graph's ratio to the direct draw (goal: at most 1.2), and bare_x, its ratio to the bare one.
-//   BM_NamedSiblings: 5,000 and 20,000 named children added to one clip, in rotation, each name checked
-//   against its siblings; per_child_x is the cost of one addition among 20,000 over one among 5,000 (about
+//   BM_NamedSiblings: 5,000 and 20,000 named children added to one clip as the loader adds them, in
+//   rotation, each name checked against its siblings; per_child_x is the cost of one addition among 20,000 over one among 5,000 (about
 //   1 when the check does not walk the siblings, about 4 when it does).
 // Run: cmake --build build --target bench_scene_contents &&
 //      xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_scene_contents
@@ -354,13 +354,17 @@ BENCHMARK(BM_GpuTree)->Unit(benchmark::kMillisecond)->Iterations(150)->Repetitio
 constexpr int kFewSiblings = 5000;
 constexpr int kManySiblings = 20000;
 
-// Seconds to add count named children to a new clip (the names are made beforehand).
+// Seconds to add count named children to a new clip as the scene loader does: each clip points to its parent
+// first and joins the list when complete. The names are made beforehand.
 double AddSiblings(const std::vector<std::string>& names, int count)
 {
     const auto parent = Clip::CreateNamed("Parent");
     const Clock::time_point t0 = Clock::now();
-    for (int i = 0; i < count; ++i)
-        benchmark::DoNotOptimize(parent->AddChildWithContent(nullptr, names[size_t(i)]));
+    for (int i = 0; i < count; ++i) {
+        const auto child = Clip::CreateNamed(names[size_t(i)]);
+        child->SetParent(parent);
+        benchmark::DoNotOptimize(parent->AddChild(child));
+    }
     const Clock::time_point t1 = Clock::now();
     if (parent->GetChildCount() != count || parent->AddChildWithContent(nullptr, names[0]))
         return -1.0;
