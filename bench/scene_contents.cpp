@@ -6,7 +6,10 @@
 //   BM_CpuTree: on the recording GL (draw calls counted, not formatted);
 //   BM_GpuTree: on the OpenGL back end until glFinish.
 // The three ways are timed in rotation; each repetition reports the median frame time of each, scene_x,
-// the scene graph's ratio to the direct draw (goal: at most 1.3), and bare_x, its ratio to the bare one.
+// the scene graph's ratio to the direct draw (goal: at most 1.2), and bare_x, its ratio to the bare one.
+//   BM_NamedSiblings: 5,000 and 20,000 named children added to one clip as the loader adds them, in
+//   rotation, each name checked against its siblings; per_child_x is the cost of one addition among 20,000 over one among 5,000 (about
+//   1 when the check does not walk the siblings, about 4 when it does).
 // Run: cmake --build build --target bench_scene_contents &&
 //      xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_scene_contents
 // Without a display the Gpu benchmark reports an error and the Cpu one still runs.
@@ -345,6 +348,55 @@ void BM_GpuTree(benchmark::State& state)
     ReportRatios(state, [&](int way) { return GpuFrame(gpu, way); });
 }
 BENCHMARK(BM_GpuTree)->Unit(benchmark::kMillisecond)->Iterations(150)->Repetitions(10)->ReportAggregatesOnly();
+
+// ---- adding named siblings ----
+
+constexpr int kFewSiblings = 5000;
+constexpr int kManySiblings = 20000;
+
+// Seconds to add count named children to a new clip as the scene loader does: each clip points to its parent
+// first and joins the list when complete. The names are made beforehand.
+double AddSiblings(const std::vector<std::string>& names, int count)
+{
+    const auto parent = Clip::CreateNamed("Parent");
+    const Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        const auto child = Clip::CreateNamed(names[size_t(i)]);
+        child->SetParent(parent);
+        benchmark::DoNotOptimize(parent->AddChild(child));
+    }
+    const Clock::time_point t1 = Clock::now();
+    if (parent->GetChildCount() != count || parent->AddChildWithContent(nullptr, names[0]))
+        return -1.0;
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+void BM_NamedSiblings(benchmark::State& state)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < kManySiblings; ++i)
+        names.push_back("Sibling" + std::to_string(i));
+    std::vector<double> few, many;
+    int round = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool large = (round + k) % 2 == 1;
+            const double t = AddSiblings(names, large ? kManySiblings : kFewSiblings);
+            if (t < 0.0) {
+                state.SkipWithError("a duplicate name was taken or a sibling refused");
+                return;
+            }
+            (large ? many : few).push_back(t);
+        }
+        ++round;
+    }
+    const double small = Median(few), large = Median(many);
+    state.counters["few_ms"] = small * 1e3;
+    state.counters["many_ms"] = large * 1e3;
+    state.counters["per_child_x"] =
+        small > 0.0 ? (large / kManySiblings) / (small / kFewSiblings) : 0.0;
+}
+BENCHMARK(BM_NamedSiblings)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
 

@@ -8,6 +8,9 @@ namespace Mivo {
 const MivoTransform2D gIdentityTransform2D;
 
 float WrapRotation(float radians) {
+    // Most products already lie in range, where fmod would return the angle as it is.
+    if (radians >= 0.0f && radians < MivoTransform2D::kTwoPi)
+        return radians;
     float r = std::fmod(radians, MivoTransform2D::kTwoPi);
     if (r < 0.0f)
         r += MivoTransform2D::kTwoPi;

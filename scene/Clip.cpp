@@ -5,6 +5,7 @@
 #include "app/IZoomManager.h"
 #include "app/System.h"
 #include "app/Utils.h"
+#include "bindings/FunctionInfoRecord.h"
 #include "bindings/StoredPtrLoad.h"
 #include "graphics/GuiGraphics.h"
 #include "resources/ArchiveSupport.h"
@@ -34,8 +35,7 @@ const Color kWhite(255, 255, 255, 255);
 } // namespace
 
 Clip::Clip(const std::string& name, const std::shared_ptr<Scene>& scene)
-    : mName(name), mInheritedColor(kWhite), mOwnColor(kWhite), mScene(scene), mVisible(true), mDrawCenter(false),
-      mCenterColor(0xFF000000u), mGroup(-1), mDrawAbsolute(false), mAbsoluteSize(false)
+    : mSceneObject(scene.get()), mScene(scene), mName(name), mInheritedColor(kWhite), mOwnColor(kWhite)
 {
 }
 
@@ -84,7 +84,9 @@ void Clip::SetColorARGB(uint32_t argb)
 
 void Clip::TransformChanged()
 {
-    const MivoTransform2D world = GetWorldTransform();
+    const MivoTransform2D world = WorldTransform();
+    mPushedWorld = world;
+    mPushedCurrent = true;
     if (mContent)
         mContent->SetTransform(world);
     for (size_t i = 0; i < mChildren.size(); ++i) {
@@ -103,51 +105,83 @@ void Clip::ApplyTransModifier()
 
 namespace {
 
-// A clip outside any scene is never masked.
-bool IsMaskedOut(const std::weak_ptr<Scene>& scene, int group)
+bool IsIdentity(const MivoTransform2D& t)
 {
-    const std::shared_ptr<Scene> s = scene.lock();
-    return s && (s->GetGroupMask() & group) == 0;
+    const float* m = t.m;
+    return m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[3] == 0.0f && m[4] == 1.0f && m[5] == 0.0f &&
+           m[6] == 0.0f && m[7] == 0.0f && m[8] == 1.0f && t.mScaleX == 1.0f && t.mScaleY == 1.0f &&
+           t.mRotRad == 0.0f;
+}
+
+// Every number of the two transforms, the matrix and its bookkeeping.
+bool SameTransform(const MivoTransform2D& a, const MivoTransform2D& b)
+{
+    for (int i = 0; i < 9; ++i)
+        if (a.m[i] != b.m[i])
+            return false;
+    return a.mScaleX == b.mScaleX && a.mScaleY == b.mScaleY && a.mRotRad == b.mRotRad;
 }
 
 } // namespace
 
+// A clip outside any scene is never masked.
+bool Clip::IsMaskedOut() const
+{
+    return mSceneObject != nullptr && !mScene.expired() && (mSceneObject->GetGroupMask() & mGroup) == 0;
+}
+
 void Clip::Draw(Graphics* g, const MivoTransform2D& p)
 {
-    if (!mVisible || IsMaskedOut(mScene, mGroup))
+    if (!mVisible || IsMaskedOut())
         return;
 
     // The fader replaces the alpha that came from the parent.
-    if (const std::shared_ptr<TFader> fader = mFader.lock()) {
-        const float value = fader->GetValue();
-        const float alpha = static_cast<float>(mInheritedColor.mAlpha * 0.003921568859368563);
-        if (value != alpha) {
-            mInheritedColor.mAlpha = TruncateToInt(value * 255.0);
-            SetColor(mInheritedColor);
+    if (!mFader.expired()) {
+        if (const std::shared_ptr<TFader> fader = mFader.lock()) {
+            const float value = fader->GetValue();
+            const float alpha = static_cast<float>(mInheritedColor.mAlpha * 0.003921568859368563);
+            if (value != alpha) {
+                mInheritedColor.mAlpha = TruncateToInt(value * 255.0);
+                SetColor(mInheritedColor);
+            }
         }
     }
 
-    MivoTransform2D m;
+    // The subtree receives the modified transform; it is pushed down only when it differs from what the
+    // content and the children hold already. The local matrix is put back without a push.
+    MivoTransform2D modifiedWorld;
+    const MivoTransform2D* world = &WorldTransform();
     if (mTransModifier) {
-        // The subtree receives the modified transform; the local matrix is put back without a push.
-        const MivoTransform2D saved = mLocalTransform;
-        SetLocalTransform(mTransModifier->GetMatrix() * mLocalTransform);
-        m = GetWorldTransform();
-        mLocalTransform = saved;
-    } else {
-        m = GetWorldTransform();
+        const MivoTransform2D modifiedLocal = mTransModifier->GetMatrix() * mLocalTransform;
+        modifiedWorld = modifiedLocal * mParentTransform;
+        if (!mPushedCurrent || !SameTransform(modifiedWorld, mPushedWorld)) {
+            const MivoTransform2D saved = mLocalTransform;
+            const bool fromFields = IsLocalFromFields();
+            SetLocalTransform(modifiedLocal);
+            RestoreLocalTransform(saved, fromFields);
+        }
+        world = &modifiedWorld;
     }
-    m = m * p;
+    // Scenes draw with the identity: the product would only copy the world matrix.
+    MivoTransform2D product;
+    const MivoTransform2D* m = world;
+    if (!IsIdentity(p)) {
+        product = *world * p;
+        m = &product;
+    }
 
     Graphics* target = mDrawAbsolute ? GuiGraphics::GetInstance(g) : g;
     if (mRenderModifier)
         mRenderModifier->BeginDraw(this, target);
     if (mContent)
-        mContent->Draw(target, m);
-    // Children get the same P: their parent transforms already hold this clip.
+        mContent->Draw(target, *m);
+    // Children get the same P: their parent transforms already hold this clip. Drawing does not change the
+    // tree, so the list is walked without holding each child.
     for (size_t i = 0; i < mChildren.size(); ++i) {
-        const std::shared_ptr<ClipBase> child = mChildren[i];
-        child->Draw(target, p);
+        // The next sibling's header and world matrix are fetched while this one draws.
+        if (i + 1 < mChildren.size())
+            __builtin_prefetch(mChildren[i + 1].get());
+        mChildren[i]->Draw(target, p);
     }
     if (mRenderModifier)
         mRenderModifier->EndDraw(this, target);
@@ -155,7 +189,7 @@ void Clip::Draw(Graphics* g, const MivoTransform2D& p)
 
 void Clip::Update(float dt)
 {
-    if (IsMaskedOut(mScene, mGroup))
+    if (IsMaskedOut())
         return;
     if (mContent)
         mContent->Update(dt);
@@ -169,7 +203,9 @@ void Clip::Update(float dt)
         float zoom = 1.0f;
         if (const std::shared_ptr<IZoomManager> manager = System::GetZoomManager())
             zoom = manager->GetScreenToGameTransform().mScaleX;
-        SetScale(zoom, zoom);
+        // Set again only when it changes: setting it pushes the transform down the whole subtree.
+        if (mScale.x != zoom || mScale.y != zoom || !IsLocalFromFields())
+            SetScale(zoom, zoom);
     }
 }
 
@@ -181,6 +217,46 @@ Clip::Children::iterator Clip::FindByName(const std::string& name)
         if ((*it)->GetName() == name)
             return it;
     return mChildren.end();
+}
+
+bool Clip::HasChildNamed(const std::string& name) const
+{
+    return mNameCounts.find(name) != mNameCounts.end();
+}
+
+void Clip::CountName(const std::string& name, int change)
+{
+    const auto it = mNameCounts.emplace(name, 0).first;
+    it->second += change;
+    if (it->second <= 0)
+        mNameCounts.erase(it);
+}
+
+void Clip::RecountNames()
+{
+    mNameCounts.clear();
+    for (const std::shared_ptr<ClipBase>& child : mChildren)
+        if (child)
+            CountName(child->GetName(), 1);
+}
+
+void Clip::SetName(const std::string& name)
+{
+    if (name == mName)
+        return;
+    const std::string oldName = mName;
+    mName = name;
+    if (Clip* parent = dynamic_cast<Clip*>(GetParent().get()))
+        parent->ChildRenamed(this, oldName, mName);
+}
+
+void Clip::ChildRenamed(const ClipBase* child, const std::string& oldName, const std::string& newName)
+{
+    // A clip may point to a parent whose list it has not joined yet (the loader attaches it when complete).
+    if (FindByIdentity(child) == mChildren.end())
+        return;
+    CountName(oldName, -1);
+    CountName(newName, 1);
 }
 
 Clip::Children::iterator Clip::FindByIdentity(const ClipBase* child)
@@ -223,6 +299,15 @@ std::shared_ptr<TTransform> Clip::GetTransform()
     if (const std::shared_ptr<ClipBase> self = mSelf.lock())
         return self;
     return std::make_shared<TTransform>();
+}
+
+void Clip::SetSceneOfTree(const std::shared_ptr<Scene>& scene)
+{
+    mScene = scene;
+    mSceneObject = scene.get();
+    for (const std::shared_ptr<ClipBase>& child : mChildren)
+        if (child)
+            child->SetSceneOfTree(scene);
 }
 
 std::shared_ptr<ClipBase> Clip::GetChild(int index) const
@@ -283,15 +368,25 @@ void Clip::SendToBack(const std::shared_ptr<ClipBase>& child)
 
 Clip::Children::iterator Clip::AfterSibling(const std::shared_ptr<ClipBase>& sibling)
 {
+    // No sibling is never a child: appending needs no walk through the list.
+    if (!sibling)
+        return mChildren.end();
     const auto it = FindByIdentity(sibling.get());
     return it == mChildren.end() ? it : it + 1;
 }
 
 // ---------------------------------------------------------------- content, parent, modifiers
 
+void Clip::mRemoveFromParent()
+{
+    if (const std::shared_ptr<ClipBase> parent = GetParent())
+        parent->RemoveChildPtr(mSelf.lock());
+}
+
 void Clip::SetContent(const std::shared_ptr<TClipContent>& content)
 {
     mContent = content;
+    mPushedCurrent = false;
     if (mContent)
         mContent->SetTransform(GetWorldTransform());
 }
@@ -322,7 +417,9 @@ void Clip::Attach(const std::shared_ptr<ClipBase>& child, Children::iterator whe
     const size_t index = static_cast<size_t>(where - mChildren.begin());
     child->SetParent(mSelf.lock());
     child->SetParentTransform(GetWorldTransform());
+    mPushedCurrent = false;
     mChildren.insert(mChildren.begin() + static_cast<std::ptrdiff_t>(std::min(index, mChildren.size())), child);
+    CountName(child->GetName(), 1);
 }
 
 std::shared_ptr<Clip> Clip::AddChildWithContent(const std::shared_ptr<TClipContent>& content, const std::string& name)
@@ -334,7 +431,7 @@ std::shared_ptr<Clip> Clip::AddChildWithContentAfter(const std::shared_ptr<ClipB
                                                      const std::shared_ptr<TClipContent>& content,
                                                      const std::string& name)
 {
-    if (!name.empty() && FindByName(name) != mChildren.end())
+    if (!name.empty() && HasChildNamed(name))
         return nullptr;
     const std::shared_ptr<Clip> child = Create(name, mScene.lock());
     Attach(child, AfterSibling(sibling));
@@ -347,7 +444,7 @@ std::shared_ptr<Clip> Clip::MakeClone(const std::shared_ptr<ClipBase>& clip)
     if (!clip)
         return nullptr;
     const std::string& name = clip->GetName();
-    if (!name.empty() && FindByName(name) != mChildren.end())
+    if (!name.empty() && HasChildNamed(name))
         return nullptr;
     return clip->Clone();
 }
@@ -370,13 +467,16 @@ bool Clip::AddChild(const std::shared_ptr<ClipBase>& clip)
 {
     if (!clip)
         return false;
-    if (!clip->GetName().empty() && FindByName(clip->GetName()) != mChildren.end())
+    if (!clip->GetName().empty() && HasChildNamed(clip->GetName()))
         return false;
     // This clip or one of its ancestors below itself would make a cycle.
     if (HasAncestor(clip.get()))
         return false;
+    // A named clip that points here is not in the list (its name was not found above): the loader sets the
+    // parent first and attaches the clip when it is complete, so that case needs no walk through the list.
     if (const std::shared_ptr<ClipBase> old = clip->GetParent())
-        old->RemoveChildPtr(clip);
+        if (old.get() != this || clip->GetName().empty())
+            old->RemoveChildPtr(clip);
     Attach(clip, mChildren.end());
     return true;
 }
@@ -387,7 +487,7 @@ bool Clip::InsertChildNextTo(const std::shared_ptr<ClipBase>& sibling, const std
     if (!clip || FindByIdentity(sibling.get()) == mChildren.end())
         return false;
     // Tested even for an empty name, so a clip never moves within this clip this way.
-    if (FindByName(clip->GetName()) != mChildren.end())
+    if (HasChildNamed(clip->GetName()))
         return false;
     if (HasAncestor(clip.get()))
         return false;
@@ -420,10 +520,14 @@ void Clip::Replace(Children::iterator where, const std::shared_ptr<Clip>& replac
     if (keepTransform)
         replacement->AssignTransform(*old);
     replacement->TransformChanged();
+    mPushedCurrent = false;
     old->SetParent(nullptr);
     const auto it = FindByIdentity(old.get());
-    if (it != mChildren.end())
+    if (it != mChildren.end()) {
         *it = replacement;
+        CountName(old->GetName(), -1);
+        CountName(replacement->GetName(), 1);
+    }
 }
 
 std::shared_ptr<Clip> Clip::ReplaceChildWithClone(const std::shared_ptr<ClipBase>& clip, const std::string& name,
@@ -460,6 +564,7 @@ void Clip::Detach(Children::iterator where)
 {
     const std::shared_ptr<ClipBase> child = *where;
     mChildren.erase(where);
+    CountName(child->GetName(), -1);
     child->SetParent(nullptr);
 }
 
@@ -499,6 +604,7 @@ void Clip::RemoveAllChildren()
 {
     Children children;
     children.swap(mChildren);
+    mNameCounts.clear();
     // A clip whose load broke off may hold empty places in its list.
     for (const std::shared_ptr<ClipBase>& child : children)
         if (child)
@@ -513,11 +619,15 @@ std::shared_ptr<Clip> Clip::Clone()
     std::shared_ptr<Clip> copy(new Clip(*this));
     copy->mSelf = copy;
     copy->mParent.reset();
+    copy->mPushedCurrent = false;
     copy->mTransModifier.reset(mTransModifier ? mTransModifier->Clone() : nullptr);
     copy->mRenderModifier.reset(mRenderModifier ? mRenderModifier->Clone() : nullptr);
     copy->mContent.reset();
-    if (mContent)
+    if (mContent) {
         copy->SetContent(std::shared_ptr<TClipContent>(mContent->Clone()));
+        if (copy->mContent)
+            copy->mContent->ClipCopied(this, copy);
+    }
     for (std::shared_ptr<ClipBase>& child : copy->mChildren) {
         std::shared_ptr<Clip> childCopy = child->Clone();
         childCopy->SetParent(copy);
@@ -593,9 +703,11 @@ void Clip::load(Archive& ar, const unsigned int)
     ar >> mOwnColor;
     ar >> mParent;
     ar >> mScene;
+    mSceneObject = mScene.lock().get();
     ar >> mSelf;
     ar >> mChildren;
     DropDamagedChildren();
+    RecountNames();
     ar >> mVisible;
     ar >> mDrawCenter;
     ar >> mCenterColor;
@@ -613,3 +725,7 @@ MIVO_SCENE_ARCHIVE_INSTANTIATE(Clip)
 } // namespace Mivo
 
 MIVO_EXPORT_IMPLEMENT(Mivo::Clip)
+
+namespace Mivo {
+MIVO_REGISTER_HANDLER(Clip, mRemoveFromParent);
+} // namespace Mivo

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Mivo {
@@ -47,6 +48,8 @@ public:
     // This clip as a transform; a free transform when the clip was not made through Clip::Create.
     virtual std::shared_ptr<TTransform> GetTransform() = 0;
     virtual std::shared_ptr<Scene> GetScene() const = 0;
+    // This clip and its whole subtree now belong to the scene (kept weakly), so its group mask applies to them.
+    virtual void SetSceneOfTree(const std::shared_ptr<Scene>& /*scene*/) {}
     virtual int GetChildCount() const = 0;
     virtual std::shared_ptr<ClipBase> GetChild(int index) const = 0;
     virtual const Children& GetChildren() const = 0;
@@ -165,6 +168,7 @@ public:
     const std::string& GetName() const override { return mName; }
     std::shared_ptr<TTransform> GetTransform() override;
     std::shared_ptr<Scene> GetScene() const override { return mScene.lock(); }
+    void SetSceneOfTree(const std::shared_ptr<Scene>& scene) override;
     int GetChildCount() const override { return static_cast<int>(mChildren.size()); }
     std::shared_ptr<ClipBase> GetChild(int index) const override;
     const Children& GetChildren() const override { return mChildren; }
@@ -203,7 +207,7 @@ public:
     bool AddChild(const std::shared_ptr<ClipBase>& clip) override;
     bool InsertChildBefore(const std::shared_ptr<ClipBase>& sibling, const std::shared_ptr<ClipBase>& clip) override;
     bool InsertChildAfter(const std::shared_ptr<ClipBase>& sibling, const std::shared_ptr<ClipBase>& clip) override;
-    void SetName(const std::string& name) override { mName = name; }
+    void SetName(const std::string& name) override;
     void SetColorARGB(uint32_t argb) override;
     void SetOwnColor(const Color& c) override;
     void SetDrawAbsolute(bool drawAbsolute) override { mDrawAbsolute = drawAbsolute; }
@@ -214,6 +218,10 @@ public:
     std::shared_ptr<Clip> Clone() override;
     using ClipBase::HasAncestor;
     bool HasAncestor(const ClipBase* clip) const override;
+
+    // Leaves the parent's child list, when it has a parent. Bound by name, so that a removal scheduled as a
+    // command is saved with the location and still happens after a load.
+    void mRemoveFromParent();
 
     const Color& GetOwnColor() const { return mOwnColor; }
     const Color& GetInheritedColor() const { return mInheritedColor; }
@@ -234,6 +242,14 @@ private:
 
     // The child of that name, or the end.
     Children::iterator FindByName(const std::string& name);
+    // Whether a child has that name (empty included), without walking the list.
+    bool HasChildNamed(const std::string& name) const;
+    void CountName(const std::string& name, int change);
+    // Rebuilds the name counts from the list (after a load).
+    void RecountNames();
+    // A child renamed itself.
+    void ChildRenamed(const ClipBase* child, const std::string& oldName, const std::string& newName);
+    bool IsMaskedOut() const;
     Children::iterator FindByIdentity(const ClipBase* child);
     // Takes the child out of the list without unhooking it; empty when it is not a child.
     std::shared_ptr<ClipBase> TakeOut(const ClipBase* child);
@@ -252,24 +268,32 @@ private:
     // Deeper than any scene a file can build.
     static constexpr int kMaxLoadedDepth = 4096;
 
-    std::string mName;
+    // What drawing reads comes first, close together: a frame walks every clip.
+    bool mVisible = true;
+    bool mDrawAbsolute = false;
+    bool mAbsoluteSize = false;
+    bool mPushedCurrent = false;
+    int mGroup = -1;
+    // The scene's object, read while mScene has not expired: drawing tests the mask without locking.
+    Scene* mSceneObject = nullptr;
+    std::weak_ptr<Scene> mScene;
+    std::weak_ptr<TFader> mFader;
     std::shared_ptr<TClipContent> mContent;
     std::shared_ptr<TTransModifer> mTransModifier;
     std::shared_ptr<TRenderModifer> mRenderModifier;
-    std::weak_ptr<TFader> mFader;
+    Children mChildren;
+    std::string mName;
     Color mInheritedColor;
     Color mOwnColor;
     std::weak_ptr<ClipBase> mParent;
-    std::weak_ptr<Scene> mScene;
     std::weak_ptr<ClipBase> mSelf;
-    Children mChildren;
-    bool mVisible;
     // Stored, copied and saved; drawing does not read it.
-    bool mDrawCenter;
-    uint32_t mCenterColor;
-    int mGroup;
-    bool mDrawAbsolute;
-    bool mAbsoluteSize;
+    bool mDrawCenter = false;
+    uint32_t mCenterColor = 0xFF000000u;
+    // How many children carry each name (the empty one too), for the duplicate test of the add operations.
+    std::unordered_map<std::string, int> mNameCounts;
+    // The world matrix (with the modifier's) that the content and the children last received.
+    MivoTransform2D mPushedWorld;
 
     friend class boost::serialization::access;
     template <class Archive>

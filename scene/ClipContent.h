@@ -4,8 +4,11 @@
 
 #include <boost/serialization/access.hpp>
 
+#include <memory>
+
 namespace Mivo {
 
+class ClipBase;
 class Graphics;
 class MivoTransform2D;
 class Color;
@@ -27,6 +30,9 @@ public:
     virtual void Update(float dt);
     // The owning clip's world transform, whenever it changes.
     virtual void SetTransform(const MivoTransform2D& world);
+    // Called on this copy when a clip's deep copy took it: a content that acts on the original clip turns to
+    // the copy instead.
+    virtual void ClipCopied(const ClipBase* /*original*/, const std::shared_ptr<ClipBase>& /*copy*/) {}
 
 private:
     friend class boost::serialization::access;

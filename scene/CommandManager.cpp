@@ -7,6 +7,8 @@
 #include <boost/serialization/vector.hpp>
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 
 namespace Mivo {
 
@@ -43,6 +45,19 @@ void TCommandManager::RemoveAll() {
     released.swap(mCommands);
 }
 
+void TCommandManager::RunGuarded(TCommand& command, float dt) {
+    // A command that throws is cancelled, so that it is dropped below and the others still run now and later.
+    try {
+        command.Update(dt);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "A command failed and was dropped: %s\n", e.what());
+        command.mActive = false;
+    } catch (...) {
+        std::fprintf(stderr, "A command failed and was dropped\n");
+        command.mActive = false;
+    }
+}
+
 void TCommandManager::Update(float dt) {
     mUpdating = true;
     const size_t count = mCommands.size();
@@ -50,7 +65,7 @@ void TCommandManager::Update(float dt) {
         // Held here: the command may drop the list's reference while it runs.
         const CommandPtr command = mCommands[i];
         if (command && command->mActive)
-            command->Update(dt);
+            RunGuarded(*command, dt);
     }
     std::vector<CommandPtr> dropped;
     for (size_t i = count; i-- > 0;) {

@@ -35,7 +35,8 @@ public:
     void RemoveAll();
     void Clear() { RemoveAll(); }
 
-    // Runs every command listed now with dt seconds, then drops the finished and the removed ones.
+    // Runs every command listed now with dt seconds, then drops the finished and the removed ones. A command
+    // that throws is reported on stderr and dropped; the others run as usual.
     void Update(float dt);
 
     const std::vector<CommandPtr>& GetCommands() const { return mCommands; }
@@ -43,6 +44,8 @@ public:
     bool IsUpdating() const { return mUpdating; }
 
 private:
+    static void RunGuarded(TCommand& command, float dt);
+
     friend class boost::serialization::access;
     // Writing also runs here (the library casts const away): both directions clear mUpdating.
     template <class Archive>

@@ -228,11 +228,13 @@ void TImageExRenderable::Draw(Graphics* g, const MivoTransform2D& m)
         mLastMatrix = m;
         mSteadyCount = kSteadyDraws;
     }
-    if (m == mLastMatrix)
+    // The comparison reads only the translation, rotation and scale: an equal matrix need not be stored again.
+    if (m == mLastMatrix) {
         mSteadyCount = std::min(mSteadyCount + 1, kSteadyDraws);
-    else
+    } else {
         mSteadyCount = 0;
-    mLastMatrix = m;
+        mLastMatrix = m;
+    }
 
     g->SetColor(c);
     g->SetDrawMode(mDrawMode);

@@ -423,6 +423,8 @@ void Scene::LoadMerge(XMLElement& element, const std::shared_ptr<ClipBase>& pare
             if (!parent->FindChild(child->GetName())) {
                 source->RemoveChildPtr(child);
                 parent->AddChild(child);
+                // The clips now belong to this scene, whose group mask applies to them.
+                child->SetSceneOfTree(GetShared());
             }
         }
         parent->TransformChanged();

@@ -99,6 +99,13 @@ TTimeAnimation* TTimeAnimation::Clone() const
     return copy;
 }
 
+void TTimeAnimation::ClipCopied(const ClipBase* original, const std::shared_ptr<ClipBase>& copy)
+{
+    // An imported copy of a library template animates its own clips, never the template's.
+    if (original != nullptr && mClip.lock().get() == original)
+        mClip = copy;
+}
+
 void TTimeAnimation::Update(float dt)
 {
     // A time that is not finite would stay in the time left over and stop or race the animation for good.

@@ -33,8 +33,9 @@ public:
 
     TTimeAnimation();
 
-    // The copy's appliers act on the copy.
+    // The copy's appliers act on the copy. It keeps the clip until the deep copy of that clip takes it over.
     TTimeAnimation* Clone() const override;
+    void ClipCopied(const ClipBase* original, const std::shared_ptr<ClipBase>& copy) override;
     void Update(float dt) override;
 
     // The clip below which the animated clips are found; kept weakly.

@@ -103,17 +103,22 @@ void TTransform::AddScale(const MivoVector2& s)
 void TTransform::SetParentTransform(const MivoTransform2D& parent)
 {
     mParentTransform = parent;
+    WorldChanged();
     TransformChanged();
 }
 
 void TTransform::SetLocalTransform(const MivoTransform2D& local)
 {
     mLocalTransform = local;
+    mLocalFromFields = false;
+    WorldChanged();
     TransformChanged();
 }
 
 void TTransform::RebuildLocalTransform()
 {
+    WorldChanged();
+    mLocalFromFields = true;
     // Identity factors are skipped; the product is the same.
     mLocalTransform.SetIdentity();
     if (mRotation != 0.0f)
@@ -128,6 +133,8 @@ void TTransform::AssignTransform(const TTransform& other)
 {
     mParentTransform = other.mParentTransform;
     mLocalTransform = other.mLocalTransform;
+    mLocalFromFields = other.mLocalFromFields;
+    WorldChanged();
     mScale = other.mScale;
     mRotation = other.mRotation;
     mTranslation = other.mTranslation;
@@ -142,6 +149,10 @@ void TTransform::serialize(Archive& ar, const unsigned int)
     ar& boost::serialization::make_nvp("m_translation", mTranslation);
     ar& boost::serialization::make_nvp("m_parent", mParentTransform);
     ar& boost::serialization::make_nvp("m_local", mLocalTransform);
+    // A matrix read back may not be the fields' own.
+    if (Archive::is_loading::value)
+        mLocalFromFields = false;
+    WorldChanged();
 }
 
 MIVO_SCENE_ARCHIVE_INSTANTIATE(TTransform)

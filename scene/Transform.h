@@ -10,6 +10,11 @@
 namespace Mivo {
 
 class TTransform : public TRenderable {
+private:
+    // First, beside the object's header: drawing reads it for every clip of every frame.
+    mutable MivoTransform2D mWorld;
+    mutable bool mWorldCurrent = false;
+
 public:
     TTransform();
 
@@ -42,7 +47,12 @@ public:
     void SetParentTransform(const MivoTransform2D& parent);
     // Replaces the local matrix until the next setter rebuilds it from the fields.
     void SetLocalTransform(const MivoTransform2D& local);
-    void ResetLocalTransform() { mLocalTransform.SetIdentity(); }
+    void ResetLocalTransform()
+    {
+        mLocalTransform.SetIdentity();
+        mLocalFromFields = false;
+        WorldChanged();
+    }
     void RebuildLocalTransform();
     // The five transform fields of another node, without notification.
     void AssignTransform(const TTransform& other);
@@ -53,12 +63,32 @@ public:
     float GetRotation() const;
     MivoTransform2D GetLocalTransform() const { return mLocalTransform; }
     MivoTransform2D GetParentTransform() const { return mParentTransform; }
-    MivoTransform2D GetWorldTransform() const { return mLocalTransform * mParentTransform; }
-    MivoVector2 GetTranslationAbsolute() const { return GetWorldTransform().GetTranslation(); }
+    MivoTransform2D GetWorldTransform() const { return WorldTransform(); }
+    // Local x parent, kept until either changes: drawing reads it every frame.
+    const MivoTransform2D& WorldTransform() const
+    {
+        if (!mWorldCurrent) {
+            mWorld = mLocalTransform * mParentTransform;
+            mWorldCurrent = true;
+        }
+        return mWorld;
+    }
+    MivoVector2 GetTranslationAbsolute() const { return WorldTransform().GetTranslation(); }
 
 protected:
     // Rebuilds the local matrix and reports the change.
     void Changed();
+    // Every write of the local or parent matrix outside the setters says so.
+    void WorldChanged() { mWorldCurrent = false; }
+    // Whether the local matrix is the one the five fields build (no matrix replaced it since).
+    bool IsLocalFromFields() const { return mLocalFromFields; }
+    // Puts a saved local matrix back without a push.
+    void RestoreLocalTransform(const MivoTransform2D& local, bool fromFields)
+    {
+        mLocalTransform = local;
+        mLocalFromFields = fromFields;
+        WorldChanged();
+    }
 
     MivoTransform2D mParentTransform;
     MivoTransform2D mLocalTransform;
@@ -67,6 +97,8 @@ protected:
     MivoVector2 mTranslation;
 
 private:
+    bool mLocalFromFields = true;
+
     friend class boost::serialization::access;
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);

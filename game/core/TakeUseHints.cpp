@@ -4,6 +4,7 @@
 
 #include "app/IZoomManager.h"
 #include "app/System.h"
+#include "bindings/BoundCall.h"
 #include "bindings/StoredPtrLoad.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
@@ -395,16 +396,8 @@ std::shared_ptr<Clip> TakeUseGamesBase::SpawnParticleClip(const std::string& par
     if (!clip)
         return nullptr;
     clip->SetTranslationAbsolute(x, y);
-    const std::weak_ptr<ClipBase> weakRoot = root;
-    const std::weak_ptr<ClipBase> weakClip = clip;
-    mCommands.AddCommand(
-        [weakRoot, weakClip] {
-            const std::shared_ptr<ClipBase> parent = weakRoot.lock();
-            const std::shared_ptr<ClipBase> child = weakClip.lock();
-            if (parent && child)
-                parent->RemoveChildPtr(child);
-        },
-        0.0f, system->GetTotalDuration(), false);
+    // A named call, so that the removal is saved with the location and a hint shown before a save still ends.
+    mCommands.AddCommand(nsFunctionInfo::Bind(&Clip::mRemoveFromParent, clip), 0.0f, system->GetTotalDuration());
     return clip;
 }
 

@@ -312,6 +312,41 @@ TYPED_TEST(D3DRendererTest, BindingWhileLostIsCachedOnlyByDirect3D8AndAResetForg
     EXPECT_EQ(this->Count("SetTexture"), 1u);
 }
 
+// The combiner's colour operations mean what SetColorOp means, as on OpenGL: 3 keeps the colour that comes from
+// the stages before (argument 1, the current colour), 4 takes the combiner stage's texture (argument 2).
+TYPED_TEST(D3DRendererTest, CombinerColourOperationsThreeAndFourSelectThePreviousColourAndTheTexture)
+{
+    ASSERT_TRUE(this->Start());
+    struct Case {
+        int mOp;
+        uint32_t mSelected;
+        uint32_t mArgument;
+    };
+    const Case cases[] = {{STAGEOP_PREVIOUS, D3DTOP_SELECTARG1, D3DTA_CURRENT},
+                          {STAGEOP_TEXTURE, D3DTOP_SELECTARG2, D3DTA_TEXTURE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mOp);
+        std::shared_ptr<Combiner> combiner = this->mRenderer->CreateCombiner();
+        combiner->mColorOp = c.mOp;
+        this->mLog->Clear();
+        ASSERT_TRUE(combiner->Apply(0));
+        // Without parts the combiner's stage is the one after stage 0.
+        Lines colourOps;
+        for (const std::string& line : this->Calls({"SetTextureStageState"}))
+            if (line.find("COLOROP") != std::string::npos)
+                colourOps.push_back(line);
+        EXPECT_EQ(colourOps, Lines{"SetTextureStageState(1,COLOROP," + std::to_string(c.mSelected) + ")"});
+        uint32_t arg = 0;
+        ASSERT_EQ(this->mRenderer->GetDevice()->GetTextureStageState(
+                      1, c.mSelected == D3DTOP_SELECTARG1 ? D3DTSS_COLORARG1 : D3DTSS_COLORARG2, &arg),
+                  D3D_OK);
+        EXPECT_EQ(arg, c.mArgument);
+        this->mRenderer->SetTextureStage(1);
+        this->mRenderer->SetColorOp(STAGEOP_MODULATE);
+        this->mRenderer->SetTextureStage(0);
+    }
+}
+
 TYPED_TEST(D3DRendererTest, LostDeviceDrawsNoFillsImagesOrBatchesAndPresentsNothing)
 {
     ASSERT_TRUE(this->Start());

@@ -514,8 +514,9 @@ TEST_F(GlTextureTest, CombinerSetsTheCombineStateForEachOperation)
         {0, 2, E::MODULATE, E::TEXTURE, E::MODULATE, E::TEXTURE},
         {1, 1, E::ADD, E::TEXTURE, E::REPLACE, E::TEXTURE},
         {2, 0, E::SUBTRACT, E::PREVIOUS, E::REPLACE, E::PREVIOUS},
-        {3, 2, E::REPLACE, E::TEXTURE, E::MODULATE, E::TEXTURE},
-        {4, 0, E::REPLACE, E::PREVIOUS, E::REPLACE, E::PREVIOUS},
+        // 3 keeps the previous colour and 4 takes the texture's, as SetColorOp (STAGEOP_PREVIOUS, STAGEOP_TEXTURE).
+        {3, 2, E::REPLACE, E::PREVIOUS, E::MODULATE, E::TEXTURE},
+        {4, 0, E::REPLACE, E::TEXTURE, E::REPLACE, E::PREVIOUS},
         {9, 9, 0, E::TEXTURE, 0, E::TEXTURE},
     };
     for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include "game/core/ItemSlot.h"
 #include "game/core/MinigamePointer.h"
 #include "game/core/TakeUseGamesBase.h"
+#include "scene/Clip.h"
 #include "scene/CommandManager.h"
 #include "scene/Controlers.h"
 #include "scene/FaderControler2.h"
@@ -97,6 +98,8 @@ std::vector<EngineEntry> EngineTable()
         Member<void (ItemSlot::*)(bool)>("ItemSlot::mLockSlot", eForms::All),
         Member<void (TImageExRenderable::*)(bool)>("TImageExRenderable::mSetVisible", eForms::All),
         Member<void (TTransform::*)(float, float)>("TTransform::mTTransformSetTranslationAbsolute", eForms::All),
+        // Added to the game's own names: the saved removal of a hint's particle clip.
+        Member<void (Clip::*)()>("Clip::mRemoveFromParent", eForms::NoArguments),
         Member<bool (GamesBase::*)(Str, bool)>("GamesBase::mEnableImageA", eForms::All),
         Member<bool (GamesBase::*)(Str, bool)>("GamesBase::mPauseParticleA", eForms::All),
         Member<bool (GamesBase::*)(Str, std::weak_ptr<Scene>, bool)>("GamesBase::mEnableImageB", eForms::All),
@@ -120,7 +123,7 @@ std::vector<EngineEntry> EngineTable()
 const std::set<std::string> kEngineOwners = {
     "PathWalker", "cFaderControler", "cFaderControler2", "cMoveControler", "cRotationControler",
     "cScaleControler", "BaseObject", "HiddenObjectsList", "Inventory", "ItemSlot", "MinigamePointer",
-    "TImageExRenderable", "TTransform", "GamesBase", "TakeUseGamesBase", "ItemsUseAnimations"};
+    "TImageExRenderable", "TTransform", "GamesBase", "TakeUseGamesBase", "ItemsUseAnimations", "Clip"};
 
 struct LocationEntry {
     const char* mOwner;
@@ -390,8 +393,8 @@ TEST(RegisteredNames, TheTableHoldsEveryNameOnce)
         }
     }
     EXPECT_EQ(all.size(), count) << "a name is listed twice";
-    // 407 member functions and two free functions.
-    EXPECT_EQ(count, 409u);
+    // 408 member functions (the game's 407 and the clip's removal) and two free functions.
+    EXPECT_EQ(count, 410u);
 }
 
 TEST(RegisteredNames, EveryEngineNameIsRegisteredWithItsSignatureAndForms)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,46 @@ TEST_F(ClipTest, TransformModifierMovesTheSubtreeOnlyWhileDrawing)
     EXPECT_EQ(MivoVector2(10.0f, 0.0f), b->GetParentTransform().GetTranslation());
 }
 
+// A modifier that stands still costs one push of the subtree, not one per frame; anything that changes what
+// the subtree holds (a new child, a new content, a move of the clip, the modifier moving) brings the push back.
+TEST_F(ClipTest, AStillModifierPushesTheSubtreeOnlyAfterAChange)
+{
+    const auto a = AddSquare(mRoot, "a");
+    const auto b = AddSquare(a, "b");
+    auto modifier = std::make_shared<FixedModifier>(MivoTransform2D::MakeTranslation(0.0f, 5.0f));
+    a->SetTransModifier(modifier);
+    mRoot->DrawAtOrigin(nullptr);
+    const int pushes = SquareOf(b)->mTransformPushes;
+    for (int frame = 0; frame < 5; ++frame)
+        mRoot->DrawAtOrigin(nullptr);
+    EXPECT_EQ(pushes, SquareOf(b)->mTransformPushes);
+    EXPECT_EQ(MivoVector2(0.0f, 5.0f), SquareOf(b)->mDrawn.GetTranslation());
+
+    struct Change {
+        const char* mWhat;
+        std::function<void()> mDo;
+        MivoVector2 mWant; // where b's square is drawn afterwards
+    };
+    const Change changes[] = {
+        {"a new child", [&] { AddSquare(a, "c"); }, MivoVector2(0.0f, 5.0f)},
+        {"a new content", [&] { a->SetContent(std::make_shared<SquareContent>()); }, MivoVector2(0.0f, 5.0f)},
+        {"a move", [&] { a->SetTranslation(7.0f, 0.0f); }, MivoVector2(7.0f, 5.0f)},
+        {"the modifier", [&] { modifier->mMatrix = MivoTransform2D::MakeTranslation(0.0f, 9.0f); },
+         MivoVector2(7.0f, 9.0f)},
+        {"the parent", [&] { mRoot->SetTranslation(0.0f, 1.0f); }, MivoVector2(7.0f, 10.0f)},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.mWhat);
+        change.mDo();
+        mRoot->DrawAtOrigin(nullptr);
+        EXPECT_EQ(change.mWant, SquareOf(b)->mDrawn.GetTranslation());
+        EXPECT_EQ(change.mWant, SquareOf(a)->mDrawn.GetTranslation());
+        if (const auto c = a->FindChild("c")) {
+            EXPECT_EQ(change.mWant, SquareOf(c)->mDrawn.GetTranslation());
+        }
+    }
+}
+
 TEST_F(ClipTest, AbsoluteSizeFollowsTheZoom)
 {
     auto zoom = std::make_shared<WinZoomManager>();
@@ -274,6 +315,46 @@ TEST_F(ClipTest, AddingRefusesNamesAChildAlreadyHas)
     EXPECT_TRUE(mRoot->AddChild(first));
     EXPECT_EQ(first, mRoot->GetChild(2));
     EXPECT_EQ(3, mRoot->GetChildCount());
+}
+
+// The duplicate test of the add operations follows every change of the children's names: renames, removals,
+// replacements and clearing.
+TEST_F(ClipTest, TheNameTestFollowsRenamesRemovalsAndReplacements)
+{
+    const auto door = AddSquare(mRoot, "door");
+    door->SetName("gate");
+    EXPECT_NE(nullptr, AddSquare(mRoot, "door")) << "the old name is free";
+    EXPECT_EQ(nullptr, AddSquare(mRoot, "gate"));
+    EXPECT_TRUE(mRoot->RemoveChild("door"));
+    EXPECT_FALSE(mRoot->AddChild(Clip::CreateNamed("gate")));
+    EXPECT_TRUE(mRoot->AddChild(Clip::CreateNamed("door")));
+
+    // A replacement takes the name over; a copy put in under another name frees the template's.
+    const auto template_ = Clip::CreateNamed("template");
+    ASSERT_NE(nullptr, mRoot->ReplaceChildWithClone(template_, "gate", false));
+    EXPECT_EQ(nullptr, AddSquare(mRoot, "gate"));
+    EXPECT_NE(nullptr, mRoot->AddClone(template_));
+    ASSERT_NE(nullptr, mRoot->ReplaceChildWithContent(std::make_shared<SquareContent>(), "template", false));
+    EXPECT_EQ(nullptr, mRoot->AddClone(template_));
+
+    // A clip that only points to its parent, before it joins the list, renames itself freely.
+    const auto pending = Clip::CreateNamed("pending");
+    pending->SetParent(mRoot);
+    pending->SetName("door");
+    EXPECT_EQ(nullptr, AddSquare(mRoot, "door"));
+    EXPECT_NE(nullptr, AddSquare(mRoot, "pending"));
+
+    // The insert operations test the empty name too.
+    const auto sibling = mRoot->GetChild(0);
+    const auto unnamed = Clip::CreateNamed("");
+    EXPECT_TRUE(mRoot->InsertChildBefore(sibling, unnamed));
+    EXPECT_FALSE(mRoot->InsertChildAfter(sibling, Clip::CreateNamed("")));
+    unnamed->SetName("named");
+    EXPECT_TRUE(mRoot->InsertChildAfter(sibling, Clip::CreateNamed("")));
+
+    mRoot->RemoveAllChildren();
+    for (const char* name : {"door", "gate", "template", "named", "pending"})
+        EXPECT_NE(nullptr, AddSquare(mRoot, name)) << name;
 }
 
 TEST_F(ClipTest, AddChildMovesAClipFromItsOldParent)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,39 @@ TEST_F(CommandTest, ClearedActiveFlagRunsNothingAndDropsTheCommand) {
     EXPECT_TRUE(mLog.empty());
     EXPECT_EQ((std::vector<float>{0.25f}), mSteps);
     EXPECT_TRUE(mManager.GetCommands().empty());
+}
+
+// A command whose function throws is reported and dropped in that update; the commands before and after it run
+// in the same update and in the next ones, and a later Remove or RemoveAll works as usual.
+TEST_F(CommandTest, AThrowingCommandIsDroppedWithAMessageAndTheOthersRunOn) {
+    struct Case {
+        const char* mName;
+        std::function<void()> mThrow;
+        const char* mMessage;
+    };
+    const Case cases[] = {
+        {"standard exception", [] { throw std::runtime_error("no such clip"); }, "no such clip"},
+        {"other value", [] { throw 7; }, "A command failed and was dropped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        mLog.clear();
+        mUpdate = 0;
+        auto before = mManager.AddCommand(Note("before"), 1.0f, 0.0f);
+        auto failing = mManager.AddCommand(c.mThrow, 1.0f, 0.0f);
+        failing->AddFinishFunction(Note("failing-end"));
+        auto after = mManager.AddCommand(Note("after"), 1.0f, 0.0f);
+        testing::internal::CaptureStderr();
+        Step(0.25f);
+        const std::string output = testing::internal::GetCapturedStderr();
+        EXPECT_NE(output.find(c.mMessage), std::string::npos) << output;
+        EXPECT_FALSE(mManager.IsUpdating());
+        EXPECT_FALSE(Listed(failing));
+        Step(0.25f);
+        EXPECT_EQ((std::vector<std::string>{"before@1", "after@1", "before@2", "after@2"}), mLog);
+        mManager.RemoveAll();
+        EXPECT_TRUE(mManager.GetCommands().empty());
+    }
 }
 
 TEST_F(CommandTest, StopRunsTheFinishFunctionsAtTheNextUpdateAfterTheDelay) {

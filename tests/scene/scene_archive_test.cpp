@@ -99,6 +99,9 @@ TEST_F(SceneArchiveTest, ClipTreeRoundTrips)
     EXPECT_EQ("_root.Door.Handle", loadedHandle->GetPath());
     EXPECT_EQ(loadedDoor, loadedHandle->GetParent());
     EXPECT_EQ(loadedDoor, loadedDoor->GetTransform()) << "the self pointer is restored";
+    // The children's names are known to the duplicate test.
+    EXPECT_EQ(nullptr, loaded->AddChildWithContent(nullptr, "Door"));
+    EXPECT_EQ(nullptr, loadedDoor->AddChildWithContent(nullptr, "Handle"));
 
     const auto value = std::dynamic_pointer_cast<TClipVar>(loadedDoor->GetContent());
     ASSERT_NE(nullptr, value);

@@ -2,6 +2,7 @@
 // elements, include, import and merge, files that reach themselves, and the limits on hostile files.
 #include "app/TextUtils.h"
 #include "scene/Clip.h"
+#include "scene/ClipContent.h"
 #include "scene/Scene.h"
 #include "scene/SceneVar.h"
 #include "support/SceneFiles.h"
@@ -324,6 +325,48 @@ TEST_F(SceneLoadTest, MergeMovesOnlyNewNames)
     ASSERT_TRUE(mLoaded);
     EXPECT_EQ(scene->FindVar("V"), nullptr);
     EXPECT_EQ(ChildNames(scene->GetRoot()), (std::vector<std::string>{"R1", "Shared", "R2"}));
+}
+
+// Counts its draws and updates.
+struct CountingContent : TClipContent {
+    TClipContent* Clone() const override { return new CountingContent(*this); }
+    void Draw(Graphics*, const MivoTransform2D&) override { ++mDraws; }
+    void Update(float) override { ++mUpdates; }
+    int mDraws = 0;
+    int mUpdates = 0;
+};
+
+TEST_F(SceneLoadTest, MergedClipsBelongToTheSceneTheyJoinAndObeyItsGroupMask)
+{
+    Write("Parts.xml", "<scene><library><clip name=\"Template\" group=\"10\"/></library>"
+                       "<root><clip name=\"Lamp\" group=\"10\"><clip name=\"Flame\"/></clip></root></scene>");
+    std::shared_ptr<Scene> scene = LoadText("<scene><library><merge scene=\"Parts.xml\"/></library>"
+                                            "<root><merge scene=\"Parts.xml\"/><clip name=\"Own\" group=\"10\"/>"
+                                            "</root></scene>");
+    ASSERT_TRUE(mLoaded) << scene->GetErrorText();
+    for (const char* path : {"_root.Lamp", "_root.Lamp.Flame", "_library.Template", "_root.Own"}) {
+        const std::shared_ptr<ClipBase> clip = scene->GetClip(path);
+        ASSERT_NE(clip, nullptr) << path;
+        EXPECT_EQ(clip->GetScene(), scene) << path;
+    }
+    // The mask hides the merged clip and its subtree as it hides the scene's own clip of the same group.
+    const auto lamp = std::make_shared<CountingContent>();
+    const auto flame = std::make_shared<CountingContent>();
+    const auto own = std::make_shared<CountingContent>();
+    scene->GetClip("_root.Lamp")->SetContentPtr(lamp);
+    scene->GetClip("_root.Lamp.Flame")->SetContentPtr(flame);
+    scene->GetClip("_root.Own")->SetContentPtr(own);
+    scene->SetGroupMask(1);
+    scene->GetRoot()->DrawAtOrigin(nullptr);
+    scene->GetRoot()->Update(0.1f);
+    for (const auto& content : {lamp, flame, own}) {
+        EXPECT_EQ(content->mDraws, 0);
+        EXPECT_EQ(content->mUpdates, 0);
+    }
+    scene->SetGroupMask(2);
+    scene->GetRoot()->DrawAtOrigin(nullptr);
+    for (const auto& content : {lamp, flame, own})
+        EXPECT_EQ(content->mDraws, 1);
 }
 
 TEST_F(SceneLoadTest, FilesThatReachThemselvesCountAsFilesThatCannotBeOpened)

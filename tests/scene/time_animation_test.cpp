@@ -502,7 +502,7 @@ TEST_F(TimeAnimationTest, ACopyAnimatesOnItsOwnFrameCounter)
     EXPECT_TRUE(copy->HasNamedFrame("Mark"));
     StepThrough(*mAnimation, 10);
     EXPECT_FLOAT_EQ(100.0f, PivotX());
-    // The copy keeps the clip; its step applies its own frame 5, not the original's.
+    // A bare copy still has the clip; its step applies its own frame 5, not the original's.
     copy->Update(TTimeAnimation::kStep);
     EXPECT_FLOAT_EQ(50.0f, PivotX());
 
@@ -512,6 +512,45 @@ TEST_F(TimeAnimationTest, ACopyAnimatesOnItsOwnFrameCounter)
     orphan.SetClip(std::weak_ptr<ClipBase>());
     orphan.Update(0.5f);
     EXPECT_FLOAT_EQ(50.0f, PivotX());
+}
+
+// An import copies a library template with its animation: the copy moves the copy's clips, and the template,
+// and any other copy, stay where they are.
+TEST_F(TimeAnimationTest, TheDeepCopyOfAnAnimatedClipAnimatesTheCopyOnly)
+{
+    AddTimeline({PositionAt(0, 0.0f), PositionAt(11, 100.0f)});
+    const std::shared_ptr<Clip> library = Clip::CreateNamed("_library");
+    ASSERT_TRUE(library->AddChild(mClip));
+    const std::shared_ptr<Clip> root = Clip::CreateNamed("_root");
+    const std::shared_ptr<Clip> first = library->GetChild(0)->Clone();
+    const std::shared_ptr<Clip> second = mClip->Clone();
+    ASSERT_TRUE(first && second);
+    first->SetName("First");
+    ASSERT_TRUE(root->AddChild(first));
+    const auto animationOf = [](const std::shared_ptr<Clip>& clip) {
+        return std::dynamic_pointer_cast<TTimeAnimation>(clip->GetContent());
+    };
+    ASSERT_TRUE(animationOf(first) && animationOf(second));
+    EXPECT_EQ(animationOf(first)->GetClip(), first);
+    EXPECT_EQ(animationOf(second)->GetClip(), second);
+
+    StepThrough(*animationOf(first), 5);
+    const auto pivotX = [](const std::shared_ptr<Clip>& clip) {
+        return clip->FindChild("PIVOT_Obj")->GetTranslation().x;
+    };
+    EXPECT_FLOAT_EQ(50.0f, pivotX(first));
+    EXPECT_FLOAT_EQ(0.0f, PivotX()) << "the template moved";
+    EXPECT_FLOAT_EQ(0.0f, pivotX(second));
+    // Updated through the tree, as a scene does.
+    root->Update(TTimeAnimation::kStep * 5.5f);
+    EXPECT_FLOAT_EQ(100.0f, pivotX(first));
+    EXPECT_FLOAT_EQ(0.0f, PivotX());
+    // An animation that acts on another clip keeps it.
+    const std::shared_ptr<Clip> holder = Clip::CreateNamed("Holder");
+    const auto foreign = std::make_shared<TTimeAnimation>();
+    foreign->SetClip(mClip);
+    holder->SetContentPtr(foreign);
+    EXPECT_EQ(animationOf(holder->Clone())->GetClip(), mClip);
 }
 
 } // namespace

@@ -99,6 +99,11 @@ TEST_F(GameParticlesTest, EveryDescriptionLoadsWithItsTextureAndSounds)
 
         shapes.insert(info.m_emiterShape);
         keyCounts.insert(info.m_colorsActive);
+        // A hint's mark ends with the path that carries it, so that shown hints leave nothing behind.
+        if (std::string(id).rfind("PARTICLE_COMMON_HINT", 0) == 0) {
+            EXPECT_GT(info.fLifetime, 0.0f) << id;
+            EXPECT_LE(info.fLifetime + info.fParticleLifeMax, 7.0f) << id;
+        }
         endless = endless || info.fLifetime == -1.0f;
         burst = burst || (info.fLifetime == 1.0f && info.fParticleLifeMax == 2.0f);
         additive = additive || info.mbAdditiveBlend;

@@ -64,13 +64,15 @@ std::vector<ParticleSpec> GameParticles()
         // Idle glimmer on objects: a short burst of a second whose sparks live two.
         {"PARTICLE_COMMON_GLIMMERING", "CommonGlimmering", Texture::Spark, 1.0f, 2.0f, 20.0f, 0, 0, 0,
          {kGold, kClear}, true, nullptr, nullptr, false},
-        {"PARTICLE_COMMON_HINT", "CommonHint", Texture::Glow, -1.0f, 1.2f, 40.0f, 1, 30, 30, {kWhite, kGold, kClear},
+        // The hints' marks live as long as the spiral or circle that carries them (about 6.3 s), then end, and
+        // their clips are taken away.
+        {"PARTICLE_COMMON_HINT", "CommonHint", Texture::Glow, 5.1f, 1.2f, 40.0f, 1, 30, 30, {kWhite, kGold, kClear},
          true, nullptr, nullptr, false},
-        {"PARTICLE_COMMON_HINT_PICK", "CommonHintPick", Texture::Glow, -1.0f, 1.0f, 30.0f, 1, 20, 20,
+        {"PARTICLE_COMMON_HINT_PICK", "CommonHintPick", Texture::Glow, 5.3f, 1.0f, 30.0f, 1, 20, 20,
          {kGreen, kClear}, true, nullptr, nullptr, false},
-        {"PARTICLE_COMMON_HINT_ON_MINIGAME", "CommonHintOnMinigame", Texture::Glow, -1.0f, 0.8f, 40.0f, 0, 0, 0,
+        {"PARTICLE_COMMON_HINT_ON_MINIGAME", "CommonHintOnMinigame", Texture::Glow, 5.5f, 0.8f, 40.0f, 0, 0, 0,
          {kWhite, kBlue, kClear}, true, nullptr, nullptr, false},
-        {"PARTICLE_COMMON_HINT_ON_INVENTORY", "CommonHintOnInventory", Texture::Glow, -1.0f, 0.8f, 40.0f, 0, 0, 0,
+        {"PARTICLE_COMMON_HINT_ON_INVENTORY", "CommonHintOnInventory", Texture::Glow, 5.5f, 0.8f, 40.0f, 0, 0, 0,
          {kGold, kBlue, kClear}, true, nullptr, nullptr, false},
         // Picking up an item: a burst over a rectangle, four keys, with a sound at each end.
         {"PARTICLE_COMMON_ITEM_PICK_UP", "CommonItemPickUp", Texture::Spark, 0.5f, 1.5f, 60.0f, 2, 40, 20,

@@ -260,8 +260,9 @@ bool GlCombiner::Apply(int stage)
     case 0: gl.TexEnvi(E::TEXTURE_ENV, E::COMBINE_RGB, int(E::MODULATE)); break;
     case 1: gl.TexEnvi(E::TEXTURE_ENV, E::COMBINE_RGB, int(E::ADD)); break;
     case 2: swapColour(); gl.TexEnvi(E::TEXTURE_ENV, E::COMBINE_RGB, int(E::SUBTRACT)); break;
-    case 3: gl.TexEnvi(E::TEXTURE_ENV, E::COMBINE_RGB, int(E::REPLACE)); break;
-    case 4: swapColour(); gl.TexEnvi(E::TEXTURE_ENV, E::COMBINE_RGB, int(E::REPLACE)); break;
+    // As SetColorOp means them, and as the Direct3D combiner draws them: 3 the previous colour, 4 the texture's.
+    case 3: swapColour(); gl.TexEnvi(E::TEXTURE_ENV, E::COMBINE_RGB, int(E::REPLACE)); break;
+    case 4: gl.TexEnvi(E::TEXTURE_ENV, E::COMBINE_RGB, int(E::REPLACE)); break;
     default: break;
     }
     switch (mAlphaOp) {
