@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <string>
 
 #include "platform/Utf8Text.h"
 
@@ -209,10 +211,30 @@ bool WriteAll(int fd, const char* data, size_t size)
 
 } // namespace
 
+namespace {
+std::mutex sRefusedFolderLock;
+std::string sRefusedFolder;
+} // namespace
+
+void SetFolderRefusingNewFiles(const std::string& folder)
+{
+    const std::lock_guard<std::mutex> lock(sRefusedFolderLock);
+    sRefusedFolder = folder;
+}
+
 bool ReplaceFile(const std::string& path, const void* data, size_t size)
 {
     if (path.empty() || path.back() == '/')
         return false;
+    {
+        const std::lock_guard<std::mutex> lock(sRefusedFolderLock);
+        const size_t slash = path.rfind('/');
+        if (!sRefusedFolder.empty() && slash != std::string::npos && path.compare(0, slash, sRefusedFolder) == 0 &&
+            slash == sRefusedFolder.size()) {
+            errno = EACCES;
+            return false;
+        }
+    }
     std::string temp = path + ".XXXXXX";
     const int fd = mkstemp(&temp[0]);
     if (fd < 0)
