@@ -487,10 +487,19 @@ std::vector<SweepScreen> SweepScreens()
          [](ClickSweepTest& t) {
              const auto location = t.Location();
              ASSERT_TRUE(location);
+             ProfileAddCompletedGame(NotebookScreen::kLessonRecord);
              location->GetMenu()->OnNoteClick();
              ASSERT_TRUE(t.WaitForTop<NotebookScreen>());
              t.Settle(1.5f);
-             // The first opening explains the notebook; a click anywhere closes the message.
+         }},
+        {"NotebookLesson",
+         [](ClickSweepTest& t) {
+             const auto location = t.Location();
+             ASSERT_TRUE(location);
+             location->GetMenu()->OnNoteClick();
+             ASSERT_TRUE(t.WaitForTop<NotebookScreen>());
+             t.Settle(1.5f);
+             // Past the first message, which a click anywhere closes: the next step points at a map icon.
              t.Click(512.0f, 384.0f);
              t.Settle(1.5f);
          }},
