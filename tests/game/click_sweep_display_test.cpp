@@ -78,6 +78,8 @@ private:
 class ClickSweepTest : public GameFixture, public ::testing::WithParamInterface<SweepScreen> {
 public:
     using GameFixture::App;
+    using GameFixture::FramePixel;
+    using GameFixture::Show;
     using GameFixture::Click;
     using GameFixture::PressKey;
     using GameFixture::TypeText;
