@@ -347,6 +347,7 @@ public:
                 continue;
             }
             ++clicked;
+            std::printf("%s: clicking %s\n", screen.mName, names[i].c_str());
             const std::shared_ptr<int> count = Instrument(*button);
             const std::shared_ptr<Widget> top = App().GetTopScreen();
             const int screens = App().GetScreenCount();
