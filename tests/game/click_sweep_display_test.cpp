@@ -479,6 +479,12 @@ std::vector<SweepScreen> SweepScreens()
              location->GetMenu()->OnExitClick();
              t.Settle(0.5f);
          }},
+        {"CloseQuestionInPlay",
+         [](ClickSweepTest& t) {
+             ASSERT_TRUE(t.Location());
+             t.App().CloseRequested();
+             t.Settle(0.5f);
+         }},
         {"RulePages",
          [](ClickSweepTest& t) {
              const auto location = t.Location();
