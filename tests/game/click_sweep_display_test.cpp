@@ -37,12 +37,10 @@ namespace {
 
 class ClickSweepTest;
 
-// A screen of the game: how to bring it up on a freshly booted game, and the buttons left out with the reason.
+// A screen of the game and how to bring it up on a freshly booted game.
 struct SweepScreen {
     const char* mName;
     std::function<void(ClickSweepTest&)> mReach;
-    // Button descriptions (as the sweep names them) with the behaviour that keeps them out for now.
-    std::vector<std::pair<std::string, std::string>> mSkips = {};
 };
 
 void PrintTo(const SweepScreen& screen, std::ostream* out)
@@ -304,12 +302,6 @@ public:
         std::vector<std::string> baseline = names;
         for (size_t i = 0; i < names.size(); ++i) {
             SCOPED_TRACE(names[i] + " (" + std::to_string(i) + ")");
-            const auto skip = std::find_if(screen.mSkips.begin(), screen.mSkips.end(),
-                                           [&](const auto& s) { return s.first == names[i]; });
-            if (skip != screen.mSkips.end()) {
-                std::printf("skipped %s: %s\n", names[i].c_str(), skip->second.c_str());
-                continue;
-            }
             if (changed) {
                 ASSERT_NO_FATAL_FAILURE(Reboot(screen));
                 baseline = Names();
