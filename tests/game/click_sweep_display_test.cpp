@@ -41,6 +41,8 @@ class ClickSweepTest;
 struct SweepScreen {
     const char* mName;
     std::function<void(ClickSweepTest&)> mReach;
+    // When set, exactly this many buttons may take clicks: a question or a menu page keeps the rest from them.
+    int mReachable = 0;
 };
 
 void PrintTo(const SweepScreen& screen, std::ostream* out)
@@ -352,6 +354,9 @@ public:
             changed = changed || App().GetTopScreen() != top || App().GetScreenCount() != screens || Names() != baseline;
         }
         EXPECT_GT(clicked, 0) << "something in front of every button";
+        if (screen.mReachable > 0) {
+            EXPECT_EQ(clicked, screen.mReachable) << "buttons beside the question or the menu page take clicks";
+        }
         std::printf("%s: %d of %zu buttons clicked, the others behind something\n", screen.mName, clicked, names.size());
     }
 
@@ -412,7 +417,8 @@ std::vector<SweepScreen> SweepScreens()
              menu->GetProfileList()->OnDelete();
              t.Settle(0.5f);
              ASSERT_TRUE(menu->GetProfileList()->IsQuestionOpen());
-         }},
+         },
+         2},
         {"QuitQuestion",
          [](ClickSweepTest& t) {
              const auto menu = t.MenuWithProfile();
@@ -420,7 +426,8 @@ std::vector<SweepScreen> SweepScreens()
              menu->OnQuit();
              t.Settle(0.5f);
              ASSERT_TRUE(menu->IsQuitQuestionShown());
-         }},
+         },
+         2},
         {"SettingsFromTheMenu",
          [](ClickSweepTest& t) {
              const auto menu = t.MenuWithProfile();
@@ -452,7 +459,8 @@ std::vector<SweepScreen> SweepScreens()
              location->GetMenu()->OnMenuClick();
              t.Settle(1.0f);
              ASSERT_TRUE(location->GetMenu()->IsMenuOpen());
-         }},
+         },
+         3},
         {"SettingsInPlay",
          [](ClickSweepTest& t) {
              const auto location = t.Location();
@@ -470,13 +478,15 @@ std::vector<SweepScreen> SweepScreens()
              t.Settle(1.0f);
              location->GetMenu()->OnExitClick();
              t.Settle(0.5f);
-         }},
+         },
+         2},
         {"CloseQuestionInPlay",
          [](ClickSweepTest& t) {
              ASSERT_TRUE(t.Location());
              t.App().CloseRequested();
              t.Settle(0.5f);
-         }},
+         },
+         2},
         {"RulePages",
          [](ClickSweepTest& t) {
              const auto location = t.Location();
