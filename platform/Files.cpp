@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <string>
 
 #include "platform/Utf8Text.h"
 
@@ -215,6 +217,9 @@ namespace {
 // mkstemp's pattern: six characters it replaces.
 const char* const kTemporarySuffix = ".XXXXXX";
 
+std::mutex sRefusedFolderLock;
+std::string sRefusedFolder;
+
 } // namespace
 
 bool IsReplaceTemporary(const std::string& name, const std::string& target)
@@ -229,10 +234,25 @@ bool IsReplaceTemporary(const std::string& name, const std::string& target)
     return true;
 }
 
+void SetFolderRefusingNewFiles(const std::string& folder)
+{
+    const std::lock_guard<std::mutex> lock(sRefusedFolderLock);
+    sRefusedFolder = folder;
+}
+
 bool ReplaceFile(const std::string& path, const void* data, size_t size)
 {
     if (path.empty() || path.back() == '/')
         return false;
+    {
+        const std::lock_guard<std::mutex> lock(sRefusedFolderLock);
+        const size_t slash = path.rfind('/');
+        if (!sRefusedFolder.empty() && slash != std::string::npos && path.compare(0, slash, sRefusedFolder) == 0 &&
+            slash == sRefusedFolder.size()) {
+            errno = EACCES;
+            return false;
+        }
+    }
     std::string temp = path + kTemporarySuffix;
     const int fd = mkstemp(&temp[0]);
     if (fd < 0)

@@ -33,6 +33,9 @@ bool DeleteFile(const std::string& path);
 // On a failure the old file stays as it was, the new one is removed and the answer is false.
 // The file is made readable and writable by the user alone. The path is taken as given (no case lookup).
 bool ReplaceFile(const std::string& path, const void* data, size_t size);
+// Makes ReplaceFile fail in this folder (given without its last "/") as in a folder that takes no new file, which
+// permissions cannot arrange for a user allowed to write anywhere; for tests of failing writes. Empty: none.
+void SetFolderRefusingNewFiles(const std::string& folder);
 
 // Whether name (without folder) is the name of a temporary file that ReplaceFile makes for the file named
 // target (without folder): one a killed process may have left behind.

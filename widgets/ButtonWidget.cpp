@@ -39,6 +39,13 @@ void ButtonWidget::SetFont(Font* font) {
 
 bool ButtonWidget::IsButtonDown() { return mIsDown && mIsOver && !mDisabled; }
 
+void ButtonWidget::ResizeTo(float x, float y, int width, int height) {
+    const bool resized = width != mWidth || height != mHeight;
+    Widget::ResizeTo(x, y, width, height);
+    if (resized)
+        mHitRect = IRect(0, 0, width, height);
+}
+
 void ButtonWidget::SetBounds(int x, int y, int width, int height) {
     ResizeTo(static_cast<float>(x), static_cast<float>(y), width, height);
     mHitRect = IRect(0, 0, width, height);

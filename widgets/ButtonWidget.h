@@ -40,6 +40,8 @@ public:
     void MouseDrag(int x, int y) override;
     bool IsPointVisible(int x, int y) override;
     bool ContainsInset(int x, int y) override;
+    // A new size makes the whole button the hit rectangle, however the button was sized; a move keeps it.
+    void ResizeTo(float x, float y, int width, int height) override;
 
     virtual void DrawButtonImage(Graphics* g, const std::string& imageId, const IRect& source, int dx, int dy);
     virtual void SetFont(Font* font);

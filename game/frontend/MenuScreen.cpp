@@ -99,6 +99,8 @@ void TMenuScreen::AddedToManager(WidgetManager* manager)
 
 void TMenuScreen::StartSceneInit()
 {
+    // The main menu shows no in-game menu: a reset that built one would leave its buttons taking clicks unseen.
+    mMenuResetPending = false;
     mReset();
     const float delay = mInitialisedOnce ? GetLeaveDelay() : 0.0f;
     AddCommand(nsFunctionInfo::Transient([this] { SceneInit(); }), 0.0f, delay, false);

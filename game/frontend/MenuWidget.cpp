@@ -349,8 +349,9 @@ void TMenuWidget::RaiseWidgets()
     WidgetManager* manager = mOwner != nullptr ? mOwner->mWidgetManager : nullptr;
     if (manager == nullptr)
         return;
+    // The bar's buttons go under the menu's blocker, so that an open menu or question keeps them from clicks.
     for (const std::shared_ptr<ButtonEx>& button :
-         {mResetButton, mMenuButton, mNoteButton, mMenuBlocker, mQuestionButton, mExitMinigameButton, mHintButton,
+         {mResetButton, mMenuButton, mNoteButton, mQuestionButton, mExitMinigameButton, mHintButton, mMenuBlocker,
           mTrophyLayer, mClickBlocker, mEndButton, mContinueButton, mExitButton, mSettingsButton, mYesButton,
           mNoButton})
         if (button && button->mWidgetManager == manager)

@@ -684,6 +684,8 @@ TEST_F(FrontDoorTest, TheMenuComesBackWithOneSetOfButtonsAfterTheTrophyRoom)
     EXPECT_EQ(menu->mManagedWidgets.size(), built);
     EXPECT_NE(menu->GetPlayButton().get(), oldPlay);
     EXPECT_TRUE(App().GetWidgetManager()->HasWidget(menu->GetPlayButton().get()));
+    ASSERT_NE(menu->GetMenu(), nullptr);
+    EXPECT_EQ(menu->GetMenu()->GetScene(), nullptr) << "no in-game menu, whose buttons would take clicks unseen";
     EXPECT_FALSE(menu->IsPlayerNameFrameShown());
     RunFor(1.5f);
     EXPECT_TRUE(menu->IsPlayerNameFrameShown()) << "the profile check ran again";

@@ -23,6 +23,7 @@
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
 #include "game/locations/TTestLocation.h"
+#include "platform/Files.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"
 #include "scene/Scene.h"
@@ -479,16 +480,24 @@ TEST_F(LocationSaveTest, AFailingWriteKeepsTheOldSaveWhole)
     EXPECT_EQ(ReadSave(), old);
     EXPECT_EQ(FolderEntries(folder), entries) << "no temporary file is left";
 
-    // A folder that takes no new file (not for a user who may write anywhere).
-    const std::string narrowFolder = Narrow(folder);
-    ASSERT_EQ(chmod(narrowFolder.c_str(), 0500), 0);
-    const bool refused = access(narrowFolder.c_str(), W_OK) != 0;
+    // A folder that takes no new file, while the old save in it could still be written over. Permissions
+    // cannot make one for root, who runs these tests in CI, so the file layer refuses it.
+    std::string narrowFolder = Narrow(folder);
+    while (narrowFolder.size() > 1 && narrowFolder.back() == '/')
+        narrowFolder.pop_back();
+    const auto inode = [&] {
+        struct stat st {};
+        return stat(Narrow(SavePath()).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    Platform::SetFolderRefusingNewFiles(narrowFolder);
     mLocation->SaveState();
-    chmod(narrowFolder.c_str(), 0700);
-    if (refused) {
-        EXPECT_EQ(ReadSave(), old);
-        EXPECT_EQ(FolderEntries(folder), entries);
-    }
+    Platform::SetFolderRefusingNewFiles(std::string());
+    EXPECT_EQ(ReadSave(), old);
+    EXPECT_EQ(inode(), before) << "a save written anyway replaces the file";
+    EXPECT_EQ(FolderEntries(folder), entries);
+    mLocation->SaveState();
+    EXPECT_NE(inode(), before) << "the folder takes the save again";
     EXPECT_EQ(Stdout(), "");
 }
 

@@ -2,7 +2,11 @@
 // been served, and a carried item is drawn at the pointer in a zoomed view.
 #include "app/IZoomManager.h"
 #include "app/System.h"
+#include "game/core/Hint.h"
+#include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "widgets/ButtonEx.h"
+#include "widgets/WidgetManager.h"
 #include "support/TakeUseFixture.h"
 
 namespace Mivo {
@@ -14,6 +18,17 @@ constexpr uint32_t kKeyIcon = 0x30D040u;
 class TakeUseDisplayTest : public TakeUseFixture {
 protected:
     bool UseOpenGl() const override { return true; }
+    // Clicks the centre of the object's button, which must take the click there.
+    void ClickObject(BaseObject& object)
+    {
+        const std::shared_ptr<ButtonEx> button = object.GetButton();
+        ASSERT_NE(button, nullptr) << object.GetName();
+        const TPoint<int> at = button->GetAbsPos();
+        const int x = at.mX + button->mWidth / 2;
+        const int y = at.mY + button->mHeight / 2;
+        ASSERT_EQ(App().GetWidgetManager()->GetWidgetAt(x, y, nullptr, nullptr), button.get()) << object.GetName();
+        Click(static_cast<float>(x), static_cast<float>(y));
+    }
     void TearDown() override
     {
         if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager()) {
@@ -50,6 +65,40 @@ TEST_F(TakeUseDisplayTest, ACarriedItemIsDrawnAtThePointerWhenZoomed)
     MoveTo(600.0f, 300.0f);
     Step();
     EXPECT_EQ(FramePixel(600, 300), std::optional<uint32_t>(kKeyIcon));
+}
+
+// The player's own way through: take an item by clicking it, carry it from its cell, miss with it, use it.
+TEST_F(TakeUseDisplayTest, TakeCarryMissAndUseByClicks)
+{
+    StartLocation();
+    RunFor(1.0f);
+    Item* key = FindItem("Key");
+    ASSERT_NE(key, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickObject(*key));
+    RunFor(2.0f);
+    EXPECT_EQ(key->GetContainer().get(), static_cast<ItemContainer*>(mLocation->GetInventory().get()))
+        << "taken into the inventory";
+    EXPECT_EQ(Menu().mPoints, std::vector<int>({100}));
+
+    ASSERT_NO_FATAL_FAILURE(ClickObject(*key));
+    RunFor(0.2f);
+    ASSERT_TRUE(mLocation->GetCarried()) << "carried from its cell";
+    EXPECT_EQ(mLocation->GetCarried().get(), key);
+
+    // A miss over nothing keeps it on the pointer; one over an object that refuses it says so.
+    Click(600.0f, 100.0f);
+    RunFor(0.2f);
+    EXPECT_TRUE(mLocation->GetCarried());
+    Click(900.0f, 200.0f);
+    RunFor(0.2f);
+    EXPECT_TRUE(mLocation->GetCarried()) << "the way to the hall refuses the key";
+    EXPECT_TRUE(mLocation->GetMessageHint()->IsActive());
+
+    // Used on the door: consumed, and the step is done.
+    Click(300.0f, 220.0f);
+    RunFor(0.2f);
+    EXPECT_FALSE(mLocation->GetCarried());
+    EXPECT_TRUE(mLocation->IsStepDone(20));
 }
 
 } // namespace

@@ -86,6 +86,14 @@ void FixtureGameApp::InitGame()
     GameApp::InitGame();
 }
 
+void FixtureGameApp::DrawFrame()
+{
+    if (++mFramesUndrawn < mDrawEvery)
+        return;
+    mFramesUndrawn = 0;
+    GameApp::DrawFrame();
+}
+
 float FixtureGameApp::GetLoadingProgress()
 {
     return mLoadingProgress ? *mLoadingProgress : GameApp::GetLoadingProgress();

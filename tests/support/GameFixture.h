@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -44,9 +45,14 @@ public:
     float GetLoadingProgress() override;
     void SetLoadingProgress(std::optional<float> progress) { mLoadingProgress = progress; }
     int GetInitGameCalls() const { return mInitGameCalls; }
+    // Frames still run their updates, but only every n-th one is drawn: for tests that look at no pixel.
+    void DrawFrame() override;
+    void SetDrawEvery(int frames) { mDrawEvery = std::max(1, frames); }
 
 private:
     int mInitGameCalls = 0;
+    int mDrawEvery = 1;
+    int mFramesUndrawn = 0;
     std::optional<float> mLoadingProgress;
 };
 

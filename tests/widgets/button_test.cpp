@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +222,46 @@ TEST(ButtonHitTest, RectangleEdgesAndTheHitMaskThreshold) {
     HitMask mask;
     EXPECT_FALSE(mask.BuildFromImage(nullptr));
     EXPECT_FALSE(mask.Test(0, 0, 0));
+}
+
+TEST(ButtonHitTest, EveryWayOfSizingMakesTheWholeButtonClickable) {
+    StandInApp app;
+    struct Case {
+        const char* mHow;
+        std::function<void(ButtonWidget&)> mSize;
+    };
+    const Case cases[] = {
+        {"Resize", [](ButtonWidget& b) { b.Resize(IRect(100, 100, 40, 20)); }},
+        {"ResizeTo", [](ButtonWidget& b) { b.ResizeTo(100.0f, 100.0f, 40, 20); }},
+        {"SetBounds", [](ButtonWidget& b) { b.SetBounds(100, 100, 40, 20); }},
+        {"Move then Resize", [](ButtonWidget& b) {
+             b.Move(100.0f, 100.0f);
+             b.Resize(IRect(100, 100, 40, 20));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mHow);
+        ButtonWidget button(1, nullptr);
+        c.mSize(button);
+        app.Manager().AddWidget(&button);
+        for (const auto& at : {std::make_pair(100, 100), std::make_pair(120, 110), std::make_pair(139, 119)})
+            EXPECT_EQ(&button, app.Manager().GetWidgetAt(at.first, at.second, nullptr, nullptr))
+                << at.first << "," << at.second;
+        EXPECT_EQ(nullptr, app.Manager().GetWidgetAt(141, 110, nullptr, nullptr));
+        app.Manager().RemoveWidget(&button);
+    }
+
+    // A hit rectangle of its own survives a move, and the next new size replaces it.
+    ButtonEx button(1, nullptr);
+    button.Resize(IRect(0, 0, 40, 20));
+    button.SetRect(IRect(0, 0, 10, 10));
+    button.Move(100.0f, 100.0f);
+    app.Manager().AddWidget(&button);
+    EXPECT_EQ(&button, app.Manager().GetWidgetAt(105, 105, nullptr, nullptr));
+    EXPECT_EQ(nullptr, app.Manager().GetWidgetAt(130, 115, nullptr, nullptr));
+    button.Resize(IRect(100, 100, 60, 30));
+    EXPECT_EQ(&button, app.Manager().GetWidgetAt(155, 125, nullptr, nullptr));
+    app.Manager().RemoveWidget(&button);
 }
 
 TEST(ButtonHitTest, HitTransformTurnsTheClickableArea) {

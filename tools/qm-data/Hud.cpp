@@ -41,8 +41,10 @@ std::vector<HudPicture> Pictures()
         {{"IMAGE_GUI_CIRCLE_CENTER"}, "CircleCenter", 64, 64, Shape::Ellipse, 1},
         {{"IMAGE_GUI_QUESTION"}, "Question", 56, 56, Shape::Ellipse, 1},
         {{"IMAGE_GUI_QUESTION_H"}, "QuestionOver", 56, 56, Shape::Ellipse, 1},
-        {{"IMAGE_GUI_MINIGAME_END_B"}, "MinigameEnd", 140, 56, Shape::Rectangle, 1},
-        {{"IMAGE_GUI_MINIGAME_END_BO", "IMAGE_GUI_MINIGAME_END_BP"}, "MinigameEndOver", 140, 56, Shape::Rectangle, 1},
+        // As wide as the end tab's slide: it lies just outside the right edge, and wholly inside once slid in.
+        {{"IMAGE_GUI_MINIGAME_END_B"}, "MinigameEnd", kHudEndTabWidth, 56, Shape::Rectangle, 1},
+        {{"IMAGE_GUI_MINIGAME_END_BO", "IMAGE_GUI_MINIGAME_END_BP"}, "MinigameEndOver", kHudEndTabWidth, 56,
+         Shape::Rectangle, 1},
         {{"IMAGE_GUI_MENU_B", "IMAGE_GUI_MENU_B_ON"}, "MenuButton", 96, 48, Shape::Rectangle, 1},
         {{"IMAGE_GUI_MENU_B_PRESS"}, "MenuButtonPressed", 96, 48, Shape::Rectangle, 1},
         {{"IMAGE_GUI_IGM_CONTINUE"}, "Continue", 220, 60, Shape::Rectangle, 1},
@@ -221,7 +223,7 @@ SceneWriter HudScene()
     scene.Open("clip", At("ExMin", 950, 40, {{"visible", "false"}}));
     Host(scene, "Button", 0, 0);
     scene.Close();
-    scene.Open("clip", At("MinigameEndButt", 1094, 560));
+    scene.Open("clip", At("MinigameEndButt", 1024 + kHudEndTabWidth / 2, 560));
     scene.Open("clip", At("ButtonClip", 0, 0));
     Host(scene, "Button", 0, 0);
     Text(scene, "FinishText", "COMMON_MINIGAME_FINISH", 0, 0);

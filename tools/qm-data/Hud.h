@@ -15,6 +15,8 @@ extern const char* const kHudScene;
 // The widths the HUD's code and tests rely on.
 constexpr int kHudProgressWidth = 400;
 constexpr int kHudCompassSegments = 4;
+// The minigame end tab slides in by 54 units (360 a second for 0.15 s): no wider, or part of it stays outside.
+constexpr int kHudEndTabWidth = 54;
 
 // Declares the HUD's pictures in the start-up group and writes their files.
 bool AddHudImages(ManifestWriter& manifest, DataFolder& out, std::string* error);
