@@ -4,11 +4,15 @@
 # AddressSanitizer with UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# CI's log shows how long each step took.
+step() { echo "== $(date -u +%T) (${SECONDS}s): $*"; }
+step "build"
 scripts/setup.sh
 jobs="$(nproc)"
 logs="$(mktemp -d "${TMPDIR:-/tmp}/qm-test.XXXXXX")"
 trap 'rm -rf "$logs"' EXIT
 
+step "tests"
 cd build
 ctest --output-on-failure -j "$jobs"
 cd ..
@@ -55,7 +59,9 @@ norandom=(setarch "$(uname -m)" -R)
 # load on the loader thread) and the game booted by the tests' fixture, stepped and clicked; the Direct3D
 # stand-in's loader-thread textures and two groups loaded through the Direct3D 9 renderer; music streams
 # (the decoding worker, the audio thread and the game thread).
+step "ThreadSanitizer build"
 sanitized_build build-tsan thread resources_tests app_tests game_tests platform_tests renderer_tests
+step "ThreadSanitizer tests"
 tsan=(TSAN_OPTIONS="halt_on_error=1" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${norandom[@]}")
 shards tsan-resources build-tsan/bin "${tsan[@]}" ./resources_tests --gtest_filter='GroupsTest.*:LookupDuringLoadTest.*'
 shards tsan-app build-tsan/bin "${tsan[@]}" ./app_tests --gtest_filter='Threads*:*Worker*:AppBaseLoaderThread.*'
@@ -72,8 +78,10 @@ finish_shards
 # The sweep of rehashed damages stays in the plain run: one damage gives a string an absurd length, for which
 # the archive library asks memory before reading; the game's allocator throws bad_alloc, which the load
 # catches, but the sanitizer's cannot throw and aborts.
+step "AddressSanitizer build"
 sanitized_build build-asan address,undefined quillmere qm-game-data app_display_tests game_tests scene_tests \
   sound_tests renderer_tests platform_tests bindings_tests
+step "AddressSanitizer tests"
 asan=(ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" SDL_VIDEODRIVER=dummy
       SDL_AUDIODRIVER=dummy "${norandom[@]}")
 for suite in scene sound renderer platform bindings; do
@@ -84,3 +92,4 @@ shards asan-game build-asan/bin "${asan[@]}" ./game_tests \
 shards asan-display build-asan/bin "${asan[@]}" env -u SDL_VIDEODRIVER "$PWD/tests/with_x_server.sh" \
   ./app_display_tests --gtest_filter='Cases/DamagedDataDisplay.*'
 finish_shards
+step "done"
