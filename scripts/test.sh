@@ -14,7 +14,9 @@ trap 'rm -rf "$logs"' EXIT
 
 step "tests"
 cd build
-ctest --output-on-failure -j "$jobs"
+# A failed step fails the run at its end, after the other steps had their say.
+failed=0
+ctest --output-on-failure -j "$jobs" || failed=1
 cd ..
 
 # A sanitizer build in its own folder, of the given targets only; line tables are all its reports need.
@@ -69,7 +71,7 @@ shards tsan-game build-tsan/bin "${tsan[@]}" ./game_tests --gtest_filter='GameSt
 shards tsan-platform build-tsan/bin "${tsan[@]}" ./platform_tests \
   --gtest_filter='D3DThreads.*:StreamTest.Worker*:SharedAudioOutput.*'
 shards tsan-renderer build-tsan/bin "${tsan[@]}" ./renderer_tests --gtest_filter='D3DLoaderThread.*'
-finish_shards
+finish_shards || failed=1
 
 # Under AddressSanitizer and UBSan: the scene, sound, renderer, platform and binding suites whole; every table
 # of damaged data in the game and scene suites; location saves and hidden-object lists whose owner drops them
@@ -91,5 +93,6 @@ shards asan-game build-asan/bin "${asan[@]}" ./game_tests \
   --gtest_filter='*Damaged*:LocationSaveTest.*:HiddenObjects*:-LocationSaveTest.RehashedBodyDamagesNeverCrash'
 shards asan-display build-asan/bin "${asan[@]}" env -u SDL_VIDEODRIVER "$PWD/tests/with_x_server.sh" \
   ./app_display_tests --gtest_filter='Cases/DamagedDataDisplay.*'
-finish_shards
+finish_shards || failed=1
 step "done"
+exit "$failed"
