@@ -13,8 +13,6 @@ cleanup() {
   rm -rf "$folder"
 }
 trap cleanup EXIT
-trap 'exit 143' TERM
-trap 'exit 130' INT
 
 # The read ends when Xvfb writes its number, or when it exits without one.
 number=""
@@ -25,6 +23,14 @@ if [ -z "$number" ]; then
   exit 1
 fi
 # Mesa's renderer would start a thread per core in every test running side by side.
-DISPLAY=":$number" LP_NUM_THREADS="${LP_NUM_THREADS:-2}" "$@"
-status=$?
+DISPLAY=":$number" LP_NUM_THREADS="${LP_NUM_THREADS:-2}" "$@" &
+child=$!
+# A stop (CTest's timeout, Ctrl+C) goes on to the command; its own exit status is kept.
+trap 'kill -TERM "$child" 2>/dev/null' TERM INT
+status=0
+wait "$child" || status=$?
+while kill -0 "$child" 2>/dev/null; do
+  status=0
+  wait "$child" || status=$?
+done
 exit "$status"
