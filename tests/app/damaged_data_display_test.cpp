@@ -204,13 +204,8 @@ TEST_P(DamagedDataDisplay, OpenGlShowsTheReasonUntilSigterm)
                 return true;
         return false;
     };
-    bool shown = false;
-    for (int i = 0; i < 600 && !shown && !game.HasExited(); ++i) {
-        shown = boxShown();
-        if (!shown)
-            Pause(50);
-    }
-    ASSERT_TRUE(shown) << "no message box\n" << game.Log();
+    WaitUntil([&] { return boxShown() || game.HasExited(); });
+    ASSERT_TRUE(boxShown()) << "no message box\n" << game.Log();
     ASSERT_FALSE(game.HasExited()) << "the box waits for an answer\n" << game.Log();
 
     game.Signal("TERM");

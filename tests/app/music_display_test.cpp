@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,18 +66,25 @@ public:
         }
         mSeconds += GetFrameTime();
         if (mMenuFrames == 0) {
-            if (mSeconds > 40.0)
+            if (mSeconds > 120.0)
                 Quit(); // the menu never came: the test fails on the playlist
             return;
         }
-        mSinceMenu += GetFrameTime();
-        if (!mEffectPlayed && mSinceMenu >= mEffectAt) {
+        if (mSeconds > 240.0)
+            Quit(); // the audio never came: the test fails on the file's length
+        // Written to a file, the sound is paced by its own thread: a loaded machine runs it behind the game,
+        // so the effect and the end follow what the file holds, not the game's clock.
+        const double since = SecondsSinceMenu();
+        if (!mEffectPlayed && since >= mEffectAt) {
             PlaySample("SND_COMMON_HINT", 0, 1.0f, false);
             mEffectPlayed = true;
         }
-        if (mSinceMenu >= mRunFor)
+        if (since >= mRunFor)
             Quit();
     }
+
+    // Signed 16-bit stereo at the output rate written here by SDL's disk driver; empty: none.
+    std::string mAudioFile;
 
     // Seconds after the menu's music starts.
     double mEffectAt = 4.0;
@@ -116,8 +124,24 @@ private:
         }
     }
 
+    // Seconds of sound since the menu's music started: of the file when there is one, else of the game.
+    double SecondsSinceMenu() {
+        if (mAudioFile.empty()) {
+            mSinceMenu += GetFrameTime();
+            return mSinceMenu;
+        }
+        std::error_code error;
+        const double bytes = double(std::filesystem::file_size(mAudioFile, error));
+        if (error)
+            return 0.0;
+        if (mMenuBytes < 0.0)
+            mMenuBytes = bytes;
+        return (bytes - mMenuBytes) / (kOutputRate * 4.0);
+    }
+
     double mSeconds = 0.0;
     double mSinceMenu = 0.0;
+    double mMenuBytes = -1.0;
 };
 
 class GameMusicDisplay : public ::testing::Test {
@@ -137,6 +161,7 @@ protected:
                 mApp = std::make_shared<MusicProbeApp>();
                 mApp->mRunFor = mRunFor;
                 mApp->mEffectAt = mEffectAt;
+                mApp->mAudioFile = mAudioFile;
                 return mApp;
             };
         });
@@ -149,12 +174,14 @@ protected:
     // Seconds after the menu's music starts.
     double mRunFor = 5.5;
     double mEffectAt = 4.0;
+    std::string mAudioFile;
 };
 
 TEST_F(GameMusicDisplay, DiskDriverGetsTheMenuSongFadingInAndAnEffectInOneFile) {
     const std::string output = mScratch + "/audio.raw";
     mEnvironment.Set("SDL_AUDIODRIVER", "disk");
     mEnvironment.Set("SDL_DISKAUDIOFILE", output);
+    mAudioFile = output;
     EXPECT_EQ(RunGame(), 0);
     ASSERT_NE(mApp, nullptr);
     ASSERT_TRUE(mApp->mInitialised);

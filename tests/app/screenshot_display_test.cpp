@@ -58,6 +58,26 @@ WindowPicture DumpWindow(const std::string& scratch, const std::string& window, 
     return p;
 }
 
+int CountDiffering(const WindowPicture& want, const WindowPicture& got, int ring, int& compared,
+                   std::ostringstream& firsts);
+
+// Waits until the window's picture holds still over the span: drawn (not all black), and two dumps the span
+// apart agree but for the menu's moving particles. A loaded machine draws late, so this follows the picture.
+bool WaitForStillPicture(const std::string& scratch, const std::string& window, int spanMs)
+{
+    return WaitUntil([&] {
+        const WindowPicture before = DumpWindow(scratch, window, "before.xwd");
+        Pause(spanMs);
+        const WindowPicture after = DumpWindow(scratch, window, "after.xwd");
+        if (before.mWidth == 0 || before.mWidth != after.mWidth || before.mHeight != after.mHeight ||
+            std::all_of(after.mPixels.begin(), after.mPixels.end(), [](uint32_t p) { return (p & 0xFFFFFFu) == 0; }))
+            return false;
+        int compared = 0;
+        std::ostringstream ignored;
+        return CountDiffering(before, after, 0, compared, ignored) <= compared / 20;
+    });
+}
+
 // Alt+Enter, then frames of the new size until the window has w x h.
 void ToggleAndWait(const std::string& scratch, const std::string& window, int w, int h)
 {
@@ -72,8 +92,8 @@ void ToggleAndWait(const std::string& scratch, const std::string& window, int w,
     }
     EXPECT_EQ(cw, w);
     EXPECT_EQ(ch, h);
-    // A few frames at the new size.
-    Pause(700);
+    // Frames at the new size.
+    EXPECT_TRUE(WaitForStillPicture(scratch, window, 300));
 }
 
 void CaptureGame(const std::string& sw, GameCapture& out)
@@ -94,8 +114,9 @@ void CaptureGame(const std::string& sw, GameCapture& out)
     }
     ASSERT_FALSE(window.empty()) << game.Log();
     // The main menu holds still once the splashes (about 2.5 s), the intro (2 s) and its slide-in are over;
-    // a key too early would photograph a picture that is still changing.
-    Pause(9000);
+    // a key too early would photograph a picture that is still changing. Held for longer than the intro
+    // lasts, the picture is the menu's.
+    ASSERT_TRUE(WaitForStillPicture(scratch, window, 3000)) << game.Log();
     ASSERT_FALSE(game.HasExited()) << game.Log();
 
     for (int attempt = 0; attempt < 10 && !std::filesystem::exists(shotPath); ++attempt) {
@@ -161,17 +182,17 @@ void ExpectWindowShowsTheShot(const WindowPicture& shot, const WindowPicture& se
     }
 }
 
-// Two window pictures of one size equal within 2 per channel, apart from a band of width pixels around the
-// edges of the drawn game area, where linearly filtered scaling clamps differently on Direct3D.
-void ExpectSamePicture(const WindowPicture& want, const WindowPicture& got, int ring)
+// The pixels of two window pictures of one size that differ by more than 2 on a channel, apart from a band
+// of ring pixels around the edges of the drawn game area, where linearly filtered scaling clamps differently
+// on Direct3D, and the pointer's corner; the first few go to firsts.
+int CountDiffering(const WindowPicture& want, const WindowPicture& got, int ring, int& compared,
+                   std::ostringstream& firsts)
 {
-    ASSERT_EQ(want.mWidth, got.mWidth);
-    ASSERT_EQ(want.mHeight, got.mHeight);
     const double scale = std::min(want.mWidth / 1024.0, want.mHeight / 768.0);
     const int x0 = int((want.mWidth - 1024 * scale) / 2), y0 = int((want.mHeight - 768 * scale) / 2);
     const int x1 = want.mWidth - x0, y1 = want.mHeight - y0;
-    int differing = 0, compared = 0;
-    std::ostringstream firsts;
+    int differing = 0;
+    compared = 0;
     for (int y = 0; y < want.mHeight; ++y)
         for (int x = 0; x < want.mWidth; ++x) {
             const bool inRing = x >= x0 - ring && x < x1 + ring && y >= y0 - ring && y < y1 + ring &&
@@ -186,6 +207,17 @@ void ExpectSamePicture(const WindowPicture& want, const WindowPicture& got, int 
             if (!close && ++differing <= 5)
                 firsts << "\nat " << x << "," << y << ": " << std::hex << b << " want " << a;
         }
+    return differing;
+}
+
+// Two window pictures of one size equal within 2 per channel (see CountDiffering).
+void ExpectSamePicture(const WindowPicture& want, const WindowPicture& got, int ring)
+{
+    ASSERT_EQ(want.mWidth, got.mWidth);
+    ASSERT_EQ(want.mHeight, got.mHeight);
+    int compared = 0;
+    std::ostringstream firsts;
+    const int differing = CountDiffering(want, got, ring, compared, firsts);
     // As above: the menu's moving particles and pulsing glows may differ (more between two runs, which
     // catch them at different moments), a wrong or stale picture differs almost everywhere.
     EXPECT_LE(differing, compared / 20) << "of " << compared << firsts.str();

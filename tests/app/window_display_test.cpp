@@ -62,16 +62,14 @@ std::vector<std::string> ShownWindowsNamed(const std::string& scratch, const std
     return ids;
 }
 
-// The shown windows with this title once the program shows one; empty when it ends first (the wait
-// guards against a hang, it measures nothing).
+// The shown windows with this title once the program shows one; empty when it ends first.
 std::vector<std::string> WaitForWindow(const std::string& scratch, const std::string& title, const ChildProcess& owner) {
-    for (int i = 0; i < 200; ++i) {
-        std::vector<std::string> ids = ShownWindowsNamed(scratch, title);
-        if (!ids.empty() || owner.HasExited())
-            return ids;
-        Pause(50);
-    }
-    return {};
+    std::vector<std::string> ids;
+    WaitUntil([&] {
+        ids = ShownWindowsNamed(scratch, title);
+        return !ids.empty() || owner.HasExited();
+    });
+    return ids;
 }
 
 class GameWindowDisplay : public ::testing::Test {
@@ -130,14 +128,10 @@ TEST_F(GameWindowDisplay, SecondStartExitsAndRaisesTheFirstWindow) {
     EXPECT_EQ(second.Wait(), 0) << second.Log();
     EXPECT_FALSE(game.HasExited());
 
-    bool raised = false;
-    for (int i = 0; i < 200 && !raised; ++i) {
+    EXPECT_TRUE(WaitUntil([&] {
         const std::vector<XWindow> windows = TopLevelWindows(mScratch);
-        raised = !windows.empty() && windows.front().mName == "Quillmere";
-        if (!raised)
-            Pause(25);
-    }
-    EXPECT_TRUE(raised);
+        return !windows.empty() && windows.front().mName == "Quillmere";
+    })) << "the first window was not raised";
     EXPECT_EQ(ShownWindowsNamed(mScratch, "Quillmere").size(), 1u);
 
     cover.Signal("TERM");

@@ -65,6 +65,8 @@ TEST_F(WheelsDisplayTest, WheelsShowTheirValuesAndTheGoalGlows)
     game->RotateWheelsToValues(0.0f);
     game->UpdateGoodGlows(false);
     RunFor(0.1f);
+    // The frame is read once nothing is loading behind it (slow on a loaded machine).
+    ASSERT_TRUE(WaitForLoading());
 
     for (int arm = 1; arm <= 4; ++arm) {
         SCOPED_TRACE(arm);
@@ -89,6 +91,7 @@ TEST_F(WheelsDisplayTest, FiveArmsStandAtTheirAnglesAfterAStage)
     const auto game = Open("D");
     ASSERT_NE(game, nullptr);
     RunFor(1.0f);
+    ASSERT_TRUE(WaitForLoading());
     for (int arm = 1; arm <= 4; ++arm)
         EXPECT_TRUE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 90.0f * (arm - 0.5f), kArmSample), kArm)) << arm;
 
@@ -99,6 +102,7 @@ TEST_F(WheelsDisplayTest, FiveArmsStandAtTheirAnglesAfterAStage)
     ClickWheel(*game, 1);
     RunFor(game->GetWheelsRotationTime() + TMinigameWheels2D::kNextStageDelay + game->GetNextStageTime() + 0.2f);
     ASSERT_EQ(game->GetWheelCount(), 5);
+    ASSERT_TRUE(WaitForLoading());
     for (int arm = 1; arm <= 5; ++arm) {
         SCOPED_TRACE(arm);
         EXPECT_TRUE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 72.0f * (arm - 0.5f), kArmSample), kArm));

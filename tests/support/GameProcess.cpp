@@ -22,6 +22,17 @@ void Pause(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+bool WaitUntil(const std::function<bool()>& done, int guardSeconds)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        Pause(20);
+    }
+    return true;
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -73,11 +84,10 @@ ChildProcess::ChildProcess(const std::string& scratch, const std::string& tag, c
     Shell("( " + command + " > " + mLog + " 2>&1 & echo $! > " + mPidFile + ".tmp; mv " + mPidFile + ".tmp " +
           mPidFile + "; wait $!; echo $? > " + mRcFile + ".tmp; mv " + mRcFile + ".tmp " + mRcFile +
           " ) > /dev/null 2>&1 &");
-    for (int i = 0; i < 200 && mPid.empty(); ++i) {
+    WaitUntil([this] {
         mPid = Trimmed(ReadFile(mPidFile));
-        if (mPid.empty())
-            Pause(10);
-    }
+        return !mPid.empty();
+    });
 }
 
 ChildProcess::~ChildProcess()

@@ -2,6 +2,7 @@
 // scratch folder, the game's command line with its own per-user folders, and the started program.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Mivo {
@@ -9,6 +10,9 @@ namespace Mivo {
 // Runs a shell command; true when it exited with 0.
 bool Shell(const std::string& command);
 void Pause(int ms);
+// Polls the condition until it holds; false when it did not within the guard, which only catches a hang: a
+// loaded machine may take long, so the guard is far above any expected wait.
+bool WaitUntil(const std::function<bool()>& done, int guardSeconds = 120);
 // The whole file, empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 // Without trailing newlines and spaces.
@@ -47,8 +51,9 @@ public:
     bool Started() const { return !mPid.empty(); }
     bool HasExited() const;
     void Signal(const std::string& name);
-    // The exit code, or -1 when the program did not end within the guard time.
-    int Wait(int attempts = 400);
+    // The exit code, or -1 when the program did not end within the guard time (attempts of 25 ms; the
+    // default only catches a hang).
+    int Wait(int attempts = 4800);
     std::string Log() const;
 
 private:

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs a command on an X server of its own (Xvfb, 1280x1024, 24 bits), so display tests can run side by side.
+# Xvfb picks a free display number itself and writes it to the pipe once it accepts connections.
+set -u
+folder="$(mktemp -d "${TMPDIR:-/tmp}/qm-x.XXXXXX")" || exit 1
+mkfifo "$folder/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" \
+     >"$folder/xvfb.log" 2>&1 &
+server=$!
+cleanup() {
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  rm -rf "$folder"
+}
+trap cleanup EXIT
+
+# The read ends when Xvfb writes its number, or when it exits without one.
+number=""
+read -r number <"$folder/display"
+if [ -z "$number" ]; then
+  echo "with_x_server: Xvfb did not start" >&2
+  cat "$folder/xvfb.log" >&2
+  exit 1
+fi
+# Mesa's renderer would start a thread per core in every test running side by side.
+DISPLAY=":$number" LP_NUM_THREADS="${LP_NUM_THREADS:-2}" "$@" &
+child=$!
+# A stop (CTest's timeout, Ctrl+C) goes on to the command; its own exit status is kept.
+trap 'kill -TERM "$child" 2>/dev/null' TERM INT
+status=0
+wait "$child" || status=$?
+while kill -0 "$child" 2>/dev/null; do
+  status=0
+  wait "$child" || status=$?
+done
+exit "$status"
