@@ -543,7 +543,7 @@ std::string GameFixture::Stdout() const
 
 std::optional<uint32_t> GameFixture::FramePixel(int x, int y)
 {
-    const std::shared_ptr<Image> screen = mApp->GetScreenImage();
+    const std::shared_ptr<Image> screen = mApp->GetFrameImage();
     if (!UseOpenGl() || !screen)
         return std::nullopt;
     int w = 0;
