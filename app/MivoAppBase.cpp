@@ -306,6 +306,7 @@ void MivoAppBase::DrawIntoScreenImage(GuiGraphics* overlay) {
 std::shared_ptr<Image> MivoAppBase::GetFrameImage() {
     Renderer* renderer = GetRenderer();
     if (mScreenImage && !mScreenImageCurrent && renderer != nullptr) {
+        mWidgetManager->MarkAllDirty();
         Graphics g;
         GuiGraphics* overlay = GuiGraphics::GetInstance(&g);
         if (overlay)

@@ -169,6 +169,7 @@ struct D3DCoreDevice::GlShadow {
 
     unsigned mFramebuffer = kUnknown;
     bool mViewportKnown = false;
+    bool mViewportOnWindow = false;
     D3DViewport mViewport;
     int mUnit = -1;
     Unit mUnits[kMaxStages];
@@ -496,13 +497,14 @@ void D3DCoreDevice::GlApplyViewport()
     GlShadow& s = *mShadow;
     const D3DViewport& v = mViewport;
     const bool onWindow = GlOnWindow(mRenderTarget->Level());
-    if (!s.mViewportKnown || std::memcmp(&s.mViewport, &v, sizeof(v)) != 0) {
+    if (!s.mViewportKnown || s.mViewportOnWindow != onWindow || std::memcmp(&s.mViewport, &v, sizeof(v)) != 0) {
         // A frame buffer object's row 0 is the target's top row, so the rectangle needs no turning over;
         // the window's row 0 is its bottom.
         const int height = mRenderTarget->Level().mHeight;
         mGl->Viewport(int(v.x), onWindow ? height - int(v.y + v.height) : int(v.y), int(v.width), int(v.height));
         mGl->DepthRange(v.minZ, v.maxZ);
         s.mViewport = v;
+        s.mViewportOnWindow = onWindow;
         s.mViewportKnown = true;
         s.mMatricesKnown = false;
     }

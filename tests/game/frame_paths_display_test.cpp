@@ -8,6 +8,7 @@
 #include "platform/GlApi.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace Mivo {
@@ -59,12 +60,22 @@ protected:
     bool mCapture = false;
 };
 
+// Whether two pixels differ by more than rounding: a blend into an image with alpha and one into the window
+// may round a channel apart by one.
+bool Apart(uint32_t a, uint32_t b)
+{
+    for (int shift : {16, 8, 0})
+        if (std::abs(int((a >> shift) & 0xFFu) - int((b >> shift) & 0xFFu)) > 1)
+            return true;
+    return false;
+}
+
 // The pixels that differ between two frames, as a count (the first few are named in the failure).
 int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const char* what)
 {
     int count = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if ((a[i] & 0xFFFFFFu) != (b[i] & 0xFFFFFFu) && ++count <= 3)
+        if (Apart(a[i], b[i]) && ++count <= 3)
             ADD_FAILURE() << what << ": pixel (" << i % kWidth << "," << i / kWidth << ") is " << std::hex
                           << (a[i] & 0xFFFFFFu) << " and " << (b[i] & 0xFFFFFFu);
     return count;
