@@ -34,6 +34,7 @@
 #include "bench/FillCountingGlApi.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuScreen.h"
 #include "game/frontend/ProfileManager.h"
 #include "game/core/GamesBase.h"
 #include "graphics/Renderer.h"
@@ -72,8 +73,8 @@ struct Figures {
     double mPixels = 0;
 };
 
-// The game at rest: after start-up (and, for a location, once it is shown) it settles, measures, counts the
-// pixels of a few frames and quits.
+// The game at rest: once the main menu shows alone (and, for a location, once that is shown) it settles for a
+// second, measures, counts the pixels of a few frames and quits.
 class MeasuredGameApp : public GameApp {
 public:
     MeasuredGameApp(FillCountingGlApi& gl, std::string location) : mGl(gl), mLocation(std::move(location)) {}
@@ -92,7 +93,16 @@ public:
         GameApp::UpdateApp(dt);
         if (now - mStarted > std::chrono::seconds(120))
             Quit();
-        if (mRestingSince == Clock::time_point() || now - mRestingSince < kSettle)
+        if (mRestingSince == Clock::time_point())
+            return;
+        // At rest means on the main menu alone, the intro gone.
+        if (!mOnMenu) {
+            mOnMenu = std::dynamic_pointer_cast<TMenuScreen>(GetTopScreen()) && !GetIntroScreen() &&
+                      GetScreenCount() == 1;
+            mRestingSince = now;
+            return;
+        }
+        if (now - mRestingSince < kSettle)
             return;
         switch (mStage) {
         case kSettling:
@@ -142,6 +152,7 @@ private:
     FillCountingGlApi& mGl;
     std::string mLocation;
     Stage mStage = kSettling;
+    bool mOnMenu = false;
     Clock::time_point mStarted, mRestingSince, mWindowStart;
     double mCpuStart = 0;
     long mSwapsStart = 0;
