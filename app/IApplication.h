@@ -75,8 +75,12 @@ public:
     virtual void ApplyWidgetZoomView(Widget* widget) = 0;
 
     // What the main loop and the application's key listener use besides the operations above.
-    // The off-screen image the frame is drawn into (empty when the renderer draws straight).
+    // The off-screen image the frame is drawn into while it is zoomed or scaled (empty when the renderer
+    // cannot draw into images); at rest the frame goes straight to the window.
     virtual std::shared_ptr<Image> GetScreenImage() { return nullptr; }
+    // The screen image holding the frame as it was last drawn, drawn into now when that frame went straight
+    // to the window; empty without a screen image. Call it between frames.
+    virtual std::shared_ptr<Image> GetFrameImage() { return GetScreenImage(); }
     // Alt+Enter: flips the wish for full screen.
     virtual void ToggleWindowed() {}
     virtual bool IsWindowedPossible() { return true; }

@@ -207,15 +207,26 @@ void MivoAppBase::DrawFrame() {
 
     renderer->ResetTextureStats();
 
-    if (mScreenImage) {
-        renderer->SetRenderTarget(mScreenImage.get());
-        renderer->BeginFrame();
-        renderer->ClearColorBuffer();
+    // The screen image costs a second fill of every pixel; it is only worth that while the view is zoomed
+    // or scaled. At one game pixel per window pixel the frame goes straight to the window, pixel for pixel
+    // the same picture.
+    const bool straight = mScreenImage && !mScreenImagePassForced && view.x == 0.0 && view.y == 0.0 &&
+                          view.w == mWidth && view.h == mHeight && draw.w == mWidth && draw.h == mHeight &&
+                          draw.x == std::floor(draw.x) && draw.y == std::floor(draw.y);
+    mScreenImageCurrent = mScreenImage && !straight;
+    if (straight) {
+        renderer->SetRenderTarget(nullptr);
+        renderer->BeginFrame(); // clears the window
+        ScaleViewToDrawRect(*renderer, view, draw);
         mWidgetManager->DrawScreen();
         if (overlay)
             overlay->Flush();
-        renderer->EndFrame();
-        renderer->SetRenderTarget(nullptr);
+        renderer->SetWorldMatrix(cMatrix4x4());
+        renderer->SetScreenScale(1.0f, 1.0f);
+        // What follows (cursor, debug text) is drawn as over the scaled screen image.
+        g.SetLinearFilter(true);
+    } else if (mScreenImage) {
+        DrawIntoScreenImage(overlay);
         renderer->BeginFrame();
         g.SetLinearFilter(true);
         DrawImageParams params;
@@ -278,6 +289,35 @@ void MivoAppBase::DrawFrame() {
     gTextureBytes = renderer->GetTextureBytesThisFrame();
     gSharedTextures = renderer->GetSharedTexturesThisFrame();
     ++mFrameCounter;
+}
+
+void MivoAppBase::DrawIntoScreenImage(GuiGraphics* overlay) {
+    Renderer* renderer = GetRenderer();
+    renderer->SetRenderTarget(mScreenImage.get());
+    renderer->BeginFrame();
+    renderer->ClearColorBuffer();
+    mWidgetManager->DrawScreen();
+    if (overlay)
+        overlay->Flush();
+    renderer->EndFrame();
+    renderer->SetRenderTarget(nullptr);
+}
+
+std::shared_ptr<Image> MivoAppBase::GetFrameImage() {
+    Renderer* renderer = GetRenderer();
+    if (mScreenImage && !mScreenImageCurrent && renderer != nullptr) {
+        mWidgetManager->MarkAllDirty();
+        Graphics g;
+        GuiGraphics* overlay = GuiGraphics::GetInstance(&g);
+        if (overlay)
+            overlay->Clear();
+        renderer->SetScreenScale(1.0f, 1.0f);
+        renderer->SetClearColor(kOpaqueBlack);
+        renderer->SetBlendEnabled(true);
+        DrawIntoScreenImage(overlay);
+        mScreenImageCurrent = true;
+    }
+    return mScreenImage;
 }
 
 void MivoAppBase::DrawDebugInfo(Graphics& g) {
@@ -466,7 +506,7 @@ void MivoAppBase::ProcessDeferredDeletes() {
 }
 
 void MivoAppBase::SaveScreenshot() {
-    if (!mScreenImage)
+    if (!GetFrameImage())
         return;
     int w = 0, h = 0;
     mScreenImage->GetLoadedSize(w, h);

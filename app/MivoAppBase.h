@@ -20,6 +20,7 @@ namespace Mivo {
 
 class Font;
 class Graphics;
+class GuiGraphics;
 class Image;
 class NotebookInfo;
 class PlayerProfile;
@@ -94,6 +95,11 @@ public:
     std::shared_ptr<IZoomManager> CreateZoomManager() override;
     void ApplyWidgetZoomView(Widget* widget) override;
     std::shared_ptr<Image> GetScreenImage() override { return mScreenImage; }
+    std::shared_ptr<Image> GetFrameImage() override;
+    // While set, every frame goes through the screen image even when it could go straight to the window.
+    void SetScreenImagePassForced(bool forced) { mScreenImagePassForced = forced; }
+    // Whether the last frame was drawn into the screen image (and scaled into the window from it).
+    bool LastFrameUsedScreenImage() const { return mScreenImageCurrent; }
     void ToggleWindowed() override { mFullScreenWanted = !mFullScreenWanted; }
     // False when the game cannot leave windowed mode.
     bool IsFullscreenSupported() const { return mFullScreenEnabled; }
@@ -201,11 +207,16 @@ public:
 
 protected:
     void DrawDebugInfo(Graphics& g);
+    // The widget tree and the overlay into the screen image, as one frame of its own.
+    void DrawIntoScreenImage(GuiGraphics* overlay);
     // Main thread: throws the first group failure's reason once no background load runs.
     void ThrowLoadFailure();
 
     std::shared_ptr<Image> mScreenImage;
     bool mUsesScreenImage = true;
+    // The screen image holds the last drawn frame.
+    bool mScreenImageCurrent = false;
+    bool mScreenImagePassForced = false;
     // Written by the loader thread while the main loop reads them.
     std::atomic<bool> mSleepingBetweenFrames{false};
     bool mActive = true;

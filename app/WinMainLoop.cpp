@@ -598,7 +598,7 @@ void WinMainLoop::TakeSnapshotIfStale() {
 void WinMainLoop::TakeSnapshot() {
     if (mApp == nullptr)
         return;
-    std::shared_ptr<Image> image = mApp->GetScreenImage();
+    std::shared_ptr<Image> image = mApp->GetFrameImage();
     if (!image)
         return;
     const uint32_t now = Now();

@@ -5,6 +5,8 @@
 //            against a plain loop that writes the same vertices and submits them in the renderer's runs;
 //   BM_Gpu*: on the OpenGL back end until glFinish, against the same quads drawn from a static vertex
 //            buffer. The clear and the swap stay outside the timed part.
+//   BM_CpuDx9Images: per-image frames on the Direct3D 9 back end against the same on the OpenGL back end,
+//            both on the recording GL (goal: dx9_image_x within 2).
 //   BM_Dx9Frames: both ways on the Direct3D 9 back end ("-dx9", the device over OpenGL) against the same
 //            ways on the OpenGL back end, frames of the two back ends in alternation.
 // Each repetition reports the median frame time of each way and batch_x and image_x, the ratios to the
@@ -309,6 +311,90 @@ void BM_CpuFrames(benchmark::State& state)
 }
 BENCHMARK(BM_CpuFrames)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(10)->ReportAggregatesOnly();
 
+// ---- Direct3D 9 against OpenGL on the recording GL ----
+
+// The Direct3D 9 back end on its own recording GL, made through the stand-in's library setup.
+struct CpuDx9Scene {
+    CountingGlApi mGl;
+    SpriteScene mScene;
+    bool mStarted = false;
+};
+
+int gDx9WindowStandIn = 0;
+
+CpuDx9Scene& GetCpuDx9Scene()
+{
+    static CpuDx9Scene* cpu = [] {
+        auto* c = new CpuDx9Scene;
+        const Platform::D3DSetup previous = Platform::GetLibraryD3DSetup();
+        Platform::D3DSetup setup;
+        setup.mGl = &c->mGl;
+        Platform::SetLibraryD3DSetup(setup);
+        c->mScene.mRenderer = std::dynamic_pointer_cast<D3D9Renderer>(CreateRendererFromCommandLine("quillmere -dx9"));
+        OsWinData data(&gDx9WindowStandIn);
+        c->mStarted = c->mScene.mRenderer && c->mScene.mRenderer->Init(&data, kScreenW, kScreenH);
+        Platform::SetLibraryD3DSetup(previous);
+        if (c->mStarted) {
+            c->mScene.mRenderer->SetViewport(0, 0, kScreenW, kScreenH);
+            BuildScene(c->mScene);
+        }
+        return c;
+    }();
+    return *cpu;
+}
+
+// Seconds of one per-image frame (the frame's opening and closing not counted, the draws it leaves in the
+// Direct3D batch flushed by its end are).
+double CpuImageFrame(SpriteScene& scene, long* draws = nullptr, CountingGlApi* gl = nullptr)
+{
+    UseRenderer(scene);
+    scene.mRenderer->BeginFrame();
+    if (gl != nullptr)
+        gl->mDraws = gl->mDrawnVertices = 0;
+    const Clock::time_point t0 = Clock::now();
+    DrawImages(scene);
+    scene.mRenderer->EndFrame();
+    const Clock::time_point t1 = Clock::now();
+    if (gl != nullptr) {
+        gl->ClearCalls();
+        if (draws != nullptr)
+            *draws = gl->mDraws;
+    }
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// Per-image frames on the Direct3D 9 back end against the same frames on the OpenGL back end, both on the
+// recording GL, in alternation: dx9_image_x (goal 2).
+void BM_CpuDx9Images(benchmark::State& state)
+{
+    CpuScene& gl = GetCpuScene();
+    CpuDx9Scene& dx9 = GetCpuDx9Scene();
+    if (!gl.mStarted || !dx9.mStarted) {
+        state.SkipWithError("a renderer did not start on the recording GL");
+        return;
+    }
+    long glDraws = 0, dx9Draws = 0;
+    CpuImageFrame(gl.mScene, &glDraws, &gl.mGl);
+    CpuImageFrame(dx9.mScene, &dx9Draws, &dx9.mGl);
+    std::vector<double> seconds[2];
+    long round = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const int kind = int((round + k) % 2);
+            seconds[kind].push_back(kind == 0 ? CpuImageFrame(gl.mScene, nullptr, &gl.mGl)
+                                              : CpuImageFrame(dx9.mScene, nullptr, &dx9.mGl));
+        }
+        ++round;
+    }
+    const double base = Median(seconds[0]), image = Median(seconds[1]);
+    state.counters["gl_image_ms"] = base * 1e3;
+    state.counters["dx9_image_ms"] = image * 1e3;
+    state.counters["dx9_image_x"] = base > 0.0 ? image / base : 0.0;
+    state.counters["gl_draws"] = double(glDraws);
+    state.counters["dx9_draws"] = double(dx9Draws);
+}
+BENCHMARK(BM_CpuDx9Images)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(10)->ReportAggregatesOnly();
+
 // ---- the frame on OpenGL ----
 
 // Buffer objects are not part of the renderer's table; the baseline looks them up itself.
@@ -544,12 +630,13 @@ public:
         };
         const Line lines[] = {{"BM_CpuFrames", "cpu  batch", "batch_x", 0.0},
                               {"BM_CpuFrames", "cpu  image", "image_x", 0.0},
+                              {"BM_CpuDx9Images", "cpu  dx9 image", "dx9_image_x", 2.0},
                               {"BM_GpuFrames", "gpu  batch", "batch_x", 1.1},
                               {"BM_GpuFrames", "gpu  image", "image_x", 2.0},
                               {"BM_Dx9Frames", "dx9  batch", "batch_x", 0.0},
                               {"BM_Dx9Frames", "dx9  image", "image_x", 0.0}};
         std::printf("\nRatio to the baseline (cpu: a plain vertex loop, gpu: a static vertex buffer, dx9: the same "
-                    "way on OpenGL) over the repetitions:\n            median  mean +- stddev    cv\n");
+                    "way on OpenGL; cpu dx9 image: per-image frames of OpenGL on the recording GL) over the repetitions:\n            median  mean +- stddev    cv\n");
         for (const Line& line : lines) {
             const auto bench = mFigures.find(line.mBenchmark);
             if (bench == mFigures.end() || bench->second.count(line.mCounter) == 0) {

@@ -341,6 +341,7 @@ void D3DCoreDevice::Teardown()
 void D3DCoreDevice::Destroy(D3DCoreResource* resource)
 {
     std::lock_guard<std::recursive_mutex> guard(mMutex);
+    StateChanged();
     mResources.erase(resource);
     GlForget(resource->Level());
     delete resource;
@@ -379,6 +380,9 @@ void D3DCoreDevice::NoteSurfaceLevel(const std::string& texture, uint32_t level,
 
 HResult D3DCoreDevice::Inject(const char* operation)
 {
+    // Nothing to look up unless a test has asked for a failure or a loss.
+    if (!mInjection || !mInjection->IsArmed())
+        return D3D_OK;
     TakePendingLoss();
     HResult result = D3D_OK;
     if (mInjection && mInjection->TakeFailure(operation, result))
@@ -398,6 +402,13 @@ void D3DCoreDevice::TakePendingLoss()
 D3DCaps D3DCoreDevice::EffectiveCaps() const
 {
     return mObject.ApplyOverride(mObject.ContextCaps());
+}
+
+int D3DCoreDevice::StageLimit() const
+{
+    if (mInjection && mInjection->HasCapsOverride())
+        return std::min<int>(mGlStages, int(EffectiveCaps().maxSimultaneousTextures));
+    return mGlStages;
 }
 
 // ---- loss, Reset, presentation ----
@@ -544,6 +555,7 @@ HResult D3DCoreDevice::ApplyPresentation(const D3DPresentation& presentation)
     if (mGl != nullptr) {
         mGl->SwapInterval(p.mSwapInterval);
         GlInvalidate();
+        GlPlaceBackBuffer();
     }
     return D3D_OK;
 }
@@ -593,6 +605,8 @@ void D3DCoreDevice::SetDefaultStates()
     mViewport = D3DViewport();
     mViewport.width = uint32_t(mPresentation.mWidth);
     mViewport.height = uint32_t(mPresentation.mHeight);
+    mTransformsChanged = true;
+    StateChanged();
 }
 
 HResult D3DCoreDevice::Present(const D3DRect* source, const D3DRect* dest, void* window, const void* dirtyRegion)
@@ -645,8 +659,11 @@ HResult D3DCoreDevice::EndScene()
     HResult r = Inject("EndScene");
     if (r == D3D_OK && !mInScene)
         r = D3DERR_INVALIDCALL;
-    if (r == D3D_OK)
+    if (r == D3D_OK) {
         mInScene = false;
+        if (mGl != nullptr && OnGlThread())
+            GlFlushPending();
+    }
     Note(r, "EndScene()");
     return r;
 }
@@ -738,8 +755,10 @@ HResult D3DCoreDevice::SetViewport(const D3DViewport* viewport)
             uint64_t(viewport->y) + viewport->height > uint64_t(target.mHeight) || viewport->minZ < 0.0f ||
             viewport->maxZ > 1.0f || viewport->minZ > viewport->maxZ)
             r = D3DERR_INVALIDCALL;
-        else
+        else if (std::memcmp(&mViewport, viewport, sizeof(D3DViewport)) != 0) {
             mViewport = *viewport;
+            StateChanged();
+        }
     }
     if (Logging()) {
         const D3DViewport v = viewport != nullptr ? *viewport : D3DViewport();
@@ -768,8 +787,11 @@ HResult D3DCoreDevice::SetTransform(D3DTransformStateType state, const D3DMatrix
                                                     : nullptr;
     if (r == D3D_OK && (target == nullptr || matrix == nullptr))
         r = D3DERR_INVALIDCALL;
-    if (r == D3D_OK)
+    if (r == D3D_OK && std::memcmp(target, matrix, sizeof(D3DMatrix)) != 0) {
         *target = *matrix;
+        mTransformsChanged = true;
+        StateChanged();
+    }
     if (Logging())
         Note(r, Format("SetTransform(%s,%s)", TransformName(state),
                        matrix != nullptr ? MatrixText(*matrix).c_str() : "null"));
@@ -795,8 +817,10 @@ HResult D3DCoreDevice::SetMaterial(const D3DMaterial* material)
     HResult r = Inject("SetMaterial");
     if (r == D3D_OK && material == nullptr)
         r = D3DERR_INVALIDCALL;
-    if (r == D3D_OK)
+    if (r == D3D_OK && std::memcmp(&mMaterial, material, sizeof(D3DMaterial)) != 0) {
         mMaterial = *material;
+        StateChanged();
+    }
     if (Logging()) {
         const D3DMaterial m = material != nullptr ? *material : D3DMaterial();
         auto c = [](const D3DColorValue& v) {
@@ -823,8 +847,10 @@ HResult D3DCoreDevice::SetRenderState(D3DRenderStateType state, uint32_t value)
     HResult r = Inject("SetRenderState");
     if (r == D3D_OK && !IsRenderStateValue(state, value, mVersion))
         r = D3DERR_INVALIDCALL;
-    if (r == D3D_OK)
+    if (r == D3D_OK && mRenderStates[state] != value) {
         mRenderStates[state] = value;
+        StateChanged();
+    }
     if (Logging()) {
         const char* name = state > 0 && state < D3DRS_COUNT_ ? kRenderStateNames[state] : "?";
         Note(r, state == D3DRS_BLENDFACTOR ? Format("SetRenderState(%s,0x%08x)", name, value)
@@ -853,10 +879,11 @@ HResult D3DCoreDevice::SetTextureStageState(uint32_t stage, D3DTextureStageState
         r = D3DERR_INVALIDCALL;
     if (r == D3D_OK) {
         const D3DSamplerStateType sampler = SamplerOfStageState(type);
-        if (sampler != D3DSAMP_COUNT_)
-            mSamplerStates[stage][sampler] = value;
-        else
-            mStageStates[stage][type] = value;
+        uint32_t& held = sampler != D3DSAMP_COUNT_ ? mSamplerStates[stage][sampler] : mStageStates[stage][type];
+        if (held != value) {
+            held = value;
+            StateChanged();
+        }
     }
     if (Logging())
         Note(r, Format("SetTextureStageState(%u,%s,%u)", stage,
@@ -881,8 +908,10 @@ HResult D3DCoreDevice::SetSamplerState(uint32_t sampler, D3DSamplerStateType typ
     HResult r = Inject("SetSamplerState");
     if (r == D3D_OK && (sampler >= uint32_t(kMaxStages) || !IsSamplerValue(type, value)))
         r = D3DERR_INVALIDCALL;
-    if (r == D3D_OK)
+    if (r == D3D_OK && mSamplerStates[sampler][type] != value) {
         mSamplerStates[sampler][type] = value;
+        StateChanged();
+    }
     if (Logging())
         Note(r, Format("SetSamplerState(%u,%s,%u)", sampler,
                        type > 0 && type < D3DSAMP_COUNT_ ? kSamplerStateNames[type] : "?", value));
@@ -922,6 +951,7 @@ HResult D3DCoreDevice::SetTextureCore(uint32_t stage, D3DCoreTexture* texture)
         if (mTextures[stage] != nullptr)
             mTextures[stage]->DropForDevice();
         mTextures[stage] = texture;
+        StateChanged();
     }
     return r;
 }
@@ -942,8 +972,10 @@ HResult D3DCoreDevice::SetVertexFormatCore(const char* call, uint32_t fvf)
     HResult r = Inject(call);
     if (r == D3D_OK && VertexSize(fvf) == 0)
         r = D3DERR_INVALIDCALL;
-    if (r == D3D_OK)
+    if (r == D3D_OK && mFvf != fvf) {
         mFvf = fvf;
+        StateChanged();
+    }
     if (Logging())
         Note(r, Format("%s(0x%x)", call, fvf));
     return r;
@@ -1178,8 +1210,10 @@ HResult D3DCoreDevice::UnlockLevel(D3DCoreResource& resource, uint32_t levelInde
         r = D3DERR_INVALIDCALL;
     if (r == D3D_OK) {
         level.mLocked = false;
-        if (!level.mLockedReadOnly)
+        if (!level.mLockedReadOnly) {
             ++level.mVersion;
+            StateChanged();
+        }
     }
     if (Logging()) {
         const bool isTexture = dynamic_cast<D3DCoreTexture*>(&resource) != nullptr;
@@ -1257,6 +1291,7 @@ HResult D3DCoreDevice::SetRenderTargetCore(D3DCoreSurface* surface, const std::s
         mRenderTarget = surface;
     }
     if (r == D3D_OK) {
+        StateChanged();
         // A new target draws over all of itself.
         mViewport = D3DViewport();
         mViewport.width = uint32_t(surface->Level().mWidth);
@@ -1271,6 +1306,7 @@ HResult D3DCoreDevice::SetDepthStencilCore(D3DCoreSurface* surface)
     if (surface != nullptr && (&surface->Device() != this || surface->Kind() != D3DSurfaceKind::DepthStencil))
         return D3DERR_INVALIDCALL;
     if (surface != mDepthStencil) {
+        StateChanged();
         if (surface != nullptr)
             surface->RetainForDevice();
         if (mDepthStencil != nullptr)

@@ -130,6 +130,10 @@ private:
     void TakePendingLoss();
     bool IsLost() const { return mLostState != kOk; }
     D3DCaps EffectiveCaps() const;
+    // Texture stages a draw may use: the context's, or fewer where a test narrowed the capabilities.
+    int StageLimit() const;
+    // A draw after this one cannot join the batch before it.
+    void StateChanged() { ++mStateSerial; }
     std::string NewName(const char* prefix);
     HResult ResetCore(const D3DPresentation& presentation, const std::string& call);
     HResult ApplyPresentation(const D3DPresentation& presentation);
@@ -161,10 +165,17 @@ private:
     void GlBegin();
     void GlForget(D3DLevel& level);
     void GlDraw(D3DPrimitiveType type, uint32_t primitiveCount, const uint8_t* vertices, uint32_t stride);
+    // Draws the batch of draws that shared their state, if any; GlBegin does it first thing.
+    void GlFlushBatch();
+    void GlFlushPending();
     void GlClear(const std::vector<D3DRect>& rects, uint32_t flags, uint32_t argb, float z);
     void GlPresent();
     void GlReadPixels(D3DLevel& source, const D3DRect& rect, uint8_t* out, int pitch, bool opaque);
     void GlApplyTarget();
+    // Whether level is the back buffer drawn straight into the window (when their sizes match).
+    bool GlOnWindow(const D3DLevel& level) const;
+    // Decides, after a Reset or a Present, whether the back buffer is the window's own frame buffer.
+    void GlPlaceBackBuffer();
     void GlApplyViewport();
     void GlApplyStates();
     void GlApplyStages(bool textured);
@@ -202,6 +213,9 @@ private:
     D3DMaterial mMaterial;
     uint32_t mFvf = 0;
     bool mDepthEnabled = false;
+    // Grows with every change of what a draw depends on; draws of one value are batched.
+    uint64_t mStateSerial = 1;
+    bool mTransformsChanged = true;
     D3DCoreSurface* mBackBuffer = nullptr;
     D3DCoreSurface* mAutoDepth = nullptr;
     D3DCoreSurface* mRenderTarget = nullptr;
@@ -217,6 +231,7 @@ private:
     int mGlStages = kMaxStages;
     bool mGlNonPowerOfTwo = true;
     bool mGlCanBlit = false;
+    bool mGlBackOnWindow = false;
     unsigned mGlWhiteTexture = 0;
     // Names freed on another thread, deleted at the next call on the context's thread.
     std::vector<unsigned> mGlDeadTextures;

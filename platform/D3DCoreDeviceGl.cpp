@@ -114,6 +114,15 @@ D3DMatrix ClipFix(float w, float h)
     return fix;
 }
 
+// The same for the window's own frame buffer, whose row 0 is the bottom: y keeps its direction.
+D3DMatrix WindowClipFix(float w, float h)
+{
+    D3DMatrix fix = ClipFix(w, h);
+    fix.m[1][1] = 1.0f;
+    fix.m[3][1] = -1.0f / h;
+    return fix;
+}
+
 bool SameMatrix(const D3DMatrix& a, const D3DMatrix& b)
 {
     return std::memcmp(&a, &b, sizeof(D3DMatrix)) == 0;
@@ -160,6 +169,7 @@ struct D3DCoreDevice::GlShadow {
 
     unsigned mFramebuffer = kUnknown;
     bool mViewportKnown = false;
+    bool mViewportOnWindow = false;
     D3DViewport mViewport;
     int mUnit = -1;
     Unit mUnits[kMaxStages];
@@ -169,7 +179,11 @@ struct D3DCoreDevice::GlShadow {
     bool mMatricesKnown = false;
     D3DMatrix mProjection, mModelView;
 
+    // The batch: vertices of draws that shared their state, drawn at the next flush.
     std::vector<GlVertex> mVertices;
+    size_t mPending = 0;
+    GlEnumValue mPendingMode = 0;
+    uint64_t mPendingSerial = 0;
     std::vector<uint8_t> mScratch;
 };
 
@@ -238,6 +252,7 @@ void D3DCoreDevice::GlClose()
 {
     if (mGl == nullptr || mContext == nullptr)
         return;
+    mShadow->mPending = 0;
     const bool here = OnGlThread();
     if (here)
         mGl->MakeCurrent(mWindow, mContext);
@@ -268,6 +283,8 @@ bool D3DCoreDevice::OnGlThread() const
 void D3DCoreDevice::GlBegin()
 {
     mGl->MakeCurrent(mWindow, mContext);
+    // Before anything else reaches OpenGL, and before a name the batch may draw with is deleted.
+    GlFlushBatch();
     if (!mGlDeadTextures.empty())
         mGl->DeleteTextures(int(mGlDeadTextures.size()), mGlDeadTextures.data());
     if (!mGlDeadFramebuffers.empty())
@@ -303,6 +320,7 @@ void D3DCoreDevice::GlForget(D3DLevel& level)
                 resource->Level().mGlAttachedDepth = kUnknown;
     if (OnGlThread()) {
         mGl->MakeCurrent(mWindow, mContext);
+        GlFlushBatch();
         if (texture != 0)
             mGl->DeleteTextures(1, &texture);
         if (framebuffer != 0)
@@ -321,6 +339,9 @@ void D3DCoreDevice::GlForget(D3DLevel& level)
 
 void D3DCoreDevice::GlInvalidate()
 {
+    if (mShadow->mPending != 0 && OnGlThread())
+        GlFlushPending();
+    mShadow->mPending = 0;
     mShadow->Reset();
 }
 
@@ -426,8 +447,34 @@ void D3DCoreDevice::GlEnsureTexture(D3DLevel& level, int unit)
 
 // ---- applying state ----
 
+bool D3DCoreDevice::GlOnWindow(const D3DLevel& level) const
+{
+    return mGlBackOnWindow && mBackBuffer != nullptr && &level == &mBackBuffer->Level();
+}
+
+void D3DCoreDevice::GlPlaceBackBuffer()
+{
+    int width = 0, height = 0;
+    mGl->GetDrawableSize(mWindow, &width, &height);
+    const bool onWindow = mBackBuffer != nullptr && width == mBackBuffer->Level().mWidth &&
+                          height == mBackBuffer->Level().mHeight;
+    if (onWindow != mGlBackOnWindow) {
+        mGlBackOnWindow = onWindow;
+        mShadow->mViewportKnown = false;
+        mShadow->mMatricesKnown = false;
+    }
+}
+
 void D3DCoreDevice::GlApplyTarget()
 {
+    if (GlOnWindow(mRenderTarget->Level())) {
+        // The back buffer is the window's own: nothing to copy at Present. Its depth is the window's.
+        if (mShadow->mFramebuffer != 0) {
+            mGl->BindFramebuffer(E::FRAMEBUFFER, 0);
+            mShadow->mFramebuffer = 0;
+        }
+        return;
+    }
     D3DLevel& color = mRenderTarget->Level();
     GlEnsureColorTarget(color, color.mFormat == D3DFMT_X8R8G8B8);
     if (mShadow->mFramebuffer != color.mGlFramebuffer) {
@@ -449,15 +496,23 @@ void D3DCoreDevice::GlApplyViewport()
 {
     GlShadow& s = *mShadow;
     const D3DViewport& v = mViewport;
-    if (!s.mViewportKnown || std::memcmp(&s.mViewport, &v, sizeof(v)) != 0) {
-        // The frame buffer's row 0 is the target's top row, so the rectangle needs no turning over.
-        mGl->Viewport(int(v.x), int(v.y), int(v.width), int(v.height));
+    const bool onWindow = GlOnWindow(mRenderTarget->Level());
+    if (!s.mViewportKnown || s.mViewportOnWindow != onWindow || std::memcmp(&s.mViewport, &v, sizeof(v)) != 0) {
+        // A frame buffer object's row 0 is the target's top row, so the rectangle needs no turning over;
+        // the window's row 0 is its bottom.
+        const int height = mRenderTarget->Level().mHeight;
+        mGl->Viewport(int(v.x), onWindow ? height - int(v.y + v.height) : int(v.y), int(v.width), int(v.height));
         mGl->DepthRange(v.minZ, v.maxZ);
         s.mViewport = v;
+        s.mViewportOnWindow = onWindow;
         s.mViewportKnown = true;
         s.mMatricesKnown = false;
     }
-    const D3DMatrix projection = Multiply(mProjection, ClipFix(float(v.width), float(v.height)));
+    if (s.mMatricesKnown && !mTransformsChanged)
+        return;
+    mTransformsChanged = false;
+    const D3DMatrix projection = Multiply(mProjection, onWindow ? WindowClipFix(float(v.width), float(v.height))
+                                                                : ClipFix(float(v.width), float(v.height)));
     const D3DMatrix modelView = Multiply(mWorld, mView);
     // A row-vector matrix laid out row by row is the column-vector matrix OpenGL reads column by column.
     if (!s.mMatricesKnown || !SameMatrix(projection, s.mProjection)) {
@@ -520,8 +575,7 @@ void D3DCoreDevice::GlApplyStates()
 void D3DCoreDevice::GlApplyStages(bool textured)
 {
     GlShadow& s = *mShadow;
-    const int stages = std::min<int>(mGlStages, int(EffectiveCaps().maxSimultaneousTextures));
-    const GlVertex* first = s.mVertices.data();
+    const int stages = StageLimit();
     bool active = true;
     for (int unit = 0; unit < mGlStages; ++unit) {
         const uint32_t* st = mStageStates[unit];
@@ -598,9 +652,6 @@ void D3DCoreDevice::GlApplyStages(bool textured)
                 mGl->DisableClientState(E::TEXTURE_COORD_ARRAY);
             u.mCoords = int(coords);
         }
-        // The vertices move between draws: the pointer is set every time.
-        if (coords)
-            mGl->TexCoordPointer(2, E::FLOAT, int(sizeof(GlVertex)), &first->u);
     }
 }
 
@@ -608,20 +659,37 @@ void D3DCoreDevice::GlApplyStages(bool textured)
 
 void D3DCoreDevice::GlDraw(D3DPrimitiveType type, uint32_t primitiveCount, const uint8_t* vertices, uint32_t stride)
 {
-    GlBegin();
     GlShadow& s = *mShadow;
     const bool diffuse = (mFvf & D3DFVF_DIFFUSE) != 0;
     const bool textured = (mFvf & D3DFVF_TEXCOUNT_MASK) != 0;
     const size_t count = size_t(primitiveCount) * (type == D3DPT_LINELIST ? 2 : 3);
+    const GlEnumValue mode = type == D3DPT_LINELIST ? E::LINES : E::TRIANGLES;
+    // Nothing a draw depends on changed since the batch began: the vertices join it.
+    if (s.mPending == 0 || s.mPendingSerial != mStateSerial || s.mPendingMode != mode) {
+        GlBegin();
+        GlApplyTarget();
+        GlApplyViewport();
+        GlApplyStates();
+        GlApplyStages(textured);
+        if (s.mArrays != 1) {
+            mGl->EnableClientState(E::VERTEX_ARRAY);
+            mGl->EnableClientState(E::COLOR_ARRAY);
+            s.mArrays = 1;
+        }
+        s.mPendingSerial = mStateSerial;
+        s.mPendingMode = mode;
+    }
     // Lit vertices without lights keep their alpha and take the material's emissive colour.
     const bool lit = mRenderStates[D3DRS_LIGHTING] != 0;
     const auto channel = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     const uint32_t emissive = channel(mMaterial.emissive.r) << 16 | channel(mMaterial.emissive.g) << 8 |
                               channel(mMaterial.emissive.b);
-    s.mVertices.resize(count);
+    const size_t start = s.mPending;
+    if (s.mVertices.size() < start + count)
+        s.mVertices.resize(start + count);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = vertices + i * stride;
-        GlVertex& v = s.mVertices[i];
+        GlVertex& v = s.mVertices[start + i];
         std::memcpy(&v.x, p, 12);
         uint32_t argb = 0xFFFFFFFFu;
         if (diffuse)
@@ -637,18 +705,33 @@ void D3DCoreDevice::GlDraw(D3DPrimitiveType type, uint32_t primitiveCount, const
             std::memcpy(&v.u, p + 12 + (diffuse ? 4 : 0), 8);
         }
     }
-    GlApplyTarget();
-    GlApplyViewport();
-    GlApplyStates();
-    GlApplyStages(textured);
-    if (s.mArrays != 1) {
-        mGl->EnableClientState(E::VERTEX_ARRAY);
-        mGl->EnableClientState(E::COLOR_ARRAY);
-        s.mArrays = 1;
-    }
-    mGl->VertexPointer(3, E::FLOAT, int(sizeof(GlVertex)), &s.mVertices[0].x);
-    mGl->ColorPointer(4, E::UNSIGNED_BYTE, int(sizeof(GlVertex)), s.mVertices[0].rgba);
-    mGl->DrawArrays(type == D3DPT_LINELIST ? E::LINES : E::TRIANGLES, 0, int(count));
+    s.mPending = start + count;
+}
+
+void D3DCoreDevice::GlFlushBatch()
+{
+    GlShadow& s = *mShadow;
+    if (s.mPending == 0)
+        return;
+    const size_t count = std::exchange(s.mPending, size_t(0));
+    // The vertices move as the batch grows: the pointers are set when it is drawn.
+    const GlVertex* first = s.mVertices.data();
+    mGl->VertexPointer(3, E::FLOAT, int(sizeof(GlVertex)), &first->x);
+    mGl->ColorPointer(4, E::UNSIGNED_BYTE, int(sizeof(GlVertex)), first->rgba);
+    for (int unit = 0; unit < mGlStages; ++unit)
+        if (s.mUnits[unit].mCoords == 1) {
+            mGl->ClientActiveTexture(E::TEXTURE0 + GlEnumValue(unit));
+            mGl->TexCoordPointer(2, E::FLOAT, int(sizeof(GlVertex)), &first->u);
+        }
+    mGl->DrawArrays(s.mPendingMode, 0, int(count));
+}
+
+void D3DCoreDevice::GlFlushPending()
+{
+    if (mShadow->mPending == 0)
+        return;
+    mGl->MakeCurrent(mWindow, mContext);
+    GlFlushBatch();
 }
 
 void D3DCoreDevice::GlClear(const std::vector<D3DRect>& rects, uint32_t flags, uint32_t argb, float z)
@@ -668,9 +751,11 @@ void D3DCoreDevice::GlClear(const std::vector<D3DRect>& rects, uint32_t flags, u
     }
     if (bits == 0)
         return;
+    const bool onWindow = GlOnWindow(mRenderTarget->Level());
+    const int height = mRenderTarget->Level().mHeight;
     mGl->Enable(E::SCISSOR_TEST);
     for (const D3DRect& r : rects) {
-        mGl->Scissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        mGl->Scissor(r.left, onWindow ? height - r.bottom : r.top, r.right - r.left, r.bottom - r.top);
         mGl->Clear(bits);
     }
     mGl->Disable(E::SCISSOR_TEST);
@@ -680,6 +765,15 @@ void D3DCoreDevice::GlPresent()
 {
     GlBegin();
     D3DLevel& back = mBackBuffer->Level();
+    if (GlOnWindow(back)) {
+        if (mShadow->mFramebuffer != 0)
+            mGl->BindFramebuffer(E::FRAMEBUFFER, 0);
+        mGl->SwapBuffers(mWindow);
+        GlInvalidate();
+        // The window may have changed size: the next frame goes where it fits.
+        GlPlaceBackBuffer();
+        return;
+    }
     GlEnsureColorTarget(back, back.mFormat == D3DFMT_X8R8G8B8);
     int width = 0, height = 0;
     mGl->GetDrawableSize(mWindow, &width, &height);
@@ -696,6 +790,7 @@ void D3DCoreDevice::GlPresent()
     if (copied) {
         mGl->SwapBuffers(mWindow);
         GlInvalidate();
+        GlPlaceBackBuffer();
         return;
     }
     mGl->Viewport(0, 0, width, height);
@@ -737,23 +832,27 @@ void D3DCoreDevice::GlPresent()
     mGl->DrawArrays(E::TRIANGLES, 0, 6);
     mGl->SwapBuffers(mWindow);
     GlInvalidate();
+    GlPlaceBackBuffer();
 }
 
 void D3DCoreDevice::GlReadPixels(D3DLevel& source, const D3DRect& rect, uint8_t* out, int pitch, bool opaque)
 {
     GlBegin();
-    GlEnsureColorTarget(source, opaque);
-    if (mShadow->mFramebuffer != source.mGlFramebuffer) {
-        mGl->BindFramebuffer(E::FRAMEBUFFER, source.mGlFramebuffer);
-        mShadow->mFramebuffer = source.mGlFramebuffer;
+    const bool onWindow = GlOnWindow(source);
+    if (!onWindow)
+        GlEnsureColorTarget(source, opaque);
+    const unsigned framebuffer = onWindow ? 0u : source.mGlFramebuffer;
+    if (mShadow->mFramebuffer != framebuffer) {
+        mGl->BindFramebuffer(E::FRAMEBUFFER, framebuffer);
+        mShadow->mFramebuffer = framebuffer;
     }
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     std::vector<uint8_t>& rgba = mShadow->mScratch;
     rgba.resize(size_t(width) * size_t(height) * 4);
-    // Row 0 of the frame buffer is the top row: the rows come top first.
-    mGl->ReadPixels(rect.left, rect.top, width, height, rgba.data());
+    // Row 0 of a frame buffer object is the top row: the rows come top first. The window's come bottom first.
+    mGl->ReadPixels(rect.left, onWindow ? source.mHeight - rect.bottom : rect.top, width, height, rgba.data());
     for (int y = 0; y < height; ++y) {
-        const uint8_t* from = &rgba[size_t(y) * size_t(width) * 4];
+        const uint8_t* from = &rgba[size_t(onWindow ? height - 1 - y : y) * size_t(width) * 4];
         uint8_t* to = out + size_t(y) * size_t(pitch);
         for (int x = 0; x < width; ++x, from += 4, to += 4) {
             to[0] = from[2];

@@ -17,18 +17,21 @@ void D3DInjection::FailNext(const std::string& operation, int count, HResult res
         mFailures.erase(operation);
     else
         mFailures[operation] = Failure{count, result};
+    UpdateFlags();
 }
 
 void D3DInjection::LoseDevice(int lostAnswers)
 {
     std::lock_guard<std::mutex> guard(mLock);
     mPendingLoss = lostAnswers < 0 ? 0 : lostAnswers;
+    UpdateFlags();
 }
 
 void D3DInjection::OverrideCaps(const D3DCapsOverride& caps)
 {
     std::lock_guard<std::mutex> guard(mLock);
     mCaps = caps;
+    UpdateFlags();
 }
 
 void D3DInjection::PadPitches(int bytes)
@@ -44,6 +47,14 @@ void D3DInjection::Clear()
     mPendingLoss = -1;
     mCaps = D3DCapsOverride();
     mPitchPadding = 0;
+    UpdateFlags();
+}
+
+void D3DInjection::UpdateFlags()
+{
+    mArmed.store(!mFailures.empty() || mPendingLoss >= 0, std::memory_order_release);
+    mCapsOverridden.store(mCaps.mMaxTextureSize > 0 || mCaps.mStages > 0 || mCaps.mNonPowerOfTwo != -1,
+                          std::memory_order_release);
 }
 
 bool D3DInjection::TakeFailure(const std::string& operation, HResult& result)
@@ -55,6 +66,7 @@ bool D3DInjection::TakeFailure(const std::string& operation, HResult& result)
     result = it->second.mResult;
     if (--it->second.mCount <= 0)
         mFailures.erase(it);
+    UpdateFlags();
     return true;
 }
 
@@ -65,6 +77,7 @@ bool D3DInjection::TakeLoss(int& lostAnswers)
         return false;
     lostAnswers = mPendingLoss;
     mPendingLoss = -1;
+    UpdateFlags();
     return true;
 }
 
@@ -146,7 +159,7 @@ D3DSetup GetLibraryD3DSetup()
     if (s.mChanged)
         return s.mSetup;
     D3DSetup setup;
-    setup.mGl = &GetSystemGlApi();
+    setup.mGl = &GetGameGlApi();
     setup.mInjection = s.mDefaultInjection;
     return setup;
 }

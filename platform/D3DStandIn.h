@@ -2,6 +2,7 @@
 // overrides, padded pitches, the call log and the counts of live objects.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,7 +41,9 @@ public:
     // Forgets everything above.
     void Clear();
 
-    // For the device.
+    // For the device. Armed while a failure or a loss waits; unarmed, a device looks nothing up.
+    bool IsArmed() const { return mArmed.load(std::memory_order_acquire); }
+    bool HasCapsOverride() const { return mCapsOverridden.load(std::memory_order_acquire); }
     bool TakeFailure(const std::string& operation, HResult& result);
     bool TakeLoss(int& lostAnswers);
     D3DCapsOverride GetCapsOverride() const;
@@ -52,7 +55,12 @@ private:
         HResult mResult = D3D_OK;
     };
 
+    // Under the lock, after every change.
+    void UpdateFlags();
+
     mutable std::mutex mLock;
+    std::atomic<bool> mArmed{false};
+    std::atomic<bool> mCapsOverridden{false};
     std::map<std::string, Failure> mFailures;
     int mPendingLoss = -1;
     D3DCapsOverride mCaps;
@@ -81,7 +89,12 @@ public:
     void AddDraw(Draw draw);
 
 private:
+    // Under the lock, after every change.
+    void UpdateFlags();
+
     mutable std::mutex mLock;
+    std::atomic<bool> mArmed{false};
+    std::atomic<bool> mCapsOverridden{false};
     std::vector<std::string> mLines;
     std::vector<Draw> mDraws;
 };

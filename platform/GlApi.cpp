@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -405,6 +406,21 @@ GlApi& GetSystemGlApi()
 {
     static SystemGlApi api;
     return api;
+}
+
+namespace {
+std::atomic<GlApi*> gGameGlApi{nullptr};
+}
+
+GlApi& GetGameGlApi()
+{
+    GlApi* api = gGameGlApi.load();
+    return api != nullptr ? *api : GetSystemGlApi();
+}
+
+void SetGameGlApi(GlApi* api)
+{
+    gGameGlApi.store(api);
 }
 
 void SetGlSwapClock(const SwapPacer::Clock& clock, const SwapPacer::Sleep& sleep)

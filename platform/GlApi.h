@@ -220,6 +220,12 @@ public:
 // The real OpenGL through SDL and libGL; one per process.
 GlApi& GetSystemGlApi();
 
+// The OpenGL the game's renderers are made on: the real one unless another was put in its place, for a
+// benchmark or test that watches what the game asks of OpenGL (null puts the real one back). Renderers
+// made earlier keep the one they were made on.
+GlApi& GetGameGlApi();
+void SetGameGlApi(GlApi* api);
+
 // The clock and sleep by which the real OpenGL's swaps are paced while a swap interval is set; empty
 // functions put back the steady clock and real sleeps. For tests.
 void SetGlSwapClock(const SwapPacer::Clock& clock, const SwapPacer::Sleep& sleep);

@@ -100,31 +100,56 @@ TEST_F(AppBaseTest, DrawWithoutScreenImageMakesTheseRendererCalls) {
     EXPECT_EQ(expected, mSystem.mRecorder->GetCalls()) << mSystem.mRecorder->Joined();
 }
 
-TEST_F(AppBaseTest, DrawWithScreenImageDrawsTheImageOverTheWindow) {
+// With a screen image the frame goes through it only while it has to be scaled (a full screen larger than
+// the game here) or while that path is forced; at one game pixel per window pixel it goes straight to the
+// window, with no second fill of every pixel.
+TEST_F(AppBaseTest, ScreenImageIsDrawnIntoOnlyWhileTheFrameIsScaled) {
     mSystem.mRecorder->mRenderTargets = true;
     mApp->Start();
     ASSERT_TRUE(mApp->GetScreenImage());
-    mSystem.mRecorder->ClearCalls();
-    mApp->DrawFrame();
-    const std::vector<std::string> expected = {
-        "SetScreenScale(1,1)",
-        "SetClearColor(0xFF000000)",
-        "SetBlendEnabled(1)",
-        "ResetTextureStats()",
+    const std::vector<std::string> throughImage = {
         "SetRenderTarget(screen)",
         "BeginFrame()",
         "ClearColorBuffer()",
         "EndFrame()",
         "SetRenderTarget(null)",
         "BeginFrame()",
-        "DrawImageParams(screen,0,0,{43,1024,768,0xFFFFFFFF,(0,0,1024,768),0})",
-        "EndFrame()",
     };
-    EXPECT_EQ(expected, mSystem.mRecorder->GetCalls({"SetScreenScale", "SetClearColor", "SetBlendEnabled",
-                                                       "ResetTextureStats", "SetRenderTarget", "BeginFrame",
-                                                       "ClearColorBuffer", "EndFrame", "DrawImageParams",
-                                                       "FillRect"}))
-        << mSystem.mRecorder->Joined();
+    struct Case {
+        const char* mName;
+        int mW, mH;
+        bool mFullScreen, mForced;
+        std::vector<std::string> mExpected;
+    };
+    std::vector<std::string> scaled = throughImage;
+    scaled.insert(scaled.end(), {"DrawImageParams(screen,0,32,{43,1280,960,0xFFFFFFFF,(0,0,1024,768),0})", "EndFrame()"});
+    std::vector<std::string> forced = throughImage;
+    forced.insert(forced.end(), {"DrawImageParams(screen,0,0,{43,1024,768,0xFFFFFFFF,(0,0,1024,768),0})", "EndFrame()"});
+    const Case cases[] = {
+        {"window", 1024, 768, false, false, {"SetRenderTarget(null)", "BeginFrame()", "EndFrame()"}},
+        {"scaled", 1280, 1024, true, false, scaled},
+        {"forced", 1024, 768, false, true, forced},
+    };
+    for (const Case& c : cases) {
+        mSystem.SetOutput(c.mW, c.mH, c.mFullScreen);
+        mApp->SetScreenImagePassForced(c.mForced);
+        mSystem.mRecorder->ClearCalls();
+        mApp->DrawFrame();
+        EXPECT_EQ(c.mExpected, mSystem.mRecorder->GetCalls({"SetRenderTarget", "BeginFrame", "ClearColorBuffer",
+                                                             "EndFrame", "DrawImageParams", "FillRect"}))
+            << c.mName << ": " << mSystem.mRecorder->Joined();
+        EXPECT_EQ(c.mName != std::string("window"), mApp->LastFrameUsedScreenImage()) << c.mName;
+    }
+    // A reader of the frame after a straight frame gets it drawn into the screen image, once.
+    mApp->SetScreenImagePassForced(false);
+    mSystem.SetOutput(1024, 768, false);
+    mApp->DrawFrame();
+    mSystem.mRecorder->ClearCalls();
+    EXPECT_EQ(mApp->GetScreenImage(), mApp->GetFrameImage());
+    EXPECT_EQ(mApp->GetScreenImage(), mApp->GetFrameImage());
+    EXPECT_EQ((std::vector<std::string>{"SetRenderTarget(screen)", "BeginFrame()", "ClearColorBuffer()", "EndFrame()",
+                                        "SetRenderTarget(null)"}),
+              mSystem.mRecorder->GetCalls({"SetRenderTarget", "BeginFrame", "ClearColorBuffer", "EndFrame"}));
 }
 
 struct LetterboxCase {

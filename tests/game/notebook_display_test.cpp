@@ -27,7 +27,7 @@ protected:
     // The last frame read once, as 0xRRGGBB rows of the game's width.
     void ReadFrame()
     {
-        const std::shared_ptr<Image> screen = App().GetScreenImage();
+        const std::shared_ptr<Image> screen = App().GetFrameImage();
         ASSERT_NE(screen, nullptr);
         int height = 0;
         ASSERT_TRUE(screen->GetLoadedSize(mFrameWidth, height));

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -574,6 +575,9 @@ TEST(D3DGlDevice, StageWithoutTextureIsLeftOffOnlyWhereItHandsItsInputOn)
         d->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alphaOp);
         gl.ClearCalls();
         d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, quad, 24);
+        // The draw waits in its batch until the scene ends.
+        d->EndScene();
+        d->BeginScene();
         const std::vector<std::string> calls = gl.GetCalls({"ActiveTexture", "Enable", "Disable", "DrawArrays"});
         // Only changes are sent: unit 0's last switch before the draw, if any, is its state now.
         bool first = true;
@@ -591,19 +595,99 @@ TEST(D3DGlDevice, StageWithoutTextureIsLeftOffOnlyWhereItHandsItsInputOn)
     SafeRelease(d3d);
 }
 
-// Present copies the back buffer, rows turned over, where the window has its size and the driver can copy
-// between frame buffers; otherwise it draws the back buffer over the window.
-TEST(D3DGlDevice, PresentCopiesPixelForPixelAndDrawsOtherwise)
+// Draws that share their state go to OpenGL as one, at the first change of state, read-back, Present or end of
+// scene; a value set again unchanged does not split them. Matrices are sent when they change.
+TEST(D3DGlDevice, DrawsThatShareTheirStateAreBatched)
+{
+    GlRecordingApi gl;
+    D3DSetup setup;
+    setup.mGl = &gl;
+    IDirect3D9* d3d = CreateDirect3D9(setup);
+    D3DPresentParameters9 params = Shape9::MakeParams(StandInWindow(), 32, 32);
+    IDirect3DDevice9* d = nullptr;
+    ASSERT_EQ(Shape9::CreateDevice(d3d, StandInWindow(), params, &d), D3D_OK);
+    IDirect3DSurface9* target = nullptr;
+    ASSERT_EQ(d->GetRenderTarget(0, &target), D3D_OK);
+    IDirect3DSurface9* copy = nullptr;
+    ASSERT_EQ(d->CreateOffscreenPlainSurface(32, 32, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr), D3D_OK);
+    const float tri[3][6] = {};
+    const D3DMatrix identity;
+    D3DMatrix moved;
+    moved.m[3][0] = 4.0f;
+    const struct {
+        const char* name;
+        std::function<void()> between;
+        std::vector<std::string> draws;
+    } cases[] = {
+        {"same state", [] {}, {"DrawArrays(0x4,0,9)"}},
+        {"same value again", [&] { d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0); }, {"DrawArrays(0x4,0,9)"}},
+        {"render state", [&] { d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1); },
+         {"DrawArrays(0x4,0,3)", "DrawArrays(0x4,0,6)"}},
+        {"transform", [&] { d->SetTransform(D3DTS_WORLD, &moved); }, {"DrawArrays(0x4,0,3)", "DrawArrays(0x4,0,6)"}},
+        {"read-back", [&] { d->GetRenderTargetData(target, copy); }, {"DrawArrays(0x4,0,3)", "DrawArrays(0x4,0,6)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        d->SetTransform(D3DTS_WORLD, &moved);
+        d->SetTransform(D3DTS_WORLD, &identity);
+        d->SetFVF(0x142);
+        d->BeginScene();
+        gl.ClearCalls();
+        d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, 24);
+        c.between();
+        d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, 24);
+        d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, 24);
+        EXPECT_EQ(gl.GetCalls({"DrawArrays"}).size(), c.draws.size() - 1) << "drawn before the batch ended";
+        d->EndScene();
+        EXPECT_EQ(gl.GetCalls({"DrawArrays"}), c.draws);
+        // One model-view for the whole batch unless the world moved in between.
+        EXPECT_LE(gl.GetCalls({"LoadMatrixf"}).size(), c.draws.size() * 2);
+    }
+    SafeRelease(copy);
+    SafeRelease(target);
+    SafeRelease(d);
+    SafeRelease(d3d);
+}
+
+// The failure hooks are looked up only while a test has armed them.
+TEST(D3DInjection, ArmedOnlyWhileAFailureOrLossWaits)
+{
+    D3DInjection injection;
+    EXPECT_FALSE(injection.IsArmed());
+    injection.FailNext("DrawPrimitiveUP", 1, D3DERR_INVALIDCALL);
+    EXPECT_TRUE(injection.IsArmed());
+    HResult r = D3D_OK;
+    EXPECT_TRUE(injection.TakeFailure("DrawPrimitiveUP", r));
+    EXPECT_EQ(r, D3DERR_INVALIDCALL);
+    EXPECT_FALSE(injection.IsArmed());
+    injection.LoseDevice(2);
+    EXPECT_TRUE(injection.IsArmed());
+    int answers = 0;
+    EXPECT_TRUE(injection.TakeLoss(answers));
+    EXPECT_FALSE(injection.IsArmed());
+    EXPECT_FALSE(injection.HasCapsOverride());
+    D3DCapsOverride caps;
+    caps.mStages = 1;
+    injection.OverrideCaps(caps);
+    EXPECT_TRUE(injection.HasCapsOverride());
+    injection.Clear();
+    EXPECT_FALSE(injection.HasCapsOverride());
+}
+
+// Where the window has the back buffer's size, the back buffer is the window's own frame buffer and Present
+// only swaps; otherwise the back buffer is drawn over the window.
+TEST(D3DGlDevice, PresentSwapsWhereTheBackBufferIsTheWindowAndDrawsOtherwise)
 {
     const struct {
         int width, height;
         const char* extensions;
-        bool copies;
+        bool onWindow;
     } cases[] = {
         {1024, 768, "GL_ARB_multitexture GL_EXT_framebuffer_object GL_EXT_framebuffer_blit", true},
         {1024, 768, "GL_ARB_multitexture GL_ARB_framebuffer_object", true},
         {512, 384, "GL_ARB_multitexture GL_EXT_framebuffer_object GL_EXT_framebuffer_blit", false},
-        {1024, 768, "GL_ARB_multitexture GL_EXT_framebuffer_object", false},
+        {1024, 768, "GL_ARB_multitexture GL_EXT_framebuffer_object", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.extensions) + " " + std::to_string(c.width));
@@ -615,15 +699,21 @@ TEST(D3DGlDevice, PresentCopiesPixelForPixelAndDrawsOtherwise)
         D3DPresentParameters9 params = Shape9::MakeParams(StandInWindow(), c.width, c.height);
         IDirect3DDevice9* d = nullptr;
         ASSERT_EQ(Shape9::CreateDevice(d3d, StandInWindow(), params, &d), D3D_OK);
+        gl.ClearCalls();
         d->BeginScene();
         d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
         d->EndScene();
+        // On the window: frame buffer 0, the clear's rows counted from the bottom.
+        const std::vector<std::string> targets = gl.GetCalls({"BindFramebuffer", "GenFramebuffers"});
+        if (c.onWindow)
+            EXPECT_EQ(targets, (std::vector<std::string>{"BindFramebuffer(0)"}));
+        else
+            EXPECT_NE(targets, (std::vector<std::string>{"BindFramebuffer(0)"}));
         gl.ClearCalls();
         EXPECT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
         const std::vector<std::string> calls = gl.GetCalls({"BlitFramebuffer", "DrawArrays", "SwapBuffers"});
-        if (c.copies)
-            EXPECT_EQ(calls, (std::vector<std::string>{"BlitFramebuffer(0,0,1024,768,0,768,1024,0,0x2600)",
-                                                       "SwapBuffers()"}));
+        if (c.onWindow)
+            EXPECT_EQ(calls, (std::vector<std::string>{"SwapBuffers()"}));
         else
             EXPECT_EQ(calls, (std::vector<std::string>{"DrawArrays(0x4,0,6)", "SwapBuffers()"}));
         SafeRelease(d);

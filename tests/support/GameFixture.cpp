@@ -588,7 +588,7 @@ std::vector<uint32_t> GameFixture::FramePixels(int& width, int& height)
 {
     width = 0;
     height = 0;
-    const std::shared_ptr<Image> screen = mApp->GetScreenImage();
+    const std::shared_ptr<Image> screen = UseOpenGl() ? mApp->GetFrameImage() : nullptr;
     int w = 0;
     int h = 0;
     if (!UseOpenGl() || !screen || !screen->GetLoadedSize(w, h) || w <= 0 || h <= 0)

@@ -80,9 +80,8 @@ const Platform::D3DMaterial& DefaultD3DMaterial()
     return material;
 }
 
-std::shared_ptr<D3DTexture> D3DRendererBase::TextureForMaterial(Image* image)
+std::shared_ptr<D3DTexture> D3DRendererBase::TextureForMaterial(D3DImage* d3d)
 {
-    D3DImage* d3d = dynamic_cast<D3DImage*>(image);
     if (d3d == nullptr)
         return nullptr;
     const std::shared_ptr<D3DTexture>& held = d3d->GetHeldTexture();

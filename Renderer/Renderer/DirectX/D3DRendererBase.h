@@ -11,6 +11,7 @@
 
 namespace Mivo {
 
+class D3DImage;
 class D3DTexture;
 
 class D3DRendererBase : public RendererCommon {
@@ -30,7 +31,7 @@ public:
 protected:
     // The image's texture, counted once in this frame's statistics when it has a device texture; its
     // waiting pixels are uploaded on the way.
-    std::shared_ptr<D3DTexture> TextureForMaterial(Image* image);
+    std::shared_ptr<D3DTexture> TextureForMaterial(D3DImage* image);
     // The device reset's two walks: forgotten entries are dropped on the way.
     void ReleaseRegistered();
     void RecreateRegistered();

@@ -628,10 +628,11 @@ void D3DRendererT<Api>::SetDeviceTexture(DeviceTexture* texture)
 template <class Api>
 void D3DRendererT<Api>::SetTexture(Material* material)
 {
-    Image* image = dynamic_cast<Image*>(material);
+    // One cast: each step of a cast through the class family compares type names.
+    D3DImage* image = dynamic_cast<D3DImage*>(material);
     const std::shared_ptr<D3DTexture> texture = TextureForMaterial(image);
-    const auto* typed = dynamic_cast<const D3DTextureT<Api>*>(texture.get());
-    DeviceTexture* deviceTexture = typed != nullptr ? typed->GetDeviceTexture() : nullptr;
+    DeviceTexture* deviceTexture =
+        texture ? static_cast<DeviceTexture*>(texture->DeviceTextureFor(&D3DTextureT<Api>::kApiTag)) : nullptr;
     if (mDevice == nullptr || Stage().mTexture == deviceTexture || (mDeviceLost && !BindsWhileLost()))
         return;
     if (image != nullptr) {

@@ -48,6 +48,10 @@ public:
     virtual void DropForShutdown() = 0;
     virtual bool BeginRenderTarget() = 0;
     virtual bool EndRenderTarget() = 0;
+    // The device texture behind this one when it was made for the back end whose tag is given (each Direct3D
+    // version's textures have their own), else null: a bind asks this for every image drawn, where a cast
+    // across the class family would cost several name comparisons.
+    virtual void* DeviceTextureFor(const void* apiTag) const = 0;
     bool DumpToFile(const char* path) override;
 
     void SetSelf(const std::shared_ptr<D3DTexture>& self) { mSelf = self; }

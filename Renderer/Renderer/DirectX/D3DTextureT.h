@@ -37,6 +37,12 @@ public:
     bool EndRenderTarget() override { return mFrameBuffer.End(); }
 
     DeviceTexture* GetDeviceTexture() const { return mDeviceTexture; }
+    void* DeviceTextureFor(const void* apiTag) const override
+    {
+        return apiTag == &kApiTag ? mDeviceTexture : nullptr;
+    }
+    // One address per Direct3D version.
+    static inline const char kApiTag = 0;
     const D3DFrameBufferT<Api>& GetFrameBuffer() const { return mFrameBuffer; }
 
 private:

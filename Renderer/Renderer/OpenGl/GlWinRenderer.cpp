@@ -15,7 +15,7 @@ const char* const GlWinRenderer::kNoMultitextureText = "GL_ARB_multitexture exte
 const char* const GlWinRenderer::kOldDriverText =
     "OpenGL drivers on your desktop are not up to date. Please update your graphics card drivers.";
 
-GlWinRenderer::GlWinRenderer() : GlRendererDesktop(Platform::GetSystemGlApi()) {}
+GlWinRenderer::GlWinRenderer() : GlRendererDesktop(Platform::GetGameGlApi()) {}
 
 GlWinRenderer::GlWinRenderer(Platform::GlApi& gl) : GlRendererDesktop(gl) {}
 

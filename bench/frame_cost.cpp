@@ -1,0 +1,332 @@
+// What a frame at rest costs the game against the floor (bench_frame_floor: a bare SDL window that clears,
+// draws one full-window textured quad from a 1024x768 texture and swaps, paced to 60 Hz), run alternately on
+// the same display: the game's first screen (the main menu) and a location, with -gl, -dx9 and -dx8. Each run
+// is a process of its own; after a second at rest it measures CPU milliseconds per frame and frames per second
+// over a window, then the pixels the next frames ask OpenGL to fill (triangles, clears and copies, counted
+// by bench/FillCountingGlApi.h in both programs). Each repetition reports both programs' figures and their
+// ratios; the table at the end gives each ratio's min, median and max over the rounds (goals: cpu_x at most
+// 1.3, fps_x at least 0.9, pixels_x at most 1.2).
+// Run: cmake --build build --target bench_frame_cost bench_frame_floor qm-game-data &&
+//      cd build/bin && xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_frame_cost
+// QM_FRAME_COST_ROUNDS (default 5) and QM_FRAME_COST_SECONDS (default 4) set the rounds and the window.
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/OSFunctions.h"
+#include "app/System.h"
+#include "app/Utils.h"
+#include "bench/BenchMedian.h"
+#include "bench/FillCountingGlApi.h"
+#include "game/frontend/GameApp.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuScreen.h"
+#include "game/frontend/ProfileManager.h"
+#include "game/core/GamesBase.h"
+#include "graphics/Renderer.h"
+#include "platform/GlApi.h"
+
+namespace {
+
+using namespace Mivo;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kSettle = std::chrono::seconds(1);
+constexpr int kCountedFrames = 10;
+
+int EnvInt(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : fallback;
+}
+
+double WindowSeconds()
+{
+    return double(EnvInt("QM_FRAME_COST_SECONDS", 4));
+}
+
+double ProcessCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+struct Figures {
+    bool mOk = false;
+    double mCpuMs = 0;
+    double mFps = 0;
+    double mPixels = 0;
+};
+
+// The game at rest: once the main menu shows alone (and, for a location, once that is shown) it settles for a
+// second, measures, counts the pixels of a few frames and quits.
+class MeasuredGameApp : public GameApp {
+public:
+    MeasuredGameApp(FillCountingGlApi& gl, std::string location) : mGl(gl), mLocation(std::move(location)) {}
+
+    void InitGame() override
+    {
+        GameApp::InitGame();
+        mRestingSince = Clock::now();
+    }
+
+    void UpdateApp(float dt) override
+    {
+        const Clock::time_point now = Clock::now();
+        if (mStarted == Clock::time_point())
+            mStarted = now;
+        GameApp::UpdateApp(dt);
+        if (now - mStarted > std::chrono::seconds(120))
+            Quit();
+        if (mRestingSince == Clock::time_point())
+            return;
+        // At rest means on the main menu alone, the intro gone.
+        if (!mOnMenu) {
+            mOnMenu = std::dynamic_pointer_cast<TMenuScreen>(GetTopScreen()) && !GetIntroScreen() &&
+                      GetScreenCount() == 1;
+            mRestingSince = now;
+            return;
+        }
+        if (now - mRestingSince < kSettle)
+            return;
+        switch (mStage) {
+        case kSettling:
+            if (!mLocation.empty()) {
+                std::shared_ptr<GamesBase> location = LocationFactory::Create(mLocation, this);
+                if (!location) {
+                    Quit();
+                    return;
+                }
+                PushScreen(location, true);
+                mLocation.clear();
+                mRestingSince = now;
+                return;
+            }
+            mStage = kMeasuring;
+            mWindowStart = now;
+            mCpuStart = ProcessCpuSeconds();
+            mSwapsStart = mGl.Swaps();
+            return;
+        case kMeasuring:
+            if (std::chrono::duration<double>(now - mWindowStart).count() < WindowSeconds())
+                return;
+            {
+                const double wall = std::chrono::duration<double>(now - mWindowStart).count();
+                const long frames = mGl.Swaps() - mSwapsStart;
+                mFigures.mCpuMs = frames > 0 ? (ProcessCpuSeconds() - mCpuStart) * 1000.0 / double(frames) : 0.0;
+                mFigures.mFps = double(frames) / wall;
+            }
+            mGl.StartCounting();
+            mStage = kCounting;
+            return;
+        case kCounting:
+            if (mGl.Frames() < kCountedFrames)
+                return;
+            mGl.StopCounting();
+            mFigures.mPixels = mGl.PixelsPerFrame();
+            mFigures.mOk = mFigures.mFps > 0;
+            Quit();
+            return;
+        }
+    }
+
+    Figures mFigures;
+
+private:
+    enum Stage { kSettling, kMeasuring, kCounting };
+    FillCountingGlApi& mGl;
+    std::string mLocation;
+    Stage mStage = kSettling;
+    bool mOnMenu = false;
+    Clock::time_point mStarted, mRestingSince, mWindowStart;
+    double mCpuStart = 0;
+    long mSwapsStart = 0;
+};
+
+Figures ReadFigures(const std::string& text)
+{
+    Figures f;
+    std::istringstream in(text);
+    f.mOk = bool(in >> f.mCpuMs >> f.mFps >> f.mPixels);
+    return f;
+}
+
+// Runs body in a child process and reads back what it writes to the pipe it is given.
+template <class Body>
+std::string RunChild(Body body)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::string();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        body(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    if (child > 0) {
+        char buffer[256];
+        ssize_t n;
+        while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+            text.append(buffer, size_t(n));
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(fds[0]);
+    return text;
+}
+
+Figures RunFloor()
+{
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string floor = (self.parent_path() / "bench_frame_floor").string();
+    const std::string seconds = std::to_string(int(WindowSeconds()));
+    return ReadFigures(RunChild([&](int out) {
+        dup2(out, STDOUT_FILENO);
+        execl(floor.c_str(), floor.c_str(), seconds.c_str(), static_cast<char*>(nullptr));
+        _exit(3);
+    }));
+}
+
+Figures RunGame(const std::string& switches, const std::string& location)
+{
+    std::random_device random;
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("qm-frame-cost-" + std::to_string(random()));
+    std::filesystem::create_directories(scratch / "data");
+    const std::string text = RunChild([&](int out) {
+        // Its own lock and settings, so a game running on this machine neither blocks nor sees the run.
+        setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
+        setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // In a 1024x768 window, as the floor draws.
+        {
+            const std::wstring folder = QueryAppDataFolder() + L"/Brennick/Quillmere";
+            MakeDirs(folder);
+            SetAppDataFolder(folder);
+            ProfileManager settings(0);
+            settings.Load();
+            settings.SetInt(settings.QualifyKey("ScreenMode"), 0);
+            settings.Save();
+        }
+        FillCountingGlApi gl(Platform::GetSystemGlApi());
+        Platform::SetGameGlApi(&gl);
+        std::shared_ptr<MeasuredGameApp> app;
+        if (System* system = System::GetInstance())
+            system->GetFactory().mApplication = [&] {
+                app = std::make_shared<MeasuredGameApp>(gl, location);
+                return app;
+            };
+        std::string line = switches;
+        char* args[] = {&line[0], nullptr};
+        RunSystemMain(1, args, 0);
+        if (app != nullptr && app->mFigures.mOk) {
+            const Figures& f = app->mFigures;
+            const std::string figures =
+                std::to_string(f.mCpuMs) + " " + std::to_string(f.mFps) + " " + std::to_string(f.mPixels);
+            if (write(out, figures.data(), figures.size()) < 0)
+                _exit(2);
+        }
+    });
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    return ReadFigures(text);
+}
+
+struct Ratios {
+    std::vector<double> mCpu, mFps, mPixels;
+};
+std::map<std::string, Ratios> gRatios;
+
+void FrameCost(benchmark::State& state, const char* switches, const char* location)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state) {
+        const Figures floor = RunFloor();
+        const Figures game = RunGame(switches, location);
+        if (!floor.mOk || !game.mOk) {
+            state.SkipWithError(!floor.mOk ? "the floor did not run" : "the game did not come to rest");
+            return;
+        }
+        state.SetIterationTime(WindowSeconds());
+        state.counters["floor_cpu_ms"] = floor.mCpuMs;
+        state.counters["floor_fps"] = floor.mFps;
+        state.counters["floor_pixels"] = floor.mPixels;
+        state.counters["game_cpu_ms"] = game.mCpuMs;
+        state.counters["game_fps"] = game.mFps;
+        state.counters["game_pixels"] = game.mPixels;
+        state.counters["cpu_x"] = game.mCpuMs / floor.mCpuMs;
+        state.counters["fps_x"] = game.mFps / floor.mFps;
+        state.counters["pixels_x"] = game.mPixels / floor.mPixels;
+        Ratios& r = gRatios[std::string(switches) + (*location != 0 ? " location" : " menu")];
+        r.mCpu.push_back(game.mCpuMs / floor.mCpuMs);
+        r.mFps.push_back(game.mFps / floor.mFps);
+        r.mPixels.push_back(game.mPixels / floor.mPixels);
+    }
+}
+
+void Register()
+{
+    const int rounds = EnvInt("QM_FRAME_COST_ROUNDS", 5);
+    const char* const switches[] = {"-gl", "-dx9", "-dx8"};
+    const std::pair<const char*, const char*> scenes[] = {{"menu", ""}, {"location", "TLocationA"}};
+    for (const auto& scene : scenes)
+        for (const char* s : switches)
+            benchmark::RegisterBenchmark((std::string("FrameCost/") + scene.first + "/" + (s + 1)).c_str(),
+                                         FrameCost, s, scene.second)
+                ->Iterations(1)
+                ->Repetitions(rounds)
+                ->ReportAggregatesOnly(false)
+                ->UseManualTime()
+                ->Unit(benchmark::kSecond);
+}
+
+void PrintTable()
+{
+    std::printf("\n%-16s %-28s %-28s %-28s\n", "game / floor", "cpu_x min median max", "fps_x min median max",
+                "pixels_x min median max");
+    for (auto& [name, r] : gRatios) {
+        const auto cell = [](std::vector<double>& v) {
+            char text[64];
+            const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+            const double low = *lo, high = *hi;
+            std::snprintf(text, sizeof text, "%.2f %.2f %.2f", low, Median(v), high);
+            return std::string(text);
+        };
+        std::printf("%-16s %-28s %-28s %-28s\n", name.c_str(), cell(r.mCpu).c_str(), cell(r.mFps).c_str(),
+                    cell(r.mPixels).c_str());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Register();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintTable();
+    return 0;
+}
