@@ -5,6 +5,7 @@
 
 #include "app/OSFunctions.h"
 #include "graphics/Image.h"
+#include "graphics/Renderer.h"
 
 #include <algorithm>
 #include <utility>
@@ -401,6 +402,10 @@ void ResourceManager::DecodeAheadFor(const ImageRes& record)
 {
     // The file the load will read: the atlas page when no texture holds the page yet, else the picture's
     // own file unless the page has it. A guess that misses costs only the decode; the load decodes again.
+    // The null renderer's images decode nothing.
+    Renderer* renderer = GetAppRenderer();
+    if (renderer == nullptr || renderer->GetType() == RENDERER_NULL)
+        return;
     std::string path;
     {
         CriticalSectionLock lock(GetImageLoadingLock());
