@@ -11,10 +11,6 @@
 // Run: cmake --build build --target bench_startup_cost bench_startup_floor quillmere qm-game-data &&
 //      cd build/bin && xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_startup_cost
 // QM_STARTUP_ROUNDS (default 7) sets the rounds, QM_STARTUP_SWITCH the game's renderer switch.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +40,11 @@
 #include "graphics/Image.h"
 #include "resources/PakInterface.h"
 #include "resources/ResourceManager.h"
+
+// Last: Xlib's macros (None, Button1, Success, ...) would clash with the game's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
