@@ -326,11 +326,55 @@ bool RectFitsInside(int x, int y, int w, int h, int width, int height)
            y <= height - h;
 }
 
+namespace {
+
+struct DecodedAhead {
+    std::string mPath;
+    std::unique_ptr<uint32_t[]> mPixels;
+    int mWidth = 0;
+    int mHeight = 0;
+};
+
+thread_local std::vector<DecodedAhead> tDecodedAhead;
+
+} // namespace
+
+void DecodeImageAhead(const std::string& path)
+{
+    DecodedAhead entry;
+    if (!LoadImageBits(path.c_str(), entry.mPixels, &entry.mWidth, &entry.mHeight, false))
+        return;
+    entry.mPath = path;
+    tDecodedAhead.push_back(std::move(entry));
+}
+
+void DropImagesDecodedAhead()
+{
+    tDecodedAhead.clear();
+}
+
 bool LoadImageBits(const char* path, std::unique_ptr<uint32_t[]>& pixels, int* width, int* height,
                    bool swapToRGBA)
 {
     if (path == nullptr)
         return false;
+    for (auto ahead = tDecodedAhead.begin(); ahead != tDecodedAhead.end(); ++ahead) {
+        if (ahead->mPath != path)
+            continue;
+        if (swapToRGBA) {
+            const size_t count = size_t(ahead->mWidth) * size_t(ahead->mHeight);
+            uint32_t* bits = ahead->mPixels.get();
+            for (size_t i = 0; i < count; ++i)
+                bits[i] = SwapRedBlue(bits[i]);
+        }
+        if (width != nullptr)
+            *width = ahead->mWidth;
+        if (height != nullptr)
+            *height = ahead->mHeight;
+        pixels = std::move(ahead->mPixels);
+        tDecodedAhead.erase(ahead);
+        return true;
+    }
     std::string base(path);
     const size_t dot = base.rfind('.');
     const size_t slash = base.rfind('/');

@@ -207,6 +207,11 @@ bool RectFitsInside(int x, int y, int w, int h, int width, int height);
 // ".bmp" and ".dds" paths are refused.
 bool LoadImageBits(const char* path, std::unique_ptr<uint32_t[]>& pixels, int* width, int* height,
                    bool swapToRGBA);
+// Decodes a picture now, outside any lock, for the next LoadImageBits of the same path on this thread, which
+// takes it instead of decoding while it holds the renderer's lock. A path that does not decode is left to
+// that call. DropImagesDecodedAhead frees what no load took.
+void DecodeImageAhead(const std::string& path);
+void DropImagesDecodedAhead();
 // The colour picture with its alpha taken from the first byte of a same-sized alpha picture; the
 // alpha picture alone when the colour one is missing; null when neither loads. alphaPath may be
 // null or empty.

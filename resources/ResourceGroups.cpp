@@ -4,6 +4,8 @@
 #include "resources/ResourceManager.h"
 
 #include "app/OSFunctions.h"
+#include "graphics/Image.h"
+#include "graphics/Renderer.h"
 
 #include <algorithm>
 #include <utility>
@@ -379,8 +381,11 @@ bool ResourceManager::LoadNextResource()
     }
     switch (record->mKind) {
     case BaseRes::kImage: {
+        // Decoded before the load takes the renderer's lock, so frames drawn meanwhile do not wait for it.
+        DecodeAheadFor(*static_cast<ImageRes*>(record));
         std::shared_ptr<Image> image;
         LoadImageRes(image, static_cast<ImageRes*>(record), false);
+        DropImagesDecodedAhead();
         break;
     }
     case BaseRes::kSound:
@@ -391,6 +396,33 @@ bool ResourceManager::LoadNextResource()
         break;
     }
     return true;
+}
+
+void ResourceManager::DecodeAheadFor(const ImageRes& record)
+{
+    // The file the load will read: the atlas page when no texture holds the page yet, else the picture's
+    // own file unless the page has it. A guess that misses costs only the decode; the load decodes again.
+    // The null renderer's images decode nothing.
+    Renderer* renderer = GetAppRenderer();
+    if (renderer == nullptr || renderer->GetType() == RENDERER_NULL)
+        return;
+    std::string path;
+    {
+        CriticalSectionLock lock(GetImageLoadingLock());
+        if (record.mImage && record.mImage->IsTextureCurrent())
+            return;
+        const std::shared_ptr<AtlasInfo>& placement = record.mAtlasInfo;
+        if (record.mImage && placement && placement->mDesc) {
+            if (placement->mDesc->mTexture.expired())
+                path = placement->mDesc->mPath;
+            else if (!placement->mDesc->mLoaded)
+                path = record.mPath;
+        } else {
+            path = record.mPath;
+        }
+    }
+    if (!path.empty())
+        DecodeImageAhead(path);
 }
 
 bool ResourceManager::LoadGroup(const std::string& name)

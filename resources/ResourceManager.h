@@ -154,6 +154,8 @@ protected:
     bool ParseAtlasPage(XMLParser& parser, const std::string& fileName, int setNumber, int pageNumber,
                         XMLElement& element);
     bool ParseAtlasImage(XMLParser& parser, XMLElement& element, const std::shared_ptr<AtlasDesc>& page);
+    // Decodes the file the record's next load will read, on this thread and outside the renderer's lock.
+    void DecodeAheadFor(const ImageRes& record);
 
     // Inserts into the maps and lookups in them hold mStateLock: the loader thread declares
     // records (a font's page image) while the main thread looks ids up.

@@ -109,6 +109,13 @@ void ScreenManager::RedrawLoadingScreen() {
 
 bool ScreenManager::HasLoadingScreen() { return static_cast<bool>(mLoadingScreen); }
 
+bool ScreenManager::AreTitleGroupsLoaded() {
+    for (const std::shared_ptr<cResInstance>& group : mTitleGroups)
+        if (group && !group->IsLoaded())
+            return false;
+    return true;
+}
+
 void ScreenManager::UpdateApp(float /*dt*/) {
     while (!mRequests.empty()) {
         std::function<void()> request = std::move(mRequests.front());
@@ -149,10 +156,12 @@ void ScreenManager::LoadStartupGroups() {
     for (const char* atlas : atlases)
         if (atlas != nullptr)
             resources->LoadAtlasFile(atlas);
+    // Queued ahead of the common groups rather than loaded here: the first frame shows only what the
+    // loading screen loads for itself, and the title pictures follow on the loader thread behind it.
     for (const char* name : groups) {
         std::shared_ptr<cResInstance> group = name ? resources->GetResGroupInstance(name) : nullptr;
         if (group) {
-            group->LoadNow();
+            group->QueueLoad();
             mTitleGroups.push_back(group);
         }
     }

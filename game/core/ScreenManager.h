@@ -45,6 +45,8 @@ public:
     // One loading step: the loading screen redraws (at the next update; any thread may call it).
     virtual void RedrawLoadingScreen();
     virtual bool HasLoadingScreen();
+    // The title groups are in (they load on the loader thread, first of the start-up load).
+    bool AreTitleGroupsLoaded();
     virtual std::shared_ptr<WidgetManager> GetWidgetManager() = 0;
     virtual void UpdateApp(float dt);
     virtual int GetScreenCount();
@@ -55,7 +57,7 @@ public:
     virtual void GetCommonResourceGroups(NameList& groups, NameList& atlases) = 0;
     virtual std::vector<std::shared_ptr<Widget>>& GetScreens();
 
-    // Loads the title groups at once and queues the common ones for the background loader.
+    // Queues the title groups, then the common ones, for the background loader.
     void LoadStartupGroups();
 
     // The zoom view a screen is shown with.

@@ -51,7 +51,8 @@ void LoadingScreen::UpdateF(float dt)
 {
     if (!mImagesLoaded) {
         mElapsed += dt;
-        if (mElapsed > kLogoTime)
+        // The title pictures arrive behind the logo; until they are in, the logo stays.
+        if (mElapsed > kLogoTime && (mApplication == nullptr || mApplication->AreTitleGroupsLoaded()))
             LoadTitleImages();
     }
     MarkDirty();

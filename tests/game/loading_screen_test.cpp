@@ -3,6 +3,8 @@
 // bar from the start. What is drawn is checked in the display test.
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LoadingScreen.h"
+#include "resources/ResourceGroups.h"
+#include "resources/ResourceManager.h"
 #include "support/AppTestSystem.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,23 @@ TEST_F(LoadingScreenTest, TheInGameBarShowsTheProgressFromTheStart)
     screen.MouseUpAt(0, 0);
     screen.UpdateF(0.01f);
     EXPECT_FLOAT_EQ(screen.GetShownProgress(), 0.4f);
+}
+
+// The title groups load on the loader thread behind the first frame: until they are in, the logo stays,
+// however long it has shown.
+TEST_F(LoadingScreenTest, TheLogoStaysUntilTheTitleGroupsAreIn)
+{
+    SetGlobalResourceManager(mSystem.mResourceManager);
+    mApp->LoadStartupGroups();
+    ASSERT_FALSE(mApp->AreTitleGroupsLoaded()) << "queued, not loaded before the first frame";
+    LoadingScreen screen(mApp.get(), true);
+    screen.UpdateF(3.5f);
+    EXPECT_FALSE(screen.AreImagesLoaded());
+    StartBackgroundLoading();
+    WaitForBackgroundLoading();
+    EXPECT_TRUE(mApp->AreTitleGroupsLoaded());
+    screen.UpdateF(0.01f);
+    EXPECT_TRUE(screen.AreImagesLoaded());
 }
 
 } // namespace
