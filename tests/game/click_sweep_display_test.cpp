@@ -487,12 +487,14 @@ std::vector<SweepScreen> SweepScreens()
              t.Settle(0.5f);
          },
          2},
+        // A minigame's question button opens its rule pages (a location's shows a text panel without buttons).
         {"RulePages",
          [](ClickSweepTest& t) {
-             const auto location = t.Location();
-             ASSERT_TRUE(location);
-             location->GetMenu()->OnQuestionClick();
+             const auto game = t.Minigame<TMinigameWheels2D>("TLocationD", true);
+             ASSERT_TRUE(game);
+             game->GetMenu()->OnQuestionClick();
              t.Settle(1.5f);
+             ASSERT_TRUE(game->GetMenu()->IsQuestionScreenShown());
          }},
         {"Notebook",
          [](ClickSweepTest& t) {
