@@ -477,9 +477,9 @@ TEST_F(TrapFlowTest, HsSolvedStageStaysSolvedAfterLeavingAndComingBack)
         ASSERT_TRUE(WalkToLastColumn(*game));
         RunFor(leaveAfter);
 
-        // The HUD's exit (its click is the screens' click sweep's).
+        // The HUD's exit, clicked.
         ASSERT_NE(game->GetMenu(), nullptr);
-        game->GetMenu()->OnExitMinigameClick();
+        ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
         RunFor(2.5f);
         ASSERT_EQ(App().GetTopScreen(), location) << "back in the location";
         game.reset();
