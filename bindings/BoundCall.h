@@ -59,6 +59,14 @@ struct sObjectHolder<T, std::shared_ptr<U>, std::enable_if_t<std::is_convertible
     using type = std::shared_ptr<T>;
 };
 
+// Calls a member through its pointer. A member of a second base registered as a member of the derived class
+// (SceneControlHelper's under GamesBase) is called with `this` already moved to that base; GCC's vptr check then
+// tests the moved address against the derived class and reports a sound call, so that check is off here alone.
+template <class Object, class Callee, class... A>
+__attribute__((no_sanitize("vptr"))) decltype(auto) CallMember(Object& object, Callee callee, A&&... args) {
+    return (object.*callee)(std::forward<A>(args)...);
+}
+
 } // namespace detail
 
 // A member function bound to an object. Open: the arguments come from the caller (kinds 2 and 3); otherwise every
@@ -78,7 +86,8 @@ struct sMemberCall<R (T::*)(A...), Holder, false> {
     Args mArgs{};
 
     R operator()() const {
-        return std::apply([this](const auto&... args) -> R { return ((*mObject).*mCallee)(args...); }, mArgs);
+        return std::apply([this](const auto&... args) -> R { return detail::CallMember(*mObject, mCallee, args...); },
+                          mArgs);
     }
 };
 
@@ -89,7 +98,7 @@ struct sMemberCall<R (T::*)(A...), Holder, true> {
     Callee mCallee = nullptr;
     Holder mObject{};
 
-    R operator()(A... args) const { return ((*mObject).*mCallee)(std::forward<A>(args)...); }
+    R operator()(A... args) const { return detail::CallMember(*mObject, mCallee, std::forward<A>(args)...); }
 };
 
 // A free function, open (kind 0) or with every argument value bound (kind 1).

@@ -77,25 +77,16 @@ finish_shards || failed=1
 # of damaged data in the game and scene suites; location saves and hidden-object lists whose owner drops them
 # from their own handler; and the game on damaged data on both renderers. Leak reports are off: SDL and Mesa
 # keep memory until exit, and the tests look for crashes, undefined behaviour and oversized allocations.
-# The sweep of rehashed damages stays in the plain run: one damage gives a string an absurd length, for which
-# the archive library asks memory before reading; the game's allocator throws bad_alloc, which the load
-# catches, but the sanitizer's cannot throw and aborts.
 step "AddressSanitizer build"
 sanitized_build build-asan address,undefined quillmere qm-game-data app_display_tests game_tests scene_tests \
   sound_tests renderer_tests platform_tests bindings_tests
 step "AddressSanitizer tests"
 asan=(ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" SDL_VIDEODRIVER=dummy
       SDL_AUDIODRIVER=dummy "${norandom[@]}")
-# Faults these runs find that are not mended yet, each named so that its mend takes it off the list: a damaged
-# particle file asks an allocation sized by the damage; a particle sound read after its emitter was freed; a
-# location's restored handler called on an object that is no longer a GamesBase.
-known='ParticleFileTest.BrokenFilesFailAndKeepTheSettings:ParticleFileTest.SoundsPlayAtTheirMoments'
-known+=':LocationSaveTest.ANewInstanceFindsTheLocationAsItWasLeft'
 for suite in scene sound renderer platform bindings; do
-  shards "asan-$suite" build-asan/bin "${asan[@]}" "./${suite}_tests" --gtest_filter="-$known"
+  shards "asan-$suite" build-asan/bin "${asan[@]}" "./${suite}_tests"
 done
-shards asan-game build-asan/bin "${asan[@]}" ./game_tests \
-  --gtest_filter="*Damaged*:LocationSaveTest.*:HiddenObjects*:-LocationSaveTest.RehashedBodyDamagesNeverCrash:$known"
+shards asan-game build-asan/bin "${asan[@]}" ./game_tests --gtest_filter='*Damaged*:LocationSaveTest.*:HiddenObjects*'
 shards asan-display build-asan/bin "${asan[@]}" env -u SDL_VIDEODRIVER "$PWD/tests/with_x_server.sh" \
   ./app_display_tests --gtest_filter='Cases/DamagedDataDisplay.*'
 finish_shards || failed=1
