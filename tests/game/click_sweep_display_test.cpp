@@ -81,6 +81,7 @@ public:
     using GameFixture::FramePixel;
     using GameFixture::Show;
     using GameFixture::Click;
+    using GameFixture::SettledMenu;
     using GameFixture::PressKey;
     using GameFixture::TypeText;
 
@@ -96,31 +97,11 @@ public:
         }
     }
 
-    std::shared_ptr<TMenuScreen> Menu()
-    {
-        for (int i = 0; i < 6000; ++i) {
-            auto menu = std::dynamic_pointer_cast<TMenuScreen>(App().GetTopScreen());
-            if (menu && menu->GetPlayButton() && menu->GetProfileList())
-                return menu;
-            Step();
-        }
-        ADD_FAILURE() << "no main menu";
-        return nullptr;
-    }
-
-    // The main menu on the first start, its profile check run: the name frame is open without Cancel.
-    std::shared_ptr<TMenuScreen> FirstStart()
-    {
-        std::shared_ptr<TMenuScreen> menu = Menu();
-        if (menu)
-            RunFor(3.0f);
-        return menu;
-    }
-
     // The main menu with a profile made through the name frame, settled.
     std::shared_ptr<TMenuScreen> MenuWithProfile(const char* name = "Ann")
     {
-        std::shared_ptr<TMenuScreen> menu = FirstStart();
+        // On the first start the profile check opens the name frame without Cancel.
+        std::shared_ptr<TMenuScreen> menu = SettledMenu();
         if (!menu || !menu->IsCreateFrameOpen()) {
             ADD_FAILURE() << "the first start asks for no name";
             return menu;
@@ -150,12 +131,11 @@ public:
     {
         if (!MenuWithProfile())
             return nullptr;
-        auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(name, &App()));
+        auto location = ShowStandIn(name);
         if (!location) {
             ADD_FAILURE() << "no location " << name;
             return nullptr;
         }
-        Show(location);
         Settle(2.5f);
         return location;
     }
@@ -380,7 +360,7 @@ std::vector<SweepScreen> SweepScreens()
     return {
         {"FirstStart",
          [](ClickSweepTest& t) {
-             const auto menu = t.FirstStart();
+             const auto menu = t.SettledMenu();
              ASSERT_TRUE(menu && menu->IsCreateFrameOpen());
              t.TypeText("Ann");
              t.Settle(0.2f);
