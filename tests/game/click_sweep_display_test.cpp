@@ -140,6 +140,30 @@ public:
         return location;
     }
 
+    // The main menu with a second profile made and its profile list opened.
+    std::shared_ptr<TMenuScreen> MenuWithProfileList()
+    {
+        std::shared_ptr<TMenuScreen> menu = MenuWithProfile();
+        if (!menu || !GetProfileManager()->CreateProfile(L"Ben")) {
+            ADD_FAILURE() << "no second profile";
+            return nullptr;
+        }
+        menu->OnChangeProfile();
+        Settle(1.0f);
+        return menu;
+    }
+
+    // A stand-in location with its in-game menu opened.
+    std::shared_ptr<TStandInLocation> LocationWithMenu()
+    {
+        std::shared_ptr<TStandInLocation> location = Location();
+        if (!location)
+            return nullptr;
+        location->GetMenu()->OnMenuClick();
+        Settle(1.0f);
+        return location;
+    }
+
     template <class T>
     static const char* ClassName()
     {
@@ -379,20 +403,14 @@ std::vector<SweepScreen> SweepScreens()
          }},
         {"ProfileList",
          [](ClickSweepTest& t) {
-             const auto menu = t.MenuWithProfile();
+             const auto menu = t.MenuWithProfileList();
              ASSERT_TRUE(menu);
-             ASSERT_TRUE(GetProfileManager()->CreateProfile(L"Ben"));
-             menu->OnChangeProfile();
-             t.Settle(1.0f);
              ASSERT_TRUE(menu->GetProfileList()->mVisible);
          }},
         {"DeleteQuestion",
          [](ClickSweepTest& t) {
-             const auto menu = t.MenuWithProfile();
+             const auto menu = t.MenuWithProfileList();
              ASSERT_TRUE(menu);
-             ASSERT_TRUE(GetProfileManager()->CreateProfile(L"Ben"));
-             menu->OnChangeProfile();
-             t.Settle(1.0f);
              menu->GetProfileList()->SelectRow(1);
              menu->GetProfileList()->OnDelete();
              t.Settle(0.5f);
@@ -434,28 +452,22 @@ std::vector<SweepScreen> SweepScreens()
         {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
         {"InGameMenu",
          [](ClickSweepTest& t) {
-             const auto location = t.Location();
+             const auto location = t.LocationWithMenu();
              ASSERT_TRUE(location);
-             location->GetMenu()->OnMenuClick();
-             t.Settle(1.0f);
              ASSERT_TRUE(location->GetMenu()->IsMenuOpen());
          },
          3},
         {"SettingsInPlay",
          [](ClickSweepTest& t) {
-             const auto location = t.Location();
+             const auto location = t.LocationWithMenu();
              ASSERT_TRUE(location);
-             location->GetMenu()->OnMenuClick();
-             t.Settle(1.0f);
              location->GetMenu()->OnSettingsClick();
              t.Settle(0.5f);
          }},
         {"ExitQuestionInPlay",
          [](ClickSweepTest& t) {
-             const auto location = t.Location();
+             const auto location = t.LocationWithMenu();
              ASSERT_TRUE(location);
-             location->GetMenu()->OnMenuClick();
-             t.Settle(1.0f);
              location->GetMenu()->OnExitClick();
              t.Settle(0.5f);
          },
