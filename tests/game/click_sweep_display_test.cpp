@@ -84,6 +84,7 @@ public:
     using GameFixture::SettledMenu;
     using GameFixture::PressKey;
     using GameFixture::TypeText;
+    using GameFixture::WaitForTop;
 
     // ---- reaching the screens
 
@@ -110,20 +111,6 @@ public:
         PressKey(13);
         RunFor(1.5f);
         return menu;
-    }
-
-    template <class T>
-    std::shared_ptr<T> WaitForTop(float seconds = 10.0f)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
-            if (auto top = std::dynamic_pointer_cast<T>(App().GetTopScreen()))
-                return top;
-            Step();
-            if (!App().IsLoadingSettled())
-                WaitForLoading();
-        }
-        ADD_FAILURE() << "the screen did not come up";
-        return nullptr;
     }
 
     // A stand-in location from the factory on top of the menu, out from under its cover.

@@ -118,21 +118,6 @@ protected:
         Click(at.x, at.y);
     }
 
-    template <class T>
-    std::shared_ptr<T> WaitForTop(float seconds = 10.0f)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
-            if (auto top = std::dynamic_pointer_cast<T>(App().GetTopScreen()))
-                return top;
-            Step();
-            // A screen loading its groups waits for the loader thread, which keeps real time, not the stepped
-            // clock.
-            if (!App().IsLoadingSettled())
-                WaitForLoading();
-        }
-        return nullptr;
-    }
-
 };
 
 TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLocation)

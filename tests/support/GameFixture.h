@@ -102,6 +102,21 @@ protected:
     FixtureGameApp& App() { return *mApp; }
     // Pushed over the top screen (removing it from the widget manager) and shown by the next frame.
     void Show(const std::shared_ptr<Widget>& screen);
+    // Steps until a screen of the type is on top; the screen, or null (a failure added) after the seconds of game
+    // time. A screen loading its groups waits for the loader thread, which keeps real time, not the stepped clock.
+    template <class T>
+    std::shared_ptr<T> WaitForTop(float seconds = 10.0f)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
+            if (auto top = std::dynamic_pointer_cast<T>(App().GetTopScreen()))
+                return top;
+            Step();
+            if (!App().IsLoadingSettled())
+                WaitForLoading();
+        }
+        ADD_FAILURE() << "the screen did not come up";
+        return nullptr;
+    }
     // A stand-in location made by the factory and shown as Show does; null when the factory makes none.
     std::shared_ptr<TStandInLocation> ShowStandIn(const std::string& name);
     // Loads a resource group of the data at once and holds it loaded for the test; false when there is none.
