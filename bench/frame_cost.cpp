@@ -31,6 +31,7 @@
 #include "app/System.h"
 #include "app/Utils.h"
 #include "bench/BenchMedian.h"
+#include "bench/BenchProcess.h"
 #include "bench/FillCountingGlApi.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
@@ -43,27 +44,15 @@
 namespace {
 
 using namespace Mivo;
+using namespace Mivo::Bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kSettle = std::chrono::seconds(1);
 constexpr int kCountedFrames = 10;
 
-int EnvInt(const char* name, int fallback)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : fallback;
-}
-
 double WindowSeconds()
 {
     return double(EnvInt("QM_FRAME_COST_SECONDS", 4));
-}
-
-double ProcessCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 struct Figures {
@@ -166,38 +155,9 @@ Figures ReadFigures(const std::string& text)
     return f;
 }
 
-// Runs body in a child process and reads back what it writes to the pipe it is given.
-template <class Body>
-std::string RunChild(Body body)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return std::string();
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        body(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string text;
-    if (child > 0) {
-        char buffer[256];
-        ssize_t n;
-        while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-            text.append(buffer, size_t(n));
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    close(fds[0]);
-    return text;
-}
-
 Figures RunFloor()
 {
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    const std::string floor = (self.parent_path() / "bench_frame_floor").string();
+    const std::string floor = (BinFolder() / "bench_frame_floor").string();
     const std::string seconds = std::to_string(int(WindowSeconds()));
     return ReadFigures(RunChild([&](int out) {
         dup2(out, STDOUT_FILENO);
@@ -208,36 +168,13 @@ Figures RunFloor()
 
 Figures RunGame(const std::string& switches, const std::string& location)
 {
-    std::random_device random;
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("qm-frame-cost-" + std::to_string(random()));
-    std::filesystem::create_directories(scratch / "data");
+    const Scratch scratch("qm-frame-cost-");
     const std::string text = RunChild([&](int out) {
-        // Its own lock and settings, so a game running on this machine neither blocks nor sees the run.
-        setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
-        setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // In a 1024x768 window, as the floor draws.
-        {
-            const std::wstring folder = QueryAppDataFolder() + L"/Brennick/Quillmere";
-            MakeDirs(folder);
-            SetAppDataFolder(folder);
-            ProfileManager settings(0);
-            settings.Load();
-            settings.SetInt(settings.QualifyKey("ScreenMode"), 0);
-            settings.Save();
-        }
+        scratch.WriteWindowedSettings();
         FillCountingGlApi gl(Platform::GetSystemGlApi());
         Platform::SetGameGlApi(&gl);
-        std::shared_ptr<MeasuredGameApp> app;
-        if (System* system = System::GetInstance())
-            system->GetFactory().mApplication = [&] {
-                app = std::make_shared<MeasuredGameApp>(gl, location);
-                return app;
-            };
-        std::string line = switches;
-        char* args[] = {&line[0], nullptr};
-        RunSystemMain(1, args, 0);
+        const std::shared_ptr<MeasuredGameApp> app = RunGameApp<MeasuredGameApp>(
+            switches, [&] { return std::make_shared<MeasuredGameApp>(gl, location); });
         if (app != nullptr && app->mFigures.mOk) {
             const Figures& f = app->mFigures;
             const std::string figures =
@@ -246,8 +183,6 @@ Figures RunGame(const std::string& switches, const std::string& location)
                 _exit(2);
         }
     });
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
     return ReadFigures(text);
 }
 

@@ -32,6 +32,7 @@
 #include "app/System.h"
 #include "app/Utils.h"
 #include "bench/BenchMedian.h"
+#include "bench/BenchProcess.h"
 #include "game/core/GamesBase.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
@@ -49,16 +50,11 @@
 namespace {
 
 using namespace Mivo;
+using namespace Mivo::Bench;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr auto kGiveUp = std::chrono::seconds(60);
-
-int EnvInt(const char* name, int fallback)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : fallback;
-}
 
 double Ms(Clock::duration d)
 {
@@ -175,50 +171,10 @@ double TimeToFirstPicture(WindowWatcher& watcher, const std::vector<std::string>
     return ms;
 }
 
-fs::path BinFolder()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-// A folder of its own for the game's lock and settings, with the game in a 1024x768 window as the floor draws.
-struct Scratch {
-    Scratch()
-    {
-        std::random_device random;
-        mPath = fs::temp_directory_path() / ("qm-startup-cost-" + std::to_string(random()));
-        fs::create_directories(mPath / "data");
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        fs::remove_all(mPath, ignored);
-    }
-    std::map<std::string, std::string> Environment() const
-    {
-        return {{"XDG_RUNTIME_DIR", mPath.string()},
-                {"XDG_DATA_HOME", (mPath / "data").string()},
-                {"SDL_AUDIODRIVER", "dummy"}};
-    }
-    // Runs in a process that becomes the game or writes its settings and ends.
-    void WriteWindowedSettings() const
-    {
-        for (const auto& [name, value] : Environment())
-            setenv(name.c_str(), value.c_str(), 1);
-        const std::wstring folder = QueryAppDataFolder() + L"/Brennick/Quillmere";
-        MakeDirs(folder);
-        SetAppDataFolder(folder);
-        ProfileManager settings(0);
-        settings.Load();
-        settings.SetInt(settings.QualifyKey("ScreenMode"), 0);
-        settings.Save();
-    }
-    fs::path mPath;
-};
-
 // A fresh scratch folder per start, its settings written by a child so the bench's own globals stay untouched.
 double TimeGameStart(WindowWatcher& watcher, const std::string& rendererSwitch)
 {
-    Scratch scratch;
+    const Scratch scratch("qm-startup-cost-");
     std::fflush(nullptr);
     const pid_t writer = fork();
     if (writer == 0) {
@@ -367,42 +323,21 @@ private:
 SwitchFigures TimeSwitches(const std::string& rendererSwitch, int switches)
 {
     SwitchFigures figures;
-    Scratch scratch;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return figures;
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
+    const Scratch scratch("qm-startup-cost-");
+    const std::string text = RunChild([&](int out) {
         scratch.WriteWindowedSettings();
-        std::shared_ptr<SwitchingGameApp> app;
-        if (System* system = System::GetInstance())
-            system->GetFactory().mApplication = [&] {
-                app = std::make_shared<SwitchingGameApp>(switches);
-                return app;
-            };
-        std::string line = rendererSwitch;
-        char* args[] = {&line[0], nullptr};
-        RunSystemMain(1, args, 0);
+        const std::shared_ptr<SwitchingGameApp> app = RunGameApp<SwitchingGameApp>(
+            rendererSwitch, [switches] { return std::make_shared<SwitchingGameApp>(switches); });
         if (app != nullptr && app->mDone) {
-            std::string text;
+            std::string lines;
             for (size_t i = 0; i < app->mFigures.mSwitchMs.size(); ++i)
-                text += std::to_string(app->mFigures.mSwitchMs[i]) + " " + std::to_string(app->mFigures.mReadMs[i]) +
-                        " " + std::to_string(app->mFigures.mDecodeMs[i]) + "\n";
-            if (write(fds[1], text.data(), text.size()) < 0)
+                lines += std::to_string(app->mFigures.mSwitchMs[i]) + " " +
+                         std::to_string(app->mFigures.mReadMs[i]) + " " + std::to_string(app->mFigures.mDecodeMs[i]) +
+                         "\n";
+            if (write(out, lines.data(), lines.size()) < 0)
                 _exit(2);
         }
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, size_t(n));
-    close(fds[0]);
-    waitpid(child, nullptr, 0);
+    });
     std::istringstream in(text);
     double s = 0, r = 0, d = 0;
     while (in >> s >> r >> d) {

@@ -20,12 +20,14 @@
 #include <thread>
 
 #include "app/System.h"
+#include "bench/BenchProcess.h"
 #include "game/frontend/GameApp.h"
 #include "graphics/Renderer.h"
 
 namespace {
 
 using namespace Mivo;
+using namespace Mivo::Bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kSettle = std::chrono::seconds(1);
@@ -39,13 +41,6 @@ struct RunFigures {
     int mFpsMax = 0;
     int mRendererType = -1;
 };
-
-double ProcessCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
 
 // The game as it runs, measuring itself once it rests on its first screen, then quitting.
 class MeasuredGameApp : public GameApp {
@@ -114,54 +109,21 @@ private:
 // Runs the game with switches in a child process and reads its figures back through a pipe.
 RunFigures RunGame(const std::string& switches, bool vsync)
 {
-    RunFigures figures;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return figures;
-    std::random_device random;
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("qm-vsync-bench-" + std::to_string(random()));
-    std::filesystem::create_directories(scratch / "data");
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        // Its own lock and settings, so a game running on this machine neither blocks nor sees the run.
-        setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
-        setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::shared_ptr<MeasuredGameApp> app;
-        if (System* system = System::GetInstance())
-            system->GetFactory().mApplication = [&app, vsync] {
-                app = std::make_shared<MeasuredGameApp>(vsync);
-                return app;
-            };
-        std::string line = switches;
-        char* args[] = {&line[0], nullptr};
-        RunSystemMain(1, args, 0);
+    const Scratch scratch("qm-vsync-bench-");
+    const std::string text = RunChild([&](int out) {
+        scratch.Enter();
+        const std::shared_ptr<MeasuredGameApp> app =
+            RunGameApp<MeasuredGameApp>(switches, [vsync] { return std::make_shared<MeasuredGameApp>(vsync); });
         if (app != nullptr && app->mFigures.mOk) {
             const RunFigures& f = app->mFigures;
-            const std::string text = std::to_string(f.mStartSeconds) + " " + std::to_string(f.mCpuCores) + " " +
-                                     std::to_string(f.mFpsMin) + " " + std::to_string(f.mFpsMax) + " " +
-                                     std::to_string(f.mRendererType);
-            if (write(fds[1], text.data(), text.size()) < 0)
+            const std::string figures = std::to_string(f.mStartSeconds) + " " + std::to_string(f.mCpuCores) + " " +
+                                        std::to_string(f.mFpsMin) + " " + std::to_string(f.mFpsMax) + " " +
+                                        std::to_string(f.mRendererType);
+            if (write(out, figures.data(), figures.size()) < 0)
                 _exit(2);
         }
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string text;
-    if (child > 0) {
-        char buffer[256];
-        ssize_t n;
-        while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-            text.append(buffer, size_t(n));
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    close(fds[0]);
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
+    });
+    RunFigures figures;
     std::istringstream in(text);
     figures.mOk = bool(in >> figures.mStartSeconds >> figures.mCpuCores >> figures.mFpsMin >> figures.mFpsMax >>
                        figures.mRendererType);

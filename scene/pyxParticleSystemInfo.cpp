@@ -3,14 +3,13 @@
 
 #include "app/Utils.h"
 #include "resources/ArchiveSupport.h"
+#include "resources/CollectionHead.h"
 #include "scene/ArchiveBytes.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
-#include <boost/serialization/collection_size_type.hpp>
-#include <boost/serialization/item_version_type.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
@@ -86,11 +85,7 @@ struct PointList {
     void serialize(Archive& ar, const unsigned int)
     {
         using boost::serialization::make_nvp;
-        boost::serialization::collection_size_type count;
-        ar >> make_nvp("count", count);
-        boost::serialization::item_version_type itemVersion(0);
-        if (boost::archive::library_version_type(3) < ar.get_library_version())
-            ar >> make_nvp("item_version", itemVersion);
+        const boost::serialization::collection_size_type count = Mivo::LoadCollectionCount(ar);
         if (count > kMaxPoints)
             throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
         mPoints->resize(count);

@@ -5,6 +5,7 @@
 #include "app/TextUtils.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/Trophy.h"
+#include "resources/CollectionHead.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/detail/archive_serializer_map.hpp>
@@ -221,11 +222,7 @@ template <class Archive>
 void CheckedListLoad<List>::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
-    boost::serialization::collection_size_type count;
-    ar >> make_nvp("count", count);
-    boost::serialization::item_version_type itemVersion(0);
-    if (boost::archive::library_version_type(3) < ar.get_library_version())
-        ar >> make_nvp("item_version", itemVersion);
+    const boost::serialization::collection_size_type count = Mivo::LoadCollectionCount(ar);
     auto* checked = dynamic_cast<cCheckedProfileArchive*>(&ar);
     if (checked == nullptr || static_cast<size_t>(count) > checked->Remaining())
         throw archive_exception(archive_exception::input_stream_error, "count beyond the end of the file");

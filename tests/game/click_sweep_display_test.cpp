@@ -81,8 +81,10 @@ public:
     using GameFixture::FramePixel;
     using GameFixture::Show;
     using GameFixture::Click;
+    using GameFixture::SettledMenu;
     using GameFixture::PressKey;
     using GameFixture::TypeText;
+    using GameFixture::WaitForTop;
 
     // ---- reaching the screens
 
@@ -96,31 +98,11 @@ public:
         }
     }
 
-    std::shared_ptr<TMenuScreen> Menu()
-    {
-        for (int i = 0; i < 6000; ++i) {
-            auto menu = std::dynamic_pointer_cast<TMenuScreen>(App().GetTopScreen());
-            if (menu && menu->GetPlayButton() && menu->GetProfileList())
-                return menu;
-            Step();
-        }
-        ADD_FAILURE() << "no main menu";
-        return nullptr;
-    }
-
-    // The main menu on the first start, its profile check run: the name frame is open without Cancel.
-    std::shared_ptr<TMenuScreen> FirstStart()
-    {
-        std::shared_ptr<TMenuScreen> menu = Menu();
-        if (menu)
-            RunFor(3.0f);
-        return menu;
-    }
-
     // The main menu with a profile made through the name frame, settled.
     std::shared_ptr<TMenuScreen> MenuWithProfile(const char* name = "Ann")
     {
-        std::shared_ptr<TMenuScreen> menu = FirstStart();
+        // On the first start the profile check opens the name frame without Cancel.
+        std::shared_ptr<TMenuScreen> menu = SettledMenu();
         if (!menu || !menu->IsCreateFrameOpen()) {
             ADD_FAILURE() << "the first start asks for no name";
             return menu;
@@ -131,32 +113,41 @@ public:
         return menu;
     }
 
-    template <class T>
-    std::shared_ptr<T> WaitForTop(float seconds = 10.0f)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
-            if (auto top = std::dynamic_pointer_cast<T>(App().GetTopScreen()))
-                return top;
-            Step();
-            if (!App().IsLoadingSettled())
-                WaitForLoading();
-        }
-        ADD_FAILURE() << "the screen did not come up";
-        return nullptr;
-    }
-
     // A stand-in location from the factory on top of the menu, out from under its cover.
     std::shared_ptr<TStandInLocation> Location(const char* name = "TLocationA")
     {
         if (!MenuWithProfile())
             return nullptr;
-        auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(name, &App()));
+        auto location = ShowStandIn(name);
         if (!location) {
             ADD_FAILURE() << "no location " << name;
             return nullptr;
         }
-        Show(location);
         Settle(2.5f);
+        return location;
+    }
+
+    // The main menu with a second profile made and its profile list opened.
+    std::shared_ptr<TMenuScreen> MenuWithProfileList()
+    {
+        std::shared_ptr<TMenuScreen> menu = MenuWithProfile();
+        if (!menu || !GetProfileManager()->CreateProfile(L"Ben")) {
+            ADD_FAILURE() << "no second profile";
+            return nullptr;
+        }
+        menu->OnChangeProfile();
+        Settle(1.0f);
+        return menu;
+    }
+
+    // A stand-in location with its in-game menu opened.
+    std::shared_ptr<TStandInLocation> LocationWithMenu()
+    {
+        std::shared_ptr<TStandInLocation> location = Location();
+        if (!location)
+            return nullptr;
+        location->GetMenu()->OnMenuClick();
+        Settle(1.0f);
         return location;
     }
 
@@ -380,7 +371,7 @@ std::vector<SweepScreen> SweepScreens()
     return {
         {"FirstStart",
          [](ClickSweepTest& t) {
-             const auto menu = t.FirstStart();
+             const auto menu = t.SettledMenu();
              ASSERT_TRUE(menu && menu->IsCreateFrameOpen());
              t.TypeText("Ann");
              t.Settle(0.2f);
@@ -399,20 +390,14 @@ std::vector<SweepScreen> SweepScreens()
          }},
         {"ProfileList",
          [](ClickSweepTest& t) {
-             const auto menu = t.MenuWithProfile();
+             const auto menu = t.MenuWithProfileList();
              ASSERT_TRUE(menu);
-             ASSERT_TRUE(GetProfileManager()->CreateProfile(L"Ben"));
-             menu->OnChangeProfile();
-             t.Settle(1.0f);
              ASSERT_TRUE(menu->GetProfileList()->mVisible);
          }},
         {"DeleteQuestion",
          [](ClickSweepTest& t) {
-             const auto menu = t.MenuWithProfile();
+             const auto menu = t.MenuWithProfileList();
              ASSERT_TRUE(menu);
-             ASSERT_TRUE(GetProfileManager()->CreateProfile(L"Ben"));
-             menu->OnChangeProfile();
-             t.Settle(1.0f);
              menu->GetProfileList()->SelectRow(1);
              menu->GetProfileList()->OnDelete();
              t.Settle(0.5f);
@@ -454,28 +439,22 @@ std::vector<SweepScreen> SweepScreens()
         {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
         {"InGameMenu",
          [](ClickSweepTest& t) {
-             const auto location = t.Location();
+             const auto location = t.LocationWithMenu();
              ASSERT_TRUE(location);
-             location->GetMenu()->OnMenuClick();
-             t.Settle(1.0f);
              ASSERT_TRUE(location->GetMenu()->IsMenuOpen());
          },
          3},
         {"SettingsInPlay",
          [](ClickSweepTest& t) {
-             const auto location = t.Location();
+             const auto location = t.LocationWithMenu();
              ASSERT_TRUE(location);
-             location->GetMenu()->OnMenuClick();
-             t.Settle(1.0f);
              location->GetMenu()->OnSettingsClick();
              t.Settle(0.5f);
          }},
         {"ExitQuestionInPlay",
          [](ClickSweepTest& t) {
-             const auto location = t.Location();
+             const auto location = t.LocationWithMenu();
              ASSERT_TRUE(location);
-             location->GetMenu()->OnMenuClick();
-             t.Settle(1.0f);
              location->GetMenu()->OnExitClick();
              t.Settle(0.5f);
          },

@@ -8,6 +8,7 @@
 #include "game/frontend/TrophyTable.h"
 #include "support/DamagedCopies.h"
 #include "support/ProfileFolder.h"
+#include "support/SampleProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,7 @@ protected:
     void SetUp() override {
         ProfileManager manager(0);
         manager.Load();
-        ASSERT_TRUE(manager.CreateProfile(L"Oak"));
-        std::shared_ptr<PlayerProfile> profile;
-        ASSERT_TRUE(manager.LoadProfileByName(profile, L"Oak"));
-        BuildProfileTrophies(profile);
-        profile->AddCompletedGame("Trophy");
-        profile->SetInt("NOTEBOOK_PAGE", 3);
-        ASSERT_TRUE(manager.SaveProfile(profile));
+        ASSERT_NO_FATAL_FAILURE(SaveSampleProfile(manager));
         mWhole = mFolder.Read("Profile_01.xml");
     }
 

@@ -87,27 +87,6 @@ public:
 
 class FrontDoorTest : public GameFixture {
 protected:
-    // Steps until the main menu is on top and built.
-    std::shared_ptr<TMenuScreen> WaitForMenu()
-    {
-        for (int i = 0; i < 6000; ++i) {
-            auto menu = std::dynamic_pointer_cast<TMenuScreen>(App().GetTopScreen());
-            if (menu && menu->GetPlayButton() && menu->GetProfileList())
-                return menu;
-            Step();
-        }
-        ADD_FAILURE() << "no main menu";
-        return nullptr;
-    }
-
-    // The menu with its profile check run (1.5 s after its build) and its column settled.
-    std::shared_ptr<TMenuScreen> SettledMenu()
-    {
-        std::shared_ptr<TMenuScreen> menu = WaitForMenu();
-        RunFor(3.0f);
-        return menu;
-    }
-
     int PlaysOf(const std::string& sound) const
     {
         return static_cast<int>(std::count(SoundLog().begin(), SoundLog().end(), "play " + sound));
@@ -139,26 +118,11 @@ protected:
         Click(at.x, at.y);
     }
 
-    template <class T>
-    std::shared_ptr<T> WaitForTop(float seconds = 10.0f)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
-            if (auto top = std::dynamic_pointer_cast<T>(App().GetTopScreen()))
-                return top;
-            Step();
-            // A screen loading its groups waits for the loader thread, which keeps real time, not the stepped
-            // clock.
-            if (!App().IsLoadingSettled())
-                WaitForLoading();
-        }
-        return nullptr;
-    }
-
 };
 
 TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLocation)
 {
-    std::shared_ptr<TMenuScreen> menu = WaitForMenu();
+    std::shared_ptr<TMenuScreen> menu = WaitForBuiltMenu();
     ASSERT_NE(menu, nullptr);
     RunFor(1.0f);
     EXPECT_FALSE(menu->IsCreateFrameOpen()) << "the check waits 1.5 s";
@@ -275,7 +239,7 @@ TEST_F(FrontDoorTest, NameRules)
 
 TEST_F(FrontDoorTest, StoredProfilesWithoutARememberedOneOfferCancelWhichLoadsTheFirst)
 {
-    std::shared_ptr<TMenuScreen> menu = WaitForMenu();
+    std::shared_ptr<TMenuScreen> menu = WaitForBuiltMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(GetProfileManager()->CreateProfile(L"Ann"));
     ASSERT_TRUE(GetProfileManager()->CreateProfile(L"Ben"));
@@ -376,9 +340,8 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
     ASSERT_NE(WaitForMainMenu(), nullptr);
     for (const char* name : {"TLocationD", "TLocationK"}) {
         SCOPED_TRACE(name);
-        auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(name, &App()));
+        auto location = ShowStandIn(name);
         ASSERT_NE(location, nullptr);
-        Show(location);
         RunFor(0.2f);
         const int screens = App().GetScreenCount();
         location->LaunchMinigame();
@@ -391,9 +354,8 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
     }
     for (const char* name : {"TLocationH", "TLocationI", "TLocationL"}) {
         SCOPED_TRACE(name);
-        auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(name, &App()));
+        auto location = ShowStandIn(name);
         ASSERT_NE(location, nullptr);
-        Show(location);
         RunFor(0.2f);
         const int screens = App().GetScreenCount();
         location->LaunchMinigame();
@@ -404,8 +366,7 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
         App().PopScreen();
         RunFor(0.2f);
     }
-    auto plain = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationA", &App()));
-    Show(plain);
+    auto plain = ShowStandIn("TLocationA");
     RunFor(0.2f);
     const int screens = App().GetScreenCount();
     plain->LaunchMinigame();
@@ -432,9 +393,8 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mLocation);
-        auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(c.mLocation, &App()));
+        auto location = ShowStandIn(c.mLocation);
         ASSERT_NE(location, nullptr);
-        Show(location);
         // The scene comes out from under its cover before it takes clicks.
         RunFor(1.0f);
         ASSERT_NE(location->GetMatchingButton(), nullptr);
@@ -469,8 +429,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         RunFor(0.2f);
     }
     for (const char* name : {"TLocationA", "TLocationH"}) {
-        auto other = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(name, &App()));
-        Show(other);
+        auto other = ShowStandIn(name);
         RunFor(0.2f);
         EXPECT_EQ(other->GetMatchingButton(), nullptr) << name;
         EXPECT_EQ(other->GetOwnScene()->GetClip("_root.Matching"), nullptr) << name;
@@ -482,9 +441,8 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
 TEST_F(FrontDoorTest, TheHudsTrophiesButtonOpensTheTrophyRoomOverTheLocation)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationA", &App()));
+    auto location = ShowStandIn("TLocationA");
     ASSERT_NE(location, nullptr);
-    Show(location);
     RunFor(0.2f);
     ASSERT_NE(location->GetMenu(), nullptr);
     location->GetMenu()->OnTrophiesClick();
@@ -588,9 +546,8 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     RunFor(2.0f);
 
     // A location: the close question and Escape's closing of it give the scene back; its arrow hands over.
-    auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationA", &App()));
+    auto location = ShowStandIn("TLocationA");
     ASSERT_NE(location, nullptr);
-    Show(location);
     // Out from under its cover.
     RunFor(1.0f);
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
@@ -645,9 +602,8 @@ TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     TMenuWidget::ResetSharedState();
-    auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationD", &App()));
+    auto location = ShowStandIn("TLocationD");
     ASSERT_NE(location, nullptr);
-    Show(location);
     RunFor(0.5f);
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
     ASSERT_NE(hud, nullptr);

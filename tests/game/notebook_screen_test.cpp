@@ -465,9 +465,8 @@ TEST_F(NotebookScreenTest, OpenedFromTheFirstLocationItShowsChapterOneWithItsPla
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     UseTaughtProfile();
-    auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationA", &App()));
+    auto location = ShowStandIn("TLocationA");
     ASSERT_NE(location, nullptr);
-    Show(location);
     RunFor(0.3f);
     ASSERT_NE(location->GetMenu(), nullptr);
     location->GetMenu()->OnNoteClick();

@@ -5,6 +5,7 @@
 #include "game/frontend/Trophy.h"
 #include "game/frontend/TrophyTable.h"
 #include "support/ProfileFolder.h"
+#include "support/SampleProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -154,13 +155,7 @@ TEST_F(ProfileManagerTest, ANonLatinNameSurvivesASaveAndALoad) {
 TEST_F(ProfileManagerTest, ANewProfileHoldsNineteenTrophiesAndRewritesItsFileUnchanged) {
     ProfileManager manager(0);
     manager.Load();
-    ASSERT_TRUE(manager.CreateProfile(L"Oak"));
-    std::shared_ptr<PlayerProfile> profile;
-    ASSERT_TRUE(manager.LoadProfileByName(profile, L"Oak"));
-    BuildProfileTrophies(profile);
-    profile->AddCompletedGame("Trophy");
-    profile->SetInt("NOTEBOOK_PAGE", 3);
-    ASSERT_TRUE(manager.SaveProfile(profile));
+    ASSERT_NO_FATAL_FAILURE(SaveSampleProfile(manager));
     const std::string written = mFolder.Read("Profile_01.xml");
     EXPECT_EQ(CountItems(written, "mTrophies"), 19);
     EXPECT_EQ(CountItems(written, "m_completedGames"), 1);

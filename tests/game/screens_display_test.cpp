@@ -107,9 +107,8 @@ TEST_F(ScreensDisplayTest, TheHudsWheelsStayOffAnOpenDialog)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     ASSERT_NE(UseProfile(1), nullptr);
-    auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationA", &App()));
+    auto location = ShowStandIn("TLocationA");
     ASSERT_NE(location, nullptr);
-    Show(location);
     RunFor(1.0f);
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
     ASSERT_NE(hud, nullptr);

@@ -452,9 +452,8 @@ TEST_F(TrapFlowTest, LeavingMidwayKeepsTheStage)
 TEST_F(TrapFlowTest, HsSolvedStageStaysSolvedAfterLeavingAndComingBack)
 {
     ProfileAddCompletedGame(TrapMiniGame::kClassName);
-    auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create("TLocationH", &App()));
+    auto location = ShowStandIn("TLocationH");
     ASSERT_NE(location, nullptr);
-    Show(location);
     RunFor(1.0f);
     auto openTrap = [&]() -> std::shared_ptr<TrapMiniGame> {
         location->LaunchMinigame();

@@ -12,9 +12,11 @@
 #include "app/WinServices.h"
 #include "game/core/GamesBase.h"
 #include "game/core/ProfileAccess.h"
+#include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
+#include "game/locations/StandInLocation.h"
 #include "graphics/GuiGraphics.h"
 #include "graphics/Image.h"
 #include "platform/InputEvents.h"
@@ -395,6 +397,26 @@ std::shared_ptr<Widget> GameFixture::WaitForMainMenu()
     return nullptr;
 }
 
+std::shared_ptr<TMenuScreen> GameFixture::WaitForBuiltMenu()
+{
+    for (int i = 0; i < 6000; ++i) {
+        auto menu = std::dynamic_pointer_cast<TMenuScreen>(mApp->GetTopScreen());
+        if (menu && menu->GetPlayButton() && menu->GetProfileList())
+            return menu;
+        Step();
+    }
+    ADD_FAILURE() << "no main menu";
+    return nullptr;
+}
+
+std::shared_ptr<TMenuScreen> GameFixture::SettledMenu()
+{
+    std::shared_ptr<TMenuScreen> menu = WaitForBuiltMenu();
+    if (menu)
+        RunFor(3.0f);
+    return menu;
+}
+
 bool GameFixture::WaitForLoading()
 {
     // A guard against a hang, not a measure.
@@ -414,6 +436,14 @@ void GameFixture::Show(const std::shared_ptr<Widget>& screen)
 {
     mApp->PushScreen(screen, true);
     Step();
+}
+
+std::shared_ptr<TStandInLocation> GameFixture::ShowStandIn(const std::string& name)
+{
+    auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(name, mApp.get()));
+    if (location)
+        Show(location);
+    return location;
 }
 
 bool GameFixture::LoadGroup(const std::string& name)

@@ -30,6 +30,8 @@ class PakInterface;
 class cResInstance;
 class PlayerProfile;
 class Scene;
+class TMenuScreen;
+class TStandInLocation;
 class Widget;
 class WinMainLoop;
 
@@ -89,12 +91,34 @@ protected:
     // Steps until the start-up has settled on the main menu (the intro screen released); the menu, or null
     // after a minute of game time.
     std::shared_ptr<Widget> WaitForMainMenu();
+    // Steps until the main menu is on top and built (its Play button and profile list made); the menu, or null
+    // (a failure added) after 6000 steps.
+    std::shared_ptr<TMenuScreen> WaitForBuiltMenu();
+    // The built menu with its profile check run (1.5 s after its build) and its column settled.
+    std::shared_ptr<TMenuScreen> SettledMenu();
 
     // ---- screens, resources, profiles
 
     FixtureGameApp& App() { return *mApp; }
     // Pushed over the top screen (removing it from the widget manager) and shown by the next frame.
     void Show(const std::shared_ptr<Widget>& screen);
+    // Steps until a screen of the type is on top; the screen, or null (a failure added) after the seconds of game
+    // time. A screen loading its groups waits for the loader thread, which keeps real time, not the stepped clock.
+    template <class T>
+    std::shared_ptr<T> WaitForTop(float seconds = 10.0f)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
+            if (auto top = std::dynamic_pointer_cast<T>(App().GetTopScreen()))
+                return top;
+            Step();
+            if (!App().IsLoadingSettled())
+                WaitForLoading();
+        }
+        ADD_FAILURE() << "the screen did not come up";
+        return nullptr;
+    }
+    // A stand-in location made by the factory and shown as Show does; null when the factory makes none.
+    std::shared_ptr<TStandInLocation> ShowStandIn(const std::string& name);
     // Loads a resource group of the data at once and holds it loaded for the test; false when there is none.
     bool LoadGroup(const std::string& name);
     // Reads a manifest (of the test pack) and loads one of its groups at once; false when either fails.
