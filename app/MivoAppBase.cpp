@@ -51,6 +51,26 @@ void ScaleViewToDrawRect(Renderer& renderer, const ZoomRect& view, const ZoomRec
     renderer.SetWorldMatrix(cMatrix4x4::MakeTranslation(tx, ty, 0.0f));
 }
 
+// What the game drew past the edges of its area is covered, as the screen image would have clipped it;
+// the window's clear left the bars black already.
+void FillLetterbox(Renderer& renderer, const ZoomRect& draw, int windowW, int windowH) {
+    const float W = static_cast<float>(windowW);
+    const float H = static_cast<float>(windowH);
+    const float left = std::floor(static_cast<float>(draw.x));
+    const float top = std::floor(static_cast<float>(draw.y));
+    const float right = std::ceil(static_cast<float>(draw.x + draw.w));
+    const float bottom = std::ceil(static_cast<float>(draw.y + draw.h));
+    renderer.ResetClipRect();
+    if (left > 0.0f)
+        renderer.FillRect(0.0f, 0.0f, left, H, kOpaqueBlack);
+    if (right < W)
+        renderer.FillRect(right, 0.0f, W - right, H, kOpaqueBlack);
+    if (top > 0.0f)
+        renderer.FillRect(0.0f, 0.0f, W, top, kOpaqueBlack);
+    if (bottom < H)
+        renderer.FillRect(0.0f, bottom, W, H - bottom, kOpaqueBlack);
+}
+
 } // namespace
 
 MivoAppBase* GetMivoApp() { return gApp; }
@@ -207,12 +227,11 @@ void MivoAppBase::DrawFrame() {
 
     renderer->ResetTextureStats();
 
-    // The screen image costs a second fill of every pixel; it is only worth that while the view is zoomed
-    // or scaled. At one game pixel per window pixel the frame goes straight to the window, pixel for pixel
-    // the same picture.
+    // The screen image costs a second fill of every pixel; it is only worth that while the view is zoomed.
+    // Unzoomed, the frame goes straight to the window through a scaled, letterboxed view: pixel for pixel
+    // the same picture at one game pixel per window pixel, the same within filtering when scaled.
     const bool straight = mScreenImage && !mScreenImagePassForced && view.x == 0.0 && view.y == 0.0 &&
-                          view.w == mWidth && view.h == mHeight && draw.w == mWidth && draw.h == mHeight &&
-                          draw.x == std::floor(draw.x) && draw.y == std::floor(draw.y);
+                          view.w == mWidth && view.h == mHeight;
     mScreenImageCurrent = mScreenImage && !straight;
     if (straight) {
         renderer->SetRenderTarget(nullptr);
@@ -223,6 +242,8 @@ void MivoAppBase::DrawFrame() {
             overlay->Flush();
         renderer->SetWorldMatrix(cMatrix4x4());
         renderer->SetScreenScale(1.0f, 1.0f);
+        if (zoom)
+            FillLetterbox(*renderer, draw, zoom->GetOutputWidth(), zoom->GetOutputHeight());
         // What follows (cursor, debug text) is drawn as over the scaled screen image.
         g.SetLinearFilter(true);
     } else if (mScreenImage) {

@@ -100,10 +100,11 @@ TEST_F(AppBaseTest, DrawWithoutScreenImageMakesTheseRendererCalls) {
     EXPECT_EQ(expected, mSystem.mRecorder->GetCalls()) << mSystem.mRecorder->Joined();
 }
 
-// With a screen image the frame goes through it only while it has to be scaled (a full screen larger than
-// the game here) or while that path is forced; at one game pixel per window pixel it goes straight to the
-// window, with no second fill of every pixel.
-TEST_F(AppBaseTest, ScreenImageIsDrawnIntoOnlyWhileTheFrameIsScaled) {
+// With a screen image the frame goes through it only while the view is zoomed (in a window: a full screen
+// has no close-up) or that path is forced;
+// unzoomed it goes straight to the window, scaled and letterboxed where the full screen is larger than the
+// game, with no second fill of every pixel.
+TEST_F(AppBaseTest, ScreenImageIsDrawnIntoOnlyWhileTheViewIsZoomed) {
     mSystem.mRecorder->mRenderTargets = true;
     mApp->Start();
     ASSERT_TRUE(mApp->GetScreenImage());
@@ -119,26 +120,44 @@ TEST_F(AppBaseTest, ScreenImageIsDrawnIntoOnlyWhileTheFrameIsScaled) {
         const char* mName;
         int mW, mH;
         bool mFullScreen, mForced;
+        double mZoom;
         std::vector<std::string> mExpected;
     };
-    std::vector<std::string> scaled = throughImage;
-    scaled.insert(scaled.end(), {"DrawImageParams(screen,0,32,{43,1280,960,0xFFFFFFFF,(0,0,1024,768),0})", "EndFrame()"});
+    std::vector<std::string> zoomed = throughImage;
+    zoomed.insert(zoomed.end(), {"DrawImageParams(screen,0,0,{43,1024,768,0xFFFFFFFF,(256,192,512,384),0})", "EndFrame()"});
     std::vector<std::string> forced = throughImage;
     forced.insert(forced.end(), {"DrawImageParams(screen,0,0,{43,1024,768,0xFFFFFFFF,(0,0,1024,768),0})", "EndFrame()"});
     const Case cases[] = {
-        {"window", 1024, 768, false, false, {"SetRenderTarget(null)", "BeginFrame()", "EndFrame()"}},
-        {"scaled", 1280, 1024, true, false, scaled},
-        {"forced", 1024, 768, false, true, forced},
+        {"window", 1024, 768, false, false, 0.0, {"SetRenderTarget(null)", "BeginFrame()", "EndFrame()"}},
+        {"scaled",
+         1280,
+         1024,
+         true,
+         false,
+         0.0,
+         {"SetRenderTarget(null)", "BeginFrame()", "FillRect(0,0,1280,32,0xFF000000)",
+          "FillRect(0,992,1280,32,0xFF000000)", "EndFrame()"}},
+        {"zoomed", 1024, 768, false, false, 1.0, zoomed},
+        {"forced", 1024, 768, false, true, 0.0, forced},
     };
     for (const Case& c : cases) {
         mSystem.SetOutput(c.mW, c.mH, c.mFullScreen);
+        if (c.mZoom > 0.0) {
+            ZoomViewDescription closeUp;
+            closeUp.mFull = ZoomRect(0, 0, 1024, 768);
+            closeUp.mCloseUp = ZoomRect(256, 192, 512, 384);
+            mSystem.mZoom->SetViewTransform(closeUp);
+            mSystem.mZoom->SetZoom(c.mZoom);
+            mSystem.mZoom->SetCenter(512.0f, 384.0f);
+            mSystem.mZoom->Recalculate();
+        }
         mApp->SetScreenImagePassForced(c.mForced);
         mSystem.mRecorder->ClearCalls();
         mApp->DrawFrame();
         EXPECT_EQ(c.mExpected, mSystem.mRecorder->GetCalls({"SetRenderTarget", "BeginFrame", "ClearColorBuffer",
                                                              "EndFrame", "DrawImageParams", "FillRect"}))
             << c.mName << ": " << mSystem.mRecorder->Joined();
-        EXPECT_EQ(c.mName != std::string("window"), mApp->LastFrameUsedScreenImage()) << c.mName;
+        EXPECT_EQ(c.mZoom > 0.0 || c.mForced, mApp->LastFrameUsedScreenImage()) << c.mName;
     }
     // A reader of the frame after a straight frame gets it drawn into the screen image, once.
     mApp->SetScreenImagePassForced(false);
