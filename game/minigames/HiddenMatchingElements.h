@@ -2,19 +2,19 @@
 // busy flag its matching code clears with a delayed call.
 #pragma once
 
-#include "game/core/TakeUseGamesBase.h"
+#include "game/minigames/MinigameBase.h"
 
 namespace Mivo {
 
-class HiddenMatchingElements : public TakeUseGamesBase {
+class HiddenMatchingElements : public TMinigameBase {
 public:
     HiddenMatchingElements() = default;
-    explicit HiddenMatchingElements(MivoAppBase* app) : TakeUseGamesBase(app) {}
+    explicit HiddenMatchingElements(MivoAppBase* app) : TMinigameBase(app) {}
     ~HiddenMatchingElements() override = default;
 
     std::string GetClassName() const override { return "HiddenMatchingElements"; }
-    void StartSceneInit() override {}
-    void CloseScene() override { LeaveScreen(); }
+    // Built by the minigame's own scene steps.
+    void InitScene() override {}
 
     void ResetFlag() { mBusy = false; }
     void ClearBusy() { ResetFlag(); }

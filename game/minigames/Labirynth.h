@@ -2,7 +2,7 @@
 // callback and the location to go on to) and its class name; Clamp: the integer clamp its code shares.
 #pragma once
 
-#include "game/core/TakeUseGamesBase.h"
+#include "game/minigames/MinigameBase.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,17 +13,16 @@ namespace Mivo {
 // low when value < low, else high when value > high, else value.
 int32_t Clamp(int32_t value, int32_t low, int32_t high);
 
-class TLabirynth : public TakeUseGamesBase {
+class TLabirynth : public TMinigameBase {
 public:
     TLabirynth() = default;
-    explicit TLabirynth(MivoAppBase* app) : TakeUseGamesBase(app) {}
+    explicit TLabirynth(MivoAppBase* app) : TMinigameBase(app) {}
     ~TLabirynth() override;
 
     std::string GetClassName() const override { return "TLabirynth"; }
-    void StartSceneInit() override {}
-    void CloseScene() override { LeaveScreen(); }
+    // Built by the minigame's own scene steps.
+    void InitScene() override {}
 
-    void SetOnFinished(const std::function<void()>& onFinished) { mOnFinished = onFinished; }
     // The location the labyrinth itself pushes after a won or skipped game.
     void SetNextLocation(const std::shared_ptr<Widget>& location) { mNextLocation = location; }
     void SetNextLocation(int32_t value, const std::shared_ptr<Widget>& location)
@@ -32,12 +31,10 @@ public:
         mNextLocation = location;
     }
 
-    const std::function<void()>& GetOnFinished() const { return mOnFinished; }
     const std::shared_ptr<Widget>& GetNextLocation() const { return mNextLocation; }
     int32_t GetNextLocationValue() const { return mNextLocationValue; }
 
 private:
-    std::function<void()> mOnFinished;
     int32_t mNextLocationValue = 0;
     std::shared_ptr<Widget> mNextLocation;
 };

@@ -2,21 +2,21 @@
 // tutorial message about picking up gems.
 #pragma once
 
-#include "game/core/TakeUseGamesBase.h"
+#include "game/minigames/MinigameBase.h"
 
 namespace Mivo {
 
-class TMemoBoard : public TakeUseGamesBase {
+class TMemoBoard : public TMinigameBase {
 public:
     static constexpr const char* kPickupGemsText = "MEMO_TUT_PICKUP_GEMS";
 
     TMemoBoard() = default;
-    explicit TMemoBoard(MivoAppBase* app) : TakeUseGamesBase(app) {}
+    explicit TMemoBoard(MivoAppBase* app) : TMinigameBase(app) {}
     ~TMemoBoard() override;
 
     std::string GetClassName() const override { return "TMemoBoard"; }
-    void StartSceneInit() override {}
-    void CloseScene() override { LeaveScreen(); }
+    // Built by the minigame's own scene steps.
+    void InitScene() override {}
 
     // The pickup tutorial's modal message, without a callback, after the delay (a tracked step).
     void SchedulePickupGemsMessage(float delay);

@@ -2,21 +2,24 @@
 // sparkle where a falling counter meets the water.
 #pragma once
 
-#include "game/core/TakeUseGamesBase.h"
+#include "game/minigames/MinigameBase.h"
 
 namespace Mivo {
 
-class TH1OrderGame : public TakeUseGamesBase {
+class TH1OrderGame : public TMinigameBase {
 public:
     static constexpr const char* kWaterSparkle = "PARTICLE_DIDAZ_H_WATER_SPARKLE";
+    // The melodies still to play, 3 down to 0.
+    static constexpr const char* kProgressKey = "H1Order";
+    static constexpr int kMelodies = 3;
 
     TH1OrderGame() = default;
-    explicit TH1OrderGame(MivoAppBase* app) : TakeUseGamesBase(app) {}
+    explicit TH1OrderGame(MivoAppBase* app) : TMinigameBase(app, kProgressKey, kMelodies) {}
     ~TH1OrderGame() override;
 
     std::string GetClassName() const override { return "TH1OrderGame"; }
-    void StartSceneInit() override {}
-    void CloseScene() override { LeaveScreen(); }
+    // Built by the minigame's own scene steps.
+    void InitScene() override {}
 
     // The sparkle at (x, waterLevel) after the delay (a tracked step).
     void ScheduleWaterSparkle(float delay, float x, float waterLevel);

@@ -2,24 +2,24 @@
 // the locations set: the win callback of every won stage and the exit callback of every close.
 #pragma once
 
-#include "game/core/TakeUseGamesBase.h"
+#include "game/minigames/MinigameBase.h"
 
 #include <functional>
 
 namespace Mivo {
 
-class TRotateGame : public TakeUseGamesBase {
+class TRotateGame : public TMinigameBase {
 public:
     // (stage, all stages done)
     using WinCallback = std::function<void(int, bool)>;
 
     TRotateGame() = default;
-    explicit TRotateGame(MivoAppBase* app) : TakeUseGamesBase(app) {}
+    explicit TRotateGame(MivoAppBase* app) : TMinigameBase(app) {}
     ~TRotateGame() override = default;
 
     std::string GetClassName() const override { return "TRotateGame"; }
-    void StartSceneInit() override {}
-    void CloseScene() override { LeaveScreen(); }
+    // Built by the minigame's own scene steps.
+    void InitScene() override {}
 
     void SetWinCallback(const WinCallback& onWin) { mOnWin = onWin; }
     void SetExitCallback(const std::function<void()>& onExit) { mOnExit = onExit; }

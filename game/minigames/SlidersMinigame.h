@@ -2,19 +2,19 @@
 // its move handling sets while a move runs.
 #pragma once
 
-#include "game/core/TakeUseGamesBase.h"
+#include "game/minigames/MinigameBase.h"
 
 namespace Mivo {
 
-class SlidersMinigame : public TakeUseGamesBase {
+class SlidersMinigame : public TMinigameBase {
 public:
     SlidersMinigame() = default;
-    explicit SlidersMinigame(MivoAppBase* app) : TakeUseGamesBase(app) {}
+    explicit SlidersMinigame(MivoAppBase* app) : TMinigameBase(app) {}
     ~SlidersMinigame() override = default;
 
     std::string GetClassName() const override { return "SlidersMinigame"; }
-    void StartSceneInit() override {}
-    void CloseScene() override { LeaveScreen(); }
+    // Built by the minigame's own scene steps.
+    void InitScene() override {}
 
     void SetMoveLock(bool locked) { mMoveLocked = locked; }
     bool IsMoveLocked() const { return mMoveLocked; }
