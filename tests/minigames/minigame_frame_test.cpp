@@ -99,6 +99,23 @@ TEST_F(MinigameFrameTest, TheBuildRunsOnTheFirstUpdateAfterThePush)
     EXPECT_FALSE(game->GetCover()->mVisible) << "the cover was lifted";
 }
 
+TEST_F(MinigameFrameTest, TheRechargeWaitsForTheTutorialsEnd)
+{
+    auto game = Open(false);
+    const std::shared_ptr<TMenuWidget> menu = game->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    RunFor(2.0f);
+    EXPECT_EQ(menu->GetMode(), TMinigameBase::kMinigameMode);
+    EXPECT_FALSE(menu->IsTimerFilling() || menu->IsTimerCounting()) << "the tutorial is still on";
+    EXPECT_FALSE(game->IsTutorialDone());
+
+    // Its message clicked away.
+    Click(512.0f, 400.0f);
+    RunFor(0.5f);
+    EXPECT_TRUE(ProfileIsGameCompleted(TTestMinigame::kClassName));
+    EXPECT_TRUE(menu->IsTimerFilling() || menu->IsTimerCounting());
+}
+
 TEST_F(MinigameFrameTest, TheHudsHintAndEndButtonsShowTheHintAndSkip)
 {
     auto game = Open();
