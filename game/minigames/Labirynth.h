@@ -1,5 +1,5 @@
-// TLabirynth: the labyrinth minigame scene. This first form holds what the locations set on it (the finish
-// callback and the location to go on to) and its class name; Clamp: the integer clamp its code shares.
+// TLabirynth: the labyrinth minigame scene. This first form holds the location to go on to that the locations
+// set on it (the finish callback is the frame's) and its class name; Clamp: the integer clamp its code shares.
 #pragma once
 
 #include "game/minigames/MinigameBase.h"

@@ -96,7 +96,9 @@ protected:
     virtual void RunFinishCallback(bool completed);
     // True: the end step runs the finish callback right after CloseScene instead of before it.
     virtual bool CallsBackAfterClose() const { return false; }
-    // The close command's finish functions: the two reports, then the leave. Variants reorder or drop them.
+    // The close command's finish functions: the two reports, then the leave. Variants reorder or drop them (the
+    // riddle leaves first, the rotate game sends no reports after the HUD's exit, the labyrinth reports its own
+    // flag and goes on to its next location).
     virtual void AddCloseSteps(TCommand& close);
     // StatsReportStageEnd(stage), then StatsReportMinigameEnd(minigame), with the values given now.
     static void AddReportSteps(TCommand& close, bool stageCompleted, bool minigameCompleted);
