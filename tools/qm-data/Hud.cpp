@@ -98,7 +98,7 @@ struct Page {
 const Page kPages[] = {
     {"Wheels.xml", "QUESTION_HINT_WHEELS", "Turn the wheels until every mark lines up."},
     {"Matching.xml", "QUESTION_HINT_MATCHING", "Two pictures on each board are alike: click one, then its twin."},
-    {"Sliders.xml", "QUESTION_HINT_SLIDERS", "Slide the pieces until the picture is whole."},
+    {"Sliders.xml", "QUESTION_HINT_SLIDERS", "Push the blocks with their arrows: each slides until it hits something. Bring the key block out through the gap in the bottom edge."},
     {"Riddle.xml", "QUESTION_HINT_RIDDLE", "Read the riddle and type the answer."},
     {"HiddenMatchingEl.xml", "QUESTION_HINT_HIDDEN_MATCHING", "Find the hidden halves and join them."},
     {"Order.xml", "QUESTION_HINT_ORDER", "Put the objects back in their order."},
