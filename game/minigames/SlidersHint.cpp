@@ -33,7 +33,8 @@ using Game = SlidersMinigame::SlidersGame;
 
 void SlidersState::FromGrid(const SlidersMinigame::Grid& grid, const Game* owner)
 {
-    std::fill(std::begin(cells), std::end(cells), static_cast<uint8_t>(0));
+    // Cells beyond a smaller board read as wall, never as block 0.
+    std::fill(std::begin(cells), std::end(cells), SlidersMinigame::kWall);
     for (size_t r = 0; r < grid.size() && r < static_cast<size_t>(kSide); ++r)
         for (size_t c = 0; c < grid[r].size() && c < static_cast<size_t>(kSide); ++c)
             cells[r * kSide + c] = grid[r][c];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/SlidersState.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,21 @@ inline std::vector<sPlaced> NineMoves()
         {5, 7, 1, 7, false, 2}, {6, 1, 6, 1, true, 3},  {6, 4, 6, 5, true, 3}, {7, 1, 7, 1, true, 3},
         {7, 4, 7, 6, true, 2},
     };
+}
+
+// Plays the moves on a copy of the position; true when the key ends right above the exit.
+inline bool Replay(const SlidersMinigame::SlidersGame& board, const std::vector<SlidersMinigame::SlidersGame::Move_>& moves)
+{
+    SlidersState state;
+    state.FromGrid(board.GetGrid(), &board);
+    for (const SlidersMinigame::SlidersGame::Move_& move : moves) {
+        int slid = 0;
+        if (!state.Slide(move.block, move.direction, slid) || slid != move.cells)
+            return false;
+        state.RebuildKey();
+    }
+    SlidersState goal = state;
+    return state.MatchesGoal(goal);
 }
 
 } // namespace Mivo

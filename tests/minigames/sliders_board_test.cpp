@@ -142,21 +142,6 @@ TEST_F(SlidersLevelDamagedTest, BlocksNeverWriteOffTheGrid)
 
 // ---------------------------------------------------------------- the search
 
-// Plays the moves on a copy of the position; true when the key ends right above the exit.
-bool Replay(const Board& board, const std::vector<Board::Move_>& moves)
-{
-    SlidersState state;
-    state.FromGrid(board.GetGrid(), &board);
-    for (const Board::Move_& move : moves) {
-        int slid = 0;
-        if (!state.Slide(move.block, move.direction, slid) || slid != move.cells)
-            return false;
-        state.RebuildKey();
-    }
-    SlidersState goal = state;
-    return state.MatchesGoal(goal);
-}
-
 TEST(SlidersSearchTest, SolutionsOfKnownLengthsReplayToTheExit)
 {
     struct Case {

@@ -34,9 +34,9 @@ protected:
         Widget::NameList atlases;
         game->GetResourceGroups(groups, atlases);
         if (ResourceManager* resources = GetGlobalResourceManager())
-            for (const std::string& atlas : atlases)
+            for (const char* atlas : atlases)
                 EXPECT_TRUE(resources->LoadAtlasFile(atlas)) << atlas;
-        for (const std::string& group : groups)
+        for (const char* group : groups)
             EXPECT_TRUE(LoadGroup(group)) << group;
         Show(game);
         RunFor(0.3f);
@@ -56,17 +56,27 @@ protected:
         return false;
     }
 
-    // Clicks the arrows of the search's moves, then pushes the key out; false when the board has no solution or
-    // a click finds no arrow. The key is on its way into the lock when it returns.
+    // Clicks the arrows of the search's moves and waits until the stage is over: the next stage's board is in
+    // play, or the game has ended. False when the board has no solution, a click finds no arrow, or the stage does
+    // not end.
     bool PlaySlidersStage(SlidersMinigame& game)
     {
-        const std::shared_ptr<SlidersMinigame::SlidersGame> board = game.GetBoard();
-        if (!board)
-            return false;
         std::vector<SlidersMinigame::SlidersGame::Move_> moves;
-        if (!board->Solve(moves))
-            return false;
-        moves.push_back({board->KeyBlockIndex(), 1, 0});
+        int key = -1;
+        std::weak_ptr<SlidersMinigame::SlidersGame> played;
+        {
+            // Not held across frames: the next stage's board replaces it.
+            const std::shared_ptr<SlidersMinigame::SlidersGame> board = game.GetBoard();
+            if (!board || !board->Solve(moves))
+                return false;
+            key = board->KeyBlockIndex();
+            played = board;
+        }
+        // The search stops with the key right above the exit; on the board that last slide down already takes it
+        // out. A key that starts above the exit needs its own push.
+        if (moves.empty() || moves.back().block != key || moves.back().direction != 1)
+            moves.push_back({key, 1, 0});
+        const int stage = game.GetStage();
         for (const auto& move : moves) {
             if (!WaitForSlidersRest(game))
                 return false;
@@ -75,7 +85,12 @@ protected:
             if (!ClickWidget(id))
                 return false;
         }
-        return true;
+        for (int i = 0; i < 300; ++i) {
+            if (game.HasEnded() || (game.GetStage() != stage && !played.lock() && game.GetBoard()))
+                return true;
+            RunFor(0.05f);
+        }
+        return false;
     }
 
     std::shared_ptr<PlayerProfile> mSlidersProfile;
