@@ -98,6 +98,14 @@ TEST_F(SlidersSceneTest, ASlideTakesACellASecondAndAClickDuringItWaitsForItsEnd)
     // Free to slide one cell left now, none once block 0 stands in row 4.
     ASSERT_TRUE(board.AddBlock(4, 2, 4, 2, true, 2, false));
     const float y0 = board.GetBlocks()[0].clip->GetTranslation().y;
+    RunFor(0.05f);
+    // Each block's arrows sit on its two end cells: -1 above or left, +1 below or right.
+    const auto& vertical = board.GetBlocks()[0].buttons;
+    const auto& horizontal = board.GetBlocks()[1].buttons;
+    EXPECT_NEAR(vertical[1]->mY - vertical[0]->mY, 384.0f / 5, 2.0f);
+    EXPECT_NEAR(vertical[1]->mX, vertical[0]->mX, 1.0f);
+    EXPECT_NEAR(horizontal[1]->mX - horizontal[0]->mX, 384.0f / 5, 2.0f);
+    EXPECT_NEAR(horizontal[1]->mY, horizontal[0]->mY, 1.0f);
     ClearSoundLog();
 
     const float start = Now();
