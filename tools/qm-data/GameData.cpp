@@ -29,6 +29,7 @@
 #include "tools/qm-data/Sounds.h"
 #include "tools/qm-data/TrapData.h"
 #include "tools/qm-data/Trophies.h"
+#include "tools/qm-data/Order.h"
 #include "tools/qm-data/Sliders.h"
 #include "tools/qm-data/TwoMatching.h"
 #include "tools/qm-data/Wheels.h"
@@ -400,7 +401,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
     ManifestWriter second;
     if (!AddImages(SecondImages(), second, out, atlases, error) || !AddWheelsData(second, out, error) ||
         !AddTrapMiniGame(second, out, error) || !AddTwoMatching(second, out, error) ||
-        !AddSliders(second, out, error) ||
+        !AddSliders(second, out, error) || !AddOrder(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 

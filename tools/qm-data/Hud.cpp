@@ -101,7 +101,7 @@ const Page kPages[] = {
     {"Sliders.xml", "QUESTION_HINT_SLIDERS", "Push the blocks with their arrows: each slides until it hits something. Bring the key block out through the gap in the bottom edge."},
     {"Riddle.xml", "QUESTION_HINT_RIDDLE", "Read the riddle and type the answer."},
     {"HiddenMatchingEl.xml", "QUESTION_HINT_HIDDEN_MATCHING", "Find the hidden halves and join them."},
-    {"Order.xml", "QUESTION_HINT_ORDER", "Put the objects back in their order."},
+    {"Order.xml", "QUESTION_HINT_ORDER", "Listen to the melody the icicles play, then click them in the same order. A wrong icicle starts the melody again."},
     {"Memo.xml", "QUESTION_HINT_MEMO", "Remember the signs and repeat them."},
     {"Labirynth.xml", "QUESTION_HINT_LABIRYNTH", "Lead the light through the maze to the exit."},
     {"Rotate.xml", "QUESTION_HINT_ROTATE", "Turn the rings until the picture is whole."},
