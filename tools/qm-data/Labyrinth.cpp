@@ -1,0 +1,352 @@
+// The labyrinth minigame's data. Each level is a maze framed by walls with its keys at the ends of side
+// corridors; before it is written, the game's own level plays it: the full arrow list must win and the short
+// one must reach the exit with a key missed.
+#include "tools/qm-data/Labyrinth.h"
+
+#include "game/minigames/LabLevel.h"
+#include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/PixelFont.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+#include "tools/qm-data/Sounds.h"
+
+#include <memory>
+
+namespace Mivo {
+namespace DataGen {
+
+namespace LabyrinthData {
+
+std::vector<std::string> LevelMap(int level)
+{
+    if (level == 1) {
+        // 10 x 7 tiles. Side corridors up from (8, 3) and from (15, 7).
+        return {
+            "####################", // 0
+            "####################", // 1
+            "########K###########", // 2
+            "##S...............##", // 3
+            "########.###########", // 4
+            "########.######K####", // 5
+            "########.######.####", // 6
+            "########........####", // 7
+            "###############.####", // 8
+            "###############.####", // 9
+            "###############.####", // 10
+            "#E...K..........####", // 11
+            "####################", // 12
+            "####################", // 13
+        };
+    }
+    // 11 x 8 tiles. Side corridors up from (14, 4) and down from (10, 8).
+    return {
+        "######################", // 0
+        "######################", // 1
+        "##############K#######", // 2
+        "##############.#######", // 3
+        "####...............S##", // 4
+        "##############.#######", // 5
+        "#####......###.#######", // 6
+        "#####.####.###.#######", // 7
+        "#####..........#######", // 8
+        "#####.####.###########", // 9
+        "#####.####K###########", // 10
+        "#####.################", // 11
+        "#####......K.......###", // 12
+        "##################.###", // 13
+        "##################E###", // 14
+        "######################", // 15
+    };
+}
+
+std::vector<uint8_t> LevelBytes(int level)
+{
+    const std::vector<std::string> map = LevelMap(level);
+    const int rows = static_cast<int>(map.size());
+    const int columns = static_cast<int>(map.front().size());
+    int start[2] = {0, 0};
+    int exit[2] = {0, 0};
+    std::vector<uint8_t> walls;
+    std::vector<uint8_t> keys;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const char c = map[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            walls.push_back(c == '#' ? 1 : 0);
+            keys.push_back(c == 'K' ? 1 : 0);
+            if (c == 'S')
+                start[0] = x, start[1] = y;
+            if (c == 'E')
+                exit[0] = x, exit[1] = y;
+        }
+    }
+    std::vector<uint8_t> bytes;
+    for (const int value : {columns / 2, rows / 2, start[0], start[1], exit[0], exit[1]})
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<uint8_t>((static_cast<uint32_t>(value) >> shift) & 0xFFu));
+    bytes.insert(bytes.end(), walls.begin(), walls.end());
+    bytes.insert(bytes.end(), keys.begin(), keys.end());
+    return bytes;
+}
+
+std::vector<sArrow> WinningArrows(int level)
+{
+    if (level == 1)
+        return {{8, 3, 0}, {8, 2, 2}, {8, 7, 1}, {15, 7, 0}, {15, 5, 2}, {15, 11, 3}};
+    return {{14, 4, 0}, {14, 2, 2}, {14, 8, 3}, {10, 8, 2}, {10, 10, 0},
+            {10, 6, 3}, {5, 6, 2},  {5, 12, 1}, {18, 12, 2}};
+}
+
+std::vector<sArrow> ShortArrows(int level)
+{
+    // The first side corridor of level 1, the second of level 2, passed by.
+    if (level == 1)
+        return {{8, 3, 2}, {8, 7, 1}, {15, 7, 0}, {15, 5, 2}, {15, 11, 3}};
+    return {{14, 4, 0}, {14, 2, 2}, {14, 8, 3}, {10, 8, 0}, {10, 6, 3}, {5, 6, 2}, {5, 12, 1}, {18, 12, 2}};
+}
+
+uint32_t TileColour(int frame)
+{
+    constexpr uint32_t kColours[16] = {
+        0xFF8C4A2Au, 0xFF7A5230u, 0xFF9A6038u, 0xFF6E4428u, 0xFFA0703Cu, 0xFF845A34u, 0xFF946A40u, 0xFF7C4C2Cu,
+        0xFFB07848u, 0xFF6A3E24u, 0xFFA46C3Au, 0xFF8A5E36u, 0xFF5C3A22u, 0xFF9C7444u, 0xFF7E5638u, 0xFF30383Cu,
+    };
+    return frame >= 0 && frame < 16 ? kColours[frame] : 0xFF000000u;
+}
+
+} // namespace LabyrinthData
+
+namespace {
+
+using namespace LabyrinthData;
+
+const char* const kGroup = "Labirynth";
+const char* const kAtlas = "properties/atlases/Minigame_Labirynth_atlas.xml";
+const char* const kTextureFolder = "properties/atlases/textures";
+const char* const kImageFolder = "images/minigames/labirynth";
+const char* const kSoundFolder = "sounds/minigames/labirynth";
+const char* const kScene = "properties/SceneLabirynth.xml";
+const char* const kLevelFolder = "properties/MinigameInstances/Labirynth/";
+const char* const kProperties = "properties/localized/Labirynth.xml";
+const int kCharacterFrames = 4;
+const int kCharacterSize = 24;
+
+const char* const kSounds[] = {
+    "SOUND_LAB_MOVING",        "SOUND_LAB_RESET",      "SOUND_LAB_KEY_COLLECT", "SOUND_LAB_KEY_SPAWN",
+    "SOUND_LAB_ARROW_COLLECT", "SOUND_LAB_ARROW_TURN", "SOUND_LAB_ARROW_SET",   "SOUND_LAB_BAD_MOVE",
+    "SOUND_LAB_HINT",
+};
+
+std::string Number(float value)
+{
+    return std::to_string(static_cast<int>(value));
+}
+
+// 4 x 4 frames of 80 x 80, each flat in its colour with its index in the top-left corner.
+PixelBuffer Tileset()
+{
+    PixelBuffer sheet(4 * kTileFrame, 4 * kTileFrame, 0);
+    for (int frame = 0; frame < 16; ++frame) {
+        const int left = (frame % 4) * kTileFrame;
+        const int top = (frame / 4) * kTileFrame;
+        for (int y = 0; y < kTileFrame; ++y)
+            for (int x = 0; x < kTileFrame; ++x)
+                sheet.Set(left + x, top + y, TileColour(frame));
+        PixelFont::DrawText(sheet, left + 4, top + 4, std::to_string(frame), 2, 0xFFFFFFFFu);
+    }
+    return sheet;
+}
+
+// A walking figure of four frames side by side.
+PixelBuffer Character()
+{
+    PixelBuffer sheet(kCharacterFrames * kCharacterSize, kCharacterSize, 0);
+    for (int frame = 0; frame < kCharacterFrames; ++frame) {
+        const PixelBuffer figure =
+            PaintPlaceholder(kCharacterSize, kCharacterSize, Shape::Arrow, {"C" + std::to_string(frame)});
+        for (int y = 0; y < kCharacterSize; ++y)
+            for (int x = 0; x < kCharacterSize; ++x)
+                sheet.Set(frame * kCharacterSize + x, y, figure.Get(x, y));
+    }
+    return sheet;
+}
+
+// Level 1's level is centred on the clip; its cell (x, y) has its centre here.
+float Level1CellCentreX(int x)
+{
+    return kLabX - 10.0f * 80.0f / 2.0f + static_cast<float>(x * 40 + 20);
+}
+float Level1CellCentreY(int y)
+{
+    return kLabY - 7.0f * 80.0f / 2.0f + static_cast<float>(y * 40 + 20);
+}
+
+SceneWriter LabyrinthScene()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    scene.Empty("struct", {{"name", "StartBtnDef"},
+                           {"Image", "IMAGE_LAB_START"},
+                           {"OverImage", "IMAGE_LAB_START_OVER"},
+                           {"OnImage", "IMAGE_LAB_START_OVER"},
+                           {"UseMask", "0"},
+                           {"ID", "3001"}});
+    scene.Empty("struct", {{"name", "ArrowTutorialPointDef"}, {"Width", "40"}, {"Height", "40"}, {"HintTime", "0"}});
+    // The level is one sub-scene: entering it is no walk.
+    Var(scene, "mbNoWalkSnd", "true");
+    scene.Close();
+
+    scene.Open("root");
+    scene.Empty("Image", {{"name", "Background"}, {"Path", "IMAGE_LAB_BACKGROUND"}, {"align", "left"}, {"valign", "top"}});
+    scene.Empty("clip", {{"name", "Lab"}, {"transx", Number(kLabX)}, {"transy", Number(kLabY)}});
+    // The key and the arrow stand as a legend at the left; the level draws their pictures on its cells.
+    scene.Open("Image", {{"name", "FancyKey"}, {"Path", "IMAGE_LAB_KEY"}, {"transx", "36"}, {"transy", "200"}});
+    scene.Empty("particle", {{"name", "Sparkle"}, {"Path", "PARTICLE_LAB_KEY_SPARKLE"}, {"bInfinite", "false"}});
+    scene.Close();
+    scene.Empty("Image", {{"name", "FancyArrow"}, {"Path", "IMAGE_LAB_ARROW"}, {"transx", "36"}, {"transy", "280"}});
+    // From a cell's resting point to the middle of the cell.
+    scene.Empty("clip", {{"name", "PlayerShift"}, {"transx", "12"}, {"transy", "12"}});
+    scene.Empty("clip", {{"name", "StartButton"}, {"transx", Number(kStartButtonX)}, {"transy", Number(kStartButtonY)}});
+    scene.Empty("clip", {{"name", "ArrowTutorialPoint"},
+                         {"transx", Number(Level1CellCentreX(kTutorialCellX))},
+                         {"transy", Number(Level1CellCentreY(kTutorialCellY))}});
+    scene.Empty("clip", {{"name", "Menu"}});
+    scene.Close().Close();
+    return scene;
+}
+
+// The game's level plays the arrows from its start; "won", "missed" (the exit with a key missing), "bumped"
+// or "stuck".
+std::string Play(int level, const std::vector<sArrow>& arrows, std::string* why)
+{
+    const std::vector<uint8_t> bytes = LevelBytes(level);
+    cLabLevel lab;
+    if (!lab.LoadLevelData(bytes.data(), bytes.size())) {
+        *why = "refused";
+        return "refused";
+    }
+    const int columns = 2 * lab.GetWidth();
+    const int rows = 2 * lab.GetHeight();
+    for (const sArrow& a : arrows) {
+        if (a.mX < 4 || a.mX >= columns - 2 || a.mY < 2 || a.mY >= rows - 2 || !lab.IsFree(a.mX, a.mY)) {
+            *why = "an arrow off the cells a click reaches";
+            return "refused";
+        }
+        // Laid as a player lays it: a click, then turns until it points the way.
+        lab.SetCursor(lab.GetOriginX() + static_cast<float>(a.mX * 40 + 20),
+                      lab.GetOriginY() + static_cast<float>(a.mY * 40 + 20));
+        lab.Click();
+        for (int turn = 0; turn < 4 && lab.GetArrow(a.mX, a.mY) && lab.GetArrow(a.mX, a.mY)->mDirection != a.mDirection;
+             ++turn) {
+            lab.Click();
+        }
+        if (!lab.GetArrow(a.mX, a.mY) || lab.GetArrow(a.mX, a.mY)->mDirection != a.mDirection) {
+            *why = "an arrow that cannot point its way";
+            return "refused";
+        }
+    }
+    std::string outcome;
+    lab.SetAllKeysCallback([&outcome] { outcome = "won"; });
+    lab.SetKeysMissingCallback([&outcome] { outcome = "missed"; });
+    lab.SetInputEnabled(false);
+    for (int direction = 0; direction < 4 && !lab.GetCharacter().IsMoving(); ++direction)
+        lab.GetCharacter().Move(direction);
+    for (int tick = 0; tick < 100000 && outcome.empty(); ++tick) {
+        lab.Tick(0.01f);
+        if (lab.GetWalkBackTimer() >= 0.0f)
+            outcome = "bumped";
+    }
+    return outcome.empty() ? "stuck" : outcome;
+}
+
+bool ProveLevel(int level, std::string* error)
+{
+    const std::string name = "labyrinth level " + std::to_string(level);
+    std::string why;
+    const std::string full = Play(level, WinningArrows(level), &why);
+    if (full != "won")
+        return Fail(error, name + ": the full arrow list " + (why.empty() ? full : why));
+    const std::string shortList = Play(level, ShortArrows(level), &why);
+    if (shortList != "missed")
+        return Fail(error, name + ": the short arrow list " + (why.empty() ? shortList : why));
+    return true;
+}
+
+} // namespace
+
+bool AddLabyrinth(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    for (int level = 1; level <= kLevelCount; ++level) {
+        if (!ProveLevel(level, error))
+            return false;
+        if (!out.Add(Archive::Main, std::string(kLevelFolder) + std::to_string(level) + ".bin", LevelBytes(level)))
+            return Fail(error, out.GetError());
+    }
+
+    manifest.BeginSection(kGroup, kImageFolder);
+    struct sFile {
+        const char* mId;
+        const char* mFile;
+        PixelBuffer mPixels;
+        ManifestWriter::Attributes mExtra;
+    };
+    const sFile files[] = {
+        {"IMAGE_LAB_BACKGROUND", "Background", PixelBuffer(1024, 768, kBackground), {}},
+        {"IMAGE_LAB_TILESET", "Tileset", Tileset(), {{"cols", "4"}, {"rows", "4"}}},
+        {"IMAGE_LAB_CHAR", "Character", Character(),
+         {{"cols", std::to_string(kCharacterFrames)}, {"rows", "1"}, {"anim", "loop"}, {"framedelay", "10"}}},
+    };
+    for (const sFile& file : files) {
+        const std::string path = std::string(kImageFolder) + "/" + file.mFile;
+        manifest.Add("Image", file.mId, path, file.mExtra);
+        if (!out.Add(Archive::Main, path + ".png", EncodePng(file.mPixels)))
+            return Fail(error, out.GetError());
+    }
+    struct sPicture {
+        const char* mId;
+        const char* mFile;
+        int mWidth;
+        int mHeight;
+        Shape mShape;
+    };
+    const sPicture pictures[] = {
+        {"IMAGE_LAB_KEY", "Key", 24, 24, Shape::Diamond},
+        {"IMAGE_LAB_ARROW", "Arrow", 32, 32, Shape::Arrow},
+        {"IMAGE_LAB_START", "Start", kStartButtonSize, kStartButtonSize, Shape::Ellipse},
+        {"IMAGE_LAB_START_OVER", "StartOver", kStartButtonSize, kStartButtonSize, Shape::Ellipse},
+    };
+    AtlasBuilder atlas(kAtlas, kTextureFolder, 256, 256);
+    for (const sPicture& picture : pictures) {
+        const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
+        manifest.Add("Image", picture.mId, path);
+        AtlasEntry entry;
+        entry.mIds = {picture.mId};
+        entry.mPath = path;
+        entry.mPicture = PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {picture.mId});
+        atlas.Add(1, std::move(entry));
+    }
+    if (!atlas.Write(out, Archive::Main, error))
+        return false;
+
+    manifest.BeginSection(kGroup, kSoundFolder);
+    for (const char* sound : kSounds)
+        if (!AddToneSound(out, manifest, Archive::Main, kSoundFolder, sound, 0.2, error))
+            return false;
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+
+    const PropertyRows texts = {
+        {"LABIRYNTH_HINT_1", "Lead the traveller through the maze to the exit, and pick up every key on the way."},
+        {"LABIRYNTH_HINT_2", "This is a key. All of them must be collected before the exit opens."},
+        {"LABIRYNTH_HINT_3", "The traveller walks straight on. Click a free square to lay an arrow there."},
+        {"LABIRYNTH_HINT_4", "Click an arrow to turn it. When the way is set, press Start."},
+        {"LABIRYNTH_NOT_ENOUGH_KEYS", "A key is still missing!"},
+    };
+    if (!out.AddText(Archive::Localized, kProperties, WorkbookXml("Labirynth", texts)))
+        return Fail(error, out.GetError());
+    return AddScene(out, Archive::Main, kScene, LabyrinthScene(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo
