@@ -133,17 +133,17 @@ bool cLabLevel::LoadLevel(const std::string& path)
             break;
     }
     PakFileClose(file);
-    if (!LoadLevelData(bytes.data(), bytes.size())) {
-        std::cerr << "Labyrinth level " << path << " refused" << std::endl;
-        return false;
-    }
-    return true;
+    return LoadLevelData(bytes.data(), bytes.size());
 }
 
 bool cLabLevel::LoadLevelData(const uint8_t* data, size_t size)
 {
-    if (data == nullptr || size < static_cast<size_t>(kHeaderSize))
+    const auto refuse = [](const char* why) {
+        std::cerr << "Labyrinth level refused: " << why << std::endl;
         return false;
+    };
+    if (data == nullptr || size < static_cast<size_t>(kHeaderSize))
+        return refuse("shorter than its header");
     const int32_t width = ReadInt32(data);
     const int32_t height = ReadInt32(data + 4);
     const int32_t startX = ReadInt32(data + 8);
@@ -153,15 +153,15 @@ bool cLabLevel::LoadLevelData(const uint8_t* data, size_t size)
     // The search's cell table holds 128 x 128 cells; a smaller or larger file, or ends off the grid, would
     // leave a level no run could finish or write past the grids.
     if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide)
-        return false;
+        return refuse("a size outside 1..64");
     const int32_t columns = 2 * width;
     const int32_t rows = 2 * height;
     if (startX < 0 || startX >= columns || startY < 0 || startY >= rows || exitX < 0 || exitX >= columns ||
         exitY < 0 || exitY >= rows)
-        return false;
+        return refuse("a start or exit off the grid");
     const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
     if (size < static_cast<size_t>(kHeaderSize) + 2 * cells)
-        return false;
+        return refuse("shorter than its grids");
 
     mStartX = startX;
     mStartY = startY;

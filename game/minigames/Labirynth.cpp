@@ -16,7 +16,6 @@
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonEx.h"
 
-#include <cfloat>
 
 namespace Mivo {
 
@@ -199,22 +198,20 @@ void TLabirynth::InitScene()
 
 // ---------------------------------------------------------------- play
 
-void TLabirynth::StartRun()
+void TLabirynth::StartRun(cLabLevel& level)
 {
-    if (!mLevel)
-        return;
-    mLevel->SetInputEnabled(false);
-    cLabCharacter& character = mLevel->GetCharacter();
+    level.SetInputEnabled(false);
+    cLabCharacter& character = level.GetCharacter();
     for (int direction = 0; direction < 4 && !character.IsMoving(); ++direction)
         character.Move(direction);
-    PlaySound(cLabLevel::kSoundMoving, 0, 1.0, true, FLT_MAX, true);
+    level.PlayLoop(cLabLevel::kSoundMoving);
 }
 
 void TLabirynth::OnStartButton()
 {
     if (!mLevel)
         return;
-    StartRun();
+    StartRun(*mLevel);
     // One run at a time: the button takes no press until the character is back.
     if (mStartButton)
         mStartButton->SetHitTestWhenHidden(false);

@@ -78,7 +78,7 @@ public:
     int32_t GetNextLocationValue() const { return mNextLocationValue; }
 
     // The run: input off, the first free way of up, right, down, left, the moving sound.
-    void StartRun();
+    static void StartRun(cLabLevel& level);
     void OnStartButton();
     void OnWalkBackDone();
     void OnExitReached(bool allKeys);

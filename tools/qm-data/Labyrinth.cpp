@@ -3,7 +3,7 @@
 // one must reach the exit with a key missed.
 #include "tools/qm-data/Labyrinth.h"
 
-#include "game/minigames/LabLevel.h"
+#include "game/minigames/Labirynth.h"
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelBuffer.h"
@@ -17,105 +17,6 @@
 namespace Mivo {
 namespace DataGen {
 
-namespace LabyrinthData {
-
-std::vector<std::string> LevelMap(int level)
-{
-    if (level == 1) {
-        // 10 x 7 tiles. Side corridors up from (8, 3) and from (15, 7).
-        return {
-            "####################", // 0
-            "####################", // 1
-            "########K###########", // 2
-            "##S...............##", // 3
-            "########.###########", // 4
-            "########.######K####", // 5
-            "########.######.####", // 6
-            "########........####", // 7
-            "###############.####", // 8
-            "###############.####", // 9
-            "###############.####", // 10
-            "#E...K..........####", // 11
-            "####################", // 12
-            "####################", // 13
-        };
-    }
-    // 11 x 8 tiles. Side corridors up from (14, 4) and down from (10, 8).
-    return {
-        "######################", // 0
-        "######################", // 1
-        "##############K#######", // 2
-        "##############.#######", // 3
-        "####...............S##", // 4
-        "##############.#######", // 5
-        "#####......###.#######", // 6
-        "#####.####.###.#######", // 7
-        "#####..........#######", // 8
-        "#####.####.###########", // 9
-        "#####.####K###########", // 10
-        "#####.################", // 11
-        "#####......K.......###", // 12
-        "##################.###", // 13
-        "##################E###", // 14
-        "######################", // 15
-    };
-}
-
-std::vector<uint8_t> LevelBytes(int level)
-{
-    const std::vector<std::string> map = LevelMap(level);
-    const int rows = static_cast<int>(map.size());
-    const int columns = static_cast<int>(map.front().size());
-    int start[2] = {0, 0};
-    int exit[2] = {0, 0};
-    std::vector<uint8_t> walls;
-    std::vector<uint8_t> keys;
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) {
-            const char c = map[static_cast<size_t>(y)][static_cast<size_t>(x)];
-            walls.push_back(c == '#' ? 1 : 0);
-            keys.push_back(c == 'K' ? 1 : 0);
-            if (c == 'S')
-                start[0] = x, start[1] = y;
-            if (c == 'E')
-                exit[0] = x, exit[1] = y;
-        }
-    }
-    std::vector<uint8_t> bytes;
-    for (const int value : {columns / 2, rows / 2, start[0], start[1], exit[0], exit[1]})
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(static_cast<uint8_t>((static_cast<uint32_t>(value) >> shift) & 0xFFu));
-    bytes.insert(bytes.end(), walls.begin(), walls.end());
-    bytes.insert(bytes.end(), keys.begin(), keys.end());
-    return bytes;
-}
-
-std::vector<sArrow> WinningArrows(int level)
-{
-    if (level == 1)
-        return {{8, 3, 0}, {8, 2, 2}, {8, 7, 1}, {15, 7, 0}, {15, 5, 2}, {15, 11, 3}};
-    return {{14, 4, 0}, {14, 2, 2}, {14, 8, 3}, {10, 8, 2}, {10, 10, 0},
-            {10, 6, 3}, {5, 6, 2},  {5, 12, 1}, {18, 12, 2}};
-}
-
-std::vector<sArrow> ShortArrows(int level)
-{
-    // The first side corridor of level 1, the second of level 2, passed by.
-    if (level == 1)
-        return {{8, 3, 2}, {8, 7, 1}, {15, 7, 0}, {15, 5, 2}, {15, 11, 3}};
-    return {{14, 4, 0}, {14, 2, 2}, {14, 8, 3}, {10, 8, 0}, {10, 6, 3}, {5, 6, 2}, {5, 12, 1}, {18, 12, 2}};
-}
-
-uint32_t TileColour(int frame)
-{
-    constexpr uint32_t kColours[16] = {
-        0xFF8C4A2Au, 0xFF7A5230u, 0xFF9A6038u, 0xFF6E4428u, 0xFFA0703Cu, 0xFF845A34u, 0xFF946A40u, 0xFF7C4C2Cu,
-        0xFFB07848u, 0xFF6A3E24u, 0xFFA46C3Au, 0xFF8A5E36u, 0xFF5C3A22u, 0xFF9C7444u, 0xFF7E5638u, 0xFF30383Cu,
-    };
-    return frame >= 0 && frame < 16 ? kColours[frame] : 0xFF000000u;
-}
-
-} // namespace LabyrinthData
 
 namespace {
 
@@ -249,9 +150,7 @@ std::string Play(int level, const std::vector<sArrow>& arrows, std::string* why)
     std::string outcome;
     lab.SetAllKeysCallback([&outcome] { outcome = "won"; });
     lab.SetKeysMissingCallback([&outcome] { outcome = "missed"; });
-    lab.SetInputEnabled(false);
-    for (int direction = 0; direction < 4 && !lab.GetCharacter().IsMoving(); ++direction)
-        lab.GetCharacter().Move(direction);
+    TLabirynth::StartRun(lab);
     for (int tick = 0; tick < 100000 && outcome.empty(); ++tick) {
         lab.Tick(0.01f);
         if (lab.GetWalkBackTimer() >= 0.0f)
