@@ -120,6 +120,7 @@ public:
     // ---- setters and state
 
     void SetOwner(TLabirynth* owner) { mOwner = owner; }
+    void SetSpawner(ParticlesSpawner* spawner) { mSpawner = spawner; }
     TLabirynth* GetOwner() const { return mOwner; }
     void SetKeysMissingCallback(const Callback& callback) { mOnKeysMissing = callback; }
     void SetAllKeysCallback(const Callback& callback) { mOnAllKeys = callback; }

@@ -46,6 +46,7 @@ TLabirynth::~TLabirynth()
     // The level's callbacks point into this scene.
     if (mLevel) {
         mLevel->SetOwner(nullptr);
+        mLevel->SetSpawner(nullptr);
         mLevel->SetKeysMissingCallback(nullptr);
         mLevel->SetAllKeysCallback(nullptr);
         mLevel->SetWalkBackDoneCallback(nullptr);
