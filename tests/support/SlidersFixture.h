@@ -33,9 +33,10 @@ protected:
         Widget::NameList groups;
         Widget::NameList atlases;
         game->GetResourceGroups(groups, atlases);
-        if (ResourceManager* resources = GetGlobalResourceManager())
+        if (ResourceManager* resources = GetGlobalResourceManager()) {
             for (const char* atlas : atlases)
                 EXPECT_TRUE(resources->LoadAtlasFile(atlas)) << atlas;
+        }
         for (const char* group : groups)
             EXPECT_TRUE(LoadGroup(group)) << group;
         Show(game);
