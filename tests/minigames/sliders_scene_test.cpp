@@ -219,6 +219,28 @@ TEST_F(SlidersSceneTest, ASolvedPositionAndAFailedSearch)
     EXPECT_TRUE(stuck->GetBoard()->GetHintArrows().empty());
 }
 
+// The hint highlight is drawn: a light that winds in onto a point, and for a move a light circling its start.
+TEST_F(SlidersSceneTest, TheHighlightWindsInOntoItsPoint)
+{
+    auto game = OpenEmpty(5, 2);
+    const std::shared_ptr<ClipBase> root = game->GetOwnScene()->GetClip("_root");
+    ASSERT_NE(root, nullptr);
+    const size_t before = root->GetChildren().size();
+    game->SetHighlightPos(508.0f, 72.0f);
+    ASSERT_EQ(root->GetChildren().size(), before + 1);
+    const std::shared_ptr<ClipBase> light = root->GetChildren().back();
+    EXPECT_NEAR(light->GetTranslationAbsolute().x, 448.0f, 1.0f) << "it starts 60 px left of the point";
+    RunFor(2.0f);
+    const MivoVector2 midway = light->GetTranslationAbsolute();
+    EXPECT_GT(std::fabs(midway.x - 508.0f) + std::fabs(midway.y - 72.0f), 2.0f);
+    RunFor(2.8f);
+    EXPECT_NEAR(light->GetTranslationAbsolute().x, 508.0f, 2.0f);
+    EXPECT_NEAR(light->GetTranslationAbsolute().y, 72.0f, 2.0f);
+
+    game->UpdateHighlightPos(100.0f, 100.0f, 300.0f, 300.0f);
+    EXPECT_EQ(root->GetChildren().size(), before + 3) << "the move's two lights";
+}
+
 TEST_F(SlidersSceneTest, ASecondHintStopsTheFirstsArrows)
 {
     auto game = OpenEmpty(7, 4);
