@@ -18,7 +18,9 @@ public:
     static constexpr const char* kClassName = "TTestFrameLocation";
     static constexpr const char* kBellText = "TEST_FRAME_BELL";
 
-    explicit TTestFrameLocation(MivoAppBase* app) : TLocationBase(app)
+    // coverOffAtAttach: the cover goes at the attach rather than fading once the load is served.
+    explicit TTestFrameLocation(MivoAppBase* app, bool coverOffAtAttach = false)
+        : TLocationBase(app), mCoverOffAtAttach(coverOffAtAttach)
     {
         ++sBuiltForPlay;
         SetUpSubGames({&mFrame});
@@ -34,7 +36,7 @@ public:
     std::string GetClassName() const override { return kClassName; }
     const sLocationDesc& GetDesc() const override
     {
-        static const sLocationDesc desc = [] {
+        static const auto make = [](bool coverOff) {
             sLocationDesc d;
             d.mNotebookId = "A";
             d.mLocalizedFiles = {DataGen::kTestFrameTexts};
@@ -42,9 +44,12 @@ public:
             d.mCriticalMoments = DataGen::kTestFrameMoments;
             d.mObservations = 2;
             d.mTraces = 1;
+            d.mCoverOffAtAttach = coverOff;
             return d;
-        }();
-        return desc;
+        };
+        static const sLocationDesc fading = make(false);
+        static const sLocationDesc lifted = make(true);
+        return mCoverOffAtAttach ? lifted : fading;
     }
 
     void UpdateF(float dt) override
@@ -113,6 +118,7 @@ protected:
 private:
     MIVO_LOCATION_SERIALIZE
 
+    bool mCoverOffAtAttach = false;
     sSubGame mFrame;
     std::shared_ptr<ActiveObject> mBell;
     std::shared_ptr<ActiveObject> mNext;
