@@ -1,11 +1,13 @@
 // TTestFrameLocation: a location of one sub-scene on the location frame, for the frame's tests: a bell that
 // counts its rings (own fields saved: the flag, the count and the bell's object), a way on that hands over to a
-// new instance of the same class through the location factory, a key lying there, two hint steps. Its scene is
-// the test pack's "properties/SceneTestFrame.xml". One .cpp per test program includes TestFrameLocationDefs.h.
+// new instance of the same class through the location factory, a chest that opens the test minigame, a key
+// lying there, two hint steps. Its scene is the test pack's "properties/SceneTestFrame.xml". One .cpp per test
+// program includes TestFrameLocationDefs.h.
 #pragma once
 
 #include "bindings/BoundCall.h"
 #include "game/locations/LocationBase.h"
+#include "minigames/TestMinigame.h"
 #include "tools/qm-data/TestFrameLocation.h"
 
 #include <cstdint>
@@ -28,9 +30,10 @@ public:
     TTestFrameLocation() { SetUpSubGames({&mFrame}); }
     ~TTestFrameLocation() override
     {
-        // The objects go before the sub-scene that holds their scene.
+        ReleaseShared();
         mBell.reset();
         mNext.reset();
+        mChest.reset();
     }
 
     std::string GetClassName() const override { return kClassName; }
@@ -67,6 +70,14 @@ public:
         ShowMessage(kBellText);
     }
     void mNextClick(ActiveObject&) { GoToNextLocation(kClassName); }
+    void mChestClick(ActiveObject&)
+    {
+        mMinigame = std::make_shared<TTestMinigame>(GetLocationApp());
+        LaunchMinigame(mMinigame, nsFunctionInfo::Transient([this] {
+                           ++mReturns;
+                           ReturnFromMinigame();
+                       }));
+    }
 
     sSubGame& Frame() { return mFrame; }
     const std::shared_ptr<ActiveObject>& GetBell() const { return mBell; }
@@ -83,12 +94,16 @@ public:
     int mBuilds = 0;
     // Rings heard by this object itself, never saved.
     int mLiveRings = 0;
+    // Returns from the chest's minigame.
+    int mReturns = 0;
+    std::shared_ptr<TTestMinigame> mMinigame;
 
 protected:
     void ResetOwnState() override
     {
         mBell.reset();
         mNext.reset();
+        mChest.reset();
         mBellRung = false;
         mBells = 0;
     }
@@ -104,6 +119,9 @@ protected:
         mNext = CreateActiveObject("_root", "Next", "NextDef");
         if (mNext)
             mNext->SetClickHandler(nsFunctionInfo::Bind(&TTestFrameLocation::mNextClick, this, _1));
+        mChest = CreateActiveObject("_root", "Chest", "ChestDef");
+        if (mChest)
+            mChest->SetClickHandler(nsFunctionInfo::Bind(&TTestFrameLocation::mChestClick, this, _1));
     }
 
     void AddHints() override
@@ -122,6 +140,7 @@ private:
     sSubGame mFrame;
     std::shared_ptr<ActiveObject> mBell;
     std::shared_ptr<ActiveObject> mNext;
+    std::shared_ptr<ActiveObject> mChest;
     bool mBellRung = false;
     int32_t mBells = 0;
 };

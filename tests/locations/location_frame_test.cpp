@@ -6,7 +6,10 @@
 
 #include "support/TakeUseFixture.h"
 
+#include "app/BaseObjectTable.h"
 #include "app/OSFunctions.h"
+#include "game/core/Hint.h"
+#include "game/core/Inventory.h"
 #include "game/core/LocationSave.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/GameStatsCollector.h"
@@ -130,7 +133,7 @@ TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenSh
     EXPECT_EQ(location->GetCurrentSubGame(), &location->Frame());
     EXPECT_NE(location->GetCriticalMoments(), nullptr);
     const std::vector<std::string> objects = ObjectNames(*location);
-    EXPECT_EQ(objects, (std::vector<std::string>{"Bell", "Key", "Next"}));
+    EXPECT_EQ(objects, (std::vector<std::string>{"Bell", "Chest", "Key", "Next"}));
     EXPECT_EQ(location->GetHints().size(), 2u);
 
     // Off the screens and on again: built anew, each object and step once.
@@ -171,6 +174,7 @@ TEST_F(LocationFrameTest, TheMenusExitSavesAndReportsTheLocationLeft)
     EXPECT_EQ(CheckLocationSaveFile(file, body), eLocationSaveCheck::Accepted);
     EXPECT_NE(file, before) << "written at the exit, with the bell rung";
     EXPECT_TRUE(location->IsLeaving());
+    EXPECT_FALSE(location->IsFinished()) << "left, not finished";
 }
 
 TEST_F(LocationFrameTest, ANextLocationStepTriggeredTwiceReplacesTheScreenOnce)
@@ -229,6 +233,79 @@ TEST_F(LocationFrameTest, OwnFieldsComeBackFromTheSaveWithTheirHandlersOnTheLive
     EXPECT_EQ(again->mLiveRings, 1);
     EXPECT_EQ(again->GetBells(), 3);
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
+}
+
+TEST_F(LocationFrameTest, AMinigameOpensOverTheLocationAndTheHudComesBackToTheInventory)
+{
+    auto location = Start();
+    ProfileAddCompletedGame(TTestMinigame::kClassName);
+    ASSERT_TRUE(ClickOn(*location, "_root.Chest"));
+    RunFor(0.5f);
+    auto game = std::dynamic_pointer_cast<TTestMinigame>(App().GetTopScreen());
+    ASSERT_NE(game, nullptr) << "the minigame on top";
+    EXPECT_EQ(game, location->mMinigame);
+    for (int i = 0; i < 50 && game->GetMenu() && game->GetMenu()->IsModeTransition(); ++i)
+        RunFor(0.1f);
+
+    // Left through the HUD's exit: the location's HUD back in the inventory layout, the items on again.
+    ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
+    RunFor(0.5f);
+    EXPECT_EQ(App().GetTopScreen(), location);
+    EXPECT_EQ(location->mReturns, 1);
+    for (int i = 0; i < 50 && location->GetMenu()->IsModeTransition(); ++i)
+        RunFor(0.1f);
+    EXPECT_EQ(location->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(location->GetInventory()->IsActive());
+}
+
+TEST_F(LocationFrameTest, TwentyHandOversLeaveTheObjectTableNoFullerThanOne)
+{
+    const auto usedSlots = [] {
+        int used = 0;
+        for (int i = 0; i < BaseObjectTable::kSlotCount; ++i)
+            used += BaseObjectTable::GetSlot(i) != nullptr ? 1 : 0;
+        return used;
+    };
+    // Only the screens hold the locations, as in the game.
+    std::weak_ptr<TTestFrameLocation> current = Start();
+    int afterFirst = -1;
+    for (int round = 0; round < 20; ++round) {
+        TTestFrameLocation* location = current.lock().get();
+        ASSERT_NE(location, nullptr);
+        ASSERT_TRUE(ClickOn(*location, "_root.Next")) << round;
+        std::weak_ptr<TTestFrameLocation> next;
+        for (int i = 0; i < 300 && next.expired(); ++i) {
+            Step();
+            auto top = std::dynamic_pointer_cast<TTestFrameLocation>(App().GetTopScreen());
+            if (top && top.get() != location && top->mBuilds > 0)
+                next = top;
+        }
+        ASSERT_FALSE(next.expired()) << round;
+        ASSERT_NO_FATAL_FAILURE(WaitForCover(*next.lock()));
+        current = next;
+        if (round == 0)
+            afterFirst = usedSlots();
+    }
+    EXPECT_LE(usedSlots(), afterFirst);
+    EXPECT_EQ(Stdout().find("Location save not loaded"), std::string::npos) << "each read its predecessor's save";
+}
+
+TEST_F(LocationFrameTest, DelayedEngineStepsAreSavedByNameAndTheOthersAreNot)
+{
+    auto location = Start();
+    location->SetInventoryActiveLater(false, 5.0f);
+    location->PostponeIdleTimerLater(1.0f, 5.0f);
+    location->ShowMessageLater(TTestFrameLocation::kBellText, 5.0f);
+    ExitThroughMenu(*location);
+    EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
+    location.reset();
+
+    auto again = Start();
+    EXPECT_EQ(again->GetTrackedCommands().size(), 3u) << "all three pending";
+    EXPECT_TRUE(again->GetInventory()->IsActive());
+    RunFor(5.5f);
+    EXPECT_FALSE(again->GetInventory()->IsActive()) << "the step ran on the live location's inventory";
+    EXPECT_TRUE(again->GetTrackedCommands().empty());
 }
 
 } // namespace
