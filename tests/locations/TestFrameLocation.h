@@ -1,12 +1,14 @@
 // TTestFrameLocation: a location of one sub-scene on the location frame, for the frame's tests: a bell that
 // counts its rings (own fields saved: the flag, the count and the bell's object), a way on that hands over to a
-// new instance of the same class through the location factory, a chest that opens the test minigame, a key
+// new instance of the same class through the location factory (the gate: through the labyrinth), a chest that
+// opens the test minigame, a key
 // lying there, two hint steps. Its scene is the test pack's "properties/SceneTestFrame.xml". One .cpp per test
 // program includes TestFrameLocationDefs.h.
 #pragma once
 
 #include "bindings/BoundCall.h"
 #include "game/locations/LocationBase.h"
+#include "game/minigames/Labirynth.h"
 #include "minigames/TestMinigame.h"
 #include "tools/qm-data/TestFrameLocation.h"
 
@@ -34,6 +36,7 @@ public:
         mBell.reset();
         mNext.reset();
         mChest.reset();
+        mGate.reset();
     }
 
     std::string GetClassName() const override { return kClassName; }
@@ -70,6 +73,11 @@ public:
         ShowMessage(kBellText);
     }
     void mNextClick(ActiveObject&) { GoToNextLocation(kClassName); }
+    void mGateClick(ActiveObject&)
+    {
+        mLabyrinth = std::make_shared<TLabirynth>(GetLocationApp());
+        HandOverThroughLabyrinth(kClassName, mLabyrinth);
+    }
     void mChestClick(ActiveObject&)
     {
         mMinigame = std::make_shared<TTestMinigame>(GetLocationApp());
@@ -82,6 +90,7 @@ public:
     sSubGame& Frame() { return mFrame; }
     const std::shared_ptr<ActiveObject>& GetBell() const { return mBell; }
     const std::shared_ptr<ActiveObject>& GetNext() const { return mNext; }
+    const std::shared_ptr<ActiveObject>& GetGate() const { return mGate; }
     bool IsBellRung() const { return mBellRung; }
     int32_t GetBells() const { return mBells; }
 
@@ -97,6 +106,7 @@ public:
     // Returns from the chest's minigame.
     int mReturns = 0;
     std::shared_ptr<TTestMinigame> mMinigame;
+    std::shared_ptr<TLabirynth> mLabyrinth;
 
 protected:
     void ResetOwnState() override
@@ -104,6 +114,7 @@ protected:
         mBell.reset();
         mNext.reset();
         mChest.reset();
+        mGate.reset();
         mBellRung = false;
         mBells = 0;
     }
@@ -122,6 +133,9 @@ protected:
         mChest = CreateActiveObject("_root", "Chest", "ChestDef");
         if (mChest)
             mChest->SetClickHandler(nsFunctionInfo::Bind(&TTestFrameLocation::mChestClick, this, _1));
+        mGate = CreateActiveObject("_root", "Gate", "GateDef");
+        if (mGate)
+            mGate->SetClickHandler(nsFunctionInfo::Bind(&TTestFrameLocation::mGateClick, this, _1));
     }
 
     void AddHints() override
@@ -141,6 +155,7 @@ private:
     std::shared_ptr<ActiveObject> mBell;
     std::shared_ptr<ActiveObject> mNext;
     std::shared_ptr<ActiveObject> mChest;
+    std::shared_ptr<ActiveObject> mGate;
     bool mBellRung = false;
     int32_t mBells = 0;
 };

@@ -133,7 +133,7 @@ TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenSh
     EXPECT_EQ(location->GetCurrentSubGame(), &location->Frame());
     EXPECT_NE(location->GetCriticalMoments(), nullptr);
     const std::vector<std::string> objects = ObjectNames(*location);
-    EXPECT_EQ(objects, (std::vector<std::string>{"Bell", "Chest", "Key", "Next"}));
+    EXPECT_EQ(objects, (std::vector<std::string>{"Bell", "Chest", "Gate", "Key", "Next"}));
     EXPECT_EQ(location->GetHints().size(), 2u);
 
     // Off the screens and on again: built anew, each object and step once.
@@ -233,6 +233,31 @@ TEST_F(LocationFrameTest, OwnFieldsComeBackFromTheSaveWithTheirHandlersOnTheLive
     EXPECT_EQ(again->mLiveRings, 1);
     EXPECT_EQ(again->GetBells(), 3);
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
+}
+
+TEST_F(LocationFrameTest, TheLabyrinthCoversTheLocationAndTakesItOffWhenItEnds)
+{
+    auto location = Start();
+    mFinished.clear();
+    ASSERT_TRUE(ClickOn(*location, "_root.Gate"));
+    const std::shared_ptr<TLabirynth> labyrinth = location->mLabyrinth;
+    ASSERT_NE(labyrinth, nullptr);
+    // A second trigger builds a labyrinth that goes nowhere.
+    location->mGateClick(*location->GetGate());
+    RunFor(0.5f);
+    EXPECT_EQ(App().GetTopScreen(), labyrinth) << "the first labyrinth, once";
+    const auto& screens = App().GetScreens();
+    ASSERT_GE(screens.size(), 2u);
+    EXPECT_EQ(screens[screens.size() - 2], location) << "the location stays under it";
+    EXPECT_EQ(labyrinth->GetNextLocation(), location->GetNextLocation());
+    ASSERT_NE(labyrinth->GetNextLocation(), nullptr);
+    EXPECT_EQ(mFinished, (std::vector<std::string>{"TTestFrameLocation completed"}));
+
+    // The labyrinth's end takes the location off the screens.
+    ASSERT_TRUE(labyrinth->GetOnFinished());
+    labyrinth->GetOnFinished()();
+    RunFor(0.2f);
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), location), 0);
 }
 
 TEST_F(LocationFrameTest, AMinigameOpensOverTheLocationAndTheHudComesBackToTheInventory)

@@ -30,6 +30,7 @@ SceneWriter Frame()
     scene.Empty("struct", {{"name", "BellDef"}, {"Width", "80"}, {"Height", "80"}});
     scene.Empty("struct", {{"name", "NextDef"}, {"Width", "120"}, {"Height", "120"}});
     scene.Empty("struct", {{"name", "ChestDef"}, {"Width", "100"}, {"Height", "80"}});
+    scene.Empty("struct", {{"name", "GateDef"}, {"Width", "100"}, {"Height", "140"}});
     TestLocationItemDef(scene, "KeyDef", "IMAGE_TL_KEY");
     scene.Close();
     scene.Open("root");
@@ -42,6 +43,7 @@ SceneWriter Frame()
     Clip(scene, "Bell", kTestFrameBellX, kTestFrameBellY);
     Clip(scene, "Next", kTestFrameNextX, kTestFrameNextY);
     Clip(scene, "Chest", kTestFrameChestX, kTestFrameChestY);
+    Clip(scene, "Gate", kTestFrameGateX, kTestFrameGateY);
     Clip(scene, "Items", 0, 0);
     scene.Empty("item", {{"name", "Key"}, {"type", "Key"}, {"def", "KeyDef"}, {"transx", "200"}, {"transy", "500"}});
     Clip(scene, "Picked", 0, 0);
