@@ -21,6 +21,7 @@ class TTestFrameLocation : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TTestFrameLocation";
     static constexpr const char* kBellText = "TEST_FRAME_BELL";
+    static constexpr sItemDescriptor kItems[] = {{"Gem", "Gem", "GemDef"}, {nullptr, nullptr, nullptr}};
 
     // coverOffAtAttach: the cover goes at the attach rather than fading once the load is served.
     explicit TTestFrameLocation(MivoAppBase* app, bool coverOffAtAttach = false)
@@ -51,6 +52,8 @@ public:
             d.mObservations = 2;
             d.mTraces = 1;
             d.mCoverOffAtAttach = coverOff;
+            d.mGivesMachete = true;
+            d.mItems = kItems;
             return d;
         };
         static const sLocationDesc fading = make(false);

@@ -10,6 +10,7 @@
 #include "app/OSFunctions.h"
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
+#include "game/core/Item.h"
 #include "game/core/LocationSave.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/GameStatsCollector.h"
@@ -109,6 +110,17 @@ protected:
         return names;
     }
 
+    // The items the inventory holds, and whether each has its on-used swing.
+    static std::vector<std::string> InventoryNames(TTestFrameLocation& location)
+    {
+        std::vector<std::string> names;
+        for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
+            for (const std::shared_ptr<Item>& item : group.mItems)
+                if (item)
+                    names.push_back(item->GetName() + (item->GetOnUsed() ? "" : " without its swing"));
+        return names;
+    }
+
     int Played(const std::string& sound) const
     {
         const auto& log = SoundLog();
@@ -133,8 +145,9 @@ TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenSh
     EXPECT_EQ(location->GetCurrentSubGame(), &location->Frame());
     EXPECT_NE(location->GetCriticalMoments(), nullptr);
     const std::vector<std::string> objects = ObjectNames(*location);
-    EXPECT_EQ(objects, (std::vector<std::string>{"Bell", "Chest", "Gate", "Key", "Next"}));
+    EXPECT_EQ(objects, (std::vector<std::string>{"Bell", "Chest", "Gate", "Gem", "Key", "Next"}));
     EXPECT_EQ(location->GetHints().size(), 2u);
+    EXPECT_EQ(InventoryNames(*location), (std::vector<std::string>{"Machete"}));
 
     // Off the screens and on again: built anew, each object and step once.
     App().RemoveScreen(location.get());
@@ -146,6 +159,7 @@ TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenSh
     EXPECT_EQ(location->mBuilds, 2);
     EXPECT_EQ(ObjectNames(*location), objects);
     EXPECT_EQ(location->GetHints().size(), 2u);
+    EXPECT_EQ(InventoryNames(*location), (std::vector<std::string>{"Machete"}));
     ASSERT_NE(location->GetBell(), nullptr);
     EXPECT_EQ(location->GetBell()->GetName(), "Bell");
 }
@@ -220,6 +234,7 @@ TEST_F(LocationFrameTest, OwnFieldsComeBackFromTheSaveWithTheirHandlersOnTheLive
     ASSERT_TRUE(old.expired());
 
     auto again = Start();
+    EXPECT_EQ(InventoryNames(*again), (std::vector<std::string>{"Machete"})) << "its swing saved by name";
     EXPECT_TRUE(again->IsBellRung());
     EXPECT_EQ(again->GetBells(), 2);
     ASSERT_NE(again->GetBell(), nullptr);
