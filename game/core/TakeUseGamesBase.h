@@ -353,7 +353,6 @@ public:
                                                float speed, float turns, bool drawAbsolute);
     std::shared_ptr<Clip> SpawnParticleClip(const std::string& particleId, float x, float y);
     void ShowHintAt(float x, float y) { ShowHintSpiral("PARTICLE_COMMON_HINT", x, y); }
-    void SetHighlightPos(float x, float y) { ShowHintAt(x, y); }
     void ShowCircleHint(float x, float y);
     void ShowMoveHint(float x1, float y1, float x2, float y2);
 
