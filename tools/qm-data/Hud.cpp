@@ -104,7 +104,7 @@ const Page kPages[] = {
     {"Order.xml", "QUESTION_HINT_ORDER", "Put the objects back in their order."},
     {"Memo.xml", "QUESTION_HINT_MEMO", "Remember the signs and repeat them."},
     {"Labirynth.xml", "QUESTION_HINT_LABIRYNTH", "Lead the light through the maze to the exit."},
-    {"Rotate.xml", "QUESTION_HINT_ROTATE", "Turn the rings until the picture is whole."},
+    {"Rotate.xml", "QUESTION_HINT_ROTATE", "Turn the pipes until the oil runs from the spout to the outlet."},
     {"Trap1.xml", "QUESTION_HINT_TRAP_1", "Push the stones onto the plates."},
     {"Trap2.xml", "QUESTION_HINT_TRAP_2", "Fire statues and crystals change the stones' way."},
 };
