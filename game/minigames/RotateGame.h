@@ -104,6 +104,16 @@ public:
 
     void TutorialStep(int step);
 
+    // Where the grid's cells go in "_root.Rotate.Pipes" and the scale that makes the field 420 units high.
+    struct sFieldLayout {
+        int mOriginX;
+        int mOriginY;
+        float mScale;
+        // False when no scaling is needed, or none is possible (no cell picture).
+        bool mScaled;
+    };
+    static sFieldLayout FieldLayout(int width, int height, int cellWidth, int cellHeight);
+
     // ---- level text readers, shared with the tests
 
     // Kinds of one row: "D" a straight piece (2), any other token an elbow (1); cells past the tokens stay 0.
@@ -127,6 +137,7 @@ public:
     PipeTile& GetStart() { return mStart; }
     PipeTile& GetEnd() { return mEnd; }
     const HintTable& GetHints() const { return mHints; }
+    HintTable& EditHints() { return mHints; }
     const std::string& GetSceneFile() const { return mSceneFile; }
     int GetStage() const { return mProgress; }
     int GetStageCount() const { return mStageCount; }

@@ -132,13 +132,11 @@ void TRotateGame::BuildStage()
     Image* base = resources != nullptr ? resources->GetImage(kBaseImage) : nullptr;
     mCellWidth = base != nullptr ? static_cast<int32_t>(base->GetWidth()) : 0;
     mCellHeight = base != nullptr ? static_cast<int32_t>(base->GetHeight()) : 0;
-    mOriginX = -(((width - 1) * mCellWidth) / 2);
-    mOriginY = -(((height - 1) * mCellHeight) / 2);
+    const sFieldLayout layout = FieldLayout(width, height, mCellWidth, mCellHeight);
+    mOriginX = layout.mOriginX;
+    mOriginY = layout.mOriginY;
+    mFieldScale = layout.mScale;
     mInputLocked = false;
-
-    const int fieldHeight = mCellHeight * height;
-    // A missing cell image leaves the field unscaled rather than dividing by zero.
-    mFieldScale = fieldHeight > 0 ? kFieldHeight / static_cast<float>(fieldHeight) : 1.0f;
     PlaceHinge(1);
     PlaceHinge(2);
     PlaceHinge(3);
@@ -205,7 +203,7 @@ void TRotateGame::BuildStage()
     mStart.LinkNeighbours();
     mEnd.LinkNeighbours();
 
-    if (fieldHeight != static_cast<int>(kFieldHeight) && fieldHeight > 0) {
+    if (layout.mScaled) {
         pipes->GetTransform()->SetScale(mFieldScale, mFieldScale);
         hinges->GetTransform()->SetScale(mFieldScale, mFieldScale);
         tubes->GetTransform()->SetScale(mFieldScale, 1.0f);
@@ -237,6 +235,19 @@ void TRotateGame::BuildStage()
     if (mMenu)
         mMenu->LoadQuestionScene(kQuestionScene, false, 0);
     StartCoverFadeOut();
+}
+
+TRotateGame::sFieldLayout TRotateGame::FieldLayout(int width, int height, int cellWidth, int cellHeight)
+{
+    sFieldLayout layout;
+    // The halves truncate towards zero.
+    layout.mOriginX = -(((width - 1) * cellWidth) / 2);
+    layout.mOriginY = -(((height - 1) * cellHeight) / 2);
+    const int fieldHeight = cellHeight * height;
+    // A missing cell picture leaves the field unscaled rather than dividing by zero.
+    layout.mScale = fieldHeight > 0 ? kFieldHeight / static_cast<float>(fieldHeight) : 1.0f;
+    layout.mScaled = fieldHeight > 0 && fieldHeight != static_cast<int>(kFieldHeight);
+    return layout;
 }
 
 void TRotateGame::ScrambleTile(PipeTile& tile)
