@@ -156,6 +156,8 @@ public:
     bool IsStageDone() const { return mStageDone; }
     bool IsFirstShow() const { return mFirstShow; }
     int GetBuildCount() const { return mBuilds; }
+    // The tutorial step run last, 0 before the first.
+    int GetTutorialStep() const { return mTutorialStep; }
     const std::shared_ptr<ButtonWidget>& GetFirstTileButton() const { return mFirstTileButton; }
     const std::shared_ptr<ActiveObject>& GetResetArea() const { return mResetArea; }
     // The button of the cell, empty outside the grid or before a build.
@@ -198,6 +200,7 @@ private:
     // The piece buttons of the current build, row by row.
     std::vector<std::shared_ptr<ButtonWidget>> mButtons;
     int mBuilds = 0;
+    int mTutorialStep = 0;
 };
 
 } // namespace Mivo

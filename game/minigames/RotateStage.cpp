@@ -279,8 +279,13 @@ bool TRotateGame::CellPosition(int column, int row, MivoVector2& at)
 void TRotateGame::ShowClip(const std::string& path, bool visible)
 {
     if (const std::shared_ptr<Scene> scene = OwnScene())
-        if (const std::shared_ptr<ClipBase> clip = scene->GetClip(path))
-            clip->SetVisible(visible);
+        if (const std::shared_ptr<ClipBase> clip = scene->GetClip(path)) {
+            // A picture is shown and hidden as a picture: the clip itself stays as the scene file has it.
+            if (const auto image = ImageOf(clip))
+                image->mSetVisible(visible);
+            else
+                clip->SetVisible(visible);
+        }
 }
 
 // ---------------------------------------------------------------- furniture and oil
@@ -394,6 +399,7 @@ void TRotateGame::EndOutletOil()
 
 void TRotateGame::TutorialStep(int step)
 {
+    mTutorialStep = step;
     auto next = [this](int n) { return nsFunctionInfo::Transient([this, n] { TutorialStep(n); }); };
     switch (step) {
     case 1:

@@ -17,11 +17,6 @@
 namespace Mivo {
 namespace DataGen {
 
-const char* const kRotateSceneA = "properties/SceneA_Rotate.xml";
-const char* const kRotateSceneH = "properties/SceneH_Rotate1.xml";
-const char* const kRotateSceneI = "properties/SceneI_Rotate.xml";
-const char* const kRotateSceneL = "properties/SceneL_Rotate.xml";
-
 namespace {
 
 using L = RotateLayout;

@@ -26,10 +26,10 @@ struct RotateLayout {
     static constexpr int kPipeWidth = 24;
 };
 
-extern const char* const kRotateSceneA;
-extern const char* const kRotateSceneH;
-extern const char* const kRotateSceneI;
-extern const char* const kRotateSceneL;
+constexpr const char* kRotateSceneA = "properties/SceneA_Rotate.xml";
+constexpr const char* kRotateSceneH = "properties/SceneH_Rotate1.xml";
+constexpr const char* kRotateSceneI = "properties/SceneI_Rotate.xml";
+constexpr const char* kRotateSceneL = "properties/SceneL_Rotate.xml";
 
 // Declares the group in the manifest and writes its files, the scenes and the texts; false with the reason.
 bool AddRotateData(ManifestWriter& manifest, DataFolder& out, std::string* error);
