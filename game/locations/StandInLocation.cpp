@@ -9,6 +9,7 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
+#include "game/minigames/RotateGame.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
@@ -55,6 +56,28 @@ sStandInLauncher Matching(const std::string& instance)
             }};
 }
 
+// The pipe puzzle with the callbacks each location binds: H its stage callback, I its finish callback, L its
+// stage and exit callbacks. The last stage won counts as the location's win.
+enum class RotateCallbacks { Stage, Finish, StageAndExit };
+
+sStandInLauncher Rotate(const std::string& sceneFile, RotateCallbacks callbacks)
+{
+    return {"_root.Rotate", [sceneFile, callbacks](MivoAppBase* app, const std::function<void()>& won) {
+                auto rotate = std::make_shared<TRotateGame>(app, sceneFile);
+                if (callbacks == RotateCallbacks::Finish) {
+                    rotate->SetOnFinished(won);
+                } else {
+                    rotate->SetWinCallback([won](int, bool allDone) {
+                        if (allDone)
+                            won();
+                    });
+                }
+                if (callbacks == RotateCallbacks::StageAndExit)
+                    rotate->SetExitCallback([] {});
+                return std::static_pointer_cast<GamesBase>(rotate);
+            }};
+}
+
 struct sStandInRow {
     const char* mClassName;
     const char* mLocationId;
@@ -73,11 +96,11 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationE", "E1", {Matching("Second")}},
         {"TLocationF", "F", {Matching("Third")}},
         {"TLocationG", "G1", {}},
-        {"TLocationH", "H1", {Trap("H")}},
-        {"TLocationI", "I1", {Trap("I")}},
+        {"TLocationH", "H1", {Trap("H"), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage)}},
+        {"TLocationI", "I1", {Trap("I"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish)}},
         {"TLocationJ", "J", {}},
         {"TLocationK", "K1", {Wheels("K"), Matching("Fourth")}},
-        {"TLocationL", "L", {Trap("L")}},
+        {"TLocationL", "L", {Trap("L"), Rotate("properties/SceneL_Rotate.xml", RotateCallbacks::StageAndExit)}},
     };
     return rows;
 }

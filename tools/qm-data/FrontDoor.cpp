@@ -232,12 +232,13 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
 {
     const StandInObject wheelsOrTrap = {"Minigame", 900, 560};
     const StandInObject matching = {"Matching", 900, 240};
+    const StandInObject rotate = {"Rotate", 900, 100};
     if (className == "TLocationD" || className == "TLocationK")
         return {wheelsOrTrap, matching};
     if (className == "TLocationE" || className == "TLocationF")
         return {matching};
     if (className == "TLocationH" || className == "TLocationI" || className == "TLocationL")
-        return {wheelsOrTrap};
+        return {wheelsOrTrap, rotate};
     return {};
 }
 
@@ -275,7 +276,7 @@ PropertyRows StandInTexts()
         if (name == "TLocationD" || name == "TLocationK")
             text += "; the diamonds open its wheels and its matching pictures";
         else if (name == "TLocationH" || name == "TLocationI" || name == "TLocationL")
-            text += "; the diamond opens its trap";
+            text += "; the diamonds open its trap and its pipes";
         else if (name == "TLocationE" || name == "TLocationF")
             text += "; the diamond opens its matching pictures";
         rows.emplace_back("TESTLOC_HELP_" + name, text + ".");
