@@ -167,6 +167,9 @@ protected:
     void AddCloseSteps(TCommand& close) override;
 
 private:
+    // The build's last steps: the HUD in its minigame layout, the flow checked, the tutorial or the reset unlocked
+    // later, the rules page, the cover lifted.
+    void CheckFlowAndStartHud();
     void ClearRotatingFlag(int column, int row);
     // The absolute position of a cell's clip; false without it.
     bool CellPosition(int column, int row, MivoVector2& at);

@@ -103,8 +103,14 @@ void TRotateGame::BuildStage()
     mButtons.clear();
     // Without its three parent clips the stage shows no grid.
     if (!pipes || !hinges || !tubes) {
-        mGrid.Clear();
-        StartCoverFadeOut();
+        mGrid.Free();
+        // No endpoint may point into the grid just let go.
+        mStart = PipeTile();
+        mEnd = PipeTile();
+        mResetArea.reset();
+        // The HUD still comes up: its exit is the way out.
+        mTutorial = false;
+        CheckFlowAndStartHud();
         return;
     }
 
@@ -209,11 +215,17 @@ void TRotateGame::BuildStage()
         tubes->GetTransform()->SetScale(mFieldScale, 1.0f);
     }
 
+    CheckFlowAndStartHud();
+}
+
+void TRotateGame::CheckFlowAndStartHud()
+{
     CancelHintAndZoom();
     ShowMajorHint(mFirstShow);
     if (mMenu)
         mMenu->ShowMinigameExit(true);
-    CheckFlow();
+    if (mGrid.GetWidth() > 0)
+        CheckFlow();
     if (mFirstShow && mMenu)
         mMenu->SetMode(0);
     if (mTutorial) {
@@ -326,10 +338,9 @@ void TRotateGame::SetHingeDone(int k, bool instant)
             glow->SetLoop(false);
         }
     }
-    if (const auto next = scene->GetContentAs<TFaderInf>(StrFormat("_root.Rotate.Hinges.GlowHinge%d", k + 1))) {
-        next->SetLoop(true);
+    // The scene file makes every glow loop once started.
+    if (const auto next = scene->GetContentAs<TFaderInf>(StrFormat("_root.Rotate.Hinges.GlowHinge%d", k + 1)))
         next->Start();
-    }
 }
 
 void TRotateGame::TintClip(const std::string& path, const Color& colour)

@@ -375,3 +375,28 @@ TEST_F(RotateSceneTest, TheHintTrailSpawnsOneCellEveryTenthOfASecond)
 
 } // namespace
 } // namespace Mivo
+
+namespace Mivo {
+namespace {
+
+class RotateSceneDamagedTest : public RotateSceneTest {};
+
+TEST_F(RotateSceneDamagedTest, ASceneWithoutTheGridsClipsShowsNoGridAndStillCloses)
+{
+    auto game = Open(DataGen::kRotateTestSceneNoGrid);
+    EXPECT_EQ(game->GetWidth(), 0) << "no grid";
+    EXPECT_EQ(game->GetBuildCount(), 1);
+    ASSERT_TRUE(game->GetMenu());
+    game->GetMenu()->ResetHintRecharge();
+    RunFor(0.5f);
+    ASSERT_TRUE(ClickButton(game->GetMenu()->GetHintButton()));
+    Click(512.0f, 330.0f);
+    RunFor(0.5f);
+    ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
+    RunFor(0.2f);
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"exit"}));
+    EXPECT_NE(App().GetTopScreen(), game);
+}
+
+} // namespace
+} // namespace Mivo

@@ -228,6 +228,23 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
     return scene;
 }
 
+SceneWriter NoGridScene()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    Var(scene, "Levels", "2");
+    scene.Empty("struct", {{"name", "Level0"}, {"Width", "100000"}, {"Height", "100000"}});
+    scene.Close().Open("root");
+    scene.Empty("Image", {{"name", "Background"}, {"Path", "IMAGE_ROTATE_BACKGROUND"}, {"align", "left"},
+                          {"valign", "top"}});
+    scene.Open("clip", {{"name", "Rotate"}});
+    scene.Empty("clip", {{"name", "Hinges"}});
+    scene.Close();
+    scene.Empty("clip", {{"name", "Menu"}});
+    scene.Close().Close();
+    return scene;
+}
+
 // A pipe on a clear cell: a white band from the middle to each open side, labelled in a corner.
 PixelBuffer PaintPipe(bool elbow, const std::string& label)
 {
@@ -361,7 +378,8 @@ bool AddRotateData(ManifestWriter& manifest, DataFolder& out, std::string* error
     return AddScene(out, Archive::Main, kRotateSceneA, RotateScene({levels[0]}, 1, 1), error) &&
            AddScene(out, Archive::Main, kRotateSceneH, RotateScene({levels[3], levels[0], levels[2]}, 0, 3), error) &&
            AddScene(out, Archive::Main, kRotateSceneI, RotateScene({levels[1], levels[4]}, 0, 2), error) &&
-           AddScene(out, Archive::Main, kRotateSceneL, RotateScene({levels[5], levels[1], levels[2]}, 0, 3), error);
+           AddScene(out, Archive::Main, kRotateSceneL, RotateScene({levels[5], levels[1], levels[2]}, 0, 3), error) &&
+           AddScene(out, Archive::Test, kRotateTestSceneNoGrid, NoGridScene(), error);
 }
 
 } // namespace DataGen

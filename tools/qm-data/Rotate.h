@@ -30,6 +30,8 @@ constexpr const char* kRotateSceneA = "properties/SceneA_Rotate.xml";
 constexpr const char* kRotateSceneH = "properties/SceneH_Rotate1.xml";
 constexpr const char* kRotateSceneI = "properties/SceneI_Rotate.xml";
 constexpr const char* kRotateSceneL = "properties/SceneL_Rotate.xml";
+// Test pack: a scene without the grid's parent clips, whose level is too large to show.
+constexpr const char* kRotateTestSceneNoGrid = "properties/test/SceneRotate_NoGrid.xml";
 
 // Declares the group in the manifest and writes its files, the scenes and the texts; false with the reason.
 bool AddRotateData(ManifestWriter& manifest, DataFolder& out, std::string* error);
