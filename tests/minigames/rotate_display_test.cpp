@@ -96,6 +96,25 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
     EXPECT_NEAR(y, Layout::kCentreY + 210, 8);
     EXPECT_FALSE(Near(x, Layout::kCentreY + 216, Layout::kCellColour)) << "below the field";
 
+    // Every piece is drawn open where the puzzle has it open: the middle of each side of the cell shows the pipe
+    // (white or oil) exactly there.
+    auto expectDrawnAsOpen = [&](const char* when) {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) {
+                const PipeTile& piece = game->GetGrid().TileAt(c, r);
+                const float u[4] = {42.0f, 78.0f, 42.0f, 6.0f};
+                const float v[4] = {6.0f, 42.0f, 78.0f, 42.0f};
+                for (int d = 0; d < 4; ++d) {
+                    int px = 0;
+                    int py = 0;
+                    CellPoint(*game, c, r, u[d], v[d], px, py);
+                    EXPECT_EQ(!Near(px, py, Layout::kCellColour), piece.HasOpening(d))
+                        << when << ": " << c << ", " << r << " side " << d;
+                }
+            }
+    };
+    expectDrawnAsOpen("scrambled");
+
     // The first cell of the way, turned until it opens towards the entry.
     const std::vector<sRotatePathCell> path = RotatePathOf(*game);
     ASSERT_FALSE(path.empty());
@@ -111,6 +130,7 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
     RunFor(0.2f);
     CellPoint(*game, first.mColumn, first.mRow, 42.0f, 42.0f, x, y);
     EXPECT_TRUE(Near(x, y, 0xFFB4E632u, 6)) << "oil (180, 230, 50)";
+    expectDrawnAsOpen("turned");
 
     // A piece that the oil does not reach stays white.
     bool checked = false;

@@ -67,8 +67,6 @@ struct sLevel {
     int mEndX = 0, mEndY = 0;
     std::vector<std::string> mRows;
     std::vector<std::string> mHints;
-    // The exit's column offset from the grid's middle, in cells (the outlet stands there).
-    int mExitOffset = 0;
 };
 
 // The entry cell and the direction in which the start opens, by the frame rule of the game.
@@ -106,7 +104,6 @@ sLevel MakeLevel(const sPath& p, int seed)
             // The exit: the frame position beside the last cell.
             level.mEndX = c + 1 + kDx[out];
             level.mEndY = r + 1 + kDy[out];
-            level.mExitOffset = c - (p.mWidth - 1) / 2;
             break;
         }
         c += kDx[out];
@@ -186,9 +183,9 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
         }
         scene.Empty("struct", {{"name", prefix + "_Start"}, {"x", Num(level.mStartX)}, {"y", Num(level.mStartY)}});
         scene.Empty("struct", {{"name", prefix + "_End"}, {"x", Num(level.mEndX)}, {"y", Num(level.mEndY)}});
-        // Hinges spread one cell apart; the one of this stage also places the outlet under the exit.
+        // Hinges and final tubes spread one cell apart; the one of this stage also places the outlet.
         for (int k = 1; k <= 3; ++k)
-            Var(scene, prefix + "_Hinge" + Num(k) + "Pos", Num(k == n + 1 ? level.mExitOffset : k - 2));
+            Var(scene, prefix + "_Hinge" + Num(k) + "Pos", Num(k - 2));
     }
     scene.Close();
 
@@ -219,7 +216,7 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
     Image(scene, "OilAnim", "IMAGE_ROTATE_OIL_ANIM", -330, -215, false);
     Image(scene, "Oil", "IMAGE_ROTATE_OIL", -330, -215, false);
     scene.Close();
-    scene.Open("clip", {{"name", "ResetArea"}, {"transx", "880"}, {"transy", "560"}});
+    scene.Open("clip", {{"name", "ResetArea"}, {"transx", "130"}, {"transy", "560"}});
     Image(scene, "Img", "IMAGE_ROTATE_RESET", 0, 0);
     scene.Close();
     scene.Empty("clip", {{"name", "Menu"}});
