@@ -31,6 +31,7 @@
 #include "tools/qm-data/TrapData.h"
 #include "tools/qm-data/Trophies.h"
 #include "tools/qm-data/TwoMatching.h"
+#include "tools/qm-data/Labyrinth.h"
 #include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
@@ -399,7 +400,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
 
     ManifestWriter second;
     if (!AddImages(SecondImages(), second, out, atlases, error) || !AddWheelsData(second, out, error) ||
-        !AddTrapMiniGame(second, out, error) || !AddTwoMatching(second, out, error) || !AddRotateData(second, out, error) ||
+        !AddTrapMiniGame(second, out, error) || !AddTwoMatching(second, out, error) ||
+        !AddLabyrinth(second, out, error) || !AddRotateData(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 
