@@ -11,6 +11,7 @@
 #include "game/frontend/NotebookData.h"
 #include "game/minigames/Labirynth.h"
 #include "game/minigames/OrderGame.h"
+#include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
@@ -55,6 +56,28 @@ sStandInLauncher Matching(const std::string& instance)
                 auto matching = std::make_shared<TwoMatchingMinigame>(app, instance);
                 matching->SetOnFinished([won](int) { won(); });
                 return std::static_pointer_cast<GamesBase>(matching);
+            }};
+}
+
+// The pipe puzzle with the callbacks each location binds: H its stage callback, I its finish callback, L its
+// stage and exit callbacks. The last stage won counts as the location's win.
+enum class RotateCallbacks { Stage, Finish, StageAndExit };
+
+sStandInLauncher Rotate(const std::string& sceneFile, RotateCallbacks callbacks)
+{
+    return {"_root.Rotate", [sceneFile, callbacks](MivoAppBase* app, const std::function<void()>& won) {
+                auto rotate = std::make_shared<TRotateGame>(app, sceneFile);
+                if (callbacks == RotateCallbacks::Finish) {
+                    rotate->SetOnFinished(won);
+                } else {
+                    rotate->SetWinCallback([won](int, bool allDone) {
+                        if (allDone)
+                            won();
+                    });
+                }
+                if (callbacks == RotateCallbacks::StageAndExit)
+                    rotate->SetExitCallback([] {});
+                return std::static_pointer_cast<GamesBase>(rotate);
             }};
 }
 
@@ -118,11 +141,13 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationE", "E1", {Matching("Second"), Sliders("First")}},
         {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG")}},
         {"TLocationG", "G1", {}},
-        {"TLocationH", "H1", {Trap("H"), Sliders("Second"), Order()}},
-        {"TLocationI", "I1", {Trap("I"), Sliders("Third")}},
+        {"TLocationH", "H1",
+         {Trap("H"), Sliders("Second"), Order(), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage)}},
+        {"TLocationI", "I1",
+         {Trap("I"), Sliders("Third"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish)}},
         {"TLocationJ", "J", {Labyrinth(TLabirynth::kSecondLevel, "TLocationK")}},
         {"TLocationK", "K1", {Wheels("K"), Matching("Fourth"), Sliders("Fourth")}},
-        {"TLocationL", "L", {Trap("L")}},
+        {"TLocationL", "L", {Trap("L"), Rotate("properties/SceneL_Rotate.xml", RotateCallbacks::StageAndExit)}},
     };
     return rows;
 }

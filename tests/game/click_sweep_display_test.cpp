@@ -13,6 +13,7 @@
 #include "game/frontend/TrophyRoom.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/RotateGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
 #include "scene/Clip.h"
@@ -170,6 +171,9 @@ public:
             ProfileAddCompletedGame(ClassName<T>());
         if constexpr (std::is_same_v<T, TwoMatchingMinigame>) {
             const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Matching")->GetTranslationAbsolute();
+            Click(at.x, at.y);
+        } else if constexpr (std::is_same_v<T, TRotateGame>) {
+            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Rotate")->GetTranslationAbsolute();
             Click(at.x, at.y);
         } else {
             host->Launch("_root.Minigame");
@@ -500,6 +504,8 @@ std::vector<SweepScreen> SweepScreens()
         {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationH", true)); }},
         {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationH", false)); }},
         {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationE", true)); }},
+        {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationI", true)); }},
+        {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationL", false)); }},
         {"TwoMatchingLesson",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationE", false)); }},
     };

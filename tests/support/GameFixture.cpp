@@ -278,6 +278,9 @@ void GameFixture::SetUp()
     mEnvironment = std::make_unique<Environment>(UseOpenGl());
     ASSERT_FALSE(mEnvironment->Path().empty());
     mCapture = std::make_unique<Capture>(mEnvironment->Path() + "/stdout.txt");
+    // The platform's random source starts where a fresh process has it, whichever test ran before; the boot seeds
+    // the engine's from the stepped clock.
+    std::srand(1);
     BeforeBoot();
 
     // The game's archives go into a file layer of the fixture's own.

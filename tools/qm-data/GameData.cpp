@@ -18,6 +18,7 @@
 #include "tools/qm-data/Music.h"
 #include "tools/qm-data/Particles.h"
 #include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Rotate.h"
 #include "tools/qm-data/SceneContents.h"
 #include "tools/qm-data/SceneCoreTest.h"
 #include "tools/qm-data/SceneObjectsTest.h"
@@ -404,7 +405,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
     if (!AddImages(SecondImages(), second, out, atlases, error) || !AddWheelsData(second, out, error) ||
         !AddTrapMiniGame(second, out, error) || !AddTwoMatching(second, out, error) ||
         !AddSliders(second, out, error) || !AddOrder(second, out, error) ||
-        !AddLabyrinth(second, out, error) ||
+        !AddLabyrinth(second, out, error) || !AddRotateData(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 

@@ -106,7 +106,7 @@ const Page kPages[] = {
     {"Labirynth.xml", "QUESTION_HINT_LABIRYNTH",
      "Lay arrows on free squares and click them to turn them; press Start. The traveller walks straight on and "
      "turns on each arrow once. Pick up every key, then reach the exit."},
-    {"Rotate.xml", "QUESTION_HINT_ROTATE", "Turn the rings until the picture is whole."},
+    {"Rotate.xml", "QUESTION_HINT_ROTATE", "Turn the pipes until the oil runs from the spout to the outlet."},
     {"Trap1.xml", "QUESTION_HINT_TRAP_1", "Push the stones onto the plates."},
     {"Trap2.xml", "QUESTION_HINT_TRAP_2", "Fire statues and crystals change the stones' way."},
 };
