@@ -146,7 +146,8 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationI", "I1",
          {Trap("I"), Sliders("Third"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish)}},
         {"TLocationJ", "J", {Labyrinth(TLabirynth::kSecondLevel, "TLocationK")}},
-        {"TLocationK", "K1", {Wheels("K"), Matching("Fourth"), Sliders("Fourth")}},
+        // K is a real location; its row stays for J's successor name.
+        {"TLocationK", "K1", {}},
         {"TLocationL", "L", {Trap("L"), Rotate("properties/SceneL_Rotate.xml", RotateCallbacks::StageAndExit)}},
     };
     return rows;
@@ -171,7 +172,7 @@ const LocationRegistrar kRegistrars[] = {
     {"TLocationA", &CreateRow<0>}, {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
     {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
     {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
-    {"TLocationJ", &CreateRow<9>}, {"TLocationK", &CreateRow<10>}, {"TLocationL", &CreateRow<11>},
+    {"TLocationJ", &CreateRow<9>}, {"TLocationL", &CreateRow<11>},
 };
 
 } // namespace

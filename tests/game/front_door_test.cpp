@@ -340,7 +340,7 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
 TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    for (const char* name : {"TLocationD", "TLocationK"}) {
+    for (const char* name : {"TLocationD"}) {
         SCOPED_TRACE(name);
         auto location = ShowStandIn(name);
         ASSERT_NE(location, nullptr);
@@ -441,7 +441,6 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         {"TLocationD", "First", true},
         {"TLocationE", "Second", false},
         {"TLocationF", "Third", true},
-        {"TLocationK", "Fourth", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mLocation);

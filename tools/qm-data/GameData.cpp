@@ -35,6 +35,7 @@
 #include "tools/qm-data/Sliders.h"
 #include "tools/qm-data/TwoMatching.h"
 #include "tools/qm-data/Labyrinth.h"
+#include "tools/qm-data/LocationK.h"
 #include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
@@ -406,6 +407,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddTrapMiniGame(second, out, error) || !AddTwoMatching(second, out, error) ||
         !AddSliders(second, out, error) || !AddOrder(second, out, error) ||
         !AddLabyrinth(second, out, error) || !AddRotateData(second, out, error) ||
+        !AddLocationK(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 
