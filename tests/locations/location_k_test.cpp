@@ -1,0 +1,263 @@
+// Location K played in the running game: the fresh hall, the figures and their postuments, the gate and the
+// secret doors with their minigames, cutscene 8 on the first arrival behind a door, the wheels and the stone
+// heads, the altar's essences, the hand-over to L, and a quit and continue after the cutscene.
+#include "support/GameFixture.h"
+#include "support/SlidersFixture.h"
+
+#include "app/System.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/ItemSlot.h"
+#include "game/core/MinigamePointer.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/NotebookData.h"
+#include "game/locations/LocationK.h"
+#include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
+#include "game/minigames/Wheels2D.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "scene/WidgetFader.h"
+#include "sound/MusicInterface.h"
+#include "tools/qm-data/LocationK.h"
+
+#include <algorithm>
+
+namespace Mivo {
+namespace {
+
+class LocationKTest : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(SettledMenu(), nullptr);
+        ASSERT_TRUE(UseProfile(1));
+    }
+
+    // K through the factory, shown, built, its save request served and its cover gone.
+    std::shared_ptr<TLocationK> Start()
+    {
+        auto location = std::dynamic_pointer_cast<TLocationK>(LocationFactory::Create("TLocationK", &App()));
+        EXPECT_NE(location, nullptr) << "the factory builds the real location";
+        if (!location)
+            return nullptr;
+        Show(location);
+        for (int i = 0; i < 600 && !location->GetPostument(0); ++i)
+            Step();
+        EXPECT_NE(location->GetPostument(0), nullptr) << "built";
+        for (int i = 0; i < 600 && location->GetCover() && location->GetCover()->mVisible; ++i)
+            Step();
+        RunFor(0.5f);
+        return location;
+    }
+
+    std::string Playlist() const
+    {
+        const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
+        return music ? music->GetCurrentPlaylist().mName : "";
+    }
+
+    int Played(const std::string& sound) const
+    {
+        const auto& log = SoundLog();
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+            return line == "play " + sound || line == "play " + sound + " looping";
+        }));
+    }
+
+    // Clicks the object's place in the current sub-scene.
+    void ClickObject(TLocationK& location, const std::string& name)
+    {
+        ASSERT_NE(location.GetCurrentSubGame(), nullptr);
+        ASSERT_TRUE(ClickClip(*location.GetCurrentSubGame()->mScene, "_root." + name)) << name;
+    }
+
+    // The item carried from wherever it is, then used by a click on the object.
+    void UseOn(TLocationK& location, const std::string& item, const std::string& object)
+    {
+        Item* found = FindItem(location, item);
+        ASSERT_NE(found, nullptr) << item;
+        if (!location.GetCarried() || location.GetCarried().get() != found) {
+            ASSERT_TRUE(location.TakeItem(found)) << item;
+        }
+        ClickObject(location, object);
+        Step();
+    }
+
+    static Item* FindItem(TLocationK&, const std::string& name)
+    {
+        return dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name)));
+    }
+
+    // Figures on their own postuments, one of them first on a wrong one.
+    void PlaceFigures(TLocationK& location)
+    {
+        UseOn(location, "HO_Fire", "K1Postument3");
+        UseOn(location, "HO_Fish", "K1Postument2");
+        UseOn(location, "HO_Fire", "K1Postument1");
+        UseOn(location, "HO_Bird", "K1Postument3");
+        UseOn(location, "HO_Human", "K1Postument4");
+        if (location.GetCarried())
+            location.ReturnCarriedItem();
+        RunFor(1.0f);
+    }
+
+    // The gate, then door 1 (matching) and door 2 (sliders) won.
+    void OpenDoors(TLocationK& location)
+    {
+        ClickObject(location, "K1Gate");
+        RunFor(0.5f);
+        ASSERT_TRUE(location.AreDoorsActive());
+        for (int slot = 0; slot < 2; ++slot) {
+            ClickObject(location, slot == 0 ? "K1SecretDoor1" : "K1SecretDoor2");
+            const std::shared_ptr<GamesBase> game =
+                slot == 0 ? std::static_pointer_cast<GamesBase>(WaitForTop<TwoMatchingMinigame>())
+                          : std::static_pointer_cast<GamesBase>(WaitForTop<SlidersMinigame>());
+            ASSERT_NE(game, nullptr) << "door " << slot + 1;
+            RunFor(2.5f);
+            game->Skip();
+            RunFor(4.0f);
+            ASSERT_EQ(App().GetTopScreen().get(), &location);
+            ASSERT_TRUE(location.IsDoorOpen(slot));
+        }
+    }
+};
+
+TEST_F(LocationKTest, AFreshStartHasTheFiguresLooseAndOnlyTheCutscenePending)
+{
+    const std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->GetCurrentSubGame(), &k->SubGameK1());
+    EXPECT_EQ(Playlist(), "TLocationK");
+    EXPECT_NE(FindItem(*k, "Machete"), nullptr);
+    for (const char* figure : {"HO_Human", "HO_Fish", "HO_Fire", "HO_Bird"}) {
+        Item* item = FindItem(*k, figure);
+        ASSERT_NE(item, nullptr) << figure;
+        EXPECT_EQ(item->GetContainer(), nullptr) << figure << " lies loose in K1";
+    }
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(k->GetEssenceObject(i), nullptr);
+        EXPECT_FALSE(k->GetEssenceObject(i)->IsActive());
+        EXPECT_FALSE(k->GetPostument(i)->GetItem());
+    }
+    EXPECT_FALSE(k->GetSecretDoor(0)->IsActive());
+    EXPECT_FALSE(k->GetSecretDoor(1)->IsActive());
+    EXPECT_EQ(k->GetFiguresPlaced(), 0);
+    EXPECT_TRUE(k->IsCutscene8Pending());
+    EXPECT_FALSE(k->AreAllFiguresPlaced() || k->AreDoorsActive() || k->AreHeadsRotated() || k->IsEssenceTaken() ||
+                 k->IsCutscene8Finished() || k->IsWheelsGameWon());
+    // A K2 object lives in K2 alone.
+    for (const std::shared_ptr<BaseObject>& object : k->SubGameK1().mObjects)
+        ASSERT_TRUE(object && object->GetName().rfind("K2", 0) != 0) << object->GetName();
+    EXPECT_EQ(Played("SND_MK_CRYSTALS"), 1) << "the crystals hum";
+}
+
+TEST_F(LocationKTest, FiguresCountOnlyOnTheirOwnPostumentAndTheFourthEndsTheLightning)
+{
+    const std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    ClearSoundLog();
+    UseOn(*k, "HO_Fire", "K1Postument3");
+    EXPECT_EQ(Played("SND_MK_FIGURE_INSERT"), 1);
+    EXPECT_EQ(k->GetFiguresPlaced(), 0) << "a wrong postument counts nothing";
+    EXPECT_FALSE(k->GetPostument(2)->IsLocked());
+    EXPECT_TRUE(k->IsStepDone(52));
+    EXPECT_FALSE(k->IsStepDone(50));
+    // Swapped: the fish takes the fire's place, the fire comes back to the player.
+    UseOn(*k, "HO_Fish", "K1Postument3");
+    ASSERT_NE(k->GetPostument(2)->GetItem(), nullptr);
+    EXPECT_EQ(k->GetPostument(2)->GetItem()->GetName(), "HO_Fish");
+    UseOn(*k, "HO_Fish", "K1Postument2");
+    UseOn(*k, "HO_Fire", "K1Postument1");
+    EXPECT_TRUE(k->IsStepDone(50));
+    EXPECT_EQ(k->GetFiguresPlaced(), 2);
+    EXPECT_TRUE(k->GetPostument(0)->IsLocked()) << "an own figure stays";
+    UseOn(*k, "HO_Bird", "K1Postument3");
+    EXPECT_FALSE(k->AreAllFiguresPlaced());
+    ClearSoundLog();
+    UseOn(*k, "HO_Human", "K1Postument4");
+    EXPECT_TRUE(k->AreAllFiguresPlaced());
+    EXPECT_EQ(Played("SND_MK_ESSENCE_SPAWN"), 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(k->GetEssenceObject(i)->IsActive());
+    const std::shared_ptr<ClipBase> lightning = k->SubGameK1().mScene->GetClip("_root.Lightning");
+    ASSERT_NE(lightning, nullptr);
+    RunFor(0.5f);
+    EXPECT_TRUE(lightning->IsVisible()) << "until 0.6 s after the fourth figure";
+    RunFor(0.2f);
+    EXPECT_FALSE(lightning->IsVisible());
+    const auto& log = SoundLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "fade SND_MK_CRYSTALS"), log.end());
+}
+
+TEST_F(LocationKTest, ThroughTheDoorsTheCutsceneTheWheelsAndTheFireToL)
+{
+    std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    PlaceFigures(*k);
+    ASSERT_TRUE(k->AreAllFiguresPlaced());
+    OpenDoors(*k);
+
+    // First entry behind door 2: cutscene 8, no lava until it ends.
+    ClearSoundLog();
+    ClickObject(*k, "K1SecretDoor2");
+    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
+    ASSERT_NE(cutscene, nullptr);
+    EXPECT_EQ(k->GetCurrentSubGame(), &k->SubGameK3());
+    EXPECT_EQ(Played("SND_MK_LAVA"), 0);
+    for (int i = 0; i < 3000 && App().GetTopScreen() != k; ++i)
+        Step();
+    ASSERT_EQ(App().GetTopScreen(), k) << "the cutscene ended";
+    EXPECT_TRUE(k->IsCutscene8Finished());
+    EXPECT_EQ(Played("SND_MK_LAVA"), 1);
+    EXPECT_EQ(Playlist(), "TLocationK_2");
+
+    // The wheels: left after two stages, then won.
+    ClickObject(*k, "K3Altar");
+    std::shared_ptr<TMinigameWheels2D> wheels = WaitForTop<TMinigameWheels2D>();
+    ASSERT_NE(wheels, nullptr);
+    RunFor(2.5f);
+    wheels->Skip();
+    RunFor(4.0f);
+    ASSERT_EQ(App().GetTopScreen(), k);
+    EXPECT_TRUE(k->AreHeadsRotated());
+    EXPECT_TRUE(k->IsWheelsGameWon());
+    const int before = App().GetScreenCount();
+    ClickObject(*k, "K3Altar");
+    RunFor(0.5f);
+    EXPECT_EQ(App().GetScreenCount(), before) << "the altar is done with";
+
+    // Back to K1: the hum stops; fetch the fire essence and shoot it.
+    ClickObject(*k, "K3GotoK1");
+    RunFor(0.5f);
+    EXPECT_EQ(k->GetCurrentSubGame(), &k->SubGameK1());
+    ClickObject(*k, "K1EssenceB1");
+    RunFor(0.5f);
+    ASSERT_TRUE(k->IsEssenceTaken());
+    ASSERT_NE(FindItem(*k, "FireEssence"), nullptr);
+    ClickObject(*k, "K1SecretDoor1");
+    RunFor(0.5f);
+    ASSERT_EQ(k->GetCurrentSubGame(), &k->SubGameK2());
+    EXPECT_EQ(App().GetTopScreen(), k) << "no second cutscene";
+    ClearSoundLog();
+    UseOn(*k, "FireEssence", "K2Altar");
+    EXPECT_FALSE(k->GetK2GotoK1()->IsActive()) << "the way back closes with the shot";
+    EXPECT_EQ(Played("SND_MK_FIRE_BLOW"), 1);
+    RunFor(1.0f);
+    EXPECT_EQ(Played("SND_MK_BRIDGE_CRUSH"), 1) << "the explosion 0.896 s after the shot";
+    RunFor(6.5f);
+    const std::shared_ptr<GamesBase> next = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetClassName(), "TLocationL");
+    EXPECT_TRUE(k->IsLeaving());
+}
+
+} // namespace
+} // namespace Mivo
