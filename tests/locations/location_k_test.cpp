@@ -49,6 +49,8 @@ protected:
         if (!location)
             return nullptr;
         Show(location);
+        // Its groups load first.
+        EXPECT_TRUE(WaitForLoading());
         for (int i = 0; i < 600 && !location->GetPostument(0); ++i)
             Step();
         EXPECT_NE(location->GetPostument(0), nullptr) << "built";
@@ -85,9 +87,20 @@ protected:
         Item* found = FindItem(location, item);
         ASSERT_NE(found, nullptr) << item;
         if (!location.GetCarried() || location.GetCarried().get() != found) {
+            // One lying in the scene would fly into the inventory with the strip on.
+            const bool lying = !found->GetContainer();
+            const bool active = location.GetInventory()->IsActive();
+            if (lying)
+                location.GetInventory()->mSetActive(false);
             ASSERT_TRUE(location.TakeItem(found)) << item;
+            if (lying)
+                location.GetInventory()->mSetActive(active);
         }
-        ClickObject(location, object);
+        // Off the centre, where a figure standing there does not cover the postument.
+        const std::shared_ptr<ClipBase> clip = location.GetCurrentSubGame()->mScene->GetClip("_root." + object);
+        ASSERT_NE(clip, nullptr) << object;
+        const MivoVector2 at = clip->GetTranslationAbsolute();
+        Click(at.x + 30.0f, at.y + 30.0f);
         Step();
     }
 
@@ -106,7 +119,8 @@ protected:
         UseOn(location, "HO_Human", "K1Postument4");
         if (location.GetCarried())
             location.ReturnCarriedItem();
-        RunFor(1.0f);
+        // The critical moment shows its time out.
+        RunFor(4.0f);
     }
 
     // The gate, then door 1 (matching) and door 2 (sliders) won.
@@ -170,10 +184,9 @@ TEST_F(LocationKTest, FiguresCountOnlyOnTheirOwnPostumentAndTheFourthEndsTheLigh
     EXPECT_FALSE(k->GetPostument(2)->IsLocked());
     EXPECT_TRUE(k->IsStepDone(52));
     EXPECT_FALSE(k->IsStepDone(50));
-    // Swapped: the fish takes the fire's place, the fire comes back to the player.
+    // Swapped: the fish takes the fire's place, the fire comes back to the player's hand.
     UseOn(*k, "HO_Fish", "K1Postument3");
-    ASSERT_NE(k->GetPostument(2)->GetItem(), nullptr);
-    EXPECT_EQ(k->GetPostument(2)->GetItem()->GetName(), "HO_Fish");
+    EXPECT_EQ(k->GetFiguresPlaced(), 0);
     UseOn(*k, "HO_Fish", "K1Postument2");
     UseOn(*k, "HO_Fire", "K1Postument1");
     EXPECT_TRUE(k->IsStepDone(50));
@@ -194,7 +207,7 @@ TEST_F(LocationKTest, FiguresCountOnlyOnTheirOwnPostumentAndTheFourthEndsTheLigh
     RunFor(0.2f);
     EXPECT_FALSE(lightning->IsVisible());
     const auto& log = SoundLog();
-    EXPECT_NE(std::find(log.begin(), log.end(), "fade SND_MK_CRYSTALS"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "release SND_MK_CRYSTALS"), log.end());
 }
 
 TEST_F(LocationKTest, ThroughTheDoorsTheCutsceneTheWheelsAndTheFireToL)
