@@ -20,6 +20,7 @@
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
 #include "scene/Clip.h"
+#include "widgets/ButtonEx.h"
 #include "scene/Scene.h"
 #include "scene/WidgetFader.h"
 #include "sound/MusicInterface.h"
@@ -74,11 +75,24 @@ protected:
         }));
     }
 
+    // A click on an empty spot of every sub-scene: a reveal's highlight or message goes.
+    void ClickAway()
+    {
+        Click(250.0f, 230.0f);
+        RunFor(0.5f);
+    }
+
     // Clicks the object's place in the current sub-scene.
     void ClickObject(TLocationK& location, const std::string& name)
     {
         ASSERT_NE(location.GetCurrentSubGame(), nullptr);
-        ASSERT_TRUE(ClickClip(*location.GetCurrentSubGame()->mScene, "_root." + name)) << name;
+        // The object's own button where it is placed.
+        for (const std::shared_ptr<BaseObject>& object : location.GetCurrentSubGame()->mObjects)
+            if (object && object->GetName() == name) {
+                ASSERT_TRUE(ClickButton(object->GetButton())) << name;
+                return;
+            }
+        FAIL() << "no object " << name;
     }
 
     // The item carried from wherever it is, then used by a click on the object.
@@ -119,8 +133,9 @@ protected:
         UseOn(location, "HO_Human", "K1Postument4");
         if (location.GetCarried())
             location.ReturnCarriedItem();
-        // The critical moment shows its time out.
+        // The critical moment shows its time out, and a click takes its layer away.
         RunFor(4.0f);
+        ClickAway();
     }
 
     // The gate, then door 1 (matching) and door 2 (sliders) won.
@@ -128,6 +143,7 @@ protected:
     {
         ClickObject(location, "K1Gate");
         RunFor(0.5f);
+        ClickAway();
         ASSERT_TRUE(location.AreDoorsActive());
         for (int slot = 0; slot < 2; ++slot) {
             ClickObject(location, slot == 0 ? "K1SecretDoor1" : "K1SecretDoor2");
