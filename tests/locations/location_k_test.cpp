@@ -21,6 +21,7 @@
 #include "game/minigames/Wheels2D.h"
 #include "scene/Clip.h"
 #include "widgets/ButtonEx.h"
+#include "widgets/WidgetManager.h"
 #include "scene/Scene.h"
 #include "scene/WidgetFader.h"
 #include "sound/MusicInterface.h"
@@ -40,6 +41,10 @@ protected:
             return;
         ASSERT_NE(SettledMenu(), nullptr);
         ASSERT_TRUE(UseProfile(1));
+        // Tutorials seen: the walk plays the games themselves.
+        ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
+        ProfileAddCompletedGame(SlidersMinigame::kClassName);
+        ProfileAddCompletedGame("TMinigameWheels2D");
     }
 
     // K through the factory, shown, built, its save request served and its cover gone.
@@ -86,6 +91,9 @@ protected:
     void ClickObject(TLocationK& location, const std::string& name)
     {
         ASSERT_NE(location.GetCurrentSubGame(), nullptr);
+        // An idle hint's zoom takes only its own object's click; the walk goes its own way.
+        if (location.IsObjectZoomActive())
+            location.CancelHintAndZoom();
         // The object's own button where it is placed.
         for (const std::shared_ptr<BaseObject>& object : location.GetCurrentSubGame()->mObjects)
             if (object && object->GetName() == name) {
@@ -142,10 +150,12 @@ protected:
     void OpenDoors(TLocationK& location)
     {
         ClickObject(location, "K1Gate");
-        RunFor(0.5f);
+        // The trace's text blocks the scene while it shows.
+        RunFor(8.0f);
         ClickAway();
         ASSERT_TRUE(location.AreDoorsActive());
         for (int slot = 0; slot < 2; ++slot) {
+            RunFor(2.0f);
             ClickObject(location, slot == 0 ? "K1SecretDoor1" : "K1SecretDoor2");
             const std::shared_ptr<GamesBase> game =
                 slot == 0 ? std::static_pointer_cast<GamesBase>(WaitForTop<TwoMatchingMinigame>())
