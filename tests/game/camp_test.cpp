@@ -49,6 +49,9 @@ protected:
     {
         for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
             Step();
+            // The loader works in real time, the steps do not.
+            if (!App().IsLoadingSettled())
+                WaitForLoading();
             if (App().GetTopScreen().get() == &camp && camp.GetObject(TLocationA::ObjChest) &&
                 !camp.IsLoadRequested())
                 return true;
