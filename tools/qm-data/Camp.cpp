@@ -198,7 +198,8 @@ std::vector<sPicture> Pictures()
         const std::string id = item;
         const std::string file = id.substr(std::string("IMAGE_A_").size());
         pictures.push_back({id, 48, 24, ColourFor(id), false, file});
-        pictures.push_back({id + "_ICON", 48, 48, ColourFor(id + "_ICON"), false, file + "Icon"});
+        const uint32_t icon = id == "IMAGE_A_CHESTKEY" ? kChestKeyIcon : ColourFor(id + "_ICON");
+        pictures.push_back({id + "_ICON", 48, 48, icon, false, file + "Icon"});
         pictures.push_back({id + "_TEX", 48, 24, ColourFor(id + "_TEX"), false, file + "Tex"});
     }
     for (const auto& find : kFinds) {
@@ -308,10 +309,11 @@ SceneWriter CampScene()
     scene.Close();
     Clip(scene, "M1", kPointerX, kPointerY);
     Clip(scene, "MacroB", kArrowX, kArrowY);
+    // The items lying about, the HUD's bars, the inventory strip on them, the carried item over everything.
     Clip(scene, "Items", 0, 0);
+    Clip(scene, "Menu", 0, 0);
     Clip(scene, "Inventory", kInventoryX, kInventoryY);
     Clip(scene, "Picked", 0, 0);
-    Clip(scene, "Menu", 0, 0);
     scene.Close();
     scene.Close();
     return scene;
