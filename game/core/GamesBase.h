@@ -164,6 +164,8 @@ public:
     // Two hooks: the second runs when a panel closes.
     virtual void OnMessageClosed();
     virtual void OnPanelClosed();
+    // The hook after a showing hint balloon was hidden, by its other name.
+    void OnHintHidden() { OnPanelClosed(); }
     virtual void StopCursorMove();
     virtual bool PlaySoundId(int soundId, int pan = 0, double volume = 1.0, bool looping = false,
                              float stopAfter = 0.0f, bool fadeOnStop = false);
@@ -393,6 +395,7 @@ public:
     // The cover is the scene's transition pop-up.
     void RaisePopupWidget() { BringCoverToFront(); }
     void ClosePopupWidget() { HideCover(); }
+    void RemovePopupWidget() { ClosePopupWidget(); }
     int GetObservationPoints() const { return mObservationPoints; }
     int GetTracePoints() const { return mTracePoints; }
     bool IsObjectZoomActive() const { return mObjectZoomActive; }

@@ -241,6 +241,7 @@ public:
     void SetSubGameBlocked(bool blocked);
     bool GetObjectPosition(const char* name, MivoVector2& out) const;
     void SetGlimmerEnabled(bool enabled) { mGlimmerEnabled = enabled; }
+    void SetNoWalkSound(bool enabled) { SetGlimmerEnabled(enabled); }
     void RequestLoad() { mLoadRequested = true; }
     void RequestSave() { mSaveRequested = true; }
     bool IsLoadRequested() const { return mLoadRequested; }
@@ -379,7 +380,9 @@ public:
     virtual void RaiseInventoryItems();
     virtual void SaveTakeUseState(boost::archive::binary_oarchive& ar);
     virtual void LoadTakeUseState(boost::archive::binary_iarchive& ar);
+    // Run once at the very end of reading a location back from its save.
     virtual void CancelPending() {}
+    void OnStateLoaded() { CancelPending(); }
     virtual void SetCurrentSubGame(sSubGame* subGame);
     virtual void OnItemPicked();
     virtual void OnItemTaken(bool fromContainer, bool fromScene);

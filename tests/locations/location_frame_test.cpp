@@ -1,0 +1,235 @@
+// The location frame in the running game, on the test frame location: the build at the first command update
+// after the attach and again, whole, when shown again; the in-game menu's exit that saves and reports the
+// location left; a next-location step triggered twice that replaces the screen once; own fields that come back
+// from the save with their handlers rebound by name to the live location.
+#include "TestFrameLocationDefs.h"
+
+#include "support/TakeUseFixture.h"
+
+#include "app/OSFunctions.h"
+#include "game/core/LocationSave.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/GameStatsCollector.h"
+#include "game/frontend/MenuScreen.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/PlayerProfile.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "scene/WidgetFader.h"
+#include "widgets/ButtonEx.h"
+
+#include <algorithm>
+
+namespace Mivo {
+namespace {
+
+const int kEscape = 27;
+
+// Notes "completed" or "left" for every location finished.
+class FinishListener : public StatsListener {
+public:
+    explicit FinishListener(std::vector<std::string>& log) : mLog(log) {}
+    void OnLocationFinished(sLevelInfo& level) override
+    {
+        mLog.push_back(level.mClassName + (level.mFailed ? " left" : " completed"));
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+class LocationFrameTest : public TestLocationFixture {
+protected:
+    void SetUp() override
+    {
+        TestLocationFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(SettledMenu(), nullptr);
+        mProfile = UseProfile(1);
+        ASSERT_TRUE(mProfile);
+        mListener = std::make_shared<FinishListener>(mFinished);
+    }
+
+    // A new location shown over the top screen, built, its saved state read and written.
+    std::shared_ptr<TTestFrameLocation> Start()
+    {
+        auto location = std::make_shared<TTestFrameLocation>(&App());
+        Show(location);
+        for (int i = 0; i < 100 && location->mBuilds == 0; ++i)
+            Step();
+        EXPECT_EQ(location->mBuilds, 1);
+        WaitForCover(*location);
+        // The profile's listeners are set anew when a location starts.
+        const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
+        const auto& listeners = stats->GetListeners();
+        if (std::find(listeners.begin(), listeners.end(), mListener) == listeners.end())
+            stats->AddListener(mListener);
+        return location;
+    }
+
+    // The cover takes the clicks while it fades.
+    void WaitForCover(TTestFrameLocation& location)
+    {
+        for (int i = 0; i < 500 && location.GetCover() && location.GetCover()->mVisible; ++i)
+            Step();
+        ASSERT_TRUE(!location.GetCover() || !location.GetCover()->mVisible) << "the cover went";
+    }
+
+    bool ClickOn(TTestFrameLocation& location, const std::string& path)
+    {
+        return ClickClip(*location.Frame().mScene, path);
+    }
+
+    // Escape, the in-game menu's exit, then Yes.
+    void ExitThroughMenu(TTestFrameLocation& location)
+    {
+        const std::shared_ptr<TMenuWidget> hud = location.GetMenu();
+        ASSERT_NE(hud, nullptr);
+        PressKey(kEscape);
+        Step();
+        ASSERT_TRUE(hud->IsMenuOpen());
+        ASSERT_TRUE(ClickButton(hud->GetExitButton()));
+        Step();
+        ASSERT_TRUE(ClickButton(hud->GetYesButton()));
+        RunFor(0.5f);
+    }
+
+    // The names of the sub-scene's objects, sorted.
+    static std::vector<std::string> ObjectNames(TTestFrameLocation& location)
+    {
+        std::vector<std::string> names;
+        for (const std::shared_ptr<BaseObject>& object : location.Frame().mObjects)
+            if (object)
+                names.push_back(object->GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    int Played(const std::string& sound) const
+    {
+        const auto& log = SoundLog();
+        return static_cast<int>(std::count(log.begin(), log.end(), "play " + sound));
+    }
+
+    std::shared_ptr<PlayerProfile> mProfile;
+    std::vector<std::string> mFinished;
+    std::shared_ptr<FinishListener> mListener;
+};
+
+TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenShownAgain)
+{
+    auto location = std::make_shared<TTestFrameLocation>(&App());
+    EXPECT_EQ(location->Frame().mScene->GetClip("_root.Background"), nullptr) << "nothing read at construction";
+    App().PushScreen(location, true);
+    for (int i = 0; i < 100 && location->mUpdatesAtBuild < 0; ++i)
+        Step();
+    EXPECT_EQ(location->mUpdatesAtBuild, 1) << "built in its first update, not in the attach";
+    WaitForCover(*location);
+    ASSERT_NE(location->Frame().mScene->GetClip("_root.Background"), nullptr);
+    EXPECT_EQ(location->GetCurrentSubGame(), &location->Frame());
+    EXPECT_NE(location->GetCriticalMoments(), nullptr);
+    const std::vector<std::string> objects = ObjectNames(*location);
+    EXPECT_EQ(objects, (std::vector<std::string>{"Bell", "Key", "Next"}));
+    EXPECT_EQ(location->GetHints().size(), 2u);
+
+    // Off the screens and on again: built anew, each object and step once.
+    App().RemoveScreen(location.get());
+    Step();
+    App().PushScreen(location, true);
+    for (int i = 0; i < 100 && location->mBuilds < 2; ++i)
+        Step();
+    RunFor(0.2f);
+    EXPECT_EQ(location->mBuilds, 2);
+    EXPECT_EQ(ObjectNames(*location), objects);
+    EXPECT_EQ(location->GetHints().size(), 2u);
+    ASSERT_NE(location->GetBell(), nullptr);
+    EXPECT_EQ(location->GetBell()->GetName(), "Bell");
+}
+
+TEST_F(LocationFrameTest, TheMenusExitSavesAndReportsTheLocationLeft)
+{
+    const std::shared_ptr<Widget> below = App().GetTopScreen();
+    auto location = Start();
+    ASSERT_TRUE(ClickOn(*location, "_root.Bell"));
+    RunFor(0.2f);
+    std::string file;
+    ReadDiskFile(GetLocationSavePath(*mProfile), file);
+    const std::string before = file;
+
+    // The exit's save sets the profile's listeners anew: the level's record tells what was reported.
+    const std::shared_ptr<sLevelInfo> level = CurrentStatsCollector()->FindLevelRecord(location.get());
+    ASSERT_NE(level, nullptr);
+    const int runs = level->mEndedRuns;
+    ASSERT_FALSE(level->mFailed);
+    ExitThroughMenu(*location);
+    EXPECT_EQ(App().GetTopScreen(), below) << "back to the screen under the location";
+    EXPECT_TRUE(level->mFailed) << "reported left, not completed";
+    EXPECT_EQ(level->mEndedRuns, runs);
+    ASSERT_TRUE(ReadDiskFile(GetLocationSavePath(*mProfile), file));
+    std::string body;
+    EXPECT_EQ(CheckLocationSaveFile(file, body), eLocationSaveCheck::Accepted);
+    EXPECT_NE(file, before) << "written at the exit, with the bell rung";
+    EXPECT_TRUE(location->IsLeaving());
+}
+
+TEST_F(LocationFrameTest, ANextLocationStepTriggeredTwiceReplacesTheScreenOnce)
+{
+    auto location = Start();
+    const int built = TTestFrameLocation::sBuiltForPlay;
+    // The successor is of the same class: it would read the state its predecessor wrote.
+    ASSERT_TRUE(DeleteDiskFile(GetLocationSavePath(*mProfile)));
+    ClearSoundLog();
+    mFinished.clear();
+    ASSERT_TRUE(ClickOn(*location, "_root.Next"));
+    // The step triggered again and a close: neither leaves nor saves again.
+    location->mNextClick(*location->GetNext());
+    location->Close();
+    const std::shared_ptr<GamesBase> successor = location->GetNextLocation();
+    const std::weak_ptr<TTestFrameLocation> old = location;
+    location.reset();
+    RunFor(1.0f);
+
+    EXPECT_EQ(TTestFrameLocation::sBuiltForPlay - built, 1) << "one successor, through the factory";
+    const auto next = std::dynamic_pointer_cast<TTestFrameLocation>(App().GetTopScreen());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next, successor);
+    EXPECT_EQ(next->mBuilds, 1);
+    EXPECT_TRUE(old.expired()) << "the old location left the stack and nothing keeps it";
+    EXPECT_EQ(Played(TLocationBase::kNextLocationSound), 1);
+    EXPECT_EQ(mFinished, (std::vector<std::string>{"TTestFrameLocation completed"}));
+    EXPECT_EQ(Stdout().find("Location save not loaded"), std::string::npos) << "the old one wrote no save";
+}
+
+TEST_F(LocationFrameTest, OwnFieldsComeBackFromTheSaveWithTheirHandlersOnTheLiveLocation)
+{
+    auto location = Start();
+    ASSERT_TRUE(ClickOn(*location, "_root.Bell"));
+    RunFor(0.2f);
+    ASSERT_TRUE(ClickOn(*location, "_root.Bell"));
+    RunFor(0.2f);
+    ASSERT_EQ(location->GetBells(), 2);
+    ExitThroughMenu(*location);
+    const std::weak_ptr<TTestFrameLocation> old = location;
+    location.reset();
+    Step();
+    ASSERT_TRUE(old.expired());
+
+    auto again = Start();
+    EXPECT_TRUE(again->IsBellRung());
+    EXPECT_EQ(again->GetBells(), 2);
+    ASSERT_NE(again->GetBell(), nullptr);
+    const auto& objects = again->Frame().mObjects;
+    EXPECT_NE(std::find(objects.begin(), objects.end(), again->GetBell()), objects.end())
+        << "the saved handle and the sub-scene's list hold one object";
+
+    // The bell's handler was rebuilt by its name and reaches the new location.
+    ASSERT_TRUE(ClickOn(*again, "_root.Bell"));
+    RunFor(0.2f);
+    EXPECT_EQ(again->mLiveRings, 1);
+    EXPECT_EQ(again->GetBells(), 3);
+    EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
+}
+
+} // namespace
+} // namespace Mivo
