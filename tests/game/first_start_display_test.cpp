@@ -8,9 +8,12 @@
 #include "support/GameProcess.h"
 #include "support/XWindows.h"
 
+#include "tools/qm-data/Camp.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -257,6 +260,29 @@ protected:
         return shot.mWidth == 1024 && ShareShowing(shot, mCamp, 0, 0, {320, 400, 520, 470, 2}) > 0.97;
     }
 
+    // How many pixels show the colour (counted on every other row and column, times four), and their centre.
+    static int Patch(const WindowPicture& seen, uint32_t argb, std::pair<int, int>& centre)
+    {
+        long long sumX = 0;
+        long long sumY = 0;
+        int count = 0;
+        for (int y = 0; y + 1 < seen.mHeight; y += 2)
+            for (int x = 0; x + 1 < seen.mWidth; x += 2) {
+                const uint32_t pixel = seen.At(x, y);
+                bool near = true;
+                for (int shift : {0, 8, 16})
+                    near = near && std::abs(int((pixel >> shift) & 0xFF) - int((argb >> shift) & 0xFF)) <= 6;
+                if (near) {
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+            }
+        if (count > 0)
+            centre = {int(sumX / count), int(sumY / count)};
+        return count * 4;
+    }
+
     ScratchFolder mFolder{"qm-first-start-"};
     WindowPicture mMenu;
     WindowPicture mNameFrame;
@@ -334,6 +360,23 @@ TEST_F(FirstStartDisplay, ANewPlayerNamesAProfilePlaysAndComesBackToIt)
         // Play continues where the player left.
         ASSERT_TRUE(game.WaitUntil(
             "the camp", [&](const WindowPicture& seen) { return CampShown(seen); }, [&] { game.Click(800, 250); }));
+        // The restored camp starts its tutorial again: a zoom onto the chest, then one onto the excavations, each
+        // waiting for a click on its object.
+        const struct {
+            const char* mWhat;
+            uint32_t mColour;
+            int mArea;
+        } zooms[] = {{"the zoom onto the chest", DataGen::CampData::kChest, 110 * 60},
+                     {"the zoom onto the excavations", DataGen::CampData::kExcavations, 160 * 75}};
+        for (const auto& zoom : zooms) {
+            std::pair<int, int> at;
+            ASSERT_TRUE(game.WaitUntil(zoom.mWhat, [&](const WindowPicture& seen) {
+                // Larger than it stands unzoomed.
+                return Patch(seen, zoom.mColour, at) > zoom.mArea * 5 / 4;
+            }));
+            game.Click(at.first, at.second);
+            Pause(500);
+        }
         // Back to the menu through the HUD: its menu button, the menu page's exit and Yes.
         ASSERT_TRUE(game.WaitUntil(
             "the HUD's menu page", [&](const WindowPicture& seen) { return MenuPageOver(seen, mCamp); },

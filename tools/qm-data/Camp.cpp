@@ -191,7 +191,10 @@ std::vector<sPicture> Pictures()
     };
     for (const sPlace& place : kObjects) {
         const std::string name = place.mName;
-        const uint32_t colour = name == "Chest" ? kChest : name == "casket" ? kCasket : ColourFor(name);
+        const uint32_t colour = name == "Chest"         ? kChest
+                                : name == "casket"      ? kCasket
+                                : name == "Excavations" ? kExcavations
+                                                        : ColourFor(name);
         pictures.push_back({PictureId(name), place.mWidth, place.mHeight, colour, false, "Obj_" + ObjectKey(name)});
     }
     for (const char* item : kItems) {

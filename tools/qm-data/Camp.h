@@ -20,6 +20,7 @@ namespace CampData {
 constexpr uint32_t kBackground = 0xFF3C5A2Au;
 constexpr uint32_t kChest = 0xFFB07028u;
 constexpr uint32_t kCasket = 0xFF6A3CA8u;
+constexpr uint32_t kExcavations = 0xFF2A7890u;
 constexpr uint32_t kHOBackground = 0xFF5A4630u;
 // The chest key's picture in the inventory strip.
 constexpr uint32_t kChestKeyIcon = 0xFFE0C828u;
