@@ -86,7 +86,13 @@ bool sAnimalsFirstCall = true;
 
 } // namespace
 
-TLocationA::TLocationA() : TLocationA(nullptr) {}
+TLocationA::TLocationA()
+    : mShedFlag(false), mChestOpened(false), mCasketOpened(false), mCasketClosed(false), mTorchLit(false),
+      mSecondTraceNoted(false), mFirstTraceNoted(false), mPathCleared(false), mTutorialDone(false),
+      mHelpHintShown(false), mTutorialStarted(false), mHiddenObjectsDone(false)
+{
+    SetUpSubGames({&mCamp}, {&mHO});
+}
 
 TLocationA::TLocationA(MivoAppBase* app)
     : TLocationBase(app), mShedFlag(false), mChestOpened(false), mCasketOpened(false), mCasketClosed(false),

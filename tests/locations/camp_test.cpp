@@ -41,6 +41,8 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
+        // The sound loops' first calls are silent once per program run; every test is a run of its own here.
+        TLocationA::ResetAmbientFirstCalls();
         ASSERT_NE(WaitForMainMenu(), nullptr);
     }
 
@@ -70,6 +72,8 @@ protected:
             return nullptr;
         Show(camp);
         EXPECT_TRUE(WaitBuilt(*camp));
+        // Out from under its cover, which takes the clicks while it fades.
+        RunFor(1.5f);
         return camp;
     }
 
@@ -199,8 +203,8 @@ TEST_F(CampTest, AFreshProfileFindsTheTutorialLockedObjectsDisabledAndTheHudIner
     ClickButton(camp->GetMenu()->GetQuestionButton());
     RunFor(0.2f);
     for (const std::string& sound : SoundLog()) {
-        EXPECT_NE(sound, "SND_COMMON_HINT");
-        EXPECT_NE(sound, "SND_COMMON_MENUCLICK");
+        EXPECT_NE(sound, "play SND_COMMON_HINT");
+        EXPECT_NE(sound, "play SND_COMMON_MENUCLICK");
     }
     EXPECT_FALSE(camp->GetMenu()->IsQuestionScreenShown());
 }
@@ -224,6 +228,11 @@ TEST_F(CampTest, ATaughtProfileFindsEverythingEnabledAndThePointerShown)
     EXPECT_TRUE(camp->GetMinigamePointer()->GetClip()->IsVisible()) << "\"M1\" shown";
     for (const std::shared_ptr<ButtonEx>& button : HudButtons(*camp))
         EXPECT_TRUE(button && button->GetHitTestWhenHidden());
+    // The question button answers a click.
+    ClearSoundLog();
+    ClickButton(camp->GetMenu()->GetQuestionButton());
+    RunFor(0.2f);
+    EXPECT_NE(std::find(SoundLog().begin(), SoundLog().end(), "play SND_COMMON_MENUCLICK"), SoundLog().end());
 }
 
 TEST_F(CampTest, TheBuildCreatesTheTwentyOneObjectsWithTheirDefinitionsAndHandlers)
@@ -299,6 +308,53 @@ TEST_F(CampTest, TheBuildCreatesTheTwentyOneObjectsWithTheirDefinitionsAndHandle
         camp->GetMenu()->GetScene()->GetContentAs<TImageExRenderable>("_root.Torch");
     ASSERT_NE(torch, nullptr);
     EXPECT_FALSE(torch->IsVisible());
+}
+
+TEST_F(CampTest, ASaveSurrogateIsMadeWithoutSideEffects)
+{
+    const int screens = App().GetScreenCount();
+    TLocationA surrogate;
+    EXPECT_EQ(surrogate.GetMenu(), nullptr);
+    EXPECT_EQ(surrogate.GetCurrentSubGame(), &surrogate.Camp());
+    EXPECT_EQ(surrogate.GetSubGames().size(), 2u) << "the camp and the dig site, in the save's order";
+    EXPECT_EQ(surrogate.GetSubGames()[1], &surrogate.HO().GetSubGame());
+    EXPECT_TRUE(surrogate.Camp().mObjects.empty());
+    EXPECT_EQ(App().GetScreenCount(), screens);
+}
+
+TEST_F(CampTest, TheAmbientLoopsWaitTheirFirstTurnAndStopWithTheCamp)
+{
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame("TLocationA");
+    ClearSoundLog();
+    std::shared_ptr<TLocationA> camp = StartCamp();
+    ASSERT_NE(camp, nullptr);
+    const auto count = [this](const std::string& prefix) {
+        int n = 0;
+        for (const std::string& sound : SoundLog())
+            n += sound.rfind("play " + prefix, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    const auto ambient = [&] {
+        return count("SND_COMMON_TREES_") + count("SND_COMMON_ANIMAL_") + count("SND_COMMON_BIRD_");
+    };
+    EXPECT_EQ(ambient(), 0) << "the first calls of a run are silent";
+    EXPECT_EQ(count("SND_COMMON_NETOPEREK"), 0) << "the birds wait 2 to 6 s";
+    const MivoVector2 left = camp->GetBirds(TLocationA::BirdsL)->GetTranslation();
+    const MivoVector2 right = camp->GetBirds(TLocationA::BirdsR)->GetTranslation();
+    RunFor(13.5f);
+    EXPECT_GE(ambient(), 2) << "each sound loop came round again within 13 s";
+    EXPECT_GE(count("SND_COMMON_NETOPEREK"), 1);
+    const bool flew = camp->GetBirds(TLocationA::BirdsL)->GetTranslation().x != left.x ||
+                      camp->GetBirds(TLocationA::BirdsR)->GetTranslation().x != right.x;
+    EXPECT_TRUE(flew) << "one flock crossed the sky";
+
+    App().PopScreen();
+    RunFor(0.2f);
+    camp.reset();
+    ClearSoundLog();
+    RunFor(20.0f);
+    EXPECT_EQ(ambient() + count("SND_COMMON_NETOPEREK"), 0) << "no loop fires once the camp has left";
 }
 
 TEST_F(CampTest, ItsOwnFieldsComeBackInANewInstanceAndAnotherClassesSaveRestoresNothing)
