@@ -310,6 +310,37 @@ TEST_F(CampTest, TheBuildCreatesTheTwentyOneObjectsWithTheirDefinitionsAndHandle
     EXPECT_FALSE(torch->IsVisible());
 }
 
+TEST_F(CampTest, EveryTextTheCampShowsIsInItsLoadedFiles)
+{
+    ASSERT_TRUE(UseProfile(1));
+    const std::shared_ptr<TLocationA> camp = StartCamp();
+    ASSERT_NE(camp, nullptr);
+    // The scene's strings name texts of the localized files the build loaded.
+    const char* const strings[] = {
+        "EmptyTentHint",    "SignHint2",          "PathDenseHint",    "TutorialHint1",     "TutorialHint2",
+        "TutorialHint9",    "NeedTorchWarning",   "Observation1",     "Observation2",      "Observation3",
+        "OpenedChestContext", "ChestWarning2",    "ChestOpenedWarning", "KeyNotFit",       "CasketWarningA",
+        "CasketWarningB",   "CasketOpenedWarning", "CasketKeyWarning", "CasketKey2Warning", "ShedWarning1",
+        "OpenedShedHint",   "PathCleared",        "PathCleared2",     "FuriedWarning",     "BottleWarning",
+        "RelicsWarning",    "ChestWarning"};
+    std::wstring text;
+    for (const char* name : strings) {
+        const std::string id = camp->Camp().mScene->GetString(name, std::string());
+        EXPECT_FALSE(id.empty()) << name;
+        EXPECT_TRUE(App().GetString(id, text) && !text.empty()) << name << " -> " << id;
+    }
+    // Texts named by id: the help hint, the notes' contents, the dig site's start, the critical moment.
+    for (const char* id : {"A_TUTORIAL_HINT_10", "A_NOTE_TRACE_1", "A_NOTE_TRACE_2", "A_NOTE_OBS_1", "A_NOTE_OBS_2",
+                           "A_NOTE_OBS_3", "A_HO_START", "A_CRITICAL_MOMENT"})
+        EXPECT_TRUE(App().GetString(id, text) && !text.empty()) << id;
+    // The objects' descriptions.
+    for (const std::shared_ptr<BaseObject>& object : camp->Camp().mObjects) {
+        if (object && !object->GetDescription().empty()) {
+            EXPECT_TRUE(App().GetString(object->GetDescription(), text)) << object->GetName();
+        }
+    }
+}
+
 TEST_F(CampTest, ASaveSurrogateIsMadeWithoutSideEffects)
 {
     const int screens = App().GetScreenCount();
