@@ -9,6 +9,7 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
+#include "game/minigames/Labirynth.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
@@ -55,6 +56,26 @@ sStandInLauncher Matching(const std::string& instance)
             }};
 }
 
+// The labyrinth hands over itself: won or skipped, it pushes the location that follows the stand-in, and its
+// finish takes the stand-in off the stack.
+sStandInLauncher Labyrinth(const std::string& levelFile, const std::string& nextClassName)
+{
+    return {"_root.Labirynth", [levelFile, nextClassName](MivoAppBase* app, const std::function<void()>& won) {
+                auto labyrinth = std::make_shared<TLabirynth>(app);
+                if (!levelFile.empty())
+                    labyrinth->SetLevelFile(levelFile);
+                labyrinth->SetNextLocation(LocationFactory::Create(nextClassName, app));
+                // Opened from the stand-in on top of the stack.
+                const std::weak_ptr<Widget> location = app != nullptr ? app->GetTopScreen() : nullptr;
+                labyrinth->SetOnFinished([app, location, won] {
+                    won();
+                    if (const std::shared_ptr<Widget> standIn = location.lock())
+                        app->RemoveScreen(standIn.get());
+                });
+                return std::static_pointer_cast<GamesBase>(labyrinth);
+            }};
+}
+
 struct sStandInRow {
     const char* mClassName;
     const char* mLocationId;
@@ -72,11 +93,11 @@ const std::vector<sStandInRow>& Rows()
         {"TMemoBoard", "C", {}},
         {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
         {"TLocationE", "E1", {Matching("Second")}},
-        {"TLocationF", "F", {Matching("Third")}},
+        {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG")}},
         {"TLocationG", "G1", {}},
         {"TLocationH", "H1", {Trap("H")}},
         {"TLocationI", "I1", {Trap("I")}},
-        {"TLocationJ", "J", {}},
+        {"TLocationJ", "J", {Labyrinth(TLabirynth::kSecondLevel, "TLocationK")}},
         {"TLocationK", "K1", {Wheels("K"), Matching("Fourth")}},
         {"TLocationL", "L", {Trap("L")}},
     };

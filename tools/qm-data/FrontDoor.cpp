@@ -232,10 +232,15 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
 {
     const StandInObject wheelsOrTrap = {"Minigame", 900, 560};
     const StandInObject matching = {"Matching", 900, 240};
+    const StandInObject labyrinth = {"Labirynth", 700, 560};
     if (className == "TLocationD" || className == "TLocationK")
         return {wheelsOrTrap, matching};
-    if (className == "TLocationE" || className == "TLocationF")
+    if (className == "TLocationE")
         return {matching};
+    if (className == "TLocationF")
+        return {matching, labyrinth};
+    if (className == "TLocationJ")
+        return {labyrinth};
     if (className == "TLocationH" || className == "TLocationI" || className == "TLocationL")
         return {wheelsOrTrap};
     return {};

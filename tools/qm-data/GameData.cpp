@@ -32,6 +32,7 @@
 #include "tools/qm-data/TrapData.h"
 #include "tools/qm-data/Trophies.h"
 #include "tools/qm-data/TwoMatching.h"
+#include "tools/qm-data/Labyrinth.h"
 #include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
@@ -403,6 +404,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
     if (!AddImages(SecondImages(), second, out, atlases, error) || !AddWheelsData(second, out, error) ||
         !AddTrapMiniGame(second, out, error) || !AddTwoMatching(second, out, error) ||
         !AddCampData(second, out, error) ||
+        !AddLabyrinth(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 

@@ -104,7 +104,9 @@ const Page kPages[] = {
     {"HiddenMatchingEl.xml", "QUESTION_HINT_HIDDEN_MATCHING", "Find the hidden halves and join them."},
     {"Order.xml", "QUESTION_HINT_ORDER", "Put the objects back in their order."},
     {"Memo.xml", "QUESTION_HINT_MEMO", "Remember the signs and repeat them."},
-    {"Labirynth.xml", "QUESTION_HINT_LABIRYNTH", "Lead the light through the maze to the exit."},
+    {"Labirynth.xml", "QUESTION_HINT_LABIRYNTH",
+     "Lay arrows on free squares and click them to turn them; press Start. The traveller walks straight on and "
+     "turns on each arrow once. Pick up every key, then reach the exit."},
     {"Rotate.xml", "QUESTION_HINT_ROTATE", "Turn the rings until the picture is whole."},
     {"Trap1.xml", "QUESTION_HINT_TRAP_1", "Push the stones onto the plates."},
     {"Trap2.xml", "QUESTION_HINT_TRAP_2", "Fire statues and crystals change the stones' way."},

@@ -141,6 +141,18 @@ std::vector<ParticleSpec> GameParticles()
          100, 60, {kWhite, kClear}, false, nullptr, nullptr, false},
         {"PARTICLE_FIND_TWO_MATCH_SHINY_STAR", "FindTwoMatchShinyStar", Texture::Spark, 1.0f, 1.0f, 30.0f, 0, 0, 0,
          {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        // The labyrinth: the hint's trail (it stops emitting at the exit), keys coming back and picked up, a used
+        // arrow, and the sparkle on the key of the legend when one is missing.
+        {"PARTICLE_LAB_ARROW", "LabArrow", Texture::Glow, -1.0f, 0.5f, 40.0f, 0, 0, 0, {kGreen, kWhite, kClear}, true,
+         nullptr, nullptr, false},
+        {"PARTICLE_LAB_KEY_SPAWN", "LabKeySpawn", Texture::Spark, 0.4f, 0.6f, 60.0f, 1, 12, 12, {kGold, kClear}, true,
+         nullptr, nullptr, false},
+        {"PARTICLE_LAB_KEY_COLLECT", "LabKeyCollect", Texture::Spark, 0.4f, 0.6f, 60.0f, 1, 12, 12,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_LAB_ARROW_DISAPPEAR", "LabArrowDisappear", Texture::Dust, 0.3f, 0.5f, 50.0f, 1, 14, 14,
+         {kWhite, kClear}, false, nullptr, nullptr, false},
+        {"PARTICLE_LAB_KEY_SPARKLE", "LabKeySparkle", Texture::Spark, 0.8f, 0.8f, 40.0f, 1, 16, 16,
+         {kGold, kWhite, kClear}, true, nullptr, nullptr, false},
     };
 }
 
