@@ -112,6 +112,8 @@ public:
         void SetCondition(const SharedCnd& condition) { mCondition = condition; }
         bool IsConditionMet() const;
         bool IsInCurrentScene() const;
+        bool IsInCurrentSubGame() const { return IsInCurrentScene(); }
+        bool Show() { return Evaluate(); }
         Scene* GetScene() const;
         void SetDone(bool done);
 
@@ -324,6 +326,7 @@ public:
     bool UseCarriedItem();
     bool DropCarriedItem();
     void ReturnCarriedItem();
+    void PutBackCarriedItem() { ReturnCarriedItem(); }
     void RetryUse();
     void ClearGears();
     // Shows the scene text textVar when the item (its type with byType) is named so.
@@ -350,6 +353,7 @@ public:
                                                float speed, float turns, bool drawAbsolute);
     std::shared_ptr<Clip> SpawnParticleClip(const std::string& particleId, float x, float y);
     void ShowHintAt(float x, float y) { ShowHintSpiral("PARTICLE_COMMON_HINT", x, y); }
+    void SetHighlightPos(float x, float y) { ShowHintAt(x, y); }
     void ShowCircleHint(float x, float y);
     void ShowMoveHint(float x1, float y1, float x2, float y2);
 

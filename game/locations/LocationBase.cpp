@@ -8,6 +8,7 @@
 #include "game/core/HOSubgame.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "game/core/MinigamePointer.h"
 #include "game/core/ObjectsContainer.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/Cutscene.h"
@@ -15,6 +16,7 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
+#include "game/minigames/Labirynth.h"
 #include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
@@ -37,7 +39,8 @@ TLocationBase::~TLocationBase()
     mCriticalMoments.reset();
 }
 
-void TLocationBase::SetUpSubGames(std::initializer_list<sSubGame*> own, std::initializer_list<HOSubgame*> searches)
+void TLocationBase::SetUpSubGames(std::initializer_list<sSubGame*> own, std::initializer_list<HOSubgame*> searches,
+                                  bool registerOnly)
 {
     mOwnSubGames.assign(own.begin(), own.end());
     mSearches.assign(searches.begin(), searches.end());
@@ -46,11 +49,22 @@ void TLocationBase::SetUpSubGames(std::initializer_list<sSubGame*> own, std::ini
         saved.push_back(&search->GetSubGame());
     saved.resize(std::max<size_t>(saved.size(), 5), nullptr);
     RegisterSubGames(saved[0], saved[1], saved[2], saved[3], saved[4]);
+    if (registerOnly)
+        return;
     if (ResourceManager* resources = GetGlobalResourceManager())
         if (Font* font = resources->FindFont("FONT_DEFAULT"))
             SetFont(font);
     if (!mOwnSubGames.empty())
         SetCurrentSubGame(mOwnSubGames.front());
+}
+
+void TLocationBase::ReleaseShared()
+{
+    mInventory.reset();
+    mCarried.reset();
+    for (sSubGame* s : mOwnSubGames)
+        s->Reset();
+    SetCurrentSubGame(nullptr);
 }
 
 MivoAppBase* TLocationBase::GetLocationApp() const
@@ -92,6 +106,11 @@ void TLocationBase::Draw(Graphics* g)
     scene.Draw(g);
     if (picked)
         picked->SetContent(before);
+    if (GetDesc().mOverlayBeforeParticles) {
+        DrawOverlay(GuiGraphics::GetInstance(g));
+        DrawParticles(g);
+        return;
+    }
     DrawParticles(g);
     DrawOverlay(GuiGraphics::GetInstance(g));
 }
@@ -170,10 +189,13 @@ void TLocationBase::InitScene()
     for (sSubGame* s : mOwnSubGames)
         BindSceneWidgets(*s);
 
+    if (desc.mGivesMachete)
+        GiveMachete();
     BuildScene();
+    PlaceItems(desc.mItems);
 
     ShowMajorHint(true);
-    if (mMenu)
+    if (mMenu && desc.mResetsHintRecharge)
         mMenu->ResetHintRecharge();
     if (first != nullptr)
         SwitchSubGame(first);
@@ -196,6 +218,24 @@ void TLocationBase::InitScene()
         RequestSave();
 }
 
+std::shared_ptr<Item> TLocationBase::GiveMachete()
+{
+    std::shared_ptr<Item> machete;
+    if (!GiveItem(kMachete, machete) || !machete)
+        return nullptr;
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    machete->SetOnUsed(nsFunctionInfo::Bind(&ItemsUseAnimations::mMacheteAnim, _1, _2));
+    return machete;
+}
+
+void TLocationBase::PlaceItems(const sItemDescriptor* table)
+{
+    for (const sItemDescriptor* row = table; row != nullptr && row->mName != nullptr; ++row)
+        if (const std::shared_ptr<Item> item = CreateItem(*row))
+            PlaceObjectRecorded(item, true);
+}
+
 // ---------------------------------------------------------------- saved state
 
 void TLocationBase::SaveState()
@@ -216,14 +256,32 @@ void TLocationBase::LoadTakeUseState(boost::archive::binary_iarchive& ar)
 
 // ---------------------------------------------------------------- launches
 
-void TLocationBase::LaunchMinigame(const std::shared_ptr<GamesBase>& minigame)
+void TLocationBase::LaunchMinigame(const std::shared_ptr<GamesBase>& minigame, const Action& onLeave)
 {
     MivoAppBase* app = GetLocationApp();
     if (!minigame || app == nullptr)
         return;
+    if (onLeave)
+        minigame->SetDetachAction(onLeave);
     SetIdleTime(kIdleAfterLaunch);
     AddTrackedCommand(nsFunctionInfo::Transient([app, minigame] { app->PushScreen(minigame, false); }), 0.0f,
                       GetLeaveDelay());
+}
+
+void TLocationBase::ReturnFromMinigame()
+{
+    if (mInventory)
+        mInventory->SetItemsEnabled(false);
+    if (!mMenu) {
+        if (mInventory)
+            mInventory->SetItemsEnabled(true);
+        return;
+    }
+    mMenu->SetMode(2);
+    if (mInventory)
+        mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
+    else
+        mMenu->ChangeMode(0, nullptr);
 }
 
 std::shared_ptr<Cutscene> TLocationBase::ShowCutscene(const std::string& description, const std::string& group,
@@ -327,6 +385,65 @@ bool TLocationBase::HandOverNow(const std::string& className, const std::shared_
     FadeOutCurrentMusic();
     StatsReportLocationFinished(this, true);
     return true;
+}
+
+bool TLocationBase::HandOverThroughLabyrinth(const std::string& className,
+                                             const std::shared_ptr<TLabirynth>& labyrinth)
+{
+    const std::shared_ptr<GamesBase> next = CreateNext(className);
+    MivoAppBase* app = GetLocationApp();
+    if (!next || !labyrinth || app == nullptr || !BeginLeaving())
+        return false;
+    mNextLocation = next;
+    labyrinth->SetNextLocation(next);
+    // The labyrinth outlives this location's commands: it finds the location through a weak link.
+    const std::weak_ptr<Widget> self = GetSelfRef();
+    labyrinth->SetOnFinished(nsFunctionInfo::Transient([app, self] {
+        if (const std::shared_ptr<Widget> location = self.lock())
+            app->RemoveScreen(location.get());
+    }));
+    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    push->AddFinishFunction(nsFunctionInfo::Transient([app, labyrinth] { app->PushScreen(labyrinth, false); }));
+    push->AddFinishFunction(nsFunctionInfo::Transient([this] { StatsReportLocationFinished(this, true); }));
+    return true;
+}
+
+// ---------------------------------------------------------------- delayed steps
+
+TLocationBase::CommandPtr TLocationBase::ShowPointerLater(const std::shared_ptr<MinigamePointer>& pointer, bool show,
+                                                          float delay)
+{
+    if (!pointer)
+        return nullptr;
+    return AddTrackedCommand(nsFunctionInfo::Bind(&MinigamePointer::mMinigamePointerEnable, pointer, show), 0.0f,
+                             delay);
+}
+
+TLocationBase::CommandPtr TLocationBase::SetInventoryActiveLater(bool active, float delay)
+{
+    if (!mInventory)
+        return nullptr;
+    return AddTrackedCommand(nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, active), 0.0f, delay);
+}
+
+TLocationBase::CommandPtr TLocationBase::SetInventoryLockedLater(bool locked, float delay)
+{
+    const std::weak_ptr<Inventory> inventory = mInventory;
+    return AddTrackedCommand(nsFunctionInfo::Transient([inventory, locked] {
+                                 if (const std::shared_ptr<Inventory> strip = inventory.lock())
+                                     strip->SetLocked(locked);
+                             }),
+                             0.0f, delay);
+}
+
+TLocationBase::CommandPtr TLocationBase::PostponeIdleTimerLater(float seconds, float delay)
+{
+    return AddTrackedCommand(nsFunctionInfo::Transient([seconds] { PostponeIdleTimer(seconds); }), 0.0f, delay);
+}
+
+TLocationBase::CommandPtr TLocationBase::ShowMessageLater(const std::string& textId, float delay)
+{
+    return AddTrackedCommand(nsFunctionInfo::Transient([this, textId] { ShowMessage(textId); }), 0.0f, delay);
 }
 
 } // namespace Mivo

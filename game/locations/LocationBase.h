@@ -17,7 +17,10 @@ namespace Mivo {
 
 class Cutscene;
 class HOSubgame;
+class Item;
+class MinigamePointer;
 class Scene;
+class TLabirynth;
 
 class TLocationBase : public TakeUseGamesBase {
 public:
@@ -43,7 +46,17 @@ public:
         bool mSaveAfterLoad = true;
         // The attach hides the cover at once instead of fading it when the load is served.
         bool mCoverOffAtAttach = false;
+        // The build gives the player the machete, with its swing, before the class's objects.
+        bool mGivesMachete = false;
+        // Loose items the build creates and places after the class's objects; ended by a null name.
+        const sItemDescriptor* mItems = nullptr;
+        // The build resets the HUD's hint recharge.
+        bool mResetsHintRecharge = true;
+        // Draw puts the overlay before the particles.
+        bool mOverlayBeforeParticles = false;
     };
+
+    static constexpr sItemDescriptor kMachete = {"Machete", "Machete", "MacheteDef"};
 
     // A location save's surrogate: the derived class registers its sub-scenes; nothing is read or inserted.
     TLocationBase();
@@ -82,8 +95,12 @@ public:
 
     // ---- launches
 
-    // The minigame over the location: the idle countdown at 30 s, the push after the leave delay.
-    void LaunchMinigame(const std::shared_ptr<GamesBase>& minigame);
+    // The minigame over the location: its leaving action (run when its screen leaves, however it ended), the
+    // idle countdown at 30 s, the push after the leave delay.
+    void LaunchMinigame(const std::shared_ptr<GamesBase>& minigame, const Action& onLeave = nullptr);
+    // Back from a minigame: the inventory's items off, the HUD at once in the minigame layout and then into the
+    // inventory layout, which turns the items on again at its end.
+    void ReturnFromMinigame();
     // A cutscene of the description file with its group and atlas, faded, pushed over the location.
     std::shared_ptr<Cutscene> ShowCutscene(const std::string& description, const std::string& group,
                                            const std::string& atlas);
@@ -101,6 +118,19 @@ public:
     // The hand-over at once, as after a closing cutscene: the cutscene's screen removed, no sub-scene current,
     // the screen replaced, the music faded, the location reported completed. Same answer.
     bool HandOverNow(const std::string& className, const std::shared_ptr<Widget>& coveringCutscene = nullptr);
+    // The hand-over through the labyrinth: the successor kept by the labyrinth, whose finish takes this location
+    // off the screens; the labyrinth pushed over it after the leave delay, then the location reported
+    // completed. Same answer.
+    bool HandOverThroughLabyrinth(const std::string& className, const std::shared_ptr<TLabirynth>& labyrinth);
+
+    // ---- delayed steps: engine steps bound by their registered names, so a pending one is saved
+
+    CommandPtr ShowPointerLater(const std::shared_ptr<MinigamePointer>& pointer, bool show, float delay);
+    CommandPtr SetInventoryActiveLater(bool active, float delay);
+    // Not saved: a load drops them.
+    CommandPtr SetInventoryLockedLater(bool locked, float delay);
+    CommandPtr PostponeIdleTimerLater(float seconds, float delay);
+    CommandPtr ShowMessageLater(const std::string& textId, float delay);
 
     bool IsLeaving() const { return mLeaving; }
     const std::shared_ptr<GamesBase>& GetNextLocation() const { return mNextLocation; }
@@ -111,9 +141,17 @@ public:
 protected:
     // ---- construction: derived constructors call this once, with their members
 
-    // Registers the own sub-scenes, then the searches' sub-scenes, in the save's order; the default font;
-    // the first own sub-scene current. No file is read and no object is made.
-    void SetUpSubGames(std::initializer_list<sSubGame*> own, std::initializer_list<HOSubgame*> searches = {});
+    // Registers the own sub-scenes, then the searches' sub-scenes, in the save's order; unless registerOnly,
+    // the default font and the first own sub-scene current. No file is read and no object is made.
+    void SetUpSubGames(std::initializer_list<sSubGame*> own, std::initializer_list<HOSubgame*> searches = {},
+                       bool registerOnly = false);
+    // The first step of a location's destructor: the links other objects share (the inventory, the carried
+    // item) let go, then the own sub-scene records emptied, before the class's handles go.
+    void ReleaseShared();
+    // The machete into the inventory, with its swing when used; empty when the scene has no such item.
+    std::shared_ptr<Item> GiveMachete();
+    // Every item of the table (ended by a null name) created and placed in the current sub-scene.
+    void PlaceItems(const sItemDescriptor* table);
 
     // ---- the class's own steps
 

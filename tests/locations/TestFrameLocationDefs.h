@@ -26,6 +26,8 @@ inline void TTestFrameLocation::ReadState(boost::archive::binary_iarchive& ar)
 
 MIVO_REGISTER_HANDLER(TTestFrameLocation, mBellClick);
 MIVO_REGISTER_HANDLER(TTestFrameLocation, mNextClick);
+MIVO_REGISTER_HANDLER(TTestFrameLocation, mChestClick);
+MIVO_REGISTER_HANDLER(TTestFrameLocation, mGateClick);
 
 namespace {
 const LocationRegistrar kTestFrameRow(TTestFrameLocation::kClassName,

@@ -6,7 +6,11 @@
 
 #include "support/TakeUseFixture.h"
 
+#include "app/BaseObjectTable.h"
 #include "app/OSFunctions.h"
+#include "game/core/Hint.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
 #include "game/core/LocationSave.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/GameStatsCollector.h"
@@ -106,6 +110,17 @@ protected:
         return names;
     }
 
+    // The items the inventory holds, and whether each has its on-used swing.
+    static std::vector<std::string> InventoryNames(TTestFrameLocation& location)
+    {
+        std::vector<std::string> names;
+        for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
+            for (const std::shared_ptr<Item>& item : group.mItems)
+                if (item)
+                    names.push_back(item->GetName() + (item->GetOnUsed() ? "" : " without its swing"));
+        return names;
+    }
+
     int Played(const std::string& sound) const
     {
         const auto& log = SoundLog();
@@ -130,8 +145,9 @@ TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenSh
     EXPECT_EQ(location->GetCurrentSubGame(), &location->Frame());
     EXPECT_NE(location->GetCriticalMoments(), nullptr);
     const std::vector<std::string> objects = ObjectNames(*location);
-    EXPECT_EQ(objects, (std::vector<std::string>{"Bell", "Key", "Next"}));
+    EXPECT_EQ(objects, (std::vector<std::string>{"Bell", "Chest", "Gate", "Gem", "Key", "Next"}));
     EXPECT_EQ(location->GetHints().size(), 2u);
+    EXPECT_EQ(InventoryNames(*location), (std::vector<std::string>{"Machete"}));
 
     // Off the screens and on again: built anew, each object and step once.
     App().RemoveScreen(location.get());
@@ -143,6 +159,7 @@ TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenSh
     EXPECT_EQ(location->mBuilds, 2);
     EXPECT_EQ(ObjectNames(*location), objects);
     EXPECT_EQ(location->GetHints().size(), 2u);
+    EXPECT_EQ(InventoryNames(*location), (std::vector<std::string>{"Machete"}));
     ASSERT_NE(location->GetBell(), nullptr);
     EXPECT_EQ(location->GetBell()->GetName(), "Bell");
 }
@@ -171,6 +188,7 @@ TEST_F(LocationFrameTest, TheMenusExitSavesAndReportsTheLocationLeft)
     EXPECT_EQ(CheckLocationSaveFile(file, body), eLocationSaveCheck::Accepted);
     EXPECT_NE(file, before) << "written at the exit, with the bell rung";
     EXPECT_TRUE(location->IsLeaving());
+    EXPECT_FALSE(location->IsFinished()) << "left, not finished";
 }
 
 TEST_F(LocationFrameTest, ANextLocationStepTriggeredTwiceReplacesTheScreenOnce)
@@ -216,6 +234,7 @@ TEST_F(LocationFrameTest, OwnFieldsComeBackFromTheSaveWithTheirHandlersOnTheLive
     ASSERT_TRUE(old.expired());
 
     auto again = Start();
+    EXPECT_EQ(InventoryNames(*again), (std::vector<std::string>{"Machete"})) << "its swing saved by name";
     EXPECT_TRUE(again->IsBellRung());
     EXPECT_EQ(again->GetBells(), 2);
     ASSERT_NE(again->GetBell(), nullptr);
@@ -229,6 +248,104 @@ TEST_F(LocationFrameTest, OwnFieldsComeBackFromTheSaveWithTheirHandlersOnTheLive
     EXPECT_EQ(again->mLiveRings, 1);
     EXPECT_EQ(again->GetBells(), 3);
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
+}
+
+TEST_F(LocationFrameTest, TheLabyrinthCoversTheLocationAndTakesItOffWhenItEnds)
+{
+    auto location = Start();
+    mFinished.clear();
+    ASSERT_TRUE(ClickOn(*location, "_root.Gate"));
+    const std::shared_ptr<TLabirynth> labyrinth = location->mLabyrinth;
+    ASSERT_NE(labyrinth, nullptr);
+    // A second trigger builds a labyrinth that goes nowhere.
+    location->mGateClick(*location->GetGate());
+    RunFor(0.5f);
+    EXPECT_EQ(App().GetTopScreen(), labyrinth) << "the first labyrinth, once";
+    const auto& screens = App().GetScreens();
+    ASSERT_GE(screens.size(), 2u);
+    EXPECT_EQ(screens[screens.size() - 2], location) << "the location stays under it";
+    EXPECT_EQ(labyrinth->GetNextLocation(), location->GetNextLocation());
+    ASSERT_NE(labyrinth->GetNextLocation(), nullptr);
+    EXPECT_EQ(mFinished, (std::vector<std::string>{"TTestFrameLocation completed"}));
+
+    // The labyrinth's end takes the location off the screens.
+    ASSERT_TRUE(labyrinth->GetOnFinished());
+    labyrinth->GetOnFinished()();
+    RunFor(0.2f);
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), location), 0);
+}
+
+TEST_F(LocationFrameTest, AMinigameOpensOverTheLocationAndTheHudComesBackToTheInventory)
+{
+    auto location = Start();
+    ProfileAddCompletedGame(TTestMinigame::kClassName);
+    ASSERT_TRUE(ClickOn(*location, "_root.Chest"));
+    RunFor(0.5f);
+    auto game = std::dynamic_pointer_cast<TTestMinigame>(App().GetTopScreen());
+    ASSERT_NE(game, nullptr) << "the minigame on top";
+    EXPECT_EQ(game, location->mMinigame);
+    for (int i = 0; i < 50 && game->GetMenu() && game->GetMenu()->IsModeTransition(); ++i)
+        RunFor(0.1f);
+
+    // Left through the HUD's exit: the location's HUD back in the inventory layout, the items on again.
+    ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
+    RunFor(0.5f);
+    EXPECT_EQ(App().GetTopScreen(), location);
+    EXPECT_EQ(location->mReturns, 1);
+    for (int i = 0; i < 50 && location->GetMenu()->IsModeTransition(); ++i)
+        RunFor(0.1f);
+    EXPECT_EQ(location->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(location->GetInventory()->IsActive());
+}
+
+TEST_F(LocationFrameTest, TwentyHandOversLeaveTheObjectTableNoFullerThanOne)
+{
+    const auto usedSlots = [] {
+        int used = 0;
+        for (int i = 0; i < BaseObjectTable::kSlotCount; ++i)
+            used += BaseObjectTable::GetSlot(i) != nullptr ? 1 : 0;
+        return used;
+    };
+    // Only the screens hold the locations, as in the game.
+    std::weak_ptr<TTestFrameLocation> current = Start();
+    int afterFirst = -1;
+    for (int round = 0; round < 20; ++round) {
+        TTestFrameLocation* location = current.lock().get();
+        ASSERT_NE(location, nullptr);
+        ASSERT_TRUE(ClickOn(*location, "_root.Next")) << round;
+        std::weak_ptr<TTestFrameLocation> next;
+        for (int i = 0; i < 300 && next.expired(); ++i) {
+            Step();
+            auto top = std::dynamic_pointer_cast<TTestFrameLocation>(App().GetTopScreen());
+            if (top && top.get() != location && top->mBuilds > 0)
+                next = top;
+        }
+        ASSERT_FALSE(next.expired()) << round;
+        ASSERT_NO_FATAL_FAILURE(WaitForCover(*next.lock()));
+        current = next;
+        if (round == 0)
+            afterFirst = usedSlots();
+    }
+    EXPECT_LE(usedSlots(), afterFirst);
+    EXPECT_EQ(Stdout().find("Location save not loaded"), std::string::npos) << "each read its predecessor's save";
+}
+
+TEST_F(LocationFrameTest, DelayedEngineStepsAreSavedByNameAndTheOthersAreNot)
+{
+    auto location = Start();
+    location->SetInventoryActiveLater(false, 5.0f);
+    location->PostponeIdleTimerLater(1.0f, 5.0f);
+    location->ShowMessageLater(TTestFrameLocation::kBellText, 5.0f);
+    ExitThroughMenu(*location);
+    EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
+    location.reset();
+
+    auto again = Start();
+    EXPECT_EQ(again->GetTrackedCommands().size(), 3u) << "all three pending";
+    EXPECT_TRUE(again->GetInventory()->IsActive());
+    RunFor(5.5f);
+    EXPECT_FALSE(again->GetInventory()->IsActive()) << "the step ran on the live location's inventory";
+    EXPECT_TRUE(again->GetTrackedCommands().empty());
 }
 
 } // namespace

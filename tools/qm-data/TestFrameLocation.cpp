@@ -29,7 +29,12 @@ SceneWriter Frame()
     Var(scene, "mbNoWalkSnd", "true");
     scene.Empty("struct", {{"name", "BellDef"}, {"Width", "80"}, {"Height", "80"}});
     scene.Empty("struct", {{"name", "NextDef"}, {"Width", "120"}, {"Height", "120"}});
+    scene.Empty("struct", {{"name", "ChestDef"}, {"Width", "100"}, {"Height", "80"}});
+    scene.Empty("struct", {{"name", "GateDef"}, {"Width", "100"}, {"Height", "140"}});
     TestLocationItemDef(scene, "KeyDef", "IMAGE_TL_KEY");
+    // The machete the build gives, and the gem of the location's item table.
+    TestLocationItemDef(scene, "MacheteDef", "IMAGE_TL_COIN");
+    TestLocationItemDef(scene, "GemDef", "IMAGE_TL_GEM");
     scene.Close();
     scene.Open("root");
     scene.Empty("FilledRect", {{"name", "Background"},
@@ -40,6 +45,10 @@ SceneWriter Frame()
                                {"color", Argb(kTestFrameBackground)}});
     Clip(scene, "Bell", kTestFrameBellX, kTestFrameBellY);
     Clip(scene, "Next", kTestFrameNextX, kTestFrameNextY);
+    Clip(scene, "Chest", kTestFrameChestX, kTestFrameChestY);
+    Clip(scene, "Gate", kTestFrameGateX, kTestFrameGateY);
+    // Where the item table's gem lies.
+    Clip(scene, "Gem", 300, 600);
     Clip(scene, "Items", 0, 0);
     scene.Empty("item", {{"name", "Key"}, {"type", "Key"}, {"def", "KeyDef"}, {"transx", "200"}, {"transy", "500"}});
     Clip(scene, "Picked", 0, 0);

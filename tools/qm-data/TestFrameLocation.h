@@ -1,5 +1,6 @@
 // The files of the test location on the location frame, test pack only: its scene (a flat background, a bell,
-// a way on, a key lying there and the places the frame fills), its texts and its critical-moments scene.
+// a way on, a gate to the labyrinth, a chest that opens a minigame, a key lying there and the places the frame fills), its texts and its
+// critical-moments scene.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,10 @@ constexpr int kTestFrameBellX = 400;
 constexpr int kTestFrameBellY = 300;
 constexpr int kTestFrameNextX = 800;
 constexpr int kTestFrameNextY = 300;
+constexpr int kTestFrameChestX = 600;
+constexpr int kTestFrameChestY = 550;
+constexpr int kTestFrameGateX = 150;
+constexpr int kTestFrameGateY = 250;
 
 bool AddTestFrameLocation(DataFolder& out, std::string* error);
 
