@@ -104,6 +104,7 @@ TLocationA::TLocationA(MivoAppBase* app)
 
 TLocationA::~TLocationA()
 {
+    ReleaseShared();
     // The objects and pointers go before the sub-scene records that hold their scenes.
     mPendingStep = nullptr;
     for (std::shared_ptr<ActiveObject>& object : mObjects)
