@@ -532,7 +532,7 @@ void TLocationA::mMakeAnimalSound()
 
 void TLocationA::mMoveSky() {}
 
-// ---------------------------------------------------------------- the story (its chain comes with the puzzles)
+// ---------------------------------------------------------------- the story: registered for the save, no play yet
 
 void TLocationA::mEnableTorch() {}
 void TLocationA::mOnHoCompleted() {}

@@ -1,8 +1,8 @@
 // The first start of the built game as a new player makes it, under X with the mouse and the keyboard alone
 // (xdotool) and an empty per-user folder: splashes, intro and menu; the name frame without Cancel; a typed name
-// and Enter write the profile with its trophies; play shows the first location's labelled background, also in a
-// screenshot; a restart greets the player and play continues in the location left; a window close asks, and
-// Yes ends the game with exit code 0. Every wait is on what the window shows or on a file, never a fixed time.
+// and Enter write the profile with its trophies; play shows the intro and then the camp, also in a screenshot; a
+// restart greets the player and play continues in the camp, whose tutorial waits for clicks on its objects; a
+// window close asks, and Yes ends the game with exit code 0. Every wait is on what the window shows or on a file, never a fixed time.
 #include "graphics/ImageDecoders.h"
 #include "support/GamePaks.h"
 #include "support/GameProcess.h"

@@ -1,5 +1,6 @@
 // The front door on the booted game: the menu after the intro, the name frame and its name rules, the profile
-// list, play through the location factory into the stand-in locations, the quit question, and the trophy room.
+// list, play through the location factory into the camp and the stand-in locations, the quit question, and the
+// trophy room.
 #include "app/InputManager.h"
 #include "app/System.h"
 #include "app/TextUtils.h"
