@@ -69,7 +69,7 @@ public:
 
     // The statistics level begun (base), the cover hidden when the class asks for it, then BeginLocation.
     void AddedToManager(WidgetManager* manager) override;
-    // The take/use update, the inventory's layout, then UpdateLocation.
+    // The take/use update, the inventory's layout, the searches' cursors, then UpdateLocation.
     void UpdateF(float dt) override;
     // Nothing without a current sub-scene; else its scene with the carried item in "_root.Picked", the
     // particles, then the overlay last.

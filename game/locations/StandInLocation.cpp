@@ -10,6 +10,8 @@
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
 #include "game/minigames/Labirynth.h"
+#include "game/minigames/OrderGame.h"
+#include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
@@ -76,6 +78,28 @@ sStandInLauncher Labyrinth(const std::string& levelFile, const std::string& next
             }};
 }
 
+sStandInLauncher Sliders(const std::string& instance)
+{
+    return {"_root.Sliders", [instance](MivoAppBase* app, const std::function<void()>& won) {
+                auto sliders = std::make_shared<SlidersMinigame>(app, instance);
+                sliders->SetOnFinished(won);
+                return std::static_pointer_cast<GamesBase>(sliders);
+            }};
+}
+
+// In place of location H's icicles, which the game counts down with 3, 2, 1: the last one wins.
+sStandInLauncher Order()
+{
+    return {"_root.Order", [](MivoAppBase* app, const std::function<void()>& won) {
+                auto order = std::make_shared<TH1OrderGame>(app);
+                order->SetOnFinished([won](int left) {
+                    if (left == 1)
+                        won();
+                });
+                return std::static_pointer_cast<GamesBase>(order);
+            }};
+}
+
 struct sStandInRow {
     const char* mClassName;
     const char* mLocationId;
@@ -92,13 +116,13 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationB", "B", {}},
         {"TMemoBoard", "C", {}},
         {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
-        {"TLocationE", "E1", {Matching("Second")}},
+        {"TLocationE", "E1", {Matching("Second"), Sliders("First")}},
         {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG")}},
         {"TLocationG", "G1", {}},
-        {"TLocationH", "H1", {Trap("H")}},
-        {"TLocationI", "I1", {Trap("I")}},
+        {"TLocationH", "H1", {Trap("H"), Sliders("Second"), Order()}},
+        {"TLocationI", "I1", {Trap("I"), Sliders("Third")}},
         {"TLocationJ", "J", {Labyrinth(TLabirynth::kSecondLevel, "TLocationK")}},
-        {"TLocationK", "K1", {Wheels("K"), Matching("Fourth")}},
+        {"TLocationK", "K1", {Wheels("K"), Matching("Fourth"), Sliders("Fourth")}},
         {"TLocationL", "L", {Trap("L")}},
     };
     return rows;

@@ -4,6 +4,7 @@
 // from the save with their handlers rebound by name to the live location.
 #include "TestFrameLocationDefs.h"
 
+#include "support/LabyrinthDriver.h"
 #include "support/TakeUseFixture.h"
 
 #include "app/BaseObjectTable.h"
@@ -250,29 +251,35 @@ TEST_F(LocationFrameTest, OwnFieldsComeBackFromTheSaveWithTheirHandlersOnTheLive
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
 }
 
-TEST_F(LocationFrameTest, TheLabyrinthCoversTheLocationAndTakesItOffWhenItEnds)
+TEST_F(LocationFrameTest, TheLabyrinthCoversTheLocationAndHandsOverWhenWon)
 {
-    auto location = Start();
+    ProfileAddCompletedGame(TLabirynth::kClassName);
+    // Only the screens hold the locations, as in the game.
+    std::weak_ptr<TTestFrameLocation> old = Start();
+    TTestFrameLocation* location = old.lock().get();
     mFinished.clear();
     ASSERT_TRUE(ClickOn(*location, "_root.Gate"));
     const std::shared_ptr<TLabirynth> labyrinth = location->mLabyrinth;
     ASSERT_NE(labyrinth, nullptr);
+    const std::weak_ptr<GamesBase> successor = location->GetNextLocation();
     // A second trigger builds a labyrinth that goes nowhere.
     location->mGateClick(*location->GetGate());
-    RunFor(0.5f);
-    EXPECT_EQ(App().GetTopScreen(), labyrinth) << "the first labyrinth, once";
+    ASSERT_EQ(WaitForTop<TLabirynth>(), labyrinth) << "the first labyrinth, once";
     const auto& screens = App().GetScreens();
     ASSERT_GE(screens.size(), 2u);
-    EXPECT_EQ(screens[screens.size() - 2], location) << "the location stays under it";
-    EXPECT_EQ(labyrinth->GetNextLocation(), location->GetNextLocation());
-    ASSERT_NE(labyrinth->GetNextLocation(), nullptr);
+    EXPECT_EQ(screens[screens.size() - 2].get(), location) << "the location stays under it";
+    EXPECT_EQ(labyrinth->GetNextLocation(), successor.lock());
     EXPECT_EQ(mFinished, (std::vector<std::string>{"TTestFrameLocation completed"}));
 
-    // The labyrinth's end takes the location off the screens.
-    ASSERT_TRUE(labyrinth->GetOnFinished());
-    labyrinth->GetOnFinished()();
-    RunFor(0.2f);
-    EXPECT_EQ(std::count(screens.begin(), screens.end(), location), 0);
+    LabyrinthDriver driver(*this);
+    ASSERT_TRUE(driver.Win(*labyrinth, 1));
+    const auto next = WaitForTop<TTestFrameLocation>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next, successor.lock()) << "the successor follows the labyrinth";
+    RunFor(0.5f);
+    EXPECT_TRUE(old.expired()) << "the labyrinth's end took the location off the screens";
+    EXPECT_EQ(mFinished.size(), 1u);
+    EXPECT_EQ(Stdout().find("Location save not loaded"), std::string::npos) << Stdout();
 }
 
 TEST_F(LocationFrameTest, AMinigameOpensOverTheLocationAndTheHudComesBackToTheInventory)

@@ -31,6 +31,8 @@
 #include "tools/qm-data/Sounds.h"
 #include "tools/qm-data/TrapData.h"
 #include "tools/qm-data/Trophies.h"
+#include "tools/qm-data/Order.h"
+#include "tools/qm-data/Sliders.h"
 #include "tools/qm-data/TwoMatching.h"
 #include "tools/qm-data/Labyrinth.h"
 #include "tools/qm-data/Wheels.h"
@@ -403,6 +405,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
     ManifestWriter second;
     if (!AddImages(SecondImages(), second, out, atlases, error) || !AddWheelsData(second, out, error) ||
         !AddTrapMiniGame(second, out, error) || !AddTwoMatching(second, out, error) ||
+        !AddSliders(second, out, error) || !AddOrder(second, out, error) ||
         !AddCampData(second, out, error) ||
         !AddLabyrinth(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
