@@ -13,7 +13,9 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
+#include "game/core/Hint.h"
 #include "game/frontend/NotebookData.h"
 #include "game/locations/LocationK.h"
 #include "game/minigames/SlidersMinigame.h"
@@ -28,6 +30,7 @@
 #include "tools/qm-data/LocationK.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Mivo {
 namespace {
@@ -129,6 +132,57 @@ protected:
     static Item* FindItem(TLocationK&, const std::string& name)
     {
         return dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name)));
+    }
+
+    // The text the message box shows now.
+    static std::wstring Message(TLocationK& location)
+    {
+        const std::shared_ptr<Hint> hint = location.GetMessageHint();
+        return hint && hint->IsActive() ? hint->GetWideText() : std::wstring();
+    }
+
+    // Escape, the in-game menu's exit and Yes; then the main menu's Play continues the profile's location.
+    std::shared_ptr<TLocationK> QuitAndContinue(TLocationK& location)
+    {
+        const std::shared_ptr<TMenuWidget> hud = location.GetMenu();
+        EXPECT_NE(hud, nullptr);
+        if (!hud)
+            return nullptr;
+        PressKey(27);
+        Step();
+        EXPECT_TRUE(hud->IsMenuOpen());
+        EXPECT_TRUE(ClickButton(hud->GetExitButton()));
+        Step();
+        EXPECT_TRUE(ClickButton(hud->GetYesButton()));
+        const std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>();
+        EXPECT_NE(menu, nullptr);
+        if (!menu)
+            return nullptr;
+        RunFor(3.0f);
+        const MivoVector2 play = menu->GetMenuScene()->GetClip("_root.Menu.button1")->GetTranslationAbsolute();
+        Click(play.x, play.y);
+        const std::shared_ptr<TLocationK> again = WaitForTop<TLocationK>();
+        EXPECT_NE(again, nullptr);
+        if (!again)
+            return nullptr;
+        EXPECT_TRUE(WaitForLoading());
+        for (int i = 0; i < 600 && (!again->GetPostument(0) || again->IsLoadRequested()); ++i)
+            Step();
+        RunFor(0.5f);
+        return again;
+    }
+
+    // Through door 2 into K3, cutscene 8 played to its end.
+    void ToK3AfterTheCutscene(TLocationK& location)
+    {
+        PlaceFigures(location);
+        OpenDoors(location);
+        ClickObject(location, "K1SecretDoor2");
+        ASSERT_NE(WaitForTop<Cutscene>(), nullptr);
+        for (int i = 0; i < 3000 && App().GetTopScreen().get() != &location; ++i)
+            Step();
+        ASSERT_EQ(App().GetTopScreen().get(), &location);
+        RunFor(0.5f);
     }
 
     // Figures on their own postuments, one of them first on a wrong one.
@@ -296,6 +350,105 @@ TEST_F(LocationKTest, ThroughTheDoorsTheCutsceneTheWheelsAndTheFireToL)
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetClassName(), "TLocationL");
     EXPECT_TRUE(k->IsLeaving());
+}
+
+TEST_F(LocationKTest, AContinueAfterTheCutsceneTakesTheLaterMusicAtOnceAndReplaysNothing)
+{
+    std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    ToK3AfterTheCutscene(*k);
+    ASSERT_TRUE(k->IsCutscene8Finished());
+    GetCurrentProfile()->SetCurrentLocation("TLocationK");
+    const std::weak_ptr<TLocationK> old = k;
+    k.reset();
+    const std::shared_ptr<TLocationK> again = QuitAndContinue(*old.lock());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again.get(), old.lock().get()) << "a new location from the save";
+    EXPECT_EQ(Playlist(), "TLocationK_2");
+    EXPECT_TRUE(again->IsCutscene8Finished());
+    EXPECT_FALSE(again->IsCutscene8Pending());
+    EXPECT_TRUE(again->IsDoorOpen(0) && again->IsDoorOpen(1) && again->AreAllFiguresPlaced());
+    EXPECT_EQ(again->GetCurrentSubGame(), &again->SubGameK3());
+    RunFor(1.0f);
+    EXPECT_EQ(App().GetTopScreen(), again) << "no cutscene again";
+    // The member and K1's list share the one loaded postument.
+    bool shared = false;
+    for (const auto& slot : again->SubGameK1().mSlots)
+        shared = shared || slot.get() == again->GetPostument(0).get();
+    for (const auto& object : again->SubGameK1().mObjects)
+        shared = shared || object.get() == again->GetPostument(0).get();
+    EXPECT_TRUE(shared);
+    const auto& log = Stdout();
+    EXPECT_EQ(log.find("There is no function info"), std::string::npos) << log;
+}
+
+TEST_F(LocationKTest, TheMacheteDrawsEachObjectsWarning)
+{
+    const std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    struct Case {
+        const char* mObject;
+        const char* mWarning; // empty: the scene's default reaction
+    };
+    const Case cases[] = {
+        {"K1Painting3", "MachetePaintingsWarning"},
+        {"K1Ornaments", "MacheteDeco1Warning"},
+        {"HumanDeco0", "MacheteDeco1Warning"},
+        {"Deco7", "MacheteDeco1Warning"},
+        {"K1Postument2", "MachetePedestalWarning"},
+        // Before the figures stand, the gate takes no notice.
+        {"K1Gate", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mObject);
+        RunFor(6.0f);
+        ClickAway();
+        UseOn(*k, "Machete", c.mObject);
+        const std::wstring text = Message(*k);
+        if (*c.mWarning != 0)
+            EXPECT_NE(text.find(std::wstring(c.mWarning, c.mWarning + std::strlen(c.mWarning))), std::wstring::npos);
+        else
+            EXPECT_EQ(text.find(L"machete"), std::wstring::npos);
+        if (k->GetCarried())
+            k->ReturnCarriedItem();
+    }
+    EXPECT_FALSE(k->ArePylonsDestroyed());
+    UseOn(*k, "Machete", "K1Pylon1");
+    EXPECT_FALSE(k->ArePylonsDestroyed()) << "not before the figures stand";
+}
+
+TEST_F(LocationKTest, WaterBeforeTheHeadsOnlyPuffsAndAsksForFireAgain)
+{
+    std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    ToK3AfterTheCutscene(*k);
+    ClickObject(*k, "K3GotoK1");
+    RunFor(0.5f);
+    ClickObject(*k, "K1EssenceB2");
+    RunFor(0.5f);
+    ASSERT_TRUE(k->IsEssenceTaken());
+    EXPECT_EQ(k->GetHintK1Essence()->GetCount(), 0) << "any essence taken answers step 210";
+    ClickObject(*k, "K1EssenceB3");
+    RunFor(0.2f);
+    EXPECT_EQ(FindItem(*k, "AirEssence"), nullptr) << "one essence at a time";
+    ClickAway();
+    ClickObject(*k, "K1SecretDoor1");
+    RunFor(0.5f);
+    ASSERT_EQ(k->GetCurrentSubGame(), &k->SubGameK2());
+    const std::shared_ptr<Scene> k2 = k->SubGameK2().mScene;
+    ClearSoundLog();
+    UseOn(*k, "WaterEssence", "K2Altar");
+    EXPECT_EQ(FindItem(*k, "WaterEssence"), nullptr) << "spent";
+    EXPECT_EQ(Played("SND_MK_WATER_BLOW"), 1);
+    EXPECT_TRUE(k2->GetClip("_root.Baloon1")->IsVisible());
+    EXPECT_EQ(k->GetHintK1Essence()->GetCount(), 1) << "step 210 open again";
+    RunFor(2.1f);
+    EXPECT_FALSE(k->IsEssenceTaken()) << "the next essence may be fetched";
+    RunFor(1.0f);
+    EXPECT_NE(Message(*k).find(L"Nothing happened"), std::wstring::npos);
+    RunFor(1.0f);
+    EXPECT_FALSE(k2->GetClip("_root.Baloon1")->IsVisible());
+    EXPECT_TRUE(k->GetK2GotoK1()->IsActive()) << "the way back stays open";
 }
 
 } // namespace

@@ -407,7 +407,7 @@ PropertyRows K1Texts()
     for (const char* warning : {"MachetePaintingsWarning", "MacheteDeco1Warning", "MachetePedestalWarning",
                                 "MacheteGateWarning", "MacheteAltarWarning", "MacheteTargetWarning",
                                 "MacheteBigheadWarning", "MacheteHeadsWarning"})
-        rows.emplace_back(std::string("K_") + warning, "The machete would only break here.");
+        rows.emplace_back(std::string("K_") + warning, std::string(warning) + ": the machete would only break here.");
     return rows;
 }
 
