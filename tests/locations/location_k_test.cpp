@@ -121,6 +121,11 @@ protected:
             if (lying)
                 location.GetInventory()->mSetActive(active);
         }
+        if (object.rfind("K1Postument", 0) != 0) {
+            ClickObject(location, object);
+            Step();
+            return;
+        }
         // Off the centre, where a figure standing there does not cover the postument.
         const std::shared_ptr<ClipBase> clip = location.GetCurrentSubGame()->mScene->GetClip("_root." + object);
         ASSERT_NE(clip, nullptr) << object;
@@ -134,11 +139,11 @@ protected:
         return dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name)));
     }
 
-    // The text the message box shows now.
-    static std::wstring Message(TLocationK& location)
+    // The text id the hint box shows now; empty when it shows none.
+    static std::string Message(TLocationK& location)
     {
-        const std::shared_ptr<Hint> hint = location.GetMessageHint();
-        return hint && hint->IsActive() ? hint->GetWideText() : std::wstring();
+        const std::shared_ptr<Hint> hint = location.GetHintHint();
+        return hint && hint->IsActive() ? hint->GetText() : std::string();
     }
 
     // Escape, the in-game menu's exit and Yes; then the main menu's Play continues the profile's location.
@@ -159,8 +164,8 @@ protected:
         if (!menu)
             return nullptr;
         RunFor(3.0f);
-        const MivoVector2 play = menu->GetMenuScene()->GetClip("_root.Menu.button1")->GetTranslationAbsolute();
-        Click(play.x, play.y);
+        // The null renderer's pictures have no pixels for the entries' hit masks: Play is run directly.
+        menu->OnPlay();
         const std::shared_ptr<TLocationK> again = WaitForTop<TLocationK>();
         EXPECT_NE(again, nullptr);
         if (!again)
@@ -364,7 +369,7 @@ TEST_F(LocationKTest, AContinueAfterTheCutsceneTakesTheLaterMusicAtOnceAndReplay
     const std::shared_ptr<TLocationK> again = QuitAndContinue(*old.lock());
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again.get(), old.lock().get()) << "a new location from the save";
-    EXPECT_EQ(Playlist(), "TLocationK_2");
+    EXPECT_EQ(Playlist(), "TLocationK_2") << Stdout();
     EXPECT_TRUE(again->IsCutscene8Finished());
     EXPECT_FALSE(again->IsCutscene8Pending());
     EXPECT_TRUE(again->IsDoorOpen(0) && again->IsDoorOpen(1) && again->AreAllFiguresPlaced());
@@ -404,15 +409,16 @@ TEST_F(LocationKTest, TheMacheteDrawsEachObjectsWarning)
         RunFor(6.0f);
         ClickAway();
         UseOn(*k, "Machete", c.mObject);
-        const std::wstring text = Message(*k);
+        const std::string text = Message(*k);
         if (*c.mWarning != 0)
-            EXPECT_NE(text.find(std::wstring(c.mWarning, c.mWarning + std::strlen(c.mWarning))), std::wstring::npos);
+            EXPECT_EQ(text, std::string("K_") + c.mWarning);
         else
-            EXPECT_EQ(text.find(L"machete"), std::wstring::npos);
+            EXPECT_EQ(text.find("Machete"), std::string::npos) << text;
         if (k->GetCarried())
             k->ReturnCarriedItem();
     }
     EXPECT_FALSE(k->ArePylonsDestroyed());
+    RunFor(2.0f);
     UseOn(*k, "Machete", "K1Pylon1");
     EXPECT_FALSE(k->ArePylonsDestroyed()) << "not before the figures stand";
 }
@@ -445,7 +451,7 @@ TEST_F(LocationKTest, WaterBeforeTheHeadsOnlyPuffsAndAsksForFireAgain)
     RunFor(2.1f);
     EXPECT_FALSE(k->IsEssenceTaken()) << "the next essence may be fetched";
     RunFor(1.0f);
-    EXPECT_NE(Message(*k).find(L"Nothing happened"), std::wstring::npos);
+    EXPECT_EQ(Message(*k), "K2_NOTHING_HAPPENED");
     RunFor(1.0f);
     EXPECT_FALSE(k2->GetClip("_root.Baloon1")->IsVisible());
     EXPECT_TRUE(k->GetK2GotoK1()->IsActive()) << "the way back stays open";
