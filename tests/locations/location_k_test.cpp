@@ -147,9 +147,9 @@ protected:
     }
 
     // Escape, the in-game menu's exit and Yes; then the main menu's Play continues the profile's location.
-    std::shared_ptr<TLocationK> QuitAndContinue(TLocationK& location)
+    // The caller keeps no hold on the location: the continued one is built anew from the save.
+    std::shared_ptr<TLocationK> QuitAndContinue(const std::shared_ptr<TMenuWidget>& hud)
     {
-        const std::shared_ptr<TMenuWidget> hud = location.GetMenu();
         EXPECT_NE(hud, nullptr);
         if (!hud)
             return nullptr;
@@ -365,10 +365,11 @@ TEST_F(LocationKTest, AContinueAfterTheCutsceneTakesTheLaterMusicAtOnceAndReplay
     ASSERT_TRUE(k->IsCutscene8Finished());
     GetCurrentProfile()->SetCurrentLocation("TLocationK");
     const std::weak_ptr<TLocationK> old = k;
+    const std::shared_ptr<TMenuWidget> hud = k->GetMenu();
     k.reset();
-    const std::shared_ptr<TLocationK> again = QuitAndContinue(*old.lock());
+    const std::shared_ptr<TLocationK> again = QuitAndContinue(hud);
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again.get(), old.lock().get()) << "a new location from the save";
+    EXPECT_TRUE(old.expired()) << "the location left is gone";
     EXPECT_EQ(Playlist(), "TLocationK_2") << Stdout();
     EXPECT_TRUE(again->IsCutscene8Finished());
     EXPECT_FALSE(again->IsCutscene8Pending());
