@@ -108,7 +108,7 @@ protected:
     }
 
     // The item carried from wherever it is, then used by a click on the object.
-    void UseOn(TLocationK& location, const std::string& item, const std::string& object)
+    void UseOn(TLocationK& location, const std::string& item, const std::string& object, float offset = 30.0f)
     {
         Item* found = FindItem(location, item);
         ASSERT_NE(found, nullptr) << item;
@@ -127,11 +127,11 @@ protected:
             Step();
             return;
         }
-        // Off the centre, where a figure standing there does not cover the postument.
+        // Off the centre, where a figure standing there (dropped where it was clicked) does not cover the postument.
         const std::shared_ptr<ClipBase> clip = location.GetCurrentSubGame()->mScene->GetClip("_root." + object);
         ASSERT_NE(clip, nullptr) << object;
         const MivoVector2 at = clip->GetTranslationAbsolute();
-        Click(at.x + 30.0f, at.y + 30.0f);
+        Click(at.x + offset, at.y + offset);
         Step();
     }
 

@@ -49,11 +49,24 @@ TEST_F(LocationKTest, FiguresCountOnlyOnTheirOwnPostumentAndTheFourthEndsTheLigh
     EXPECT_TRUE(k->IsStepDone(52));
     EXPECT_FALSE(k->IsStepDone(50));
     // Swapped: the fish takes the fire's place, the fire comes back to the player's hand.
-    UseOn(*k, "HO_Fish", "K1Postument3");
+    const auto step55 = [&k] {
+        for (const auto& hint : k->GetHints())
+            if (hint && hint->GetStep() == 55)
+                return hint->IsConditionMet();
+        return false;
+    };
+    EXPECT_TRUE(step55()) << "picking the fire up again is offered";
+    UseOn(*k, "HO_Fish", "K1Postument3", -30.0f);
+    ASSERT_NE(k->GetCarried(), nullptr);
+    EXPECT_EQ(k->GetCarried()->GetName(), "HO_Fire") << "handed back";
+    ASSERT_NE(FindItem(*k, "HO_Fish"), nullptr);
+    EXPECT_NE(FindItem(*k, "HO_Fish")->GetContainer(), nullptr) << "standing on the postument";
+    EXPECT_TRUE(k->IsStepDone(62));
     EXPECT_EQ(k->GetFiguresPlaced(), 0);
-    UseOn(*k, "HO_Fish", "K1Postument2");
     UseOn(*k, "HO_Fire", "K1Postument1");
+    UseOn(*k, "HO_Fish", "K1Postument2");
     EXPECT_TRUE(k->IsStepDone(50));
+    EXPECT_FALSE(step55()) << "not once the fire stands on its own";
     EXPECT_EQ(k->GetFiguresPlaced(), 2);
     EXPECT_TRUE(k->GetPostument(0)->IsLocked()) << "an own figure stays";
     UseOn(*k, "HO_Bird", "K1Postument3");
