@@ -250,5 +250,112 @@ TEST_F(LocationKTest, WaterBeforeTheHeadsOnlyPuffsAndAsksForFireAgain)
     EXPECT_TRUE(k->GetK2GotoK1()->IsActive()) << "the way back stays open";
 }
 
+TEST_F(LocationKTest, TheGateOpensTheWayAndTheDoorsSlideTheirWay)
+{
+    std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_FALSE(stats->GetLevels().empty());
+    EXPECT_EQ(stats->GetLevels().back()->mObservationsTotal, 6) << "the observations K can reveal";
+    PlaceFigures(*k);
+    ClickObject(*k, "K1Gate");
+    RunFor(8.0f);
+    ClickAway();
+    ASSERT_TRUE(k->AreDoorsActive());
+    EXPECT_TRUE(k->IsStepDone(90));
+
+    const std::shared_ptr<Scene> k1 = k->SubGameK1().mScene;
+    const MivoVector2 door1 = k1->GetClip("_root.Door1")->GetTranslation();
+    const MivoVector2 door2 = k1->GetClip("_root.Door2")->GetTranslation();
+    OpenDoors(*k);
+    RunFor(3.0f);
+    const MivoVector2 moved1 = k1->GetClip("_root.Door1")->GetTranslation();
+    const MivoVector2 moved2 = k1->GetClip("_root.Door2")->GetTranslation();
+    // Each slides its way, a pixel down for every 13.6 (door 1) or 19.2 (door 2) aside; the covered location
+    // does not move them while the minigame closes over it, so the distance itself is not looked at.
+    ASSERT_GT(moved1.y - door1.y, 0.5f);
+    ASSERT_GT(moved2.y - door2.y, 0.5f);
+    EXPECT_LE(moved1.y - door1.y, 3.01f);
+    EXPECT_LE(moved2.y - door2.y, 3.01f);
+    EXPECT_NEAR((moved1.x - door1.x) / (moved1.y - door1.y), -13.6f, 0.2f);
+    EXPECT_NEAR((moved2.x - door2.x) / (moved2.y - door2.y), 19.2f, 0.2f);
+    // With door 1 open its pointer's name starts nothing; the door leads to K2.
+    const int screens = App().GetScreenCount();
+    k->mK1StartDoorMinigame(-2);
+    k->mK1StartDoorMinigame(5);
+    RunFor(0.5f);
+    EXPECT_EQ(App().GetScreenCount(), screens) << "both doors are open: -2 is door 1, 5 door 2";
+}
+
+TEST_F(LocationKTest, TheWheelsLightTheEyesAndTheirWinTurnsTheHeads)
+{
+    std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    ToK3AfterTheCutscene(*k);
+    const std::shared_ptr<Scene> k2 = k->SubGameK2().mScene;
+    const std::shared_ptr<Scene> k3 = k->SubGameK3().mScene;
+    const auto lit = [&k3](const char* eyes) {
+        const auto fader = k3->GetContentAs<TFaderInf>(eyes);
+        return fader && fader->IsRunning();
+    };
+    // Left with two stages solved: two eyes light, in the exit's order.
+    k->mK3WheelsGameExit(0);
+    EXPECT_FALSE(lit("_root.CatEyes2"));
+    k->mK3WheelsGameExit(2);
+    EXPECT_TRUE(lit("_root.CatEyes3"));
+    EXPECT_TRUE(lit("_root.CatEyes2"));
+    EXPECT_FALSE(lit("_root.CatEyes4"));
+
+    ClickObject(*k, "K3Altar");
+    std::shared_ptr<TMinigameWheels2D> wheels = WaitForTop<TMinigameWheels2D>();
+    ASSERT_NE(wheels, nullptr);
+    EXPECT_EQ(wheels, k->GetWheelsGame());
+    RunFor(2.5f);
+    const float before2 = k2->GetClip("_root.HeadL1")->GetTransform()->GetRotation();
+    const float before3 = k3->GetClip("_root.HeadR1")->GetTransform()->GetRotation();
+    wheels->Skip();
+    for (int i = 0; i < 500 && !k->AreHeadsRotated(); ++i)
+        Step();
+    ASSERT_TRUE(k->AreHeadsRotated());
+    EXPECT_TRUE(lit("_root.CatEyes4"));
+    RunFor(4.0f);
+    EXPECT_NEAR(k2->GetClip("_root.HeadL1")->GetTransform()->GetRotation() - before2, 60.0f, 1.0f);
+    EXPECT_NEAR(k3->GetClip("_root.HeadR1")->GetTransform()->GetRotation() - before3, 60.0f, 1.0f);
+    EXPECT_TRUE(k->IsStepDone(200));
+}
+
+TEST_F(LocationKTest, FireBeforeTheHeadsFliesIntoTheLava)
+{
+    std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    ToK3AfterTheCutscene(*k);
+    ClickObject(*k, "K3GotoK1");
+    RunFor(0.5f);
+    ClickObject(*k, "K1EssenceB1");
+    RunFor(0.5f);
+    ClickObject(*k, "K1SecretDoor1");
+    RunFor(0.5f);
+    ASSERT_EQ(k->GetCurrentSubGame(), &k->SubGameK2());
+    const std::shared_ptr<Scene> k2 = k->SubGameK2().mScene;
+    const MivoVector2 start = k2->GetClip("_root.Projectile1")->GetTranslation();
+    ClearSoundLog();
+    UseOn(*k, "FireEssence", "K2Altar");
+    EXPECT_EQ(FindItem(*k, "FireEssence"), nullptr) << "spent";
+    EXPECT_TRUE(k2->GetClip("_root.Baloon1")->IsVisible());
+    RunFor(0.9f);
+    EXPECT_EQ(Played("SND_MK_FIRE_TO_LAVA"), 0);
+    RunFor(0.2f);
+    EXPECT_EQ(Played("SND_MK_FIRE_TO_LAVA"), 1);
+    const MivoVector2 end = k2->GetClip("_root.Projectile1")->GetTranslation();
+    EXPECT_GT(std::abs(end.x - start.x) + std::abs(end.y - start.y), 50.0f) << "it flew";
+    RunFor(2.0f);
+    EXPECT_EQ(Message(*k), "K2_FIRE_ON_ALTAR");
+    RunFor(5.0f);
+    EXPECT_EQ(Played("SND_MK_BRIDGE_CRUSH"), 0) << "no explosion";
+    EXPECT_FALSE(k->IsLeaving());
+    EXPECT_TRUE(k->GetK2GotoK1()->IsActive());
+}
+
 } // namespace
 } // namespace Mivo
