@@ -245,11 +245,17 @@ void GlRenderer::SetVSync(bool vsync)
 void GlRenderer::SetViewport(int x, int y, int w, int h)
 {
     mViewportX = x, mViewportY = y, mViewportWidth = w, mViewportHeight = h;
-    mGl.Viewport(x, y, w, h);
+    SendViewport(x, y, w, h);
     SetupOrtho(w, h);
     SetScreenRotation(mRotationQuarterTurns);
     UpdateModelView();
     SetProjectionMatrix(mProjection2D);
+}
+
+void GlRenderer::SendViewport(int x, int y, int w, int h)
+{
+    mSentViewport[0] = x, mSentViewport[1] = y, mSentViewport[2] = w, mSentViewport[3] = h;
+    mGl.Viewport(x, y, w, h);
 }
 
 int GlRenderer::GetClearColor()
@@ -653,7 +659,7 @@ bool GlRenderer::BeginFrameCommon()
     Lock();
     if (mRenderTarget) {
         mRenderTarget->BindFramebuffer();
-        mGl.Viewport(0, 0, mRenderTarget->mWidth, mRenderTarget->mHeight);
+        SendViewport(0, 0, mRenderTarget->mWidth, mRenderTarget->mHeight);
     } else {
         ResetClipRect();
     }
@@ -671,7 +677,7 @@ bool GlRenderer::EndFrameCommon()
         return false;
     if (mRenderTarget) {
         mRenderTarget->UnbindFramebuffer();
-        mGl.Viewport(mViewportX, mViewportY, mViewportWidth, mViewportHeight);
+        SendViewport(mViewportX, mViewportY, mViewportWidth, mViewportHeight);
     } else {
         PresentFrame();
     }
