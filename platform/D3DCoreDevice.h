@@ -178,7 +178,11 @@ private:
     void GlPlaceBackBuffer();
     void GlApplyViewport();
     void GlApplyStates();
-    void GlApplyStages(bool textured);
+    // nearest: unit 0 samples the nearest texel whatever its filter.
+    void GlApplyStages(bool textured, bool nearest);
+    // Whether a draw of two triangles is one quad whose texels land one on one on pixels, through unit 0
+    // with a linear filter (which then cannot change the picture).
+    bool GlQuadTexelsOnPixels(const uint8_t* vertices, uint32_t stride, bool diffuse) const;
     void GlEnsureColorTarget(D3DLevel& level, bool opaque);
     void GlEnsureDepth(D3DLevel& level);
     void GlEnsureTexture(D3DLevel& level, int unit);
