@@ -220,6 +220,9 @@ private:
     // Grows with every change of what a draw depends on; draws of one value are batched.
     uint64_t mStateSerial = 1;
     bool mTransformsChanged = true;
+    // World, view and projection together, for the quads' filter choice; made again after a change.
+    mutable D3DMatrix mQuadMatrix;
+    mutable bool mQuadMatrixKnown = false;
     D3DCoreSurface* mBackBuffer = nullptr;
     D3DCoreSurface* mAutoDepth = nullptr;
     D3DCoreSurface* mRenderTarget = nullptr;

@@ -734,7 +734,11 @@ bool D3DCoreDevice::GlQuadTexelsOnPixels(const uint8_t* vertices, uint32_t strid
     };
     if (!same(1, 3) || !same(2, 5))
         return false;
-    const D3DMatrix m = Multiply(Multiply(mWorld, mView), mProjection);
+    if (!mQuadMatrixKnown) {
+        mQuadMatrix = Multiply(Multiply(mWorld, mView), mProjection);
+        mQuadMatrixKnown = true;
+    }
+    const D3DMatrix& m = mQuadMatrix;
     if (m.m[0][3] != 0.0f || m.m[1][3] != 0.0f || m.m[2][3] != 0.0f || m.m[3][3] != 1.0f)
         return false;
     const D3DLevel& level = const_cast<D3DCoreTexture*>(texture)->Level();

@@ -211,7 +211,11 @@ bool GlRenderer::QuadTexelsOnPixels(const RenderVertex* quad) const
         return false;
     // Positions go through the model-view and projection (row vectors), then the viewport; a projective
     // matrix never maps texels on pixels.
-    const cMatrix4x4 m = mModelView * mProjection;
+    if (!mPixelMatrixKnown) {
+        mPixelMatrix = mModelView * mProjection;
+        mPixelMatrixKnown = true;
+    }
+    const cMatrix4x4& m = mPixelMatrix;
     if (m.m[3] != 0.0f || m.m[7] != 0.0f || m.m[11] != 0.0f || m.m[15] != 1.0f)
         return false;
     const float texW = float(mStages[0].mTexture->GetWidth()), texH = float(mStages[0].mTexture->GetHeight());

@@ -606,6 +606,7 @@ void GlRenderer::ReapplyStates()
 void GlRenderer::UpdateModelView()
 {
     mModelView = (mWorld * mView) * *mRotationInUse;
+    mPixelMatrixKnown = false;
     mGl.MatrixMode(E::MODELVIEW);
     mGl.LoadIdentity();
     mGl.Scalef(1.0f, 1.0f, -1.0f);
@@ -643,6 +644,7 @@ void GlRenderer::SetProjectionMatrix(const cMatrix4x4& m)
 {
     RendererCommon::SetProjectionMatrix(m);
     mProjection = m;
+    mPixelMatrixKnown = false;
     int mode = int(E::MODELVIEW);
     mGl.GetIntegerv(E::MATRIX_MODE, &mode);
     mGl.MatrixMode(E::PROJECTION);

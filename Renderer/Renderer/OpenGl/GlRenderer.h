@@ -266,6 +266,9 @@ protected:
     cMatrix4x4 mWorld;
     cMatrix4x4 mView;
     cMatrix4x4 mModelView;
+    // The model-view times the projection, for the quads' filter choice; made again after either changes.
+    mutable cMatrix4x4 mPixelMatrix;
+    mutable bool mPixelMatrixKnown = false;
     // The viewport OpenGL has: the window's, or a render target's whole.
     int mSentViewport[4] = {0, 0, 0, 0};
     cMatrix4x4 mScreenRotation;
