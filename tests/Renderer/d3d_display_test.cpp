@@ -2,7 +2,8 @@
 // atlas entry, text in a generated font, an 800x600 target drawn upright and scaled, the constant blend colour,
 // a combiner) through "-gl", "-dx9" and "-dx8" under Xvfb: the Direct3D frames equal the OpenGL one within 2 per
 // channel, apart from the places named below; a lost Direct3D device presents nothing and then draws the same
-// frame again without reloading an image.
+// frame again without reloading an image. Linearly filtered pictures drawn texel for pixel show their texels
+// exactly on each back end, and blend when half a pixel off or stretched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
