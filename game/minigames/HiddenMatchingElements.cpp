@@ -802,6 +802,7 @@ void HiddenMatchingElements::Skip()
 bool HiddenMatchingElements::ShowHint()
 {
     const int count = static_cast<int>(mElements.size());
+    mLastHint = {-1, -1};
     // No board: nothing to point at, and the HUD recharges as after a hint.
     if (count == 0)
         return true;
@@ -822,12 +823,14 @@ bool HiddenMatchingElements::ShowHint()
     const Element& chosen = *mElements[static_cast<size_t>(k)];
     const MivoVector2 at = GetCellPosition(static_cast<float>(chosen.mColumn), static_cast<float>(chosen.mRow));
     SpawnParticles(kHintParticle, at.x, at.y, true);
+    mLastHint.first = k;
     for (int j = 0; j < count; ++j) {
         const Element& partner = *mElements[static_cast<size_t>(j)];
         if (j == k || partner.mSymbol != chosen.mSymbol || partner.mMatched)
             continue;
         const MivoVector2 other = GetCellPosition(static_cast<float>(partner.mColumn), static_cast<float>(partner.mRow));
         SpawnParticles(kHintParticle, other.x, other.y, true);
+        mLastHint.second = j;
         break;
     }
     return true;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Mivo {
@@ -149,6 +150,10 @@ public:
     MivoVector2 GetOrigin() const { return MivoVector2(mBoardX, mBoardY); }
     int GetPairsLeft() const { return mPairsLeft; }
     bool IsOneOpen() const { return mOneOpen; }
+    // The element open alone, -1 when none is.
+    int GetOpenCell() const { return mOneOpen ? mFirst : -1; }
+    // The two elements the last hint marked; -1 where it marked none.
+    std::pair<int, int> GetLastHint() const { return mLastHint; }
     bool IsWon() const { return mWon; }
     bool HasFacePending() const { return mFacePending; }
     // The face's cell of the current board, (-1, -1) without one.
@@ -185,6 +190,7 @@ private:
     bool mSkipping = false;
     ResultCallback mOnResult;
     MivoVector2 mFaceCell = MivoVector2(-1.0f, -1.0f);
+    std::pair<int, int> mLastHint = {-1, -1};
 };
 
 } // namespace Mivo
