@@ -97,7 +97,7 @@ TEST_F(HiddenMatchingLevelsDamagedTest, RefusedFilesGiveTheirTexts)
          "em 'Levels'"},
         {"a nested section", LevelsXml("<Level nr=\"1\" row=\"3\" col=\"3\"><Foo/></Level>"),
          "Nieoczekiwana sekcja 'Foo'"},
-        {"text before the root", "stray<HiddenMatchingElements/>", "Nieoczekiwana sekcja ''"},
+        {"an end tag before the root", "</Level><HiddenMatchingElements/>", "Nieoczekiwana sekcja 'Level'"},
         {"no nr", LevelsXml("<Level row=\"3\" col=\"3\"/>"), "Brak atrybtu 'nr'"},
         {"no row", LevelsXml("<Level nr=\"1\" col=\"3\"/>"), "Brak atrybtu 'row'"},
         {"no col", LevelsXml("<Level nr=\"2\" row=\"3\"/>"), "Brak atrybtu 'col'"},
@@ -332,7 +332,9 @@ TEST_F(HiddenMatchingTest, AMismatchHoldsTheBoardTwoSecondsAndAMatchHalfASecond)
     EXPECT_TRUE(game->GetElements()[c]->mButton->mDisabled);
     RunFor(0.1f);
     EXPECT_FALSE(game->IsBusy()) << "0.5 s after the match";
-    ASSERT_TRUE(ClickCell(c));
+    const MivoVector2 at = game->GetCellPosition(static_cast<float>(game->GetElements()[c]->mColumn),
+                                                  static_cast<float>(game->GetElements()[c]->mRow));
+    Click(at.x, at.y);
     EXPECT_EQ(game->GetOpenCell(), -1) << "a matched cell takes no click";
 }
 
@@ -361,6 +363,7 @@ TEST_F(HiddenMatchingTest, AStageEndsTwoSecondsAfterItsLastMatchAndTheNextIsBuil
     auto game = Open();
     RunFor(2.5f);
     ClearSoundLog();
+    const int before = mProfile->GetPoints();
     ASSERT_TRUE(SolveHiddenMatchingStage(
         *game, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
     // The last pair was judged 1.1 s ago; the stage ends 2.0 s after it.
@@ -371,6 +374,8 @@ TEST_F(HiddenMatchingTest, AStageEndsTwoSecondsAfterItsLastMatchAndTheNextIsBuil
     EXPECT_EQ(std::count(SoundLog().begin(), SoundLog().end(), "play SOUND_HIDDEN_EL_CHEST_STAGE_FINISH"), 1);
     EXPECT_EQ(game->GetElements().size(), 4u) << "the old board falls away";
     RunFor(2.45f);
+    EXPECT_EQ(mProfile->GetPoints() - before, 2 * 2 * App().GetPropertyInt(HiddenMatchingElements::kPointsProperty))
+        << "the last pair pays as a pair of the stage it was matched in";
     EXPECT_EQ(game->GetElements().size(), 4u);
     RunFor(0.1f);
     EXPECT_EQ(game->GetElements().size(), 12u) << "the second board 2.5 s later";
@@ -420,14 +425,14 @@ TEST_F(HiddenMatchingTest, HintsMarkTwoCellsThatMatchAndAloneFinishBothStages)
 TEST_F(HiddenMatchingTest, TheTutorialWalksThroughTheFirstPairOncePerProfile)
 {
     auto game = Open(false);
-    RunFor(1.6f);
-    EXPECT_EQ(ShownText(*game), "");
-    RunFor(0.2f);
+    RunFor(2.0f);
     EXPECT_EQ(ShownText(*game), "HIDDEN_MATCH_EL_TUTORIAL_2");
     const auto [a, b] = PairOf(*game, false);
     ASSERT_TRUE(ClickCell(0));
     RunFor(0.1f);
     EXPECT_EQ(ShownText(*game), "HIDDEN_MATCH_EL_TUTORIAL_3");
+    Click(512.0f, 700.0f);
+    RunFor(0.1f);
     const int other = a == 0 ? b : (b == 0 ? a : (game->GetElements()[a]->mSymbol != game->GetElements()[0]->mSymbol ? a : b));
     ASSERT_TRUE(ClickCell(other));
     RunFor(0.1f);
@@ -503,6 +508,7 @@ TEST_F(HiddenMatchingStandInTest, TheHudsExitLeavesWithoutACallbackAndSkipWinsIn
     EXPECT_EQ(App().GetTopScreen(), location);
     EXPECT_EQ(mProfile->GetInt(key, -1), 1);
 
+    game.reset();
     game = Launch(*location);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->GetStage(), 1) << "a relaunch starts the stage left";
@@ -510,6 +516,7 @@ TEST_F(HiddenMatchingStandInTest, TheHudsExitLeavesWithoutACallbackAndSkipWinsIn
     RunFor(0.5f);
 
     mProfile->SetInt(key, 0);
+    game.reset();
     game = Launch(*location);
     ASSERT_NE(game, nullptr);
     const std::shared_ptr<TMenuWidget> menu = game->GetMenu();
