@@ -14,6 +14,7 @@
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "resources/PakInterface.h"
+#include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
@@ -198,6 +199,40 @@ protected:
     std::vector<std::string> mCalls;
     std::filesystem::path mDir;
 };
+
+TEST_F(HiddenMatchingTest, EveryNameTheGameLooksUpIsInTheGeneratedData)
+{
+    auto game = Open();
+    ResourceManager* resources = GetGlobalResourceManager();
+    ASSERT_NE(resources, nullptr);
+    std::vector<std::string> images = {HiddenMatchingElements::kLidImage, HiddenMatchingElements::kHoleImage,
+                                       HiddenMatchingElements::kFaceImage};
+    for (int n = 1; n <= HiddenMatchingElements::kSymbols; ++n)
+        images.push_back(HiddenMatchingElements::kSymbolImagePrefix + std::to_string(n));
+    for (const std::string& image : images)
+        EXPECT_TRUE(resources->HasImage(image)) << image;
+    for (const char* sound : {"SOUND_HIDDEN_EL_CHEST_REVEAL", "SOUND_HIDDEN_EL_CHEST_HIDE", "SOUND_HIDDEN_EL_CHEST_MATCH",
+                              "SOUND_HIDDEN_EL_CHEST_MATCH_FLY", "SOUND_HIDDEN_EL_CHEST_STAGE_FINISH",
+                              "SOUND_HIDDEN_EL_CHEST_NEW_STAGE", "SND_COMMON_MG_START", "SND_COMMON_MG_FINISH"})
+        EXPECT_GE(resources->GetSoundId(sound), 0) << sound;
+    for (const char* particle : {"PARTICLE_HIDDEN_EL_CHEST_MATCH", "PARTICLE_HIDDEN_EL_CHEST_POINTS",
+                                 "PARTICLE_HIDDEN_EL_CHEST_COUNTER", "PARTICLE_9NC"})
+        EXPECT_TRUE(resources->RequireParticle(particle)) << particle;
+    const auto lid = std::dynamic_pointer_cast<TImageExRenderable>(game->GetElements().front()->mLid->GetContent());
+    ASSERT_TRUE(lid);
+    EXPECT_GT(lid->GetFrameCount(), 1) << "the lid opens frame by frame";
+    for (const char* clip : {"_root.Board", "_root.StageCounter.1.image", "_root.StageCounter.1.particle",
+                             "_root.StageCounter.2.image", "_root.StageCounter.2.particle"})
+        EXPECT_NE(game->GetOwnScene()->GetClip(clip), nullptr) << clip;
+    EXPECT_EQ(App().GetPropertyInt(HiddenMatchingElements::kPointsProperty), 50);
+    for (int step = 2; step <= 6; ++step) {
+        std::wstring text;
+        EXPECT_TRUE(App().FindString("HIDDEN_MATCH_EL_TUTORIAL_" + std::to_string(step), text)) << step;
+    }
+    EXPECT_TRUE(Scene::Create()->Load(HiddenMatchingElements::kQuestionScene)) << "the rules page";
+    EXPECT_EQ(HiddenMatchingElements::GetLevel(0).mColumns, 3);
+    EXPECT_EQ(HiddenMatchingElements::GetLevel(1).mRows, 4);
+}
 
 TEST_F(HiddenMatchingTest, BoardsAreLaidOutAsLatticesOfDiamondsAroundTheirFace)
 {
