@@ -357,5 +357,38 @@ TEST_F(LocationKTest, FireBeforeTheHeadsFliesIntoTheLava)
     EXPECT_TRUE(k->GetK2GotoK1()->IsActive());
 }
 
+TEST_F(LocationKTest, ScenesWithoutBalloonClipsPlayTheHeadsAndTheAltarAllTheSame)
+{
+    std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    ToK3AfterTheCutscene(*k);
+    const std::shared_ptr<Scene> k2 = k->SubGameK2().mScene;
+    const std::shared_ptr<Scene> k3 = k->SubGameK3().mScene;
+    for (const char* balloon : {"Baloon1", "Baloon2"})
+        ASSERT_TRUE(k2->GetClip("_root")->RemoveChild(balloon));
+    ASSERT_TRUE(k3->GetClip("_root")->RemoveChild("Baloon"));
+
+    ClickObject(*k, "K3Altar");
+    std::shared_ptr<TMinigameWheels2D> wheels = WaitForTop<TMinigameWheels2D>();
+    ASSERT_NE(wheels, nullptr);
+    RunFor(2.5f);
+    wheels->Skip();
+    RunFor(6.0f);
+    ASSERT_TRUE(k->AreHeadsRotated());
+    ClickObject(*k, "K3GotoK1");
+    RunFor(0.5f);
+    ClickObject(*k, "K1EssenceB4");
+    RunFor(0.5f);
+    ClickObject(*k, "K1SecretDoor1");
+    RunFor(0.5f);
+    ASSERT_EQ(k->GetCurrentSubGame(), &k->SubGameK2());
+    UseOn(*k, "EarthEssence", "K2Altar");
+    EXPECT_EQ(FindItem(*k, "EarthEssence"), nullptr) << "spent";
+    RunFor(3.1f);
+    EXPECT_EQ(Message(*k), "K2_NOTHING_HAPPENED");
+    RunFor(2.0f);
+    EXPECT_FALSE(k->IsEssenceTaken());
+}
+
 } // namespace
 } // namespace Mivo
