@@ -26,6 +26,7 @@
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
+#include "game/minigames/WheelsSolver.h"
 #include "scene/Clip.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"

@@ -299,13 +299,45 @@ TEST_F(LocationKTest, TheWheelsLightTheEyesAndTheirWinTurnsTheHeads)
         const auto fader = k3->GetContentAs<TFaderInf>(eyes);
         return fader && fader->IsRunning();
     };
-    // Left with two stages solved: two eyes light, in the exit's order.
-    k->mK3WheelsGameExit(0);
-    EXPECT_FALSE(lit("_root.CatEyes2"));
-    k->mK3WheelsGameExit(2);
+    // Two stages solved, then left through the HUD's exit: two eyes light.
+    ClickObject(*k, "K3Altar");
+    std::shared_ptr<TMinigameWheels2D> first = WaitForTop<TMinigameWheels2D>();
+    ASSERT_NE(first, nullptr);
+    RunFor(2.5f);
+    for (int stage = 0; stage < 2; ++stage) {
+        std::vector<int> values = first->GetValues();
+        const int goal = first->GetGoal();
+        WheelsState::SetSolveParams(first->GetWheelCount(), first->GetGoal(), first->GetLinks());
+        std::vector<uint8_t> moves;
+        SolveWheels(values, moves);
+        for (const uint8_t move : moves) {
+            const std::shared_ptr<ClipBase> wheel =
+                first->GetWheelsScene()->GetClip(TMinigameWheels2D::WheelPath(move + 1));
+            ASSERT_NE(wheel, nullptr);
+            const MivoVector2 at = wheel->GetTranslationAbsolute();
+            Click(at.x, at.y);
+            RunFor(first->GetWheelsRotationTime() + 0.05f);
+        }
+        EXPECT_EQ(first->GetValues(), std::vector<int>(values.size(), goal)) << "stage " << stage;
+        // The next stage brings one wheel more.
+        const int wheels = first->GetWheelCount();
+        for (int i = 0; i < 1500 && first->GetWheelCount() == wheels; ++i)
+            Step();
+        ASSERT_EQ(first->GetWheelCount(), wheels + 1) << "stage " << stage;
+        RunFor(first->GetNextStageTime() + 0.2f);
+    }
+    for (int i = 0; i < 50 && first->GetMenu()->IsModeTransition(); ++i)
+        RunFor(0.1f);
+    ASSERT_TRUE(ClickButton(first->GetMenu()->GetExitMinigameButton()));
+    for (int i = 0; i < 500 && App().GetTopScreen() != k; ++i)
+        Step();
+    ASSERT_EQ(App().GetTopScreen(), k);
     EXPECT_TRUE(lit("_root.CatEyes3"));
     EXPECT_TRUE(lit("_root.CatEyes2"));
     EXPECT_FALSE(lit("_root.CatEyes4"));
+    EXPECT_FALSE(k->AreHeadsRotated()) << "leaving wins nothing";
+    first.reset();
+    RunFor(1.0f);
 
     ClickObject(*k, "K3Altar");
     std::shared_ptr<TMinigameWheels2D> wheels = WaitForTop<TMinigameWheels2D>();

@@ -195,8 +195,8 @@ void Particles(SceneWriter& scene, const std::string& name, const char* id, int 
                              {"Paused", paused ? "1" : "0"}});
 }
 
-// A fader that waits, hidden, for its start.
-void Fader(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y)
+// A fader that waits, hidden, for its start; a glowing one pulses on from then.
+void Fader(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool glowing = false)
 {
     scene.Empty("InfFader", {{"name", name},
                              {"Path", image},
@@ -205,7 +205,7 @@ void Fader(SceneWriter& scene, const std::string& name, const std::string& image
                              {"visible", "0"},
                              {"fFadeInTime", "0.5"},
                              {"fFadeOutTime", "0.5"},
-                             {"Looping", "false"}});
+                             {"Looping", glowing ? "true" : "false"}});
 }
 
 void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
@@ -371,7 +371,7 @@ SceneWriter K23(bool k3)
         Picture(scene, "Baloon", "IMAGE_MK_BALOON", 640, 380, false);
         Particles(scene, "HeadParticle", "PARTICLE_MK_SPARKS", 512, 100);
         for (int i = 2; i <= 4; ++i)
-            Fader(scene, Num("CatEyes%d", i), "IMAGE_MK_CATEYES", 380 + 90 * (i - 2), 90);
+            Fader(scene, Num("CatEyes%d", i), "IMAGE_MK_CATEYES", 380 + 90 * (i - 2), 90, true);
         Clip(scene, "M1", altarX, 330);
     }
     ObjectClips(scene, which);
