@@ -13,17 +13,22 @@
 #include "game/core/GamesBase.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
+#include "game/core/TakeUseGamesBase.h"
 #include "game/frontend/MenuScreen.h"
+#include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
 #include "game/locations/StandInLocation.h"
+#include "game/minigames/PathFinder.h"
 #include "graphics/GuiGraphics.h"
 #include "graphics/Image.h"
 #include "platform/InputEvents.h"
+#include "resources/LookupMisses.h"
 #include "resources/PakInterface.h"
 #include "resources/ResourceGroups.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
+#include "scene/RandomRange.h"
 #include "scene/Scene.h"
 #include "scene/SceneOwner.h"
 #include "sound/DSoundManager.h"
@@ -39,6 +44,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -266,6 +272,24 @@ struct GameFixture::Capture {
     int mSaved = -1;
 };
 
+// The lookup misses of the fixture's game; reported from the main thread and the loader thread.
+struct GameFixture::Misses {
+    void Note(eLookupMiss kind, const std::string& name)
+    {
+        const std::string text = std::string(LookupMissKindName(kind)) + " " + name;
+        {
+            std::lock_guard<std::mutex> lock(mLock);
+            mNoted.push_back(text);
+        }
+        if (mStrict)
+            ADD_FAILURE() << "lookup of a name the data lacks: " << text;
+    }
+
+    mutable std::mutex mLock;
+    std::vector<std::string> mNoted;
+    std::atomic<bool> mStrict{false};
+};
+
 // ---------------------------------------------------------------- boot and shutdown
 
 GameFixture::GameFixture() = default;
@@ -278,6 +302,11 @@ void GameFixture::SetUp()
     mEnvironment = std::make_unique<Environment>(UseOpenGl());
     ASSERT_FALSE(mEnvironment->Path().empty());
     mCapture = std::make_unique<Capture>(mEnvironment->Path() + "/stdout.txt");
+    ResetProcessState();
+    SeedGenerators();
+    mMisses = std::make_shared<Misses>();
+    mMisses->mStrict = StrictLookups();
+    SetLookupMissListener([misses = mMisses](eLookupMiss kind, const std::string& name) { misses->Note(kind, name); });
     BeforeBoot();
 
     // The game's archives go into a file layer of the fixture's own.
@@ -323,10 +352,15 @@ void GameFixture::SetUp()
     ASSERT_NE(mLoop, nullptr);
     ASSERT_TRUE(WaitForLoading()) << "the start-up groups did not load";
     ASSERT_EQ(mApp->GetInitGameCalls(), 1);
+    // The loader keeps real time, so the frames of the boot vary in number: the test starts on fresh seeds.
+    SeedGenerators();
 }
 
 void GameFixture::TearDown()
 {
+    if (std::getenv("QM_SURVEY_MISSES"))
+        for (const std::string& miss : LookupMisses())
+            std::fprintf(stderr, "SURVEY %s: %s\n", ::testing::UnitTest::GetInstance()->current_test_info()->name(), miss.c_str());
     mHeldGroups.clear();
     if (mStarted) {
         if (System* system = System::GetInstance())
@@ -337,10 +371,9 @@ void GameFixture::TearDown()
     mApp.reset();
     mSounds.reset();
     mServices.reset();
-    SetCurrentProfile(nullptr);
-    SetCurrentScene(nullptr);
-    GamesBase::ClearTrophyNotices();
     GuiGraphics::ReleaseInstance();
+    ResetProcessState();
+    SetLookupMissListener(nullptr);
     if (mPaks) {
         SetPakInterface(mPreviousPaks);
         mPaks.reset();
@@ -349,6 +382,53 @@ void GameFixture::TearDown()
     MivoAppBase::ResetFrameClock();
     mCapture.reset();
     mEnvironment.reset();
+}
+
+void GameFixture::ResetProcessState()
+{
+    SetCurrentProfile(nullptr);
+    SetCurrentScene(nullptr);
+    GamesBase::ClearTrophyNotices();
+    TakeUseGamesBase::ResetGlimmer();
+    TMenuWidget::ResetSharedState();
+    cPathFinder::ResetGenerations();
+    Scene::ResetRunState();
+    ResetRandomRange();
+}
+
+void GameFixture::SeedGenerators(unsigned seed)
+{
+    SeedRand(static_cast<int>(seed));
+    std::srand(seed);
+    ResetRandomRange();
+    SeedRandom(seed);
+}
+
+void GameFixture::SetStrictLookups(bool strict)
+{
+    if (mMisses)
+        mMisses->mStrict = strict;
+}
+
+bool GameFixture::IsStrictLookups() const
+{
+    return mMisses && mMisses->mStrict;
+}
+
+std::vector<std::string> GameFixture::LookupMisses() const
+{
+    if (!mMisses)
+        return {};
+    std::lock_guard<std::mutex> lock(mMisses->mLock);
+    return mMisses->mNoted;
+}
+
+void GameFixture::ClearLookupMisses()
+{
+    if (!mMisses)
+        return;
+    std::lock_guard<std::mutex> lock(mMisses->mLock);
+    mMisses->mNoted.clear();
 }
 
 void GameFixture::WriteSettings(const std::vector<std::pair<std::string, int>>& values)

@@ -161,11 +161,35 @@ protected:
     // The snapshots of the screen the main loop was asked for.
     int GetSnapshotCount() const;
 
+    // ---- lookups of names the data lacks (images, stand-in images, sounds, music, fonts, particles, texts, clips,
+    // definitions)
+
+    // Strict: each miss fails the test where it happens. Off unless the fixture (StrictLookups) or the test
+    // (SetStrictLookups) turns it on; misses are noted either way.
+    virtual bool StrictLookups() const { return false; }
+    void SetStrictLookups(bool strict);
+    bool IsStrictLookups() const;
+    // "image NAME", "clip _root.X", ... in order since the boot (or the last clear).
+    std::vector<std::string> LookupMisses() const;
+    void ClearLookupMisses();
+
+    // ---- random numbers
+
+    // Seeds Rand, C rand and SeedRandom's generator; the fixture does it before the boot and again once it
+    // has settled, so a test starts from the same numbers on every run.
+    static void SeedGenerators(unsigned seed = kSeed);
+    static constexpr unsigned kSeed = 20261212;
+
     static constexpr uint32_t kStartMs = 1000;
 
 private:
     void PostAndStep(bool posted);
     void* Window() const;
+    // The process-wide state one game leaves for the next in this process, put back as a fresh process has it.
+    static void ResetProcessState();
+
+    struct Misses;
+    std::shared_ptr<Misses> mMisses;
 
     struct Environment;
     struct Capture;
