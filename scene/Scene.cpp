@@ -105,7 +105,8 @@ std::shared_ptr<ClipBase> Scene::FindClip(const std::string& path, int n) const
 std::shared_ptr<ClipBase> Scene::GetClip(const std::string& path) const
 {
     std::shared_ptr<ClipBase> clip = FindClip(path, 0);
-    if (!clip)
+    // An empty path names no clip: callers pass it for "none".
+    if (!clip && !path.empty())
         ReportLookupMiss(eLookupMiss::Clip, path);
     return clip;
 }

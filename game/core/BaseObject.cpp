@@ -147,7 +147,9 @@ bool BaseObject::AttachToClip()
 
 void BaseObject::DetachFromClip()
 {
-    const std::shared_ptr<ClipBase> clip = GetClip();
+    // Asked quietly: the clip may be gone with its scene, or the object never had one.
+    const std::shared_ptr<Scene> scene = mScene.lock();
+    const std::shared_ptr<ClipBase> clip = scene ? scene->FindClip(mParentPath + "." + mName, 0) : nullptr;
     if (clip && mRenderContent && clip->GetContent() == mRenderContent)
         clip->SetContent(nullptr);
 }
