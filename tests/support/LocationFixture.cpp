@@ -140,6 +140,11 @@ bool LocationFixture::PickUp(const std::string& clip)
         return false;
     // Flown into its cell.
     RunFor(2.0f);
+    TakeUseGamesBase* location = PlayedTakeUse();
+    if (!item->GetContainer() && (location == nullptr || location->GetCarried().get() != item)) {
+        ADD_FAILURE() << "the click did not take " << clip;
+        return false;
+    }
     return true;
 }
 
