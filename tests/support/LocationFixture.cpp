@@ -95,10 +95,19 @@ std::shared_ptr<GamesBase> LocationFixture::QuitAndContinue()
     const std::shared_ptr<TMenuScreen> built = SettledMenu();
     if (!built || !ClickButton(built->GetPlayButton()))
         return nullptr;
-    std::shared_ptr<GamesBase> location = WaitForTop<GamesBase>();
-    if (location)
-        RunFor(1.0f);
-    return location;
+    // The main menu is a scene of the same base: the location is the next one on top.
+    for (int i = 0; i < 6000; ++i) {
+        const auto top = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
+        if (top && top != built) {
+            RunFor(1.0f);
+            return top;
+        }
+        Step();
+        if (!App().IsLoadingSettled())
+            WaitForLoading();
+    }
+    ADD_FAILURE() << "Play brought no location up";
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- items by input
