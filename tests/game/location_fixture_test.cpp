@@ -12,7 +12,10 @@
 namespace Mivo {
 namespace {
 
-class LocationFixtureTest : public LocationFixture {};
+class LocationFixtureTest : public LocationFixture {
+protected:
+    bool StrictLookups() const override { return true; }
+};
 
 TEST_F(LocationFixtureTest, StartedByNameThenQuitAndContinuedComesBackAsTheSameLocation)
 {

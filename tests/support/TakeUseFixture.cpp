@@ -11,6 +11,7 @@ void TestLocationFixture::SetUp()
         return;
     ASSERT_TRUE(LoadResources(TTestLocation::kManifest, TTestLocation::kGroup));
     ASSERT_TRUE(LoadResources(TTestLocation::kHOManifest, TTestLocation::kHOGroup));
+    ASSERT_TRUE(App().LoadProperties(kTexts, true)) << kTexts;
 }
 
 void TakeUseFixture::SetUp()

@@ -41,7 +41,12 @@ public:
 // The game booted with the test location's pictures and sounds loaded.
 class TestLocationFixture : public LocationFixture {
 protected:
+    // The location's texts, which a location of the game loads itself.
+    static constexpr const char* kTexts = "properties/localized/TestLocation.xml";
+
     void SetUp() override;
+    // The test pack has every name the test location looks up.
+    bool StrictLookups() const override { return true; }
 };
 
 class TakeUseFixture : public TestLocationFixture {
