@@ -2,6 +2,7 @@
 // sound log, the captured output and the frame's pixels.
 #include "support/GameFixture.h"
 
+#include "app/BaseObjectTable.h"
 #include "app/IZoomManager.h"
 #include "app/MivoAppBase.h"
 #include "app/OSFunctions.h"
@@ -358,9 +359,6 @@ void GameFixture::SetUp()
 
 void GameFixture::TearDown()
 {
-    if (std::getenv("QM_SURVEY_MISSES"))
-        for (const std::string& miss : LookupMisses())
-            std::fprintf(stderr, "SURVEY %s: %s\n", ::testing::UnitTest::GetInstance()->current_test_info()->name(), miss.c_str());
     mHeldGroups.clear();
     if (mStarted) {
         if (System* system = System::GetInstance())
@@ -373,6 +371,11 @@ void GameFixture::TearDown()
     mServices.reset();
     GuiGraphics::ReleaseInstance();
     ResetProcessState();
+    // An object outliving its game would hold a slot, and its index, in the next one.
+    int used = 0;
+    for (int i = 0; i < BaseObjectTable::kSlotCount; ++i)
+        used += BaseObjectTable::GetSlot(i) != nullptr ? 1 : 0;
+    EXPECT_EQ(used, 0) << "objects left in the object table after the game ended";
     SetLookupMissListener(nullptr);
     if (mPaks) {
         SetPakInterface(mPreviousPaks);
