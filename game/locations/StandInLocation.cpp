@@ -26,40 +26,68 @@ namespace Mivo {
 
 namespace {
 
+sStandInLauncher Wheels(const std::string& letter)
+{
+    return {"_root.Minigame", [letter](MivoAppBase* app, const std::function<void()>& won) {
+                auto wheels = std::make_shared<TMinigameWheels2D>(app, letter);
+                wheels->SetWinCallback(won);
+                wheels->SetExitCallback([](int) {});
+                return std::static_pointer_cast<GamesBase>(wheels);
+            }};
+}
+
+sStandInLauncher Trap(const std::string& letter)
+{
+    return {"_root.Minigame", [letter](MivoAppBase* app, const std::function<void()>& won) {
+                auto trap = std::make_shared<TrapMiniGame>(app, letter);
+                trap->SetOnWin(won);
+                trap->SetOnClose([] {});
+                return std::static_pointer_cast<GamesBase>(trap);
+            }};
+}
+
+sStandInLauncher Matching(const std::string& instance)
+{
+    return {"_root.Matching", [instance](MivoAppBase* app, const std::function<void()>& won) {
+                auto matching = std::make_shared<TwoMatchingMinigame>(app, instance);
+                matching->SetOnFinished([won](int) { won(); });
+                return std::static_pointer_cast<GamesBase>(matching);
+            }};
+}
+
 struct sStandInRow {
     const char* mClassName;
     const char* mLocationId;
-    // The letter of the wheels minigame the location opens, empty for none.
-    const char* mWheelsLetter = "";
-    // The letter of the trap minigame the location opens, empty for none.
-    const char* mTrapLetter = "";
-    // The instance of the two-matching minigame the location opens, empty for none.
-    const char* mMatchingInstance = "";
+    // The minigames its objects open, the first one the hint points at.
+    std::vector<sStandInLauncher> mLaunchers;
 };
 
 // In the factory's order; the last row hands over to the first.
-const sStandInRow kRows[] = {
-    {"TLocationA", "A"},
-    {"TLocationB", "B"},
-    {"TMemoBoard", "C"},
-    {"TLocationD", "D1", "D", "", "First"},
-    {"TLocationE", "E1", "", "", "Second"},
-    {"TLocationF", "F", "", "", "Third"},
-    {"TLocationG", "G1"},
-    {"TLocationH", "H1", "", "H"},
-    {"TLocationI", "I1", "", "I"},
-    {"TLocationJ", "J"},
-    {"TLocationK", "K1", "K", "", "Fourth"},
-    {"TLocationL", "L", "", "L"},
-};
-constexpr size_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
+const std::vector<sStandInRow>& Rows()
+{
+    static const std::vector<sStandInRow> rows = {
+        {"TLocationA", "A", {}},
+        {"TLocationB", "B", {}},
+        {"TMemoBoard", "C", {}},
+        {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
+        {"TLocationE", "E1", {Matching("Second")}},
+        {"TLocationF", "F", {Matching("Third")}},
+        {"TLocationG", "G1", {}},
+        {"TLocationH", "H1", {Trap("H")}},
+        {"TLocationI", "I1", {Trap("I")}},
+        {"TLocationJ", "J", {}},
+        {"TLocationK", "K1", {Wheels("K"), Matching("Fourth")}},
+        {"TLocationL", "L", {Trap("L")}},
+    };
+    return rows;
+}
+constexpr size_t kRowCount = 12;
 
 std::shared_ptr<GamesBase> CreateStandIn(size_t row, MivoAppBase* app)
 {
-    const sStandInRow& entry = kRows[row];
+    const sStandInRow& entry = Rows()[row];
     return std::make_shared<TStandInLocation>(app, entry.mClassName, entry.mLocationId,
-                                              kRows[(row + 1) % kRowCount].mClassName, entry.mWheelsLetter,
-                                              entry.mTrapLetter, entry.mMatchingInstance);
+                                              Rows()[(row + 1) % kRowCount].mClassName, entry.mLaunchers);
 }
 
 template <size_t Row>
@@ -68,13 +96,12 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
     return CreateStandIn(Row, app);
 }
 
+// Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
-    {kRows[0].mClassName, &CreateRow<0>},   {kRows[1].mClassName, &CreateRow<1>},
-    {kRows[2].mClassName, &CreateRow<2>},   {kRows[3].mClassName, &CreateRow<3>},
-    {kRows[4].mClassName, &CreateRow<4>},   {kRows[5].mClassName, &CreateRow<5>},
-    {kRows[6].mClassName, &CreateRow<6>},   {kRows[7].mClassName, &CreateRow<7>},
-    {kRows[8].mClassName, &CreateRow<8>},   {kRows[9].mClassName, &CreateRow<9>},
-    {kRows[10].mClassName, &CreateRow<10>}, {kRows[11].mClassName, &CreateRow<11>},
+    {"TLocationA", &CreateRow<0>}, {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
+    {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
+    {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
+    {"TLocationJ", &CreateRow<9>}, {"TLocationK", &CreateRow<10>}, {"TLocationL", &CreateRow<11>},
 };
 
 } // namespace
@@ -82,10 +109,9 @@ const LocationRegistrar kRegistrars[] = {
 TStandInLocation::TStandInLocation() = default;
 
 TStandInLocation::TStandInLocation(MivoAppBase* app, const std::string& className, const std::string& locationId,
-                                   const std::string& nextClassName, const std::string& minigameLetter,
-                                   const std::string& trapLetter, const std::string& matchingInstance)
+                                   const std::string& nextClassName, std::vector<sStandInLauncher> launchers)
     : GamesBase(app), mClassName(className), mLocationId(locationId), mNextClassName(nextClassName),
-      mMinigameLetter(minigameLetter), mTrapLetter(trapLetter), mMatchingInstance(matchingInstance)
+      mLaunchers(std::move(launchers))
 {
     if (ResourceManager* resources = GetGlobalResourceManager())
         SetFont(resources->FindFont("FONT_DEFAULT"));
@@ -123,14 +149,17 @@ void TStandInLocation::SceneInit()
         AddCommand(nsFunctionInfo::Transient([this] { SceneInit(); }), 0.0f, 0.0f, false);
         return;
     }
-    for (const std::shared_ptr<ButtonEx>& old : {mNextButton, mMinigameButton, mMatchingButton}) {
-        if (!old)
+    std::vector<std::shared_ptr<ButtonEx>> old = mObjectButtons;
+    old.push_back(mNextButton);
+    for (const std::shared_ptr<ButtonEx>& button : old) {
+        if (!button)
             continue;
-        if (mWidgetManager != nullptr && mWidgetManager->HasWidget(old.get()))
-            mWidgetManager->RemoveWidget(old.get());
-        mManagedWidgets.erase(std::remove(mManagedWidgets.begin(), mManagedWidgets.end(), old.get()),
+        if (mWidgetManager != nullptr && mWidgetManager->HasWidget(button.get()))
+            mWidgetManager->RemoveWidget(button.get());
+        mManagedWidgets.erase(std::remove(mManagedWidgets.begin(), mManagedWidgets.end(), button.get()),
                               mManagedWidgets.end());
     }
+    mObjectButtons.clear();
     mOwnScene = Scene::Create();
     mOwnScene->SetOwner(this);
     mOwnScene->Load(kSceneFolder + mClassName + ".xml");
@@ -144,28 +173,21 @@ void TStandInLocation::SceneInit()
         if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
             notebook->MarkLocationDiscovered(mLocationId);
 
-    mNextButton = CreateLayerButton("IMAGE_TESTLOC_NEXT", "IMAGE_TESTLOC_NEXT", "IMAGE_TESTLOC_NEXT", 0);
-    mNextButton->SetUseHitMask(false);
-    mNextButton->Widget::SetVisible(false);
-    mNextButton->SetHitTestWhenHidden(true);
-    mNextButton->SetReleaseCallback([this] { HandOver(); });
-    mOwnScene->SetContent("_root.Next", std::make_shared<TWidgetControler>(mNextButton));
-    if (!mMinigameLetter.empty() || !mTrapLetter.empty()) {
-        mMinigameButton = CreateLayerButton("IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", 0);
-        mMinigameButton->SetUseHitMask(false);
-        mMinigameButton->Widget::SetVisible(false);
-        mMinigameButton->SetHitTestWhenHidden(true);
-        mMinigameButton->SetReleaseCallback([this] { LaunchMinigame(); });
-        mOwnScene->SetContent("_root.Minigame", std::make_shared<TWidgetControler>(mMinigameButton));
-    }
-    if (!mMatchingInstance.empty()) {
-        mMatchingButton =
-            CreateLayerButton("IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", "IMAGE_TESTLOC_MINIGAME", 0);
-        mMatchingButton->SetUseHitMask(false);
-        mMatchingButton->Widget::SetVisible(false);
-        mMatchingButton->SetHitTestWhenHidden(true);
-        mMatchingButton->SetReleaseCallback([this] { LaunchMatching(); });
-        mOwnScene->SetContent("_root.Matching", std::make_shared<TWidgetControler>(mMatchingButton));
+    // The objects are the scene's clips; their pictures draw through the buttons, which take clicks anywhere
+    // on them.
+    auto object = [this](const std::string& clip, const char* image, std::function<void()> onClick) {
+        std::shared_ptr<ButtonEx> button = CreateLayerButton(image, image, image, 0);
+        button->SetUseHitMask(false);
+        button->Widget::SetVisible(false);
+        button->SetHitTestWhenHidden(true);
+        button->SetReleaseCallback(std::move(onClick));
+        mOwnScene->SetContent(clip, std::make_shared<TWidgetControler>(button));
+        return button;
+    };
+    mNextButton = object("_root.Next", "IMAGE_TESTLOC_NEXT", [this] { HandOver(); });
+    for (const sStandInLauncher& launcher : mLaunchers) {
+        const std::string clip = launcher.mObject;
+        mObjectButtons.push_back(object(clip, "IMAGE_TESTLOC_MINIGAME", [this, clip] { Launch(clip); }));
     }
     BeginScene(false);
     // The scene comes out from under its cover, as every location does at its start.
@@ -187,52 +209,41 @@ void TStandInLocation::HandOver()
     AddCommand(nsFunctionInfo::Transient([this] { LeaveScreen(); }), 0.0f, GetLeaveDelay(), false);
 }
 
-void TStandInLocation::LaunchMinigame()
+void TStandInLocation::Launch(const std::string& object)
 {
     MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
     if (app == nullptr || !mMinigame.expired())
         return;
-    if (!mTrapLetter.empty()) {
-        auto trap = std::make_shared<TrapMiniGame>(app, mTrapLetter);
-        trap->SetOnWin([this] { ++mMinigameWins; });
-        trap->SetOnClose([] {});
-        mMinigame = trap;
-        app->PushScreen(trap, false);
+    const auto launcher = std::find_if(mLaunchers.begin(), mLaunchers.end(),
+                                       [&](const sStandInLauncher& entry) { return entry.mObject == object; });
+    if (launcher == mLaunchers.end())
         return;
-    }
-    if (mMinigameLetter.empty())
-        return;
-    auto wheels = std::make_shared<TMinigameWheels2D>(app, mMinigameLetter);
-    wheels->SetWinCallback([this] { ++mMinigameWins; });
-    wheels->SetExitCallback([](int) {});
-    mMinigame = wheels;
-    app->PushScreen(wheels, false);
-}
-
-void TStandInLocation::LaunchMatching()
-{
-    MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
-    if (app == nullptr || mMatchingInstance.empty() || !mMinigame.expired())
-        return;
-    auto matching = std::make_shared<TwoMatchingMinigame>(app, mMatchingInstance);
     // The location may have left the stack before the minigame finishes.
     const std::weak_ptr<Widget> self = GetSelfRef();
-    matching->SetOnFinished([self](int) {
+    const std::shared_ptr<GamesBase> game = launcher->mLaunch(app, [self] {
         if (const std::shared_ptr<Widget> location = self.lock())
             ++static_cast<TStandInLocation*>(location.get())->mMinigameWins;
     });
-    mMinigame = matching;
-    app->PushScreen(matching, false);
+    if (!game)
+        return;
+    mMinigame = game;
+    app->PushScreen(game, false);
+}
+
+std::shared_ptr<ButtonEx> TStandInLocation::GetObjectButton(const std::string& object) const
+{
+    for (size_t i = 0; i < mLaunchers.size() && i < mObjectButtons.size(); ++i)
+        if (mLaunchers[i].mObject == object)
+            return mObjectButtons[i];
+    return nullptr;
 }
 
 bool TStandInLocation::ShowHint()
 {
-    // The next thing to do: the location's minigame until it is won once, then the way on.
-    const char* object = "_root.Next";
-    if (mMinigameWins == 0 && mMinigameButton)
-        object = "_root.Minigame";
-    else if (mMinigameWins == 0 && mMatchingButton)
-        object = "_root.Matching";
+    // The next thing to do: the location's first minigame until one is won, then the way on.
+    std::string object = "_root.Next";
+    if (mMinigameWins == 0 && !mLaunchers.empty())
+        object = mLaunchers.front().mObject;
     const std::shared_ptr<ClipBase> clip = mOwnScene ? mOwnScene->GetClip(object) : nullptr;
     if (!clip || !mMenu)
         return false;

@@ -172,7 +172,7 @@ public:
             const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Matching")->GetTranslationAbsolute();
             Click(at.x, at.y);
         } else {
-            host->LaunchMinigame();
+            host->Launch("_root.Minigame");
         }
         std::shared_ptr<T> game = WaitForTop<T>();
         Settle(3.0f);

@@ -108,7 +108,7 @@ protected:
 
     // Pictures have no size on the null renderer: the location's two-matching object gets the size its picture
     // has on screen, centred on its clip, and a real click goes to it.
-    void ClickMatching(TStandInLocation& location) { ClickObject(location, "_root.Matching", location.GetMatchingButton()); }
+    void ClickMatching(TStandInLocation& location) { ClickObject(location, "_root.Matching", location.GetObjectButton("_root.Matching")); }
 
     void ClickObject(TStandInLocation& location, const std::string& clip, const std::shared_ptr<ButtonEx>& button)
     {
@@ -342,10 +342,10 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
         SCOPED_TRACE(name);
         auto location = ShowStandIn(name);
         ASSERT_NE(location, nullptr);
-        RunFor(0.2f);
+        RunFor(1.0f);
         const int screens = App().GetScreenCount();
-        location->LaunchMinigame();
-        location->LaunchMinigame();
+        ClickObject(*location, "_root.Minigame", location->GetObjectButton("_root.Minigame"));
+        location->Launch("_root.Minigame");
         ASSERT_NE(WaitForTop<TMinigameWheels2D>(), nullptr) << "over its loading";
         EXPECT_EQ(App().GetScreenCount(), screens + 1) << "once at a time";
         App().PopScreen();
@@ -356,10 +356,10 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
         SCOPED_TRACE(name);
         auto location = ShowStandIn(name);
         ASSERT_NE(location, nullptr);
-        RunFor(0.2f);
+        RunFor(1.0f);
         const int screens = App().GetScreenCount();
-        location->LaunchMinigame();
-        location->LaunchMinigame();
+        ClickObject(*location, "_root.Minigame", location->GetObjectButton("_root.Minigame"));
+        location->Launch("_root.Minigame");
         ASSERT_NE(WaitForTop<TrapMiniGame>(), nullptr) << "over its loading";
         EXPECT_EQ(App().GetScreenCount(), screens + 1) << "once at a time";
         App().PopScreen();
@@ -369,7 +369,7 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
     auto plain = ShowStandIn("TLocationA");
     RunFor(0.2f);
     const int screens = App().GetScreenCount();
-    plain->LaunchMinigame();
+    plain->Launch("_root.Minigame");
     RunFor(0.2f);
     EXPECT_EQ(App().GetScreenCount(), screens) << "a location without a minigame launches none";
 }
@@ -397,14 +397,14 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         ASSERT_NE(location, nullptr);
         // The scene comes out from under its cover before it takes clicks.
         RunFor(1.0f);
-        ASSERT_NE(location->GetMatchingButton(), nullptr);
+        ASSERT_NE(location->GetObjectButton("_root.Matching"), nullptr);
         const int screens = App().GetScreenCount();
         ClickMatching(*location);
         std::shared_ptr<TwoMatchingMinigame> matching = WaitForTop<TwoMatchingMinigame>();
         ASSERT_NE(matching, nullptr) << "over its loading";
         EXPECT_EQ(matching->GetInstance(), c.mInstance);
-        location->LaunchMatching();
-        location->LaunchMinigame();
+        location->Launch("_root.Matching");
+        location->Launch("_root.Minigame");
         // Past the HUD's change into its minigame layout.
         RunFor(2.5f);
         EXPECT_EQ(App().GetTopScreen(), matching) << "one minigame at a time";
@@ -431,7 +431,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
     for (const char* name : {"TLocationA", "TLocationH"}) {
         auto other = ShowStandIn(name);
         RunFor(0.2f);
-        EXPECT_EQ(other->GetMatchingButton(), nullptr) << name;
+        EXPECT_EQ(other->GetObjectButton("_root.Matching"), nullptr) << name;
         EXPECT_EQ(other->GetOwnScene()->GetClip("_root.Matching"), nullptr) << name;
         App().PopScreen();
         RunFor(0.2f);

@@ -456,7 +456,7 @@ TEST_F(TrapFlowTest, HsSolvedStageStaysSolvedAfterLeavingAndComingBack)
     ASSERT_NE(location, nullptr);
     RunFor(1.0f);
     auto openTrap = [&]() -> std::shared_ptr<TrapMiniGame> {
-        location->LaunchMinigame();
+        location->Launch("_root.Minigame");
         for (int i = 0; i < 100; ++i) {
             RunFor(0.1f);
             if (auto trap = std::dynamic_pointer_cast<TrapMiniGame>(App().GetTopScreen()))

@@ -221,20 +221,34 @@ SceneWriter ListScene()
     return scene;
 }
 
+struct StandInObject {
+    const char* mName;
+    int mX;
+    int mY;
+};
+
+// The objects that open a stand-in's minigames, under "_root"; the game's table of launchers names the same.
+std::vector<StandInObject> StandInObjects(const std::string& className)
+{
+    const StandInObject wheelsOrTrap = {"Minigame", 900, 560};
+    const StandInObject matching = {"Matching", 900, 240};
+    if (className == "TLocationD" || className == "TLocationK")
+        return {wheelsOrTrap, matching};
+    if (className == "TLocationE" || className == "TLocationF")
+        return {matching};
+    if (className == "TLocationH" || className == "TLocationI" || className == "TLocationL")
+        return {wheelsOrTrap};
+    return {};
+}
+
 SceneWriter StandInScene(const std::string& className)
 {
     SceneWriter scene;
     scene.Open("scene").Open("root");
     Picture(scene, "Background", "IMAGE_TESTLOC_" + className, 512, 384);
     scene.Empty("clip", At("Next", 900, 400));
-    // The locations that open the wheels or the trap minigame.
-    if (className == "TLocationD" || className == "TLocationK" || className == "TLocationH" ||
-        className == "TLocationI" || className == "TLocationL")
-        scene.Empty("clip", At("Minigame", 900, 560));
-    // The locations that open the two-matching minigame.
-    if (className == "TLocationD" || className == "TLocationE" || className == "TLocationF" ||
-        className == "TLocationK")
-        scene.Empty("clip", At("Matching", 900, 240));
+    for (const StandInObject& object : StandInObjects(className))
+        scene.Empty("clip", At(object.mName, object.mX, object.mY));
     scene.Empty("clip", At("Menu", 0, 0));
     scene.Close().Close();
     return scene;
