@@ -87,6 +87,8 @@ public:
 
 class FrontDoorTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
+
     int PlaysOf(const std::string& sound) const
     {
         return static_cast<int>(std::count(SoundLog().begin(), SoundLog().end(), "play " + sound));
@@ -337,6 +339,8 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
 
 TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
 {
+    // The trap names its tutorial texts by their words, which the string table lacks.
+    SetStrictLookups(false);
     ASSERT_NE(WaitForMainMenu(), nullptr);
     for (const char* name : {"TLocationD", "TLocationK"}) {
         SCOPED_TRACE(name);
@@ -376,6 +380,8 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
 
 TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
 {
+    // The two-matching data lacks "Two alike" and the clip "_root.Matching".
+    SetStrictLookups(false);
     ASSERT_NE(WaitForMainMenu(), nullptr);
     ASSERT_TRUE(UseProfile(1));
     ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
@@ -712,6 +718,8 @@ TEST_F(FrontDoorTest, TheNewestTrophyAtTheTopLeavesTheListAtTheTop)
 
 TEST_F(FrontDoorTest, TrophyRowsShowTheFailedAndTheAchievedSign)
 {
+    // Trophies made up here have no texts.
+    SetStrictLookups(false);
     ASSERT_NE(WaitForMainMenu(), nullptr);
     // Rows are drawn by a room, which sets their fonts when it is built.
     const TTrophyRoom room(&App());
