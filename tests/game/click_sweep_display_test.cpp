@@ -86,6 +86,9 @@ public:
     using GameFixture::TypeText;
     using GameFixture::WaitForTop;
 
+    // The trap's lesson names its texts by their words, which the string table lacks.
+    bool StrictLookups() const override { return std::string(GetParam().mName).rfind("Trap", 0) != 0; }
+
     // ---- reaching the screens
 
     // Game time passes; a screen loading its groups waits for the loader thread, which keeps real time.
