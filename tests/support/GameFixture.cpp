@@ -14,11 +14,16 @@
 #include "game/core/GamesBase.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Highlighting.h"
+#include "game/core/Hint.h"
+#include "game/core/Inventory.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
+#include "game/frontend/TrophyRows.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/PathFinder.h"
 #include "graphics/GuiGraphics.h"
@@ -397,6 +402,13 @@ void GameFixture::ResetProcessState()
     cPathFinder::ResetGenerations();
     Scene::ResetRunState();
     ResetRandomRange();
+    // Fonts and pictures the game handed to its classes go with its resource manager.
+    HiddenObjectsList::SetFont(nullptr);
+    HiddenObjectsList::SetCrossOutImage(std::string());
+    Inventory::SetCountFont(nullptr);
+    Hint::SetFont(nullptr);
+    Highlighting::SetSpotImage(nullptr);
+    SetTrophyRowFonts(nullptr, nullptr);
 }
 
 void GameFixture::SeedGenerators(unsigned seed)
