@@ -3,7 +3,8 @@
 // dummy drivers and the generated data plus the test pack, HOME and the XDG folders on a fresh temporary
 // folder. Frames run on a stepped clock; input goes through SDL's event queue, the window's messages, the
 // input manager and the widget manager, as a player's would. Sounds started are logged, standard output is
-// captured, and display tests read the frame's pixels.
+// captured, and display tests read the frame's pixels. Every lookup of a name the data lacks is noted, and fails
+// the test in strict mode; the random generators start seeded, and process-wide state is put back after each game.
 //
 //     class DoorTest : public GameFixture {};
 //     TEST_F(DoorTest, ...) { Show(scene); ClickClip(*scene->GetScene(), "_root.Door"); RunFor(2.0f); ... }
