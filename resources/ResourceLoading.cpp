@@ -324,7 +324,11 @@ bool ResourceManager::LoadImageFile(std::shared_ptr<Image>& slot, const std::str
             return true;
     }
     std::string alphaPath = sameFileAlpha ? path : AlphaCompanionPath(path);
-    return slot->LoadFromFile(path.c_str(), alphaPath.c_str());
+    const bool loaded = slot->LoadFromFile(path.c_str(), alphaPath.c_str());
+    // The image keeps whatever stand-in the renderer made for a file it could not read.
+    if (!loaded)
+        ReportLookupMiss(eLookupMiss::StandInImage, path);
+    return loaded;
 }
 
 bool ResourceManager::LoadAtlasTexture(const std::shared_ptr<ImageTexture>& texture, const std::string& path, int width,
