@@ -16,6 +16,8 @@
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "scene/Clip.h"
+#include "scene/Path.h"
+#include "scene/PathWalker.h"
 #include "scene/Scene.h"
 #include "scene/TransformTree.h"
 
@@ -370,6 +372,33 @@ void TakeUseGamesBase::UpdateHighlightPos(float x1, float y1, float x2, float y2
     mHighlightPos[2] = x2;
     mHighlightPos[3] = y2;
     mHighlightPosSet = true;
+    ShowCirclingParticle(kHighlightParticle, x1, y1, 35.0f, 200.0f, 6.0f, false);
+    StartHighlightSpiral(x2, y2);
+}
+
+void TakeUseGamesBase::SetHighlightPos(float x, float y)
+{
+    mHighlightPos[0] = mHighlightPos[2] = x;
+    mHighlightPos[1] = mHighlightPos[3] = y;
+    mHighlightPosSet = true;
+    StartHighlightSpiral(x, y);
+}
+
+void TakeUseGamesBase::StartHighlightSpiral(float x, float y)
+{
+    // Half circles of radius 60 down to 10, turning alternately; each starts where the last one ended, so
+    // the light winds in from 60 px left of the point and ends on it.
+    static const float kRadii[] = {60.0f, 50.0f, 40.0f, 30.0f, 20.0f, 10.0f};
+    const std::shared_ptr<Clip> clip = SpawnParticleClip(kHighlightParticle, x - kRadii[0], y);
+    if (!clip)
+        return;
+    const auto walker = std::make_shared<PathWalker>(clip);
+    float start = 0.0f;
+    for (float radius : kRadii) {
+        walker->AddCirclePath(CirclePath(radius, start, 180.0f, radius * 4.0f));
+        start = start == 0.0f ? 180.0f : 0.0f;
+    }
+    PathWalker::Start(walker, mCommands, 0.0f);
 }
 
 void TakeUseGamesBase::GetHighlightPos(float& x1, float& y1, float& x2, float& y2) const

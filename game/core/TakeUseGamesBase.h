@@ -409,7 +409,11 @@ public:
     std::shared_ptr<HiddenObjectsList> GetHiddenObjects() const { return mHiddenObjects; }
 
     // The hint highlight on two points (the minigames' hints).
+    // The hint highlight of a move: a light circling the first point and one spiralling in onto the second.
     void UpdateHighlightPos(float x1, float y1, float x2, float y2);
+    // The hint highlight at one point: a light spiralling in onto it.
+    void SetHighlightPos(float x, float y);
+    static constexpr const char* kHighlightParticle = "PARTICLE_COMMON_HINT_ON_MINIGAME";
     bool HasHighlightPos() const { return mHighlightPosSet; }
     void GetHighlightPos(float& x1, float& y1, float& x2, float& y2) const;
 
@@ -421,6 +425,7 @@ public:
 
 protected:
     TakeUseGamesBase(MivoAppBase* app, bool withMenu);
+    void StartHighlightSpiral(float x, float y);
     void RestartAfterFailedLoad() override;
     // One registered sub-scene's record, read in place.
     static void SaveSubGame(boost::archive::binary_oarchive& ar, const sSubGame& subGame);

@@ -9,6 +9,9 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
+#include "game/minigames/Labirynth.h"
+#include "game/minigames/OrderGame.h"
+#include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
@@ -55,6 +58,48 @@ sStandInLauncher Matching(const std::string& instance)
             }};
 }
 
+// The labyrinth hands over itself: won or skipped, it pushes the location that follows the stand-in, and its
+// finish takes the stand-in off the stack.
+sStandInLauncher Labyrinth(const std::string& levelFile, const std::string& nextClassName)
+{
+    return {"_root.Labirynth", [levelFile, nextClassName](MivoAppBase* app, const std::function<void()>& won) {
+                auto labyrinth = std::make_shared<TLabirynth>(app);
+                if (!levelFile.empty())
+                    labyrinth->SetLevelFile(levelFile);
+                labyrinth->SetNextLocation(LocationFactory::Create(nextClassName, app));
+                // Opened from the stand-in on top of the stack.
+                const std::weak_ptr<Widget> location = app != nullptr ? app->GetTopScreen() : nullptr;
+                labyrinth->SetOnFinished([app, location, won] {
+                    won();
+                    if (const std::shared_ptr<Widget> standIn = location.lock())
+                        app->RemoveScreen(standIn.get());
+                });
+                return std::static_pointer_cast<GamesBase>(labyrinth);
+            }};
+}
+
+sStandInLauncher Sliders(const std::string& instance)
+{
+    return {"_root.Sliders", [instance](MivoAppBase* app, const std::function<void()>& won) {
+                auto sliders = std::make_shared<SlidersMinigame>(app, instance);
+                sliders->SetOnFinished(won);
+                return std::static_pointer_cast<GamesBase>(sliders);
+            }};
+}
+
+// In place of location H's icicles, which the game counts down with 3, 2, 1: the last one wins.
+sStandInLauncher Order()
+{
+    return {"_root.Order", [](MivoAppBase* app, const std::function<void()>& won) {
+                auto order = std::make_shared<TH1OrderGame>(app);
+                order->SetOnFinished([won](int left) {
+                    if (left == 1)
+                        won();
+                });
+                return std::static_pointer_cast<GamesBase>(order);
+            }};
+}
+
 struct sStandInRow {
     const char* mClassName;
     const char* mLocationId;
@@ -70,13 +115,13 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationB", "B", {}},
         {"TMemoBoard", "C", {}},
         {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
-        {"TLocationE", "E1", {Matching("Second")}},
-        {"TLocationF", "F", {Matching("Third")}},
+        {"TLocationE", "E1", {Matching("Second"), Sliders("First")}},
+        {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG")}},
         {"TLocationG", "G1", {}},
-        {"TLocationH", "H1", {Trap("H")}},
-        {"TLocationI", "I1", {Trap("I")}},
-        {"TLocationJ", "J", {}},
-        {"TLocationK", "K1", {Wheels("K"), Matching("Fourth")}},
+        {"TLocationH", "H1", {Trap("H"), Sliders("Second"), Order()}},
+        {"TLocationI", "I1", {Trap("I"), Sliders("Third")}},
+        {"TLocationJ", "J", {Labyrinth(TLabirynth::kSecondLevel, "TLocationK")}},
+        {"TLocationK", "K1", {Wheels("K"), Matching("Fourth"), Sliders("Fourth")}},
         {"TLocationL", "L", {Trap("L")}},
     };
     return rows;

@@ -2,6 +2,8 @@
 // neighbour step.
 #include "game/minigames/PathFinder.h"
 
+#include "game/minigames/LabLevel.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -211,6 +213,95 @@ void cPathFinder::TryStep(int32_t x, int32_t y, uint8_t step)
         node->mOpen = true;
         Insert(node);
     }
+}
+
+bool cPathFinder::Search(const cLabLevel& level, int32_t startX, int32_t startY, int32_t goalX, int32_t goalY)
+{
+    return Search(level.GetWallRows(), level.GetWidth(), level.GetHeight(), startX, startY, goalX, goalY);
+}
+
+bool cPathFinder::Search(const uint8_t* const* wallRows, int32_t width, int32_t height, int32_t startX,
+                         int32_t startY, int32_t goalX, int32_t goalY)
+{
+    const int32_t columns = 2 * width;
+    const int32_t rows = 2 * height;
+    if (startX < 0 || goalX < 0 || startX >= columns || goalX >= columns || startY < 0 || goalY < 0 ||
+        startY >= rows || goalY >= rows)
+        return false;
+    // The cell table holds 128 x 128 cells; a larger grid would write past it.
+    if (columns > kMapSide || rows > kMapSide)
+        return false;
+    Reset();
+    SetGrid(wallRows, width, height);
+    SetGoal(goalX, goalY);
+    mStartX16 = startX * 16;
+    mStartY16 = startY * 16;
+
+    // The start node is not entered in the cell table.
+    cPathNode* start = AllocNode();
+    if (start == nullptr)
+        return false;
+    start->mParent = nullptr;
+    start->mG = 0;
+    start->mX = startX;
+    start->mY = startY;
+    start->mStep = kStepStart;
+    start->mF = Heuristic(startX, startY);
+    start->mOpen = true;
+    Insert(start);
+
+    mExpanded = 0;
+    mCurrent = Best();
+    for (;;) {
+        if (mCurrent->mX == mGoalX && mCurrent->mY == mGoalY) {
+            mResult = mCurrent;
+            mFound = true;
+            return true;
+        }
+        --mOpenCount;
+        mCurrent->mOpen = false;
+        mCurrent->mClosed = true;
+        Expand();
+        mCurrent = Best();
+        ++mExpanded;
+        if (mCurrent == nullptr || (mExpansionLimit >= 0 && mExpanded >= mExpansionLimit))
+            return false;
+    }
+}
+
+void cPathFinder::Simplify()
+{
+    mPathHead = mResult;
+    mPathLength = 0;
+    for (const cPathNode* node = mResult; node != nullptr; node = node->mParent)
+        ++mPathLength;
+    cPathNode* a = mResult;
+    if (a == nullptr)
+        return;
+    cPathNode* b = a->mParent;
+    while (b != nullptr && b->mParent != nullptr) {
+        cPathNode* c = b->mParent;
+        if (b->mStep == a->mStep) {
+            a->mParent = c;
+            --mPathLength;
+        } else {
+            a = b;
+        }
+        b = c;
+    }
+}
+
+std::shared_ptr<cFinalPath> cPathFinder::MakePath()
+{
+    if (mResult == nullptr)
+        return nullptr;
+    Simplify();
+    auto path = std::make_shared<cFinalPath>();
+    path->mPoints.resize(static_cast<size_t>(mPathLength));
+    size_t i = path->mPoints.size();
+    for (const cPathNode* node = mPathHead; node != nullptr && i > 0; node = node->mParent)
+        path->mPoints[--i] = {node->mX * 16 + 8, node->mY * 16 + 8};
+    return path;
 }
 
 } // namespace Mivo

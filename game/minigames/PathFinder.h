@@ -5,9 +5,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Mivo {
+
+class cLabLevel;
+
+// A found way: the cells where it turns, from the start cell to the goal cell, each as (16x + 8, 16y + 8).
+struct cFinalPath {
+    struct sPoint {
+        int32_t mX;
+        int32_t mY;
+    };
+    std::vector<sPoint> mPoints;
+
+    int32_t GetCount() const { return static_cast<int32_t>(mPoints.size()); }
+    const sPoint& GetPoint(int32_t index) const { return mPoints[static_cast<size_t>(index)]; }
+    // The cell of a point.
+    int32_t GetCellX(int32_t index) const { return GetPoint(index).mX / 16; }
+    int32_t GetCellY(int32_t index) const { return GetPoint(index).mY / 16; }
+};
 
 struct cPathNode {
     cPathNode* mParent = nullptr;
@@ -35,6 +53,18 @@ public:
     static constexpr uint8_t kStepStart = 8;
 
     cPathFinder();
+
+    // The search over the cell grid (2 * width x 2 * height cells) from the start cell to the goal cell; false
+    // at once when either lies outside, and when the open list runs dry or the expansion limit is reached.
+    bool Search(const uint8_t* const* wallRows, int32_t width, int32_t height, int32_t startX, int32_t startY,
+                int32_t goalX, int32_t goalY);
+    bool Search(const cLabLevel& level, int32_t startX, int32_t startY, int32_t goalX, int32_t goalY);
+    // The found way with only the cells where it turns (and its ends); none when no goal was found.
+    std::shared_ptr<cFinalPath> MakePath();
+    // -1: no limit; FindPath sets 2000.
+    void SetExpansionLimit(int32_t limit) { mExpansionLimit = limit; }
+    int32_t GetExpanded() const { return mExpanded; }
+    bool IsFound() const { return mFound; }
 
     // Every pool node zeroed, the next generation (after 255 the stamps are cleared and it is 1 again), the
     // lists, counts, start and goal, result and current emptied.
@@ -85,6 +115,9 @@ public:
     static void ResetGenerations();
 
 private:
+    // Drops the nodes that go on in the direction of the node after them, from the goal back.
+    void Simplify();
+
     int32_t mExpanded;
     const uint8_t* const* mWallRows;
     std::vector<cPathNode*> mOpen;

@@ -1,13 +1,22 @@
 // PathSearch: the A* search of the minigame hints, generic over the state type, with its fixed pool of search
 // nodes. A state type supplies Heuristic(goal), MatchesGoal(goal), SameAs(other), Expand(search, parentState)
-// and StepCost(successor); the wheels and the sliders minigames each bring one.
+// and StepCost(successor); the wheels and the sliders minigames each bring one. A state that also brings
+// KeyHash() gets its closed list indexed by it, which finds the same node a linear search would.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace Mivo {
+
+template <class State, class = void>
+struct sHasKeyHash : std::false_type {};
+template <class State>
+struct sHasKeyHash<State, std::void_t<decltype(std::declval<const State&>().KeyHash())>> : std::true_type {};
 
 template <class State>
 class PathSearch {
@@ -150,6 +159,7 @@ public:
                     mPool.Release(node);
             mOpen.clear();
             mClosed.clear();
+            mClosedIndex.clear();
             mState = kSucceeded;
             return mState;
         }
@@ -173,7 +183,7 @@ public:
                 mPool.Release(s);
                 continue;
             }
-            const std::ptrdiff_t closedAt = Find(mClosed, s->mState);
+            const std::ptrdiff_t closedAt = FindClosed(s->mState);
             if (closedAt >= 0 && mClosed[closedAt]->mG <= newG) {
                 mPool.Release(s);
                 continue;
@@ -183,6 +193,7 @@ public:
             s->mH = s->mState.Heuristic(mGoal->mState);
             s->mF = s->mG + s->mH;
             if (closedAt >= 0) {
+                UnindexClosed(mClosed[closedAt]);
                 mPool.Release(mClosed[closedAt]);
                 mClosed.erase(mClosed.begin() + closedAt);
             }
@@ -194,6 +205,8 @@ public:
             PushHeap(s);
         }
         mClosed.push_back(n);
+        if constexpr (kIndexed)
+            mClosedIndex.emplace(n->mState.KeyHash(), n);
         return mState;
     }
 
@@ -248,6 +261,37 @@ public:
     const SearchNodePool& GetPool() const { return mPool; }
 
 private:
+    static constexpr bool kIndexed = sHasKeyHash<State>::value;
+
+    // No two nodes of the lists hold one position, so the index finds the node the linear search would.
+    std::ptrdiff_t FindClosed(const State& state) const
+    {
+        if constexpr (kIndexed) {
+            const auto range = mClosedIndex.equal_range(state.KeyHash());
+            for (auto it = range.first; it != range.second; ++it) {
+                if (it->second->mState.SameAs(state)) {
+                    const auto at = std::find(mClosed.begin(), mClosed.end(), it->second);
+                    return at - mClosed.begin();
+                }
+            }
+            return -1;
+        } else {
+            return Find(mClosed, state);
+        }
+    }
+    void UnindexClosed(SearchNode* node)
+    {
+        if constexpr (kIndexed) {
+            const auto range = mClosedIndex.equal_range(node->mState.KeyHash());
+            for (auto it = range.first; it != range.second; ++it) {
+                if (it->second == node) {
+                    mClosedIndex.erase(it);
+                    return;
+                }
+            }
+        }
+    }
+
     std::ptrdiff_t Find(const std::vector<SearchNode*>& list, const State& state) const
     {
         for (size_t i = 0; i < list.size(); ++i)
@@ -265,6 +309,7 @@ private:
             mPool.Release(node);
         mOpen.clear();
         mClosed.clear();
+        mClosedIndex.clear();
         mPool.Release(mGoal);
         mGoal = nullptr;
         mStart = nullptr;
@@ -331,6 +376,7 @@ private:
 
     std::vector<SearchNode*> mOpen;
     std::vector<SearchNode*> mClosed;
+    std::unordered_multimap<size_t, SearchNode*> mClosedIndex;
     std::vector<SearchNode*> mSuccessors;
     int mState = kNotStarted;
     int mSteps = 0;

@@ -60,6 +60,9 @@ private:
 };
 
 class GameFixture : public ::testing::Test {
+    // Plays the labyrinth through the fixture's input.
+    friend class LabyrinthDriver;
+
 protected:
     GameFixture();
     ~GameFixture() override;

@@ -232,11 +232,24 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
 {
     const StandInObject wheelsOrTrap = {"Minigame", 900, 560};
     const StandInObject matching = {"Matching", 900, 240};
-    if (className == "TLocationD" || className == "TLocationK")
+    const StandInObject labyrinth = {"Labirynth", 700, 560};
+    const StandInObject sliders = {"Sliders", 700, 240};
+    const StandInObject order = {"Order", 500, 560};
+    if (className == "TLocationD")
         return {wheelsOrTrap, matching};
-    if (className == "TLocationE" || className == "TLocationF")
-        return {matching};
-    if (className == "TLocationH" || className == "TLocationI" || className == "TLocationL")
+    if (className == "TLocationK")
+        return {wheelsOrTrap, matching, sliders};
+    if (className == "TLocationE")
+        return {matching, sliders};
+    if (className == "TLocationF")
+        return {matching, labyrinth};
+    if (className == "TLocationJ")
+        return {labyrinth};
+    if (className == "TLocationH")
+        return {wheelsOrTrap, sliders, order};
+    if (className == "TLocationI")
+        return {wheelsOrTrap, sliders};
+    if (className == "TLocationL")
         return {wheelsOrTrap};
     return {};
 }
@@ -272,11 +285,19 @@ PropertyRows StandInTexts()
     PropertyRows rows;
     for (const std::string& name : StandInLocationNames()) {
         std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
-        if (name == "TLocationD" || name == "TLocationK")
+        if (name == "TLocationD")
             text += "; the diamonds open its wheels and its matching pictures";
-        else if (name == "TLocationH" || name == "TLocationI" || name == "TLocationL")
+        else if (name == "TLocationK")
+            text += "; the diamonds open its wheels, its matching pictures and its sliding blocks";
+        else if (name == "TLocationH")
+            text += "; the diamonds open its trap, its sliding blocks and its icicles";
+        else if (name == "TLocationI")
+            text += "; the diamonds open its trap and its sliding blocks";
+        else if (name == "TLocationL")
             text += "; the diamond opens its trap";
-        else if (name == "TLocationE" || name == "TLocationF")
+        else if (name == "TLocationE")
+            text += "; the diamonds open its matching pictures and its sliding blocks";
+        else if (name == "TLocationF")
             text += "; the diamond opens its matching pictures";
         rows.emplace_back("TESTLOC_HELP_" + name, text + ".");
     }

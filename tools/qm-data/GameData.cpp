@@ -29,7 +29,10 @@
 #include "tools/qm-data/Sounds.h"
 #include "tools/qm-data/TrapData.h"
 #include "tools/qm-data/Trophies.h"
+#include "tools/qm-data/Order.h"
+#include "tools/qm-data/Sliders.h"
 #include "tools/qm-data/TwoMatching.h"
+#include "tools/qm-data/Labyrinth.h"
 #include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
@@ -399,6 +402,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
     ManifestWriter second;
     if (!AddImages(SecondImages(), second, out, atlases, error) || !AddWheelsData(second, out, error) ||
         !AddTrapMiniGame(second, out, error) || !AddTwoMatching(second, out, error) ||
+        !AddSliders(second, out, error) || !AddOrder(second, out, error) ||
+        !AddLabyrinth(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 

@@ -98,12 +98,14 @@ struct Page {
 const Page kPages[] = {
     {"Wheels.xml", "QUESTION_HINT_WHEELS", "Turn the wheels until every mark lines up."},
     {"Matching.xml", "QUESTION_HINT_MATCHING", "Two pictures on each board are alike: click one, then its twin."},
-    {"Sliders.xml", "QUESTION_HINT_SLIDERS", "Slide the pieces until the picture is whole."},
+    {"Sliders.xml", "QUESTION_HINT_SLIDERS", "Push the blocks with their arrows: each slides until it hits something. Bring the key block out through the gap in the bottom edge."},
     {"Riddle.xml", "QUESTION_HINT_RIDDLE", "Read the riddle and type the answer."},
     {"HiddenMatchingEl.xml", "QUESTION_HINT_HIDDEN_MATCHING", "Find the hidden halves and join them."},
-    {"Order.xml", "QUESTION_HINT_ORDER", "Put the objects back in their order."},
+    {"Order.xml", "QUESTION_HINT_ORDER", "Listen to the melody the icicles play, then click them in the same order. A wrong icicle starts the melody again."},
     {"Memo.xml", "QUESTION_HINT_MEMO", "Remember the signs and repeat them."},
-    {"Labirynth.xml", "QUESTION_HINT_LABIRYNTH", "Lead the light through the maze to the exit."},
+    {"Labirynth.xml", "QUESTION_HINT_LABIRYNTH",
+     "Lay arrows on free squares and click them to turn them; press Start. The traveller walks straight on and "
+     "turns on each arrow once. Pick up every key, then reach the exit."},
     {"Rotate.xml", "QUESTION_HINT_ROTATE", "Turn the rings until the picture is whole."},
     {"Trap1.xml", "QUESTION_HINT_TRAP_1", "Push the stones onto the plates."},
     {"Trap2.xml", "QUESTION_HINT_TRAP_2", "Fire statues and crystals change the stones' way."},

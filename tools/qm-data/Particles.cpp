@@ -136,6 +136,37 @@ std::vector<ParticleSpec> GameParticles()
          100, 60, {kWhite, kClear}, false, nullptr, nullptr, false},
         {"PARTICLE_FIND_TWO_MATCH_SHINY_STAR", "FindTwoMatchShinyStar", Texture::Spark, 1.0f, 1.0f, 30.0f, 0, 0, 0,
          {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        // The sliders minigame: a new board's burst, the glow of a won counter, the reset's knock, the flying key
+        // and the hint arrows' trails.
+        {"PARTICLE_SLIDERS_CREATE_BOARD", "SlidersCreateBoard", Texture::Dust, 0.6f, 1.0f, 80.0f, 2, 200, 200,
+         {kWhite, kClear}, false, nullptr, nullptr, false},
+        {"PARTICLE_SLIDERS_KEY_GLOW_1", "SlidersKeyGlow1", Texture::Glow, 1.0f, 1.0f, 30.0f, 1, 20, 20,
+         {kGold, kWhite, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_SLIDERS_KNOCKER", "SlidersKnocker", Texture::Spark, 0.4f, 0.6f, 60.0f, 1, 20, 20,
+         {kWhite, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_SLIDERS_KEY_FLYING_1", "SlidersKeyFlying1", Texture::Spark, -1.0f, 0.5f, 60.0f, 0, 0, 0,
+         {kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_SLIDERS_HINT_ARROW", "SlidersHintArrow", Texture::Glow, -1.0f, 0.6f, 40.0f, 0, 0, 0,
+         {kWhite, kGreen, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_SLIDERS_HINT_ARROW_TAIL", "SlidersHintArrowTail", Texture::Spark, -1.0f, 0.8f, 30.0f, 0, 0, 0,
+         {kGreen, kClear}, true, nullptr, nullptr, false},
+        // The order minigame: the ring where an icicle sounds, right or wrong.
+        {"PARTICLE_DIDAZ_H_SOUND_EFFECT_GOOD", "DidazSoundEffectGood", Texture::Glow, 0.8f, 0.8f, 40.0f, 1, 30, 30,
+         {kWhite, kGreen, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_DIDAZ_H_SOUND_EFFECT_BAD", "DidazSoundEffectBad", Texture::Glow, 0.8f, 0.8f, 40.0f, 1, 30, 30,
+         {kWhite, kRed, kClear}, true, nullptr, nullptr, false},
+        // The labyrinth: the hint's trail (it stops emitting at the exit), keys coming back and picked up, a used
+        // arrow, and the sparkle on the key of the legend when one is missing.
+        {"PARTICLE_LAB_ARROW", "LabArrow", Texture::Glow, -1.0f, 0.5f, 40.0f, 0, 0, 0, {kGreen, kWhite, kClear}, true,
+         nullptr, nullptr, false},
+        {"PARTICLE_LAB_KEY_SPAWN", "LabKeySpawn", Texture::Spark, 0.4f, 0.6f, 60.0f, 1, 12, 12, {kGold, kClear}, true,
+         nullptr, nullptr, false},
+        {"PARTICLE_LAB_KEY_COLLECT", "LabKeyCollect", Texture::Spark, 0.4f, 0.6f, 60.0f, 1, 12, 12,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_LAB_ARROW_DISAPPEAR", "LabArrowDisappear", Texture::Dust, 0.3f, 0.5f, 50.0f, 1, 14, 14,
+         {kWhite, kClear}, false, nullptr, nullptr, false},
+        {"PARTICLE_LAB_KEY_SPARKLE", "LabKeySparkle", Texture::Spark, 0.8f, 0.8f, 40.0f, 1, 16, 16,
+         {kGold, kWhite, kClear}, true, nullptr, nullptr, false},
     };
 }
 

@@ -1,0 +1,64 @@
+// The order minigame in the game's OpenGL frame under X: the cover gone, and the first icicle dipped below its
+// place while the game sounds its note.
+#include "support/GameFixture.h"
+
+#include "game/core/ProfileAccess.h"
+#include "game/minigames/OrderGame.h"
+#include "scene/WidgetFader.h"
+#include "tools/qm-data/Order.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Mivo {
+namespace {
+
+namespace Data = DataGen::OrderData;
+
+class OrderDisplayTest : public GameFixture {
+protected:
+    bool UseOpenGl() const override { return true; }
+
+    bool Near(int x, int y, uint32_t argb, int tolerance = 12)
+    {
+        const std::optional<uint32_t> pixel = FramePixel(x, y);
+        if (!pixel)
+            return false;
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((*pixel >> shift) & 0xFF) - static_cast<int>((argb >> shift) & 0xFF)) >
+                tolerance)
+                return false;
+        return true;
+    }
+};
+
+TEST_F(OrderDisplayTest, TheSoundingIcicleDipsBelowItsPlace)
+{
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(TH1OrderGame::kClassName);
+    auto game = std::make_shared<TH1OrderGame>(&App());
+    Show(game);
+    ASSERT_TRUE(WaitForLoading());
+    RunFor(0.5f);
+    ASSERT_NE(game->GetCover(), nullptr);
+    EXPECT_FALSE(game->GetCover()->mVisible) << "the cover was lifted";
+    const int first = game->GetCurrentMelody().front().first;
+    const int x = static_cast<int>(Data::kIcicleX + Data::kIcicleStep * first);
+    // Just under the icicle's lower end at rest.
+    const int below = static_cast<int>(Data::kIcicleY + Data::kIcicleHeight / 2 + 10);
+    const int inside = static_cast<int>(Data::kIcicleY);
+    EXPECT_TRUE(Near(x, inside, Data::kIcicleColour));
+    EXPECT_TRUE(Near(x, below, Data::kBackgroundColour)) << "at rest";
+
+    // The melody starts 2 s after the build; its first note dips for half a second at 50 px/s.
+    ClearSoundLog();
+    for (int i = 0; i < 300 && std::find(SoundLog().begin(), SoundLog().end(),
+                                         "play SND_ORDER_SOUND" + std::to_string(first + 1)) == SoundLog().end();
+         ++i)
+        RunFor(0.01f);
+    RunFor(0.4f);
+    EXPECT_TRUE(Near(x, below, Data::kIcicleColour)) << "dipped while it sounds";
+}
+
+} // namespace
+} // namespace Mivo

@@ -1,0 +1,96 @@
+// The sliders minigame in the game's OpenGL frame under X: the cover gone, the floor's tiles, the lock under the
+// exit, the key block on its cells with the key on it, and the tutorial's first message over the board.
+#include "support/GameFixture.h"
+
+#include "game/core/Hint.h"
+#include "game/core/ProfileAccess.h"
+#include "game/minigames/SlidersMinigame.h"
+#include "scene/WidgetFader.h"
+#include "tools/qm-data/Sliders.h"
+
+#include <cstdlib>
+
+namespace Mivo {
+namespace {
+
+namespace Data = DataGen::SlidersData;
+
+class SlidersDisplayTest : public GameFixture {
+protected:
+    bool UseOpenGl() const override { return true; }
+
+    ::testing::AssertionResult Near(int x, int y, uint32_t argb, int tolerance = 12)
+    {
+        const std::optional<uint32_t> pixel = FramePixel(x, y);
+        if (!pixel)
+            return ::testing::AssertionFailure() << "no frame";
+        for (int shift : {0, 8, 16}) {
+            const int got = static_cast<int>((*pixel >> shift) & 0xFF);
+            const int want = static_cast<int>((argb >> shift) & 0xFF);
+            if (std::abs(got - want) > tolerance)
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << *pixel
+                                                     << ", not near " << argb;
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(SlidersDisplayTest, BoardFloorLockKeyAndTheTutorialsMessage)
+{
+    ASSERT_TRUE(UseProfile(1));
+    auto game = std::make_shared<SlidersMinigame>(&App(), "Zero");
+    game->SetRandomSource([] { return 0; });
+    Show(game);
+    ASSERT_TRUE(WaitForLoading());
+    // The new board's dust has settled.
+    RunFor(3.0f);
+    ASSERT_NE(game->GetCover(), nullptr);
+    EXPECT_FALSE(game->GetCover()->mVisible) << "the cover was lifted";
+    ASSERT_NE(game->GetBoard(), nullptr);
+    EXPECT_EQ(game->GetPanelHint()->GetText(), "SLIDERS_TUT_LAUNCH");
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> withMessage = FramePixels(width, height);
+    ASSERT_FALSE(withMessage.empty());
+
+    // The same board once the tutorial was seen: the board as the player plays it.
+    ProfileAddCompletedGame(SlidersMinigame::kClassName);
+    game = std::make_shared<SlidersMinigame>(&App(), "Zero");
+    game->SetRandomSource([] { return 0; });
+    Show(game);
+    ASSERT_TRUE(WaitForLoading());
+    RunFor(3.0f);
+    ASSERT_NE(game->GetBoard(), nullptr);
+    const std::vector<uint32_t> board = FramePixels(width, height);
+    ASSERT_EQ(board.size(), withMessage.size());
+    int changed = 0;
+    for (size_t i = 0; i < board.size(); ++i)
+        changed += board[i] != withMessage[i] ? 1 : 0;
+    EXPECT_GT(changed, 10000) << "the message and its layer covered part of the screen";
+
+    const SlidersMinigame::SlidersGame& b = *game->GetBoard();
+    const float cell = static_cast<float>(Data::kBoardSize) / b.GetDimension();
+    const auto centreX = [&](int col) { return static_cast<int>(Data::kBoardX + (col - 0.5f) * cell); };
+    const auto centreY = [&](int row) { return static_cast<int>(Data::kBoardY + (row - 0.5f) * cell); };
+    // Every tile is the first picture (the random source answers 0): the floor's colour on every empty cell.
+    int tiles = 0;
+    for (int r = 1; r <= b.GetDimension(); ++r)
+        for (int c = 1; c <= b.GetDimension(); ++c)
+            if (b.GetGrid()[r][c] == SlidersMinigame::kEmpty) {
+                EXPECT_TRUE(Near(centreX(c), centreY(r), Data::kTileColour)) << r << "," << c;
+                ++tiles;
+            }
+    EXPECT_GT(tiles, 0);
+    // The lock hangs under the exit's column, below the board.
+    EXPECT_TRUE(Near(centreX(b.GetExitCol()), static_cast<int>(Data::kBoardY + Data::kBoardSize + 20), Data::kLockColour));
+    // The key block stands in the exit's column, two cells long; the key sits on its middle.
+    const SlidersMinigame::Block& key = b.GetBlocks()[static_cast<size_t>(b.KeyBlockIndex())];
+    const int keyX = centreX(key.col);
+    const int keyY = static_cast<int>(Data::kBoardY + (key.row - 1 + key.length * 0.5f) * cell);
+    EXPECT_TRUE(Near(keyX, keyY, Data::kKeyColour));
+    for (int i = 0; i < key.length; ++i)
+        EXPECT_TRUE(Near(keyX + static_cast<int>(cell * 0.35f), centreY(key.row + i) + 8, Data::kBlockColour)) << i;
+}
+
+} // namespace
+} // namespace Mivo

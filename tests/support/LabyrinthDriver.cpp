@@ -1,0 +1,96 @@
+// LabyrinthDriver: the waits, the clicks on the cells and on Start.
+#include "support/LabyrinthDriver.h"
+
+#include "app/System.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/minigames/Labirynth.h"
+#include "support/GameFixture.h"
+#include "sound/SoundManager.h"
+#include "widgets/ButtonEx.h"
+
+#include <gtest/gtest.h>
+
+namespace Mivo {
+
+bool LabyrinthDriver::WaitForBoard(TLabirynth& game)
+{
+    for (int i = 0; i < 1000; ++i) {
+        const std::shared_ptr<cLabLevel>& level = game.GetLevel();
+        const bool menuSettled = !game.GetMenu() || !game.GetMenu()->IsModeTransition();
+        if (level && level->GetTileset() && game.GetStartButton() && !game.IsTutorialLocked() && menuSettled &&
+            level->IsInputEnabled() && level->GetPixelWidth() > 0) {
+            // The origin is placed by the first draw after the build.
+            mFixture.Step();
+            return true;
+        }
+        mFixture.Step();
+    }
+    ADD_FAILURE() << "the labyrinth's board did not come up";
+    return false;
+}
+
+bool LabyrinthDriver::LayArrows(TLabirynth& game, const Arrows& arrows)
+{
+    const std::shared_ptr<cLabLevel> level = game.GetLevel();
+    if (!level)
+        return false;
+    for (const DataGen::LabyrinthData::sArrow& arrow : arrows) {
+        const MivoVector2 at = level->CellCentre(arrow.mX, arrow.mY);
+        for (int click = 0; click < 5; ++click) {
+            const std::shared_ptr<cLabArrow> laid = level->GetArrow(arrow.mX, arrow.mY);
+            if (laid && laid->mDirection == arrow.mDirection)
+                break;
+            mFixture.Click(at.x, at.y);
+        }
+        const std::shared_ptr<cLabArrow> laid = level->GetArrow(arrow.mX, arrow.mY);
+        if (!laid || laid->mDirection != arrow.mDirection) {
+            ADD_FAILURE() << "the arrow on (" << arrow.mX << ", " << arrow.mY << ") does not point "
+                          << arrow.mDirection;
+            return false;
+        }
+    }
+    // The stepped clock runs far ahead of the audio device: the clicks' short sounds would still hold their
+    // channels, and the run's sounds would find none free.
+    if (const std::shared_ptr<SoundManager> sounds = System::GetSoundManager())
+        sounds->StopAllSounds();
+    return true;
+}
+
+bool LabyrinthDriver::PressStart(TLabirynth& game)
+{
+    const std::shared_ptr<cLabLevel> level = game.GetLevel();
+    if (!level || !game.GetStartButton())
+        return false;
+    mFixture.ClickButton(game.GetStartButton());
+    return level->GetCharacter().IsMoving() || !level->IsInputEnabled();
+}
+
+bool LabyrinthDriver::WaitForWalkBack(TLabirynth& game, float seconds)
+{
+    const std::shared_ptr<cLabLevel> level = game.GetLevel();
+    for (int i = 0; level && i < static_cast<int>(seconds / mFixture.GetStep()); ++i) {
+        if (level->IsInputEnabled() && !level->GetCharacter().IsMoving())
+            return true;
+        mFixture.Step();
+    }
+    return false;
+}
+
+bool LabyrinthDriver::Win(TLabirynth& game, int level)
+{
+    if (!WaitForBoard(game) || !LayArrows(game, DataGen::LabyrinthData::WinningArrows(level)))
+        return false;
+    if (!PressStart(game)) {
+        ADD_FAILURE() << "Start took no press";
+        return false;
+    }
+    for (int i = 0; i < static_cast<int>(60.0f / mFixture.GetStep()); ++i) {
+        if (game.IsWon())
+            return true;
+        mFixture.Step();
+    }
+    ADD_FAILURE() << "the labyrinth was not won";
+    return false;
+}
+
+} // namespace Mivo

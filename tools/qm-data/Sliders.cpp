@@ -1,0 +1,198 @@
+// The sliders minigame's data: its scene with the board's holders, counters, reset and hint arrows, its
+// pictures, sounds and texts, and the fifteen level files (SlidersLevels.cpp makes them).
+#include "tools/qm-data/Sliders.h"
+
+#include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+#include "tools/qm-data/Sounds.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+using namespace SlidersData;
+
+const char* const kGroup = "SlidersGame";
+const char* const kAtlas = "properties/atlases/Minigame_Sliders_atlas.xml";
+const char* const kTextureFolder = "properties/atlases/textures";
+const char* const kImageFolder = "images/minigames/sliders";
+const char* const kSoundFolder = "sounds/minigames/sliders";
+const char* const kScene = "properties/SceneSlidersMinigame.xml";
+const char* const kLevelFolder = "properties/MinigameInstances/SlidersMinigameLevels/SlidersMinigameLevel_";
+const char* const kTexts = "properties/localized/Sliders.xml";
+
+std::string Num(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", value);
+    return text;
+}
+
+// A flat picture with its label in a band along the top, so the middle keeps the colour.
+PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& id)
+{
+    const int band = std::max(1, height / 5);
+    PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {id});
+    PixelBuffer picture(width, height, colour);
+    for (int y = 0; y < band; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.Set(x, y, label.Get(x, y));
+    return picture;
+}
+
+struct sPicture {
+    std::string mId;
+    PixelBuffer mPicture;
+};
+
+std::vector<sPicture> Pictures()
+{
+    std::vector<sPicture> pictures = {
+        {"IMAGE_MINIGAME_SLIDERS_BLOCK_2", Flat(kCellSize - 4, 2 * kCellSize - 4, kBlockColour, "BLOCK_2")},
+        {"IMAGE_MINIGAME_SLIDERS_BLOCK_3", Flat(kCellSize - 4, 3 * kCellSize - 4, kBlockColour, "BLOCK_3")},
+        {"IMAGE_MINIGAME_SLIDERS_KEY", PixelBuffer(40, 40, kKeyColour)},
+        {"IMAGE_MINIGAME_SLIDERS_ARROW", PaintPlaceholder(24, 24, Shape::Arrow, {})},
+        {"IMAGE_MINIGAME_SLIDERS_ARROW2", PaintPlaceholder(24, 24, Shape::Diamond, {})},
+        {"IMAGE_MINIGAME_SLIDERS_RESET", PaintPlaceholder(72, 72, Shape::Ellipse, {"RESET"})},
+        {"IMAGE_MINIGAME_SLIDERS_STAGE_COUNTER", PaintPlaceholder(56, 56, Shape::Diamond, {"STAGE"})},
+        {"IMAGE_MINIGAME_SLIDERS_STAGE_COUNTER_BG", PaintPlaceholder(64, 64, Shape::Frame, {})},
+        {"IMAGE_MINIGAME_SLIDERS_HINT_ARROW", PaintPlaceholder(40, 24, Shape::Arrow, {"HINT"})},
+    };
+    for (int n = 1; n <= kTiles; ++n) {
+        // Each tile a shade of the floor's colour.
+        const uint32_t shade = kTileColour + 0x00040404u * static_cast<uint32_t>(n - 1);
+        pictures.push_back({"IMAGE_MINIGAME_SLIDERS_TILE_" + std::to_string(n), PixelBuffer(kCellSize, kCellSize, shade)});
+    }
+    // The locks' widths are one cell of their board.
+    for (int d = 5; d <= 7; ++d)
+        pictures.push_back({"IMAGE_MINIGAME_SLIDERS_KEY_LOCK_" + std::to_string(d),
+                            PixelBuffer(kBoardSize / d, 40, kLockColour)});
+    return pictures;
+}
+
+const char* const kSounds[] = {"SOUND_SLIDERS_MOVING_BLOCK", "SOUND_SLIDERS_KEYBLOCK_TO_CUBBY", "SOUND_SLIDERS_RESET",
+                               "SOUND_SLIDERS_KEY_FLYING", "SOUND_SLIDERS_KEY_ON_PLACE"};
+
+void Var(SceneWriter& scene, const char* name, const std::string& value)
+{
+    scene.Empty("var", {{"name", name}, {"value", value}});
+}
+
+SceneWriter SlidersScene()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    Var(scene, "BoardCellSize", std::to_string(kCellSize));
+    Var(scene, "BoardSize", std::to_string(kBoardSize));
+    Var(scene, "SlidingSpeed", "4.0");
+    Var(scene, "StageCountersFadingTime", Num(kStageCountersFadingTime));
+    Var(scene, "NoOfDifferentTiles", std::to_string(kTiles));
+    scene.Empty("struct", {{"name", "ResetDef"}, {"Width", "72"}, {"Height", "72"}});
+    scene.Close().Open("root");
+    scene.Empty("Image", {{"name", "Background"},
+                          {"Path", "IMAGE_MINIGAME_SLIDERS_BACKGROUND"},
+                          {"align", "left"},
+                          {"valign", "top"}});
+    scene.Open("clip", {{"name", "root2"}});
+    const SceneWriter::Attributes at = {{"transx", Num(kBoardX)}, {"transy", Num(kBoardY)}};
+    SceneWriter::Attributes a = at;
+    a.insert(a.begin(), {"name", "BoardBackground"});
+    scene.Empty("clip", a);
+    scene.Empty("clip", {{"name", "BoardBackgroundTemp"}});
+    a = at;
+    a.insert(a.begin(), {"name", "Board"});
+    scene.Empty("clip", a);
+    a = at;
+    a.insert(a.begin(), {"name", "BoardTemp"});
+    scene.Empty("clip", a);
+    for (int n = 1; n <= 3; ++n) {
+        scene.Open("clip", {{"name", "StageCounter" + std::to_string(n)},
+                            {"transx", "820"},
+                            {"transy", Num(220 + 100 * (n - 1))}});
+        scene.Empty("Image", {{"name", "bg"}, {"Path", "IMAGE_MINIGAME_SLIDERS_STAGE_COUNTER_BG"}});
+        scene.Empty("Fader", {{"name", "im"}, {"Path", "IMAGE_MINIGAME_SLIDERS_STAGE_COUNTER"}, {"visible", "false"}});
+        scene.Close();
+    }
+    scene.Open("clip", {{"name", "ResetButton"}, {"transx", "512"}, {"transy", "75"}});
+    scene.Empty("Image", {{"name", "img"}, {"Path", "IMAGE_MINIGAME_SLIDERS_RESET"}});
+    scene.Close();
+    scene.Close();
+    // The hint arrows wait off the screen until a hint places them.
+    scene.Open("clip", {{"name", "root3"}});
+    for (int n = 1; n <= 4; ++n) {
+        scene.Open("clip", {{"name", "Hint" + std::to_string(n)}, {"transx", "-200"}, {"transy", "-200"}});
+        scene.Empty("Image", {{"name", "img"}, {"Path", "IMAGE_MINIGAME_SLIDERS_HINT_ARROW"}});
+        scene.Empty("particle", {{"name", "par"}, {"Path", "PARTICLE_SLIDERS_HINT_ARROW"}, {"Paused", "true"}});
+        scene.Empty("particle",
+                    {{"name", "parTail"}, {"Path", "PARTICLE_SLIDERS_HINT_ARROW_TAIL"}, {"Paused", "true"}});
+        scene.Close();
+    }
+    scene.Close();
+    for (const char* slot : {"Items", "Inventory", "Picked", "Menu"})
+        scene.Empty("clip", {{"name", slot}});
+    scene.Close().Close();
+    return scene;
+}
+
+} // namespace
+
+bool AddSliders(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    manifest.BeginSection(kGroup, kImageFolder);
+    const std::string background = std::string(kImageFolder) + "/Background";
+    manifest.Add("Image", "IMAGE_MINIGAME_SLIDERS_BACKGROUND", background);
+    if (!out.Add(Archive::Main, background + ".png",
+                 EncodePng(Flat(1024, 768, kBackgroundColour, "IMAGE_MINIGAME_SLIDERS_BACKGROUND"))))
+        return Fail(error, out.GetError());
+    AtlasBuilder atlas(kAtlas, kTextureFolder, 1024, 1024);
+    for (sPicture& picture : Pictures()) {
+        const std::string path = std::string(kImageFolder) + "/" + picture.mId;
+        manifest.Add("Image", picture.mId, path);
+        AtlasEntry entry;
+        entry.mIds = {picture.mId};
+        entry.mPath = path;
+        entry.mPicture = std::move(picture.mPicture);
+        atlas.Add(1, std::move(entry));
+    }
+    if (!atlas.Write(out, Archive::Main, error))
+        return false;
+    manifest.BeginSection(kGroup, kSoundFolder);
+    for (const char* sound : kSounds) {
+        const double seconds = std::string(sound) == "SOUND_SLIDERS_KEYBLOCK_TO_CUBBY" ? 1.0 : 0.25;
+        if (!AddToneSound(out, manifest, Archive::Main, kSoundFolder, sound, seconds, error))
+            return false;
+    }
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+
+    const PropertyRows texts = {
+        {"SLIDERS_TUT_LAUNCH", "Bring the block with the key out through the gap in the bottom edge."},
+        {"SLIDERS_TUT_MOVE_BLOCK", "Click an arrow on a block to push it."},
+        {"SLIDERS_TUT_CANTSTOP", "A pushed block slides until something stops it."},
+        {"SLIDERS_TUT_CUBBY", "The key block must slide down into this lock."},
+        {"SLIDERS_TUT_RESET", "Stuck? The knocker sets the blocks back where they started."},
+    };
+    if (!out.AddText(Archive::Localized, kTexts, WorkbookXml("Sliders", texts)))
+        return Fail(error, out.GetError());
+
+    for (int instance = 0; instance < 5; ++instance)
+        for (int stage = 1; stage <= 3; ++stage) {
+            const std::string path =
+                std::string(kLevelFolder) + kInstances[instance] + "_" + std::to_string(stage) + ".xml";
+            if (!out.AddText(Archive::Main, path, LevelXml(Level(instance, stage))))
+                return Fail(error, out.GetError());
+        }
+    return AddScene(out, Archive::Main, kScene, SlidersScene(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo
