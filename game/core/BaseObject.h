@@ -118,6 +118,7 @@ public:
     MivoVector2 GetPosition() const;
     const std::string& GetDescription() const { return mDescription; }
     void SetDescription(const std::string& text) { mDescription = text; }
+    void SetHint(const std::string& text) { SetDescription(text); }
     const std::string& GetHoverText() const { return mHoverText; }
     void SetHoverText(const std::string& text) { mHoverText = text; }
     int GetHintTime() const { return mHintTime; }

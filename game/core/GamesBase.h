@@ -142,6 +142,8 @@ public:
     // Reads the current profile's location save into this scene when it is intact; a save that breaks off
     // while it is read leaves the scene set up anew.
     virtual void LoadLocationState();
+    void SaveLocation() { SaveLocationState(); }
+    void LoadLocation() { LoadLocationState(); }
     // The scene base's part of the saved state.
     void SaveSceneState(boost::archive::binary_oarchive& ar);
     void LoadSceneState(boost::archive::binary_iarchive& ar);
@@ -164,6 +166,9 @@ public:
     // Two hooks: the second runs when a panel closes.
     virtual void OnMessageClosed();
     virtual void OnPanelClosed();
+    // The hook after a showing hint balloon was hidden, by its other name.
+    void OnHintHidden() { OnPanelClosed(); }
+    void OnIdleHint() { OnPanelClosed(); }
     virtual void StopCursorMove();
     virtual bool PlaySoundId(int soundId, int pan = 0, double volume = 1.0, bool looping = false,
                              float stopAfter = 0.0f, bool fadeOnStop = false);
@@ -176,6 +181,7 @@ public:
     // Stopped with a fade of 0.01 per sound update, or released at once.
     void StopKeptSound(const std::shared_ptr<SoundInstance>& instance, bool fade);
     void StopAllSounds(bool fade);
+    void StopLoopedSounds(bool fade) { StopAllSounds(fade); }
     void ReleaseKeptSounds();
     const std::vector<sKeptSound>& GetKeptSounds() const { return mKeptSounds; }
 
@@ -313,6 +319,10 @@ public:
     // Darkens the screen for the duration (then OnModalClick ends it); with a hole at (x, y).
     void ShowHighlight(float duration, uint8_t alpha, float fadeTime);
     void ShowHighlightAt(float x, float y, float duration, uint8_t alpha, int holeSize, float fadeTime);
+    void ShowSpotlight(float x, float y, float duration, uint8_t alpha, int holeSize, float fadeTime)
+    {
+        ShowHighlightAt(x, y, duration, alpha, holeSize, fadeTime);
+    }
     // Shows the scene file for its "DisplayTime" (300 s without one) in the major hint screen.
     void ShowTimedMessage(const std::shared_ptr<Scene>& scene);
     // Run when the timed message's screen has gone.
@@ -327,6 +337,10 @@ public:
                            const std::string& content, const std::string& textId);
     // The texts base + "1", base + "2", ... that exist, as one notebook entry.
     void AddNotebookTexts(const std::string& baseId, const std::string& location);
+    void AddNumberedNote(const std::string& baseId, const std::string& location)
+    {
+        AddNotebookTexts(baseId, location);
+    }
     void AddCutsceneNotes(const std::string& baseId, const std::string& location)
     {
         AddNotebookTexts(baseId, location);
@@ -373,6 +387,7 @@ public:
     // A loaded location brings its queue with it.
     static void ReplaceTrophyNotices(std::vector<std::shared_ptr<sNewTrophyInfo>> notices);
     static void PostponeTrophyAnnouncement(float seconds);
+    static void PostponeIdleTimer(float seconds) { PostponeTrophyAnnouncement(seconds); }
     // When the first announcement has run out: it goes and the scene moves again.
     void EndTrophyAnnouncement();
     void ReleaseModalState() { EndTrophyAnnouncement(); }
@@ -393,6 +408,7 @@ public:
     // The cover is the scene's transition pop-up.
     void RaisePopupWidget() { BringCoverToFront(); }
     void ClosePopupWidget() { HideCover(); }
+    void RemovePopupWidget() { ClosePopupWidget(); }
     int GetObservationPoints() const { return mObservationPoints; }
     int GetTracePoints() const { return mTracePoints; }
     bool IsObjectZoomActive() const { return mObjectZoomActive; }

@@ -131,9 +131,11 @@ public:
     // ---- setters and queries
 
     void SetRowsPerColumn(int rows);
+    void SetEntriesPerColumn(int rows) { SetRowsPerColumn(rows); }
     void SetColumnSpacing(int spacing) { mColumnSpacing = spacing; }
     void SetTextOrigin(int x, int y) { mTextOrigin = MivoVector2(static_cast<float>(x), static_cast<float>(y)); }
     void SetDrawBackground(bool draw) { mDrawBackground = draw; }
+    void SetBackground(bool draw) { SetDrawBackground(draw); }
     void SetOnAllFound(const Action& action) { mOnAllFound = action; }
     void SetStrikeOut(bool strike) { mStrikeOut = strike; }
     void SetRecolourFound(bool recolour) { mRecolourFound = recolour; }

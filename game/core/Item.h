@@ -68,6 +68,7 @@ public:
         (void)state;
         SetLook(hoverable);
     }
+    void SetHoverable(bool hoverable, int state) { SetHoverState(hoverable, state); }
 
     // Sounds, cursor, image, size, coordinates and who draws it.
     void ChangeState(int state);
@@ -77,7 +78,9 @@ public:
     void SetStateMask(int index, const std::string& imageId);
     void UseIconImage();
     void SetFrontParticle(const std::string& id);
+    void AttachParticle(const std::string& id) { SetFrontParticle(id); }
     void StartFloating();
+    void StartGlimmer() { StartFloating(); }
     void StopFloating();
     void SetBackParticle(const std::string& id);
     void SetFiltered(bool filtered);

@@ -112,6 +112,8 @@ public:
         void SetCondition(const SharedCnd& condition) { mCondition = condition; }
         bool IsConditionMet() const;
         bool IsInCurrentScene() const;
+        bool IsInCurrentSubGame() const { return IsInCurrentScene(); }
+        bool Show() { return Evaluate(); }
         Scene* GetScene() const;
         void SetDone(bool done);
 
@@ -241,6 +243,7 @@ public:
     void SetSubGameBlocked(bool blocked);
     bool GetObjectPosition(const char* name, MivoVector2& out) const;
     void SetGlimmerEnabled(bool enabled) { mGlimmerEnabled = enabled; }
+    void SetNoWalkSound(bool enabled) { SetGlimmerEnabled(enabled); }
     void RequestLoad() { mLoadRequested = true; }
     void RequestSave() { mSaveRequested = true; }
     bool IsLoadRequested() const { return mLoadRequested; }
@@ -323,6 +326,7 @@ public:
     bool UseCarriedItem();
     bool DropCarriedItem();
     void ReturnCarriedItem();
+    void PutBackCarriedItem() { ReturnCarriedItem(); }
     void RetryUse();
     void ClearGears();
     // Shows the scene text textVar when the item (its type with byType) is named so.
@@ -379,7 +383,9 @@ public:
     virtual void RaiseInventoryItems();
     virtual void SaveTakeUseState(boost::archive::binary_oarchive& ar);
     virtual void LoadTakeUseState(boost::archive::binary_iarchive& ar);
+    // Run once at the very end of reading a location back from its save.
     virtual void CancelPending() {}
+    void OnStateLoaded() { CancelPending(); }
     virtual void SetCurrentSubGame(sSubGame* subGame);
     virtual void OnItemPicked();
     virtual void OnItemTaken(bool fromContainer, bool fromScene);

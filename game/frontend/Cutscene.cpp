@@ -50,7 +50,7 @@ Cutscene::FrameImage::FrameImage()
 Cutscene::Cutscene() : mDefaultFrame(std::make_shared<Frame>()) {}
 
 Cutscene::Cutscene(MivoAppBase* app, const std::string& descriptionFile, const std::string& sceneFile)
-    : GamesBase(app), mSceneFile(sceneFile), mDescriptionFile(descriptionFile),
+    : TakeUseGamesBase(app), mSceneFile(sceneFile), mDescriptionFile(descriptionFile),
       mDefaultFrame(std::make_shared<Frame>())
 {
     if (ResourceManager* resources = GetGlobalResourceManager())
@@ -109,7 +109,7 @@ Cutscene::CommandPtr Cutscene::Track(const CommandPtr& command)
 
 void Cutscene::AddedToManager(WidgetManager* manager)
 {
-    GamesBase::AddedToManager(manager);
+    TakeUseGamesBase::AddedToManager(manager);
     if (mFade) {
         AddCommand([this] { SceneInit(); }, 0.0f, GetLeaveDelay(), false);
     } else {
@@ -122,7 +122,7 @@ void Cutscene::RemovedFromManager(WidgetManager* manager)
 {
     if (mSkipButton && mSkipButton->mWidgetManager != nullptr)
         mSkipButton->mWidgetManager->RemoveWidget(mSkipButton.get());
-    GamesBase::RemovedFromManager(manager);
+    TakeUseGamesBase::RemovedFromManager(manager);
 }
 
 void Cutscene::SceneInit()
@@ -453,7 +453,7 @@ void Cutscene::UpdateF(float dt)
                 image->mContent->Update(dt);
         }
     }
-    GamesBase::UpdateF(dt);
+    TakeUseGamesBase::UpdateF(dt);
 }
 
 void Cutscene::KeyDown(int /*key*/) {}
@@ -473,7 +473,7 @@ void Cutscene::MouseUpAt(int /*x*/, int /*y*/)
 // The zoom manager was handed the view rectangle by the scene's set-up.
 cMatrix4x4 Cutscene::GetZoomTransform()
 {
-    return GamesBase::GetZoomTransform();
+    return TakeUseGamesBase::GetZoomTransform();
 }
 
 void Cutscene::Draw(Graphics* g)
@@ -487,7 +487,7 @@ void Cutscene::Draw(Graphics* g)
         mMenu->DrawYesNo(g);
     if (mOverlay)
         mOverlay->Draw(g);
-    GamesBase::Draw(g);
+    TakeUseGamesBase::Draw(g);
     DrawParticles(g);
     DrawOverlay(GuiGraphics::GetInstance(g));
 }

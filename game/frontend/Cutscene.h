@@ -3,7 +3,7 @@
 // over, a Skip button from its overlay scene file, its own playlist and a finish callback.
 #pragma once
 
-#include "game/core/GamesBase.h"
+#include "game/core/TakeUseGamesBase.h"
 #include "graphics/Color.h"
 #include "graphics/MivoTransform2D.h"
 
@@ -25,7 +25,7 @@ class TTransform;
 class XMLElement;
 class XMLParser;
 
-class Cutscene : public GamesBase {
+class Cutscene : public TakeUseGamesBase {
 public:
     using FinishCallback = std::function<void()>;
 

@@ -23,6 +23,7 @@
 #include "tools/qm-data/SceneObjectsTest.h"
 #include "tools/qm-data/TestLocation.h"
 #include "tools/qm-data/TestLocationHO.h"
+#include "tools/qm-data/TestFrameLocation.h"
 #include "tools/qm-data/TestMinigame.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/ShowcaseScenes.h"
@@ -425,6 +426,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
            AddTestLocation(out, error) &&
            AddTestLocationHO(out, error) &&
            AddTestMinigame(out, error) &&
+           AddTestFrameLocation(out, error) &&
            AddHiddenObjectTexts(out, error) &&
            AddFrontDoorFiles(out, error) &&
            AddNotebookFiles(out, error);

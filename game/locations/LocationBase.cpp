@@ -1,0 +1,449 @@
+// TLocationBase: construction, the queued build and its common steps, drawing, the own state in the save,
+// launches, the close and the hand-over.
+#include "game/locations/LocationBase.h"
+
+#include "app/MivoAppBase.h"
+#include "app/System.h"
+#include "bindings/BoundCall.h"
+#include "game/core/HOSubgame.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/MinigamePointer.h"
+#include "game/core/ObjectsContainer.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/GameApp.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/NotebookData.h"
+#include "game/minigames/Labirynth.h"
+#include "graphics/GuiGraphics.h"
+#include "resources/ResourceManager.h"
+#include "scene/Clip.h"
+#include "scene/Command.h"
+#include "scene/Scene.h"
+#include "sound/MusicInterface.h"
+
+namespace Mivo {
+
+TLocationBase::TLocationBase() = default;
+
+TLocationBase::TLocationBase(MivoAppBase* app) : TakeUseGamesBase(app) {}
+
+TLocationBase::~TLocationBase()
+{
+    // The derived class's records are gone already: nothing may reach them through the current pointer.
+    mCurrentSubGame = nullptr;
+    SetScene(nullptr);
+    mNextLocation.reset();
+    mCriticalMoments.reset();
+}
+
+void TLocationBase::SetUpSubGames(std::initializer_list<sSubGame*> own, std::initializer_list<HOSubgame*> searches,
+                                  bool registerOnly)
+{
+    mOwnSubGames.assign(own.begin(), own.end());
+    mSearches.assign(searches.begin(), searches.end());
+    std::vector<sSubGame*> saved = mOwnSubGames;
+    for (HOSubgame* search : mSearches)
+        saved.push_back(&search->GetSubGame());
+    saved.resize(std::max<size_t>(saved.size(), 5), nullptr);
+    RegisterSubGames(saved[0], saved[1], saved[2], saved[3], saved[4]);
+    if (registerOnly)
+        return;
+    if (ResourceManager* resources = GetGlobalResourceManager())
+        if (Font* font = resources->FindFont("FONT_DEFAULT"))
+            SetFont(font);
+    if (!mOwnSubGames.empty())
+        SetCurrentSubGame(mOwnSubGames.front());
+}
+
+void TLocationBase::ReleaseShared()
+{
+    mInventory.reset();
+    mCarried.reset();
+    for (sSubGame* s : mOwnSubGames)
+        s->Reset();
+    SetCurrentSubGame(nullptr);
+}
+
+MivoAppBase* TLocationBase::GetLocationApp() const
+{
+    return mApp != nullptr ? mApp : GetMivoApp();
+}
+
+// ---------------------------------------------------------------- screen stack, frame, drawing
+
+void TLocationBase::AddedToManager(WidgetManager* manager)
+{
+    TakeUseGamesBase::AddedToManager(manager);
+    if (GetDesc().mCoverOffAtAttach)
+        ClosePopupWidget();
+    BeginLocation();
+}
+
+void TLocationBase::UpdateF(float dt)
+{
+    TakeUseGamesBase::UpdateF(dt);
+    if (mInventory)
+        mInventory->LayoutItems(dt);
+    for (HOSubgame* search : mSearches)
+        search->Refresh();
+    UpdateLocation(dt);
+}
+
+void TLocationBase::Draw(Graphics* g)
+{
+    if (mCurrentSubGame == nullptr || !mCurrentSubGame->mScene)
+        return;
+    TakeUseGamesBase::Draw(g);
+    Scene& scene = *mCurrentSubGame->mScene;
+    // The carried item is drawn at the scene's depth for it, and only while the scene is drawn.
+    const std::shared_ptr<ClipBase> picked = mCarried ? scene.GetClip("_root.Picked") : nullptr;
+    const std::shared_ptr<TClipContent> before = picked ? picked->GetContent() : nullptr;
+    if (picked)
+        picked->SetContent(mCarried);
+    scene.Draw(g);
+    if (picked)
+        picked->SetContent(before);
+    if (GetDesc().mOverlayBeforeParticles) {
+        DrawOverlay(GuiGraphics::GetInstance(g));
+        DrawParticles(g);
+        return;
+    }
+    DrawParticles(g);
+    DrawOverlay(GuiGraphics::GetInstance(g));
+}
+
+void TLocationBase::mReset()
+{
+    ResetOwnState();
+    for (sSubGame* s : mOwnSubGames) {
+        s->mObjects.clear();
+        s->mSlots.clear();
+    }
+    for (HOSubgame* search : mSearches)
+        search->Reset();
+    TakeUseGamesBase::mReset();
+    for (sSubGame* s : mOwnSubGames)
+        s->Reset();
+    if (!mOwnSubGames.empty())
+        SetCurrentSubGame(mOwnSubGames.front());
+}
+
+// ---------------------------------------------------------------- build
+
+void TLocationBase::StartSceneInit()
+{
+    const CommandPtr init = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    init->AddFinishFunction(nsFunctionInfo::Transient([this] { RunInitScene(); }));
+}
+
+void TLocationBase::RunInitScene()
+{
+    InitScene();
+}
+
+void TLocationBase::BindSceneWidgets(sSubGame& subGame)
+{
+    Scene& scene = *subGame.mScene;
+    if (mMenu)
+        scene.ReplaceWithContent("_root.Menu", mMenu, "Menu", false);
+    if (mInventory)
+        scene.ReplaceWithContent("_root.Inventory", mInventory, "Inventory", true);
+    scene.ReplaceWithContent("_root.Items", subGame.mContainer, "Items", false);
+    // Empty now: Draw puts the carried item there for the time the scene is drawn.
+    scene.ReplaceWithContent("_root.Picked", nullptr, "Picked", false);
+}
+
+void TLocationBase::InitScene()
+{
+    const sLocationDesc& desc = GetDesc();
+    mReset();
+    sSubGame* first = mOwnSubGames.empty() ? nullptr : mOwnSubGames.front();
+    SetCurrentSubGame(first);
+
+    if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
+        music->SelectPlaylist(GetClassName());
+    if (GetCurrentProfile())
+        if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector()) {
+            if (desc.mObservations >= 0)
+                stats->SetObservationCount(desc.mObservations);
+            if (desc.mTraces >= 0)
+                stats->SetTraceCount(desc.mTraces);
+        }
+
+    MivoAppBase* app = GetLocationApp();
+    if (app != nullptr)
+        for (const std::string& file : desc.mLocalizedFiles)
+            app->LoadProperties(file, false);
+
+    for (size_t i = 0; i < mOwnSubGames.size() && i < desc.mSceneFiles.size(); ++i) {
+        sSubGame* s = mOwnSubGames[i];
+        s->mScene->SetOwner(this);
+        // Items of a scene file land in the sub-scene being loaded.
+        SetCurrentSubGame(s);
+        s->mScene->Load(desc.mSceneFiles[i]);
+    }
+    SetCurrentSubGame(first);
+    for (sSubGame* s : mOwnSubGames)
+        BindSceneWidgets(*s);
+
+    if (desc.mGivesMachete)
+        GiveMachete();
+    BuildScene();
+    PlaceItems(desc.mItems);
+
+    ShowMajorHint(true);
+    if (mMenu && desc.mResetsHintRecharge)
+        mMenu->ResetHintRecharge();
+    if (first != nullptr)
+        SwitchSubGame(first);
+    AddHints();
+
+    if (!desc.mCriticalMoments.empty()) {
+        mCriticalMoments = Scene::Create();
+        mCriticalMoments->SetOwner(this);
+        mCriticalMoments->Load(desc.mCriticalMoments);
+    }
+    StartStory();
+
+    if (!desc.mNotebookId.empty() && app != nullptr)
+        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+            notebook->MarkLocationDiscovered(desc.mNotebookId);
+
+    // Last, so a saved state lands on the scene just built; serving the load lifts the cover.
+    RequestLoad();
+    if (desc.mSaveAfterLoad)
+        RequestSave();
+}
+
+std::shared_ptr<Item> TLocationBase::GiveMachete()
+{
+    std::shared_ptr<Item> machete;
+    if (!GiveItem(kMachete, machete) || !machete)
+        return nullptr;
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    machete->SetOnUsed(nsFunctionInfo::Bind(&ItemsUseAnimations::mMacheteAnim, _1, _2));
+    return machete;
+}
+
+void TLocationBase::PlaceItems(const sItemDescriptor* table)
+{
+    for (const sItemDescriptor* row = table; row != nullptr && row->mName != nullptr; ++row)
+        if (const std::shared_ptr<Item> item = CreateItem(*row))
+            PlaceObjectRecorded(item, true);
+}
+
+// ---------------------------------------------------------------- saved state
+
+void TLocationBase::SaveState()
+{
+    TakeUseGamesBase::SaveState();
+    SaveLocationState();
+}
+
+void TLocationBase::SaveTakeUseState(boost::archive::binary_oarchive& ar)
+{
+    WriteState(ar);
+}
+
+void TLocationBase::LoadTakeUseState(boost::archive::binary_iarchive& ar)
+{
+    ReadState(ar);
+}
+
+// ---------------------------------------------------------------- launches
+
+void TLocationBase::LaunchMinigame(const std::shared_ptr<GamesBase>& minigame, const Action& onLeave)
+{
+    MivoAppBase* app = GetLocationApp();
+    if (!minigame || app == nullptr)
+        return;
+    if (onLeave)
+        minigame->SetDetachAction(onLeave);
+    SetIdleTime(kIdleAfterLaunch);
+    AddTrackedCommand(nsFunctionInfo::Transient([app, minigame] { app->PushScreen(minigame, false); }), 0.0f,
+                      GetLeaveDelay());
+}
+
+void TLocationBase::ReturnFromMinigame()
+{
+    if (mInventory)
+        mInventory->SetItemsEnabled(false);
+    if (!mMenu) {
+        if (mInventory)
+            mInventory->SetItemsEnabled(true);
+        return;
+    }
+    mMenu->SetMode(2);
+    if (mInventory)
+        mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
+    else
+        mMenu->ChangeMode(0, nullptr);
+}
+
+std::shared_ptr<Cutscene> TLocationBase::ShowCutscene(const std::string& description, const std::string& group,
+                                                      const std::string& atlas)
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return nullptr;
+    auto cutscene = std::make_shared<Cutscene>(app, description, kCutsceneScene);
+    if (!group.empty())
+        cutscene->AddResourceGroup(group.c_str());
+    if (!atlas.empty())
+        cutscene->AddAtlas(atlas.c_str());
+    cutscene->SetFade(true);
+    app->PushScreen(cutscene, false);
+    return cutscene;
+}
+
+void TLocationBase::EnterSearch(HOSubgame& search)
+{
+    const CommandPtr enter = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    HOSubgame* target = &search;
+    enter->AddFinishFunction(nsFunctionInfo::Transient([this, target] {
+        SwitchSubGame(&target->GetSubGame());
+        target->Start(mCurrentSubGame);
+    }));
+}
+
+void TLocationBase::LeaveSearch(HOSubgame& search, sSubGame& back)
+{
+    SwitchSubGame(&back);
+    search.Start(mCurrentSubGame);
+}
+
+// ---------------------------------------------------------------- leaving
+
+bool TLocationBase::BeginLeaving()
+{
+    if (mLeaving)
+        return false;
+    mLeaving = true;
+    return true;
+}
+
+std::shared_ptr<GamesBase> TLocationBase::CreateNext(const std::string& className)
+{
+    if (mLeaving)
+        return nullptr;
+    return LocationFactory::Create(className, GetLocationApp());
+}
+
+void TLocationBase::Close()
+{
+    // A location on its way out writes no save over the one its hand-over left.
+    if (mLeaving)
+        return;
+    TakeUseGamesBase::Close();
+}
+
+void TLocationBase::CloseScene()
+{
+    if (!BeginLeaving())
+        return;
+    const CommandPtr close = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    close->AddFinishFunction(nsFunctionInfo::Transient([this] {
+        if (MivoAppBase* app = GetLocationApp())
+            app->PopScreen();
+    }));
+    close->AddFinishFunction(nsFunctionInfo::Transient([this] { StatsReportLocationFinished(this, false); }));
+}
+
+bool TLocationBase::GoToNextLocation(const std::string& className)
+{
+    const std::shared_ptr<GamesBase> next = CreateNext(className);
+    if (!next || !BeginLeaving())
+        return false;
+    mNextLocation = next;
+    PlaySound(kNextLocationSound);
+    const CommandPtr handOver = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    handOver->AddFinishFunction(nsFunctionInfo::Transient([this, next] {
+        if (MivoAppBase* app = GetLocationApp())
+            app->ReplaceScreen(this, next);
+    }));
+    FadeOutCurrentMusic();
+    StatsReportLocationFinished(this, true);
+    return true;
+}
+
+bool TLocationBase::HandOverNow(const std::string& className, const std::shared_ptr<Widget>& coveringCutscene)
+{
+    const std::shared_ptr<GamesBase> next = CreateNext(className);
+    MivoAppBase* app = GetLocationApp();
+    if (!next || app == nullptr || !BeginLeaving())
+        return false;
+    mNextLocation = next;
+    if (coveringCutscene)
+        app->RemoveScreen(coveringCutscene.get());
+    // Nothing of this location is drawn any more.
+    SetCurrentSubGame(nullptr);
+    app->ReplaceScreen(this, next);
+    FadeOutCurrentMusic();
+    StatsReportLocationFinished(this, true);
+    return true;
+}
+
+bool TLocationBase::HandOverThroughLabyrinth(const std::string& className,
+                                             const std::shared_ptr<TLabirynth>& labyrinth)
+{
+    const std::shared_ptr<GamesBase> next = CreateNext(className);
+    MivoAppBase* app = GetLocationApp();
+    if (!next || !labyrinth || app == nullptr || !BeginLeaving())
+        return false;
+    mNextLocation = next;
+    labyrinth->SetNextLocation(next);
+    // The labyrinth outlives this location's commands: it finds the location through a weak link.
+    const std::weak_ptr<Widget> self = GetSelfRef();
+    labyrinth->SetOnFinished(nsFunctionInfo::Transient([app, self] {
+        if (const std::shared_ptr<Widget> location = self.lock())
+            app->RemoveScreen(location.get());
+    }));
+    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    push->AddFinishFunction(nsFunctionInfo::Transient([app, labyrinth] { app->PushScreen(labyrinth, false); }));
+    push->AddFinishFunction(nsFunctionInfo::Transient([this] { StatsReportLocationFinished(this, true); }));
+    return true;
+}
+
+// ---------------------------------------------------------------- delayed steps
+
+TLocationBase::CommandPtr TLocationBase::ShowPointerLater(const std::shared_ptr<MinigamePointer>& pointer, bool show,
+                                                          float delay)
+{
+    if (!pointer)
+        return nullptr;
+    return AddTrackedCommand(nsFunctionInfo::Bind(&MinigamePointer::mMinigamePointerEnable, pointer, show), 0.0f,
+                             delay);
+}
+
+TLocationBase::CommandPtr TLocationBase::SetInventoryActiveLater(bool active, float delay)
+{
+    if (!mInventory)
+        return nullptr;
+    return AddTrackedCommand(nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, active), 0.0f, delay);
+}
+
+TLocationBase::CommandPtr TLocationBase::SetInventoryLockedLater(bool locked, float delay)
+{
+    const std::weak_ptr<Inventory> inventory = mInventory;
+    return AddTrackedCommand(nsFunctionInfo::Transient([inventory, locked] {
+                                 if (const std::shared_ptr<Inventory> strip = inventory.lock())
+                                     strip->SetLocked(locked);
+                             }),
+                             0.0f, delay);
+}
+
+TLocationBase::CommandPtr TLocationBase::PostponeIdleTimerLater(float seconds, float delay)
+{
+    return AddTrackedCommand(nsFunctionInfo::Transient([seconds] { PostponeIdleTimer(seconds); }), 0.0f, delay);
+}
+
+TLocationBase::CommandPtr TLocationBase::ShowMessageLater(const std::string& textId, float delay)
+{
+    return AddTrackedCommand(nsFunctionInfo::Transient([this, textId] { ShowMessage(textId); }), 0.0f, delay);
+}
+
+} // namespace Mivo

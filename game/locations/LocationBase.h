@@ -1,0 +1,217 @@
+// TLocationBase: what every chapter location shares, done once: its sub-scenes and hidden-object searches
+// registered in the save's order, the scene build queued after the attach with its common steps around the
+// class's own, drawing with the carried item and the overlay last, the own fields saved after the take/use
+// state, the launches of minigames, cutscenes and searches, the close to the main menu and the hand-over to
+// the next location through the location factory. Leaving, either way, happens once per location object.
+#pragma once
+
+#include "game/core/TakeUseGamesBase.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+
+class Cutscene;
+class HOSubgame;
+class Item;
+class MinigamePointer;
+class Scene;
+class TLabirynth;
+
+class TLocationBase : public TakeUseGamesBase {
+public:
+    static constexpr const char* kNextLocationSound = "SND_COMMON_NEXT_LOCATION";
+    static constexpr const char* kCutsceneScene = "properties\\SceneCutscene.xml";
+    // The idle-hint countdown while a launched minigame is up.
+    static constexpr float kIdleAfterLaunch = 30.0f;
+
+    // What a location tells the frame about itself; the build reads it. Constant per class.
+    struct sLocationDesc {
+        // The notebook's location id ("A", "D1"); empty: none is marked discovered by the build.
+        std::string mNotebookId;
+        // Localized texts read before the scene files, not required.
+        std::vector<std::string> mLocalizedFiles;
+        // One scene file per own sub-scene, in the order the class registered them.
+        std::vector<std::string> mSceneFiles;
+        // The critical-moments scene; empty: none.
+        std::string mCriticalMoments;
+        // The level's totals for the statistics; negative: left as they are.
+        int mObservations = -1;
+        int mTraces = -1;
+        // The build asks for a save right after the load.
+        bool mSaveAfterLoad = true;
+        // The attach hides the cover at once instead of fading it when the load is served.
+        bool mCoverOffAtAttach = false;
+        // The build gives the player the machete, with its swing, before the class's objects.
+        bool mGivesMachete = false;
+        // Loose items the build creates and places after the class's objects; ended by a null name.
+        const sItemDescriptor* mItems = nullptr;
+        // The build resets the HUD's hint recharge.
+        bool mResetsHintRecharge = true;
+        // Draw puts the overlay before the particles.
+        bool mOverlayBeforeParticles = false;
+    };
+
+    static constexpr sItemDescriptor kMachete = {"Machete", "Machete", "MacheteDef"};
+
+    // A location save's surrogate: the derived class registers its sub-scenes; nothing is read or inserted.
+    TLocationBase();
+    explicit TLocationBase(MivoAppBase* app);
+    ~TLocationBase() override;
+
+    virtual const sLocationDesc& GetDesc() const = 0;
+
+    // ---- the scene operations every location shares
+
+    // The statistics level begun (base), the cover hidden when the class asks for it, then BeginLocation.
+    void AddedToManager(WidgetManager* manager) override;
+    // The take/use update, the inventory's layout, the searches' cursors, then UpdateLocation.
+    void UpdateF(float dt) override;
+    // Nothing without a current sub-scene; else its scene with the carried item in "_root.Picked", the
+    // particles, then the overlay last.
+    void Draw(Graphics* g) override;
+    // The class's own handles and flags (ResetOwnState), the own sub-scenes' lists, the searches, the
+    // take/use reset, then the sub-scene records; the first sub-scene current again.
+    void mReset() override;
+    // InitScene after the leave delay, so the build runs at the next command update, never in the attach.
+    void StartSceneInit() override;
+    // SaveState, then the close; nothing once the location is leaving.
+    void Close() override;
+    // Once per location: after the leave delay the screen is popped and the location reported left.
+    void CloseScene() override;
+    // The carried item back, then the location save.
+    void SaveState() override;
+    // The own fields, after the take/use state: WriteState and ReadState.
+    void SaveTakeUseState(boost::archive::binary_oarchive& ar) override;
+    void LoadTakeUseState(boost::archive::binary_iarchive& ar) override;
+
+    // The scene build: the common steps in order around the class's BuildScene, AddHints and StartStory,
+    // ending with the load request (and the save request when the class asks for it).
+    void InitScene();
+
+    // ---- launches
+
+    // The minigame over the location: its leaving action (run when its screen leaves, however it ended), the
+    // idle countdown at 30 s, the push after the leave delay.
+    void LaunchMinigame(const std::shared_ptr<GamesBase>& minigame, const Action& onLeave = nullptr);
+    // Back from a minigame: the inventory's items off, the HUD at once in the minigame layout and then into the
+    // inventory layout, which turns the items on again at its end.
+    void ReturnFromMinigame();
+    // A cutscene of the description file with its group and atlas, faded, pushed over the location.
+    std::shared_ptr<Cutscene> ShowCutscene(const std::string& description, const std::string& group,
+                                           const std::string& atlas);
+    // After the leave delay: the search's sub-scene current and the search started in it.
+    void EnterSearch(HOSubgame& search);
+    // Back to the sub-scene and the search told it was left.
+    void LeaveSearch(HOSubgame& search, sSubGame& back);
+
+    // ---- leaving for the next location (once per location object)
+
+    // The successor of the class name through the location factory, the next-location sound, the screen
+    // replaced after the leave delay, the music faded, the location reported completed. False (and nothing
+    // done) when the location is leaving already or the factory has no such class.
+    bool GoToNextLocation(const std::string& className);
+    // The hand-over at once, as after a closing cutscene: the cutscene's screen removed, no sub-scene current,
+    // the screen replaced, the music faded, the location reported completed. Same answer.
+    bool HandOverNow(const std::string& className, const std::shared_ptr<Widget>& coveringCutscene = nullptr);
+    // The hand-over through the labyrinth: the successor kept by the labyrinth, whose finish takes this location
+    // off the screens; the labyrinth pushed over it after the leave delay, then the location reported
+    // completed. Same answer.
+    bool HandOverThroughLabyrinth(const std::string& className, const std::shared_ptr<TLabirynth>& labyrinth);
+
+    // ---- delayed steps: engine steps bound by their registered names, so a pending one is saved
+
+    CommandPtr ShowPointerLater(const std::shared_ptr<MinigamePointer>& pointer, bool show, float delay);
+    CommandPtr SetInventoryActiveLater(bool active, float delay);
+    // Not saved: a load drops them.
+    CommandPtr SetInventoryLockedLater(bool locked, float delay);
+    CommandPtr PostponeIdleTimerLater(float seconds, float delay);
+    CommandPtr ShowMessageLater(const std::string& textId, float delay);
+
+    bool IsLeaving() const { return mLeaving; }
+    const std::shared_ptr<GamesBase>& GetNextLocation() const { return mNextLocation; }
+    const std::shared_ptr<Scene>& GetCriticalMoments() const { return mCriticalMoments; }
+    const std::vector<sSubGame*>& GetOwnSubGames() const { return mOwnSubGames; }
+    const std::vector<HOSubgame*>& GetSearches() const { return mSearches; }
+
+protected:
+    // ---- construction: derived constructors call this once, with their members
+
+    // Registers the own sub-scenes, then the searches' sub-scenes, in the save's order; unless registerOnly,
+    // the default font and the first own sub-scene current. No file is read and no object is made.
+    void SetUpSubGames(std::initializer_list<sSubGame*> own, std::initializer_list<HOSubgame*> searches = {},
+                       bool registerOnly = false);
+    // The first step of a location's destructor: the links other objects share (the inventory, the carried
+    // item) let go, then the own sub-scene records emptied, before the class's handles go.
+    void ReleaseShared();
+    // The machete into the inventory, with its swing when used; empty when the scene has no such item.
+    std::shared_ptr<Item> GiveMachete();
+    // Every item of the table (ended by a null name) created and placed in the current sub-scene.
+    void PlaceItems(const sItemDescriptor* table);
+
+    // ---- the class's own steps
+
+    // At the attach, after the base: the scene build queued. A location with an arrival of its own (an intro
+    // cutscene first) replaces it and calls StartSceneInit itself.
+    virtual void BeginLocation() { StartSceneInit(); }
+    // Every frame after the take/use update and the inventory's layout: the class's timers.
+    virtual void UpdateLocation(float /*dt*/) {}
+    // Handles released, pending callbacks cleared, flags back to their start values.
+    virtual void ResetOwnState() {}
+    // The objects, items, pointers and searches of the build (the scenes are loaded and the HUD bound).
+    virtual void BuildScene() = 0;
+    // The hint steps, after the first sub-scene was switched to.
+    virtual void AddHints() {}
+    // Ambient loops, tutorial and profile checks, after the critical-moments scene.
+    virtual void StartStory() {}
+    // The own fields in their save order; ReadState reads exactly what WriteState wrote.
+    virtual void WriteState(boost::archive::binary_oarchive& /*ar*/) {}
+    virtual void ReadState(boost::archive::binary_iarchive& /*ar*/) {}
+
+    // "_root.Menu", "_root.Inventory", "_root.Items" and "_root.Picked" of the sub-scene's scene hold the HUD,
+    // the inventory, its items container and the carried item.
+    void BindSceneWidgets(sSubGame& subGame);
+    // The location's application: its own or the global one.
+    MivoAppBase* GetLocationApp() const;
+
+    std::vector<sSubGame*> mOwnSubGames;
+    std::vector<HOSubgame*> mSearches;
+    std::shared_ptr<Scene> mCriticalMoments;
+
+private:
+    // The queued build.
+    void RunInitScene();
+    // Marks the location leaving; false when it already was.
+    bool BeginLeaving();
+    // The successor through the factory; empty without one.
+    std::shared_ptr<GamesBase> CreateNext(const std::string& className);
+
+    // Set by the first close or hand-over; never saved and never cleared, so later triggers do nothing.
+    bool mLeaving = false;
+    std::shared_ptr<GamesBase> mNextLocation;
+};
+
+} // namespace Mivo
+
+// At global scope in the location's .cpp, after the archive headers: the archive body (the take/use part only)
+// and the export key, the class name, which the location save writes for the location's self pointer.
+//     MIVO_LOCATION_IMPLEMENT(Mivo::TLocationA, "TLocationA")
+#define MIVO_LOCATION_IMPLEMENT(T, K)                                                                        \
+    template <class Archive>                                                                                 \
+    void T::serialize(Archive& ar, const unsigned int)                                                       \
+    {                                                                                                        \
+        ar& boost::serialization::base_object<::Mivo::TakeUseGamesBase>(*this);                              \
+    }                                                                                                        \
+    template void T::serialize(boost::archive::binary_oarchive&, const unsigned int);                        \
+    template void T::serialize(boost::archive::binary_iarchive&, const unsigned int);                        \
+    MIVO_CLASS_EXPORT(T, K)
+
+// In the location's class: the archive body's declaration.
+#define MIVO_LOCATION_SERIALIZE                                                                              \
+    friend class boost::serialization::access;                                                               \
+    template <class Archive>                                                                                 \
+    void serialize(Archive& ar, const unsigned int version);

@@ -1,0 +1,359 @@
+// The location frame in the running game, on the test frame location: the build at the first command update
+// after the attach and again, whole, when shown again; the in-game menu's exit that saves and reports the
+// location left; a next-location step triggered twice that replaces the screen once; own fields that come back
+// from the save with their handlers rebound by name to the live location.
+#include "TestFrameLocationDefs.h"
+
+#include "support/LabyrinthDriver.h"
+#include "support/TakeUseFixture.h"
+
+#include "app/BaseObjectTable.h"
+#include "app/OSFunctions.h"
+#include "game/core/Hint.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/LocationSave.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/GameStatsCollector.h"
+#include "game/frontend/MenuScreen.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/PlayerProfile.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "scene/WidgetFader.h"
+#include "widgets/ButtonEx.h"
+
+#include <algorithm>
+
+namespace Mivo {
+namespace {
+
+const int kEscape = 27;
+
+// Notes "completed" or "left" for every location finished.
+class FinishListener : public StatsListener {
+public:
+    explicit FinishListener(std::vector<std::string>& log) : mLog(log) {}
+    void OnLocationFinished(sLevelInfo& level) override
+    {
+        mLog.push_back(level.mClassName + (level.mFailed ? " left" : " completed"));
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+class LocationFrameTest : public TestLocationFixture {
+protected:
+    void SetUp() override
+    {
+        TestLocationFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(SettledMenu(), nullptr);
+        mProfile = UseProfile(1);
+        ASSERT_TRUE(mProfile);
+        mListener = std::make_shared<FinishListener>(mFinished);
+    }
+
+    // A new location shown over the top screen, built, its saved state read and written.
+    std::shared_ptr<TTestFrameLocation> Start()
+    {
+        auto location = std::make_shared<TTestFrameLocation>(&App());
+        Show(location);
+        for (int i = 0; i < 100 && location->mBuilds == 0; ++i)
+            Step();
+        EXPECT_EQ(location->mBuilds, 1);
+        WaitForCover(*location);
+        // The profile's listeners are set anew when a location starts.
+        const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
+        const auto& listeners = stats->GetListeners();
+        if (std::find(listeners.begin(), listeners.end(), mListener) == listeners.end())
+            stats->AddListener(mListener);
+        return location;
+    }
+
+    // The cover takes the clicks while it fades.
+    void WaitForCover(TTestFrameLocation& location)
+    {
+        for (int i = 0; i < 500 && location.GetCover() && location.GetCover()->mVisible; ++i)
+            Step();
+        ASSERT_TRUE(!location.GetCover() || !location.GetCover()->mVisible) << "the cover went";
+    }
+
+    bool ClickOn(TTestFrameLocation& location, const std::string& path)
+    {
+        return ClickClip(*location.Frame().mScene, path);
+    }
+
+    // Escape, the in-game menu's exit, then Yes.
+    void ExitThroughMenu(TTestFrameLocation& location)
+    {
+        const std::shared_ptr<TMenuWidget> hud = location.GetMenu();
+        ASSERT_NE(hud, nullptr);
+        PressKey(kEscape);
+        Step();
+        ASSERT_TRUE(hud->IsMenuOpen());
+        ASSERT_TRUE(ClickButton(hud->GetExitButton()));
+        Step();
+        ASSERT_TRUE(ClickButton(hud->GetYesButton()));
+        RunFor(0.5f);
+    }
+
+    // The names of the sub-scene's objects, sorted.
+    static std::vector<std::string> ObjectNames(TTestFrameLocation& location)
+    {
+        std::vector<std::string> names;
+        for (const std::shared_ptr<BaseObject>& object : location.Frame().mObjects)
+            if (object)
+                names.push_back(object->GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The items the inventory holds, and whether each has its on-used swing.
+    static std::vector<std::string> InventoryNames(TTestFrameLocation& location)
+    {
+        std::vector<std::string> names;
+        for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
+            for (const std::shared_ptr<Item>& item : group.mItems)
+                if (item)
+                    names.push_back(item->GetName() + (item->GetOnUsed() ? "" : " without its swing"));
+        return names;
+    }
+
+    int Played(const std::string& sound) const
+    {
+        const auto& log = SoundLog();
+        return static_cast<int>(std::count(log.begin(), log.end(), "play " + sound));
+    }
+
+    std::shared_ptr<PlayerProfile> mProfile;
+    std::vector<std::string> mFinished;
+    std::shared_ptr<FinishListener> mListener;
+};
+
+TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenShownAgain)
+{
+    auto location = std::make_shared<TTestFrameLocation>(&App());
+    EXPECT_EQ(location->Frame().mScene->GetClip("_root.Background"), nullptr) << "nothing read at construction";
+    App().PushScreen(location, true);
+    for (int i = 0; i < 100 && location->mUpdatesAtBuild < 0; ++i)
+        Step();
+    EXPECT_EQ(location->mUpdatesAtBuild, 1) << "built in its first update, not in the attach";
+    WaitForCover(*location);
+    ASSERT_NE(location->Frame().mScene->GetClip("_root.Background"), nullptr);
+    EXPECT_EQ(location->GetCurrentSubGame(), &location->Frame());
+    EXPECT_NE(location->GetCriticalMoments(), nullptr);
+    const std::vector<std::string> objects = ObjectNames(*location);
+    EXPECT_EQ(objects, (std::vector<std::string>{"Bell", "Chest", "Gate", "Gem", "Key", "Next"}));
+    EXPECT_EQ(location->GetHints().size(), 2u);
+    EXPECT_EQ(InventoryNames(*location), (std::vector<std::string>{"Machete"}));
+
+    // Off the screens and on again: built anew, each object and step once.
+    App().RemoveScreen(location.get());
+    Step();
+    App().PushScreen(location, true);
+    for (int i = 0; i < 100 && location->mBuilds < 2; ++i)
+        Step();
+    RunFor(0.2f);
+    EXPECT_EQ(location->mBuilds, 2);
+    EXPECT_EQ(ObjectNames(*location), objects);
+    EXPECT_EQ(location->GetHints().size(), 2u);
+    EXPECT_EQ(InventoryNames(*location), (std::vector<std::string>{"Machete"}));
+    ASSERT_NE(location->GetBell(), nullptr);
+    EXPECT_EQ(location->GetBell()->GetName(), "Bell");
+}
+
+TEST_F(LocationFrameTest, TheMenusExitSavesAndReportsTheLocationLeft)
+{
+    const std::shared_ptr<Widget> below = App().GetTopScreen();
+    auto location = Start();
+    ASSERT_TRUE(ClickOn(*location, "_root.Bell"));
+    RunFor(0.2f);
+    std::string file;
+    ReadDiskFile(GetLocationSavePath(*mProfile), file);
+    const std::string before = file;
+
+    // The exit's save sets the profile's listeners anew: the level's record tells what was reported.
+    const std::shared_ptr<sLevelInfo> level = CurrentStatsCollector()->FindLevelRecord(location.get());
+    ASSERT_NE(level, nullptr);
+    const int runs = level->mEndedRuns;
+    ASSERT_FALSE(level->mFailed);
+    ExitThroughMenu(*location);
+    EXPECT_EQ(App().GetTopScreen(), below) << "back to the screen under the location";
+    EXPECT_TRUE(level->mFailed) << "reported left, not completed";
+    EXPECT_EQ(level->mEndedRuns, runs);
+    ASSERT_TRUE(ReadDiskFile(GetLocationSavePath(*mProfile), file));
+    std::string body;
+    EXPECT_EQ(CheckLocationSaveFile(file, body), eLocationSaveCheck::Accepted);
+    EXPECT_NE(file, before) << "written at the exit, with the bell rung";
+    EXPECT_TRUE(location->IsLeaving());
+    EXPECT_FALSE(location->IsFinished()) << "left, not finished";
+}
+
+TEST_F(LocationFrameTest, ANextLocationStepTriggeredTwiceReplacesTheScreenOnce)
+{
+    auto location = Start();
+    const int built = TTestFrameLocation::sBuiltForPlay;
+    // The successor is of the same class: it would read the state its predecessor wrote.
+    ASSERT_TRUE(DeleteDiskFile(GetLocationSavePath(*mProfile)));
+    ClearSoundLog();
+    mFinished.clear();
+    ASSERT_TRUE(ClickOn(*location, "_root.Next"));
+    // The step triggered again and a close: neither leaves nor saves again.
+    location->mNextClick(*location->GetNext());
+    location->Close();
+    const std::shared_ptr<GamesBase> successor = location->GetNextLocation();
+    const std::weak_ptr<TTestFrameLocation> old = location;
+    location.reset();
+    RunFor(1.0f);
+
+    EXPECT_EQ(TTestFrameLocation::sBuiltForPlay - built, 1) << "one successor, through the factory";
+    const auto next = std::dynamic_pointer_cast<TTestFrameLocation>(App().GetTopScreen());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next, successor);
+    EXPECT_EQ(next->mBuilds, 1);
+    EXPECT_TRUE(old.expired()) << "the old location left the stack and nothing keeps it";
+    EXPECT_EQ(Played(TLocationBase::kNextLocationSound), 1);
+    EXPECT_EQ(mFinished, (std::vector<std::string>{"TTestFrameLocation completed"}));
+    EXPECT_EQ(Stdout().find("Location save not loaded"), std::string::npos) << "the old one wrote no save";
+}
+
+TEST_F(LocationFrameTest, OwnFieldsComeBackFromTheSaveWithTheirHandlersOnTheLiveLocation)
+{
+    auto location = Start();
+    ASSERT_TRUE(ClickOn(*location, "_root.Bell"));
+    RunFor(0.2f);
+    ASSERT_TRUE(ClickOn(*location, "_root.Bell"));
+    RunFor(0.2f);
+    ASSERT_EQ(location->GetBells(), 2);
+    ExitThroughMenu(*location);
+    const std::weak_ptr<TTestFrameLocation> old = location;
+    location.reset();
+    Step();
+    ASSERT_TRUE(old.expired());
+
+    auto again = Start();
+    EXPECT_EQ(InventoryNames(*again), (std::vector<std::string>{"Machete"})) << "its swing saved by name";
+    EXPECT_TRUE(again->IsBellRung());
+    EXPECT_EQ(again->GetBells(), 2);
+    ASSERT_NE(again->GetBell(), nullptr);
+    const auto& objects = again->Frame().mObjects;
+    EXPECT_NE(std::find(objects.begin(), objects.end(), again->GetBell()), objects.end())
+        << "the saved handle and the sub-scene's list hold one object";
+
+    // The bell's handler was rebuilt by its name and reaches the new location.
+    ASSERT_TRUE(ClickOn(*again, "_root.Bell"));
+    RunFor(0.2f);
+    EXPECT_EQ(again->mLiveRings, 1);
+    EXPECT_EQ(again->GetBells(), 3);
+    EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
+}
+
+TEST_F(LocationFrameTest, TheLabyrinthCoversTheLocationAndHandsOverWhenWon)
+{
+    ProfileAddCompletedGame(TLabirynth::kClassName);
+    // Only the screens hold the locations, as in the game.
+    std::weak_ptr<TTestFrameLocation> old = Start();
+    TTestFrameLocation* location = old.lock().get();
+    mFinished.clear();
+    ASSERT_TRUE(ClickOn(*location, "_root.Gate"));
+    const std::shared_ptr<TLabirynth> labyrinth = location->mLabyrinth;
+    ASSERT_NE(labyrinth, nullptr);
+    const std::weak_ptr<GamesBase> successor = location->GetNextLocation();
+    // A second trigger builds a labyrinth that goes nowhere.
+    location->mGateClick(*location->GetGate());
+    ASSERT_EQ(WaitForTop<TLabirynth>(), labyrinth) << "the first labyrinth, once";
+    const auto& screens = App().GetScreens();
+    ASSERT_GE(screens.size(), 2u);
+    EXPECT_EQ(screens[screens.size() - 2].get(), location) << "the location stays under it";
+    EXPECT_EQ(labyrinth->GetNextLocation(), successor.lock());
+    EXPECT_EQ(mFinished, (std::vector<std::string>{"TTestFrameLocation completed"}));
+
+    LabyrinthDriver driver(*this);
+    ASSERT_TRUE(driver.Win(*labyrinth, 1));
+    const auto next = WaitForTop<TTestFrameLocation>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next, successor.lock()) << "the successor follows the labyrinth";
+    RunFor(0.5f);
+    EXPECT_TRUE(old.expired()) << "the labyrinth's end took the location off the screens";
+    EXPECT_EQ(mFinished.size(), 1u);
+    EXPECT_EQ(Stdout().find("Location save not loaded"), std::string::npos) << Stdout();
+}
+
+TEST_F(LocationFrameTest, AMinigameOpensOverTheLocationAndTheHudComesBackToTheInventory)
+{
+    auto location = Start();
+    ProfileAddCompletedGame(TTestMinigame::kClassName);
+    ASSERT_TRUE(ClickOn(*location, "_root.Chest"));
+    RunFor(0.5f);
+    auto game = std::dynamic_pointer_cast<TTestMinigame>(App().GetTopScreen());
+    ASSERT_NE(game, nullptr) << "the minigame on top";
+    EXPECT_EQ(game, location->mMinigame);
+    for (int i = 0; i < 50 && game->GetMenu() && game->GetMenu()->IsModeTransition(); ++i)
+        RunFor(0.1f);
+
+    // Left through the HUD's exit: the location's HUD back in the inventory layout, the items on again.
+    ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
+    RunFor(0.5f);
+    EXPECT_EQ(App().GetTopScreen(), location);
+    EXPECT_EQ(location->mReturns, 1);
+    for (int i = 0; i < 50 && location->GetMenu()->IsModeTransition(); ++i)
+        RunFor(0.1f);
+    EXPECT_EQ(location->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(location->GetInventory()->IsActive());
+}
+
+TEST_F(LocationFrameTest, TwentyHandOversLeaveTheObjectTableNoFullerThanOne)
+{
+    const auto usedSlots = [] {
+        int used = 0;
+        for (int i = 0; i < BaseObjectTable::kSlotCount; ++i)
+            used += BaseObjectTable::GetSlot(i) != nullptr ? 1 : 0;
+        return used;
+    };
+    // Only the screens hold the locations, as in the game.
+    std::weak_ptr<TTestFrameLocation> current = Start();
+    int afterFirst = -1;
+    for (int round = 0; round < 20; ++round) {
+        TTestFrameLocation* location = current.lock().get();
+        ASSERT_NE(location, nullptr);
+        ASSERT_TRUE(ClickOn(*location, "_root.Next")) << round;
+        std::weak_ptr<TTestFrameLocation> next;
+        for (int i = 0; i < 300 && next.expired(); ++i) {
+            Step();
+            auto top = std::dynamic_pointer_cast<TTestFrameLocation>(App().GetTopScreen());
+            if (top && top.get() != location && top->mBuilds > 0)
+                next = top;
+        }
+        ASSERT_FALSE(next.expired()) << round;
+        ASSERT_NO_FATAL_FAILURE(WaitForCover(*next.lock()));
+        current = next;
+        if (round == 0)
+            afterFirst = usedSlots();
+    }
+    EXPECT_LE(usedSlots(), afterFirst);
+    EXPECT_EQ(Stdout().find("Location save not loaded"), std::string::npos) << "each read its predecessor's save";
+}
+
+TEST_F(LocationFrameTest, DelayedEngineStepsAreSavedByNameAndTheOthersAreNot)
+{
+    auto location = Start();
+    location->SetInventoryActiveLater(false, 5.0f);
+    location->PostponeIdleTimerLater(1.0f, 5.0f);
+    location->ShowMessageLater(TTestFrameLocation::kBellText, 5.0f);
+    ExitThroughMenu(*location);
+    EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
+    location.reset();
+
+    auto again = Start();
+    EXPECT_EQ(again->GetTrackedCommands().size(), 3u) << "all three pending";
+    EXPECT_TRUE(again->GetInventory()->IsActive());
+    RunFor(5.5f);
+    EXPECT_FALSE(again->GetInventory()->IsActive()) << "the step ran on the live location's inventory";
+    EXPECT_TRUE(again->GetTrackedCommands().empty());
+}
+
+} // namespace
+} // namespace Mivo
