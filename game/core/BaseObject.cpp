@@ -128,7 +128,8 @@ std::shared_ptr<ClipBase> BaseObject::GetClip() const
     const std::shared_ptr<Scene> scene = mScene.lock();
     if (!scene)
         return nullptr;
-    return scene->GetClip(mParentPath + "." + mName);
+    // Asked quietly: an object carried or kept in the inventory has no clip of its own.
+    return scene->FindClip(mParentPath + "." + mName, 0);
 }
 
 bool BaseObject::AttachToClip()
@@ -147,9 +148,7 @@ bool BaseObject::AttachToClip()
 
 void BaseObject::DetachFromClip()
 {
-    // Asked quietly: the clip may be gone with its scene, or the object never had one.
-    const std::shared_ptr<Scene> scene = mScene.lock();
-    const std::shared_ptr<ClipBase> clip = scene ? scene->FindClip(mParentPath + "." + mName, 0) : nullptr;
+    const std::shared_ptr<ClipBase> clip = GetClip();
     if (clip && mRenderContent && clip->GetContent() == mRenderContent)
         clip->SetContent(nullptr);
 }
