@@ -77,6 +77,9 @@ bool ImageFileExists(const std::string& path)
     return !extension.empty() && paks->FileExists(path);
 }
 
+// Set while a record made for a missing file loads: that miss is reported once, already.
+thread_local bool tStandInReported = false;
+
 } // namespace
 
 // Never destroyed, so managers released by static destructors can still take it.
@@ -177,7 +180,8 @@ void ResourceManager::DeclareImageFromPath(const std::string& path)
 ResourceManager::ImageRes* ResourceManager::CreateImageResFromPath(const std::string& path)
 {
     // The record made here serves whatever the renderer makes of a missing file.
-    if (!ImageFileExists(path))
+    const bool missing = !ImageFileExists(path);
+    if (missing)
         ReportLookupMiss(eLookupMiss::StandInImage, path);
     std::string p = RemoveExtension(path);
     DeclareImageFromPath(p);
@@ -185,7 +189,9 @@ ResourceManager::ImageRes* ResourceManager::CreateImageResFromPath(const std::st
     if (!record)
         return nullptr;
     std::shared_ptr<Image> image;
+    tStandInReported = missing;
     LoadImageRes(image, record, false);
+    tStandInReported = false;
     ImageLoadingScope lock;
     return record->mImage ? record : nullptr;
 }
@@ -326,7 +332,7 @@ bool ResourceManager::LoadImageFile(std::shared_ptr<Image>& slot, const std::str
     std::string alphaPath = sameFileAlpha ? path : AlphaCompanionPath(path);
     const bool loaded = slot->LoadFromFile(path.c_str(), alphaPath.c_str());
     // The image keeps whatever stand-in the renderer made for a file it could not read.
-    if (!loaded)
+    if (!loaded && !tStandInReported)
         ReportLookupMiss(eLookupMiss::StandInImage, path);
     return loaded;
 }
