@@ -96,6 +96,8 @@ void pyxParticleManager::Draw(Mivo::Graphics* g, const Mivo::MivoTransform2D&)
 
 void pyxParticleManager::KillAll()
 {
+    if (!mKillAllEnabled)
+        return;
     for (int i = 0; i < mCount; ++i)
         mEntries[static_cast<size_t>(i)] = Entry();
     mCount = 0;

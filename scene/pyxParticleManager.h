@@ -38,6 +38,9 @@ public:
     // The same as Render; the transform is not used.
     virtual void Draw(Mivo::Graphics* g, const Mivo::MivoTransform2D& m);
     void KillAll();
+    // While disabled KillAll keeps every system: a scene rebuilt under running effects lets them play on.
+    void SetKillAllEnabled(bool enabled) { mKillAllEnabled = enabled; }
+    bool IsKillAllEnabled() const { return mKillAllEnabled; }
 
     int GetCount() const { return mCount; }
     std::shared_ptr<pyxParticleSystem> GetSystem(int index) const;
@@ -56,6 +59,7 @@ private:
 
     std::array<Entry, kMaxSystems> mEntries;
     int mCount;
+    bool mKillAllEnabled = true;
 };
 
 } // namespace PYX

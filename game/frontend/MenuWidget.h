@@ -192,6 +192,8 @@ public:
     void ResetHintRecharge();
     void ShowMinigameExit(bool show);
     void HideMinigameEndButton();
+    // The flag by which the HUD decides whether to bring the end button back.
+    void SetEndButtonAvailable(bool available) { mEndButtonAvailable = available; }
     void RefreshProgress();
     // Index clamped to 0..1; only with a question screen.
     void SetQuestionScene(int index, const std::shared_ptr<Scene>& scene);

@@ -11,6 +11,7 @@
 #include "game/frontend/NotebookData.h"
 #include "game/minigames/Labirynth.h"
 #include "game/minigames/OrderGame.h"
+#include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
@@ -55,6 +56,28 @@ sStandInLauncher Matching(const std::string& instance)
                 auto matching = std::make_shared<TwoMatchingMinigame>(app, instance);
                 matching->SetOnFinished([won](int) { won(); });
                 return std::static_pointer_cast<GamesBase>(matching);
+            }};
+}
+
+// The pipe puzzle with the callbacks each location binds: H its stage callback, I its finish callback, L its
+// stage and exit callbacks. The last stage won counts as the location's win.
+enum class RotateCallbacks { Stage, Finish, StageAndExit };
+
+sStandInLauncher Rotate(const std::string& sceneFile, RotateCallbacks callbacks)
+{
+    return {"_root.Rotate", [sceneFile, callbacks](MivoAppBase* app, const std::function<void()>& won) {
+                auto rotate = std::make_shared<TRotateGame>(app, sceneFile);
+                if (callbacks == RotateCallbacks::Finish) {
+                    rotate->SetOnFinished(won);
+                } else {
+                    rotate->SetWinCallback([won](int, bool allDone) {
+                        if (allDone)
+                            won();
+                    });
+                }
+                if (callbacks == RotateCallbacks::StageAndExit)
+                    rotate->SetExitCallback([] {});
+                return std::static_pointer_cast<GamesBase>(rotate);
             }};
 }
 
@@ -107,7 +130,8 @@ struct sStandInRow {
     std::vector<sStandInLauncher> mLaunchers;
 };
 
-// In the factory's order; the last row hands over to the first.
+// In the factory's order; the last row hands over to the first. The camp's row names the successor of the
+// last one only: the camp itself is built by its own class.
 const std::vector<sStandInRow>& Rows()
 {
     static const std::vector<sStandInRow> rows = {
@@ -118,11 +142,13 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationE", "E1", {Matching("Second"), Sliders("First")}},
         {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG")}},
         {"TLocationG", "G1", {}},
-        {"TLocationH", "H1", {Trap("H"), Sliders("Second"), Order()}},
-        {"TLocationI", "I1", {Trap("I"), Sliders("Third")}},
+        {"TLocationH", "H1",
+         {Trap("H"), Sliders("Second"), Order(), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage)}},
+        {"TLocationI", "I1",
+         {Trap("I"), Sliders("Third"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish)}},
         {"TLocationJ", "J", {Labyrinth(TLabirynth::kSecondLevel, "TLocationK")}},
         {"TLocationK", "K1", {Wheels("K"), Matching("Fourth"), Sliders("Fourth")}},
-        {"TLocationL", "L", {Trap("L")}},
+        {"TLocationL", "L", {Trap("L"), Rotate("properties/SceneL_Rotate.xml", RotateCallbacks::StageAndExit)}},
     };
     return rows;
 }
@@ -143,7 +169,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
-    {"TLocationA", &CreateRow<0>}, {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
+    {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
     {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
     {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
     {"TLocationJ", &CreateRow<9>}, {"TLocationK", &CreateRow<10>}, {"TLocationL", &CreateRow<11>},

@@ -3,7 +3,8 @@
 // "_root.Menu" slot for the HUD), reports its row's class name, marks its notebook location discovered, and
 // has one object, "_root.Next", that hands over to the next row as a location does at its end. Locations that
 // open minigames have an object for each, from their row's launchers ("_root.Minigame" opens the wheels or the
-// trap, "_root.Matching" the two-matching minigame, "_root.Labirynth" the labyrinth, which hands over itself).
+// trap, "_root.Matching" the two-matching minigame, "_root.Rotate" the pipe puzzle, "_root.Labirynth" the
+// labyrinth, which hands over itself).
 #pragma once
 
 // The take-and-use scene base is not on this branch yet; the stand-in derives from the scene base until then.

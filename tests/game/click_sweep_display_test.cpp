@@ -11,8 +11,10 @@
 #include "game/frontend/ProfileManager.h"
 #include "game/frontend/QuestionScreen.h"
 #include "game/frontend/TrophyRoom.h"
+#include "game/locations/LocationA.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/RotateGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
 #include "scene/Clip.h"
@@ -126,7 +128,7 @@ public:
     }
 
     // A stand-in location from the factory on top of the menu, out from under its cover.
-    std::shared_ptr<TStandInLocation> Location(const char* name = "TLocationA")
+    std::shared_ptr<TStandInLocation> Location(const char* name = "TLocationB")
     {
         if (!MenuWithProfile())
             return nullptr;
@@ -150,6 +152,20 @@ public:
         menu->OnChangeProfile();
         Settle(1.0f);
         return menu;
+    }
+
+    // The camp, a new game's first location, past its intro and out from under its cover.
+    std::shared_ptr<TLocationA> Camp()
+    {
+        const std::shared_ptr<TMenuScreen> menu = MenuWithProfile();
+        if (!menu)
+            return nullptr;
+        menu->OnPlay();
+        if (!WaitForTop<Cutscene>())
+            return nullptr;
+        const std::shared_ptr<TLocationA> camp = WaitForTop<TLocationA>(30.0f);
+        Settle(2.5f);
+        return camp;
     }
 
     // A stand-in location with its in-game menu opened.
@@ -182,6 +198,9 @@ public:
             ProfileAddCompletedGame(ClassName<T>());
         if constexpr (std::is_same_v<T, TwoMatchingMinigame>) {
             const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Matching")->GetTranslationAbsolute();
+            Click(at.x, at.y);
+        } else if constexpr (std::is_same_v<T, TRotateGame>) {
+            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Rotate")->GetTranslationAbsolute();
             Click(at.x, at.y);
         } else {
             host->Launch("_root.Minigame");
@@ -449,6 +468,7 @@ std::vector<SweepScreen> SweepScreens()
              t.Settle(1.5f);
          }},
         {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
+        {"Camp", [](ClickSweepTest& t) { ASSERT_TRUE(t.Camp()); }},
         {"InGameMenu",
          [](ClickSweepTest& t) {
              const auto location = t.LocationWithMenu();
@@ -512,6 +532,8 @@ std::vector<SweepScreen> SweepScreens()
         {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationH", true)); }},
         {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationH", false)); }},
         {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationE", true)); }},
+        {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationI", true)); }},
+        {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationL", false)); }},
         {"TwoMatchingLesson",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationE", false)); }},
     };

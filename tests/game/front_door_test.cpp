@@ -1,5 +1,6 @@
 // The front door on the booted game: the menu after the intro, the name frame and its name rules, the profile
-// list, play through the location factory into the stand-in locations, the quit question, and the trophy room.
+// list, play through the location factory into the camp and the stand-in locations, the quit question, and the
+// trophy room.
 #include "app/InputManager.h"
 #include "app/System.h"
 #include "app/TextUtils.h"
@@ -7,6 +8,7 @@
 #include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/ChooseProfileWidget.h"
+#include "game/frontend/Cutscene.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
@@ -18,9 +20,12 @@
 #include "game/frontend/Trophy.h"
 #include "game/frontend/TrophyRoom.h"
 #include "game/frontend/TrophyRows.h"
+#include "game/locations/LocationA.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/RotateGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
+#include "support/RotateDriver.h"
 #include "game/minigames/Wheels2D.h"
 #include "platform/WindowEvent.h"
 #include "resources/ResourceManager.h"
@@ -124,6 +129,8 @@ protected:
 
 TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLocation)
 {
+    // The camp's hidden-object list names its entries by words the string table lacks.
+    SetStrictLookups(false);
     std::shared_ptr<TMenuScreen> menu = WaitForBuiltMenu();
     ASSERT_NE(menu, nullptr);
     RunFor(1.0f);
@@ -156,27 +163,31 @@ TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLo
     Click(play.x, play.y);
     EXPECT_EQ(PlaysOf("SND_COMMON_MENUCLICK"), 1);
 
-    const std::shared_ptr<TStandInLocation> location = WaitForTop<TStandInLocation>();
+    // A new game: the intro cutscene first, then the camp.
+    const std::shared_ptr<Cutscene> intro = WaitForTop<Cutscene>();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->GetDescriptionFile(), "properties\\Cutscenes\\Cutscene1.xml");
+    const std::shared_ptr<TLocationA> location = WaitForTop<TLocationA>(30.0f);
     ASSERT_NE(location, nullptr);
-    EXPECT_EQ(location->GetClassName(), "TLocationA");
     RunFor(0.5f);
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationA");
-    // A location loads its own background, not those of the other eleven.
+    // The camp loads its own pictures, not those of the stand-ins.
     std::vector<std::string> held;
     for (const auto& group : location->mResourceGroups)
         held.push_back(group.first);
-    EXPECT_EQ(held, (std::vector<std::string>{"TestLocations", "TestLocations_TLocationA"}));
+    EXPECT_NE(std::find(held.begin(), held.end(), "CampGame"), held.end());
+    EXPECT_EQ(std::find(held.begin(), held.end(), "TestLocations"), held.end());
     ResourceManager* resources = GetGlobalResourceManager();
     ASSERT_NE(resources, nullptr);
-    for (const auto& [id, loaded] : {std::pair{"IMAGE_TESTLOC_TLocationA", true}, {"IMAGE_TESTLOC_TLocationB", false}}) {
+    for (const auto& [id, loaded] : {std::pair{"IMAGE_A_BACKGROUND", true}, {"IMAGE_TESTLOC_TLocationB", false}}) {
         ImageRes* record = resources->FindImageRes(id);
         ASSERT_NE(record, nullptr) << id;
         EXPECT_EQ(record->mImage != nullptr, loaded) << id;
     }
-    ASSERT_NE(location->GetOwnScene(), nullptr);
-    EXPECT_NE(location->GetOwnScene()->GetClip("_root.Menu"), nullptr);
+    ASSERT_NE(location->Camp().mScene, nullptr);
+    EXPECT_NE(location->Camp().mScene->GetClip("_root.Menu"), nullptr);
     ASSERT_NE(location->GetMenu(), nullptr);
-    EXPECT_EQ(location->GetMenu()->GetMode(), 1);
+    EXPECT_EQ(location->GetMenu()->GetMode(), 0);
 }
 
 TEST_F(FrontDoorTest, NameRules)
@@ -370,12 +381,62 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
         App().PopScreen();
         RunFor(0.2f);
     }
-    auto plain = ShowStandIn("TLocationA");
+    auto plain = ShowStandIn("TLocationB");
     RunFor(0.2f);
     const int screens = App().GetScreenCount();
     plain->Launch("_root.Minigame");
     RunFor(0.2f);
     EXPECT_EQ(App().GetScreenCount(), screens) << "a location without a minigame launches none";
+}
+
+TEST_F(FrontDoorTest, StandInsOfRotateLocationsOpenTheirPipesByAClickAndHearOfTheWin)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(TRotateGame::kClassName);
+    struct Case {
+        const char* mLocation;
+        const char* mScene;
+        // Played to its end by clicks, or skipped; either is a win for the location.
+        bool mSolve;
+    };
+    const Case cases[] = {
+        {"TLocationH", "properties/SceneH_Rotate1.xml", false},
+        {"TLocationI", "properties/SceneI_Rotate.xml", true},
+        {"TLocationL", "properties/SceneL_Rotate.xml", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mLocation);
+        auto location = ShowStandIn(c.mLocation);
+        ASSERT_NE(location, nullptr);
+        RunFor(1.0f);
+        const int screens = App().GetScreenCount();
+        ClickObject(*location, "_root.Rotate", location->GetObjectButton("_root.Rotate"));
+        std::shared_ptr<TRotateGame> rotate = WaitForTop<TRotateGame>();
+        ASSERT_NE(rotate, nullptr) << "over its loading";
+        EXPECT_EQ(rotate->GetSceneFile(), c.mScene);
+        location->Launch("_root.Minigame");
+        RunFor(2.5f);
+        EXPECT_EQ(App().GetTopScreen(), rotate) << "one minigame at a time";
+        EXPECT_EQ(App().GetScreenCount(), screens + 1);
+        if (c.mSolve) {
+            for (int stage = 0; stage < 3 && !rotate->IsAllDone(); ++stage) {
+                ASSERT_TRUE(SolveRotateStage(
+                    *rotate, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
+                if (!rotate->IsAllDone())
+                    RunFor(3.2f);
+            }
+        } else {
+            rotate->Skip();
+        }
+        RunFor(3.5f);
+        EXPECT_EQ(location->GetMinigameWins(), 1) << "the win reaches the location";
+        EXPECT_EQ(App().GetTopScreen(), location) << "back in the location";
+        EXPECT_EQ(App().GetScreenCount(), screens);
+        rotate.reset();
+        App().PopScreen();
+        RunFor(0.2f);
+    }
 }
 
 TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
@@ -434,7 +495,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         App().PopScreen();
         RunFor(0.2f);
     }
-    for (const char* name : {"TLocationA", "TLocationH"}) {
+    for (const char* name : {"TLocationB", "TLocationH"}) {
         auto other = ShowStandIn(name);
         RunFor(0.2f);
         EXPECT_EQ(other->GetObjectButton("_root.Matching"), nullptr) << name;
@@ -447,7 +508,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
 TEST_F(FrontDoorTest, TheHudsTrophiesButtonOpensTheTrophyRoomOverTheLocation)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    auto location = ShowStandIn("TLocationA");
+    auto location = ShowStandIn("TLocationB");
     ASSERT_NE(location, nullptr);
     RunFor(0.2f);
     ASSERT_NE(location->GetMenu(), nullptr);
@@ -552,7 +613,7 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     RunFor(2.0f);
 
     // A location: the close question and Escape's closing of it give the scene back; its arrow hands over.
-    auto location = ShowStandIn("TLocationA");
+    auto location = ShowStandIn("TLocationB");
     ASSERT_NE(location, nullptr);
     // Out from under its cover.
     RunFor(1.0f);
@@ -584,7 +645,7 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
             next = top;
     }
     ASSERT_NE(next, nullptr) << "the arrow handed over after No";
-    EXPECT_EQ(next->GetClassName(), "TLocationB");
+    EXPECT_EQ(next->GetClassName(), "TMemoBoard");
     RunFor(0.5f);
 
     // The in-game menu's exit after No: its own question says where it goes, and Yes leaves to the menu.

@@ -150,10 +150,13 @@ class SeededFixtureTest : public GameFixture {};
 TEST_F(SeededFixtureTest, EveryTestStartsOnTheSameNumbers)
 {
     const std::vector<unsigned> now = FirstNumbers();
-    SeedGenerators();
-    EXPECT_EQ(FirstNumbers(), now) << "the fixture seeded them all before the test";
-    SeedGenerators(kSeed + 1);
-    EXPECT_NE(FirstNumbers(), now);
+    RestartGenerators();
+    EXPECT_EQ(FirstNumbers(), now) << "the fixture restarted them all before the test";
+    SeedGenerators(7);
+    const std::vector<unsigned> seven = FirstNumbers();
+    EXPECT_NE(seven, now);
+    SeedGenerators(7);
+    EXPECT_EQ(FirstNumbers(), seven);
 }
 
 } // namespace

@@ -309,7 +309,8 @@ void GameFixture::SetUp()
     ASSERT_FALSE(mEnvironment->Path().empty());
     mCapture = std::make_unique<Capture>(mEnvironment->Path() + "/stdout.txt");
     ResetProcessState();
-    SeedGenerators();
+    // The random sources start where a fresh process has them, whichever test ran before.
+    RestartGenerators();
     mMisses = std::make_shared<Misses>();
     mMisses->mStrict = StrictLookups();
     SetLookupMissListener([misses = mMisses](eLookupMiss kind, const std::string& name) { misses->Note(kind, name); });
@@ -358,8 +359,8 @@ void GameFixture::SetUp()
     ASSERT_NE(mLoop, nullptr);
     ASSERT_TRUE(WaitForLoading()) << "the start-up groups did not load";
     ASSERT_EQ(mApp->GetInitGameCalls(), 1);
-    // The loader keeps real time, so the frames of the boot vary in number: the test starts on fresh seeds.
-    SeedGenerators();
+    // The loader keeps real time, so the frames of the boot vary in number: the test starts on the seeds again.
+    RestartGenerators();
 }
 
 void GameFixture::TearDown()
@@ -409,6 +410,15 @@ void GameFixture::ResetProcessState()
     Hint::SetFont(nullptr);
     Highlighting::SetSpotImage(nullptr);
     SetTrophyRowFonts(nullptr, nullptr);
+}
+
+void GameFixture::RestartGenerators()
+{
+    std::srand(1);
+    // As the boot seeds it, from the clock, which starts at the same time in every test.
+    SeedRand(static_cast<int>(kStartMs));
+    // Unseeded: the first particle system seeds it from Rand, as in a fresh process.
+    ResetRandomRange();
 }
 
 void GameFixture::SeedGenerators(unsigned seed)

@@ -179,10 +179,12 @@ protected:
 
     // ---- random numbers
 
-    // Seeds Rand, C rand and SeedRandom's generator; the fixture does it before the boot and again once it
-    // has settled, so a test starts from the same numbers on every run.
-    static void SeedGenerators(unsigned seed = kSeed);
-    static constexpr unsigned kSeed = 20261212;
+    // Rand, C rand and SeedRandom's generator as a fresh process booted on the fixture's clock has them; the
+    // fixture puts them there before the boot and again once it has settled, so a test starts from the same
+    // numbers on every run, whatever ran before it.
+    static void RestartGenerators();
+    // Seeds all three with the seed, for a test that wants other numbers.
+    static void SeedGenerators(unsigned seed);
 
     static constexpr uint32_t kStartMs = 1000;
 

@@ -232,6 +232,7 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
 {
     const StandInObject wheelsOrTrap = {"Minigame", 900, 560};
     const StandInObject matching = {"Matching", 900, 240};
+    const StandInObject rotate = {"Rotate", 900, 100};
     const StandInObject labyrinth = {"Labirynth", 700, 560};
     const StandInObject sliders = {"Sliders", 700, 240};
     const StandInObject order = {"Order", 500, 560};
@@ -246,11 +247,11 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     if (className == "TLocationJ")
         return {labyrinth};
     if (className == "TLocationH")
-        return {wheelsOrTrap, sliders, order};
+        return {wheelsOrTrap, sliders, order, rotate};
     if (className == "TLocationI")
-        return {wheelsOrTrap, sliders};
+        return {wheelsOrTrap, sliders, rotate};
     if (className == "TLocationL")
-        return {wheelsOrTrap};
+        return {wheelsOrTrap, rotate};
     return {};
 }
 
@@ -271,7 +272,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
+    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
             "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK", "TLocationL"};
 }
 
@@ -290,11 +291,11 @@ PropertyRows StandInTexts()
         else if (name == "TLocationK")
             text += "; the diamonds open its wheels, its matching pictures and its sliding blocks";
         else if (name == "TLocationH")
-            text += "; the diamonds open its trap, its sliding blocks and its icicles";
+            text += "; the diamonds open its trap, its sliding blocks, its icicles and its pipes";
         else if (name == "TLocationI")
-            text += "; the diamonds open its trap and its sliding blocks";
+            text += "; the diamonds open its trap, its sliding blocks and its pipes";
         else if (name == "TLocationL")
-            text += "; the diamond opens its trap";
+            text += "; the diamonds open its trap and its pipes";
         else if (name == "TLocationE")
             text += "; the diamonds open its matching pictures and its sliding blocks";
         else if (name == "TLocationF")

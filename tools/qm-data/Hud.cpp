@@ -70,6 +70,7 @@ std::vector<HudPicture> Pictures()
         {{"IMAGE_GUI_COMPASS_GLOW"}, "CompassGlow", 140, 140, Shape::Ellipse, 1},
         {{"IMAGE_GUI_COMPASS_SEGMENT"}, "CompassSegment", 36, 36, Shape::Diamond, 1},
         {{"IMAGE_GUI_WHEEL"}, "Wheel", 48, 48, Shape::Diamond, 1},
+        {{"IMAGE_GUI_TORCH"}, "Torch", 40, 64, Shape::Ellipse, 1},
         {{"IMAGE_GUI_HINT_READY"}, "HintReady", 160, 28, Shape::Rectangle, 1},
         // The notebook icon's animations.
         {{"IMAGE_GUI_NOTE_OPEN"}, "NoteOpen", 64 * kStripFrames, 64, Shape::Rectangle, kStripFrames},
@@ -106,7 +107,7 @@ const Page kPages[] = {
     {"Labirynth.xml", "QUESTION_HINT_LABIRYNTH",
      "Lay arrows on free squares and click them to turn them; press Start. The traveller walks straight on and "
      "turns on each arrow once. Pick up every key, then reach the exit."},
-    {"Rotate.xml", "QUESTION_HINT_ROTATE", "Turn the rings until the picture is whole."},
+    {"Rotate.xml", "QUESTION_HINT_ROTATE", "Turn the pipes until the oil runs from the spout to the outlet."},
     {"Trap1.xml", "QUESTION_HINT_TRAP_1", "Push the stones onto the plates."},
     {"Trap2.xml", "QUESTION_HINT_TRAP_2", "Fire statues and crystals change the stones' way."},
 };
@@ -220,6 +221,8 @@ SceneWriter HudScene()
     Host(scene, "Question", 164, 718);
     Host(scene, "Reset", 250, 718);
     Host(scene, "Menu", 960, 718);
+    // The torch the camp hands over, shown from then on beside the menu button.
+    Image(scene, "Torch", "IMAGE_GUI_TORCH", 880, 718);
 
     // The minigame's exit button (top right) and its end button, a tab that slides out of the right edge.
     scene.Open("clip", At("ExMin", 950, 40, {{"visible", "false"}}));

@@ -1,0 +1,186 @@
+// The rotate minigame in the game's OpenGL frame under X: location H's first stage, 4 x 3 cells of 84 units
+// scaled to a field 420 high with the cover gone; the first piece of the way in the oil colour once a turn joins
+// it to the entry while a piece off the way stays white; and the tutorial's first message over the board.
+#include "support/GameFixture.h"
+
+#include "app/Utils.h"
+#include "game/core/ProfileAccess.h"
+#include "game/minigames/RotateGame.h"
+#include "scene/Clip.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Scene.h"
+#include "scene/WidgetFader.h"
+#include "support/RotateDriver.h"
+#include "tools/qm-data/Rotate.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+using Layout = DataGen::RotateLayout;
+
+class RotateDisplayTest : public GameFixture {
+protected:
+    bool UseOpenGl() const override { return true; }
+
+    std::shared_ptr<TRotateGame> Open(bool tutorialDone)
+    {
+        if (tutorialDone)
+            ProfileAddCompletedGame(TRotateGame::kClassName);
+        auto game = std::make_shared<TRotateGame>(&App(), DataGen::kRotateSceneH);
+        Show(game);
+        WaitForLoading();
+        return game;
+    }
+
+    ::testing::AssertionResult Near(int x, int y, uint32_t argb, int tolerance = 10)
+    {
+        const std::optional<uint32_t> pixel = FramePixel(x, y);
+        if (!pixel)
+            return ::testing::AssertionFailure() << "no frame";
+        for (int shift : {0, 8, 16}) {
+            const int got = static_cast<int>((*pixel >> shift) & 0xFF);
+            const int want = static_cast<int>((argb >> shift) & 0xFF);
+            if (std::abs(got - want) > tolerance)
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << *pixel
+                                                     << ", not near " << argb;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The screen point of a place in a cell, given in the cell picture's own units from its top left corner.
+    static void CellPoint(const TRotateGame& game, int column, int row, float u, float v, int& x, int& y)
+    {
+        const float s = game.GetFieldScale();
+        const float left = Layout::kCentreX + (game.GetOriginX() + column * game.GetCellWidth() - 42.0f) * s;
+        const float top = Layout::kCentreY + (game.GetOriginY() + row * game.GetCellHeight() - 42.0f) * s;
+        x = static_cast<int>(left + u * s);
+        y = static_cast<int>(top + v * s);
+    }
+};
+
+TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
+{
+    ASSERT_TRUE(UseProfile(1));
+    std::srand(3);
+    SeedRand(3);
+    auto game = Open(true);
+    RunFor(1.0f);
+    ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
+    ASSERT_NE(game->GetCover(), nullptr);
+    EXPECT_FALSE(game->GetCover()->mVisible) << "the cover is gone";
+
+    // 4 x 3 cells of 84: origin (-126, -84), scaled by 420 / 252.
+    ASSERT_EQ(game->GetWidth(), 4);
+    ASSERT_EQ(game->GetHeight(), 3);
+    EXPECT_EQ(game->GetCellWidth(), Layout::kCellSize);
+    EXPECT_EQ(game->GetOriginX(), -126);
+    EXPECT_EQ(game->GetOriginY(), -84);
+    EXPECT_FLOAT_EQ(game->GetFieldScale(), 420.0f / 252.0f);
+
+    // A spot of every cell that neither pipe, wheel nor label covers in any turn shows the cell's picture, from
+    // the top row to the bottom one: the field is 420 high.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+            int x = 0;
+            int y = 0;
+            CellPoint(*game, c, r, 16.0f, 26.0f, x, y);
+            EXPECT_TRUE(Near(x, y, Layout::kCellColour)) << c << ", " << r;
+        }
+    int x = 0;
+    int y = 0;
+    CellPoint(*game, 0, 2, 16.0f, 80.0f, x, y);
+    EXPECT_TRUE(Near(x, y, Layout::kCellColour)) << "the bottom row's lower edge";
+    EXPECT_NEAR(y, Layout::kCentreY + 210, 8);
+    EXPECT_FALSE(Near(x, Layout::kCentreY + 216, Layout::kCellColour)) << "below the field";
+
+    // Every piece is drawn open where the puzzle has it open: the middle of each side of the cell shows the pipe
+    // (white or oil) exactly there.
+    auto expectDrawnAsOpen = [&](const char* when) {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) {
+                const PipeTile& piece = game->GetGrid().TileAt(c, r);
+                const float u[4] = {42.0f, 78.0f, 42.0f, 6.0f};
+                const float v[4] = {6.0f, 42.0f, 78.0f, 42.0f};
+                for (int d = 0; d < 4; ++d) {
+                    int px = 0;
+                    int py = 0;
+                    CellPoint(*game, c, r, u[d], v[d], px, py);
+                    EXPECT_EQ(!Near(px, py, Layout::kCellColour), piece.HasOpening(d))
+                        << when << ": " << c << ", " << r << " side " << d;
+                }
+            }
+    };
+    expectDrawnAsOpen("scrambled");
+
+    // The first cell of the way, turned until it opens towards the entry.
+    const std::vector<sRotatePathCell> path = RotatePathOf(*game);
+    ASSERT_FALSE(path.empty());
+    const sRotatePathCell first = path.front();
+    const PipeTile& tile = game->GetGrid().TileAt(first.mColumn, first.mRow);
+    const int id = TRotateGame::kFirstButtonId + first.mRow * game->GetWidth() + first.mColumn;
+    // At least one turn: a piece that starts joined is first turned away.
+    for (int turns = 0; turns < 8 && (turns == 0 || !tile.HasOpening(first.mIn)); ++turns) {
+        ASSERT_TRUE(ClickWidget(id));
+        RunFor(0.3f);
+    }
+    ASSERT_TRUE(tile.HasOpening(first.mIn));
+    RunFor(0.2f);
+    CellPoint(*game, first.mColumn, first.mRow, 42.0f, 42.0f, x, y);
+    EXPECT_TRUE(Near(x, y, 0xFFB4E632u, 6)) << "oil (180, 230, 50)";
+    expectDrawnAsOpen("turned");
+
+    // A piece that the oil does not reach stays white.
+    bool checked = false;
+    for (int r = 0; r < 3 && !checked; ++r)
+        for (int c = 0; c < 4 && !checked; ++c) {
+            const auto tube = game->GetOwnScene()->GetContentAs<TImageExRenderable>(
+                StrFormat("_root.Rotate.Pipes.Pipe[%d][%d].tubeIm", r, c));
+            if (!tube || tube->GetFinalColor().mGreen != 255 || tube->GetFinalColor().mBlue != 255)
+                continue;
+            CellPoint(*game, c, r, 42.0f, 42.0f, x, y);
+            EXPECT_TRUE(Near(x, y, 0xFFFFFFFFu, 6)) << c << ", " << r;
+            checked = true;
+        }
+    EXPECT_TRUE(checked) << "some piece is off the oil's way";
+}
+
+TEST_F(RotateDisplayTest, TheTutorialsFirstMessageIsDrawnOverTheBoard)
+{
+    ASSERT_TRUE(UseProfile(1));
+    auto game = Open(false);
+    // Built on the first update; the message comes 0.1 s later and fades in.
+    for (int i = 0; i < 100 && game->GetBuildCount() == 0; ++i)
+        Step();
+    Step();
+    int cx = 0;
+    int cy = 0;
+    CellPoint(*game, 1, 1, 16.0f, 26.0f, cx, cy);
+    ASSERT_TRUE(Near(cx, cy, Layout::kCellColour)) << "the board is drawn before the message";
+    EXPECT_EQ(game->GetTutorialStep(), 0);
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> before = FramePixels(width, height);
+    RunFor(1.5f);
+    EXPECT_EQ(game->GetTutorialStep(), 1);
+    EXPECT_TRUE(game->IsPanelShown());
+    int w = 0;
+    int h = 0;
+    const std::vector<uint32_t> after = FramePixels(w, h);
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_FALSE(after.empty());
+    // Pixels of the board that the message covers: inside the grid's rows and columns.
+    int covered = 0;
+    for (int y = Layout::kCentreY - 200; y < Layout::kCentreY + 200; ++y)
+        for (int x = Layout::kCentreX - 270; x < Layout::kCentreX + 270; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            if (i < after.size() && before[i] != after[i])
+                ++covered;
+        }
+    EXPECT_GT(covered, 2000) << "the message over the grid";
+}
+
+} // namespace
+} // namespace Mivo

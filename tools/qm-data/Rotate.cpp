@@ -1,0 +1,383 @@
+// The rotate minigame's data. Every level comes from a path chosen between its entry and its exit: the path's
+// cells get the shape the path needs (a straight piece where it runs on, an elbow where it turns) and the hint
+// numbers 1..n from the entry on; the other cells are mixed, and some rows end early so their last cells are
+// left to chance. Around the grid stand the hinges above, the final tubes below, the oil spout and the outlet.
+#include "tools/qm-data/Rotate.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+#include "tools/qm-data/Sounds.h"
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+using L = RotateLayout;
+
+const char* const kGroup = "RotateGame";
+const char* const kAtlas = "properties/atlases/Minigame_Rotate_atlas.xml";
+const char* const kTextureFolder = "properties/atlases/textures";
+const char* const kImageFolder = "images/minigames/rotate";
+const char* const kSoundFolder = "sounds/minigames/rotate";
+
+// A chosen path: the grid's size, the entry in the frame around the grid (cell (c, r) is at (c + 1, r + 1)), the
+// moves from the entry cell ('U', 'R', 'D', 'L') and the side through which the last cell leaves.
+struct sPath {
+    int mWidth;
+    int mHeight;
+    int mStartX;
+    int mStartY;
+    const char* mMoves;
+    char mExit;
+};
+
+const sPath kPaths[] = {
+    {5, 5, 1, 0, "DRRDDRRD", 'D'},
+    {6, 5, 0, 2, "RRURRRDDD", 'R'},
+    {7, 6, 4, 0, "DLLDDRRRRDDL", 'D'},
+    {4, 3, 0, 1, "RDDRR", 'R'},
+    {5, 4, 3, 5, "UULLU", 'L'},
+    {6, 6, 7, 3, "LLDDLLD", 'D'},
+};
+
+int DirectionOf(char move)
+{
+    switch (move) {
+    case 'U': return 0;
+    case 'R': return 1;
+    case 'D': return 2;
+    default: return 3;
+    }
+}
+
+const int kDx[4] = {0, 1, 0, -1};
+const int kDy[4] = {-1, 0, 1, 0};
+
+struct sLevel {
+    int mWidth = 0;
+    int mHeight = 0;
+    int mStartX = 0, mStartY = 0;
+    int mEndX = 0, mEndY = 0;
+    std::vector<std::string> mRows;
+    std::vector<std::string> mHints;
+};
+
+// The entry cell and the direction in which the start opens, by the frame rule of the game.
+void EntryOf(const sPath& p, int& column, int& row, int& opening)
+{
+    if (p.mStartY == 0) {
+        column = p.mStartX > 0 ? p.mStartX - 1 : 0, row = 0, opening = 2;
+    } else if (p.mStartY == p.mHeight + 1) {
+        column = p.mStartX > 0 ? p.mStartX - 1 : 0, row = p.mHeight - 1, opening = 0;
+    } else if (p.mStartX == 0) {
+        column = 0, row = p.mStartY - 1, opening = 1;
+    } else {
+        column = p.mWidth - 1, row = p.mStartY - 1, opening = 3;
+    }
+}
+
+sLevel MakeLevel(const sPath& p, int seed)
+{
+    sLevel level;
+    level.mWidth = p.mWidth;
+    level.mHeight = p.mHeight;
+    level.mStartX = p.mStartX;
+    level.mStartY = p.mStartY;
+    std::vector<std::vector<std::string>> kinds(p.mHeight, std::vector<std::string>(p.mWidth));
+    std::vector<std::vector<int>> hints(p.mHeight, std::vector<int>(p.mWidth, 0));
+    int c = 0, r = 0, opening = 0;
+    EntryOf(p, c, r, opening);
+    int in = (opening + 2) % 4;
+    const std::string moves = std::string(p.mMoves) + p.mExit;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const int out = DirectionOf(moves[i]);
+        kinds[r][c] = out == (in + 2) % 4 ? "D" : "1";
+        hints[r][c] = static_cast<int>(i) + 1;
+        if (i + 1 == moves.size()) {
+            // The exit: the frame position beside the last cell.
+            level.mEndX = c + 1 + kDx[out];
+            level.mEndY = r + 1 + kDy[out];
+            break;
+        }
+        c += kDx[out];
+        r += kDy[out];
+        in = (out + 2) % 4;
+    }
+    for (int row = 0; row < p.mHeight; ++row) {
+        std::string text;
+        std::string hint;
+        // Off the path the shapes are mixed; a row may end early, leaving its last cells to chance.
+        int last = p.mWidth - 1;
+        if ((row + seed) % 3 == 0)
+            while (last >= 0 && kinds[row][last].empty())
+                --last;
+        for (int col = 0; col <= last; ++col) {
+            std::string token = kinds[row][col];
+            if (token.empty())
+                token = (col + row + seed) % 3 == 0 ? "D" : (col + row + seed) % 3 == 1 ? "1" : "x";
+            text += (col == 0 ? "" : (col + row) % 2 ? "  " : " ") + token;
+        }
+        for (int col = 0; col < p.mWidth; ++col)
+            hint += (col == 0 ? "" : " ") + std::to_string(hints[row][col]);
+        level.mRows.push_back(text);
+        level.mHints.push_back(hint);
+    }
+    return level;
+}
+
+std::string Num(int value)
+{
+    return std::to_string(value);
+}
+
+void Fader(SceneWriter& scene, const std::string& name, const char* image, int x, int y, bool running, bool looping,
+           bool fadeInFirst, bool paused)
+{
+    scene.Empty("InfFader", {{"name", name},
+                             {"Path", image},
+                             {"fFadeInTime", "0.5"},
+                             {"fFadeOutTime", "0.5"},
+                             {"bFadeInFirst", fadeInFirst ? "true" : "false"},
+                             {"Looping", looping ? "true" : "false"},
+                             {"Paused", paused ? "true" : "false"},
+                             {"visible", running ? "true" : "false"},
+                             {"transx", Num(x)},
+                             {"transy", Num(y)}});
+}
+
+void Image(SceneWriter& scene, const std::string& name, const char* image, int x, int y, bool visible = true)
+{
+    scene.Empty("Image", {{"name", name},
+                          {"Path", image},
+                          {"transx", Num(x)},
+                          {"transy", Num(y)},
+                          {"visible", visible ? "true" : "false"}});
+}
+
+// stages: the levels by stage number from firstStage on.
+SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int levels)
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    Var(scene, "Levels", Num(levels));
+    Var(scene, "HintDelay", "0.1");
+    Var(scene, "HintParticle", "PARTICLE_ROT_HINT");
+    scene.Empty("struct", {{"name", "ResetAreaDef"}, {"Width", "120"}, {"Height", "90"}});
+    for (size_t i = 0; i < stages.size(); ++i) {
+        const sLevel& level = stages[i];
+        const int n = firstStage + static_cast<int>(i);
+        const std::string prefix = "L" + Num(n);
+        scene.Empty("struct",
+                    {{"name", "Level" + Num(n)}, {"Width", Num(level.mWidth)}, {"Height", Num(level.mHeight)}});
+        for (int r = 0; r < level.mHeight; ++r) {
+            Var(scene, prefix + "_Y" + Num(r + 1), level.mRows[r]);
+            Var(scene, prefix + "_Y" + Num(r + 1) + "_HINT", level.mHints[r]);
+        }
+        scene.Empty("struct", {{"name", prefix + "_Start"}, {"x", Num(level.mStartX)}, {"y", Num(level.mStartY)}});
+        scene.Empty("struct", {{"name", prefix + "_End"}, {"x", Num(level.mEndX)}, {"y", Num(level.mEndY)}});
+        // Hinges and final tubes spread one cell apart; the one of this stage also places the outlet.
+        for (int k = 1; k <= 3; ++k)
+            Var(scene, prefix + "_Hinge" + Num(k) + "Pos", Num(k - 2));
+    }
+    scene.Close();
+
+    scene.Open("root");
+    scene.Empty("Image", {{"name", "Background"}, {"Path", "IMAGE_ROTATE_BACKGROUND"}, {"align", "left"},
+                          {"valign", "top"}});
+    scene.Open("clip", {{"name", "Rotate"}, {"transx", Num(L::kCentreX)}, {"transy", Num(L::kCentreY)}});
+    scene.Empty("clip", {{"name", "Pipes"}});
+    scene.Open("clip", {{"name", "Hinges"}, {"transy", "-255"}});
+    for (int k = 1; k <= 3; ++k) {
+        const std::string n = Num(k);
+        Image(scene, "Hinge" + n, "IMAGE_ROTATE_HINGE", 0, 0, false);
+        Fader(scene, "RustHinge" + n, "IMAGE_ROTATE_HINGE_RUST", 0, 0, true, false, false, true);
+        Fader(scene, "GlowHinge" + n, "IMAGE_ROTATE_HINGE_GLOW", 0, 0, k == 1, true, true, false);
+    }
+    scene.Close();
+    scene.Open("clip", {{"name", "FinalTubes"}, {"transy", "250"}});
+    for (int k = 1; k <= 3; ++k) {
+        Image(scene, "Base" + Num(k), "IMAGE_ROTATE_TUBE_BASE", 0, 0);
+        Image(scene, "Tube" + Num(k), "IMAGE_ROTATE_TUBE", 0, 0);
+    }
+    scene.Close();
+    scene.Open("clip", {{"name", "Out"}, {"transy", "290"}});
+    Image(scene, "OilAnim", "IMAGE_ROTATE_OIL_ANIM", 0, 0, false);
+    Image(scene, "Oil", "IMAGE_ROTATE_OIL", 0, 0, false);
+    scene.Close();
+    Image(scene, "Spout", "IMAGE_ROTATE_SPOUT", -330, -255);
+    Image(scene, "OilAnim", "IMAGE_ROTATE_OIL_ANIM", -330, -215, false);
+    Image(scene, "Oil", "IMAGE_ROTATE_OIL", -330, -215, false);
+    scene.Close();
+    scene.Open("clip", {{"name", "ResetArea"}, {"transx", "130"}, {"transy", "560"}});
+    Image(scene, "Img", "IMAGE_ROTATE_RESET", 0, 0);
+    scene.Close();
+    scene.Empty("clip", {{"name", "Menu"}});
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+SceneWriter NoGridScene()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    Var(scene, "Levels", "2");
+    scene.Empty("struct", {{"name", "Level0"}, {"Width", "100000"}, {"Height", "100000"}});
+    scene.Close().Open("root");
+    scene.Empty("Image", {{"name", "Background"}, {"Path", "IMAGE_ROTATE_BACKGROUND"}, {"align", "left"},
+                          {"valign", "top"}});
+    scene.Open("clip", {{"name", "Rotate"}});
+    scene.Empty("clip", {{"name", "Hinges"}});
+    scene.Close();
+    scene.Empty("clip", {{"name", "Menu"}});
+    scene.Close().Close();
+    return scene;
+}
+
+// A pipe on a clear cell: a white band from the middle to each open side, labelled in a corner.
+PixelBuffer PaintPipe(bool elbow, const std::string& label)
+{
+    const int s = L::kCellSize;
+    const int w = L::kPipeWidth;
+    const int a = (s - w) / 2;
+    PixelBuffer picture(s, s, 0);
+    picture.FillRect(a, 0, w, a + w, L::kPipeColour);
+    if (elbow)
+        picture.FillRect(0, a, a + w, w, L::kPipeColour);
+    else
+        picture.FillRect(a, a, w, s - a, L::kPipeColour);
+    const PixelBuffer tag = PaintPlaceholder(20, 12, Shape::Rectangle, {label});
+    picture.Blit(tag, s - 22, s - 14, false);
+    return picture;
+}
+
+PixelBuffer PaintDisc(int size, uint32_t colour)
+{
+    PixelBuffer picture(size, size, 0);
+    const float c = (size - 1) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if ((x - c) * (x - c) + (y - c) * (y - c) <= c * c)
+                picture.Set(x, y, colour);
+    return picture;
+}
+
+PixelBuffer PaintCell()
+{
+    PixelBuffer picture(L::kCellSize, L::kCellSize, L::kCellColour);
+    for (int i = 0; i < L::kCellSize; ++i) {
+        picture.Set(i, 0, 0xFF2A241Eu);
+        picture.Set(0, i, 0xFF2A241Eu);
+    }
+    return picture;
+}
+
+// Frames side by side, each a little further filled.
+PixelBuffer PaintStrip(int frames, int size, uint32_t colour)
+{
+    PixelBuffer picture(frames * size, size, 0);
+    for (int f = 0; f < frames; ++f)
+        picture.FillRect(f * size + size / 3, 0, size / 3, size * (f + 1) / frames, colour);
+    return picture;
+}
+
+struct sPicture {
+    const char* mId;
+    PixelBuffer mPicture;
+};
+
+std::vector<sPicture> AtlasPictures()
+{
+    return {
+        {"IMAGE_ROTATE_BASE", PaintCell()},
+        {"IMAGE_ROTATE_PIPE1", PaintPipe(true, "PIPE1")},
+        {"IMAGE_ROTATE_PIPE2", PaintPipe(false, "PIPE2")},
+        {"IMAGE_ROTATE_WHEEL", PaintDisc(L::kCellSize, L::kWheelColour)},
+        {"IMAGE_ROTATE_HINGE", PaintPlaceholder(60, 60, Shape::Diamond, {"HINGE"})},
+        {"IMAGE_ROTATE_HINGE_RUST", PaintPlaceholder(60, 60, Shape::Diamond, {"RUST"})},
+        {"IMAGE_ROTATE_HINGE_GLOW", PaintDisc(72, 0xA0FFF0A0u)},
+        {"IMAGE_ROTATE_TUBE_BASE", PaintPlaceholder(70, 40, Shape::Rectangle, {"TUBE_BASE"})},
+        {"IMAGE_ROTATE_TUBE", PixelBuffer(40, 40, 0xFFFFFFFFu)},
+        {"IMAGE_ROTATE_SPOUT", PaintPlaceholder(80, 60, Shape::Rectangle, {"SPOUT"})},
+        {"IMAGE_ROTATE_OIL", PaintPlaceholder(40, 40, Shape::Ellipse, {"OIL"})},
+        {"IMAGE_ROTATE_RESET", PaintPlaceholder(120, 90, Shape::Rectangle, {"RESET"})},
+    };
+}
+
+const char* const kSounds[] = {"SND_ROT_TURN", "SND_ROT_RESET", "SND_ROT_OIL", "SND_ROT_STAGE_FINISH"};
+
+bool AddPictures(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    manifest.BeginSection(kGroup, kImageFolder);
+    const std::string background = std::string(kImageFolder) + "/Background";
+    manifest.Add("Image", "IMAGE_ROTATE_BACKGROUND", background);
+    if (!out.Add(Archive::Main, background + ".png",
+                 EncodePng(PaintPlaceholder(1024, 768, Shape::Rectangle, {"ROTATE_BACKGROUND"}))))
+        return Fail(error, out.GetError());
+    // The oil's animation, four frames in a strip of its own.
+    const std::string anim = std::string(kImageFolder) + "/OilAnim";
+    manifest.Add("Image", "IMAGE_ROTATE_OIL_ANIM", anim,
+                 {{"cols", "4"}, {"rows", "1"}, {"anim", "loop"}, {"framedelay", "10"}});
+    if (!out.Add(Archive::Main, anim + ".png", EncodePng(PaintStrip(4, 40, 0xFFB4E632u))))
+        return Fail(error, out.GetError());
+    AtlasBuilder atlas(kAtlas, kTextureFolder, 512, 512);
+    for (sPicture& picture : AtlasPictures()) {
+        const std::string path = std::string(kImageFolder) + "/" + picture.mId;
+        manifest.Add("Image", picture.mId, path);
+        AtlasEntry entry;
+        entry.mIds = {picture.mId};
+        entry.mPath = path;
+        entry.mPicture = std::move(picture.mPicture);
+        atlas.Add(1, std::move(entry));
+    }
+    if (!atlas.Write(out, Archive::Main, error))
+        return false;
+    manifest.BeginSection(kGroup, kSoundFolder);
+    for (const char* sound : kSounds) {
+        const double seconds = std::string(sound) == "SND_ROT_OIL" ? 1.0 : 0.25;
+        if (!AddToneSound(out, manifest, Archive::Main, kSoundFolder, sound, seconds, error))
+            return false;
+    }
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+    return true;
+}
+
+} // namespace
+
+bool AddRotateData(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    if (!AddPictures(manifest, out, error))
+        return false;
+    const PropertyRows texts = {
+        {"ROTATE_HINT_1", "Lead the oil from the spout to the outlet: every pipe on its way must join the next."},
+        {"ROTATE_HINT_2", "Click a pipe to turn it a quarter."},
+        {"ROTATE_HINT_3", "Stuck? This wheel mixes the pipes of the stage anew."},
+        {"ROTATE_HINT_4", "Each stage you finish frees one of the hinges."},
+        {"ROTATE_HINT_6", "The question button shows the rules again."},
+        {"ROTATE_HINT_7", "The hint button shows the oil's way when it has charged."},
+    };
+    if (!out.AddText(Archive::Localized, "properties/localized/Rotate.xml", WorkbookXml("Rotate", texts)))
+        return Fail(error, out.GetError());
+
+    std::vector<sLevel> levels;
+    for (size_t i = 0; i < sizeof(kPaths) / sizeof(kPaths[0]); ++i)
+        levels.push_back(MakeLevel(kPaths[i], static_cast<int>(i)));
+    // A plays one stage, numbered 1; H and L three, I two.
+    return AddScene(out, Archive::Main, kRotateSceneA, RotateScene({levels[0]}, 1, 1), error) &&
+           AddScene(out, Archive::Main, kRotateSceneH, RotateScene({levels[3], levels[0], levels[2]}, 0, 3), error) &&
+           AddScene(out, Archive::Main, kRotateSceneI, RotateScene({levels[1], levels[4]}, 0, 2), error) &&
+           AddScene(out, Archive::Main, kRotateSceneL, RotateScene({levels[5], levels[1], levels[2]}, 0, 3), error) &&
+           AddScene(out, Archive::Test, kRotateTestSceneNoGrid, NoGridScene(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo
