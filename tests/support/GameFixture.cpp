@@ -359,8 +359,10 @@ void GameFixture::SetUp()
     ASSERT_NE(mLoop, nullptr);
     ASSERT_TRUE(WaitForLoading()) << "the start-up groups did not load";
     ASSERT_EQ(mApp->GetInitGameCalls(), 1);
-    // The loader keeps real time, so the frames of the boot vary in number: the test starts on the seeds again.
-    RestartGenerators();
+    // The boot draws from Rand as far as the loader's real-time progress lets its frames run: the test starts
+    // on the same Rand and C rand again. SeedRandom keeps the seed the boot's first particle system took.
+    std::srand(1);
+    SeedRand(static_cast<int>(kStartMs));
 }
 
 void GameFixture::TearDown()

@@ -179,9 +179,9 @@ protected:
 
     // ---- random numbers
 
-    // Rand, C rand and SeedRandom's generator as a fresh process booted on the fixture's clock has them; the
-    // fixture puts them there before the boot and again once it has settled, so a test starts from the same
-    // numbers on every run, whatever ran before it.
+    // Rand, C rand and SeedRandom's generator as a fresh process booted on the fixture's clock has them. The
+    // fixture puts them there before the boot, and Rand and C rand there again after it, so a test draws the
+    // same numbers from them on every run, whatever ran before it.
     static void RestartGenerators();
     // Seeds all three with the seed, for a test that wants other numbers.
     static void SeedGenerators(unsigned seed);
