@@ -893,10 +893,10 @@ void TLocationK::mShowBaloonK3(bool show)
         AddTrackedCommand(nsFunctionInfo::Bind(&TLocationK::mShowBaloonK3, this, false), 0.0f, 4.0f);
         return;
     }
-    if (const std::shared_ptr<Scene> scene = CurrentScene())
-        if (const auto controller = scene->GetContentAs<TParticleControler>("_root.HeadParticle"))
-            if (controller->GetSystem())
-                controller->GetSystem()->Stop(false);
+    // The particles the balloon set running in K3, even when the player has gone on since.
+    if (const auto controller = SceneK3()->GetContentAs<TParticleControler>("_root.HeadParticle"))
+        if (controller->GetSystem())
+            controller->GetSystem()->Stop(false);
 }
 
 // ---------------------------------------------------------------- K2: the altar

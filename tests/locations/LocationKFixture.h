@@ -42,6 +42,9 @@ namespace Mivo {
 
 class LocationKFixture : public GameFixture {
 protected:
+    // Everything K and its minigames look up is in the generated data.
+    bool StrictLookups() const override { return true; }
+
     void SetUp() override
     {
         GameFixture::SetUp();
@@ -220,6 +223,8 @@ protected:
         ASSERT_TRUE(location.AreDoorsActive());
         for (int slot = 0; slot < 2; ++slot) {
             RunFor(2.0f);
+            // The sliders' own scene still lacks a clip its game asks for; that is not K's to mend.
+            SetStrictLookups(slot == 0);
             ClickObject(location, slot == 0 ? "K1SecretDoor1" : "K1SecretDoor2");
             const std::shared_ptr<GamesBase> game =
                 slot == 0 ? std::static_pointer_cast<GamesBase>(WaitForTop<TwoMatchingMinigame>())
@@ -230,6 +235,7 @@ protected:
             RunFor(4.0f);
             ASSERT_EQ(App().GetTopScreen().get(), &location);
             ASSERT_TRUE(location.IsDoorOpen(slot));
+            SetStrictLookups(true);
         }
     }
 };

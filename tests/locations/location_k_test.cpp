@@ -396,6 +396,8 @@ TEST_F(LocationKTest, ScenesWithoutBalloonClipsPlayTheHeadsAndTheAltarAllTheSame
     ToK3AfterTheCutscene(*k);
     const std::shared_ptr<Scene> k2 = k->SubGameK2().mScene;
     const std::shared_ptr<Scene> k3 = k->SubGameK3().mScene;
+    // The balloons are missed on purpose here.
+    SetStrictLookups(false);
     for (const char* balloon : {"Baloon1", "Baloon2"})
         ASSERT_TRUE(k2->GetClip("_root")->RemoveChild(balloon));
     ASSERT_TRUE(k3->GetClip("_root")->RemoveChild("Baloon"));

@@ -261,6 +261,7 @@ void ObjectClips(SceneWriter& scene, int which)
 
 void HudClips(SceneWriter& scene)
 {
+    Clip(scene, "Gears", 0, 0);
     Clip(scene, "Items", 0, 0);
     Clip(scene, "Picked", 0, 0);
     Clip(scene, "Inventory", 100, 690);
