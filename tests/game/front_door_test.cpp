@@ -449,7 +449,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
     struct Case {
         const char* mLocation;
         const char* mInstance;
-        // Skipped, or left through the HUD's minigame exit; either finishes it.
+        // Skipped (a win), or left through the HUD's minigame exit (no win).
         bool mSkip;
     };
     const Case cases[] = {
@@ -480,8 +480,8 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         if (c.mSkip)
             matching->Skip();
         else
-            matching->GetMenu()->OnExitMinigameClick();
-        EXPECT_EQ(location->GetMinigameWins(), 1) << "the finish reaches the location";
+            ASSERT_TRUE(ClickButton(matching->GetMenu()->GetExitMinigameButton()));
+        EXPECT_EQ(location->GetMinigameWins(), c.mSkip ? 1 : 0) << "only a skip reaches the location as a win";
         RunFor(2.5f);
         EXPECT_EQ(App().GetTopScreen(), location) << "back in the location";
         EXPECT_EQ(App().GetScreenCount(), screens);
