@@ -236,6 +236,7 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject labyrinth = {"Labirynth", 700, 560};
     const StandInObject sliders = {"Sliders", 700, 240};
     const StandInObject order = {"Order", 500, 560};
+    const StandInObject riddle = {"Riddle", 500, 240};
     if (className == "TLocationD")
         return {wheelsOrTrap, matching};
     if (className == "TLocationK")
@@ -243,7 +244,9 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     if (className == "TLocationE")
         return {matching, sliders};
     if (className == "TLocationF")
-        return {matching, labyrinth};
+        return {matching, labyrinth, riddle};
+    if (className == "TLocationG")
+        return {riddle};
     if (className == "TLocationJ")
         return {labyrinth};
     if (className == "TLocationH")
@@ -299,7 +302,9 @@ PropertyRows StandInTexts()
         else if (name == "TLocationE")
             text += "; the diamonds open its matching pictures and its sliding blocks";
         else if (name == "TLocationF")
-            text += "; the diamond opens its matching pictures";
+            text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";
+        else if (name == "TLocationG")
+            text += "; the diamond opens its riddle chest";
         rows.emplace_back("TESTLOC_HELP_" + name, text + ".");
     }
     return rows;
