@@ -40,6 +40,7 @@ constexpr float kQuestionWidth = 510.0f;
 constexpr float kSoundDelay = 0.5f;
 // Without the tooth picture the slots still get a width.
 constexpr float kDefaultToothWidth = 64.0f;
+constexpr float kMinToothWidth = 8.0f;
 
 std::string Safe(const char* text)
 {
@@ -459,10 +460,18 @@ void TRiddleGame::Tutorial(int step)
 float TRiddleGame::GetToothWidth() const
 {
     ResourceManager* resources = GetGlobalResourceManager();
-    if (resources != nullptr && resources->HasImage(kToothImage))
-        if (const Image* tooth = resources->GetImage(kToothImage))
-            return static_cast<float>(tooth->GetWidth());
-    return kDefaultToothWidth;
+    float width = 0.0f;
+    if (resources != nullptr) {
+        // The picture's place in its atlas holds its size whatever the renderer made of the texture.
+        if (const ImageRes* record = resources->FindImageRes(kToothImage))
+            if (record->mAtlasInfo && record->mAtlasInfo->mWidth > 0)
+                return static_cast<float>(record->mAtlasInfo->mWidth);
+        if (resources->HasImage(kToothImage))
+            if (const Image* tooth = resources->GetImage(kToothImage))
+                width = static_cast<float>(tooth->GetWidth());
+    }
+    // A picture without a size (no texture was made for it) would leave slots no letter fits in.
+    return width >= kMinToothWidth ? width : kDefaultToothWidth;
 }
 
 MivoVector2 TRiddleGame::AnswerOrigin() const
@@ -601,8 +610,10 @@ float TRiddleGame::OpenChest()
     const std::shared_ptr<ClipBase> item = scene->GetClip("_root.ItemClip");
     const std::shared_ptr<ClipBase> root = scene->GetRoot();
     if (item && root) {
-        if (const std::shared_ptr<Clip> copy = root->AddClone(item)) {
+        const std::shared_ptr<Clip> copy = item->Clone();
+        if (copy) {
             copy->SetName("ItemClipCopy");
+            root->AddChild(copy);
             if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(copy->GetContent()))
                 if (const std::shared_ptr<TFader> fader = image->GetFader()) {
                     fader->SetValue(0.0f);
