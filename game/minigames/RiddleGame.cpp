@@ -514,7 +514,6 @@ void TRiddleGame::RebuildAnswer()
     ResourceManager* resources = GetGlobalResourceManager();
     Font* font = resources != nullptr ? resources->FindFont(kAnswerFont) : nullptr;
     const float w = GetToothWidth();
-    const float height = font != nullptr ? font->GetHeight() : 0.0f;
     const float centring = w * static_cast<float>(GetFirstSlot());
     for (const bool shadow : {false, true}) {
         const char* name = shadow ? "AnswerShadow" : "Answer";
@@ -528,7 +527,7 @@ void TRiddleGame::RebuildAnswer()
             const auto letter = std::make_shared<TRenderableString>();
             letter->SetFont(font);
             letter->SetText(std::wstring(1, mLetters[0][static_cast<size_t>(i)]));
-            letter->SetSize(w, height);
+            // Wrapped at a tooth's width and centred on its node, the middle of the tooth.
             letter->SetWidth(w);
             letter->SetAlign(TRenderableString::kCentre);
             const bool fixed = i == 0 || mToothLocks[static_cast<size_t>(i)];
