@@ -13,6 +13,7 @@
 #include "game/frontend/TrophyRoom.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
@@ -157,6 +158,8 @@ public:
     {
         if constexpr (std::is_same_v<T, TMinigameWheels2D>)
             return "TMinigameWheels2D";
+        else if constexpr (std::is_same_v<T, TRiddleGame>)
+            return TRiddleGame::kTutorialName;
         else
             return T::kClassName;
     }
@@ -174,6 +177,9 @@ public:
             Click(at.x, at.y);
         } else if constexpr (std::is_same_v<T, TRotateGame>) {
             const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Rotate")->GetTranslationAbsolute();
+            Click(at.x, at.y);
+        } else if constexpr (std::is_same_v<T, TRiddleGame>) {
+            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Riddle")->GetTranslationAbsolute();
             Click(at.x, at.y);
         } else {
             host->Launch("_root.Minigame");
@@ -506,6 +512,8 @@ std::vector<SweepScreen> SweepScreens()
         {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationE", true)); }},
         {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationI", true)); }},
         {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationL", false)); }},
+        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationG", true)); }},
+        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationF", false)); }},
         {"TwoMatchingLesson",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationE", false)); }},
     };
