@@ -13,6 +13,8 @@
 #include "game/frontend/PlayerProfile.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/RiddleGame.h"
+#include "graphics/Font.h"
+#include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/FaderInf.h"
 #include "scene/Scene.h"
@@ -213,6 +215,38 @@ TEST_F(RiddleTest, AnAnswerOfOneRepeatedLetterStopsAfterAHundredGenerationsAlrea
     ASSERT_TRUE(ClickWidget(TRiddleGame::kFirstToothId + 4));
     EXPECT_EQ(game->GetRiddleIndex(), 1);
     EXPECT_TRUE(game->IsBusy());
+}
+
+TEST_F(RiddleTest, TheChestsRiddlesRunFromTwoToEightLettersAndTheirFontsDrawEveryOne)
+{
+    Font* answerFont = GetGlobalResourceManager()->FindFont(TRiddleGame::kAnswerFont);
+    Font* questionFont = GetGlobalResourceManager()->FindFont(TRiddleGame::kQuestionFont);
+    ASSERT_NE(answerFont, nullptr);
+    ASSERT_NE(questionFont, nullptr);
+    std::set<size_t> lengths;
+    bool repeats = false;
+    bool nonLatin = false;
+    for (const char* letter : kLetters) {
+        auto game = Make(letter);
+        for (const auto& riddle : game->GetRiddles()) {
+            SCOPED_TRACE(riddle.first);
+            std::wstring answer;
+            std::wstring question;
+            ASSERT_TRUE(App().GetString(riddle.first, answer));
+            ASSERT_TRUE(App().GetString(riddle.second, question));
+            lengths.insert(answer.size());
+            repeats = repeats || std::set<wchar_t>(answer.begin(), answer.end()).size() < answer.size();
+            for (wchar_t ch : answer) {
+                nonLatin = nonLatin || ch > 0x24F;
+                EXPECT_TRUE(answerFont->HasCharacter(ch)) << static_cast<int>(ch);
+            }
+            for (wchar_t ch : question)
+                EXPECT_TRUE(questionFont->HasCharacter(ch)) << static_cast<int>(ch);
+        }
+    }
+    EXPECT_EQ(lengths, (std::set<size_t>{2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(repeats) << "an answer repeating a letter";
+    EXPECT_TRUE(nonLatin) << "an answer in another script";
 }
 
 class RiddleDamagedTextsTest : public RiddleTest {};
