@@ -9,6 +9,7 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
+#include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/Labirynth.h"
 #include "game/minigames/OrderGame.h"
 #include "game/minigames/RiddleGame.h"
@@ -111,6 +112,16 @@ sStandInLauncher Sliders(const std::string& instance)
             }};
 }
 
+// The pairs under golden lids; it reports only a win (a skip counts as one).
+sStandInLauncher HiddenMatching()
+{
+    return {"_root.HiddenMatching", [](MivoAppBase* app, const std::function<void()>& won) {
+                auto matching = std::make_shared<HiddenMatchingElements>(app);
+                matching->SetOnFinished([won](bool) { won(); });
+                return std::static_pointer_cast<GamesBase>(matching);
+            }};
+}
+
 // In place of location H's icicles, which the game counts down with 3, 2, 1: the last one wins.
 sStandInLauncher Order()
 {
@@ -141,7 +152,8 @@ struct sStandInRow {
     std::vector<sStandInLauncher> mLaunchers;
 };
 
-// In the factory's order; the last row hands over to the first.
+// In the factory's order; the last row hands over to the first. The camp's row names the successor of the
+// last one only: the camp itself is built by its own class.
 const std::vector<sStandInRow>& Rows()
 {
     static const std::vector<sStandInRow> rows = {
@@ -153,9 +165,11 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
         {"TLocationG", "G1", {Riddle("G", "Riddle_G")}},
         {"TLocationH", "H1",
-         {Trap("H"), Sliders("Second"), Order(), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage)}},
+         {Trap("H"), Sliders("Second"), Order(), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage),
+          HiddenMatching()}},
         {"TLocationI", "I1",
-         {Trap("I"), Sliders("Third"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish)}},
+         {Trap("I"), Sliders("Third"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish),
+          HiddenMatching()}},
         {"TLocationJ", "J", {Labyrinth(TLabirynth::kSecondLevel, "TLocationK")}},
         {"TLocationK", "K1", {Wheels("K"), Matching("Fourth"), Sliders("Fourth")}},
         {"TLocationL", "L", {Trap("L"), Rotate("properties/SceneL_Rotate.xml", RotateCallbacks::StageAndExit)}},
@@ -179,7 +193,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
-    {"TLocationA", &CreateRow<0>}, {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
+    {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
     {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
     {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
     {"TLocationJ", &CreateRow<9>}, {"TLocationK", &CreateRow<10>}, {"TLocationL", &CreateRow<11>},

@@ -11,8 +11,10 @@
 #include "game/frontend/ProfileManager.h"
 #include "game/frontend/QuestionScreen.h"
 #include "game/frontend/TrophyRoom.h"
+#include "game/locations/LocationA.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
@@ -116,7 +118,7 @@ public:
     }
 
     // A stand-in location from the factory on top of the menu, out from under its cover.
-    std::shared_ptr<TStandInLocation> Location(const char* name = "TLocationA")
+    std::shared_ptr<TStandInLocation> Location(const char* name = "TLocationB")
     {
         if (!MenuWithProfile())
             return nullptr;
@@ -140,6 +142,20 @@ public:
         menu->OnChangeProfile();
         Settle(1.0f);
         return menu;
+    }
+
+    // The camp, a new game's first location, past its intro and out from under its cover.
+    std::shared_ptr<TLocationA> Camp()
+    {
+        const std::shared_ptr<TMenuScreen> menu = MenuWithProfile();
+        if (!menu)
+            return nullptr;
+        menu->OnPlay();
+        if (!WaitForTop<Cutscene>())
+            return nullptr;
+        const std::shared_ptr<TLocationA> camp = WaitForTop<TLocationA>(30.0f);
+        Settle(2.5f);
+        return camp;
     }
 
     // A stand-in location with its in-game menu opened.
@@ -180,6 +196,9 @@ public:
             Click(at.x, at.y);
         } else if constexpr (std::is_same_v<T, TRiddleGame>) {
             const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Riddle")->GetTranslationAbsolute();
+            Click(at.x, at.y);
+        } else if constexpr (std::is_same_v<T, HiddenMatchingElements>) {
+            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.HiddenMatching")->GetTranslationAbsolute();
             Click(at.x, at.y);
         } else {
             host->Launch("_root.Minigame");
@@ -447,6 +466,7 @@ std::vector<SweepScreen> SweepScreens()
              t.Settle(1.5f);
          }},
         {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
+        {"Camp", [](ClickSweepTest& t) { ASSERT_TRUE(t.Camp()); }},
         {"InGameMenu",
          [](ClickSweepTest& t) {
              const auto location = t.LocationWithMenu();
@@ -514,6 +534,10 @@ std::vector<SweepScreen> SweepScreens()
         {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationL", false)); }},
         {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationG", true)); }},
         {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationF", false)); }},
+        {"HiddenMatching",
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationH", true)); }},
+        {"HiddenMatchingLesson",
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationI", false)); }},
         {"TwoMatchingLesson",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationE", false)); }},
     };

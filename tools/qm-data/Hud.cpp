@@ -70,6 +70,7 @@ std::vector<HudPicture> Pictures()
         {{"IMAGE_GUI_COMPASS_GLOW"}, "CompassGlow", 140, 140, Shape::Ellipse, 1},
         {{"IMAGE_GUI_COMPASS_SEGMENT"}, "CompassSegment", 36, 36, Shape::Diamond, 1},
         {{"IMAGE_GUI_WHEEL"}, "Wheel", 48, 48, Shape::Diamond, 1},
+        {{"IMAGE_GUI_TORCH"}, "Torch", 40, 64, Shape::Ellipse, 1},
         {{"IMAGE_GUI_HINT_READY"}, "HintReady", 160, 28, Shape::Rectangle, 1},
         // The notebook icon's animations.
         {{"IMAGE_GUI_NOTE_OPEN"}, "NoteOpen", 64 * kStripFrames, 64, Shape::Rectangle, kStripFrames},
@@ -102,7 +103,7 @@ const Page kPages[] = {
     {"Riddle.xml", "QUESTION_HINT_RIDDLE",
      "Read the riddle above the chest and spell its answer on the teeth of the lock: click a tooth to turn it to "
      "its next letter. The first letter is given. Four riddles open the chest."},
-    {"HiddenMatchingEl.xml", "QUESTION_HINT_HIDDEN_MATCHING", "Find the hidden halves and join them."},
+    {"HiddenMatchingEl.xml", "QUESTION_HINT_HIDDEN_MATCHING", "Golden lids hide symbols. Open two lids at a time: two equal symbols make a pair that stays open, others close again. Match every pair of both boards."},
     {"Order.xml", "QUESTION_HINT_ORDER", "Listen to the melody the icicles play, then click them in the same order. A wrong icicle starts the melody again."},
     {"Memo.xml", "QUESTION_HINT_MEMO", "Remember the signs and repeat them."},
     {"Labirynth.xml", "QUESTION_HINT_LABIRYNTH",
@@ -222,6 +223,8 @@ SceneWriter HudScene()
     Host(scene, "Question", 164, 718);
     Host(scene, "Reset", 250, 718);
     Host(scene, "Menu", 960, 718);
+    // The torch the camp hands over, shown from then on beside the menu button.
+    Image(scene, "Torch", "IMAGE_GUI_TORCH", 880, 718);
 
     // The minigame's exit button (top right) and its end button, a tab that slides out of the right edge.
     scene.Open("clip", At("ExMin", 950, 40, {{"visible", "false"}}));
