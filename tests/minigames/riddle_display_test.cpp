@@ -1,5 +1,6 @@
 // The riddle chest in the game's OpenGL frame under X, the cover gone: the first letter of the word in the fixed
-// letters' yellow on the first tooth the word uses, every other letter white, one tooth apart.
+// letters' yellow on the first tooth the word uses, every other letter white, one tooth apart; a tooth the hint
+// fixes turns yellow when its letter lands.
 #include "support/GameFixture.h"
 
 #include "app/Utils.h"
@@ -84,6 +85,24 @@ TEST_F(RiddleDisplayTest, TheFirstLetterIsYellowOnTheWordsFirstToothAndTheOthers
         EXPECT_GT(Count(frame, width, height, at - w / 3, at + w / 3, white), 5) << "letter " << k + 1 << " white";
         EXPECT_EQ(Count(frame, width, height, at - w / 2, at + w / 2, yellow), 0) << "letter " << k + 1;
     }
+
+    // A tooth the hint fixes turns yellow when its letter lands, a second later.
+    ASSERT_FALSE(game->WrongLetters().empty());
+    ASSERT_TRUE(game->ShowHint());
+    RunFor(1.2f);
+    const std::vector<uint32_t> hinted = FramePixels(width, height);
+    int fixed = 0;
+    for (int p = 1; p < 5; ++p) {
+        const int at = centre + p * w;
+        const int yellows = Count(hinted, width, height, at - w / 3, at + w / 3, yellow);
+        if (game->IsToothLocked(p)) {
+            ++fixed;
+            EXPECT_GT(yellows, 5) << "fixed letter " << p + 1;
+        } else {
+            EXPECT_EQ(yellows, 0) << "letter " << p + 1;
+        }
+    }
+    EXPECT_GE(fixed, 1);
 }
 
 } // namespace
