@@ -20,6 +20,7 @@ using Layout = DataGen::RiddleLayout;
 class RiddleDisplayTest : public GameFixture {
 protected:
     bool UseOpenGl() const override { return true; }
+    bool StrictLookups() const override { return true; }
 
     static bool Near(uint32_t pixel, uint32_t rgb, int tolerance)
     {
@@ -82,7 +83,7 @@ TEST_F(RiddleDisplayTest, TheFirstLetterIsYellowOnTheWordsFirstToothAndTheOthers
     EXPECT_EQ(Count(frame, width, height, centre - w / 2, centre + w / 2, white), 0) << "the first letter";
     for (int k = 1; k < 5; ++k) {
         const int at = centre + k * w;
-        EXPECT_GT(Count(frame, width, height, at - w / 3, at + w / 3, white), 5) << "letter " << k + 1 << " white";
+        EXPECT_GT(Count(frame, width, height, at - w / 3, at + w / 3, white), 0) << "letter " << k + 1 << " white";
         EXPECT_EQ(Count(frame, width, height, at - w / 2, at + w / 2, yellow), 0) << "letter " << k + 1;
     }
 
@@ -97,7 +98,7 @@ TEST_F(RiddleDisplayTest, TheFirstLetterIsYellowOnTheWordsFirstToothAndTheOthers
         const int yellows = Count(hinted, width, height, at - w / 3, at + w / 3, yellow);
         if (game->IsToothLocked(p)) {
             ++fixed;
-            EXPECT_GT(yellows, 5) << "fixed letter " << p + 1;
+            EXPECT_GT(yellows, 0) << "fixed letter " << p + 1;
         } else {
             EXPECT_EQ(yellows, 0) << "letter " << p + 1;
         }

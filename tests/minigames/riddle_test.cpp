@@ -34,6 +34,9 @@ const char* const kLetters[] = {"D", "F", "G"};
 
 class RiddleTest : public GameFixture {
 protected:
+    // Every name the chest looks up is in the generated data.
+    bool StrictLookups() const override { return true; }
+
     void SetUp() override
     {
         GameFixture::SetUp();
@@ -253,6 +256,8 @@ class RiddleDamagedTextsTest : public RiddleTest {};
 
 TEST_F(RiddleDamagedTextsTest, LongAnswersAreCutToEightLettersAndEmptyOrMissingOnesCountAsSolved)
 {
+    // The missing text is the point of the test: it is noted, not failed.
+    SetStrictLookups(false);
     auto game = Make("F");
     App().AddString("ANSWER_F_1", L"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     game->GenerateLetters();
@@ -268,6 +273,8 @@ TEST_F(RiddleDamagedTextsTest, LongAnswersAreCutToEightLettersAndEmptyOrMissingO
     chest->SetRiddleIndex(1);
     chest->GenerateLetters();
     EXPECT_EQ(chest->GetAnswer(), L"") << "the key is not spelled in place of a missing text";
+    const std::vector<std::string> misses = LookupMisses();
+    EXPECT_NE(std::find(misses.begin(), misses.end(), "text ANSWER_Z_2"), misses.end());
     chest->SetRiddleIndex(7);
     chest->GenerateLetters();
     EXPECT_TRUE(chest->IsSolved());
@@ -425,7 +432,7 @@ TEST_F(RiddleTest, FourRiddlesSpelledByClicksOpenTheChestAndCloseItSixSecondsLat
             game->GetOwnScene()->GetClip("_root.Teeth.t" + std::to_string(t))->GetTranslation().y - before[t - 1];
         EXPECT_NEAR(moved, 47.0f * pair, 1.0f) << "tooth " << t;
     }
-    EXPECT_EQ(game->GetOwnScene()->GetClip("_root.Question"), nullptr);
+    EXPECT_EQ(game->GetOwnScene()->FindClip("_root.Question", 0), nullptr) << "the question is taken away";
     EXPECT_NE(game->GetOwnScene()->GetClip("_root.ItemClipCopy"), nullptr);
     RunFor(TRiddleGame::kCloseDelay - (Now() - openedAt) - 0.1f);
     EXPECT_EQ(App().GetTopScreen(), game) << "still open just before six seconds";
