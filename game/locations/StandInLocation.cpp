@@ -12,6 +12,7 @@
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/Labirynth.h"
 #include "game/minigames/OrderGame.h"
+#include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TrapMiniGame.h"
@@ -134,6 +135,16 @@ sStandInLauncher Order()
             }};
 }
 
+// The chest riddle of F and G: the riddle calls back true, solved or skipped.
+sStandInLauncher Riddle(const std::string& letter, const std::string& riddleName)
+{
+    return {"_root.Riddle", [letter, riddleName](MivoAppBase* app, const std::function<void()>& won) {
+                auto riddle = std::make_shared<TRiddleGame>(app, letter.c_str(), riddleName.c_str(), true);
+                riddle->SetOnFinished([won](bool) { won(); });
+                return std::static_pointer_cast<GamesBase>(riddle);
+            }};
+}
+
 struct sStandInRow {
     const char* mClassName;
     const char* mLocationId;
@@ -151,8 +162,8 @@ const std::vector<sStandInRow>& Rows()
         {"TMemoBoard", "C", {}},
         {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
         {"TLocationE", "E1", {Matching("Second"), Sliders("First")}},
-        {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG")}},
-        {"TLocationG", "G1", {}},
+        {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
+        {"TLocationG", "G1", {Riddle("G", "Riddle_G")}},
         {"TLocationH", "H1",
          {Trap("H"), Sliders("Second"), Order(), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage),
           HiddenMatching()}},

@@ -15,6 +15,7 @@
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/HiddenMatchingElements.h"
+#include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
@@ -186,6 +187,8 @@ public:
     {
         if constexpr (std::is_same_v<T, TMinigameWheels2D>)
             return "TMinigameWheels2D";
+        else if constexpr (std::is_same_v<T, TRiddleGame>)
+            return TRiddleGame::kTutorialName;
         else
             return T::kClassName;
     }
@@ -203,6 +206,9 @@ public:
             Click(at.x, at.y);
         } else if constexpr (std::is_same_v<T, TRotateGame>) {
             const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Rotate")->GetTranslationAbsolute();
+            Click(at.x, at.y);
+        } else if constexpr (std::is_same_v<T, TRiddleGame>) {
+            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Riddle")->GetTranslationAbsolute();
             Click(at.x, at.y);
         } else if constexpr (std::is_same_v<T, HiddenMatchingElements>) {
             const MivoVector2 at = host->GetOwnScene()->GetClip("_root.HiddenMatching")->GetTranslationAbsolute();
@@ -539,6 +545,8 @@ std::vector<SweepScreen> SweepScreens()
         {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationE", true)); }},
         {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationI", true)); }},
         {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationL", false)); }},
+        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationG", true)); }},
+        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationF", false)); }},
         {"HiddenMatching",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationH", true)); }},
         {"HiddenMatchingLesson",

@@ -60,7 +60,7 @@ PixelFont::Rows EllipsisRows()
 }
 
 // The printed characters in descriptor order: ASCII, Latin-1, then the look-alikes.
-std::vector<uint32_t> PrintedChars()
+std::vector<uint32_t> PrintedChars(const FontSpec& spec)
 {
     std::vector<uint32_t> chars;
     for (uint32_t ch = 32; ch <= 255; ++ch) {
@@ -71,11 +71,18 @@ std::vector<uint32_t> PrintedChars()
         chars.push_back(extra.mChar);
     for (uint32_t ch = kLatinExtendedAFirst; ch < kLatinExtendedAFirst + sizeof(kLatinExtendedABase) - 1; ++ch)
         chars.push_back(ch);
+    for (const auto& lookAlike : spec.mLookAlikes)
+        chars.push_back(lookAlike.first);
     return chars;
 }
 
-void DrawChar(PixelBuffer& page, int x, int y, uint32_t ch, int scale, uint32_t argb)
+void DrawChar(PixelBuffer& page, int x, int y, uint32_t ch, int scale, uint32_t argb, const FontSpec& spec)
 {
+    for (const auto& lookAlike : spec.mLookAlikes)
+        if (lookAlike.first == ch) {
+            PixelFont::DrawGlyph(page, x, y, static_cast<unsigned char>(lookAlike.second), scale, argb);
+            return;
+        }
     for (const LookAlike& extra : kExtraChars) {
         if (extra.mChar != ch)
             continue;
@@ -149,7 +156,7 @@ bool WriteFont(DataFolder& out, const FontSpec& spec, std::string* error)
     const int scale = spec.mScale;
     const int cellWidth = PixelFont::kGlyphWidth * scale;
     const int cellHeight = PixelFont::kCellHeight * scale;
-    const std::vector<uint32_t> printed = PrintedChars();
+    const std::vector<uint32_t> printed = PrintedChars(spec);
     const int rows = int((printed.size() + kColumns - 1) / kColumns);
     PixelBuffer page(NextPowerOf2(kPadding + kColumns * (cellWidth + kPadding)),
                      NextPowerOf2(kPadding + rows * (cellHeight + kPadding)), 0);
@@ -168,7 +175,7 @@ bool WriteFont(DataFolder& out, const FontSpec& spec, std::string* error)
         cell.mWidth = cellWidth;
         cell.mHeight = cellHeight;
         cell.mAdvance = PixelFont::kAdvance * scale;
-        DrawChar(page, cell.mX, cell.mY, cell.mChar, scale, spec.mColour);
+        DrawChar(page, cell.mX, cell.mY, cell.mChar, scale, spec.mColour, spec);
         cells.push_back(cell);
     }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/qm-data/DataFolder.h"
@@ -20,6 +21,8 @@ struct FontSpec {
     int mScale = 1;              // pixel-font scale of the glyphs
     uint32_t mColour = 0xFFFFFFFFu; // ARGB of the glyphs (white lets the game colour them)
     Archive mArchive = Archive::Main;
+    // Characters of other scripts this font also carries, each drawn as its Latin look-alike.
+    std::vector<std::pair<uint32_t, char>> mLookAlikes;
 };
 
 // A spec with the paths derived from the name: "fonts/<name>.txt" and "fonts/_<name>.png".

@@ -237,12 +237,15 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject sliders = {"Sliders", 700, 240};
     const StandInObject order = {"Order", 500, 560};
     const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
+    const StandInObject riddle = {"Riddle", 300, 240};
     if (className == "TLocationD")
         return {wheelsOrTrap, matching};
     if (className == "TLocationE")
         return {matching, sliders};
     if (className == "TLocationF")
-        return {matching, labyrinth};
+        return {matching, labyrinth, riddle};
+    if (className == "TLocationG")
+        return {riddle};
     if (className == "TLocationJ")
         return {labyrinth};
     if (className == "TLocationH")
@@ -296,7 +299,9 @@ PropertyRows StandInTexts()
         else if (name == "TLocationE")
             text += "; the diamonds open its matching pictures and its sliding blocks";
         else if (name == "TLocationF")
-            text += "; the diamond opens its matching pictures";
+            text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";
+        else if (name == "TLocationG")
+            text += "; the diamond opens its riddle chest";
         rows.emplace_back("TESTLOC_HELP_" + name, text + ".");
     }
     return rows;

@@ -20,6 +20,7 @@
 #include "tools/qm-data/Music.h"
 #include "tools/qm-data/Particles.h"
 #include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Riddle.h"
 #include "tools/qm-data/Rotate.h"
 #include "tools/qm-data/SceneContents.h"
 #include "tools/qm-data/SceneCoreTest.h"
@@ -350,7 +351,7 @@ bool AddManifest(DataFolder& out, const std::string& path, const ManifestWriter&
 
 std::vector<FontSpec> GameFonts()
 {
-    return {
+    std::vector<FontSpec> fonts = {
         MakeFontSpec("FONT_DEFAULT", "Default", 2),
         MakeFontSpec("FONT_HINT_FONT", "HintFont", 2),
         MakeFontSpec("FONT_HIDDEN_LIST", "HiddenList", 2),
@@ -366,6 +367,11 @@ std::vector<FontSpec> GameFonts()
         MakeFontSpec("FONT_DUNGEON_RIDDLE_ANSWER", "DungeonRiddleAnswer", 2),
         MakeFontSpec("FONT_DUNGEON_RIDDLE_QUESTION", "DungeonRiddleQuestion", 2),
     };
+    // The riddles' answers and questions include Greek letters.
+    for (FontSpec& font : fonts)
+        if (font.mId.rfind("FONT_DUNGEON_RIDDLE_", 0) == 0)
+            font.mLookAlikes = RiddleFontLookAlikes();
+    return fonts;
 }
 
 bool BuildGameData(DataFolder& out, std::string* error)
@@ -414,6 +420,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddRotateData(second, out, error) ||
         !AddHiddenMatching(second, out, error) ||
         !AddLocationK(second, out, error) ||
+        !AddRiddleData(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 

@@ -187,6 +187,24 @@ std::vector<ParticleSpec> GameParticles()
          {kWhite, kClear}, false, nullptr, nullptr, false},
         {"PARTICLE_LAB_KEY_SPARKLE", "LabKeySparkle", Texture::Spark, 0.8f, 0.8f, 40.0f, 1, 16, 16,
          {kGold, kWhite, kClear}, true, nullptr, nullptr, false},
+        // The riddle chest: the letters' dust between riddles, a sign's win, and the hint's circling glow (its clip
+        // is taken away after half of its 2 s).
+        {"PARTICLE_ANCIENT_CHEST_A", "AncientChestA", Texture::Dust, 0.6f, 1.0f, 60.0f, 2, 300, 40,
+         {kWhite, kClear}, false, nullptr, nullptr, false},
+        {"PARTICLE_ANCIENT_CHEST_X", "AncientChestX", Texture::Spark, 0.6f, 0.8f, 40.0f, 2, 300, 40,
+         {kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_ANCIENT_CHEST_Z", "AncientChestZ", Texture::Glow, 0.6f, 0.8f, 20.0f, 2, 300, 40,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_ANCIENT_CHEST_SIGN1_WIN", "AncientChestSign1Win", Texture::Spark, 1.0f, 1.0f, 40.0f, 1, 30, 30,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_ANCIENT_CHEST_SIGN2_WIN", "AncientChestSign2Win", Texture::Spark, 1.0f, 1.0f, 40.0f, 1, 30, 30,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_ANCIENT_CHEST_SIGN3_WIN", "AncientChestSign3Win", Texture::Spark, 1.0f, 1.0f, 40.0f, 1, 30, 30,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_ANCIENT_CHEST_SIGN4_WIN", "AncientChestSign4Win", Texture::Spark, 1.0f, 1.0f, 40.0f, 1, 30, 30,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_ANCIENT_CHEST_HINT", "AncientChestHint", Texture::Glow, 2.0f, 0.8f, 40.0f, 1, 10, 10,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
     };
 }
 

@@ -1,0 +1,28 @@
+// RiddleDriver: spells the chest riddle as a player who knows the answer: for each tooth the clicks needed are
+// read from the letter table (how far down its candidates the right letter stands), and each is a real click on
+// the tooth's button through the caller. For the riddle's tests and the walkthroughs.
+//
+//     SolveRiddleChest(*riddle, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); });
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace Mivo {
+
+class TRiddleGame;
+
+// The clicks that spell the current riddle, as (button id, clicks) in tooth order; locked teeth and the first
+// tooth need none.
+std::vector<std::pair<int, int>> RiddleClicksOf(const TRiddleGame& game);
+
+// Spells the current riddle; false when a click failed or the riddle was not solved by the last one.
+bool SpellRiddle(TRiddleGame& game, const std::function<bool(int)>& clickWidget);
+
+// Spells every riddle left in the chest, waiting out the pause before each next one; false as SpellRiddle, or when
+// the chest did not start opening.
+bool SolveRiddleChest(TRiddleGame& game, const std::function<bool(int)>& clickWidget,
+                      const std::function<void(float)>& runFor);
+
+} // namespace Mivo
