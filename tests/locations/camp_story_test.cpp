@@ -1,0 +1,336 @@
+// The camp's story handlers one by one: every use row with its message, sound and result, the chest and casket
+// before and after opening, the path without the torch, the rotate game left by its exit, saves made during the
+// tutorial and after the chest, and the one-time help balloon.
+#include "support/GameFixture.h"
+#include "support/RotateDriver.h"
+
+#include "bindings/FunctionInfo.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/Hint.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/MinigamePointer.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/PlayerProfile.h"
+#include "game/locations/LocationA.h"
+#include "game/minigames/RotateGame.h"
+#include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+class CampStoryTest : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        TLocationA::ResetAmbientFirstCalls();
+        ASSERT_NE(WaitForMainMenu(), nullptr);
+        ASSERT_TRUE(UseProfile(1));
+        GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+    }
+
+    bool WaitBuilt(TLocationA& camp, float seconds = 10.0f)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
+            Step();
+            if (!App().IsLoadingSettled())
+                WaitForLoading();
+            if (App().GetTopScreen().get() == &camp && camp.GetObject(TLocationA::ObjChest) &&
+                !camp.IsLoadRequested())
+                return true;
+        }
+        return false;
+    }
+
+    std::shared_ptr<TLocationA> StartCamp()
+    {
+        auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+        if (!camp)
+            return nullptr;
+        Show(camp);
+        EXPECT_TRUE(WaitBuilt(*camp));
+        RunFor(1.5f);
+        return camp;
+    }
+
+    void Leave()
+    {
+        App().PopScreen();
+        RunFor(0.2f);
+    }
+
+    static std::shared_ptr<ActiveObject> Object(const std::string& name)
+    {
+        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name));
+        return object ? std::dynamic_pointer_cast<ActiveObject>(object->GetSelfObject()) : nullptr;
+    }
+
+    static std::shared_ptr<Item> NamedItem(const std::string& name)
+    {
+        auto item = std::make_shared<Item>();
+        item->SetName(name);
+        return item;
+    }
+
+    // The id the camp scene names the text by.
+    std::string TextId(const TLocationA& camp, const std::string& name) const
+    {
+        return const_cast<TLocationA&>(camp).Camp().mScene->GetString(name, std::string());
+    }
+
+    std::string ShownText(const TLocationA& camp) const
+    {
+        const std::shared_ptr<Hint> hint = camp.GetHintHint();
+        return hint ? hint->GetText() : std::string();
+    }
+
+    int Plays(const std::string& sound) const
+    {
+        return static_cast<int>(std::count(SoundLog().begin(), SoundLog().end(), "play " + sound));
+    }
+
+    // The tutorial run by clicks: a balloon hidden, the chest, then the excavations.
+    void RunTutorial(TLocationA& camp)
+    {
+        camp.ShowPanel("A_TUTORIAL_HINT_10", 30.0f, 0.0f, nullptr);
+        Step();
+        Click(512.0f, 300.0f);
+        RunFor(0.6f);
+        ASSERT_TRUE(ClickButton(camp.GetObject(TLocationA::ObjChest)->GetButton()));
+        RunFor(2.1f);
+        ASSERT_TRUE(ClickButton(camp.GetObject(TLocationA::ObjExcavations)->GetButton()));
+        RunFor(0.2f);
+        ASSERT_TRUE(camp.IsTutorialDone());
+    }
+};
+
+struct sUseRow {
+    const char* mObject;
+    const char* mItem;
+    bool mChestOpened;
+    eUseResult mResult;
+    // The camp scene's text name, empty for none.
+    const char* mText;
+    const char* mSound;
+};
+
+TEST_F(CampStoryTest, EveryUseRowGivesItsMessageSoundAndResult)
+{
+    ProfileAddCompletedGame("TLocationA");
+    const std::shared_ptr<TLocationA> camp = StartCamp();
+    ASSERT_NE(camp, nullptr);
+    const sUseRow rows[] = {
+        {"Chest", "Machete", false, UseWrongItem, "ChestWarning2", ""},
+        {"Chest", "ShedKey", false, UseWrongItem, "KeyNotFit", "SND_COMMON_WRONG_KEY"},
+        {"Chest", "Unnamed", false, UseNotHandled, "", ""},
+        {"casket", "Machete", false, UseWrongItem, "CasketWarningA", ""},
+        {"casket", "ChestKey", false, UseWrongItem, "CasketKeyWarning", "SND_COMMON_WRONG_KEY"},
+        {"casket", "ShedKey", false, UseWrongItem, "CasketKey2Warning", ""},
+        {"casket", "Unnamed", false, UseNotHandled, "", ""},
+        {"shed", "Machete", false, UseWrongItem, "ShedWarning1", ""},
+        {"shed", "ChestKey", false, UseWrongItem, "KeyNotFit", "SND_COMMON_BAD_KEY"},
+        {"shed", "Unnamed", false, UseNotHandled, "", ""},
+        {"path", "ChestKey", false, UseNotHandled, "", ""},
+        {"tents", "Machete", false, UseWrongItem, "FuriedWarning", ""},
+        {"cloths", "Machete", false, UseWrongItem, "FuriedWarning", ""},
+        {"table", "Machete", false, UseWrongItem, "FuriedWarning", ""},
+        {"table", "ShedKey", false, UseNotHandled, "", ""},
+        {"bottle", "Machete", false, UseWrongItem, "BottleWarning", ""},
+        {"wallRuins", "Machete", false, UseWrongItem, "RelicsWarning", ""},
+        {"ruins", "Machete", false, UseWrongItem, "RelicsWarning", ""},
+        {"statues2", "Machete", false, UseWrongItem, "RelicsWarning", ""},
+        {"statues3", "Machete", false, UseWrongItem, "RelicsWarning", ""},
+        {"ceramics", "Machete", false, UseWrongItem, "RelicsWarning", ""},
+        {"ceramics", "ChestKey", false, UseNotHandled, "", ""},
+        // The key opens the chest; afterwards the shed's key is told the chest is open.
+        {"Chest", "ChestKey", false, UseDone, "", "SND_COMMON_CHEST_OPEN_01"},
+        {"Chest", "ShedKey", true, UseWrongItem, "ChestOpenedWarning", "SND_COMMON_WRONG_KEY"},
+    };
+    for (const sUseRow& row : rows) {
+        SCOPED_TRACE(std::string(row.mObject) + " <- " + row.mItem);
+        const std::shared_ptr<ActiveObject> object = Object(row.mObject);
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->GetUseHandler());
+        EXPECT_EQ(camp->IsChestOpened(), row.mChestOpened);
+        camp->CloseMessageLayers();
+        RunFor(0.1f);
+        ClearSoundLog();
+        std::shared_ptr<Item> item = NamedItem(row.mItem);
+        EXPECT_EQ(object->GetUseHandler()(*object, item), row.mResult);
+        if (*row.mText != '\0') {
+            EXPECT_FALSE(TextId(*camp, row.mText).empty());
+            EXPECT_EQ(ShownText(*camp), TextId(*camp, row.mText));
+        }
+        if (*row.mSound != '\0')
+            EXPECT_EQ(Plays(row.mSound), 1);
+        else
+            EXPECT_EQ(Plays("SND_COMMON_WRONG_KEY") + Plays("SND_COMMON_BAD_KEY"), 0);
+        RunFor(0.1f);
+    }
+    EXPECT_TRUE(camp->IsChestOpened());
+    EXPECT_EQ(camp->GetObject(TLocationA::ObjChest)->GetDescription(), TextId(*camp, "OpenedChestContext"));
+
+    // The large chest's handler is bound to nothing in the camp but answers as the chest did once.
+    for (const auto& [name, text] : std::vector<std::pair<const char*, const char*>>{
+             {"ChestKey", "KeyNotFit"}, {"Machete", "ChestWarning"}}) {
+        std::shared_ptr<Item> item = NamedItem(name);
+        EXPECT_EQ(camp->mLargeChestTst(*camp->GetObject(TLocationA::ObjChest), item), UseWrongItem) << name;
+        EXPECT_EQ(ShownText(*camp), TextId(*camp, text)) << name;
+    }
+}
+
+TEST_F(CampStoryTest, TheChestTriesOnlyWhileClosedAndTheClearedPathWantsTheTorch)
+{
+    ProfileAddCompletedGame("TLocationA");
+    const std::shared_ptr<TLocationA> camp = StartCamp();
+    ASSERT_NE(camp, nullptr);
+    ClearSoundLog();
+    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
+    RunFor(0.2f);
+    EXPECT_EQ(Plays("SND_COMMON_CHEST_TRY"), 1);
+
+    // The path: nothing before the machete, the warning after it without the torch.
+    const std::shared_ptr<ActiveObject> path = camp->GetObject(TLocationA::ObjPath);
+    camp->CloseMessageLayers();
+    path->GetClickHandler()(*path);
+    EXPECT_TRUE(ShownText(*camp).empty());
+    std::shared_ptr<Item> machete = NamedItem("Machete");
+    ClearSoundLog();
+    EXPECT_EQ(path->GetUseHandler()(*path, machete), UseDone);
+    EXPECT_EQ(Plays("SND_COMMON_BUSH_CUT_01"), 1);
+    EXPECT_EQ(ShownText(*camp), TextId(*camp, "PathCleared")) << "the second trace is noted by the build";
+    EXPECT_TRUE(camp->IsPathCleared());
+    EXPECT_FALSE(path->GetUseHandler());
+    EXPECT_TRUE(path->GetDescription().empty());
+    RunFor(0.5f);
+    camp->CloseMessageLayers();
+    ASSERT_TRUE(ClickButton(path->GetButton()));
+    RunFor(1.0f);
+    EXPECT_EQ(ShownText(*camp), TextId(*camp, "NeedTorchWarning"));
+    EXPECT_FALSE(camp->IsLeaving());
+}
+
+TEST_F(CampStoryTest, LeavingTheRotateGameByItsExitKeepsTheCasketClosedAndRestartsTheIdleWait)
+{
+    ProfileAddCompletedGame("TLocationA");
+    const std::shared_ptr<TLocationA> camp = StartCamp();
+    ASSERT_NE(camp, nullptr);
+    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjCasket)->GetButton()));
+    const std::shared_ptr<TRotateGame> rotate = WaitForTop<TRotateGame>();
+    ASSERT_NE(rotate, nullptr);
+    EXPECT_EQ(rotate->GetSceneFile(), "properties/SceneA_Rotate.xml");
+    WaitForLoading();
+    for (int i = 0; i < 50 && rotate->GetMenu() && rotate->GetMenu()->IsModeTransition(); ++i)
+        RunFor(0.1f);
+    RunFor(1.0f);
+    camp->SetIdleTime(3.0f);
+    ASSERT_TRUE(ClickButton(rotate->GetMenu()->GetExitMinigameButton()));
+    EXPECT_FLOAT_EQ(camp->GetIdleTime(), 30.0f);
+    ASSERT_EQ(WaitForTop<TLocationA>(), camp);
+    RunFor(0.5f);
+    EXPECT_TRUE(camp->IsCasketClosed());
+    EXPECT_FALSE(camp->IsCasketOpened());
+    EXPECT_NE(camp->GetMinigamePointer(), nullptr);
+}
+
+TEST_F(CampStoryTest, ASaveInTutorialStepThreeBringsStepOneBackTwoSecondsAfterTheRestore)
+{
+    std::shared_ptr<TLocationA> camp = StartCamp();
+    ASSERT_NE(camp, nullptr);
+    camp->ShowPanel("A_TUTORIAL_HINT_10", 30.0f, 0.0f, nullptr);
+    Step();
+    Click(512.0f, 300.0f);
+    RunFor(0.6f);
+    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
+    RunFor(2.1f);
+    ASSERT_TRUE(camp->GetObject(TLocationA::ObjExcavations)->IsActive()) << "in step 3";
+    camp->SaveState();
+    Leave();
+    camp.reset();
+
+    const std::shared_ptr<TLocationA> restored = StartCamp();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(restored->IsTutorialStarted());
+    EXPECT_FALSE(restored->IsTutorialDone());
+    EXPECT_FALSE(restored->GetObject(TLocationA::ObjCasket)->IsActive());
+    EXPECT_FALSE(restored->GetObject(TLocationA::ObjExcavations)->IsActive());
+    ASSERT_NE(restored->GetMinigamePointer(), nullptr);
+    EXPECT_FALSE(restored->GetMinigamePointer()->GetPointerObject()->IsActive()) << "\"M1\" hidden";
+    // StartCamp ran 1.5 s past the restore: step 1 comes half a second later.
+    EXPECT_FALSE(restored->IsPanelShown());
+    RunFor(0.7f);
+    EXPECT_TRUE(restored->IsPanelShown()) << "step 1 again";
+    // Its chest click leads on as before.
+    ASSERT_TRUE(ClickButton(restored->GetObject(TLocationA::ObjChest)->GetButton()));
+    RunFor(2.1f);
+    EXPECT_TRUE(restored->GetObject(TLocationA::ObjExcavations)->IsActive());
+}
+
+TEST_F(CampStoryTest, ASaveAfterTheChestBringsItBackOpenedWithTheMacheteAndItsHandlersByName)
+{
+    ProfileAddCompletedGame("TLocationA");
+    std::shared_ptr<TLocationA> camp = StartCamp();
+    ASSERT_NE(camp, nullptr);
+    const std::shared_ptr<ActiveObject> chest = camp->GetObject(TLocationA::ObjChest);
+    std::shared_ptr<Item> key = NamedItem("ChestKey");
+    ASSERT_EQ(chest->GetUseHandler()(*chest, key), UseDone);
+    RunFor(2.0f);
+    camp->SaveState();
+    Leave();
+    camp.reset();
+
+    const std::shared_ptr<TLocationA> restored = StartCamp();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(restored->IsChestOpened());
+    bool machete = false;
+    for (const Inventory::sGroup& group : restored->GetInventory()->GetGroups())
+        for (const std::shared_ptr<Item>& item : group.mItems)
+            machete = machete || (item && item->GetName() == "Machete");
+    EXPECT_TRUE(machete) << "where it was: in the inventory";
+    const std::shared_ptr<ActiveObject> back = restored->GetObject(TLocationA::ObjChest);
+    EXPECT_EQ(back->GetDescription(), TextId(*restored, "OpenedChestContext"));
+    ClearSoundLog();
+    std::shared_ptr<Item> shedKey = NamedItem("ShedKey");
+    EXPECT_EQ(back->GetUseHandler()(*back, shedKey), UseWrongItem);
+    EXPECT_EQ(ShownText(*restored), TextId(*restored, "ChestOpenedWarning")) << "the restored handler sees the flag";
+}
+
+TEST_F(CampStoryTest, TheHelpBalloonComesOnceAfterThirtyIdleSecondsAndNeverDuringTheTutorial)
+{
+    const std::shared_ptr<TLocationA> camp = StartCamp();
+    ASSERT_NE(camp, nullptr);
+    RunTutorial(*camp);
+    ASSERT_FALSE(camp->IsHelpHintShown());
+    RunFor(29.0f);
+    EXPECT_FALSE(camp->IsHelpHintShown());
+    RunFor(1.5f);
+    EXPECT_TRUE(camp->IsHelpHintShown());
+    EXPECT_TRUE(GetCurrentProfile()->GetBool(TLocationA::kHelpHintShown, false));
+    EXPECT_EQ(ShownText(*camp), "A_TUTORIAL_HINT_10");
+    Leave();
+
+    // A profile that saw the balloon but not the tutorial: the tutorial runs, the balloon stays away.
+    ASSERT_TRUE(UseProfile(2));
+    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+    GetCurrentProfile()->SetBool(TLocationA::kHelpHintShown, true);
+    const std::shared_ptr<TLocationA> second = StartCamp();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->IsTutorialDone());
+    RunTutorial(*second);
+    second->CloseMessageLayers();
+    RunFor(35.0f);
+    EXPECT_NE(ShownText(*second), "A_TUTORIAL_HINT_10");
+}
+
+} // namespace
+} // namespace Mivo
