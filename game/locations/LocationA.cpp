@@ -557,7 +557,7 @@ void TLocationA::Observe(ActiveObject& object, const char* text, const char* not
 {
     const std::shared_ptr<TTransformTree>& transform = object.GetTransform();
     const MivoVector2 at = transform ? transform->GetTranslationAbsolute() : object.GetPosition();
-    RevealObservation(at.x, at.y, "A", CampText(note), CampText(content), CampText(text), kFade);
+    RevealObservation(at.x, at.y, "A", note, content, CampText(text), kFade);
     SetHintEndAction(nsFunctionInfo::Bind(&TLocationA::mObservationHint, this));
 }
 

@@ -14,6 +14,7 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
+#include "game/frontend/NotebookData.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/locations/LocationA.h"
 #include "game/minigames/RotateGame.h"
@@ -361,6 +362,47 @@ TEST_F(CampStoryTest, TheHelpBalloonComesOnceAfterThirtyIdleSecondsAndNeverDurin
     FinishSearch(*second);
     RunFor(35.0f);
     EXPECT_NE(ShownText(*second), "A_TUTORIAL_HINT_10");
+}
+
+TEST_F(CampStoryTest, ObservationsAreNotedOnceAndTheFirstOneClosedTeachesTheNotebookOnce)
+{
+    ProfileAddCompletedGame("TLocationA");
+    const std::shared_ptr<TLocationA> camp = StartCamp();
+    ASSERT_NE(camp, nullptr);
+    const std::shared_ptr<NotebookInfo> notebook = App().GetNotebookData();
+    ASSERT_NE(notebook, nullptr);
+    struct Row {
+        TLocationA::eObject mObject;
+        const char* mText;
+        const char* mNote;
+    };
+    const Row rows[] = {
+        {TLocationA::ObjWallRuins, "Observation1", "A_Observation1"},
+        {TLocationA::ObjStatues3, "Observation2", "A_Observation2"},
+        {TLocationA::ObjCeramics, "Observation3", "A_Observation3"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mNote);
+        camp->CloseMessageLayers();
+        RunFor(0.2f);
+        ASSERT_TRUE(ClickButton(camp->GetObject(row.mObject)->GetButton()));
+        EXPECT_EQ(ShownText(*camp), TextId(*camp, row.mText));
+        EXPECT_TRUE(notebook->HasNote(row.mNote));
+        EXPECT_FALSE(camp->GetObject(row.mObject)->GetClickHandler()) << "once";
+        // Closing the message: the notebook's lesson, once per profile.
+        camp->CloseMessageLayers();
+        RunFor(0.2f);
+        const std::shared_ptr<Hint> panel = camp->GetPanelHint();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->IsShowing(), row.mObject == TLocationA::ObjWallRuins);
+        if (panel->IsShowing()) {
+            EXPECT_EQ(panel->GetText(), TextId(*camp, "TutorialHint9"));
+        }
+        camp->HidePanel();
+        RunFor(0.2f);
+        EXPECT_TRUE(ProfileIsGameCompleted(TLocationA::kObservationTutorial));
+    }
+    EXPECT_FALSE(camp->GetObject(TLocationA::ObjStatues2)->GetClickHandler()) << "the other statue too";
 }
 
 } // namespace
