@@ -306,7 +306,10 @@ SceneWriter CampScene()
                                {{"Path", "IMAGE_A_JUNGLE"},
                                 {"fFadeInTime", "0.5"},
                                 {"fFadeOutTime", "0.5"},
-                                {"Looping", "false"}}));
+                                {"Looping", "false"},
+                                // Held over the path until the machete starts it: then it fades out once.
+                                {"bFadeInFirst", "false"},
+                                {"Paused", "true"}}));
     scene.Open("clip", At("TorchClip", 620, 120));
     scene.Empty("particle", At("TorchParticle", 0, 0, {{"Path", "PARTICLE_A_TORCH"}, {"visible", "0"}}));
     scene.Close();
