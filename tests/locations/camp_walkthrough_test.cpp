@@ -11,6 +11,7 @@
 #include "game/core/MinigamePointer.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/Cutscene.h"
+#include "game/frontend/GameStatsCollector.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
@@ -29,6 +30,19 @@
 
 namespace Mivo {
 namespace {
+
+// Notes every location finished, "completed" or "left".
+class FinishListener : public StatsListener {
+public:
+    explicit FinishListener(std::vector<std::string>& log) : mLog(log) {}
+    void OnLocationFinished(sLevelInfo& level) override
+    {
+        mLog.push_back(level.mClassName + (level.mFailed ? " left" : " completed"));
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
 
 class CampWalkthroughTest : public GameFixture {
 protected:
@@ -216,6 +230,10 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     }
     ASSERT_FALSE(camp->GetCarried());
     ClearSoundLog();
+    std::vector<std::string> finished;
+    const auto listener = std::make_shared<FinishListener>(finished);
+    ASSERT_NE(CurrentStatsCollector(), nullptr);
+    CurrentStatsCollector()->AddListener(listener);
     const std::shared_ptr<ButtonEx> path = camp->GetObject(TLocationA::ObjPath)->GetButton();
     ASSERT_TRUE(ClickButton(path));
     ASSERT_TRUE(ClickButton(path));
@@ -230,6 +248,7 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
                             [](const std::shared_ptr<Widget>& s) { return std::dynamic_pointer_cast<TLocationA>(s) != nullptr; }),
               0)
         << "the camp was replaced";
+    EXPECT_EQ(finished, std::vector<std::string>({"TLocationA completed"})) << "once, for the double click too";
     ClearSoundLog();
     RunFor(20.0f);
     for (const char* loop : {"SND_COMMON_TREES_", "SND_COMMON_ANIMAL_", "SND_COMMON_NETOPEREK"})
