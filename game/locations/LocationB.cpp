@@ -60,9 +60,8 @@ const TLocationBase::sLocationDesc& TLocationB::GetDesc() const
     return desc;
 }
 
-void TLocationB::AddedToManager(WidgetManager* manager)
+void TLocationB::BeginLocation()
 {
-    GamesBase::AddedToManager(manager);
     AddCommand(nsFunctionInfo::Bind(&TLocationB::MakeAnimBatForward, this), 0.0f, 5.0f + RandFloat(10.0f));
     StartSceneInit();
 }

@@ -30,8 +30,6 @@ public:
 
     std::string GetClassName() const override { return kClassName; }
     const sLocationDesc& GetDesc() const override;
-    // The bat's first flight 5 to 15 s after the attach, then the build.
-    void AddedToManager(WidgetManager* manager) override;
     void GetResourceGroups(NameList& groups, NameList& atlases) override;
     void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
     // The search takes a picked item first.
@@ -89,6 +87,8 @@ public:
     void SetAfterTraceStep(const std::function<void()>& step) { mAfterTraceStep = step; }
 
 protected:
+    // At the attach: the bat's first flight 5 to 15 s later, then the build.
+    void BeginLocation() override;
     void ResetOwnState() override;
     void BuildScene() override {}
     void WriteState(boost::archive::binary_oarchive& ar) override;
