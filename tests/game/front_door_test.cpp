@@ -92,6 +92,8 @@ public:
 
 class FrontDoorTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
+
     int PlaysOf(const std::string& sound) const
     {
         return static_cast<int>(std::count(SoundLog().begin(), SoundLog().end(), "play " + sound));
@@ -127,6 +129,8 @@ protected:
 
 TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLocation)
 {
+    // The camp's hidden-object list names its entries by words the string table lacks.
+    SetStrictLookups(false);
     std::shared_ptr<TMenuScreen> menu = WaitForBuiltMenu();
     ASSERT_NE(menu, nullptr);
     RunFor(1.0f);
@@ -346,6 +350,8 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
 
 TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
 {
+    // The trap names its tutorial texts by their words, which the string table lacks.
+    SetStrictLookups(false);
     ASSERT_NE(WaitForMainMenu(), nullptr);
     for (const char* name : {"TLocationD", "TLocationK"}) {
         SCOPED_TRACE(name);
@@ -435,6 +441,8 @@ TEST_F(FrontDoorTest, StandInsOfRotateLocationsOpenTheirPipesByAClickAndHearOfTh
 
 TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
 {
+    // The two-matching data lacks "Two alike" and the clip "_root.Matching".
+    SetStrictLookups(false);
     ASSERT_NE(WaitForMainMenu(), nullptr);
     ASSERT_TRUE(UseProfile(1));
     ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
@@ -771,6 +779,8 @@ TEST_F(FrontDoorTest, TheNewestTrophyAtTheTopLeavesTheListAtTheTop)
 
 TEST_F(FrontDoorTest, TrophyRowsShowTheFailedAndTheAchievedSign)
 {
+    // Trophies made up here have no texts.
+    SetStrictLookups(false);
     ASSERT_NE(WaitForMainMenu(), nullptr);
     // Rows are drawn by a room, which sets their fonts when it is built.
     const TTrophyRoom room(&App());

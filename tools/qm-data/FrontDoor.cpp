@@ -382,6 +382,12 @@ PropertyRows FrontDoorTexts()
     return {
         {"PROFILE_LOAD_FAILED", "This profile cannot be read. Choose another or make a new one."},
         {"PROFILE_CREATE_FAILED", "The profile could not be made."},
+        // The main menu's labels name their texts by the words they show.
+        {"Play", "Play"},
+        {"Options", "Options"},
+        {"Quit", "Quit"},
+        {"Trophies", "Trophies"},
+        {"Credits", "Credits"},
     };
 }
 
