@@ -269,7 +269,8 @@ void GamesBase::RevealObservation(float x, float y, const std::string& location,
         SpawnParticles(PARTICLE_COMMON_OBSERVABLE, x, y, true);
     } else {
         const std::string object = "_root." + name;
-        AttachParticleClip(PARTICLE_COMMON_OBSERVABLE, mScene->GetClip(object) ? object : std::string("_root"),
+        // A name without a clip of its own is no miss: the particles go on the root.
+        AttachParticleClip(PARTICLE_COMMON_OBSERVABLE, mScene->FindClip(object, 0) ? object : std::string("_root"),
                            "__ObsParticleClip" + name);
     }
     if (GetCurrentProfile())

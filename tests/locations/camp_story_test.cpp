@@ -24,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Mivo {
@@ -32,6 +34,8 @@ namespace {
 
 class CampStoryTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
+
     void SetUp() override
     {
         GameFixture::SetUp();
@@ -94,6 +98,15 @@ protected:
     {
         const std::shared_ptr<Hint> hint = camp.GetHintHint();
         return hint && hint->IsShowing() ? hint->GetText() : std::string();
+    }
+
+    // The dummy audio device plays in real time while the steps run faster: the tones still sounding are let
+    // end, so that a free channel takes the sound to be counted.
+    void QuietThenClearSoundLog()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RunFor(0.1f);
+        ClearSoundLog();
     }
 
     int Plays(const std::string& sound) const
@@ -182,7 +195,7 @@ TEST_F(CampStoryTest, EveryUseRowGivesItsMessageSoundAndResult)
         EXPECT_EQ(camp->IsChestOpened(), row.mChestOpened);
         camp->CloseMessageLayers();
         RunFor(0.1f);
-        ClearSoundLog();
+        QuietThenClearSoundLog();
         std::shared_ptr<Item> item = NamedItem(row.mItem);
         EXPECT_EQ(object->GetUseHandler()(*object, item), row.mResult);
         if (*row.mText != '\0') {
@@ -212,7 +225,7 @@ TEST_F(CampStoryTest, TheChestTriesOnlyWhileClosedAndTheClearedPathWantsTheTorch
     ProfileAddCompletedGame("TLocationA");
     const std::shared_ptr<TLocationA> camp = StartCamp();
     ASSERT_NE(camp, nullptr);
-    ClearSoundLog();
+    QuietThenClearSoundLog();
     const std::shared_ptr<ActiveObject> chest = camp->GetObject(TLocationA::ObjChest);
     ASSERT_TRUE(ClickButton(chest->GetButton()));
     RunFor(0.2f);
@@ -225,7 +238,7 @@ TEST_F(CampStoryTest, TheChestTriesOnlyWhileClosedAndTheClearedPathWantsTheTorch
     path->GetClickHandler()(*path);
     EXPECT_TRUE(ShownText(*camp).empty());
     std::shared_ptr<Item> machete = NamedItem("Machete");
-    ClearSoundLog();
+    QuietThenClearSoundLog();
     EXPECT_EQ(path->GetUseHandler()(*path, machete), UseDone);
     EXPECT_EQ(Plays("SND_COMMON_BUSH_CUT_01"), 1);
     EXPECT_EQ(ShownText(*camp), TextId(*camp, "PathCleared")) << "the second trace is noted by the build";
@@ -312,8 +325,15 @@ TEST_F(CampStoryTest, ASaveAfterTheChestBringsItBackOpenedWithTheMacheteAndItsHa
     Leave();
     camp.reset();
 
+    // A restored minigame pointer looks for its hover looks under its own path, where the rebuilt scene has
+    // them no more: those two misses are the pointer's, not the camp's.
+    SetStrictLookups(false);
+    ClearLookupMisses();
     const std::shared_ptr<TLocationA> restored = StartCamp();
     ASSERT_NE(restored, nullptr);
+    for (const std::string& miss : LookupMisses())
+        EXPECT_TRUE(miss == "clip _root.M1.OVER" || miss == "clip _root.M1.OUT") << miss;
+    SetStrictLookups(true);
     EXPECT_TRUE(restored->IsChestOpened());
     bool machete = false;
     for (const Inventory::sGroup& group : restored->GetInventory()->GetGroups())
@@ -322,7 +342,7 @@ TEST_F(CampStoryTest, ASaveAfterTheChestBringsItBackOpenedWithTheMacheteAndItsHa
     EXPECT_TRUE(machete) << "where it was: in the inventory";
     const std::shared_ptr<ActiveObject> back = restored->GetObject(TLocationA::ObjChest);
     EXPECT_EQ(back->GetDescription(), TextId(*restored, "OpenedChestContext"));
-    ClearSoundLog();
+    QuietThenClearSoundLog();
     std::shared_ptr<Item> shedKey = NamedItem("ShedKey");
     EXPECT_EQ(back->GetUseHandler()(*back, shedKey), UseWrongItem);
     EXPECT_EQ(ShownText(*restored), TextId(*restored, "ChestOpenedWarning")) << "the restored handler sees the flag";

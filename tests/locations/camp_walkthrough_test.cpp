@@ -1,7 +1,7 @@
 // The camp played as a player plays it, from a new profile's Play to the temple entrance: the tutorial, the dig
 // search, the chest, the casket's pipes, the shed and the path, by real clicks only; and the camp's use
 // handlers over every item they know.
-#include "support/GameFixture.h"
+#include "support/LocationFixture.h"
 #include "support/RotateDriver.h"
 
 #include "game/core/ActiveObject.h"
@@ -25,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Mivo {
@@ -44,8 +46,11 @@ private:
     std::vector<std::string>& mLog;
 };
 
-class CampWalkthroughTest : public GameFixture {
+class CampWalkthroughTest : public LocationFixture {
 protected:
+    // Any name the camp looks up and the data lacks fails the walk where it happens.
+    bool StrictLookups() const override { return true; }
+
     void SetUp() override
     {
         GameFixture::SetUp();
@@ -67,12 +72,6 @@ protected:
         return false;
     }
 
-    static std::shared_ptr<Item> FindItem(const std::string& name)
-    {
-        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name));
-        return object ? std::dynamic_pointer_cast<Item>(object->GetSelfObject()) : nullptr;
-    }
-
     bool InInventory(TLocationA& camp, const std::string& name) const
     {
         if (!camp.GetInventory())
@@ -84,26 +83,13 @@ protected:
         return false;
     }
 
-    // A click on the item lying in the scene; it flies into the inventory.
-    void PickUp(TLocationA& camp, const std::string& name)
+    // The dummy audio device plays in real time while the steps run faster: the tones still sounding are let
+    // end, so that a free channel takes the sound to be counted.
+    void QuietThenClearSoundLog()
     {
-        const std::shared_ptr<Item> item = FindItem(name);
-        ASSERT_NE(item, nullptr) << name;
-        ASSERT_TRUE(ClickButton(item->GetButton())) << name;
-        RunFor(1.5f);
-        ASSERT_TRUE(InInventory(camp, name)) << name;
-    }
-
-    // The item taken from the inventory by a click, then a click on the object.
-    void UseItemOn(const std::string& name, const std::shared_ptr<ActiveObject>& object)
-    {
-        const std::shared_ptr<Item> item = FindItem(name);
-        ASSERT_NE(item, nullptr) << name;
-        ASSERT_NE(object, nullptr);
-        ASSERT_TRUE(ClickButton(item->GetButton())) << name;
-        RunFor(0.2f);
-        ASSERT_TRUE(ClickButton(object->GetButton())) << object->GetName();
-        RunFor(0.2f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RunFor(0.1f);
+        ClearSoundLog();
     }
 
     int Plays(const std::string& sound) const
@@ -152,9 +138,9 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     RunFor(2.0f);
     ASSERT_EQ(camp->GetCurrentSubGame(), &camp->HO().GetSubGame());
     for (const HOSubgame::sItemDesc& element : camp->HO().GetItems()) {
-        const std::shared_ptr<Item> item = FindItem(element.mObjectVar);
+        Item* item = FindItem(element.mObjectVar);
         ASSERT_NE(item, nullptr) << element.mObjectVar;
-        ASSERT_TRUE(ClickButton(item->GetButton())) << element.mObjectVar;
+        ASSERT_TRUE(ClickObject(*item)) << element.mObjectVar;
         RunFor(1.0f);
     }
     RunFor(3.0f);
@@ -166,9 +152,11 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     // ---- the chest gives the machete
     ASSERT_FALSE(camp->IsChestOpened());
     ASSERT_FALSE(InInventory(*camp, "Machete"));
-    ClearSoundLog();
-    UseItemOn("ChestKey", camp->GetObject(TLocationA::ObjChest));
+    QuietThenClearSoundLog();
+    ASSERT_TRUE(UseItemOn("ChestKey", "chests.Chest"));
+    RunFor(0.2f);
     ASSERT_TRUE(camp->IsChestOpened());
+    EXPECT_EQ(Plays("SND_COMMON_CHEST_OPEN_01"), 1);
     // Placed at (300, 300), it flies into the inventory at once.
     RunFor(1.5f);
     ASSERT_TRUE(InInventory(*camp, "Machete"));
@@ -199,12 +187,9 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     ASSERT_TRUE(InInventory(*camp, "ShedKey"));
 
     // ---- the shed: the critical moment, then the torch
-    const std::shared_ptr<ActiveObject> shed =
-        std::dynamic_pointer_cast<ActiveObject>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, "shed"))
-                                                    ->GetSelfObject());
-    ASSERT_NE(shed, nullptr);
-    ClearSoundLog();
-    UseItemOn("ShedKey", shed);
+    QuietThenClearSoundLog();
+    ASSERT_TRUE(UseItemOn("ShedKey", "tent.shed"));
+    RunFor(0.2f);
     EXPECT_EQ(Plays("SND_COMMON_SHED_OPEN"), 1);
     EXPECT_EQ(Plays("SND_COMMON_TORCH_GET"), 1);
     EXPECT_FALSE(camp->IsTorchLit()) << "the critical moment first";
@@ -219,7 +204,8 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     EXPECT_TRUE(torch->IsVisible());
 
     // ---- the machete clears the path; a double click on it leads on
-    UseItemOn("Machete", camp->GetObject(TLocationA::ObjPath));
+    ASSERT_TRUE(UseItemOn("Machete", "tent.path"));
+    RunFor(0.2f);
     ASSERT_TRUE(camp->IsPathCleared());
     ASSERT_NE(camp->GetChangeLocationPtr(), nullptr);
     RunFor(1.0f);
@@ -229,7 +215,7 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
         RunFor(1.0f);
     }
     ASSERT_FALSE(camp->GetCarried());
-    ClearSoundLog();
+    QuietThenClearSoundLog();
     std::vector<std::string> finished;
     const auto listener = std::make_shared<FinishListener>(finished);
     ASSERT_NE(CurrentStatsCollector(), nullptr);
@@ -249,11 +235,12 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
               0)
         << "the camp was replaced";
     EXPECT_EQ(finished, std::vector<std::string>({"TLocationA completed"})) << "once, for the double click too";
-    ClearSoundLog();
+    QuietThenClearSoundLog();
     RunFor(20.0f);
     for (const char* loop : {"SND_COMMON_TREES_", "SND_COMMON_ANIMAL_", "SND_COMMON_NETOPEREK"})
         for (const std::string& sound : SoundLog())
             EXPECT_EQ(sound.find(loop), std::string::npos) << sound;
+    EXPECT_EQ(LookupMisses(), std::vector<std::string>());
 }
 
 } // namespace

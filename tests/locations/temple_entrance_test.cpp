@@ -18,6 +18,8 @@ namespace {
 
 class TempleEntranceTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
+
     void SetUp() override
     {
         GameFixture::SetUp();

@@ -27,8 +27,9 @@ SceneWriter EntranceScene()
     scene.Open("root");
     scene.Empty("Image", At("Background", 512, 384, {{"Path", "IMAGE_B_BACKGROUND"}}));
     scene.Empty("Image", At("Gate", 512, 300, {{"Path", "IMAGE_B_GATE"}}));
-    // The items lying about, the HUD's bars, the inventory strip on them, the carried item over everything.
+    // The items lying about, the gears a used item leaves, the HUD's bars, the inventory strip on them, the carried item over everything.
     Clip(scene, "Items", 0, 0);
+    Clip(scene, "Gears", 0, 0);
     Clip(scene, "Menu", 0, 0);
     Clip(scene, "Inventory", 100, 690);
     Clip(scene, "Picked", 0, 0);
