@@ -6,6 +6,7 @@
 #include "app/Utils.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfoRecord.h"
+#include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/MinigamePointer.h"
@@ -603,7 +604,8 @@ void TLocationA::mPathTriggerFunc(ActiveObject&)
     }
     NoteSecondTrace();
     // The leave waits for the message layers; with none up it would wait for ever.
-    if (IsHintActive())
+    const std::shared_ptr<Hint> message = GetHintHint();
+    if (message && message->IsShowing())
         SetHintEndAction(nsFunctionInfo::Bind(&TLocationA::mGoToNextLevelNow, this));
     else
         AddTrackedCommand(nsFunctionInfo::Bind(&TLocationA::mGoToNextLevelNow, this), 0.0f, 0.5f);
