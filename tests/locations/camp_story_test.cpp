@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -423,6 +425,48 @@ TEST_F(CampStoryTest, ObservationsAreNotedOnceAndTheFirstOneClosedTeachesTheNote
         EXPECT_TRUE(ProfileIsGameCompleted(TLocationA::kObservationTutorial));
     }
     EXPECT_FALSE(camp->GetObject(TLocationA::ObjStatues2)->GetClickHandler()) << "the other statue too";
+}
+
+// A camp that notes the sounds it asks for with their volumes.
+class VolumeCamp : public TLocationA {
+public:
+    using TLocationA::TLocationA;
+    bool PlaySound(const std::string& name, int pan, double volume, bool looping, float stopAfter,
+                   bool fadeOnStop) override
+    {
+        mPlayed.emplace_back(name, volume);
+        return TLocationA::PlaySound(name, pan, volume, looping, stopAfter, fadeOnStop);
+    }
+    std::vector<std::pair<std::string, double>> mPlayed;
+};
+
+TEST_F(CampStoryTest, TheTreesAndAnimalsAreSilentOnTheirFirstCallThenPlayTheirOwnSoundsAtThreeVolumes)
+{
+    ProfileAddCompletedGame("TLocationA");
+    auto camp = std::make_shared<VolumeCamp>(&App());
+    Show(camp);
+    ASSERT_TRUE(WaitBuilt(*camp));
+    camp->mPlayed.clear();
+    const std::vector<std::string> trees = {"SND_COMMON_TREES_01", "SND_COMMON_TREES_02", "SND_COMMON_TREES_03"};
+    const std::vector<std::string> animals = {"SND_COMMON_ANIMAL_01", "SND_COMMON_ANIMAL_02", "SND_COMMON_ANIMAL_03",
+                                              "SND_COMMON_BIRD_01",   "SND_COMMON_BIRD_02",   "SND_COMMON_BIRD_03"};
+    for (int i = 0; i < 60; ++i) {
+        camp->mMakeTreesSound();
+        camp->mMakeAnimalSound();
+    }
+    ASSERT_EQ(camp->mPlayed.size(), 120u) << "the build's calls were the silent first ones";
+    std::set<double> volumes;
+    std::set<std::string> names;
+    for (size_t i = 0; i < camp->mPlayed.size(); ++i) {
+        const auto& [name, volume] = camp->mPlayed[i];
+        const std::vector<std::string>& own = i % 2 == 0 ? trees : animals;
+        EXPECT_NE(std::find(own.begin(), own.end(), name), own.end()) << name;
+        volumes.insert(std::round(volume * 10.0) / 10.0);
+        EXPECT_NEAR(volume * 10.0, std::round(volume * 10.0), 1e-6);
+        names.insert(name);
+    }
+    EXPECT_EQ(volumes, (std::set<double>{0.4, 0.5, 0.6}));
+    EXPECT_EQ(names.size(), 9u) << "every sound of both lists came up";
 }
 
 } // namespace
