@@ -18,6 +18,7 @@
 #include "game/frontend/PlayerProfile.h"
 #include "game/locations/LocationA.h"
 #include "game/minigames/RotateGame.h"
+#include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 
@@ -467,6 +468,43 @@ TEST_F(CampStoryTest, TheTreesAndAnimalsAreSilentOnTheirFirstCallThenPlayTheirOw
     }
     EXPECT_EQ(volumes, (std::set<double>{0.4, 0.5, 0.6}));
     EXPECT_EQ(names.size(), 9u) << "every sound of both lists came up";
+}
+
+// A camp whose scene has lost its two flying flocks before the build looks them up.
+class FlocklessCamp : public VolumeCamp {
+public:
+    using VolumeCamp::VolumeCamp;
+
+protected:
+    void BuildScene() override
+    {
+        if (const std::shared_ptr<ClipBase> root = Camp().mScene->GetClip("_root")) {
+            root->RemoveChild("birdsL");
+            root->RemoveChild("birdsR");
+        }
+        VolumeCamp::BuildScene();
+    }
+};
+
+TEST_F(CampStoryTest, WithoutItsFlocksTheBirdsLoopStillCallsAndComesRoundAgain)
+{
+    ProfileAddCompletedGame("TLocationA");
+    // The two flocks are missing on purpose here.
+    SetStrictLookups(false);
+    auto camp = std::make_shared<FlocklessCamp>(&App());
+    Show(camp);
+    ASSERT_TRUE(WaitBuilt(*camp));
+    ASSERT_EQ(camp->GetBirds(TLocationA::BirdsL), nullptr);
+    ASSERT_EQ(camp->GetBirds(TLocationA::BirdsR), nullptr);
+    camp->mPlayed.clear();
+    // The first flight waits 2 to 6 s, each next one 12 to 16 s.
+    RunFor(6.0f + 3 * 16.0f + 0.5f);
+    const auto calls = std::count_if(camp->mPlayed.begin(), camp->mPlayed.end(),
+                                     [](const auto& played) { return played.first == "SND_COMMON_NETOPEREK"; });
+    EXPECT_GE(calls, 4);
+    for (const auto& played : camp->mPlayed)
+        if (played.first == "SND_COMMON_NETOPEREK")
+            EXPECT_DOUBLE_EQ(played.second, 1.0);
 }
 
 } // namespace
