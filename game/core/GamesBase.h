@@ -295,6 +295,8 @@ public:
     void ShowModalMessage(const std::string& textId, const Action& endAction);
     // Ends whatever hint is up; its end action runs now, once.
     virtual void EndHint();
+    // Replaces the end action of the hint box's text: it runs once, when the message layers close.
+    void SetHintEndAction(const Action& action) { mHintEndAction = action; }
     void CloseMessageLayers() { EndHint(); }
     // The point arrow fades, the view is let go, the menu's buttons unlocked, then EndHint.
     void CancelHint();
@@ -334,7 +336,7 @@ public:
     // An observation of the object named by name: points, sound, the text, particles on the object,
     // statistics and the notebook.
     void RevealObservation(float x, float y, const std::string& location, const std::string& name,
-                           const std::string& content, const std::string& textId);
+                           const std::string& content, const std::string& textId, float fadeTime = 0.5f);
     // The texts base + "1", base + "2", ... that exist, as one notebook entry.
     void AddNotebookTexts(const std::string& baseId, const std::string& location);
     void AddNumberedNote(const std::string& baseId, const std::string& location)

@@ -255,7 +255,7 @@ float GamesBase::RevealTrace(float x, float y, const std::string& location, cons
 }
 
 void GamesBase::RevealObservation(float x, float y, const std::string& location, const std::string& name,
-                                  const std::string& content, const std::string& textId)
+                                  const std::string& content, const std::string& textId, float fadeTime)
 {
     if (mMenu) {
         mMenu->FlashNote();
@@ -264,12 +264,13 @@ void GamesBase::RevealObservation(float x, float y, const std::string& location,
     AddProfilePoints(mObservationPoints);
     if (!textId.empty())
         PlaySound(SND_COMMON_HMMM_02, 0, 1.0, false, 0.0f);
-    ShowMessage(textId);
+    ShowMessage(textId, 0, fadeTime);
     if (mScene == nullptr) {
         SpawnParticles(PARTICLE_COMMON_OBSERVABLE, x, y, true);
     } else {
         const std::string object = "_root." + name;
-        AttachParticleClip(PARTICLE_COMMON_OBSERVABLE, mScene->GetClip(object) ? object : std::string("_root"),
+        // A name without a clip of its own is no miss: the particles go on the root.
+        AttachParticleClip(PARTICLE_COMMON_OBSERVABLE, mScene->FindClip(object, 0) ? object : std::string("_root"),
                            "__ObsParticleClip" + name);
     }
     if (GetCurrentProfile())

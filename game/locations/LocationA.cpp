@@ -6,6 +6,7 @@
 #include "app/Utils.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfoRecord.h"
+#include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/MinigamePointer.h"
@@ -20,6 +21,7 @@
 #include "scene/Clip.h"
 #include "scene/Command.h"
 #include "scene/ImageExRenderable.h"
+#include "scene/TransformTree.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 
@@ -38,6 +40,8 @@ using std::placeholders::_1;
 using std::placeholders::_2;
 
 const sItemDescriptor kChestKey = {"ChestKey", "ChestKey", "ChestKeyDef"};
+const sItemDescriptor kShedKey = {"ShedKey", "ShedKey", "ShedKeyDef"};
+const sItemDescriptor kMacheteItem = {"Machete", "Machete", "MacheteDef"};
 
 // The objects of the build, in its order: parent clip, name, definition, and the saved handle's slot or -1.
 struct sObjectRow {
@@ -432,8 +436,6 @@ void TLocationA::TutorialStep4()
     SetGlimmerEnabled(true);
 }
 
-void TLocationA::mObservationHint() {}
-
 // ---------------------------------------------------------------- texts and notes
 
 std::string TLocationA::CampText(const std::string& name) const
@@ -532,31 +534,328 @@ void TLocationA::mMakeAnimalSound()
 
 void TLocationA::mMoveSky() {}
 
-// ---------------------------------------------------------------- the story: registered for the save, no play yet
+// ---------------------------------------------------------------- the story
 
-void TLocationA::mEnableTorch() {}
-void TLocationA::mOnHoCompleted() {}
-void TLocationA::mOpenCasket() {}
-void TLocationA::mGoToNextLevelNow() {}
-void TLocationA::mSpawnKey() {}
-void TLocationA::mChestClick(ActiveObject&) {}
-void TLocationA::mPathTriggerFunc(ActiveObject&) {}
-void TLocationA::mCasketTrigger(ActiveObject&) {}
-void TLocationA::mObservation1(ActiveObject&) {}
-void TLocationA::mObservation2(ActiveObject&) {}
-void TLocationA::mObservation3(ActiveObject&) {}
-void TLocationA::mExcavationsClick(ActiveObject&) {}
+bool TLocationA::InTutorial() const
+{
+    return mTutorialStarted && !mTutorialDone;
+}
 
-eUseResult TLocationA::mRelicsTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
-eUseResult TLocationA::mShedTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
-eUseResult TLocationA::mTentsTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
-eUseResult TLocationA::mClothsTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
-eUseResult TLocationA::mTableTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
-eUseResult TLocationA::mBottleTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
-eUseResult TLocationA::mCasketTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
-eUseResult TLocationA::mPathTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
-eUseResult TLocationA::mLargeChestTst(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
-eUseResult TLocationA::mChestTst(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
+void TLocationA::ShowCampMessage(const std::string& name)
+{
+    ShowMessage(CampText(name), 0, kFade);
+}
+
+void TLocationA::mObservationHint()
+{
+    if (ProfileIsGameCompleted(kObservationTutorial))
+        return;
+    ShowLongMessage(CurrentText("TutorialHint9"), nullptr);
+    ProfileAddCompletedGame(kObservationTutorial);
+}
+
+void TLocationA::Observe(ActiveObject& object, const char* text, const char* note, const char* content)
+{
+    const std::shared_ptr<TTransformTree>& transform = object.GetTransform();
+    const MivoVector2 at = transform ? transform->GetTranslationAbsolute() : object.GetPosition();
+    RevealObservation(at.x, at.y, "A", note, content, CampText(text), kFade);
+    SetHintEndAction(nsFunctionInfo::Bind(&TLocationA::mObservationHint, this));
+}
+
+void TLocationA::mObservation1(ActiveObject& object)
+{
+    object.SetClickHandler(nullptr);
+    Observe(object, "Observation1", "A_Observation1", "A_NOTE_OBS_1");
+}
+
+void TLocationA::mObservation2(ActiveObject& object)
+{
+    // Either statue gives the one observation: both stop answering.
+    for (eObject statue : {ObjStatues2, ObjStatues3})
+        if (mObjects[statue])
+            mObjects[statue]->SetClickHandler(nullptr);
+    object.SetClickHandler(nullptr);
+    Observe(object, "Observation2", "A_Observation2", "A_NOTE_OBS_2");
+}
+
+void TLocationA::mObservation3(ActiveObject& object)
+{
+    object.SetClickHandler(nullptr);
+    Observe(object, "Observation3", "A_Observation3", "A_NOTE_OBS_3");
+}
+
+void TLocationA::mChestClick(ActiveObject&)
+{
+    if (!mChestOpened)
+        PlaySound("SND_COMMON_CHEST_TRY");
+}
+
+void TLocationA::mPathTriggerFunc(ActiveObject&)
+{
+    if (!mPathCleared)
+        return;
+    if (!mTorchLit) {
+        ShowCampMessage("NeedTorchWarning");
+        return;
+    }
+    if (mSecondTraceNoted) {
+        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationA::mGoToNextLevelNow, this), 0.0f, 0.5f);
+        return;
+    }
+    NoteSecondTrace();
+    // The leave waits for the message layers; with none up it would wait for ever.
+    const std::shared_ptr<Hint> message = GetHintHint();
+    if (message && message->IsShowing())
+        SetHintEndAction(nsFunctionInfo::Bind(&TLocationA::mGoToNextLevelNow, this));
+    else
+        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationA::mGoToNextLevelNow, this), 0.0f, 0.5f);
+}
+
+void TLocationA::mCasketTrigger(ActiveObject&)
+{
+    if (!mCasketClosed)
+        return;
+    mRotateGame = std::make_shared<TRotateGame>(GetLocationApp(), kRotateFile);
+    mRotateGame->SetSingleStage();
+    mRotateGame->SetWinCallback(nsFunctionInfo::Transient([this](int stage, bool allDone) {
+        RotateGameWon(stage, allDone);
+    }));
+    mRotateGame->SetExitCallback(nsFunctionInfo::Transient([this] { RotateGameLeft(); }));
+    LaunchMinigame(mRotateGame);
+}
+
+void TLocationA::RotateGameWon(int, bool allDone)
+{
+    if (allDone)
+        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationA::mOpenCasket, this), 0.0f, 0.1f);
+}
+
+void TLocationA::RotateGameLeft()
+{
+    mIdleTime = kHelpHintIdle;
+}
+
+void TLocationA::mExcavationsClick(ActiveObject&)
+{
+    if (mHiddenObjectsDone)
+        return;
+    EnterSearch(mHO);
+}
+
+void TLocationA::mOnHoCompleted()
+{
+    LeaveSearch(mHO, mCamp);
+    mSpawnKey();
+    if (mInventory)
+        mInventory->mSetActive(false);
+    if (mMenu) {
+        if (mInventory)
+            mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
+        else
+            mMenu->ChangeMode(0, nullptr);
+    }
+    mHiddenObjectsDone = true;
+    if (const std::shared_ptr<ActiveObject>& excavations = mObjects[ObjExcavations]) {
+        excavations->mSetActive(false);
+        if (const std::shared_ptr<ButtonEx> button = excavations->GetButton())
+            button->SetOverCursor(0);
+    }
+    if (mExcavationsHint)
+        mExcavationsHint->SetCount(0);
+    if (mMinigamePointer)
+        ShowPointerLater(mMinigamePointer, true, 2.0f);
+    if (mObjects[ObjCasket])
+        mObjects[ObjCasket]->mSetActive(true);
+}
+
+void TLocationA::mSpawnKey()
+{
+    PlaceNewItem(kChestKey, 0, 0, mItems[ItemChestKey], true);
+    RefreshCarriedItem();
+    mItems[ItemChestKey].reset();
+}
+
+void TLocationA::mOpenCasket()
+{
+    if (!mMinigamePointer)
+        return;
+    mCasketClosed = false;
+    const std::shared_ptr<ActiveObject>& casket = mObjects[ObjCasket];
+    if (casket)
+        casket->SetDescription(std::string());
+    PlaceNewItem(kShedKey, 980, 390, mItems[ItemShedKey], false);
+    mCasketOpened = true;
+    if (casket)
+        casket->SetClickHandler(nullptr);
+    if (InTutorial()) {
+        mIdleTime = kHelpHintIdle;
+        if (mItems[ItemShedKey])
+            mItems[ItemShedKey]->SetPickable(false);
+    }
+    if (mCasketHint)
+        mCasketHint->SetCount(0);
+    PlaySound("SND_COMMON_CHEST_OPEN_02");
+    SetVisible("_root.casket", true);
+    mMinigamePointer->mMinigamePointerEnable(false);
+    mMinigamePointer.reset();
+}
+
+void TLocationA::mEnableTorch()
+{
+    mTorchLit = true;
+    if (mMenu)
+        SetContentVisible("_root.Torch", mMenu->GetScene(), true);
+    SetContentVisible("_root.TorchClip.TorchParticle", mCamp.mScene, true);
+    if (MivoAppBase* app = GetLocationApp())
+        app->PlaySampleByName("SND_COMMON_HINT");
+}
+
+void TLocationA::mGoToNextLevelNow()
+{
+    GoToNextLocation("TLocationB");
+}
+
+eUseResult TLocationA::mChestTst(ActiveObject& object, std::shared_ptr<Item>& item)
+{
+    const std::string name = item ? item->GetName() : std::string();
+    if (name == "ChestKey") {
+        object.SetDescription(CampText("OpenedChestContext"));
+        item.reset();
+        PlaceNewItem(kMacheteItem, 300, 300, mItems[ItemMachete], false);
+        if (const std::shared_ptr<Item>& machete = mItems[ItemMachete]) {
+            machete->SetOnUsed(nsFunctionInfo::Bind(&ItemsUseAnimations::mMacheteAnim, _1, _2));
+            if (InTutorial())
+                machete->SetPickable(false);
+        }
+        SpawnParticlesAtObject("PARTICLE_JEWEL_SPARKLE", "_root.chests.Chest", true);
+        PlaySound("SND_COMMON_CHEST_OPEN_01");
+        SetVisible("_root.BoxOpened", true);
+        mChestOpened = true;
+        return UseDone;
+    }
+    if (name == "Machete") {
+        ShowCampMessage("ChestWarning2");
+        return UseWrongItem;
+    }
+    if (name == "ShedKey") {
+        PlaySound("SND_COMMON_WRONG_KEY");
+        ShowCampMessage(mChestOpened ? "ChestOpenedWarning" : "KeyNotFit");
+        return UseWrongItem;
+    }
+    return UseNotHandled;
+}
+
+eUseResult TLocationA::mCasketTestFunc(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    const std::string name = item ? item->GetName() : std::string();
+    if (name == "Machete") {
+        ShowCampMessage(mCasketOpened ? "CasketWarningB" : "CasketWarningA");
+        return UseWrongItem;
+    }
+    if (name == "ChestKey") {
+        PlaySound("SND_COMMON_WRONG_KEY");
+        ShowCampMessage(mCasketOpened ? "CasketOpenedWarning" : "CasketKeyWarning");
+        return UseWrongItem;
+    }
+    if (name == "ShedKey") {
+        ShowCampMessage("CasketKey2Warning");
+        return UseWrongItem;
+    }
+    return UseNotHandled;
+}
+
+eUseResult TLocationA::mShedTestFunc(ActiveObject& object, std::shared_ptr<Item>& item)
+{
+    const std::string name = item ? item->GetName() : std::string();
+    if (name == "Machete") {
+        ShowCampMessage("ShedWarning1");
+        return UseWrongItem;
+    }
+    if (name == "ChestKey") {
+        PlaySound("SND_COMMON_BAD_KEY");
+        ShowCampMessage("KeyNotFit");
+        return UseWrongItem;
+    }
+    if (name == "ShedKey") {
+        object.SetUseHandler(nullptr);
+        object.SetDescription(CampText("OpenedShedHint"));
+        item.reset();
+        mItems[ItemShedKey].reset();
+        SetContentVisible("_root.DoorsOpened", mCamp.mScene, true);
+        if (mCriticalMoments) {
+            ShowTimedMessage(mCriticalMoments);
+            SetTimedMessageCallback(nsFunctionInfo::Bind(&TLocationA::mEnableTorch, this));
+        } else {
+            mEnableTorch();
+        }
+        PlaySound("SND_COMMON_SHED_OPEN");
+        PlaySound("SND_COMMON_TORCH_GET");
+        return UseDone;
+    }
+    return UseNotHandled;
+}
+
+eUseResult TLocationA::mPathTestFunc(ActiveObject& object, std::shared_ptr<Item>& item)
+{
+    if (!item || item->GetName() != "Machete")
+        return UseNotHandled;
+    ShowCampMessage(mSecondTraceNoted ? "PathCleared" : "PathCleared2");
+    object.SetUseHandler(nullptr);
+    object.SetDescription(std::string());
+    mPathCleared = true;
+    StartFaderNoResult("_root.Jungle", 0.0f, false);
+    PlaySound("SND_COMMON_BUSH_CUT_01");
+    if (mChangeLocationPtr)
+        mChangeLocationPtr->Show(true);
+    return UseDone;
+}
+
+eUseResult TLocationA::MacheteWarning(std::shared_ptr<Item>& item, const char* text)
+{
+    if (!item || item->GetName() != "Machete")
+        return UseNotHandled;
+    ShowCampMessage(text);
+    return UseWrongItem;
+}
+
+eUseResult TLocationA::mTentsTestFunc(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return MacheteWarning(item, "FuriedWarning");
+}
+
+eUseResult TLocationA::mClothsTestFunc(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return MacheteWarning(item, "FuriedWarning");
+}
+
+eUseResult TLocationA::mTableTestFunc(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return MacheteWarning(item, "FuriedWarning");
+}
+
+eUseResult TLocationA::mBottleTestFunc(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return MacheteWarning(item, "BottleWarning");
+}
+
+eUseResult TLocationA::mRelicsTestFunc(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return MacheteWarning(item, "RelicsWarning");
+}
+
+eUseResult TLocationA::mLargeChestTst(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    const std::string name = item ? item->GetName() : std::string();
+    if (name == "ChestKey") {
+        ShowCampMessage("KeyNotFit");
+        return UseWrongItem;
+    }
+    if (name == "Machete") {
+        ShowCampMessage("ChestWarning");
+        return UseWrongItem;
+    }
+    return UseNotHandled;
+}
 
 // ---------------------------------------------------------------- saved state
 

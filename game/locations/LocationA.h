@@ -27,6 +27,8 @@ public:
     static constexpr const char* kHOFile = "properties\\SceneA_HO.xml";
     static constexpr const char* kCutsceneDone = "CutsceneA_completed";
     static constexpr const char* kHelpHintShown = "bHelpHintShowed";
+    static constexpr const char* kObservationTutorial = "ObservationTutorial";
+    static constexpr const char* kRotateFile = "properties/SceneA_Rotate.xml";
     // The over-cursor of objects that can be operated.
     static constexpr int kOperateCursor = 13;
 
@@ -98,6 +100,10 @@ public:
     void mObservation3(ActiveObject& object);
     void mExcavationsClick(ActiveObject& object);
 
+    // The rotate game's outcome: the casket opens 0.1 s after the last stage; any close restarts the idle wait.
+    void RotateGameWon(int stage, bool allDone);
+    void RotateGameLeft();
+
     // ---- accessors
     sSubGame& Camp() { return mCamp; }
     HOSubgame& HO() { return mHO; }
@@ -110,6 +116,7 @@ public:
     const std::shared_ptr<MinigamePointer>& GetMinigamePointer() const { return mMinigamePointer; }
     const std::shared_ptr<ChangeLocationPtr>& GetChangeLocationPtr() const { return mChangeLocationPtr; }
     const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
+    const std::shared_ptr<TRotateGame>& GetRotateGame() const { return mRotateGame; }
     bool HasPendingTutorialStep() const { return static_cast<bool>(mPendingStep); }
     bool IsShedFlagSet() const { return mShedFlag; }
     bool IsChestOpened() const { return mChestOpened; }
@@ -155,6 +162,13 @@ private:
     std::string CampText(const std::string& name) const;
     std::string CurrentText(const std::string& name) const;
     void AddTraceNote(const char* name, const char* content);
+    // The camp scene's text by name as a message.
+    void ShowCampMessage(const std::string& name);
+    // Started and not yet done.
+    bool InTutorial() const;
+    void Observe(ActiveObject& object, const char* text, const char* note, const char* content);
+    // The warning for the machete; any other item is not this object's business.
+    eUseResult MacheteWarning(std::shared_ptr<Item>& item, const char* text);
 
     sSubGame mCamp;
     HOSubgame mHO;

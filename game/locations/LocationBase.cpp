@@ -18,6 +18,7 @@
 #include "game/frontend/NotebookData.h"
 #include "game/minigames/Labirynth.h"
 #include "graphics/GuiGraphics.h"
+#include "resources/ResourceGroups.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"
@@ -139,8 +140,32 @@ void TLocationBase::StartSceneInit()
     init->AddFinishFunction(nsFunctionInfo::Transient([this] { RunInitScene(); }));
 }
 
+bool TLocationBase::AreOwnGroupsLoading()
+{
+    if (!IsBackgroundLoading())
+        return false;
+    NameList groups;
+    NameList atlases;
+    GetResourceGroups(groups, atlases);
+    for (const char* name : groups) {
+        if (name == nullptr)
+            continue;
+        const std::shared_ptr<cResInstance>& group = GetNamedValue(name);
+        if (group && !group->IsLoaded())
+            return true;
+    }
+    return false;
+}
+
 void TLocationBase::RunInitScene()
 {
+    // The scene files name pictures of the location's groups: the build waits while the loader still brings
+    // them in (a loader that has stopped leaves nothing to wait for).
+    if (AreOwnGroupsLoading()) {
+        const CommandPtr retry = AddCommand(TCommand::Action(), 0.0f, kGroupsPollDelay, false);
+        retry->AddFinishFunction(nsFunctionInfo::Transient([this] { RunInitScene(); }));
+        return;
+    }
     InitScene();
 }
 

@@ -183,8 +183,10 @@ protected:
     std::shared_ptr<Scene> mCriticalMoments;
 
 private:
-    // The queued build.
+    // The queued build, again a little later while the location's own groups are still loading.
     void RunInitScene();
+    bool AreOwnGroupsLoading();
+    static constexpr float kGroupsPollDelay = 0.05f;
     // Marks the location leaving; false when it already was.
     bool BeginLeaving();
     // The successor through the factory; empty without one.

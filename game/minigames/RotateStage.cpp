@@ -338,9 +338,10 @@ void TRotateGame::SetHingeDone(int k, bool instant)
             glow->SetLoop(false);
         }
     }
-    // The scene file makes every glow loop once started.
-    if (const auto next = scene->GetContentAs<TFaderInf>(StrFormat("_root.Rotate.Hinges.GlowHinge%d", k + 1)))
-        next->Start();
+    // The scene file makes every glow loop once started. The last hinge has none after it: asked quietly.
+    if (const std::shared_ptr<ClipBase> clip = scene->FindClip(StrFormat("_root.Rotate.Hinges.GlowHinge%d", k + 1), 0))
+        if (const auto next = std::dynamic_pointer_cast<TFaderInf>(clip->GetContent()))
+            next->Start();
 }
 
 void TRotateGame::TintClip(const std::string& path, const Color& colour)

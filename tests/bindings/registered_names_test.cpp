@@ -12,6 +12,7 @@
 #include "game/core/MinigamePointer.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationB.h"
 #include "scene/Clip.h"
 #include "scene/CommandManager.h"
 #include "scene/Controlers.h"
@@ -516,6 +517,31 @@ TEST(RegisteredNames, TheCampRegistersItsThirtyNamesOnceEachInOrderWithTheirKind
             break;
         }
     }
+}
+
+TEST(RegisteredNames, TheTempleEntranceRegistersItsNineteenNamesOnceEachInOrder)
+{
+    const char* const names[] = {
+        "trunkuse",  "statuteuse", "leftsnakeclick", "rightsnakeclick", "gateclick",       "childrentrace",
+        "blueeye",   "orangeEye",  "greenEye",       "whiteEye",        "eyeInOut",        "leftsnakeint",
+        "rightsnakeinit", "wallholeuse", "showtrace", "makeanimalsound", "makeanimbat",     "mOnHoCompleted",
+        "mActivateSlidersGate"};
+    std::vector<std::string> registered;
+    for (const cFunctionInfoBase* record : cFunctionInfoBase::GetRegistered())
+        if (OwnerOf(record->GetName()) == "TLocationB")
+            registered.push_back(record->GetName());
+    ASSERT_EQ(registered.size(), sizeof(names) / sizeof(names[0]));
+    for (size_t i = 0; i < registered.size(); ++i)
+        EXPECT_EQ(registered[i], std::string("TLocationB::") + names[i]);
+    // The bat is bound through its forwarding member, so a pending flight saves by this name.
+    using Action = void (TLocationB::*)();
+    EXPECT_NE(dynamic_cast<const cFunctionInfo<Action>*>(cFunctionInfoBase::FindByName("TLocationB::makeanimbat")),
+              nullptr);
+    using Slot = void (TLocationB::*)(ItemSlot&, std::shared_ptr<Item>&, bool);
+    EXPECT_NE(dynamic_cast<const cFunctionInfo<Slot>*>(cFunctionInfoBase::FindByName("TLocationB::blueeye")), nullptr);
+    using Shown = void (TLocationB::*)(ActiveObject&, bool);
+    EXPECT_NE(dynamic_cast<const cFunctionInfo<Shown>*>(cFunctionInfoBase::FindByName("TLocationB::showtrace")),
+              nullptr);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
-// The camp's first frame in the game's OpenGL frame under X: its pictures with the cover lifted, an item in the
-// inventory strip and a message box over the scene.
+// The camp in the game's OpenGL frame under X: its first frame with the cover lifted, an item in the inventory
+// strip and a message box over the scene; the opened shed and the HUD's torch after the critical moment, the path
+// free of the jungle after the machete, and the help balloon's box.
 #include "support/GameFixture.h"
 
 #include "tools/qm-data/Camp.h"
 
+#include "game/core/ActiveObject.h"
+#include "game/core/HOSubgame.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/ProfileAccess.h"
@@ -102,6 +105,118 @@ TEST_F(CampDisplayTest, TheFirstFrameShowsTheCampItsInventoryAndAMessageWithoutT
         covered += now && !Near(column, row, Data::kBackground) ? 1 : 0;
     }
     EXPECT_GT(covered, columns / 2) << "the box over the scene at row " << row;
+}
+
+// Pixels of the rectangle that differ from the earlier frame's by more than a few steps.
+int Changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, int width, int x0, int y0,
+            int x1, int y1)
+{
+    int changed = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t a = before[static_cast<size_t>(y * width + x)];
+            const uint32_t b = after[static_cast<size_t>(y * width + x)];
+            for (int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)) > 24) {
+                    ++changed;
+                    break;
+                }
+        }
+    return changed;
+}
+
+TEST_F(CampDisplayTest, TheShedOpensWithTheTorchLitAndTheMacheteClearsTheJungle)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame("TLocationA");
+    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+    ASSERT_NE(camp, nullptr);
+    Show(camp);
+    Settle(2.0f);
+    constexpr uint32_t kJungle = 0xFF80C060u;
+    constexpr uint32_t kDoorsOpened = 0xFF202020u;
+    // The jungle's fader stands over the path, the shed is closed.
+    EXPECT_TRUE(Near(920, 320, kJungle)) << std::hex << FramePixel(920, 320).value_or(0);
+    EXPECT_FALSE(Near(620, 220, kDoorsOpened));
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> before = FramePixels(width, height);
+    ASSERT_EQ(width, 1024);
+
+    auto item = [](const char* name) {
+        auto made = std::make_shared<Item>();
+        made->SetName(name);
+        return made;
+    };
+    const std::shared_ptr<ActiveObject> path = camp->GetObject(TLocationA::ObjPath);
+    std::shared_ptr<Item> machete = item("Machete");
+    ASSERT_EQ(path->GetUseHandler()(*path, machete), UseDone);
+    BaseObject* shedObject = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, "shed"));
+    ASSERT_NE(shedObject, nullptr);
+    const auto shed = std::dynamic_pointer_cast<ActiveObject>(shedObject->GetSelfObject());
+    std::shared_ptr<Item> key = item("ShedKey");
+    ASSERT_EQ(shed->GetUseHandler()(*shed, key), UseDone);
+    // The critical moment shows for its four seconds, then the torch.
+    Settle(6.0f);
+    ASSERT_TRUE(camp->IsTorchLit());
+    camp->CloseMessageLayers();
+    Settle(1.0f);
+    EXPECT_TRUE(Near(620, 220, kDoorsOpened)) << std::hex << FramePixel(620, 220).value_or(0);
+    EXPECT_FALSE(Near(920, 320, kJungle)) << "the path is free: " << std::hex << FramePixel(920, 320).value_or(0);
+    const std::vector<uint32_t> after = FramePixels(width, height);
+    ASSERT_EQ(after.size(), before.size());
+    // The HUD's torch, 40 x 64 around (880, 718), appeared.
+    EXPECT_GT(Changed(before, after, width, 862, 690, 898, 746), 200);
+}
+
+TEST_F(CampDisplayTest, TheHelpBalloonsBoxIsDrawnAtItsPoint)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
+    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+    ASSERT_NE(camp, nullptr);
+    Show(camp);
+    Settle(2.0f);
+    // The tutorial by clicks; its last click opens the dig search, whose finds are clicked in turn.
+    camp->ShowPanel("A_TUTORIAL_HINT_10", 30.0f, 0.0f, nullptr);
+    Step();
+    Click(512.0f, 300.0f);
+    Settle(0.6f);
+    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
+    Settle(2.1f);
+    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
+    Settle(2.2f);
+    ASSERT_TRUE(camp->IsTutorialDone());
+    for (const HOSubgame::sItemDesc& element : camp->HO().GetItems()) {
+        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, element.mObjectVar));
+        ASSERT_NE(object, nullptr) << element.mObjectVar;
+        ASSERT_TRUE(ClickButton(object->GetButton())) << element.mObjectVar;
+        Settle(1.0f);
+    }
+    Settle(3.0f);
+    ASSERT_TRUE(camp->AreHiddenObjectsDone());
+    camp->CloseMessageLayers();
+    Settle(1.0f);
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> before = FramePixels(width, height);
+    for (int i = 0; i < 60 && !camp->IsHelpHintShown(); ++i)
+        Settle(1.0f);
+    ASSERT_TRUE(camp->IsHelpHintShown());
+    Settle(1.0f);
+    float x, y, boxWidth, boxHeight;
+    camp->GetHintRect(x, y, boxWidth, boxHeight);
+    ASSERT_GT(boxWidth, 0.0f);
+    ASSERT_GT(boxHeight, 0.0f);
+    const std::vector<uint32_t> after = FramePixels(width, height);
+    const int x0 = std::max(0, static_cast<int>(x));
+    const int y0 = std::max(0, static_cast<int>(y));
+    const int x1 = std::min(width, static_cast<int>(x + boxWidth));
+    const int y1 = std::min(height, static_cast<int>(y + boxHeight));
+    EXPECT_GT(Changed(before, after, width, x0, y0, x1, y1), (x1 - x0) * (y1 - y0) / 4) << "the box is drawn";
 }
 
 } // namespace

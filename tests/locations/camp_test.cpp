@@ -38,6 +38,8 @@ namespace Data = DataGen::CampData;
 
 class CampTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
+
     void SetUp() override
     {
         GameFixture::SetUp();

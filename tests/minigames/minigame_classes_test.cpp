@@ -9,6 +9,7 @@
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
+#include "game/minigames/Wheels2D.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/RectRenderable.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -78,6 +80,41 @@ TEST(MinigameClasses, CallbacksAndFlagsKeepTheLastSetting)
 
     cLabLevel level;
     EXPECT_EQ(level.GetArrowParticles(), nullptr);
+}
+
+// The calls the chapters' locations make: the constructors they use, the callbacks they bind (a caller that wants
+// no value binds a member that ignores it), and the delete through the minigame frame.
+TEST(MinigameClasses, TheLocationsCallsCompileBindAndDeleteThroughTheBase)
+{
+    static_assert(std::is_constructible_v<TMinigameWheels2D, MivoAppBase*, const char*>);
+    static_assert(std::is_constructible_v<TwoMatchingMinigame, MivoAppBase*, const char*>);
+    static_assert(std::is_constructible_v<TRotateGame, MivoAppBase*, const char*>);
+    static_assert(std::has_virtual_destructor_v<GamesBase>);
+
+    std::vector<std::string> calls;
+    auto wheels = std::make_unique<TMinigameWheels2D>();
+    wheels->SetWinCallback([&] { calls.push_back("wheels won"); });
+    wheels->SetExitCallback([&](int reason) { calls.push_back("wheels left " + std::to_string(reason)); });
+    auto matching = std::make_unique<TwoMatchingMinigame>();
+    struct Caller {
+        std::vector<std::string>* mCalls;
+        void Finished(bool) { mCalls->push_back("matching finished"); }
+    } caller{&calls};
+    matching->SetOnFinished([&caller](int value) { caller.Finished(value != 0); });
+    auto rotate = std::make_unique<TRotateGame>();
+    rotate->SetSingleStage();
+    rotate->SetWinCallback([&](int stage, bool all) { calls.push_back("rotate " + std::to_string(stage) + (all ? "+" : "")); });
+    rotate->SetExitCallback([&] { calls.push_back("rotate left"); });
+    rotate->GetWinCallback()(1, true);
+    rotate->GetExitCallback()();
+    EXPECT_EQ(calls, (std::vector<std::string>{"rotate 1+", "rotate left"}));
+
+    // Each goes through a pointer to the frame; the sanitizer run sees the whole object freed.
+    std::vector<std::unique_ptr<GamesBase>> scenes;
+    scenes.push_back(std::move(wheels));
+    scenes.push_back(std::move(matching));
+    scenes.push_back(std::move(rotate));
+    scenes.clear();
 }
 
 // A clip holder that is not a Clip; it holds an image all the same.

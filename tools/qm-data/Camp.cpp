@@ -306,14 +306,19 @@ SceneWriter CampScene()
                                {{"Path", "IMAGE_A_JUNGLE"},
                                 {"fFadeInTime", "0.5"},
                                 {"fFadeOutTime", "0.5"},
-                                {"Looping", "false"}}));
+                                {"Looping", "false"},
+                                // Held over the path until the machete starts it: then it fades out once.
+                                {"bFadeInFirst", "false"},
+                                {"Paused", "true"}}));
     scene.Open("clip", At("TorchClip", 620, 120));
     scene.Empty("particle", At("TorchParticle", 0, 0, {{"Path", "PARTICLE_A_TORCH"}, {"visible", "0"}}));
     scene.Close();
     Clip(scene, "M1", kPointerX, kPointerY);
     Clip(scene, "MacroB", kArrowX, kArrowY);
-    // The items lying about, the HUD's bars, the inventory strip on them, the carried item over everything.
+    // The items lying about, the gears a used item leaves, the HUD's bars, the inventory strip on them, the
+    // carried item over everything.
     Clip(scene, "Items", 0, 0);
+    Clip(scene, "Gears", 0, 0);
     Clip(scene, "Menu", 0, 0);
     Clip(scene, "Inventory", kInventoryX, kInventoryY);
     Clip(scene, "Picked", 0, 0);
@@ -331,7 +336,8 @@ SceneWriter HOScene()
     Var(scene, "ElementsCount", std::to_string(count));
     for (int i = 0; i < count; ++i) {
         const std::string n = std::to_string(i + 1);
-        Var(scene, "Element" + n + "Name", kFinds[i].first);
+        // The list shows the name as a text id.
+        Var(scene, "Element" + n + "Name", "A_HO_" + Upper(kFinds[i].first));
         Var(scene, "Element" + n + "Type", kFinds[i].first);
         ItemDef(scene, "Element" + n + "Def", kFinds[i].second);
     }
@@ -375,6 +381,8 @@ PropertyRows CampTexts()
         rows.emplace_back("A_DESC_" + ObjectKey(kObjects[i].mName), kObjectData[i].mDescription);
     for (const auto& text : kTexts_)
         rows.emplace_back(text.first, text.second);
+    for (const auto& find : kFinds)
+        rows.emplace_back("A_HO_" + Upper(find.first), find.first);
     return rows;
 }
 

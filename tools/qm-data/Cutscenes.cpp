@@ -11,6 +11,7 @@ namespace {
 
 const char* const kCreditsAtlas = "properties/atlases/Credits_atlas.xml";
 const char* const kCutscene1Atlas = "properties/atlases/Cutscene1_atlas.xml";
+const char* const kCutscene2Atlas = "properties/atlases/Cutscene2_atlas.xml";
 const char* const kSound = "SND_CUTSCENE_CHIME";
 
 // Two splashes; the second on a colour of its own.
@@ -160,7 +161,7 @@ std::vector<CutscenePicture> CutscenePictures()
         {"IMAGE_CREDITS_STAR", "Credits", "credits/Star", 96, 96, Shape::Diamond, kCreditsAtlas},
         {"IMAGE_CUTSCENE_BADGE", "Cutscene1", "cutscenes/Badge", 96, 96, Shape::Ellipse, kCutscene1Atlas},
         {"IMAGE_CUTSCENE_1", "Cutscene1", "cutscenes/Cutscene1", 400, 240, Shape::Rectangle, ""},
-        {"IMAGE_CUTSCENE_2", "Cutscene1", "cutscenes/Cutscene2", 400, 240, Shape::Rectangle, ""},
+        {"IMAGE_CUTSCENE_2", "Cutscene2", "cutscenes/Cutscene2", 400, 240, Shape::Rectangle, kCutscene2Atlas},
         {"IMAGE_CUTSCENE_7", "Cutscene1", "cutscenes/Cutscene7", 400, 240, Shape::Rectangle, ""},
         {"IMAGE_CUTSCENE_9", "Cutscene1", "cutscenes/Cutscene9", 400, 240, Shape::Rectangle, ""},
         {"IMAGE_CUTSCENE_10", "Cutscene1", "cutscenes/Cutscene10", 400, 240, Shape::Rectangle, ""},
@@ -172,7 +173,7 @@ std::vector<CutscenePicture> CutscenePictures()
 
 std::vector<std::string> CutsceneAtlasFiles()
 {
-    return {kCreditsAtlas, kCutscene1Atlas};
+    return {kCreditsAtlas, kCutscene1Atlas, kCutscene2Atlas};
 }
 
 PropertyRows CutsceneTexts()

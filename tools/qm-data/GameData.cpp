@@ -6,6 +6,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Camp.h"
+#include "tools/qm-data/TempleEntrance.h"
 #include "tools/qm-data/Cutscenes.h"
 #include "tools/qm-data/FrontDoor.h"
 #include "tools/qm-data/GameAppData.h"
@@ -416,6 +417,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddTrapMiniGame(second, out, error) || !AddTwoMatching(second, out, error) ||
         !AddSliders(second, out, error) || !AddOrder(second, out, error) ||
         !AddCampData(second, out, error) ||
+        !AddTempleEntranceData(second, out, error) ||
         !AddLabyrinth(second, out, error) ||
         !AddRotateData(second, out, error) ||
         !AddHiddenMatching(second, out, error) ||
