@@ -502,9 +502,10 @@ TEST_F(CampStoryTest, WithoutItsFlocksTheBirdsLoopStillCallsAndComesRoundAgain)
     const auto calls = std::count_if(camp->mPlayed.begin(), camp->mPlayed.end(),
                                      [](const auto& played) { return played.first == "SND_COMMON_NETOPEREK"; });
     EXPECT_GE(calls, 4);
-    for (const auto& played : camp->mPlayed)
+    for (const auto& played : camp->mPlayed) {
         if (played.first == "SND_COMMON_NETOPEREK")
             EXPECT_DOUBLE_EQ(played.second, 1.0);
+    }
 }
 
 } // namespace
