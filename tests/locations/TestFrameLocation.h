@@ -1,8 +1,8 @@
 // TTestFrameLocation: a location of one sub-scene on the location frame, for the frame's tests: a bell that
 // counts its rings (own fields saved: the flag, the count and the bell's object), a way on that hands over to a
 // new instance of the same class through the location factory (the gate: through the labyrinth), a chest that
-// opens the test minigame, a key
-// lying there, two hint steps. Its scene is the test pack's "properties/SceneTestFrame.xml". One .cpp per test
+// opens the test minigame, a key lying there, two hint steps, and a chime that queues itself again each time it
+// sounds, as a location's ambient effects do. Its scene is the test pack's "properties/SceneTestFrame.xml". One .cpp per test
 // program includes TestFrameLocationDefs.h.
 #pragma once
 
@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Mivo {
 
@@ -22,6 +23,8 @@ public:
     static constexpr const char* kClassName = "TTestFrameLocation";
     static constexpr const char* kBellText = "TEST_FRAME_BELL";
     static constexpr sItemDescriptor kItems[] = {{"Gem", "Gem", "GemDef"}, {nullptr, nullptr, nullptr}};
+    // Seconds between two chimes.
+    static constexpr float kChimeEvery = 3.0f;
 
     // coverOffAtAttach: the cover goes at the attach rather than fading once the load is served.
     explicit TTestFrameLocation(MivoAppBase* app, bool coverOffAtAttach = false)
@@ -61,6 +64,17 @@ public:
         return mCoverOffAtAttach ? lifted : fading;
     }
 
+    void SaveState() override
+    {
+        mSteps.push_back("SaveState");
+        TLocationBase::SaveState();
+    }
+    void CloseScene() override
+    {
+        mSteps.push_back("CloseScene");
+        TLocationBase::CloseScene();
+    }
+
     void UpdateF(float dt) override
     {
         ++mUpdates;
@@ -80,6 +94,12 @@ public:
     {
         mLabyrinth = std::make_shared<TLabirynth>(GetLocationApp());
         HandOverThroughLabyrinth(kClassName, mLabyrinth);
+    }
+    // Saved by name while pending, so a continued location goes on chiming.
+    void mChimeTrigger()
+    {
+        ++mChimes;
+        AddTrackedCommand(nsFunctionInfo::Bind(&TTestFrameLocation::mChimeTrigger, this), 0.0f, kChimeEvery);
     }
     void mChestClick(ActiveObject&)
     {
@@ -108,6 +128,10 @@ public:
     int mLiveRings = 0;
     // Returns from the chest's minigame.
     int mReturns = 0;
+    // Chimes heard by this object itself, never saved.
+    int mChimes = 0;
+    // "SaveState" and "CloseScene" as they were called.
+    std::vector<std::string> mSteps;
     std::shared_ptr<TTestMinigame> mMinigame;
     std::shared_ptr<TLabirynth> mLabyrinth;
 
@@ -145,6 +169,11 @@ protected:
     {
         AddClickHint(10, &mFrame, "Bell", 1);
         AddClickHint(20, &mFrame, "Next", 1, RequiredHint::Create(10));
+    }
+
+    void StartStory() override
+    {
+        AddTrackedCommand(nsFunctionInfo::Bind(&TTestFrameLocation::mChimeTrigger, this), 0.0f, kChimeEvery);
     }
 
     void WriteState(boost::archive::binary_oarchive& ar) override;

@@ -28,6 +28,7 @@ MIVO_REGISTER_HANDLER(TTestFrameLocation, mBellClick);
 MIVO_REGISTER_HANDLER(TTestFrameLocation, mNextClick);
 MIVO_REGISTER_HANDLER(TTestFrameLocation, mChestClick);
 MIVO_REGISTER_HANDLER(TTestFrameLocation, mGateClick);
+MIVO_REGISTER_HANDLER(TTestFrameLocation, mChimeTrigger);
 
 namespace {
 const LocationRegistrar kTestFrameRow(TTestFrameLocation::kClassName,
