@@ -1,13 +1,16 @@
-// TTestFrameLocation: a location of one sub-scene on the location frame, for the frame's tests: a bell that
-// counts its rings (own fields saved: the flag, the count and the bell's object), a way on that hands over to a
-// new instance of the same class through the location factory (the gate: through the labyrinth), a chest that
-// opens the test minigame, a key lying there, two hint steps, and a chime that queues itself again each time it
-// sounds, as a location's ambient effects do. Its scene is the test pack's "properties/SceneTestFrame.xml". One .cpp per test
-// program includes TestFrameLocationDefs.h.
+// TTestFrameLocation: a location of three labelled sub-scenes and a hidden-object search (the test location's) on
+// the location frame, for the frame's tests. In the first: a bell that counts its rings (own fields saved: the
+// flag, the count, the bell's object and the search), a way on that hands over to a new instance of the same class
+// through the location factory (the gate: through the labyrinth), a chest that opens the test minigame, a key
+// lying there; a coin lies in the second; two hint steps, and a chime that queues itself again each time it
+// sounds, as a location's ambient effects do. Its scenes are the test pack's "properties/SceneTestFrame*.xml".
+// One .cpp per test program includes TestFrameLocationDefs.h.
 #pragma once
 
 #include "bindings/BoundCall.h"
+#include "game/core/HOSubgame.h"
 #include "game/locations/LocationBase.h"
+#include "game/locations/TTestLocation.h"
 #include "game/minigames/Labirynth.h"
 #include "minigames/TestMinigame.h"
 #include "tools/qm-data/TestFrameLocation.h"
@@ -31,9 +34,9 @@ public:
         : TLocationBase(app), mCoverOffAtAttach(coverOffAtAttach)
     {
         ++sBuiltForPlay;
-        SetUpSubGames({&mFrame});
+        SetUpSubGames({&mFrame, &mSecond, &mThird}, {&mSearch});
     }
-    TTestFrameLocation() { SetUpSubGames({&mFrame}); }
+    TTestFrameLocation() { SetUpSubGames({&mFrame, &mSecond, &mThird}, {&mSearch}); }
     ~TTestFrameLocation() override
     {
         ReleaseShared();
@@ -50,7 +53,7 @@ public:
             sLocationDesc d;
             d.mNotebookId = "A";
             d.mLocalizedFiles = {DataGen::kTestFrameTexts};
-            d.mSceneFiles = {DataGen::kTestFrameScene};
+            d.mSceneFiles = {DataGen::kTestFrameScene, DataGen::kTestFrameScene2, DataGen::kTestFrameScene3};
             d.mCriticalMoments = DataGen::kTestFrameMoments;
             d.mObservations = 2;
             d.mTraces = 1;
@@ -110,7 +113,12 @@ public:
                        }));
     }
 
+    void mSearchDone() { ++mSearchesDone; }
+
     sSubGame& Frame() { return mFrame; }
+    sSubGame& Second() { return mSecond; }
+    sSubGame& Third() { return mThird; }
+    HOSubgame& Search() { return mSearch; }
     const std::shared_ptr<ActiveObject>& GetBell() const { return mBell; }
     const std::shared_ptr<ActiveObject>& GetNext() const { return mNext; }
     const std::shared_ptr<ActiveObject>& GetGate() const { return mGate; }
@@ -128,6 +136,8 @@ public:
     int mLiveRings = 0;
     // Returns from the chest's minigame.
     int mReturns = 0;
+    // Searches completed, heard by this object itself.
+    int mSearchesDone = 0;
     // Chimes heard by this object itself, never saved.
     int mChimes = 0;
     // "SaveState" and "CloseScene" as they were called.
@@ -163,6 +173,11 @@ protected:
         mGate = CreateActiveObject("_root", "Gate", "GateDef");
         if (mGate)
             mGate->SetClickHandler(nsFunctionInfo::Bind(&TTestFrameLocation::mGateClick, this, _1));
+        // The load makes the search's sub-scene current; the item table's items belong to the first.
+        sSubGame* current = GetCurrentSubGame();
+        mSearch.LoadElements(TTestLocation::kHOFile, GetSelfPtr());
+        SetCurrentSubGame(current);
+        mSearch.SetOnFinished(nsFunctionInfo::Bind(&TTestFrameLocation::mSearchDone, this));
     }
 
     void AddHints() override
@@ -184,6 +199,9 @@ private:
 
     bool mCoverOffAtAttach = false;
     sSubGame mFrame;
+    sSubGame mSecond;
+    sSubGame mThird;
+    HOSubgame mSearch;
     std::shared_ptr<ActiveObject> mBell;
     std::shared_ptr<ActiveObject> mNext;
     std::shared_ptr<ActiveObject> mChest;

@@ -11,9 +11,11 @@
 #include "app/BaseObjectTable.h"
 #include "app/OSFunctions.h"
 #include "app/System.h"
+#include "game/core/HOSubgame.h"
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "game/core/ObjectsContainer.h"
 #include "game/core/LocationSave.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/GameStatsCollector.h"
@@ -132,15 +134,26 @@ protected:
         RunFor(0.5f);
     }
 
-    // The names of the sub-scene's objects, sorted.
-    static std::vector<std::string> ObjectNames(TTestFrameLocation& location)
+    // The names of the sub-scene's objects (the first's by default), sorted.
+    static std::vector<std::string> ObjectNames(TTestFrameLocation& location,
+                                                TakeUseGamesBase::sSubGame* subGame = nullptr)
     {
         std::vector<std::string> names;
-        for (const std::shared_ptr<BaseObject>& object : location.Frame().mObjects)
+        for (const std::shared_ptr<BaseObject>& object : (subGame ? *subGame : location.Frame()).mObjects)
             if (object)
                 names.push_back(object->GetName());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // The objects of the name in the object table.
+    static int LiveObjectsNamed(const std::string& name)
+    {
+        int count = 0;
+        for (int i = 0; i < BaseObjectTable::kSlotCount; ++i)
+            if (const BaseObject* object = BaseObjectTable::GetSlot(i))
+                count += object->GetName() == name ? 1 : 0;
+        return count;
     }
 
     // The items the inventory holds, and whether each has its on-used swing.
@@ -179,8 +192,36 @@ TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenSh
     EXPECT_NE(location->GetCriticalMoments(), nullptr);
     const std::vector<std::string> objects = ObjectNames(*location);
     EXPECT_EQ(objects, (std::vector<std::string>{"Bell", "Chest", "Gate", "Gem", "Key", "Next"}));
-    EXPECT_EQ(location->GetHints().size(), 2u);
     EXPECT_EQ(InventoryNames(*location), (std::vector<std::string>{"Machete"}));
+    // Each sub-scene has its label and the places the frame fills: the HUD, the inventory, the objects' container
+    // and, empty between frames, the carried item's.
+    TakeUseGamesBase::sSubGame* const subGames[] = {&location->Frame(), &location->Second(), &location->Third()};
+    const char* const labels[] = {"TF1", "TF2", "TF3"};
+    for (size_t i = 0; i < 3; ++i) {
+        Scene& scene = *subGames[i]->mScene;
+        std::string label;
+        EXPECT_TRUE(scene.GetStringVar("Label", label, "")) << i;
+        EXPECT_EQ(label, labels[i]);
+        EXPECT_EQ(scene.GetContentAs<TMenuWidget>("_root.Menu"), location->GetMenu()) << labels[i];
+        EXPECT_EQ(scene.GetContentAs<Inventory>("_root.Inventory"), location->GetInventory()) << labels[i];
+        EXPECT_EQ(scene.GetContentAs<ObjectsContainer>("_root.Items"), subGames[i]->mContainer) << labels[i];
+        ASSERT_NE(scene.GetClip("_root.Picked"), nullptr) << labels[i];
+        EXPECT_EQ(scene.GetClip("_root.Picked")->GetContent(), nullptr) << labels[i];
+    }
+    EXPECT_EQ(ObjectNames(*location, &location->Second()), (std::vector<std::string>{"Coin"}));
+    EXPECT_TRUE(ObjectNames(*location, &location->Third()).empty());
+    // The search: its scene, its list and its elements.
+    HOSubgame& search = location->Search();
+    EXPECT_EQ(location->GetSearches(), (std::vector<HOSubgame*>{&search}));
+    ASSERT_NE(search.GetList(), nullptr);
+    std::vector<std::string> searched;
+    for (const HOSubgame::sItemDesc& element : search.GetItems())
+        searched.push_back(element.mObjectVar);
+    ASSERT_FALSE(searched.empty());
+    for (const std::string& name : searched)
+        EXPECT_EQ(LiveObjectsNamed(name), 1) << name;
+    const size_t hints = location->GetHints().size();
+    EXPECT_GE(hints, 2u) << "the location's two steps, and the search's";
 
     // Off the screens and on again: built anew, each object and step once.
     App().RemoveScreen(location.get());
@@ -191,7 +232,11 @@ TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenSh
     RunFor(0.2f);
     EXPECT_EQ(location->mBuilds, 2);
     EXPECT_EQ(ObjectNames(*location), objects);
-    EXPECT_EQ(location->GetHints().size(), 2u);
+    EXPECT_EQ(ObjectNames(*location, &location->Second()), (std::vector<std::string>{"Coin"}));
+    ASSERT_EQ(search.GetItems().size(), searched.size());
+    for (const std::string& name : searched)
+        EXPECT_EQ(LiveObjectsNamed(name), 1) << name;
+    EXPECT_EQ(location->GetHints().size(), hints);
     EXPECT_EQ(InventoryNames(*location), (std::vector<std::string>{"Machete"}));
     ASSERT_NE(location->GetBell(), nullptr);
     EXPECT_EQ(location->GetBell()->GetName(), "Bell");
