@@ -210,6 +210,13 @@ TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenSh
     }
     EXPECT_EQ(ObjectNames(*location, &location->Second()), (std::vector<std::string>{"Coin"}));
     EXPECT_TRUE(ObjectNames(*location, &location->Third()).empty());
+    // Only the current sub-scene's objects take clicks: the coin of the second waits for a switch to it.
+    Item* coin = dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, "Coin")));
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(coin->GetButton(), nullptr);
+    EXPECT_TRUE(coin->GetButton()->mDisabled) << "the second sub-scene's coin is out of reach";
+    ASSERT_NE(location->GetBell()->GetButton(), nullptr);
+    EXPECT_FALSE(location->GetBell()->GetButton()->mDisabled);
     // The search: its scene, its list and its elements.
     HOSubgame& search = location->Search();
     EXPECT_EQ(location->GetSearches(), (std::vector<HOSubgame*>{&search}));
