@@ -30,6 +30,12 @@ std::shared_ptr<GamesBase> LocationFactory::Create(const std::string& className,
     return found->second(app);
 }
 
+LocationFactory::Creator LocationFactory::Find(const std::string& className)
+{
+    const auto found = Creators().find(className);
+    return found == Creators().end() ? Creator() : found->second;
+}
+
 bool LocationFactory::IsRegistered(const std::string& className) { return Creators().count(className) != 0; }
 
 std::vector<std::string> LocationFactory::GetRegisteredNames()

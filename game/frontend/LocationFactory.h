@@ -21,6 +21,8 @@ public:
     // A new scene of the class, empty when no creator has the exact name.
     static std::shared_ptr<GamesBase> Create(const std::string& className, MivoAppBase* app);
     static bool IsRegistered(const std::string& className);
+    // The creator registered under the exact name; empty when none is.
+    static Creator Find(const std::string& className);
     static std::vector<std::string> GetRegisteredNames();
 };
 

@@ -8,6 +8,7 @@
 #include "game/core/HOSubgame.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "game/core/ItemSlot.h"
 #include "game/core/MinigamePointer.h"
 #include "game/core/ObjectsContainer.h"
 #include "game/core/ProfileAccess.h"
@@ -26,6 +27,20 @@
 #include "sound/MusicInterface.h"
 
 namespace Mivo {
+
+namespace {
+
+// The sub-scene's objects and slots out of the player's reach until a switch makes it current.
+void BlockSubGame(TakeUseGamesBase::sSubGame& subGame)
+{
+    if (subGame.mContainer)
+        subGame.mContainer->SetBlocked(true);
+    for (const std::shared_ptr<ItemSlot>& slot : subGame.mSlots)
+        if (slot)
+            slot->SetBlocked(true);
+}
+
+} // namespace
 
 TLocationBase::TLocationBase() = default;
 
@@ -222,6 +237,12 @@ void TLocationBase::InitScene()
     ShowMajorHint(true);
     if (mMenu && desc.mResetsHintRecharge)
         mMenu->ResetHintRecharge();
+    // The loads and the build left every sub-scene's objects live; only the first takes clicks now.
+    for (sSubGame* s : mOwnSubGames)
+        if (s != first)
+            BlockSubGame(*s);
+    for (HOSubgame* search : mSearches)
+        BlockSubGame(search->GetSubGame());
     if (first != nullptr)
         SwitchSubGame(first);
     AddHints();

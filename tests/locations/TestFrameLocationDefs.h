@@ -17,17 +17,21 @@ namespace Mivo {
 inline void TTestFrameLocation::WriteState(boost::archive::binary_oarchive& ar)
 {
     ar << mBellRung << mBells << mBell;
+    mSearch.Save(ar);
 }
 
 inline void TTestFrameLocation::ReadState(boost::archive::binary_iarchive& ar)
 {
     ar >> mBellRung >> mBells >> mBell;
+    mSearch.Load(ar);
 }
 
 MIVO_REGISTER_HANDLER(TTestFrameLocation, mBellClick);
 MIVO_REGISTER_HANDLER(TTestFrameLocation, mNextClick);
 MIVO_REGISTER_HANDLER(TTestFrameLocation, mChestClick);
 MIVO_REGISTER_HANDLER(TTestFrameLocation, mGateClick);
+MIVO_REGISTER_HANDLER(TTestFrameLocation, mChimeTrigger);
+MIVO_REGISTER_HANDLER(TTestFrameLocation, mSearchDone);
 
 namespace {
 const LocationRegistrar kTestFrameRow(TTestFrameLocation::kClassName,

@@ -1,6 +1,6 @@
 // The test frame location in the game's OpenGL frame under X: the scene, not the cover, once it is built (at
 // once when the cover goes at the attach, after the fade when it goes with the load); a carried item drawn at
-// the pointer only while it is carried; a message drawn over the scene.
+// the pointer only while it is carried, under the HUD's panel that follows its place; a message drawn over the scene.
 #include "TestFrameLocationDefs.h"
 
 #include "support/TakeUseFixture.h"
@@ -100,6 +100,12 @@ TEST_F(LocationFrameDisplayTest, ACarriedItemIsDrawnAtThePointerOnlyWhileCarried
     const int x = 620;
     const int y = 420;
     ASSERT_TRUE(ShowsBackground(x, y));
+    // A spot of the HUD's panel, "_root.Menu", a node after "_root.Picked" in the scene.
+    const int px = 190;
+    const int py = 752;
+    const std::optional<uint32_t> panel = FramePixel(px, py);
+    ASSERT_TRUE(panel.has_value());
+    ASSERT_FALSE(ShowsBackground(px, py)) << "the panel is drawn there";
 
     // Taken with the strip off, so it stays on the pointer instead of flying into the inventory.
     Item* key = dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, "Key")));
@@ -113,6 +119,16 @@ TEST_F(LocationFrameDisplayTest, ACarriedItemIsDrawnAtThePointerOnlyWhileCarried
     ASSERT_NE(location->Frame().mScene->GetClip("_root.Picked"), nullptr);
     EXPECT_EQ(location->Frame().mScene->GetClip("_root.Picked")->GetContent(), nullptr)
         << "the place of the carried item is empty between frames";
+
+    // Over the panel the key passes under it.
+    MoveTo(static_cast<float>(px + 10), static_cast<float>(py + 8));
+    Step();
+    ASSERT_EQ(location->GetCarried().get(), key);
+    EXPECT_EQ(FramePixel(px, py), panel) << std::hex << FramePixel(px, py).value_or(0);
+    EXPECT_FALSE(Near(px, py, kKeyColour));
+    MoveTo(static_cast<float>(x), static_cast<float>(y));
+    Step();
+    EXPECT_GT(CountNear(x, y, 30, kKeyColour), 10) << "the key at the pointer again";
 
     location->GetInventory()->mSetActive(true);
     location->ReturnCarriedItem();

@@ -1,7 +1,8 @@
 // The location frame in the running game, on the test frame location: the build at the first command update
 // after the attach and again, whole, when shown again; the in-game menu's exit that saves and reports the
 // location left; a next-location step triggered twice that replaces the screen once; own fields that come back
-// from the save with their handlers rebound by name to the live location.
+// from the save with their handlers rebound by name to the live location, also when the player quits and
+// continues; a test class registered for a retired factory row, built by Play and by a stand-in's hand-over.
 #include "TestFrameLocationDefs.h"
 
 #include "support/LabyrinthDriver.h"
@@ -9,18 +10,23 @@
 
 #include "app/BaseObjectTable.h"
 #include "app/OSFunctions.h"
+#include "app/System.h"
+#include "game/core/HOSubgame.h"
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "game/core/ObjectsContainer.h"
 #include "game/core/LocationSave.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/GameStatsCollector.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
+#include "game/locations/StandInLocation.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/WidgetFader.h"
+#include "sound/MusicInterface.h"
 #include "widgets/ButtonEx.h"
 
 #include <algorithm>
@@ -29,6 +35,34 @@ namespace Mivo {
 namespace {
 
 const int kEscape = 27;
+
+// The camp's row, which its own class took from the stand-ins, and the stand-in that hands over to it.
+constexpr const char* kRetiredRow = "TLocationA";
+constexpr const char* kStandInBeforeIt = "TLocationL";
+
+// A factory row's creator replaced for one test; the original comes back at the end.
+class ScopedCreator {
+public:
+    ScopedCreator(std::string row, const LocationFactory::Creator& creator)
+        : mRow(std::move(row)), mOriginal(LocationFactory::Find(mRow))
+    {
+        LocationFactory::Register(mRow, creator);
+    }
+    ~ScopedCreator() { LocationFactory::Register(mRow, mOriginal); }
+    ScopedCreator(const ScopedCreator&) = delete;
+    ScopedCreator& operator=(const ScopedCreator&) = delete;
+
+    bool HadCreator() const { return static_cast<bool>(mOriginal); }
+
+private:
+    std::string mRow;
+    LocationFactory::Creator mOriginal;
+};
+
+std::shared_ptr<GamesBase> CreateTestFrame(MivoAppBase* app)
+{
+    return std::make_shared<TTestFrameLocation>(app);
+}
 
 // Notes "completed" or "left" for every location finished.
 class FinishListener : public StatsListener {
@@ -100,15 +134,26 @@ protected:
         RunFor(0.5f);
     }
 
-    // The names of the sub-scene's objects, sorted.
-    static std::vector<std::string> ObjectNames(TTestFrameLocation& location)
+    // The names of the sub-scene's objects (the first's by default), sorted.
+    static std::vector<std::string> ObjectNames(TTestFrameLocation& location,
+                                                TakeUseGamesBase::sSubGame* subGame = nullptr)
     {
         std::vector<std::string> names;
-        for (const std::shared_ptr<BaseObject>& object : location.Frame().mObjects)
+        for (const std::shared_ptr<BaseObject>& object : (subGame ? *subGame : location.Frame()).mObjects)
             if (object)
                 names.push_back(object->GetName());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // The objects of the name in the object table.
+    static int LiveObjectsNamed(const std::string& name)
+    {
+        int count = 0;
+        for (int i = 0; i < BaseObjectTable::kSlotCount; ++i)
+            if (const BaseObject* object = BaseObjectTable::GetSlot(i))
+                count += object->GetName() == name ? 1 : 0;
+        return count;
     }
 
     // The items the inventory holds, and whether each has its on-used swing.
@@ -147,8 +192,43 @@ TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenSh
     EXPECT_NE(location->GetCriticalMoments(), nullptr);
     const std::vector<std::string> objects = ObjectNames(*location);
     EXPECT_EQ(objects, (std::vector<std::string>{"Bell", "Chest", "Gate", "Gem", "Key", "Next"}));
-    EXPECT_EQ(location->GetHints().size(), 2u);
     EXPECT_EQ(InventoryNames(*location), (std::vector<std::string>{"Machete"}));
+    // Each sub-scene has its label and the places the frame fills: the HUD, the inventory, the objects' container
+    // and, empty between frames, the carried item's.
+    TakeUseGamesBase::sSubGame* const subGames[] = {&location->Frame(), &location->Second(), &location->Third()};
+    const char* const labels[] = {"TF1", "TF2", "TF3"};
+    for (size_t i = 0; i < 3; ++i) {
+        Scene& scene = *subGames[i]->mScene;
+        std::string label;
+        EXPECT_TRUE(scene.GetStringVar("Label", label, "")) << i;
+        EXPECT_EQ(label, labels[i]);
+        EXPECT_EQ(scene.GetContentAs<TMenuWidget>("_root.Menu"), location->GetMenu()) << labels[i];
+        EXPECT_EQ(scene.GetContentAs<Inventory>("_root.Inventory"), location->GetInventory()) << labels[i];
+        EXPECT_EQ(scene.GetContentAs<ObjectsContainer>("_root.Items"), subGames[i]->mContainer) << labels[i];
+        ASSERT_NE(scene.GetClip("_root.Picked"), nullptr) << labels[i];
+        EXPECT_EQ(scene.GetClip("_root.Picked")->GetContent(), nullptr) << labels[i];
+    }
+    EXPECT_EQ(ObjectNames(*location, &location->Second()), (std::vector<std::string>{"Coin"}));
+    EXPECT_TRUE(ObjectNames(*location, &location->Third()).empty());
+    // Only the current sub-scene's objects take clicks: the coin of the second waits for a switch to it.
+    Item* coin = dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, "Coin")));
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(coin->GetButton(), nullptr);
+    EXPECT_TRUE(coin->GetButton()->mDisabled) << "the second sub-scene's coin is out of reach";
+    ASSERT_NE(location->GetBell()->GetButton(), nullptr);
+    EXPECT_FALSE(location->GetBell()->GetButton()->mDisabled);
+    // The search: its scene, its list and its elements.
+    HOSubgame& search = location->Search();
+    EXPECT_EQ(location->GetSearches(), (std::vector<HOSubgame*>{&search}));
+    ASSERT_NE(search.GetList(), nullptr);
+    std::vector<std::string> searched;
+    for (const HOSubgame::sItemDesc& element : search.GetItems())
+        searched.push_back(element.mObjectVar);
+    ASSERT_FALSE(searched.empty());
+    for (const std::string& name : searched)
+        EXPECT_EQ(LiveObjectsNamed(name), 1) << name;
+    const size_t hints = location->GetHints().size();
+    EXPECT_GE(hints, 2u) << "the location's two steps, and the search's";
 
     // Off the screens and on again: built anew, each object and step once.
     App().RemoveScreen(location.get());
@@ -159,7 +239,11 @@ TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenSh
     RunFor(0.2f);
     EXPECT_EQ(location->mBuilds, 2);
     EXPECT_EQ(ObjectNames(*location), objects);
-    EXPECT_EQ(location->GetHints().size(), 2u);
+    EXPECT_EQ(ObjectNames(*location, &location->Second()), (std::vector<std::string>{"Coin"}));
+    ASSERT_EQ(search.GetItems().size(), searched.size());
+    for (const std::string& name : searched)
+        EXPECT_EQ(LiveObjectsNamed(name), 1) << name;
+    EXPECT_EQ(location->GetHints().size(), hints);
     EXPECT_EQ(InventoryNames(*location), (std::vector<std::string>{"Machete"}));
     ASSERT_NE(location->GetBell(), nullptr);
     EXPECT_EQ(location->GetBell()->GetName(), "Bell");
@@ -180,7 +264,19 @@ TEST_F(LocationFrameTest, TheMenusExitSavesAndReportsTheLocationLeft)
     ASSERT_NE(level, nullptr);
     const int runs = level->mEndedRuns;
     ASSERT_FALSE(level->mFailed);
-    ExitThroughMenu(*location);
+    const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
+    ASSERT_NE(hud, nullptr);
+    PressKey(kEscape);
+    Step();
+    ASSERT_TRUE(hud->IsMenuOpen());
+    ASSERT_TRUE(ClickButton(hud->GetExitButton()));
+    Step();
+    location->mSteps.clear();
+    ASSERT_TRUE(ClickButton(hud->GetYesButton()));
+    EXPECT_EQ(location->mSteps, (std::vector<std::string>{"SaveState", "CloseScene"})) << "saved, then closed";
+    Step();
+    EXPECT_EQ(App().GetTopScreen(), below) << "popped at the next update, after 0 s";
+    RunFor(0.5f);
     EXPECT_EQ(App().GetTopScreen(), below) << "back to the screen under the location";
     EXPECT_TRUE(level->mFailed) << "reported left, not completed";
     EXPECT_EQ(level->mEndedRuns, runs);
@@ -200,7 +296,13 @@ TEST_F(LocationFrameTest, ANextLocationStepTriggeredTwiceReplacesTheScreenOnce)
     ASSERT_TRUE(DeleteDiskFile(GetLocationSavePath(*mProfile)));
     ClearSoundLog();
     mFinished.clear();
+    const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->FindSong(music->GetCurrentSongId()), nullptr) << "the location's music plays";
     ASSERT_TRUE(ClickOn(*location, "_root.Next"));
+    const Song* song = music->FindSong(music->GetCurrentSongId());
+    ASSERT_NE(song, nullptr);
+    EXPECT_LT(song->mFadeDuration, 0.0f) << "the music fades out at the hand-over";
     // The step triggered again and a close: neither leaves nor saves again.
     location->mNextClick(*location->GetNext());
     location->Close();
@@ -348,11 +450,78 @@ TEST_F(LocationFrameTest, DelayedEngineStepsAreSavedByNameAndTheOthersAreNot)
     location.reset();
 
     auto again = Start();
-    EXPECT_EQ(again->GetTrackedCommands().size(), 3u) << "all three pending";
+    EXPECT_EQ(again->GetTrackedCommands().size(), 4u) << "all three pending, and the chime";
     EXPECT_TRUE(again->GetInventory()->IsActive());
     RunFor(5.5f);
     EXPECT_FALSE(again->GetInventory()->IsActive()) << "the step ran on the live location's inventory";
-    EXPECT_TRUE(again->GetTrackedCommands().empty());
+    EXPECT_EQ(again->GetTrackedCommands().size(), 1u) << "only the chime";
+}
+
+TEST_F(LocationFrameTest, QuitAndContinueBringsBackTheOwnFieldsTheSharedBellAndOneChime)
+{
+    ScopedCreator row(kRetiredRow, &CreateTestFrame);
+    ASSERT_TRUE(row.HadCreator());
+    auto first = std::dynamic_pointer_cast<TTestFrameLocation>(StartByName(kRetiredRow, 1));
+    ASSERT_NE(first, nullptr);
+    WaitForCover(*first);
+    // Where the player was, as the camp's row leaves it in the profile.
+    GetCurrentProfile()->SetCurrentLocation(kRetiredRow);
+    ASSERT_TRUE(ClickOn(*first, "_root.Bell"));
+    RunFor(0.2f);
+    ASSERT_TRUE(ClickOn(*first, "_root.Bell"));
+    RunFor(TTestFrameLocation::kChimeEvery);
+    ASSERT_GE(first->mChimes, 1) << "the chime queued itself again";
+    ASSERT_EQ(first->GetTrackedCommands().size(), 1u);
+
+    // Only the screens hold the location, as in the game.
+    const std::weak_ptr<TTestFrameLocation> old = first;
+    first.reset();
+    auto again = std::dynamic_pointer_cast<TTestFrameLocation>(QuitAndContinue());
+    EXPECT_TRUE(old.expired());
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, first);
+    EXPECT_EQ(again->mBuilds, 1);
+    EXPECT_TRUE(again->IsBellRung());
+    EXPECT_EQ(again->GetBells(), 2);
+    ASSERT_NE(again->GetBell(), nullptr);
+    const auto& objects = again->Frame().mObjects;
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), again->GetBell()), 1)
+        << "the saved handle and the sub-scene's list hold one object";
+    EXPECT_EQ(again->GetTrackedCommands().size(), 1u) << "the saved chime pending, not a second one from the build";
+
+    // The chime goes on, once per period, on the live location.
+    RunFor(TTestFrameLocation::kChimeEvery + 0.1f);
+    EXPECT_GE(again->mChimes, 1);
+    EXPECT_EQ(again->GetTrackedCommands().size(), 1u);
+    ASSERT_TRUE(ClickOn(*again, "_root.Bell"));
+    RunFor(0.2f);
+    EXPECT_EQ(again->mLiveRings, 1);
+    EXPECT_EQ(again->GetBells(), 3);
+    EXPECT_EQ(Stdout(), "");
+}
+
+TEST_F(LocationFrameTest, ATestClassOnARetiredRowIsBuiltByTheStandInBeforeItAndByPlay)
+{
+    ScopedCreator row(kRetiredRow, &CreateTestFrame);
+    ASSERT_TRUE(row.HadCreator());
+    const int built = TTestFrameLocation::sBuiltForPlay;
+    const std::shared_ptr<TStandInLocation> standIn = ShowStandIn(kStandInBeforeIt);
+    ASSERT_NE(standIn, nullptr);
+    RunFor(1.0f);
+    ASSERT_TRUE(ClickButton(standIn->GetNextButton()));
+    std::shared_ptr<TTestFrameLocation> handedOver = WaitForTop<TTestFrameLocation>();
+    ASSERT_NE(handedOver, nullptr) << "the stand-in's hand-over built the row's creator";
+    EXPECT_EQ(TTestFrameLocation::sBuiltForPlay - built, 1);
+    WaitForCover(*handedOver);
+
+    // The profile names the row, as after the camp.
+    GetCurrentProfile()->SetCurrentLocation(kRetiredRow);
+    const std::weak_ptr<TTestFrameLocation> old = handedOver;
+    handedOver.reset();
+    const auto played = std::dynamic_pointer_cast<TTestFrameLocation>(QuitAndContinue());
+    ASSERT_NE(played, nullptr) << "Play built the row's creator";
+    EXPECT_TRUE(old.expired());
+    EXPECT_EQ(TTestFrameLocation::sBuiltForPlay - built, 2);
 }
 
 } // namespace

@@ -27,6 +27,7 @@ SceneWriter Frame()
     scene.Open("variables");
     // Entering the sub-scene is silent.
     Var(scene, "mbNoWalkSnd", "true");
+    Var(scene, "Label", "TF1");
     scene.Empty("struct", {{"name", "BellDef"}, {"Width", "80"}, {"Height", "80"}});
     scene.Empty("struct", {{"name", "NextDef"}, {"Width", "120"}, {"Height", "120"}});
     scene.Empty("struct", {{"name", "ChestDef"}, {"Width", "100"}, {"Height", "80"}});
@@ -61,6 +62,36 @@ SceneWriter Frame()
     return scene;
 }
 
+// A further sub-scene: its label, its background and the places the frame fills; the second has a coin lying.
+SceneWriter Further(const std::string& label, uint32_t background, bool coin)
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    Var(scene, "mbNoWalkSnd", "true");
+    Var(scene, "Label", label);
+    if (coin)
+        TestLocationItemDef(scene, "CoinDef", "IMAGE_TL_COIN");
+    scene.Close();
+    scene.Open("root");
+    scene.Empty("FilledRect", {{"name", "Background"},
+                               {"width", "1024"},
+                               {"height", "768"},
+                               {"align", "left"},
+                               {"valign", "top"},
+                               {"color", Argb(background)}});
+    Clip(scene, "Items", 0, 0);
+    if (coin)
+        scene.Empty("item",
+                    {{"name", "Coin"}, {"type", "Coin"}, {"def", "CoinDef"}, {"transx", "500"}, {"transy", "400"}});
+    Clip(scene, "Picked", 0, 0);
+    Clip(scene, "Inventory", 100, 690);
+    Clip(scene, "Menu", 0, 0);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
 SceneWriter Moments()
 {
     SceneWriter scene;
@@ -85,6 +116,8 @@ bool AddTestFrameLocation(DataFolder& out, std::string* error)
     if (!out.AddText(Archive::Test, kTestFrameTexts, WorkbookXml("TestFrame", texts)))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Test, kTestFrameScene, Frame(), error) &&
+           AddScene(out, Archive::Test, kTestFrameScene2, Further("TF2", kTestFrameBackground2, true), error) &&
+           AddScene(out, Archive::Test, kTestFrameScene3, Further("TF3", kTestFrameBackground3, false), error) &&
            AddScene(out, Archive::Test, kTestFrameMoments, Moments(), error);
 }
 
