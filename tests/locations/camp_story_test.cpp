@@ -503,8 +503,9 @@ TEST_F(CampStoryTest, WithoutItsFlocksTheBirdsLoopStillCallsAndComesRoundAgain)
                                      [](const auto& played) { return played.first == "SND_COMMON_NETOPEREK"; });
     EXPECT_GE(calls, 4);
     for (const auto& played : camp->mPlayed) {
-        if (played.first == "SND_COMMON_NETOPEREK")
+        if (played.first == "SND_COMMON_NETOPEREK") {
             EXPECT_DOUBLE_EQ(played.second, 1.0);
+        }
     }
 }
 
