@@ -96,7 +96,7 @@ public:
     {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string screen = test != nullptr && test->value_param() != nullptr ? test->value_param() : "";
-        for (const char* lenient : {"Trap", "Wheels", "RulePages", "Camp"})
+        for (const char* lenient : {"Wheels", "RulePages"})
             if (screen.rfind(lenient, 0) == 0)
                 return false;
         return true;

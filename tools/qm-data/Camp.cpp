@@ -109,7 +109,7 @@ const std::pair<const char*, const char*> kTexts_[] = {
     {"A_CRITICAL_MOMENT", "Inside the shed lies a torch, still warm."},
 };
 
-// The dig site's finds: label, picture.
+// The dig site's finds: type, picture. The list shows each by the text "A_HO_<TYPE>".
 const std::pair<const char*, const char*> kFinds[] = {
     {"Trowel", "IMAGE_A_HO_TROWEL"}, {"Brush", "IMAGE_A_HO_BRUSH"}, {"Coin", "IMAGE_A_HO_COIN"},
     {"Bone", "IMAGE_A_HO_BONE"},     {"Mask", "IMAGE_A_HO_MASK"},   {"Pot", "IMAGE_A_HO_POT"},
@@ -131,6 +131,11 @@ std::string Upper(const std::string& text)
     for (char& c : out)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
+}
+
+std::string FindLabel(const char* type)
+{
+    return "A_HO_" + Upper(type);
 }
 
 std::string StringId(const std::string& variable)
@@ -331,7 +336,7 @@ SceneWriter HOScene()
     Var(scene, "ElementsCount", std::to_string(count));
     for (int i = 0; i < count; ++i) {
         const std::string n = std::to_string(i + 1);
-        Var(scene, "Element" + n + "Name", kFinds[i].first);
+        Var(scene, "Element" + n + "Name", FindLabel(kFinds[i].first));
         Var(scene, "Element" + n + "Type", kFinds[i].first);
         ItemDef(scene, "Element" + n + "Def", kFinds[i].second);
     }
@@ -375,6 +380,8 @@ PropertyRows CampTexts()
         rows.emplace_back("A_DESC_" + ObjectKey(kObjects[i].mName), kObjectData[i].mDescription);
     for (const auto& text : kTexts_)
         rows.emplace_back(text.first, text.second);
+    for (const auto& find : kFinds)
+        rows.emplace_back(FindLabel(find.first), find.first);
     return rows;
 }
 
