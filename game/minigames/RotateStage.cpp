@@ -338,9 +338,11 @@ void TRotateGame::SetHingeDone(int k, bool instant)
             glow->SetLoop(false);
         }
     }
-    // The scene file makes every glow loop once started.
-    if (const auto next = scene->GetContentAs<TFaderInf>(StrFormat("_root.Rotate.Hinges.GlowHinge%d", k + 1)))
-        next->Start();
+    // The scene file makes every glow loop once started. After the last hinge there is none to start.
+    const std::string nextGlow = StrFormat("_root.Rotate.Hinges.GlowHinge%d", k + 1);
+    if (scene->FindClip(nextGlow, 0))
+        if (const auto next = scene->GetContentAs<TFaderInf>(nextGlow))
+            next->Start();
 }
 
 void TRotateGame::TintClip(const std::string& path, const Color& colour)
