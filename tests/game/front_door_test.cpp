@@ -349,7 +349,7 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
 TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    for (const char* name : {"TLocationD", "TLocationK"}) {
+    for (const char* name : {"TLocationD"}) {
         SCOPED_TRACE(name);
         auto location = ShowStandIn(name);
         ASSERT_NE(location, nullptr);
@@ -443,14 +443,13 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
     struct Case {
         const char* mLocation;
         const char* mInstance;
-        // Skipped, or left through the HUD's minigame exit; either finishes it.
+        // Skipped (a win), or left through the HUD's minigame exit (no win).
         bool mSkip;
     };
     const Case cases[] = {
         {"TLocationD", "First", true},
         {"TLocationE", "Second", false},
         {"TLocationF", "Third", true},
-        {"TLocationK", "Fourth", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mLocation);
@@ -475,8 +474,8 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         if (c.mSkip)
             matching->Skip();
         else
-            matching->GetMenu()->OnExitMinigameClick();
-        EXPECT_EQ(location->GetMinigameWins(), 1) << "the finish reaches the location";
+            ASSERT_TRUE(ClickButton(matching->GetMenu()->GetExitMinigameButton()));
+        EXPECT_EQ(location->GetMinigameWins(), c.mSkip ? 1 : 0) << "only a skip reaches the location as a win";
         RunFor(2.5f);
         EXPECT_EQ(App().GetTopScreen(), location) << "back in the location";
         EXPECT_EQ(App().GetScreenCount(), screens);

@@ -239,8 +239,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
     if (className == "TLocationD")
         return {wheelsOrTrap, matching};
-    if (className == "TLocationK")
-        return {wheelsOrTrap, matching, sliders};
     if (className == "TLocationE")
         return {matching, sliders};
     if (className == "TLocationF")
@@ -274,7 +272,7 @@ SceneWriter StandInScene(const std::string& className)
 std::vector<std::string> StandInLocationNames()
 {
     return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
-            "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK", "TLocationL"};
+            "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationL"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -289,8 +287,6 @@ PropertyRows StandInTexts()
         std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
         if (name == "TLocationD")
             text += "; the diamonds open its wheels and its matching pictures";
-        else if (name == "TLocationK")
-            text += "; the diamonds open its wheels, its matching pictures and its sliding blocks";
         else if (name == "TLocationH")
             text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
         else if (name == "TLocationI")

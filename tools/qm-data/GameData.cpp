@@ -37,6 +37,7 @@
 #include "tools/qm-data/Sliders.h"
 #include "tools/qm-data/TwoMatching.h"
 #include "tools/qm-data/Labyrinth.h"
+#include "tools/qm-data/LocationK.h"
 #include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
@@ -412,6 +413,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddLabyrinth(second, out, error) ||
         !AddRotateData(second, out, error) ||
         !AddHiddenMatching(second, out, error) ||
+        !AddLocationK(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 
