@@ -266,7 +266,8 @@ void SlidersMinigame::ShowStageCounters()
 void SlidersMinigame::LoadStage(float delay)
 {
     const Scene& scene = *mSubGame.mScene;
-    if (const std::shared_ptr<ClipBase> old = scene.GetClip(std::string(kBoard) + "." + kBoardTransform)) {
+    // No board before the first stage.
+    if (const std::shared_ptr<ClipBase> old = scene.FindClip(std::string(kBoard) + "." + kBoardTransform, 0)) {
         scene.AddClone(kBoardTemp, old);
         if (const std::shared_ptr<ClipBase> holder = scene.GetClip(kBoard))
             holder->RemoveAllChildren();

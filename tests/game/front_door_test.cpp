@@ -129,8 +129,6 @@ protected:
 
 TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLocation)
 {
-    // The camp's hidden-object list names its entries by words the string table lacks.
-    SetStrictLookups(false);
     std::shared_ptr<TMenuScreen> menu = WaitForBuiltMenu();
     ASSERT_NE(menu, nullptr);
     RunFor(1.0f);
@@ -350,8 +348,6 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
 
 TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
 {
-    // The trap names its tutorial texts by their words, which the string table lacks.
-    SetStrictLookups(false);
     ASSERT_NE(WaitForMainMenu(), nullptr);
     for (const char* name : {"TLocationD"}) {
         SCOPED_TRACE(name);
@@ -441,8 +437,6 @@ TEST_F(FrontDoorTest, StandInsOfRotateLocationsOpenTheirPipesByAClickAndHearOfTh
 
 TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
 {
-    // The two-matching data lacks "Two alike" and the clip "_root.Matching".
-    SetStrictLookups(false);
     ASSERT_NE(WaitForMainMenu(), nullptr);
     ASSERT_TRUE(UseProfile(1));
     ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
@@ -498,7 +492,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         auto other = ShowStandIn(name);
         RunFor(0.2f);
         EXPECT_EQ(other->GetObjectButton("_root.Matching"), nullptr) << name;
-        EXPECT_EQ(other->GetOwnScene()->GetClip("_root.Matching"), nullptr) << name;
+        EXPECT_EQ(other->GetOwnScene()->FindClip("_root.Matching", 0), nullptr) << name;
         App().PopScreen();
         RunFor(0.2f);
     }

@@ -335,6 +335,10 @@ TEST_F(CampTest, EveryTextTheCampShowsIsInItsLoadedFiles)
     for (const char* id : {"A_TUTORIAL_HINT_10", "A_NOTE_TRACE_1", "A_NOTE_TRACE_2", "A_NOTE_OBS_1", "A_NOTE_OBS_2",
                            "A_NOTE_OBS_3", "A_HO_START", "A_CRITICAL_MOMENT"})
         EXPECT_TRUE(App().GetString(id, text) && !text.empty()) << id;
+    // The dig site's list shows its entries by their labels' texts.
+    ASSERT_FALSE(camp->HO().GetItems().empty());
+    for (const auto& item : camp->HO().GetItems())
+        EXPECT_TRUE(App().GetString(item.mLabel, text) && !text.empty()) << item.mLabel;
     // The objects' descriptions.
     for (const std::shared_ptr<BaseObject>& object : camp->Camp().mObjects) {
         if (object && !object->GetDescription().empty()) {

@@ -23,6 +23,7 @@ namespace Data = DataGen::HiddenMatchingData;
 
 class HiddenMatchingDisplayTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
     bool UseOpenGl() const override { return true; }
 
     void SetUp() override

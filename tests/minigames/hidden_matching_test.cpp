@@ -118,6 +118,7 @@ TEST_F(HiddenMatchingLevelsDamagedTest, RefusedFilesGiveTheirTexts)
 
 class HiddenMatchingTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
     void SetUp() override
     {
         HiddenMatchingElements::ResetProcessState();

@@ -28,6 +28,7 @@ using namespace DataGen::LabyrinthData;
 
 class LabyrinthSceneTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
     void SetUp() override
     {
         GameFixture::SetUp();

@@ -11,12 +11,22 @@
 namespace Mivo {
 namespace {
 
-class MinigameCallsTest : public GameFixture {};
+class MinigameCallsTest : public GameFixture {
+protected:
+    // The screen sits behind the loading screen, its commands waiting, until the loader thread is done with
+    // its groups: that takes real time, so the delays are counted from when it is on top.
+    void ShowLoaded(const std::shared_ptr<Widget>& screen)
+    {
+        Show(screen);
+        ASSERT_TRUE(WaitForLoading());
+        ASSERT_EQ(App().GetTopScreen(), screen);
+    }
+};
 
 TEST_F(MinigameCallsTest, MemoBoardShowsThePickupMessageAfterItsDelay)
 {
     auto board = std::make_shared<TMemoBoard>(&App());
-    Show(board);
+    ShowLoaded(board);
     board->SchedulePickupGemsMessage(1.4f);
     RunFor(1.3f);
     EXPECT_TRUE(board->GetHintHint()->GetText().empty());
@@ -28,7 +38,7 @@ TEST_F(MinigameCallsTest, MemoBoardShowsThePickupMessageAfterItsDelay)
 TEST_F(MinigameCallsTest, OrderGameStartsTheWaterSparkleAtThePoint)
 {
     auto order = std::make_shared<TH1OrderGame>(&App());
-    Show(order);
+    ShowLoaded(order);
     const std::shared_ptr<PYX::pyxParticleManager> particles = order->GetParticleManager();
     const int before = particles->GetCount();
     order->ScheduleWaterSparkle(0.5f, 300.0f, 400.0f);

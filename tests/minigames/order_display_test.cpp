@@ -17,6 +17,7 @@ namespace Data = DataGen::OrderData;
 
 class OrderDisplayTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
     bool UseOpenGl() const override { return true; }
 
     bool Near(int x, int y, uint32_t argb, int tolerance = 12)

@@ -47,6 +47,7 @@ TEST(OrderMelodyTest, TextsOfNotes)
 
 class OrderGameTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
     void SetUp() override
     {
         GameFixture::SetUp();

@@ -23,6 +23,7 @@ using Layout = DataGen::RotateLayout;
 
 class RotateDisplayTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
     bool UseOpenGl() const override { return true; }
 
     std::shared_ptr<TRotateGame> Open(bool tutorialDone)

@@ -31,6 +31,7 @@ namespace {
 
 class RotateSceneTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
     void SetUp() override
     {
         GameFixture::SetUp();
@@ -379,7 +380,11 @@ TEST_F(RotateSceneTest, TheHintTrailSpawnsOneCellEveryTenthOfASecond)
 namespace Mivo {
 namespace {
 
-class RotateSceneDamagedTest : public RotateSceneTest {};
+class RotateSceneDamagedTest : public RotateSceneTest {
+protected:
+    // Damaged scenes lack the clips they are damaged of.
+    bool StrictLookups() const override { return false; }
+};
 
 TEST_F(RotateSceneDamagedTest, ASceneWithoutTheGridsClipsShowsNoGridAndStillCloses)
 {

@@ -17,6 +17,7 @@ namespace Data = DataGen::SlidersData;
 
 class SlidersDisplayTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
     bool UseOpenGl() const override { return true; }
 
     ::testing::AssertionResult Near(int x, int y, uint32_t argb, int tolerance = 12)

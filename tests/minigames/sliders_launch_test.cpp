@@ -15,6 +15,7 @@ namespace {
 
 class StandInLaunchTest : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
     void SetUp() override
     {
         GameFixture::SetUp();

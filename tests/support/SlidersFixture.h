@@ -20,6 +20,8 @@ namespace Mivo {
 
 class SlidersFixture : public GameFixture {
 protected:
+    bool StrictLookups() const override { return true; }
+
     // The minigame pushed over the top screen and built; tutorialSeen marks the tutorial done first.
     std::shared_ptr<SlidersMinigame> OpenSliders(const std::string& instance, bool tutorialSeen = true)
     {

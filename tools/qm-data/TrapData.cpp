@@ -92,6 +92,25 @@ const char* const kSounds[] = {
 
 // ---------------------------------------------------------------- scene
 
+struct TrapText {
+    const char* mVar;
+    const char* mId;
+    const char* mText;
+};
+
+const TrapText kTexts[] = {
+    {"BadMove", "TRAP_BAD_MOVE", "The fire would burn her there."},
+    {"Restart", "TRAP_RESTART", "This statue is stuck now. Pull the lever to start again."},
+    {"TUTORIAL_1", "TRAP_TUTORIAL_1", "Lead her across the floor to the last, bright column."},
+    {"TUTORIAL_2", "TRAP_TUTORIAL_2", "The statues shoot fire along their lines: she may not step into it."},
+    {"TUTORIAL_3", "TRAP_TUTORIAL_3", "Move her with the arrows beside her, or with the arrow keys."},
+    {"TUTORIAL_4", "TRAP_TUTORIAL_4", "Push a statue with a rock into the fire: the rock stops it."},
+    {"TUTORIAL_5", "TRAP_TUTORIAL_5", "Lightning joins two crystals and closes the floor between them."},
+    {"TUTORIAL_6", "TRAP_TUTORIAL_6", "Fire that reaches a crystal breaks the pair."},
+    {"TUTORIAL_8", "TRAP_TUTORIAL_8", "Stuck? The lever starts the stage again."},
+    {"TUTORIAL_9", "TRAP_TUTORIAL_9", "The hint button shows the next push."},
+};
+
 SceneWriter TrapScene()
 {
     const std::string half = std::to_string(kTrapBoardSize / 2);
@@ -105,20 +124,9 @@ SceneWriter TrapScene()
                            {"OnImage", "IMAGE_MINIGAME_TRAP_LEVER"},
                            {"UseMask", "0"},
                            {"ID", "2004"}});
-    const std::pair<const char*, const char*> texts[] = {
-        {"BadMove", "The fire would burn her there."},
-        {"Restart", "This statue is stuck now. Pull the lever to start again."},
-        {"TUTORIAL_1", "Lead her across the floor to the last, bright column."},
-        {"TUTORIAL_2", "The statues shoot fire along their lines: she may not step into it."},
-        {"TUTORIAL_3", "Move her with the arrows beside her, or with the arrow keys."},
-        {"TUTORIAL_4", "Push a statue with a rock into the fire: the rock stops it."},
-        {"TUTORIAL_5", "Lightning joins two crystals and closes the floor between them."},
-        {"TUTORIAL_6", "Fire that reaches a crystal breaks the pair."},
-        {"TUTORIAL_8", "Stuck? The lever starts the stage again."},
-        {"TUTORIAL_9", "The hint button shows the next push."},
-    };
-    for (const auto& text : texts)
-        scene.Empty("var", {{"name", text.first}, {"value", text.second}});
+    // The scene names the text each message shows; the texts live in the localized strings.
+    for (const auto& text : kTexts)
+        scene.Empty("var", {{"name", text.mVar}, {"value", text.mId}});
     scene.Close();
 
     scene.Open("root");
@@ -451,9 +459,11 @@ bool AddTrapMiniGame(ManifestWriter& manifest, DataFolder& out, std::string* err
 
     if (!AddScene(out, Archive::Main, "properties/SceneTrap.xml", TrapScene(), error))
         return false;
-    const PropertyRows strings = {
+    PropertyRows strings = {
         {"TRAP_LAST_MOVE_HINT", "No statue needs moving now: lead her to the last column."},
     };
+    for (const auto& text : kTexts)
+        strings.emplace_back(text.mId, text.mText);
     if (!out.AddText(Archive::Localized, "properties/localized/Trap.xml", WorkbookXml("Trap", strings)))
         return Fail(error, out.GetError());
     for (Level& level : GameLevels()) {

@@ -115,7 +115,7 @@ SceneWriter LevelScene(const std::vector<sStage>& stages)
             scene.Empty("Image", a);
             // A text between the pictures takes no element place.
             if (stage.mWithText && i == 2)
-                scene.Empty("text", {{"name", "Note"}, {"sText", "Two alike"}, {"transx", "0"}, {"transy", "0"}});
+                scene.Empty("text", {{"name", "Note"}, {"sText", "TWOMATCHING_NOTE"}, {"transx", "0"}, {"transy", "0"}});
         }
         scene.Close();
     }
@@ -207,6 +207,7 @@ bool AddTwoMatching(ManifestWriter& manifest, DataFolder& out, std::string* erro
         {"TWOMATCHING_TUTORIAL_2", "Click the first picture of the pair."},
         {"TWOMATCHING_TUTORIAL_3", "Now click its twin."},
         {"TWOMATCHING_TUTORIAL_4", "Well done! Each pair you find fills one of the slots at the top."},
+        {"TWOMATCHING_NOTE", "Two alike"},
     };
     if (!out.AddText(Archive::Localized, kProperties, WorkbookXml("TwoMatching", texts)))
         return Fail(error, out.GetError());

@@ -167,7 +167,7 @@ void Arm(SceneWriter& scene, int arm)
     scene.Close();
 }
 
-SceneWriter WheelsScene(const Variables& vars)
+SceneWriter WheelsScene(const Variables& vars, char letter = 'D')
 {
     SceneWriter scene;
     scene.Open("scene");
@@ -182,13 +182,15 @@ SceneWriter WheelsScene(const Variables& vars)
     scene.Close();
 
     scene.Open("root");
-    // Only the letter's own groups are loaded, so the other background is not there (the scene skips it).
-    scene.Empty("Image", {{"name", "background1"}, {"Path", "IMAGE_WHEELS2D_BACKGROUND_D"}, {"align", "left"},
-                          {"valign", "top"}});
-    scene.Empty("Image", {{"name", "background2"}, {"Path", "IMAGE_WHEELS2D_BACKGROUND_K"}, {"align", "left"},
-                          {"valign", "top"}});
+    // Only the letter's own groups are loaded: the pictures the letter hides are one of its own, so that
+    // their clips are there to hide.
+    const bool d = letter == 'D';
+    const char* const own = d ? "IMAGE_WHEELS2D_BACKGROUND_D" : "IMAGE_WHEELS2D_BACKGROUND_K";
+    scene.Empty("Image", {{"name", "background1"}, {"Path", own}, {"align", "left"}, {"valign", "top"}});
+    scene.Empty("Image", {{"name", "background2"}, {"Path", own}, {"align", "left"}, {"valign", "top"}});
     scene.Open("clip", {{"name", "lava"}, {"transx", "0"}, {"transy", "688"}});
-    scene.Empty("Image", {{"name", "img"}, {"Path", "IMAGE_WHEELS2D_LAVA"}, {"align", "left"}, {"valign", "top"}});
+    scene.Empty("Image", {{"name", "img"}, {"Path", d ? own : "IMAGE_WHEELS2D_LAVA"}, {"align", "left"},
+                          {"valign", "top"}});
     Particle(scene, "LavaFire_1", "PARTICLE_WHEELS2D_LAVA_FIRE", 150, 40, true);
     Particle(scene, "LavaFire_2", "PARTICLE_WHEELS2D_LAVA_FIRE", 874, 40, true);
     for (int i = 1; i <= 4; ++i)
@@ -283,7 +285,7 @@ bool AddWheelsData(ManifestWriter& manifest, DataFolder& out, std::string* error
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, "properties/SceneWheels2D_D.xml", WheelsScene({"7", "0.5", "2.0", "10", "1.0"}),
                     error) &&
-           AddScene(out, Archive::Main, "properties/SceneWheels2D_K.xml", WheelsScene({"6", "0.5", "2.0", "12", "1.0"}),
+           AddScene(out, Archive::Main, "properties/SceneWheels2D_K.xml", WheelsScene({"6", "0.5", "2.0", "12", "1.0"}, 'K'),
                     error) &&
            AddScene(out, Archive::Test, kWheelsTestSceneNoVariables,
                     WheelsScene({nullptr, "abc", nullptr, "12x", nullptr}), error) &&
