@@ -145,9 +145,9 @@ const std::vector<sStandInRow>& Rows()
          {Trap("H"), Sliders("Second"), Order(), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage)}},
         {"TLocationI", "I1",
          {Trap("I"), Sliders("Third"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish)}},
-        {"TLocationJ", "J", {Labyrinth(TLabirynth::kSecondLevel, "TLocationK")}},
+        {"TLocationJ", "J", {}},
         {"TLocationK", "K1", {Wheels("K"), Matching("Fourth"), Sliders("Fourth")}},
-        {"TLocationL", "L", {Trap("L"), Rotate("properties/SceneL_Rotate.xml", RotateCallbacks::StageAndExit)}},
+        {"TLocationL", "L", {}},
     };
     return rows;
 }
@@ -171,7 +171,7 @@ const LocationRegistrar kRegistrars[] = {
     {"TLocationA", &CreateRow<0>}, {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
     {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
     {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
-    {"TLocationJ", &CreateRow<9>}, {"TLocationK", &CreateRow<10>}, {"TLocationL", &CreateRow<11>},
+    {"TLocationK", &CreateRow<10>},
 };
 
 } // namespace
