@@ -59,9 +59,9 @@ sStandInLauncher Matching(const std::string& instance)
             }};
 }
 
-// The pipe puzzle with the callbacks each location binds: H its stage callback, I its finish callback, L its
-// stage and exit callbacks. The last stage won counts as the location's win.
-enum class RotateCallbacks { Stage, Finish, StageAndExit };
+// The pipe puzzle with the callbacks each location binds: H its stage callback, I its finish callback. The last
+// stage won counts as the location's win.
+enum class RotateCallbacks { Stage, Finish };
 
 sStandInLauncher Rotate(const std::string& sceneFile, RotateCallbacks callbacks)
 {
@@ -75,8 +75,6 @@ sStandInLauncher Rotate(const std::string& sceneFile, RotateCallbacks callbacks)
                             won();
                     });
                 }
-                if (callbacks == RotateCallbacks::StageAndExit)
-                    rotate->SetExitCallback([] {});
                 return std::static_pointer_cast<GamesBase>(rotate);
             }};
 }

@@ -11,6 +11,7 @@ namespace {
 
 const char* const kCreditsAtlas = "properties/atlases/Credits_atlas.xml";
 const char* const kCutscene1Atlas = "properties/atlases/Cutscene1_atlas.xml";
+const char* const kCutscene910Atlas = "properties/atlases/Cutscene_9_10_atlas.xml";
 const char* const kSound = "SND_CUTSCENE_CHIME";
 
 // Two splashes; the second on a colour of its own.
@@ -145,14 +146,15 @@ std::vector<CutscenePicture> CutscenePictures()
         {"IMAGE_CUTSCENE_1", "Cutscene1", "cutscenes/Cutscene1", 400, 240, Shape::Rectangle, ""},
         {"IMAGE_CUTSCENE_2", "Cutscene1", "cutscenes/Cutscene2", 400, 240, Shape::Rectangle, ""},
         {"IMAGE_CUTSCENE_7", "Cutscene1", "cutscenes/Cutscene7", 400, 240, Shape::Rectangle, ""},
-        {"IMAGE_CUTSCENE_9", "Cutscene1", "cutscenes/Cutscene9", 400, 240, Shape::Rectangle, ""},
-        {"IMAGE_CUTSCENE_10", "Cutscene1", "cutscenes/Cutscene10", 400, 240, Shape::Rectangle, ""},
+        // The last two cutscenes' pictures come with location L's group and atlas.
+        {"IMAGE_CUTSCENE_9", "Cutscene_9_10", "cutscenes/Cutscene9", 400, 240, Shape::Rectangle, kCutscene910Atlas},
+        {"IMAGE_CUTSCENE_10", "Cutscene_9_10", "cutscenes/Cutscene10", 400, 240, Shape::Rectangle, kCutscene910Atlas},
     };
 }
 
 std::vector<std::string> CutsceneAtlasFiles()
 {
-    return {kCreditsAtlas, kCutscene1Atlas};
+    return {kCreditsAtlas, kCutscene1Atlas, kCutscene910Atlas};
 }
 
 PropertyRows CutsceneTexts()

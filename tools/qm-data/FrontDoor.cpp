@@ -244,14 +244,10 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
         return {matching, sliders};
     if (className == "TLocationF")
         return {matching, labyrinth};
-    if (className == "TLocationJ")
-        return {labyrinth};
     if (className == "TLocationH")
         return {wheelsOrTrap, sliders, order, rotate};
     if (className == "TLocationI")
         return {wheelsOrTrap, sliders, rotate};
-    if (className == "TLocationL")
-        return {wheelsOrTrap, rotate};
     return {};
 }
 
@@ -273,7 +269,7 @@ SceneWriter StandInScene(const std::string& className)
 std::vector<std::string> StandInLocationNames()
 {
     return {"TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
-            "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK", "TLocationL"};
+            "TLocationG", "TLocationH", "TLocationI", "TLocationK"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -294,8 +290,6 @@ PropertyRows StandInTexts()
             text += "; the diamonds open its trap, its sliding blocks, its icicles and its pipes";
         else if (name == "TLocationI")
             text += "; the diamonds open its trap, its sliding blocks and its pipes";
-        else if (name == "TLocationL")
-            text += "; the diamonds open its trap and its pipes";
         else if (name == "TLocationE")
             text += "; the diamonds open its matching pictures and its sliding blocks";
         else if (name == "TLocationF")

@@ -35,6 +35,8 @@
 #include "tools/qm-data/Sliders.h"
 #include "tools/qm-data/TwoMatching.h"
 #include "tools/qm-data/Labyrinth.h"
+#include "tools/qm-data/LocationJData.h"
+#include "tools/qm-data/LocationLData.h"
 #include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
@@ -406,6 +408,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddTrapMiniGame(second, out, error) || !AddTwoMatching(second, out, error) ||
         !AddSliders(second, out, error) || !AddOrder(second, out, error) ||
         !AddLabyrinth(second, out, error) || !AddRotateData(second, out, error) ||
+        !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 
