@@ -89,8 +89,15 @@ void GamesBase::WithdrawCommand(CommandPtr& command)
 
 void GamesBase::StopTrackedCommands(bool finish)
 {
-    while (!mTrackedCommands.empty()) {
-        const CommandPtr command = mTrackedCommands.back();
+    // Only the commands tracked now: an action that tracks a new command when it finishes (a loop that schedules
+    // itself again) leaves that one running, or the stop would never end.
+    const std::vector<CommandPtr> stopping = mTrackedCommands;
+    for (;;) {
+        const auto last = std::find_first_of(mTrackedCommands.rbegin(), mTrackedCommands.rend(), stopping.begin(),
+                                             stopping.end());
+        if (last == mTrackedCommands.rend())
+            break;
+        const CommandPtr command = *last;
         if (finish && command) {
             int steps = 0;
             while (!command->IsFinished() && steps++ < kFinishStepLimit)

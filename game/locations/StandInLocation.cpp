@@ -128,7 +128,8 @@ struct sStandInRow {
     std::vector<sStandInLauncher> mLaunchers;
 };
 
-// In the factory's order; the last row hands over to the first.
+// In the factory's order; the last row hands over to the first. The camp's row names the successor of the
+// last one only: the camp itself is built by its own class.
 const std::vector<sStandInRow>& Rows()
 {
     static const std::vector<sStandInRow> rows = {
@@ -166,7 +167,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
-    {"TLocationA", &CreateRow<0>}, {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
+    {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
     {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
     {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
     {"TLocationK", &CreateRow<10>},

@@ -11,6 +11,7 @@
 #include "game/core/ItemSlot.h"
 #include "game/core/MinigamePointer.h"
 #include "game/core/TakeUseGamesBase.h"
+#include "game/locations/LocationA.h"
 #include "scene/Clip.h"
 #include "scene/CommandManager.h"
 #include "scene/Controlers.h"
@@ -473,6 +474,47 @@ TEST(RegisteredNames, ALocationThatRegistersHoldsExactlyItsListedNames)
         if (own.empty())
             continue;
         EXPECT_EQ(own, names) << owner;
+    }
+}
+
+TEST(RegisteredNames, TheCampRegistersItsThirtyNamesOnceEachInOrderWithTheirKinds)
+{
+    using Action = void (TLocationA::*)();
+    using Use = eUseResult (TLocationA::*)(ActiveObject&, std::shared_ptr<Item>&);
+    using ClickFn = void (TLocationA::*)(ActiveObject&);
+    enum eKind { A, U, C };
+    const std::vector<std::pair<const char*, eKind>> table = {
+        {"mMakeBirds", A},        {"mMoveSky", A},           {"mEnableTorch", A},      {"mShowCutscene", A},
+        {"mOnHoCompleted", A},    {"mRelicsTestFunc", U},    {"mShedTestFunc", U},     {"mTentsTestFunc", U},
+        {"mClothsTestFunc", U},   {"mTableTestFunc", U},     {"mBottleTestFunc", U},   {"mCasketTestFunc", U},
+        {"mPathTestFunc", U},     {"mLargeChestTst", U},     {"mChestTst", U},         {"mChestClick", C},
+        {"mTracesTriggerFunc", C}, {"mPathTriggerFunc", C},  {"mClothsTriggerFunc", C}, {"mCasketTrigger", C},
+        {"mObservation1", C},     {"mObservation2", C},      {"mObservation3", C},     {"mExcavationsClick", C},
+        {"mObservationHint", A},  {"mOpenCasket", A},        {"mGoToNextLevelNow", A}, {"mMakeAnimalSound", A},
+        {"mMakeTreesSound", A},   {"mSpawnKey", A},
+    };
+    std::vector<std::string> registered;
+    for (const cFunctionInfoBase* record : cFunctionInfoBase::GetRegistered())
+        if (OwnerOf(record->GetName()) == "TLocationA")
+            registered.push_back(record->GetName());
+    ASSERT_EQ(registered.size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const std::string name = std::string("TLocationA::") + table[i].first;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(registered[i], name) << "in the table's order";
+        const cFunctionInfoBase* record = cFunctionInfoBase::FindByName(name);
+        ASSERT_NE(record, nullptr);
+        switch (table[i].second) {
+        case A:
+            EXPECT_NE(dynamic_cast<const cFunctionInfo<Action>*>(record), nullptr) << "an action";
+            break;
+        case U:
+            EXPECT_NE(dynamic_cast<const cFunctionInfo<Use>*>(record), nullptr) << "an item use";
+            break;
+        case C:
+            EXPECT_NE(dynamic_cast<const cFunctionInfo<ClickFn>*>(record), nullptr) << "a click";
+            break;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/frontend/ProfileManager.h"
 #include "game/frontend/QuestionScreen.h"
 #include "game/frontend/TrophyRoom.h"
+#include "game/locations/LocationA.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/RotateGame.h"
@@ -115,7 +116,7 @@ public:
     }
 
     // A stand-in location from the factory on top of the menu, out from under its cover.
-    std::shared_ptr<TStandInLocation> Location(const char* name = "TLocationA")
+    std::shared_ptr<TStandInLocation> Location(const char* name = "TLocationB")
     {
         if (!MenuWithProfile())
             return nullptr;
@@ -139,6 +140,20 @@ public:
         menu->OnChangeProfile();
         Settle(1.0f);
         return menu;
+    }
+
+    // The camp, a new game's first location, past its intro and out from under its cover.
+    std::shared_ptr<TLocationA> Camp()
+    {
+        const std::shared_ptr<TMenuScreen> menu = MenuWithProfile();
+        if (!menu)
+            return nullptr;
+        menu->OnPlay();
+        if (!WaitForTop<Cutscene>())
+            return nullptr;
+        const std::shared_ptr<TLocationA> camp = WaitForTop<TLocationA>(30.0f);
+        Settle(2.5f);
+        return camp;
     }
 
     // A stand-in location with its in-game menu opened.
@@ -441,6 +456,7 @@ std::vector<SweepScreen> SweepScreens()
              t.Settle(1.5f);
          }},
         {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
+        {"Camp", [](ClickSweepTest& t) { ASSERT_TRUE(t.Camp()); }},
         {"InGameMenu",
          [](ClickSweepTest& t) {
              const auto location = t.LocationWithMenu();

@@ -1,16 +1,19 @@
 // The first start of the built game as a new player makes it, under X with the mouse and the keyboard alone
 // (xdotool) and an empty per-user folder: splashes, intro and menu; the name frame without Cancel; a typed name
-// and Enter write the profile with its trophies; play shows the first location's labelled background, also in a
-// screenshot; a restart greets the player and play continues in the location left; a window close asks, and
-// Yes ends the game with exit code 0. Every wait is on what the window shows or on a file, never a fixed time.
+// and Enter write the profile with its trophies; play shows the intro and then the camp, also in a screenshot; a
+// restart greets the player and play continues in the camp, whose tutorial waits for clicks on its objects; a
+// window close asks, and Yes ends the game with exit code 0. Every wait is on what the window shows or on a file, never a fixed time.
 #include "graphics/ImageDecoders.h"
 #include "support/GamePaks.h"
 #include "support/GameProcess.h"
 #include "support/XWindows.h"
 
+#include "tools/qm-data/Camp.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -208,9 +211,8 @@ protected:
         mMenu = DataPicture("images/menu/Background.png");
         mNameFrame = DataPicture("images/menu/CreateProfile.png");
         mQuitQuestion = DataPicture("images/menu/QuitQuestion.png");
-        mLocationA = DataPicture("images/testlocations/TLocationA.png");
-        mLocationB = DataPicture("images/testlocations/TLocationB.png");
-        for (const WindowPicture* picture : {&mMenu, &mNameFrame, &mQuitQuestion, &mLocationA, &mLocationB})
+        mCamp = DataPicture("images/locations/a/Background.png");
+        for (const WindowPicture* picture : {&mMenu, &mNameFrame, &mQuitQuestion, &mCamp})
             ASSERT_GT(picture->mWidth, 0) << "the generated data (run qm-data)";
         // The pointer starts in a corner, away from everything the test looks at.
         Shell("xdotool mousemove 0 0 > /dev/null 2>&1");
@@ -248,25 +250,44 @@ protected:
     {
         return ShareShowing(seen, background, 0, 0, {322, 275, 702, 276, 6}) < 0.2;
     }
-    // The whole background and the label across its middle; the HUD's bars and its two wheels beside the label
-    // are left out.
-    bool ShotShowsLocationA(const WindowPicture& shot) const
+    // The camp's background where none of its objects stands: between the chest, the dig site and the casket.
+    bool CampShown(const WindowPicture& seen) const
     {
-        return shot.mWidth == 1024 && ShareShowing(shot, mLocationA, 0, 0, {4, 4, 1020, 660, 8}) > 0.95 &&
-               ShareShowing(shot, mLocationA, 0, 0, {380, 356, 640, 412, 2}) > 0.97;
+        return ShareShowing(seen, mCamp, 0, 0, {320, 400, 520, 470, 5}) > 0.9;
     }
-    // A location's background above the HUD's bars.
-    static bool LocationShown(const WindowPicture& seen, const WindowPicture& background)
+    bool ShotShowsCamp(const WindowPicture& shot) const
     {
-        return ShareShowing(seen, background, 0, 0, {10, 10, 1014, 650, 23}) > 0.9;
+        return shot.mWidth == 1024 && ShareShowing(shot, mCamp, 0, 0, {320, 400, 520, 470, 2}) > 0.97;
+    }
+
+    // How many pixels show the colour (counted on every other row and column, times four), and their centre.
+    static int Patch(const WindowPicture& seen, uint32_t argb, std::pair<int, int>& centre)
+    {
+        long long sumX = 0;
+        long long sumY = 0;
+        int count = 0;
+        for (int y = 0; y + 1 < seen.mHeight; y += 2)
+            for (int x = 0; x + 1 < seen.mWidth; x += 2) {
+                const uint32_t pixel = seen.At(x, y);
+                bool near = true;
+                for (int shift : {0, 8, 16})
+                    near = near && std::abs(int((pixel >> shift) & 0xFF) - int((argb >> shift) & 0xFF)) <= 6;
+                if (near) {
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+            }
+        if (count > 0)
+            centre = {int(sumX / count), int(sumY / count)};
+        return count * 4;
     }
 
     ScratchFolder mFolder{"qm-first-start-"};
     WindowPicture mMenu;
     WindowPicture mNameFrame;
     WindowPicture mQuitQuestion;
-    WindowPicture mLocationA;
-    WindowPicture mLocationB;
+    WindowPicture mCamp;
 };
 
 TEST_F(FirstStartDisplay, ANewPlayerNamesAProfilePlaysAndComesBackToIt)
@@ -293,15 +314,14 @@ TEST_F(FirstStartDisplay, ANewPlayerNamesAProfilePlaysAndComesBackToIt)
             return PlayerFrameShown(seen) && !NameFrameShown(seen);
         }));
 
-        // Play: the first location, its labelled background also in a screenshot.
+        // Play: the intro, then the camp, its background also in a screenshot.
         ASSERT_TRUE(game.WaitUntil(
-            "TLocationA", [&](const WindowPicture& seen) { return LocationShown(seen, mLocationA); },
-            [&] { game.Click(800, 250); }));
+            "the camp", [&](const WindowPicture& seen) { return CampShown(seen); }, [&] { game.Click(800, 250); }));
         // The screenshot key writes the frame; a shot taken while something passes over the location is taken
         // again.
         const std::string shotPath = DataFolder() + "/Screenshot.bmp";
         WindowPicture shot;
-        for (int attempt = 0; attempt < 10 && !ShotShowsLocationA(shot); ++attempt) {
+        for (int attempt = 0; attempt < 10 && !ShotShowsCamp(shot); ++attempt) {
             std::filesystem::remove(shotPath);
             game.Keys("key --clearmodifiers ctrl+shift+s");
             shot = WindowPicture();
@@ -312,16 +332,12 @@ TEST_F(FirstStartDisplay, ANewPlayerNamesAProfilePlaysAndComesBackToIt)
             }
         }
         ASSERT_EQ(shot.mWidth, 1024) << game.Log();
-        EXPECT_TRUE(ShotShowsLocationA(shot));
+        EXPECT_TRUE(ShotShowsCamp(shot));
 
-        // Its object leads on to the next location, which the game then remembers.
-        ASSERT_TRUE(game.WaitUntil(
-            "TLocationB", [&](const WindowPicture& seen) { return LocationShown(seen, mLocationB); },
-            [&] { game.Click(900, 400); }));
         // A window close over the location asks, and Yes saves and ends the game.
         ASSERT_TRUE(game.WaitUntil(
             "the question over the location",
-            [&](const WindowPicture& seen) { return QuestionOver(seen, mLocationB); },
+            [&](const WindowPicture& seen) { return QuestionOver(seen, mCamp); },
             [&] { game.Keys("key alt+F4"); }));
         for (int attempt = 0; attempt < 10 && !game.HasExited(); ++attempt) {
             game.Click(432, 420);
@@ -329,7 +345,7 @@ TEST_F(FirstStartDisplay, ANewPlayerNamesAProfilePlaysAndComesBackToIt)
                 Pause(100);
         }
         ASSERT_EQ(game.WaitForExit(), 0) << game.Log();
-        EXPECT_NE(ReadFile(profile).find("TLocationB"), std::string::npos);
+        EXPECT_NE(ReadFile(profile).find("TLocationA"), std::string::npos);
     }
     {
         SCOPED_TRACE("restart");
@@ -343,16 +359,32 @@ TEST_F(FirstStartDisplay, ANewPlayerNamesAProfilePlaysAndComesBackToIt)
 
         // Play continues where the player left.
         ASSERT_TRUE(game.WaitUntil(
-            "TLocationB", [&](const WindowPicture& seen) { return LocationShown(seen, mLocationB); },
-            [&] { game.Click(800, 250); }));
+            "the camp", [&](const WindowPicture& seen) { return CampShown(seen); }, [&] { game.Click(800, 250); }));
+        // The restored camp starts its tutorial again: a zoom onto the chest, then one onto the excavations, each
+        // waiting for a click on its object.
+        const struct {
+            const char* mWhat;
+            uint32_t mColour;
+            int mArea;
+        } zooms[] = {{"the zoom onto the chest", DataGen::CampData::kChest, 110 * 60},
+                     {"the zoom onto the excavations", DataGen::CampData::kExcavations, 160 * 75}};
+        for (const auto& zoom : zooms) {
+            std::pair<int, int> at;
+            ASSERT_TRUE(game.WaitUntil(zoom.mWhat, [&](const WindowPicture& seen) {
+                // Larger than it stands unzoomed.
+                return Patch(seen, zoom.mColour, at) > zoom.mArea * 5 / 4;
+            }));
+            game.Click(at.first, at.second);
+            Pause(500);
+        }
         // Back to the menu through the HUD: its menu button, the menu page's exit and Yes.
         ASSERT_TRUE(game.WaitUntil(
-            "the HUD's menu page", [&](const WindowPicture& seen) { return MenuPageOver(seen, mLocationB); },
+            "the HUD's menu page", [&](const WindowPicture& seen) { return MenuPageOver(seen, mCamp); },
             [&] { game.Click(960, 718); }));
         ASSERT_TRUE(game.WaitUntil(
             "the question to leave",
             [&](const WindowPicture& seen) {
-                return !MenuPageOver(seen, mLocationB) && QuestionOver(seen, mLocationB);
+                return !MenuPageOver(seen, mCamp) && QuestionOver(seen, mCamp);
             },
             [&] { game.Click(512, 468); }));
         ASSERT_TRUE(game.WaitUntil(

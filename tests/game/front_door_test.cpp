@@ -1,5 +1,6 @@
 // The front door on the booted game: the menu after the intro, the name frame and its name rules, the profile
-// list, play through the location factory into the stand-in locations, the quit question, and the trophy room.
+// list, play through the location factory into the camp and the stand-in locations, the quit question, and the
+// trophy room.
 #include "app/InputManager.h"
 #include "app/System.h"
 #include "app/TextUtils.h"
@@ -7,6 +8,7 @@
 #include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/ChooseProfileWidget.h"
+#include "game/frontend/Cutscene.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
@@ -18,6 +20,7 @@
 #include "game/frontend/Trophy.h"
 #include "game/frontend/TrophyRoom.h"
 #include "game/frontend/TrophyRows.h"
+#include "game/locations/LocationA.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/RotateGame.h"
@@ -156,27 +159,31 @@ TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLo
     Click(play.x, play.y);
     EXPECT_EQ(PlaysOf("SND_COMMON_MENUCLICK"), 1);
 
-    const std::shared_ptr<TStandInLocation> location = WaitForTop<TStandInLocation>();
+    // A new game: the intro cutscene first, then the camp.
+    const std::shared_ptr<Cutscene> intro = WaitForTop<Cutscene>();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->GetDescriptionFile(), "properties\\Cutscenes\\Cutscene1.xml");
+    const std::shared_ptr<TLocationA> location = WaitForTop<TLocationA>(30.0f);
     ASSERT_NE(location, nullptr);
-    EXPECT_EQ(location->GetClassName(), "TLocationA");
     RunFor(0.5f);
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationA");
-    // A location loads its own background, not those of the other eleven.
+    // The camp loads its own pictures, not those of the stand-ins.
     std::vector<std::string> held;
     for (const auto& group : location->mResourceGroups)
         held.push_back(group.first);
-    EXPECT_EQ(held, (std::vector<std::string>{"TestLocations", "TestLocations_TLocationA"}));
+    EXPECT_NE(std::find(held.begin(), held.end(), "CampGame"), held.end());
+    EXPECT_EQ(std::find(held.begin(), held.end(), "TestLocations"), held.end());
     ResourceManager* resources = GetGlobalResourceManager();
     ASSERT_NE(resources, nullptr);
-    for (const auto& [id, loaded] : {std::pair{"IMAGE_TESTLOC_TLocationA", true}, {"IMAGE_TESTLOC_TLocationB", false}}) {
+    for (const auto& [id, loaded] : {std::pair{"IMAGE_A_BACKGROUND", true}, {"IMAGE_TESTLOC_TLocationB", false}}) {
         ImageRes* record = resources->FindImageRes(id);
         ASSERT_NE(record, nullptr) << id;
         EXPECT_EQ(record->mImage != nullptr, loaded) << id;
     }
-    ASSERT_NE(location->GetOwnScene(), nullptr);
-    EXPECT_NE(location->GetOwnScene()->GetClip("_root.Menu"), nullptr);
+    ASSERT_NE(location->Camp().mScene, nullptr);
+    EXPECT_NE(location->Camp().mScene->GetClip("_root.Menu"), nullptr);
     ASSERT_NE(location->GetMenu(), nullptr);
-    EXPECT_EQ(location->GetMenu()->GetMode(), 1);
+    EXPECT_EQ(location->GetMenu()->GetMode(), 0);
 }
 
 TEST_F(FrontDoorTest, NameRules)
@@ -368,7 +375,7 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
         App().PopScreen();
         RunFor(0.2f);
     }
-    auto plain = ShowStandIn("TLocationA");
+    auto plain = ShowStandIn("TLocationB");
     RunFor(0.2f);
     const int screens = App().GetScreenCount();
     plain->Launch("_root.Minigame");
@@ -480,7 +487,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         App().PopScreen();
         RunFor(0.2f);
     }
-    for (const char* name : {"TLocationA", "TLocationH"}) {
+    for (const char* name : {"TLocationB", "TLocationH"}) {
         auto other = ShowStandIn(name);
         RunFor(0.2f);
         EXPECT_EQ(other->GetObjectButton("_root.Matching"), nullptr) << name;
@@ -493,7 +500,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
 TEST_F(FrontDoorTest, TheHudsTrophiesButtonOpensTheTrophyRoomOverTheLocation)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    auto location = ShowStandIn("TLocationA");
+    auto location = ShowStandIn("TLocationB");
     ASSERT_NE(location, nullptr);
     RunFor(0.2f);
     ASSERT_NE(location->GetMenu(), nullptr);
@@ -598,7 +605,7 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     RunFor(2.0f);
 
     // A location: the close question and Escape's closing of it give the scene back; its arrow hands over.
-    auto location = ShowStandIn("TLocationA");
+    auto location = ShowStandIn("TLocationB");
     ASSERT_NE(location, nullptr);
     // Out from under its cover.
     RunFor(1.0f);
@@ -630,7 +637,7 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
             next = top;
     }
     ASSERT_NE(next, nullptr) << "the arrow handed over after No";
-    EXPECT_EQ(next->GetClassName(), "TLocationB");
+    EXPECT_EQ(next->GetClassName(), "TMemoBoard");
     RunFor(0.5f);
 
     // The in-game menu's exit after No: its own question says where it goes, and Yes leaves to the menu.

@@ -8,6 +8,7 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/NotebookData.h"
+#include "game/frontend/PlayerProfile.h"
 #include "game/frontend/NotebookScreen.h"
 #include "game/locations/StandInLocation.h"
 #include "scene/Clip.h"
@@ -465,9 +466,12 @@ TEST_F(NotebookScreenTest, OpenedFromTheFirstLocationItShowsChapterOneWithItsPla
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     UseTaughtProfile();
-    auto location = ShowStandIn("TLocationA");
+    // The camp, its intro already seen.
+    GetCurrentProfile()->SetBool("CutsceneA_completed", true);
+    const std::shared_ptr<GamesBase> location = LocationFactory::Create("TLocationA", &App());
     ASSERT_NE(location, nullptr);
-    RunFor(0.3f);
+    Show(location);
+    RunFor(1.0f);
     ASSERT_NE(location->GetMenu(), nullptr);
     location->GetMenu()->OnNoteClick();
     std::shared_ptr<NotebookScreen> notebook;

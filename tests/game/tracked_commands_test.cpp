@@ -145,6 +145,23 @@ TEST_F(TrackedCommandsTest, StoppingEveryStepWithOrWithoutRunningItsEnd)
     EXPECT_EQ(log.size(), 5u);
 }
 
+TEST_F(TrackedCommandsTest, StoppingEndsWhenAFinishedStepTracksItsSuccessor)
+{
+    // An ambient loop: each run schedules the next one.
+    int runs = 0;
+    std::function<void()> loop;
+    loop = [&] {
+        ++runs;
+        mScreen->AddTrackedCommand(loop, 0.0f, 3.0f);
+    };
+    mScreen->AddTrackedCommand(loop, 0.0f, 3.0f);
+    mScreen->StopTrackedCommands(true);
+    EXPECT_EQ(runs, 1) << "the step tracked at the stop ran once";
+    ASSERT_EQ(mScreen->GetTrackedCommands().size(), 1u) << "its successor goes on";
+    RunFor(3.5f);
+    EXPECT_EQ(runs, 2);
+}
+
 TEST_F(TrackedCommandsTest, PendingSwitchesAreSavedByNameAndActOnTheLiveScene)
 {
     const auto glow = mScreen->GetOwnScene()->GetContentAs<TFaderInf>("_root.Glow");

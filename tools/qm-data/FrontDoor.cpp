@@ -268,7 +268,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
+    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
             "TLocationG", "TLocationH", "TLocationI", "TLocationK"};
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Camp.h"
 #include "tools/qm-data/Cutscenes.h"
 #include "tools/qm-data/FrontDoor.h"
 #include "tools/qm-data/GameAppData.h"
@@ -400,6 +401,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
     if (!AddSounds(sounds, out, error) || !AddHudSounds(sounds, out, error) ||
         !AddAmbientSounds(sounds, out, error) || !AddNotebookSounds(sounds, out, error) ||
         !AddMusic(sounds, out, error) || !AddHiddenObjectSounds(sounds, out, error) ||
+        !AddCampSounds(sounds, out, error) ||
         !AddManifest(out, "properties/KesaVoran_res_sounds.xml", sounds, error))
         return false;
 
@@ -407,7 +409,9 @@ bool BuildGameData(DataFolder& out, std::string* error)
     if (!AddImages(SecondImages(), second, out, atlases, error) || !AddWheelsData(second, out, error) ||
         !AddTrapMiniGame(second, out, error) || !AddTwoMatching(second, out, error) ||
         !AddSliders(second, out, error) || !AddOrder(second, out, error) ||
-        !AddLabyrinth(second, out, error) || !AddRotateData(second, out, error) ||
+        !AddCampData(second, out, error) ||
+        !AddLabyrinth(second, out, error) ||
+        !AddRotateData(second, out, error) ||
         !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;

@@ -1,6 +1,7 @@
 // The hidden-object searches' penalty sound and tutorial texts.
 #include "tools/qm-data/HiddenObjects.h"
 
+#include "tools/qm-data/Camp.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Sounds.h"
 
@@ -25,12 +26,15 @@ bool AddHiddenObjectSounds(ManifestWriter& manifest, DataFolder& out, std::strin
 
 bool AddHiddenObjectTexts(DataFolder& out, std::string* error)
 {
-    const PropertyRows rows = {
+    PropertyRows rows = {
         {"HO_TUT_LAUNCH", "Find every object on the list. Click an object to pick it up."},
         {"HO_TUT_LIST", "The list shows what is still to be found."},
         {"HO_TUT_FIND", "Here is one of them: click it."},
         {"HO_TUT_FOUND", "Found objects are struck out. Clicking wildly costs you the pointer!"},
     };
+    // The file is the tutorials' of the whole game: the camp's join it.
+    for (const auto& row : CampTutorialTexts())
+        rows.push_back(row);
     if (!out.AddText(Archive::Localized, kHiddenObjectTutorial, WorkbookXml("Tutorial", rows)))
         return Fail(error, out.GetError());
     return true;

@@ -70,6 +70,7 @@ std::vector<HudPicture> Pictures()
         {{"IMAGE_GUI_COMPASS_GLOW"}, "CompassGlow", 140, 140, Shape::Ellipse, 1},
         {{"IMAGE_GUI_COMPASS_SEGMENT"}, "CompassSegment", 36, 36, Shape::Diamond, 1},
         {{"IMAGE_GUI_WHEEL"}, "Wheel", 48, 48, Shape::Diamond, 1},
+        {{"IMAGE_GUI_TORCH"}, "Torch", 40, 64, Shape::Ellipse, 1},
         {{"IMAGE_GUI_HINT_READY"}, "HintReady", 160, 28, Shape::Rectangle, 1},
         // The notebook icon's animations.
         {{"IMAGE_GUI_NOTE_OPEN"}, "NoteOpen", 64 * kStripFrames, 64, Shape::Rectangle, kStripFrames},
@@ -220,6 +221,8 @@ SceneWriter HudScene()
     Host(scene, "Question", 164, 718);
     Host(scene, "Reset", 250, 718);
     Host(scene, "Menu", 960, 718);
+    // The torch the camp hands over, shown from then on beside the menu button.
+    Image(scene, "Torch", "IMAGE_GUI_TORCH", 880, 718);
 
     // The minigame's exit button (top right) and its end button, a tab that slides out of the right edge.
     scene.Open("clip", At("ExMin", 950, 40, {{"visible", "false"}}));

@@ -91,6 +91,11 @@ std::vector<ParticleSpec> GameParticles()
          {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
         {"PARTICLE_HOLE_HINT", "HoleHint", Texture::Glow, -1.0f, 1.5f, 25.0f, 2, 30, 30,
          {kGreen, kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        // The camp: the chest's jewels and the lit torch.
+        {"PARTICLE_JEWEL_SPARKLE", "JewelSparkle", Texture::Spark, 1.0f, 1.0f, 40.0f, 1, 40, 20, {kGold, kClear},
+         true, nullptr, nullptr, false},
+        {"PARTICLE_A_TORCH", "ATorch", Texture::Glow, -1.0f, 0.8f, 25.0f, 1, 10, 10, {kGold, kRed, kClear},
+         true, nullptr, nullptr, false},
         {"PARTICLE_DIDAZ_H_WATER_SPARKLE", "DidazWaterSparkle", Texture::Spark, 1.0f, 1.0f, 40.0f, 1, 50, 15,
          {kWhite, kBlue, kClear}, true, "WaterSparkle", nullptr, false},
         // The wheels minigame: the hint arrow, wheel dust, a new wheel's burst, the goal signs, lava and fires.

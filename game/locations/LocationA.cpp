@@ -1,0 +1,637 @@
+// TLocationA: construction, the intro, the camp's build, its tutorial and help hint, its ambient loops, its own
+// fields in the location save and its named handlers.
+#include "game/locations/LocationA.h"
+
+#include "app/MivoAppBase.h"
+#include "app/Utils.h"
+#include "bindings/BoundCall.h"
+#include "bindings/FunctionInfoRecord.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/MinigamePointer.h"
+#include "game/core/ObjectsContainer.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/NotebookData.h"
+#include "game/frontend/PlayerProfile.h"
+#include "game/minigames/RotateGame.h"
+#include "scene/Clip.h"
+#include "scene/Command.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+
+#include <cstdlib>
+
+namespace Mivo {
+
+namespace {
+
+using std::placeholders::_1;
+using std::placeholders::_2;
+
+const sItemDescriptor kChestKey = {"ChestKey", "ChestKey", "ChestKeyDef"};
+
+// The objects of the build, in its order: parent clip, name, definition, and the saved handle's slot or -1.
+struct sObjectRow {
+    const char* mParent;
+    const char* mName;
+    const char* mDef;
+    int mHandle;
+};
+
+const sObjectRow kObjectRows[] = {
+    {"_root.tent", "path", "PathDef", TLocationA::ObjPath},
+    {"_root.tent", "traces", "TracesDef", TLocationA::ObjTraces},
+    {"_root.tent", "tents", "TentsDef", TLocationA::ObjTents},
+    {"_root.tent", "shed", "ShedDef", -1},
+    {"_root.tent", "cloths", "ClothsDef", TLocationA::ObjCloths},
+    {"_root.tent", "table", "TableDef", -1},
+    {"_root.tent", "chest", "TentChestDef", -1},
+    {"_root.tent", "bottle", "BottleDef", -1},
+    {"_root.tent", "casket", "CasketDef", TLocationA::ObjCasket},
+    {"_root.dig", "wallRuins", "WallRuins", TLocationA::ObjWallRuins},
+    {"_root.dig", "ruins", "Ruins", -1},
+    {"_root.dig", "statues2", "Statues2", TLocationA::ObjStatues2},
+    {"_root.dig", "statues3", "Statues3", TLocationA::ObjStatues3},
+    {"_root.dig", "ceramics", "Ceramics", TLocationA::ObjCeramics},
+    {"_root.dig", "spade", "SpadleDef", TLocationA::ObjSpade},
+    {"_root.dig", "spatula1", "SpatulaDef1", -1},
+    {"_root.dig", "spatula2", "SpatulaDef2", -1},
+    {"_root.dig", "smallbrush", "SmallBrushDef", -1},
+    {"_root.dig", "largebrush", "LargeBrushDef", -1},
+    {"_root.chests", "Chest", "ChestDef", TLocationA::ObjChest},
+    {"_root", "Excavations", "ExcavationsDef", TLocationA::ObjExcavations},
+};
+
+// The objects the tutorial keeps disabled until it ends.
+const TLocationA::eObject kTutorialLocked[] = {
+    TLocationA::ObjCloths,   TLocationA::ObjWallRuins, TLocationA::ObjPath,     TLocationA::ObjTraces,
+    TLocationA::ObjStatues2, TLocationA::ObjStatues3,  TLocationA::ObjCeramics,
+};
+
+constexpr float kFade = 0.2f;
+constexpr float kHelpHintIdle = 30.0f;
+
+// One per program run: the first call of each sound loop is silent.
+bool sTreesFirstCall = true;
+bool sAnimalsFirstCall = true;
+
+} // namespace
+
+TLocationA::TLocationA()
+    : mShedFlag(false), mChestOpened(false), mCasketOpened(false), mCasketClosed(false), mTorchLit(false),
+      mSecondTraceNoted(false), mFirstTraceNoted(false), mPathCleared(false), mTutorialDone(false),
+      mHelpHintShown(false), mTutorialStarted(false), mHiddenObjectsDone(false)
+{
+    SetUpSubGames({&mCamp}, {&mHO});
+}
+
+TLocationA::TLocationA(MivoAppBase* app)
+    : TLocationBase(app), mShedFlag(false), mChestOpened(false), mCasketOpened(false), mCasketClosed(false),
+      mTorchLit(false), mSecondTraceNoted(false), mFirstTraceNoted(false), mPathCleared(false),
+      mTutorialDone(false), mHelpHintShown(false), mTutorialStarted(false), mHiddenObjectsDone(false)
+{
+    SetUpSubGames({&mCamp}, {&mHO});
+}
+
+TLocationA::~TLocationA()
+{
+    ReleaseShared();
+    // The objects and pointers go before the sub-scene records that hold their scenes.
+    mPendingStep = nullptr;
+    for (std::shared_ptr<ActiveObject>& object : mObjects)
+        object.reset();
+    mMinigamePointer.reset();
+    mChangeLocationPtr.reset();
+    mCasketHint.reset();
+    mExcavationsHint.reset();
+}
+
+const TLocationBase::sLocationDesc& TLocationA::GetDesc() const
+{
+    static const sLocationDesc desc = [] {
+        sLocationDesc d;
+        d.mNotebookId = "A";
+        d.mLocalizedFiles = {"properties\\localized\\A.xml", "properties\\localized\\Tutorial.xml"};
+        d.mSceneFiles = {kSceneFile};
+        d.mCriticalMoments = "properties/CryticMoments/A.xml";
+        d.mObservations = 3;
+        d.mTraces = 0;
+        // The camp writes its save only when it is closed.
+        d.mSaveAfterLoad = false;
+        return d;
+    }();
+    return desc;
+}
+
+void TLocationA::GetResourceGroups(NameList& groups, NameList& atlases)
+{
+    groups.push_back("CampGame");
+    groups.push_back("Cutscene1");
+    atlases.push_back("properties/atlases/Location_A_atlas.xml");
+    atlases.push_back("properties/atlases/Cutscene1_atlas.xml");
+}
+
+void TLocationA::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
+{
+    groups.push_back("RotateGame");
+    atlases.push_back("properties/atlases/Minigame_Rotate_atlas.xml");
+}
+
+// ---------------------------------------------------------------- arrival
+
+void TLocationA::BeginLocation()
+{
+    const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+    if (profile && profile->GetBool(kCutsceneDone, false)) {
+        StartSceneInit();
+        return;
+    }
+    AddCommand(nsFunctionInfo::Bind(&TLocationA::mShowCutscene, this), 0.0f, 0.0f);
+    // Set when queued: a camp left during the cutscene does not show it again.
+    if (profile)
+        profile->SetBool(kCutsceneDone, true);
+}
+
+void TLocationA::mShowCutscene()
+{
+    mCutscene = ShowCutscene("properties\\Cutscenes\\Cutscene1.xml", "Cutscene1",
+                             "properties/atlases/Cutscene1_atlas.xml");
+    // The camp's commands advance only while the camp is updated: the build waits until the cutscene left.
+    AddCommand(nsFunctionInfo::Transient([this] { StartSceneInit(); }), 0.0f, 0.0f, false);
+}
+
+// ---------------------------------------------------------------- reset and build
+
+void TLocationA::ResetOwnState()
+{
+    mCasketHint.reset();
+    mExcavationsHint.reset();
+    for (std::shared_ptr<ActiveObject>& object : mObjects)
+        object.reset();
+    for (std::shared_ptr<ClipBase>& birds : mBirds)
+        birds.reset();
+    mRotateGame.reset();
+    mMinigamePointer.reset();
+    mChangeLocationPtr.reset();
+    mPendingStep = nullptr;
+    mChestOpened = false;
+    mCasketClosed = true;
+    mCasketOpened = false;
+    mShedFlag = false;
+    mTorchLit = false;
+    mSecondTraceNoted = false;
+    mFirstTraceNoted = false;
+    mPathCleared = false;
+    mTutorialDone = false;
+    mHelpHintShown = false;
+    mTutorialStarted = false;
+}
+
+void TLocationA::BuildScene()
+{
+    const std::function<void(ActiveObject&)> none;
+    for (const sObjectRow& row : kObjectRows) {
+        const std::shared_ptr<ActiveObject> object = CreateActiveObject(row.mParent, row.mName, row.mDef);
+        if (row.mHandle >= 0)
+            mObjects[static_cast<size_t>(row.mHandle)] = object;
+        if (!object)
+            continue;
+        const std::string name = row.mName;
+        if (name == "path") {
+            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mPathTriggerFunc, this, _1));
+            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mPathTestFunc, this, _1, _2));
+        } else if (name == "traces") {
+            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mTracesTriggerFunc, this, _1));
+        } else if (name == "tents") {
+            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mTentsTestFunc, this, _1, _2));
+        } else if (name == "shed") {
+            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mShedTestFunc, this, _1, _2));
+        } else if (name == "cloths") {
+            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mClothsTriggerFunc, this, _1));
+            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mClothsTestFunc, this, _1, _2));
+        } else if (name == "table") {
+            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mTableTestFunc, this, _1, _2));
+        } else if (name == "bottle") {
+            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mBottleTestFunc, this, _1, _2));
+        } else if (name == "casket") {
+            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mCasketTrigger, this, _1));
+            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mCasketTestFunc, this, _1, _2));
+        } else if (name == "wallRuins") {
+            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mObservation1, this, _1));
+            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mRelicsTestFunc, this, _1, _2));
+        } else if (name == "ruins") {
+            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mRelicsTestFunc, this, _1, _2));
+        } else if (name == "statues2" || name == "statues3") {
+            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mObservation2, this, _1));
+            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mRelicsTestFunc, this, _1, _2));
+        } else if (name == "ceramics") {
+            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mObservation3, this, _1));
+            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mRelicsTestFunc, this, _1, _2));
+        } else if (name == "Chest") {
+            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mChestClick, this, _1));
+            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mChestTst, this, _1, _2));
+        } else if (name == "Excavations") {
+            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mExcavationsClick, this, _1));
+        }
+    }
+
+    if (const std::shared_ptr<ActiveObject>& excavations = mObjects[ObjExcavations]) {
+        excavations->mSetActive(false);
+        if (const std::shared_ptr<ButtonEx> button = excavations->GetButton())
+            button->SetOverCursor(kOperateCursor);
+    }
+
+    // Both trace notes are written at once; in play the handlers only refresh the descriptions.
+    if (mObjects[ObjCloths])
+        mClothsTriggerFunc(*mObjects[ObjCloths]);
+    if (mObjects[ObjTraces])
+        mTracesTriggerFunc(*mObjects[ObjTraces]);
+    CloseMessageLayers();
+
+    for (eObject locked : kTutorialLocked)
+        if (mObjects[locked])
+            mObjects[locked]->mSetActive(false);
+
+    const char* const birdClips[BirdsCount] = {"_root.birdsL", "_root.birdsR", "_root.birdsU"};
+    for (int i = 0; i < BirdsCount; ++i)
+        mBirds[static_cast<size_t>(i)] = mCamp.mScene->GetClip(birdClips[i]);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationA::mMakeBirds, this), 0.0f,
+                      2.0f + static_cast<float>(Rand() % 5));
+
+    if (mMenu)
+        if (const std::shared_ptr<Scene> hud = mMenu->GetScene())
+            if (const std::shared_ptr<TImageExRenderable> torch = hud->GetContentAs<TImageExRenderable>("_root.Torch"))
+                torch->mSetVisible(false);
+
+    mMinigamePointer = AddMinigamePointer("M1", mObjects[ObjCasket], false);
+    mChangeLocationPtr = AddChangeLocationPtr("MacroB", "ArrowL", "SND_COMMON_MACRO_PTR", mObjects[ObjPath], false);
+
+    mHO.LoadElements(kHOFile, GetSelfPtr());
+    mHO.SetOnFinished(nsFunctionInfo::Bind(&TLocationA::mOnHoCompleted, this));
+    // A return from the dig site to the camp plays no walking sound.
+    mCamp.mNoWalkSound = true;
+}
+
+void TLocationA::AddHints()
+{
+    mExcavationsHint = AddClickHint(10, &mCamp, "Excavations", 99999);
+    AddUseHint(20, &mCamp, "ChestKey", "Chest", 1, RequiredHint::Create(10));
+    mCasketHint = AddClickHint(30, &mCamp, "casket", 99999);
+    AddUseHint(40, &mCamp, "ShedKey", "shed", 1);
+    AddUseHint(50, &mCamp, "Machete", "path", 1);
+    // The same number as the casket's step, as the camp has always had it.
+    AddClickHint(30, &mCamp, "path", 999, RequiredHint::Create(50));
+}
+
+void TLocationA::StartStory()
+{
+    mMakeAnimalSound();
+    mMakeTreesSound();
+
+    mTutorialDone = ProfileIsGameCompleted(kClassName);
+    const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+    mHelpHintShown = mTutorialDone || (profile && profile->GetBool(kHelpHintShown, false));
+    if (mTutorialDone) {
+        mItems[ItemChestKey].reset();
+        if (mMinigamePointer)
+            mMinigamePointer->mMinigamePointerEnable(true);
+        SetTutorialLocked(false);
+        if (mObjects[ObjExcavations])
+            mObjects[ObjExcavations]->mSetActive(true);
+        return;
+    }
+    mPendingStep = [this] { TutorialStep1(); };
+    if (mObjects[ObjCasket])
+        mObjects[ObjCasket]->mSetActive(false);
+    SetGlimmerEnabled(false);
+    SetHudButtonsReacting(false);
+}
+
+void TLocationA::SetTutorialLocked(bool locked)
+{
+    for (eObject object : kTutorialLocked)
+        if (mObjects[object])
+            mObjects[object]->mSetActive(!locked);
+    if (mObjects[ObjCasket])
+        mObjects[ObjCasket]->mSetActive(!locked);
+}
+
+void TLocationA::SetHudButtonsReacting(bool reacting)
+{
+    if (!mMenu)
+        return;
+    for (const std::shared_ptr<ButtonEx>& button :
+         {mMenu->GetResetButton(), mMenu->GetHintButton(), mMenu->GetQuestionButton()})
+        if (button)
+            button->SetHitTestWhenHidden(reacting);
+}
+
+// ---------------------------------------------------------------- frame
+
+void TLocationA::UpdateLocation(float dt)
+{
+    if (mTutorialDone && !mHelpHintShown && mMenu) {
+        mIdleTime -= dt;
+        if (mMenu->IsInputBlocked() || mMenu->IsQuestionScreenShown() || IsSecondHintActive() || IsHintActive()) {
+            mIdleTime = kHelpHintIdle;
+        } else if (mIdleTime <= 0.0f) {
+            mHelpHintShown = true;
+            if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
+                profile->SetBool(kHelpHintShown, true);
+            RefreshCarriedItem();
+            ZoomToPoint("A_TUTORIAL_HINT_10", 50.0f, 50.0f, nullptr, true, false);
+        }
+    }
+    MarkDirty();
+}
+
+void TLocationA::OnItemPicked()
+{
+    mHO.Activate();
+    TakeUseGamesBase::OnItemPicked();
+}
+
+// ---------------------------------------------------------------- tutorial
+
+void TLocationA::OnPanelClosed()
+{
+    TLocationBase::OnPanelClosed();
+    if (mTutorialStarted || mTutorialDone)
+        return;
+    mPendingStep = [this] { TutorialStep1(); };
+    AddTrackedCommand(nsFunctionInfo::Transient(mPendingStep), 0.0f, 0.5f);
+    mTutorialStarted = true;
+}
+
+void TLocationA::CancelPending()
+{
+    if (mTutorialDone)
+        return;
+    mPendingStep = nullptr;
+    if (mObjects[ObjCasket])
+        mObjects[ObjCasket]->mSetActive(false);
+    if (mMinigamePointer)
+        mMinigamePointer->mMinigamePointerEnable(false);
+    if (mObjects[ObjExcavations])
+        mObjects[ObjExcavations]->mSetActive(false);
+    SetHudButtonsReacting(false);
+    AddTrackedCommand(nsFunctionInfo::Transient([this] { TutorialStep1(); }), 0.0f, 2.0f);
+}
+
+void TLocationA::TutorialStep1()
+{
+    ShowLongMessage(CurrentText("TutorialHint1"), nullptr);
+    mPendingStep = [this] { TutorialStep2(); };
+    if (mObjects[ObjChest])
+        ZoomToObject(mObjects[ObjChest]->GetButton(), mPendingStep, "", 0.3);
+}
+
+void TLocationA::TutorialStep2()
+{
+    HideHintLayers();
+    mPendingStep = [this] { TutorialStep3(); };
+    AddTrackedCommand(nsFunctionInfo::Transient(mPendingStep), 0.0f, 2.0f);
+}
+
+void TLocationA::TutorialStep3()
+{
+    ShowLongMessage(CurrentText("TutorialHint2"), nullptr);
+    if (mObjects[ObjExcavations])
+        mObjects[ObjExcavations]->mSetActive(true);
+    mPendingStep = [this] { TutorialStep4(); };
+    if (mObjects[ObjExcavations])
+        ZoomToObject(mObjects[ObjExcavations]->GetButton(), mPendingStep, "", 1.0);
+}
+
+void TLocationA::TutorialStep4()
+{
+    HideHintLayers();
+    mPendingStep = nullptr;
+    for (eObject object : kTutorialLocked)
+        if (mObjects[object])
+            mObjects[object]->mSetActive(true);
+    for (eItem which : {ItemShedKey, ItemMachete}) {
+        if (mItems[which]) {
+            mItems[which]->SetPickable(true);
+            mItems[which].reset();
+        }
+    }
+    SetHudButtonsReacting(true);
+    ProfileAddCompletedGame(kClassName);
+    mIdleTime = kHelpHintIdle;
+    mTutorialDone = true;
+    SetGlimmerEnabled(true);
+}
+
+void TLocationA::mObservationHint() {}
+
+// ---------------------------------------------------------------- texts and notes
+
+std::string TLocationA::CampText(const std::string& name) const
+{
+    return mCamp.mScene ? mCamp.mScene->GetString(name, std::string()) : std::string();
+}
+
+std::string TLocationA::CurrentText(const std::string& name) const
+{
+    const Scene* scene = mCurrentSubGame != nullptr ? mCurrentSubGame->mScene.get() : nullptr;
+    return scene != nullptr ? scene->GetString(name, std::string()) : std::string();
+}
+
+void TLocationA::AddTraceNote(const char* name, const char* content)
+{
+    if (MivoAppBase* app = GetLocationApp())
+        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+            notebook->AddNote(NotebookInfo::NoteTrace, "A", name, content);
+}
+
+// ---------------------------------------------------------------- traces
+
+void TLocationA::mClothsTriggerFunc(ActiveObject&)
+{
+    if (mFirstTraceNoted)
+        return;
+    mFirstTraceNoted = true;
+    if (mObjects[ObjTents])
+        mObjects[ObjTents]->SetDescription(CurrentText("EmptyTentHint"));
+    AddTraceNote("A_SignHint0", "A_NOTE_TRACE_1");
+}
+
+void TLocationA::mTracesTriggerFunc(ActiveObject& object)
+{
+    object.SetDescription(CurrentText("SignHint2"));
+    if (!mSecondTraceNoted)
+        NoteSecondTrace();
+}
+
+void TLocationA::NoteSecondTrace()
+{
+    if (!mPathCleared && mObjects[ObjPath])
+        mObjects[ObjPath]->SetDescription(CampText("PathDenseHint"));
+    mSecondTraceNoted = true;
+    AddTraceNote("A_SignHint1", "A_NOTE_TRACE_2");
+}
+
+// ---------------------------------------------------------------- ambient life
+
+void TLocationA::ResetAmbientFirstCalls()
+{
+    sTreesFirstCall = true;
+    sAnimalsFirstCall = true;
+}
+
+void TLocationA::mMakeBirds()
+{
+    const unsigned side = Rand() % 2;
+    if (side == 1 && mBirds[BirdsR]) {
+        mBirds[BirdsR]->SetTranslation(200.0f, 40.0f);
+        const float vx = 90.0f + 4.0f * static_cast<float>(Rand() % 10);
+        const float vy = -5.0f - 2.0f * static_cast<float>(Rand() % 5);
+        StartMove(mBirds[BirdsR], vx, vy, 7.0f, 0.0f, true);
+    } else if (side == 0 && mBirds[BirdsL]) {
+        mBirds[BirdsL]->SetTranslation(650.0f, 40.0f);
+        // The left flock draws its speed from five values, the right one from ten.
+        const float vx = -90.0f - 4.0f * static_cast<float>(Rand() % 5);
+        const float vy = -5.0f - 2.0f * static_cast<float>(Rand() % 5);
+        StartMove(mBirds[BirdsL], vx, vy, 7.0f, 0.0f, true);
+    }
+    PlaySound("SND_COMMON_NETOPEREK", 0, 1.0);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationA::mMakeBirds, this), 0.0f,
+                      12.0f + static_cast<float>(Rand() % 5));
+}
+
+void TLocationA::mMakeTreesSound()
+{
+    static const char* const kTrees[] = {"SND_COMMON_TREES_01", "SND_COMMON_TREES_02", "SND_COMMON_TREES_03"};
+    if (!sTreesFirstCall)
+        PlaySound(kTrees[Rand() % 3], 0, (std::rand() % 3 + 4) / 10.0);
+    sTreesFirstCall = false;
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationA::mMakeTreesSound, this), 0.0f,
+                      3.0f + static_cast<float>(Rand() % 10));
+}
+
+void TLocationA::mMakeAnimalSound()
+{
+    static const char* const kAnimals[] = {"SND_COMMON_ANIMAL_01", "SND_COMMON_ANIMAL_02", "SND_COMMON_ANIMAL_03",
+                                           "SND_COMMON_BIRD_01",   "SND_COMMON_BIRD_02",   "SND_COMMON_BIRD_03"};
+    if (!sAnimalsFirstCall)
+        PlaySound(kAnimals[Rand() % 6], 0, (std::rand() % 3 + 4) / 10.0);
+    sAnimalsFirstCall = false;
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationA::mMakeAnimalSound, this), 0.0f,
+                      3.0f + static_cast<float>(Rand() % 10));
+}
+
+void TLocationA::mMoveSky() {}
+
+// ---------------------------------------------------------------- the story: registered for the save, no play yet
+
+void TLocationA::mEnableTorch() {}
+void TLocationA::mOnHoCompleted() {}
+void TLocationA::mOpenCasket() {}
+void TLocationA::mGoToNextLevelNow() {}
+void TLocationA::mSpawnKey() {}
+void TLocationA::mChestClick(ActiveObject&) {}
+void TLocationA::mPathTriggerFunc(ActiveObject&) {}
+void TLocationA::mCasketTrigger(ActiveObject&) {}
+void TLocationA::mObservation1(ActiveObject&) {}
+void TLocationA::mObservation2(ActiveObject&) {}
+void TLocationA::mObservation3(ActiveObject&) {}
+void TLocationA::mExcavationsClick(ActiveObject&) {}
+
+eUseResult TLocationA::mRelicsTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
+eUseResult TLocationA::mShedTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
+eUseResult TLocationA::mTentsTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
+eUseResult TLocationA::mClothsTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
+eUseResult TLocationA::mTableTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
+eUseResult TLocationA::mBottleTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
+eUseResult TLocationA::mCasketTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
+eUseResult TLocationA::mPathTestFunc(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
+eUseResult TLocationA::mLargeChestTst(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
+eUseResult TLocationA::mChestTst(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
+
+// ---------------------------------------------------------------- saved state
+
+void TLocationA::WriteState(boost::archive::binary_oarchive& ar)
+{
+    ar << mCasketHint << mExcavationsHint;
+    // Never set by the camp: always written false and empty.
+    const bool shedFlag = false;
+    ar << shedFlag << mChestOpened << mCasketOpened << mCasketClosed << mTorchLit << mSecondTraceNoted
+       << mFirstTraceNoted << mPathCleared << mTutorialDone << mHelpHintShown << mTutorialStarted;
+    for (const std::shared_ptr<ActiveObject>& object : mObjects)
+        ar << object;
+    for (const std::shared_ptr<Item>& item : mItems)
+        ar << item;
+    const std::shared_ptr<TCommand> command;
+    ar << command;
+    for (const std::shared_ptr<ClipBase>& birds : mBirds)
+        ar << birds;
+    ar << mMinigamePointer << mChangeLocationPtr << mHiddenObjectsDone;
+    mHO.Save(ar);
+}
+
+void TLocationA::ReadState(boost::archive::binary_iarchive& ar)
+{
+    ar >> mCasketHint >> mExcavationsHint;
+    ar >> mShedFlag >> mChestOpened >> mCasketOpened >> mCasketClosed >> mTorchLit >> mSecondTraceNoted >>
+        mFirstTraceNoted >> mPathCleared >> mTutorialDone >> mHelpHintShown >> mTutorialStarted;
+    for (std::shared_ptr<ActiveObject>& object : mObjects)
+        ar >> object;
+    for (std::shared_ptr<Item>& item : mItems)
+        ar >> item;
+    ar >> mCommand;
+    for (std::shared_ptr<ClipBase>& birds : mBirds)
+        ar >> birds;
+    ar >> mMinigamePointer >> mChangeLocationPtr >> mHiddenObjectsDone;
+    mHO.Load(ar);
+}
+
+// The factory's row of the camp.
+const LocationRegistrar kCampRow(TLocationA::kClassName, [](MivoAppBase* app) -> std::shared_ptr<GamesBase> {
+    return std::make_shared<TLocationA>(app);
+});
+
+// In the order of the save format's table.
+MIVO_REGISTER_HANDLER(TLocationA, mMakeBirds);
+MIVO_REGISTER_HANDLER(TLocationA, mMoveSky);
+MIVO_REGISTER_HANDLER(TLocationA, mEnableTorch);
+MIVO_REGISTER_HANDLER(TLocationA, mShowCutscene);
+MIVO_REGISTER_HANDLER(TLocationA, mOnHoCompleted);
+MIVO_REGISTER_HANDLER(TLocationA, mRelicsTestFunc);
+MIVO_REGISTER_HANDLER(TLocationA, mShedTestFunc);
+MIVO_REGISTER_HANDLER(TLocationA, mTentsTestFunc);
+MIVO_REGISTER_HANDLER(TLocationA, mClothsTestFunc);
+MIVO_REGISTER_HANDLER(TLocationA, mTableTestFunc);
+MIVO_REGISTER_HANDLER(TLocationA, mBottleTestFunc);
+MIVO_REGISTER_HANDLER(TLocationA, mCasketTestFunc);
+MIVO_REGISTER_HANDLER(TLocationA, mPathTestFunc);
+MIVO_REGISTER_HANDLER(TLocationA, mLargeChestTst);
+MIVO_REGISTER_HANDLER(TLocationA, mChestTst);
+MIVO_REGISTER_HANDLER(TLocationA, mChestClick);
+MIVO_REGISTER_HANDLER(TLocationA, mTracesTriggerFunc);
+MIVO_REGISTER_HANDLER(TLocationA, mPathTriggerFunc);
+MIVO_REGISTER_HANDLER(TLocationA, mClothsTriggerFunc);
+MIVO_REGISTER_HANDLER(TLocationA, mCasketTrigger);
+MIVO_REGISTER_HANDLER(TLocationA, mObservation1);
+MIVO_REGISTER_HANDLER(TLocationA, mObservation2);
+MIVO_REGISTER_HANDLER(TLocationA, mObservation3);
+MIVO_REGISTER_HANDLER(TLocationA, mExcavationsClick);
+MIVO_REGISTER_HANDLER(TLocationA, mObservationHint);
+MIVO_REGISTER_HANDLER(TLocationA, mOpenCasket);
+MIVO_REGISTER_HANDLER(TLocationA, mGoToNextLevelNow);
+MIVO_REGISTER_HANDLER(TLocationA, mMakeAnimalSound);
+MIVO_REGISTER_HANDLER(TLocationA, mMakeTreesSound);
+MIVO_REGISTER_HANDLER(TLocationA, mSpawnKey);
+
+} // namespace Mivo
+
+MIVO_LOCATION_IMPLEMENT(Mivo::TLocationA, "TLocationA")

@@ -1,0 +1,433 @@
+// The camp's data. Every object has a labelled picture of its size under its clip's place; the opened chest,
+// the opened casket and the opened shed doors lie hidden over the closed ones; the birds wait at the top edge.
+#include "tools/qm-data/Camp.h"
+
+#include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/Scenes.h"
+#include "tools/qm-data/Sounds.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+using namespace CampData;
+using Attributes = SceneWriter::Attributes;
+
+const char* const kGroup = "CampGame";
+const char* const kAtlas = "properties/atlases/Location_A_atlas.xml";
+const char* const kTextureFolder = "properties/atlases/textures";
+const char* const kImageFolder = "images/locations/a";
+const char* const kScene = "properties/SceneA.xml";
+const char* const kHOScene = "properties/SceneA_HO.xml";
+const char* const kCriticalScene = "properties/CryticMoments/A.xml";
+const char* const kTexts = "properties/localized/A.xml";
+
+// The definition and parent clip of each object, in the order of kObjects.
+struct sObjectData {
+    const char* mDef;
+    const char* mParent;
+    const char* mDescription;
+};
+
+const sObjectData kObjectData[] = {
+    {"PathDef", "tent", "A dense wall of jungle. Something must clear it."},
+    {"TracesDef", "tent", "Footprints in the mud."},
+    {"TentsDef", "tent", "The expedition's tents."},
+    {"ShedDef", "tent", "A shed with a locked door."},
+    {"ClothsDef", "tent", "Clothes left behind in a hurry."},
+    {"TableDef", "tent", "A camp table with maps on it."},
+    {"TentChestDef", "tent", "A travel chest, empty."},
+    {"BottleDef", "tent", "An empty bottle."},
+    {"CasketDef", "tent", "A small casket with a strange lock of rings."},
+    {"WallRuins", "dig", "The remains of an old wall."},
+    {"Ruins", "dig", "Broken stones of the old temple."},
+    {"Statues2", "dig", "A weathered statue."},
+    {"Statues3", "dig", "Another weathered statue."},
+    {"Ceramics", "dig", "Shards of painted pottery."},
+    {"SpadleDef", "dig", "A spade."},
+    {"SpatulaDef1", "dig", "A small spatula."},
+    {"SpatulaDef2", "dig", "Another spatula."},
+    {"SmallBrushDef", "dig", "A small brush."},
+    {"LargeBrushDef", "dig", "A large brush."},
+    {"ChestDef", "chests", "A heavy locked chest."},
+    {"ExcavationsDef", "", "The excavations. Many things lie buried here."},
+};
+static_assert(sizeof(kObjectData) / sizeof(kObjectData[0]) == sizeof(kObjects) / sizeof(kObjects[0]),
+              "one definition per object");
+
+// The scene's strings: the variable and its text (the id is "A_" and the variable in capitals).
+const std::pair<const char*, const char*> kStrings[] = {
+    {"EmptyTentHint", "The tent is empty. Where did everybody go?"},
+    {"SignHint2", "The footprints lead into the jungle."},
+    {"PathDenseHint", "The footprints vanish in the thicket."},
+    {"NeedTorchWarning", "It is too dark in the jungle. I need some light."},
+    {"Observation1", "These walls are older than anything in the valley."},
+    {"Observation2", "The statues face the jungle, as if they guard a way."},
+    {"Observation3", "The same sign is painted on every shard."},
+    {"OpenedChestContext", "The chest is open."},
+    {"ChestWarning2", "The machete will not open this lock."},
+    {"ChestOpenedWarning", "The chest is already open."},
+    {"KeyNotFit", "This key does not fit."},
+    {"CasketWarningA", "Breaking it would ruin it."},
+    {"CasketWarningB", "The casket is open already."},
+    {"CasketOpenedWarning", "The casket is open already."},
+    {"CasketKeyWarning", "The casket has no keyhole."},
+    {"CasketKey2Warning", "This key belongs somewhere else."},
+    {"ShedWarning1", "The door is too strong for a machete."},
+    {"OpenedShedHint", "The shed is open."},
+    {"PathCleared", "The way into the jungle is free."},
+    {"PathCleared2", "The way is free. Those footprints lead this way."},
+    {"FuriedWarning", "No need to cut that."},
+    {"BottleWarning", "No need to break the bottle."},
+    {"RelicsWarning", "These relics must not be damaged."},
+    {"ChestWarning", "The machete will not open this chest."},
+    {"DefaultCantUse", "That does not help here."},
+};
+
+// The scene strings that name texts of the tutorial's file.
+const std::pair<const char*, const char*> kTutorialStrings[] = {
+    {"TutorialHint1", "A_TUTORIAL_HINT_1"},
+    {"TutorialHint2", "A_TUTORIAL_HINT_2"},
+    {"TutorialHint9", "A_TUTORIAL_HINT_9"},
+};
+
+// Texts named by id: notes, hidden-object scene, critical moment.
+const std::pair<const char*, const char*> kTexts_[] = {
+    {"A_NOTE_TRACE_1", "The tents were left in a hurry."},
+    {"A_NOTE_TRACE_2", "Footprints lead from the camp into the jungle."},
+    {"A_NOTE_OBS_1", "The walls of the dig are older than the valley's villages."},
+    {"A_NOTE_OBS_2", "The statues all look towards the jungle."},
+    {"A_NOTE_OBS_3", "One sign is painted on all the pottery."},
+    {"A_HO_START", "Search the excavations."},
+    {"A_CRITICAL_MOMENT", "Inside the shed lies a torch, still warm."},
+};
+
+// The dig site's finds: label, picture.
+const std::pair<const char*, const char*> kFinds[] = {
+    {"Trowel", "IMAGE_A_HO_TROWEL"}, {"Brush", "IMAGE_A_HO_BRUSH"}, {"Coin", "IMAGE_A_HO_COIN"},
+    {"Bone", "IMAGE_A_HO_BONE"},     {"Mask", "IMAGE_A_HO_MASK"},   {"Pot", "IMAGE_A_HO_POT"},
+};
+
+const char* const kItems[] = {"IMAGE_A_CHESTKEY", "IMAGE_A_SHEDKEY", "IMAGE_A_MACHETE"};
+
+const char* const kSounds[] = {
+    "SND_COMMON_CHEST_TRY",  "SND_COMMON_CHEST_OPEN_01", "SND_COMMON_CHEST_OPEN_02", "SND_COMMON_WRONG_KEY",
+    "SND_COMMON_BAD_KEY",    "SND_COMMON_SHED_OPEN",     "SND_COMMON_TORCH_GET",     "SND_COMMON_BUSH_CUT_01",
+    "SND_COMMON_TREES_01",   "SND_COMMON_TREES_02",      "SND_COMMON_TREES_03",      "SND_COMMON_ANIMAL_01",
+    "SND_COMMON_ANIMAL_02",  "SND_COMMON_ANIMAL_03",     "SND_COMMON_BIRD_01",       "SND_COMMON_BIRD_02",
+    "SND_COMMON_BIRD_03",    "SND_COMMON_MACRO_PTR",
+};
+
+std::string Upper(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string StringId(const std::string& variable)
+{
+    return "A_" + Upper(variable);
+}
+
+// The object's part of its picture and description ids; the tent's chest and the locked Chest differ in case
+// only.
+std::string ObjectKey(const std::string& object)
+{
+    return object == "chest" ? "TENT_CHEST" : Upper(object);
+}
+
+std::string PictureId(const std::string& object)
+{
+    return "IMAGE_A_" + ObjectKey(object);
+}
+
+PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id)
+{
+    const int band = std::max(1, height / 4);
+    PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {id});
+    PixelBuffer picture(width, height, colour);
+    for (int y = 0; y < band; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.Set(x, y, label.Get(x, y));
+    return picture;
+}
+
+struct sPicture {
+    std::string mId;
+    int mWidth;
+    int mHeight;
+    uint32_t mColour;
+    bool mOwnFile;
+    std::string mFile;
+};
+
+std::vector<sPicture> Pictures()
+{
+    std::vector<sPicture> pictures = {
+        {"IMAGE_A_BACKGROUND", 1024, 768, kBackground, true, "Background"},
+        {"IMAGE_A_HO_BACKGROUND", 1024, 768, kHOBackground, true, "HOBackground"},
+        {"IMAGE_A_CRITICAL", 600, 300, 0xFF302820u, true, "Critical"},
+        {"IMAGE_A_BOX_OPENED", 110, 80, 0xFFE0A050u, false, "BoxOpened"},
+        {"IMAGE_A_DOORS_OPENED", 160, 180, 0xFF202020u, false, "DoorsOpened"},
+        {"IMAGE_A_CASKET_OPENED", 70, 50, 0xFFA070E0u, false, "CasketOpened"},
+        {"IMAGE_A_JUNGLE", 150, 260, 0xFF80C060u, false, "Jungle"},
+        {"IMAGE_A_BIRDS", 60, 30, 0xFF202830u, false, "Birds"},
+        {"IMAGE_A_PTR_UP", 64, 104, 0xFFC08040u, false, "PtrUp"},
+        {"IMAGE_A_PTR_UP_OVER", 64, 104, 0xFFF0C080u, false, "PtrUpOver"},
+        {"IMAGE_A_PTR_SIDE", 104, 64, 0xFFC08040u, false, "PtrSide"},
+        {"IMAGE_A_PTR_SIDE_OVER", 104, 64, 0xFFF0C080u, false, "PtrSideOver"},
+        {"IMAGE_A_ARROW_L", 64, 64, 0xFF40A0C0u, false, "ArrowL"},
+        {"IMAGE_A_ARROW_L_OVER", 64, 64, 0xFF80E0F0u, false, "ArrowLOver"},
+        {"IMAGE_A_GLOW", 64, 64, 0xFFFFFFFFu, false, "Glow"},
+    };
+    for (const sPlace& place : kObjects) {
+        const std::string name = place.mName;
+        const uint32_t colour = name == "Chest"         ? kChest
+                                : name == "casket"      ? kCasket
+                                : name == "Excavations" ? kExcavations
+                                                        : ColourFor(name);
+        pictures.push_back({PictureId(name), place.mWidth, place.mHeight, colour, false, "Obj_" + ObjectKey(name)});
+    }
+    for (const char* item : kItems) {
+        const std::string id = item;
+        const std::string file = id.substr(std::string("IMAGE_A_").size());
+        pictures.push_back({id, 48, 24, ColourFor(id), false, file});
+        const uint32_t icon = id == "IMAGE_A_CHESTKEY" ? kChestKeyIcon : ColourFor(id + "_ICON");
+        pictures.push_back({id + "_ICON", 48, 48, icon, false, file + "Icon"});
+        pictures.push_back({id + "_TEX", 48, 24, ColourFor(id + "_TEX"), false, file + "Tex"});
+    }
+    for (const auto& find : kFinds) {
+        const std::string id = find.second;
+        const std::string file = id.substr(std::string("IMAGE_A_").size());
+        pictures.push_back({id, 48, 40, ColourFor(id), false, file});
+        pictures.push_back({id + "_ICON", 48, 48, ColourFor(id + "_ICON"), false, file + "Icon"});
+        pictures.push_back({id + "_TEX", 48, 40, ColourFor(id + "_TEX"), false, file + "Tex"});
+    }
+    return pictures;
+}
+
+void Picture(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible = true)
+{
+    Attributes attributes = At(name, x, y);
+    if (!visible)
+        attributes.emplace_back("visible", "0");
+    attributes.emplace_back("Path", image);
+    scene.Empty("Image", attributes);
+}
+
+void ItemDef(SceneWriter& scene, const std::string& name, const std::string& picture)
+{
+    scene.Empty("struct", {{"name", name},
+                           {"Lay", picture},
+                           {"Icon", picture + "_ICON"},
+                           {"Tex", picture + "_TEX"},
+                           {"PickSound", "SND_COMMON_CLICK"},
+                           {"DropSound", "SND_COMMON_CLICK"}});
+}
+
+// A pointer template: the look away from the mouse shown, the one under it hidden.
+void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
+{
+    scene.Open("clip", {{"name", name}});
+    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
+    scene.Close();
+    scene.Open("clip", {{"name", "OUT"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
+    scene.Close();
+    scene.Close();
+}
+
+SceneWriter CampScene()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    for (size_t i = 0; i < sizeof(kObjects) / sizeof(kObjects[0]); ++i)
+        scene.Empty("struct", {{"name", kObjectData[i].mDef},
+                               {"Width", std::to_string(kObjects[i].mWidth)},
+                               {"Height", std::to_string(kObjects[i].mHeight)},
+                               {"Hint", "A_DESC_" + ObjectKey(kObjects[i].mName)}});
+    ItemDef(scene, "ChestKeyDef", "IMAGE_A_CHESTKEY");
+    ItemDef(scene, "ShedKeyDef", "IMAGE_A_SHEDKEY");
+    ItemDef(scene, "MacheteDef", "IMAGE_A_MACHETE");
+    for (const auto& text : kStrings)
+        Var(scene, text.first, StringId(text.first));
+    for (const auto& text : kTutorialStrings)
+        Var(scene, text.first, text.second);
+    Var(scene, "_root.M1.Dir", "0");
+    scene.Close();
+
+    scene.Open("library");
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_A_GLOW"}});
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_A_GLOW"}});
+    for (int direction = 0; direction < 4; ++direction)
+        PointerTemplate(scene, "Minigame" + std::to_string(direction),
+                        direction % 2 == 0 ? "IMAGE_A_PTR_UP" : "IMAGE_A_PTR_SIDE");
+    PointerTemplate(scene, "ArrowL", "IMAGE_A_ARROW_L");
+    scene.Close();
+
+    scene.Open("root");
+    Picture(scene, "Background", "IMAGE_A_BACKGROUND", 512, 384);
+    for (const char* birds : {"birdsL", "birdsR", "birdsU"}) {
+        const int x = std::string(birds) == "birdsL" ? 650 : std::string(birds) == "birdsR" ? 200 : 450;
+        scene.Open("clip", At(birds, x, 40));
+        Picture(scene, "Picture", "IMAGE_A_BIRDS", 0, 0);
+        scene.Close();
+    }
+    for (const char* parent : {"tent", "dig", "chests", ""}) {
+        const bool own = *parent != '\0';
+        if (own)
+            scene.Open("clip", At(parent, 0, 0));
+        for (size_t i = 0; i < sizeof(kObjects) / sizeof(kObjects[0]); ++i) {
+            if (std::string(kObjectData[i].mParent) != parent)
+                continue;
+            const sPlace& place = kObjects[i];
+            Picture(scene, std::string(place.mName) + "Picture", PictureId(place.mName), place.mX, place.mY);
+            Clip(scene, place.mName, place.mX, place.mY);
+        }
+        if (own)
+            scene.Close();
+    }
+    // The opened pictures over the closed ones, hidden until the story opens them.
+    Picture(scene, "BoxOpened", "IMAGE_A_BOX_OPENED", 250, 420, false);
+    Picture(scene, "DoorsOpened", "IMAGE_A_DOORS_OPENED", 620, 180, false);
+    Picture(scene, "casket", "IMAGE_A_CASKET_OPENED", 560, 330, false);
+    scene.Empty("InfFader", At("Jungle", 920, 260,
+                               {{"Path", "IMAGE_A_JUNGLE"},
+                                {"fFadeInTime", "0.5"},
+                                {"fFadeOutTime", "0.5"},
+                                {"Looping", "false"}}));
+    scene.Open("clip", At("TorchClip", 620, 120));
+    scene.Empty("particle", At("TorchParticle", 0, 0, {{"Path", "PARTICLE_A_TORCH"}, {"visible", "0"}}));
+    scene.Close();
+    Clip(scene, "M1", kPointerX, kPointerY);
+    Clip(scene, "MacroB", kArrowX, kArrowY);
+    // The items lying about, the HUD's bars, the inventory strip on them, the carried item over everything.
+    Clip(scene, "Items", 0, 0);
+    Clip(scene, "Menu", 0, 0);
+    Clip(scene, "Inventory", kInventoryX, kInventoryY);
+    Clip(scene, "Picked", 0, 0);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+SceneWriter HOScene()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    const int count = static_cast<int>(sizeof(kFinds) / sizeof(kFinds[0]));
+    Var(scene, "ElementsCount", std::to_string(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i + 1);
+        Var(scene, "Element" + n + "Name", kFinds[i].first);
+        Var(scene, "Element" + n + "Type", kFinds[i].first);
+        ItemDef(scene, "Element" + n + "Def", kFinds[i].second);
+    }
+    Var(scene, "ListColSize", "3");
+    Var(scene, "ListColSpace", "160");
+    Var(scene, "LocationStartHint", "A_HO_START");
+    scene.Close();
+    scene.Open("root");
+    Picture(scene, "Background", "IMAGE_A_HO_BACKGROUND", 512, 384);
+    for (int i = 0; i < count; ++i)
+        Clip(scene, "Element" + std::to_string(i + 1), 150 + 140 * i, 250 + 120 * (i % 3));
+    Clip(scene, "Items", 0, 0);
+    Clip(scene, "Menu", 0, 0);
+    Clip(scene, "List", 157, 690);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+SceneWriter CriticalScene()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    Var(scene, "DisplayTime", "4");
+    scene.Close();
+    scene.Open("root");
+    Picture(scene, "Picture", "IMAGE_A_CRITICAL", 512, 300);
+    scene.Empty("text", At("Text", 312, 420, {{"sText", "A_CRITICAL_MOMENT"}, {"sFont", "FONT_DEFAULT"}}));
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+PropertyRows CampTexts()
+{
+    PropertyRows rows;
+    for (const auto& text : kStrings)
+        rows.emplace_back(StringId(text.first), text.second);
+    for (size_t i = 0; i < sizeof(kObjects) / sizeof(kObjects[0]); ++i)
+        rows.emplace_back("A_DESC_" + ObjectKey(kObjects[i].mName), kObjectData[i].mDescription);
+    for (const auto& text : kTexts_)
+        rows.emplace_back(text.first, text.second);
+    return rows;
+}
+
+} // namespace
+
+PropertyRows CampTutorialTexts()
+{
+    return {
+        {"A_TUTORIAL_HINT_1", "Click the chest to take a closer look."},
+        {"A_TUTORIAL_HINT_2", "The excavations hide many things. Click them to search."},
+        {"A_TUTORIAL_HINT_9", "Observations go into your notebook. Open it with the book below."},
+        {"A_TUTORIAL_HINT_10", "Stuck? The compass gives a hint once it is charged."},
+    };
+}
+
+bool AddCampSounds(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    manifest.BeginSection("CommonGame1", "sounds");
+    for (const char* id : kSounds)
+        if (!AddToneSound(out, manifest, Archive::Main, "sounds", id, 0.25, error))
+            return false;
+    return manifest.GetError().empty() || Fail(error, manifest.GetError());
+}
+
+bool AddCampData(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    manifest.BeginSection(kGroup, kImageFolder);
+    AtlasBuilder atlas(kAtlas, kTextureFolder, 1024, 1024);
+    for (const sPicture& picture : Pictures()) {
+        const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
+        manifest.Add("Image", picture.mId, path);
+        PixelBuffer pixels = LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId);
+        if (picture.mOwnFile) {
+            if (!out.Add(Archive::Main, path + ".png", EncodePng(pixels)))
+                return Fail(error, out.GetError());
+            continue;
+        }
+        AtlasEntry entry;
+        entry.mIds = {picture.mId};
+        entry.mPath = path;
+        entry.mPicture = std::move(pixels);
+        atlas.Add(1, std::move(entry));
+    }
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+    if (!atlas.Write(out, Archive::Main, error))
+        return false;
+    if (!out.AddText(Archive::Localized, kTexts, WorkbookXml("A", CampTexts())))
+        return Fail(error, out.GetError());
+    return AddScene(out, Archive::Main, kScene, CampScene(), error) &&
+           AddScene(out, Archive::Main, kHOScene, HOScene(), error) &&
+           AddScene(out, Archive::Main, kCriticalScene, CriticalScene(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo
