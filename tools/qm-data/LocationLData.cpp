@@ -26,8 +26,9 @@ LocationGroup Pictures()
                         "locations/L",
                         kAtlas,
                         {},
-                        {"SND_ML_GETTING_TOOL", "SND_ML_KEY_REVEAL", "SND_ML_FENCE_CUT", "SND_L_DOOR_OPENED",
-                         "SND_COMMON_CHEST_TRY", "SND_COMMON_CHEST_OPEN_02", kPick, kDrop}};
+                        // The chest sounds L plays are the common ones.
+                        {"SND_ML_GETTING_TOOL", "SND_ML_KEY_REVEAL", "SND_ML_FENCE_CUT", "SND_L_DOOR_OPENED", kPick,
+                         kDrop}};
     auto& p = group.mPictures;
     p.push_back({"IMAGE_L_BACKGROUND", 1024, 768, Shape::Rectangle});
     const LocationPicture atlasPictures[] = {
