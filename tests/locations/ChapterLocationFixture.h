@@ -132,9 +132,13 @@ protected:
         const std::shared_ptr<Item> item = FindItem(location, name);
         ASSERT_NE(item, nullptr) << name;
         const MivoVector2 at = item->GetPosition();
-        Click(at.x, at.y);
+        ASSERT_TRUE(ClickButton(item->GetButton())) << name;
         RunFor(2.0f);
-        ASSERT_TRUE(InInventory(location, name)) << name << " picked up";
+        ASSERT_TRUE(InInventory(location, name))
+            << name << " picked up; at " << at.x << "," << at.y << " carried "
+            << (location.GetCarried() ? location.GetCarried()->GetName() : std::string("-")) << " top "
+            << (App().GetTopScreen().get() == &location) << "\n"
+            << Stdout();
     }
 
     // A click on the item's inventory cell takes it; a click on the clip uses it there.
@@ -143,8 +147,7 @@ protected:
         const std::shared_ptr<Item> item = FindItem(location, name);
         ASSERT_NE(item, nullptr) << name;
         if (location.GetCarried() != item) {
-            const MivoVector2 cell = item->GetPosition();
-            Click(cell.x, cell.y);
+            ASSERT_TRUE(ClickButton(item->GetButton())) << name;
             RunFor(0.3f);
             ASSERT_EQ(location.GetCarried(), item) << name << " taken from the inventory";
         }
