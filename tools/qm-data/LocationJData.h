@@ -22,7 +22,7 @@ constexpr int kJGateY = 170;
 constexpr int kJTraceX = 960;
 constexpr int kJTraceY = 420;
 // The search's elements.
-constexpr int JSearchX(int n) { return 150 + (n - 1) * 180; }
+constexpr int JSearchX(int n) { return 450 + (n - 1) * 120; }
 constexpr int kJSearchY = 350;
 constexpr int kJSearchElements = 5;
 
