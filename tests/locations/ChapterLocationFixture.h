@@ -5,8 +5,10 @@
 
 #include "support/GameFixture.h"
 
+#include "game/core/BaseObject.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
@@ -34,8 +36,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_NE(WaitForMainMenu(), nullptr);
-        mProfile = UseProfile(1);
-        ASSERT_TRUE(mProfile);
+        ASSERT_TRUE(UseProfile(1));
     }
 
     // Runs until the location is on top, built, its saved state served and its cover gone.
@@ -108,11 +109,9 @@ protected:
                 for (const std::shared_ptr<Item>& item : group.mItems)
                     if (item && item->GetName() == name)
                         return item;
-        for (const std::shared_ptr<BaseObject>& object : location.GetCurrentSubGame()->mObjects)
-            if (object && object->GetName() == name)
-                if (auto item = std::dynamic_pointer_cast<Item>(object))
-                    return item;
-        return nullptr;
+        // Lying in the scene: the object table knows it.
+        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name));
+        return object != nullptr ? std::dynamic_pointer_cast<Item>(object->GetSelfObject()) : nullptr;
     }
 
     static bool InInventory(TLocationBase& location, const std::string& name)
@@ -126,19 +125,17 @@ protected:
         return false;
     }
 
-    // A click on the lying item: it flies into the inventory.
+    // A click on the lying item: it flies into the inventory. One given straight into the inventory needs none.
     void PickUp(TLocationBase& location, const std::string& name)
     {
         const std::shared_ptr<Item> item = FindItem(location, name);
         ASSERT_NE(item, nullptr) << name;
+        if (InInventory(location, name))
+            return;
         const MivoVector2 at = item->GetPosition();
         ASSERT_TRUE(ClickButton(item->GetButton())) << name;
         RunFor(2.0f);
-        ASSERT_TRUE(InInventory(location, name))
-            << name << " picked up; at " << at.x << "," << at.y << " carried "
-            << (location.GetCarried() ? location.GetCarried()->GetName() : std::string("-")) << " top "
-            << (App().GetTopScreen().get() == &location) << "\n"
-            << Stdout();
+        ASSERT_TRUE(InInventory(location, name)) << name << " picked up at " << at.x << ", " << at.y;
     }
 
     // A click on the item's inventory cell takes it; a click on the clip uses it there.
@@ -170,7 +167,7 @@ protected:
         return static_cast<int>(std::count(log.begin(), log.end(), "play " + sound));
     }
 
-    std::shared_ptr<PlayerProfile> mProfile;
+    static std::shared_ptr<PlayerProfile> Profile() { return GetCurrentProfile(); }
 };
 
 } // namespace Mivo
