@@ -111,6 +111,13 @@ void TLocationL::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
     atlases.push_back("properties/atlases/Minigame_Trap_atlas.xml");
 }
 
+void TLocationL::SaveState()
+{
+    if (mGameEnded)
+        return;
+    TLocationBase::SaveState();
+}
+
 std::string TLocationL::SceneText(const std::string& variable) const
 {
     Scene* scene = GetScene();
@@ -501,6 +508,7 @@ void TLocationL::mFinalAction()
     const CommandPtr next = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
     next->AddFinishFunction(nsFunctionInfo::Bind(&TLocationL::mShowCutsceneOnEnd, this));
     // A new game from here on: the achieved trophies stay, the rest of the profile starts afresh.
+    mGameEnded = true;
     if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile()) {
         RebuildProfileTrophies(profile);
         profile->ClearVars();

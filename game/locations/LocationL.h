@@ -40,6 +40,10 @@ public:
     const sLocationDesc& GetDesc() const override;
     void GetResourceGroups(NameList& groups, NameList& atlases) override;
     void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
+    // Nothing once the game has ended: the profile was reset for a new game, and a save of L (when cutscene 10
+    // covers it) would bring its location save back.
+    void SaveState() override;
+    bool HasGameEnded() const { return mGameEnded; }
 
     // ---- handlers, registered by name
     void mShowCutscene();
@@ -129,6 +133,8 @@ private:
     std::shared_ptr<Cutscene> mEndCutscene;
     // The arrival cutscene while it is up; never saved.
     std::shared_ptr<Cutscene> mIntroCutscene;
+    // Set by the final action; never saved.
+    bool mGameEnded = false;
 };
 
 } // namespace Mivo

@@ -58,12 +58,12 @@ TEST_F(LocationLTest, TheFirstArrivalStoresTheFlagThenPlaysCutsceneNineAndALater
     auto l = std::dynamic_pointer_cast<TLocationL>(LocationFactory::Create("TLocationL", &App()));
     ASSERT_NE(l, nullptr);
     Show(l);
-    bool heldBefore = false;
-    for (int i = 0; i < 2000 && !l->GetIntroCutscene(); ++i) {
-        heldBefore = Profile()->GetBool(TLocationL::kIntroFlag, false);
+    for (int i = 0; i < 2000 && !l->GetIntroCutscene(); ++i)
         Step();
-    }
-    EXPECT_TRUE(heldBefore) << "held before the cutscene starts";
+    ASSERT_NE(l->GetIntroCutscene(), nullptr);
+    // The step that made the cutscene has only queued its push: it has not started.
+    EXPECT_NE(App().GetTopScreen(), l->GetIntroCutscene());
+    EXPECT_TRUE(Profile()->GetBool(TLocationL::kIntroFlag, false)) << "held before the cutscene starts";
     const std::shared_ptr<Cutscene> intro = WaitForTop<Cutscene>();
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(intro->GetDescriptionFile(), "properties\\Cutscenes\\Cutscene9.xml");
@@ -180,7 +180,8 @@ TEST_F(LocationLTest, TheChainFromToolboxToInnerDoorEndsTheGameAndTheMenuComesBa
     const std::shared_ptr<Cutscene> last = WaitForTop<Cutscene>(30.0f);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->GetDescriptionFile(), "properties\\Cutscenes\\Cutscene10.xml");
-    EXPECT_TRUE(Profile()->GetVars().empty());
+    // The settings stay with the profile; the game's values are gone.
+    EXPECT_FALSE(Profile()->GetBool(TLocationL::kIntroFlag, false));
     EXPECT_EQ(Profile()->GetCurrentLocation(), "");
     std::string bytes;
     EXPECT_FALSE(ReadDiskFile(GetLocationSavePath(*Profile()), bytes)) << "the location save is gone";
