@@ -31,9 +31,10 @@ const char* const kAtlasFiles[] = {
     "properties/atlases/LocalizedRes_atlas.xml", "properties/atlases/FontsRes_atlas.xml",
     "properties/atlases/Minigame_TwoMatching_atlas.xml", "properties/atlases/Credits_atlas.xml",
     "properties/atlases/Cutscene1_atlas.xml", "properties/atlases/Notebook_atlas.xml",
+    "properties/atlases/Cutscene_9_10_atlas.xml",
 };
 const char* const kGroups[] = {"TitleScreen", "CommonGame1", "LocalizedRes", "FontsRes", "TwoMatchingMinigame",
-                               "Credits", "Cutscene1", "Notebook"};
+                               "Credits", "Cutscene1", "Notebook", "Cutscene_9_10"};
 const char* const kImages[] = {
     // Cursors of the game application.
     "IMAGE_GAME_CURSOR", "IMAGE_HAND_CURSOR", "IMAGE_DRAGGING_CURSOR", "IMAGE_GAME_MAGNIFY_CURSOR",
