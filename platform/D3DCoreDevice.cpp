@@ -606,6 +606,7 @@ void D3DCoreDevice::SetDefaultStates()
     mViewport.width = uint32_t(mPresentation.mWidth);
     mViewport.height = uint32_t(mPresentation.mHeight);
     mTransformsChanged = true;
+    mQuadMatrixKnown = false;
     StateChanged();
 }
 
@@ -790,6 +791,7 @@ HResult D3DCoreDevice::SetTransform(D3DTransformStateType state, const D3DMatrix
     if (r == D3D_OK && std::memcmp(target, matrix, sizeof(D3DMatrix)) != 0) {
         *target = *matrix;
         mTransformsChanged = true;
+        mQuadMatrixKnown = false;
         StateChanged();
     }
     if (Logging())

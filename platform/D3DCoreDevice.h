@@ -178,7 +178,11 @@ private:
     void GlPlaceBackBuffer();
     void GlApplyViewport();
     void GlApplyStates();
-    void GlApplyStages(bool textured);
+    // nearest: unit 0 samples the nearest texel whatever its filter.
+    void GlApplyStages(bool textured, bool nearest);
+    // Whether a draw of two triangles is one quad whose texels land one on one on pixels, through unit 0
+    // with a linear filter (which then cannot change the picture).
+    bool GlQuadTexelsOnPixels(const uint8_t* vertices, uint32_t stride, bool diffuse) const;
     void GlEnsureColorTarget(D3DLevel& level, bool opaque);
     void GlEnsureDepth(D3DLevel& level);
     void GlEnsureTexture(D3DLevel& level, int unit);
@@ -216,6 +220,9 @@ private:
     // Grows with every change of what a draw depends on; draws of one value are batched.
     uint64_t mStateSerial = 1;
     bool mTransformsChanged = true;
+    // World, view and projection together, for the quads' filter choice; made again after a change.
+    mutable D3DMatrix mQuadMatrix;
+    mutable bool mQuadMatrixKnown = false;
     D3DCoreSurface* mBackBuffer = nullptr;
     D3DCoreSurface* mAutoDepth = nullptr;
     D3DCoreSurface* mRenderTarget = nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/D3DCoreObject.h"
 #include "platform/GlApi.h"
+#include "platform/TexelGrid.h"
 
 namespace Mivo::Platform {
 
@@ -184,6 +185,8 @@ struct D3DCoreDevice::GlShadow {
     size_t mPending = 0;
     GlEnumValue mPendingMode = 0;
     uint64_t mPendingSerial = 0;
+    // The batch's quads land their texels on pixels: unit 0 samples the nearest texel.
+    bool mPendingNearest = false;
     std::vector<uint8_t> mScratch;
 };
 
@@ -572,7 +575,7 @@ void D3DCoreDevice::GlApplyStates()
     toggle(s.mDepthTest, mDepthEnabled && mDepthStencil != nullptr, E::DEPTH_TEST);
 }
 
-void D3DCoreDevice::GlApplyStages(bool textured)
+void D3DCoreDevice::GlApplyStages(bool textured, bool nearest)
 {
     GlShadow& s = *mShadow;
     const int stages = StageLimit();
@@ -603,8 +606,11 @@ void D3DCoreDevice::GlApplyStages(bool textured)
                     GlEnsureColorTarget(level, level.mFormat == D3DFMT_X8R8G8B8);
                 GlEnsureTexture(level, unit);
                 const uint32_t* sampler = mSamplerStates[unit];
-                const int minFilter = int(sampler[D3DSAMP_MINFILTER] == D3DTEXF_LINEAR ? E::LINEAR : E::NEAREST);
-                const int magFilter = int(sampler[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? E::LINEAR : E::NEAREST);
+                const bool linear = !(unit == 0 && nearest);
+                const int minFilter =
+                    int(linear && sampler[D3DSAMP_MINFILTER] == D3DTEXF_LINEAR ? E::LINEAR : E::NEAREST);
+                const int magFilter =
+                    int(linear && sampler[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? E::LINEAR : E::NEAREST);
                 const int wrapS = int(sampler[D3DSAMP_ADDRESSU] == D3DTADDRESS_WRAP ? E::REPEAT : E::CLAMP_TO_EDGE);
                 const int wrapT = int(sampler[D3DSAMP_ADDRESSV] == D3DTADDRESS_WRAP ? E::REPEAT : E::CLAMP_TO_EDGE);
                 const std::pair<int*, std::pair<GlEnumValue, int>> params[] = {
@@ -664,13 +670,16 @@ void D3DCoreDevice::GlDraw(D3DPrimitiveType type, uint32_t primitiveCount, const
     const bool textured = (mFvf & D3DFVF_TEXCOUNT_MASK) != 0;
     const size_t count = size_t(primitiveCount) * (type == D3DPT_LINELIST ? 2 : 3);
     const GlEnumValue mode = type == D3DPT_LINELIST ? E::LINES : E::TRIANGLES;
+    const bool nearest = type == D3DPT_TRIANGLELIST && primitiveCount == 2 && textured &&
+                         GlQuadTexelsOnPixels(vertices, stride, diffuse);
     // Nothing a draw depends on changed since the batch began: the vertices join it.
-    if (s.mPending == 0 || s.mPendingSerial != mStateSerial || s.mPendingMode != mode) {
+    if (s.mPending == 0 || s.mPendingSerial != mStateSerial || s.mPendingMode != mode ||
+        s.mPendingNearest != nearest) {
         GlBegin();
         GlApplyTarget();
         GlApplyViewport();
         GlApplyStates();
-        GlApplyStages(textured);
+        GlApplyStages(textured, nearest);
         if (s.mArrays != 1) {
             mGl->EnableClientState(E::VERTEX_ARRAY);
             mGl->EnableClientState(E::COLOR_ARRAY);
@@ -678,6 +687,7 @@ void D3DCoreDevice::GlDraw(D3DPrimitiveType type, uint32_t primitiveCount, const
         }
         s.mPendingSerial = mStateSerial;
         s.mPendingMode = mode;
+        s.mPendingNearest = nearest;
     }
     // Lit vertices without lights keep their alpha and take the material's emissive colour.
     const bool lit = mRenderStates[D3DRS_LIGHTING] != 0;
@@ -706,6 +716,48 @@ void D3DCoreDevice::GlDraw(D3DPrimitiveType type, uint32_t primitiveCount, const
         }
     }
     s.mPending = start + count;
+}
+
+bool D3DCoreDevice::GlQuadTexelsOnPixels(const uint8_t* vertices, uint32_t stride, bool diffuse) const
+{
+    const D3DCoreTexture* texture = mTextures[0];
+    const uint32_t* sampler = mSamplerStates[0];
+    if (texture == nullptr || (mFvf & D3DFVF_XYZ) == 0 ||
+        (sampler[D3DSAMP_MINFILTER] != D3DTEXF_LINEAR && sampler[D3DSAMP_MAGFILTER] != D3DTEXF_LINEAR))
+        return false;
+    // Two triangles sharing the diagonal of one quad: corners top-left, top-right, bottom-left, then
+    // top-right, bottom-right, bottom-left, as the renderers build them.
+    const size_t uvAt = 12 + (diffuse ? 4 : 0);
+    const auto same = [&](int a, int b) {
+        return std::memcmp(vertices + size_t(a) * stride, vertices + size_t(b) * stride, 12) == 0 &&
+               std::memcmp(vertices + size_t(a) * stride + uvAt, vertices + size_t(b) * stride + uvAt, 8) == 0;
+    };
+    if (!same(1, 3) || !same(2, 5))
+        return false;
+    if (!mQuadMatrixKnown) {
+        mQuadMatrix = Multiply(Multiply(mWorld, mView), mProjection);
+        mQuadMatrixKnown = true;
+    }
+    const D3DMatrix& m = mQuadMatrix;
+    if (m.m[0][3] != 0.0f || m.m[1][3] != 0.0f || m.m[2][3] != 0.0f || m.m[3][3] != 1.0f)
+        return false;
+    const D3DLevel& level = const_cast<D3DCoreTexture*>(texture)->Level();
+    const D3DViewport& v = mViewport;
+    const int corner[4] = {0, 1, 4, 2};
+    TexelQuad q;
+    for (int i = 0; i < 4; ++i) {
+        float p[5];
+        std::memcpy(p, vertices + size_t(corner[i]) * stride, 12);
+        std::memcpy(p + 3, vertices + size_t(corner[i]) * stride + uvAt, 8);
+        const float x = p[0] * m.m[0][0] + p[1] * m.m[1][0] + p[2] * m.m[2][0] + m.m[3][0];
+        const float y = p[0] * m.m[0][1] + p[1] * m.m[1][1] + p[2] * m.m[2][1] + m.m[3][1];
+        // Direct3D's pixel centres are whole numbers; ours lie half a pixel on.
+        q.x[i] = float(v.x) + (x + 1.0f) * 0.5f * float(v.width) + 0.5f;
+        q.y[i] = float(v.y) + (1.0f - y) * 0.5f * float(v.height) + 0.5f;
+        q.s[i] = p[3] * float(level.mWidth);
+        q.t[i] = p[4] * float(level.mHeight);
+    }
+    return TexelsOnPixels(q);
 }
 
 void D3DCoreDevice::GlFlushBatch()

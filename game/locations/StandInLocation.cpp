@@ -9,6 +9,7 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
+#include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/Labirynth.h"
 #include "game/minigames/OrderGame.h"
 #include "game/minigames/RotateGame.h"
@@ -108,6 +109,16 @@ sStandInLauncher Sliders(const std::string& instance)
             }};
 }
 
+// The pairs under golden lids; it reports only a win (a skip counts as one).
+sStandInLauncher HiddenMatching()
+{
+    return {"_root.HiddenMatching", [](MivoAppBase* app, const std::function<void()>& won) {
+                auto matching = std::make_shared<HiddenMatchingElements>(app);
+                matching->SetOnFinished([won](bool) { won(); });
+                return std::static_pointer_cast<GamesBase>(matching);
+            }};
+}
+
 // In place of location H's icicles, which the game counts down with 3, 2, 1: the last one wins.
 sStandInLauncher Order()
 {
@@ -141,9 +152,11 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG")}},
         {"TLocationG", "G1", {}},
         {"TLocationH", "H1",
-         {Trap("H"), Sliders("Second"), Order(), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage)}},
+         {Trap("H"), Sliders("Second"), Order(), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage),
+          HiddenMatching()}},
         {"TLocationI", "I1",
-         {Trap("I"), Sliders("Third"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish)}},
+         {Trap("I"), Sliders("Third"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish),
+          HiddenMatching()}},
         {"TLocationJ", "J", {}},
         {"TLocationK", "K1", {Wheels("K"), Matching("Fourth"), Sliders("Fourth")}},
         {"TLocationL", "L", {}},

@@ -2,7 +2,8 @@
 // atlas entry, text in a generated font, an 800x600 target drawn upright and scaled, the constant blend colour,
 // a combiner) through "-gl", "-dx9" and "-dx8" under Xvfb: the Direct3D frames equal the OpenGL one within 2 per
 // channel, apart from the places named below; a lost Direct3D device presents nothing and then draws the same
-// frame again without reloading an image.
+// frame again without reloading an image. Linearly filtered pictures drawn texel for pixel show their texels
+// exactly on each back end, and blend when half a pixel off or stretched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -408,6 +409,61 @@ TEST_P(RendererFrameDisplay, Direct3DDrawsTheOpenGlFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, RendererFrameDisplay, ::testing::Values("-dx9", "-dx8"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param + 1);
+                         });
+
+// Linear filtering where each texel lands on one pixel gives the texels themselves (the back ends sample the
+// nearest texel there); off the pixel grid, scaled or turned, neighbouring texels still blend.
+class FilterDisplay : public RendererFrameDisplay {};
+
+TEST_P(FilterDisplay, LinearPicturesShowTheirTexelsOnThePixelGridAndBlendOffIt)
+{
+    if (std::string(GetParam()) != "-gl") {
+        Platform::D3DSetup setup;
+        setup.mGl = &Platform::GetSystemGlApi();
+        Platform::SetLibraryD3DSetup(setup);
+    }
+    std::shared_ptr<Renderer> r = Start(GetParam());
+    ASSERT_TRUE(r);
+    // Columns of texels alternately red and blue, 8 x 8.
+    std::shared_ptr<Image> stripes =
+        MakePicture(*r, 8, 8, [](int x, int) { return x % 2 == 0 ? 0xFFFF0000u : 0xFF0000FFu; });
+    const auto draw = [&] {
+        Graphics g;
+        g.SetColor(Color(255, 255, 255));
+        g.SetLinearFilter(true);
+        g.DrawImage(stripes.get(), 100.0f, 100.0f);
+        g.DrawImageTransformed(stripes.get(), MivoTransform2D(), 304.0f, 104.0f);
+        g.DrawImage(stripes.get(), 500.5f, 100.0f);
+        g.DrawImageStretched(stripes.get(), 700.0f, 100.0f, 24.0f, 24.0f);
+    };
+    Frame frame;
+    for (int pass = 0; pass < 2; ++pass) { // the picture is uploaded at the end of the first frame
+        ASSERT_TRUE(r->BeginFrame());
+        draw();
+        if (pass == 1)
+            frame = ReadBack(*r);
+        ASSERT_TRUE(r->EndFrame());
+    }
+    const auto at = [&](int x, int y) { return frame[size_t(y) * kWidth + size_t(x)]; };
+    for (int left : {100, 300})
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                EXPECT_EQ(at(left + x, 100 + y), x % 2 == 0 ? 0xFF0000u : 0x0000FFu) << "at " << left + x << "," << y;
+    // Half a pixel off: every inner pixel is half of one texel and half of the next.
+    for (int x = 501; x < 507; ++x)
+        EXPECT_TRUE(Close(at(x, 104), 0x800080u, 8)) << std::hex << at(x, 104) << " at " << std::dec << x;
+    // Stretched three times: pixels between texel centres blend.
+    int blended = 0;
+    for (int x = 700; x < 724; ++x)
+        blended += at(x, 112) != 0xFF0000u && at(x, 112) != 0x0000FFu ? 1 : 0;
+    EXPECT_GE(blended, 8);
+    stripes.reset();
+    Stop(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, FilterDisplay, ::testing::Values("-gl", "-dx9", "-dx8"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param + 1);
                          });

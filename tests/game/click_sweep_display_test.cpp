@@ -14,6 +14,7 @@
 #include "game/locations/LocationA.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
@@ -189,6 +190,9 @@ public:
             Click(at.x, at.y);
         } else if constexpr (std::is_same_v<T, TRotateGame>) {
             const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Rotate")->GetTranslationAbsolute();
+            Click(at.x, at.y);
+        } else if constexpr (std::is_same_v<T, HiddenMatchingElements>) {
+            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.HiddenMatching")->GetTranslationAbsolute();
             Click(at.x, at.y);
         } else {
             host->Launch("_root.Minigame");
@@ -522,6 +526,10 @@ std::vector<SweepScreen> SweepScreens()
         {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationE", true)); }},
         {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationI", true)); }},
         {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationH", false)); }},
+        {"HiddenMatching",
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationH", true)); }},
+        {"HiddenMatchingLesson",
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationI", false)); }},
         {"TwoMatchingLesson",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationE", false)); }},
     };

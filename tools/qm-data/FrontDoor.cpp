@@ -236,6 +236,7 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject labyrinth = {"Labirynth", 700, 560};
     const StandInObject sliders = {"Sliders", 700, 240};
     const StandInObject order = {"Order", 500, 560};
+    const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
     if (className == "TLocationD")
         return {wheelsOrTrap, matching};
     if (className == "TLocationK")
@@ -245,9 +246,9 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     if (className == "TLocationF")
         return {matching, labyrinth};
     if (className == "TLocationH")
-        return {wheelsOrTrap, sliders, order, rotate};
+        return {wheelsOrTrap, sliders, order, rotate, hiddenMatching};
     if (className == "TLocationI")
-        return {wheelsOrTrap, sliders, rotate};
+        return {wheelsOrTrap, sliders, rotate, hiddenMatching};
     return {};
 }
 
@@ -287,9 +288,9 @@ PropertyRows StandInTexts()
         else if (name == "TLocationK")
             text += "; the diamonds open its wheels, its matching pictures and its sliding blocks";
         else if (name == "TLocationH")
-            text += "; the diamonds open its trap, its sliding blocks, its icicles and its pipes";
+            text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
         else if (name == "TLocationI")
-            text += "; the diamonds open its trap, its sliding blocks and its pipes";
+            text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
         else if (name == "TLocationE")
             text += "; the diamonds open its matching pictures and its sliding blocks";
         else if (name == "TLocationF")

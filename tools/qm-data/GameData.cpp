@@ -9,6 +9,7 @@
 #include "tools/qm-data/Cutscenes.h"
 #include "tools/qm-data/FrontDoor.h"
 #include "tools/qm-data/GameAppData.h"
+#include "tools/qm-data/HiddenMatching.h"
 #include "tools/qm-data/HiddenObjects.h"
 #include "tools/qm-data/HintTest.h"
 #include "tools/qm-data/Ambient.h"
@@ -412,6 +413,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddCampData(second, out, error) ||
         !AddLabyrinth(second, out, error) ||
         !AddRotateData(second, out, error) ||
+        !AddHiddenMatching(second, out, error) ||
         !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;

@@ -101,7 +101,7 @@ const Page kPages[] = {
     {"Matching.xml", "QUESTION_HINT_MATCHING", "Two pictures on each board are alike: click one, then its twin."},
     {"Sliders.xml", "QUESTION_HINT_SLIDERS", "Push the blocks with their arrows: each slides until it hits something. Bring the key block out through the gap in the bottom edge."},
     {"Riddle.xml", "QUESTION_HINT_RIDDLE", "Read the riddle and type the answer."},
-    {"HiddenMatchingEl.xml", "QUESTION_HINT_HIDDEN_MATCHING", "Find the hidden halves and join them."},
+    {"HiddenMatchingEl.xml", "QUESTION_HINT_HIDDEN_MATCHING", "Golden lids hide symbols. Open two lids at a time: two equal symbols make a pair that stays open, others close again. Match every pair of both boards."},
     {"Order.xml", "QUESTION_HINT_ORDER", "Listen to the melody the icicles play, then click them in the same order. A wrong icicle starts the melody again."},
     {"Memo.xml", "QUESTION_HINT_MEMO", "Remember the signs and repeat them."},
     {"Labirynth.xml", "QUESTION_HINT_LABIRYNTH",

@@ -142,6 +142,16 @@ std::vector<ParticleSpec> GameParticles()
          {kWhite, kClear}, false, nullptr, nullptr, false},
         {"PARTICLE_FIND_TWO_MATCH_DUST_COAT_SMALL", "FindTwoMatchDustCoatSmall", Texture::Dust, 1.0f, 1.0f, 40.0f, 2,
          100, 60, {kWhite, kClear}, false, nullptr, nullptr, false},
+        // The hidden matching minigame: a sealed pair, its points flying to the counter, a lit counter, and the
+        // pair hint's mark on a cell.
+        {"PARTICLE_HIDDEN_EL_CHEST_MATCH", "HiddenElChestMatch", Texture::Spark, 0.6f, 0.6f, 60.0f, 1, 40, 40,
+         {kGold, kWhite, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_HIDDEN_EL_CHEST_POINTS", "HiddenElChestPoints", Texture::Glow, 1.5f, 0.4f, 60.0f, 0, 0, 0,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_HIDDEN_EL_CHEST_COUNTER", "HiddenElChestCounter", Texture::Glow, 1.0f, 0.8f, 40.0f, 1, 30, 30,
+         {kGold, kWhite, kClear}, true, nullptr, nullptr, false},
+        {"PARTICLE_9NC", "HintNineNc", Texture::Glow, 2.0f, 0.8f, 40.0f, 1, 50, 50, {kWhite, kGreen, kClear}, true,
+         nullptr, nullptr, false},
         // The rotate minigame: the dust of a rebuilt cell and the glow of the hint trail.
         {"PARTICLE_ROT_RESET", "RotReset", Texture::Dust, 0.5f, 0.8f, 40.0f, 1, 30, 30, {kWhite, kClear}, false,
          nullptr, nullptr, false},

@@ -28,6 +28,7 @@ SceneWriter PointsMap()
     Var(scene, "OBSERVABLE_REVEALED", "50");
     Var(scene, "CHILD_TRACE_REVEALED", "25");
     Var(scene, "TWO_MATCHING_ELEMENTS", "50");
+    Var(scene, "HIDDEN_MATCHING_ELEMENTS", "50");
     AddTrophyPoints(scene);
     scene.Close().Empty("root").Close();
     return scene;

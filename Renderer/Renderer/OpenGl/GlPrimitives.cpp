@@ -4,6 +4,8 @@
 
 #include "Renderer/Renderer/OpenGl/GlRenderer.h"
 #include "app/Utils.h"
+#include "Renderer/Renderer/OpenGl/GlTexture.h"
+#include "platform/TexelGrid.h"
 
 namespace Mivo {
 
@@ -181,7 +183,54 @@ void GlRenderer::DrawTriangles(RenderVertex* vertices, int count)
     SetColorArray(&vertices[0].mColorGL, kStride);
     SetVertexArray(&vertices[0].mX, kStride, 2);
     SetTexCoordPointer(&vertices[0].mU, kStride, 0);
+    if (count == 6)
+        ChooseQuadFilter(vertices);
     mGl.DrawArrays(E::TRIANGLES, 0, count);
+}
+
+void GlRenderer::ChooseQuadFilter(const RenderVertex* quad)
+{
+    StageState& s = mStages[0];
+    if (mCurrentStage != 0 || !s.mTexture || s.mName == 0)
+        return;
+    int minFilter = s.mReqMinFilter, magFilter = s.mReqMagFilter;
+    if ((minFilter == FILTER_LINEAR || magFilter == FILTER_LINEAR) && QuadTexelsOnPixels(quad))
+        minFilter = magFilter = FILTER_POINT;
+    if (minFilter == s.mMinFilter && magFilter == s.mMagFilter)
+        return;
+    s.mMinFilter = minFilter;
+    s.mMagFilter = magFilter;
+    SendFilters(minFilter, magFilter);
+    s.mTexture->mMinFilter = minFilter;
+    s.mTexture->mMagFilter = magFilter;
+}
+
+bool GlRenderer::QuadTexelsOnPixels(const RenderVertex* quad) const
+{
+    if (mStageCount > 1 && mStages[1].mName != 0)
+        return false;
+    // Positions go through the model-view and projection (row vectors), then the viewport; a projective
+    // matrix never maps texels on pixels.
+    if (!mPixelMatrixKnown) {
+        mPixelMatrix = mModelView * mProjection;
+        mPixelMatrixKnown = true;
+    }
+    const cMatrix4x4& m = mPixelMatrix;
+    if (m.m[3] != 0.0f || m.m[7] != 0.0f || m.m[11] != 0.0f || m.m[15] != 1.0f)
+        return false;
+    const float texW = float(mStages[0].mTexture->GetWidth()), texH = float(mStages[0].mTexture->GetHeight());
+    // The quad's corners top-left, top-right, bottom-right and bottom-left are its vertices 0, 1, 4 and 2.
+    const int corner[4] = {0, 1, 4, 2};
+    Platform::TexelQuad q;
+    for (int i = 0; i < 4; ++i) {
+        const RenderVertex& v = quad[corner[i]];
+        const MivoVector3 p = m.TransformPoint(MivoVector3(v.mX, v.mY, 0.0f));
+        q.x[i] = float(mSentViewport[0]) + (p.x + 1.0f) * 0.5f * float(mSentViewport[2]);
+        q.y[i] = float(mSentViewport[1]) + (p.y + 1.0f) * 0.5f * float(mSentViewport[3]);
+        q.s[i] = v.mU * texW;
+        q.t[i] = v.mV * texH;
+    }
+    return Platform::TexelsOnPixels(q);
 }
 
 void GlRenderer::DrawMultiTexturedQuad(RenderVertex* vertices, int stageCount)

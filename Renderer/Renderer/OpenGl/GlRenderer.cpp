@@ -245,11 +245,17 @@ void GlRenderer::SetVSync(bool vsync)
 void GlRenderer::SetViewport(int x, int y, int w, int h)
 {
     mViewportX = x, mViewportY = y, mViewportWidth = w, mViewportHeight = h;
-    mGl.Viewport(x, y, w, h);
+    SendViewport(x, y, w, h);
     SetupOrtho(w, h);
     SetScreenRotation(mRotationQuarterTurns);
     UpdateModelView();
     SetProjectionMatrix(mProjection2D);
+}
+
+void GlRenderer::SendViewport(int x, int y, int w, int h)
+{
+    mSentViewport[0] = x, mSentViewport[1] = y, mSentViewport[2] = w, mSentViewport[3] = h;
+    mGl.Viewport(x, y, w, h);
 }
 
 int GlRenderer::GetClearColor()
@@ -600,6 +606,7 @@ void GlRenderer::ReapplyStates()
 void GlRenderer::UpdateModelView()
 {
     mModelView = (mWorld * mView) * *mRotationInUse;
+    mPixelMatrixKnown = false;
     mGl.MatrixMode(E::MODELVIEW);
     mGl.LoadIdentity();
     mGl.Scalef(1.0f, 1.0f, -1.0f);
@@ -637,6 +644,7 @@ void GlRenderer::SetProjectionMatrix(const cMatrix4x4& m)
 {
     RendererCommon::SetProjectionMatrix(m);
     mProjection = m;
+    mPixelMatrixKnown = false;
     int mode = int(E::MODELVIEW);
     mGl.GetIntegerv(E::MATRIX_MODE, &mode);
     mGl.MatrixMode(E::PROJECTION);
@@ -653,7 +661,7 @@ bool GlRenderer::BeginFrameCommon()
     Lock();
     if (mRenderTarget) {
         mRenderTarget->BindFramebuffer();
-        mGl.Viewport(0, 0, mRenderTarget->mWidth, mRenderTarget->mHeight);
+        SendViewport(0, 0, mRenderTarget->mWidth, mRenderTarget->mHeight);
     } else {
         ResetClipRect();
     }
@@ -671,7 +679,7 @@ bool GlRenderer::EndFrameCommon()
         return false;
     if (mRenderTarget) {
         mRenderTarget->UnbindFramebuffer();
-        mGl.Viewport(mViewportX, mViewportY, mViewportWidth, mViewportHeight);
+        SendViewport(mViewportX, mViewportY, mViewportWidth, mViewportHeight);
     } else {
         PresentFrame();
     }

@@ -210,6 +210,10 @@ protected:
     void BuildQuadTransformedGl(RenderVertex* out, const MivoMatrix3& m, float w, float h, int argb, const Quad& tc);
     void DrawTrianglesClipped(RenderVertex* vertices, int count);
     void DrawTriangles(RenderVertex* vertices, int count);
+    // Stage 0 samples the nearest texel for a quad whose texels land one on one on pixels, else as asked.
+    void ChooseQuadFilter(const RenderVertex* quad);
+    bool QuadTexelsOnPixels(const RenderVertex* quad) const;
+    void SendViewport(int x, int y, int w, int h);
     void DrawMultiTexturedQuad(RenderVertex* vertices, int stageCount);
     void SnapImageRect(Image* image, float x, float y, float w, float h);
     void SnapImageTransformed(Image* image, const MivoMatrix3& m, float w, float h);
@@ -262,6 +266,11 @@ protected:
     cMatrix4x4 mWorld;
     cMatrix4x4 mView;
     cMatrix4x4 mModelView;
+    // The model-view times the projection, for the quads' filter choice; made again after either changes.
+    mutable cMatrix4x4 mPixelMatrix;
+    mutable bool mPixelMatrixKnown = false;
+    // The viewport OpenGL has: the window's, or a render target's whole.
+    int mSentViewport[4] = {0, 0, 0, 0};
     cMatrix4x4 mScreenRotation;
     const cMatrix4x4* mRotationInUse;
     int mRotationQuarterTurns = 0;

@@ -1,0 +1,170 @@
+// The hidden matching minigame's data: the scene, the level definitions (stage 1 a 3 x 3 board, stage 2 a 4 x 4
+// one, the sizes the game falls back to as well), the lid's opening frames, the face, holes, twelve symbols,
+// counters, sounds and the tutorial's texts.
+#include "tools/qm-data/HiddenMatching.h"
+
+#include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+#include "tools/qm-data/Sounds.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+using namespace HiddenMatchingData;
+
+const char* const kGroup = "HiddenMatchingElements";
+const char* const kAtlas = "properties/atlases/Minigame_HiddenMatching_atlas.xml";
+const char* const kTextureFolder = "properties/atlases/textures";
+const char* const kImageFolder = "images/minigames/hiddenmatching";
+const char* const kSoundFolder = "sounds/minigames/hiddenmatching";
+const char* const kScene = "properties/SceneHiddenMatchingElements.xml";
+const char* const kLevels = "properties/MinigameInstances/HiddenMatchingElements/LevelsDefinition.xml";
+const char* const kTexts = "properties/localized/HiddenMatchingElements.xml";
+const char* const kPrefix = "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_";
+
+// A flat picture with its label in a band along the top, so the middle keeps the colour.
+PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& label)
+{
+    const int band = std::max(1, height / 5);
+    PixelBuffer picture(width, height, colour);
+    picture.Blit(PaintPlaceholder(width, band, Shape::Rectangle, {label}), 0, 0, false);
+    return picture;
+}
+
+// The lid's frames side by side: a gold diamond that shrinks to nothing, the label above its middle.
+PixelBuffer LidFrames()
+{
+    const int size = kLidSize;
+    PixelBuffer strip(size * kLidFrames, size, 0);
+    const PixelBuffer label = PaintPlaceholder(size / 2, size / 8, Shape::Rectangle, {"PLATE"});
+    for (int f = 0; f < kLidFrames; ++f) {
+        // Frame 0 covers the cell; the last one leaves it open.
+        const int half = (size / 2) * (kLidFrames - 1 - f) / (kLidFrames - 1);
+        const int c = size / 2;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (std::abs(x - c) + std::abs(y - c) < half)
+                    strip.Set(f * size + x, y, kLidColour);
+        if (f == 0)
+            strip.Blit(label, size / 4, size * 3 / 10, false);
+    }
+    return strip;
+}
+
+struct sPicture {
+    std::string mId;
+    PixelBuffer mPicture;
+};
+
+std::vector<sPicture> Pictures()
+{
+    std::vector<sPicture> pictures = {
+        {std::string(kPrefix) + "FACE", Flat(kCellSize, kCellSize, kFaceColour, "FACE")},
+        {std::string(kPrefix) + "BACKGROUND_HOLE", Flat(kCellSize, kCellSize, kHoleColour, "HOLE")},
+        {std::string(kPrefix) + "STAGE_COUNTER", PaintPlaceholder(72, 72, Shape::Diamond, {"STAGE"})},
+        {std::string(kPrefix) + "STAGE_COUNTER_BG", PaintPlaceholder(84, 84, Shape::Frame, {})},
+    };
+    for (int n = 1; n <= 12; ++n)
+        pictures.push_back({std::string(kPrefix) + "SYMBOL_" + std::to_string(n),
+                            PaintPlaceholder(80, 80, Shape::Ellipse, {"SYMBOL_" + std::to_string(n)})});
+    return pictures;
+}
+
+const char* const kSounds[] = {"SOUND_HIDDEN_EL_CHEST_REVEAL",       "SOUND_HIDDEN_EL_CHEST_HIDE",
+                               "SOUND_HIDDEN_EL_CHEST_MATCH",        "SOUND_HIDDEN_EL_CHEST_MATCH_FLY",
+                               "SOUND_HIDDEN_EL_CHEST_STAGE_FINISH", "SOUND_HIDDEN_EL_CHEST_NEW_STAGE"};
+
+SceneWriter HiddenMatchingScene()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("root");
+    scene.Empty("Image", {{"name", "Background"},
+                          {"Path", std::string(kPrefix) + "BACKGROUND"},
+                          {"align", "left"},
+                          {"valign", "top"}});
+    scene.Empty("clip", {{"name", "Board"}});
+    scene.Open("clip", {{"name", "StageCounter"}});
+    for (int n = 1; n <= 2; ++n) {
+        scene.Open("clip", At(std::to_string(n), kCounterX, kCounterY[n - 1]));
+        scene.Empty("Image", {{"name", "bg"}, {"Path", std::string(kPrefix) + "STAGE_COUNTER_BG"}});
+        scene.Empty("Image",
+                    {{"name", "image"}, {"Path", std::string(kPrefix) + "STAGE_COUNTER"}, {"visible", "false"}});
+        scene.Empty("clip", {{"name", "particle"}});
+        scene.Close();
+    }
+    scene.Close();
+    for (const char* slot : {"Items", "Inventory", "Picked", "Menu"})
+        scene.Empty("clip", {{"name", slot}});
+    scene.Close().Close();
+    return scene;
+}
+
+std::string LevelsXml()
+{
+    return "<HiddenMatchingElements>\n"
+           "  <Level nr=\"1\" row=\"3\" col=\"3\"/>\n"
+           "  <Level nr=\"2\" row=\"4\" col=\"4\"/>\n"
+           "</HiddenMatchingElements>\n";
+}
+
+} // namespace
+
+bool AddHiddenMatching(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    manifest.BeginSection(kGroup, kImageFolder);
+    const std::string background = std::string(kImageFolder) + "/Background";
+    manifest.Add("Image", std::string(kPrefix) + "BACKGROUND", background);
+    if (!out.Add(Archive::Main, background + ".png",
+                 EncodePng(Flat(1024, 768, kBackgroundColour, std::string(kPrefix) + "BACKGROUND"))))
+        return Fail(error, out.GetError());
+    // The lid opens once and stays open on its last frame.
+    const std::string lid = std::string(kImageFolder) + "/GoldenPlate";
+    manifest.Add("Image", std::string(kPrefix) + "GOLDEN_PLATE", lid,
+                 {{"cols", std::to_string(kLidFrames)}, {"rows", "1"}, {"anim", "once"}, {"framedelay", "10"}});
+    if (!out.Add(Archive::Main, lid + ".png", EncodePng(LidFrames())))
+        return Fail(error, out.GetError());
+    AtlasBuilder atlas(kAtlas, kTextureFolder, 1024, 512);
+    for (sPicture& picture : Pictures()) {
+        const std::string path = std::string(kImageFolder) + "/" + picture.mId;
+        manifest.Add("Image", picture.mId, path);
+        AtlasEntry entry;
+        entry.mIds = {picture.mId};
+        entry.mPath = path;
+        entry.mPicture = std::move(picture.mPicture);
+        atlas.Add(1, std::move(entry));
+    }
+    if (!atlas.Write(out, Archive::Main, error))
+        return false;
+    manifest.BeginSection(kGroup, kSoundFolder);
+    for (const char* sound : kSounds)
+        if (!AddToneSound(out, manifest, Archive::Main, kSoundFolder, sound, 0.25, error))
+            return false;
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+
+    const PropertyRows texts = {
+        {"HIDDEN_MATCH_EL_TUTORIAL_2", "Every golden lid hides a symbol. Click this lid to look under it."},
+        {"HIDDEN_MATCH_EL_TUTORIAL_3", "Now open a second lid. Two equal symbols make a pair."},
+        {"HIDDEN_MATCH_EL_TUTORIAL_4", "A pair! Matched symbols stay open and earn points."},
+        {"HIDDEN_MATCH_EL_TUTORIAL_5", "Not a pair: both lids close again. Remember what you saw."},
+        {"HIDDEN_MATCH_EL_TUTORIAL_6", "Match every pair of the board to light this counter. Two boards open the way."},
+    };
+    if (!out.AddText(Archive::Localized, kTexts, WorkbookXml("HiddenMatchingElements", texts)))
+        return Fail(error, out.GetError());
+    if (!out.AddText(Archive::Main, kLevels, LevelsXml()))
+        return Fail(error, out.GetError());
+    return AddScene(out, Archive::Main, kScene, HiddenMatchingScene(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo
