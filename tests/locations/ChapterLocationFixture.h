@@ -5,6 +5,7 @@
 
 #include "support/GameFixture.h"
 
+#include "game/core/ActiveObject.h"
 #include "game/core/BaseObject.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
@@ -159,6 +160,13 @@ protected:
     {
         ASSERT_TRUE(ClickClip(*location.GetCurrentSubGame()->mScene, clipPath)) << clipPath;
         RunFor(0.5f);
+    }
+
+    // The location's object of that name; null when there is none.
+    static std::shared_ptr<ActiveObject> Object(const std::string& name)
+    {
+        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name));
+        return object != nullptr ? std::dynamic_pointer_cast<ActiveObject>(object->GetSelfObject()) : nullptr;
     }
 
     int Played(const std::string& sound) const

@@ -158,5 +158,81 @@ TEST_F(LocationJTest, TheTenPiecesInAnyOrderOpenTheGateWhoseSearchAndTraceLeadTh
     EXPECT_TRUE(old.expired()) << "J left the screens";
 }
 
+TEST_F(LocationJTest, TheStatuesTakeThePiecesOfTheirColoursOnly)
+{
+    const std::shared_ptr<TLocationJ> j = StartJ();
+    ASSERT_NE(j, nullptr);
+    struct Case {
+        const char* mItem;
+        const char* mStatue;
+        int mResult;
+        // The colour whose count is looked at, and its count after.
+        int mColour;
+        int mMissing;
+        int mPlaced;
+    };
+    const Case cases[] = {
+        {"Piece1", "J1Statute2", 0, 1, 2, 0},  {"Piece1", "J1Statute1", 1, 0, 1, 1},
+        {"Piece10", "J1Statute1", 1, 0, 0, 2}, {"Piece3", "J1Statute3", 0, 1, 2, 2},
+        {"Piece2", "J1Statute8", 0, 2, 2, 2},  {"Piece2", "J1Statute12", 0, 2, 2, 2},
+        {"Machete", "J1Statute9", 2, 2, 2, 2}, {"Machete", "J1Statute1", 2, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mItem) + " on " + c.mStatue);
+        std::shared_ptr<Item> item = FindItem(*j, c.mItem);
+        ASSERT_NE(item, nullptr);
+        const std::shared_ptr<ActiveObject> statue = Object(c.mStatue);
+        ASSERT_NE(statue, nullptr);
+        EXPECT_EQ(static_cast<int>(j->mJ1StatUse(*statue, item)), c.mResult);
+        EXPECT_EQ(item == nullptr, c.mResult == 1) << "a set piece is used up, any other item stays";
+        EXPECT_EQ(j->GetPiecesMissing()[static_cast<size_t>(c.mColour)], c.mMissing);
+        EXPECT_EQ(j->GetPiecesPlaced(), c.mPlaced);
+    }
+    EXPECT_TRUE(Fader(*j, "_root.Color0")->mRunning) << "colour 0 complete";
+    EXPECT_FALSE(Fader(*j, "_root.Color1")->mRunning);
+    EXPECT_FALSE(Fader(*j, "_root.Gate1")->mRunning);
+
+    // The gate: the machete is warned off, anything else is not its business.
+    std::shared_ptr<Item> machete = FindItem(*j, "Machete");
+    std::shared_ptr<Item> piece = FindItem(*j, "Piece2");
+    EXPECT_EQ(static_cast<int>(j->mJ1GateUse(*j->GetGate(), machete)), 2);
+    EXPECT_EQ(static_cast<int>(j->mJ1GateUse(*j->GetGate(), piece)), 0);
+}
+
+TEST_F(LocationJTest, AStatuePairAndTheReliefsGiveOneObservationEach)
+{
+    std::shared_ptr<TLocationJ> j = StartJ();
+    ASSERT_NE(j, nullptr);
+    ClickOn(*j, "_root.J1Statute1");
+    EXPECT_EQ(j->GetObservationsDone(), (std::array<bool, 6>{true, false, false, false, false, false}));
+    ClickOn(*j, "_root.J1Statute2");
+    ClickOn(*j, "_root.J1Statute12");
+    EXPECT_EQ(j->GetObservationsDone(), (std::array<bool, 6>{true, false, false, false, false, true}));
+    EXPECT_FALSE(j->AreReliefsObserved());
+    // The observation's highlight takes the clicks while it lasts.
+    RunFor(10.0f);
+    ClickOn(*j, "_root.J1Relief2");
+    EXPECT_TRUE(j->AreReliefsObserved());
+    RunFor(10.0f);
+    ClickOn(*j, "_root.J1Relief3");
+    EXPECT_TRUE(j->AreReliefsObserved());
+    RunFor(10.0f);
+    // The trace found by the player: the gate will not reveal it again.
+    ClickOn(*j, "_root.J1Trace");
+    EXPECT_TRUE(j->IsTraceShown());
+    EXPECT_FALSE(j->GetTrace()->IsActive());
+
+    // All of it comes back with a continue.
+    j = QuitAndContinue(j);
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->GetObservationsDone(), (std::array<bool, 6>{true, false, false, false, false, true}));
+    EXPECT_TRUE(j->AreReliefsObserved());
+    EXPECT_TRUE(j->IsTraceShown());
+    ASSERT_NE(j->GetTrace(), nullptr);
+    EXPECT_FALSE(j->GetTrace()->IsActive());
+    EXPECT_EQ(j->GetPiecesMissing(), (std::array<int32_t, 12>{2, 2, 2, 1, 1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Stdout(), "");
+}
+
 } // namespace
 } // namespace Mivo

@@ -207,6 +207,62 @@ TEST_F(LocationLTest, TheChainFromToolboxToInnerDoorEndsTheGameAndTheMenuComesBa
 }
 
 
+TEST_F(LocationLTest, TheUseHandlersTakeTheirItemsAndWarnOffTheRest)
+{
+    const std::shared_ptr<TLocationL> l = StartL();
+    ASSERT_NE(l, nullptr);
+    struct Case {
+        const char* mObject;
+        const sItemDescriptor* mItem;
+        int mResult;
+    };
+    const sItemDescriptor machete = TLocationBase::kMachete;
+    const Case cases[] = {
+        {"L1Toolbox", &machete, 2},           {"L1Toolbox", &TLocationL::kKey, 0},
+        {"L1Doormat", &machete, 2},           {"L1Doormat", &TLocationL::kPincers, 2},
+        {"L1Doormat2", &TLocationL::kPincers, 2}, {"L1Doormat", &TLocationL::kKey, 0},
+        {"L1Doors", &TLocationL::kPincers, 2}, {"L1Doors", &machete, 0},
+        {"L1Fence", &machete, 2},             {"L1Fence", &TLocationL::kKey, 0},
+        {"L1Figures", &machete, 2},           {"L1Figures", &TLocationL::kPincers, 0},
+        {"L1Chest", &machete, 0},             {"L1Chest", &TLocationL::kDoorHandle, 0},
+        {"L1Doors2", &TLocationL::kDoorHandle, 2}, {"L1Doors2", &machete, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mItem->mName) + " on " + c.mObject);
+        const std::shared_ptr<ActiveObject> object = Object(c.mObject);
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->GetUseHandler());
+        std::shared_ptr<Item> item = l->CreateItem(*c.mItem);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(static_cast<int>(object->GetUseHandler()(*object, item)), c.mResult);
+        EXPECT_NE(item, nullptr) << "a refused item stays with the player";
+    }
+    EXPECT_FALSE(l->GetFence()->IsActive()) << "nothing opened";
+    EXPECT_FALSE(l->IsTrapGameWon());
+}
+
+TEST_F(LocationLTest, TheRatRunsSixteenSecondsAndStartsAgainEveryFortySeconds)
+{
+    const std::shared_ptr<TLocationL> l = StartL();
+    ASSERT_NE(l, nullptr);
+    const std::shared_ptr<ClipBase> rat = l->SubGameL1().mScene->GetClip("_root.rat");
+    ASSERT_NE(rat, nullptr);
+    const MivoVector2 home(static_cast<float>(DataGen::kLRatX), static_cast<float>(DataGen::kLRatY));
+    // The run began with the set-up, less than 3 s ago.
+    RunFor(6.0f);
+    MivoVector2 at = rat->GetTranslationAbsolute();
+    EXPECT_LT(at.x, home.x - 80.0f * 6.0f + 1.0f);
+    EXPECT_GT(at.x, home.x - 80.0f * 9.0f - 1.0f);
+    EXPECT_GT(at.y, home.y + 5.0f * 6.0f - 1.0f);
+    RunFor(12.0f);
+    at = rat->GetTranslationAbsolute();
+    EXPECT_NEAR(at.x, home.x, 0.5f) << "back at its start after 16 s";
+    EXPECT_NEAR(at.y, home.y, 0.5f);
+    RunFor(23.0f);
+    at = rat->GetTranslationAbsolute();
+    EXPECT_LT(at.x, home.x - 40.0f) << "running again 40 s after the last start";
+}
+
 // Left in the open: a save written after the rotate game was left cannot be read back ("a check value differs":
 // the machete's object slot is claimed twice), so the continue starts L afresh.
 TEST_F(LocationLTest, DISABLED_AContinueAfterLeavingTheChestsPipesKeepsTheChain)
