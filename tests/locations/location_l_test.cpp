@@ -263,6 +263,34 @@ TEST_F(LocationLTest, TheRatRunsSixteenSecondsAndStartsAgainEveryFortySeconds)
     EXPECT_LT(at.x, home.x - 40.0f) << "running again 40 s after the last start";
 }
 
+TEST_F(LocationLTest, APipesWinThatComesAfterLWasResetOrHasGoneDoesNothing)
+{
+    std::shared_ptr<TLocationL> l = StartL();
+    ASSERT_NE(l, nullptr);
+    l->mL1LaunchMinigame1(*l->GetChest());
+    const std::shared_ptr<TRotateGame> first = l->GetRotateGame();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->GetWinCallback());
+    first->GetWinCallback()(1, false);
+    EXPECT_EQ(l->GetRotateLevelsSolved(), 1) << "a live callback reaches L";
+
+    // Reset: the chest the game was opened from is gone.
+    l->mReset();
+    first->GetWinCallback()(3, true);
+    EXPECT_FALSE(l->IsChestGameWon());
+    EXPECT_EQ(l->GetRotateLevelsSolved(), 0);
+
+    // Gone: L off the screens and destroyed.
+    const std::weak_ptr<TLocationL> old = l;
+    App().RemoveScreen(l.get());
+    l.reset();
+    for (int i = 0; i < 100 && !old.expired(); ++i)
+        Step();
+    ASSERT_TRUE(old.expired());
+    first->GetWinCallback()(3, true);
+    SUCCEED() << "no call into a destroyed location";
+}
+
 // Left in the open: a save written after the rotate game was left cannot be read back ("a check value differs":
 // the machete's object slot is claimed twice), so the continue starts L afresh.
 TEST_F(LocationLTest, DISABLED_AContinueAfterLeavingTheChestsPipesKeepsTheChain)
