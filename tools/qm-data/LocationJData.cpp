@@ -30,7 +30,7 @@ LocationGroup Pictures()
     p.push_back({"IMAGE_J_BACKGROUND", 1024, 768, Shape::Rectangle});
     p.push_back({"IMAGE_J_RELIEF", 120, 80, Shape::Frame});
     p.push_back({"IMAGE_J_STATUE", 80, 120, Shape::Rectangle});
-    p.push_back({kJGatePicture, 160, 200, Shape::Frame});
+    p.push_back({kJGatePicture, 160, 200, Shape::Frame, false, kJGateColour});
     p.push_back({"IMAGE_J_GATE_CLOSED", 160, 200, Shape::Rectangle});
     p.push_back({"IMAGE_J_TRACE", 60, 60, Shape::Diamond});
     p.push_back({"IMAGE_J_CHILDREN_TRACE", 100, 100, Shape::Ellipse});

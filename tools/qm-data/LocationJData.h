@@ -2,6 +2,7 @@
 // behind the gate, the critical-moments scene, the texts, and the group's placeholder pictures and sounds.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "tools/qm-data/DataFolder.h"
@@ -26,8 +27,9 @@ constexpr int JSearchX(int n) { return 450 + (n - 1) * 120; }
 constexpr int kJSearchY = 350;
 constexpr int kJSearchElements = 5;
 
-// The pictures of the gate that comes at the tenth piece.
+// The picture of the gate that comes at the tenth piece, flat in its colour.
 constexpr const char* kJGatePicture = "IMAGE_J_GATE";
+constexpr uint32_t kJGateColour = 0xFF20C0A0u;
 
 bool AddLocationJ(ManifestWriter& manifest, DataFolder& out, std::string* error);
 

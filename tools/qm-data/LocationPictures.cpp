@@ -31,7 +31,9 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
     for (const LocationPicture& picture : group.mPictures) {
         const std::string path = folder + "/" + Label(picture.mId);
         manifest.Add("Image", picture.mId, path);
-        PixelBuffer pixels = PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {Label(picture.mId)});
+        PixelBuffer pixels = picture.mFlatColour != 0
+                                 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
+                                 : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {Label(picture.mId)});
         if (picture.mInAtlas && !group.mAtlas.empty()) {
             AtlasEntry entry;
             entry.mIds = {picture.mId};

@@ -2,6 +2,7 @@
 // the group's atlas), tone sounds, item definitions and the minigame pointer's templates.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct LocationPicture {
     Shape mShape;
     // In the group's atlas rather than a file of its own.
     bool mInAtlas = false;
+    // Not 0: a flat picture of this colour (0xAARRGGBB) that a display test can find, instead of the labelled one.
+    uint32_t mFlatColour = 0;
 };
 
 struct LocationGroup {
