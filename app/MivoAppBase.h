@@ -193,7 +193,8 @@ public:
     void AddString(const std::string& id, const std::wstring& text);
     bool GetString(const std::string& id, std::wstring& out);
     std::wstring GetString(const std::string& id, const std::string& def);
-    bool FindString(const std::string& id, std::wstring& out) { return GetString(id, out); }
+    // GetString without counting a miss: for asking whether the table has the id.
+    bool FindString(const std::string& id, std::wstring& out);
 
     // Property files.
     bool LoadProperties(const std::string& fileName, bool required);

@@ -6,6 +6,7 @@
 #include "app/System.h"
 #include "app/Utils.h"
 #include "game/frontend/PlayerProfile.h"
+#include "resources/LookupMisses.h"
 #include "resources/PakInterface.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
@@ -158,6 +159,14 @@ void MivoAppBase::ReleaseSample(SoundInstance* instance) {
 void MivoAppBase::AddString(const std::string& id, const std::wstring& text) { mStrings[id] = text; }
 
 bool MivoAppBase::GetString(const std::string& id, std::wstring& out) {
+    if (FindString(id, out))
+        return true;
+    if (!id.empty())
+        ReportLookupMiss(eLookupMiss::Text, id);
+    return false;
+}
+
+bool MivoAppBase::FindString(const std::string& id, std::wstring& out) {
     if (id.empty())
         return false;
     auto found = mStrings.find(id);

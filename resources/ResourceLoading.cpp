@@ -7,6 +7,8 @@
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
+#include "resources/LookupMisses.h"
+#include "resources/PakInterface.h"
 #include "resources/XMLParser.h"
 #include "scene/pyxParticleSystem.h"
 #include "sound/SoundManager.h"
@@ -59,6 +61,24 @@ int AtlasNumber(const std::string& path, const char* name, const char* text)
             StrFormat("Atlas entry %s: %s \"%s\" is not a whole number", path.c_str(), name, text));
     return value;
 }
+
+// Whether a picture file stands behind an image path (any of the decoders' extensions, or its alpha
+// companion); without a file layer nothing can be told, and the answer is yes.
+bool ImageFileExists(const std::string& path)
+{
+    PakInterface* paks = GetPakInterface();
+    if (paks == nullptr)
+        return true;
+    const std::string extension = ExtensionOf(path);
+    const std::string base = path.substr(0, path.size() - extension.size());
+    for (const char* known : {".tga", ".jpg", ".png", ".gif"})
+        if (paks->FileExists(base + known) || paks->FileExists(base + "_" + known))
+            return true;
+    return !extension.empty() && paks->FileExists(path);
+}
+
+// Set while a record made for a missing file loads: that miss is reported once, already.
+thread_local bool tStandInReported = false;
 
 } // namespace
 
@@ -159,13 +179,19 @@ void ResourceManager::DeclareImageFromPath(const std::string& path)
 
 ResourceManager::ImageRes* ResourceManager::CreateImageResFromPath(const std::string& path)
 {
+    // The record made here serves whatever the renderer makes of a missing file.
+    const bool missing = !ImageFileExists(path);
+    if (missing)
+        ReportLookupMiss(eLookupMiss::StandInImage, path);
     std::string p = RemoveExtension(path);
     DeclareImageFromPath(p);
     ImageRes* record = FindDeclaredImage(p);
     if (!record)
         return nullptr;
     std::shared_ptr<Image> image;
+    tStandInReported = missing;
     LoadImageRes(image, record, false);
+    tStandInReported = false;
     ImageLoadingScope lock;
     return record->mImage ? record : nullptr;
 }
@@ -178,8 +204,10 @@ void ResourceManager::GetSharedImage(std::shared_ptr<Image>& out, const std::str
     ImageRes* record = FindImageRes(id);
     if (!record) {
         record = CreateImageResFromPath(id);
-        if (!record)
+        if (!record) {
+            ReportLookupMiss(eLookupMiss::Image, id);
             return;
+        }
     } else {
         ImageLoadingScope lock;
         if (!record->mImage || !record->mImage->IsTextureCurrent()) {
@@ -302,7 +330,11 @@ bool ResourceManager::LoadImageFile(std::shared_ptr<Image>& slot, const std::str
             return true;
     }
     std::string alphaPath = sameFileAlpha ? path : AlphaCompanionPath(path);
-    return slot->LoadFromFile(path.c_str(), alphaPath.c_str());
+    const bool loaded = slot->LoadFromFile(path.c_str(), alphaPath.c_str());
+    // The image keeps whatever stand-in the renderer made for a file it could not read.
+    if (!loaded && !tStandInReported)
+        ReportLookupMiss(eLookupMiss::StandInImage, path);
+    return loaded;
 }
 
 bool ResourceManager::LoadAtlasTexture(const std::shared_ptr<ImageTexture>& texture, const std::string& path, int width,
@@ -544,7 +576,11 @@ int ResourceManager::GetSoundId(const std::string& id)
         return SoundIdOf(*record);
     if (id.empty())
         return -1;
-    return CreateSoundResFromPath(id);
+    const int made = CreateSoundResFromPath(id);
+    // A sound system that is there would have loaded a file of that name.
+    if (made < 0 && mSoundManager != nullptr)
+        ReportLookupMiss(eLookupMiss::Sound, id);
+    return made;
 }
 
 int ResourceManager::CreateSoundResFromPath(const std::string& path)
@@ -583,6 +619,7 @@ int ResourceManager::RequireSound(const std::string& id)
 {
     auto* record = static_cast<SoundRes*>(FindRecord(mSoundMap, id));
     if (!record) {
+        ReportLookupMiss(eLookupMiss::Sound, id);
         Fail(StrFormat("Sound resource not found: %s", id.c_str()));
         ThrowError(*this);
     }
@@ -614,13 +651,16 @@ Font* ResourceManager::FindFont(const std::string& id)
 {
     std::lock_guard<std::recursive_mutex> lock(mStateLock);
     auto* record = static_cast<FontRes*>(FindRecord(mFontMap, id));
+    if (!record)
+        ReportLookupMiss(eLookupMiss::Font, id);
     return record ? record->mFont.get() : nullptr;
 }
 
 Font* ResourceManager::GetDefaultFont()
 {
     std::lock_guard<std::recursive_mutex> lock(mStateLock);
-    Font* font = FindFont("FONT_DEFAULT");
+    auto* named = static_cast<FontRes*>(FindRecord(mFontMap, "FONT_DEFAULT"));
+    Font* font = named ? named->mFont.get() : nullptr;
     if (!font && !mFontMap.empty() && mFontMap.begin()->second)
         font = static_cast<FontRes*>(mFontMap.begin()->second.get())->mFont.get();
     return font;
@@ -631,6 +671,7 @@ Font* ResourceManager::RequireFont(const std::string& id)
     std::lock_guard<std::recursive_mutex> lock(mStateLock);
     auto* record = static_cast<FontRes*>(FindRecord(mFontMap, id));
     if (!record) {
+        ReportLookupMiss(eLookupMiss::Font, id);
         Fail(StrFormat("Font resource not found: %s", id.c_str()));
         ThrowError(*this);
     }
@@ -643,6 +684,7 @@ std::string ResourceManager::RequireMusic(const std::string& id)
 {
     BaseRes* record = FindRecord(mMusicMap, id);
     if (!record) {
+        ReportLookupMiss(eLookupMiss::Music, id);
         Fail(StrFormat("Music resource not found: %s", id.c_str()));
         ThrowError(*this);
     }
@@ -653,8 +695,10 @@ void ResourceManager::GetParticleSystem(std::shared_ptr<PYX::pyxParticleSystem>&
 {
     out.reset();
     auto* record = static_cast<ParticleRes*>(FindRecord(mParticleMap, id));
-    if (!record || !record->mDesc)
+    if (!record || !record->mDesc) {
+        ReportLookupMiss(eLookupMiss::Particle, id);
         return;
+    }
     // Every request gets its own copy; the stored description is never handed out.
     out = std::make_shared<PYX::pyxParticleSystem>(*record->mDesc);
     if (!out->HasTexture())

@@ -1,6 +1,7 @@
 // Scene: life, drawing, clips by path and the saved form.
 #include "scene/Scene.h"
 
+#include "resources/LookupMisses.h"
 #include "scene/Clip.h"
 #include "scene/SceneArchive.h"
 #include "scene/SceneOwner.h"
@@ -103,12 +104,16 @@ std::shared_ptr<ClipBase> Scene::FindClip(const std::string& path, int n) const
 
 std::shared_ptr<ClipBase> Scene::GetClip(const std::string& path) const
 {
-    return FindClip(path, 0);
+    std::shared_ptr<ClipBase> clip = FindClip(path, 0);
+    // An empty path names no clip: callers pass it for "none".
+    if (!clip && !path.empty())
+        ReportLookupMiss(eLookupMiss::Clip, path);
+    return clip;
 }
 
 std::shared_ptr<TTransform> Scene::GetTransform(const std::string& path) const
 {
-    if (const std::shared_ptr<ClipBase> clip = GetClip(path))
+    if (const std::shared_ptr<ClipBase> clip = FindClip(path, 0))
         return clip->GetTransform();
     return std::make_shared<TTransform>();
 }

@@ -56,6 +56,8 @@ public:
 
     // The only way scenes are made: the scene knows its own shared pointer.
     static std::shared_ptr<Scene> Create();
+    // The run's first hidden-object list name not yet taken, as at program start (for tests).
+    static void ResetRunState();
     virtual ~Scene();
 
     std::shared_ptr<Scene> GetShared() const { return mSelf.lock(); }
@@ -134,7 +136,8 @@ public:
     // One per graph element read, in file order; kept by Clear and by later loads.
     const std::vector<TGraph>& GetGraphs() const { return mGraphs; }
 
-    // ---- clips by dotted path: "_root" or "_library", then child names. Each lookup starts anew.
+    // ---- clips by dotted path: "_root" or "_library", then child names. Each lookup starts anew. GetClip
+    // reports a path it does not find as a lookup miss; FindClip asks quietly.
 
     std::shared_ptr<ClipBase> GetClip(const std::string& path) const;
     // Walks all parts but the last n: n = 1 gives the parent of the path.

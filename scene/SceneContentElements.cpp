@@ -46,6 +46,11 @@ bool gHiddenObjectListNamed = false;
 
 } // namespace
 
+void Scene::ResetRunState()
+{
+    gHiddenObjectListNamed = false;
+}
+
 // ---------------------------------------------------------------- transform modifiers
 
 std::shared_ptr<Clip> Scene::LoadModifierClip(const XMLElement& element, const sClipAttributes& a,

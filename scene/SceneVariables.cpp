@@ -1,6 +1,7 @@
 // Scene: the variables, their typed readers and the object-definition readers.
 #include "scene/Scene.h"
 
+#include "resources/LookupMisses.h"
 #include "scene/SceneVar.h"
 
 #include <algorithm>
@@ -135,8 +136,10 @@ bool ReadDef(const Scene& scene, const std::string& name, Def& out, const Def& d
 {
     out = defaults;
     const std::shared_ptr<sVar> var = FindStruct(scene, name);
-    if (!var)
+    if (!var) {
+        ReportLookupMiss(eLookupMiss::Definition, name);
         return false;
+    }
     fill(DefReader(*var), out);
     return true;
 }

@@ -128,7 +128,8 @@ std::shared_ptr<ClipBase> BaseObject::GetClip() const
     const std::shared_ptr<Scene> scene = mScene.lock();
     if (!scene)
         return nullptr;
-    return scene->GetClip(mParentPath + "." + mName);
+    // Asked quietly: an object carried or kept in the inventory has no clip of its own.
+    return scene->FindClip(mParentPath + "." + mName, 0);
 }
 
 bool BaseObject::AttachToClip()

@@ -419,7 +419,9 @@ void NotebookScreen::FadeOutPage()
         if (text)
             FadeTo(text->GetFader(), false, mTextFadingTime);
     FadeArrows(false);
-    if (const auto sketch = mSubGame.mScene->GetContentAs<TImageExRenderable>("_root.Sketch.image"))
+    // A page without a sketch has no picture to fade: asked quietly.
+    const std::shared_ptr<ClipBase> shown = mSubGame.mScene->FindClip("_root.Sketch.image", 0);
+    if (const auto sketch = std::dynamic_pointer_cast<TImageExRenderable>(shown ? shown->GetContent() : nullptr))
         FadeTo(sketch->GetFader(), false, mTextFadingTime);
 }
 

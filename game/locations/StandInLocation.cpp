@@ -158,7 +158,8 @@ const std::vector<sStandInRow>& Rows()
          {Trap("I"), Sliders("Third"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish),
           HiddenMatching()}},
         {"TLocationJ", "J", {}},
-        {"TLocationK", "K1", {Wheels("K"), Matching("Fourth"), Sliders("Fourth")}},
+        // K is a real location; its row stays for J's successor name.
+        {"TLocationK", "K1", {}},
         {"TLocationL", "L", {}},
     };
     return rows;
@@ -183,7 +184,6 @@ const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
     {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
     {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
-    {"TLocationK", &CreateRow<10>},
 };
 
 } // namespace

@@ -153,7 +153,7 @@ void TwoMatchingMinigame::InitScene()
         SetCurrentSubGame(&mSubGame);
         LoadLevel(std::string(kLevelFolder) + mInstance + ".xml");
         if (mGame) {
-            mGame->SetOnAllStagesDone(nsFunctionInfo::Transient([this] { Finish(); }));
+            mGame->SetOnAllStagesDone(nsFunctionInfo::Transient([this] { FinishGame(); }));
             mGame->RestoreProgress(static_cast<unsigned int>(mStageReached));
         }
     } else {
@@ -312,6 +312,14 @@ void TwoMatchingMinigame::ShowHintHighlight()
 
 void TwoMatchingMinigame::Finish()
 {
+    if (!mFinishCalled)
+        CloseScene();
+}
+
+void TwoMatchingMinigame::FinishGame()
+{
+    if (mFinishCalled)
+        return;
     if (mMenu)
         mMenu->HideMinigameEndButton();
     mFinishCalled = true;
@@ -324,11 +332,14 @@ void TwoMatchingMinigame::Finish()
 void TwoMatchingMinigame::Skip()
 {
     SpawnDust();
-    Finish();
+    FinishGame();
 }
 
 void TwoMatchingMinigame::CloseScene()
 {
+    if (mCloseQueued)
+        return;
+    mCloseQueued = true;
     // Without a level the location could never finish its puzzle: leaving counts as the skip it is.
     if (!mGame && !mFinishCalled) {
         mFinishCalled = true;

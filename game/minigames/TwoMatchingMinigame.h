@@ -46,10 +46,12 @@ public:
     void CloseScene() override;
     std::string GetClassName() const override { return kClassName; }
     bool ShowHint() override;
-    // Dust, then Finish.
+    // Dust, then FinishGame.
     void Skip() override;
-    // The finish callback with 1, the finish sound, and the close 2.0 s later.
+    // The HUD's exit: the close only, so leaving never wins (a door stays shut).
     void Finish() override;
+    // The win, also after a skip: the finish callback with 1, the finish sound, and the close 2.0 s later.
+    void FinishGame();
     void ButtonPress(int id) override;
     void ButtonDepress(int id) override;
     void PlaySubGameIntro() { StartTutorialIfNeeded(); }
@@ -91,6 +93,8 @@ private:
     int mStageReached;
     // Without a level the close itself hands the location its finish, once.
     bool mFinishCalled;
+    // A win's close and the HUD's exit both ask for the close: it runs once.
+    bool mCloseQueued = false;
 };
 
 } // namespace Mivo

@@ -120,6 +120,8 @@ TEST(HiddenObjectsRegistrationTest, HandlersAndExportKeyAreRegistered)
 
 TEST_F(HiddenObjectsTest, FourEntriesOfOneRowFillThePanelWithColumnsAtLeastFivePixelsApart)
 {
+    // Labels made up for the widths have no texts.
+    SetStrictLookups(false);
     StartLocation();
     ASSERT_NE(HiddenObjectsList::GetFont(), nullptr) << "the application set the list font";
     ASSERT_EQ(HiddenObjectsList::GetPanelWidth(), 710);
@@ -247,6 +249,8 @@ TEST_F(HiddenObjectsTest, PickedItemsPulseFlyAndAreCountedWithOneCompletionInThe
 
 TEST_F(HiddenObjectsTest, ItemsBeyondAnEntrysCountAreRefusedAndCountFoundCallsTheHandlerWithoutSound)
 {
+    // The item beyond the count has no clip in the room.
+    SetStrictLookups(false);
     StartLocation();
     mLocation->SetCurrentSubGame(&mLocation->Room());
     const auto list = MakeList({{"Coin", 3}, {"Key", 1}});
@@ -482,6 +486,8 @@ TEST_F(HiddenObjectsTest, TheOwnCursorShowsOnlyWithCustomCursorsEnabled)
 
 TEST_F(HiddenObjectsTest, HiddenItemsOfALocationFillAStartedListInItsClipThatTakesTheirPicks)
 {
+    // The hidden items added here have no clips of their own in the room.
+    SetStrictLookups(false);
     StartLocation();
     mLocation->SetCurrentSubGame(&mLocation->Room());
     ClearSoundLog();

@@ -135,6 +135,8 @@ TEST_F(MinigamePointerTest, TheDirectionVariableChoosesTemplateAndArea)
 
 TEST_F(MinigamePointerTest, MissingClipOrTemplateRefusesAndASecondInitDoesNothing)
 {
+    // The missing names are the point.
+    SetStrictLookups(false);
     EXPECT_FALSE(mLocation->AddMinigamePointer("NoSuchClip", mLocation->GetDoor(), true));
     EXPECT_FALSE(mLocation->AddChangeLocationPtr("ArrowToHall", "NoSuchTemplate", "", mLocation->GetToHall(), true));
     EXPECT_FALSE(mPointer->Init(mLocation->GetDoor(), true));

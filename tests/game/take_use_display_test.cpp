@@ -5,8 +5,6 @@
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
-#include "widgets/ButtonEx.h"
-#include "widgets/WidgetManager.h"
 #include "support/TakeUseFixture.h"
 
 namespace Mivo {
@@ -18,17 +16,6 @@ constexpr uint32_t kKeyIcon = 0x30D040u;
 class TakeUseDisplayTest : public TakeUseFixture {
 protected:
     bool UseOpenGl() const override { return true; }
-    // Clicks the centre of the object's button, which must take the click there.
-    void ClickObject(BaseObject& object)
-    {
-        const std::shared_ptr<ButtonEx> button = object.GetButton();
-        ASSERT_NE(button, nullptr) << object.GetName();
-        const TPoint<int> at = button->GetAbsPos();
-        const int x = at.mX + button->mWidth / 2;
-        const int y = at.mY + button->mHeight / 2;
-        ASSERT_EQ(App().GetWidgetManager()->GetWidgetAt(x, y, nullptr, nullptr), button.get()) << object.GetName();
-        Click(static_cast<float>(x), static_cast<float>(y));
-    }
     void TearDown() override
     {
         if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager()) {
@@ -74,13 +61,12 @@ TEST_F(TakeUseDisplayTest, TakeCarryMissAndUseByClicks)
     RunFor(1.0f);
     Item* key = FindItem("Key");
     ASSERT_NE(key, nullptr);
-    ASSERT_NO_FATAL_FAILURE(ClickObject(*key));
-    RunFor(2.0f);
+    ASSERT_TRUE(PickUp("Key"));
     EXPECT_EQ(key->GetContainer().get(), static_cast<ItemContainer*>(mLocation->GetInventory().get()))
         << "taken into the inventory";
     EXPECT_EQ(Menu().mPoints, std::vector<int>({100}));
 
-    ASSERT_NO_FATAL_FAILURE(ClickObject(*key));
+    ASSERT_TRUE(ClickObject(*key));
     RunFor(0.2f);
     ASSERT_TRUE(mLocation->GetCarried()) << "carried from its cell";
     EXPECT_EQ(mLocation->GetCarried().get(), key);
@@ -95,7 +81,7 @@ TEST_F(TakeUseDisplayTest, TakeCarryMissAndUseByClicks)
     EXPECT_TRUE(mLocation->GetMessageHint()->IsActive());
 
     // Used on the door: consumed, and the step is done.
-    Click(300.0f, 220.0f);
+    ASSERT_TRUE(UseItemOn("Key", "Door"));
     RunFor(0.2f);
     EXPECT_FALSE(mLocation->GetCarried());
     EXPECT_TRUE(mLocation->IsStepDone(20));

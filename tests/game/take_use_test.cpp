@@ -171,6 +171,30 @@ TEST_F(TakeUseTest, KeyOnTheDoorIsConsumedAndDoneStep)
     EXPECT_EQ(Menu().mPoints.size(), before + 1);
 }
 
+// The player's own way: each item clicked where it lies, then taken from its cell and clicked onto the door.
+TEST_F(TakeUseTest, ItemsPickedAndUsedByClicks)
+{
+    StartLocation();
+    RunFor(1.0f);
+    ASSERT_TRUE(PickUp("Gem"));
+    ASSERT_TRUE(PickUp("Key"));
+    for (const char* name : {"Gem", "Key"})
+        EXPECT_EQ(FindItem(name)->GetContainer().get(), static_cast<ItemContainer*>(mLocation->GetInventory().get()))
+            << name << " taken into the inventory";
+    EXPECT_EQ(Menu().mPoints.size(), 2u) << "each pick scores";
+
+    ASSERT_TRUE(UseItemOn("Gem", "Door"));
+    EXPECT_TRUE(mLocation->GetCarried()) << "the door warns and the gem stays on the pointer";
+    EXPECT_TRUE(mLocation->GetMessageHint()->IsActive());
+    Click(600.0f, 100.0f, 1);
+    EXPECT_FALSE(mLocation->GetCarried()) << "a right click puts it back";
+    RunFor(2.0f);
+
+    ASSERT_TRUE(UseItemOn("Key", "Door"));
+    EXPECT_FALSE(mLocation->GetCarried()) << "consumed";
+    EXPECT_TRUE(mLocation->IsStepDone(20));
+}
+
 TEST_F(TakeUseTest, WhereADroppedItemGoes)
 {
     StartLocation();

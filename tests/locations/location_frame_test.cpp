@@ -136,7 +136,7 @@ protected:
 TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenShownAgain)
 {
     auto location = std::make_shared<TTestFrameLocation>(&App());
-    EXPECT_EQ(location->Frame().mScene->GetClip("_root.Background"), nullptr) << "nothing read at construction";
+    EXPECT_EQ(location->Frame().mScene->FindClip("_root.Background", 0), nullptr) << "nothing read at construction";
     App().PushScreen(location, true);
     for (int i = 0; i < 100 && location->mUpdatesAtBuild < 0; ++i)
         Step();

@@ -299,7 +299,8 @@ TEST_F(LabyrinthSceneTest, StandInsFAndJOpenTheirLabyrinthAndItHandsOverToTheNex
         ASSERT_TRUE(driver.Win(*labyrinth, c.mLevel));
         EXPECT_EQ(labyrinth->GetLevel()->GetWidth(), static_cast<int>(LevelMap(c.mLevel).front().size()) / 2);
         RunFor(0.5f);
-        const std::shared_ptr<TStandInLocation> next = WaitForTop<TStandInLocation>();
+        // K is a location of its own; G still a stand-in.
+        const std::shared_ptr<GamesBase> next = WaitForTop<GamesBase>();
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->GetClassName(), c.mNext);
         EXPECT_EQ(App().GetScreenCount(), screens) << "the stand-in and the labyrinth are gone";

@@ -2,6 +2,7 @@
 // sound log, the captured output and the frame's pixels.
 #include "support/GameFixture.h"
 
+#include "app/BaseObjectTable.h"
 #include "app/IZoomManager.h"
 #include "app/MivoAppBase.h"
 #include "app/OSFunctions.h"
@@ -13,17 +14,27 @@
 #include "game/core/GamesBase.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Highlighting.h"
+#include "game/core/Hint.h"
+#include "game/core/Inventory.h"
+#include "game/core/TakeUseGamesBase.h"
 #include "game/frontend/MenuScreen.h"
+#include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
+#include "game/frontend/TrophyRows.h"
 #include "game/locations/StandInLocation.h"
+#include "game/minigames/PathFinder.h"
 #include "graphics/GuiGraphics.h"
 #include "graphics/Image.h"
 #include "platform/InputEvents.h"
+#include "resources/LookupMisses.h"
 #include "resources/PakInterface.h"
 #include "resources/ResourceGroups.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
+#include "scene/RandomRange.h"
 #include "scene/Scene.h"
 #include "scene/SceneOwner.h"
 #include "sound/DSoundManager.h"
@@ -39,6 +50,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -266,6 +278,24 @@ struct GameFixture::Capture {
     int mSaved = -1;
 };
 
+// The lookup misses of the fixture's game; reported from the main thread and the loader thread.
+struct GameFixture::Misses {
+    void Note(eLookupMiss kind, const std::string& name)
+    {
+        const std::string text = std::string(LookupMissKindName(kind)) + " " + name;
+        {
+            std::lock_guard<std::mutex> lock(mLock);
+            mNoted.push_back(text);
+        }
+        if (mStrict)
+            ADD_FAILURE() << "lookup of a name the data lacks: " << text;
+    }
+
+    mutable std::mutex mLock;
+    std::vector<std::string> mNoted;
+    std::atomic<bool> mStrict{false};
+};
+
 // ---------------------------------------------------------------- boot and shutdown
 
 GameFixture::GameFixture() = default;
@@ -278,9 +308,12 @@ void GameFixture::SetUp()
     mEnvironment = std::make_unique<Environment>(UseOpenGl());
     ASSERT_FALSE(mEnvironment->Path().empty());
     mCapture = std::make_unique<Capture>(mEnvironment->Path() + "/stdout.txt");
-    // The platform's random source starts where a fresh process has it, whichever test ran before; the boot seeds
-    // the engine's from the stepped clock.
-    std::srand(1);
+    ResetProcessState();
+    // The random sources start where a fresh process has them, whichever test ran before.
+    RestartGenerators();
+    mMisses = std::make_shared<Misses>();
+    mMisses->mStrict = StrictLookups();
+    SetLookupMissListener([misses = mMisses](eLookupMiss kind, const std::string& name) { misses->Note(kind, name); });
     BeforeBoot();
 
     // The game's archives go into a file layer of the fixture's own.
@@ -326,6 +359,10 @@ void GameFixture::SetUp()
     ASSERT_NE(mLoop, nullptr);
     ASSERT_TRUE(WaitForLoading()) << "the start-up groups did not load";
     ASSERT_EQ(mApp->GetInitGameCalls(), 1);
+    // The boot draws from Rand as far as the loader's real-time progress lets its frames run: the test starts
+    // on the same Rand and C rand again. SeedRandom keeps the seed the boot's first particle system took.
+    std::srand(1);
+    SeedRand(static_cast<int>(kStartMs));
 }
 
 void GameFixture::TearDown()
@@ -340,10 +377,14 @@ void GameFixture::TearDown()
     mApp.reset();
     mSounds.reset();
     mServices.reset();
-    SetCurrentProfile(nullptr);
-    SetCurrentScene(nullptr);
-    GamesBase::ClearTrophyNotices();
     GuiGraphics::ReleaseInstance();
+    ResetProcessState();
+    // An object outliving its game would hold a slot, and its index, in the next one.
+    int used = 0;
+    for (int i = 0; i < BaseObjectTable::kSlotCount; ++i)
+        used += BaseObjectTable::GetSlot(i) != nullptr ? 1 : 0;
+    EXPECT_EQ(used, 0) << "objects left in the object table after the game ended";
+    SetLookupMissListener(nullptr);
     if (mPaks) {
         SetPakInterface(mPreviousPaks);
         mPaks.reset();
@@ -352,6 +393,69 @@ void GameFixture::TearDown()
     MivoAppBase::ResetFrameClock();
     mCapture.reset();
     mEnvironment.reset();
+}
+
+void GameFixture::ResetProcessState()
+{
+    SetCurrentProfile(nullptr);
+    SetCurrentScene(nullptr);
+    GamesBase::ClearTrophyNotices();
+    TakeUseGamesBase::ResetGlimmer();
+    TMenuWidget::ResetSharedState();
+    cPathFinder::ResetGenerations();
+    Scene::ResetRunState();
+    ResetRandomRange();
+    // Fonts and pictures the game handed to its classes go with its resource manager.
+    HiddenObjectsList::SetFont(nullptr);
+    HiddenObjectsList::SetCrossOutImage(std::string());
+    Inventory::SetCountFont(nullptr);
+    Hint::SetFont(nullptr);
+    Highlighting::SetSpotImage(nullptr);
+    SetTrophyRowFonts(nullptr, nullptr);
+}
+
+void GameFixture::RestartGenerators()
+{
+    std::srand(1);
+    // As the boot seeds it, from the clock, which starts at the same time in every test.
+    SeedRand(static_cast<int>(kStartMs));
+    // Unseeded: the first particle system seeds it from Rand, as in a fresh process.
+    ResetRandomRange();
+}
+
+void GameFixture::SeedGenerators(unsigned seed)
+{
+    SeedRand(static_cast<int>(seed));
+    std::srand(seed);
+    ResetRandomRange();
+    SeedRandom(seed);
+}
+
+void GameFixture::SetStrictLookups(bool strict)
+{
+    if (mMisses)
+        mMisses->mStrict = strict;
+}
+
+bool GameFixture::IsStrictLookups() const
+{
+    return mMisses && mMisses->mStrict;
+}
+
+std::vector<std::string> GameFixture::LookupMisses() const
+{
+    if (!mMisses)
+        return {};
+    std::lock_guard<std::mutex> lock(mMisses->mLock);
+    return mMisses->mNoted;
+}
+
+void GameFixture::ClearLookupMisses()
+{
+    if (!mMisses)
+        return;
+    std::lock_guard<std::mutex> lock(mMisses->mLock);
+    mMisses->mNoted.clear();
 }
 
 void GameFixture::WriteSettings(const std::vector<std::pair<std::string, int>>& values)

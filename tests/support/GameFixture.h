@@ -3,7 +3,8 @@
 // dummy drivers and the generated data plus the test pack, HOME and the XDG folders on a fresh temporary
 // folder. Frames run on a stepped clock; input goes through SDL's event queue, the window's messages, the
 // input manager and the widget manager, as a player's would. Sounds started are logged, standard output is
-// captured, and display tests read the frame's pixels.
+// captured, and display tests read the frame's pixels. Every lookup of a name the data lacks is noted, and fails
+// the test in strict mode; the random generators start seeded, and process-wide state is put back after each game.
 //
 //     class DoorTest : public GameFixture {};
 //     TEST_F(DoorTest, ...) { Show(scene); ClickClip(*scene->GetScene(), "_root.Door"); RunFor(2.0f); ... }
@@ -164,11 +165,37 @@ protected:
     // The snapshots of the screen the main loop was asked for.
     int GetSnapshotCount() const;
 
+    // ---- lookups of names the data lacks (images, stand-in images, sounds, music, fonts, particles, texts, clips,
+    // definitions)
+
+    // Strict: each miss fails the test where it happens. Off unless the fixture (StrictLookups) or the test
+    // (SetStrictLookups) turns it on; misses are noted either way.
+    virtual bool StrictLookups() const { return false; }
+    void SetStrictLookups(bool strict);
+    bool IsStrictLookups() const;
+    // "image NAME", "clip _root.X", ... in order since the boot (or the last clear).
+    std::vector<std::string> LookupMisses() const;
+    void ClearLookupMisses();
+
+    // ---- random numbers
+
+    // Rand, C rand and SeedRandom's generator as a fresh process booted on the fixture's clock has them. The
+    // fixture puts them there before the boot, and Rand and C rand there again after it, so a test draws the
+    // same numbers from them on every run, whatever ran before it.
+    static void RestartGenerators();
+    // Seeds all three with the seed, for a test that wants other numbers.
+    static void SeedGenerators(unsigned seed);
+
     static constexpr uint32_t kStartMs = 1000;
 
 private:
     void PostAndStep(bool posted);
     void* Window() const;
+    // The process-wide state one game leaves for the next in this process, put back as a fresh process has it.
+    static void ResetProcessState();
+
+    struct Misses;
+    std::shared_ptr<Misses> mMisses;
 
     struct Environment;
     struct Capture;

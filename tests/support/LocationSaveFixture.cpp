@@ -38,18 +38,6 @@ std::shared_ptr<TTestLocation> LocationSaveFixture::StartLocation()
     return mLocation;
 }
 
-std::wstring LocationSaveFixture::SavePath() const
-{
-    return GetLocationSavePath(*GetCurrentProfile());
-}
-
-std::string LocationSaveFixture::ReadSave() const
-{
-    std::string bytes;
-    ReadDiskFile(SavePath(), bytes);
-    return bytes;
-}
-
 void LocationSaveFixture::WriteSave(const std::string& bytes) const
 {
     ASSERT_TRUE(ReplaceDiskFile(SavePath(), bytes));

@@ -22,8 +22,8 @@ protected:
     // it leaves the screens first, without saving.
     std::shared_ptr<TTestLocation> StartLocation();
 
-    std::wstring SavePath() const;
-    std::string ReadSave() const;
+    GamesBase* Played() const override { return mLocation.get(); }
+
     void WriteSave(const std::string& bytes) const;
     // The body of the current save; empty (and a failure) when the file is not accepted.
     std::string SavedBody() const;

@@ -4,7 +4,7 @@
 
 #include "game/frontend/MenuWidget.h"
 #include "game/locations/TTestLocation.h"
-#include "support/GameFixture.h"
+#include "support/LocationFixture.h"
 #include "support/SceneCoreScreen.h"
 
 #include <memory>
@@ -39,11 +39,14 @@ public:
 };
 
 // The game booted with the test location's pictures and sounds loaded.
-class TestLocationFixture : public GameFixture {
+class TestLocationFixture : public LocationFixture {
 protected:
+    // The location's texts, which a location of the game loads itself.
+    static constexpr const char* kTexts = "properties/localized/TestLocation.xml";
+
     void SetUp() override;
-    // The item lying (or held) under that name; null when there is none.
-    Item* FindItem(const std::string& name) const;
+    // The test pack has every name the test location looks up.
+    bool StrictLookups() const override { return true; }
 };
 
 class TakeUseFixture : public TestLocationFixture {
@@ -54,11 +57,7 @@ protected:
     // The location on screen with its scene initialisation run (and its first frames after it).
     void StartLocation(std::shared_ptr<TTestLocation> location = nullptr);
     PointsMenu& Menu() { return *mSpawner->mLast.lock(); }
-    // Carries the item: the inventory is switched off for the pick, then on again.
-    void Carry(const std::string& name);
-    // Moves the carried item's point to (x, y) and presses the left button there through the scene.
-    bool UseAt(float x, float y);
-    MivoVector2 ClipPosition(TakeUseGamesBase::sSubGame& subGame, const std::string& name) const;
+    GamesBase* Played() const override { return mLocation.get(); }
 
     std::shared_ptr<PointsMenuSpawner> mSpawner;
     std::optional<MenuSpawnerScope> mScope;

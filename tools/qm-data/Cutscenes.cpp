@@ -79,6 +79,23 @@ std::string StoryCutscene(const std::string& number, const std::string& picture)
            "</cutscene>\n";
 }
 
+// Location K's: the kidnappers on the bridge, from its own groups' pictures only.
+std::string Cutscene8()
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<cutscene>\n"
+           "  <frame time=\"2\">\n"
+           "    <image name=\"IMAGE_CUTSCENE_8\" positionX=\"512\" positionY=\"360\" fadeInTime=\"0.3\" time=\"1.4\" fadeOutTime=\"0.3\"/>\n"
+           "    <text sText=\"L#CUTSCENE_8_1\" positionX=\"512\" positionY=\"640\" fadingTime=\"0.3\" time=\"1.2\"/>\n"
+           "    <sound id=\"" + std::string(kSound) + "\" delay=\"0.2\"/>\n"
+           "  </frame>\n"
+           "  <frame time=\"2\">\n"
+           "    <image name=\"IMAGE_CUTSCENE_7_BRIDGE\" positionX=\"512\" positionY=\"360\" time=\"2\"/>\n"
+           "    <text sText=\"L#CUTSCENE_8_2\" positionX=\"512\" positionY=\"640\"/>\n"
+           "  </frame>\n"
+           "</cutscene>\n";
+}
+
 std::string CreditsCutscene()
 {
     return "<?xml version=\"1.0\"?>\n"
@@ -149,6 +166,9 @@ std::vector<CutscenePicture> CutscenePictures()
         // The last two cutscenes' pictures come with location L's group and atlas.
         {"IMAGE_CUTSCENE_9", "Cutscene_9_10", "cutscenes/Cutscene9", 400, 240, Shape::Rectangle, kCutscene910Atlas},
         {"IMAGE_CUTSCENE_10", "Cutscene_9_10", "cutscenes/Cutscene10", 400, 240, Shape::Rectangle, kCutscene910Atlas},
+        // Location K's cutscene loads the groups "Cutscene7" and "Cutscene8".
+        {"IMAGE_CUTSCENE_8", "Cutscene8", "cutscenes/Cutscene8", 400, 240, Shape::Rectangle, ""},
+        {"IMAGE_CUTSCENE_7_BRIDGE", "Cutscene7", "cutscenes/Cutscene7Bridge", 200, 80, Shape::Bar, ""},
     };
 }
 
@@ -164,6 +184,8 @@ PropertyRows CutsceneTexts()
         rows.emplace_back(std::string("CUTSCENE_") + number + "_1", std::string("Cutscene ") + number + ": it begins");
         rows.emplace_back(std::string("CUTSCENE_") + number + "_2", std::string("Cutscene ") + number + ": and goes on");
     }
+    rows.emplace_back("CUTSCENE_8_1", "Cutscene 8: the kidnappers cross the bridge");
+    rows.emplace_back("CUTSCENE_8_2", "Cutscene 8: and look back at the hall");
     return rows;
 }
 
@@ -184,6 +206,8 @@ bool AddCutsceneFiles(DataFolder& out, std::string* error)
                          StoryCutscene(number, std::string("IMAGE_CUTSCENE_") + number)))
             return Fail(error, out.GetError());
     }
+    if (!out.AddText(Archive::Main, "properties/Cutscenes/Cutscene8.xml", Cutscene8()))
+        return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, "properties/SceneCutscene.xml",
                     OverlayScene("IMAGE_CUTSCENE_SKIP", "IMAGE_CUTSCENE_CLICK_TO_CONTINUE"), error) &&
            AddScene(out, Archive::Main, "properties/SceneCutsceneCredits.xml",

@@ -239,8 +239,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
     if (className == "TLocationD")
         return {wheelsOrTrap, matching};
-    if (className == "TLocationK")
-        return {wheelsOrTrap, matching, sliders};
     if (className == "TLocationE")
         return {matching, sliders};
     if (className == "TLocationF")
@@ -270,7 +268,7 @@ SceneWriter StandInScene(const std::string& className)
 std::vector<std::string> StandInLocationNames()
 {
     return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
-            "TLocationG", "TLocationH", "TLocationI", "TLocationK"};
+            "TLocationG", "TLocationH", "TLocationI"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -285,8 +283,6 @@ PropertyRows StandInTexts()
         std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
         if (name == "TLocationD")
             text += "; the diamonds open its wheels and its matching pictures";
-        else if (name == "TLocationK")
-            text += "; the diamonds open its wheels, its matching pictures and its sliding blocks";
         else if (name == "TLocationH")
             text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
         else if (name == "TLocationI")
@@ -376,6 +372,12 @@ PropertyRows FrontDoorTexts()
     return {
         {"PROFILE_LOAD_FAILED", "This profile cannot be read. Choose another or make a new one."},
         {"PROFILE_CREATE_FAILED", "The profile could not be made."},
+        // The main menu's labels name their texts by the words they show.
+        {"Play", "Play"},
+        {"Options", "Options"},
+        {"Quit", "Quit"},
+        {"Trophies", "Trophies"},
+        {"Credits", "Credits"},
     };
 }
 

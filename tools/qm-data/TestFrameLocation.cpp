@@ -50,6 +50,8 @@ SceneWriter Frame()
     // Where the item table's gem lies.
     Clip(scene, "Gem", 300, 600);
     Clip(scene, "Items", 0, 0);
+    // Where a use's gears turn; every use clears it.
+    Clip(scene, "Gears", 0, 0);
     scene.Empty("item", {{"name", "Key"}, {"type", "Key"}, {"def", "KeyDef"}, {"transx", "200"}, {"transy", "500"}});
     Clip(scene, "Picked", 0, 0);
     Clip(scene, "Inventory", 100, 690);

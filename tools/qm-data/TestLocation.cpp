@@ -7,6 +7,7 @@
 #include "tools/qm-data/TestLocation.h"
 
 #include "tools/qm-data/Manifests.h"
+#include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/TestPack.h"
 
@@ -17,6 +18,7 @@ const char* const kTestRoomScene = "properties/SceneTestRoom.xml";
 const char* const kTestHallScene = "properties/SceneTestHall.xml";
 const char* const kTestLocationManifest = "properties/test/SceneTestLocation_res.xml";
 const char* const kTestLocationGroup = "SceneTestLocation";
+const char* const kTestLocationTexts = "properties/localized/TestLocation.xml";
 
 namespace {
 
@@ -145,6 +147,22 @@ bool AddTestLocation(DataFolder& out, std::string* error)
             return false;
     if (!AddTestManifest(out, manifest, kTestLocationManifest, error))
         return false;
+    // Hidden-object entries show their names as the words they are.
+    const PropertyRows texts = {
+        {"TEST_ROOM_START", "A room with a locked door."},
+        {"TEST_HO_START", "Find what the list names."},
+        {"TEST_CANT_USE", "That does not work here."},
+        {"TEST_GEM_DOOR", "The gem does not open doors."},
+        {"Key", "Key"},
+        {"Coin", "Coin"},
+        {"Cup", "Cup"},
+        {"Feather", "Feather"},
+        {"Hat", "Hat"},
+        {"Lamp", "Lamp"},
+        {"Rope", "Rope"},
+    };
+    if (!out.AddText(Archive::Test, kTestLocationTexts, WorkbookXml("TestLocation", texts)))
+        return Fail(error, out.GetError());
     return AddScene(out, Archive::Test, kTestRoomScene, Room(), error) &&
            AddScene(out, Archive::Test, kTestHallScene, Hall(), error);
 }

@@ -13,6 +13,8 @@ extern const char* const kTestRoomScene;
 extern const char* const kTestHallScene;
 extern const char* const kTestLocationManifest;
 extern const char* const kTestLocationGroup;
+// The texts the test location and its hidden-object scene look up, for the tests to load.
+extern const char* const kTestLocationTexts;
 
 class SceneWriter;
 

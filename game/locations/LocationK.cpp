@@ -1,0 +1,1174 @@
+// TLocationK: construction, the build of K1, K2 and K3, the own state, the sub-scene switch and every handler.
+#include "game/locations/LocationK.h"
+
+#include "app/MivoAppBase.h"
+#include "app/System.h"
+#include "app/Utils.h"
+#include "bindings/BoundCall.h"
+#include "bindings/FunctionInfoRecord.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/ItemContainer.h"
+#include "game/core/ItemSlot.h"
+#include "game/core/MinigamePointer.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/GameApp.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/NotebookData.h"
+#include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
+#include "game/minigames/Wheels2D.h"
+#include "scene/Clip.h"
+#include "scene/Command.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/ParticleContents.h"
+#include "scene/Path.h"
+#include "scene/PathWalker.h"
+#include "scene/Scene.h"
+#include "scene/pyxParticleSystem.h"
+#include "sound/MusicInterface.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Mivo {
+
+namespace {
+
+const char* const kCrystalsSound = "SND_MK_CRYSTALS";
+const char* const kLavaSound = "SND_MK_LAVA";
+const char* const kGateMoveSound = "SOUND_GATE_MOVE";
+const char* const kArrowSound = "SND_COMMON_LOCATION_PTR";
+const char* const kCutscene8 = "properties\\Cutscenes\\Cutscene8.xml";
+const char* const kCutscene8Atlas = "properties/atlases/Location_K1_atlas.xml";
+
+std::string Format(const char* format, int n)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+std::string Format(const char* format, const char* s)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, s);
+    return text;
+}
+
+// A family member's number: the digits after the family's fixed prefix.
+int FamilyNumber(const std::string& name, size_t prefix)
+{
+    return name.size() > prefix ? std::atoi(name.c_str() + prefix) : 0;
+}
+
+} // namespace
+
+TLocationK::TLocationK()
+{
+    SetUpSubGames({&mSubGameK1, &mSubGameK2, &mSubGameK3});
+    mSubGameK2.mScene = Scene::Create();
+    mSubGameK3.mScene = Scene::Create();
+    SetCurrentSubGame(&mSubGameK1);
+}
+
+TLocationK::TLocationK(MivoAppBase* app) : TLocationBase(app)
+{
+    SetUpSubGames({&mSubGameK1, &mSubGameK2, &mSubGameK3});
+    // Every sub-scene gets a scene of its own; the first one has it from the frame.
+    for (sSubGame* s : {&mSubGameK1, &mSubGameK2, &mSubGameK3})
+        if (!s->mScene)
+            s->mScene = Scene::Create();
+    SetCurrentSubGame(&mSubGameK1);
+}
+
+TLocationK::~TLocationK()
+{
+    ReleaseShared();
+    mDoorGames = {};
+    mWheelsGame.reset();
+    ResetOwnState();
+}
+
+const TLocationBase::sLocationDesc& TLocationK::GetDesc() const
+{
+    static const sLocationDesc desc = [] {
+        sLocationDesc d;
+        d.mNotebookId = "K1";
+        d.mLocalizedFiles = {"properties\\localized\\K1.xml", "properties\\localized\\K2.xml",
+                             "properties\\localized\\K3.xml"};
+        d.mSceneFiles = {"properties\\SceneK1.xml", "properties\\SceneK2.xml", "properties\\SceneK3.xml"};
+        d.mCriticalMoments = "properties/CryticMoments/K.xml";
+        // The observations K's handlers can reveal: four paintings, the passage's gate, its target and heads.
+        d.mObservations = 6;
+        d.mTraces = 1;
+        d.mGivesMachete = true;
+        return d;
+    }();
+    return desc;
+}
+
+void TLocationK::GetResourceGroups(NameList& groups, NameList& atlases)
+{
+    for (const char* group : {"MacroK1", "MacroK2", "MacroK3", "Cutscene7", "Cutscene8"})
+        groups.push_back(group);
+    for (const char* atlas : {"properties/atlases/Location_K1_atlas.xml", "properties/atlases/Location_K2_atlas.xml",
+                              "properties/atlases/Location_K3_atlas.xml"})
+        atlases.push_back(atlas);
+}
+
+void TLocationK::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
+{
+    for (const char* group : {"TwoMatchingMinigame", "SlidersGame", "WheelsMinigame2D"})
+        groups.push_back(group);
+    for (const char* atlas :
+         {"properties/atlases/Minigame_TwoMatching_atlas.xml", "properties/atlases/Minigame_Sliders_atlas.xml",
+          "properties/atlases/Minigame_Wheels_atlas.xml"})
+        atlases.push_back(atlas);
+}
+
+// ---------------------------------------------------------------- state
+
+void TLocationK::ClearProgress()
+{
+    mFiguresPlaced = 0;
+    mAllFiguresPlaced = false;
+    mPylonsDestroyed = false;
+    mK1DoorsActive = false;
+    mHeadsRotated = false;
+    mDoorOpen[0] = mDoorOpen[1] = false;
+    std::fill(std::begin(mPaintingObserved), std::end(mPaintingObserved), false);
+    mK23TargetObserved = false;
+    mEssenceTaken = false;
+    mCutscene8Pending = false;
+    mK23GateObserved = false;
+    mWheelsGameWon = false;
+    mCutscene8Finished = false;
+}
+
+void TLocationK::ResetOwnState()
+{
+    mK1GatePointer.reset();
+    mK1Door1Pointer.reset();
+    mK1Door2Pointer.reset();
+    mArrowK2.reset();
+    mArrowK3.reset();
+    mK1Gate.reset();
+    mK1SecretDoor1.reset();
+    mK1SecretDoor2.reset();
+    mK1Pylon1.reset();
+    mK1Pylon2.reset();
+    mK1Postuments = {};
+    mK1Essences = {};
+    mK2Target.reset();
+    mK3Target.reset();
+    mK2GotoK1.reset();
+    mArrowK1.reset();
+    mK3AltarPointer.reset();
+    mHintK1Door1.reset();
+    mHintK1Door2.reset();
+    mHintK3Altar.reset();
+    mHintK1Gate.reset();
+    mHintK1Essence.reset();
+    mK2AltarObject.reset();
+    mK3AltarObject.reset();
+    mDoorGames = {};
+    ClearProgress();
+}
+
+void TLocationK::WriteState(boost::archive::binary_oarchive& ar)
+{
+    ar << mK1GatePointer << mK1Door1Pointer << mK1Door2Pointer << mArrowK2 << mArrowK3 << mK1Gate << mK1SecretDoor1
+       << mK1SecretDoor2 << mK1Pylon1 << mK1Pylon2;
+    for (auto& postument : mK1Postuments)
+        ar << postument;
+    for (auto& essence : mK1Essences)
+        ar << essence;
+    ar << mK2Target << mK3Target << mK2GotoK1 << mArrowK1 << mK3AltarPointer << mHintK1Door1 << mHintK1Door2
+       << mHintK3Altar << mHintK1Gate << mHintK1Essence << mK2AltarObject << mK3AltarObject;
+    ar << mFiguresPlaced << mAllFiguresPlaced << mPylonsDestroyed << mK1DoorsActive << mHeadsRotated << mDoorOpen[0]
+       << mDoorOpen[1];
+    for (bool& observed : mPaintingObserved)
+        ar << observed;
+    ar << mK23TargetObserved << mEssenceTaken << mCutscene8Pending << mK23GateObserved << mWheelsGameWon
+       << mCutscene8Finished;
+}
+
+void TLocationK::ReadState(boost::archive::binary_iarchive& ar)
+{
+    ar >> mK1GatePointer >> mK1Door1Pointer >> mK1Door2Pointer >> mArrowK2 >> mArrowK3 >> mK1Gate >> mK1SecretDoor1 >>
+        mK1SecretDoor2 >> mK1Pylon1 >> mK1Pylon2;
+    for (auto& postument : mK1Postuments)
+        ar >> postument;
+    for (auto& essence : mK1Essences)
+        ar >> essence;
+    ar >> mK2Target >> mK3Target >> mK2GotoK1 >> mArrowK1 >> mK3AltarPointer >> mHintK1Door1 >> mHintK1Door2 >>
+        mHintK3Altar >> mHintK1Gate >> mHintK1Essence >> mK2AltarObject >> mK3AltarObject;
+    ar >> mFiguresPlaced >> mAllFiguresPlaced >> mPylonsDestroyed >> mK1DoorsActive >> mHeadsRotated >> mDoorOpen[0] >>
+        mDoorOpen[1];
+    for (bool& observed : mPaintingObserved)
+        ar >> observed;
+    ar >> mK23TargetObserved >> mEssenceTaken >> mCutscene8Pending >> mK23GateObserved >> mWheelsGameWon >>
+        mCutscene8Finished;
+    // A game continued after cutscene 8 goes on with the later music at once.
+    SelectLocationPlaylist();
+}
+
+void TLocationK::SelectLocationPlaylist()
+{
+    if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
+        music->SelectPlaylist(mCutscene8Finished ? std::string(kClassName) + "_2" : std::string(kClassName));
+}
+
+std::shared_ptr<Scene> TLocationK::CurrentScene() const
+{
+    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
+}
+
+// ---------------------------------------------------------------- build
+
+void TLocationK::BuildScene()
+{
+    SelectLocationPlaylist();
+    ClearProgress();
+    BuildK1();
+    ChangeSubGame(&mSubGameK2);
+    BuildK23(false);
+    ChangeSubGame(&mSubGameK3);
+    BuildK23(true);
+    ChangeSubGame(&mSubGameK1);
+}
+
+void TLocationK::BuildK1()
+{
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    using std::placeholders::_3;
+    const auto use = [this](const char* name, eUseResult (TLocationK::*handler)(ActiveObject&, std::shared_ptr<Item>&)) {
+        const std::string def = std::string(name) + "Def";
+        std::shared_ptr<ActiveObject> object = CreateActiveObject("_root", name, def.c_str());
+        if (object && handler != nullptr)
+            object->SetUseHandler(nsFunctionInfo::Bind(handler, this, _1, _2));
+        return object;
+    };
+    const auto click = [this](const std::shared_ptr<ActiveObject>& object, void (TLocationK::*handler)(ActiveObject&)) {
+        if (object)
+            object->SetClickHandler(nsFunctionInfo::Bind(handler, this, _1));
+    };
+
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = Format("K1Postument%d", i + 1);
+        const std::string def = name + "Def";
+        // The slot keeps its conditions.
+        std::shared_ptr<ItemSlot> slot =
+            CreateObjectFromDef("_root", name.c_str(), def.c_str(), new ItemTypeCondition("Figure"),
+                                new ItemNameCondition(kPostumentFigures[i]),
+                                nsFunctionInfo::Bind(&TLocationK::mK1OnFigureOK, this, _1, _2, _3));
+        if (slot) {
+            slot->SetOnItemChanged(nsFunctionInfo::Bind(&TLocationK::mK1OnAnyFigure, this, _1, _2, _3));
+            slot->SetUseHandler(nsFunctionInfo::Bind(&TLocationK::mK1PedestalUse, this, _1, _2));
+            slot->SetSwap(true);
+        }
+        mK1Postuments[static_cast<size_t>(i)] = slot;
+    }
+    mK1Pylon1 = use("K1Pylon1", &TLocationK::mK1Pylon1Use);
+    mK1Pylon2 = use("K1Pylon2", &TLocationK::mK1Pylon2Use);
+    mK1Gate = use("K1Gate", &TLocationK::mK1GateUse);
+    click(mK1Gate, &TLocationK::mK1GateClick);
+    for (int i = 1; i <= 4; ++i)
+        click(use(Format("K1Painting%d", i).c_str(), &TLocationK::mK1PaintingsUse), &TLocationK::mK1PaintingClick);
+    mK1SecretDoor1 = use("K1SecretDoor1", nullptr);
+    mK1SecretDoor2 = use("K1SecretDoor2", nullptr);
+    for (const std::shared_ptr<ActiveObject>& door : {mK1SecretDoor1, mK1SecretDoor2}) {
+        click(door, &TLocationK::mK1DoorClick);
+        if (door)
+            door->SetEnabled(false);
+    }
+    use("K1Ornaments", &TLocationK::mK1OrnamentsUse);
+    mK1GatePointer = AddMinigamePointer("M1", mK1Gate, false);
+    mK1Door1Pointer = AddMinigamePointer("M2", mK1SecretDoor1, false);
+    mK1Door2Pointer = AddMinigamePointer("M3", mK1SecretDoor2, false);
+    mArrowK2 = AddChangeLocationPtr("ArrowK2", "Arrow", kArrowSound, mK1SecretDoor1, false);
+    mArrowK3 = AddChangeLocationPtr("ArrowK3", "Arrow", kArrowSound, mK1SecretDoor2, false);
+    // The human decorations count from 0, the others from 1.
+    for (int i = 0; i <= 14; ++i)
+        use(Format("HumanDeco%d", i).c_str(), &TLocationK::mK1DecoUse);
+    for (int i = 1; i <= 7; ++i)
+        use(Format("Deco%d", i).c_str(), &TLocationK::mK1DecoUse);
+    for (const sItemDescriptor* row = kFigures; row->mName != nullptr; ++row) {
+        const std::shared_ptr<Item> figure = CreateItem(*row);
+        if (!figure)
+            continue;
+        figure->SetHoverable(false, 0);
+        PlaceObjectRecorded(figure, true);
+    }
+    for (int i = 0; i < 4; ++i) {
+        std::shared_ptr<ActiveObject> essence = use(Format("K1EssenceB%d", i + 1).c_str(), nullptr);
+        click(essence, &TLocationK::mK1PostumentClick);
+        if (essence)
+            essence->SetEnabled(false);
+        mK1Essences[static_cast<size_t>(i)] = essence;
+    }
+}
+
+void TLocationK::BuildK23(bool k3)
+{
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    const std::string prefix = k3 ? "K3" : "K2";
+    const auto make = [this, &prefix](const std::string& suffix, void (TLocationK::*onClick)(ActiveObject&),
+                                      eUseResult (TLocationK::*onUse)(ActiveObject&, std::shared_ptr<Item>&)) {
+        const std::string name = suffix == "Kidnappers" ? suffix : prefix + suffix;
+        const std::string def = name + "Def";
+        std::shared_ptr<ActiveObject> object = CreateActiveObject("_root", name.c_str(), def.c_str());
+        if (object && onClick != nullptr)
+            object->SetClickHandler(nsFunctionInfo::Bind(onClick, this, _1));
+        if (object && onUse != nullptr)
+            object->SetUseHandler(nsFunctionInfo::Bind(onUse, this, _1, _2));
+        return object;
+    };
+    const std::shared_ptr<ActiveObject> altar = k3 ? make("Altar", &TLocationK::mK3AltarClick, &TLocationK::mK3AltarUse)
+                                                   : make("Altar", &TLocationK::mmK2AltarClick, &TLocationK::mK2AltarUse);
+    make("Bridge", nullptr, nullptr);
+    make("Stairs", nullptr, nullptr);
+    make("BigHead", &TLocationK::mK23HeadDecoClick, &TLocationK::mK23BigHeadUse);
+    make("BigHead2", &TLocationK::mK23HeadDecoClick, &TLocationK::mK23BigHeadUse);
+    make("Gate", &TLocationK::mK23GateClick, nullptr);
+    const std::shared_ptr<ActiveObject> target = make("Target", &TLocationK::mK23TargetClick, &TLocationK::mK23TargetUse);
+    make("SecretDoor", nullptr, nullptr);
+    make("HeadB", &TLocationK::mK23HeadDecoClick, nullptr);
+    make("Kidnappers", nullptr, nullptr);
+    const std::shared_ptr<ActiveObject> back = make("GotoK1", &TLocationK::mGotoK1, nullptr);
+    const std::shared_ptr<ChangeLocationPtr> arrow = AddChangeLocationPtr("ArrowK1", "Arrow", "", back, true);
+    if (k3) {
+        mK3AltarObject = altar;
+        mK3Target = target;
+        mK3AltarPointer = AddMinigamePointer("M1", altar, false);
+    } else {
+        mK2AltarObject = altar;
+        mK2Target = target;
+        mK2GotoK1 = back;
+        mArrowK1 = arrow;
+    }
+}
+
+void TLocationK::AddHints()
+{
+    const auto need = [](int step) { return RequiredHint::Create(step); };
+    sSubGame* k1 = &mSubGameK1;
+    // Each figure: picked, then used on its own postument or one of the others, then picked again from a wrong one.
+    const char* figures[4] = {"HO_Fire", "HO_Fish", "HO_Bird", "HO_Human"};
+    for (int f = 0; f < 4; ++f)
+        AddPickHint(10 * (f + 1), k1, figures[f], 1);
+    for (int f = 0; f < 4; ++f) {
+        const int base = 50 + 10 * f;
+        AddUseHint(base, k1, figures[f], Format("K1Postument%d", f + 1), 1, need(10 * (f + 1)));
+        int step = base + 1;
+        for (int p = 0; p < 4; ++p)
+            if (p != f)
+                AddUseHint(step++, k1, figures[f], Format("K1Postument%d", p + 1), 1, need(10 * (f + 1)));
+        AddPickHint(base + 5, k1, figures[f], 999,
+                    And::Make(HintNeg::Make(need(base)), Or::Make(Or::Make(need(base + 1), base + 2), base + 3)));
+    }
+    mHintK1Gate = AddClickHint(90, k1, "K1Gate", 1, And::Make(And::Make(And::Make(need(50), 60), 70), 80));
+    mHintK1Door1 = AddClickHint(100, k1, "K1SecretDoor1", 9999, need(90));
+    mHintK1Door2 = AddClickHint(110, k1, "K1SecretDoor2", 9999, need(90));
+    mHintK3Altar = AddClickHint(200, &mSubGameK3, "K3Altar", 9999, need(110));
+    AddUseHint(215, &mSubGameK2, "WaterEssence", "K2Altar", 9999, And::Make(need(100), 200));
+    AddUseHint(216, &mSubGameK2, "EarthEssence", "K2Altar", 9999, And::Make(need(100), 200));
+    AddUseHint(217, &mSubGameK2, "AirEssence", "K2Altar", 9999, And::Make(need(100), 200));
+    mHintK1Essence = AddClickHint(210, k1, "K1EssenceB1", 1, need(200));
+    AddUseHint(220, &mSubGameK2, "FireEssence", "K2Altar", 1, And::Make(And::Make(need(210), 100), 200));
+    AddLocationHint(k1, "K1SecretDoor2", &mSubGameK3);
+    AddLocationHint(k1, "K1SecretDoor1", &mSubGameK2);
+    AddLocationHint(&mSubGameK2, "K2GotoK1", nullptr);
+    AddLocationHint(&mSubGameK3, "K3GotoK1", nullptr);
+}
+
+void TLocationK::StartStory()
+{
+    for (int i = 0; i < 2; ++i)
+        if (const std::shared_ptr<ClipBase> clip = SceneK2()->GetClip(Format("_root.Projectile%d", i + 1)))
+            mProjectilePos[static_cast<size_t>(i)] = clip->GetTranslation();
+    // The crystals hum until the lightning ends.
+    PlaySound(kCrystalsSound, 0, 1.0, true, 86400.0f, false);
+    mCutscene8Pending = true;
+    mShowLavaBlow(5.0f);
+    mMoveKidnapperHand(5.0f);
+}
+
+// ---------------------------------------------------------------- sub-scenes
+
+void TLocationK::PlayLavaHum()
+{
+    PlaySound(kLavaSound, 0, 1.0, true, FLT_MAX, false);
+}
+
+void TLocationK::ChangeSubGame(sSubGame* target)
+{
+    if (target == nullptr || target == mCurrentSubGame)
+        return;
+    SwitchSubGame(target);
+    const bool behindDoor = target == &mSubGameK2 || target == &mSubGameK3;
+    if (behindDoor && mCutscene8Pending) {
+        mCutscene8Pending = false;
+        StopSound(kGateMoveSound, false);
+        if (MivoAppBase* app = GetLocationApp()) {
+            auto cutscene = std::make_shared<Cutscene>(app, kCutscene8, kCutsceneScene);
+            for (const char* group : {"MacroK1", "Cutscene7", "Cutscene8"})
+                cutscene->AddResourceGroup(group);
+            cutscene->AddAtlas(kCutscene8Atlas);
+            cutscene->SetFade(true);
+            cutscene->SetOnFinished(nsFunctionInfo::Bind(&TLocationK::mK2K3CutscenFinished, this));
+            app->PushScreen(cutscene, false);
+        }
+    } else if (target == &mSubGameK1) {
+        StopSound(kLavaSound, true);
+    } else {
+        PlayLavaHum();
+    }
+    if (target == &mSubGameK3 && IsStarted() && !mWheelsGameWon && mK3AltarPointer) {
+        const std::shared_ptr<ActiveObject> pointer = mK3AltarPointer->GetPointerObject();
+        if (!pointer || !pointer->IsActive())
+            AddCommand(nsFunctionInfo::Bind(&MinigamePointer::mMinigamePointerEnable, mK3AltarPointer, true), 0.0f,
+                       0.5f);
+    }
+}
+
+void TLocationK::mGoToK1()
+{
+    ChangeSubGame(&mSubGameK1);
+}
+
+void TLocationK::mGoToK2()
+{
+    if (MivoAppBase* app = GetLocationApp())
+        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+            notebook->MarkLocationDiscovered("K2");
+    ChangeSubGame(&mSubGameK2);
+}
+
+void TLocationK::mGoToK3()
+{
+    if (MivoAppBase* app = GetLocationApp())
+        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+            notebook->MarkLocationDiscovered("K3");
+    ChangeSubGame(&mSubGameK3);
+}
+
+void TLocationK::mGotoK1(ActiveObject&)
+{
+    mGoToK1();
+}
+
+void TLocationK::mGotoK2(ActiveObject&)
+{
+    mGoToK2();
+}
+
+void TLocationK::mGotoK3(ActiveObject&)
+{
+    mGoToK3();
+}
+
+void TLocationK::mK2K3CutscenFinished()
+{
+    mCutscene8Finished = true;
+    if (MivoAppBase* app = GetLocationApp())
+        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+            notebook->AddNote(2, "K2", "K2_Kidnapers", "K2_NOTE_TRACE");
+    PlayLavaHum();
+    SelectLocationPlaylist();
+}
+
+bool TLocationK::QueueLoop(void (TLocationK::*loop)(float), float delay)
+{
+    if (InK1()) {
+        AddCommand(nsFunctionInfo::Bind(loop, this, 0.0f), 0.0f, 5.0f);
+        return true;
+    }
+    if (delay > 0.0f) {
+        AddCommand(nsFunctionInfo::Bind(loop, this, 0.0f), 0.0f, delay);
+        return true;
+    }
+    return false;
+}
+
+void TLocationK::mShowLavaBlow(float delay)
+{
+    if (QueueLoop(&TLocationK::mShowLavaBlow, delay))
+        return;
+    const int number = std::rand() % 4 + 1;
+    const bool fired = FireParticles(Format("_root.lavaBlow_%d", number));
+    mShowLavaBlow(fired ? 3.0f + RandFloat(7.0f) : 1.0f);
+}
+
+void TLocationK::mMoveKidnapperHand(float delay)
+{
+    if (QueueLoop(&TLocationK::mMoveKidnapperHand, delay))
+        return;
+    if (const std::shared_ptr<Scene> scene = CurrentScene()) {
+        const std::shared_ptr<TTransform> hand = scene->GetTransform("_root.KidnapperHand");
+        StartRotation(hand, 90.0f, 0.5f, 0.0f, true);
+        StartRotation(hand, -90.0f, 0.5f, 0.5f, true);
+    }
+    mMoveKidnapperHand(4.0f + RandFloat(4.0f));
+}
+
+// ---------------------------------------------------------------- K1
+
+eUseResult TLocationK::Warn(std::shared_ptr<Item>& item, const char* warning)
+{
+    return WarnIfItem(item, "Machete", warning, false) ? UseWrongItem : UseNotHandled;
+}
+
+eUseResult TLocationK::mK1PaintingsUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "MachetePaintingsWarning");
+}
+
+eUseResult TLocationK::mK1OrnamentsUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "MacheteDeco1Warning");
+}
+
+eUseResult TLocationK::mK1DecoUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "MacheteDeco1Warning");
+}
+
+eUseResult TLocationK::mK1PedestalUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "MachetePedestalWarning");
+}
+
+eUseResult TLocationK::mK1GateUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return mAllFiguresPlaced ? Warn(item, "MacheteGateWarning") : UseNotHandled;
+}
+
+void TLocationK::mK1OnAnyFigure(ItemSlot&, std::shared_ptr<Item>&, bool)
+{
+    PlaySound("SND_MK_FIGURE_INSERT");
+}
+
+void TLocationK::mK1OnFigureOK(ItemSlot& slot, std::shared_ptr<Item>&, bool in)
+{
+    if (mPylonsDestroyed)
+        return;
+    const int n = FamilyNumber(slot.GetName(), 11);
+    if (n < 1 || n > 4)
+        return;
+    if (in && mK1Postuments[static_cast<size_t>(n - 1)])
+        mK1Postuments[static_cast<size_t>(n - 1)]->mLockSlot(true);
+    mFiguresPlaced += in ? 1 : -1;
+    mAllFiguresPlaced = mFiguresPlaced == 4;
+    if (mFiguresPlaced != 4)
+        return;
+    for (int i = 1; i <= 4; ++i) {
+        SetParticlesActive(Format("_root.Essence%d", i), true);
+        if (const std::shared_ptr<ActiveObject>& essence = mK1Essences[static_cast<size_t>(i - 1)]) {
+            essence->SetEnabled(true);
+            essence->BringButtonToFront();
+        }
+        if (const std::shared_ptr<ItemSlot>& postument = mK1Postuments[static_cast<size_t>(i - 1)])
+            postument->SetHint("");
+    }
+    PlaySound("SND_MK_ESSENCE_SPAWN");
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationK::mK1EndLightning, this), 0.0f, 0.6f);
+}
+
+void TLocationK::mK1EndLightning()
+{
+    SetVisible("_root.Lightning", false);
+    StopSound(kCrystalsSound, false);
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    if (mK1Gate && scene)
+        mK1Gate->SetHint(scene->GetString("GateHint2", ""));
+    if (mK1GatePointer)
+        mK1GatePointer->Show(true);
+    if (mK1Pylon1)
+        mK1Pylon1->SetHint("");
+    if (mK1Pylon2)
+        mK1Pylon2->SetHint("");
+    if (mCriticalMoments)
+        ShowTimedMessage(mCriticalMoments);
+}
+
+void TLocationK::mK1DisableLightning() {}
+
+eUseResult TLocationK::mK1Pylon1Use(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return item && item->GetName() == "Machete" ? mK1DestroyPylons() : UseNotHandled;
+}
+
+eUseResult TLocationK::mK1Pylon2Use(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return item && item->GetName() == "Machete" ? mK1DestroyPylons() : UseNotHandled;
+}
+
+eUseResult TLocationK::mK1DestroyPylons()
+{
+    if (mPylonsDestroyed || !mAllFiguresPlaced)
+        return UseWrongItem;
+    mPylonsDestroyed = true;
+    SetVisible("_root.Pylon1", false);
+    SetVisible("_root.Pylon2", false);
+    SetParticlesActive("_root.Pylon1Expl", true);
+    SetParticlesActive("_root.Pylon2Expl", true);
+    PlaySound("SND_MK_CRYSTALS_CRUSH");
+    return UseDone;
+}
+
+void TLocationK::mK1GateClick(ActiveObject&)
+{
+    if (!mAllFiguresPlaced)
+        return;
+    if (mK1GatePointer)
+        mK1GatePointer->Show(false);
+    mK1DoorsActive = true;
+    if (mK1Gate) {
+        // One click only: the gate's trace and its points are given once, and a loaded gate keeps it so.
+        mK1Gate->SetClickHandler(nullptr);
+        mK1Gate->SetEnterHandler(nullptr);
+        mK1Gate->SetLeaveHandler(nullptr);
+        const std::shared_ptr<Scene> scene = CurrentScene();
+        RevealTrace(470.0f, 365.0f, "K1", "K1_DoorsHint", "K1_NOTE_TRACE", scene ? scene->GetString("GateHint3", "") : "",
+                    0.2f, false);
+    }
+    if (mHintK1Gate)
+        mHintK1Gate->SetCount(0);
+    if (mK1Door1Pointer)
+        mK1Door1Pointer->Show(true);
+    if (mK1Door2Pointer)
+        mK1Door2Pointer->Show(true);
+    if (mK1SecretDoor1)
+        mK1SecretDoor1->SetEnabled(true);
+    if (mK1SecretDoor2)
+        mK1SecretDoor2->SetEnabled(true);
+}
+
+void TLocationK::mK1DoorClick(ActiveObject& object)
+{
+    if (!mK1DoorsActive)
+        return;
+    const std::string& name = object.GetName();
+    if (mDoorOpen[0]) {
+        if (name == "K1SecretDoor1")
+            mGoToK2();
+    } else if (name == "M2" || name == "K1SecretDoor1") {
+        mK1StartDoorMinigame(0);
+    }
+    if (mDoorOpen[1]) {
+        if (name == "K1SecretDoor2")
+            mGoToK3();
+    } else if (name == "M3" || name == "K1SecretDoor2") {
+        mK1StartDoorMinigame(1);
+    }
+}
+
+void TLocationK::mK1StartDoorMinigame(int slot)
+{
+    slot = std::clamp(slot, 0, 1);
+    if (mDoorOpen[slot])
+        return;
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    std::shared_ptr<GamesBase> game;
+    if (slot == 0) {
+        auto matching = std::make_shared<TwoMatchingMinigame>(app, "Fourth");
+        matching->SetOnFinished([this](int) { mK1DoorMinigameWin(0); });
+        game = matching;
+    } else {
+        auto sliders = std::make_shared<SlidersMinigame>(app, "Fourth");
+        sliders->SetOnFinished([this] { mK1DoorMinigameWin(1); });
+        game = sliders;
+    }
+    mDoorGames[static_cast<size_t>(slot)] = game;
+    StopSound(kGateMoveSound, false);
+    LaunchMinigame(game, nsFunctionInfo::Bind(&TLocationK::mKReturnFromMinigame, this));
+}
+
+void TLocationK::mK1DoorMinigameWin(int slot)
+{
+    slot = std::clamp(slot, 0, 1);
+    mDoorOpen[slot] = true;
+    const std::shared_ptr<MinigamePointer>& pointer = slot == 0 ? mK1Door1Pointer : mK1Door2Pointer;
+    if (pointer)
+        pointer->Show(false);
+    if (const std::shared_ptr<ChangeLocationPtr>& arrow = slot == 0 ? mArrowK2 : mArrowK3)
+        arrow->Show(true);
+    if (const HintPtr& hint = slot == 0 ? mHintK1Door1 : mHintK1Door2)
+        hint->SetCount(0);
+    const std::shared_ptr<ClipBase> door =
+        mSubGameK1.mScene ? mSubGameK1.mScene->GetClip(Format("_root.Door%d", slot + 1)) : nullptr;
+    if (!door)
+        return;
+    StartMove(door->GetTransform(), kDoorSpeed[slot], 1.0f, kDoorSeconds, 0.0f, true);
+    PlaySound(kGateMoveSound, 0, 1.0, true, kDoorSeconds, false);
+}
+
+void TLocationK::mKReturnFromMinigame()
+{
+    ReturnFromMinigame();
+}
+
+void TLocationK::mK1PostumentClick(ActiveObject& object)
+{
+    if (mEssenceTaken) {
+        if (const std::shared_ptr<Scene> scene = CurrentScene())
+            ShowMessage(scene->GetString("EssenceDeny", ""), 0, 0.2f);
+        return;
+    }
+    if (!mAllFiguresPlaced)
+        return;
+    const int index = FamilyNumber(object.GetName(), 10) - 1;
+    if (index < 0 || index > 3)
+        return;
+    const MivoVector2 at = object.GetPosition();
+    std::shared_ptr<Item> essence;
+    // Only an essence that was made counts as taken.
+    if (!PlaceNewItem(kEssences[index], static_cast<int>(at.x), static_cast<int>(at.y), essence, false) || !essence)
+        return;
+    essence->AttachParticle(kEssenceParticles[index]);
+    essence->SetHoverable(false, 0);
+    mEssenceTaken = true;
+    if (index != 0 && mHintK1Essence)
+        mHintK1Essence->SetCount(0);
+}
+
+void TLocationK::mK1PaintingClick(ActiveObject& object)
+{
+    const int n = FamilyNumber(object.GetName(), 10);
+    if (n < 1 || n > 4)
+        return;
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    const std::string text = scene ? scene->GetString(Format("Observation%d", n), "") : "";
+    if (!mPaintingObserved[n - 1]) {
+        const MivoVector2 at = object.GetPosition();
+        const std::string note = Format("K1_NOTE_PAINTING_OBS_%d", n);
+        RevealObservation(at.x, at.y, "K1", note, note, text);
+        mPaintingObserved[n - 1] = true;
+        return;
+    }
+    ShowMessage(text, 0, 0.2f);
+}
+
+// ---------------------------------------------------------------- K2 and K3: the passage
+
+void TLocationK::mK23GateClick(ActiveObject& object)
+{
+    if (mK23GateObserved)
+        return;
+    mK23GateObserved = true;
+    const MivoVector2 at = object.GetPosition();
+    RevealObservation(at.x, at.y, "K2", "K2_QuorathGates", "K2_NOTE_OBS_GATE", "K2_GATE_HINT1");
+}
+
+void TLocationK::mK23TargetClick(ActiveObject& object)
+{
+    const std::string text = SceneK2()->GetString("Observation2", "");
+    if (!mK23TargetObserved) {
+        mK23TargetObserved = true;
+        const MivoVector2 at = object.GetPosition();
+        RevealObservation(at.x, at.y, "K2", "K2_NOTE_OBS_1", "K2_NOTE_OBS_1", text);
+        return;
+    }
+    ShowMessage(text, 0, 0.2f);
+}
+
+void TLocationK::mK23HeadDecoClick(ActiveObject& object)
+{
+    const std::string text = SceneK2()->GetString("Observation1", "");
+    if (!mK23TargetObserved) {
+        mK23TargetObserved = true;
+        const MivoVector2 at = object.GetPosition();
+        RevealObservation(at.x, at.y, "K2", "K2_NOTE_OBS_1", "K2_NOTE_OBS_1", text);
+        return;
+    }
+    ShowMessage(text, 0, 0.2f);
+}
+
+eUseResult TLocationK::mK3AltarUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "MacheteAltarWarning");
+}
+
+eUseResult TLocationK::mK23TargetUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "MacheteTargetWarning");
+}
+
+eUseResult TLocationK::mK23BigHeadUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "MacheteBigheadWarning");
+}
+
+eUseResult TLocationK::mK23HeadDecoUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "MacheteHeadsWarning");
+}
+
+// ---------------------------------------------------------------- K3: the wheels and the heads
+
+void TLocationK::mK3AltarClick(ActiveObject&)
+{
+    if (!mHeadsRotated)
+        mK3LaunchWheelsgame();
+}
+
+void TLocationK::mK3LaunchWheelsgame()
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    // One game for the whole location: it keeps the stages already solved.
+    if (!mWheelsGame) {
+        mWheelsGame = std::make_shared<TMinigameWheels2D>(app, "K");
+        mWheelsGame->SetWinCallback(nsFunctionInfo::Bind(&TLocationK::mK3WheelsGameWon, this));
+        using std::placeholders::_1;
+        mWheelsGame->SetExitCallback(nsFunctionInfo::Bind(&TLocationK::mK3WheelsGameExit, this, _1));
+    }
+    LaunchMinigame(mWheelsGame, nsFunctionInfo::Bind(&TLocationK::mKReturnFromMinigame, this));
+}
+
+void TLocationK::mK3WheelsGameWon()
+{
+    for (const char* eyes : {"_root.CatEyes2", "_root.CatEyes3", "_root.CatEyes4"})
+        StartFader(eyes, 0.0f, false);
+    mKRotateHeads();
+    if (mHintK3Altar)
+        mHintK3Altar->SetCount(0);
+    if (mK3AltarPointer)
+        mK3AltarPointer->Show(false);
+    mWheelsGameWon = true;
+    if (mEssenceTaken && mHintK1Essence)
+        mHintK1Essence->SetCount(0);
+}
+
+void TLocationK::mK3WheelsGameExit(int progress)
+{
+    static const char* const kEyes[] = {"_root.CatEyes4", "_root.CatEyes3", "_root.CatEyes2"};
+    if (progress < 1 || progress > 3)
+        return;
+    for (int i = 3 - progress; i < 3; ++i)
+        StartFader(kEyes[i], 0.0f, false);
+}
+
+void TLocationK::mKRotateHeads()
+{
+    float speed = 30.0f;
+    SceneK2()->GetFloatVar("Rotation", speed, 30.0f);
+    // Each scene shows the passage from its side: two heads fade, the third one turns.
+    const auto turn = [this, speed](const std::shared_ptr<Scene>& scene, const char* fadeA, const char* fadeB,
+                                    const char* turning) {
+        StartSceneFader(fadeA, scene, 0.0f, false);
+        StartSceneFader(fadeB, scene, 0.0f, false);
+        if (const std::shared_ptr<ClipBase> clip = scene->GetClip(turning))
+            StartRotation(clip->GetTransform(), speed, 2.0f, 0.0f, true);
+    };
+    turn(SceneK2(), "_root.HeadR1", "_root.HeadR2", "_root.HeadL1");
+    turn(SceneK3(), "_root.HeadL1", "_root.HeadL2", "_root.HeadR1");
+    PlaySound("SND_MK_STATUTE_MOVE");
+    mHeadsRotated = true;
+    mShowBaloonK3(true);
+}
+
+void TLocationK::mShowBaloonK3(bool show)
+{
+    // A scene without the balloon plays on without it.
+    if (const std::shared_ptr<ClipBase> balloon = SceneK3()->GetClip("_root.Baloon"))
+        balloon->SetVisible(show);
+    if (show) {
+        SetSceneParticlesActive("_root.HeadParticle", SceneK3(), true);
+        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationK::mShowBaloonK3, this, false), 0.0f, 4.0f);
+        return;
+    }
+    // The particles the balloon set running in K3, even when the player has gone on since.
+    if (const auto controller = SceneK3()->GetContentAs<TParticleControler>("_root.HeadParticle"))
+        if (controller->GetSystem())
+            controller->GetSystem()->Stop(false);
+}
+
+// ---------------------------------------------------------------- K2: the altar
+
+std::string TLocationK::EffectParticle(int kind) const
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "_root.Effect%s%d", mHeadsRotated ? "" : "Up", kind + 1);
+    return name;
+}
+
+eUseResult TLocationK::mK2AltarUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    if (item && item->GetType() == "Essence")
+        return mK2Altar(item);
+    return Warn(item, "MacheteAltarWarning");
+}
+
+void TLocationK::mmK2AltarClick(ActiveObject&)
+{
+    if (mCarried && mCarried->GetType() == "Essence")
+        mK2Altar(GetCarriedRef());
+}
+
+eUseResult TLocationK::mK2Altar(std::shared_ptr<Item>& item)
+{
+    if (!item)
+        return UseWrongItem;
+    const std::string name = item->GetName();
+    for (int i = 0; i < 4; ++i) {
+        if (name != std::string(kElements[i]) + "Essence")
+            continue;
+        SetParticlesActive(Format("_root.%sParticle", kElements[i]), true);
+        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationK::mK2ClearEssence, this, i), 0.0f, 2.0f);
+    }
+    if (name == "FireEssence") {
+        item.reset();
+        if (mHeadsRotated) {
+            // The way back closes only with the shot that ends the location.
+            if (mK2GotoK1)
+                mK2GotoK1->SetEnabled(false);
+            if (mArrowK1)
+                mArrowK1->Show(false);
+            mK2LaunchParticles(true);
+            return UseDone;
+        }
+        mShowBaloonK2(1, true);
+        ShowMessageLater("K2_FIRE_ON_ALTAR", 3.0f);
+        mK2LaunchParticles(false);
+        return UseWrongItem;
+    }
+    if (name == "WaterEssence")
+        mK2LaunchParticles2(0);
+    else if (name == "EarthEssence")
+        mK2LaunchParticles2(1);
+    else if (name == "AirEssence")
+        mK2LaunchParticles2(2);
+    if (mHintK1Essence)
+        mHintK1Essence->SetCount(1);
+    item.reset();
+    return UseWrongItem;
+}
+
+void TLocationK::mK2ClearEssence(int element)
+{
+    if (element < 0 || element > 3)
+        return;
+    SetSceneParticlesPaused(Format("_root.%sParticle", kElements[element]), SceneK2(), true);
+    mEssenceTaken = false;
+}
+
+void TLocationK::mK2ClearEssences()
+{
+    for (int i = 0; i < 4; ++i)
+        mK2ClearEssence(i);
+    mEssenceTaken = false;
+}
+
+void TLocationK::mK2LaunchParticles2(int kind)
+{
+    static const char* const kBlows[] = {"SND_MK_WATER_BLOW", "SND_MK_EARTH_BLOW", "SND_MK_AIR_BLOW"};
+    kind = std::clamp(kind, 0, 2);
+    for (int i = 1; i <= 3; ++i) {
+        SetSceneParticlesPaused(Format("_root.Effect%d", i), SceneK2(), true);
+        SetSceneParticlesPaused(Format("_root.EffectUp%d", i), SceneK2(), true);
+    }
+    PlaySound(kBlows[kind]);
+    SetSceneParticlesActive(EffectParticle(kind), SceneK2(), true);
+    AddCommand(nsFunctionInfo::Bind(&TLocationK::mK2StopParticles2, this, kind), 0.0f, 3.0f);
+    mShowBaloonK2(1, true);
+    ShowMessageLater(SceneK2()->GetString("NothingHappened", ""), 3.0f);
+}
+
+void TLocationK::mK2StopParticles2(int kind)
+{
+    SetSceneParticlesPaused(EffectParticle(std::clamp(kind, 0, 2)), SceneK2(), true);
+}
+
+void TLocationK::mK2LaunchParticles(bool headsRotated)
+{
+    SetParticlesActive("_root.Projectile1", true);
+    SetParticlesActive("_root.Projectile2", true);
+    for (int i = 1; i <= 3; ++i) {
+        SetParticlesPaused(Format("_root.Effect%d", i), true);
+        SetParticlesPaused(Format("_root.EffectUp%d", i), true);
+    }
+    if (headsRotated) {
+        if (mK2Target)
+            mK2Target->SetEnabled(false);
+        if (mK3Target)
+            mK3Target->SetEnabled(false);
+    }
+    const std::shared_ptr<Scene> k2 = SceneK2();
+    const std::shared_ptr<ClipBase> first = k2->GetClip("_root.Projectile1");
+    const std::shared_ptr<ClipBase> second = k2->GetClip("_root.Projectile2");
+    if (!first || !second)
+        return;
+    first->SetTranslation(mProjectilePos[0]);
+    second->SetTranslation(mProjectilePos[1]);
+    PlaySound("SND_MK_FIRE_BLOW");
+    auto walker1 = std::make_shared<PathWalker>(first->GetTransform());
+    auto walker2 = std::make_shared<PathWalker>(second->GetTransform());
+    if (headsRotated) {
+        walker1->AddCirclePath(CirclePath(450.0f, -45.0f, 60.0f, -500.0f));
+        walker2->AddCirclePath(CirclePath(350.0f, -135.0f, 44.0f, 300.0f));
+    } else {
+        // The flight as the scene draws it, from where the projectile stands; the walker takes a copy.
+        if (const std::shared_ptr<cBezierPath> bezier = k2->GetContentAs<cBezierPath>("_root.Bezier1")) {
+            const MivoVector2 from = first->GetTranslation();
+            bezier->mOffset = MivoVector2(-from.x, -from.y);
+            bezier->mDuration = 1.0f;
+            walker1->AddPath(bezier);
+        } else {
+            walker1->AddCirclePath(CirclePath(450.0f, -110.0f, 50.0f, -500.0f));
+        }
+        walker2->AddCirclePath(CirclePath(550.0f, -40.0f, 26.0f, 300.0f));
+    }
+    PathWalker::Start(walker1, GetCommandManager(), 0.0f);
+    const CommandPtr end = PathWalker::Start(walker2, GetCommandManager(), 0.0f);
+    if (end)
+        end->AddFinishFunction(headsRotated ? nsFunctionInfo::Bind(&TLocationK::mK2Explosion, this)
+                                            : nsFunctionInfo::Bind(&TLocationK::mK2PauseParticles, this));
+    if (!headsRotated)
+        PlaySoundDelayed(1.0f, "SND_MK_FIRE_TO_LAVA");
+}
+
+void TLocationK::mK2PauseParticles()
+{
+    SetSceneParticlesPaused("_root.Projectile1", SceneK2(), true);
+    SetSceneParticlesPaused("_root.Projectile2", SceneK2(), true);
+}
+
+void TLocationK::mK2Explosion()
+{
+    const std::shared_ptr<Scene> k2 = SceneK2();
+    const std::shared_ptr<Scene> k3 = SceneK3();
+    mK2PauseParticles();
+    SetSceneParticlesActive("_root.Explosion", k2, true);
+    SetContentVisible("_root.Target", k2, false);
+    SetContentVisible("_root.Target", k3, false);
+    SetContentVisible("_root.TargetAnim", k2, true);
+    SetContentVisible("_root.TargetAnim", k3, true);
+    for (const std::shared_ptr<Scene>& scene : {k2, k3})
+        if (const auto anim = scene->GetContentAs<TImageExRenderable>("_root.TargetAnim"))
+            anim->Rewind();
+    SetSceneParticlesActive("_root.SnakeFire", k2, true);
+    if (const std::shared_ptr<ClipBase> snake = k2->GetClip("_root.SnakeFire"))
+        StartMove(snake->GetTransform(), -40.0f, 400.0f, 0.8f, 0.0f, true);
+    AddCommand(nsFunctionInfo::Bind(&TLocationK::mK2ExplosionActions1, this), 0.0f, 0.8f);
+    AddCommand(nsFunctionInfo::Bind(&TLocationK::mK2ExplosionActions2, this), 0.0f, 1.0f);
+    PlaySoundDelayed(0.1f, "SND_MK_BRIDGE_CRUSH");
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationK::mShowBaloonK2, this, 2, true), 0.0f, 1.5f);
+    PlaySoundDelayed(2.0f, "SND_MK_CAPTURED");
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationK::mK2FinishScene, this), 0.0f, 6.0f);
+}
+
+void TLocationK::mK2ExplosionActions1()
+{
+    SetSceneParticlesPaused("_root.SnakeFire", SceneK2(), true);
+    StartSceneFader("_root.Bridge", SceneK2(), 0.0f, false);
+    StartSceneFader("_root.Bridge", SceneK3(), 0.0f, false);
+}
+
+void TLocationK::mK2ExplosionActions2()
+{
+    for (const std::shared_ptr<Scene>& scene : {SceneK2(), SceneK3()}) {
+        SetContentVisible("_root.TargetAnim", scene, false);
+        SetContentVisible("_root.TargetDown", scene, true);
+    }
+    for (const std::shared_ptr<Scene>& scene : {SceneK2(), SceneK3()})
+        StartSceneFader("_root.TargetDown", scene, 0.0f, false);
+    for (const std::shared_ptr<Scene>& scene : {SceneK2(), SceneK3()})
+        SetSceneParticlesActive("_root.Splash", scene, true);
+}
+
+void TLocationK::mShowBaloonK2(int number, bool show)
+{
+    // A scene without the balloon plays on without it.
+    if (const std::shared_ptr<ClipBase> balloon = SceneK2()->GetClip(Format("_root.Baloon%d", number)))
+        balloon->SetVisible(show);
+    if (show)
+        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationK::mShowBaloonK2, this, number, false), 0.0f, 4.0f);
+}
+
+void TLocationK::mK2FinishScene()
+{
+    // No save here: L starts from its own beginning.
+    const CommandPtr handOver = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    handOver->AddFinishFunction(nsFunctionInfo::Transient([this] { HandOverNow(kNextClassName); }));
+}
+
+MIVO_REGISTER_HANDLER(TLocationK, mGoToK1);
+MIVO_REGISTER_HANDLER(TLocationK, mGoToK2);
+MIVO_REGISTER_HANDLER(TLocationK, mGoToK3);
+MIVO_REGISTER_HANDLER(TLocationK, mGotoK1);
+MIVO_REGISTER_HANDLER(TLocationK, mGotoK2);
+MIVO_REGISTER_HANDLER(TLocationK, mGotoK3);
+MIVO_REGISTER_HANDLER(TLocationK, mK2K3CutscenFinished);
+MIVO_REGISTER_HANDLER(TLocationK, mShowLavaBlow);
+MIVO_REGISTER_HANDLER(TLocationK, mMoveKidnapperHand);
+MIVO_REGISTER_HANDLER(TLocationK, mK1GateClick);
+MIVO_REGISTER_HANDLER(TLocationK, mK1DoorClick);
+MIVO_REGISTER_HANDLER(TLocationK, mK1PaintingClick);
+MIVO_REGISTER_HANDLER(TLocationK, mK1OnFigureOK);
+MIVO_REGISTER_HANDLER(TLocationK, mK1OnAnyFigure);
+MIVO_REGISTER_HANDLER(TLocationK, mK1PostumentClick);
+MIVO_REGISTER_HANDLER(TLocationK, mK1GateUse);
+MIVO_REGISTER_HANDLER(TLocationK, mK1Pylon1Use);
+MIVO_REGISTER_HANDLER(TLocationK, mK1Pylon2Use);
+MIVO_REGISTER_HANDLER(TLocationK, mK1PedestalUse);
+MIVO_REGISTER_HANDLER(TLocationK, mK1DecoUse);
+MIVO_REGISTER_HANDLER(TLocationK, mK1OrnamentsUse);
+MIVO_REGISTER_HANDLER(TLocationK, mK1PaintingsUse);
+MIVO_REGISTER_HANDLER(TLocationK, mK1DisableLightning);
+MIVO_REGISTER_HANDLER(TLocationK, mK1EndLightning);
+MIVO_REGISTER_HANDLER(TLocationK, mK1StartDoorMinigame);
+MIVO_REGISTER_HANDLER(TLocationK, mK1DoorMinigameWin);
+MIVO_REGISTER_HANDLER(TLocationK, mK1DestroyPylons);
+MIVO_REGISTER_HANDLER(TLocationK, mK23HeadDecoClick);
+MIVO_REGISTER_HANDLER(TLocationK, mK23TargetClick);
+MIVO_REGISTER_HANDLER(TLocationK, mK23GateClick);
+MIVO_REGISTER_HANDLER(TLocationK, mK23HeadDecoUse);
+MIVO_REGISTER_HANDLER(TLocationK, mK23BigHeadUse);
+MIVO_REGISTER_HANDLER(TLocationK, mK23TargetUse);
+MIVO_REGISTER_HANDLER(TLocationK, mmK2AltarClick);
+MIVO_REGISTER_HANDLER(TLocationK, mK2AltarUse);
+MIVO_REGISTER_HANDLER(TLocationK, mK2Altar);
+MIVO_REGISTER_HANDLER(TLocationK, mK2FinishScene);
+MIVO_REGISTER_HANDLER(TLocationK, mK2ClearEssence);
+MIVO_REGISTER_HANDLER(TLocationK, mK2ClearEssences);
+MIVO_REGISTER_HANDLER(TLocationK, mK2LaunchParticles);
+MIVO_REGISTER_HANDLER(TLocationK, mK2LaunchParticles2);
+MIVO_REGISTER_HANDLER(TLocationK, mK2StopParticles2);
+MIVO_REGISTER_HANDLER(TLocationK, mK2PauseParticles);
+MIVO_REGISTER_HANDLER(TLocationK, mK2Explosion);
+MIVO_REGISTER_HANDLER(TLocationK, mK2ExplosionActions1);
+MIVO_REGISTER_HANDLER(TLocationK, mK2ExplosionActions2);
+MIVO_REGISTER_HANDLER(TLocationK, mKRotateHeads);
+MIVO_REGISTER_HANDLER(TLocationK, mShowBaloonK3);
+MIVO_REGISTER_HANDLER(TLocationK, mShowBaloonK2);
+MIVO_REGISTER_HANDLER(TLocationK, mK3AltarClick);
+MIVO_REGISTER_HANDLER(TLocationK, mK3AltarUse);
+MIVO_REGISTER_HANDLER(TLocationK, mK3LaunchWheelsgame);
+MIVO_REGISTER_HANDLER(TLocationK, mK3WheelsGameWon);
+MIVO_REGISTER_HANDLER(TLocationK, mK3WheelsGameExit);
+MIVO_REGISTER_HANDLER(TLocationK, mKReturnFromMinigame);
+
+namespace {
+const LocationRegistrar kLocationKRow(TLocationK::kClassName,
+                                      [](MivoAppBase* app) { return std::make_shared<TLocationK>(app); });
+}
+
+} // namespace Mivo
+
+MIVO_LOCATION_IMPLEMENT(Mivo::TLocationK, "TLocationK")

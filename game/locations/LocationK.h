@@ -1,0 +1,234 @@
+// TLocationK: the hall K1 with its four postuments, gate and two secret doors, and the altar rooms K2 and K3
+// behind them. Figures end the lightning and free the essences; the doors' minigames open the way; cutscene 8
+// shows the kidnappers; the wheels in K3 turn the stone heads, and the fire essence on K2's altar then brings
+// the bridge down and hands over to L.
+#pragma once
+
+#include "game/locations/LocationBase.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Mivo {
+
+class ChangeLocationPtr;
+class ItemSlot;
+class MinigamePointer;
+class TMinigameWheels2D;
+
+class TLocationK : public TLocationBase {
+public:
+    static constexpr const char* kClassName = "TLocationK";
+    static constexpr const char* kNextClassName = "TLocationL";
+
+    static constexpr sItemDescriptor kFigures[] = {{"HO_Human", "Figure", "HO_HumanDef"},
+                                                   {"HO_Fish", "Figure", "HO_FishDef"},
+                                                   {"HO_Fire", "Figure", "HO_FireDef"},
+                                                   {"HO_Bird", "Figure", "HO_BirdDef"},
+                                                   {nullptr, nullptr, nullptr}};
+    // Index 0..3: fire, water, air, earth.
+    static constexpr sItemDescriptor kEssences[4] = {{"FireEssence", "Essence", "FireEssenceDef"},
+                                                     {"WaterEssence", "Essence", "WaterEssenceDef"},
+                                                     {"AirEssence", "Essence", "AirEssenceDef"},
+                                                     {"EarthEssence", "Essence", "EarthEssenceDef"}};
+    static constexpr const char* kElements[4] = {"Fire", "Water", "Air", "Earth"};
+    static constexpr const char* kEssenceParticles[4] = {"PARTICLE_MK_ESSENCE_FIRE", "PARTICLE_MK_ESSENCE_WATER",
+                                                         "PARTICLE_MK_ESSENCE_AIR", "PARTICLE_MK_ESSENCE_EARTH"};
+    // Each postument's own figure, by postument.
+    static constexpr const char* kPostumentFigures[4] = {"HO_Fire", "HO_Fish", "HO_Bird", "HO_Human"};
+    // Door slides, pixels per second.
+    static constexpr float kDoorSpeed[2] = {-0.85f * 16.0f, 1.2f * 16.0f};
+    static constexpr float kDoorSeconds = 3.0f;
+
+    TLocationK();
+    explicit TLocationK(MivoAppBase* app);
+    ~TLocationK() override;
+
+    std::string GetClassName() const override { return kClassName; }
+    const sLocationDesc& GetDesc() const override;
+    void GetResourceGroups(NameList& groups, NameList& atlases) override;
+    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
+
+    // K's own switch between its sub-scenes: the lava hum, cutscene 8 on the first arrival behind a door, the
+    // altar pointer's reminder in K3.
+    void ChangeSubGame(sSubGame* target);
+    // "TLocationK", or "TLocationK_2" once cutscene 8 has been seen.
+    void SelectLocationPlaylist();
+    void ClearProgress();
+
+    // ---- handlers, registered by name
+
+    void mGoToK1();
+    void mGoToK2();
+    void mGoToK3();
+    void mGotoK1(ActiveObject& object);
+    void mGotoK2(ActiveObject& object);
+    void mGotoK3(ActiveObject& object);
+    void mK2K3CutscenFinished();
+    void mShowLavaBlow(float delay);
+    void mMoveKidnapperHand(float delay);
+    void mK1GateClick(ActiveObject& object);
+    void mK1DoorClick(ActiveObject& object);
+    void mK1PaintingClick(ActiveObject& object);
+    void mK1OnFigureOK(ItemSlot& slot, std::shared_ptr<Item>& item, bool in);
+    void mK1OnAnyFigure(ItemSlot& slot, std::shared_ptr<Item>& item, bool in);
+    void mK1PostumentClick(ActiveObject& object);
+    eUseResult mK1GateUse(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mK1Pylon1Use(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mK1Pylon2Use(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mK1PedestalUse(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mK1DecoUse(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mK1OrnamentsUse(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mK1PaintingsUse(ActiveObject& object, std::shared_ptr<Item>& item);
+    void mK1DisableLightning();
+    void mK1EndLightning();
+    void mK1StartDoorMinigame(int slot);
+    void mK1DoorMinigameWin(int slot);
+    eUseResult mK1DestroyPylons();
+    void mK23HeadDecoClick(ActiveObject& object);
+    void mK23TargetClick(ActiveObject& object);
+    void mK23GateClick(ActiveObject& object);
+    eUseResult mK23HeadDecoUse(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mK23BigHeadUse(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mK23TargetUse(ActiveObject& object, std::shared_ptr<Item>& item);
+    void mmK2AltarClick(ActiveObject& object);
+    eUseResult mK2AltarUse(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mK2Altar(std::shared_ptr<Item>& item);
+    void mK2FinishScene();
+    void mK2ClearEssence(int element);
+    void mK2ClearEssences();
+    void mK2LaunchParticles(bool headsRotated);
+    void mK2LaunchParticles2(int kind);
+    void mK2StopParticles2(int kind);
+    void mK2PauseParticles();
+    void mK2Explosion();
+    void mK2ExplosionActions1();
+    void mK2ExplosionActions2();
+    void mKRotateHeads();
+    void mShowBaloonK3(bool show);
+    void mShowBaloonK2(int number, bool show);
+    void mK3AltarClick(ActiveObject& object);
+    eUseResult mK3AltarUse(ActiveObject& object, std::shared_ptr<Item>& item);
+    void mK3LaunchWheelsgame();
+    void mK3WheelsGameWon();
+    void mK3WheelsGameExit(int progress);
+    void mKReturnFromMinigame();
+
+    // ---- for tests
+
+    sSubGame& SubGameK1() { return mSubGameK1; }
+    sSubGame& SubGameK2() { return mSubGameK2; }
+    sSubGame& SubGameK3() { return mSubGameK3; }
+    int32_t GetFiguresPlaced() const { return mFiguresPlaced; }
+    bool AreAllFiguresPlaced() const { return mAllFiguresPlaced; }
+    bool ArePylonsDestroyed() const { return mPylonsDestroyed; }
+    bool AreDoorsActive() const { return mK1DoorsActive; }
+    bool AreHeadsRotated() const { return mHeadsRotated; }
+    bool IsDoorOpen(int slot) const { return mDoorOpen[slot == 0 ? 0 : 1]; }
+    bool IsPaintingObserved(int index) const { return mPaintingObserved[index & 3]; }
+    bool IsTargetObserved() const { return mK23TargetObserved; }
+    bool IsGateObserved() const { return mK23GateObserved; }
+    bool IsEssenceTaken() const { return mEssenceTaken; }
+    bool IsCutscene8Pending() const { return mCutscene8Pending; }
+    bool IsCutscene8Finished() const { return mCutscene8Finished; }
+    bool IsWheelsGameWon() const { return mWheelsGameWon; }
+    const std::shared_ptr<TMinigameWheels2D>& GetWheelsGame() const { return mWheelsGame; }
+    const std::shared_ptr<GamesBase>& GetDoorGame(int slot) const { return mDoorGames[slot == 0 ? 0 : 1]; }
+    const std::shared_ptr<ItemSlot>& GetPostument(int index) const { return mK1Postuments[index & 3]; }
+    const std::shared_ptr<ActiveObject>& GetEssenceObject(int index) const { return mK1Essences[index & 3]; }
+    const std::shared_ptr<ActiveObject>& GetSecretDoor(int slot) const
+    {
+        return slot == 0 ? mK1SecretDoor1 : mK1SecretDoor2;
+    }
+    const std::shared_ptr<ActiveObject>& GetGate() const { return mK1Gate; }
+    const std::shared_ptr<ActiveObject>& GetK2GotoK1() const { return mK2GotoK1; }
+    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mK1GatePointer; }
+    const std::shared_ptr<MinigamePointer>& GetDoorPointer(int slot) const
+    {
+        return slot == 0 ? mK1Door1Pointer : mK1Door2Pointer;
+    }
+    const std::shared_ptr<MinigamePointer>& GetK3AltarPointer() const { return mK3AltarPointer; }
+    const std::shared_ptr<ChangeLocationPtr>& GetArrowK1() const { return mArrowK1; }
+    const HintPtr& GetHintK1Essence() const { return mHintK1Essence; }
+    const HintPtr& GetHintK1Gate() const { return mHintK1Gate; }
+    const std::shared_ptr<Scene>& GetCrypticMoments() const { return mCriticalMoments; }
+    MivoVector2 GetProjectilePos(int index) const { return mProjectilePos[index == 0 ? 0 : 1]; }
+
+protected:
+    void ResetOwnState() override;
+    void BuildScene() override;
+    void AddHints() override;
+    void StartStory() override;
+    void WriteState(boost::archive::binary_oarchive& ar) override;
+    void ReadState(boost::archive::binary_iarchive& ar) override;
+
+private:
+    MIVO_LOCATION_SERIALIZE
+
+    void BuildK1();
+    void BuildK23(bool k3);
+    // The scenes of K2 and K3, by their records.
+    std::shared_ptr<Scene> SceneK2() const { return mSubGameK2.mScene; }
+    std::shared_ptr<Scene> SceneK3() const { return mSubGameK3.mScene; }
+    std::shared_ptr<Scene> CurrentScene() const;
+    bool InK1() const { return mCurrentSubGame == &mSubGameK1; }
+    // Plays once at once when the delay is used up, else queues itself: the lava and hand loops' shared rule.
+    bool QueueLoop(void (TLocationK::*loop)(float), float delay);
+    void PlayLavaHum();
+    eUseResult Warn(std::shared_ptr<Item>& item, const char* warning);
+    // The effect particle of an essence kind for the heads' present state.
+    std::string EffectParticle(int kind) const;
+
+    sSubGame mSubGameK1;
+    sSubGame mSubGameK2;
+    sSubGame mSubGameK3;
+
+    // Not saved.
+    std::array<MivoVector2, 2> mProjectilePos{};
+    std::shared_ptr<TMinigameWheels2D> mWheelsGame;
+    std::array<std::shared_ptr<GamesBase>, 2> mDoorGames;
+
+    // Saved, in this order.
+    std::shared_ptr<MinigamePointer> mK1GatePointer;
+    std::shared_ptr<MinigamePointer> mK1Door1Pointer;
+    std::shared_ptr<MinigamePointer> mK1Door2Pointer;
+    std::shared_ptr<ChangeLocationPtr> mArrowK2;
+    std::shared_ptr<ChangeLocationPtr> mArrowK3;
+    std::shared_ptr<ActiveObject> mK1Gate;
+    std::shared_ptr<ActiveObject> mK1SecretDoor1;
+    std::shared_ptr<ActiveObject> mK1SecretDoor2;
+    std::shared_ptr<ActiveObject> mK1Pylon1;
+    std::shared_ptr<ActiveObject> mK1Pylon2;
+    std::array<std::shared_ptr<ItemSlot>, 4> mK1Postuments;
+    std::array<std::shared_ptr<ActiveObject>, 4> mK1Essences;
+    std::shared_ptr<ActiveObject> mK2Target;
+    std::shared_ptr<ActiveObject> mK3Target;
+    std::shared_ptr<ActiveObject> mK2GotoK1;
+    std::shared_ptr<ChangeLocationPtr> mArrowK1;
+    std::shared_ptr<MinigamePointer> mK3AltarPointer;
+    HintPtr mHintK1Door1;
+    HintPtr mHintK1Door2;
+    HintPtr mHintK3Altar;
+    HintPtr mHintK1Gate;
+    HintPtr mHintK1Essence;
+    std::shared_ptr<ActiveObject> mK2AltarObject;
+    std::shared_ptr<ActiveObject> mK3AltarObject;
+
+    int32_t mFiguresPlaced = 0;
+    bool mAllFiguresPlaced = false;
+    bool mPylonsDestroyed = false;
+    bool mK1DoorsActive = false;
+    bool mHeadsRotated = false;
+    bool mDoorOpen[2] = {false, false};
+    bool mPaintingObserved[4] = {false, false, false, false};
+    bool mK23TargetObserved = false;
+    bool mEssenceTaken = false;
+    bool mCutscene8Pending = false;
+    bool mK23GateObserved = false;
+    bool mWheelsGameWon = false;
+    bool mCutscene8Finished = false;
+};
+
+} // namespace Mivo

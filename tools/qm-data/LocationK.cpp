@@ -1,0 +1,488 @@
+// Location K's scenes, texts, sounds, particles and pictures. Placeholders throughout: flat rectangles for
+// backgrounds, pylons and doors, labelled shapes for the pictures the scenes name. The particles reuse the
+// common particle descriptions under K's own ids.
+#include "tools/qm-data/LocationK.h"
+
+#include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+#include "tools/qm-data/Sounds.h"
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+using Attributes = SceneWriter::Attributes;
+
+const char* const kK1Atlas = "properties/atlases/Location_K1_atlas.xml";
+const char* const kK2Atlas = "properties/atlases/Location_K2_atlas.xml";
+const char* const kTextureFolder = "properties/atlases/textures";
+const char* const kImageFolder = "images/locationK";
+const char* const kSoundFolder = "sounds/locationK";
+
+struct sObject {
+    const char* mName;
+    int mX;
+    int mY;
+    int mWidth;
+    int mHeight;
+};
+
+std::string Num(const char* format, int n)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+std::string Argb(uint32_t colour)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(colour));
+    return text;
+}
+
+// Scene 0: K1, 1: K2, 2: K3.
+std::vector<sObject> Objects(int scene)
+{
+    std::vector<sObject> objects;
+    if (scene == 0) {
+        for (int i = 0; i <= 14; ++i)
+            objects.push_back({nullptr, 40 + 65 * i, 40, 40, 40});
+        for (int i = 1; i <= 7; ++i)
+            objects.push_back({nullptr, 60 + 70 * (i - 1), 110, 40, 40});
+        objects.push_back({"K1Ornaments", 620, 110, 60, 40});
+        objects.push_back({"K1Pylon1", 850, 110, 60, 60});
+        objects.push_back({"K1Pylon2", 950, 110, 60, 60});
+        objects.push_back({"K1Postument1", 150, 310, 80, 80});
+        objects.push_back({"K1Postument2", 300, 310, 80, 80});
+        objects.push_back({"K1Postument3", 450, 310, 80, 80});
+        objects.push_back({"K1Postument4", 600, 310, 80, 80});
+        objects.push_back({"K1Gate", 790, 310, 120, 140});
+        objects.push_back({"K1Painting1", 880, 440, 60, 70});
+        objects.push_back({"K1Painting2", 960, 440, 60, 70});
+        objects.push_back({"K1Painting3", 880, 560, 60, 70});
+        objects.push_back({"K1Painting4", 960, 560, 60, 70});
+        objects.push_back({"K1SecretDoor1", 520, 550, 100, 100});
+        objects.push_back({"K1SecretDoor2", 700, 550, 100, 100});
+        for (int i = 1; i <= 4; ++i)
+            objects.push_back({nullptr, 80 + 90 * (i - 1), 560, 60, 60});
+        return objects;
+    }
+    const bool k3 = scene == 2;
+    // K3 shows the passage from the other side: its altar stands right.
+    objects = {{"Altar", k3 ? 800 : 200, 450, 120, 100}, {"Bridge", 512, 300, 200, 40},
+               {"Stairs", k3 ? 900 : 100, 300, 80, 80},     {"BigHead", 330, 160, 80, 80},
+               {"BigHead2", 690, 160, 80, 80},              {"Gate", k3 ? 150 : 870, 200, 100, 120},
+               {"Target", 512, 150, 80, 80},                {"SecretDoor", k3 ? 60 : 960, 420, 80, 100},
+               {"HeadB", 512, 50, 60, 50},                  {"Kidnappers", 700, 400, 100, 80},
+               {"GotoK1", k3 ? 960 : 60, 600, 80, 80}};
+    return objects;
+}
+
+std::string ObjectName(int scene, size_t index, const sObject& object)
+{
+    if (scene == 0) {
+        if (index < 15)
+            return Num("HumanDeco%d", static_cast<int>(index));
+        if (index < 22)
+            return Num("Deco%d", static_cast<int>(index) - 14);
+        if (object.mName == nullptr)
+            return Num("K1EssenceB%d", static_cast<int>(index) - 35);
+        return object.mName;
+    }
+    const std::string name = object.mName;
+    if (name == "Kidnappers")
+        return name;
+    return (scene == 2 ? "K3" : "K2") + name;
+}
+
+struct sItem {
+    const char* mName;
+    const char* mPicture;
+    int mX;
+    int mY;
+};
+
+const sItem kItems[] = {
+    {"HO_Human", "IMAGE_MK_HO_HUMAN", 150, 450}, {"HO_Fish", "IMAGE_MK_HO_FISH", 250, 450},
+    {"HO_Fire", "IMAGE_MK_HO_FIRE", 350, 450},   {"HO_Bird", "IMAGE_MK_HO_BIRD", 450, 450},
+    {"FireEssence", "IMAGE_MK_ESSENCE_FIRE", 0, 0}, {"WaterEssence", "IMAGE_MK_ESSENCE_WATER", 0, 0},
+    {"AirEssence", "IMAGE_MK_ESSENCE_AIR", 0, 0},   {"EarthEssence", "IMAGE_MK_ESSENCE_EARTH", 0, 0},
+    {"Machete", "IMAGE_MK_MACHETE", 0, 0},
+};
+
+struct sPicture {
+    std::string mId;
+    const char* mAtlas;
+    int mWidth;
+    int mHeight;
+    Shape mShape;
+};
+
+std::vector<sPicture> Pictures()
+{
+    std::vector<sPicture> pictures = {
+        {"IMAGE_MK_PTR", kK1Atlas, 64, 104, Shape::Arrow},
+        {"IMAGE_MK_PTR_OVER", kK1Atlas, 64, 104, Shape::Diamond},
+        {"IMAGE_MK_PTR_SIDE", kK1Atlas, 104, 64, Shape::Arrow},
+        {"IMAGE_MK_PTR_SIDE_OVER", kK1Atlas, 104, 64, Shape::Diamond},
+        {"IMAGE_MK_ARROW", kK1Atlas, 48, 48, Shape::Arrow},
+        {"IMAGE_MK_ARROW_OVER", kK1Atlas, 48, 48, Shape::Diamond},
+        {"IMAGE_MK_GLOW", kK1Atlas, 64, 64, Shape::SoftHole},
+        {"IMAGE_MK_MOMENT", kK1Atlas, 300, 120, Shape::Frame},
+        {"IMAGE_MK_BALOON", kK2Atlas, 160, 80, Shape::Ellipse},
+        {"IMAGE_MK_TARGET", kK2Atlas, 80, 80, Shape::Ellipse},
+        {"IMAGE_MK_TARGET_ANIM", kK2Atlas, 80, 80, Shape::Diamond},
+        {"IMAGE_MK_TARGET_DOWN", kK2Atlas, 80, 40, Shape::Bar},
+        {"IMAGE_MK_BRIDGE", kK2Atlas, 200, 40, Shape::Bar},
+        {"IMAGE_MK_HEAD", kK2Atlas, 80, 80, Shape::Rectangle},
+        {"IMAGE_MK_HAND", kK2Atlas, 60, 30, Shape::Bar},
+        {"IMAGE_MK_CATEYES", kK2Atlas, 60, 20, Shape::Ellipse},
+    };
+    for (const sItem& item : kItems)
+        for (const char* suffix : {"", "_ICON", "_TEX"})
+            pictures.push_back({std::string(item.mPicture) + suffix, kK1Atlas, 40, 40, Shape::Ellipse});
+    return pictures;
+}
+
+const char* const kSounds[] = {"SND_MK_CRYSTALS",     "SND_MK_LAVA",          "SOUND_GATE_MOVE",
+                               "SND_MK_FIGURE_INSERT", "SND_MK_ESSENCE_SPAWN", "SND_MK_CRYSTALS_CRUSH",
+                               "SND_MK_STATUTE_MOVE",  "SND_MK_FIRE_BLOW",     "SND_MK_FIRE_TO_LAVA",
+                               "SND_MK_WATER_BLOW",    "SND_MK_EARTH_BLOW",    "SND_MK_AIR_BLOW",
+                               "SND_MK_BRIDGE_CRUSH",  "SND_MK_CAPTURED"};
+
+// K's particle ids over the common descriptions.
+const std::pair<const char*, const char*> kParticles[] = {
+    {"PARTICLE_MK_ESSENCE_FIRE", "particles/CommonGlimmering.psi"},
+    {"PARTICLE_MK_ESSENCE_WATER", "particles/CommonGlimmering.psi"},
+    {"PARTICLE_MK_ESSENCE_AIR", "particles/CommonGlimmering.psi"},
+    {"PARTICLE_MK_ESSENCE_EARTH", "particles/CommonGlimmering.psi"},
+    {"PARTICLE_MK_FIRE", "particles/CommonTrace.psi"},
+    {"PARTICLE_MK_SPARKS", "particles/CommonGlimmering.psi"},
+};
+
+void Picture(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible = true)
+{
+    Attributes attributes = At(name, x, y, visible ? Attributes{} : Attributes{{"visible", "0"}});
+    attributes.emplace_back("Path", image);
+    scene.Empty("Image", attributes);
+}
+
+void Rect(SceneWriter& scene, const std::string& name, int x, int y, int width, int height, uint32_t colour)
+{
+    scene.Empty("FilledRect", {{"name", name},
+                               {"transx", std::to_string(x)},
+                               {"transy", std::to_string(y)},
+                               {"width", std::to_string(width)},
+                               {"height", std::to_string(height)},
+                               {"color", Argb(colour)}});
+}
+
+// Particles start paused unless they run from the start.
+void Particles(SceneWriter& scene, const std::string& name, const char* id, int x, int y, bool paused = true)
+{
+    scene.Empty("particle", {{"name", name},
+                             {"Path", id},
+                             {"transx", std::to_string(x)},
+                             {"transy", std::to_string(y)},
+                             {"Paused", paused ? "1" : "0"}});
+}
+
+// A fader that waits, hidden, for its start; a glowing one pulses on from then.
+void Fader(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool glowing = false)
+{
+    scene.Empty("InfFader", {{"name", name},
+                             {"Path", image},
+                             {"transx", std::to_string(x)},
+                             {"transy", std::to_string(y)},
+                             {"visible", "0"},
+                             {"fFadeInTime", "0.5"},
+                             {"fFadeOutTime", "0.5"},
+                             {"Looping", glowing ? "true" : "false"}});
+}
+
+void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
+{
+    scene.Open("clip", {{"name", name}});
+    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
+    scene.Close();
+    scene.Open("clip", {{"name", "OUT"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
+    scene.Close();
+    scene.Close();
+}
+
+void Common(SceneWriter& scene, int which)
+{
+    const std::vector<sObject> objects = Objects(which);
+    for (size_t i = 0; i < objects.size(); ++i)
+        scene.Empty("struct", {{"name", ObjectName(which, i, objects[i]) + "Def"},
+                               {"Width", std::to_string(objects[i].mWidth)},
+                               {"Height", std::to_string(objects[i].mHeight)}});
+    for (const sItem& item : kItems)
+        scene.Empty("struct", {{"name", std::string(item.mName) + "Def"},
+                               {"Lay", item.mPicture},
+                               {"Icon", std::string(item.mPicture) + "_ICON"},
+                               {"Tex", std::string(item.mPicture) + "_TEX"}});
+    // The warnings every sub-scene may show.
+    for (const char* warning : {"MachetePaintingsWarning", "MacheteDeco1Warning", "MachetePedestalWarning",
+                                "MacheteGateWarning", "MacheteAltarWarning", "MacheteTargetWarning",
+                                "MacheteBigheadWarning", "MacheteHeadsWarning"})
+        Var(scene, warning, std::string("L#K_") + warning);
+    Var(scene, "mbNoWalkSnd", "true");
+}
+
+void Library(SceneWriter& scene)
+{
+    scene.Open("library");
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_MK_GLOW"}});
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_MK_GLOW"}});
+    for (int direction = 0; direction < 4; ++direction)
+        PointerTemplate(scene, "Minigame" + std::to_string(direction),
+                        direction % 2 == 0 ? "IMAGE_MK_PTR" : "IMAGE_MK_PTR_SIDE");
+    PointerTemplate(scene, "Arrow", "IMAGE_MK_ARROW");
+    scene.Close();
+}
+
+void ObjectClips(SceneWriter& scene, int which)
+{
+    const std::vector<sObject> objects = Objects(which);
+    for (size_t i = 0; i < objects.size(); ++i)
+        Clip(scene, ObjectName(which, i, objects[i]), objects[i].mX, objects[i].mY);
+}
+
+void HudClips(SceneWriter& scene)
+{
+    Clip(scene, "Gears", 0, 0);
+    Clip(scene, "Items", 0, 0);
+    Clip(scene, "Picked", 0, 0);
+    Clip(scene, "Inventory", 100, 690);
+    Clip(scene, "Menu", 0, 0);
+}
+
+SceneWriter K1()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    Common(scene, 0);
+    Var(scene, "GateHint2", "L#K1_GATE_HINT2");
+    Var(scene, "GateHint3", "L#K1_GATE_HINT3");
+    Var(scene, "EssenceDeny", "L#K1_ESSENCE_DENY");
+    for (int i = 1; i <= 4; ++i)
+        Var(scene, Num("Observation%d", i), Num("L#K1_OBSERVATION_%d", i));
+    scene.Close();
+    Library(scene);
+    scene.Open("root");
+    Rect(scene, "Background", 512, 384, 1024, 768, kK1BackgroundColour);
+    Rect(scene, "Lightning", kK1LightningX, kK1LightningY, kK1LightningWidth, kK1LightningHeight,
+         kK1LightningColour);
+    Rect(scene, "Pylon1", 850, 110, 40, 60, 0xFF80FFFFu);
+    Rect(scene, "Pylon2", 950, 110, 40, 60, 0xFF80FFFFu);
+    Particles(scene, "Pylon1Expl", "PARTICLE_MK_SPARKS", 850, 110);
+    Particles(scene, "Pylon2Expl", "PARTICLE_MK_SPARKS", 950, 110);
+    Rect(scene, "Door1", 520, 550, 100, 100, 0xFF605040u);
+    Rect(scene, "Door2", 700, 550, 100, 100, 0xFF605040u);
+    const char* essences[] = {"PARTICLE_MK_ESSENCE_FIRE", "PARTICLE_MK_ESSENCE_WATER", "PARTICLE_MK_ESSENCE_AIR",
+                              "PARTICLE_MK_ESSENCE_EARTH"};
+    for (int i = 1; i <= 4; ++i)
+        Particles(scene, Num("Essence%d", i), essences[i - 1], 80 + 90 * (i - 1), 560);
+    ObjectClips(scene, 0);
+    for (const sItem& item : kItems)
+        if (item.mX != 0)
+            Clip(scene, item.mName, item.mX, item.mY);
+    Clip(scene, "M1", 900, 250);
+    Clip(scene, "M2", 520, 430);
+    Clip(scene, "M3", 700, 430);
+    Clip(scene, "ArrowK2", 580, 610);
+    Clip(scene, "ArrowK3", 760, 610);
+    HudClips(scene);
+    scene.Close().Close();
+    return scene;
+}
+
+// K2 and K3: the passage seen from either side.
+SceneWriter K23(bool k3)
+{
+    const int which = k3 ? 2 : 1;
+    const int altarX = k3 ? 800 : 200;
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    Common(scene, which);
+    if (!k3) {
+        Var(scene, "Rotation", "30");
+        Var(scene, "Observation1", "L#K2_OBSERVATION_1");
+        Var(scene, "Observation2", "L#K2_OBSERVATION_2");
+        Var(scene, "NothingHappened", "L#K2_NOTHING_HAPPENED");
+    }
+    scene.Close();
+    Library(scene);
+    scene.Open("root");
+    Rect(scene, "Background", 512, 384, 1024, 768, k3 ? 0xFF502818u : 0xFF602010u);
+    Fader(scene, "Bridge", "IMAGE_MK_BRIDGE", 512, 300);
+    Picture(scene, "Target", "IMAGE_MK_TARGET", 512, 150);
+    scene.Empty("ImageEx", {{"name", "TargetAnim"},
+                            {"Path", "IMAGE_MK_TARGET_ANIM"},
+                            {"transx", "512"},
+                            {"transy", "150"},
+                            {"visible", "0"}});
+    Fader(scene, "TargetDown", "IMAGE_MK_TARGET_DOWN", 512, 520);
+    Particles(scene, "Splash", "PARTICLE_MK_SPARKS", 512, 560);
+    Picture(scene, "KidnapperHand", "IMAGE_MK_HAND", 700, 380);
+    for (int i = 1; i <= 4; ++i)
+        Particles(scene, Num("lavaBlow_%d", i), "PARTICLE_MK_FIRE", 150 + 240 * (i - 1), 680);
+    if (!k3) {
+        Fader(scene, "HeadR1", "IMAGE_MK_HEAD", 330, 250);
+        Fader(scene, "HeadR2", "IMAGE_MK_HEAD", 690, 250);
+        Picture(scene, "HeadL1", "IMAGE_MK_HEAD", 420, 250);
+        Particles(scene, "Projectile1", "PARTICLE_MK_FIRE", altarX, 400);
+        Particles(scene, "Projectile2", "PARTICLE_MK_FIRE", altarX + 40, 400);
+        scene.Empty("BezierPath", {{"name", "Bezier1"},
+                                   {"PointsCount", "4"},
+                                   {"fTime", "1"},
+                                   {"PX0", std::to_string(altarX)},
+                                   {"PY0", "400"},
+                                   {"PX1", "300"},
+                                   {"PY1", "200"},
+                                   {"PX2", "500"},
+                                   {"PY2", "300"},
+                                   {"PX3", "600"},
+                                   {"PY3", "650"}});
+        for (int i = 1; i <= 3; ++i) {
+            Particles(scene, Num("Effect%d", i), "PARTICLE_MK_SPARKS", 512, 150);
+            Particles(scene, Num("EffectUp%d", i), "PARTICLE_MK_SPARKS", altarX, 300);
+        }
+        Particles(scene, "Explosion", "PARTICLE_MK_FIRE", 512, 150);
+        Particles(scene, "SnakeFire", "PARTICLE_MK_FIRE", 512, 150);
+        for (const char* element : {"Fire", "Water", "Air", "Earth"})
+            Particles(scene, std::string(element) + "Particle", "PARTICLE_MK_ESSENCE_FIRE", altarX, 420);
+        Picture(scene, "Baloon1", "IMAGE_MK_BALOON", 330, 380, false);
+        Picture(scene, "Baloon2", "IMAGE_MK_BALOON", 640, 380, false);
+    } else {
+        Fader(scene, "HeadL1", "IMAGE_MK_HEAD", 330, 250);
+        Fader(scene, "HeadL2", "IMAGE_MK_HEAD", 690, 250);
+        Picture(scene, "HeadR1", "IMAGE_MK_HEAD", 600, 250);
+        Picture(scene, "Baloon", "IMAGE_MK_BALOON", 640, 380, false);
+        Particles(scene, "HeadParticle", "PARTICLE_MK_SPARKS", 512, 100);
+        for (int i = 2; i <= 4; ++i)
+            Fader(scene, Num("CatEyes%d", i), "IMAGE_MK_CATEYES", 380 + 90 * (i - 2), 90, true);
+        Clip(scene, "M1", altarX, 330);
+    }
+    ObjectClips(scene, which);
+    Clip(scene, "ArrowK1", k3 ? 960 : 60, 520);
+    HudClips(scene);
+    scene.Close().Close();
+    return scene;
+}
+
+SceneWriter Moments()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    Var(scene, "DisplayTime", "3");
+    scene.Close().Open("root");
+    Picture(scene, "Moment", "IMAGE_MK_MOMENT", 512, 384);
+    scene.Close().Close();
+    return scene;
+}
+
+PropertyRows K1Texts()
+{
+    PropertyRows rows = {
+        {"K1_GATE_HINT2", "The gate hums no more. Something stirs behind it."},
+        {"K1_GATE_HINT3", "Marks on the gate point to two hidden doors in the walls."},
+        {"K1_ESSENCE_DENY", "One essence at a time."},
+        {"K1_NOTE_TRACE", "The gate showed the way to two secret doors."},
+    };
+    for (int i = 1; i <= 4; ++i) {
+        rows.emplace_back(Num("K1_OBSERVATION_%d", i), Num("Painting %d shows the four elements in a row.", i));
+        rows.emplace_back(Num("K1_NOTE_PAINTING_OBS_%d", i), Num("Painting %d of the hall.", i));
+    }
+    for (const char* warning : {"MachetePaintingsWarning", "MacheteDeco1Warning", "MachetePedestalWarning",
+                                "MacheteGateWarning", "MacheteAltarWarning", "MacheteTargetWarning",
+                                "MacheteBigheadWarning", "MacheteHeadsWarning"})
+        rows.emplace_back(std::string("K_") + warning, std::string(warning) + ": the machete would only break here.");
+    return rows;
+}
+
+PropertyRows K2Texts()
+{
+    return {
+        {"K2_OBSERVATION_1", "The stone heads stare at the target across the lava."},
+        {"K2_OBSERVATION_2", "A target hangs over the bridge, out of reach."},
+        {"K2_NOTHING_HAPPENED", "Nothing happened."},
+        {"K2_FIRE_ON_ALTAR", "The fire flew into the lava. Something blocks its way."},
+        {"K2_GATE_HINT1", "The Quorath gates: the kidnappers passed through here."},
+        {"K2_NOTE_OBS_GATE", "The gates of Quorath."},
+        {"K2_NOTE_OBS_1", "The heads and the target belong together."},
+        {"K2_NOTE_TRACE", "The kidnappers are on the bridge over the lava."},
+    };
+}
+
+} // namespace
+
+bool LocationKObjectPosition(const std::string& name, int scene, int& x, int& y)
+{
+    const std::vector<sObject> objects = Objects(scene);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (ObjectName(scene, i, objects[i]) == name) {
+            x = objects[i].mX;
+            y = objects[i].mY;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    std::map<std::string, AtlasBuilder> atlases;
+    for (const char* file : {kK1Atlas, kK2Atlas})
+        atlases.emplace(file, AtlasBuilder(file, kTextureFolder, 1024, 1024));
+    const std::vector<sPicture> pictures = Pictures();
+    for (const char* group : {"MacroK1", "MacroK2"}) {
+        const char* atlasOfGroup = std::string(group) == "MacroK1" ? kK1Atlas : kK2Atlas;
+        manifest.BeginSection(group, "");
+        for (const sPicture& picture : pictures) {
+            if (picture.mAtlas != atlasOfGroup)
+                continue;
+            const std::string path = std::string(kImageFolder) + "/" + picture.mId;
+            manifest.Add("Image", picture.mId, path);
+            AtlasEntry entry;
+            entry.mIds = {picture.mId};
+            entry.mPath = path;
+            entry.mPicture = PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {picture.mId});
+            atlases.at(picture.mAtlas).Add(1, std::move(entry));
+        }
+        if (atlasOfGroup != kK1Atlas)
+            continue;
+        for (const auto& particle : kParticles)
+            manifest.Add("Particle", particle.first, particle.second);
+        for (const char* id : kSounds)
+            if (!AddToneSound(out, manifest, Archive::Main, kSoundFolder, id, 0.25, error))
+                return false;
+    }
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+    for (auto& atlas : atlases)
+        if (!atlas.second.Write(out, Archive::Main, error))
+            return false;
+    if (!out.AddText(Archive::Localized, "properties/localized/K1.xml", WorkbookXml("K1", K1Texts())) ||
+        !out.AddText(Archive::Localized, "properties/localized/K2.xml", WorkbookXml("K2", K2Texts())) ||
+        !out.AddText(Archive::Localized, "properties/localized/K3.xml", WorkbookXml("K3", {})))
+        return Fail(error, out.GetError());
+    return AddScene(out, Archive::Main, kSceneK1, K1(), error) &&
+           AddScene(out, Archive::Main, kSceneK2, K23(false), error) &&
+           AddScene(out, Archive::Main, kSceneK3, K23(true), error) &&
+           AddScene(out, Archive::Main, "properties/CryticMoments/K.xml", Moments(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo
