@@ -31,6 +31,9 @@ class ChapterLocationFixture : public GameFixture {
 protected:
     static constexpr int kEscape = 27;
 
+    // Every name the locations, their minigames and cutscenes look up is in the generated data.
+    bool StrictLookups() const override { return true; }
+
     void SetUp() override
     {
         GameFixture::SetUp();

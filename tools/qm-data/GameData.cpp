@@ -213,6 +213,8 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_MG_START", SoundSpec::Wav},
     {"SND_COMMON_MG_FINISH", SoundSpec::Wav},
     {"SND_COMMON_ROCK_OK", SoundSpec::Wav},
+    // The gates of J and K rise with it.
+    {"SOUND_GATE_MOVE", SoundSpec::Wav},
     {CutsceneSound(), SoundSpec::Wav},
 };
 

@@ -25,7 +25,7 @@ std::string N(int n)
 
 LocationGroup Pictures()
 {
-    LocationGroup group{kGroup, "locations/J", "", {}, {"SND_MJ_PIECE_OK", "SOUND_GATE_MOVE", kPick, kDrop}};
+    LocationGroup group{kGroup, "locations/J", "", {}, {"SND_MJ_PIECE_OK", kPick, kDrop}};
     auto& p = group.mPictures;
     p.push_back({"IMAGE_J_BACKGROUND", 1024, 768, Shape::Rectangle});
     p.push_back({"IMAGE_J_RELIEF", 120, 80, Shape::Frame});
@@ -90,6 +90,10 @@ SceneWriter Courtyard()
         LocationImage(scene, "Statue" + N(n), "IMAGE_J_STATUE", JStatueX(n), JStatueY(n));
         Clip(scene, "J1Statute" + N(n), JStatueX(n), JStatueY(n));
     }
+    // The observations' sparkles: between the statues of each pair, and on the middle relief.
+    for (int k = 1; k <= 6; ++k)
+        Clip(scene, "J1_OBS_NOTE_" + N(k), (JStatueX(2 * k - 1) + JStatueX(2 * k)) / 2, JStatueY(2 * k));
+    Clip(scene, "J1_OBS_NOTE_RELIEFS", JReliefX(2), kJReliefY);
     // The pieces as they sit on their statues, and each colour's mark when its statue is complete.
     for (int n = 1; n <= 10; ++n) {
         const int statue = kStatueOfPiece[n - 1];

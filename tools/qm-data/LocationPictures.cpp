@@ -122,6 +122,8 @@ void LocationImage(SceneWriter& scene, const std::string& name, const std::strin
 void LocationHudPlaces(SceneWriter& scene)
 {
     Clip(scene, "Items", 0, 0);
+    // Where a used item's gears turn.
+    Clip(scene, "Gears", 0, 0);
     Clip(scene, "Picked", 0, 0);
     Clip(scene, "Inventory", 100, 690);
     Clip(scene, "Menu", 0, 0);

@@ -50,7 +50,7 @@ std::vector<LocationPicture> ItemPictures(const std::string& picture, Shape shap
 // A fader at (x, y): shown when it fades in first, else gone when it has run.
 void LocationFader(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool fadeIn);
 void LocationImage(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y);
-// The places every location scene has: its item container, the carried item, the inventory and the HUD.
+// The places every location scene has: its item container, the gears, the carried item, the inventory and the HUD.
 void LocationHudPlaces(SceneWriter& scene);
 
 } // namespace DataGen
