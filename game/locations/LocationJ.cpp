@@ -116,9 +116,11 @@ void TLocationJ::GetResourceGroups(NameList& groups, NameList& /*atlases*/)
     groups.push_back("MacroJ_HO");
 }
 
-void TLocationJ::GetMinigameResourceGroups(NameList& groups, NameList& /*atlases*/)
+void TLocationJ::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
 {
+    // The labyrinth's pictures are regions of its atlas.
     groups.push_back("Labirynth");
+    atlases.push_back("properties/atlases/Minigame_Labirynth_atlas.xml");
 }
 
 void TLocationJ::OnItemPicked()

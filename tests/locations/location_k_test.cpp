@@ -136,6 +136,8 @@ TEST_F(LocationKTest, ThroughTheDoorsTheCutsceneTheWheelsAndTheFireToL)
     RunFor(0.5f);
     ASSERT_EQ(k->GetCurrentSubGame(), &k->SubGameK2());
     EXPECT_EQ(App().GetTopScreen(), k) << "no second cutscene";
+    // L's own arrival cutscene is seen already: L comes up on top.
+    GetCurrentProfile()->SetBool("CutsceneL_completed", true);
     ClearSoundLog();
     UseOn(*k, "FireEssence", "K2Altar");
     EXPECT_FALSE(k->GetK2GotoK1()->IsActive()) << "the way back closes with the shot";
