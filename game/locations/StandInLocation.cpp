@@ -61,9 +61,9 @@ sStandInLauncher Matching(const std::string& instance)
             }};
 }
 
-// The pipe puzzle with the callbacks each location binds: H its stage callback, I its finish callback, L its
-// stage and exit callbacks. The last stage won counts as the location's win.
-enum class RotateCallbacks { Stage, Finish, StageAndExit };
+// The pipe puzzle with the callbacks each location binds: H its stage callback, I its finish callback. The last
+// stage won counts as the location's win.
+enum class RotateCallbacks { Stage, Finish };
 
 sStandInLauncher Rotate(const std::string& sceneFile, RotateCallbacks callbacks)
 {
@@ -77,8 +77,6 @@ sStandInLauncher Rotate(const std::string& sceneFile, RotateCallbacks callbacks)
                             won();
                     });
                 }
-                if (callbacks == RotateCallbacks::StageAndExit)
-                    rotate->SetExitCallback([] {});
                 return std::static_pointer_cast<GamesBase>(rotate);
             }};
 }
@@ -170,10 +168,10 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationI", "I1",
          {Trap("I"), Sliders("Third"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish),
           HiddenMatching()}},
-        {"TLocationJ", "J", {Labyrinth(TLabirynth::kSecondLevel, "TLocationK")}},
+        {"TLocationJ", "J", {}},
         // K is a real location; its row stays for J's successor name.
         {"TLocationK", "K1", {}},
-        {"TLocationL", "L", {Trap("L"), Rotate("properties/SceneL_Rotate.xml", RotateCallbacks::StageAndExit)}},
+        {"TLocationL", "L", {}},
     };
     return rows;
 }
@@ -197,7 +195,6 @@ const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
     {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
     {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
-    {"TLocationJ", &CreateRow<9>}, {"TLocationL", &CreateRow<11>},
 };
 
 } // namespace

@@ -102,9 +102,7 @@ TEST_F(LocationKTest, ThroughTheDoorsTheCutsceneTheWheelsAndTheFireToL)
     ASSERT_NE(cutscene, nullptr);
     EXPECT_EQ(k->GetCurrentSubGame(), &k->SubGameK3());
     EXPECT_EQ(Played("SND_MK_LAVA"), 0);
-    for (int i = 0; i < 3000 && App().GetTopScreen() != k; ++i)
-        Step();
-    ASSERT_EQ(App().GetTopScreen(), k) << "the cutscene ended";
+    ASSERT_TRUE(WaitForScreen(k, 30.0f)) << "the cutscene ended";
     EXPECT_TRUE(k->IsCutscene8Finished());
     EXPECT_EQ(Played("SND_MK_LAVA"), 1);
     EXPECT_EQ(Playlist(), "TLocationK_2");
@@ -136,6 +134,8 @@ TEST_F(LocationKTest, ThroughTheDoorsTheCutsceneTheWheelsAndTheFireToL)
     RunFor(0.5f);
     ASSERT_EQ(k->GetCurrentSubGame(), &k->SubGameK2());
     EXPECT_EQ(App().GetTopScreen(), k) << "no second cutscene";
+    // L's own arrival cutscene is seen already: L comes up on top.
+    GetCurrentProfile()->SetBool("CutsceneL_completed", true);
     ClearSoundLog();
     UseOn(*k, "FireEssence", "K2Altar");
     EXPECT_FALSE(k->GetK2GotoK1()->IsActive()) << "the way back closes with the shot";
@@ -143,7 +143,8 @@ TEST_F(LocationKTest, ThroughTheDoorsTheCutsceneTheWheelsAndTheFireToL)
     RunFor(1.0f);
     EXPECT_EQ(Played("SND_MK_BRIDGE_CRUSH"), 1) << "the explosion 0.896 s after the shot";
     RunFor(6.5f);
-    const std::shared_ptr<GamesBase> next = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
+    // Past L's loading screen, which loads in real time.
+    const std::shared_ptr<GamesBase> next = WaitForTop<GamesBase>();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetClassName(), "TLocationL");
     EXPECT_TRUE(k->IsLeaving());
@@ -329,9 +330,7 @@ TEST_F(LocationKTest, TheWheelsLightTheEyesAndTheirWinTurnsTheHeads)
     for (int i = 0; i < 50 && first->GetMenu()->IsModeTransition(); ++i)
         RunFor(0.1f);
     ASSERT_TRUE(ClickButton(first->GetMenu()->GetExitMinigameButton()));
-    for (int i = 0; i < 500 && App().GetTopScreen() != k; ++i)
-        Step();
-    ASSERT_EQ(App().GetTopScreen(), k);
+    ASSERT_TRUE(WaitForScreen(k));
     EXPECT_TRUE(lit("_root.CatEyes3"));
     EXPECT_TRUE(lit("_root.CatEyes2"));
     EXPECT_FALSE(lit("_root.CatEyes4"));

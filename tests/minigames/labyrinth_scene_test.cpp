@@ -278,7 +278,6 @@ TEST_F(LabyrinthSceneTest, StandInsFAndJOpenTheirLabyrinthAndItHandsOverToTheNex
     };
     const Case cases[] = {
         {"TLocationF", TLabirynth::kDefaultLevel, 1, "TLocationG"},
-        {"TLocationJ", TLabirynth::kSecondLevel, 2, "TLocationK"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mLocation);

@@ -154,33 +154,36 @@ public:
     void Release() override
     {
         mLog.push_back("release " + mName);
-        mInner->Release();
+        if (mInner)
+            mInner->Release();
     }
-    void SetBaseVolume(float volume) override { mInner->SetBaseVolume(volume); }
-    void SetBasePan(int pan) override { mInner->SetBasePan(pan); }
-    void AdjustPitch(float semitones) override { mInner->AdjustPitch(semitones); }
-    void SetVolume(float volume) override { mInner->SetVolume(volume); }
-    void SetPan(int pan) override { mInner->SetPan(pan); }
-    float GetLength() override { return mInner->GetLength(); }
+    void SetBaseVolume(float volume) override { if (mInner) mInner->SetBaseVolume(volume); }
+    void SetBasePan(int pan) override { if (mInner) mInner->SetBasePan(pan); }
+    void AdjustPitch(float semitones) override { if (mInner) mInner->AdjustPitch(semitones); }
+    void SetVolume(float volume) override { if (mInner) mInner->SetVolume(volume); }
+    void SetPan(int pan) override { if (mInner) mInner->SetPan(pan); }
+    float GetLength() override { return mInner ? mInner->GetLength() : 0.0f; }
     bool Play(bool looping, bool autoRelease) override
     {
         mLog.push_back("play " + mName + (looping ? " looping" : ""));
-        return mInner->Play(looping, autoRelease);
+        return mInner ? mInner->Play(looping, autoRelease) : false;
     }
     void Stop() override
     {
         mLog.push_back("stop " + mName);
-        mInner->Stop();
+        if (mInner)
+            mInner->Stop();
     }
-    void Pause() override { mInner->Pause(); }
-    bool IsPlaying() override { return mInner->IsPlaying(); }
-    bool IsReleased() override { return mInner->IsReleased(); }
-    float GetVolume() override { return mInner->GetVolume(); }
-    void UpdateFade(float dt) override { mInner->UpdateFade(dt); }
+    void Pause() override { if (mInner) mInner->Pause(); }
+    bool IsPlaying() override { return mInner && mInner->IsPlaying(); }
+    bool IsReleased() override { return !mInner || mInner->IsReleased(); }
+    float GetVolume() override { return mInner ? mInner->GetVolume() : 0.0f; }
+    void UpdateFade(float dt) override { if (mInner) mInner->UpdateFade(dt); }
     void SetFadeStep(float step) override
     {
         mLog.push_back("fade " + mName);
-        mInner->SetFadeStep(step);
+        if (mInner)
+            mInner->SetFadeStep(step);
     }
 
 private:
@@ -205,8 +208,10 @@ struct GameFixture::Sounds : public SoundManager {
     bool SetBasePan(unsigned int id, int pan) override { return mInner->SetBasePan(id, pan); }
     std::shared_ptr<SoundInstance> GetSoundInstance(unsigned int id) override
     {
+        // The stepped clock runs far ahead of the audio device, whose channels stay busy in real time: with
+        // none free the game still gets a silent instance, so what it asked to play is logged all the same.
         std::shared_ptr<SoundInstance> inner = mInner->GetSoundInstance(id);
-        if (!inner)
+        if (!inner && mInner->GetSoundLength(id) <= 0.0f)
             return nullptr;
         return std::make_shared<LoggedSoundInstance>(inner, SoundName(id), mLog);
     }

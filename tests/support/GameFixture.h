@@ -121,6 +121,20 @@ protected:
         ADD_FAILURE() << "the screen did not come up";
         return nullptr;
     }
+    // Steps until the given screen is on top, waiting out any loading screen in between; false (a failure added)
+    // after the given game time.
+    bool WaitForScreen(const std::shared_ptr<Widget>& screen, float seconds = 10.0f)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
+            if (App().GetTopScreen() == screen)
+                return true;
+            Step();
+            if (!App().IsLoadingSettled())
+                WaitForLoading();
+        }
+        ADD_FAILURE() << "the screen did not come up";
+        return false;
+    }
     // A stand-in location made by the factory and shown as Show does; null when the factory makes none.
     std::shared_ptr<TStandInLocation> ShowStandIn(const std::string& name);
     // Loads a resource group of the data at once and holds it loaded for the test; false when there is none.

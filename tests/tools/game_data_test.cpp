@@ -32,9 +32,10 @@ const char* const kAtlasFiles[] = {
     "properties/atlases/Minigame_TwoMatching_atlas.xml", "properties/atlases/Credits_atlas.xml",
     "properties/atlases/Cutscene1_atlas.xml", "properties/atlases/Cutscene2_atlas.xml",
     "properties/atlases/Notebook_atlas.xml", "properties/atlases/Location_B_atlas.xml",
+    "properties/atlases/Cutscene_9_10_atlas.xml",
 };
 const char* const kGroups[] = {"TitleScreen", "CommonGame1", "LocalizedRes", "FontsRes", "TwoMatchingMinigame",
-                               "Credits", "Cutscene1", "Cutscene2", "Notebook", "EntranceGame"};
+                               "Credits", "Cutscene1", "Cutscene2", "Notebook", "EntranceGame", "Cutscene_9_10"};
 const char* const kImages[] = {
     // Cursors of the game application.
     "IMAGE_GAME_CURSOR", "IMAGE_HAND_CURSOR", "IMAGE_DRAGGING_CURSOR", "IMAGE_GAME_MAGNIFY_CURSOR",

@@ -12,6 +12,7 @@ namespace {
 const char* const kCreditsAtlas = "properties/atlases/Credits_atlas.xml";
 const char* const kCutscene1Atlas = "properties/atlases/Cutscene1_atlas.xml";
 const char* const kCutscene2Atlas = "properties/atlases/Cutscene2_atlas.xml";
+const char* const kCutscene910Atlas = "properties/atlases/Cutscene_9_10_atlas.xml";
 const char* const kSound = "SND_CUTSCENE_CHIME";
 
 // Two splashes; the second on a colour of its own.
@@ -163,8 +164,9 @@ std::vector<CutscenePicture> CutscenePictures()
         {"IMAGE_CUTSCENE_1", "Cutscene1", "cutscenes/Cutscene1", 400, 240, Shape::Rectangle, ""},
         {"IMAGE_CUTSCENE_2", "Cutscene2", "cutscenes/Cutscene2", 400, 240, Shape::Rectangle, kCutscene2Atlas},
         {"IMAGE_CUTSCENE_7", "Cutscene1", "cutscenes/Cutscene7", 400, 240, Shape::Rectangle, ""},
-        {"IMAGE_CUTSCENE_9", "Cutscene1", "cutscenes/Cutscene9", 400, 240, Shape::Rectangle, ""},
-        {"IMAGE_CUTSCENE_10", "Cutscene1", "cutscenes/Cutscene10", 400, 240, Shape::Rectangle, ""},
+        // The last two cutscenes' pictures come with location L's group and atlas.
+        {"IMAGE_CUTSCENE_9", "Cutscene_9_10", "cutscenes/Cutscene9", 400, 240, Shape::Rectangle, kCutscene910Atlas},
+        {"IMAGE_CUTSCENE_10", "Cutscene_9_10", "cutscenes/Cutscene10", 400, 240, Shape::Rectangle, kCutscene910Atlas},
         // Location K's cutscene loads the groups "Cutscene7" and "Cutscene8".
         {"IMAGE_CUTSCENE_8", "Cutscene8", "cutscenes/Cutscene8", 400, 240, Shape::Rectangle, ""},
         {"IMAGE_CUTSCENE_7_BRIDGE", "Cutscene7", "cutscenes/Cutscene7Bridge", 200, 80, Shape::Bar, ""},
@@ -173,7 +175,7 @@ std::vector<CutscenePicture> CutscenePictures()
 
 std::vector<std::string> CutsceneAtlasFiles()
 {
-    return {kCreditsAtlas, kCutscene1Atlas, kCutscene2Atlas};
+    return {kCreditsAtlas, kCutscene1Atlas, kCutscene2Atlas, kCutscene910Atlas};
 }
 
 PropertyRows CutsceneTexts()

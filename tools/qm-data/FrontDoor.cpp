@@ -246,14 +246,10 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
         return {matching, labyrinth, riddle};
     if (className == "TLocationG")
         return {riddle};
-    if (className == "TLocationJ")
-        return {labyrinth};
     if (className == "TLocationH")
         return {wheelsOrTrap, sliders, order, rotate, hiddenMatching};
     if (className == "TLocationI")
         return {wheelsOrTrap, sliders, rotate, hiddenMatching};
-    if (className == "TLocationL")
-        return {wheelsOrTrap, rotate};
     return {};
 }
 
@@ -275,7 +271,7 @@ SceneWriter StandInScene(const std::string& className)
 std::vector<std::string> StandInLocationNames()
 {
     return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
-            "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationL"};
+            "TLocationG", "TLocationH", "TLocationI"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -294,8 +290,6 @@ PropertyRows StandInTexts()
             text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
         else if (name == "TLocationI")
             text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
-        else if (name == "TLocationL")
-            text += "; the diamonds open its trap and its pipes";
         else if (name == "TLocationE")
             text += "; the diamonds open its matching pictures and its sliding blocks";
         else if (name == "TLocationF")

@@ -39,6 +39,8 @@
 #include "tools/qm-data/Sliders.h"
 #include "tools/qm-data/TwoMatching.h"
 #include "tools/qm-data/Labyrinth.h"
+#include "tools/qm-data/LocationJData.h"
+#include "tools/qm-data/LocationLData.h"
 #include "tools/qm-data/LocationK.h"
 #include "tools/qm-data/Wheels.h"
 
@@ -213,6 +215,8 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_MG_START", SoundSpec::Wav},
     {"SND_COMMON_MG_FINISH", SoundSpec::Wav},
     {"SND_COMMON_ROCK_OK", SoundSpec::Wav},
+    // The gates of J and K rise with it.
+    {"SOUND_GATE_MOVE", SoundSpec::Wav},
     {CutsceneSound(), SoundSpec::Wav},
 };
 
@@ -423,6 +427,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddHiddenMatching(second, out, error) ||
         !AddLocationK(second, out, error) ||
         !AddRiddleData(second, out, error) ||
+        !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 

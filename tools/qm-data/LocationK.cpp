@@ -152,7 +152,8 @@ std::vector<sPicture> Pictures()
     return pictures;
 }
 
-const char* const kSounds[] = {"SND_MK_CRYSTALS",     "SND_MK_LAVA",          "SOUND_GATE_MOVE",
+// The gate's sound is a common one: J's gate rises with it too.
+const char* const kSounds[] = {"SND_MK_CRYSTALS",     "SND_MK_LAVA",
                                "SND_MK_FIGURE_INSERT", "SND_MK_ESSENCE_SPAWN", "SND_MK_CRYSTALS_CRUSH",
                                "SND_MK_STATUTE_MOVE",  "SND_MK_FIRE_BLOW",     "SND_MK_FIRE_TO_LAVA",
                                "SND_MK_WATER_BLOW",    "SND_MK_EARTH_BLOW",    "SND_MK_AIR_BLOW",

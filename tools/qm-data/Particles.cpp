@@ -86,6 +86,9 @@ std::vector<ParticleSpec> GameParticles()
         // Finite: an item's float ends by itself when nothing stops it.
         {"PARTICLE_ITEM_FLOATING", "ItemFloating", Texture::Dust, 3.0f, 2.0f, 10.0f, 1, 25, 10, {kWhite, kClear},
          false, nullptr, nullptr, false},
+        // Location J: a piece set on its statue.
+        {"PAR_MACRO_J_ELEMENT_FIT", "MacroJElementFit", Texture::Spark, 0.6f, 0.8f, 60.0f, 1, 20, 20,
+         {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
         {"PARTICLE_HOLE_HINT", "HoleHint", Texture::Glow, -1.0f, 1.5f, 25.0f, 2, 30, 30,
          {kGreen, kWhite, kGold, kClear}, true, nullptr, nullptr, false},
         // The camp: the chest's jewels and the lit torch.

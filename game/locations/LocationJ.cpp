@@ -1,0 +1,461 @@
+// TLocationJ: set-up, the statue puzzle, the gate with its search, the trace and the labyrinth to K.
+#include "game/locations/LocationJ.h"
+
+#include "app/MivoAppBase.h"
+#include "bindings/FunctionInfoRecord.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/MinigamePointer.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/minigames/Labirynth.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/array.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace Mivo {
+
+namespace {
+
+const char* const kStatuePrefix = "J1Statute";
+const char* const kSlotPrefix = "J1IPhone";
+const float kFade = 0.2f;
+// Over the gate once it is there.
+const int kGateCursor = 13;
+
+// Piece n belongs to this colour.
+int ColourOfPiece(int piece)
+{
+    for (int c = 0; c < TLocationJ::kColours; ++c)
+        for (int p : TLocationJ::PiecesOfColour(c))
+            if (p == piece)
+                return c;
+    return -1;
+}
+
+// The number after the prefix, -1 when the name is not the prefix and digits.
+int NumberAfter(const std::string& name, const char* prefix)
+{
+    const size_t length = std::strlen(prefix);
+    if (name.compare(0, length, prefix) != 0 || name.size() == length)
+        return -1;
+    for (size_t i = length; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return -1;
+    return std::atoi(name.c_str() + length);
+}
+
+std::string Numbered(const char* format, int n)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+} // namespace
+
+const sItemDescriptor TLocationJ::kItems[] = {
+    {"Piece1", "Piece", "Piece1Def"}, {"Piece2", "Piece", "Piece2Def"}, {"Piece3", "Piece", "Piece3Def"},
+    {"Piece4", "Piece", "Piece4Def"}, {"Piece5", "Piece", "Piece5Def"}, {"Piece6", "Piece", "Piece6Def"},
+    {"Piece7", "Piece", "Piece7Def"}, {"Piece8", "Piece", "Piece8Def"}, {"Piece9", "Piece", "Piece9Def"},
+    {"Piece10", "Piece", "Piece10Def"}, {nullptr, nullptr, nullptr},
+};
+
+TLocationJ::TLocationJ()
+{
+    SetUpSubGames({&mSubGameJ1}, {&mGateHO}, true);
+}
+
+TLocationJ::TLocationJ(MivoAppBase* app) : TLocationBase(app)
+{
+    SetUpSubGames({&mSubGameJ1}, {&mGateHO});
+}
+
+TLocationJ::~TLocationJ()
+{
+    ReleaseShared();
+    mGateHO.Reset();
+    mJ1Gate.reset();
+    mJ1Trace.reset();
+    mGatePointer.reset();
+    mGateHint.reset();
+    mLabyrinth.reset();
+}
+
+const TLocationBase::sLocationDesc& TLocationJ::GetDesc() const
+{
+    static const sLocationDesc desc = [] {
+        sLocationDesc d;
+        d.mNotebookId = "J";
+        d.mLocalizedFiles = {"properties\\localized\\J1.xml"};
+        d.mSceneFiles = {"properties\\SceneJ1.xml"};
+        d.mCriticalMoments = "properties/CryticMoments/J.xml";
+        // The six statue pairs and the reliefs; the trace.
+        d.mObservations = 7;
+        d.mTraces = 1;
+        d.mGivesMachete = true;
+        return d;
+    }();
+    return desc;
+}
+
+void TLocationJ::GetResourceGroups(NameList& groups, NameList& /*atlases*/)
+{
+    groups.push_back("MacroJGame");
+    groups.push_back("MacroJ_HO");
+}
+
+void TLocationJ::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
+{
+    // The labyrinth's pictures are regions of its atlas.
+    groups.push_back("Labirynth");
+    atlases.push_back("properties/atlases/Minigame_Labirynth_atlas.xml");
+}
+
+void TLocationJ::OnItemPicked()
+{
+    mGateHO.Activate();
+    TLocationBase::OnItemPicked();
+}
+
+int TLocationJ::StatueColour(const std::string& objectName)
+{
+    const int number = NumberAfter(objectName, kStatuePrefix);
+    return number < 1 ? -1 : number - 1;
+}
+
+int TLocationJ::PieceSlotColour(const std::string& objectName)
+{
+    const int piece = NumberAfter(objectName, kSlotPrefix);
+    return piece < 1 ? -1 : ColourOfPiece(piece);
+}
+
+const std::array<int, 2>& TLocationJ::PiecesOfColour(int colour)
+{
+    static const std::array<int, 2> kTable[kColours] = {{1, 10}, {3, 8}, {2, 4}, {5, 0}, {6, 0}, {7, 0}, {9, 0}};
+    static const std::array<int, 2> kNone = {0, 0};
+    return colour < 0 || colour >= kColours ? kNone : kTable[colour];
+}
+
+std::string TLocationJ::SceneText(const std::string& variable) const
+{
+    Scene* scene = GetScene();
+    return scene != nullptr ? scene->GetString(variable, "") : std::string();
+}
+
+// ---------------------------------------------------------------- build
+
+void TLocationJ::ClearProgress()
+{
+    mPiecesMissing.fill(0);
+    mObservationDone.fill(false);
+    mHODone = false;
+    mTraceShown = false;
+    mReliefsObserved = false;
+    mPiecesPlaced = 0;
+}
+
+void TLocationJ::ResetOwnState()
+{
+    mJ1Gate.reset();
+    mJ1Trace.reset();
+    mGatePointer.reset();
+    mGateHint.reset();
+    ClearProgress();
+}
+
+void TLocationJ::BuildScene()
+{
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    const auto relief = nsFunctionInfo::Bind(&TLocationJ::mJ1ReliefClick, this, _1);
+    for (int i = 1; i <= 3; ++i) {
+        const std::string name = Numbered("J1Relief%d", i);
+        if (const std::shared_ptr<ActiveObject> object =
+                CreateActiveObject("_root", name.c_str(), (name + "Def").c_str()))
+            object->SetClickHandler(relief);
+    }
+    mJ1Gate = CreateActiveObject("_root", "J1Gate", "J1GateDef");
+    if (mJ1Gate) {
+        mJ1Gate->SetClickHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1GateClick, this, _1));
+        mJ1Gate->SetUseHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1GateUse, this, _1, _2));
+    }
+    mJ1Trace = CreateActiveObject("_root", "J1Trace", "J1TraceDef");
+    if (mJ1Trace)
+        mJ1Trace->SetClickHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1TraceClick, this, _1));
+    for (int i = 1; i <= kStatues; ++i) {
+        const std::string name = Numbered("J1Statute%d", i);
+        if (const std::shared_ptr<ActiveObject> statue =
+                CreateActiveObject("_root", name.c_str(), (name + "Def").c_str())) {
+            statue->SetClickHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1Observation, this, _1));
+            statue->SetUseHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1StatUse, this, _1, _2));
+        }
+    }
+    PlaceItems(kItems);
+    mGateHO.LoadElements("properties\\SceneJ_HO.xml", GetSelfPtr());
+    mGateHO.SetOnFinished(nsFunctionInfo::Bind(&TLocationJ::mJ1OnHoCompletedDel, this));
+}
+
+void TLocationJ::AddHints()
+{
+    sSubGame* j1 = &mSubGameJ1;
+    // Each piece picked up, then set on the statue of its colour, in the order of the pieces.
+    static const char* const kStatueOfPiece[kPieces] = {"J1Statute1", "J1Statute3", "J1Statute2", "J1Statute3",
+                                                        "J1Statute4", "J1Statute5", "J1Statute6", "J1Statute2",
+                                                        "J1Statute7", "J1Statute1"};
+    for (int piece = 1; piece <= kPieces; ++piece) {
+        const std::string item = Numbered("Piece%d", piece);
+        AddPickHint(piece * 20 - 10, j1, item, 1);
+        AddUseHint(piece * 20, j1, item, kStatueOfPiece[piece - 1], 1);
+    }
+    SharedCnd allSet = RequiredHint::Create(20);
+    for (int step = 40; step <= 200; step += 20)
+        allSet = And::Make(allSet, step);
+    mGateHint = AddClickHint(300, j1, "J1Gate", 9999, allSet);
+    AddClickHint(310, j1, "J1Gate", 1, RequiredHint::Create(300));
+}
+
+void TLocationJ::StartStory()
+{
+    const int32_t start[kColours] = {2, 2, 2, 1, 1, 1, 1};
+    for (int c = 0; c < kColours; ++c)
+        mPiecesMissing[c] = start[c];
+}
+
+// ---------------------------------------------------------------- saved state
+
+void TLocationJ::WriteState(boost::archive::binary_oarchive& ar)
+{
+    ar << mJ1Gate << mJ1Trace << mGatePointer << mGateHint;
+    for (int32_t missing : mPiecesMissing)
+        ar << missing;
+    for (bool done : mObservationDone)
+        ar << done;
+    ar << mHODone << mTraceShown << mReliefsObserved << mPiecesPlaced;
+    mGateHO.Save(ar);
+}
+
+void TLocationJ::ReadState(boost::archive::binary_iarchive& ar)
+{
+    ar >> mJ1Gate >> mJ1Trace >> mGatePointer >> mGateHint;
+    for (int32_t& missing : mPiecesMissing)
+        ar >> missing;
+    for (bool& done : mObservationDone)
+        ar >> done;
+    ar >> mHODone >> mTraceShown >> mReliefsObserved >> mPiecesPlaced;
+    mGateHO.Load(ar);
+}
+
+// ---------------------------------------------------------------- observations
+
+void TLocationJ::mJ1ReliefClick(ActiveObject& relief)
+{
+    if (mReliefsObserved)
+        return;
+    mReliefsObserved = true;
+    // In place of the relief's own description.
+    ShowMessage("", 0, kFade);
+    const MivoVector2 at = relief.GetPosition();
+    RevealObservation(at.x, at.y, "J", "J1_OBS_NOTE_RELIEFS", "J1_OBS_NOTE_RELIEFS", "J1_RELIEFS_HINT1");
+}
+
+void TLocationJ::mJ1Observation(ActiveObject& statue)
+{
+    const int number = StatueColour(statue.GetName()) + 1;
+    if (number < 1 || number > kStatues)
+        return;
+    const int pair = (number - 1) / 2;
+    const std::string text = SceneText(Numbered("Observation%d", number));
+    if (mObservationDone[pair]) {
+        ShowMessage(text, 0, kFade);
+        return;
+    }
+    const MivoVector2 at = statue.GetPosition();
+    const std::string note = Numbered("J1_OBS_NOTE_%d", pair + 1);
+    RevealObservation(at.x, at.y, "J", note, note, text);
+    mObservationDone[pair] = true;
+}
+
+// ---------------------------------------------------------------- statues and pieces
+
+eUseResult TLocationJ::mJ1StatUse(ActiveObject& statue, std::shared_ptr<Item>& item)
+{
+    if (WarnIfItem(item, "Machete", "MacheteStatuteWarning", false))
+        return static_cast<eUseResult>(2);
+    const int colour = StatueColour(statue.GetName());
+    if (colour < 0 || colour >= kColours)
+        return static_cast<eUseResult>(0);
+    for (int piece : PiecesOfColour(colour))
+        if (piece != 0 && mJ1PieceFun(item, piece, colour))
+            return static_cast<eUseResult>(1);
+    return static_cast<eUseResult>(0);
+}
+
+bool TLocationJ::mJ1PieceFun(std::shared_ptr<Item>& item, int piece, int colour)
+{
+    if (!item || item->GetName() != Numbered("Piece%d", piece) || colour < 0 || colour >= kColours)
+        return false;
+    const MivoVector2 at = item->GetPosition();
+    SpawnParticleClip(kPieceParticles, at.x, at.y);
+    // Used up: off the cursor and out of the inventory.
+    item.reset();
+    StartFader(Numbered("_root.PieceEnd%d", piece), 0.0f, false);
+    if (++mPiecesPlaced == kPieces) {
+        SetVisible("_root.Gate1", true);
+        StartFader("_root.Gate1", 0.0f, false);
+        if (mJ1Gate && mJ1Gate->GetButton())
+            mJ1Gate->GetButton()->SetOverCursor(kGateCursor);
+        if (mCriticalMoments)
+            ShowTimedMessage(mCriticalMoments);
+    }
+    if (--mPiecesMissing[colour] == 0) {
+        StartFader(Numbered("_root.Color%d", colour), 0.0f, false);
+        if (mJ1Gate)
+            mJ1Gate->SetHint("");
+    }
+    PlaySound(kPieceSound, 0, 1.0, false, 0.0f, false);
+    return true;
+}
+
+eUseResult TLocationJ::mJ1IPhoneItemUse(ActiveObject& slot, std::shared_ptr<Item>& item)
+{
+    if (WarnIfItem(item, "Machete", "MacheteStatuteWarning", false))
+        return static_cast<eUseResult>(2);
+    const int n = NumberAfter(slot.GetName(), kSlotPrefix);
+    if (!item || n < 1 || NumberAfter(item->GetName(), "Piece") != n)
+        return static_cast<eUseResult>(0);
+    if (!mJ1PieceFun(item, n, PieceSlotColour(slot.GetName())))
+        return static_cast<eUseResult>(0);
+    slot.SetEnabled(false);
+    return static_cast<eUseResult>(1);
+}
+
+// ---------------------------------------------------------------- the gate and its search
+
+eUseResult TLocationJ::mJ1GateUse(ActiveObject& /*gate*/, std::shared_ptr<Item>& item)
+{
+    if (WarnIfItem(item, "Machete", "MacheteGateWarning", false))
+        return static_cast<eUseResult>(2);
+    return static_cast<eUseResult>(0);
+}
+
+void TLocationJ::mJ1GateClick(ActiveObject& /*gate*/)
+{
+    if (mPiecesPlaced != kPieces)
+        return;
+    if (!mHODone) {
+        EnterSearch(mGateHO);
+        return;
+    }
+    mJ1NextLevelTry();
+}
+
+void TLocationJ::mJ1OnHoCompletedDel()
+{
+    LeaveSearch(mGateHO, mSubGameJ1);
+    mGatePointer = AddMinigamePointer("Mini1", mJ1Gate, true);
+    SetVisible("_root.Gate2", false);
+    if (Scene* scene = GetScene())
+        if (const std::shared_ptr<ClipBase> gate = scene->GetClip("_root.Gate1")) {
+            StartMove(gate->GetTransform(), 0.0f, -100.0f, 1.0f, 0.0f, true);
+            PlaySound(kGateSound, 0, 1.0, true, 1.0f, false);
+        }
+    mHODone = true;
+    if (mGateHint)
+        mGateHint->SetCount(0);
+    // The search left the items off: they come back when the HUD is in its inventory layout again.
+    if (mInventory)
+        mInventory->SetItemsEnabled(false);
+    if (mMenu) {
+        mMenu->SetMode(1);
+        if (mInventory)
+            mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
+        else
+            mMenu->ChangeMode(0, nullptr);
+    } else if (mInventory) {
+        mInventory->SetItemsEnabled(true);
+    }
+}
+
+// ---------------------------------------------------------------- the trace and the way on
+
+void TLocationJ::mJ1TraceClick(ActiveObject& trace)
+{
+    mJ1ShowTrace(trace, false);
+}
+
+void TLocationJ::mJ1ShowTrace(ActiveObject& object, bool automatic)
+{
+    if (object.GetClickHandler())
+        object.SetClickHandler(nullptr);
+    object.SetEnabled(false);
+    object.SetVisible(false);
+    mTraceShown = true;
+    const MivoVector2 at = object.GetPosition();
+    RevealTrace(at.x, at.y, "J", "J_SignHint0", "J_NOTE_TRACE_1", SceneText("Trace1Hint"), kFade, automatic);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationJ::mJ1StartButtonFader, this), 0.0f, 2.0f);
+}
+
+void TLocationJ::mJ1StartButtonFader()
+{
+    StartFader("_root.ChildrenTraceImg", 0.0f, false);
+}
+
+void TLocationJ::mJ1NextLevelTry()
+{
+    if (mTraceShown) {
+        mJ1NextLevel();
+        return;
+    }
+    if (mJ1Trace)
+        mJ1ShowTrace(*mJ1Trace, true);
+    // The hand-over waits for the player to click the trace's message away.
+    mHintEndAction = nsFunctionInfo::Bind(&TLocationJ::mJ1NextLevel, this);
+}
+
+void TLocationJ::mJ1NextLevel()
+{
+    if (IsLeaving())
+        return;
+    StopSound(kGateSound, false);
+    SaveState();
+    auto labyrinth = std::make_shared<TLabirynth>(GetLocationApp());
+    labyrinth->SetLevelFile(TLabirynth::kSecondLevel);
+    if (HandOverThroughLabyrinth(kNextClassName, labyrinth))
+        mLabyrinth = labyrinth;
+}
+
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1ReliefClick);
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1Observation);
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1StatUse);
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1PieceFun);
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1GateClick);
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1GateUse);
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1TraceClick);
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1ShowTrace);
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1StartButtonFader);
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1OnHoCompletedDel);
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1NextLevelTry);
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1NextLevel);
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1OnHoCompleted);
+MIVO_REGISTER_HANDLER(TLocationJ, mJ1IPhoneItemUse);
+
+namespace {
+const LocationRegistrar kLocationJRow(TLocationJ::kClassName,
+                                      [](MivoAppBase* app) { return std::make_shared<TLocationJ>(app); });
+}
+
+} // namespace Mivo
+
+MIVO_LOCATION_IMPLEMENT(Mivo::TLocationJ, "TLocationJ")

@@ -1,0 +1,110 @@
+// TLocationJ: the courtyard. Ten coloured pieces go onto the statues of their colours; the tenth shows the gate,
+// behind which lies a search; when it is done the gate opens, the child's trace is revealed, and the open gate
+// leads through the second labyrinth to location K.
+#pragma once
+
+#include "game/core/HOSubgame.h"
+#include "game/locations/LocationBase.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Mivo {
+
+class ActiveObject;
+class Item;
+class MinigamePointer;
+
+class TLocationJ : public TLocationBase {
+public:
+    static constexpr const char* kClassName = "TLocationJ";
+    static constexpr const char* kNextClassName = "TLocationK";
+    static constexpr int kColours = 7;
+    static constexpr int kPieces = 10;
+    static constexpr int kStatues = 12;
+    static constexpr const char* kGateSound = "SOUND_GATE_MOVE";
+    static constexpr const char* kPieceSound = "SND_MJ_PIECE_OK";
+    static constexpr const char* kPieceParticles = "PAR_MACRO_J_ELEMENT_FIT";
+    static const sItemDescriptor kItems[];
+
+    TLocationJ();
+    explicit TLocationJ(MivoAppBase* app);
+    ~TLocationJ() override;
+
+    std::string GetClassName() const override { return kClassName; }
+    const sLocationDesc& GetDesc() const override;
+    void GetResourceGroups(NameList& groups, NameList& atlases) override;
+    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
+    void OnItemPicked() override;
+
+    // The statue's colour: its number after "J1Statute" minus one; -1 for another name.
+    static int StatueColour(const std::string& objectName);
+    // The colour a piece slot "J1IPhone<n>" stands for (the statue table's colour of piece n); -1 for none.
+    static int PieceSlotColour(const std::string& objectName);
+    // The colour's pieces in the order they are tried; 0 ends the list.
+    static const std::array<int, 2>& PiecesOfColour(int colour);
+
+    // ---- handlers, registered by name
+    void mJ1ReliefClick(ActiveObject& relief);
+    void mJ1Observation(ActiveObject& statue);
+    eUseResult mJ1StatUse(ActiveObject& statue, std::shared_ptr<Item>& item);
+    bool mJ1PieceFun(std::shared_ptr<Item>& item, int piece, int colour);
+    void mJ1GateClick(ActiveObject& gate);
+    eUseResult mJ1GateUse(ActiveObject& gate, std::shared_ptr<Item>& item);
+    void mJ1TraceClick(ActiveObject& trace);
+    void mJ1ShowTrace(ActiveObject& object, bool automatic);
+    void mJ1StartButtonFader();
+    void mJ1OnHoCompletedDel();
+    void mJ1NextLevelTry();
+    void mJ1NextLevel();
+    void mJ1OnHoCompleted() {}
+    eUseResult mJ1IPhoneItemUse(ActiveObject& slot, std::shared_ptr<Item>& item);
+
+    sSubGame& SubGameJ1() { return mSubGameJ1; }
+    HOSubgame& GateSearch() { return mGateHO; }
+    const std::shared_ptr<ActiveObject>& GetGate() const { return mJ1Gate; }
+    const std::shared_ptr<ActiveObject>& GetTrace() const { return mJ1Trace; }
+    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mGatePointer; }
+    const HintPtr& GetGateHint() const { return mGateHint; }
+    const std::array<int32_t, 12>& GetPiecesMissing() const { return mPiecesMissing; }
+    const std::array<bool, 6>& GetObservationsDone() const { return mObservationDone; }
+    bool IsSearchDone() const { return mHODone; }
+    bool IsTraceShown() const { return mTraceShown; }
+    bool AreReliefsObserved() const { return mReliefsObserved; }
+    int32_t GetPiecesPlaced() const { return mPiecesPlaced; }
+    const std::shared_ptr<TLabirynth>& GetLabyrinth() const { return mLabyrinth; }
+
+protected:
+    void ResetOwnState() override;
+    void BuildScene() override;
+    void AddHints() override;
+    void StartStory() override;
+    void WriteState(boost::archive::binary_oarchive& ar) override;
+    void ReadState(boost::archive::binary_iarchive& ar) override;
+
+private:
+    MIVO_LOCATION_SERIALIZE
+
+    void ClearProgress();
+    // The text of the current scene's variable, empty without one.
+    std::string SceneText(const std::string& variable) const;
+
+    sSubGame mSubGameJ1;
+    HOSubgame mGateHO;
+    std::shared_ptr<ActiveObject> mJ1Gate;
+    std::shared_ptr<ActiveObject> mJ1Trace;
+    std::shared_ptr<MinigamePointer> mGatePointer;
+    HintPtr mGateHint;
+    std::array<int32_t, 12> mPiecesMissing{};
+    std::array<bool, 6> mObservationDone{};
+    bool mHODone = false;
+    bool mTraceShown = false;
+    bool mReliefsObserved = false;
+    int32_t mPiecesPlaced = 0;
+    // The labyrinth of the hand-over, once it began; never saved.
+    std::shared_ptr<TLabirynth> mLabyrinth;
+};
+
+} // namespace Mivo

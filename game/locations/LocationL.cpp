@@ -1,0 +1,591 @@
+// TLocationL: the arrival cutscene, the set-up, the puzzle chain of L1 with its two minigames, the rat, and the
+// end of the game.
+#include "game/locations/LocationL.h"
+
+#include "app/MivoAppBase.h"
+#include "bindings/FunctionInfoRecord.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/MinigamePointer.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/PlayerProfile.h"
+#include "game/frontend/TrophyTable.h"
+#include "game/minigames/RotateGame.h"
+#include "game/minigames/TrapMiniGame.h"
+#include "scene/Clip.h"
+#include "scene/Command.h"
+#include "scene/Scene.h"
+#include "scene/Transform.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+
+namespace Mivo {
+
+namespace {
+
+const float kFade = 0.2f;
+const char* const kCutscene9 = "properties\\Cutscenes\\Cutscene9.xml";
+const char* const kCutscene10 = "properties\\Cutscenes\\Cutscene10.xml";
+const char* const kCredits = "properties\\Cutscenes\\Credits.xml";
+const char* const kCreditsScene = "properties\\SceneCutsceneCredits.xml";
+const char* const kCutsceneGroup = "Cutscene_9_10";
+const char* const kCutsceneAtlas = "properties/atlases/Cutscene_9_10_atlas.xml";
+const char* const kGroup = "MacroLGame";
+const char* const kAtlas = "properties/atlases/Location_L_atlas.xml";
+
+eUseResult Result(int value)
+{
+    return static_cast<eUseResult>(value);
+}
+
+bool Is(const std::shared_ptr<Item>& item, const char* name)
+{
+    return item && item->GetName() == name;
+}
+
+} // namespace
+
+TLocationL::TLocationL()
+{
+    SetUpSubGames({&mSubGameL1}, {}, true);
+}
+
+TLocationL::TLocationL(MivoAppBase* app) : TLocationBase(app)
+{
+    SetUpSubGames({&mSubGameL1});
+}
+
+TLocationL::~TLocationL()
+{
+    ReleaseShared();
+    mHintL1Chest.reset();
+    mHintL1Doors2.reset();
+    mL1Chest.reset();
+    mL1Fence.reset();
+    mL1Doormat2.reset();
+    mL1Doors2.reset();
+    mL1Figures.reset();
+    mL1ChestPointer.reset();
+    mL1Doors2Pointer.reset();
+    mTrapGame.reset();
+    mRotateGame.reset();
+    mEndCutscene.reset();
+    mIntroCutscene.reset();
+}
+
+const TLocationBase::sLocationDesc& TLocationL::GetDesc() const
+{
+    static const sLocationDesc desc = [] {
+        sLocationDesc d;
+        d.mNotebookId = "L";
+        d.mLocalizedFiles = {"properties\\localized\\L1.xml"};
+        d.mSceneFiles = {"properties\\SceneL1.xml"};
+        d.mObservations = 0;
+        d.mTraces = 0;
+        d.mGivesMachete = true;
+        return d;
+    }();
+    return desc;
+}
+
+void TLocationL::GetResourceGroups(NameList& groups, NameList& atlases)
+{
+    groups.push_back(kCutsceneGroup);
+    groups.push_back(kGroup);
+    atlases.push_back(kAtlas);
+    atlases.push_back(kCutsceneAtlas);
+}
+
+void TLocationL::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
+{
+    groups.push_back("RotateGame");
+    groups.push_back("TrapMiniGame");
+    atlases.push_back("properties/atlases/Minigame_Rotate_atlas.xml");
+    atlases.push_back("properties/atlases/Minigame_Trap_atlas.xml");
+}
+
+void TLocationL::SaveState()
+{
+    if (mGameEnded)
+        return;
+    TLocationBase::SaveState();
+}
+
+std::string TLocationL::SceneText(const std::string& variable) const
+{
+    Scene* scene = GetScene();
+    return scene != nullptr ? scene->GetString(variable, "") : std::string();
+}
+
+void TLocationL::Say(const std::string& variable)
+{
+    ShowMessage(SceneText(variable), 0, kFade);
+}
+
+void TLocationL::FadeLater(const std::string& clip, float delay)
+{
+    AddTrackedCommand(nsFunctionInfo::Bind<GamesBase>(&GamesBase::StartFaderNoResult, this, clip, 0.0f, false), 0.0f,
+                      delay);
+}
+
+// ---------------------------------------------------------------- arrival and build
+
+void TLocationL::BeginLocation()
+{
+    const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+    const bool due = !profile || !profile->GetBool(kIntroFlag, false);
+    if (!due) {
+        StartSceneInit();
+        return;
+    }
+    AddCommand(nsFunctionInfo::Bind(&TLocationL::mShowCutscene, this), 0.0f, 0.0f, false);
+    // Stored before the cutscene has played: a quit during it does not show it again.
+    if (profile)
+        profile->SetBool(kIntroFlag, true);
+}
+
+void TLocationL::mShowCutscene()
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    mIntroCutscene = std::make_shared<Cutscene>(app, kCutscene9, kCutsceneScene);
+    mIntroCutscene->AddResourceGroup(kCutsceneGroup);
+    mIntroCutscene->AddResourceGroup(kGroup);
+    mIntroCutscene->AddAtlas(kAtlas);
+    mIntroCutscene->AddAtlas(kCutsceneAtlas);
+    mIntroCutscene->SetFade(true);
+    app->PushScreen(mIntroCutscene, false);
+    AddCommand(nsFunctionInfo::Transient([this] { StartSceneInit(); }), 0.0f, 0.0f, false);
+}
+
+void TLocationL::ClearFlags()
+{
+    mLaunchPending = false;
+    mL1Reserved = false;
+    mChestGameWon = false;
+    mTrapGameStarted = false;
+    mTrapGameWon = false;
+    mRotateLevelsSolved = 0;
+}
+
+void TLocationL::ResetOwnState()
+{
+    mL1Chest.reset();
+    mL1Fence.reset();
+    mL1Doormat2.reset();
+    mL1Doors2.reset();
+    mL1Figures.reset();
+    mHintL1Chest.reset();
+    mHintL1Doors2.reset();
+    ClearFlags();
+    mTrapGame.reset();
+    mRotateGame.reset();
+    mEndCutscene.reset();
+}
+
+void TLocationL::BuildScene()
+{
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    ClearFlags();
+    const auto object = [this](const char* name, const char* def, const ActiveObject::ClickHandler& click,
+                                const ActiveObject::UseHandler& use) {
+        const std::shared_ptr<ActiveObject> made = CreateActiveObject("_root", name, def);
+        if (made) {
+            if (click)
+                made->SetClickHandler(click);
+            if (use)
+                made->SetUseHandler(use);
+        }
+        return made;
+    };
+    object("L1Toolbox", "L1ToolboxDef", nsFunctionInfo::Bind(&TLocationL::mL1ToolboxClick, this, _1),
+           nsFunctionInfo::Bind(&TLocationL::mL1ToolboxUse, this, _1, _2));
+    object("L1Doormat", "L1DoormatDef", nsFunctionInfo::Bind(&TLocationL::mL1DoormatClick, this, _1),
+           nsFunctionInfo::Bind(&TLocationL::mL1DoormatUse, this, _1, _2));
+    mL1Doormat2 = object("L1Doormat2", "L1Doormat2Def", nullptr,
+                         nsFunctionInfo::Bind(&TLocationL::mL1DoormatUse, this, _1, _2));
+    mL1Chest = object("L1Chest", "L1ChestDef", nsFunctionInfo::Bind(&TLocationL::mL1ChestClick, this, _1),
+                      nsFunctionInfo::Bind(&TLocationL::mL1ChestUse, this, _1, _2));
+    mL1Figures = object("L1Figures", "L1FiguresDef", nullptr,
+                        nsFunctionInfo::Bind(&TLocationL::mL1FiguresUse, this, _1, _2));
+    mL1Doors2 = object("L1Doors2", "L1Doors2Def", nsFunctionInfo::Bind(&TLocationL::mL1Doors2Click, this, _1),
+                       nsFunctionInfo::Bind(&TLocationL::mL1Doors2Use, this, _1, _2));
+    mL1Fence = object("L1Fence", "L1FenceDef", nullptr, nsFunctionInfo::Bind(&TLocationL::mL1FenceUse, this, _1, _2));
+    object("L1Doors", "L1DoorsDef", nsFunctionInfo::Bind(&TLocationL::mL1DoorsClick, this, _1),
+           nsFunctionInfo::Bind(&TLocationL::mL1DoorsUse, this, _1, _2));
+    for (const std::shared_ptr<ActiveObject>& off : {mL1Chest, mL1Fence, mL1Doormat2, mL1Figures, mL1Doors2})
+        if (off)
+            off->SetEnabled(false);
+}
+
+void TLocationL::AddHints()
+{
+    sSubGame* l1 = &mSubGameL1;
+    AddClickHint(10, l1, "L1Toolbox", 1);
+    AddClickHint(20, l1, "L1Doormat", 1);
+    AddPickHint(30, l1, "Key", 1);
+    AddUseHint(40, l1, "Key", "L1Doors", 1);
+    AddUseHint(50, l1, "Pincers", "L1Fence", 1, RequiredHint::Create(40));
+    mHintL1Chest = AddClickHint(60, l1, "L1Chest", 9999, RequiredHint::Create(50));
+    mHintL1Doors2 = AddClickHint(70, l1, "L1Doors2", 9999, RequiredHint::Create(50));
+    AddUseHint(80, l1, "DoorHandle", "L1Doors2", 9999);
+}
+
+void TLocationL::StartStory()
+{
+    mL1RatAnim();
+}
+
+// ---------------------------------------------------------------- saved state
+
+void TLocationL::WriteState(boost::archive::binary_oarchive& ar)
+{
+    ar << mL1Chest << mL1Fence << mL1Doormat2 << mL1Doors2 << mL1Figures << mL1ChestPointer << mL1Doors2Pointer
+       << mHintL1Chest << mHintL1Doors2 << mLaunchPending << mL1Reserved << mChestGameWon << mTrapGameStarted
+       << mTrapGameWon << mRotateLevelsSolved;
+}
+
+void TLocationL::ReadState(boost::archive::binary_iarchive& ar)
+{
+    ar >> mL1Chest >> mL1Fence >> mL1Doormat2 >> mL1Doors2 >> mL1Figures >> mL1ChestPointer >> mL1Doors2Pointer >>
+        mHintL1Chest >> mHintL1Doors2 >> mLaunchPending >> mL1Reserved >> mChestGameWon >> mTrapGameStarted >>
+        mTrapGameWon >> mRotateLevelsSolved;
+}
+
+// ---------------------------------------------------------------- the chain
+
+void TLocationL::mL1ToolboxClick(ActiveObject& toolbox)
+{
+    toolbox.SetClickHandler(nullptr);
+    PlaySound("SND_ML_GETTING_TOOL");
+    StartFader("_root.ToolBox", 0.0f, false);
+    const MivoVector2 at = toolbox.GetPosition();
+    PlaceItemByName(kPincers, static_cast<int>(at.x), static_cast<int>(at.y), true);
+    toolbox.SetHint(SceneText("ChestHint2"));
+}
+
+void TLocationL::mL1DoormatClick(ActiveObject& doormat)
+{
+    doormat.SetEnabled(false);
+    if (mL1Doormat2)
+        mL1Doormat2->SetEnabled(true);
+    StartFader("_root.Mat1", 0.0f, false);
+    StartFader("_root.Mat2", 0.0f, false);
+    PlaySound("SND_ML_KEY_REVEAL");
+    if (const std::shared_ptr<Item> key = CreateItem(kKey))
+        PlaceObject(key, 0.0f, 0.0f, true);
+    Say("MatUseHint");
+}
+
+void TLocationL::mL1DoorsClick(ActiveObject& /*door*/)
+{
+    PlaySound("SND_COMMON_CHEST_TRY");
+}
+
+eUseResult TLocationL::mL1ToolboxUse(ActiveObject& /*toolbox*/, std::shared_ptr<Item>& item)
+{
+    return Result(WarnIfItem(item, "Machete", "MacheteToolboxWarning", false) ? 2 : 0);
+}
+
+eUseResult TLocationL::mL1DoormatUse(ActiveObject& /*doormat*/, std::shared_ptr<Item>& item)
+{
+    if (WarnIfItem(item, "Machete", "MacheteDoormatWarning", false) ||
+        WarnIfItem(item, "Pincers", "PincersDoormatWarning", false))
+        return Result(2);
+    return Result(0);
+}
+
+eUseResult TLocationL::mL1DoorsUse(ActiveObject& door, std::shared_ptr<Item>& item)
+{
+    if (!Is(item, "Key"))
+        return Result(WarnIfItem(item, "Pincers", "PincersDoorsWarning", false) ? 2 : 0);
+    item.reset();
+    PlaySound("SND_COMMON_CHEST_OPEN_02");
+    StartFader("_root.LockA", 0.0f, false);
+    StartFader("_root.LockB", 0.0f, false);
+    FadeLater("_root.DoorsC", 1.0f);
+    FadeLater("_root.DoorsO", 1.0f);
+    door.SetEnabled(false);
+    if (mL1Fence)
+        mL1Fence->SetEnabled(true);
+    Say("DoorOpenHint");
+    return Result(1);
+}
+
+eUseResult TLocationL::mL1FenceUse(ActiveObject& fence, std::shared_ptr<Item>& item)
+{
+    if (!Is(item, "Pincers"))
+        return Result(WarnIfItem(item, "Machete", "MacheteFenceWarning", false) ? 2 : 0);
+    item.reset();
+    StartFader("_root.Grill", 0.0f, false);
+    fence.SetEnabled(false);
+    PlaySound("SND_ML_FENCE_CUT");
+    for (const std::shared_ptr<ActiveObject>& on : {mL1Chest, mL1Figures, mL1Doors2})
+        if (on)
+            on->SetEnabled(true);
+    mL1ChestPointer = AddMinigamePointer("M1", mL1Chest, true);
+    mL1Doors2Pointer = AddMinigamePointer("M2", mL1Doors2, true);
+    return Result(1);
+}
+
+eUseResult TLocationL::mL1FiguresUse(ActiveObject& /*figures*/, std::shared_ptr<Item>& item)
+{
+    return Result(WarnIfItem(item, "Machete", "MacheteFiguresWarning", false) ? 2 : 0);
+}
+
+eUseResult TLocationL::mL1ChestUse(ActiveObject& /*chest*/, std::shared_ptr<Item>& /*item*/)
+{
+    return Result(0);
+}
+
+void TLocationL::mL1ChestClick(ActiveObject& chest)
+{
+    if (mChestGameWon || mLaunchPending)
+        return;
+    mLaunchPending = true;
+    chest.SetHint("");
+    mL1LaunchMinigame1(chest);
+}
+
+void TLocationL::mL1LaunchMinigame1(ActiveObject& chest)
+{
+    mLaunchPending = false;
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    mRotateGame = std::make_shared<TRotateGame>(app, kRotateScene);
+    // The game may call back after this location was reset or has gone: then the call does nothing.
+    const std::weak_ptr<Widget> self = GetSelfRef();
+    const std::weak_ptr<BaseObject> chestRef = chest.GetSelfRef();
+    mRotateGame->SetWinCallback([self, chestRef](int levels, bool allSolved) {
+        const std::shared_ptr<Widget> location = self.lock();
+        const std::shared_ptr<BaseObject> object = chestRef.lock();
+        auto* l = dynamic_cast<TLocationL*>(location.get());
+        auto* target = dynamic_cast<ActiveObject*>(object.get());
+        if (l == nullptr || target == nullptr || l->mL1Chest.get() != target)
+            return;
+        l->mL1ChestGameWin(*target, levels, allSolved);
+    });
+    mRotateGame->SetExitCallback(nsFunctionInfo::Bind(&TLocationL::mOnMinigameExit, this));
+    const std::shared_ptr<TRotateGame> game = mRotateGame;
+    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    push->AddFinishFunction(nsFunctionInfo::Transient([app, game] { app->PushScreen(game, false); }));
+}
+
+void TLocationL::mL1ChestGameWin(ActiveObject& chest, int levelsSolved, bool allSolved)
+{
+    if (mChestGameWon)
+        return;
+    mRotateLevelsSolved = levelsSolved;
+    mChestGameWon = allSolved;
+    if (!allSolved)
+        return;
+    StartFader("_root.Chest", 0.0f, false);
+    if (mL1ChestPointer)
+        mL1ChestPointer->Show(false);
+    const MivoVector2 at = chest.GetPosition();
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationL::mL1SpawnDoorhandle, this, static_cast<int>(at.x),
+                                           static_cast<int>(at.y)),
+                      0.0f, kHandleDelay);
+    chest.SetClickHandler(nullptr);
+    chest.SetUseHandler(nullptr);
+    chest.SetHint(SceneText("ChestHint2"));
+    if (mHintL1Chest)
+        mHintL1Chest->SetCount(0);
+}
+
+void TLocationL::mL1SpawnDoorhandle(int x, int y)
+{
+    const bool enabled = mInventory && mInventory->IsActive();
+    if (mInventory)
+        mInventory->SetItemsEnabled(true);
+    PlaceItemByName(kDoorHandle, x, y, true);
+    if (mInventory)
+        mInventory->SetItemsEnabled(enabled);
+}
+
+void TLocationL::mL1Doors2Click(ActiveObject& door)
+{
+    if (mLaunchPending)
+        return;
+    if (mTrapGameWon) {
+        ShowMessage("L1_INNER_DOOR", 0, kFade);
+        return;
+    }
+    mLaunchPending = true;
+    mL1LaunchMinigame2(door);
+    mTrapGameStarted = true;
+}
+
+void TLocationL::mL1LaunchMinigame2(ActiveObject& /*door*/)
+{
+    mLaunchPending = false;
+    PutBackCarriedItem();
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    mTrapGame = std::make_shared<TrapMiniGame>(app, "L");
+    mTrapGame->SetOnWin(nsFunctionInfo::Bind(&TLocationL::mL1TrapGameWin, this));
+    mTrapGame->SetOnClose(nsFunctionInfo::Bind(&TLocationL::mOnMinigameExit, this));
+    const std::shared_ptr<TrapMiniGame> game = mTrapGame;
+    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    push->AddFinishFunction(nsFunctionInfo::Transient([app, game] { app->PushScreen(game, false); }));
+}
+
+void TLocationL::mL1TrapGameWin()
+{
+    Say("TrapWinHint");
+    if (mL1Doors2Pointer)
+        mL1Doors2Pointer->Show(false);
+    if (mHintL1Doors2)
+        mHintL1Doors2->SetCount(0);
+    mTrapGameWon = true;
+}
+
+void TLocationL::mOnMinigameExit()
+{
+    ReturnFromMinigame();
+}
+
+eUseResult TLocationL::mL1Doors2Use(ActiveObject& door, std::shared_ptr<Item>& item)
+{
+    if (!Is(item, "DoorHandle"))
+        return Result(0);
+    if (!mTrapGameWon) {
+        Say("CantGoHint");
+        return Result(2);
+    }
+    door.SetEnabled(false);
+    item.reset();
+    PlaySound("SND_L_DOOR_OPENED");
+    StartFader("_root.Handle", 0.0f, false);
+    AddCommand(nsFunctionInfo::Bind(&TLocationL::mDoors2Open, this), 1.0f);
+    door.SetHint("");
+    return Result(1);
+}
+
+void TLocationL::mL1RatAnim()
+{
+    Scene* scene = GetScene();
+    const std::shared_ptr<ClipBase> rat = scene != nullptr ? scene->GetClip("_root.rat") : nullptr;
+    if (!rat)
+        return;
+    const std::shared_ptr<TTransform> transform = rat->GetTransform();
+    if (!transform)
+        return;
+    const MivoVector2 start = transform->GetTranslationAbsolute();
+    if (const CommandPtr run = StartMove(transform, kRatSpeedX, kRatSpeedY, kRatRun, 0.0f, true))
+        run->AddFinishFunction(
+            nsFunctionInfo::Bind(&TTransform::mTTransformSetTranslationAbsolute, transform, start.x, start.y));
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationL::mL1RatAnim, this), 0.0f, kRatPeriod);
+}
+
+// ---------------------------------------------------------------- the end of the game
+
+void TLocationL::mDoors2Open()
+{
+    SetVisible("_root.Handle", false);
+    SetVisible("_root.Handle2", true);
+    StartFader("_root.Handle2", 0.0f, false);
+    StartFader("_root.Door2", 0.0f, false);
+    const float shown = ShowMessage(SceneText("LevelWin"), 0, kFade);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationL::mFinalAction, this), 0.0f, shown + 3.0f);
+}
+
+void TLocationL::mFinalAction()
+{
+    PlaySound(kNextLocationSound);
+    DropCarriedItem();
+    const CommandPtr next = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    next->AddFinishFunction(nsFunctionInfo::Bind(&TLocationL::mShowCutsceneOnEnd, this));
+    // A new game from here on: the achieved trophies stay, the rest of the profile starts afresh.
+    mGameEnded = true;
+    if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile()) {
+        RebuildProfileTrophies(profile);
+        profile->ClearVars();
+    }
+}
+
+void TLocationL::mShowCutsceneOnEnd()
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    mEndCutscene = std::make_shared<Cutscene>(app, kCutscene10, kCutsceneScene);
+    mEndCutscene->AddResourceGroup(kCutsceneGroup);
+    mEndCutscene->AddAtlas(kCutsceneAtlas);
+    mEndCutscene->SetFade(true);
+    mEndCutscene->SetOnFinished(nsFunctionInfo::Bind(&TLocationL::mShowCredits, this));
+    app->PushScreen(mEndCutscene, false);
+}
+
+void TLocationL::mShowCredits()
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    if (mEndCutscene)
+        app->RemoveScreen(mEndCutscene.get());
+    mEndCutscene = std::make_shared<Cutscene>(app, kCredits, kCreditsScene);
+    mEndCutscene->AddResourceGroup("Credits");
+    mEndCutscene->AddAtlas("properties/atlases/Credits_atlas.xml");
+    mEndCutscene->SetFade(true);
+    mEndCutscene->SetOnFinished(nsFunctionInfo::Bind(&TLocationL::mGoNextScene, this));
+    app->PushScreen(mEndCutscene, false);
+}
+
+void TLocationL::mGoNextScene()
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app != nullptr) {
+        if (mEndCutscene)
+            app->RemoveScreen(mEndCutscene.get());
+        app->RemoveScreen(this);
+    }
+    SetCurrentSubGame(nullptr);
+    StatsReportLocationFinished(this, true);
+}
+
+MIVO_REGISTER_HANDLER(TLocationL, mShowCutscene);
+MIVO_REGISTER_HANDLER(TLocationL, mL1ToolboxClick);
+MIVO_REGISTER_HANDLER(TLocationL, mL1DoormatClick);
+MIVO_REGISTER_HANDLER(TLocationL, mL1DoorsClick);
+MIVO_REGISTER_HANDLER(TLocationL, mL1ChestClick);
+MIVO_REGISTER_HANDLER(TLocationL, mL1Doors2Click);
+MIVO_REGISTER_HANDLER(TLocationL, mL1ToolboxUse);
+MIVO_REGISTER_HANDLER(TLocationL, mL1DoormatUse);
+MIVO_REGISTER_HANDLER(TLocationL, mL1DoorsUse);
+MIVO_REGISTER_HANDLER(TLocationL, mL1FenceUse);
+MIVO_REGISTER_HANDLER(TLocationL, mL1FiguresUse);
+MIVO_REGISTER_HANDLER(TLocationL, mL1ChestUse);
+MIVO_REGISTER_HANDLER(TLocationL, mL1Doors2Use);
+MIVO_REGISTER_HANDLER(TLocationL, mL1LaunchMinigame1);
+MIVO_REGISTER_HANDLER(TLocationL, mL1LaunchMinigame2);
+MIVO_REGISTER_HANDLER(TLocationL, mL1ChestGameWin);
+MIVO_REGISTER_HANDLER(TLocationL, mL1SpawnDoorhandle);
+MIVO_REGISTER_HANDLER(TLocationL, mL1TrapGameWin);
+MIVO_REGISTER_HANDLER(TLocationL, mOnMinigameExit);
+MIVO_REGISTER_HANDLER(TLocationL, mL1RatAnim);
+MIVO_REGISTER_HANDLER(TLocationL, mDoors2Open);
+MIVO_REGISTER_HANDLER(TLocationL, mFinalAction);
+MIVO_REGISTER_HANDLER(TLocationL, mShowCutsceneOnEnd);
+MIVO_REGISTER_HANDLER(TLocationL, mShowCredits);
+MIVO_REGISTER_HANDLER(TLocationL, mGoNextScene);
+
+namespace {
+const LocationRegistrar kLocationLRow(TLocationL::kClassName,
+                                      [](MivoAppBase* app) { return std::make_shared<TLocationL>(app); });
+}
+
+} // namespace Mivo
+
+MIVO_LOCATION_IMPLEMENT(Mivo::TLocationL, "TLocationL")

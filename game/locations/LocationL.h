@@ -1,0 +1,140 @@
+// TLocationL: the last place. After its arrival cutscene the player takes the pincers, the key and the door
+// handle past a fence, a chest with the pipe puzzle and an inner door with the trap game; the opening door ends
+// the game: the profile is reset for a new game, the last cutscene and the credits play, and L leaves.
+#pragma once
+
+#include "game/locations/LocationBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Mivo {
+
+class ActiveObject;
+class Cutscene;
+class Item;
+class MinigamePointer;
+class TRotateGame;
+class TrapMiniGame;
+
+class TLocationL : public TLocationBase {
+public:
+    static constexpr const char* kClassName = "TLocationL";
+    static constexpr const char* kIntroFlag = "CutsceneL_completed";
+    static constexpr const char* kRotateScene = "properties/SceneL_Rotate.xml";
+    static constexpr float kRatSpeedX = -80.0f;
+    static constexpr float kRatSpeedY = 5.0f;
+    static constexpr float kRatRun = 16.0f;
+    static constexpr float kRatPeriod = 40.0f;
+    static constexpr float kHandleDelay = 2.2f;
+    static constexpr sItemDescriptor kKey = {"Key", "Key", "KeyDef"};
+    static constexpr sItemDescriptor kPincers = {"Pincers", "Pincers", "PincersDef"};
+    static constexpr sItemDescriptor kDoorHandle = {"DoorHandle", "DoorHandle", "DoorHandleDef"};
+
+    TLocationL();
+    explicit TLocationL(MivoAppBase* app);
+    ~TLocationL() override;
+
+    std::string GetClassName() const override { return kClassName; }
+    const sLocationDesc& GetDesc() const override;
+    void GetResourceGroups(NameList& groups, NameList& atlases) override;
+    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
+    // Nothing once the game has ended: the profile was reset for a new game, and a save of L (when cutscene 10
+    // covers it) would bring its location save back.
+    void SaveState() override;
+    bool HasGameEnded() const { return mGameEnded; }
+
+    // ---- handlers, registered by name
+    void mShowCutscene();
+    void mL1ToolboxClick(ActiveObject& toolbox);
+    void mL1DoormatClick(ActiveObject& doormat);
+    void mL1DoorsClick(ActiveObject& door);
+    void mL1ChestClick(ActiveObject& chest);
+    void mL1Doors2Click(ActiveObject& door);
+    eUseResult mL1ToolboxUse(ActiveObject& toolbox, std::shared_ptr<Item>& item);
+    eUseResult mL1DoormatUse(ActiveObject& doormat, std::shared_ptr<Item>& item);
+    eUseResult mL1DoorsUse(ActiveObject& door, std::shared_ptr<Item>& item);
+    eUseResult mL1FenceUse(ActiveObject& fence, std::shared_ptr<Item>& item);
+    eUseResult mL1FiguresUse(ActiveObject& figures, std::shared_ptr<Item>& item);
+    eUseResult mL1ChestUse(ActiveObject& chest, std::shared_ptr<Item>& item);
+    eUseResult mL1Doors2Use(ActiveObject& door, std::shared_ptr<Item>& item);
+    void mL1LaunchMinigame1(ActiveObject& chest);
+    void mL1LaunchMinigame2(ActiveObject& door);
+    void mL1ChestGameWin(ActiveObject& chest, int levelsSolved, bool allSolved);
+    void mL1SpawnDoorhandle(int x, int y);
+    void mL1TrapGameWin();
+    void mOnMinigameExit();
+    void mL1RatAnim();
+    void mDoors2Open();
+    void mFinalAction();
+    void mShowCutsceneOnEnd();
+    void mShowCredits();
+    void mGoNextScene();
+
+    sSubGame& SubGameL1() { return mSubGameL1; }
+    const std::shared_ptr<ActiveObject>& GetChest() const { return mL1Chest; }
+    const std::shared_ptr<ActiveObject>& GetFence() const { return mL1Fence; }
+    const std::shared_ptr<ActiveObject>& GetDoormat2() const { return mL1Doormat2; }
+    const std::shared_ptr<ActiveObject>& GetDoors2() const { return mL1Doors2; }
+    const std::shared_ptr<ActiveObject>& GetFigures() const { return mL1Figures; }
+    const std::shared_ptr<MinigamePointer>& GetChestPointer() const { return mL1ChestPointer; }
+    const std::shared_ptr<MinigamePointer>& GetDoors2Pointer() const { return mL1Doors2Pointer; }
+    const HintPtr& GetChestHint() const { return mHintL1Chest; }
+    const HintPtr& GetDoors2Hint() const { return mHintL1Doors2; }
+    bool IsLaunchPending() const { return mLaunchPending; }
+    bool IsChestGameWon() const { return mChestGameWon; }
+    bool IsTrapGameStarted() const { return mTrapGameStarted; }
+    bool IsTrapGameWon() const { return mTrapGameWon; }
+    int32_t GetRotateLevelsSolved() const { return mRotateLevelsSolved; }
+    const std::shared_ptr<TRotateGame>& GetRotateGame() const { return mRotateGame; }
+    const std::shared_ptr<TrapMiniGame>& GetTrapGame() const { return mTrapGame; }
+    const std::shared_ptr<Cutscene>& GetEndCutscene() const { return mEndCutscene; }
+    const std::shared_ptr<Cutscene>& GetIntroCutscene() const { return mIntroCutscene; }
+
+protected:
+    // The arrival: the intro cutscene first when the profile has not seen it, else the build at once.
+    void BeginLocation() override;
+    void ResetOwnState() override;
+    void BuildScene() override;
+    void AddHints() override;
+    void StartStory() override;
+    void WriteState(boost::archive::binary_oarchive& ar) override;
+    void ReadState(boost::archive::binary_iarchive& ar) override;
+
+private:
+    MIVO_LOCATION_SERIALIZE
+
+    void ClearFlags();
+    // Shows the text the current scene's variable names.
+    void Say(const std::string& variable);
+    std::string SceneText(const std::string& variable) const;
+    // The fader of the clip in the current scene, after the delay; bound by name so a pending one is saved.
+    void FadeLater(const std::string& clip, float delay);
+
+    sSubGame mSubGameL1;
+    HintPtr mHintL1Chest;
+    HintPtr mHintL1Doors2;
+    std::shared_ptr<ActiveObject> mL1Chest;
+    std::shared_ptr<ActiveObject> mL1Fence;
+    std::shared_ptr<ActiveObject> mL1Doormat2;
+    std::shared_ptr<ActiveObject> mL1Doors2;
+    std::shared_ptr<ActiveObject> mL1Figures;
+    std::shared_ptr<MinigamePointer> mL1ChestPointer;
+    std::shared_ptr<MinigamePointer> mL1Doors2Pointer;
+    bool mLaunchPending = false;
+    bool mL1Reserved = false;
+    bool mChestGameWon = false;
+    bool mTrapGameStarted = false;
+    bool mTrapGameWon = false;
+    int32_t mRotateLevelsSolved = 0;
+    std::shared_ptr<TrapMiniGame> mTrapGame;
+    std::shared_ptr<TRotateGame> mRotateGame;
+    std::shared_ptr<Cutscene> mEndCutscene;
+    // The arrival cutscene while it is up; never saved.
+    std::shared_ptr<Cutscene> mIntroCutscene;
+    // Set by the final action; never saved.
+    bool mGameEnded = false;
+};
+
+} // namespace Mivo

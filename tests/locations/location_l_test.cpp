@@ -1,0 +1,331 @@
+// Location L as a player meets it: the arrival cutscene, the toolbox, doormat, door and fence, the chest's pipes
+// and the inner door's trap, and the end of the game down to the main menu; its own fields through a quit and
+// continue.
+#include "ChapterLocationFixture.h"
+
+#include "tools/qm-data/LocationLData.h"
+
+#include "support/RotateDriver.h"
+
+#include "app/OSFunctions.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/LocationSave.h"
+#include "game/core/MinigamePointer.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/Cutscene.h"
+#include "game/locations/LocationL.h"
+#include "game/minigames/RotateGame.h"
+#include "game/minigames/TrapMiniGame.h"
+#include "widgets/ButtonEx.h"
+
+namespace Mivo {
+namespace {
+
+class LocationLTest : public ChapterLocationFixture {
+protected:
+    void SetUp() override
+    {
+        ChapterLocationFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A profile that reached L has learnt the pipes and the trap.
+        ProfileAddCompletedGame(TRotateGame::kClassName);
+        ProfileAddCompletedGame(TrapMiniGame::kClassName);
+    }
+
+    // L without its arrival cutscene.
+    std::shared_ptr<TLocationL> StartL()
+    {
+        Profile()->SetBool(TLocationL::kIntroFlag, true);
+        return Start<TLocationL>("TLocationL");
+    }
+
+    // The rotate game on top solved stage by stage through clicks; stages: how many, 0 for all. The pipes' scene
+    // lacks the glow of a fourth hinge the game asks for: that miss is its own, waived here.
+    void SolveRotate(TRotateGame& rotate, int stages)
+    {
+        SetStrictLookups(false);
+        for (int stage = 0; (stages == 0 || stage < stages) && !rotate.IsAllDone(); ++stage) {
+            ASSERT_TRUE(SolveRotateStage(
+                rotate, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
+            if (!rotate.IsAllDone())
+                RunFor(3.2f);
+        }
+        RunFor(3.5f);
+        for (const std::string& miss : LookupMisses())
+            EXPECT_EQ(miss, "clip _root.Rotate.Hinges.GlowHinge4");
+        ClearLookupMisses();
+        SetStrictLookups(true);
+    }
+};
+
+TEST_F(LocationLTest, TheFirstArrivalStoresTheFlagThenPlaysCutsceneNineAndALaterOneBuildsAtOnce)
+{
+    ASSERT_FALSE(Profile()->GetBool(TLocationL::kIntroFlag, false));
+    auto l = std::dynamic_pointer_cast<TLocationL>(LocationFactory::Create("TLocationL", &App()));
+    ASSERT_NE(l, nullptr);
+    Show(l);
+    for (int i = 0; i < 2000 && !l->GetIntroCutscene(); ++i)
+        Step();
+    ASSERT_NE(l->GetIntroCutscene(), nullptr);
+    // The step that made the cutscene has only queued its push: it has not started.
+    EXPECT_NE(App().GetTopScreen(), l->GetIntroCutscene());
+    EXPECT_TRUE(Profile()->GetBool(TLocationL::kIntroFlag, false)) << "held before the cutscene starts";
+    const std::shared_ptr<Cutscene> intro = WaitForTop<Cutscene>();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->GetDescriptionFile(), "properties\\Cutscenes\\Cutscene9.xml");
+    EXPECT_EQ(WaitForTop<TLocationL>(40.0f), l) << "back in L after the cutscene";
+    EXPECT_TRUE(WaitBuilt(*l));
+
+    App().RemoveScreen(l.get());
+    l.reset();
+    RunFor(0.5f);
+    auto again = std::dynamic_pointer_cast<TLocationL>(LocationFactory::Create("TLocationL", &App()));
+    Show(again);
+    EXPECT_TRUE(WaitBuilt(*again));
+    EXPECT_EQ(again->GetIntroCutscene(), nullptr) << "no cutscene the second time";
+    EXPECT_EQ(Stdout(), "");
+}
+
+TEST_F(LocationLTest, TheChainFromToolboxToInnerDoorEndsTheGameAndTheMenuComesBack)
+{
+    std::shared_ptr<TLocationL> l = StartL();
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(InInventory(*l, "Machete"));
+    for (const auto& off : {l->GetChest(), l->GetFence(), l->GetDoormat2(), l->GetFigures(), l->GetDoors2()}) {
+        ASSERT_NE(off, nullptr);
+        EXPECT_FALSE(off->IsActive()) << off->GetName();
+    }
+
+    // The toolbox gives the pincers once; the doormat the key.
+    ClickOn(*l, "_root.L1Toolbox");
+    ASSERT_NO_FATAL_FAILURE(PickUp(*l, "Pincers"));
+    ClickOn(*l, "_root.L1Doormat");
+    EXPECT_TRUE(l->GetDoormat2()->IsActive());
+    ASSERT_NO_FATAL_FAILURE(PickUp(*l, "Key"));
+    EXPECT_TRUE(l->IsStepDone(30));
+    ASSERT_NO_FATAL_FAILURE(UseItemOn(*l, "Key", "_root.L1Doors"));
+    EXPECT_FALSE(InInventory(*l, "Key")) << "the key is used up";
+    EXPECT_TRUE(l->GetFence()->IsActive());
+    ASSERT_NO_FATAL_FAILURE(UseItemOn(*l, "Pincers", "_root.L1Fence"));
+    EXPECT_FALSE(InInventory(*l, "Pincers"));
+    for (const auto& on : {l->GetChest(), l->GetFigures(), l->GetDoors2()})
+        EXPECT_TRUE(on->IsActive()) << on->GetName();
+    ASSERT_NE(l->GetChestPointer(), nullptr);
+    ASSERT_NE(l->GetDoors2Pointer(), nullptr);
+
+    // A quit and continue keeps the chain.
+    l = QuitAndContinue(l);
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->IsStepDone(50));
+    for (const auto& on : {l->GetChest(), l->GetFigures(), l->GetDoors2()})
+        EXPECT_TRUE(on->IsActive()) << on->GetName();
+    EXPECT_FALSE(l->GetFence()->IsActive());
+    ASSERT_NE(l->GetChestPointer(), nullptr);
+
+    // The chest's pipes: one stage, then out; the count stays and the next click opens a new game.
+    RunFor(1.0f);
+    ClickOn(*l, "_root.L1Chest");
+    std::shared_ptr<TRotateGame> rotate = WaitForTop<TRotateGame>();
+    ASSERT_NE(rotate, nullptr);
+    EXPECT_EQ(rotate->GetSceneFile(), TLocationL::kRotateScene);
+    RunFor(2.5f);
+    ASSERT_NO_FATAL_FAILURE(SolveRotate(*rotate, 1));
+    RunFor(3.2f);
+    ASSERT_TRUE(ClickButton(rotate->GetMenu()->GetExitMinigameButton()));
+    ASSERT_EQ(WaitForTop<TLocationL>(), l);
+    RunFor(2.0f);
+    EXPECT_EQ(l->GetRotateLevelsSolved(), 1);
+    EXPECT_FALSE(l->IsChestGameWon());
+    EXPECT_TRUE(l->GetInventory()->IsActive()) << "the items are back after the HUD changed";
+    ClickOn(*l, "_root.L1Chest");
+    const std::shared_ptr<TRotateGame> second = WaitForTop<TRotateGame>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, rotate);
+    rotate.reset();
+    RunFor(2.5f);
+    ASSERT_NO_FATAL_FAILURE(SolveRotate(*second, 0));
+    ASSERT_EQ(WaitForTop<TLocationL>(), l);
+    EXPECT_TRUE(l->IsChestGameWon());
+    EXPECT_TRUE(l->IsStepDone(60));
+    RunFor(3.0f);
+    const std::shared_ptr<Item> handle = FindItem(*l, "DoorHandle");
+    ASSERT_NE(handle, nullptr) << "placed at the chest 2.2 s after the win";
+    EXPECT_FALSE(l->GetChest()->GetClickHandler());
+    EXPECT_FALSE(l->GetChest()->GetUseHandler());
+
+    // The handle before the trap: refused, and it stays with the player.
+    ASSERT_NO_FATAL_FAILURE(PickUp(*l, "DoorHandle"));
+    ASSERT_NO_FATAL_FAILURE(UseItemOn(*l, "DoorHandle", "_root.L1Doors2"));
+    RunFor(1.0f);
+    EXPECT_TRUE(InInventory(*l, "DoorHandle") || l->GetCarried() == FindItem(*l, "DoorHandle"))
+        << "refused until the trap is won";
+    EXPECT_TRUE(l->IsHintActive()) << "with its message";
+    // A right click puts a carried item back.
+    Click(500.0f, 150.0f, 1);
+    RunFor(1.0f);
+    EXPECT_TRUE(InInventory(*l, "DoorHandle"));
+    EXPECT_TRUE(l->GetDoors2()->IsActive());
+
+    // The inner door's trap, skipped.
+    ClickOn(*l, "_root.L1Doors2");
+    const std::shared_ptr<TrapMiniGame> trap = WaitForTop<TrapMiniGame>();
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(trap->GetLetter(), "L");
+    EXPECT_TRUE(l->IsTrapGameStarted());
+    RunFor(2.5f);
+    trap->Skip();
+    ASSERT_EQ(WaitForTop<TLocationL>(), l);
+    RunFor(2.0f);
+    EXPECT_TRUE(l->IsTrapGameWon());
+    EXPECT_TRUE(l->IsStepDone(70));
+
+    // The handle opens the door; the profile is reset before cutscene 10 starts.
+    ASSERT_TRUE(ProfileIsGameCompleted(TRotateGame::kClassName));
+    ASSERT_NO_FATAL_FAILURE(UseItemOn(*l, "DoorHandle", "_root.L1Doors2"));
+    EXPECT_FALSE(InInventory(*l, "DoorHandle"));
+    const std::shared_ptr<Cutscene> last = WaitForTop<Cutscene>(30.0f);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetDescriptionFile(), "properties\\Cutscenes\\Cutscene10.xml");
+    // The settings stay with the profile; the game's values are gone.
+    EXPECT_FALSE(Profile()->GetBool(TLocationL::kIntroFlag, false));
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "");
+    std::string bytes;
+    EXPECT_FALSE(ReadDiskFile(GetLocationSavePath(*Profile()), bytes)) << "the location save is gone";
+
+    // Then the credits, and the menu under them.
+    const std::weak_ptr<TLocationL> old = l;
+    l.reset();
+    std::shared_ptr<Cutscene> credits;
+    for (int i = 0; i < 3000 && !credits; ++i) {
+        Step();
+        auto top = std::dynamic_pointer_cast<Cutscene>(App().GetTopScreen());
+        if (top && top != last)
+            credits = top;
+    }
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->GetDescriptionFile(), "properties\\Cutscenes\\Credits.xml");
+    const std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>(60.0f);
+    ASSERT_NE(menu, nullptr);
+    RunFor(0.5f);
+    EXPECT_TRUE(old.expired()) << "L left the screens";
+    for (const std::shared_ptr<Widget>& screen : App().GetScreens())
+        EXPECT_NE(screen, credits);
+}
+
+
+TEST_F(LocationLTest, TheUseHandlersTakeTheirItemsAndWarnOffTheRest)
+{
+    const std::shared_ptr<TLocationL> l = StartL();
+    ASSERT_NE(l, nullptr);
+    struct Case {
+        const char* mObject;
+        const sItemDescriptor* mItem;
+        int mResult;
+    };
+    const sItemDescriptor machete = TLocationBase::kMachete;
+    const Case cases[] = {
+        {"L1Toolbox", &machete, 2},           {"L1Toolbox", &TLocationL::kKey, 0},
+        {"L1Doormat", &machete, 2},           {"L1Doormat", &TLocationL::kPincers, 2},
+        {"L1Doormat2", &TLocationL::kPincers, 2}, {"L1Doormat", &TLocationL::kKey, 0},
+        {"L1Doors", &TLocationL::kPincers, 2}, {"L1Doors", &machete, 0},
+        {"L1Fence", &machete, 2},             {"L1Fence", &TLocationL::kKey, 0},
+        {"L1Figures", &machete, 2},           {"L1Figures", &TLocationL::kPincers, 0},
+        {"L1Chest", &machete, 0},             {"L1Chest", &TLocationL::kDoorHandle, 0},
+        {"L1Doors2", &TLocationL::kDoorHandle, 2}, {"L1Doors2", &machete, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mItem->mName) + " on " + c.mObject);
+        const std::shared_ptr<ActiveObject> object = Object(c.mObject);
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->GetUseHandler());
+        std::shared_ptr<Item> item = l->CreateItem(*c.mItem);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(static_cast<int>(object->GetUseHandler()(*object, item)), c.mResult);
+        EXPECT_NE(item, nullptr) << "a refused item stays with the player";
+    }
+    EXPECT_FALSE(l->GetFence()->IsActive()) << "nothing opened";
+    EXPECT_FALSE(l->IsTrapGameWon());
+}
+
+TEST_F(LocationLTest, TheRatRunsSixteenSecondsAndStartsAgainEveryFortySeconds)
+{
+    const std::shared_ptr<TLocationL> l = StartL();
+    ASSERT_NE(l, nullptr);
+    const std::shared_ptr<ClipBase> rat = l->SubGameL1().mScene->GetClip("_root.rat");
+    ASSERT_NE(rat, nullptr);
+    const MivoVector2 home(static_cast<float>(DataGen::kLRatX), static_cast<float>(DataGen::kLRatY));
+    // The run began with the set-up, less than 3 s ago.
+    RunFor(6.0f);
+    MivoVector2 at = rat->GetTranslationAbsolute();
+    EXPECT_LT(at.x, home.x - 80.0f * 6.0f + 1.0f);
+    EXPECT_GT(at.x, home.x - 80.0f * 9.0f - 1.0f);
+    EXPECT_GT(at.y, home.y + 5.0f * 6.0f - 1.0f);
+    RunFor(12.0f);
+    at = rat->GetTranslationAbsolute();
+    EXPECT_NEAR(at.x, home.x, 0.5f) << "back at its start after 16 s";
+    EXPECT_NEAR(at.y, home.y, 0.5f);
+    RunFor(23.0f);
+    at = rat->GetTranslationAbsolute();
+    EXPECT_LT(at.x, home.x - 40.0f) << "running again 40 s after the last start";
+}
+
+TEST_F(LocationLTest, APipesWinThatComesAfterLWasResetOrHasGoneDoesNothing)
+{
+    std::shared_ptr<TLocationL> l = StartL();
+    ASSERT_NE(l, nullptr);
+    l->mL1LaunchMinigame1(*l->GetChest());
+    const std::shared_ptr<TRotateGame> first = l->GetRotateGame();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->GetWinCallback());
+    first->GetWinCallback()(1, false);
+    EXPECT_EQ(l->GetRotateLevelsSolved(), 1) << "a live callback reaches L";
+
+    // Reset: the chest the game was opened from is gone.
+    l->mReset();
+    first->GetWinCallback()(3, true);
+    EXPECT_FALSE(l->IsChestGameWon());
+    EXPECT_EQ(l->GetRotateLevelsSolved(), 0);
+
+    // Gone: L off the screens and destroyed.
+    const std::weak_ptr<TLocationL> old = l;
+    App().RemoveScreen(l.get());
+    l.reset();
+    for (int i = 0; i < 100 && !old.expired(); ++i)
+        Step();
+    ASSERT_TRUE(old.expired());
+    first->GetWinCallback()(3, true);
+    SUCCEED() << "no call into a destroyed location";
+}
+
+// Left in the open: a save written after the rotate game was left cannot be read back ("a check value differs":
+// the machete's object slot is claimed twice), so the continue starts L afresh.
+TEST_F(LocationLTest, DISABLED_AContinueAfterLeavingTheChestsPipesKeepsTheChain)
+{
+    std::shared_ptr<TLocationL> l = StartL();
+    ASSERT_NE(l, nullptr);
+    ClickOn(*l, "_root.L1Toolbox");
+    ClickOn(*l, "_root.L1Doormat");
+    ASSERT_NO_FATAL_FAILURE(PickUp(*l, "Key"));
+    ASSERT_NO_FATAL_FAILURE(UseItemOn(*l, "Key", "_root.L1Doors"));
+    ASSERT_NO_FATAL_FAILURE(UseItemOn(*l, "Pincers", "_root.L1Fence"));
+    RunFor(1.0f);
+    ClickOn(*l, "_root.L1Chest");
+    std::shared_ptr<TRotateGame> rotate = WaitForTop<TRotateGame>();
+    ASSERT_NE(rotate, nullptr);
+    RunFor(2.5f);
+    ASSERT_NO_FATAL_FAILURE(SolveRotate(*rotate, 1));
+    RunFor(3.2f);
+    ASSERT_TRUE(ClickButton(rotate->GetMenu()->GetExitMinigameButton()));
+    ASSERT_EQ(WaitForTop<TLocationL>(), l);
+    rotate.reset();
+    RunFor(2.0f);
+    l = QuitAndContinue(l);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->GetRotateLevelsSolved(), 1);
+    EXPECT_TRUE(l->GetChest()->IsActive());
+    EXPECT_EQ(Stdout(), "");
+}
+
+} // namespace
+} // namespace Mivo

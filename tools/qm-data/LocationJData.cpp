@@ -1,0 +1,208 @@
+// Location J's scene, search, texts, pictures and sounds.
+#include "tools/qm-data/LocationJData.h"
+
+#include "tools/qm-data/LocationPictures.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+const char* const kGroup = "MacroJGame";
+const char* const kSearchGroup = "MacroJ_HO";
+const char* const kPick = "SND_MJ_PICK";
+const char* const kDrop = "SND_MJ_DROP";
+
+// The statue each piece goes on.
+const int kStatueOfPiece[10] = {1, 3, 2, 3, 4, 5, 6, 2, 7, 1};
+
+std::string N(int n)
+{
+    return std::to_string(n);
+}
+
+LocationGroup Pictures()
+{
+    LocationGroup group{kGroup, "locations/J", "", {}, {"SND_MJ_PIECE_OK", kPick, kDrop}};
+    auto& p = group.mPictures;
+    p.push_back({"IMAGE_J_BACKGROUND", 1024, 768, Shape::Rectangle});
+    p.push_back({"IMAGE_J_RELIEF", 120, 80, Shape::Frame});
+    p.push_back({"IMAGE_J_STATUE", 80, 120, Shape::Rectangle});
+    p.push_back({kJGatePicture, 160, 200, Shape::Frame, false, kJGateColour});
+    p.push_back({"IMAGE_J_GATE_CLOSED", 160, 200, Shape::Rectangle});
+    p.push_back({"IMAGE_J_TRACE", 60, 60, Shape::Diamond});
+    p.push_back({"IMAGE_J_CHILDREN_TRACE", 100, 100, Shape::Ellipse});
+    p.push_back({"IMAGE_J_PIECE_SET", 30, 30, Shape::Ellipse});
+    p.push_back({"IMAGE_J_COLOUR_DONE", 60, 20, Shape::Bar});
+    p.push_back({"IMAGE_J_PTR", 64, 104, Shape::Arrow});
+    p.push_back({"IMAGE_J_PTR_OVER", 64, 104, Shape::Arrow});
+    p.push_back({"IMAGE_J_GLOW", 64, 64, Shape::Ellipse});
+    p.push_back({"IMAGE_J_MOMENT", 400, 200, Shape::Frame});
+    for (const auto& picture : ItemPictures("IMAGE_J_MACHETE", Shape::Bar))
+        p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape});
+    for (int n = 1; n <= 10; ++n)
+        for (const auto& picture : ItemPictures("IMAGE_J_PIECE" + N(n), Shape::Diamond))
+            p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape});
+    return group;
+}
+
+LocationGroup SearchPictures()
+{
+    LocationGroup group{kSearchGroup, "locations/J_HO", "", {}, {}};
+    group.mPictures.push_back({"IMAGE_J_HO_BACKGROUND", 1024, 768, Shape::Rectangle});
+    for (int n = 1; n <= kJSearchElements; ++n)
+        for (const auto& picture : ItemPictures("IMAGE_J_HO_ELEMENT" + N(n), Shape::Ellipse))
+            group.mPictures.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape});
+    return group;
+}
+
+SceneWriter Courtyard()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    for (int n = 1; n <= 12; ++n)
+        Var(scene, "Observation" + N(n), "J1_OBS_" + N(n));
+    Var(scene, "Trace1Hint", "J1_TRACE_HINT");
+    Var(scene, "MacheteStatuteWarning", "J1_MACHETE_STATUTE");
+    Var(scene, "MacheteGateWarning", "J1_MACHETE_GATE");
+    Var(scene, "DefaultCantUse", "J1_CANT_USE");
+    for (int n = 1; n <= 3; ++n)
+        LocationObjectDef(scene, "J1Relief" + N(n) + "Def", 120, 80, "J1_RELIEF_HINT");
+    LocationObjectDef(scene, "J1GateDef", 160, 200, "J1_GATE_HINT");
+    LocationObjectDef(scene, "J1TraceDef", 60, 60, "J1_TRACE_OBJECT_HINT");
+    for (int n = 1; n <= 12; ++n)
+        LocationObjectDef(scene, "J1Statute" + N(n) + "Def", 80, 120, "J1_STATUE_HINT");
+    LocationItemDef(scene, "MacheteDef", "IMAGE_J_MACHETE", kPick, kDrop, "J1_MACHETE_HINT");
+    for (int n = 1; n <= 10; ++n)
+        LocationItemDef(scene, "Piece" + N(n) + "Def", "IMAGE_J_PIECE" + N(n), kPick, kDrop, "J1_PIECE_HINT");
+    scene.Close();
+    LocationLibrary(scene, "IMAGE_J_PTR", "IMAGE_J_GLOW");
+    scene.Open("root");
+    LocationImage(scene, "Background", "IMAGE_J_BACKGROUND", 512, 384);
+    for (int n = 1; n <= 3; ++n) {
+        LocationImage(scene, "Relief" + N(n), "IMAGE_J_RELIEF", JReliefX(n), kJReliefY);
+        Clip(scene, "J1Relief" + N(n), JReliefX(n), kJReliefY);
+    }
+    for (int n = 1; n <= 12; ++n) {
+        LocationImage(scene, "Statue" + N(n), "IMAGE_J_STATUE", JStatueX(n), JStatueY(n));
+        Clip(scene, "J1Statute" + N(n), JStatueX(n), JStatueY(n));
+    }
+    // The observations' sparkles: between the statues of each pair, and on the middle relief.
+    for (int k = 1; k <= 6; ++k)
+        Clip(scene, "J1_OBS_NOTE_" + N(k), (JStatueX(2 * k - 1) + JStatueX(2 * k)) / 2, JStatueY(2 * k));
+    Clip(scene, "J1_OBS_NOTE_RELIEFS", JReliefX(2), kJReliefY);
+    // The pieces as they sit on their statues, and each colour's mark when its statue is complete.
+    for (int n = 1; n <= 10; ++n) {
+        const int statue = kStatueOfPiece[n - 1];
+        const int second = n == 10 || n == 8 || n == 4 ? 20 : -20;
+        LocationFader(scene, "PieceEnd" + N(n), "IMAGE_J_PIECE_SET", JStatueX(statue) + second, JStatueY(statue) - 30,
+                      true);
+    }
+    for (int c = 0; c < 7; ++c)
+        LocationFader(scene, "Color" + N(c), "IMAGE_J_COLOUR_DONE", JStatueX(c + 1), JStatueY(c + 1) + 50, true);
+    // The gate: closed behind a grille until the search is done, then it rises.
+    LocationFader(scene, "Gate1", kJGatePicture, kJGateX, kJGateY, true);
+    scene.Empty("Image", {{"name", "Gate2"},
+                          {"Path", "IMAGE_J_GATE_CLOSED"},
+                          {"visible", "0"},
+                          {"transx", N(kJGateX)},
+                          {"transy", N(kJGateY)}});
+    Clip(scene, "J1Gate", kJGateX, kJGateY);
+    Clip(scene, "Mini1", kJGateX, kJGateY - 60);
+    LocationImage(scene, "TracePicture", "IMAGE_J_TRACE", kJTraceX, kJTraceY);
+    Clip(scene, "J1Trace", kJTraceX, kJTraceY);
+    LocationFader(scene, "ChildrenTraceImg", "IMAGE_J_CHILDREN_TRACE", kJTraceX - 60, kJTraceY + 120, true);
+    for (int n = 1; n <= 10; ++n)
+        Clip(scene, "Piece" + N(n), JPieceX(n), kJPieceY);
+    LocationHudPlaces(scene);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+SceneWriter Search()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    Var(scene, "ElementsCount", N(kJSearchElements));
+    for (int n = 1; n <= kJSearchElements; ++n) {
+        Var(scene, "Element" + N(n) + "Name", "J_HO_ELEMENT" + N(n));
+        Var(scene, "Element" + N(n) + "Type", "J_HO_ELEMENT" + N(n));
+        LocationItemDef(scene, "Element" + N(n) + "Def", "IMAGE_J_HO_ELEMENT" + N(n), kPick, kDrop, "");
+    }
+    Var(scene, "ListColSize", "3");
+    Var(scene, "ListColSpace", "160");
+    scene.Close();
+    scene.Open("root");
+    LocationImage(scene, "Background", "IMAGE_J_HO_BACKGROUND", 512, 384);
+    for (int n = 1; n <= kJSearchElements; ++n)
+        Clip(scene, "Element" + N(n), JSearchX(n), kJSearchY);
+    Clip(scene, "Items", 0, 0);
+    Clip(scene, "Menu", 0, 0);
+    Clip(scene, "List", 157, 690);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+SceneWriter Moments()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    Var(scene, "DisplayTime", "4");
+    scene.Close();
+    scene.Open("root");
+    LocationImage(scene, "Moment", "IMAGE_J_MOMENT", 512, 384);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+PropertyRows Texts()
+{
+    PropertyRows rows = {
+        {"J1_TRACE_HINT", "Small footprints lead to the gate: the child passed here."},
+        {"J1_MACHETE_STATUTE", "The blade would only notch the stone."},
+        {"J1_MACHETE_GATE", "The machete is no match for this gate."},
+        {"J1_CANT_USE", "That does not fit here."},
+        {"J1_RELIEF_HINT", "A carved relief of coloured figures."},
+        {"J1_RELIEFS_HINT1", "The reliefs show each statue wearing its own colour."},
+        {"J1_OBS_NOTE_RELIEFS", "Each statue of the courtyard wants the pieces of its colour."},
+        {"J1_GATE_HINT", "A gate of stone. Something is missing before it can appear."},
+        {"J1_TRACE_OBJECT_HINT", "Marks in the dust."},
+        {"J1_STATUE_HINT", "A statue with empty hollows."},
+        {"J1_MACHETE_HINT", "The machete."},
+        {"J1_PIECE_HINT", "A coloured piece of stone."},
+        {"J_SignHint0", "The child's trace in the courtyard"},
+        {"J_NOTE_TRACE_1", "The child walked through the courtyard towards the gate."},
+    };
+    for (int n = 1; n <= 12; ++n)
+        rows.emplace_back("J1_OBS_" + N(n), "Statue " + N(n) + " of the courtyard.");
+    for (int k = 1; k <= 6; ++k)
+        rows.emplace_back("J1_OBS_NOTE_" + N(k), "Statues " + N(2 * k - 1) + " and " + N(2 * k) + " stand as a pair.");
+    for (int n = 1; n <= kJSearchElements; ++n)
+        rows.emplace_back("J_HO_ELEMENT" + N(n), "Relic " + N(n));
+    return rows;
+}
+
+} // namespace
+
+bool AddLocationJ(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    if (!AddLocationGroup(manifest, out, Pictures(), error) ||
+        !AddLocationGroup(manifest, out, SearchPictures(), error))
+        return false;
+    if (!out.AddText(Archive::Localized, "properties/localized/J1.xml", WorkbookXml("J1", Texts())))
+        return Fail(error, out.GetError());
+    return AddScene(out, Archive::Main, "properties/SceneJ1.xml", Courtyard(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneJ_HO.xml", Search(), error) &&
+           AddScene(out, Archive::Main, "properties/CryticMoments/J.xml", Moments(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo

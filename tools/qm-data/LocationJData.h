@@ -1,0 +1,37 @@
+// Location J's files: the courtyard scene with its reliefs, statues, gate, trace and ten pieces, the search
+// behind the gate, the critical-moments scene, the texts, and the group's placeholder pictures and sounds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Manifests.h"
+
+namespace Mivo {
+namespace DataGen {
+
+// Where the objects stand (their clips' centres).
+constexpr int kJReliefY = 90;
+constexpr int JReliefX(int n) { return 150 + (n - 1) * 200; }
+constexpr int JStatueX(int n) { return 80 + ((n - 1) % 6) * 120; }
+constexpr int JStatueY(int n) { return n <= 6 ? 270 : 430; }
+constexpr int JPieceX(int n) { return 80 + (n - 1) * 90; }
+constexpr int kJPieceY = 600;
+constexpr int kJGateX = 860;
+constexpr int kJGateY = 170;
+constexpr int kJTraceX = 960;
+constexpr int kJTraceY = 420;
+// The search's elements.
+constexpr int JSearchX(int n) { return 450 + (n - 1) * 120; }
+constexpr int kJSearchY = 350;
+constexpr int kJSearchElements = 5;
+
+// The picture of the gate that comes at the tenth piece, flat in its colour.
+constexpr const char* kJGatePicture = "IMAGE_J_GATE";
+constexpr uint32_t kJGateColour = 0xFF20C0A0u;
+
+bool AddLocationJ(ManifestWriter& manifest, DataFolder& out, std::string* error);
+
+} // namespace DataGen
+} // namespace Mivo

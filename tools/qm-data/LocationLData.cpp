@@ -1,0 +1,177 @@
+// Location L's scene, texts, pictures and sounds.
+#include "tools/qm-data/LocationLData.h"
+
+#include "tools/qm-data/LocationPictures.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+const char* const kGroup = "MacroLGame";
+const char* const kAtlas = "properties/atlases/Location_L_atlas.xml";
+const char* const kPick = "SND_ML_PICK";
+const char* const kDrop = "SND_ML_DROP";
+
+std::string N(int n)
+{
+    return std::to_string(n);
+}
+
+LocationGroup Pictures()
+{
+    LocationGroup group{kGroup,
+                        "locations/L",
+                        kAtlas,
+                        {},
+                        // The chest sounds L plays are the common ones.
+                        {"SND_ML_GETTING_TOOL", "SND_ML_KEY_REVEAL", "SND_ML_FENCE_CUT", "SND_L_DOOR_OPENED", kPick,
+                         kDrop}};
+    auto& p = group.mPictures;
+    p.push_back({"IMAGE_L_BACKGROUND", 1024, 768, Shape::Rectangle});
+    const LocationPicture atlasPictures[] = {
+        {"IMAGE_L_TOOLBOX", 120, 80, Shape::Rectangle},  {"IMAGE_L_MAT1", 160, 60, Shape::Bar},
+        {"IMAGE_L_MAT2", 160, 60, Shape::Frame},          {"IMAGE_L_LOCK_A", 40, 40, Shape::Ellipse},
+        {"IMAGE_L_LOCK_B", 40, 40, Shape::Diamond},       {"IMAGE_L_DOORS_CLOSED", 140, 260, Shape::Rectangle},
+        {"IMAGE_L_DOORS_OPEN", 140, 260, Shape::Frame},   {"IMAGE_L_GRILL", 140, 260, Shape::Frame},
+        {"IMAGE_L_CHEST", 120, 90, Shape::Rectangle},     {"IMAGE_L_FIGURES", 100, 100, Shape::Diamond},
+        {"IMAGE_L_DOOR2", 100, 200, Shape::Rectangle},    {kLDoorOpenPicture, 100, 200, Shape::Frame},
+        {"IMAGE_L_HANDLE", 30, 30, Shape::Ellipse},       {"IMAGE_L_HANDLE2", 30, 30, Shape::Diamond},
+        {"IMAGE_L_RAT", 60, 30, Shape::Ellipse},          {"IMAGE_L_PTR", 64, 104, Shape::Arrow},
+        {"IMAGE_L_PTR_OVER", 64, 104, Shape::Arrow},      {"IMAGE_L_GLOW", 64, 64, Shape::Ellipse},
+    };
+    for (const LocationPicture& picture : atlasPictures)
+        p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
+    for (const char* item : {"IMAGE_L_MACHETE", "IMAGE_L_KEY", "IMAGE_L_PINCERS", "IMAGE_L_DOOR_HANDLE"})
+        for (const LocationPicture& picture : ItemPictures(item, Shape::Diamond))
+            p.push_back(picture);
+    return group;
+}
+
+SceneWriter Place()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    const std::pair<const char*, const char*> texts[] = {
+        {"ChestHint2", "L1_CHEST_HINT2"},
+        {"MatUseHint", "L1_MAT_USE_HINT"},
+        {"DoorOpenHint", "L1_DOOR_OPEN_HINT"},
+        {"CantGoHint", "L1_CANT_GO_HINT"},
+        {"TrapWinHint", "L1_TRAP_WIN_HINT"},
+        {"LevelWin", "L1_LEVEL_WIN"},
+        {"MacheteToolboxWarning", "L1_MACHETE_TOOLBOX"},
+        {"MacheteDoormatWarning", "L1_MACHETE_DOORMAT"},
+        {"PincersDoormatWarning", "L1_PINCERS_DOORMAT"},
+        {"PincersDoorsWarning", "L1_PINCERS_DOORS"},
+        {"MacheteFenceWarning", "L1_MACHETE_FENCE"},
+        {"MacheteFiguresWarning", "L1_MACHETE_FIGURES"},
+        {"DefaultCantUse", "L1_CANT_USE"},
+    };
+    for (const auto& text : texts)
+        Var(scene, text.first, text.second);
+    LocationObjectDef(scene, "L1ToolboxDef", 120, 80, "L1_TOOLBOX_HINT");
+    LocationObjectDef(scene, "L1DoormatDef", 160, 60, "L1_DOORMAT_HINT");
+    LocationObjectDef(scene, "L1Doormat2Def", 160, 60, "L1_DOORMAT2_HINT");
+    LocationObjectDef(scene, "L1ChestDef", 120, 90, "L1_CHEST_HINT");
+    LocationObjectDef(scene, "L1FiguresDef", 100, 100, "L1_FIGURES_HINT");
+    LocationObjectDef(scene, "L1Doors2Def", 100, 200, "L1_DOORS2_HINT");
+    LocationObjectDef(scene, "L1FenceDef", 140, 260, "L1_FENCE_HINT");
+    LocationObjectDef(scene, "L1DoorsDef", 140, 260, "L1_DOORS_HINT");
+    LocationItemDef(scene, "MacheteDef", "IMAGE_L_MACHETE", kPick, kDrop, "L1_MACHETE_HINT");
+    LocationItemDef(scene, "KeyDef", "IMAGE_L_KEY", kPick, kDrop, "L1_KEY_HINT");
+    LocationItemDef(scene, "PincersDef", "IMAGE_L_PINCERS", kPick, kDrop, "L1_PINCERS_HINT");
+    LocationItemDef(scene, "DoorHandleDef", "IMAGE_L_DOOR_HANDLE", kPick, kDrop, "L1_DOOR_HANDLE_HINT");
+    scene.Close();
+    LocationLibrary(scene, "IMAGE_L_PTR", "IMAGE_L_GLOW");
+    scene.Open("root");
+    LocationImage(scene, "Background", "IMAGE_L_BACKGROUND", 512, 384);
+    // Behind the door: the inner door with its handle, the figures and the fence's grille in front of them.
+    LocationImage(scene, "Door2Closed", "IMAGE_L_DOOR2", kLDoorsX, kLDoorsY);
+    LocationFader(scene, "Door2", kLDoorOpenPicture, kLDoorsX, kLDoorsY, true);
+    LocationFader(scene, "Handle", "IMAGE_L_HANDLE", kLDoorsX + 30, kLDoorsY, true);
+    scene.Empty("InfFader", {{"name", "Handle2"},
+                             {"Path", "IMAGE_L_HANDLE2"},
+                             {"fFadeInTime", "0.5"},
+                             {"fFadeOutTime", "0.5"},
+                             {"bFadeInFirst", "true"},
+                             {"Looping", "false"},
+                             {"Paused", "true"},
+                             {"visible", "false"},
+                             {"transx", N(kLDoorsX + 30)},
+                             {"transy", N(kLDoorsY + 20)}});
+    LocationImage(scene, "FiguresPicture", "IMAGE_L_FIGURES", kLFiguresX, kLFiguresY);
+    LocationFader(scene, "Grill", "IMAGE_L_GRILL", kLDoorsX, kLDoorsY, false);
+    LocationFader(scene, "DoorsO", "IMAGE_L_DOORS_OPEN", kLDoorsX, kLDoorsY, true);
+    LocationFader(scene, "DoorsC", "IMAGE_L_DOORS_CLOSED", kLDoorsX, kLDoorsY, false);
+    LocationFader(scene, "LockA", "IMAGE_L_LOCK_A", kLDoorsX - 40, kLDoorsY, false);
+    LocationFader(scene, "LockB", "IMAGE_L_LOCK_B", kLDoorsX - 40, kLDoorsY + 50, false);
+    LocationFader(scene, "ToolBox", "IMAGE_L_TOOLBOX", kLToolboxX, kLToolboxY, false);
+    LocationFader(scene, "Mat2", "IMAGE_L_MAT2", kLDoormatX, kLDoormatY, true);
+    LocationFader(scene, "Mat1", "IMAGE_L_MAT1", kLDoormatX, kLDoormatY, false);
+    LocationFader(scene, "Chest", "IMAGE_L_CHEST", kLChestX, kLChestY, false);
+    LocationImage(scene, "rat", "IMAGE_L_RAT", kLRatX, kLRatY);
+    Clip(scene, "L1Toolbox", kLToolboxX, kLToolboxY);
+    Clip(scene, "L1Doormat", kLDoormatX, kLDoormatY);
+    Clip(scene, "L1Doormat2", kLDoormatX, kLDoormatY);
+    Clip(scene, "L1Chest", kLChestX, kLChestY);
+    Clip(scene, "L1Figures", kLFiguresX, kLFiguresY);
+    Clip(scene, "L1Doors2", kLDoorsX, kLDoorsY);
+    Clip(scene, "L1Fence", kLDoorsX, kLDoorsY);
+    Clip(scene, "L1Doors", kLDoorsX, kLDoorsY);
+    Clip(scene, "M1", kLChestX, kLChestY - 100);
+    Clip(scene, "M2", kLDoorsX, kLDoorsY - 170);
+    Clip(scene, "Key", kLKeyX, kLKeyY);
+    LocationHudPlaces(scene);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+PropertyRows Texts()
+{
+    return {
+        {"L1_CHEST_HINT2", "An empty chest."},
+        {"L1_MAT_USE_HINT", "A key was hidden under the doormat."},
+        {"L1_DOOR_OPEN_HINT", "The door is open, but a fence bars the way."},
+        {"L1_CANT_GO_HINT", "The inner door is still locked."},
+        {"L1_TRAP_WIN_HINT", "The lock of the inner door gives way."},
+        {"L1_LEVEL_WIN", "The last door opens."},
+        {"L1_MACHETE_TOOLBOX", "No need to break the toolbox."},
+        {"L1_MACHETE_DOORMAT", "Cutting the doormat would not help."},
+        {"L1_PINCERS_DOORMAT", "The pincers are for something else."},
+        {"L1_PINCERS_DOORS", "The door wants a key."},
+        {"L1_MACHETE_FENCE", "The wire is too tough for the machete."},
+        {"L1_MACHETE_FIGURES", "Better leave the figures whole."},
+        {"L1_CANT_USE", "That does not fit here."},
+        {"L1_INNER_DOOR", "The inner door is unlocked; it needs a handle."},
+        {"L1_TOOLBOX_HINT", "An old toolbox."},
+        {"L1_DOORMAT_HINT", "A worn doormat."},
+        {"L1_DOORMAT2_HINT", "Nothing more under the doormat."},
+        {"L1_CHEST_HINT", "The chest's lock is a maze of pipes."},
+        {"L1_FIGURES_HINT", "Small carved figures."},
+        {"L1_DOORS2_HINT", "The inner door has no handle."},
+        {"L1_FENCE_HINT", "A wire fence."},
+        {"L1_DOORS_HINT", "A locked door."},
+        {"L1_MACHETE_HINT", "The machete."},
+        {"L1_KEY_HINT", "A key."},
+        {"L1_PINCERS_HINT", "Pincers."},
+        {"L1_DOOR_HANDLE_HINT", "A door handle."},
+    };
+}
+
+} // namespace
+
+bool AddLocationL(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    if (!AddLocationGroup(manifest, out, Pictures(), error))
+        return false;
+    if (!out.AddText(Archive::Localized, "properties/localized/L1.xml", WorkbookXml("L1", Texts())))
+        return Fail(error, out.GetError());
+    return AddScene(out, Archive::Main, "properties/SceneL1.xml", Place(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo

@@ -1,0 +1,27 @@
+// Location L's files: the scene of the last place with its toolbox, doormat, door, fence, chest, figures and inner
+// door, the rat, the texts, and the group's placeholder pictures (most in its atlas) and sounds.
+#pragma once
+
+#include <string>
+
+#include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Manifests.h"
+
+namespace Mivo {
+namespace DataGen {
+
+// Where the objects stand (their clips' centres).
+constexpr int kLToolboxX = 150, kLToolboxY = 520;
+constexpr int kLDoormatX = 420, kLDoormatY = 610;
+constexpr int kLKeyX = 300, kLKeyY = 640;
+constexpr int kLDoorsX = 680, kLDoorsY = 350;
+constexpr int kLChestX = 900, kLChestY = 560;
+constexpr int kLFiguresX = 450, kLFiguresY = 200;
+constexpr int kLRatX = 950, kLRatY = 120;
+// The inner door's handle once it is fitted.
+constexpr const char* kLDoorOpenPicture = "IMAGE_L_DOOR2_OPEN";
+
+bool AddLocationL(ManifestWriter& manifest, DataFolder& out, std::string* error);
+
+} // namespace DataGen
+} // namespace Mivo

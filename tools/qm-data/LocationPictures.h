@@ -1,0 +1,57 @@
+// What the chapter locations' writers share: labelled placeholder pictures of a group (own files, or regions of
+// the group's atlas), tone sounds, item definitions and the minigame pointer's templates.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/Manifests.h"
+#include "tools/qm-data/Scenes.h"
+
+namespace Mivo {
+namespace DataGen {
+
+struct LocationPicture {
+    std::string mId;
+    int mWidth;
+    int mHeight;
+    Shape mShape;
+    // In the group's atlas rather than a file of its own.
+    bool mInAtlas = false;
+    // Not 0: a flat picture of this colour (0xAARRGGBB) that a display test can find, instead of the labelled one.
+    uint32_t mFlatColour = 0;
+};
+
+struct LocationGroup {
+    std::string mGroup;
+    // Below "images/".
+    std::string mFolder;
+    // Empty: every picture is a file.
+    std::string mAtlas;
+    std::vector<LocationPicture> mPictures;
+    std::vector<std::string> mSounds;
+};
+
+// The pictures (the label is the id without "IMAGE_") and the sounds of the group, declared in the manifest.
+bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationGroup& group, std::string* error);
+
+// An item's definition: its pictures in the scene, the inventory and the cursor, its sounds.
+void LocationItemDef(SceneWriter& scene, const std::string& name, const std::string& picture,
+                     const std::string& pickSound, const std::string& dropSound, const std::string& hint);
+// An object's definition: its size and the text its click shows.
+void LocationObjectDef(SceneWriter& scene, const std::string& name, int width, int height, const std::string& hint);
+// The library's templates of the minigame pointers (all four directions look alike) and the carried item's glow.
+void LocationLibrary(SceneWriter& scene, const std::string& pointer, const std::string& glow);
+// The three ids of an item's pictures.
+std::vector<LocationPicture> ItemPictures(const std::string& picture, Shape shape);
+// A fader at (x, y): shown when it fades in first, else gone when it has run.
+void LocationFader(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool fadeIn);
+void LocationImage(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y);
+// The places every location scene has: its item container, the gears, the carried item, the inventory and the HUD.
+void LocationHudPlaces(SceneWriter& scene);
+
+} // namespace DataGen
+} // namespace Mivo
