@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/qm-data/DataFolder.h"
@@ -30,6 +31,15 @@ public:
 
     // Adds a picture to a page (numbered from 1; pages are made as needed).
     void Add(int page, AtlasEntry entry);
+    // One picture under one id on the first page.
+    void Add(const std::string& id, const std::string& path, PixelBuffer picture)
+    {
+        AtlasEntry entry;
+        entry.mIds = {id};
+        entry.mPath = path;
+        entry.mPicture = std::move(picture);
+        Add(1, std::move(entry));
+    }
     // Packs the pages in shelves; false when a picture does not fit its page.
     bool Pack(std::string* error);
     // Writes the description and page textures (packs first when not packed yet).

@@ -420,11 +420,7 @@ bool AddCampData(ManifestWriter& manifest, DataFolder& out, std::string* error)
                 return Fail(error, out.GetError());
             continue;
         }
-        AtlasEntry entry;
-        entry.mIds = {picture.mId};
-        entry.mPath = path;
-        entry.mPicture = std::move(pixels);
-        atlas.Add(1, std::move(entry));
+        atlas.Add(picture.mId, path, std::move(pixels));
     }
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());

@@ -219,11 +219,7 @@ bool AddLabyrinth(ManifestWriter& manifest, DataFolder& out, std::string* error)
     for (const sPicture& picture : pictures) {
         const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
         manifest.Add("Image", picture.mId, path);
-        AtlasEntry entry;
-        entry.mIds = {picture.mId};
-        entry.mPath = path;
-        entry.mPicture = PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {picture.mId});
-        atlas.Add(1, std::move(entry));
+        atlas.Add(picture.mId, path, PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {picture.mId}));
     }
     if (!atlas.Write(out, Archive::Main, error))
         return false;

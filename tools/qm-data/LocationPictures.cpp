@@ -35,11 +35,7 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                                  ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
                                  : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {Label(picture.mId)});
         if (picture.mInAtlas && !group.mAtlas.empty()) {
-            AtlasEntry entry;
-            entry.mIds = {picture.mId};
-            entry.mPath = path;
-            entry.mPicture = std::move(pixels);
-            atlas.Add(1, std::move(entry));
+            atlas.Add(picture.mId, path, std::move(pixels));
             atlasUsed = true;
             continue;
         }

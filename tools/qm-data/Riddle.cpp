@@ -125,11 +125,7 @@ bool AddPictures(ManifestWriter& manifest, DataFolder& out, std::string* error)
                 opened = true;
                 const std::string path = std::string(kImageFolder) + "/" + picture.mId;
                 manifest.Add("Image", picture.mId, path);
-                AtlasEntry entry;
-                entry.mIds = {picture.mId};
-                entry.mPath = path;
-                entry.mPicture = std::move(picture.mPicture);
-                atlas.Add(1, std::move(entry));
+                atlas.Add(picture.mId, path, std::move(picture.mPicture));
             }
         }
         if (!atlas.Write(out, Archive::Main, error))

@@ -76,11 +76,7 @@ bool AddTempleEntranceData(ManifestWriter& manifest, DataFolder& out, std::strin
     for (const auto& picture : pictures) {
         const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
         manifest.Add("Image", picture.mId, path);
-        AtlasEntry entry;
-        entry.mIds = {picture.mId};
-        entry.mPath = path;
-        entry.mPicture = PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {picture.mId});
-        atlas.Add(1, std::move(entry));
+        atlas.Add(picture.mId, path, PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {picture.mId}));
     }
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());

@@ -186,11 +186,7 @@ bool AddTwoMatching(ManifestWriter& manifest, DataFolder& out, std::string* erro
     for (const sPictureSpec& picture : Pictures()) {
         const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
         manifest.Add("Image", picture.mId, path);
-        AtlasEntry entry;
-        entry.mIds = {picture.mId};
-        entry.mPath = path;
-        entry.mPicture = LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId);
-        atlas.Add(1, std::move(entry));
+        atlas.Add(picture.mId, path, LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId));
     }
     if (!atlas.Write(out, Archive::Main, error))
         return false;
