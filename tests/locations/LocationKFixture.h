@@ -213,8 +213,9 @@ protected:
         ClickAway();
     }
 
-    // The gate, then door 1 (matching) and door 2 (sliders) won.
-    void OpenDoors(TLocationK& location)
+    // The gate, then door 1 (matching) and door 2 (sliders) won; with leaveFirst each door's game is first left
+    // by the HUD's exit, which wins nothing.
+    void OpenDoors(TLocationK& location, bool leaveFirst = false)
     {
         ClickObject(location, "K1Gate");
         // The trace's text blocks the scene while it shows.
@@ -222,15 +223,28 @@ protected:
         ClickAway();
         ASSERT_TRUE(location.AreDoorsActive());
         for (int slot = 0; slot < 2; ++slot) {
-            RunFor(2.0f);
             // The sliders' own scene still lacks a clip its game asks for; that is not K's to mend.
             SetStrictLookups(slot == 0);
-            ClickObject(location, slot == 0 ? "K1SecretDoor1" : "K1SecretDoor2");
-            const std::shared_ptr<GamesBase> game =
-                slot == 0 ? std::static_pointer_cast<GamesBase>(WaitForTop<TwoMatchingMinigame>())
-                          : std::static_pointer_cast<GamesBase>(WaitForTop<SlidersMinigame>());
+            const auto open = [&]() -> std::shared_ptr<GamesBase> {
+                RunFor(2.0f);
+                ClickObject(location, slot == 0 ? "K1SecretDoor1" : "K1SecretDoor2");
+                const std::shared_ptr<GamesBase> game =
+                    slot == 0 ? std::static_pointer_cast<GamesBase>(WaitForTop<TwoMatchingMinigame>())
+                              : std::static_pointer_cast<GamesBase>(WaitForTop<SlidersMinigame>());
+                RunFor(2.5f);
+                return game;
+            };
+            std::shared_ptr<GamesBase> game = open();
             ASSERT_NE(game, nullptr) << "door " << slot + 1;
-            RunFor(2.5f);
+            if (leaveFirst) {
+                ASSERT_NE(game->GetMenu(), nullptr);
+                ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
+                RunFor(4.0f);
+                ASSERT_EQ(App().GetTopScreen().get(), &location);
+                ASSERT_FALSE(location.IsDoorOpen(slot)) << "door " << slot + 1 << ": leaving wins nothing";
+                game = open();
+                ASSERT_NE(game, nullptr) << "door " << slot + 1 << " again";
+            }
             game->Skip();
             RunFor(4.0f);
             ASSERT_EQ(App().GetTopScreen().get(), &location);

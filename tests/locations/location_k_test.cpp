@@ -93,7 +93,7 @@ TEST_F(LocationKTest, ThroughTheDoorsTheCutsceneTheWheelsAndTheFireToL)
     ASSERT_NE(k, nullptr);
     PlaceFigures(*k);
     ASSERT_TRUE(k->AreAllFiguresPlaced());
-    OpenDoors(*k);
+    OpenDoors(*k, true);
 
     // First entry behind door 2: cutscene 8, no lava until it ends.
     ClearSoundLog();
