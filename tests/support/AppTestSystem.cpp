@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+
+#include <unistd.h>
 #include <string>
 
 namespace Mivo {
@@ -46,9 +48,12 @@ AppTestSystem::AppTestSystem()
       mMusicRecorder(std::make_shared<AppTestMusic>()), mZoom(std::make_shared<WinZoomManager>()),
       mStore(std::make_shared<ProfileManager>(0)), mPrevious(System::GetInstance()),
       mPreviousDataFolder(GetAppDataFolder()) {
+    // The process id keeps side-by-side test processes apart: with address randomisation off (the sanitizer
+    // runs) they all see the same addresses.
     static std::atomic<int> counter{0};
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("qm_app_test_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
+                                         ("qm_app_test_" + std::to_string(getpid()) + "_" +
+                                          std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
                                           std::to_string(counter++));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);

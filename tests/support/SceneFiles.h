@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace Mivo {
 
 // The names of the clip's children in order; none for an empty pointer.
@@ -36,7 +38,7 @@ protected:
     {
         static std::atomic<int> counter{0};
         mDir = std::filesystem::temp_directory_path() /
-               ("qm_scene_files_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
+               ("qm_scene_files_" + std::to_string(getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
                 std::to_string(counter++));
         std::filesystem::create_directories(mDir);
         mPak.AddSearchFolder(mDir.string() + "/");

@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+#include <unistd.h>
+
 namespace Mivo {
 
 class SizedImage : public Image {
@@ -58,7 +60,7 @@ public:
     {
         static std::atomic<int> counter{0};
         mFile = std::filesystem::temp_directory_path() /
-                ("qm_contents_" + std::to_string(counter++) + "_" +
+                ("qm_contents_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" +
                  std::to_string(reinterpret_cast<uintptr_t>(this)) + ".xml");
         std::ofstream(mFile, std::ios::binary) << "<?xml version=\"1.0\"?>\n<ResourceManifest>\n"
                                                   "<Resources id=\"Contents\">\n"
