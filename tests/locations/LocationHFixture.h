@@ -146,13 +146,17 @@ protected:
         return nullptr;
     }
 
+    // Held or on its way into the inventory.
     static int CountInInventory(TLocationH& location, const std::string& name)
     {
         int count = 0;
-        if (location.GetInventory())
-            for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
-                for (const std::shared_ptr<Item>& item : group.mItems)
-                    count += item && item->GetName() == name ? 1 : 0;
+        if (!location.GetInventory())
+            return 0;
+        for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
+            for (const std::shared_ptr<Item>& item : group.mItems)
+                count += item && item->GetName() == name ? 1 : 0;
+        for (const Inventory::sFloating& flying : location.GetInventory()->GetFloating())
+            count += flying.mItem && flying.mItem->GetName() == name ? 1 : 0;
         return count;
     }
 
@@ -254,7 +258,17 @@ protected:
         WaitForHud(location);
     }
 
-    bool ClickWidgetId(int id) { return ClickWidget(id); }
+    // The machete on the thin stalactite and the order minigame skipped: the way to H2 is open.
+    void OpenPassage(TLocationH& location)
+    {
+        UseOn(location, "Machete", "ThinStal");
+        const std::shared_ptr<TH1OrderGame> order = WaitForTop<TH1OrderGame>(5.0f);
+        ASSERT_NE(order, nullptr);
+        RunFor(1.0f);
+        order->Skip();
+        BackIn(location);
+        ASSERT_TRUE(location.IsPassageToH2Open());
+    }
 };
 
 } // namespace Mivo

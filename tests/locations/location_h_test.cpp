@@ -3,6 +3,7 @@
 #include "locations/LocationHFixture.h"
 
 #include "game/core/LocationSave.h"
+#include "scene/ImageExRenderable.h"
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"
 
@@ -24,6 +25,18 @@ bool Discovered(const std::string& id)
         return false;
     const auto& ids = notebook->GetDiscoveredLocations();
     return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool ImageShown(const std::shared_ptr<Scene>& scene, const std::string& path)
+{
+    const auto image = scene ? scene->GetContentAs<TImageExRenderable>(path) : nullptr;
+    return image && image->IsVisible();
+}
+
+bool ClipShown(const std::shared_ptr<Scene>& scene, const std::string& path)
+{
+    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(path) : nullptr;
+    return clip && clip->IsVisible();
 }
 
 TEST_F(LocationHTest, TheSetUpsOwnStateReadsBackFieldByFieldWithTheMacheteInTheInventory)
@@ -133,6 +146,124 @@ TEST_F(LocationHTest, TheSetUpsOwnStateReadsBackFieldByFieldWithTheMacheteInTheI
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(boolean()) << "key in hole " << i + 1;
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
+}
+
+TEST_F(LocationHTest, TheCutOpensTheOrderGameAfterThreeSecondsAndItsStagesOpenThePassageOnce)
+{
+    auto location = Start();
+    ASSERT_NE(location, nullptr);
+    const std::shared_ptr<Scene> h1 = location->SubGameH1().mScene;
+    // Before the machete the thin stalactite does nothing, nor does the thick one.
+    ClickObject(*location, "ThinStal");
+    ClickObject(*location, "ThickStal");
+    RunFor(0.5f);
+    EXPECT_EQ(App().GetTopScreen(), location);
+    EXPECT_EQ(location->GetCurrentSubGame(), &location->SubGameH1());
+
+    UseOn(*location, "Machete", "ThinStal");
+    EXPECT_EQ(location->GetStalStagesLeft(), 3);
+    EXPECT_EQ(Played("SND_MH_MACHETTE_STALS"), 1);
+    EXPECT_EQ(Message(*location), "H1_StalHit");
+    RunFor(2.0f);
+    EXPECT_EQ(App().GetTopScreen(), location) << "not before 3 s";
+    const std::shared_ptr<TH1OrderGame> order = WaitForTop<TH1OrderGame>(1.0f);
+    ASSERT_NE(order, nullptr) << "3 s after the cut";
+    EXPECT_EQ(order, location->GetOrderGame());
+    RunFor(1.0f);
+    const int arrowSounds = Played("SND_COMMON_LOCATION_PTR");
+    order->Skip();
+    BackIn(*location);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_FALSE(ImageShown(h1, "_root.Stal" + std::to_string(n))) << n;
+    EXPECT_EQ(location->GetStalStagesLeft(), 0);
+    EXPECT_TRUE(location->IsPassageToH2Open());
+    EXPECT_TRUE(ClipShown(h1, "_root.ArrowH2"));
+    EXPECT_FALSE(ImageShown(h1, "_root.StarsOnStalactites"));
+    EXPECT_EQ(Played("SND_COMMON_LOCATION_PTR"), arrowSounds + 1) << "the passage opened once";
+
+    // Opened, the thin stalactite does nothing and a second machete is not handled.
+    ClickObject(*location, "ThinStal");
+    RunFor(0.5f);
+    EXPECT_EQ(App().GetTopScreen(), location);
+    std::shared_ptr<Item> machete = InInventory(*location, "Machete");
+    ASSERT_NE(machete, nullptr);
+    const auto thin = std::dynamic_pointer_cast<ActiveObject>(InScene(*location, "ThinStal"));
+    ASSERT_NE(thin, nullptr);
+    EXPECT_EQ(location->mStalactitesTest(*thin, machete), UseNotHandled);
+    EXPECT_NE(machete, nullptr);
+
+    ClickObject(*location, "ThickStal");
+    EXPECT_EQ(location->GetCurrentSubGame(), &location->SubGameH2()) << "the thick stalactite leads to H2";
+}
+
+TEST_F(LocationHTest, TheFirstVisitOfH2ShowsTwoPointersAndFourStonesOfAnyKindRebuildTheStairs)
+{
+    auto location = Start();
+    ASSERT_NE(location, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenPassage(*location));
+    PickUp(*location, "Stone1");
+    PickUp(*location, "Stone2");
+    EXPECT_EQ(CountInInventory(*location, "Stone"), 2) << "a stone picked up is named Stone";
+    ClickObject(*location, "ThickStal");
+    ASSERT_EQ(location->GetCurrentSubGame(), &location->SubGameH2());
+    const std::shared_ptr<Scene> h2 = location->SubGameH2().mScene;
+    EXPECT_TRUE(Discovered("H2"));
+    EXPECT_TRUE(ClipShown(h2, "_root.M1"));
+    EXPECT_TRUE(ClipShown(h2, "_root.M2"));
+    EXPECT_FALSE(ClipShown(h2, "_root.M3"));
+    PickUp(*location, "Stone3");
+    PickUp(*location, "Stone4");
+    EXPECT_EQ(CountInInventory(*location, "Stone"), 4);
+
+    // Chest 3 before the stairs: its click opens nothing, a key on it shows its text.
+    ClickObject(*location, "Chest3");
+    RunFor(0.5f);
+    EXPECT_EQ(App().GetTopScreen(), location);
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        UseOn(*location, "Stone", "Stairs");
+        EXPECT_EQ(location->GetStairsStones(), n);
+        EXPECT_TRUE(ImageShown(h2, "_root.Stairs" + std::to_string(n)));
+        EXPECT_EQ(ClipShown(h2, "_root.M3"), n == 4);
+    }
+    EXPECT_EQ(Message(*location), "H2_StairsFinished");
+    EXPECT_EQ(Played("SND_MH_ROCK_STAIRS"), 4);
+    EXPECT_EQ(CountInInventory(*location, "Stone"), 0);
+    // A fifth stone is not handled.
+    std::shared_ptr<Item> fifth = location->CreateItem(TLocationH::kH1Items[0]);
+    ASSERT_NE(fifth, nullptr);
+    const auto stairs = std::dynamic_pointer_cast<ActiveObject>(InScene(*location, "Stairs"));
+    ASSERT_NE(stairs, nullptr);
+    EXPECT_EQ(location->mStairsTest(*stairs, fifth), UseNotHandled);
+    EXPECT_EQ(location->GetStairsStones(), 4);
+}
+
+TEST_F(LocationHTest, ChestTwoWonTwiceGivesOneStatue2Point2SecondsAfterTheWin)
+{
+    auto location = Start();
+    ASSERT_NE(location, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenPassage(*location));
+    ClickObject(*location, "ThickStal");
+    const std::shared_ptr<SlidersMinigame> sliders = OpenByClick<SlidersMinigame>(*location, "Chest2");
+    ASSERT_NE(sliders, nullptr);
+    EXPECT_EQ(sliders->GetInstanceName(), "Second");
+    for (int stage = 0; stage < 10 && !location->IsChestOpened(1); ++stage)
+        ASSERT_TRUE(PlaySlidersStage(*sliders)) << stage;
+    ASSERT_TRUE(location->IsChestOpened(1));
+    RunFor(2.0f);
+    EXPECT_EQ(CountInInventory(*location, "Statute"), 0) << "not before 2.2 s";
+    RunFor(0.4f);
+    EXPECT_EQ(CountInInventory(*location, "Statute"), 1);
+    EXPECT_EQ(Played("SND_MH_CHEST_OPEN"), 1);
+    location->mChestCallback2();
+    RunFor(3.0f);
+    BackIn(*location);
+    EXPECT_EQ(CountInInventory(*location, "Statute"), 1) << "a second win gives nothing";
+    EXPECT_FALSE(ClipShown(location->SubGameH2().mScene, "_root.M2"));
+    // The empty chest opens nothing.
+    ClickObject(*location, "Chest2");
+    RunFor(0.5f);
+    EXPECT_EQ(App().GetTopScreen(), location);
 }
 
 } // namespace
