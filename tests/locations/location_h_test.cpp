@@ -266,5 +266,162 @@ TEST_F(LocationHTest, ChestTwoWonTwiceGivesOneStatue2Point2SecondsAfterTheWin)
     EXPECT_EQ(App().GetTopScreen(), location);
 }
 
+// One use of an item on an object, by the object's use handler, and what the player sees.
+struct sUseCase {
+    const char* mObject;
+    // An item of the location's tables.
+    sItemDescriptor mItem;
+    eUseResult mResult;
+    // The text id then shown; empty: none asked for.
+    const char* mMessage;
+};
+
+class LocationHUseTest : public LocationHFixture {
+protected:
+    std::shared_ptr<ActiveObject> Object(TLocationH& location, const std::string& name)
+    {
+        return std::dynamic_pointer_cast<ActiveObject>(InScene(location, name));
+    }
+
+    // Each case on the current sub-scene's object with a new item of its descriptor.
+    void Run(TLocationH& location, const std::vector<sUseCase>& cases)
+    {
+        for (const sUseCase& c : cases) {
+            SCOPED_TRACE(std::string(c.mObject) + " <- " + c.mItem.mName);
+            location.EndHint();
+            const std::shared_ptr<ActiveObject> object = Object(location, c.mObject);
+            ASSERT_NE(object, nullptr);
+            ASSERT_TRUE(object->GetUseHandler());
+            std::shared_ptr<Item> item = location.CreateItem(c.mItem);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(object->GetUseHandler()(*object, item), c.mResult);
+            EXPECT_EQ(item == nullptr, c.mResult == UseDone) << "only a use consumes the item";
+            if (c.mMessage != nullptr)
+                EXPECT_EQ(Message(location), c.mMessage);
+            RunFor(0.1f);
+        }
+    }
+};
+
+const sItemDescriptor kMachete = TLocationBase::kMachete;
+const sItemDescriptor kStone = TLocationH::kH1Items[0];
+const sItemDescriptor kKey = TLocationH::kKeyH1;
+const sItemDescriptor kSmallKey = TLocationH::kSmallKey;
+const sItemDescriptor kStatute = TLocationH::kStatute;
+const sItemDescriptor kGems = TLocationH::kGemsItem;
+
+TEST_F(LocationHUseTest, TheHallsObjectsAnswerEachItem)
+{
+    auto location = Start();
+    ASSERT_NE(location, nullptr);
+    Run(*location, {
+                       {"Pedestal1", kStone, UseWrongItem, "H1_PedestalWarning1"},
+                       {"Pedestal1", kMachete, UseWrongItem, "H1_PedestalWarning2"},
+                       {"Pedestal1", kKey, UseNotHandled, nullptr},
+                       {"Pedestal1", kStatute, UseDone, nullptr},
+                       {"Chest", kMachete, UseWrongItem, "H1_ChestCloWarning"},
+                       {"Chest", kKey, UseWrongItem, "H1_WrongKey"},
+                       {"Chest", kStone, UseNotHandled, nullptr},
+                       {"Chest", kSmallKey, UseDone, nullptr},
+                       {"Chest", kMachete, UseWrongItem, "H1_ChestOpeWarning"},
+                       {"Chest", kKey, UseWrongItem, "H1_WrongKey2"},
+                       {"ThickStal", kMachete, UseWrongItem, "H1_ThickStalWarning1"},
+                       {"ThickStal", kStone, UseWrongItem, "H1_ThickStalWarning2"},
+                       {"ThickStal", kKey, UseNotHandled, nullptr},
+                       {"Relief", kMachete, UseNotHandled, nullptr},
+                       {"Relief", kStone, UseNotHandled, nullptr},
+                   });
+    EXPECT_EQ(location->GetStatuesPlaced(), 2);
+    EXPECT_TRUE(ImageShown(location->SubGameH1().mScene, "_root.Pedestal1Img"));
+    EXPECT_FALSE(Object(*location, "Pedestal1")->GetUseHandler()) << "a pedestal takes one statue";
+    EXPECT_FALSE(location->AreDoorsOpened());
+    EXPECT_TRUE(location->IsH1ChestOpened());
+    EXPECT_TRUE(ImageShown(location->SubGameH1().mScene, "_root.ChestOpened"));
+    EXPECT_EQ(Played("SND_COMMON_WRONG_KEY"), 2);
+    EXPECT_EQ(Played("SND_COMMON_CHEST_OPEN_01"), 1);
+    RunFor(1.0f);
+    EXPECT_EQ(CountInInventory(*location, "Key"), 1) << "the chest's key, handed over";
+    // The relief's own warnings are registered but bound to no object.
+    std::shared_ptr<Item> machete = location->CreateItem(kMachete);
+    const auto relief = Object(*location, "Relief");
+    EXPECT_EQ(location->mReliefTest(*relief, machete), UseWrongItem);
+    EXPECT_EQ(Message(*location), "H1_ReliefWarning1");
+}
+
+TEST_F(LocationHUseTest, TheSideCavesChestsAndStairsAnswerEachItem)
+{
+    auto location = Start();
+    ASSERT_NE(location, nullptr);
+    location->GoToSubScene(&location->SubGameH2());
+    Run(*location, {
+                       {"Chest1", kMachete, UseWrongItem, "H2_ChestsWarning1"},
+                       {"Chest1", kKey, UseWrongItem, nullptr},
+                       {"Chest1", kStone, UseNotHandled, nullptr},
+                       {"Chest2", kKey, UseWrongItem, nullptr},
+                       // Before the stairs are whole a key on chest 3 shows its text.
+                       {"Chest3", kKey, UseWrongItem, "H2_CHEST3_HINT"},
+                       {"Stairs", kKey, UseNotHandled, nullptr},
+                       {"Stairs", kMachete, UseNotHandled, nullptr},
+                       {"Stairs", kStone, UseDone, nullptr},
+                       {"Stairs", kStone, UseDone, nullptr},
+                       {"Stairs", kStone, UseDone, nullptr},
+                       {"Stairs", kStone, UseDone, "H2_StairsFinished"},
+                       {"Stairs", kStone, UseNotHandled, nullptr},
+                       {"Chest3", kKey, UseWrongItem, nullptr},
+                   });
+    EXPECT_EQ(Played("SND_COMMON_WRONG_KEY"), 3) << "chests 1 and 2, and 3 once the stairs are whole";
+    EXPECT_EQ(location->GetStairsStones(), 4);
+    EXPECT_TRUE(ClipShown(location->SubGameH2().mScene, "_root.M3"));
+}
+
+TEST_F(LocationHUseTest, TheGateTakesTheGemsThenAKeyInTheLowestFreeHoleOrInTheHoleItWasUsedOn)
+{
+    auto location = Start();
+    ASSERT_NE(location, nullptr);
+    location->GoToSubScene(&location->SubGameH3());
+    const std::shared_ptr<Scene> h3 = location->SubGameH3().mScene;
+    Run(*location, {
+                       {"GateAct", kKey, UseWrongItem, "H3_UselessKey"},
+                       {"GateAct", kSmallKey, UseWrongItem, "H3_H3DefaultWarning"},
+                       {"GateAct", kMachete, UseWrongItem, "H3_GateWarning1"},
+                       {"GateAct", kStone, UseNotHandled, nullptr},
+                       // A stray key on a hole while the gate waits for no keys: handled, nothing changes.
+                       {"GateKeyAct2", kKey, UseWrongItem, nullptr},
+                       {"GateAct", kGems, UseDone, "H3_KeysGate"},
+                   });
+    EXPECT_EQ(location->GetGateState(), TLocationH::GateGemsInserted);
+    EXPECT_EQ(location->GetKeysMissing(), 3);
+    EXPECT_FALSE(ImageShown(h3, "_root.Gate"));
+    EXPECT_EQ(Played("SND_MH_JEWEL_INSERT"), 1);
+    Run(*location, {
+                       {"GateAct", kGems, UseNotHandled, nullptr},
+                       {"GateAct", kKey, UseDone, nullptr},
+                       {"GateKeyAct3", kKey, UseDone, nullptr},
+                       {"GateKeyAct2", kStone, UseNotHandled, nullptr},
+                       {"GateAct", kMachete, UseWrongItem, "H3_GateWarning1"},
+                   });
+    EXPECT_TRUE(location->IsKeyInHole(0)) << "the lowest free hole";
+    EXPECT_FALSE(location->IsKeyInHole(1));
+    EXPECT_TRUE(location->IsKeyInHole(2)) << "the hole it was used on";
+    EXPECT_TRUE(ImageShown(h3, "_root.GateGems.Hole1"));
+    EXPECT_FALSE(ImageShown(h3, "_root.GateGems.Hole2"));
+    EXPECT_EQ(location->GetKeysMissing(), 1);
+    const std::shared_ptr<ClipBase> gems = h3->GetClip("_root.GateGems");
+    ASSERT_NE(gems, nullptr);
+    const float before = gems->GetTranslationAbsolute().y;
+    Run(*location, {{"GateAct", kKey, UseDone, "H3_GateUnlocked"}});
+    EXPECT_EQ(location->GetGateState(), TLocationH::GateUnlocked);
+    EXPECT_TRUE(location->IsKeyInHole(1));
+    EXPECT_TRUE(ClipShown(h3, "_root.ArrowI"));
+    RunFor(5.5f);
+    EXPECT_NEAR(gems->GetTranslationAbsolute().y - before, -175.0f, 2.0f) << "the gate rises 175 units in 5 s";
+    Run(*location, {
+                       {"GateAct", kMachete, UseNotHandled, nullptr},
+                       {"GateAct", kKey, UseWrongItem, nullptr},
+                       {"GateAct", kGems, UseNotHandled, nullptr},
+                   });
+    EXPECT_EQ(Played("SND_MH_KEY_ON_PLACE"), 3);
+}
+
 } // namespace
 } // namespace Mivo
