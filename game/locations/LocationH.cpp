@@ -341,7 +341,7 @@ void TLocationH::BuildH1()
     mArrowToH2 = AddChangeLocationPtr("ArrowH2", "Arrow", "SND_COMMON_LOCATION_PTR", mThickStal, false);
     SetContentVisible("_root.Pedestal3Img", mSubGameH1.mScene, true);
     if (const std::shared_ptr<Item> key = CreateItem(kKeyH1)) {
-        PlaceObject(key, 0.0f, 0.0f, true);
+        PlaceObjectRecorded(key, true);
         key->SetHoverable(false, 0);
     }
     PlaceItems(kH1Items);
@@ -359,7 +359,7 @@ void TLocationH::BuildH2()
     mChest2Pointer = AddMinigamePointer("M2", mChest2, false);
     mChest3Pointer = AddMinigamePointer("M3", mChest3, false);
     if (const std::shared_ptr<Item> key = CreateItem(kKeyH2)) {
-        PlaceObject(key, 0.0f, 0.0f, true);
+        PlaceObjectRecorded(key, true);
         key->SetHoverable(false, 0);
     }
     PlaceItems(kH2Items);
@@ -391,11 +391,11 @@ void TLocationH::BuildH3()
         gem->SetPickable(false);
         gem->SetHint("H3_GEM_HINT");
         gem->SetColor(Color(255, 255, 255, 128));
-        PlaceObject(gem, 0.0f, 0.0f, true);
+        PlaceObjectRecorded(gem, true);
     }
     mSmallKey = CreateItem(kSmallKey);
     if (mSmallKey)
-        PlaceObject(mSmallKey, 0.0f, 0.0f, true);
+        PlaceObjectRecorded(mSmallKey, true);
 }
 
 void TLocationH::AddHints()

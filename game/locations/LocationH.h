@@ -185,6 +185,7 @@ private:
     // The text of the scene's variable, "" when it has none.
     static std::string Text(const std::shared_ptr<Scene>& scene, const char* name);
     void Say(const std::shared_ptr<Scene>& scene, const char* name);
+    void Consume(std::shared_ptr<Item>& item);
     bool GemSearchRunning() const { return mGemSearchStarted && !mGemSearchDone; }
 
     void OpenPassageToH2();

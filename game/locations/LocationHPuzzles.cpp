@@ -23,6 +23,7 @@
 #include "scene/TransModifiers.h"
 #include "widgets/ButtonEx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,17 @@ MivoVector2 AbsolutePosition(ActiveObject& object)
 }
 
 } // namespace
+
+// The item used up: the sub-scene lists that recorded it let it go too, so it leaves no button behind.
+void TLocationH::Consume(std::shared_ptr<Item>& item)
+{
+    if (!item)
+        return;
+    for (sSubGame* s : {&mSubGameH1, &mSubGameH2, &mSubGameH3})
+        s->mObjects.erase(std::remove(s->mObjects.begin(), s->mObjects.end(), item), s->mObjects.end());
+    item->SetEnabled(false);
+    item.reset();
+}
 
 // ---------------------------------------------------------------- the stalactites
 
@@ -215,7 +227,7 @@ eUseResult TLocationH::mChestH1Test(ActiveObject& object, std::shared_ptr<Item>&
         object.SetHint(Text(mSubGameH2.mScene, "EmptyChest"));
         mH1ChestOpened = true;
         SetContentVisible("_root.ChestOpened", h1, true);
-        item.reset();
+        Consume(item);
         mSmallKey.reset();
         const MivoVector2 at = AbsolutePosition(object);
         PlaceItemByName(kKeyH1, static_cast<int>(at.x), static_cast<int>(at.y), false);
@@ -261,7 +273,7 @@ eUseResult TLocationH::PlaceStatue(ActiveObject& pedestal, std::shared_ptr<Item>
         SetContentVisible(Format("_root.Pedestal%dImg", n), h1, true);
         if (++mStatuesPlaced > 3)
             OpenDoors();
-        item.reset();
+        Consume(item);
         PlaySound("SND_MH_FIGURE_INSERT");
         pedestal.SetHint(Text(h1, "PedestalOk"));
         return UseDone;
@@ -501,7 +513,7 @@ eUseResult TLocationH::mStairsTest(ActiveObject& stairs, std::shared_ptr<Item>& 
         return UseNotHandled;
     const int n = ++mStairsStones;
     SetContentVisible(Format("_root.Stairs%d", n), mSubGameH2.mScene, true);
-    item.reset();
+    Consume(item);
     PlaySound("SND_MH_ROCK_STAIRS");
     if (n == 4) {
         stairs.SetHint("");
@@ -582,7 +594,7 @@ void TLocationH::mSpawnItemsAfterHO()
 eUseResult TLocationH::mGateTest(ActiveObject& gate, std::shared_ptr<Item>& item)
 {
     if (IsNamed(item, "Gems") && mGateState == GateClosed) {
-        item.reset();
+        Consume(item);
         gate.SetHint(Text(mSubGameH3.mScene, "NeedKeys"));
         InsertGems();
         PlaySound("SND_MH_JEWEL_INSERT");
@@ -638,7 +650,7 @@ eUseResult TLocationH::PutKeyInHole(std::shared_ptr<Item>& item, const std::shar
     if (mGateState != GateGemsInserted || i < 0 || i > 2 || mKeyInHole[i])
         return UseWrongItem;
     PlaySound("SND_MH_KEY_ON_PLACE");
-    item.reset();
+    Consume(item);
     --mKeysMissing;
     if (mKeysMissing < 1) {
         if (mGate)

@@ -2,7 +2,9 @@
 // and chests of H2, the statues, doors and trap, the gate and its holes, the gem search and the way to I.
 #include "locations/LocationHFixture.h"
 
+#include "app/BaseObjectTable.h"
 #include "game/core/LocationSave.h"
+#include "game/core/ScreensManager.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"
@@ -421,6 +423,260 @@ TEST_F(LocationHUseTest, TheGateTakesTheGemsThenAKeyInTheLowestFreeHoleOrInTheHo
                        {"GateAct", kGems, UseNotHandled, nullptr},
                    });
     EXPECT_EQ(Played("SND_MH_KEY_ON_PLACE"), 3);
+}
+
+// What a continue must bring back of the search and the own fields.
+struct sSearchState {
+    std::vector<int> mFound;
+    std::vector<std::pair<std::string, MivoVector2>> mLying;
+    std::vector<int> mFields;
+
+    static sSearchState Of(TLocationH& location)
+    {
+        sSearchState state;
+        if (location.GetGemList())
+            for (const auto& entry : location.GetGemList()->GetTypes())
+                state.mFound.push_back(entry.mFound);
+        for (const auto& object : location.SubGameH3().mObjects)
+            if (const auto item = std::dynamic_pointer_cast<Item>(object))
+                state.mLying.emplace_back(item->GetName(), item->GetPosition());
+        std::sort(state.mLying.begin(), state.mLying.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        state.mFields = {location.IsTrapWon(),
+                         location.GetStalStagesLeft(),
+                         location.IsPassageToH2Open(),
+                         location.IsH1ChestOpened(),
+                         location.IsGemSearchStarted(),
+                         location.IsGemSearchDone(),
+                         location.IsObservation2Revealed(),
+                         location.IsTrace1Revealed(),
+                         location.AreDoorsOpened(),
+                         location.GetStatuesPlaced(),
+                         location.IsChestOpened(0),
+                         location.IsChestOpened(1),
+                         location.IsChestOpened(2),
+                         location.IsUnvisited(0),
+                         location.IsUnvisited(1),
+                         location.IsUnvisited(2),
+                         location.GetGateState(),
+                         location.GetKeysMissing(),
+                         location.GetStairsStones(),
+                         location.IsKeyInHole(0),
+                         location.IsKeyInHole(1),
+                         location.IsKeyInHole(2),
+                         location.GetArrowToH3() != nullptr,
+                         location.GetArrowToI() != nullptr,
+                         location.GetCorridorPointer() != nullptr};
+        return state;
+    }
+};
+
+TEST_F(LocationHTest, Walkthrough)
+{
+    auto location = Start();
+    ASSERT_NE(location, nullptr);
+    const std::shared_ptr<Scene> h1 = location->SubGameH1().mScene;
+
+    // H1: the loose things, the cut, the order game skipped.
+    PickUp(*location, "Key");
+    PickUp(*location, "Stone1");
+    PickUp(*location, "Stone2");
+    ASSERT_NO_FATAL_FAILURE(OpenPassage(*location));
+    ClickObject(*location, "ThickStal");
+    ASSERT_EQ(location->GetCurrentSubGame(), &location->SubGameH2());
+
+    // H2: the key, the stones on the stairs, the three chests.
+    PickUp(*location, "Key");
+    PickUp(*location, "Stone3");
+    PickUp(*location, "Stone4");
+    for (int n = 1; n <= 4; ++n)
+        UseOn(*location, "Stone", "Stairs");
+    ASSERT_EQ(location->GetStairsStones(), 4);
+
+    const std::shared_ptr<HiddenMatchingElements> lids = OpenByClick<HiddenMatchingElements>(*location, "Chest1");
+    ASSERT_NE(lids, nullptr);
+    ASSERT_TRUE(PlayHiddenMatching(
+        *lids, [this](int id) { return ClickWidget(id); }, [this](float t) { RunFor(t); }));
+    BackIn(*location);
+    EXPECT_TRUE(location->IsChestOpened(0));
+
+    const std::shared_ptr<SlidersMinigame> sliders = OpenByClick<SlidersMinigame>(*location, "Chest2");
+    ASSERT_NE(sliders, nullptr);
+    for (int stage = 0; stage < 10 && !location->IsChestOpened(1); ++stage)
+        ASSERT_TRUE(PlaySlidersStage(*sliders)) << stage;
+    BackIn(*location);
+
+    const std::shared_ptr<TRotateGame> pipes = OpenByClick<TRotateGame>(*location, "Chest3");
+    ASSERT_NE(pipes, nullptr);
+    EXPECT_EQ(pipes->GetSceneFile(), "properties/SceneH_Rotate1.xml");
+    for (int stage = 0; stage < 5 && !location->IsChestOpened(2); ++stage) {
+        ASSERT_TRUE(SolveRotateStage(
+            *pipes, [this](int id) { return ClickWidget(id); }, [this](float t) { RunFor(t); }))
+            << stage;
+        RunFor(3.2f);
+    }
+    BackIn(*location);
+    RunFor(2.5f);
+    EXPECT_EQ(CountInInventory(*location, "Statute"), 3);
+
+    // H1: three statues raise the doors once, with the critical moment.
+    ClickObject(*location, "Entrance");
+    ASSERT_EQ(location->GetCurrentSubGame(), &location->SubGameH1());
+    UseOn(*location, "Statute", "Pedestal1");
+    UseOn(*location, "Statute", "Pedestal2");
+    const std::shared_ptr<ClipBase> doors = h1->GetClip("_root.Doors");
+    ASSERT_NE(doors, nullptr);
+    const float closed = doors->GetTranslationAbsolute().y;
+    UseOn(*location, "Statute", "Pedestal4");
+    EXPECT_EQ(location->GetStatuesPlaced(), 4);
+    EXPECT_TRUE(location->AreDoorsOpened());
+    ASSERT_NE(location->GetMajorHintScreen(), nullptr);
+    EXPECT_EQ(location->GetMajorHintScreen()->GetScene(), location->GetCrypticMoments());
+    RunFor(3.0f);
+    EXPECT_NEAR(doors->GetTranslationAbsolute().y - closed, -195.0f, 2.0f);
+    RunFor(1.0f);
+    ClickAway();
+    EXPECT_TRUE(ClipShown(h1, "_root.M1"));
+
+    // The corridor's trap: stage 1 solved, then left by the HUD's exit; the corridor stays closed and the next
+    // opening goes on with stage 2.
+    std::shared_ptr<TrapMiniGame> trap = OpenByClick<TrapMiniGame>(*location, "Corridor");
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(trap, location->GetTrapGame());
+    ASSERT_EQ(trap->GetStage(), 1);
+    ASSERT_TRUE(PlayMainSteps(*trap));
+    ASSERT_TRUE(WalkToLastColumn(*trap));
+    RunFor(8.0f);
+    ASSERT_TRUE(ClickButton(trap->GetMenu()->GetExitMinigameButton()));
+    BackIn(*location);
+    EXPECT_FALSE(location->IsTrapWon());
+    trap.reset();
+    trap = OpenByClick<TrapMiniGame>(*location, "Corridor");
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(trap->GetStage(), 2) << "the solved stage stays solved";
+    for (int stage = 0; stage < 6 && !location->IsTrapWon(); ++stage) {
+        ASSERT_TRUE(PlayMainSteps(*trap)) << stage;
+        ASSERT_TRUE(WalkToLastColumn(*trap)) << stage;
+        RunFor(8.0f);
+    }
+    ASSERT_TRUE(location->IsTrapWon());
+    trap.reset();
+    BackIn(*location);
+    EXPECT_TRUE(ClipShown(h1, "_root.ArrowH3"));
+    EXPECT_FALSE(ClipShown(h1, "_root.M1"));
+    ClickObject(*location, "Corridor");
+    ASSERT_EQ(location->GetCurrentSubGame(), &location->SubGameH3());
+    EXPECT_TRUE(Discovered("H3"));
+
+    // H3: the small key, the paintings, then the gem search.
+    PickUp(*location, "SmallKey");
+    EXPECT_EQ(CountInInventory(*location, "SmallKey"), 1);
+    ClickObject(*location, "Painting1");
+    EXPECT_TRUE(location->IsObservation2Revealed());
+    RunFor(4.0f);
+    ClickAway();
+    ClickObject(*location, "Painting2");
+    RunFor(4.0f);
+    ClickAway();
+    ClickObject(*location, "GateAct");
+    ASSERT_TRUE(location->IsGemSearchStarted());
+    WaitForHud(*location);
+    EXPECT_EQ(location->GetMenu()->GetMode(), 1) << "the list in place of the inventory";
+    const auto pick = [&](int i) {
+        const std::shared_ptr<BaseObject> gem = InScene(*location, TLocationH::kGems[i].mName);
+        ASSERT_NE(gem, nullptr) << i;
+        ASSERT_TRUE(ClickButton(gem->GetButton())) << i;
+        RunFor(3.0f);
+    };
+    for (int i = 0; i < 8; ++i)
+        pick(i);
+    // Leaving H3 shows the inventory, coming back the list.
+    ClickObject(*location, "Entrance");
+    WaitForHud(*location);
+    EXPECT_EQ(location->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(location->GetInventory()->IsActive());
+    ClickObject(*location, "Corridor");
+    WaitForHud(*location);
+    EXPECT_EQ(location->GetMenu()->GetMode(), 1);
+
+    // A quit and continue in the middle of the search.
+    const sSearchState before = sSearchState::Of(*location);
+    ASSERT_EQ(before.mFound, (std::vector<int>{4, 4, 0, 0}));
+    location = QuitAndContinue(location);
+    ASSERT_NE(location, nullptr);
+    ASSERT_EQ(location->GetCurrentSubGame(), &location->SubGameH3());
+    WaitForHud(*location);
+    const sSearchState after = sSearchState::Of(*location);
+    EXPECT_EQ(after.mFound, before.mFound);
+    EXPECT_EQ(after.mLying.size(), before.mLying.size());
+    for (size_t i = 0; i < std::min(after.mLying.size(), before.mLying.size()); ++i) {
+        EXPECT_EQ(after.mLying[i].first, before.mLying[i].first);
+        EXPECT_NEAR(after.mLying[i].second.x, before.mLying[i].second.x, 0.5f) << after.mLying[i].first;
+        EXPECT_NEAR(after.mLying[i].second.y, before.mLying[i].second.y, 0.5f) << after.mLying[i].first;
+    }
+    EXPECT_EQ(after.mFields, before.mFields);
+    EXPECT_EQ(location->GetMenu()->GetMode(), 1) << "the list again";
+    EXPECT_EQ(PendingCalls(*location, "TLocationH::mMakeBat"), 1);
+    EXPECT_EQ(PendingCalls(*location, "TLocationH::mMakeEyes"), 1);
+
+    for (int i = 8; i < TLocationH::kGemCount; ++i)
+        pick(i);
+    EXPECT_TRUE(location->IsGemSearchDone());
+    WaitForHud(*location);
+    RunFor(1.0f);
+    EXPECT_EQ(location->GetMenu()->GetMode(), 0);
+    EXPECT_EQ(CountInInventory(*location, "Gems"), 1);
+
+    // The small key opens H1's chest, which gives the third key.
+    ClickObject(*location, "Entrance");
+    UseOn(*location, "SmallKey", "Chest");
+    RunFor(2.0f);
+    EXPECT_EQ(CountInInventory(*location, "Key"), 3);
+    ClickObject(*location, "Corridor");
+    ASSERT_EQ(location->GetCurrentSubGame(), &location->SubGameH3());
+
+    // The gate: the gems, a key in a hole, one on the gate, one in the last hole.
+    UseOn(*location, "Gems", "GateAct");
+    EXPECT_EQ(location->GetGateState(), TLocationH::GateGemsInserted);
+    UseOn(*location, "Key", "GateKeyAct3");
+    UseOn(*location, "Key", "GateAct");
+    EXPECT_TRUE(location->IsKeyInHole(0));
+    EXPECT_TRUE(location->IsKeyInHole(2));
+    UseOn(*location, "Key", "GateKeyAct2");
+    ASSERT_EQ(location->GetGateState(), TLocationH::GateUnlocked);
+    RunFor(5.5f);
+    ClickAway();
+
+    // The end: the trace shown without points, its message clicked away, the note, cutscene 6, then I.
+    const std::shared_ptr<NotebookInfo> notebook = App().GetNotebookData();
+    ASSERT_NE(notebook, nullptr);
+    const int tracePoints = location->GetTracePoints();
+    ClickObject(*location, "GateAct");
+    EXPECT_TRUE(location->IsTrace1Revealed());
+    EXPECT_EQ(location->GetTracePoints(), tracePoints) << "no points for a trace shown at the end";
+    RunFor(0.5f);
+    EXPECT_EQ(location->GetCutscene(), nullptr) << "the end waits for the trace's message";
+    ClickAway();
+    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>(3.0f);
+    ASSERT_NE(cutscene, nullptr);
+    EXPECT_EQ(cutscene->GetDescriptionFile(), "properties\\Cutscenes\\Cutscene6.xml");
+    const auto& notes = notebook->GetNotes();
+    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                            [](const NotebookNote& note) { return note.mName == "CUTSCENE6_TEXT"; }),
+              1);
+    const std::weak_ptr<TLocationH> old = location;
+    location.reset();
+    std::shared_ptr<GamesBase> next;
+    for (int i = 0; i < 3000 && !next; ++i) {
+        Step();
+        auto top = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
+        if (top && top->GetClassName() == "TLocationI")
+            next = top;
+    }
+    ASSERT_NE(next, nullptr) << "I in H's place";
+    RunFor(1.0f);
+    EXPECT_TRUE(old.expired());
+    EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
 }
 
 } // namespace
