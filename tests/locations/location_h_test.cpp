@@ -619,16 +619,24 @@ TEST_F(LocationHTest, Walkthrough)
     EXPECT_EQ(PendingCalls(*location, "TLocationH::mMakeBat"), 1);
     EXPECT_EQ(PendingCalls(*location, "TLocationH::mMakeEyes"), 1);
 
-    for (int i = 8; i < TLocationH::kGemCount; ++i)
+    for (int i = 8; i < TLocationH::kGemCount - 1; ++i)
         pick(i);
-    EXPECT_TRUE(location->IsGemSearchDone());
+    // The last one: as the search ends the player leaves for H1 before the HUD has changed back.
+    const std::shared_ptr<BaseObject> last = InScene(*location, TLocationH::kGems[TLocationH::kGemCount - 1].mName);
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(ClickButton(last->GetButton()));
+    for (int i = 0; i < 1000 && !location->IsGemSearchDone(); ++i)
+        Step();
+    ASSERT_TRUE(location->IsGemSearchDone());
+    EXPECT_EQ(Message(*location), "H3_AllGems");
+    ClickObject(*location, "Entrance");
     WaitForHud(*location);
     RunFor(1.0f);
+    EXPECT_EQ(location->GetCurrentSubGame(), &location->SubGameH1()) << "the player stays where he went";
     EXPECT_EQ(location->GetMenu()->GetMode(), 0);
-    EXPECT_EQ(CountInInventory(*location, "Gems"), 1);
+    EXPECT_EQ(CountInInventory(*location, "Gems"), 1) << "placed in H3 and handed over";
 
     // The small key opens H1's chest, which gives the third key.
-    ClickObject(*location, "Entrance");
     UseOn(*location, "SmallKey", "Chest");
     RunFor(2.0f);
     EXPECT_EQ(CountInInventory(*location, "Key"), 3);
