@@ -3,6 +3,7 @@
 #include "locations/LocationHFixture.h"
 
 #include "app/BaseObjectTable.h"
+#include "app/OSFunctions.h"
 #include "game/core/LocationSave.h"
 #include "game/core/ScreensManager.h"
 #include "scene/ImageExRenderable.h"
@@ -685,6 +686,61 @@ TEST_F(LocationHTest, Walkthrough)
     RunFor(1.0f);
     EXPECT_TRUE(old.expired());
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
+}
+
+using LocationHDamagedSaveTest = LocationHFixture;
+
+// A save of the gem search cut short or with a byte changed in its later part, where H's own fields lie: the
+// continue builds H all the same, from the save or afresh, and it takes clicks.
+TEST_F(LocationHDamagedSaveTest, AContinueFromADamagedSaveBuildsTheCave)
+{
+    auto location = Start();
+    ASSERT_NE(location, nullptr);
+    location->GoToSubScene(&location->SubGameH3());
+    ClickObject(*location, "GateAct");
+    for (int i = 0; i < 2; ++i) {
+        const std::shared_ptr<BaseObject> gem = InScene(*location, TLocationH::kGems[i].mName);
+        ASSERT_NE(gem, nullptr);
+        ASSERT_TRUE(ClickButton(gem->GetButton()));
+        RunFor(3.0f);
+    }
+    const auto quit = [this](std::shared_ptr<TLocationH>& playing) {
+        const std::shared_ptr<TMenuWidget> hud = playing->GetMenu();
+        ASSERT_NE(hud, nullptr);
+        PressKey(kEscape);
+        Step();
+        ASSERT_TRUE(ClickButton(hud->GetExitButton()));
+        Step();
+        ASSERT_TRUE(ClickButton(hud->GetYesButton()));
+        ASSERT_NE(WaitForTop<TMenuScreen>(), nullptr);
+        playing.reset();
+        RunFor(0.5f);
+    };
+    ASSERT_NO_FATAL_FAILURE(quit(location));
+    const std::wstring path = GetLocationSavePath(*mSlidersProfile);
+    std::string original;
+    ASSERT_TRUE(ReadDiskFile(path, original));
+    ASSERT_GT(original.size(), 200u);
+    std::vector<std::pair<std::string, std::string>> copies;
+    for (size_t k = 6; k < 12; ++k) {
+        copies.emplace_back(original.substr(0, original.size() * k / 12), "cut at " + std::to_string(k) + "/12");
+        std::string changed = original;
+        changed[original.size() * k / 12 + 3] = static_cast<char>(0xFF);
+        copies.emplace_back(changed, "byte changed at " + std::to_string(k) + "/12");
+    }
+    for (const auto& [bytes, what] : copies) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(ReplaceDiskFile(path, bytes));
+        const std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>();
+        ASSERT_NE(menu, nullptr);
+        menu->OnPlay();
+        std::shared_ptr<TLocationH> again = WaitForTop<TLocationH>(20.0f);
+        ASSERT_NE(again, nullptr);
+        ASSERT_TRUE(WaitBuilt(*again));
+        ASSERT_NE(again->GetCurrentSubGame(), nullptr);
+        EXPECT_FALSE(again->GetCurrentSubGame()->mObjects.empty());
+        ASSERT_NO_FATAL_FAILURE(quit(again));
+    }
 }
 
 } // namespace
