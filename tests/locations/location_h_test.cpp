@@ -688,6 +688,26 @@ TEST_F(LocationHTest, Walkthrough)
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
 }
 
+TEST_F(LocationHTest, ASaveWhileTheStalactitesShakeKeepsTheirEndAndTheLaunchByName)
+{
+    auto location = Start();
+    ASSERT_NE(location, nullptr);
+    UseOn(*location, "Machete", "ThinStal");
+    const std::shared_ptr<ClipBase> stal = location->SubGameH1().mScene->GetClip("_root.Stal1");
+    ASSERT_NE(stal, nullptr);
+    EXPECT_NE(stal->GetTransModifier(), nullptr) << "shaking";
+    EXPECT_EQ(PendingCalls(*location, "TLocationH::mSetStalWaver"), 1);
+    EXPECT_EQ(PendingCalls(*location, "TLocationH::mLaunchOrderMinigame"), 1);
+    location->SaveState();
+    std::string save;
+    ASSERT_TRUE(ReadDiskFile(GetLocationSavePath(*mSlidersProfile), save));
+    EXPECT_NE(save.find("TLocationH::mSetStalWaver"), std::string::npos);
+    EXPECT_NE(save.find("TLocationH::mLaunchOrderMinigame"), std::string::npos);
+    EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
+    RunFor(1.0f);
+    EXPECT_EQ(stal->GetTransModifier(), nullptr) << "still after a second";
+}
+
 using LocationHDamagedSaveTest = LocationHFixture;
 
 // A save of the gem search cut short or with a byte changed in its later part, where H's own fields lie: the
