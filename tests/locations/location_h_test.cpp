@@ -708,6 +708,36 @@ TEST_F(LocationHTest, ASaveWhileTheStalactitesShakeKeepsTheirEndAndTheLaunchByNa
     EXPECT_EQ(stal->GetTransModifier(), nullptr) << "still after a second";
 }
 
+TEST_F(LocationHTest, ABatFliesFiveSecondsAfterTheSetUpAndEyesBlinkOnlyInTheGateCave)
+{
+    auto location = Start();
+    ASSERT_NE(location, nullptr);
+    const auto eyes = [&location] {
+        int shown = 0;
+        for (int n = 1; n <= 3; ++n)
+            if (const auto clip = location->SubGameH3().mScene->GetClip("_root.Eyes" + std::to_string(n)))
+                shown += clip->GetChildCount();
+        return shown;
+    };
+    const std::shared_ptr<ClipBase> bat = location->SubGameH1().mScene->GetClip("_root.Bat");
+    ASSERT_NE(bat, nullptr);
+    // The set-up took 1.5 s of the first 5.
+    RunFor(3.0f);
+    EXPECT_EQ(Played("SND_COMMON_NETOPEREK"), 0);
+    RunFor(1.0f);
+    EXPECT_EQ(Played("SND_COMMON_NETOPEREK"), 1);
+    EXPECT_EQ(bat->GetChildCount(), 1) << "the bat flies in the current sub-scene";
+    EXPECT_EQ(PendingCalls(*location, "TLocationH::mMakeBat"), 1) << "the next one 10 to 20 s later";
+    RunFor(8.0f);
+    EXPECT_EQ(eyes(), 0) << "no eyes outside the gate cave";
+    EXPECT_EQ(PendingCalls(*location, "TLocationH::mMakeEyes"), 1);
+    location->GoToSubScene(&location->SubGameH3());
+    RunFor(8.0f);
+    EXPECT_GE(eyes(), 2) << "a picture and its fader in a place, one place after another";
+    EXPECT_EQ(eyes() % 2, 0);
+    EXPECT_EQ(PendingCalls(*location, "TLocationH::mMakeEyes"), 1);
+}
+
 using LocationHDamagedSaveTest = LocationHFixture;
 
 // A save of the gem search cut short or with a byte changed in its later part, where H's own fields lie: the
