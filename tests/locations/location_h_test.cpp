@@ -738,6 +738,51 @@ TEST_F(LocationHTest, ABatFliesFiveSecondsAfterTheSetUpAndEyesBlinkOnlyInTheGate
     EXPECT_EQ(PendingCalls(*location, "TLocationH::mMakeEyes"), 1);
 }
 
+TEST_F(LocationHTest, AChestGameLeftUnwonLeavesItsChestClosedAndTheNextClickMakesANewGame)
+{
+    auto location = Start();
+    ASSERT_NE(location, nullptr);
+    location->GoToSubScene(&location->SubGameH2());
+    // The stairs laid by hand: chest 3 is up there.
+    const auto stairs = std::dynamic_pointer_cast<ActiveObject>(InScene(*location, "Stairs"));
+    ASSERT_NE(stairs, nullptr);
+    for (int n = 0; n < 4; ++n) {
+        std::shared_ptr<Item> stone = location->CreateItem(TLocationH::kH1Items[0]);
+        ASSERT_EQ(location->mStairsTest(*stairs, stone), UseDone);
+    }
+    struct Case {
+        const char* mChest;
+        int mIndex;
+    };
+    for (const Case& c : {Case{"Chest1", 0}, Case{"Chest2", 1}, Case{"Chest3", 2}}) {
+        SCOPED_TRACE(c.mChest);
+        const auto open = [&]() -> std::shared_ptr<GamesBase> {
+            ClickObject(*location, c.mChest);
+            for (int i = 0; i < 100; ++i) {
+                RunFor(0.1f);
+                auto game = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
+                if (game && game != location) {
+                    RunFor(2.5f);
+                    return game;
+                }
+            }
+            return nullptr;
+        };
+        const std::shared_ptr<GamesBase> first = open();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(first->GetMenu(), nullptr);
+        ASSERT_TRUE(ClickButton(first->GetMenu()->GetExitMinigameButton()));
+        BackIn(*location);
+        EXPECT_FALSE(location->IsChestOpened(c.mIndex)) << "leaving wins nothing";
+        EXPECT_TRUE(location->GetInventory()->IsActive()) << "the HUD back in its inventory layout";
+        const std::shared_ptr<GamesBase> second = open();
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(second, first) << "each launch makes a new game";
+        ASSERT_TRUE(ClickButton(second->GetMenu()->GetExitMinigameButton()));
+        BackIn(*location);
+    }
+}
+
 using LocationHDamagedSaveTest = LocationHFixture;
 
 // A save of the gem search cut short or with a byte changed in its later part, where H's own fields lie: the
