@@ -783,6 +783,38 @@ TEST_F(LocationHTest, AChestGameLeftUnwonLeavesItsChestClosedAndTheNextClickMake
     }
 }
 
+TEST_F(LocationHTest, DuringTheSearchAGemShrinksIntoTheListAndAnyOtherItemGoesStraightIntoTheInventory)
+{
+    auto location = Start();
+    ASSERT_NE(location, nullptr);
+    location->GoToSubScene(&location->SubGameH3());
+    ClickObject(*location, "GateAct");
+    WaitForHud(*location);
+    ASSERT_FALSE(location->GetInventory()->IsActive()) << "the list in the inventory's place";
+    const std::shared_ptr<Item> smallKey = std::dynamic_pointer_cast<Item>(InScene(*location, "SmallKey"));
+    ASSERT_NE(smallKey, nullptr);
+    EXPECT_FALSE(smallKey->IsPickable()) << "it waits out the search";
+
+    const std::shared_ptr<Item> gem = std::dynamic_pointer_cast<Item>(InScene(*location, "Opal2"));
+    ASSERT_NE(gem, nullptr);
+    ASSERT_TRUE(ClickButton(gem->GetButton()));
+    EXPECT_FLOAT_EQ(gem->GetScale2(), 0.35f);
+    EXPECT_EQ(location->GetCarried(), nullptr);
+    RunFor(3.0f);
+    EXPECT_EQ(location->GetGemList()->GetTypes()[2].mFound, 1);
+
+    std::shared_ptr<Item> key = location->CreateItem(TLocationH::kKeyH1);
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(location->PlaceObject(key, 300.0f, 300.0f, false));
+    const int drops = Played("SND_MH_DROP");
+    ASSERT_TRUE(ClickButton(key->GetButton()));
+    RunFor(0.5f);
+    EXPECT_EQ(location->GetCarried(), nullptr);
+    EXPECT_EQ(CountInInventory(*location, "Key"), 1);
+    EXPECT_EQ(Played("SND_MH_DROP"), drops + 1);
+    EXPECT_FALSE(location->GetInventory()->IsActive()) << "the inventory stays off during the search";
+}
+
 using LocationHDamagedSaveTest = LocationHFixture;
 
 // A save of the gem search cut short or with a byte changed in its later part, where H's own fields lie: the
