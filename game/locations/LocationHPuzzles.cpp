@@ -627,7 +627,9 @@ void TLocationH::InsertGems()
     if (mGateState != GateClosed)
         return;
     SetContentVisible("_root.Gate", CurrentScene(), false);
-    AddTrackedCommand(nsFunctionInfo::Transient([this] { StartFader("_root.Masks", 0.0f, false); }), 0.0f, 0.5f);
+    AddTrackedCommand(nsFunctionInfo::Bind<GamesBase>(&GamesBase::StartFaderNoResult, this, std::string("_root.Masks"),
+                                                      0.0f, false),
+                      0.0f, 0.5f);
     mGateState = GateGemsInserted;
     mKeysMissing = 3;
     Say(mSubGameH3.mScene, "KeysGate");
