@@ -271,6 +271,9 @@ void Variables(SceneWriter& scene, int sub)
     // Items may be made in any sub-scene (a reward lands where the player is).
     for (const sItemDef& item : ItemDefs())
         LocationItemDef(scene, item.mName + "Def", ItemPicture(item.mName), kPick, kDrop, "E_" + Upper(item.mName) + "_HINT");
+    // E5's search starts when its first balloon has gone.
+    if (sub == 5)
+        Var(scene, "LocationStartHint", "E5_START");
     if (sub <= 2) {
         Var(scene, "AnimalHeadsCount", "2");
         scene.Empty("struct", {{"name", "AnimalHeadsShift"}, {"x", "0"}, {"y", "-30"}});
@@ -474,6 +477,8 @@ PropertyRows Texts(int sub)
         rows.emplace_back("CUTSCENE_4_1", "Cutscene 4: the gate closes behind");
         rows.emplace_back("CUTSCENE_4_2", "Cutscene 4: the path leads on");
     }
+    if (sub == 5)
+        rows.emplace_back("E5_START", "Coloured stones lie all around. Find them.");
     if (sub == 3)
         for (const char* statue : {"E3Statute1", "E3Statute2"})
             rows.emplace_back(std::string("E3_") + statue + "_HINT", std::string(statue) + " of E3");
