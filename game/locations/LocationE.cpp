@@ -181,6 +181,14 @@ void TLocationE::ResetOwnState()
     mHiddenMatchingGame.reset();
 }
 
+void TLocationE::Close()
+{
+    // On its way out E writes no save over the one its hand-over left.
+    if (mLeavingE)
+        return;
+    TLocationBase::Close();
+}
+
 void TLocationE::mReset()
 {
     TLocationBase::mReset();
@@ -692,6 +700,8 @@ void TLocationE::StartStory()
 
 void TLocationE::AnimateAnimalHeads(float delay)
 {
+    if (mLeavingE)
+        return;
     if (mCurrentSubGame != &mE1 && mCurrentSubGame != &mE2) {
         AddCommand(nsFunctionInfo::Transient([this] { AnimateAnimalHeads(0.0f); }), 0.0f, 5.0f, false);
         return;
@@ -725,6 +735,9 @@ void TLocationE::AnimateAnimalHeads(float delay)
 
 void TLocationE::PlayTreeSounds()
 {
+    // Leaving runs the pending ticks to their end: they neither play nor come back.
+    if (mLeavingE)
+        return;
     static const char* const kTrees[] = {"SND_COMMON_TREES_01", "SND_COMMON_TREES_02", "SND_COMMON_TREES_03"};
     if (mCurrentSubGame == &mE1 || mCurrentSubGame == &mE2 || mCurrentSubGame == &mE5) {
         if (!sTreeFirstTick)
@@ -737,6 +750,8 @@ void TLocationE::PlayTreeSounds()
 
 void TLocationE::PlayAnimalSounds()
 {
+    if (mLeavingE)
+        return;
     static const char* const kAnimals[] = {"SND_COMMON_ANIMAL_01", "SND_COMMON_ANIMAL_02", "SND_COMMON_ANIMAL_03",
                                            "SND_COMMON_BIRD_01",   "SND_COMMON_BIRD_02",   "SND_COMMON_BIRD_03"};
     if (mCurrentSubGame == &mE1 || mCurrentSubGame == &mE2 || mCurrentSubGame == &mE5) {
@@ -891,6 +906,11 @@ MIVO_REGISTER_HANDLER(TLocationE, mE4Shelf2Use);
 MIVO_REGISTER_HANDLER(TLocationE, mE4OpenPostument);
 MIVO_REGISTER_HANDLER(TLocationE, mE5Win);
 MIVO_REGISTER_HANDLER(TLocationE, mE4SpawnAxe);
+
+namespace {
+const LocationRegistrar kLocationERow(TLocationE::kClassName,
+                                      [](MivoAppBase* app) { return std::make_shared<TLocationE>(app); });
+}
 
 } // namespace Mivo
 

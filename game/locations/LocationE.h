@@ -60,6 +60,7 @@ public:
     const sLocationDesc& GetDesc() const override;
     void GetResourceGroups(NameList& groups, NameList& atlases) override;
     void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
+    void Close() override;
     void mReset() override;
     void OnPanelClosed() override;
     void CancelPending() override;
