@@ -9,6 +9,7 @@
 #include "game/core/ItemSlot.h"
 #include "game/core/MinigamePointer.h"
 #include "game/core/Hint.h"
+#include "game/core/ScreensManager.h"
 #include "game/locations/LocationE.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/SlidersMinigame.h"

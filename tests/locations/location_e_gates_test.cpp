@@ -5,6 +5,8 @@
 
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/GameStatsCollector.h"
+#include "app/System.h"
+#include "sound/MusicInterface.h"
 #include "support/HiddenMatchingDriver.h"
 
 namespace Mivo {
@@ -72,6 +74,8 @@ protected:
         UseOn(e, "BetterRock", "E1Button");
         ASSERT_NE(e.Fields().e1Gates[0], nullptr);
         ASSERT_TRUE(static_cast<bool>(e.Fields().e1Gates[0]->GetClickHandler())) << "awake";
+        ASSERT_NE(e.GetMajorHintScreen(), nullptr);
+        EXPECT_EQ(e.GetMajorHintScreen()->GetScene(), e.GetCriticalMoments()) << "critical moment E1";
         // The critical moment shows its time, then a click takes its layer away.
         RunFor(4.0f);
         ClickAway();
@@ -187,9 +191,23 @@ TEST_F(LocationEGatesTest, FromPlayThroughTheGatesTheTraceAndCutsceneFourToF)
     ASSERT_TRUE(e->Fields().gateOpen[0]);
     EXPECT_TRUE(e->GetInventory()->IsActive()) << "the inventory back after the win";
 
-    // Gate 3 by the hidden matching driver.
+    // Gate 3 by the hidden matching driver: its first stage, the HUD's exit in the second (the gate stays
+    // shut), and a new game from the second stage to the win.
     std::shared_ptr<HiddenMatchingElements> hidden = OpenGate<HiddenMatchingElements>(*e, "E1Gate3");
     ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->GetStage(), 0);
+    ASSERT_TRUE(SolveHiddenMatchingStage(*hidden, [this](int id) { return ClickWidget(id); },
+                                         [this](float s) { RunFor(s); }));
+    RunFor(5.0f);
+    ASSERT_EQ(hidden->GetStage(), 1);
+    ASSERT_TRUE(ClickButton(hidden->GetMenu()->GetExitMinigameButton()));
+    hidden.reset();
+    BackInE(*e);
+    EXPECT_FALSE(e->Fields().gateOpen[2]);
+    EXPECT_TRUE(e->GetInventory()->IsActive()) << "the inventory back after leaving a game";
+    hidden = OpenGate<HiddenMatchingElements>(*e, "E1Gate3");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->GetStage(), 1) << "the stage it was left in";
     ASSERT_TRUE(PlayHiddenMatching(*hidden, [this](int id) { return ClickWidget(id); },
                                    [this](float s) { RunFor(s); }));
     hidden.reset();
@@ -264,14 +282,20 @@ TEST_F(LocationEGatesTest, FromPlayThroughTheGatesTheTraceAndCutsceneFourToF)
     const TLocationE* oldE = e.get();
     e.reset();
     std::shared_ptr<GamesBase> next;
+    bool musicFading = false;
+    const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
     for (int i = 0; i < 3000; ++i) {
         Step();
+        if (music)
+            if (const Song* song = music->FindSong(music->GetCurrentSongId()))
+                musicFading = musicFading || song->mFadeDuration < 0.0f;
         next = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
         if (next && next.get() != oldE && next != cutscene)
             break;
     }
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetClassName(), "TLocationF");
+    EXPECT_TRUE(musicFading) << "the music fades at the hand-over";
     EXPECT_EQ(ambient(), sounds) << "no ambient tick after leaving";
     EXPECT_EQ(mFinished, (std::vector<std::string>{"TLocationE completed"})) << "once";
     RunFor(2.0f);

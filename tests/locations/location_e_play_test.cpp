@@ -46,6 +46,8 @@ TEST_F(LocationEPlayTest, FromTheLianasThroughBothSearchesToTheAxe)
     RunFor(1.0f);
     PickUp(*e, "Axe");
     EXPECT_TRUE(e->Fields().axeNoticeShown);
+    ASSERT_NE(e->GetMajorHintScreen(), nullptr);
+    EXPECT_EQ(e->GetMajorHintScreen()->GetScene(), e->GetCriticalMoments2()) << "critical moment E2";
     EXPECT_FALSE(Visible(*e, 4, "_root.AxeGlow"));
     EXPECT_TRUE(LookupMisses().empty());
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
@@ -145,8 +147,11 @@ TEST_F(LocationEPlayTest, TheButtonSinksUnderClicksAndRocksAndOnlyTheBetterRockW
     EXPECT_TRUE(slot->IsLocked());
     EXPECT_TRUE(loc.Fields().tableSignsLit);
     RunFor(1.1f);
+    EXPECT_NE(Message(loc), "E1_ButtonHint2") << "not before 1.5 s";
     EXPECT_NEAR(button->GetTranslation().y, up + 7.0f * 1.4f, 0.5f) << "going down for 1.5 s";
-    RunFor(1.9f);
+    RunFor(0.2f);
+    EXPECT_EQ(Message(loc), "E1_ButtonHint2");
+    RunFor(1.7f);
     EXPECT_FALSE(loc.Fields().buttonPressed) << "a click's press rises by itself";
     EXPECT_FALSE(slot->IsLocked());
     EXPECT_FALSE(loc.Fields().tableSignsLit);
@@ -166,6 +171,7 @@ TEST_F(LocationEPlayTest, TheButtonSinksUnderClicksAndRocksAndOnlyTheBetterRockW
     EXPECT_EQ(slot->GetHeldItem(), FindItem(loc, "Rock")) << "locked while it moves";
     loc.ReturnCarriedItem();
     RunFor(3.0f);
+    EXPECT_EQ(Message(loc), "E1_ButtonHint3");
     EXPECT_TRUE(loc.Fields().buttonPressed) << "it stays down under the rock";
     EXPECT_FALSE(slot->IsLocked());
     EXPECT_FALSE(loc.Fields().tableSignsLit) << "the signs fade after 3.0 s";
