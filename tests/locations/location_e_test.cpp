@@ -2,6 +2,12 @@
 // built from it, and the sub-scene switch.
 #include "LocationEFixture.h"
 
+#include "app/TextUtils.h"
+#include "game/frontend/ProfileManager.h"
+
+#include <fstream>
+#include <iterator>
+
 namespace Mivo {
 namespace {
 
@@ -163,6 +169,50 @@ TEST_F(LocationETest, ASwitchToTheCurrentSubSceneChangesNothing)
     EXPECT_EQ(e->GetMenu()->GetMode(), mode);
     EXPECT_EQ(e->Fields().ArrivalFlags, arrivals);
     EXPECT_EQ(e->GetCurrentSubGame(), &e->E2());
+}
+
+// A damaged save of E (cut anywhere, or a byte changed in E's own fields at the end) never crashes the build:
+// E comes up either restored or fresh, with its objects.
+using LocationEDamagedSaveTest = LocationEFixture;
+
+TEST_F(LocationEDamagedSaveTest, ACutOrChangedSaveBuildsEFreshOrRestored)
+{
+    std::shared_ptr<TLocationE> e = StartE();
+    ASSERT_NE(e, nullptr);
+    e->Fields().statueStages = 2;
+    ExitThroughMenu(e);
+    const std::string path = WStringToUTF8(GetProfileFilePath("Profile_01.locsave"));
+    std::string original;
+    {
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in.good()) << path;
+        original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(original.size(), 64u);
+    std::vector<std::pair<std::string, std::string>> copies;
+    for (size_t cut : {size_t(0), size_t(10), size_t(20), original.size() / 2, original.size() - 40,
+                       original.size() - 1})
+        copies.emplace_back(original.substr(0, cut), "cut to " + std::to_string(cut));
+    for (size_t back : {size_t(1), size_t(5), size_t(13), size_t(30)}) {
+        std::string copy = original;
+        copy[copy.size() - back] = static_cast<char>(copy[copy.size() - back] ^ 0x5A);
+        copies.emplace_back(copy, "byte " + std::to_string(copy.size() - back) + " changed");
+    }
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.second);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << copy.first;
+        }
+        std::shared_ptr<TLocationE> again = StartE();
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(In(again->E1(), "E1Table"), nullptr);
+        const int32_t stages = again->Fields().statueStages;
+        EXPECT_TRUE(stages == 0 || stages == 2) << stages;
+        App().PopScreen();
+        again.reset();
+        RunFor(0.5f);
+    }
 }
 
 } // namespace
