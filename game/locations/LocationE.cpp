@@ -251,6 +251,8 @@ void TLocationE::ReadState(boost::archive::binary_iarchive& ar)
 
 void TLocationE::CancelPending()
 {
+    // The loops are not saved, and the load took the build's away: a continued game gets them anew.
+    RestartLoops();
     // The way back from E4 stays clickable over whatever the load raised.
     if (const std::shared_ptr<ChangeLocationPtr>& arrow = mF.arrows[7])
         if (const std::shared_ptr<ActiveObject> target = arrow->GetTarget())
@@ -691,8 +693,26 @@ void TLocationE::StartStory()
     mCriticalMoments2 = Scene::Create();
     mCriticalMoments2->SetOwner(this);
     mCriticalMoments2->Load("properties/CryticMoments/E2.xml");
+    ++mLoopRun;
     PlayAnimalSounds();
     PlayTreeSounds();
+    AnimateAnimalHeads(4.0f);
+}
+
+void TLocationE::RestartLoops()
+{
+    ++mLoopRun;
+    const int run = mLoopRun;
+    AddTrackedCommand(nsFunctionInfo::Transient([this, run] {
+                          if (run == mLoopRun)
+                              PlayTreeSounds();
+                      }),
+                      0.0f, static_cast<float>(Rand() % 10 + 3));
+    AddTrackedCommand(nsFunctionInfo::Transient([this, run] {
+                          if (run == mLoopRun)
+                              PlayAnimalSounds();
+                      }),
+                      0.0f, static_cast<float>(Rand() % 10 + 3));
     AnimateAnimalHeads(4.0f);
 }
 
@@ -703,11 +723,19 @@ void TLocationE::AnimateAnimalHeads(float delay)
     if (mLeavingE)
         return;
     if (mCurrentSubGame != &mE1 && mCurrentSubGame != &mE2) {
-        AddCommand(nsFunctionInfo::Transient([this] { AnimateAnimalHeads(0.0f); }), 0.0f, 5.0f, false);
+        AddCommand(nsFunctionInfo::Transient([this, run = mLoopRun] {
+                       if (run == mLoopRun)
+                           AnimateAnimalHeads(0.0f);
+                   }),
+                   0.0f, 5.0f, false);
         return;
     }
     if (delay > 0.0f) {
-        AddCommand(nsFunctionInfo::Transient([this] { AnimateAnimalHeads(0.0f); }), 0.0f, delay, false);
+        AddCommand(nsFunctionInfo::Transient([this, run = mLoopRun] {
+                       if (run == mLoopRun)
+                           AnimateAnimalHeads(0.0f);
+                   }),
+                   0.0f, delay, false);
         return;
     }
     float moveTime = 0.5f;
@@ -744,8 +772,11 @@ void TLocationE::PlayTreeSounds()
             PlaySound(kTrees[Rand() % 3], 0, (std::rand() % 3 + 4) / 10.0, false, 0.0f, false);
         sTreeFirstTick = false;
     }
-    AddTrackedCommand(nsFunctionInfo::Transient([this] { PlayTreeSounds(); }), 0.0f,
-                      static_cast<float>(Rand() % 10 + 3));
+    AddTrackedCommand(nsFunctionInfo::Transient([this, run = mLoopRun] {
+                          if (run == mLoopRun)
+                              PlayTreeSounds();
+                      }),
+                      0.0f, static_cast<float>(Rand() % 10 + 3));
 }
 
 void TLocationE::PlayAnimalSounds()
@@ -759,8 +790,11 @@ void TLocationE::PlayAnimalSounds()
             PlaySound(kAnimals[Rand() % 6], 0, (std::rand() % 3 + 4) / 10.0, false, 0.0f, false);
         sAnimalFirstTick = false;
     }
-    AddTrackedCommand(nsFunctionInfo::Transient([this] { PlayAnimalSounds(); }), 0.0f,
-                      static_cast<float>(Rand() % 10 + 3));
+    AddTrackedCommand(nsFunctionInfo::Transient([this, run = mLoopRun] {
+                          if (run == mLoopRun)
+                              PlayAnimalSounds();
+                      }),
+                      0.0f, static_cast<float>(Rand() % 10 + 3));
 }
 
 // ---------------------------------------------------------------- E4 and E5: the searches

@@ -221,6 +221,8 @@ private:
     eUseResult Warn(std::shared_ptr<Item>& item, std::initializer_list<std::pair<const char*, const char*>> warnings);
     // The water of E2 runs while E2 with its way back is current.
     void UpdateWaterSound();
+    // The ambient loops started again after a load; ticks of an earlier start end there.
+    void RestartLoops();
     // The HUD from a search's list back to the inventory, whose items work again at its end.
     void HudToInventory();
     // The HUD to the list layout; the list shows once the panel is in place.
@@ -246,6 +248,8 @@ private:
     std::shared_ptr<Cutscene> mCutscene4;
     // Set by the way out; later triggers (the gate again, the trace message's end) do nothing.
     bool mLeavingE = false;
+    // Which start of the ambient loops is the live one.
+    int mLoopRun = 0;
 
     sSavedFields mF;
 };

@@ -257,7 +257,7 @@ TEST_F(LocationEPlayTest, TheHintChainsConditionsFollowTheirSteps)
 
 TEST_F(LocationEPlayTest, TheAmbientLoopsPlayOutdoorsOnlyAndTheFirstSoundTickIsSilent)
 {
-    const std::shared_ptr<TLocationE> e = StartE();
+    std::shared_ptr<TLocationE> e = StartE();
     ASSERT_NE(e, nullptr);
     const auto ambient = [this] {
         int n = 0;
@@ -311,6 +311,23 @@ TEST_F(LocationEPlayTest, TheAmbientLoopsPlayOutdoorsOnlyAndTheFirstSoundTickIsS
     ToSubScene(*e, 1);
     RunFor(15.0f);
     EXPECT_GT(ambient(), before);
+
+    // A game continued from its save goes on with them.
+    std::shared_ptr<TLocationE> again = Reload(e);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->GetCurrentSubGame(), &again->E1());
+    const std::shared_ptr<TTransform> head = again->E1().mScene->GetTransform("_root.AnimalHead1");
+    const std::shared_ptr<TTransform> other = again->E1().mScene->GetTransform("_root.AnimalHead2");
+    const float restA = head->GetTranslation().y;
+    const float restB = other->GetTranslation().y;
+    const int afterLoad = ambient();
+    moved = false;
+    for (t = 0.0f; t < 30.0f; t += GetStep()) {
+        Step();
+        moved = moved || head->GetTranslation().y != restA || other->GetTranslation().y != restB;
+    }
+    EXPECT_GT(ambient(), afterLoad) << "the sounds go on after a load";
+    EXPECT_TRUE(moved) << "the heads go on after a load";
 }
 
 TEST_F(LocationEPlayTest, SavesInTheMiddleKeepTheSearchesTheButtonAndTheWater)
