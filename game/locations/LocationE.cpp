@@ -79,10 +79,18 @@ const char* const kE4Entries[][2] = {{"HO_Bat", "Bat"}, {"HO_Bird", "Bird"}, {"H
 
 } // namespace
 
+// The text a delayed message shows: one for the whole program, as the last call left it.
+std::string& TLocationE::DelayedMessageText()
+{
+    static std::string text;
+    return text;
+}
+
 void TLocationE::ResetProcessState()
 {
     sTreeFirstTick = true;
     sAnimalFirstTick = true;
+    DelayedMessageText().clear();
 }
 
 bool TLocationE::IsTreeTickPending()

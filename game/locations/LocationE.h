@@ -223,6 +223,7 @@ private:
     void UpdateWaterSound();
     // The ambient loops started again after a load; ticks of an earlier start end there.
     void RestartLoops();
+    static std::string& DelayedMessageText();
     // The HUD from a search's list back to the inventory, whose items work again at its end.
     void HudToInventory();
     // The HUD to the list layout; the list shows once the panel is in place.

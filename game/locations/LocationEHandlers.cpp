@@ -36,13 +36,6 @@ const char* const kStoneMoveSound = "SND_COMMON_STONE_MOVE";
 const char* const kGateMoveSound = "SOUND_GATE_MOVE";
 const char* const kCutscene4 = "properties\\Cutscenes\\Cutscene4.xml";
 
-// The text a delayed message shows: one for the whole program, as the last call left it.
-std::string& DelayedText()
-{
-    static std::string text;
-    return text;
-}
-
 std::string N(const char* prefix, int n, const char* suffix = "")
 {
     return prefix + std::to_string(n) + suffix;
@@ -199,8 +192,8 @@ void TLocationE::ShowMessageDelayed(const std::string& text, float delay)
 {
     if (text.empty() || delay < 0.0f)
         return;
-    DelayedText() = text;
-    AddTrackedCommand(nsFunctionInfo::Transient([this] { ShowMessage(DelayedText(), 0, 0.2f); }), 0.0f, delay);
+    DelayedMessageText() = text;
+    AddTrackedCommand(nsFunctionInfo::Transient([this] { ShowMessage(DelayedMessageText(), 0, 0.2f); }), 0.0f, delay);
 }
 
 // ---------------------------------------------------------------- E1: stones, branch, footprints, warnings
@@ -536,7 +529,9 @@ eUseResult TLocationE::mE2Balance1Use(ActiveObject& balance, std::shared_ptr<Ite
 
 void TLocationE::mE2RockHit(int left)
 {
-    SpawnParticlesAtObject("PARTICLE_DIDAZ_E_HAMMER", "_root.Rock1", true);
+    // The chips fly where the player looks on; a blow finishing after a walk away shows none.
+    if (mCurrentSubGame == &mE2)
+        SpawnParticlesAtObject("PARTICLE_DIDAZ_E_HAMMER", "_root.Rock1", true);
     for (int i = 0; i <= 5 - left; ++i)
         SetContentVisible(N("_root.Rock", i), mE2.mScene, false);
     SetContentVisible(N("_root.Rock", 6 - left), mE2.mScene, true);
@@ -551,7 +546,8 @@ void TLocationE::mE2RockHitLast()
     SetContentVisible("_root.Balance4", e2, true);
     SetContentVisible("_root.Rope4", e2, true);
     SetItemActionsEnabled(true);
-    SpawnParticlesAtObject("PARTICLE_DIDAZ_E_HAMMER", "_root.BetterRock", true);
+    if (mCurrentSubGame == &mE2)
+        SpawnParticlesAtObject("PARTICLE_DIDAZ_E_HAMMER", "_root.BetterRock", true);
     ShowMessage(mE2.mScene->GetString("WeightOkHint", ""), 0, 0.2f);
     // It lies on the balance, in E2 whichever sub-scene is on screen.
     sSubGame* previous = mCurrentSubGame;
