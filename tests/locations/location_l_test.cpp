@@ -298,9 +298,8 @@ TEST_F(LocationLTest, APipesWinThatComesAfterLWasResetOrHasGoneDoesNothing)
     SUCCEED() << "no call into a destroyed location";
 }
 
-// Left in the open: a save written after the rotate game was left cannot be read back ("a check value differs":
-// the machete's object slot is claimed twice), so the continue starts L afresh.
-TEST_F(LocationLTest, DISABLED_AContinueAfterLeavingTheChestsPipesKeepsTheChain)
+// The left L is still held while the stored one loads: its objects' slots go to the loaded L.
+TEST_F(LocationLTest, AContinueAfterLeavingTheChestsPipesKeepsTheChain)
 {
     std::shared_ptr<TLocationL> l = StartL();
     ASSERT_NE(l, nullptr);
