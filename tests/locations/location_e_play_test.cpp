@@ -2,6 +2,8 @@
 // the stone button, the hint chain's conditions, the ambient loops and saves taken in the middle of it all.
 #include "LocationEFixture.h"
 
+#include "game/frontend/GameStatsCollector.h"
+
 namespace Mivo {
 namespace {
 
@@ -409,6 +411,52 @@ TEST_F(LocationEPlayTest, SavesInTheMiddleKeepTheSearchesTheButtonAndTheWater)
     EXPECT_NE(FindItem(*e, "Axe"), nullptr);
     EXPECT_TRUE(LookupMisses().empty());
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
+}
+
+// Counts the observations and traces the statistics hear of.
+class RevealListener : public StatsListener {
+public:
+    void OnObservationFound(sLevelInfo&) override { ++mObservations; }
+    void OnTraceFound(sLevelInfo&) override { ++mTraces; }
+    int mObservations = 0;
+    int mTraces = 0;
+};
+
+TEST_F(LocationEPlayTest, TheRimTheCabinetAndTheFootprintsRevealOnceByAClick)
+{
+    const std::shared_ptr<TLocationE> e = StartE();
+    ASSERT_NE(e, nullptr);
+    const auto listener = std::make_shared<RevealListener>();
+    const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
+    ASSERT_NE(stats, nullptr);
+    stats->AddListener(listener);
+    const struct {
+        int mSub;
+        const char* mObject;
+        const char* mText;
+        int mObservations;
+        int mTraces;
+    } cases[] = {
+        {1, "E1Footprints", "E1_FootprintsHint", 0, 1},
+        {2, "E2Rim", "E2_RimHint1", 1, 1},
+        {3, "E3Cabinet", "E3_CabinetObservation", 2, 1},
+    };
+    for (const auto& c : cases) {
+        ToSubScene(*e, c.mSub);
+        ClickAway();
+        ClickObject(*e, c.mObject);
+        EXPECT_EQ(Message(*e), c.mText) << c.mObject;
+        EXPECT_EQ(listener->mObservations, c.mObservations) << c.mObject;
+        EXPECT_EQ(listener->mTraces, c.mTraces) << c.mObject;
+        EXPECT_FALSE(static_cast<bool>(Active(*e->GetCurrentSubGame(), c.mObject)->GetClickHandler())) << c.mObject;
+        RunFor(6.0f);
+        ClickAway();
+        ClickObject(*e, c.mObject);
+        EXPECT_EQ(listener->mObservations, c.mObservations) << c.mObject << ": once";
+        EXPECT_EQ(listener->mTraces, c.mTraces) << c.mObject << ": once";
+    }
+    EXPECT_TRUE(e->Fields().footprintsRevealed);
+    EXPECT_TRUE(LookupMisses().empty());
 }
 
 } // namespace
