@@ -182,7 +182,8 @@ TEST_F(LocationEGatesTest, FromPlayThroughTheGatesTheTraceAndCutsceneFourToF)
     EXPECT_FALSE(e->Fields().gateOpen[0]) << "leaving wins nothing";
     const std::weak_ptr<TwoMatchingMinigame> first = matching;
     matching.reset();
-    matching = OpenGate<TwoMatchingMinigame>(*e, "E1Gate1");
+    // This time by its pointer, which opens what the gate opens.
+    matching = OpenGate<TwoMatchingMinigame>(*e, "M1");
     ASSERT_NE(matching, nullptr);
     EXPECT_NE(matching, first.lock()) << "a new instance";
     matching->Skip();
@@ -340,6 +341,32 @@ TEST_F(LocationEGatesTest, AGameSavedAfterGateOneAndTwoCutsKeepsBothAndTheThirdB
     std::shared_ptr<SlidersMinigame> sliders = OpenGate<SlidersMinigame>(*e, "E1Gate2");
     EXPECT_NE(sliders, nullptr) << "gate 2 free";
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
+}
+
+TEST_F(LocationEGatesTest, WithTheFootprintsSeenTheOpenGateTwoLeavesAtOnceAndOnlyOnce)
+{
+    std::shared_ptr<TLocationE> e = StartE();
+    ASSERT_NE(e, nullptr);
+    ClickObject(*e, "E1Footprints");
+    ASSERT_TRUE(e->Fields().footprintsRevealed);
+    RunFor(6.0f);
+    ClickAway();
+    // The root gone and gate 2's sliders won.
+    e->mE1AxeFinal();
+    e->mE1WinSliders(1);
+    RunFor(3.5f);
+    Listen();
+    const int steps = Played("SND_COMMON_NEXT_LOCATION");
+    ClickObject(*e, "E1Gate2");
+    EXPECT_TRUE(e->IsLeavingE());
+    EXPECT_EQ(mFinished, (std::vector<std::string>{"TLocationE completed"}));
+    EXPECT_EQ(Played("SND_COMMON_NEXT_LOCATION"), steps + 1);
+    ClickObject(*e, "E1Gate2");
+    EXPECT_EQ(mFinished.size(), 1u) << "once";
+    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
+    ASSERT_NE(cutscene, nullptr);
+    EXPECT_EQ(App().GetScreenCount(), 3) << "the menu, E and one cutscene";
+    EXPECT_EQ(Played("SND_COMMON_NEXT_LOCATION"), steps + 1);
 }
 
 } // namespace
