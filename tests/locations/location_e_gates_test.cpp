@@ -69,8 +69,9 @@ protected:
             UseOn(e, "Machete", "E1Table");
             e.ReturnCarriedItem();
         }
-        if (!FindItem(e, "BetterRock"))
+        if (!FindItem(e, "BetterRock")) {
             ASSERT_TRUE(e.AddToInventory(e.CreateItem(TLocationE::kBetterRockItem)));
+        }
         UseOn(e, "BetterRock", "E1Button");
         ASSERT_NE(e.Fields().e1Gates[0], nullptr);
         ASSERT_TRUE(static_cast<bool>(e.Fields().e1Gates[0]->GetClickHandler())) << "awake";
@@ -83,8 +84,9 @@ protected:
 
     void GiveAxe(TLocationE& e)
     {
-        if (!FindItem(e, "Axe"))
+        if (!FindItem(e, "Axe")) {
             ASSERT_TRUE(e.AddToInventory(e.CreateItem(TLocationE::kAxeItem)));
+        }
     }
 
     // A click on the gate, and the minigame it pushes, built.
