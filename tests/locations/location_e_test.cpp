@@ -137,7 +137,7 @@ TEST_F(LocationETest, EveryOwnFieldComesBackFromTheSaveWithItsObjectInItsSubScen
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
 }
 
-TEST_F(LocationETest, TheAxeNoticeOutlivesAResetAndASwitchToTheCurrentSubSceneDoesNothing)
+TEST_F(LocationETest, TheAxeNoticeOutlivesAResetButTheHandlesDoNot)
 {
     const std::shared_ptr<TLocationE> e = StartE();
     ASSERT_NE(e, nullptr);
