@@ -258,6 +258,21 @@ protected:
         WaitForHud(location);
     }
 
+    // The melodies of the order minigame played back by clicks on its icicles, each once the game has played it.
+    void PlayOrder(TLocationH& location, TH1OrderGame& game)
+    {
+        const std::shared_ptr<Scene> h1 = location.SubGameH1().mScene;
+        for (int melody = 0; melody < 3; ++melody) {
+            for (int i = 0; i < 400 && game.IsBusy(); ++i)
+                RunFor(0.05f);
+            ASSERT_FALSE(game.IsBusy());
+            const auto notes = game.GetCurrentMelody();
+            for (const auto& note : notes)
+                ASSERT_TRUE(ClickClip(*game.GetOwnScene(), "_root.Stal" + std::to_string(note.first + 1)));
+            ASSERT_EQ(location.GetStalStagesLeft(), 2 - melody) << "a stage per melody";
+        }
+    }
+
     // The machete on the thin stalactite and the order minigame skipped: the way to H2 is open.
     void OpenPassage(TLocationH& location)
     {

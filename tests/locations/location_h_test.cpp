@@ -482,7 +482,12 @@ TEST_F(LocationHTest, Walkthrough)
     PickUp(*location, "Key");
     PickUp(*location, "Stone1");
     PickUp(*location, "Stone2");
-    ASSERT_NO_FATAL_FAILURE(OpenPassage(*location));
+    UseOn(*location, "Machete", "ThinStal");
+    const std::shared_ptr<TH1OrderGame> order = WaitForTop<TH1OrderGame>(5.0f);
+    ASSERT_NE(order, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayOrder(*location, *order));
+    EXPECT_TRUE(location->IsPassageToH2Open());
+    BackIn(*location);
     ClickObject(*location, "ThickStal");
     ASSERT_EQ(location->GetCurrentSubGame(), &location->SubGameH2());
 
