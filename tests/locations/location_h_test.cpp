@@ -581,7 +581,9 @@ TEST_F(LocationHTest, Walkthrough)
     EXPECT_TRUE(location->IsObservation2Revealed());
     RunFor(4.0f);
     ClickAway();
+    const int observed = location->GetObservationPoints();
     ClickObject(*location, "Painting2");
+    EXPECT_EQ(location->GetObservationPoints(), observed) << "the paintings' observation comes once";
     RunFor(4.0f);
     ClickAway();
     ClickObject(*location, "GateAct");
@@ -818,6 +820,31 @@ TEST_F(LocationHTest, DuringTheSearchAGemShrinksIntoTheListAndAnyOtherItemGoesSt
     EXPECT_EQ(CountInInventory(*location, "Key"), 1);
     EXPECT_EQ(Played("SND_MH_DROP"), drops + 1);
     EXPECT_FALSE(location->GetInventory()->IsActive()) << "the inventory stays off during the search";
+}
+
+TEST_F(LocationHUseTest, WithTheTraceFoundTheUnlockedGatesClickStartsTheEndAtOnce)
+{
+    auto location = Start();
+    ASSERT_NE(location, nullptr);
+    location->GoToSubScene(&location->SubGameH3());
+    ClickObject(*location, "H3Trace");
+    ASSERT_TRUE(location->IsTrace1Revealed());
+    EXPECT_GT(location->GetTracePoints(), 0) << "found by the player, it scores";
+    RunFor(6.0f);
+    ClickAway();
+    Run(*location, {
+                       {"GateAct", kGems, UseDone, nullptr},
+                       {"GateAct", kKey, UseDone, nullptr},
+                       {"GateAct", kKey, UseDone, nullptr},
+                       {"GateAct", kKey, UseDone, "H3_GateUnlocked"},
+                   });
+    RunFor(5.5f);
+    ClickAway();
+    ClickObject(*location, "GateAct");
+    EXPECT_EQ(Played("SND_COMMON_NEXT_LOCATION"), 1);
+    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>(1.0f);
+    ASSERT_NE(cutscene, nullptr) << "no message to wait for";
+    EXPECT_EQ(cutscene, location->GetCutscene());
 }
 
 using LocationHDamagedSaveTest = LocationHFixture;
