@@ -478,7 +478,15 @@ TEST_F(LocationHTest, Walkthrough)
     ASSERT_NE(location, nullptr);
     const std::shared_ptr<Scene> h1 = location->SubGameH1().mScene;
 
-    // H1: the loose things, the cut, the order game skipped.
+    // H1: the relief and the closed chest looked at, the loose things, the cut, the order game played.
+    ClickObject(*location, "Relief");
+    EXPECT_GT(location->GetObservationPoints(), 0) << "the relief's observation";
+    RunFor(4.0f);
+    ClickAway();
+    ClickObject(*location, "Chest");
+    EXPECT_EQ(Played("SND_COMMON_CHEST_TRY"), 1);
+    RunFor(3.0f);
+    ClickAway();
     PickUp(*location, "Key");
     PickUp(*location, "Stone1");
     PickUp(*location, "Stone2");
