@@ -344,6 +344,21 @@ TEST_F(LocationHUseTest, TheHallsObjectsAnswerEachItem)
     EXPECT_EQ(Played("SND_COMMON_CHEST_OPEN_01"), 1);
     RunFor(1.0f);
     EXPECT_EQ(CountInInventory(*location, "Key"), 1) << "the chest's key, handed over";
+    // Two more statues open the doors; a statue more (pedestal 3's registered handler) moves them no further.
+    const std::shared_ptr<ClipBase> doors = location->SubGameH1().mScene->GetClip("_root.Doors");
+    ASSERT_NE(doors, nullptr);
+    const float closed = doors->GetTranslationAbsolute().y;
+    Run(*location, {{"Pedestal2", kStatute, UseDone, nullptr}, {"Pedestal4", kStatute, UseDone, nullptr}});
+    EXPECT_TRUE(location->AreDoorsOpened());
+    RunFor(3.5f);
+    const float open = doors->GetTranslationAbsolute().y;
+    EXPECT_NEAR(open - closed, -195.0f, 2.0f);
+    std::shared_ptr<Item> extra = location->CreateItem(kStatute);
+    EXPECT_EQ(location->mPedestalTst3(*Object(*location, "Pedestal3"), extra), UseDone);
+    EXPECT_EQ(location->GetStatuesPlaced(), 5);
+    RunFor(3.5f);
+    EXPECT_FLOAT_EQ(doors->GetTranslationAbsolute().y, open) << "the doors open once";
+    EXPECT_EQ(Played("SOUND_GATE_MOVE"), 1);
     // The relief's own warnings are registered but bound to no object.
     std::shared_ptr<Item> machete = location->CreateItem(kMachete);
     const auto relief = Object(*location, "Relief");
