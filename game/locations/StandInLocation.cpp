@@ -161,7 +161,8 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
         {"TLocationE", "E1", {Matching("Second"), Sliders("First")}},
         {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
-        {"TLocationG", "G1", {Riddle("G", "Riddle_G")}},
+        // G is a real location; its row stays for F's successor name.
+        {"TLocationG", "G1", {}},
         {"TLocationH", "H1",
          {Trap("H"), Sliders("Second"), Order(), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage),
           HiddenMatching()}},
@@ -194,7 +195,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
     {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
-    {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
+    {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
 };
 
 } // namespace
