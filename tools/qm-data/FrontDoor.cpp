@@ -244,8 +244,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
         return {matching, sliders};
     if (className == "TLocationF")
         return {matching, labyrinth, riddle};
-    if (className == "TLocationG")
-        return {riddle};
     if (className == "TLocationH")
         return {wheelsOrTrap, sliders, order, rotate, hiddenMatching};
     if (className == "TLocationI")
@@ -271,7 +269,7 @@ SceneWriter StandInScene(const std::string& className)
 std::vector<std::string> StandInLocationNames()
 {
     return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
-            "TLocationG", "TLocationH", "TLocationI"};
+            "TLocationH", "TLocationI"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -294,8 +292,6 @@ PropertyRows StandInTexts()
             text += "; the diamonds open its matching pictures and its sliding blocks";
         else if (name == "TLocationF")
             text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";
-        else if (name == "TLocationG")
-            text += "; the diamond opens its riddle chest";
         rows.emplace_back("TESTLOC_HELP_" + name, text + ".");
     }
     return rows;
