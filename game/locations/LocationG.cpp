@@ -571,8 +571,9 @@ void TLocationG::OnItemPicked()
 {
     if (!mCarried)
         return;
-    if (mCarried->GetName() == kRope.mName)
-        SetParticlesActive("_root.Face.RopePar", true);
+    // The rope's particles stand at the face in the dungeon; the rope may be taken up again anywhere.
+    if (mCarried->GetName() == kRope.mName && mSubGameG1.mScene)
+        SetSceneParticlesPaused("_root.Face.RopePar", mSubGameG1.mScene, true);
     if (mCurrentSubGame == &mSubGameG2 && mHOList)
         mHOList->TryPickItem(mCarried);
 }

@@ -19,7 +19,6 @@
 #include "scene/CommandManager.h"
 #include "sound/MusicInterface.h"
 #include "support/RiddleDriver.h"
-#include "tools/qm-data/LocationG.h"
 
 namespace Mivo {
 
@@ -40,7 +39,13 @@ protected:
         ChapterLocationFixture::TearDown();
     }
 
-    std::shared_ptr<TLocationG> StartG() { return Start<TLocationG>(TLocationG::kClassName); }
+    // G from the factory, built, with the HUD's change back from the search layout (2 s from the build) over.
+    std::shared_ptr<TLocationG> StartG()
+    {
+        std::shared_ptr<TLocationG> g = Start<TLocationG>(TLocationG::kClassName);
+        RunFor(1.0f);
+        return g;
+    }
 
     // The text id the hint box shows now; empty when it shows none.
     static std::string Message(TLocationG& location)
@@ -94,11 +99,29 @@ protected:
             RunFor(0.3f);
             ASSERT_EQ(location.GetCarried(), found) << item << " taken from the inventory";
         }
-        int x = 0;
-        int y = 0;
-        ASSERT_TRUE(DataGen::LocationGPosition(object, subScene, x, y)) << object;
-        Click(static_cast<float>(x), static_cast<float>(y));
+        ASSERT_EQ(location.GetCurrentSubGame(), subScene == 1 ? &location.SubGameG1() : &location.SubGameG2());
+        const std::shared_ptr<ClipBase> clip = location.GetCurrentSubGame()->mScene->GetClip(PathOf(object));
+        ASSERT_NE(clip, nullptr) << object;
+        const MivoVector2 at = clip->GetTranslationAbsolute();
+        Click(at.x, at.y);
         RunFor(0.5f);
+    }
+
+    // The clip of a G object: the dungeon's objects stand under their parents ("Liana01" is "_root.Lianas.01").
+    static std::string PathOf(const std::string& object)
+    {
+        for (const char* slot : {"BirdSlot", "SpiderSlot", "TurtleSlot"})
+            if (object == slot)
+                return "_root.Slots." + object;
+        if (object == "Slot" || object == "Button")
+            return "_root.Wheel." + object;
+        if (object == "Cenote" || object == "Riddle")
+            return "_root.Doors." + object;
+        if (object.rfind("Liana", 0) == 0)
+            return "_root.Lianas." + object.substr(5);
+        if (object.rfind("Painting", 0) == 0)
+            return "_root.Paintings." + object.substr(8);
+        return "_root." + object;
     }
 
     // Back into the inventory whatever is still carried.
@@ -106,7 +129,8 @@ protected:
     {
         if (location.GetCarried())
             location.ReturnCarriedItem();
-        RunFor(0.5f);
+        // It flies back to its cell.
+        RunFor(2.0f);
     }
 
     // The doors clicked, the riddle spelled by clicks and its chest opened; back in G1 with the crank.
@@ -159,6 +183,29 @@ protected:
         UseOn(location, "FigureBird", "BirdSlot", 1);
         UseOn(location, "FigureSpider", "SpiderSlot", 1);
         UseOn(location, "FigureTurtle", "TurtleSlot", 1);
+    }
+
+    // The first entry into the cenote: the arrival text clicked away, the search's layout waited for, every listed
+    // object found by clicks in the list's order, and the HUD's way back with the figures waited for.
+    void FinishSearch(TLocationG& location)
+    {
+        ToCenote(location);
+        ClickAway();
+        RunFor(2.0f);
+        ASSERT_NE(location.GetSearchList(), nullptr);
+        ASSERT_TRUE(location.GetSearchList()->IsStarted());
+        FindElements(location, {1, 2, 3, 4, 5, 7, 8, 9, 10, 6});
+        RunFor(3.0f);
+        ASSERT_TRUE(location.IsSearchDone());
+    }
+
+    // An item given straight into the inventory, for the tests of the rules rather than the chain.
+    std::shared_ptr<Item> Give(TLocationG& location, const sItemDescriptor& descriptor)
+    {
+        std::shared_ptr<Item> item;
+        EXPECT_TRUE(location.GiveItem(descriptor, item)) << descriptor.mName;
+        RunFor(0.5f);
+        return item;
     }
 
     static bool Discovered(const std::string& id)

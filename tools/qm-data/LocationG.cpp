@@ -486,17 +486,6 @@ PropertyRows G2TextRows()
 
 } // namespace
 
-bool LocationGPosition(const std::string& name, int subScene, int& x, int& y)
-{
-    for (const sPlace& place : subScene == 1 ? G1Objects() : G2Objects())
-        if (place.mName == name) {
-            x = place.mX;
-            y = place.mY;
-            return true;
-        }
-    return false;
-}
-
 bool AddLocationG(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
     if (!AddLocationGroup(manifest, out, G1Pictures(), error) || !AddLocationGroup(manifest, out, G2Pictures(), error))

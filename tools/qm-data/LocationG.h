@@ -24,10 +24,6 @@ constexpr int kG1RiddleY = 300;
 constexpr int kG2ListX = 157;
 constexpr int kG2ListY = 690;
 
-// An object's or item's clip centre in its sub-scene (1: G1, 2: G2), for the tests that click it; false for a
-// name the scene lacks.
-bool LocationGPosition(const std::string& name, int subScene, int& x, int& y);
-
 bool AddLocationG(ManifestWriter& manifest, DataFolder& out, std::string* error);
 
 } // namespace DataGen
