@@ -679,6 +679,10 @@ void TLocationG::mSpawnWheel()
     if (mRiddleDoor)
         at = AbsolutePosition(*mRiddleDoor);
     PlaceItemByName(kCrank, static_cast<int>(at.x), static_cast<int>(at.y), true);
+    // The HUD may still be on its way back from the riddle's layout with the items off: the crank goes into the
+    // inventory all the same instead of staying on the cursor.
+    if (mCarried && mCarried->GetName() == kCrank.mName)
+        ReturnCarriedItem();
 }
 
 // ---------------------------------------------------------------- G1: the wheel

@@ -16,7 +16,11 @@
 #include "game/frontend/NotebookData.h"
 #include "game/locations/LocationG.h"
 #include "game/minigames/RiddleGame.h"
+#include "scene/Command.h"
 #include "scene/CommandManager.h"
+#include "scene/ImageExRenderable.h"
+#include "sound/SoundManager.h"
+#include "game/frontend/GameStatsCollector.h"
 #include "sound/MusicInterface.h"
 #include "support/RiddleDriver.h"
 
