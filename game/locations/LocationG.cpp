@@ -13,6 +13,7 @@
 #include "game/core/ItemContainer.h"
 #include "game/core/ItemSlot.h"
 #include "game/core/MinigamePointer.h"
+#include "game/core/ObjectsContainer.h"
 #include "game/frontend/AmbientEffects.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/LocationFactory.h"
@@ -435,8 +436,7 @@ void TLocationG::BuildG2()
         if (!item)
             continue;
         item->SetGlimmering(false);
-        PlaceObject(item, 0.0f, 0.0f, true);
-        mSubGameG2.mObjects.push_back(item);
+        PlaceObjectRecorded(item, true);
         AddPickHint(1000 + i, &mSubGameG2, kHiddenObjects[i].mName, 1);
     }
     AttachParticleClip(kLampParticles, "_root.Particles.Dust");
@@ -639,6 +639,25 @@ void TLocationG::mFishAnim(float seconds)
         next->mTag = kFishTag;
 }
 
+// ---------------------------------------------------------------- items used up
+
+void TLocationG::UseUp(std::shared_ptr<Item>& item)
+{
+    if (!item)
+        return;
+    // Out of the records of the sub-scene that made it, and without its button: a recorded item would otherwise
+    // stay alive where it was used and take the next click there.
+    const std::shared_ptr<BaseObject> object = item;
+    for (sSubGame* s : {&mSubGameG1, &mSubGameG2}) {
+        s->mObjects.erase(std::remove(s->mObjects.begin(), s->mObjects.end(), object), s->mObjects.end());
+        if (s->mContainer)
+            s->mContainer->TakeObject(item->GetIndex());
+    }
+    item->SetHidden(true);
+    item->ReleaseButton();
+    item.reset();
+}
+
 // ---------------------------------------------------------------- G1: the riddle doors
 
 void TLocationG::mRiddle(ActiveObject&)
@@ -691,7 +710,7 @@ eUseResult TLocationG::mCrankTest(ActiveObject& axis, std::shared_ptr<Item>& ite
 {
     if (!item || item->GetName() != kCrank.mName)
         return WarnIfItem(item, "Lever", "LeverCrankSlWarning", false) ? UseWrongItem : UseNotHandled;
-    item.reset();
+    UseUp(item);
     axis.SetEnabled(false);
     if (mWheelOkImage)
         mWheelOkImage->mSetVisible(true);
@@ -795,7 +814,7 @@ void TLocationG::mFigureOk(ItemSlot& slot, std::shared_ptr<Item>& item, bool ins
         StartMove(mFaceTeethClip, 0.0f, 5.0f, kTeethSeconds, 0.0f, true);
     PlaySound("SND_MG_MOVE_LOOP", 0, 1.0, true, kTeethSeconds, false);
     if (const std::shared_ptr<Item> rope = CreateItemFromDef(kRope, "_root.Face"))
-        PlaceObject(rope, 0.0f, 0.0f, true);
+        PlaceObjectRecorded(rope, true);
     FireParticles("_root.Face.RopePar");
     if (mCriticalMoments)
         ShowTimedMessage(mCriticalMoments);
@@ -823,7 +842,7 @@ eUseResult TLocationG::mLianasTest(ActiveObject&, std::shared_ptr<Item>& item)
 eUseResult TLocationG::mRockTest(ActiveObject& trigger, std::shared_ptr<Item>& item)
 {
     if (item && item->GetName() == kLever.mName) {
-        item.reset();
+        UseUp(item);
         trigger.SetEnabled(false);
         if (mLeverOk)
             mLeverOk->SetEnabled(true);
@@ -885,7 +904,7 @@ void TLocationG::mMoveStone(ActiveObject& lever)
 eUseResult TLocationG::mPlanksTest(ActiveObject& planks, std::shared_ptr<Item>& item)
 {
     if (item && item->GetName() == kRope.mName && mStoneMoved) {
-        item.reset();
+        UseUp(item);
         planks.SetEnabled(false);
         if (mRaftBorder)
             mRaftBorder->SetEnabled(true);

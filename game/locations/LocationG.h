@@ -168,6 +168,8 @@ private:
     void ShowSearchLayout();
     bool IsSearchIdle() const;
     void QueueBat(float delay, bool tracked);
+    // The handler's item used up: gone from the sub-scenes' records and from under the pointer, then let go.
+    void UseUp(std::shared_ptr<Item>& item);
     void PlayFire();
     // The warnings in order: the first that matches shows its text; 2 then, else 0.
     eUseResult WarnFirst(const std::shared_ptr<Item>& item,

@@ -19,6 +19,7 @@
 #include "scene/Command.h"
 #include "scene/CommandManager.h"
 #include "scene/ImageExRenderable.h"
+#include "scene/TransformTree.h"
 #include "sound/SoundManager.h"
 #include "game/frontend/GameStatsCollector.h"
 #include "sound/MusicInterface.h"
@@ -140,9 +141,13 @@ protected:
     // The doors clicked, the riddle spelled by clicks and its chest opened; back in G1 with the crank.
     void WinRiddle(TLocationG& location)
     {
+        const int screens = App().GetScreenCount();
         ClickObject(location, "Riddle");
         const std::shared_ptr<TRiddleGame> riddle = WaitForTop<TRiddleGame>();
         ASSERT_NE(riddle, nullptr);
+        EXPECT_EQ(riddle->GetLetter(), "G");
+        EXPECT_EQ(riddle->GetRiddleName(), "Riddle_G");
+        EXPECT_EQ(App().GetScreenCount(), screens + 1) << "over the location";
         RunFor(2.0f);
         ASSERT_TRUE(SolveRiddleChest(*riddle, [this](int id) { return ClickWidget(id); },
                                      [this](float s) { RunFor(s); }));

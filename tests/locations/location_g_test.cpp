@@ -3,6 +3,11 @@
 // cutscene 5 and the hand-over to H, the ambient loops, and a quit and continue between the search and the figures.
 #include "LocationGFixture.h"
 
+#include "scene/FaderInf.h"
+#include "scene/SceneVar.h"
+
+#include <cmath>
+
 namespace Mivo {
 namespace {
 
@@ -15,6 +20,8 @@ protected:
         // The scene text the use shows; null: not handled, and the item is back in the inventory unused.
         const char* mWarning;
     };
+
+    void FloatRaft(const char* moveTime, float seconds);
 
     // Each item carried from its cell and used by a click on the object.
     void Play(TLocationG& g, std::initializer_list<UseCase> cases)
@@ -295,13 +302,177 @@ TEST_F(LocationGTest, WalkthroughFromTheRiddleToTheTunnelWithAContinueInTheMiddl
     EXPECT_EQ(next->GetClassName(), "TLocationH");
     EXPECT_EQ(g->GetCurrentSubGame(), nullptr);
     const Song* song = music->FindSong(music->GetCurrentSongId());
-    if (song != nullptr)
-        EXPECT_LT(song->mFadeDuration, 0.0f) << "the music fades out at the hand-over";
+    ASSERT_NE(song, nullptr);
+    EXPECT_LT(song->mFadeDuration, 0.0f) << "the music fades out at the hand-over";
     EXPECT_EQ(stats->FindLevel(g.get()), -1) << "detaching ends G's level";
     const std::shared_ptr<sLevelInfo> record = stats->FindLevelRecord(g.get());
     ASSERT_NE(record, nullptr);
     EXPECT_FALSE(record->mFailed);
     EXPECT_GE(record->mEndedRuns, 1) << "G finished";
+    EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << "every saved handler is registered";
+}
+
+TEST_F(LocationGTest, AWrongFigureSitsAndTheThirdRightOneSinksTheTeethOnceWithTheLoopForFourSeconds)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    Give(*g, TLocationG::kCrank);
+    for (const sItemDescriptor& figure : TLocationG::kFigures)
+        Give(*g, figure);
+    UseOn(*g, "Crank", "Slot", 1);
+    ClickObject(*g, "Button");
+    RunFor(4.5f);
+    ClickAway();
+    // A wrong figure: moved to the slot's place with the insert sound, counting nothing.
+    ClearSoundLog();
+    UseOn(*g, "FigureTurtle", "BirdSlot", 1);
+    EXPECT_EQ(Played("SND_MG_FIGURE_INSERT"), 1);
+    EXPECT_EQ(g->GetFiguresPlaced(), 0);
+    EXPECT_FALSE(g->GetFigureSlot(0)->IsLocked());
+    const std::shared_ptr<Item> turtle = FindItem(*g, "FigureTurtle");
+    ASSERT_NE(turtle, nullptr);
+    const MivoVector2 slot = g->GetFigureSlot(0)->GetTransform()->GetTranslationAbsolute();
+    EXPECT_FLOAT_EQ(turtle->GetPosition().x, slot.x);
+    EXPECT_FLOAT_EQ(turtle->GetPosition().y, slot.y);
+    ClickObject(*g, "BirdSlot");
+    DropCarried(*g);
+    ASSERT_TRUE(InInventory(*g, "FigureTurtle"));
+
+    const std::shared_ptr<ClipBase> teeth = g->SubGameG1().mScene->GetClip("_root.Face.Teeth");
+    ASSERT_NE(teeth, nullptr);
+    const float top = teeth->GetTranslation().y;
+    UseOn(*g, "FigureBird", "BirdSlot", 1);
+    UseOn(*g, "FigureSpider", "SpiderSlot", 1);
+    EXPECT_EQ(g->GetFiguresPlaced(), 2);
+    EXPECT_TRUE(g->GetFigureSlot(0)->IsLocked()) << "a right figure stays";
+    EXPECT_EQ(FindItem(*g, "Rope"), nullptr);
+    ClearSoundLog();
+    UseOn(*g, "FigureTurtle", "TurtleSlot", 1);
+    EXPECT_EQ(g->GetFiguresPlaced(), 3);
+    const auto stops = [this] {
+        int n = 0;
+        for (const std::string& line : SoundLog())
+            n += line == "stop SND_MG_MOVE_LOOP" || line == "release SND_MG_MOVE_LOOP" ||
+                         line == "fade SND_MG_MOVE_LOOP"
+                     ? 1
+                     : 0;
+        return n;
+    };
+    EXPECT_EQ(PlayedAny("SND_MG_MOVE_LOOP"), 1);
+    int ropes = 0;
+    for (const std::shared_ptr<BaseObject>& object : g->SubGameG1().mObjects)
+        ropes += object && object->GetName() == "Rope" ? 1 : 0;
+    EXPECT_EQ(ropes, 1) << "the rope comes out once";
+    // UseOn ran half a second of the four already.
+    RunFor(3.3f);
+    EXPECT_EQ(stops(), 0) << "the loop still runs";
+    EXPECT_LT(teeth->GetTranslation().y - top, 20.0f);
+    RunFor(0.4f);
+    EXPECT_GE(stops(), 1) << "the loop ends with the teeth";
+    EXPECT_NEAR(teeth->GetTranslation().y - top, 20.0f, 0.5f);
+    RunFor(2.0f);
+    EXPECT_NEAR(teeth->GetTranslation().y - top, 20.0f, 0.5f) << "and they stay down";
+}
+
+// The raft clicked in the cenote with the scene's "RaftMoveTime" (none: the default); the float's seconds.
+void LocationGTest::FloatRaft(const char* moveTime, float seconds)
+{
+    {
+        const std::shared_ptr<TLocationG> g = StartG();
+        ASSERT_NE(g, nullptr);
+        ToCenote(*g);
+        ClickAway();
+        RunFor(2.5f);
+        Scene& cenote = *g->SubGameG2().mScene;
+        if (moveTime != nullptr) {
+            ASSERT_TRUE(cenote.AddVar("RaftMoveTime", std::make_shared<sVar>(moveTime)));
+        }
+        const auto water = cenote.GetContentAs<TFaderInf>("_root.Raft.RaftWater");
+        ASSERT_NE(water, nullptr);
+        const std::shared_ptr<ClipBase> raft = cenote.GetClip("_root.Raft");
+        ASSERT_NE(raft, nullptr);
+        const int points = Profile()->GetPoints();
+        EXPECT_FALSE(g->IsTraceFound());
+        // The raft is built; clicking it lets it float. The click's frames and ClickObject's 0.3 s have passed.
+        g->GetRaftBorder()->SetEnabled(true);
+        ClickObject(*g, "RaftBorder");
+        EXPECT_TRUE(g->IsTraceFound());
+        EXPECT_EQ(Profile()->GetPoints(), points) << "revealed without points";
+        const std::shared_ptr<sLevelInfo> record = CurrentStatsCollector()->FindLevelRecord(g.get());
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->mTracesFound, 0) << "nor the trace's statistic";
+        ASSERT_NE(g->GetArrowH1()->GetClip(), nullptr);
+        EXPECT_TRUE(g->GetArrowH1()->GetClip()->IsVisible());
+        EXPECT_TRUE(g->GetRaftOnWater()->IsActive());
+        EXPECT_FALSE(g->GetRaftBorder()->IsActive());
+        const auto arrived = [&raft] {
+            const MivoVector2 at = raft->GetTranslationAbsolute();
+            return std::fabs(at.x - 512.0f) < 1.0f && std::fabs(at.y - 200.0f) < 1.0f;
+        };
+        if (seconds < 0.3f) {
+            EXPECT_TRUE(water->IsRunning());
+            EXPECT_TRUE(arrived());
+            return;
+        }
+        RunFor(1.05f);
+        EXPECT_FALSE(water->IsRunning()) << "before three quarters of the float";
+        RunFor(0.25f);
+        EXPECT_TRUE(water->IsRunning()) << "after three quarters of the float";
+        EXPECT_FALSE(arrived());
+        RunFor(0.5f);
+        EXPECT_TRUE(arrived());
+    }
+}
+
+TEST_F(LocationGTest, WithoutAMoveTimeTheRaftFloatsTwoSecondsRaisesTheWaterLateAndRevealsTheTraceWithoutPoints)
+{
+    FloatRaft(nullptr, 2.0f);
+}
+
+TEST_F(LocationGTest, AZeroMoveTimeIsRaisedToAHundredthOfASecond)
+{
+    FloatRaft("0", 0.01f);
+}
+
+TEST_F(LocationGTest, TheFirstBatFliesFiveToFifteenSecondsAfterTheAttachAndNoneOverTheCenote)
+{
+    // The shared generators seeded as the camp's tests seed them; the bat's path fixed.
+    SeedGenerators(1234);
+    SetAmbientRandom({[](int) { return 0; }, [](float max) { return max / 2.0f; }, nullptr});
+    // G's groups at hand: the build follows the attach at once.
+    for (const char* group : {"MacroG1", "MacroG2", "Cutscene5"})
+        ASSERT_TRUE(LoadGroup(group)) << group;
+    auto g = std::dynamic_pointer_cast<TLocationG>(LocationFactory::Create(TLocationG::kClassName, &App()));
+    ASSERT_NE(g, nullptr);
+    ClearSoundLog();
+    const float attached = Now();
+    Show(g);
+    float first = -1.0f;
+    float fish = -1.0f;
+    for (int i = 0; i < static_cast<int>(20.0f / GetStep()) && first < 0.0f; ++i) {
+        Step();
+        if (fish < 0.0f && Played("SND_COMMON_FISH_JUMP") > 0)
+            fish = Now() - attached;
+        if (Played(TLocationG::kBatSound) > 0)
+            first = Now() - attached;
+    }
+    EXPECT_GE(first, 5.0f);
+    EXPECT_LE(first, 15.1f);
+    EXPECT_NEAR(fish, 5.0f, 0.1f) << "the first fish jumps 5 s after the build";
+    EXPECT_NE(g->SubGameG1().mScene->GetClip("_root.FlyingBat.BatTree"), nullptr) << "the bat in the dungeon";
+    EXPECT_NE(g->FindPending(TLocationG::kBatTag), nullptr) << "the next one is queued";
+
+    // Over the cenote no bat flies; the first check after the return to the dungeon sends one.
+    RunFor(2.0f);
+    ToCenote(*g);
+    ClickAway();
+    ClearSoundLog();
+    RunFor(80.0f);
+    EXPECT_EQ(Played(TLocationG::kBatSound), 0);
+    EXPECT_NE(g->FindPending(TLocationG::kBatTag), nullptr) << "the loop goes on";
+    ToDungeon(*g);
+    RunFor(64.0f + 13.0f);
+    EXPECT_GE(Played(TLocationG::kBatSound), 1);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(mProfile);
     }
 
-    // The labyrinth on the level, its next location a stand-in of location G unless none is wanted.
+    // The labyrinth on the level, its next location G unless none is wanted.
     std::shared_ptr<TLabirynth> Open(int level, bool tutorialDone = true, bool withNext = true)
     {
         if (tutorialDone)
@@ -300,7 +300,7 @@ TEST_F(LabyrinthSceneTest, StandInsFAndJOpenTheirLabyrinthAndItHandsOverToTheNex
         ASSERT_TRUE(driver.Win(*labyrinth, c.mLevel));
         EXPECT_EQ(labyrinth->GetLevel()->GetWidth(), static_cast<int>(LevelMap(c.mLevel).front().size()) / 2);
         RunFor(0.5f);
-        // K is a location of its own; G still a stand-in.
+        // G is a location of its own.
         const std::shared_ptr<GamesBase> next = WaitForTop<GamesBase>();
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->GetClassName(), c.mNext);

@@ -316,7 +316,7 @@ SceneWriter G2()
     Var(scene, "LeverRot", "-45");
     Var(scene, "LeverTime", "0.5");
     scene.Empty("struct", {{"name", "RaftWater"}, {"x", "512"}, {"y", "200"}});
-    Var(scene, "RaftMoveTime", "2");
+    // No "RaftMoveTime": the raft floats for the location's own default time.
     FishVariables(scene, 600, 170);
     Var(scene, "mbNoWalkSnd", "true");
     scene.Close();
