@@ -21,6 +21,7 @@
 #include "scene/ImageExRenderable.h"
 #include "scene/TransformTree.h"
 #include "sound/SoundManager.h"
+#include "resources/ResourceManager.h"
 #include "game/frontend/GameStatsCollector.h"
 #include "sound/MusicInterface.h"
 #include "support/RiddleDriver.h"
@@ -72,12 +73,21 @@ protected:
         RunFor(0.5f);
     }
 
-    // The object's own button where it stands.
+    // The object's own button where it stands; the paintings and lianas, whose names repeat, where their clips
+    // stand.
     void ClickObject(TLocationG& location, const std::string& name)
     {
         ASSERT_NE(location.GetCurrentSubGame(), nullptr);
         if (location.IsObjectZoomActive())
             location.CancelHintAndZoom();
+        if (name.rfind("Painting", 0) == 0 || name.rfind("Liana", 0) == 0) {
+            const std::shared_ptr<ClipBase> clip = location.GetCurrentSubGame()->mScene->GetClip(PathOf(name));
+            ASSERT_NE(clip, nullptr) << name;
+            const MivoVector2 at = clip->GetTranslationAbsolute();
+            Click(at.x, at.y);
+            RunFor(0.3f);
+            return;
+        }
         for (const std::shared_ptr<BaseObject>& object : location.GetCurrentSubGame()->mObjects)
             if (object && object->GetName() == name && object->GetButton()) {
                 ASSERT_TRUE(ClickButton(object->GetButton())) << name;

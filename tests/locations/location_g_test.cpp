@@ -168,6 +168,7 @@ TEST_F(LocationGTest, WalkthroughFromTheRiddleToTheTunnelWithAContinueInTheMiddl
     EXPECT_TRUE(Discovered("G2"));
     EXPECT_FALSE(Discovered("G1")) << "the dungeon only once the player comes back";
     EXPECT_EQ(g->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(g->GetInventory()->IsActive()) << "the inventory while the arrival text shows";
     EXPECT_FALSE(g->GetSearchList()->IsStarted());
     EXPECT_TRUE(g->GetPanelHint()->IsActive()) << "the arrival text";
     ClickAway();
@@ -237,9 +238,25 @@ TEST_F(LocationGTest, WalkthroughFromTheRiddleToTheTunnelWithAContinueInTheMiddl
     EXPECT_EQ(bats, 1);
     EXPECT_EQ(fish, 1);
     int fires = 0;
+    const int fireId = GetGlobalResourceManager()->GetSoundId(TLocationG::kFireSound);
     for (const auto& kept : g->GetKeptSounds())
-        fires += kept.mInstance && kept.mInstance->IsPlaying() ? 1 : 0;
-    EXPECT_GE(fires, 1);
+        fires += kept.mSoundId == fireId && kept.mInstance && kept.mInstance->IsPlaying() ? 1 : 0;
+    EXPECT_EQ(fires, 1) << "the fire burns once";
+    EXPECT_TRUE(g->IsRiddlePointerShown());
+    EXPECT_EQ(g->GetFiguresPlaced(), 0);
+    EXPECT_FALSE(g->IsStoneMoved() || g->IsRaftOnWater() || g->IsTraceFound() || g->IsG1ObservationFound());
+    EXPECT_NE(g->GetArrowH1(), nullptr);
+
+    // The paintings give their observation once.
+    ClickObject(*g, "Painting01");
+    EXPECT_TRUE(g->IsG1ObservationFound());
+    RunFor(6.0f);
+    ClickAway();
+    const size_t notesBefore = GetMivoApp()->GetNotebookData()->GetNotes().size();
+    ClickObject(*g, "Painting02");
+    RunFor(1.0f);
+    EXPECT_EQ(GetMivoApp()->GetNotebookData()->GetNotes().size(), notesBefore) << "the second painting adds nothing";
+    ClickAway();
 
     // The figures: a wrong one sits and counts nothing and comes out again; the third right one opens the face.
     UseOn(*g, "FigureSpider", "BirdSlot", 1);
