@@ -187,7 +187,11 @@ protected:
     {
         for (int n : numbers) {
             const std::string name = "Elem" + std::to_string(n);
-            const std::shared_ptr<Item> item = FindItem(location, name);
+            // The one lying in the cenote.
+            std::shared_ptr<Item> item;
+            for (const std::shared_ptr<BaseObject>& object : location.SubGameG2().mObjects)
+                if (object && object->GetName() == name)
+                    item = std::dynamic_pointer_cast<Item>(object);
             ASSERT_NE(item, nullptr) << name;
             ASSERT_TRUE(ClickButton(item->GetButton())) << name;
             RunFor(0.2f);

@@ -307,8 +307,14 @@ TEST_F(LocationGTest, WalkthroughFromTheRiddleToTheTunnelWithAContinueInTheMiddl
     MivoAppBase* app = GetMivoApp();
     ASSERT_NE(app, nullptr);
     int notes = 0;
-    for (const NotebookNote& note : app->GetNotebookData()->GetNotes())
-        notes += note.mName == "CUTSCENE5_TEXT" ? 1 : 0;
+    const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData();
+    for (const NotebookNote& note : notebook->GetNotes())
+        if (note.mName == "CUTSCENE5_TEXT") {
+            ++notes;
+            ASSERT_GE(note.mLocation, 0);
+            EXPECT_EQ(notebook->GetLocations()[static_cast<size_t>(note.mLocation)].mId, "G1");
+            EXPECT_EQ(note.mLines, (std::vector<std::string>{"CUTSCENE5_TEXT1", "CUTSCENE5_TEXT2"}));
+        }
     EXPECT_EQ(notes, 1);
     const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
     ASSERT_NE(music, nullptr);
@@ -464,18 +470,25 @@ TEST_F(LocationGTest, TheFirstBatFliesFiveToFifteenSecondsAfterTheAttachAndNoneO
     ClearSoundLog();
     const float attached = Now();
     Show(g);
+    // The build drops what the attach queued and queues the first bat again: the times count from the build,
+    // which follows the attach as soon as G's pictures are in.
+    float built = -1.0f;
     float first = -1.0f;
     float fish = -1.0f;
-    for (int i = 0; i < static_cast<int>(20.0f / GetStep()) && first < 0.0f; ++i) {
+    for (int i = 0; i < static_cast<int>(25.0f / GetStep()) && first < 0.0f; ++i) {
         Step();
+        if (built < 0.0f && g->GetSearchList())
+            built = Now();
         if (fish < 0.0f && Played("SND_COMMON_FISH_JUMP") > 0)
-            fish = Now() - attached;
+            fish = Now() - built;
         if (Played(TLocationG::kBatSound) > 0)
-            first = Now() - attached;
+            first = Now() - built;
     }
+    ASSERT_GE(built, attached);
+    EXPECT_LT(built - attached, 2.0f);
     EXPECT_GE(first, 5.0f);
-    EXPECT_LE(first, 15.1f);
-    EXPECT_NEAR(fish, 5.0f, 0.1f) << "the first fish jumps 5 s after the build";
+    EXPECT_LE(first, 15.05f);
+    EXPECT_NEAR(fish, 5.0f, 0.05f) << "the first fish jumps 5 s after the build";
     EXPECT_NE(g->SubGameG1().mScene->GetClip("_root.FlyingBat.BatTree"), nullptr) << "the bat in the dungeon";
     EXPECT_NE(g->FindPending(TLocationG::kBatTag), nullptr) << "the next one is queued";
 
@@ -490,6 +503,62 @@ TEST_F(LocationGTest, TheFirstBatFliesFiveToFifteenSecondsAfterTheAttachAndNoneO
     ToDungeon(*g);
     RunFor(64.0f + 13.0f);
     EXPECT_GE(Played(TLocationG::kBatSound), 1);
+}
+
+TEST_F(LocationGTest, OnlyTheCenoteCountsForTheSearchAndALaterTextChangesNothing)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    ToCenote(*g);
+    ClickAway();
+    RunFor(2.5f);
+    const std::shared_ptr<HiddenObjectsList> list = g->GetSearchList();
+    ASSERT_TRUE(list->IsStarted());
+    FindElements(*g, {1});
+    ASSERT_EQ(list->GetRemaining(), 9);
+    // A text shown and closed while the list runs: the layout and the list stay as they are.
+    ClearSoundLog();
+    g->ShowPanel("G2_START", 2.0f, 0.2f, nullptr);
+    RunFor(0.5f);
+    ClickAway();
+    RunFor(2.5f);
+    EXPECT_EQ(g->GetMenu()->GetMode(), 1);
+    EXPECT_EQ(Played(SND_COMMON_HO_FINISH), 0) << "the list is not started again";
+    EXPECT_EQ(list->GetRemaining(), 9);
+
+    // In the dungeon an item of a listed kind is carried like any other; the list does not take it.
+    ToDungeon(*g);
+    RunFor(2.5f);
+    ASSERT_TRUE(g->GetInventory()->IsActive());
+    Give(*g, TLocationG::kHiddenObjects[2]);
+    const std::shared_ptr<Item> third = FindItem(*g, "Elem3");
+    ASSERT_NE(third, nullptr);
+    ASSERT_TRUE(ClickButton(third->GetButton()));
+    RunFor(0.3f);
+    EXPECT_EQ(g->GetCarried(), third);
+    RunFor(3.0f);
+    EXPECT_EQ(list->GetRemaining(), 9);
+    EXPECT_TRUE(list->GetPulsing().empty() && list->GetFlying().empty());
+    DropCarried(*g);
+
+    // Once the search is done, a text closing in the cenote leaves the inventory as it is.
+    ToCenote(*g);
+    RunFor(2.5f);
+    FindElements(*g, {2, 3, 4, 5, 7, 8, 9, 10, 6});
+    RunFor(3.0f);
+    ASSERT_TRUE(g->IsSearchDone());
+    ASSERT_EQ(g->GetMenu()->GetMode(), 0);
+    g->ShowPanel("G2_START", 2.0f, 0.2f, nullptr);
+    RunFor(0.5f);
+    ClickAway();
+    RunFor(2.5f);
+    EXPECT_EQ(g->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(g->GetInventory()->IsActive());
+    // And the doors switch with no change of the HUD.
+    ToDungeon(*g);
+    RunFor(0.5f);
+    EXPECT_EQ(g->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(g->GetInventory()->IsActive());
 }
 
 } // namespace
