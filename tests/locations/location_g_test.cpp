@@ -3,6 +3,9 @@
 // cutscene 5 and the hand-over to H, the ambient loops, and a quit and continue between the search and the figures.
 #include "LocationGFixture.h"
 
+#include "bindings/BoundCall.h"
+#include "bindings/FunctionInfo.h"
+
 #include "scene/FaderInf.h"
 #include "scene/SceneVar.h"
 
@@ -559,6 +562,22 @@ TEST_F(LocationGTest, OnlyTheCenoteCountsForTheSearchAndALaterTextChangesNothing
     RunFor(0.5f);
     EXPECT_EQ(g->GetMenu()->GetMode(), 0);
     EXPECT_TRUE(g->GetInventory()->IsActive());
+}
+
+// The bat's registered binding calls through G's table: a class that takes the slot over gets the call.
+TEST(LocationGBindings, TheBatsBindingCallsTheOverridingOperation)
+{
+    struct CountingG : TLocationG {
+        void mMakeAnimBat() override { ++mCalls; }
+        int mCalls = 0;
+    };
+    CountingG g;
+    const std::function<void()> bat = nsFunctionInfo::Bind(&TLocationG::mMakeAnimBat, static_cast<TLocationG*>(&g));
+    bat();
+    EXPECT_EQ(g.mCalls, 1);
+    const nsFunctionInfo::cFunctionInfoBase* record =
+        nsFunctionInfo::cFunctionInfoBase::FindByName("TLocationG::mMakeAnimBat");
+    ASSERT_NE(record, nullptr);
 }
 
 } // namespace
