@@ -336,6 +336,9 @@ TEST_F(LocationGTest, WalkthroughFromTheRiddleToTheTunnelWithAContinueInTheMiddl
     EXPECT_FALSE(record->mFailed);
     EXPECT_GE(record->mEndedRuns, 1) << "G finished";
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << "every saved handler is registered";
+    // The hint chain followed the player to its end.
+    for (int step : {20, 30, 40, 50, 60, 90, 100, 110, 120, 130, 140, 150, 160, 170, 1000, 1009})
+        EXPECT_TRUE(g->IsStepDone(step)) << step;
 }
 
 TEST_F(LocationGTest, AWrongFigureSitsAndTheThirdRightOneSinksTheTeethOnceWithTheLoopForFourSeconds)
