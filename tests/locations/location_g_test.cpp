@@ -583,5 +583,20 @@ TEST(LocationGBindings, TheBatsBindingCallsTheOverridingOperation)
     ASSERT_NE(record, nullptr);
 }
 
+TEST_F(LocationGTest, TheHintButtonFirstPointsAtTheRiddleDoors)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    const std::shared_ptr<ClipBase> root = g->SubGameG1().mScene->GetClip("_root");
+    ASSERT_NE(root, nullptr);
+    const size_t before = root->GetChildren().size();
+    ASSERT_TRUE(ClickButton(g->GetMenu()->GetHintButton()));
+    RunFor(0.1f);
+    ASSERT_EQ(root->GetChildren().size(), before + 1) << "the hint's spiral";
+    const MivoVector2 at = root->GetChildren().back()->GetTranslationAbsolute();
+    const MivoVector2 doors = g->GetRiddleDoor()->GetPosition();
+    EXPECT_LT(std::hypot(at.x - doors.x, at.y - doors.y), 120.0f);
+}
+
 } // namespace
 } // namespace Mivo
