@@ -598,5 +598,30 @@ TEST_F(LocationGTest, TheHintButtonFirstPointsAtTheRiddleDoors)
     EXPECT_LT(std::hypot(at.x - doors.x, at.y - doors.y), 120.0f);
 }
 
+TEST_F(LocationGTest, ARiddleLeftUnsolvedChangesNothingAndTheDoorsOpenItAgain)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    ClickObject(*g, "Riddle");
+    std::shared_ptr<TRiddleGame> riddle = WaitForTop<TRiddleGame>();
+    ASSERT_NE(riddle, nullptr);
+    RunFor(2.5f);
+    ASSERT_NE(riddle->GetMenu(), nullptr);
+    ASSERT_TRUE(ClickButton(riddle->GetMenu()->GetExitMinigameButton()));
+    for (int i = 0; i < 1000 && App().GetTopScreen().get() != g.get(); ++i)
+        Step();
+    ASSERT_EQ(App().GetTopScreen().get(), g.get());
+    RunFor(2.5f);
+    EXPECT_TRUE(g->GetRiddleDoor()->IsActive());
+    EXPECT_TRUE(g->GetRiddleImage()->IsVisible());
+    EXPECT_FALSE(g->IsStepDone(20));
+    EXPECT_FALSE(InInventory(*g, "Crank"));
+    EXPECT_TRUE(g->GetInventory()->IsActive()) << "the HUD back in its inventory layout";
+    riddle.reset();
+    // The doors open a new riddle.
+    ClickObject(*g, "Riddle");
+    EXPECT_NE(WaitForTop<TRiddleGame>(), nullptr);
+}
+
 } // namespace
 } // namespace Mivo
