@@ -235,17 +235,12 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject rotate = {"Rotate", 900, 100};
     const StandInObject labyrinth = {"Labirynth", 700, 560};
     const StandInObject sliders = {"Sliders", 700, 240};
-    const StandInObject order = {"Order", 500, 560};
     const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
     const StandInObject riddle = {"Riddle", 300, 240};
     if (className == "TLocationD")
         return {wheelsOrTrap, matching};
-    if (className == "TLocationE")
-        return {matching, sliders};
     if (className == "TLocationF")
         return {matching, labyrinth, riddle};
-    if (className == "TLocationH")
-        return {wheelsOrTrap, sliders, order, rotate, hiddenMatching};
     if (className == "TLocationI")
         return {wheelsOrTrap, sliders, rotate, hiddenMatching};
     return {};
@@ -268,8 +263,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
-            "TLocationH", "TLocationI"};
+    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationF", "TLocationI"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -284,12 +278,8 @@ PropertyRows StandInTexts()
         std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
         if (name == "TLocationD")
             text += "; the diamonds open its wheels and its matching pictures";
-        else if (name == "TLocationH")
-            text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
         else if (name == "TLocationI")
             text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
-        else if (name == "TLocationE")
-            text += "; the diamonds open its matching pictures and its sliding blocks";
         else if (name == "TLocationF")
             text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";
         rows.emplace_back("TESTLOC_HELP_" + name, text + ".");

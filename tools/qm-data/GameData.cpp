@@ -41,8 +41,10 @@
 #include "tools/qm-data/Labyrinth.h"
 #include "tools/qm-data/LocationJData.h"
 #include "tools/qm-data/LocationLData.h"
+#include "tools/qm-data/LocationEData.h"
 #include "tools/qm-data/LocationK.h"
 #include "tools/qm-data/LocationG.h"
+#include "tools/qm-data/LocationHData.h"
 #include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
@@ -428,6 +430,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddHiddenMatching(second, out, error) ||
         !AddLocationK(second, out, error) ||
         !AddLocationG(second, out, error) ||
+        !AddLocationH(second, out, error) ||
+        !AddLocationE(second, out, error) ||
         !AddRiddleData(second, out, error) ||
         !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
