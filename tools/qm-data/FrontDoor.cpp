@@ -241,8 +241,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
         return {wheelsOrTrap, matching};
     if (className == "TLocationF")
         return {matching, labyrinth, riddle};
-    if (className == "TLocationG")
-        return {riddle};
     if (className == "TLocationI")
         return {wheelsOrTrap, sliders, rotate, hiddenMatching};
     return {};
@@ -265,8 +263,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationF",
-            "TLocationG", "TLocationI"};
+    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationF", "TLocationI"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -285,8 +282,6 @@ PropertyRows StandInTexts()
             text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
         else if (name == "TLocationF")
             text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";
-        else if (name == "TLocationG")
-            text += "; the diamond opens its riddle chest";
         rows.emplace_back("TESTLOC_HELP_" + name, text + ".");
     }
     return rows;
