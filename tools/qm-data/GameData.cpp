@@ -41,6 +41,7 @@
 #include "tools/qm-data/Labyrinth.h"
 #include "tools/qm-data/LocationJData.h"
 #include "tools/qm-data/LocationLData.h"
+#include "tools/qm-data/LocationDData.h"
 #include "tools/qm-data/LocationK.h"
 #include "tools/qm-data/Wheels.h"
 
@@ -425,6 +426,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddLabyrinth(second, out, error) ||
         !AddRotateData(second, out, error) ||
         !AddHiddenMatching(second, out, error) ||
+        !AddLocationD(second, out, error) ||
         !AddLocationK(second, out, error) ||
         !AddRiddleData(second, out, error) ||
         !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||
