@@ -122,6 +122,16 @@ protected:
         return nullptr;
     }
 
+    // An item of that name lying in the current room; null when none lies there.
+    static std::shared_ptr<Item> FindLying(TLocationD& d, const std::string& name)
+    {
+        if (d.GetCurrentSubGame() && d.GetCurrentSubGame()->mContainer)
+            for (const auto& object : d.GetCurrentSubGame()->mContainer->GetObjectList())
+                if (const auto item = std::dynamic_pointer_cast<Item>(object); item && item->GetName() == name)
+                    return item;
+        return nullptr;
+    }
+
     static int InventoryCount(TLocationD& d, const std::string& name)
     {
         int count = 0;
@@ -135,7 +145,7 @@ protected:
     // A click on a lying item: it flies into the inventory.
     void PickUp(TLocationD& d, const std::string& name)
     {
-        const std::shared_ptr<Item> item = FindItem(d, name);
+        const std::shared_ptr<Item> item = FindLying(d, name);
         ASSERT_NE(item, nullptr) << name;
         const int before = InventoryCount(d, name);
         ASSERT_TRUE(ClickButton(item->GetButton())) << name;

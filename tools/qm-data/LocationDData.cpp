@@ -61,7 +61,7 @@ std::vector<sObject> Objects(int scene)
                    {"Circle3", "FrontCircleDef", 512, 500, 40, 30, "D1_CIRCLE_HINT"},
                    {"Circle4", "FrontCircleDef", 594, 500, 40, 30, "D1_CIRCLE_HINT"},
                    {"CentralCircle", "CentralCircleDef", 512, 420, 50, 50, "D1_CENTRAL_CIRCLE_HINT"},
-                   {"Scratch", "ScratchDef", 620, 60, 90, 60, "D1_SCRATCH_OBJECT_HINT"},
+                   {"Scratch", "ScratchDef", 720, 170, 90, 60, "D1_SCRATCH_OBJECT_HINT"},
                    {"Axis1", "SmallAxisDef", 440, 385, 50, 50, "D1_AXIS_HINT"},
                    {"Axis2", "AxisDef", 584, 385, 50, 50, "D1_AXIS_HINT"},
                    {"Axis3", "AxisDef", 440, 455, 50, 50, "D1_AXIS_HINT"},
@@ -148,6 +148,8 @@ void Head(SceneWriter& scene, int which)
     scene.Open("scene").Open("variables");
     for (const auto& warning : kWarnings)
         Var(scene, warning.first, warning.second);
+    // The rooms change without the walking sound.
+    Var(scene, "mbNoWalkSnd", "true");
     if (which == 3)
         for (int n = 1; n <= 10; ++n)
             Var(scene, N("Button%d", n), N("D3_BUTTON%d", n));
@@ -209,7 +211,8 @@ SceneWriter D1()
     Image(scene, "SmallWheel", "IMAGE_D1_WHEEL_ON_BOARD", axes[0][0], axes[0][1], true);
     for (int n = 1; n <= 8; ++n) {
         scene.Open("clip", At(N("Fire%d", n), FireX(n), kDFireY));
-        Image(scene, "flame", "IMAGE_D1_FIRE", 0, 0, true);
+        // The flame burns below the slot, so the rubies show over the bare wall.
+        Image(scene, "flame", "IMAGE_D1_FIRE", 0, 45, true);
         Image(scene, "red", "IMAGE_D1_RUBY_RED", 0, 0, false);
         Image(scene, "black", "IMAGE_D1_RUBY_BLACK", 0, 0, false);
         scene.Close();
