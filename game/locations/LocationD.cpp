@@ -12,6 +12,7 @@
 #include "game/core/Item.h"
 #include "game/core/MinigamePointer.h"
 #include "game/frontend/Cutscene.h"
+#include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
@@ -344,6 +345,11 @@ MIVO_REGISTER_HANDLER(TLocationD, mGoNextScene);
 // The two kinds of their own come after the table's others, as their registrations are made apart.
 MIVO_REGISTER_HANDLER(TLocationD, mD1BlackRubyFromFire);
 MIVO_REGISTER_HANDLER(TLocationD, mD2ReturnRuby);
+
+namespace {
+const LocationRegistrar kLocationDRow(TLocationD::kClassName,
+                                      [](MivoAppBase* app) { return std::make_shared<TLocationD>(app); });
+}
 
 } // namespace Mivo
 

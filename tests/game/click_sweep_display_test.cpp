@@ -202,6 +202,9 @@ public:
         } else if constexpr (std::is_same_v<T, HiddenMatchingElements>) {
             const MivoVector2 at = host->GetOwnScene()->GetClip("_root.HiddenMatching")->GetTranslationAbsolute();
             Click(at.x, at.y);
+        } else if constexpr (std::is_same_v<T, TMinigameWheels2D>) {
+            // No stand-in launches the wheels: they come over the host as a location pushes them.
+            App().PushScreen(std::make_shared<TMinigameWheels2D>(&App(), "D"), false);
         } else {
             host->Launch("_root.Minigame");
         }
@@ -501,7 +504,7 @@ std::vector<SweepScreen> SweepScreens()
         // A minigame's question button opens its rule pages (a location's shows a text panel without buttons).
         {"RulePages",
          [](ClickSweepTest& t) {
-             const auto game = t.Minigame<TMinigameWheels2D>("TLocationD", true);
+             const auto game = t.Minigame<TMinigameWheels2D>("TLocationH", true);
              ASSERT_TRUE(game);
              game->GetMenu()->OnQuestionClick();
              t.Settle(1.5f);
@@ -527,8 +530,8 @@ std::vector<SweepScreen> SweepScreens()
              t.Click(512.0f, 384.0f);
              t.Settle(1.5f);
          }},
-        {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationD", true)); }},
-        {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationD", false)); }},
+        {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationH", true)); }},
+        {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationH", false)); }},
         {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationH", true)); }},
         {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationH", false)); }},
         {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationE", true)); }},
@@ -559,7 +562,7 @@ using MinigameEndTabTest = ClickSweepTest;
 // and takes the click there.
 TEST_F(MinigameEndTabTest, LiesInsideTheScreenOnceSlidIn)
 {
-    const std::shared_ptr<TMinigameWheels2D> game = Minigame<TMinigameWheels2D>("TLocationD", true);
+    const std::shared_ptr<TMinigameWheels2D> game = Minigame<TMinigameWheels2D>("TLocationH", true);
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->GetMenu(), nullptr);
     TMenuWidget& menu = *game->GetMenu();

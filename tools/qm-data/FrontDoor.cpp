@@ -238,8 +238,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject order = {"Order", 500, 560};
     const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
     const StandInObject riddle = {"Riddle", 300, 240};
-    if (className == "TLocationD")
-        return {wheelsOrTrap, matching};
     if (className == "TLocationE")
         return {matching, sliders};
     if (className == "TLocationF")
@@ -270,7 +268,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
+    return {"TLocationB", "TMemoBoard", "TLocationE", "TLocationF",
             "TLocationG", "TLocationH", "TLocationI"};
 }
 
@@ -284,9 +282,7 @@ PropertyRows StandInTexts()
     PropertyRows rows;
     for (const std::string& name : StandInLocationNames()) {
         std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
-        if (name == "TLocationD")
-            text += "; the diamonds open its wheels and its matching pictures";
-        else if (name == "TLocationH")
+        if (name == "TLocationH")
             text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
         else if (name == "TLocationI")
             text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";

@@ -308,6 +308,24 @@ SceneWriter D3()
     return scene;
 }
 
+// Cutscene 3, after the gate of D1: one picture of its own group and two texts.
+std::string Cutscene3()
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<cutscene>\n"
+           "  <frame time=\"2\">\n"
+           "    <image name=\"IMAGE_CUTSCENE_3\" positionX=\"512\" positionY=\"360\" fadeInTime=\"0.3\" time=\"1.4\" "
+           "fadeOutTime=\"0.3\"/>\n"
+           "    <text sText=\"L#CUTSCENE_3_1\" positionX=\"512\" positionY=\"640\" fadingTime=\"0.3\" time=\"1.2\"/>\n"
+           "    <sound id=\"SND_CUTSCENE_CHIME\" delay=\"0.2\"/>\n"
+           "  </frame>\n"
+           "  <frame time=\"2\">\n"
+           "    <image name=\"IMAGE_CUTSCENE_3\" positionX=\"512\" positionY=\"360\" time=\"2\"/>\n"
+           "    <text sText=\"L#CUTSCENE_3_2\" positionX=\"512\" positionY=\"640\"/>\n"
+           "  </frame>\n"
+           "</cutscene>\n";
+}
+
 SceneWriter Moments()
 {
     SceneWriter scene;
@@ -365,6 +383,9 @@ PropertyRows D1Texts()
         rows.push_back(row);
     for (int n = 1; n <= 3; ++n)
         rows.emplace_back(N("CUTSCENE3_TEXT%d", n), N("The gate opened and the way led on (%d).", n));
+    // The cutscene's own texts, apart from the notebook's.
+    rows.emplace_back("CUTSCENE_3_1", "Cutscene 3: the gate rises");
+    rows.emplace_back("CUTSCENE_3_2", "Cutscene 3: and the way leads on");
     return rows;
 }
 
@@ -476,6 +497,15 @@ bool AddLocationD(ManifestWriter& manifest, DataFolder& out, std::string* error)
     for (int which = 1; which <= 3; ++which)
         if (!AddLocationGroup(manifest, out, Group(which), error))
             return false;
+    const LocationGroup cutscene{"Cutscene3",
+                                 "cutscenes/3",
+                                 "properties/atlases/Cutscene3_atlas.xml",
+                                 {{"IMAGE_CUTSCENE_3", 400, 240, Shape::Rectangle, true}},
+                                 {}};
+    if (!AddLocationGroup(manifest, out, cutscene, error))
+        return false;
+    if (!out.AddText(Archive::Main, "properties/Cutscenes/Cutscene3.xml", Cutscene3()))
+        return Fail(error, out.GetError());
     // The ambient pictures: the eyes in the dark blink in four frames, the spider crawls in eight.
     manifest.BeginSection("MacroD2Game", "images/locations/D2");
     if (!AddAnimatedPicture(manifest, out, "IMAGE_MACRO_D_EYES", "images/locations/D2/MacroEyes", 48, 20, 4, error) ||
