@@ -206,6 +206,8 @@ private:
     void LaunchCubbyGame(const std::shared_ptr<GamesBase>& game);
     // The ruby images of a face's sockets in D2.
     std::shared_ptr<TImageExRenderable> D2Image(const std::string& path) const;
+    // The item of the record made at the point and handed to the player.
+    void GiveAt(const sItemDescriptor& record, const MivoVector2& at, bool snapToClip);
     // A command on the location's manager after the delay.
     void Later(const Action& action, float delay);
     // After a load: the saved list bound into D3 again, a wheel left unpickable by a dropped step made pickable.

@@ -89,6 +89,19 @@ eUseResult TLocationD::Warn(std::shared_ptr<Item>& item, const char* warning)
     return WarnIfItem(item, "Machete", warning, false) ? UseWrongItem : UseNotHandled;
 }
 
+void TLocationD::GiveAt(const sItemDescriptor& record, const MivoVector2& at, bool snapToClip)
+{
+    // The player keeps what he holds: the new item flies past it into the inventory.
+    std::shared_ptr<Item> held = std::move(mCarried);
+    mCarried.reset();
+    PlaceItemByName(record, static_cast<int>(at.x), static_cast<int>(at.y), snapToClip);
+    // An inventory that is off for the moment (the HUD still coming back from a minigame) takes it all the same,
+    // rather than leaving it on the cursor.
+    if (mCarried)
+        ReturnCarriedItem();
+    mCarried = std::move(held);
+}
+
 void TLocationD::Later(const Action& action, float delay)
 {
     AddCommand(action, 0.0f, delay);
@@ -203,12 +216,8 @@ void TLocationD::mD1BlackRubyFromFire(std::weak_ptr<ActiveObject> slot, std::sha
         black->mSetVisible(false);
     if (red)
         red->mSetVisible(false);
-    // The player keeps what he holds: the new ruby flies past it into the inventory.
-    std::shared_ptr<Item> held = std::move(mCarried);
-    mCarried.reset();
     const MivoVector2 at = fire ? AbsolutePosition(*fire) : MivoVector2(512.0f, 384.0f);
-    PlaceItemByName(kBlackRuby, static_cast<int>(at.x), static_cast<int>(at.y), true);
-    mCarried = std::move(held);
+    GiveAt(kBlackRuby, at, true);
     if (++mPuzzleCounters[blackRubiesTaken] == 3)
         mD1ChangeFireHint(3);
     PlaySound("SOUND_D_RUBY_FROM_FIRE", 0, 1.0, false, 0.0f, false);
@@ -576,7 +585,7 @@ eUseResult TLocationD::mD1Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
 
 void TLocationD::mD2ReturnRuby(int x, int y)
 {
-    PlaceItemByName(kRubies[0], x, y, true);
+    GiveAt(kRubies[0], MivoVector2(static_cast<float>(x), static_cast<float>(y)), true);
     if (mD2BackArrowObject)
         mD2BackArrowObject->mSetActive(true);
 }
@@ -686,7 +695,7 @@ void TLocationD::mD2CubbyOpen(int cubby)
     const std::shared_ptr<Scene> scene = CurrentScene();
     const std::shared_ptr<ClipBase> place = scene ? scene->GetClip(Numbered("_root.Wheel%d", cubby)) : nullptr;
     const MivoVector2 at = place ? place->GetTranslationAbsolute() : MivoVector2(512.0f, 384.0f);
-    PlaceItemByName(kWheel, static_cast<int>(at.x), static_cast<int>(at.y), false);
+    GiveAt(kWheel, at, false);
     if (const HintPtr& hint = cubby == 1 ? mCubby1Hint : mCubby2Hint)
         hint->SetCount(0);
 }
