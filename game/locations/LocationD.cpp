@@ -253,9 +253,9 @@ void TLocationD::OnModalClick()
 {
     TLocationBase::OnModalClick();
     if (!mObservationTutorialTried && mSceneReady && In(d2)) {
-        // Set first: the tutorial's zoom may click the modal layer again.
         mObservationTutorialTried = true;
-        mShowObservableTutorial(0);
+        // On the next update: the release of this very click would otherwise end the tutorial's zoom at once.
+        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mShowObservableTutorial, this, 0), 0.0f, 0.0f);
     }
 }
 

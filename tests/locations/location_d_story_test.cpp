@@ -392,5 +392,113 @@ TEST_F(LocationDStoryTest, FromPlayThroughTheFacesCubbiesAndWheelsToCutsceneThre
     EXPECT_FALSE(record->mFailed);
 }
 
+TEST_F(LocationDStoryTest, ASaveBetweenTheRedRubyAndItsReturnAndAfterACubbyGoesOnFromThere)
+{
+    std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    SeenLessons();
+    ProfileAddCompletedGame("ObservationTutorial");
+    ClickObject(*d, "D1GotoD2");
+    // The cubby of the riddle, opened by its win.
+    d->mD2EnableCubbys();
+    ClickObject(*d, "Cuby1");
+    std::shared_ptr<TRiddleGame> riddle = WaitForTop<TRiddleGame>();
+    ASSERT_NE(riddle, nullptr);
+    riddle->Skip();
+    riddle.reset();
+    ASSERT_TRUE(WaitForScreen(d, 15.0f));
+    RunFor(2.5f);
+    ASSERT_EQ(InventoryCount(*d, "Wheel"), 1);
+    ASSERT_TRUE(d->IsStepDone(60));
+    // 1.0 s after the second red ruby went in.
+    for (int i = 0; i < 2; ++i) {
+        std::shared_ptr<Item> ruby = Make(*d, TLocationD::kRubies[i]);
+        d->mD2Face2Use(*Object(*d, "Face2"), ruby);
+    }
+    ASSERT_FALSE(d->GetD2BackArrowObject()->IsActive());
+    RunFor(1.0f);
+    const std::string before = Stdout();
+    d->SaveState();
+    EXPECT_EQ(Stdout().find("There is no function info", before.size()), std::string::npos);
+    Leave(d);
+
+    d = std::make_shared<TLocationD>(&App());
+    Show(d);
+    for (int i = 0; i < 2000 && (d->GetFireSlots().size() != 8 || d->IsLoadRequested()); ++i) {
+        Step();
+        if (!App().IsLoadingSettled())
+            WaitForLoading();
+    }
+    ASSERT_FALSE(d->IsLoadRequested()) << "the save was read";
+    ASSERT_EQ(d->GetCurrentSubGame(), &d->D2());
+    const auto red1 = Image(d->D2(), "_root.Face2.red1");
+    EXPECT_TRUE(red1->IsVisible());
+    EXPECT_FALSE(d->GetD2BackArrowObject()->IsActive());
+    RunFor(1.9f);
+    EXPECT_FALSE(d->GetD2BackArrowObject()->IsActive());
+    RunFor(0.2f);
+    EXPECT_TRUE(d->GetD2BackArrowObject()->IsActive()) << "through TLocationD::mD2ReturnRuby";
+    EXPECT_FALSE(red1->IsVisible());
+    ASSERT_TRUE(WaitBuilt(*d));
+    RunFor(2.0f);
+    EXPECT_EQ(InventoryCount(*d, "Ruby"), 2);
+    EXPECT_EQ(InventoryCount(*d, "Wheel"), 1) << "the cubby's wheel stays the player's";
+    EXPECT_TRUE(d->IsStepDone(60));
+    EXPECT_FALSE(d->GetCubby(0)->IsActive());
+    EXPECT_FALSE(PointerShown(d->GetRiddlePointer()));
+}
+
+TEST_F(LocationDStoryTest, TheObservationsPayOnceAndTheirTutorialComesOncePerLocation)
+{
+    std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    const auto observations = [] {
+        const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
+        return stats && stats->GetCurrent() ? stats->GetCurrent()->mObservationsFound : -1;
+    };
+    ASSERT_FALSE(ProfileIsGameCompleted("ObservationTutorial"));
+    ClickObject(*d, "D1GotoD2");
+    ASSERT_EQ(d->GetCurrentSubGame(), &d->D2());
+    EXPECT_FALSE(d->WasObservationTutorialTried()) << "entering is no click of the modal layer";
+
+    ClickObject(*d, "Skeleton");
+    EXPECT_EQ(observations(), 1);
+    EXPECT_EQ(MessageText(*d), "A_TUTORIAL_HINT_9") << "a fresh profile is told where the notes go";
+    // That click was the first on D2's modal layer: the tutorial zooms on the skeleton with its long message.
+    EXPECT_TRUE(d->WasObservationTutorialTried());
+    RunFor(0.5f);
+    EXPECT_EQ(d->GetPanelHint()->GetText(), "A_TUTORIAL_HINT_8");
+    EXPECT_TRUE(d->GetPanelHint()->IsActive());
+    EXPECT_FALSE(ProfileIsGameCompleted("ObservationTutorial"));
+    // The zoomed skeleton takes the click that ends the zoom, and with it the tutorial.
+    ASSERT_TRUE(ClickButton(d->GetSkeleton()->GetButton()));
+    RunFor(0.5f);
+    EXPECT_TRUE(ProfileIsGameCompleted("ObservationTutorial"));
+    EXPECT_FALSE(d->GetPanelHint()->IsActive());
+    EXPECT_EQ(observations(), 1) << "the skeleton pays once";
+    d->CloseMessageLayers();
+    RunFor(0.5f);
+    ClickObject(*d, "StonyPlate1");
+    EXPECT_EQ(observations(), 2);
+    EXPECT_EQ(MessageText(*d), "D2_RELIEFS_HINT");
+    d->CloseMessageLayers();
+    RunFor(0.5f);
+    ClickObject(*d, "Reliefs");
+    EXPECT_EQ(observations(), 2) << "the reliefs and the plates are one observation";
+    EXPECT_FALSE(d->GetPanelHint()->IsActive()) << "no second tutorial";
+    Leave(d);
+
+    // Tried once per location object; with the tutorial done the skeleton has its own words.
+    d = StartD();
+    ASSERT_NE(d, nullptr);
+    ClickObject(*d, "D1GotoD2");
+    EXPECT_FALSE(d->WasObservationTutorialTried());
+    ClickObject(*d, "Skeleton");
+    EXPECT_EQ(MessageText(*d), "D2_SKELETON_HINT");
+    RunFor(0.5f);
+    EXPECT_TRUE(d->WasObservationTutorialTried());
+    EXPECT_FALSE(d->GetPanelHint()->IsActive()) << "the tutorial is done";
+}
+
 } // namespace
 } // namespace Mivo
