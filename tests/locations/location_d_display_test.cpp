@@ -78,5 +78,49 @@ TEST_F(LocationDDisplayTest, HalfWayThroughTheBurnTheSlotShowsRedAndBlackBlended
     EXPECT_GT(covered, columns / 2) << "the box over the room at row " << row;
 }
 
+TEST_F(LocationDDisplayTest, TheCubbiesShowWhereTheDoorsStoodAndTheGateStandsHigherAfterTheWheels)
+{
+    const std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    ProfileAddCompletedGame("ObservationTutorial");
+    ClickObject(*d, "D1GotoD2", 0.5f);
+    ASSERT_EQ(d->GetCurrentSubGame(), &d->D2());
+    const int y = DataGen::kDDoorsY;
+    Step();
+    ASSERT_TRUE(FramePixel(DataGen::kDCubby1X, y).has_value()) << "no frame to read";
+    for (int x : {DataGen::kDCubby1X, DataGen::kDCubby2X})
+        EXPECT_TRUE(Near(*FramePixel(x, y), DataGen::kDDoorsColour)) << "the doors: " << std::hex << *FramePixel(x, y);
+
+    // The third black eye: the doors go down 330 and the cubbies show.
+    for (const char* face : {"Face2", "Face2", "Face4"}) {
+        std::shared_ptr<Item> black = d->CreateItem(TLocationD::kBlackRuby);
+        if (std::string(face) == "Face4")
+            d->mD1Face2Use(*Object(*d, face), black);
+        else
+            d->mD2Face2Use(*Object(*d, face), black);
+    }
+    RunFor(4.5f);
+    for (int x : {DataGen::kDCubby1X, DataGen::kDCubby2X}) {
+        // Beside the lock in the cubby's middle.
+        const uint32_t at = *FramePixel(x - 45, y + 40);
+        EXPECT_TRUE(Near(at, DataGen::kDCubbyColour)) << "a cubby: " << std::hex << at;
+    }
+
+    // D1: the gate 3 s after the wheels' win, 155 higher.
+    d->CloseMessageLayers();
+    ClickObject(*d, "D2GotoD1", 0.5f);
+    ASSERT_EQ(d->GetCurrentSubGame(), &d->D1());
+    const int gateX = DataGen::kDGateX;
+    const int gateBottom = DataGen::kDGateY + 95;
+    Step();
+    EXPECT_TRUE(Near(*FramePixel(gateX, gateBottom), DataGen::kDGateColour)) << std::hex << *FramePixel(gateX, gateBottom);
+    d->mD1WheelsGameWon();
+    RunFor(3.0f);
+    EXPECT_TRUE(Near(*FramePixel(gateX, gateBottom), DataGen::kDD1Background))
+        << "the gate's foot rose: " << std::hex << *FramePixel(gateX, gateBottom);
+    EXPECT_TRUE(Near(*FramePixel(gateX, gateBottom - 155), DataGen::kDGateColour))
+        << "to 155 higher: " << std::hex << *FramePixel(gateX, gateBottom - 155);
+}
+
 } // namespace
 } // namespace Mivo
