@@ -78,6 +78,8 @@ const TLocationBase::sLocationDesc& TLocationD::GetDesc() const
         d.mObservations = 2;
         d.mTraces = 1;
         d.mGivesMachete = true;
+        // The attach takes the cover away at once.
+        d.mCoverOffAtAttach = true;
         return d;
     }();
     return desc;
