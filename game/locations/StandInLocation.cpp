@@ -160,7 +160,7 @@ const std::vector<sStandInRow>& Rows()
         {"TMemoBoard", "C", {}},
         // D is a real location; its row stays for the board's successor name.
         {"TLocationD", "D1", {}},
-        {"TLocationE", "E1", {Matching("Second"), Sliders("First")}},
+        {"TLocationE", "E1", {}},
         {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
         {"TLocationG", "G1", {Riddle("G", "Riddle_G")}},
         {"TLocationH", "H1",
@@ -194,7 +194,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
-    {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
+    {"TLocationF", &CreateRow<5>},
     {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
 };
 

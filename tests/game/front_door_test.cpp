@@ -432,7 +432,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         bool mSkip;
     };
     const Case cases[] = {
-        {"TLocationE", "Second", false},
+        {"TLocationF", "Third", false},
         {"TLocationF", "Third", true},
     };
     for (const Case& c : cases) {
