@@ -2,9 +2,13 @@
 // black ruby bound with a weak pointer, and the room switch with the fire's crackle and the shadow's step.
 #include "LocationDFixture.h"
 
-#include "bindings/FunctionInfo.h"
+#include "app/TextUtils.h"
 #include "bindings/BoundCall.h"
+#include "bindings/FunctionInfo.h"
+#include "game/frontend/ProfileManager.h"
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace Mivo {
@@ -192,6 +196,51 @@ TEST_F(LocationDClassTest, TheFireCracklesAndTheShadowWalksOnlyInD1)
     EXPECT_EQ(Played("SOUND_D_FOOTSTEP"), 0) << "the first walk comes 7 s after the arrival at the earliest";
     RunFor(11.0f);
     EXPECT_GE(Played("SOUND_D_FOOTSTEP"), 2) << "and by 17 s it walked, a step each half second";
+}
+
+using LocationDDamagedSaveTest = LocationDFixture;
+
+// D's own fields stand near the save's end: a cut or a changed byte there, or anywhere, leaves D built fresh or
+// restored whole, never half of each.
+TEST_F(LocationDDamagedSaveTest, ACutOrChangedSaveBuildsDFreshOrRestored)
+{
+    std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    d->SetCounter(TLocationD::blackRubiesTaken, 7);
+    d->SetFlag(TLocationD::gateOpened, true);
+    d->SaveState();
+    Leave(d);
+    const std::string path = WStringToUTF8(GetProfileFilePath("Profile_01.locsave"));
+    std::string original;
+    {
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in.good()) << path;
+        original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(original.size(), 64u);
+    std::vector<std::pair<std::string, std::string>> copies;
+    for (size_t cut : {size_t(0), size_t(10), size_t(30), original.size() / 2, original.size() - 60,
+                       original.size() - 1})
+        copies.emplace_back(original.substr(0, cut), "cut to " + std::to_string(cut));
+    for (size_t back : {size_t(1), size_t(7), size_t(20), size_t(45)}) {
+        std::string copy = original;
+        copy[copy.size() - back] = static_cast<char>(copy[copy.size() - back] ^ 0x5A);
+        copies.emplace_back(copy, "byte " + std::to_string(copy.size() - back) + " changed");
+    }
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.second);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << copy.first;
+        }
+        d = StartD();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->GetFireSlots().size(), 8u);
+        const int32_t taken = d->GetCounter(TLocationD::blackRubiesTaken);
+        EXPECT_TRUE(taken == 0 || taken == 7) << taken;
+        EXPECT_EQ(d->GetFlag(TLocationD::gateOpened), taken == 7);
+        Leave(d);
+    }
 }
 
 } // namespace

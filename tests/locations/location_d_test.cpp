@@ -61,6 +61,12 @@ TEST_F(LocationDTest, AfterTheBuildOnlyTheSmallWheelAndTheUnvisitedRoomsAreSet)
     for (const auto& object : d->D1().mContainer->GetObjectList())
         rubies += object && object->GetName() == "Ruby" ? 1 : 0;
     EXPECT_EQ(rubies, 3);
+    // Before the gate opens the exit only tells what it is.
+    const int screens = App().GetScreenCount();
+    ClickObject(*d, "Exit", 1.0f);
+    EXPECT_EQ(MessageText(*d), "D1_EXIT_HINT");
+    EXPECT_EQ(App().GetScreenCount(), screens);
+    EXPECT_FALSE(d->GetFlag(TLocationD::scratchTraceFound));
 
     // The hint chain's conditions.
     EXPECT_FALSE(Open(*d, 230)) << "the wheel of D3 needs all ten buttons";
