@@ -2,6 +2,7 @@
 // its centre through the window's input path and must react: its own handler runs or the screen changes. The
 // game draws with OpenGL here because the buttons take their sizes and hit masks from their pictures.
 #include "game/core/ProfileAccess.h"
+#include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/LocationFactory.h"
@@ -12,6 +13,7 @@
 #include "game/frontend/QuestionScreen.h"
 #include "game/frontend/TrophyRoom.h"
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationD.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/HiddenMatchingElements.h"
@@ -158,6 +160,19 @@ public:
         const std::shared_ptr<TLocationA> camp = WaitForTop<TLocationA>(30.0f);
         Settle(2.5f);
         return camp;
+    }
+
+    // Location D continued from the profile's current location, its first room built.
+    std::shared_ptr<TLocationD> LocationD()
+    {
+        const std::shared_ptr<TMenuScreen> menu = MenuWithProfile();
+        if (!menu)
+            return nullptr;
+        GetCurrentProfile()->SetCurrentLocation(TLocationD::kClassName);
+        menu->OnPlay();
+        const std::shared_ptr<TLocationD> d = WaitForTop<TLocationD>(30.0f);
+        Settle(2.5f);
+        return d;
     }
 
     // A stand-in location with its in-game menu opened.
@@ -472,6 +487,7 @@ std::vector<SweepScreen> SweepScreens()
          }},
         {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
         {"Camp", [](ClickSweepTest& t) { ASSERT_TRUE(t.Camp()); }},
+        {"LocationD", [](ClickSweepTest& t) { ASSERT_TRUE(t.LocationD()); }},
         {"InGameMenu",
          [](ClickSweepTest& t) {
              const auto location = t.LocationWithMenu();
