@@ -349,7 +349,7 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
 TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    for (const char* name : {"TLocationH", "TLocationI"}) {
+    for (const char* name : {"TLocationI"}) {
         SCOPED_TRACE(name);
         auto location = ShowStandIn(name);
         ASSERT_NE(location, nullptr);
@@ -383,7 +383,6 @@ TEST_F(FrontDoorTest, StandInsOfRotateLocationsOpenTheirPipesByAClickAndHearOfTh
         bool mSolve;
     };
     const Case cases[] = {
-        {"TLocationH", "properties/SceneH_Rotate1.xml", false},
         {"TLocationI", "properties/SceneI_Rotate.xml", true},
     };
     for (const Case& c : cases) {
@@ -472,7 +471,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         App().PopScreen();
         RunFor(0.2f);
     }
-    for (const char* name : {"TLocationB", "TLocationH"}) {
+    for (const char* name : {"TLocationB"}) {
         auto other = ShowStandIn(name);
         RunFor(0.2f);
         EXPECT_EQ(other->GetObjectButton("_root.Matching"), nullptr) << name;
@@ -646,7 +645,7 @@ TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     TMenuWidget::ResetSharedState();
-    auto location = ShowStandIn("TLocationH");
+    auto location = ShowStandIn("TLocationI");
     ASSERT_NE(location, nullptr);
     RunFor(0.5f);
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
@@ -660,7 +659,7 @@ TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
     RunFor(0.5f);
     EXPECT_TRUE(location->GetPanelHint()->IsActive());
     const std::string text = location->GetPanelHint()->GetText();
-    EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TLocationH");
+    EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TLocationI");
     EXPECT_NE(App().GetString(text).find(L"trap"), std::wstring::npos) << "it says what the place offers";
 }
 

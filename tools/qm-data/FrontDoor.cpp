@@ -235,15 +235,12 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject rotate = {"Rotate", 900, 100};
     const StandInObject labyrinth = {"Labirynth", 700, 560};
     const StandInObject sliders = {"Sliders", 700, 240};
-    const StandInObject order = {"Order", 500, 560};
     const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
     const StandInObject riddle = {"Riddle", 300, 240};
     if (className == "TLocationF")
         return {matching, labyrinth, riddle};
     if (className == "TLocationG")
         return {riddle};
-    if (className == "TLocationH")
-        return {wheelsOrTrap, sliders, order, rotate, hiddenMatching};
     if (className == "TLocationI")
         return {wheelsOrTrap, sliders, rotate, hiddenMatching};
     return {};
@@ -266,8 +263,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TMemoBoard", "TLocationF",
-            "TLocationG", "TLocationH", "TLocationI"};
+    return {"TLocationB", "TMemoBoard", "TLocationF", "TLocationG", "TLocationI"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -280,9 +276,7 @@ PropertyRows StandInTexts()
     PropertyRows rows;
     for (const std::string& name : StandInLocationNames()) {
         std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
-        if (name == "TLocationH")
-            text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
-        else if (name == "TLocationI")
+        if (name == "TLocationI")
             text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
         else if (name == "TLocationF")
             text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";

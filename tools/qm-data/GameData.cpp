@@ -44,6 +44,7 @@
 #include "tools/qm-data/LocationDData.h"
 #include "tools/qm-data/LocationEData.h"
 #include "tools/qm-data/LocationK.h"
+#include "tools/qm-data/LocationHData.h"
 #include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
@@ -429,6 +430,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddHiddenMatching(second, out, error) ||
         !AddLocationD(second, out, error) ||
         !AddLocationK(second, out, error) ||
+        !AddLocationH(second, out, error) ||
         !AddLocationE(second, out, error) ||
         !AddRiddleData(second, out, error) ||
         !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||
