@@ -364,5 +364,35 @@ TEST_F(LocationDTest, TheShadowWalksAwayFromItsSideWithAStepEachHalfSecond)
             EXPECT_EQ(room->mScene->FindClip("_root.Eyes" + std::to_string(k) + ".Img", 0), nullptr);
 }
 
+TEST_F(LocationDTest, TheGlowWormTheEyesAndTheSpiderShowInTheirRooms)
+{
+    const std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    // The glow-worm sets off along its path from the right edge of D1.
+    const std::shared_ptr<ClipBase> worm = d->D1().mScene->GetClip("_root.GlowWorm");
+    ASSERT_NE(worm, nullptr);
+    ASSERT_EQ(d->GetGlowWormPath().size(), 20u);
+    const MivoVector2 first = worm->GetTranslation();
+    RunFor(4.0f);
+    const MivoVector2 later = worm->GetTranslation();
+    EXPECT_NE(first.x, later.x) << "it moves";
+    EXPECT_LT(later.x, 1030.0f) << "towards the left";
+
+    // In D2 the eyes glance out of the dark and the spider crawls now and then.
+    ClickObject(*d, "D1GotoD2");
+    const std::shared_ptr<ClipBase> spider = d->D2().mScene->GetClip("_root.Spider");
+    ASSERT_NE(spider, nullptr);
+    bool eyes = false;
+    bool crawled = false;
+    for (float t = 0.0f; t < 16.0f && !(eyes && crawled); t += GetStep()) {
+        Step();
+        crawled = crawled || spider->GetContent() != nullptr;
+        for (int k = 1; k <= 3 && !eyes; ++k)
+            eyes = d->D2().mScene->FindClip("_root.Eyes" + std::to_string(k) + ".Img", 0) != nullptr;
+    }
+    EXPECT_TRUE(eyes) << "within 7 s and again";
+    EXPECT_TRUE(crawled) << "within 15 s";
+}
+
 } // namespace
 } // namespace Mivo
