@@ -16,7 +16,6 @@
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
-#include "game/minigames/Wheels2D.h"
 #include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
@@ -30,16 +29,6 @@
 namespace Mivo {
 
 namespace {
-
-sStandInLauncher Wheels(const std::string& letter)
-{
-    return {"_root.Minigame", [letter](MivoAppBase* app, const std::function<void()>& won) {
-                auto wheels = std::make_shared<TMinigameWheels2D>(app, letter);
-                wheels->SetWinCallback(won);
-                wheels->SetExitCallback([](int) {});
-                return std::static_pointer_cast<GamesBase>(wheels);
-            }};
-}
 
 sStandInLauncher Trap(const std::string& letter)
 {
@@ -144,7 +133,8 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationA", "A", {}},
         {"TLocationB", "B", {}},
         {"TMemoBoard", "C", {}},
-        {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
+        // D is a real location; its row stays for the board's successor name.
+        {"TLocationD", "D1", {}},
         {"TLocationE", "E1", {}},
         {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
         // G is a real location; its row stays for F's successor name.
@@ -179,8 +169,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
-    {"TLocationD", &CreateRow<3>}, {"TLocationF", &CreateRow<5>},
-    {"TLocationI", &CreateRow<8>},
+    {"TLocationF", &CreateRow<5>}, {"TLocationI", &CreateRow<8>},
 };
 
 } // namespace

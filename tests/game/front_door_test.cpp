@@ -21,6 +21,7 @@
 #include "game/frontend/TrophyRoom.h"
 #include "game/frontend/TrophyRows.h"
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationD.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/RotateGame.h"
@@ -334,8 +335,7 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
 
     // The object hands over to the next row.
     board->HandOver();
-    RunFor(0.5f);
-    const auto next = std::dynamic_pointer_cast<TStandInLocation>(App().GetTopScreen());
+    const std::shared_ptr<TLocationD> next = WaitForTop<TLocationD>(20.0f);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetClassName(), "TLocationD");
     EXPECT_EQ(App().GetScreenCount(), 2) << "the menu under the next location";
@@ -349,20 +349,6 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
 TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    for (const char* name : {"TLocationD"}) {
-        SCOPED_TRACE(name);
-        auto location = ShowStandIn(name);
-        ASSERT_NE(location, nullptr);
-        RunFor(1.0f);
-        const int screens = App().GetScreenCount();
-        ClickObject(*location, "_root.Minigame", location->GetObjectButton("_root.Minigame"));
-        location->Launch("_root.Minigame");
-        ASSERT_NE(WaitForTop<TMinigameWheels2D>(), nullptr) << "over its loading";
-        EXPECT_EQ(App().GetScreenCount(), screens + 1) << "once at a time";
-        App().PopScreen();
-        App().PopScreen();
-        RunFor(0.2f);
-    }
     for (const char* name : {"TLocationI"}) {
         SCOPED_TRACE(name);
         auto location = ShowStandIn(name);
@@ -445,7 +431,6 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         bool mSkip;
     };
     const Case cases[] = {
-        {"TLocationD", "First", true},
         {"TLocationF", "Third", false},
         {"TLocationF", "Third", true},
     };
@@ -660,7 +645,7 @@ TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     TMenuWidget::ResetSharedState();
-    auto location = ShowStandIn("TLocationD");
+    auto location = ShowStandIn("TLocationI");
     ASSERT_NE(location, nullptr);
     RunFor(0.5f);
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
@@ -674,8 +659,8 @@ TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
     RunFor(0.5f);
     EXPECT_TRUE(location->GetPanelHint()->IsActive());
     const std::string text = location->GetPanelHint()->GetText();
-    EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TLocationD");
-    EXPECT_NE(App().GetString(text).find(L"wheels"), std::wstring::npos) << "it says what the place offers";
+    EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TLocationI");
+    EXPECT_NE(App().GetString(text).find(L"trap"), std::wstring::npos) << "it says what the place offers";
 }
 
 TEST_F(FrontDoorTest, TheMenuComesBackWithOneSetOfButtonsAfterTheTrophyRoom)

@@ -237,8 +237,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject sliders = {"Sliders", 700, 240};
     const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
     const StandInObject riddle = {"Riddle", 300, 240};
-    if (className == "TLocationD")
-        return {wheelsOrTrap, matching};
     if (className == "TLocationF")
         return {matching, labyrinth, riddle};
     if (className == "TLocationI")
@@ -263,7 +261,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationF", "TLocationI"};
+    return {"TLocationB", "TMemoBoard", "TLocationF", "TLocationI"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -276,9 +274,7 @@ PropertyRows StandInTexts()
     PropertyRows rows;
     for (const std::string& name : StandInLocationNames()) {
         std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
-        if (name == "TLocationD")
-            text += "; the diamonds open its wheels and its matching pictures";
-        else if (name == "TLocationI")
+        if (name == "TLocationI")
             text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
         else if (name == "TLocationF")
             text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";

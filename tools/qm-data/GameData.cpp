@@ -41,6 +41,7 @@
 #include "tools/qm-data/Labyrinth.h"
 #include "tools/qm-data/LocationJData.h"
 #include "tools/qm-data/LocationLData.h"
+#include "tools/qm-data/LocationDData.h"
 #include "tools/qm-data/LocationEData.h"
 #include "tools/qm-data/LocationK.h"
 #include "tools/qm-data/LocationG.h"
@@ -428,6 +429,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddLabyrinth(second, out, error) ||
         !AddRotateData(second, out, error) ||
         !AddHiddenMatching(second, out, error) ||
+        !AddLocationD(second, out, error) ||
         !AddLocationK(second, out, error) ||
         !AddLocationG(second, out, error) ||
         !AddLocationH(second, out, error) ||
