@@ -10,7 +10,6 @@
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
 #include "game/minigames/HiddenMatchingElements.h"
-#include "game/minigames/Labirynth.h"
 #include "game/minigames/OrderGame.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
@@ -81,26 +80,6 @@ sStandInLauncher Rotate(const std::string& sceneFile, RotateCallbacks callbacks)
             }};
 }
 
-// The labyrinth hands over itself: won or skipped, it pushes the location that follows the stand-in, and its
-// finish takes the stand-in off the stack.
-sStandInLauncher Labyrinth(const std::string& levelFile, const std::string& nextClassName)
-{
-    return {"_root.Labirynth", [levelFile, nextClassName](MivoAppBase* app, const std::function<void()>& won) {
-                auto labyrinth = std::make_shared<TLabirynth>(app);
-                if (!levelFile.empty())
-                    labyrinth->SetLevelFile(levelFile);
-                labyrinth->SetNextLocation(LocationFactory::Create(nextClassName, app));
-                // Opened from the stand-in on top of the stack.
-                const std::weak_ptr<Widget> location = app != nullptr ? app->GetTopScreen() : nullptr;
-                labyrinth->SetOnFinished([app, location, won] {
-                    won();
-                    if (const std::shared_ptr<Widget> standIn = location.lock())
-                        app->RemoveScreen(standIn.get());
-                });
-                return std::static_pointer_cast<GamesBase>(labyrinth);
-            }};
-}
-
 sStandInLauncher Sliders(const std::string& instance)
 {
     return {"_root.Sliders", [instance](MivoAppBase* app, const std::function<void()>& won) {
@@ -160,7 +139,8 @@ const std::vector<sStandInRow>& Rows()
         {"TMemoBoard", "C", {}},
         {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
         {"TLocationE", "E1", {Matching("Second"), Sliders("First")}},
-        {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
+        // F is a real location; its row stays for E's successor name.
+        {"TLocationF", "F", {}},
         {"TLocationG", "G1", {Riddle("G", "Riddle_G")}},
         {"TLocationH", "H1",
          {Trap("H"), Sliders("Second"), Order(), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage),
@@ -193,7 +173,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
-    {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
+    {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},
     {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
 };
 

@@ -535,7 +535,7 @@ std::vector<SweepScreen> SweepScreens()
         {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationI", true)); }},
         {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationH", false)); }},
         {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationG", true)); }},
-        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationF", false)); }},
+        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationG", false)); }},
         {"HiddenMatching",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationH", true)); }},
         {"HiddenMatchingLesson",

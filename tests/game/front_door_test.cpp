@@ -448,7 +448,6 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
     const Case cases[] = {
         {"TLocationD", "First", true},
         {"TLocationE", "Second", false},
-        {"TLocationF", "Third", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mLocation);

@@ -516,10 +516,10 @@ TEST_F(RiddleTest, TheTutorialZoomsOntoTheFirstTurnableToothOncePerProfile)
     EXPECT_NE(game->GetLetters()[0][1], before[0][1]) << "the click turned the tooth";
 }
 
-TEST_F(RiddleTest, StandInsFAndGOpenTheirChestByAClickAndHearOfTheWin)
+TEST_F(RiddleTest, StandInGOpensItsChestByAClickAndHearsOfTheWin)
 {
     ProfileAddCompletedGame(TRiddleGame::kTutorialName);
-    for (const char* name : {"TLocationF", "TLocationG"}) {
+    for (const char* name : {"TLocationG"}) {
         SCOPED_TRACE(name);
         std::shared_ptr<TStandInLocation> location = ShowStandIn(name);
         ASSERT_NE(location, nullptr);

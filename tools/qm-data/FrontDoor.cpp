@@ -233,7 +233,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject wheelsOrTrap = {"Minigame", 900, 560};
     const StandInObject matching = {"Matching", 900, 240};
     const StandInObject rotate = {"Rotate", 900, 100};
-    const StandInObject labyrinth = {"Labirynth", 700, 560};
     const StandInObject sliders = {"Sliders", 700, 240};
     const StandInObject order = {"Order", 500, 560};
     const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
@@ -242,8 +241,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
         return {wheelsOrTrap, matching};
     if (className == "TLocationE")
         return {matching, sliders};
-    if (className == "TLocationF")
-        return {matching, labyrinth, riddle};
     if (className == "TLocationG")
         return {riddle};
     if (className == "TLocationH")
@@ -270,7 +267,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
+    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE",
             "TLocationG", "TLocationH", "TLocationI"};
 }
 
@@ -292,8 +289,6 @@ PropertyRows StandInTexts()
             text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
         else if (name == "TLocationE")
             text += "; the diamonds open its matching pictures and its sliding blocks";
-        else if (name == "TLocationF")
-            text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";
         else if (name == "TLocationG")
             text += "; the diamond opens its riddle chest";
         rows.emplace_back("TESTLOC_HELP_" + name, text + ".");
