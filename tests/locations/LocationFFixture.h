@@ -32,6 +32,12 @@ protected:
 
     std::shared_ptr<TLocationF> StartF() { return Start<TLocationF>(TLocationF::kClassName); }
 
+    // A pointer shows while its object takes clicks.
+    static bool Shown(const std::shared_ptr<MinigamePointer>& pointer)
+    {
+        return pointer && pointer->GetPointerObject() && pointer->GetPointerObject()->IsActive();
+    }
+
     static std::string Mask(int k) { return "_root.F1MaskHook" + std::to_string(k); }
 
     // A right click on the carried item puts it back into the inventory.

@@ -9,6 +9,7 @@
 #include "game/core/Hint.h"
 #include "scene/FaderInf.h"
 
+#include <algorithm>
 #include <map>
 
 namespace Mivo {
@@ -272,6 +273,179 @@ TEST_F(LocationFTest, TheUseHandlersAnswerEveryItemAsTheirTablesSay)
         run(c);
     EXPECT_TRUE(f->IsKeyInserted());
     EXPECT_EQ(Object("F1Gate")->GetDescription(), "");
+    EXPECT_EQ(Stdout(), "");
+}
+
+} // namespace
+} // namespace Mivo
+
+namespace Mivo {
+namespace {
+
+class LocationFLockersTest : public LocationFFixture {
+protected:
+    bool Logged(const std::string& line) const
+    {
+        return std::find(SoundLog().begin(), SoundLog().end(), line) != SoundLog().end();
+    }
+
+    // Steps until the condition holds; the seconds it took, or -1 after the limit.
+    template <class Condition>
+    float SecondsUntil(Condition&& condition, float limit = 20.0f)
+    {
+        const float start = Now();
+        while (!condition()) {
+            if (Now() - start > limit)
+                return -1.0f;
+            Step();
+        }
+        return Now() - start;
+    }
+};
+
+TEST_F(LocationFLockersTest, TheRiddleOfLockerTwoGivesTheOilTwoSecondsAfterItsWinAndItsExitNothing)
+{
+    const std::shared_ptr<TLocationF> f = StartF();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NO_FATAL_FAILURE(CutWeb(*f));
+    // Out of reach: the stairs are in.
+    ClickOn(*f, "_root.F1Locker2");
+    EXPECT_EQ(f->GetHintHint()->GetText(), "F1_TooHighHint");
+    EXPECT_EQ(f->GetLockerGame(1), nullptr);
+    ASSERT_NO_FATAL_FAILURE(TurnTo(*f, 4));
+    ASSERT_TRUE(Shown(f->GetLockerPointers()[1])) << "stairs 3 out: the pointer over locker 2";
+    EXPECT_FALSE(Shown(f->GetLockerPointers()[0]));
+
+    // Launched and left by the HUD's exit: the locker stays closed, the water comes back.
+    ClearSoundLog();
+    ClickOn(*f, "_root.F1Locker2");
+    EXPECT_TRUE(Logged(std::string("release ") + TLocationF::kWaterSound)) << "the launch stops the water";
+    std::shared_ptr<TRiddleGame> riddle = WaitForTop<TRiddleGame>();
+    ASSERT_NE(riddle, nullptr);
+    EXPECT_EQ(riddle->GetLetter(), "F");
+    EXPECT_EQ(riddle->GetRiddleName(), "Riddle_F");
+    RunFor(2.5f);
+    ClearSoundLog();
+    ASSERT_TRUE(ClickButton(riddle->GetMenu()->GetExitMinigameButton()));
+    riddle.reset();
+    for (int i = 0; i < 3000 && App().GetTopScreen() != f; ++i)
+        Step();
+    ASSERT_EQ(App().GetTopScreen(), f);
+    RunFor(2.5f);
+    EXPECT_FALSE(f->GetLockerOpen()[1]);
+    EXPECT_TRUE(Object("F1Locker2")->IsActive());
+    EXPECT_FALSE(InInventory(*f, "Oil"));
+    EXPECT_TRUE(Logged(std::string("play ") + TLocationF::kWaterSound + " looping"));
+    EXPECT_TRUE(f->GetInventory()->IsActive()) << "the items are back once the HUD changed back";
+
+    // Solved: the door rises and the oil comes 2 s after the win.
+    ClickOn(*f, "_root.F1Locker2");
+    riddle = WaitForTop<TRiddleGame>();
+    ASSERT_NE(riddle, nullptr);
+    RunFor(2.5f);
+    const std::shared_ptr<ClipBase> door = f->SubGameF1().mScene->GetClip("_root.LockerDoor2");
+    const float doorY = door->GetTransform()->GetTranslation().y;
+    ASSERT_TRUE(SolveRiddleChest(*riddle, [this](int id) { return ClickWidget(id); },
+                                 [this, &f](float s) {
+                                     for (int i = 0; i < static_cast<int>(s / GetStep()) && !f->GetLockerOpen()[1];
+                                          ++i)
+                                         Step();
+                                 }));
+    ASSERT_GE(SecondsUntil([&] { return f->GetLockerOpen()[1]; }), 0.0f);
+    // F stands still under the riddle: its 2 s run from when it is on top again.
+    ASSERT_GE(SecondsUntil([&] { return App().GetTopScreen() == f; }), 0.0f);
+    EXPECT_FALSE(InInventory(*f, "Oil"));
+    const float toOil = SecondsUntil([&] { return FindItem(*f, "Oil") != nullptr; });
+    EXPECT_NEAR(toOil, 2.0f, 0.05f);
+    EXPECT_EQ(f->GetCarried(), nullptr) << "on its way into the inventory, not on the cursor";
+    EXPECT_GE(SecondsUntil([&] { return InInventory(*f, "Oil"); }, 2.0f), 0.0f);
+    EXPECT_TRUE(f->GetLocker2Hint()->IsDone());
+    EXPECT_FALSE(Object("F1Locker2")->IsActive());
+    EXPECT_FALSE(Shown(f->GetLockerPointers()[1]));
+    riddle.reset();
+    for (int i = 0; i < 3000 && App().GetTopScreen() != f; ++i)
+        Step();
+    RunFor(2.5f);
+    EXPECT_NEAR(door->GetTransform()->GetTranslation().y, doorY - 40.0f, 1.0f);
+    const std::shared_ptr<Item> oil = FindItem(*f, "Oil");
+    ASSERT_NE(oil, nullptr);
+    EXPECT_EQ(oil->GetPickSound(), "SND_MF_PICK") << "its own sounds back after the landing";
+    EXPECT_EQ(oil->GetDropSound(), "SND_MF_DROP");
+
+    // A second win is no news.
+    f->mF1MatchingWin(1);
+    RunFor(2.5f);
+    int oils = 0;
+    for (const Inventory::sGroup& group : f->GetInventory()->GetGroups())
+        for (const std::shared_ptr<Item>& item : group.mItems)
+            oils += item && item->GetName() == "Oil" ? 1 : 0;
+    EXPECT_EQ(oils, 1);
+    EXPECT_EQ(Stdout(), "");
+}
+
+TEST_F(LocationFLockersTest, TheMatchingOfLockerOneLeavesTheSilverKeyThatOnlyStairsOneReach)
+{
+    const std::shared_ptr<TLocationF> f = StartF();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NO_FATAL_FAILURE(CutWeb(*f));
+    std::shared_ptr<Item> oil = f->CreateItem(TLocationF::kOil);
+    ASSERT_EQ(static_cast<int>(f->mF1MaskUse3(*Object("F1MaskHook3"), oil)), 1);
+    ASSERT_NO_FATAL_FAILURE(TurnTo(*f, 1));
+    ASSERT_TRUE(Shown(f->GetLockerPointers()[0]));
+
+    // Left by the HUD's exit: nothing won, and the locker opens it again.
+    ClickOn(*f, "_root.F1Locker1");
+    std::shared_ptr<TwoMatchingMinigame> matching = WaitForTop<TwoMatchingMinigame>();
+    ASSERT_NE(matching, nullptr);
+    EXPECT_EQ(matching->GetInstance(), "Third");
+    const int screens = App().GetScreenCount();
+    RunFor(2.5f);
+    ASSERT_TRUE(ClickButton(matching->GetMenu()->GetExitMinigameButton()));
+    matching.reset();
+    for (int i = 0; i < 3000 && App().GetTopScreen() != f; ++i)
+        Step();
+    RunFor(2.5f);
+    EXPECT_EQ(App().GetScreenCount(), screens - 1);
+    EXPECT_FALSE(f->GetLockerOpen()[0]);
+    EXPECT_EQ(f->GetItems()[8], nullptr);
+
+    // Skipped, which is a win: the key lies in the locker 0.1 s after it.
+    ClickOn(*f, "_root.F1Locker1");
+    matching = WaitForTop<TwoMatchingMinigame>();
+    ASSERT_NE(matching, nullptr);
+    RunFor(2.5f);
+    matching->Skip();
+    ASSERT_TRUE(f->GetLockerOpen()[0]);
+    ASSERT_GE(SecondsUntil([&] { return App().GetTopScreen() == f; }), 0.0f);
+    EXPECT_EQ(f->GetItems()[8], nullptr);
+    const float toKey = SecondsUntil([&] { return f->GetItems()[8] != nullptr; });
+    EXPECT_NEAR(toKey, 0.1f, 0.05f);
+    EXPECT_TRUE(f->GetLocker1Hint()->IsDone());
+    matching.reset();
+    for (int i = 0; i < 3000 && App().GetTopScreen() != f; ++i)
+        Step();
+    RunFor(2.5f);
+    const std::shared_ptr<Item> key = f->GetItems()[8];
+    ASSERT_NE(key, nullptr);
+    EXPECT_NEAR(key->GetPosition().x, static_cast<float>(DataGen::kFLockerX), 1.0f);
+    EXPECT_NEAR(key->GetPosition().y, static_cast<float>(DataGen::FLockerY(1)), 1.0f);
+    EXPECT_TRUE(key->IsPickable());
+    f->mF1MatchingWin(0);
+    RunFor(0.5f);
+    EXPECT_EQ(f->GetItems()[8], key) << "a second win makes no second key";
+
+    // Stairs 1 in: out of reach.
+    ASSERT_NO_FATAL_FAILURE(TurnTo(*f, 3));
+    EXPECT_FALSE(key->IsPickable());
+    EXPECT_FALSE(Shown(f->GetLockerPointers()[0])) << "an open locker shows no pointer";
+    ASSERT_TRUE(ClickButton(key->GetButton()));
+    RunFor(1.0f);
+    EXPECT_FALSE(InInventory(*f, "SilverKey"));
+    ASSERT_NO_FATAL_FAILURE(TurnTo(*f, 1));
+    EXPECT_TRUE(key->IsPickable());
+    ASSERT_NO_FATAL_FAILURE(PickUp(*f, "SilverKey"));
+    EXPECT_EQ(f->GetItems()[8], nullptr) << "the key left the locker";
+    EXPECT_TRUE(f->IsStepDone(70));
     EXPECT_EQ(Stdout(), "");
 }
 
