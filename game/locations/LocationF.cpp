@@ -10,7 +10,6 @@
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/HiddenObjectsList.h"
-#include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/ItemContainer.h"
@@ -360,7 +359,7 @@ void TLocationF::UpdateLocation(float /*dt*/)
     // The cursor manager may have dropped the image: it is put back every frame of the search.
     if (cursors->GetCursorImage(kBowlCursor) == nullptr)
         cursors->SetCursorImage(kBowlCursor, mBowlCursor);
-    const bool textShown = mMenu && mMenu->GetHoverText() && mMenu->GetHoverText()->IsActive();
+    const bool textShown = mMenu && mMenu->IsHoverTextShown();
     const bool panelUp = mMenu && (mMenu->IsMenuOpen() || mMenu->IsQuestionOpen() || textShown);
     cursors->SetCursor(!panelUp && cursors->GetCustomCursors() ? kBowlCursor : 0);
 }

@@ -103,7 +103,15 @@ protected:
         for (int guard = 0; guard < 200 && App().GetTopScreen() == matching && matching->GetGame(); ++guard) {
             TwoMatchingGame::Elem* a = nullptr;
             TwoMatchingGame::Elem* b = nullptr;
-            if (!matching->GetGame()->FindPair(a, b)) {
+            TwoMatchingGame::Stage* stage = matching->GetGame()->GetCurrent();
+            if (stage == nullptr) {
+                RunFor(0.5f);
+                continue;
+            }
+            // Pictures have no size on the null renderer: the board's buttons get their place on screen.
+            for (TwoMatchingGame::Elem& elem : stage->mElements)
+                elem.mButton->SetBounds(static_cast<int>(elem.mX) - 36, static_cast<int>(elem.mY) - 36, 72, 72);
+            if (matching->GetGame()->IsLocked() || !matching->GetGame()->FindPair(a, b)) {
                 RunFor(0.5f);
                 continue;
             }
