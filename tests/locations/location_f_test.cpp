@@ -7,7 +7,9 @@
 #include "app/ICursorManager.h"
 #include "app/System.h"
 #include "game/core/Hint.h"
+#include "resources/ResourceManager.h"
 #include "scene/FaderInf.h"
+#include "scene/ImageExRenderable.h"
 
 #include <algorithm>
 #include <map>
@@ -447,6 +449,62 @@ TEST_F(LocationFLockersTest, TheMatchingOfLockerOneLeavesTheSilverKeyThatOnlySta
     EXPECT_EQ(f->GetItems()[8], nullptr) << "the key left the locker";
     EXPECT_TRUE(f->IsStepDone(70));
     EXPECT_EQ(Stdout(), "");
+}
+
+} // namespace
+} // namespace Mivo
+
+namespace Mivo {
+namespace {
+
+class LocationFAmbienceTest : public LocationFFixture {
+protected:
+    static int WaterLoops(TLocationF& f)
+    {
+        const int id = GetGlobalResourceManager()->GetSoundId(TLocationF::kWaterSound);
+        int loops = 0;
+        for (const GamesBase::sKeptSound& kept : f.GetKeptSounds())
+            loops += kept.mSoundId == id ? 1 : 0;
+        return loops;
+    }
+};
+
+TEST_F(LocationFAmbienceTest, TheMasksFlashTheFishJumpsAndOneWaterLoopRunsAlsoAfterAMinigame)
+{
+    const std::shared_ptr<TLocationF> f = StartF();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(WaterLoops(*f), 1);
+    // A flash every 1 to 5 s, a fish after about 2 s and then every few seconds.
+    ClearSoundLog();
+    int flashes = 0;
+    bool wasAnimating[3] = {false, false, false};
+    for (int i = 0; i < 1500; ++i) {
+        Step();
+        for (int k = 0; k < 3; ++k) {
+            const auto flash =
+                f->SubGameF1().mScene->GetContentAs<TImageExRenderable>("_root.MaskFlash" + std::to_string(k + 1));
+            ASSERT_NE(flash, nullptr);
+            if (flash->IsAnimating() && !wasAnimating[k])
+                ++flashes;
+            wasAnimating[k] = flash->IsAnimating();
+        }
+    }
+    EXPECT_GE(flashes, 3) << "in 15 s";
+    EXPECT_GE(Played("SND_COMMON_FISH_JUMP"), 1);
+
+    // A minigame over F and back: still one loop of water.
+    ASSERT_NO_FATAL_FAILURE(CutWeb(*f));
+    ASSERT_NO_FATAL_FAILURE(TurnTo(*f, 4));
+    ClickOn(*f, "_root.F1Locker2");
+    std::shared_ptr<TRiddleGame> riddle = WaitForTop<TRiddleGame>();
+    ASSERT_NE(riddle, nullptr);
+    RunFor(2.5f);
+    ASSERT_TRUE(ClickButton(riddle->GetMenu()->GetExitMinigameButton()));
+    riddle.reset();
+    for (int i = 0; i < 3000 && App().GetTopScreen() != f; ++i)
+        Step();
+    RunFor(2.5f);
+    EXPECT_EQ(WaterLoops(*f), 1);
 }
 
 } // namespace
