@@ -270,7 +270,7 @@ void TLocationF::BuildScene()
         const std::shared_ptr<Item> item = CreateItem(*row);
         if (!item)
             continue;
-        PlaceObject(item, 0.0f, 0.0f, true);
+        PlaceObjectRecorded(item, true);
         if (item->GetButton())
             item->GetButton()->ShowFinger(false);
     }
@@ -284,7 +284,7 @@ void TLocationF::BuildScene()
         // Faint, and out of the scene's glints, until the search.
         gold->SetGlimmering(false);
         gold->SetColor(Color(255, 255, 255, 96));
-        PlaceObject(gold, 0.0f, 0.0f, true);
+        PlaceObjectRecorded(gold, true);
         if (gold->GetButton())
             gold->GetButton()->ShowFinger(false);
     }
@@ -706,7 +706,7 @@ void TLocationF::mF1MatchingWinFin(int index)
     if (index >= 0 && index < 2 && mF1LockerPointers[index])
         mF1LockerPointers[index]->Show(false);
     if (index == 0 && mF1Items[8])
-        PlaceObject(mF1Items[8], 0.0f, 0.0f, true);
+        PlaceObjectRecorded(mF1Items[8], true);
 }
 
 void TLocationF::mF1MinigameExit()
@@ -809,6 +809,12 @@ void TLocationF::TryStartGoldSearch()
 
 void TLocationF::mF1StartHo()
 {
+    // Taking the bowl out of the inventory again before the start schedules it twice: once is enough.
+    if (mGoldSearchActive || (mGoldList && mGoldList->IsFinished())) {
+        if (mInventory)
+            mInventory->SetLocked(false);
+        return;
+    }
     for (int i = 0; i < kGold; ++i) {
         std::shared_ptr<Item>& gold = mF1Items[i];
         if (!gold)

@@ -509,3 +509,46 @@ TEST_F(LocationFAmbienceTest, TheMasksFlashTheFishJumpsAndOneWaterLoopRunsAlsoAf
 
 } // namespace
 } // namespace Mivo
+
+namespace Mivo {
+namespace {
+
+class LocationFHintsTest : public LocationFFixture {
+protected:
+    // The HUD's hint button pressed: where its light starts, or (-1, -1) when none came.
+    MivoVector2 HintLight(TLocationF& f)
+    {
+        const std::shared_ptr<ClipBase> root = f.SubGameF1().mScene->GetClip("_root");
+        const size_t before = root->GetChildren().size();
+        if (!f.ShowHint() || root->GetChildren().size() == before)
+            return MivoVector2(-1.0f, -1.0f);
+        const MivoVector2 at = root->GetChildren().back()->GetTranslationAbsolute();
+        RunFor(6.0f);
+        return at;
+    }
+};
+
+TEST_F(LocationFHintsTest, TheChainLeadsFromTheCobwebToTheMaskThatTurnsTowardsLockerTwo)
+{
+    const std::shared_ptr<TLocationF> f = StartF();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->GetMenu(), nullptr);
+    // The HUD's hint button, once it has charged.
+    RunFor(60.0f);
+    ASSERT_TRUE(ClickButton(f->GetMenu()->GetHintButton()));
+    RunFor(6.0f);
+    ASSERT_NO_FATAL_FAILURE(CutWeb(*f));
+    // Step 5: pattern 4 from 0, mask 1 first.
+    const MivoVector2 at = HintLight(*f);
+    EXPECT_NEAR(at.x, static_cast<float>(DataGen::FMaskX(1)) - 10.0f, 1.0f);
+    EXPECT_NEAR(at.y, static_cast<float>(DataGen::kFMaskY), 1.0f);
+    ASSERT_NO_FATAL_FAILURE(TurnTo(*f, 4));
+    EXPECT_TRUE(f->IsStepDone(5));
+    // With the masks at 4 the pattern step is done and locker 2 is next: its light is a click hint's.
+    const MivoVector2 locker = HintLight(*f);
+    EXPECT_NEAR(locker.x, static_cast<float>(DataGen::kFLockerX) - 10.0f, 1.0f);
+    EXPECT_NEAR(locker.y, static_cast<float>(DataGen::FLockerY(2)), 1.0f);
+}
+
+} // namespace
+} // namespace Mivo
