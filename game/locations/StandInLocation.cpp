@@ -138,7 +138,7 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationB", "B", {}},
         {"TMemoBoard", "C", {}},
         {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
-        {"TLocationE", "E1", {Matching("Second"), Sliders("First")}},
+        {"TLocationE", "E1", {}},
         // F is a real location; its row stays for E's successor name.
         {"TLocationF", "F", {}},
         {"TLocationG", "G1", {Riddle("G", "Riddle_G")}},
@@ -173,7 +173,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
-    {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},
+    {"TLocationD", &CreateRow<3>},
     {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
 };
 

@@ -447,7 +447,6 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
     };
     const Case cases[] = {
         {"TLocationD", "First", true},
-        {"TLocationE", "Second", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mLocation);

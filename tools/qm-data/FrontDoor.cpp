@@ -239,8 +239,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject riddle = {"Riddle", 300, 240};
     if (className == "TLocationD")
         return {wheelsOrTrap, matching};
-    if (className == "TLocationE")
-        return {matching, sliders};
     if (className == "TLocationG")
         return {riddle};
     if (className == "TLocationH")
@@ -267,7 +265,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE",
+    return {"TLocationB", "TMemoBoard", "TLocationD",
             "TLocationG", "TLocationH", "TLocationI"};
 }
 
@@ -287,8 +285,6 @@ PropertyRows StandInTexts()
             text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
         else if (name == "TLocationI")
             text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
-        else if (name == "TLocationE")
-            text += "; the diamonds open its matching pictures and its sliding blocks";
         else if (name == "TLocationG")
             text += "; the diamond opens its riddle chest";
         rows.emplace_back("TESTLOC_HELP_" + name, text + ".");

@@ -41,6 +41,7 @@
 #include "tools/qm-data/Labyrinth.h"
 #include "tools/qm-data/LocationJData.h"
 #include "tools/qm-data/LocationLData.h"
+#include "tools/qm-data/LocationEData.h"
 #include "tools/qm-data/LocationK.h"
 #include "tools/qm-data/LocationFData.h"
 #include "tools/qm-data/Wheels.h"
@@ -218,6 +219,8 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_ROCK_OK", SoundSpec::Wav},
     // The gates of J and K rise with it.
     {"SOUND_GATE_MOVE", SoundSpec::Wav},
+    // E's root and F's gate key.
+    {"SND_COMMON_HAMER_HIT", SoundSpec::Wav},
     {CutsceneSound(), SoundSpec::Wav},
 };
 
@@ -427,6 +430,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddRotateData(second, out, error) ||
         !AddHiddenMatching(second, out, error) ||
         !AddLocationK(second, out, error) ||
+        !AddLocationE(second, out, error) ||
         !AddLocationF(second, out, error) ||
         !AddRiddleData(second, out, error) ||
         !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||

@@ -77,7 +77,7 @@ LocationGroup Pictures()
         }
     group.mSounds = {"SND_MF_STAIRS_MOVE", "SND_MF_RUSTY_MASK", "SND_MF_MASK_ROTATE", "SND_MF_WEB_CUT",
                      "SND_MF_OIL_MASK",    "SND_MF_CHEST_SLIDE", "SND_MF_KEY_ROTATE", "SND_MF_WATER",
-                     "SND_COMMON_HAMER_HIT", kPick, kDrop, kGather};
+                     kPick, kDrop, kGather};
     return group;
 }
 
