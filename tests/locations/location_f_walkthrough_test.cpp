@@ -328,6 +328,8 @@ TEST_F(LocationFSearchTest, PlayedThroughFromTheCobwebToTheLabyrinthAndOnToG)
     EXPECT_TRUE(WaitForScreen(g)) << "G follows the labyrinth";
     RunFor(0.5f);
     EXPECT_TRUE(old.expired()) << "F left the screens";
+    EXPECT_EQ(System::GetCursorManager()->GetCursorImage(TLocationF::kBowlCursor), nullptr)
+        << "the bowl left the cursor table with F";
     EXPECT_EQ(Stdout(), "");
 }
 
