@@ -234,15 +234,12 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject matching = {"Matching", 900, 240};
     const StandInObject rotate = {"Rotate", 900, 100};
     const StandInObject sliders = {"Sliders", 700, 240};
-    const StandInObject order = {"Order", 500, 560};
     const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
     const StandInObject riddle = {"Riddle", 300, 240};
     if (className == "TLocationD")
         return {wheelsOrTrap, matching};
     if (className == "TLocationG")
         return {riddle};
-    if (className == "TLocationH")
-        return {wheelsOrTrap, sliders, order, rotate, hiddenMatching};
     if (className == "TLocationI")
         return {wheelsOrTrap, sliders, rotate, hiddenMatching};
     return {};
@@ -266,7 +263,7 @@ SceneWriter StandInScene(const std::string& className)
 std::vector<std::string> StandInLocationNames()
 {
     return {"TLocationB", "TMemoBoard", "TLocationD",
-            "TLocationG", "TLocationH", "TLocationI"};
+            "TLocationG", "TLocationI"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -281,8 +278,6 @@ PropertyRows StandInTexts()
         std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
         if (name == "TLocationD")
             text += "; the diamonds open its wheels and its matching pictures";
-        else if (name == "TLocationH")
-            text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
         else if (name == "TLocationI")
             text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
         else if (name == "TLocationG")
