@@ -10,7 +10,6 @@
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
 #include "game/minigames/HiddenMatchingElements.h"
-#include "game/minigames/Labirynth.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
@@ -69,26 +68,6 @@ sStandInLauncher Rotate(const std::string& sceneFile, RotateCallbacks callbacks)
             }};
 }
 
-// The labyrinth hands over itself: won or skipped, it pushes the location that follows the stand-in, and its
-// finish takes the stand-in off the stack.
-sStandInLauncher Labyrinth(const std::string& levelFile, const std::string& nextClassName)
-{
-    return {"_root.Labirynth", [levelFile, nextClassName](MivoAppBase* app, const std::function<void()>& won) {
-                auto labyrinth = std::make_shared<TLabirynth>(app);
-                if (!levelFile.empty())
-                    labyrinth->SetLevelFile(levelFile);
-                labyrinth->SetNextLocation(LocationFactory::Create(nextClassName, app));
-                // Opened from the stand-in on top of the stack.
-                const std::weak_ptr<Widget> location = app != nullptr ? app->GetTopScreen() : nullptr;
-                labyrinth->SetOnFinished([app, location, won] {
-                    won();
-                    if (const std::shared_ptr<Widget> standIn = location.lock())
-                        app->RemoveScreen(standIn.get());
-                });
-                return std::static_pointer_cast<GamesBase>(labyrinth);
-            }};
-}
-
 sStandInLauncher Sliders(const std::string& instance)
 {
     return {"_root.Sliders", [instance](MivoAppBase* app, const std::function<void()>& won) {
@@ -136,8 +115,8 @@ const std::vector<sStandInRow>& Rows()
         // D is a real location; its row stays for the board's successor name.
         {"TLocationD", "D1", {}},
         {"TLocationE", "E1", {}},
-        {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
-        // G is a real location; its row stays for F's successor name.
+        // F and G are real locations; their rows stay for their predecessors' successor names.
+        {"TLocationF", "F", {}},
         {"TLocationG", "G1", {}},
         // H is a real location; its row stays for G's successor name.
         {"TLocationH", "H1", {}},
@@ -169,7 +148,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
-    {"TLocationF", &CreateRow<5>}, {"TLocationI", &CreateRow<8>},
+    {"TLocationI", &CreateRow<8>},
 };
 
 } // namespace

@@ -160,7 +160,7 @@ const std::vector<LocationEntry>& LocationTable()
     {"TLocationF", "void(ActiveObject&)",
      {"TLocationF::mF1ChestClick", "TLocationF::mF1GateClick", "TLocationF::mF1Locker1Click",
       "TLocationF::mF1Locker2Click", "TLocationF::mF1MaskClick1", "TLocationF::mF1MaskClick2",
-      "TLocationF::mF1MaskClick3"}},
+      "TLocationF::mF1MaskClick3", "TLocationF::FigureClick"}},
     {"TLocationG", "void(ActiveObject&)",
      {"TLocationG::mMoveStone", "TLocationG::mObservation1", "TLocationG::mObservation2",
       "TLocationG::mRiddle", "TLocationG::mSwitchToCenote", "TLocationG::mSwitchToDungeon",
@@ -396,8 +396,8 @@ TEST(RegisteredNames, TheTableHoldsEveryNameOnce)
         }
     }
     EXPECT_EQ(all.size(), count) << "a name is listed twice";
-    // 408 member functions (the game's 407 and the clip's removal) and two free functions.
-    EXPECT_EQ(count, 410u);
+    // 409 member functions (the game's 407, F's figure and the clip's removal) and two free functions.
+    EXPECT_EQ(count, 411u);
 }
 
 TEST(RegisteredNames, EveryEngineNameIsRegisteredWithItsSignatureAndForms)

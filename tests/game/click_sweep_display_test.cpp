@@ -206,14 +206,13 @@ public:
         if (lessonDone)
             ProfileAddCompletedGame(ClassName<T>());
         if constexpr (std::is_same_v<T, TwoMatchingMinigame>) {
-            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Matching")->GetTranslationAbsolute();
-            Click(at.x, at.y);
+            // The locations that open it are real ones: it comes over the host as they push it.
+            App().PushScreen(std::make_shared<TwoMatchingMinigame>(&App(), "Third"), false);
         } else if constexpr (std::is_same_v<T, TRotateGame>) {
             const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Rotate")->GetTranslationAbsolute();
             Click(at.x, at.y);
         } else if constexpr (std::is_same_v<T, TRiddleGame>) {
-            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Riddle")->GetTranslationAbsolute();
-            Click(at.x, at.y);
+            App().PushScreen(std::make_shared<TRiddleGame>(&App(), true, "F", "Riddle_F"), false);
         } else if constexpr (std::is_same_v<T, HiddenMatchingElements>) {
             const MivoVector2 at = host->GetOwnScene()->GetClip("_root.HiddenMatching")->GetTranslationAbsolute();
             Click(at.x, at.y);
@@ -550,17 +549,17 @@ std::vector<SweepScreen> SweepScreens()
         {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationI", false)); }},
         {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationI", true)); }},
         {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationI", false)); }},
-        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationF", true)); }},
+        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationI", true)); }},
         {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationI", true)); }},
         {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationI", false)); }},
-        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationF", true)); }},
-        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationF", false)); }},
+        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationI", true)); }},
+        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationI", false)); }},
         {"HiddenMatching",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationI", true)); }},
         {"HiddenMatchingLesson",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationI", false)); }},
         {"TwoMatchingLesson",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationF", false)); }},
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationI", false)); }},
     };
 }
 

@@ -419,68 +419,6 @@ TEST_F(FrontDoorTest, StandInsOfRotateLocationsOpenTheirPipesByAClickAndHearOfTh
     }
 }
 
-TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
-{
-    ASSERT_NE(WaitForMainMenu(), nullptr);
-    ASSERT_TRUE(UseProfile(1));
-    ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
-    struct Case {
-        const char* mLocation;
-        const char* mInstance;
-        // Skipped (a win), or left through the HUD's minigame exit (no win).
-        bool mSkip;
-    };
-    const Case cases[] = {
-        {"TLocationF", "Third", false},
-        {"TLocationF", "Third", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mLocation);
-        auto location = ShowStandIn(c.mLocation);
-        ASSERT_NE(location, nullptr);
-        // The scene comes out from under its cover before it takes clicks.
-        RunFor(1.0f);
-        ASSERT_NE(location->GetObjectButton("_root.Matching"), nullptr);
-        const int screens = App().GetScreenCount();
-        ClickMatching(*location);
-        std::shared_ptr<TwoMatchingMinigame> matching = WaitForTop<TwoMatchingMinigame>();
-        ASSERT_NE(matching, nullptr) << "over its loading";
-        EXPECT_EQ(matching->GetInstance(), c.mInstance);
-        location->Launch("_root.Matching");
-        location->Launch("_root.Minigame");
-        // Past the HUD's change into its minigame layout.
-        RunFor(2.5f);
-        EXPECT_EQ(App().GetTopScreen(), matching) << "one minigame at a time";
-        EXPECT_EQ(App().GetScreenCount(), screens + 1);
-
-        ASSERT_NE(matching->GetMenu(), nullptr);
-        if (c.mSkip)
-            matching->Skip();
-        else
-            ASSERT_TRUE(ClickButton(matching->GetMenu()->GetExitMinigameButton()));
-        EXPECT_EQ(location->GetMinigameWins(), c.mSkip ? 1 : 0) << "only a skip reaches the location as a win";
-        RunFor(2.5f);
-        EXPECT_EQ(App().GetTopScreen(), location) << "back in the location";
-        EXPECT_EQ(App().GetScreenCount(), screens);
-
-        // Once it has gone the object opens it again.
-        matching.reset();
-        ClickMatching(*location);
-        ASSERT_NE(WaitForTop<TwoMatchingMinigame>(), nullptr);
-        App().PopScreen();
-        App().PopScreen();
-        RunFor(0.2f);
-    }
-    for (const char* name : {"TLocationB"}) {
-        auto other = ShowStandIn(name);
-        RunFor(0.2f);
-        EXPECT_EQ(other->GetObjectButton("_root.Matching"), nullptr) << name;
-        EXPECT_EQ(other->GetOwnScene()->FindClip("_root.Matching", 0), nullptr) << name;
-        App().PopScreen();
-        RunFor(0.2f);
-    }
-}
-
 TEST_F(FrontDoorTest, TheHudsTrophiesButtonOpensTheTrophyRoomOverTheLocation)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);

@@ -45,6 +45,7 @@
 #include "tools/qm-data/LocationEData.h"
 #include "tools/qm-data/LocationK.h"
 #include "tools/qm-data/LocationG.h"
+#include "tools/qm-data/LocationFData.h"
 #include "tools/qm-data/LocationHData.h"
 #include "tools/qm-data/Wheels.h"
 
@@ -221,6 +222,8 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_ROCK_OK", SoundSpec::Wav},
     // The gates of J and K rise with it.
     {"SOUND_GATE_MOVE", SoundSpec::Wav},
+    // E's root and F's gate key.
+    {"SND_COMMON_HAMER_HIT", SoundSpec::Wav},
     {CutsceneSound(), SoundSpec::Wav},
 };
 
@@ -434,6 +437,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddLocationG(second, out, error) ||
         !AddLocationH(second, out, error) ||
         !AddLocationE(second, out, error) ||
+        !AddLocationF(second, out, error) ||
         !AddRiddleData(second, out, error) ||
         !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
