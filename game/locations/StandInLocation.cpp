@@ -192,7 +192,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
-    {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
+    {"TMemoBoard", &CreateRow<2>},
     {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
     {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
 };

@@ -120,7 +120,7 @@ public:
     }
 
     // A stand-in location from the factory on top of the menu, out from under its cover.
-    std::shared_ptr<TStandInLocation> Location(const char* name = "TLocationB")
+    std::shared_ptr<TStandInLocation> Location(const char* name = "TMemoBoard")
     {
         if (!MenuWithProfile())
             return nullptr;

@@ -1,0 +1,104 @@
+// The temple entrance played as a player plays it, from its start to the memory board: statue, trunk, locker,
+// snakes, eyes, the gate's search, the sliders behind its panel, the trace and the cutscene, by clicks; a reload
+// in the middle; and the ambient loops.
+#include "TempleEntranceFixture.h"
+
+#include "game/core/MinigamePointer.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/MenuScreen.h"
+#include "game/locations/StandInLocation.h"
+
+namespace Mivo {
+namespace {
+
+class TempleEntranceWalkthroughTest : public TempleEntranceFixture {
+protected:
+    bool StrictLookups() const override { return true; }
+
+    // Everything up to the gate's search done: the eyes right, the critical moment gone.
+    std::shared_ptr<TLocationB> ToTheGate()
+    {
+        std::shared_ptr<TLocationB> location = Start();
+        if (!location)
+            return nullptr;
+        Gather(*location);
+        CompleteSnakes(*location);
+        FillEyes(*location);
+        EXPECT_EQ(location->GetState().mCorrectCrystals, 4);
+        return location;
+    }
+
+    // Search and sliders through the gate: the panel up, the arrow out.
+    void ThroughSearchAndSliders(TLocationB& location)
+    {
+        ClickOn("GateButt");
+        RunFor(0.5f);
+        PlaySearch(location);
+        ASSERT_TRUE(location.GetState().mHiddenObjectsDone);
+        // The panel rises: the gate takes no click for 4.1 s.
+        RunFor(2.0f);
+        EXPECT_FALSE(location.GetGateButton()->IsActive());
+        const int screens = App().GetScreenCount();
+        Click(512.0f, 330.0f);
+        RunFor(0.5f);
+        EXPECT_EQ(App().GetScreenCount(), screens) << "the rising gate opens nothing";
+        RunFor(1.7f);
+        EXPECT_TRUE(location.GetGateButton()->IsActive());
+        // Sliders' own scene still asks for names of its own; they are not the entrance's to mend.
+        SetStrictLookups(false);
+        ClickOn("GateButt");
+        PlaySliders(location);
+        SetStrictLookups(true);
+        ClearLookupMisses();
+        RunFor(1.5f);
+        ASSERT_TRUE(location.GetState().mSlidersSolved);
+        ASSERT_NE(location.GetGateArrow(), nullptr);
+        RunFor(4.0f);
+    }
+};
+
+TEST_F(TempleEntranceWalkthroughTest, FromItsStartThroughTheGateToTheMemoryBoardWithTheTraceUnfound)
+{
+    std::shared_ptr<TLocationB> location = ToTheGate();
+    ASSERT_NE(location, nullptr);
+    ThroughSearchAndSliders(*location);
+
+    std::vector<std::string> finished;
+    const auto listener = std::make_shared<EntranceFinishListener>(finished);
+    ASSERT_NE(CurrentStatsCollector(), nullptr);
+    CurrentStatsCollector()->AddListener(listener);
+    const int points = GetCurrentProfile()->GetPoints();
+    QuietThenClearSoundLog();
+    // The trace unfound: the gate reveals it, without points.
+    ClickOn("GateButt");
+    EXPECT_TRUE(location->GetState().mTraceFound);
+    EXPECT_EQ(GetCurrentProfile()->GetPoints(), points);
+    EXPECT_FALSE(location->GetChildrenTrace()->IsActive());
+    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 0);
+    // The trace's message ends; "TutorialHint6" zooms on the note button.
+    for (int i = 0; i < 400 && !location->IsObjectZoomActive(); ++i)
+        RunFor(0.05f);
+    ASSERT_TRUE(location->IsObjectZoomActive());
+    const std::shared_ptr<ButtonEx> note = location->GetMenu()->GetNoteButton();
+    ASSERT_TRUE(ClickButton(note));
+    RunFor(2.3f);
+    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 0);
+    for (int i = 0; i < 100 && Played(TLocationB::kNextLocationSound) == 0; ++i)
+        RunFor(0.05f);
+    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 1);
+    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
+    ASSERT_NE(cutscene, nullptr);
+    EXPECT_EQ(cutscene->GetDescriptionFile(), TLocationB::kCutsceneFile);
+    const std::weak_ptr<TLocationB> old = location;
+    location.reset();
+    const std::shared_ptr<TStandInLocation> board = WaitForTop<TStandInLocation>(60.0f);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetClassName(), "TMemoBoard");
+    RunFor(1.0f);
+    EXPECT_TRUE(old.expired()) << "the memory board replaced the entrance";
+    EXPECT_EQ(finished, std::vector<std::string>({"TLocationB completed"}));
+    EXPECT_EQ(LookupMisses(), std::vector<std::string>());
+}
+
+} // namespace
+} // namespace Mivo
