@@ -58,6 +58,7 @@ const sItemDescriptor kToothStone = {"StoneK", "Game", "StoneKDef"};
 const char* const kGateMoveSound = "SOUND_GATE_MOVE";
 const char* const kEyesOn = "EyesOn";
 constexpr float kMessageFade = 0.2f;
+constexpr float kCoveredRetry = 0.1f;
 
 } // namespace
 
@@ -721,7 +722,9 @@ void TLocationB::mShowTraceTutorial()
 void TLocationB::mOnNoteButtonZoomed()
 {
     HideHintLayers();
-    AddTrackedCommand(nsFunctionInfo::Transient([this] { mEndTraceTutorial(); }), 0.0f, 2.5f);
+    // Not tracked: the click opens the notebook, which runs the tracked steps to their end, and the exit would
+    // start at once under the open notebook.
+    AddCommand(nsFunctionInfo::Transient([this] { mEndTraceTutorial(); }), 0.0f, 2.5f, false);
 }
 
 void TLocationB::mEndTraceTutorial()
@@ -755,10 +758,16 @@ void TLocationB::mLeaveThroughGate()
 
 void TLocationB::mShowCutscene()
 {
-    StopTrackedCommands(true);
     MivoAppBase* app = GetLocationApp();
     if (app == nullptr)
         return;
+    // A screen over the location (the notebook the trace tutorial opened) goes first: the cutscene and the
+    // memory board would leave it behind.
+    if (app->GetTopScreen().get() != this) {
+        AddCommand(nsFunctionInfo::Transient([this] { mShowCutscene(); }), 0.0f, kCoveredRetry, false);
+        return;
+    }
+    StopTrackedCommands(true);
     mCutscene = std::make_shared<Cutscene>(app, kCutsceneFile, kCutsceneScene);
     mCutscene->AddResourceGroup("Cutscene2");
     mCutscene->AddAtlas("properties/atlases/Cutscene2_atlas.xml");

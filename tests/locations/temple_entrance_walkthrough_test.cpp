@@ -6,6 +6,7 @@
 #include "game/core/MinigamePointer.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/MenuScreen.h"
+#include "game/frontend/NotebookScreen.h"
 #include "game/locations/StandInLocation.h"
 
 namespace Mivo {
@@ -63,10 +64,6 @@ TEST_F(TempleEntranceWalkthroughTest, FromItsStartThroughTheGateToTheMemoryBoard
     ASSERT_NE(location, nullptr);
     ThroughSearchAndSliders(*location);
 
-    std::vector<std::string> finished;
-    const auto listener = std::make_shared<EntranceFinishListener>(finished);
-    ASSERT_NE(CurrentStatsCollector(), nullptr);
-    CurrentStatsCollector()->AddListener(listener);
     const int points = GetCurrentProfile()->GetPoints();
     QuietThenClearSoundLog();
     // The trace unfound: the gate reveals it, without points.
@@ -76,19 +73,39 @@ TEST_F(TempleEntranceWalkthroughTest, FromItsStartThroughTheGateToTheMemoryBoard
     EXPECT_FALSE(location->GetChildrenTrace()->IsActive());
     EXPECT_EQ(Played(TLocationB::kNextLocationSound), 0);
     // The trace's message ends; "TutorialHint6" zooms on the note button.
-    for (int i = 0; i < 400 && !location->IsObjectZoomActive(); ++i)
+    for (int i = 0; i < 400 && !location->IsPanelShown(); ++i)
         RunFor(0.05f);
-    ASSERT_TRUE(location->IsObjectZoomActive());
+    ASSERT_TRUE(location->IsPanelShown());
+    EXPECT_EQ(location->GetPanelHint()->GetText(), "B_TUTORIALHINT6");
     const std::shared_ptr<ButtonEx> note = location->GetMenu()->GetNoteButton();
     ASSERT_TRUE(ClickButton(note));
-    RunFor(2.3f);
+    // The click opens the notebook; the entrance stands still under it, and its 2.5 s count once it is closed.
+    const std::shared_ptr<NotebookScreen> notebook = WaitForTop<NotebookScreen>();
+    ASSERT_NE(notebook, nullptr);
+    RunFor(4.0f);
+    EXPECT_EQ(App().GetTopScreen(), notebook);
     EXPECT_EQ(Played(TLocationB::kNextLocationSound), 0);
-    for (int i = 0; i < 100 && Played(TLocationB::kNextLocationSound) == 0; ++i)
+    PressKey(kEscape);
+    ASSERT_TRUE(WaitForScreen(location));
+    RunFor(2.2f);
+    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 0);
+    for (int i = 0; i < 20 && Played(TLocationB::kNextLocationSound) == 0; ++i)
         RunFor(0.05f);
     EXPECT_EQ(Played(TLocationB::kNextLocationSound), 1);
+    // A second click on the gate leaves no second time.
+    ClickOn("GateButt");
     const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
     ASSERT_NE(cutscene, nullptr);
     EXPECT_EQ(cutscene->GetDescriptionFile(), TLocationB::kCutsceneFile);
+    // Each profile save renews the listeners: this one is added once the cutscene covers the entrance.
+    RunFor(0.5f);
+    std::vector<std::string> finished;
+    const auto listener = std::make_shared<EntranceFinishListener>(finished);
+    ASSERT_NE(CurrentStatsCollector(), nullptr);
+    CurrentStatsCollector()->AddListener(listener);
+    // The cutscene's start ran the tracked steps out: the bird and animal calls end with it.
+    EXPECT_TRUE(location->GetTrackedCommands().empty());
+    QuietThenClearSoundLog();
     const std::weak_ptr<TLocationB> old = location;
     location.reset();
     const std::shared_ptr<TStandInLocation> board = WaitForTop<TStandInLocation>(60.0f);
@@ -97,6 +114,9 @@ TEST_F(TempleEntranceWalkthroughTest, FromItsStartThroughTheGateToTheMemoryBoard
     RunFor(1.0f);
     EXPECT_TRUE(old.expired()) << "the memory board replaced the entrance";
     EXPECT_EQ(finished, std::vector<std::string>({"TLocationB completed"}));
+    for (const std::string& sound : SoundLog())
+        EXPECT_TRUE(sound.find("SOUND_BIRD_") == std::string::npos && sound.find("SOUND_ANIMAL_") == std::string::npos)
+            << sound;
     EXPECT_EQ(LookupMisses(), std::vector<std::string>());
 }
 
