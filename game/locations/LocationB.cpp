@@ -109,7 +109,6 @@ const TLocationBase::sLocationDesc& TLocationB::GetDesc() const
 
 void TLocationB::BeginLocation()
 {
-    AddCommand(nsFunctionInfo::Bind(&TLocationB::MakeAnimBatForward, this), 0.0f, 5.0f + RandFloat(10.0f));
     StartSceneInit();
 }
 
@@ -225,6 +224,8 @@ void TLocationB::ReadState(boost::archive::binary_iarchive& ar)
 void TLocationB::BuildScene()
 {
     mGateLeaveStarted = false;
+    // The bat's first flight, 5 to 15 s on; queued at the arrival it would be emptied out by the build's reset.
+    AddCommand(nsFunctionInfo::Bind(&TLocationB::MakeAnimBatForward, this), 0.0f, 5.0f + RandFloat(10.0f));
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationB::makeanimalsound, this), 0.0f,
                       static_cast<float>(Rand() % 10 + 1));
     const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
@@ -796,8 +797,9 @@ void TLocationB::makeanimbat()
 {
     float flight = 0.0f;
     if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene)
+        // Asked quietly: the search's scene has no sky for the bat, and none flies there.
         LaunchFlyingBat(this, "IMAGE_NETOPEREK", "SND_COMMON_NETOPEREK", &flight,
-                        mCurrentSubGame->mScene->GetClip("_root.FlyingBat"));
+                        mCurrentSubGame->mScene->FindClip("_root.FlyingBat", 0));
     AddCommand(nsFunctionInfo::Bind(&TLocationB::MakeAnimBatForward, this), 0.0f, flight + 3.0f + RandFloat(10.0f));
 }
 

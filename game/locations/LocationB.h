@@ -126,7 +126,7 @@ public:
     std::string EntranceText(const std::string& name) const;
 
 protected:
-    // At the attach: the bat's first flight 5 to 15 s later, then the build.
+    // At the attach: the build.
     void BeginLocation() override;
     // The help balloon's countdown and a redraw.
     void UpdateLocation(float dt) override;

@@ -299,6 +299,8 @@ SceneWriter EntranceScene()
     for (const auto& text : kStrings)
         Var(scene, text.first, StringId(text.first));
     Var(scene, "_root.GateMinigamepointer.Dir", "0");
+    // Coming back from the search, or being built, plays no walking sound.
+    Var(scene, "mbNoWalkSnd", "true");
     scene.Close();
 
     scene.Open("library");
