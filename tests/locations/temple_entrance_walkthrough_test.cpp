@@ -120,5 +120,90 @@ TEST_F(TempleEntranceWalkthroughTest, FromItsStartThroughTheGateToTheMemoryBoard
     EXPECT_EQ(LookupMisses(), std::vector<std::string>());
 }
 
+TEST_F(TempleEntranceWalkthroughTest, TheTraceFoundFirstTheSlidersLeftThenSkippedAndADoubleClickOnTheGateLeavesOnce)
+{
+    // The notebook's own lesson was seen: the player reads and closes it.
+    ProfileAddCompletedGame(NotebookScreen::kLessonRecord);
+    std::shared_ptr<TLocationB> location = ToTheGate();
+    ASSERT_NE(location, nullptr);
+
+    // The trace found by the player earns its points; its tutorial ends with no exit waiting.
+    const int points = GetCurrentProfile()->GetPoints();
+    ClickOn("ChildrenTrace");
+    EXPECT_TRUE(location->GetState().mTraceFound);
+    EXPECT_GT(GetCurrentProfile()->GetPoints(), points);
+    for (int i = 0; i < 400 && !location->IsPanelShown(); ++i)
+        RunFor(0.05f);
+    ASSERT_TRUE(location->IsPanelShown());
+    ASSERT_TRUE(ClickButton(location->GetMenu()->GetNoteButton()));
+    ASSERT_NE(WaitForTop<NotebookScreen>(), nullptr);
+    RunFor(1.0f);
+    PressKey(kEscape);
+    ASSERT_TRUE(WaitForScreen(location));
+    RunFor(3.0f);
+    EXPECT_FALSE(location->IsLeavingThroughGate());
+    EXPECT_FALSE(location->GetAfterTraceStep());
+
+    // The search, then the sliders: left through the HUD's exit they win nothing and open again.
+    ClickOn("GateButt");
+    RunFor(0.5f);
+    PlaySearch(*location);
+    RunFor(4.5f);
+    SetStrictLookups(false);
+    ClickOn("GateButt");
+    std::shared_ptr<SlidersMinigame> sliders = WaitForTop<SlidersMinigame>();
+    ASSERT_NE(sliders, nullptr);
+    RunFor(2.5f);
+    ASSERT_NE(sliders->GetMenu(), nullptr);
+    ASSERT_TRUE(ClickButton(sliders->GetMenu()->GetExitMinigameButton()));
+    ASSERT_TRUE(WaitForScreen(location, 20.0f));
+    RunFor(1.5f);
+    EXPECT_FALSE(location->GetState().mSlidersSolved);
+    ClickOn("GateButt");
+    sliders = WaitForTop<SlidersMinigame>();
+    ASSERT_NE(sliders, nullptr);
+    EXPECT_EQ(sliders, location->GetSliders()) << "a new one";
+    RunFor(2.5f);
+    // Skipped: the panel opens as for a win.
+    const std::shared_ptr<ClipBase> panel = location->Entrance().mScene->GetClip("_root.sliders");
+    const float panelY = panel->GetTranslation().y;
+    sliders->Skip();
+    ASSERT_TRUE(WaitForScreen(location, 20.0f));
+    SetStrictLookups(true);
+    ClearLookupMisses();
+    RunFor(5.5f);
+    EXPECT_TRUE(location->GetState().mSlidersSolved);
+    EXPECT_NEAR(panel->GetTranslation().y, panelY - 160.0f, 1.0f);
+    EXPECT_EQ(location->GetGateButton()->GetHoverText(), "B_ENTER");
+
+    // The trace found: a double click leaves at once, and once.
+    QuietThenClearSoundLog();
+    const std::shared_ptr<ButtonEx> gate = location->GetGateButton()->GetButton();
+    ASSERT_TRUE(ClickButton(gate));
+    ASSERT_TRUE(ClickButton(gate));
+    RunFor(0.1f);
+    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 1);
+    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
+    ASSERT_NE(cutscene, nullptr);
+    RunFor(0.5f);
+    std::vector<std::string> finished;
+    const auto listener = std::make_shared<EntranceFinishListener>(finished);
+    CurrentStatsCollector()->AddListener(listener);
+    const std::weak_ptr<TLocationB> old = location;
+    location.reset();
+    const std::shared_ptr<TStandInLocation> board = WaitForTop<TStandInLocation>(60.0f);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetClassName(), "TMemoBoard");
+    RunFor(1.0f);
+    EXPECT_TRUE(old.expired());
+    int cutscenes = 0;
+    for (const auto& screen : App().GetScreens())
+        cutscenes += std::dynamic_pointer_cast<Cutscene>(screen) != nullptr;
+    EXPECT_EQ(cutscenes, 0);
+    EXPECT_EQ(finished, std::vector<std::string>({"TLocationB completed"}));
+    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 1);
+    EXPECT_EQ(LookupMisses(), std::vector<std::string>());
+}
+
 } // namespace
 } // namespace Mivo
