@@ -12,6 +12,7 @@
 #include "game/frontend/QuestionScreen.h"
 #include "game/frontend/TrophyRoom.h"
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationB.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/HiddenMatchingElements.h"
@@ -158,6 +159,19 @@ public:
         const std::shared_ptr<TLocationA> camp = WaitForTop<TLocationA>(30.0f);
         Settle(2.5f);
         return camp;
+    }
+
+    // The temple entrance from the factory, out from under its cover.
+    std::shared_ptr<TLocationB> Entrance()
+    {
+        if (!MenuWithProfile())
+            return nullptr;
+        auto entrance = std::dynamic_pointer_cast<TLocationB>(LocationFactory::Create("TLocationB", &App()));
+        if (!entrance)
+            return nullptr;
+        Show(entrance);
+        Settle(3.0f);
+        return WaitForTop<TLocationB>(30.0f);
     }
 
     // A stand-in location with its in-game menu opened.
@@ -469,6 +483,7 @@ std::vector<SweepScreen> SweepScreens()
          }},
         {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
         {"Camp", [](ClickSweepTest& t) { ASSERT_TRUE(t.Camp()); }},
+        {"TempleEntrance", [](ClickSweepTest& t) { ASSERT_TRUE(t.Entrance()); }},
         {"InGameMenu",
          [](ClickSweepTest& t) {
              const auto location = t.LocationWithMenu();
