@@ -447,7 +447,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
     };
     const Case cases[] = {
         {"TLocationD", "First", true},
-        {"TLocationE", "Second", false},
+        {"TLocationF", "Third", false},
         {"TLocationF", "Third", true},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "tools/qm-data/TempleEntrance.h"
 
 #include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"

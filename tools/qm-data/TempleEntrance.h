@@ -52,9 +52,6 @@ constexpr sPlace kItems[] = {
     {"Stick", 620, 600, 60, 20},  {"StoneK", 700, 600, 40, 30},
 };
 
-constexpr int kInventoryX = 100;
-constexpr int kInventoryY = 690;
-
 } // namespace TempleEntranceData
 
 bool AddTempleEntranceData(ManifestWriter& manifest, DataFolder& out, std::string* error);
