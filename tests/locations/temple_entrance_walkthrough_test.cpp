@@ -7,7 +7,6 @@
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/NotebookScreen.h"
-#include "game/locations/StandInLocation.h"
 
 namespace Mivo {
 namespace {
@@ -27,6 +26,21 @@ protected:
         FillEyes(*location);
         EXPECT_EQ(location->GetState().mCorrectCrystals, 4);
         return location;
+    }
+
+    // The screen the hand-over brings up, known by its class name alone (whichever class the factory builds).
+    std::shared_ptr<GamesBase> WaitForMemoryBoard()
+    {
+        for (int i = 0; i < 6000; ++i) {
+            const auto top = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
+            if (top && top->GetClassName() == TLocationB::kNextClassName)
+                return top;
+            Step();
+            if (!App().IsLoadingSettled())
+                WaitForLoading();
+        }
+        ADD_FAILURE() << "no memory board";
+        return nullptr;
     }
 
     // Search and sliders through the gate: the panel up, the arrow out.
@@ -108,9 +122,8 @@ TEST_F(TempleEntranceWalkthroughTest, FromItsStartThroughTheGateToTheMemoryBoard
     QuietThenClearSoundLog();
     const std::weak_ptr<TLocationB> old = location;
     location.reset();
-    const std::shared_ptr<TStandInLocation> board = WaitForTop<TStandInLocation>(60.0f);
+    const std::shared_ptr<GamesBase> board = WaitForMemoryBoard();
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->GetClassName(), "TMemoBoard");
     RunFor(1.0f);
     EXPECT_TRUE(old.expired()) << "the memory board replaced the entrance";
     EXPECT_EQ(finished, std::vector<std::string>({"TLocationB completed"}));
@@ -191,9 +204,8 @@ TEST_F(TempleEntranceWalkthroughTest, TheTraceFoundFirstTheSlidersLeftThenSkippe
     CurrentStatsCollector()->AddListener(listener);
     const std::weak_ptr<TLocationB> old = location;
     location.reset();
-    const std::shared_ptr<TStandInLocation> board = WaitForTop<TStandInLocation>(60.0f);
+    const std::shared_ptr<GamesBase> board = WaitForMemoryBoard();
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->GetClassName(), "TMemoBoard");
     RunFor(1.0f);
     EXPECT_TRUE(old.expired());
     int cutscenes = 0;
