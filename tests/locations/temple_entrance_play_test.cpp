@@ -2,7 +2,9 @@
 // trunk, locker and snakes, the save and reload of its state, and its ambient loops and help balloon.
 #include "TempleEntranceFixture.h"
 
+#include "app/TextUtils.h"
 #include "bindings/FunctionInfo.h"
+#include "game/frontend/ProfileManager.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/MinigamePointer.h"
 #include "game/core/ScreensManager.h"
@@ -14,6 +16,8 @@
 #include "scene/pyxParticleSystem.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 namespace Mivo {
@@ -649,6 +653,62 @@ TEST_F(TempleEntranceSaveTest, AllTwentyEightSavedFieldsComeBackAndPointIntoTheR
     for (TLocationB::eEye e : {TLocationB::EyeBlue, TLocationB::EyeOrange, TLocationB::EyeWhite}) {
         const auto& h = again->GetCrystalHint(e);
         EXPECT_NE(std::find(again->GetHints().begin(), again->GetHints().end(), h), again->GetHints().end()) << e;
+    }
+}
+
+// A damaged save of the entrance (cut anywhere, or a byte changed among its own fields at the end) never crashes
+// the build: the entrance comes up restored or fresh, with its objects and its green eye.
+using TempleEntranceDamagedSaveTest = TempleEntranceTestBase;
+
+TEST_F(TempleEntranceDamagedSaveTest, ACutOrChangedSaveBuildsTheEntranceFreshOrRestored)
+{
+    std::shared_ptr<TLocationB> location = Start();
+    ASSERT_NE(location, nullptr);
+    Gather(*location);
+    UseOn(*location, "StoneK", "Tooth_Place");
+    ASSERT_NE(location->GetEye(TLocationB::EyeBlue), nullptr);
+    // Out through the in-game menu, which writes the save.
+    const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
+    PressKey(kEscape);
+    Step();
+    ASSERT_TRUE(ClickButton(hud->GetExitButton()));
+    Step();
+    ASSERT_TRUE(ClickButton(hud->GetYesButton()));
+    ASSERT_NE(WaitForTop<TMenuScreen>(), nullptr);
+    location.reset();
+    RunFor(0.5f);
+    const std::string path = WStringToUTF8(GetProfileFilePath("Profile_01.locsave"));
+    std::string original;
+    {
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in.good()) << path;
+        original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(original.size(), 64u);
+    std::vector<std::pair<std::string, std::string>> copies;
+    for (size_t cut : {size_t(0), size_t(19), size_t(20), original.size() / 2, original.size() - 60,
+                       original.size() - 1})
+        copies.emplace_back(original.substr(0, cut), "cut to " + std::to_string(cut));
+    for (size_t back : {size_t(1), size_t(7), size_t(25), size_t(50)}) {
+        std::string copy = original;
+        copy[copy.size() - back] = static_cast<char>(copy[copy.size() - back] ^ 0x5A);
+        copies.emplace_back(copy, "byte " + std::to_string(copy.size() - back) + " changed");
+    }
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.second);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << copy.first;
+        }
+        std::shared_ptr<TLocationB> again = Start();
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(again->GetEye(TLocationB::EyeGreen), nullptr);
+        EXPECT_NE(again->GetGateButton(), nullptr);
+        const int32_t placed = again->GetState().mPlacedCrystals;
+        EXPECT_TRUE(placed == 1) << placed;
+        App().PopScreen();
+        again.reset();
+        RunFor(0.5f);
     }
 }
 
