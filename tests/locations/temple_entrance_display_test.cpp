@@ -29,7 +29,10 @@ protected:
         return true;
     }
 
-    static int Brightness(uint32_t rgb) { return static_cast<int>((rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF)); }
+    static int Brightness(uint32_t rgb)
+    {
+        return static_cast<int>((rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF));
+    }
 
     // The summed brightness of a small square of the frame.
     int SquareBrightness(int cx, int cy)

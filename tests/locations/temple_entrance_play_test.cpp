@@ -263,7 +263,8 @@ TEST_F(TempleEntranceEyesTest, TheFourthRightCrystalLocksEveryEyeLightsTheGateAn
     EXPECT_EQ(state.mCorrectCrystals, 4);
     EXPECT_EQ(state.mPlacedCrystals, 4);
     EXPECT_FALSE(state.mBlueEyeReward || state.mOrangeEyeReward || state.mWhiteEyeReward);
-    for (TLocationB::eEye eye : {TLocationB::EyeGreen, TLocationB::EyeBlue, TLocationB::EyeOrange, TLocationB::EyeWhite})
+    for (TLocationB::eEye eye :
+         {TLocationB::EyeGreen, TLocationB::EyeBlue, TLocationB::EyeOrange, TLocationB::EyeWhite})
         EXPECT_TRUE(location->GetEye(eye)->IsLocked()) << eye;
     EXPECT_TRUE(glow->IsRunning());
     EXPECT_EQ(location->GetGateButton()->GetDescription(), "");
