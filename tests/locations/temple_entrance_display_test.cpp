@@ -57,15 +57,15 @@ protected:
         return band;
     }
 
-    // The crystal carried, then used on the eye by a click.
-    void Put(TLocationB& location, const std::string& crystal, const std::string& eye)
+    // The crystal carried, then put into the eye (the clicks are the walkthrough's; here only the pixels count).
+    void Put(TLocationB& location, const std::string& crystal, TLocationB::eEye eye)
     {
         const std::shared_ptr<Item> item = FindItem(crystal);
         ASSERT_NE(item, nullptr) << crystal;
         if (location.GetCarried() != item)
             ASSERT_TRUE(location.TakeItem(item.get())) << crystal;
-        const MivoVector2 at = location.Entrance().mScene->GetClip("_root." + eye)->GetTranslationAbsolute();
-        Click(at.x, at.y);
+        ASSERT_NE(location.GetEye(eye), nullptr);
+        location.GetEye(eye)->UseItem(location.GetCarriedRef());
         RunFor(0.3f);
     }
 };
@@ -83,12 +83,12 @@ TEST_F(TempleEntranceDisplayTest, TheGreenEyeTheWarningOfCrossedCrystalsAndTheGl
     App().SetDrawEvery(25);
     Gather(*location);
     CompleteSnakes(*location);
-    Put(*location, "BlCrys", "Eye_Blue");
-    Put(*location, "WhCrys", "Eye_Orange");
+    Put(*location, "BlCrys", TLocationB::EyeBlue);
+    Put(*location, "WhCrys", TLocationB::EyeOrange);
     App().SetDrawEvery(1);
     RunFor(1.0f);
     const std::vector<uint32_t> quiet = MessageBand();
-    Put(*location, "OrCrys", "Eye_White");
+    Put(*location, "OrCrys", TLocationB::EyeWhite);
     ASSERT_EQ(Message(*location), "B_CRISTALSINCORECT");
     RunFor(0.7f);
     const std::vector<uint32_t> warned = MessageBand();
@@ -106,8 +106,8 @@ TEST_F(TempleEntranceDisplayTest, TheGreenEyeTheWarningOfCrossedCrystalsAndTheGl
     const int gateX = kObjects[0].mX;
     const int gateY = kObjects[0].mY + 40;
     const int dark = SquareBrightness(gateX, gateY);
-    Put(*location, "WhCrys", "Eye_White");
-    Put(*location, "OrCrys", "Eye_Orange");
+    Put(*location, "WhCrys", TLocationB::EyeWhite);
+    Put(*location, "OrCrys", TLocationB::EyeOrange);
     ASSERT_EQ(location->GetState().mCorrectCrystals, 4);
     // The critical moment covers the middle for its time; the glow pulses on after it.
     App().SetDrawEvery(25);
