@@ -20,6 +20,7 @@
 #include "game/minigames/RotateGame.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +191,7 @@ TEST_F(CampStoryTest, EveryUseRowGivesItsMessageSoundAndResult)
         {"Chest", "ChestKey", false, UseDone, "", "SND_COMMON_CHEST_OPEN_01"},
         {"Chest", "ShedKey", true, UseWrongItem, "ChestOpenedWarning", "SND_COMMON_WRONG_KEY"},
     };
-    for (const sUseRow& row : rows) {
+    const auto check = [&](const sUseRow& row) {
         SCOPED_TRACE(std::string(row.mObject) + " <- " + row.mItem);
         const std::shared_ptr<ActiveObject> object = Object(row.mObject);
         ASSERT_NE(object, nullptr);
@@ -210,7 +211,9 @@ TEST_F(CampStoryTest, EveryUseRowGivesItsMessageSoundAndResult)
         else
             EXPECT_EQ(Plays("SND_COMMON_WRONG_KEY") + Plays("SND_COMMON_BAD_KEY"), 0);
         RunFor(0.1f);
-    }
+    };
+    for (const sUseRow& row : rows)
+        check(row);
     EXPECT_TRUE(camp->IsChestOpened());
     EXPECT_EQ(camp->GetObject(TLocationA::ObjChest)->GetDescription(), TextId(*camp, "OpenedChestContext"));
 
@@ -221,6 +224,29 @@ TEST_F(CampStoryTest, EveryUseRowGivesItsMessageSoundAndResult)
         EXPECT_EQ(camp->mLargeChestTst(*camp->GetObject(TLocationA::ObjChest), item), UseWrongItem) << name;
         EXPECT_EQ(ShownText(*camp), TextId(*camp, text)) << name;
     }
+
+    // The rotate game won: a tenth of a second later the casket opens with the shed's key at its place.
+    ASSERT_TRUE(camp->IsCasketClosed());
+    camp->RotateGameWon(1, true);
+    float waited = 0.0f;
+    for (; waited < 1.0f && !camp->IsCasketOpened(); waited += GetStep())
+        Step();
+    ASSERT_TRUE(camp->IsCasketOpened());
+    EXPECT_NEAR(waited, 0.1f, 2.0f * GetStep());
+    const std::shared_ptr<Item> shedKey = camp->GetItem(TLocationA::ItemShedKey);
+    ASSERT_NE(shedKey, nullptr);
+    const MivoVector2 at = shedKey->GetTransform() ? shedKey->GetTransform()->GetTranslationAbsolute()
+                                                   : shedKey->GetPosition();
+    // Placed at (980, 390), it has just set off for the inventory in the frame that placed it.
+    EXPECT_LT(std::hypot(at.x - 980.0f, at.y - 390.0f), 15.0f) << at.x << ", " << at.y;
+    const sUseRow opened[] = {
+        {"casket", "Machete", true, UseWrongItem, "CasketWarningB", ""},
+        {"casket", "ChestKey", true, UseWrongItem, "CasketOpenedWarning", "SND_COMMON_WRONG_KEY"},
+        {"casket", "ShedKey", true, UseWrongItem, "CasketKey2Warning", ""},
+        {"casket", "Unnamed", true, UseNotHandled, "", ""},
+    };
+    for (const sUseRow& row : opened)
+        check(row);
 }
 
 TEST_F(CampStoryTest, TheChestTriesOnlyWhileClosedAndTheClearedPathWantsTheTorch)
@@ -361,6 +387,38 @@ TEST_F(CampStoryTest, TheHelpBalloonComesOnceAfterThirtyIdleSecondsAndNeverDurin
     // The finds' pick-ups and the key's flight were the last actions; a hint balloon up keeps the wait full.
     RunFor(20.0f);
     EXPECT_FALSE(camp->IsHelpHintShown());
+
+    // The menu and its leave question, then the question page, opened and closed by clicks: each gives the full
+    // wait again, not the rest of it.
+    const std::shared_ptr<TMenuWidget> hud = camp->GetMenu();
+    camp->SetIdleTime(5.0f);
+    ASSERT_TRUE(ClickButton(hud->GetMenuButton()));
+    ASSERT_TRUE(hud->IsMenuOpen());
+    RunFor(10.0f);
+    EXPECT_FALSE(camp->IsHelpHintShown());
+    ASSERT_TRUE(ClickButton(hud->GetExitButton()));
+    RunFor(10.0f);
+    EXPECT_FALSE(camp->IsHelpHintShown());
+    ASSERT_TRUE(ClickButton(hud->GetNoButton()));
+    ASSERT_FALSE(hud->IsMenuOpen());
+    RunFor(25.0f);
+    EXPECT_FALSE(camp->IsHelpHintShown()) << "the menu restarted the wait";
+    ASSERT_TRUE(ClickButton(hud->GetMenuButton()));
+    ASSERT_TRUE(ClickButton(hud->GetContinueButton()));
+    ASSERT_FALSE(hud->IsMenuOpen());
+    // The camp gives its HUD no page of its own; one handed to it opens by the question button.
+    hud->LoadQuestionScene("properties/QuestionHints/Rotate.xml", true, 0);
+    camp->SetIdleTime(5.0f);
+    ASSERT_TRUE(ClickButton(hud->GetQuestionButton()));
+    RunFor(0.6f);
+    ASSERT_TRUE(hud->IsQuestionScreenShown());
+    RunFor(10.0f);
+    EXPECT_FALSE(camp->IsHelpHintShown());
+    Click(100.0f, 100.0f);
+    RunFor(0.6f);
+    ASSERT_FALSE(hud->IsQuestionScreenShown());
+    RunFor(25.0f);
+    EXPECT_FALSE(camp->IsHelpHintShown()) << "the question restarted the wait";
     camp->ShowMessage("A_TUTORIAL_HINT_9", 15, 0.0f);
     ASSERT_TRUE(camp->IsHintActive() || camp->IsSecondHintActive() || camp->GetMenu()->IsInputBlocked() ||
                 camp->GetMessageHint());

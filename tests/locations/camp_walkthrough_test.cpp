@@ -4,9 +4,13 @@
 #include "support/LocationFixture.h"
 #include "support/RotateDriver.h"
 
+#include "app/IZoomManager.h"
+#include "app/System.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/Inventory.h"
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
 #include "game/core/Item.h"
 #include "game/core/MinigamePointer.h"
 #include "game/core/ProfileAccess.h"
@@ -18,6 +22,7 @@
 #include "game/locations/LocationA.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/RotateGame.h"
+#include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
@@ -96,6 +101,28 @@ protected:
     {
         return static_cast<int>(std::count(SoundLog().begin(), SoundLog().end(), "play " + sound));
     }
+
+    static std::string CampText(TLocationA& camp, const std::string& name)
+    {
+        return camp.Camp().mScene->GetString(name, std::string());
+    }
+
+    // The tutorial's zoom: its arrow points at the object, whose button alone takes the click that goes on.
+    static void ExpectZoomOn(TLocationA& camp, TLocationA::eObject which)
+    {
+        const std::shared_ptr<ButtonEx> button = camp.GetObject(which)->GetButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->mExclusiveHit) << camp.GetObject(which)->GetName();
+        ASSERT_NE(camp.GetObjectArrow(), nullptr);
+        const TPoint<int> at = button->GetAbsPos();
+        MivoVector2 middle(static_cast<float>(at.mX + button->mWidth / 2),
+                           static_cast<float>(at.mY + button->mHeight / 2));
+        const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+        if (zoom && !button->IsZoomTransformed())
+            middle = zoom->WindowToScene(middle.x, middle.y);
+        EXPECT_NEAR(camp.GetObjectArrow()->GetTargetX(), middle.x, 2.0f) << camp.GetObject(which)->GetName();
+        EXPECT_NEAR(camp.GetObjectArrow()->GetTargetY(), middle.y, 2.0f) << camp.GetObject(which)->GetName();
+    }
 };
 
 TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
@@ -122,11 +149,16 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     EXPECT_FALSE(camp->IsPanelShown());
     RunFor(0.2f);
     ASSERT_TRUE(camp->IsPanelShown()) << "TutorialHint1 up";
+    EXPECT_EQ(camp->GetPanelHint()->GetText(), CampText(*camp, "TutorialHint1"));
+    ExpectZoomOn(*camp, TLocationA::ObjChest);
     ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
     RunFor(1.9f);
     EXPECT_FALSE(camp->GetObject(TLocationA::ObjExcavations)->IsActive());
     RunFor(0.2f);
     ASSERT_TRUE(camp->GetObject(TLocationA::ObjExcavations)->IsActive()) << "step 3 came 2.0 s later";
+    EXPECT_TRUE(camp->IsPanelShown());
+    EXPECT_EQ(camp->GetPanelHint()->GetText(), CampText(*camp, "TutorialHint2"));
+    ExpectZoomOn(*camp, TLocationA::ObjExcavations);
     ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
     RunFor(0.2f);
     ASSERT_TRUE(camp->IsTutorialDone());
@@ -185,6 +217,11 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     ASSERT_TRUE(camp->IsCasketOpened());
     RunFor(1.5f);
     ASSERT_TRUE(InInventory(*camp, "ShedKey"));
+    // The opened casket answers no more.
+    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjCasket)->GetButton()));
+    RunFor(1.0f);
+    EXPECT_EQ(App().GetTopScreen(), camp) << "no second rotate game";
+    EXPECT_EQ(camp->GetRotateGame(), rotate);
 
     // ---- the shed: the critical moment, then the torch
     QuietThenClearSoundLog();
@@ -203,11 +240,18 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     ASSERT_NE(torch, nullptr);
     EXPECT_TRUE(torch->IsVisible());
 
-    // ---- the machete clears the path; a double click on it leads on
+    // ---- the machete clears the path and shows the arrow; a double click on the path leads on
+    const std::shared_ptr<ChangeLocationPtr> arrow = camp->GetChangeLocationPtr();
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(arrow->GetClip(), nullptr);
+    EXPECT_FALSE(arrow->GetClip()->IsVisible()) << "no way on through the thicket";
+    QuietThenClearSoundLog();
     ASSERT_TRUE(UseItemOn("Machete", "tent.path"));
     RunFor(0.2f);
     ASSERT_TRUE(camp->IsPathCleared());
-    ASSERT_NE(camp->GetChangeLocationPtr(), nullptr);
+    EXPECT_EQ(camp->GetChangeLocationPtr(), arrow);
+    EXPECT_TRUE(arrow->GetClip()->IsVisible()) << "the arrow over the cleared path";
+    EXPECT_EQ(Plays("SND_COMMON_MACRO_PTR"), 1);
     RunFor(1.0f);
     // The machete goes back to the strip with a right click.
     if (camp->GetCarried()) {
