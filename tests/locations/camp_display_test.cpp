@@ -1,9 +1,11 @@
 // The camp in the game's OpenGL frame under X: its first frame with the cover lifted, an item in the inventory
 // strip and a message box over the scene; the opened shed and the HUD's torch after the critical moment, the path
-// free of the jungle after the machete, and the help balloon's box.
+// free of the jungle after the machete, and the help balloon's box; nothing of the HUD's hidden minigame tab at the
+// right edge.
 #include "support/GameFixture.h"
 
 #include "tools/qm-data/Camp.h"
+#include "tools/qm-data/Hud.h"
 
 #include "game/core/ActiveObject.h"
 #include "game/core/HOSubgame.h"
@@ -11,8 +13,12 @@
 #include "game/core/Item.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/locations/LocationA.h"
+#include "graphics/Font.h"
+#include "scene/RenderableString.h"
+#include "scene/Scene.h"
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"
 
@@ -105,6 +111,39 @@ TEST_F(CampDisplayTest, TheFirstFrameShowsTheCampItsInventoryAndAMessageWithoutT
         covered += now && !Near(column, row, Data::kBackground) ? 1 : 0;
     }
     EXPECT_GT(covered, columns / 2) << "the box over the scene at row " << row;
+}
+
+TEST_F(CampDisplayTest, TheHiddenMinigameTabShowsNoLabelAtTheRightEdgeAndEachLabelFitsTheTab)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame("TLocationA");
+    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+    ASSERT_NE(camp, nullptr);
+    Show(camp);
+    Settle(2.0f);
+    ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
+
+    // The tab waits just outside the right edge at the height of its label: only the camp shows there.
+    int stray = 0;
+    for (int y = 546; y <= 574; y += 2)
+        for (int x = 996; x < 1024; ++x)
+            stray += Near(x, y, Data::kBackground) ? 0 : 1;
+    EXPECT_EQ(stray, 0) << "a label of the tab shows at the right edge";
+
+    // Slid in, the tab shows its 54 units: each label, centred on it, must fit them to show whole.
+    const std::shared_ptr<Scene> hud = camp->GetMenu()->GetScene();
+    ASSERT_NE(hud, nullptr);
+    for (const char* label : {"FinishText", "SkipText"}) {
+        const auto text =
+            hud->GetContentAs<TRenderableString>(std::string("_root.MinigameEndButt.ButtonClip.") + label);
+        ASSERT_NE(text, nullptr) << label;
+        ASSERT_NE(text->GetFont(), nullptr) << label;
+        ASSERT_FALSE(text->GetText().empty()) << label;
+        EXPECT_LE(text->GetFont()->StringWidth(text->GetText()), static_cast<float>(DataGen::kHudEndTabWidth - 4))
+            << label;
+    }
 }
 
 // Pixels of the rectangle that differ from the earlier frame's by more than a few steps.
