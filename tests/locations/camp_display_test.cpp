@@ -9,6 +9,7 @@
 
 #include "game/core/ActiveObject.h"
 #include "game/core/HOSubgame.h"
+#include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/ProfileAccess.h"
@@ -57,6 +58,17 @@ protected:
                 WaitForLoading();
         }
     }
+
+    // The camp settled on top, its entry text clicked away (on a new profile that click starts the tutorial).
+    void SettleAndCloseEntryText(TLocationA& camp)
+    {
+        Settle(2.0f);
+        const std::shared_ptr<Hint> entry = camp.GetPanelHint();
+        if (entry && entry->IsShowing() && entry->GetText() == "A_START") {
+            Click(512.0f, 300.0f);
+            Settle(1.0f);
+        }
+    }
 };
 
 TEST_F(CampDisplayTest, TheFirstFrameShowsTheCampItsInventoryAndAMessageWithoutTheCover)
@@ -68,7 +80,7 @@ TEST_F(CampDisplayTest, TheFirstFrameShowsTheCampItsInventoryAndAMessageWithoutT
     auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
     ASSERT_NE(camp, nullptr);
     Show(camp);
-    Settle(2.0f);
+    SettleAndCloseEntryText(*camp);
     ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
 
     // Below the label bands: the background, the locked chest and the casket.
@@ -122,7 +134,7 @@ TEST_F(CampDisplayTest, TheHiddenMinigameTabShowsNoLabelAtTheRightEdgeAndEachLab
     auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
     ASSERT_NE(camp, nullptr);
     Show(camp);
-    Settle(2.0f);
+    SettleAndCloseEntryText(*camp);
     ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
 
     // The tab waits just outside the right edge at the height of its label: only the camp shows there.
@@ -144,6 +156,59 @@ TEST_F(CampDisplayTest, TheHiddenMinigameTabShowsNoLabelAtTheRightEdgeAndEachLab
         EXPECT_LE(text->GetFont()->StringWidth(text->GetText()), static_cast<float>(DataGen::kHudEndTabWidth - 4))
             << label;
     }
+}
+
+// Of the points of the rectangle every fourth unit, the share that is dark (every channel below 0x50).
+float DarkShare(const std::vector<uint32_t>& frame, int width, int x0, int y0, int x1, int y1)
+{
+    int dark = 0;
+    int all = 0;
+    for (int y = y0; y < y1; y += 4)
+        for (int x = x0; x < x1; x += 4) {
+            const uint32_t p = frame[static_cast<size_t>(y * width + x)];
+            ++all;
+            dark += ((p >> 16) & 0xFFu) < 0x50u && ((p >> 8) & 0xFFu) < 0x50u && (p & 0xFFu) < 0x50u ? 1 : 0;
+        }
+    return all > 0 ? static_cast<float>(dark) / static_cast<float>(all) : 0.0f;
+}
+
+TEST_F(CampDisplayTest, ANewProfilesFirstTutorialStepIsDrawnSoonAfterArrivingWithoutAClick)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
+    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+    ASSERT_NE(camp, nullptr);
+    Show(camp);
+    float waited = 0.0f;
+    for (; waited < 20.0f; waited += 0.5f) {
+        Settle(0.5f);
+        const std::shared_ptr<Hint> panel = camp->GetPanelHint();
+        if (camp->IsPanelShown() && panel->IsShowing() &&
+            panel->GetText() == camp->Camp().mScene->GetString("TutorialHint1", std::string()))
+            break;
+    }
+    ASSERT_LT(waited, 20.0f) << "no first step within 20 s of arriving";
+    Settle(1.0f);
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> shown = FramePixels(width, height);
+    ASSERT_EQ(width, 1024);
+    // The message's dark box around its place, over a camp that is not dimmed.
+    const std::shared_ptr<Hint> panel = camp->GetPanelHint();
+    const int halfWidth = static_cast<int>(panel->GetTotalWidth() / 4.0f);
+    const int x0 = 650 - halfWidth;
+    const int x1 = 650 + halfWidth;
+    const int y0 = 240;
+    const int y1 = 260;
+    EXPECT_GT(DarkShare(shown, width, x0, y0, x1, y1), 0.5f) << "the message's box";
+    EXPECT_LT(DarkShare(shown, width, 0, 0, 200, 200), 0.5f) << "the camp beside it";
+
+    // Its chest clicked, the message goes: the same place shows the camp again.
+    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
+    Settle(1.5f);
+    const std::vector<uint32_t> gone = FramePixels(width, height);
+    EXPECT_LT(DarkShare(gone, width, x0, y0, x1, y1), 0.5f);
 }
 
 // Pixels of the rectangle that differ from the earlier frame's by more than a few steps.
@@ -173,7 +238,7 @@ TEST_F(CampDisplayTest, TheShedOpensWithTheTorchLitAndTheMacheteClearsTheJungle)
     auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
     ASSERT_NE(camp, nullptr);
     Show(camp);
-    Settle(2.0f);
+    SettleAndCloseEntryText(*camp);
     constexpr uint32_t kJungle = 0xFF80C060u;
     constexpr uint32_t kDoorsOpened = 0xFF202020u;
     // The jungle's fader stands over the path, the shed is closed.
@@ -220,12 +285,10 @@ TEST_F(CampDisplayTest, TheHelpBalloonsBoxIsDrawnAtItsPoint)
     auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
     ASSERT_NE(camp, nullptr);
     Show(camp);
-    Settle(2.0f);
-    // The tutorial by clicks; its last click opens the dig search, whose finds are clicked in turn.
-    camp->ShowPanel("A_TUTORIAL_HINT_10", 30.0f, 0.0f, nullptr);
-    Step();
-    Click(512.0f, 300.0f);
-    Settle(0.6f);
+    // The tutorial by clicks, started by the entry text's: its last click opens the dig search, whose finds are
+    // clicked in turn.
+    SettleAndCloseEntryText(*camp);
+    ASSERT_TRUE(camp->IsTutorialStarted());
     ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
     Settle(2.1f);
     ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));

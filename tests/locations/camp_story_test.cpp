@@ -62,6 +62,8 @@ protected:
         return false;
     }
 
+    // The camp built, out from under its cover, its entry text clicked away (on a new profile that click starts the
+    // tutorial, whose first step comes half a second later).
     std::shared_ptr<TLocationA> StartCamp()
     {
         auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
@@ -70,6 +72,11 @@ protected:
         Show(camp);
         EXPECT_TRUE(WaitBuilt(*camp));
         RunFor(1.5f);
+        const std::shared_ptr<Hint> entry = camp->GetPanelHint();
+        if (entry && entry->IsShowing() && entry->GetText() == "A_START") {
+            Click(512.0f, 300.0f);
+            Step();
+        }
         return camp;
     }
 
@@ -118,12 +125,10 @@ protected:
         return static_cast<int>(std::count(SoundLog().begin(), SoundLog().end(), "play " + sound));
     }
 
-    // The tutorial run by clicks: a balloon hidden, the chest, then the excavations.
+    // The tutorial that closing the entry text started, run by clicks: the chest, then the excavations.
     void RunTutorial(TLocationA& camp)
     {
-        camp.ShowPanel("A_TUTORIAL_HINT_10", 30.0f, 0.0f, nullptr);
-        Step();
-        Click(512.0f, 300.0f);
+        ASSERT_TRUE(camp.IsTutorialStarted());
         RunFor(0.6f);
         ASSERT_TRUE(ClickButton(camp.GetObject(TLocationA::ObjChest)->GetButton()));
         RunFor(2.1f);
@@ -309,9 +314,6 @@ TEST_F(CampStoryTest, ASaveInTutorialStepThreeBringsStepOneBackTwoSecondsAfterTh
 {
     std::shared_ptr<TLocationA> camp = StartCamp();
     ASSERT_NE(camp, nullptr);
-    camp->ShowPanel("A_TUTORIAL_HINT_10", 30.0f, 0.0f, nullptr);
-    Step();
-    Click(512.0f, 300.0f);
     RunFor(0.6f);
     ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
     RunFor(2.1f);

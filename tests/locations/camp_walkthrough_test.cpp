@@ -140,9 +140,9 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     RunFor(1.5f);
     ASSERT_FALSE(camp->IsTutorialStarted());
 
-    // ---- the tutorial: a hint balloon hidden starts step 1 half a second later
-    camp->ShowPanel("A_TUTORIAL_HINT_10", 30.0f, 0.0f, nullptr);
-    Step();
+    // ---- the tutorial: the camp's entry text clicked away starts step 1 half a second later
+    ASSERT_TRUE(camp->GetPanelHint()->IsShowing());
+    EXPECT_EQ(camp->GetPanelHint()->GetText(), "A_START");
     Click(512.0f, 300.0f);
     ASSERT_TRUE(camp->IsTutorialStarted());
     RunFor(0.4f);
@@ -154,6 +154,7 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
     RunFor(1.9f);
     EXPECT_FALSE(camp->GetObject(TLocationA::ObjExcavations)->IsActive());
+    EXPECT_FALSE(camp->GetMenu()->GetHintButton()->GetHitTestWhenHidden()) << "inert between the steps too";
     RunFor(0.2f);
     ASSERT_TRUE(camp->GetObject(TLocationA::ObjExcavations)->IsActive()) << "step 3 came 2.0 s later";
     EXPECT_TRUE(camp->IsPanelShown());
@@ -180,6 +181,7 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     ASSERT_EQ(camp->GetCurrentSubGame(), &camp->Camp());
     RunFor(2.0f);
     ASSERT_TRUE(InInventory(*camp, "ChestKey"));
+    EXPECT_TRUE(camp->GetMenu()->GetHintButton()->GetHitTestWhenHidden()) << "back once the tutorial ended";
 
     // ---- the chest gives the machete
     ASSERT_FALSE(camp->IsChestOpened());
@@ -285,6 +287,29 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
         for (const std::string& sound : SoundLog())
             EXPECT_EQ(sound.find(loop), std::string::npos) << sound;
     EXPECT_EQ(LookupMisses(), std::vector<std::string>());
+}
+
+TEST_F(CampWalkthroughTest, ANewProfilesFirstTutorialStepComesUntouchedSoonAfterArriving)
+{
+    ASSERT_TRUE(UseProfile(1));
+    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    RunFor(0.5f);
+    menu->OnPlay();
+    ASSERT_NE(WaitForTop<Cutscene>(), nullptr);
+    const std::shared_ptr<TLocationA> camp = WaitForTop<TLocationA>(60.0f);
+    ASSERT_NE(camp, nullptr);
+    ASSERT_TRUE(WaitBuilt(*camp));
+
+    // Nothing clicked: the entry text goes by itself and the first step follows.
+    const std::string hint1 = CampText(*camp, "TutorialHint1");
+    float waited = 0.0f;
+    for (; waited < 20.0f && !(camp->IsPanelShown() && camp->GetPanelHint()->GetText() == hint1); waited += 0.1f)
+        RunFor(0.1f);
+    ASSERT_LT(waited, 20.0f) << "no first step within 20 s of arriving";
+    EXPECT_TRUE(camp->GetPanelHint()->IsShowing());
+    EXPECT_EQ(App().GetTopScreen(), camp) << "nothing over it";
+    ExpectZoomOn(*camp, TLocationA::ObjChest);
 }
 
 } // namespace
