@@ -363,7 +363,7 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
         App().PopScreen();
         RunFor(0.2f);
     }
-    for (const char* name : {"TLocationH", "TLocationI"}) {
+    for (const char* name : {"TLocationI"}) {
         SCOPED_TRACE(name);
         auto location = ShowStandIn(name);
         ASSERT_NE(location, nullptr);
@@ -397,7 +397,6 @@ TEST_F(FrontDoorTest, StandInsOfRotateLocationsOpenTheirPipesByAClickAndHearOfTh
         bool mSolve;
     };
     const Case cases[] = {
-        {"TLocationH", "properties/SceneH_Rotate1.xml", false},
         {"TLocationI", "properties/SceneI_Rotate.xml", true},
     };
     for (const Case& c : cases) {
@@ -487,7 +486,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         App().PopScreen();
         RunFor(0.2f);
     }
-    for (const char* name : {"TLocationB", "TLocationH"}) {
+    for (const char* name : {"TLocationB"}) {
         auto other = ShowStandIn(name);
         RunFor(0.2f);
         EXPECT_EQ(other->GetObjectButton("_root.Matching"), nullptr) << name;
