@@ -8,6 +8,7 @@
 #include "game/core/ActiveObject.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/MinigamePointer.h"
@@ -432,6 +433,9 @@ TEST_F(CampStoryTest, TheHelpBalloonComesOnceAfterThirtyIdleSecondsAndNeverDurin
     EXPECT_TRUE(camp->IsHelpHintShown());
     EXPECT_TRUE(GetCurrentProfile()->GetBool(TLocationA::kHelpHintShown, false));
     EXPECT_EQ(ShownText(*camp), "A_TUTORIAL_HINT_10");
+    ASSERT_NE(camp->GetPointArrow(), nullptr);
+    EXPECT_NEAR(camp->GetPointArrow()->GetTargetX(), 50.0f, 1.0f) << "it points at (50, 50)";
+    EXPECT_NEAR(camp->GetPointArrow()->GetTargetY(), 50.0f, 1.0f);
     Leave();
 
     // A profile that saw the balloon but not the tutorial: the tutorial runs, the balloon stays away.
