@@ -66,7 +66,7 @@ TEST_F(StandInLaunchTest, StandInsOpenTheirSlidersInstance)
         App().PopScreen();
         RunFor(0.2f);
     }
-    for (const char* name : {"TLocationD", "TLocationF"}) {
+    for (const char* name : {"TLocationB", "TMemoBoard"}) {
         auto other = ShowStandIn(name);
         RunFor(0.2f);
         EXPECT_EQ(other->GetObjectButton("_root.Sliders"), nullptr) << name;
