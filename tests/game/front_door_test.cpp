@@ -548,19 +548,20 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     EXPECT_FALSE(location->IsFrozen());
     EXPECT_FALSE(App().HasQuit());
     ClickObject(*location, "_root.Next", location->GetNextButton());
-    std::shared_ptr<TStandInLocation> next;
+    std::shared_ptr<GamesBase> next;
     EXPECT_FALSE(location->GetNextButton()->GetHitTestWhenHidden()) << "the arrow took the click";
     for (int i = 0; i < 1000 && !next; ++i) {
         Step();
         if (!App().IsLoadingSettled())
             WaitForLoading();
-        auto top = std::dynamic_pointer_cast<TStandInLocation>(App().GetTopScreen());
+        auto top = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
         if (top && top != location)
             next = top;
     }
     ASSERT_NE(next, nullptr) << "the arrow handed over after No";
     EXPECT_EQ(next->GetClassName(), "TLocationD");
-    RunFor(0.5f);
+    // Out from under its cover.
+    RunFor(2.5f);
 
     // The in-game menu's exit after No: its own question says where it goes, and Yes leaves to the menu.
     const std::shared_ptr<TMenuWidget> nextHud = next->GetMenu();
