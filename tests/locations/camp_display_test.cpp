@@ -50,13 +50,17 @@ protected:
     }
 
     // Settles the frame: the loader finishes in real time, the steps do not.
+    // Only the last frame is drawn: the others are not read.
     void Settle(float seconds)
     {
-        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
+        App().SetDrawEvery(1000);
+        for (int i = 1; i < static_cast<int>(seconds / GetStep()); ++i) {
             Step();
             if (!App().IsLoadingSettled())
                 WaitForLoading();
         }
+        App().SetDrawEvery(1);
+        Step();
     }
 
     // The camp settled on top, its entry text clicked away (on a new profile that click starts the tutorial).
