@@ -165,9 +165,8 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationH", "H1",
          {Trap("H"), Sliders("Second"), Order(), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage),
           HiddenMatching()}},
-        {"TLocationI", "I1",
-         {Trap("I"), Sliders("Third"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish),
-          HiddenMatching()}},
+        // I is a real location; its row stays for H's successor name.
+        {"TLocationI", "I1", {}},
         {"TLocationJ", "J", {}},
         // K is a real location; its row stays for J's successor name.
         {"TLocationK", "K1", {}},
@@ -194,7 +193,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
     {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
-    {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
+    {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},
 };
 
 } // namespace

@@ -363,7 +363,7 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
         App().PopScreen();
         RunFor(0.2f);
     }
-    for (const char* name : {"TLocationH", "TLocationI"}) {
+    for (const char* name : {"TLocationH"}) {
         SCOPED_TRACE(name);
         auto location = ShowStandIn(name);
         ASSERT_NE(location, nullptr);
@@ -398,7 +398,6 @@ TEST_F(FrontDoorTest, StandInsOfRotateLocationsOpenTheirPipesByAClickAndHearOfTh
     };
     const Case cases[] = {
         {"TLocationH", "properties/SceneH_Rotate1.xml", false},
-        {"TLocationI", "properties/SceneI_Rotate.xml", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mLocation);

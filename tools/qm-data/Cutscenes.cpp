@@ -187,6 +187,8 @@ PropertyRows CutsceneTexts()
     }
     rows.emplace_back("CUTSCENE_8_1", "Cutscene 8: the kidnappers cross the bridge");
     rows.emplace_back("CUTSCENE_8_2", "Cutscene 8: and look back at the hall");
+    rows.emplace_back("CUTSCENE7_TEXT1", "The raft reached the gate, and the gate let us through.");
+    rows.emplace_back("CUTSCENE7_TEXT2", "Beyond it the child's trail climbs towards the courtyard.");
     return rows;
 }
 

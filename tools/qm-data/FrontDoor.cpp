@@ -248,8 +248,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
         return {riddle};
     if (className == "TLocationH")
         return {wheelsOrTrap, sliders, order, rotate, hiddenMatching};
-    if (className == "TLocationI")
-        return {wheelsOrTrap, sliders, rotate, hiddenMatching};
     return {};
 }
 
@@ -271,7 +269,7 @@ SceneWriter StandInScene(const std::string& className)
 std::vector<std::string> StandInLocationNames()
 {
     return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
-            "TLocationG", "TLocationH", "TLocationI"};
+            "TLocationG", "TLocationH"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -288,8 +286,6 @@ PropertyRows StandInTexts()
             text += "; the diamonds open its wheels and its matching pictures";
         else if (name == "TLocationH")
             text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
-        else if (name == "TLocationI")
-            text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
         else if (name == "TLocationE")
             text += "; the diamonds open its matching pictures and its sliding blocks";
         else if (name == "TLocationF")
