@@ -296,7 +296,7 @@ void TLocationI::BuildI2()
         MakeObject(this, name, nullptr, nullptr);
     mArrowI1FromI2 = AddChangeLocationPtr("ArrowI1", "Arrow", "", shelf, true);
     if (const std::shared_ptr<Item> plank = CreateItem(kLongPlank))
-        PlaceObject(plank, 0.0f, 0.0f, true);
+        PlaceObjectRecorded(plank, true);
     // Over the plank until the bridge is mended.
     mPlankTrigg = MakeObject(this, "PlankTrigg", nullptr, nullptr);
 }
@@ -323,7 +323,7 @@ void TLocationI::BuildI3()
         mMovedRaft->SetEnabled(false);
     for (const sItemDescriptor* row = kStones; row->mName != nullptr; ++row)
         if (const std::shared_ptr<Item> stone = CreateItem(*row))
-            PlaceObject(stone, 0.0f, 0.0f, true);
+            PlaceObjectRecorded(stone, true);
 }
 
 void TLocationI::AddHints()
@@ -502,10 +502,20 @@ void TLocationI::mMakeAnimalSound()
 
 void TLocationI::Glint(const char* particle, const char* clip, float delay, bool delayed)
 {
-    if (delayed)
-        AddDelayedCall(delay, particle, clip);
-    else
+    if (!delayed) {
         AttachParticlesToObject(particle, clip);
+        return;
+    }
+    // Not saved: a load drops a pending glint, its loop goes on. One that comes after the player has left I1
+    // attaches in the scene current then, when that scene has such a clip.
+    const std::string particleName = particle;
+    const std::string clipName = clip;
+    AddTrackedCommand(nsFunctionInfo::Transient([this, particleName, clipName] {
+                          Scene* scene = GetScene();
+                          if (scene != nullptr && scene->FindClip(clipName, 0))
+                              AttachParticlesToObject(particleName, clipName);
+                      }),
+                      0.0f, delay);
 }
 
 void TLocationI::mI1ParticleEff1()
@@ -754,7 +764,7 @@ eUseResult TLocationI::mBarrelTest(ActiveObject& barrel, std::shared_ptr<Item>& 
     for (const sItemDescriptor* row = kBoards; row->mName != nullptr; ++row, ++i) {
         const std::string clip = Numbered("_root.Board%d", i);
         if (const std::shared_ptr<Item> board = CreateItemFromDef(*row, clip.c_str()))
-            PlaceObject(board, 0.0f, 0.0f, true);
+            PlaceObjectRecorded(board, true);
     }
     PlaySound("SND_MI_BARREL_CRUSH", 0, 1.0, false, 0.0f, false);
     StartSceneFader("_root.BarrelImg");
