@@ -4,7 +4,15 @@
 #include "ChapterLocationFixture.h"
 
 #include "app/MivoAppBase.h"
+#include "game/core/ObjectsContainer.h"
+#include "tools/qm-data/LocationIData.h"
+#include "app/ICursorManager.h"
+#include "bindings/FunctionInfoRecord.h"
+#include "scene/Command.h"
+#include "scene/CommandManager.h"
+#include "app/System.h"
 #include "app/TextUtils.h"
+#include "sound/MusicInterface.h"
 #include "game/core/Hint.h"
 #include "game/core/ScreensManager.h"
 #include "game/core/HiddenObjectsList.h"
@@ -23,9 +31,12 @@
 #include "support/HiddenMatchingDriver.h"
 #include "support/RotateDriver.h"
 #include "support/SlidersFixture.h"
+#include "support/TrapDriver.h"
 #include "widgets/ButtonEx.h"
 
 #include <cstdlib>
+#include <map>
+#include <set>
 
 namespace Mivo {
 namespace {
@@ -83,8 +94,21 @@ protected:
         ASSERT_NE(trap, nullptr);
         EXPECT_EQ(trap, i.GetTrapGame());
         RunFor(2.5f);
-        (void)byClicks;
-        trap->Skip();
+        if (!byClicks) {
+            trap->Skip();
+        } else {
+            // Each stage by its solution's steps, then out through the last column.
+            TrapPlayer player{[this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }};
+            for (int round = 0; round < 5 && !i.IsTrapGameWon(); ++round) {
+                for (int k = 0; k < 300 && !(trap->GetBoard().IsBuilt() && !trap->IsMoveRunning()); ++k)
+                    RunFor(0.1f);
+                const int stage = trap->GetStage();
+                ASSERT_TRUE(player.PlayMainSteps(*trap)) << "stage " << stage;
+                ASSERT_TRUE(player.WalkToLastColumn(*trap)) << "stage " << stage;
+                for (int k = 0; k < 300 && trap->GetStage() == stage && !i.IsTrapGameWon(); ++k)
+                    RunFor(0.1f);
+            }
+        }
         RunFor(4.0f);
         ASSERT_EQ(App().GetTopScreen().get(), &i);
         ASSERT_TRUE(i.IsTrapGameWon());
@@ -129,14 +153,18 @@ protected:
         for (int k = 0; k < 1000 && !(search.GetList() && search.GetList()->IsActive()); ++k)
             Step();
         ASSERT_EQ(i.GetCurrentSubGame(), &search.GetSubGame());
-        const std::vector<std::shared_ptr<BaseObject>> objects = search.GetSubGame().mObjects;
+        ASSERT_NE(search.GetSubGame().mContainer, nullptr);
+        const ObjectsContainer::ObjectList objects = search.GetSubGame().mContainer->GetObjectList();
+        int clicked = 0;
         for (const std::shared_ptr<BaseObject>& object : objects) {
             const auto element = std::dynamic_pointer_cast<Item>(object);
             if (!element || element->GetName().compare(0, 7, "Element") != 0)
                 continue;
             ASSERT_TRUE(ClickButton(element->GetButton())) << element->GetName();
             RunFor(3.0f);
+            ++clicked;
         }
+        EXPECT_EQ(clicked, DataGen::kISearchElements);
         RunFor(1.0f);
     }
 
@@ -455,6 +483,306 @@ TEST_F(LocationITest, EveryOrderOfTheRaftGivesItsTextResultAndCriticalMoment)
         EXPECT_TRUE(i->IsPlankPlaced());
         EXPECT_EQ(i->GetRaftStage(), TLocationI::RaftRoots);
     }
+    EXPECT_EQ(Stdout(), "");
+}
+
+// The whole location by a player's clicks: the trap by its solution, the doors' games, both searches with a quit
+// and continue between them, the raft, the relief, the gate's game, the departure and cutscene 7 to J.
+TEST_F(LocationITest, AWalkThroughTheCaveFromTheTrapToJ)
+{
+    std::shared_ptr<TLocationI> i = StartI();
+    ASSERT_NE(i, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WinTrap(*i, true));
+    EXPECT_EQ(Stdout(), "");
+
+    // The trace found by the player earns its points.
+    const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
+    ASSERT_NE(stats, nullptr);
+    const int traces = stats->GetCurrent()->mTracesFound;
+    ClickOn(*i, "_root.I1Trace");
+    EXPECT_TRUE(i->IsTraceFound());
+    EXPECT_EQ(stats->GetCurrent()->mTracesFound, traces + 1);
+    ClickAway(*i);
+    RunFor(3.0f);
+
+    ASSERT_NO_FATAL_FAILURE(OpenDoor(*i, 0));
+    ASSERT_NO_FATAL_FAILURE(OpenDoor(*i, 1));
+    EXPECT_TRUE(i->GetArrowI2() != nullptr);
+
+    // The stalactites' search; the items come back once the HUD is in its inventory layout again.
+    ClickOn(*i, "_root.BrokenStals");
+    RunFor(0.5f);
+    ASSERT_NO_FATAL_FAILURE(PlaySearch(*i, i->StalsSearch()));
+    EXPECT_TRUE(i->IsStalsHODone());
+    EXPECT_EQ(i->GetCurrentSubGame(), &i->SubGameI1());
+    EXPECT_TRUE(i->GetHintStals()->IsDone());
+    for (int k = 0; k < 200 && (i->GetMenu()->IsModeTransition() || !i->GetInventory()->IsActive()); ++k)
+        RunFor(0.1f);
+    EXPECT_EQ(i->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(i->GetInventory()->IsActive());
+    RunFor(2.5f);
+    ASSERT_NO_FATAL_FAILURE(PickUp(*i, "StalsAll"));
+
+    // I3: the stone, and the machete on the root.
+    ClickOn(*i, "_root.I3Door");
+    ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
+    ASSERT_NO_FATAL_FAILURE(PickUp(*i, "Stone"));
+    ASSERT_NO_FATAL_FAILURE(UseItemOn(*i, "Machete", "_root.RootTrigg"));
+    EXPECT_TRUE(i->IsStepDone(110));
+    i->PutBackCarriedItem();
+    RunFor(1.0f);
+    ASSERT_NO_FATAL_FAILURE(PickUp(*i, "ThickRoot"));
+
+    // I1: the stone on the barrel, the three boards.
+    ClickOn(*i, "_root.I1Trigg");
+    ASSERT_NO_FATAL_FAILURE(UseItemOn(*i, "Stone", "_root.Barrel"));
+    ASSERT_TRUE(i->IsBarrelCrushed());
+    RunFor(1.0f);
+    {
+        // Held only while they are picked: the quit below must let them go with the location.
+        std::vector<std::shared_ptr<Item>> boards;
+        for (const std::shared_ptr<BaseObject>& o : i->SubGameI1().mObjects)
+            if (const auto board = std::dynamic_pointer_cast<Item>(o); board && board->GetName() == "Board")
+                boards.push_back(board);
+        ASSERT_EQ(boards.size(), 3u);
+        for (const std::shared_ptr<Item>& board : boards) {
+            ASSERT_TRUE(ClickButton(board->GetButton()));
+            RunFor(2.0f);
+        }
+    }
+    EXPECT_TRUE(i->IsStepDone(70));
+
+    // I2: the boards mend the bridge, the plank is free, the machete cuts the roots.
+    ClickOn(*i, "_root.I2Door");
+    ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI2());
+    for (int n = 0; n < 3; ++n)
+        ASSERT_NO_FATAL_FAILURE(UseItemOn(*i, "Board", "_root.Bridge")) << n;
+    EXPECT_EQ(i->GetBoardsOnBridge(), 3);
+    EXPECT_FALSE(i->GetPlankTrigg()->IsActive());
+    RunFor(3.0f);
+    ASSERT_NO_FATAL_FAILURE(PickUp(*i, "LongPlank"));
+    ASSERT_NO_FATAL_FAILURE(UseItemOn(*i, "Machete", "_root.Roots"));
+    i->PutBackCarriedItem();
+    RunFor(1.0f);
+    ASSERT_NO_FATAL_FAILURE(PickUp(*i, "ThinRoots"));
+    RunFor(3.0f);
+
+    // A quit and continue between the searches keeps the own fields and both searches' states.
+    i = QuitAndContinue(i);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->GetCurrentSubGame(), &i->SubGameI2());
+    EXPECT_TRUE(i->IsTrapGameWon());
+    EXPECT_TRUE(i->IsTraceFound());
+    EXPECT_TRUE(i->IsI3Allowed());
+    EXPECT_TRUE(i->IsDoorOpen(0));
+    EXPECT_TRUE(i->IsDoorOpen(1));
+    EXPECT_TRUE(i->IsStalsHODone());
+    EXPECT_TRUE(i->IsBarrelCrushed());
+    EXPECT_EQ(i->GetBoardsOnBridge(), 3);
+    EXPECT_FALSE(i->GetReservedFlag());
+    EXPECT_FALSE(i->IsCenoteHODone());
+    EXPECT_TRUE(i->StalsSearch().IsFinished());
+    EXPECT_FALSE(i->CenoteSearch().IsFinished());
+    EXPECT_TRUE(i->GetHintTrap()->IsDone());
+    EXPECT_TRUE(i->GetHintDoor(0)->IsDone());
+    ASSERT_NE(i->GetBigRockTrigg(), nullptr);
+    EXPECT_TRUE(i->GetBigRockTrigg()->IsActive());
+    EXPECT_FALSE(i->GetPlankTrigg()->IsActive());
+    for (const char* item : {"StalsAll", "ThickRoot", "LongPlank", "ThinRoots", "Machete"})
+        EXPECT_TRUE(InInventory(*i, item)) << item;
+
+    // I3: the thick root opens the cenote's search.
+    ClickOn(*i, "_root.Shelf");
+    ClickOn(*i, "_root.I3Door");
+    ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
+    EXPECT_TRUE(ImageShown(*i->SubGameI3().mScene, "_root.Islands1"));
+    ASSERT_NO_FATAL_FAILURE(UseItemOn(*i, "ThickRoot", "_root.I3Island"));
+    ASSERT_NO_FATAL_FAILURE(PlaySearch(*i, i->CenoteSearch()));
+    EXPECT_TRUE(i->IsCenoteHODone());
+    EXPECT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
+    EXPECT_FALSE(i->GetI3Island()->IsActive());
+    EXPECT_TRUE(i->GetIsland2()->IsActive());
+    EXPECT_FALSE(ImageShown(*i->SubGameI3().mScene, "_root.Islands1"));
+    EXPECT_TRUE(ImageShown(*i->SubGameI3().mScene, "_root.Islands2"));
+    EXPECT_EQ(System::GetCursorManager()->GetCursor(), 0);
+    for (int k = 0; k < 200 && (i->GetMenu()->IsModeTransition() || !i->GetInventory()->IsActive()); ++k)
+        RunFor(0.1f);
+    EXPECT_EQ(i->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(i->GetInventory()->IsActive());
+    RunFor(1.0f);
+
+    // The raft: the island before it is whole only answers with its text.
+    ClickOn(*i, "_root.Island2");
+    EXPECT_FALSE(i->IsOnIsland());
+    for (const char* item : {"StalsAll", "ThinRoots", "LongPlank"}) {
+        ASSERT_NO_FATAL_FAILURE(UseItemOn(*i, item, "_root.Island2")) << item;
+        RunFor(1.0f);
+    }
+    EXPECT_EQ(i->GetRaftStage(), TLocationI::RaftRoots);
+    EXPECT_TRUE(i->IsPlankPlaced());
+    EXPECT_EQ(i->GetMajorHintScreen()->GetScene(), i->GetCriticalMoments());
+    RunFor(6.0f);
+    ClearSoundLog();
+    ClickOn(*i, "_root.Island2");
+    EXPECT_TRUE(i->IsOnIsland());
+    EXPECT_EQ(Played("SND_MI_SWIM"), 1);
+    EXPECT_FALSE(i->GetI1Trigg()->IsActive()) << "no way back";
+    EXPECT_TRUE(i->GetMovedRaft()->IsActive());
+    ASSERT_NE(i->GetGatePointer(), nullptr);
+    EXPECT_TRUE(i->GetGatePointer()->GetClip()->IsVisible());
+    RunFor(2.0f);
+
+    // The relief's observation, once.
+    ClickOn(*i, "_root.Relief");
+    EXPECT_FALSE(static_cast<bool>(i->GetI3Relief()->GetClickHandler()));
+    RunFor(10.0f);
+
+    // The gate's game, then the arrow and the departure.
+    ClickOn(*i, "_root.I3Gate");
+    const std::shared_ptr<HiddenMatchingElements> gate = WaitForTop<HiddenMatchingElements>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate, i->GetGateGame());
+    RunFor(2.5f);
+    ASSERT_TRUE(PlayHiddenMatching(*gate, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
+    RunFor(4.0f);
+    ASSERT_EQ(App().GetTopScreen(), i);
+    EXPECT_FALSE(i->GetGatePointer()->GetClip()->IsVisible());
+    ASSERT_NE(i->GetArrowJ(), nullptr);
+    const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
+    ASSERT_NE(music, nullptr);
+    ClearSoundLog();
+    ClickOn(*i, "_root.I3Gate");
+    EXPECT_EQ(Played(TLocationBase::kNextLocationSound), 1);
+    RunFor(0.5f);
+    const std::shared_ptr<Cutscene> cutscene = i->GetCutscene();
+    ASSERT_NE(cutscene, nullptr);
+    EXPECT_EQ(cutscene->GetDescriptionFile(), TLocationI::kCutscene7);
+    std::string noteLocation;
+    std::string noteName;
+    int noteType = 0;
+    ASSERT_TRUE(App().GetNotebookData()->GetLastNote(noteLocation, noteName, noteType));
+    EXPECT_EQ(noteLocation, "I1");
+    EXPECT_NE(noteName.find("CUTSCENE7_TEXT"), std::string::npos) << noteName;
+
+    // The cutscene's end: J in I's place, the music faded.
+    const std::weak_ptr<TLocationI> old = i;
+    i.reset();
+    const std::shared_ptr<TLocationJ> j = WaitForTop<TLocationJ>(60.0f);
+    ASSERT_NE(j, nullptr);
+    const Song* song = music->FindSong(music->GetCurrentSongId());
+    if (song != nullptr) {
+        EXPECT_LT(song->mFadeDuration, 0.0f) << "the music fades out at the hand-over";
+    }
+    RunFor(1.0f);
+    EXPECT_TRUE(old.expired()) << "I left the screens";
+    EXPECT_EQ(Stdout(), "");
+}
+
+// The registered name of a command's action; empty for none, "(unregistered)" for a transient one.
+std::string ActionName(const std::shared_ptr<TCommand>& command)
+{
+    if (!command || !command->mAction)
+        return std::string();
+    std::function<void()> action = command->mAction;
+    nsFunctionInfo::sFunWrapperImpl<void()> wrapper(&action);
+    const nsFunctionInfo::cFunctionInfoBase* record = nsFunctionInfo::cFunctionInfoBase::FindByTarget(wrapper);
+    return record != nullptr ? record->GetName() : "(unregistered)";
+}
+
+// How many commands of the location, pending or tracked, run each of its ten loops.
+std::map<std::string, int> PendingLoops(TLocationI& i)
+{
+    std::map<std::string, int> loops;
+    std::set<TCommand*> seen;
+    const auto count = [&](const std::shared_ptr<TCommand>& command) {
+        if (!command || command->IsFinished() || !seen.insert(command.get()).second)
+            return;
+        const std::string name = ActionName(command);
+        if (name.find("TLocationI::m") == 0)
+            ++loops[name];
+    };
+    for (const auto& command : i.GetTrackedCommands())
+        count(command);
+    for (const auto& command : i.GetCommandManager().GetCommands())
+        count(command);
+    return loops;
+}
+
+void ExpectEachLoopOnce(TLocationI& i)
+{
+    const std::map<std::string, int> loops = PendingLoops(i);
+    for (const char* loop : {"mMakeTreesSound", "mMakeAnimalSound", "mI1ParticleEff1", "mI1ParticleEff2",
+                             "mI1ParticleEff3", "mI1ParticleEff4", "mI1ParticleEff5", "mI1ParticleEff6",
+                             "mI1ParticleEff7", "mFishAnim"}) {
+        const auto found = loops.find(std::string("TLocationI::") + loop);
+        EXPECT_EQ(found == loops.end() ? 0 : found->second, 1) << loop;
+    }
+}
+
+// Seeded generators: a minute in I1 glints only at I1's clips and plays no tree or animal call; the pickers'
+// first runs in I2 after start-up are silent, the next ones play; the fish jump in I2 and never in I1.
+TEST_F(LocationITest, TheAmbientLoopsKeepToTheirSubScenes)
+{
+    SeedGenerators(7);
+    const bool freshProcess = TLocationI::IsTreesFirstCall() && TLocationI::IsAnimalFirstCall();
+    const std::shared_ptr<TLocationI> i = StartI();
+    ASSERT_NE(i, nullptr);
+    ExpectEachLoopOnce(*i);
+    const auto ambient = [this] {
+        int count = 0;
+        for (const std::string& line : SoundLog())
+            for (const char* kind : {"SND_COMMON_TREES_", "SND_COMMON_ANIMAL_", "SND_COMMON_BIRD_"})
+                count += line.find(kind) != std::string::npos ? 1 : 0;
+        return count;
+    };
+    const auto fishJumps = [this] { return Played("SND_COMMON_FISH_JUMP"); };
+    ClearSoundLog();
+    RunFor(60.0f);
+    EXPECT_EQ(ambient(), 0) << "no calls in I1";
+    EXPECT_EQ(fishJumps(), 0) << "no fish in I1";
+    EXPECT_EQ(TLocationI::IsTreesFirstCall(), freshProcess) << "a run in I1 leaves the flag";
+    // Every glint of I1 went to its own clip; the other sub-scenes have none.
+    int glinting = 0;
+    for (int n = 1; n <= 14; ++n)
+        if (const auto clip = i->SubGameI1().mScene->GetClip("_root.Particle" + std::to_string(n)))
+            glinting += clip->GetChildren().empty() ? 0 : 1;
+    EXPECT_EQ(glinting, 14);
+    for (TakeUseGamesBase::sSubGame* other : {&i->SubGameI2(), &i->SubGameI3()})
+        EXPECT_EQ(other->mScene->FindClip("_root.Particle1", 0), nullptr);
+    ExpectEachLoopOnce(*i);
+
+    // I2: the first run of each picker is silent, later ones play.
+    i->mWinTrap();
+    i->mWinSliders(0);
+    ClickOn(*i, "_root.I2Door");
+    ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI2());
+    ClearSoundLog();
+    const auto calls = [this](const char* kind) {
+        int count = 0;
+        for (const std::string& line : SoundLog())
+            count += line.find(kind) != std::string::npos ? 1 : 0;
+        return count;
+    };
+    // The moment each picker's flag goes, nothing of its kind has played.
+    int treesAtFirst = -1;
+    int animalsAtFirst = -1;
+    for (int k = 0; k < 130 && (treesAtFirst < 0 || animalsAtFirst < 0); ++k) {
+        RunFor(0.1f);
+        if (treesAtFirst < 0 && !TLocationI::IsTreesFirstCall())
+            treesAtFirst = calls("SND_COMMON_TREES_");
+        if (animalsAtFirst < 0 && !TLocationI::IsAnimalFirstCall())
+            animalsAtFirst = calls("SND_COMMON_ANIMAL_") + calls("SND_COMMON_BIRD_");
+    }
+    EXPECT_FALSE(TLocationI::IsTreesFirstCall());
+    EXPECT_FALSE(TLocationI::IsAnimalFirstCall());
+    if (freshProcess) {
+        EXPECT_EQ(treesAtFirst, 0) << "the first run of the trees is silent";
+        EXPECT_EQ(animalsAtFirst, 0) << "the first run of the animals is silent";
+    }
+    RunFor(24.0f);
+    EXPECT_GE(ambient(), 2) << "the later runs play";
+    EXPECT_GE(fishJumps(), 1) << "the fish jump in I2";
+    ExpectEachLoopOnce(*i);
     EXPECT_EQ(Stdout(), "");
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/GameFixture.h"
+#include "support/TrapDriver.h"
 
 #include "game/minigames/TrapMiniGame.h"
 #include "resources/ResourceManager.h"
@@ -45,97 +46,21 @@ protected:
         RunFor(wait);
     }
 
-    // Walks the heroine over empty passable floor to the nearest cell the test accepts; false when there is
-    // no way to one.
+    TrapPlayer Player()
+    {
+        return TrapPlayer{[this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }};
+    }
+
     template <class Accept>
     bool WalkToFirst(TrapMiniGame& game, Accept accept)
     {
-        TrapBoard& board = game.GetBoard();
-        board.ComputePassable();
-        const int n = board.GetDimension();
-        using Cell = std::pair<int, int>;
-        const Cell start(board.GetHeroX(), board.GetHeroY());
-        std::map<Cell, Cell> cameFrom = {{start, start}};
-        std::deque<Cell> open = {start};
-        bool found = false;
-        Cell goal = start;
-        while (!open.empty() && !found) {
-            const Cell cell = open.front();
-            open.pop_front();
-            if (accept(cell.first, cell.second)) {
-                found = true;
-                goal = cell;
-                break;
-            }
-            for (int d = TRAP_UP; d <= TRAP_RIGHT; ++d) {
-                int nx = cell.first;
-                int ny = cell.second;
-                TrapBoard::StepCell(d, nx, ny);
-                if (nx < 0 || ny < 0 || nx >= n || ny >= n || cameFrom.count({nx, ny}))
-                    continue;
-                if (board.KindAt(nx, ny) != SQUARE_EMPTY || !board.IsPassable(nx, ny))
-                    continue;
-                cameFrom[{nx, ny}] = cell;
-                open.push_back({nx, ny});
-            }
-        }
-        if (!found)
-            return false;
-        std::vector<Cell> path;
-        for (Cell cell = goal; cell != start; cell = cameFrom[cell])
-            path.push_back(cell);
-        for (auto step = path.rbegin(); step != path.rend(); ++step) {
-            const int dx = step->first - board.GetHeroX();
-            const int dy = step->second - board.GetHeroY();
-            Move(dx > 0 ? TRAP_RIGHT : dx < 0 ? TRAP_LEFT : dy > 0 ? TRAP_DOWN : TRAP_UP);
-        }
-        return board.GetHeroX() == goal.first && board.GetHeroY() == goal.second;
+        return Player().WalkToFirst(game, accept);
     }
 
-    bool WalkTo(TrapMiniGame& game, int x, int y)
-    {
-        return WalkToFirst(game, [x, y](int cx, int cy) { return cx == x && cy == y; });
-    }
-
-    // Walks behind the step's statue and pushes it one cell towards the step's destination; false when she
-    // cannot get there.
-    bool PushOnce(TrapMiniGame& game, const TrapGameHint& step)
-    {
-        const int direction = step.mDx > step.mSx   ? TRAP_RIGHT
-                              : step.mDx < step.mSx ? TRAP_LEFT
-                              : step.mDy > step.mSy ? TRAP_DOWN
-                                                    : TRAP_UP;
-        int bx = static_cast<int>(step.mSx);
-        int by = static_cast<int>(step.mSy);
-        TrapBoard::StepCell(TrapBoard::OppositeDirection(direction), bx, by);
-        if (!WalkTo(game, bx, by))
-            return false;
-        Move(direction, 1.0f);
-        return true;
-    }
-
-    // Plays the level's main solution steps in order, one push at a time; false when a push cannot be made.
-    bool PlayMainSteps(TrapMiniGame& game)
-    {
-        const std::vector<TrapBoard::HintPtr> steps = game.GetBoard().GetHints();
-        for (const TrapBoard::HintPtr& step : steps) {
-            for (int guard = 0; !step->mDone && guard < 16; ++guard)
-                if (!PushOnce(game, *step))
-                    return false;
-            if (!step->mDone)
-                return false;
-        }
-        // Fire and falling crystals take their time.
-        RunFor(2.0f);
-        return true;
-    }
-
-    // Walks to the nearest reachable cell of the last column; false when none can be reached.
-    bool WalkToLastColumn(TrapMiniGame& game)
-    {
-        const int last = game.GetBoard().GetDimension() - 1;
-        return WalkToFirst(game, [last](int x, int) { return x == last; });
-    }
+    bool WalkTo(TrapMiniGame& game, int x, int y) { return Player().WalkTo(game, x, y); }
+    bool PushOnce(TrapMiniGame& game, const TrapGameHint& step) { return Player().PushOnce(game, step); }
+    bool PlayMainSteps(TrapMiniGame& game) { return Player().PlayMainSteps(game); }
+    bool WalkToLastColumn(TrapMiniGame& game) { return Player().WalkToLastColumn(game); }
 
     // Clicks a text of the tutorial away (a long message, a modal message or a text over a zoomed point).
     void ClickText()
