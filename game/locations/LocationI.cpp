@@ -442,6 +442,15 @@ void TLocationI::CutFrom(ActiveObject& object, const sItemDescriptor& descriptor
     mCarried = machete;
 }
 
+void TLocationI::Consume(std::shared_ptr<Item>& item)
+{
+    // The used item stays listed in the sub-scene it came from: its button must not stay behind where it was
+    // used, over the objects there.
+    if (item)
+        item->SetEnabled(false);
+    item.reset();
+}
+
 void TLocationI::HideImage(const std::string& path)
 {
     if (Scene* scene = GetScene())
@@ -759,7 +768,7 @@ eUseResult TLocationI::mBarrelTest(ActiveObject& barrel, std::shared_ptr<Item>& 
         return Result(0);
     if (!Is(item, "Stone"))
         return Result(WarnIfItem(item, "Machete", "MacheteBarrelWarning", false) ? 2 : 0);
-    item.reset();
+    Consume(item);
     int i = 1;
     for (const sItemDescriptor* row = kBoards; row->mName != nullptr; ++row, ++i) {
         const std::string clip = Numbered("_root.Board%d", i);
@@ -848,7 +857,7 @@ eUseResult TLocationI::mBridgeTest(ActiveObject& bridge, std::shared_ptr<Item>& 
         Say("AllBoardOK");
     }
     PlaySound("SND_MI_MBRIDGE_REPAIR", 0, 1.0, false, 0.0f, false);
-    item.reset();
+    Consume(item);
     return Result(1);
 }
 
@@ -882,7 +891,7 @@ eUseResult TLocationI::mI3RootTest(ActiveObject& root, std::shared_ptr<Item>& it
 eUseResult TLocationI::mIslands1Test(ActiveObject& /*island*/, std::shared_ptr<Item>& item)
 {
     if (Is(item, "ThickRoot") && !mCenoteHODone) {
-        item.reset();
+        Consume(item);
         mI3StartHO();
         return Result(1);
     }
@@ -927,7 +936,7 @@ void TLocationI::mI3WinHO()
 eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>& item)
 {
     if (Is(item, "StalsAll") && mRaftStage == RaftNothing) {
-        item.reset();
+        Consume(item);
         SetVisible("_root.Islands2", false);
         SetVisible("_root.Islands3", true);
         mRaftStage = RaftStals;
@@ -936,7 +945,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
     }
     if (Is(item, "ThinRoots")) {
         if (mRaftStage == RaftStals) {
-            item.reset();
+            Consume(item);
             SetVisible("_root.Islands3", false);
             SetVisible("_root.Islands4", true);
             mRaftStage = RaftRoots;
@@ -957,7 +966,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
         return Result(2);
     }
     if (Is(item, "LongPlank")) {
-        item.reset();
+        Consume(item);
         PlaySound("SND_MI_PLANK_RAFT", 0, 1.0, false, 0.0f, false);
         mPlankPlaced = true;
         SetVisible("_root.IslandsStick", true);

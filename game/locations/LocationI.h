@@ -186,6 +186,8 @@ private:
     void Launch(const std::shared_ptr<GamesBase>& minigame);
     // The item of the descriptor placed where the object stands, the machete kept in the player's hand.
     void CutFrom(ActiveObject& object, const sItemDescriptor& descriptor);
+    // The item leaves the game.
+    void Consume(std::shared_ptr<Item>& item);
     void HideImage(const std::string& path);
     void ShowImage(const std::string& path);
     bool StartSceneFader(const std::string& path);

@@ -89,11 +89,13 @@ protected:
     // "M1" clicked, the trap game played or skipped, back in I1.
     void WinTrap(TLocationI& i, bool byClicks)
     {
+        const int screens = App().GetScreenCount();
         ClickOn(i, "_root.M1");
         const std::shared_ptr<TrapMiniGame> trap = WaitForTop<TrapMiniGame>();
         ASSERT_NE(trap, nullptr);
         EXPECT_EQ(trap, i.GetTrapGame());
         RunFor(2.5f);
+        EXPECT_EQ(App().GetScreenCount(), screens + 1) << "one minigame at a time";
         if (!byClicks) {
             trap->Skip();
         } else {
