@@ -488,6 +488,47 @@ TEST_F(LocationITest, EveryOrderOfTheRaftGivesItsTextResultAndCriticalMoment)
     EXPECT_EQ(Stdout(), "");
 }
 
+// The registered name of a command's action; empty for none, "(unregistered)" for a transient one.
+std::string ActionName(const std::shared_ptr<TCommand>& command)
+{
+    if (!command || !command->mAction)
+        return std::string();
+    std::function<void()> action = command->mAction;
+    nsFunctionInfo::sFunWrapperImpl<void()> wrapper(&action);
+    const nsFunctionInfo::cFunctionInfoBase* record = nsFunctionInfo::cFunctionInfoBase::FindByTarget(wrapper);
+    return record != nullptr ? record->GetName() : "(unregistered)";
+}
+
+// How many commands of the location, pending or tracked, run each of its ten loops.
+std::map<std::string, int> PendingLoops(TLocationI& i)
+{
+    std::map<std::string, int> loops;
+    std::set<TCommand*> seen;
+    const auto count = [&](const std::shared_ptr<TCommand>& command) {
+        if (!command || command->IsFinished() || !seen.insert(command.get()).second)
+            return;
+        const std::string name = ActionName(command);
+        if (name.find("TLocationI::m") == 0)
+            ++loops[name];
+    };
+    for (const auto& command : i.GetTrackedCommands())
+        count(command);
+    for (const auto& command : i.GetCommandManager().GetCommands())
+        count(command);
+    return loops;
+}
+
+void ExpectEachLoopOnce(TLocationI& i)
+{
+    const std::map<std::string, int> loops = PendingLoops(i);
+    for (const char* loop : {"mMakeTreesSound", "mMakeAnimalSound", "mI1ParticleEff1", "mI1ParticleEff2",
+                             "mI1ParticleEff3", "mI1ParticleEff4", "mI1ParticleEff5", "mI1ParticleEff6",
+                             "mI1ParticleEff7", "mFishAnim"}) {
+        const auto found = loops.find(std::string("TLocationI::") + loop);
+        EXPECT_EQ(found == loops.end() ? 0 : found->second, 1) << loop;
+    }
+}
+
 // The whole location by a player's clicks: the trap by its solution, the doors' games, both searches with a quit
 // and continue between them, the raft, the relief, the gate's game, the departure and cutscene 7 to J.
 TEST_F(LocationITest, AWalkThroughTheCaveFromTheTrapToJ)
@@ -592,6 +633,7 @@ TEST_F(LocationITest, AWalkThroughTheCaveFromTheTrapToJ)
     EXPECT_FALSE(i->GetPlankTrigg()->IsActive());
     for (const char* item : {"StalsAll", "ThickRoot", "LongPlank", "ThinRoots", "Machete"})
         EXPECT_TRUE(InInventory(*i, item)) << item;
+    ExpectEachLoopOnce(*i);
 
     // I3: the thick root opens the cenote's search.
     ClickOn(*i, "_root.Shelf");
@@ -629,6 +671,7 @@ TEST_F(LocationITest, AWalkThroughTheCaveFromTheTrapToJ)
     EXPECT_TRUE(i->IsOnIsland());
     EXPECT_EQ(Played("SND_MI_SWIM"), 1);
     EXPECT_FALSE(i->GetI1Trigg()->IsActive()) << "no way back";
+    EXPECT_FALSE(i->GetArrowI1FromI3()->GetClip()->IsVisible());
     EXPECT_TRUE(i->GetMovedRaft()->IsActive());
     ASSERT_NE(i->GetGatePointer(), nullptr);
     EXPECT_TRUE(i->GetGatePointer()->GetClip()->IsVisible());
@@ -650,6 +693,7 @@ TEST_F(LocationITest, AWalkThroughTheCaveFromTheTrapToJ)
     ASSERT_EQ(App().GetTopScreen(), i);
     EXPECT_FALSE(i->GetGatePointer()->GetClip()->IsVisible());
     ASSERT_NE(i->GetArrowJ(), nullptr);
+    EXPECT_TRUE(i->GetArrowJ()->GetClip()->IsVisible());
     const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
     ASSERT_NE(music, nullptr);
     ClearSoundLog();
@@ -678,47 +722,6 @@ TEST_F(LocationITest, AWalkThroughTheCaveFromTheTrapToJ)
     RunFor(1.0f);
     EXPECT_TRUE(old.expired()) << "I left the screens";
     EXPECT_EQ(Stdout(), "");
-}
-
-// The registered name of a command's action; empty for none, "(unregistered)" for a transient one.
-std::string ActionName(const std::shared_ptr<TCommand>& command)
-{
-    if (!command || !command->mAction)
-        return std::string();
-    std::function<void()> action = command->mAction;
-    nsFunctionInfo::sFunWrapperImpl<void()> wrapper(&action);
-    const nsFunctionInfo::cFunctionInfoBase* record = nsFunctionInfo::cFunctionInfoBase::FindByTarget(wrapper);
-    return record != nullptr ? record->GetName() : "(unregistered)";
-}
-
-// How many commands of the location, pending or tracked, run each of its ten loops.
-std::map<std::string, int> PendingLoops(TLocationI& i)
-{
-    std::map<std::string, int> loops;
-    std::set<TCommand*> seen;
-    const auto count = [&](const std::shared_ptr<TCommand>& command) {
-        if (!command || command->IsFinished() || !seen.insert(command.get()).second)
-            return;
-        const std::string name = ActionName(command);
-        if (name.find("TLocationI::m") == 0)
-            ++loops[name];
-    };
-    for (const auto& command : i.GetTrackedCommands())
-        count(command);
-    for (const auto& command : i.GetCommandManager().GetCommands())
-        count(command);
-    return loops;
-}
-
-void ExpectEachLoopOnce(TLocationI& i)
-{
-    const std::map<std::string, int> loops = PendingLoops(i);
-    for (const char* loop : {"mMakeTreesSound", "mMakeAnimalSound", "mI1ParticleEff1", "mI1ParticleEff2",
-                             "mI1ParticleEff3", "mI1ParticleEff4", "mI1ParticleEff5", "mI1ParticleEff6",
-                             "mI1ParticleEff7", "mFishAnim"}) {
-        const auto found = loops.find(std::string("TLocationI::") + loop);
-        EXPECT_EQ(found == loops.end() ? 0 : found->second, 1) << loop;
-    }
 }
 
 // Seeded generators: a minute in I1 glints only at I1's clips and plays no tree or animal call; the pickers'
