@@ -690,6 +690,7 @@ TEST_F(LocationITest, AWalkThroughTheCaveFromTheTrapToJ)
     RunFor(2.5f);
     ASSERT_TRUE(PlayHiddenMatching(*gate, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
     RunFor(4.0f);
+    EXPECT_EQ(Profile()->GetInt("TLocationIHiddenMatchingElements", -1), 2) << "both stages kept for I";
     ASSERT_EQ(App().GetTopScreen(), i);
     EXPECT_FALSE(i->GetGatePointer()->GetClip()->IsVisible());
     ASSERT_NE(i->GetArrowJ(), nullptr);

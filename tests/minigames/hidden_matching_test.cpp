@@ -501,10 +501,10 @@ protected:
     }
 };
 
-TEST_F(HiddenMatchingStandInTest, StandInsHAndIOpenTheGameThatTheDriverWinsOnce)
+TEST_F(HiddenMatchingStandInTest, TheStandInOfHOpensTheGameThatTheDriverWinsOnce)
 {
     ProfileAddCompletedGame(HiddenMatchingElements::kClassName);
-    for (const char* name : {"TLocationH", "TLocationI"}) {
+    for (const char* name : {"TLocationH"}) {
         SCOPED_TRACE(name);
         mProfile->SetCurrentLocation(name);
         auto location = ShowStandIn(name);

@@ -45,7 +45,7 @@ TEST_F(StandInLaunchTest, StandInsOpenTheirSlidersInstance)
         const char* mLocation;
         const char* mInstance;
     };
-    for (const Case& c : {Case{"TLocationE", "First"}, Case{"TLocationH", "Second"}, Case{"TLocationI", "Third"}}) {
+    for (const Case& c : {Case{"TLocationE", "First"}, Case{"TLocationH", "Second"}}) {
         SCOPED_TRACE(c.mLocation);
         std::shared_ptr<TStandInLocation> location = ShowStandIn(c.mLocation);
         ASSERT_NE(location, nullptr);
