@@ -41,6 +41,17 @@
 namespace Mivo {
 namespace {
 
+// The name a handler was bound under; empty for an empty one, "(unregistered)" for one bound otherwise.
+template <class Sig>
+std::string HandlerName(std::function<Sig> handler)
+{
+    if (!handler)
+        return std::string();
+    nsFunctionInfo::sFunWrapperImpl<Sig> wrapper(&handler);
+    const nsFunctionInfo::cFunctionInfoBase* record = nsFunctionInfo::cFunctionInfoBase::FindByTarget(wrapper);
+    return record != nullptr ? record->GetName() : "(unregistered)";
+}
+
 class LocationITest : public ChapterLocationFixture {
 protected:
     void SetUp() override
@@ -214,6 +225,33 @@ TEST_F(LocationITest, AFreshSetUpShowsOnlyTheTrapPointerAndTheDoorsWaitForTheTra
     }
     EXPECT_FALSE(i->IsTraceFound());
     EXPECT_FALSE(i->IsTrapGameStarted());
+    EXPECT_EQ(Stdout(), "");
+}
+
+TEST_F(LocationITest, ATrapLeftByTheHudsExitWinsNothingAndComesBackTheSameGame)
+{
+    const std::shared_ptr<TLocationI> i = StartI();
+    ASSERT_NE(i, nullptr);
+    ClickOn(*i, "_root.M1");
+    const std::shared_ptr<TrapMiniGame> trap = WaitForTop<TrapMiniGame>();
+    ASSERT_NE(trap, nullptr);
+    EXPECT_TRUE(i->IsTrapGameStarted());
+    RunFor(2.5f);
+    ASSERT_TRUE(ClickButton(trap->GetMenu()->GetExitMinigameButton()));
+    RunFor(4.0f);
+    ASSERT_EQ(App().GetTopScreen(), i);
+    EXPECT_FALSE(i->IsTrapGameWon());
+    EXPECT_EQ(HandlerName(i->GetDoor(0)->GetClickHandler()), "TLocationI::mGate1Click");
+    for (int k = 0; k < 100 && (i->GetMenu()->IsModeTransition() || !i->GetInventory()->IsActive()); ++k)
+        RunFor(0.1f);
+    EXPECT_EQ(i->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(i->GetInventory()->IsActive()) << "the items are usable again";
+    ClickOn(*i, "_root.M1");
+    EXPECT_EQ(WaitForTop<TrapMiniGame>(), trap) << "the same game again";
+    RunFor(2.5f);
+    trap->Skip();
+    RunFor(4.0f);
+    EXPECT_TRUE(i->IsTrapGameWon());
     EXPECT_EQ(Stdout(), "");
 }
 
@@ -695,6 +733,15 @@ TEST_F(LocationITest, AWalkThroughTheCaveFromTheTrapToJ)
     EXPECT_FALSE(i->GetGatePointer()->GetClip()->IsVisible());
     ASSERT_NE(i->GetArrowJ(), nullptr);
     EXPECT_TRUE(i->GetArrowJ()->GetClip()->IsVisible());
+    // A game saved after the gate's minigame comes back with the arrow and the departure bound by name.
+    i = QuitAndContinue(i);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
+    EXPECT_TRUE(i->IsOnIsland());
+    EXPECT_EQ(i->GetGateGame(), nullptr) << "the gate's game is not saved";
+    ASSERT_NE(i->GetArrowJ(), nullptr);
+    EXPECT_TRUE(i->GetArrowJ()->GetClip()->IsVisible());
+    EXPECT_EQ(HandlerName(i->GetI3Gate()->GetClickHandler()), "TLocationI::mI3GateClickNextLocation");
     const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
     ASSERT_NE(music, nullptr);
     ClearSoundLog();
