@@ -159,7 +159,7 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationB", "B", {}},
         {"TMemoBoard", "C", {}},
         {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
-        {"TLocationE", "E1", {Matching("Second"), Sliders("First")}},
+        {"TLocationE", "E1", {}},
         {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
         {"TLocationG", "G1", {Riddle("G", "Riddle_G")}},
         {"TLocationH", "H1",
@@ -192,7 +192,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
-    {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
+    {"TLocationD", &CreateRow<3>}, {"TLocationF", &CreateRow<5>},
     {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},
 };
 

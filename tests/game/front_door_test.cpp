@@ -446,7 +446,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
     };
     const Case cases[] = {
         {"TLocationD", "First", true},
-        {"TLocationE", "Second", false},
+        {"TLocationF", "Third", false},
         {"TLocationF", "Third", true},
     };
     for (const Case& c : cases) {

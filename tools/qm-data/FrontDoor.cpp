@@ -240,8 +240,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject riddle = {"Riddle", 300, 240};
     if (className == "TLocationD")
         return {wheelsOrTrap, matching};
-    if (className == "TLocationE")
-        return {matching, sliders};
     if (className == "TLocationF")
         return {matching, labyrinth, riddle};
     if (className == "TLocationG")
@@ -268,7 +266,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
+    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationF",
             "TLocationG", "TLocationH"};
 }
 
@@ -286,8 +284,6 @@ PropertyRows StandInTexts()
             text += "; the diamonds open its wheels and its matching pictures";
         else if (name == "TLocationH")
             text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
-        else if (name == "TLocationE")
-            text += "; the diamonds open its matching pictures and its sliding blocks";
         else if (name == "TLocationF")
             text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";
         else if (name == "TLocationG")
