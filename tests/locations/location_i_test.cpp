@@ -4,6 +4,7 @@
 #include "ChapterLocationFixture.h"
 
 #include "app/MivoAppBase.h"
+#include "game/frontend/ProfileManager.h"
 #include "game/core/ObjectsContainer.h"
 #include "tools/qm-data/LocationIData.h"
 #include "app/ICursorManager.h"
@@ -35,6 +36,8 @@
 #include "widgets/ButtonEx.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -837,6 +840,66 @@ TEST_F(LocationITest, TheAmbientLoopsKeepToTheirSubScenes)
     EXPECT_GE(fishJumps(), 1) << "the fish jump in I2";
     ExpectEachLoopOnce(*i);
     EXPECT_EQ(Stdout(), "");
+}
+
+// A damaged save of I (cut anywhere, or a byte changed among I's own fields at its end) never crashes the build: I
+// comes up either restored or fresh, with its objects and the machete.
+using LocationIDamagedSaveTest = LocationITest;
+
+TEST_F(LocationIDamagedSaveTest, ACutOrChangedSaveBuildsIFreshOrRestored)
+{
+    std::shared_ptr<TLocationI> i = StartI();
+    ASSERT_NE(i, nullptr);
+    i->mWinTrap();
+    i->mWinSliders(0);
+    // The in-game menu's exit writes the save.
+    const std::shared_ptr<TMenuWidget> hud = i->GetMenu();
+    ASSERT_NE(hud, nullptr);
+    PressKey(kEscape);
+    Step();
+    ASSERT_TRUE(ClickButton(hud->GetExitButton()));
+    Step();
+    ASSERT_TRUE(ClickButton(hud->GetYesButton()));
+    ASSERT_NE(WaitForTop<TMenuScreen>(), nullptr);
+    i.reset();
+    RunFor(0.5f);
+    const std::string path = WStringToUTF8(GetProfileFilePath("Profile_01.locsave"));
+    std::string original;
+    {
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in.good()) << path;
+        original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(original.size(), 200u);
+    std::vector<std::pair<std::string, std::string>> copies;
+    for (size_t cut : {size_t(0), size_t(20), original.size() / 3, original.size() / 2, original.size() - 60,
+                       original.size() - 1})
+        copies.emplace_back(original.substr(0, cut), "cut to " + std::to_string(cut));
+    for (size_t back : {size_t(1), size_t(7), size_t(19), size_t(41), size_t(97)}) {
+        std::string copy = original;
+        copy[copy.size() - back] = static_cast<char>(copy[copy.size() - back] ^ 0x5A);
+        copies.emplace_back(copy, "byte " + std::to_string(copy.size() - back) + " changed");
+    }
+    SetStrictLookups(false);
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.second);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << copy.first;
+        }
+        std::shared_ptr<TLocationI> again = StartI();
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(again->GetDoor(0), nullptr);
+        EXPECT_NE(again->GetI3Gate(), nullptr);
+        EXPECT_TRUE(InInventory(*again, "Machete"));
+        EXPECT_FALSE(again->GetReservedFlag());
+        const int raft = static_cast<int>(again->GetRaftStage());
+        EXPECT_TRUE(raft >= 0 && raft <= 2) << raft;
+        EXPECT_TRUE(!again->IsDoorOpen(0) || again->IsTrapGameWon()) << "restored whole or fresh";
+        App().PopScreen();
+        again.reset();
+        RunFor(0.5f);
+    }
 }
 
 } // namespace
