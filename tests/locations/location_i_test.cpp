@@ -218,14 +218,18 @@ TEST_F(LocationITest, AFreshSetUpShowsOnlyTheTrapPointerAndTheDoorsWaitForTheTra
 
     // Before the trap: the doors and the stalactites answer with their texts only.
     const int screens = App().GetScreenCount();
-    for (const char* object : {"_root.I2Door", "_root.I3Door", "_root.BrokenStals", "_root.I1Trace"}) {
+    for (const char* object : {"_root.I2Door", "_root.I3Door", "_root.BrokenStals"}) {
         SCOPED_TRACE(object);
         ClickOn(*i, object);
+        EXPECT_EQ(Said(*i), Object(std::string(object).substr(6))->GetDescription()) << "its hint";
         RunFor(1.0f);
         EXPECT_EQ(App().GetScreenCount(), screens);
         EXPECT_EQ(i->GetCurrentSubGame(), &i->SubGameI1());
         ClickAway(*i);
     }
+    ClickOn(*i, "_root.I1Trace");
+    EXPECT_EQ(Said(*i), Text(*i, "Trace1Hint1")) << "the trace waits for the trap";
+    ClickAway(*i);
     EXPECT_FALSE(i->IsTraceFound());
     EXPECT_FALSE(i->IsTrapGameStarted());
     EXPECT_EQ(Stdout(), "");
