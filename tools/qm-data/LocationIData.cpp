@@ -259,11 +259,6 @@ void Fish(SceneWriter& scene)
     scene.Close();
 }
 
-void HudPlaces(SceneWriter& scene)
-{
-    LocationHudPlaces(scene);
-}
-
 SceneWriter I1()
 {
     SceneWriter scene;
@@ -292,7 +287,7 @@ SceneWriter I1()
     Clip(scene, "M3", 860, 130);
     Clip(scene, "ArrowI2", 200, 300);
     Clip(scene, "ArrowI3", 860, 300);
-    HudPlaces(scene);
+    LocationHudPlaces(scene);
     scene.Close();
     scene.Close();
     return scene;
@@ -316,7 +311,7 @@ SceneWriter I2()
     Clip(scene, "LongPlank", 512, 640);
     Clip(scene, "ThinRoots", 300, 540);
     Clip(scene, "ArrowI1", 950, 420);
-    HudPlaces(scene);
+    LocationHudPlaces(scene);
     scene.Close();
     scene.Close();
     return scene;
@@ -347,7 +342,7 @@ SceneWriter I3()
     Clip(scene, "ArrowI1", 60, 600);
     Clip(scene, "ArrowJ", 880, 250);
     Clip(scene, "GateMinigamepointer", 880, 130);
-    HudPlaces(scene);
+    LocationHudPlaces(scene);
     scene.Close();
     scene.Close();
     return scene;
