@@ -589,9 +589,13 @@ void TLocationI::mI1ParticleEff7()
 
 void TLocationI::mFishAnim(float seconds)
 {
-    // Each jump answers the wait until the next one.
-    while (InI2OrI3() && !(seconds > 0.0f))
+    // Each jump answers the wait until the next one. One jump per call: a scene whose timing answers no wait
+    // at all would otherwise jump for ever within this frame.
+    if (InI2OrI3() && !(seconds > 0.0f)) {
         seconds = LaunchJumpingFish(this);
+        if (!(seconds > 0.0f))
+            seconds = kFishPoll;
+    }
     if (!InI2OrI3())
         seconds = kFishPoll;
     AddCommand(nsFunctionInfo::Bind(&TLocationI::mFishAnim, this, 0.0f), seconds);

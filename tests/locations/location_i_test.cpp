@@ -28,6 +28,7 @@
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "scene/FaderInf.h"
+#include "scene/SceneVar.h"
 #include "scene/ImageExRenderable.h"
 #include "support/HiddenMatchingDriver.h"
 #include "support/RotateDriver.h"
@@ -843,6 +844,13 @@ TEST_F(LocationITest, TheAmbientLoopsKeepToTheirSubScenes)
     EXPECT_GE(ambient(), 2) << "the later runs play";
     EXPECT_GE(fishJumps(), 1) << "the fish jump in I2";
     ExpectEachLoopOnce(*i);
+
+    // A scene whose fish answer no wait before the next jump: one jump per run, the loop goes on.
+    ASSERT_TRUE(i->SubGameI2().mScene->AddVar("FishJumpNextTime", std::make_shared<sVar>("-20")));
+    ClearSoundLog();
+    i->mFishAnim(0.0f);
+    EXPECT_EQ(fishJumps(), 1);
+    EXPECT_EQ(PendingLoops(*i)["TLocationI::mFishAnim"], 2) << "the loop's own and this run's";
     EXPECT_EQ(Stdout(), "");
 }
 
