@@ -9,13 +9,8 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
-#include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/Labirynth.h"
-#include "game/minigames/OrderGame.h"
 #include "game/minigames/RiddleGame.h"
-#include "game/minigames/RotateGame.h"
-#include "game/minigames/SlidersMinigame.h"
-#include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
 #include "graphics/GuiGraphics.h"
@@ -42,42 +37,12 @@ sStandInLauncher Wheels(const std::string& letter)
             }};
 }
 
-sStandInLauncher Trap(const std::string& letter)
-{
-    return {"_root.Minigame", [letter](MivoAppBase* app, const std::function<void()>& won) {
-                auto trap = std::make_shared<TrapMiniGame>(app, letter);
-                trap->SetOnWin(won);
-                trap->SetOnClose([] {});
-                return std::static_pointer_cast<GamesBase>(trap);
-            }};
-}
-
 sStandInLauncher Matching(const std::string& instance)
 {
     return {"_root.Matching", [instance](MivoAppBase* app, const std::function<void()>& won) {
                 auto matching = std::make_shared<TwoMatchingMinigame>(app, instance);
                 matching->SetOnFinished([won](int) { won(); });
                 return std::static_pointer_cast<GamesBase>(matching);
-            }};
-}
-
-// The pipe puzzle with the callbacks each location binds: H its stage callback, I its finish callback. The last
-// stage won counts as the location's win.
-enum class RotateCallbacks { Stage, Finish };
-
-sStandInLauncher Rotate(const std::string& sceneFile, RotateCallbacks callbacks)
-{
-    return {"_root.Rotate", [sceneFile, callbacks](MivoAppBase* app, const std::function<void()>& won) {
-                auto rotate = std::make_shared<TRotateGame>(app, sceneFile);
-                if (callbacks == RotateCallbacks::Finish) {
-                    rotate->SetOnFinished(won);
-                } else {
-                    rotate->SetWinCallback([won](int, bool allDone) {
-                        if (allDone)
-                            won();
-                    });
-                }
-                return std::static_pointer_cast<GamesBase>(rotate);
             }};
 }
 
@@ -98,38 +63,6 @@ sStandInLauncher Labyrinth(const std::string& levelFile, const std::string& next
                         app->RemoveScreen(standIn.get());
                 });
                 return std::static_pointer_cast<GamesBase>(labyrinth);
-            }};
-}
-
-sStandInLauncher Sliders(const std::string& instance)
-{
-    return {"_root.Sliders", [instance](MivoAppBase* app, const std::function<void()>& won) {
-                auto sliders = std::make_shared<SlidersMinigame>(app, instance);
-                sliders->SetOnFinished(won);
-                return std::static_pointer_cast<GamesBase>(sliders);
-            }};
-}
-
-// The pairs under golden lids; it reports only a win (a skip counts as one).
-sStandInLauncher HiddenMatching()
-{
-    return {"_root.HiddenMatching", [](MivoAppBase* app, const std::function<void()>& won) {
-                auto matching = std::make_shared<HiddenMatchingElements>(app);
-                matching->SetOnFinished([won](bool) { won(); });
-                return std::static_pointer_cast<GamesBase>(matching);
-            }};
-}
-
-// In place of location H's icicles, which the game counts down with 3, 2, 1: the last one wins.
-sStandInLauncher Order()
-{
-    return {"_root.Order", [](MivoAppBase* app, const std::function<void()>& won) {
-                auto order = std::make_shared<TH1OrderGame>(app);
-                order->SetOnFinished([won](int left) {
-                    if (left == 1)
-                        won();
-                });
-                return std::static_pointer_cast<GamesBase>(order);
             }};
 }
 
@@ -162,9 +95,8 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationE", "E1", {}},
         {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
         {"TLocationG", "G1", {Riddle("G", "Riddle_G")}},
-        {"TLocationH", "H1",
-         {Trap("H"), Sliders("Second"), Order(), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage),
-          HiddenMatching()}},
+        // H is a real location; its row stays for G's successor name.
+        {"TLocationH", "H1", {}},
         // I is a real location; its row stays for H's successor name.
         {"TLocationI", "I1", {}},
         {"TLocationJ", "J", {}},
@@ -193,7 +125,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
     {"TLocationD", &CreateRow<3>}, {"TLocationF", &CreateRow<5>},
-    {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},
+    {"TLocationG", &CreateRow<6>},
 };
 
 } // namespace

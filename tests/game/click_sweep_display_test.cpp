@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -38,6 +40,8 @@
 
 namespace Mivo {
 namespace {
+
+const char* const kRotateScene = "properties/SceneI_Rotate.xml";
 
 class ClickSweepTest;
 
@@ -205,6 +209,22 @@ public:
         } else {
             host->Launch("_root.Minigame");
         }
+        std::shared_ptr<T> game = WaitForTop<T>();
+        Settle(3.0f);
+        return game;
+    }
+
+    // A minigame that no stand-in opens any more (its locations are real), pushed over a plain stand-in as a
+    // location would push it.
+    template <class T, class... Args>
+    std::shared_ptr<T> Pushed(bool lessonDone, Args&&... args)
+    {
+        std::shared_ptr<TStandInLocation> host = Location();
+        if (!host)
+            return nullptr;
+        if (lessonDone)
+            ProfileAddCompletedGame(ClassName<T>());
+        App().PushScreen(std::make_shared<T>(&App(), std::forward<Args>(args)...), false);
         std::shared_ptr<T> game = WaitForTop<T>();
         Settle(3.0f);
         return game;
@@ -529,17 +549,15 @@ std::vector<SweepScreen> SweepScreens()
          }},
         {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationD", true)); }},
         {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationD", false)); }},
-        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationH", true)); }},
-        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationH", false)); }},
+        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<TrapMiniGame>(true, std::string("I"))); }},
+        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<TrapMiniGame>(false, std::string("I"))); }},
         {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationF", true)); }},
-        {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationH", true)); }},
-        {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationH", false)); }},
+        {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<TRotateGame>(true, std::string(kRotateScene))); }},
+        {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<TRotateGame>(false, std::string(kRotateScene))); }},
         {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationG", true)); }},
         {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationF", false)); }},
-        {"HiddenMatching",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationH", true)); }},
-        {"HiddenMatchingLesson",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationH", false)); }},
+        {"HiddenMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<HiddenMatchingElements>(true)); }},
+        {"HiddenMatchingLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<HiddenMatchingElements>(false)); }},
         {"TwoMatchingLesson",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationF", false)); }},
     };

@@ -363,74 +363,12 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
         App().PopScreen();
         RunFor(0.2f);
     }
-    for (const char* name : {"TLocationH"}) {
-        SCOPED_TRACE(name);
-        auto location = ShowStandIn(name);
-        ASSERT_NE(location, nullptr);
-        RunFor(1.0f);
-        const int screens = App().GetScreenCount();
-        ClickObject(*location, "_root.Minigame", location->GetObjectButton("_root.Minigame"));
-        location->Launch("_root.Minigame");
-        ASSERT_NE(WaitForTop<TrapMiniGame>(), nullptr) << "over its loading";
-        EXPECT_EQ(App().GetScreenCount(), screens + 1) << "once at a time";
-        App().PopScreen();
-        App().PopScreen();
-        RunFor(0.2f);
-    }
     auto plain = ShowStandIn("TLocationB");
     RunFor(0.2f);
     const int screens = App().GetScreenCount();
     plain->Launch("_root.Minigame");
     RunFor(0.2f);
     EXPECT_EQ(App().GetScreenCount(), screens) << "a location without a minigame launches none";
-}
-
-TEST_F(FrontDoorTest, StandInsOfRotateLocationsOpenTheirPipesByAClickAndHearOfTheWin)
-{
-    ASSERT_NE(WaitForMainMenu(), nullptr);
-    ASSERT_TRUE(UseProfile(1));
-    ProfileAddCompletedGame(TRotateGame::kClassName);
-    struct Case {
-        const char* mLocation;
-        const char* mScene;
-        // Played to its end by clicks, or skipped; either is a win for the location.
-        bool mSolve;
-    };
-    const Case cases[] = {
-        {"TLocationH", "properties/SceneH_Rotate1.xml", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mLocation);
-        auto location = ShowStandIn(c.mLocation);
-        ASSERT_NE(location, nullptr);
-        RunFor(1.0f);
-        const int screens = App().GetScreenCount();
-        ClickObject(*location, "_root.Rotate", location->GetObjectButton("_root.Rotate"));
-        std::shared_ptr<TRotateGame> rotate = WaitForTop<TRotateGame>();
-        ASSERT_NE(rotate, nullptr) << "over its loading";
-        EXPECT_EQ(rotate->GetSceneFile(), c.mScene);
-        location->Launch("_root.Minigame");
-        RunFor(2.5f);
-        EXPECT_EQ(App().GetTopScreen(), rotate) << "one minigame at a time";
-        EXPECT_EQ(App().GetScreenCount(), screens + 1);
-        if (c.mSolve) {
-            for (int stage = 0; stage < 3 && !rotate->IsAllDone(); ++stage) {
-                ASSERT_TRUE(SolveRotateStage(
-                    *rotate, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
-                if (!rotate->IsAllDone())
-                    RunFor(3.2f);
-            }
-        } else {
-            rotate->Skip();
-        }
-        RunFor(3.5f);
-        EXPECT_EQ(location->GetMinigameWins(), 1) << "the win reaches the location";
-        EXPECT_EQ(App().GetTopScreen(), location) << "back in the location";
-        EXPECT_EQ(App().GetScreenCount(), screens);
-        rotate.reset();
-        App().PopScreen();
-        RunFor(0.2f);
-    }
 }
 
 TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
@@ -486,7 +424,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         App().PopScreen();
         RunFor(0.2f);
     }
-    for (const char* name : {"TLocationB", "TLocationH"}) {
+    for (const char* name : {"TLocationB"}) {
         auto other = ShowStandIn(name);
         RunFor(0.2f);
         EXPECT_EQ(other->GetObjectButton("_root.Matching"), nullptr) << name;

@@ -36,9 +36,9 @@ namespace {
 
 const int kEscape = 27;
 
-// Location I's row, which its own class took from the stand-ins, and the stand-in that hands over to it.
-constexpr const char* kRetiredRow = "TLocationI";
-constexpr const char* kStandInBeforeIt = "TLocationH";
+// Location H's row, which its own class took from the stand-ins, and the stand-in that hands over to it.
+constexpr const char* kRetiredRow = "TLocationH";
+constexpr const char* kStandInBeforeIt = "TLocationG";
 
 // A factory row's creator replaced for one test; the original comes back at the end.
 class ScopedCreator {

@@ -2,6 +2,7 @@
 // the barrel, bridge, roots and raft, both searches, the gate and the hand-over to J; its own fields through a
 // quit and continue, and its ambient loops.
 #include "ChapterLocationFixture.h"
+#include "minigames/TrapGameFixture.h"
 
 #include "app/MivoAppBase.h"
 #include "game/frontend/ProfileManager.h"
@@ -33,7 +34,6 @@
 #include "support/HiddenMatchingDriver.h"
 #include "support/RotateDriver.h"
 #include "support/SlidersFixture.h"
-#include "support/TrapDriver.h"
 #include "widgets/ButtonEx.h"
 
 #include <cstdlib>
@@ -56,11 +56,12 @@ std::string HandlerName(std::function<Sig> handler)
     return record != nullptr ? record->GetName() : "(unregistered)";
 }
 
-class LocationITest : public ChapterLocationFixture {
+// The trap's player on the chapter locations' fixture.
+class LocationITest : public TrapPlayer<ChapterLocationFixture> {
 protected:
     void SetUp() override
     {
-        ChapterLocationFixture::SetUp();
+        TrapPlayer<ChapterLocationFixture>::SetUp();
         if (HasFatalFailure())
             return;
         // The lessons seen: the tests play the games themselves.
@@ -70,6 +71,9 @@ protected:
     }
 
     std::shared_ptr<TLocationI> StartI() { return Start<TLocationI>("TLocationI"); }
+
+    // How often the sound was started (the trap's player only answers whether it was).
+    int Count(const std::string& sound) const { return ChapterLocationFixture::Played(sound); }
 
     static bool ImageShown(Scene& scene, const std::string& path)
     {
@@ -115,13 +119,12 @@ protected:
             trap->Skip();
         } else {
             // Each stage by its solution's steps, then out through the last column.
-            TrapPlayer player{[this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }};
             for (int round = 0; round < 5 && !i.IsTrapGameWon(); ++round) {
                 for (int k = 0; k < 300 && !(trap->GetBoard().IsBuilt() && !trap->IsMoveRunning()); ++k)
                     RunFor(0.1f);
                 const int stage = trap->GetStage();
-                ASSERT_TRUE(player.PlayMainSteps(*trap)) << "stage " << stage;
-                ASSERT_TRUE(player.WalkToLastColumn(*trap)) << "stage " << stage;
+                ASSERT_TRUE(PlayMainSteps(*trap)) << "stage " << stage;
+                ASSERT_TRUE(WalkToLastColumn(*trap)) << "stage " << stage;
                 for (int k = 0; k < 300 && trap->GetStage() == stage && !i.IsTrapGameWon(); ++k)
                     RunFor(0.1f);
             }
@@ -433,7 +436,7 @@ TEST_F(LocationITest, TheUseHandlersTakeTheirItemsOnly)
         EXPECT_EQ(static_cast<bool>(bridge->GetUseHandler()), n < 3);
         EXPECT_EQ(i->GetPlankTrigg()->IsActive(), n < 3);
     }
-    EXPECT_EQ(Played("SND_MI_MBRIDGE_REPAIR"), 3);
+    EXPECT_EQ(Count("SND_MI_MBRIDGE_REPAIR"), 3);
     EXPECT_EQ(Said(*i), Text(*i, "AllBoardOK"));
 
     // The machete cuts the roots and keeps to the hand.
@@ -715,7 +718,7 @@ TEST_F(LocationITest, AWalkThroughTheCaveFromTheTrapToJ)
     ClearSoundLog();
     ClickOn(*i, "_root.Island2");
     EXPECT_TRUE(i->IsOnIsland());
-    EXPECT_EQ(Played("SND_MI_SWIM"), 1);
+    EXPECT_EQ(Count("SND_MI_SWIM"), 1);
     EXPECT_FALSE(i->GetI1Trigg()->IsActive()) << "no way back";
     EXPECT_FALSE(i->GetArrowI1FromI3()->GetClip()->IsVisible());
     EXPECT_TRUE(i->GetMovedRaft()->IsActive());
@@ -754,7 +757,7 @@ TEST_F(LocationITest, AWalkThroughTheCaveFromTheTrapToJ)
     ASSERT_NE(music, nullptr);
     ClearSoundLog();
     ClickOn(*i, "_root.I3Gate");
-    EXPECT_EQ(Played(TLocationBase::kNextLocationSound), 1);
+    EXPECT_EQ(Count(TLocationBase::kNextLocationSound), 1);
     RunFor(0.5f);
     const std::shared_ptr<Cutscene> cutscene = i->GetCutscene();
     ASSERT_NE(cutscene, nullptr);
@@ -796,7 +799,7 @@ TEST_F(LocationITest, TheAmbientLoopsKeepToTheirSubScenes)
                 count += line.find(kind) != std::string::npos ? 1 : 0;
         return count;
     };
-    const auto fishJumps = [this] { return Played("SND_COMMON_FISH_JUMP"); };
+    const auto fishJumps = [this] { return Count("SND_COMMON_FISH_JUMP"); };
     ClearSoundLog();
     RunFor(60.0f);
     EXPECT_EQ(ambient(), 0) << "no calls in I1";
@@ -851,6 +854,61 @@ TEST_F(LocationITest, TheAmbientLoopsKeepToTheirSubScenes)
     i->mFishAnim(0.0f);
     EXPECT_EQ(fishJumps(), 1);
     EXPECT_EQ(PendingLoops(*i)["TLocationI::mFishAnim"], 2) << "the loop's own and this run's";
+    EXPECT_EQ(Stdout(), "");
+}
+
+// The gate's golden lids left by the HUD's exit open nothing and start again at the stage left; the end button's
+// skip wins and shows the arrow to J without advancing the stage.
+TEST_F(LocationITest, TheGatesGameLeftByTheHudsExitOpensNothingAndItsSkipWins)
+{
+    const std::shared_ptr<TLocationI> i = StartI();
+    ASSERT_NE(i, nullptr);
+    const std::string key = "TLocationIHiddenMatchingElements";
+    Profile()->SetInt(key, 1);
+    // The raft whole and crossed, by its handlers.
+    i->SwitchSubGame(&i->SubGameI3());
+    i->mI3WinHO();
+    for (const sItemDescriptor* d : {&TLocationI::kStalsAll, &TLocationI::kThinRoots, &TLocationI::kLongPlank}) {
+        std::shared_ptr<Item> item = i->CreateItem(*d);
+        ASSERT_EQ(static_cast<int>(i->mIslands2Test(*i->GetIsland2(), item)), 1) << d->mName;
+    }
+    RunFor(6.0f);
+    ClickAway(*i);
+    ClickOn(*i, "_root.Island2");
+    ASSERT_TRUE(i->IsOnIsland());
+    RunFor(2.0f);
+
+    const auto open = [&]() -> std::shared_ptr<HiddenMatchingElements> {
+        ClickOn(*i, "_root.I3Gate");
+        std::shared_ptr<HiddenMatchingElements> game = WaitForTop<HiddenMatchingElements>();
+        if (game)
+            RunFor(2.6f);
+        return game;
+    };
+    std::shared_ptr<HiddenMatchingElements> game = open();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->GetStage(), 1);
+    ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
+    RunFor(4.0f);
+    ASSERT_EQ(App().GetTopScreen(), i);
+    EXPECT_FALSE(i->GetArrowJ()->GetClip()->IsVisible()) << "leaving opens nothing";
+    EXPECT_EQ(HandlerName(i->GetI3Gate()->GetClickHandler()), "TLocationI::mI3GateClick");
+    EXPECT_EQ(Profile()->GetInt(key, -1), 1);
+
+    std::shared_ptr<HiddenMatchingElements> again = open();
+    ASSERT_EQ(again, game) << "the game made once is launched again";
+    EXPECT_EQ(again->GetStage(), 1) << "a relaunch starts the stage left";
+    const std::shared_ptr<TMenuWidget> menu = again->GetMenu();
+    for (int k = 0; k < 80 && !menu->IsEndButtonAvailable(); ++k)
+        RunFor(1.0f);
+    ASSERT_TRUE(menu->IsEndButtonAvailable());
+    RunFor(0.5f);
+    ASSERT_TRUE(ClickButton(menu->GetEndButton()));
+    RunFor(5.0f);
+    ASSERT_EQ(App().GetTopScreen(), i);
+    EXPECT_TRUE(i->GetArrowJ()->GetClip()->IsVisible()) << "a skip opens the gate";
+    EXPECT_EQ(HandlerName(i->GetI3Gate()->GetClickHandler()), "TLocationI::mI3GateClickNextLocation");
+    EXPECT_EQ(Profile()->GetInt(key, -1), 1) << "the stage is not advanced";
     EXPECT_EQ(Stdout(), "");
 }
 

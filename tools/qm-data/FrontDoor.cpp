@@ -230,22 +230,16 @@ struct StandInObject {
 // The objects that open a stand-in's minigames, under "_root"; the game's table of launchers names the same.
 std::vector<StandInObject> StandInObjects(const std::string& className)
 {
-    const StandInObject wheelsOrTrap = {"Minigame", 900, 560};
+    const StandInObject wheels = {"Minigame", 900, 560};
     const StandInObject matching = {"Matching", 900, 240};
-    const StandInObject rotate = {"Rotate", 900, 100};
     const StandInObject labyrinth = {"Labirynth", 700, 560};
-    const StandInObject sliders = {"Sliders", 700, 240};
-    const StandInObject order = {"Order", 500, 560};
-    const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
     const StandInObject riddle = {"Riddle", 300, 240};
     if (className == "TLocationD")
-        return {wheelsOrTrap, matching};
+        return {wheels, matching};
     if (className == "TLocationF")
         return {matching, labyrinth, riddle};
     if (className == "TLocationG")
         return {riddle};
-    if (className == "TLocationH")
-        return {wheelsOrTrap, sliders, order, rotate, hiddenMatching};
     return {};
 }
 
@@ -267,7 +261,7 @@ SceneWriter StandInScene(const std::string& className)
 std::vector<std::string> StandInLocationNames()
 {
     return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationF",
-            "TLocationG", "TLocationH"};
+            "TLocationG"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -282,8 +276,6 @@ PropertyRows StandInTexts()
         std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
         if (name == "TLocationD")
             text += "; the diamonds open its wheels and its matching pictures";
-        else if (name == "TLocationH")
-            text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
         else if (name == "TLocationF")
             text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";
         else if (name == "TLocationG")
