@@ -94,7 +94,8 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
         {"TLocationE", "E1", {}},
         {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
-        {"TLocationG", "G1", {Riddle("G", "Riddle_G")}},
+        // G is a real location; its row stays for F's successor name.
+        {"TLocationG", "G1", {}},
         // H is a real location; its row stays for G's successor name.
         {"TLocationH", "H1", {}},
         // I is a real location; its row stays for H's successor name.
@@ -125,7 +126,6 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
     {"TLocationD", &CreateRow<3>}, {"TLocationF", &CreateRow<5>},
-    {"TLocationG", &CreateRow<6>},
 };
 
 } // namespace

@@ -554,7 +554,7 @@ std::vector<SweepScreen> SweepScreens()
         {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationF", true)); }},
         {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<TRotateGame>(true, std::string(kRotateScene))); }},
         {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<TRotateGame>(false, std::string(kRotateScene))); }},
-        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationG", true)); }},
+        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationF", true)); }},
         {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationF", false)); }},
         {"HiddenMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<HiddenMatchingElements>(true)); }},
         {"HiddenMatchingLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<HiddenMatchingElements>(false)); }},

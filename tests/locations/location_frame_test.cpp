@@ -36,9 +36,9 @@ namespace {
 
 const int kEscape = 27;
 
-// Location H's row, which its own class took from the stand-ins, and the stand-in that hands over to it.
-constexpr const char* kRetiredRow = "TLocationH";
-constexpr const char* kStandInBeforeIt = "TLocationG";
+// Location G's row, which its own class took from the stand-ins, and the stand-in that hands over to it.
+constexpr const char* kRetiredRow = "TLocationG";
+constexpr const char* kStandInBeforeIt = "TLocationF";
 
 // A factory row's creator replaced for one test; the original comes back at the end.
 class ScopedCreator {

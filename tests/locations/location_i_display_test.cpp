@@ -30,9 +30,10 @@ protected:
 
 TEST_F(LocationIDisplayTest, TheSecondIslandReplacesTheFirstWhenTheCenotesSearchIsDone)
 {
+    // Only the frames read are worth drawing.
+    App().SetDrawEvery(25);
     const std::shared_ptr<TLocationI> i = Start<TLocationI>("TLocationI");
     ASSERT_NE(i, nullptr);
-    ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
     // The way to I3 open, then the door clicked.
     i->mWinTrap();
     i->mWinSliders(1);
@@ -40,6 +41,9 @@ TEST_F(LocationIDisplayTest, TheSecondIslandReplacesTheFirstWhenTheCenotesSearch
     ClickOn(*i, "_root.I3Door");
     ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
     RunFor(1.0f);
+    App().SetDrawEvery(1);
+    Step();
+    ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
     // Inside each island's picture, away from its centre where the texts may stand.
     const int x1 = DataGen::kIIslands1X - 50;
     const int y1 = DataGen::kIIslands1Y - 30;
@@ -49,7 +53,10 @@ TEST_F(LocationIDisplayTest, TheSecondIslandReplacesTheFirstWhenTheCenotesSearch
     EXPECT_FALSE(Near(x2, y2, DataGen::kIIslands2Colour)) << std::hex << FramePixel(x2, y2).value_or(0);
 
     i->mI3WinHO();
+    App().SetDrawEvery(25);
     RunFor(10.0f);
+    App().SetDrawEvery(1);
+    Step();
     EXPECT_FALSE(Near(x1, y1, DataGen::kIIslands1Colour)) << std::hex << FramePixel(x1, y1).value_or(0);
     EXPECT_TRUE(Near(x2, y2, DataGen::kIIslands2Colour)) << std::hex << FramePixel(x2, y2).value_or(0);
 }

@@ -35,8 +35,14 @@ protected:
         mProfile = UseProfile(1);
         ASSERT_TRUE(mProfile);
     }
+    void TearDown() override
+    {
+        // The next location's objects go with the game.
+        mNext.reset();
+        GameFixture::TearDown();
+    }
 
-    // The labyrinth on the level, its next location a stand-in of location G unless none is wanted.
+    // The labyrinth on the level, its next location G unless none is wanted.
     std::shared_ptr<TLabirynth> Open(int level, bool tutorialDone = true, bool withNext = true)
     {
         if (tutorialDone)
@@ -62,6 +68,15 @@ protected:
     {
         const auto& log = SoundLog();
         return static_cast<int>(std::count(log.begin(), log.end(), "play " + sound));
+    }
+
+    // The next location, once on top, taken off the screens again and let go.
+    void LeaveNext()
+    {
+        if (App().GetTopScreen() == mNext)
+            App().PopScreen();
+        RunFor(0.5f);
+        mNext.reset();
     }
 
     std::vector<std::string> Events() const
@@ -142,7 +157,9 @@ TEST_F(LabyrinthSceneTest, BothLevelsAreWonWithTheirArrowsAfterTheShortListMisse
         EXPECT_EQ(Played(TMinigameBase::kFinishSound), 1);
         EXPECT_EQ(mFinished, 1);
         EXPECT_EQ(Events(), (std::vector<std::string>{"StageStarted", "StageCompleted", "MinigameCompleted"}));
-        EXPECT_EQ(App().GetTopScreen(), mNext) << "the next location was pushed";
+        EXPECT_TRUE(WaitForScreen(mNext)) << "the next location was pushed, once its pictures are in";
+        // The location goes before the next round: it would hear of that round's events and read its save.
+        LeaveNext();
         EXPECT_EQ(game->GetNextLocation(), nullptr) << "and let go";
     }
 }
@@ -193,8 +210,10 @@ TEST_F(LabyrinthSceneTest, SkipAndTheCloseGoOnToTheNextLocationWhenThereIsOne)
         EXPECT_EQ(mFinished, 1);
         EXPECT_EQ(Played(TMinigameBase::kFinishSound), 0);
         EXPECT_EQ(Events(), (std::vector<std::string>{"StageStarted", "StageFailed", "MinigameSkipped"}));
-        if (withNext)
-            EXPECT_EQ(App().GetTopScreen(), mNext);
+        if (withNext) {
+            EXPECT_TRUE(WaitForScreen(mNext));
+            LeaveNext();
+        }
         else
             EXPECT_NE(App().GetTopScreen(), game) << "only removed";
         EXPECT_FALSE(menu->GetExitMinigameButton() && menu->GetExitMinigameButton()->mVisible &&
@@ -300,7 +319,7 @@ TEST_F(LabyrinthSceneTest, StandInsFAndJOpenTheirLabyrinthAndItHandsOverToTheNex
         ASSERT_TRUE(driver.Win(*labyrinth, c.mLevel));
         EXPECT_EQ(labyrinth->GetLevel()->GetWidth(), static_cast<int>(LevelMap(c.mLevel).front().size()) / 2);
         RunFor(0.5f);
-        // K is a location of its own; G still a stand-in.
+        // G is a location of its own.
         const std::shared_ptr<GamesBase> next = WaitForTop<GamesBase>();
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->GetClassName(), c.mNext);

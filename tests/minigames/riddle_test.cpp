@@ -516,10 +516,11 @@ TEST_F(RiddleTest, TheTutorialZoomsOntoTheFirstTurnableToothOncePerProfile)
     EXPECT_NE(game->GetLetters()[0][1], before[0][1]) << "the click turned the tooth";
 }
 
-TEST_F(RiddleTest, StandInsFAndGOpenTheirChestByAClickAndHearOfTheWin)
+TEST_F(RiddleTest, StandInFOpensItsChestByAClickAndHearsOfTheWin)
 {
     ProfileAddCompletedGame(TRiddleGame::kTutorialName);
-    for (const char* name : {"TLocationF", "TLocationG"}) {
+    // G opens its chest from its own doors (the location's tests).
+    for (const char* name : {"TLocationF"}) {
         SCOPED_TRACE(name);
         std::shared_ptr<TStandInLocation> location = ShowStandIn(name);
         ASSERT_NE(location, nullptr);

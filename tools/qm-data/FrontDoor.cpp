@@ -238,8 +238,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
         return {wheels, matching};
     if (className == "TLocationF")
         return {matching, labyrinth, riddle};
-    if (className == "TLocationG")
-        return {riddle};
     return {};
 }
 
@@ -260,8 +258,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationF",
-            "TLocationG"};
+    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationF"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -278,8 +275,6 @@ PropertyRows StandInTexts()
             text += "; the diamonds open its wheels and its matching pictures";
         else if (name == "TLocationF")
             text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";
-        else if (name == "TLocationG")
-            text += "; the diamond opens its riddle chest";
         rows.emplace_back("TESTLOC_HELP_" + name, text + ".");
     }
     return rows;

@@ -44,6 +44,7 @@
 #include "tools/qm-data/LocationLData.h"
 #include "tools/qm-data/LocationEData.h"
 #include "tools/qm-data/LocationK.h"
+#include "tools/qm-data/LocationG.h"
 #include "tools/qm-data/LocationHData.h"
 #include "tools/qm-data/Wheels.h"
 
@@ -429,6 +430,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddRotateData(second, out, error) ||
         !AddHiddenMatching(second, out, error) ||
         !AddLocationK(second, out, error) ||
+        !AddLocationG(second, out, error) ||
         !AddLocationH(second, out, error) ||
         !AddLocationE(second, out, error) ||
         !AddLocationI(second, out, error) ||
