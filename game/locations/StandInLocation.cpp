@@ -9,10 +9,6 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
-#include "game/minigames/Labirynth.h"
-#include "game/minigames/RiddleGame.h"
-#include "game/minigames/TwoMatchingMinigame.h"
-#include "game/minigames/Wheels2D.h"
 #include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
@@ -26,55 +22,6 @@
 namespace Mivo {
 
 namespace {
-
-sStandInLauncher Wheels(const std::string& letter)
-{
-    return {"_root.Minigame", [letter](MivoAppBase* app, const std::function<void()>& won) {
-                auto wheels = std::make_shared<TMinigameWheels2D>(app, letter);
-                wheels->SetWinCallback(won);
-                wheels->SetExitCallback([](int) {});
-                return std::static_pointer_cast<GamesBase>(wheels);
-            }};
-}
-
-sStandInLauncher Matching(const std::string& instance)
-{
-    return {"_root.Matching", [instance](MivoAppBase* app, const std::function<void()>& won) {
-                auto matching = std::make_shared<TwoMatchingMinigame>(app, instance);
-                matching->SetOnFinished([won](int) { won(); });
-                return std::static_pointer_cast<GamesBase>(matching);
-            }};
-}
-
-// The labyrinth hands over itself: won or skipped, it pushes the location that follows the stand-in, and its
-// finish takes the stand-in off the stack.
-sStandInLauncher Labyrinth(const std::string& levelFile, const std::string& nextClassName)
-{
-    return {"_root.Labirynth", [levelFile, nextClassName](MivoAppBase* app, const std::function<void()>& won) {
-                auto labyrinth = std::make_shared<TLabirynth>(app);
-                if (!levelFile.empty())
-                    labyrinth->SetLevelFile(levelFile);
-                labyrinth->SetNextLocation(LocationFactory::Create(nextClassName, app));
-                // Opened from the stand-in on top of the stack.
-                const std::weak_ptr<Widget> location = app != nullptr ? app->GetTopScreen() : nullptr;
-                labyrinth->SetOnFinished([app, location, won] {
-                    won();
-                    if (const std::shared_ptr<Widget> standIn = location.lock())
-                        app->RemoveScreen(standIn.get());
-                });
-                return std::static_pointer_cast<GamesBase>(labyrinth);
-            }};
-}
-
-// The chest riddle of F and G: the riddle calls back true, solved or skipped.
-sStandInLauncher Riddle(const std::string& letter, const std::string& riddleName)
-{
-    return {"_root.Riddle", [letter, riddleName](MivoAppBase* app, const std::function<void()>& won) {
-                auto riddle = std::make_shared<TRiddleGame>(app, letter.c_str(), riddleName.c_str(), true);
-                riddle->SetOnFinished([won](bool) { won(); });
-                return std::static_pointer_cast<GamesBase>(riddle);
-            }};
-}
 
 struct sStandInRow {
     const char* mClassName;
@@ -91,10 +38,11 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationA", "A", {}},
         {"TLocationB", "B", {}},
         {"TMemoBoard", "C", {}},
-        {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
+        // D is a real location; its row stays for the board's successor name.
+        {"TLocationD", "D1", {}},
         {"TLocationE", "E1", {}},
-        {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
-        // G is a real location; its row stays for F's successor name.
+        // F and G are real locations; their rows stay for their predecessors' successor names.
+        {"TLocationF", "F", {}},
         {"TLocationG", "G1", {}},
         // H is a real location; its row stays for G's successor name.
         {"TLocationH", "H1", {}},
@@ -125,7 +73,6 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
-    {"TLocationD", &CreateRow<3>}, {"TLocationF", &CreateRow<5>},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // its centre through the window's input path and must react: its own handler runs or the screen changes. The
 // game draws with OpenGL here because the buttons take their sizes and hit masks from their pictures.
 #include "game/core/ProfileAccess.h"
+#include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/LocationFactory.h"
@@ -12,6 +13,7 @@
 #include "game/frontend/QuestionScreen.h"
 #include "game/frontend/TrophyRoom.h"
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationD.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/HiddenMatchingElements.h"
@@ -28,8 +30,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -40,8 +40,6 @@
 
 namespace Mivo {
 namespace {
-
-const char* const kRotateScene = "properties/SceneI_Rotate.xml";
 
 class ClickSweepTest;
 
@@ -164,6 +162,19 @@ public:
         return camp;
     }
 
+    // Location D continued from the profile's current location, its first room built.
+    std::shared_ptr<TLocationD> LocationD()
+    {
+        const std::shared_ptr<TMenuScreen> menu = MenuWithProfile();
+        if (!menu)
+            return nullptr;
+        GetCurrentProfile()->SetCurrentLocation(TLocationD::kClassName);
+        menu->OnPlay();
+        const std::shared_ptr<TLocationD> d = WaitForTop<TLocationD>(30.0f);
+        Settle(2.5f);
+        return d;
+    }
+
     // A stand-in location with its in-game menu opened.
     std::shared_ptr<TStandInLocation> LocationWithMenu()
     {
@@ -195,36 +206,21 @@ public:
         if (lessonDone)
             ProfileAddCompletedGame(ClassName<T>());
         if constexpr (std::is_same_v<T, TwoMatchingMinigame>) {
-            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Matching")->GetTranslationAbsolute();
-            Click(at.x, at.y);
+            // The locations that open it are real ones: it comes over the host as they push it.
+            App().PushScreen(std::make_shared<TwoMatchingMinigame>(&App(), "Third"), false);
         } else if constexpr (std::is_same_v<T, TRotateGame>) {
-            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Rotate")->GetTranslationAbsolute();
-            Click(at.x, at.y);
+            App().PushScreen(std::make_shared<TRotateGame>(&App(), "properties/SceneI_Rotate.xml"), false);
         } else if constexpr (std::is_same_v<T, TRiddleGame>) {
-            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Riddle")->GetTranslationAbsolute();
-            Click(at.x, at.y);
+            App().PushScreen(std::make_shared<TRiddleGame>(&App(), true, "F", "Riddle_F"), false);
         } else if constexpr (std::is_same_v<T, HiddenMatchingElements>) {
-            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.HiddenMatching")->GetTranslationAbsolute();
-            Click(at.x, at.y);
+            App().PushScreen(std::make_shared<HiddenMatchingElements>(&App()), false);
+        } else if constexpr (std::is_same_v<T, TMinigameWheels2D>) {
+            // No stand-in launches the wheels: they come over the host as a location pushes them.
+            App().PushScreen(std::make_shared<TMinigameWheels2D>(&App(), "D"), false);
         } else {
-            host->Launch("_root.Minigame");
+            // The trap: no stand-in opens it any more either.
+            App().PushScreen(std::make_shared<TrapMiniGame>(&App(), "I"), false);
         }
-        std::shared_ptr<T> game = WaitForTop<T>();
-        Settle(3.0f);
-        return game;
-    }
-
-    // A minigame that no stand-in opens any more (its locations are real), pushed over a plain stand-in as a
-    // location would push it.
-    template <class T, class... Args>
-    std::shared_ptr<T> Pushed(bool lessonDone, Args&&... args)
-    {
-        std::shared_ptr<TStandInLocation> host = Location();
-        if (!host)
-            return nullptr;
-        if (lessonDone)
-            ProfileAddCompletedGame(ClassName<T>());
-        App().PushScreen(std::make_shared<T>(&App(), std::forward<Args>(args)...), false);
         std::shared_ptr<T> game = WaitForTop<T>();
         Settle(3.0f);
         return game;
@@ -489,6 +485,7 @@ std::vector<SweepScreen> SweepScreens()
          }},
         {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
         {"Camp", [](ClickSweepTest& t) { ASSERT_TRUE(t.Camp()); }},
+        {"LocationD", [](ClickSweepTest& t) { ASSERT_TRUE(t.LocationD()); }},
         {"InGameMenu",
          [](ClickSweepTest& t) {
              const auto location = t.LocationWithMenu();
@@ -521,7 +518,7 @@ std::vector<SweepScreen> SweepScreens()
         // A minigame's question button opens its rule pages (a location's shows a text panel without buttons).
         {"RulePages",
          [](ClickSweepTest& t) {
-             const auto game = t.Minigame<TMinigameWheels2D>("TLocationD", true);
+             const auto game = t.Minigame<TMinigameWheels2D>("TLocationB", true);
              ASSERT_TRUE(game);
              game->GetMenu()->OnQuestionClick();
              t.Settle(1.5f);
@@ -547,19 +544,21 @@ std::vector<SweepScreen> SweepScreens()
              t.Click(512.0f, 384.0f);
              t.Settle(1.5f);
          }},
-        {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationD", true)); }},
-        {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationD", false)); }},
-        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<TrapMiniGame>(true, std::string("I"))); }},
-        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<TrapMiniGame>(false, std::string("I"))); }},
-        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationF", true)); }},
-        {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<TRotateGame>(true, std::string(kRotateScene))); }},
-        {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<TRotateGame>(false, std::string(kRotateScene))); }},
-        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationF", true)); }},
-        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationF", false)); }},
-        {"HiddenMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<HiddenMatchingElements>(true)); }},
-        {"HiddenMatchingLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Pushed<HiddenMatchingElements>(false)); }},
+        {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationB", true)); }},
+        {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationB", false)); }},
+        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationB", true)); }},
+        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationB", false)); }},
+        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationB", true)); }},
+        {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationB", true)); }},
+        {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationB", false)); }},
+        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationB", true)); }},
+        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationB", false)); }},
+        {"HiddenMatching",
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationB", true)); }},
+        {"HiddenMatchingLesson",
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationB", false)); }},
         {"TwoMatchingLesson",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationF", false)); }},
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationB", false)); }},
     };
 }
 
@@ -577,7 +576,7 @@ using MinigameEndTabTest = ClickSweepTest;
 // and takes the click there.
 TEST_F(MinigameEndTabTest, LiesInsideTheScreenOnceSlidIn)
 {
-    const std::shared_ptr<TMinigameWheels2D> game = Minigame<TMinigameWheels2D>("TLocationD", true);
+    const std::shared_ptr<TMinigameWheels2D> game = Minigame<TMinigameWheels2D>("TLocationB", true);
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->GetMenu(), nullptr);
     TMenuWidget& menu = *game->GetMenu();

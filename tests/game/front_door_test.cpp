@@ -21,6 +21,7 @@
 #include "game/frontend/TrophyRoom.h"
 #include "game/frontend/TrophyRows.h"
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationD.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/RotateGame.h"
@@ -334,8 +335,7 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
 
     // The object hands over to the next row.
     board->HandOver();
-    RunFor(0.5f);
-    const auto next = std::dynamic_pointer_cast<TStandInLocation>(App().GetTopScreen());
+    const std::shared_ptr<TLocationD> next = WaitForTop<TLocationD>(20.0f);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetClassName(), "TLocationD");
     EXPECT_EQ(App().GetScreenCount(), 2) << "the menu under the next location";
@@ -349,89 +349,12 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
 TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    for (const char* name : {"TLocationD"}) {
-        SCOPED_TRACE(name);
-        auto location = ShowStandIn(name);
-        ASSERT_NE(location, nullptr);
-        RunFor(1.0f);
-        const int screens = App().GetScreenCount();
-        ClickObject(*location, "_root.Minigame", location->GetObjectButton("_root.Minigame"));
-        location->Launch("_root.Minigame");
-        ASSERT_NE(WaitForTop<TMinigameWheels2D>(), nullptr) << "over its loading";
-        EXPECT_EQ(App().GetScreenCount(), screens + 1) << "once at a time";
-        App().PopScreen();
-        App().PopScreen();
-        RunFor(0.2f);
-    }
     auto plain = ShowStandIn("TLocationB");
     RunFor(0.2f);
     const int screens = App().GetScreenCount();
     plain->Launch("_root.Minigame");
     RunFor(0.2f);
     EXPECT_EQ(App().GetScreenCount(), screens) << "a location without a minigame launches none";
-}
-
-TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
-{
-    ASSERT_NE(WaitForMainMenu(), nullptr);
-    ASSERT_TRUE(UseProfile(1));
-    ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
-    struct Case {
-        const char* mLocation;
-        const char* mInstance;
-        // Skipped (a win), or left through the HUD's minigame exit (no win).
-        bool mSkip;
-    };
-    const Case cases[] = {
-        {"TLocationD", "First", true},
-        {"TLocationF", "Third", false},
-        {"TLocationF", "Third", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mLocation);
-        auto location = ShowStandIn(c.mLocation);
-        ASSERT_NE(location, nullptr);
-        // The scene comes out from under its cover before it takes clicks.
-        RunFor(1.0f);
-        ASSERT_NE(location->GetObjectButton("_root.Matching"), nullptr);
-        const int screens = App().GetScreenCount();
-        ClickMatching(*location);
-        std::shared_ptr<TwoMatchingMinigame> matching = WaitForTop<TwoMatchingMinigame>();
-        ASSERT_NE(matching, nullptr) << "over its loading";
-        EXPECT_EQ(matching->GetInstance(), c.mInstance);
-        location->Launch("_root.Matching");
-        location->Launch("_root.Minigame");
-        // Past the HUD's change into its minigame layout.
-        RunFor(2.5f);
-        EXPECT_EQ(App().GetTopScreen(), matching) << "one minigame at a time";
-        EXPECT_EQ(App().GetScreenCount(), screens + 1);
-
-        ASSERT_NE(matching->GetMenu(), nullptr);
-        if (c.mSkip)
-            matching->Skip();
-        else
-            ASSERT_TRUE(ClickButton(matching->GetMenu()->GetExitMinigameButton()));
-        EXPECT_EQ(location->GetMinigameWins(), c.mSkip ? 1 : 0) << "only a skip reaches the location as a win";
-        RunFor(2.5f);
-        EXPECT_EQ(App().GetTopScreen(), location) << "back in the location";
-        EXPECT_EQ(App().GetScreenCount(), screens);
-
-        // Once it has gone the object opens it again.
-        matching.reset();
-        ClickMatching(*location);
-        ASSERT_NE(WaitForTop<TwoMatchingMinigame>(), nullptr);
-        App().PopScreen();
-        App().PopScreen();
-        RunFor(0.2f);
-    }
-    for (const char* name : {"TLocationB"}) {
-        auto other = ShowStandIn(name);
-        RunFor(0.2f);
-        EXPECT_EQ(other->GetObjectButton("_root.Matching"), nullptr) << name;
-        EXPECT_EQ(other->GetOwnScene()->FindClip("_root.Matching", 0), nullptr) << name;
-        App().PopScreen();
-        RunFor(0.2f);
-    }
 }
 
 TEST_F(FrontDoorTest, TheHudsTrophiesButtonOpensTheTrophyRoomOverTheLocation)
@@ -598,7 +521,7 @@ TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     TMenuWidget::ResetSharedState();
-    auto location = ShowStandIn("TLocationD");
+    auto location = ShowStandIn("TLocationB");
     ASSERT_NE(location, nullptr);
     RunFor(0.5f);
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
@@ -612,8 +535,8 @@ TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
     RunFor(0.5f);
     EXPECT_TRUE(location->GetPanelHint()->IsActive());
     const std::string text = location->GetPanelHint()->GetText();
-    EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TLocationD");
-    EXPECT_NE(App().GetString(text).find(L"wheels"), std::wstring::npos) << "it says what the place offers";
+    EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TLocationB");
+    EXPECT_NE(App().GetString(text).find(L"TLocationB"), std::wstring::npos) << "it says what the place stands for";
 }
 
 TEST_F(FrontDoorTest, TheMenuComesBackWithOneSetOfButtonsAfterTheTrophyRoom)

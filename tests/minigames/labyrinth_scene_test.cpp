@@ -11,7 +11,6 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
-#include "game/locations/StandInLocation.h"
 #include "game/minigames/LabHint.h"
 #include "game/minigames/Labirynth.h"
 #include "scene/Clip.h"
@@ -284,50 +283,6 @@ TEST_F(LabyrinthSceneTest, AFreshProfilesTutorialRunsItsFiveStepsOnce)
     auto again = Open(1, false);
     RunFor(2.0f);
     EXPECT_EQ(again->GetTutorialStep(), 0);
-}
-
-TEST_F(LabyrinthSceneTest, StandInsFAndJOpenTheirLabyrinthAndItHandsOverToTheNextLocation)
-{
-    ProfileAddCompletedGame(TLabirynth::kClassName);
-    struct Case {
-        const char* mLocation;
-        const char* mLevelFile;
-        int mLevel;
-        const char* mNext;
-    };
-    const Case cases[] = {
-        {"TLocationF", TLabirynth::kDefaultLevel, 1, "TLocationG"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mLocation);
-        std::shared_ptr<TStandInLocation> location = ShowStandIn(c.mLocation);
-        ASSERT_NE(location, nullptr);
-        RunFor(1.0f);
-        const std::shared_ptr<ButtonEx> object = location->GetObjectButton("_root.Labirynth");
-        ASSERT_NE(object, nullptr);
-        // Pictures have no size on the null renderer: the object gets its picture's size around its clip.
-        const MivoVector2 at = location->GetOwnScene()->GetClip("_root.Labirynth")->GetTranslationAbsolute();
-        object->SetBounds(static_cast<int>(at.x) - 60, static_cast<int>(at.y) - 60, 120, 120);
-        const int screens = App().GetScreenCount();
-        Click(at.x, at.y);
-        std::shared_ptr<TLabirynth> labyrinth = WaitForTop<TLabirynth>();
-        ASSERT_NE(labyrinth, nullptr);
-        EXPECT_EQ(labyrinth->GetLevelFile(), c.mLevelFile);
-        EXPECT_EQ(App().GetScreenCount(), screens + 1) << "over the location";
-
-        LabyrinthDriver driver(*this);
-        ASSERT_TRUE(driver.Win(*labyrinth, c.mLevel));
-        EXPECT_EQ(labyrinth->GetLevel()->GetWidth(), static_cast<int>(LevelMap(c.mLevel).front().size()) / 2);
-        RunFor(0.5f);
-        // G is a location of its own.
-        const std::shared_ptr<GamesBase> next = WaitForTop<GamesBase>();
-        ASSERT_NE(next, nullptr);
-        EXPECT_EQ(next->GetClassName(), c.mNext);
-        EXPECT_EQ(App().GetScreenCount(), screens) << "the stand-in and the labyrinth are gone";
-        EXPECT_EQ(location->GetMinigameWins(), 1);
-        App().PopScreen();
-        RunFor(0.2f);
-    }
 }
 
 } // namespace

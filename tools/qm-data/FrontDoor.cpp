@@ -228,16 +228,9 @@ struct StandInObject {
 };
 
 // The objects that open a stand-in's minigames, under "_root"; the game's table of launchers names the same.
-std::vector<StandInObject> StandInObjects(const std::string& className)
+std::vector<StandInObject> StandInObjects(const std::string& /*className*/)
 {
-    const StandInObject wheels = {"Minigame", 900, 560};
-    const StandInObject matching = {"Matching", 900, 240};
-    const StandInObject labyrinth = {"Labirynth", 700, 560};
-    const StandInObject riddle = {"Riddle", 300, 240};
-    if (className == "TLocationD")
-        return {wheels, matching};
-    if (className == "TLocationF")
-        return {matching, labyrinth, riddle};
+    // The stand-ins left open no minigame.
     return {};
 }
 
@@ -258,7 +251,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationF"};
+    return {"TLocationB", "TMemoBoard"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -271,10 +264,6 @@ PropertyRows StandInTexts()
     PropertyRows rows;
     for (const std::string& name : StandInLocationNames()) {
         std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
-        if (name == "TLocationD")
-            text += "; the diamonds open its wheels and its matching pictures";
-        else if (name == "TLocationF")
-            text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";
         rows.emplace_back("TESTLOC_HELP_" + name, text + ".");
     }
     return rows;
