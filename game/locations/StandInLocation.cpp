@@ -72,7 +72,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
-    {"TLocationB", &CreateRow<1>},  {"TMemoBoard", &CreateRow<2>},
+    {"TMemoBoard", &CreateRow<2>},
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/frontend/TrophyRoom.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationD.h"
+#include "game/locations/LocationB.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/HiddenMatchingElements.h"
@@ -122,7 +123,7 @@ public:
     }
 
     // A stand-in location from the factory on top of the menu, out from under its cover.
-    std::shared_ptr<TStandInLocation> Location(const char* name = "TLocationB")
+    std::shared_ptr<TStandInLocation> Location(const char* name = "TMemoBoard")
     {
         if (!MenuWithProfile())
             return nullptr;
@@ -173,6 +174,19 @@ public:
         const std::shared_ptr<TLocationD> d = WaitForTop<TLocationD>(30.0f);
         Settle(2.5f);
         return d;
+    }
+
+    // The temple entrance from the factory, out from under its cover.
+    std::shared_ptr<TLocationB> Entrance()
+    {
+        if (!MenuWithProfile())
+            return nullptr;
+        auto entrance = std::dynamic_pointer_cast<TLocationB>(LocationFactory::Create("TLocationB", &App()));
+        if (!entrance)
+            return nullptr;
+        Show(entrance);
+        Settle(3.0f);
+        return WaitForTop<TLocationB>(30.0f);
     }
 
     // A stand-in location with its in-game menu opened.
@@ -486,6 +500,7 @@ std::vector<SweepScreen> SweepScreens()
         {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
         {"Camp", [](ClickSweepTest& t) { ASSERT_TRUE(t.Camp()); }},
         {"LocationD", [](ClickSweepTest& t) { ASSERT_TRUE(t.LocationD()); }},
+        {"TempleEntrance", [](ClickSweepTest& t) { ASSERT_TRUE(t.Entrance()); }},
         {"InGameMenu",
          [](ClickSweepTest& t) {
              const auto location = t.LocationWithMenu();
@@ -518,7 +533,7 @@ std::vector<SweepScreen> SweepScreens()
         // A minigame's question button opens its rule pages (a location's shows a text panel without buttons).
         {"RulePages",
          [](ClickSweepTest& t) {
-             const auto game = t.Minigame<TMinigameWheels2D>("TLocationB", true);
+             const auto game = t.Minigame<TMinigameWheels2D>("TMemoBoard", true);
              ASSERT_TRUE(game);
              game->GetMenu()->OnQuestionClick();
              t.Settle(1.5f);
@@ -544,21 +559,21 @@ std::vector<SweepScreen> SweepScreens()
              t.Click(512.0f, 384.0f);
              t.Settle(1.5f);
          }},
-        {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationB", true)); }},
-        {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationB", false)); }},
-        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationB", true)); }},
-        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationB", false)); }},
-        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationB", true)); }},
-        {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationB", true)); }},
-        {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationB", false)); }},
-        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationB", true)); }},
-        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationB", false)); }},
+        {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TMemoBoard", true)); }},
+        {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TMemoBoard", false)); }},
+        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TMemoBoard", true)); }},
+        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TMemoBoard", false)); }},
+        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TMemoBoard", true)); }},
+        {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TMemoBoard", true)); }},
+        {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TMemoBoard", false)); }},
+        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TMemoBoard", true)); }},
+        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TMemoBoard", false)); }},
         {"HiddenMatching",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationB", true)); }},
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TMemoBoard", true)); }},
         {"HiddenMatchingLesson",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationB", false)); }},
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TMemoBoard", false)); }},
         {"TwoMatchingLesson",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationB", false)); }},
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TMemoBoard", false)); }},
     };
 }
 
@@ -576,7 +591,7 @@ using MinigameEndTabTest = ClickSweepTest;
 // and takes the click there.
 TEST_F(MinigameEndTabTest, LiesInsideTheScreenOnceSlidIn)
 {
-    const std::shared_ptr<TMinigameWheels2D> game = Minigame<TMinigameWheels2D>("TLocationB", true);
+    const std::shared_ptr<TMinigameWheels2D> game = Minigame<TMinigameWheels2D>("TMemoBoard", true);
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->GetMenu(), nullptr);
     TMenuWidget& menu = *game->GetMenu();

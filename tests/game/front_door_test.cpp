@@ -178,7 +178,7 @@ TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLo
     EXPECT_EQ(std::find(held.begin(), held.end(), "TestLocations"), held.end());
     ResourceManager* resources = GetGlobalResourceManager();
     ASSERT_NE(resources, nullptr);
-    for (const auto& [id, loaded] : {std::pair{"IMAGE_A_BACKGROUND", true}, {"IMAGE_TESTLOC_TLocationB", false}}) {
+    for (const auto& [id, loaded] : {std::pair{"IMAGE_A_BACKGROUND", true}, {"IMAGE_TESTLOC_TMemoBoard", false}}) {
         ImageRes* record = resources->FindImageRes(id);
         ASSERT_NE(record, nullptr) << id;
         EXPECT_EQ(record->mImage != nullptr, loaded) << id;
@@ -349,7 +349,7 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
 TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    auto plain = ShowStandIn("TLocationB");
+    auto plain = ShowStandIn("TMemoBoard");
     RunFor(0.2f);
     const int screens = App().GetScreenCount();
     plain->Launch("_root.Minigame");
@@ -360,7 +360,7 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
 TEST_F(FrontDoorTest, TheHudsTrophiesButtonOpensTheTrophyRoomOverTheLocation)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    auto location = ShowStandIn("TLocationB");
+    auto location = ShowStandIn("TMemoBoard");
     ASSERT_NE(location, nullptr);
     RunFor(0.2f);
     ASSERT_NE(location->GetMenu(), nullptr);
@@ -465,7 +465,7 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     RunFor(2.0f);
 
     // A location: the close question and Escape's closing of it give the scene back; its arrow hands over.
-    auto location = ShowStandIn("TLocationB");
+    auto location = ShowStandIn("TMemoBoard");
     ASSERT_NE(location, nullptr);
     // Out from under its cover.
     RunFor(1.0f);
@@ -486,19 +486,19 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     EXPECT_FALSE(location->IsFrozen());
     EXPECT_FALSE(App().HasQuit());
     ClickObject(*location, "_root.Next", location->GetNextButton());
-    std::shared_ptr<TStandInLocation> next;
+    // The board's successor is location D's own class.
+    std::shared_ptr<GamesBase> next;
     EXPECT_FALSE(location->GetNextButton()->GetHitTestWhenHidden()) << "the arrow took the click";
     for (int i = 0; i < 1000 && !next; ++i) {
         Step();
         if (!App().IsLoadingSettled())
             WaitForLoading();
-        auto top = std::dynamic_pointer_cast<TStandInLocation>(App().GetTopScreen());
-        if (top && top != location)
+        auto top = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
+        if (top && top != location && top->GetClassName() == "TLocationD")
             next = top;
     }
     ASSERT_NE(next, nullptr) << "the arrow handed over after No";
-    EXPECT_EQ(next->GetClassName(), "TMemoBoard");
-    RunFor(0.5f);
+    RunFor(3.0f);
 
     // The in-game menu's exit after No: its own question says where it goes, and Yes leaves to the menu.
     const std::shared_ptr<TMenuWidget> nextHud = next->GetMenu();
@@ -521,7 +521,7 @@ TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     TMenuWidget::ResetSharedState();
-    auto location = ShowStandIn("TLocationB");
+    auto location = ShowStandIn("TMemoBoard");
     ASSERT_NE(location, nullptr);
     RunFor(0.5f);
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
@@ -535,8 +535,8 @@ TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
     RunFor(0.5f);
     EXPECT_TRUE(location->GetPanelHint()->IsActive());
     const std::string text = location->GetPanelHint()->GetText();
-    EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TLocationB");
-    EXPECT_NE(App().GetString(text).find(L"TLocationB"), std::wstring::npos) << "it says what the place stands for";
+    EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TMemoBoard");
+    EXPECT_NE(App().GetString(text).find(L"TMemoBoard"), std::wstring::npos) << "it says what the place stands for";
 }
 
 TEST_F(FrontDoorTest, TheMenuComesBackWithOneSetOfButtonsAfterTheTrophyRoom)

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(StandInLaunchTest, NoStandInLeftOpensTheSliders)
 {
-    for (const char* name : {"TLocationB", "TMemoBoard"}) {
+    for (const char* name : {"TMemoBoard"}) {
         auto other = ShowStandIn(name);
         RunFor(0.2f);
         EXPECT_EQ(other->GetObjectButton("_root.Sliders"), nullptr) << name;

@@ -251,7 +251,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TMemoBoard"};
+    return {"TMemoBoard"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
