@@ -90,7 +90,7 @@ void GamesBase::WithdrawCommand(CommandPtr& command)
 void GamesBase::StopTrackedCommands(bool finish)
 {
     // The list is taken out first: what the steps track while they are run to their end (a loop scheduling its
-    // next run) is dropped unrun, so the stop ends at once and the list ends empty.
+    // next run) is not run now but stays pending, so the stop ends at once and the loops go on afterwards.
     std::vector<CommandPtr> stopping;
     stopping.swap(mTrackedCommands);
     for (auto it = stopping.rbegin(); it != stopping.rend(); ++it) {
@@ -110,13 +110,6 @@ void GamesBase::StopTrackedCommands(bool finish)
         command->mActive = false;
         mCommands.RemoveCommand(command);
     }
-    std::vector<CommandPtr> added;
-    added.swap(mTrackedCommands);
-    for (const CommandPtr& command : added)
-        if (command) {
-            command->mActive = false;
-            mCommands.RemoveCommand(command);
-        }
 }
 
 void GamesBase::SaveTrackedCommands(boost::archive::binary_oarchive& ar)

@@ -187,6 +187,7 @@ void TLocationA::ResetOwnState()
     mMinigamePointer.reset();
     mChangeLocationPtr.reset();
     mPendingStep = nullptr;
+    mReady = false;
     mChestOpened = false;
     mCasketClosed = true;
     mCasketOpened = false;
@@ -301,6 +302,7 @@ void TLocationA::StartStory()
     mMakeAnimalSound();
     mMakeTreesSound();
 
+    mReady = true;
     mTutorialDone = ProfileIsGameCompleted(kClassName);
     const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
     mHelpHintShown = mTutorialDone || (profile && profile->GetBool(kHelpHintShown, false));
@@ -343,6 +345,9 @@ void TLocationA::SetHudButtonsReacting(bool reacting)
 
 void TLocationA::UpdateLocation(float dt)
 {
+    // Every text or zoom that ends unlocks the whole bar: the tutorial keeps its three buttons inert to its end.
+    if (mReady && !mTutorialDone)
+        SetHudButtonsReacting(false);
     if (mTutorialDone && !mHelpHintShown && mMenu) {
         mIdleTime -= dt;
         if (mMenu->IsInputBlocked() || mMenu->IsQuestionScreenShown() || IsSecondHintActive() || IsHintActive()) {
@@ -369,7 +374,8 @@ void TLocationA::OnItemPicked()
 void TLocationA::OnPanelClosed()
 {
     TLocationBase::OnPanelClosed();
-    if (mTutorialStarted || mTutorialDone)
+    // A rebuild or a restore hides the entry text of the camp it replaces: that was no player's doing.
+    if (!mReady || mTutorialStarted || mTutorialDone)
         return;
     mPendingStep = [this] { TutorialStep1(); };
     AddTrackedCommand(nsFunctionInfo::Transient(mPendingStep), 0.0f, 0.5f);
@@ -378,6 +384,7 @@ void TLocationA::OnPanelClosed()
 
 void TLocationA::CancelPending()
 {
+    mReady = true;
     if (mTutorialDone)
         return;
     mPendingStep = nullptr;

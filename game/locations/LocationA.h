@@ -186,6 +186,8 @@ private:
     bool mHelpHintShown;
     bool mTutorialStarted;
     std::function<void()> mPendingStep;
+    // The camp stands built or restored: a text hidden while it is built or read back starts nothing.
+    bool mReady = false;
     std::array<std::shared_ptr<ActiveObject>, ObjCount> mObjects;
     std::array<std::shared_ptr<Item>, ItemCount> mItems;
     std::shared_ptr<TCommand> mCommand;

@@ -768,7 +768,9 @@ void TLocationB::mShowCutscene()
         AddCommand(nsFunctionInfo::Transient([this] { mShowCutscene(); }), 0.0f, kCoveredRetry, false);
         return;
     }
+    // Pending steps run to their end; the loops' next runs they leave behind are dropped: the entrance is left.
     StopTrackedCommands(true);
+    StopTrackedCommands(false);
     mCutscene = std::make_shared<Cutscene>(app, kCutsceneFile, kCutsceneScene);
     mCutscene->AddResourceGroup("Cutscene2");
     mCutscene->AddAtlas("properties/atlases/Cutscene2_atlas.xml");

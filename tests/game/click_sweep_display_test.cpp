@@ -1,6 +1,7 @@
 // The click sweep: on every screen the game can show, each button a player can see and reach is clicked at
 // its centre through the window's input path and must react: its own handler runs or the screen changes. The
 // game draws with OpenGL here because the buttons take their sizes and hit masks from their pictures.
+#include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ChooseProfileWidget.h"
@@ -149,7 +150,8 @@ public:
         return menu;
     }
 
-    // The camp, a new game's first location, past its intro and out from under its cover.
+    // The camp, a new game's first location, past its intro, out from under its cover and its entry text clicked
+    // away: the tutorial's first step shows.
     std::shared_ptr<TLocationA> Camp()
     {
         const std::shared_ptr<TMenuScreen> menu = MenuWithProfile();
@@ -160,6 +162,10 @@ public:
             return nullptr;
         const std::shared_ptr<TLocationA> camp = WaitForTop<TLocationA>(30.0f);
         Settle(2.5f);
+        if (camp && camp->GetPanelHint() && camp->GetPanelHint()->IsShowing()) {
+            Click(512.0f, 300.0f);
+            Settle(1.5f);
+        }
         return camp;
     }
 

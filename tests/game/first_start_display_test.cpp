@@ -250,14 +250,15 @@ protected:
     {
         return ShareShowing(seen, background, 0, 0, {322, 275, 702, 276, 6}) < 0.2;
     }
-    // The camp's background where none of its objects stands: between the chest, the dig site and the casket.
+    // The camp's background where none of its objects stands: between the chest, the dig site and the casket,
+    // clear of the chest also while the tutorial's first step zooms onto it.
     bool CampShown(const WindowPicture& seen) const
     {
-        return ShareShowing(seen, mCamp, 0, 0, {320, 400, 520, 470, 5}) > 0.9;
+        return ShareShowing(seen, mCamp, 0, 0, {380, 400, 520, 470, 5}) > 0.9;
     }
     bool ShotShowsCamp(const WindowPicture& shot) const
     {
-        return shot.mWidth == 1024 && ShareShowing(shot, mCamp, 0, 0, {320, 400, 520, 470, 2}) > 0.97;
+        return shot.mWidth == 1024 && ShareShowing(shot, mCamp, 0, 0, {380, 400, 520, 470, 2}) > 0.97;
     }
 
     // How many pixels show the colour (counted on every other row and column, times four), and their centre.

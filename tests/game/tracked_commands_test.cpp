@@ -145,9 +145,10 @@ TEST_F(TrackedCommandsTest, StoppingEveryStepWithOrWithoutRunningItsEnd)
     EXPECT_EQ(log.size(), 5u);
 }
 
-TEST_F(TrackedCommandsTest, StoppingEndsALoopThatTracksItsSuccessorWhenItFinishes)
+TEST_F(TrackedCommandsTest, RunningEveryStepToItsEndLeavesALoopsNextRunPending)
 {
-    // An ambient loop: each run schedules the next one.
+    // An ambient loop: each run schedules the next one. Opening the notebook runs the steps to their end; the
+    // ambience goes on under it and after it.
     int runs = 0;
     std::function<void()> loop;
     loop = [&] {
@@ -156,10 +157,14 @@ TEST_F(TrackedCommandsTest, StoppingEndsALoopThatTracksItsSuccessorWhenItFinishe
     };
     mScreen->AddTrackedCommand(loop, 0.0f, 3.0f);
     mScreen->StopTrackedCommands(true);
-    EXPECT_EQ(runs, 1) << "the step tracked at the stop ran once";
-    EXPECT_TRUE(mScreen->GetTrackedCommands().empty()) << "its successor was dropped";
+    EXPECT_EQ(runs, 1) << "the step tracked at the stop ran once, its successor not yet";
+    EXPECT_EQ(mScreen->GetTrackedCommands().size(), 1u) << "the successor waits";
+    RunFor(3.1f);
+    EXPECT_EQ(runs, 2) << "the loop goes on";
+    // Stopping without running them ends the loop.
+    mScreen->StopTrackedCommands(false);
     RunFor(7.0f);
-    EXPECT_EQ(runs, 1) << "the loop ended with the stop";
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(TrackedCommandsTest, PendingSwitchesAreSavedByNameAndActOnTheLiveScene)

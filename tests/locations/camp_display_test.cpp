@@ -1,18 +1,25 @@
 // The camp in the game's OpenGL frame under X: its first frame with the cover lifted, an item in the inventory
 // strip and a message box over the scene; the opened shed and the HUD's torch after the critical moment, the path
-// free of the jungle after the machete, and the help balloon's box.
+// free of the jungle after the machete, and the help balloon's box; nothing of the HUD's hidden minigame tab at the
+// right edge.
 #include "support/GameFixture.h"
 
 #include "tools/qm-data/Camp.h"
+#include "tools/qm-data/Hud.h"
 
 #include "game/core/ActiveObject.h"
 #include "game/core/HOSubgame.h"
+#include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/locations/LocationA.h"
+#include "graphics/Font.h"
+#include "scene/RenderableString.h"
+#include "scene/Scene.h"
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"
 
@@ -51,6 +58,17 @@ protected:
                 WaitForLoading();
         }
     }
+
+    // The camp settled on top, its entry text clicked away (on a new profile that click starts the tutorial).
+    void SettleAndCloseEntryText(TLocationA& camp)
+    {
+        Settle(2.0f);
+        const std::shared_ptr<Hint> entry = camp.GetPanelHint();
+        if (entry && entry->IsShowing() && entry->GetText() == "A_START") {
+            Click(512.0f, 300.0f);
+            Settle(1.0f);
+        }
+    }
 };
 
 TEST_F(CampDisplayTest, TheFirstFrameShowsTheCampItsInventoryAndAMessageWithoutTheCover)
@@ -62,7 +80,7 @@ TEST_F(CampDisplayTest, TheFirstFrameShowsTheCampItsInventoryAndAMessageWithoutT
     auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
     ASSERT_NE(camp, nullptr);
     Show(camp);
-    Settle(2.0f);
+    SettleAndCloseEntryText(*camp);
     ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
 
     // Below the label bands: the background, the locked chest and the casket.
@@ -107,6 +125,92 @@ TEST_F(CampDisplayTest, TheFirstFrameShowsTheCampItsInventoryAndAMessageWithoutT
     EXPECT_GT(covered, columns / 2) << "the box over the scene at row " << row;
 }
 
+TEST_F(CampDisplayTest, TheHiddenMinigameTabShowsNoLabelAtTheRightEdgeAndEachLabelFitsTheTab)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame("TLocationA");
+    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+    ASSERT_NE(camp, nullptr);
+    Show(camp);
+    SettleAndCloseEntryText(*camp);
+    ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
+
+    // The tab waits just outside the right edge at the height of its label: only the camp shows there.
+    int stray = 0;
+    for (int y = 546; y <= 574; y += 2)
+        for (int x = 996; x < 1024; ++x)
+            stray += Near(x, y, Data::kBackground) ? 0 : 1;
+    EXPECT_EQ(stray, 0) << "a label of the tab shows at the right edge";
+
+    // Slid in, the tab shows its 54 units: each label, centred on it, must fit them to show whole.
+    const std::shared_ptr<Scene> hud = camp->GetMenu()->GetScene();
+    ASSERT_NE(hud, nullptr);
+    for (const char* label : {"FinishText", "SkipText"}) {
+        const auto text =
+            hud->GetContentAs<TRenderableString>(std::string("_root.MinigameEndButt.ButtonClip.") + label);
+        ASSERT_NE(text, nullptr) << label;
+        ASSERT_NE(text->GetFont(), nullptr) << label;
+        ASSERT_FALSE(text->GetText().empty()) << label;
+        EXPECT_LE(text->GetFont()->StringWidth(text->GetText()), static_cast<float>(DataGen::kHudEndTabWidth - 4))
+            << label;
+    }
+}
+
+// Of the points of the rectangle every fourth unit, the share that is dark (every channel below 0x50).
+float DarkShare(const std::vector<uint32_t>& frame, int width, int x0, int y0, int x1, int y1)
+{
+    int dark = 0;
+    int all = 0;
+    for (int y = y0; y < y1; y += 4)
+        for (int x = x0; x < x1; x += 4) {
+            const uint32_t p = frame[static_cast<size_t>(y * width + x)];
+            ++all;
+            dark += ((p >> 16) & 0xFFu) < 0x50u && ((p >> 8) & 0xFFu) < 0x50u && (p & 0xFFu) < 0x50u ? 1 : 0;
+        }
+    return all > 0 ? static_cast<float>(dark) / static_cast<float>(all) : 0.0f;
+}
+
+TEST_F(CampDisplayTest, ANewProfilesFirstTutorialStepIsDrawnSoonAfterArrivingWithoutAClick)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
+    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+    ASSERT_NE(camp, nullptr);
+    Show(camp);
+    float waited = 0.0f;
+    for (; waited < 20.0f; waited += 0.5f) {
+        Settle(0.5f);
+        const std::shared_ptr<Hint> panel = camp->GetPanelHint();
+        if (camp->IsPanelShown() && panel->IsShowing() &&
+            panel->GetText() == camp->Camp().mScene->GetString("TutorialHint1", std::string()))
+            break;
+    }
+    ASSERT_LT(waited, 20.0f) << "no first step within 20 s of arriving";
+    Settle(1.0f);
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> shown = FramePixels(width, height);
+    ASSERT_EQ(width, 1024);
+    // The message's dark box around its place, over a camp that is not dimmed.
+    const std::shared_ptr<Hint> panel = camp->GetPanelHint();
+    const int halfWidth = static_cast<int>(panel->GetTotalWidth() / 4.0f);
+    const int x0 = 650 - halfWidth;
+    const int x1 = 650 + halfWidth;
+    const int y0 = 240;
+    const int y1 = 260;
+    EXPECT_GT(DarkShare(shown, width, x0, y0, x1, y1), 0.5f) << "the message's box";
+    EXPECT_LT(DarkShare(shown, width, 0, 0, 200, 200), 0.5f) << "the camp beside it";
+
+    // Its chest clicked, the message goes: the same place shows the camp again.
+    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
+    Settle(1.5f);
+    const std::vector<uint32_t> gone = FramePixels(width, height);
+    EXPECT_LT(DarkShare(gone, width, x0, y0, x1, y1), 0.5f);
+}
+
 // Pixels of the rectangle that differ from the earlier frame's by more than a few steps.
 int Changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, int width, int x0, int y0,
             int x1, int y1)
@@ -134,7 +238,7 @@ TEST_F(CampDisplayTest, TheShedOpensWithTheTorchLitAndTheMacheteClearsTheJungle)
     auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
     ASSERT_NE(camp, nullptr);
     Show(camp);
-    Settle(2.0f);
+    SettleAndCloseEntryText(*camp);
     constexpr uint32_t kJungle = 0xFF80C060u;
     constexpr uint32_t kDoorsOpened = 0xFF202020u;
     // The jungle's fader stands over the path, the shed is closed.
@@ -181,12 +285,10 @@ TEST_F(CampDisplayTest, TheHelpBalloonsBoxIsDrawnAtItsPoint)
     auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
     ASSERT_NE(camp, nullptr);
     Show(camp);
-    Settle(2.0f);
-    // The tutorial by clicks; its last click opens the dig search, whose finds are clicked in turn.
-    camp->ShowPanel("A_TUTORIAL_HINT_10", 30.0f, 0.0f, nullptr);
-    Step();
-    Click(512.0f, 300.0f);
-    Settle(0.6f);
+    // The tutorial by clicks, started by the entry text's: its last click opens the dig search, whose finds are
+    // clicked in turn.
+    SettleAndCloseEntryText(*camp);
+    ASSERT_TRUE(camp->IsTutorialStarted());
     ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
     Settle(2.1f);
     ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));

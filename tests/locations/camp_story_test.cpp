@@ -8,6 +8,7 @@
 #include "game/core/ActiveObject.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/MinigamePointer.h"
@@ -20,6 +21,7 @@
 #include "game/minigames/RotateGame.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,8 @@ protected:
         return false;
     }
 
+    // The camp built, out from under its cover, its entry text clicked away (on a new profile that click starts the
+    // tutorial, whose first step comes half a second later).
     std::shared_ptr<TLocationA> StartCamp()
     {
         auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
@@ -69,6 +73,11 @@ protected:
         Show(camp);
         EXPECT_TRUE(WaitBuilt(*camp));
         RunFor(1.5f);
+        const std::shared_ptr<Hint> entry = camp->GetPanelHint();
+        if (entry && entry->IsShowing() && entry->GetText() == "A_START") {
+            Click(512.0f, 300.0f);
+            Step();
+        }
         return camp;
     }
 
@@ -117,12 +126,10 @@ protected:
         return static_cast<int>(std::count(SoundLog().begin(), SoundLog().end(), "play " + sound));
     }
 
-    // The tutorial run by clicks: a balloon hidden, the chest, then the excavations.
+    // The tutorial that closing the entry text started, run by clicks: the chest, then the excavations.
     void RunTutorial(TLocationA& camp)
     {
-        camp.ShowPanel("A_TUTORIAL_HINT_10", 30.0f, 0.0f, nullptr);
-        Step();
-        Click(512.0f, 300.0f);
+        ASSERT_TRUE(camp.IsTutorialStarted());
         RunFor(0.6f);
         ASSERT_TRUE(ClickButton(camp.GetObject(TLocationA::ObjChest)->GetButton()));
         RunFor(2.1f);
@@ -190,7 +197,7 @@ TEST_F(CampStoryTest, EveryUseRowGivesItsMessageSoundAndResult)
         {"Chest", "ChestKey", false, UseDone, "", "SND_COMMON_CHEST_OPEN_01"},
         {"Chest", "ShedKey", true, UseWrongItem, "ChestOpenedWarning", "SND_COMMON_WRONG_KEY"},
     };
-    for (const sUseRow& row : rows) {
+    const auto check = [&](const sUseRow& row) {
         SCOPED_TRACE(std::string(row.mObject) + " <- " + row.mItem);
         const std::shared_ptr<ActiveObject> object = Object(row.mObject);
         ASSERT_NE(object, nullptr);
@@ -210,7 +217,9 @@ TEST_F(CampStoryTest, EveryUseRowGivesItsMessageSoundAndResult)
         else
             EXPECT_EQ(Plays("SND_COMMON_WRONG_KEY") + Plays("SND_COMMON_BAD_KEY"), 0);
         RunFor(0.1f);
-    }
+    };
+    for (const sUseRow& row : rows)
+        check(row);
     EXPECT_TRUE(camp->IsChestOpened());
     EXPECT_EQ(camp->GetObject(TLocationA::ObjChest)->GetDescription(), TextId(*camp, "OpenedChestContext"));
 
@@ -221,6 +230,29 @@ TEST_F(CampStoryTest, EveryUseRowGivesItsMessageSoundAndResult)
         EXPECT_EQ(camp->mLargeChestTst(*camp->GetObject(TLocationA::ObjChest), item), UseWrongItem) << name;
         EXPECT_EQ(ShownText(*camp), TextId(*camp, text)) << name;
     }
+
+    // The rotate game won: a tenth of a second later the casket opens with the shed's key at its place.
+    ASSERT_TRUE(camp->IsCasketClosed());
+    camp->RotateGameWon(1, true);
+    float waited = 0.0f;
+    for (; waited < 1.0f && !camp->IsCasketOpened(); waited += GetStep())
+        Step();
+    ASSERT_TRUE(camp->IsCasketOpened());
+    EXPECT_NEAR(waited, 0.1f, 2.0f * GetStep());
+    const std::shared_ptr<Item> shedKey = camp->GetItem(TLocationA::ItemShedKey);
+    ASSERT_NE(shedKey, nullptr);
+    const MivoVector2 at = shedKey->GetTransform() ? shedKey->GetTransform()->GetTranslationAbsolute()
+                                                   : shedKey->GetPosition();
+    // Placed at (980, 390), it has just set off for the inventory in the frame that placed it.
+    EXPECT_LT(std::hypot(at.x - 980.0f, at.y - 390.0f), 15.0f) << at.x << ", " << at.y;
+    const sUseRow opened[] = {
+        {"casket", "Machete", true, UseWrongItem, "CasketWarningB", ""},
+        {"casket", "ChestKey", true, UseWrongItem, "CasketOpenedWarning", "SND_COMMON_WRONG_KEY"},
+        {"casket", "ShedKey", true, UseWrongItem, "CasketKey2Warning", ""},
+        {"casket", "Unnamed", true, UseNotHandled, "", ""},
+    };
+    for (const sUseRow& row : opened)
+        check(row);
 }
 
 TEST_F(CampStoryTest, TheChestTriesOnlyWhileClosedAndTheClearedPathWantsTheTorch)
@@ -283,9 +315,6 @@ TEST_F(CampStoryTest, ASaveInTutorialStepThreeBringsStepOneBackTwoSecondsAfterTh
 {
     std::shared_ptr<TLocationA> camp = StartCamp();
     ASSERT_NE(camp, nullptr);
-    camp->ShowPanel("A_TUTORIAL_HINT_10", 30.0f, 0.0f, nullptr);
-    Step();
-    Click(512.0f, 300.0f);
     RunFor(0.6f);
     ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
     RunFor(2.1f);
@@ -361,6 +390,38 @@ TEST_F(CampStoryTest, TheHelpBalloonComesOnceAfterThirtyIdleSecondsAndNeverDurin
     // The finds' pick-ups and the key's flight were the last actions; a hint balloon up keeps the wait full.
     RunFor(20.0f);
     EXPECT_FALSE(camp->IsHelpHintShown());
+
+    // The menu and its leave question, then the question page, opened and closed by clicks: each gives the full
+    // wait again, not the rest of it.
+    const std::shared_ptr<TMenuWidget> hud = camp->GetMenu();
+    camp->SetIdleTime(5.0f);
+    ASSERT_TRUE(ClickButton(hud->GetMenuButton()));
+    ASSERT_TRUE(hud->IsMenuOpen());
+    RunFor(10.0f);
+    EXPECT_FALSE(camp->IsHelpHintShown());
+    ASSERT_TRUE(ClickButton(hud->GetExitButton()));
+    RunFor(10.0f);
+    EXPECT_FALSE(camp->IsHelpHintShown());
+    ASSERT_TRUE(ClickButton(hud->GetNoButton()));
+    ASSERT_FALSE(hud->IsMenuOpen());
+    RunFor(25.0f);
+    EXPECT_FALSE(camp->IsHelpHintShown()) << "the menu restarted the wait";
+    ASSERT_TRUE(ClickButton(hud->GetMenuButton()));
+    ASSERT_TRUE(ClickButton(hud->GetContinueButton()));
+    ASSERT_FALSE(hud->IsMenuOpen());
+    // The camp gives its HUD no page of its own; one handed to it opens by the question button.
+    hud->LoadQuestionScene("properties/QuestionHints/Rotate.xml", true, 0);
+    camp->SetIdleTime(5.0f);
+    ASSERT_TRUE(ClickButton(hud->GetQuestionButton()));
+    RunFor(0.6f);
+    ASSERT_TRUE(hud->IsQuestionScreenShown());
+    RunFor(10.0f);
+    EXPECT_FALSE(camp->IsHelpHintShown());
+    Click(100.0f, 100.0f);
+    RunFor(0.6f);
+    ASSERT_FALSE(hud->IsQuestionScreenShown());
+    RunFor(25.0f);
+    EXPECT_FALSE(camp->IsHelpHintShown()) << "the question restarted the wait";
     camp->ShowMessage("A_TUTORIAL_HINT_9", 15, 0.0f);
     ASSERT_TRUE(camp->IsHintActive() || camp->IsSecondHintActive() || camp->GetMenu()->IsInputBlocked() ||
                 camp->GetMessageHint());
@@ -372,6 +433,9 @@ TEST_F(CampStoryTest, TheHelpBalloonComesOnceAfterThirtyIdleSecondsAndNeverDurin
     EXPECT_TRUE(camp->IsHelpHintShown());
     EXPECT_TRUE(GetCurrentProfile()->GetBool(TLocationA::kHelpHintShown, false));
     EXPECT_EQ(ShownText(*camp), "A_TUTORIAL_HINT_10");
+    ASSERT_NE(camp->GetPointArrow(), nullptr);
+    EXPECT_NEAR(camp->GetPointArrow()->GetTargetX(), 50.0f, 1.0f) << "it points at (50, 50)";
+    EXPECT_NEAR(camp->GetPointArrow()->GetTargetY(), 50.0f, 1.0f);
     Leave();
 
     // A profile that saw the balloon but not the tutorial: the tutorial runs, the balloon stays away.

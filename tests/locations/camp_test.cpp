@@ -7,6 +7,7 @@
 #include "app/MivoAppBase.h"
 #include "bindings/FunctionInfo.h"
 #include "game/core/ActiveObject.h"
+#include "game/core/Hint.h"
 #include "game/core/Item.h"
 #include "game/core/LocationSave.h"
 #include "game/core/MinigamePointer.h"
@@ -63,8 +64,9 @@ protected:
         return false;
     }
 
-    // A camp from the factory over the menu, its intro already seen by the profile.
-    std::shared_ptr<TLocationA> StartCamp()
+    // A camp from the factory over the menu, its intro already seen by the profile; its entry text clicked away
+    // unless asked to stay (on a new profile that click starts the tutorial).
+    std::shared_ptr<TLocationA> StartCamp(bool closeEntryText = true)
     {
         if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
             profile->SetBool(TLocationA::kCutsceneDone, true);
@@ -76,7 +78,16 @@ protected:
         EXPECT_TRUE(WaitBuilt(*camp));
         // Out from under its cover, which takes the clicks while it fades.
         RunFor(1.5f);
+        if (closeEntryText && EntryTextShown(*camp)) {
+            Click(512.0f, 300.0f);
+            Step();
+        }
         return camp;
+    }
+
+    static bool EntryTextShown(const TLocationA& camp)
+    {
+        return camp.GetPanelHint() && camp.GetPanelHint()->IsShowing() && camp.GetPanelHint()->GetText() == "A_START";
     }
 
     // Plays through the cutscene that is on top (its last frames included) until the camp is back on top.
@@ -397,13 +408,9 @@ TEST_F(CampTest, TheAmbientLoopsWaitTheirFirstTurnAndStopWithTheCamp)
 TEST_F(CampTest, ItsOwnFieldsComeBackInANewInstanceAndAnotherClassesSaveRestoresNothing)
 {
     ASSERT_TRUE(UseProfile(1));
+    // The entry text clicked away starts the tutorial: a flag that only the save can bring back.
     std::shared_ptr<TLocationA> camp = StartCamp();
     ASSERT_NE(camp, nullptr);
-    // A hint balloon clicked away starts the tutorial: a flag that only the save can bring back.
-    camp->ShowPanel("A_TUTORIAL_HINT_10", 30.0f, 0.0f, nullptr);
-    Step();
-    Click(512.0f, 300.0f);
-    Step();
     ASSERT_TRUE(camp->IsTutorialStarted());
     camp->SaveState();
     std::string bytes;
@@ -476,8 +483,9 @@ TEST_F(CampTest, ItsOwnFieldsComeBackInANewInstanceAndAnotherClassesSaveRestores
     other->SaveLocationState();
     App().PopScreen();
     RunFor(0.2f);
-    const std::shared_ptr<TLocationA> fresh = StartCamp();
+    const std::shared_ptr<TLocationA> fresh = StartCamp(false);
     ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(EntryTextShown(*fresh));
     EXPECT_FALSE(fresh->IsTutorialStarted());
     EXPECT_TRUE(fresh->HasPendingTutorialStep());
 }

@@ -4,9 +4,13 @@
 #include "support/LocationFixture.h"
 #include "support/RotateDriver.h"
 
+#include "app/IZoomManager.h"
+#include "app/System.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/Inventory.h"
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
 #include "game/core/Item.h"
 #include "game/core/MinigamePointer.h"
 #include "game/core/ProfileAccess.h"
@@ -18,6 +22,7 @@
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationB.h"
 #include "game/minigames/RotateGame.h"
+#include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
@@ -96,6 +101,28 @@ protected:
     {
         return static_cast<int>(std::count(SoundLog().begin(), SoundLog().end(), "play " + sound));
     }
+
+    static std::string CampText(TLocationA& camp, const std::string& name)
+    {
+        return camp.Camp().mScene->GetString(name, std::string());
+    }
+
+    // The tutorial's zoom: its arrow points at the object, whose button alone takes the click that goes on.
+    static void ExpectZoomOn(TLocationA& camp, TLocationA::eObject which)
+    {
+        const std::shared_ptr<ButtonEx> button = camp.GetObject(which)->GetButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->mExclusiveHit) << camp.GetObject(which)->GetName();
+        ASSERT_NE(camp.GetObjectArrow(), nullptr);
+        const TPoint<int> at = button->GetAbsPos();
+        MivoVector2 middle(static_cast<float>(at.mX + button->mWidth / 2),
+                           static_cast<float>(at.mY + button->mHeight / 2));
+        const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+        if (zoom && !button->IsZoomTransformed())
+            middle = zoom->WindowToScene(middle.x, middle.y);
+        EXPECT_NEAR(camp.GetObjectArrow()->GetTargetX(), middle.x, 2.0f) << camp.GetObject(which)->GetName();
+        EXPECT_NEAR(camp.GetObjectArrow()->GetTargetY(), middle.y, 2.0f) << camp.GetObject(which)->GetName();
+    }
 };
 
 TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
@@ -113,20 +140,26 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     RunFor(1.5f);
     ASSERT_FALSE(camp->IsTutorialStarted());
 
-    // ---- the tutorial: a hint balloon hidden starts step 1 half a second later
-    camp->ShowPanel("A_TUTORIAL_HINT_10", 30.0f, 0.0f, nullptr);
-    Step();
+    // ---- the tutorial: the camp's entry text clicked away starts step 1 half a second later
+    ASSERT_TRUE(camp->GetPanelHint()->IsShowing());
+    EXPECT_EQ(camp->GetPanelHint()->GetText(), "A_START");
     Click(512.0f, 300.0f);
     ASSERT_TRUE(camp->IsTutorialStarted());
     RunFor(0.4f);
     EXPECT_FALSE(camp->IsPanelShown());
     RunFor(0.2f);
     ASSERT_TRUE(camp->IsPanelShown()) << "TutorialHint1 up";
+    EXPECT_EQ(camp->GetPanelHint()->GetText(), CampText(*camp, "TutorialHint1"));
+    ExpectZoomOn(*camp, TLocationA::ObjChest);
     ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
     RunFor(1.9f);
     EXPECT_FALSE(camp->GetObject(TLocationA::ObjExcavations)->IsActive());
+    EXPECT_FALSE(camp->GetMenu()->GetHintButton()->GetHitTestWhenHidden()) << "inert between the steps too";
     RunFor(0.2f);
     ASSERT_TRUE(camp->GetObject(TLocationA::ObjExcavations)->IsActive()) << "step 3 came 2.0 s later";
+    EXPECT_TRUE(camp->IsPanelShown());
+    EXPECT_EQ(camp->GetPanelHint()->GetText(), CampText(*camp, "TutorialHint2"));
+    ExpectZoomOn(*camp, TLocationA::ObjExcavations);
     ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
     RunFor(0.2f);
     ASSERT_TRUE(camp->IsTutorialDone());
@@ -148,6 +181,7 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     ASSERT_EQ(camp->GetCurrentSubGame(), &camp->Camp());
     RunFor(2.0f);
     ASSERT_TRUE(InInventory(*camp, "ChestKey"));
+    EXPECT_TRUE(camp->GetMenu()->GetHintButton()->GetHitTestWhenHidden()) << "back once the tutorial ended";
 
     // ---- the chest gives the machete
     ASSERT_FALSE(camp->IsChestOpened());
@@ -185,6 +219,11 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     ASSERT_TRUE(camp->IsCasketOpened());
     RunFor(1.5f);
     ASSERT_TRUE(InInventory(*camp, "ShedKey"));
+    // The opened casket answers no more.
+    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjCasket)->GetButton()));
+    RunFor(1.0f);
+    EXPECT_EQ(App().GetTopScreen(), camp) << "no second rotate game";
+    EXPECT_EQ(camp->GetRotateGame(), rotate);
 
     // ---- the shed: the critical moment, then the torch
     QuietThenClearSoundLog();
@@ -203,11 +242,18 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     ASSERT_NE(torch, nullptr);
     EXPECT_TRUE(torch->IsVisible());
 
-    // ---- the machete clears the path; a double click on it leads on
+    // ---- the machete clears the path and shows the arrow; a double click on the path leads on
+    const std::shared_ptr<ChangeLocationPtr> arrow = camp->GetChangeLocationPtr();
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(arrow->GetClip(), nullptr);
+    EXPECT_FALSE(arrow->GetClip()->IsVisible()) << "no way on through the thicket";
+    QuietThenClearSoundLog();
     ASSERT_TRUE(UseItemOn("Machete", "tent.path"));
     RunFor(0.2f);
     ASSERT_TRUE(camp->IsPathCleared());
-    ASSERT_NE(camp->GetChangeLocationPtr(), nullptr);
+    EXPECT_EQ(camp->GetChangeLocationPtr(), arrow);
+    EXPECT_TRUE(arrow->GetClip()->IsVisible()) << "the arrow over the cleared path";
+    EXPECT_EQ(Plays("SND_COMMON_MACRO_PTR"), 1);
     RunFor(1.0f);
     // The machete goes back to the strip with a right click.
     if (camp->GetCarried()) {
@@ -241,6 +287,29 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
         for (const std::string& sound : SoundLog())
             EXPECT_EQ(sound.find(loop), std::string::npos) << sound;
     EXPECT_EQ(LookupMisses(), std::vector<std::string>());
+}
+
+TEST_F(CampWalkthroughTest, ANewProfilesFirstTutorialStepComesUntouchedSoonAfterArriving)
+{
+    ASSERT_TRUE(UseProfile(1));
+    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    RunFor(0.5f);
+    menu->OnPlay();
+    ASSERT_NE(WaitForTop<Cutscene>(), nullptr);
+    const std::shared_ptr<TLocationA> camp = WaitForTop<TLocationA>(60.0f);
+    ASSERT_NE(camp, nullptr);
+    ASSERT_TRUE(WaitBuilt(*camp));
+
+    // Nothing clicked: the entry text goes by itself and the first step follows.
+    const std::string hint1 = CampText(*camp, "TutorialHint1");
+    float waited = 0.0f;
+    for (; waited < 20.0f && !(camp->IsPanelShown() && camp->GetPanelHint()->GetText() == hint1); waited += 0.1f)
+        RunFor(0.1f);
+    ASSERT_LT(waited, 20.0f) << "no first step within 20 s of arriving";
+    EXPECT_TRUE(camp->GetPanelHint()->IsShowing());
+    EXPECT_EQ(App().GetTopScreen(), camp) << "nothing over it";
+    ExpectZoomOn(*camp, TLocationA::ObjChest);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/core/MinigamePointer.h"
 #include "game/core/ScreensManager.h"
 #include "game/frontend/Cutscene.h"
+#include "game/frontend/NotebookScreen.h"
 #include "scene/FaderInf.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/SceneOwner.h"
@@ -748,6 +749,26 @@ TEST_F(TempleEntranceAmbienceTest, AnimalCallsAtThreeVolumesWholeSecondsApart)
         EXPECT_GE(std::round(gap), 1.0f);
         EXPECT_LE(std::round(gap), 10.0f);
     }
+}
+
+TEST_F(TempleEntranceAmbienceTest, TheCallsGoOnAfterTheNotebookOpenedFromTheHudIsClosed)
+{
+    ProfileAddCompletedGame(NotebookScreen::kLessonRecord);
+    const std::shared_ptr<TLocationB> location = Start();
+    ASSERT_NE(location, nullptr);
+    // Opening the notebook runs the pending steps to their end; the next call stays pending.
+    ASSERT_TRUE(ClickButton(location->GetMenu()->GetNoteButton()));
+    ASSERT_NE(WaitForTop<NotebookScreen>(), nullptr);
+    PressKey(kEscape);
+    ASSERT_TRUE(WaitForScreen(location));
+    QuietThenClearSoundLog();
+    const char* const kCalls[] = {"SOUND_BIRD_1", "SOUND_BIRD_2", "SOUND_BIRD_3", "SOUND_ANIMAL_1"};
+    RunFor(25.0f);
+    const auto& log = SoundVolumes();
+    const auto calls = std::count_if(log.begin(), log.end(), [&](const auto& sound) {
+        return std::find(std::begin(kCalls), std::end(kCalls), sound.first) != std::end(kCalls);
+    });
+    EXPECT_GE(calls, 2) << "the calls come at most 10 s apart";
 }
 
 TEST_F(TempleEntranceAmbienceTest, TheBatFliesAgainThreeToThirteenSecondsAfterItsFlightEnds)

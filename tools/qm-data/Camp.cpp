@@ -105,6 +105,7 @@ const std::pair<const char*, const char*> kTexts_[] = {
     {"A_NOTE_OBS_1", "The walls of the dig are older than the valley's villages."},
     {"A_NOTE_OBS_2", "The statues all look towards the jungle."},
     {"A_NOTE_OBS_3", "One sign is painted on all the pottery."},
+    {"A_START", "The camp is deserted. Where did the expedition go?"},
     {"A_HO_START", "Search the excavations."},
     {"A_CRITICAL_MOMENT", "Inside the shed lies a torch, still warm."},
 };
@@ -265,6 +266,8 @@ SceneWriter CampScene()
     for (const auto& text : kTutorialStrings)
         Var(scene, text.first, text.second);
     Var(scene, "_root.M1.Dir", "0");
+    // Shown on the first entry; its close starts a new profile's tutorial.
+    Var(scene, "LocationStartHint", "A_START");
     scene.Close();
 
     scene.Open("library");

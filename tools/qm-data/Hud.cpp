@@ -348,7 +348,9 @@ PropertyRows HudTexts()
         {"COMMON_EXIT_QUESTION", "Leave to the main menu?"},
         {"COMMON_QUIT_QUESTION", "Quit the game?"},
         {"COMMON_TROPHY_TUTORIAL", "You earned a trophy! Click the hat to see all your trophies."},
-        {"COMMON_MINIGAME_FINISH", "Finish"},
+        // The end tab's labels fit its width: a longer one peeks in at the edge while the tab waits outside, and is
+        // cut by the edge when it is in.
+        {"COMMON_MINIGAME_FINISH", "Done"},
         {"COMMON_MINIGAME_SKIP", "Skip"},
     };
     for (const Page& page : kPages)
