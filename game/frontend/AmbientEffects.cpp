@@ -155,11 +155,17 @@ float LaunchJumpingFish(GamesBase* scene)
         scene->StartRotation(shape, (left ? 90.0f : -90.0f) / seconds, seconds, 0.0f, false);
 
     scene->SetVisible("_root.Fish.imClip.im", true);
-    scene->SetVisibleLater("_root.Fish.imClip.im", false, seconds);
+    // The steps live in the scene's own command manager and go with it; they act on the fish's scene even when
+    // the player has gone on to another one in between.
+    const std::weak_ptr<Scene> fishScene = current->GetShared();
+    scene->AddCommand(nsFunctionInfo::Transient([scene, fishScene] {
+                          scene->SetContentVisible("_root.Fish.imClip.im", fishScene, false);
+                      }),
+                      seconds);
     scene->FireParticles("_root.Fish.jumpOut.parSplash");
-    // The steps live in the scene's own command manager and go with it.
-    const auto fireLater = [scene](const std::string& name, float delay) {
-        scene->AddCommand(nsFunctionInfo::Transient([scene, name] { scene->FireParticles(name); }), delay);
+    const auto fireLater = [scene, fishScene](const std::string& name, float delay) {
+        scene->AddCommand(nsFunctionInfo::Transient([scene, fishScene, name] { scene->FireSceneParticles(name, fishScene); }),
+                          delay);
     };
     fireLater("_root.Fish.jumpIn.parSplash", seconds);
     bool rounds = true;

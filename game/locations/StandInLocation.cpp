@@ -9,12 +9,6 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
-#include "game/minigames/HiddenMatchingElements.h"
-#include "game/minigames/RiddleGame.h"
-#include "game/minigames/RotateGame.h"
-#include "game/minigames/SlidersMinigame.h"
-#include "game/minigames/TrapMiniGame.h"
-#include "game/minigames/TwoMatchingMinigame.h"
 #include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
@@ -28,74 +22,6 @@
 namespace Mivo {
 
 namespace {
-
-sStandInLauncher Trap(const std::string& letter)
-{
-    return {"_root.Minigame", [letter](MivoAppBase* app, const std::function<void()>& won) {
-                auto trap = std::make_shared<TrapMiniGame>(app, letter);
-                trap->SetOnWin(won);
-                trap->SetOnClose([] {});
-                return std::static_pointer_cast<GamesBase>(trap);
-            }};
-}
-
-sStandInLauncher Matching(const std::string& instance)
-{
-    return {"_root.Matching", [instance](MivoAppBase* app, const std::function<void()>& won) {
-                auto matching = std::make_shared<TwoMatchingMinigame>(app, instance);
-                matching->SetOnFinished([won](int) { won(); });
-                return std::static_pointer_cast<GamesBase>(matching);
-            }};
-}
-
-// The pipe puzzle with the callbacks each location binds: H its stage callback, I its finish callback. The last
-// stage won counts as the location's win.
-enum class RotateCallbacks { Stage, Finish };
-
-sStandInLauncher Rotate(const std::string& sceneFile, RotateCallbacks callbacks)
-{
-    return {"_root.Rotate", [sceneFile, callbacks](MivoAppBase* app, const std::function<void()>& won) {
-                auto rotate = std::make_shared<TRotateGame>(app, sceneFile);
-                if (callbacks == RotateCallbacks::Finish) {
-                    rotate->SetOnFinished(won);
-                } else {
-                    rotate->SetWinCallback([won](int, bool allDone) {
-                        if (allDone)
-                            won();
-                    });
-                }
-                return std::static_pointer_cast<GamesBase>(rotate);
-            }};
-}
-
-sStandInLauncher Sliders(const std::string& instance)
-{
-    return {"_root.Sliders", [instance](MivoAppBase* app, const std::function<void()>& won) {
-                auto sliders = std::make_shared<SlidersMinigame>(app, instance);
-                sliders->SetOnFinished(won);
-                return std::static_pointer_cast<GamesBase>(sliders);
-            }};
-}
-
-// The pairs under golden lids; it reports only a win (a skip counts as one).
-sStandInLauncher HiddenMatching()
-{
-    return {"_root.HiddenMatching", [](MivoAppBase* app, const std::function<void()>& won) {
-                auto matching = std::make_shared<HiddenMatchingElements>(app);
-                matching->SetOnFinished([won](bool) { won(); });
-                return std::static_pointer_cast<GamesBase>(matching);
-            }};
-}
-
-// The chest riddle of F and G: the riddle calls back true, solved or skipped.
-sStandInLauncher Riddle(const std::string& letter, const std::string& riddleName)
-{
-    return {"_root.Riddle", [letter, riddleName](MivoAppBase* app, const std::function<void()>& won) {
-                auto riddle = std::make_shared<TRiddleGame>(app, letter.c_str(), riddleName.c_str(), true);
-                riddle->SetOnFinished([won](bool) { won(); });
-                return std::static_pointer_cast<GamesBase>(riddle);
-            }};
-}
 
 struct sStandInRow {
     const char* mClassName;
@@ -120,9 +46,8 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationG", "G1", {}},
         // H is a real location; its row stays for G's successor name.
         {"TLocationH", "H1", {}},
-        {"TLocationI", "I1",
-         {Trap("I"), Sliders("Third"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish),
-          HiddenMatching()}},
+        // I is a real location; its row stays for H's successor name.
+        {"TLocationI", "I1", {}},
         {"TLocationJ", "J", {}},
         // K is a real location; its row stays for J's successor name.
         {"TLocationK", "K1", {}},
@@ -147,7 +72,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
-    {"TMemoBoard", &CreateRow<2>}, {"TLocationI", &CreateRow<8>},
+    {"TMemoBoard", &CreateRow<2>},
 };
 
 } // namespace

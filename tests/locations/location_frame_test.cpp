@@ -36,9 +36,9 @@ namespace {
 
 const int kEscape = 27;
 
-// Location J's row, which its own class took from the stand-ins, and the stand-in that hands over to it.
-constexpr const char* kRetiredRow = "TLocationJ";
-constexpr const char* kStandInBeforeIt = "TLocationI";
+// Location D's row, which its own class took from the stand-ins, and the stand-in that hands over to it.
+constexpr const char* kRetiredRow = "TLocationD";
+constexpr const char* kStandInBeforeIt = "TMemoBoard";
 
 // A factory row's creator replaced for one test; the original comes back at the end.
 class ScopedCreator {

@@ -1,5 +1,4 @@
-// The stand-in locations open the sliders and the order game from their objects, by a click: H, I and K their
-// sliders instance, H also its icicles, whose countdown reaches the location at its last melody.
+// The stand-in locations left carry no sliders object: every sliders instance opens from its real location.
 #include "support/GameFixture.h"
 
 #include "game/core/ProfileAccess.h"
@@ -39,33 +38,8 @@ protected:
     }
 };
 
-TEST_F(StandInLaunchTest, StandInsOpenTheirSlidersInstance)
+TEST_F(StandInLaunchTest, NoStandInLeftOpensTheSliders)
 {
-    struct Case {
-        const char* mLocation;
-        const char* mInstance;
-    };
-    for (const Case& c : {Case{"TLocationI", "Third"}}) {
-        SCOPED_TRACE(c.mLocation);
-        std::shared_ptr<TStandInLocation> location = ShowStandIn(c.mLocation);
-        ASSERT_NE(location, nullptr);
-        RunFor(1.0f);
-        const int screens = App().GetScreenCount();
-        ASSERT_TRUE(ClickObject(*location, "_root.Sliders"));
-        std::shared_ptr<SlidersMinigame> sliders = WaitForTop<SlidersMinigame>();
-        ASSERT_NE(sliders, nullptr);
-        EXPECT_EQ(sliders->GetInstanceName(), c.mInstance);
-        RunFor(0.5f);
-        ASSERT_NE(sliders->GetBoard(), nullptr) << "its first stage";
-        sliders->Skip();
-        EXPECT_EQ(location->GetMinigameWins(), 1) << "the finish reaches the location";
-        RunFor(0.5f);
-        EXPECT_EQ(App().GetTopScreen(), location);
-        EXPECT_EQ(App().GetScreenCount(), screens);
-        sliders.reset();
-        App().PopScreen();
-        RunFor(0.2f);
-    }
     for (const char* name : {"TMemoBoard"}) {
         auto other = ShowStandIn(name);
         RunFor(0.2f);

@@ -12,11 +12,67 @@
 #include "game/minigames/SlidersMinigame.h"
 #include "resources/ResourceManager.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Mivo {
+
+// The same as free functions over the caller's real clicks and clock, for fixtures of other kinds (the
+// walkthroughs of the locations that open the sliders).
+namespace SlidersDriver {
+
+// Waits until no block slides; false after the seconds.
+inline bool WaitForRest(SlidersMinigame& game, const std::function<void(float)>& runFor, float seconds = 20.0f)
+{
+    for (int i = 0; i < static_cast<int>(seconds / 0.05f); ++i) {
+        if (!game.GetBoard() || !game.GetBoard()->IsMoving())
+            return true;
+        runFor(0.05f);
+    }
+    return false;
+}
+
+// Clicks the arrows of the search's moves and waits until the stage is over: the next stage's board is in
+// play, or the game has ended. False when the board has no solution, a click finds no arrow, or the stage does
+// not end.
+inline bool PlayStage(SlidersMinigame& game, const std::function<bool(int)>& clickWidget,
+                      const std::function<void(float)>& runFor)
+{
+    std::vector<SlidersMinigame::SlidersGame::Move_> moves;
+    int key = -1;
+    std::weak_ptr<SlidersMinigame::SlidersGame> played;
+    {
+        // Not held across frames: the next stage's board replaces it.
+        const std::shared_ptr<SlidersMinigame::SlidersGame> board = game.GetBoard();
+        if (!board || !board->Solve(moves))
+            return false;
+        key = board->KeyBlockIndex();
+        played = board;
+    }
+    // The search stops with the key right above the exit; on the board that last slide down already takes it
+    // out. A key that starts above the exit needs its own push.
+    if (moves.empty() || moves.back().block != key || moves.back().direction != 1)
+        moves.push_back({key, 1, 0});
+    const int stage = game.GetStage();
+    for (const auto& move : moves) {
+        if (!WaitForRest(game, runFor))
+            return false;
+        const int id = (move.direction > 0 ? SlidersMinigame::kArrowForwardId : SlidersMinigame::kArrowBackId) +
+                       move.block;
+        if (!clickWidget(id))
+            return false;
+    }
+    for (int i = 0; i < 300; ++i) {
+        if (game.HasEnded() || (game.GetStage() != stage && !played.lock() && game.GetBoard()))
+            return true;
+        runFor(0.05f);
+    }
+    return false;
+}
+
+} // namespace SlidersDriver
 
 class SlidersFixture : public GameFixture {
 protected:
@@ -48,52 +104,14 @@ protected:
         return game;
     }
 
-    // Waits until no block slides; false after the seconds.
     bool WaitForSlidersRest(SlidersMinigame& game, float seconds = 20.0f)
     {
-        for (int i = 0; i < static_cast<int>(seconds / 0.05f); ++i) {
-            if (!game.GetBoard() || !game.GetBoard()->IsMoving())
-                return true;
-            RunFor(0.05f);
-        }
-        return false;
+        return SlidersDriver::WaitForRest(game, [this](float s) { RunFor(s); }, seconds);
     }
 
-    // Clicks the arrows of the search's moves and waits until the stage is over: the next stage's board is in
-    // play, or the game has ended. False when the board has no solution, a click finds no arrow, or the stage does
-    // not end.
     bool PlaySlidersStage(SlidersMinigame& game)
     {
-        std::vector<SlidersMinigame::SlidersGame::Move_> moves;
-        int key = -1;
-        std::weak_ptr<SlidersMinigame::SlidersGame> played;
-        {
-            // Not held across frames: the next stage's board replaces it.
-            const std::shared_ptr<SlidersMinigame::SlidersGame> board = game.GetBoard();
-            if (!board || !board->Solve(moves))
-                return false;
-            key = board->KeyBlockIndex();
-            played = board;
-        }
-        // The search stops with the key right above the exit; on the board that last slide down already takes it
-        // out. A key that starts above the exit needs its own push.
-        if (moves.empty() || moves.back().block != key || moves.back().direction != 1)
-            moves.push_back({key, 1, 0});
-        const int stage = game.GetStage();
-        for (const auto& move : moves) {
-            if (!WaitForSlidersRest(game))
-                return false;
-            const int id = (move.direction > 0 ? SlidersMinigame::kArrowForwardId : SlidersMinigame::kArrowBackId) +
-                           move.block;
-            if (!ClickWidget(id))
-                return false;
-        }
-        for (int i = 0; i < 300; ++i) {
-            if (game.HasEnded() || (game.GetStage() != stage && !played.lock() && game.GetBoard()))
-                return true;
-            RunFor(0.05f);
-        }
-        return false;
+        return SlidersDriver::PlayStage(game, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); });
     }
 
     std::shared_ptr<PlayerProfile> mSlidersProfile;

@@ -234,6 +234,8 @@ PropertyRows CutsceneTexts()
     // The notebook's note of cutscene 5.
     rows.emplace_back("CUTSCENE5_TEXT1", "A raft took me through the tunnel behind the cenote.");
     rows.emplace_back("CUTSCENE5_TEXT2", "The children's footprints went on into the caves.");
+    rows.emplace_back("CUTSCENE7_TEXT1", "The raft reached the gate, and the gate let us through.");
+    rows.emplace_back("CUTSCENE7_TEXT2", "Beyond it the child's trail climbs towards the courtyard.");
     return rows;
 }
 

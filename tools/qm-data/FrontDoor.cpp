@@ -228,16 +228,9 @@ struct StandInObject {
 };
 
 // The objects that open a stand-in's minigames, under "_root"; the game's table of launchers names the same.
-std::vector<StandInObject> StandInObjects(const std::string& className)
+std::vector<StandInObject> StandInObjects(const std::string& /*className*/)
 {
-    const StandInObject wheelsOrTrap = {"Minigame", 900, 560};
-    const StandInObject matching = {"Matching", 900, 240};
-    const StandInObject rotate = {"Rotate", 900, 100};
-    const StandInObject sliders = {"Sliders", 700, 240};
-    const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
-    const StandInObject riddle = {"Riddle", 300, 240};
-    if (className == "TLocationI")
-        return {wheelsOrTrap, sliders, rotate, hiddenMatching};
+    // The stand-ins left open no minigame.
     return {};
 }
 
@@ -258,7 +251,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TMemoBoard", "TLocationI"};
+    return {"TMemoBoard"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -271,8 +264,6 @@ PropertyRows StandInTexts()
     PropertyRows rows;
     for (const std::string& name : StandInLocationNames()) {
         std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
-        if (name == "TLocationI")
-            text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
         rows.emplace_back("TESTLOC_HELP_" + name, text + ".");
     }
     return rows;

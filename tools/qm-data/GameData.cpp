@@ -39,6 +39,7 @@
 #include "tools/qm-data/Sliders.h"
 #include "tools/qm-data/TwoMatching.h"
 #include "tools/qm-data/Labyrinth.h"
+#include "tools/qm-data/LocationIData.h"
 #include "tools/qm-data/LocationJData.h"
 #include "tools/qm-data/LocationLData.h"
 #include "tools/qm-data/LocationDData.h"
@@ -438,6 +439,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddLocationH(second, out, error) ||
         !AddLocationE(second, out, error) ||
         !AddLocationF(second, out, error) ||
+        !AddLocationI(second, out, error) ||
         !AddRiddleData(second, out, error) ||
         !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))

@@ -1,0 +1,1155 @@
+// TLocationI: set-up and saved state, the ambient loops, the I1 puzzles, the bridge, roots and raft of I2 and
+// I3, and the gate, cutscene 7 and the hand-over to J.
+#include "game/locations/LocationI.h"
+
+#include "app/ICursorManager.h"
+#include "app/MivoAppBase.h"
+#include "app/System.h"
+#include "app/Utils.h"
+#include "bindings/BoundCall.h"
+#include "bindings/FunctionInfoRecord.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/Hint.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/MinigamePointer.h"
+#include "game/frontend/AmbientEffects.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/NotebookData.h"
+#include "game/minigames/HiddenMatchingElements.h"
+#include "game/minigames/RotateGame.h"
+#include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/TrapMiniGame.h"
+#include "scene/Clip.h"
+#include "scene/Command.h"
+#include "scene/FaderInf.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Mivo {
+
+namespace {
+
+const float kFade = 0.2f;
+const int kPlainCursor = 0;
+// Over the broken stalactites once the trap is won.
+const int kStalsCursor = 13;
+const char* const kArrowSound = "SND_COMMON_LOCATION_PTR";
+const char* const kCutSound = "SND_COMMON_BUSH_CUT_01";
+
+// Set when the program starts and shared by every location object: the first run of each picker in I2 or I3
+// after start-up is silent.
+bool sTreesFirstCall = true;
+bool sAnimalFirstCall = true;
+
+eUseResult Result(int value)
+{
+    return static_cast<eUseResult>(value);
+}
+
+bool Is(const std::shared_ptr<Item>& item, const char* name)
+{
+    return item && item->GetName() == name;
+}
+
+std::string Numbered(const char* format, int n)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+} // namespace
+
+const sItemDescriptor TLocationI::kStones[] = {{"Stone", "Stone", "StoneDef"}, {nullptr, nullptr, nullptr}};
+const sItemDescriptor TLocationI::kBoards[] = {{"Board", "Board", "Board1Def"},
+                                               {"Board", "Board", "Board2Def"},
+                                               {"Board", "Board", "Board3Def"},
+                                               {nullptr, nullptr, nullptr}};
+
+TLocationI::TLocationI()
+{
+    SetUpSubGames({&mSubGameI1, &mSubGameI2, &mSubGameI3}, {&mStalsHO, &mCenoteHO}, true);
+}
+
+TLocationI::TLocationI(MivoAppBase* app) : TLocationBase(app)
+{
+    SetUpSubGames({&mSubGameI1, &mSubGameI2, &mSubGameI3}, {&mStalsHO, &mCenoteHO});
+}
+
+TLocationI::~TLocationI()
+{
+    ReleaseShared();
+    mStalsHO.Reset();
+    mCenoteHO.Reset();
+    mTrapGame.reset();
+    for (auto& game : mDoorGames)
+        game.reset();
+    mGateGame.reset();
+    mCutscene.reset();
+}
+
+bool TLocationI::IsTreesFirstCall()
+{
+    return sTreesFirstCall;
+}
+
+bool TLocationI::IsAnimalFirstCall()
+{
+    return sAnimalFirstCall;
+}
+
+const TLocationBase::sLocationDesc& TLocationI::GetDesc() const
+{
+    static const sLocationDesc desc = [] {
+        sLocationDesc d;
+        d.mNotebookId = "I1";
+        d.mLocalizedFiles = {"properties\\localized\\I1.xml", "properties\\localized\\I2.xml",
+                             "properties\\localized\\I3.xml"};
+        d.mSceneFiles = {"properties\\SceneI1.xml", "properties\\SceneI2.xml", "properties\\SceneI3.xml"};
+        d.mCriticalMoments = "properties/CryticMoments/I.xml";
+        d.mObservations = 1;
+        d.mTraces = 1;
+        // The machete comes after the objects of I1 (BuildI1).
+        d.mGivesMachete = false;
+        d.mResetsHintRecharge = false;
+        return d;
+    }();
+    return desc;
+}
+
+void TLocationI::GetResourceGroups(NameList& groups, NameList& atlases)
+{
+    for (const char* group : {"MacroI1", "MacroI2", "MacroI3", "MacroI_HOstalactits", "MacroI_HOcenote"})
+        groups.push_back(group);
+    for (const char* atlas :
+         {"properties/atlases/Location_I1_atlas.xml", "properties/atlases/Location_I2_atlas.xml",
+          "properties/atlases/Location_I3_atlas.xml", "properties/atlases/Location_I_atlas_HOstal.xml",
+          "properties/atlases/Location_I_atlas_HOcenote.xml"})
+        atlases.push_back(atlas);
+}
+
+void TLocationI::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
+{
+    for (const char* group : {"TrapMiniGame", "SlidersGame", "RotateGame"})
+        groups.push_back(group);
+    for (const char* atlas : {"properties/atlases/Minigame_Rotate_atlas.xml", "properties/atlases/Minigame_Trap_atlas.xml",
+                              "properties/atlases/Minigame_Sliders_atlas.xml"})
+        atlases.push_back(atlas);
+}
+
+void TLocationI::OnItemPicked()
+{
+    mStalsHO.Activate();
+    mCenoteHO.Activate();
+    TLocationBase::OnItemPicked();
+    // The stone says nothing once it is in the hand.
+    if (Is(mCarried, "Stone"))
+        mCarried->SetHint("");
+}
+
+std::string TLocationI::SceneText(const std::string& variable) const
+{
+    Scene* scene = GetScene();
+    return scene != nullptr ? scene->GetString(variable, "") : std::string();
+}
+
+void TLocationI::Say(const std::string& variable)
+{
+    ShowMessage(SceneText(variable), 0, kFade);
+}
+
+// ---------------------------------------------------------------- build
+
+void TLocationI::ClearProgress()
+{
+    mStalsHODone = false;
+    mDoorOpen[0] = mDoorOpen[1] = false;
+    mTrapGameWon = false;
+    mLaunchPending = false;
+    mTrapGameStarted = false;
+    mTraceFound = false;
+    mI3Allowed = false;
+    mBoardsOnBridge = 0;
+    mReservedFlag = false;
+    mCenoteHODone = false;
+    mRaftStage = RaftNothing;
+    mPlankPlaced = false;
+    mOnIsland = false;
+    mBarrelCrushed = false;
+}
+
+void TLocationI::ResetOwnState()
+{
+    mTrapPointer.reset();
+    mDoor1Pointer.reset();
+    mDoor2Pointer.reset();
+    mArrowI2.reset();
+    mArrowI3.reset();
+    mArrowI1FromI2.reset();
+    mArrowI1FromI3.reset();
+    mArrowJ.reset();
+    mI1Trigg.reset();
+    mTrapGame.reset();
+    ClearProgress();
+    for (std::shared_ptr<ActiveObject>* object :
+         {&mI2Door, &mI3Door, &mPlankTrigg, &mBigRockTrigg, &mBrokenStals, &mI3Island, &mIsland2, &mMovedRaft,
+          &mI3Stairs, &mStatutes[0], &mStatutes[1], &mStatutes[2], &mI3Gate, &mI3Relief, &mI1TraceObject})
+        object->reset();
+    mHintTrap.reset();
+    mHintStals.reset();
+    mHintDoors[0].reset();
+    mHintDoors[1].reset();
+    mGatePointer.reset();
+    mDoorGames[0].reset();
+    mDoorGames[1].reset();
+    mGateGame.reset();
+}
+
+void TLocationI::BuildScene()
+{
+    ClearProgress();
+    SwitchSubGame(&mSubGameI1);
+    BuildI1();
+    SwitchSubGame(&mSubGameI2);
+    BuildI2();
+    SwitchSubGame(&mSubGameI3);
+    BuildI3();
+    SwitchSubGame(&mStalsHO.GetSubGame());
+    mStalsHO.LoadElements("properties\\SceneI3_HO2.xml", GetSelfPtr());
+    mStalsHO.SetOnFinished(nsFunctionInfo::Bind(&TLocationI::mStalsWin, this));
+    SwitchSubGame(&mCenoteHO.GetSubGame());
+    mCenoteHO.LoadElements("properties\\SceneI3_HO.xml", GetSelfPtr());
+    mCenoteHO.SetOnFinished(nsFunctionInfo::Bind(&TLocationI::mI3WinHO, this));
+    SwitchSubGame(&mSubGameI1);
+}
+
+namespace {
+
+using ClickMember = void (TLocationI::*)(ActiveObject&);
+using UseMember = eUseResult (TLocationI::*)(ActiveObject&, std::shared_ptr<Item>&);
+
+} // namespace
+
+static std::shared_ptr<ActiveObject> MakeObject(TLocationI* location, const char* name, ClickMember click,
+                                                UseMember use, const char* def = nullptr)
+{
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    const std::string definition = def != nullptr ? def : std::string(name) + "Def";
+    std::shared_ptr<ActiveObject> object = location->CreateActiveObject("_root", name, definition.c_str());
+    if (!object)
+        return nullptr;
+    if (click != nullptr)
+        object->SetClickHandler(nsFunctionInfo::Bind(click, location, _1));
+    if (use != nullptr)
+        object->SetUseHandler(nsFunctionInfo::Bind(use, location, _1, _2));
+    return object;
+}
+
+void TLocationI::BuildI1()
+{
+    using std::placeholders::_1;
+    mI2Door = MakeObject(this, "I2Door", &TLocationI::mGate1Click, nullptr);
+    mI3Door = MakeObject(this, "I3Door", &TLocationI::mGate2Click, nullptr);
+    mBrokenStals = MakeObject(this, "BrokenStals", &TLocationI::mStalsClick, nullptr);
+    MakeObject(this, "Barrel", nullptr, &TLocationI::mBarrelTest);
+    mI1TraceObject = MakeObject(this, "I1Trace", &TLocationI::mI1Trace, nullptr, "I1TraceDefDef");
+    mBigRockTrigg = MakeObject(this, "BigRockTrigg", nullptr, nullptr);
+    for (int i = 0; i < 3; ++i)
+        mStatutes[static_cast<size_t>(i)] =
+            MakeObject(this, Numbered("Statute%d", i + 1).c_str(), nullptr, &TLocationI::mTestStatute);
+
+    mTrapPointer = AddMinigameLauncher("M1", nsFunctionInfo::Bind(&TLocationI::mStartTrap, this, _1));
+    if (mTrapPointer)
+        mTrapPointer->Show(true);
+    mDoor1Pointer = AddMinigamePointer("M2", mI2Door, false);
+    mDoor2Pointer = AddMinigamePointer("M3", mI3Door, false);
+    mArrowI2 = AddChangeLocationPtr("ArrowI2", "Arrow", kArrowSound, mI2Door, false);
+    mArrowI3 = AddChangeLocationPtr("ArrowI3", "Arrow", kArrowSound, mI3Door, false);
+
+    GiveMachete();
+    if (mBigRockTrigg)
+        mBigRockTrigg->SetEnabled(false);
+}
+
+void TLocationI::BuildI2()
+{
+    MakeObject(this, "Cliff", nullptr, nullptr);
+    const std::shared_ptr<ActiveObject> shelf = MakeObject(this, "Shelf", &TLocationI::mShelfClick, nullptr);
+    MakeObject(this, "Roots", nullptr, &TLocationI::mRootsTest);
+    MakeObject(this, "Island", nullptr, nullptr);
+    MakeObject(this, "Bridge", nullptr, &TLocationI::mBridgeTest);
+    for (const char* name : {"Stairs", "Gate", "Relief"})
+        MakeObject(this, name, nullptr, nullptr);
+    mArrowI1FromI2 = AddChangeLocationPtr("ArrowI1", "Arrow", "", shelf, true);
+    if (const std::shared_ptr<Item> plank = CreateItem(kLongPlank))
+        PlaceObjectRecorded(plank, true);
+    // Over the plank until the bridge is mended.
+    mPlankTrigg = MakeObject(this, "PlankTrigg", nullptr, nullptr);
+}
+
+void TLocationI::BuildI3()
+{
+    mI1Trigg = MakeObject(this, "I1Trigg", &TLocationI::mGotoI1Click, nullptr);
+    MakeObject(this, "Cliff", nullptr, nullptr);
+    mI3Island = MakeObject(this, "I3Island", &TLocationI::mIslands1Click, &TLocationI::mIslands1Test);
+    mIsland2 = MakeObject(this, "Island2", &TLocationI::mIslands2Click, &TLocationI::mIslands2Test);
+    MakeObject(this, "BigIsland", nullptr, &TLocationI::mI3BigIslandTest);
+    mMovedRaft = MakeObject(this, "MovedRaft", nullptr, nullptr);
+    MakeObject(this, "Bridge", nullptr, &TLocationI::mI3BridgeTest);
+    mI3Gate = MakeObject(this, "I3Gate", &TLocationI::mI3GateClick, nullptr);
+    mI3Stairs = MakeObject(this, "Stairs", nullptr, nullptr);
+    MakeObject(this, "RootTrigg", nullptr, &TLocationI::mI3RootTest);
+    mI3Relief = MakeObject(this, "Relief", &TLocationI::mI3ReliefClick, &TLocationI::mI3ReliefTest);
+
+    mArrowI1FromI3 = AddChangeLocationPtr("ArrowI1", "Arrow", "", mI1Trigg, true);
+    mArrowJ = AddChangeLocationPtr("ArrowJ", "ArrowL", "SND_COMMON_MACRO_PTR", mI3Gate, false);
+    if (mIsland2)
+        mIsland2->SetEnabled(false);
+    if (mMovedRaft)
+        mMovedRaft->SetEnabled(false);
+    for (const sItemDescriptor* row = kStones; row->mName != nullptr; ++row)
+        if (const std::shared_ptr<Item> stone = CreateItem(*row))
+            PlaceObjectRecorded(stone, true);
+}
+
+void TLocationI::AddHints()
+{
+    sSubGame* i1 = &mSubGameI1;
+    sSubGame* i2 = &mSubGameI2;
+    sSubGame* i3 = &mSubGameI3;
+    const int kByHand = 99999;
+    mHintTrap = AddClickHint(10, i1, "M1", kByHand);
+    mHintStals = AddClickHint(20, i1, "BrokenStals", kByHand);
+    mHintDoors[0] = AddClickHint(30, i1, "I2Door", kByHand);
+    mHintDoors[1] = AddClickHint(40, i1, "I3Door", kByHand);
+    AddPickHint(50, i3, "Stone", 1);
+    AddUseHint(60, i1, "Stone", "Barrel", 1, RequiredHint::Create(50));
+    AddPickHint(70, i1, "Board", 3, RequiredHint::Create(60));
+    AddUseHint(80, i2, "Board", "Bridge", 3, RequiredHint::Create(70));
+    AddPickHint(90, i2, "LongPlank", 1, RequiredHint::Create(80));
+    AddUseHint(100, i2, "Machete", "Roots", 1);
+    AddUseHint(110, i3, "Machete", "RootTrigg", 1);
+    AddUseHint(120, i3, "ThickRoot", "I3Island", 1);
+    AddUseHint(130, i3, "StalsAll", "Island2", 1, RequiredHint::Create(120));
+    AddUseHint(140, i3, "LongPlank", "Island2", 1, RequiredHint::Create(120));
+    AddUseHint(150, i3, "ThinRoots", "Island2", 1, RequiredHint::Create(120));
+    AddClickHint(160, i3, "Island2", 1, And::Make(And::Make(RequiredHint::Create(130), 140), 150));
+    AddClickHint(170, i3, "I3Gate", 1, RequiredHint::Create(160));
+    AddLocationHint(i1, "I2Door", i2);
+    AddLocationHint(i1, "I3Door", i3);
+    AddLocationHint(i2, "Shelf", nullptr);
+    AddLocationHint(i3, "I1Trigg", nullptr);
+}
+
+void TLocationI::StartStory()
+{
+    mI1ParticleEff1();
+    mI1ParticleEff2();
+    mI1ParticleEff3();
+    mI1ParticleEff4();
+    mI1ParticleEff5();
+    mI1ParticleEff6();
+    mI1ParticleEff7();
+    mMakeAnimalSound();
+    mMakeTreesSound();
+    mFishAnim(5.0f);
+}
+
+// ---------------------------------------------------------------- saved state
+
+void TLocationI::WriteState(boost::archive::binary_oarchive& ar)
+{
+    ar << mTrapPointer << mDoor1Pointer << mDoor2Pointer;
+    ar << mArrowI2 << mArrowI3 << mArrowI1FromI2 << mArrowI1FromI3 << mArrowJ;
+    ar << mI1Trigg;
+    ar << mStalsHODone << mDoorOpen[0] << mDoorOpen[1] << mTrapGameWon << mLaunchPending << mTrapGameStarted
+       << mTraceFound << mI3Allowed << mBoardsOnBridge << mReservedFlag << mCenoteHODone;
+    const int32_t raft = mRaftStage;
+    ar << raft << mPlankPlaced << mOnIsland << mBarrelCrushed;
+    ar << mI2Door << mI3Door << mPlankTrigg << mBigRockTrigg << mBrokenStals << mI3Island << mIsland2 << mMovedRaft
+       << mI3Stairs << mStatutes[0] << mStatutes[1] << mStatutes[2] << mI3Gate << mI3Relief << mI1TraceObject;
+    ar << mHintTrap << mHintStals << mHintDoors[0] << mHintDoors[1];
+    ar << mGatePointer;
+    mStalsHO.Save(ar);
+    mCenoteHO.Save(ar);
+}
+
+void TLocationI::ReadState(boost::archive::binary_iarchive& ar)
+{
+    ar >> mTrapPointer >> mDoor1Pointer >> mDoor2Pointer;
+    ar >> mArrowI2 >> mArrowI3 >> mArrowI1FromI2 >> mArrowI1FromI3 >> mArrowJ;
+    ar >> mI1Trigg;
+    ar >> mStalsHODone >> mDoorOpen[0] >> mDoorOpen[1] >> mTrapGameWon >> mLaunchPending >> mTrapGameStarted >>
+        mTraceFound >> mI3Allowed >> mBoardsOnBridge >> mReservedFlag >> mCenoteHODone;
+    int32_t raft = 0;
+    ar >> raft >> mPlankPlaced >> mOnIsland >> mBarrelCrushed;
+    // A stage outside the three is no raft at all.
+    mRaftStage = raft == RaftStals || raft == RaftRoots ? static_cast<eRaftStage>(raft) : RaftNothing;
+    ar >> mI2Door >> mI3Door >> mPlankTrigg >> mBigRockTrigg >> mBrokenStals >> mI3Island >> mIsland2 >>
+        mMovedRaft >> mI3Stairs >> mStatutes[0] >> mStatutes[1] >> mStatutes[2] >> mI3Gate >> mI3Relief >> mI1TraceObject;
+    ar >> mHintTrap >> mHintStals >> mHintDoors[0] >> mHintDoors[1];
+    ar >> mGatePointer;
+    mStalsHO.Load(ar);
+    mCenoteHO.Load(ar);
+}
+
+// ---------------------------------------------------------------- shared steps
+
+void TLocationI::GiveInventoryBack()
+{
+    if (mInventory)
+        mInventory->SetItemsEnabled(false);
+    if (!mMenu) {
+        if (mInventory)
+            mInventory->SetItemsEnabled(true);
+        return;
+    }
+    if (mInventory)
+        mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
+    else
+        mMenu->ChangeMode(0, nullptr);
+}
+
+void TLocationI::Launch(const std::shared_ptr<GamesBase>& minigame)
+{
+    MivoAppBase* app = GetLocationApp();
+    if (!minigame || app == nullptr)
+        return;
+    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    push->AddFinishFunction(nsFunctionInfo::Transient([app, minigame] { app->PushScreen(minigame, false); }));
+}
+
+void TLocationI::CutFrom(ActiveObject& object, const sItemDescriptor& descriptor)
+{
+    const MivoVector2 at = object.GetPosition();
+    const std::shared_ptr<Item> machete = mCarried;
+    mCarried.reset();
+    PlaceItemByName(descriptor, static_cast<int>(at.x), static_cast<int>(at.y), true);
+    mCarried = machete;
+}
+
+void TLocationI::Consume(std::shared_ptr<Item>& item)
+{
+    // The used item stays listed in the sub-scene it came from: its button must not stay behind where it was
+    // used, over the objects there.
+    if (item)
+        item->SetEnabled(false);
+    item.reset();
+}
+
+void TLocationI::HideImage(const std::string& path)
+{
+    if (Scene* scene = GetScene())
+        if (const std::shared_ptr<TImageExRenderable> image = scene->GetContentAs<TImageExRenderable>(path))
+            image->mSetVisible(false);
+}
+
+void TLocationI::ShowImage(const std::string& path)
+{
+    if (Scene* scene = GetScene())
+        if (const std::shared_ptr<TImageExRenderable> image = scene->GetContentAs<TImageExRenderable>(path))
+            image->mSetVisible(true);
+}
+
+bool TLocationI::StartSceneFader(const std::string& path)
+{
+    Scene* scene = GetScene();
+    const std::shared_ptr<TFaderInf> fader = scene != nullptr ? scene->GetContentAs<TFaderInf>(path) : nullptr;
+    if (!fader)
+        return false;
+    fader->Start();
+    return true;
+}
+
+bool TLocationI::InI2OrI3() const
+{
+    return mCurrentSubGame != nullptr && (mCurrentSubGame == &mSubGameI2 || mCurrentSubGame == &mSubGameI3);
+}
+
+// ---------------------------------------------------------------- ambience
+
+void TLocationI::PickSound(bool& firstCall, const char* const* names, int count, void (TLocationI::*self)())
+{
+    if (InI2OrI3()) {
+        if (!firstCall) {
+            // The volume is drawn before the name.
+            const double volume = (std::rand() % 3 + 4) / 10.0;
+            const char* name = names[Rand() % static_cast<unsigned>(count)];
+            PlaySound(name, 0, volume, false, 0.0f, false);
+        }
+        firstCall = false;
+    }
+    AddTrackedCommand(nsFunctionInfo::Bind(self, this), 0.0f, static_cast<float>(Rand() % 10 + 3));
+}
+
+void TLocationI::mMakeTreesSound()
+{
+    static const char* const kTrees[] = {"SND_COMMON_TREES_01", "SND_COMMON_TREES_02", "SND_COMMON_TREES_03"};
+    PickSound(sTreesFirstCall, kTrees, 3, &TLocationI::mMakeTreesSound);
+}
+
+void TLocationI::mMakeAnimalSound()
+{
+    static const char* const kAnimals[] = {"SND_COMMON_ANIMAL_01", "SND_COMMON_ANIMAL_02", "SND_COMMON_ANIMAL_03",
+                                           "SND_COMMON_BIRD_01",   "SND_COMMON_BIRD_02",   "SND_COMMON_BIRD_03"};
+    PickSound(sAnimalFirstCall, kAnimals, 6, &TLocationI::mMakeAnimalSound);
+}
+
+void TLocationI::Glint(const char* particle, const char* clip, float delay, bool delayed)
+{
+    if (!delayed) {
+        AttachParticlesToObject(particle, clip);
+        return;
+    }
+    // Not saved: a load drops a pending glint, its loop goes on. One that comes after the player has left I1
+    // attaches in the scene current then, when that scene has such a clip.
+    const std::string particleName = particle;
+    const std::string clipName = clip;
+    AddTrackedCommand(nsFunctionInfo::Transient([this, particleName, clipName] {
+                          Scene* scene = GetScene();
+                          if (scene != nullptr && scene->FindClip(clipName, 0))
+                              AttachParticlesToObject(particleName, clipName);
+                      }),
+                      0.0f, delay);
+}
+
+void TLocationI::mI1ParticleEff1()
+{
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff1, this), 0.0f, 5.0f);
+    if (mCurrentSubGame != &mSubGameI1)
+        return;
+    Glint("PAR_MI_GREEN_CRYS_1", "_root.Particle1", 0.0f, true);
+    Glint("PAR_MI_GREEN_CRYS_2", "_root.Particle2", 1.5f, true);
+    Glint("PAR_MI_GREEN_CRYS_3", "_root.Particle3", 2.7f, true);
+    Glint("PAR_MI_GREEN_CRYS_5", "_root.Particle4", 3.7f, true);
+}
+
+void TLocationI::mI1ParticleEff2()
+{
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff2, this), 0.0f, 8.0f);
+    if (mCurrentSubGame != &mSubGameI1)
+        return;
+    Glint("PAR_MI_GREEN_CRYS_2", "_root.Particle5", 0.0f, true);
+    Glint("PAR_MI_GREEN_CRYS_4", "_root.Particle6", 1.3f, true);
+    Glint("PAR_MI_GREEN_CRYS_5", "_root.Particle7", 2.0f, true);
+}
+
+void TLocationI::mI1ParticleEff3()
+{
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff3, this), 0.0f, 25.0f);
+    if (mCurrentSubGame == &mSubGameI1)
+        Glint("PAR_MI_EYE_BLINK", "_root.Particle8", 0.0f, false);
+}
+
+void TLocationI::mI1ParticleEff4()
+{
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff4, this), 0.0f, 29.0f);
+    if (mCurrentSubGame == &mSubGameI1)
+        Glint("PAR_MI_EYE_SMALL_BLINK", "_root.Particle9", 0.0f, false);
+}
+
+void TLocationI::mI1ParticleEff5()
+{
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff5, this), 0.0f, 17.0f);
+    if (mCurrentSubGame == &mSubGameI1)
+        Glint("PAR_MI_SMOKE_1", "_root.Particle10", 0.0f, false);
+}
+
+void TLocationI::mI1ParticleEff6()
+{
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff6, this), 0.0f, 18.0f);
+    if (mCurrentSubGame != &mSubGameI1)
+        return;
+    Glint("PAR_MI_SMOKE_2", "_root.Particle11", 0.0f, false);
+    Glint("PAR_MI_SMOKE_2", "_root.Particle12", 0.0f, false);
+}
+
+void TLocationI::mI1ParticleEff7()
+{
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff7, this), 0.0f, 19.0f);
+    if (mCurrentSubGame != &mSubGameI1)
+        return;
+    Glint("PAR_MI_SMOKE_3", "_root.Particle13", 0.0f, false);
+    Glint("PAR_MI_SMOKE_3", "_root.Particle14", 0.0f, false);
+}
+
+void TLocationI::mFishAnim(float seconds)
+{
+    // Each jump answers the wait until the next one. One jump per call: a scene whose timing answers no wait
+    // at all would otherwise jump for ever within this frame.
+    if (InI2OrI3() && !(seconds > 0.0f)) {
+        seconds = LaunchJumpingFish(this);
+        if (!(seconds > 0.0f))
+            seconds = kFishPoll;
+    }
+    if (!InI2OrI3())
+        seconds = kFishPoll;
+    AddCommand(nsFunctionInfo::Bind(&TLocationI::mFishAnim, this, 0.0f), seconds);
+}
+
+// ---------------------------------------------------------------- I1: the trap
+
+void TLocationI::mStartTrap(ActiveObject& /*pointer*/)
+{
+    if (mTrapGameWon)
+        return;
+    mTrapGameStarted = true;
+    if (!mTrapGame) {
+        MivoAppBase* app = GetLocationApp();
+        if (app == nullptr)
+            return;
+        mTrapGame = std::make_shared<TrapMiniGame>(app, "I");
+        mTrapGame->SetOnWin(nsFunctionInfo::Bind(&TLocationI::mWinTrap, this));
+        mTrapGame->SetOnClose(nsFunctionInfo::Bind(&TLocationI::mOnMinigameExit, this));
+    }
+    Launch(mTrapGame);
+}
+
+void TLocationI::mWinTrap()
+{
+    if (mTrapGameWon)
+        return;
+    mTrapGameWon = true;
+    const std::string statueHint = SceneText("StatuteHint2");
+    for (const std::shared_ptr<ActiveObject>& statue : mStatutes)
+        if (statue)
+            statue->SetHint(statueHint);
+    if (mBrokenStals)
+        mBrokenStals->SetHint("");
+    if (mTrapPointer)
+        mTrapPointer->Show(false);
+    if (mDoor1Pointer)
+        mDoor1Pointer->Show(true);
+    if (mDoor2Pointer)
+        mDoor2Pointer->Show(true);
+    for (const std::shared_ptr<ActiveObject>& door : {mI2Door, mI3Door})
+        if (door)
+            door->SetHint("");
+    for (const std::shared_ptr<ActiveObject>& statue : {mStatutes[1], mStatutes[2]})
+        if (statue && statue->GetButton())
+            statue->GetButton()->SetOverCursor(kPlainCursor);
+    if (mBrokenStals && mBrokenStals->GetButton())
+        mBrokenStals->GetButton()->SetOverCursor(kStalsCursor);
+    if (mHintTrap)
+        mHintTrap->SetCount(0);
+}
+
+void TLocationI::mOnMinigameExit()
+{
+    ReturnFromMinigame();
+}
+
+// ---------------------------------------------------------------- I1: the doors
+
+void TLocationI::mGate1Click(ActiveObject& /*door*/)
+{
+    if (!mTrapGameWon || mLaunchPending)
+        return;
+    if (mDoorOpen[0])
+        GotoI2();
+    else
+        LaunchDoorGame(0);
+}
+
+void TLocationI::mGate2Click(ActiveObject& /*door*/)
+{
+    if (!mTrapGameWon || mLaunchPending)
+        return;
+    if (mDoorOpen[1])
+        GotoI3();
+    else
+        LaunchDoorGame(1);
+}
+
+void TLocationI::LaunchDoorGame(int door)
+{
+    door = std::clamp(door, 0, 1);
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    std::shared_ptr<GamesBase> game;
+    if (door == 0) {
+        auto sliders = std::make_shared<SlidersMinigame>(app, kSlidersInstance);
+        sliders->SetOnFinished(nsFunctionInfo::Bind(&TLocationI::mWinSliders, this, 0));
+        game = sliders;
+    } else {
+        auto rotate = std::make_shared<TRotateGame>(app, kRotateScene);
+        rotate->SetOnFinished(nsFunctionInfo::Bind(&TLocationI::mWinSliders, this, 1));
+        game = rotate;
+    }
+    mDoorGames[static_cast<size_t>(door)] = game;
+    // Back from the door's game, won or left, the HUD returns to the inventory.
+    game->SetDetachAction(nsFunctionInfo::Bind(&TLocationI::mOnMinigameExit, this));
+    Launch(game);
+    mLaunchPending = false;
+}
+
+void TLocationI::mWinSliders(int door)
+{
+    door = std::clamp(door, 0, 1);
+    if (mDoorOpen[door])
+        return;
+    mDoorOpen[door] = true;
+    if (const std::shared_ptr<ActiveObject>& object = door == 0 ? mI2Door : mI3Door)
+        object->SetHint("");
+    if (const HintPtr& hint = mHintDoors[static_cast<size_t>(door)])
+        hint->SetCount(0);
+    if (const std::shared_ptr<MinigamePointer>& pointer = door == 0 ? mDoor1Pointer : mDoor2Pointer)
+        pointer->Show(false);
+    if (const std::shared_ptr<ChangeLocationPtr>& arrow = door == 0 ? mArrowI2 : mArrowI3)
+        arrow->Show(true);
+    HideImage(door == 0 ? "_root.Gate1" : "_root.Gate2");
+}
+
+void TLocationI::GotoI2()
+{
+    if (MivoAppBase* app = GetLocationApp())
+        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+            notebook->MarkLocationDiscovered("I2");
+    SwitchSubGame(&mSubGameI2);
+}
+
+void TLocationI::GotoI3()
+{
+    if (mI3Allowed) {
+        if (MivoAppBase* app = GetLocationApp())
+            if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+                notebook->MarkLocationDiscovered("I3");
+        SwitchSubGame(&mSubGameI3);
+        return;
+    }
+    if (mI1TraceObject)
+        RevealI1Trace(*mI1TraceObject, true);
+    // The way on waits for the player to click the trace's message away.
+    SetHintEndAction(nsFunctionInfo::Transient([this] { GotoI3(); }));
+}
+
+// ---------------------------------------------------------------- I1: the trace
+
+void TLocationI::mI1Trace(ActiveObject& trace)
+{
+    if (mTrapGameWon)
+        RevealI1Trace(trace, false);
+    else
+        Say("Trace1Hint1");
+}
+
+void TLocationI::RevealI1Trace(ActiveObject& object, bool automatic)
+{
+    if (mTraceFound)
+        return;
+    object.SetClickHandler(nullptr);
+    mTraceFound = true;
+    mI3Allowed = true;
+    const MivoVector2 at = object.GetPosition();
+    RevealTrace(at.x, at.y, "I1", "I_SignHint0", "I_NOTE_TRACE_1", SceneText("Trace1Hint2"), kFade, automatic);
+}
+
+void TLocationI::mI1AllowI3()
+{
+    mI3Allowed = true;
+}
+
+// ---------------------------------------------------------------- I1: barrel, statues, stalactites
+
+eUseResult TLocationI::mBarrelTest(ActiveObject& barrel, std::shared_ptr<Item>& item)
+{
+    if (mBarrelCrushed)
+        return Result(0);
+    if (!Is(item, "Stone"))
+        return Result(WarnIfItem(item, "Machete", "MacheteBarrelWarning", false) ? 2 : 0);
+    Consume(item);
+    int i = 1;
+    for (const sItemDescriptor* row = kBoards; row->mName != nullptr; ++row, ++i) {
+        const std::string clip = Numbered("_root.Board%d", i);
+        if (const std::shared_ptr<Item> board = CreateItemFromDef(*row, clip.c_str()))
+            PlaceObjectRecorded(board, true);
+    }
+    PlaySound("SND_MI_BARREL_CRUSH", 0, 1.0, false, 0.0f, false);
+    StartSceneFader("_root.BarrelImg");
+    ShowImage("_root.BigRock");
+    if (mBigRockTrigg)
+        mBigRockTrigg->SetEnabled(true);
+    barrel.SetHint("");
+    mBarrelCrushed = true;
+    return Result(1);
+}
+
+eUseResult TLocationI::mTestStatute(ActiveObject& /*statue*/, std::shared_ptr<Item>& item)
+{
+    return Result(WarnIfItem(item, "Machete", "MacheteStatuteWarning", false) ? 2 : 0);
+}
+
+eUseResult TLocationI::mStalsTest(ActiveObject& /*object*/, std::shared_ptr<Item>& item)
+{
+    return Result(WarnIfItem(item, "Machete", "MacheteStalsWarning", false) ? 2 : 0);
+}
+
+void TLocationI::mStalsClick(ActiveObject& object)
+{
+    if (mStalsHODone || !mTrapGameWon)
+        return;
+    object.SetHint("");
+    EnterSearch(mStalsHO);
+}
+
+void TLocationI::mStalsWin()
+{
+    if (mStalsHODone)
+        return;
+    LeaveSearch(mStalsHO, mSubGameI1);
+    GiveInventoryBack();
+    mStalsHODone = true;
+    if (mHintStals)
+        mHintStals->SetCount(0);
+    if (mBrokenStals && mBrokenStals->GetButton())
+        mBrokenStals->GetButton()->SetOverCursor(kPlainCursor);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mSpawnAllStals, this), 0.0f, 2.0f);
+}
+
+void TLocationI::mSpawnAllStals()
+{
+    // The definition is I1's, wherever the player is now.
+    Scene* before = GetScene();
+    SetScene(mSubGameI1.mScene.get());
+    MivoVector2 at(0.0f, 0.0f);
+    if (mBrokenStals)
+        at = mBrokenStals->GetPosition();
+    PlaceItemByName(kStalsAll, static_cast<int>(at.x), static_cast<int>(at.y), true);
+    SetScene(before);
+    PutBackCarriedItem();
+}
+
+// ---------------------------------------------------------------- the ways back
+
+void TLocationI::mShelfClick(ActiveObject& /*shelf*/)
+{
+    SwitchSubGame(&mSubGameI1);
+}
+
+void TLocationI::mGotoI1Click(ActiveObject& /*trigger*/)
+{
+    SwitchSubGame(&mSubGameI1);
+}
+
+// ---------------------------------------------------------------- I2: bridge and roots
+
+eUseResult TLocationI::mBridgeTest(ActiveObject& bridge, std::shared_ptr<Item>& item)
+{
+    if (!item || item->GetType() != "Board")
+        return Result(WarnIfItem(item, "Machete", "MacheteBridgeWarning", false) ? 2 : 0);
+    ++mBoardsOnBridge;
+    ShowImage(Numbered("_root.Board%d", mBoardsOnBridge));
+    if (mBoardsOnBridge >= 3) {
+        bridge.SetUseHandler(nullptr);
+        if (mPlankTrigg)
+            mPlankTrigg->SetEnabled(false);
+        Say("AllBoardOK");
+    }
+    PlaySound("SND_MI_MBRIDGE_REPAIR", 0, 1.0, false, 0.0f, false);
+    Consume(item);
+    return Result(1);
+}
+
+eUseResult TLocationI::mRootsTest(ActiveObject& roots, std::shared_ptr<Item>& item)
+{
+    if (!Is(item, "Machete"))
+        return Result(0);
+    roots.SetUseHandler(nullptr);
+    roots.SetEnabled(false);
+    HideImage("_root.RootsImg");
+    CutFrom(roots, kThinRoots);
+    Say("RootsPickup");
+    PlaySound(kCutSound, 0, 1.0, false, 0.0f, false);
+    return Result(1);
+}
+
+// ---------------------------------------------------------------- I3: root, cenote, raft
+
+eUseResult TLocationI::mI3RootTest(ActiveObject& root, std::shared_ptr<Item>& item)
+{
+    if (!Is(item, "Machete"))
+        return Result(0);
+    root.SetEnabled(false);
+    SetVisible("_root.RootImg", false);
+    CutFrom(root, kThickRoot);
+    Say("RootPickup");
+    PlaySound(kCutSound, 0, 1.0, false, 0.0f, false);
+    return Result(1);
+}
+
+eUseResult TLocationI::mIslands1Test(ActiveObject& /*island*/, std::shared_ptr<Item>& item)
+{
+    if (Is(item, "ThickRoot") && !mCenoteHODone) {
+        Consume(item);
+        mI3StartHO();
+        return Result(1);
+    }
+    if (WarnIfItem(item, "LongPlank", "PlankIslands1Warning", false) ||
+        WarnIfItem(item, "Machete", "MacheteIslands1Warning", false))
+        return Result(2);
+    return Result(0);
+}
+
+void TLocationI::mIslands1Click(ActiveObject& /*island*/) {}
+
+void TLocationI::mI3StartHO()
+{
+    if (mCenoteHODone)
+        return;
+    EnterSearch(mCenoteHO);
+}
+
+void TLocationI::mI3WinHO()
+{
+    if (mCenoteHODone)
+        return;
+    LeaveSearch(mCenoteHO, mSubGameI3);
+    GiveInventoryBack();
+    if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
+        cursors->SetCursor(kPlainCursor);
+    AddTrackedCommand(nsFunctionInfo::Transient([] {
+                          if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
+                              cursors->SetCursor(kPlainCursor);
+                      }),
+                      0.0f, 0.1f);
+    if (mI3Island)
+        mI3Island->SetEnabled(false);
+    if (mIsland2)
+        mIsland2->SetEnabled(true);
+    SetVisible("_root.Islands1", false);
+    SetVisible("_root.Islands2", true);
+    mCenoteHODone = true;
+    Say("HOWin");
+}
+
+eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>& item)
+{
+    if (Is(item, "StalsAll") && mRaftStage == RaftNothing) {
+        Consume(item);
+        SetVisible("_root.Islands2", false);
+        SetVisible("_root.Islands3", true);
+        mRaftStage = RaftStals;
+        PlaySound("SND_MI_STALS_ISLANDS", 0, 1.0, false, 0.0f, false);
+        return Result(1);
+    }
+    if (Is(item, "ThinRoots")) {
+        if (mRaftStage == RaftStals) {
+            Consume(item);
+            SetVisible("_root.Islands3", false);
+            SetVisible("_root.Islands4", true);
+            mRaftStage = RaftRoots;
+            PlaySound("SND_MI_ROOTS_STALS", 0, 1.0, false, 0.0f, false);
+            Say("RaftFinished");
+            island.SetHint("");
+            if (mPlankPlaced) {
+                if (mCriticalMoments)
+                    ShowTimedMessage(mCriticalMoments);
+            } else {
+                island.SetHint(SceneText("RaftStickNeeded"));
+            }
+            return Result(1);
+        }
+        // Refused roots never score: the player keeps them and sees why.
+        if (mRaftStage == RaftNothing)
+            Say("StalsNeeded");
+        return Result(2);
+    }
+    if (Is(item, "LongPlank")) {
+        Consume(item);
+        PlaySound("SND_MI_PLANK_RAFT", 0, 1.0, false, 0.0f, false);
+        mPlankPlaced = true;
+        SetVisible("_root.IslandsStick", true);
+        if (mRaftStage == RaftRoots) {
+            island.SetHint("");
+            if (mCriticalMoments)
+                ShowTimedMessage(mCriticalMoments);
+        }
+        Say("RaftStick");
+        return Result(1);
+    }
+    if (WarnIfItem(item, "Machete", "MacheteIslands2Warning", false) ||
+        WarnIfItem(item, "Board", "BoardIslands2Warning", false))
+        return Result(2);
+    return Result(0);
+}
+
+void TLocationI::mIslands2Click(ActiveObject& island)
+{
+    if (mRaftStage != RaftRoots || !mPlankPlaced)
+        return;
+    PlaySound("SND_MI_SWIM", 0, 1.0, false, 0.0f, false);
+    if (mI3Gate)
+        mI3Gate->SetHint("");
+    if (mI3Stairs)
+        mI3Stairs->SetHint("");
+    if (mI1Trigg)
+        mI1Trigg->SetEnabled(false);
+    if (mArrowI1FromI3)
+        mArrowI1FromI3->Show(false);
+    for (const char* fader : {"_root.Raft", "_root.Islands4", "_root.IslandsStick"})
+        StartSceneFader(fader);
+    if (mMovedRaft)
+        mMovedRaft->SetEnabled(true);
+    island.SetEnabled(false);
+    mOnIsland = true;
+    mGatePointer = AddMinigamePointer("GateMinigamepointer", mI3Gate, true);
+}
+
+eUseResult TLocationI::mI3BridgeTest(ActiveObject& /*bridge*/, std::shared_ptr<Item>& item)
+{
+    return Result(WarnIfItem(item, "Machete", "MacheteBridgeWarning", false) ? 2 : 0);
+}
+
+eUseResult TLocationI::mI3BigIslandTest(ActiveObject& /*island*/, std::shared_ptr<Item>& item)
+{
+    return Result(WarnIfItem(item, "Machete", "MacheteBigIslandWarning", false) ? 2 : 0);
+}
+
+// ---------------------------------------------------------------- I3: relief, gate, departure
+
+void TLocationI::mI3ReliefClick(ActiveObject& relief)
+{
+    if (!mOnIsland)
+        return;
+    relief.SetClickHandler(nullptr);
+    relief.SetHint("");
+    const MivoVector2 at = relief.GetPosition();
+    RevealObservation(at.x, at.y, "I3", "I3_Observation1", "I3_NOTE_OBS_1", SceneText("Reliefhint2"), kFade);
+}
+
+eUseResult TLocationI::mI3ReliefTest(ActiveObject& /*relief*/, std::shared_ptr<Item>& item)
+{
+    return Result(WarnIfItem(item, "Machete", "MacheteReliefWarning1", false) ? 2 : 0);
+}
+
+void TLocationI::mI3GateClick(ActiveObject& /*gate*/)
+{
+    if (!mOnIsland)
+        return;
+    if (!mGateGame) {
+        MivoAppBase* app = GetLocationApp();
+        if (app == nullptr)
+            return;
+        mGateGame = std::make_shared<HiddenMatchingElements>(app);
+        mGateGame->SetOnFinished([this](bool) { mI3OnGateMinigameFinished(); });
+        mGateGame->SetDetachAction(nsFunctionInfo::Bind(&TLocationI::mOnMinigameExit, this));
+    }
+    Launch(mGateGame);
+}
+
+void TLocationI::mI3OnGateMinigameFinished()
+{
+    using std::placeholders::_1;
+    if (mGatePointer)
+        mGatePointer->Show(false);
+    if (mArrowJ)
+        mArrowJ->Show(true);
+    if (mI3Gate)
+        mI3Gate->SetClickHandler(nsFunctionInfo::Bind(&TLocationI::mI3GateClickNextLocation, this, _1));
+}
+
+void TLocationI::mI3GateClickNextLocation(ActiveObject& /*gate*/)
+{
+    GoNextLocation();
+}
+
+void TLocationI::GoNextLocation()
+{
+    if (IsLeaving())
+        return;
+    PlaySound(kNextLocationSound, 0, 1.0, false, 0.0f, false);
+    const CommandPtr depart = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay());
+    depart->AddFinishFunction(nsFunctionInfo::Bind(&TLocationI::mShowCutsceneOnEnd, this));
+}
+
+void TLocationI::mShowCutsceneOnEnd()
+{
+    // A second departure click before the first one's end finds the cutscene running.
+    if (mCutscene || IsLeaving())
+        return;
+    AddNumberedNote("CUTSCENE7_TEXT", "I1");
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    mCutscene = std::make_shared<Cutscene>(app, kCutscene7, kCutsceneScene);
+    mCutscene->AddResourceGroup("MacroI1");
+    mCutscene->AddResourceGroup("MacroI3");
+    mCutscene->AddAtlas("properties/atlases/Location_I1_atlas.xml");
+    mCutscene->AddAtlas("properties/atlases/Location_I3_atlas.xml");
+    mCutscene->SetFade(true);
+    mCutscene->SetOnFinished(nsFunctionInfo::Transient([this] { HandOverToJ(); }));
+    app->PushScreen(mCutscene, false);
+}
+
+void TLocationI::HandOverToJ()
+{
+    HandOverNow(kNextClassName, mCutscene);
+}
+
+MIVO_REGISTER_HANDLER(TLocationI, mStalsClick);
+MIVO_REGISTER_HANDLER(TLocationI, mStartTrap);
+MIVO_REGISTER_HANDLER(TLocationI, mGate1Click);
+MIVO_REGISTER_HANDLER(TLocationI, mGate2Click);
+MIVO_REGISTER_HANDLER(TLocationI, mShelfClick);
+MIVO_REGISTER_HANDLER(TLocationI, mGotoI1Click);
+MIVO_REGISTER_HANDLER(TLocationI, mI1Trace);
+MIVO_REGISTER_HANDLER(TLocationI, mIslands1Click);
+MIVO_REGISTER_HANDLER(TLocationI, mIslands2Click);
+MIVO_REGISTER_HANDLER(TLocationI, mI3GateClick);
+MIVO_REGISTER_HANDLER(TLocationI, mI3GateClickNextLocation);
+MIVO_REGISTER_HANDLER(TLocationI, mI3ReliefClick);
+MIVO_REGISTER_HANDLER(TLocationI, mBarrelTest);
+MIVO_REGISTER_HANDLER(TLocationI, mStalsTest);
+MIVO_REGISTER_HANDLER(TLocationI, mTestStatute);
+MIVO_REGISTER_HANDLER(TLocationI, mIslands1Test);
+MIVO_REGISTER_HANDLER(TLocationI, mIslands2Test);
+MIVO_REGISTER_HANDLER(TLocationI, mRootsTest);
+MIVO_REGISTER_HANDLER(TLocationI, mBridgeTest);
+MIVO_REGISTER_HANDLER(TLocationI, mI3RootTest);
+MIVO_REGISTER_HANDLER(TLocationI, mI3BridgeTest);
+MIVO_REGISTER_HANDLER(TLocationI, mI3BigIslandTest);
+MIVO_REGISTER_HANDLER(TLocationI, mI3ReliefTest);
+MIVO_REGISTER_HANDLER(TLocationI, mStalsWin);
+MIVO_REGISTER_HANDLER(TLocationI, mI3WinHO);
+MIVO_REGISTER_HANDLER(TLocationI, mSpawnAllStals);
+MIVO_REGISTER_HANDLER(TLocationI, mI1AllowI3);
+MIVO_REGISTER_HANDLER(TLocationI, mWinTrap);
+MIVO_REGISTER_HANDLER(TLocationI, mOnMinigameExit);
+MIVO_REGISTER_HANDLER(TLocationI, mI3StartHO);
+MIVO_REGISTER_HANDLER(TLocationI, mI3OnGateMinigameFinished);
+MIVO_REGISTER_HANDLER(TLocationI, mShowCutsceneOnEnd);
+MIVO_REGISTER_HANDLER(TLocationI, mMakeAnimalSound);
+MIVO_REGISTER_HANDLER(TLocationI, mMakeTreesSound);
+MIVO_REGISTER_HANDLER(TLocationI, mI1ParticleEff1);
+MIVO_REGISTER_HANDLER(TLocationI, mI1ParticleEff2);
+MIVO_REGISTER_HANDLER(TLocationI, mI1ParticleEff3);
+MIVO_REGISTER_HANDLER(TLocationI, mI1ParticleEff4);
+MIVO_REGISTER_HANDLER(TLocationI, mI1ParticleEff5);
+MIVO_REGISTER_HANDLER(TLocationI, mI1ParticleEff6);
+MIVO_REGISTER_HANDLER(TLocationI, mI1ParticleEff7);
+MIVO_REGISTER_HANDLER(TLocationI, mWinSliders);
+MIVO_REGISTER_HANDLER(TLocationI, mFishAnim);
+
+namespace {
+const LocationRegistrar kLocationIRow(TLocationI::kClassName,
+                                      [](MivoAppBase* app) { return std::make_shared<TLocationI>(app); });
+}
+
+} // namespace Mivo
+
+MIVO_LOCATION_IMPLEMENT(Mivo::TLocationI, "TLocationI")

@@ -1,0 +1,501 @@
+// Location I's scenes, searches, texts, pictures, sounds and particles. The particles reuse the common particle
+// descriptions under I's own ids.
+#include "tools/qm-data/LocationIData.h"
+
+#include "tools/qm-data/LocationPictures.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+
+#include <iterator>
+#include <vector>
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+using Attributes = SceneWriter::Attributes;
+
+const char* const kPick = "SND_MI_PICK";
+const char* const kDrop = "SND_MI_DROP";
+
+struct sObject {
+    const char* mName;
+    int mX;
+    int mY;
+    int mWidth;
+    int mHeight;
+};
+
+const sObject kI1Objects[] = {
+    {"I2Door", 200, 300, 140, 220},   {"I3Door", 860, 300, 140, 220},   {"BrokenStals", 520, 110, 160, 80},
+    {"Barrel", 380, 530, 80, 100},    {"I1Trace", 700, 620, 60, 60},    {"BigRockTrigg", 380, 470, 100, 60},
+    {"Statute1", 500, 400, 70, 110}, {"Statute2", 600, 400, 70, 110}, {"Statute3", 700, 400, 70, 110},
+};
+const sObject kI2Objects[] = {
+    {"Cliff", 90, 220, 120, 200},   {"Shelf", 950, 420, 110, 180}, {"Roots", 300, 540, 140, 90},
+    {"Island", 760, 600, 120, 80},  {"Bridge", 512, 380, 260, 60}, {"Stairs", 90, 520, 80, 80},
+    {"Gate", 850, 150, 100, 120},   {"Relief", 650, 150, 80, 80},  {"PlankTrigg", 512, 640, 220, 70},
+};
+const sObject kI3Objects[] = {
+    {"I1Trigg", 60, 600, 100, 120},  {"Cliff", 60, 250, 100, 150},     {"I3Island", kIIslands1X, kIIslands1Y, 160, 100},
+    {"Island2", kIIslands2X, kIIslands2Y, 160, 100},                   {"BigIsland", 850, 440, 200, 90},
+    {"MovedRaft", 720, 600, 100, 60}, {"Bridge", 512, 110, 200, 40},    {"I3Gate", 880, 250, 100, 140},
+    {"Stairs", 990, 600, 40, 80},    {"RootTrigg", 220, 170, 100, 80}, {"Relief", 740, 250, 60, 80},
+};
+
+std::string N(int n)
+{
+    return std::to_string(n);
+}
+
+std::string Hint(const std::string& scene, const std::string& object)
+{
+    return scene + "_" + object + "_HINT";
+}
+
+LocationPicture Flat(const std::string& id, int width, int height, uint32_t colour)
+{
+    return {id, width, height, Shape::Rectangle, true, colour};
+}
+
+void AddItemPictures(LocationGroup& group, const char* picture, Shape shape)
+{
+    for (const LocationPicture& p : ItemPictures(picture, shape))
+        group.mPictures.push_back(p);
+}
+
+LocationGroup I1Pictures()
+{
+    LocationGroup group{"MacroI1",
+                        "locations/I1",
+                        "properties/atlases/Location_I1_atlas.xml",
+                        {},
+                        {"SND_MI_BARREL_CRUSH", kPick, kDrop}};
+    auto& p = group.mPictures;
+    p.push_back({"IMAGE_I1_BACKGROUND", 1024, 768, Shape::Rectangle});
+    const LocationPicture pictures[] = {
+        {"IMAGE_I_DOOR_CLOSED", 140, 220, Shape::Rectangle}, {"IMAGE_I_BARREL", 80, 100, Shape::Rectangle},
+        {"IMAGE_I_BIG_ROCK", 100, 60, Shape::Ellipse},        {"IMAGE_I_TRACE", 60, 60, Shape::Diamond},
+        {"IMAGE_I_STATUE", 70, 110, Shape::Rectangle},        {"IMAGE_I_STALS", 160, 80, Shape::Frame},
+        {"IMAGE_I_PTR", 64, 104, Shape::Arrow},               {"IMAGE_I_PTR_OVER", 64, 104, Shape::Diamond},
+        {"IMAGE_I_ARROW", 48, 48, Shape::Arrow},              {"IMAGE_I_ARROW_OVER", 48, 48, Shape::Diamond},
+        {"IMAGE_I_ARROW_L", 64, 64, Shape::Arrow},            {"IMAGE_I_ARROW_L_OVER", 64, 64, Shape::Diamond},
+        {"IMAGE_I_GLOW", 64, 64, Shape::Ellipse},             {"IMAGE_I_MOMENT", 400, 200, Shape::Frame},
+    };
+    for (const LocationPicture& picture : pictures)
+        p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
+    for (const char* item : {"IMAGE_I_MACHETE", "IMAGE_I_BOARD", "IMAGE_I_STALS_ALL"})
+        AddItemPictures(group, item, Shape::Bar);
+    return group;
+}
+
+LocationGroup I2Pictures()
+{
+    LocationGroup group{"MacroI2",
+                        "locations/I2",
+                        "properties/atlases/Location_I2_atlas.xml",
+                        {},
+                        {"SND_MI_MBRIDGE_REPAIR"}};
+    auto& p = group.mPictures;
+    p.push_back({"IMAGE_I2_BACKGROUND", 1024, 768, Shape::Rectangle});
+    p.push_back({"IMAGE_I_ROOTS", 140, 90, Shape::Frame, true});
+    p.push_back({"IMAGE_I_BRIDGE_BOARD", 80, 50, Shape::Bar, true});
+    p.push_back({"IMAGE_I_FISH", 40, 20, Shape::Ellipse, true});
+    AddItemPictures(group, "IMAGE_I_LONG_PLANK", Shape::Bar);
+    AddItemPictures(group, "IMAGE_I_THIN_ROOTS", Shape::Diamond);
+    return group;
+}
+
+LocationGroup I3Pictures()
+{
+    LocationGroup group{"MacroI3",
+                        "locations/I3",
+                        "properties/atlases/Location_I3_atlas.xml",
+                        {},
+                        {"SND_MI_STALS_ISLANDS", "SND_MI_ROOTS_STALS", "SND_MI_PLANK_RAFT", "SND_MI_SWIM"}};
+    auto& p = group.mPictures;
+    p.push_back({"IMAGE_I3_BACKGROUND", 1024, 768, Shape::Rectangle});
+    p.push_back(Flat("IMAGE_I_ISLANDS1", 160, 100, kIIslands1Colour));
+    p.push_back(Flat("IMAGE_I_ISLANDS2", 160, 100, kIIslands2Colour));
+    p.push_back({"IMAGE_I_ISLANDS3", 160, 100, Shape::Frame, true});
+    p.push_back({"IMAGE_I_ISLANDS4", 160, 100, Shape::Diamond, true});
+    p.push_back({"IMAGE_I_ISLANDS_STICK", 160, 30, Shape::Bar, true});
+    p.push_back({"IMAGE_I_RAFT", 100, 60, Shape::Rectangle, true});
+    p.push_back({"IMAGE_I_ROOT", 100, 80, Shape::Frame, true});
+    AddItemPictures(group, "IMAGE_I_STONE", Shape::Ellipse);
+    AddItemPictures(group, "IMAGE_I_THICK_ROOT", Shape::Diamond);
+    return group;
+}
+
+LocationGroup SearchPictures(const char* group, const char* folder, const char* atlas, const std::string& prefix)
+{
+    LocationGroup pictures{group, folder, atlas, {}, {}};
+    pictures.mPictures.push_back({prefix + "BACKGROUND", 1024, 768, Shape::Rectangle});
+    for (int n = 1; n <= kISearchElements; ++n)
+        AddItemPictures(pictures, (prefix + "ELEMENT" + N(n)).c_str(), Shape::Ellipse);
+    return pictures;
+}
+
+void ImageEx(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible)
+{
+    scene.Empty("ImageEx", {{"name", name},
+                            {"Path", image},
+                            {"transx", N(x)},
+                            {"transy", N(y)},
+                            {"visible", visible ? "1" : "0"}});
+}
+
+// A fader that shows at once when its start fades it out; hidden ones wait to be shown first.
+void FadeOut(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible)
+{
+    scene.Empty("InfFader", {{"name", name},
+                             {"Path", image},
+                             {"fFadeInTime", "0.5"},
+                             {"fFadeOutTime", "0.5"},
+                             {"bFadeInFirst", "false"},
+                             {"Looping", "false"},
+                             {"Paused", "true"},
+                             {"visible", visible ? "true" : "false"},
+                             {"transx", N(x)},
+                             {"transy", N(y)}});
+}
+
+void Particles(SceneWriter& scene, const std::string& name, const char* id, int x, int y)
+{
+    scene.Empty("particle", {{"name", name}, {"Path", id}, {"transx", N(x)}, {"transy", N(y)}, {"Paused", "1"}});
+}
+
+void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
+{
+    scene.Open("clip", {{"name", name}});
+    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
+    scene.Close();
+    scene.Open("clip", {{"name", "OUT"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
+    scene.Close();
+    scene.Close();
+}
+
+void Library(SceneWriter& scene)
+{
+    scene.Open("library");
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_I_GLOW"}});
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_I_GLOW"}});
+    for (int direction = 0; direction < 4; ++direction)
+        PointerTemplate(scene, "Minigame" + N(direction), "IMAGE_I_PTR");
+    PointerTemplate(scene, "Arrow", "IMAGE_I_ARROW");
+    PointerTemplate(scene, "ArrowL", "IMAGE_I_ARROW_L");
+    scene.Close();
+}
+
+// The texts every sub-scene may show: the warnings, the raft's and the searches' messages.
+const char* const kSceneTexts[] = {
+    "StatuteHint2",          "Trace1Hint1",           "Trace1Hint2",         "MacheteBarrelWarning",
+    "MacheteStatuteWarning", "MacheteStalsWarning",   "MacheteBridgeWarning", "AllBoardOK",
+    "RootsPickup",           "RootPickup",            "PlankIslands1Warning", "MacheteIslands1Warning",
+    "MacheteIslands2Warning", "BoardIslands2Warning", "StalsNeeded",          "RaftFinished",
+    "RaftStickNeeded",       "RaftStick",             "HOWin",                "MacheteBigIslandWarning",
+    "MacheteReliefWarning1", "Reliefhint2",           "DefaultCantUse",
+};
+
+std::string TextId(const std::string& variable)
+{
+    return "I_TEXT_" + variable;
+}
+
+void Variables(SceneWriter& scene, const std::string& id, const sObject* objects, size_t count)
+{
+    scene.Open("variables");
+    for (const char* text : kSceneTexts)
+        Var(scene, text, TextId(text));
+    for (size_t i = 0; i < count; ++i) {
+        const std::string name = objects[i].mName;
+        LocationObjectDef(scene, name == "I1Trace" ? "I1TraceDefDef" : name + "Def", objects[i].mWidth,
+                          objects[i].mHeight, Hint(id, name));
+    }
+    LocationItemDef(scene, "MacheteDef", "IMAGE_I_MACHETE", kPick, kDrop, "I_MACHETE_HINT");
+    for (int n = 1; n <= 3; ++n)
+        LocationItemDef(scene, "Board" + N(n) + "Def", "IMAGE_I_BOARD", kPick, kDrop, "I_BOARD_HINT");
+    LocationItemDef(scene, "StalsAllDef", "IMAGE_I_STALS_ALL", kPick, kDrop, "I_STALS_ALL_HINT");
+    LocationItemDef(scene, "LongPlankDef", "IMAGE_I_LONG_PLANK", kPick, kDrop, "I_LONG_PLANK_HINT");
+    LocationItemDef(scene, "ThinRootsDef", "IMAGE_I_THIN_ROOTS", kPick, kDrop, "I_THIN_ROOTS_HINT");
+    LocationItemDef(scene, "StoneDef", "IMAGE_I_STONE", kPick, kDrop, "I_STONE_HINT");
+    LocationItemDef(scene, "ThickRootDef", "IMAGE_I_THICK_ROOT", kPick, kDrop, "I_THICK_ROOT_HINT");
+    Var(scene, "mbNoWalkSnd", "true");
+}
+
+void ObjectClips(SceneWriter& scene, const sObject* objects, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        Clip(scene, objects[i].mName, objects[i].mX, objects[i].mY);
+}
+
+// The jumping fish: where it may jump, and its body, take-off and landing with their splashes.
+void FishVariables(SceneWriter& scene, int x, int y)
+{
+    Var(scene, "FishJumpCount", "2");
+    for (int n = 1; n <= 2; ++n) {
+        scene.Empty("struct", {{"name", "FishJumpPos_" + N(n)}, {"x", N(x + 120 * (n - 1))}, {"y", N(y)}});
+        Var(scene, "FishJumpLeft_" + N(n), n == 1 ? "true" : "false");
+        Var(scene, "FishJumpDist_" + N(n), "80");
+    }
+}
+
+void Fish(SceneWriter& scene)
+{
+    scene.Open("clip", {{"name", "Fish"}});
+    scene.Open("clip", {{"name", "imClip"}});
+    scene.Empty("Image", {{"name", "im"}, {"Path", "IMAGE_I_FISH"}, {"visible", "0"}});
+    scene.Close();
+    for (const char* end : {"jumpOut", "jumpIn"}) {
+        scene.Open("clip", {{"name", end}});
+        Particles(scene, "parSplash", "PAR_MI_SPLASH", 0, 0);
+        for (int i = 1; i <= 3; ++i)
+            Particles(scene, "parRounds" + N(i), "PAR_MI_ROUNDS", 0, 0);
+        scene.Close();
+    }
+    scene.Close();
+}
+
+SceneWriter I1()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    Variables(scene, "I1", kI1Objects, std::size(kI1Objects));
+    scene.Close();
+    Library(scene);
+    scene.Open("root");
+    LocationImage(scene, "Background", "IMAGE_I1_BACKGROUND", 512, 384);
+    LocationImage(scene, "StalsPicture", "IMAGE_I_STALS", 520, 110);
+    for (int n = 1; n <= 3; ++n)
+        LocationImage(scene, "Statue" + N(n), "IMAGE_I_STATUE", 400 + 100 * n, 400);
+    LocationImage(scene, "TracePicture", "IMAGE_I_TRACE", 700, 620);
+    ImageEx(scene, "Gate1", "IMAGE_I_DOOR_CLOSED", 200, 300, true);
+    ImageEx(scene, "Gate2", "IMAGE_I_DOOR_CLOSED", 860, 300, true);
+    FadeOut(scene, "BarrelImg", "IMAGE_I_BARREL", 380, 530, true);
+    ImageEx(scene, "BigRock", "IMAGE_I_BIG_ROCK", 380, 470, false);
+    // The crystals, eyes and smoke of the cave.
+    for (int n = 1; n <= 14; ++n)
+        Clip(scene, "Particle" + N(n), 60 + 65 * (n - 1), n % 2 == 0 ? 60 : 700);
+    ObjectClips(scene, kI1Objects, std::size(kI1Objects));
+    for (int n = 1; n <= 3; ++n)
+        Clip(scene, "Board" + N(n), 220 + 70 * n, 640);
+    Clip(scene, "M1", 512, 250);
+    Clip(scene, "M2", 200, 130);
+    Clip(scene, "M3", 860, 130);
+    Clip(scene, "ArrowI2", 200, 300);
+    Clip(scene, "ArrowI3", 860, 300);
+    LocationHudPlaces(scene);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+SceneWriter I2()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    Variables(scene, "I2", kI2Objects, std::size(kI2Objects));
+    FishVariables(scene, 700, 300);
+    scene.Close();
+    Library(scene);
+    scene.Open("root");
+    LocationImage(scene, "Background", "IMAGE_I2_BACKGROUND", 512, 384);
+    ImageEx(scene, "RootsImg", "IMAGE_I_ROOTS", 300, 540, true);
+    for (int n = 1; n <= 3; ++n)
+        ImageEx(scene, "Board" + N(n), "IMAGE_I_BRIDGE_BOARD", 432 + 80 * (n - 1), 380, false);
+    Fish(scene);
+    ObjectClips(scene, kI2Objects, std::size(kI2Objects));
+    Clip(scene, "LongPlank", 512, 640);
+    Clip(scene, "ThinRoots", 300, 540);
+    Clip(scene, "ArrowI1", 950, 420);
+    LocationHudPlaces(scene);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+SceneWriter I3()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    Variables(scene, "I3", kI3Objects, std::size(kI3Objects));
+    FishVariables(scene, 420, 650);
+    scene.Close();
+    Library(scene);
+    scene.Open("root");
+    LocationImage(scene, "Background", "IMAGE_I3_BACKGROUND", 512, 384);
+    ImageEx(scene, "RootImg", "IMAGE_I_ROOT", 220, 170, true);
+    ImageEx(scene, "Islands1", "IMAGE_I_ISLANDS1", kIIslands1X, kIIslands1Y, true);
+    ImageEx(scene, "Islands2", "IMAGE_I_ISLANDS2", kIIslands2X, kIIslands2Y, false);
+    ImageEx(scene, "Islands3", "IMAGE_I_ISLANDS3", kIIslands2X, kIIslands2Y, false);
+    FadeOut(scene, "Islands4", "IMAGE_I_ISLANDS4", kIIslands2X, kIIslands2Y, false);
+    FadeOut(scene, "IslandsStick", "IMAGE_I_ISLANDS_STICK", kIIslands2X, kIIslands2Y + 40, false);
+    FadeOut(scene, "Raft", "IMAGE_I_RAFT", 720, 600, true);
+    Fish(scene);
+    ObjectClips(scene, kI3Objects, std::size(kI3Objects));
+    Clip(scene, "Stone", 160, 690);
+    Clip(scene, "ThickRoot", 220, 170);
+    Clip(scene, "I3_Observation1", 740, 250);
+    Clip(scene, "ArrowI1", 60, 600);
+    Clip(scene, "ArrowJ", 880, 250);
+    Clip(scene, "GateMinigamepointer", 880, 130);
+    LocationHudPlaces(scene);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+SceneWriter Search(const std::string& prefix, const std::string& textPrefix)
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    Var(scene, "ElementsCount", N(kISearchElements));
+    for (int n = 1; n <= kISearchElements; ++n) {
+        Var(scene, "Element" + N(n) + "Name", textPrefix + N(n));
+        Var(scene, "Element" + N(n) + "Type", textPrefix + N(n));
+        LocationItemDef(scene, "Element" + N(n) + "Def", prefix + "ELEMENT" + N(n), kPick, kDrop, "");
+    }
+    Var(scene, "ListColSize", "2");
+    Var(scene, "ListColSpace", "160");
+    scene.Close();
+    scene.Open("root");
+    LocationImage(scene, "Background", prefix + "BACKGROUND", 512, 384);
+    for (int n = 1; n <= kISearchElements; ++n)
+        Clip(scene, "Element" + N(n), 250 + (n - 1) * 170, 330 + (n % 2) * 90);
+    Clip(scene, "Items", 0, 0);
+    Clip(scene, "Menu", 0, 0);
+    Clip(scene, "List", 157, 690);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+SceneWriter Moments()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    Var(scene, "DisplayTime", "4");
+    scene.Close();
+    scene.Open("root");
+    LocationImage(scene, "Moment", "IMAGE_I_MOMENT", 512, 384);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+PropertyRows SceneTexts()
+{
+    const std::pair<const char*, const char*> texts[] = {
+        {"StatuteHint2", "The statues stand still now that the trap is quiet."},
+        {"Trace1Hint1", "Marks on the floor, but the trap hides the way."},
+        {"Trace1Hint2", "Small footprints lead to the door on the right: the child went this way."},
+        {"MacheteBarrelWarning", "The blade bounces off the iron hoops."},
+        {"MacheteStatuteWarning", "The machete would only notch the stone."},
+        {"MacheteStalsWarning", "The stalactites are too hard to cut."},
+        {"MacheteBridgeWarning", "Cutting the bridge would not mend it."},
+        {"AllBoardOK", "The bridge holds again. The long plank behind it is free."},
+        {"RootsPickup", "A bundle of thin roots."},
+        {"RootPickup", "A thick root, strong as a rope."},
+        {"PlankIslands1Warning", "The plank is too short to reach the island."},
+        {"MacheteIslands1Warning", "The machete will not help with the water."},
+        {"MacheteIslands2Warning", "There is nothing to cut on the island."},
+        {"BoardIslands2Warning", "The boards belong to the bridge."},
+        {"StalsNeeded", "Something must float first before the roots can bind it."},
+        {"RaftFinished", "The roots bind the stalactites into a raft."},
+        {"RaftStickNeeded", "The raft needs something to push it along."},
+        {"RaftStick", "The long plank will serve as a pole."},
+        {"HOWin", "The cenote gave up its secrets: the second island can be reached."},
+        {"MacheteBigIslandWarning", "The island is too far for the blade."},
+        {"MacheteReliefWarning1", "The relief is too old to scratch."},
+        {"Reliefhint2", "The relief shows a raft crossing to a gate of stone."},
+        {"DefaultCantUse", "That does not help here."},
+    };
+    PropertyRows rows;
+    for (const auto& text : texts)
+        rows.emplace_back(TextId(text.first), text.second);
+    return rows;
+}
+
+PropertyRows Texts(const std::string& id, const sObject* objects, size_t count)
+{
+    PropertyRows rows;
+    for (size_t i = 0; i < count; ++i)
+        rows.emplace_back(Hint(id, objects[i].mName), std::string("The ") + objects[i].mName + " of the cave.");
+    return rows;
+}
+
+PropertyRows I1Texts()
+{
+    PropertyRows rows = SceneTexts();
+    for (auto& row : Texts("I1", kI1Objects, std::size(kI1Objects)))
+        rows.push_back(row);
+    const std::pair<const char*, const char*> more[] = {
+        {"I_MACHETE_HINT", "The machete."},
+        {"I_BOARD_HINT", "A board from the barrel."},
+        {"I_STALS_ALL_HINT", "A bundle of broken stalactites: they float."},
+        {"I_LONG_PLANK_HINT", "A long plank."},
+        {"I_THIN_ROOTS_HINT", "Thin roots, good for binding."},
+        {"I_STONE_HINT", "A heavy stone."},
+        {"I_THICK_ROOT_HINT", "A thick root."},
+        {"I_SignHint0", "The child's trace in the flooded cave"},
+        {"I_NOTE_TRACE_1", "The child passed the doors of the flooded cave."},
+        {"I3_Observation1", "The relief of the island"},
+        {"I3_NOTE_OBS_1", "A raft once carried travellers to the gate of the island."},
+    };
+    for (const auto& text : more)
+        rows.emplace_back(text.first, text.second);
+    for (int n = 1; n <= kISearchElements; ++n) {
+        rows.emplace_back("I_HO_STAL" + N(n), "Stalactite " + N(n));
+        rows.emplace_back("I_HO_CENOTE" + N(n), "Cenote find " + N(n));
+    }
+    return rows;
+}
+
+// I's particle ids over the common descriptions.
+const char* const kParticles[] = {"PAR_MI_GREEN_CRYS_1", "PAR_MI_GREEN_CRYS_2", "PAR_MI_GREEN_CRYS_3",
+                                  "PAR_MI_GREEN_CRYS_4", "PAR_MI_GREEN_CRYS_5", "PAR_MI_EYE_BLINK",
+                                  "PAR_MI_EYE_SMALL_BLINK", "PAR_MI_SMOKE_1",    "PAR_MI_SMOKE_2",
+                                  "PAR_MI_SMOKE_3",      "PAR_MI_SPLASH",       "PAR_MI_ROUNDS"};
+
+} // namespace
+
+bool AddLocationI(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    if (!AddLocationGroup(manifest, out, I1Pictures(), error) || !AddLocationGroup(manifest, out, I2Pictures(), error) ||
+        !AddLocationGroup(manifest, out, I3Pictures(), error) ||
+        !AddLocationGroup(manifest, out,
+                          SearchPictures("MacroI_HOstalactits", "locations/I_HOstal",
+                                         "properties/atlases/Location_I_atlas_HOstal.xml", "IMAGE_I_HO_STAL_"),
+                          error) ||
+        !AddLocationGroup(manifest, out,
+                          SearchPictures("MacroI_HOcenote", "locations/I_HOcenote",
+                                         "properties/atlases/Location_I_atlas_HOcenote.xml", "IMAGE_I_HO_CENOTE_"),
+                          error))
+        return false;
+    manifest.BeginSection("MacroI1", "");
+    for (const char* particle : kParticles)
+        manifest.Add("Particle", particle, "particles/CommonGlimmering.psi");
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+    if (!out.AddText(Archive::Localized, "properties/localized/I1.xml", WorkbookXml("I1", I1Texts())) ||
+        !out.AddText(Archive::Localized, "properties/localized/I2.xml",
+                     WorkbookXml("I2", Texts("I2", kI2Objects, std::size(kI2Objects)))) ||
+        !out.AddText(Archive::Localized, "properties/localized/I3.xml",
+                     WorkbookXml("I3", Texts("I3", kI3Objects, std::size(kI3Objects)))))
+        return Fail(error, out.GetError());
+    return AddScene(out, Archive::Main, "properties/SceneI1.xml", I1(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneI2.xml", I2(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneI3.xml", I3(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneI3_HO2.xml", Search("IMAGE_I_HO_STAL_", "I_HO_STAL"), error) &&
+           AddScene(out, Archive::Main, "properties/SceneI3_HO.xml", Search("IMAGE_I_HO_CENOTE_", "I_HO_CENOTE"),
+                    error) &&
+           AddScene(out, Archive::Main, "properties/CryticMoments/I.xml", Moments(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo
