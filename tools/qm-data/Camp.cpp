@@ -220,14 +220,7 @@ SceneWriter CampScene()
     Var(scene, "LocationStartHint", "A_START");
     scene.Close();
 
-    scene.Open("library");
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_A_GLOW"}});
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_A_GLOW"}});
-    for (int direction = 0; direction < 4; ++direction)
-        LocationPointerTemplate(scene, "Minigame" + std::to_string(direction),
-                        direction % 2 == 0 ? "IMAGE_A_PTR_UP" : "IMAGE_A_PTR_SIDE");
-    LocationPointerTemplate(scene, "ArrowL", "IMAGE_A_ARROW_L");
-    scene.Close();
+    PointerLibrary(scene, "A");
 
     scene.Open("root");
     PlacedImage(scene, "Background", "IMAGE_A_BACKGROUND", 512, 384);

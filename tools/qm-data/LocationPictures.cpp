@@ -43,6 +43,19 @@ std::string Upper(const std::string& text)
     return out;
 }
 
+// A pointer template: the look away from the mouse shown, the one under it hidden.
+void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
+{
+    scene.Open("clip", {{"name", name}});
+    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
+    scene.Close();
+    scene.Open("clip", {{"name", "OUT"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
+    scene.Close();
+    scene.Close();
+}
+
 } // namespace
 
 bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationGroup& group, std::string* error)
@@ -184,15 +197,16 @@ void ClickItemDef(SceneWriter& scene, const std::string& name, const std::string
                            {"DropSound", "SND_COMMON_CLICK"}});
 }
 
-void LocationPointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
+void PointerLibrary(SceneWriter& scene, const std::string& letter)
 {
-    scene.Open("clip", {{"name", name}});
-    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
-    scene.Close();
-    scene.Open("clip", {{"name", "OUT"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
-    scene.Close();
+    const std::string glow = "IMAGE_" + letter + "_GLOW";
+    scene.Open("library");
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", glow}});
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", glow}});
+    for (int direction = 0; direction < 4; ++direction)
+        PointerTemplate(scene, "Minigame" + std::to_string(direction),
+                        "IMAGE_" + letter + (direction % 2 == 0 ? "_PTR_UP" : "_PTR_SIDE"));
+    PointerTemplate(scene, "ArrowL", "IMAGE_" + letter + "_ARROW_L");
     scene.Close();
 }
 

@@ -74,8 +74,9 @@ void PlacedImage(SceneWriter& scene, const std::string& name, const std::string&
                  bool visible = true);
 // An item's definition whose pick and drop sound the common click.
 void ClickItemDef(SceneWriter& scene, const std::string& name, const std::string& picture);
-// A pointer template: the look away from the mouse shown, the one under it hidden.
-void LocationPointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture);
+// The library of the letter's location: the carried item's glow, the minigame pointers (up and down look alike,
+// as do left and right) and the left arrow.
+void PointerLibrary(SceneWriter& scene, const std::string& letter);
 // The location's search scene of the letter: its finds (label, picture), their places from (x, y), the rows
 // rowStep apart.
 SceneWriter SearchScene(const std::string& letter, const std::vector<std::pair<const char*, const char*>>& finds,

@@ -254,14 +254,7 @@ SceneWriter EntranceScene()
     Var(scene, "mbNoWalkSnd", "true");
     scene.Close();
 
-    scene.Open("library");
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_B_GLOW"}});
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_B_GLOW"}});
-    for (int direction = 0; direction < 4; ++direction)
-        LocationPointerTemplate(scene, "Minigame" + std::to_string(direction),
-                        direction % 2 == 0 ? "IMAGE_B_PTR_UP" : "IMAGE_B_PTR_SIDE");
-    LocationPointerTemplate(scene, "ArrowL", "IMAGE_B_ARROW_L");
-    scene.Close();
+    PointerLibrary(scene, "B");
 
     scene.Open("root");
     PlacedImage(scene, "Background", "IMAGE_B_BACKGROUND", 512, 384);
@@ -273,9 +266,9 @@ SceneWriter EntranceScene()
     Fader(scene, "GateGlow", "IMAGE_B_GATE_GLOW", 0, 0, true);
     scene.Close();
     PlacedImage(scene, "TreeTrunk_1", "IMAGE_B_TREETRUNK_1", Place("UseTrunk_ShowOrCrystal").mX,
-            Place("UseTrunk_ShowOrCrystal").mY);
+                Place("UseTrunk_ShowOrCrystal").mY);
     PlacedImage(scene, "TreeTrunk_2", "IMAGE_B_TREETRUNK_2", Place("UseTrunk_ShowOrCrystal").mX,
-            Place("UseTrunk_ShowOrCrystal").mY, false);
+                Place("UseTrunk_ShowOrCrystal").mY, false);
     PlacedImage(scene, "Temple_Hole", "IMAGE_B_TEMPLE_HOLE", Place("StoneLocker").mX, Place("StoneLocker").mY);
     for (int i = 1; i <= 4; ++i) {
         const sPlace& symbol = Place("StoneSymbol_" + std::to_string(i));
