@@ -27,33 +27,24 @@
 
 namespace Mivo {
 
-class ChapterLocationFixture : public GameFixture {
+// The play of a chapter location over any game fixture: started from the factory, continued from the main menu,
+// items picked up and used by clicks. Walkthroughs on their own fixtures (sliders, trap) share it.
+template <class Base>
+class ChapterLocationPlayer : public Base {
 protected:
     static constexpr int kEscape = 27;
-
-    // Every name the locations, their minigames and cutscenes look up is in the generated data.
-    bool StrictLookups() const override { return true; }
-
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NE(WaitForMainMenu(), nullptr);
-        ASSERT_TRUE(UseProfile(1));
-    }
 
     // Runs until the location is on top, built, its saved state served and its cover gone.
     template <class T>
     bool WaitBuilt(T& location, float seconds = 20.0f)
     {
-        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
-            Step();
-            if (!App().IsLoadingSettled())
-                WaitForLoading();
-            if (App().GetTopScreen().get() == &location && location.GetCurrentSubGame() != nullptr &&
+        for (int i = 0; i < static_cast<int>(seconds / this->GetStep()); ++i) {
+            this->Step();
+            if (!this->App().IsLoadingSettled())
+                this->WaitForLoading();
+            if (this->App().GetTopScreen().get() == &location && location.GetCurrentSubGame() != nullptr &&
                 !location.GetCurrentSubGame()->mObjects.empty() && !location.IsLoadRequested()) {
-                RunFor(1.5f);
+                this->RunFor(1.5f);
                 return true;
             }
         }
@@ -64,11 +55,11 @@ protected:
     template <class T>
     std::shared_ptr<T> Start(const std::string& className)
     {
-        auto location = std::dynamic_pointer_cast<T>(LocationFactory::Create(className, &App()));
+        auto location = std::dynamic_pointer_cast<T>(LocationFactory::Create(className, &this->App()));
         EXPECT_NE(location, nullptr) << "the factory's row is the real class";
         if (!location)
             return nullptr;
-        Show(location);
+        this->Show(location);
         EXPECT_TRUE(WaitBuilt(*location));
         return location;
     }
@@ -81,26 +72,43 @@ protected:
         EXPECT_NE(hud, nullptr);
         if (!hud)
             return nullptr;
-        PressKey(kEscape);
-        Step();
+        this->PressKey(kEscape);
+        this->Step();
         EXPECT_TRUE(hud->IsMenuOpen());
-        EXPECT_TRUE(ClickButton(hud->GetExitButton()));
-        Step();
-        EXPECT_TRUE(ClickButton(hud->GetYesButton()));
-        const std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>();
+        EXPECT_TRUE(this->ClickButton(hud->GetExitButton()));
+        this->Step();
+        EXPECT_TRUE(this->ClickButton(hud->GetYesButton()));
+        const std::shared_ptr<TMenuScreen> menu = this->template WaitForTop<TMenuScreen>();
         EXPECT_NE(menu, nullptr);
         if (!menu)
             return nullptr;
         const std::weak_ptr<T> old = location;
         location.reset();
-        RunFor(0.5f);
+        this->RunFor(0.5f);
         EXPECT_TRUE(old.expired()) << "the old location left";
+        // The null renderer's pictures have no pixels for the entries' hit masks: Play is run directly.
         menu->OnPlay();
-        const std::shared_ptr<T> again = WaitForTop<T>(20.0f);
+        const std::shared_ptr<T> again = this->template WaitForTop<T>(20.0f);
         if (again) {
             EXPECT_TRUE(WaitBuilt(*again));
         }
         return again;
+    }
+
+    // The item of that name held by the inventory; null when it holds none.
+    static std::shared_ptr<Item> Held(TLocationBase& location, const std::string& name)
+    {
+        if (location.GetInventory())
+            for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
+                for (const std::shared_ptr<Item>& item : group.mItems)
+                    if (item && item->GetName() == name)
+                        return item;
+        return nullptr;
+    }
+
+    static bool InInventory(TLocationBase& location, const std::string& name)
+    {
+        return Held(location, name) != nullptr;
     }
 
     // The item of that name lying in the current sub-scene or held by the inventory; null when there is none.
@@ -108,25 +116,11 @@ protected:
     {
         if (const auto carried = location.GetCarried(); carried && carried->GetName() == name)
             return carried;
-        if (location.GetInventory())
-            for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
-                for (const std::shared_ptr<Item>& item : group.mItems)
-                    if (item && item->GetName() == name)
-                        return item;
+        if (const std::shared_ptr<Item> held = Held(location, name))
+            return held;
         // Lying in the scene: the object table knows it.
         BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name));
         return object != nullptr ? std::dynamic_pointer_cast<Item>(object->GetSelfObject()) : nullptr;
-    }
-
-    static bool InInventory(TLocationBase& location, const std::string& name)
-    {
-        if (!location.GetInventory())
-            return false;
-        for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
-            for (const std::shared_ptr<Item>& item : group.mItems)
-                if (item && item->GetName() == name)
-                    return true;
-        return false;
     }
 
     // A click on the lying item: it flies into the inventory. One given straight into the inventory needs none.
@@ -137,8 +131,8 @@ protected:
         if (InInventory(location, name))
             return;
         const MivoVector2 at = item->GetPosition();
-        ASSERT_TRUE(ClickButton(item->GetButton())) << name;
-        RunFor(2.0f);
+        ASSERT_TRUE(this->ClickButton(item->GetButton())) << name;
+        this->RunFor(2.0f);
         ASSERT_TRUE(InInventory(location, name)) << name << " picked up at " << at.x << ", " << at.y;
     }
 
@@ -148,21 +142,21 @@ protected:
         const std::shared_ptr<Item> item = FindItem(location, name);
         ASSERT_NE(item, nullptr) << name;
         if (location.GetCarried() != item) {
-            ASSERT_TRUE(ClickButton(item->GetButton())) << name;
-            RunFor(0.3f);
+            ASSERT_TRUE(this->ClickButton(item->GetButton())) << name;
+            this->RunFor(0.3f);
             ASSERT_EQ(location.GetCarried(), item) << name << " taken from the inventory";
         }
         const std::shared_ptr<ClipBase> clip = location.GetCurrentSubGame()->mScene->GetClip(clipPath);
         ASSERT_NE(clip, nullptr) << clipPath;
         const MivoVector2 at = clip->GetTranslationAbsolute();
-        Click(at.x, at.y);
-        RunFor(0.5f);
+        this->Click(at.x, at.y);
+        this->RunFor(0.5f);
     }
 
     void ClickOn(TLocationBase& location, const std::string& clipPath)
     {
-        ASSERT_TRUE(ClickClip(*location.GetCurrentSubGame()->mScene, clipPath)) << clipPath;
-        RunFor(0.5f);
+        ASSERT_TRUE(this->ClickClip(*location.GetCurrentSubGame()->mScene, clipPath)) << clipPath;
+        this->RunFor(0.5f);
     }
 
     // The location's object of that name; null when there is none.
@@ -174,11 +168,26 @@ protected:
 
     int Played(const std::string& sound) const
     {
-        const auto& log = SoundLog();
+        const auto& log = this->SoundLog();
         return static_cast<int>(std::count(log.begin(), log.end(), "play " + sound));
     }
 
     static std::shared_ptr<PlayerProfile> Profile() { return GetCurrentProfile(); }
+};
+
+class ChapterLocationFixture : public ChapterLocationPlayer<GameFixture> {
+protected:
+    // Every name the locations, their minigames and cutscenes look up is in the generated data.
+    bool StrictLookups() const override { return true; }
+
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(WaitForMainMenu(), nullptr);
+        ASSERT_TRUE(UseProfile(1));
+    }
 };
 
 } // namespace Mivo

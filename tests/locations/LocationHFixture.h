@@ -4,6 +4,7 @@
 // the golden lids by their hints), the in-game menu's exit and the main menu's Play.
 #pragma once
 
+#include "ChapterLocationFixture.h"
 #include "minigames/TrapGameFixture.h"
 #include "support/HiddenMatchingDriver.h"
 #include "support/RotateDriver.h"
@@ -40,10 +41,8 @@
 
 namespace Mivo {
 
-class LocationHFixture : public TrapPlayer<SlidersFixture> {
+class LocationHFixture : public ChapterLocationPlayer<TrapPlayer<SlidersFixture>> {
 protected:
-    static constexpr int kEscape = 27;
-
     void SetUp() override
     {
         TrapPlayer<SlidersFixture>::SetUp();
@@ -58,62 +57,7 @@ protected:
             ProfileAddCompletedGame(game);
     }
 
-    // Runs until the location is on top, built, its saved state served and its cover gone.
-    bool WaitBuilt(TLocationH& location, float seconds = 20.0f)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
-            Step();
-            if (!App().IsLoadingSettled())
-                WaitForLoading();
-            if (App().GetTopScreen().get() == &location && location.GetCurrentSubGame() != nullptr &&
-                !location.GetCurrentSubGame()->mObjects.empty() && !location.IsLoadRequested()) {
-                RunFor(1.5f);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::shared_ptr<TLocationH> Start()
-    {
-        auto location = std::dynamic_pointer_cast<TLocationH>(LocationFactory::Create("TLocationH", &App()));
-        EXPECT_NE(location, nullptr) << "the factory's row is the real class";
-        if (!location)
-            return nullptr;
-        Show(location);
-        EXPECT_TRUE(WaitBuilt(*location));
-        return location;
-    }
-
-    // Escape, the in-game menu's exit and Yes; then the main menu's Play continues the profile's location.
-    std::shared_ptr<TLocationH> QuitAndContinue(std::shared_ptr<TLocationH>& location)
-    {
-        const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
-        EXPECT_NE(hud, nullptr);
-        if (!hud)
-            return nullptr;
-        PressKey(kEscape);
-        Step();
-        EXPECT_TRUE(hud->IsMenuOpen());
-        EXPECT_TRUE(ClickButton(hud->GetExitButton()));
-        Step();
-        EXPECT_TRUE(ClickButton(hud->GetYesButton()));
-        const std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>();
-        EXPECT_NE(menu, nullptr);
-        if (!menu)
-            return nullptr;
-        const std::weak_ptr<TLocationH> old = location;
-        location.reset();
-        RunFor(0.5f);
-        EXPECT_TRUE(old.expired()) << "the old location left";
-        // The null renderer's pictures have no pixels for the entries' hit masks: Play is run directly.
-        menu->OnPlay();
-        const std::shared_ptr<TLocationH> again = WaitForTop<TLocationH>(20.0f);
-        if (again) {
-            EXPECT_TRUE(WaitBuilt(*again));
-        }
-        return again;
-    }
+    std::shared_ptr<TLocationH> Start() { return ChapterLocationPlayer::Start<TLocationH>("TLocationH"); }
 
     // The object of that name in the current sub-scene; null when there is none.
     static std::shared_ptr<BaseObject> InScene(TLocationH& location, const std::string& name)
@@ -134,16 +78,6 @@ protected:
         ASSERT_NE(object, nullptr) << "no object " << name;
         ASSERT_TRUE(ClickButton(object->GetButton())) << name;
         RunFor(0.3f);
-    }
-
-    static std::shared_ptr<Item> InInventory(TLocationH& location, const std::string& name)
-    {
-        if (location.GetInventory())
-            for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
-                for (const std::shared_ptr<Item>& item : group.mItems)
-                    if (item && item->GetName() == name)
-                        return item;
-        return nullptr;
     }
 
     // Held or on its way into the inventory.
@@ -172,7 +106,7 @@ protected:
     // The item taken from the inventory by a click on its cell, then used by a click on the object.
     void UseOn(TLocationH& location, const std::string& item, const std::string& object)
     {
-        const std::shared_ptr<Item> held = InInventory(location, item);
+        const std::shared_ptr<Item> held = Held(location, item);
         ASSERT_NE(held, nullptr) << item << " in the inventory";
         if (location.GetCarried() != held) {
             ASSERT_TRUE(ClickButton(held->GetButton())) << item;

@@ -4,6 +4,7 @@
 // and the sliders played, and the location's sounds, messages and finish reports counted.
 #pragma once
 
+#include "ChapterLocationFixture.h"
 #include "support/SlidersFixture.h"
 
 #include "game/core/ActiveObject.h"
@@ -49,13 +50,11 @@ private:
     std::vector<std::string>& mLog;
 };
 
-class TempleEntranceFixture : public SlidersFixture {
+class TempleEntranceFixture : public ChapterLocationPlayer<SlidersFixture> {
 protected:
-    static constexpr int kEscape = 27;
-
     void SetUp() override
     {
-        SlidersFixture::SetUp();
+        ChapterLocationPlayer::SetUp();
         if (HasFatalFailure())
             return;
         ASSERT_NE(WaitForMainMenu(), nullptr);
@@ -69,114 +68,16 @@ protected:
     // A test of the help balloon answers false: the profile has not seen it.
     virtual bool HelpBalloonSeen() const { return true; }
 
-    // Runs until the entrance is on top, built, its saved state served and its cover gone.
-    bool WaitBuilt(TLocationB& location, float seconds = 20.0f)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
-            Step();
-            if (!App().IsLoadingSettled())
-                WaitForLoading();
-            if (App().GetTopScreen().get() == &location && location.GetCurrentSubGame() != nullptr &&
-                !location.GetCurrentSubGame()->mObjects.empty() && !location.IsLoadRequested()) {
-                RunFor(1.5f);
-                return true;
-            }
-        }
-        return false;
-    }
-
     // The entrance from the factory, shown over the menu and built.
-    std::shared_ptr<TLocationB> Start()
-    {
-        auto location = std::dynamic_pointer_cast<TLocationB>(LocationFactory::Create("TLocationB", &App()));
-        EXPECT_NE(location, nullptr) << "the factory's row is the real class";
-        if (!location)
-            return nullptr;
-        Show(location);
-        EXPECT_TRUE(WaitBuilt(*location));
-        return location;
-    }
-
-    // The in-game menu's exit and its Yes, then the main menu's Play: the entrance continued from its save.
-    std::shared_ptr<TLocationB> QuitAndContinue(std::shared_ptr<TLocationB>& location)
-    {
-        const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
-        EXPECT_NE(hud, nullptr);
-        if (!hud)
-            return nullptr;
-        PressKey(kEscape);
-        Step();
-        EXPECT_TRUE(hud->IsMenuOpen());
-        EXPECT_TRUE(ClickButton(hud->GetExitButton()));
-        Step();
-        EXPECT_TRUE(ClickButton(hud->GetYesButton()));
-        const std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>();
-        EXPECT_NE(menu, nullptr);
-        if (!menu)
-            return nullptr;
-        const std::weak_ptr<TLocationB> old = location;
-        location.reset();
-        RunFor(0.5f);
-        EXPECT_TRUE(old.expired()) << "the old entrance left";
-        menu->OnPlay();
-        const std::shared_ptr<TLocationB> again = WaitForTop<TLocationB>(20.0f);
-        if (again)
-            EXPECT_TRUE(WaitBuilt(*again));
-        return again;
-    }
-
-    static std::shared_ptr<Item> FindItem(const std::string& name)
-    {
-        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name));
-        return object != nullptr ? std::dynamic_pointer_cast<Item>(object->GetSelfObject()) : nullptr;
-    }
-
-    static std::shared_ptr<ActiveObject> Object(const std::string& name)
-    {
-        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name));
-        return object != nullptr ? std::dynamic_pointer_cast<ActiveObject>(object->GetSelfObject()) : nullptr;
-    }
-
-    static bool InInventory(TLocationB& location, const std::string& name)
-    {
-        if (!location.GetInventory())
-            return false;
-        for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
-            for (const std::shared_ptr<Item>& item : group.mItems)
-                if (item && item->GetName() == name)
-                    return true;
-        return false;
-    }
-
-    // A click on the lying item: it flies into the inventory.
-    void PickUp(TLocationB& location, const std::string& name)
-    {
-        if (InInventory(location, name))
-            return;
-        const std::shared_ptr<Item> item = FindItem(name);
-        ASSERT_NE(item, nullptr) << name;
-        ASSERT_TRUE(ClickButton(item->GetButton())) << name;
-        RunFor(2.0f);
-        ASSERT_TRUE(InInventory(location, name)) << name << " picked up";
-    }
+    std::shared_ptr<TLocationB> Start() { return ChapterLocationPlayer::Start<TLocationB>("TLocationB"); }
 
     // The item taken from its inventory cell by a click (picked up first when it lies about), then a click with it
     // on the place of the object (or eye) of that name.
     void UseOn(TLocationB& location, const std::string& name, const std::string& object)
     {
-        const std::shared_ptr<Item> item = FindItem(name);
-        ASSERT_NE(item, nullptr) << name;
-        if (location.GetCarried() != item) {
+        if (location.GetCarried() != FindItem(location, name))
             PickUp(location, name);
-            ASSERT_TRUE(ClickButton(item->GetButton())) << name;
-            RunFor(0.3f);
-            ASSERT_EQ(location.GetCarried(), item) << name << " taken from the inventory";
-        }
-        const std::shared_ptr<ClipBase> clip = location.Entrance().mScene->GetClip("_root." + object);
-        ASSERT_NE(clip, nullptr) << object;
-        const MivoVector2 at = clip->GetTranslationAbsolute();
-        Click(at.x, at.y);
-        RunFor(0.5f);
+        UseItemOn(location, name, "_root." + object);
     }
 
     // A carried item goes back to the strip with a right click.
@@ -238,7 +139,7 @@ protected:
         // The search's start text holds the clicks while it shows.
         WaitForMessageGone(location);
         for (const HOSubgame::sItemDesc& element : location.HO().GetItems()) {
-            const std::shared_ptr<Item> item = FindItem(element.mObjectVar);
+            const std::shared_ptr<Item> item = FindItem(location, element.mObjectVar);
             ASSERT_NE(item, nullptr) << element.mObjectVar;
             ASSERT_TRUE(ClickButton(item->GetButton())) << element.mObjectVar;
             RunFor(1.0f);

@@ -188,7 +188,7 @@ TEST_F(LocationHTest, TheCutOpensTheOrderGameAfterThreeSecondsAndItsStagesOpenTh
     ClickObject(*location, "ThinStal");
     RunFor(0.5f);
     EXPECT_EQ(App().GetTopScreen(), location);
-    std::shared_ptr<Item> machete = InInventory(*location, "Machete");
+    std::shared_ptr<Item> machete = Held(*location, "Machete");
     ASSERT_NE(machete, nullptr);
     const auto thin = std::dynamic_pointer_cast<ActiveObject>(InScene(*location, "ThinStal"));
     ASSERT_NE(thin, nullptr);

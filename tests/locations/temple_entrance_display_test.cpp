@@ -60,7 +60,7 @@ protected:
     // The crystal carried, then put into the eye (the clicks are the walkthrough's; here only the pixels count).
     void Put(TLocationB& location, const std::string& crystal, TLocationB::eEye eye)
     {
-        const std::shared_ptr<Item> item = FindItem(crystal);
+        const std::shared_ptr<Item> item = FindItem(location, crystal);
         ASSERT_NE(item, nullptr) << crystal;
         if (location.GetCarried() != item)
             ASSERT_TRUE(location.TakeItem(item.get())) << crystal;

@@ -70,7 +70,7 @@ protected:
     // The item carried (taken from the inventory by the game's own take), then used on the eye: its answer.
     eUseResult PutInto(TLocationB& location, const std::string& crystal, TLocationB::eEye eye)
     {
-        const std::shared_ptr<Item> item = FindItem(crystal);
+        const std::shared_ptr<Item> item = FindItem(location, crystal);
         EXPECT_NE(item, nullptr) << crystal;
         if (!item)
             return UseNotHandled;
@@ -177,7 +177,7 @@ TEST_F(TempleEntranceEyesTest, AWrongCrystalInAndOutRearmsItsStepAndSparklesBad)
     RunFor(0.5f);
 
     // Taken out again by a click on it.
-    const std::shared_ptr<Item> orange = FindItem("OrCrys");
+    const std::shared_ptr<Item> orange = FindItem(*location, "OrCrys");
     ASSERT_TRUE(ClickButton(orange->GetButton()));
     RunFor(0.3f);
     EXPECT_EQ(location->GetCarried(), orange);
@@ -250,9 +250,9 @@ TEST_F(TempleEntranceEyesTest, TheFourthRightCrystalLocksEveryEyeLightsTheGateAn
     location->ReturnCarriedItem();
     RunFor(1.0f);
     // Out of the wrong eye by a click, into its own.
-    ASSERT_TRUE(ClickButton(FindItem("WhCrys")->GetButton()));
+    ASSERT_TRUE(ClickButton(FindItem(*location, "WhCrys")->GetButton()));
     RunFor(0.3f);
-    ASSERT_EQ(location->GetCarried(), FindItem("WhCrys"));
+    ASSERT_EQ(location->GetCarried(), FindItem(*location, "WhCrys"));
     UseOn(*location, "WhCrys", "Eye_White");
     EXPECT_EQ(location->GetState().mCorrectCrystals, 3);
     EXPECT_GT(GetCurrentProfile()->GetPoints(), points);
@@ -294,7 +294,7 @@ TEST_F(TempleEntranceHandlersTest, TheStatueSlidesFortyPixelsLeftInTwoSecondsOve
     QuietThenClearSoundLog();
     ClickOn("UseStatue_ShowTooth");
     EXPECT_FALSE(Object("UseStatue_ShowTooth")->IsActive());
-    const std::shared_ptr<Item> stone = FindItem("StoneK");
+    const std::shared_ptr<Item> stone = FindItem(*location, "StoneK");
     ASSERT_NE(stone, nullptr);
     EXPECT_EQ(stone->GetState(), Item::StateInScene);
     EXPECT_EQ(Played("SOUND_STONE_MOVE"), 1);
@@ -313,7 +313,7 @@ TEST_F(TempleEntranceHandlersTest, TheTrunkGivesTheOrangeCrystal)
 {
     const std::shared_ptr<TLocationB> location = Start();
     ASSERT_NE(location, nullptr);
-    EXPECT_EQ(FindItem("OrCrys"), nullptr);
+    EXPECT_EQ(FindItem(*location, "OrCrys"), nullptr);
     ClickOn("UseTrunk_ShowOrCrystal");
     EXPECT_FALSE(Object("UseTrunk_ShowOrCrystal")->IsActive());
     const auto broken = location->Entrance().mScene->GetContentAs<TImageExRenderable>("_root.TreeTrunk_2");
@@ -356,7 +356,7 @@ TEST_F(TempleEntranceHandlersTest, TheLockerWantsTheRockOnceThenTheStickOnce)
     }
     EXPECT_FALSE(locker->IsActive());
     EXPECT_EQ(locker->GetDescription(), "B_HOLEHINT2");
-    const std::shared_ptr<Item> white = FindItem("WhCrys");
+    const std::shared_ptr<Item> white = FindItem(*location, "WhCrys");
     ASSERT_NE(white, nullptr);
     EXPECT_EQ(white->GetStateMask(3), "");
 }

@@ -4,12 +4,14 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <vector>
 
 namespace Mivo {
@@ -151,29 +153,9 @@ std::string PictureId(const std::string& object)
     return "IMAGE_A_" + ObjectKey(object);
 }
 
-PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id)
+std::vector<LabelledPicture> Pictures()
 {
-    const int band = std::max(1, height / 4);
-    PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {id});
-    PixelBuffer picture(width, height, colour);
-    for (int y = 0; y < band; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.Set(x, y, label.Get(x, y));
-    return picture;
-}
-
-struct sPicture {
-    std::string mId;
-    int mWidth;
-    int mHeight;
-    uint32_t mColour;
-    bool mOwnFile;
-    std::string mFile;
-};
-
-std::vector<sPicture> Pictures()
-{
-    std::vector<sPicture> pictures = {
+    std::vector<LabelledPicture> pictures = {
         {"IMAGE_A_BACKGROUND", 1024, 768, kBackground, true, "Background"},
         {"IMAGE_A_HO_BACKGROUND", 1024, 768, kHOBackground, true, "HOBackground"},
         {"IMAGE_A_CRITICAL", 600, 300, 0xFF302820u, true, "Critical"},
@@ -216,38 +198,6 @@ std::vector<sPicture> Pictures()
     return pictures;
 }
 
-void Picture(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible = true)
-{
-    Attributes attributes = At(name, x, y);
-    if (!visible)
-        attributes.emplace_back("visible", "0");
-    attributes.emplace_back("Path", image);
-    scene.Empty("Image", attributes);
-}
-
-void ItemDef(SceneWriter& scene, const std::string& name, const std::string& picture)
-{
-    scene.Empty("struct", {{"name", name},
-                           {"Lay", picture},
-                           {"Icon", picture + "_ICON"},
-                           {"Tex", picture + "_TEX"},
-                           {"PickSound", "SND_COMMON_CLICK"},
-                           {"DropSound", "SND_COMMON_CLICK"}});
-}
-
-// A pointer template: the look away from the mouse shown, the one under it hidden.
-void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
-{
-    scene.Open("clip", {{"name", name}});
-    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
-    scene.Close();
-    scene.Open("clip", {{"name", "OUT"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
-    scene.Close();
-    scene.Close();
-}
-
 SceneWriter CampScene()
 {
     SceneWriter scene;
@@ -258,9 +208,9 @@ SceneWriter CampScene()
                                {"Width", std::to_string(kObjects[i].mWidth)},
                                {"Height", std::to_string(kObjects[i].mHeight)},
                                {"Hint", "A_DESC_" + ObjectKey(kObjects[i].mName)}});
-    ItemDef(scene, "ChestKeyDef", "IMAGE_A_CHESTKEY");
-    ItemDef(scene, "ShedKeyDef", "IMAGE_A_SHEDKEY");
-    ItemDef(scene, "MacheteDef", "IMAGE_A_MACHETE");
+    ClickItemDef(scene, "ChestKeyDef", "IMAGE_A_CHESTKEY");
+    ClickItemDef(scene, "ShedKeyDef", "IMAGE_A_SHEDKEY");
+    ClickItemDef(scene, "MacheteDef", "IMAGE_A_MACHETE");
     for (const auto& text : kStrings)
         Var(scene, text.first, StringId(text.first));
     for (const auto& text : kTutorialStrings)
@@ -270,21 +220,14 @@ SceneWriter CampScene()
     Var(scene, "LocationStartHint", "A_START");
     scene.Close();
 
-    scene.Open("library");
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_A_GLOW"}});
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_A_GLOW"}});
-    for (int direction = 0; direction < 4; ++direction)
-        PointerTemplate(scene, "Minigame" + std::to_string(direction),
-                        direction % 2 == 0 ? "IMAGE_A_PTR_UP" : "IMAGE_A_PTR_SIDE");
-    PointerTemplate(scene, "ArrowL", "IMAGE_A_ARROW_L");
-    scene.Close();
+    PointerLibrary(scene, "A");
 
     scene.Open("root");
-    Picture(scene, "Background", "IMAGE_A_BACKGROUND", 512, 384);
+    PlacedImage(scene, "Background", "IMAGE_A_BACKGROUND", 512, 384);
     for (const char* birds : {"birdsL", "birdsR", "birdsU"}) {
         const int x = std::string(birds) == "birdsL" ? 650 : std::string(birds) == "birdsR" ? 200 : 450;
         scene.Open("clip", At(birds, x, 40));
-        Picture(scene, "Picture", "IMAGE_A_BIRDS", 0, 0);
+        PlacedImage(scene, "Picture", "IMAGE_A_BIRDS", 0, 0);
         scene.Close();
     }
     for (const char* parent : {"tent", "dig", "chests", ""}) {
@@ -295,16 +238,16 @@ SceneWriter CampScene()
             if (std::string(kObjectData[i].mParent) != parent)
                 continue;
             const sPlace& place = kObjects[i];
-            Picture(scene, std::string(place.mName) + "Picture", PictureId(place.mName), place.mX, place.mY);
+            PlacedImage(scene, std::string(place.mName) + "Picture", PictureId(place.mName), place.mX, place.mY);
             Clip(scene, place.mName, place.mX, place.mY);
         }
         if (own)
             scene.Close();
     }
     // The opened pictures over the closed ones, hidden until the story opens them.
-    Picture(scene, "BoxOpened", "IMAGE_A_BOX_OPENED", 250, 420, false);
-    Picture(scene, "DoorsOpened", "IMAGE_A_DOORS_OPENED", 620, 180, false);
-    Picture(scene, "casket", "IMAGE_A_CASKET_OPENED", 560, 330, false);
+    PlacedImage(scene, "BoxOpened", "IMAGE_A_BOX_OPENED", 250, 420, false);
+    PlacedImage(scene, "DoorsOpened", "IMAGE_A_DOORS_OPENED", 620, 180, false);
+    PlacedImage(scene, "casket", "IMAGE_A_CASKET_OPENED", 560, 330, false);
     scene.Empty("InfFader", At("Jungle", 920, 260,
                                {{"Path", "IMAGE_A_JUNGLE"},
                                 {"fFadeInTime", "0.5"},
@@ -325,51 +268,6 @@ SceneWriter CampScene()
     Clip(scene, "Menu", 0, 0);
     Clip(scene, "Inventory", kInventoryX, kInventoryY);
     Clip(scene, "Picked", 0, 0);
-    scene.Close();
-    scene.Close();
-    return scene;
-}
-
-SceneWriter HOScene()
-{
-    SceneWriter scene;
-    scene.Open("scene");
-    scene.Open("variables");
-    const int count = static_cast<int>(sizeof(kFinds) / sizeof(kFinds[0]));
-    Var(scene, "ElementsCount", std::to_string(count));
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i + 1);
-        // The list shows the name as a text id.
-        Var(scene, "Element" + n + "Name", "A_HO_" + Upper(kFinds[i].first));
-        Var(scene, "Element" + n + "Type", kFinds[i].first);
-        ItemDef(scene, "Element" + n + "Def", kFinds[i].second);
-    }
-    Var(scene, "ListColSize", "3");
-    Var(scene, "ListColSpace", "160");
-    Var(scene, "LocationStartHint", "A_HO_START");
-    scene.Close();
-    scene.Open("root");
-    Picture(scene, "Background", "IMAGE_A_HO_BACKGROUND", 512, 384);
-    for (int i = 0; i < count; ++i)
-        Clip(scene, "Element" + std::to_string(i + 1), 150 + 140 * i, 250 + 120 * (i % 3));
-    Clip(scene, "Items", 0, 0);
-    Clip(scene, "Menu", 0, 0);
-    Clip(scene, "List", 157, 690);
-    scene.Close();
-    scene.Close();
-    return scene;
-}
-
-SceneWriter CriticalScene()
-{
-    SceneWriter scene;
-    scene.Open("scene");
-    scene.Open("variables");
-    Var(scene, "DisplayTime", "4");
-    scene.Close();
-    scene.Open("root");
-    Picture(scene, "Picture", "IMAGE_A_CRITICAL", 512, 300);
-    scene.Empty("text", At("Text", 312, 420, {{"sText", "A_CRITICAL_MOMENT"}, {"sFont", "FONT_DEFAULT"}}));
     scene.Close();
     scene.Close();
     return scene;
@@ -414,17 +312,8 @@ bool AddCampData(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
     manifest.BeginSection(kGroup, kImageFolder);
     AtlasBuilder atlas(kAtlas, kTextureFolder, 1024, 1024);
-    for (const sPicture& picture : Pictures()) {
-        const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
-        manifest.Add("Image", picture.mId, path);
-        PixelBuffer pixels = LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId);
-        if (picture.mOwnFile) {
-            if (!out.Add(Archive::Main, path + ".png", EncodePng(pixels)))
-                return Fail(error, out.GetError());
-            continue;
-        }
-        atlas.Add(picture.mId, path, std::move(pixels));
-    }
+    if (!AddLabelledPictures(manifest, out, atlas, kImageFolder, Pictures(), error))
+        return false;
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
     if (!atlas.Write(out, Archive::Main, error))
@@ -432,8 +321,8 @@ bool AddCampData(ManifestWriter& manifest, DataFolder& out, std::string* error)
     if (!out.AddText(Archive::Localized, kTexts, WorkbookXml("A", CampTexts())))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, kScene, CampScene(), error) &&
-           AddScene(out, Archive::Main, kHOScene, HOScene(), error) &&
-           AddScene(out, Archive::Main, kCriticalScene, CriticalScene(), error);
+           AddScene(out, Archive::Main, kHOScene, SearchScene("A", {std::begin(kFinds), std::end(kFinds)}, 150, 250, 120), error) &&
+           AddScene(out, Archive::Main, kCriticalScene, CriticalMomentScene("A"), error);
 }
 
 } // namespace DataGen

@@ -7,6 +7,9 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Sounds.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace Mivo {
 namespace DataGen {
 
@@ -19,6 +22,38 @@ std::string Label(const std::string& id)
 {
     const std::string prefix = "IMAGE_";
     return id.compare(0, prefix.size(), prefix) == 0 ? id.substr(prefix.size()) : id;
+}
+
+PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id)
+{
+    const int band = std::max(1, height / 4);
+    PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {id});
+    PixelBuffer picture(width, height, colour);
+    for (int y = 0; y < band; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.Set(x, y, label.Get(x, y));
+    return picture;
+}
+
+std::string Upper(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A pointer template: the look away from the mouse shown, the one under it hidden.
+void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
+{
+    scene.Open("clip", {{"name", name}});
+    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
+    scene.Close();
+    scene.Open("clip", {{"name", "OUT"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
+    scene.Close();
+    scene.Close();
 }
 
 } // namespace
@@ -124,6 +159,102 @@ void LocationHudPlaces(SceneWriter& scene)
     Clip(scene, "Picked", 0, 0);
     Clip(scene, "Inventory", kInventoryX, kInventoryY);
     Clip(scene, "Menu", 0, 0);
+}
+
+bool AddLabelledPictures(ManifestWriter& manifest, DataFolder& out, AtlasBuilder& atlas, const std::string& folder,
+                         const std::vector<LabelledPicture>& pictures, std::string* error)
+{
+    for (const LabelledPicture& picture : pictures) {
+        const std::string path = folder + "/" + picture.mFile;
+        manifest.Add("Image", picture.mId, path);
+        PixelBuffer pixels = LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId);
+        if (picture.mOwnFile) {
+            if (!out.Add(Archive::Main, path + ".png", EncodePng(pixels)))
+                return Fail(error, out.GetError());
+            continue;
+        }
+        atlas.Add(picture.mId, path, std::move(pixels));
+    }
+    return true;
+}
+
+void PlacedImage(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible)
+{
+    SceneWriter::Attributes attributes = At(name, x, y);
+    if (!visible)
+        attributes.emplace_back("visible", "0");
+    attributes.emplace_back("Path", image);
+    scene.Empty("Image", attributes);
+}
+
+void ClickItemDef(SceneWriter& scene, const std::string& name, const std::string& picture)
+{
+    scene.Empty("struct", {{"name", name},
+                           {"Lay", picture},
+                           {"Icon", picture + "_ICON"},
+                           {"Tex", picture + "_TEX"},
+                           {"PickSound", "SND_COMMON_CLICK"},
+                           {"DropSound", "SND_COMMON_CLICK"}});
+}
+
+void PointerLibrary(SceneWriter& scene, const std::string& letter)
+{
+    const std::string glow = "IMAGE_" + letter + "_GLOW";
+    scene.Open("library");
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", glow}});
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", glow}});
+    for (int direction = 0; direction < 4; ++direction)
+        PointerTemplate(scene, "Minigame" + std::to_string(direction),
+                        "IMAGE_" + letter + (direction % 2 == 0 ? "_PTR_UP" : "_PTR_SIDE"));
+    PointerTemplate(scene, "ArrowL", "IMAGE_" + letter + "_ARROW_L");
+    scene.Close();
+}
+
+SceneWriter SearchScene(const std::string& letter, const std::vector<std::pair<const char*, const char*>>& finds,
+                        int x, int y, int rowStep)
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    const int count = static_cast<int>(finds.size());
+    Var(scene, "ElementsCount", std::to_string(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i + 1);
+        // The list shows the name as a text id.
+        Var(scene, "Element" + n + "Name", letter + "_HO_" + Upper(finds[i].first));
+        Var(scene, "Element" + n + "Type", finds[i].first);
+        ClickItemDef(scene, "Element" + n + "Def", finds[i].second);
+    }
+    Var(scene, "ListColSize", "3");
+    Var(scene, "ListColSpace", "160");
+    Var(scene, "LocationStartHint", letter + "_HO_START");
+    scene.Close();
+    scene.Open("root");
+    PlacedImage(scene, "Background", "IMAGE_" + letter + "_HO_BACKGROUND", 512, 384);
+    for (int i = 0; i < count; ++i)
+        Clip(scene, "Element" + std::to_string(i + 1), x + 140 * i, y + rowStep * (i % 3));
+    Clip(scene, "Items", 0, 0);
+    Clip(scene, "Menu", 0, 0);
+    Clip(scene, "List", 157, 690);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+SceneWriter CriticalMomentScene(const std::string& letter)
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    Var(scene, "DisplayTime", "4");
+    scene.Close();
+    scene.Open("root");
+    PlacedImage(scene, "Picture", "IMAGE_" + letter + "_CRITICAL", 512, 300);
+    scene.Empty("text",
+                At("Text", 312, 420, {{"sText", letter + "_CRITICAL_MOMENT"}, {"sFont", "FONT_DEFAULT"}}));
+    scene.Close();
+    scene.Close();
+    return scene;
 }
 
 } // namespace DataGen

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/DataFolder.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Manifests.h"
@@ -52,6 +54,35 @@ void LocationFader(SceneWriter& scene, const std::string& name, const std::strin
 void LocationImage(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y);
 // The places every location scene has: its item container, the gears, the carried item, the inventory and the HUD.
 void LocationHudPlaces(SceneWriter& scene);
+
+// A flat picture of a colour with its id written on a band at its top, for the camp and the temple entrance.
+struct LabelledPicture {
+    std::string mId;
+    int mWidth;
+    int mHeight;
+    uint32_t mColour;
+    bool mOwnFile;
+    // Below the image folder.
+    std::string mFile;
+};
+
+// Each picture declared in the manifest's open section and written as a file of its own or onto the atlas.
+bool AddLabelledPictures(ManifestWriter& manifest, DataFolder& out, AtlasBuilder& atlas, const std::string& folder,
+                         const std::vector<LabelledPicture>& pictures, std::string* error);
+// An image at (x, y) in its parent.
+void PlacedImage(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y,
+                 bool visible = true);
+// An item's definition whose pick and drop sound the common click.
+void ClickItemDef(SceneWriter& scene, const std::string& name, const std::string& picture);
+// The library of the letter's location: the carried item's glow, the minigame pointers (up and down look alike,
+// as do left and right) and the left arrow.
+void PointerLibrary(SceneWriter& scene, const std::string& letter);
+// The location's search scene of the letter: its finds (label, picture), their places from (x, y), the rows
+// rowStep apart.
+SceneWriter SearchScene(const std::string& letter, const std::vector<std::pair<const char*, const char*>>& finds,
+                        int x, int y, int rowStep);
+// The location's critical moment: its picture and its text, four seconds.
+SceneWriter CriticalMomentScene(const std::string& letter);
 
 } // namespace DataGen
 } // namespace Mivo

@@ -6,6 +6,7 @@
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <vector>
 
 namespace Mivo {
@@ -158,29 +160,9 @@ bool HasObjectPicture(const std::string& name)
            name != "StoneLocker" && name.rfind("StoneSymbol_", 0) != 0;
 }
 
-PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id)
+std::vector<LabelledPicture> Pictures()
 {
-    const int band = std::max(1, height / 4);
-    PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {id});
-    PixelBuffer picture(width, height, colour);
-    for (int y = 0; y < band; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.Set(x, y, label.Get(x, y));
-    return picture;
-}
-
-struct sPicture {
-    std::string mId;
-    int mWidth;
-    int mHeight;
-    uint32_t mColour;
-    bool mOwnFile;
-    std::string mFile;
-};
-
-std::vector<sPicture> Pictures()
-{
-    std::vector<sPicture> pictures = {
+    std::vector<LabelledPicture> pictures = {
         {"IMAGE_B_BACKGROUND", 1024, 768, kBackground, true, "Background"},
         {"IMAGE_B_HO_BACKGROUND", 1024, 768, 0xFF5A4A38u, true, "HOBackground"},
         {"IMAGE_B_CRITICAL", 600, 300, 0xFF302820u, false, "Critical"},
@@ -230,15 +212,6 @@ std::vector<sPicture> Pictures()
     return pictures;
 }
 
-void Picture(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible = true)
-{
-    Attributes attributes = At(name, x, y);
-    if (!visible)
-        attributes.emplace_back("visible", "0");
-    attributes.emplace_back("Path", image);
-    scene.Empty("Image", attributes);
-}
-
 // A fader that waits, hidden, for its start.
 void Fader(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool looping)
 {
@@ -249,29 +222,6 @@ void Fader(SceneWriter& scene, const std::string& name, const std::string& image
                                 {"fFadeOutTime", "0.5"},
                                 {"fWaitTimeHigh", looping ? "0" : "1"},
                                 {"Looping", looping ? "true" : "false"}}));
-}
-
-void ItemDef(SceneWriter& scene, const std::string& name, const std::string& picture)
-{
-    scene.Empty("struct", {{"name", name},
-                           {"Lay", picture},
-                           {"Icon", picture + "_ICON"},
-                           {"Tex", picture + "_TEX"},
-                           {"PickSound", "SND_COMMON_CLICK"},
-                           {"DropSound", "SND_COMMON_CLICK"}});
-}
-
-// A pointer template: the look away from the mouse shown, the one under it hidden.
-void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
-{
-    scene.Open("clip", {{"name", name}});
-    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
-    scene.Close();
-    scene.Open("clip", {{"name", "OUT"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
-    scene.Close();
-    scene.Close();
 }
 
 const sPlace& Place(const std::string& name)
@@ -296,7 +246,7 @@ SceneWriter EntranceScene()
                                {"Hint", "B_DESC_" + Upper(kObjects[i].mName)}});
     }
     for (const sItemData& item : kItemData)
-        ItemDef(scene, item.mDef, item.mPicture);
+        ClickItemDef(scene, item.mDef, item.mPicture);
     for (const auto& text : kStrings)
         Var(scene, text.first, StringId(text.first));
     Var(scene, "_root.GateMinigamepointer.Dir", "0");
@@ -304,45 +254,38 @@ SceneWriter EntranceScene()
     Var(scene, "mbNoWalkSnd", "true");
     scene.Close();
 
-    scene.Open("library");
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_B_GLOW"}});
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_B_GLOW"}});
-    for (int direction = 0; direction < 4; ++direction)
-        PointerTemplate(scene, "Minigame" + std::to_string(direction),
-                        direction % 2 == 0 ? "IMAGE_B_PTR_UP" : "IMAGE_B_PTR_SIDE");
-    PointerTemplate(scene, "ArrowL", "IMAGE_B_ARROW_L");
-    scene.Close();
+    PointerLibrary(scene, "B");
 
     scene.Open("root");
-    Picture(scene, "Background", "IMAGE_B_BACKGROUND", 512, 384);
+    PlacedImage(scene, "Background", "IMAGE_B_BACKGROUND", 512, 384);
     // The sliders' panel behind the gate: the gate rises off it, then it rises itself.
     const sPlace& gate = Place("GateButt");
-    Picture(scene, "sliders", "IMAGE_B_SLIDERS_PANEL", gate.mX, gate.mY + 40);
+    PlacedImage(scene, "sliders", "IMAGE_B_SLIDERS_PANEL", gate.mX, gate.mY + 40);
     scene.Open("clip", At("Gate", gate.mX, gate.mY));
-    Picture(scene, "Picture", "IMAGE_B_GATE", 0, 0);
+    PlacedImage(scene, "Picture", "IMAGE_B_GATE", 0, 0);
     Fader(scene, "GateGlow", "IMAGE_B_GATE_GLOW", 0, 0, true);
     scene.Close();
-    Picture(scene, "TreeTrunk_1", "IMAGE_B_TREETRUNK_1", Place("UseTrunk_ShowOrCrystal").mX,
-            Place("UseTrunk_ShowOrCrystal").mY);
-    Picture(scene, "TreeTrunk_2", "IMAGE_B_TREETRUNK_2", Place("UseTrunk_ShowOrCrystal").mX,
-            Place("UseTrunk_ShowOrCrystal").mY, false);
-    Picture(scene, "Temple_Hole", "IMAGE_B_TEMPLE_HOLE", Place("StoneLocker").mX, Place("StoneLocker").mY);
+    PlacedImage(scene, "TreeTrunk_1", "IMAGE_B_TREETRUNK_1", Place("UseTrunk_ShowOrCrystal").mX,
+                Place("UseTrunk_ShowOrCrystal").mY);
+    PlacedImage(scene, "TreeTrunk_2", "IMAGE_B_TREETRUNK_2", Place("UseTrunk_ShowOrCrystal").mX,
+                Place("UseTrunk_ShowOrCrystal").mY, false);
+    PlacedImage(scene, "Temple_Hole", "IMAGE_B_TEMPLE_HOLE", Place("StoneLocker").mX, Place("StoneLocker").mY);
     for (int i = 1; i <= 4; ++i) {
         const sPlace& symbol = Place("StoneSymbol_" + std::to_string(i));
-        Picture(scene, "Sign_Pole_" + std::to_string(i), "IMAGE_B_SIGN_POLE", symbol.mX, symbol.mY - 60, false);
+        PlacedImage(scene, "Sign_Pole_" + std::to_string(i), "IMAGE_B_SIGN_POLE", symbol.mX, symbol.mY - 60, false);
         Clip(scene, "Sign_Particle_" + std::to_string(i), symbol.mX, symbol.mY - 60);
     }
     // Every object's picture under its clip; the statue's picture is its own clip, so that it slides.
     for (const sPlace& place : kObjects) {
         const std::string name = place.mName;
         if (name == "UseStatue_ShowTooth")
-            Picture(scene, "Statue", PictureId(name), place.mX, place.mY);
+            PlacedImage(scene, "Statue", PictureId(name), place.mX, place.mY);
         else if (HasObjectPicture(name))
-            Picture(scene, name + "Picture", PictureId(name), place.mX, place.mY);
+            PlacedImage(scene, name + "Picture", PictureId(name), place.mX, place.mY);
         Clip(scene, name, place.mX, place.mY);
     }
-    Picture(scene, "SnakeToothOK", "IMAGE_B_SNAKE_TOOTH_OK", Place("Tooth_Place").mX, Place("Tooth_Place").mY, false);
-    Picture(scene, "SnakeScaleOK", "IMAGE_B_SNAKE_SCALE_OK", Place("Scale").mX, Place("Scale").mY, false);
+    PlacedImage(scene, "SnakeToothOK", "IMAGE_B_SNAKE_TOOTH_OK", Place("Tooth_Place").mX, Place("Tooth_Place").mY, false);
+    PlacedImage(scene, "SnakeScaleOK", "IMAGE_B_SNAKE_SCALE_OK", Place("Scale").mX, Place("Scale").mY, false);
     Clip(scene, "Snake_1_Eyes_Fader", Place("Snake_1").mX, Place("Snake_1").mY - 70);
     Clip(scene, "Snake_2_Eyes_Fader", Place("Snake_2").mX, Place("Snake_2").mY - 70);
     for (const sGlow& glow : kGlows)
@@ -360,50 +303,6 @@ SceneWriter EntranceScene()
     Clip(scene, "Menu", 0, 0);
     Clip(scene, "EnteranceGameInventory", kInventoryX, kInventoryY);
     Clip(scene, "Picked", 0, 0);
-    scene.Close();
-    scene.Close();
-    return scene;
-}
-
-SceneWriter HOScene()
-{
-    SceneWriter scene;
-    scene.Open("scene");
-    scene.Open("variables");
-    const int count = static_cast<int>(sizeof(kFinds) / sizeof(kFinds[0]));
-    Var(scene, "ElementsCount", std::to_string(count));
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i + 1);
-        Var(scene, "Element" + n + "Name", "B_HO_" + Upper(kFinds[i].first));
-        Var(scene, "Element" + n + "Type", kFinds[i].first);
-        ItemDef(scene, "Element" + n + "Def", kFinds[i].second);
-    }
-    Var(scene, "ListColSize", "3");
-    Var(scene, "ListColSpace", "160");
-    Var(scene, "LocationStartHint", "B_HO_START");
-    scene.Close();
-    scene.Open("root");
-    Picture(scene, "Background", "IMAGE_B_HO_BACKGROUND", 512, 384);
-    for (int i = 0; i < count; ++i)
-        Clip(scene, "Element" + std::to_string(i + 1), 160 + 140 * i, 260 + 110 * (i % 3));
-    Clip(scene, "Items", 0, 0);
-    Clip(scene, "Menu", 0, 0);
-    Clip(scene, "List", 157, 690);
-    scene.Close();
-    scene.Close();
-    return scene;
-}
-
-SceneWriter CriticalScene()
-{
-    SceneWriter scene;
-    scene.Open("scene");
-    scene.Open("variables");
-    Var(scene, "DisplayTime", "4");
-    scene.Close();
-    scene.Open("root");
-    Picture(scene, "Picture", "IMAGE_B_CRITICAL", 512, 300);
-    scene.Empty("text", At("Text", 312, 420, {{"sText", "B_CRITICAL_MOMENT"}, {"sFont", "FONT_DEFAULT"}}));
     scene.Close();
     scene.Close();
     return scene;
@@ -430,17 +329,8 @@ bool AddTempleEntranceData(ManifestWriter& manifest, DataFolder& out, std::strin
 {
     manifest.BeginSection(kGroup, "");
     AtlasBuilder atlas(kAtlas, kTextureFolder, 1024, 1024);
-    for (const sPicture& picture : Pictures()) {
-        const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
-        manifest.Add("Image", picture.mId, path);
-        PixelBuffer pixels = LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId);
-        if (picture.mOwnFile) {
-            if (!out.Add(Archive::Main, path + ".png", EncodePng(pixels)))
-                return Fail(error, out.GetError());
-            continue;
-        }
-        atlas.Add(picture.mId, path, std::move(pixels));
-    }
+    if (!AddLabelledPictures(manifest, out, atlas, kImageFolder, Pictures(), error))
+        return false;
     for (const auto& particle : kParticles)
         manifest.Add("Particle", particle.first, particle.second);
     for (const char* id : kSounds)
@@ -453,8 +343,8 @@ bool AddTempleEntranceData(ManifestWriter& manifest, DataFolder& out, std::strin
     if (!out.AddText(Archive::Localized, kTexts, WorkbookXml("B", EntranceTexts())))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, kScene, EntranceScene(), error) &&
-           AddScene(out, Archive::Main, kHOScene, HOScene(), error) &&
-           AddScene(out, Archive::Main, kCriticalScene, CriticalScene(), error);
+           AddScene(out, Archive::Main, kHOScene, SearchScene("B", {std::begin(kFinds), std::end(kFinds)}, 160, 260, 110), error) &&
+           AddScene(out, Archive::Main, kCriticalScene, CriticalMomentScene("B"), error);
 }
 
 } // namespace DataGen
