@@ -12,6 +12,7 @@
 #include "app/WinMainLoop.h"
 #include "app/WinServices.h"
 #include "game/core/GamesBase.h"
+#include "scene/BouncingBody.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/core/HiddenObjectsList.h"
@@ -406,6 +407,7 @@ void GameFixture::ResetProcessState()
     SetCurrentScene(nullptr);
     GamesBase::ClearTrophyNotices();
     TakeUseGamesBase::ResetGlimmer();
+    BouncingBody::ResetGlobals();
     TMenuWidget::ResetSharedState();
     cPathFinder::ResetGenerations();
     Scene::ResetRunState();
