@@ -9,6 +9,7 @@
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/ProfileAccess.h"
+#include "game/frontend/LocationFactory.h"
 #include "game/frontend/NotebookData.h"
 #include "game/frontend/PlayerProfile.h"
 #include "graphics/GuiGraphics.h"
@@ -309,6 +310,11 @@ void TMemoBoard::SchedulePickupGemsMessage(float delay)
 void TMemoBoard::ShowPickupGemsMessage()
 {
     ShowModalMessage(kPickupGemsText, nullptr);
+}
+
+namespace {
+const LocationRegistrar kMemoBoardRow(TMemoBoard::kClassName,
+                                      [](MivoAppBase* app) { return std::make_shared<TMemoBoard>(app); });
 }
 
 } // namespace Mivo

@@ -270,7 +270,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
+    return {"TLocationB", "TLocationD", "TLocationE", "TLocationF",
             "TLocationG", "TLocationH", "TLocationI"};
 }
 
