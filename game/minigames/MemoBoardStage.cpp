@@ -86,7 +86,8 @@ void TMemoBoard::CreateBoard(int n)
     mBoardBody->SetWallBounce(false);
     for (auto& button : mGemButtons)
         if (button) {
-            RemoveWidget(button.get());
+            if (button->mParent != nullptr)
+                button->mParent->RemoveWidget(button.get());
             button.reset();
         }
     mGemCount = 0;
@@ -113,7 +114,7 @@ void TMemoBoard::AddGem()
     const auto tree = std::make_shared<TTransformTree>();
     tree->SetRenderable(std::make_shared<TImageExRenderable>(imageId));
     if (const std::shared_ptr<ButtonWidget> button =
-            CreateButton(this, L"", imageId.c_str(), kGemButtonBase + static_cast<int>(k))) {
+            CreateButton(nullptr, L"", imageId.c_str(), kGemButtonBase + static_cast<int>(k))) {
         button->SetVisible(false);
         // Invisible, yet it takes the clicks on its gem.
         button->SetHitTestWhenHidden(true);
@@ -182,7 +183,8 @@ void TMemoBoard::SetupStage()
         if (const std::shared_ptr<ButtonEx> holeButton = lastHole->GetButton())
             for (int k = 0; k < mGemCount; ++k)
                 if (const std::shared_ptr<Widget>& gem = mGemButtons[static_cast<size_t>(k)])
-                    PutInFront(gem.get(), holeButton.get());
+                    if (gem->mParent != nullptr && gem->mParent == holeButton->mParent)
+                        gem->mParent->PutInFront(gem.get(), holeButton.get());
     if (!mCrystalFound)
         CreateCrystalSlot();
     CreateResetButton();
@@ -450,8 +452,8 @@ void TMemoBoard::PickUpGem(int id)
         return;
     const size_t k = static_cast<size_t>(id - kGemButtonBase);
     mDraggedGem = mGemBodies[k];
-    if (mGemButtons[k])
-        BringToFront(mGemButtons[k].get());
+    if (mGemButtons[k] && mGemButtons[k]->mParent != nullptr)
+        mGemButtons[k]->mParent->BringToFront(mGemButtons[k].get());
     mDraggedGem->SetVelocity(0.0f, 0.0f);
     mDraggedGem->Stop();
     PlaySound("SOUND_JEWEL_PICK_UP");
@@ -602,8 +604,9 @@ void TMemoBoard::StageWon()
     for (int k = 0; k < mGemCount; ++k)
         mGemGroup->AddChild(mGemTrees[static_cast<size_t>(k)]);
     for (int k = 0; k < mGemCount; ++k)
-        if (mGemButtons[static_cast<size_t>(k)])
-            BringToBack(mGemButtons[static_cast<size_t>(k)].get());
+        if (const std::shared_ptr<Widget>& button = mGemButtons[static_cast<size_t>(k)])
+            if (button->mParent != nullptr)
+                button->mParent->BringToBack(button.get());
     if (mResetButton)
         mResetButton->mSetActive(false);
 }

@@ -13,6 +13,8 @@
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/minigames/MemoBoard.h"
+#include "graphics/Image.h"
+#include "resources/ResourceManager.h"
 #include "scene/BouncingBody.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
@@ -25,6 +27,8 @@
 #include "widgets/Widget.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include "widgets/WidgetManager.h"
 #include <cmath>
 #include <string>
 #include <vector>
@@ -48,6 +52,9 @@ protected:
         if (board) {
             CurrentStatsCollector()->AddListener(std::make_shared<LoggingListener>(mEvents, "T"));
             RunFor(0.1f);
+            // The arrival text of a first visit is clicked away.
+            if (board->GetPanelHint()->IsActive())
+                DismissMessage();
         }
         return board;
     }
@@ -72,6 +79,14 @@ protected:
         const TMemoBoard::sHole& hole = board.GetHoleOffsets()[static_cast<size_t>(k)];
         return MivoVector2(at.x + static_cast<float>(hole.x), at.y + static_cast<float>(hole.y));
     }
+    // The board's object of that name in its sub-scene; null when there is none.
+    static std::shared_ptr<ActiveObject> Object(TMemoBoard& board, const std::string& name)
+    {
+        for (const std::shared_ptr<BaseObject>& object : board.GetOwnSubGame().mObjects)
+            if (object && object->GetName() == name)
+                return std::dynamic_pointer_cast<ActiveObject>(object);
+        return nullptr;
+    }
     // Presses the accept button by a click where it is.
     bool ClickAccept(TMemoBoard& board) { return ClickObject(*board.GetAcceptButton()); }
     // Until the stage is active (the board has landed); false after the seconds.
@@ -81,9 +96,33 @@ protected:
             RunFor(0.05f);
         return board.IsStageActive();
     }
+    // What takes a click at the point, for the messages of failures.
+    std::string WhoIsAt(TMemoBoard& board, int x, int y)
+    {
+        Widget* w = App().GetWidgetManager()->GetWidgetAt(x, y, nullptr, nullptr);
+        if (w == nullptr)
+            return "nothing";
+        for (const auto& o : board.GetOwnSubGame().mObjects)
+            if (o && o->GetButton().get() == w)
+                return o->GetName();
+        for (int g = 0; g < board.GetGemCount(); ++g)
+            if (board.GetGemButton(g).get() == w)
+                return "gem " + std::to_string(g);
+        if (w == board.GetPanelLayer().get())
+            return "panel layer";
+        if (w == board.GetMessageLayer().get())
+            return "message layer";
+        if (w == board.GetModalLayer().get())
+            return "modal layer";
+        if (w == board.GetBlockingLayer().get())
+            return "blocking layer";
+        return typeid(*w).name();
+    }
     // Gem k picked up by a click on it, carried to the point and dropped by a click there.
     void CarryGem(TMemoBoard& board, int k, const MivoVector2& to)
     {
+        const MivoVector2 at = board.GetGemBody(k)->GetPosition();
+        SCOPED_TRACE(WhoIsAt(board, static_cast<int>(at.x), static_cast<int>(at.y)) + " at gem " + std::to_string(k) + " (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
         ASSERT_TRUE(ClickWidget(TMemoBoard::kGemButtonBase + k)) << "gem " << k;
         ASSERT_EQ(board.GetDraggedGem(), board.GetGemBody(k));
         MoveTo(to.x, to.y);
@@ -91,8 +130,23 @@ protected:
         Click(to.x, to.y);
         Step();
     }
+    // The next gem a player would carry home: one out of place that lies on top where it is and whose hole is
+    // free; -1 when there is none.
+    int NextGemToCarry(TMemoBoard& board)
+    {
+        for (int k = 0; k < board.GetGemCount(); ++k) {
+            if (board.IsGemInItsHole(k))
+                continue;
+            const MivoVector2 at = board.GetGemBody(k)->GetPosition();
+            const MivoVector2 hole = HolePoint(board, k);
+            if (WhoIsAt(board, static_cast<int>(at.x), static_cast<int>(at.y)) == "gem " + std::to_string(k) &&
+                board.IsPointFree(hole.x, hole.y))
+                return k;
+        }
+        return -1;
+    }
     // Clicks away a modal message or balloon by a click on its layer.
-    void DismissMessage() { Click(512.0f, 700.0f); Step(); }
+    void DismissMessage() { Click(940.0f, 450.0f); Step(); }
     std::vector<std::string> Events() const
     {
         std::vector<std::string> events;
@@ -105,7 +159,9 @@ protected:
     }
     int Played(const std::string& sound) const
     {
-        return static_cast<int>(std::count(SoundLog().begin(), SoundLog().end(), "play " + sound));
+        return static_cast<int>(std::count_if(SoundLog().begin(), SoundLog().end(), [&](const std::string& entry) {
+            return entry == "play " + sound || entry == "play " + sound + " looping";
+        }));
     }
 
     std::vector<std::string> mEvents;
@@ -140,6 +196,102 @@ TEST_F(MemoBoardTest, AFreshVisitShowsTwoGemsInTheirHolesAndGlimmersWithTheHoleH
     EXPECT_EQ(TakeUseGamesBase::GetGlimmerParticle(), before) << "other scenes glimmer as before";
     EXPECT_TRUE(GetCurrentProfile()->GetBool(TMemoBoard::kSavedKey, false));
     EXPECT_EQ(GetCurrentProfile()->GetInt(TMemoBoard::kItemsCountKey, 0), 2);
+}
+
+// The launch, each stage played by carrying the gems home, the tutorials once, the end and the exit to D.
+TEST_F(MemoBoardTest, APlayerFindsTheCrystalPlaysThreeStagesAndLeavesForLocationD)
+{
+    const auto board = Start();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(Object(*board, "Chink"), nullptr);
+    ASSERT_TRUE(ClickObject(*Object(*board, "Chink")));
+    RunFor(0.2f);
+    EXPECT_EQ(Played("SOUND_MEMO_WATER"), 1);
+    ASSERT_NE(FindItem("HiddenCrystal"), nullptr);
+    ASSERT_TRUE(PickUp("HiddenCrystal"));
+    // Anything but the crystal is not taken by the slot.
+    ASSERT_TRUE(UseItemOn("Machete", "HiddenCrystalSlot"));
+    RunFor(0.2f);
+    EXPECT_EQ(board->GetLauncher(), nullptr);
+    board->ReturnCarriedItem();
+    ASSERT_TRUE(UseItemOn("HiddenCrystal", "HiddenCrystalSlot"));
+    RunFor(0.2f);
+    ASSERT_NE(board->GetLauncher(), nullptr);
+    EXPECT_EQ(FindItem("HiddenCrystal"), nullptr) << "the crystal is used up";
+    EXPECT_EQ(Played("SOUND_MEMO_BIG_JEWEL_INSERT"), 1);
+
+    ASSERT_TRUE(ClickObject(*board->GetLauncher()));
+    RunFor(0.5f);
+    EXPECT_TRUE(board->IsInMinigame());
+    EXPECT_EQ(board->GetHintHint()->GetText(), "MEMO_TUT_LAUNCH");
+    EXPECT_EQ(board->GetMenu()->GetMode(), 2);
+    int stage = 0;
+    for (int gems = 2; gems <= 4; ++gems, ++stage) {
+        SCOPED_TRACE("stage of " + std::to_string(gems) + " gems");
+        ASSERT_EQ(board->GetGemCount(), gems);
+        if (stage > 0) {
+            for (int i = 0; i < 600 && !board->GetAcceptButton()->IsActive(); ++i)
+                RunFor(0.01f);
+            ASSERT_TRUE(board->GetAcceptButton()->IsActive());
+        }
+        // The first press ends the zoom of the launch tutorial too.
+        ASSERT_TRUE(ClickAccept(*board));
+        if (stage == 0) {
+            RunFor(1.5f);
+            EXPECT_EQ(board->GetHintHint()->GetText(), "MEMO_TUT_PICKUP_GEMS");
+            DismissMessage();
+        }
+        ASSERT_TRUE(WaitForLanding(*board));
+        if (stage > 0) {
+            RunFor(1.5f);
+            EXPECT_FALSE(board->GetHintHint()->IsActive()) << "the tutorial comes once";
+        }
+        for (int carried = 0; carried < gems; ++carried) {
+            const int k = NextGemToCarry(*board);
+            ASSERT_GE(k, 0) << "no gem can be carried home";
+            CarryGem(*board, k, HolePoint(*board, k));
+            EXPECT_TRUE(board->IsGemInItsHole(k)) << k;
+            if (stage > 0)
+                EXPECT_FALSE(board->GetHintHint()->IsActive()) << "the tutorial comes once";
+            if (stage == 0 && carried == 0) {
+                // The first drop: the verify tutorial zooms onto the accept button, then the reset balloon.
+                EXPECT_EQ(board->GetHintHint()->GetText(), "MEMO_TUT_VERIFY");
+                EXPECT_TRUE(board->IsTutorialMessageOpen());
+                ASSERT_TRUE(ClickAccept(*board));
+                RunFor(0.3f);
+                EXPECT_FALSE(board->IsTutorialMessageOpen());
+                EXPECT_EQ(board->GetHintHint()->GetText(), "MEMO_TUT_RESET");
+                EXPECT_FALSE(board->GetAcceptButton()->IsActive()) << "not before the reset balloon is gone";
+                DismissMessage();
+                RunFor(0.3f);
+                EXPECT_TRUE(ProfileIsGameCompleted("MemoGame"));
+                EXPECT_TRUE(board->GetAcceptButton()->IsActive());
+            }
+        }
+        EXPECT_FALSE(board->IsStageActive()) << "the last gem in its hole wins without accept";
+        RunFor(gems < 4 ? 5.2f : 3.2f);
+    }
+    EXPECT_TRUE(board->IsMinigameEnded());
+    EXPECT_FALSE(board->IsInMinigame());
+    EXPECT_TRUE(board->GetExit()->IsActive());
+    EXPECT_EQ(Events(), (std::vector<std::string>{"WrongItemAction", "CorrectItemAction", "StageStarted", "CorrectMove", "StageCompleted", "StageStarted",
+                                                  "CorrectMove", "StageCompleted", "StageStarted", "CorrectMove",
+                                                  "StageCompleted", "MinigameCompleted"}));
+
+    // A double click on the exit hands over once.
+    mEvents.clear();
+    const std::shared_ptr<ButtonEx> exit = board->GetExit()->GetButton();
+    ASSERT_TRUE(ClickObject(*board->GetExit()));
+    ClickButton(exit);
+    for (int i = 0; i < 300 && App().GetTopScreen() == board; ++i)
+        Step();
+    ASSERT_NE(App().GetTopScreen(), board);
+    const auto top = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->GetClassName(), "TLocationD");
+    RunFor(0.5f);
+    EXPECT_EQ(std::count(mEvents.begin(), mEvents.end(), "T:LocationFinished:TMemoBoard"), 1);
+    EXPECT_TRUE(LookupMisses().empty());
 }
 
 } // namespace

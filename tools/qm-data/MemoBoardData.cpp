@@ -290,13 +290,28 @@ bool AddMemoBoardData(ManifestWriter& manifest, DataFolder& out, std::string* er
     AtlasBuilder atlas(kAtlas, kTextureFolder, 1024, 1024);
     for (sPicture& picture : Pictures()) {
         const std::string path = std::string(kImageFolder) + "/" + picture.mId;
-        manifest.Add("Image", picture.mId, path);
-        atlas.Add(picture.mId, path, std::move(picture.mPicture));
+        // The falling board and gems take their bodies' sizes from their pictures: their own files with the
+        // sizes given, so the sizes are there on any renderer.
+        const bool body = picture.mId == "IMAGE_BOARD_ITEM" || picture.mId.compare(0, 10, "IMAGE_ITEM") == 0;
+        if (!body) {
+            manifest.Add("Image", picture.mId, path);
+            atlas.Add(picture.mId, path, std::move(picture.mPicture));
+            continue;
+        }
+        manifest.Add("Image", picture.mId, path,
+                     {{"W", std::to_string(picture.mPicture.mWidth)}, {"H", std::to_string(picture.mPicture.mHeight)}});
+        if (!out.Add(Archive::Main, path + ".png", EncodePng(picture.mPicture)))
+            return Fail(error, out.GetError());
     }
     // The spider's strip is too wide for the atlas page.
     const std::string spider = std::string(kImageFolder) + "/Spider";
     manifest.Add("Image", "IMAGE_SPIDER", spider,
-                 {{"cols", std::to_string(kSpiderFrames)}, {"rows", "1"}, {"anim", "once"}, {"framedelay", "1"}});
+                 {{"cols", std::to_string(kSpiderFrames)},
+                  {"rows", "1"},
+                  {"anim", "once"},
+                  {"framedelay", "1"},
+                  {"W", std::to_string(32 * kSpiderFrames)},
+                  {"H", "48"}});
     if (!out.Add(Archive::Main, spider + ".png",
                  EncodePng(PaintPlaceholder(32 * kSpiderFrames, 48, Shape::Diamond, {"IMAGE_SPIDER"}))))
         return Fail(error, out.GetError());
