@@ -36,6 +36,33 @@
 namespace Mivo {
 namespace {
 
+// A board that notes every sound it asks for, with its pan and volume.
+class RecordingMemoBoard : public TMemoBoard {
+public:
+    struct sSound {
+        std::string mName;
+        int mPan;
+        double mVolume;
+    };
+    using TMemoBoard::TMemoBoard;
+    bool PlaySound(const std::string& name, int pan, double volume, bool looping, float stopAfter,
+                   bool fadeOnStop) override
+    {
+        mSounds.push_back({name, pan, volume});
+        return TMemoBoard::PlaySound(name, pan, volume, looping, stopAfter, fadeOnStop);
+    }
+    std::vector<sSound> Sounds(const std::string& name) const
+    {
+        std::vector<sSound> sounds;
+        for (const sSound& sound : mSounds)
+            if (sound.mName == name)
+                sounds.push_back(sound);
+        return sounds;
+    }
+
+    std::vector<sSound> mSounds;
+};
+
 class MemoBoardTest : public LocationFixture {
 protected:
     bool StrictLookups() const override { return true; }
@@ -57,6 +84,37 @@ protected:
                 DismissMessage();
         }
         return board;
+    }
+    // A recording board shown over the menu on profile 1 with the stored progress, built and set up.
+    std::shared_ptr<RecordingMemoBoard> ShowRecording(const std::function<void(PlayerProfile&)>& before)
+    {
+        const std::shared_ptr<PlayerProfile> profile = UseProfile(1);
+        if (before)
+            before(*profile);
+        const auto board = std::make_shared<RecordingMemoBoard>(&App());
+        Show(board);
+        EXPECT_TRUE(WaitForLoading());
+        CurrentStatsCollector()->AddListener(std::make_shared<LoggingListener>(mEvents, "T"));
+        RunFor(0.1f);
+        if (board->GetPanelHint()->IsActive())
+            DismissMessage();
+        return board;
+    }
+    // Until the accept button takes clicks, then a click on it; false when it never does.
+    bool PressAcceptWhenReady(TMemoBoard& board)
+    {
+        for (int i = 0; i < 700 && !board.GetAcceptButton()->IsActive(); ++i)
+            RunFor(0.01f);
+        return board.GetAcceptButton()->IsActive() && ClickAccept(board);
+    }
+    int ParticlesNamed(TMemoBoard& board, const std::string& name) const
+    {
+        int count = 0;
+        const std::shared_ptr<PYX::pyxParticleManager> particles = board.GetParticleManager();
+        for (int i = 0; i < particles->GetCount(); ++i)
+            if (particles->GetSystem(i) && particles->GetSystem(i)->mName == name)
+                ++count;
+        return count;
     }
     // The stored progress of a player who left with the board game at this point.
     static std::function<void(PlayerProfile&)> Stored(int count, bool inMinigame, bool ended, bool tutorialDone)
@@ -292,6 +350,197 @@ TEST_F(MemoBoardTest, APlayerFindsTheCrystalPlaysThreeStagesAndLeavesForLocation
     RunFor(0.5f);
     EXPECT_EQ(std::count(mEvents.begin(), mEvents.end(), "T:LocationFinished:TMemoBoard"), 1);
     EXPECT_TRUE(LookupMisses().empty());
+}
+
+TEST_F(MemoBoardTest, TheBoardLandsWithoutABounceAndEachGemSoundsAndIsKickedOnItsFirstHitOnly)
+{
+    const auto board = ShowRecording(Stored(3, true, false, true));
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->GetGemCount(), 3);
+    const float restY = 565.0f - board->GetBoardBody()->GetHalfHeight();
+    ASSERT_TRUE(PressAcceptWhenReady(*board));
+    EXPECT_FALSE(board->GetAcceptButton()->IsActive()) << "no second fall meanwhile";
+    float seconds = 0.0f;
+    float lowest = 0.0f;
+    for (; seconds < 4.0f && !board->IsStageActive(); seconds += 0.01f) {
+        Step();
+        lowest = std::max(lowest, board->GetBoardBody()->GetPosition().y);
+    }
+    ASSERT_TRUE(board->IsStageActive());
+    EXPECT_LE(seconds, 3.0f);
+    EXPECT_FLOAT_EQ(board->GetBoardBody()->GetPosition().y, restY);
+    EXPECT_FLOAT_EQ(lowest, restY);
+    EXPECT_EQ(board->Sounds("SOUND_BOARD_COLLISION").size(), 1u);
+    const std::shared_ptr<ClipBase> shake = board->GetScene()->GetClip("_root.shake3");
+    ASSERT_NE(shake, nullptr);
+    RunFor(0.05f);
+    EXPECT_NE(shake->GetTranslation().y, 0.0f) << "the wall shakes";
+    for (int i = 0; i < 300; ++i) {
+        Step();
+        EXPECT_FLOAT_EQ(board->GetBoardBody()->GetPosition().y, restY) << "no bounce";
+    }
+    for (const char* name : {"_root.shake1", "_root.shake2", "_root.shake3"}) {
+        EXPECT_FLOAT_EQ(board->GetScene()->GetClip(name)->GetTranslation().x, 0.0f) << name;
+        EXPECT_FLOAT_EQ(board->GetScene()->GetClip(name)->GetTranslation().y, 0.0f) << name;
+    }
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(board->GetGemBody(k)->IsAtRest()) << k;
+
+    // Gems bounce more than once, yet each sounds once, with its volume and its pan from its place.
+    const auto hits = board->Sounds("SOUND_ITEM_COLLISION");
+    ASSERT_EQ(hits.size(), 3u);
+    for (const auto& hit : hits) {
+        EXPECT_GE(hit.mVolume, 0.05);
+        EXPECT_LE(hit.mVolume, 1.0);
+        EXPECT_GE(hit.mPan, static_cast<int>(357.0f / 667.0f * 120.0f));
+        EXPECT_LE(hit.mPan, 120);
+    }
+}
+
+TEST_F(MemoBoardTest, AGemHittingAWallStraightGetsASidewaysSpeedTheBounceTurns)
+{
+    const auto board = ShowRecording(Stored(2, true, false, true));
+    ASSERT_NE(board, nullptr);
+    BouncingBody& gem = *board->GetGemBody(0);
+    struct Case {
+        float mVx;
+        int mSide;
+        float mExpectedVx;
+    };
+    const Case cases[] = {
+        {0.0f, BouncingBody::SideLeftWall, 0.1f},
+        {0.0f, BouncingBody::SideRightWall, -0.1f},
+        {0.0f, BouncingBody::SideFloor, 0.0f},
+        {2.0f, BouncingBody::SideRightWall, 2.0f},
+    };
+    for (const Case& c : cases) {
+        gem.SetPosition(500.0f, 300.0f);
+        gem.SetVelocity(c.mVx, 3.0f);
+        board->OnGemHit(&gem, c.mSide);
+        EXPECT_FLOAT_EQ(gem.GetVelocity().x, c.mExpectedVx) << c.mSide;
+        EXPECT_FLOAT_EQ(gem.GetVelocity().y, 3.0f);
+        const auto sound = board->mSounds.back();
+        EXPECT_EQ(sound.mName, "SOUND_ITEM_COLLISION");
+        EXPECT_EQ(sound.mPan, static_cast<int>(500.0f / 667.0f * 120.0f));
+        EXPECT_NEAR(sound.mVolume, (c.mVx * c.mVx + 9.0f) / 25.0f, 1e-5);
+    }
+    // A gem under the board's centre gets only the random part of the kick.
+    gem.SetPosition(board->GetBoardBody()->GetPosition().x, 300.0f);
+    for (int i = 0; i < 20; ++i) {
+        gem.SetVelocity(0.0f, 3.0f);
+        board->KickGem(&gem, BouncingBody::SideFloor);
+        EXPECT_GE(gem.GetVelocity().x, -15.0f);
+        EXPECT_LT(gem.GetVelocity().x, 15.0f);
+        EXPECT_FLOAT_EQ(gem.GetVelocity().y, 2.0f);
+    }
+}
+
+TEST_F(MemoBoardTest, OnlyItsOwnHoleCountsForAGemAndACheckOfSwappedGemsCostsAMoveTheSecondTime)
+{
+    const auto board = ShowRecording(Stored(2, true, false, true));
+    ASSERT_TRUE(PressAcceptWhenReady(*board));
+    ASSERT_TRUE(WaitForLanding(*board));
+    mEvents.clear();
+    for (int k = 0; k < 2; ++k)
+        EXPECT_TRUE(board->GetBoardObject(TMemoBoard::FindHoleIndex(board->GetHoleOffsets()[k]) + 1)->IsGlimmering());
+
+    // Let go where there is no hole: it falls again and is drawn over the other gem.
+    const int first = NextGemToCarry(*board);
+    ASSERT_GE(first, 0);
+    CarryGem(*board, first, MivoVector2(420.0f, 120.0f));
+    EXPECT_FALSE(board->GetGemBody(first)->IsAtRest());
+    EXPECT_EQ(board->GetGemGroup()->GetChild(board->GetGemGroup()->GetChildCount() - 1), board->GetGemTree(first));
+    RunFor(2.0f);
+
+    // The two gems in each other's holes: they fit and stay, but neither counts.
+    const MivoVector2 hole0 = HolePoint(*board, 0);
+    const MivoVector2 hole1 = HolePoint(*board, 1);
+    int order[2] = {0, 1};
+    if (!board->IsPointFree(hole0.x, hole0.y))
+        std::swap(order[0], order[1]);
+    for (const int k : order) {
+        SCOPED_TRACE("gem " + std::to_string(k));
+        const MivoVector2 other = k == 0 ? hole1 : hole0;
+        CarryGem(*board, k, other);
+        EXPECT_FLOAT_EQ(board->GetGemBody(k)->GetPosition().x, other.x);
+        EXPECT_FLOAT_EQ(board->GetGemBody(k)->GetPosition().y, other.y);
+        EXPECT_TRUE(board->GetGemBody(k)->IsAtRest());
+        EXPECT_FALSE(board->IsGemInItsHole(k));
+        EXPECT_TRUE(board->IsStageActive());
+    }
+    for (int k = 0; k < 2; ++k)
+        EXPECT_TRUE(board->GetBoardObject(TMemoBoard::FindHoleIndex(board->GetHoleOffsets()[k]) + 1)->IsGlimmering())
+            << "a gem in another hole leaves its own hole glimmering";
+
+    const int bad = ParticlesNamed(*board, "PARTICLE_JEWEL_BAD");
+    ASSERT_TRUE(ClickAccept(*board));
+    EXPECT_EQ(ParticlesNamed(*board, "PARTICLE_JEWEL_BAD"), bad + 2);
+    EXPECT_TRUE(Events().empty()) << "the first failed check is free";
+    ASSERT_TRUE(ClickAccept(*board));
+
+    EXPECT_EQ(Events(), (std::vector<std::string>{"WrongMove"}));
+    EXPECT_EQ(board->Sounds("SOUND_MEMO_VERIFY").size(), 2u);
+    EXPECT_TRUE(board->IsStageActive());
+}
+
+TEST_F(MemoBoardTest, TheHintPointsAtTheLowestMisplacedGemAndTheCarriedGemKeepsThePointerOnTheBoard)
+{
+    const auto board = ShowRecording(Stored(3, true, false, true));
+    EXPECT_TRUE(board->HasOpenHint()) << "before the fall: the accept button";
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    board->GetHighlightPos(x1, y1, x2, y2);
+    EXPECT_FLOAT_EQ(x1, 506.0f);
+    EXPECT_FLOAT_EQ(y1, 238.0f);
+    ASSERT_TRUE(PressAcceptWhenReady(*board));
+    ASSERT_TRUE(WaitForLanding(*board));
+
+    // Gem 0 close to its hole: within 10 pixels it counts as home for the hint.
+    const MivoVector2 hole0 = HolePoint(*board, 0);
+    board->GetGemBody(0)->SetPosition(hole0.x + 6.0f, hole0.y + 6.0f);
+    board->GetGemBody(0)->Stop();
+    ASSERT_TRUE(board->HasOpenHint());
+    board->GetHighlightPos(x1, y1, x2, y2);
+    const MivoVector2 gem1 = board->GetGemBody(1)->GetPosition();
+    const MivoVector2 hole1 = HolePoint(*board, 1);
+    EXPECT_FLOAT_EQ(x1, gem1.x);
+    EXPECT_FLOAT_EQ(y1, gem1.y);
+    EXPECT_FLOAT_EQ(x2, hole1.x);
+    EXPECT_FLOAT_EQ(y2, hole1.y);
+    for (int k = 1; k < 3; ++k) {
+        const MivoVector2 hole = HolePoint(*board, k);
+        board->GetGemBody(k)->SetPosition(hole.x - 7.0f, hole.y);
+        board->GetGemBody(k)->Stop();
+    }
+    EXPECT_FALSE(board->HasOpenHint()) << "every gem within 10 pixels";
+    board->GetGemBody(0)->SetPosition(400.0f, 560.0f);
+    board->GetGemBody(0)->Stop();
+    RunFor(0.1f);
+
+    // Carried, the gem keeps the pointer in the board's box.
+    const int k = NextGemToCarry(*board);
+    ASSERT_GE(k, 0);
+    const MivoVector2 at = board->GetGemBody(k)->GetPosition();
+    ASSERT_TRUE(ClickWidget(TMemoBoard::kGemButtonBase + k));
+    ASSERT_EQ(board->GetDraggedGem(), board->GetGemBody(k));
+    const struct {
+        float mX, mY, mExpectedX, mExpectedY;
+    } moves[] = {{100.0f, 300.0f, 357.0f, 300.0f}, {900.0f, 300.0f, 667.0f, 300.0f}, {500.0f, 20.0f, 500.0f, 95.0f},
+                 {500.0f, 700.0f, 500.0f, 565.0f}, {50.0f, 20.0f, 357.0f, 95.0f}, {1000.0f, 760.0f, 667.0f, 565.0f}};
+    for (const auto& move : moves) {
+        MoveTo(move.mX, move.mY);
+        Step();
+        Step();
+        const MivoVector2 pointer = board->GetPointerPosition();
+        EXPECT_FLOAT_EQ(pointer.x, move.mExpectedX) << move.mX << ", " << move.mY;
+        EXPECT_FLOAT_EQ(pointer.y, move.mExpectedY) << move.mX << ", " << move.mY;
+        EXPECT_FLOAT_EQ(board->GetGemBody(k)->GetPosition().x, move.mExpectedX);
+    }
+    EXPECT_EQ(board->GetDraggedGem(), board->GetGemBody(k)) << "the warps start no drop";
+    MoveTo(at.x, at.y);
+    Step();
+    Click(at.x, at.y);
+    Step();
+    EXPECT_EQ(board->GetDraggedGem(), nullptr);
 }
 
 } // namespace
