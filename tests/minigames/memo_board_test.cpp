@@ -15,6 +15,7 @@
 #include "game/minigames/MemoBoard.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
+#include "sound/SoundManager.h"
 #include "scene/BouncingBody.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
@@ -73,6 +74,8 @@ protected:
         if (before) {
             const std::shared_ptr<PlayerProfile> profile = UseProfile(1);
             before(*profile);
+            // The start reads the profile from its file.
+            EXPECT_TRUE(SaveCurrentProfile());
         }
         const auto board = std::dynamic_pointer_cast<TMemoBoard>(StartByName("TMemoBoard", 1));
         EXPECT_NE(board, nullptr);
@@ -541,6 +544,116 @@ TEST_F(MemoBoardTest, TheHintPointsAtTheLowestMisplacedGemAndTheCarriedGemKeepsT
     Click(at.x, at.y);
     Step();
     EXPECT_EQ(board->GetDraggedGem(), nullptr);
+}
+
+TEST_F(MemoBoardTest, LeftInTheSecondStageThePlayerComesBackIntoTheBoardGameAndAfterTheEndToTheOpenExit)
+{
+    const auto board = Start(Stored(2, true, false, true));
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(PressAcceptWhenReady(*board));
+    ASSERT_TRUE(WaitForLanding(*board));
+    for (int carried = 0; carried < 2; ++carried) {
+        const int k = NextGemToCarry(*board);
+        ASSERT_GE(k, 0);
+        CarryGem(*board, k, HolePoint(*board, k));
+    }
+    RunFor(5.2f);
+    ASSERT_EQ(board->GetGemCount(), 3);
+
+    const auto again = std::dynamic_pointer_cast<TMemoBoard>(QuitAndContinue());
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, board);
+    RunFor(1.0f);
+    EXPECT_EQ(again->GetGemCount(), 3);
+    EXPECT_TRUE(again->IsInMinigame());
+    EXPECT_TRUE(again->IsCrystalFound());
+    EXPECT_EQ(again->GetMenu()->GetMode(), 2);
+    EXPECT_FALSE(again->GetInventory()->IsActive());
+    EXPECT_FALSE(again->GetPanelHint()->IsActive()) << "no arrival text";
+    EXPECT_TRUE(again->GetMenu()->IsTimerFilling() || again->GetMenu()->IsTimerCounting()) << "the hint recharge";
+    const int water = GetGlobalResourceManager()->GetSoundId("SOUND_MEMO_WATER");
+    bool waterKept = false;
+    for (const auto& kept : again->GetKeptSounds())
+        if (kept.mSoundId == water && kept.mInstance) {
+            waterKept = true;
+            EXPECT_NEAR(kept.mInstance->GetVolume(), 0.1, 0.01);
+        }
+    EXPECT_TRUE(waterKept);
+    EXPECT_EQ(Object(*again, "Chink"), nullptr) << "the crystal is out of the chink";
+    EXPECT_EQ(again->GetLauncher(), nullptr) << "the crystal sits in its slot already";
+    ASSERT_TRUE(PressAcceptWhenReady(*again)) << "the board game runs on";
+    EXPECT_TRUE(WaitForLanding(*again));
+}
+
+TEST_F(MemoBoardTest, AfterTheEndAVisitRaisesTheBoardAndOpensTheExitWithoutNewReports)
+{
+    const auto board = Start(Stored(4, false, true, true));
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(board->GetExit()->IsActive());
+    const float restY = board->GetBoardBody()->GetPosition().y;
+    RunFor(3.1f);
+    EXPECT_TRUE(board->GetExit()->IsActive());
+    EXPECT_TRUE(board->IsMinigameEnded());
+    EXPECT_FALSE(board->IsInMinigame());
+    EXPECT_LT(board->GetBoardBody()->GetPosition().y, restY) << "the board rose away";
+    EXPECT_TRUE(Events().empty());
+    EXPECT_FALSE(board->GetGemTree(0)->GetRenderable() &&
+                 std::static_pointer_cast<TImageExRenderable>(board->GetGemTree(0)->GetRenderable())->IsVisible());
+    RunFor(1.0f);
+    EXPECT_EQ(board->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(board->GetInventory()->IsActive());
+}
+
+TEST_F(MemoBoardTest, TheEndButtonSkipsDuringAFallAndDuringAStage)
+{
+    for (const bool landed : {false, true}) {
+        SCOPED_TRACE(landed ? "during a stage" : "during a fall");
+        mEvents.clear();
+        const auto board = Start(Stored(2, true, false, true));
+        ASSERT_NE(board, nullptr);
+        const std::shared_ptr<TMenuWidget> menu = board->GetMenu();
+        // The end button comes in once the HUD's timer has run out.
+        SetStep(0.05f);
+        for (int i = 0; i < 2000 && !menu->GetEndButton()->GetHitTestWhenHidden(); ++i)
+            Step();
+        SetStep(0.01f);
+        ASSERT_TRUE(menu->GetEndButton()->GetHitTestWhenHidden());
+        ASSERT_TRUE(PressAcceptWhenReady(*board));
+        if (landed) {
+            ASSERT_TRUE(WaitForLanding(*board));
+            const int k = NextGemToCarry(*board);
+            ASSERT_GE(k, 0);
+            CarryGem(*board, k, HolePoint(*board, k));
+        } else {
+            RunFor(0.2f);
+        }
+        mEvents.clear();
+        ASSERT_TRUE(ClickButton(menu->GetEndButton()));
+        EXPECT_EQ(Events(), (std::vector<std::string>{"StageFailed", "MinigameSkipped"}));
+        EXPECT_FALSE(board->IsInMinigame());
+        auto visible = [&](int k) {
+            return std::static_pointer_cast<TImageExRenderable>(board->GetGemTree(k)->GetRenderable())->IsVisible();
+        };
+        if (!landed) {
+            // Out of sight at once, far above the screen.
+            EXPECT_LT(board->GetGemBody(0)->GetPosition().y, -1000.0f);
+            EXPECT_LT(board->GetGemBody(1)->GetPosition().y, -1000.0f);
+        } else {
+            RunFor(0.3f);
+            EXPECT_FALSE(board->IsGemInItsHole(0) && board->IsGemInItsHole(1)) << "still flying home";
+            RunFor(0.25f);
+            EXPECT_TRUE(board->IsGemInItsHole(0));
+            EXPECT_TRUE(board->IsGemInItsHole(1));
+            EXPECT_TRUE(visible(0));
+        }
+        RunFor(landed ? 3.0f : 3.1f);
+        if (!landed)
+            EXPECT_LT(board->GetGemBody(0)->GetPosition().y, -1000.0f) << "they stay away";
+        EXPECT_TRUE(board->IsMinigameEnded());
+        EXPECT_TRUE(board->GetExit()->IsActive());
+        EXPECT_EQ(Events(), (std::vector<std::string>{"StageFailed", "MinigameSkipped"})) << "no reports at the end";
+        ASSERT_NE(QuitToMenu(), nullptr);
+    }
 }
 
 } // namespace
