@@ -656,5 +656,110 @@ TEST_F(MemoBoardTest, TheEndButtonSkipsDuringAFallAndDuringAStage)
     }
 }
 
+TEST_F(MemoBoardTest, SpiralsBringTheGemsOfAStageAndOnlyHolesOfGemsNotHomeGlimmer)
+{
+    const auto board = ShowRecording(Stored(3, true, false, true));
+    ASSERT_NE(board, nullptr);
+    RunFor(3.0f);
+    const std::shared_ptr<ClipBase> root = board->GetScene()->GetClip("_root");
+    auto emitters = [&] {
+        std::vector<std::shared_ptr<ClipBase>> found;
+        for (int i = 0; i < root->GetChildCount(); ++i)
+            if (root->GetChild(i)->GetName().empty())
+                found.push_back(root->GetChild(i));
+        return found;
+    };
+    ASSERT_TRUE(emitters().empty()) << "the set-up's lights have died out";
+    board->CrystalsAppear("PARTICLE_CRYSTALS_APPEAR");
+    const std::vector<std::shared_ptr<ClipBase>> lights = emitters();
+    ASSERT_EQ(lights.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        const MivoVector2 gem = board->GetGemBody(k)->GetPosition();
+        EXPECT_FLOAT_EQ(lights[k]->GetTranslationAbsolute().x, gem.x - 40.0f);
+        EXPECT_FLOAT_EQ(lights[k]->GetTranslationAbsolute().y, gem.y);
+    }
+    RunFor(2.1f);
+    for (int k = 0; k < 3; ++k) {
+        const MivoVector2 gem = board->GetGemBody(k)->GetPosition();
+        EXPECT_NEAR(lights[k]->GetTranslationAbsolute().x, gem.x, 0.5f) << "on the gem's centre";
+        EXPECT_NEAR(lights[k]->GetTranslationAbsolute().y, gem.y, 0.5f);
+    }
+    const int sparkles = ParticlesNamed(*board, "PARTICLE_SIGN_SPARKLE2");
+    RunFor(0.75f);
+    EXPECT_EQ(ParticlesNamed(*board, "PARTICLE_SIGN_SPARKLE2"), sparkles + 9) << "three per gem, at once";
+    EXPECT_TRUE(emitters().empty());
+
+    // After the fall the holes of the three gems glimmer, each until its own gem is home.
+    ASSERT_TRUE(PressAcceptWhenReady(*board));
+    ASSERT_TRUE(WaitForLanding(*board));
+    auto glimmering = [&] {
+        std::vector<int> holes;
+        for (int i = 0; i < TMemoBoard::kHoleCount; ++i)
+            if (board->GetBoardObject(i + 1)->IsGlimmering())
+                holes.push_back(i);
+        return holes;
+    };
+    std::vector<int> expected;
+    for (int k = 0; k < 3; ++k)
+        expected.push_back(TMemoBoard::FindHoleIndex(board->GetHoleOffsets()[k]));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(glimmering(), expected);
+    const int k = NextGemToCarry(*board);
+    ASSERT_GE(k, 0);
+    CarryGem(*board, k, HolePoint(*board, k));
+    expected.erase(std::find(expected.begin(), expected.end(), TMemoBoard::FindHoleIndex(board->GetHoleOffsets()[k])));
+    EXPECT_EQ(glimmering(), expected);
+
+    // The idle glimmer uses the hole hint's particle on those holes.
+    bool glimmered = false;
+    for (int i = 0; i < 400 && !glimmered; ++i) {
+        RunFor(0.05f);
+        glimmered = ParticlesNamed(*board, "PARTICLE_HOLE_HINT") > 0;
+    }
+    EXPECT_TRUE(glimmered);
+    EXPECT_EQ(ParticlesNamed(*board, "PARTICLE_COMMON_GLIMMERING"), 0);
+}
+
+TEST_F(MemoBoardTest, TheBatFliesAndWithoutItsClipIsTriedAgainAfterThreeToThirteenSeconds)
+{
+    const auto board = ShowRecording(Stored(2, false, false, false));
+    ASSERT_NE(board, nullptr);
+    RunFor(16.0f);
+    EXPECT_GE(Played("SND_COMMON_NETOPEREK"), 1) << "the first bat comes 5 to 15 s after the build";
+    ASSERT_TRUE(board->GetScene()->RemoveClip("_root.FlyingBat"));
+    SetStrictLookups(false);
+    ClearSoundLog();
+    for (int i = 0; i < 20; ++i) {
+        board->BatLoop();
+        const TCommandManager::CommandPtr again = board->GetCommandManager().GetCommands().back();
+        EXPECT_GE(again->mDelay, 3.0f);
+        EXPECT_LE(again->mDelay, 13.0f);
+    }
+    EXPECT_EQ(Played("SND_COMMON_NETOPEREK"), 0);
+}
+
+TEST_F(MemoBoardTest, TheSpiderRunsItsAnimationOnceAndStaysAwaySevenToTwelveTimesItsLength)
+{
+    const auto board = ShowRecording(Stored(2, false, false, false));
+    ASSERT_NE(board, nullptr);
+    const std::shared_ptr<Clip> spider = board->GetSpiderClip();
+    ASSERT_NE(spider, nullptr);
+    auto waitFor = [&](bool shown, float seconds) {
+        const float start = Now();
+        while ((spider->GetContent() != nullptr) != shown && Now() - start < seconds)
+            Step();
+        return Now() - start;
+    };
+    EXPECT_LE(waitFor(true, 21.0f), 20.0f);
+    const auto picture = std::dynamic_pointer_cast<TImageExRenderable>(spider->GetContent());
+    ASSERT_NE(picture, nullptr);
+    const float length = static_cast<float>(picture->GetFrameCount()) * 0.01f;
+    EXPECT_FLOAT_EQ(length, 0.5f);
+    EXPECT_NEAR(waitFor(false, 2.0f), length, 0.02f);
+    const float away = waitFor(true, 20.0f);
+    EXPECT_GE(away, 7.0f * length - 0.02f);
+    EXPECT_LE(away, 12.0f * length + 0.02f);
+}
+
 } // namespace
 } // namespace Mivo
