@@ -761,5 +761,35 @@ TEST_F(MemoBoardTest, TheSpiderRunsItsAnimationOnceAndStaysAwaySevenToTwelveTime
     EXPECT_LE(away, 12.0f * length + 0.02f);
 }
 
+TEST_F(MemoBoardTest, TheResetButtonReplaysTheStageWithTheSameHolesAndTheGemsAppear)
+{
+    const auto board = ShowRecording(Stored(2, true, false, true));
+    ASSERT_NE(board, nullptr);
+    const std::vector<TMemoBoard::sHole> holes(board->GetHoleOffsets().begin(), board->GetHoleOffsets().begin() + 2);
+    ASSERT_FALSE(board->GetResetButton()->IsActive()) << "only while a stage is active";
+    ASSERT_TRUE(PressAcceptWhenReady(*board));
+    ASSERT_TRUE(WaitForLanding(*board));
+    ASSERT_TRUE(board->GetResetButton()->IsActive());
+    mEvents.clear();
+    const int good = ParticlesNamed(*board, "PARTICLE_JEWEL_GOOD") + ParticlesNamed(*board, "PARTICLE_JEWEL_BAD");
+    ASSERT_TRUE(ClickObject(*board->GetResetButton()));
+    EXPECT_EQ(ParticlesNamed(*board, "PARTICLE_JEWEL_GOOD") + ParticlesNamed(*board, "PARTICLE_JEWEL_BAD"), good + 2);
+    EXPECT_FALSE(board->IsStageActive());
+    EXPECT_FALSE(board->GetAcceptButton()->IsActive());
+    EXPECT_EQ(Events(), (std::vector<std::string>{"StageFailed", "StageStarted"}));
+    RunFor(1.05f);
+    EXPECT_EQ(board->GetHoleOffsets()[0], holes[0]);
+    EXPECT_EQ(board->GetHoleOffsets()[1], holes[1]);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_TRUE(board->IsGemInItsHole(k));
+        EXPECT_FALSE(std::static_pointer_cast<TImageExRenderable>(board->GetGemTree(k)->GetRenderable())->IsVisible())
+            << "they come with the spirals";
+    }
+    EXPECT_EQ(board->Sounds("SOUND_MEMO_STARS_FLYING").size(), 1u);
+    RunFor(3.0f);
+    EXPECT_TRUE(std::static_pointer_cast<TImageExRenderable>(board->GetGemTree(0)->GetRenderable())->IsVisible());
+    EXPECT_TRUE(PressAcceptWhenReady(*board));
+}
+
 } // namespace
 } // namespace Mivo
