@@ -18,13 +18,6 @@
 namespace Mivo {
 namespace DataGen {
 
-namespace MemoBoardData {
-
-const uint32_t kGemColours[7] = {0xFFE02020u, 0xFF20C040u, 0xFF2050F0u, 0xFFF0E020u,
-                                 0xFFE020E0u, 0xFF20E0E0u, 0xFFF08010u};
-
-} // namespace MemoBoardData
-
 namespace {
 
 using namespace MemoBoardData;

@@ -21,7 +21,8 @@ constexpr int kLandedBoardY = 565 - kBoardHeight / 2;
 constexpr int kGemSize = 24;
 constexpr uint32_t kBoardColour = 0xFF6E5A46u;
 // Gem n (1..7) is drawn in kGemColours[n - 1].
-extern const uint32_t kGemColours[7];
+inline constexpr uint32_t kGemColours[7] = {0xFFE02020u, 0xFF20C040u, 0xFF2050F0u, 0xFFF0E020u,
+                                           0xFFE020E0u, 0xFF20E0E0u, 0xFFF08010u};
 // The places of the scene's objects.
 constexpr int kChinkX = 150, kChinkY = 300;
 constexpr int kCrystalX = 160, kCrystalY = 420;
