@@ -247,22 +247,23 @@ void TMemoBoard::FollowBoard()
 
 void TMemoBoard::Draw(Graphics* g)
 {
-    if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene && mScene) {
-        Scene& scene = *mScene;
-        scene.SetContent("_root.DraggingItem", mDraggedGem ? std::static_pointer_cast<TClipContent>(
-                                                                 mDraggedGem->GetTransform())
-                                                           : nullptr);
-        scene.SetContent("_root.MemoItems", mGemGroup);
-        scene.SetContent("_root.Spider1", mSpiderClip);
-        scene.SetContent("_root.Spider2", mSecondSpider);
-        Scene& current = *mCurrentSubGame->mScene;
-        current.SetContent("_root.Picked", mCarried);
-        scene.Draw(g);
-        DrawParticles(g);
-        DrawOverlay(GuiGraphics::GetInstance(g));
-        current.SetContent("_root.Picked", nullptr);
-    }
+    // The widgets first, as every minigame scene draws: the overlay comes last.
     TakeUseGamesBase::Draw(g);
+    if (mCurrentSubGame == nullptr || !mCurrentSubGame->mScene || !mScene)
+        return;
+    Scene& scene = *mScene;
+    // The carried gem once more over everything.
+    scene.SetContent("_root.DraggingItem",
+                     mDraggedGem ? std::static_pointer_cast<TClipContent>(mDraggedGem->GetTransform()) : nullptr);
+    scene.SetContent("_root.MemoItems", mGemGroup);
+    scene.SetContent("_root.Spider1", mSpiderClip);
+    scene.SetContent("_root.Spider2", mSecondSpider);
+    Scene& current = *mCurrentSubGame->mScene;
+    current.SetContent("_root.Picked", mCarried);
+    scene.Draw(g);
+    current.SetContent("_root.Picked", nullptr);
+    DrawParticles(g);
+    DrawOverlay(GuiGraphics::GetInstance(g));
 }
 
 void TMemoBoard::MouseUpAt(int x, int y)

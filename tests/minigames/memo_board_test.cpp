@@ -253,7 +253,13 @@ TEST_F(MemoBoardTest, AFreshVisitShowsTwoGemsInTheirHolesAndGlimmersWithTheHoleH
     EXPECT_FLOAT_EQ(BouncingBody::sLeftWall, 357.0f);
     EXPECT_FLOAT_EQ(BouncingBody::sRightWall, 667.0f);
 
+    std::vector<int> steps;
+    for (const auto& hint : board->GetHints())
+        steps.push_back(hint->GetStep());
+    EXPECT_EQ(steps, (std::vector<int>{10, 20, 30, 40}));
+    mEvents.clear();
     ASSERT_NE(QuitToMenu(), nullptr);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"LocationFinished"}));
     EXPECT_EQ(TakeUseGamesBase::GetGlimmerParticle(), before) << "other scenes glimmer as before";
     EXPECT_TRUE(GetCurrentProfile()->GetBool(TMemoBoard::kSavedKey, false));
     EXPECT_EQ(GetCurrentProfile()->GetInt(TMemoBoard::kItemsCountKey, 0), 2);
@@ -580,6 +586,8 @@ TEST_F(MemoBoardTest, LeftInTheSecondStageThePlayerComesBackIntoTheBoardGameAndA
         }
     EXPECT_TRUE(waterKept);
     EXPECT_EQ(Object(*again, "Chink"), nullptr) << "the crystal is out of the chink";
+    ASSERT_EQ(again->GetHints().size(), 1u) << "only the exit's step while the board game runs";
+    EXPECT_EQ(again->GetHints()[0]->GetStep(), 40);
     EXPECT_EQ(again->GetLauncher(), nullptr) << "the crystal sits in its slot already";
     ASSERT_TRUE(PressAcceptWhenReady(*again)) << "the board game runs on";
     EXPECT_TRUE(WaitForLanding(*again));
