@@ -595,6 +595,10 @@ void TMemoBoard::StageWon()
         EndBoardGame();
     } else {
         AddGem();
+        // Not yet visible: the next set-up puts it into its hole and lets it appear.
+        if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(
+                mGemTrees[static_cast<size_t>(mGemCount - 1)]->GetRenderable()))
+            image->mSetVisible(false);
         CrystalsDisappear();
     }
     mStageWon = true;

@@ -545,11 +545,16 @@ TEST_F(MemoBoardTest, TheHintPointsAtTheLowestMisplacedGemAndTheCarriedGemKeepsT
         EXPECT_FLOAT_EQ(board->GetGemBody(k)->GetPosition().x, move.mExpectedX);
     }
     EXPECT_EQ(board->GetDraggedGem(), board->GetGemBody(k)) << "the warps start no drop";
-    MoveTo(at.x, at.y);
-    Step();
-    Click(at.x, at.y);
+    // The window's close question lets the carried gem fall.
+    CloseWindow();
     Step();
     EXPECT_EQ(board->GetDraggedGem(), nullptr);
+    EXPECT_FALSE(board->GetGemBody(k)->IsAtRest());
+    ASSERT_TRUE(board->GetMenu()->GetNoButton()->mVisible);
+    ASSERT_TRUE(ClickButton(board->GetMenu()->GetNoButton()));
+    RunFor(2.0f);
+    EXPECT_TRUE(board->GetGemBody(k)->IsAtRest());
+    (void)at;
 }
 
 TEST_F(MemoBoardTest, LeftInTheSecondStageThePlayerComesBackIntoTheBoardGameAndAfterTheEndToTheOpenExit)
