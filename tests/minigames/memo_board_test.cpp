@@ -4,7 +4,10 @@
 #include "support/LocationFixture.h"
 #include "support/StatsScenes.h"
 
+#include "app/ICursorManager.h"
+#include "app/System.h"
 #include "game/core/ActiveObject.h"
+#include "game/core/MinigamePointer.h"
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
@@ -287,6 +290,8 @@ TEST_F(MemoBoardTest, APlayerFindsTheCrystalPlaysThreeStagesAndLeavesForLocation
     EXPECT_EQ(FindItem("HiddenCrystal"), nullptr) << "the crystal is used up";
     EXPECT_EQ(Played("SOUND_MEMO_BIG_JEWEL_INSERT"), 1);
 
+    ASSERT_NE(board->GetExitArrow(), nullptr);
+    EXPECT_FALSE(board->GetExitArrow()->GetClip() && board->GetExitArrow()->GetClip()->IsVisible());
     ASSERT_TRUE(ClickObject(*board->GetLauncher()));
     RunFor(0.5f);
     EXPECT_TRUE(board->IsInMinigame());
@@ -341,6 +346,9 @@ TEST_F(MemoBoardTest, APlayerFindsTheCrystalPlaysThreeStagesAndLeavesForLocation
     EXPECT_TRUE(board->IsMinigameEnded());
     EXPECT_FALSE(board->IsInMinigame());
     EXPECT_TRUE(board->GetExit()->IsActive());
+    ASSERT_NE(board->GetExitArrow()->GetClip(), nullptr);
+    EXPECT_TRUE(board->GetExitArrow()->GetClip()->IsVisible());
+    EXPECT_GE(Played("SND_COMMON_MACRO_PTR"), 1);
     EXPECT_EQ(Events(), (std::vector<std::string>{"WrongItemAction", "CorrectItemAction", "StageStarted", "CorrectMove", "StageCompleted", "StageStarted",
                                                   "CorrectMove", "StageCompleted", "StageStarted", "CorrectMove",
                                                   "StageCompleted", "MinigameCompleted"}));
@@ -531,6 +539,7 @@ TEST_F(MemoBoardTest, TheHintPointsAtTheLowestMisplacedGemAndTheCarriedGemKeepsT
     const MivoVector2 at = board->GetGemBody(k)->GetPosition();
     ASSERT_TRUE(ClickWidget(TMemoBoard::kGemButtonBase + k));
     ASSERT_EQ(board->GetDraggedGem(), board->GetGemBody(k));
+    EXPECT_FALSE(System::GetCursorManager()->GetCursorVisible()) << "the gem is the pointer";
     const struct {
         float mX, mY, mExpectedX, mExpectedY;
     } moves[] = {{100.0f, 300.0f, 357.0f, 300.0f}, {900.0f, 300.0f, 667.0f, 300.0f}, {500.0f, 20.0f, 500.0f, 95.0f},
@@ -549,6 +558,7 @@ TEST_F(MemoBoardTest, TheHintPointsAtTheLowestMisplacedGemAndTheCarriedGemKeepsT
     CloseWindow();
     Step();
     EXPECT_EQ(board->GetDraggedGem(), nullptr);
+    EXPECT_TRUE(System::GetCursorManager()->GetCursorVisible());
     EXPECT_FALSE(board->GetGemBody(k)->IsAtRest());
     ASSERT_TRUE(board->GetMenu()->GetNoButton()->mVisible);
     ASSERT_TRUE(ClickButton(board->GetMenu()->GetNoButton()));
