@@ -814,5 +814,26 @@ TEST_F(MemoBoardTest, TheResetButtonReplaysTheStageWithTheSameHolesAndTheGemsApp
     EXPECT_TRUE(PressAcceptWhenReady(*board));
 }
 
+// A profile edited or damaged outside the game: the stored gem count never overruns the four gems.
+class MemoBoardDamagedTest : public MemoBoardTest {};
+
+TEST_F(MemoBoardDamagedTest, AStoredGemCountOutsideTwoToFourPlaysWithinIt)
+{
+    const struct {
+        int mStored;
+        int mGems;
+    } cases[] = {{9, 4}, {1000000, 4}, {-5, 2}, {0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mStored);
+        const auto board = Start(Stored(c.mStored, true, false, true));
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->GetGemCount(), c.mGems);
+        ASSERT_TRUE(PressAcceptWhenReady(*board));
+        EXPECT_TRUE(WaitForLanding(*board));
+        ASSERT_NE(QuitToMenu(), nullptr);
+        EXPECT_EQ(GetCurrentProfile()->GetInt(TMemoBoard::kItemsCountKey, 0), c.mGems);
+    }
+}
+
 } // namespace
 } // namespace Mivo
