@@ -1,6 +1,7 @@
 // The click sweep: on every screen the game can show, each button a player can see and reach is clicked at
 // its centre through the window's input path and must react: its own handler runs or the screen changes. The
 // game draws with OpenGL here because the buttons take their sizes and hit masks from their pictures.
+#include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/Cutscene.h"
@@ -8,11 +9,13 @@
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookScreen.h"
+#include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
 #include "game/frontend/QuestionScreen.h"
 #include "game/frontend/TrophyRoom.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/StandInLocation.h"
+#include "game/minigames/MemoBoard.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/RiddleGame.h"
@@ -158,6 +161,25 @@ public:
         const std::shared_ptr<TLocationA> camp = WaitForTop<TLocationA>(30.0f);
         Settle(2.5f);
         return camp;
+    }
+
+    // The menu's Play continuing at the location of that class.
+    template <class T>
+    std::shared_ptr<T> Played(const char* className)
+    {
+        const std::shared_ptr<TMenuScreen> menu = MenuWithProfile();
+        if (!menu)
+            return nullptr;
+        GetCurrentProfile()->SetCurrentLocation(className);
+        menu->OnPlay();
+        const std::shared_ptr<T> location = WaitForTop<T>(30.0f);
+        Settle(2.5f);
+        // The arrival text of a first visit is clicked away, as a player does.
+        if (location && location->GetPanelHint()->IsActive()) {
+            Click(940.0f, 450.0f);
+            Settle(0.5f);
+        }
+        return location;
     }
 
     // A stand-in location with its in-game menu opened.
@@ -469,6 +491,7 @@ std::vector<SweepScreen> SweepScreens()
          }},
         {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
         {"Camp", [](ClickSweepTest& t) { ASSERT_TRUE(t.Camp()); }},
+        {"MemoBoard", [](ClickSweepTest& t) { ASSERT_TRUE(t.Played<TMemoBoard>("TMemoBoard")); }},
         {"InGameMenu",
          [](ClickSweepTest& t) {
              const auto location = t.LocationWithMenu();
