@@ -370,13 +370,10 @@ void TMemoBoard::BoardBang()
         return;
     mBangTree = std::make_shared<TTransformTree>();
     const MivoVector2 at = mBoardBody->GetPosition();
-    if (const std::shared_ptr<PYX::pyxParticleManager> particles = GetParticleManager())
-        if (const std::shared_ptr<PYX::pyxParticleSystem> dust =
-                particles->SpawnByName("PARTICLE_BOARD_BANG", at.x, at.y + mBoardBody->GetHalfHeight())) {
-            // The manager still runs it; the bang node draws it.
-            particles->SetHidden(dust, true);
-            mBangTree->SetRenderable(std::make_shared<TParticleRenderable>(dust));
-        }
+    // The manager runs the dust; the bang node draws it.
+    if (const std::shared_ptr<PYX::pyxParticleSystem> dust =
+            SpawnParticles("PARTICLE_BOARD_BANG", at.x, at.y + mBoardBody->GetHalfHeight(), false))
+        mBangTree->SetRenderable(std::make_shared<TParticleRenderable>(dust));
     if (mBangParticleClip)
         mBangParticleClip->SetContent(mBangTree);
     float duration = 0.0f;
