@@ -496,9 +496,18 @@ void BaseObject::load(Archive& ar, const unsigned int)
         }
         CheckArchiveGuard(ar);
         SetPosition(position.x, position.y);
-        // A slot already taken means two objects claim one identity: the save is broken.
-        if (mIndex >= 0 && mIndex < BaseObjectTable::kSlotCount && !BaseObjectTable::InsertAt(mIndex, this))
-            throw 0;
+        // A slot still held by a scene that has been left (kept alive a little longer by a callback or a
+        // screen on its way out) goes to the scene being loaded; one taken within this scene means two objects
+        // claim one identity: the save is broken.
+        if (mIndex >= 0 && mIndex < BaseObjectTable::kSlotCount) {
+            BaseObject* holder = BaseObjectTable::GetSlot(mIndex);
+            if (holder != nullptr && holder != this && holder->mOwner != nullptr && holder->mOwner != mOwner) {
+                BaseObjectTable::ClearSlotIf(mIndex, holder);
+                holder->mIndex = -1;
+            }
+            if (!BaseObjectTable::InsertAt(mIndex, this))
+                throw 0;
+        }
     });
 }
 

@@ -160,7 +160,7 @@ const std::vector<sStandInRow>& Rows()
         // The memory board is a real location; its row stays for B's successor name.
         {"TMemoBoard", "C", {}},
         {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
-        {"TLocationE", "E1", {Matching("Second"), Sliders("First")}},
+        {"TLocationE", "E1", {}},
         {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
         {"TLocationG", "G1", {Riddle("G", "Riddle_G")}},
         {"TLocationH", "H1",
@@ -194,7 +194,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},
-    {"TLocationD", &CreateRow<3>}, {"TLocationE", &CreateRow<4>},  {"TLocationF", &CreateRow<5>},
+    {"TLocationD", &CreateRow<3>}, {"TLocationF", &CreateRow<5>},
     {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
 };
 

@@ -554,7 +554,7 @@ std::vector<SweepScreen> SweepScreens()
         {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationD", false)); }},
         {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationH", true)); }},
         {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationH", false)); }},
-        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationE", true)); }},
+        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationF", true)); }},
         {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationI", true)); }},
         {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationH", false)); }},
         {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationG", true)); }},
@@ -564,7 +564,7 @@ std::vector<SweepScreen> SweepScreens()
         {"HiddenMatchingLesson",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationI", false)); }},
         {"TwoMatchingLesson",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationE", false)); }},
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationF", false)); }},
     };
 }
 

@@ -322,22 +322,22 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
     EXPECT_FALSE(menu->CreateLocationByName(""));
     EXPECT_FALSE(menu->GetScreenBlocker()->GetHitTestWhenHidden()) << "no match blocks nothing";
 
-    GetCurrentProfile()->SetCurrentLocation("TLocationE");
+    GetCurrentProfile()->SetCurrentLocation("TLocationG");
     menu->OnPlay();
     const std::shared_ptr<TStandInLocation> standIn = WaitForTop<TStandInLocation>();
     ASSERT_NE(standIn, nullptr);
-    EXPECT_EQ(standIn->GetClassName(), "TLocationE");
+    EXPECT_EQ(standIn->GetClassName(), "TLocationG");
     RunFor(0.5f);
     EXPECT_TRUE(App().GetNotebookData()->GetLocations().size() > 0);
     const auto& discovered = App().GetNotebookData()->GetDiscoveredLocations();
-    EXPECT_NE(std::find(discovered.begin(), discovered.end(), "E1"), discovered.end());
+    EXPECT_NE(std::find(discovered.begin(), discovered.end(), "G1"), discovered.end());
 
     // The object hands over to the next row.
     standIn->HandOver();
     RunFor(0.5f);
     const auto next = std::dynamic_pointer_cast<TStandInLocation>(App().GetTopScreen());
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->GetClassName(), "TLocationF");
+    EXPECT_EQ(next->GetClassName(), "TLocationH");
     EXPECT_EQ(App().GetScreenCount(), 2) << "the menu under the next location";
 
     // The HUD's exit leads back to the menu, which builds itself again.
@@ -447,7 +447,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
     };
     const Case cases[] = {
         {"TLocationD", "First", true},
-        {"TLocationE", "Second", false},
+        {"TLocationF", "Third", false},
         {"TLocationF", "Third", true},
     };
     for (const Case& c : cases) {
@@ -605,7 +605,7 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     RunFor(2.0f);
 
     // A location: the close question and Escape's closing of it give the scene back; its arrow hands over.
-    auto location = ShowStandIn("TLocationD");
+    auto location = ShowStandIn("TLocationG");
     ASSERT_NE(location, nullptr);
     // Out from under its cover.
     RunFor(1.0f);
@@ -637,7 +637,7 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
             next = top;
     }
     ASSERT_NE(next, nullptr) << "the arrow handed over after No";
-    EXPECT_EQ(next->GetClassName(), "TLocationE");
+    EXPECT_EQ(next->GetClassName(), "TLocationH");
     RunFor(0.5f);
 
     // The in-game menu's exit after No: its own question says where it goes, and Yes leaves to the menu.

@@ -563,6 +563,29 @@ TEST_F(LocationSaveTest, ALoadFreesEveryObjectSlotBeforeItReadsTheObjects)
     EXPECT_EQ(Stdout(), "");
 }
 
+TEST_F(LocationSaveTest, AnOldInstanceStillHeldGivesItsObjectSlotsToTheLoadedOne)
+{
+    PlayAndSave();
+    // A callback or a screen on its way out can keep the left instance, and its objects, alive a while.
+    std::shared_ptr<TTestLocation> first = mLocation;
+    const int keySlot = ItemPtr("Key")->GetIndex();
+
+    StartLocation();
+    EXPECT_EQ(mLocation->GetLoadFailures(), 0);
+    EXPECT_EQ(InventoryNames(), std::vector<std::string>({"Key"}));
+    ASSERT_TRUE(mLocation->GetLock() && mLocation->GetLock()->GetHeldItem());
+    EXPECT_EQ(mLocation->GetLock()->GetHeldItem()->GetName(), "Gem");
+    Item* key = FindItem("Key");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->GetIndex(), keySlot);
+
+    // The old instance going away later leaves the loaded objects in their slots.
+    first.reset();
+    Step();
+    EXPECT_EQ(BaseObjectTable::GetSlot(keySlot), key);
+    EXPECT_EQ(Stdout(), "");
+}
+
 TEST_F(LocationSaveTest, SubSceneIndexOutsideTheListGivesTheFirst)
 {
     StartLocation();

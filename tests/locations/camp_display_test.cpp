@@ -167,8 +167,10 @@ TEST_F(CampDisplayTest, TheShedOpensWithTheTorchLitAndTheMacheteClearsTheJungle)
     EXPECT_FALSE(Near(920, 320, kJungle)) << "the path is free: " << std::hex << FramePixel(920, 320).value_or(0);
     const std::vector<uint32_t> after = FramePixels(width, height);
     ASSERT_EQ(after.size(), before.size());
-    // The HUD's torch, 40 x 64 around (880, 718), appeared.
-    EXPECT_GT(Changed(before, after, width, 862, 690, 898, 746), 200);
+    // The HUD's torch, 40 x 64 around its point, appeared.
+    EXPECT_GT(Changed(before, after, width, DataGen::kHudTorchX - 18, DataGen::kHudTorchY - 28, DataGen::kHudTorchX + 18,
+                      DataGen::kHudTorchY + 28),
+              200);
 }
 
 TEST_F(CampDisplayTest, TheHelpBalloonsBoxIsDrawnAtItsPoint)

@@ -270,17 +270,14 @@ TEST_F(LocationKTest, TheGateOpensTheWayAndTheDoorsSlideTheirWay)
     const MivoVector2 door1 = k1->GetClip("_root.Door1")->GetTranslation();
     const MivoVector2 door2 = k1->GetClip("_root.Door2")->GetTranslation();
     OpenDoors(*k);
-    RunFor(3.0f);
+    RunFor(5.0f);
     const MivoVector2 moved1 = k1->GetClip("_root.Door1")->GetTranslation();
     const MivoVector2 moved2 = k1->GetClip("_root.Door2")->GetTranslation();
-    // Each slides its way, a pixel down for every 13.6 (door 1) or 19.2 (door 2) aside; the covered location
-    // does not move them while the minigame closes over it, so the distance itself is not looked at.
-    ASSERT_GT(moved1.y - door1.y, 0.5f);
-    ASSERT_GT(moved2.y - door2.y, 0.5f);
-    EXPECT_LE(moved1.y - door1.y, 3.01f);
-    EXPECT_LE(moved2.y - door2.y, 3.01f);
-    EXPECT_NEAR((moved1.x - door1.x) / (moved1.y - door1.y), -13.6f, 0.2f);
-    EXPECT_NEAR((moved2.x - door2.x) / (moved2.y - door2.y), 19.2f, 0.2f);
+    // Each slides its whole way, 3 px down, once the minigame over K has closed.
+    EXPECT_NEAR(moved1.x - door1.x, -40.8f, 0.1f);
+    EXPECT_NEAR(moved2.x - door2.x, 57.6f, 0.1f);
+    EXPECT_NEAR(moved1.y - door1.y, 3.0f, 0.05f);
+    EXPECT_NEAR(moved2.y - door2.y, 3.0f, 0.05f);
     // With door 1 open its pointer's name starts nothing; the door leads to K2.
     const int screens = App().GetScreenCount();
     k->mK1StartDoorMinigame(-2);

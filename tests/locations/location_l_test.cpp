@@ -1,11 +1,9 @@
 // Location L as a player meets it: the arrival cutscene, the toolbox, doormat, door and fence, the chest's pipes
 // and the inner door's trap, and the end of the game down to the main menu; its own fields through a quit and
 // continue.
-#include "ChapterLocationFixture.h"
+#include "LocationLFixture.h"
 
 #include "tools/qm-data/LocationLData.h"
-
-#include "support/RotateDriver.h"
 
 #include "app/OSFunctions.h"
 #include "game/core/ActiveObject.h"
@@ -13,51 +11,12 @@
 #include "game/core/MinigamePointer.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/Cutscene.h"
-#include "game/locations/LocationL.h"
-#include "game/minigames/RotateGame.h"
-#include "game/minigames/TrapMiniGame.h"
 #include "widgets/ButtonEx.h"
 
 namespace Mivo {
 namespace {
 
-class LocationLTest : public ChapterLocationFixture {
-protected:
-    void SetUp() override
-    {
-        ChapterLocationFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        // A profile that reached L has learnt the pipes and the trap.
-        ProfileAddCompletedGame(TRotateGame::kClassName);
-        ProfileAddCompletedGame(TrapMiniGame::kClassName);
-    }
-
-    // L without its arrival cutscene.
-    std::shared_ptr<TLocationL> StartL()
-    {
-        Profile()->SetBool(TLocationL::kIntroFlag, true);
-        return Start<TLocationL>("TLocationL");
-    }
-
-    // The rotate game on top solved stage by stage through clicks; stages: how many, 0 for all. The pipes' scene
-    // lacks the glow of a fourth hinge the game asks for: that miss is its own, waived here.
-    void SolveRotate(TRotateGame& rotate, int stages)
-    {
-        SetStrictLookups(false);
-        for (int stage = 0; (stages == 0 || stage < stages) && !rotate.IsAllDone(); ++stage) {
-            ASSERT_TRUE(SolveRotateStage(
-                rotate, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
-            if (!rotate.IsAllDone())
-                RunFor(3.2f);
-        }
-        RunFor(3.5f);
-        for (const std::string& miss : LookupMisses())
-            EXPECT_EQ(miss, "clip _root.Rotate.Hinges.GlowHinge4");
-        ClearLookupMisses();
-        SetStrictLookups(true);
-    }
-};
+using LocationLTest = LocationLFixture;
 
 TEST_F(LocationLTest, TheFirstArrivalStoresTheFlagThenPlaysCutsceneNineAndALaterOneBuildsAtOnce)
 {
@@ -298,9 +257,8 @@ TEST_F(LocationLTest, APipesWinThatComesAfterLWasResetOrHasGoneDoesNothing)
     SUCCEED() << "no call into a destroyed location";
 }
 
-// Left in the open: a save written after the rotate game was left cannot be read back ("a check value differs":
-// the machete's object slot is claimed twice), so the continue starts L afresh.
-TEST_F(LocationLTest, DISABLED_AContinueAfterLeavingTheChestsPipesKeepsTheChain)
+// The left L is still held while the stored one loads: its objects' slots go to the loaded L.
+TEST_F(LocationLTest, AContinueAfterLeavingTheChestsPipesKeepsTheChain)
 {
     std::shared_ptr<TLocationL> l = StartL();
     ASSERT_NE(l, nullptr);

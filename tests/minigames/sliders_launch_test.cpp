@@ -1,4 +1,4 @@
-// The stand-in locations open the sliders and the order game from their objects, by a click: E, H, I and K their
+// The stand-in locations open the sliders and the order game from their objects, by a click: H, I and K their
 // sliders instance, H also its icicles, whose countdown reaches the location at its last melody.
 #include "support/GameFixture.h"
 
@@ -45,7 +45,7 @@ TEST_F(StandInLaunchTest, StandInsOpenTheirSlidersInstance)
         const char* mLocation;
         const char* mInstance;
     };
-    for (const Case& c : {Case{"TLocationE", "First"}, Case{"TLocationH", "Second"}, Case{"TLocationI", "Third"}}) {
+    for (const Case& c : {Case{"TLocationH", "Second"}, Case{"TLocationI", "Third"}}) {
         SCOPED_TRACE(c.mLocation);
         std::shared_ptr<TStandInLocation> location = ShowStandIn(c.mLocation);
         ASSERT_NE(location, nullptr);

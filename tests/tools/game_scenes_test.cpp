@@ -49,6 +49,54 @@ TEST(GameScenesTest, PointsMapComesFromTheGameArchiveThroughGetPropertyInt)
     EXPECT_EQ(app->GetPropertyInt("combo_length"), -66) << "names are exact";
 }
 
+// The HUD's buttons stand beside the inventory's strip in every scene that places it: a button over a cell
+// takes the clicks meant for the item in it (with real pictures the button's hit mask catches them).
+TEST(GameScenesTest, NoHudButtonCoversAnInventoryCell)
+{
+    ScopedGamePaks paks(false);
+    ASSERT_TRUE(paks.IsMounted()) << paks.GetError();
+    const std::shared_ptr<Scene> hud = Scene::Create();
+    ASSERT_TRUE(hud->Load("properties/Menu.xml")) << hud->GetErrorText();
+    struct Box {
+        const char* mClip;
+        float mWidth;
+        float mHeight;
+    };
+    // The buttons' picture sizes.
+    const Box buttons[] = {{"_root.Note", 64, 64},    {"_root.Question", 56, 56}, {"_root.Reset", 64, 64},
+                           {"_root.Menu", 96, 48},    {"_root.Hint", 64, 64}};
+    // The strip: twelve cells of 60 units, 64 high, from its clip's corner.
+    const float stripWidth = 720.0f;
+    const float stripHeight = 64.0f;
+    int strips = 0;
+    std::vector<std::string> scenes;
+    for (const char* letter : {"A", "B", "C", "D1", "D2", "D3", "E1", "E2", "E3", "E4", "E5", "F1", "G1", "G2", "H1",
+                               "H2", "H3", "I1", "I2", "I3", "J1", "K1", "K2", "K3", "L1", "Memo"})
+        scenes.push_back(std::string("properties/Scene") + letter + ".xml");
+    for (const std::string& name : scenes) {
+        if (!paks.Paks().FindRecord(name))
+            continue;
+        SCOPED_TRACE(name);
+        const std::shared_ptr<Scene> scene = Scene::Create();
+        ASSERT_TRUE(scene->Load(name)) << scene->GetErrorText();
+        const std::shared_ptr<ClipBase> strip = scene->GetClip("_root.Inventory");
+        if (!strip)
+            continue;
+        ++strips;
+        const MivoVector2 corner = strip->GetTranslationAbsolute();
+        for (const Box& box : buttons) {
+            const std::shared_ptr<ClipBase> host = hud->GetClip(box.mClip);
+            ASSERT_NE(host, nullptr) << box.mClip;
+            const MivoVector2 at = host->GetTranslationAbsolute();
+            const bool apart = at.x + box.mWidth / 2 <= corner.x || at.x - box.mWidth / 2 >= corner.x + stripWidth ||
+                               at.y + box.mHeight / 2 <= corner.y || at.y - box.mHeight / 2 >= corner.y + stripHeight;
+            EXPECT_TRUE(apart) << box.mClip << " at " << at.x << ", " << at.y << " over the strip from " << corner.x
+                               << ", " << corner.y;
+        }
+    }
+    EXPECT_GT(strips, 0);
+}
+
 class GameTestScenesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(mPaks.IsMounted()) << mPaks.GetError(); }

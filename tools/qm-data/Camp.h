@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Properties.h"
 
@@ -44,9 +45,7 @@ constexpr sPlace kObjects[] = {
     {"largebrush", 380, 620, 40, 24},  {"Chest", 250, 420, 110, 80},      {"Excavations", 800, 580, 160, 100},
 };
 
-// The inventory strip's corner, the minigame pointer over the casket and the arrow over the path.
-constexpr int kInventoryX = 100;
-constexpr int kInventoryY = 690;
+// The minigame pointer over the casket and the arrow over the path.
 constexpr int kPointerX = 560;
 constexpr int kPointerY = 250;
 constexpr int kArrowX = 920;

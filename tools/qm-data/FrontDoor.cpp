@@ -240,8 +240,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject riddle = {"Riddle", 300, 240};
     if (className == "TLocationD")
         return {wheelsOrTrap, matching};
-    if (className == "TLocationE")
-        return {matching, sliders};
     if (className == "TLocationF")
         return {matching, labyrinth, riddle};
     if (className == "TLocationG")
@@ -270,7 +268,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TLocationD", "TLocationE", "TLocationF",
+    return {"TLocationB", "TLocationD", "TLocationF",
             "TLocationG", "TLocationH", "TLocationI"};
 }
 
@@ -290,8 +288,6 @@ PropertyRows StandInTexts()
             text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
         else if (name == "TLocationI")
             text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
-        else if (name == "TLocationE")
-            text += "; the diamonds open its matching pictures and its sliding blocks";
         else if (name == "TLocationF")
             text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";
         else if (name == "TLocationG")

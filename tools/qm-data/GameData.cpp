@@ -42,6 +42,7 @@
 #include "tools/qm-data/Labyrinth.h"
 #include "tools/qm-data/LocationJData.h"
 #include "tools/qm-data/LocationLData.h"
+#include "tools/qm-data/LocationEData.h"
 #include "tools/qm-data/LocationK.h"
 #include "tools/qm-data/Wheels.h"
 
@@ -427,6 +428,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddRotateData(second, out, error) ||
         !AddHiddenMatching(second, out, error) ||
         !AddLocationK(second, out, error) ||
+        !AddLocationE(second, out, error) ||
         !AddRiddleData(second, out, error) ||
         !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||
         !AddMemoBoardData(second, out, error) ||

@@ -184,47 +184,47 @@ SceneWriter HudScene()
                   44 + 85 * (i - 1), 718, {{"Paused", "true"}});
 
     // The compass with its glow, recharge segments, hint-ready text, particles and wheels.
-    scene.Open("clip", At("Compass", 512, 718));
+    scene.Open("clip", At("Compass", kHudCompassX, kHudCompassY));
     Image(scene, "Dial", "IMAGE_GUI_COMPASS", 0, 0);
     Fader(scene, "Glow", "IMAGE_GUI_COMPASS_GLOW", 0, 0, true);
     scene.Close();
-    scene.Open("clip", At("CompassIm", 512, 718));
+    scene.Open("clip", At("CompassIm", kHudCompassX, kHudCompassY));
     scene.Open("clip", At("Load", 0, 0));
     const int corners[kHudCompassSegments][2] = {{-40, -40}, {40, -40}, {40, 40}, {-40, 40}};
     for (int i = 0; i < kHudCompassSegments; ++i)
         Fader(scene, std::to_string(i + 1), "IMAGE_GUI_COMPASS_SEGMENT", corners[i][0], corners[i][1], false);
     scene.Close();
     scene.Close();
-    Host(scene, "Hint", 512, 718);
-    scene.Open("clip", At("HintText", 512, 600));
+    Host(scene, "Hint", kHudCompassX, kHudCompassY);
+    scene.Open("clip", At("HintText", kHudCompassX + 20, kHudCompassY - 90));
     Text(scene, "Text", "COMMON_HINT_READY", 0, 0);
     scene.Close();
-    Fader(scene, "HintRefFader", "IMAGE_GUI_HINT_READY", 512, 600, true);
-    Particle(scene, "HintParticleA", "PARTICLE_COMMON_GLIMMERING", 512, 718);
-    Particle(scene, "HintParticleB", "PARTICLE_COMMON_GLIMMERING", 512, 718);
-    Wheel(scene, "Wheel1_1", 440, 718);
-    Wheel(scene, "Wheel1_2", 584, 718);
-    // The set that spins when the menu opens sits on the bar too: the HUD is drawn over everything, so a wheel
-    // in the middle of the screen would stand over the scene's boards and dialogs.
-    Wheel(scene, "Wheel3_1", 380, 718);
-    Wheel(scene, "Wheel3_2", 644, 718);
+    Fader(scene, "HintRefFader", "IMAGE_GUI_HINT_READY", kHudCompassX + 20, kHudCompassY - 90, true);
+    Particle(scene, "HintParticleA", "PARTICLE_COMMON_GLIMMERING", kHudCompassX, kHudCompassY);
+    Particle(scene, "HintParticleB", "PARTICLE_COMMON_GLIMMERING", kHudCompassX, kHudCompassY);
+    // At the compass's corners, the set that spins when the menu opens too: the HUD is drawn over everything, so
+    // a wheel in the middle of the screen would stand over the scene's boards and dialogs.
+    Wheel(scene, "Wheel1_1", kHudCompassX - 46, kHudCompassY - 48);
+    Wheel(scene, "Wheel1_2", kHudCompassX + 46, kHudCompassY - 48);
+    Wheel(scene, "Wheel3_1", kHudCompassX - 46, kHudCompassY + 48);
+    Wheel(scene, "Wheel3_2", kHudCompassX + 46, kHudCompassY + 48);
     scene.Open("clip", At("HoleParticles", 0, 0));
     Particle(scene, "1", "PARTICLE_COMMON_GLIMMERING", 0, 0);
     Particle(scene, "2", "PARTICLE_COMMON_OBSERVABLE", 0, 0);
     scene.Close();
 
     // The notebook, question, trophies and menu buttons with the notebook's icon animations.
-    Host(scene, "Note", 60, 718);
-    Image(scene, "NoteOpen", "IMAGE_GUI_NOTE_OPEN", 60, 718, {{"Paused", "true"}});
-    Image(scene, "NoteClosed", "IMAGE_GUI_NOTE_CLOSED", 60, 718, {{"Paused", "true"}});
-    Fader(scene, "NoteFader", "IMAGE_GUI_NOTE_FLASH", 60, 718, true);
-    Particle(scene, "ObsParticleA", "PARTICLE_COMMON_TRACE", 60, 718);
-    Particle(scene, "ObsParticleB", "PARTICLE_COMMON_TRACE", 60, 718);
-    Host(scene, "Question", 164, 718);
-    Host(scene, "Reset", 250, 718);
-    Host(scene, "Menu", 960, 718);
-    // The torch the camp hands over, shown from then on beside the menu button.
-    Image(scene, "Torch", "IMAGE_GUI_TORCH", 880, 718);
+    Host(scene, "Note", kHudNoteX, kHudBarY);
+    Image(scene, "NoteOpen", "IMAGE_GUI_NOTE_OPEN", kHudNoteX, kHudBarY, {{"Paused", "true"}});
+    Image(scene, "NoteClosed", "IMAGE_GUI_NOTE_CLOSED", kHudNoteX, kHudBarY, {{"Paused", "true"}});
+    Fader(scene, "NoteFader", "IMAGE_GUI_NOTE_FLASH", kHudNoteX, kHudBarY, true);
+    Particle(scene, "ObsParticleA", "PARTICLE_COMMON_TRACE", kHudNoteX, kHudBarY);
+    Particle(scene, "ObsParticleB", "PARTICLE_COMMON_TRACE", kHudNoteX, kHudBarY);
+    Host(scene, "Question", kHudQuestionX, kHudBarY);
+    Host(scene, "Reset", kHudTrophiesX, kHudBarY);
+    Host(scene, "Menu", kHudMenuX, kHudBarY);
+    // The torch the camp hands over, shown from then on above the trophies button.
+    Image(scene, "Torch", "IMAGE_GUI_TORCH", kHudTorchX, kHudTorchY);
 
     // The minigame's exit button (top right) and its end button, a tab that slides out of the right edge.
     scene.Open("clip", At("ExMin", 950, 40, {{"visible", "false"}}));

@@ -17,6 +17,20 @@ constexpr int kHudProgressWidth = 400;
 constexpr int kHudCompassSegments = 4;
 // The minigame end tab slides in by 54 units (360 a second for 0.15 s): no wider, or part of it stays outside.
 constexpr int kHudEndTabWidth = 54;
+// The bottom bar: the notebook and question buttons left of the inventory's strip (twelve cells of 60 units),
+// the trophies and menu buttons right of it, none over a cell. The compass and its hint button sit above the
+// bar's left end, clear of the strip and of the minigames' end tab on the right.
+constexpr int kHudBarY = 718;
+constexpr int kInventoryX = 134;
+constexpr int kInventoryY = 690;
+constexpr int kHudNoteX = 36;
+constexpr int kHudQuestionX = 102;
+constexpr int kHudTrophiesX = 888;
+constexpr int kHudMenuX = 970;
+constexpr int kHudCompassX = 70;
+constexpr int kHudCompassY = 596;
+constexpr int kHudTorchX = 848;
+constexpr int kHudTorchY = 636;
 
 // Declares the HUD's pictures in the start-up group and writes their files.
 bool AddHudImages(ManifestWriter& manifest, DataFolder& out, std::string* error);

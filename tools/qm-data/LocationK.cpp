@@ -2,6 +2,7 @@
 // backgrounds, pylons and doors, labelled shapes for the pictures the scenes name. The particles reuse the
 // common particle descriptions under K's own ids.
 #include "tools/qm-data/LocationK.h"
+#include "tools/qm-data/Hud.h"
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
@@ -265,7 +266,7 @@ void HudClips(SceneWriter& scene)
     Clip(scene, "Gears", 0, 0);
     Clip(scene, "Items", 0, 0);
     Clip(scene, "Picked", 0, 0);
-    Clip(scene, "Inventory", 100, 690);
+    Clip(scene, "Inventory", kInventoryX, kInventoryY);
     Clip(scene, "Menu", 0, 0);
 }
 

@@ -1,5 +1,6 @@
 // Placeholder pictures, sounds and common scene parts of the chapter locations.
 #include "tools/qm-data/LocationPictures.h"
+#include "tools/qm-data/Hud.h"
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/PixelBuffer.h"
@@ -121,7 +122,7 @@ void LocationHudPlaces(SceneWriter& scene)
     // Where a used item's gears turn.
     Clip(scene, "Gears", 0, 0);
     Clip(scene, "Picked", 0, 0);
-    Clip(scene, "Inventory", 100, 690);
+    Clip(scene, "Inventory", kInventoryX, kInventoryY);
     Clip(scene, "Menu", 0, 0);
 }
 

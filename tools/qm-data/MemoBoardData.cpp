@@ -5,6 +5,7 @@
 
 #include "game/minigames/MemoBoard.h"
 #include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
@@ -253,7 +254,7 @@ SceneWriter MemoScene()
     Clip(scene, "Items", 0, 0);
     Clip(scene, "Gears", 0, 0);
     Clip(scene, "Menu", 0, 0);
-    Clip(scene, "Inventory", 100, 690);
+    Clip(scene, "Inventory", kInventoryX, kInventoryY);
     Clip(scene, "DraggingItem", 0, 0);
     Clip(scene, "Picked", 0, 0);
     scene.Close().Close();

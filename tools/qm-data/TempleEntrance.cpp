@@ -1,5 +1,6 @@
 // The temple entrance's data: flat labelled pictures, the frame's clips and the critical moment.
 #include "tools/qm-data/TempleEntrance.h"
+#include "tools/qm-data/Hud.h"
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
@@ -31,7 +32,7 @@ SceneWriter EntranceScene()
     Clip(scene, "Items", 0, 0);
     Clip(scene, "Gears", 0, 0);
     Clip(scene, "Menu", 0, 0);
-    Clip(scene, "Inventory", 100, 690);
+    Clip(scene, "Inventory", kInventoryX, kInventoryY);
     Clip(scene, "Picked", 0, 0);
     scene.Close();
     scene.Close();

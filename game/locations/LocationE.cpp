@@ -1,0 +1,959 @@
+// TLocationE: construction, the saved state, the build of the five sub-scenes and the hint chain, the sub-scene
+// switch with the searches' HUD layouts, the ambient loops, E4's and E5's searches and the registrations.
+#include "game/locations/LocationE.h"
+
+#include "app/MivoAppBase.h"
+#include "app/System.h"
+#include "app/Utils.h"
+#include "bindings/BoundCall.h"
+#include "bindings/FunctionInfoRecord.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/ItemContainer.h"
+#include "game/core/ItemSlot.h"
+#include "game/core/MinigamePointer.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/NotebookData.h"
+#include "game/minigames/HiddenMatchingElements.h"
+#include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
+#include "scene/Clip.h"
+#include "scene/Command.h"
+#include "scene/Scene.h"
+#include "scene/Transform.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include <cfloat>
+#include <cstdlib>
+
+namespace Mivo {
+
+const sItemDescriptor TLocationE::kE1StartItems[] = {
+    {"Statute", "Statute", "StatuteDef"}, {"Scale", "Scale", "ScaleDef"}, {nullptr, nullptr, nullptr}};
+const sItemDescriptor TLocationE::kMacheteItem = {"Machete", "Machete", "MacheteDef"};
+const sItemDescriptor TLocationE::kRockItem = {"Rock", "Rock", "RockDef"};
+const sItemDescriptor TLocationE::kE2StartItems[] = {
+    {"Hammer", "Hammer", "HammerDef"}, {"Hat", "Hat", "HatDef"}, {nullptr, nullptr, nullptr}};
+// The better rock is a rock by type: the button's slot takes both, the handlers tell them apart by name.
+const sItemDescriptor TLocationE::kBetterRockItem = {"BetterRock", "Rock", "BetterRockDef"};
+const sItemDescriptor TLocationE::kBowlWaterItem = {"BowlWater", "BowlWater", "BowlWaterDef"};
+const sItemDescriptor TLocationE::kRootStickItem = {"RootStick", "RootStick", "RootStickDef"};
+const sItemDescriptor TLocationE::kE3StartItems[] = {{"Bowl", "Bowl", "BowlDef"}, {nullptr, nullptr, nullptr}};
+const sItemDescriptor TLocationE::kFigureItem = {"Figure", "Figure", "FigureDef"};
+const sItemDescriptor TLocationE::kAxeItem = {"Axe", "Axe", "AxeDef"};
+const sItemDescriptor TLocationE::kE4SearchItems[] = {
+    {"Bat1", "Bat", "Bat1Def"},       {"Bat2", "Bat", "Bat2Def"},       {"Bat3", "Bat", "Bat3Def"},
+    {"Bird1", "Bird", "Bird1Def"},    {"Bird2", "Bird", "Bird2Def"},    {"Bird3", "Bird", "Bird3Def"},
+    {"Spider1", "Spider", "Spider1Def"}, {"Spider2", "Spider", "Spider2Def"}, {"Spider3", "Spider", "Spider3Def"},
+    {"Snake1", "Snake", "Snake1Def"}, {"Snake2", "Snake", "Snake2Def"}, {"Snake3", "Snake", "Snake3Def"},
+    {nullptr, nullptr, nullptr}};
+const sItemDescriptor TLocationE::kFruitsItem = {"Fruits", "Fruits", "FruitsDef"};
+const sItemDescriptor TLocationE::kE5SearchItems[] = {
+    {"R1", "R", "R1Def"},   {"R2", "R", "R2Def"},   {"R3", "R", "R3Def"},   {"R4", "R", "R4Def"},
+    {"RR1", "RR", "RR1Def"}, {"RR2", "RR", "RR2Def"}, {"RR3", "RR", "RR3Def"}, {"RR4", "RR", "RR4Def"},
+    {"G1", "G", "G1Def"},   {"G2", "G", "G2Def"},   {"G3", "G", "G3Def"},   {"G4", "G", "G4Def"},
+    {"Y1", "Y", "Y1Def"},   {"Y2", "Y", "Y2Def"},   {"Y3", "Y", "Y3Def"},   {"Y4", "Y", "Y4Def"},
+    {nullptr, nullptr, nullptr}};
+
+namespace {
+
+const char* const kWaterSound = "SND_E2_WATER";
+const char* const kArrowSound = "SND_COMMON_LOCATION_PTR";
+const char* const kMacroSound = "SND_COMMON_MACRO_PTR";
+
+// The two sound loops' first ticks are silent once per run of the program.
+bool sTreeFirstTick = true;
+bool sAnimalFirstTick = true;
+
+const char* const kE5Entries[][2] = {{"HO_R", "R"}, {"HO_RR", "RR"}, {"HO_G", "G"}, {"HO_Y", "Y"}};
+const char* const kE4Entries[][2] = {{"HO_Bat", "Bat"}, {"HO_Bird", "Bird"}, {"HO_Spider", "Spider"}, {"HO_Snake", "Snake"}};
+
+} // namespace
+
+// The text a delayed message shows: one for the whole program, as the last call left it.
+std::string& TLocationE::DelayedMessageText()
+{
+    static std::string text;
+    return text;
+}
+
+void TLocationE::ResetProcessState()
+{
+    sTreeFirstTick = true;
+    sAnimalFirstTick = true;
+    DelayedMessageText().clear();
+}
+
+bool TLocationE::IsTreeTickPending()
+{
+    return sTreeFirstTick;
+}
+
+bool TLocationE::IsAnimalTickPending()
+{
+    return sAnimalFirstTick;
+}
+
+TLocationE::TLocationE()
+{
+    SetUpSubGames({&mE1, &mE2, &mE3, &mE4, &mE5});
+    for (sSubGame* s : mSubGames5)
+        if (!s->mScene)
+            s->mScene = Scene::Create();
+    SetCurrentSubGame(&mE1);
+}
+
+TLocationE::TLocationE(MivoAppBase* app) : TLocationBase(app)
+{
+    SetUpSubGames({&mE1, &mE2, &mE3, &mE4, &mE5});
+    for (sSubGame* s : mSubGames5)
+        if (!s->mScene)
+            s->mScene = Scene::Create();
+    SetCurrentSubGame(&mE1);
+    mF.axeNoticeShown = false;
+}
+
+TLocationE::~TLocationE()
+{
+    ReleaseShared();
+    mMatchingGame.reset();
+    mSlidersGame.reset();
+    mHiddenMatchingGame.reset();
+    ResetOwnState();
+    mF.E4HiddenObjects.reset();
+    mF.E5HiddenObjects.reset();
+}
+
+const TLocationBase::sLocationDesc& TLocationE::GetDesc() const
+{
+    static const sLocationDesc desc = [] {
+        sLocationDesc d;
+        d.mNotebookId = "E1";
+        for (int i = 1; i <= 5; ++i) {
+            d.mLocalizedFiles.push_back("properties\\localized\\E" + std::to_string(i) + ".xml");
+            d.mSceneFiles.push_back("properties\\SceneE" + std::to_string(i) + ".xml");
+        }
+        d.mCriticalMoments = "properties/CryticMoments/E1.xml";
+        // The rim of E2 and the cabinet of E3; the footprints of E1.
+        d.mObservations = 2;
+        d.mTraces = 1;
+        d.mGivesMachete = true;
+        return d;
+    }();
+    return desc;
+}
+
+void TLocationE::GetResourceGroups(NameList& groups, NameList& atlases)
+{
+    for (const char* group : {"MacroE1", "MacroE2", "MacroE3", "MacroE4", "MacroE5_HO", "Cutscene4"})
+        groups.push_back(group);
+    for (const char* atlas : {"properties/atlases/Location_E1_atlas.xml", "properties/atlases/Location_E2_atlas.xml",
+                              "properties/atlases/Location_E3_atlas.xml", "properties/atlases/Location_E4_atlas.xml",
+                              "properties/atlases/Location_E5_atlas.xml"})
+        atlases.push_back(atlas);
+}
+
+void TLocationE::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
+{
+    for (const char* group : {"SlidersGame", "TwoMatchingMinigame", "HiddenMatchingElements"})
+        groups.push_back(group);
+    for (const char* atlas : {"properties/atlases/Minigame_Sliders_atlas.xml",
+                              "properties/atlases/Minigame_HiddenMatching_atlas.xml",
+                              "properties/atlases/Minigame_TwoMatching_atlas.xml"})
+        atlases.push_back(atlas);
+}
+
+// ---------------------------------------------------------------- state
+
+void TLocationE::ResetOwnState()
+{
+    // Every handle of the save except the two lists, which mReset replaces.
+    const bool axeNoticeShown = mF.axeNoticeShown;
+    const std::shared_ptr<HiddenObjectsList> e4 = mF.E4HiddenObjects;
+    const std::shared_ptr<HiddenObjectsList> e5 = mF.E5HiddenObjects;
+    mF = sSavedFields();
+    mF.axeNoticeShown = axeNoticeShown;
+    mF.E4HiddenObjects = e4;
+    mF.E5HiddenObjects = e5;
+    mMatchingGame.reset();
+    mSlidersGame.reset();
+    mHiddenMatchingGame.reset();
+}
+
+void TLocationE::Close()
+{
+    // On its way out E writes no save over the one its hand-over left.
+    if (mLeavingE)
+        return;
+    TLocationBase::Close();
+}
+
+void TLocationE::mReset()
+{
+    TLocationBase::mReset();
+    if (mCurrentSubGame != nullptr)
+        mCurrentSubGame->mObjects.clear();
+    // New lists, registered with this location; the build sets their colour to white again.
+    const std::shared_ptr<TakeUseGamesBase> self = GetSelfPtr();
+    mF.E5HiddenObjects = self ? HiddenObjectsList::Create(self, "E5HO") : std::make_shared<HiddenObjectsList>("E5HO");
+    mF.E4HiddenObjects = self ? HiddenObjectsList::Create(self, "E4HO") : std::make_shared<HiddenObjectsList>("E4HO");
+    for (const std::shared_ptr<HiddenObjectsList>& list : {mF.E5HiddenObjects, mF.E4HiddenObjects})
+        if (list)
+            list->SetFoundColor(Color(192, 192, 255, 255));
+    SetCurrentSubGame(&mE1);
+}
+
+void TLocationE::WriteState(boost::archive::binary_oarchive& ar)
+{
+    ar << mF.axeNoticeShown << mF.figureItem << mF.e1ButtonSlot << mF.e1Table << mF.e1Footprints;
+    for (auto& gate : mF.e1Gates)
+        ar << gate;
+    for (auto& pointer : mF.gatePointers)
+        ar << pointer;
+    // The tenth slot is always written empty.
+    mF.arrows[9].reset();
+    for (auto& arrow : mF.arrows)
+        ar << arrow;
+    ar << mF.e3Pedestal << mF.e1Lianas << mF.E5HiddenObjects << mF.E4HiddenObjects << mF.e4SearchItems << mF.e4Shelf1
+       << mF.e4Shelf2;
+    ar << mF.lianasOnTable << mF.buttonPressed << mF.tableSignsLit << mF.scaleOnBalance << mF.rockOnBalance
+       << mF.e2RootCut << mF.statue1Hand << mF.statue2Hat << mF.statue2Fruits << mF.statue1Water << mF.e5SearchDone
+       << mF.e4SearchActive << mF.footprintsRevealed << mF.gameLaunched;
+    for (bool& open : mF.gateOpen)
+        ar << open;
+    for (bool& arrival : mF.ArrivalFlags)
+        ar << arrival;
+    ar << mF.statueStages << mF.hammerHitsLeft << mF.axeCuts;
+}
+
+void TLocationE::ReadState(boost::archive::binary_iarchive& ar)
+{
+    ar >> mF.axeNoticeShown >> mF.figureItem >> mF.e1ButtonSlot >> mF.e1Table >> mF.e1Footprints;
+    for (auto& gate : mF.e1Gates)
+        ar >> gate;
+    for (auto& pointer : mF.gatePointers)
+        ar >> pointer;
+    for (auto& arrow : mF.arrows)
+        ar >> arrow;
+    ar >> mF.e3Pedestal >> mF.e1Lianas >> mF.E5HiddenObjects >> mF.E4HiddenObjects >> mF.e4SearchItems >>
+        mF.e4Shelf1 >> mF.e4Shelf2;
+    ar >> mF.lianasOnTable >> mF.buttonPressed >> mF.tableSignsLit >> mF.scaleOnBalance >> mF.rockOnBalance >>
+        mF.e2RootCut >> mF.statue1Hand >> mF.statue2Hat >> mF.statue2Fruits >> mF.statue1Water >> mF.e5SearchDone >>
+        mF.e4SearchActive >> mF.footprintsRevealed >> mF.gameLaunched;
+    for (bool& open : mF.gateOpen)
+        ar >> open;
+    for (bool& arrival : mF.ArrivalFlags)
+        ar >> arrival;
+    ar >> mF.statueStages >> mF.hammerHitsLeft >> mF.axeCuts;
+    UpdateWaterSound();
+}
+
+void TLocationE::CancelPending()
+{
+    // The loops are not saved, and the load took the build's away: a continued game gets them anew.
+    RestartLoops();
+    // The way back from E4 stays clickable over whatever the load raised.
+    if (const std::shared_ptr<ChangeLocationPtr>& arrow = mF.arrows[7])
+        if (const std::shared_ptr<ActiveObject> target = arrow->GetTarget())
+            if (target->GetButton())
+                target->BringButtonToFront();
+    ShowModalLayer(false);
+}
+
+// ---------------------------------------------------------------- helpers
+
+std::shared_ptr<Scene> TLocationE::CurrentScene() const
+{
+    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
+}
+
+std::string TLocationE::SceneText(const std::string& key) const
+{
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    return scene ? scene->GetString(key, "") : std::string();
+}
+
+void TLocationE::Message(const std::string& key)
+{
+    ShowMessage(SceneText(key), 0, 0.2f);
+}
+
+eUseResult TLocationE::Warn(std::shared_ptr<Item>& item,
+                            std::initializer_list<std::pair<const char*, const char*>> warnings)
+{
+    for (const auto& warning : warnings)
+        if (WarnIfItem(item, warning.first, warning.second, false))
+            return UseWrongItem;
+    return UseNotHandled;
+}
+
+std::shared_ptr<ActiveObject> TLocationE::MakeObject(const char* name, const char* def, const char* parent,
+                                                     void (TLocationE::*onClick)(ActiveObject&),
+                                                     eUseResult (TLocationE::*onUse)(ActiveObject&,
+                                                                                     std::shared_ptr<Item>&))
+{
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    std::shared_ptr<ActiveObject> object = CreateActiveObject(parent, name, def);
+    if (!object)
+        return nullptr;
+    if (onClick != nullptr)
+        object->SetClickHandler(nsFunctionInfo::Bind(onClick, this, _1));
+    if (onUse != nullptr)
+        object->SetUseHandler(nsFunctionInfo::Bind(onUse, this, _1, _2));
+    return object;
+}
+
+bool TLocationE::InSearch(const sSubGame* subGame) const
+{
+    return (subGame == &mE5 && !mF.e5SearchDone) || (subGame == &mE4 && mF.e4SearchActive);
+}
+
+std::shared_ptr<HiddenObjectsList> TLocationE::ListOf(const sSubGame* subGame) const
+{
+    return subGame == &mE5 ? mF.E5HiddenObjects : subGame == &mE4 ? mF.E4HiddenObjects : nullptr;
+}
+
+void TLocationE::HudToInventory()
+{
+    if (!mMenu) {
+        if (mInventory)
+            mInventory->mSetActive(true);
+        return;
+    }
+    if (mInventory)
+        mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
+    else
+        mMenu->ChangeMode(0, nullptr);
+}
+
+void TLocationE::HudToList(const std::shared_ptr<HiddenObjectsList>& list)
+{
+    if (list)
+        list->mSetActive(false);
+    if (!mMenu) {
+        if (list)
+            list->mSetActive(true);
+        return;
+    }
+    if (list)
+        mMenu->ChangeMode(1, nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, list, true));
+    else
+        mMenu->ChangeMode(1, nullptr);
+}
+
+void TLocationE::UpdateWaterSound()
+{
+    if (mCurrentSubGame == &mE2 && mF.arrows[5])
+        PlaySound(kWaterSound, 0, 0.5, true, FLT_MAX, false);
+    else
+        StopSound(kWaterSound, true);
+}
+
+// ---------------------------------------------------------------- the sub-scene switch
+
+void TLocationE::SwitchToSubScene(sSubGame* target)
+{
+    if (target == nullptr || target == mCurrentSubGame)
+        return;
+    if (InSearch(mCurrentSubGame)) {
+        if (mInventory)
+            mInventory->mSetActive(false);
+        HudToInventory();
+    }
+    if (InSearch(target)) {
+        DropCarriedItem();
+        if (mInventory)
+            mInventory->mSetActive(false);
+        HudToList(ListOf(target));
+    }
+    SwitchSubGame(target);
+    for (size_t i = 0; i < mSubGames5.size(); ++i)
+        if (mSubGames5[i] == mCurrentSubGame)
+            mF.ArrivalFlags[i] = false;
+    UpdateWaterSound();
+}
+
+void TLocationE::mGotoE1(ActiveObject&)
+{
+    SwitchToSubScene(&mE1);
+}
+
+namespace {
+
+void MarkDiscovered(MivoAppBase* app, const char* id)
+{
+    if (app != nullptr)
+        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+            notebook->MarkLocationDiscovered(id);
+}
+
+} // namespace
+
+void TLocationE::mGotoE2(ActiveObject&)
+{
+    MarkDiscovered(GetLocationApp(), "E2");
+    SwitchToSubScene(&mE2);
+}
+
+void TLocationE::mGotoE3(ActiveObject&)
+{
+    MarkDiscovered(GetLocationApp(), "E3");
+    SwitchToSubScene(&mE3);
+}
+
+void TLocationE::mGotoE4(ActiveObject&)
+{
+    MarkDiscovered(GetLocationApp(), "E4");
+    SwitchToSubScene(&mE4);
+}
+
+void TLocationE::mGotoE5(ActiveObject&)
+{
+    MarkDiscovered(GetLocationApp(), "E5");
+    SwitchToSubScene(&mE5);
+}
+
+void TLocationE::OnItemPicked()
+{
+    if (!mCarried)
+        return;
+    if (mCurrentSubGame == &mE2 && mCarried->GetName() == "BetterRock") {
+        SetVisible("_root.Balance4", false);
+        SetVisible("_root.Rope4", false);
+        SetVisible("_root.Balance2", true);
+    }
+    if (mCurrentSubGame == &mE5 && mF.E5HiddenObjects) {
+        mF.E5HiddenObjects->TryPickItem(mCarried);
+        return;
+    }
+    if (mCurrentSubGame != &mE4)
+        return;
+    if (mCarried->GetName() == "Axe" && !mF.axeNoticeShown) {
+        SetVisible("_root.AxeGlow", false);
+        if (mCriticalMoments2)
+            ShowTimedMessage(mCriticalMoments2);
+        mF.axeNoticeShown = true;
+    }
+    if (mF.E4HiddenObjects)
+        mF.E4HiddenObjects->TryPickItem(mCarried);
+}
+
+void TLocationE::OnPanelClosed()
+{
+    TLocationBase::OnPanelClosed();
+    // The only place where E5's search starts: after the first balloon in E5 went.
+    const std::shared_ptr<HiddenObjectsList>& list = mF.E5HiddenObjects;
+    if (mCurrentSubGame == &mE5 && !mF.e5SearchDone && list && !list->IsStarted() && !list->IsFinished())
+        list->Refresh();
+}
+
+// ---------------------------------------------------------------- build
+
+void TLocationE::SetUpList(HiddenObjectsList& list, sSubGame& subGame, const char* const (*entries)[2], int each)
+{
+    for (int i = 0; i < 4; ++i) {
+        const std::string label = subGame.mScene ? subGame.mScene->GetString(entries[i][0], "") : "";
+        list.AddHiddenType(label, entries[i][1], each);
+    }
+    list.SetDrawBackground(false);
+    list.SetRowsPerColumn(1);
+    list.SetStrikeOut(true);
+    list.SetFoundColor(Color(255, 255, 255, 255));
+    HiddenObjectsList::SetCrossOutImage("IMAGE_GUI_CRUSH_LINE");
+    list.Arrange();
+}
+
+void TLocationE::BuildScene()
+{
+    if (mF.E5HiddenObjects)
+        SetUpList(*mF.E5HiddenObjects, mE5, kE5Entries, 4);
+    if (mF.E4HiddenObjects)
+        SetUpList(*mF.E4HiddenObjects, mE4, kE4Entries, 3);
+    // The search sub-scenes hold their list where the inventory would stand.
+    mE4.mScene->ReplaceWithContent("_root.List", mF.E4HiddenObjects, "List", true);
+    mE5.mScene->ReplaceWithContent("_root.List", mF.E5HiddenObjects, "List", true);
+    if (mF.E5HiddenObjects)
+        mF.E5HiddenObjects->SetOnAllFound(nsFunctionInfo::Bind(&TLocationE::mE5Win, this));
+
+    ResetOwnState();
+    mF.lianasOnTable = true;
+    mF.hammerHitsLeft = kHammerBlows;
+
+    BuildE1();
+    SwitchToSubScene(&mE2);
+    BuildE2();
+    SwitchToSubScene(&mE3);
+    BuildE3();
+    SwitchToSubScene(&mE4);
+    BuildE4();
+    SwitchToSubScene(&mE5);
+    BuildE5();
+    mF.ArrivalFlags.fill(true);
+    SwitchToSubScene(&mE1);
+}
+
+void TLocationE::BuildE1()
+{
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    using std::placeholders::_3;
+    for (const char* tree : {"E1Tree1", "E1Tree2", "E1Tree3"}) {
+        const std::string def = std::string(tree) + "Def";
+        MakeObject(tree, def.c_str(), "_root", nullptr, &TLocationE::mE1TreeUse);
+    }
+    mF.e1Table = MakeObject("E1Table", "E1TableDef", "_root", nullptr, &TLocationE::mE1TableUse);
+    mF.e1ButtonSlot = CreateItemSlot("_root", "E1Button", "E1ButtonDef", new ItemTypeCondition("Rock"),
+                                     new ItemTypeCondition("Rock"),
+                                     nsFunctionInfo::Bind(&TLocationE::mE1ButSlotFun, this, _1, _2, _3));
+    if (const std::shared_ptr<ItemSlot>& slot = mF.e1ButtonSlot) {
+        slot->SetClickHandler(nsFunctionInfo::Bind(&TLocationE::mE1ButtonClick, this, _1));
+        slot->SetUseHandler(nsFunctionInfo::Bind(&TLocationE::mE1ButtonUse, this, _1, _2));
+        slot->SetFollow(true);
+        slot->SetFireParticle(false);
+        // Its click area and the rock on it move with the button's clip.
+        slot->SetRenderFlag(true);
+    }
+    mF.e1Gates[0] = MakeObject("E1Gate1", "E1Gate1Def", "_root", nullptr, &TLocationE::mE1GatesTest);
+    mF.e1Gates[1] = MakeObject("E1Gate2", "E1Gate2Def", "_root", nullptr, nullptr);
+    mF.e1Gates[2] = MakeObject("E1Gate3", "E1Gate3Def", "_root", nullptr, &TLocationE::mE1GatesTest);
+    mF.e1Lianas = MakeObject("E1Lianas", "E1LianasDef", "_root", nullptr, &TLocationE::mE1LianasUse);
+    const std::shared_ptr<ActiveObject> gotoE2 =
+        MakeObject("E1GotoE2", "E1GotoE2Def", "_root", &TLocationE::mGotoE2, nullptr);
+    MakeObject("E1Root", "E1RootDef", "_root", nullptr, &TLocationE::mE1RootUse);
+    MakeObject("E1Stones", "E1StonesDef", "_root", &TLocationE::mE1StonesClick, &TLocationE::mE1StonesUse);
+    MakeObject("E1Fruits", "E1FruitsDef", "_root", nullptr, nullptr);
+    MakeObject("E1Rock01", "E1Rock01Def", "_root", nullptr, nullptr);
+    MakeObject("E1Rock02", "E1Rock02Def", "_root", nullptr, nullptr);
+    mF.e1Footprints = MakeObject("E1Footprints", "E1FootprintsDef", "_root", &TLocationE::mE1FootprintsClick, nullptr);
+    MakeObject("E1Branch", "E1BranchDef", "_root", nullptr, &TLocationE::mE1BranchUse);
+
+    mF.arrows[0] = AddChangeLocationPtr("ArrowE2", "Arrow", "", gotoE2, true);
+    mF.arrows[1] = AddChangeLocationPtr("ArrowE5", "Arrow", kArrowSound, mF.e1Lianas, false);
+    mF.arrows[2] = AddChangeLocationPtr("ArrowG1", "Arrow", kArrowSound, mF.e1Gates[0], false);
+    mF.arrows[3] = AddChangeLocationPtr("ArrowG2", "ArrowL", kMacroSound, mF.e1Gates[1], false);
+    mF.arrows[4] = AddChangeLocationPtr("ArrowG3", "Arrow", kArrowSound, mF.e1Gates[2], false);
+    mF.gatePointers[0] = AddMinigamePointer("M1", mF.e1Gates[0], false);
+    mF.gatePointers[1] = AddMinigamePointer("M2", mF.e1Gates[1], false);
+    mF.gatePointers[2] = AddMinigamePointer("M3", mF.e1Gates[2], false);
+    PlaceItems(kE1StartItems);
+}
+
+void TLocationE::BuildE2()
+{
+    MakeObject("E2Balance", "E2BalanceDef", "_root", nullptr, &TLocationE::mE2Balance1Use);
+    MakeObject("E2Root", "E2RootDef", "_root", nullptr, &TLocationE::mE2RootUse);
+    MakeObject("E2Tree", "E2TreeDef", "_root", nullptr, &TLocationE::mE2TreeUse);
+    MakeObject("E2Stream", "E2StreamDef", "_root", nullptr, &TLocationE::mE2StreamUse);
+    const std::shared_ptr<ActiveObject> back =
+        MakeObject("E2GotoE1", "E2GotoE1Def", "_root", &TLocationE::mGotoE1, nullptr);
+    MakeObject("E2Rim", "E2RimDef", "_root", &TLocationE::mE2RimClick, nullptr);
+    // Named as E1's rocks; nothing refers to them.
+    MakeObject("E1Rock01", "E2Rock01Def", "_root", nullptr, nullptr);
+    MakeObject("E1Rock02", "E2Rock02Def", "_root", nullptr, nullptr);
+    MakeObject("E1Rock03", "E2Rock03Def", "_root", nullptr, nullptr);
+    mF.arrows[5] = AddChangeLocationPtr("ArrowE1", "Arrow", "", back, true);
+    for (const sItemDescriptor* row = kE2StartItems; row->mName != nullptr; ++row) {
+        const std::shared_ptr<Item> item = CreateItem(*row);
+        if (!item)
+            continue;
+        if (std::string(row->mName) == "Hammer") {
+            using std::placeholders::_1;
+            using std::placeholders::_2;
+            item->SetOnUsed(nsFunctionInfo::Bind(&ItemsUseAnimations::mHammerAnim, _1, _2));
+        }
+        PlaceObjectRecorded(item, true);
+    }
+}
+
+void TLocationE::BuildE3()
+{
+    if (const std::shared_ptr<ActiveObject> statue =
+            MakeObject("E3Statute1", "E3Statute1Def", "_root.S1", nullptr, &TLocationE::mE3Statute1Use))
+        statue->SetRenderFlag(true);
+    if (const std::shared_ptr<ActiveObject> statue =
+            MakeObject("E3Statute2", "E3Statute2Def", "_root.S2", nullptr, &TLocationE::mE3Statute2Use))
+        statue->SetRenderFlag(true);
+    MakeObject("E3Cabinet", "E3CabinetDef", "_root", &TLocationE::mE3CabinetClick, &TLocationE::mE3CabinetUse);
+    mF.e3Pedestal = MakeObject("E3Pedestal", "E3PedestalDef", "_root", nullptr, &TLocationE::mE3PedestalUse);
+    const std::shared_ptr<ActiveObject> back =
+        MakeObject("E3GotoE1", "E3GotoE1Def", "_root", &TLocationE::mGotoE1, nullptr);
+    mF.arrows[6] = AddChangeLocationPtr("ArrowE1", "Arrow", "", back, true);
+    PlaceItems(kE3StartItems);
+    // The figure lies on the table's centre and rises with it until the statues release it.
+    if (const std::shared_ptr<Item> figure = CreateItemFromDef(kFigureItem, "_root.TableCenter")) {
+        figure->SetRenderFlag(true);
+        figure->SetPosition(0.0f, -25.0f);
+        figure->SetPickable(false);
+        mF.figureItem = figure;
+        PlaceObjectRecorded(figure, true);
+    }
+}
+
+void TLocationE::BuildE4()
+{
+    mF.e4Shelf1 = MakeObject("E4StoneShelf1", "E4StoneShelf1Def", "_root", nullptr, &TLocationE::mE4Shelf1Use);
+    mF.e4Shelf2 = MakeObject("E4StoneShelf2", "E4StoneShelf2Def", "_root", nullptr, &TLocationE::mE4Shelf2Use);
+    const std::shared_ptr<ActiveObject> back =
+        MakeObject("E4GotoE1", "E4GotoE1Def", "_root", &TLocationE::mGotoE1, nullptr);
+    mF.arrows[7] = AddChangeLocationPtr("ArrowE1", "Arrow", "", back, true);
+    for (const sItemDescriptor* row = kE4SearchItems; row->mName != nullptr; ++row) {
+        const std::shared_ptr<Item> item = CreateItem(*row);
+        if (!item)
+            continue;
+        item->SetPickable(false);
+        item->SetGlimmering(false);
+        PlaceObjectRecorded(item, true);
+        mF.e4SearchItems.push_back(item);
+    }
+}
+
+void TLocationE::BuildE5()
+{
+    const std::shared_ptr<ActiveObject> back =
+        MakeObject("E5GotoE1", "E5GotoE1Def", "_root", &TLocationE::mGotoE1, nullptr);
+    mF.arrows[8] = AddChangeLocationPtr("ArrowE1", "Arrow", "", back, true);
+    for (const sItemDescriptor* row = kE5SearchItems; row->mName != nullptr; ++row) {
+        const std::shared_ptr<Item> item = CreateItem(*row);
+        if (!item)
+            continue;
+        item->SetGlimmering(false);
+        PlaceObjectRecorded(item, true);
+    }
+}
+
+void TLocationE::AddHints()
+{
+    const auto need = [](int step) { return RequiredHint::Create(step); };
+    const auto not_ = [&need](int step) { return HintNeg::Make(need(step)); };
+    sSubGame* e1 = &mE1;
+    sSubGame* e2 = &mE2;
+    sSubGame* e3 = &mE3;
+    sSubGame* e4 = &mE4;
+    sSubGame* e5 = &mE5;
+    AddUseHint(5, e1, "Machete", "E1Table", 1, not_(6));
+    AddUseHint(6, e1, "Machete", "E1Button", 1, not_(5));
+    AddPickHint(10, e1, "Statute", 1);
+    AddPickHint(20, e1, "Scale", 1);
+    AddClickHint(30, e1, "E1Stones", 1);
+    AddPickHint(35, e1, "Rock", 99999);
+    AddPickHint(31, e2, "Hammer", 1);
+    AddUseHint(40, e2, "Scale", "E2Balance", 1, need(20));
+    AddUseHint(50, e2, "Rock", "E2Balance", 1, And::Make(need(40), 30));
+    AddUseHint(60, e2, "Hammer", "E2Balance", mF.hammerHitsLeft, And::Make(need(50), 31));
+    AddPickHint(65, e2, "BetterRock", 1);
+    AddUseHint(70, e1, "BetterRock", "E1Button", 1, And::Make(Or::Make(need(5), 6), 65));
+    AddUseHint(80, e2, "Machete", "E2Root", 1);
+    AddUseHint(90, e1, "RootStick", "E1Branch", 1, need(80));
+    for (int i = 1; i <= 4; ++i)
+        AddPickHint(90 + i, e5, "G" + std::to_string(i), 1);
+    for (int i = 1; i <= 4; ++i)
+        AddPickHint(94 + i, e5, "Y" + std::to_string(i), 1);
+    AddClickHint(100, e1, "E1Lianas", 1, need(90));
+    for (int i = 1; i <= 4; ++i)
+        AddPickHint(100 + i, e5, "R" + std::to_string(i), 1);
+    for (int i = 1; i <= 4; ++i)
+        AddPickHint(104 + i, e5, "RR" + std::to_string(i), 1);
+    AddPickHint(110, e2, "Hat", 1);
+    AddClickHint(120, e1, "E1Gate1", 1, need(70));
+    AddPickHint(130, e3, "Bowl", 1);
+    AddUseHint(140, e3, "Statute", "E3Statute1", 1);
+    AddUseHint(150, e3, "Hat", "E3Statute2", 1);
+    AddUseHint(160, e3, "Fruits", "E3Statute2", 1);
+    AddUseHint(170, e2, "Bowl", "E2Stream", 1, need(130));
+    AddUseHint(180, e3, "BowlWater", "E3Statute1", 1);
+    AddPickHint(190, e3, "Figure", 1, And::Make(And::Make(And::Make(need(140), 150), 160), 180));
+    AddClickHint(200, e1, "E1Gate3", 1, need(190));
+    AddUseHint(205, e4, "Figure", "E4StoneShelf1", 1, And::Make(not_(210), 190));
+    AddUseHint(210, e4, "Figure", "E4StoneShelf2", 1, And::Make(not_(205), 190));
+    const char* const families[] = {"Bat", "Bird", "Spider"};
+    int step = 211;
+    for (const char* family : families)
+        for (int i = 1; i <= 3; ++i)
+            AddPickHint(step++, e4, family + std::to_string(i), 1, Or::Make(need(210), 205));
+    AddPickHint(220, e4, "Axe", 1);
+    for (int i = 1; i <= 3; ++i)
+        AddPickHint(220 + i, e4, "Snake" + std::to_string(i), 1, Or::Make(need(210), 205));
+    AddUseHint(230, e1, "Axe", "E1Root", kRootBlows, need(220));
+    AddClickHint(240, e1, "E1Gate2", 99, need(230));
+
+    AddLocationHint(e1, "E1GotoE2", e2);
+    AddLocationHint(e1, "E1Gate1", e3);
+    AddLocationHint(e1, "E1Gate3", e4);
+    AddLocationHint(e1, "E1Lianas", e5);
+    AddLocationHint(e2, "E2GotoE1", nullptr);
+    AddLocationHint(e3, "E3GotoE1", nullptr);
+    AddLocationHint(e4, "E4GotoE1", nullptr);
+    AddLocationHint(e5, "E5GotoE1", nullptr);
+}
+
+void TLocationE::StartStory()
+{
+    mCriticalMoments2 = Scene::Create();
+    mCriticalMoments2->SetOwner(this);
+    mCriticalMoments2->Load("properties/CryticMoments/E2.xml");
+    ++mLoopRun;
+    PlayAnimalSounds();
+    PlayTreeSounds();
+    AnimateAnimalHeads(4.0f);
+}
+
+void TLocationE::RestartLoops()
+{
+    ++mLoopRun;
+    const int run = mLoopRun;
+    AddTrackedCommand(nsFunctionInfo::Transient([this, run] {
+                          if (run == mLoopRun)
+                              PlayTreeSounds();
+                      }),
+                      0.0f, static_cast<float>(Rand() % 10 + 3));
+    AddTrackedCommand(nsFunctionInfo::Transient([this, run] {
+                          if (run == mLoopRun)
+                              PlayAnimalSounds();
+                      }),
+                      0.0f, static_cast<float>(Rand() % 10 + 3));
+    AnimateAnimalHeads(4.0f);
+}
+
+// ---------------------------------------------------------------- ambient loops
+
+void TLocationE::AnimateAnimalHeads(float delay)
+{
+    if (mLeavingE)
+        return;
+    if (mCurrentSubGame != &mE1 && mCurrentSubGame != &mE2) {
+        AddCommand(nsFunctionInfo::Transient([this, run = mLoopRun] {
+                       if (run == mLoopRun)
+                           AnimateAnimalHeads(0.0f);
+                   }),
+                   0.0f, 5.0f, false);
+        return;
+    }
+    if (delay > 0.0f) {
+        AddCommand(nsFunctionInfo::Transient([this, run = mLoopRun] {
+                       if (run == mLoopRun)
+                           AnimateAnimalHeads(0.0f);
+                   }),
+                   0.0f, delay, false);
+        return;
+    }
+    float moveTime = 0.5f;
+    float stayTime = 1.0f;
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    int count = 0;
+    if (scene)
+        scene->GetIntVar("AnimalHeadsCount", count, 0);
+    if (scene && count != 0) {
+        const int n = std::rand() % count + 1;
+        MivoVector2 shift;
+        scene->GetVectorVar("AnimalHeadsShift", shift, MivoVector2(0.0f, 0.0f));
+        scene->GetFloatVar("AnimalHeadsMoveTime", moveTime, 0.5f);
+        scene->GetFloatVar("AnimalHeadsStayTime", stayTime, 0.5f);
+        // A move time of zero or less would divide by zero.
+        if (!(moveTime > 0.0f))
+            moveTime = 0.5f;
+        if (const std::shared_ptr<TTransform> head = scene->GetTransform("_root.AnimalHead" + std::to_string(n))) {
+            StartMove(head, shift.x / moveTime, shift.y / moveTime, moveTime, 0.0f, false);
+            StartMove(head, -shift.x / moveTime, -shift.y / moveTime, moveTime, moveTime + stayTime, false);
+        }
+    }
+    AnimateAnimalHeads(RandFloat(5.0f) + 2.0f * moveTime + stayTime + 5.0f);
+}
+
+void TLocationE::PlayTreeSounds()
+{
+    // Leaving runs the pending ticks to their end: they neither play nor come back.
+    if (mLeavingE)
+        return;
+    static const char* const kTrees[] = {"SND_COMMON_TREES_01", "SND_COMMON_TREES_02", "SND_COMMON_TREES_03"};
+    if (mCurrentSubGame == &mE1 || mCurrentSubGame == &mE2 || mCurrentSubGame == &mE5) {
+        if (!sTreeFirstTick)
+            PlaySound(kTrees[Rand() % 3], 0, (std::rand() % 3 + 4) / 10.0, false, 0.0f, false);
+        sTreeFirstTick = false;
+    }
+    AddTrackedCommand(nsFunctionInfo::Transient([this, run = mLoopRun] {
+                          if (run == mLoopRun)
+                              PlayTreeSounds();
+                      }),
+                      0.0f, static_cast<float>(Rand() % 10 + 3));
+}
+
+void TLocationE::PlayAnimalSounds()
+{
+    if (mLeavingE)
+        return;
+    static const char* const kAnimals[] = {"SND_COMMON_ANIMAL_01", "SND_COMMON_ANIMAL_02", "SND_COMMON_ANIMAL_03",
+                                           "SND_COMMON_BIRD_01",   "SND_COMMON_BIRD_02",   "SND_COMMON_BIRD_03"};
+    if (mCurrentSubGame == &mE1 || mCurrentSubGame == &mE2 || mCurrentSubGame == &mE5) {
+        if (!sAnimalFirstTick)
+            PlaySound(kAnimals[Rand() % 6], 0, (std::rand() % 3 + 4) / 10.0, false, 0.0f, false);
+        sAnimalFirstTick = false;
+    }
+    AddTrackedCommand(nsFunctionInfo::Transient([this, run = mLoopRun] {
+                          if (run == mLoopRun)
+                              PlayAnimalSounds();
+                      }),
+                      0.0f, static_cast<float>(Rand() % 10 + 3));
+}
+
+// ---------------------------------------------------------------- E4 and E5: the searches
+
+eUseResult TLocationE::mE4Shelf1Use(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    if (item && item->GetName() == "Figure") {
+        item.reset();
+        if (mF.e4Shelf1)
+            mF.e4Shelf1->SetHint("");
+        StartE4HiddenObjects();
+        return UseDone;
+    }
+    return Warn(item, {{"Machete", "MacheteShelf1Warning"}});
+}
+
+eUseResult TLocationE::mE4Shelf2Use(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    if (item && item->GetName() == "Figure") {
+        item.reset();
+        // Deliberately shelf 1's text: shelf 2 keeps its own until the axe appears.
+        if (mF.e4Shelf1)
+            mF.e4Shelf1->SetHint("");
+        StartE4HiddenObjects();
+        return UseDone;
+    }
+    return UseNotHandled;
+}
+
+void TLocationE::StartE4HiddenObjects()
+{
+    StartFader("_root.Figure", 0.0f, false);
+    if (const std::shared_ptr<TTransform> postument = mE4.mScene->GetTransform("_root.Postument1"))
+        StartMove(postument, 0.0f, -15.0f, 2.0f, 0.0f, true);
+    PlaySound("SOUND_GATE_MOVE", 0, 1.0, true, 2.0f, false);
+    const std::shared_ptr<HiddenObjectsList>& list = mF.E4HiddenObjects;
+    if (list)
+        list->SetOnAllFound(nsFunctionInfo::Bind(&TLocationE::mE4OpenPostument, this));
+    for (const std::shared_ptr<Item>& item : mF.e4SearchItems)
+        if (item)
+            item->SetPickable(true);
+    mF.e4SearchItems.clear();
+    if (list)
+        list->Refresh();
+    DropCarriedItem();
+    if (mInventory)
+        mInventory->mSetActive(false);
+    mF.e4SearchActive = true;
+    HudToList(list);
+    ShowMessage(SceneText("StartHOHint"), 0, 0.2f);
+}
+
+void TLocationE::mE4OpenPostument()
+{
+    const std::weak_ptr<Scene> e4 = mE4.mScene;
+    StartSceneFader("_root.Postument1", e4, 0.0f, false);
+    StartSceneFader("_root.Postument2", e4, 0.0f, false);
+    HudToInventory();
+    mF.e4SearchActive = false;
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationE::mE4SpawnAxe, this), 0.0f, 0.0f);
+}
+
+void TLocationE::mE4SpawnAxe()
+{
+    sSubGame* previous = mCurrentSubGame;
+    SwitchToSubScene(&mE4);
+    AttachParticleClip("COMMON_SIGN_SPARKLE", "_root.AxeSign");
+    PlaySound("SND_COMMON_AXE", 0, 1.0);
+    SetVisible("_root.AxeGlow", true);
+    if (const std::shared_ptr<Item> axe = CreateItem(kAxeItem)) {
+        using std::placeholders::_1;
+        using std::placeholders::_2;
+        axe->SetOnUsed(nsFunctionInfo::Bind(&ItemsUseAnimations::mHammerAnim, _1, _2));
+        PlaceObjectRecorded(axe, true);
+    }
+    SwitchToSubScene(previous);
+    if (mF.e4Shelf2)
+        mF.e4Shelf2->SetHint("");
+    ShowModalLayer(false);
+}
+
+void TLocationE::mE5Win()
+{
+    mF.e5SearchDone = true;
+    if (mInventory)
+        mInventory->mSetActive(true);
+    // The fruits appear where the list was last drawn, in E5.
+    sSubGame* previous = mCurrentSubGame;
+    SetCurrentSubGame(&mE5);
+    const MivoVector2 at = mF.E5HiddenObjects ? mF.E5HiddenObjects->GetPosition() : MivoVector2(0.0f, 0.0f);
+    PlaceItemByName(kFruitsItem, static_cast<int>(at.x + (at.x < 0 ? -0.5f : 0.5f)),
+                    static_cast<int>(at.y + (at.y < 0 ? -0.5f : 0.5f)), true);
+    SetCurrentSubGame(previous);
+    ShowModalLayer(false);
+    if (mInventory)
+        mInventory->mSetActive(false);
+    HudToInventory();
+}
+
+// ---------------------------------------------------------------- registrations
+
+MIVO_REGISTER_HANDLER(TLocationE, mGotoE1);
+MIVO_REGISTER_HANDLER(TLocationE, mGotoE2);
+MIVO_REGISTER_HANDLER(TLocationE, mGotoE3);
+MIVO_REGISTER_HANDLER(TLocationE, mGotoE4);
+MIVO_REGISTER_HANDLER(TLocationE, mGotoE5);
+MIVO_REGISTER_HANDLER(TLocationE, mE1StonesClick);
+MIVO_REGISTER_HANDLER(TLocationE, mE1ButtonClick);
+MIVO_REGISTER_HANDLER(TLocationE, mE1EndGateClick);
+MIVO_REGISTER_HANDLER(TLocationE, mE1FootprintsClick);
+MIVO_REGISTER_HANDLER(TLocationE, mE1ClickGate1);
+MIVO_REGISTER_HANDLER(TLocationE, mE1ClickGate3);
+MIVO_REGISTER_HANDLER(TLocationE, mE1WinSliders);
+MIVO_REGISTER_HANDLER(TLocationE, mE1TableUse);
+MIVO_REGISTER_HANDLER(TLocationE, mE1ButtonUse);
+MIVO_REGISTER_HANDLER(TLocationE, mE1StonesUse);
+MIVO_REGISTER_HANDLER(TLocationE, mE1TreeUse);
+MIVO_REGISTER_HANDLER(TLocationE, mE1LianasUse);
+MIVO_REGISTER_HANDLER(TLocationE, mE1GatesTest);
+MIVO_REGISTER_HANDLER(TLocationE, mE1BranchUse);
+MIVO_REGISTER_HANDLER(TLocationE, mE1RootUse);
+MIVO_REGISTER_HANDLER(TLocationE, mE1ButSlotFun);
+MIVO_REGISTER_HANDLER(TLocationE, mE1DepressButton);
+MIVO_REGISTER_HANDLER(TLocationE, mE1FadeTableSigns);
+MIVO_REGISTER_HANDLER(TLocationE, mSetButtonPressed);
+MIVO_REGISTER_HANDLER(TLocationE, mE1FadeWallSigns);
+MIVO_REGISTER_HANDLER(TLocationE, mE1AxeFinal);
+MIVO_REGISTER_HANDLER(TLocationE, mE2RockHit);
+MIVO_REGISTER_HANDLER(TLocationE, mE2RockHitLast);
+MIVO_REGISTER_HANDLER(TLocationE, mE2RimClick);
+MIVO_REGISTER_HANDLER(TLocationE, mE3CabinetClick);
+MIVO_REGISTER_HANDLER(TLocationE, mE2RootUse);
+MIVO_REGISTER_HANDLER(TLocationE, mE2StreamUse);
+MIVO_REGISTER_HANDLER(TLocationE, mE2Balance1Use);
+MIVO_REGISTER_HANDLER(TLocationE, mE2TreeUse);
+MIVO_REGISTER_HANDLER(TLocationE, mE3CabinetUse);
+MIVO_REGISTER_HANDLER(TLocationE, mE3Statute1Use);
+MIVO_REGISTER_HANDLER(TLocationE, mE3Statute2Use);
+MIVO_REGISTER_HANDLER(TLocationE, mE3PedestalUse);
+MIVO_REGISTER_HANDLER(TLocationE, mE3EnableFigure);
+MIVO_REGISTER_HANDLER(TLocationE, mE4Shelf1Use);
+MIVO_REGISTER_HANDLER(TLocationE, mE4Shelf2Use);
+MIVO_REGISTER_HANDLER(TLocationE, mE4OpenPostument);
+MIVO_REGISTER_HANDLER(TLocationE, mE5Win);
+MIVO_REGISTER_HANDLER(TLocationE, mE4SpawnAxe);
+
+namespace {
+const LocationRegistrar kLocationERow(TLocationE::kClassName,
+                                      [](MivoAppBase* app) { return std::make_shared<TLocationE>(app); });
+}
+
+} // namespace Mivo
+
+MIVO_LOCATION_IMPLEMENT(Mivo::TLocationE, "TLocationE")

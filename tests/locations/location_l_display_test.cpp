@@ -1,0 +1,45 @@
+// The end of the game in the game's OpenGL frame under X: after the last door of L and cutscene 10, the credits'
+// first frame shows its title picture.
+#include "LocationLFixture.h"
+
+#include "game/frontend/Cutscene.h"
+
+namespace Mivo {
+namespace {
+
+class LocationLDisplayTest : public LocationLFixture {
+protected:
+    bool UseOpenGl() const override { return true; }
+};
+
+TEST_F(LocationLDisplayTest, TheCreditsAfterTheLastDoorShowTheirTitlePicture)
+{
+    std::shared_ptr<TLocationL> l = StartL();
+    ASSERT_NE(l, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(*l));
+    const std::shared_ptr<Cutscene> last = WaitForTop<Cutscene>(30.0f);
+    ASSERT_NE(last, nullptr);
+    l.reset();
+    std::shared_ptr<Cutscene> credits;
+    for (int i = 0; i < 3000 && !credits; ++i) {
+        Step();
+        auto top = std::dynamic_pointer_cast<Cutscene>(App().GetTopScreen());
+        if (top && top != last)
+            credits = top;
+    }
+    ASSERT_NE(credits, nullptr);
+    ASSERT_EQ(credits->GetDescriptionFile(), "properties\\Cutscenes\\Credits.xml");
+    // Past the scene's cover, still on the first frame: the title picture, 400 x 200 centred on (512, 300).
+    for (int i = 0; i < 1000 && !credits->IsRunning(); ++i)
+        Step();
+    RunFor(0.6f);
+    ASSERT_EQ(credits->GetCurrentFrameIndex(), 0);
+    const std::optional<uint32_t> title = FramePixel(322, 210);
+    ASSERT_TRUE(title.has_value()) << "no frame to read";
+    EXPECT_NE(*title, 0u);
+    EXPECT_EQ(FramePixel(701, 389), title);
+    EXPECT_EQ(FramePixel(306, 300), std::optional<uint32_t>(0u)) << "beside the picture, the black background";
+}
+
+} // namespace
+} // namespace Mivo

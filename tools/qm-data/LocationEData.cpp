@@ -1,0 +1,537 @@
+// Location E's scenes, texts, pictures, sounds and particles. Labelled placeholders throughout; every text
+// variable of a scene is "L#E<n>_<name>" and has its row in that sub-scene's localized file.
+#include "tools/qm-data/LocationEData.h"
+
+#include "tools/qm-data/LocationPictures.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+
+#include <cctype>
+#include <vector>
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+using Attributes = SceneWriter::Attributes;
+
+const char* const kPick = "SND_E_PICK";
+const char* const kDrop = "SND_E_DROP";
+
+std::string N(int n)
+{
+    return std::to_string(n);
+}
+
+std::string Upper(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+struct sObject {
+    std::string mName;
+    std::string mDef;
+    int mX;
+    int mY;
+    int mWidth;
+    int mHeight;
+};
+
+struct sItem {
+    std::string mName;
+    int mX;
+    int mY;
+};
+
+// Every item's definition: name, the group whose atlas holds its pictures.
+struct sItemDef {
+    std::string mName;
+    int mGroup;
+};
+
+std::vector<sItemDef> ItemDefs()
+{
+    std::vector<sItemDef> items;
+    for (const char* name : {"Machete", "Statute", "Scale", "Rock", "Hammer", "Hat", "BetterRock", "BowlWater",
+                             "RootStick", "Bowl", "Figure", "Axe", "Fruits"})
+        items.push_back({name, 1});
+    for (const char* family : {"Bat", "Bird", "Spider", "Snake"})
+        for (int i = 1; i <= 3; ++i)
+            items.push_back({family + N(i), 4});
+    for (const char* family : {"R", "RR", "G", "Y"})
+        for (int i = 1; i <= 4; ++i)
+            items.push_back({family + N(i), 5});
+    return items;
+}
+
+std::string ItemPicture(const std::string& name)
+{
+    return "IMAGE_E_" + Upper(name);
+}
+
+std::vector<sObject> Objects(int sub)
+{
+    const auto o = [](const std::string& name, int x, int y, int w, int h) {
+        return sObject{name, name + "Def", x, y, w, h};
+    };
+    switch (sub) {
+    case 1:
+        return {o("E1Tree1", 70, 150, 100, 150),  o("E1Tree2", 190, 110, 100, 130), o("E1Tree3", 950, 150, 100, 150),
+                o("E1Table", 512, 490, 220, 80),  o("E1Button", 512, 440, 50, 30),   o("E1Gate1", 310, 250, 120, 160),
+                o("E1Gate2", 512, 200, 120, 150), o("E1Gate3", 714, 250, 120, 160), o("E1Lianas", 880, 400, 90, 120),
+                o("E1GotoE2", 60, 560, 80, 80),   o("E1Root", 512, 305, 160, 40),   o("E1Stones", 180, 560, 100, 60),
+                o("E1Fruits", 700, 620, 60, 40), o("E1Rock01", 330, 640, 50, 40),  o("E1Rock02", 420, 640, 50, 40),
+                o("E1Footprints", 640, 570, 80, 40), o("E1Branch", 880, 560, 80, 50)};
+    case 2:
+        return {o("E2Balance", 512, 380, 200, 160), o("E2Root", 200, 520, 120, 50), o("E2Tree", 880, 200, 120, 200),
+                o("E2Stream", 700, 610, 200, 50),   o("E2GotoE1", 60, 560, 80, 80), o("E2Rim", 880, 470, 80, 60),
+                {"E1Rock01", "E2Rock01Def", 300, 660, 50, 30}, {"E1Rock02", "E2Rock02Def", 380, 660, 50, 30},
+                {"E1Rock03", "E2Rock03Def", 460, 660, 50, 30}};
+    case 3:
+        return {o("E3Cabinet", 150, 300, 120, 200), o("E3Pedestal", 880, 450, 100, 120),
+                o("E3GotoE1", 60, 640, 80, 80)};
+    case 4:
+        return {o("E4StoneShelf1", 300, 420, 140, 60), o("E4StoneShelf2", 724, 420, 140, 60),
+                o("E4GotoE1", 60, 620, 80, 80)};
+    default:
+        return {o("E5GotoE1", 60, 620, 80, 80)};
+    }
+}
+
+// The statues stand under "_root.S1" and "_root.S2", at their clips' origin.
+const int kStatue1X = 380;
+const int kStatue2X = 644;
+const int kStatueY = 360;
+
+std::vector<sItem> Items(int sub)
+{
+    std::vector<sItem> items;
+    if (sub == 1)
+        return {{"Statute", 260, 420}, {"Scale", 770, 470}};
+    if (sub == 2)
+        return {{"Hammer", 250, 620}, {"Hat", 960, 640}, {"BetterRock", 512, 410}};
+    if (sub == 3)
+        return {{"Bowl", 900, 620}};
+    if (sub == 4) {
+        int i = 0;
+        for (const char* family : {"Bat", "Bird", "Spider", "Snake"})
+            for (int n = 1; n <= 3; ++n, ++i)
+                items.push_back({family + N(n), 180 + 110 * (i % 6), i < 6 ? 150 : 560});
+        items.push_back({"Axe", 512, 300});
+        return items;
+    }
+    int i = 0;
+    for (const char* family : {"R", "RR", "G", "Y"})
+        for (int n = 1; n <= 4; ++n, ++i)
+            items.push_back({family + N(n), 200 + 90 * (i % 8), i < 8 ? 200 : 450});
+    return items;
+}
+
+// The texts a sub-scene's handlers read from its scene.
+std::vector<std::string> TextVars(int sub)
+{
+    switch (sub) {
+    case 1:
+        return {"LianasCutHint",        "ButtonWarning1",      "HammerButtonWarning", "StatuteButtonWarning",
+                "ScaleButtonWarning",   "FruitsButtonWarning", "ButtonHint2",         "ButtonHint3",
+                "StonesHint1",          "HammerBranchWarning", "BowlBranchWarning",   "MacheteBranchWarning",
+                "StatuteBranchWarning", "FootprintsHint",      "HammerTreeWarning",   "AxeTreeWarning",
+                "MacheteTreeWarning",   "HammerStonesWarning", "MacheteLianasWarning", "MacheteGatesWarning",
+                "HammerGatesWarning",   "MacheteBigRootWarning", "HammerBigRootWarning"};
+    case 2:
+        return {"ScaleOkHint1",  "BalanceHint2",          "NoScaleHint",           "TooHeavyHint",
+                "BalanceHammerWarning1", "MacheteBalanceWarning", "StatuteBalanceWarning", "WeightOkHint",
+                "RootUseles",    "HammerRootWarning",     "BowlWaterHint1",        "ScaleStreamWarning",
+                "StatuteStreamWarning", "MacheteTreeWarning", "RimHint1"};
+    case 3:
+        return {"HatOkHint1",         "StatuteHint2",          "EmptyBowlWarning",     "WrongMatchWarning",
+                "HammerStatuteWarning", "MacheteStatuteWarning", "FruitsStatuteWarning", "WaterStatuteBWarning",
+                "PedestalHint1",      "PedestalHint2",         "PedestalHint3",        "CabinetObservation",
+                "HammerCabinetWarning", "MacheteCabinetWarning", "AxeCabinetWarning",   "MachetePedestalWarning",
+                "StatutePedestalWarning"};
+    case 4:
+        return {"StartHOHint", "MacheteShelf1Warning", "HO_Bat", "HO_Bird", "HO_Spider", "HO_Snake"};
+    default:
+        return {"HO_R", "HO_RR", "HO_G", "HO_Y"};
+    }
+}
+
+std::string TextId(int sub, const std::string& var)
+{
+    return "E" + N(sub) + "_" + var;
+}
+
+std::string ObjectHint(int sub, const sObject& object)
+{
+    return "E" + N(sub) + "_" + object.mName + "_HINT";
+}
+
+// The pictures of a sub-scene's group; items of E4 and E5 in their own groups, every other item in E1's.
+LocationGroup Group(int sub)
+{
+    const std::string group = sub == 5 ? "MacroE5_HO" : "MacroE" + N(sub);
+    const std::string prefix = "IMAGE_E" + N(sub) + "_";
+    LocationGroup g{group, "locations/E" + N(sub), "properties/atlases/Location_E" + N(sub) + "_atlas.xml", {}, {}};
+    auto& p = g.mPictures;
+    p.push_back({prefix + "BACKGROUND", 1024, 768, Shape::Rectangle});
+    p.push_back({prefix + "MARK", 32, 32, Shape::Diamond, true});
+    if (sub == 1) {
+        p.push_back({"IMAGE_E_PTR", 64, 104, Shape::Arrow, true});
+        p.push_back({"IMAGE_E_PTR_OVER", 64, 104, Shape::Arrow, true});
+        p.push_back({"IMAGE_E_ARROW", 48, 48, Shape::Arrow, true});
+        p.push_back({"IMAGE_E_ARROW_OVER", 48, 48, Shape::Diamond, true});
+        p.push_back({"IMAGE_E_GLOW", 64, 64, Shape::Ellipse, true});
+        p.push_back({"IMAGE_E_MOMENT", 400, 200, Shape::Frame, true});
+        p.push_back({"IMAGE_E1_GATE", 120, 160, Shape::Rectangle, true});
+        p.push_back({"IMAGE_E1_BUTTON", 50, 30, Shape::Ellipse, true});
+        p.push_back({"IMAGE_E1_LIANAS", 120, 60, Shape::Bar, true});
+        p.push_back({"IMAGE_E1_SIGN", 30, 30, Shape::Diamond, true});
+        p.push_back({"IMAGE_E1_STONES", 100, 60, Shape::Ellipse, true});
+        p.push_back({"IMAGE_E1_BRANCH", 120, 30, Shape::Bar, true});
+        p.push_back({"IMAGE_E1_ROOT", 160, 40, Shape::Bar, true});
+        p.push_back({"IMAGE_E1_HEAD", 50, 50, Shape::Ellipse, true});
+        g.mSounds = {"SND_COMMON_LIANAS_CUT", "SND_COMMON_STONE_MOVE", "SND_COMMON_BRANCH_FILL",
+                     "SND_COMMON_ROOT_CUT",   "SND_COMMON_ROOT_CUT_LAST", "SND_COMMON_HAMER_HIT",
+                     "SND_COMMON_FRUIT_PICKUP", "SND_COMMON_AXE", "SND_E2_WATER", "SND_E_ITEM_USED",
+                     "SND_E_WATERSPLASH",     kPick, kDrop};
+    } else if (sub == 2) {
+        p.push_back({"IMAGE_E2_BALANCE", 200, 160, Shape::Frame, true});
+        p.push_back({"IMAGE_E2_ROPE", 20, 80, Shape::Bar, true});
+        p.push_back({"IMAGE_E2_ROCK", 60, 50, Shape::Ellipse, true});
+        p.push_back({"IMAGE_E2_ROOT", 120, 50, Shape::Bar, true});
+    } else if (sub == 3) {
+        p.push_back({"IMAGE_E3_STATUE", 100, 180, Shape::Rectangle, true});
+        p.push_back({"IMAGE_E3_OFFERING", 40, 40, Shape::Diamond, true});
+        p.push_back({"IMAGE_E3_TABLE", 144, 40, Shape::Bar, true});
+        p.push_back({"IMAGE_E3_TABLE_CENTER", 80, 40, Shape::Rectangle, true, kETableCenterColour});
+    } else if (sub == 4) {
+        p.push_back({"IMAGE_E4_SHELF", 140, 60, Shape::Bar, true});
+        p.push_back({"IMAGE_E4_POSTUMENT", 120, 80, Shape::Rectangle, true});
+        p.push_back({"IMAGE_E4_FIGURE", 40, 60, Shape::Diamond, true});
+    }
+    for (const sItemDef& item : ItemDefs())
+        if (item.mGroup == sub)
+            for (const auto& picture : ItemPictures(ItemPicture(item.mName), Shape::Ellipse))
+                p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
+    return g;
+}
+
+void Library(SceneWriter& scene)
+{
+    scene.Open("library");
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_E_GLOW"}});
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_E_GLOW"}});
+    const auto pointer = [&scene](const std::string& name, const std::string& picture) {
+        scene.Open("clip", {{"name", name}});
+        scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
+        scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
+        scene.Close();
+        scene.Open("clip", {{"name", "OUT"}});
+        scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
+        scene.Close();
+        scene.Close();
+    };
+    for (int direction = 0; direction < 4; ++direction)
+        pointer("Minigame" + N(direction), "IMAGE_E_PTR");
+    pointer("Arrow", "IMAGE_E_ARROW");
+    pointer("ArrowL", "IMAGE_E_ARROW");
+    scene.Close();
+}
+
+void Image(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible = true)
+{
+    Attributes a = At(name, x, y, visible ? Attributes{} : Attributes{{"visible", "0"}});
+    a.emplace_back("Path", image);
+    scene.Empty("Image", a);
+}
+
+void Particles(SceneWriter& scene, const std::string& name, const char* id, int x, int y)
+{
+    scene.Empty("particle", {{"name", name}, {"Path", id}, {"transx", N(x)}, {"transy", N(y)}, {"Paused", "1"}});
+}
+
+void Variables(SceneWriter& scene, int sub)
+{
+    scene.Open("variables");
+    for (const std::string& var : TextVars(sub))
+        Var(scene, var, "L#" + TextId(sub, var));
+    for (const sObject& object : Objects(sub))
+        LocationObjectDef(scene, object.mDef, object.mWidth, object.mHeight, ObjectHint(sub, object));
+    if (sub == 3) {
+        LocationObjectDef(scene, "E3Statute1Def", 100, 180, "E3_E3Statute1_HINT");
+        LocationObjectDef(scene, "E3Statute2Def", 100, 180, "E3_E3Statute2_HINT");
+        for (const char* effect : {"StatuteParticleEffect", "BowlParticleEffect", "HatParticleEffect",
+                                   "FruitsParticleEffect"})
+            Var(scene, effect, "PARTICLE_E_OFFERING");
+    }
+    // Items may be made in any sub-scene (a reward lands where the player is).
+    for (const sItemDef& item : ItemDefs())
+        LocationItemDef(scene, item.mName + "Def", ItemPicture(item.mName), kPick, kDrop, "E_" + Upper(item.mName) + "_HINT");
+    // E5's search starts when its first balloon has gone.
+    if (sub == 5)
+        Var(scene, "LocationStartHint", "E5_START");
+    if (sub <= 2) {
+        Var(scene, "AnimalHeadsCount", "2");
+        scene.Empty("struct", {{"name", "AnimalHeadsShift"}, {"x", "0"}, {"y", "-30"}});
+        Var(scene, "AnimalHeadsMoveTime", "0.5");
+        Var(scene, "AnimalHeadsStayTime", "1");
+    }
+    scene.Close();
+}
+
+void ObjectClips(SceneWriter& scene, int sub)
+{
+    for (const sObject& object : Objects(sub))
+        Clip(scene, object.mName, object.mX, object.mY);
+    for (const sItem& item : Items(sub))
+        Clip(scene, item.mName, item.mX, item.mY);
+}
+
+void Hud(SceneWriter& scene, int sub)
+{
+    if (sub >= 4)
+        Clip(scene, "List", kEListX, kEListY);
+    LocationHudPlaces(scene);
+}
+
+SceneWriter E1()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    Variables(scene, 1);
+    Library(scene);
+    scene.Open("root");
+    LocationImage(scene, "Background", "IMAGE_E1_BACKGROUND", 512, 384);
+    for (int i = 1; i <= 2; ++i)
+        Image(scene, "AnimalHead" + N(i), "IMAGE_E1_HEAD", i == 1 ? 130 : 900, 90);
+    for (int i = 1; i <= 3; ++i) {
+        const int x = 310 + 202 * (i - 1);
+        Image(scene, "Gate" + N(i), "IMAGE_E1_GATE", x, i == 2 ? 200 : 250);
+        scene.Open("clip", At("Gate" + N(i) + "G", x, i == 2 ? 200 : 250));
+        LocationFader(scene, "Fader", "IMAGE_E1_SIGN", 0, 0, true);
+        scene.Close();
+        Particles(scene, "Gate" + N(i) + "Particle", "PARTICLE_E_GATE", x, 170);
+        Clip(scene, "M" + N(i), x, 110);
+        Clip(scene, "ArrowG" + N(i), x, 330);
+        LocationFader(scene, "Sign" + N(i), "IMAGE_E1_SIGN", 440 + 72 * (i - 1), 520, true);
+        LocationFader(scene, "WallSign" + N(i), "IMAGE_E1_SIGN", 400 + 112 * (i - 1), 60, true);
+        LocationFader(scene, "Sign" + N(i) + "G", "IMAGE_E1_SIGN", x - 40, 340, true);
+        Image(scene, "Sign" + N(i) + "P", "IMAGE_E1_MARK", x + 40, 340, false);
+    }
+    Image(scene, "Root", "IMAGE_E1_ROOT", 512, 305);
+    Image(scene, "Button", "IMAGE_E1_BUTTON", 512, 440);
+    LocationFader(scene, "TableLianas", "IMAGE_E1_LIANAS", 512, 450, false);
+    Image(scene, "StoneImage", "IMAGE_E1_STONES", 180, 560);
+    Image(scene, "StonePickImg", "IMAGE_E1_MARK", 180, 530);
+    Image(scene, "Branch", "IMAGE_E1_BRANCH", 880, 470, false);
+    ObjectClips(scene, 1);
+    Clip(scene, "ArrowE2", 60, 480);
+    scene.Empty("clip", At("ArrowE5", 880, 320, {{"visible", "0"}}));
+    Hud(scene, 1);
+    scene.Close().Close();
+    return scene;
+}
+
+SceneWriter E2()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    Variables(scene, 2);
+    Library(scene);
+    scene.Open("root");
+    LocationImage(scene, "Background", "IMAGE_E2_BACKGROUND", 512, 384);
+    for (int i = 1; i <= 2; ++i)
+        Image(scene, "AnimalHead" + N(i), "IMAGE_E1_HEAD", i == 1 ? 110 : 940, 100);
+    for (int i = 1; i <= 4; ++i)
+        Image(scene, "Balance" + N(i), "IMAGE_E2_BALANCE", 512, 380, i == 1);
+    Image(scene, "Rope3", "IMAGE_E2_ROPE", 512, 320, false);
+    Image(scene, "Rope4", "IMAGE_E2_ROPE", 512, 320, false);
+    // Rock0 stands for "no rock yet": the blows hide from it on.
+    Clip(scene, "Rock0", 512, 410);
+    for (int i = 1; i <= 5; ++i)
+        Image(scene, "Rock" + N(i), "IMAGE_E2_ROCK", 512, 410, false);
+    Image(scene, "RootImg", "IMAGE_E2_ROOT", 200, 520);
+    ObjectClips(scene, 2);
+    Clip(scene, "ArrowE1", 60, 480);
+    Hud(scene, 2);
+    scene.Close().Close();
+    return scene;
+}
+
+SceneWriter E3()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    Variables(scene, 3);
+    Library(scene);
+    scene.Open("root");
+    LocationImage(scene, "Background", "IMAGE_E3_BACKGROUND", 512, 384);
+    Image(scene, "TableLeft", "IMAGE_E3_TABLE", kETableCenterX - 112, 470);
+    Image(scene, "TableRight", "IMAGE_E3_TABLE", kETableCenterX + 112, 470);
+    scene.Open("clip", At("TableCenter", kETableCenterX, kETableCenterY));
+    LocationImage(scene, "Top", "IMAGE_E3_TABLE_CENTER", 0, 0);
+    Clip(scene, "Figure", 0, kEFigureLift);
+    scene.Close();
+    for (int s = 1; s <= 2; ++s) {
+        scene.Open("clip", At("S" + N(s), s == 1 ? kStatue1X : kStatue2X, kStatueY));
+        LocationImage(scene, "Statue", "IMAGE_E3_STATUE", 0, 0);
+        Clip(scene, "E3Statute" + N(s), 0, 0);
+        LocationFader(scene, s == 1 ? "StatueHand" : "StatueHat", "IMAGE_E3_OFFERING", 0, -70, true);
+        LocationFader(scene, s == 1 ? "StatueBowl" : "StatueFruits", "IMAGE_E3_OFFERING", 0, 30, true);
+        scene.Close();
+    }
+    for (const char* smoke : {"Stat1Smoke", "Stat2Smoke", "Stat1SmokeB", "Stat2SmokeB"})
+        Particles(scene, smoke, "PARTICLE_E_SMOKE", smoke[4] == '1' ? kStatue1X : kStatue2X, 450);
+    ObjectClips(scene, 3);
+    Clip(scene, "ArrowE1", 60, 560);
+    Hud(scene, 3);
+    scene.Close().Close();
+    return scene;
+}
+
+SceneWriter E4()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    Variables(scene, 4);
+    Library(scene);
+    scene.Open("root");
+    LocationImage(scene, "Background", "IMAGE_E4_BACKGROUND", 512, 384);
+    Image(scene, "Shelf1", "IMAGE_E4_SHELF", 300, 420);
+    Image(scene, "Shelf2", "IMAGE_E4_SHELF", 724, 420);
+    LocationFader(scene, "Figure", "IMAGE_E4_FIGURE", 300, 370, true);
+    LocationFader(scene, "Postument1", "IMAGE_E4_POSTUMENT", 470, 300, false);
+    LocationFader(scene, "Postument2", "IMAGE_E4_POSTUMENT", 554, 300, false);
+    Clip(scene, "AxeSign", 512, 300);
+    Image(scene, "AxeGlow", "IMAGE_E_GLOW", 512, 300, false);
+    ObjectClips(scene, 4);
+    Clip(scene, "ArrowE1", 60, 540);
+    Hud(scene, 4);
+    scene.Close().Close();
+    return scene;
+}
+
+SceneWriter E5()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    Variables(scene, 5);
+    Library(scene);
+    scene.Open("root");
+    LocationImage(scene, "Background", "IMAGE_E5_BACKGROUND", 512, 384);
+    ObjectClips(scene, 5);
+    Clip(scene, "ArrowE1", 60, 540);
+    Hud(scene, 5);
+    scene.Close().Close();
+    return scene;
+}
+
+SceneWriter Moments(int n)
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    Var(scene, "DisplayTime", "3");
+    scene.Close().Open("root");
+    LocationImage(scene, "Moment" + N(n), "IMAGE_E_MOMENT", 512, 384);
+    scene.Close().Close();
+    return scene;
+}
+
+std::string Cutscene4()
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<cutscene>\n"
+           "  <frame time=\"2\">\n"
+           "    <image name=\"IMAGE_CUTSCENE_4\" positionX=\"512\" positionY=\"360\" fadeInTime=\"0.3\" time=\"1.4\" "
+           "fadeOutTime=\"0.3\"/>\n"
+           "    <text sText=\"L#CUTSCENE_4_1\" positionX=\"512\" positionY=\"640\" fadingTime=\"0.3\" time=\"1.2\"/>\n"
+           "  </frame>\n"
+           "  <frame time=\"2\">\n"
+           "    <image name=\"IMAGE_E1_BACKGROUND\" positionX=\"512\" positionY=\"384\" time=\"2\"/>\n"
+           "    <text sText=\"L#CUTSCENE_4_2\" positionX=\"512\" positionY=\"640\"/>\n"
+           "  </frame>\n"
+           "</cutscene>\n";
+}
+
+PropertyRows Texts(int sub)
+{
+    PropertyRows rows;
+    for (const std::string& var : TextVars(sub))
+        rows.emplace_back(TextId(sub, var), "E" + N(sub) + ": " + var);
+    for (const sObject& object : Objects(sub))
+        rows.emplace_back(ObjectHint(sub, object), object.mName + " of E" + N(sub));
+    if (sub == 1) {
+        for (const sItemDef& item : ItemDefs())
+            rows.emplace_back("E_" + Upper(item.mName) + "_HINT", item.mName);
+        // Texts the handlers set by their ids.
+        for (const char* id : {"E1_GOTOE5_CONTEXT", "E1_GOTOE3_CONTEXT", "E1_GOTOF_CONTEXT", "E1_GOTOE4_CONTEXT",
+                               "E1_ACTIVATED_TABLE", "RootUseles", "E1_FootprintsHint", "E1_S_NOTE_TRACE",
+                               "E2_RimHint1", "E2_S_NOTE_OBS_1", "E3_CabinetObservation", "E3_S_NOTE_OBS_1"})
+            rows.emplace_back(id, std::string("E: ") + id);
+        for (int i = 1; i <= 3; ++i)
+            rows.emplace_back("CUTSCENE4_TEXT" + N(i), "Cutscene 4, note " + N(i));
+        rows.emplace_back("CUTSCENE_4_1", "Cutscene 4: the gate closes behind");
+        rows.emplace_back("CUTSCENE_4_2", "Cutscene 4: the path leads on");
+    }
+    if (sub == 5)
+        rows.emplace_back("E5_START", "Coloured stones lie all around. Find them.");
+    if (sub == 3)
+        for (const char* statue : {"E3Statute1", "E3Statute2"})
+            rows.emplace_back(std::string("E3_") + statue + "_HINT", std::string(statue) + " of E3");
+    return rows;
+}
+
+} // namespace
+
+bool LocationEPosition(int subScene, const std::string& name, int& x, int& y)
+{
+    for (const sObject& object : Objects(subScene))
+        if (object.mName == name) {
+            x = object.mX;
+            y = object.mY;
+            return true;
+        }
+    for (const sItem& item : Items(subScene))
+        if (item.mName == name) {
+            x = item.mX;
+            y = item.mY;
+            return true;
+        }
+    return false;
+}
+
+bool AddLocationE(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    for (int sub = 1; sub <= 5; ++sub)
+        if (!AddLocationGroup(manifest, out, Group(sub), error))
+            return false;
+    LocationGroup cutscene{"Cutscene4", "cutscenes/E", "", {{"IMAGE_CUTSCENE_4", 400, 240, Shape::Rectangle}}, {}};
+    if (!AddLocationGroup(manifest, out, cutscene, error))
+        return false;
+    manifest.BeginSection("MacroE1", "");
+    for (const char* particle : {"PARTICLE_DIDAZ_E_HAMMER", "COMMON_SIGN_SPARKLE", "PARTICLE_E_OFFERING",
+                                 "PARTICLE_E_SMOKE", "PARTICLE_E_GATE"})
+        manifest.Add("Particle", particle, "particles/CommonGlimmering.psi");
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+    for (int sub = 1; sub <= 5; ++sub)
+        if (!out.AddText(Archive::Localized, "properties/localized/E" + N(sub) + ".xml",
+                         WorkbookXml("E" + N(sub), Texts(sub))))
+            return Fail(error, out.GetError());
+    if (!out.AddText(Archive::Main, "properties/Cutscenes/Cutscene4.xml", Cutscene4()))
+        return Fail(error, out.GetError());
+    return AddScene(out, Archive::Main, "properties/SceneE1.xml", E1(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneE2.xml", E2(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneE3.xml", E3(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneE4.xml", E4(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneE5.xml", E5(), error) &&
+           AddScene(out, Archive::Main, "properties/CryticMoments/E1.xml", Moments(1), error) &&
+           AddScene(out, Archive::Main, "properties/CryticMoments/E2.xml", Moments(2), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo
