@@ -230,6 +230,7 @@ private:
     std::shared_ptr<ClipBase> SceneClip(const std::string& path) const;
     std::shared_ptr<TakeUseGamesBase> Self();
 
+    // Cleared at construction, released at destruction, never read.
     std::shared_ptr<void> mSpareHolder;
     int32_t mGemCount;
     std::array<int32_t, kGemImages> mGemImageOrder;
@@ -245,6 +246,8 @@ private:
     std::shared_ptr<Clip> mSecondSpider;
     std::shared_ptr<Scene> mScene;
     std::shared_ptr<ClipBase> mBangParticleClip;
+    // Never filled.
+    std::vector<std::shared_ptr<void>> mSpareList;
     std::vector<sHole> mHoleOffsets;
     bool mCrystalFound;
     bool mShuffleHoles;
@@ -257,6 +260,8 @@ private:
     float mTransitionDelay;
     std::array<std::shared_ptr<ActiveObject>, kHoleCount + 1> mBoardObjects;
     std::shared_ptr<TTransformTree> mBangTree;
+    // Cleared at construction and never set.
+    std::array<std::shared_ptr<void>, 2> mSpareHandles;
     std::shared_ptr<ActiveObject> mAcceptButton;
     std::shared_ptr<ActiveObject> mResetButton;
     std::string mSavedHintParticle;

@@ -323,8 +323,9 @@ TEST_F(MemoBoardTest, APlayerFindsTheCrystalPlaysThreeStagesAndLeavesForLocation
             ASSERT_GE(k, 0) << "no gem can be carried home";
             CarryGem(*board, k, HolePoint(*board, k));
             EXPECT_TRUE(board->IsGemInItsHole(k)) << k;
-            if (stage > 0)
+            if (stage > 0) {
                 EXPECT_FALSE(board->GetHintHint()->IsActive()) << "the tutorial comes once";
+            }
             if (stage == 0 && carried == 0) {
                 // The first drop: the verify tutorial zooms onto the accept button, then the reset balloon.
                 EXPECT_EQ(board->GetHintHint()->GetText(), "MEMO_TUT_VERIFY");
@@ -581,10 +582,16 @@ TEST_F(MemoBoardTest, LeftInTheSecondStageThePlayerComesBackIntoTheBoardGameAndA
     RunFor(5.2f);
     ASSERT_EQ(board->GetGemCount(), 3);
 
+    mEvents.clear();
     const auto again = std::dynamic_pointer_cast<TMemoBoard>(QuitAndContinue());
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again, board);
     RunFor(1.0f);
+    // Left in the board game: a failed stage and a skipped game, then the location left.
+    const std::vector<std::string> left = Events();
+    ASSERT_GE(left.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(left.begin(), left.begin() + 3),
+              (std::vector<std::string>{"StageFailed", "MinigameSkipped", "LocationFinished"}));
     EXPECT_EQ(again->GetGemCount(), 3);
     EXPECT_TRUE(again->IsInMinigame());
     EXPECT_TRUE(again->IsCrystalFound());
@@ -670,8 +677,9 @@ TEST_F(MemoBoardTest, TheEndButtonSkipsDuringAFallAndDuringAStage)
             EXPECT_TRUE(visible(0));
         }
         RunFor(landed ? 3.0f : 3.1f);
-        if (!landed)
+        if (!landed) {
             EXPECT_LT(board->GetGemBody(0)->GetPosition().y, -1000.0f) << "they stay away";
+        }
         EXPECT_TRUE(board->IsMinigameEnded());
         EXPECT_TRUE(board->GetExit()->IsActive());
         EXPECT_EQ(Events(), (std::vector<std::string>{"StageFailed", "MinigameSkipped"})) << "no reports at the end";
