@@ -11,7 +11,6 @@
 #include "game/frontend/NotebookData.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/Labirynth.h"
-#include "game/minigames/OrderGame.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
@@ -120,19 +119,6 @@ sStandInLauncher HiddenMatching()
             }};
 }
 
-// In place of location H's icicles, which the game counts down with 3, 2, 1: the last one wins.
-sStandInLauncher Order()
-{
-    return {"_root.Order", [](MivoAppBase* app, const std::function<void()>& won) {
-                auto order = std::make_shared<TH1OrderGame>(app);
-                order->SetOnFinished([won](int left) {
-                    if (left == 1)
-                        won();
-                });
-                return std::static_pointer_cast<GamesBase>(order);
-            }};
-}
-
 // The chest riddle of F and G: the riddle calls back true, solved or skipped.
 sStandInLauncher Riddle(const std::string& letter, const std::string& riddleName)
 {
@@ -163,9 +149,8 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationE", "E1", {}},
         {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
         {"TLocationG", "G1", {Riddle("G", "Riddle_G")}},
-        {"TLocationH", "H1",
-         {Trap("H"), Sliders("Second"), Order(), Rotate("properties/SceneH_Rotate1.xml", RotateCallbacks::Stage),
-          HiddenMatching()}},
+        // H is a real location; its row stays for G's successor name.
+        {"TLocationH", "H1", {}},
         {"TLocationI", "I1",
          {Trap("I"), Sliders("Third"), Rotate("properties/SceneI_Rotate.xml", RotateCallbacks::Finish),
           HiddenMatching()}},
@@ -195,7 +180,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},
     {"TLocationD", &CreateRow<3>}, {"TLocationF", &CreateRow<5>},
-    {"TLocationG", &CreateRow<6>}, {"TLocationH", &CreateRow<7>},  {"TLocationI", &CreateRow<8>},
+    {"TLocationG", &CreateRow<6>}, {"TLocationI", &CreateRow<8>},
 };
 
 } // namespace

@@ -322,22 +322,22 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
     EXPECT_FALSE(menu->CreateLocationByName(""));
     EXPECT_FALSE(menu->GetScreenBlocker()->GetHitTestWhenHidden()) << "no match blocks nothing";
 
-    GetCurrentProfile()->SetCurrentLocation("TLocationG");
+    GetCurrentProfile()->SetCurrentLocation("TLocationF");
     menu->OnPlay();
     const std::shared_ptr<TStandInLocation> standIn = WaitForTop<TStandInLocation>();
     ASSERT_NE(standIn, nullptr);
-    EXPECT_EQ(standIn->GetClassName(), "TLocationG");
+    EXPECT_EQ(standIn->GetClassName(), "TLocationF");
     RunFor(0.5f);
     EXPECT_TRUE(App().GetNotebookData()->GetLocations().size() > 0);
     const auto& discovered = App().GetNotebookData()->GetDiscoveredLocations();
-    EXPECT_NE(std::find(discovered.begin(), discovered.end(), "G1"), discovered.end());
+    EXPECT_NE(std::find(discovered.begin(), discovered.end(), "F"), discovered.end());
 
     // The object hands over to the next row.
     standIn->HandOver();
     RunFor(0.5f);
     const auto next = std::dynamic_pointer_cast<TStandInLocation>(App().GetTopScreen());
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->GetClassName(), "TLocationH");
+    EXPECT_EQ(next->GetClassName(), "TLocationG");
     EXPECT_EQ(App().GetScreenCount(), 2) << "the menu under the next location";
 
     // The HUD's exit leads back to the menu, which builds itself again.
@@ -363,7 +363,7 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
         App().PopScreen();
         RunFor(0.2f);
     }
-    for (const char* name : {"TLocationH", "TLocationI"}) {
+    for (const char* name : {"TLocationI"}) {
         SCOPED_TRACE(name);
         auto location = ShowStandIn(name);
         ASSERT_NE(location, nullptr);
@@ -397,7 +397,6 @@ TEST_F(FrontDoorTest, StandInsOfRotateLocationsOpenTheirPipesByAClickAndHearOfTh
         bool mSolve;
     };
     const Case cases[] = {
-        {"TLocationH", "properties/SceneH_Rotate1.xml", false},
         {"TLocationI", "properties/SceneI_Rotate.xml", true},
     };
     for (const Case& c : cases) {
@@ -487,7 +486,7 @@ TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
         App().PopScreen();
         RunFor(0.2f);
     }
-    for (const char* name : {"TLocationB", "TLocationH"}) {
+    for (const char* name : {"TLocationB"}) {
         auto other = ShowStandIn(name);
         RunFor(0.2f);
         EXPECT_EQ(other->GetObjectButton("_root.Matching"), nullptr) << name;
@@ -605,7 +604,7 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     RunFor(2.0f);
 
     // A location: the close question and Escape's closing of it give the scene back; its arrow hands over.
-    auto location = ShowStandIn("TLocationG");
+    auto location = ShowStandIn("TLocationF");
     ASSERT_NE(location, nullptr);
     // Out from under its cover.
     RunFor(1.0f);
@@ -637,7 +636,7 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
             next = top;
     }
     ASSERT_NE(next, nullptr) << "the arrow handed over after No";
-    EXPECT_EQ(next->GetClassName(), "TLocationH");
+    EXPECT_EQ(next->GetClassName(), "TLocationG");
     RunFor(0.5f);
 
     // The in-game menu's exit after No: its own question says where it goes, and Yes leaves to the menu.

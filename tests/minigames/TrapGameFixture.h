@@ -17,32 +17,36 @@
 
 namespace Mivo {
 
-class TrapGameFixture : public GameFixture {
+// On any fixture of the game: location H's walkthrough plays the trap on the sliders' fixture.
+template <class Base>
+class TrapPlayer : public Base {
 protected:
     void SetUp() override
     {
-        GameFixture::SetUp();
+        Base::SetUp();
+        if (this->HasFatalFailure())
+            return;
         // The atlas first, as a screen's own group loading does: its pictures are regions of the pages.
         ResourceManager* resources = GetGlobalResourceManager();
         ASSERT_NE(resources, nullptr);
         ASSERT_TRUE(resources->LoadAtlasFile(TrapMiniGame::kAtlas));
-        ASSERT_TRUE(LoadGroup(TrapMiniGame::kGroup));
+        ASSERT_TRUE(this->LoadGroup(TrapMiniGame::kGroup));
     }
 
     // Opened over the top screen, its stage built and its cover faded.
     std::shared_ptr<TrapMiniGame> Open(const std::string& letter)
     {
-        auto game = std::make_shared<TrapMiniGame>(&App(), letter);
-        Show(game);
-        RunFor(0.5f);
+        auto game = std::make_shared<TrapMiniGame>(&this->App(), letter);
+        this->Show(game);
+        this->RunFor(0.5f);
         return game;
     }
 
     // One press of the arrow button of the direction, and the move's time.
     void Move(int direction, float wait = 0.6f)
     {
-        EXPECT_TRUE(ClickWidget(TrapMiniGame::kArrowUpId + direction)) << "arrow " << direction;
-        RunFor(wait);
+        EXPECT_TRUE(this->ClickWidget(TrapMiniGame::kArrowUpId + direction)) << "arrow " << direction;
+        this->RunFor(wait);
     }
 
     // Walks the heroine over empty passable floor to the nearest cell the test accepts; false when there is
@@ -126,7 +130,7 @@ protected:
                 return false;
         }
         // Fire and falling crystals take their time.
-        RunFor(2.0f);
+        this->RunFor(2.0f);
         return true;
     }
 
@@ -140,8 +144,8 @@ protected:
     // Clicks a text of the tutorial away (a long message, a modal message or a text over a zoomed point).
     void ClickText()
     {
-        Click(900.0f, 700.0f);
-        RunFor(0.6f);
+        this->Click(900.0f, 700.0f);
+        this->RunFor(0.6f);
     }
 
     // H's first stage: the three texts, the zoom on the right arrow (whose click also moves her) and the last
@@ -151,18 +155,20 @@ protected:
         ClickText();
         ClickText();
         ClickText();
-        EXPECT_TRUE(ClickWidget(TrapMiniGame::kArrowUpId + TRAP_RIGHT));
-        RunFor(0.6f);
+        EXPECT_TRUE(this->ClickWidget(TrapMiniGame::kArrowUpId + TRAP_RIGHT));
+        this->RunFor(0.6f);
         ClickText();
     }
 
     bool Played(const std::string& sound) const
     {
-        for (const std::string& line : SoundLog())
+        for (const std::string& line : this->SoundLog())
             if (line.rfind("play " + sound, 0) == 0)
                 return true;
         return false;
     }
 };
+
+using TrapGameFixture = TrapPlayer<GameFixture>;
 
 } // namespace Mivo

@@ -504,7 +504,7 @@ protected:
 TEST_F(HiddenMatchingStandInTest, StandInsHAndIOpenTheGameThatTheDriverWinsOnce)
 {
     ProfileAddCompletedGame(HiddenMatchingElements::kClassName);
-    for (const char* name : {"TLocationH", "TLocationI"}) {
+    for (const char* name : {"TLocationI"}) {
         SCOPED_TRACE(name);
         mProfile->SetCurrentLocation(name);
         auto location = ShowStandIn(name);
@@ -530,9 +530,9 @@ TEST_F(HiddenMatchingStandInTest, StandInsHAndIOpenTheGameThatTheDriverWinsOnce)
 TEST_F(HiddenMatchingStandInTest, TheHudsExitLeavesWithoutACallbackAndSkipWinsInTheFirstStage)
 {
     ProfileAddCompletedGame(HiddenMatchingElements::kClassName);
-    const std::string key = "TLocationHHiddenMatchingElements";
+    const std::string key = "TLocationIHiddenMatchingElements";
     mProfile->SetInt(key, 1);
-    auto location = ShowStandIn("TLocationH");
+    auto location = ShowStandIn("TLocationI");
     ASSERT_NE(location, nullptr);
     RunFor(1.0f);
     std::shared_ptr<HiddenMatchingElements> game = Launch(*location);

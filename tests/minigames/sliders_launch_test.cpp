@@ -45,7 +45,7 @@ TEST_F(StandInLaunchTest, StandInsOpenTheirSlidersInstance)
         const char* mLocation;
         const char* mInstance;
     };
-    for (const Case& c : {Case{"TLocationH", "Second"}, Case{"TLocationI", "Third"}}) {
+    for (const Case& c : {Case{"TLocationI", "Third"}}) {
         SCOPED_TRACE(c.mLocation);
         std::shared_ptr<TStandInLocation> location = ShowStandIn(c.mLocation);
         ASSERT_NE(location, nullptr);
@@ -73,22 +73,6 @@ TEST_F(StandInLaunchTest, StandInsOpenTheirSlidersInstance)
         App().PopScreen();
         RunFor(0.2f);
     }
-}
-
-TEST_F(StandInLaunchTest, StandInHOpensItsIciclesAndLearnsOfTheLastMelody)
-{
-    std::shared_ptr<TStandInLocation> location = ShowStandIn("TLocationH");
-    ASSERT_NE(location, nullptr);
-    RunFor(1.0f);
-    ASSERT_TRUE(ClickObject(*location, "_root.Order"));
-    std::shared_ptr<TH1OrderGame> order = WaitForTop<TH1OrderGame>();
-    ASSERT_NE(order, nullptr);
-    RunFor(0.5f);
-    EXPECT_TRUE(order->IsBusy()) << "it plays its first melody";
-    order->Skip();
-    EXPECT_EQ(location->GetMinigameWins(), 1) << "once, at the countdown's last melody";
-    RunFor(0.5f);
-    EXPECT_EQ(App().GetTopScreen(), location);
 }
 
 } // namespace

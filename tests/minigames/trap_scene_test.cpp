@@ -447,52 +447,6 @@ TEST_F(TrapFlowTest, LeavingMidwayKeepsTheStage)
     EXPECT_EQ(2, mProfile->GetInt("ITrapMiniGame", 0));
 }
 
-// Location H opens its trap; she solves stage 1 and the player leaves through the HUD's exit, while she walks
-// to the stage's pole or once stage 2 has begun. The location's next opening starts at stage 2.
-TEST_F(TrapFlowTest, HsSolvedStageStaysSolvedAfterLeavingAndComingBack)
-{
-    ProfileAddCompletedGame(TrapMiniGame::kClassName);
-    auto location = ShowStandIn("TLocationH");
-    ASSERT_NE(location, nullptr);
-    RunFor(1.0f);
-    auto openTrap = [&]() -> std::shared_ptr<TrapMiniGame> {
-        location->Launch("_root.Minigame");
-        for (int i = 0; i < 100; ++i) {
-            RunFor(0.1f);
-            if (auto trap = std::dynamic_pointer_cast<TrapMiniGame>(App().GetTopScreen()))
-                return trap;
-        }
-        return nullptr;
-    };
-    for (const float leaveAfter : {1.0f, 8.0f}) {
-        SCOPED_TRACE(leaveAfter);
-        mProfile->SetInt("HTrapMiniGame", 1);
-        std::shared_ptr<TrapMiniGame> game = openTrap();
-        ASSERT_NE(game, nullptr);
-        // Past the HUD's change into its minigame layout.
-        RunFor(2.5f);
-        ASSERT_EQ(1, game->GetStage());
-        ASSERT_TRUE(PlayMainSteps(*game));
-        ASSERT_TRUE(WalkToLastColumn(*game));
-        RunFor(leaveAfter);
-
-        // The HUD's exit, clicked.
-        ASSERT_NE(game->GetMenu(), nullptr);
-        ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
-        RunFor(2.5f);
-        ASSERT_EQ(App().GetTopScreen(), location) << "back in the location";
-        game.reset();
-        EXPECT_EQ(2, mProfile->GetInt("HTrapMiniGame", 0)) << "a solved stage is kept";
-
-        game = openTrap();
-        ASSERT_NE(game, nullptr);
-        EXPECT_EQ(2, game->GetStage()) << "the next visit starts with stage 2";
-        EXPECT_EQ(2, game->GetStagesLeft());
-        App().RemoveScreen(game.get());
-        RunFor(0.5f);
-    }
-}
-
 TEST_F(TrapFlowTest, TheLeverMakesTheStageEndFailed)
 {
     ProfileAddCompletedGame(TrapMiniGame::kClassName);

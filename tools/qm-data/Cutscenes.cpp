@@ -97,6 +97,23 @@ std::string Cutscene8()
            "</cutscene>\n";
 }
 
+// Location H's: the gate opens, from its own group's picture only.
+std::string Cutscene6()
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<cutscene>\n"
+           "  <frame time=\"2\">\n"
+           "    <image name=\"IMAGE_CUTSCENE_6\" positionX=\"512\" positionY=\"360\" fadeInTime=\"0.3\" time=\"1.4\" fadeOutTime=\"0.3\"/>\n"
+           "    <text sText=\"L#CUTSCENE_6_1\" positionX=\"512\" positionY=\"640\" fadingTime=\"0.3\" time=\"1.2\"/>\n"
+           "    <sound id=\"" + std::string(kSound) + "\" delay=\"0.2\"/>\n"
+           "  </frame>\n"
+           "  <frame time=\"2\">\n"
+           "    <image name=\"IMAGE_CUTSCENE_6\" positionX=\"512\" positionY=\"340\" time=\"2\"/>\n"
+           "    <text sText=\"L#CUTSCENE_6_2\" positionX=\"512\" positionY=\"640\"/>\n"
+           "  </frame>\n"
+           "</cutscene>\n";
+}
+
 std::string CreditsCutscene()
 {
     return "<?xml version=\"1.0\"?>\n"
@@ -167,6 +184,8 @@ std::vector<CutscenePicture> CutscenePictures()
         // The last two cutscenes' pictures come with location L's group and atlas.
         {"IMAGE_CUTSCENE_9", "Cutscene_9_10", "cutscenes/Cutscene9", 400, 240, Shape::Rectangle, kCutscene910Atlas},
         {"IMAGE_CUTSCENE_10", "Cutscene_9_10", "cutscenes/Cutscene10", 400, 240, Shape::Rectangle, kCutscene910Atlas},
+        // Location H's cutscene loads the groups "MacroH2" and "Cutscene6".
+        {"IMAGE_CUTSCENE_6", "Cutscene6", "cutscenes/Cutscene6", 400, 240, Shape::Rectangle, ""},
         // Location K's cutscene loads the groups "Cutscene7" and "Cutscene8".
         {"IMAGE_CUTSCENE_8", "Cutscene8", "cutscenes/Cutscene8", 400, 240, Shape::Rectangle, ""},
         {"IMAGE_CUTSCENE_7_BRIDGE", "Cutscene7", "cutscenes/Cutscene7Bridge", 200, 80, Shape::Bar, ""},
@@ -185,6 +204,10 @@ PropertyRows CutsceneTexts()
         rows.emplace_back(std::string("CUTSCENE_") + number + "_1", std::string("Cutscene ") + number + ": it begins");
         rows.emplace_back(std::string("CUTSCENE_") + number + "_2", std::string("Cutscene ") + number + ": and goes on");
     }
+    rows.emplace_back("CUTSCENE_6_1", "Cutscene 6: the gate of the cave rises");
+    rows.emplace_back("CUTSCENE_6_2", "Cutscene 6: and the way goes on into the dark");
+    rows.emplace_back("CUTSCENE6_TEXT1", "Behind the gate of the cave the trace went on.");
+    rows.emplace_back("CUTSCENE6_TEXT2", "The children must be close now.");
     rows.emplace_back("CUTSCENE_8_1", "Cutscene 8: the kidnappers cross the bridge");
     rows.emplace_back("CUTSCENE_8_2", "Cutscene 8: and look back at the hall");
     return rows;
@@ -207,7 +230,8 @@ bool AddCutsceneFiles(DataFolder& out, std::string* error)
                          StoryCutscene(number, std::string("IMAGE_CUTSCENE_") + number)))
             return Fail(error, out.GetError());
     }
-    if (!out.AddText(Archive::Main, "properties/Cutscenes/Cutscene8.xml", Cutscene8()))
+    if (!out.AddText(Archive::Main, "properties/Cutscenes/Cutscene6.xml", Cutscene6()) ||
+        !out.AddText(Archive::Main, "properties/Cutscenes/Cutscene8.xml", Cutscene8()))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, "properties/SceneCutscene.xml",
                     OverlayScene("IMAGE_CUTSCENE_SKIP", "IMAGE_CUTSCENE_CLICK_TO_CONTINUE"), error) &&

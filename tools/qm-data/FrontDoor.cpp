@@ -235,7 +235,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject rotate = {"Rotate", 900, 100};
     const StandInObject labyrinth = {"Labirynth", 700, 560};
     const StandInObject sliders = {"Sliders", 700, 240};
-    const StandInObject order = {"Order", 500, 560};
     const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
     const StandInObject riddle = {"Riddle", 300, 240};
     if (className == "TLocationD")
@@ -244,8 +243,6 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
         return {matching, labyrinth, riddle};
     if (className == "TLocationG")
         return {riddle};
-    if (className == "TLocationH")
-        return {wheelsOrTrap, sliders, order, rotate, hiddenMatching};
     if (className == "TLocationI")
         return {wheelsOrTrap, sliders, rotate, hiddenMatching};
     return {};
@@ -269,7 +266,7 @@ SceneWriter StandInScene(const std::string& className)
 std::vector<std::string> StandInLocationNames()
 {
     return {"TLocationB", "TLocationD", "TLocationF",
-            "TLocationG", "TLocationH", "TLocationI"};
+            "TLocationG", "TLocationI"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -284,8 +281,6 @@ PropertyRows StandInTexts()
         std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
         if (name == "TLocationD")
             text += "; the diamonds open its wheels and its matching pictures";
-        else if (name == "TLocationH")
-            text += "; the diamonds open its trap, its sliding blocks, its icicles, its pipes and its golden lids";
         else if (name == "TLocationI")
             text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
         else if (name == "TLocationF")

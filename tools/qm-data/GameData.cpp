@@ -44,6 +44,7 @@
 #include "tools/qm-data/LocationLData.h"
 #include "tools/qm-data/LocationEData.h"
 #include "tools/qm-data/LocationK.h"
+#include "tools/qm-data/LocationHData.h"
 #include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
@@ -428,6 +429,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddRotateData(second, out, error) ||
         !AddHiddenMatching(second, out, error) ||
         !AddLocationK(second, out, error) ||
+        !AddLocationH(second, out, error) ||
         !AddLocationE(second, out, error) ||
         !AddRiddleData(second, out, error) ||
         !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||

@@ -1,0 +1,649 @@
+// TLocationH: construction, the build of H1, H2 and H3, the own state, the sub-scene switch, picking up, the
+// bats and the eyes. The puzzles' handlers are in LocationHPuzzles.cpp.
+#include "game/locations/LocationH.h"
+
+#include "app/MivoAppBase.h"
+#include "app/Utils.h"
+#include "bindings/BoundCall.h"
+#include "bindings/FunctionInfoRecord.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/MinigamePointer.h"
+#include "game/frontend/AmbientEffects.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/NotebookData.h"
+#include "game/minigames/HiddenMatchingElements.h"
+#include "game/minigames/OrderGame.h"
+#include "game/minigames/RotateGame.h"
+#include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/TrapMiniGame.h"
+#include "resources/ResourceManager.h"
+#include "scene/Clip.h"
+#include "scene/FaderInf.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Scene.h"
+#include "scene/TransModifiers.h"
+#include "widgets/ButtonEx.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Mivo {
+
+namespace {
+
+const char* const kEyesImage = "IMAGE_CAVES_3_EYES";
+const char* const kEyesImage2 = "IMAGE_CAVES_3_EYES_2";
+
+std::string Format(const char* format, int n)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+// 3 to 7 seconds.
+float EyesPause()
+{
+    return 3.0f + static_cast<float>(std::rand() % 5);
+}
+
+} // namespace
+
+TLocationH::TLocationH()
+{
+    SetUpSubGames({&mSubGameH1, &mSubGameH2, &mSubGameH3});
+    for (sSubGame* s : {&mSubGameH1, &mSubGameH2, &mSubGameH3})
+        if (!s->mScene)
+            s->mScene = Scene::Create();
+    SetCurrentSubGame(&mSubGameH1);
+}
+
+TLocationH::TLocationH(MivoAppBase* app) : TLocationBase(app)
+{
+    SetUpSubGames({&mSubGameH1, &mSubGameH2, &mSubGameH3});
+    // Every sub-scene gets a scene of its own; the first one has it from the frame.
+    for (sSubGame* s : {&mSubGameH1, &mSubGameH2, &mSubGameH3})
+        if (!s->mScene)
+            s->mScene = Scene::Create();
+    SetCurrentSubGame(&mSubGameH1);
+}
+
+TLocationH::~TLocationH()
+{
+    ReleaseShared();
+    mCutscene.reset();
+    ResetOwnState();
+    mGemList.reset();
+}
+
+const TLocationBase::sLocationDesc& TLocationH::GetDesc() const
+{
+    static const sLocationDesc desc = [] {
+        sLocationDesc d;
+        // H marks its sub-scenes one by one on the first arrival.
+        d.mLocalizedFiles = {"properties\\localized\\H1.xml", "properties\\localized\\H2.xml",
+                             "properties\\localized\\H3.xml"};
+        d.mSceneFiles = {"properties\\SceneH1.xml", "properties\\SceneH2.xml", "properties\\SceneH3.xml"};
+        d.mCriticalMoments = "properties/CryticMoments/H.xml";
+        d.mObservations = 2;
+        d.mTraces = 1;
+        d.mGivesMachete = true;
+        return d;
+    }();
+    return desc;
+}
+
+void TLocationH::GetResourceGroups(NameList& groups, NameList& atlases)
+{
+    for (const char* group : {"MacroH1", "MacroH2", "MacroH3", "MacroHOrder", "Cutscene6"})
+        groups.push_back(group);
+    for (const char* atlas : {"properties/atlases/Location_H1_atlas.xml", "properties/atlases/Location_H2_atlas.xml",
+                              "properties/atlases/Location_H3_atlas.xml"})
+        atlases.push_back(atlas);
+}
+
+void TLocationH::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
+{
+    for (const char* group : {"RotateGame", "TrapMiniGame", "SlidersGame", "HiddenMatchingElements"})
+        groups.push_back(group);
+    for (const char* atlas :
+         {"properties/atlases/Minigame_Trap_atlas.xml", "properties/atlases/Minigame_HiddenMatching_atlas.xml",
+          "properties/atlases/Minigame_Rotate_atlas.xml", "properties/atlases/Minigame_Sliders_atlas.xml"})
+        atlases.push_back(atlas);
+}
+
+void TLocationH::Update()
+{
+    GamesBase::Update();
+    MarkDirty();
+}
+
+// ---------------------------------------------------------------- state
+
+void TLocationH::ClearPuzzleState()
+{
+    mTrapWon = false;
+    mStalStagesLeft = 4;
+    mPassageToH2Open = false;
+    mH1ChestOpened = false;
+    mGemSearchStarted = false;
+    mGemSearchDone = false;
+    mObservation2Revealed = false;
+    mTrace1Revealed = false;
+    mDoorsOpened = false;
+    mStatuesPlaced = 1;
+    mChest1Result = mChest2Result = mChest3Level = 0;
+    mChestOpened[0] = mChestOpened[1] = mChestOpened[2] = false;
+    mH1Unvisited = mH2Unvisited = mH3Unvisited = false;
+    mGateState = GateClosed;
+    mKeysMissing = 3;
+    mStairsStones = 0;
+    for (int32_t& reserved : mReserved)
+        reserved = 0;
+    mKeyInHole[0] = mKeyInHole[1] = mKeyInHole[2] = false;
+}
+
+void TLocationH::ResetOwnState()
+{
+    ClearPuzzleState();
+    mGemList.reset();
+    mGems = {};
+    mHintThinStal.reset();
+    mHintChest1.reset();
+    mHintChest2.reset();
+    mHintChest3.reset();
+    mSmallKey.reset();
+    mArrowToH2.reset();
+    mArrowToH3.reset();
+    mArrowReserved1.reset();
+    mArrowReserved2.reset();
+    mArrowToI.reset();
+    mChest1Pointer.reset();
+    mChest2Pointer.reset();
+    mChest3Pointer.reset();
+    mCorridorPointer.reset();
+    mTrapGame.reset();
+    mOrderGame.reset();
+    mGate.reset();
+    mGateKey1.reset();
+    mGateKey2.reset();
+    mGateKey3.reset();
+    mThickStal.reset();
+    mCorridor.reset();
+    mChest1.reset();
+    mChest2.reset();
+    mChest3.reset();
+    mH3TraceObject.reset();
+    mThinStal.reset();
+    mChest1Game.reset();
+    mChest2Game.reset();
+    mChest3Game.reset();
+}
+
+void TLocationH::mReset()
+{
+    TLocationBase::mReset();
+    // After the base: its reset drops every list registered with the scene.
+    mGemList = HiddenObjectsList::Create(GetSelfPtr(), kGemListName);
+    if (mGemList)
+        mGemList->SetFoundColor(Color(192, 192, 255, 255));
+    SetCurrentSubGame(&mSubGameH1);
+}
+
+void TLocationH::WriteState(boost::archive::binary_oarchive& ar)
+{
+    const int32_t gate = mGateState;
+    ar << mTrapWon << mStalStagesLeft << mPassageToH2Open << mH1ChestOpened << mGemSearchStarted << mGemSearchDone
+       << mObservation2Revealed << mTrace1Revealed << mDoorsOpened << mStatuesPlaced << mChest1Result
+       << mChest2Result << mChest3Level;
+    for (bool& opened : mChestOpened)
+        ar << opened;
+    ar << mH1Unvisited << mH2Unvisited << mH3Unvisited << gate << mKeysMissing << mStairsStones;
+    ar << mGemList;
+    for (std::shared_ptr<Item>& gem : mGems)
+        ar << gem;
+    for (int32_t& reserved : mReserved)
+        ar << reserved;
+    ar << mHintThinStal << mHintChest1 << mHintChest2 << mHintChest3 << mSmallKey;
+    ar << mArrowToH2 << mArrowToH3 << mArrowReserved1 << mArrowReserved2 << mArrowToI;
+    ar << mChest1Pointer << mChest2Pointer << mChest3Pointer << mCorridorPointer;
+    ar << mGate << mGateKey1 << mGateKey2 << mGateKey3 << mThickStal << mCorridor << mChest1 << mChest2 << mChest3
+       << mH3TraceObject << mThinStal;
+    for (bool& key : mKeyInHole)
+        ar << key;
+}
+
+void TLocationH::ReadState(boost::archive::binary_iarchive& ar)
+{
+    int32_t gate = 0;
+    ar >> mTrapWon >> mStalStagesLeft >> mPassageToH2Open >> mH1ChestOpened >> mGemSearchStarted >> mGemSearchDone >>
+        mObservation2Revealed >> mTrace1Revealed >> mDoorsOpened >> mStatuesPlaced >> mChest1Result >>
+        mChest2Result >> mChest3Level;
+    for (bool& opened : mChestOpened)
+        ar >> opened;
+    ar >> mH1Unvisited >> mH2Unvisited >> mH3Unvisited >> gate >> mKeysMissing >> mStairsStones;
+    // A damaged value is the closed gate.
+    mGateState = gate == GateGemsInserted ? GateGemsInserted : gate == GateUnlocked ? GateUnlocked : GateClosed;
+    ar >> mGemList;
+    for (std::shared_ptr<Item>& gem : mGems)
+        ar >> gem;
+    for (int32_t& reserved : mReserved)
+        ar >> reserved;
+    ar >> mHintThinStal >> mHintChest1 >> mHintChest2 >> mHintChest3 >> mSmallKey;
+    ar >> mArrowToH2 >> mArrowToH3 >> mArrowReserved1 >> mArrowReserved2 >> mArrowToI;
+    ar >> mChest1Pointer >> mChest2Pointer >> mChest3Pointer >> mCorridorPointer;
+    ar >> mGate >> mGateKey1 >> mGateKey2 >> mGateKey3 >> mThickStal >> mCorridor >> mChest1 >> mChest2 >> mChest3 >>
+        mH3TraceObject >> mThinStal;
+    for (bool& key : mKeyInHole)
+        ar >> key;
+    // The list read back is the one the search goes on with: H3 shows it, the scene counts picks into it.
+    if (mGemList) {
+        AddHiddenObjectsList(mGemList);
+        BindGemList();
+    }
+}
+
+std::shared_ptr<Scene> TLocationH::CurrentScene() const
+{
+    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
+}
+
+std::string TLocationH::Text(const std::shared_ptr<Scene>& scene, const char* name)
+{
+    return scene ? scene->GetString(name, "") : std::string();
+}
+
+void TLocationH::Say(const std::shared_ptr<Scene>& scene, const char* name)
+{
+    ShowMessage(Text(scene, name), 0, 0.2f);
+}
+
+// ---------------------------------------------------------------- build
+
+std::shared_ptr<ActiveObject> TLocationH::MakeObject(const char* name, const char* def,
+                                                     void (TLocationH::*click)(ActiveObject&),
+                                                     eUseResult (TLocationH::*use)(ActiveObject&,
+                                                                                   std::shared_ptr<Item>&))
+{
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    std::shared_ptr<ActiveObject> object = CreateActiveObject("_root", name, def);
+    if (!object)
+        return nullptr;
+    if (click != nullptr)
+        object->SetClickHandler(nsFunctionInfo::Bind(click, this, _1));
+    if (use != nullptr)
+        object->SetUseHandler(nsFunctionInfo::Bind(use, this, _1, _2));
+    return object;
+}
+
+void TLocationH::SetUpGemList()
+{
+    if (!mGemList)
+        return;
+    mGemList->AddHiddenType("H3_GEM_AMETYSTS", "Ametyst", 4);
+    mGemList->AddHiddenType("H3_GEM_EMERALDS", "Emerald", 4);
+    mGemList->AddHiddenType("H3_GEM_OPALS", "Opal", 4);
+    mGemList->AddHiddenType("H3_GEM_RUBINS", "Rubin", 4);
+    mGemList->SetBackground(false);
+    mGemList->SetEntriesPerColumn(1);
+    mGemList->SetRecolourFound(true);
+    mGemList->SetFoundColor(Color(255, 255, 255, 255));
+    HiddenObjectsList::SetCrossOutImage("IMAGE_GUI_CRUSH_LINE");
+    mGemList->Arrange();
+}
+
+void TLocationH::BindGemList()
+{
+    if (mGemList && mSubGameH3.mScene)
+        mSubGameH3.mScene->ReplaceWithContent("_root.List", mGemList, "List", true);
+}
+
+void TLocationH::BuildScene()
+{
+    SetUpGemList();
+    BindGemList();
+    ClearPuzzleState();
+    if (mGemList)
+        mGemList->SetOnAllFound(nsFunctionInfo::Bind(&TLocationH::mOnHiddenCompleted, this));
+    SetCurrentSubGame(&mSubGameH1);
+    BuildH1();
+    GoToSubScene(&mSubGameH2);
+    BuildH2();
+    GoToSubScene(&mSubGameH3);
+    BuildH3();
+    mH1Unvisited = mH2Unvisited = mH3Unvisited = true;
+    GoToSubScene(&mSubGameH1);
+}
+
+void TLocationH::BuildH1()
+{
+    mThinStal = MakeObject("ThinStal", "ThinStalDef", &TLocationH::mStalactitesClick, &TLocationH::mStalactitesTest);
+    mThickStal = MakeObject("ThickStal", "ThickStalDef", &TLocationH::mGoToH2, &TLocationH::mThickStalactitesTest);
+    MakeObject("Chest", "ChestDef", &TLocationH::mH1ChestClick, &TLocationH::mChestH1Test);
+    MakeObject("Relief", "ReliefDef", &TLocationH::mH1Observation1, &TLocationH::mRelicsTestFunc);
+    mCorridor = MakeObject("Corridor", "CorridorDef", &TLocationH::mCheesTrigger, nullptr);
+    MakeObject("Pedestal1", "PedestalDef1", nullptr, &TLocationH::mPedestalTst1);
+    MakeObject("Pedestal2", "PedestalDef2", nullptr, &TLocationH::mPedestalTst2);
+    MakeObject("Pedestal3", "PedestalDef3", nullptr, nullptr);
+    MakeObject("Pedestal4", "PedestalDef4", nullptr, &TLocationH::mPedestalTst4);
+    mCorridorPointer = AddMinigamePointer("M1", mCorridor, false);
+    mArrowToH2 = AddChangeLocationPtr("ArrowH2", "Arrow", "SND_COMMON_LOCATION_PTR", mThickStal, false);
+    SetContentVisible("_root.Pedestal3Img", mSubGameH1.mScene, true);
+    if (const std::shared_ptr<Item> key = CreateItem(kKeyH1)) {
+        PlaceObjectRecorded(key, true);
+        key->SetHoverable(false, 0);
+    }
+    PlaceItems(kH1Items);
+}
+
+void TLocationH::BuildH2()
+{
+    mChest1 = MakeObject("Chest1", "ChestDef1", &TLocationH::mChest1Minigame, &TLocationH::mH2ChestsTest1);
+    mChest2 = MakeObject("Chest2", "ChestDef2", &TLocationH::mChest2Minigame, &TLocationH::mH2ChestsTest2);
+    mChest3 = MakeObject("Chest3", "ChestDef3", &TLocationH::mChest3Minigame, &TLocationH::mH2ChestsTest3);
+    MakeObject("Stairs", "StairsDef", nullptr, &TLocationH::mStairsTest);
+    const std::shared_ptr<ActiveObject> entrance = MakeObject("Entrance", "EntranceDef", &TLocationH::mGoToH1, nullptr);
+    AddChangeLocationPtr("ArrowH1", "Arrow", "", entrance, true);
+    mChest1Pointer = AddMinigamePointer("M1", mChest1, false);
+    mChest2Pointer = AddMinigamePointer("M2", mChest2, false);
+    mChest3Pointer = AddMinigamePointer("M3", mChest3, false);
+    if (const std::shared_ptr<Item> key = CreateItem(kKeyH2)) {
+        PlaceObjectRecorded(key, true);
+        key->SetHoverable(false, 0);
+    }
+    PlaceItems(kH2Items);
+    mMakeEyes();
+}
+
+void TLocationH::BuildH3()
+{
+    mGate = MakeObject("GateAct", "GateDef", &TLocationH::mGateClick, &TLocationH::mGateTest);
+    mGateKey1 = MakeObject("GateKeyAct1", "GateKeyDef", &TLocationH::mGateClick, &TLocationH::mGateKeyTest1);
+    mGateKey2 = MakeObject("GateKeyAct2", "GateKeyDef", &TLocationH::mGateClick, &TLocationH::mGateKeyTest2);
+    mGateKey3 = MakeObject("GateKeyAct3", "GateKeyDef", &TLocationH::mGateClick, &TLocationH::mGateKeyTest3);
+    const std::shared_ptr<ActiveObject> entrance = MakeObject("Entrance", "EntranceDef", &TLocationH::mGoToH1, nullptr);
+    MakeObject("Painting1", "Painting1Def", &TLocationH::mH3Observation2, nullptr);
+    MakeObject("Painting2", "Painting2Def", &TLocationH::mH3Observation2, nullptr);
+    mH3TraceObject = MakeObject("H3Trace", "H3TraceDef", &TLocationH::mH3Trace, nullptr);
+    AddChangeLocationPtr("ArrowH1", "Arrow", "", entrance, true);
+    mArrowToI = AddChangeLocationPtr("ArrowI", "ArrowL", "SND_COMMON_MACRO_PTR", mGate, false);
+    if (mGate && mGate->GetButton())
+        mGate->GetButton()->SetOverCursor(13);
+    for (const std::shared_ptr<ActiveObject>& hole : {mGateKey1, mGateKey2, mGateKey3})
+        if (hole)
+            hole->SetEnabled(false);
+    for (int i = 0; i < kGemCount; ++i) {
+        std::shared_ptr<Item> gem = CreateItem(kGems[i]);
+        mGems[static_cast<size_t>(i)] = gem;
+        if (!gem)
+            continue;
+        gem->SetPickable(false);
+        gem->SetHint("H3_GEM_HINT");
+        gem->SetColor(Color(255, 255, 255, 128));
+        PlaceObjectRecorded(gem, true);
+    }
+    mSmallKey = CreateItem(kSmallKey);
+    if (mSmallKey)
+        PlaceObjectRecorded(mSmallKey, true);
+}
+
+void TLocationH::AddHints()
+{
+    const auto need = [](int step) { return RequiredHint::Create(step); };
+    sSubGame* h1 = &mSubGameH1;
+    sSubGame* h2 = &mSubGameH2;
+    sSubGame* h3 = &mSubGameH3;
+    AddPickHint(10, h1, "Stone1", 1);
+    AddPickHint(15, h1, "Stone2", 1);
+    AddPickHint(20, h1, "Key", 1);
+    AddUseHint(30, h1, "Machete", "ThinStal", 1);
+    mHintThinStal = AddClickHint(40, h1, "ThinStal", 99999, need(30));
+    AddPickHint(50, h2, "Stone3", 1);
+    AddPickHint(60, h2, "Stone4", 1);
+    for (int step : {70, 80, 90, 100})
+        AddUseHint(step, h2, "Stone", "Stairs", 1);
+    AddPickHint(110, h2, "Key", 1);
+    mHintChest1 = AddClickHint(120, h2, "Chest1", 99999);
+    mHintChest2 = AddClickHint(130, h2, "Chest2", 99999);
+    mHintChest3 = AddClickHint(140, h2, "Chest3", 99999, And::Make(And::Make(And::Make(need(70), 80), 90), 100));
+    AddUseHint(150, h1, "Statute", "Pedestal1", 1);
+    AddUseHint(160, h1, "Statute", "Pedestal2", 1);
+    AddUseHint(170, h1, "Statute", "Pedestal4", 1);
+    AddClickHint(180, h1, "Corridor", 1, And::Make(And::Make(need(150), 160), 170));
+    AddClickHint(210, h3, "GateAct", 1);
+    // The gems in their table's order; the two emerald steps numbered 260 are deliberate: both register.
+    const int gemSteps[kGemCount] = {220, 230, 240, 250, 260, 260, 270, 280,
+                                     290, 300, 310, 320, 330, 340, 350, 360};
+    for (int i = 0; i < kGemCount; ++i)
+        AddPickHint(gemSteps[i], h3, kGems[i].mName, 1, need(210));
+    AddPickHint(190, h3, "SmallKey", 1);
+    AddUseHint(200, h1, "SmallKey", "Chest", 1);
+    AddUseHint(370, h3, "Gems", "GateAct", 1);
+    AddUseHint(410, h3, "Key", "GateKeyAct1", 1, HintNeg::Make(need(380)));
+    AddUseHint(420, h3, "Key", "GateKeyAct2", 1, HintNeg::Make(need(390)));
+    AddUseHint(430, h3, "Key", "GateKeyAct3", 1, HintNeg::Make(need(400)));
+    AddUseHint(380, h3, "Key", "GateAct", 1, HintNeg::Make(need(410)));
+    AddUseHint(390, h3, "Key", "GateAct", 1, HintNeg::Make(need(420)));
+    AddUseHint(400, h3, "Key", "GateAct", 1, HintNeg::Make(need(430)));
+    const SharedCnd keys = And::Make(And::Make(Or::Make(need(430), 400), Or::Make(need(420), 390)),
+                                     Or::Make(need(410), 380));
+    AddClickHint(440, h3, "GateAct", 99, And::Make(need(370), keys));
+    AddLocationHint(h1, "ThickStal", h2);
+    AddLocationHint(h1, "Corridor", h3);
+    AddLocationHint(h2, "Entrance", nullptr);
+    AddLocationHint(h3, "Entrance", nullptr);
+}
+
+void TLocationH::StartStory()
+{
+    mMakeBat(5.0f);
+}
+
+// ---------------------------------------------------------------- sub-scenes
+
+void TLocationH::GoToSubScene(sSubGame* target)
+{
+    if (target == nullptr || target == mCurrentSubGame)
+        return;
+    if (mCurrentSubGame == &mSubGameH3 && GemSearchRunning()) {
+        if (mInventory)
+            mInventory->SetItemsEnabled(false);
+        if (mMenu)
+            mMenu->ChangeMode(0, mInventory ? nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true)
+                                            : TMenuWidget::Callback());
+    }
+    SwitchSubGame(target);
+    const auto mark = [this](const char* id) {
+        if (MivoAppBase* app = GetLocationApp())
+            if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+                notebook->MarkLocationDiscovered(id);
+    };
+    if (target == &mSubGameH1 && mH1Unvisited) {
+        mark("H1");
+        mH1Unvisited = false;
+    } else if (target == &mSubGameH2 && mH2Unvisited) {
+        mark("H2");
+        mH2Unvisited = false;
+        if (mChest1Pointer)
+            mChest1Pointer->Show(true);
+        if (mChest2Pointer)
+            mChest2Pointer->Show(true);
+    } else if (target == &mSubGameH3 && mH3Unvisited) {
+        mark("H3");
+        mH3Unvisited = false;
+    }
+    if (target == &mSubGameH3 && GemSearchRunning()) {
+        PutBackCarriedItem();
+        if (mInventory)
+            mInventory->SetItemsEnabled(false);
+        if (mGemList)
+            mGemList->mSetActive(false);
+        if (mMenu)
+            mMenu->ChangeMode(1, mGemList ? nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mGemList, true)
+                                          : TMenuWidget::Callback());
+    }
+}
+
+void TLocationH::mGoToH1(ActiveObject&)
+{
+    GoToSubScene(&mSubGameH1);
+}
+
+void TLocationH::mGoToH2(ActiveObject&)
+{
+    if (mStalStagesLeft == 0)
+        GoToSubScene(&mSubGameH2);
+}
+
+// Registered, bound to nothing: the corridor leads to H3.
+void TLocationH::mGoToH3(ActiveObject&) {}
+
+// ---------------------------------------------------------------- picking up
+
+void TLocationH::OnItemPicked()
+{
+    if (mCarried && mCarried->GetType() == "Stone")
+        mCarried->SetName("Stone");
+    if (mCurrentSubGame != &mSubGameH3 || !mCarried)
+        return;
+    // The list takes the item out of the carried pointer when it accepts it.
+    const std::shared_ptr<Item> item = mCarried;
+    if (mGemList && mGemList->TryPickItem(mCarried)) {
+        item->SetScale2(0.35f);
+        return;
+    }
+    if (!GemSearchRunning() || !mInventory)
+        return;
+    const bool wasActive = mInventory->IsActive();
+    mInventory->SetItemsEnabled(true);
+    item->PlayDropSound();
+    mInventory->PutItem(mCarried);
+    mCarried.reset();
+    mInventory->SetItemsEnabled(wasActive);
+}
+
+// ---------------------------------------------------------------- bats and eyes
+
+void TLocationH::mMakeBat(float delay)
+{
+    if (delay > 0.0f) {
+        GetCommandManager().AddCommand(nsFunctionInfo::Bind(&TLocationH::mMakeBat, this, 0.0f), 0.0f, delay);
+        return;
+    }
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    LaunchFlyingBat(this, "IMAGE_NETOPEREK", "SND_COMMON_NETOPEREK", nullptr,
+                    scene ? scene->GetClip("_root.Bat") : nullptr);
+    mMakeBat(10.0f + RandFloat(10.0f));
+}
+
+void TLocationH::mMakeEyes()
+{
+    const auto again = [this] {
+        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationH::mMakeEyes, this), 0.0f, EyesPause());
+    };
+    if (mCurrentSubGame != &mSubGameH3) {
+        again();
+        return;
+    }
+    ResourceManager* resources = GetGlobalResourceManager();
+    if (resources == nullptr || !resources->HasImage(kEyesImage) || !resources->HasImage(kEyesImage2))
+        return;
+    const int n = std::rand() % 3 + 1;
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(Format("_root.Eyes%d", n)) : nullptr;
+    if (!clip) {
+        again();
+        return;
+    }
+    clip->RemoveAllChildren();
+    auto image = std::make_shared<TImageExRenderable>(kEyesImage);
+    image->Play();
+    image->Rewind();
+    clip->AddChildWithContentPtr(image, "Img");
+    auto fader = std::make_shared<TFaderInf>(kEyesImage2);
+    fader->SetFadeInTime(0.25f);
+    fader->SetFadeOutTime(0.25f);
+    fader->SetFadeIn(true);
+    fader->SetLoop(false);
+    fader->SetPaused(true);
+    clip->AddChildWithContentPtr(fader, "Fader");
+    // A blink: not worth a name in the save, a load simply starts the next one.
+    AddTrackedCommand(nsFunctionInfo::Transient([fader] {
+                          fader->SetPaused(false);
+                          fader->Start();
+                      }),
+                      0.0f, 0.5f);
+    AddTrackedCommand(nsFunctionInfo::Transient([image] {
+                          image->mSetVisible(true);
+                          image->Play();
+                      }),
+                      0.0f, 1.0f);
+    again();
+}
+
+MIVO_REGISTER_HANDLER(TLocationH, mCheesTrigger);
+MIVO_REGISTER_HANDLER(TLocationH, mH1ChestClick);
+MIVO_REGISTER_HANDLER(TLocationH, mH3Trace);
+MIVO_REGISTER_HANDLER(TLocationH, mH1Observation1);
+MIVO_REGISTER_HANDLER(TLocationH, mH3Observation2);
+MIVO_REGISTER_HANDLER(TLocationH, mStalactitesClick);
+MIVO_REGISTER_HANDLER(TLocationH, mGoToH1);
+MIVO_REGISTER_HANDLER(TLocationH, mGoToH2);
+MIVO_REGISTER_HANDLER(TLocationH, mGoToH3);
+MIVO_REGISTER_HANDLER(TLocationH, mGateClick);
+MIVO_REGISTER_HANDLER(TLocationH, mChest1Minigame);
+MIVO_REGISTER_HANDLER(TLocationH, mChest2Minigame);
+MIVO_REGISTER_HANDLER(TLocationH, mChest3Minigame);
+MIVO_REGISTER_HANDLER(TLocationH, mStalactitesTest);
+MIVO_REGISTER_HANDLER(TLocationH, mThickStalactitesTest);
+MIVO_REGISTER_HANDLER(TLocationH, mRelicsTestFunc);
+MIVO_REGISTER_HANDLER(TLocationH, mGateTest);
+MIVO_REGISTER_HANDLER(TLocationH, mChestH1Test);
+MIVO_REGISTER_HANDLER(TLocationH, mPedestalTst1);
+MIVO_REGISTER_HANDLER(TLocationH, mPedestalTst2);
+MIVO_REGISTER_HANDLER(TLocationH, mPedestalTst3);
+MIVO_REGISTER_HANDLER(TLocationH, mPedestalTst4);
+MIVO_REGISTER_HANDLER(TLocationH, mReliefTest);
+MIVO_REGISTER_HANDLER(TLocationH, mStairsTest);
+MIVO_REGISTER_HANDLER(TLocationH, mGateKeyTest1);
+MIVO_REGISTER_HANDLER(TLocationH, mGateKeyTest2);
+MIVO_REGISTER_HANDLER(TLocationH, mGateKeyTest3);
+MIVO_REGISTER_HANDLER(TLocationH, mH2ChestsTest1);
+MIVO_REGISTER_HANDLER(TLocationH, mH2ChestsTest2);
+MIVO_REGISTER_HANDLER(TLocationH, mH2ChestsTest3);
+MIVO_REGISTER_HANDLER(TLocationH, mChestCallback2);
+MIVO_REGISTER_HANDLER(TLocationH, mCheesWin);
+MIVO_REGISTER_HANDLER(TLocationH, mHReturnFromMinigame);
+MIVO_REGISTER_HANDLER(TLocationH, mLaunchOrderMinigame);
+MIVO_REGISTER_HANDLER(TLocationH, mOnHiddenCompleted);
+MIVO_REGISTER_HANDLER(TLocationH, mSpawnItemsAfterHO);
+MIVO_REGISTER_HANDLER(TLocationH, mMakeEyes);
+MIVO_REGISTER_HANDLER(TLocationH, mFinalAction);
+MIVO_REGISTER_HANDLER(TLocationH, mShowCutsceneOnEnd);
+MIVO_REGISTER_HANDLER(TLocationH, mGoNextScene);
+MIVO_REGISTER_HANDLER(TLocationH, mChestCallback1);
+MIVO_REGISTER_HANDLER(TLocationH, mChestCallback3);
+MIVO_REGISTER_HANDLER(TLocationH, mMakeBat);
+MIVO_REGISTER_HANDLER(TLocationH, mH2SpawnFigure);
+MIVO_REGISTER_HANDLER(TLocationH, mStalProgressFun);
+MIVO_REGISTER_HANDLER(TLocationH, mSetStalWaver);
+
+namespace {
+const LocationRegistrar kLocationHRow(TLocationH::kClassName,
+                                      [](MivoAppBase* app) { return std::make_shared<TLocationH>(app); });
+}
+
+} // namespace Mivo
+
+MIVO_LOCATION_IMPLEMENT(Mivo::TLocationH, "TLocationH")

@@ -1,0 +1,264 @@
+// TLocationH: the cave of three parts. In the hall H1 the machete and the order minigame bring the stalactite
+// down and open the way to the side cave H2, where stones rebuild the stairs and three chest minigames give
+// statues; the statues raise the hall's doors and the trap minigame behind them opens the way to the gate cave
+// H3. There sixteen gems are searched, the gems and three keys unlock the gate, and cutscene 6 leads to I.
+#pragma once
+
+#include "game/locations/LocationBase.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Mivo {
+
+class ChangeLocationPtr;
+class Cutscene;
+class HiddenMatchingElements;
+class HiddenObjectsList;
+class MinigamePointer;
+class SlidersMinigame;
+class TH1OrderGame;
+class TRotateGame;
+class TWaver;
+class TrapMiniGame;
+
+class TLocationH : public TLocationBase {
+public:
+    static constexpr const char* kClassName = "TLocationH";
+    static constexpr const char* kNextClassName = "TLocationI";
+    static constexpr const char* kGemListName = "HHO";
+    static constexpr int kGemCount = 16;
+
+    static constexpr sItemDescriptor kH1Items[] = {
+        {"Stone1", "Stone", "Stone1Def"}, {"Stone2", "Stone", "Stone2Def"}, {nullptr, nullptr, nullptr}};
+    static constexpr sItemDescriptor kH2Items[] = {
+        {"Stone3", "Stone", "Stone3Def"}, {"Stone4", "Stone", "Stone4Def"}, {nullptr, nullptr, nullptr}};
+    // The key lying in H2.
+    static constexpr sItemDescriptor kKeyH2 = {"Key", "Key", "KeyDef"};
+    // The key lying in H1, and the one the small chest gives.
+    static constexpr sItemDescriptor kKeyH1 = {"Key", "Key", "KeyDef"};
+    static constexpr sItemDescriptor kStatute = {"Statute", "Statute", "StatuteDef"};
+    static constexpr sItemDescriptor kSmallKey = {"SmallKey", "SmallKey", "SmallKeyDef"};
+    static constexpr sItemDescriptor kGemsItem = {"Gems", "Gems", "AllGemsDef"};
+    static constexpr sItemDescriptor kGems[kGemCount + 1] = {
+        {"Ametyst1", "Ametyst", "Ametyst1Def"}, {"Ametyst2", "Ametyst", "Ametyst2Def"},
+        {"Ametyst3", "Ametyst", "Ametyst3Def"}, {"Ametyst4", "Ametyst", "Ametyst4Def"},
+        {"Emerald1", "Emerald", "Emerald1Def"}, {"Emerald2", "Emerald", "Emerald2Def"},
+        {"Emerald3", "Emerald", "Emerald3Def"}, {"Emerald4", "Emerald", "Emerald4Def"},
+        {"Opal1", "Opal", "Opal1Def"},          {"Opal2", "Opal", "Opal2Def"},
+        {"Opal3", "Opal", "Opal3Def"},          {"Opal4", "Opal", "Opal4Def"},
+        {"Rubin1", "Rubin", "Rubin1Def"},       {"Rubin2", "Rubin", "Rubin2Def"},
+        {"Rubin3", "Rubin", "Rubin3Def"},       {"Rubin4", "Rubin", "Rubin4Def"},
+        {nullptr, nullptr, nullptr}};
+
+    // The gate of H3.
+    enum eGateState : int32_t { GateClosed = 0, GateGemsInserted = 1, GateUnlocked = 2 };
+
+    TLocationH();
+    explicit TLocationH(MivoAppBase* app);
+    ~TLocationH() override;
+
+    std::string GetClassName() const override { return kClassName; }
+    const sLocationDesc& GetDesc() const override;
+    void GetResourceGroups(NameList& groups, NameList& atlases) override;
+    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
+    void Update() override;
+    // The frame's reset, then a new gem list and H1 current.
+    void mReset() override;
+    void OnItemPicked() override;
+
+    // H's switch between its sub-scenes: the gem list or the inventory in the HUD, the notebook's first marks.
+    void GoToSubScene(sSubGame* target);
+
+    // ---- handlers, registered by name
+
+    void mCheesTrigger(ActiveObject& object);
+    void mH1ChestClick(ActiveObject& object);
+    void mH3Trace(ActiveObject& object);
+    void mH1Observation1(ActiveObject& object);
+    void mH3Observation2(ActiveObject& object);
+    void mStalactitesClick(ActiveObject& object);
+    void mGoToH1(ActiveObject& object);
+    void mGoToH2(ActiveObject& object);
+    void mGoToH3(ActiveObject& object);
+    void mGateClick(ActiveObject& object);
+    void mChest1Minigame(ActiveObject& object);
+    void mChest2Minigame(ActiveObject& object);
+    void mChest3Minigame(ActiveObject& object);
+
+    eUseResult mStalactitesTest(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mThickStalactitesTest(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mRelicsTestFunc(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mGateTest(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mChestH1Test(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mPedestalTst1(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mPedestalTst2(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mPedestalTst3(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mPedestalTst4(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mReliefTest(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mStairsTest(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mGateKeyTest1(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mGateKeyTest2(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mGateKeyTest3(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mH2ChestsTest1(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mH2ChestsTest2(ActiveObject& object, std::shared_ptr<Item>& item);
+    eUseResult mH2ChestsTest3(ActiveObject& object, std::shared_ptr<Item>& item);
+
+    void mChestCallback2();
+    void mCheesWin();
+    void mHReturnFromMinigame();
+    void mLaunchOrderMinigame();
+    void mOnHiddenCompleted();
+    void mSpawnItemsAfterHO();
+    void mMakeEyes();
+    void mFinalAction();
+    void mShowCutsceneOnEnd();
+    void mGoNextScene();
+    void mChestCallback1(bool won);
+    void mChestCallback3(int level, bool won);
+    void mMakeBat(float delay);
+    void mH2SpawnFigure(float x, float y);
+    void mStalProgressFun(int stage);
+    void mSetStalWaver(std::shared_ptr<TWaver> waver);
+
+    // ---- for tests
+
+    sSubGame& SubGameH1() { return mSubGameH1; }
+    sSubGame& SubGameH2() { return mSubGameH2; }
+    sSubGame& SubGameH3() { return mSubGameH3; }
+    bool IsTrapWon() const { return mTrapWon; }
+    int32_t GetStalStagesLeft() const { return mStalStagesLeft; }
+    bool IsPassageToH2Open() const { return mPassageToH2Open; }
+    bool IsH1ChestOpened() const { return mH1ChestOpened; }
+    bool IsGemSearchStarted() const { return mGemSearchStarted; }
+    bool IsGemSearchDone() const { return mGemSearchDone; }
+    bool IsObservation2Revealed() const { return mObservation2Revealed; }
+    bool IsTrace1Revealed() const { return mTrace1Revealed; }
+    bool AreDoorsOpened() const { return mDoorsOpened; }
+    int32_t GetStatuesPlaced() const { return mStatuesPlaced; }
+    bool IsChestOpened(int i) const { return mChestOpened[static_cast<size_t>(i & 3) % 3]; }
+    bool IsUnvisited(int sub) const { return sub == 0 ? mH1Unvisited : sub == 1 ? mH2Unvisited : mH3Unvisited; }
+    eGateState GetGateState() const { return mGateState; }
+    int32_t GetKeysMissing() const { return mKeysMissing; }
+    int32_t GetStairsStones() const { return mStairsStones; }
+    bool IsKeyInHole(int i) const { return mKeyInHole[static_cast<size_t>(i & 3) % 3]; }
+    const std::shared_ptr<HiddenObjectsList>& GetGemList() const { return mGemList; }
+    const std::shared_ptr<Item>& GetWaitingGem(int i) const { return mGems[static_cast<size_t>(i) % kGemCount]; }
+    const std::shared_ptr<ChangeLocationPtr>& GetArrowToH2() const { return mArrowToH2; }
+    const std::shared_ptr<ChangeLocationPtr>& GetArrowToH3() const { return mArrowToH3; }
+    const std::shared_ptr<ChangeLocationPtr>& GetArrowToI() const { return mArrowToI; }
+    const std::shared_ptr<MinigamePointer>& GetChestPointer(int i) const
+    {
+        return i == 0 ? mChest1Pointer : i == 1 ? mChest2Pointer : mChest3Pointer;
+    }
+    const std::shared_ptr<MinigamePointer>& GetCorridorPointer() const { return mCorridorPointer; }
+    const std::shared_ptr<TH1OrderGame>& GetOrderGame() const { return mOrderGame; }
+    const std::shared_ptr<TrapMiniGame>& GetTrapGame() const { return mTrapGame; }
+    const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
+    const std::shared_ptr<Scene>& GetCrypticMoments() const { return mCriticalMoments; }
+
+protected:
+    void ResetOwnState() override;
+    void BuildScene() override;
+    void AddHints() override;
+    void StartStory() override;
+    void WriteState(boost::archive::binary_oarchive& ar) override;
+    void ReadState(boost::archive::binary_iarchive& ar) override;
+
+private:
+    MIVO_LOCATION_SERIALIZE
+
+    // The own puzzle fields back to their start values; pointers stay.
+    void ClearPuzzleState();
+    void BuildH1();
+    void BuildH2();
+    void BuildH3();
+    void SetUpGemList();
+    // The gem list into H3's "_root.List".
+    void BindGemList();
+    std::shared_ptr<ActiveObject> MakeObject(const char* name, const char* def,
+                                             void (TLocationH::*click)(ActiveObject&),
+                                             eUseResult (TLocationH::*use)(ActiveObject&, std::shared_ptr<Item>&));
+    std::shared_ptr<Scene> CurrentScene() const;
+    // The text of the scene's variable, "" when it has none.
+    static std::string Text(const std::shared_ptr<Scene>& scene, const char* name);
+    void Say(const std::shared_ptr<Scene>& scene, const char* name);
+    void Consume(std::shared_ptr<Item>& item);
+    bool GemSearchRunning() const { return mGemSearchStarted && !mGemSearchDone; }
+
+    void OpenPassageToH2();
+    eUseResult PlaceStatue(ActiveObject& pedestal, std::shared_ptr<Item>& item, int n);
+    void OpenDoors();
+    void LaunchChestGame(int i);
+    void OpenChest(int i, const std::shared_ptr<ActiveObject>& chest);
+    eUseResult TestChestItem(std::shared_ptr<Item>& item, int i);
+    void InsertGems();
+    eUseResult PutKeyInHole(std::shared_ptr<Item>& item, const std::shared_ptr<ActiveObject>& hole, int i);
+    void RevealTrace1(ActiveObject& object, bool noReward);
+
+    sSubGame mSubGameH1;
+    sSubGame mSubGameH2;
+    sSubGame mSubGameH3;
+
+    bool mTrapWon = false;
+    int32_t mStalStagesLeft = 4;
+    bool mPassageToH2Open = false;
+    bool mH1ChestOpened = false;
+    bool mGemSearchStarted = false;
+    bool mGemSearchDone = false;
+    bool mObservation2Revealed = false;
+    bool mTrace1Revealed = false;
+    bool mDoorsOpened = false;
+    int32_t mStatuesPlaced = 1;
+    int32_t mChest1Result = 0;
+    int32_t mChest2Result = 0;
+    int32_t mChest3Level = 0;
+    bool mChestOpened[3] = {false, false, false};
+    bool mH1Unvisited = false;
+    bool mH2Unvisited = false;
+    bool mH3Unvisited = false;
+    eGateState mGateState = GateClosed;
+    int32_t mKeysMissing = 3;
+    int32_t mStairsStones = 0;
+    std::shared_ptr<HiddenObjectsList> mGemList;
+    std::array<std::shared_ptr<Item>, kGemCount> mGems;
+    // Saved and loaded, used by nothing: they are part of the save's format.
+    int32_t mReserved[4] = {0, 0, 0, 0};
+    HintPtr mHintThinStal;
+    HintPtr mHintChest1;
+    HintPtr mHintChest2;
+    HintPtr mHintChest3;
+    std::shared_ptr<Item> mSmallKey;
+    std::shared_ptr<ChangeLocationPtr> mArrowToH2;
+    std::shared_ptr<ChangeLocationPtr> mArrowToH3;
+    // Never set: written as empty pointers, part of the save's format.
+    std::shared_ptr<ChangeLocationPtr> mArrowReserved1;
+    std::shared_ptr<ActiveObject> mChest1;
+    std::shared_ptr<ActiveObject> mChest2;
+    std::shared_ptr<ActiveObject> mChest3;
+    std::shared_ptr<ChangeLocationPtr> mArrowReserved2;
+    std::shared_ptr<ChangeLocationPtr> mArrowToI;
+    std::shared_ptr<MinigamePointer> mChest1Pointer;
+    std::shared_ptr<MinigamePointer> mChest2Pointer;
+    std::shared_ptr<MinigamePointer> mChest3Pointer;
+    std::shared_ptr<MinigamePointer> mCorridorPointer;
+    std::shared_ptr<TrapMiniGame> mTrapGame;
+    std::shared_ptr<TH1OrderGame> mOrderGame;
+    std::shared_ptr<ActiveObject> mGate;
+    std::shared_ptr<ActiveObject> mGateKey1;
+    std::shared_ptr<ActiveObject> mGateKey2;
+    std::shared_ptr<ActiveObject> mGateKey3;
+    std::shared_ptr<ActiveObject> mThickStal;
+    std::shared_ptr<ActiveObject> mCorridor;
+    std::shared_ptr<ActiveObject> mH3TraceObject;
+    std::shared_ptr<ActiveObject> mThinStal;
+    bool mKeyInHole[3] = {false, false, false};
+    std::shared_ptr<HiddenMatchingElements> mChest1Game;
+    std::shared_ptr<SlidersMinigame> mChest2Game;
+    std::shared_ptr<TRotateGame> mChest3Game;
+    std::shared_ptr<Cutscene> mCutscene;
+};
+
+} // namespace Mivo

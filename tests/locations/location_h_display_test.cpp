@@ -1,0 +1,77 @@
+// Location H in the game's OpenGL frame under X: the gems of H3 lie half transparent until the first click on the
+// gate starts their search, and the cut of the thin stalactite lights its place while the hall darkens.
+#include "locations/LocationHFixture.h"
+
+#include "tools/qm-data/LocationHData.h"
+
+#include <cstdlib>
+
+namespace Mivo {
+namespace {
+
+class LocationHDisplayTest : public LocationHFixture {
+protected:
+    bool UseOpenGl() const override { return true; }
+
+    static int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFFu); }
+
+    // Within a few steps per channel of the colour (0xAARRGGBB; alpha ignored).
+    static bool Near(uint32_t pixel, uint32_t argb, int tolerance = 10)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(Channel(pixel, shift) - Channel(argb, shift)) > tolerance)
+                return false;
+        return true;
+    }
+
+    // Half of each: the colour at alpha 128 over the background.
+    static uint32_t Half(uint32_t over, uint32_t under)
+    {
+        uint32_t mixed = 0xFF000000u;
+        for (int shift : {0, 8, 16})
+            mixed |= static_cast<uint32_t>((Channel(over, shift) * 128 + Channel(under, shift) * 127) / 255) << shift;
+        return mixed;
+    }
+};
+
+TEST_F(LocationHDisplayTest, AGemIsHalfTransparentBeforeTheFirstGateClickAndOpaqueAfter)
+{
+    const std::shared_ptr<TLocationH> h = Start();
+    ASSERT_NE(h, nullptr);
+    h->GoToSubScene(&h->SubGameH3());
+    RunFor(1.0f);
+    const int x = DataGen::HGemX(0);
+    const int y = DataGen::HGemY(0);
+    Step();
+    ASSERT_TRUE(FramePixel(x, y).has_value()) << "no frame to read";
+    const uint32_t half = Half(DataGen::kHGemColour, DataGen::kH3BackgroundColour);
+    EXPECT_TRUE(Near(*FramePixel(x, y), half)) << std::hex << *FramePixel(x, y) << " wanted " << half;
+
+    ClickObject(*h, "GateAct");
+    ASSERT_TRUE(h->IsGemSearchStarted());
+    RunFor(0.5f);
+    EXPECT_TRUE(Near(*FramePixel(x, y), DataGen::kHGemColour)) << std::hex << *FramePixel(x, y);
+}
+
+TEST_F(LocationHDisplayTest, TheCutLightsTheHighlightPointAndDarkensTheCorner)
+{
+    const std::shared_ptr<TLocationH> h = Start();
+    ASSERT_NE(h, nullptr);
+    Step();
+    const int cornerX = 20;
+    const int cornerY = 250;
+    ASSERT_TRUE(FramePixel(cornerX, cornerY).has_value()) << "no frame to read";
+    EXPECT_TRUE(Near(*FramePixel(cornerX, cornerY), DataGen::kH1BackgroundColour)) << std::hex
+                                                                                  << *FramePixel(cornerX, cornerY);
+    UseOn(*h, "Machete", "ThinStal");
+    RunFor(0.4f);
+    const uint32_t lit = *FramePixel(DataGen::kHHighlightX, DataGen::kHHighlightY);
+    const uint32_t corner = *FramePixel(cornerX, cornerY);
+    EXPECT_TRUE(Near(lit, DataGen::kH1BackgroundColour, 24)) << "lit: " << std::hex << lit;
+    for (int shift : {0, 8, 16})
+        EXPECT_LT(Channel(corner, shift), Channel(DataGen::kH1BackgroundColour, shift) / 2)
+            << "darkened: " << std::hex << corner;
+}
+
+} // namespace
+} // namespace Mivo

@@ -1,0 +1,439 @@
+// Location H's scenes, texts, sounds, particle and pictures. Placeholders throughout: flat rectangles for the
+// caves' backgrounds and the gems, labelled shapes for everything else.
+#include "tools/qm-data/LocationHData.h"
+
+#include "tools/qm-data/LocationPictures.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+const char* const kPick = "SND_MH_PICK";
+const char* const kDrop = "SND_MH_DROP";
+const char* const kMaskParticle = "PARTICLE_MH_MASK";
+
+std::string N(int n)
+{
+    return std::to_string(n);
+}
+
+std::string Argb(uint32_t colour)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(colour));
+    return text;
+}
+
+struct sObject {
+    std::string mName;
+    std::string mDef;
+    int mX;
+    int mY;
+    int mWidth;
+    int mHeight;
+    std::string mHint;
+};
+
+std::vector<sObject> H1Objects()
+{
+    std::vector<sObject> objects = {
+        {"ThinStal", "ThinStalDef", 300, 200, 80, 180, "H1_THIN_STAL_HINT"},
+        {"ThickStal", "ThickStalDef", 480, 220, 120, 220, "H1_THICK_STAL_HINT"},
+        {"Chest", "ChestDef", 150, 600, 80, 60, "H1_CHEST_HINT"},
+        {"Relief", "ReliefDef", 820, 150, 120, 100, "H1_RELIEF_HINT"},
+        {"Corridor", "CorridorDef", 700, 420, 120, 160, "H1_CORRIDOR_HINT"},
+    };
+    for (int n = 1; n <= 4; ++n)
+        objects.push_back({"Pedestal" + N(n), "PedestalDef" + N(n), 80 + 110 * (n - 1), 420, 70, 90, "H1_PEDESTAL_HINT"});
+    return objects;
+}
+
+std::vector<sObject> H2Objects()
+{
+    return {
+        {"Chest1", "ChestDef1", 200, 450, 100, 80, "H2_CHEST_HINT"},
+        {"Chest2", "ChestDef2", 450, 450, 100, 80, "H2_CHEST_HINT"},
+        {"Chest3", "ChestDef3", 800, 200, 100, 80, "H2_CHEST3_HINT"},
+        {"Stairs", "StairsDef", 800, 420, 120, 200, "H2_STAIRS_HINT"},
+        {"Entrance", "EntranceDef", 60, 600, 80, 80, "H_ENTRANCE_HINT"},
+    };
+}
+
+std::vector<sObject> H3Objects()
+{
+    return {
+        {"GateAct", "GateDef", 512, 300, 200, 260, "H3_GATE_HINT"},
+        {"GateKeyAct1", "GateKeyDef", 452, 400, 40, 40, "H3_KEYHOLE_HINT"},
+        {"GateKeyAct2", "GateKeyDef", 512, 400, 40, 40, "H3_KEYHOLE_HINT"},
+        {"GateKeyAct3", "GateKeyDef", 572, 400, 40, 40, "H3_KEYHOLE_HINT"},
+        {"Entrance", "EntranceDef", 960, 420, 80, 80, "H_ENTRANCE_HINT"},
+        {"Painting1", "Painting1Def", 150, 200, 100, 120, "H3_PAINTING_HINT"},
+        {"Painting2", "Painting2Def", 870, 200, 100, 120, "H3_PAINTING_HINT"},
+        {"H3Trace", "H3TraceDef", 920, 600, 60, 60, "H3_TRACE_HINT"},
+    };
+}
+
+struct sItem {
+    std::string mName;
+    std::string mPicture;
+};
+
+// Every item of H, defined in every sub-scene: carried items and items placed later may land in any of them.
+std::vector<sItem> Items()
+{
+    std::vector<sItem> items = {{"Machete", "IMAGE_MH_MACHETE"}, {"Key", "IMAGE_MH_KEY"},
+                                {"Statute", "IMAGE_MH_STATUTE"}, {"SmallKey", "IMAGE_MH_SMALL_KEY"},
+                                {"AllGems", "IMAGE_MH_GEMS"}};
+    for (int n = 1; n <= 4; ++n)
+        items.push_back({"Stone" + N(n), "IMAGE_MH_STONE"});
+    for (const char* kind : {"Ametyst", "Emerald", "Opal", "Rubin"})
+        for (int n = 1; n <= 4; ++n)
+            items.push_back({std::string(kind) + N(n), "IMAGE_MH_GEM"});
+    return items;
+}
+
+const char* const kSounds[] = {"SND_MH_MACHETTE_STALS", "SND_MH_FIGURE_INSERT", "SND_MH_CHEST_OPEN",
+                               "SND_MH_ROCK_STAIRS",    "SND_MH_JEWEL_INSERT",  "SND_MH_KEY_ON_PLACE",
+                               kPick,                   kDrop};
+
+LocationGroup H1Pictures()
+{
+    LocationGroup group{"MacroH1", "locationH1", "", {}, {}};
+    auto& p = group.mPictures;
+    p.push_back({"IMAGE_MH_STALBACK", 160, 120, Shape::Frame});
+    p.push_back({"IMAGE_MH_STAL", 30, 120, Shape::Bar});
+    p.push_back({"IMAGE_MH_FRAGMENT", 20, 30, Shape::Diamond});
+    p.push_back({"IMAGE_MH_STARS", 120, 60, Shape::Ellipse});
+    p.push_back({"IMAGE_MH_CHEST_OPENED", 80, 60, Shape::Frame});
+    p.push_back({"IMAGE_MH_DOORS", 120, 160, Shape::Rectangle});
+    p.push_back({"IMAGE_MH_PEDESTAL_STATUE", 40, 70, Shape::Ellipse});
+    p.push_back({"IMAGE_MH_MOMENT", 400, 200, Shape::Frame});
+    return group;
+}
+
+LocationGroup H2Pictures()
+{
+    LocationGroup group{"MacroH2", "locationH2", "properties/atlases/Location_H2_atlas.xml", {}, {}};
+    auto& p = group.mPictures;
+    p.push_back({"IMAGE_MH_STAIRS", 120, 50, Shape::Bar, true});
+    p.push_back({"IMAGE_MH_CHEST_OPEN", 100, 80, Shape::Frame, true});
+    p.push_back({"IMAGE_MH_PTR", 64, 104, Shape::Arrow, true});
+    p.push_back({"IMAGE_MH_PTR_OVER", 64, 104, Shape::Diamond, true});
+    p.push_back({"IMAGE_MH_ARROW", 48, 48, Shape::Arrow, true});
+    p.push_back({"IMAGE_MH_ARROW_OVER", 48, 48, Shape::Diamond, true});
+    p.push_back({"IMAGE_MH_ARROW_L", 64, 64, Shape::Arrow, true});
+    p.push_back({"IMAGE_MH_ARROW_L_OVER", 64, 64, Shape::Diamond, true});
+    p.push_back({"IMAGE_MH_GLOW", 64, 64, Shape::SoftHole, true});
+    for (const char* picture : {"IMAGE_MH_MACHETE", "IMAGE_MH_KEY", "IMAGE_MH_STATUTE", "IMAGE_MH_SMALL_KEY",
+                                "IMAGE_MH_GEMS", "IMAGE_MH_STONE"})
+        for (const auto& item : ItemPictures(picture, Shape::Diamond))
+            p.push_back(item);
+    // The gems lie flat in one colour, so a display test can read how transparent they are.
+    p.push_back({"IMAGE_MH_GEM", 40, 40, Shape::Rectangle, false, kHGemColour});
+    p.push_back({"IMAGE_MH_GEM_ICON", 48, 48, Shape::Diamond, true});
+    p.push_back({"IMAGE_MH_GEM_TEX", 40, 40, Shape::Diamond, true});
+    group.mSounds.assign(std::begin(kSounds), std::end(kSounds));
+    return group;
+}
+
+LocationGroup H3Pictures()
+{
+    LocationGroup group{"MacroH3", "locationH3", "properties/atlases/Location_H3_atlas.xml", {}, {}};
+    auto& p = group.mPictures;
+    p.push_back({"IMAGE_MH_GATE", 200, 260, Shape::Frame, true});
+    p.push_back({"IMAGE_MH_MASKS", 160, 100, Shape::Ellipse, true});
+    p.push_back({"IMAGE_MH_HOLE_KEY", 30, 30, Shape::Diamond, true});
+    p.push_back({"IMAGE_MH_GATE_GEMS", 200, 60, Shape::Bar, true});
+    p.push_back({"IMAGE_CAVES_3_EYES", 60, 20, Shape::Ellipse, true});
+    p.push_back({"IMAGE_CAVES_3_EYES_2", 60, 20, Shape::Bar, true});
+    return group;
+}
+
+void Picture(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible = true)
+{
+    SceneWriter::Attributes attributes = At(name, x, y, visible ? SceneWriter::Attributes{} : SceneWriter::Attributes{{"visible", "0"}});
+    attributes.emplace_back("Path", image);
+    scene.Empty("Image", attributes);
+}
+
+void Background(SceneWriter& scene, uint32_t colour)
+{
+    scene.Empty("FilledRect", {{"name", "Background"},
+                               {"transx", "512"},
+                               {"transy", "384"},
+                               {"width", "1024"},
+                               {"height", "768"},
+                               {"color", Argb(colour)}});
+}
+
+void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
+{
+    scene.Open("clip", {{"name", name}});
+    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
+    scene.Close();
+    scene.Open("clip", {{"name", "OUT"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
+    scene.Close();
+    scene.Close();
+}
+
+void Library(SceneWriter& scene)
+{
+    scene.Open("library");
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_MH_GLOW"}});
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_MH_GLOW"}});
+    for (int direction = 0; direction < 4; ++direction)
+        PointerTemplate(scene, "Minigame" + N(direction), "IMAGE_MH_PTR");
+    PointerTemplate(scene, "Arrow", "IMAGE_MH_ARROW");
+    PointerTemplate(scene, "ArrowL", "IMAGE_MH_ARROW_L");
+    scene.Close();
+}
+
+// The definitions every sub-scene holds: its objects, all items, the shared texts.
+void Definitions(SceneWriter& scene, const std::vector<sObject>& objects)
+{
+    for (const sObject& object : objects)
+        LocationObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint);
+    for (const sItem& item : Items()) {
+        const std::string def = item.mName + "Def";
+        LocationItemDef(scene, def, item.mPicture, kPick, kDrop, "H_ITEM_HINT");
+    }
+    Var(scene, "mbNoWalkSnd", "true");
+}
+
+void ObjectClips(SceneWriter& scene, const std::vector<sObject>& objects)
+{
+    for (const sObject& object : objects)
+        Clip(scene, object.mName, object.mX, object.mY);
+}
+
+SceneWriter H1()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    Definitions(scene, H1Objects());
+    Var(scene, "StalWaveXScale", "3");
+    Var(scene, "StalWaveXSpeed", "30");
+    Var(scene, "WaterLevel", "400");
+    for (const char* text : {"StalHit", "PlayStalsHint2", "ThickStalWarning1", "ThickStalWarning2", "ChestCloWarning",
+                             "ChestOpeWarning", "WrongKey", "WrongKey2", "Observation1", "ReliefWarning1",
+                             "PedestalOk", "PedestalWarning1", "PedestalWarning2", "CheesWin"})
+        Var(scene, text, std::string("H1_") + text);
+    scene.Close();
+    Library(scene);
+    scene.Open("root");
+    Background(scene, kH1BackgroundColour);
+    Picture(scene, "Stalback", "IMAGE_MH_STALBACK", 300, 140);
+    for (int n = 1; n <= 3; ++n)
+        Picture(scene, "Stal" + N(n), "IMAGE_MH_STAL", 260 + 40 * (n - 1), 150);
+    for (int n = 1; n <= 4; ++n)
+        Picture(scene, "Fragment" + N(n), "IMAGE_MH_FRAGMENT", 255 + 30 * (n - 1), 260);
+    Picture(scene, "StarsOnStalactites", "IMAGE_MH_STARS", 480, 120);
+    Clip(scene, "HighlightPos", kHHighlightX, kHHighlightY);
+    Picture(scene, "ChestOpened", "IMAGE_MH_CHEST_OPENED", 150, 600, false);
+    for (int n = 1; n <= 4; ++n)
+        Picture(scene, "Pedestal" + N(n) + "Img", "IMAGE_MH_PEDESTAL_STATUE", 80 + 110 * (n - 1), 390, false);
+    Picture(scene, "Doors", "IMAGE_MH_DOORS", 700, 420);
+    ObjectClips(scene, H1Objects());
+    Clip(scene, "Key", 900, 600);
+    Clip(scene, "Stone1", 620, 620);
+    Clip(scene, "Stone2", 760, 640);
+    Clip(scene, "M1", 700, 310);
+    Clip(scene, "ArrowH2", 480, 360);
+    Clip(scene, "ArrowH3", 700, 530);
+    Clip(scene, "Bat", 512, 60);
+    LocationHudPlaces(scene);
+    scene.Close().Close();
+    return scene;
+}
+
+SceneWriter H2()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    Definitions(scene, H2Objects());
+    for (const char* text : {"EmptyChest", "ChestsWarning1", "GotStatute", "StairsFinished"})
+        Var(scene, text, std::string("H2_") + text);
+    scene.Close();
+    Library(scene);
+    scene.Open("root");
+    Background(scene, 0xFF302838u);
+    for (int n = 1; n <= 4; ++n)
+        Picture(scene, "Stairs" + N(n), "IMAGE_MH_STAIRS", 800, 500 - 50 * (n - 1), false);
+    const std::vector<sObject> objects = H2Objects();
+    for (int n = 1; n <= 3; ++n)
+        Picture(scene, "Chest" + N(n) + "Img", "IMAGE_MH_CHEST_OPEN", objects[n - 1].mX, objects[n - 1].mY, false);
+    ObjectClips(scene, objects);
+    Clip(scene, "Key", 620, 600);
+    Clip(scene, "Stone3", 350, 620);
+    Clip(scene, "Stone4", 500, 640);
+    Clip(scene, "M1", 200, 370);
+    Clip(scene, "M2", 450, 370);
+    Clip(scene, "M3", 800, 120);
+    Clip(scene, "ArrowH1", 60, 520);
+    Clip(scene, "Bat", 512, 60);
+    LocationHudPlaces(scene);
+    scene.Close().Close();
+    return scene;
+}
+
+SceneWriter H3()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    Definitions(scene, H3Objects());
+    Var(scene, "MaskParticle", kMaskParticle);
+    for (const char* text : {"NeedKeys", "H3DefaultWarning", "UselessKey", "GateWarning1", "KeysGate",
+                             "GateUnlocked", "AllGems", "Observation2", "Trace1Hint"})
+        Var(scene, text, std::string("H3_") + text);
+    scene.Close();
+    Library(scene);
+    scene.Open("root");
+    Background(scene, kH3BackgroundColour);
+    Picture(scene, "Gate", "IMAGE_MH_GATE", 512, 300);
+    scene.Empty("InfFader", {{"name", "Masks"},
+                             {"Path", "IMAGE_MH_MASKS"},
+                             {"transx", "512"},
+                             {"transy", "240"},
+                             {"visible", "0"},
+                             {"fFadeInTime", "0.5"},
+                             {"fFadeOutTime", "0.5"},
+                             {"bFadeInFirst", "true"},
+                             {"Looping", "false"},
+                             {"Paused", "true"}});
+    Clip(scene, "MasksParticles", 470, 200);
+    scene.Open("clip", At("GateGems", 512, 340));
+    Picture(scene, "Bar", "IMAGE_MH_GATE_GEMS", 0, 0);
+    for (int n = 1; n <= 3; ++n)
+        Picture(scene, "Hole" + N(n), "IMAGE_MH_HOLE_KEY", -60 + 60 * (n - 1), 60, false);
+    scene.Close();
+    Clip(scene, "Eyes1", 250, 110);
+    Clip(scene, "Eyes2", 780, 100);
+    Clip(scene, "Eyes3", 650, 660);
+    ObjectClips(scene, H3Objects());
+    const char* kinds[] = {"Ametyst", "Emerald", "Opal", "Rubin"};
+    for (int i = 0; i < 16; ++i)
+        Clip(scene, std::string(kinds[i / 4]) + N(i % 4 + 1), HGemX(i), HGemY(i));
+    Clip(scene, "SmallKey", 700, 420);
+    Clip(scene, "ArrowH1", 960, 340);
+    Clip(scene, "ArrowI", 512, 150);
+    Clip(scene, "Bat", 512, 60);
+    LocationHudPlaces(scene);
+    Clip(scene, "List", 157, 690);
+    scene.Close().Close();
+    return scene;
+}
+
+SceneWriter Moments()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    Var(scene, "DisplayTime", "3");
+    scene.Close().Open("root");
+    Picture(scene, "Moment", "IMAGE_MH_MOMENT", 512, 384);
+    scene.Close().Close();
+    return scene;
+}
+
+PropertyRows H1Texts()
+{
+    return {
+        {"H1_THIN_STAL_HINT", "A thin stalactite hangs over the water."},
+        {"H1_THICK_STAL_HINT", "A thick stalactite blocks the passage."},
+        {"H1_GO_TO_H2", "To the side cave"},
+        {"H1_CHEST_HINT", "A small chest with a tiny keyhole."},
+        {"H1_RELIEF_HINT", "A relief carved into the rock."},
+        {"H1_CORRIDOR_HINT", "Stone doors close the corridor."},
+        {"H1_PEDESTAL_HINT", "A pedestal waiting for a statue."},
+        {"H1_StalHit", "The stalactite cracks and its pieces fall into the water."},
+        {"H1_PlayStalsHint2", "The stalactites have fallen."},
+        {"H1_ThickStalWarning1", "The blade bounces off the thick stalactite."},
+        {"H1_ThickStalWarning2", "A stone will not break it."},
+        {"H1_ChestCloWarning", "The chest is too strong for the machete."},
+        {"H1_ChestOpeWarning", "The chest is open already."},
+        {"H1_WrongKey", "This key is far too big for the small lock."},
+        {"H1_WrongKey2", "The chest is open; no key is needed."},
+        {"H1_Observation1", "The relief shows four statues before an open door."},
+        {"H1_ReliefWarning1", "Better not damage the relief."},
+        {"H1_PedestalOk", "The statue stands on its pedestal."},
+        {"H1_PedestalWarning1", "A stone does not belong on the pedestal."},
+        {"H1_PedestalWarning2", "The machete does not belong on the pedestal."},
+        {"H1_CheesWin", "The corridor is safe now."},
+        {"H_Observation1", "The relief of the cave hall"},
+        {"H_NOTE_OBS_1", "Four statues open the doors of the hall."},
+        {"H_ENTRANCE_HINT", "Back to the hall."},
+        {"H_ITEM_HINT", "Something worth taking."},
+    };
+}
+
+PropertyRows H2Texts()
+{
+    return {
+        {"H2_CHEST_HINT", "A heavy chest with a strange lock."},
+        {"H2_CHEST3_HINT", "The chest stands high above the broken stairs."},
+        {"H2_STAIRS_HINT", "The stairs are broken: stones are missing."},
+        {"H2_EmptyChest", "The chest is empty."},
+        {"H2_ChestsWarning1", "The machete cannot open this chest."},
+        {"H2_GotStatute", "A statue lay inside the chest."},
+        {"H2_StairsFinished", "The stairs are whole again."},
+    };
+}
+
+PropertyRows H3Texts()
+{
+    return {
+        {"H3_GATE_HINT", "A gate with empty jewel masks."},
+        {"H3_KEYHOLE_HINT", "A key hole in the gate."},
+        {"H3_PAINTING_HINT", "An old painting on the rock."},
+        {"H3_TRACE_HINT", "Marks in the dust."},
+        {"H3_GEM_HINT", "A gem, out of reach for now."},
+        {"H3_GEM_AMETYSTS", "Ametysts"},
+        {"H3_GEM_EMERALDS", "Emeralds"},
+        {"H3_GEM_OPALS", "Opals"},
+        {"H3_GEM_RUBINS", "Rubies"},
+        {"H3_NeedKeys", "The masks are full; three key holes remain."},
+        {"H3_H3DefaultWarning", "The small key fits no lock of the gate."},
+        {"H3_UselessKey", "There is no place for a key yet."},
+        {"H3_GateWarning1", "The machete cannot open the gate."},
+        {"H3_KeysGate", "Three key holes opened below the masks."},
+        {"H3_GateUnlocked", "The gate is unlocked."},
+        {"H3_AllGems", "All the gems are found."},
+        {"H3_Observation2", "Both paintings show the gate opening."},
+        {"H3_Trace1Hint", "Small footprints lead to the gate."},
+        {"H_Observation2", "The paintings of the gate cave"},
+        {"H_NOTE_OBS_2", "The gate opens with gems and three keys."},
+        {"H_SignHint0", "The child's trace in the gate cave"},
+        {"H_NOTE_TRACE_1", "The child went through the gate."},
+    };
+}
+
+} // namespace
+
+bool AddLocationH(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    if (!AddLocationGroup(manifest, out, H1Pictures(), error) ||
+        !AddLocationGroup(manifest, out, H2Pictures(), error) || !AddLocationGroup(manifest, out, H3Pictures(), error))
+        return false;
+    manifest.BeginSection("MacroH3", "");
+    manifest.Add("Particle", kMaskParticle, "particles/CommonGlimmering.psi");
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+    if (!out.AddText(Archive::Localized, "properties/localized/H1.xml", WorkbookXml("H1", H1Texts())) ||
+        !out.AddText(Archive::Localized, "properties/localized/H2.xml", WorkbookXml("H2", H2Texts())) ||
+        !out.AddText(Archive::Localized, "properties/localized/H3.xml", WorkbookXml("H3", H3Texts())))
+        return Fail(error, out.GetError());
+    return AddScene(out, Archive::Main, "properties/SceneH1.xml", H1(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneH2.xml", H2(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneH3.xml", H3(), error) &&
+           AddScene(out, Archive::Main, "properties/CryticMoments/H.xml", Moments(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo
