@@ -210,6 +210,19 @@ protected:
 template <class Callee>
 class cFunctionInfo;
 
+namespace detail {
+// A handler taking a const reference may sit in a std::function whose parameter is the plain reference (a use
+// handler that only reads the item): that function holds the same call.
+template <class A>
+struct sLooseArg {
+    using type = A;
+};
+template <class A>
+struct sLooseArg<const A&> {
+    using type = A&;
+};
+} // namespace detail
+
 // A member function. Forms: 0 raw + values (kind 4), 1 shared + values (kind 5), 2 raw + placeholders (kind 2),
 // 3 shared + placeholders (kind 3). Without parameters 0 = 2 and 1 = 3; with a reference parameter 0 and 1 are empty.
 template <class R, class T, class... A>
@@ -220,6 +233,25 @@ class cFunctionInfo<R (T::*)(A...)> : public cFunctionInfoMid<R (T::*)(A...), 4>
     using FormCall = typename sMemberForm<Callee, Form>::type;
     static constexpr bool kHasReference = detail::kHasReference<A...>;
     static constexpr bool kNoArgs = sizeof...(A) == 0;
+    using LooseSig = R(typename detail::sLooseArg<A>::type...);
+    static constexpr bool kHasLoose = !std::is_same_v<LooseSig, R(A...)>;
+
+    template <class Call>
+    bool HoldsOwnOpenCallee(const sFunWrapper& f) const {
+        if (this->template HoldsOwnCallee<Call, R(A...)>(f))
+            return true;
+        if constexpr (kHasLoose)
+            return this->template HoldsOwnCallee<Call, LooseSig>(f);
+        return false;
+    }
+    template <class Call>
+    static const Call* FindOpenCall(const sFunWrapper& f) {
+        if (const Call* call = Mid::template FindCall<Call, R(A...)>(f))
+            return call;
+        if constexpr (kHasLoose)
+            return Mid::template FindCall<Call, LooseSig>(f);
+        return nullptr;
+    }
 
 public:
     cFunctionInfo(const char* name, Callee callee) : Mid(name, callee) {
@@ -242,9 +274,9 @@ public:
                 return this->template HoldsOwnClosedCallee<FormCall<1>, R>(f) ? BindSharedArgs : -1;
             break;
         case 2:
-            return this->template HoldsOwnCallee<FormCall<2>, R(A...)>(f) ? BindRaw : -1;
+            return HoldsOwnOpenCallee<FormCall<2>>(f) ? BindRaw : -1;
         case 3:
-            return this->template HoldsOwnCallee<FormCall<3>, R(A...)>(f) ? BindShared : -1;
+            return HoldsOwnOpenCallee<FormCall<3>>(f) ? BindShared : -1;
         }
         return -1;
     }
@@ -261,9 +293,9 @@ public:
             }
         }
         if constexpr (!kNoArgs) {
-            if (const auto* call = Mid::template FindCall<FormCall<2>, R(A...)>(f))
+            if (const auto* call = FindOpenCall<FormCall<2>>(f))
                 return SaveOpen(ar, BindRaw, *call);
-            if (const auto* call = Mid::template FindCall<FormCall<3>, R(A...)>(f))
+            if (const auto* call = FindOpenCall<FormCall<3>>(f))
                 return SaveOpen(ar, BindShared, *call);
         }
         return false;
@@ -277,14 +309,11 @@ public:
                 return LoadNoArgument(ar, *function);
         }
         if constexpr (!kNoArgs) {
-            if (std::function<R(A...)>* function = Mid::template FunctionOf<R(A...)>(f)) {
-                const sKindAndSize codes = ReadKindAndSize(ar);
-                if (codes.mKind == BindRaw && codes.mSize == kBoundSizeRawPtr)
-                    return LoadOpen<FormCall<2>>(ar, *function);
-                if (codes.mKind == BindShared && codes.mSize == kBoundSizeSharedPtr)
-                    return LoadOpen<FormCall<3>>(ar, *function);
-                return false;
-            }
+            if (std::function<R(A...)>* function = Mid::template FunctionOf<R(A...)>(f))
+                return LoadOpenOf(ar, *function);
+            if constexpr (kHasLoose)
+                if (std::function<LooseSig>* function = Mid::template FunctionOf<LooseSig>(f))
+                    return LoadOpenOf(ar, *function);
         }
         return false;
     }
@@ -329,8 +358,18 @@ private:
         return true;
     }
 
-    template <class Call>
-    bool LoadOpen(boost::archive::binary_iarchive& ar, std::function<R(A...)>& f) const {
+    template <class Sig>
+    bool LoadOpenOf(boost::archive::binary_iarchive& ar, std::function<Sig>& function) const {
+        const sKindAndSize codes = ReadKindAndSize(ar);
+        if (codes.mKind == BindRaw && codes.mSize == kBoundSizeRawPtr)
+            return LoadOpen<FormCall<2>>(ar, function);
+        if (codes.mKind == BindShared && codes.mSize == kBoundSizeSharedPtr)
+            return LoadOpen<FormCall<3>>(ar, function);
+        return false;
+    }
+
+    template <class Call, class Sig>
+    bool LoadOpen(boost::archive::binary_iarchive& ar, std::function<Sig>& f) const {
         LoadObject(ar, this->template Rebuild<Call>(f).mObject);
         return true;
     }

@@ -96,6 +96,7 @@ public:
     void AddHiddenType(const std::string& label, const std::string& type, int count);
     // One more of the label's entry, or a new entry of one.
     void AddHiddenObject(const std::string& label, const std::string& type);
+    void AddHiddenItem(const std::string& label, const std::string& type) { AddHiddenObject(label, type); }
 
     // ---- the search
 

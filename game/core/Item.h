@@ -97,6 +97,8 @@ public:
     void SetPickable(bool pickable) { mPickable = pickable; }
     void SetNoHoverHint(bool noHint) { mNoHoverHint = noHint; }
     void SetGatherSound(const std::string& id) { mGatherSound = id; }
+    void SetPickSound(const std::string& id) { mPickSound = id; }
+    void SetDropSound(const std::string& id) { mDropSound = id; }
     void SetScale(float scale) { mScale = scale; }
     void SetScale2(float scale) { mScale2 = scale; }
     void SetColor(const Color& color) { mColor = color; }

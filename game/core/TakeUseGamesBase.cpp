@@ -218,9 +218,10 @@ void TakeUseGamesBase::mEnableArrow(std::string name, bool enable, Scene* scene)
 {
     if (scene == nullptr || name.empty())
         return;
-    if (const std::shared_ptr<ClipBase> over = scene->GetClip(name + ".OVER"))
+    // Asked quietly: a hover that ends while a location save is being read meets its scene half read.
+    if (const std::shared_ptr<ClipBase> over = scene->FindClip(name + ".OVER", 0))
         over->SetVisible(enable);
-    if (const std::shared_ptr<ClipBase> out = scene->GetClip(name + ".OUT"))
+    if (const std::shared_ptr<ClipBase> out = scene->FindClip(name + ".OUT", 0))
         out->SetVisible(!enable);
 }
 

@@ -356,8 +356,8 @@ public:
     void ShowCircleHint(float x, float y);
     void ShowMoveHint(float x1, float y1, float x2, float y2);
 
-    // For a pattern step: where the location's pattern first differs from the one asked for. The base scene
-    // has no pattern: no difference.
+    // For a pattern step: whether the location's pattern differs from the one asked for, and where it first
+    // does. The base scene has no pattern: no difference.
     virtual bool FindPatternDifference(int pattern, MivoVector2& at);
 
     // ---- overrides
@@ -565,6 +565,9 @@ public:
         : cHintBase(KindOther, owner, step, count, subGame), mPattern(pattern)
     {
     }
+    // Not done while its condition fails; otherwise done exactly while the owner shows the target pattern.
+    void UpdateDone();
+    // Points at the first element that differs; true also when none differs, with no highlight then.
     bool Evaluate() override;
     int GetPattern() const { return mPattern; }
 

@@ -246,15 +246,28 @@ bool TakeUseGamesBase::cLocationHint::Evaluate()
     return true;
 }
 
+void PatternHint::UpdateDone()
+{
+    const std::shared_ptr<TakeUseGamesBase> owner = GetOwner();
+    if (!owner || !IsConditionMet()) {
+        mCount = 1;
+        SetDone(false);
+        return;
+    }
+    MivoVector2 at(0.0f, 0.0f);
+    const bool shown = !owner->FindPatternDifference(mPattern, at);
+    mCount = shown ? 0 : 1;
+    SetDone(shown);
+}
+
 bool PatternHint::Evaluate()
 {
     const std::shared_ptr<TakeUseGamesBase> owner = GetOwner();
     if (!owner || !PassesGate())
         return false;
     MivoVector2 at(0.0f, 0.0f);
-    if (!owner->FindPatternDifference(mPattern, at))
-        return false;
-    owner->ShowHintAt(at.x, at.y);
+    if (owner->FindPatternDifference(mPattern, at))
+        owner->ShowHintAt(at.x, at.y);
     return true;
 }
 

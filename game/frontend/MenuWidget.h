@@ -270,6 +270,8 @@ public:
     std::shared_ptr<cQuestionScreen> GetQuestionScreen() const { return mQuestionScreen; }
     const std::shared_ptr<Widget>& GetSettingsDialog() const { return mSettings; }
     std::shared_ptr<Hint> GetHoverText() const { return mHoverText; }
+    // A button's text is up beside the pointer.
+    bool IsHoverTextShown() const { return mHoverShown; }
 
     // Shared by every widget, so a recharge started in one scene goes on in the next.
     static float GetHintRechargeLeft();

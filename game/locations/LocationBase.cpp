@@ -244,7 +244,7 @@ void TLocationBase::InitScene()
     for (HOSubgame* search : mSearches)
         BlockSubGame(search->GetSubGame());
     if (first != nullptr)
-        SwitchSubGame(first);
+        EnterFirstSubGame(*first);
     AddHints();
 
     if (!desc.mCriticalMoments.empty()) {

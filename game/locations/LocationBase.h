@@ -164,6 +164,9 @@ protected:
     virtual void ResetOwnState() {}
     // The objects, items, pointers and searches of the build (the scenes are loaded and the HUD bound).
     virtual void BuildScene() = 0;
+    // The build's switch to the first sub-scene, after the HUD is set up; a location with a switch of its own
+    // (the HUD's layouts follow it) runs that one.
+    virtual void EnterFirstSubGame(sSubGame& first) { SwitchSubGame(&first); }
     // The hint steps, after the first sub-scene was switched to.
     virtual void AddHints() {}
     // Ambient loops, tutorial and profile checks, after the critical-moments scene.

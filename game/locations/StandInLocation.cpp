@@ -10,13 +10,11 @@
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
 #include "game/minigames/HiddenMatchingElements.h"
-#include "game/minigames/Labirynth.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
-#include "game/minigames/Wheels2D.h"
 #include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
@@ -30,16 +28,6 @@
 namespace Mivo {
 
 namespace {
-
-sStandInLauncher Wheels(const std::string& letter)
-{
-    return {"_root.Minigame", [letter](MivoAppBase* app, const std::function<void()>& won) {
-                auto wheels = std::make_shared<TMinigameWheels2D>(app, letter);
-                wheels->SetWinCallback(won);
-                wheels->SetExitCallback([](int) {});
-                return std::static_pointer_cast<GamesBase>(wheels);
-            }};
-}
 
 sStandInLauncher Trap(const std::string& letter)
 {
@@ -77,26 +65,6 @@ sStandInLauncher Rotate(const std::string& sceneFile, RotateCallbacks callbacks)
                     });
                 }
                 return std::static_pointer_cast<GamesBase>(rotate);
-            }};
-}
-
-// The labyrinth hands over itself: won or skipped, it pushes the location that follows the stand-in, and its
-// finish takes the stand-in off the stack.
-sStandInLauncher Labyrinth(const std::string& levelFile, const std::string& nextClassName)
-{
-    return {"_root.Labirynth", [levelFile, nextClassName](MivoAppBase* app, const std::function<void()>& won) {
-                auto labyrinth = std::make_shared<TLabirynth>(app);
-                if (!levelFile.empty())
-                    labyrinth->SetLevelFile(levelFile);
-                labyrinth->SetNextLocation(LocationFactory::Create(nextClassName, app));
-                // Opened from the stand-in on top of the stack.
-                const std::weak_ptr<Widget> location = app != nullptr ? app->GetTopScreen() : nullptr;
-                labyrinth->SetOnFinished([app, location, won] {
-                    won();
-                    if (const std::shared_ptr<Widget> standIn = location.lock())
-                        app->RemoveScreen(standIn.get());
-                });
-                return std::static_pointer_cast<GamesBase>(labyrinth);
             }};
 }
 
@@ -145,10 +113,12 @@ const std::vector<sStandInRow>& Rows()
         {"TLocationB", "B", {}},
         // The memory board is a real location; its row stays for B's successor name.
         {"TMemoBoard", "C", {}},
-        {"TLocationD", "D1", {Wheels("D"), Matching("First")}},
+        // D is a real location; its row stays for the board's successor name.
+        {"TLocationD", "D1", {}},
         {"TLocationE", "E1", {}},
-        {"TLocationF", "F", {Matching("Third"), Labyrinth("", "TLocationG"), Riddle("F", "Riddle_F")}},
-        {"TLocationG", "G1", {Riddle("G", "Riddle_G")}},
+        // F and G are real locations; their rows stay for their predecessors' successor names.
+        {"TLocationF", "F", {}},
+        {"TLocationG", "G1", {}},
         // H is a real location; its row stays for G's successor name.
         {"TLocationH", "H1", {}},
         {"TLocationI", "I1",
@@ -179,8 +149,7 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
     {"TLocationB", &CreateRow<1>},
-    {"TLocationD", &CreateRow<3>}, {"TLocationF", &CreateRow<5>},
-    {"TLocationG", &CreateRow<6>}, {"TLocationI", &CreateRow<8>},
+    {"TLocationI", &CreateRow<8>},
 };
 
 } // namespace

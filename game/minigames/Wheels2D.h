@@ -4,7 +4,7 @@
 // the scene built from the letter's scene file, the hint, the tutorial and the progress kept in the profile.
 #pragma once
 
-#include "game/core/GamesBase.h"
+#include "game/core/TakeUseGamesBase.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +17,7 @@ namespace Mivo {
 class Clip;
 class TWheelsObject;
 
-class TMinigameWheels2D : public GamesBase {
+class TMinigameWheels2D : public TakeUseGamesBase {
 public:
     using WinCallback = std::function<void()>;
     using ExitCallback = std::function<void(int)>;
@@ -181,7 +181,9 @@ private:
     WinCallback mOnWin;
     ExitCallback mOnExit;
 
-    std::shared_ptr<Scene> mWheelsScene;
+    // The game's one sub-scene; its scene is the table the wheels stand on.
+    sSubGame mWheels;
+    std::shared_ptr<Scene>& mWheelsScene = mWheels.mScene;
     std::vector<std::shared_ptr<TWheelsObject>> mWheelObjects;
     std::shared_ptr<TWheelsObject> mResetButton;
     bool mStartSoundPlayed;

@@ -33,6 +33,8 @@ TMinigameWheels2D::TMinigameWheels2D()
       mWheelsRotationTime(kDefaultWheelsRotationTime), mNextStageTime(kDefaultNextStageTime),
       mResetTime(kDefaultResetTime), mStartSoundPlayed(false), mRandom([] { return std::rand(); })
 {
+    // A surrogate holds no scene: its record's empty one goes.
+    mWheelsScene.reset();
 }
 
 TMinigameWheels2D::TMinigameWheels2D(MivoAppBase* app, const std::string& letter) : TMinigameWheels2D()
@@ -41,6 +43,8 @@ TMinigameWheels2D::TMinigameWheels2D(MivoAppBase* app, const std::string& letter
     mLetter = letter;
     SpawnMenu();
     mWheelsScene = Scene::Create();
+    RegisterSubGames(&mWheels);
+    SetCurrentSubGame(&mWheels);
     if (ResourceManager* resources = GetGlobalResourceManager())
         if (Font* font = resources->FindFont("FONT_DEFAULT"))
             SetFont(font);

@@ -105,14 +105,14 @@ void TMinigameWheels2D::PlaySceneSound(const std::string& id, bool looping, floa
 
 void TMinigameWheels2D::AddedToManager(WidgetManager* manager)
 {
-    GamesBase::AddedToManager(manager);
+    TakeUseGamesBase::AddedToManager(manager);
     RaisePopupWidget();
     StartSceneInit();
 }
 
 void TMinigameWheels2D::RemovedFromManager(WidgetManager* manager)
 {
-    GamesBase::RemovedFromManager(manager);
+    TakeUseGamesBase::RemovedFromManager(manager);
     mTrackedCommands.clear();
     mCommands.RemoveAll();
     StopSound(kRotateLoop, true);
@@ -123,7 +123,7 @@ void TMinigameWheels2D::RemovedFromManager(WidgetManager* manager)
 
 void TMinigameWheels2D::UpdateF(float dt)
 {
-    GamesBase::UpdateF(dt);
+    TakeUseGamesBase::UpdateF(dt);
     MarkDirty();
 }
 
@@ -134,7 +134,7 @@ void TMinigameWheels2D::Draw(Graphics* g)
         DrawParticles(g);
         DrawOverlay(GuiGraphics::GetInstance(g));
     }
-    GamesBase::Draw(g);
+    TakeUseGamesBase::Draw(g);
 }
 
 void TMinigameWheels2D::GetResourceGroups(NameList& groups, NameList& atlases)
@@ -166,10 +166,10 @@ void TMinigameWheels2D::ReleaseObjects()
 
 void TMinigameWheels2D::mReset()
 {
-    GamesBase::mReset();
+    TakeUseGamesBase::mReset();
     ReleaseObjects();
     mWheelsScene = Scene::Create();
-    SetScene(mWheelsScene.get());
+    SetCurrentSubGame(&mWheels);
 }
 
 void TMinigameWheels2D::StartSceneInit()

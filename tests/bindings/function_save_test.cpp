@@ -377,6 +377,14 @@ TEST_F(BindingSave, OpenArgumentsSaveKindTwoOrThreeAndCallWithTheCallersArgument
     EXPECT_EQ(PeekHead(SaveBytes(useConst)).mKind, BindShared);
     EXPECT_TRUE(LoadBytes(SaveBytes(useConst), loadedConst));
     EXPECT_EQ(loadedConst(object, item), UseWarned);
+    // The const-reference handler held by a function of the plain reference (a use handler that only reads).
+    const std::function<eTestUseResult(SaveTestObject&, std::shared_ptr<SaveTestItem>&)> useLoose =
+        Bind(&SaveTestRoom::mUseConst, mShared, _1, _2);
+    EXPECT_EQ(PeekHead(SaveBytes(useLoose)).mName, "SaveTestRoom::mUseConst");
+    std::function<eTestUseResult(SaveTestObject&, std::shared_ptr<SaveTestItem>&)> loadedLoose;
+    EXPECT_TRUE(LoadBytes(SaveBytes(useLoose), loadedLoose));
+    ASSERT_TRUE(loadedLoose);
+    EXPECT_EQ(loadedLoose(object, item), UseWarned);
 
     const std::function<bool()> test = Bind(&SaveTestRoom::mTest, mShared, std::string("yes"));
     std::function<bool()> loadedTest;

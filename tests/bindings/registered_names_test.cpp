@@ -13,6 +13,7 @@
 #include "game/core/TakeUseGamesBase.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationB.h"
+#include "game/locations/LocationD.h"
 #include "scene/Clip.h"
 #include "scene/CommandManager.h"
 #include "scene/Controlers.h"
@@ -159,7 +160,7 @@ const std::vector<LocationEntry>& LocationTable()
     {"TLocationF", "void(ActiveObject&)",
      {"TLocationF::mF1ChestClick", "TLocationF::mF1GateClick", "TLocationF::mF1Locker1Click",
       "TLocationF::mF1Locker2Click", "TLocationF::mF1MaskClick1", "TLocationF::mF1MaskClick2",
-      "TLocationF::mF1MaskClick3"}},
+      "TLocationF::mF1MaskClick3", "TLocationF::FigureClick"}},
     {"TLocationG", "void(ActiveObject&)",
      {"TLocationG::mMoveStone", "TLocationG::mObservation1", "TLocationG::mObservation2",
       "TLocationG::mRiddle", "TLocationG::mSwitchToCenote", "TLocationG::mSwitchToDungeon",
@@ -395,8 +396,8 @@ TEST(RegisteredNames, TheTableHoldsEveryNameOnce)
         }
     }
     EXPECT_EQ(all.size(), count) << "a name is listed twice";
-    // 408 member functions (the game's 407 and the clip's removal) and two free functions.
-    EXPECT_EQ(count, 410u);
+    // 409 member functions (the game's 407, F's figure and the clip's removal) and two free functions.
+    EXPECT_EQ(count, 411u);
 }
 
 TEST(RegisteredNames, EveryEngineNameIsRegisteredWithItsSignatureAndForms)
@@ -542,6 +543,68 @@ TEST(RegisteredNames, TheTempleEntranceRegistersItsNineteenNamesOnceEachInOrder)
     using Shown = void (TLocationB::*)(ActiveObject&, bool);
     EXPECT_NE(dynamic_cast<const cFunctionInfo<Shown>*>(cFunctionInfoBase::FindByName("TLocationB::showtrace")),
               nullptr);
+}
+
+TEST(RegisteredNames, LocationDRegistersItsFiftyOneNamesOnceEachInTableOrderWithTheirKinds)
+{
+    using D = TLocationD;
+    enum eKind { A, C, U, I, B, II, W };
+    const std::vector<std::pair<const char*, eKind>> table = {
+        {"mShowObservableTutorial", I}, {"mReset", A}, {"mMakeBat", A}, {"mMakeGlowWorm", A},
+        {"mMakeMovingShadow", A}, {"mMakeEyes", A}, {"mGotoD1", C}, {"mGotoD2", C}, {"mGotoD3", C},
+        {"mD1AxisClick", C}, {"mD1LaunchWheelsClick", C}, {"mD1TableClick", C}, {"mD1CentralCircleClick", C},
+        {"mD1ExitClick", C}, {"mD1FireUse", U}, {"mD1CentralCircleUse", U}, {"mD1ScratchUse", U},
+        {"mD1CircleUse", U}, {"mD1AxisUse", U}, {"mD1ScratchClick", C}, {"mD1ChangeFireHint", I},
+        {"mD1WheelsGameExit", I}, {"mD1WheelsGameWon", A}, {"mD1CheckExitTrace", A}, {"mD2PlaySpider", A},
+        {"mD2CheckRubys", A}, {"mD2OpenDoors", A}, {"mD2EnableCubbys", A}, {"mD2Face2Click", C},
+        {"mD2Face1Click", C}, {"mD2Cubby1Click", C}, {"mD2Cubby2Click", C}, {"mD2SkeletonClick", C},
+        {"mD2ReliefsClick", C}, {"mD2Face2Use", U}, {"mD1Face2Use", U}, {"mD2CubbyUse", U},
+        {"mD2StonyPlateUse", U}, {"mD2SkeletonUse", U}, {"mD2ReliefsUse", U}, {"mD2Game1Win", B},
+        {"mD2Game2Win", B}, {"mD2CubbyOpen", I}, {"mD3CubbyClick", C}, {"mD3ButtonClick", C},
+        {"mD3PaintingsUse", U}, {"mD3CubbyUse", U}, {"mShowCutsceneOnEnd", A}, {"mGoNextScene", A},
+        // Registered apart, after the others.
+        {"mD1BlackRubyFromFire", W}, {"mD2ReturnRuby", II},
+    };
+    ASSERT_EQ(table.size(), 51u);
+    std::vector<std::string> registered;
+    for (const cFunctionInfoBase* record : cFunctionInfoBase::GetRegistered())
+        if (OwnerOf(record->GetName()) == "TLocationD")
+            registered.push_back(record->GetName());
+    ASSERT_EQ(registered.size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const std::string name = std::string("TLocationD::") + table[i].first;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(registered[i], name) << "in the table's order";
+        const cFunctionInfoBase* record = cFunctionInfoBase::FindByName(name);
+        ASSERT_NE(record, nullptr);
+        const cFunctionInfoBase* typed = nullptr;
+        switch (table[i].second) {
+        case A:
+            typed = dynamic_cast<const cFunctionInfo<void (D::*)()>*>(record);
+            break;
+        case C:
+            typed = dynamic_cast<const cFunctionInfo<void (D::*)(ActiveObject&)>*>(record);
+            break;
+        case U:
+            typed = dynamic_cast<const cFunctionInfo<eUseResult (D::*)(ActiveObject&, std::shared_ptr<Item>&)>*>(record);
+            break;
+        case I:
+            typed = dynamic_cast<const cFunctionInfo<void (D::*)(int)>*>(record);
+            break;
+        case B:
+            typed = dynamic_cast<const cFunctionInfo<void (D::*)(bool)>*>(record);
+            break;
+        case II:
+            typed = dynamic_cast<const cFunctionInfo<void (D::*)(int, int)>*>(record);
+            break;
+        case W:
+            typed = dynamic_cast<const cFunctionInfo<void (D::*)(std::weak_ptr<ActiveObject>,
+                                                                 std::shared_ptr<TImageExRenderable>,
+                                                                 std::shared_ptr<TImageExRenderable>)>*>(record);
+            break;
+        }
+        EXPECT_NE(typed, nullptr) << "registered with its kind";
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // game draws with OpenGL here because the buttons take their sizes and hit masks from their pictures.
 #include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
+#include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/LocationFactory.h"
@@ -14,6 +15,7 @@
 #include "game/frontend/QuestionScreen.h"
 #include "game/frontend/TrophyRoom.h"
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationD.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/TrapMiniGame.h"
@@ -182,6 +184,19 @@ public:
         return location;
     }
 
+    // Location D continued from the profile's current location, its first room built.
+    std::shared_ptr<TLocationD> LocationD()
+    {
+        const std::shared_ptr<TMenuScreen> menu = MenuWithProfile();
+        if (!menu)
+            return nullptr;
+        GetCurrentProfile()->SetCurrentLocation(TLocationD::kClassName);
+        menu->OnPlay();
+        const std::shared_ptr<TLocationD> d = WaitForTop<TLocationD>(30.0f);
+        Settle(2.5f);
+        return d;
+    }
+
     // A stand-in location with its in-game menu opened.
     std::shared_ptr<TStandInLocation> LocationWithMenu()
     {
@@ -213,17 +228,19 @@ public:
         if (lessonDone)
             ProfileAddCompletedGame(ClassName<T>());
         if constexpr (std::is_same_v<T, TwoMatchingMinigame>) {
-            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Matching")->GetTranslationAbsolute();
-            Click(at.x, at.y);
+            // The locations that open it are real ones: it comes over the host as they push it.
+            App().PushScreen(std::make_shared<TwoMatchingMinigame>(&App(), "Third"), false);
         } else if constexpr (std::is_same_v<T, TRotateGame>) {
             const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Rotate")->GetTranslationAbsolute();
             Click(at.x, at.y);
         } else if constexpr (std::is_same_v<T, TRiddleGame>) {
-            const MivoVector2 at = host->GetOwnScene()->GetClip("_root.Riddle")->GetTranslationAbsolute();
-            Click(at.x, at.y);
+            App().PushScreen(std::make_shared<TRiddleGame>(&App(), true, "F", "Riddle_F"), false);
         } else if constexpr (std::is_same_v<T, HiddenMatchingElements>) {
             const MivoVector2 at = host->GetOwnScene()->GetClip("_root.HiddenMatching")->GetTranslationAbsolute();
             Click(at.x, at.y);
+        } else if constexpr (std::is_same_v<T, TMinigameWheels2D>) {
+            // No stand-in launches the wheels: they come over the host as a location pushes them.
+            App().PushScreen(std::make_shared<TMinigameWheels2D>(&App(), "D"), false);
         } else {
             host->Launch("_root.Minigame");
         }
@@ -492,6 +509,7 @@ std::vector<SweepScreen> SweepScreens()
         {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
         {"Camp", [](ClickSweepTest& t) { ASSERT_TRUE(t.Camp()); }},
         {"MemoBoard", [](ClickSweepTest& t) { ASSERT_TRUE(t.Played<TMemoBoard>("TMemoBoard")); }},
+        {"LocationD", [](ClickSweepTest& t) { ASSERT_TRUE(t.LocationD()); }},
         {"InGameMenu",
          [](ClickSweepTest& t) {
              const auto location = t.LocationWithMenu();
@@ -524,7 +542,7 @@ std::vector<SweepScreen> SweepScreens()
         // A minigame's question button opens its rule pages (a location's shows a text panel without buttons).
         {"RulePages",
          [](ClickSweepTest& t) {
-             const auto game = t.Minigame<TMinigameWheels2D>("TLocationD", true);
+             const auto game = t.Minigame<TMinigameWheels2D>("TLocationI", true);
              ASSERT_TRUE(game);
              game->GetMenu()->OnQuestionClick();
              t.Settle(1.5f);
@@ -550,21 +568,21 @@ std::vector<SweepScreen> SweepScreens()
              t.Click(512.0f, 384.0f);
              t.Settle(1.5f);
          }},
-        {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationD", true)); }},
-        {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationD", false)); }},
+        {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationI", true)); }},
+        {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TLocationI", false)); }},
         {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationI", true)); }},
         {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TLocationI", false)); }},
-        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationF", true)); }},
+        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationI", true)); }},
         {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationI", true)); }},
         {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TLocationI", false)); }},
-        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationG", true)); }},
-        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationF", false)); }},
+        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationI", true)); }},
+        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TLocationI", false)); }},
         {"HiddenMatching",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationI", true)); }},
         {"HiddenMatchingLesson",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TLocationI", false)); }},
         {"TwoMatchingLesson",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationF", false)); }},
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TLocationI", false)); }},
     };
 }
 
@@ -582,7 +600,7 @@ using MinigameEndTabTest = ClickSweepTest;
 // and takes the click there.
 TEST_F(MinigameEndTabTest, LiesInsideTheScreenOnceSlidIn)
 {
-    const std::shared_ptr<TMinigameWheels2D> game = Minigame<TMinigameWheels2D>("TLocationD", true);
+    const std::shared_ptr<TMinigameWheels2D> game = Minigame<TMinigameWheels2D>("TLocationI", true);
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->GetMenu(), nullptr);
     TMenuWidget& menu = *game->GetMenu();

@@ -21,7 +21,9 @@
 #include "game/frontend/TrophyRoom.h"
 #include "game/frontend/TrophyRows.h"
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationD.h"
 #include "game/locations/StandInLocation.h"
+#include "game/minigames/MemoBoard.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
@@ -322,22 +324,21 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
     EXPECT_FALSE(menu->CreateLocationByName(""));
     EXPECT_FALSE(menu->GetScreenBlocker()->GetHitTestWhenHidden()) << "no match blocks nothing";
 
-    GetCurrentProfile()->SetCurrentLocation("TLocationF");
+    GetCurrentProfile()->SetCurrentLocation("TLocationB");
     menu->OnPlay();
     const std::shared_ptr<TStandInLocation> standIn = WaitForTop<TStandInLocation>();
     ASSERT_NE(standIn, nullptr);
-    EXPECT_EQ(standIn->GetClassName(), "TLocationF");
+    EXPECT_EQ(standIn->GetClassName(), "TLocationB");
     RunFor(0.5f);
     EXPECT_TRUE(App().GetNotebookData()->GetLocations().size() > 0);
     const auto& discovered = App().GetNotebookData()->GetDiscoveredLocations();
-    EXPECT_NE(std::find(discovered.begin(), discovered.end(), "F"), discovered.end());
+    EXPECT_NE(std::find(discovered.begin(), discovered.end(), "B"), discovered.end());
 
     // The object hands over to the next row.
     standIn->HandOver();
-    RunFor(0.5f);
-    const auto next = std::dynamic_pointer_cast<TStandInLocation>(App().GetTopScreen());
+    const std::shared_ptr<TMemoBoard> next = WaitForTop<TMemoBoard>(20.0f);
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->GetClassName(), "TLocationG");
+    EXPECT_EQ(next->GetClassName(), "TMemoBoard");
     EXPECT_EQ(App().GetScreenCount(), 2) << "the menu under the next location";
 
     // The HUD's exit leads back to the menu, which builds itself again.
@@ -349,20 +350,6 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
 TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    for (const char* name : {"TLocationD"}) {
-        SCOPED_TRACE(name);
-        auto location = ShowStandIn(name);
-        ASSERT_NE(location, nullptr);
-        RunFor(1.0f);
-        const int screens = App().GetScreenCount();
-        ClickObject(*location, "_root.Minigame", location->GetObjectButton("_root.Minigame"));
-        location->Launch("_root.Minigame");
-        ASSERT_NE(WaitForTop<TMinigameWheels2D>(), nullptr) << "over its loading";
-        EXPECT_EQ(App().GetScreenCount(), screens + 1) << "once at a time";
-        App().PopScreen();
-        App().PopScreen();
-        RunFor(0.2f);
-    }
     for (const char* name : {"TLocationI"}) {
         SCOPED_TRACE(name);
         auto location = ShowStandIn(name);
@@ -428,69 +415,6 @@ TEST_F(FrontDoorTest, StandInsOfRotateLocationsOpenTheirPipesByAClickAndHearOfTh
         EXPECT_EQ(App().GetTopScreen(), location) << "back in the location";
         EXPECT_EQ(App().GetScreenCount(), screens);
         rotate.reset();
-        App().PopScreen();
-        RunFor(0.2f);
-    }
-}
-
-TEST_F(FrontDoorTest, StandInsOfTwoMatchingLocationsOpenTheirInstanceByAClick)
-{
-    ASSERT_NE(WaitForMainMenu(), nullptr);
-    ASSERT_TRUE(UseProfile(1));
-    ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
-    struct Case {
-        const char* mLocation;
-        const char* mInstance;
-        // Skipped (a win), or left through the HUD's minigame exit (no win).
-        bool mSkip;
-    };
-    const Case cases[] = {
-        {"TLocationD", "First", true},
-        {"TLocationF", "Third", false},
-        {"TLocationF", "Third", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mLocation);
-        auto location = ShowStandIn(c.mLocation);
-        ASSERT_NE(location, nullptr);
-        // The scene comes out from under its cover before it takes clicks.
-        RunFor(1.0f);
-        ASSERT_NE(location->GetObjectButton("_root.Matching"), nullptr);
-        const int screens = App().GetScreenCount();
-        ClickMatching(*location);
-        std::shared_ptr<TwoMatchingMinigame> matching = WaitForTop<TwoMatchingMinigame>();
-        ASSERT_NE(matching, nullptr) << "over its loading";
-        EXPECT_EQ(matching->GetInstance(), c.mInstance);
-        location->Launch("_root.Matching");
-        location->Launch("_root.Minigame");
-        // Past the HUD's change into its minigame layout.
-        RunFor(2.5f);
-        EXPECT_EQ(App().GetTopScreen(), matching) << "one minigame at a time";
-        EXPECT_EQ(App().GetScreenCount(), screens + 1);
-
-        ASSERT_NE(matching->GetMenu(), nullptr);
-        if (c.mSkip)
-            matching->Skip();
-        else
-            ASSERT_TRUE(ClickButton(matching->GetMenu()->GetExitMinigameButton()));
-        EXPECT_EQ(location->GetMinigameWins(), c.mSkip ? 1 : 0) << "only a skip reaches the location as a win";
-        RunFor(2.5f);
-        EXPECT_EQ(App().GetTopScreen(), location) << "back in the location";
-        EXPECT_EQ(App().GetScreenCount(), screens);
-
-        // Once it has gone the object opens it again.
-        matching.reset();
-        ClickMatching(*location);
-        ASSERT_NE(WaitForTop<TwoMatchingMinigame>(), nullptr);
-        App().PopScreen();
-        App().PopScreen();
-        RunFor(0.2f);
-    }
-    for (const char* name : {"TLocationB"}) {
-        auto other = ShowStandIn(name);
-        RunFor(0.2f);
-        EXPECT_EQ(other->GetObjectButton("_root.Matching"), nullptr) << name;
-        EXPECT_EQ(other->GetOwnScene()->FindClip("_root.Matching", 0), nullptr) << name;
         App().PopScreen();
         RunFor(0.2f);
     }
@@ -604,7 +528,7 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     RunFor(2.0f);
 
     // A location: the close question and Escape's closing of it give the scene back; its arrow hands over.
-    auto location = ShowStandIn("TLocationF");
+    auto location = ShowStandIn("TLocationB");
     ASSERT_NE(location, nullptr);
     // Out from under its cover.
     RunFor(1.0f);
@@ -625,18 +549,18 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     EXPECT_FALSE(location->IsFrozen());
     EXPECT_FALSE(App().HasQuit());
     ClickObject(*location, "_root.Next", location->GetNextButton());
-    std::shared_ptr<TStandInLocation> next;
+    std::shared_ptr<GamesBase> next;
     EXPECT_FALSE(location->GetNextButton()->GetHitTestWhenHidden()) << "the arrow took the click";
     for (int i = 0; i < 1000 && !next; ++i) {
         Step();
         if (!App().IsLoadingSettled())
             WaitForLoading();
-        auto top = std::dynamic_pointer_cast<TStandInLocation>(App().GetTopScreen());
+        auto top = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
         if (top && top != location)
             next = top;
     }
     ASSERT_NE(next, nullptr) << "the arrow handed over after No";
-    EXPECT_EQ(next->GetClassName(), "TLocationG");
+    EXPECT_EQ(next->GetClassName(), "TMemoBoard");
     RunFor(0.5f);
 
     // The in-game menu's exit after No: its own question says where it goes, and Yes leaves to the menu.
@@ -660,7 +584,7 @@ TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     TMenuWidget::ResetSharedState();
-    auto location = ShowStandIn("TLocationD");
+    auto location = ShowStandIn("TLocationI");
     ASSERT_NE(location, nullptr);
     RunFor(0.5f);
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
@@ -674,8 +598,8 @@ TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
     RunFor(0.5f);
     EXPECT_TRUE(location->GetPanelHint()->IsActive());
     const std::string text = location->GetPanelHint()->GetText();
-    EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TLocationD");
-    EXPECT_NE(App().GetString(text).find(L"wheels"), std::wstring::npos) << "it says what the place offers";
+    EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TLocationI");
+    EXPECT_NE(App().GetString(text).find(L"trap"), std::wstring::npos) << "it says what the place offers";
 }
 
 TEST_F(FrontDoorTest, TheMenuComesBackWithOneSetOfButtonsAfterTheTrophyRoom)

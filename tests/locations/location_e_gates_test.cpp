@@ -292,6 +292,9 @@ TEST_F(LocationEGatesTest, FromPlayThroughTheGatesTheTraceAndCutsceneFourToF)
         if (music)
             if (const Song* song = music->FindSong(music->GetCurrentSongId()))
                 musicFading = musicFading || song->mFadeDuration < 0.0f;
+        // F's groups come in on the loader's thread, in real time.
+        if (!App().IsLoadingSettled())
+            WaitForLoading();
         next = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
         if (next && next.get() != oldE && next != cutscene)
             break;

@@ -14,6 +14,8 @@ protected:
 
 TEST_F(LocationLDisplayTest, TheCreditsAfterTheLastDoorShowTheirTitlePicture)
 {
+    // Only the frames read are worth drawing.
+    App().SetDrawEvery(25);
     std::shared_ptr<TLocationL> l = StartL();
     ASSERT_NE(l, nullptr);
     ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(*l));
@@ -33,6 +35,8 @@ TEST_F(LocationLDisplayTest, TheCreditsAfterTheLastDoorShowTheirTitlePicture)
     for (int i = 0; i < 1000 && !credits->IsRunning(); ++i)
         Step();
     RunFor(0.6f);
+    App().SetDrawEvery(1);
+    Step();
     ASSERT_EQ(credits->GetCurrentFrameIndex(), 0);
     const std::optional<uint32_t> title = FramePixel(322, 210);
     ASSERT_TRUE(title.has_value()) << "no frame to read";

@@ -11,7 +11,6 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
-#include "game/locations/StandInLocation.h"
 #include "game/minigames/LabHint.h"
 #include "game/minigames/Labirynth.h"
 #include "scene/Clip.h"
@@ -35,8 +34,14 @@ protected:
         mProfile = UseProfile(1);
         ASSERT_TRUE(mProfile);
     }
+    void TearDown() override
+    {
+        // The next location's objects go with the game.
+        mNext.reset();
+        GameFixture::TearDown();
+    }
 
-    // The labyrinth on the level, its next location a stand-in of location G unless none is wanted.
+    // The labyrinth on the level, its next location G unless none is wanted.
     std::shared_ptr<TLabirynth> Open(int level, bool tutorialDone = true, bool withNext = true)
     {
         if (tutorialDone)
@@ -62,6 +67,15 @@ protected:
     {
         const auto& log = SoundLog();
         return static_cast<int>(std::count(log.begin(), log.end(), "play " + sound));
+    }
+
+    // The next location, once on top, taken off the screens again and let go.
+    void LeaveNext()
+    {
+        if (App().GetTopScreen() == mNext)
+            App().PopScreen();
+        RunFor(0.5f);
+        mNext.reset();
     }
 
     std::vector<std::string> Events() const
@@ -142,7 +156,9 @@ TEST_F(LabyrinthSceneTest, BothLevelsAreWonWithTheirArrowsAfterTheShortListMisse
         EXPECT_EQ(Played(TMinigameBase::kFinishSound), 1);
         EXPECT_EQ(mFinished, 1);
         EXPECT_EQ(Events(), (std::vector<std::string>{"StageStarted", "StageCompleted", "MinigameCompleted"}));
-        EXPECT_EQ(App().GetTopScreen(), mNext) << "the next location was pushed";
+        EXPECT_TRUE(WaitForScreen(mNext)) << "the next location was pushed, once its pictures are in";
+        // The location goes before the next round: it would hear of that round's events and read its save.
+        LeaveNext();
         EXPECT_EQ(game->GetNextLocation(), nullptr) << "and let go";
     }
 }
@@ -193,8 +209,10 @@ TEST_F(LabyrinthSceneTest, SkipAndTheCloseGoOnToTheNextLocationWhenThereIsOne)
         EXPECT_EQ(mFinished, 1);
         EXPECT_EQ(Played(TMinigameBase::kFinishSound), 0);
         EXPECT_EQ(Events(), (std::vector<std::string>{"StageStarted", "StageFailed", "MinigameSkipped"}));
-        if (withNext)
-            EXPECT_EQ(App().GetTopScreen(), mNext);
+        if (withNext) {
+            EXPECT_TRUE(WaitForScreen(mNext));
+            LeaveNext();
+        }
         else
             EXPECT_NE(App().GetTopScreen(), game) << "only removed";
         EXPECT_FALSE(menu->GetExitMinigameButton() && menu->GetExitMinigameButton()->mVisible &&
@@ -265,50 +283,6 @@ TEST_F(LabyrinthSceneTest, AFreshProfilesTutorialRunsItsFiveStepsOnce)
     auto again = Open(1, false);
     RunFor(2.0f);
     EXPECT_EQ(again->GetTutorialStep(), 0);
-}
-
-TEST_F(LabyrinthSceneTest, StandInsFAndJOpenTheirLabyrinthAndItHandsOverToTheNextLocation)
-{
-    ProfileAddCompletedGame(TLabirynth::kClassName);
-    struct Case {
-        const char* mLocation;
-        const char* mLevelFile;
-        int mLevel;
-        const char* mNext;
-    };
-    const Case cases[] = {
-        {"TLocationF", TLabirynth::kDefaultLevel, 1, "TLocationG"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mLocation);
-        std::shared_ptr<TStandInLocation> location = ShowStandIn(c.mLocation);
-        ASSERT_NE(location, nullptr);
-        RunFor(1.0f);
-        const std::shared_ptr<ButtonEx> object = location->GetObjectButton("_root.Labirynth");
-        ASSERT_NE(object, nullptr);
-        // Pictures have no size on the null renderer: the object gets its picture's size around its clip.
-        const MivoVector2 at = location->GetOwnScene()->GetClip("_root.Labirynth")->GetTranslationAbsolute();
-        object->SetBounds(static_cast<int>(at.x) - 60, static_cast<int>(at.y) - 60, 120, 120);
-        const int screens = App().GetScreenCount();
-        Click(at.x, at.y);
-        std::shared_ptr<TLabirynth> labyrinth = WaitForTop<TLabirynth>();
-        ASSERT_NE(labyrinth, nullptr);
-        EXPECT_EQ(labyrinth->GetLevelFile(), c.mLevelFile);
-        EXPECT_EQ(App().GetScreenCount(), screens + 1) << "over the location";
-
-        LabyrinthDriver driver(*this);
-        ASSERT_TRUE(driver.Win(*labyrinth, c.mLevel));
-        EXPECT_EQ(labyrinth->GetLevel()->GetWidth(), static_cast<int>(LevelMap(c.mLevel).front().size()) / 2);
-        RunFor(0.5f);
-        // K is a location of its own; G still a stand-in.
-        const std::shared_ptr<GamesBase> next = WaitForTop<GamesBase>();
-        ASSERT_NE(next, nullptr);
-        EXPECT_EQ(next->GetClassName(), c.mNext);
-        EXPECT_EQ(App().GetScreenCount(), screens) << "the stand-in and the labyrinth are gone";
-        EXPECT_EQ(location->GetMinigameWins(), 1);
-        App().PopScreen();
-        RunFor(0.2f);
-    }
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
-#include "game/locations/StandInLocation.h"
 #include "game/minigames/RiddleGame.h"
 #include "graphics/Font.h"
 #include "resources/ResourceManager.h"
@@ -514,36 +513,6 @@ TEST_F(RiddleTest, TheTutorialZoomsOntoTheFirstTurnableToothOncePerProfile)
     RunFor(1.0f);
     EXPECT_TRUE(ProfileIsGameCompleted(TRiddleGame::kTutorialName));
     EXPECT_NE(game->GetLetters()[0][1], before[0][1]) << "the click turned the tooth";
-}
-
-TEST_F(RiddleTest, StandInsFAndGOpenTheirChestByAClickAndHearOfTheWin)
-{
-    ProfileAddCompletedGame(TRiddleGame::kTutorialName);
-    for (const char* name : {"TLocationF", "TLocationG"}) {
-        SCOPED_TRACE(name);
-        std::shared_ptr<TStandInLocation> location = ShowStandIn(name);
-        ASSERT_NE(location, nullptr);
-        RunFor(1.0f);
-        const std::shared_ptr<ButtonEx> object = location->GetObjectButton("_root.Riddle");
-        ASSERT_NE(object, nullptr);
-        const MivoVector2 at = location->GetOwnScene()->GetClip("_root.Riddle")->GetTranslationAbsolute();
-        object->SetBounds(static_cast<int>(at.x) - 60, static_cast<int>(at.y) - 60, 120, 120);
-        const int screens = App().GetScreenCount();
-        Click(at.x, at.y);
-        std::shared_ptr<TRiddleGame> riddle = WaitForTop<TRiddleGame>();
-        ASSERT_NE(riddle, nullptr);
-        EXPECT_EQ(riddle->GetLetter(), std::string(name).substr(9));
-        EXPECT_EQ(riddle->GetRiddleName(), "Riddle_" + riddle->GetLetter());
-        EXPECT_EQ(App().GetScreenCount(), screens + 1);
-        RunFor(0.5f);
-        ASSERT_TRUE(SolveChest(*riddle));
-        RunFor(TRiddleGame::kCloseDelay + 0.2f);
-        EXPECT_EQ(location->GetMinigameWins(), 1);
-        EXPECT_EQ(App().GetTopScreen(), location);
-        riddle.reset();
-        App().PopScreen();
-        RunFor(0.2f);
-    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // glow in the goal's colour, and five arms at their angles after a solved stage.
 #include "WheelsSceneFixture.h"
 
+#include "game/core/Hint.h"
 #include "tools/qm-data/Wheels.h"
 
 #include <cmath>
@@ -111,6 +112,32 @@ TEST_F(WheelsDisplayTest, FiveArmsStandAtTheirAnglesAfterAStage)
         EXPECT_FALSE(PixelIs(centre, kArm, 40));
     }
     EXPECT_FALSE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 45.0f, kArmSample), kArm)) << "the old first angle";
+}
+
+TEST_F(WheelsDisplayTest, AFirstGameDrawsItsTutorialsMessageOverTheTable)
+{
+    const auto game = Open("D", kNoStoredCount, std::string(), false);
+    ASSERT_NE(game, nullptr);
+    RunFor(1.5f);
+    ASSERT_TRUE(WaitForLoading());
+    ASSERT_TRUE(game->GetPanelHint()->IsActive());
+    EXPECT_EQ(game->GetPanelHint()->GetText(), "WHEELS2D_TUT_LAUNCH");
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> with = FramePixels(width, height);
+    ASSERT_FALSE(with.empty());
+    game->HidePanel();
+    RunFor(1.0f);
+    int width2 = 0;
+    int height2 = 0;
+    const std::vector<uint32_t> without = FramePixels(width2, height2);
+    ASSERT_EQ(with.size(), without.size());
+    // The message stands over the scene: many pixels of the frame's middle band change when it goes.
+    int changed = 0;
+    for (int y = height / 4; y < 3 * height / 4; y += 4)
+        for (int x = width / 4; x < 3 * width / 4; x += 4)
+            changed += with[static_cast<size_t>(y * width + x)] != without[static_cast<size_t>(y * width + x)] ? 1 : 0;
+    EXPECT_GT(changed, 200) << "the message was drawn";
 }
 
 } // namespace

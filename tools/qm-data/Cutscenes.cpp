@@ -97,6 +97,23 @@ std::string Cutscene8()
            "</cutscene>\n";
 }
 
+// Location G's: the tunnel out of the cenote, from G's own groups' pictures only.
+std::string Cutscene5()
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<cutscene>\n"
+           "  <frame time=\"2\">\n"
+           "    <image name=\"IMAGE_CUTSCENE_5\" positionX=\"512\" positionY=\"360\" fadeInTime=\"0.3\" time=\"1.4\" fadeOutTime=\"0.3\"/>\n"
+           "    <text sText=\"L#CUTSCENE_5_1\" positionX=\"512\" positionY=\"640\" fadingTime=\"0.3\" time=\"1.2\"/>\n"
+           "    <sound id=\"" + std::string(kSound) + "\" delay=\"0.2\"/>\n"
+           "  </frame>\n"
+           "  <frame time=\"2\">\n"
+           "    <image name=\"IMAGE_G2_TUNNEL\" positionX=\"512\" positionY=\"360\" time=\"2\"/>\n"
+           "    <text sText=\"L#CUTSCENE_5_2\" positionX=\"512\" positionY=\"640\"/>\n"
+           "  </frame>\n"
+           "</cutscene>\n";
+}
+
 // Location H's: the gate opens, from its own group's picture only.
 std::string Cutscene6()
 {
@@ -189,6 +206,8 @@ std::vector<CutscenePicture> CutscenePictures()
         // Location K's cutscene loads the groups "Cutscene7" and "Cutscene8".
         {"IMAGE_CUTSCENE_8", "Cutscene8", "cutscenes/Cutscene8", 400, 240, Shape::Rectangle, ""},
         {"IMAGE_CUTSCENE_7_BRIDGE", "Cutscene7", "cutscenes/Cutscene7Bridge", 200, 80, Shape::Bar, ""},
+        // Location G's cutscene loads G's groups and "Cutscene5".
+        {"IMAGE_CUTSCENE_5", "Cutscene5", "cutscenes/Cutscene5", 400, 240, Shape::Rectangle, ""},
     };
 }
 
@@ -210,6 +229,11 @@ PropertyRows CutsceneTexts()
     rows.emplace_back("CUTSCENE6_TEXT2", "The children must be close now.");
     rows.emplace_back("CUTSCENE_8_1", "Cutscene 8: the kidnappers cross the bridge");
     rows.emplace_back("CUTSCENE_8_2", "Cutscene 8: and look back at the hall");
+    rows.emplace_back("CUTSCENE_5_1", "Cutscene 5: the raft carries the player into the tunnel");
+    rows.emplace_back("CUTSCENE_5_2", "Cutscene 5: and out into the caves beyond");
+    // The notebook's note of cutscene 5.
+    rows.emplace_back("CUTSCENE5_TEXT1", "A raft took me through the tunnel behind the cenote.");
+    rows.emplace_back("CUTSCENE5_TEXT2", "The children's footprints went on into the caves.");
     return rows;
 }
 
@@ -231,7 +255,8 @@ bool AddCutsceneFiles(DataFolder& out, std::string* error)
             return Fail(error, out.GetError());
     }
     if (!out.AddText(Archive::Main, "properties/Cutscenes/Cutscene6.xml", Cutscene6()) ||
-        !out.AddText(Archive::Main, "properties/Cutscenes/Cutscene8.xml", Cutscene8()))
+        !out.AddText(Archive::Main, "properties/Cutscenes/Cutscene8.xml", Cutscene8()) ||
+        !out.AddText(Archive::Main, "properties/Cutscenes/Cutscene5.xml", Cutscene5()))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, "properties/SceneCutscene.xml",
                     OverlayScene("IMAGE_CUTSCENE_SKIP", "IMAGE_CUTSCENE_CLICK_TO_CONTINUE"), error) &&

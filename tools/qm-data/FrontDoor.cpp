@@ -233,16 +233,9 @@ std::vector<StandInObject> StandInObjects(const std::string& className)
     const StandInObject wheelsOrTrap = {"Minigame", 900, 560};
     const StandInObject matching = {"Matching", 900, 240};
     const StandInObject rotate = {"Rotate", 900, 100};
-    const StandInObject labyrinth = {"Labirynth", 700, 560};
     const StandInObject sliders = {"Sliders", 700, 240};
     const StandInObject hiddenMatching = {"HiddenMatching", 500, 240};
     const StandInObject riddle = {"Riddle", 300, 240};
-    if (className == "TLocationD")
-        return {wheelsOrTrap, matching};
-    if (className == "TLocationF")
-        return {matching, labyrinth, riddle};
-    if (className == "TLocationG")
-        return {riddle};
     if (className == "TLocationI")
         return {wheelsOrTrap, sliders, rotate, hiddenMatching};
     return {};
@@ -265,8 +258,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TLocationD", "TLocationF",
-            "TLocationG", "TLocationI"};
+    return {"TLocationB", "TLocationI"};
 }
 
 std::string StandInLocationGroup(const std::string& name)
@@ -279,14 +271,8 @@ PropertyRows StandInTexts()
     PropertyRows rows;
     for (const std::string& name : StandInLocationNames()) {
         std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
-        if (name == "TLocationD")
-            text += "; the diamonds open its wheels and its matching pictures";
-        else if (name == "TLocationI")
+        if (name == "TLocationI")
             text += "; the diamonds open its trap, its sliding blocks, its pipes and its golden lids";
-        else if (name == "TLocationF")
-            text += "; the diamonds open its matching pictures, its labyrinth and its riddle chest";
-        else if (name == "TLocationG")
-            text += "; the diamond opens its riddle chest";
         rows.emplace_back("TESTLOC_HELP_" + name, text + ".");
     }
     return rows;

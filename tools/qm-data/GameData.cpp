@@ -42,8 +42,11 @@
 #include "tools/qm-data/Labyrinth.h"
 #include "tools/qm-data/LocationJData.h"
 #include "tools/qm-data/LocationLData.h"
+#include "tools/qm-data/LocationDData.h"
 #include "tools/qm-data/LocationEData.h"
 #include "tools/qm-data/LocationK.h"
+#include "tools/qm-data/LocationG.h"
+#include "tools/qm-data/LocationFData.h"
 #include "tools/qm-data/LocationHData.h"
 #include "tools/qm-data/Wheels.h"
 
@@ -220,6 +223,8 @@ const SoundSpec kSounds[] = {
     {"SND_COMMON_ROCK_OK", SoundSpec::Wav},
     // The gates of J and K rise with it.
     {"SOUND_GATE_MOVE", SoundSpec::Wav},
+    // E's root and F's gate key.
+    {"SND_COMMON_HAMER_HIT", SoundSpec::Wav},
     {CutsceneSound(), SoundSpec::Wav},
 };
 
@@ -428,9 +433,12 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddLabyrinth(second, out, error) ||
         !AddRotateData(second, out, error) ||
         !AddHiddenMatching(second, out, error) ||
+        !AddLocationD(second, out, error) ||
         !AddLocationK(second, out, error) ||
+        !AddLocationG(second, out, error) ||
         !AddLocationH(second, out, error) ||
         !AddLocationE(second, out, error) ||
+        !AddLocationF(second, out, error) ||
         !AddRiddleData(second, out, error) ||
         !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||
         !AddMemoBoardData(second, out, error) ||

@@ -195,7 +195,7 @@ LocationGroup Group(int sub)
         p.push_back({"IMAGE_E1_ROOT", 160, 40, Shape::Bar, true});
         p.push_back({"IMAGE_E1_HEAD", 50, 50, Shape::Ellipse, true});
         g.mSounds = {"SND_COMMON_LIANAS_CUT", "SND_COMMON_STONE_MOVE", "SND_COMMON_BRANCH_FILL",
-                     "SND_COMMON_ROOT_CUT",   "SND_COMMON_ROOT_CUT_LAST", "SND_COMMON_HAMER_HIT",
+                     "SND_COMMON_ROOT_CUT",   "SND_COMMON_ROOT_CUT_LAST",
                      "SND_COMMON_FRUIT_PICKUP", "SND_COMMON_AXE", "SND_E2_WATER", "SND_E_ITEM_USED",
                      "SND_E_WATERSPLASH",     kPick, kDrop};
     } else if (sub == 2) {

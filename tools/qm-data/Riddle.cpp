@@ -105,7 +105,8 @@ std::vector<sPicture> Pictures()
         {kGroup, kAtlas, "IMAGE_DUNGEON_RIDDLE_SIGN", PaintPlaceholder(70, 70, Shape::Diamond, {"SIGN"})},
     };
     for (const sChest& chest : kChests)
-        pictures.push_back({chest.mGroup, chest.mAtlas, chest.mItemImage,
+        if (std::string(chest.mLetter) != "G")
+            pictures.push_back({chest.mGroup, chest.mAtlas, chest.mItemImage,
                             PaintPlaceholder(120, 90, Shape::Ellipse, {chest.mItemImage})});
     return pictures;
 }
@@ -113,9 +114,10 @@ std::vector<sPicture> Pictures()
 bool AddPictures(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
     std::vector<sPicture> pictures = Pictures();
-    for (const char* atlasFile : {kAtlas, kChests[1].mAtlas, kChests[2].mAtlas}) {
+    // G's chest picture lies in G's atlas, which location G's writer makes.
+    for (const char* atlasFile : {kAtlas, kChests[1].mAtlas}) {
         AtlasBuilder atlas(atlasFile, kTextureFolder, 512, 512);
-        for (const char* group : {kGroup, kChests[1].mGroup, kChests[2].mGroup}) {
+        for (const char* group : {kGroup, kChests[1].mGroup}) {
             bool opened = false;
             for (sPicture& picture : pictures) {
                 if (std::string(picture.mAtlas) != atlasFile || std::string(picture.mGroup) != group)
@@ -137,10 +139,6 @@ bool AddPictures(ManifestWriter& manifest, DataFolder& out, std::string* error)
     if (!out.Add(Archive::Main, background + ".png",
                  EncodePng(PaintPlaceholder(1024, 768, Shape::Rectangle, {"DUNGEON_RIDDLE_BACKGROUND"}))))
         return Fail(error, out.GetError());
-    // G's riddle also names the groups of G's second sub-scene and of its cutscene; they are declared here until
-    // their own pictures fill them.
-    for (const char* group : {"MacroG2", "Cutscene5"})
-        manifest.BeginSection(group, "");
     manifest.BeginSection(kGroup, kSoundFolder);
     for (const char* sound : kSounds)
         if (!AddToneSound(out, manifest, Archive::Main, kSoundFolder, sound, 0.25, error))

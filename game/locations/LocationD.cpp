@@ -1,0 +1,358 @@
+// TLocationD: construction, resource groups, the own state in the location save, the room switch, the item and
+// modal-click hooks, and the registration of its named handlers. The build is in LocationDBuild.cpp, the play
+// in LocationDPlay.cpp.
+#include "game/locations/LocationD.h"
+
+#include "app/MivoAppBase.h"
+#include "bindings/BoundCall.h"
+#include "bindings/FunctionInfoRecord.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/MinigamePointer.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/minigames/RiddleGame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
+#include "game/minigames/Wheels2D.h"
+#include "scene/Command.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Scene.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/vector.hpp>
+
+namespace Mivo {
+
+namespace {
+
+const char* const kFireSound = "SOUND_D_FIRE";
+
+} // namespace
+
+TLocationD::TLocationD()
+{
+    SetUpSubGames({&d1, &d2, &d3}, {}, true);
+    for (sSubGame* s : {&d1, &d2, &d3})
+        if (!s->mScene)
+            s->mScene = Scene::Create();
+    SetCurrentSubGame(&d1);
+    ResetPuzzleState();
+}
+
+TLocationD::TLocationD(MivoAppBase* app) : TLocationBase(app)
+{
+    SetUpSubGames({&d1, &d2, &d3});
+    for (sSubGame* s : {&d1, &d2, &d3})
+        if (!s->mScene)
+            s->mScene = Scene::Create();
+    SetCurrentSubGame(&d1);
+    ResetPuzzleState();
+}
+
+TLocationD::~TLocationD()
+{
+    ReleaseShared();
+    mCutscene.reset();
+    mMatchingGame.reset();
+    mRiddleGame.reset();
+    mWheelsGame.reset();
+    ResetOwnState();
+    mListContent.reset();
+}
+
+const TLocationBase::sLocationDesc& TLocationD::GetDesc() const
+{
+    static const sLocationDesc desc = [] {
+        sLocationDesc d;
+        d.mNotebookId = "D1";
+        d.mLocalizedFiles = {"properties\\localized\\D1.xml", "properties\\localized\\D2.xml",
+                             "properties\\localized\\D3.xml", "properties\\localized\\Tutorial.xml"};
+        d.mSceneFiles = {"properties\\SceneD1.xml", "properties\\SceneD2.xml", "properties\\SceneD3.xml"};
+        d.mCriticalMoments = "properties/CryticMoments/D.xml";
+        d.mObservations = 2;
+        d.mTraces = 1;
+        d.mGivesMachete = true;
+        // The attach takes the cover away at once.
+        d.mCoverOffAtAttach = true;
+        return d;
+    }();
+    return desc;
+}
+
+void TLocationD::GetResourceGroups(NameList& groups, NameList& atlases)
+{
+    for (const char* group : {"MacroD1Game", "MacroD2Game", "MacroD3Game"})
+        groups.push_back(group);
+    for (const char* atlas : {"properties/atlases/Location_D1_atlas.xml", "properties/atlases/Location_D2_atlas.xml",
+                              "properties/atlases/Location_D3_atlas.xml"})
+        atlases.push_back(atlas);
+}
+
+void TLocationD::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
+{
+    for (const char* group : {"WheelsMinigame2D", "RiddleMinigame", "TwoMatchingMinigame"})
+        groups.push_back(group);
+    for (const char* atlas :
+         {"properties/atlases/Minigame_Riddle_atlas.xml", "properties/atlases/Minigame_TwoMatching_atlas.xml",
+          "properties/atlases/Minigame_Wheels_atlas.xml"})
+        atlases.push_back(atlas);
+    // The cutscene's pictures travel with the minigames', not with the location's own.
+    groups.push_back("Cutscene3");
+    atlases.push_back("properties/atlases/Cutscene3_atlas.xml");
+}
+
+// ---------------------------------------------------------------- state
+
+void TLocationD::ResetPuzzleState()
+{
+    mPuzzleFlags.fill(false);
+    // The small wheel sits on its axis from the start.
+    mPuzzleFlags[wheelOnAxis1] = true;
+    mPuzzleCounters.fill(0);
+}
+
+void TLocationD::ResetOwnState()
+{
+    mExitObject.reset();
+    mTableObject.reset();
+    mFireSlots.clear();
+    mFrontCircles.clear();
+    mCentralCircle.reset();
+    mWheelsPointer.reset();
+    if (mShadowCommand) {
+        mShadowCommand->Stop();
+        mShadowCommand.reset();
+    }
+    mWheelsGame.reset();
+    mD2BackArrowObject.reset();
+    mStonyPlate1.reset();
+    mStonyPlate2.reset();
+    mRiddlePointer.reset();
+    mMatchingPointer.reset();
+    mCubby1.reset();
+    mCubby2.reset();
+    mSkeleton.reset();
+    mPaintings.clear();
+    mButtonList.reset();
+    mLastButton.reset();
+    mGlowWormPath.clear();
+    for (std::shared_ptr<ChangeLocationPtr>* arrow : mArrows)
+        arrow->reset();
+    mCubby1Hint.reset();
+    mCubby2Hint.reset();
+    mWheelsPointerHint.reset();
+    mRiddleGame.reset();
+    mMatchingGame.reset();
+    mSceneReady = false;
+    mObservationTutorialTried = false;
+    mPickedFromScene = false;
+    // A fresh build starts from the first state; a load reads the flags back over this.
+    ResetPuzzleState();
+}
+
+void TLocationD::WriteState(boost::archive::binary_oarchive& ar)
+{
+    for (bool& flag : mPuzzleFlags)
+        ar << flag;
+    for (int32_t& counter : mPuzzleCounters)
+        ar << counter;
+    ar << mExitObject << mTableObject;
+    ar << mFireSlots << mFrontCircles;
+    ar << mCentralCircle << mWheelsPointer << mShadowCommand;
+    ar << mD2BackArrowObject << mStonyPlate1 << mStonyPlate2 << mRiddlePointer << mMatchingPointer << mCubby1
+       << mCubby2 << mSkeleton;
+    ar << mPaintings << mButtonList << mLastButton << mGlowWormPath;
+    ar << mArrowD1toD2 << mArrowD1toD3 << mArrowD2toD1 << mArrowD3toD1 << mExitArrow;
+    ar << mCubby1Hint << mCubby2Hint << mWheelsPointerHint;
+    ar << mSceneReady << mObservationTutorialTried;
+}
+
+void TLocationD::ReadState(boost::archive::binary_iarchive& ar)
+{
+    for (bool& flag : mPuzzleFlags)
+        ar >> flag;
+    for (int32_t& counter : mPuzzleCounters)
+        ar >> counter;
+    ar >> mExitObject >> mTableObject;
+    ar >> mFireSlots >> mFrontCircles;
+    ar >> mCentralCircle >> mWheelsPointer >> mShadowCommand;
+    ar >> mD2BackArrowObject >> mStonyPlate1 >> mStonyPlate2 >> mRiddlePointer >> mMatchingPointer >> mCubby1 >>
+        mCubby2 >> mSkeleton;
+    ar >> mPaintings >> mButtonList >> mLastButton >> mGlowWormPath;
+    ar >> mArrowD1toD2 >> mArrowD1toD3 >> mArrowD2toD1 >> mArrowD3toD1 >> mExitArrow;
+    ar >> mCubby1Hint >> mCubby2Hint >> mWheelsPointerHint;
+    ar >> mSceneReady >> mObservationTutorialTried;
+    AfterStateRead();
+}
+
+// ---------------------------------------------------------------- rooms
+
+std::shared_ptr<Scene> TLocationD::CurrentScene() const
+{
+    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
+}
+
+void TLocationD::StopShadow()
+{
+    if (!mShadowCommand)
+        return;
+    mShadowCommand->Stop();
+    mShadowCommand.reset();
+}
+
+void TLocationD::SwitchToSubScene(sSubGame* target)
+{
+    if (target == nullptr || target == mCurrentSubGame)
+        return;
+    mSceneReady = false;
+    ShowMessage("", 0, 0.2f);
+    OnModalClick();
+    if (In(d1)) {
+        StopSound(kFireSound, true);
+        StopShadow();
+    }
+    const std::shared_ptr<TMenuWidget> menu = GetMenu();
+    if (In(d3) && mButtonList) {
+        mButtonList->mSetActive(false);
+        if (mInventory)
+            mInventory->mSetActive(false);
+        if (menu)
+            menu->ChangeMode(0, mInventory ? Action(nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true))
+                                           : Action());
+    }
+    if (target == &d3 && mButtonList && mButtonList->IsStarted()) {
+        DropCarriedItem();
+        if (mInventory)
+            mInventory->mSetActive(false);
+        mButtonList->mSetActive(false);
+        if (menu)
+            menu->ChangeMode(1, nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mButtonList, true));
+    }
+    SwitchSubGame(target);
+    if (In(d1)) {
+        PlaySound(kFireSound, 0, 1.0, true, 9999.0f, false);
+        // A fresh loop: the first walk comes a while after the arrival, never at once.
+        StopShadow();
+        if (!mPuzzleFlags[gateOpened])
+            mMakeMovingShadow();
+    }
+    if (In(d1))
+        mPuzzleFlags[d1NotEntered] = false;
+    else if (In(d2))
+        mPuzzleFlags[d2NotEntered] = false;
+    else if (In(d3))
+        mPuzzleFlags[d3NotEntered] = false;
+    mSceneReady = true;
+}
+
+void TLocationD::OnModalClick()
+{
+    TLocationBase::OnModalClick();
+    if (!mObservationTutorialTried && mSceneReady && In(d2)) {
+        mObservationTutorialTried = true;
+        // On the next update: the release of this very click would otherwise end the tutorial's zoom at once.
+        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mShowObservableTutorial, this, 0), 0.0f, 0.0f);
+    }
+}
+
+void TLocationD::OnItemTaken(bool fromContainer, bool fromScene)
+{
+    mPickedFromScene = fromScene && !fromContainer;
+    OnItemPicked();
+    mPickedFromScene = false;
+}
+
+void TLocationD::OnItemPicked()
+{
+    // Deliberately without the take/use body: D has no list that takes items.
+    if (!mCarried || mCarried->GetName() != kWheel.mName || !mPickedFromScene)
+        return;
+    ++mPuzzleCounters[wheelsPicked];
+    CheckWheelsPicked();
+}
+
+void TLocationD::CheckWheelsPicked()
+{
+    if (mPuzzleCounters[wheelsPicked] == 3 && mCriticalMoments)
+        ShowTimedMessage(mCriticalMoments);
+}
+
+void TLocationD::OnObjectClicked(ActiveObject& object)
+{
+    TLocationBase::OnObjectClicked(object);
+    for (const std::shared_ptr<ActiveObject>& slot : mFireSlots)
+        if (slot.get() == &object) {
+            FireSlotClick(object);
+            return;
+        }
+}
+
+// ---------------------------------------------------------------- registrations, in the table's order
+
+MIVO_REGISTER_HANDLER(TLocationD, mShowObservableTutorial);
+MIVO_REGISTER_HANDLER(TLocationD, mReset);
+MIVO_REGISTER_HANDLER(TLocationD, mMakeBat);
+MIVO_REGISTER_HANDLER(TLocationD, mMakeGlowWorm);
+MIVO_REGISTER_HANDLER(TLocationD, mMakeMovingShadow);
+MIVO_REGISTER_HANDLER(TLocationD, mMakeEyes);
+MIVO_REGISTER_HANDLER(TLocationD, mGotoD1);
+MIVO_REGISTER_HANDLER(TLocationD, mGotoD2);
+MIVO_REGISTER_HANDLER(TLocationD, mGotoD3);
+MIVO_REGISTER_HANDLER(TLocationD, mD1AxisClick);
+MIVO_REGISTER_HANDLER(TLocationD, mD1LaunchWheelsClick);
+MIVO_REGISTER_HANDLER(TLocationD, mD1TableClick);
+MIVO_REGISTER_HANDLER(TLocationD, mD1CentralCircleClick);
+MIVO_REGISTER_HANDLER(TLocationD, mD1ExitClick);
+MIVO_REGISTER_HANDLER(TLocationD, mD1FireUse);
+MIVO_REGISTER_HANDLER(TLocationD, mD1CentralCircleUse);
+MIVO_REGISTER_HANDLER(TLocationD, mD1ScratchUse);
+MIVO_REGISTER_HANDLER(TLocationD, mD1CircleUse);
+MIVO_REGISTER_HANDLER(TLocationD, mD1AxisUse);
+MIVO_REGISTER_HANDLER(TLocationD, mD1ScratchClick);
+MIVO_REGISTER_HANDLER(TLocationD, mD1ChangeFireHint);
+MIVO_REGISTER_HANDLER(TLocationD, mD1WheelsGameExit);
+MIVO_REGISTER_HANDLER(TLocationD, mD1WheelsGameWon);
+MIVO_REGISTER_HANDLER(TLocationD, mD1CheckExitTrace);
+MIVO_REGISTER_HANDLER(TLocationD, mD2PlaySpider);
+MIVO_REGISTER_HANDLER(TLocationD, mD2CheckRubys);
+MIVO_REGISTER_HANDLER(TLocationD, mD2OpenDoors);
+MIVO_REGISTER_HANDLER(TLocationD, mD2EnableCubbys);
+MIVO_REGISTER_HANDLER(TLocationD, mD2Face2Click);
+MIVO_REGISTER_HANDLER(TLocationD, mD2Face1Click);
+MIVO_REGISTER_HANDLER(TLocationD, mD2Cubby1Click);
+MIVO_REGISTER_HANDLER(TLocationD, mD2Cubby2Click);
+MIVO_REGISTER_HANDLER(TLocationD, mD2SkeletonClick);
+MIVO_REGISTER_HANDLER(TLocationD, mD2ReliefsClick);
+MIVO_REGISTER_HANDLER(TLocationD, mD2Face2Use);
+MIVO_REGISTER_HANDLER(TLocationD, mD1Face2Use);
+MIVO_REGISTER_HANDLER(TLocationD, mD2CubbyUse);
+MIVO_REGISTER_HANDLER(TLocationD, mD2StonyPlateUse);
+MIVO_REGISTER_HANDLER(TLocationD, mD2SkeletonUse);
+MIVO_REGISTER_HANDLER(TLocationD, mD2ReliefsUse);
+MIVO_REGISTER_HANDLER(TLocationD, mD2Game1Win);
+MIVO_REGISTER_HANDLER(TLocationD, mD2Game2Win);
+MIVO_REGISTER_HANDLER(TLocationD, mD2CubbyOpen);
+MIVO_REGISTER_HANDLER(TLocationD, mD3CubbyClick);
+MIVO_REGISTER_HANDLER(TLocationD, mD3ButtonClick);
+MIVO_REGISTER_HANDLER(TLocationD, mD3PaintingsUse);
+MIVO_REGISTER_HANDLER(TLocationD, mD3CubbyUse);
+MIVO_REGISTER_HANDLER(TLocationD, mShowCutsceneOnEnd);
+MIVO_REGISTER_HANDLER(TLocationD, mGoNextScene);
+// The two kinds of their own come after the table's others, as their registrations are made apart.
+MIVO_REGISTER_HANDLER(TLocationD, mD1BlackRubyFromFire);
+MIVO_REGISTER_HANDLER(TLocationD, mD2ReturnRuby);
+
+namespace {
+const LocationRegistrar kLocationDRow(TLocationD::kClassName,
+                                      [](MivoAppBase* app) { return std::make_shared<TLocationD>(app); });
+}
+
+} // namespace Mivo
+
+MIVO_LOCATION_IMPLEMENT(Mivo::TLocationD, "TLocationD")

@@ -1,0 +1,994 @@
+// TLocationD's play: the fires and black rubies, the scratch trace, the wheel board, gate and exit with cutscene 3,
+// the faces, doors and cubbies of D2 with their minigames, the observations, the button search of D3 and the
+// ambient loops.
+#include "game/locations/LocationD.h"
+
+#include "app/MivoAppBase.h"
+#include "app/Utils.h"
+#include "bindings/BoundCall.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/MinigamePointer.h"
+#include "game/core/ObjectsContainer.h"
+#include "game/core/Hint.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/AmbientEffects.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/NotebookData.h"
+#include "game/minigames/RiddleGame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
+#include "game/minigames/Wheels2D.h"
+#include "graphics/Color.h"
+#include "resources/ResourceManager.h"
+#include "scene/Clip.h"
+#include "scene/Command.h"
+#include "scene/FaderControler2.h"
+#include "scene/FaderInf.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Path.h"
+#include "scene/PathWalker.h"
+#include "scene/RandomRange.h"
+#include "scene/Scene.h"
+#include "scene/Transform.h"
+#include "scene/TransformTree.h"
+#include "widgets/ButtonEx.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Mivo {
+
+namespace {
+
+const char* const kRubyIntoMask = "SOUND_D_RUBY_INTO_MASK";
+const char* const kGateSound = "SOUND_GATE_MOVE";
+const char* const kFireSound = "SOUND_D_FIRE";
+const char* const kObservationTutorial = "ObservationTutorial";
+constexpr float kBurnTime = 3.0f;
+constexpr float kReady = 0.95f;
+
+std::string Numbered(const char* format, int n)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+MivoVector2 AbsolutePosition(ActiveObject& object)
+{
+    const std::shared_ptr<TTransformTree>& transform = object.GetTransform();
+    return transform ? transform->GetTranslationAbsolute() : object.GetPosition();
+}
+
+bool Visible(const std::shared_ptr<TImageExRenderable>& image)
+{
+    return image && image->IsVisible();
+}
+
+float FaderValue(const std::shared_ptr<TImageExRenderable>& image)
+{
+    const std::shared_ptr<TFader> fader = image ? image->GetFader() : nullptr;
+    return fader ? fader->GetValue() : 1.0f;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- small helpers
+
+void TLocationD::ShowText(const std::string& textId, float fade)
+{
+    ShowMessage(textId, 0, fade);
+}
+
+eUseResult TLocationD::Warn(std::shared_ptr<Item>& item, const char* warning)
+{
+    return WarnIfItem(item, "Machete", warning, false) ? UseWrongItem : UseNotHandled;
+}
+
+void TLocationD::GiveAt(const sItemDescriptor& record, const MivoVector2& at, bool snapToClip)
+{
+    // The player keeps what he holds: the new item flies past it into the inventory.
+    std::shared_ptr<Item> held = std::move(mCarried);
+    mCarried.reset();
+    PlaceItemByName(record, static_cast<int>(at.x), static_cast<int>(at.y), snapToClip);
+    // An inventory that is off for the moment (the HUD still coming back from a minigame) takes it all the same,
+    // rather than leaving it on the cursor.
+    if (mCarried)
+        ReturnCarriedItem();
+    mCarried = std::move(held);
+}
+
+void TLocationD::Later(const Action& action, float delay)
+{
+    AddCommand(action, 0.0f, delay);
+}
+
+std::shared_ptr<TImageExRenderable> TLocationD::D2Image(const std::string& path) const
+{
+    return d2.mScene ? d2.mScene->GetContentAs<TImageExRenderable>(path) : nullptr;
+}
+
+void TLocationD::AfterStateRead()
+{
+    if (mButtonList && d3.mScene) {
+        d3.mScene->ReplaceWithContent("_root.List", mButtonList, "List", false);
+        mListContent = mButtonList;
+    }
+    // The step that makes D3's wheel pickable is not saved; a wheel behind open doors can be taken.
+    if (mPuzzleCounters[buttonsPressed] < 10 || !d3.mContainer)
+        return;
+    ObjectsContainer::ObjectList objects;
+    d3.mContainer->GetObjects(objects);
+    for (const auto& object : objects)
+            if (const auto wheel = std::dynamic_pointer_cast<Item>(object); wheel && wheel->GetName() == kWheel.mName)
+                wheel->SetPickable(true);
+}
+
+// ---------------------------------------------------------------- rooms
+
+void TLocationD::mGotoD1(ActiveObject&)
+{
+    SwitchToSubScene(&d1);
+}
+
+void TLocationD::mGotoD2(ActiveObject&)
+{
+    if (MivoAppBase* app = GetLocationApp())
+        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+            notebook->MarkLocationDiscovered("D2");
+    SwitchToSubScene(&d2);
+}
+
+void TLocationD::mGotoD3(ActiveObject&)
+{
+    if (MivoAppBase* app = GetLocationApp())
+        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+            notebook->MarkLocationDiscovered("D3");
+    SwitchToSubScene(&d3);
+}
+
+// ---------------------------------------------------------------- D1: fires and black rubies
+
+eUseResult TLocationD::mD1FireUse(ActiveObject& slot, std::shared_ptr<Item>& item)
+{
+    if (!item || !d1.mScene)
+        return UseNotHandled;
+    const std::string base = "_root." + slot.GetName();
+    const auto red = d1.mScene->GetContentAs<TImageExRenderable>(base + ".red");
+    const auto black = d1.mScene->GetContentAs<TImageExRenderable>(base + ".black");
+    const std::string& name = item->GetName();
+    if (name == "Ruby") {
+        if (Visible(red) || Visible(black))
+            return UseWrongItem;
+        for (const auto& [image, value, fadeIn] : {std::tuple{red, 1.0f, false}, std::tuple{black, 0.0f, true}}) {
+            if (!image)
+                continue;
+            image->mSetVisible(true);
+            if (const std::shared_ptr<TFader> fader = image->GetFader()) {
+                fader->SetValue(value);
+                cFaderControler2::Start(fader, GetCommandManager(), fadeIn, kBurnTime, 0.0f);
+            }
+        }
+        item.reset();
+        AddCommand(nsFunctionInfo::Transient([this] { ShowText("D1_RUBY_CHANGE_COLOR", 0.5f); }), 0.0f, 2.0f);
+        AddCommand(nsFunctionInfo::Bind(&TLocationD::mD1ChangeFireHint, this, 2), 0.0f, 2.0f);
+        PlaySound("SOUND_D_RUBY_INTO_FIRE", 0, 1.0, false, 0.0f, false);
+        return UseDone;
+    }
+    if (name == "Machete") {
+        if (!Visible(black)) {
+            const std::shared_ptr<Scene> scene = CurrentScene();
+            ShowText(scene ? scene->GetString("UseMacheteFire", "") : std::string());
+            return UseWrongItem;
+        }
+        if (FaderValue(black) < kReady)
+            return UseWrongItem;
+        slot.mSetActive(false);
+        const std::shared_ptr<ActiveObject> self = std::dynamic_pointer_cast<ActiveObject>(slot.GetSelfObject());
+        AddCommand(nsFunctionInfo::Bind(&TLocationD::mD1BlackRubyFromFire, this, std::weak_ptr<ActiveObject>(self),
+                                        black, red),
+                   0.0f, 0.8f);
+        return UseDone;
+    }
+    return UseNotHandled;
+}
+
+void TLocationD::FireSlotClick(ActiveObject& slot)
+{
+    if (!d1.mScene)
+        return;
+    const auto black = d1.mScene->GetContentAs<TImageExRenderable>("_root." + slot.GetName() + ".black");
+    if (Visible(black) && FaderValue(black) >= kReady)
+        ShowText("D1_FIRE_CANT_GET_RUBY");
+}
+
+void TLocationD::mD1BlackRubyFromFire(std::weak_ptr<ActiveObject> slot, std::shared_ptr<TImageExRenderable> black,
+                                      std::shared_ptr<TImageExRenderable> red)
+{
+    const std::shared_ptr<ActiveObject> fire = slot.lock();
+    if (fire)
+        fire->mSetActive(true);
+    if (black)
+        black->mSetVisible(false);
+    if (red)
+        red->mSetVisible(false);
+    const MivoVector2 at = fire ? AbsolutePosition(*fire) : MivoVector2(512.0f, 384.0f);
+    GiveAt(kBlackRuby, at, true);
+    if (++mPuzzleCounters[blackRubiesTaken] == 3)
+        mD1ChangeFireHint(3);
+    PlaySound("SOUND_D_RUBY_FROM_FIRE", 0, 1.0, false, 0.0f, false);
+}
+
+void TLocationD::mD1ChangeFireHint(int kind)
+{
+    for (const std::shared_ptr<ActiveObject>& slot : mFireSlots) {
+        if (!slot)
+            continue;
+        if (kind == 2) {
+            slot->SetDescription("D1_FIRE_HINT2");
+        } else {
+            slot->SetDescription("");
+            slot->SetGlimmering(false);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- D1: the scratch
+
+void TLocationD::mD1ScratchClick(ActiveObject& object)
+{
+    RevealScratchTrace(object, false);
+}
+
+void TLocationD::RevealScratchTrace(ActiveObject& object, bool withoutScore)
+{
+    if (!mPuzzleFlags[scratchTraceFound])
+        RevealTrace(620.0f, 60.0f, "D1", "D1_TRACE1", "D1_TRACE1", "D1_SCRATCH_HINT", 0.2f, withoutScore);
+    mPuzzleFlags[scratchTraceFound] = true;
+    object.SetGlimmering(false);
+}
+
+eUseResult TLocationD::mD1ScratchUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, mPuzzleFlags[scratchTraceFound] ? "UseMacheteScratch2" : "UseMacheteScratch1");
+}
+
+// ---------------------------------------------------------------- D1: the wheel board, gate and exit
+
+eUseResult TLocationD::mD1AxisUse(ActiveObject& axis, std::shared_ptr<Item>& item)
+{
+    if (!item)
+        return UseNotHandled;
+    if (item->GetName() != kWheel.mName) {
+        if (WarnIfItem(item, "Machete", "UseMacheteAxis", false) || WarnIfItem(item, "Ruby", "UseRubyAxis", false) ||
+            WarnIfItem(item, "BlackRuby", "UseRubyAxis", false))
+            return UseWrongItem;
+        return UseNotHandled;
+    }
+    const std::string& name = axis.GetName();
+    const int n = name.empty() ? 0 : name.back() - '0';
+    if (name != "Axis1" && n >= 2 && n <= 4 && !mPuzzleFlags[wheelOnAxis1 + n - 1]) {
+        StartFader(Numbered("_root.WheelOnBoard%d", n), 0.0f, false);
+        item.reset();
+        if (const std::shared_ptr<ActiveObject>& circle = mFrontCircles.size() > static_cast<size_t>(n - 2)
+                                                              ? mFrontCircles[static_cast<size_t>(n - 2)]
+                                                              : mExitObject;
+            circle && circle != mExitObject)
+            circle->mSetActive(true);
+        ++mPuzzleCounters[wheelsMounted];
+        mPuzzleFlags[wheelOnAxis1 + n - 1] = true;
+        UpdateWheelBoard();
+        PlaySound("SOUND_D_WHEEL_INTO_AXIS", 0, 1.0, false, 0.0f, false);
+        return UseDone;
+    }
+    ShowText("D1_WHEEL_ALREADY_INSERTED");
+    return UseWrongItem;
+}
+
+void TLocationD::UpdateWheelBoard()
+{
+    if (mPuzzleCounters[wheelsMounted] == 3) {
+        if (mTableObject)
+            mTableObject->SetDescription("");
+        ShowText("D1_TABLE_HINT2");
+        mPuzzleFlags[wheelsReady] = true;
+        if (mWheelsPointer)
+            mWheelsPointer->mMinigamePointerEnable(true);
+        if (mTableObject && mTableObject->GetButton())
+            mTableObject->GetButton()->SetOverCursor(13);
+        for (int i = 1; i <= 4; ++i)
+            StartFader(Numbered("_root.WheelGlow%d", i), 0.0f, false);
+        StartFader("_root.Eyes4", 0.0f, false);
+        return;
+    }
+    for (int n = 1; n <= 4; ++n) {
+        if (!mPuzzleFlags[wheelOnAxis1 + n - 1] || !d1.mScene)
+            continue;
+        if (const auto glow = d1.mScene->GetContentAs<TFaderInf>(Numbered("_root.WheelGlowIns%d", n))) {
+            glow->SetPaused(false);
+            glow->SetFadeIn(true);
+            glow->SetLoop(false);
+            glow->Start();
+        }
+    }
+}
+
+void TLocationD::mD1AxisClick(ActiveObject&)
+{
+    if (mTableObject)
+        ShowText(mTableObject->GetDescription());
+}
+
+void TLocationD::mD1TableClick(ActiveObject& object)
+{
+    if (mPuzzleFlags[wheelsReady])
+        mD1LaunchWheelsClick(object);
+}
+
+void TLocationD::mD1CentralCircleClick(ActiveObject& object)
+{
+    if (mPuzzleFlags[wheelsReady])
+        mD1LaunchWheelsClick(object);
+}
+
+eUseResult TLocationD::mD1CircleUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "UseMacheteCircle");
+}
+
+eUseResult TLocationD::mD1CentralCircleUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "UseMacheteCentralCircle");
+}
+
+void TLocationD::LaunchCubbyGame(const std::shared_ptr<GamesBase>& game)
+{
+    MivoAppBase* app = GetLocationApp();
+    if (!game || app == nullptr)
+        return;
+    // Only while the game is up: it is never saved.
+    game->SetDetachAction(nsFunctionInfo::Transient([this] { ReturnFromMinigame(); }));
+    AddTrackedCommand(nsFunctionInfo::Transient([app, game] { app->PushScreen(game, false); }), 0.0f,
+                      GetLeaveDelay());
+}
+
+void TLocationD::mD1LaunchWheelsClick(ActiveObject&)
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    if (!mWheelsGame) {
+        mWheelsGame = std::make_shared<TMinigameWheels2D>(app, "D");
+        mWheelsGame->SetWinCallback(nsFunctionInfo::Bind(&TLocationD::mD1WheelsGameWon, this));
+        using std::placeholders::_1;
+        mWheelsGame->SetExitCallback(nsFunctionInfo::Bind(&TLocationD::mD1WheelsGameExit, this, _1));
+    }
+    LaunchCubbyGame(mWheelsGame);
+}
+
+void TLocationD::mD1WheelsGameExit(int stages)
+{
+    if (stages < 1 || stages > 4)
+        return;
+    for (int n = stages; n >= 1; --n)
+        StartFader(Numbered("_root.Eyes%d", n), 0.0f, false);
+}
+
+void TLocationD::mD1WheelsGameWon()
+{
+    if (mWheelsPointer)
+        mWheelsPointer->mMinigamePointerEnable(false);
+    mPuzzleFlags[wheelsReady] = false;
+    if (mTableObject) {
+        mTableObject->SetDescription("");
+        if (mTableObject->GetButton())
+            mTableObject->GetButton()->SetOverCursor(0);
+    }
+    for (int n = 1; n <= 4; ++n)
+        StartFader(Numbered("_root.Eyes%d", n), 0.0f, false);
+    OpenGate();
+}
+
+void TLocationD::OpenGate()
+{
+    mPuzzleFlags[gateOpened] = true;
+    if (d1.mScene)
+        StartMove(d1.mScene->GetTransform("_root.Gate"), 0.0f, -155.0f / 3.0f, 3.0f, 0.0f, true);
+    if (mExitObject) {
+        using std::placeholders::_1;
+        mExitObject->SetClickHandler(nsFunctionInfo::Bind(&TLocationD::mD1ExitClick, this, _1));
+        mExitObject->SetDescription("");
+        // Off and on again around the arrow: a stale hover goes.
+        mExitObject->mSetActive(false);
+        if (mExitArrow)
+            mExitArrow->Show(true);
+        mExitObject->mSetActive(true);
+    }
+    PlaySound(kGateSound, 0, 1.0, true, 3.0f, false);
+    StopShadow();
+    if (mWheelsPointerHint)
+        mWheelsPointerHint->SetCount(0);
+}
+
+void TLocationD::mD1ExitClick(ActiveObject& exit)
+{
+    // Leaving happens once; a click while the trace's message waits starts nothing more.
+    if (IsLeaving() || mPuzzleFlags[exitTraceChecked])
+        return;
+    if (mPuzzleFlags[scratchTraceFound]) {
+        mPuzzleFlags[exitTraceChecked] = true;
+        LeaveLocation();
+        return;
+    }
+    RevealScratchTrace(exit, true);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mD1CheckExitTrace, this), 1000.0f, 0.5f);
+}
+
+void TLocationD::mD1CheckExitTrace()
+{
+    if (mPuzzleFlags[exitTraceChecked] || IsLeaving())
+        return;
+    // The trace's text is still up.
+    if (const std::shared_ptr<Hint> message = GetHintHint(); message && message->IsShowing())
+        return;
+    mPuzzleFlags[exitTraceChecked] = true;
+    LeaveLocation();
+}
+
+void TLocationD::LeaveLocation()
+{
+    PlaySound(kNextLocationSound, 0, 1.0, false, 0.0f, false);
+    const CommandPtr leave = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay());
+    leave->AddFinishFunction(nsFunctionInfo::Bind(&TLocationD::mShowCutsceneOnEnd, this));
+}
+
+void TLocationD::mShowCutsceneOnEnd()
+{
+    if (mCutscene || IsLeaving())
+        return;
+    StopSound(kGateSound, true);
+    StopSound(kFireSound, true);
+    AddCutsceneNotes("CUTSCENE3_TEXT", "D1");
+    mCutscene = ShowCutscene("properties\\Cutscenes\\Cutscene3.xml", "Cutscene3",
+                             "properties/atlases/Cutscene3_atlas.xml");
+    if (mCutscene)
+        mCutscene->SetOnFinished(nsFunctionInfo::Bind(&TLocationD::mGoNextScene, this));
+}
+
+void TLocationD::mGoNextScene()
+{
+    const std::shared_ptr<Cutscene> cutscene = mCutscene;
+    HandOverNow(kNextClassName, cutscene);
+}
+
+// ---------------------------------------------------------------- D2: faces and doors
+
+eUseResult TLocationD::mD2Face2Use(ActiveObject& face, std::shared_ptr<Item>& item)
+{
+    if (!item)
+        return UseNotHandled;
+    const auto red1 = D2Image("_root.Face2.red1");
+    const auto red2 = D2Image("_root.Face2.red2");
+    const auto black1 = D2Image("_root.Face2.black1");
+    const auto black2 = D2Image("_root.Face2.black2");
+    const MivoVector2 at = AbsolutePosition(face);
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    if (item->GetName() == "Ruby") {
+        PlaySound(kRubyIntoMask, 0, 1.0, false, 0.0f, false);
+        if (Visible(black1) || Visible(black2)) {
+            ShowText("D2_FACE2_HINT2");
+            return UseWrongItem;
+        }
+        if (red1 && !red1->IsVisible()) {
+            red1->mSetVisible(true);
+            item.reset();
+            // The first red eye is taken silently.
+            return UseWrongItem;
+        }
+        if (red2 && !red2->IsVisible()) {
+            red2->mSetVisible(true);
+            item.reset();
+            face.SetDescription("D2_FACE2_HINT2");
+            StartFader("_root.GlowEyes2a", 0.0f, false);
+            AddCommand(nsFunctionInfo::Transient([this] { ShowText("D2_BAD_RUBY", 0.5f); }), 0.0f, 2.0f);
+            Later(nsFunctionInfo::Bind(&TLocationD::mD2ReturnRuby, this, x - 8, y), 3.0f);
+            Later(nsFunctionInfo::Bind(&TLocationD::mD2ReturnRuby, this, x + 8, y), 3.0f);
+            Later(nsFunctionInfo::Bind(&TImageExRenderable::mSetVisible, red1, false), 3.0f);
+            Later(nsFunctionInfo::Bind(&TImageExRenderable::mSetVisible, red2, false), 3.0f);
+            face.mSetActive(false);
+            const auto self = std::static_pointer_cast<BaseObject>(
+                std::dynamic_pointer_cast<ActiveObject>(face.GetSelfObject()));
+            if (self)
+                Later(nsFunctionInfo::Bind(&BaseObject::mSetActive, self, true), 3.0f);
+            mD1ChangeFireHint(2);
+            if (mD2BackArrowObject)
+                mD2BackArrowObject->mSetActive(false);
+            return UseWrongItem;
+        }
+        return UseWrongItem;
+    }
+    if (item->GetName() == kBlackRuby.mName) {
+        PlaySound(kRubyIntoMask, 0, 1.0, false, 0.0f, false);
+        if (black1 && !black1->IsVisible()) {
+            black1->mSetVisible(true);
+            item.reset();
+            if (Visible(red1)) {
+                red1->mSetVisible(false);
+                mD2ReturnRuby(x, y);
+            }
+            face.SetDescription("D2_FACE2_HINT2");
+            ShowText("D2_GOOD_RUBY");
+            return UseDone;
+        }
+        if (black2 && !black2->IsVisible()) {
+            black2->mSetVisible(true);
+            item.reset();
+            StartFader("_root.GlowEyes2", 0.0f, false);
+            face.SetDescription("D2_FACE_WORK");
+            ShowText("D2_GOOD_RUBY");
+            mD2CheckRubys();
+            return UseDone;
+        }
+        return UseNotHandled;
+    }
+    return UseNotHandled;
+}
+
+eUseResult TLocationD::mD1Face2Use(ActiveObject& face, std::shared_ptr<Item>& item)
+{
+    if (!item)
+        return UseNotHandled;
+    const auto red = D2Image("_root.Face4.red1");
+    const auto black = D2Image("_root.Face4.black1");
+    if (item->GetName() == "Ruby") {
+        PlaySound(kRubyIntoMask, 0, 1.0, false, 0.0f, false);
+        if (Visible(black) || Visible(red) || !red)
+            return UseNotHandled;
+        const MivoVector2 at = AbsolutePosition(face);
+        red->mSetVisible(true);
+        item.reset();
+        face.SetDescription("D2_FACE1_HINT2");
+        StartFader("_root.GlowEyes4a", 0.0f, false);
+        AddCommand(nsFunctionInfo::Transient([this] { ShowText("D2_BAD_RUBY", 0.5f); }), 0.0f, 2.0f);
+        Later(nsFunctionInfo::Bind(&TLocationD::mD2ReturnRuby, this, static_cast<int>(at.x), static_cast<int>(at.y)),
+              3.0f);
+        Later(nsFunctionInfo::Bind(&TImageExRenderable::mSetVisible, red, false), 3.0f);
+        face.mSetActive(false);
+        const auto self =
+            std::static_pointer_cast<BaseObject>(std::dynamic_pointer_cast<ActiveObject>(face.GetSelfObject()));
+        if (self)
+            Later(nsFunctionInfo::Bind(&BaseObject::mSetActive, self, true), 3.0f);
+        mD1ChangeFireHint(2);
+        if (mD2BackArrowObject)
+            mD2BackArrowObject->mSetActive(false);
+        return UseWrongItem;
+    }
+    if (item->GetName() == kBlackRuby.mName) {
+        PlaySound(kRubyIntoMask, 0, 1.0, false, 0.0f, false);
+        if (Visible(black) || !black)
+            return UseNotHandled;
+        black->mSetVisible(true);
+        item.reset();
+        StartFader("_root.GlowEyes4", 0.0f, false);
+        face.SetDescription("D2_FACE_WORK");
+        ShowText("D2_GOOD_RUBY");
+        mD2CheckRubys();
+        return UseDone;
+    }
+    return UseNotHandled;
+}
+
+void TLocationD::mD2ReturnRuby(int x, int y)
+{
+    GiveAt(kRubies[0], MivoVector2(static_cast<float>(x), static_cast<float>(y)), true);
+    if (mD2BackArrowObject)
+        mD2BackArrowObject->mSetActive(true);
+}
+
+void TLocationD::mD2CheckRubys()
+{
+    if (!Visible(D2Image("_root.Face2.black1")) || !Visible(D2Image("_root.Face2.black2")) ||
+        !Visible(D2Image("_root.Face4.black1")))
+        return;
+    for (int i = 1; i <= 5; ++i)
+        SetFaderValue(Numbered("_root.GlowEyes%d", i), false, false);
+    for (int i = 1; i <= 5; ++i)
+        StartFader(Numbered("_root.GlowEyesBig%d", i), 0.0f, false);
+    mD2OpenDoors();
+}
+
+void TLocationD::mD2OpenDoors()
+{
+    if (d2.mScene) {
+        if (const auto top = d2.mScene->GetContentAs<TImageExRenderable>("_root.Doors.Top"))
+            if (const std::shared_ptr<TFader> fader = top->GetFader()) {
+                fader->SetValue(1.0f);
+                cFaderControler2::Start(fader, GetCommandManager(), false, 1.0f, 0.5f);
+            }
+        StartMove(d2.mScene->GetTransform("_root.Doors"), 0.0f, 110.0f, 3.0f, 1.5f, true);
+    }
+    Later(nsFunctionInfo::Bind(&TLocationD::mD2EnableCubbys, this), 4.5f);
+    if (mStonyPlate1)
+        mStonyPlate1->mSetActive(false);
+    if (mStonyPlate2)
+        mStonyPlate2->mSetActive(false);
+    PlaySoundDelayed(0.5f, kGateSound, 0, 1.0, true, 0.9f, false);
+    PlaySoundDelayed(1.5f, kGateSound, 0, 1.0, true, 3.0f, false);
+}
+
+void TLocationD::mD2EnableCubbys()
+{
+    if (mCubby1)
+        mCubby1->mSetActive(true);
+    if (mCubby2)
+        mCubby2->mSetActive(true);
+    if (mRiddlePointer)
+        mRiddlePointer->mMinigamePointerEnable(true);
+    if (mMatchingPointer)
+        mMatchingPointer->mMinigamePointerEnable(true);
+}
+
+void TLocationD::mD2Face2Click(ActiveObject&) {}
+
+void TLocationD::mD2Face1Click(ActiveObject&) {}
+
+// ---------------------------------------------------------------- D2: cubbies
+
+void TLocationD::mD2Cubby1Click(ActiveObject&)
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    mRiddleGame = std::make_shared<TRiddleGame>(app, false, "D", "Riddle_D");
+    using std::placeholders::_1;
+    mRiddleGame->SetOnFinished(nsFunctionInfo::Bind(&TLocationD::mD2Game1Win, this, _1));
+    LaunchCubbyGame(mRiddleGame);
+}
+
+void TLocationD::mD2Cubby2Click(ActiveObject&)
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    mMatchingGame = std::make_shared<TwoMatchingMinigame>(app, "First");
+    // The matching game passes a count; D only wants to know that it was won.
+    mMatchingGame->SetOnFinished(nsFunctionInfo::Transient([this](int) { mD2Game2Win(true); }));
+    LaunchCubbyGame(mMatchingGame);
+}
+
+void TLocationD::mD2Game1Win(bool won)
+{
+    if (!won)
+        return;
+    if (mRiddlePointer)
+        mRiddlePointer->mMinigamePointerEnable(false);
+    if (mCubby1)
+        mCubby1->mSetActive(false);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mD2CubbyOpen, this, 1), 0.0f, 0.01f);
+}
+
+void TLocationD::mD2Game2Win(bool won)
+{
+    if (!won)
+        return;
+    if (mMatchingPointer)
+        mMatchingPointer->mMinigamePointerEnable(false);
+    if (mCubby2)
+        mCubby2->mSetActive(false);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mD2CubbyOpen, this, 2), 0.0f, 0.01f);
+}
+
+void TLocationD::mD2CubbyOpen(int cubby)
+{
+    if (cubby != 1 && cubby != 2)
+        return;
+    if (const auto teeth = D2Image(Numbered("_root.teeth%d", cubby)))
+        if (const std::shared_ptr<TFader> fader = teeth->GetFader()) {
+            fader->SetValue(1.0f);
+            cFaderControler2::Start(fader, GetCommandManager(), false, 0.1f, 0.0f);
+        }
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    const std::shared_ptr<ClipBase> place = scene ? scene->GetClip(Numbered("_root.Wheel%d", cubby)) : nullptr;
+    const MivoVector2 at = place ? place->GetTranslationAbsolute() : MivoVector2(512.0f, 384.0f);
+    GiveAt(kWheel, at, false);
+    if (const HintPtr& hint = cubby == 1 ? mCubby1Hint : mCubby2Hint)
+        hint->SetCount(0);
+}
+
+eUseResult TLocationD::mD2CubbyUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "UseMacheteCubby");
+}
+
+eUseResult TLocationD::mD2StonyPlateUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "UseMacheteStonyPlate");
+}
+
+eUseResult TLocationD::mD2SkeletonUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "UseMacheteSkeleton");
+}
+
+eUseResult TLocationD::mD2ReliefsUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "UseMacheteReliefs");
+}
+
+// ---------------------------------------------------------------- D2: observations
+
+void TLocationD::mD2SkeletonClick(ActiveObject& object)
+{
+    if (mPuzzleFlags[skeletonObserved])
+        return;
+    const char* message = ProfileIsGameCompleted(kObservationTutorial) ? "D2_SKELETON_HINT" : "A_TUTORIAL_HINT_9";
+    const MivoVector2 at = AbsolutePosition(object);
+    RevealObservation(at.x, at.y, "D2", "D2_OBSERVATION1", "D2_OBSERVATION1", message, 0.2f);
+    mPuzzleFlags[skeletonObserved] = true;
+}
+
+void TLocationD::mD2ReliefsClick(ActiveObject& object)
+{
+    if (mPuzzleFlags[reliefsObserved])
+        return;
+    const MivoVector2 at = AbsolutePosition(object);
+    RevealObservation(at.x, at.y, "D2", "D2_OBSERVATION2", "D2_OBSERVATION2", "D2_RELIEFS_HINT", 0.2f);
+    mPuzzleFlags[reliefsObserved] = true;
+}
+
+void TLocationD::mShowObservableTutorial(int step)
+{
+    if (!mSkeleton || ProfileIsGameCompleted(kObservationTutorial))
+        return;
+    switch (step) {
+    case 0:
+        ZoomToObject(mSkeleton->GetButton(), nsFunctionInfo::Bind(&TLocationD::mShowObservableTutorial, this, 1), "",
+                     1.0);
+        ShowLongMessage("A_TUTORIAL_HINT_8", nullptr);
+        break;
+    case 1:
+        HideHintLayers();
+        ProfileAddCompletedGame(kObservationTutorial);
+        break;
+    case 2:
+        ProfileAddCompletedGame(kObservationTutorial);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- D3: the button search
+
+void TLocationD::mD3CubbyClick(ActiveObject& cubby)
+{
+    using std::placeholders::_1;
+    cubby.mSetActive(false);
+    for (int i = 1; i <= 10; ++i) {
+        const std::string name = Numbered("Button%d", i);
+        const std::shared_ptr<ActiveObject> button = CreateActiveObject("_root", name.c_str(), "ButtonDef");
+        if (!button)
+            continue;
+        button->SetClickHandler(nsFunctionInfo::Bind(&TLocationD::mD3ButtonClick, this, _1));
+        if (d3.mScene)
+            if (const auto off = d3.mScene->GetContentAs<TImageExRenderable>("_root." + name + ".off"))
+                button->SetImage(off->GetResourceId(), false);
+        mLastButton = button;
+    }
+    ShowMajorHint(true);
+    for (const std::shared_ptr<ActiveObject>& painting : mPaintings)
+        if (painting)
+            painting->mSetActive(false);
+    StartButtonSearch();
+}
+
+void TLocationD::StartButtonSearch()
+{
+    if (!mButtonList)
+        return;
+    mButtonList->SetFoundColor(Color(150, 150, 200, 255));
+    for (int number : kButtonOrder) {
+        const std::string type = Numbered("Button%d", number);
+        mButtonList->AddHiddenType(d3.mScene ? d3.mScene->GetString(type, "") : std::string(), type, 1);
+    }
+    mButtonList->Arrange();
+    mButtonList->Refresh();
+    DropCarriedItem();
+    if (mInventory)
+        mInventory->mSetActive(false);
+    mButtonList->mSetActive(false);
+    if (const std::shared_ptr<TMenuWidget> menu = GetMenu())
+        menu->ChangeMode(1, nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mButtonList, true));
+    ShowText("D3_HO_ACTIVATE");
+}
+
+void TLocationD::mD3ButtonClick(ActiveObject& button)
+{
+    button.mSetActive(false);
+    ++mPuzzleCounters[buttonsPressed];
+    const std::string name = button.GetName();
+    const std::string path = "_root." + name;
+    if (d3.mScene)
+        if (const std::shared_ptr<ClipBase> clip = d3.mScene->GetClip(path)) {
+            const MivoVector2 at = clip->GetTranslationAbsolute();
+            const float sx = at.x < 512.0f ? 1.0f : -1.0f;
+            const float sy = at.y < 384.0f ? 1.0f : -1.0f;
+            StartMove(clip->GetTransform(), 8.0f * sx, 4.0f * sy, 0.5f, 0.0f, true);
+        }
+    StartFader(path + ".on", 0.0f, false);
+    std::string glow = path;
+    glow.insert(12, "Glow");
+    StartFader(glow + ".glow", 0.0f, false);
+    if (mButtonList)
+        mButtonList->CountFound(name);
+    PlaySound("SOUND_D_HO_BUTTON_PRESS", 0, 1.0, false, 0.0f, false);
+    if (mPuzzleCounters[buttonsPressed] == 10) {
+        OpenD3Cubby();
+        EndButtonSearch();
+    }
+}
+
+void TLocationD::OpenD3Cubby()
+{
+    if (d3.mScene)
+        StartMove(d3.mScene->GetTransform("_root.Doors"), -32.5f, 0.0f, 2.0f, 0.0f, true);
+    if (const std::shared_ptr<Item> wheel = CreateItemFromDef(kWheel, "_root")) {
+        wheel->SetPickable(false);
+        PlaceObject(wheel, 0.0f, 0.0f, true);
+        const std::weak_ptr<Item> later = wheel;
+        AddTrackedCommand(nsFunctionInfo::Transient([later] {
+                              if (const std::shared_ptr<Item> w = later.lock())
+                                  w->SetPickable(true);
+                          }),
+                          0.0f, 2.0f);
+    }
+    PlaySound("SOUND_D_CUBBY_OPEN", 0, 1.0, false, 0.0f, false);
+}
+
+void TLocationD::EndButtonSearch()
+{
+    if (const std::shared_ptr<TMenuWidget> menu = GetMenu())
+        menu->ChangeMode(0, mInventory ? Action(nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true))
+                                       : Action());
+    if (mButtonList)
+        mButtonList->Finish(true);
+    mButtonList.reset();
+}
+
+eUseResult TLocationD::mD3PaintingsUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "UseMachetePaintings");
+}
+
+eUseResult TLocationD::mD3CubbyUse(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return Warn(item, "UseMacheteCubby");
+}
+
+// ---------------------------------------------------------------- ambient loops
+
+void TLocationD::mMakeBat()
+{
+    if (const std::shared_ptr<Scene> scene = CurrentScene())
+        LaunchFlyingBat(this, "IMAGE_NETOPEREK", "SND_COMMON_NETOPEREK", nullptr, scene->GetClip("_root.FlyingBat"));
+    AddCommand(nsFunctionInfo::Bind(&TLocationD::mMakeBat, this), 0.0f, 10.0f + RandFloat(10.0f));
+}
+
+void TLocationD::mMakeGlowWorm()
+{
+    const std::shared_ptr<ClipBase> clip = d1.mScene ? d1.mScene->GetClip("_root.GlowWorm") : nullptr;
+    float duration = 0.0f;
+    if (clip && mGlowWormPath.size() >= 2) {
+        clip->GetTransform()->SetTranslation(mGlowWormPath.front());
+        auto walker = std::make_shared<PathWalker>(std::weak_ptr<TTransform>(clip->GetTransform()));
+        for (size_t i = 1; i < mGlowWormPath.size(); ++i) {
+            const MivoVector2 d(mGlowWormPath[i].x - mGlowWormPath[i - 1].x,
+                                mGlowWormPath[i].y - mGlowWormPath[i - 1].y);
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            // The arcs turn one way and the other in turn: the worm wobbles.
+            walker->AddCirclePath(CirclePath(d.x, d.y, 0.85f * length, 25.0f, i % 2 == 1, true));
+        }
+        PathWalker::Start(walker, GetCommandManager(), 3.0f);
+        duration = walker->GetDuration();
+    }
+    AddCommand(nsFunctionInfo::Bind(&TLocationD::mMakeGlowWorm, this), 0.0f, duration + 5.0f + RandFloat(10.0f));
+}
+
+void TLocationD::mMakeMovingShadow()
+{
+    if (mShadowCommand) {
+        StopShadow();
+        const std::shared_ptr<ClipBase> clip = d1.mScene ? d1.mScene->GetClip("_root.Shadow") : nullptr;
+        const bool fromRight = RandInt(2) == 0;
+        const float direction = fromRight ? -1.0f : 1.0f;
+        const float t = 1.0f + RandFloat(2.0f);
+        if (clip) {
+            const std::shared_ptr<TTransform> transform = clip->GetTransform();
+            transform->SetTranslation(fromRight ? 620.0f : 380.0f, 0.0f);
+            transform->SetRotation(fromRight ? 50.0f : -50.0f);
+            StartMove(transform, direction * 240.0f / t, 0.0f, t, 0.0f, true);
+            StartRotation(transform, direction * 100.0f / t, t, 0.0f, true);
+        }
+        for (float s = 0.0f; s < t; s += 0.5f)
+            PlaySoundDelayed(s, "SOUND_D_FOOTSTEP", 0, 1.0, false, 0.0f, false);
+    }
+    mShadowCommand = AddCommand(nsFunctionInfo::Bind(&TLocationD::mMakeMovingShadow, this), 0.0f, 7.0f + RandFloat(10.0f));
+}
+
+void TLocationD::mMakeEyes()
+{
+    const auto again = [this] {
+        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mMakeEyes, this), 0.0f,
+                          static_cast<float>(std::rand() % 5 + 3));
+    };
+    if (!In(d2) && !In(d3)) {
+        again();
+        return;
+    }
+    ResourceManager* resources = GetGlobalResourceManager();
+    if (resources == nullptr || !resources->HasImage("IMAGE_MACRO_D_EYES") ||
+        !resources->HasImage("IMAGE_MACRO_D_EYES_2"))
+        return;
+    const int k = std::rand() % 3 + 1;
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(Numbered("_root.Eyes%d", k)) : nullptr;
+    if (!clip) {
+        again();
+        return;
+    }
+    clip->RemoveAllChildren();
+    auto image = std::make_shared<TImageExRenderable>("IMAGE_MACRO_D_EYES");
+    image->Play();
+    clip->AddChildWithContent(std::static_pointer_cast<TClipContent>(image), "Img");
+    const std::shared_ptr<TFaderInf> fader = CreateFaderInf("IMAGE_MACRO_D_EYES_2", 0.25f, 0.25f);
+    if (fader) {
+        fader->SetFadeIn(true);
+        fader->SetLoop(false);
+        fader->SetPaused(true);
+        clip->AddChildWithContent(std::static_pointer_cast<TClipContent>(fader), "Fader");
+        const std::weak_ptr<TFaderInf> glow = fader;
+        AddTrackedCommand(nsFunctionInfo::Transient([glow] {
+                              if (const auto f = glow.lock())
+                                  f->Start();
+                          }),
+                          0.0f, 0.5f);
+        AddTrackedCommand(nsFunctionInfo::Transient([glow] {
+                              if (const auto f = glow.lock())
+                                  f->RequestDirection(false);
+                          }),
+                          0.0f, 1.0f);
+    }
+    const std::weak_ptr<TImageExRenderable> eyes = image;
+    AddTrackedCommand(nsFunctionInfo::Transient([eyes] {
+                          if (const auto e = eyes.lock())
+                              e->Rewind();
+                      }),
+                      0.0f, 1.0f);
+    again();
+}
+
+void TLocationD::mD2PlaySpider()
+{
+    const std::shared_ptr<ClipBase> clip = d2.mScene ? d2.mScene->GetClip("_root.Spider") : nullptr;
+    if (clip) {
+        auto spider = std::make_shared<TImageExRenderable>("IMAGE_MD2_SPIDER");
+        clip->SetContent(spider);
+        spider->Play();
+        const std::weak_ptr<ClipBase> where = clip;
+        const std::weak_ptr<TImageExRenderable> what = spider;
+        AddCommand(nsFunctionInfo::Transient([where, what] {
+                       const auto c = where.lock();
+                       if (c && c->GetContent() == what.lock())
+                           c->SetContent(nullptr);
+                   }),
+                   0.0f, static_cast<float>(spider->GetFrameCount()) * 0.01f);
+    }
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mD2PlaySpider, this), 0.0f, RandomRange(10.0f, 15.0f));
+}
+
+} // namespace Mivo

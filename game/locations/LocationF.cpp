@@ -1,0 +1,992 @@
+// TLocationF: set-up, the masks and stairs, the lockers and their minigames, the chest and the gold search, the
+// gate and the labyrinth to G.
+#include "game/locations/LocationF.h"
+
+#include "app/ICursorManager.h"
+#include "app/MivoAppBase.h"
+#include "app/System.h"
+#include "app/Utils.h"
+#include "bindings/BoundCall.h"
+#include "bindings/FunctionInfoRecord.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/ItemContainer.h"
+#include "game/core/MinigamePointer.h"
+#include "game/frontend/AmbientEffects.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/minigames/Labirynth.h"
+#include "game/minigames/RiddleGame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
+#include "resources/ResourceManager.h"
+#include "scene/Clip.h"
+#include "scene/FaderInf.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Mivo {
+
+namespace {
+
+const float kFade = 0.2f;
+const float kMaskTurnSeconds = 2.0f;
+const float kStairsSeconds = 2.0f;
+// Per stairs, pixels per second while they slide (80, 60 and 40 px in 2 s).
+const float kStairsSpeed[3] = {40.0f, 30.0f, 20.0f};
+const float kWaterVolume = 0.5f;
+const float kAmbientRetry = 5.0f;
+
+std::string Numbered(const char* format, int n)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+eUseResult Result(int code)
+{
+    return static_cast<eUseResult>(code);
+}
+
+} // namespace
+
+const sItemDescriptor TLocationF::kLooseItems[] = {{"Bowl", "Bowl", "BowlDef"}, {nullptr, nullptr, nullptr}};
+const sItemDescriptor TLocationF::kGoldItems[] = {
+    {"Gold1", "Gold", "Gold1Def"}, {"Gold2", "Gold", "Gold2Def"}, {"Gold3", "Gold", "Gold3Def"},
+    {"Gold4", "Gold", "Gold4Def"}, {"Gold5", "Gold", "Gold5Def"}, {"Gold6", "Gold", "Gold6Def"},
+    {nullptr, nullptr, nullptr},
+};
+
+TLocationF::TLocationF()
+{
+    SetUpSubGames({&mSubGameF1}, {}, true);
+}
+
+TLocationF::TLocationF(MivoAppBase* app) : TLocationBase(app)
+{
+    SetUpSubGames({&mSubGameF1});
+}
+
+TLocationF::~TLocationF()
+{
+    ReleaseShared();
+    // The bowl must not stay in the cursor table once its location is gone.
+    if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
+        if (mBowlCursor != nullptr && cursors->GetCursorImage(kBowlCursor) == mBowlCursor)
+            cursors->SetCursorImage(kBowlCursor, nullptr);
+    mLabyrinth.reset();
+    mLockerGames = {};
+    ResetOwnState();
+    mGoldList.reset();
+}
+
+const TLocationBase::sLocationDesc& TLocationF::GetDesc() const
+{
+    static const sLocationDesc desc = [] {
+        sLocationDesc d;
+        d.mNotebookId = "F";
+        d.mLocalizedFiles = {"properties\\localized\\F1.xml"};
+        d.mSceneFiles = {"properties\\SceneF1.xml"};
+        d.mCriticalMoments = "properties/CryticMoments/F.xml";
+        // The figure; F has no trace.
+        d.mObservations = 1;
+        d.mTraces = 0;
+        d.mGivesMachete = true;
+        return d;
+    }();
+    return desc;
+}
+
+void TLocationF::GetResourceGroups(NameList& groups, NameList& atlases)
+{
+    groups.push_back("MacroFGame");
+    atlases.push_back("properties/atlases/Location_F_atlas.xml");
+}
+
+void TLocationF::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
+{
+    for (const char* group : {"Labirynth", "TwoMatchingMinigame", "RiddleMinigame"})
+        groups.push_back(group);
+    for (const char* atlas : {"properties/atlases/Minigame_Riddle_atlas.xml",
+                              "properties/atlases/Minigame_TwoMatching_atlas.xml",
+                              "properties/atlases/Minigame_Labirynth_atlas.xml"})
+        atlases.push_back(atlas);
+}
+
+std::string TLocationF::SceneText(const std::string& variable) const
+{
+    Scene* scene = mSubGameF1.mScene.get();
+    return scene != nullptr ? scene->GetString(variable, "") : std::string();
+}
+
+void TLocationF::Say(const std::string& variable)
+{
+    ShowMessage(SceneText(variable), 0, kFade);
+}
+
+std::array<bool, 16> TLocationF::GetFlags() const
+{
+    return {mStairsOut[0],    mStairsOut[1],    mStairsOut[2], mMaskRotating[0], mMaskRotating[1], mMaskRotating[2],
+            mLockerOpen[0],   mLockerOpen[1],   mChestSlidOut, mBowlTaken,       mChestOpen,       mMask3Oiled,
+            mKeyInserted,     mKeyTurned,       mGoldSearchActive, mGateOpen};
+}
+
+// ---------------------------------------------------------------- reset and build
+
+void TLocationF::ClearPuzzleState()
+{
+    mMaskTurns.fill(0);
+    mMaskPattern = 0;
+    mStairsOut.fill(false);
+    mMaskRotating.fill(false);
+    mLockerOpen.fill(false);
+    mChestSlidOut = false;
+    mBowlTaken = false;
+    mChestOpen = false;
+    mMask3Oiled = false;
+    mKeyInserted = false;
+    mKeyTurned = false;
+    mGoldSearchActive = false;
+    mGateOpen = false;
+}
+
+void TLocationF::ResetOwnState()
+{
+    mLockerGames = {};
+    mF1Stairs = {};
+    mF1MaskHooks = {};
+    mF1Lockers = {};
+    mF1Chest.reset();
+    mF1Gate.reset();
+    mF1GatePointer.reset();
+    mF1LockerPointers = {};
+    mF1Items = {};
+    mGoldList.reset();
+    mHintF1Locker1.reset();
+    mHintF1Locker2.reset();
+    mPatternHints = {};
+}
+
+void TLocationF::mReset()
+{
+    TLocationBase::mReset();
+    // After the base's reset, which forgets every list the scene had.
+    mGoldList = HiddenObjectsList::Create(GetSelfPtr(), kListName);
+    if (mGoldList)
+        mGoldList->SetFoundColor(Color(192, 192, 255, 255));
+}
+
+void TLocationF::BuildScene()
+{
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    Scene& scene = *mSubGameF1.mScene;
+    if (mGoldList) {
+        mGoldList->AddHiddenType(scene.GetString("HO_Gold", ""), "Gold", kGold);
+        mGoldList->SetBackground(false);
+        mGoldList->SetEntriesPerColumn(1);
+        mGoldList->SetOnAllFound(nsFunctionInfo::Bind(&TLocationF::mF1HOWin, this));
+        mGoldList->SetStrikeOut(true);
+        mGoldList->SetFoundColor(Color(255, 255, 255, 255));
+        HiddenObjectsList::SetCrossOutImage("IMAGE_GUI_CRUSH_LINE");
+        mGoldList->Arrange();
+        scene.ReplaceWithContent("_root.List", mGoldList, "List", true);
+    }
+    ClearPuzzleState();
+
+    const auto object = [this](const std::string& name) {
+        return CreateActiveObject("_root", name.c_str(), (name + "Def").c_str());
+    };
+    const auto stairsUse = nsFunctionInfo::Bind(&TLocationF::mF1StairsUse, this, _1, _2);
+    for (int k = 1; k <= 3; ++k)
+        if (const std::shared_ptr<ActiveObject> stairs = object(Numbered("F1Stairs%dA", k)))
+            stairs->SetUseHandler(stairsUse);
+    for (int k = 1; k <= 3; ++k) {
+        mF1Stairs[k - 1] = object(Numbered("F1Stairs%dB", k));
+        if (mF1Stairs[k - 1])
+            mF1Stairs[k - 1]->SetUseHandler(stairsUse);
+    }
+    mF1Lockers[0] = object("F1Locker1");
+    if (mF1Lockers[0])
+        mF1Lockers[0]->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1Locker1Click, this, _1));
+    mF1Lockers[1] = object("F1Locker2");
+    if (mF1Lockers[1])
+        mF1Lockers[1]->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1Locker2Click, this, _1));
+    using UseHandler = eUseResult (TLocationF::*)(ActiveObject&, std::shared_ptr<Item>&);
+    using ClickHandler = void (TLocationF::*)(ActiveObject&);
+    const UseHandler maskUses[3] = {&TLocationF::mF1MaskUse1, &TLocationF::mF1MaskUse2, &TLocationF::mF1MaskUse3};
+    const ClickHandler maskClicks[3] = {&TLocationF::mF1MaskClick1, &TLocationF::mF1MaskClick2,
+                                        &TLocationF::mF1MaskClick3};
+    for (int k = 0; k < 3; ++k) {
+        mF1MaskHooks[k] = object(Numbered("F1MaskHook%d", k + 1));
+        if (!mF1MaskHooks[k])
+            continue;
+        mF1MaskHooks[k]->SetUseHandler(nsFunctionInfo::Bind(maskUses[k], this, _1, _2));
+        mF1MaskHooks[k]->SetClickHandler(nsFunctionInfo::Bind(maskClicks[k], this, _1));
+    }
+    if (const std::shared_ptr<ActiveObject> web = object("F1Web"))
+        web->SetUseHandler(nsFunctionInfo::Bind(&TLocationF::mF1WebUse, this, _1, _2));
+    if (const std::shared_ptr<ActiveObject> figure = object("F1Figure")) {
+        figure->SetUseHandler(nsFunctionInfo::Bind(&TLocationF::mF1StatueUse, this, _1, _2));
+        // Registered, so a save taken before the observation keeps the figure's click.
+        figure->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::FigureClick, this, _1));
+    }
+    mF1Chest = object("F1Chest");
+    if (mF1Chest) {
+        mF1Chest->SetUseHandler(nsFunctionInfo::Bind(&TLocationF::mF1ChestUse, this, _1, _2));
+        mF1Chest->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1ChestClick, this, _1));
+    }
+    mF1Gate = object("F1Gate");
+    if (mF1Gate) {
+        mF1Gate->SetUseHandler(nsFunctionInfo::Bind(&TLocationF::mF1GateUse, this, _1, _2));
+        mF1Gate->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1GateClick, this, _1));
+    }
+
+    mF1LockerPointers[0] = AddMinigamePointer("M2", mF1Lockers[0], false);
+    mF1LockerPointers[1] = AddMinigamePointer("M3", mF1Lockers[1], false);
+
+    if (mF1Chest)
+        mF1Chest->SetEnabled(false);
+    for (const std::shared_ptr<ActiveObject>& stairs : mF1Stairs)
+        if (stairs)
+            stairs->SetEnabled(false);
+    for (const std::shared_ptr<ActiveObject>& mask : mF1MaskHooks)
+        if (mask)
+            mask->SetEnabled(false);
+
+    for (const sItemDescriptor* row = kLooseItems; row->mName != nullptr; ++row) {
+        const std::shared_ptr<Item> item = CreateItem(*row);
+        if (!item)
+            continue;
+        PlaceObjectRecorded(item, true);
+        if (item->GetButton())
+            item->GetButton()->ShowFinger(false);
+    }
+    for (int i = 0; i < kGold; ++i) {
+        mF1Items[i] = CreateItem(kGoldItems[i]);
+        const std::shared_ptr<Item>& gold = mF1Items[i];
+        if (!gold)
+            continue;
+        gold->SetHoverable(false, 0);
+        gold->SetPickable(false);
+        // Faint, and out of the scene's glints, until the search.
+        gold->SetGlimmering(false);
+        gold->SetColor(Color(255, 255, 255, 96));
+        PlaceObjectRecorded(gold, true);
+        if (gold->GetButton())
+            gold->GetButton()->ShowFinger(false);
+    }
+}
+
+std::shared_ptr<PatternHint> TLocationF::AddPatternHint(int step, sSubGame* subGame, int target,
+                                                        const SharedCnd& condition)
+{
+    const auto hint = std::make_shared<PatternHint>(GetSelfPtr(), step, 1, subGame, target);
+    AddHint(hint, condition);
+    return hint;
+}
+
+void TLocationF::AddHints()
+{
+    sSubGame* f1 = &mSubGameF1;
+    const auto done = [](int step) { return RequiredHint::Create(step); };
+    const auto notDone = [](int step) { return HintNeg::Make(RequiredHint::Create(step)); };
+    AddUseHint(1, f1, "Machete", "F1Web", 1);
+    mPatternHints[0] = AddPatternHint(5, f1, 4, And::Make(notDone(30), done(1)));
+    mHintF1Locker2 = AddClickHint(10, f1, "F1Locker2", 99999, done(1));
+    AddUseHint(30, f1, "Oil", "F1MaskHook3", 1, done(10));
+    mPatternHints[1] = AddPatternHint(50, f1, 1, And::Make(notDone(70), done(1)));
+    mHintF1Locker1 = AddClickHint(60, f1, "F1Locker1", 99999, done(30));
+    AddPickHint(70, f1, "SilverKey", 1, done(60));
+    mPatternHints[2] = AddPatternHint(80, f1, 2, And::Make(notDone(90), done(1)));
+    AddUseHint(90, f1, "SilverKey", "F1Chest", 1, done(70));
+    AddPickHint(95, f1, "Bowl", 1);
+    for (int n = 1; n <= kGold; ++n)
+        AddPickHint(90 + n * 10, f1, Numbered("Gold%d", n), 1, And::Make(done(90), 95));
+    SharedCnd allGold = done(100);
+    for (int step = 110; step <= 150; step += 10)
+        allGold = And::Make(allGold, step);
+    for (int step : {158, 157, 156, 155})
+        allGold = And::Make(allGold, notDone(step));
+    const int gateTargets[4] = {4, 2, 3, 1};
+    for (int i = 0; i < 4; ++i)
+        mPatternHints[3 + i] = AddPatternHint(155 + i, f1, gateTargets[i], allGold);
+    AddUseHint(160, f1, "GoldKeyB", "F1Gate", 1);
+    AddClickHint(170, f1, "F1Gate", 999, done(160));
+}
+
+void TLocationF::StartStory()
+{
+    if (ResourceManager* resources = GetGlobalResourceManager())
+        mBowlCursor = resources->GetImage(kBowlCursorImage);
+    if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
+        cursors->SetCursorImage(kBowlCursor, mBowlCursor);
+    for (int k = 1; k <= 3; ++k)
+        if (const std::shared_ptr<ClipBase> hook = mSubGameF1.mScene->GetClip(Numbered("_root.F1MaskHook%d", k)))
+            mMaskHookPos[k - 1] = hook->GetTranslationAbsolute();
+    PlayAmbientSound();
+    mF1FishAnim(2.0f);
+    mF1FlashAnim(1.0f);
+}
+
+// ---------------------------------------------------------------- frame, sound and saved state
+
+void TLocationF::PlayAmbientSound()
+{
+    StopSound(kWaterSound, false);
+    PlaySound(kWaterSound, 0, kWaterVolume, true, FLT_MAX, false);
+}
+
+void TLocationF::UpdateLocation(float /*dt*/)
+{
+    if (mBowlCursor == nullptr || !mGoldSearchActive)
+        return;
+    const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager();
+    if (!cursors)
+        return;
+    // The cursor manager may have dropped the image: it is put back every frame of the search.
+    if (cursors->GetCursorImage(kBowlCursor) == nullptr)
+        cursors->SetCursorImage(kBowlCursor, mBowlCursor);
+    const bool textShown = mMenu && mMenu->IsHoverTextShown();
+    const bool panelUp = mMenu && (mMenu->IsMenuOpen() || mMenu->IsQuestionOpen() || textShown);
+    cursors->SetCursor(!panelUp && cursors->GetCustomCursors() ? kBowlCursor : 0);
+}
+
+void TLocationF::WriteState(boost::archive::binary_oarchive& ar)
+{
+    for (const auto& stairs : mF1Stairs)
+        ar << stairs;
+    for (const auto& mask : mF1MaskHooks)
+        ar << mask;
+    ar << mF1Lockers[0] << mF1Lockers[1] << mF1Chest << mF1Gate;
+    ar << mF1GatePointer << mF1LockerPointers[0] << mF1LockerPointers[1];
+    for (const auto& item : mF1Items)
+        ar << item;
+    ar << mGoldList;
+    ar << mHintF1Locker1 << mHintF1Locker2;
+    for (const auto& hint : mPatternHints)
+        ar << hint;
+    for (int32_t turns : mMaskTurns)
+        ar << turns;
+    ar << mMaskPattern;
+    for (bool flag : GetFlags())
+        ar << flag;
+    for (const MivoVector2& at : mMaskHookPos)
+        ar << at;
+}
+
+void TLocationF::ReadState(boost::archive::binary_iarchive& ar)
+{
+    for (auto& stairs : mF1Stairs)
+        ar >> stairs;
+    for (auto& mask : mF1MaskHooks)
+        ar >> mask;
+    ar >> mF1Lockers[0] >> mF1Lockers[1] >> mF1Chest >> mF1Gate;
+    ar >> mF1GatePointer >> mF1LockerPointers[0] >> mF1LockerPointers[1];
+    for (auto& item : mF1Items)
+        ar >> item;
+    ar >> mGoldList;
+    ar >> mHintF1Locker1 >> mHintF1Locker2;
+    for (auto& hint : mPatternHints)
+        ar >> hint;
+    for (int32_t& turns : mMaskTurns)
+        ar >> turns;
+    ar >> mMaskPattern;
+    bool* const flags[16] = {&mStairsOut[0],   &mStairsOut[1],   &mStairsOut[2],    &mMaskRotating[0],
+                             &mMaskRotating[1], &mMaskRotating[2], &mLockerOpen[0],  &mLockerOpen[1],
+                             &mChestSlidOut,    &mBowlTaken,       &mChestOpen,       &mMask3Oiled,
+                             &mKeyInserted,     &mKeyTurned,       &mGoldSearchActive, &mGateOpen};
+    for (bool* flag : flags)
+        ar >> *flag;
+    for (MivoVector2& at : mMaskHookPos)
+        ar >> at;
+    // The list read back is the one the search counts with: the scene shows it and the picks reach it.
+    if (mGoldList) {
+        AddHiddenObjectsList(mGoldList);
+        if (mSubGameF1.mScene)
+            mSubGameF1.mScene->ReplaceWithContent("_root.List", mGoldList, "List", true);
+    }
+}
+
+void TLocationF::LoadTakeUseState(boost::archive::binary_iarchive& ar)
+{
+    TLocationBase::LoadTakeUseState(ar);
+    PlaySound(kWaterSound, 0, kWaterVolume, true, FLT_MAX, false);
+}
+
+// ---------------------------------------------------------------- ambience
+
+void TLocationF::mF1FlashAnim(float delay)
+{
+    if (!IsF1Current()) {
+        AddCommand(nsFunctionInfo::Bind(&TLocationF::mF1FlashAnim, this, 0.0f), 0.0f, kAmbientRetry);
+        return;
+    }
+    if (delay > 0.0f) {
+        AddCommand(nsFunctionInfo::Bind(&TLocationF::mF1FlashAnim, this, 0.0f), 0.0f, delay);
+        return;
+    }
+    const int n = std::rand() % 3 + 1;
+    if (const auto flash = mSubGameF1.mScene->GetContentAs<TImageExRenderable>(Numbered("_root.MaskFlash%d", n))) {
+        flash->Rewind();
+        flash->Play();
+    }
+    mF1FlashAnim(RandFloat(4.0f) + 1.0f);
+}
+
+void TLocationF::mF1FishAnim(float delay)
+{
+    if (!IsF1Current()) {
+        AddCommand(nsFunctionInfo::Bind(&TLocationF::mF1FishAnim, this, 0.0f), 0.0f, kAmbientRetry);
+        return;
+    }
+    while (delay <= 0.0f)
+        delay = LaunchJumpingFish(this);
+    AddCommand(nsFunctionInfo::Bind(&TLocationF::mF1FishAnim, this, 0.0f), 0.0f, delay);
+}
+
+// ---------------------------------------------------------------- masks and stairs
+
+std::array<bool, 3> TLocationF::StairsOfPattern(int pattern)
+{
+    static const std::array<bool, 3> kRows[8] = {{false, false, false}, {true, true, false},  {false, true, false},
+                                                 {false, true, false},  {false, true, true},  {false, false, false},
+                                                 {false, false, true},  {false, false, false}};
+    return kRows[pattern & 7];
+}
+
+void TLocationF::mF1MaskClick3(ActiveObject& /*mask*/)
+{
+    TurnMask(2);
+}
+
+void TLocationF::TurnMask(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    if (index == 2 && !mMask3Oiled) {
+        PlaySound(kRustySound, 0, 1.0, false);
+        return;
+    }
+    if (mMaskRotating[index])
+        return;
+    if (const std::shared_ptr<ClipBase> mask = mSubGameF1.mScene->GetClip(Numbered("_root.Mask%d", index + 1))) {
+        StartRotation(mask->GetTransform(), 90.0f, kMaskTurnSeconds, 0.0f, true);
+        mMaskTurns[index] = (mMaskTurns[index] + 1) % 2;
+        mMaskRotating[index] = true;
+        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationF::mF1SetMaskRotating, this, false, index), 0.0f,
+                          kMaskTurnSeconds);
+        ApplyMaskPattern();
+    }
+    PlaySound(kMaskSound, 0, 1.0, false);
+}
+
+void TLocationF::mF1SetMaskRotating(bool rotating, int mask)
+{
+    if (mask >= 0 && mask < 3)
+        mMaskRotating[mask] = rotating;
+}
+
+void TLocationF::UpdatePatternHints()
+{
+    for (const std::shared_ptr<PatternHint>& hint : mPatternHints)
+        if (hint)
+            hint->UpdateDone();
+}
+
+void TLocationF::ApplyMaskPattern()
+{
+    mMaskPattern = (mMaskTurns[0] % 2) * 4 + (mMaskTurns[1] % 2) * 2 + mMaskTurns[2] % 2;
+    const std::array<bool, 3> stairs = StairsOfPattern(mMaskPattern);
+    SetStairs(stairs[0], stairs[1], stairs[2]);
+    if ((mMaskPattern == 2 || mMaskPattern == 7) && !mChestSlidOut)
+        SlideChestOut();
+    UpdatePatternHints();
+}
+
+void TLocationF::SetStairs(bool stairs1, bool stairs2, bool stairs3)
+{
+    const bool wanted[3] = {stairs1, stairs2, stairs3};
+    for (int k = 0; k < 3; ++k) {
+        const bool w = wanted[k];
+        if (w == mStairsOut[k])
+            continue;
+        if (k == 0) {
+            FadeStairsShadow(!w);
+            if (!mLockerOpen[0] && mF1LockerPointers[0])
+                mF1LockerPointers[0]->Show(w);
+            if (mF1Items[8])
+                mF1Items[8]->SetPickable(w);
+        }
+        if (k == 2 && !mLockerOpen[1] && mF1LockerPointers[1])
+            mF1LockerPointers[1]->Show(w);
+        PlaySound(kStairsSound, 0, 1.0, false);
+        if (const std::shared_ptr<ClipBase> node = mSubGameF1.mScene->GetClip(Numbered("_root.Stairs%d", k + 1)))
+            StartMove(node->GetTransform(), w ? kStairsSpeed[k] : -kStairsSpeed[k], 0.0f, kStairsSeconds, 0.0f, true);
+        if (mF1Stairs[k])
+            mF1Stairs[k]->SetEnabled(w);
+        mStairsOut[k] = w;
+    }
+}
+
+void TLocationF::FadeStairsShadow(bool direction)
+{
+    const std::shared_ptr<TFaderInf> shadow = mSubGameF1.mScene->GetContentAs<TFaderInf>("_root.StairsShadow");
+    if (!shadow)
+        return;
+    shadow->SetLoop(false);
+    shadow->SetPaused(false);
+    shadow->SetFadeIn(direction);
+    shadow->Start();
+}
+
+bool TLocationF::FindPatternDifference(int pattern, MivoVector2& at)
+{
+    const int bits[3] = {4, 2, 1};
+    for (int mask = 0; mask < 3; ++mask)
+        if ((pattern & bits[mask]) != (mMaskPattern & bits[mask])) {
+            at = mMaskHookPos[mask];
+            return true;
+        }
+    return false;
+}
+
+// ---------------------------------------------------------------- the smaller objects
+
+eUseResult TLocationF::mF1WebUse(ActiveObject& web, std::shared_ptr<Item>& item)
+{
+    if (!item || item->GetName() != "Machete")
+        return Result(0);
+    Say("WebCutHint");
+    web.SetEnabled(false);
+    for (const std::shared_ptr<ActiveObject>& mask : mF1MaskHooks)
+        if (mask)
+            mask->SetEnabled(true);
+    StartFader("_root.Web", 0.0f, false);
+    PlaySound("SND_MF_WEB_CUT", 0, 1.0, false);
+    return Result(1);
+}
+
+eUseResult TLocationF::mF1StatueUse(ActiveObject& /*figure*/, std::shared_ptr<Item>& item)
+{
+    if (WarnIfItem(item, "Machete", "MacheteStatuteWarning", false) ||
+        WarnIfItem(item, "Oil", "OilStatuteWarning", false))
+        return Result(2);
+    return Result(0);
+}
+
+eUseResult TLocationF::mF1StairsUse(ActiveObject& /*stairs*/, std::shared_ptr<Item>& item)
+{
+    return WarnIfItem(item, "Machete", "MacheteStairsWarning", false) ? Result(2) : Result(0);
+}
+
+eUseResult TLocationF::MaskUse(int index, ActiveObject& mask, std::shared_ptr<Item>& item)
+{
+    if (index == 2) {
+        if (item && item->GetName() == "Oil") {
+            item.reset();
+            mMask3Oiled = true;
+            Say("OiledHint");
+            mask.SetHint("");
+            PlaySound("SND_MF_OIL_MASK", 0, 1.0, false);
+            return Result(1);
+        }
+    } else if (WarnIfItem(item, "Oil", "OilMaskWarning", false)) {
+        return Result(2);
+    }
+    if (WarnIfItem(item, "GoldKeyA", "GoldKeyAMaskWarning", false) ||
+        WarnIfItem(item, "GoldKeyB", "GoldKeyBMaskWarning", false) ||
+        WarnIfItem(item, "Machete", "MacheteMaskWarning", false))
+        return Result(2);
+    return Result(0);
+}
+
+void TLocationF::FigureClick(ActiveObject& figure)
+{
+    const MivoVector2 at = figure.GetPosition();
+    RevealObservation(at.x, at.y, "F", "F_Observation1", "F1_NOTE_OBS", SceneText("Observation1"), kFade);
+    figure.SetClickHandler(nullptr);
+}
+
+// ---------------------------------------------------------------- lockers
+
+void TLocationF::mF1Locker1Click(ActiveObject& /*locker*/)
+{
+    if (!mStairsOut[0])
+        Say("TooHighHint");
+    else if (!mLockerOpen[0])
+        mF1LaunchMatching(0);
+}
+
+void TLocationF::mF1Locker2Click(ActiveObject& /*locker*/)
+{
+    if (!mStairsOut[2])
+        Say("TooHighHint");
+    else if (!mLockerOpen[1])
+        mF1LaunchMatching(1);
+}
+
+void TLocationF::mF1LaunchMatching(int index)
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr || index < 0 || index > 1)
+        return;
+    std::shared_ptr<GamesBase> game;
+    // The games report once, solved or skipped; the value they pass is not the locker's business.
+    const auto won = nsFunctionInfo::Bind(&TLocationF::mF1MatchingWin, this, index);
+    if (index == 0) {
+        auto matching = std::make_shared<TwoMatchingMinigame>(app, "Third");
+        matching->SetOnFinished([won](int) { won(); });
+        game = matching;
+    } else {
+        auto riddle = std::make_shared<TRiddleGame>(app, true, "F", "Riddle_F");
+        riddle->SetOnFinished([won](bool) { won(); });
+        game = riddle;
+    }
+    mLockerGames[index] = game;
+    for (const char* sound : {kMaskSound, kStairsSound, kWaterSound})
+        StopSound(sound, false);
+    LaunchMinigame(game, nsFunctionInfo::Bind(&TLocationF::mF1MinigameExit, this));
+}
+
+void TLocationF::mF1MatchingWin(int index)
+{
+    if (index < 0 || index > 1 || mLockerOpen[index])
+        return;
+    mLockerOpen[index] = true;
+    if (mF1Lockers[index])
+        mF1Lockers[index]->SetEnabled(false);
+    if (const std::shared_ptr<ClipBase> door = mSubGameF1.mScene->GetClip(Numbered("_root.LockerDoor%d", index + 1))) {
+        StartMove(door->GetTransform(), 0.0f, -20.0f, 2.0f, 0.0f, true);
+        PlaySound("SOUND_GATE_MOVE", 0, 1.0, true, 2.0f, false);
+    }
+    PostponeIdleTimerLater(3.5f, 0.2f);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationF::mF1MatchingWinFin, this, index), 0.0f,
+                      index == 0 ? 0.1f : 2.0f);
+}
+
+void TLocationF::mF1MatchingWinFin(int index)
+{
+    if (index == 0) {
+        mF1Items[8] = CreateItemFromDef(kSilverKey, "_root");
+        if (mF1Items[8]) {
+            mF1Items[8]->SetPickable(mStairsOut[0]);
+            mF1Items[8]->SetHoverable(false, 1);
+        }
+        if (mHintF1Locker1)
+            mHintF1Locker1->SetCount(0);
+    } else if (index == 1) {
+        std::shared_ptr<Item> oil;
+        PlaceNewItem(kOil, 0, 0, oil, true);
+        if (mHintF1Locker2)
+            mHintF1Locker2->SetCount(0);
+        // It lands with its gathering sound, then keeps its own.
+        if (oil) {
+            const std::string pick = oil->GetPickSound();
+            const std::string drop = oil->GetDropSound();
+            oil->SetPickSound(oil->GetGatherSound());
+            oil->SetDropSound(oil->GetGatherSound());
+            PutBackCarriedItem();
+            oil->SetPickSound(pick);
+            oil->SetDropSound(drop);
+        }
+    }
+    if (index >= 0 && index < 2 && mF1LockerPointers[index])
+        mF1LockerPointers[index]->Show(false);
+    if (index == 0 && mF1Items[8])
+        PlaceObjectRecorded(mF1Items[8], true);
+}
+
+void TLocationF::mF1MinigameExit()
+{
+    ReturnFromMinigame();
+    PlaySound(kWaterSound, 0, kWaterVolume, true, FLT_MAX, false);
+}
+
+// ---------------------------------------------------------------- chest, bowl and gold
+
+void TLocationF::SlideChestOut()
+{
+    if (const std::shared_ptr<ClipBase> chest = mSubGameF1.mScene->GetClip("_root.Chest1"))
+        StartMove(chest->GetTransform(), -40.0f, -5.0f, 2.0f, 0.0f, true);
+    FireParticles("_root.ChestPar1");
+    FireParticles("_root.ChestPar2");
+    SetParticlesPausedLater("_root.ChestPar1", true, 2.0f);
+    SetParticlesPausedLater("_root.ChestPar2", true, 2.0f);
+    AddDelayedCallWithArg("_root.Chest1", 2.0f, 0.0f, false);
+    AddDelayedCallWithArg("_root.Chest2", 2.0f, 0.0f, false);
+    PlaySound("SND_MF_CHEST_SLIDE", 0, 1.0, false);
+    StartFader("_root.EyesGlow1", 0.0f, false);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationF::mF1SetProperChest, this), 0.0f, 1.0f);
+    mChestSlidOut = true;
+}
+
+void TLocationF::mF1SetProperChest()
+{
+    if (mF1Chest)
+        mF1Chest->SetEnabled(true);
+}
+
+void TLocationF::mF1ChestClick(ActiveObject& /*chest*/)
+{
+    if (mChestSlidOut && !mChestOpen)
+        PlaySound("SND_COMMON_CHEST_TRY", 0, 1.0, false);
+    Say(mChestOpen ? "ChestOpenHint" : "ChestCloseHint");
+}
+
+eUseResult TLocationF::mF1ChestUse(ActiveObject& chest, std::shared_ptr<Item>& item)
+{
+    if (item && item->GetName() == "SilverKey") {
+        item.reset();
+        mF1Items[6] = CreateItem(kGoldKeyA);
+        if (mF1Items[6]) {
+            const MivoVector2 at = chest.GetPosition();
+            mF1Items[6]->SetPosition(at.x, at.y);
+            mF1Items[6]->StartGlimmer();
+            mF1Items[6]->PlayPickSound();
+            AddToInventory(mF1Items[6]);
+        }
+        if (const std::shared_ptr<TFaderInf> closed = mSubGameF1.mScene->GetContentAs<TFaderInf>("_root.Chest2")) {
+            closed->SetFadeIn(false);
+            closed->Start();
+        }
+        StartFader("_root.Chest3", 0.0f, false);
+        Say(mBowlTaken ? "GoldKeyFoundA" : "GoldKeyFoundB");
+        for (int i = 0; i < kGold; ++i)
+            if (mF1Items[i])
+                mF1Items[i]->SetHint(SceneText("GoldHint2"));
+        mChestOpen = true;
+        TryStartGoldSearch();
+        PlaySound("SND_COMMON_CHEST_OPEN_01", 0, 1.0, false);
+        return Result(1);
+    }
+    if (WarnIfItem(item, "Machete", "MacheteChestWarning", false) ||
+        WarnIfItem(item, "Oil", "OilChestWarning", false) || WarnIfItem(item, "Bowl", "BowlChestWarning", false))
+        return Result(2);
+    return Result(0);
+}
+
+void TLocationF::OnItemPicked()
+{
+    if (!mCarried)
+        return;
+    if (mGoldList && mGoldList->TryPickItem(mCarried))
+        return;
+    const std::string& name = mCarried->GetName();
+    if (name == "Bowl") {
+        mF1Items[7] = mCarried;
+        mBowlTaken = true;
+        if (mChestOpen)
+            Say("BowlHint1");
+        TryStartGoldSearch();
+    } else if (name == "SilverKey") {
+        mF1Items[8].reset();
+    } else if (mCarried->GetType() == "Gold") {
+        Say(mBowlTaken ? "GoldHint2" : "GoldHint1");
+    }
+}
+
+void TLocationF::TryStartGoldSearch()
+{
+    if (!mBowlTaken || !mChestOpen)
+        return;
+    // Not saved: a game continued before the search starts finds its inventory open.
+    SetInventoryLockedLater(true, 0.1f);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationF::mF1StartHo, this), 0.0f, 2.1f);
+}
+
+void TLocationF::mF1StartHo()
+{
+    // Taking the bowl out of the inventory again before the start schedules it twice: once is enough.
+    if (mGoldSearchActive || (mGoldList && mGoldList->IsFinished())) {
+        if (mInventory)
+            mInventory->SetLocked(false);
+        return;
+    }
+    for (int i = 0; i < kGold; ++i) {
+        std::shared_ptr<Item>& gold = mF1Items[i];
+        if (!gold)
+            continue;
+        gold->SetHint("");
+        gold->SetPickable(true);
+        gold->SetGlimmering(true);
+        gold->SetColor(Color(255, 255, 255, 255));
+        gold.reset();
+    }
+    if (mInventory) {
+        mInventory->SetLocked(false);
+        mInventory->SetItemsEnabled(false);
+    }
+    if (mGoldList) {
+        mGoldList->Refresh();
+        mGoldList->mSetActive(false);
+    }
+    if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
+        cursors->SetCursor(kBowlCursor);
+    mGoldSearchActive = true;
+    if (mMenu) {
+        mMenu->SetMode(0);
+        if (mGoldList)
+            mMenu->ChangeMode(1, nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mGoldList, true));
+        else
+            mMenu->ChangeMode(1, nullptr);
+    } else if (mGoldList) {
+        mGoldList->mSetActive(true);
+    }
+}
+
+void TLocationF::RemoveItem(std::shared_ptr<Item>& item)
+{
+    if (!item)
+        return;
+    if (const std::shared_ptr<ItemContainer> holder = item->GetContainer())
+        holder->RemoveItem(item->GetIndex());
+    item.reset();
+}
+
+void TLocationF::mF1HOWin()
+{
+    if (mInventory)
+        mInventory->SetItemsEnabled(true);
+    RemoveItem(mF1Items[6]);
+    RemoveItem(mF1Items[7]);
+    const MivoVector2 at = mGoldList ? mGoldList->GetPosition() : MivoVector2(0.0f, 0.0f);
+    PlaceItemByName(kGoldKeyB, static_cast<int>(at.x), static_cast<int>(at.y), true);
+    if (mInventory)
+        mInventory->SetItemsEnabled(false);
+    mGoldSearchActive = false;
+    if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
+        cursors->SetCursor(0);
+    if (mMenu) {
+        if (mInventory)
+            mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
+        else
+            mMenu->ChangeMode(0, nullptr);
+    } else if (mInventory) {
+        mInventory->SetItemsEnabled(true);
+    }
+    if (mCriticalMoments)
+        ShowTimedMessage(mCriticalMoments);
+    UpdatePatternHints();
+}
+
+// ---------------------------------------------------------------- the gate and the way on
+
+eUseResult TLocationF::mF1GateUse(ActiveObject& gate, std::shared_ptr<Item>& item)
+{
+    if (!mStairsOut[1]) {
+        Say("TooHighHint");
+        return Result(2);
+    }
+    if (item && item->GetName() == "GoldKeyB") {
+        item.reset();
+        SetVisible("_root.Gate.KeyScaler.Key", true);
+        PlaySound("SND_COMMON_HAMER_HIT", 0, 1.0, false);
+        gate.SetHint("");
+        mKeyInserted = true;
+        return Result(1);
+    }
+    if (WarnIfItem(item, "GoldKeyA", "GateGoldKeyAWarning", false) ||
+        WarnIfItem(item, "SilverKey", "GateSilverKeyWarning", false) ||
+        WarnIfItem(item, "Bowl", "BowlGateWarning", false) || WarnIfItem(item, "Machete", "MacheteGateWarning", false))
+        return Result(2);
+    return Result(0);
+}
+
+void TLocationF::mF1GateClick(ActiveObject& /*gate*/)
+{
+    if (!mStairsOut[1]) {
+        Say("TooHighHint");
+        return;
+    }
+    if (mGoldSearchActive)
+        return;
+    if (!mKeyInserted) {
+        Say("GateHint1");
+        return;
+    }
+    if (!mKeyTurned) {
+        PlaySound("SND_MF_KEY_ROTATE", 0, 1.0, false);
+        if (const std::shared_ptr<ClipBase> key = mSubGameF1.mScene->GetClip("_root.Gate.KeyScaler.Key"))
+            StartRotation(key->GetTransform(), 180.0f, 2.0f, 0.0f, true);
+        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationF::mF1OpenGate, this), 0.0f, 2.0f);
+        mKeyTurned = true;
+        return;
+    }
+    if (mGateOpen) {
+        StopLoopedSounds(true);
+        GoToLabyrinth();
+    }
+}
+
+void TLocationF::mF1OpenGate()
+{
+    mF1GatePointer = AddMinigamePointer("M1", mF1Gate, true);
+    if (const std::shared_ptr<ClipBase> gate = mSubGameF1.mScene->GetClip("_root.Gate")) {
+        StartMove(gate->GetTransform(), 0.0f, -35.0f, 3.0f, 0.0f, true);
+        PlaySound("SOUND_GATE_MOVE", 0, 1.0, true, 3.0f, false);
+    }
+    mGateOpen = true;
+}
+
+void TLocationF::GoToLabyrinth()
+{
+    if (IsLeaving())
+        return;
+    PutBackCarriedItem();
+    if (mInventory)
+        mInventory->SetLocked(true);
+    SaveState();
+    auto labyrinth = std::make_shared<TLabirynth>(GetLocationApp());
+    if (HandOverThroughLabyrinth(kNextClassName, labyrinth))
+        mLabyrinth = labyrinth;
+}
+
+MIVO_REGISTER_HANDLER(TLocationF, mF1MaskClick1);
+MIVO_REGISTER_HANDLER(TLocationF, mF1MaskClick2);
+MIVO_REGISTER_HANDLER(TLocationF, mF1MaskClick3);
+MIVO_REGISTER_HANDLER(TLocationF, mF1MaskUse1);
+MIVO_REGISTER_HANDLER(TLocationF, mF1MaskUse2);
+MIVO_REGISTER_HANDLER(TLocationF, mF1MaskUse3);
+MIVO_REGISTER_HANDLER(TLocationF, mF1WebUse);
+MIVO_REGISTER_HANDLER(TLocationF, mF1StatueUse);
+MIVO_REGISTER_HANDLER(TLocationF, mF1StairsUse);
+MIVO_REGISTER_HANDLER(TLocationF, mF1SetMaskRotating);
+MIVO_REGISTER_HANDLER(TLocationF, mF1Locker1Click);
+MIVO_REGISTER_HANDLER(TLocationF, mF1Locker2Click);
+MIVO_REGISTER_HANDLER(TLocationF, mF1LaunchMatching);
+MIVO_REGISTER_HANDLER(TLocationF, mF1MatchingWin);
+MIVO_REGISTER_HANDLER(TLocationF, mF1MatchingWinFin);
+MIVO_REGISTER_HANDLER(TLocationF, mF1MinigameExit);
+MIVO_REGISTER_HANDLER(TLocationF, mF1ChestClick);
+MIVO_REGISTER_HANDLER(TLocationF, mF1ChestUse);
+MIVO_REGISTER_HANDLER(TLocationF, mF1SetProperChest);
+MIVO_REGISTER_HANDLER(TLocationF, mF1StartHo);
+MIVO_REGISTER_HANDLER(TLocationF, mF1HOWin);
+MIVO_REGISTER_HANDLER(TLocationF, mF1GateClick);
+MIVO_REGISTER_HANDLER(TLocationF, mF1GateUse);
+MIVO_REGISTER_HANDLER(TLocationF, mF1OpenGate);
+MIVO_REGISTER_HANDLER(TLocationF, mF1FlashAnim);
+MIVO_REGISTER_HANDLER(TLocationF, mF1FishAnim);
+MIVO_REGISTER_HANDLER(TLocationF, FigureClick);
+
+namespace {
+const LocationRegistrar kLocationFRow(TLocationF::kClassName,
+                                      [](MivoAppBase* app) { return std::make_shared<TLocationF>(app); });
+}
+
+} // namespace Mivo
+
+MIVO_LOCATION_IMPLEMENT(Mivo::TLocationF, "TLocationF")

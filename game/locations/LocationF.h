@@ -1,0 +1,184 @@
+// TLocationF: the wall of masks. The cobweb cut, the three masks turn the stairs out of the wall; two high
+// lockers hold a riddle and a matching game, the chest slides out and opens with the silver key, the six pieces
+// of gold are gathered with the bowl, and gold key B opens the gate, through which the labyrinth leads to G.
+#pragma once
+
+#include "game/locations/LocationBase.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Mivo {
+
+class ActiveObject;
+class HiddenObjectsList;
+class Image;
+class Item;
+class MinigamePointer;
+class TLabirynth;
+
+class TLocationF : public TLocationBase {
+public:
+    static constexpr const char* kClassName = "TLocationF";
+    static constexpr const char* kNextClassName = "TLocationG";
+    static constexpr const char* kListName = "FHO";
+    static constexpr const char* kWaterSound = "SND_MF_WATER";
+    static constexpr const char* kMaskSound = "SND_MF_MASK_ROTATE";
+    static constexpr const char* kRustySound = "SND_MF_RUSTY_MASK";
+    static constexpr const char* kStairsSound = "SND_MF_STAIRS_MOVE";
+    static constexpr const char* kBowlCursorImage = "IMAGE_MF_BOWL_CURSOR";
+    static constexpr int kBowlCursor = 15;
+    static constexpr int kGold = 6;
+
+    // Item rows: the loose bowl, the gold, and the items the handlers make one by one.
+    static const sItemDescriptor kLooseItems[];
+    static const sItemDescriptor kGoldItems[];
+    static constexpr sItemDescriptor kOil = {"Oil", "Oil", "OilDef"};
+    static constexpr sItemDescriptor kSilverKey = {"SilverKey", "SilverKey", "SilverKeyDef"};
+    static constexpr sItemDescriptor kGoldKeyA = {"GoldKeyA", "GoldKeyA", "GoldKeyADef"};
+    static constexpr sItemDescriptor kGoldKeyB = {"GoldKeyB", "GoldKeyB", "GoldKeyBDef"};
+
+    TLocationF();
+    explicit TLocationF(MivoAppBase* app);
+    ~TLocationF() override;
+
+    std::string GetClassName() const override { return kClassName; }
+    const sLocationDesc& GetDesc() const override;
+    void GetResourceGroups(NameList& groups, NameList& atlases) override;
+    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
+    void mReset() override;
+    void OnItemPicked() override;
+    // The water starts again whenever F is the top screen once more.
+    void OnBecameTop() override { PlayAmbientSound(); }
+    void PlayAmbientSound();
+    void LoadTakeUseState(boost::archive::binary_iarchive& ar) override;
+    // The first of the masks 1, 2, 3 whose bit differs from the pattern, and where its hook is.
+    bool FindPatternDifference(int pattern, MivoVector2& at) override;
+
+    // The stairs each pattern slides out (stairs 1, 2, 3).
+    static std::array<bool, 3> StairsOfPattern(int pattern);
+
+    // ---- handlers, registered by name
+    void mF1MaskClick1(ActiveObject&) { TurnMask(0); }
+    void mF1MaskClick2(ActiveObject&) { TurnMask(1); }
+    void mF1MaskClick3(ActiveObject& mask);
+    eUseResult mF1MaskUse1(ActiveObject& mask, std::shared_ptr<Item>& item) { return MaskUse(0, mask, item); }
+    eUseResult mF1MaskUse2(ActiveObject& mask, std::shared_ptr<Item>& item) { return MaskUse(1, mask, item); }
+    eUseResult mF1MaskUse3(ActiveObject& mask, std::shared_ptr<Item>& item) { return MaskUse(2, mask, item); }
+    eUseResult mF1WebUse(ActiveObject& web, std::shared_ptr<Item>& item);
+    eUseResult mF1StatueUse(ActiveObject& figure, std::shared_ptr<Item>& item);
+    eUseResult mF1StairsUse(ActiveObject& stairs, std::shared_ptr<Item>& item);
+    void mF1SetMaskRotating(bool rotating, int mask);
+    void mF1Locker1Click(ActiveObject& locker);
+    void mF1Locker2Click(ActiveObject& locker);
+    void mF1LaunchMatching(int index);
+    void mF1MatchingWin(int index);
+    void mF1MatchingWinFin(int index);
+    void mF1MinigameExit();
+    void mF1ChestClick(ActiveObject& chest);
+    eUseResult mF1ChestUse(ActiveObject& chest, std::shared_ptr<Item>& item);
+    void mF1SetProperChest();
+    void mF1StartHo();
+    void mF1HOWin();
+    void mF1GateClick(ActiveObject& gate);
+    eUseResult mF1GateUse(ActiveObject& gate, std::shared_ptr<Item>& item);
+    void mF1OpenGate();
+    void mF1FlashAnim(float delay);
+    void mF1FishAnim(float delay);
+    void FigureClick(ActiveObject& figure);
+
+    // ---- what the tests look at
+    sSubGame& SubGameF1() { return mSubGameF1; }
+    int32_t GetMaskPattern() const { return mMaskPattern; }
+    const std::array<int32_t, 3>& GetMaskTurns() const { return mMaskTurns; }
+    const std::array<bool, 3>& GetStairsOut() const { return mStairsOut; }
+    const std::array<bool, 3>& GetMaskRotating() const { return mMaskRotating; }
+    const std::array<bool, 2>& GetLockerOpen() const { return mLockerOpen; }
+    // The sixteen flags in their save order.
+    std::array<bool, 16> GetFlags() const;
+    bool IsChestSlidOut() const { return mChestSlidOut; }
+    bool IsBowlTaken() const { return mBowlTaken; }
+    bool IsChestOpen() const { return mChestOpen; }
+    bool IsMask3Oiled() const { return mMask3Oiled; }
+    bool IsKeyInserted() const { return mKeyInserted; }
+    bool IsKeyTurned() const { return mKeyTurned; }
+    bool IsGoldSearchActive() const { return mGoldSearchActive; }
+    bool IsGateOpen() const { return mGateOpen; }
+    const std::shared_ptr<HiddenObjectsList>& GetGoldList() const { return mGoldList; }
+    const std::array<std::shared_ptr<Item>, 9>& GetItems() const { return mF1Items; }
+    const std::array<std::shared_ptr<PatternHint>, 7>& GetPatternHints() const { return mPatternHints; }
+    const HintPtr& GetLocker1Hint() const { return mHintF1Locker1; }
+    const HintPtr& GetLocker2Hint() const { return mHintF1Locker2; }
+    const std::array<std::shared_ptr<MinigamePointer>, 2>& GetLockerPointers() const { return mF1LockerPointers; }
+    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mF1GatePointer; }
+    const std::shared_ptr<GamesBase>& GetLockerGame(int index) const { return mLockerGames[index & 1]; }
+    const std::array<MivoVector2, 3>& GetMaskHookPositions() const { return mMaskHookPos; }
+    Image* GetBowlCursor() const { return mBowlCursor; }
+    const std::shared_ptr<TLabirynth>& GetLabyrinth() const { return mLabyrinth; }
+
+protected:
+    void ResetOwnState() override;
+    void BuildScene() override;
+    void AddHints() override;
+    void StartStory() override;
+    void UpdateLocation(float dt) override;
+    void WriteState(boost::archive::binary_oarchive& ar) override;
+    void ReadState(boost::archive::binary_iarchive& ar) override;
+
+private:
+    MIVO_LOCATION_SERIALIZE
+
+    void TurnMask(int index);
+    eUseResult MaskUse(int index, ActiveObject& mask, std::shared_ptr<Item>& item);
+    void ApplyMaskPattern();
+    void SetStairs(bool stairs1, bool stairs2, bool stairs3);
+    void FadeStairsShadow(bool direction);
+    void SlideChestOut();
+    void TryStartGoldSearch();
+    void GoToLabyrinth();
+    void RemoveItem(std::shared_ptr<Item>& item);
+    void ClearPuzzleState();
+    void UpdatePatternHints();
+    std::shared_ptr<PatternHint> AddPatternHint(int step, sSubGame* subGame, int target, const SharedCnd& condition);
+    // The text of F1's scene variable, empty without one.
+    std::string SceneText(const std::string& variable) const;
+    void Say(const std::string& variable);
+    bool IsF1Current() const { return mCurrentSubGame == &mSubGameF1; }
+
+    sSubGame mSubGameF1;
+    Image* mBowlCursor = nullptr;
+    std::array<std::shared_ptr<GamesBase>, 2> mLockerGames;
+    std::shared_ptr<TLabirynth> mLabyrinth;
+
+    // Saved, in the order of the own-state list.
+    std::array<std::shared_ptr<ActiveObject>, 3> mF1Stairs;
+    std::array<std::shared_ptr<ActiveObject>, 3> mF1MaskHooks;
+    std::array<std::shared_ptr<ActiveObject>, 2> mF1Lockers;
+    std::shared_ptr<ActiveObject> mF1Chest;
+    std::shared_ptr<ActiveObject> mF1Gate;
+    std::shared_ptr<MinigamePointer> mF1GatePointer;
+    std::array<std::shared_ptr<MinigamePointer>, 2> mF1LockerPointers;
+    std::array<std::shared_ptr<Item>, 9> mF1Items;
+    std::shared_ptr<HiddenObjectsList> mGoldList;
+    HintPtr mHintF1Locker1;
+    HintPtr mHintF1Locker2;
+    std::array<std::shared_ptr<PatternHint>, 7> mPatternHints;
+    std::array<int32_t, 3> mMaskTurns{};
+    int32_t mMaskPattern = 0;
+    std::array<bool, 3> mStairsOut{};
+    std::array<bool, 3> mMaskRotating{};
+    std::array<bool, 2> mLockerOpen{};
+    bool mChestSlidOut = false;
+    bool mBowlTaken = false;
+    bool mChestOpen = false;
+    bool mMask3Oiled = false;
+    bool mKeyInserted = false;
+    bool mKeyTurned = false;
+    bool mGoldSearchActive = false;
+    bool mGateOpen = false;
+    std::array<MivoVector2, 3> mMaskHookPos{};
+};
+
+} // namespace Mivo

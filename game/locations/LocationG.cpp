@@ -1,0 +1,1128 @@
+// TLocationG: construction, the build of G1 and G2, the own state, the switch between the sub-scenes with the
+// cenote's search, the ambient loops, the puzzles of both sub-scenes and the hand-over to H through cutscene 5.
+#include "game/locations/LocationG.h"
+
+#include "app/MivoAppBase.h"
+#include "app/Utils.h"
+#include "bindings/BoundCall.h"
+#include "bindings/FunctionInfoRecord.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/ItemContainer.h"
+#include "game/core/ItemSlot.h"
+#include "game/core/MinigamePointer.h"
+#include "game/core/ObjectsContainer.h"
+#include "game/frontend/AmbientEffects.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/NotebookData.h"
+#include "game/minigames/RiddleGame.h"
+#include "scene/Clip.h"
+#include "scene/Command.h"
+#include "scene/CommandManager.h"
+#include "scene/Fader.h"
+#include "scene/FaderInf.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Scene.h"
+#include "scene/TransModifiers.h"
+#include "scene/Transform.h"
+#include "scene/TransformTree.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Mivo {
+
+namespace {
+
+const float kFade = 0.2f;
+const char* const kCutsceneGroups[] = {"MacroG1", "MacroG2", "Cutscene5"};
+
+std::string Numbered(const char* format, int n)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+// Times read from the scene stay between a hundredth of a second and the largest float.
+float ClampTime(float seconds)
+{
+    return std::clamp(seconds, 0.01f, FLT_MAX);
+}
+
+MivoVector2 AbsolutePosition(const BaseObject& object)
+{
+    const std::shared_ptr<TTransformTree>& transform = object.GetTransform();
+    return transform ? transform->GetTranslationAbsolute() : object.GetPosition();
+}
+
+// Moves the fader's value in a straight line to the target over the seconds, after the delay, on that manager.
+void FadeImageFader(TCommandManager& commands, const std::shared_ptr<TFader>& fader, float target, float seconds,
+                    float delay)
+{
+    if (!fader)
+        return;
+    const std::weak_ptr<TFader> weak = fader;
+    auto from = std::make_shared<float>(0.0f);
+    auto elapsed = std::make_shared<float>(-1.0f);
+    commands.AddUpdateCommand(nsFunctionInfo::Transient([weak, from, elapsed, target, seconds](float dt) {
+                                  const std::shared_ptr<TFader> f = weak.lock();
+                                  if (!f)
+                                      return;
+                                  if (*elapsed < 0.0f) {
+                                      *from = f->GetValue();
+                                      *elapsed = 0.0f;
+                                  }
+                                  *elapsed += dt;
+                                  const float t = seconds > 0.0f ? std::min(*elapsed / seconds, 1.0f) : 1.0f;
+                                  f->SetValue(*from + (target - *from) * t);
+                              }),
+                              seconds, delay, false);
+}
+
+} // namespace
+
+const sItemDescriptor TLocationG::kLever = {"Lever", "Lever", "LeverDef"};
+const sItemDescriptor TLocationG::kCrank = {"Crank", "Crank", "CrankDef"};
+const sItemDescriptor TLocationG::kRope = {"Rope", "Rope", "RopeDef"};
+const sItemDescriptor TLocationG::kHiddenObjects[] = {
+    {"Elem1", "Elem1", "Elem1Def"}, {"Elem2", "Elem2", "Elem2Def"},   {"Elem3", "Elem3", "Elem3Def"},
+    {"Elem4", "Elem4", "Elem4Def"}, {"Elem5", "Elem5", "Elem5Def"},   {"Elem7", "Elem7", "Elem7Def"},
+    {"Elem8", "Elem8", "Elem8Def"}, {"Elem9", "Elem9", "Elem9Def"},   {"Elem10", "Elem10", "Elem10Def"},
+    {"Elem6", "Elem6", "Elem6Def"}, {nullptr, nullptr, nullptr},
+};
+const sItemDescriptor TLocationG::kFigures[3] = {{"FigureBird", "Figure", "FigureBirdDef"},
+                                                 {"FigureSpider", "Figure", "FigureSpiderDef"},
+                                                 {"FigureTurtle", "Figure", "FigureTurtleDef"}};
+
+// Both constructors only register the sub-scenes: the build gives them their scenes and makes one current.
+TLocationG::TLocationG()
+{
+    SetUpSubGames({&mSubGameG1, &mSubGameG2}, {}, true);
+}
+
+TLocationG::TLocationG(MivoAppBase* app) : TLocationBase(app)
+{
+    SetUpSubGames({&mSubGameG1, &mSubGameG2}, {}, true);
+}
+
+TLocationG::~TLocationG()
+{
+    ReleaseShared();
+    mRiddleGame.reset();
+    mCutscene.reset();
+    ResetOwnState();
+}
+
+const TLocationBase::sLocationDesc& TLocationG::GetDesc() const
+{
+    static const sLocationDesc desc = [] {
+        sLocationDesc d;
+        // G marks its two sub-scenes itself, on the first arrival in each.
+        d.mLocalizedFiles = {"properties\\localized\\G1.xml", "properties\\localized\\G2.xml"};
+        d.mSceneFiles = {"properties\\SceneG1.xml", "properties\\SceneG2.xml"};
+        d.mCriticalMoments = "properties/CryticMoments/G.xml";
+        d.mObservations = 2;
+        d.mTraces = 1;
+        d.mGivesMachete = true;
+        d.mOverlayBeforeParticles = true;
+        return d;
+    }();
+    return desc;
+}
+
+void TLocationG::GetResourceGroups(NameList& groups, NameList& atlases)
+{
+    for (const char* group : kCutsceneGroups)
+        groups.push_back(group);
+    atlases.push_back(kAtlas);
+}
+
+void TLocationG::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
+{
+    groups.push_back(TRiddleGame::kGroup);
+    atlases.push_back(TRiddleGame::kAtlas);
+}
+
+void TLocationG::Update()
+{
+    TLocationBase::Update();
+    MarkDirty();
+}
+
+// ---------------------------------------------------------------- state
+
+void TLocationG::ClearProgress()
+{
+    mFiguresPlaced = 0;
+    mStoneMoved = false;
+    mRaftOnWater = false;
+    mTraceFound = false;
+    mG1ObservationFound = false;
+    mSearchDone = false;
+    mG1DiscoveryPending = false;
+    mG2DiscoveryPending = false;
+    mRiddlePointerShown = false;
+}
+
+void TLocationG::ResetOwnState()
+{
+    mArrowG2.reset();
+    mArrowG1.reset();
+    mArrowH1.reset();
+    mPlanksTrigg.reset();
+    mG2Trace.reset();
+    mFigureSlots = {};
+    mRaftBorder.reset();
+    mRiddleDoor.reset();
+    mLeverOk.reset();
+    mRaftWaterButton.reset();
+    mStatute.reset();
+    mWater.reset();
+    mTunnel.reset();
+    mRiddlePointer.reset();
+    mWheelButton.reset();
+    mWheelOkImage.reset();
+    mRiddleImage.reset();
+    mFaceTeethClip.reset();
+    mWheelClip.reset();
+    mHintRiddle.reset();
+    mHOList.reset();
+    mLeverItem.reset();
+    mRiddleGame.reset();
+    ClearProgress();
+}
+
+void TLocationG::WriteState(boost::archive::binary_oarchive& ar)
+{
+    ar << mArrowG2 << mArrowG1 << mArrowH1 << mPlanksTrigg << mG2Trace;
+    for (auto& slot : mFigureSlots)
+        ar << slot;
+    ar << mRaftBorder << mRiddleDoor << mLeverOk << mRaftWaterButton << mStatute << mWater << mTunnel;
+    ar << mRiddlePointer << mWheelButton << mWheelOkImage << mRiddleImage << mFaceTeethClip << mWheelClip;
+    ar << mHintRiddle << mHOList << mLeverItem;
+    ar << mFiguresPlaced << mStoneMoved << mRaftOnWater << mTraceFound << mG1ObservationFound << mSearchDone
+       << mG1DiscoveryPending << mG2DiscoveryPending << mRiddlePointerShown;
+}
+
+void TLocationG::ReadState(boost::archive::binary_iarchive& ar)
+{
+    ar >> mArrowG2 >> mArrowG1 >> mArrowH1 >> mPlanksTrigg >> mG2Trace;
+    for (auto& slot : mFigureSlots)
+        ar >> slot;
+    ar >> mRaftBorder >> mRiddleDoor >> mLeverOk >> mRaftWaterButton >> mStatute >> mWater >> mTunnel;
+    ar >> mRiddlePointer >> mWheelButton >> mWheelOkImage >> mRiddleImage >> mFaceTeethClip >> mWheelClip;
+    ar >> mHintRiddle >> mHOList >> mLeverItem;
+    ar >> mFiguresPlaced >> mStoneMoved >> mRaftOnWater >> mTraceFound >> mG1ObservationFound >> mSearchDone >>
+        mG1DiscoveryPending >> mG2DiscoveryPending >> mRiddlePointerShown;
+}
+
+std::shared_ptr<Scene> TLocationG::CurrentScene() const
+{
+    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
+}
+
+std::string TLocationG::SceneText(const std::string& variable) const
+{
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    return scene ? scene->GetString(variable, "") : std::string();
+}
+
+// ---------------------------------------------------------------- attach, leave, load
+
+void TLocationG::BeginLocation()
+{
+    QueueBat(5.0f + RandFloat(10.0f), false);
+    StartSceneInit();
+}
+
+void TLocationG::RemovedFromManager(WidgetManager* manager)
+{
+    StopSound(kFireSound, true);
+    TLocationBase::RemovedFromManager(manager);
+}
+
+TLocationG::CommandPtr TLocationG::FindPending(const char* tag) const
+{
+    TCommandManager& commands = const_cast<TLocationG*>(this)->GetCommandManager();
+    const std::vector<CommandPtr>& removals = commands.GetRemovals();
+    for (const CommandPtr& command : commands.GetCommands())
+        if (command && command->mActive && command->mTag == tag && !command->IsFinished() &&
+            std::find(removals.begin(), removals.end(), command) == removals.end())
+            return command;
+    return nullptr;
+}
+
+void TLocationG::QueueBat(float delay, bool tracked)
+{
+    const auto bat = nsFunctionInfo::Bind(&TLocationG::mMakeAnimBat, this);
+    CommandPtr command;
+    if (tracked)
+        command = AddTrackedCommand(bat, 0.0f, delay);
+    else
+        command = GetCommandManager().AddCommand(bat, 0.0f, delay);
+    if (command)
+        command->mTag = kBatTag;
+}
+
+void TLocationG::PlayFire()
+{
+    PlaySound(kFireSound, 0, 1.0, true, FLT_MAX, false);
+}
+
+void TLocationG::CancelPending()
+{
+    TLocationBase::CancelPending();
+    // The read state let the scene's sounds go and brought its own pending steps: each loop runs once.
+    StopSound(kFireSound, false);
+    PlayFire();
+    if (!FindPending(kFishTag))
+        mFishAnim(kFishFirstDelay);
+    if (!FindPending(kBatTag))
+        QueueBat(5.0f + RandFloat(10.0f), false);
+}
+
+// ---------------------------------------------------------------- build
+
+void TLocationG::BuildSearchList()
+{
+    mHOList = MakeHiddenObjectsList(kListName);
+    if (!mHOList)
+        return;
+    const std::shared_ptr<Scene>& g2 = mSubGameG2.mScene;
+    for (const sItemDescriptor* row = kHiddenObjects; row->mName != nullptr; ++row)
+        mHOList->AddHiddenItem(g2 ? g2->GetString(row->mName, "") : std::string(), row->mType);
+    mHOList->SetBackground(false);
+    mHOList->SetEntriesPerColumn(2);
+    mHOList->SetStrikeOut(true);
+    mHOList->SetFoundColor(Color(255, 255, 255, 255));
+    HiddenObjectsList::SetCrossOutImage("IMAGE_GUI_CRUSH_LINE");
+    mHOList->SetOnAllFound(nsFunctionInfo::Bind(&TLocationG::mHOCompleted, this));
+    mHOList->Arrange();
+    // The search belongs to the cenote alone.
+    if (g2)
+        g2->ReplaceWithContent("_root.List", mHOList, "List", true);
+}
+
+void TLocationG::BuildScene()
+{
+    BuildSearchList();
+    if (const std::shared_ptr<Scene>& g1 = mSubGameG1.mScene) {
+        mRiddleImage = g1->GetContentAs<TImageExRenderable>("_root.Riddle");
+        mWheelOkImage = g1->GetContentAs<TImageExRenderable>("_root.Wheel.Ok");
+        mWheelClip = g1->GetClip("_root.Wheel");
+        mFaceTeethClip = g1->GetClip("_root.Face.Teeth");
+    }
+    BuildG1();
+    BuildG2();
+    // Left in the cenote: the switch to the dungeon that follows the HUD's set-up puts the HUD back from the
+    // search layout.
+}
+
+void TLocationG::BuildG1()
+{
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    using std::placeholders::_3;
+    SetCurrentSubGame(&mSubGameG1);
+    static const char* const kSlots[3] = {"BirdSlot", "SpiderSlot", "TurtleSlot"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string def = std::string(kSlots[i]) + "Def";
+        std::shared_ptr<ItemSlot> slot =
+            CreateItemSlot("_root.Slots", kSlots[i], def.c_str(), new ItemTypeCondition("Figure"),
+                           new ItemNameCondition(kFigures[i].mName),
+                           nsFunctionInfo::Bind(&TLocationG::mFigureOk, this, _1, _2, _3));
+        if (slot) {
+            slot->SetOnItemChanged(nsFunctionInfo::Bind(&TLocationG::mFigureAlign, this, _1, _2, _3));
+            slot->SetUseHandler(nsFunctionInfo::Bind(&TLocationG::mLockedSlotTest, this, _1, _2));
+            // Shut until the wheel turns; the button's handler opens them.
+            slot->mLockSlot(true);
+        }
+        mFigureSlots[static_cast<size_t>(i)] = slot;
+    }
+    if (const std::shared_ptr<ActiveObject> axis = CreateActiveObject("_root.Wheel", "Slot", "WheelSlotDef"))
+        axis->SetUseHandler(nsFunctionInfo::Bind(&TLocationG::mCrankTest, this, _1, _2));
+    mWheelButton = CreateActiveObject("_root.Wheel", "Button", "WheelButtonDef");
+    if (mWheelButton) {
+        mWheelButton->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mWhellPressed, this, _1));
+        mWheelButton->SetEnabled(false);
+    }
+    const std::shared_ptr<ActiveObject> cenote = CreateActiveObject("_root.Doors", "Cenote", "DoorsCenoteDef");
+    if (cenote)
+        cenote->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mSwitchToCenote, this, _1));
+    mRiddleDoor = CreateActiveObject("_root.Doors", "Riddle", "DoorsRiddleDef");
+    if (mRiddleDoor)
+        mRiddleDoor->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mRiddle, this, _1));
+    for (int i = 1; i <= 2; ++i)
+        if (const std::shared_ptr<ActiveObject> painting =
+                CreateActiveObject("_root.Paintings", Numbered("%02d", i).c_str(), Numbered("PaintingDef%d", i).c_str()))
+            painting->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mObservation1, this, _1));
+    for (int i = 1; i <= 4; ++i)
+        if (const std::shared_ptr<ActiveObject> liana =
+                CreateActiveObject("_root.Lianas", Numbered("%02d", i).c_str(), Numbered("LianaDef%d", i).c_str()))
+            liana->SetUseHandler(nsFunctionInfo::Bind(&TLocationG::mLianasTest, this, _1, _2));
+    mArrowG2 = AddChangeLocationPtr("ArrowG2", "Arrow", "", cenote, true);
+    mRiddlePointer = AddMinigamePointer("M1", mRiddleDoor, false);
+    if (mRiddlePointer)
+        AddCommand(nsFunctionInfo::Bind(&MinigamePointer::mMinigamePointerEnable, mRiddlePointer, true), 0.0f,
+                   0.001f);
+    mRiddlePointerShown = true;
+}
+
+void TLocationG::BuildG2()
+{
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    SetCurrentSubGame(&mSubGameG2);
+    const auto make = [this](const char* name, const char* def) { return CreateActiveObject("_root", name, def); };
+    const auto use = [](const std::shared_ptr<ActiveObject>& object, auto handler, TLocationG* self) {
+        if (object)
+            object->SetUseHandler(nsFunctionInfo::Bind(handler, self, _1, _2));
+    };
+    const auto click = [](const std::shared_ptr<ActiveObject>& object, auto handler, TLocationG* self) {
+        if (object)
+            object->SetClickHandler(nsFunctionInfo::Bind(handler, self, _1));
+    };
+    use(make("StoneTrigg", "StoneTrigDef"), &TLocationG::mRockTest, this);
+    mPlanksTrigg = make("PlanksTrigg", "planks");
+    use(mPlanksTrigg, &TLocationG::mPlanksTest, this);
+    if (mPlanksTrigg)
+        mPlanksTrigg->SetEnabled(false);
+    mLeverOk = make("LeverOk", "LeverOkDef");
+    click(mLeverOk, &TLocationG::mMoveStone, this);
+    mWater = make("Water", "WaterDef");
+    mRaftBorder = make("RaftBorder", "RaftBorderDef");
+    click(mRaftBorder, &TLocationG::mUseRaft, this);
+    mRaftWaterButton = make("RaftWaterButton", "RaftWaterDef");
+    click(mRaftWaterButton, &TLocationG::mUseWaterRaft, this);
+    use(make("Column1", "ColumnDef1"), &TLocationG::mColumnTest, this);
+    use(make("Column2", "ColumnDef2"), &TLocationG::mColumnTest, this);
+    mTunnel = make("Tunnel", "TunnelDef");
+    click(mTunnel, &TLocationG::mTunnelClick, this);
+    use(mTunnel, &TLocationG::mTunnelDef, this);
+    mStatute = make("Statute", "StatuteDef");
+    click(mStatute, &TLocationG::mObservation2, this);
+    use(mStatute, &TLocationG::mStatuteTest, this);
+    const std::shared_ptr<ActiveObject> door = make("DungeonDoor", "DungeonDoorDef");
+    click(door, &TLocationG::mSwitchToDungeon, this);
+    mG2Trace = make("G2Trace", "G2TraceDef");
+    click(mG2Trace, &TLocationG::mTraceClick, this);
+    mArrowG1 = AddChangeLocationPtr("ArrowG1", "Arrow", "", door, true);
+    mArrowH1 = AddChangeLocationPtr("ArrowH1", "ArrowL", "SND_COMMON_MACRO_PTR", mTunnel, false);
+    for (const std::shared_ptr<ActiveObject>& off : {mRaftWaterButton, mLeverOk, mRaftBorder})
+        if (off)
+            off->SetEnabled(false);
+
+    // The lever lies among the hidden objects and is taken only once they are found.
+    mLeverItem = CreateItem(kLever);
+    if (mLeverItem) {
+        mLeverItem->SetPickable(false);
+        mLeverItem->SetGlimmering(false);
+        PlaceObjectRecorded(mLeverItem, true);
+    }
+    for (int i = 0; kHiddenObjects[i].mName != nullptr; ++i) {
+        const std::shared_ptr<Item> item = CreateItem(kHiddenObjects[i]);
+        if (!item)
+            continue;
+        item->SetGlimmering(false);
+        PlaceObjectRecorded(item, true);
+        AddPickHint(1000 + i, &mSubGameG2, kHiddenObjects[i].mName, 1);
+    }
+    AttachParticleClip(kLampParticles, "_root.Particles.Dust");
+}
+
+void TLocationG::EnterFirstSubGame(sSubGame& first)
+{
+    GoToSubGame(first);
+}
+
+void TLocationG::AddHints()
+{
+    const auto done = [](int step) { return RequiredHint::Create(step); };
+    const auto notDone = [](int step) { return SharedCnd(HintNeg::Make(RequiredHint::Create(step))); };
+    sSubGame* g1 = &mSubGameG1;
+    sSubGame* g2 = &mSubGameG2;
+    mHintRiddle = AddClickHint(20, g1, "Riddle", 99999);
+    AddPickHint(30, g1, "Crank", 1);
+    AddUseHint(40, g1, "Crank", "Slot", 1, done(30));
+    AddClickHint(50, g1, "Button", 1, done(40));
+    AddUseHint(60, g1, "FigureTurtle", "TurtleSlot", 1, done(50));
+    AddUseHint(90, g1, "FigureBird", "BirdSlot", 1, done(50));
+    AddUseHint(100, g1, "FigureSpider", "SpiderSlot", 1, done(50));
+    AddPickHint(101, g1, "FigureTurtle", 999, notDone(60));
+    AddPickHint(102, g1, "FigureBird", 999, notDone(90));
+    AddPickHint(103, g1, "FigureSpider", 999, notDone(100));
+    AddPickHint(110, g1, "Rope", 1);
+    AddPickHint(120, g2, "Lever", 1);
+    AddUseHint(130, g2, "Lever", "StoneTrigg", 1, done(120));
+    AddClickHint(140, g2, "LeverOk", 1, done(130));
+    AddUseHint(150, g2, "Rope", "PlanksTrigg", 1, done(140));
+    AddClickHint(160, g2, "RaftBorder", 1, done(150));
+    AddClickHint(170, g2, "Tunnel", 1, done(160));
+    AddLocationHint(g1, "Cenote", g2);
+    AddLocationHint(g2, "DungeonDoor", g1);
+}
+
+void TLocationG::StartStory()
+{
+    PlayFire();
+    mG1DiscoveryPending = true;
+    mG2DiscoveryPending = true;
+    mFishAnim(kFishFirstDelay);
+    // The build's reset dropped the bat the attach queued.
+    if (!FindPending(kBatTag))
+        QueueBat(5.0f + RandFloat(10.0f), false);
+}
+
+// ---------------------------------------------------------------- switching and the search
+
+bool TLocationG::IsSearchIdle() const
+{
+    return !mSearchDone && mHOList && !mHOList->IsFinished() && !mHOList->IsStarted();
+}
+
+void TLocationG::ShowSearchLayout()
+{
+    DropCarriedItem();
+    if (mInventory)
+        mInventory->SetItemsEnabled(false);
+    if (mHOList)
+        mHOList->mSetActive(false);
+    if (!mMenu) {
+        if (mHOList)
+            mHOList->mSetActive(true);
+        return;
+    }
+    mMenu->SetMode(0);
+    const std::weak_ptr<HiddenObjectsList> list = mHOList;
+    mMenu->ApplyMode(1, nsFunctionInfo::Transient([list] {
+                         if (const std::shared_ptr<HiddenObjectsList> shown = list.lock())
+                             shown->mSetActive(true);
+                     }));
+}
+
+void TLocationG::GoToSubGame(sSubGame& target)
+{
+    if (&target == mCurrentSubGame)
+        return;
+    if (mCurrentSubGame == &mSubGameG2 && !mSearchDone) {
+        if (mInventory)
+            mInventory->SetItemsEnabled(false);
+        if (mMenu) {
+            mMenu->SetMode(1);
+            mMenu->ApplyMode(0, mInventory ? std::function<void()>(nsFunctionInfo::Bind(&Inventory::mSetActive,
+                                                                                        mInventory, true))
+                                           : std::function<void()>());
+        } else if (mInventory) {
+            mInventory->SetItemsEnabled(true);
+        }
+    }
+    const bool toCenote = &target == &mSubGameG2;
+    if (toCenote && !mSearchDone && !mG2DiscoveryPending)
+        ShowSearchLayout();
+    SwitchSubGame(&target);
+    if (toCenote && !mG2DiscoveryPending && IsSearchIdle())
+        mHOList->Refresh();
+    MivoAppBase* app = GetLocationApp();
+    const std::shared_ptr<NotebookInfo> notebook = app != nullptr ? app->GetNotebookData() : nullptr;
+    if (mCurrentSubGame == &mSubGameG1 && mG1DiscoveryPending) {
+        if (notebook)
+            notebook->MarkLocationDiscovered("G1");
+        mG1DiscoveryPending = false;
+    }
+    if (mCurrentSubGame == &mSubGameG2 && mG2DiscoveryPending) {
+        if (notebook)
+            notebook->MarkLocationDiscovered("G2");
+        mG2DiscoveryPending = false;
+    }
+}
+
+void TLocationG::mSwitchToDungeon(ActiveObject&)
+{
+    GoToSubGame(mSubGameG1);
+}
+
+void TLocationG::mSwitchToCenote(ActiveObject&)
+{
+    GoToSubGame(mSubGameG2);
+}
+
+void TLocationG::OnPanelClosed()
+{
+    TLocationBase::OnPanelClosed();
+    if (mCurrentSubGame != &mSubGameG2 || !IsSearchIdle())
+        return;
+    ShowSearchLayout();
+    mHOList->Refresh();
+}
+
+void TLocationG::OnItemPicked()
+{
+    if (!mCarried)
+        return;
+    // The rope's particles stand at the face in the dungeon; the rope may be taken up again anywhere.
+    if (mCarried->GetName() == kRope.mName && mSubGameG1.mScene)
+        SetSceneParticlesPaused("_root.Face.RopePar", mSubGameG1.mScene, true);
+    if (mCurrentSubGame == &mSubGameG2 && mHOList)
+        mHOList->TryPickItem(mCarried);
+}
+
+void TLocationG::mHOCompleted()
+{
+    mSearchDone = true;
+    ShowModalLayer(false);
+    if (mInventory)
+        mInventory->SetItemsEnabled(false);
+    if (mMenu)
+        mMenu->ApplyMode(0, nsFunctionInfo::Bind(&TLocationG::mSpawnFoundItems, this));
+    else
+        mSpawnFoundItems();
+    if (mLeverItem) {
+        mLeverItem->SetPickable(true);
+        mLeverItem->SetGlimmering(true);
+        mLeverItem.reset();
+    }
+}
+
+void TLocationG::mSpawnFoundItems()
+{
+    if (mInventory)
+        mInventory->SetItemsEnabled(true);
+    sSubGame* previous = mCurrentSubGame;
+    Scene* previousScene = GetScene();
+    // The figures are made in the cenote, wherever the player is when the HUD's change ends.
+    mCurrentSubGame = &mSubGameG2;
+    SetScene(mSubGameG2.mScene.get());
+    for (const sItemDescriptor& figure : kFigures)
+        PlaceItemByName(figure, 0, 0, true);
+    mCurrentSubGame = previous;
+    SetScene(previousScene);
+}
+
+// ---------------------------------------------------------------- ambience
+
+void TLocationG::mMakeAnimBat()
+{
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    if (mCurrentSubGame == &mSubGameG1 && scene) {
+        float seconds = 0.0f;
+        LaunchFlyingBat(this, kBatImage, kBatSound, &seconds, scene->GetClip("_root.FlyingBat"));
+        QueueBat(RandFloat(10.0f) + seconds + 3.0f, false);
+        return;
+    }
+    QueueBat(40.0f + 6.0f * static_cast<float>(std::rand() % 5), true);
+}
+
+void TLocationG::mFishAnim(float seconds)
+{
+    for (;;) {
+        if (mCurrentSubGame != &mSubGameG1 && mCurrentSubGame != &mSubGameG2) {
+            seconds = 5.0f;
+            break;
+        }
+        if (seconds > 0.0f)
+            break;
+        seconds = LaunchJumpingFish(this);
+    }
+    if (const CommandPtr next = AddCommand(nsFunctionInfo::Bind(&TLocationG::mFishAnim, this, 0.0f), seconds))
+        next->mTag = kFishTag;
+}
+
+// ---------------------------------------------------------------- items used up
+
+void TLocationG::UseUp(std::shared_ptr<Item>& item)
+{
+    if (!item)
+        return;
+    // Out of the records of the sub-scene that made it, and without its button: a recorded item would otherwise
+    // stay alive where it was used and take the next click there.
+    const std::shared_ptr<BaseObject> object = item;
+    for (sSubGame* s : {&mSubGameG1, &mSubGameG2}) {
+        s->mObjects.erase(std::remove(s->mObjects.begin(), s->mObjects.end(), object), s->mObjects.end());
+        if (s->mContainer)
+            s->mContainer->TakeObject(item->GetIndex());
+    }
+    item->SetHidden(true);
+    item->ReleaseButton();
+    item.reset();
+}
+
+// ---------------------------------------------------------------- G1: the riddle doors
+
+void TLocationG::mRiddle(ActiveObject&)
+{
+    LaunchRiddle();
+}
+
+void TLocationG::LaunchRiddle()
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    mRiddleGame = std::make_shared<TRiddleGame>(app, true, "G", "Riddle_G");
+    using std::placeholders::_1;
+    mRiddleGame->SetOnFinished(nsFunctionInfo::Bind(&TLocationG::mRiddleResult, this, _1));
+    LaunchMinigame(mRiddleGame, nsFunctionInfo::Transient([this] { ReturnFromMinigame(); }));
+}
+
+void TLocationG::mRiddleResult(bool won)
+{
+    if (!won)
+        return;
+    if (mRiddleImage)
+        mRiddleImage->mSetVisible(false);
+    if (mRiddleDoor)
+        mRiddleDoor->SetEnabled(false);
+    if (mRiddlePointer)
+        mRiddlePointer->Show(false);
+    SetVisible("_root.M1", false);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationG::mSpawnWheel, this), 0.0f, 0.1f);
+    if (mHintRiddle)
+        mHintRiddle->SetCount(0);
+}
+
+void TLocationG::mSpawnWheel()
+{
+    MivoVector2 at(0.0f, 0.0f);
+    if (mRiddleDoor)
+        at = AbsolutePosition(*mRiddleDoor);
+    PlaceItemByName(kCrank, static_cast<int>(at.x), static_cast<int>(at.y), true);
+    // The HUD may still be on its way back from the riddle's layout with the items off: the crank goes into the
+    // inventory all the same instead of staying on the cursor.
+    if (mCarried && mCarried->GetName() == kCrank.mName)
+        ReturnCarriedItem();
+}
+
+// ---------------------------------------------------------------- G1: the wheel
+
+eUseResult TLocationG::mCrankTest(ActiveObject& axis, std::shared_ptr<Item>& item)
+{
+    if (!item || item->GetName() != kCrank.mName)
+        return WarnIfItem(item, "Lever", "LeverCrankSlWarning", false) ? UseWrongItem : UseNotHandled;
+    UseUp(item);
+    axis.SetEnabled(false);
+    if (mWheelOkImage)
+        mWheelOkImage->mSetVisible(true);
+    if (mWheelClip)
+        if (const std::shared_ptr<Scene> scene = CurrentScene())
+            if (const auto fader = scene->GetContentAs<TFaderInf>("_root.Wheel.Fader"))
+                fader->Start();
+    PlaySound("SND_MG_WHEEL_INTO_AXIS", 0, 1.0, false, 0.0f, false);
+    if (mWheelButton)
+        mWheelButton->SetEnabled(true);
+    ShowMessage(SceneText("CrankOkHint"), 0, kFade);
+    return UseDone;
+}
+
+void TLocationG::mWhellPressed(ActiveObject& button)
+{
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    if (scene)
+        if (const auto fader = scene->GetContentAs<TFaderInf>("_root.Face.Fader"))
+            fader->Start();
+    for (int i = 0; i < 6; ++i)
+        StartFader(Numbered("_root.Circle%d", i + 1), 0.6f * static_cast<float>(i), false);
+    for (int i = 1; i <= 3; ++i)
+        FireParticles(Numbered("_root.SlotOpenPar%d", i));
+    const std::string slotHint = SceneText("FigureSlotsHint2");
+    for (const std::shared_ptr<ItemSlot>& slot : mFigureSlots) {
+        if (!slot)
+            continue;
+        slot->SetHint(slotHint);
+        slot->mLockSlot(false);
+        slot->SetUseHandler(nsFunctionInfo::Bind(&TLocationG::mOpenedSlotTest, this, _1, _2));
+    }
+    if (mWheelClip && mSubGameG1.mScene) {
+        // One full turn of the crank and its shine.
+        for (const char* path : {"_root.Wheel.Ok", "_root.Wheel.Fader"})
+            if (const std::shared_ptr<TTransform> turning = mSubGameG1.mScene->GetTransform(path))
+                StartRotation(turning, 90.0f, kWheelSeconds, 0.0f, true);
+    }
+    static const float kCloserVelocity[3][2] = {{-12.0f, 12.0f}, {-12.0f, -12.0f}, {12.0f, -12.0f}};
+    if (scene)
+        for (int k = 1; k <= 3; ++k)
+            if (const std::shared_ptr<ClipBase> closer = scene->GetClip(Numbered("_root.Closer%d", k)))
+                StartMove(closer, kCloserVelocity[k - 1][0], kCloserVelocity[k - 1][1], kWheelSeconds, 0.0f, true);
+    PlaySound("SOUND_GATE_MOVE", 0, 1.0, true, kWheelSeconds, false);
+    PlaySoundDelayed(kWheelSeconds, "SOUNDG_STONE_MOVE_END", 0, 1.0, false, 0.0f, false);
+    button.SetEnabled(false);
+    ShowMessage(SceneText("CrankMovedHint"), 0, kFade);
+}
+
+// ---------------------------------------------------------------- G1: the figures and the face
+
+eUseResult TLocationG::WarnFirst(const std::shared_ptr<Item>& item,
+                                 std::initializer_list<std::tuple<const char*, const char*, bool>> warnings)
+{
+    std::shared_ptr<Item> held = item;
+    for (const auto& [name, text, byType] : warnings)
+        if (WarnIfItem(held, name, text, byType))
+            return UseWrongItem;
+    return UseNotHandled;
+}
+
+eUseResult TLocationG::mLockedSlotTest(ActiveObject&, const std::shared_ptr<Item>& item)
+{
+    return WarnFirst(item, {{"Figure", "FigureSlotWarning", true},
+                            {"Crank", "CrankSlotWarning", true},
+                            {"Lever", "LeverSlotWarning", true}});
+}
+
+eUseResult TLocationG::mOpenedSlotTest(ActiveObject&, const std::shared_ptr<Item>& item)
+{
+    return WarnFirst(item, {{"Lever", "LeverSlotWarning", true}});
+}
+
+void TLocationG::mFigureAlign(ItemSlot& slot, std::shared_ptr<Item>& item, bool inserted)
+{
+    if (item) {
+        const MivoVector2 at = AbsolutePosition(slot);
+        item->SetPosition(at.x, at.y);
+    }
+    if (inserted)
+        PlaySound("SND_MG_FIGURE_INSERT", 0, 1.0, false, 0.0f, false);
+}
+
+void TLocationG::mFigureOk(ItemSlot& slot, std::shared_ptr<Item>& item, bool inserted)
+{
+    mFiguresPlaced += inserted ? 1 : -1;
+    if (inserted) {
+        slot.mLockSlot(true);
+        slot.SetHint(SceneText("FigureOkHint"));
+        if (item)
+            item->SetInputLocked(true);
+    }
+    if (mFiguresPlaced < 3)
+        return;
+    for (const std::shared_ptr<ItemSlot>& each : mFigureSlots)
+        if (each)
+            each->mLockSlot(true);
+    if (mFaceTeethClip)
+        StartMove(mFaceTeethClip, 0.0f, 5.0f, kTeethSeconds, 0.0f, true);
+    PlaySound("SND_MG_MOVE_LOOP", 0, 1.0, true, kTeethSeconds, false);
+    if (const std::shared_ptr<Item> rope = CreateItemFromDef(kRope, "_root.Face"))
+        PlaceObjectRecorded(rope, true);
+    FireParticles("_root.Face.RopePar");
+    if (mCriticalMoments)
+        ShowTimedMessage(mCriticalMoments);
+}
+
+// ---------------------------------------------------------------- G1: paintings and lianas
+
+void TLocationG::mObservation1(ActiveObject& painting)
+{
+    if (mG1ObservationFound)
+        return;
+    mG1ObservationFound = true;
+    painting.SetClickHandler(nullptr);
+    const MivoVector2 at = AbsolutePosition(painting);
+    RevealObservation(at.x, at.y, "G1", "G1_Observation1", "G1_NOTE_OBS_1", SceneText("Observation1"), kFade);
+}
+
+eUseResult TLocationG::mLianasTest(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return WarnIfItem(item, "Machete", "MacheteLianasHint", false) ? UseWrongItem : UseNotHandled;
+}
+
+// ---------------------------------------------------------------- G2: lever and stone
+
+eUseResult TLocationG::mRockTest(ActiveObject& trigger, std::shared_ptr<Item>& item)
+{
+    if (item && item->GetName() == kLever.mName) {
+        UseUp(item);
+        trigger.SetEnabled(false);
+        if (mLeverOk)
+            mLeverOk->SetEnabled(true);
+        if (const std::shared_ptr<Scene> scene = CurrentScene())
+            if (const auto lever = scene->GetContentAs<TImageExRenderable>("_root.LeverImg.Img"))
+                lever->mSetVisible(true);
+        PlaySound("SND_MG_LEVER_MAKING", 0, 1.0, false, 0.0f, false);
+        ShowMessage(SceneText("RockMovedHint"), 0, kFade);
+        return UseDone;
+    }
+    return WarnFirst(item, {{"Machete", "MacheteRockWarning", false},
+                            {"Rope", "RopeRockWarning", false},
+                            {"Figure", "FigureRockWarning", true},
+                            {"Crank", "CrankRockWarning", true}});
+}
+
+void TLocationG::mMoveStone(ActiveObject& lever)
+{
+    lever.SetEnabled(false);
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    MivoVector2 stoneTrans(10.0f, -10.0f);
+    float stoneRot = 0.0f;
+    float stoneTime = 0.5f;
+    float leverRot = 0.0f;
+    float leverTime = 0.5f;
+    if (scene) {
+        scene->GetVectorVar("StoneTrans", stoneTrans, MivoVector2(10.0f, -10.0f));
+        scene->GetFloatVar("StoneRot", stoneRot, 0.0f);
+        scene->GetFloatVar("StoneTime", stoneTime, 0.5f);
+        scene->GetFloatVar("LeverRot", leverRot, 0.0f);
+        scene->GetFloatVar("LeverTime", leverTime, 0.5f);
+    }
+    stoneTime = ClampTime(stoneTime);
+    leverTime = ClampTime(leverTime);
+    if (scene) {
+        if (const std::shared_ptr<ClipBase> stone = scene->GetClip("_root.Stone")) {
+            StartMove(stone, stoneTrans.x / stoneTime, stoneTrans.y / stoneTime, stoneTime, 0.0f, true);
+            StartRotation(stone, stoneRot / stoneTime, stoneTime, 0.0f, true);
+        }
+        if (const auto shadow = scene->GetContentAs<TFaderInf>("_root.StalShadow")) {
+            shadow->SetFadeInTime(leverTime);
+            shadow->SetLoop(false);
+            shadow->SetCycles(0);
+            shadow->Start();
+        }
+        if (const std::shared_ptr<ClipBase> image = scene->GetClip("_root.LeverImg"))
+            StartRotation(image, leverRot / leverTime, leverTime, 0.0f, true);
+    }
+    PlaySound("SND_MG_LEVER_USE", 0, 1.0, false, 0.0f, false);
+    mStoneMoved = true;
+    if (mPlanksTrigg) {
+        mPlanksTrigg->SetEnabled(true);
+        mPlanksTrigg->SetHint(SceneText("PlanksHint2"));
+    }
+}
+
+// ---------------------------------------------------------------- G2: planks and raft
+
+eUseResult TLocationG::mPlanksTest(ActiveObject& planks, std::shared_ptr<Item>& item)
+{
+    if (item && item->GetName() == kRope.mName && mStoneMoved) {
+        UseUp(item);
+        planks.SetEnabled(false);
+        if (mRaftBorder)
+            mRaftBorder->SetEnabled(true);
+        const std::shared_ptr<Scene> scene = CurrentScene();
+        if (scene)
+            if (const auto image = scene->GetContentAs<TImageExRenderable>("_root.Planks"))
+                image->mSetVisible(false);
+        PlaySound("SND_MG_RAFT_BUILD", 0, 1.0, false, 0.0f, false);
+        if (scene)
+            if (const auto raft = scene->GetContentAs<TImageExRenderable>("_root.Raft.A")) {
+                raft->mSetVisible(true);
+                if (const std::shared_ptr<TFader> fader = raft->GetFader()) {
+                    fader->SetValue(0.0f);
+                    FadeImageFader(GetCommandManager(), fader, 1.0f, 0.3f, 0.0f);
+                }
+                raft->Rewind();
+                raft->Play();
+            }
+        FireParticles("_root.Raft.dust");
+        SetParticlesPausedLater("_root.Raft.dust", true, 1.5f);
+        if (mWater)
+            mWater->SetHint(SceneText("WaterHint2"));
+        return UseDone;
+    }
+    if (item && item->GetName() == "Machete") {
+        ShowMessage(SceneText("MachetePlanksWarning"), 0, kFade);
+        return UseWrongItem;
+    }
+    return UseNotHandled;
+}
+
+void TLocationG::mUseRaft(ActiveObject& raft)
+{
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    MivoVector2 water(512.0f, 200.0f);
+    float seconds = 2.0f;
+    if (scene) {
+        scene->GetVectorVar("RaftWater", water, MivoVector2(512.0f, 200.0f));
+        scene->GetFloatVar("RaftMoveTime", seconds, 2.0f);
+    }
+    seconds = ClampTime(seconds);
+    if (!mTraceFound)
+        RevealChildrenTrace(true);
+    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip("_root.Raft") : nullptr;
+    if (clip) {
+        const MivoVector2 from = clip->GetTranslationAbsolute();
+        StartMove(clip, (water.x - from.x) / seconds, (water.y - from.y) / seconds, seconds, 0.0f, true);
+        if (const auto a = scene->GetContentAs<TImageExRenderable>("_root.Raft.A"))
+            FadeImageFader(GetCommandManager(), a->GetFader(), 0.0f, seconds, 0.0f);
+        if (const auto b = scene->GetContentAs<TFaderInf>("_root.Raft.B")) {
+            b->SetFadeInTime(seconds);
+            b->Start();
+        }
+        if (const auto onWater = scene->GetContentAs<TFaderInf>("_root.Raft.RaftWater")) {
+            onWater->SetFadeInTime(0.5f);
+            const std::weak_ptr<TFaderInf> weak = onWater;
+            AddTrackedCommand(nsFunctionInfo::Transient([weak] {
+                                  if (const std::shared_ptr<TFaderInf> fader = weak.lock())
+                                      fader->Start();
+                              }),
+                              0.0f, 0.75f * seconds);
+        }
+        if (const std::shared_ptr<ClipBase> floating = scene->GetClip("_root.Raft.B")) {
+            auto waver = std::make_shared<TWaver>();
+            waver->mAmplitudeY = 1.0f;
+            waver->mSpeedY = 0.5f;
+            waver->mRotationAmplitude = 2.0f;
+            waver->mRotationSpeed = 0.5f;
+            const std::weak_ptr<ClipBase> weakClip = floating;
+            AddTrackedCommand(nsFunctionInfo::Transient([waver] { waver->Reset(); }), 0.0f, seconds);
+            AddTrackedCommand(nsFunctionInfo::Transient([waver, weakClip] {
+                                  if (const std::shared_ptr<ClipBase> bobbing = weakClip.lock())
+                                      bobbing->SetTransModifier(waver);
+                              }),
+                              0.0f, seconds);
+        }
+        PlaySound("SND_MG_RAFT_ON_WATER", 0, 1.0, false, 0.0f, false);
+    }
+    if (mTunnel)
+        mTunnel->SetHint("");
+    if (mArrowH1)
+        mArrowH1->Show(true);
+    raft.SetEnabled(false);
+    if (mRaftWaterButton)
+        mRaftWaterButton->SetEnabled(true);
+    mRaftOnWater = true;
+    const std::weak_ptr<ActiveObject> statue = mStatute;
+    AddTrackedCommand(nsFunctionInfo::Transient([statue] {
+                          if (const std::shared_ptr<ActiveObject> s = statue.lock())
+                              s->SetHint("");
+                      }),
+                      0.0f, seconds);
+}
+
+void TLocationG::mUseWaterRaft(ActiveObject&)
+{
+    ShowMessage(SceneText("RaftOnWaterUseHint"), 0, kFade);
+}
+
+// ---------------------------------------------------------------- G2: trace, statue, columns
+
+void TLocationG::mTraceClick(ActiveObject&)
+{
+    if (!mTraceFound)
+        RevealChildrenTrace(false);
+}
+
+void TLocationG::RevealChildrenTrace(bool quiet)
+{
+    mTraceFound = true;
+    if (!mG2Trace)
+        return;
+    mG2Trace->SetClickHandler(nullptr);
+    const MivoVector2 at = AbsolutePosition(*mG2Trace);
+    RevealTrace(at.x, at.y, "G2", "G2_ChildrenTrace", "G2_CHILDREN_TRACE_NOTE1", SceneText("ChildrenTrace"), kFade,
+                quiet);
+}
+
+void TLocationG::mObservation2(ActiveObject& statue)
+{
+    if (!mRaftOnWater)
+        return;
+    statue.SetClickHandler(nullptr);
+    const MivoVector2 at = AbsolutePosition(statue);
+    RevealObservation(at.x, at.y, "G2", "G2_Observation1", "G2_NOTE_OBS_1", SceneText("Observation2"), kFade);
+}
+
+eUseResult TLocationG::mStatuteTest(ActiveObject&, std::shared_ptr<Item>&)
+{
+    return UseNotHandled;
+}
+
+eUseResult TLocationG::mColumnTest(ActiveObject&, std::shared_ptr<Item>& item)
+{
+    return WarnIfItem(item, "Machete", "ColumnHitWarning", false) ? UseWrongItem : UseNotHandled;
+}
+
+// ---------------------------------------------------------------- G2: the tunnel and the hand-over
+
+eUseResult TLocationG::mTunnelDef(ActiveObject&, std::shared_ptr<Item>&)
+{
+    return UseNotHandled;
+}
+
+void TLocationG::mTunnelClick(ActiveObject&)
+{
+    if (mRaftOnWater)
+        LeaveThroughTunnel();
+}
+
+void TLocationG::LeaveThroughTunnel()
+{
+    // Once: the cutscene covers the location from the first click on.
+    if (IsLeaving() || mCutscene)
+        return;
+    PlaySound(kNextLocationSound, 0, 1.0, false, 0.0f, false);
+    const CommandPtr leave = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay());
+    if (leave)
+        leave->AddFinishFunction(nsFunctionInfo::Bind(&TLocationG::mShowCutsceneOnEnd, this));
+}
+
+void TLocationG::mShowCutsceneOnEnd()
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr || mCutscene)
+        return;
+    StopSound(kFireSound, true);
+    AddNumberedNote("CUTSCENE5_TEXT", "G1");
+    mCutscene = std::make_shared<Cutscene>(app, kCutscene, kCutsceneScene);
+    for (const char* group : kCutsceneGroups)
+        mCutscene->AddResourceGroup(group);
+    mCutscene->AddAtlas(kAtlas);
+    mCutscene->SetFade(true);
+    // Never saved: the location is not saved while its cutscene covers it.
+    mCutscene->SetOnFinished(nsFunctionInfo::Transient([this] { GoToLocationH(); }));
+    app->PushScreen(mCutscene, false);
+}
+
+void TLocationG::GoToLocationH()
+{
+    HandOverNow(kNextClassName, mCutscene);
+}
+
+MIVO_REGISTER_HANDLER(TLocationG, mRiddle);
+MIVO_REGISTER_HANDLER(TLocationG, mRiddleResult);
+MIVO_REGISTER_HANDLER(TLocationG, mSpawnWheel);
+MIVO_REGISTER_HANDLER(TLocationG, mCrankTest);
+MIVO_REGISTER_HANDLER(TLocationG, mWhellPressed);
+MIVO_REGISTER_HANDLER(TLocationG, mLockedSlotTest);
+MIVO_REGISTER_HANDLER(TLocationG, mOpenedSlotTest);
+MIVO_REGISTER_HANDLER(TLocationG, mFigureOk);
+MIVO_REGISTER_HANDLER(TLocationG, mFigureAlign);
+MIVO_REGISTER_HANDLER(TLocationG, mObservation1);
+MIVO_REGISTER_HANDLER(TLocationG, mLianasTest);
+MIVO_REGISTER_HANDLER(TLocationG, mRockTest);
+MIVO_REGISTER_HANDLER(TLocationG, mMoveStone);
+MIVO_REGISTER_HANDLER(TLocationG, mPlanksTest);
+MIVO_REGISTER_HANDLER(TLocationG, mUseRaft);
+MIVO_REGISTER_HANDLER(TLocationG, mUseWaterRaft);
+MIVO_REGISTER_HANDLER(TLocationG, mTraceClick);
+MIVO_REGISTER_HANDLER(TLocationG, mObservation2);
+MIVO_REGISTER_HANDLER(TLocationG, mStatuteTest);
+MIVO_REGISTER_HANDLER(TLocationG, mColumnTest);
+MIVO_REGISTER_HANDLER(TLocationG, mTunnelClick);
+MIVO_REGISTER_HANDLER(TLocationG, mTunnelDef);
+MIVO_REGISTER_HANDLER(TLocationG, mShowCutsceneOnEnd);
+MIVO_REGISTER_HANDLER(TLocationG, mSwitchToCenote);
+MIVO_REGISTER_HANDLER(TLocationG, mSwitchToDungeon);
+MIVO_REGISTER_HANDLER(TLocationG, mHOCompleted);
+MIVO_REGISTER_HANDLER(TLocationG, mSpawnFoundItems);
+MIVO_REGISTER_HANDLER(TLocationG, mMakeAnimBat);
+MIVO_REGISTER_HANDLER(TLocationG, mFishAnim);
+
+namespace {
+const LocationRegistrar kLocationGRow(TLocationG::kClassName,
+                                      [](MivoAppBase* app) { return std::make_shared<TLocationG>(app); });
+}
+
+} // namespace Mivo
+
+MIVO_LOCATION_IMPLEMENT(Mivo::TLocationG, "TLocationG")

@@ -1,0 +1,255 @@
+// LocationGFixture: the game booted on a profile that has seen the riddle's lesson, with G started through the
+// location factory and played as a player plays it: the doors clicked, items picked up and used by clicks, the
+// riddle spelled, the cenote's search found by clicks, texts clicked away, the in-game menu's exit and Play.
+#pragma once
+
+#include "ChapterLocationFixture.h"
+
+#include "app/System.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Hint.h"
+#include "game/core/ItemSlot.h"
+#include "game/core/MinigamePointer.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/AmbientEffects.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/NotebookData.h"
+#include "game/locations/LocationG.h"
+#include "game/minigames/RiddleGame.h"
+#include "scene/Command.h"
+#include "scene/CommandManager.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/TransformTree.h"
+#include "sound/SoundManager.h"
+#include "resources/ResourceManager.h"
+#include "game/frontend/GameStatsCollector.h"
+#include "sound/MusicInterface.h"
+#include "support/RiddleDriver.h"
+
+namespace Mivo {
+
+class LocationGFixture : public ChapterLocationFixture {
+protected:
+    void SetUp() override
+    {
+        ChapterLocationFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The lesson seen: the walk spells the riddles themselves.
+        ProfileAddCompletedGame(TRiddleGame::kTutorialName);
+    }
+
+    void TearDown() override
+    {
+        SetAmbientRandom({});
+        ChapterLocationFixture::TearDown();
+    }
+
+    // G from the factory, built, with the HUD's change back from the search layout (2 s from the build) over.
+    std::shared_ptr<TLocationG> StartG()
+    {
+        std::shared_ptr<TLocationG> g = Start<TLocationG>(TLocationG::kClassName);
+        RunFor(1.0f);
+        return g;
+    }
+
+    // The text id the hint box shows now; empty when it shows none.
+    static std::string Message(TLocationG& location)
+    {
+        const std::shared_ptr<Hint> hint = location.GetHintHint();
+        return hint && hint->IsActive() ? hint->GetText() : std::string();
+    }
+
+    // The current sub-scene's text of that variable, as a warning shows it.
+    static std::string Text(TLocationG& location, const std::string& variable)
+    {
+        return location.GetCurrentSubGame()->mScene->GetString(variable, "");
+    }
+
+    // A click on an empty spot: a message or a shown text goes.
+    void ClickAway()
+    {
+        Click(512.0f, 30.0f);
+        RunFor(0.5f);
+    }
+
+    // The object's own button where it stands; the paintings and lianas, whose names repeat, where their clips
+    // stand.
+    void ClickObject(TLocationG& location, const std::string& name)
+    {
+        ASSERT_NE(location.GetCurrentSubGame(), nullptr);
+        if (location.IsObjectZoomActive())
+            location.CancelHintAndZoom();
+        if (name.rfind("Painting", 0) == 0 || name.rfind("Liana", 0) == 0) {
+            const std::shared_ptr<ClipBase> clip = location.GetCurrentSubGame()->mScene->GetClip(PathOf(name));
+            ASSERT_NE(clip, nullptr) << name;
+            const MivoVector2 at = clip->GetTranslationAbsolute();
+            Click(at.x, at.y);
+            RunFor(0.3f);
+            return;
+        }
+        for (const std::shared_ptr<BaseObject>& object : location.GetCurrentSubGame()->mObjects)
+            if (object && object->GetName() == name && object->GetButton()) {
+                ASSERT_TRUE(ClickButton(object->GetButton())) << name;
+                RunFor(0.3f);
+                return;
+            }
+        for (const std::shared_ptr<ItemSlot>& slot : location.GetCurrentSubGame()->mSlots)
+            if (slot && slot->GetName() == name) {
+                ASSERT_TRUE(ClickButton(slot->GetButton())) << name;
+                RunFor(0.3f);
+                return;
+            }
+        FAIL() << "no object " << name;
+    }
+
+    // The item carried from the inventory (a click on its cell), then a click on the object's place.
+    void UseOn(TLocationG& location, const std::string& item, const std::string& object, int subScene)
+    {
+        const std::shared_ptr<Item> found = FindItem(location, item);
+        ASSERT_NE(found, nullptr) << item;
+        if (location.GetCarried() != found) {
+            ASSERT_TRUE(InInventory(location, item)) << item;
+            ASSERT_TRUE(ClickButton(found->GetButton())) << item;
+            RunFor(0.3f);
+            ASSERT_EQ(location.GetCarried(), found) << item << " taken from the inventory";
+        }
+        ASSERT_EQ(location.GetCurrentSubGame(), subScene == 1 ? &location.SubGameG1() : &location.SubGameG2());
+        const std::shared_ptr<ClipBase> clip = location.GetCurrentSubGame()->mScene->GetClip(PathOf(object));
+        ASSERT_NE(clip, nullptr) << object;
+        const MivoVector2 at = clip->GetTranslationAbsolute();
+        Click(at.x, at.y);
+        RunFor(0.5f);
+    }
+
+    // The clip of a G object: the dungeon's objects stand under their parents ("Liana01" is "_root.Lianas.01").
+    static std::string PathOf(const std::string& object)
+    {
+        for (const char* slot : {"BirdSlot", "SpiderSlot", "TurtleSlot"})
+            if (object == slot)
+                return "_root.Slots." + object;
+        if (object == "Slot" || object == "Button")
+            return "_root.Wheel." + object;
+        if (object == "Cenote" || object == "Riddle")
+            return "_root.Doors." + object;
+        if (object.rfind("Liana", 0) == 0)
+            return "_root.Lianas." + object.substr(5);
+        if (object.rfind("Painting", 0) == 0)
+            return "_root.Paintings." + object.substr(8);
+        return "_root." + object;
+    }
+
+    // Back into the inventory whatever is still carried.
+    void DropCarried(TLocationG& location)
+    {
+        if (location.GetCarried())
+            location.ReturnCarriedItem();
+        // It flies back to its cell.
+        RunFor(2.0f);
+    }
+
+    // The doors clicked, the riddle spelled by clicks and its chest opened; back in G1 with the crank.
+    void WinRiddle(TLocationG& location)
+    {
+        const int screens = App().GetScreenCount();
+        ClickObject(location, "Riddle");
+        const std::shared_ptr<TRiddleGame> riddle = WaitForTop<TRiddleGame>();
+        ASSERT_NE(riddle, nullptr);
+        EXPECT_EQ(riddle->GetLetter(), "G");
+        EXPECT_EQ(riddle->GetRiddleName(), "Riddle_G");
+        EXPECT_EQ(App().GetScreenCount(), screens + 1) << "over the location";
+        RunFor(2.0f);
+        ASSERT_TRUE(SolveRiddleChest(*riddle, [this](int id) { return ClickWidget(id); },
+                                     [this](float s) { RunFor(s); }));
+        for (int i = 0; i < 3000 && App().GetTopScreen() != nullptr && App().GetTopScreen().get() != &location; ++i)
+            Step();
+        ASSERT_EQ(App().GetTopScreen().get(), &location);
+        RunFor(3.0f);
+    }
+
+    // Into the cenote by its door; the first time its arrival text is clicked away and the search starts.
+    void ToCenote(TLocationG& location)
+    {
+        ClickObject(location, "Cenote");
+        RunFor(1.0f);
+        ASSERT_EQ(location.GetCurrentSubGame(), &location.SubGameG2());
+    }
+
+    void ToDungeon(TLocationG& location)
+    {
+        ClickObject(location, "DungeonDoor");
+        RunFor(1.5f);
+        ASSERT_EQ(location.GetCurrentSubGame(), &location.SubGameG1());
+    }
+
+    // The listed hidden objects of the cenote picked up by clicks, in the given order (names "Elem<n>").
+    void FindElements(TLocationG& location, const std::vector<int>& numbers)
+    {
+        for (int n : numbers) {
+            const std::string name = "Elem" + std::to_string(n);
+            // The one lying in the cenote.
+            std::shared_ptr<Item> item;
+            for (const std::shared_ptr<BaseObject>& object : location.SubGameG2().mObjects)
+                if (object && object->GetName() == name)
+                    item = std::dynamic_pointer_cast<Item>(object);
+            ASSERT_NE(item, nullptr) << name;
+            ASSERT_TRUE(ClickButton(item->GetButton())) << name;
+            RunFor(0.2f);
+        }
+        // The pulse and the flight to the list.
+        RunFor(5.0f);
+    }
+
+    // Figures into their slots by clicks.
+    void PlaceFigures(TLocationG& location)
+    {
+        UseOn(location, "FigureBird", "BirdSlot", 1);
+        UseOn(location, "FigureSpider", "SpiderSlot", 1);
+        UseOn(location, "FigureTurtle", "TurtleSlot", 1);
+    }
+
+    // The first entry into the cenote: the arrival text clicked away, the search's layout waited for, every listed
+    // object found by clicks in the list's order, and the HUD's way back with the figures waited for.
+    void FinishSearch(TLocationG& location)
+    {
+        ToCenote(location);
+        ClickAway();
+        RunFor(2.0f);
+        ASSERT_NE(location.GetSearchList(), nullptr);
+        ASSERT_TRUE(location.GetSearchList()->IsStarted());
+        FindElements(location, {1, 2, 3, 4, 5, 7, 8, 9, 10, 6});
+        RunFor(3.0f);
+        ASSERT_TRUE(location.IsSearchDone());
+    }
+
+    // An item given straight into the inventory, for the tests of the rules rather than the chain.
+    std::shared_ptr<Item> Give(TLocationG& location, const sItemDescriptor& descriptor)
+    {
+        std::shared_ptr<Item> item;
+        EXPECT_TRUE(location.GiveItem(descriptor, item)) << descriptor.mName;
+        RunFor(0.5f);
+        return item;
+    }
+
+    static bool Discovered(const std::string& id)
+    {
+        MivoAppBase* app = GetMivoApp();
+        const std::shared_ptr<NotebookInfo> notebook = app != nullptr ? app->GetNotebookData() : nullptr;
+        if (!notebook)
+            return false;
+        for (const NotebookLocation& location : notebook->GetLocations())
+            if (location.mId == id)
+                return location.mDiscovered;
+        return false;
+    }
+
+    int PlayedAny(const std::string& sound) const
+    {
+        const auto& log = SoundLog();
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+            return line == "play " + sound || line == "play " + sound + " looping";
+        }));
+    }
+};
+
+} // namespace Mivo

@@ -1,0 +1,126 @@
+// Location D in the game's OpenGL frame under X: a ruby half burnt in its fire, red and black blended at the
+// slot, with the machete's warning drawn in the message box over the room.
+#include "LocationDFixture.h"
+
+#include "tools/qm-data/LocationDData.h"
+
+#include <cstdlib>
+
+namespace Mivo {
+namespace {
+
+class LocationDDisplayTest : public LocationDFixture {
+protected:
+    bool UseOpenGl() const override { return true; }
+
+    // As the play tests do it, but the item goes into the hand directly: the frame's letterbox is the display's.
+    void Use(TLocationD& d, const std::string& item, const std::string& object)
+    {
+        const std::shared_ptr<Item> found = FindItem(d, item);
+        ASSERT_NE(found, nullptr) << item;
+        if (d.GetCarried() != found)
+            ASSERT_TRUE(d.TakeItem(found.get())) << item;
+        ClickObject(d, object, 0.0f);
+    }
+
+    static int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFFu); }
+
+    bool Near(uint32_t pixel, uint32_t argb, int tolerance = 8)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(Channel(pixel, shift) - Channel(argb, shift)) > tolerance)
+                return false;
+        return true;
+    }
+};
+
+TEST_F(LocationDDisplayTest, HalfWayThroughTheBurnTheSlotShowsRedAndBlackBlendedAndTheWarningIsDrawn)
+{
+    const std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    const int x = DataGen::kDFireX + DataGen::kDFireStep;
+    const int y = DataGen::kDFireY;
+    Step();
+    ASSERT_TRUE(FramePixel(x, y).has_value()) << "no frame to read";
+    EXPECT_TRUE(Near(*FramePixel(x, y), DataGen::kDD1Background)) << "an empty slot: " << std::hex << *FramePixel(x, y);
+
+    PickUp(*d, "Ruby");
+    // The ruby into the fire, then a warning of the machete on the empty fire beside it, in the message box.
+    Use(*d, "Ruby", "Fire2");
+    const auto redRuby = Image(d->D1(), "_root.Fire2.red");
+    ASSERT_TRUE(redRuby && redRuby->IsVisible()) << "the ruby went into the fire";
+    const float start = Now();
+    Use(*d, "Machete", "Fire1");
+    RunFor(1.5f - (Now() - start));
+    // Half way: red and black over the wall, each at about half strength. Red lifts the red channel above
+    // the wall's, black pulls the others below.
+    const uint32_t blended = *FramePixel(x, y);
+    const uint32_t wall = DataGen::kDD1Background;
+    EXPECT_GT(Channel(blended, 16) - Channel(blended, 8), Channel(wall, 16) - Channel(wall, 8) + 20)
+        << "red shows: " << std::hex << blended;
+    EXPECT_LT(Channel(blended, 16), Channel(DataGen::kDRedRubyColour, 16) - 80) << "black darkens it: " << std::hex
+                                                                                << blended;
+    EXPECT_LT(Channel(blended, 8), Channel(wall, 8) - 6) << std::hex << blended;
+    EXPECT_LT(Channel(blended, 0), Channel(wall, 0)) << std::hex << blended;
+
+    EXPECT_EQ(MessageText(*d), "D_USE_MACHETE_FIRE");
+    float hx, hy, width, height;
+    d->GetHintRect(hx, hy, width, height);
+    ASSERT_GT(width, 0.0f);
+    const int row = static_cast<int>(hy + height / 2.0f);
+    int covered = 0;
+    int columns = 0;
+    for (int column = static_cast<int>(hx) + 10; column < static_cast<int>(hx + width) - 10; column += 40) {
+        ++columns;
+        const std::optional<uint32_t> now = FramePixel(column, row);
+        covered += now && !Near(*now, DataGen::kDD1Background) ? 1 : 0;
+    }
+    EXPECT_GT(covered, columns / 2) << "the box over the room at row " << row;
+}
+
+TEST_F(LocationDDisplayTest, TheCubbiesShowWhereTheDoorsStoodAndTheGateStandsHigherAfterTheWheels)
+{
+    const std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    ProfileAddCompletedGame("ObservationTutorial");
+    ClickObject(*d, "D1GotoD2", 0.5f);
+    ASSERT_EQ(d->GetCurrentSubGame(), &d->D2());
+    const int y = DataGen::kDDoorsY;
+    Step();
+    ASSERT_TRUE(FramePixel(DataGen::kDCubby1X, y).has_value()) << "no frame to read";
+    for (int x : {DataGen::kDCubby1X, DataGen::kDCubby2X})
+        EXPECT_TRUE(Near(*FramePixel(x, y), DataGen::kDDoorsColour)) << "the doors: " << std::hex << *FramePixel(x, y);
+
+    // The third black eye: the doors go down 330 and the cubbies show.
+    for (const char* face : {"Face2", "Face2", "Face4"}) {
+        std::shared_ptr<Item> black = d->CreateItem(TLocationD::kBlackRuby);
+        if (std::string(face) == "Face4")
+            d->mD1Face2Use(*Object(*d, face), black);
+        else
+            d->mD2Face2Use(*Object(*d, face), black);
+    }
+    RunFor(4.5f);
+    for (int x : {DataGen::kDCubby1X, DataGen::kDCubby2X}) {
+        // Beside the lock in the cubby's middle.
+        const uint32_t at = *FramePixel(x - 45, y + 40);
+        EXPECT_TRUE(Near(at, DataGen::kDCubbyColour)) << "a cubby: " << std::hex << at;
+    }
+
+    // D1: the gate 3 s after the wheels' win, 155 higher.
+    d->CloseMessageLayers();
+    ClickObject(*d, "D2GotoD1", 0.5f);
+    ASSERT_EQ(d->GetCurrentSubGame(), &d->D1());
+    const int gateX = DataGen::kDGateX;
+    const int gateBottom = DataGen::kDGateY + 95;
+    Step();
+    EXPECT_TRUE(Near(*FramePixel(gateX, gateBottom), DataGen::kDGateColour)) << std::hex << *FramePixel(gateX, gateBottom);
+    d->mD1WheelsGameWon();
+    RunFor(3.0f);
+    EXPECT_TRUE(Near(*FramePixel(gateX, gateBottom), DataGen::kDD1Background))
+        << "the gate's foot rose: " << std::hex << *FramePixel(gateX, gateBottom);
+    EXPECT_TRUE(Near(*FramePixel(gateX, gateBottom - 155), DataGen::kDGateColour))
+        << "to 155 higher: " << std::hex << *FramePixel(gateX, gateBottom - 155);
+}
+
+} // namespace
+} // namespace Mivo

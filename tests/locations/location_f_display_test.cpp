@@ -1,0 +1,126 @@
+// Location F in the game's OpenGL frame under X: the gold pieces faint in the wall until the search, then whole;
+// during the search the bowl is the mouse cursor.
+#include "LocationFFixture.h"
+
+#include "tools/qm-data/LocationFData.h"
+
+#include "app/ICursorManager.h"
+#include "app/System.h"
+#include "support/GameProcess.h"
+#include "support/XWindows.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include "app/InputManager.h"
+#include "app/IZoomManager.h"
+
+namespace Mivo {
+namespace {
+
+class LocationFDisplayTest : public LocationFFixture {
+protected:
+    bool UseOpenGl() const override { return true; }
+
+    static bool Near(uint32_t pixel, uint32_t rgb, int tolerance)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((pixel >> shift) & 0xFFu) - static_cast<int>((rgb >> shift) & 0xFFu)) >
+                tolerance)
+                return false;
+        return true;
+    }
+
+    // The colour the gold shows at that alpha over the wall.
+    static uint32_t Blend(int alpha)
+    {
+        uint32_t rgb = 0;
+        for (int shift : {0, 8, 16}) {
+            const int wall = static_cast<int>((DataGen::kFBackgroundColour >> shift) & 0xFFu);
+            const int gold = static_cast<int>((DataGen::kFGoldColour >> shift) & 0xFFu);
+            rgb |= static_cast<uint32_t>(wall + (gold - wall) * alpha / 255) << shift;
+        }
+        return rgb;
+    }
+
+    // The game's window as the X server shows it, custom cursor included (the frame image has none).
+    WindowPicture DumpWindow()
+    {
+        const std::string file = mScratch + "/window.xwd";
+        std::string error;
+        if (mWindow.empty() || !Shell("xwd -silent -id " + mWindow + " > " + file + " 2>/dev/null"))
+            return WindowPicture();
+        return ReadXwd(ReadFile(file), error);
+    }
+
+    // Some pixel of the box (x, y, size) of the window shows the colour.
+    bool AnyNear(const WindowPicture& picture, int x, int y, int size, uint32_t rgb)
+    {
+        for (int dy = 0; dy < size; dy += 2)
+            for (int dx = 0; dx < size; dx += 2)
+                if (x + dx < picture.mWidth && y + dy < picture.mHeight && Near(picture.At(x + dx, y + dy), rgb, 10))
+                    return true;
+        return false;
+    }
+
+    std::string mScratch = ::testing::TempDir() + "locF_display_" + std::to_string(getpid());
+    std::string mWindow;
+};
+
+TEST_F(LocationFDisplayTest, TheGoldIsFaintUntilTheSearchAndTheBowlIsTheCursorDuringIt)
+{
+    const std::shared_ptr<TLocationF> f = StartF();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
+    const int x = DataGen::FGoldX(1);
+    const int y = DataGen::FGoldY(1);
+    ASSERT_TRUE(Near(FramePixel(x, y).value_or(0), Blend(96), 10)) << std::hex << FramePixel(x, y).value_or(0);
+
+    ASSERT_TRUE(Shell("command -v xwd > /dev/null 2>&1")) << "xwd is missing (package x11-apps)";
+    ASSERT_TRUE(Shell("mkdir -p " + mScratch));
+    mWindow = FindShownWindow(mScratch, "Quillmere");
+    ASSERT_FALSE(mWindow.empty()) << "the game's window";
+    {
+        const MivoVector2 pointer = System::GetZoomManager()->GetMouseWindowPos();
+        const WindowPicture before = DumpWindow();
+        ASSERT_GT(before.mWidth, 0) << "the window's dump";
+        EXPECT_FALSE(AnyNear(before, static_cast<int>(pointer.x), static_cast<int>(pointer.y),
+                             DataGen::kFBowlCursorSize * 2, DataGen::kFBowlCursorColour & 0xFFFFFFu))
+            << "no bowl before the search";
+    }
+
+    // The chest opened by its handler, the bowl taken by a click: the search begins 2.1 s later.
+    std::shared_ptr<Item> key = f->CreateItem(TLocationF::kSilverKey);
+    ASSERT_EQ(static_cast<int>(f->mF1ChestUse(*Object("F1Chest"), key)), 1);
+    ASSERT_NO_FATAL_FAILURE(PickUp(*f, "Bowl"));
+    RunFor(1.0f);
+    ASSERT_TRUE(f->IsGoldSearchActive());
+    ASSERT_TRUE(System::GetCursorManager()->GetCustomCursors());
+    RunFor(3.0f);
+    // Where the game last polled the X pointer, in the window; the game's picture is scaled into the window,
+    // the cursor is drawn over it there.
+    const MivoVector2 pointer = System::GetZoomManager()->GetMouseWindowPos();
+    ASSERT_TRUE(System::GetInputManager()->IsMouseInWindow());
+    const int mouseX = static_cast<int>(pointer.x);
+    const int mouseY = static_cast<int>(pointer.y);
+    const int box = DataGen::kFBowlCursorSize * 2;
+    EXPECT_TRUE(Near(FramePixel(x, y).value_or(0), DataGen::kFGoldColour & 0xFFFFFFu, 10))
+        << std::hex << FramePixel(x, y).value_or(0);
+    EXPECT_EQ(System::GetCursorManager()->GetCursor(), TLocationF::kBowlCursor);
+    const WindowPicture with = DumpWindow();
+    ASSERT_GT(with.mWidth, 0) << "the window's dump";
+    EXPECT_TRUE(AnyNear(with, mouseX, mouseY, box, DataGen::kFBowlCursorColour & 0xFFFFFFu))
+        << "the bowl at the mouse";
+    EXPECT_FALSE(AnyNear(with, mouseX - 200, mouseY, DataGen::kFBowlCursorSize,
+                         DataGen::kFBowlCursorColour & 0xFFFFFFu))
+        << "and nowhere else";
+    // Without custom cursors the system's pointer shows instead.
+    System::GetCursorManager()->SetCustomCursors(false);
+    RunFor(0.2f);
+    const WindowPicture without = DumpWindow();
+    EXPECT_FALSE(AnyNear(without, mouseX, mouseY, box, DataGen::kFBowlCursorColour & 0xFFFFFFu));
+    Shell("rm -rf " + mScratch);
+}
+
+} // namespace
+} // namespace Mivo

@@ -1,0 +1,96 @@
+// Location G in the game's OpenGL frame under X: the riddle doors' picture over the dungeon's wall until the riddle
+// is won, the wall after; in the cenote the search list's first label drawn where "_root.List" stands.
+#include "LocationGFixture.h"
+
+#include "graphics/Font.h"
+#include "tools/qm-data/LocationG.h"
+
+#include <cstdlib>
+
+namespace Mivo {
+namespace {
+
+class LocationGDisplayTest : public LocationGFixture {
+protected:
+    bool UseOpenGl() const override { return true; }
+
+    // Within a few steps per channel of the colour (0xAARRGGBB; alpha ignored).
+    static bool Near(uint32_t pixel, uint32_t argb, int tolerance = 8)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((pixel >> shift) & 0xFFu) - static_cast<int>((argb >> shift) & 0xFFu)) >
+                tolerance)
+                return false;
+        return true;
+    }
+
+    // The frame's pixels in the box, row by row.
+    std::vector<uint32_t> Box(int x, int y, int width, int height)
+    {
+        std::vector<uint32_t> pixels;
+        for (int j = 0; j < height; ++j)
+            for (int i = 0; i < width; ++i)
+                pixels.push_back(FramePixel(x + i, y + j).value_or(0));
+        return pixels;
+    }
+};
+
+TEST_F(LocationGDisplayTest, TheRiddleDoorsPictureGivesWayToTheWallOnceTheRiddleIsWon)
+{
+    // Only the frames read are worth drawing.
+    App().SetDrawEvery(25);
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    App().SetDrawEvery(1);
+    Step();
+    ASSERT_TRUE(FramePixel(DataGen::kG1RiddleX, DataGen::kG1RiddleY).has_value()) << "no frame to read";
+    const uint32_t before = *FramePixel(DataGen::kG1RiddleX, DataGen::kG1RiddleY);
+    EXPECT_TRUE(Near(before, DataGen::kG1RiddleColour)) << std::hex << before;
+    App().SetDrawEvery(25);
+    WinRiddle(*g);
+    ClickAway();
+    RunFor(1.0f);
+    App().SetDrawEvery(1);
+    Step();
+    const uint32_t after = *FramePixel(DataGen::kG1RiddleX, DataGen::kG1RiddleY);
+    EXPECT_TRUE(Near(after, DataGen::kG1BackgroundColour)) << std::hex << after;
+}
+
+TEST_F(LocationGDisplayTest, TheSearchListsFirstLabelIsDrawnAtTheListsPlace)
+{
+    App().SetDrawEvery(25);
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    ToCenote(*g);
+    ClickAway();
+    RunFor(2.5f);
+    App().SetDrawEvery(1);
+    const std::shared_ptr<HiddenObjectsList> list = g->GetSearchList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->IsStarted());
+    ASSERT_TRUE(list->IsActive());
+    Font* font = HiddenObjectsList::GetFont();
+    ASSERT_NE(font, nullptr);
+    Step();
+    const MivoVector2 at = list->GetPosition();
+    EXPECT_NEAR(at.x, static_cast<float>(DataGen::kG2ListX), 1.0f);
+    EXPECT_NEAR(at.y, static_cast<float>(DataGen::kG2ListY), 1.0f);
+    // The first entry's line: from its text origin, as wide as its text, as high as the font's line.
+    const MivoVector2 entry = list->GetEntryPosition(0);
+    const int x = static_cast<int>(at.x + entry.x);
+    const int height = static_cast<int>(font->GetHeight());
+    const int y = static_cast<int>(at.y + entry.y) - height;
+    const int width = std::max(8, static_cast<int>(font->StringWidth(list->GetEntryText(list->GetTypes()[0]))));
+    const std::vector<uint32_t> shown = Box(x, y, width, height + 4);
+    list->mSetActive(false);
+    Step();
+    const std::vector<uint32_t> hidden = Box(x, y, width, height + 4);
+    list->mSetActive(true);
+    int differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        differing += shown[i] != hidden[i] ? 1 : 0;
+    EXPECT_GT(differing, width / 4) << "the label's letters";
+}
+
+} // namespace
+} // namespace Mivo

@@ -1,0 +1,627 @@
+// Location G played in the running game: the fresh dungeon and cenote, the use handlers' answers, the riddle,
+// the wheel and the figures, the cenote's search and its layouts, the lever, the stone, the raft, the tunnel with
+// cutscene 5 and the hand-over to H, the ambient loops, and a quit and continue between the search and the figures.
+#include "LocationGFixture.h"
+
+#include "bindings/BoundCall.h"
+#include "bindings/FunctionInfo.h"
+
+#include "scene/FaderInf.h"
+#include "scene/SceneVar.h"
+
+#include <cmath>
+
+namespace Mivo {
+namespace {
+
+class LocationGTest : public LocationGFixture {
+protected:
+    struct UseCase {
+        int mSubScene;
+        const char* mItem;
+        const char* mObject;
+        // The scene text the use shows; null: not handled, and the item is back in the inventory unused.
+        const char* mWarning;
+    };
+
+    void FloatRaft(const char* moveTime, float seconds);
+
+    // Each item carried from its cell and used by a click on the object.
+    void Play(TLocationG& g, std::initializer_list<UseCase> cases)
+    {
+        for (const UseCase& c : cases) {
+            SCOPED_TRACE(std::string(c.mItem) + " on " + c.mObject);
+            ASSERT_EQ(g.GetCurrentSubGame(), c.mSubScene == 1 ? &g.SubGameG1() : &g.SubGameG2());
+            ClickAway();
+            UseOn(g, c.mItem, c.mObject, c.mSubScene);
+            if (c.mWarning != nullptr)
+                EXPECT_EQ(Message(g), Text(g, c.mWarning));
+            else
+                EXPECT_EQ(Message(g).find("Warning"), std::string::npos) << Message(g);
+            DropCarried(g);
+            EXPECT_TRUE(InInventory(g, c.mItem)) << "kept";
+        }
+    }
+};
+
+TEST_F(LocationGTest, AFreshStartShowsTheDungeonWithTheRiddlePointerAndTheCenoteShut)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetCurrentSubGame(), &g->SubGameG1());
+    ASSERT_NE(g->GetRiddlePointer(), nullptr);
+    EXPECT_TRUE(g->IsRiddlePointerShown());
+    ASSERT_NE(g->GetWheelButton(), nullptr);
+    EXPECT_FALSE(g->GetWheelButton()->IsActive());
+    for (const auto& off : {g->GetPlanks(), g->GetLeverOk(), g->GetRaftBorder(), g->GetRaftOnWater()}) {
+        ASSERT_NE(off, nullptr);
+        EXPECT_FALSE(off->IsActive()) << off->GetName();
+    }
+    ASSERT_NE(g->GetArrowH1(), nullptr);
+    EXPECT_TRUE(g->IsG1DiscoveryPending());
+    EXPECT_TRUE(g->IsG2DiscoveryPending());
+    EXPECT_FALSE(Discovered("G1"));
+    EXPECT_FALSE(Discovered("G2"));
+    EXPECT_EQ(g->GetFiguresPlaced(), 0);
+    EXPECT_TRUE(InInventory(*g, "Machete"));
+    EXPECT_TRUE(g->GetInventory()->IsActive()) << "the HUD's change ended in the inventory layout";
+    EXPECT_EQ(g->GetMenu()->GetMode(), 0);
+    EXPECT_EQ(PlayedAny(TLocationG::kFireSound), 1);
+    // The search list: ten entries in the table's order, two to a column, labels from the cenote's texts.
+    const std::shared_ptr<HiddenObjectsList> list = g->GetSearchList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetName(), "GHO");
+    const int order[10] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 6};
+    ASSERT_EQ(list->GetTypes().size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(list->GetTypes()[i].mType, "Elem" + std::to_string(order[i]));
+        EXPECT_EQ(list->GetTypes()[i].mLabel, "G2_ELEM" + std::to_string(order[i]));
+    }
+    EXPECT_EQ(list->GetRowsPerColumn(), 2);
+    EXPECT_EQ(list->GetColumnCount(), 5);
+    EXPECT_FALSE(list->IsStarted());
+    const std::shared_ptr<Item> lever = g->GetLeverItem();
+    ASSERT_NE(lever, nullptr);
+    EXPECT_FALSE(lever->IsPickable());
+}
+
+TEST_F(LocationGTest, UseHandlersAnswerEachItemOnEachObject)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    Give(*g, TLocationG::kCrank);
+    Give(*g, TLocationG::kLever);
+    Give(*g, TLocationG::kFigures[0]);
+    // Before the wheel has turned.
+    Play(*g, {{1, "Crank", "BirdSlot", "CrankSlotWarning"},
+              {1, "FigureBird", "SpiderSlot", "FigureSlotWarning"},
+              {1, "FigureBird", "BirdSlot", "FigureSlotWarning"},
+              {1, "Lever", "TurtleSlot", "LeverSlotWarning"},
+              {1, "Lever", "Slot", "LeverCrankSlWarning"},
+              {1, "Machete", "Slot", nullptr},
+              {1, "Machete", "Liana01", "MacheteLianasHint"},
+              {1, "Machete", "Liana02", "MacheteLianasHint"},
+              {1, "Machete", "Liana03", "MacheteLianasHint"},
+              {1, "Machete", "Liana04", "MacheteLianasHint"}});
+    EXPECT_EQ(g->GetFiguresPlaced(), 0);
+    // The crank turns the wheel; after it the lever still warns at a slot.
+    UseOn(*g, "Crank", "Slot", 1);
+    EXPECT_FALSE(InInventory(*g, "Crank")) << "used up";
+    EXPECT_EQ(Message(*g), Text(*g, "CrankOkHint"));
+    ClickObject(*g, "Button");
+    EXPECT_EQ(Message(*g), Text(*g, "CrankMovedHint"));
+    RunFor(4.5f);
+    Play(*g, {{1, "Lever", "BirdSlot", "LeverSlotWarning"}});
+
+    // The cenote: the stone's four warnings in order, the columns, the planks before and after the stone.
+    FinishSearch(*g);
+    std::shared_ptr<Item> rope = Give(*g, TLocationG::kRope);
+    Give(*g, TLocationG::kCrank);
+    Play(*g, {{2, "Machete", "StoneTrigg", "MacheteRockWarning"},
+              {2, "Rope", "StoneTrigg", "RopeRockWarning"},
+              {2, "FigureBird", "StoneTrigg", "FigureRockWarning"},
+              {2, "Crank", "StoneTrigg", "CrankRockWarning"},
+              {2, "Machete", "Column1", "ColumnHitWarning"},
+              {2, "Machete", "Column2", "ColumnHitWarning"},
+              {2, "Machete", "Statute", nullptr},
+              {2, "Machete", "Tunnel", nullptr}});
+    // The planks take nothing before the stone has moved: the rope is not handled there.
+    ASSERT_NE(g->GetPlanks(), nullptr);
+    EXPECT_EQ(g->mPlanksTest(*g->GetPlanks(), rope), UseNotHandled);
+    EXPECT_NE(rope, nullptr);
+    EXPECT_TRUE(InInventory(*g, "Rope"));
+    UseOn(*g, "Lever", "StoneTrigg", 2);
+    EXPECT_EQ(Message(*g), Text(*g, "RockMovedHint"));
+    ClickObject(*g, "LeverOk");
+    RunFor(1.5f);
+    EXPECT_TRUE(g->IsStoneMoved());
+    Play(*g, {{2, "Machete", "PlanksTrigg", "MachetePlanksWarning"}});
+}
+
+// The whole of G as a player plays it, with a quit and continue between the search and the figures.
+TEST_F(LocationGTest, WalkthroughFromTheRiddleToTheTunnelWithAContinueInTheMiddle)
+{
+    std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+
+    // The riddle doors: the chest spelled, the crank out at the doors and into the inventory.
+    WinRiddle(*g);
+    RunFor(2.0f);
+    EXPECT_TRUE(InInventory(*g, "Crank"));
+    EXPECT_FALSE(g->GetRiddleDoor()->IsActive());
+    ASSERT_NE(g->GetRiddleImage(), nullptr);
+    EXPECT_FALSE(g->GetRiddleImage()->IsVisible());
+    EXPECT_TRUE(g->IsStepDone(20));
+    EXPECT_EQ(g->GetRiddleHint()->GetCount(), 0);
+
+    // The crank on the axis, the button: the wheel turns, the slots open.
+    ClearSoundLog();
+    UseOn(*g, "Crank", "Slot", 1);
+    EXPECT_EQ(Played("SND_MG_WHEEL_INTO_AXIS"), 1);
+    EXPECT_TRUE(g->GetWheelButton()->IsActive());
+    ClickObject(*g, "Button");
+    EXPECT_FALSE(g->GetWheelButton()->IsActive());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(g->GetFigureSlot(i)->IsLocked());
+    RunFor(4.5f);
+    EXPECT_EQ(PlayedAny("SOUNDG_STONE_MOVE_END"), 1) << "when the wheel stops";
+
+    // The first entry into the cenote: the inventory stays while its arrival text shows; G2 is marked at once.
+    ToCenote(*g);
+    EXPECT_TRUE(Discovered("G2"));
+    EXPECT_FALSE(Discovered("G1")) << "the dungeon only once the player comes back";
+    EXPECT_EQ(g->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(g->GetInventory()->IsActive()) << "the inventory while the arrival text shows";
+    EXPECT_FALSE(g->GetSearchList()->IsStarted());
+    EXPECT_TRUE(g->GetPanelHint()->IsActive()) << "the arrival text";
+    ClickAway();
+    RunFor(2.5f);
+    EXPECT_EQ(g->GetMenu()->GetMode(), 1) << "the list in place of the inventory";
+    EXPECT_TRUE(g->GetSearchList()->IsStarted());
+    EXPECT_TRUE(g->GetSearchList()->IsActive()) << "drawn once the layout is there";
+    EXPECT_FALSE(g->GetInventory()->IsActive());
+
+    // Half the search, back to the dungeon and in again: the counts stay.
+    FindElements(*g, {1, 2, 3, 4, 5});
+    EXPECT_EQ(g->GetSearchList()->GetRemaining(), 5);
+    ToDungeon(*g);
+    EXPECT_TRUE(Discovered("G1"));
+    RunFor(2.5f);
+    EXPECT_EQ(g->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(g->GetInventory()->IsActive());
+    ToCenote(*g);
+    RunFor(2.5f);
+    EXPECT_EQ(g->GetMenu()->GetMode(), 1);
+    EXPECT_EQ(g->GetSearchList()->GetRemaining(), 5);
+    EXPECT_TRUE(g->GetSearchList()->IsStarted());
+    FindElements(*g, {7, 8, 9, 10, 6});
+    RunFor(3.0f);
+    ASSERT_TRUE(g->IsSearchDone());
+    EXPECT_EQ(g->GetMenu()->GetMode(), 0);
+    // The figures arrive in the order bird, spider, turtle; the lever glints and can be taken.
+    std::vector<std::string> order;
+    for (const Inventory::sGroup& group : g->GetInventory()->GetGroups())
+        for (const std::shared_ptr<Item>& item : group.mItems)
+            if (item && item->GetType() == "Figure")
+                order.push_back(item->GetName());
+    EXPECT_EQ(order, (std::vector<std::string>{"FigureBird", "FigureSpider", "FigureTurtle"}));
+    {
+        // Held only here: the continue rebuilds every object in its own place.
+        const std::shared_ptr<Item> lever = FindItem(*g, "Lever");
+        ASSERT_NE(lever, nullptr);
+        EXPECT_TRUE(lever->IsPickable());
+        EXPECT_TRUE(lever->IsGlimmering());
+        EXPECT_EQ(g->GetLeverItem(), nullptr);
+    }
+
+    // Quit and continue: the state comes back, the fire and the ambient loops run once each.
+    ToDungeon(*g);
+    RunFor(2.5f);
+    g = QuitAndContinue(g);
+    ASSERT_NE(g, nullptr);
+    RunFor(2.5f);
+    EXPECT_EQ(g->GetCurrentSubGame(), &g->SubGameG1());
+    EXPECT_TRUE(g->IsSearchDone());
+    EXPECT_FALSE(g->IsG1DiscoveryPending());
+    EXPECT_FALSE(g->IsG2DiscoveryPending());
+    EXPECT_FALSE(g->GetRiddleDoor()->IsActive());
+    EXPECT_FALSE(g->GetWheelButton()->IsActive());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(g->GetFigureSlot(i), nullptr);
+        EXPECT_FALSE(g->GetFigureSlot(i)->IsLocked());
+    }
+    EXPECT_NE(g->FindPending(TLocationG::kBatTag), nullptr);
+    EXPECT_NE(g->FindPending(TLocationG::kFishTag), nullptr);
+    int bats = 0;
+    int fish = 0;
+    for (const auto& command : g->GetCommandManager().GetCommands()) {
+        bats += command && command->mTag == TLocationG::kBatTag ? 1 : 0;
+        fish += command && command->mTag == TLocationG::kFishTag ? 1 : 0;
+    }
+    EXPECT_EQ(bats, 1);
+    EXPECT_EQ(fish, 1);
+    int fires = 0;
+    const int fireId = GetGlobalResourceManager()->GetSoundId(TLocationG::kFireSound);
+    for (const auto& kept : g->GetKeptSounds())
+        fires += kept.mSoundId == fireId && kept.mInstance && kept.mInstance->IsPlaying() ? 1 : 0;
+    EXPECT_EQ(fires, 1) << "the fire burns once";
+    EXPECT_TRUE(g->IsRiddlePointerShown());
+    EXPECT_EQ(g->GetFiguresPlaced(), 0);
+    EXPECT_FALSE(g->IsStoneMoved() || g->IsRaftOnWater() || g->IsTraceFound() || g->IsG1ObservationFound());
+    EXPECT_NE(g->GetArrowH1(), nullptr);
+
+    // The paintings give their observation once.
+    ClickObject(*g, "Painting01");
+    EXPECT_TRUE(g->IsG1ObservationFound());
+    RunFor(6.0f);
+    ClickAway();
+    const size_t notesBefore = GetMivoApp()->GetNotebookData()->GetNotes().size();
+    ClickObject(*g, "Painting02");
+    RunFor(1.0f);
+    EXPECT_EQ(GetMivoApp()->GetNotebookData()->GetNotes().size(), notesBefore) << "the second painting adds nothing";
+    ClickAway();
+
+    // The figures: a wrong one sits and counts nothing and comes out again; the third right one opens the face.
+    UseOn(*g, "FigureSpider", "BirdSlot", 1);
+    EXPECT_EQ(g->GetFiguresPlaced(), 0);
+    EXPECT_FALSE(g->GetFigureSlot(0)->IsLocked());
+    ClickObject(*g, "BirdSlot");
+    DropCarried(*g);
+    EXPECT_TRUE(InInventory(*g, "FigureSpider")) << "taken out again";
+    ClearSoundLog();
+    PlaceFigures(*g);
+    EXPECT_EQ(g->GetFiguresPlaced(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(g->GetFigureSlot(i)->IsLocked());
+    EXPECT_EQ(Played("SND_MG_FIGURE_INSERT"), 3);
+    EXPECT_EQ(PlayedAny("SND_MG_MOVE_LOOP"), 1);
+    ASSERT_NE(FindItem(*g, "Rope"), nullptr);
+    RunFor(4.0f);
+    ClickAway();
+    PickUp(*g, "Rope");
+
+    // The cenote: lever, stone, raft, tunnel.
+    ToCenote(*g);
+    PickUp(*g, "Lever");
+    UseOn(*g, "Lever", "StoneTrigg", 2);
+    ClickObject(*g, "LeverOk");
+    RunFor(1.5f);
+    EXPECT_TRUE(g->IsStoneMoved());
+    EXPECT_TRUE(g->GetPlanks()->IsActive());
+    UseOn(*g, "Rope", "PlanksTrigg", 2);
+    EXPECT_FALSE(InInventory(*g, "Rope")) << "used up";
+    EXPECT_TRUE(g->GetRaftBorder()->IsActive());
+    ClickObject(*g, "RaftBorder");
+    EXPECT_TRUE(g->IsRaftOnWater());
+    EXPECT_TRUE(g->IsTraceFound()) << "the trace revealed on the way";
+    RunFor(8.0f);
+    ClickAway();
+    ClearSoundLog();
+    const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_GE(stats->FindLevel(g.get()), 0);
+    ClickObject(*g, "Tunnel");
+    EXPECT_EQ(Played(TLocationBase::kNextLocationSound), 1);
+    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
+    ASSERT_NE(cutscene, nullptr);
+    EXPECT_NE(std::find(SoundLog().begin(), SoundLog().end(), "fade " + std::string(TLocationG::kFireSound)),
+              SoundLog().end())
+        << "the fire fades";
+    MivoAppBase* app = GetMivoApp();
+    ASSERT_NE(app, nullptr);
+    int notes = 0;
+    const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData();
+    for (const NotebookNote& note : notebook->GetNotes())
+        if (note.mName == "CUTSCENE5_TEXT") {
+            ++notes;
+            ASSERT_GE(note.mLocation, 0);
+            EXPECT_EQ(notebook->GetLocations()[static_cast<size_t>(note.mLocation)].mId, "G1");
+            EXPECT_EQ(note.mLines, (std::vector<std::string>{"CUTSCENE5_TEXT1", "CUTSCENE5_TEXT2"}));
+        }
+    EXPECT_EQ(notes, 1);
+    const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
+    ASSERT_NE(music, nullptr);
+    for (int i = 0; i < 3000 && App().GetTopScreen() == cutscene; ++i)
+        Step();
+    const std::shared_ptr<GamesBase> next = WaitForTop<GamesBase>(20.0f);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetClassName(), "TLocationH");
+    EXPECT_EQ(g->GetCurrentSubGame(), nullptr);
+    const Song* song = music->FindSong(music->GetCurrentSongId());
+    ASSERT_NE(song, nullptr);
+    EXPECT_LT(song->mFadeDuration, 0.0f) << "the music fades out at the hand-over";
+    EXPECT_EQ(stats->FindLevel(g.get()), -1) << "detaching ends G's level";
+    const std::shared_ptr<sLevelInfo> record = stats->FindLevelRecord(g.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->mFailed);
+    EXPECT_GE(record->mEndedRuns, 1) << "G finished";
+    EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << "every saved handler is registered";
+    // The hint chain followed the player to its end.
+    for (int step : {20, 30, 40, 50, 60, 90, 100, 110, 120, 130, 140, 150, 160, 170, 1000, 1009})
+        EXPECT_TRUE(g->IsStepDone(step)) << step;
+}
+
+TEST_F(LocationGTest, AWrongFigureSitsAndTheThirdRightOneSinksTheTeethOnceWithTheLoopForFourSeconds)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    Give(*g, TLocationG::kCrank);
+    for (const sItemDescriptor& figure : TLocationG::kFigures)
+        Give(*g, figure);
+    UseOn(*g, "Crank", "Slot", 1);
+    ClickObject(*g, "Button");
+    RunFor(4.5f);
+    ClickAway();
+    // A wrong figure: moved to the slot's place with the insert sound, counting nothing.
+    ClearSoundLog();
+    UseOn(*g, "FigureTurtle", "BirdSlot", 1);
+    EXPECT_EQ(Played("SND_MG_FIGURE_INSERT"), 1);
+    EXPECT_EQ(g->GetFiguresPlaced(), 0);
+    EXPECT_FALSE(g->GetFigureSlot(0)->IsLocked());
+    const std::shared_ptr<Item> turtle = FindItem(*g, "FigureTurtle");
+    ASSERT_NE(turtle, nullptr);
+    const MivoVector2 slot = g->GetFigureSlot(0)->GetTransform()->GetTranslationAbsolute();
+    EXPECT_FLOAT_EQ(turtle->GetPosition().x, slot.x);
+    EXPECT_FLOAT_EQ(turtle->GetPosition().y, slot.y);
+    ClickObject(*g, "BirdSlot");
+    DropCarried(*g);
+    ASSERT_TRUE(InInventory(*g, "FigureTurtle"));
+
+    const std::shared_ptr<ClipBase> teeth = g->SubGameG1().mScene->GetClip("_root.Face.Teeth");
+    ASSERT_NE(teeth, nullptr);
+    const float top = teeth->GetTranslation().y;
+    UseOn(*g, "FigureBird", "BirdSlot", 1);
+    UseOn(*g, "FigureSpider", "SpiderSlot", 1);
+    EXPECT_EQ(g->GetFiguresPlaced(), 2);
+    EXPECT_TRUE(g->GetFigureSlot(0)->IsLocked()) << "a right figure stays";
+    EXPECT_EQ(FindItem(*g, "Rope"), nullptr);
+    ClearSoundLog();
+    UseOn(*g, "FigureTurtle", "TurtleSlot", 1);
+    EXPECT_EQ(g->GetFiguresPlaced(), 3);
+    const auto stops = [this] {
+        int n = 0;
+        for (const std::string& line : SoundLog())
+            n += line == "stop SND_MG_MOVE_LOOP" || line == "release SND_MG_MOVE_LOOP" ||
+                         line == "fade SND_MG_MOVE_LOOP"
+                     ? 1
+                     : 0;
+        return n;
+    };
+    EXPECT_EQ(PlayedAny("SND_MG_MOVE_LOOP"), 1);
+    int ropes = 0;
+    for (const std::shared_ptr<BaseObject>& object : g->SubGameG1().mObjects)
+        ropes += object && object->GetName() == "Rope" ? 1 : 0;
+    EXPECT_EQ(ropes, 1) << "the rope comes out once";
+    // UseOn ran half a second of the four already.
+    RunFor(3.3f);
+    EXPECT_EQ(stops(), 0) << "the loop still runs";
+    EXPECT_LT(teeth->GetTranslation().y - top, 20.0f);
+    RunFor(0.4f);
+    EXPECT_GE(stops(), 1) << "the loop ends with the teeth";
+    EXPECT_NEAR(teeth->GetTranslation().y - top, 20.0f, 0.5f);
+    RunFor(2.0f);
+    EXPECT_NEAR(teeth->GetTranslation().y - top, 20.0f, 0.5f) << "and they stay down";
+}
+
+// The raft clicked in the cenote with the scene's "RaftMoveTime" (none: the default); the float's seconds.
+void LocationGTest::FloatRaft(const char* moveTime, float seconds)
+{
+    {
+        const std::shared_ptr<TLocationG> g = StartG();
+        ASSERT_NE(g, nullptr);
+        ToCenote(*g);
+        ClickAway();
+        RunFor(2.5f);
+        Scene& cenote = *g->SubGameG2().mScene;
+        if (moveTime != nullptr) {
+            ASSERT_TRUE(cenote.AddVar("RaftMoveTime", std::make_shared<sVar>(moveTime)));
+        }
+        const auto water = cenote.GetContentAs<TFaderInf>("_root.Raft.RaftWater");
+        ASSERT_NE(water, nullptr);
+        const std::shared_ptr<ClipBase> raft = cenote.GetClip("_root.Raft");
+        ASSERT_NE(raft, nullptr);
+        const int points = Profile()->GetPoints();
+        EXPECT_FALSE(g->IsTraceFound());
+        // The raft is built; clicking it lets it float. The click's frames and ClickObject's 0.3 s have passed.
+        g->GetRaftBorder()->SetEnabled(true);
+        ClickObject(*g, "RaftBorder");
+        EXPECT_TRUE(g->IsTraceFound());
+        EXPECT_EQ(Profile()->GetPoints(), points) << "revealed without points";
+        const std::shared_ptr<sLevelInfo> record = CurrentStatsCollector()->FindLevelRecord(g.get());
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->mTracesFound, 0) << "nor the trace's statistic";
+        ASSERT_NE(g->GetArrowH1()->GetClip(), nullptr);
+        EXPECT_TRUE(g->GetArrowH1()->GetClip()->IsVisible());
+        EXPECT_TRUE(g->GetRaftOnWater()->IsActive());
+        EXPECT_FALSE(g->GetRaftBorder()->IsActive());
+        const auto arrived = [&raft] {
+            const MivoVector2 at = raft->GetTranslationAbsolute();
+            return std::fabs(at.x - 512.0f) < 1.0f && std::fabs(at.y - 200.0f) < 1.0f;
+        };
+        if (seconds < 0.3f) {
+            EXPECT_TRUE(water->IsRunning());
+            EXPECT_TRUE(arrived());
+            return;
+        }
+        RunFor(1.05f);
+        EXPECT_FALSE(water->IsRunning()) << "before three quarters of the float";
+        RunFor(0.25f);
+        EXPECT_TRUE(water->IsRunning()) << "after three quarters of the float";
+        EXPECT_FALSE(arrived());
+        RunFor(0.5f);
+        EXPECT_TRUE(arrived());
+    }
+}
+
+TEST_F(LocationGTest, WithoutAMoveTimeTheRaftFloatsTwoSecondsRaisesTheWaterLateAndRevealsTheTraceWithoutPoints)
+{
+    FloatRaft(nullptr, 2.0f);
+}
+
+TEST_F(LocationGTest, AZeroMoveTimeIsRaisedToAHundredthOfASecond)
+{
+    FloatRaft("0", 0.01f);
+}
+
+TEST_F(LocationGTest, TheFirstBatFliesFiveToFifteenSecondsAfterTheAttachAndNoneOverTheCenote)
+{
+    // The shared generators seeded as the camp's tests seed them; the bat's path fixed.
+    SeedGenerators(1234);
+    SetAmbientRandom({[](int) { return 0; }, [](float max) { return max / 2.0f; }, nullptr});
+    // G's groups at hand: the build follows the attach at once.
+    for (const char* group : {"MacroG1", "MacroG2", "Cutscene5"})
+        ASSERT_TRUE(LoadGroup(group)) << group;
+    auto g = std::dynamic_pointer_cast<TLocationG>(LocationFactory::Create(TLocationG::kClassName, &App()));
+    ASSERT_NE(g, nullptr);
+    ClearSoundLog();
+    const float attached = Now();
+    Show(g);
+    // The build drops what the attach queued and queues the first bat again: the times count from the build,
+    // which follows the attach as soon as G's pictures are in.
+    float built = -1.0f;
+    float first = -1.0f;
+    float fish = -1.0f;
+    for (int i = 0; i < static_cast<int>(25.0f / GetStep()) && first < 0.0f; ++i) {
+        Step();
+        if (built < 0.0f && g->GetSearchList())
+            built = Now();
+        if (fish < 0.0f && Played("SND_COMMON_FISH_JUMP") > 0)
+            fish = Now() - built;
+        if (Played(TLocationG::kBatSound) > 0)
+            first = Now() - built;
+    }
+    ASSERT_GE(built, attached);
+    EXPECT_LT(built - attached, 2.0f);
+    EXPECT_GE(first, 5.0f);
+    EXPECT_LE(first, 15.05f);
+    EXPECT_NEAR(fish, 5.0f, 0.05f) << "the first fish jumps 5 s after the build";
+    EXPECT_NE(g->SubGameG1().mScene->GetClip("_root.FlyingBat.BatTree"), nullptr) << "the bat in the dungeon";
+    EXPECT_NE(g->FindPending(TLocationG::kBatTag), nullptr) << "the next one is queued";
+
+    // Over the cenote no bat flies; the first check after the return to the dungeon sends one.
+    RunFor(2.0f);
+    ToCenote(*g);
+    ClickAway();
+    ClearSoundLog();
+    RunFor(80.0f);
+    EXPECT_EQ(Played(TLocationG::kBatSound), 0);
+    EXPECT_NE(g->FindPending(TLocationG::kBatTag), nullptr) << "the loop goes on";
+    ToDungeon(*g);
+    RunFor(64.0f + 13.0f);
+    EXPECT_GE(Played(TLocationG::kBatSound), 1);
+}
+
+TEST_F(LocationGTest, OnlyTheCenoteCountsForTheSearchAndALaterTextChangesNothing)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    ToCenote(*g);
+    ClickAway();
+    RunFor(2.5f);
+    const std::shared_ptr<HiddenObjectsList> list = g->GetSearchList();
+    ASSERT_TRUE(list->IsStarted());
+    FindElements(*g, {1});
+    ASSERT_EQ(list->GetRemaining(), 9);
+    // A text shown and closed while the list runs: the layout and the list stay as they are.
+    ClearSoundLog();
+    g->ShowPanel("G2_START", 2.0f, 0.2f, nullptr);
+    RunFor(0.5f);
+    ClickAway();
+    RunFor(2.5f);
+    EXPECT_EQ(g->GetMenu()->GetMode(), 1);
+    EXPECT_EQ(Played(SND_COMMON_HO_FINISH), 0) << "the list is not started again";
+    EXPECT_EQ(list->GetRemaining(), 9);
+
+    // In the dungeon an item of a listed kind is carried like any other; the list does not take it.
+    ToDungeon(*g);
+    RunFor(2.5f);
+    ASSERT_TRUE(g->GetInventory()->IsActive());
+    Give(*g, TLocationG::kHiddenObjects[2]);
+    const std::shared_ptr<Item> third = FindItem(*g, "Elem3");
+    ASSERT_NE(third, nullptr);
+    ASSERT_TRUE(ClickButton(third->GetButton()));
+    RunFor(0.3f);
+    EXPECT_EQ(g->GetCarried(), third);
+    RunFor(3.0f);
+    EXPECT_EQ(list->GetRemaining(), 9);
+    EXPECT_TRUE(list->GetPulsing().empty() && list->GetFlying().empty());
+    DropCarried(*g);
+
+    // Once the search is done, a text closing in the cenote leaves the inventory as it is.
+    ToCenote(*g);
+    RunFor(2.5f);
+    FindElements(*g, {2, 3, 4, 5, 7, 8, 9, 10, 6});
+    RunFor(3.0f);
+    ASSERT_TRUE(g->IsSearchDone());
+    ASSERT_EQ(g->GetMenu()->GetMode(), 0);
+    g->ShowPanel("G2_START", 2.0f, 0.2f, nullptr);
+    RunFor(0.5f);
+    ClickAway();
+    RunFor(2.5f);
+    EXPECT_EQ(g->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(g->GetInventory()->IsActive());
+    // And the doors switch with no change of the HUD.
+    ToDungeon(*g);
+    RunFor(0.5f);
+    EXPECT_EQ(g->GetMenu()->GetMode(), 0);
+    EXPECT_TRUE(g->GetInventory()->IsActive());
+}
+
+// The bat's registered binding calls through G's table: a class that takes the slot over gets the call.
+TEST(LocationGBindings, TheBatsBindingCallsTheOverridingOperation)
+{
+    struct CountingG : TLocationG {
+        void mMakeAnimBat() override { ++mCalls; }
+        int mCalls = 0;
+    };
+    CountingG g;
+    const std::function<void()> bat = nsFunctionInfo::Bind(&TLocationG::mMakeAnimBat, static_cast<TLocationG*>(&g));
+    bat();
+    EXPECT_EQ(g.mCalls, 1);
+    const nsFunctionInfo::cFunctionInfoBase* record =
+        nsFunctionInfo::cFunctionInfoBase::FindByName("TLocationG::mMakeAnimBat");
+    ASSERT_NE(record, nullptr);
+}
+
+TEST_F(LocationGTest, TheHintButtonFirstPointsAtTheRiddleDoors)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    const std::shared_ptr<ClipBase> root = g->SubGameG1().mScene->GetClip("_root");
+    ASSERT_NE(root, nullptr);
+    const size_t before = root->GetChildren().size();
+    ASSERT_TRUE(ClickButton(g->GetMenu()->GetHintButton()));
+    RunFor(0.1f);
+    ASSERT_EQ(root->GetChildren().size(), before + 1) << "the hint's spiral";
+    const MivoVector2 at = root->GetChildren().back()->GetTranslationAbsolute();
+    const MivoVector2 doors = g->GetRiddleDoor()->GetPosition();
+    EXPECT_LT(std::hypot(at.x - doors.x, at.y - doors.y), 120.0f);
+}
+
+TEST_F(LocationGTest, ARiddleLeftUnsolvedChangesNothingAndTheDoorsOpenItAgain)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    ClickObject(*g, "Riddle");
+    std::shared_ptr<TRiddleGame> riddle = WaitForTop<TRiddleGame>();
+    ASSERT_NE(riddle, nullptr);
+    RunFor(2.5f);
+    ASSERT_NE(riddle->GetMenu(), nullptr);
+    ASSERT_TRUE(ClickButton(riddle->GetMenu()->GetExitMinigameButton()));
+    for (int i = 0; i < 1000 && App().GetTopScreen().get() != g.get(); ++i)
+        Step();
+    ASSERT_EQ(App().GetTopScreen().get(), g.get());
+    RunFor(2.5f);
+    EXPECT_TRUE(g->GetRiddleDoor()->IsActive());
+    EXPECT_TRUE(g->GetRiddleImage()->IsVisible());
+    EXPECT_FALSE(g->IsStepDone(20));
+    EXPECT_FALSE(InInventory(*g, "Crank"));
+    EXPECT_TRUE(g->GetInventory()->IsActive()) << "the HUD back in its inventory layout";
+    riddle.reset();
+    // The doors open a new riddle.
+    ClickObject(*g, "Riddle");
+    EXPECT_NE(WaitForTop<TRiddleGame>(), nullptr);
+}
+
+} // namespace
+} // namespace Mivo

@@ -1,0 +1,527 @@
+// Location D's scenes, texts, pictures and sounds. Placeholders throughout: flat pictures where a display test
+// looks (rubies in the fires, the gate, the doors and cubbies of D2), labelled shapes elsewhere.
+#include "tools/qm-data/LocationDData.h"
+
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
+#include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+const char* const kPick = "SOUND_D_PICK";
+const char* const kDrop = "SOUND_D_DROP";
+
+struct sObject {
+    std::string mName;
+    std::string mDef;
+    int mX;
+    int mY;
+    int mWidth;
+    int mHeight;
+    std::string mHint;
+};
+
+std::string N(const char* format, int n)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+int FireX(int n)
+{
+    return kDFireX + (n - 1) * kDFireStep;
+}
+
+// Button n of D3: two rows, half of them left of the middle and above it.
+void ButtonPlace(int n, int& x, int& y)
+{
+    x = 120 + ((n - 1) % 5) * 190;
+    y = n <= 5 ? 180 : 560;
+}
+
+std::vector<sObject> Objects(int scene)
+{
+    std::vector<sObject> objects;
+    if (scene == 1) {
+        objects = {{"Exit", "ExitDef", kDGateX, kDGateY, 140, 200, "D1_EXIT_HINT"},
+                   {"D1GotoD2", "D1GotoD2Def", 60, 380, 90, 160, "D1_GOTO_D2_HINT"},
+                   {"D1GotoD3", "D1GotoD3Def", 520, 110, 140, 90, "D1_GOTO_D3_HINT"},
+                   {"Table", "TableDef", 512, 420, 300, 200, "D1_TABLE_HINT"},
+                   {"Circle", "CircleDef", 512, 345, 40, 30, "D1_CIRCLE_HINT"},
+                   {"Circle2", "CircleDef", 430, 500, 40, 30, "D1_CIRCLE_HINT"},
+                   {"Circle3", "FrontCircleDef", 512, 500, 40, 30, "D1_CIRCLE_HINT"},
+                   {"Circle4", "FrontCircleDef", 594, 500, 40, 30, "D1_CIRCLE_HINT"},
+                   {"CentralCircle", "CentralCircleDef", 512, 420, 50, 50, "D1_CENTRAL_CIRCLE_HINT"},
+                   {"Scratch", "ScratchDef", 720, 170, 90, 60, "D1_SCRATCH_OBJECT_HINT"},
+                   {"Axis1", "SmallAxisDef", 440, 385, 50, 50, "D1_AXIS_HINT"},
+                   {"Axis2", "AxisDef", 584, 385, 50, 50, "D1_AXIS_HINT"},
+                   {"Axis3", "AxisDef", 440, 455, 50, 50, "D1_AXIS_HINT"},
+                   {"Axis4", "AxisDef", 584, 455, 50, 50, "D1_AXIS_HINT"}};
+        for (int n = 1; n <= 8; ++n)
+            objects.push_back({N("Fire%d", n), "FireSlotDef", FireX(n), kDFireY, 70, 70, "D1_FIRE_HINT"});
+    } else if (scene == 2) {
+        objects = {{"D2GotoD1", "D2GotoD1Def", 60, 380, 90, 160, "D2_GOTO_D1_HINT"},
+                   {"Skeleton", "SkeletonDef", 160, 590, 180, 90, "D2_SKELETON_OBJECT_HINT"},
+                   {"Reliefs", "ReliefsDef", 512, 90, 300, 80, "D2_RELIEFS_OBJECT_HINT"},
+                   {"StonyPlate1", "StonyPlateDef", 330, 470, 60, 140, "D2_STONY_PLATE_HINT"},
+                   {"StonyPlate2", "StonyPlateDef", 694, 470, 60, 140, "D2_STONY_PLATE_HINT"},
+                   {"Cuby1", "CubyDef", kDCubby1X, kDDoorsY, 130, 130, "D2_CUBBY_HINT"},
+                   {"Cuby2", "CubyDef", kDCubby2X, kDDoorsY, 130, 130, "D2_CUBBY_HINT"}};
+        const char* defs[5] = {"FaceNormalDef", "Face2Def", "FaceNormalDef", "Face1Def", "FaceNormalDef"};
+        for (int n = 1; n <= 5; ++n)
+            objects.push_back({N("Face%d", n), defs[n - 1], 150 + (n - 1) * 180, 250, 110, 120, "D2_FACE_HINT"});
+    } else if (scene == 3) {
+        objects = {{"D3GotoD1", "D3GotoD1Def", 960, 380, 90, 160, "D3_GOTO_D1_HINT"},
+                   {"Cubby", "CubbyDef", 512, 380, 200, 200, "D3_CUBBY_HINT"}};
+        const int px[4] = {120, 300, 724, 904};
+        for (int n = 1; n <= 4; ++n)
+            objects.push_back({N("Paintings%d", n), "PaintingsDef", px[n - 1], 370, 120, 100, "D3_PAINTINGS_HINT"});
+        for (int n = 1; n <= 10; ++n) {
+            int x = 0;
+            int y = 0;
+            ButtonPlace(n, x, y);
+            objects.push_back({N("Button%d", n), "ButtonDef", x, y, 36, 36, ""});
+        }
+    }
+    return objects;
+}
+
+// The warnings every room may show, by scene variable.
+const std::pair<const char*, const char*> kWarnings[] = {
+    {"UseMacheteFire", "D_USE_MACHETE_FIRE"},
+    {"UseMacheteScratch1", "D_USE_MACHETE_SCRATCH1"},
+    {"UseMacheteScratch2", "D_USE_MACHETE_SCRATCH2"},
+    {"UseMacheteAxis", "D_USE_MACHETE_AXIS"},
+    {"UseRubyAxis", "D_USE_RUBY_AXIS"},
+    {"UseMacheteCircle", "D_USE_MACHETE_CIRCLE"},
+    {"UseMacheteCentralCircle", "D_USE_MACHETE_CENTRAL_CIRCLE"},
+    {"UseMacheteSkeleton", "D_USE_MACHETE_SKELETON"},
+    {"UseMacheteReliefs", "D_USE_MACHETE_RELIEFS"},
+    {"UseMacheteStonyPlate", "D_USE_MACHETE_STONY_PLATE"},
+    {"UseMacheteCubby", "D_USE_MACHETE_CUBBY"},
+    {"UseMachetePaintings", "D_USE_MACHETE_PAINTINGS"},
+};
+
+struct sItem {
+    const char* mDef;
+    const char* mPicture;
+    const char* mHint;
+};
+
+const sItem kItems[] = {
+    {"BlackRubyDef", "IMAGE_D_BLACK_RUBY", "D_BLACK_RUBY_HINT"}, {"RubyDef", "IMAGE_D_RUBY", "D_RUBY_HINT"},
+    {"Ruby2Def", "IMAGE_D_RUBY", "D_RUBY_HINT"},                 {"Ruby3Def", "IMAGE_D_RUBY", "D_RUBY_HINT"},
+    {"WheelDef", "IMAGE_D_WHEEL", "D_WHEEL_HINT"},               {"MacheteDef", "IMAGE_D_MACHETE", "D_MACHETE_HINT"},
+};
+
+void Image(SceneWriter& scene, const std::string& name, const std::string& picture, int x, int y, bool visible)
+{
+    SceneWriter::Attributes attributes = At(name, x, y, visible ? SceneWriter::Attributes{} : SceneWriter::Attributes{{"visible", "0"}});
+    attributes.emplace_back("Path", picture);
+    scene.Empty("Image", attributes);
+}
+
+// A strip of frames side by side, each a labelled shape, declared as an animation.
+bool AddAnimatedPicture(ManifestWriter& manifest, DataFolder& out, const std::string& id, const std::string& path,
+                        int width, int height, int frames, std::string* error)
+{
+    ManifestWriter::Attributes extra;
+    if (frames > 1)
+        extra = {{"cols", std::to_string(frames)}, {"rows", "1"}, {"anim", "loop"}, {"framedelay", "10"}};
+    manifest.Add("Image", id, path, extra);
+    if (!out.Add(Archive::Main, path + ".png", EncodePng(PaintPlaceholder(width * frames, height, Shape::Ellipse, {id}))))
+        return Fail(error, out.GetError());
+    return true;
+}
+
+void Head(SceneWriter& scene, int which)
+{
+    scene.Open("scene").Open("variables");
+    for (const auto& warning : kWarnings)
+        Var(scene, warning.first, warning.second);
+    // The rooms change without the walking sound.
+    Var(scene, "mbNoWalkSnd", "true");
+    if (which == 3)
+        for (int n = 1; n <= 10; ++n)
+            Var(scene, N("Button%d", n), N("D3_BUTTON%d", n));
+    for (const sObject& object : Objects(which))
+        if (!object.mDef.empty())
+            LocationObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint);
+    for (const sItem& item : kItems)
+        LocationItemDef(scene, item.mDef, item.mPicture, kPick, kDrop, item.mHint);
+    scene.Close();
+    scene.Open("library");
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_D_GLOW"}});
+    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_D_GLOW"}});
+    for (const char* pointer : {"Minigame0", "Minigame1", "Minigame2", "Minigame3", "Arrow", "ArrowL"}) {
+        const std::string picture = std::string(pointer).rfind("Minigame", 0) == 0 ? "IMAGE_D_PTR" : "IMAGE_D_ARROW";
+        scene.Open("clip", {{"name", pointer}});
+        scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
+        scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
+        scene.Close();
+        scene.Open("clip", {{"name", "OUT"}});
+        scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
+        scene.Close();
+        scene.Close();
+    }
+    scene.Close();
+    scene.Open("root");
+}
+
+void Tail(SceneWriter& scene, int which)
+{
+    for (const sObject& object : Objects(which))
+        if (object.mName.rfind("Fire", 0) != 0 && object.mName.rfind("Face", 0) != 0 &&
+            object.mName.rfind("Button", 0) != 0)
+            Clip(scene, object.mName, object.mX, object.mY);
+    Clip(scene, "FlyingBat", 0, 0);
+    if (which != 1)
+        for (int k = 1; k <= 3; ++k)
+            Clip(scene, N("Eyes%d", k), 250 + 260 * (k - 1), which == 2 ? 160 : 120);
+    LocationHudPlaces(scene);
+    if (which == 3)
+        Clip(scene, "List", 157, 690);
+    scene.Close().Close();
+}
+
+SceneWriter D1()
+{
+    SceneWriter scene;
+    Head(scene, 1);
+    Image(scene, "Background", "IMAGE_D1_BACKGROUND", 512, 384, true);
+    Image(scene, "Gate", "IMAGE_D1_GATE", kDGateX, kDGateY, true);
+    Image(scene, "TablePicture", "IMAGE_D1_TABLE", 512, 420, true);
+    const int axes[4][2] = {{440, 385}, {584, 385}, {440, 455}, {584, 455}};
+    for (int n = 1; n <= 4; ++n) {
+        if (n >= 2)
+            LocationFader(scene, N("WheelOnBoard%d", n), "IMAGE_D1_WHEEL_ON_BOARD", axes[n - 1][0], axes[n - 1][1], true);
+        LocationFader(scene, N("WheelGlowIns%d", n), "IMAGE_D1_WHEEL_GLOW", axes[n - 1][0], axes[n - 1][1], true);
+        LocationFader(scene, N("WheelGlow%d", n), "IMAGE_D1_WHEEL_GLOW", axes[n - 1][0], axes[n - 1][1], true);
+        LocationFader(scene, N("Eyes%d", n), "IMAGE_D1_EYE", 462 + (n - 1) * 33, 300, true);
+    }
+    Image(scene, "SmallWheel", "IMAGE_D1_WHEEL_ON_BOARD", axes[0][0], axes[0][1], true);
+    for (int n = 1; n <= 8; ++n) {
+        scene.Open("clip", At(N("Fire%d", n), FireX(n), kDFireY));
+        // The flame burns below the slot, so the rubies show over the bare wall.
+        Image(scene, "flame", "IMAGE_D1_FIRE", 0, 45, true);
+        Image(scene, "red", "IMAGE_D1_RUBY_RED", 0, 0, false);
+        Image(scene, "black", "IMAGE_D1_RUBY_BLACK", 0, 0, false);
+        scene.Close();
+    }
+    const int rubies[3][2] = {{220, 480}, {330, 520}, {720, 520}};
+    for (int i = 0; i < 3; ++i) {
+        scene.Open("clip", At(N("Ruby%d", i + 1), rubies[i][0], rubies[i][1]));
+        Clip(scene, "Ruby", 0, 0);
+        scene.Close();
+    }
+    Image(scene, "GlowWorm", "IMAGE_D1_GLOW_WORM", 1030, 440, true);
+    Image(scene, "Shadow", "IMAGE_D1_SHADOW", 620, 0, true);
+    Clip(scene, "M1", 512, 330);
+    Clip(scene, "MacroE", kDGateX, kDGateY - 130);
+    Clip(scene, "ArrowD2", 60, 280);
+    Clip(scene, "ArrowD3", 520, 40);
+    Tail(scene, 1);
+    return scene;
+}
+
+SceneWriter D2()
+{
+    SceneWriter scene;
+    Head(scene, 2);
+    Image(scene, "Background", "IMAGE_D2_BACKGROUND", 512, 384, true);
+    // Behind the doors: the two cubbies with their locks and the places of their wheels.
+    for (int k = 1; k <= 2; ++k) {
+        const int x = k == 1 ? kDCubby1X : kDCubby2X;
+        Image(scene, N("CubbyPicture%d", k), "IMAGE_D2_CUBBY", x, kDDoorsY, true);
+        Image(scene, N("teeth%d", k), "IMAGE_D2_TEETH", x, kDDoorsY, true);
+        Clip(scene, N("Wheel%d", k), x, kDDoorsY + 20);
+    }
+    scene.Open("clip", At("Doors", kDDoorsX, kDDoorsY));
+    Image(scene, "Picture", "IMAGE_D2_DOORS", 0, 0, true);
+    Image(scene, "Top", "IMAGE_D2_DOORS_TOP", 0, -90, true);
+    scene.Close();
+    for (int n = 1; n <= 5; ++n) {
+        const int x = 150 + (n - 1) * 180;
+        Image(scene, N("FacePicture%d", n), "IMAGE_D2_FACE", x, 250, true);
+        LocationFader(scene, N("GlowEyes%d", n), "IMAGE_D2_EYES_GLOW", x, 230, true);
+        LocationFader(scene, N("GlowEyesBig%d", n), "IMAGE_D2_EYES_BIG", x, 230, true);
+    }
+    for (int n : {2, 4}) {
+        const int x = 150 + (n - 1) * 180;
+        LocationFader(scene, N("GlowEyes%da", n), "IMAGE_D2_EYES_RED", x, 230, true);
+    }
+    for (int n = 1; n <= 5; ++n) {
+        scene.Open("clip", At(N("Face%d", n), 150 + (n - 1) * 180, 250));
+        if (n == 2) {
+            Image(scene, "red1", "IMAGE_D1_RUBY_RED", -20, -20, false);
+            Image(scene, "red2", "IMAGE_D1_RUBY_RED", 20, -20, false);
+            Image(scene, "black1", "IMAGE_D1_RUBY_BLACK", -20, -20, false);
+            Image(scene, "black2", "IMAGE_D1_RUBY_BLACK", 20, -20, false);
+        } else if (n == 4) {
+            Image(scene, "red1", "IMAGE_D1_RUBY_RED", 0, -20, false);
+            Image(scene, "black1", "IMAGE_D1_RUBY_BLACK", 0, -20, false);
+        }
+        scene.Close();
+    }
+    Clip(scene, "Spider", 900, 110);
+    Clip(scene, "M1", kDCubby1X, kDDoorsY - 100);
+    Clip(scene, "M2", kDCubby2X, kDDoorsY - 100);
+    Clip(scene, "ArrowD1", 60, 280);
+    Tail(scene, 2);
+    return scene;
+}
+
+SceneWriter D3()
+{
+    SceneWriter scene;
+    Head(scene, 3);
+    Image(scene, "Background", "IMAGE_D3_BACKGROUND", 512, 384, true);
+    Image(scene, "CubbyInside", "IMAGE_D3_CUBBY", 512, 380, true);
+    scene.Open("clip", At("Doors", 512, 380));
+    Image(scene, "Left", "IMAGE_D3_DOOR", -50, 0, true);
+    Image(scene, "Right", "IMAGE_D3_DOOR", 50, 0, true);
+    scene.Close();
+    for (int n = 1; n <= 10; ++n) {
+        int x = 0;
+        int y = 0;
+        ButtonPlace(n, x, y);
+        scene.Open("clip", At(N("Button%d", n), x, y));
+        Image(scene, "off", "IMAGE_D3_BUTTON", 0, 0, true);
+        LocationFader(scene, "on", "IMAGE_D3_BUTTON_ON", 0, 0, true);
+        scene.Close();
+        scene.Open("clip", At(N("ButtonGlow%d", n), x, y));
+        LocationFader(scene, "glow", "IMAGE_D_GLOW", 0, 0, true);
+        scene.Close();
+    }
+    Clip(scene, "Wheel", 512, 400);
+    Clip(scene, "ArrowD1", 960, 280);
+    Tail(scene, 3);
+    return scene;
+}
+
+// Cutscene 3, after the gate of D1: one picture of its own group and two texts.
+std::string Cutscene3()
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<cutscene>\n"
+           "  <frame time=\"2\">\n"
+           "    <image name=\"IMAGE_CUTSCENE_3\" positionX=\"512\" positionY=\"360\" fadeInTime=\"0.3\" time=\"1.4\" "
+           "fadeOutTime=\"0.3\"/>\n"
+           "    <text sText=\"L#CUTSCENE_3_1\" positionX=\"512\" positionY=\"640\" fadingTime=\"0.3\" time=\"1.2\"/>\n"
+           "    <sound id=\"SND_CUTSCENE_CHIME\" delay=\"0.2\"/>\n"
+           "  </frame>\n"
+           "  <frame time=\"2\">\n"
+           "    <image name=\"IMAGE_CUTSCENE_3\" positionX=\"512\" positionY=\"360\" time=\"2\"/>\n"
+           "    <text sText=\"L#CUTSCENE_3_2\" positionX=\"512\" positionY=\"640\"/>\n"
+           "  </frame>\n"
+           "</cutscene>\n";
+}
+
+SceneWriter Moments()
+{
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    Var(scene, "DisplayTime", "3");
+    scene.Close().Open("root");
+    Image(scene, "Moment", "IMAGE_D_MOMENT", 512, 384, true);
+    scene.Close().Close();
+    return scene;
+}
+
+PropertyRows CommonTexts()
+{
+    return {
+        {"D_USE_MACHETE_FIRE", "There is nothing in the fire to take out."},
+        {"D_USE_MACHETE_SCRATCH1", "Scratching the wall further would ruin the marks."},
+        {"D_USE_MACHETE_SCRATCH2", "The marks are read already."},
+        {"D_USE_MACHETE_AXIS", "The axis wants a wheel, not a blade."},
+        {"D_USE_RUBY_AXIS", "A ruby does not fit on the axis."},
+        {"D_USE_MACHETE_CIRCLE", "The stone circle does not give way to the machete."},
+        {"D_USE_MACHETE_CENTRAL_CIRCLE", "The central circle is too hard to cut."},
+        {"D_USE_MACHETE_SKELETON", "Let the dead rest."},
+        {"D_USE_MACHETE_RELIEFS", "The reliefs are worth more whole."},
+        {"D_USE_MACHETE_STONY_PLATE", "The plate is solid stone."},
+        {"D_USE_MACHETE_CUBBY", "The cubby will not be forced open."},
+        {"D_USE_MACHETE_PAINTINGS", "Cutting the paintings would help nobody."},
+        {"D_BLACK_RUBY_HINT", "A ruby burnt black."},
+        {"D_RUBY_HINT", "A red ruby."},
+        {"D_WHEEL_HINT", "A stone wheel with teeth."},
+        {"D_MACHETE_HINT", "The machete."},
+    };
+}
+
+PropertyRows D1Texts()
+{
+    PropertyRows rows = {
+        {"D1_RUBY_CHANGE_COLOR", "The ruby darkens in the flames."},
+        {"D1_FIRE_HINT", "A fire burns in the stone."},
+        {"D1_FIRE_HINT2", "Something could be burnt in these fires."},
+        {"D1_FIRE_CANT_GET_RUBY", "Too hot to take out by hand."},
+        {"D1_TRACE1", "Scratches on the wall: someone counted days here."},
+        {"D1_SCRATCH_HINT", "Fresh scratches. Someone passed here not long ago."},
+        {"D1_SCRATCH_OBJECT_HINT", "Scratches on the wall."},
+        {"D1_WHEEL_ALREADY_INSERTED", "There is a wheel on this axis already."},
+        {"D1_TABLE_HINT", "A stone board with four axes. Only one wheel is on it."},
+        {"D1_TABLE_HINT2", "All the wheels are in place."},
+        {"D1_EXIT_HINT", "A heavy gate bars the way."},
+        {"D1_GOTO_D2_HINT", "A passage to the left."},
+        {"D1_GOTO_D3_HINT", "A passage further in."},
+        {"D1_CIRCLE_HINT", "A stone circle."},
+        {"D1_CENTRAL_CIRCLE_HINT", "The circle at the middle of the board."},
+        {"D1_AXIS_HINT", "An axis of the board."},
+    };
+    for (const auto& row : CommonTexts())
+        rows.push_back(row);
+    for (int n = 1; n <= 3; ++n)
+        rows.emplace_back(N("CUTSCENE3_TEXT%d", n), N("The gate opened and the way led on (%d).", n));
+    // The cutscene's own texts, apart from the notebook's.
+    rows.emplace_back("CUTSCENE_3_1", "Cutscene 3: the gate rises");
+    rows.emplace_back("CUTSCENE_3_2", "Cutscene 3: and the way leads on");
+    return rows;
+}
+
+PropertyRows D2Texts()
+{
+    PropertyRows rows = {
+        {"D2_FACE2_HINT2", "The face has two empty eyes."},
+        {"D2_FACE1_HINT2", "The face has one empty eye."},
+        {"D2_BAD_RUBY", "The face rejects the red stone."},
+        {"D2_GOOD_RUBY", "The black stone fits."},
+        {"D2_FACE_WORK", "The face looks back with black eyes."},
+        {"D2_FACE_HINT", "A stone face."},
+        {"D2_OBSERVATION1", "A skeleton in explorer's clothes."},
+        {"D2_OBSERVATION2", "The reliefs show faces with black eyes."},
+        {"D2_SKELETON_HINT", "Someone did not find the way out."},
+        {"D2_SKELETON_OBJECT_HINT", "Old bones."},
+        {"D2_RELIEFS_HINT", "The reliefs tell of black eyes."},
+        {"D2_RELIEFS_OBJECT_HINT", "Reliefs on the wall."},
+        {"D2_STONY_PLATE_HINT", "A stony plate."},
+        {"D2_CUBBY_HINT", "A small cubby with a lock."},
+        {"D2_GOTO_D1_HINT", "Back to the fires."},
+        {"A_TUTORIAL_HINT_8", "Some things are worth a closer look. Click them to note what you see."},
+    };
+    for (const auto& row : CommonTexts())
+        rows.push_back(row);
+    return rows;
+}
+
+PropertyRows D3Texts()
+{
+    PropertyRows rows = {
+        {"D3_HO_ACTIVATE", "Ten buttons are hidden in this room."},
+        {"D3_CUBBY_HINT", "A cubby with closed doors."},
+        {"D3_PAINTINGS_HINT", "Old paintings."},
+        {"D3_GOTO_D1_HINT", "Back to the fires."},
+    };
+    for (int n = 1; n <= 10; ++n)
+        rows.emplace_back(N("D3_BUTTON%d", n), N("Button %d", n));
+    for (const auto& row : CommonTexts())
+        rows.push_back(row);
+    return rows;
+}
+
+LocationGroup Group(int which)
+{
+    const char* const folders[3] = {"locations/D1", "locations/D2", "locations/D3"};
+    const char* const groups[3] = {"MacroD1Game", "MacroD2Game", "MacroD3Game"};
+    const char* const atlases[3] = {"properties/atlases/Location_D1_atlas.xml",
+                                    "properties/atlases/Location_D2_atlas.xml", ""};
+    LocationGroup group{groups[which - 1], folders[which - 1], atlases[which - 1], {}, {}};
+    auto& p = group.mPictures;
+    const bool atlas = which != 3;
+    if (which == 1) {
+        p.push_back({"IMAGE_D1_BACKGROUND", 1024, 768, Shape::Rectangle, false, kDD1Background});
+        p.push_back({"IMAGE_D1_GATE", 140, 200, Shape::Rectangle, false, kDGateColour});
+        p.push_back({"IMAGE_D1_RUBY_RED", 40, 40, Shape::Rectangle, true, kDRedRubyColour});
+        p.push_back({"IMAGE_D1_RUBY_BLACK", 40, 40, Shape::Rectangle, true, kDBlackRubyColour});
+        for (const LocationPicture& picture :
+             {LocationPicture{"IMAGE_D1_TABLE", 300, 200, Shape::Ellipse}, {"IMAGE_D1_FIRE", 70, 70, Shape::Diamond},
+              {"IMAGE_D1_WHEEL_ON_BOARD", 50, 50, Shape::Ellipse}, {"IMAGE_D1_WHEEL_GLOW", 60, 60, Shape::SoftHole},
+              {"IMAGE_D1_EYE", 24, 16, Shape::Ellipse}, {"IMAGE_D1_GLOW_WORM", 12, 12, Shape::Ellipse},
+              {"IMAGE_D1_SHADOW", 60, 200, Shape::Bar}, {"IMAGE_D_PTR", 64, 104, Shape::Arrow},
+              {"IMAGE_D_PTR_OVER", 64, 104, Shape::Diamond}, {"IMAGE_D_ARROW", 48, 48, Shape::Arrow},
+              {"IMAGE_D_ARROW_OVER", 48, 48, Shape::Diamond}, {"IMAGE_D_GLOW", 48, 48, Shape::SoftHole},
+              {"IMAGE_D_MOMENT", 300, 120, Shape::Frame}})
+            p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
+        for (const char* item : {"IMAGE_D_BLACK_RUBY", "IMAGE_D_RUBY", "IMAGE_D_WHEEL", "IMAGE_D_MACHETE"})
+            for (const LocationPicture& picture : ItemPictures(item, Shape::Diamond))
+                p.push_back(picture);
+        group.mSounds = {"SOUND_D_FIRE",           "SOUND_D_RUBY_INTO_FIRE", "SOUND_D_RUBY_FROM_FIRE",
+                         "SOUND_D_WHEEL_INTO_AXIS", "SOUND_D_FOOTSTEP",      kPick,
+                         kDrop};
+    } else if (which == 2) {
+        p.push_back({"IMAGE_D2_BACKGROUND", 1024, 768, Shape::Rectangle});
+        p.push_back({"IMAGE_D2_CUBBY", 130, 130, Shape::Rectangle, atlas, kDCubbyColour});
+        p.push_back({"IMAGE_D2_DOORS", 330, 200, Shape::Rectangle, atlas, kDDoorsColour});
+        for (const LocationPicture& picture :
+             {LocationPicture{"IMAGE_D2_DOORS_TOP", 330, 40, Shape::Bar}, {"IMAGE_D2_TEETH", 60, 30, Shape::Bar},
+              {"IMAGE_D2_FACE", 110, 120, Shape::Ellipse}, {"IMAGE_D2_EYES_GLOW", 60, 20, Shape::Ellipse},
+              {"IMAGE_D2_EYES_BIG", 90, 30, Shape::Ellipse}, {"IMAGE_D2_EYES_RED", 60, 20, Shape::Diamond}})
+            p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
+        group.mSounds = {"SOUND_D_RUBY_INTO_MASK"};
+    } else {
+        p.push_back({"IMAGE_D3_BACKGROUND", 1024, 768, Shape::Rectangle});
+        for (const LocationPicture& picture :
+             {LocationPicture{"IMAGE_D3_CUBBY", 200, 200, Shape::Frame}, {"IMAGE_D3_DOOR", 100, 200, Shape::Rectangle},
+              {"IMAGE_D3_BUTTON", 36, 36, Shape::Ellipse}, {"IMAGE_D3_BUTTON_ON", 36, 36, Shape::Diamond}})
+            p.push_back(picture);
+        group.mSounds = {"SOUND_D_HO_BUTTON_PRESS", "SOUND_D_CUBBY_OPEN"};
+    }
+    return group;
+}
+
+} // namespace
+
+bool LocationDObjectPosition(const std::string& name, int scene, int& x, int& y)
+{
+    for (const sObject& object : Objects(scene))
+        if (object.mName == name) {
+            x = object.mX;
+            y = object.mY;
+            return true;
+        }
+    return false;
+}
+
+bool AddLocationD(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    for (int which = 1; which <= 3; ++which)
+        if (!AddLocationGroup(manifest, out, Group(which), error))
+            return false;
+    const LocationGroup cutscene{"Cutscene3",
+                                 "cutscenes/3",
+                                 "properties/atlases/Cutscene3_atlas.xml",
+                                 {{"IMAGE_CUTSCENE_3", 400, 240, Shape::Rectangle, true}},
+                                 {}};
+    if (!AddLocationGroup(manifest, out, cutscene, error))
+        return false;
+    if (!out.AddText(Archive::Main, "properties/Cutscenes/Cutscene3.xml", Cutscene3()))
+        return Fail(error, out.GetError());
+    // The ambient pictures: the eyes in the dark blink in four frames, the spider crawls in eight.
+    manifest.BeginSection("MacroD2Game", "images/locations/D2");
+    if (!AddAnimatedPicture(manifest, out, "IMAGE_MACRO_D_EYES", "images/locations/D2/MacroEyes", 48, 20, 4, error) ||
+        !AddAnimatedPicture(manifest, out, "IMAGE_MACRO_D_EYES_2", "images/locations/D2/MacroEyesGlow", 48, 20, 1,
+                            error) ||
+        !AddAnimatedPicture(manifest, out, "IMAGE_MD2_SPIDER", "images/locations/D2/Spider", 40, 60, 8, error))
+        return false;
+    if (!out.AddText(Archive::Localized, "properties/localized/D1.xml", WorkbookXml("D1", D1Texts())) ||
+        !out.AddText(Archive::Localized, "properties/localized/D2.xml", WorkbookXml("D2", D2Texts())) ||
+        !out.AddText(Archive::Localized, "properties/localized/D3.xml", WorkbookXml("D3", D3Texts())))
+        return Fail(error, out.GetError());
+    return AddScene(out, Archive::Main, "properties/SceneD1.xml", D1(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneD2.xml", D2(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneD3.xml", D3(), error) &&
+           AddScene(out, Archive::Main, "properties/CryticMoments/D.xml", Moments(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo

@@ -1,0 +1,40 @@
+// Location D's data: the scenes of D1, D2 and D3 with every object, clip, fader and image the location names,
+// their texts, the critical-moments scene, the "SOUND_D_" sounds and the groups "MacroD1Game", "MacroD2Game"
+// and the location's own pictures in "MacroD3Game" (whose atlas is the wheels' writer's).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Manifests.h"
+
+namespace Mivo {
+namespace DataGen {
+
+// Flat colours a display test looks for.
+constexpr uint32_t kDRedRubyColour = 0xFFE01010u;
+constexpr uint32_t kDBlackRubyColour = 0xFF101010u;
+constexpr uint32_t kDCubbyColour = 0xFF30C0A0u;
+constexpr uint32_t kDDoorsColour = 0xFF806040u;
+constexpr uint32_t kDGateColour = 0xFF5050A0u;
+constexpr uint32_t kDD1Background = 0xFF302018u;
+// D1's fire slots stand in a row: slot n at (kDFireX + (n - 1) * kDFireStep, kDFireY).
+constexpr int kDFireX = 90;
+constexpr int kDFireStep = 110;
+constexpr int kDFireY = 600;
+// The gate and the doors of D2 with their cubbies.
+constexpr int kDGateX = 880;
+constexpr int kDGateY = 260;
+constexpr int kDDoorsX = 512;
+constexpr int kDDoorsY = 470;
+constexpr int kDCubby1X = 420;
+constexpr int kDCubby2X = 604;
+
+// An object's clip centre in D1 (scene 1), D2 (2) or D3 (3); false for a name the scene lacks.
+bool LocationDObjectPosition(const std::string& name, int scene, int& x, int& y);
+
+bool AddLocationD(ManifestWriter& manifest, DataFolder& out, std::string* error);
+
+} // namespace DataGen
+} // namespace Mivo

@@ -1,0 +1,308 @@
+// Location F's scene, texts, pictures and sounds.
+#include "tools/qm-data/LocationFData.h"
+
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
+#include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/Properties.h"
+#include "tools/qm-data/Scenes.h"
+
+#include <utility>
+#include <vector>
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+const char* const kGroup = "MacroFGame";
+const char* const kFolder = "locations/F";
+const char* const kPick = "SND_MF_PICK";
+const char* const kDrop = "SND_MF_DROP";
+const char* const kGather = "SND_MF_GATHER";
+const int kFlashFrames = 4;
+
+std::string N(int n)
+{
+    return std::to_string(n);
+}
+
+// Every item of F: its definition, picture and whether it glints among the hidden objects.
+struct sItem {
+    std::string mName;
+    std::string mPicture;
+    bool mGlimmering;
+};
+
+std::vector<sItem> Items()
+{
+    std::vector<sItem> items = {{"Machete", "IMAGE_MF_MACHETE", false}, {"Bowl", "IMAGE_MF_BOWL", false},
+                                {"Oil", "IMAGE_MF_OIL", false},         {"SilverKey", "IMAGE_MF_SILVER_KEY", false},
+                                {"GoldKeyA", "IMAGE_MF_GOLD_KEY_A", false}, {"GoldKeyB", "IMAGE_MF_GOLD_KEY_B", false}};
+    for (int n = 1; n <= 6; ++n)
+        items.push_back({"Gold" + N(n), "IMAGE_MF_GOLD" + N(n), true});
+    return items;
+}
+
+LocationGroup Pictures()
+{
+    LocationGroup group{kGroup, kFolder, "", {}, {}};
+    auto& p = group.mPictures;
+    p.push_back({"IMAGE_MF_BACKGROUND", 1024, 768, Shape::Rectangle, false, kFBackgroundColour});
+    p.push_back({"IMAGE_MF_MASK", 100, 100, Shape::Ellipse});
+    p.push_back({"IMAGE_MF_WEB", 520, 60, Shape::Frame});
+    p.push_back({"IMAGE_MF_STAIRS", 120, 40, Shape::Bar});
+    p.push_back({"IMAGE_MF_STAIRS_SHADOW", 120, 40, Shape::SoftHole});
+    p.push_back({"IMAGE_MF_LOCKER", 100, 100, Shape::Frame});
+    p.push_back({"IMAGE_MF_LOCKER_DOOR", 100, 100, Shape::Rectangle});
+    p.push_back({"IMAGE_MF_CHEST", 120, 90, Shape::Rectangle});
+    p.push_back({"IMAGE_MF_CHEST_CLOSED", 120, 90, Shape::Frame});
+    p.push_back({"IMAGE_MF_CHEST_OPEN", 120, 90, Shape::Ellipse});
+    p.push_back({"IMAGE_MF_EYES_GLOW", 120, 30, Shape::Ellipse});
+    p.push_back({"IMAGE_MF_FIGURE", 80, 140, Shape::Rectangle});
+    p.push_back({"IMAGE_MF_GATE", 140, 180, Shape::Frame});
+    p.push_back({"IMAGE_MF_GATE_KEY", 30, 30, Shape::Diamond});
+    p.push_back({"IMAGE_MF_FISH", 40, 20, Shape::Ellipse});
+    p.push_back({"IMAGE_MF_PTR", 64, 104, Shape::Arrow});
+    p.push_back({"IMAGE_MF_PTR_OVER", 64, 104, Shape::Arrow});
+    p.push_back({"IMAGE_MF_GLOW", 64, 64, Shape::Ellipse});
+    p.push_back({"IMAGE_MF_MOMENT", 400, 200, Shape::Frame});
+    p.push_back({"IMAGE_MF_BOWL_CURSOR", kFBowlCursorSize, kFBowlCursorSize, Shape::Ellipse, false,
+                 kFBowlCursorColour});
+    for (const sItem& item : Items())
+        for (const auto& picture : ItemPictures(item.mPicture, Shape::Diamond)) {
+            const bool gold = item.mGlimmering && picture.mId == item.mPicture;
+            p.push_back({picture.mId, gold ? kFGoldSize : picture.mWidth, gold ? kFGoldSize : picture.mHeight,
+                         picture.mShape, false, gold ? kFGoldColour : 0u});
+        }
+    group.mSounds = {"SND_MF_STAIRS_MOVE", "SND_MF_RUSTY_MASK", "SND_MF_MASK_ROTATE", "SND_MF_WEB_CUT",
+                     "SND_MF_OIL_MASK",    "SND_MF_CHEST_SLIDE", "SND_MF_KEY_ROTATE", "SND_MF_WATER",
+                     kPick, kDrop, kGather};
+    return group;
+}
+
+// The masks' flashes: a strip of frames played once.
+bool AddFlashes(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    const std::string folder = std::string("images/") + kFolder;
+    manifest.BeginSection(kGroup, folder);
+    const std::string path = folder + "/MASK_FLASH";
+    manifest.Add("Image", "IMAGE_MF_MASK_FLASH", path,
+                 {{"cols", N(kFlashFrames)}, {"rows", "1"}, {"anim", "once"}, {"framedelay", "6"}});
+    manifest.BeginSection(kGroup, "");
+    manifest.Add("Particle", "PARTICLE_MF_CHEST", "particles/CommonGlimmering.psi");
+    manifest.Add("Particle", "PARTICLE_MF_SPLASH", "particles/CommonTrace.psi");
+    if (!manifest.GetError().empty())
+        return Fail(error, manifest.GetError());
+    const PixelBuffer strip = PaintPlaceholder(100 * kFlashFrames, 100, Shape::SoftHole, {"MASK_FLASH"});
+    if (!out.Add(Archive::Main, path + ".png", EncodePng(strip)))
+        return Fail(error, out.GetError());
+    return true;
+}
+
+void ItemDef(SceneWriter& scene, const sItem& item)
+{
+    scene.Empty("struct", {{"name", item.mName + "Def"},
+                           {"Lay", item.mPicture},
+                           {"Icon", item.mPicture + "_ICON"},
+                           {"Tex", item.mPicture + "_TEX"},
+                           {"PickSound", kPick},
+                           {"DropSound", kDrop},
+                           {"GatherSound", kGather},
+                           {"Glimmering", item.mGlimmering ? "true" : "false"},
+                           {"Hint", "F1_" + item.mName + "_HINT"}});
+}
+
+void Particles(SceneWriter& scene, const std::string& name, const char* id, int x, int y)
+{
+    scene.Empty("particle", {{"name", name}, {"Path", id}, {"transx", N(x)}, {"transy", N(y)}, {"Paused", "1"}});
+}
+
+// The fish's body and its two water points, as the jumping fish looks them up.
+void Fish(SceneWriter& scene)
+{
+    scene.Open("clip", At("Fish", -100, -100));
+    scene.Open("clip", At("imClip", 0, 0));
+    scene.Empty("ImageEx", {{"name", "im"}, {"Path", "IMAGE_MF_FISH"}, {"visible", "false"}});
+    scene.Close();
+    for (const char* point : {"jumpOut", "jumpIn"}) {
+        scene.Open("clip", At(point, 0, 0));
+        Particles(scene, "parSplash", "PARTICLE_MF_SPLASH", 0, 0);
+        for (int i = 1; i <= 3; ++i)
+            Particles(scene, "parRounds" + N(i), "PARTICLE_MF_SPLASH", 0, 0);
+        scene.Close();
+    }
+    scene.Close();
+}
+
+// The texts a handler shows, by the scene variable that names them.
+const std::pair<const char*, const char*> kTexts[] = {
+    {"TooHighHint", "It is too high to reach from here."},
+    {"WebCutHint", "The cobweb falls apart: three stone masks look out of the wall."},
+    {"OiledHint", "The oil soaks into the rusty mask."},
+    {"ChestOpenHint", "The chest is open and empty now."},
+    {"ChestCloseHint", "A heavy chest with a silver lock."},
+    {"GoldKeyFoundA", "A golden key lay in the chest. And the gold pieces in the wall glitter now."},
+    {"GoldKeyFoundB", "A golden key lay in the chest. Something to gather the gold in would help."},
+    {"BowlHint1", "With the bowl the scattered gold can be gathered."},
+    {"GoldHint1", "A piece of gold, stuck fast in the wall."},
+    {"GoldHint2", "A piece of gold. The bowl would hold it."},
+    {"GateHint1", "The gate has a keyhole high up."},
+    {"Observation1", "The stone figure holds a bowl in its hands, like the one lying here."},
+    {"HO_Gold", "Gold"},
+    {"MacheteStatuteWarning", "The machete would only scratch the figure."},
+    {"OilStatuteWarning", "The figure does not need oiling."},
+    {"MacheteStairsWarning", "The stairs are solid stone."},
+    {"GoldKeyAMaskWarning", "The mask has no keyhole."},
+    {"GoldKeyBMaskWarning", "The mask has no keyhole for this key."},
+    {"MacheteMaskWarning", "The machete would break on the mask."},
+    {"OilMaskWarning", "This mask turns well enough without oil."},
+    {"MacheteChestWarning", "The chest is too strong for the machete."},
+    {"OilChestWarning", "Oil will not open the lock."},
+    {"BowlChestWarning", "The bowl does not fit the lock."},
+    {"GateGoldKeyAWarning", "This golden key does not fit the gate."},
+    {"GateSilverKeyWarning", "The silver key is far too small for this lock."},
+    {"BowlGateWarning", "The bowl cannot open a gate."},
+    {"MacheteGateWarning", "The gate will not give way to the machete."},
+    {"DefaultCantUse", "That does not work here."},
+};
+
+// The objects: name, place, size.
+struct sObject {
+    std::string mName;
+    int mX;
+    int mY;
+    int mWidth;
+    int mHeight;
+};
+
+std::vector<sObject> Objects()
+{
+    std::vector<sObject> objects;
+    for (int k = 1; k <= 3; ++k) {
+        objects.push_back({"F1Stairs" + N(k) + "A", kFStairsX, FStairsY(k), 120, 40});
+        objects.push_back({"F1Stairs" + N(k) + "B", kFStairsX + FStairsDistance(k), FStairsY(k), 120, 40});
+    }
+    objects.push_back({"F1Locker1", kFLockerX, FLockerY(1), 100, 100});
+    objects.push_back({"F1Locker2", kFLockerX, FLockerY(2), 100, 100});
+    for (int k = 1; k <= 3; ++k)
+        objects.push_back({"F1MaskHook" + N(k), FMaskX(k), kFMaskY, 100, 100});
+    objects.push_back({"F1Web", kFWebX, kFWebY, 520, 60});
+    objects.push_back({"F1Figure", kFFigureX, kFFigureY, 80, 140});
+    objects.push_back({"F1Chest", kFChestX, kFChestY, 120, 90});
+    objects.push_back({"F1Gate", kFGateX, kFGateY, 140, 180});
+    return objects;
+}
+
+SceneWriter Wall()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    for (const auto& text : kTexts)
+        Var(scene, text.first, std::string("F1_") + text.first);
+    for (const sObject& object : Objects())
+        LocationObjectDef(scene, object.mName + "Def", object.mWidth, object.mHeight, object.mName + "_HINT");
+    for (const sItem& item : Items())
+        ItemDef(scene, item);
+    Var(scene, "FishJumpCount", "2");
+    Var(scene, "FishJumpNextTime", "8");
+    const int fishX[2] = {760, 940};
+    for (int n = 1; n <= 2; ++n) {
+        scene.Empty("struct", {{"name", "FishJumpPos_" + N(n)}, {"x", N(fishX[n - 1])}, {"y", "720"}});
+        Var(scene, "FishJumpLeft_" + N(n), n == 1 ? "false" : "true");
+        Var(scene, "FishJumpDist_" + N(n), "90");
+    }
+    scene.Close();
+    LocationLibrary(scene, "IMAGE_MF_PTR", "IMAGE_MF_GLOW");
+    scene.Open("root");
+    LocationImage(scene, "Background", "IMAGE_MF_BACKGROUND", 512, 384);
+    for (int k = 1; k <= 3; ++k) {
+        LocationImage(scene, "Mask" + N(k), "IMAGE_MF_MASK", FMaskX(k), kFMaskY);
+        scene.Empty("ImageEx", {{"name", "MaskFlash" + N(k)},
+                                {"Path", "IMAGE_MF_MASK_FLASH"},
+                                {"transx", N(FMaskX(k))},
+                                {"transy", N(kFMaskY)}});
+    }
+    LocationFader(scene, "EyesGlow1", "IMAGE_MF_EYES_GLOW", FMaskX(2), kFMaskY, true);
+    LocationFader(scene, "Web", "IMAGE_MF_WEB", kFWebX, kFWebY, false);
+    LocationFader(scene, "StairsShadow", "IMAGE_MF_STAIRS_SHADOW", kFStairsX, FStairsY(1), false);
+    for (int k = 1; k <= 3; ++k)
+        LocationImage(scene, "Stairs" + N(k), "IMAGE_MF_STAIRS", kFStairsX, FStairsY(k));
+    for (int n = 1; n <= 2; ++n) {
+        LocationImage(scene, "Locker" + N(n), "IMAGE_MF_LOCKER", kFLockerX, FLockerY(n));
+        Clip(scene, n == 1 ? "SilverKey" : "Oil", kFLockerX, FLockerY(n));
+        LocationImage(scene, "LockerDoor" + N(n), "IMAGE_MF_LOCKER_DOOR", kFLockerX, FLockerY(n));
+        Clip(scene, n == 1 ? "M2" : "M3", kFLockerX, FLockerY(n) - 80);
+    }
+    // The chest: in the wall, it slides out and fades into the closed chest; the open one replaces that.
+    LocationFader(scene, "Chest1", "IMAGE_MF_CHEST", kFChestWallX, kFChestWallY, false);
+    LocationFader(scene, "Chest2", "IMAGE_MF_CHEST_CLOSED", kFChestX, kFChestY, true);
+    LocationFader(scene, "Chest3", "IMAGE_MF_CHEST_OPEN", kFChestX, kFChestY, true);
+    Clip(scene, "GoldKeyA", kFChestX, kFChestY);
+    Particles(scene, "ChestPar1", "PARTICLE_MF_CHEST", kFChestX - 40, kFChestY);
+    Particles(scene, "ChestPar2", "PARTICLE_MF_CHEST", kFChestX + 40, kFChestY);
+    LocationImage(scene, "Figure", "IMAGE_MF_FIGURE", kFFigureX, kFFigureY);
+    Clip(scene, "F_Observation1", kFFigureX, kFFigureY);
+    // The gate with its lock; the key shows once it is put in.
+    scene.Open("clip", At("Gate", kFGateX, kFGateY));
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", "IMAGE_MF_GATE"}});
+    scene.Open("clip", At("KeyScaler", 0, -40));
+    scene.Empty("Image", {{"name", "Key"}, {"Path", "IMAGE_MF_GATE_KEY"}, {"visible", "0"}});
+    scene.Close();
+    scene.Close();
+    Clip(scene, "M1", kFGateX, kFGateY - 130);
+    for (const sObject& object : Objects())
+        Clip(scene, object.mName, object.mX, object.mY);
+    Clip(scene, "Bowl", kFBowlX, kFBowlY);
+    for (int n = 1; n <= 6; ++n)
+        Clip(scene, "Gold" + N(n), FGoldX(n), FGoldY(n));
+    Fish(scene);
+    Clip(scene, "List", kFListX, kFListY);
+    LocationHudPlaces(scene);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+SceneWriter Moments()
+{
+    SceneWriter scene;
+    scene.Open("scene");
+    scene.Open("variables");
+    Var(scene, "DisplayTime", "4");
+    scene.Close();
+    scene.Open("root");
+    LocationImage(scene, "Moment", "IMAGE_MF_MOMENT", 512, 384);
+    scene.Close();
+    scene.Close();
+    return scene;
+}
+
+PropertyRows Texts()
+{
+    PropertyRows rows;
+    for (const auto& text : kTexts)
+        rows.emplace_back(std::string("F1_") + text.first, text.second);
+    for (const sObject& object : Objects())
+        rows.emplace_back(object.mName + "_HINT", "Part of the wall of masks.");
+    for (const sItem& item : Items())
+        rows.emplace_back("F1_" + item.mName + "_HINT", item.mName);
+    rows.emplace_back("F1_NOTE_OBS", "A stone figure in the hall of masks holds a bowl for gathering gold.");
+    return rows;
+}
+
+} // namespace
+
+bool AddLocationF(ManifestWriter& manifest, DataFolder& out, std::string* error)
+{
+    if (!AddLocationGroup(manifest, out, Pictures(), error) || !AddFlashes(manifest, out, error))
+        return false;
+    if (!out.AddText(Archive::Localized, "properties/localized/F1.xml", WorkbookXml("F1", Texts())))
+        return Fail(error, out.GetError());
+    return AddScene(out, Archive::Main, "properties/SceneF1.xml", Wall(), error) &&
+           AddScene(out, Archive::Main, "properties/CryticMoments/F.xml", Moments(), error);
+}
+
+} // namespace DataGen
+} // namespace Mivo

@@ -1,0 +1,51 @@
+// Location F's files: the wall of F1 with its masks, stairs, lockers, chest, figure, cobweb and gate, the six
+// pieces of gold and the bowl, the fish, the critical-moments scene, the texts, and the group's placeholder
+// pictures and sounds. The places are shared with the tests that click or look at them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Manifests.h"
+
+namespace Mivo {
+namespace DataGen {
+
+constexpr int FMaskX(int k) { return 312 + (k - 1) * 200; }
+constexpr int kFMaskY = 170;
+constexpr int kFWebX = 512;
+constexpr int kFWebY = 80;
+// Stairs k stands in the wall at (kFStairsX, FStairsY(k)) and slides right by FStairsDistance(k).
+constexpr int kFStairsX = 80;
+constexpr int FStairsY(int k) { return 300 + (k - 1) * 120; }
+constexpr int FStairsDistance(int k) { return 100 - k * 20; }
+constexpr int kFLockerX = 300;
+constexpr int FLockerY(int n) { return n == 1 ? 260 : 500; }
+constexpr int kFGateX = 600;
+constexpr int kFGateY = 400;
+// The chest slides from its place in the wall 80 px left and 10 px up.
+constexpr int kFChestWallX = 900;
+constexpr int kFChestWallY = 560;
+constexpr int kFChestX = kFChestWallX - 80;
+constexpr int kFChestY = kFChestWallY - 10;
+constexpr int kFFigureX = 900;
+constexpr int kFFigureY = 250;
+constexpr int kFBowlX = 450;
+constexpr int kFBowlY = 620;
+constexpr int FGoldX(int n) { return n == 1 ? 470 : n == 2 ? 760 : n == 3 ? 980 : n == 4 ? 700 : n == 5 ? 150 : 400; }
+constexpr int FGoldY(int n) { return n == 1 ? 300 : n == 2 ? 250 : n == 3 ? 420 : n == 4 ? 620 : n == 5 ? 180 : 420; }
+constexpr int kFListX = 157;
+constexpr int kFListY = 690;
+
+// Flat pictures a display test can find: the wall, the gold pieces and the bowl cursor.
+constexpr uint32_t kFBackgroundColour = 0xFF303848u;
+constexpr uint32_t kFGoldColour = 0xFFF0C020u;
+constexpr uint32_t kFBowlCursorColour = 0xFF20E0E0u;
+constexpr int kFGoldSize = 40;
+constexpr int kFBowlCursorSize = 48;
+
+bool AddLocationF(ManifestWriter& manifest, DataFolder& out, std::string* error);
+
+} // namespace DataGen
+} // namespace Mivo
