@@ -15,6 +15,7 @@
 #include "game/frontend/GameStatsCollector.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
+#include "game/locations/LocationD.h"
 #include "game/minigames/MemoBoard.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
@@ -356,15 +357,14 @@ TEST_F(MemoBoardTest, APlayerFindsTheCrystalPlaysThreeStagesAndLeavesForLocation
 
     // A double click on the exit hands over once.
     mEvents.clear();
+    const int screens = App().GetScreenCount();
     const std::shared_ptr<ButtonEx> exit = board->GetExit()->GetButton();
     ASSERT_TRUE(ClickObject(*board->GetExit()));
     ClickButton(exit);
-    for (int i = 0; i < 300 && App().GetTopScreen() == board; ++i)
-        Step();
-    ASSERT_NE(App().GetTopScreen(), board);
-    const auto top = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
-    ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->GetClassName(), "TLocationD");
+    const std::shared_ptr<TLocationD> next = WaitForTop<TLocationD>(20.0f);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetClassName(), "TLocationD");
+    EXPECT_EQ(App().GetScreenCount(), screens) << "the board replaced by one location";
     RunFor(0.5f);
     EXPECT_EQ(std::count(mEvents.begin(), mEvents.end(), "T:LocationFinished:TMemoBoard"), 1);
     EXPECT_TRUE(LookupMisses().empty());
