@@ -89,16 +89,15 @@ void GamesBase::WithdrawCommand(CommandPtr& command)
 
 void GamesBase::StopTrackedCommands(bool finish)
 {
-    // Only the commands tracked now: an action that tracks a new command when it finishes (a loop that schedules
-    // itself again) leaves that one running, or the stop would never end.
-    const std::vector<CommandPtr> stopping = mTrackedCommands;
-    for (;;) {
-        const auto last = std::find_first_of(mTrackedCommands.rbegin(), mTrackedCommands.rend(), stopping.begin(),
-                                             stopping.end());
-        if (last == mTrackedCommands.rend())
-            break;
-        const CommandPtr command = *last;
-        if (finish && command) {
+    // The list is taken out first: what the steps track while they are run to their end (a loop scheduling its
+    // next run) is dropped unrun, so the stop ends at once and the list ends empty.
+    std::vector<CommandPtr> stopping;
+    stopping.swap(mTrackedCommands);
+    for (auto it = stopping.rbegin(); it != stopping.rend(); ++it) {
+        const CommandPtr command = *it;
+        if (!command)
+            continue;
+        if (finish) {
             int steps = 0;
             while (!command->IsFinished() && steps++ < kFinishStepLimit)
                 command->Update(kFinishStep);
@@ -107,16 +106,17 @@ void GamesBase::StopTrackedCommands(bool finish)
                 command->Update(0.0f);
             }
         }
-        // Its finish functions may have taken it out already.
-        const auto found = std::find(mTrackedCommands.begin(), mTrackedCommands.end(), command);
-        if (found != mTrackedCommands.end())
-            mTrackedCommands.erase(found);
+        // Out of the manager's next pass too.
+        command->mActive = false;
+        mCommands.RemoveCommand(command);
+    }
+    std::vector<CommandPtr> added;
+    added.swap(mTrackedCommands);
+    for (const CommandPtr& command : added)
         if (command) {
-            // Out of the manager's next pass too.
             command->mActive = false;
             mCommands.RemoveCommand(command);
         }
-    }
 }
 
 void GamesBase::SaveTrackedCommands(boost::archive::binary_oarchive& ar)

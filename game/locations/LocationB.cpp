@@ -1,5 +1,5 @@
-// TLocationB: construction, resource groups, its own fields in the location save and its named handlers. The
-// handlers' play comes with the entrance's scene.
+// TLocationB: construction, the entrance's build and hint chain, its snakes, statue, trunk, locker, crystal eyes
+// and gate, its ambience and help balloon, its own fields in the location save and its named handlers.
 #include "game/locations/LocationB.h"
 
 #include "app/MivoAppBase.h"
@@ -7,18 +7,60 @@
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfo.h"
 #include "bindings/FunctionInfoRecord.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/ItemContainer.h"
 #include "game/core/ItemSlot.h"
 #include "game/core/MinigamePointer.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/AmbientEffects.h"
 #include "game/frontend/Cutscene.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/PlayerProfile.h"
 #include "game/minigames/SlidersMinigame.h"
+#include "scene/Clip.h"
 #include "scene/Command.h"
+#include "scene/Fader.h"
+#include "scene/FaderInf.h"
+#include "scene/Scene.h"
+#include "scene/TransformTree.h"
+#include "widgets/ButtonEx.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 
+#include <cstdlib>
+
 namespace Mivo {
+
+namespace {
+
+using std::placeholders::_1;
+using std::placeholders::_2;
+using std::placeholders::_3;
+
+// The first group lies in the scene from the start; the others come from the story.
+const sItemDescriptor kLooseItems[] = {
+    {"BlCrys", "Crystal", "BlCrysDef"},
+    {"StoneL", "Game", "StoneLDef"},
+    {"Rock", "Game", "RockDef"},
+    {"Stick", "Game", "StickDef"},
+    {nullptr, nullptr, nullptr},
+};
+const sItemDescriptor kWhiteCrystal = {"WhCrys", "Crystal", "WhCrysDef"};
+const sItemDescriptor kOrangeCrystal = {"OrCrys", "Crystal", "OrCrysDef"};
+const sItemDescriptor kGreenCrystal = {"GreenCrys", "Crystal", "GreenCrysDef"};
+const sItemDescriptor kToothStone = {"StoneK", "Game", "StoneKDef"};
+
+const char* const kGateMoveSound = "SOUND_GATE_MOVE";
+const char* const kEyesOn = "EyesOn";
+constexpr float kMessageFade = 0.2f;
+constexpr float kCoveredRetry = 0.1f;
+
+} // namespace
 
 TLocationB::TLocationB()
 {
@@ -53,7 +95,12 @@ const TLocationBase::sLocationDesc& TLocationB::GetDesc() const
     static const sLocationDesc desc = [] {
         sLocationDesc d;
         d.mNotebookId = "B";
+        d.mLocalizedFiles = {"properties\\localized\\B.xml", "properties\\localized\\Tutorial.xml"};
         d.mSceneFiles = {kSceneFile};
+        d.mGivesMachete = true;
+        d.mInventoryClip = "_root.EnteranceGameInventory";
+        d.mItemsClip = "_root.EnteranceGameItems";
+        d.mItemsContent = "EnteranceGameItems";
         d.mCriticalMoments = "properties/CryticMoments/B.xml";
         return d;
     }();
@@ -62,7 +109,6 @@ const TLocationBase::sLocationDesc& TLocationB::GetDesc() const
 
 void TLocationB::BeginLocation()
 {
-    AddCommand(nsFunctionInfo::Bind(&TLocationB::MakeAnimBatForward, this), 0.0f, 5.0f + RandFloat(10.0f));
     StartSceneInit();
 }
 
@@ -173,27 +219,617 @@ void TLocationB::ReadState(boost::archive::binary_iarchive& ar)
     mHiddenObjects.Load(ar);
 }
 
-// ---------------------------------------------------------------- handlers: their play comes with the scene
+// ---------------------------------------------------------------- the build
 
-void TLocationB::makeanimbat() {}
-void TLocationB::trunkuse(ActiveObject&) {}
-void TLocationB::statuteuse(ActiveObject&) {}
-void TLocationB::leftsnakeclick(ActiveObject&) {}
-void TLocationB::rightsnakeclick(ActiveObject&) {}
-void TLocationB::gateclick(ActiveObject&) {}
-void TLocationB::childrentrace(ActiveObject&) {}
-void TLocationB::blueeye(ItemSlot&, std::shared_ptr<Item>&, bool) {}
-void TLocationB::orangeEye(ItemSlot&, std::shared_ptr<Item>&, bool) {}
-void TLocationB::greenEye(ItemSlot&, std::shared_ptr<Item>&, bool) {}
-void TLocationB::whiteEye(ItemSlot&, std::shared_ptr<Item>&, bool) {}
-void TLocationB::eyeInOut(ItemSlot&, std::shared_ptr<Item>&, bool) {}
-eUseResult TLocationB::leftsnakeint(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
-eUseResult TLocationB::rightsnakeinit(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
-eUseResult TLocationB::wallholeuse(ActiveObject&, std::shared_ptr<Item>&) { return UseNotHandled; }
-void TLocationB::showtrace(ActiveObject&, bool) {}
-void TLocationB::makeanimalsound() {}
-void TLocationB::mOnHoCompleted() {}
-void TLocationB::mActivateSlidersGate() {}
+void TLocationB::BuildScene()
+{
+    mGateLeaveStarted = false;
+    // The bat's first flight, 5 to 15 s on; queued at the arrival it would be emptied out by the build's reset.
+    AddCommand(nsFunctionInfo::Bind(&TLocationB::MakeAnimBatForward, this), 0.0f, 5.0f + RandFloat(10.0f));
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationB::makeanimalsound, this), 0.0f,
+                      static_cast<float>(Rand() % 10 + 1));
+    const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+    mHelpHintShown = profile && profile->GetBool(kHelpHintShown, false);
+    mGateArrow.reset();
+
+    mGateButton = CreateActiveObject("_root", "GateButt", "GateButtDef");
+    if (mGateButton)
+        mGateButton->SetClickHandler(nsFunctionInfo::Bind(&TLocationB::gateclick, this, _1));
+    mLeftSnake = CreateActiveObject("_root", "Snake_1", "Snake1Def");
+    if (mLeftSnake)
+        mLeftSnake->SetClickHandler(nsFunctionInfo::Bind(&TLocationB::leftsnakeclick, this, _1));
+    mRightSnake = CreateActiveObject("_root", "Snake_2", "Snake2Def");
+    if (mRightSnake)
+        mRightSnake->SetClickHandler(nsFunctionInfo::Bind(&TLocationB::rightsnakeclick, this, _1));
+    if (const std::shared_ptr<ActiveObject> tooth = CreateActiveObject("_root", "Tooth_Place", "ToothPlaceDef"))
+        tooth->SetUseHandler(nsFunctionInfo::Bind(&TLocationB::leftsnakeint, this, _1, _2));
+    if (const std::shared_ptr<ActiveObject> scale = CreateActiveObject("_root", "Scale", "ScaleDef"))
+        scale->SetUseHandler(nsFunctionInfo::Bind(&TLocationB::rightsnakeinit, this, _1, _2));
+    if (const std::shared_ptr<ActiveObject> locker = CreateActiveObject("_root", "StoneLocker", "StoneLockerDef"))
+        locker->SetUseHandler(nsFunctionInfo::Bind(&TLocationB::wallholeuse, this, _1, _2));
+    mChildrenTrace = CreateActiveObject("_root", "ChildrenTrace", "ChildrenTraceDef");
+    if (mChildrenTrace)
+        mChildrenTrace->SetClickHandler(nsFunctionInfo::Bind(&TLocationB::childrentrace, this, _1));
+
+    mGateArrow = AddChangeLocationPtr("MacroC", "ArrowL", "SND_COMMON_MACRO_PTR", mGateButton, false);
+    mGatePointer = AddMinigamePointer("GateMinigamepointer", mGateButton, false);
+    PlaceItems(kLooseItems);
+
+    // The green crystal sits in its eye from the start; its put earns nothing, the reward flag being false.
+    mGreenEye = MakeEye("Eye_Green", "EyeGDef", "GreenCrys", &TLocationB::greenEye);
+    if (mGreenEye) {
+        std::shared_ptr<Item> green = CreateItem(kGreenCrystal);
+        if (green)
+            mGreenEye->PutItem(green);
+        mGreenEye->mLockSlot(true);
+    }
+
+    if (const std::shared_ptr<ActiveObject> trunk = CreateActiveObject("_root", "UseTrunk_ShowOrCrystal", "TrunkDef"))
+        trunk->SetClickHandler(nsFunctionInfo::Bind(&TLocationB::trunkuse, this, _1));
+    if (const std::shared_ptr<ActiveObject> statue = CreateActiveObject("_root", "UseStatue_ShowTooth", "SmallStatDef"))
+        statue->SetClickHandler(nsFunctionInfo::Bind(&TLocationB::statuteuse, this, _1));
+
+    mHiddenObjects.LoadElements(kHOFile, GetSelfPtr());
+    mHiddenObjects.SetOnFinished(nsFunctionInfo::Bind(&TLocationB::mOnHoCompleted, this));
+    mIdleTime = kHelpHintIdle;
+}
+
+void TLocationB::AddHints()
+{
+    sSubGame* b = &mSubGame;
+    mBlueCrystalHint = AddPickHint(2, b, "BlCrys", 1);
+    mOrangeCrystalHint = AddPickHint(3, b, "OrCrys", 1);
+    mWhiteCrystalHint = AddPickHint(4, b, "WhCrys", 1);
+    for (const std::shared_ptr<cHintBase>* hint : {&mBlueCrystalHint, &mOrangeCrystalHint, &mWhiteCrystalHint})
+        if (*hint)
+            (*hint)->SetCount(0);
+    AddPickHint(10, b, "BlCrys", 1);
+    AddPickHint(20, b, "StoneL", 1);
+    AddPickHint(30, b, "Rock", 1);
+    AddPickHint(40, b, "Stick", 1);
+    AddClickHint(50, b, "UseStatue_ShowTooth", 1);
+    AddPickHint(60, b, "StoneK", 1, RequiredHint::Create(50));
+    AddUseHint(70, b, "StoneK", "Tooth_Place", 1, RequiredHint::Create(60));
+    AddUseHint(80, b, "BlCrys", "Eye_Blue", 1, RequiredHint::Create(70));
+    AddUseHint(90, b, "StoneL", "Scale", 1, RequiredHint::Create(20));
+    AddClickHint(100, b, "UseTrunk_ShowOrCrystal", 1);
+    AddPickHint(110, b, "OrCrys", 1);
+    AddUseHint(120, b, "OrCrys", "Eye_Orange", 1, RequiredHint::Create(110));
+    AddUseHint(130, b, "Rock", "StoneLocker", 1, RequiredHint::Create(30));
+    AddUseHint(140, b, "Stick", "StoneLocker", 1, RequiredHint::Create(130));
+    AddPickHint(150, b, "WhCrys", 1, RequiredHint::Create(140));
+    AddUseHint(160, b, "WhCrys", "Eye_White", 1, RequiredHint::Create(150));
+    // The gate is the way on through the search, the sliders and the exit alike.
+    AddClickHint(170, b, "GateButt", 999, RequiredHint::Create(160));
+}
+
+// ---------------------------------------------------------------- small helpers
+
+std::string TLocationB::EntranceText(const std::string& name) const
+{
+    return mSubGame.mScene ? mSubGame.mScene->GetString(name, std::string()) : std::string();
+}
+
+MivoVector2 TLocationB::AbsolutePosition(const BaseObject& object)
+{
+    const std::shared_ptr<TTransformTree>& transform = object.GetTransform();
+    return transform ? transform->GetTranslationAbsolute() : object.GetPosition();
+}
+
+void TLocationB::ShowPicture(const std::string& path, bool visible)
+{
+    if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene)
+        SetContentVisible(path, mCurrentSubGame->mScene, visible);
+}
+
+void TLocationB::StartGlow(const std::string& faderPath)
+{
+    StartFader(faderPath, 0.0f, true);
+}
+
+const std::shared_ptr<ItemSlot>& TLocationB::GetEye(eEye eye) const
+{
+    switch (eye) {
+    case EyeGreen:
+        return mGreenEye;
+    case EyeBlue:
+        return mBlueEye;
+    case EyeOrange:
+        return mOrangeEye;
+    default:
+        return mWhiteEye;
+    }
+}
+
+const std::shared_ptr<TLocationB::cHintBase>& TLocationB::GetCrystalHint(eEye eye) const
+{
+    static const std::shared_ptr<cHintBase> none;
+    switch (eye) {
+    case EyeBlue:
+        return mBlueCrystalHint;
+    case EyeOrange:
+        return mOrangeCrystalHint;
+    case EyeWhite:
+        return mWhiteCrystalHint;
+    default:
+        return none;
+    }
+}
+
+// ---------------------------------------------------------------- the statue, the trunk and the locker
+
+void TLocationB::statuteuse(ActiveObject& object)
+{
+    object.mSetActive(false);
+    if (const std::shared_ptr<Item> stone = CreateItem(kToothStone))
+        PlaceObjectRecorded(stone, true);
+    if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene)
+        if (const std::shared_ptr<ClipBase> statue = mCurrentSubGame->mScene->GetClip("_root.Statue"))
+            StartMove(statue, -20.0f, 0.0f, 2.0f, 0.0f, true);
+    PlaySound("SOUND_STONE_MOVE", 0, 1.0, true, 2.0f);
+    PlaySoundDelayed(2.0f, "SOUND_STONE_MOVE_END");
+}
+
+void TLocationB::trunkuse(ActiveObject& object)
+{
+    object.mSetActive(false);
+    const MivoVector2 at = AbsolutePosition(object);
+    if (const std::shared_ptr<Item> crystal = CreateItem(kOrangeCrystal)) {
+        PlaceObject(crystal, at.x, at.y, false);
+        if (mCurrentSubGame != nullptr)
+            mCurrentSubGame->mObjects.push_back(crystal);
+    }
+    ShowPicture("_root.TreeTrunk_1", false);
+    ShowPicture("_root.TreeTrunk_2", true);
+    PlaySound("SOUND_WOOD");
+}
+
+eUseResult TLocationB::wallholeuse(ActiveObject& object, std::shared_ptr<Item>& item)
+{
+    const std::string name = item ? item->GetName() : std::string();
+    const MivoVector2 at = AbsolutePosition(object);
+    if (name == "Rock" && !mWallHoleOpen) {
+        item.reset();
+        mWallHoleOpen = true;
+        object.SetDescription(EntranceText("Holehint2"));
+        SpawnParticles("PARTICLE_JEWEL_SPARKLE", at.x, at.y, true);
+        ShowPicture("_root.Temple_Hole", false);
+        PlaySound("SOUND_WALL_EXPLO");
+        return UseDone;
+    }
+    if (name == "Stick" && mWallHoleOpen) {
+        item.reset();
+        object.mSetActive(false);
+        if (const std::shared_ptr<Item> crystal = CreateItem(kWhiteCrystal)) {
+            crystal->SetStateMask(3, std::string());
+            PlaceObject(crystal, at.x, at.y, false);
+            if (mCurrentSubGame != nullptr)
+                mCurrentSubGame->mObjects.push_back(crystal);
+        }
+        PlaySound("SOUND_WOOD");
+        return UseDone;
+    }
+    return UseNotHandled;
+}
+
+// ---------------------------------------------------------------- the snakes
+
+void TLocationB::leftsnakeclick(ActiveObject&)
+{
+    if (!mLeftSnake || !mLeftSnake->GetClickHandler() || mScene == nullptr)
+        return;
+    // A glow still running is not started over.
+    if (const std::shared_ptr<TFaderInf> glow = mScene->GetContentAs<TFaderInf>("_root.ToothGlow"))
+        if (!glow->IsRunning()) {
+            glow->SetFadeIn(true);
+            glow->Start();
+        }
+}
+
+void TLocationB::rightsnakeclick(ActiveObject&)
+{
+    if (!mRightSnake || !mRightSnake->GetClickHandler() || mScene == nullptr)
+        return;
+    if (const std::shared_ptr<TFaderInf> glow = mScene->GetContentAs<TFaderInf>("_root.ScaleGlow"))
+        if (!glow->IsRunning()) {
+            glow->SetFadeIn(true);
+            glow->Start();
+        }
+}
+
+eUseResult TLocationB::leftsnakeint(ActiveObject& object, std::shared_ptr<Item>& item)
+{
+    if (!item || item->GetName() != "StoneK" || mCurrentSubGame == nullptr)
+        return UseWrongItem;
+    CompleteSnake(object, item, true);
+    return UseDone;
+}
+
+eUseResult TLocationB::rightsnakeinit(ActiveObject& object, std::shared_ptr<Item>& item)
+{
+    if (!item || item->GetName() != "StoneL" || mCurrentSubGame == nullptr)
+        return UseWrongItem;
+    CompleteSnake(object, item, false);
+    mShowHelpHintOnce();
+    return UseDone;
+}
+
+void TLocationB::CompleteSnake(ActiveObject& place, std::shared_ptr<Item>& item, bool left)
+{
+    PlaySound(left ? "SND_COMMON_SNAKE_TOOTH_IN" : "SND_COMMON_SNAKE_SCALE_IN");
+    item.reset();
+    place.mSetActive(false);
+    if (left) {
+        mBlueEye = MakeEye("Eye_Blue", "EyeBDef", "BlCrys", &TLocationB::blueeye);
+    } else {
+        mOrangeEye = MakeEye("Eye_Orange", "EyeODef", "OrCrys", &TLocationB::orangeEye);
+        mWhiteEye = MakeEye("Eye_White", "EyeWDef", "WhCrys", &TLocationB::whiteEye);
+    }
+    const int first = left ? 1 : 3;
+    for (int i = first; i < first + 2; ++i)
+        ShowPicture("_root.Sign_Pole_" + std::to_string(i), true);
+    // The left snake's two signs share the fourth sign's look.
+    CreateActiveObject("_root", left ? "StoneSymbol_1" : "StoneSymbol_3", left ? "StoneSymbol4Def" : "StoneSymbol3Def");
+    CreateActiveObject("_root", left ? "StoneSymbol_2" : "StoneSymbol_4", "StoneSymbol4Def");
+    const std::shared_ptr<ActiveObject>& snake = left ? mLeftSnake : mRightSnake;
+    if (snake) {
+        snake->SetDescription(std::string());
+        snake->SetClickHandler(nullptr);
+    }
+    ShowPicture(left ? "_root.SnakeToothOK" : "_root.SnakeScaleOK", true);
+    for (int i = first; i < first + 2; ++i)
+        SpawnParticlesAtObject("PARTICLE_ENTRANCE_SIGN_SPARKLE", "_root.Sign_Particle_" + std::to_string(i), true);
+    mBlinkSnakeEyes(left);
+}
+
+void TLocationB::mBlinkSnakeEyes(bool left)
+{
+    if (mScene == nullptr)
+        return;
+    // Asked quietly: while the search's scene is current there is no such clip, and the blinking ends.
+    const std::shared_ptr<ClipBase> eyes =
+        mScene->FindClip(left ? "_root.Snake_1_Eyes_Fader" : "_root.Snake_2_Eyes_Fader", 0);
+    if (!eyes)
+        return;
+    const std::shared_ptr<TFader> glow =
+        StartFader(left ? "IMAGE_ENTERANCE_SNAKE_1_EYES_ON" : "IMAGE_ENTERANCE_SNAKE_2_EYES_ON", 1.5f, 1.5f, 0.4f,
+                   1.0f, 1.0f, nullptr, nullptr);
+    // The last blink's picture makes room for this one's.
+    eyes->RemoveChild(kEyesOn);
+    eyes->AddChildWithContentPtr(glow, kEyesOn);
+    AddCommand(nsFunctionInfo::Transient([this, left] { mBlinkSnakeEyes(left); }), 0.0f, 20.0f + RandFloat(15.0f));
+}
+
+// ---------------------------------------------------------------- the crystal eyes
+
+std::shared_ptr<ItemSlot> TLocationB::MakeEye(const char* name, const char* def, const char* crystal,
+                                              void (TLocationB::*handler)(ItemSlot&, std::shared_ptr<Item>&, bool))
+{
+    const std::shared_ptr<ItemSlot> eye =
+        CreateItemSlot("_root", name, def, new ItemTypeCondition("Crystal"), new ItemNameCondition(crystal),
+                       nsFunctionInfo::Bind(handler, this, _1, _2, _3));
+    if (!eye)
+        return nullptr;
+    eye->SetOnItemChanged(nsFunctionInfo::Bind(&TLocationB::eyeInOut, this, _1, _2, _3));
+    eye->SetSwap(true);
+    return eye;
+}
+
+void TLocationB::EyeChanged(ItemSlot& slot, bool in, bool& reward, const char* glow)
+{
+    // Only the first right crystal of an eye counts as a correct action.
+    slot.SetRejected(!(reward && in));
+    if (in) {
+        reward = false;
+        StartGlow(glow);
+        const MivoVector2 at = AbsolutePosition(slot);
+        SpawnParticles("PARTICLE_ENTRANCE_SIGN_SPARKLE", at.x, at.y, true);
+        slot.mLockSlot(true);
+    } else {
+        SetVisible(glow, false);
+    }
+    mCountCrystal(in);
+}
+
+void TLocationB::blueeye(ItemSlot& slot, std::shared_ptr<Item>&, bool in)
+{
+    EyeChanged(slot, in, mBlueEyeReward, "_root.EyeBGlow");
+}
+
+void TLocationB::orangeEye(ItemSlot& slot, std::shared_ptr<Item>&, bool in)
+{
+    EyeChanged(slot, in, mOrangeEyeReward, "_root.EyeOGlow");
+}
+
+void TLocationB::greenEye(ItemSlot& slot, std::shared_ptr<Item>&, bool in)
+{
+    EyeChanged(slot, in, mGreenEyeReward, "_root.EyeGGlow");
+}
+
+void TLocationB::whiteEye(ItemSlot& slot, std::shared_ptr<Item>&, bool in)
+{
+    EyeChanged(slot, in, mWhiteEyeReward, "_root.EyeWGlow");
+}
+
+void TLocationB::eyeInOut(ItemSlot& slot, std::shared_ptr<Item>& item, bool in)
+{
+    mPlacedCrystals += in ? 1 : -1;
+    const MivoVector2 at = AbsolutePosition(slot);
+    if (in) {
+        if (item)
+            item->SetPosition(at.x, at.y);
+        if (!slot.IsCorrect())
+            SpawnParticles("PARTICLE_ENTRANCE_CRYS_BAD", at.x, at.y, true);
+        if (mCorrectCrystals != 4 && mPlacedCrystals == 4)
+            ShowMessage(EntranceText("CristalsIncorect"), 0, kMessageFade);
+    }
+    const std::string name = item ? item->GetName() : std::string();
+    const std::shared_ptr<cHintBase>* hint = name == "BlCrys"   ? &mBlueCrystalHint
+                                             : name == "OrCrys" ? &mOrangeCrystalHint
+                                             : name == "WhCrys" ? &mWhiteCrystalHint
+                                                                : nullptr;
+    // A right crystal put in or a wrong one taken out needs no pick hint; the other way round it does again.
+    if (hint != nullptr && *hint)
+        (*hint)->SetCount(slot.IsCorrect() == in ? 0 : 9999);
+}
+
+void TLocationB::mCountCrystal(bool in)
+{
+    mCorrectCrystals += in ? 1 : -1;
+    if (mCorrectCrystals != 4)
+        return;
+    for (const std::shared_ptr<ItemSlot>& eye : {mGreenEye, mBlueEye, mOrangeEye, mWhiteEye})
+        if (eye)
+            eye->mLockSlot(true);
+    if (mGateButton) {
+        mGateButton->SetDescription(std::string());
+        if (const std::shared_ptr<ButtonEx> button = mGateButton->GetButton())
+            button->SetOverCursor(kOperateCursor);
+    }
+    if (mCriticalMoments)
+        ShowTimedMessage(mCriticalMoments);
+    StartFader("_root.Gate.GateGlow", 0.0f, false);
+}
+
+// ---------------------------------------------------------------- the gate
+
+void TLocationB::gateclick(ActiveObject&)
+{
+    if (mCorrectCrystals < 4 || mGateLeaveStarted)
+        return;
+    if (!mHiddenObjectsDone) {
+        mStartHiddenObjects();
+        return;
+    }
+    if (!mSlidersSolved) {
+        mLaunchSliders();
+        return;
+    }
+    if (mTraceFound) {
+        // The exit already waits for the trace tutorial's end.
+        if (mAfterTraceStep)
+            return;
+        mScheduleLeave(0.0f);
+        return;
+    }
+    if (mChildrenTrace)
+        showtrace(*mChildrenTrace, true);
+    mAfterTraceStep = [this] { mLeaveThroughGate(); };
+}
+
+void TLocationB::mStartHiddenObjects()
+{
+    EnterSearch(mHiddenObjects);
+}
+
+void TLocationB::mOnHoCompleted()
+{
+    LeaveSearch(mHiddenObjects, mSubGame);
+    if (mInventory)
+        mInventory->mSetActive(false);
+    if (mMenu) {
+        if (mInventory)
+            mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
+        else
+            mMenu->ChangeMode(0, nullptr);
+    }
+    mHiddenObjectsDone = true;
+    if (mSubGame.mScene)
+        if (const std::shared_ptr<ClipBase> gate = mSubGame.mScene->GetClip("_root.Gate"))
+            StartMove(gate, 0.0f, -40.0f, 4.0f, 0.0f, true);
+    PlaySound(kGateMoveSound, 0, 1.0, true, 4.0f);
+    if (mGatePointer)
+        mGatePointer->mMinigamePointerEnable(false);
+    if (mGateButton)
+        mGateButton->mSetActive(false);
+    AddCommand(nsFunctionInfo::Bind(&TLocationB::mActivateSlidersGate, this), 0.0f, 4.1f);
+}
+
+void TLocationB::mActivateSlidersGate()
+{
+    if (mGateButton)
+        mGateButton->mSetActive(true);
+    if (mGatePointer)
+        mGatePointer->mMinigamePointerEnable(true);
+}
+
+void TLocationB::mLaunchSliders()
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    mSliders = std::make_shared<SlidersMinigame>(app, kSlidersInstance);
+    mSliders->SetOnFinished(nsFunctionInfo::Transient([this] { mOnSlidersFinished(); }));
+    const std::shared_ptr<SlidersMinigame> sliders = mSliders;
+    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    push->AddFinishFunction(nsFunctionInfo::Transient([app, sliders] { app->PushScreen(sliders, false); }));
+}
+
+void TLocationB::mOnSlidersFinished()
+{
+    if (mGatePointer)
+        mGatePointer->mMinigamePointerEnable(false);
+    mSlidersSolved = true;
+    AddCommand(nsFunctionInfo::Transient([this] { mOpenSlidersGate(); }), 0.0f, 1.0f);
+}
+
+void TLocationB::mOpenSlidersGate()
+{
+    if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene)
+        if (const std::shared_ptr<ClipBase> panel = mCurrentSubGame->mScene->GetClip("_root.sliders"))
+            StartMove(panel, 0.0f, -40.0f, 4.0f, 0.0f, true);
+    PlaySound(kGateMoveSound, 0, 1.0, true, 4.0f);
+    if (mGateArrow)
+        mGateArrow->Show(true);
+    if (mGateButton)
+        mGateButton->SetHoverText("B_ENTER");
+}
+
+// ---------------------------------------------------------------- the children's trace
+
+void TLocationB::childrentrace(ActiveObject& object)
+{
+    showtrace(object, false);
+}
+
+void TLocationB::showtrace(ActiveObject& trace, bool noReward)
+{
+    trace.mSetActive(false);
+    if (mMenu)
+        for (const std::shared_ptr<ButtonEx>& button : {mMenu->GetQuestionButton(), mMenu->GetResetButton()})
+            if (button)
+                button->SetDisabled(true);
+    AddDelayedCallWithArg("_root.ChildrenTraceImg", 2.0f, 0.0f, false);
+    mTraceFound = true;
+    const MivoVector2 at = AbsolutePosition(trace);
+    RevealTrace(at.x, at.y, "B", "B_ChildrenTrace", "B_S_CHILDREN_TRACE_NOTE", EntranceText("ChildrenTrace"),
+                kMessageFade, noReward);
+    SetHintEndAction(nsFunctionInfo::Transient([this] { mShowTraceTutorial(); }));
+}
+
+void TLocationB::mShowTraceTutorial()
+{
+    RefreshCarriedItem();
+    ShowLongMessage(EntranceText("TutorialHint6"), nullptr);
+    const std::shared_ptr<ButtonEx> note = mMenu ? mMenu->GetNoteButton() : nullptr;
+    if (!note)
+        return;
+    note->SetHitTestWhenHidden(true);
+    note->SetDisabled(false);
+    ZoomToObject(note, nsFunctionInfo::Transient([this] { mOnNoteButtonZoomed(); }), "", 1.0);
+    note->SetHitTestWhenHidden(true);
+}
+
+void TLocationB::mOnNoteButtonZoomed()
+{
+    HideHintLayers();
+    // Not tracked: the click opens the notebook, which runs the tracked steps to their end, and the exit would
+    // start at once under the open notebook.
+    AddCommand(nsFunctionInfo::Transient([this] { mEndTraceTutorial(); }), 0.0f, 2.5f, false);
+}
+
+void TLocationB::mEndTraceTutorial()
+{
+    if (mMenu)
+        for (const std::shared_ptr<ButtonEx>& button : {mMenu->GetQuestionButton(), mMenu->GetResetButton()})
+            if (button)
+                button->SetDisabled(false);
+    if (mAfterTraceStep) {
+        const std::function<void()> step = mAfterTraceStep;
+        step();
+    }
+}
+
+// ---------------------------------------------------------------- leaving through the gate
+
+void TLocationB::mScheduleLeave(float delay)
+{
+    AddTrackedCommand(nsFunctionInfo::Transient([this] { mLeaveThroughGate(); }), 0.0f, delay);
+}
+
+void TLocationB::mLeaveThroughGate()
+{
+    if (mGateLeaveStarted)
+        return;
+    mGateLeaveStarted = true;
+    PlaySound(kNextLocationSound);
+    const CommandPtr next = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    next->AddFinishFunction(nsFunctionInfo::Transient([this] { mShowCutscene(); }));
+}
+
+void TLocationB::mShowCutscene()
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return;
+    // A screen over the location (the notebook the trace tutorial opened) goes first: the cutscene and the
+    // memory board would leave it behind.
+    if (app->GetTopScreen().get() != this) {
+        AddCommand(nsFunctionInfo::Transient([this] { mShowCutscene(); }), 0.0f, kCoveredRetry, false);
+        return;
+    }
+    StopTrackedCommands(true);
+    mCutscene = std::make_shared<Cutscene>(app, kCutsceneFile, kCutsceneScene);
+    mCutscene->AddResourceGroup("Cutscene2");
+    mCutscene->AddAtlas("properties/atlases/Cutscene2_atlas.xml");
+    mCutscene->SetFade(true);
+    mCutscene->SetOnFinished(nsFunctionInfo::Transient([this] { mGoToMemoBoard(); }));
+    app->PushScreen(mCutscene, false);
+}
+
+void TLocationB::mGoToMemoBoard()
+{
+    HandOverNow(kNextClassName, mCutscene);
+}
+
+// ---------------------------------------------------------------- ambience and the help balloon
+
+void TLocationB::makeanimalsound()
+{
+    static const char* const kSounds[] = {"SOUND_BIRD_1", "SOUND_BIRD_2", "SOUND_BIRD_3", "SOUND_ANIMAL_1"};
+    const double volume = (std::rand() % 3 + 4) / 10.0;
+    PlaySound(kSounds[Rand() & 3], 0, volume);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationB::makeanimalsound, this), 0.0f,
+                      static_cast<float>(Rand() % 10 + 1));
+}
+
+void TLocationB::makeanimbat()
+{
+    float flight = 0.0f;
+    if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene)
+        // Asked quietly: the search's scene has no sky for the bat, and none flies there.
+        LaunchFlyingBat(this, "IMAGE_NETOPEREK", "SND_COMMON_NETOPEREK", &flight,
+                        mCurrentSubGame->mScene->FindClip("_root.FlyingBat", 0));
+    AddCommand(nsFunctionInfo::Bind(&TLocationB::MakeAnimBatForward, this), 0.0f, flight + 3.0f + RandFloat(10.0f));
+}
+
+void TLocationB::mShowHelpHintOnce()
+{
+    if (mHelpHintShown)
+        return;
+    mHelpHintShown = true;
+    if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
+        profile->SetBool(kHelpHintShown, true);
+    RefreshCarriedItem();
+    ZoomToPoint("A_TUTORIAL_HINT_10", 50.0f, 50.0f, nullptr, true, false);
+}
+
+void TLocationB::UpdateLocation(float dt)
+{
+    MarkDirty();
+    if (mHelpHintShown || !mMenu)
+        return;
+    mIdleTime -= dt;
+    if (mMenu->IsInputBlocked() || mMenu->IsQuestionScreenShown() || IsSecondHintActive() || IsHintActive())
+        mIdleTime = kHelpHintIdle;
+    else if (mIdleTime <= 0.0f)
+        mShowHelpHintOnce();
+}
+
+// The factory's row of the temple entrance.
+const LocationRegistrar kEntranceRow(TLocationB::kClassName, [](MivoAppBase* app) -> std::shared_ptr<GamesBase> {
+    return std::make_shared<TLocationB>(app);
+});
 
 MIVO_REGISTER_HANDLER(TLocationB, trunkuse);
 MIVO_REGISTER_HANDLER(TLocationB, statuteuse);

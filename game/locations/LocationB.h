@@ -1,5 +1,6 @@
 // TLocationB: the temple entrance, the second location of the first chapter: snakes, crystal eyes, a stone
-// locker, a dig search and the gate. Its saved fields and its named handlers; the play comes with its scene.
+// locker, a dig search and the gate, which leads through the sliders and a cutscene to the memory board. Birds,
+// a bat and glowing snake eyes fill the pauses; a help balloon comes once per profile.
 #pragma once
 
 #include "game/core/HOSubgame.h"
@@ -23,6 +24,15 @@ public:
     static constexpr const char* kClassName = "TLocationB";
     static constexpr const char* kSceneFile = "properties\\SceneB.xml";
     static constexpr const char* kHOFile = "properties\\SceneB_HO.xml";
+    static constexpr const char* kHelpHintShown = "bHelpHintShowed";
+    static constexpr const char* kSlidersInstance = "Zero";
+    static constexpr const char* kNextClassName = "TMemoBoard";
+    static constexpr const char* kCutsceneFile = "properties\\Cutscenes\\Cutscene2.xml";
+    // The over-cursor of the gate once it can be operated.
+    static constexpr int kOperateCursor = 13;
+    static constexpr float kHelpHintIdle = 30.0f;
+    // The four eyes, in the order of their rows.
+    enum eEye { EyeGreen, EyeBlue, EyeOrange, EyeWhite, EyeCount };
 
     TLocationB();
     explicit TLocationB(MivoAppBase* app);
@@ -62,6 +72,21 @@ public:
     void mOnHoCompleted();
     void mActivateSlidersGate();
 
+    // ---- the story's steps that are not saved by name
+    void mStartHiddenObjects();
+    void mLaunchSliders();
+    void mOnSlidersFinished();
+    void mOpenSlidersGate();
+    void mShowTraceTutorial();
+    void mOnNoteButtonZoomed();
+    void mEndTraceTutorial();
+    void mScheduleLeave(float delay);
+    void mLeaveThroughGate();
+    void mShowCutscene();
+    void mGoToMemoBoard();
+    void mShowHelpHintOnce();
+    void mBlinkSnakeEyes(bool left);
+
     // The saved story state, in the save's order, for tests.
     struct sState {
         bool mBlueEyeReward = true;
@@ -85,17 +110,48 @@ public:
     const std::shared_ptr<TCommand>& GetSpareCommandB() const { return mSpareCommandB; }
     const std::function<void()>& GetAfterTraceStep() const { return mAfterTraceStep; }
     void SetAfterTraceStep(const std::function<void()>& step) { mAfterTraceStep = step; }
+    const std::shared_ptr<ItemSlot>& GetEye(eEye eye) const;
+    const std::shared_ptr<ChangeLocationPtr>& GetGateArrow() const { return mGateArrow; }
+    const std::shared_ptr<ActiveObject>& GetLeftSnake() const { return mLeftSnake; }
+    const std::shared_ptr<ActiveObject>& GetRightSnake() const { return mRightSnake; }
+    const std::shared_ptr<ActiveObject>& GetGateButton() const { return mGateButton; }
+    const std::shared_ptr<ActiveObject>& GetChildrenTrace() const { return mChildrenTrace; }
+    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mGatePointer; }
+    const std::shared_ptr<cHintBase>& GetCrystalHint(eEye eye) const;
+    const std::shared_ptr<SlidersMinigame>& GetSliders() const { return mSliders; }
+    const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
+    bool IsHelpHintShown() const { return mHelpHintShown; }
+    bool IsLeavingThroughGate() const { return mGateLeaveStarted; }
+    // The scene "B"'s string by name; empty when it has none.
+    std::string EntranceText(const std::string& name) const;
 
 protected:
-    // At the attach: the bat's first flight 5 to 15 s later, then the build.
+    // At the attach: the build.
     void BeginLocation() override;
+    // The help balloon's countdown and a redraw.
+    void UpdateLocation(float dt) override;
     void ResetOwnState() override;
-    void BuildScene() override {}
+    void BuildScene() override;
+    void AddHints() override;
     void WriteState(boost::archive::binary_oarchive& ar) override;
     void ReadState(boost::archive::binary_iarchive& ar) override;
 
 private:
     MIVO_LOCATION_SERIALIZE
+
+    // A new eye slot of the scene "B" taking any crystal and matching its own, swapping.
+    std::shared_ptr<ItemSlot> MakeEye(const char* name, const char* def, const char* crystal,
+                                      void (TLocationB::*handler)(ItemSlot&, std::shared_ptr<Item>&, bool));
+    // The four eyes' shared body: the reward once, the glow and lock for a right crystal, then the count.
+    void EyeChanged(ItemSlot& slot, bool in, bool& reward, const char* glow);
+    void mCountCrystal(bool in);
+    // A snake given its piece: the sound, the piece used up, its use object off, the signs shown and sparkling.
+    void CompleteSnake(ActiveObject& place, std::shared_ptr<Item>& item, bool left);
+    // A picture of the current sub-scene shown or hidden; nothing without it.
+    void ShowPicture(const std::string& path, bool visible);
+    void StartGlow(const std::string& faderPath);
+    // Where the object is drawn.
+    static MivoVector2 AbsolutePosition(const BaseObject& object);
 
     sSubGame mSubGame;
     HOSubgame mHiddenObjects;
@@ -131,6 +187,8 @@ private:
 
     std::shared_ptr<SlidersMinigame> mSliders;
     std::shared_ptr<Cutscene> mCutscene;
+    // Set by the leave through the gate: a second gate click (a double click) starts no second one. Not saved.
+    bool mGateLeaveStarted = false;
 };
 
 } // namespace Mivo

@@ -187,11 +187,12 @@ void TLocationBase::RunInitScene()
 void TLocationBase::BindSceneWidgets(sSubGame& subGame)
 {
     Scene& scene = *subGame.mScene;
+    const sLocationDesc& desc = GetDesc();
     if (mMenu)
         scene.ReplaceWithContent("_root.Menu", mMenu, "Menu", false);
     if (mInventory)
-        scene.ReplaceWithContent("_root.Inventory", mInventory, "Inventory", true);
-    scene.ReplaceWithContent("_root.Items", subGame.mContainer, "Items", false);
+        scene.ReplaceWithContent(desc.mInventoryClip, mInventory, "Inventory", true);
+    scene.ReplaceWithContent(desc.mItemsClip, subGame.mContainer, desc.mItemsContent, false);
     // Empty now: Draw puts the carried item there for the time the scene is drawn.
     scene.ReplaceWithContent("_root.Picked", nullptr, "Picked", false);
 }

@@ -54,6 +54,11 @@ public:
         bool mResetsHintRecharge = true;
         // Draw puts the overlay before the particles.
         bool mOverlayBeforeParticles = false;
+        // The clips of each own sub-scene that hold the HUD's inventory strip and the sub-scene's items, and the
+        // items' content name.
+        const char* mInventoryClip = "_root.Inventory";
+        const char* mItemsClip = "_root.Items";
+        const char* mItemsContent = "Items";
     };
 
     static constexpr sItemDescriptor kMachete = {"Machete", "Machete", "MacheteDef"};
@@ -175,8 +180,8 @@ protected:
     virtual void WriteState(boost::archive::binary_oarchive& /*ar*/) {}
     virtual void ReadState(boost::archive::binary_iarchive& /*ar*/) {}
 
-    // "_root.Menu", "_root.Inventory", "_root.Items" and "_root.Picked" of the sub-scene's scene hold the HUD,
-    // the inventory, its items container and the carried item.
+    // "_root.Menu", the inventory's and the items' clips (the description's) and "_root.Picked" of the
+    // sub-scene's scene hold the HUD, the inventory, its items container and the carried item.
     void BindSceneWidgets(sSubGame& subGame);
     // The location's application: its own or the global one.
     MivoAppBase* GetLocationApp() const;

@@ -148,7 +148,6 @@ std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
 
 // Each row's name spelled out: a real location retiring its row deletes that line.
 const LocationRegistrar kRegistrars[] = {
-    {"TLocationB", &CreateRow<1>},
     {"TLocationI", &CreateRow<8>},
 };
 

@@ -16,6 +16,7 @@
 #include "game/frontend/TrophyRoom.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationD.h"
+#include "game/locations/LocationB.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/TrapMiniGame.h"
@@ -125,7 +126,7 @@ public:
     }
 
     // A stand-in location from the factory on top of the menu, out from under its cover.
-    std::shared_ptr<TStandInLocation> Location(const char* name = "TLocationB")
+    std::shared_ptr<TStandInLocation> Location(const char* name = "TLocationI")
     {
         if (!MenuWithProfile())
             return nullptr;
@@ -195,6 +196,19 @@ public:
         const std::shared_ptr<TLocationD> d = WaitForTop<TLocationD>(30.0f);
         Settle(2.5f);
         return d;
+    }
+
+    // The temple entrance from the factory, out from under its cover.
+    std::shared_ptr<TLocationB> Entrance()
+    {
+        if (!MenuWithProfile())
+            return nullptr;
+        auto entrance = std::dynamic_pointer_cast<TLocationB>(LocationFactory::Create("TLocationB", &App()));
+        if (!entrance)
+            return nullptr;
+        Show(entrance);
+        Settle(3.0f);
+        return WaitForTop<TLocationB>(30.0f);
     }
 
     // A stand-in location with its in-game menu opened.
@@ -510,6 +524,7 @@ std::vector<SweepScreen> SweepScreens()
         {"Camp", [](ClickSweepTest& t) { ASSERT_TRUE(t.Camp()); }},
         {"MemoBoard", [](ClickSweepTest& t) { ASSERT_TRUE(t.Played<TMemoBoard>("TMemoBoard")); }},
         {"LocationD", [](ClickSweepTest& t) { ASSERT_TRUE(t.LocationD()); }},
+        {"TempleEntrance", [](ClickSweepTest& t) { ASSERT_TRUE(t.Entrance()); }},
         {"InGameMenu",
          [](ClickSweepTest& t) {
              const auto location = t.LocationWithMenu();

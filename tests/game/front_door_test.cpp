@@ -22,6 +22,7 @@
 #include "game/frontend/TrophyRows.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationD.h"
+#include "game/locations/LocationJ.h"
 #include "game/locations/StandInLocation.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/TrapMiniGame.h"
@@ -179,7 +180,7 @@ TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLo
     EXPECT_EQ(std::find(held.begin(), held.end(), "TestLocations"), held.end());
     ResourceManager* resources = GetGlobalResourceManager();
     ASSERT_NE(resources, nullptr);
-    for (const auto& [id, loaded] : {std::pair{"IMAGE_A_BACKGROUND", true}, {"IMAGE_TESTLOC_TLocationB", false}}) {
+    for (const auto& [id, loaded] : {std::pair{"IMAGE_A_BACKGROUND", true}, {"IMAGE_TESTLOC_TLocationI", false}}) {
         ImageRes* record = resources->FindImageRes(id);
         ASSERT_NE(record, nullptr) << id;
         EXPECT_EQ(record->mImage != nullptr, loaded) << id;
@@ -324,21 +325,21 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
     EXPECT_FALSE(menu->CreateLocationByName(""));
     EXPECT_FALSE(menu->GetScreenBlocker()->GetHitTestWhenHidden()) << "no match blocks nothing";
 
-    GetCurrentProfile()->SetCurrentLocation("TLocationB");
+    GetCurrentProfile()->SetCurrentLocation("TLocationI");
     menu->OnPlay();
     const std::shared_ptr<TStandInLocation> standIn = WaitForTop<TStandInLocation>();
     ASSERT_NE(standIn, nullptr);
-    EXPECT_EQ(standIn->GetClassName(), "TLocationB");
+    EXPECT_EQ(standIn->GetClassName(), "TLocationI");
     RunFor(0.5f);
     EXPECT_TRUE(App().GetNotebookData()->GetLocations().size() > 0);
     const auto& discovered = App().GetNotebookData()->GetDiscoveredLocations();
-    EXPECT_NE(std::find(discovered.begin(), discovered.end(), "B"), discovered.end());
+    EXPECT_NE(std::find(discovered.begin(), discovered.end(), "I1"), discovered.end());
 
     // The object hands over to the next row.
     standIn->HandOver();
-    const std::shared_ptr<TMemoBoard> next = WaitForTop<TMemoBoard>(20.0f);
+    const std::shared_ptr<TLocationJ> next = WaitForTop<TLocationJ>(20.0f);
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->GetClassName(), "TMemoBoard");
+    EXPECT_EQ(next->GetClassName(), "TLocationJ");
     EXPECT_EQ(App().GetScreenCount(), 2) << "the menu under the next location";
 
     // The HUD's exit leads back to the menu, which builds itself again.
@@ -364,12 +365,6 @@ TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
         App().PopScreen();
         RunFor(0.2f);
     }
-    auto plain = ShowStandIn("TLocationB");
-    RunFor(0.2f);
-    const int screens = App().GetScreenCount();
-    plain->Launch("_root.Minigame");
-    RunFor(0.2f);
-    EXPECT_EQ(App().GetScreenCount(), screens) << "a location without a minigame launches none";
 }
 
 TEST_F(FrontDoorTest, StandInsOfRotateLocationsOpenTheirPipesByAClickAndHearOfTheWin)
@@ -423,7 +418,7 @@ TEST_F(FrontDoorTest, StandInsOfRotateLocationsOpenTheirPipesByAClickAndHearOfTh
 TEST_F(FrontDoorTest, TheHudsTrophiesButtonOpensTheTrophyRoomOverTheLocation)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    auto location = ShowStandIn("TLocationB");
+    auto location = ShowStandIn("TLocationI");
     ASSERT_NE(location, nullptr);
     RunFor(0.2f);
     ASSERT_NE(location->GetMenu(), nullptr);
@@ -528,7 +523,7 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     RunFor(2.0f);
 
     // A location: the close question and Escape's closing of it give the scene back; its arrow hands over.
-    auto location = ShowStandIn("TLocationB");
+    auto location = ShowStandIn("TLocationI");
     ASSERT_NE(location, nullptr);
     // Out from under its cover.
     RunFor(1.0f);
@@ -560,7 +555,7 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
             next = top;
     }
     ASSERT_NE(next, nullptr) << "the arrow handed over after No";
-    EXPECT_EQ(next->GetClassName(), "TMemoBoard");
+    EXPECT_EQ(next->GetClassName(), "TLocationJ");
     RunFor(0.5f);
 
     // The in-game menu's exit after No: its own question says where it goes, and Yes leaves to the menu.

@@ -107,7 +107,7 @@ TEST_F(ScreensDisplayTest, TheHudsWheelsStayOffAnOpenDialog)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     ASSERT_NE(UseProfile(1), nullptr);
-    auto location = ShowStandIn("TLocationB");
+    auto location = ShowStandIn("TLocationI");
     ASSERT_NE(location, nullptr);
     RunFor(1.0f);
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();

@@ -145,7 +145,7 @@ TEST_F(TrackedCommandsTest, StoppingEveryStepWithOrWithoutRunningItsEnd)
     EXPECT_EQ(log.size(), 5u);
 }
 
-TEST_F(TrackedCommandsTest, StoppingEndsWhenAFinishedStepTracksItsSuccessor)
+TEST_F(TrackedCommandsTest, StoppingEndsALoopThatTracksItsSuccessorWhenItFinishes)
 {
     // An ambient loop: each run schedules the next one.
     int runs = 0;
@@ -157,9 +157,9 @@ TEST_F(TrackedCommandsTest, StoppingEndsWhenAFinishedStepTracksItsSuccessor)
     mScreen->AddTrackedCommand(loop, 0.0f, 3.0f);
     mScreen->StopTrackedCommands(true);
     EXPECT_EQ(runs, 1) << "the step tracked at the stop ran once";
-    ASSERT_EQ(mScreen->GetTrackedCommands().size(), 1u) << "its successor goes on";
-    RunFor(3.5f);
-    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(mScreen->GetTrackedCommands().empty()) << "its successor was dropped";
+    RunFor(7.0f);
+    EXPECT_EQ(runs, 1) << "the loop ended with the stop";
 }
 
 TEST_F(TrackedCommandsTest, PendingSwitchesAreSavedByNameAndActOnTheLiveScene)

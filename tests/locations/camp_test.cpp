@@ -470,7 +470,7 @@ TEST_F(CampTest, ItsOwnFieldsComeBackInANewInstanceAndAnotherClassesSaveRestores
     // A stand-in's save over it: the next camp restores nothing and plays from its start.
     App().PopScreen();
     RunFor(0.2f);
-    auto other = ShowStandIn("TLocationB");
+    auto other = ShowStandIn("TLocationI");
     ASSERT_NE(other, nullptr);
     RunFor(0.5f);
     other->SaveLocationState();

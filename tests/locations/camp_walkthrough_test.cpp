@@ -16,7 +16,7 @@
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/locations/LocationA.h"
-#include "game/locations/StandInLocation.h"
+#include "game/locations/LocationB.h"
 #include "game/minigames/RotateGame.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
@@ -225,9 +225,8 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     ASSERT_TRUE(ClickButton(path));
     RunFor(1.0f);
     EXPECT_TRUE(camp->IsLeaving());
-    const std::shared_ptr<TStandInLocation> next = WaitForTop<TStandInLocation>(10.0f);
+    const std::shared_ptr<TLocationB> next = WaitForTop<TLocationB>(10.0f);
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->GetClassName(), "TLocationB");
     EXPECT_EQ(Plays("SND_COMMON_NEXT_LOCATION"), 1);
     const std::vector<std::shared_ptr<Widget>>& screens = App().GetScreens();
     EXPECT_EQ(std::count_if(screens.begin(), screens.end(),
@@ -237,7 +236,8 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
     EXPECT_EQ(finished, std::vector<std::string>({"TLocationA completed"})) << "once, for the double click too";
     QuietThenClearSoundLog();
     RunFor(20.0f);
-    for (const char* loop : {"SND_COMMON_TREES_", "SND_COMMON_ANIMAL_", "SND_COMMON_NETOPEREK"})
+    // The camp's birds ended too; the entrance's bat flies with the same sound, so that one is not counted.
+    for (const char* loop : {"SND_COMMON_TREES_", "SND_COMMON_ANIMAL_"})
         for (const std::string& sound : SoundLog())
             EXPECT_EQ(sound.find(loop), std::string::npos) << sound;
     EXPECT_EQ(LookupMisses(), std::vector<std::string>());

@@ -66,14 +66,6 @@ TEST_F(StandInLaunchTest, StandInsOpenTheirSlidersInstance)
         App().PopScreen();
         RunFor(0.2f);
     }
-    for (const char* name : {"TLocationB"}) {
-        auto other = ShowStandIn(name);
-        ASSERT_NE(other, nullptr) << name;
-        RunFor(0.2f);
-        EXPECT_EQ(other->GetObjectButton("_root.Sliders"), nullptr) << name;
-        App().PopScreen();
-        RunFor(0.2f);
-    }
 }
 
 } // namespace

@@ -148,8 +148,9 @@ namespace {
 // One playing copy of a sound, noting what the game asks of it.
 class LoggedSoundInstance : public SoundInstance {
 public:
-    LoggedSoundInstance(std::shared_ptr<SoundInstance> inner, std::string name, std::vector<std::string>& log)
-        : mInner(std::move(inner)), mName(std::move(name)), mLog(log)
+    LoggedSoundInstance(std::shared_ptr<SoundInstance> inner, std::string name, std::vector<std::string>& log,
+                        std::vector<std::pair<std::string, float>>& volumes)
+        : mInner(std::move(inner)), mName(std::move(name)), mLog(log), mVolumes(volumes)
     {
     }
     void Release() override
@@ -161,7 +162,12 @@ public:
     void SetBaseVolume(float volume) override { if (mInner) mInner->SetBaseVolume(volume); }
     void SetBasePan(int pan) override { if (mInner) mInner->SetBasePan(pan); }
     void AdjustPitch(float semitones) override { if (mInner) mInner->AdjustPitch(semitones); }
-    void SetVolume(float volume) override { if (mInner) mInner->SetVolume(volume); }
+    void SetVolume(float volume) override
+    {
+        mVolumes.emplace_back(mName, volume);
+        if (mInner)
+            mInner->SetVolume(volume);
+    }
     void SetPan(int pan) override { if (mInner) mInner->SetPan(pan); }
     float GetLength() override { return mInner ? mInner->GetLength() : 0.0f; }
     bool Play(bool looping, bool autoRelease) override
@@ -191,6 +197,7 @@ private:
     std::shared_ptr<SoundInstance> mInner;
     std::string mName;
     std::vector<std::string>& mLog;
+    std::vector<std::pair<std::string, float>>& mVolumes;
 };
 
 } // namespace
@@ -214,7 +221,7 @@ struct GameFixture::Sounds : public SoundManager {
         std::shared_ptr<SoundInstance> inner = mInner->GetSoundInstance(id);
         if (!inner && mInner->GetSoundLength(id) <= 0.0f)
             return nullptr;
-        return std::make_shared<LoggedSoundInstance>(inner, SoundName(id), mLog);
+        return std::make_shared<LoggedSoundInstance>(inner, SoundName(id), mLog, mVolumes);
     }
     float GetSoundLength(unsigned int id) override { return mInner->GetSoundLength(id); }
     void ReleaseSounds() override { mInner->ReleaseSounds(); }
@@ -230,6 +237,7 @@ struct GameFixture::Sounds : public SoundManager {
 
     std::shared_ptr<SoundManager> mInner;
     std::vector<std::string> mLog;
+    std::vector<std::pair<std::string, float>> mVolumes;
 };
 
 // The game's folders and drivers, and the working folder, which the start-up changes; all put back.
@@ -707,10 +715,18 @@ const std::vector<std::string>& GameFixture::SoundLog() const
     return mSounds ? mSounds->mLog : none;
 }
 
+const std::vector<std::pair<std::string, float>>& GameFixture::SoundVolumes() const
+{
+    static const std::vector<std::pair<std::string, float>> none;
+    return mSounds ? mSounds->mVolumes : none;
+}
+
 void GameFixture::ClearSoundLog()
 {
-    if (mSounds)
+    if (mSounds) {
         mSounds->mLog.clear();
+        mSounds->mVolumes.clear();
+    }
 }
 
 std::string GameFixture::Stdout() const

@@ -167,6 +167,8 @@ protected:
 
     // "play NAME", "play NAME looping", "fade NAME", "release NAME", in order.
     const std::vector<std::string>& SoundLog() const;
+    // Each volume a played sound was given, with the sound's name, in order; cleared with the log.
+    const std::vector<std::pair<std::string, float>>& SoundVolumes() const;
     void ClearSoundLog();
     // The game's standard output so far.
     std::string Stdout() const;

@@ -258,7 +258,7 @@ SceneWriter StandInScene(const std::string& className)
 
 std::vector<std::string> StandInLocationNames()
 {
-    return {"TLocationB", "TLocationI"};
+    return {"TLocationI"};
 }
 
 std::string StandInLocationGroup(const std::string& name)

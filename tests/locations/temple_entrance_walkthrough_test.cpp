@@ -1,0 +1,221 @@
+// The temple entrance played as a player plays it, from its start to the memory board: statue, trunk, locker,
+// snakes, eyes, the gate's search, the sliders behind its panel, the trace and the cutscene, by clicks; a reload
+// in the middle; and the ambient loops.
+#include "TempleEntranceFixture.h"
+
+#include "game/core/MinigamePointer.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/MenuScreen.h"
+#include "game/frontend/NotebookScreen.h"
+
+namespace Mivo {
+namespace {
+
+class TempleEntranceWalkthroughTest : public TempleEntranceFixture {
+protected:
+    bool StrictLookups() const override { return true; }
+
+    // Everything up to the gate's search done: the eyes right, the critical moment gone.
+    std::shared_ptr<TLocationB> ToTheGate()
+    {
+        std::shared_ptr<TLocationB> location = Start();
+        if (!location)
+            return nullptr;
+        Gather(*location);
+        CompleteSnakes(*location);
+        FillEyes(*location);
+        EXPECT_EQ(location->GetState().mCorrectCrystals, 4);
+        return location;
+    }
+
+    // The screen the hand-over brings up, known by its class name alone (whichever class the factory builds).
+    std::shared_ptr<GamesBase> WaitForMemoryBoard()
+    {
+        for (int i = 0; i < 6000; ++i) {
+            const auto top = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
+            if (top && top->GetClassName() == TLocationB::kNextClassName)
+                return top;
+            Step();
+            if (!App().IsLoadingSettled())
+                WaitForLoading();
+        }
+        ADD_FAILURE() << "no memory board";
+        return nullptr;
+    }
+
+    // Search and sliders through the gate: the panel up, the arrow out.
+    void ThroughSearchAndSliders(TLocationB& location)
+    {
+        ClickOn("GateButt");
+        RunFor(0.5f);
+        PlaySearch(location);
+        ASSERT_TRUE(location.GetState().mHiddenObjectsDone);
+        // The panel rises: the gate takes no click for 4.1 s.
+        RunFor(2.0f);
+        EXPECT_FALSE(location.GetGateButton()->IsActive());
+        const int screens = App().GetScreenCount();
+        Click(512.0f, 330.0f);
+        RunFor(0.5f);
+        EXPECT_EQ(App().GetScreenCount(), screens) << "the rising gate opens nothing";
+        RunFor(1.7f);
+        EXPECT_TRUE(location.GetGateButton()->IsActive());
+        // Sliders' own scene still asks for names of its own; they are not the entrance's to mend.
+        SetStrictLookups(false);
+        ClickOn("GateButt");
+        PlaySliders(location);
+        SetStrictLookups(true);
+        ClearLookupMisses();
+        RunFor(1.5f);
+        ASSERT_TRUE(location.GetState().mSlidersSolved);
+        ASSERT_NE(location.GetGateArrow(), nullptr);
+        RunFor(4.0f);
+    }
+};
+
+TEST_F(TempleEntranceWalkthroughTest, FromItsStartThroughTheGateToTheMemoryBoardWithTheTraceUnfound)
+{
+    std::shared_ptr<TLocationB> location = ToTheGate();
+    ASSERT_NE(location, nullptr);
+    ThroughSearchAndSliders(*location);
+
+    const int points = GetCurrentProfile()->GetPoints();
+    QuietThenClearSoundLog();
+    // The trace unfound: the gate reveals it, without points.
+    ClickOn("GateButt");
+    EXPECT_TRUE(location->GetState().mTraceFound);
+    EXPECT_EQ(GetCurrentProfile()->GetPoints(), points);
+    EXPECT_FALSE(location->GetChildrenTrace()->IsActive());
+    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 0);
+    // The trace's message ends; "TutorialHint6" zooms on the note button.
+    for (int i = 0; i < 400 && !location->IsPanelShown(); ++i)
+        RunFor(0.05f);
+    ASSERT_TRUE(location->IsPanelShown());
+    EXPECT_EQ(location->GetPanelHint()->GetText(), "B_TUTORIALHINT6");
+    const std::shared_ptr<ButtonEx> note = location->GetMenu()->GetNoteButton();
+    ASSERT_TRUE(ClickButton(note));
+    // The click opens the notebook; the entrance stands still under it, and its 2.5 s count once it is closed.
+    const std::shared_ptr<NotebookScreen> notebook = WaitForTop<NotebookScreen>();
+    ASSERT_NE(notebook, nullptr);
+    RunFor(4.0f);
+    EXPECT_EQ(App().GetTopScreen(), notebook);
+    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 0);
+    PressKey(kEscape);
+    ASSERT_TRUE(WaitForScreen(location));
+    RunFor(2.2f);
+    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 0);
+    for (int i = 0; i < 20 && Played(TLocationB::kNextLocationSound) == 0; ++i)
+        RunFor(0.05f);
+    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 1);
+    // A second click on the gate leaves no second time.
+    ClickOn("GateButt");
+    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
+    ASSERT_NE(cutscene, nullptr);
+    EXPECT_EQ(cutscene->GetDescriptionFile(), TLocationB::kCutsceneFile);
+    // Each profile save renews the listeners: this one is added once the cutscene covers the entrance.
+    RunFor(0.5f);
+    std::vector<std::string> finished;
+    const auto listener = std::make_shared<EntranceFinishListener>(finished);
+    ASSERT_NE(CurrentStatsCollector(), nullptr);
+    CurrentStatsCollector()->AddListener(listener);
+    // The cutscene's start ran the tracked steps out: the bird and animal calls end with it.
+    EXPECT_TRUE(location->GetTrackedCommands().empty());
+    QuietThenClearSoundLog();
+    const std::weak_ptr<TLocationB> old = location;
+    location.reset();
+    const std::shared_ptr<GamesBase> board = WaitForMemoryBoard();
+    ASSERT_NE(board, nullptr);
+    RunFor(1.0f);
+    EXPECT_TRUE(old.expired()) << "the memory board replaced the entrance";
+    EXPECT_EQ(finished, std::vector<std::string>({"TLocationB completed"}));
+    for (const std::string& sound : SoundLog())
+        EXPECT_TRUE(sound.find("SOUND_BIRD_") == std::string::npos && sound.find("SOUND_ANIMAL_") == std::string::npos)
+            << sound;
+    EXPECT_EQ(LookupMisses(), std::vector<std::string>());
+}
+
+TEST_F(TempleEntranceWalkthroughTest, TheTraceFoundFirstTheSlidersLeftThenSkippedAndADoubleClickOnTheGateLeavesOnce)
+{
+    // The notebook's own lesson was seen: the player reads and closes it.
+    ProfileAddCompletedGame(NotebookScreen::kLessonRecord);
+    std::shared_ptr<TLocationB> location = ToTheGate();
+    ASSERT_NE(location, nullptr);
+
+    // The trace found by the player earns its points; its tutorial ends with no exit waiting.
+    const int points = GetCurrentProfile()->GetPoints();
+    ClickOn("ChildrenTrace");
+    EXPECT_TRUE(location->GetState().mTraceFound);
+    EXPECT_GT(GetCurrentProfile()->GetPoints(), points);
+    for (int i = 0; i < 400 && !location->IsPanelShown(); ++i)
+        RunFor(0.05f);
+    ASSERT_TRUE(location->IsPanelShown());
+    ASSERT_TRUE(ClickButton(location->GetMenu()->GetNoteButton()));
+    ASSERT_NE(WaitForTop<NotebookScreen>(), nullptr);
+    RunFor(1.0f);
+    PressKey(kEscape);
+    ASSERT_TRUE(WaitForScreen(location));
+    RunFor(3.0f);
+    EXPECT_FALSE(location->IsLeavingThroughGate());
+    EXPECT_FALSE(location->GetAfterTraceStep());
+
+    // The search, then the sliders: left through the HUD's exit they win nothing and open again.
+    ClickOn("GateButt");
+    RunFor(0.5f);
+    PlaySearch(*location);
+    RunFor(4.5f);
+    SetStrictLookups(false);
+    ClickOn("GateButt");
+    std::shared_ptr<SlidersMinigame> sliders = WaitForTop<SlidersMinigame>();
+    ASSERT_NE(sliders, nullptr);
+    RunFor(2.5f);
+    ASSERT_NE(sliders->GetMenu(), nullptr);
+    ASSERT_TRUE(ClickButton(sliders->GetMenu()->GetExitMinigameButton()));
+    ASSERT_TRUE(WaitForScreen(location, 20.0f));
+    RunFor(1.5f);
+    EXPECT_FALSE(location->GetState().mSlidersSolved);
+    ClickOn("GateButt");
+    sliders = WaitForTop<SlidersMinigame>();
+    ASSERT_NE(sliders, nullptr);
+    EXPECT_EQ(sliders, location->GetSliders()) << "a new one";
+    RunFor(2.5f);
+    // Skipped: the panel opens as for a win.
+    const std::shared_ptr<ClipBase> panel = location->Entrance().mScene->GetClip("_root.sliders");
+    const float panelY = panel->GetTranslation().y;
+    sliders->Skip();
+    ASSERT_TRUE(WaitForScreen(location, 20.0f));
+    SetStrictLookups(true);
+    ClearLookupMisses();
+    RunFor(5.5f);
+    EXPECT_TRUE(location->GetState().mSlidersSolved);
+    EXPECT_NEAR(panel->GetTranslation().y, panelY - 160.0f, 1.0f);
+    EXPECT_EQ(location->GetGateButton()->GetHoverText(), "B_ENTER");
+
+    // The trace found: a double click leaves at once, and once.
+    QuietThenClearSoundLog();
+    const std::shared_ptr<ButtonEx> gate = location->GetGateButton()->GetButton();
+    ASSERT_TRUE(ClickButton(gate));
+    ASSERT_TRUE(ClickButton(gate));
+    RunFor(0.1f);
+    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 1);
+    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
+    ASSERT_NE(cutscene, nullptr);
+    RunFor(0.5f);
+    std::vector<std::string> finished;
+    const auto listener = std::make_shared<EntranceFinishListener>(finished);
+    CurrentStatsCollector()->AddListener(listener);
+    const std::weak_ptr<TLocationB> old = location;
+    location.reset();
+    const std::shared_ptr<GamesBase> board = WaitForMemoryBoard();
+    ASSERT_NE(board, nullptr);
+    RunFor(1.0f);
+    EXPECT_TRUE(old.expired());
+    int cutscenes = 0;
+    for (const auto& screen : App().GetScreens())
+        cutscenes += std::dynamic_pointer_cast<Cutscene>(screen) != nullptr;
+    EXPECT_EQ(cutscenes, 0);
+    EXPECT_EQ(finished, std::vector<std::string>({"TLocationB completed"}));
+    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 1);
+    EXPECT_EQ(LookupMisses(), std::vector<std::string>());
+}
+
+} // namespace
+} // namespace Mivo
