@@ -12,10 +12,25 @@
 
 namespace Mivo {
 
-float BouncingBody::sLeftWall = 0.0f;
-float BouncingBody::sRightWall = 768.0f;
-float BouncingBody::sFloorY = 682.0f;
-float BouncingBody::sGravity = 9.8f;
+namespace {
+constexpr float kStartLeftWall = 0.0f;
+constexpr float kStartRightWall = 768.0f;
+constexpr float kStartFloorY = 682.0f;
+constexpr float kStartGravity = 9.8f;
+} // namespace
+
+float BouncingBody::sLeftWall = kStartLeftWall;
+float BouncingBody::sRightWall = kStartRightWall;
+float BouncingBody::sFloorY = kStartFloorY;
+float BouncingBody::sGravity = kStartGravity;
+
+void BouncingBody::ResetGlobals()
+{
+    sLeftWall = kStartLeftWall;
+    sRightWall = kStartRightWall;
+    sFloorY = kStartFloorY;
+    sGravity = kStartGravity;
+}
 
 void BouncingBody::SetFloorY(float y)
 {

@@ -32,6 +32,8 @@ public:
     static void SetGravity(float gravity);
     static float GetGravity();
     static float GetFloorY();
+    // Floor, walls and gravity as the program starts with them (tests put them back between games).
+    static void ResetGlobals();
 
     // The body starts at the transform's absolute position, moving, without velocity. Without a
     // transform it starts at (0, 0) and moves nothing.

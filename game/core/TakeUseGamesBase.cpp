@@ -36,6 +36,7 @@ constexpr float kFirstGlimmerInterval = 3.0f;
 constexpr float kGlimmerTolerance = 1e-4f;
 
 struct sGlimmerState {
+    std::string mParticle = "PARTICLE_COMMON_GLIMMERING";
     float mTime = 0.0f;
     float mInterval = kFirstGlimmerInterval;
     std::vector<int> mCandidates;
@@ -326,7 +327,7 @@ void TakeUseGamesBase::GlimmerStep(float dt)
     glimmer.mCandidates.erase(glimmer.mCandidates.begin() + static_cast<std::ptrdiff_t>(k));
     if (BaseObject* object = BaseObject::GetByIndex(index)) {
         if (object->IsUnblocked() && object->IsActive())
-            object->SpawnParticle("PARTICLE_COMMON_GLIMMERING", true);
+            object->SpawnParticle(glimmer.mParticle.c_str(), true);
     }
 }
 
@@ -343,6 +344,18 @@ float TakeUseGamesBase::GetGlimmerInterval()
 const std::vector<int>& TakeUseGamesBase::GetGlimmerCandidates()
 {
     return Glimmer().mCandidates;
+}
+
+const std::string& TakeUseGamesBase::GetGlimmerParticle()
+{
+    return Glimmer().mParticle;
+}
+
+std::string TakeUseGamesBase::SetGlimmerParticle(const std::string& name)
+{
+    std::string previous = std::move(Glimmer().mParticle);
+    Glimmer().mParticle = name;
+    return previous;
 }
 
 void TakeUseGamesBase::ResetGlimmer()

@@ -427,6 +427,10 @@ public:
     static float GetGlimmerTime();
     static float GetGlimmerInterval();
     static const std::vector<int>& GetGlimmerCandidates();
+    // The idle glimmer's particle, one name for the whole process; the setter answers the previous name.
+    static const std::string& GetGlimmerParticle();
+    static std::string SetGlimmerParticle(const std::string& name);
+    // The glimmer's timing and candidates, and its particle back to "PARTICLE_COMMON_GLIMMERING".
     static void ResetGlimmer();
 
 protected:

@@ -30,52 +30,29 @@ struct sStandInRow {
     std::vector<sStandInLauncher> mLaunchers;
 };
 
-// In the factory's order; the last row hands over to the first. The camp's row names the successor of the
-// last one only: the camp itself is built by its own class.
+// In the factory's order; the last row hands over to the first. Every location is a real one now: the rows give
+// the tests' stand-ins their place and their successor.
 const std::vector<sStandInRow>& Rows()
 {
     static const std::vector<sStandInRow> rows = {
-        {"TLocationA", "A", {}},
-        {"TLocationB", "B", {}},
-        {"TMemoBoard", "C", {}},
-        // D is a real location; its row stays for the board's successor name.
-        {"TLocationD", "D1", {}},
-        {"TLocationE", "E1", {}},
-        // F and G are real locations; their rows stay for their predecessors' successor names.
-        {"TLocationF", "F", {}},
-        {"TLocationG", "G1", {}},
-        // H is a real location; its row stays for G's successor name.
-        {"TLocationH", "H1", {}},
-        // I is a real location; its row stays for H's successor name.
-        {"TLocationI", "I1", {}},
-        {"TLocationJ", "J", {}},
-        // K is a real location; its row stays for J's successor name.
-        {"TLocationK", "K1", {}},
-        {"TLocationL", "L", {}},
+        {"TLocationA", "A", {}},  {"TLocationB", "B", {}},  {"TMemoBoard", "C", {}}, {"TLocationD", "D1", {}},
+        {"TLocationE", "E1", {}}, {"TLocationF", "F", {}},  {"TLocationG", "G1", {}}, {"TLocationH", "H1", {}},
+        {"TLocationI", "I1", {}}, {"TLocationJ", "J", {}},  {"TLocationK", "K1", {}}, {"TLocationL", "L", {}},
     };
     return rows;
 }
-constexpr size_t kRowCount = 12;
-
-std::shared_ptr<GamesBase> CreateStandIn(size_t row, MivoAppBase* app)
-{
-    const sStandInRow& entry = Rows()[row];
-    return std::make_shared<TStandInLocation>(app, entry.mClassName, entry.mLocationId,
-                                              Rows()[(row + 1) % kRowCount].mClassName, entry.mLaunchers);
-}
-
-template <size_t Row>
-std::shared_ptr<GamesBase> CreateRow(MivoAppBase* app)
-{
-    return CreateStandIn(Row, app);
-}
-
-// Each row's name spelled out: a real location retiring its row deletes that line.
-const LocationRegistrar kRegistrars[] = {
-    {"TMemoBoard", &CreateRow<2>},
-};
 
 } // namespace
+
+std::shared_ptr<TStandInLocation> TStandInLocation::CreateForRow(MivoAppBase* app, const std::string& className)
+{
+    const std::vector<sStandInRow>& rows = Rows();
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (rows[row].mClassName == className)
+            return std::make_shared<TStandInLocation>(app, rows[row].mClassName, rows[row].mLocationId,
+                                                      rows[(row + 1) % rows.size()].mClassName, rows[row].mLaunchers);
+    return nullptr;
+}
 
 TStandInLocation::TStandInLocation() = default;
 

@@ -36,6 +36,10 @@ public:
     // The text of the HUD's question button: this prefix and the class name.
     static constexpr const char* kHelpTextPrefix = "TESTLOC_HELP_";
 
+    // The stand-in of a row by its class name (no location builds one through the factory any more); null for
+    // a name without a row.
+    static std::shared_ptr<TStandInLocation> CreateForRow(MivoAppBase* app, const std::string& className);
+
     // Without side effects: loading a save builds one first.
     TStandInLocation();
     TStandInLocation(MivoAppBase* app, const std::string& className, const std::string& locationId,

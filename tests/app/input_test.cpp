@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,58 @@ TEST_F(InputFixture, SetMousePositionMovesSystemCursor) {
     EXPECT_EQ(windows.mCalls, (std::vector<std::string>{"warp 110,70"}));
     input.SetMousePosition(10, 20);
     EXPECT_EQ(windows.mCalls.size(), 1u);
+}
+
+// The pointer put somewhere by the game comes back there with the motion message of the system's warp, through
+// a zoom and a letterboxed screen, and that motion presses nothing.
+TEST_F(InputFixture, AWarpLandsThroughZoomAndLetterboxAndItsMotionPressesNothing) {
+    struct Case {
+        const char* mName;
+        int mOutputWidth;
+        int mOutputHeight;
+        bool mFullScreen;
+        double mZoom;
+    };
+    const Case cases[] = {
+        {"windowed", 1024, 768, false, 0.0},
+        {"letterboxed", 1280, 1024, true, 0.0},
+        {"wide bars", 1920, 1080, true, 0.0},
+        {"zoomed", 1024, 768, false, 1.0},
+        {"zoomed and letterboxed", 1280, 1024, true, 1.0},
+    };
+    std::vector<std::string> warps;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        zoom->SetOutputSize(c.mOutputWidth, c.mOutputHeight, c.mFullScreen);
+        zoom->Setup();
+        ZoomViewDescription view;
+        view.mFull = ZoomRect(0, 0, 1024, 768);
+        view.mCloseUp = ZoomRect(0, 0, 512, 384);
+        zoom->SetViewTransform(view);
+        zoom->SetZoom(c.mZoom);
+        zoom->SetCenter(400.0f, 300.0f);
+        zoom->Recalculate();
+        Msg(WM_MOUSEMOVE, 1, 1);
+        windows.mCalls.clear();
+        log.clear();
+        input.SetMousePosition(357.0f, 95.0f);
+        ASSERT_EQ(windows.mCalls.size(), 1u);
+        int sx = 0;
+        int sy = 0;
+        ASSERT_EQ(std::sscanf(windows.mCalls[0].c_str(), "warp %d,%d", &sx, &sy), 2);
+        warps.push_back(windows.mCalls[0]);
+        // The fake window's client area starts at (100, 50) on the screen.
+        Msg(WM_MOUSEMOVE, sx - 100, sy - 50);
+        const MivoVector2 p = input.GetMousePosition();
+        EXPECT_NEAR(p.x, 357.0f, 1.0f);
+        EXPECT_NEAR(p.y, 95.0f, 1.0f);
+        EXPECT_FALSE(input.IsAnyButtonDown());
+        for (const std::string& entry : log)
+            EXPECT_EQ(entry.find("down"), std::string::npos) << entry;
+    }
+    std::sort(warps.begin(), warps.end());
+    // A full screen has no close-up: zoomed and letterboxed is letterboxed.
+    EXPECT_EQ(std::unique(warps.begin(), warps.end()) - warps.begin(), 4) << "each screen puts the point elsewhere";
 }
 
 TEST_F(InputFixture, PollMouseEntersAndLeavesOnce) {

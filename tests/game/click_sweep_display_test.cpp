@@ -10,6 +10,7 @@
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookScreen.h"
+#include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
 #include "game/frontend/QuestionScreen.h"
 #include "game/frontend/TrophyRoom.h"
@@ -17,6 +18,7 @@
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/StandInLocation.h"
+#include "game/minigames/MemoBoard.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/RiddleGame.h"
@@ -167,6 +169,25 @@ public:
             Settle(1.5f);
         }
         return camp;
+    }
+
+    // The menu's Play continuing at the location of that class.
+    template <class T>
+    std::shared_ptr<T> Played(const char* className)
+    {
+        const std::shared_ptr<TMenuScreen> menu = MenuWithProfile();
+        if (!menu)
+            return nullptr;
+        GetCurrentProfile()->SetCurrentLocation(className);
+        menu->OnPlay();
+        const std::shared_ptr<T> location = WaitForTop<T>(30.0f);
+        Settle(2.5f);
+        // The arrival text of a first visit is clicked away, as a player does.
+        if (location && location->GetPanelHint()->IsActive()) {
+            Click(940.0f, 450.0f);
+            Settle(0.5f);
+        }
+        return location;
     }
 
     // Location D continued from the profile's current location, its first room built.
@@ -505,6 +526,7 @@ std::vector<SweepScreen> SweepScreens()
          }},
         {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
         {"Camp", [](ClickSweepTest& t) { ASSERT_TRUE(t.Camp()); }},
+        {"MemoBoard", [](ClickSweepTest& t) { ASSERT_TRUE(t.Played<TMemoBoard>("TMemoBoard")); }},
         {"LocationD", [](ClickSweepTest& t) { ASSERT_TRUE(t.LocationD()); }},
         {"TempleEntrance", [](ClickSweepTest& t) { ASSERT_TRUE(t.Entrance()); }},
         {"InGameMenu",

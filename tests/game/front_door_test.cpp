@@ -22,7 +22,9 @@
 #include "game/frontend/TrophyRows.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationD.h"
+#include "game/locations/LocationJ.h"
 #include "game/locations/StandInLocation.h"
+#include "game/minigames/MemoBoard.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
@@ -323,21 +325,19 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
     EXPECT_FALSE(menu->CreateLocationByName(""));
     EXPECT_FALSE(menu->GetScreenBlocker()->GetHitTestWhenHidden()) << "no match blocks nothing";
 
-    GetCurrentProfile()->SetCurrentLocation("TMemoBoard");
-    menu->OnPlay();
-    const std::shared_ptr<TStandInLocation> board = WaitForTop<TStandInLocation>();
-    ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->GetClassName(), "TMemoBoard");
+    // No row builds a stand-in any more; one shown over the menu hands over to the next row's real class.
+    const std::shared_ptr<TStandInLocation> standIn = ShowStandIn("TMemoBoard");
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->GetClassName(), "TMemoBoard");
     RunFor(0.5f);
     EXPECT_TRUE(App().GetNotebookData()->GetLocations().size() > 0);
     const auto& discovered = App().GetNotebookData()->GetDiscoveredLocations();
     EXPECT_NE(std::find(discovered.begin(), discovered.end(), "C"), discovered.end());
 
     // The object hands over to the next row.
-    board->HandOver();
+    standIn->HandOver();
     const std::shared_ptr<TLocationD> next = WaitForTop<TLocationD>(20.0f);
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->GetClassName(), "TLocationD");
     EXPECT_EQ(App().GetScreenCount(), 2) << "the menu under the next location";
 
     // The HUD's exit leads back to the menu, which builds itself again.

@@ -12,6 +12,7 @@
 #include "app/WinMainLoop.h"
 #include "app/WinServices.h"
 #include "game/core/GamesBase.h"
+#include "scene/BouncingBody.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/core/HiddenObjectsList.h"
@@ -414,6 +415,7 @@ void GameFixture::ResetProcessState()
     SetCurrentScene(nullptr);
     GamesBase::ClearTrophyNotices();
     TakeUseGamesBase::ResetGlimmer();
+    BouncingBody::ResetGlobals();
     TMenuWidget::ResetSharedState();
     cPathFinder::ResetGenerations();
     Scene::ResetRunState();
@@ -560,7 +562,7 @@ void GameFixture::Show(const std::shared_ptr<Widget>& screen)
 
 std::shared_ptr<TStandInLocation> GameFixture::ShowStandIn(const std::string& name)
 {
-    auto location = std::dynamic_pointer_cast<TStandInLocation>(LocationFactory::Create(name, mApp.get()));
+    const std::shared_ptr<TStandInLocation> location = TStandInLocation::CreateForRow(mApp.get(), name);
     if (location)
         Show(location);
     return location;

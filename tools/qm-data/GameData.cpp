@@ -35,6 +35,7 @@
 #include "tools/qm-data/Sounds.h"
 #include "tools/qm-data/TrapData.h"
 #include "tools/qm-data/Trophies.h"
+#include "tools/qm-data/MemoBoardData.h"
 #include "tools/qm-data/Order.h"
 #include "tools/qm-data/Sliders.h"
 #include "tools/qm-data/TwoMatching.h"
@@ -442,6 +443,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
         !AddLocationI(second, out, error) ||
         !AddRiddleData(second, out, error) ||
         !AddLocationJ(second, out, error) || !AddLocationL(second, out, error) ||
+        !AddMemoBoardData(second, out, error) ||
         !AddManifest(out, "properties/2DGame_res2.xml", second, error))
         return false;
 

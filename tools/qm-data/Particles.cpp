@@ -89,6 +89,8 @@ std::vector<ParticleSpec> GameParticles()
         // Location J: a piece set on its statue.
         {"PAR_MACRO_J_ELEMENT_FIT", "MacroJElementFit", Texture::Spark, 0.6f, 0.8f, 60.0f, 1, 20, 20,
          {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
+        // The memory board's gems appear behind spiralling lights of about 2.1 s.
+        {"PARTICLE_CRYSTALS_APPEAR", "CrystalsAppear", Texture::Glow, 2.2f, 0.6f, 40.0f, 0, 0, 0, {kWhite, kGold, kClear}, true, nullptr, nullptr, false},
         {"PARTICLE_HOLE_HINT", "HoleHint", Texture::Glow, -1.0f, 1.5f, 25.0f, 2, 30, 30,
          {kGreen, kWhite, kGold, kClear}, true, nullptr, nullptr, false},
         // The camp: the chest's jewels and the lit torch.

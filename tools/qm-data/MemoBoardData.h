@@ -1,0 +1,39 @@
+// The memory board's data (location C): its scene with the board, seventeen holes, the gate, chink, slot,
+// buttons and exit, the seven gems in flat colours, the spider's strip, the texts, sounds and particles. The
+// layout values are shared with the tests.
+#pragma once
+
+#include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Manifests.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Mivo {
+namespace DataGen {
+
+namespace MemoBoardData {
+
+// The board picture; it rests centred at (509, 285) and lands with its bottom on the floor at 565.
+constexpr int kBoardWidth = 300;
+constexpr int kBoardHeight = 300;
+constexpr int kLandedBoardY = 565 - kBoardHeight / 2;
+constexpr int kGemSize = 24;
+constexpr uint32_t kBoardColour = 0xFF6E5A46u;
+// Gem n (1..7) is drawn in kGemColours[n - 1].
+inline constexpr uint32_t kGemColours[7] = {0xFFE02020u, 0xFF20C040u, 0xFF2050F0u, 0xFFF0E020u,
+                                           0xFFE020E0u, 0xFF20E0E0u, 0xFFF08010u};
+// The places of the scene's objects.
+constexpr int kChinkX = 150, kChinkY = 300;
+constexpr int kCrystalX = 160, kCrystalY = 420;
+constexpr int kSlotX = 860, kSlotY = 220;
+constexpr int kResetX = 506, kResetY = 65;
+constexpr int kExitX = 90, kExitY = 600;
+constexpr int kSpiderFrames = 50;
+
+} // namespace MemoBoardData
+
+bool AddMemoBoardData(ManifestWriter& manifest, DataFolder& out, std::string* error);
+
+} // namespace DataGen
+} // namespace Mivo
