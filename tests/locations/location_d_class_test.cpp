@@ -110,8 +110,9 @@ TEST_F(LocationDClassTest, EverySavedFieldComesBackWhole)
     }
     for (const Row& row : rows) {
         ASSERT_NE(row.mHandle, nullptr) << (row.mName ? row.mName : "a fire");
-        if (row.mName != nullptr)
+        if (row.mName != nullptr) {
             EXPECT_EQ(row.mHandle->GetName(), row.mName);
+        }
         EXPECT_TRUE(inRoom(*row.mRoom, row.mHandle)) << row.mHandle->GetName() << " is its room's live object";
     }
     for (const auto& pointer : {d->GetWheelsPointer(), d->GetRiddlePointer(), d->GetMatchingPointer()})

@@ -18,8 +18,9 @@ protected:
     {
         const std::shared_ptr<Item> found = FindItem(d, item);
         ASSERT_NE(found, nullptr) << item;
-        if (d.GetCarried() != found)
+        if (d.GetCarried() != found) {
             ASSERT_TRUE(d.TakeItem(found.get())) << item;
+        }
         ClickObject(d, object, 0.0f);
     }
 

@@ -90,8 +90,9 @@ TEST_F(LocationDTest, AfterTheBuildOnlyTheSmallWheelAndTheUnvisitedRoomsAreSet)
         EXPECT_FALSE(Open(*d, 270));
         Done(*d, chosen);
         for (int step : {240, 250, 260})
-            if (step != chosen)
+            if (step != chosen) {
                 EXPECT_FALSE(Open(*d, step)) << step << " after " << chosen;
+            }
         EXPECT_TRUE(Open(*d, 270)) << "the exit follows " << chosen;
         Done(*d, chosen, false);
     }

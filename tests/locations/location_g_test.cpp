@@ -34,8 +34,9 @@ protected:
             ASSERT_EQ(g.GetCurrentSubGame(), c.mSubScene == 1 ? &g.SubGameG1() : &g.SubGameG2());
             ClickAway();
             UseOn(g, c.mItem, c.mObject, c.mSubScene);
-            if (c.mWarning != nullptr)
+            if (c.mWarning != nullptr) {
                 EXPECT_EQ(Message(g), Text(g, c.mWarning));
+            }
             else
                 EXPECT_EQ(Message(g).find("Warning"), std::string::npos) << Message(g);
             DropCarried(g);

@@ -299,8 +299,9 @@ protected:
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(object->GetUseHandler()(*object, item), c.mResult);
             EXPECT_EQ(item == nullptr, c.mResult == UseDone) << "only a use consumes the item";
-            if (c.mMessage != nullptr)
+            if (c.mMessage != nullptr) {
                 EXPECT_EQ(Message(location), c.mMessage);
+            }
             RunFor(0.1f);
         }
     }

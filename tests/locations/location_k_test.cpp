@@ -204,8 +204,9 @@ TEST_F(LocationKTest, TheMacheteDrawsEachObjectsWarning)
         ClickAway();
         UseOn(*k, "Machete", c.mObject);
         const std::string text = Message(*k);
-        if (*c.mWarning != 0)
+        if (*c.mWarning != 0) {
             EXPECT_EQ(text, std::string("K_") + c.mWarning);
+        }
         else
             EXPECT_EQ(text.find("Machete"), std::string::npos) << text;
         if (k->GetCarried())
