@@ -172,18 +172,6 @@ void Background(SceneWriter& scene, uint32_t colour)
                                {"color", Argb(colour)}});
 }
 
-void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
-{
-    scene.Open("clip", {{"name", name}});
-    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
-    scene.Close();
-    scene.Open("clip", {{"name", "OUT"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
-    scene.Close();
-    scene.Close();
-}
-
 void Library(SceneWriter& scene)
 {
     scene.Open("library");

@@ -166,18 +166,6 @@ void Particles(SceneWriter& scene, const std::string& name, const char* id, int 
     scene.Empty("particle", {{"name", name}, {"Path", id}, {"transx", N(x)}, {"transy", N(y)}, {"Paused", "1"}});
 }
 
-void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
-{
-    scene.Open("clip", {{"name", name}});
-    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
-    scene.Close();
-    scene.Open("clip", {{"name", "OUT"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
-    scene.Close();
-    scene.Close();
-}
-
 void Library(SceneWriter& scene)
 {
     scene.Open("library");

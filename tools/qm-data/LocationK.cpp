@@ -2,6 +2,7 @@
 // backgrounds, pylons and doors, labelled shapes for the pictures the scenes name. The particles reuse the
 // common particle descriptions under K's own ids.
 #include "tools/qm-data/LocationK.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Hud.h"
 
 #include "tools/qm-data/Atlases.h"
@@ -208,18 +209,6 @@ void Fader(SceneWriter& scene, const std::string& name, const std::string& image
                              {"fFadeInTime", "0.5"},
                              {"fFadeOutTime", "0.5"},
                              {"Looping", glowing ? "true" : "false"}});
-}
-
-void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
-{
-    scene.Open("clip", {{"name", name}});
-    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
-    scene.Close();
-    scene.Open("clip", {{"name", "OUT"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
-    scene.Close();
-    scene.Close();
 }
 
 void Common(SceneWriter& scene, int which)

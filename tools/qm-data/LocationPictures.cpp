@@ -44,18 +44,6 @@ std::string Upper(const std::string& text)
 }
 
 // A pointer template: the look away from the mouse shown, the one under it hidden.
-void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
-{
-    scene.Open("clip", {{"name", name}});
-    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
-    scene.Close();
-    scene.Open("clip", {{"name", "OUT"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
-    scene.Close();
-    scene.Close();
-}
-
 } // namespace
 
 bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationGroup& group, std::string* error)
@@ -195,6 +183,18 @@ void ClickItemDef(SceneWriter& scene, const std::string& name, const std::string
                            {"Tex", picture + "_TEX"},
                            {"PickSound", "SND_COMMON_CLICK"},
                            {"DropSound", "SND_COMMON_CLICK"}});
+}
+
+void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
+{
+    scene.Open("clip", {{"name", name}});
+    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
+    scene.Close();
+    scene.Open("clip", {{"name", "OUT"}});
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
+    scene.Close();
+    scene.Close();
 }
 
 void PointerLibrary(SceneWriter& scene, const std::string& letter)

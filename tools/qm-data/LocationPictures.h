@@ -74,6 +74,9 @@ void PlacedImage(SceneWriter& scene, const std::string& name, const std::string&
                  bool visible = true);
 // An item's definition whose pick and drop sound the common click.
 void ClickItemDef(SceneWriter& scene, const std::string& name, const std::string& picture);
+// A minigame pointer's or arrow's template: its picture under "OUT", and the picture's "_OVER" look, hidden,
+// under "OVER".
+void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture);
 // The library of the letter's location: the carried item's glow, the minigame pointers (up and down look alike,
 // as do left and right) and the left arrow.
 void PointerLibrary(SceneWriter& scene, const std::string& letter);

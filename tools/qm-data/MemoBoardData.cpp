@@ -2,6 +2,7 @@
 // squares in seven distinct colours (so a frame shows which gem lies where), labelled shapes for the rest. The
 // particles reuse common descriptions under the board's own ids.
 #include "tools/qm-data/MemoBoardData.h"
+#include "tools/qm-data/LocationPictures.h"
 
 #include "game/minigames/MemoBoard.h"
 #include "tools/qm-data/Atlases.h"
@@ -136,18 +137,6 @@ void Fader(SceneWriter& scene, const std::string& name, const std::string& image
                                 {"fFadeInTime", "0.5"},
                                 {"fFadeOutTime", "0.5"},
                                 {"Looping", looping ? "true" : "false"}}));
-}
-
-void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
-{
-    scene.Open("clip", {{"name", name}});
-    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
-    scene.Close();
-    scene.Open("clip", {{"name", "OUT"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
-    scene.Close();
-    scene.Close();
 }
 
 SceneWriter MemoScene()

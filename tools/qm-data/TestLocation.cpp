@@ -5,6 +5,7 @@
 // (430, 250) pointing sideways, the arrow over the way to the hall at (900, 120); in the hall the bell at
 // (500, 300) and the way back at (100, 200).
 #include "tools/qm-data/TestLocation.h"
+#include "tools/qm-data/LocationPictures.h"
 
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Properties.h"
@@ -46,18 +47,6 @@ void Item(SceneWriter& scene, const std::string& name, const std::string& type, 
 }
 
 // A pointer template: the look away from the mouse shown, the one under it hidden.
-void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)
-{
-    scene.Open("clip", {{"name", name}});
-    scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
-    scene.Close();
-    scene.Open("clip", {{"name", "OUT"}});
-    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
-    scene.Close();
-    scene.Close();
-}
-
 SceneWriter Room()
 {
     SceneWriter scene;
