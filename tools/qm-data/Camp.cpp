@@ -220,7 +220,7 @@ SceneWriter CampScene()
     Var(scene, "LocationStartHint", "A_START");
     scene.Close();
 
-    PointerLibrary(scene, "A");
+    LocationLibrary(scene, "IMAGE_A_GLOW", "IMAGE_A_PTR_UP", "IMAGE_A_PTR_SIDE", {{"ArrowL", "IMAGE_A_ARROW_L"}});
 
     scene.Open("root");
     PlacedImage(scene, "Background", "IMAGE_A_BACKGROUND", 512, 384);

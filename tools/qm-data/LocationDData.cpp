@@ -159,21 +159,7 @@ void Head(SceneWriter& scene, int which)
     for (const sItem& item : kItems)
         LocationItemDef(scene, item.mDef, item.mPicture, kPick, kDrop, item.mHint);
     scene.Close();
-    scene.Open("library");
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_D_GLOW"}});
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_D_GLOW"}});
-    for (const char* pointer : {"Minigame0", "Minigame1", "Minigame2", "Minigame3", "Arrow", "ArrowL"}) {
-        const std::string picture = std::string(pointer).rfind("Minigame", 0) == 0 ? "IMAGE_D_PTR" : "IMAGE_D_ARROW";
-        scene.Open("clip", {{"name", pointer}});
-        scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-        scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
-        scene.Close();
-        scene.Open("clip", {{"name", "OUT"}});
-        scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
-        scene.Close();
-        scene.Close();
-    }
-    scene.Close();
+    LocationLibrary(scene, "IMAGE_D_GLOW", "IMAGE_D_PTR", "IMAGE_D_PTR", {{"Arrow", "IMAGE_D_ARROW"}, {"ArrowL", "IMAGE_D_ARROW"}});
     scene.Open("root");
 }
 

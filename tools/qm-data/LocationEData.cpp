@@ -222,24 +222,7 @@ LocationGroup Group(int sub)
 
 void Library(SceneWriter& scene)
 {
-    scene.Open("library");
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_E_GLOW"}});
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_E_GLOW"}});
-    const auto pointer = [&scene](const std::string& name, const std::string& picture) {
-        scene.Open("clip", {{"name", name}});
-        scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-        scene.Empty("Image", {{"name", "Picture"}, {"Path", picture + "_OVER"}});
-        scene.Close();
-        scene.Open("clip", {{"name", "OUT"}});
-        scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
-        scene.Close();
-        scene.Close();
-    };
-    for (int direction = 0; direction < 4; ++direction)
-        pointer("Minigame" + N(direction), "IMAGE_E_PTR");
-    pointer("Arrow", "IMAGE_E_ARROW");
-    pointer("ArrowL", "IMAGE_E_ARROW");
-    scene.Close();
+    LocationLibrary(scene, "IMAGE_E_GLOW", "IMAGE_E_PTR", "IMAGE_E_PTR", {{"Arrow", "IMAGE_E_ARROW"}, {"ArrowL", "IMAGE_E_ARROW"}});
 }
 
 void Image(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool visible = true)

@@ -214,7 +214,7 @@ SceneWriter Wall()
         Var(scene, "FishJumpDist_" + N(n), "90");
     }
     scene.Close();
-    LocationLibrary(scene, "IMAGE_MF_PTR", "IMAGE_MF_GLOW");
+    LocationLibrary(scene, "IMAGE_MF_GLOW", "IMAGE_MF_PTR", "IMAGE_MF_PTR");
     scene.Open("root");
     LocationImage(scene, "Background", "IMAGE_MF_BACKGROUND", 512, 384);
     for (int k = 1; k <= 3; ++k) {

@@ -108,38 +108,9 @@ void Flat(SceneWriter& scene, const std::string& name, const std::string& image,
     LocationImage(scene, name, image, x, y);
 }
 
-void ArrowTemplates(SceneWriter& scene)
-{
-    for (const char* name : {"Arrow", "ArrowL"}) {
-        scene.Open("clip", {{"name", name}});
-        scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-        scene.Empty("Image", {{"name", "Picture"}, {"Path", "IMAGE_G_ARROW_OVER"}});
-        scene.Close();
-        scene.Open("clip", {{"name", "OUT"}});
-        scene.Empty("Image", {{"name", "Picture"}, {"Path", "IMAGE_G_ARROW"}});
-        scene.Close();
-        scene.Close();
-    }
-}
-
 void Library(SceneWriter& scene)
 {
-    // The pointers' templates and the carried item's glow, then the arrows'.
-    scene.Open("library");
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_G_GLOW"}});
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_G_GLOW"}});
-    for (int direction = 0; direction < 4; ++direction) {
-        scene.Open("clip", {{"name", "Minigame" + N(direction)}});
-        scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-        scene.Empty("Image", {{"name", "Picture"}, {"Path", "IMAGE_G_PTR_OVER"}});
-        scene.Close();
-        scene.Open("clip", {{"name", "OUT"}});
-        scene.Empty("Image", {{"name", "Picture"}, {"Path", "IMAGE_G_PTR"}});
-        scene.Close();
-        scene.Close();
-    }
-    ArrowTemplates(scene);
-    scene.Close();
+    LocationLibrary(scene, "IMAGE_G_GLOW", "IMAGE_G_PTR", "IMAGE_G_PTR", {{"Arrow", "IMAGE_G_ARROW"}, {"ArrowL", "IMAGE_G_ARROW"}});
 }
 
 // A fish that jumps once per turn at the given water point.

@@ -174,14 +174,7 @@ void Background(SceneWriter& scene, uint32_t colour)
 
 void Library(SceneWriter& scene)
 {
-    scene.Open("library");
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_MH_GLOW"}});
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_MH_GLOW"}});
-    for (int direction = 0; direction < 4; ++direction)
-        PointerTemplate(scene, "Minigame" + N(direction), "IMAGE_MH_PTR");
-    PointerTemplate(scene, "Arrow", "IMAGE_MH_ARROW");
-    PointerTemplate(scene, "ArrowL", "IMAGE_MH_ARROW_L");
-    scene.Close();
+    LocationLibrary(scene, "IMAGE_MH_GLOW", "IMAGE_MH_PTR", "IMAGE_MH_PTR", {{"Arrow", "IMAGE_MH_ARROW"}, {"ArrowL", "IMAGE_MH_ARROW_L"}});
 }
 
 // The definitions every sub-scene holds: its objects, all items, the shared texts.

@@ -168,14 +168,7 @@ void Particles(SceneWriter& scene, const std::string& name, const char* id, int 
 
 void Library(SceneWriter& scene)
 {
-    scene.Open("library");
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_I_GLOW"}});
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_I_GLOW"}});
-    for (int direction = 0; direction < 4; ++direction)
-        PointerTemplate(scene, "Minigame" + N(direction), "IMAGE_I_PTR");
-    PointerTemplate(scene, "Arrow", "IMAGE_I_ARROW");
-    PointerTemplate(scene, "ArrowL", "IMAGE_I_ARROW_L");
-    scene.Close();
+    LocationLibrary(scene, "IMAGE_I_GLOW", "IMAGE_I_PTR", "IMAGE_I_PTR", {{"Arrow", "IMAGE_I_ARROW"}, {"ArrowL", "IMAGE_I_ARROW_L"}});
 }
 
 // The texts every sub-scene may show: the warnings, the raft's and the searches' messages.

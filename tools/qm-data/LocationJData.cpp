@@ -79,7 +79,7 @@ SceneWriter Courtyard()
     for (int n = 1; n <= 10; ++n)
         LocationItemDef(scene, "Piece" + N(n) + "Def", "IMAGE_J_PIECE" + N(n), kPick, kDrop, "J1_PIECE_HINT");
     scene.Close();
-    LocationLibrary(scene, "IMAGE_J_PTR", "IMAGE_J_GLOW");
+    LocationLibrary(scene, "IMAGE_J_GLOW", "IMAGE_J_PTR", "IMAGE_J_PTR");
     scene.Open("root");
     LocationImage(scene, "Background", "IMAGE_J_BACKGROUND", 512, 384);
     for (int n = 1; n <= 3; ++n) {

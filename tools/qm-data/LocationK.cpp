@@ -233,14 +233,7 @@ void Common(SceneWriter& scene, int which)
 
 void Library(SceneWriter& scene)
 {
-    scene.Open("library");
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_MK_GLOW"}});
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_MK_GLOW"}});
-    for (int direction = 0; direction < 4; ++direction)
-        PointerTemplate(scene, "Minigame" + std::to_string(direction),
-                        direction % 2 == 0 ? "IMAGE_MK_PTR" : "IMAGE_MK_PTR_SIDE");
-    PointerTemplate(scene, "Arrow", "IMAGE_MK_ARROW");
-    scene.Close();
+    LocationLibrary(scene, "IMAGE_MK_GLOW", "IMAGE_MK_PTR", "IMAGE_MK_PTR_SIDE", {{"Arrow", "IMAGE_MK_ARROW"}});
 }
 
 void ObjectClips(SceneWriter& scene, int which)

@@ -85,7 +85,7 @@ SceneWriter Place()
     LocationItemDef(scene, "PincersDef", "IMAGE_L_PINCERS", kPick, kDrop, "L1_PINCERS_HINT");
     LocationItemDef(scene, "DoorHandleDef", "IMAGE_L_DOOR_HANDLE", kPick, kDrop, "L1_DOOR_HANDLE_HINT");
     scene.Close();
-    LocationLibrary(scene, "IMAGE_L_PTR", "IMAGE_L_GLOW");
+    LocationLibrary(scene, "IMAGE_L_GLOW", "IMAGE_L_PTR", "IMAGE_L_PTR");
     scene.Open("root");
     LocationImage(scene, "Background", "IMAGE_L_BACKGROUND", 512, 384);
     // Behind the door: the inner door with its handle, the figures and the fence's grille in front of them.

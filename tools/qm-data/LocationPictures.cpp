@@ -97,24 +97,6 @@ void LocationObjectDef(SceneWriter& scene, const std::string& name, int width, i
                            {"Hint", hint}});
 }
 
-void LocationLibrary(SceneWriter& scene, const std::string& pointer, const std::string& glow)
-{
-    scene.Open("library");
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", glow}});
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", glow}});
-    for (int direction = 0; direction < 4; ++direction) {
-        scene.Open("clip", {{"name", "Minigame" + std::to_string(direction)}});
-        scene.Open("clip", {{"name", "OVER"}, {"visible", "0"}});
-        scene.Empty("Image", {{"name", "Picture"}, {"Path", pointer + "_OVER"}});
-        scene.Close();
-        scene.Open("clip", {{"name", "OUT"}});
-        scene.Empty("Image", {{"name", "Picture"}, {"Path", pointer}});
-        scene.Close();
-        scene.Close();
-    }
-    scene.Close();
-}
-
 std::vector<LocationPicture> ItemPictures(const std::string& picture, Shape shape)
 {
     return {{picture, 40, 40, shape, true}, {picture + "_ICON", 48, 48, shape, true}, {picture + "_TEX", 40, 40, shape, true}};
@@ -197,16 +179,16 @@ void PointerTemplate(SceneWriter& scene, const std::string& name, const std::str
     scene.Close();
 }
 
-void PointerLibrary(SceneWriter& scene, const std::string& letter)
+void LocationLibrary(SceneWriter& scene, const std::string& glow, const std::string& upDown, const std::string& side,
+                     const std::vector<std::pair<std::string, std::string>>& arrows)
 {
-    const std::string glow = "IMAGE_" + letter + "_GLOW";
     scene.Open("library");
     scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", glow}});
     scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", glow}});
     for (int direction = 0; direction < 4; ++direction)
-        PointerTemplate(scene, "Minigame" + std::to_string(direction),
-                        "IMAGE_" + letter + (direction % 2 == 0 ? "_PTR_UP" : "_PTR_SIDE"));
-    PointerTemplate(scene, "ArrowL", "IMAGE_" + letter + "_ARROW_L");
+        PointerTemplate(scene, "Minigame" + std::to_string(direction), direction % 2 == 0 ? upDown : side);
+    for (const auto& [name, picture] : arrows)
+        PointerTemplate(scene, name, picture);
     scene.Close();
 }
 

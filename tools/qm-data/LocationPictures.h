@@ -45,8 +45,10 @@ void LocationItemDef(SceneWriter& scene, const std::string& name, const std::str
                      const std::string& pickSound, const std::string& dropSound, const std::string& hint);
 // An object's definition: its size and the text its click shows.
 void LocationObjectDef(SceneWriter& scene, const std::string& name, int width, int height, const std::string& hint);
-// The library's templates of the minigame pointers (all four directions look alike) and the carried item's glow.
-void LocationLibrary(SceneWriter& scene, const std::string& pointer, const std::string& glow);
+// A location scene's library: the carried item's glow, the four minigame pointers' templates (up and down show
+// `upDown`, the sideways ones `side`), then the named arrows' templates (name, picture).
+void LocationLibrary(SceneWriter& scene, const std::string& glow, const std::string& upDown, const std::string& side,
+                     const std::vector<std::pair<std::string, std::string>>& arrows = {});
 // The three ids of an item's pictures.
 std::vector<LocationPicture> ItemPictures(const std::string& picture, Shape shape);
 // A fader at (x, y): shown when it fades in first, else gone when it has run.
@@ -77,9 +79,6 @@ void ClickItemDef(SceneWriter& scene, const std::string& name, const std::string
 // A minigame pointer's or arrow's template: its picture under "OUT", and the picture's "_OVER" look, hidden,
 // under "OVER".
 void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture);
-// The library of the letter's location: the carried item's glow, the minigame pointers (up and down look alike,
-// as do left and right) and the left arrow.
-void PointerLibrary(SceneWriter& scene, const std::string& letter);
 // The location's search scene of the letter: its finds (label, picture), their places from (x, y), the rows
 // rowStep apart.
 SceneWriter SearchScene(const std::string& letter, const std::vector<std::pair<const char*, const char*>>& finds,

@@ -171,14 +171,7 @@ SceneWriter MemoScene()
     Var(scene, "_root.M1.Dir", "0");
     scene.Close();
 
-    scene.Open("library");
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_C_GLOW"}});
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_C_GLOW"}});
-    for (int direction = 0; direction < 4; ++direction)
-        PointerTemplate(scene, "Minigame" + std::to_string(direction),
-                        direction % 2 == 0 ? "IMAGE_C_PTR" : "IMAGE_C_PTR_SIDE");
-    PointerTemplate(scene, "ArrowL", "IMAGE_C_ARROW_L");
-    scene.Close();
+    LocationLibrary(scene, "IMAGE_C_GLOW", "IMAGE_C_PTR", "IMAGE_C_PTR_SIDE", {{"ArrowL", "IMAGE_C_ARROW_L"}});
 
     scene.Open("root");
     scene.Empty("FilledRect", {{"name", "Background"},

@@ -254,7 +254,7 @@ SceneWriter EntranceScene()
     Var(scene, "mbNoWalkSnd", "true");
     scene.Close();
 
-    PointerLibrary(scene, "B");
+    LocationLibrary(scene, "IMAGE_B_GLOW", "IMAGE_B_PTR_UP", "IMAGE_B_PTR_SIDE", {{"ArrowL", "IMAGE_B_ARROW_L"}});
 
     scene.Open("root");
     PlacedImage(scene, "Background", "IMAGE_B_BACKGROUND", 512, 384);

@@ -68,14 +68,7 @@ SceneWriter Room()
     TestLocationItemDef(scene, "GemDef", "IMAGE_TL_GEM");
     TestLocationItemDef(scene, "CoinDef", "IMAGE_TL_COIN");
     scene.Close();
-    scene.Open("library");
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate"}, {"Path", "IMAGE_TL_GLOW"}});
-    scene.Empty("Image", {{"name", "PickedItemGlowTemplate2"}, {"Path", "IMAGE_TL_GLOW"}});
-    for (int direction = 0; direction < 4; ++direction)
-        PointerTemplate(scene, "Minigame" + std::to_string(direction),
-                        direction % 2 == 0 ? "IMAGE_TL_PTR_UP" : "IMAGE_TL_PTR_SIDE");
-    PointerTemplate(scene, "Arrow", "IMAGE_TL_ARROW");
-    scene.Close();
+    LocationLibrary(scene, "IMAGE_TL_GLOW", "IMAGE_TL_PTR_UP", "IMAGE_TL_PTR_SIDE", {{"Arrow", "IMAGE_TL_ARROW"}});
     scene.Open("root");
     Clip(scene, "Door", 300, 300);
     Clip(scene, "Chest", 360, 360);
