@@ -10,7 +10,6 @@
 #include "tools/qm-data/Sounds.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <vector>
 
@@ -127,14 +126,6 @@ const char* const kSounds[] = {
     "SND_COMMON_ANIMAL_02",  "SND_COMMON_ANIMAL_03",     "SND_COMMON_BIRD_01",       "SND_COMMON_BIRD_02",
     "SND_COMMON_BIRD_03",    "SND_COMMON_MACRO_PTR",
 };
-
-std::string Upper(const std::string& text)
-{
-    std::string out = text;
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string StringId(const std::string& variable)
 {

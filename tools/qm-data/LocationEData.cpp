@@ -6,7 +6,6 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 
-#include <cctype>
 #include <vector>
 
 namespace Mivo {
@@ -22,14 +21,6 @@ const char* const kDrop = "SND_E_DROP";
 std::string N(int n)
 {
     return std::to_string(n);
-}
-
-std::string Upper(const std::string& text)
-{
-    std::string out = text;
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 struct sObject {

@@ -35,14 +35,6 @@ PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::stri
     return picture;
 }
 
-std::string Upper(const std::string& text)
-{
-    std::string out = text;
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // A pointer template: the look away from the mouse shown, the one under it hidden.
 } // namespace
 
@@ -165,6 +157,14 @@ void ClickItemDef(SceneWriter& scene, const std::string& name, const std::string
                            {"Tex", picture + "_TEX"},
                            {"PickSound", "SND_COMMON_CLICK"},
                            {"DropSound", "SND_COMMON_CLICK"}});
+}
+
+std::string Upper(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
 }
 
 void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture)

@@ -76,6 +76,8 @@ void PlacedImage(SceneWriter& scene, const std::string& name, const std::string&
                  bool visible = true);
 // An item's definition whose pick and drop sound the common click.
 void ClickItemDef(SceneWriter& scene, const std::string& name, const std::string& picture);
+// The text with its ASCII letters in capitals (ids are made from names).
+std::string Upper(const std::string& text);
 // A minigame pointer's or arrow's template: its picture under "OUT", and the picture's "_OVER" look, hidden,
 // under "OVER".
 void PointerTemplate(SceneWriter& scene, const std::string& name, const std::string& picture);

@@ -13,7 +13,6 @@
 #include "tools/qm-data/Sounds.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <vector>
 
@@ -134,14 +133,6 @@ const sGlow kGlows[] = {
     {"EyeOGlow", 546, 110, 64, 64, true},   {"EyeWGlow", 614, 110, 64, 64, true},
     {"ChildrenTraceImg", 60, 600, 60, 40, false},
 };
-
-std::string Upper(const std::string& text)
-{
-    std::string out = text;
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string StringId(const std::string& variable)
 {
