@@ -34,8 +34,8 @@ inline bool ClickThrough(GamesBase& game, const std::function<bool()>& done,
         }
         else if (target) {
             const TPoint<int> corner = target->GetAbsPos();
-            click(static_cast<float>(corner.mX) + static_cast<float>(target->mWidth) / 2.0f,
-                  static_cast<float>(corner.mY) + static_cast<float>(target->mHeight) / 2.0f);
+            // Whole pixels, as the hit test takes them: a one-pixel button is hit on its corner.
+            click(static_cast<float>(corner.mX + target->mWidth / 2), static_cast<float>(corner.mY + target->mHeight / 2));
         }
         else {
             click(kAsideX, kAsideY);
