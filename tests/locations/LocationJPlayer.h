@@ -72,7 +72,7 @@ protected:
         this->RunFor(0.5f);
         ASSERT_EQ(j->GetCurrentSubGame(), &j->GateSearch().GetSubGame());
         std::string introduced;
-        ASSERT_NO_FATAL_FAILURE(PassSearchTutorial(*j, introduced));
+        ASSERT_NO_FATAL_FAILURE(JPassSearchIntroduction(*j, introduced));
         for (int i = 0; i < 1000 && !j->GateSearch().GetList()->IsActive(); ++i)
             this->Step();
         ASSERT_TRUE(j->GateSearch().GetList()->IsActive()) << "the HUD turns to the search's list";
@@ -117,7 +117,7 @@ protected:
         const std::weak_ptr<TLocationJ> old = j;
         const std::shared_ptr<Widget> next = labyrinth->GetNextLocation();
         j.reset();
-        ASSERT_NO_FATAL_FAILURE(PassLabyrinthTutorial(*labyrinth));
+        ASSERT_NO_FATAL_FAILURE(JPassLabyrinthIntroduction(*labyrinth));
         LabyrinthDriver driver(*this);
         ASSERT_TRUE(driver.Win(*labyrinth, 2));
         const std::shared_ptr<TLocationK> k = this->template WaitForTop<TLocationK>(30.0f);
@@ -143,7 +143,7 @@ protected:
 
     // A new player's first search introduces itself: its texts clicked away, its first element clicked where the
     // zoom shows it. Nothing to do for a player who has seen it.
-    void PassSearchTutorial(TLocationJ& j, std::string& introduced)
+    void JPassSearchIntroduction(TLocationJ& j, std::string& introduced)
     {
         HOSubgame& search = j.GateSearch();
         if (!ProfileIsGameCompleted(HOSubgame::kTutorialDone) && search.GetFirstItem())
@@ -164,7 +164,7 @@ protected:
 
     // A new player's first labyrinth: its texts clicked away and its arrow laid by a click on the point it shows.
     // Nothing to do for a player who has seen it.
-    void PassLabyrinthTutorial(TLabirynth& game)
+    void JPassLabyrinthIntroduction(TLabirynth& game)
     {
         if (ProfileIsGameCompleted(TLabirynth::kClassName))
             return;
