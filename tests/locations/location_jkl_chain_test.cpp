@@ -32,16 +32,16 @@ TEST_F(LastLocationsTest, FromJThroughTheLabyrinthKAndLToTheMenuAfterTheCredits)
     ASSERT_NO_FATAL_FAILURE(PlayLocationJ(j));
     EXPECT_EQ(j, nullptr);
 
-    auto k = std::dynamic_pointer_cast<TLocationK>(App().GetTopScreen());
+    std::shared_ptr<TLocationK> k = WaitForTop<TLocationK>();
     ASSERT_NE(k, nullptr);
     ASSERT_TRUE(WaitBuilt(*k));
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationK");
     ASSERT_NO_FATAL_FAILURE(PlayLocationK(k));
     EXPECT_EQ(k, nullptr);
 
-    auto l = std::dynamic_pointer_cast<TLocationL>(App().GetTopScreen());
+    // Its arrival cutscene may be over it already.
+    std::shared_ptr<TLocationL> l = WaitForTop<TLocationL>(120.0f);
     ASSERT_NE(l, nullptr);
-    ASSERT_TRUE(WaitBuilt(*l));
     ASSERT_NO_FATAL_FAILURE(PlayLocationL(l));
     EXPECT_EQ(l, nullptr);
     EXPECT_EQ(Profile()->GetCurrentLocation(), "");
