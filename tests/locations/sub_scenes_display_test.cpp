@@ -87,6 +87,8 @@ struct sFrame {
     // The most frequent colour and its share of the game area.
     uint32_t mMain = 0;
     float mMainShare = 0.0f;
+    // The screen's cover was shown when the frame was drawn.
+    bool mCovered = false;
 };
 
 bool Near(uint32_t a, uint32_t b, int tolerance = 6)
@@ -131,13 +133,14 @@ protected:
     }
 
     // The next frame drawn and read over the game area; empty grid without a frame.
-    sFrame ReadFrame(const std::string& name)
+    sFrame ReadFrame(const TGameBaseWidget& screen, const std::string& name)
     {
         App().SetDrawEvery(1);
         Step();
         App().SetDrawEvery(25);
         sFrame frame;
         frame.mName = name;
+        frame.mCovered = screen.GetCover() && screen.GetCover()->mVisible;
         int width = 0;
         int height = 0;
         const std::vector<uint32_t> pixels = FramePixels(width, height);
@@ -161,10 +164,15 @@ protected:
         return frame;
     }
 
-    // The screen's cover, when it is still shown, named for the report.
-    static std::string CoverLeft(const TGameBaseWidget& screen)
+    // A first arrival may show a cutscene over the location: the sub-scene's first frame comes once it left.
+    bool BackOnTop(TakeUseGamesBase& location)
     {
-        return screen.GetCover() && screen.GetCover()->mVisible ? " (its cover is still shown)" : "";
+        for (int i = 0; i < 6000 && App().GetTopScreen().get() != &location; ++i) {
+            Step();
+            if (!App().IsLoadingSettled())
+                WaitForLoading();
+        }
+        return App().GetTopScreen().get() == &location;
     }
 
     void RemoveLocationSave()
@@ -191,7 +199,15 @@ protected:
                     continue;
                 }
             }
-            frames.push_back(ReadFrame(name));
+            sFrame frame = ReadFrame(location, name);
+            if (App().GetTopScreen().get() != &location) {
+                if (!BackOnTop(location)) {
+                    faults.push_back(name + ": what its arrival showed over the location never left");
+                    continue;
+                }
+                frame = ReadFrame(location, name);
+            }
+            frames.push_back(frame);
         }
         for (HOSubgame* search : location.GetSearches()) {
             const std::string name = className + " search " + search->GetName();
@@ -203,10 +219,36 @@ protected:
                 faults.push_back(name + ": entering it did not make it current");
                 continue;
             }
-            frames.push_back(ReadFrame(name));
+            frames.push_back(ReadFrame(location, name));
             if (back != nullptr)
                 location.LeaveSearch(*search, *back);
         }
+    }
+    // The row's screen made by the factory, shown over the menu, set up and read, then taken off again; the
+    // screen, which should be gone by then.
+    std::weak_ptr<GamesBase> Visit(const sLocationRow& row, std::vector<sFrame>& frames,
+                                   std::vector<std::string>& faults)
+    {
+        for (const char* flag : row.mFlags)
+            GetCurrentProfile()->SetBool(flag, true);
+        // A location reads the save only of its own class.
+        RemoveLocationSave();
+        const std::shared_ptr<GamesBase> made = LocationFactory::Create(row.mClassName, &App());
+        const auto screen = std::dynamic_pointer_cast<TakeUseGamesBase>(made);
+        if (!screen) {
+            faults.push_back(std::string(row.mClassName) + ": the factory makes no such screen");
+            return made;
+        }
+        const auto location = std::dynamic_pointer_cast<TLocationBase>(made);
+        Show(made);
+        if (!WaitSetUp(*screen, location != nullptr))
+            faults.push_back(std::string(row.mClassName) + ": not set up");
+        else if (location)
+            ReadSubScenes(*location, row.mSwitch, frames, faults);
+        else
+            frames.push_back(ReadFrame(*screen, row.mClassName));
+        App().PopScreen();
+        return made;
     }
 };
 
@@ -215,30 +257,7 @@ TEST_F(SubScenesDisplayTest, EverySubSceneShowsAPictureOfItsOwn)
     std::vector<sFrame> frames;
     std::vector<std::string> faults;
     for (const sLocationRow& row : Rows()) {
-        for (const char* flag : row.mFlags)
-            GetCurrentProfile()->SetBool(flag, true);
-        // A location reads the save only of its own class.
-        RemoveLocationSave();
-        std::shared_ptr<GamesBase> made = LocationFactory::Create(row.mClassName, &App());
-        const auto screen = std::dynamic_pointer_cast<TakeUseGamesBase>(made);
-        if (!screen) {
-            faults.push_back(std::string(row.mClassName) + ": the factory makes no such screen");
-            continue;
-        }
-        const auto location = std::dynamic_pointer_cast<TLocationBase>(made);
-        Show(made);
-        if (!WaitSetUp(*screen, location != nullptr)) {
-            faults.push_back(std::string(row.mClassName) + ": not set up" + CoverLeft(*screen));
-        } else if (location) {
-            ReadSubScenes(*location, row.mSwitch, frames, faults);
-        } else {
-            frames.push_back(ReadFrame(row.mClassName));
-        }
-        if (CoverLeft(*screen).size() > 0)
-            faults.push_back(std::string(row.mClassName) + CoverLeft(*screen));
-        const std::weak_ptr<GamesBase> old = made;
-        App().PopScreen();
-        made.reset();
+        const std::weak_ptr<GamesBase> old = Visit(row, frames, faults);
         RunFor(0.3f);
         EXPECT_TRUE(old.expired()) << row.mClassName << " left";
     }
@@ -248,11 +267,22 @@ TEST_F(SubScenesDisplayTest, EverySubSceneShowsAPictureOfItsOwn)
             faults.push_back(frame.mName + ": no frame to read");
         else if (frame.mColours <= 1)
             faults.push_back(frame.mName + ": one colour over the game area");
+        if (frame.mCovered)
+            faults.push_back(frame.mName + ": its cover still shown");
     }
+    // The closest pair is printed: how far the frames are from being taken for one.
+    float closest = 0.0f;
+    std::string closestPair;
     for (size_t i = 0; i < frames.size(); ++i)
-        for (size_t j = i + 1; j < frames.size(); ++j)
-            if (SameShare(frames[i], frames[j]) >= kSameShare)
+        for (size_t j = i + 1; j < frames.size(); ++j) {
+            const float share = SameShare(frames[i], frames[j]);
+            if (share >= kSameShare)
                 faults.push_back(frames[i].mName + " and " + frames[j].mName + " show the same picture");
+            if (share > closest) {
+                closest = share;
+                closestPair = frames[i].mName + " and " + frames[j].mName;
+            }
+        }
 
     std::ostringstream all;
     for (const std::string& fault : faults)
@@ -262,7 +292,8 @@ TEST_F(SubScenesDisplayTest, EverySubSceneShowsAPictureOfItsOwn)
         seen << "\n  " << frame.mName << ": " << frame.mColours << " colours, main " << std::hex << frame.mMain
              << std::dec << " on " << static_cast<int>(frame.mMainShare * 100.0f) << "%";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all.str() << "\nframes:" << seen.str();
-    std::printf("%zu sub-scenes read:%s\n", frames.size(), seen.str().c_str());
+    std::printf("%zu sub-scenes read:%s\nclosest: %s, %d%% of the grid alike\n", frames.size(), seen.str().c_str(),
+                closestPair.c_str(), static_cast<int>(closest * 100.0f));
 }
 
 } // namespace
