@@ -71,8 +71,9 @@ const std::vector<sLocationRow>& Rows()
     return rows;
 }
 
-// The game area: the whole width, above the HUD's compass and inventory strip.
-constexpr int kAreaBottom = 590;
+// The game area read: the whole width, above the HUD's compass, its hint label and its inventory strip, which
+// every frame shows alike.
+constexpr int kAreaBottom = 480;
 // The grid the frames are compared on.
 constexpr int kGridStep = 16;
 // Two frames agreeing on this share of the grid show one picture.
