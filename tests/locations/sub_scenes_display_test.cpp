@@ -115,7 +115,7 @@ protected:
     bool UseOpenGl() const override { return true; }
 
     // Runs until the screen is on top with its saved state served and, for a location, its first sub-scene
-    // built; then a little longer, for its cover to lift. Only the last frame is drawn.
+    // built; then a little longer, for its cover to lift. Drawn only every 25th frame: none is read.
     bool WaitSetUp(TakeUseGamesBase& screen, bool hasSubScenes)
     {
         App().SetDrawEvery(25);
@@ -225,6 +225,7 @@ protected:
                 location.LeaveSearch(*search, *back);
         }
     }
+
     // The row's screen made by the factory, shown over the menu, set up and read, then taken off again; the
     // screen, which should be gone by then.
     std::weak_ptr<GamesBase> Visit(const sLocationRow& row, std::vector<sFrame>& frames,
@@ -242,12 +243,15 @@ protected:
         }
         const auto location = std::dynamic_pointer_cast<TLocationBase>(made);
         Show(made);
+        const size_t before = frames.size();
         if (!WaitSetUp(*screen, location != nullptr))
             faults.push_back(std::string(row.mClassName) + ": not set up");
         else if (location)
             ReadSubScenes(*location, row.mSwitch, frames, faults);
         else
             frames.push_back(ReadFrame(*screen, row.mClassName));
+        if (frames.size() == before)
+            faults.push_back(std::string(row.mClassName) + ": no sub-scene read");
         App().PopScreen();
         return made;
     }
