@@ -115,7 +115,8 @@ protected:
     bool UseOpenGl() const override { return true; }
 
     // Runs until the screen is on top with its saved state served and, for a location, its first sub-scene
-    // built; then a little longer, for its cover to lift. Drawn only every 25th frame: none is read.
+    // built; then until its cover has lifted, for a few seconds at most (a cover left is the frame's fault).
+    // Drawn only every 25th frame: none is read.
     bool WaitSetUp(TakeUseGamesBase& screen, bool hasSubScenes)
     {
         App().SetDrawEvery(25);
@@ -128,8 +129,8 @@ protected:
                  (!hasSubScenes ||
                   (screen.GetCurrentSubGame() != nullptr && !screen.GetCurrentSubGame()->mObjects.empty()));
         }
-        if (up)
-            RunFor(1.5f);
+        for (int i = 0; up && i < 500 && screen.GetCover() && screen.GetCover()->mVisible; ++i)
+            Step();
         return up;
     }
 
