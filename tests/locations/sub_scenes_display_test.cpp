@@ -22,6 +22,7 @@
 #include "game/minigames/MemoBoard.h"
 #include "scene/WidgetFader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -224,6 +225,16 @@ protected:
             frames.push_back(ReadFrame(location, name));
             if (back != nullptr)
                 location.LeaveSearch(*search, *back);
+        }
+        // Every sub-scene the location registered is one of those.
+        const std::vector<HOSubgame*>& searches = location.GetSearches();
+        for (size_t i = 0; i < location.GetSubGames().size(); ++i) {
+            sSubGame* registered = location.GetSubGames()[i];
+            const auto isIt = [registered](HOSubgame* search) { return &search->GetSubGame() == registered; };
+            const bool listed = std::find(own.begin(), own.end(), registered) != own.end() ||
+                                std::any_of(searches.begin(), searches.end(), isIt);
+            if (!listed)
+                faults.push_back(className + " registered sub-scene " + std::to_string(i) + ": not reached");
         }
     }
 
