@@ -180,6 +180,10 @@ protected:
     const std::vector<std::string>& Messages() const;
     // The snapshots of the screen the main loop was asked for.
     int GetSnapshotCount() const;
+    // From now on each frame notes the top screen's class name ("TLocationA", "TMenuScreen", ...) when it
+    // differs from the last one noted.
+    void StartScreenLog();
+    const std::vector<std::string>& ScreenLog() const { return mScreenLog; }
 
     // ---- lookups of names the data lacks (images, stand-in images, sounds, music, fonts, particles, texts, clips,
     // definitions)
@@ -206,6 +210,7 @@ protected:
 
 private:
     void PostAndStep(bool posted);
+    void NoteTopScreen();
     void* Window() const;
     // The process-wide state one game leaves for the next in this process, put back as a fresh process has it.
     static void ResetProcessState();
@@ -234,6 +239,9 @@ private:
     // Read by the services' clock on any thread.
     std::atomic<uint32_t> mNowMs{kStartMs};
     uint32_t mStepMs = 10;
+    bool mLogScreens = false;
+    std::vector<std::string> mScreenLog;
+    const void* mLastLoggedScreen = nullptr;
 };
 
 } // namespace Mivo
