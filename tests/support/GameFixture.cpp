@@ -384,6 +384,7 @@ void GameFixture::SetUp()
 
 void GameFixture::TearDown()
 {
+    mAfterStep = nullptr;
     mHeldGroups.clear();
     if (mStarted) {
         if (System* system = System::GetInstance())
@@ -499,6 +500,8 @@ void GameFixture::Step()
     mLoop->RunOnePass();
     if (mLogScreens)
         NoteTopScreen();
+    if (mAfterStep)
+        mAfterStep();
 }
 
 void GameFixture::StartScreenLog()

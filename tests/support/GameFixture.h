@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -184,6 +185,8 @@ protected:
     // differs from the last one noted.
     void StartScreenLog();
     const std::vector<std::string>& ScreenLog() const { return mScreenLog; }
+    // Runs after every frame until cleared (an empty function): for watchers the game may drop on the way.
+    void SetAfterStep(std::function<void()> afterStep) { mAfterStep = std::move(afterStep); }
 
     // ---- lookups of names the data lacks (images, stand-in images, sounds, music, fonts, particles, texts, clips,
     // definitions)
@@ -239,6 +242,7 @@ private:
     // Read by the services' clock on any thread.
     std::atomic<uint32_t> mNowMs{kStartMs};
     uint32_t mStepMs = 10;
+    std::function<void()> mAfterStep;
     bool mLogScreens = false;
     std::vector<std::string> mScreenLog;
     const void* mLastLoggedScreen = nullptr;
