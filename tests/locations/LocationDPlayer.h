@@ -161,12 +161,12 @@ protected:
     }
 
     // The skeleton observed. A profile that has not seen the observations' tutorial gets it with this first
-    // click of the room: the view zooms on the skeleton, whose click ends it.
+    // click of the room: the view zooms on the skeleton with its text, and the skeleton's click ends it.
     void ObserveSkeleton(TLocationD& d)
     {
         ClickObject(d, "Skeleton", 0.5f);
         if (!ProfileIsGameCompleted("ObservationTutorial")) {
-            ASSERT_TRUE(d.IsObjectZoomActive()) << "the tutorial zooms on the skeleton";
+            ASSERT_EQ(d.GetPanelHint()->GetText(), "A_TUTORIAL_HINT_8") << "the tutorial zooms on the skeleton";
             ASSERT_TRUE(this->ClickButton(d.GetSkeleton()->GetButton()));
             this->RunFor(0.5f);
             ASSERT_TRUE(ProfileIsGameCompleted("ObservationTutorial"));

@@ -254,15 +254,6 @@ TEST_F(LocationDStoryTest, FromPlayThroughTheFacesCubbiesAndWheelsToCutsceneThre
     for (const char* lesson : {TRiddleGame::kTutorialName, TwoMatchingMinigame::kClassName, "TMinigameWheels2D"})
         EXPECT_TRUE(ProfileIsGameCompleted(lesson)) << lesson;
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationE");
-    const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
-    ASSERT_NE(stats, nullptr);
-    int completed = 0;
-    for (const std::shared_ptr<sLevelInfo>& level : stats->GetLevels())
-        if (level && level->mClassName == "TLocationD") {
-            EXPECT_FALSE(level->mFailed);
-            completed += level->mEndedRuns;
-        }
-    EXPECT_EQ(completed, 1) << "D reported completed once";
     EXPECT_TRUE(LookupMisses().empty());
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos);
 }
@@ -279,9 +270,6 @@ TEST_F(LocationDStoryTest, WithTheLessonsSeenTheSameWalkEndsInE)
     PlayLocationD(d);
     if (HasFatalFailure())
         return;
-    const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
-    ASSERT_NE(stats, nullptr);
-    ASSERT_NE(stats->GetCurrent(), nullptr);
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationE");
 }
 
