@@ -273,6 +273,77 @@ TEST_F(LocationDStoryTest, WithTheLessonsSeenTheSameWalkEndsInE)
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationE");
 }
 
+TEST_F(LocationDStoryTest, TheMatchingCubbyLeftByItsExitStaysShutAndItsNextClickOpensANewGame)
+{
+    const std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    SeenLessons();
+    ProfileAddCompletedGame("ObservationTutorial");
+    ClickObject(*d, "D1GotoD2");
+    d->mD2EnableCubbys();
+    ClickObject(*d, "Cuby2");
+    std::shared_ptr<TwoMatchingMinigame> matching = WaitForTop<TwoMatchingMinigame>();
+    ASSERT_NE(matching, nullptr);
+    EXPECT_EQ(matching->GetInstance(), "First");
+    RunFor(2.5f);
+    ASSERT_TRUE(ClickButton(matching->GetMenu()->GetExitMinigameButton()));
+    ASSERT_TRUE(WaitForScreen(d, 15.0f));
+    RunFor(2.5f);
+    EXPECT_TRUE(d->GetCubby(1)->IsActive()) << "shut";
+    EXPECT_EQ(InventoryCount(*d, "Wheel"), 0);
+    const TwoMatchingMinigame* first = matching.get();
+    matching.reset();
+    ClickObject(*d, "Cuby2");
+    matching = WaitForTop<TwoMatchingMinigame>();
+    ASSERT_NE(matching, nullptr);
+    EXPECT_NE(matching.get(), first) << "a new game";
+    RunFor(2.5f);
+    matching->Skip();
+    matching.reset();
+    ASSERT_TRUE(WaitForScreen(d, 15.0f));
+    RunFor(2.5f);
+    EXPECT_FALSE(d->GetCubby(1)->IsActive());
+    EXPECT_FALSE(PointerShown(d->GetMatchingPointer()));
+    EXPECT_EQ(InventoryCount(*d, "Wheel"), 1);
+    EXPECT_TRUE(d->IsStepDone(70));
+}
+
+TEST_F(LocationDStoryTest, TheGateRisesAndTheExitWithTheScratchUnfoundGivesItsTraceWithoutPointsThenLeaves)
+{
+    std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    GetCurrentProfile()->SetCurrentLocation("TLocationD");
+    const std::shared_ptr<ClipBase> gate = d->D1().mScene->GetClip("_root.Gate");
+    const float gateY = gate->GetTranslation().y;
+    d->mD1WheelsGameWon();
+    EXPECT_TRUE(d->GetFlag(TLocationD::gateOpened));
+    EXPECT_FALSE(PointerShown(d->GetWheelsPointer()));
+    RunFor(3.2f);
+    EXPECT_NEAR(gate->GetTranslation().y - gateY, -155.0f, 2.0f) << "the gate rose";
+    EXPECT_TRUE(d->IsStepDone(240));
+    EXPECT_TRUE(Step270Open(*d));
+    EXPECT_TRUE(d->D1().mScene->GetClip("_root.MacroE")->IsVisible());
+
+    const auto traces = [] {
+        const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
+        return stats && stats->GetCurrent() ? stats->GetCurrent()->mTracesFound : -1;
+    };
+    d->CloseMessageLayers();
+    RunFor(0.5f);
+    ClearSoundLog();
+    ClickObject(*d, "Exit");
+    EXPECT_TRUE(d->GetFlag(TLocationD::scratchTraceFound));
+    EXPECT_EQ(traces(), 0) << "without points";
+    EXPECT_EQ(MessageText(*d), "D1_SCRATCH_HINT");
+    RunFor(1.0f);
+    EXPECT_EQ(Played("SND_COMMON_NEXT_LOCATION"), 0) << "the message still shows";
+    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>(30.0f);
+    ASSERT_NE(cutscene, nullptr);
+    EXPECT_EQ(Played("SND_COMMON_NEXT_LOCATION"), 1);
+    EXPECT_EQ(d->GetCutscene(), cutscene);
+    EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationD") << "no E before the cutscene ends";
+}
+
 TEST_F(LocationDStoryTest, ASaveBetweenTheRedRubyAndItsReturnAndAfterACubbyGoesOnFromThere)
 {
     std::shared_ptr<TLocationD> d = StartD();
