@@ -1,5 +1,6 @@
-// Location E played in its sub-scenes: the walkthrough from Play to F as a new player meets it, the use handlers' answers,
-// the stone button, the hint chain's conditions, the ambient loops and saves taken in the middle of it all.
+// Location E played in its sub-scenes: the walkthrough from Play to F as a new player meets it, the use
+// handlers' answers, the stone button, the hint chain's conditions, the ambient loops and saves taken in the
+// middle of it all.
 #include "LocationEFixture.h"
 
 #include "game/frontend/GameStatsCollector.h"

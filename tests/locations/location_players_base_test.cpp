@@ -16,7 +16,8 @@ template class LocationEPlayer<SharedWalkBase>;
 
 namespace {
 
-class LocationWalksOnTheSharedBaseTest : public LocationDPlayer<SharedWalkBase>, public LocationEPlayer<SharedWalkBase> {
+class LocationWalksOnTheSharedBaseTest : public LocationDPlayer<SharedWalkBase>,
+                                         public LocationEPlayer<SharedWalkBase> {
 protected:
     void SetUp() override
     {
