@@ -1,0 +1,239 @@
+#include "support/GameDataCheck.h"
+
+#include "graphics/NullRenderer.h"
+#include "resources/PakInterface.h"
+#include "resources/PropertiesParser.h"
+#include "resources/ResourceManager.h"
+#include "resources/ResourceRecords.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "scene/SceneVar.h"
+#include "support/RecordingRenderer.h"
+
+#include <cctype>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace Mivo {
+
+const char* NameKindName(eNameKind kind)
+{
+    switch (kind) {
+    case eNameKind::File: return "file";
+    case eNameKind::Level: return "level";
+    case eNameKind::Atlas: return "atlas";
+    case eNameKind::Group: return "group";
+    case eNameKind::Image: return "image";
+    case eNameKind::Sound: return "sound";
+    case eNameKind::Particle: return "particle";
+    case eNameKind::Font: return "font";
+    case eNameKind::Music: return "music";
+    case eNameKind::Playlist: return "playlist";
+    case eNameKind::Text: return "text";
+    case eNameKind::Clip: return "clip";
+    case eNameKind::Definition: return "definition";
+    }
+    return "?";
+}
+
+const std::vector<std::string>& CommonTextFiles()
+{
+    static const std::vector<std::string> files = {"properties/localized/TeamNames.xml",
+                                                   "properties/localized/Common.xml"};
+    return files;
+}
+
+const std::vector<std::string>& GameManifests()
+{
+    static const std::vector<std::string> files = {
+        "properties/KesaVoran_res.xml", "properties/KesaVoran_res_fonts.xml",
+        "properties/KesaVoran_res_mgBackgr.xml", "properties/KesaVoran_res_sounds.xml",
+        "properties/2DGame_res2.xml"};
+    return files;
+}
+
+namespace {
+
+class ScopedPaks {
+public:
+    explicit ScopedPaks(PakInterface& paks) : mPrevious(SetPakInterface(&paks)) {}
+    ~ScopedPaks() { SetPakInterface(mPrevious); }
+
+private:
+    PakInterface* mPrevious;
+};
+
+// Everything loaded once per file, whichever table names it first.
+class DataIndex {
+public:
+    explicit DataIndex(PakInterface& paks) : mPaks(paks)
+    {
+        mResources.SetAtlasTexturePath("properties/atlases/textures");
+        mResources.SetAtlasFilePath("");
+        for (const std::string& manifest : GameManifests())
+            if (HasFile(manifest))
+                mResources.LoadManifest(manifest);
+        const std::shared_ptr<Scene> setList = LoadScene(kSetListFile);
+        if (setList && setList->GetRoot())
+            for (const std::shared_ptr<ClipBase>& list : setList->GetRoot()->GetChildren())
+                if (list)
+                    mPlaylists[list->GetName()] = list;
+    }
+
+    bool HasFile(const std::string& name) const { return mPaks.FindRecord(name) != nullptr; }
+
+    bool Has(const NameTable& table, eNameKind kind, const std::string& name)
+    {
+        switch (kind) {
+        case eNameKind::File:
+        case eNameKind::Level:
+            return HasFile(name);
+        case eNameKind::Atlas:
+            return LoadsAtlas(name);
+        case eNameKind::Group:
+            return !mResources.GetGroupList(name).empty();
+        case eNameKind::Image:
+            return mResources.GetImageMap().count(name) != 0;
+        case eNameKind::Sound:
+            return mResources.GetSoundMap().count(name) != 0;
+        case eNameKind::Particle:
+            return mResources.GetParticleMap().count(name) != 0;
+        case eNameKind::Font:
+            return mResources.GetFontMap().count(name) != 0;
+        case eNameKind::Music:
+            return mResources.GetMusicMap().count(name) != 0;
+        case eNameKind::Playlist:
+            return HasPlaylist(name);
+        case eNameKind::Text:
+            for (const std::string& file : CommonTextFiles())
+                if (Texts(file).count(name) != 0)
+                    return true;
+            for (const std::string& file : table.mTextFiles)
+                if (Texts(file).count(name) != 0)
+                    return true;
+            return false;
+        case eNameKind::Clip:
+            for (const std::string& file : table.mSceneFiles) {
+                const std::shared_ptr<Scene> scene = LoadScene(file);
+                if (scene && scene->FindClip(name, 0))
+                    return true;
+            }
+            return false;
+        case eNameKind::Definition:
+            for (const std::string& file : table.mSceneFiles) {
+                const std::shared_ptr<Scene> scene = LoadScene(file);
+                const std::shared_ptr<sVar> var = scene ? scene->FindVar(name) : nullptr;
+                if (var && var->IsStruct())
+                    return true;
+            }
+            return false;
+        }
+        return false;
+    }
+
+private:
+    std::shared_ptr<Scene> LoadScene(const std::string& file)
+    {
+        auto found = mScenes.find(file);
+        if (found != mScenes.end())
+            return found->second;
+        std::shared_ptr<Scene> scene;
+        if (HasFile(file)) {
+            scene = Scene::Create();
+            if (!scene->Load(file))
+                scene.reset();
+        }
+        mScenes[file] = scene;
+        return scene;
+    }
+
+    const std::set<std::string>& Texts(const std::string& file)
+    {
+        auto found = mTexts.find(file);
+        if (found != mTexts.end())
+            return found->second;
+        std::set<std::string>& ids = mTexts[file];
+        if (HasFile(file)) {
+            PropertiesParser parser([&ids](const std::string& key, const std::wstring&) { ids.insert(key); });
+            parser.LoadFile(file);
+        }
+        return ids;
+    }
+
+    bool LoadsAtlas(const std::string& file)
+    {
+        auto found = mAtlases.find(file);
+        if (found != mAtlases.end())
+            return found->second;
+        bool loads = false;
+        try {
+            loads = HasFile(file) && mResources.LoadAtlasFile(file.c_str());
+        } catch (const ResourceManagerException&) {
+            loads = false;
+        }
+        mAtlases[file] = loads;
+        return loads;
+    }
+
+    bool HasPlaylist(const std::string& name) const
+    {
+        auto found = mPlaylists.find(name);
+        if (found == mPlaylists.end())
+            return false;
+        // The keywords of a playlist are not songs.
+        static const std::set<std::string> keywords = {"inorder", "nofade", "makepause"};
+        for (const std::shared_ptr<ClipBase>& clip : found->second->GetChildren()) {
+            if (!clip)
+                continue;
+            std::string lower = clip->GetName();
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (keywords.count(lower) == 0 && mResources.GetMusicMap().count(clip->GetName()) == 0)
+                return false;
+        }
+        return true;
+    }
+
+    PakInterface& mPaks;
+    NullRenderer mRenderer;
+    ScopedAppRenderer mScopedRenderer{&mRenderer};
+    ResourceManager mResources;
+    std::map<std::string, std::shared_ptr<Scene>> mScenes;
+    std::map<std::string, std::set<std::string>> mTexts;
+    std::map<std::string, bool> mAtlases;
+    std::map<std::string, std::shared_ptr<ClipBase>> mPlaylists;
+};
+
+} // namespace
+
+std::vector<NameMiss> FindMissingNames(PakInterface& paks, const std::vector<NameTable>& tables)
+{
+    ScopedPaks mounted(paks);
+    DataIndex index(paks);
+    std::vector<NameMiss> misses;
+    for (const NameTable& table : tables) {
+        std::set<std::pair<eNameKind, std::string>> reported;
+        auto check = [&](eNameKind kind, const std::string& name) {
+            if (!index.Has(table, kind, name) && reported.emplace(kind, name).second)
+                misses.push_back(NameMiss{table.mOwner, kind, name});
+        };
+        for (const std::string& file : table.mSceneFiles)
+            check(eNameKind::File, file);
+        for (const std::string& file : table.mTextFiles)
+            check(eNameKind::File, file);
+        for (const auto& name : table.mNames)
+            check(name.first, name.second);
+    }
+    return misses;
+}
+
+std::string DescribeMisses(const std::vector<NameMiss>& misses)
+{
+    std::string text;
+    for (const NameMiss& miss : misses)
+        text += std::string(NameKindName(miss.mKind)) + " " + miss.mName + " (" + miss.mOwner + ")\n";
+    return text;
+}
+
+} // namespace Mivo

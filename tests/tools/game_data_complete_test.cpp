@@ -1,0 +1,168 @@
+// Every name the game's tables list is found in the generated Game.pak and Game_en.pak, and a copy of the data
+// with one name taken out is reported with exactly that name.
+#include "resources/PakInterface.h"
+#include "resources/PakWriter.h"
+#include "support/GameDataCheck.h"
+#include "support/GameNameTables.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+const char* const kGamePaks[] = {"Game.pak", "Game_en.pak"};
+
+std::string BinPath(const std::string& name)
+{
+    return std::string(QM_BIN_DIR) + "/" + name;
+}
+
+// The game's own archives, never the test pack.
+bool MountGamePaks(PakInterface& paks, std::string& error)
+{
+    for (const char* name : kGamePaks)
+        if (!paks.AddPakFile(BinPath(name), std::string(), &error))
+            return false;
+    return true;
+}
+
+std::string ReadEntry(PakInterface& paks, const PakRecord& record)
+{
+    std::string bytes(static_cast<size_t>(record.mSize), '\0');
+    PakFile* file = paks.FOpen(record.mName, "rb");
+    if (file == nullptr)
+        return std::string();
+    paks.FRead(&bytes[0], 1, bytes.size(), file);
+    paks.FClose(file);
+    return bytes;
+}
+
+// Returns false to leave the entry out; may change its bytes.
+using EntryEdit = std::function<bool(const std::string& name, std::string& bytes)>;
+
+// Both archives copied entry by entry into the folder through the edit, and mounted from there.
+bool MountEditedCopy(PakInterface& copy, const test::TempFolder& folder, const EntryEdit& edit, std::string& error)
+{
+    for (const char* name : kGamePaks) {
+        PakInterface original;
+        if (!original.AddPakFile(BinPath(name), std::string(), &error))
+            return false;
+        PakWriter writer;
+        for (const PakRecord& record : original.GetCollections().front().mEntries) {
+            std::string bytes = ReadEntry(original, record);
+            if (edit(record.mName, bytes) && !writer.AddFile(record.mName, bytes, &error))
+                return false;
+        }
+        const std::string path = folder.Path() + "/" + name;
+        if (!writer.Write(std::wstring(path.begin(), path.end()), &error) ||
+            !copy.AddPakFile(path, std::string(), &error))
+            return false;
+    }
+    return true;
+}
+
+// Without the lines holding the marker.
+std::string WithoutLines(const std::string& text, const std::string& marker)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(at, end - at);
+        if (line.find(marker) == std::string::npos)
+            out += line;
+        at = end;
+    }
+    return out;
+}
+
+std::string Normalized(const std::string& name)
+{
+    return PakInterface::NormalizePath(name);
+}
+
+TEST(GameDataCompleteTest, EveryNameOfTheGameTablesIsInTheGeneratedData)
+{
+    PakInterface paks;
+    std::string error;
+    ASSERT_TRUE(MountGamePaks(paks, error)) << error << " (run qm-data)";
+    const std::vector<NameTable> tables = GameNameTables();
+
+    // The tables are whole: every location, the memory board, the minigames and the front end, each naming
+    // more than its owner.
+    std::set<std::string> owners;
+    size_t names = 0;
+    for (const NameTable& table : tables) {
+        owners.insert(table.mOwner);
+        names += table.mNames.size();
+        EXPECT_FALSE(table.mNames.empty()) << table.mOwner;
+    }
+    for (const char* owner : {"front end", "TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE",
+                              "TLocationF", "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK",
+                              "TLocationL", "TLabirynth", "SlidersMinigame", "TrapMiniGame", "TwoMatchingMinigame"})
+        EXPECT_EQ(owners.count(owner), 1u) << owner;
+    EXPECT_GT(names, 250u);
+
+    const std::vector<NameMiss> misses = FindMissingNames(paks, tables);
+    EXPECT_TRUE(misses.empty()) << misses.size() << " names are missing:\n" << DescribeMisses(misses);
+}
+
+struct RemovedName {
+    eNameKind mKind;
+    const char* mName;
+    // The archive entry changed, and the line marker removed from it; no marker: the entry goes.
+    const char* mEntry;
+    const char* mLineMarker;
+};
+
+TEST(GameDataCompleteTest, ACopyWithOneNameRemovedIsReportedWithThatName)
+{
+    const RemovedName cases[] = {
+        {eNameKind::Level, "properties\\MinigameInstances\\Labirynth\\2.bin",
+         "properties\\MinigameInstances\\Labirynth\\2.bin", nullptr},
+        {eNameKind::Sound, "SOUND_LAB_MOVING", "properties\\2DGame_res2.xml", "\"SOUND_LAB_MOVING\""},
+        {eNameKind::Text, "LABIRYNTH_NOT_ENOUGH_KEYS", "properties\\localized\\Labirynth.xml",
+         ">LABIRYNTH_NOT_ENOUGH_KEYS<"},
+        {eNameKind::Font, "FONT_DUNGEON_RIDDLE_ANSWER", "properties\\KesaVoran_res_fonts.xml",
+         "\"FONT_DUNGEON_RIDDLE_ANSWER\""},
+    };
+    const std::vector<NameTable> tables = GameNameTables();
+    for (const RemovedName& c : cases) {
+        SCOPED_TRACE(c.mName);
+        test::TempFolder folder;
+        PakInterface copy;
+        std::string error;
+        bool edited = false;
+        const EntryEdit edit = [&](const std::string& name, std::string& bytes) {
+            if (Normalized(name) != Normalized(c.mEntry))
+                return true;
+            edited = true;
+            if (c.mLineMarker == nullptr)
+                return false;
+            const std::string before = bytes;
+            bytes = WithoutLines(bytes, c.mLineMarker);
+            edited = bytes != before;
+            return true;
+        };
+        ASSERT_TRUE(MountEditedCopy(copy, folder, edit, error)) << error;
+        ASSERT_TRUE(edited) << "the copy still has the name";
+
+        const std::vector<NameMiss> misses = FindMissingNames(copy, tables);
+        ASSERT_FALSE(misses.empty());
+        for (const NameMiss& miss : misses) {
+            EXPECT_EQ(miss.mKind, c.mKind) << DescribeMisses(misses);
+            EXPECT_EQ(miss.mName, c.mName) << DescribeMisses(misses);
+        }
+    }
+}
+
+} // namespace
+} // namespace Mivo
