@@ -7,7 +7,10 @@
 #include "resources/ResourceRecords.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "scene/SceneOwner.h"
 #include "scene/SceneVar.h"
+#include "scene/pyxParticleManager.h"
+#include "support/FixedWidthFont.h"
 #include "support/RecordingRenderer.h"
 
 #include <cctype>
@@ -64,16 +67,41 @@ private:
     PakInterface* mPrevious;
 };
 
+// The scene widget a scene is loaded for: its particles need a manager.
+class ParticleOwner : public ISceneOwner {
+public:
+    std::shared_ptr<PYX::pyxParticleManager> GetParticleManager() const override { return mManager; }
+
+private:
+    std::shared_ptr<PYX::pyxParticleManager> mManager = std::make_shared<PYX::pyxParticleManager>();
+};
+
 // Everything loaded once per file, whichever table names it first.
 class DataIndex {
 public:
     explicit DataIndex(PakInterface& paks) : mPaks(paks)
     {
-        mResources.SetAtlasTexturePath("properties/atlases/textures");
-        mResources.SetAtlasFilePath("");
+        mResources->SetAtlasTexturePath("properties/atlases/textures");
+        mResources->SetAtlasFilePath("");
         for (const std::string& manifest : GameManifests())
             if (HasFile(manifest))
-                mResources.LoadManifest(manifest);
+                mResources->LoadManifest(manifest);
+        // The fonts the game loads first, each standing in for its descriptor when that is in the archives.
+        mResources->SetFontFactory([this](const FontRes& record) -> std::shared_ptr<Font> {
+            return HasFile(record.mPath) ? std::make_shared<FixedWidthFont>() : nullptr;
+        });
+        for (const auto& font : mResources->GetFontMap())
+            mResources->LoadFont(static_cast<FontRes*>(font.second.get()));
+        // Scenes take their pictures from the global manager, with every atlas placed as the game has placed
+        // a screen's atlases before it loads the screen's scenes.
+        SetGlobalResourceManager(mResources);
+        for (const PakCollection& collection : paks.GetCollections())
+            for (const PakRecord& record : collection.mEntries) {
+                const std::string name = PakInterface::NormalizePath(record.mName);
+                if (name.find("atlases") != std::string::npos && name.size() > 4 &&
+                    name.compare(name.size() - 4, 4, ".xml") == 0)
+                    LoadsAtlas(record.mName);
+            }
         const std::shared_ptr<Scene> setList = LoadScene(kSetListFile);
         if (setList && setList->GetRoot())
             for (const std::shared_ptr<ClipBase>& list : setList->GetRoot()->GetChildren())
@@ -81,7 +109,11 @@ public:
                     mPlaylists[list->GetName()] = list;
     }
 
+    ~DataIndex() { SetGlobalResourceManager(nullptr); }
+
     bool HasFile(const std::string& name) const { return mPaks.FindRecord(name) != nullptr; }
+    // A scene file is there when it loads.
+    bool HasScene(const std::string& name) { return LoadScene(name) != nullptr; }
 
     bool Has(const NameTable& table, eNameKind kind, const std::string& name)
     {
@@ -92,17 +124,17 @@ public:
         case eNameKind::Atlas:
             return LoadsAtlas(name);
         case eNameKind::Group:
-            return !mResources.GetGroupList(name).empty();
+            return !mResources->GetGroupList(name).empty();
         case eNameKind::Image:
-            return mResources.GetImageMap().count(name) != 0;
+            return mResources->GetImageMap().count(name) != 0;
         case eNameKind::Sound:
-            return mResources.GetSoundMap().count(name) != 0;
+            return mResources->GetSoundMap().count(name) != 0;
         case eNameKind::Particle:
-            return mResources.GetParticleMap().count(name) != 0;
+            return mResources->GetParticleMap().count(name) != 0;
         case eNameKind::Font:
-            return mResources.GetFontMap().count(name) != 0;
+            return mResources->GetFontMap().count(name) != 0;
         case eNameKind::Music:
-            return mResources.GetMusicMap().count(name) != 0;
+            return mResources->GetMusicMap().count(name) != 0;
         case eNameKind::Playlist:
             return HasPlaylist(name);
         case eNameKind::Text:
@@ -141,6 +173,7 @@ private:
         std::shared_ptr<Scene> scene;
         if (HasFile(file)) {
             scene = Scene::Create();
+            scene->SetOwner(&mOwner);
             if (!scene->Load(file))
                 scene.reset();
         }
@@ -168,7 +201,7 @@ private:
             return found->second;
         bool loads = false;
         try {
-            loads = HasFile(file) && mResources.LoadAtlasFile(file.c_str());
+            loads = HasFile(file) && mResources->LoadAtlasFile(file.c_str());
         } catch (const ResourceManagerException&) {
             loads = false;
         }
@@ -189,16 +222,17 @@ private:
             std::string lower = clip->GetName();
             for (char& c : lower)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (keywords.count(lower) == 0 && mResources.GetMusicMap().count(clip->GetName()) == 0)
+            if (keywords.count(lower) == 0 && mResources->GetMusicMap().count(clip->GetName()) == 0)
                 return false;
         }
         return true;
     }
 
     PakInterface& mPaks;
+    ParticleOwner mOwner;
     NullRenderer mRenderer;
     ScopedAppRenderer mScopedRenderer{&mRenderer};
-    ResourceManager mResources;
+    std::shared_ptr<ResourceManager> mResources = std::make_shared<ResourceManager>();
     std::map<std::string, std::shared_ptr<Scene>> mScenes;
     std::map<std::string, std::set<std::string>> mTexts;
     std::map<std::string, bool> mAtlases;
@@ -219,7 +253,8 @@ std::vector<NameMiss> FindMissingNames(PakInterface& paks, const std::vector<Nam
                 misses.push_back(NameMiss{table.mOwner, kind, name});
         };
         for (const std::string& file : table.mSceneFiles)
-            check(eNameKind::File, file);
+            if (!index.HasScene(file) && reported.emplace(eNameKind::File, file).second)
+                misses.push_back(NameMiss{table.mOwner, eNameKind::File, file});
         for (const std::string& file : table.mTextFiles)
             check(eNameKind::File, file);
         for (const auto& name : table.mNames)

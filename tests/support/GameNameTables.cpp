@@ -1,5 +1,7 @@
 #include "support/GameNameTables.h"
 
+#include "support/SourceNames.h"
+
 #include "game/core/HOSubgame.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "game/frontend/ChooseProfileWidget.h"
@@ -31,6 +33,7 @@
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Mivo {
@@ -66,6 +69,8 @@ NameTable LocationTable(TLocationBase& location)
     table.mOwner = location.GetClassName();
     const TLocationBase::sLocationDesc& desc = location.GetDesc();
     table.mSceneFiles = desc.mSceneFiles;
+    // The HUD's scene is over every location.
+    table.mSceneFiles.push_back(TMenuWidget::kHudFile);
     table.mTextFiles = desc.mLocalizedFiles;
     table.Add(eNameKind::File, desc.mCriticalMoments);
     AddItems(table, desc.mItems);
@@ -97,9 +102,8 @@ NameTable FrontEnd()
     table.Add(eNameKind::File, kSetListFile);
     for (const std::string& file : CommonTextFiles())
         table.Add(eNameKind::File, file);
-    for (const char* file : {ChooseProfileWidget::kSceneFile, TMenuScreen::kSceneFile, TMenuWidget::kHudFile,
-                             NotebookScreen::kSceneFile, SettingsDialog::kSceneFile})
-        table.Add(eNameKind::File, file);
+    table.mSceneFiles = {ChooseProfileWidget::kSceneFile, TMenuScreen::kSceneFile, TMenuWidget::kHudFile,
+                         NotebookScreen::kSceneFile, SettingsDialog::kSceneFile};
     table.mTextFiles.push_back(NotebookScreen::kTextsFile);
     table.mTextFiles.push_back(HOSubgame::kTutorialFile);
     table.Add(eNameKind::Group, NotebookScreen::kGroup);
@@ -246,9 +250,38 @@ std::vector<NameTable> Minigames()
     return tables;
 }
 
+// The instances of a minigame whose scene (and texts) the launching location chooses: one table each, with
+// the minigame's names.
+struct sInstance {
+    const char* mOwner;
+    std::vector<std::string> mSceneFiles;
+    std::vector<std::string> mTextFiles;
+};
+
+void SplitInstances(std::vector<NameTable>& tables, const std::string& owner, const std::vector<sInstance>& instances)
+{
+    auto found = std::find_if(tables.begin(), tables.end(), [&owner](const NameTable& t) { return t.mOwner == owner; });
+    if (found == tables.end())
+        return;
+    const NameTable shared = *found;
+    tables.erase(found);
+    for (const sInstance& instance : instances) {
+        NameTable t = shared;
+        t.mOwner = instance.mOwner;
+        t.mSceneFiles.insert(t.mSceneFiles.end(), instance.mSceneFiles.begin(), instance.mSceneFiles.end());
+        t.mTextFiles.insert(t.mTextFiles.end(), instance.mTextFiles.begin(), instance.mTextFiles.end());
+        tables.push_back(std::move(t));
+    }
+}
+
+std::string RiddleTexts(const char* riddle)
+{
+    return std::string("properties\\localized\\") + riddle + ".xml";
+}
+
 } // namespace
 
-std::vector<NameTable> GameNameTables()
+std::vector<NameTable> GameNameTables(const std::string& sourceRoot)
 {
     std::vector<NameTable> tables = {FrontEnd(),
                                      LocationTable<TLocationA>(),
@@ -265,6 +298,20 @@ std::vector<NameTable> GameNameTables()
                                      LocationTable<TLocationL>()};
     for (NameTable& t : Minigames())
         tables.push_back(std::move(t));
+    AddGameSourceNames(tables, sourceRoot);
+    // As the locations launch them.
+    SplitInstances(tables, TRiddleGame::kClassName,
+                   {{"TRiddleGame D", {"properties\\SceneRiddle_D.xml"}, {RiddleTexts("Riddle_D")}},
+                    {"TRiddleGame F", {"properties\\SceneRiddle_F.xml"}, {RiddleTexts("Riddle_F")}},
+                    {"TRiddleGame G", {"properties\\SceneRiddle_G.xml"}, {RiddleTexts("Riddle_G")}}});
+    SplitInstances(tables, TRotateGame::kClassName,
+                   {{"TRotateGame A", {TLocationA::kRotateFile}, {}},
+                    {"TRotateGame H", {"properties/SceneH_Rotate1.xml"}, {}},
+                    {"TRotateGame I", {TLocationI::kRotateScene}, {}},
+                    {"TRotateGame L", {TLocationL::kRotateScene}, {}}});
+    SplitInstances(tables, "TMinigameWheels2D",
+                   {{"TMinigameWheels2D D", {"properties\\SceneWheels2D_D.xml"}, {}},
+                    {"TMinigameWheels2D K", {"properties\\SceneWheels2D_K.xml"}, {}}});
     return tables;
 }
 

@@ -4,6 +4,7 @@
 #include "resources/PakWriter.h"
 #include "support/GameDataCheck.h"
 #include "support/GameNameTables.h"
+#include "support/SourceNames.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ TEST(GameDataCompleteTest, EveryNameOfTheGameTablesIsInTheGeneratedData)
     PakInterface paks;
     std::string error;
     ASSERT_TRUE(MountGamePaks(paks, error)) << error << " (run qm-data)";
-    const std::vector<NameTable> tables = GameNameTables();
+    const std::vector<NameTable> tables = GameNameTables(QM_SOURCE_DIR);
 
     // The tables are whole: every location, the memory board, the minigames and the front end, each naming
     // more than its owner.
@@ -107,12 +108,69 @@ TEST(GameDataCompleteTest, EveryNameOfTheGameTablesIsInTheGeneratedData)
     }
     for (const char* owner : {"front end", "TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE",
                               "TLocationF", "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK",
-                              "TLocationL", "TLabirynth", "SlidersMinigame", "TrapMiniGame", "TwoMatchingMinigame"})
+                              "TLocationL", "TLabirynth", "SlidersMinigame", "TrapMiniGame", "TwoMatchingMinigame",
+                              "HiddenMatchingElements", "TH1OrderGame", "TRiddleGame D", "TRiddleGame F",
+                              "TRiddleGame G", "TRotateGame A", "TRotateGame H", "TRotateGame I", "TRotateGame L",
+                              "TMinigameWheels2D D", "TMinigameWheels2D K"})
         EXPECT_EQ(owners.count(owner), 1u) << owner;
-    EXPECT_GT(names, 250u);
+    EXPECT_GT(names, 1500u);
+    // Every kind of name is among them; the music the game names through its playlists.
+    std::set<eNameKind> kinds;
+    for (const NameTable& table : tables)
+        for (const auto& name : table.mNames)
+            kinds.insert(name.first);
+    for (eNameKind kind : {eNameKind::File, eNameKind::Level, eNameKind::Atlas, eNameKind::Group, eNameKind::Image,
+                           eNameKind::Sound, eNameKind::Particle, eNameKind::Font, eNameKind::Playlist,
+                           eNameKind::Text, eNameKind::Clip, eNameKind::Definition})
+        EXPECT_EQ(kinds.count(kind), 1u) << NameKindName(kind);
 
     const std::vector<NameMiss> misses = FindMissingNames(paks, tables);
     EXPECT_TRUE(misses.empty()) << misses.size() << " names are missing:\n" << DescribeMisses(misses);
+}
+
+// The names a source spells out, by what it does with them; parts of names, quiet lookups and clips the source
+// makes itself are no lookups of data.
+TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
+{
+    struct Case {
+        const char* mSource;
+        std::vector<std::pair<eNameKind, std::string>> mNames;
+    };
+    using K = eNameKind;
+    const Case cases[] = {
+        {"PlaySound(\"SND_MK_LAVA\", 0); StopSound(\"SOUND_GATE_MOVE\");",
+         {{K::Sound, "SND_MK_LAVA"}, {K::Sound, "SOUND_GATE_MOVE"}}},
+        {"GetImage(\"IMAGE_X\"); Fire(\"PARTICLE_Y\", \"PAR_Z\"); Font(\"FONT_F\"); Music(\"MUSIC_M\");",
+         {{K::Image, "IMAGE_X"}, {K::Particle, "PARTICLE_Y"}, {K::Particle, "PAR_Z"}, {K::Font, "FONT_F"},
+          {K::Music, "MUSIC_M"}}},
+        {"scene->GetClip(\"_root.Gate\"); CreateActiveObject(\"_root\", \"Gate\", \"GateDef\");",
+         {{K::Clip, "_root.Gate"}, {K::Definition, "GateDef"}}},
+        {"ShowMessage(\"K1_GATE_HINT\"); Save(\"MEMO_SAVED\"); ShowText(Lower(\"K1_OTHER\"));",
+         {{K::Text, "K1_GATE_HINT"}}},
+        {"Load(\"properties\\\\SceneK1.xml\"); Load(\"properties/localized/K1.xml\");"
+         "Atlas(\"properties/atlases/K_atlas.xml\"); Level(\"properties\\\\MinigameInstances\\\\L\\\\1.bin\");",
+         {{K::File, "properties\\SceneK1.xml"}, {K::File, "properties/localized/K1.xml"},
+          {K::Atlas, "properties/atlases/K_atlas.xml"}, {K::Level, "properties\\MinigameInstances\\L\\1.bin"}}},
+        {"Play(\"SND_A_\" + n); Play(std::string(\"SND_B\") + \"_2\"); GetClip(Format(\"_root.Stone%d\", i));"
+         "GetClip(N(\"_root.Sign\", i)); GetTransform(\"_root.Hand\"); const char* const kSoundPrefix = \"SND_C\";",
+         {}},
+        {"auto c = Clip::Create(\"Flying\", s); SetPaused(\"_root.Flying.Effect\"); // PlaySound(\"SND_D\")\n"
+         "/* GetClip(\"_root.E\") */ char q = '\"'; PlaySound(\"SND_E\");",
+         {{K::Sound, "SND_E"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mSource);
+        NameTable table;
+        AddSourceNames(table, c.mSource);
+        EXPECT_EQ(table.mNames, c.mNames);
+    }
+    NameTable table;
+    AddSourceNames(table, "Load(\"properties\\\\SceneK1.xml\"); Texts(\"properties/localized/K1.xml\");");
+    EXPECT_EQ(table.mSceneFiles, std::vector<std::string>{"properties\\SceneK1.xml"});
+    EXPECT_EQ(table.mTextFiles, std::vector<std::string>{"properties/localized/K1.xml"});
+    NameTable shared;
+    AddSourceNames(shared, "GetClip(\"_root.Menu\"); Object(\"MacheteDef\"); PlaySound(\"SND_X\");", false);
+    EXPECT_EQ(shared.mNames, (std::vector<std::pair<eNameKind, std::string>>{{eNameKind::Sound, "SND_X"}}));
 }
 
 struct RemovedName {
@@ -134,7 +192,7 @@ TEST(GameDataCompleteTest, ACopyWithOneNameRemovedIsReportedWithThatName)
         {eNameKind::Font, "FONT_DUNGEON_RIDDLE_ANSWER", "properties\\KesaVoran_res_fonts.xml",
          "\"FONT_DUNGEON_RIDDLE_ANSWER\""},
     };
-    const std::vector<NameTable> tables = GameNameTables();
+    const std::vector<NameTable> tables = GameNameTables(QM_SOURCE_DIR);
     for (const RemovedName& c : cases) {
         SCOPED_TRACE(c.mName);
         test::TempFolder folder;

@@ -1,0 +1,300 @@
+#include "support/SourceNames.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace Mivo {
+namespace {
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+// The calls whose literal arguments are text ids.
+const std::set<std::string>& TextCalls()
+{
+    static const std::set<std::string> calls = {
+        "ShowMessage",      "ShowMessageLater",         "ShowModalMessage",        "ShowLongMessage",
+        "ShowText",         "SetText",
+        "SetHoverText",     "SetTargetText",            "SetDescription",          "SetHint",
+        "GetString",        "ZoomToPoint",              "ZoomTutorialToPoint",     "ShowTutorialModalMessage",
+        "ShowTutorialLongMessage", "AddNote",           "Text"};
+    return calls;
+}
+
+// The source without comments, character literals emptied and every string literal's contents masked, at the
+// same offsets, so brackets can be counted.
+std::string Masked(const std::string& source, std::vector<std::pair<size_t, std::string>>& literals)
+{
+    std::string out = source;
+    size_t i = 0;
+    while (i < source.size()) {
+        const char c = source[i];
+        if (c == '/' && i + 1 < source.size() && source[i + 1] == '/') {
+            while (i < source.size() && source[i] != '\n')
+                out[i++] = ' ';
+        } else if (c == '/' && i + 1 < source.size() && source[i + 1] == '*') {
+            const size_t end = source.find("*/", i + 2);
+            const size_t stop = end == std::string::npos ? source.size() : end + 2;
+            for (; i < stop; ++i)
+                if (out[i] != '\n')
+                    out[i] = ' ';
+        } else if (c == '\'') {
+            size_t j = i + 1;
+            while (j < source.size() && source[j] != '\'')
+                j += source[j] == '\\' ? 2 : 1;
+            for (size_t k = i; k <= j && k < source.size(); ++k)
+                out[k] = ' ';
+            i = j + 1;
+        } else if (c == '"') {
+            std::string value;
+            size_t j = i + 1;
+            while (j < source.size() && source[j] != '"' && source[j] != '\n') {
+                if (source[j] == '\\' && j + 1 < source.size()) {
+                    value += source[j + 1];
+                    out[j] = 'x';
+                    out[j + 1] = 'x';
+                    j += 2;
+                } else {
+                    value += source[j];
+                    out[j++] = 'x';
+                }
+            }
+            literals.emplace_back(i, value);
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The name of the call whose brackets hold the position; empty outside any call of the statement.
+std::string EnclosingCall(const std::string& masked, size_t at)
+{
+    int depth = 0;
+    for (size_t i = at; i-- > 0;) {
+        const char c = masked[i];
+        if (c == ')' || c == ']') {
+            ++depth;
+        } else if (c == '[') {
+            if (depth == 0)
+                return std::string();
+            --depth;
+        } else if (c == '(') {
+            if (depth > 0) {
+                --depth;
+                continue;
+            }
+            size_t end = i;
+            while (end > 0 && std::isspace(static_cast<unsigned char>(masked[end - 1])))
+                --end;
+            size_t begin = end;
+            while (begin > 0 && (std::isalnum(static_cast<unsigned char>(masked[begin - 1])) || masked[begin - 1] == '_'))
+                --begin;
+            return masked.substr(begin, end - begin);
+        } else if (depth == 0 && (c == ';' || c == '{' || c == '}')) {
+            return std::string();
+        }
+    }
+    return std::string();
+}
+
+// True when the literal is joined to other text with "+" on either side: only part of a name.
+bool IsPartOfName(const std::string& masked, size_t at, size_t length)
+{
+    size_t before = at;
+    while (before > 0 && std::isspace(static_cast<unsigned char>(masked[before - 1])))
+        --before;
+    size_t after = at + length;
+    while (after < masked.size() && std::isspace(static_cast<unsigned char>(masked[after])))
+        ++after;
+    // std::string("name") + ...: the sum starts after the bracket.
+    if (after < masked.size() && masked[after] == ')' && EnclosingCall(masked, at) == "string") {
+        ++after;
+        while (after < masked.size() && std::isspace(static_cast<unsigned char>(masked[after])))
+            ++after;
+    }
+    return (before > 0 && masked[before - 1] == '+') || (after < masked.size() && masked[after] == '+');
+}
+
+// True for the value of a constant named "...Prefix": the start of names made from it.
+bool IsPrefixConstant(const std::string& masked, size_t at)
+{
+    size_t end = at;
+    while (end > 0 && std::isspace(static_cast<unsigned char>(masked[end - 1])))
+        --end;
+    if (end == 0 || masked[end - 1] != '=')
+        return false;
+    --end;
+    while (end > 0 && std::isspace(static_cast<unsigned char>(masked[end - 1])))
+        --end;
+    return end >= 6 && masked.compare(end - 6, 6, "Prefix") == 0;
+}
+
+// Calls that make a name of the literal (a number or letter appended), or look a clip up quietly because it
+// may be absent.
+const std::set<std::string>& NotALookup()
+{
+    static const std::set<std::string> calls = {"N", "Format", "StrFormat", "FindClip", "GetTransform"};
+    return calls;
+}
+
+// The names of the clips the source makes itself (Clip::Create("name", ...)): paths through them are not data.
+std::set<std::string> MadeClips(const std::string& masked, const std::vector<std::pair<size_t, std::string>>& literals)
+{
+    std::set<std::string> made;
+    for (const auto& literal : literals) {
+        const size_t call = masked.rfind("Clip::Create", literal.first);
+        if (call != std::string::npos && masked.find_first_not_of(" (", call + 12) == literal.first)
+            made.insert(literal.second);
+    }
+    return made;
+}
+
+bool ThroughMadeClip(const std::string& path, const std::set<std::string>& made)
+{
+    size_t at = 0;
+    while ((at = path.find('.', at)) != std::string::npos) {
+        const size_t end = path.find('.', at + 1);
+        if (made.count(path.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1)) != 0)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
+const std::regex& TextIdForm()
+{
+    static const std::regex form("[A-Z][A-Z0-9]*(_[A-Z0-9]+)+");
+    return form;
+}
+
+} // namespace
+
+std::string SourceOwner(const std::string& folder, const std::string& fileName)
+{
+    const std::string stem = fileName.substr(0, fileName.find('.'));
+    if (folder == "locations") {
+        if (stem == "LocationBase")
+            return "location frame";
+        if (stem.size() > 8 && StartsWith(stem, "Location"))
+            return std::string("TLocation") + stem[8];
+        return std::string();
+    }
+    if (folder == "minigames") {
+        const std::pair<const char*, const char*> owners[] = {
+            {"MemoBoard", "TMemoBoard"},       {"HiddenMatching", "HiddenMatchingElements"},
+            {"Lab", "TLabirynth"},             {"PathFinder", "TLabirynth"},
+            {"PathSearch", "TLabirynth"},      {"OrderGame", "TH1OrderGame"},
+            {"Riddle", "TRiddleGame"},         {"Rotate", "TRotateGame"},
+            {"PipeGrid", "TRotateGame"},       {"Sliders", "SlidersMinigame"},
+            {"Trap", "TrapMiniGame"},          {"TwoMatching", "TwoMatchingMinigame"},
+            {"Wheels", "TMinigameWheels2D"},   {"MinigameBase", "minigame frame"}};
+        for (const auto& owner : owners)
+            if (StartsWith(stem, owner.first))
+                return owner.second;
+        return std::string();
+    }
+    if (folder == "frontend")
+        // The ambient effects run on whichever location's scene is up.
+        return stem == "AmbientEffects" ? "ambient effects" : "front end";
+    if (folder == "core")
+        return "game core";
+    return std::string();
+}
+
+void AddSourceNames(NameTable& table, const std::string& source, bool withSceneNames)
+{
+    std::vector<std::pair<size_t, std::string>> literals;
+    const std::string masked = Masked(source, literals);
+    const std::set<std::string> made = MadeClips(masked, literals);
+    for (const auto& literal : literals) {
+        const std::string& name = literal.second;
+        if (name.empty() || name.find('%') != std::string::npos ||
+            IsPartOfName(masked, literal.first, literal.second.size() + 2) || IsPrefixConstant(masked, literal.first) ||
+            NotALookup().count(EnclosingCall(masked, literal.first)) != 0)
+            continue;
+        const char last = name.back();
+        if (last == '_' || last == '.' || last == '\\' || last == '/')
+            continue;
+        if (StartsWith(name, "SND_") || StartsWith(name, "SOUND_")) {
+            table.Add(eNameKind::Sound, name);
+        } else if (StartsWith(name, "IMAGE_")) {
+            table.Add(eNameKind::Image, name);
+        } else if (StartsWith(name, "PARTICLE_") || StartsWith(name, "PAR_") || StartsWith(name, "RIDDLE_PARTICLE_")) {
+            table.Add(eNameKind::Particle, name);
+        } else if (StartsWith(name, "MUSIC_")) {
+            table.Add(eNameKind::Music, name);
+        } else if (StartsWith(name, "FONT_")) {
+            table.Add(eNameKind::Font, name);
+        } else if (StartsWith(name, "_root.")) {
+            if (withSceneNames && !ThroughMadeClip(name, made))
+                table.Add(eNameKind::Clip, name);
+        } else if ((StartsWith(name, "properties\\") || StartsWith(name, "properties/")) &&
+                   (name.size() > 4 && (name.compare(name.size() - 4, 4, ".xml") == 0 ||
+                                        name.compare(name.size() - 4, 4, ".bin") == 0))) {
+            std::string normal = name;
+            std::replace(normal.begin(), normal.end(), '\\', '/');
+            const std::string base = normal.substr(normal.find_last_of('/') + 1);
+            if (normal.find("/atlases/") != std::string::npos)
+                table.Add(eNameKind::Atlas, name);
+            else if (normal.find("/MinigameInstances/") != std::string::npos)
+                table.Add(eNameKind::Level, name);
+            else
+                table.Add(eNameKind::File, name);
+            if (normal.find("/localized/") != std::string::npos)
+                table.mTextFiles.push_back(name);
+            else if (StartsWith(base, "Scene") || normal.find("/QuestionHints/") != std::string::npos ||
+                     normal.find("/CryticMoments/") != std::string::npos)
+                table.mSceneFiles.push_back(name);
+        } else if (name.size() > 3 && name.compare(name.size() - 3, 3, "Def") == 0 &&
+                   std::isupper(static_cast<unsigned char>(name[0])) &&
+                   std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; })) {
+            if (withSceneNames)
+                table.Add(eNameKind::Definition, name);
+        } else if (std::regex_match(name, TextIdForm()) &&
+                   TextCalls().count(EnclosingCall(masked, literal.first)) != 0) {
+            table.Add(eNameKind::Text, name);
+        }
+    }
+}
+
+void AddGameSourceNames(std::vector<NameTable>& tables, const std::string& sourceRoot)
+{
+    namespace fs = std::filesystem;
+    for (const char* folder : {"locations", "minigames", "frontend", "core"}) {
+        std::vector<fs::path> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(sourceRoot) / "game" / folder))
+            if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h")
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& path : files) {
+            const std::string owner = SourceOwner(folder, path.filename().string());
+            if (owner.empty())
+                continue;
+            auto found = std::find_if(tables.begin(), tables.end(),
+                                      [&owner](const NameTable& t) { return t.mOwner == owner; });
+            if (found == tables.end()) {
+                tables.emplace_back();
+                tables.back().mOwner = owner;
+                found = tables.end() - 1;
+            }
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            // The shared frames work on whichever scene their screen has: their clips and definitions belong
+            // to no one table.
+            const bool shared = owner == "location frame" || owner == "ambient effects" || owner == "minigame frame" || owner == "game core";
+            AddSourceNames(*found, text.str(), !shared);
+        }
+    }
+}
+
+} // namespace Mivo
