@@ -164,7 +164,40 @@ public:
         return false;
     }
 
+    // The names the definitions of the table's scene files hold in their members (texts, sounds and pictures),
+    // and the texts its scene files give as "L#" variables.
+    std::vector<std::pair<eNameKind, std::string>> DataNames(const NameTable& table)
+    {
+        static const std::pair<const char*, eNameKind> members[] = {
+            {"Hint", eNameKind::Text},          {"Context", eNameKind::Text},       {"Text", eNameKind::Text},
+            {"ClickSound", eNameKind::Sound},   {"PickSound", eNameKind::Sound},    {"DropSound", eNameKind::Sound},
+            {"GatherSound", eNameKind::Sound},  {"HitImage", eNameKind::Image},     {"OverImage", eNameKind::Image},
+            {"OnImage", eNameKind::Image},      {"Image", eNameKind::Image},        {"Lay", eNameKind::Image},
+            {"Icon", eNameKind::Image},         {"Tex", eNameKind::Image}};
+        std::vector<std::pair<eNameKind, std::string>> names;
+        for (const std::string& file : table.mSceneFiles)
+            if (const std::shared_ptr<Scene> scene = LoadScene(file))
+                for (const auto& var : scene->GetVariables())
+                    if (var.second && var.second->IsStruct())
+                        for (const auto& member : members)
+                            if (const sNamedSubVar* value = var.second->FindMember(member.first))
+                                if (!value->mValue.empty())
+                                    names.emplace_back(member.second, WithoutTextPrefix(value->mValue));
+        for (const std::string& file : table.mSceneFiles)
+            if (const std::shared_ptr<Scene> scene = LoadScene(file))
+                for (const auto& var : scene->GetVariables())
+                    if (var.second && !var.second->IsStruct() && var.second->GetValue().rfind("L#", 0) == 0 &&
+                        var.second->GetValue().size() > 2)
+                        names.emplace_back(eNameKind::Text, WithoutTextPrefix(var.second->GetValue()));
+        return names;
+    }
+
 private:
+    static std::string WithoutTextPrefix(const std::string& value)
+    {
+        return value.rfind("L#", 0) == 0 ? value.substr(2) : value;
+    }
+
     std::shared_ptr<Scene> LoadScene(const std::string& file)
     {
         auto found = mScenes.find(file);
@@ -258,6 +291,9 @@ std::vector<NameMiss> FindMissingNames(PakInterface& paks, const std::vector<Nam
         for (const std::string& file : table.mTextFiles)
             check(eNameKind::File, file);
         for (const auto& name : table.mNames)
+            check(name.first, name.second);
+        const auto dataNames = index.DataNames(table);
+        for (const auto& name : dataNames)
             check(name.first, name.second);
     }
     return misses;

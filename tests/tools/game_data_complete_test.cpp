@@ -189,6 +189,10 @@ TEST(GameDataCompleteTest, ACopyWithOneNameRemovedIsReportedWithThatName)
         {eNameKind::Sound, "SOUND_LAB_MOVING", "properties\\2DGame_res2.xml", "\"SOUND_LAB_MOVING\""},
         {eNameKind::Text, "LABIRYNTH_NOT_ENOUGH_KEYS", "properties\\localized\\Labirynth.xml",
          ">LABIRYNTH_NOT_ENOUGH_KEYS<"},
+        {eNameKind::Clip, "_root.Torch", "properties\\Menu.xml", "name=\"Torch\""},
+        {eNameKind::Definition, "BowlDef", "properties\\SceneF1.xml", "\"BowlDef\""},
+        // A text a definition of the data names.
+        {eNameKind::Text, "F1Web_HINT", "properties\\localized\\F1.xml", ">F1Web_HINT<"},
         {eNameKind::Font, "FONT_DUNGEON_RIDDLE_ANSWER", "properties\\KesaVoran_res_fonts.xml",
          "\"FONT_DUNGEON_RIDDLE_ANSWER\""},
     };
