@@ -13,7 +13,9 @@
 #include "support/FixedWidthFont.h"
 #include "support/RecordingRenderer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -164,6 +166,41 @@ public:
         return false;
     }
 
+    bool HasFamily(const NameTable& table, const NameTable::Family& family)
+    {
+        const auto matches = [&family](const std::string& name) {
+            if (name.size() <= family.mPrefix.size() + family.mSuffix.size() ||
+                name.compare(0, family.mPrefix.size(), family.mPrefix) != 0 ||
+                name.compare(name.size() - family.mSuffix.size(), family.mSuffix.size(), family.mSuffix) != 0)
+                return false;
+            const std::string number =
+                name.substr(family.mPrefix.size(), name.size() - family.mPrefix.size() - family.mSuffix.size());
+            return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        const auto anyKey = [&matches](const auto& map) {
+            for (const auto& entry : map)
+                if (matches(entry.first))
+                    return true;
+            return false;
+        };
+        switch (family.mKind) {
+        case eNameKind::Image:
+            return anyKey(mResources->GetImageMap());
+        case eNameKind::Sound:
+            return anyKey(mResources->GetSoundMap());
+        case eNameKind::Particle:
+            return anyKey(mResources->GetParticleMap());
+        case eNameKind::Clip:
+            for (const std::string& file : table.mSceneFiles)
+                for (const std::string& path : ClipPaths(file))
+                    if (matches(path))
+                        return true;
+            return false;
+        default:
+            return false;
+        }
+    }
+
     // The names the definitions of the table's scene files hold in their members (texts, sounds and pictures),
     // and the texts its scene files give as "L#" variables.
     std::vector<std::pair<eNameKind, std::string>> DataNames(const NameTable& table)
@@ -212,6 +249,25 @@ private:
         }
         mScenes[file] = scene;
         return scene;
+    }
+
+    const std::vector<std::string>& ClipPaths(const std::string& file)
+    {
+        auto found = mClipPaths.find(file);
+        if (found != mClipPaths.end())
+            return found->second;
+        std::vector<std::string>& paths = mClipPaths[file];
+        const std::shared_ptr<Scene> scene = LoadScene(file);
+        std::function<void(const std::shared_ptr<ClipBase>&, const std::string&)> walk =
+            [&](const std::shared_ptr<ClipBase>& clip, const std::string& path) {
+                paths.push_back(path);
+                for (const std::shared_ptr<ClipBase>& child : clip->GetChildren())
+                    if (child)
+                        walk(child, path + "." + child->GetName());
+            };
+        if (scene && scene->GetRoot())
+            walk(scene->GetRoot(), "_root");
+        return paths;
     }
 
     const std::set<std::string>& Texts(const std::string& file)
@@ -268,6 +324,7 @@ private:
     std::shared_ptr<ResourceManager> mResources = std::make_shared<ResourceManager>();
     std::map<std::string, std::shared_ptr<Scene>> mScenes;
     std::map<std::string, std::set<std::string>> mTexts;
+    std::map<std::string, std::vector<std::string>> mClipPaths;
     std::map<std::string, bool> mAtlases;
     std::map<std::string, std::shared_ptr<ClipBase>> mPlaylists;
 };
@@ -292,6 +349,11 @@ std::vector<NameMiss> FindMissingNames(PakInterface& paks, const std::vector<Nam
             check(eNameKind::File, file);
         for (const auto& name : table.mNames)
             check(name.first, name.second);
+        for (const NameTable::Family& family : table.mFamilies) {
+            const std::string name = family.mPrefix + "<n>" + family.mSuffix;
+            if (!index.HasFamily(table, family) && reported.emplace(family.mKind, name).second)
+                misses.push_back(NameMiss{table.mOwner, family.mKind, name});
+        }
         const auto dataNames = index.DataNames(table);
         for (const auto& name : dataNames)
             check(name.first, name.second);

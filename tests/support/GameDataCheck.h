@@ -36,6 +36,18 @@ struct NameTable {
     // Where its texts are looked up, besides the files every screen has (also checked as files).
     std::vector<std::string> mTextFiles;
     std::vector<std::pair<eNameKind, std::string>> mNames;
+    // Names the code numbers as it goes ("_root.Sign" 1, 2, ...): a family is there when at least one name of
+    // its kind is the prefix, a number and the suffix. Reported as "prefix<n>suffix".
+    struct Family {
+        eNameKind mKind;
+        std::string mPrefix;
+        std::string mSuffix;
+        bool operator==(const Family& other) const
+        {
+            return mKind == other.mKind && mPrefix == other.mPrefix && mSuffix == other.mSuffix;
+        }
+    };
+    std::vector<Family> mFamilies;
 
     // An empty name stands for "none" in the code and is left out.
     void Add(eNameKind kind, const std::string& name)

@@ -75,6 +75,13 @@ std::string Masked(const std::string& source, std::vector<std::pair<size_t, std:
     return out;
 }
 
+// Just past the closing quote of the literal that opens at the position (its contents are masked).
+size_t LiteralEnd(const std::string& masked, size_t at)
+{
+    const size_t close = masked.find('"', at + 1);
+    return close == std::string::npos ? masked.size() : close + 1;
+}
+
 // The name of the call whose brackets hold the position; empty outside any call of the statement.
 std::string EnclosingCall(const std::string& masked, size_t at)
 {
@@ -210,6 +217,97 @@ std::string SourceOwner(const std::string& folder, const std::string& fileName)
     return std::string();
 }
 
+namespace {
+
+// The kind a name's prefix gives; false for none.
+bool KindOfPrefix(const std::string& name, eNameKind& kind)
+{
+    if (StartsWith(name, "SND_") || StartsWith(name, "SOUND_"))
+        kind = eNameKind::Sound;
+    else if (StartsWith(name, "IMAGE_"))
+        kind = eNameKind::Image;
+    else if (StartsWith(name, "PARTICLE_") || StartsWith(name, "PAR_") || StartsWith(name, "RIDDLE_PARTICLE_"))
+        kind = eNameKind::Particle;
+    else if (StartsWith(name, "_root."))
+        kind = eNameKind::Clip;
+    else
+        return false;
+    return true;
+}
+
+// "prefix" + std::to_string(n), with + "suffix" after it or not.
+bool NumberedBySum(const std::string& masked, size_t at, const std::string& name,
+                   const std::vector<std::pair<size_t, std::string>>& literals, NameTable::Family& family)
+{
+    static const std::regex sum("^\\s*\\+\\s*(std::)?to_string\\s*\\(");
+    const size_t end = LiteralEnd(masked, at);
+    std::smatch match;
+    const std::string after = masked.substr(end, 64);
+    if (!std::regex_search(after, match, sum))
+        return false;
+    // The bracket of to_string closed, then perhaps + "suffix".
+    int depth = 1;
+    size_t i = end + static_cast<size_t>(match.length(0));
+    for (; i < masked.size() && depth > 0; ++i)
+        depth += masked[i] == '(' ? 1 : masked[i] == ')' ? -1 : 0;
+    const auto skipSpaces = [&masked](size_t at) {
+        while (at < masked.size() && std::isspace(static_cast<unsigned char>(masked[at])))
+            ++at;
+        return at;
+    };
+    i = skipSpaces(i);
+    family.mPrefix = name;
+    family.mSuffix.clear();
+    if (i < masked.size() && masked[i] == '+') {
+        // Only a literal may follow, ending the argument.
+        i = skipSpaces(i + 1);
+        const auto suffix = std::find_if(literals.begin(), literals.end(),
+                                         [i](const std::pair<size_t, std::string>& l) { return l.first == i; });
+        if (suffix == literals.end())
+            return false;
+        family.mSuffix = suffix->second;
+        i = skipSpaces(LiteralEnd(masked, i));
+    }
+    // The whole argument of a lookup, not a part kept for more.
+    const std::string call = EnclosingCall(masked, at);
+    return i < masked.size() && (masked[i] == ')' || masked[i] == ',') && !call.empty() &&
+           NotALookup().count(call) == 0;
+}
+
+// A name numbered by Format("...%d...", n) or N("prefix", n): its family, when its kind is known.
+void AddFamily(NameTable& table, const std::string& masked, size_t at, const std::string& name, bool withSceneNames,
+               const std::vector<std::pair<size_t, std::string>>& literals)
+{
+    const std::string call = EnclosingCall(masked, at);
+    NameTable::Family family;
+    const bool numbering = call == "Format" || call == "StrFormat" || call == "Numbered" || call == "N";
+    // A numbered name looked up quietly may be absent.
+    if (numbering) {
+        const size_t start = masked.rfind(call, at);
+        if (start != std::string::npos && NotALookup().count(EnclosingCall(masked, start)) != 0)
+            return;
+    }
+    if (call == "Format" || call == "StrFormat" || call == "Numbered") {
+        const size_t number = name.find("%d");
+        if (number == std::string::npos || name.find('%', number + 2) != std::string::npos ||
+            name.find('%') != number)
+            return;
+        family.mPrefix = name.substr(0, number);
+        family.mSuffix = name.substr(number + 2);
+    } else if (call == "N") {
+        family.mPrefix = name;
+    } else if (!NumberedBySum(masked, at, name, literals, family)) {
+        return;
+    }
+    if (family.mPrefix.empty() || !KindOfPrefix(family.mPrefix, family.mKind) ||
+        (family.mKind == eNameKind::Clip && !withSceneNames))
+        return;
+    if (std::find(table.mFamilies.begin(), table.mFamilies.end(), family) == table.mFamilies.end())
+        table.mFamilies.push_back(family);
+}
+
+} // namespace
+
 void AddSourceNames(NameTable& table, const std::string& source, bool withSceneNames)
 {
     std::vector<std::pair<size_t, std::string>> literals;
@@ -217,8 +315,9 @@ void AddSourceNames(NameTable& table, const std::string& source, bool withSceneN
     const std::set<std::string> made = MadeClips(masked, literals);
     for (const auto& literal : literals) {
         const std::string& name = literal.second;
+        AddFamily(table, masked, literal.first, name, withSceneNames, literals);
         if (name.empty() || name.find('%') != std::string::npos ||
-            IsPartOfName(masked, literal.first, literal.second.size() + 2) || IsPrefixConstant(masked, literal.first) ||
+            IsPartOfName(masked, literal.first, LiteralEnd(masked, literal.first) - literal.first) || IsPrefixConstant(masked, literal.first) ||
             NotALookup().count(EnclosingCall(masked, literal.first)) != 0)
             continue;
         const char last = name.back();

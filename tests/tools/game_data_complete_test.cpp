@@ -154,6 +154,10 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
         {"Play(\"SND_A_\" + n); Play(std::string(\"SND_B\") + \"_2\"); GetClip(Format(\"_root.Stone%d\", i));"
          "GetClip(N(\"_root.Sign\", i)); GetTransform(\"_root.Hand\"); const char* const kSoundPrefix = \"SND_C\";",
          {}},
+        // Families: a number made into the name, looked up whole.
+        {"FireParticles(Format(\"_root.lava_%d\", n)); SetVisible(N(\"_root.Sign\", i), true);"
+         "Show(\"_root.Arm\" + std::to_string(i) + \".Wheel\", s); Play(Format(\"SND_S%d_OK\", n));",
+         {}},
         {"auto c = Clip::Create(\"Flying\", s); SetPaused(\"_root.Flying.Effect\"); // PlaySound(\"SND_D\")\n"
          "/* GetClip(\"_root.E\") */ char q = '\"'; PlaySound(\"SND_E\");",
          {{K::Sound, "SND_E"}}},
@@ -164,6 +168,18 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
         AddSourceNames(table, c.mSource);
         EXPECT_EQ(table.mNames, c.mNames);
     }
+    NameTable families;
+    AddSourceNames(families, cases[6].mSource);
+    using F = NameTable::Family;
+    EXPECT_EQ(families.mFamilies, (std::vector<F>{{K::Clip, "_root.lava_", ""}, {K::Clip, "_root.Sign", ""},
+                                                  {K::Clip, "_root.Arm", ".Wheel"}, {K::Sound, "SND_S", "_OK"}}));
+    // Parts kept for more, or looked up quietly, make no family.
+    NameTable parts;
+    AddSourceNames(parts, "const std::string pole = \"_root.pole_\" + std::to_string(i); FindClip(pole + \"a\");"
+                          "Fire(\"_root.Sign\" + std::to_string(n) + part); Get(\"_root.W\" + std::to_string(s) + \"_\" + "
+                          "std::to_string(w)); GetTransform(Format(\"_root.Hand%d\", i));");
+    for (const F& family : parts.mFamilies)
+        ADD_FAILURE() << family.mPrefix << "<n>" << family.mSuffix;
     NameTable table;
     AddSourceNames(table, "Load(\"properties\\\\SceneK1.xml\"); Texts(\"properties/localized/K1.xml\");");
     EXPECT_EQ(table.mSceneFiles, std::vector<std::string>{"properties\\SceneK1.xml"});
@@ -191,6 +207,8 @@ TEST(GameDataCompleteTest, ACopyWithOneNameRemovedIsReportedWithThatName)
          ">LABIRYNTH_NOT_ENOUGH_KEYS<"},
         {eNameKind::Clip, "_root.Torch", "properties\\Menu.xml", "name=\"Torch\""},
         {eNameKind::Definition, "BowlDef", "properties\\SceneF1.xml", "\"BowlDef\""},
+        // Every clip of a family the code numbers.
+        {eNameKind::Clip, "_root.Stairs<n>", "properties\\SceneH2.xml", "<Image name=\"Stairs"},
         // A text a definition of the data names.
         {eNameKind::Text, "F1Web_HINT", "properties\\localized\\F1.xml", ">F1Web_HINT<"},
         {eNameKind::Font, "FONT_DUNGEON_RIDDLE_ANSWER", "properties\\KesaVoran_res_fonts.xml",
