@@ -1,6 +1,7 @@
 #include "support/GameDataCheck.h"
 
 #include "graphics/NullRenderer.h"
+#include "resources/LookupMisses.h"
 #include "resources/PakInterface.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
@@ -201,6 +202,18 @@ public:
         }
     }
 
+    // The names a scene file of the table names and the data lack, found as the scene loaded.
+    std::vector<std::pair<eNameKind, std::string>> SceneMisses(const NameTable& table)
+    {
+        std::vector<std::pair<eNameKind, std::string>> misses;
+        for (const std::string& file : table.mSceneFiles) {
+            LoadScene(file);
+            const auto& found = mSceneMisses[file];
+            misses.insert(misses.end(), found.begin(), found.end());
+        }
+        return misses;
+    }
+
     // The names the definitions of the table's scene files hold in their members (texts, sounds and pictures),
     // and the texts its scene files give as "L#" variables.
     std::vector<std::pair<eNameKind, std::string>> DataNames(const NameTable& table)
@@ -230,6 +243,22 @@ public:
     }
 
 private:
+    static eNameKind KindOfMiss(eLookupMiss kind)
+    {
+        switch (kind) {
+        case eLookupMiss::Image:
+        case eLookupMiss::StandInImage: return eNameKind::Image;
+        case eLookupMiss::Sound: return eNameKind::Sound;
+        case eLookupMiss::Music: return eNameKind::Music;
+        case eLookupMiss::Font: return eNameKind::Font;
+        case eLookupMiss::Particle: return eNameKind::Particle;
+        case eLookupMiss::Text: return eNameKind::Text;
+        case eLookupMiss::Clip: return eNameKind::Clip;
+        case eLookupMiss::Definition: return eNameKind::Definition;
+        }
+        return eNameKind::File;
+    }
+
     static std::string WithoutTextPrefix(const std::string& value)
     {
         return value.rfind("L#", 0) == 0 ? value.substr(2) : value;
@@ -242,10 +271,17 @@ private:
             return found->second;
         std::shared_ptr<Scene> scene;
         if (HasFile(file)) {
+            // What the scene names and the data lack (a picture, a particle, a font), as the engine reports it.
+            std::vector<std::pair<eNameKind, std::string>>& misses = mSceneMisses[file];
+            const LookupMissListener previous =
+                SetLookupMissListener([&misses](eLookupMiss kind, const std::string& name) {
+                    misses.emplace_back(KindOfMiss(kind), name);
+                });
             scene = Scene::Create();
             scene->SetOwner(&mOwner);
             if (!scene->Load(file))
                 scene.reset();
+            SetLookupMissListener(previous);
         }
         mScenes[file] = scene;
         return scene;
@@ -325,6 +361,7 @@ private:
     std::map<std::string, std::shared_ptr<Scene>> mScenes;
     std::map<std::string, std::set<std::string>> mTexts;
     std::map<std::string, std::vector<std::string>> mClipPaths;
+    std::map<std::string, std::vector<std::pair<eNameKind, std::string>>> mSceneMisses;
     std::map<std::string, bool> mAtlases;
     std::map<std::string, std::shared_ptr<ClipBase>> mPlaylists;
 };
@@ -354,9 +391,11 @@ std::vector<NameMiss> FindMissingNames(PakInterface& paks, const std::vector<Nam
             if (!index.HasFamily(table, family) && reported.emplace(family.mKind, name).second)
                 misses.push_back(NameMiss{table.mOwner, family.mKind, name});
         }
-        const auto dataNames = index.DataNames(table);
-        for (const auto& name : dataNames)
+        for (const auto& name : index.DataNames(table))
             check(name.first, name.second);
+        for (const auto& name : index.SceneMisses(table))
+            if (reported.emplace(name.first, name.second).second)
+                misses.push_back(NameMiss{table.mOwner, name.first, name.second});
     }
     return misses;
 }

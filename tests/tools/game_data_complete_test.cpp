@@ -3,6 +3,7 @@
 #include "resources/PakInterface.h"
 #include "resources/PakWriter.h"
 #include "support/GameDataCheck.h"
+#include "support/GamePaks.h"
 #include "support/GameNameTables.h"
 #include "support/SourceNames.h"
 #include "support/TempFolder.h"
@@ -23,15 +24,6 @@ const char* const kGamePaks[] = {"Game.pak", "Game_en.pak"};
 std::string BinPath(const std::string& name)
 {
     return std::string(QM_BIN_DIR) + "/" + name;
-}
-
-// The game's own archives, never the test pack.
-bool MountGamePaks(PakInterface& paks, std::string& error)
-{
-    for (const char* name : kGamePaks)
-        if (!paks.AddPakFile(BinPath(name), std::string(), &error))
-            return false;
-    return true;
 }
 
 std::string ReadEntry(PakInterface& paks, const PakRecord& record)
@@ -92,9 +84,9 @@ std::string Normalized(const std::string& name)
 
 TEST(GameDataCompleteTest, EveryNameOfTheGameTablesIsInTheGeneratedData)
 {
-    PakInterface paks;
-    std::string error;
-    ASSERT_TRUE(MountGamePaks(paks, error)) << error << " (run qm-data)";
+    // The game's own archives, never the test pack.
+    ScopedGamePaks paks(false);
+    ASSERT_TRUE(paks.IsMounted()) << paks.GetError();
     const std::vector<NameTable> tables = GameNameTables(QM_SOURCE_DIR);
 
     // The tables are whole: every location, the memory board, the minigames and the front end, each naming
@@ -124,7 +116,7 @@ TEST(GameDataCompleteTest, EveryNameOfTheGameTablesIsInTheGeneratedData)
                            eNameKind::Text, eNameKind::Clip, eNameKind::Definition})
         EXPECT_EQ(kinds.count(kind), 1u) << NameKindName(kind);
 
-    const std::vector<NameMiss> misses = FindMissingNames(paks, tables);
+    const std::vector<NameMiss> misses = FindMissingNames(paks.Paks(), tables);
     EXPECT_TRUE(misses.empty()) << misses.size() << " names are missing:\n" << DescribeMisses(misses);
 }
 
@@ -207,6 +199,8 @@ TEST(GameDataCompleteTest, ACopyWithOneNameRemovedIsReportedWithThatName)
          ">LABIRYNTH_NOT_ENOUGH_KEYS<"},
         {eNameKind::Clip, "_root.Torch", "properties\\Menu.xml", "name=\"Torch\""},
         {eNameKind::Definition, "BowlDef", "properties\\SceneF1.xml", "\"BowlDef\""},
+        // A picture a scene names, as the scene's load reports it.
+        {eNameKind::Image, "IMAGE_A_SHED", "properties\\2DGame_res2.xml", "\"IMAGE_A_SHED\""},
         // Every clip of a family the code numbers.
         {eNameKind::Clip, "_root.Stairs<n>", "properties\\SceneH2.xml", "<Image name=\"Stairs"},
         // A text a definition of the data names.
