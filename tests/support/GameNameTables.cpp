@@ -110,8 +110,11 @@ NameTable FrontEnd()
     table.Add(eNameKind::Atlas, NotebookScreen::kAtlas);
     table.Add(eNameKind::Playlist, "TMenuScreen");
     table.Add(eNameKind::Particle, TakeUseGamesBase::kHighlightParticle);
-    for (const TrophyTableRow& row : GetTrophyTable())
+    for (const TrophyTableRow& row : GetTrophyTable()) {
         table.Add(eNameKind::Image, row.mIconId);
+        table.Add(eNameKind::Text, row.mTitleId);
+        table.Add(eNameKind::Text, row.mDescriptionId);
+    }
     return table;
 }
 

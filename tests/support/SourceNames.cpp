@@ -113,6 +113,36 @@ std::string EnclosingCall(const std::string& masked, size_t at)
     return std::string();
 }
 
+// The constant a literal initializes, alone or in a braced list ("kTutorialTexts" for
+// const char* const kTutorialTexts[] = {"A", "B"}); empty for anything else.
+std::string InitializedConstant(const std::string& masked, size_t at)
+{
+    int braces = 0;
+    for (size_t i = at; i-- > 0;) {
+        const char c = masked[i];
+        if (c == '}') {
+            ++braces;
+        } else if (c == '{') {
+            if (braces > 0)
+                --braces;
+        } else if (c == '(' || c == ')' || c == ';') {
+            return std::string();
+        } else if (c == '=' && braces == 0) {
+            if (i > 0 && (masked[i - 1] == '=' || masked[i - 1] == '!' || masked[i - 1] == '<' || masked[i - 1] == '>'))
+                return std::string();
+            size_t end = i;
+            while (end > 0 && (std::isspace(static_cast<unsigned char>(masked[end - 1])) || masked[end - 1] == '[' ||
+                               masked[end - 1] == ']'))
+                --end;
+            size_t begin = end;
+            while (begin > 0 && (std::isalnum(static_cast<unsigned char>(masked[begin - 1])) || masked[begin - 1] == '_'))
+                --begin;
+            return masked.substr(begin, end - begin);
+        }
+    }
+    return std::string();
+}
+
 // True when the literal is joined to other text with "+" on either side: only part of a name.
 bool IsPartOfName(const std::string& masked, size_t at, size_t length)
 {
@@ -359,7 +389,8 @@ void AddSourceNames(NameTable& table, const std::string& source, bool withSceneN
             if (withSceneNames)
                 table.Add(eNameKind::Definition, name);
         } else if (std::regex_match(name, TextIdForm()) &&
-                   TextCalls().count(EnclosingCall(masked, literal.first)) != 0) {
+                   (TextCalls().count(EnclosingCall(masked, literal.first)) != 0 ||
+                    InitializedConstant(masked, literal.first).find("Text") != std::string::npos)) {
             table.Add(eNameKind::Text, name);
         }
     }

@@ -137,8 +137,10 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
           {K::Music, "MUSIC_M"}}},
         {"scene->GetClip(\"_root.Gate\"); CreateActiveObject(\"_root\", \"Gate\", \"GateDef\");",
          {{K::Clip, "_root.Gate"}, {K::Definition, "GateDef"}}},
-        {"ShowMessage(\"K1_GATE_HINT\"); Save(\"MEMO_SAVED\"); ShowText(Lower(\"K1_OTHER\"));",
-         {{K::Text, "K1_GATE_HINT"}}},
+        {"ShowMessage(\"K1_GATE_HINT\"); Save(\"MEMO_SAVED\"); ShowText(Lower(\"K1_OTHER\"));"
+         "const char* const kTutorialTexts[] = {\"TUT_1\", \"TUT_2\"}; const char* const kKey = \"KEY_SAVED\";"
+         "static constexpr const char* kPickupText = \"PICK_UP\";",
+         {{K::Text, "K1_GATE_HINT"}, {K::Text, "TUT_1"}, {K::Text, "TUT_2"}, {K::Text, "PICK_UP"}}},
         {"Load(\"properties\\\\SceneK1.xml\"); Load(\"properties/localized/K1.xml\");"
          "Atlas(\"properties/atlases/K_atlas.xml\"); Level(\"properties\\\\MinigameInstances\\\\L\\\\1.bin\");",
          {{K::File, "properties\\SceneK1.xml"}, {K::File, "properties/localized/K1.xml"},
