@@ -191,6 +191,10 @@ public:
             return anyKey(mResources->GetSoundMap());
         case eNameKind::Particle:
             return anyKey(mResources->GetParticleMap());
+        case eNameKind::Font:
+            return anyKey(mResources->GetFontMap());
+        case eNameKind::Music:
+            return anyKey(mResources->GetMusicMap());
         case eNameKind::Clip:
             for (const std::string& file : table.mSceneFiles)
                 for (const std::string& path : ClipPaths(file))

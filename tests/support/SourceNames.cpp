@@ -20,11 +20,9 @@ bool StartsWith(const std::string& text, const char* prefix)
 const std::set<std::string>& TextCalls()
 {
     static const std::set<std::string> calls = {
-        "ShowMessage",      "ShowMessageLater",         "ShowModalMessage",        "ShowLongMessage",
-        "ShowText",         "SetText",
-        "SetHoverText",     "SetTargetText",            "SetDescription",          "SetHint",
-        "GetString",        "ZoomToPoint",              "ZoomTutorialToPoint",     "ShowTutorialModalMessage",
-        "ShowTutorialLongMessage", "AddNote",           "Text"};
+        "ShowMessage", "ShowMessageLater", "ShowModalMessage", "ShowLongMessage", "ShowText", "SetText",
+        "SetHoverText", "SetTargetText", "SetDescription", "SetHint", "GetString", "ZoomToPoint",
+        "ZoomTutorialToPoint", "ShowTutorialModalMessage", "ShowTutorialLongMessage", "AddNote", "Text"};
     return calls;
 }
 
@@ -75,6 +73,27 @@ std::string Masked(const std::string& source, std::vector<std::pair<size_t, std:
     return out;
 }
 
+bool IsSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+bool IsIdentifierChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// The identifier that ends at the position, spaces before the position skipped.
+std::string IdentifierBefore(const std::string& masked, size_t end)
+{
+    while (end > 0 && IsSpace(masked[end - 1]))
+        --end;
+    size_t begin = end;
+    while (begin > 0 && IsIdentifierChar(masked[begin - 1]))
+        --begin;
+    return masked.substr(begin, end - begin);
+}
+
 // Just past the closing quote of the literal that opens at the position (its contents are masked).
 size_t LiteralEnd(const std::string& masked, size_t at)
 {
@@ -99,13 +118,7 @@ std::string EnclosingCall(const std::string& masked, size_t at)
                 --depth;
                 continue;
             }
-            size_t end = i;
-            while (end > 0 && std::isspace(static_cast<unsigned char>(masked[end - 1])))
-                --end;
-            size_t begin = end;
-            while (begin > 0 && (std::isalnum(static_cast<unsigned char>(masked[begin - 1])) || masked[begin - 1] == '_'))
-                --begin;
-            return masked.substr(begin, end - begin);
+            return IdentifierBefore(masked, i);
         } else if (depth == 0 && (c == ';' || c == '{' || c == '}')) {
             return std::string();
         }
@@ -128,16 +141,13 @@ std::string InitializedConstant(const std::string& masked, size_t at)
         } else if (c == '(' || c == ')' || c == ';') {
             return std::string();
         } else if (c == '=' && braces == 0) {
-            if (i > 0 && (masked[i - 1] == '=' || masked[i - 1] == '!' || masked[i - 1] == '<' || masked[i - 1] == '>'))
+            // A comparison is no initialization.
+            if (i > 0 && std::string("=!<>").find(masked[i - 1]) != std::string::npos)
                 return std::string();
             size_t end = i;
-            while (end > 0 && (std::isspace(static_cast<unsigned char>(masked[end - 1])) || masked[end - 1] == '[' ||
-                               masked[end - 1] == ']'))
+            while (end > 0 && (IsSpace(masked[end - 1]) || masked[end - 1] == '[' || masked[end - 1] == ']'))
                 --end;
-            size_t begin = end;
-            while (begin > 0 && (std::isalnum(static_cast<unsigned char>(masked[begin - 1])) || masked[begin - 1] == '_'))
-                --begin;
-            return masked.substr(begin, end - begin);
+            return IdentifierBefore(masked, end);
         }
     }
     return std::string();
@@ -147,15 +157,15 @@ std::string InitializedConstant(const std::string& masked, size_t at)
 bool IsPartOfName(const std::string& masked, size_t at, size_t length)
 {
     size_t before = at;
-    while (before > 0 && std::isspace(static_cast<unsigned char>(masked[before - 1])))
+    while (before > 0 && IsSpace(masked[before - 1]))
         --before;
     size_t after = at + length;
-    while (after < masked.size() && std::isspace(static_cast<unsigned char>(masked[after])))
+    while (after < masked.size() && IsSpace(masked[after]))
         ++after;
     // std::string("name") + ...: the sum starts after the bracket.
     if (after < masked.size() && masked[after] == ')' && EnclosingCall(masked, at) == "string") {
         ++after;
-        while (after < masked.size() && std::isspace(static_cast<unsigned char>(masked[after])))
+        while (after < masked.size() && IsSpace(masked[after]))
             ++after;
     }
     return (before > 0 && masked[before - 1] == '+') || (after < masked.size() && masked[after] == '+');
@@ -165,12 +175,12 @@ bool IsPartOfName(const std::string& masked, size_t at, size_t length)
 bool IsPrefixConstant(const std::string& masked, size_t at)
 {
     size_t end = at;
-    while (end > 0 && std::isspace(static_cast<unsigned char>(masked[end - 1])))
+    while (end > 0 && IsSpace(masked[end - 1]))
         --end;
     if (end == 0 || masked[end - 1] != '=')
         return false;
     --end;
-    while (end > 0 && std::isspace(static_cast<unsigned char>(masked[end - 1])))
+    while (end > 0 && IsSpace(masked[end - 1]))
         --end;
     return end >= 6 && masked.compare(end - 6, 6, "Prefix") == 0;
 }
@@ -184,7 +194,9 @@ const std::set<std::string>& NotALookup()
 }
 
 // The names of the clips the source makes itself (Clip::Create("name", ...)): paths through them are not data.
-std::set<std::string> MadeClips(const std::string& masked, const std::vector<std::pair<size_t, std::string>>& literals)
+using Literals = std::vector<std::pair<size_t, std::string>>;
+
+std::set<std::string> MadeClips(const std::string& masked, const Literals& literals)
 {
     std::set<std::string> made;
     for (const auto& literal : literals) {
@@ -249,7 +261,8 @@ std::string SourceOwner(const std::string& folder, const std::string& fileName)
 
 namespace {
 
-// The kind a name's prefix gives; false for none.
+// The kind a name's prefix gives (the ids of the manifests by their families, clip paths by their root);
+// false for none.
 bool KindOfPrefix(const std::string& name, eNameKind& kind)
 {
     if (StartsWith(name, "SND_") || StartsWith(name, "SOUND_"))
@@ -258,6 +271,10 @@ bool KindOfPrefix(const std::string& name, eNameKind& kind)
         kind = eNameKind::Image;
     else if (StartsWith(name, "PARTICLE_") || StartsWith(name, "PAR_") || StartsWith(name, "RIDDLE_PARTICLE_"))
         kind = eNameKind::Particle;
+    else if (StartsWith(name, "MUSIC_"))
+        kind = eNameKind::Music;
+    else if (StartsWith(name, "FONT_"))
+        kind = eNameKind::Font;
     else if (StartsWith(name, "_root."))
         kind = eNameKind::Clip;
     else
@@ -265,9 +282,42 @@ bool KindOfPrefix(const std::string& name, eNameKind& kind)
     return true;
 }
 
+bool EndsWith(const std::string& text, const char* suffix)
+{
+    const size_t length = std::char_traits<char>::length(suffix);
+    return text.size() > length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
+// A file of properties/: atlases, levels and other files; localized files widen the table's text files and
+// scene files its scene files.
+void AddFile(NameTable& table, const std::string& name)
+{
+    std::string normal = name;
+    std::replace(normal.begin(), normal.end(), '\\', '/');
+    const std::string base = normal.substr(normal.find_last_of('/') + 1);
+    if (normal.find("/atlases/") != std::string::npos)
+        table.Add(eNameKind::Atlas, name);
+    else if (normal.find("/MinigameInstances/") != std::string::npos)
+        table.Add(eNameKind::Level, name);
+    else
+        table.Add(eNameKind::File, name);
+    if (normal.find("/localized/") != std::string::npos)
+        table.mTextFiles.push_back(name);
+    else if (StartsWith(base, "Scene") || normal.find("/QuestionHints/") != std::string::npos ||
+             normal.find("/CryticMoments/") != std::string::npos)
+        table.mSceneFiles.push_back(name);
+}
+
+// "HO_HumanDef": a definition's name.
+bool IsDefinitionName(const std::string& name)
+{
+    return EndsWith(name, "Def") && std::isupper(static_cast<unsigned char>(name[0])) &&
+           std::all_of(name.begin(), name.end(), IsIdentifierChar);
+}
+
 // "prefix" + std::to_string(n), with + "suffix" after it or not.
-bool NumberedBySum(const std::string& masked, size_t at, const std::string& name,
-                   const std::vector<std::pair<size_t, std::string>>& literals, NameTable::Family& family)
+bool NumberedBySum(const std::string& masked, size_t at, const std::string& name, const Literals& literals,
+                   NameTable::Family& family)
 {
     static const std::regex sum("^\\s*\\+\\s*(std::)?to_string\\s*\\(");
     const size_t end = LiteralEnd(masked, at);
@@ -281,7 +331,7 @@ bool NumberedBySum(const std::string& masked, size_t at, const std::string& name
     for (; i < masked.size() && depth > 0; ++i)
         depth += masked[i] == '(' ? 1 : masked[i] == ')' ? -1 : 0;
     const auto skipSpaces = [&masked](size_t at) {
-        while (at < masked.size() && std::isspace(static_cast<unsigned char>(masked[at])))
+        while (at < masked.size() && IsSpace(masked[at]))
             ++at;
         return at;
     };
@@ -306,7 +356,7 @@ bool NumberedBySum(const std::string& masked, size_t at, const std::string& name
 
 // A name numbered by Format("...%d...", n) or N("prefix", n): its family, when its kind is known.
 void AddFamily(NameTable& table, const std::string& masked, size_t at, const std::string& name, bool withSceneNames,
-               const std::vector<std::pair<size_t, std::string>>& literals)
+               const Literals& literals)
 {
     const std::string call = EnclosingCall(masked, at);
     NameTable::Family family;
@@ -340,57 +390,34 @@ void AddFamily(NameTable& table, const std::string& masked, size_t at, const std
 
 void AddSourceNames(NameTable& table, const std::string& source, bool withSceneNames)
 {
-    std::vector<std::pair<size_t, std::string>> literals;
+    Literals literals;
     const std::string masked = Masked(source, literals);
     const std::set<std::string> made = MadeClips(masked, literals);
     for (const auto& literal : literals) {
         const std::string& name = literal.second;
-        AddFamily(table, masked, literal.first, name, withSceneNames, literals);
+        const size_t at = literal.first;
+        AddFamily(table, masked, at, name, withSceneNames, literals);
+        const std::string call = EnclosingCall(masked, at);
         if (name.empty() || name.find('%') != std::string::npos ||
-            IsPartOfName(masked, literal.first, LiteralEnd(masked, literal.first) - literal.first) || IsPrefixConstant(masked, literal.first) ||
-            NotALookup().count(EnclosingCall(masked, literal.first)) != 0)
+            IsPartOfName(masked, at, LiteralEnd(masked, at) - at) || IsPrefixConstant(masked, at) ||
+            NotALookup().count(call) != 0)
             continue;
         const char last = name.back();
         if (last == '_' || last == '.' || last == '\\' || last == '/')
             continue;
-        if (StartsWith(name, "SND_") || StartsWith(name, "SOUND_")) {
-            table.Add(eNameKind::Sound, name);
-        } else if (StartsWith(name, "IMAGE_")) {
-            table.Add(eNameKind::Image, name);
-        } else if (StartsWith(name, "PARTICLE_") || StartsWith(name, "PAR_") || StartsWith(name, "RIDDLE_PARTICLE_")) {
-            table.Add(eNameKind::Particle, name);
-        } else if (StartsWith(name, "MUSIC_")) {
-            table.Add(eNameKind::Music, name);
-        } else if (StartsWith(name, "FONT_")) {
-            table.Add(eNameKind::Font, name);
-        } else if (StartsWith(name, "_root.")) {
-            if (withSceneNames && !ThroughMadeClip(name, made))
-                table.Add(eNameKind::Clip, name);
+        eNameKind kind;
+        if (KindOfPrefix(name, kind)) {
+            if (kind != eNameKind::Clip || (withSceneNames && !ThroughMadeClip(name, made)))
+                table.Add(kind, name);
         } else if ((StartsWith(name, "properties\\") || StartsWith(name, "properties/")) &&
-                   (name.size() > 4 && (name.compare(name.size() - 4, 4, ".xml") == 0 ||
-                                        name.compare(name.size() - 4, 4, ".bin") == 0))) {
-            std::string normal = name;
-            std::replace(normal.begin(), normal.end(), '\\', '/');
-            const std::string base = normal.substr(normal.find_last_of('/') + 1);
-            if (normal.find("/atlases/") != std::string::npos)
-                table.Add(eNameKind::Atlas, name);
-            else if (normal.find("/MinigameInstances/") != std::string::npos)
-                table.Add(eNameKind::Level, name);
-            else
-                table.Add(eNameKind::File, name);
-            if (normal.find("/localized/") != std::string::npos)
-                table.mTextFiles.push_back(name);
-            else if (StartsWith(base, "Scene") || normal.find("/QuestionHints/") != std::string::npos ||
-                     normal.find("/CryticMoments/") != std::string::npos)
-                table.mSceneFiles.push_back(name);
-        } else if (name.size() > 3 && name.compare(name.size() - 3, 3, "Def") == 0 &&
-                   std::isupper(static_cast<unsigned char>(name[0])) &&
-                   std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; })) {
+                   (EndsWith(name, ".xml") || EndsWith(name, ".bin"))) {
+            AddFile(table, name);
+        } else if (IsDefinitionName(name)) {
             if (withSceneNames)
                 table.Add(eNameKind::Definition, name);
         } else if (std::regex_match(name, TextIdForm()) &&
-                   (TextCalls().count(EnclosingCall(masked, literal.first)) != 0 ||
-                    InitializedConstant(masked, literal.first).find("Text") != std::string::npos)) {
+                   (TextCalls().count(call) != 0 ||
+                    InitializedConstant(masked, at).find("Text") != std::string::npos)) {
             table.Add(eNameKind::Text, name);
         }
     }
@@ -421,7 +448,8 @@ void AddGameSourceNames(std::vector<NameTable>& tables, const std::string& sourc
             text << in.rdbuf();
             // The shared frames work on whichever scene their screen has: their clips and definitions belong
             // to no one table.
-            const bool shared = owner == "location frame" || owner == "ambient effects" || owner == "minigame frame" || owner == "game core";
+            const bool shared = owner == "location frame" || owner == "ambient effects" ||
+                                owner == "minigame frame" || owner == "game core";
             AddSourceNames(*found, text.str(), !shared);
         }
     }

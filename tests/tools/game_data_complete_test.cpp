@@ -170,8 +170,9 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
     // Parts kept for more, or looked up quietly, make no family.
     NameTable parts;
     AddSourceNames(parts, "const std::string pole = \"_root.pole_\" + std::to_string(i); FindClip(pole + \"a\");"
-                          "Fire(\"_root.Sign\" + std::to_string(n) + part); Get(\"_root.W\" + std::to_string(s) + \"_\" + "
-                          "std::to_string(w)); GetTransform(Format(\"_root.Hand%d\", i));");
+                          "Fire(\"_root.Sign\" + std::to_string(n) + part);"
+                          "Get(\"_root.W\" + std::to_string(s) + \"_\" + std::to_string(w));"
+                          "GetTransform(Format(\"_root.Hand%d\", i));");
     for (const F& family : parts.mFamilies)
         ADD_FAILURE() << family.mPrefix << "<n>" << family.mSuffix;
     NameTable table;
