@@ -171,6 +171,21 @@ bool IsPartOfName(const std::string& masked, size_t at, size_t length)
     return (before > 0 && masked[before - 1] == '+') || (after < masked.size() && masked[after] == '+');
 }
 
+// True when the literal is compared with (== or !=): a value, not a lookup.
+bool IsCompared(const std::string& masked, size_t at, size_t length)
+{
+    size_t before = at;
+    while (before > 0 && IsSpace(masked[before - 1]))
+        --before;
+    size_t after = at + length;
+    while (after < masked.size() && IsSpace(masked[after]))
+        ++after;
+    const auto comparison = [&masked](size_t from) {
+        return from + 1 < masked.size() && (masked[from] == '=' || masked[from] == '!') && masked[from + 1] == '=';
+    };
+    return (before >= 2 && comparison(before - 2)) || comparison(after);
+}
+
 // True for the value of a constant named "...Prefix": the start of names made from it.
 bool IsPrefixConstant(const std::string& masked, size_t at)
 {
@@ -308,6 +323,24 @@ void AddFile(NameTable& table, const std::string& name)
         table.mSceneFiles.push_back(name);
 }
 
+// A resource group's name: given to a group call, or pushed onto a list of groups.
+bool IsGroupArgument(const std::string& masked, size_t at, const std::string& call)
+{
+    static const std::set<std::string> calls = {"AddResourceGroup", "LoadGroup", "IsGroupLoaded", "GetResGroup",
+                                                "GetResGroupInstance", "StartLoadingGroup"};
+    if (calls.count(call) != 0)
+        return true;
+    if (call != "push_back")
+        return false;
+    // The receiver: "groups.push_back(" or "groups->push_back(".
+    const size_t open = masked.rfind("push_back", at);
+    std::string receiver = IdentifierBefore(masked, open >= 1 && masked[open - 1] == '.' ? open - 1
+                                                    : open >= 2 && masked[open - 1] == '>' ? open - 2 : open);
+    std::transform(receiver.begin(), receiver.end(), receiver.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return receiver.find("group") != std::string::npos;
+}
+
 // "HO_HumanDef": a definition's name.
 bool IsDefinitionName(const std::string& name)
 {
@@ -398,9 +431,9 @@ void AddSourceNames(NameTable& table, const std::string& source, bool withSceneN
         const size_t at = literal.first;
         AddFamily(table, masked, at, name, withSceneNames, literals);
         const std::string call = EnclosingCall(masked, at);
-        if (name.empty() || name.find('%') != std::string::npos ||
-            IsPartOfName(masked, at, LiteralEnd(masked, at) - at) || IsPrefixConstant(masked, at) ||
-            NotALookup().count(call) != 0)
+        const size_t length = LiteralEnd(masked, at) - at;
+        if (name.empty() || name.find('%') != std::string::npos || IsPartOfName(masked, at, length) ||
+            IsCompared(masked, at, length) || IsPrefixConstant(masked, at) || NotALookup().count(call) != 0)
             continue;
         const char last = name.back();
         if (last == '_' || last == '.' || last == '\\' || last == '/')
@@ -412,6 +445,8 @@ void AddSourceNames(NameTable& table, const std::string& source, bool withSceneN
         } else if ((StartsWith(name, "properties\\") || StartsWith(name, "properties/")) &&
                    (EndsWith(name, ".xml") || EndsWith(name, ".bin"))) {
             AddFile(table, name);
+        } else if (IsGroupArgument(masked, at, call)) {
+            table.Add(eNameKind::Group, name);
         } else if (IsDefinitionName(name)) {
             if (withSceneNames)
                 table.Add(eNameKind::Definition, name);

@@ -148,6 +148,10 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
         {"Play(\"SND_A_\" + n); Play(std::string(\"SND_B\") + \"_2\"); GetClip(Format(\"_root.Stone%d\", i));"
          "GetClip(N(\"_root.Sign\", i)); GetTransform(\"_root.Hand\"); const char* const kSoundPrefix = \"SND_C\";",
          {}},
+        {"groups.push_back(\"MacroK1\"); cutscene->AddResourceGroup(\"Cutscene8\"); names.push_back(\"Other\");"
+         "mGroups->push_back(\"Notebook\"); groups.push_back(letter == \"D\" ? \"MacroD3\" : \"MacroK3\");",
+         {{K::Group, "MacroK1"}, {K::Group, "Cutscene8"}, {K::Group, "Notebook"}, {K::Group, "MacroD3"},
+          {K::Group, "MacroK3"}}},
         // Families: a number made into the name, looked up whole.
         {"FireParticles(Format(\"_root.lava_%d\", n)); SetVisible(N(\"_root.Sign\", i), true);"
          "Show(\"_root.Arm\" + std::to_string(i) + \".Wheel\", s); Play(Format(\"SND_S%d_OK\", n));",
@@ -163,7 +167,7 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
         EXPECT_EQ(table.mNames, c.mNames);
     }
     NameTable families;
-    AddSourceNames(families, cases[6].mSource);
+    AddSourceNames(families, cases[7].mSource);
     using F = NameTable::Family;
     EXPECT_EQ(families.mFamilies, (std::vector<F>{{K::Clip, "_root.lava_", ""}, {K::Clip, "_root.Sign", ""},
                                                   {K::Clip, "_root.Arm", ".Wheel"}, {K::Sound, "SND_S", "_OK"}}));
