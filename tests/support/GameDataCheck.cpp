@@ -39,6 +39,7 @@ const char* NameKindName(eNameKind kind)
     case eNameKind::Text: return "text";
     case eNameKind::Clip: return "clip";
     case eNameKind::Definition: return "definition";
+    case eNameKind::Variable: return "variable";
     }
     return "?";
 }
@@ -156,13 +157,10 @@ public:
             }
             return false;
         case eNameKind::Definition:
-            for (const std::string& file : table.mSceneFiles) {
-                const std::shared_ptr<Scene> scene = LoadScene(file);
-                const std::shared_ptr<sVar> var = scene ? scene->FindVar(name) : nullptr;
-                if (var && var->IsStruct())
-                    return true;
-            }
-            return false;
+            return FindVariable(table, name, true) != nullptr;
+        case eNameKind::Variable:
+            // A reader may fall back on the name as a text id.
+            return FindVariable(table, name, false) != nullptr || Has(table, eNameKind::Text, name);
         }
         return false;
     }
@@ -206,6 +204,18 @@ public:
         }
     }
 
+    // The struct (or plain) variable of that name in the first of the table's scene files that has one.
+    std::shared_ptr<sVar> FindVariable(const NameTable& table, const std::string& name, bool isStruct)
+    {
+        for (const std::string& file : table.mSceneFiles) {
+            const std::shared_ptr<Scene> scene = LoadScene(file);
+            const std::shared_ptr<sVar> var = scene ? scene->FindVar(name) : nullptr;
+            if (var && var->IsStruct() == isStruct)
+                return var;
+        }
+        return nullptr;
+    }
+
     // The names a scene file of the table names and the data lack, found as the scene loaded.
     std::vector<std::pair<eNameKind, std::string>> SceneMisses(const NameTable& table)
     {
@@ -237,6 +247,12 @@ public:
                             if (const sNamedSubVar* value = var.second->FindMember(member.first))
                                 if (!value->mValue.empty())
                                     names.emplace_back(member.second, WithoutTextPrefix(value->mValue));
+        // The texts the variables the code reads give.
+        for (const auto& name : table.mNames)
+            if (name.first == eNameKind::Variable)
+                if (const std::shared_ptr<sVar> var = FindVariable(table, name.second, false))
+                    if (!var->GetValue().empty())
+                        names.emplace_back(eNameKind::Text, WithoutTextPrefix(var->GetValue()));
         for (const std::string& file : table.mSceneFiles)
             if (const std::shared_ptr<Scene> scene = LoadScene(file))
                 for (const auto& var : scene->GetVariables())

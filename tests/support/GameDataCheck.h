@@ -24,6 +24,7 @@ enum class eNameKind {
     Text,       // a text id of the table's text files or the common ones
     Clip,       // a clip path of one of the table's scene files
     Definition, // a struct variable of one of the table's scene files
+    Variable,   // a plain variable of one of the table's scene files, its value a text of the table (or a text)
 };
 
 const char* NameKindName(eNameKind kind);

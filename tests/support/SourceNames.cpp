@@ -445,6 +445,9 @@ void AddSourceNames(NameTable& table, const std::string& source, bool withSceneN
         } else if ((StartsWith(name, "properties\\") || StartsWith(name, "properties/")) &&
                    (EndsWith(name, ".xml") || EndsWith(name, ".bin"))) {
             AddFile(table, name);
+        } else if (call == "SceneText" || call == "ShowSceneText") {
+            if (withSceneNames)
+                table.Add(eNameKind::Variable, name);
         } else if (IsGroupArgument(masked, at, call)) {
             table.Add(eNameKind::Group, name);
         } else if (IsDefinitionName(name)) {

@@ -113,7 +113,7 @@ TEST(GameDataCompleteTest, EveryNameOfTheGameTablesIsInTheGeneratedData)
             kinds.insert(name.first);
     for (eNameKind kind : {eNameKind::File, eNameKind::Level, eNameKind::Atlas, eNameKind::Group, eNameKind::Image,
                            eNameKind::Sound, eNameKind::Particle, eNameKind::Font, eNameKind::Playlist,
-                           eNameKind::Text, eNameKind::Clip, eNameKind::Definition})
+                           eNameKind::Text, eNameKind::Clip, eNameKind::Definition, eNameKind::Variable})
         EXPECT_EQ(kinds.count(kind), 1u) << NameKindName(kind);
 
     const std::vector<NameMiss> misses = FindMissingNames(paks.Paks(), tables);
@@ -135,8 +135,9 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
         {"GetImage(\"IMAGE_X\"); Fire(\"PARTICLE_Y\", \"PAR_Z\"); Font(\"FONT_F\"); Music(\"MUSIC_M\");",
          {{K::Image, "IMAGE_X"}, {K::Particle, "PARTICLE_Y"}, {K::Particle, "PAR_Z"}, {K::Font, "FONT_F"},
           {K::Music, "MUSIC_M"}}},
-        {"scene->GetClip(\"_root.Gate\"); CreateActiveObject(\"_root\", \"Gate\", \"GateDef\");",
-         {{K::Clip, "_root.Gate"}, {K::Definition, "GateDef"}}},
+        {"scene->GetClip(\"_root.Gate\"); CreateActiveObject(\"_root\", \"Gate\", \"GateDef\");"
+         "ShowMessage(SceneText(\"CrankOkHint\"));",
+         {{K::Clip, "_root.Gate"}, {K::Definition, "GateDef"}, {K::Variable, "CrankOkHint"}}},
         {"ShowMessage(\"K1_GATE_HINT\"); Save(\"MEMO_SAVED\"); ShowText(Lower(\"K1_OTHER\"));"
          "const char* const kTutorialTexts[] = {\"TUT_1\", \"TUT_2\"}; const char* const kKey = \"KEY_SAVED\";"
          "static constexpr const char* kPickupText = \"PICK_UP\";",
@@ -184,7 +185,8 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
     EXPECT_EQ(table.mSceneFiles, std::vector<std::string>{"properties\\SceneK1.xml"});
     EXPECT_EQ(table.mTextFiles, std::vector<std::string>{"properties/localized/K1.xml"});
     NameTable shared;
-    AddSourceNames(shared, "GetClip(\"_root.Menu\"); Object(\"MacheteDef\"); PlaySound(\"SND_X\");", false);
+    AddSourceNames(shared, "GetClip(\"_root.Menu\"); Object(\"MacheteDef\"); SceneText(\"Hint\"); PlaySound(\"SND_X\");",
+                   false);
     EXPECT_EQ(shared.mNames, (std::vector<std::pair<eNameKind, std::string>>{{eNameKind::Sound, "SND_X"}}));
 }
 
@@ -206,6 +208,8 @@ TEST(GameDataCompleteTest, ACopyWithOneNameRemovedIsReportedWithThatName)
          ">LABIRYNTH_NOT_ENOUGH_KEYS<"},
         {eNameKind::Clip, "_root.Torch", "properties\\Menu.xml", "name=\"Torch\""},
         {eNameKind::Definition, "BowlDef", "properties\\SceneF1.xml", "\"BowlDef\""},
+        // A variable the code reads, and the text it gives.
+        {eNameKind::Variable, "CrankOkHint", "properties\\SceneG1.xml", "\"CrankOkHint\""},
         // A picture a scene names, as the scene's load reports it.
         {eNameKind::Image, "IMAGE_A_SHED", "properties\\2DGame_res2.xml", "\"IMAGE_A_SHED\""},
         // Every clip of a family the code numbers.
