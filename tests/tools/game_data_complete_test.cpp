@@ -185,7 +185,8 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
     EXPECT_EQ(table.mSceneFiles, std::vector<std::string>{"properties\\SceneK1.xml"});
     EXPECT_EQ(table.mTextFiles, std::vector<std::string>{"properties/localized/K1.xml"});
     NameTable shared;
-    AddSourceNames(shared, "GetClip(\"_root.Menu\"); Object(\"MacheteDef\"); SceneText(\"Hint\"); PlaySound(\"SND_X\");",
+    AddSourceNames(shared, "GetClip(\"_root.Menu\"); Object(\"MacheteDef\"); SceneText(\"Hint\");"
+                           "PlaySound(\"SND_X\");",
                    false);
     EXPECT_EQ(shared.mNames, (std::vector<std::pair<eNameKind, std::string>>{{eNameKind::Sound, "SND_X"}}));
 }
