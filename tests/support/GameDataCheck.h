@@ -1,5 +1,8 @@
 // The completeness check of generated data: every name a name table lists is looked up in a set of mounted
 // archives the way the game looks it up, and every name not found comes back, none hidden behind the first.
+// Besides the listed names, the data's own names are followed from each table's scene files: what the scenes
+// name as they load (pictures, particles, fonts), the texts, sounds and pictures their definitions name, and
+// their "L#" texts.
 #pragma once
 
 #include <string>
