@@ -11,6 +11,7 @@
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/MinigamePointer.h"
 #include "game/core/ProfileAccess.h"
+#include "game/frontend/GameStatsCollector.h"
 #include "game/locations/LocationF.h"
 #include "game/locations/LocationG.h"
 #include "game/minigames/Labirynth.h"
@@ -145,6 +146,13 @@ protected:
         const std::shared_ptr<GamesBase> next = std::dynamic_pointer_cast<GamesBase>(labyrinth->GetNextLocation());
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->GetClassName(), TLocationF::kNextClassName);
+        // The continued F reported its finish once, as a success.
+        if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector()) {
+            const std::shared_ptr<sLevelInfo> record = stats->FindLevelRecord(f.get());
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(record->mEndedRuns, 1);
+            EXPECT_FALSE(record->mFailed);
+        }
         const std::weak_ptr<TLocationF> old = f;
         f.reset();
         LabyrinthDriver driver(*this);

@@ -249,7 +249,7 @@ protected:
         const std::shared_ptr<sLevelInfo> record = stats->FindLevelRecord(g.get());
         ASSERT_NE(record, nullptr);
         EXPECT_FALSE(record->mFailed);
-        EXPECT_GE(record->mEndedRuns, 1) << "G finished";
+        EXPECT_EQ(record->mEndedRuns, 1) << "the continued G finished once";
         // The hint chain followed the player to its end.
         for (int step : {20, 30, 40, 50, 60, 90, 100, 110, 120, 130, 140, 150, 160, 170, 1000, 1009})
             EXPECT_TRUE(g->IsStepDone(step)) << step;

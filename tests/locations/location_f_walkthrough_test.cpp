@@ -1,6 +1,8 @@
 // Location F played through as a player plays it, by its own script, from the cobweb to the labyrinth that leads
-// on to G with a quit and continue in the middle of the gold search; and the search's start, cursor and end on their own.
+// on to G with a quit and continue in the middle of the gold search, and on through G; and the search's start,
+// cursor and end on their own.
 #include "LocationFFixture.h"
+#include "LocationGFixture.h"
 
 #include "tools/qm-data/LocationFData.h"
 
@@ -226,6 +228,31 @@ INSTANTIATE_TEST_SUITE_P(Lessons, LocationFWalkthroughTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "SeenBefore" : "MetInF";
                          });
+
+// G as the labyrinth hands it over, not as the factory makes it: a new player walks F and then G on to H.
+class LocationFThenGTest : public LocationFPlayer<ChapterLocationFixture>,
+                           public LocationGPlayer<ChapterLocationFixture> {
+protected:
+    void TearDown() override
+    {
+        SetAmbientRandom({});
+        ChapterLocationFixture::TearDown();
+    }
+};
+
+TEST_F(LocationFThenGTest, ANewPlayerWalksFThenTheGTheLabyrinthHandsOverOnToH)
+{
+    std::shared_ptr<TLocationF> f = Start<TLocationF>(TLocationF::kClassName);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayLocationF(f));
+    std::shared_ptr<TLocationG> g = WaitForTop<TLocationG>();
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(WaitBuilt(*g));
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationG");
+    ASSERT_NO_FATAL_FAILURE(PlayLocationG(g));
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationH");
+    EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos);
+}
 
 TEST_F(LocationFSearchTest, PlayOnAProfileAtFBuildsF)
 {
