@@ -414,7 +414,7 @@ public:
     int GetObservationPoints() const { return mObservationPoints; }
     int GetTracePoints() const { return mTracePoints; }
     bool IsObjectZoomActive() const { return mObjectZoomActive; }
-    // The object a lesson's zoom waits for a click on; null when none.
+    // The object a zoom waits for the click on; null when no zoom waits.
     std::shared_ptr<Widget> GetZoomObject() const { return mZoomObject.lock(); }
     void SetCoverImageId(const std::string& id) { mCoverImageId = id; }
     // Set by the in-game menu while its menu is open.
