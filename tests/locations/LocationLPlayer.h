@@ -7,7 +7,7 @@
 
 #include "ChapterLocationFixture.h"
 
-#include "support/IntroductionDriver.h"
+#include "support/MinigameLessons.h"
 #include "support/RotateDriver.h"
 
 #include "game/core/ProfileAccess.h"
@@ -104,21 +104,17 @@ protected:
     // on a later arrival).
     void LWaitForArrival(TLocationL& l) { ASSERT_TRUE(this->WaitBuilt(l, 120.0f)) << "L built after its arrival"; }
 
-    bool LIntroduction(GamesBase& game, const std::function<bool()>& done)
-    {
-        return IntroductionDriver::ClickThrough(
-            game, done, [this](float x, float y) { this->Click(x, y); },
-            [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
-            [this](float s) { this->RunFor(s); });
-    }
-
     // The rotate game on top solved stage by stage through clicks (its introduction first for a new player);
     // stages: how many, 0 for all.
     void LSolveRotate(TRotateGame& rotate, int stages)
     {
         this->RunFor(2.5f);
-        ASSERT_TRUE(LIntroduction(rotate, [] { return ProfileIsGameCompleted(TRotateGame::kClassName); }))
-            << "the pipes' introduction ended";
+        const sLessonInput input = {
+            [this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
+            [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
+            [this](Scene& scene, const std::string& path) { return this->ClickClip(scene, path); },
+            [this](float s) { this->RunFor(s); }};
+        ASSERT_TRUE(Lessons::Rotate(rotate, input)) << "the pipes' introduction ended";
         for (int stage = 0; (stages == 0 || stage < stages) && !rotate.IsAllDone(); ++stage) {
             ASSERT_TRUE(SolveRotateStage(
                 rotate, [this](int id) { return this->ClickWidget(id); }, [this](float s) { this->RunFor(s); }))

@@ -8,12 +8,24 @@
 #include "minigames/TrapGameFixture.h"
 #include "support/SlidersFixture.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace Mivo {
+
+using SharedWalkBase = ChapterLocationPlayer<TrapPlayer<SlidersFixture>>;
+
+// Every member of the three walks builds on the shared base.
+template class LocationJPlayer<SharedWalkBase>;
+template class LocationKPlayer<SharedWalkBase>;
+template class LocationLPlayer<SharedWalkBase>;
+
 namespace {
 
-class LastLocationsTest : public LocationJPlayer<ChapterLocationPlayer<TrapPlayer<SlidersFixture>>>,
-                          public LocationKPlayer<ChapterLocationPlayer<TrapPlayer<SlidersFixture>>>,
-                          public LocationLPlayer<ChapterLocationPlayer<TrapPlayer<SlidersFixture>>> {
+class LastLocationsTest : public LocationJPlayer<SharedWalkBase>,
+                          public LocationKPlayer<SharedWalkBase>,
+                          public LocationLPlayer<SharedWalkBase> {
 protected:
     void SetUp() override
     {
@@ -29,6 +41,7 @@ TEST_F(LastLocationsTest, FromJThroughTheLabyrinthKAndLToTheMenuAfterTheCredits)
 {
     std::shared_ptr<TLocationJ> j = Start<TLocationJ>("TLocationJ");
     ASSERT_NE(j, nullptr);
+    StartScreenLog();
     ASSERT_NO_FATAL_FAILURE(PlayLocationJ(j));
     EXPECT_EQ(j, nullptr);
 
@@ -45,6 +58,17 @@ TEST_F(LastLocationsTest, FromJThroughTheLabyrinthKAndLToTheMenuAfterTheCredits)
     ASSERT_NO_FATAL_FAILURE(PlayLocationL(l));
     EXPECT_EQ(l, nullptr);
     EXPECT_EQ(Profile()->GetCurrentLocation(), "");
+    // The loading screen shows or not as the loader's real time goes.
+    std::vector<std::string> screens = ScreenLog();
+    screens.erase(std::remove(screens.begin(), screens.end(), "LoadingScreen"), screens.end());
+    EXPECT_EQ(screens,
+              (std::vector<std::string>{"TLocationJ", "TMenuScreen", "TLocationJ", "TLabirynth", "TLocationK",
+                                        "TwoMatchingMinigame", "TLocationK", "SlidersMinigame", "TLocationK",
+                                        "Cutscene Cutscene8", "TLocationK", "TMenuScreen", "TLocationK",
+                                        "TMinigameWheels2D", "TLocationK", "TLocationL", "Cutscene Cutscene9",
+                                        "TLocationL", "TMenuScreen", "TLocationL", "TRotateGame", "TLocationL",
+                                        "TrapMiniGame", "TLocationL", "Cutscene Cutscene10", "Cutscene Credits",
+                                        "TMenuScreen"}));
     const std::string out = Stdout();
     EXPECT_EQ(out.find("There is no function info"), std::string::npos) << out;
     EXPECT_EQ(out.find("Loading boost::function failed"), std::string::npos) << out;
