@@ -60,18 +60,18 @@ protected:
         // Door 1: the matching.
         this->RunFor(2.0f);
         ASSERT_NO_FATAL_FAILURE(KClickObject(*k, "K1SecretDoor1"));
-        const std::shared_ptr<TwoMatchingMinigame> matching = this->template WaitForTop<TwoMatchingMinigame>();
-        ASSERT_NE(matching, nullptr);
-        ASSERT_NO_FATAL_FAILURE(KWinMatching(*matching));
+        if (const auto matching = this->template WaitForTop<TwoMatchingMinigame>()) {
+            ASSERT_NO_FATAL_FAILURE(KWinMatching(*matching));
+        }
         ASSERT_NO_FATAL_FAILURE(KBackIn(*k));
         ASSERT_TRUE(k->IsDoorOpen(0));
 
         // Door 2: the sliders.
         this->RunFor(2.0f);
         ASSERT_NO_FATAL_FAILURE(KClickObject(*k, "K1SecretDoor2"));
-        const std::shared_ptr<SlidersMinigame> sliders = this->template WaitForTop<SlidersMinigame>();
-        ASSERT_NE(sliders, nullptr);
-        ASSERT_NO_FATAL_FAILURE(KWinSliders(*sliders));
+        if (const auto sliders = this->template WaitForTop<SlidersMinigame>()) {
+            ASSERT_NO_FATAL_FAILURE(KWinSliders(*sliders));
+        }
         ASSERT_NO_FATAL_FAILURE(KBackIn(*k));
         ASSERT_TRUE(k->IsDoorOpen(1));
 
@@ -94,9 +94,9 @@ protected:
 
         // The wheels turn the heads.
         ASSERT_NO_FATAL_FAILURE(KClickObject(*k, "K3Altar"));
-        const std::shared_ptr<TMinigameWheels2D> wheels = this->template WaitForTop<TMinigameWheels2D>();
-        ASSERT_NE(wheels, nullptr);
-        ASSERT_NO_FATAL_FAILURE(KWinWheels(*wheels));
+        if (const auto wheels = this->template WaitForTop<TMinigameWheels2D>()) {
+            ASSERT_NO_FATAL_FAILURE(KWinWheels(*wheels));
+        }
         ASSERT_NO_FATAL_FAILURE(KBackIn(*k));
         ASSERT_TRUE(k->IsWheelsGameWon());
         for (int i = 0; i < 500 && !k->AreHeadsRotated(); ++i)

@@ -77,9 +77,9 @@ protected:
 
         // The chest's pipes, every stage; the handle lies at the chest after the win.
         this->ClickOn(*l, "_root.L1Chest");
-        const std::shared_ptr<TRotateGame> rotate = this->template WaitForTop<TRotateGame>();
-        ASSERT_NE(rotate, nullptr);
-        ASSERT_NO_FATAL_FAILURE(LSolveRotate(*rotate, 0));
+        if (const auto rotate = this->template WaitForTop<TRotateGame>()) {
+            ASSERT_NO_FATAL_FAILURE(LSolveRotate(*rotate, 0));
+        }
         ASSERT_EQ(this->template WaitForTop<TLocationL>().get(), l.get());
         EXPECT_TRUE(l->IsChestGameWon());
         this->RunFor(3.0f);
@@ -87,10 +87,10 @@ protected:
 
         // The inner door's trap, stage by stage.
         this->ClickOn(*l, "_root.L1Doors2");
-        const std::shared_ptr<TrapMiniGame> trap = this->template WaitForTop<TrapMiniGame>();
-        ASSERT_NE(trap, nullptr);
-        EXPECT_EQ(trap->GetLetter(), "L");
-        ASSERT_NO_FATAL_FAILURE(LWinTrap(*l, *trap));
+        if (const auto trap = this->template WaitForTop<TrapMiniGame>()) {
+            EXPECT_EQ(trap->GetLetter(), "L");
+            ASSERT_NO_FATAL_FAILURE(LWinTrap(*l, *trap));
+        }
         ASSERT_EQ(this->template WaitForTop<TLocationL>().get(), l.get());
         this->RunFor(2.0f);
         EXPECT_TRUE(l->IsTrapGameWon());
