@@ -1,6 +1,7 @@
-// Locations J, K and L played one after the other on the base the whole game's run plays on: each walkthrough
+// Locations I, J, K and L played one after the other on the base the whole game's run plays on: each walkthrough
 // starts from the location the one before handed over, with the inventory and profile it left, and the last ends
 // on the main menu.
+#include "LocationIFixture.h"
 #include "LocationJPlayer.h"
 #include "LocationKPlayer.h"
 #include "LocationLPlayer.h"
@@ -23,7 +24,8 @@ template class LocationLPlayer<SharedWalkBase>;
 
 namespace {
 
-class LastLocationsTest : public LocationJPlayer<SharedWalkBase>,
+class LastLocationsTest : public LocationIPlayer<SharedWalkBase>,
+                          public LocationJPlayer<SharedWalkBase>,
                           public LocationKPlayer<SharedWalkBase>,
                           public LocationLPlayer<SharedWalkBase> {
 protected:
@@ -37,10 +39,15 @@ protected:
     }
 };
 
-TEST_F(LastLocationsTest, FromJThroughTheLabyrinthKAndLToTheMenuAfterTheCredits)
+TEST_F(LastLocationsTest, FromIThroughJTheLabyrinthKAndLToTheMenuAfterTheCredits)
 {
-    std::shared_ptr<TLocationJ> j = Start<TLocationJ>("TLocationJ");
+    std::shared_ptr<TLocationI> i = Start<TLocationI>("TLocationI");
+    ASSERT_NE(i, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayLocationI(i));
+    std::shared_ptr<TLocationJ> j = WaitForTop<TLocationJ>();
     ASSERT_NE(j, nullptr);
+    ASSERT_TRUE(WaitBuilt(*j));
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationJ");
     StartScreenLog();
     ASSERT_NO_FATAL_FAILURE(PlayLocationJ(j));
     EXPECT_EQ(j, nullptr);
