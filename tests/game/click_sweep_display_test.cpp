@@ -17,7 +17,6 @@
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationB.h"
-#include "game/locations/StandInLocation.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/HiddenMatchingElements.h"
@@ -125,17 +124,13 @@ public:
         return menu;
     }
 
-    // A stand-in location from the factory on top of the menu, out from under its cover.
-    std::shared_ptr<TStandInLocation> Location(const char* name = "TMemoBoard")
+    // A location continued by Play (the memory board unless named), out from under its cover, its arrival text
+    // clicked away.
+    std::shared_ptr<GamesBase> Location(const char* name = TMemoBoard::kClassName)
     {
-        if (!MenuWithProfile())
-            return nullptr;
-        auto location = ShowStandIn(name);
-        if (!location) {
+        const std::shared_ptr<GamesBase> location = Played<GamesBase>(name);
+        if (!location)
             ADD_FAILURE() << "no location " << name;
-            return nullptr;
-        }
-        Settle(2.5f);
         return location;
     }
 
@@ -216,10 +211,10 @@ public:
         return WaitForTop<TLocationB>(30.0f);
     }
 
-    // A stand-in location with its in-game menu opened.
-    std::shared_ptr<TStandInLocation> LocationWithMenu()
+    // A location with its in-game menu opened.
+    std::shared_ptr<GamesBase> LocationWithMenu()
     {
-        std::shared_ptr<TStandInLocation> location = Location();
+        std::shared_ptr<GamesBase> location = Location();
         if (!location)
             return nullptr;
         location->GetMenu()->OnMenuClick();
@@ -241,7 +236,7 @@ public:
     template <class T>
     std::shared_ptr<T> Minigame(const char* location, bool lessonDone)
     {
-        std::shared_ptr<TStandInLocation> host = Location(location);
+        std::shared_ptr<GamesBase> host = Location(location);
         if (!host)
             return nullptr;
         if (lessonDone)
@@ -256,10 +251,10 @@ public:
         } else if constexpr (std::is_same_v<T, HiddenMatchingElements>) {
             App().PushScreen(std::make_shared<HiddenMatchingElements>(&App()), false);
         } else if constexpr (std::is_same_v<T, TMinigameWheels2D>) {
-            // No stand-in launches the wheels: they come over the host as a location pushes them.
+            // They come over the host as a location pushes them.
             App().PushScreen(std::make_shared<TMinigameWheels2D>(&App(), "D"), false);
         } else {
-            // The trap: no stand-in opens it any more either.
+            // The trap, likewise.
             App().PushScreen(std::make_shared<TrapMiniGame>(&App(), "I"), false);
         }
         std::shared_ptr<T> game = WaitForTop<T>();
@@ -524,7 +519,6 @@ std::vector<SweepScreen> SweepScreens()
              ASSERT_TRUE(t.WaitForTop<Cutscene>());
              t.Settle(1.5f);
          }},
-        {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
         {"Camp", [](ClickSweepTest& t) { ASSERT_TRUE(t.Camp()); }},
         {"MemoBoard", [](ClickSweepTest& t) { ASSERT_TRUE(t.Played<TMemoBoard>("TMemoBoard")); }},
         {"LocationD", [](ClickSweepTest& t) { ASSERT_TRUE(t.LocationD()); }},
