@@ -5,7 +5,9 @@
 #include "app/System.h"
 #include "app/TextUtils.h"
 #include "app/Utils.h"
+#include "game/core/ActiveObject.h"
 #include "game/core/Hint.h"
+#include "game/core/TakeUseGamesBase.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/Cutscene.h"
@@ -620,15 +622,81 @@ TEST_F(FrontDoorTest, TrophyRoomScrollsAndShowsOnlyAchievedFigures)
     ASSERT_NE(figure(failed), nullptr);
     EXPECT_TRUE(figure(achieved)->IsVisible());
     EXPECT_FALSE(figure(failed)->IsVisible());
-    EXPECT_TRUE(room->GetFigureButton(achieved)->GetHitTestWhenHidden()) << "achieved figures glow";
-    EXPECT_FALSE(room->GetFigureButton(failed)->GetHitTestWhenHidden());
+    ASSERT_NE(room->GetFigureObject(achieved), nullptr);
+    ASSERT_NE(room->GetFigureObject(failed), nullptr);
+    EXPECT_TRUE(room->GetFigureObject(achieved)->IsActive()) << "achieved figures glow";
+    EXPECT_FALSE(room->GetFigureObject(failed)->IsActive());
     EXPECT_FALSE(room->IsShowcaseShown()) << "the room opens on the list";
-    room->NextPage();
+    ASSERT_TRUE(ClickButton(room->GetShowButton()));
     EXPECT_TRUE(room->IsShowcaseShown());
-    room->ShowGlow(true, 100.0f, 120.0f);
+
+    // The pointer over the achieved figure lights the glow there; over the other figure it stays dark.
+    const MivoVector2 at = room->GetShowcaseScene()->GetClip(std::string("_root.") + achieved)->GetTranslationAbsolute();
+    const MivoVector2 other = room->GetShowcaseScene()->GetClip(std::string("_root.") + failed)->GetTranslationAbsolute();
+    MoveTo(at.x, at.y);
+    Step();
     EXPECT_TRUE(figure("glow")->IsVisible());
-    room->ShowGlow(false, 100.0f, 120.0f);
+    const MivoVector2 glow = room->GetShowcaseScene()->GetClip("_root.glow")->GetTranslationAbsolute();
+    EXPECT_EQ(glow.x, at.x);
+    EXPECT_EQ(glow.y, at.y);
+    MoveTo(other.x, other.y);
+    Step();
     EXPECT_FALSE(figure("glow")->IsVisible());
+}
+
+TEST_F(FrontDoorTest, TheTrophyRoomIsATakeUseSceneShowingTheAchievedTrophiesAndItsExitLeaves)
+{
+    std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    CreateThroughFrame(*menu, "Cups");
+    RunFor(1.0f);
+    std::vector<std::shared_ptr<Trophy>>& trophies = CurrentTrophyList();
+    ASSERT_GE(trophies.size(), 2u);
+    auto achieved = std::dynamic_pointer_cast<TrophyBase>(trophies[1]);
+    achieved->bFinished = true;
+
+    ASSERT_TRUE(ClickButton(menu->GetTrophiesButton()));
+    std::shared_ptr<TTrophyRoom> room = WaitForTop<TTrophyRoom>();
+    ASSERT_NE(room, nullptr);
+    RunFor(0.5f);
+    EXPECT_NE(dynamic_cast<TakeUseGamesBase*>(room.get()), nullptr);
+    EXPECT_EQ(room->GetClassName(), "TTrophyRoom");
+    ASSERT_EQ(room->GetCurrentSubGame(), &room->GetListPage()) << "the list page is the current sub-scene";
+
+    // The list draws the achieved sign on the achieved trophy's row only: row 1, its top at 150 + 135.
+    const sTrophyRowImages& images = GetTrophyRowImages();
+    RowGraphics g;
+    g.mKnown = {images.mOkSign};
+    room->Draw(&g);
+    std::vector<float> signs;
+    for (const RowGraphics::Drawn& d : g.mImages)
+        if (d.mId == images.mOkSign)
+            signs.push_back(d.mY);
+    EXPECT_EQ(signs, std::vector<float>{405.0f});
+
+    // The showcase: the achieved trophy's figure shows, its object takes the pointer.
+    ASSERT_TRUE(ClickButton(room->GetShowButton()));
+    ASSERT_EQ(room->GetCurrentSubGame(), &room->GetShowcasePage());
+    const char* figure = TTrophyRoom::FindTrophyClipName(achieved->GetIndex());
+    ASSERT_NE(figure, nullptr);
+    const auto picture = room->GetShowcaseScene()->GetContentAs<TImageExRenderable>(std::string("_root.") + figure);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->IsVisible());
+    const std::shared_ptr<ActiveObject> object = room->GetFigureObject(figure);
+    ASSERT_NE(object, nullptr);
+    const auto& objects = room->GetShowcasePage().mObjects;
+    EXPECT_NE(std::find(objects.begin(), objects.end(), object), objects.end()) << "an object of the showcase";
+    EXPECT_TRUE(object->IsActive());
+
+    // The exit button by a click: the click sound, then the menu again, and the room is gone.
+    ClearSoundLog();
+    ASSERT_TRUE(ClickButton(room->GetExitButton()));
+    EXPECT_EQ(PlaysOf("SND_COMMON_MENUCLICK"), 1);
+    const std::weak_ptr<TTrophyRoom> old = room;
+    room.reset();
+    ASSERT_EQ(WaitForTop<TMenuScreen>(), menu);
+    RunFor(0.2f);
+    EXPECT_TRUE(old.expired());
 }
 
 TEST_F(FrontDoorTest, TheNewestTrophyAtTheTopLeavesTheListAtTheTop)

@@ -188,12 +188,14 @@ SceneWriter ShowcaseScene()
     SceneWriter scene;
     scene.Open("scene");
     scene.Open("variables");
+    // The figures' objects: the size of a figure, no sparkle.
     for (const char* figure : kFigures)
         scene.Empty("struct", {{"name", std::string(figure) + "D"},
                                {"Lay", std::string("IMAGE_TROP_FIG_") + figure},
                                {"Icon", std::string("IMAGE_TROP_FIG_") + figure},
-                               {"width", "80"},
-                               {"height", "80"}});
+                               {"Width", "80"},
+                               {"Height", "80"},
+                               {"Glimmering", "false"}});
     scene.Close();
     scene.Open("root");
     Picture(scene, "Background", "IMAGE_TROP_SHOWCASE_BCKG", 512, 384);
@@ -203,6 +205,8 @@ SceneWriter ShowcaseScene()
         const int x = 160 + (i % 7) * 110;
         const int y = 200 + (i / 7) * 160;
         Picture(scene, figure, std::string("IMAGE_TROP_FIG_") + figure, x, y, false);
+        // Where the figure's object sits.
+        scene.Empty("clip", At(std::string(figure) + "C", x, y));
         ++i;
     }
     PageButtons(scene);
