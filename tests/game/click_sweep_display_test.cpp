@@ -124,13 +124,12 @@ public:
         return menu;
     }
 
-    // A location continued by Play (the memory board unless named), out from under its cover, its arrival text
-    // clicked away.
-    std::shared_ptr<GamesBase> Location(const char* name = TMemoBoard::kClassName)
+    // Location D continued by Play, out from under its cover, its arrival text clicked away.
+    std::shared_ptr<TLocationD> Location()
     {
-        const std::shared_ptr<GamesBase> location = Played<GamesBase>(name);
+        const std::shared_ptr<TLocationD> location = Played<TLocationD>(TLocationD::kClassName);
         if (!location)
-            ADD_FAILURE() << "no location " << name;
+            ADD_FAILURE() << "no location D";
         return location;
     }
 
@@ -212,9 +211,9 @@ public:
     }
 
     // A location with its in-game menu opened.
-    std::shared_ptr<GamesBase> LocationWithMenu()
+    std::shared_ptr<TLocationD> LocationWithMenu()
     {
-        std::shared_ptr<GamesBase> location = Location();
+        std::shared_ptr<TLocationD> location = Location();
         if (!location)
             return nullptr;
         location->GetMenu()->OnMenuClick();
@@ -234,9 +233,9 @@ public:
     }
 
     template <class T>
-    std::shared_ptr<T> Minigame(const char* location, bool lessonDone)
+    std::shared_ptr<T> Minigame(bool lessonDone)
     {
-        std::shared_ptr<GamesBase> host = Location(location);
+        std::shared_ptr<TLocationD> host = Location();
         if (!host)
             return nullptr;
         if (lessonDone)
@@ -555,7 +554,7 @@ std::vector<SweepScreen> SweepScreens()
         // A minigame's question button opens its rule pages (a location's shows a text panel without buttons).
         {"RulePages",
          [](ClickSweepTest& t) {
-             const auto game = t.Minigame<TMinigameWheels2D>("TMemoBoard", true);
+             const auto game = t.Minigame<TMinigameWheels2D>(true);
              ASSERT_TRUE(game);
              game->GetMenu()->OnQuestionClick();
              t.Settle(1.5f);
@@ -581,21 +580,21 @@ std::vector<SweepScreen> SweepScreens()
              t.Click(512.0f, 384.0f);
              t.Settle(1.5f);
          }},
-        {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TMemoBoard", true)); }},
-        {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TMemoBoard", false)); }},
-        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TMemoBoard", true)); }},
-        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TMemoBoard", false)); }},
-        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TMemoBoard", true)); }},
-        {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TMemoBoard", true)); }},
-        {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TMemoBoard", false)); }},
-        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TMemoBoard", true)); }},
-        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TMemoBoard", false)); }},
+        {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>(true)); }},
+        {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>(false)); }},
+        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>(true)); }},
+        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>(false)); }},
+        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>(true)); }},
+        {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>(true)); }},
+        {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>(false)); }},
+        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>(true)); }},
+        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>(false)); }},
         {"HiddenMatching",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TMemoBoard", true)); }},
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>(true)); }},
         {"HiddenMatchingLesson",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TMemoBoard", false)); }},
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>(false)); }},
         {"TwoMatchingLesson",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TMemoBoard", false)); }},
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>(false)); }},
     };
 }
 
@@ -613,7 +612,7 @@ using MinigameEndTabTest = ClickSweepTest;
 // and takes the click there.
 TEST_F(MinigameEndTabTest, LiesInsideTheScreenOnceSlidIn)
 {
-    const std::shared_ptr<TMinigameWheels2D> game = Minigame<TMinigameWheels2D>("TMemoBoard", true);
+    const std::shared_ptr<TMinigameWheels2D> game = Minigame<TMinigameWheels2D>(true);
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->GetMenu(), nullptr);
     TMenuWidget& menu = *game->GetMenu();
