@@ -62,7 +62,8 @@ struct Figures {
     double mPixels = 0;
 };
 
-// The game at rest: once the main menu shows alone (and, for a location, once that is shown) it settles for a
+// The game at rest as a returning player sees it (a profile made before the start, so the menu opens with no
+// new-profile frame over it): once the main menu shows alone (and, for a location, once that is shown) it settles for a
 // second, measures, counts the pixels of a few frames and quits.
 class MeasuredGameApp : public GameApp {
 public:
@@ -86,8 +87,8 @@ public:
             return;
         // At rest means on the main menu alone, the intro gone.
         if (!mOnMenu) {
-            mOnMenu = std::dynamic_pointer_cast<TMenuScreen>(GetTopScreen()) && !GetIntroScreen() &&
-                      GetScreenCount() == 1;
+            const std::shared_ptr<TMenuScreen> menu = std::dynamic_pointer_cast<TMenuScreen>(GetTopScreen());
+            mOnMenu = menu && !menu->IsCreateFrameOpen() && !GetIntroScreen() && GetScreenCount() == 1;
             mRestingSince = now;
             return;
         }
@@ -170,7 +171,7 @@ Figures RunGame(const std::string& switches, const std::string& location)
 {
     const Scratch scratch("qm-frame-cost-");
     const std::string text = RunChild([&](int out) {
-        scratch.WriteWindowedSettings();
+        scratch.WriteWindowedSettings(true);
         FillCountingGlApi gl(Platform::GetSystemGlApi());
         Platform::SetGameGlApi(&gl);
         const std::shared_ptr<MeasuredGameApp> app = RunGameApp<MeasuredGameApp>(
