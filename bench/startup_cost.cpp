@@ -215,15 +215,32 @@ void PacedSleep(std::chrono::nanoseconds duration)
 }
 
 // The files a location reads for itself: its own groups' files (each record's file, with the extension the pak
-// holds it under) and its atlases' descriptions.
+// holds it under), its atlases' descriptions and their page pictures.
 std::vector<std::string> OwnFiles(Widget& location)
 {
     Widget::NameList groups, atlases;
     location.GetResourceGroups(groups, atlases);
     std::vector<std::string> files;
-    for (const char* atlas : atlases)
-        if (atlas != nullptr)
-            files.push_back(atlas);
+    const auto exists = [](const std::string& name) {
+        PakFile* file = PakFileOpen(name, "rb");
+        if (file != nullptr)
+            PakFileClose(file);
+        return file != nullptr;
+    };
+    for (const char* atlas : atlases) {
+        if (atlas == nullptr)
+            continue;
+        files.push_back(atlas);
+        // Its pages, as the data tool names them: the description's base name and the page number.
+        std::string base = fs::path(atlas).stem().string();
+        for (const std::string& prefix : {base, base + "1_"})
+            for (int page = 1;; ++page) {
+                const std::string texture = "properties/atlases/textures/" + prefix + std::to_string(page) + ".png";
+                if (!exists(texture))
+                    break;
+                files.push_back(texture);
+            }
+    }
     ResourceManager* resources = GetGlobalResourceManager();
     if (resources == nullptr)
         return files;
