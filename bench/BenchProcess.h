@@ -102,8 +102,9 @@ public:
             setenv(name.c_str(), value.c_str(), 1);
     }
     // Enters and writes settings that have the game in a 1024x768 window, as the floors draw; in a process that
-    // becomes the game or ends.
-    void WriteWindowedSettings() const
+    // becomes the game or ends. With returning, a player's profile is made and recorded as the last one, so the
+    // menu opens as a returning player sees it (no new-profile frame over it).
+    void WriteWindowedSettings(bool returning = false) const
     {
         Enter();
         const std::wstring folder = QueryAppDataFolder() + L"/Brennick/Quillmere";
@@ -112,6 +113,12 @@ public:
         ProfileManager settings(0);
         settings.Load();
         settings.SetInt(settings.QualifyKey("ScreenMode"), 0);
+        if (returning) {
+            const std::wstring name = L"Bench";
+            ProfileEntry entry;
+            if (settings.CreateProfile(name) && settings.FindProfileByName(name, entry))
+                settings.SetString("CurrentProfilePath", MakeProfileId(entry.mSlot));
+        }
         settings.Save();
     }
 

@@ -1,6 +1,7 @@
 // What a frame at rest costs the game against the floor (bench_frame_floor: a bare SDL window that clears,
 // draws one full-window textured quad from a 1024x768 texture and swaps, paced to 60 Hz), run alternately on
-// the same display: the game's first screen (the main menu) and a location, with -gl, -dx9 and -dx8. Each run
+// the same display: the game's first screen (the main menu) and a location (built and alone on top, no cutscene
+// over it), with -gl, -dx9 and -dx8. Each run
 // is a process of its own; after a second at rest it measures CPU milliseconds per frame and frames per second
 // over a window, then the pixels the next frames ask OpenGL to fill (triangles, clears and copies, counted
 // by bench/FillCountingGlApi.h in both programs). Each repetition reports both programs' figures and their
@@ -8,7 +9,8 @@
 // 1.3, fps_x at least 0.9, pixels_x at most 1.2).
 // Run: cmake --build build --target bench_frame_cost bench_frame_floor qm-game-data &&
 //      cd build/bin && xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_frame_cost
-// QM_FRAME_COST_ROUNDS (default 5) and QM_FRAME_COST_SECONDS (default 4) set the rounds and the window.
+// QM_FRAME_COST_ROUNDS (default 5) and QM_FRAME_COST_SECONDS (default 4) set the rounds and the window,
+// QM_FRAME_COST_LOCATION the location's class (default TLocationB).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -38,6 +40,7 @@
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/ProfileManager.h"
 #include "game/core/GamesBase.h"
+#include "game/core/TakeUseGamesBase.h"
 #include "graphics/Renderer.h"
 #include "platform/GlApi.h"
 
@@ -62,7 +65,8 @@ struct Figures {
     double mPixels = 0;
 };
 
-// The game at rest: once the main menu shows alone (and, for a location, once that is shown) it settles for a
+// The game at rest as a returning player sees it (a profile made before the start, so the menu opens with no
+// new-profile frame over it): once the main menu shows alone (and, for a location, once that is shown) it settles for a
 // second, measures, counts the pixels of a few frames and quits.
 class MeasuredGameApp : public GameApp {
 public:
@@ -86,8 +90,8 @@ public:
             return;
         // At rest means on the main menu alone, the intro gone.
         if (!mOnMenu) {
-            mOnMenu = std::dynamic_pointer_cast<TMenuScreen>(GetTopScreen()) && !GetIntroScreen() &&
-                      GetScreenCount() == 1;
+            const std::shared_ptr<TMenuScreen> menu = std::dynamic_pointer_cast<TMenuScreen>(GetTopScreen());
+            mOnMenu = menu && !menu->IsCreateFrameOpen() && !GetIntroScreen() && GetScreenCount() == 1;
             mRestingSince = now;
             return;
         }
@@ -102,7 +106,13 @@ public:
                     return;
                 }
                 PushScreen(location, true);
+                mPushed = location.get();
                 mLocation.clear();
+                mRestingSince = now;
+                return;
+            }
+            // A location rests once built and alone on top (no cutscene or message over it).
+            if (mPushed != nullptr && !IsAtRest(mPushed)) {
                 mRestingSince = now;
                 return;
             }
@@ -139,7 +149,15 @@ public:
 private:
     enum Stage { kSettling, kMeasuring, kCounting };
     FillCountingGlApi& mGl;
+    bool IsAtRest(GamesBase* location)
+    {
+        auto* frame = dynamic_cast<TakeUseGamesBase*>(location);
+        return GetTopScreen().get() == location && frame != nullptr && frame->GetCurrentSubGame() != nullptr &&
+               !frame->GetCurrentSubGame()->mObjects.empty() && !frame->IsLoadRequested();
+    }
+
     std::string mLocation;
+    GamesBase* mPushed = nullptr;
     Stage mStage = kSettling;
     bool mOnMenu = false;
     Clock::time_point mStarted, mRestingSince, mWindowStart;
@@ -170,7 +188,7 @@ Figures RunGame(const std::string& switches, const std::string& location)
 {
     const Scratch scratch("qm-frame-cost-");
     const std::string text = RunChild([&](int out) {
-        scratch.WriteWindowedSettings();
+        scratch.WriteWindowedSettings(true);
         FillCountingGlApi gl(Platform::GetSystemGlApi());
         Platform::SetGameGlApi(&gl);
         const std::shared_ptr<MeasuredGameApp> app = RunGameApp<MeasuredGameApp>(
@@ -225,7 +243,10 @@ void Register()
 {
     const int rounds = EnvInt("QM_FRAME_COST_ROUNDS", 5);
     const char* const switches[] = {"-gl", "-dx9", "-dx8"};
-    const std::pair<const char*, const char*> scenes[] = {{"menu", ""}, {"location", "TLocationA"}};
+    // The entrance opens no cutscene on arrival, so it comes to rest on its own.
+    const char* location = std::getenv("QM_FRAME_COST_LOCATION");
+    const std::pair<const char*, const char*> scenes[] = {{"menu", ""},
+                                                          {"location", location != nullptr ? location : "TLocationB"}};
     for (const auto& scene : scenes)
         for (const char* s : switches)
             benchmark::RegisterBenchmark((std::string("FrameCost/") + scene.first + "/" + (s + 1)).c_str(),

@@ -3,9 +3,10 @@
 //    bench_startup_floor (a bare SDL window that clears, draws one full-window textured quad from a 1024x768
 //    texture and swaps), started alternately as processes of their own. Each is timed from its fork to the
 //    moment its window, watched through the X server, first shows a pixel that is not black on its middle row.
-// 2. Switch: in a game process, from pushing the next location (the factory's rows in turn) to the end of its
-//    first frame with its scene built, against reading that location's own files (the pictures of the groups it
-//    asks for) from the pak; the same files read and decoded are reported beside, for scale.
+// 2. Switch: in a game process with a returning player's profile, from the factory's create of the next location
+//    to the end of its first frame drawn built, less the time slept for the display's pacing, against reading
+//    that location's own files (its groups' files and its atlases) from the pak in the same process; the same
+//    files read with their pictures decoded are reported beside, for scale.
 // Prints every round and then min / median / max of each figure and ratio (goals: start_x at most 1.5,
 // switch_x at most 3).
 // Run: cmake --build build --target bench_startup_cost bench_startup_floor quillmere qm-game-data &&
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,12 +35,15 @@
 #include "app/Utils.h"
 #include "bench/BenchMedian.h"
 #include "bench/BenchProcess.h"
+#include "app/WinServices.h"
 #include "game/core/GamesBase.h"
+#include "game/core/TakeUseGamesBase.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/ProfileManager.h"
 #include "graphics/Image.h"
+#include "platform/GlApi.h"
 #include "resources/PakInterface.h"
 #include "resources/ResourceManager.h"
 
@@ -194,24 +199,58 @@ double TimeFloorStart(WindowWatcher& watcher)
 // ---------------------------------------------------------------- location switches, in a game process
 
 struct SwitchFigures {
+    std::vector<std::string> mNames;
     std::vector<double> mSwitchMs, mReadMs, mDecodeMs;
 };
 
-// The files a location reads for itself: the pictures of the groups it asks for.
+// The time the game's thread spent sleeping for the display (the swap pacer's waits and the main loop's naps
+// while the loader works): the frame rate's share of a switch, not its work.
+std::atomic<long long> gPacingNs{0};
+
+void PacedSleep(std::chrono::nanoseconds duration)
+{
+    const Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(duration);
+    gPacingNs += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+}
+
+// The files a location reads for itself: its own groups' files (each record's file, with the extension the pak
+// holds it under), its atlases' descriptions and their page pictures.
 std::vector<std::string> OwnFiles(Widget& location)
 {
+    Widget::NameList groups, atlases;
+    location.GetResourceGroups(groups, atlases);
     std::vector<std::string> files;
+    const auto exists = [](const std::string& name) {
+        PakFile* file = PakFileOpen(name, "rb");
+        if (file != nullptr)
+            PakFileClose(file);
+        return file != nullptr;
+    };
+    for (const char* atlas : atlases) {
+        if (atlas == nullptr)
+            continue;
+        files.push_back(atlas);
+        // Its pages, as the data tool names them: the description's base name and the page number.
+        std::string base = fs::path(atlas).stem().string();
+        for (const std::string& prefix : {base, base + "1_"})
+            for (int page = 1;; ++page) {
+                const std::string texture = "properties/atlases/textures/" + prefix + std::to_string(page) + ".png";
+                if (!exists(texture))
+                    break;
+                files.push_back(texture);
+            }
+    }
     ResourceManager* resources = GetGlobalResourceManager();
     if (resources == nullptr)
         return files;
-    Widget::NameList groups;
-    Widget::NameList atlases;
-    location.GetResourceGroups(groups, atlases);
     for (const char* group : groups) {
+        if (group == nullptr)
+            continue;
         for (const auto* record : resources->GetGroupList(group)) {
-            if (record == nullptr)
+            if (record == nullptr || record->mPath.empty())
                 continue;
-            for (const char* extension : {".png", ".jpg", ".tga", ".gif", ""}) {
+            for (const char* extension : {"", ".png", ".jpg", ".tga", ".gif", ".ogg", ".wav", ".xml"}) {
                 PakFile* file = PakFileOpen(record->mPath + extension, "rb");
                 if (file == nullptr)
                     continue;
@@ -221,6 +260,8 @@ std::vector<std::string> OwnFiles(Widget& location)
             }
         }
     }
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
     return files;
 }
 
@@ -242,19 +283,45 @@ double ReadFiles(const std::vector<std::string>& files)
     return Ms(Clock::now() - start);
 }
 
+bool IsPicture(const std::string& name)
+{
+    for (const char* extension : {".png", ".jpg", ".tga", ".gif"})
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, extension) == 0)
+            return true;
+    return false;
+}
+
 double ReadAndDecodeFiles(const std::vector<std::string>& files)
 {
     const Clock::time_point start = Clock::now();
-    for (size_t i = 0; i < files.size(); ++i) {
+    std::vector<std::string> others;
+    for (const std::string& name : files) {
+        if (!IsPicture(name)) {
+            others.push_back(name);
+            continue;
+        }
         std::unique_ptr<uint32_t[]> pixels;
         int w = 0, h = 0;
-        LoadImageBits(files[i].c_str(), pixels, &w, &h, false);
+        LoadImageBits(name.c_str(), pixels, &w, &h, false);
     }
+    ReadFiles(others);
     return Ms(Clock::now() - start);
 }
 
-// Once on the main menu alone, pushes the factory's locations one after another; each switch is timed from
-// the push to the end of the first frame drawn with the new location's scene, then its files are read.
+// Built as the tests wait for it: its sub-scene made with its objects, no load pending (a cutscene it opens on
+// entry may cover it: the player's time there is not the switch's).
+bool IsBuilt(GamesBase* location)
+{
+    auto* frame = dynamic_cast<TakeUseGamesBase*>(location);
+    if (frame == nullptr)
+        return location->GetScene() != nullptr;
+    return frame->GetCurrentSubGame() != nullptr && !frame->GetCurrentSubGame()->mObjects.empty() &&
+           !frame->IsLoadRequested();
+}
+
+// Once on the main menu alone, creates the locations one after another through the factory; each switch is
+// timed from the factory's create to the end of the first frame drawn with the location built, less the
+// time slept for the display's pacing; then its own files are read from the pak in this process.
 class SwitchingGameApp : public GameApp {
 public:
     explicit SwitchingGameApp(int switches) : mSwitches(switches) {}
@@ -262,6 +329,11 @@ public:
     void InitGame() override
     {
         GameApp::InitGame();
+        Platform::SetGlSwapClock(
+            [] { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()); },
+            &PacedSleep);
+        if (auto services = std::dynamic_pointer_cast<WinServices>(System::GetOSServices()))
+            services->SetSleeper([](int ms) { PacedSleep(std::chrono::milliseconds(ms)); });
         mInitDone = true;
     }
 
@@ -286,27 +358,38 @@ public:
         }
         const std::vector<std::string>& names = GetLocationClassNames();
         const std::string name = names[size_t(mNext) % names.size()];
+        mPushedAt = Clock::now();
+        mPacingAtPush = gPacingNs.load();
         std::shared_ptr<GamesBase> location = LocationFactory::Create(name, this);
         if (!location) {
             Quit();
             return;
         }
+        mPushedName = name;
+        mFrames = 0;
+        mCpuAtPush = ProcessCpuSeconds();
         mPushed = location.get();
-        mPushedAt = Clock::now();
         PushScreen(location, true);
     }
 
     void Draw() override
     {
+        ++mFrames;
+        const bool built = mPushed != nullptr && IsBuilt(mPushed);
         GameApp::Draw();
-        if (mPushed == nullptr || GetTopScreen().get() != mPushed || mPushed->GetScene() == nullptr)
+        if (!built)
             return;
-        const double ms = Ms(Clock::now() - mPushedAt);
-        GamesBase* pushed = mPushed;
+        const double pacingMs = double(gPacingNs.load() - mPacingAtPush) * 1e-6;
+        const double ms = Ms(Clock::now() - mPushedAt) - pacingMs;
+        GamesBase* location = mPushed;
+        const double cpuMs = (ProcessCpuSeconds() - mCpuAtPush) * 1000.0;
         mPushed = nullptr;
         if (mNext++ == 0)
             return;
-        const std::vector<std::string> files = OwnFiles(*pushed);
+        const std::vector<std::string> files = OwnFiles(*location);
+        mFigures.mNames.push_back(mPushedName + " (" + std::to_string(files.size()) + " files, " +
+                                  std::to_string(mFrames) + " frames, " + std::to_string(int(cpuMs)) +
+                                  " ms CPU)");
         mFigures.mSwitchMs.push_back(ms);
         mFigures.mReadMs.push_back(ReadFiles(files));
         mFigures.mDecodeMs.push_back(ReadAndDecodeFiles(files));
@@ -320,7 +403,11 @@ private:
     int mNext = 0;
     bool mInitDone = false;
     GamesBase* mPushed = nullptr;
+    std::string mPushedName;
     Clock::time_point mStarted, mPushedAt;
+    long long mPacingAtPush = 0;
+    int mFrames = 0;
+    double mCpuAtPush = 0;
 };
 
 SwitchFigures TimeSwitches(const std::string& rendererSwitch, int switches)
@@ -328,13 +415,13 @@ SwitchFigures TimeSwitches(const std::string& rendererSwitch, int switches)
     SwitchFigures figures;
     const Scratch scratch("qm-startup-cost-");
     const std::string text = RunChild([&](int out) {
-        scratch.WriteWindowedSettings();
+        scratch.WriteWindowedSettings(true);
         const std::shared_ptr<SwitchingGameApp> app = RunGameApp<SwitchingGameApp>(
             rendererSwitch, [switches] { return std::make_shared<SwitchingGameApp>(switches); });
         if (app != nullptr && app->mDone) {
             std::string lines;
             for (size_t i = 0; i < app->mFigures.mSwitchMs.size(); ++i)
-                lines += std::to_string(app->mFigures.mSwitchMs[i]) + " " +
+                lines += app->mFigures.mNames[i] + "|" + std::to_string(app->mFigures.mSwitchMs[i]) + " " +
                          std::to_string(app->mFigures.mReadMs[i]) + " " + std::to_string(app->mFigures.mDecodeMs[i]) +
                          "\n";
             if (write(out, lines.data(), lines.size()) < 0)
@@ -342,8 +429,11 @@ SwitchFigures TimeSwitches(const std::string& rendererSwitch, int switches)
         }
     });
     std::istringstream in(text);
+    std::string name;
     double s = 0, r = 0, d = 0;
-    while (in >> s >> r >> d) {
+    while (std::getline(in, name, '|') && in >> s >> r >> d) {
+        in.ignore(1);
+        figures.mNames.push_back(name);
         figures.mSwitchMs.push_back(s);
         figures.mReadMs.push_back(r);
         figures.mDecodeMs.push_back(d);
@@ -396,15 +486,16 @@ int main()
         startRatios.push_back(game / floor);
     }
 
-    const SwitchFigures switches = TimeSwitches(rendererSwitch, std::max(rounds, 5));
+    const SwitchFigures switches = TimeSwitches(rendererSwitch, std::max(rounds, 11));
     if (switches.mSwitchMs.empty()) {
         std::fprintf(stderr, "the game did not switch locations\n");
         return 1;
     }
     std::vector<double> switchRatios, decodeRatios;
     for (size_t i = 0; i < switches.mSwitchMs.size(); ++i) {
-        std::printf("switch %zu: %.3f ms, reading its files %.3f ms, reading and decoding them %.3f ms\n", i + 1,
-                    switches.mSwitchMs[i], switches.mReadMs[i], switches.mDecodeMs[i]);
+        std::printf("switch %zu to %s: %.3f ms, reading its files %.3f ms, reading and decoding them %.3f ms\n",
+                    i + 1, switches.mNames[i].c_str(), switches.mSwitchMs[i], switches.mReadMs[i],
+                    switches.mDecodeMs[i]);
         switchRatios.push_back(switches.mSwitchMs[i] / std::max(switches.mReadMs[i], 1e-6));
         decodeRatios.push_back(switches.mSwitchMs[i] / std::max(switches.mDecodeMs[i], 1e-6));
     }

@@ -65,8 +65,19 @@ bool Combiner::Contains(const Material* material) const
 
 // ---- Image ----
 
+bool ArePixelsOpaque(const uint32_t* pixels, size_t n)
+{
+    if (pixels == nullptr)
+        return false;
+    uint32_t all = 0xFF000000u;
+    for (size_t i = 0; i < n; ++i)
+        all &= pixels[i];
+    return all == 0xFF000000u;
+}
+
 void Image::Unload()
 {
+    mOpaque = false;
     mResource = nullptr;
     mRowOffset = 0;
     mName.clear();

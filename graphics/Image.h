@@ -127,7 +127,13 @@ public:
     bool mTextureCurrent = false;
     // A pending image is skipped by every draw.
     bool mPending = false;
+    // Every texel of its own texture is fully opaque (known from the file's pixels when the texture holds
+    // exactly them); false whenever that is not known.
+    bool mOpaque = false;
 };
+
+// Whether every one of the n pixels (32-bit, alpha in the top byte) is fully opaque.
+bool ArePixelsOpaque(const uint32_t* pixels, size_t n);
 
 // Two materials combined in two texture stages.
 class Combiner : public Material {

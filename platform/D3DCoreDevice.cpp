@@ -1050,7 +1050,7 @@ HResult D3DCoreDevice::CreateTextureCore(uint32_t width, uint32_t height, uint32
         level.mWidth = int(width);
         level.mHeight = int(height);
         if (pool == D3DPOOL_MANAGED)
-            level.Allocate(mInjection ? mInjection->GetPitchPadding() : 0);
+            level.AllocateOnFirstUse(mInjection ? mInjection->GetPitchPadding() : 0);
         else if (renderTarget && IsFake())
             level.Allocate(0);
         mResources.insert(texture);
@@ -1169,7 +1169,7 @@ HResult D3DCoreDevice::LockLevel(D3DCoreResource& resource, uint32_t levelIndex,
     HResult r = Inject("LockRect");
     D3DLevel& level = resource.Level();
     if (r == D3D_OK && (levelIndex != 0 || locked == nullptr || resource.Pool() == D3DPOOL_DEFAULT ||
-                        !level.HasMemory() || level.mLocked))
+                        level.mLocked || !level.EnsureMemory()))
         r = D3DERR_INVALIDCALL;
     D3DRect area{0, 0, level.mWidth, level.mHeight};
     if (r == D3D_OK && rect != nullptr) {
@@ -1370,7 +1370,7 @@ HResult D3DCoreDevice::ReadTarget(D3DCoreSurface& source, const D3DRect& rect, D
         for (int y = rect.top; y < rect.bottom; ++y)
             std::memcpy(out + size_t(y - rect.top) * size_t(to.mPitch),
                         &from.mBytes[size_t(y) * size_t(from.mPitch) + size_t(rect.left) * 4], size_t(width) * 4);
-    } else if (mGl != nullptr) {
+    } else if (mGl != nullptr && !from.HasMemoryOnFirstUse()) {
         if (!OnGlThread())
             return D3DERR_INVALIDCALL;
         GlReadPixels(from, rect, out, to.mPitch, from.mFormat == D3DFMT_X8R8G8B8);
@@ -1414,7 +1414,7 @@ HResult D3DCoreDevice::CopyRects(IDirect3DSurface8* source, const D3DRect* rects
     // Between 32-bit surfaces only, into memory the caller may lock.
     if (r == D3D_OK && (from == nullptr || to == nullptr || from == to || &from->Device() != this ||
                         &to->Device() != this || from->Kind() == D3DSurfaceKind::DepthStencil ||
-                        to->Pool() == D3DPOOL_DEFAULT || !to->Level().HasMemory() || to->Level().mLocked ||
+                        to->Pool() == D3DPOOL_DEFAULT || to->Level().mLocked || !to->Level().EnsureMemory() ||
                         from->Level().mLocked || !IsColorFormat(from->Level().mFormat) ||
                         from->Level().mFormat != to->Level().mFormat))
         r = D3DERR_INVALIDCALL;

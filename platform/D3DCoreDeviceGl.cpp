@@ -436,6 +436,11 @@ void D3DCoreDevice::GlEnsureTexture(D3DLevel& level, int unit)
                             size_t(tight));
             data = packed.data();
         }
+    } else if (level.HasMemoryOnFirstUse()) {
+        // Never locked: the zeros it holds.
+        std::vector<uint8_t>& zeros = mShadow->mScratch;
+        zeros.assign(size_t(tight) * size_t(rows), 0);
+        data = zeros.data();
     }
     if (IsBlockFormat(level.mFormat)) {
         if (data != nullptr)

@@ -31,6 +31,7 @@ struct D3DLevel {
     // Empty when the level lives on the device only (render targets and depth surfaces of an OpenGL device).
     std::vector<uint8_t> mBytes;
     int mPitch = 0;
+    bool mMemoryOnFirstUse = false;
     bool mLocked = false;
     bool mLockedReadOnly = false;
     // Grows with every unlock that may have written, so the device knows to upload again.
@@ -50,6 +51,21 @@ struct D3DLevel {
     // Memory of the level's size and format, zeroed, rows padded by extra bytes.
     void Allocate(int padding);
     bool HasMemory() const { return !mBytes.empty(); }
+    // A managed level gets its memory at its first lock or copy into it: until then it holds zeros, which
+    // OpenGL is sent as they are, and nothing needs a copy of them.
+    void AllocateOnFirstUse(int padding)
+    {
+        mMemoryOnFirstUse = true;
+        mPitch = TightPitch(mFormat, mWidth) + padding;
+    }
+    // Makes the memory of a level that gets it at first use; true when the level has memory.
+    bool EnsureMemory()
+    {
+        if (mBytes.empty() && mMemoryOnFirstUse)
+            Allocate(mPitch - TightPitch(mFormat, mWidth));
+        return HasMemory();
+    }
+    bool HasMemoryOnFirstUse() const { return mMemoryOnFirstUse; }
 };
 
 // What textures and standalone surfaces share: the owning device, the reference count, pool and usage.

@@ -362,6 +362,15 @@ void RendererCommon::ImagePrologue(Image* image, bool blend)
     SetBlendEnabled(blend);
 }
 
+bool RendererCommon::NeedsBlend(Image* image, int argb)
+{
+    if (!image->mOpaque || (uint32_t(argb) >> 24) != 0xFFu)
+        return true;
+    int src = 0, dst = 0;
+    GetBlendFunc(src, dst);
+    return !((src == BLEND_SRC_ALPHA || src == BLEND_ONE) && dst == BLEND_INV_SRC_ALPHA);
+}
+
 void RendererCommon::ResolveParams(Image* image, const Mivo::DrawImageParams* params, float& w, float& h, int& argb,
                                    Quad& tc, bool& blend)
 {
@@ -397,7 +406,7 @@ void RendererCommon::DrawImage(Image* image, float x, float y, int argb)
         return;
     const float w = image->GetWidth();
     const float h = image->GetHeight();
-    ImagePrologue(image, true);
+    ImagePrologue(image, NeedsBlend(image, argb));
     PrimImage(image, x, y, w, h, argb, *image->GetTexCoords());
 }
 
@@ -407,7 +416,7 @@ void RendererCommon::DrawImageTransformed(Image* image, const MivoMatrix3& m, in
         return;
     const float w = image->GetWidth();
     const float h = image->GetHeight();
-    ImagePrologue(image, true);
+    ImagePrologue(image, NeedsBlend(image, argb));
     PrimImageTransformed(image, m, w, h, argb, *image->GetTexCoords());
 }
 
@@ -420,7 +429,7 @@ void RendererCommon::DrawImageParams(Image* image, float x, float y, const Mivo:
     Quad tc;
     bool blend;
     ResolveParams(image, params, w, h, argb, tc, blend);
-    ImagePrologue(image, blend);
+    ImagePrologue(image, blend && NeedsBlend(image, argb));
     PrimImage(image, x, y, w, h, argb, tc);
 }
 
@@ -434,7 +443,7 @@ void RendererCommon::DrawImageTransformedParams(Image* image, const MivoMatrix3&
     Quad tc;
     bool blend;
     ResolveParams(image, params, w, h, argb, tc, blend);
-    ImagePrologue(image, blend);
+    ImagePrologue(image, blend && NeedsBlend(image, argb));
     PrimImageTransformed(image, m, w, h, argb, tc);
 }
 

@@ -125,6 +125,9 @@ protected:
 private:
     void FillPrologue();
     void ImagePrologue(Image* image, bool blend);
+    // False where blending the image changes nothing: an opaque picture at full alpha under the usual alpha
+    // blend covers what is under it as an unblended draw does (a software rasterizer then skips reading it).
+    bool NeedsBlend(Image* image, int argb);
     void ResolveParams(Image* image, const Mivo::DrawImageParams* params, float& w, float& h, int& argb, Quad& tc,
                        bool& blend);
 };

@@ -3,6 +3,7 @@
 // texture work queued for the end of the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -336,6 +337,62 @@ TEST_F(GlTextureTest, PictureSizeRoundsUpOnlyWithoutNonPowerOfTwoSupport)
         if (!npot) {
             ASSERT_TRUE(texture->ReadPixels(100, 60, 1, 1, corner));
             EXPECT_EQ(corner[0], 0u);
+        }
+        image.reset();
+    }
+}
+
+// A draw blends unless blending could change nothing: a picture whose own texture is wholly opaque, drawn at
+// full alpha under the usual alpha blend.
+TEST_F(GlTextureTest, OnlyWhollyOpaquePicturesAtFullAlphaUnderTheUsualBlendDrawUnblended)
+{
+    std::vector<uint8_t> oneSeeThrough = GradientTga(16, 8);
+    oneSeeThrough[18 + 5 * 4 + 3] = 0x80;
+    const std::string opaque = WriteTga("opaque.tga", 16, 8);
+    const std::string odd = WriteTga("odd.tga", 10, 6);
+    const std::string seeThrough = WriteFile("see-through.tga", oneSeeThrough);
+    struct Case {
+        const char* what;
+        std::string path;
+        bool padded;
+        int argb;
+        int src, dst;
+        bool blends;
+    };
+    const Case cases[] = {
+        {"opaque at full alpha", opaque, false, int(0xFFFFFFFFu), BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA, false},
+        {"premultiplied blend", opaque, false, int(0xFF808080u), BLEND_ONE, BLEND_INV_SRC_ALPHA, false},
+        {"faded", opaque, false, int(0xFEFFFFFFu), BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA, true},
+        {"additive", opaque, false, int(0xFFFFFFFFu), BLEND_SRC_ALPHA, BLEND_ONE, true},
+        {"one see-through pixel", seeThrough, false, int(0xFFFFFFFFu), BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA, true},
+        // Rounded up to powers of two, the texture's empty margin is sampled at the picture's edges.
+        {"padded texture", odd, true, int(0xFFFFFFFFu), BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA, true},
+    };
+    for (const Case& c : cases) {
+        Platform::GlRecordingApi gl;
+        if (c.padded)
+            gl.mExtensions = "GL_ARB_multitexture GL_EXT_framebuffer_object";
+        GlWinRenderer renderer(gl);
+        OsWinData data(&gWindowStandIn);
+        ASSERT_TRUE(renderer.Init(&data, 1024, 768));
+        std::shared_ptr<Image> image = renderer.CreateImage();
+        ASSERT_TRUE(image->LoadFromFile(c.path.c_str(), nullptr)) << c.what;
+        renderer.ResetClipRect();
+        renderer.SetBlendFunc(c.src, c.dst);
+        renderer.SetBlendEnabled(!c.blends);
+        for (int draw = 0; draw < 2; ++draw) {
+            gl.ClearCalls();
+            Mivo::DrawImageParams params;
+            params.mFlags = DRAWIMAGE_COLOR | DRAWIMAGE_BLEND;
+            params.mColor = c.argb;
+            if (draw == 0)
+                renderer.DrawImageParams(image.get(), 0, 0, &params);
+            else
+                renderer.DrawImage(image.get(), 0, 0, c.argb);
+            const std::vector<std::string> calls = gl.GetCalls({"Enable", "Disable"});
+            const std::string blend = c.blends ? "Enable(0xbe2)" : "Disable(0xbe2)";
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), blend), 1) << c.what << " draw " << draw;
+            renderer.SetBlendEnabled(!c.blends);
         }
         image.reset();
     }

@@ -16,6 +16,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/RendererChoice.h"
 #include "platform/D3DCoreDevice.h"
+#include "platform/D3DCoreResources.h"
 #include "platform/GlRecordingApi.h"
 #include "platform/LibraryTable.h"
 #include "support/D3DResourceScript.h"
@@ -299,6 +300,27 @@ TYPED_TEST(D3DDeviceTest, PaddedPitchIsWhatLocksHandOutAndHonour)
     EXPECT_EQ(Shape::ReadTarget(this->mDevice, back, pixels), D3D_OK);
     EXPECT_EQ(pixels.size(), 64u * 32u);
     SafeRelease(back);
+    SafeRelease(t);
+}
+
+// A managed texture gets its memory copy at its first lock: until then nothing needs one, and it reads zeros.
+TYPED_TEST(D3DDeviceTest, ManagedMemoryComesWithTheFirstLockAndStartsZeroed)
+{
+    this->mInjection->PadPitches(8);
+    auto* t = this->MakeTexture(6, 4);
+    const D3DLevel& level = static_cast<D3DCoreTexture*>(t)->Level();
+    EXPECT_FALSE(level.HasMemory());
+    D3DLockedRect locked;
+    const D3DRect corner{4, 2, 6, 4};
+    ASSERT_EQ(t->LockRect(0, &locked, &corner, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_TRUE(level.HasMemory());
+    EXPECT_EQ(locked.pitch, 6 * 4 + 8);
+    EXPECT_EQ(*static_cast<uint32_t*>(locked.bits), 0u);
+    t->UnlockRect(0);
+    this->Fill(t, 6, 4, [](int x, int y) { return 0xFF000000u | uint32_t(y << 8 | x); });
+    ASSERT_EQ(t->LockRect(0, &locked, &corner, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(*static_cast<uint32_t*>(locked.bits), 0xFF000204u);
+    t->UnlockRect(0);
     SafeRelease(t);
 }
 

@@ -60,6 +60,7 @@ bool D3DImage::Apply(int stage)
 
 std::shared_ptr<ImageTexture> D3DImage::AcquireTexture(int w, int h)
 {
+    mOpaque = false;
     std::shared_ptr<D3DTexture> texture = AcquireNewTexture();
     if (texture && !texture->Create(w, h)) {
         mTexture.reset();
@@ -79,6 +80,7 @@ bool D3DImage::SetTexture(std::shared_ptr<ImageTexture> texture)
 {
     if (texture.get() == mTexture.get())
         return true;
+    mOpaque = false;
     std::shared_ptr<D3DTexture> d3d = std::dynamic_pointer_cast<D3DTexture>(texture);
     mTextureCurrent = d3d && d3d->IsCreated();
     mTexture = std::move(d3d);
@@ -95,6 +97,7 @@ bool D3DImage::LoadFromFile(const char* path, const char* alphaPath)
         result = false;
     }
     ScopedRendererLock lock(mRenderer);
+    mOpaque = false;
     if (mTexture)
         mTexture->BumpLoadedVersion();
     if (mInAtlas) {
@@ -114,9 +117,11 @@ bool D3DImage::LoadFromFile(const char* path, const char* alphaPath)
         const bool anySize = mRenderer->SupportsNonPowerOfTwo();
         const int tw = anySize ? w : NextPowerOf2(w), th = anySize ? h : NextPowerOf2(h);
         if (tw == w && th == h) {
+            const bool opaque = ArePixelsOpaque(pixels.get(), size_t(w) * size_t(h));
             if (!mTexture->AdoptPixels(pixels, w, h))
                 return false;
             mTexCoords.Set(0.0f, 0.0f, 1.0f, 1.0f);
+            mOpaque = opaque;
         } else if (!mTexture->Create(tw, th) || !mTexture->WriteRect(pixels.get(), w, h, 0, 0, false)) {
             return false;
         }

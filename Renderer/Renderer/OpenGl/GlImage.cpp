@@ -53,6 +53,7 @@ bool GlImage::Apply(int)
 
 std::shared_ptr<ImageTexture> GlImage::AcquireTexture(int w, int h)
 {
+    mOpaque = false;
     std::shared_ptr<GlTexture> texture = EnsureTexture();
     if (texture && !texture->CreateEmpty(w, h)) {
         mTexture.reset();
@@ -65,6 +66,7 @@ bool GlImage::SetTexture(std::shared_ptr<ImageTexture> texture)
 {
     if (texture == mTexture)
         return true;
+    mOpaque = false;
     mTexture.reset();
     if (texture) {
         mTextureCurrent = texture->mLoadedVersion >= texture->mRequestedVersion;
@@ -93,6 +95,7 @@ bool GlImage::LoadFromFile(const char* path, const char* alphaPath)
         result = false;
     }
     ScopedRendererLock lock(mRenderer);
+    mOpaque = false;
     int version = 0;
     if (mTexture)
         version = mTexture->BumpLoadedVersion();
@@ -123,10 +126,12 @@ bool GlImage::LoadFromFile(const char* path, const char* alphaPath)
         const bool npot = mRenderer->SupportsNonPowerOfTwo();
         const int tw = npot ? w : NextPowerOf2(w), th = npot ? h : NextPowerOf2(h);
         if (tw == w && th == h) {
+            const bool opaque = ArePixelsOpaque(pixels.get(), size_t(w) * size_t(h));
             std::unique_ptr<uint8_t[]> bytes(reinterpret_cast<uint8_t*>(pixels.release()));
             if (!mTexture->AdoptPixels(bytes, w, h))
                 return false;
             mTexCoords.Set(0.0f, 0.0f, 1.0f, 1.0f);
+            mOpaque = opaque;
         } else {
             if (!mTexture->CreateEmpty(tw, th))
                 return false;
