@@ -20,6 +20,8 @@
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/TakeUseGamesBase.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/GameStatsCollector.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
@@ -46,6 +48,8 @@
 #include "widgets/WidgetManager.h"
 
 #include <chrono>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -381,6 +385,7 @@ void GameFixture::SetUp()
 
 void GameFixture::TearDown()
 {
+    mAfterStep = nullptr;
     mHeldGroups.clear();
     if (mStarted) {
         if (System* system = System::GetInstance())
@@ -494,6 +499,47 @@ void GameFixture::Step()
     ASSERT_NE(mLoop, nullptr);
     mNowMs += mStepMs;
     mLoop->RunOnePass();
+    if (mLogScreens)
+        NoteTopScreen();
+    if (mAfterStep)
+        mAfterStep();
+}
+
+void GameFixture::StartScreenLog()
+{
+    mLogScreens = true;
+    mLastLoggedScreen = nullptr;
+    mScreenLog.clear();
+    NoteTopScreen();
+}
+
+void GameFixture::NoteTopScreen()
+{
+    const std::shared_ptr<Widget> top = mApp ? mApp->GetTopScreen() : nullptr;
+    if (top.get() == mLastLoggedScreen)
+        return;
+    mLastLoggedScreen = top.get();
+    if (!top)
+        return;
+    std::string name;
+    if (const auto* scene = dynamic_cast<const IStatsScene*>(top.get())) {
+        name = scene->GetClassName();
+    } else {
+        // Screens without statistics (the loading screen, dialogs) by their type's own name.
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(typeid(*top).name(), nullptr, nullptr, &status);
+        name = status == 0 && demangled ? demangled : typeid(*top).name();
+        std::free(demangled);
+        if (const std::size_t colon = name.rfind("::"); colon != std::string::npos)
+            name.erase(0, colon + 2);
+    }
+    // Cutscenes by their file: "Cutscene Credits".
+    if (const auto* cutscene = dynamic_cast<const Cutscene*>(top.get())) {
+        std::string file = cutscene->GetDescriptionFile();
+        std::replace(file.begin(), file.end(), '\\', '/');
+        name += " " + std::filesystem::path(file).stem().string();
+    }
+    mScreenLog.push_back(name);
 }
 
 void GameFixture::RunFor(float seconds)

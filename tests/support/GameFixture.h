@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -180,6 +181,12 @@ protected:
     const std::vector<std::string>& Messages() const;
     // The snapshots of the screen the main loop was asked for.
     int GetSnapshotCount() const;
+    // From now on each frame notes the top screen's class name ("TLocationA", "TMenuScreen", "Cutscene
+    // Credits", ...) whenever another screen has come on top.
+    void StartScreenLog();
+    const std::vector<std::string>& ScreenLog() const { return mScreenLog; }
+    // Runs after every frame until cleared (an empty function): for watchers the game may drop on the way.
+    void SetAfterStep(std::function<void()> afterStep) { mAfterStep = std::move(afterStep); }
 
     // ---- lookups of names the data lacks (images, stand-in images, sounds, music, fonts, particles, texts, clips,
     // definitions)
@@ -206,6 +213,7 @@ protected:
 
 private:
     void PostAndStep(bool posted);
+    void NoteTopScreen();
     void* Window() const;
     // The process-wide state one game leaves for the next in this process, put back as a fresh process has it.
     static void ResetProcessState();
@@ -234,6 +242,10 @@ private:
     // Read by the services' clock on any thread.
     std::atomic<uint32_t> mNowMs{kStartMs};
     uint32_t mStepMs = 10;
+    std::function<void()> mAfterStep;
+    bool mLogScreens = false;
+    std::vector<std::string> mScreenLog;
+    const void* mLastLoggedScreen = nullptr;
 };
 
 } // namespace Mivo
