@@ -5,6 +5,7 @@
 
 #include "ChapterLocationFixture.h"
 #include "FinishLog.h"
+#include "support/MinigameLessons.h"
 #include "support/RotateDriver.h"
 
 #include "app/IZoomManager.h"
@@ -155,13 +156,7 @@ protected:
         this->RunFor(2.5f);
         // Its tutorial on a new profile: each message clicked away, the first piece clicked when the view zooms
         // on it.
-        for (int i = 0; i < 20 && rotate->IsTutorial() && !ProfileIsGameCompleted(TRotateGame::kClassName); ++i) {
-            if (rotate->GetTutorialStep() == 2)
-                this->ClickWidget(TRotateGame::kFirstButtonId);
-            else
-                this->Click(512.0f, 700.0f);
-            this->RunFor(0.7f);
-        }
+        ASSERT_TRUE(Lessons::Rotate(*rotate, CampLessonInput()));
         this->RunFor(1.0f);
         ASSERT_TRUE(SolveRotateStage(*rotate, [this](int id) { return this->ClickWidget(id); },
                                      [this](float s) { this->RunFor(s); }));
@@ -267,6 +262,15 @@ protected:
         ASSERT_TRUE(this->ClickButton(camp.GetObject(TLocationA::ObjExcavations)->GetButton()));
         this->RunFor(0.2f);
         ASSERT_TRUE(camp.IsTutorialDone());
+    }
+
+    // The fixture's real clicks and clock, for the minigames' lessons.
+    sLessonInput CampLessonInput()
+    {
+        return {[this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
+                [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
+                [this](Scene& scene, const std::string& path) { return this->ClickClip(scene, path); },
+                [this](float s) { this->RunFor(s); }};
     }
 
     // The dummy audio device plays in real time while the steps run faster: the tones still sounding are let

@@ -6,6 +6,7 @@
 
 #include "ChapterLocationFixture.h"
 #include "FinishLog.h"
+#include "support/MinigameLessons.h"
 #include "support/SlidersFixture.h"
 
 #include "game/core/ActiveObject.h"
@@ -231,15 +232,7 @@ protected:
         for (int i = 0; i < 50 && sliders->GetMenu() && sliders->GetMenu()->IsModeTransition(); ++i)
             this->RunFor(0.1f);
         this->RunFor(2.5f);
-        for (int i = 0; i < 12 && !ProfileIsGameCompleted(SlidersMinigame::kClassName); ++i) {
-            const std::shared_ptr<Hint> hint = sliders->GetHintHint();
-            if (hint && hint->IsActive() && hint->GetText() == "SLIDERS_TUT_MOVE_BLOCK")
-                ASSERT_TRUE(this->ClickWidget(FirstMovableArrow(*sliders)));
-            else
-                this->Click(512.0f, 400.0f);
-            this->RunFor(1.5f);
-        }
-        ASSERT_TRUE(ProfileIsGameCompleted(SlidersMinigame::kClassName)) << "the tutorial ran to its end";
+        ASSERT_TRUE(Lessons::Sliders(*sliders, EntranceLessonInput())) << "the tutorial ran to its end";
         const auto clickWidget = [this](int id) { return this->ClickWidget(id); };
         const auto runFor = [this](float s) { this->RunFor(s); };
         ASSERT_TRUE(SlidersDriver::WaitForRest(*sliders, runFor));
@@ -255,19 +248,13 @@ protected:
         ASSERT_EQ(this->App().GetTopScreen().get(), &location) << "back from the sliders";
     }
 
-    // The arrow of the first block that can move, -1 before +1: where the tutorial's zoom points.
-    static int FirstMovableArrow(SlidersMinigame& sliders)
+    // The fixture's real clicks and clock, for the minigames' lessons.
+    sLessonInput EntranceLessonInput()
     {
-        const std::shared_ptr<SlidersMinigame::SlidersGame> board = sliders.GetBoard();
-        if (!board)
-            return -1;
-        const auto& blocks = board->GetBlocks();
-        for (size_t i = 0; i < blocks.size(); ++i)
-            for (int which = 0; which < 2; ++which)
-                if (SlidersMinigame::SlidersGame::CountFree(board->GetGrid(), blocks[i], which == 0 ? -1 : 1) > 0)
-                    return (which == 0 ? SlidersMinigame::kArrowBackId : SlidersMinigame::kArrowForwardId) +
-                           static_cast<int>(i);
-        return -1;
+        return {[this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
+                [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
+                [this](Scene& scene, const std::string& path) { return this->ClickClip(scene, path); },
+                [this](float s) { this->RunFor(s); }};
     }
 
     // The help balloon of a profile that had not seen it, clicked away.
