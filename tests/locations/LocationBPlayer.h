@@ -63,7 +63,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Gather(*b, true));
         ASSERT_NO_FATAL_FAILURE(UseOn(*b, "StoneK", "Tooth_Place"));
         this->RunFor(0.5f);
-        this->AnswerTrophies(*b);
+        this->AnswerTrophies(*b, 3.0f);
 
         // ---- left and continued: both snakes done, the crystals held
         const TLocationB::sState before = b->GetState();
@@ -81,7 +81,7 @@ protected:
 
         ASSERT_NO_FATAL_FAILURE(FillEyes(*b));
         EXPECT_EQ(b->GetState().mCorrectCrystals, 4);
-        this->AnswerTrophies(*b);
+        this->AnswerTrophies(*b, 3.0f);
 
         // ---- the gate's search, then the sliders behind the risen panel
         ASSERT_NO_FATAL_FAILURE(ClickOn("GateButt"));
@@ -89,7 +89,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PlaySearch(*b));
         ASSERT_TRUE(b->GetState().mHiddenObjectsDone);
         this->RunFor(2.0f);
-        this->AnswerTrophies(*b);
+        this->AnswerTrophies(*b, 3.0f);
         // The panel rises: the gate takes no click for 4.1 s.
         for (int i = 0; i < 100 && !b->GetGateButton()->IsActive(); ++i)
             this->RunFor(0.1f);
@@ -97,11 +97,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ClickOn("GateButt"));
         ASSERT_NO_FATAL_FAILURE(PlaySliders(*b));
         this->RunFor(1.5f);
-        this->AnswerTrophies(*b);
+        this->AnswerTrophies(*b, 3.0f);
         ASSERT_TRUE(b->GetState().mSlidersSolved);
         ASSERT_NE(b->GetGateArrow(), nullptr);
         this->RunFor(4.0f);
-        this->AnswerTrophies(*b);
+        this->AnswerTrophies(*b, 3.0f);
 
         // ---- the gate reveals the trace; "TutorialHint6" zooms on the note button, the notebook is read
         ASSERT_NO_FATAL_FAILURE(ClickOn("GateButt"));

@@ -59,7 +59,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MemoUseOn(*board, "HiddenCrystal", "HiddenCrystalSlot"));
         ASSERT_NE(board->GetLauncher(), nullptr) << "the crystal sits in its slot";
         EXPECT_FALSE(MemoHeld(*board, "HiddenCrystal")) << "the crystal is used up";
-        this->AnswerTrophies(*board);
+        this->AnswerTrophies(*board, 3.0f);
 
         // ---- the launch and the first stage
         ASSERT_TRUE(this->ClickObjectButton(*board->GetLauncher()));
@@ -90,7 +90,7 @@ protected:
         ASSERT_TRUE(board->GetExit()->IsActive());
         ASSERT_NE(board->GetExitArrow()->GetClip(), nullptr);
         EXPECT_TRUE(board->GetExitArrow()->GetClip()->IsVisible());
-        this->AnswerTrophies(*board);
+        this->AnswerTrophies(*board, 3.0f);
 
         // ---- the exit hands over to D once
         const auto finished = std::make_shared<FinishLog>();
@@ -127,7 +127,7 @@ protected:
         }
         EXPECT_FALSE(board.IsStageActive()) << "the last gem in its hole wins without accept";
         this->RunFor(gems < TMemoBoard::kMaxGems ? 5.2f : 3.2f);
-        this->AnswerTrophies(board);
+        this->AnswerTrophies(board, 3.0f);
         if (gems < TMemoBoard::kMaxGems) {
             EXPECT_EQ(board.GetGemCount(), gems + 1);
         }
