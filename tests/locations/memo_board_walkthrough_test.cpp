@@ -13,14 +13,10 @@
 #include <vector>
 
 namespace Mivo {
-
-// The three walks compile over the whole game's fixture, side by side over one shared base.
-using WholeGameBase = ChapterLocationPlayer<TrapPlayer<SlidersFixture>>;
-template class LocationAPlayer<WholeGameBase>;
-template class LocationBPlayer<WholeGameBase>;
-template class MemoBoardPlayer<WholeGameBase>;
-
 namespace {
+
+// The base the whole game's fixture shares under every location's walk.
+using WholeGameBase = ChapterLocationPlayer<TrapPlayer<SlidersFixture>>;
 
 class FirstScreensTest : public LocationAPlayer<WholeGameBase>,
                          public LocationBPlayer<WholeGameBase>,
