@@ -386,6 +386,7 @@ void GameFixture::SetUp()
 void GameFixture::TearDown()
 {
     mAfterStep = nullptr;
+    mBeforeInput = nullptr;
     mHeldGroups.clear();
     if (mStarted) {
         if (System* system = System::GetInstance())
@@ -503,6 +504,15 @@ void GameFixture::Step()
         NoteTopScreen();
     if (mAfterStep)
         mAfterStep();
+}
+
+void GameFixture::BeforeInput()
+{
+    if (!mBeforeInput || mInBeforeInput)
+        return;
+    mInBeforeInput = true;
+    mBeforeInput();
+    mInBeforeInput = false;
 }
 
 void GameFixture::StartScreenLog()
@@ -677,6 +687,7 @@ void GameFixture::MoveTo(float x, float y)
 
 void GameFixture::Click(float x, float y, int button)
 {
+    BeforeInput();
     MoveTo(x, y);
     const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
     const MivoVector2 at = zoom ? zoom->SceneToWindow(x, y) : MivoVector2(x, y);
@@ -688,6 +699,7 @@ void GameFixture::Click(float x, float y, int button)
 
 bool GameFixture::ClickWidget(int id)
 {
+    BeforeInput();
     const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
     ButtonWidget* button = manager ? FindButton(*manager, id) : nullptr;
     if (button == nullptr) {
@@ -712,6 +724,8 @@ bool GameFixture::ClickButton(const std::shared_ptr<ButtonEx>& button)
 {
     if (!button)
         return false;
+    // Before the button's place is read: what came up may take time, in which the button moves.
+    BeforeInput();
     if (button->mWidth <= 1) {
         button->SetUseHitMask(false);
         button->SetBounds(static_cast<int>(button->mX) - 15, static_cast<int>(button->mY) - 15, 32, 32);
@@ -726,6 +740,7 @@ bool GameFixture::ClickClip(Scene& scene, const std::string& path)
     const std::shared_ptr<ClipBase> clip = scene.GetClip(path);
     if (!clip)
         return false;
+    BeforeInput();
     const MivoVector2 at = clip->GetTranslationAbsolute();
     Click(at.x, at.y);
     return true;
@@ -733,23 +748,27 @@ bool GameFixture::ClickClip(Scene& scene, const std::string& path)
 
 void GameFixture::PressKey(int virtualKey)
 {
+    BeforeInput();
     PostAndStep(Platform::PostKey(Window(), virtualKey, true));
     PostAndStep(Platform::PostKey(Window(), virtualKey, false));
 }
 
 void GameFixture::PressAltKey(int virtualKey)
 {
+    BeforeInput();
     PostAndStep(Platform::PostKey(Window(), virtualKey, true, true));
     PostAndStep(Platform::PostKey(Window(), virtualKey, false, true));
 }
 
 void GameFixture::CloseWindow()
 {
+    BeforeInput();
     PostAndStep(Platform::PostWindowClose(Window()));
 }
 
 void GameFixture::TypeText(const std::string& utf8)
 {
+    BeforeInput();
     PostAndStep(Platform::PostText(Window(), utf8));
 }
 
