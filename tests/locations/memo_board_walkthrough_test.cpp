@@ -52,6 +52,9 @@ TEST_F(FirstScreensTest, ANewPlayerFromTheNameFrameToLocationD)
     ASSERT_NE(std::dynamic_pointer_cast<TLocationD>(App().GetTopScreen()), nullptr);
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationD");
     EXPECT_EQ(LookupMisses(), std::vector<std::string>());
+    // Three saves read back on the way: every handler they name is known.
+    for (const char* line : {"There is no function info", "Loading boost::function failed"})
+        EXPECT_EQ(Stdout().find(line), std::string::npos) << line;
 }
 
 class MemoBoardWalkthroughTest : public MemoBoardPlayer<ChapterLocationFixture>,
