@@ -24,8 +24,12 @@ TEST_F(LocationLTest, TheFirstArrivalStoresTheFlagThenPlaysCutsceneNineAndALater
     auto l = std::dynamic_pointer_cast<TLocationL>(LocationFactory::Create("TLocationL", &App()));
     ASSERT_NE(l, nullptr);
     Show(l);
-    for (int i = 0; i < 2000 && !l->GetIntroCutscene(); ++i)
+    // Its groups load in real time first.
+    for (int i = 0; i < 2000 && !l->GetIntroCutscene(); ++i) {
         Step();
+        if (!App().IsLoadingSettled())
+            WaitForLoading();
+    }
     ASSERT_NE(l->GetIntroCutscene(), nullptr);
     // The step that made the cutscene has only queued its push: it has not started.
     EXPECT_NE(App().GetTopScreen(), l->GetIntroCutscene());
@@ -46,6 +50,34 @@ TEST_F(LocationLTest, TheFirstArrivalStoresTheFlagThenPlaysCutsceneNineAndALater
     EXPECT_EQ(Stdout(), "");
 }
 
+class LocationLNewPlayerTest : public LocationLFixture {
+protected:
+    bool NewPlayer() const override { return true; }
+};
+
+// As a new player meets L: its arrival cutscene and the pipes' introduction, down to the menu after the credits.
+TEST_F(LocationLNewPlayerTest, FromTheArrivalThroughTheChainTheCutsceneAndTheCreditsToTheMenu)
+{
+    std::shared_ptr<TLocationL> l = Start<TLocationL>("TLocationL");
+    ASSERT_NE(l, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayLocationL(l));
+    EXPECT_TRUE(ProfileIsGameCompleted(TRotateGame::kClassName));
+    // The game's values are gone with its end.
+    EXPECT_FALSE(Profile()->GetBool(TLocationL::kIntroFlag, false));
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "");
+    std::string bytes;
+    EXPECT_FALSE(ReadDiskFile(GetLocationSavePath(*Profile()), bytes)) << "the location save is gone";
+    EXPECT_EQ(Stdout(), "");
+}
+
+TEST_F(LocationLTest, WithTheIntroductionsSeenTheSameWalkEndsTheGame)
+{
+    std::shared_ptr<TLocationL> l = StartL();
+    ASSERT_NE(l, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayLocationL(l));
+}
+
+// The trap skipped, the handle refused before it, a right click putting it back.
 TEST_F(LocationLTest, TheChainFromToolboxToInnerDoorEndsTheGameAndTheMenuComesBack)
 {
     std::shared_ptr<TLocationL> l = StartL();
@@ -89,7 +121,7 @@ TEST_F(LocationLTest, TheChainFromToolboxToInnerDoorEndsTheGameAndTheMenuComesBa
     ASSERT_NE(rotate, nullptr);
     EXPECT_EQ(rotate->GetSceneFile(), TLocationL::kRotateScene);
     RunFor(2.5f);
-    ASSERT_NO_FATAL_FAILURE(SolveRotate(*rotate, 1));
+    ASSERT_NO_FATAL_FAILURE(LSolveRotate(*rotate, 1));
     RunFor(3.2f);
     ASSERT_TRUE(ClickButton(rotate->GetMenu()->GetExitMinigameButton()));
     ASSERT_EQ(WaitForTop<TLocationL>(), l);
@@ -103,7 +135,7 @@ TEST_F(LocationLTest, TheChainFromToolboxToInnerDoorEndsTheGameAndTheMenuComesBa
     EXPECT_NE(second, rotate);
     rotate.reset();
     RunFor(2.5f);
-    ASSERT_NO_FATAL_FAILURE(SolveRotate(*second, 0));
+    ASSERT_NO_FATAL_FAILURE(LSolveRotate(*second, 0));
     ASSERT_EQ(WaitForTop<TLocationL>(), l);
     EXPECT_TRUE(l->IsChestGameWon());
     EXPECT_TRUE(l->IsStepDone(60));
@@ -272,7 +304,7 @@ TEST_F(LocationLTest, AContinueAfterLeavingTheChestsPipesKeepsTheChain)
     std::shared_ptr<TRotateGame> rotate = WaitForTop<TRotateGame>();
     ASSERT_NE(rotate, nullptr);
     RunFor(2.5f);
-    ASSERT_NO_FATAL_FAILURE(SolveRotate(*rotate, 1));
+    ASSERT_NO_FATAL_FAILURE(LSolveRotate(*rotate, 1));
     RunFor(3.2f);
     ASSERT_TRUE(ClickButton(rotate->GetMenu()->GetExitMinigameButton()));
     ASSERT_EQ(WaitForTop<TLocationL>(), l);

@@ -46,12 +46,12 @@ protected:
     {
         if (tutorialDone)
             ProfileAddCompletedGame(TLabirynth::kClassName);
-        // Once: the collector keeps its listeners from one round to the next; added again only if it lost it.
-        if (!mListener)
-            mListener = std::make_shared<LoggingListener>(mEvents, "T");
+        // Registered once: the profile keeps its listeners when a location shown before registers its trophies anew.
+        if (!mLogger)
+            mLogger = std::make_shared<LoggingListener>(mEvents, "T");
         const auto& listeners = CurrentStatsCollector()->GetListeners();
-        if (std::find(listeners.begin(), listeners.end(), mListener) == listeners.end())
-            CurrentStatsCollector()->AddListener(mListener);
+        if (std::find(listeners.begin(), listeners.end(), mLogger) == listeners.end())
+            CurrentStatsCollector()->AddListener(mLogger);
         auto game = std::make_shared<TLabirynth>(&App());
         if (level == 2)
             game->SetLevelFile(TLabirynth::kSecondLevel);
@@ -113,7 +113,7 @@ protected:
 
     std::shared_ptr<PlayerProfile> mProfile;
     std::vector<std::string> mEvents;
-    std::shared_ptr<LoggingListener> mListener;
+    std::shared_ptr<StatsListener> mLogger;
     std::shared_ptr<Widget> mNext;
     int mFinished = 0;
 };
