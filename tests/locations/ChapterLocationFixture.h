@@ -14,6 +14,7 @@
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
+#include "game/frontend/TrophyRoom.h"
 #include "game/locations/LocationBase.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -93,6 +94,34 @@ protected:
             EXPECT_TRUE(WaitBuilt(*again));
         }
         return again;
+    }
+
+    // A trophy won shows its popup: the profile's first teaches the trophies button, which the player clicks,
+    // looks into the trophy room and leaves it by its exit; a later one is clicked away after its first second.
+    // False when no popup is up.
+    bool AnswerTrophy(GamesBase& location)
+    {
+        const std::shared_ptr<TMenuWidget> hud = location.GetMenu();
+        if (!hud || !hud->IsTrophyPopupShown())
+            return false;
+        if (hud->IsTrophyTutorialPending()) {
+            EXPECT_TRUE(this->ClickButton(hud->GetResetButton()));
+            const std::shared_ptr<TTrophyRoom> room = this->template WaitForTop<TTrophyRoom>();
+            EXPECT_NE(room, nullptr) << "the trophies button opens the room";
+            if (!room)
+                return false;
+            this->RunFor(1.0f);
+            EXPECT_TRUE(this->ClickButton(room->GetExitButton()));
+            for (int i = 0; i < 1000 && this->App().GetTopScreen().get() != &location; ++i)
+                this->Step();
+            EXPECT_EQ(this->App().GetTopScreen().get(), &location) << "the room's exit leads back";
+        } else {
+            this->RunFor(1.1f);
+            EXPECT_TRUE(this->ClickButton(hud->GetTrophyLayer()));
+        }
+        this->RunFor(0.5f);
+        EXPECT_FALSE(hud->IsTrophyPopupShown());
+        return true;
     }
 
     // The item of that name held by the inventory; null when it holds none.

@@ -1,286 +1,44 @@
-// The camp played as a player plays it, from a new profile's Play to the temple entrance: the tutorial, the dig
-// search, the chest, the casket's pipes, the shed and the path, by real clicks only; and the camp's use
-// handlers over every item they know.
-#include "support/LocationFixture.h"
-#include "support/RotateDriver.h"
+// The camp played as a player plays it, from a first start's name frame to the temple entrance: the name typed,
+// Play, the intro, the tutorial, the dig search, the chest, a leave and continue, the casket's pipes, the shed and
+// the path, by real clicks only; and the first tutorial step coming untouched.
+#include "LocationAPlayer.h"
 
-#include "app/IZoomManager.h"
-#include "app/System.h"
-#include "game/core/ActiveObject.h"
-#include "game/core/HOSubgame.h"
-#include "game/core/Inventory.h"
-#include "game/core/Hint.h"
-#include "game/core/HintArrow.h"
-#include "game/core/Item.h"
-#include "game/core/MinigamePointer.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/Cutscene.h"
-#include "game/frontend/GameStatsCollector.h"
-#include "game/frontend/MenuScreen.h"
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/locations/LocationA.h"
 #include "game/locations/LocationB.h"
-#include "game/minigames/RotateGame.h"
-#include "scene/Clip.h"
-#include "scene/ImageExRenderable.h"
-#include "scene/Scene.h"
-#include "widgets/ButtonEx.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Mivo {
 namespace {
 
-// Notes every location finished, "completed" or "left".
-class FinishListener : public StatsListener {
-public:
-    explicit FinishListener(std::vector<std::string>& log) : mLog(log) {}
-    void OnLocationFinished(sLevelInfo& level) override
-    {
-        mLog.push_back(level.mClassName + (level.mFailed ? " left" : " completed"));
-    }
-
-private:
-    std::vector<std::string>& mLog;
-};
-
-class CampWalkthroughTest : public LocationFixture {
+class CampWalkthroughTest : public LocationAPlayer<ChapterLocationPlayer<GameFixture>> {
 protected:
     // Any name the camp looks up and the data lacks fails the walk where it happens.
     bool StrictLookups() const override { return true; }
 
+    // The boot with no profile: the main menu asks for a name.
     void SetUp() override
     {
         GameFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         TLocationA::ResetAmbientFirstCalls();
-        ASSERT_NE(WaitForMainMenu(), nullptr);
-    }
-
-    // Steps (the loader settling in real time) until the camp stands built with its load served.
-    bool WaitBuilt(TLocationA& camp, float seconds = 10.0f)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / GetStep()); ++i) {
-            Step();
-            if (!App().IsLoadingSettled())
-                WaitForLoading();
-            if (App().GetTopScreen().get() == &camp && camp.GetObject(TLocationA::ObjChest) &&
-                !camp.IsLoadRequested())
-                return true;
-        }
-        return false;
-    }
-
-    bool InInventory(TLocationA& camp, const std::string& name) const
-    {
-        if (!camp.GetInventory())
-            return false;
-        for (const Inventory::sGroup& group : camp.GetInventory()->GetGroups())
-            for (const std::shared_ptr<Item>& item : group.mItems)
-                if (item && item->GetName() == name)
-                    return true;
-        return false;
-    }
-
-    // The dummy audio device plays in real time while the steps run faster: the tones still sounding are let
-    // end, so that a free channel takes the sound to be counted.
-    void QuietThenClearSoundLog()
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        RunFor(0.1f);
-        ClearSoundLog();
-    }
-
-    int Plays(const std::string& sound) const
-    {
-        return static_cast<int>(std::count(SoundLog().begin(), SoundLog().end(), "play " + sound));
-    }
-
-    static std::string CampText(TLocationA& camp, const std::string& name)
-    {
-        return camp.Camp().mScene->GetString(name, std::string());
-    }
-
-    // The tutorial's zoom: its arrow points at the object, whose button alone takes the click that goes on.
-    static void ExpectZoomOn(TLocationA& camp, TLocationA::eObject which)
-    {
-        const std::shared_ptr<ButtonEx> button = camp.GetObject(which)->GetButton();
-        ASSERT_NE(button, nullptr);
-        EXPECT_TRUE(button->mExclusiveHit) << camp.GetObject(which)->GetName();
-        ASSERT_NE(camp.GetObjectArrow(), nullptr);
-        const TPoint<int> at = button->GetAbsPos();
-        MivoVector2 middle(static_cast<float>(at.mX + button->mWidth / 2),
-                           static_cast<float>(at.mY + button->mHeight / 2));
-        const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
-        if (zoom && !button->IsZoomTransformed())
-            middle = zoom->WindowToScene(middle.x, middle.y);
-        EXPECT_NEAR(camp.GetObjectArrow()->GetTargetX(), middle.x, 2.0f) << camp.GetObject(which)->GetName();
-        EXPECT_NEAR(camp.GetObjectArrow()->GetTargetY(), middle.y, 2.0f) << camp.GetObject(which)->GetName();
     }
 };
 
 TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
 {
-    ASSERT_TRUE(UseProfile(1));
-    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
-    ASSERT_NE(menu, nullptr);
-    // The null renderer's pictures have no pixels for the menu's hit masks: its play entry is run directly.
-    RunFor(0.5f);
-    menu->OnPlay();
-    ASSERT_NE(WaitForTop<Cutscene>(), nullptr);
-    const std::shared_ptr<TLocationA> camp = WaitForTop<TLocationA>(60.0f);
+    std::shared_ptr<TLocationA> camp = StartNewGame("Oak");
     ASSERT_NE(camp, nullptr);
-    ASSERT_TRUE(WaitBuilt(*camp));
-    RunFor(1.5f);
-    ASSERT_FALSE(camp->IsTutorialStarted());
-
-    // ---- the tutorial: the camp's entry text clicked away starts step 1 half a second later
-    ASSERT_TRUE(camp->GetPanelHint()->IsShowing());
-    EXPECT_EQ(camp->GetPanelHint()->GetText(), "A_START");
-    Click(512.0f, 300.0f);
-    ASSERT_TRUE(camp->IsTutorialStarted());
-    RunFor(0.4f);
-    EXPECT_FALSE(camp->IsPanelShown());
-    RunFor(0.2f);
-    ASSERT_TRUE(camp->IsPanelShown()) << "TutorialHint1 up";
-    EXPECT_EQ(camp->GetPanelHint()->GetText(), CampText(*camp, "TutorialHint1"));
-    ExpectZoomOn(*camp, TLocationA::ObjChest);
-    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
-    RunFor(1.9f);
-    EXPECT_FALSE(camp->GetObject(TLocationA::ObjExcavations)->IsActive());
-    EXPECT_FALSE(camp->GetMenu()->GetHintButton()->GetHitTestWhenHidden()) << "inert between the steps too";
-    RunFor(0.2f);
-    ASSERT_TRUE(camp->GetObject(TLocationA::ObjExcavations)->IsActive()) << "step 3 came 2.0 s later";
-    EXPECT_TRUE(camp->IsPanelShown());
-    EXPECT_EQ(camp->GetPanelHint()->GetText(), CampText(*camp, "TutorialHint2"));
-    ExpectZoomOn(*camp, TLocationA::ObjExcavations);
-    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
-    RunFor(0.2f);
-    ASSERT_TRUE(camp->IsTutorialDone());
-    EXPECT_TRUE(ProfileIsGameCompleted("TLocationA"));
-    EXPECT_TRUE(camp->GetObject(TLocationA::ObjPath)->IsActive());
-
-    // ---- the dig search gives the chest key
-    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
-    RunFor(2.0f);
-    ASSERT_EQ(camp->GetCurrentSubGame(), &camp->HO().GetSubGame());
-    for (const HOSubgame::sItemDesc& element : camp->HO().GetItems()) {
-        Item* item = FindItem(element.mObjectVar);
-        ASSERT_NE(item, nullptr) << element.mObjectVar;
-        ASSERT_TRUE(ClickObject(*item)) << element.mObjectVar;
-        RunFor(1.0f);
-    }
-    RunFor(3.0f);
-    ASSERT_TRUE(camp->AreHiddenObjectsDone());
-    ASSERT_EQ(camp->GetCurrentSubGame(), &camp->Camp());
-    RunFor(2.0f);
-    ASSERT_TRUE(InInventory(*camp, "ChestKey"));
-    EXPECT_TRUE(camp->GetMenu()->GetHintButton()->GetHitTestWhenHidden()) << "back once the tutorial ended";
-
-    // ---- the chest gives the machete
-    ASSERT_FALSE(camp->IsChestOpened());
-    ASSERT_FALSE(InInventory(*camp, "Machete"));
-    QuietThenClearSoundLog();
-    ASSERT_TRUE(UseItemOn("ChestKey", "chests.Chest"));
-    RunFor(0.2f);
-    ASSERT_TRUE(camp->IsChestOpened());
-    EXPECT_EQ(Plays("SND_COMMON_CHEST_OPEN_01"), 1);
-    // Placed at (300, 300), it flies into the inventory at once.
-    RunFor(1.5f);
-    ASSERT_TRUE(InInventory(*camp, "Machete"));
-
-    // ---- the casket opens through the pipes
-    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjCasket)->GetButton()));
-    const std::shared_ptr<TRotateGame> rotate = WaitForTop<TRotateGame>();
-    ASSERT_NE(rotate, nullptr);
-    WaitForLoading();
-    for (int i = 0; i < 50 && rotate->GetMenu() && rotate->GetMenu()->IsModeTransition(); ++i)
-        RunFor(0.1f);
-    RunFor(2.5f);
-    // Its tutorial on a new profile: each message clicked away, the first piece clicked when the view zooms on it.
-    for (int i = 0; i < 20 && rotate->IsTutorial() && !ProfileIsGameCompleted(TRotateGame::kClassName); ++i) {
-        if (rotate->GetTutorialStep() == 2)
-            ClickWidget(TRotateGame::kFirstButtonId);
-        else
-            Click(512.0f, 700.0f);
-        RunFor(0.7f);
-    }
-    RunFor(1.0f);
-    ASSERT_TRUE(SolveRotateStage(*rotate, [this](int id) { return ClickWidget(id); },
-                                 [this](float s) { RunFor(s); }));
-    ASSERT_EQ(WaitForTop<TLocationA>(20.0f), camp);
-    RunFor(1.0f);
-    ASSERT_TRUE(camp->IsCasketOpened());
-    RunFor(1.5f);
-    ASSERT_TRUE(InInventory(*camp, "ShedKey"));
-    // The opened casket answers no more.
-    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjCasket)->GetButton()));
-    RunFor(1.0f);
-    EXPECT_EQ(App().GetTopScreen(), camp) << "no second rotate game";
-    EXPECT_EQ(camp->GetRotateGame(), rotate);
-
-    // ---- the shed: the critical moment, then the torch
-    QuietThenClearSoundLog();
-    ASSERT_TRUE(UseItemOn("ShedKey", "tent.shed"));
-    RunFor(0.2f);
-    EXPECT_EQ(Plays("SND_COMMON_SHED_OPEN"), 1);
-    EXPECT_EQ(Plays("SND_COMMON_TORCH_GET"), 1);
-    EXPECT_FALSE(camp->IsTorchLit()) << "the critical moment first";
-    for (int i = 0; i < 100 && !camp->IsTorchLit(); ++i) {
-        Click(512.0f, 384.0f);
-        RunFor(0.5f);
-    }
-    ASSERT_TRUE(camp->IsTorchLit());
-    const std::shared_ptr<TImageExRenderable> torch =
-        camp->GetMenu()->GetScene()->GetContentAs<TImageExRenderable>("_root.Torch");
-    ASSERT_NE(torch, nullptr);
-    EXPECT_TRUE(torch->IsVisible());
-
-    // ---- the machete clears the path and shows the arrow; a double click on the path leads on
-    const std::shared_ptr<ChangeLocationPtr> arrow = camp->GetChangeLocationPtr();
-    ASSERT_NE(arrow, nullptr);
-    ASSERT_NE(arrow->GetClip(), nullptr);
-    EXPECT_FALSE(arrow->GetClip()->IsVisible()) << "no way on through the thicket";
-    QuietThenClearSoundLog();
-    ASSERT_TRUE(UseItemOn("Machete", "tent.path"));
-    RunFor(0.2f);
-    ASSERT_TRUE(camp->IsPathCleared());
-    EXPECT_EQ(camp->GetChangeLocationPtr(), arrow);
-    EXPECT_TRUE(arrow->GetClip()->IsVisible()) << "the arrow over the cleared path";
-    EXPECT_EQ(Plays("SND_COMMON_MACRO_PTR"), 1);
-    RunFor(1.0f);
-    // The machete goes back to the strip with a right click.
-    if (camp->GetCarried()) {
-        Click(512.0f, 300.0f, 1);
-        RunFor(1.0f);
-    }
-    ASSERT_FALSE(camp->GetCarried());
-    QuietThenClearSoundLog();
-    std::vector<std::string> finished;
-    const auto listener = std::make_shared<FinishListener>(finished);
-    ASSERT_NE(CurrentStatsCollector(), nullptr);
-    CurrentStatsCollector()->AddListener(listener);
-    const std::shared_ptr<ButtonEx> path = camp->GetObject(TLocationA::ObjPath)->GetButton();
-    ASSERT_TRUE(ClickButton(path));
-    ASSERT_TRUE(ClickButton(path));
-    RunFor(1.0f);
-    EXPECT_TRUE(camp->IsLeaving());
-    const std::shared_ptr<TLocationB> next = WaitForTop<TLocationB>(10.0f);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(Plays("SND_COMMON_NEXT_LOCATION"), 1);
-    const std::vector<std::shared_ptr<Widget>>& screens = App().GetScreens();
-    EXPECT_EQ(std::count_if(screens.begin(), screens.end(),
-                            [](const std::shared_ptr<Widget>& s) { return std::dynamic_pointer_cast<TLocationA>(s) != nullptr; }),
-              0)
-        << "the camp was replaced";
-    EXPECT_EQ(finished, std::vector<std::string>({"TLocationA completed"})) << "once, for the double click too";
-    QuietThenClearSoundLog();
+    EXPECT_EQ(GetCurrentProfile()->GetName(), L"Oak");
+    EXPECT_FALSE(ProfileIsGameCompleted(TRotateGame::kClassName)) << "the rotate game's tutorial is new";
+    PlayLocationA(camp);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(camp, nullptr);
+    ASSERT_NE(std::dynamic_pointer_cast<TLocationB>(App().GetTopScreen()), nullptr);
+    CampQuietSounds();
     RunFor(20.0f);
     // The camp's birds ended too; the entrance's bat flies with the same sound, so that one is not counted.
     for (const char* loop : {"SND_COMMON_TREES_", "SND_COMMON_ANIMAL_"})
@@ -291,15 +49,8 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
 
 TEST_F(CampWalkthroughTest, ANewProfilesFirstTutorialStepComesUntouchedSoonAfterArriving)
 {
-    ASSERT_TRUE(UseProfile(1));
-    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
-    ASSERT_NE(menu, nullptr);
-    RunFor(0.5f);
-    menu->OnPlay();
-    ASSERT_NE(WaitForTop<Cutscene>(), nullptr);
-    const std::shared_ptr<TLocationA> camp = WaitForTop<TLocationA>(60.0f);
+    const std::shared_ptr<TLocationA> camp = StartNewGame("Oak");
     ASSERT_NE(camp, nullptr);
-    ASSERT_TRUE(WaitBuilt(*camp));
 
     // Nothing clicked: the entry text goes by itself and the first step follows.
     const std::string hint1 = CampText(*camp, "TutorialHint1");
@@ -309,7 +60,7 @@ TEST_F(CampWalkthroughTest, ANewProfilesFirstTutorialStepComesUntouchedSoonAfter
     ASSERT_LT(waited, 20.0f) << "no first step within 20 s of arriving";
     EXPECT_TRUE(camp->GetPanelHint()->IsShowing());
     EXPECT_EQ(App().GetTopScreen(), camp) << "nothing over it";
-    ExpectZoomOn(*camp, TLocationA::ObjChest);
+    ExpectCampZoomOn(*camp, TLocationA::ObjChest);
 }
 
 } // namespace

@@ -74,8 +74,9 @@ protected:
         EXPECT_NE(item, nullptr) << crystal;
         if (!item)
             return UseNotHandled;
-        if (location.GetCarried() != item)
+        if (location.GetCarried() != item) {
             EXPECT_TRUE(location.TakeItem(item.get())) << crystal;
+        }
         const std::shared_ptr<ItemSlot> slot = location.GetEye(eye);
         EXPECT_NE(slot, nullptr);
         if (!slot)

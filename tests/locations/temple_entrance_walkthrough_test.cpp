@@ -42,91 +42,28 @@ protected:
         ADD_FAILURE() << "no memory board";
         return nullptr;
     }
-
-    // Search and sliders through the gate: the panel up, the arrow out.
-    void ThroughSearchAndSliders(TLocationB& location)
-    {
-        ClickOn("GateButt");
-        RunFor(0.5f);
-        PlaySearch(location);
-        ASSERT_TRUE(location.GetState().mHiddenObjectsDone);
-        // The panel rises: the gate takes no click for 4.1 s.
-        RunFor(2.0f);
-        EXPECT_FALSE(location.GetGateButton()->IsActive());
-        const int screens = App().GetScreenCount();
-        Click(512.0f, 330.0f);
-        RunFor(0.5f);
-        EXPECT_EQ(App().GetScreenCount(), screens) << "the rising gate opens nothing";
-        RunFor(1.7f);
-        EXPECT_TRUE(location.GetGateButton()->IsActive());
-        // Sliders' own scene still asks for names of its own; they are not the entrance's to mend.
-        SetStrictLookups(false);
-        ClickOn("GateButt");
-        PlaySliders(location);
-        SetStrictLookups(true);
-        ClearLookupMisses();
-        RunFor(1.5f);
-        ASSERT_TRUE(location.GetState().mSlidersSolved);
-        ASSERT_NE(location.GetGateArrow(), nullptr);
-        RunFor(4.0f);
-    }
 };
 
-TEST_F(TempleEntranceWalkthroughTest, FromItsStartThroughTheGateToTheMemoryBoardWithTheTraceUnfound)
-{
-    std::shared_ptr<TLocationB> location = ToTheGate();
-    ASSERT_NE(location, nullptr);
-    ThroughSearchAndSliders(*location);
+// As a new player meets it: the help balloon, the sliders' tutorial and the notebook's lesson unseen.
+class TempleEntranceNewPlayerTest : public TempleEntranceWalkthroughTest {
+protected:
+    bool HelpBalloonSeen() const override { return false; }
+    bool SlidersTutorialSeen() const override { return false; }
+};
 
-    const int points = GetCurrentProfile()->GetPoints();
+TEST_F(TempleEntranceNewPlayerTest, FromItsStartThroughTheGateToTheMemoryBoardWithTheTraceUnfound)
+{
+    std::shared_ptr<TLocationB> location = Start();
+    ASSERT_NE(location, nullptr);
+    ASSERT_FALSE(ProfileIsGameCompleted(SlidersMinigame::kClassName));
+    PlayLocationB(location);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(location, nullptr);
+    EXPECT_TRUE(ProfileIsGameCompleted(SlidersMinigame::kClassName));
+    EXPECT_TRUE(GetCurrentProfile()->GetBool(TLocationB::kHelpHintShown, false));
+    // The cutscene's start ran the tracked steps out and ended the loops: no call is heard over the board.
     QuietThenClearSoundLog();
-    // The trace unfound: the gate reveals it, without points.
-    ClickOn("GateButt");
-    EXPECT_TRUE(location->GetState().mTraceFound);
-    EXPECT_EQ(GetCurrentProfile()->GetPoints(), points);
-    EXPECT_FALSE(location->GetChildrenTrace()->IsActive());
-    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 0);
-    // The trace's message ends; "TutorialHint6" zooms on the note button.
-    for (int i = 0; i < 400 && !location->IsPanelShown(); ++i)
-        RunFor(0.05f);
-    ASSERT_TRUE(location->IsPanelShown());
-    EXPECT_EQ(location->GetPanelHint()->GetText(), "B_TUTORIALHINT6");
-    const std::shared_ptr<ButtonEx> note = location->GetMenu()->GetNoteButton();
-    ASSERT_TRUE(ClickButton(note));
-    // The click opens the notebook; the entrance stands still under it, and its 2.5 s count once it is closed.
-    const std::shared_ptr<NotebookScreen> notebook = WaitForTop<NotebookScreen>();
-    ASSERT_NE(notebook, nullptr);
-    RunFor(4.0f);
-    EXPECT_EQ(App().GetTopScreen(), notebook);
-    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 0);
-    PressKey(kEscape);
-    ASSERT_TRUE(WaitForScreen(location));
-    RunFor(2.2f);
-    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 0);
-    for (int i = 0; i < 20 && Played(TLocationB::kNextLocationSound) == 0; ++i)
-        RunFor(0.05f);
-    EXPECT_EQ(Played(TLocationB::kNextLocationSound), 1);
-    // A second click on the gate leaves no second time.
-    ClickOn("GateButt");
-    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
-    ASSERT_NE(cutscene, nullptr);
-    EXPECT_EQ(cutscene->GetDescriptionFile(), TLocationB::kCutsceneFile);
-    // Each profile save renews the listeners: this one is added once the cutscene covers the entrance.
-    RunFor(0.5f);
-    std::vector<std::string> finished;
-    const auto listener = std::make_shared<EntranceFinishListener>(finished);
-    ASSERT_NE(CurrentStatsCollector(), nullptr);
-    CurrentStatsCollector()->AddListener(listener);
-    // The cutscene's start ran the tracked steps out and ended the loops: no call is heard before the memory
-    // board replaces the entrance.
-    QuietThenClearSoundLog();
-    const std::weak_ptr<TLocationB> old = location;
-    location.reset();
-    const std::shared_ptr<GamesBase> board = WaitForMemoryBoard();
-    ASSERT_NE(board, nullptr);
-    RunFor(1.0f);
-    EXPECT_TRUE(old.expired()) << "the memory board replaced the entrance";
-    EXPECT_EQ(finished, std::vector<std::string>({"TLocationB completed"}));
+    RunFor(5.0f);
     for (const std::string& sound : SoundLog())
         EXPECT_TRUE(sound.find("SOUND_BIRD_") == std::string::npos && sound.find("SOUND_ANIMAL_") == std::string::npos)
             << sound;

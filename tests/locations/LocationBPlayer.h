@@ -1,0 +1,321 @@
+// LocationBPlayer: the temple entrance played as a player plays it, over any chapter-location player: the loose
+// items, the statue, trunk and locker searched, both snakes given their pieces, a leave and continue, the crystals
+// set into the eyes, the gate's search and the sliders behind its panel, the trace and the notebook, and the
+// cutscene to the memory board.
+#pragma once
+
+#include "ChapterLocationFixture.h"
+#include "FinishLog.h"
+#include "support/SlidersFixture.h"
+
+#include "game/core/ActiveObject.h"
+#include "game/core/HOSubgame.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Hint.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/ItemSlot.h"
+#include "game/core/MinigamePointer.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/GameStatsCollector.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/NotebookScreen.h"
+#include "game/frontend/PlayerProfile.h"
+#include "game/locations/LocationB.h"
+#include "game/minigames/MemoBoard.h"
+#include "game/minigames/SlidersMinigame.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Mivo {
+
+template <class Base>
+class LocationBPlayer : public virtual Base {
+protected:
+    static constexpr int kEntranceEscape = 27;
+
+    // From the entrance on top and built, entered fresh, to the memory board on top: the scale first (the help
+    // balloon of a profile that has not seen it comes there and is clicked away), the rest gathered, both snakes
+    // done, then a leave and continue, the eyes filled, the search and the sliders (their tutorial when new), the
+    // gate revealing the trace and its lesson on the notebook, and the cutscene.
+    void PlayLocationB(std::shared_ptr<TLocationB>& b)
+    {
+        ASSERT_NE(b, nullptr);
+        WaitForMessageGone(*b);
+        this->PickUp(*b, "StoneL");
+        UseOn(*b, "StoneL", "Scale");
+        AnswerBalloon(*b);
+        EXPECT_TRUE(b->IsHelpHintShown());
+        Gather(*b, true);
+        UseOn(*b, "StoneK", "Tooth_Place");
+        this->RunFor(0.5f);
+        this->AnswerTrophy(*b);
+
+        // ---- left and continued: both snakes done, the crystals held
+        const TLocationB::sState before = b->GetState();
+        EXPECT_TRUE(before.mWallHoleOpen);
+        b = this->QuitAndContinue(b);
+        ASSERT_NE(b, nullptr) << "Play continued the entrance";
+        const TLocationB::sState after = b->GetState();
+        EXPECT_TRUE(after.mWallHoleOpen) << "the continue resumed with the snakes done";
+        EXPECT_EQ(after.mPlacedCrystals, before.mPlacedCrystals);
+        EXPECT_EQ(after.mCorrectCrystals, before.mCorrectCrystals);
+        for (const char* crystal : {"BlCrys", "OrCrys", "WhCrys"})
+            EXPECT_TRUE(this->InInventory(*b, crystal)) << crystal << " kept";
+        EXPECT_EQ(this->App().GetTopScreen(), b);
+        WaitForMessageGone(*b);
+
+        FillEyes(*b);
+        EXPECT_EQ(b->GetState().mCorrectCrystals, 4);
+        this->AnswerTrophy(*b);
+
+        // ---- the gate's search, then the sliders behind the risen panel
+        ClickOn("GateButt");
+        this->RunFor(0.5f);
+        PlaySearch(*b);
+        ASSERT_TRUE(b->GetState().mHiddenObjectsDone);
+        this->RunFor(2.0f);
+        this->AnswerTrophy(*b);
+        // The panel rises: the gate takes no click for 4.1 s.
+        for (int i = 0; i < 100 && !b->GetGateButton()->IsActive(); ++i)
+            this->RunFor(0.1f);
+        ASSERT_TRUE(b->GetGateButton()->IsActive());
+        ClickOn("GateButt");
+        PlaySliders(*b);
+        this->RunFor(1.5f);
+        this->AnswerTrophy(*b);
+        ASSERT_TRUE(b->GetState().mSlidersSolved);
+        ASSERT_NE(b->GetGateArrow(), nullptr);
+        this->RunFor(4.0f);
+        this->AnswerTrophy(*b);
+
+        // ---- the gate reveals the trace; "TutorialHint6" zooms on the note button, the notebook is read
+        ClickOn("GateButt");
+        EXPECT_TRUE(b->GetState().mTraceFound);
+        for (int i = 0; i < 400 && !b->IsPanelShown(); ++i)
+            this->RunFor(0.05f);
+        ASSERT_TRUE(b->IsPanelShown());
+        EXPECT_EQ(b->GetPanelHint()->GetText(), "B_TUTORIALHINT6");
+        ASSERT_TRUE(this->ClickButton(b->GetMenu()->GetNoteButton()));
+        ASSERT_NE(this->template WaitForTop<NotebookScreen>(), nullptr);
+        this->RunFor(2.0f);
+        this->PressKey(kEntranceEscape);
+        ASSERT_TRUE(this->WaitForScreen(b));
+
+        // ---- the way out: 2.5 s after the notebook closed the entrance leaves by itself, through the cutscene
+        const auto finished = std::make_shared<FinishLog>();
+        std::shared_ptr<Cutscene> cutscene;
+        for (int i = 0; i < 2000 && !cutscene; ++i) {
+            cutscene = std::dynamic_pointer_cast<Cutscene>(this->App().GetTopScreen());
+            this->Step();
+        }
+        ASSERT_NE(cutscene, nullptr) << "the entrance leaves through its cutscene";
+        EXPECT_EQ(cutscene->GetDescriptionFile(), TLocationB::kCutsceneFile);
+        // Each profile save renews the listeners: this one is added once the cutscene covers the entrance.
+        this->RunFor(0.5f);
+        ASSERT_NE(CurrentStatsCollector(), nullptr);
+        CurrentStatsCollector()->AddListener(finished);
+        const std::weak_ptr<TLocationB> old = b;
+        b.reset();
+        cutscene.reset();
+        const std::shared_ptr<TMemoBoard> board = this->template WaitForTop<TMemoBoard>(60.0f);
+        ASSERT_NE(board, nullptr);
+        this->RunFor(1.0f);
+        EXPECT_TRUE(old.expired()) << "the memory board replaced the entrance";
+        EXPECT_EQ(finished->mLog, std::vector<std::string>({"TLocationB completed"}));
+    }
+
+    // The item taken from its inventory cell by a click (picked up first when it lies about), then a click with it
+    // on the place of the object (or eye) of that name.
+    void UseOn(TLocationB& location, const std::string& name, const std::string& object)
+    {
+        if (location.GetCarried() != this->FindItem(location, name))
+            this->PickUp(location, name);
+        this->UseItemOn(location, name, "_root." + object);
+    }
+
+    // A carried item goes back to the strip with a right click.
+    void PutBack(TLocationB& location)
+    {
+        if (!location.GetCarried())
+            return;
+        this->Click(512.0f, 200.0f, 1);
+        this->RunFor(1.0f);
+    }
+
+    // Clicks the object's own button where it is placed.
+    void ClickOn(const std::string& name)
+    {
+        const std::shared_ptr<ActiveObject> object = this->Object(name);
+        ASSERT_NE(object, nullptr) << name;
+        ASSERT_TRUE(this->ClickButton(object->GetButton())) << name;
+        this->RunFor(0.5f);
+    }
+
+    // Statue, trunk and locker searched, the loose items and what they gave picked up (the scale's stone only
+    // when it is not in its place yet).
+    void Gather(TLocationB& location, bool scaleDone = false)
+    {
+        for (const char* item : {"BlCrys", "StoneL", "Rock", "Stick"})
+            if (!scaleDone || std::string(item) != "StoneL")
+                this->PickUp(location, item);
+        ClickOn("UseStatue_ShowTooth");
+        this->RunFor(2.0f);
+        this->PickUp(location, "StoneK");
+        ClickOn("UseTrunk_ShowOrCrystal");
+        this->PickUp(location, "OrCrys");
+        UseOn(location, "Rock", "StoneLocker");
+        UseOn(location, "Stick", "StoneLocker");
+        this->PickUp(location, "WhCrys");
+    }
+
+    // Both snakes given their pieces: all four eyes open.
+    void CompleteSnakes(TLocationB& location)
+    {
+        UseOn(location, "StoneK", "Tooth_Place");
+        UseOn(location, "StoneL", "Scale");
+        this->RunFor(0.5f);
+    }
+
+    // The three crystals into their own eyes; the critical moment shows its time and is clicked away.
+    void FillEyes(TLocationB& location)
+    {
+        UseOn(location, "BlCrys", "Eye_Blue");
+        UseOn(location, "OrCrys", "Eye_Orange");
+        UseOn(location, "WhCrys", "Eye_White");
+        this->RunFor(4.5f);
+        ClickAway();
+    }
+
+    // The search played by clicks on its finds; back in the entrance when it returns.
+    void PlaySearch(TLocationB& location)
+    {
+        this->RunFor(0.5f);
+        ASSERT_EQ(location.GetCurrentSubGame(), &location.HO().GetSubGame());
+        // The search's start text holds the clicks while it shows.
+        WaitForMessageGone(location);
+        for (const HOSubgame::sItemDesc& element : location.HO().GetItems()) {
+            const std::shared_ptr<Item> item = this->FindItem(location, element.mObjectVar);
+            ASSERT_NE(item, nullptr) << element.mObjectVar;
+            ASSERT_TRUE(this->ClickButton(item->GetButton())) << element.mObjectVar;
+            this->RunFor(1.0f);
+        }
+        this->RunFor(3.0f);
+        ASSERT_EQ(location.GetCurrentSubGame(), &location.Entrance());
+    }
+
+    // The sliders "Zero" opened from the gate: their tutorial on a profile that has not seen it (each text clicked
+    // away, the zoomed arrow clicked), then stage by stage by clicks on their arrows.
+    void PlaySliders(TLocationB& location)
+    {
+        const std::shared_ptr<SlidersMinigame> sliders = this->template WaitForTop<SlidersMinigame>();
+        ASSERT_NE(sliders, nullptr);
+        EXPECT_EQ(sliders, location.GetSliders());
+        for (int i = 0; i < 50 && sliders->GetMenu() && sliders->GetMenu()->IsModeTransition(); ++i)
+            this->RunFor(0.1f);
+        this->RunFor(2.5f);
+        for (int i = 0; i < 12 && !ProfileIsGameCompleted(SlidersMinigame::kClassName); ++i) {
+            const std::shared_ptr<Hint> hint = sliders->GetHintHint();
+            if (hint && hint->IsActive() && hint->GetText() == "SLIDERS_TUT_MOVE_BLOCK")
+                ASSERT_TRUE(this->ClickWidget(FirstMovableArrow(*sliders)));
+            else
+                this->Click(512.0f, 400.0f);
+            this->RunFor(1.5f);
+        }
+        ASSERT_TRUE(ProfileIsGameCompleted(SlidersMinigame::kClassName)) << "the tutorial ran to its end";
+        const auto clickWidget = [this](int id) { return this->ClickWidget(id); };
+        const auto runFor = [this](float s) { this->RunFor(s); };
+        ASSERT_TRUE(SlidersDriver::WaitForRest(*sliders, runFor));
+        for (int stage = 0; stage < 10 && !sliders->HasEnded(); ++stage) {
+            this->AnswerTrophy(*sliders);
+            ASSERT_TRUE(SlidersDriver::PlayStage(*sliders, clickWidget, runFor)) << "stage " << stage;
+        }
+        ASSERT_TRUE(sliders->HasEnded());
+        for (int i = 0; i < 2000 && this->App().GetTopScreen().get() != &location; ++i) {
+            this->AnswerTrophy(*sliders);
+            this->Step();
+        }
+        ASSERT_EQ(this->App().GetTopScreen().get(), &location) << "back from the sliders";
+    }
+
+    // The arrow of the first block that can move, -1 before +1: where the tutorial's zoom points.
+    static int FirstMovableArrow(SlidersMinigame& sliders)
+    {
+        const std::shared_ptr<SlidersMinigame::SlidersGame> board = sliders.GetBoard();
+        if (!board)
+            return -1;
+        const auto& blocks = board->GetBlocks();
+        for (size_t i = 0; i < blocks.size(); ++i)
+            for (int which = 0; which < 2; ++which)
+                if (SlidersMinigame::SlidersGame::CountFree(board->GetGrid(), blocks[i], which == 0 ? -1 : 1) > 0)
+                    return (which == 0 ? SlidersMinigame::kArrowBackId : SlidersMinigame::kArrowForwardId) +
+                           static_cast<int>(i);
+        return -1;
+    }
+
+    // The help balloon of a profile that had not seen it, clicked away.
+    void AnswerBalloon(TLocationB& location)
+    {
+        const std::shared_ptr<Hint> hint = location.GetHintHint();
+        if (!hint || !hint->IsActive() || hint->GetText() != "A_TUTORIAL_HINT_10")
+            return;
+        this->RunFor(0.5f);
+        ClickAway();
+        WaitForMessageGone(location);
+        this->RunFor(0.5f);
+    }
+
+    void WaitForMessageGone(TLocationB& location, float seconds = 20.0f)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / 0.1f); ++i) {
+            const std::shared_ptr<Hint> message = location.GetMessageHint();
+            const std::shared_ptr<Hint> hint = location.GetHintHint();
+            if ((!message || !message->IsActive()) && (!hint || !hint->IsActive()))
+                return;
+            this->RunFor(0.1f);
+        }
+    }
+
+    void ClickAway()
+    {
+        this->Click(512.0f, 620.0f);
+        this->RunFor(0.5f);
+    }
+
+    int Played(const std::string& sound) const
+    {
+        const auto& log = this->SoundLog();
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+            return line == "play " + sound || line == "play " + sound + " looping";
+        }));
+    }
+
+    // The dummy audio device plays in real time while the steps run faster: the tones still sounding are let
+    // end, so that a free channel takes the sound to be counted.
+    void QuietThenClearSoundLog()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        this->RunFor(0.1f);
+        this->ClearSoundLog();
+    }
+
+    // The text id the hint box shows now; empty when it shows none.
+    static std::string Message(TLocationB& location)
+    {
+        const std::shared_ptr<Hint> hint = location.GetHintHint();
+        return hint && hint->IsActive() ? hint->GetText() : std::string();
+    }
+};
+
+} // namespace Mivo
