@@ -44,21 +44,6 @@ protected:
     {
         return pointer && pointer->GetPointerObject() && pointer->GetPointerObject()->IsActive();
     }
-
-    // The three black rubies of D1's fires, carried into the inventory by the player's clicks.
-    void BurnThreeRubies(TLocationD& d)
-    {
-        for (int i = 0; i < 3; ++i)
-            PickUp(d, "Ruby");
-        for (const char* fire : {"Fire2", "Fire3", "Fire6"})
-            UseOn(d, "Ruby", fire, 0.1f);
-        RunFor(3.0f);
-        for (const char* fire : {"Fire2", "Fire3", "Fire6"})
-            UseOn(d, "Machete", fire, 0.1f);
-        d.ReturnCarriedItem();
-        RunFor(2.5f);
-        ASSERT_EQ(InventoryCount(d, "BlackRuby"), 3);
-    }
 };
 
 TEST_F(LocationDStoryTest, TheFacesTakeBlackEyesAndGiveRedOnesBack)
@@ -246,45 +231,56 @@ TEST_F(LocationDStoryTest, TheBoardTakesThreeWheelsOnItsEmptyAxes)
     EXPECT_EQ(WaitForTop<TMinigameWheels2D>(), wheels) << "the same game again";
 }
 
+// A new player's D: every minigame's tutorial still to come.
 TEST_F(LocationDStoryTest, FromPlayThroughTheFacesCubbiesAndWheelsToCutsceneThreeAndE)
 {
     std::shared_ptr<TMenuScreen> menu = SettledMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(UseProfile(1));
-    SeenLessons();
-    ProfileAddCompletedGame("ObservationTutorial");
     GetCurrentProfile()->SetCurrentLocation("TLocationD");
     menu->OnPlay();
+    menu.reset();
     std::shared_ptr<TLocationD> d = WaitForTop<TLocationD>(20.0f);
     ASSERT_NE(d, nullptr) << "the factory's row is the real D";
     ASSERT_TRUE(WaitBuilt(*d));
-    BurnThreeRubies(*d);
+    EXPECT_TRUE(InInventory(*d, "Machete")) << "D gives the machete";
+    ASSERT_FALSE(ProfileIsGameCompleted(TRiddleGame::kTutorialName));
+    ASSERT_FALSE(ProfileIsGameCompleted(TwoMatchingMinigame::kClassName));
+    ASSERT_FALSE(ProfileIsGameCompleted("TMinigameWheels2D"));
 
-    // D2: three black eyes open the doors.
+    PlayLocationD(d);
+    if (HasFatalFailure())
+        return;
+    for (const char* lesson : {TRiddleGame::kTutorialName, TwoMatchingMinigame::kClassName, "TMinigameWheels2D"})
+        EXPECT_TRUE(ProfileIsGameCompleted(lesson)) << lesson;
+    EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationE");
+    EXPECT_TRUE(LookupMisses().empty());
+    EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos);
+}
+
+// With every lesson seen the games start at once; the exit's trace still comes without its points.
+TEST_F(LocationDStoryTest, WithTheLessonsSeenTheSameWalkEndsInE)
+{
+    SeenLessons();
+    ProfileAddCompletedGame("ObservationTutorial");
+    std::shared_ptr<TLocationD> d = Start<TLocationD>(TLocationD::kClassName);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(WaitBuilt(*d));
+    GetCurrentProfile()->SetCurrentLocation("TLocationD");
+    PlayLocationD(d);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationE");
+}
+
+TEST_F(LocationDStoryTest, TheMatchingCubbyLeftByItsExitStaysShutAndItsNextClickOpensANewGame)
+{
+    const std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    SeenLessons();
+    ProfileAddCompletedGame("ObservationTutorial");
     ClickObject(*d, "D1GotoD2");
-    ClickObject(*d, "Face4");
-    for (const char* face : {"Face4", "Face2", "Face2"})
-        UseOn(*d, "BlackRuby", face);
-    RunFor(4.6f);
-    ASSERT_TRUE(d->GetCubby(0)->IsActive());
-
-    // The riddle's cubby: won by the end button, its wheel flies to the player.
-    ClickObject(*d, "Cuby1");
-    std::shared_ptr<TRiddleGame> riddle = WaitForTop<TRiddleGame>();
-    ASSERT_NE(riddle, nullptr);
-    RunFor(2.5f);
-    riddle->Skip();
-    riddle.reset();
-    ASSERT_TRUE(WaitForScreen(d, 15.0f));
-    RunFor(2.5f);
-    EXPECT_FALSE(d->GetCubby(0)->IsActive());
-    EXPECT_FALSE(PointerShown(d->GetRiddlePointer()));
-    EXPECT_TRUE(d->IsStepDone(60));
-    EXPECT_EQ(FindLying(*d, "Wheel"), nullptr) << "lying";
-    EXPECT_EQ(d->GetCarried(), nullptr);
-    EXPECT_EQ(InventoryCount(*d, "Wheel"), 1);
-
-    // The matching pictures' cubby: left by the HUD's exit it stays shut; the next click opens a new game.
+    d->mD2EnableCubbys();
     ClickObject(*d, "Cuby2");
     std::shared_ptr<TwoMatchingMinigame> matching = WaitForTop<TwoMatchingMinigame>();
     ASSERT_NE(matching, nullptr);
@@ -294,7 +290,7 @@ TEST_F(LocationDStoryTest, FromPlayThroughTheFacesCubbiesAndWheelsToCutsceneThre
     ASSERT_TRUE(WaitForScreen(d, 15.0f));
     RunFor(2.5f);
     EXPECT_TRUE(d->GetCubby(1)->IsActive()) << "shut";
-    EXPECT_EQ(InventoryCount(*d, "Wheel"), 1);
+    EXPECT_EQ(InventoryCount(*d, "Wheel"), 0);
     const TwoMatchingMinigame* first = matching.get();
     matching.reset();
     ClickObject(*d, "Cuby2");
@@ -306,40 +302,21 @@ TEST_F(LocationDStoryTest, FromPlayThroughTheFacesCubbiesAndWheelsToCutsceneThre
     matching.reset();
     ASSERT_TRUE(WaitForScreen(d, 15.0f));
     RunFor(2.5f);
-    EXPECT_EQ(InventoryCount(*d, "Wheel"), 2);
+    EXPECT_FALSE(d->GetCubby(1)->IsActive());
+    EXPECT_FALSE(PointerShown(d->GetMatchingPointer()));
+    EXPECT_EQ(InventoryCount(*d, "Wheel"), 1);
     EXPECT_TRUE(d->IsStepDone(70));
+}
 
-    // D3: the buttons and the third wheel, which brings the critical moment.
-    ClickObject(*d, "D2GotoD1");
-    ClickObject(*d, "D1GotoD3");
-    ClickObject(*d, "Cubby", 2.2f);
-    for (int n = 1; n <= 10; ++n)
-        ClickObject(*d, "Button" + std::to_string(n));
-    RunFor(2.5f);
-    PickUp(*d, "Wheel");
-    EXPECT_EQ(d->GetCounter(TLocationD::wheelsPicked), 3);
-    // The critical moment shows for its time.
-    RunFor(4.0f);
-
-    // D1: three wheels on the board, its minigame won.
-    ClickObject(*d, "D3GotoD1", 2.5f);
-    ASSERT_EQ(d->GetCurrentSubGame(), &d->D1());
-    for (const char* axis : {"Axis2", "Axis3", "Axis4"})
-        UseOn(*d, "Wheel", axis);
-    ASSERT_TRUE(d->GetFlag(TLocationD::wheelsReady));
-    d->ReturnCarriedItem();
-    d->CloseMessageLayers();
-    ClickObject(*d, "Table");
-    std::shared_ptr<TMinigameWheels2D> wheels = WaitForTop<TMinigameWheels2D>();
-    ASSERT_NE(wheels, nullptr);
-    RunFor(2.5f);
+TEST_F(LocationDStoryTest, TheGateRisesAndTheExitWithTheScratchUnfoundGivesItsTraceWithoutPointsThenLeaves)
+{
+    std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    GetCurrentProfile()->SetCurrentLocation("TLocationD");
     const std::shared_ptr<ClipBase> gate = d->D1().mScene->GetClip("_root.Gate");
     const float gateY = gate->GetTranslation().y;
-    wheels->Skip();
-    wheels.reset();
-    ASSERT_TRUE(WaitForScreen(d, 15.0f));
+    d->mD1WheelsGameWon();
     EXPECT_TRUE(d->GetFlag(TLocationD::gateOpened));
-    EXPECT_FALSE(d->GetFlag(TLocationD::wheelsReady));
     EXPECT_FALSE(PointerShown(d->GetWheelsPointer()));
     RunFor(3.2f);
     EXPECT_NEAR(gate->GetTranslation().y - gateY, -155.0f, 2.0f) << "the gate rose";
@@ -347,7 +324,6 @@ TEST_F(LocationDStoryTest, FromPlayThroughTheFacesCubbiesAndWheelsToCutsceneThre
     EXPECT_TRUE(Step270Open(*d));
     EXPECT_TRUE(d->D1().mScene->GetClip("_root.MacroE")->IsVisible());
 
-    // The exit with the scratch unfound: the trace comes without its points, the leave after its message.
     const auto traces = [] {
         const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
         return stats && stats->GetCurrent() ? stats->GetCurrent()->mTracesFound : -1;
@@ -355,41 +331,17 @@ TEST_F(LocationDStoryTest, FromPlayThroughTheFacesCubbiesAndWheelsToCutsceneThre
     d->CloseMessageLayers();
     RunFor(0.5f);
     ClearSoundLog();
-    // D's own record of the statistics: a trophy the finish wins may register the listeners anew.
-    const std::shared_ptr<sLevelInfo> record = CurrentStatsCollector()->GetCurrent();
-    ASSERT_NE(record, nullptr);
-    ASSERT_EQ(record->mClassName, "TLocationD");
-    const int ended = record->mEndedRuns;
     ClickObject(*d, "Exit");
     EXPECT_TRUE(d->GetFlag(TLocationD::scratchTraceFound));
     EXPECT_EQ(traces(), 0) << "without points";
     EXPECT_EQ(MessageText(*d), "D1_SCRATCH_HINT");
     RunFor(1.0f);
     EXPECT_EQ(Played("SND_COMMON_NEXT_LOCATION"), 0) << "the message still shows";
-    d->CloseMessageLayers();
-    RunFor(1.0f);
-    EXPECT_EQ(Played("SND_COMMON_NEXT_LOCATION"), 1);
-    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
+    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>(30.0f);
     ASSERT_NE(cutscene, nullptr);
+    EXPECT_EQ(Played("SND_COMMON_NEXT_LOCATION"), 1);
     EXPECT_EQ(d->GetCutscene(), cutscene);
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationD") << "no E before the cutscene ends";
-    const std::weak_ptr<TLocationD> old = d;
-    d.reset();
-    std::shared_ptr<GamesBase> e;
-    for (int i = 0; i < 2000 && !e; ++i) {
-        Step();
-        if (!App().IsLoadingSettled())
-            WaitForLoading();
-        const auto top = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
-        if (top && top->GetClassName() == "TLocationE")
-            e = top;
-    }
-    ASSERT_NE(e, nullptr) << "E came up";
-    RunFor(1.0f);
-    EXPECT_TRUE(old.expired()) << "E replaced D";
-    EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationE");
-    EXPECT_EQ(record->mEndedRuns, ended + 1) << "D reported completed once";
-    EXPECT_FALSE(record->mFailed);
 }
 
 TEST_F(LocationDStoryTest, ASaveBetweenTheRedRubyAndItsReturnAndAfterACubbyGoesOnFromThere)

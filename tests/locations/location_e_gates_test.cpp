@@ -163,15 +163,22 @@ TEST_F(LocationEGatesTest, AGatesResultCountsOnceAndTheRootTakesThreeBlows)
     EXPECT_TRUE(LookupMisses().empty());
 }
 
-TEST_F(LocationEGatesTest, FromPlayThroughTheGatesTheTraceAndCutsceneFourToF)
+// With the games' lessons seen the walk is the same, and ends in F.
+TEST_F(LocationEGatesTest, WithTheLessonsSeenTheWalkEndsInF)
 {
     std::shared_ptr<TLocationE> e = PlayIntoE();
     ASSERT_NE(e, nullptr);
-    ToTheBridge(*e);
-    SearchE5(*e);
-    ClickObject(*e, "E5GotoE1");
-    RunFor(1.0f);
-    ASSERT_EQ(e->GetCurrentSubGame(), &e->E1());
+    PlayLocationE(e);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationF");
+    EXPECT_TRUE(LookupMisses().empty());
+}
+
+TEST_F(LocationEGatesTest, TheGatesGamesLeftOpenNothingAndTheTraceComesBeforeCutsceneFourAndF)
+{
+    std::shared_ptr<TLocationE> e = PlayIntoE();
+    ASSERT_NE(e, nullptr);
     WakeGates(*e);
     EXPECT_TRUE(e->Fields().buttonPressed);
 
@@ -225,31 +232,11 @@ TEST_F(LocationEGatesTest, FromPlayThroughTheGatesTheTraceAndCutsceneFourToF)
     ClickObject(*e, "E1Gate3");
     EXPECT_EQ(e->GetCurrentSubGame(), &e->E4());
     ClickObject(*e, "E4GotoE1");
-    Statues(*e);
-    ToSubScene(*e, 4);
-    UseOn(*e, "Figure", "E4StoneShelf1");
-    RunFor(2.0f);
-    PickAll(*e, {"Bat", "Bird", "Spider", "Snake"}, 3);
-    RunFor(3.0f);
-    PickUp(*e, "Axe");
-    RunFor(4.0f);
-    ClickAway();
-    ClickObject(*e, "E4GotoE1");
-    ASSERT_EQ(e->GetCurrentSubGame(), &e->E1());
 
-    // Three blows free gate 2; its sliders open it.
-    for (int blow = 1; blow <= 3; ++blow) {
-        UseOn(*e, "Axe", "E1Root");
-        RunFor(0.5f);
-    }
-    RunFor(1.0f);
-    e->ReturnCarriedItem();
-    std::shared_ptr<SlidersMinigame> sliders = OpenGate<SlidersMinigame>(*e, "E1Gate2");
-    ASSERT_NE(sliders, nullptr);
-    EXPECT_EQ(sliders->GetInstanceName(), "First");
-    sliders->Skip();
-    sliders.reset();
-    BackInE(*e);
+    // The root gone and gate 2's sliders won.
+    e->mE1AxeFinal();
+    e->mE1WinSliders(1);
+    RunFor(3.5f);
     ASSERT_TRUE(e->Fields().gateOpen[1]);
 
     // Gate 2 with the footprints unclicked: the trace first, then E leaves as its message closes.

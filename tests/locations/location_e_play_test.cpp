@@ -1,5 +1,6 @@
-// Location E played in its sub-scenes: the walkthrough from the lianas to the axe, the use handlers' answers,
-// the stone button, the hint chain's conditions, the ambient loops and saves taken in the middle of it all.
+// Location E played in its sub-scenes: the walkthrough from Play to F as a new player meets it, the use
+// handlers' answers, the stone button, the hint chain's conditions, the ambient loops and saves taken in the
+// middle of it all.
 #include "LocationEFixture.h"
 
 #include "game/frontend/GameStatsCollector.h"
@@ -9,48 +10,36 @@ namespace {
 
 using LocationEPlayTest = LocationEFixture;
 
-TEST_F(LocationEPlayTest, FromTheLianasThroughBothSearchesToTheAxe)
+// A new player's E, continued from Play as D's hand-over leaves the profile: every minigame's tutorial still to
+// come.
+TEST_F(LocationEPlayTest, FromPlayThroughBothSearchesTheGatesAndCutsceneFourToF)
 {
-    const std::shared_ptr<TLocationE> e = StartE();
-    ASSERT_NE(e, nullptr);
+    Profile()->SetCurrentLocation(TLocationE::kClassName);
+    std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>();
+    ASSERT_NE(menu, nullptr);
+    menu->OnPlay();
+    menu.reset();
+    std::shared_ptr<TLocationE> e = WaitForTop<TLocationE>(20.0f);
+    ASSERT_NE(e, nullptr) << "the factory's row is E";
+    ASSERT_TRUE(WaitBuilt(*e));
+    for (const char* lesson :
+         {TwoMatchingMinigame::kClassName, SlidersMinigame::kClassName, HiddenMatchingElements::kClassName})
+        ASSERT_FALSE(ProfileIsGameCompleted(lesson)) << lesson;
     // Nothing of the figure or the E4 search can be taken yet.
     for (const char* name : {"Figure", "Bat1", "Snake3"}) {
         const std::shared_ptr<Item> item = FindItem(*e, name);
         ASSERT_NE(item, nullptr) << name;
         EXPECT_FALSE(item->IsPickable()) << name;
     }
-    ToTheBridge(*e);
-    if (HasFatalFailure())
-        return;
-    SearchE5(*e);
-    if (HasFatalFailure())
-        return;
-    ClickObject(*e, "E5GotoE1");
-    RunFor(2.0f);
-    EXPECT_TRUE(e->GetInventory()->IsActive()) << "the inventory back outside the search";
-    Statues(*e);
-    if (HasFatalFailure())
-        return;
 
-    ToSubScene(*e, 4);
-    EXPECT_TRUE(e->GetInventory()->IsActive()) << "no search before the figure";
-    UseOn(*e, "Figure", "E4StoneShelf2");
-    EXPECT_TRUE(e->Fields().e4SearchActive);
-    EXPECT_EQ(Active(e->E4(), "E4StoneShelf1")->GetDescription(), "") << "shelf 1's text goes";
-    EXPECT_NE(Active(e->E4(), "E4StoneShelf2")->GetDescription(), "") << "shelf 2 keeps its own";
-    RunFor(2.0f);
-    PickAll(*e, {"Bat", "Bird", "Spider", "Snake"}, 3);
-    RunFor(3.0f);
-    EXPECT_FALSE(e->Fields().e4SearchActive);
-    ASSERT_NE(FindItem(*e, "Axe"), nullptr) << "the axe appeared";
-    EXPECT_EQ(Active(e->E4(), "E4StoneShelf2")->GetDescription(), "");
-    EXPECT_TRUE(Visible(*e, 4, "_root.AxeGlow"));
-    RunFor(1.0f);
-    PickUp(*e, "Axe");
-    EXPECT_TRUE(e->Fields().axeNoticeShown);
-    ASSERT_NE(e->GetMajorHintScreen(), nullptr);
-    EXPECT_EQ(e->GetMajorHintScreen()->GetScene(), e->GetCriticalMoments2()) << "critical moment E2";
-    EXPECT_FALSE(Visible(*e, 4, "_root.AxeGlow"));
+    PlayLocationE(e);
+    if (HasFatalFailure())
+        return;
+    for (const char* lesson :
+         {TwoMatchingMinigame::kClassName, SlidersMinigame::kClassName, HiddenMatchingElements::kClassName})
+        EXPECT_TRUE(ProfileIsGameCompleted(lesson)) << lesson;
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationF");
+    EXPECT_EQ(Profile()->GetInt("TLocationEHiddenMatchingElements", -1), 2) << "the hidden matching won";
     EXPECT_TRUE(LookupMisses().empty());
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
 }
