@@ -1,6 +1,8 @@
-// Location F played through as a player plays it, from the cobweb to the labyrinth that leads on to G, with a
-// quit and continue in the middle of the gold search; and the search's start, cursor and end on their own.
+// Location F played through as a player plays it, by its own script, from the cobweb to the labyrinth that leads
+// on to G with a quit and continue in the middle of the gold search, and on through G; and the search's start,
+// cursor and end on their own.
 #include "LocationFFixture.h"
+#include "LocationGFixture.h"
 
 #include "tools/qm-data/LocationFData.h"
 
@@ -31,18 +33,6 @@ protected:
         return Now() - start;
     }
 
-    static int Cursor() { return System::GetCursorManager()->GetCursor(); }
-
-    // The water loops F keeps playing.
-    static int WaterLoops(TLocationF& f)
-    {
-        const int id = GetGlobalResourceManager()->GetSoundId(TLocationF::kWaterSound);
-        int loops = 0;
-        for (const GamesBase::sKeptSound& kept : f.GetKeptSounds())
-            loops += kept.mSoundId == id ? 1 : 0;
-        return loops;
-    }
-
     // Objects of the name in the object table.
     static int Count(const std::string& name)
     {
@@ -51,21 +41,6 @@ protected:
              index = BaseObject::FindIndexByName(index, name))
             ++count;
         return count;
-    }
-
-    // The gold piece of that number, lying in the scene.
-    std::shared_ptr<Item> Gold(TLocationF& f, int n) { return FindItem(f, "Gold" + std::to_string(n)); }
-
-    // A click on the gold piece: the list takes it and counts it once its flight has ended.
-    void Find(TLocationF& f, int n)
-    {
-        const std::shared_ptr<Item> gold = Gold(f, n);
-        ASSERT_NE(gold, nullptr) << n;
-        const int before = f.GetGoldList()->GetRemaining();
-        ASSERT_TRUE(ClickButton(gold->GetButton())) << n;
-        RunFor(3.5f);
-        ASSERT_EQ(f.GetGoldList()->GetRemaining(), before - 1) << "gold " << n;
-        EXPECT_FALSE(InInventory(f, "Gold" + std::to_string(n)));
     }
 
     // Cobweb, mask 3 oiled, the chest slid out at pattern 2, and the silver key in hand.
@@ -174,7 +149,7 @@ TEST_F(LocationFSearchTest, TheSearchStartsAfterTheLaterOfBowlAndChestAndEndsWit
     EXPECT_NE(f->GetHintHint()->GetText(), "F1_TooHighHint");
 
     for (int n = 1; n <= 6; ++n)
-        ASSERT_NO_FATAL_FAILURE(Find(*f, n));
+        ASSERT_NO_FATAL_FAILURE(FindGold(*f, n));
     RunFor(1.0f);
     EXPECT_FALSE(f->IsGoldSearchActive());
     EXPECT_TRUE(f->GetGoldList()->IsFinished());
@@ -218,119 +193,65 @@ TEST_F(LocationFSearchTest, ASecondSetUpHoldsOneOfEverything)
     EXPECT_EQ(WaterLoops(*f), 1);
 }
 
-TEST_F(LocationFSearchTest, PlayedThroughFromTheCobwebToTheLabyrinthAndOnToG)
+// F's walk by its script, for a player who met F's minigames before F and for one who meets them here.
+class LocationFWalkthroughTest : public LocationFPlayer<ChapterLocationFixture>,
+                                 public ::testing::WithParamInterface<bool> {
+protected:
+    static constexpr const char* kGames[3] = {TRiddleGame::kTutorialName, TwoMatchingMinigame::kClassName,
+                                              TLabirynth::kClassName};
+
+    void SetUp() override
+    {
+        ChapterLocationFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (GetParam())
+            for (const char* game : kGames)
+                ProfileAddCompletedGame(game);
+    }
+};
+
+TEST_P(LocationFWalkthroughTest, PlayedThroughFromTheCobwebToTheLabyrinthAndOnToG)
 {
-    std::shared_ptr<TLocationF> f = StartF();
+    std::shared_ptr<TLocationF> f = Start<TLocationF>(TLocationF::kClassName);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationF");
-    ASSERT_NO_FATAL_FAILURE(CutWeb(*f));
-
-    // Pattern 4: stairs 3 reach locker 2 and its riddle gives the oil.
-    ASSERT_NO_FATAL_FAILURE(TurnTo(*f, 4));
-    ClickOn(*f, "_root.F1Locker2");
-    ASSERT_NO_FATAL_FAILURE(WinRiddle(*f));
-    RunFor(3.0f);
-    ASSERT_TRUE(InInventory(*f, "Oil"));
-    ASSERT_NO_FATAL_FAILURE(UseItemOn(*f, "Oil", "_root.F1MaskHook3"));
-    EXPECT_TRUE(f->IsMask3Oiled());
-    EXPECT_FALSE(InInventory(*f, "Oil"));
-    EXPECT_TRUE(f->IsStepDone(30));
-
-    // Pattern 1: stairs 1 reach locker 1, whose pairs leave the silver key.
-    ASSERT_NO_FATAL_FAILURE(TurnTo(*f, 1));
-    ClickOn(*f, "_root.F1Locker1");
-    ASSERT_NO_FATAL_FAILURE(WinMatching(*f));
-    // The HUD back in its inventory layout.
-    RunFor(3.0f);
-    ASSERT_TRUE(f->GetLockerOpen()[0]);
-    ASSERT_NO_FATAL_FAILURE(PickUp(*f, "SilverKey"));
-
-    // Pattern 2: the chest slides out; the key opens it; the bowl starts the search.
-    ASSERT_NO_FATAL_FAILURE(TurnTo(*f, 2));
-    RunFor(1.0f);
-    ASSERT_NO_FATAL_FAILURE(UseItemOn(*f, "SilverKey", "_root.F1Chest"));
-    ASSERT_TRUE(f->IsChestOpen());
-    ASSERT_NO_FATAL_FAILURE(PutAway(*f));
-    ASSERT_TRUE(ClickButton(FindItem(*f, "Bowl")->GetButton()));
-    ASSERT_GE(SecondsUntil([&] { return f->IsGoldSearchActive(); }), 0.0f);
-    RunFor(2.0f);
-    for (int n = 1; n <= 3; ++n)
-        ASSERT_NO_FATAL_FAILURE(Find(*f, n));
-
-    // A quit and continue in the middle of the search.
-    const std::array<bool, 16> flags = f->GetFlags();
-    const std::array<int32_t, 3> turns = f->GetMaskTurns();
-    const std::array<MivoVector2, 3> hooks = f->GetMaskHookPositions();
-    f = QuitAndContinue(f);
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->GetFlags(), flags);
-    EXPECT_EQ(f->GetMaskTurns(), turns);
-    EXPECT_EQ(f->GetMaskPattern(), 2);
-    for (size_t k = 0; k < 3; ++k) {
-        EXPECT_FLOAT_EQ(f->GetMaskHookPositions()[k].x, hooks[k].x);
-        EXPECT_FLOAT_EQ(f->GetMaskHookPositions()[k].y, hooks[k].y);
-    }
-    ASSERT_NE(f->GetGoldList(), nullptr);
-    EXPECT_EQ(f->GetGoldList()->GetName(), "FHO");
-    EXPECT_EQ(f->GetGoldList()->GetRemaining(), 3);
-    EXPECT_EQ(f->GetGoldList()->GetTypes()[0].mFound, 3);
-    EXPECT_TRUE(f->IsGoldSearchActive());
-    EXPECT_EQ(Cursor(), TLocationF::kBowlCursor);
-    ASSERT_NE(Object("F1Figure"), nullptr);
-    EXPECT_TRUE(static_cast<bool>(Object("F1Figure")->GetClickHandler())) << "the figure still to be observed";
-    EXPECT_EQ(WaterLoops(*f), 1);
-    for (int n = 4; n <= 6; ++n)
-        ASSERT_NO_FATAL_FAILURE(Find(*f, n));
-    RunFor(3.0f);
-    EXPECT_FALSE(f->IsGoldSearchActive());
-    ASSERT_TRUE(InInventory(*f, "GoldKeyB"));
-    EXPECT_FALSE(InInventory(*f, "Bowl"));
-    RunFor(6.0f);
-
-    // The figure observed once.
-    ClickOn(*f, "_root.F1Figure");
-    EXPECT_FALSE(static_cast<bool>(Object("F1Figure")->GetClickHandler()));
-    RunFor(10.0f);
-
-    // Gold key B into the gate with stairs 2 out, then the gate clicked twice: the key turns, then F is left.
-    ASSERT_NO_FATAL_FAILURE(TurnTo(*f, 4));
-    ClearSoundLog();
-    ASSERT_NO_FATAL_FAILURE(UseItemOn(*f, "GoldKeyB", "_root.F1Gate"));
-    EXPECT_TRUE(f->IsKeyInserted());
-    EXPECT_EQ(Played("SND_COMMON_HAMER_HIT"), 1);
-    const std::shared_ptr<ClipBase> gate = f->SubGameF1().mScene->GetClip("_root.Gate");
-    const float gateY = gate->GetTransform()->GetTranslation().y;
-    ClickOn(*f, "_root.F1Gate");
-    EXPECT_TRUE(f->IsKeyTurned());
-    EXPECT_EQ(Played("SND_MF_KEY_ROTATE"), 1);
-    ClickOn(*f, "_root.F1Gate");
-    EXPECT_FALSE(f->IsLeaving()) << "not while the key turns";
-    RunFor(1.2f);
-    EXPECT_TRUE(f->IsGateOpen());
-    ASSERT_NE(f->GetGatePointer(), nullptr);
-    RunFor(3.0f);
-    EXPECT_NEAR(gate->GetTransform()->GetTranslation().y, gateY - 105.0f, 1.0f);
-    ClickOn(*f, "_root.F1Gate");
-    EXPECT_TRUE(f->IsLeaving());
-    EXPECT_EQ(WaterLoops(*f), 0) << "the gate's click stops F's loops";
-
-    const std::shared_ptr<TLabirynth> labyrinth = WaitForTop<TLabirynth>();
-    ASSERT_NE(labyrinth, nullptr);
-    EXPECT_EQ(labyrinth, f->GetLabyrinth());
-    EXPECT_EQ(labyrinth->GetLevelFile(), TLabirynth::kDefaultLevel);
-    const std::shared_ptr<GamesBase> g = std::dynamic_pointer_cast<GamesBase>(labyrinth->GetNextLocation());
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->GetClassName(), "TLocationG");
-    const std::weak_ptr<TLocationF> old = f;
-    f.reset();
-    LabyrinthDriver driver(*this);
-    ASSERT_TRUE(driver.Win(*labyrinth, 1));
-    EXPECT_TRUE(WaitForScreen(g)) << "G follows the labyrinth";
-    RunFor(0.5f);
-    EXPECT_TRUE(old.expired()) << "F left the screens";
-    EXPECT_EQ(System::GetCursorManager()->GetCursorImage(TLocationF::kBowlCursor), nullptr)
-        << "the bowl left the cursor table with F";
+    ASSERT_NO_FATAL_FAILURE(PlayLocationF(f));
+    EXPECT_EQ(f, nullptr);
+    for (const char* game : kGames)
+        EXPECT_TRUE(ProfileIsGameCompleted(game)) << game;
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationG");
     EXPECT_EQ(Stdout(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, LocationFWalkthroughTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SeenBefore" : "MetInF";
+                         });
+
+// G as the labyrinth hands it over, not as the factory makes it: a new player walks F and then G on to H.
+class LocationFThenGTest : public LocationFPlayer<ChapterLocationFixture>,
+                           public LocationGPlayer<ChapterLocationFixture> {
+protected:
+    void TearDown() override
+    {
+        SetAmbientRandom({});
+        ChapterLocationFixture::TearDown();
+    }
+};
+
+TEST_F(LocationFThenGTest, ANewPlayerWalksFThenTheGTheLabyrinthHandsOverOnToH)
+{
+    std::shared_ptr<TLocationF> f = Start<TLocationF>(TLocationF::kClassName);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayLocationF(f));
+    std::shared_ptr<TLocationG> g = WaitForTop<TLocationG>();
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(WaitBuilt(*g));
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationG");
+    ASSERT_NO_FATAL_FAILURE(PlayLocationG(g));
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationH");
+    EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos);
 }
 
 TEST_F(LocationFSearchTest, PlayOnAProfileAtFBuildsF)

@@ -139,208 +139,43 @@ TEST_F(LocationGTest, UseHandlersAnswerEachItemOnEachObject)
     Play(*g, {{2, "Machete", "PlanksTrigg", "MachetePlanksWarning"}});
 }
 
-// The whole of G as a player plays it, with a quit and continue between the search and the figures.
-TEST_F(LocationGTest, WalkthroughFromTheRiddleToTheTunnelWithAContinueInTheMiddle)
-{
-    std::shared_ptr<TLocationG> g = StartG();
-    ASSERT_NE(g, nullptr);
-
-    // The riddle doors: the chest spelled, the crank out at the doors and into the inventory.
-    WinRiddle(*g);
-    RunFor(2.0f);
-    EXPECT_TRUE(InInventory(*g, "Crank"));
-    EXPECT_FALSE(g->GetRiddleDoor()->IsActive());
-    ASSERT_NE(g->GetRiddleImage(), nullptr);
-    EXPECT_FALSE(g->GetRiddleImage()->IsVisible());
-    EXPECT_TRUE(g->IsStepDone(20));
-    EXPECT_EQ(g->GetRiddleHint()->GetCount(), 0);
-
-    // The crank on the axis, the button: the wheel turns, the slots open.
-    ClearSoundLog();
-    UseOn(*g, "Crank", "Slot", 1);
-    EXPECT_EQ(Played("SND_MG_WHEEL_INTO_AXIS"), 1);
-    EXPECT_TRUE(g->GetWheelButton()->IsActive());
-    ClickObject(*g, "Button");
-    EXPECT_FALSE(g->GetWheelButton()->IsActive());
-    for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(g->GetFigureSlot(i)->IsLocked());
-    RunFor(4.5f);
-    EXPECT_EQ(PlayedAny("SOUNDG_STONE_MOVE_END"), 1) << "when the wheel stops";
-
-    // The first entry into the cenote: the inventory stays while its arrival text shows; G2 is marked at once.
-    ToCenote(*g);
-    EXPECT_TRUE(Discovered("G2"));
-    EXPECT_FALSE(Discovered("G1")) << "the dungeon only once the player comes back";
-    EXPECT_EQ(g->GetMenu()->GetMode(), 0);
-    EXPECT_TRUE(g->GetInventory()->IsActive()) << "the inventory while the arrival text shows";
-    EXPECT_FALSE(g->GetSearchList()->IsStarted());
-    EXPECT_TRUE(g->GetPanelHint()->IsActive()) << "the arrival text";
-    ClickAway();
-    RunFor(2.5f);
-    EXPECT_EQ(g->GetMenu()->GetMode(), 1) << "the list in place of the inventory";
-    EXPECT_TRUE(g->GetSearchList()->IsStarted());
-    EXPECT_TRUE(g->GetSearchList()->IsActive()) << "drawn once the layout is there";
-    EXPECT_FALSE(g->GetInventory()->IsActive());
-
-    // Half the search, back to the dungeon and in again: the counts stay.
-    FindElements(*g, {1, 2, 3, 4, 5});
-    EXPECT_EQ(g->GetSearchList()->GetRemaining(), 5);
-    ToDungeon(*g);
-    EXPECT_TRUE(Discovered("G1"));
-    RunFor(2.5f);
-    EXPECT_EQ(g->GetMenu()->GetMode(), 0);
-    EXPECT_TRUE(g->GetInventory()->IsActive());
-    ToCenote(*g);
-    RunFor(2.5f);
-    EXPECT_EQ(g->GetMenu()->GetMode(), 1);
-    EXPECT_EQ(g->GetSearchList()->GetRemaining(), 5);
-    EXPECT_TRUE(g->GetSearchList()->IsStarted());
-    FindElements(*g, {7, 8, 9, 10, 6});
-    RunFor(3.0f);
-    ASSERT_TRUE(g->IsSearchDone());
-    EXPECT_EQ(g->GetMenu()->GetMode(), 0);
-    // The figures arrive in the order bird, spider, turtle; the lever glints and can be taken.
-    std::vector<std::string> order;
-    for (const Inventory::sGroup& group : g->GetInventory()->GetGroups())
-        for (const std::shared_ptr<Item>& item : group.mItems)
-            if (item && item->GetType() == "Figure")
-                order.push_back(item->GetName());
-    EXPECT_EQ(order, (std::vector<std::string>{"FigureBird", "FigureSpider", "FigureTurtle"}));
+// The whole of G as a player plays it, by its own script, with a quit and continue between the search and the
+// figures: for a player who has seen the riddle's lesson before G and for one who meets it here.
+class LocationGWalkthroughTest : public LocationGPlayer<ChapterLocationFixture>,
+                                 public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
     {
-        // Held only here: the continue rebuilds every object in its own place.
-        const std::shared_ptr<Item> lever = FindItem(*g, "Lever");
-        ASSERT_NE(lever, nullptr);
-        EXPECT_TRUE(lever->IsPickable());
-        EXPECT_TRUE(lever->IsGlimmering());
-        EXPECT_EQ(g->GetLeverItem(), nullptr);
+        ChapterLocationFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (GetParam())
+            ProfileAddCompletedGame(TRiddleGame::kTutorialName);
     }
 
-    // Quit and continue: the state comes back, the fire and the ambient loops run once each.
-    ToDungeon(*g);
-    RunFor(2.5f);
-    g = QuitAndContinue(g);
+    void TearDown() override
+    {
+        SetAmbientRandom({});
+        ChapterLocationFixture::TearDown();
+    }
+};
+
+TEST_P(LocationGWalkthroughTest, WalkthroughFromTheRiddleToTheTunnelWithAContinueInTheMiddle)
+{
+    std::shared_ptr<TLocationG> g = Start<TLocationG>(TLocationG::kClassName);
     ASSERT_NE(g, nullptr);
-    RunFor(2.5f);
-    EXPECT_EQ(g->GetCurrentSubGame(), &g->SubGameG1());
-    EXPECT_TRUE(g->IsSearchDone());
-    EXPECT_FALSE(g->IsG1DiscoveryPending());
-    EXPECT_FALSE(g->IsG2DiscoveryPending());
-    EXPECT_FALSE(g->GetRiddleDoor()->IsActive());
-    EXPECT_FALSE(g->GetWheelButton()->IsActive());
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_NE(g->GetFigureSlot(i), nullptr);
-        EXPECT_FALSE(g->GetFigureSlot(i)->IsLocked());
-    }
-    EXPECT_NE(g->FindPending(TLocationG::kBatTag), nullptr);
-    EXPECT_NE(g->FindPending(TLocationG::kFishTag), nullptr);
-    int bats = 0;
-    int fish = 0;
-    for (const auto& command : g->GetCommandManager().GetCommands()) {
-        bats += command && command->mTag == TLocationG::kBatTag ? 1 : 0;
-        fish += command && command->mTag == TLocationG::kFishTag ? 1 : 0;
-    }
-    EXPECT_EQ(bats, 1);
-    EXPECT_EQ(fish, 1);
-    int fires = 0;
-    const int fireId = GetGlobalResourceManager()->GetSoundId(TLocationG::kFireSound);
-    for (const auto& kept : g->GetKeptSounds())
-        fires += kept.mSoundId == fireId && kept.mInstance && kept.mInstance->IsPlaying() ? 1 : 0;
-    EXPECT_EQ(fires, 1) << "the fire burns once";
-    EXPECT_TRUE(g->IsRiddlePointerShown());
-    EXPECT_EQ(g->GetFiguresPlaced(), 0);
-    EXPECT_FALSE(g->IsStoneMoved() || g->IsRaftOnWater() || g->IsTraceFound() || g->IsG1ObservationFound());
-    EXPECT_NE(g->GetArrowH1(), nullptr);
-
-    // The paintings give their observation once.
-    ClickObject(*g, "Painting01");
-    EXPECT_TRUE(g->IsG1ObservationFound());
-    RunFor(6.0f);
-    ClickAway();
-    const size_t notesBefore = GetMivoApp()->GetNotebookData()->GetNotes().size();
-    ClickObject(*g, "Painting02");
-    RunFor(1.0f);
-    EXPECT_EQ(GetMivoApp()->GetNotebookData()->GetNotes().size(), notesBefore) << "the second painting adds nothing";
-    ClickAway();
-
-    // The figures: a wrong one sits and counts nothing and comes out again; the third right one opens the face.
-    UseOn(*g, "FigureSpider", "BirdSlot", 1);
-    EXPECT_EQ(g->GetFiguresPlaced(), 0);
-    EXPECT_FALSE(g->GetFigureSlot(0)->IsLocked());
-    ClickObject(*g, "BirdSlot");
-    DropCarried(*g);
-    EXPECT_TRUE(InInventory(*g, "FigureSpider")) << "taken out again";
-    ClearSoundLog();
-    PlaceFigures(*g);
-    EXPECT_EQ(g->GetFiguresPlaced(), 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(g->GetFigureSlot(i)->IsLocked());
-    EXPECT_EQ(Played("SND_MG_FIGURE_INSERT"), 3);
-    EXPECT_EQ(PlayedAny("SND_MG_MOVE_LOOP"), 1);
-    ASSERT_NE(FindItem(*g, "Rope"), nullptr);
-    RunFor(4.0f);
-    ClickAway();
-    PickUp(*g, "Rope");
-
-    // The cenote: lever, stone, raft, tunnel.
-    ToCenote(*g);
-    PickUp(*g, "Lever");
-    UseOn(*g, "Lever", "StoneTrigg", 2);
-    ClickObject(*g, "LeverOk");
-    RunFor(1.5f);
-    EXPECT_TRUE(g->IsStoneMoved());
-    EXPECT_TRUE(g->GetPlanks()->IsActive());
-    UseOn(*g, "Rope", "PlanksTrigg", 2);
-    EXPECT_FALSE(InInventory(*g, "Rope")) << "used up";
-    EXPECT_TRUE(g->GetRaftBorder()->IsActive());
-    ClickObject(*g, "RaftBorder");
-    EXPECT_TRUE(g->IsRaftOnWater());
-    EXPECT_TRUE(g->IsTraceFound()) << "the trace revealed on the way";
-    RunFor(8.0f);
-    ClickAway();
-    ClearSoundLog();
-    const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
-    ASSERT_NE(stats, nullptr);
-    EXPECT_GE(stats->FindLevel(g.get()), 0);
-    ClickObject(*g, "Tunnel");
-    EXPECT_EQ(Played(TLocationBase::kNextLocationSound), 1);
-    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
-    ASSERT_NE(cutscene, nullptr);
-    EXPECT_NE(std::find(SoundLog().begin(), SoundLog().end(), "fade " + std::string(TLocationG::kFireSound)),
-              SoundLog().end())
-        << "the fire fades";
-    MivoAppBase* app = GetMivoApp();
-    ASSERT_NE(app, nullptr);
-    int notes = 0;
-    const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData();
-    for (const NotebookNote& note : notebook->GetNotes())
-        if (note.mName == "CUTSCENE5_TEXT") {
-            ++notes;
-            ASSERT_GE(note.mLocation, 0);
-            EXPECT_EQ(notebook->GetLocations()[static_cast<size_t>(note.mLocation)].mId, "G1");
-            EXPECT_EQ(note.mLines, (std::vector<std::string>{"CUTSCENE5_TEXT1", "CUTSCENE5_TEXT2"}));
-        }
-    EXPECT_EQ(notes, 1);
-    const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
-    ASSERT_NE(music, nullptr);
-    for (int i = 0; i < 3000 && App().GetTopScreen() == cutscene; ++i)
-        Step();
-    const std::shared_ptr<GamesBase> next = WaitForTop<GamesBase>(20.0f);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->GetClassName(), "TLocationH");
-    EXPECT_EQ(g->GetCurrentSubGame(), nullptr);
-    const Song* song = music->FindSong(music->GetCurrentSongId());
-    ASSERT_NE(song, nullptr);
-    EXPECT_LT(song->mFadeDuration, 0.0f) << "the music fades out at the hand-over";
-    EXPECT_EQ(stats->FindLevel(g.get()), -1) << "detaching ends G's level";
-    const std::shared_ptr<sLevelInfo> record = stats->FindLevelRecord(g.get());
-    ASSERT_NE(record, nullptr);
-    EXPECT_FALSE(record->mFailed);
-    EXPECT_GE(record->mEndedRuns, 1) << "G finished";
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationG");
+    ASSERT_NO_FATAL_FAILURE(PlayLocationG(g));
+    EXPECT_EQ(g, nullptr);
+    EXPECT_TRUE(ProfileIsGameCompleted(TRiddleGame::kTutorialName));
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationH");
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << "every saved handler is registered";
-    // The hint chain followed the player to its end.
-    for (int step : {20, 30, 40, 50, 60, 90, 100, 110, 120, 130, 140, 150, 160, 170, 1000, 1009})
-        EXPECT_TRUE(g->IsStepDone(step)) << step;
 }
+
+INSTANTIATE_TEST_SUITE_P(Lessons, LocationGWalkthroughTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SeenBefore" : "MetInG";
+                         });
 
 TEST_F(LocationGTest, AWrongFigureSitsAndTheThirdRightOneSinksTheTeethOnceWithTheLoopForFourSeconds)
 {

@@ -2,6 +2,8 @@
 #include "support/LabyrinthDriver.h"
 
 #include "app/System.h"
+#include "game/core/ActiveObject.h"
+#include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/minigames/Labirynth.h"
 #include "support/GameFixture.h"
@@ -12,8 +14,39 @@
 
 namespace Mivo {
 
+bool LabyrinthDriver::PassLesson(TLabirynth& game)
+{
+    if (ProfileIsGameCompleted(TLabirynth::kClassName))
+        return true;
+    for (int i = 0; i < 1000 && (game.GetTutorialStep() < 1 || !game.GetLevel()); ++i)
+        mFixture.Step();
+    const std::shared_ptr<cLabLevel> level = game.GetLevel();
+    if (!level || game.GetTutorialStep() < 1) {
+        ADD_FAILURE() << "the labyrinth's lesson did not start";
+        return false;
+    }
+    mFixture.RunFor(1.0f);
+    // A corner of the walls: the clicks there only take the texts away.
+    const MivoVector2 wall = level->CellCentre(0, 0);
+    for (int guard = 0; guard < 10 && game.GetTutorialStep() < 5; ++guard) {
+        const std::shared_ptr<ActiveObject>& point = game.GetArrowTutorialPoint();
+        if (game.GetTutorialStep() == 3 && point && point->GetButton())
+            mFixture.ClickButton(point->GetButton());
+        else
+            mFixture.Click(wall.x, wall.y);
+        mFixture.RunFor(1.0f);
+    }
+    if (game.GetTutorialStep() != 5 || game.IsTutorialLocked() || !ProfileIsGameCompleted(TLabirynth::kClassName)) {
+        ADD_FAILURE() << "the labyrinth's lesson stopped at step " << game.GetTutorialStep();
+        return false;
+    }
+    return true;
+}
+
 bool LabyrinthDriver::WaitForBoard(TLabirynth& game)
 {
+    if (!PassLesson(game))
+        return false;
     for (int i = 0; i < 1000; ++i) {
         const std::shared_ptr<cLabLevel>& level = game.GetLevel();
         const bool menuSettled = !game.GetMenu() || !game.GetMenu()->IsModeTransition();

@@ -21,8 +21,12 @@ public:
 
     explicit LabyrinthDriver(GameFixture& fixture) : mFixture(fixture) {}
 
-    // Steps until the scene is built and its board takes clicks (no tutorial holds it); false after 10 s.
+    // Steps until the scene is built and its board takes clicks, its lesson played through first for a profile
+    // that has not seen it; false after 10 s.
     bool WaitForBoard(TLabirynth& game);
+    // The lesson of a profile that has not seen it: its texts clicked away and its point clicked, which lays the
+    // lesson's arrow. True at once for a profile that has seen it; false (a failure added) when it did not end.
+    bool PassLesson(TLabirynth& game);
     // Each arrow laid and turned by clicks on its cell; false (a failure added) when one cannot point its way.
     bool LayArrows(TLabirynth& game, const Arrows& arrows);
     // A click on the Start button; false when it takes none.

@@ -1,6 +1,7 @@
 // RiddleDriver: the clicks read from the letter table.
 #include "support/RiddleDriver.h"
 
+#include "game/core/ProfileAccess.h"
 #include "game/minigames/RiddleGame.h"
 
 namespace Mivo {
@@ -36,6 +37,19 @@ bool SpellRiddle(TRiddleGame& game, const std::function<bool(int)>& clickWidget)
         if (!clickWidget(TRiddleGame::kFirstToothId + game.GetFirstSlot() + 1))
             return false;
     return game.GetRiddleIndex() == index + 1;
+}
+
+bool PassRiddleLesson(TRiddleGame& game, const std::function<void(float, float)>& click,
+                      const std::function<bool(int)>& clickWidget, const std::function<void(float)>& runFor)
+{
+    if (ProfileIsGameCompleted(TRiddleGame::kTutorialName))
+        return true;
+    click(512.0f, 384.0f);
+    runFor(1.0f);
+    if (!clickWidget(TRiddleGame::kFirstToothId + game.GetFirstSlot() + 1))
+        return false;
+    runFor(1.0f);
+    return ProfileIsGameCompleted(TRiddleGame::kTutorialName);
 }
 
 bool SolveRiddleChest(TRiddleGame& game, const std::function<bool(int)>& clickWidget,

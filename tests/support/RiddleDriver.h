@@ -20,6 +20,11 @@ std::vector<std::pair<int, int>> RiddleClicksOf(const TRiddleGame& game);
 // Spells the current riddle; false when a click failed or the riddle was not solved by the last one.
 bool SpellRiddle(TRiddleGame& game, const std::function<bool(int)>& clickWidget);
 
+// The lesson of a profile that has not seen it: its first text clicked away, then the tooth it zooms on clicked
+// (the click also turns it). True at once for a profile that has seen it; false when the lesson did not end.
+bool PassRiddleLesson(TRiddleGame& game, const std::function<void(float, float)>& click,
+                      const std::function<bool(int)>& clickWidget, const std::function<void(float)>& runFor);
+
 // Spells every riddle left in the chest, waiting out the pause before each next one; false as SpellRiddle, or when
 // the chest did not start opening.
 bool SolveRiddleChest(TRiddleGame& game, const std::function<bool(int)>& clickWidget,
