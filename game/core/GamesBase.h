@@ -414,6 +414,8 @@ public:
     int GetObservationPoints() const { return mObservationPoints; }
     int GetTracePoints() const { return mTracePoints; }
     bool IsObjectZoomActive() const { return mObjectZoomActive; }
+    // The object a zoom waits for the click on; null when no zoom waits.
+    std::shared_ptr<Widget> GetZoomObject() const { return mZoomObject.lock(); }
     void SetCoverImageId(const std::string& id) { mCoverImageId = id; }
     // Set by the in-game menu while its menu is open.
     void SetMenuFlag(bool open) { mMenuFlag = open; }

@@ -165,7 +165,7 @@ TEST_F(LocationHTest, TheCutOpensTheOrderGameAfterThreeSecondsAndItsStagesOpenTh
 
     UseOn(*location, "Machete", "ThinStal");
     EXPECT_EQ(location->GetStalStagesLeft(), 3);
-    EXPECT_EQ(Played("SND_MH_MACHETTE_STALS"), 1);
+    EXPECT_EQ(Heard("SND_MH_MACHETTE_STALS"), 1);
     EXPECT_EQ(Message(*location), "H1_StalHit");
     RunFor(2.0f);
     EXPECT_EQ(App().GetTopScreen(), location) << "not before 3 s";
@@ -173,7 +173,7 @@ TEST_F(LocationHTest, TheCutOpensTheOrderGameAfterThreeSecondsAndItsStagesOpenTh
     ASSERT_NE(order, nullptr) << "3 s after the cut";
     EXPECT_EQ(order, location->GetOrderGame());
     RunFor(1.0f);
-    const int arrowSounds = Played("SND_COMMON_LOCATION_PTR");
+    const int arrowSounds = Heard("SND_COMMON_LOCATION_PTR");
     order->Skip();
     BackIn(*location);
     for (int n = 1; n <= 3; ++n)
@@ -182,7 +182,7 @@ TEST_F(LocationHTest, TheCutOpensTheOrderGameAfterThreeSecondsAndItsStagesOpenTh
     EXPECT_TRUE(location->IsPassageToH2Open());
     EXPECT_TRUE(ClipShown(h1, "_root.ArrowH2"));
     EXPECT_FALSE(ImageShown(h1, "_root.StarsOnStalactites"));
-    EXPECT_EQ(Played("SND_COMMON_LOCATION_PTR"), arrowSounds + 1) << "the passage opened once";
+    EXPECT_EQ(Heard("SND_COMMON_LOCATION_PTR"), arrowSounds + 1) << "the passage opened once";
 
     // Opened, the thin stalactite does nothing and a second machete is not handled.
     ClickObject(*location, "ThinStal");
@@ -204,8 +204,8 @@ TEST_F(LocationHTest, TheFirstVisitOfH2ShowsTwoPointersAndFourStonesOfAnyKindReb
     auto location = Start();
     ASSERT_NE(location, nullptr);
     ASSERT_NO_FATAL_FAILURE(OpenPassage(*location));
-    PickUp(*location, "Stone1");
-    PickUp(*location, "Stone2");
+    Gather(*location, "Stone1");
+    Gather(*location, "Stone2");
     EXPECT_EQ(CountInInventory(*location, "Stone"), 2) << "a stone picked up is named Stone";
     ClickObject(*location, "ThickStal");
     ASSERT_EQ(location->GetCurrentSubGame(), &location->SubGameH2());
@@ -214,8 +214,8 @@ TEST_F(LocationHTest, TheFirstVisitOfH2ShowsTwoPointersAndFourStonesOfAnyKindReb
     EXPECT_TRUE(ClipShown(h2, "_root.M1"));
     EXPECT_TRUE(ClipShown(h2, "_root.M2"));
     EXPECT_FALSE(ClipShown(h2, "_root.M3"));
-    PickUp(*location, "Stone3");
-    PickUp(*location, "Stone4");
+    Gather(*location, "Stone3");
+    Gather(*location, "Stone4");
     EXPECT_EQ(CountInInventory(*location, "Stone"), 4);
 
     // Chest 3 before the stairs: its click opens nothing, a key on it shows its text.
@@ -230,7 +230,7 @@ TEST_F(LocationHTest, TheFirstVisitOfH2ShowsTwoPointersAndFourStonesOfAnyKindReb
         EXPECT_EQ(ClipShown(h2, "_root.M3"), n == 4);
     }
     EXPECT_EQ(Message(*location), "H2_StairsFinished");
-    EXPECT_EQ(Played("SND_MH_ROCK_STAIRS"), 4);
+    EXPECT_EQ(Heard("SND_MH_ROCK_STAIRS"), 4);
     EXPECT_EQ(CountInInventory(*location, "Stone"), 0);
     // A fifth stone is not handled.
     std::shared_ptr<Item> fifth = location->CreateItem(TLocationH::kH1Items[0]);
@@ -257,7 +257,7 @@ TEST_F(LocationHTest, ChestTwoWonTwiceGivesOneStatue2Point2SecondsAfterTheWin)
     EXPECT_EQ(CountInInventory(*location, "Statute"), 0) << "not before 2.2 s";
     RunFor(0.4f);
     EXPECT_EQ(CountInInventory(*location, "Statute"), 1);
-    EXPECT_EQ(Played("SND_MH_CHEST_OPEN"), 1);
+    EXPECT_EQ(Heard("SND_MH_CHEST_OPEN"), 1);
     location->mChestCallback2();
     RunFor(3.0f);
     BackIn(*location);
@@ -341,8 +341,8 @@ TEST_F(LocationHUseTest, TheHallsObjectsAnswerEachItem)
     EXPECT_FALSE(location->AreDoorsOpened());
     EXPECT_TRUE(location->IsH1ChestOpened());
     EXPECT_TRUE(ImageShown(location->SubGameH1().mScene, "_root.ChestOpened"));
-    EXPECT_EQ(Played("SND_COMMON_WRONG_KEY"), 2);
-    EXPECT_EQ(Played("SND_COMMON_CHEST_OPEN_01"), 1);
+    EXPECT_EQ(Heard("SND_COMMON_WRONG_KEY"), 2);
+    EXPECT_EQ(Heard("SND_COMMON_CHEST_OPEN_01"), 1);
     RunFor(1.0f);
     EXPECT_EQ(CountInInventory(*location, "Key"), 1) << "the chest's key, handed over";
     // Two more statues open the doors; a statue more (pedestal 3's registered handler) moves them no further.
@@ -359,7 +359,7 @@ TEST_F(LocationHUseTest, TheHallsObjectsAnswerEachItem)
     EXPECT_EQ(location->GetStatuesPlaced(), 5);
     RunFor(3.5f);
     EXPECT_FLOAT_EQ(doors->GetTranslationAbsolute().y, open) << "the doors open once";
-    EXPECT_EQ(Played("SOUND_GATE_MOVE"), 1);
+    EXPECT_EQ(Heard("SOUND_GATE_MOVE"), 1);
     // The relief's own warnings are registered but bound to no object.
     std::shared_ptr<Item> machete = location->CreateItem(kMachete);
     const auto relief = Object(*location, "Relief");
@@ -388,7 +388,7 @@ TEST_F(LocationHUseTest, TheSideCavesChestsAndStairsAnswerEachItem)
                        {"Stairs", kStone, UseNotHandled, nullptr},
                        {"Chest3", kKey, UseWrongItem, nullptr},
                    });
-    EXPECT_EQ(Played("SND_COMMON_WRONG_KEY"), 3) << "chests 1 and 2, and 3 once the stairs are whole";
+    EXPECT_EQ(Heard("SND_COMMON_WRONG_KEY"), 3) << "chests 1 and 2, and 3 once the stairs are whole";
     EXPECT_EQ(location->GetStairsStones(), 4);
     EXPECT_TRUE(ClipShown(location->SubGameH2().mScene, "_root.M3"));
 }
@@ -411,7 +411,7 @@ TEST_F(LocationHUseTest, TheGateTakesTheGemsThenAKeyInTheLowestFreeHoleOrInTheHo
     EXPECT_EQ(location->GetGateState(), TLocationH::GateGemsInserted);
     EXPECT_EQ(location->GetKeysMissing(), 3);
     EXPECT_FALSE(ImageShown(h3, "_root.Gate"));
-    EXPECT_EQ(Played("SND_MH_JEWEL_INSERT"), 1);
+    EXPECT_EQ(Heard("SND_MH_JEWEL_INSERT"), 1);
     Run(*location, {
                        {"GateAct", kGems, UseNotHandled, nullptr},
                        {"GateAct", kKey, UseDone, nullptr},
@@ -439,285 +439,32 @@ TEST_F(LocationHUseTest, TheGateTakesTheGemsThenAKeyInTheLowestFreeHoleOrInTheHo
                        {"GateAct", kKey, UseWrongItem, nullptr},
                        {"GateAct", kGems, UseNotHandled, nullptr},
                    });
-    EXPECT_EQ(Played("SND_MH_KEY_ON_PLACE"), 3);
+    EXPECT_EQ(Heard("SND_MH_KEY_ON_PLACE"), 3);
 }
 
-// What a continue must bring back of the search and the own fields.
-struct sSearchState {
-    std::vector<int> mFound;
-    std::vector<std::pair<std::string, MivoVector2>> mLying;
-    std::vector<int> mFields;
-
-    static sSearchState Of(TLocationH& location)
-    {
-        sSearchState state;
-        if (location.GetGemList())
-            for (const auto& entry : location.GetGemList()->GetTypes())
-                state.mFound.push_back(entry.mFound);
-        for (const auto& object : location.SubGameH3().mObjects)
-            if (const auto item = std::dynamic_pointer_cast<Item>(object))
-                state.mLying.emplace_back(item->GetName(), item->GetPosition());
-        std::sort(state.mLying.begin(), state.mLying.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        state.mFields = {location.IsTrapWon(),
-                         location.GetStalStagesLeft(),
-                         location.IsPassageToH2Open(),
-                         location.IsH1ChestOpened(),
-                         location.IsGemSearchStarted(),
-                         location.IsGemSearchDone(),
-                         location.IsObservation2Revealed(),
-                         location.IsTrace1Revealed(),
-                         location.AreDoorsOpened(),
-                         location.GetStatuesPlaced(),
-                         location.IsChestOpened(0),
-                         location.IsChestOpened(1),
-                         location.IsChestOpened(2),
-                         location.IsUnvisited(0),
-                         location.IsUnvisited(1),
-                         location.IsUnvisited(2),
-                         location.GetGateState(),
-                         location.GetKeysMissing(),
-                         location.GetStairsStones(),
-                         location.IsKeyInHole(0),
-                         location.IsKeyInHole(1),
-                         location.IsKeyInHole(2),
-                         location.GetArrowToH3() != nullptr,
-                         location.GetArrowToI() != nullptr,
-                         location.GetCorridorPointer() != nullptr};
-        return state;
-    }
+// The walk from the factory's H to I, by a new player who meets the minigames' lessons on the way (as in the
+// whole game, where H's trap and order game come first) and by one who has seen them.
+class LocationHWalkthroughTest : public LocationHFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    bool LessonsSeen() const override { return GetParam(); }
 };
 
-TEST_F(LocationHTest, Walkthrough)
+TEST_P(LocationHWalkthroughTest, Walkthrough)
 {
     auto location = Start();
     ASSERT_NE(location, nullptr);
-    const std::shared_ptr<Scene> h1 = location->SubGameH1().mScene;
-
-    // H1: the relief and the closed chest looked at, the loose things, the cut, the order game played.
-    ClickObject(*location, "Relief");
-    EXPECT_GT(location->GetObservationPoints(), 0) << "the relief's observation";
-    RunFor(4.0f);
-    ClickAway();
-    ClickObject(*location, "Chest");
-    EXPECT_EQ(Played("SND_COMMON_CHEST_TRY"), 1);
-    RunFor(3.0f);
-    ClickAway();
-    PickUp(*location, "Key");
-    PickUp(*location, "Stone1");
-    PickUp(*location, "Stone2");
-    UseOn(*location, "Machete", "ThinStal");
-    const std::shared_ptr<TH1OrderGame> order = WaitForTop<TH1OrderGame>(5.0f);
-    ASSERT_NE(order, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayOrder(*location, *order));
-    EXPECT_TRUE(location->IsPassageToH2Open());
-    BackIn(*location);
-    ClickObject(*location, "ThickStal");
-    ASSERT_EQ(location->GetCurrentSubGame(), &location->SubGameH2());
-
-    // H2: the key, the stones on the stairs, the three chests.
-    PickUp(*location, "Key");
-    PickUp(*location, "Stone3");
-    PickUp(*location, "Stone4");
-    for (int n = 1; n <= 4; ++n)
-        UseOn(*location, "Stone", "Stairs");
-    ASSERT_EQ(location->GetStairsStones(), 4);
-
-    const std::shared_ptr<HiddenMatchingElements> lids = OpenByClick<HiddenMatchingElements>(*location, "Chest1");
-    ASSERT_NE(lids, nullptr);
-    ASSERT_TRUE(PlayHiddenMatching(
-        *lids, [this](int id) { return ClickWidget(id); }, [this](float t) { RunFor(t); }));
-    BackIn(*location);
-    EXPECT_TRUE(location->IsChestOpened(0));
-
-    const std::shared_ptr<SlidersMinigame> sliders = OpenByClick<SlidersMinigame>(*location, "Chest2");
-    ASSERT_NE(sliders, nullptr);
-    for (int stage = 0; stage < 10 && !location->IsChestOpened(1); ++stage)
-        ASSERT_TRUE(PlaySlidersStage(*sliders)) << stage;
-    BackIn(*location);
-
-    const std::shared_ptr<TRotateGame> pipes = OpenByClick<TRotateGame>(*location, "Chest3");
-    ASSERT_NE(pipes, nullptr);
-    EXPECT_EQ(pipes->GetSceneFile(), "properties/SceneH_Rotate1.xml");
-    for (int stage = 0; stage < 5 && !location->IsChestOpened(2); ++stage) {
-        ASSERT_TRUE(SolveRotateStage(
-            *pipes, [this](int id) { return ClickWidget(id); }, [this](float t) { RunFor(t); }))
-            << stage;
-        RunFor(3.2f);
-    }
-    BackIn(*location);
-    RunFor(2.5f);
-    EXPECT_EQ(CountInInventory(*location, "Statute"), 3);
-
-    // H1: three statues raise the doors once, with the critical moment.
-    ClickObject(*location, "Entrance");
-    ASSERT_EQ(location->GetCurrentSubGame(), &location->SubGameH1());
-    UseOn(*location, "Statute", "Pedestal1");
-    UseOn(*location, "Statute", "Pedestal2");
-    const std::shared_ptr<ClipBase> doors = h1->GetClip("_root.Doors");
-    ASSERT_NE(doors, nullptr);
-    const float closed = doors->GetTranslationAbsolute().y;
-    UseOn(*location, "Statute", "Pedestal4");
-    EXPECT_EQ(location->GetStatuesPlaced(), 4);
-    EXPECT_TRUE(location->AreDoorsOpened());
-    ASSERT_NE(location->GetMajorHintScreen(), nullptr);
-    EXPECT_EQ(location->GetMajorHintScreen()->GetScene(), location->GetCrypticMoments());
-    RunFor(3.0f);
-    EXPECT_NEAR(doors->GetTranslationAbsolute().y - closed, -195.0f, 2.0f);
-    RunFor(1.0f);
-    ClickAway();
-    EXPECT_TRUE(ClipShown(h1, "_root.M1"));
-
-    // The corridor's trap: stage 1 solved, then left by the HUD's exit; the corridor stays closed and the next
-    // opening goes on with stage 2.
-    std::shared_ptr<TrapMiniGame> trap = OpenByClick<TrapMiniGame>(*location, "Corridor");
-    ASSERT_NE(trap, nullptr);
-    EXPECT_EQ(trap, location->GetTrapGame());
-    ASSERT_EQ(trap->GetStage(), 1);
-    ASSERT_TRUE(PlayMainSteps(*trap));
-    ASSERT_TRUE(WalkToLastColumn(*trap));
-    RunFor(8.0f);
-    ASSERT_TRUE(ClickButton(trap->GetMenu()->GetExitMinigameButton()));
-    BackIn(*location);
-    EXPECT_FALSE(location->IsTrapWon());
-    trap.reset();
-    trap = OpenByClick<TrapMiniGame>(*location, "Corridor");
-    ASSERT_NE(trap, nullptr);
-    EXPECT_EQ(trap->GetStage(), 2) << "the solved stage stays solved";
-    for (int stage = 0; stage < 6 && !location->IsTrapWon(); ++stage) {
-        ASSERT_TRUE(PlayMainSteps(*trap)) << stage;
-        ASSERT_TRUE(WalkToLastColumn(*trap)) << stage;
-        RunFor(8.0f);
-    }
-    ASSERT_TRUE(location->IsTrapWon());
-    trap.reset();
-    BackIn(*location);
-    EXPECT_TRUE(ClipShown(h1, "_root.ArrowH3"));
-    EXPECT_FALSE(ClipShown(h1, "_root.M1"));
-    ClickObject(*location, "Corridor");
-    ASSERT_EQ(location->GetCurrentSubGame(), &location->SubGameH3());
+    ASSERT_NO_FATAL_FAILURE(PlayLocationH(location));
     EXPECT_TRUE(Discovered("H3"));
-
-    // H3: the small key, the paintings, then the gem search.
-    PickUp(*location, "SmallKey");
-    EXPECT_EQ(CountInInventory(*location, "SmallKey"), 1);
-    ClickObject(*location, "Painting1");
-    EXPECT_TRUE(location->IsObservation2Revealed());
-    RunFor(4.0f);
-    ClickAway();
-    const int observed = location->GetObservationPoints();
-    ClickObject(*location, "Painting2");
-    EXPECT_EQ(location->GetObservationPoints(), observed) << "the paintings' observation comes once";
-    RunFor(4.0f);
-    ClickAway();
-    ClickObject(*location, "GateAct");
-    ASSERT_TRUE(location->IsGemSearchStarted());
-    WaitForHud(*location);
-    EXPECT_EQ(location->GetMenu()->GetMode(), 1) << "the list in place of the inventory";
-    const auto pick = [&](int i) {
-        const std::shared_ptr<BaseObject> gem = InScene(*location, TLocationH::kGems[i].mName);
-        ASSERT_NE(gem, nullptr) << i;
-        ASSERT_TRUE(ClickButton(gem->GetButton())) << i;
-        RunFor(3.0f);
-    };
-    for (int i = 0; i < 8; ++i)
-        pick(i);
-    // Leaving H3 shows the inventory, coming back the list.
-    ClickObject(*location, "Entrance");
-    WaitForHud(*location);
-    EXPECT_EQ(location->GetMenu()->GetMode(), 0);
-    EXPECT_TRUE(location->GetInventory()->IsActive());
-    ClickObject(*location, "Corridor");
-    WaitForHud(*location);
-    EXPECT_EQ(location->GetMenu()->GetMode(), 1);
-
-    // A quit and continue in the middle of the search.
-    const sSearchState before = sSearchState::Of(*location);
-    ASSERT_EQ(before.mFound, (std::vector<int>{4, 4, 0, 0}));
-    location = QuitAndContinue(location);
-    ASSERT_NE(location, nullptr);
-    ASSERT_EQ(location->GetCurrentSubGame(), &location->SubGameH3());
-    WaitForHud(*location);
-    const sSearchState after = sSearchState::Of(*location);
-    EXPECT_EQ(after.mFound, before.mFound);
-    EXPECT_EQ(after.mLying.size(), before.mLying.size());
-    for (size_t i = 0; i < std::min(after.mLying.size(), before.mLying.size()); ++i) {
-        EXPECT_EQ(after.mLying[i].first, before.mLying[i].first);
-        EXPECT_NEAR(after.mLying[i].second.x, before.mLying[i].second.x, 0.5f) << after.mLying[i].first;
-        EXPECT_NEAR(after.mLying[i].second.y, before.mLying[i].second.y, 0.5f) << after.mLying[i].first;
-    }
-    EXPECT_EQ(after.mFields, before.mFields);
-    EXPECT_EQ(location->GetMenu()->GetMode(), 1) << "the list again";
-    EXPECT_EQ(PendingCalls(*location, "TLocationH::mMakeBat"), 1);
-    EXPECT_EQ(PendingCalls(*location, "TLocationH::mMakeEyes"), 1);
-
-    for (int i = 8; i < TLocationH::kGemCount - 1; ++i)
-        pick(i);
-    // The last one: as the search ends the player leaves for H1 before the HUD has changed back.
-    const std::shared_ptr<BaseObject> last = InScene(*location, TLocationH::kGems[TLocationH::kGemCount - 1].mName);
-    ASSERT_NE(last, nullptr);
-    ASSERT_TRUE(ClickButton(last->GetButton()));
-    for (int i = 0; i < 1000 && !location->IsGemSearchDone(); ++i)
-        Step();
-    ASSERT_TRUE(location->IsGemSearchDone());
-    EXPECT_EQ(Message(*location), "H3_AllGems");
-    ClickObject(*location, "Entrance");
-    WaitForHud(*location);
-    RunFor(1.0f);
-    EXPECT_EQ(location->GetCurrentSubGame(), &location->SubGameH1()) << "the player stays where he went";
-    EXPECT_EQ(location->GetMenu()->GetMode(), 0);
-    EXPECT_EQ(CountInInventory(*location, "Gems"), 1) << "placed in H3 and handed over";
-
-    // The small key opens H1's chest, which gives the third key.
-    UseOn(*location, "SmallKey", "Chest");
-    RunFor(2.0f);
-    EXPECT_EQ(CountInInventory(*location, "Key"), 3);
-    ClickObject(*location, "Corridor");
-    ASSERT_EQ(location->GetCurrentSubGame(), &location->SubGameH3());
-
-    // The gate: the gems, a key in a hole, one on the gate, one in the last hole.
-    UseOn(*location, "Gems", "GateAct");
-    EXPECT_EQ(location->GetGateState(), TLocationH::GateGemsInserted);
-    UseOn(*location, "Key", "GateKeyAct3");
-    UseOn(*location, "Key", "GateAct");
-    EXPECT_TRUE(location->IsKeyInHole(0));
-    EXPECT_TRUE(location->IsKeyInHole(2));
-    UseOn(*location, "Key", "GateKeyAct2");
-    ASSERT_EQ(location->GetGateState(), TLocationH::GateUnlocked);
-    RunFor(5.5f);
-    ClickAway();
-
-    // The end: the trace shown without points, its message clicked away, the note, cutscene 6, then I.
-    const std::shared_ptr<NotebookInfo> notebook = App().GetNotebookData();
-    ASSERT_NE(notebook, nullptr);
-    const int tracePoints = location->GetTracePoints();
-    ClickObject(*location, "GateAct");
-    EXPECT_TRUE(location->IsTrace1Revealed());
-    EXPECT_EQ(location->GetTracePoints(), tracePoints) << "no points for a trace shown at the end";
-    RunFor(0.5f);
-    EXPECT_EQ(location->GetCutscene(), nullptr) << "the end waits for the trace's message";
-    ClickAway();
-    const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>(3.0f);
-    ASSERT_NE(cutscene, nullptr);
-    EXPECT_EQ(cutscene->GetDescriptionFile(), "properties\\Cutscenes\\Cutscene6.xml");
-    const auto& notes = notebook->GetNotes();
-    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
-                            [](const NotebookNote& note) { return note.mName == "CUTSCENE6_TEXT"; }),
-              1);
-    const std::weak_ptr<TLocationH> old = location;
-    location.reset();
-    std::shared_ptr<GamesBase> next;
-    for (int i = 0; i < 3000 && !next; ++i) {
-        Step();
-        auto top = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
-        if (top && top->GetClassName() == "TLocationI")
-            next = top;
-    }
-    ASSERT_NE(next, nullptr) << "I in H's place";
-    RunFor(1.0f);
-    EXPECT_TRUE(old.expired());
+    for (const char* game : {TrapMiniGame::kClassName, SlidersMinigame::kClassName, TRotateGame::kClassName,
+                             HiddenMatchingElements::kClassName, TH1OrderGame::kClassName})
+        EXPECT_TRUE(ProfileIsGameCompleted(game)) << game << "'s lesson met";
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();
 }
+
+INSTANTIATE_TEST_SUITE_P(Lessons, LocationHWalkthroughTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Seen" : "New";
+                         });
 
 TEST_F(LocationHTest, ASaveWhileTheStalactitesShakeKeepsTheirEndAndTheLaunchByName)
 {
@@ -754,9 +501,9 @@ TEST_F(LocationHTest, ABatFliesFiveSecondsAfterTheSetUpAndEyesBlinkOnlyInTheGate
     ASSERT_NE(bat, nullptr);
     // The set-up took 1.5 s of the first 5.
     RunFor(3.0f);
-    EXPECT_EQ(Played("SND_COMMON_NETOPEREK"), 0);
+    EXPECT_EQ(Heard("SND_COMMON_NETOPEREK"), 0);
     RunFor(1.0f);
-    EXPECT_EQ(Played("SND_COMMON_NETOPEREK"), 1);
+    EXPECT_EQ(Heard("SND_COMMON_NETOPEREK"), 1);
     EXPECT_EQ(bat->GetChildCount(), 1) << "the bat flies in the current sub-scene";
     EXPECT_EQ(PendingCalls(*location, "TLocationH::mMakeBat"), 1) << "the next one 10 to 20 s later";
     RunFor(8.0f);
@@ -837,12 +584,12 @@ TEST_F(LocationHTest, DuringTheSearchAGemShrinksIntoTheListAndAnyOtherItemGoesSt
     std::shared_ptr<Item> key = location->CreateItem(TLocationH::kKeyH1);
     ASSERT_NE(key, nullptr);
     ASSERT_TRUE(location->PlaceObject(key, 300.0f, 300.0f, false));
-    const int drops = Played("SND_MH_DROP");
+    const int drops = Heard("SND_MH_DROP");
     ASSERT_TRUE(ClickButton(key->GetButton()));
     RunFor(0.5f);
     EXPECT_EQ(location->GetCarried(), nullptr);
     EXPECT_EQ(CountInInventory(*location, "Key"), 1);
-    EXPECT_EQ(Played("SND_MH_DROP"), drops + 1);
+    EXPECT_EQ(Heard("SND_MH_DROP"), drops + 1);
     EXPECT_FALSE(location->GetInventory()->IsActive()) << "the inventory stays off during the search";
 }
 
@@ -865,7 +612,7 @@ TEST_F(LocationHUseTest, WithTheTraceFoundTheUnlockedGatesClickStartsTheEndAtOnc
     RunFor(5.5f);
     ClickAway();
     ClickObject(*location, "GateAct");
-    EXPECT_EQ(Played("SND_COMMON_NEXT_LOCATION"), 1);
+    EXPECT_EQ(Heard("SND_COMMON_NEXT_LOCATION"), 1);
     const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>(1.0f);
     ASSERT_NE(cutscene, nullptr) << "no message to wait for";
     EXPECT_EQ(cutscene, location->GetCutscene());

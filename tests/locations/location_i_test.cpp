@@ -1,8 +1,7 @@
 // Location I as a player meets it: the trap that wakes I1, the two doors and their games, the trace before I3,
 // the barrel, bridge, roots and raft, both searches, the gate and the hand-over to J; its own fields through a
 // quit and continue, and its ambient loops.
-#include "ChapterLocationFixture.h"
-#include "minigames/TrapGameFixture.h"
+#include "locations/LocationIFixture.h"
 
 #include "app/MivoAppBase.h"
 #include "game/frontend/ProfileManager.h"
@@ -56,147 +55,24 @@ std::string HandlerName(std::function<Sig> handler)
     return record != nullptr ? record->GetName() : "(unregistered)";
 }
 
-// The trap's player on the chapter locations' fixture.
-class LocationITest : public TrapPlayer<ChapterLocationFixture> {
+// I's player on the chapter locations' fixture with the trap's player.
+class LocationITest : public LocationIPlayer<TrapPlayer<ChapterLocationFixture>> {
 protected:
+    // The walkthrough meets the lessons as a new player does; the other tests have seen them.
+    virtual bool LessonsSeen() const { return true; }
+
     void SetUp() override
     {
         TrapPlayer<ChapterLocationFixture>::SetUp();
         if (HasFatalFailure())
             return;
-        // The lessons seen: the tests play the games themselves.
-        for (const char* game : {TrapMiniGame::kClassName, SlidersMinigame::kClassName, TRotateGame::kClassName,
-                                 HiddenMatchingElements::kClassName, HOSubgame::kTutorialDone})
-            ProfileAddCompletedGame(game);
+        if (LessonsSeen())
+            for (const char* game : {TrapMiniGame::kClassName, SlidersMinigame::kClassName, TRotateGame::kClassName,
+                                     HiddenMatchingElements::kClassName, HOSubgame::kTutorialDone})
+                ProfileAddCompletedGame(game);
     }
 
     std::shared_ptr<TLocationI> StartI() { return Start<TLocationI>("TLocationI"); }
-
-    // How often the sound was started (the trap's player only answers whether it was).
-    int Count(const std::string& sound) const { return ChapterLocationFixture::Played(sound); }
-
-    static bool ImageShown(Scene& scene, const std::string& path)
-    {
-        const auto image = scene.GetContentAs<TImageExRenderable>(path);
-        return image && image->IsVisible();
-    }
-
-    // The text id of the scene variable of the current sub-scene.
-    static std::string Text(TLocationI& i, const std::string& variable)
-    {
-        return i.GetScene()->GetString(variable, "");
-    }
-
-    // The text id of the message that is up.
-    static std::string Said(TLocationI& i)
-    {
-        return i.GetHintHint() && i.GetHintHint()->IsShowing() ? i.GetHintHint()->GetText() : std::string();
-    }
-
-    // A click on the message of the sub-scene on top: it goes, and so does a reveal's highlight.
-    void ClickAway(TLocationI& i)
-    {
-        float x = 0.0f;
-        float y = 0.0f;
-        float width = 0.0f;
-        float height = 0.0f;
-        i.GetHintRect(x, y, width, height);
-        Click(x + width / 2.0f, y + height / 2.0f);
-        RunFor(0.5f);
-    }
-
-    // "M1" clicked, the trap game played or skipped, back in I1.
-    void WinTrap(TLocationI& i, bool byClicks)
-    {
-        const int screens = App().GetScreenCount();
-        ClickOn(i, "_root.M1");
-        const std::shared_ptr<TrapMiniGame> trap = WaitForTop<TrapMiniGame>();
-        ASSERT_NE(trap, nullptr);
-        EXPECT_EQ(trap, i.GetTrapGame());
-        RunFor(2.5f);
-        EXPECT_EQ(App().GetScreenCount(), screens + 1) << "one minigame at a time";
-        if (!byClicks) {
-            trap->Skip();
-        } else {
-            // Each stage by its solution's steps, then out through the last column.
-            for (int round = 0; round < 5 && !i.IsTrapGameWon(); ++round) {
-                for (int k = 0; k < 300 && !(trap->GetBoard().IsBuilt() && !trap->IsMoveRunning()); ++k)
-                    RunFor(0.1f);
-                const int stage = trap->GetStage();
-                ASSERT_TRUE(PlayMainSteps(*trap)) << "stage " << stage;
-                ASSERT_TRUE(WalkToLastColumn(*trap)) << "stage " << stage;
-                for (int k = 0; k < 300 && trap->GetStage() == stage && !i.IsTrapGameWon(); ++k)
-                    RunFor(0.1f);
-            }
-        }
-        RunFor(4.0f);
-        ASSERT_EQ(App().GetTopScreen().get(), &i);
-        ASSERT_TRUE(i.IsTrapGameWon());
-    }
-
-    // The door clicked and its game won: the sliders by their moves, the pipes along their way.
-    void OpenDoor(TLocationI& i, int door)
-    {
-        ClickOn(i, door == 0 ? "_root.I2Door" : "_root.I3Door");
-        if (door == 0) {
-            // The sliders' own scene still lacks a clip its game asks for; that is not I's to mend.
-            SetStrictLookups(false);
-            const std::shared_ptr<SlidersMinigame> sliders = WaitForTop<SlidersMinigame>();
-            ASSERT_NE(sliders, nullptr);
-            EXPECT_EQ(sliders->GetInstanceName(), "Third");
-            RunFor(2.5f);
-            const auto click = [this](int id) { return ClickWidget(id); };
-            const auto run = [this](float s) { RunFor(s); };
-            for (int stage = 0; stage < 10 && !sliders->HasEnded(); ++stage)
-                ASSERT_TRUE(SlidersDriver::PlayStage(*sliders, click, run)) << "stage " << stage;
-        } else {
-            const std::shared_ptr<TRotateGame> rotate = WaitForTop<TRotateGame>();
-            ASSERT_NE(rotate, nullptr);
-            EXPECT_EQ(rotate->GetSceneFile(), TLocationI::kRotateScene);
-            RunFor(2.5f);
-            for (int stage = 0; stage < 5 && !rotate->IsAllDone(); ++stage) {
-                ASSERT_TRUE(SolveRotateStage(
-                    *rotate, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
-                if (!rotate->IsAllDone())
-                    RunFor(3.2f);
-            }
-        }
-        RunFor(4.0f);
-        SetStrictLookups(true);
-        ASSERT_EQ(App().GetTopScreen().get(), &i);
-        ASSERT_TRUE(i.IsDoorOpen(door)) << door;
-    }
-
-    // Clicks the search's elements one by one until it is over.
-    void PlaySearch(TLocationI& i, HOSubgame& search)
-    {
-        for (int k = 0; k < 1000 && !(search.GetList() && search.GetList()->IsActive()); ++k)
-            Step();
-        ASSERT_EQ(i.GetCurrentSubGame(), &search.GetSubGame());
-        ASSERT_NE(search.GetSubGame().mContainer, nullptr);
-        const ObjectsContainer::ObjectList objects = search.GetSubGame().mContainer->GetObjectList();
-        int clicked = 0;
-        for (const std::shared_ptr<BaseObject>& object : objects) {
-            const auto element = std::dynamic_pointer_cast<Item>(object);
-            if (!element || element->GetName().compare(0, 7, "Element") != 0)
-                continue;
-            ASSERT_TRUE(ClickButton(element->GetButton())) << element->GetName();
-            RunFor(3.0f);
-            ++clicked;
-        }
-        EXPECT_EQ(clicked, DataGen::kISearchElements);
-        RunFor(1.0f);
-    }
-
-    // The items of that name in the sub-scene's objects.
-    static int CountItems(TakeUseGamesBase::sSubGame& subGame, const std::string& name)
-    {
-        int count = 0;
-        for (const std::shared_ptr<BaseObject>& object : subGame.mObjects)
-            if (const auto item = std::dynamic_pointer_cast<Item>(object); item && item->GetName() == name)
-                ++count;
-        return count;
-    }
 };
 
 TEST_F(LocationITest, AFreshSetUpShowsOnlyTheTrapPointerAndTheDoorsWaitForTheTrap)
@@ -296,7 +172,6 @@ TEST_F(LocationITest, TheDoorsOpenByTheirGamesOnceAndTheWayToI3WaitsForTheTrace)
             const auto sliders = std::dynamic_pointer_cast<SlidersMinigame>(game);
             ASSERT_NE(sliders, nullptr);
             EXPECT_EQ(sliders->GetInstanceName(), TLocationI::kSlidersInstance);
-            SetStrictLookups(false);
         } else {
             const auto rotate = std::dynamic_pointer_cast<TRotateGame>(game);
             ASSERT_NE(rotate, nullptr);
@@ -309,7 +184,6 @@ TEST_F(LocationITest, TheDoorsOpenByTheirGamesOnceAndTheWayToI3WaitsForTheTrace)
         // The HUD's exit leaves the door shut.
         ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
         RunFor(4.0f);
-        SetStrictLookups(true);
         ASSERT_EQ(App().GetTopScreen().get(), i.get());
         EXPECT_FALSE(i->IsDoorOpen(c.mSlot));
     }
@@ -537,251 +411,28 @@ TEST_F(LocationITest, EveryOrderOfTheRaftGivesItsTextResultAndCriticalMoment)
     EXPECT_EQ(Stdout(), "");
 }
 
-// The registered name of a command's action; empty for none, "(unregistered)" for a transient one.
-std::string ActionName(const std::shared_ptr<TCommand>& command)
-{
-    if (!command || !command->mAction)
-        return std::string();
-    std::function<void()> action = command->mAction;
-    nsFunctionInfo::sFunWrapperImpl<void()> wrapper(&action);
-    const nsFunctionInfo::cFunctionInfoBase* record = nsFunctionInfo::cFunctionInfoBase::FindByTarget(wrapper);
-    return record != nullptr ? record->GetName() : "(unregistered)";
-}
+// The whole location by a player's clicks, from the factory's I to J: a new player meets the lessons of the doors'
+// games, the searches and the gate's game on the way; one who has seen them plays on.
+class LocationIWalkthroughTest : public LocationITest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool LessonsSeen() const override { return GetParam(); }
+};
 
-// How many commands of the location, pending or tracked, run each of its ten loops.
-std::map<std::string, int> PendingLoops(TLocationI& i)
-{
-    std::map<std::string, int> loops;
-    std::set<TCommand*> seen;
-    const auto count = [&](const std::shared_ptr<TCommand>& command) {
-        if (!command || command->IsFinished() || !seen.insert(command.get()).second)
-            return;
-        const std::string name = ActionName(command);
-        if (name.find("TLocationI::m") == 0)
-            ++loops[name];
-    };
-    for (const auto& command : i.GetTrackedCommands())
-        count(command);
-    for (const auto& command : i.GetCommandManager().GetCommands())
-        count(command);
-    return loops;
-}
-
-void ExpectEachLoopOnce(TLocationI& i)
-{
-    const std::map<std::string, int> loops = PendingLoops(i);
-    for (const char* loop : {"mMakeTreesSound", "mMakeAnimalSound", "mI1ParticleEff1", "mI1ParticleEff2",
-                             "mI1ParticleEff3", "mI1ParticleEff4", "mI1ParticleEff5", "mI1ParticleEff6",
-                             "mI1ParticleEff7", "mFishAnim"}) {
-        const auto found = loops.find(std::string("TLocationI::") + loop);
-        EXPECT_EQ(found == loops.end() ? 0 : found->second, 1) << loop;
-    }
-}
-
-// The whole location by a player's clicks: the trap by its solution, the doors' games, both searches with a quit
-// and continue between them, the raft, the relief, the gate's game, the departure and cutscene 7 to J.
-TEST_F(LocationITest, AWalkThroughTheCaveFromTheTrapToJ)
+TEST_P(LocationIWalkthroughTest, AWalkThroughTheCaveFromTheTrapToJ)
 {
     std::shared_ptr<TLocationI> i = StartI();
     ASSERT_NE(i, nullptr);
-    ASSERT_NO_FATAL_FAILURE(WinTrap(*i, true));
-    EXPECT_EQ(Stdout(), "");
-
-    // The trace found by the player earns its points.
-    const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
-    ASSERT_NE(stats, nullptr);
-    const int traces = stats->GetCurrent()->mTracesFound;
-    ClickOn(*i, "_root.I1Trace");
-    EXPECT_TRUE(i->IsTraceFound());
-    EXPECT_EQ(stats->GetCurrent()->mTracesFound, traces + 1);
-    ClickAway(*i);
-    RunFor(3.0f);
-
-    ASSERT_NO_FATAL_FAILURE(OpenDoor(*i, 0));
-    ASSERT_NO_FATAL_FAILURE(OpenDoor(*i, 1));
-    EXPECT_TRUE(i->GetArrowI2() != nullptr);
-
-    // The stalactites' search; the items come back once the HUD is in its inventory layout again.
-    ClickOn(*i, "_root.BrokenStals");
-    RunFor(0.5f);
-    ASSERT_NO_FATAL_FAILURE(PlaySearch(*i, i->StalsSearch()));
-    EXPECT_TRUE(i->IsStalsHODone());
-    EXPECT_EQ(i->GetCurrentSubGame(), &i->SubGameI1());
-    EXPECT_TRUE(i->GetHintStals()->IsDone());
-    for (int k = 0; k < 200 && (i->GetMenu()->IsModeTransition() || !i->GetInventory()->IsActive()); ++k)
-        RunFor(0.1f);
-    EXPECT_EQ(i->GetMenu()->GetMode(), 0);
-    EXPECT_TRUE(i->GetInventory()->IsActive());
-    RunFor(2.5f);
-    ASSERT_NO_FATAL_FAILURE(PickUp(*i, "StalsAll"));
-
-    // I3: the stone, and the machete on the root.
-    ClickOn(*i, "_root.I3Door");
-    ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
-    ASSERT_NO_FATAL_FAILURE(PickUp(*i, "Stone"));
-    ASSERT_NO_FATAL_FAILURE(UseItemOn(*i, "Machete", "_root.RootTrigg"));
-    EXPECT_TRUE(i->IsStepDone(110));
-    i->PutBackCarriedItem();
-    RunFor(1.0f);
-    ASSERT_NO_FATAL_FAILURE(PickUp(*i, "ThickRoot"));
-
-    // I1: the stone on the barrel, the three boards.
-    ClickOn(*i, "_root.I1Trigg");
-    ASSERT_NO_FATAL_FAILURE(UseItemOn(*i, "Stone", "_root.Barrel"));
-    ASSERT_TRUE(i->IsBarrelCrushed());
-    RunFor(1.0f);
-    {
-        // Held only while they are picked: the quit below must let them go with the location.
-        std::vector<std::shared_ptr<Item>> boards;
-        for (const std::shared_ptr<BaseObject>& o : i->SubGameI1().mObjects)
-            if (const auto board = std::dynamic_pointer_cast<Item>(o); board && board->GetName() == "Board")
-                boards.push_back(board);
-        ASSERT_EQ(boards.size(), 3u);
-        for (const std::shared_ptr<Item>& board : boards) {
-            ASSERT_TRUE(ClickButton(board->GetButton()));
-            RunFor(2.0f);
-        }
-    }
-    EXPECT_TRUE(i->IsStepDone(70));
-
-    // I2: the boards mend the bridge, the plank is free, the machete cuts the roots.
-    ClickOn(*i, "_root.I2Door");
-    ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI2());
-    for (int n = 0; n < 3; ++n)
-        ASSERT_NO_FATAL_FAILURE(UseItemOn(*i, "Board", "_root.Bridge")) << n;
-    EXPECT_EQ(i->GetBoardsOnBridge(), 3);
-    EXPECT_FALSE(i->GetPlankTrigg()->IsActive());
-    RunFor(3.0f);
-    ASSERT_NO_FATAL_FAILURE(PickUp(*i, "LongPlank"));
-    ASSERT_NO_FATAL_FAILURE(UseItemOn(*i, "Machete", "_root.Roots"));
-    i->PutBackCarriedItem();
-    RunFor(1.0f);
-    ASSERT_NO_FATAL_FAILURE(PickUp(*i, "ThinRoots"));
-    RunFor(3.0f);
-
-    // A quit and continue between the searches keeps the own fields and both searches' states.
-    i = QuitAndContinue(i);
-    ASSERT_NE(i, nullptr);
-    EXPECT_EQ(i->GetCurrentSubGame(), &i->SubGameI2());
-    EXPECT_TRUE(i->IsTrapGameWon());
-    EXPECT_TRUE(i->IsTraceFound());
-    EXPECT_TRUE(i->IsI3Allowed());
-    EXPECT_TRUE(i->IsDoorOpen(0));
-    EXPECT_TRUE(i->IsDoorOpen(1));
-    EXPECT_TRUE(i->IsStalsHODone());
-    EXPECT_TRUE(i->IsBarrelCrushed());
-    EXPECT_EQ(i->GetBoardsOnBridge(), 3);
-    EXPECT_FALSE(i->GetReservedFlag());
-    EXPECT_FALSE(i->IsCenoteHODone());
-    EXPECT_TRUE(i->StalsSearch().IsFinished());
-    EXPECT_FALSE(i->CenoteSearch().IsFinished());
-    EXPECT_TRUE(i->GetHintTrap()->IsDone());
-    EXPECT_TRUE(i->GetHintDoor(0)->IsDone());
-    ASSERT_NE(i->GetBigRockTrigg(), nullptr);
-    EXPECT_TRUE(i->GetBigRockTrigg()->IsActive());
-    EXPECT_FALSE(i->GetPlankTrigg()->IsActive());
-    for (const char* item : {"StalsAll", "ThickRoot", "LongPlank", "ThinRoots", "Machete"})
-        EXPECT_TRUE(InInventory(*i, item)) << item;
-    ExpectEachLoopOnce(*i);
-
-    // I3: the thick root opens the cenote's search.
-    ClickOn(*i, "_root.Shelf");
-    ClickOn(*i, "_root.I3Door");
-    ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
-    EXPECT_TRUE(ImageShown(*i->SubGameI3().mScene, "_root.Islands1"));
-    ASSERT_NO_FATAL_FAILURE(UseItemOn(*i, "ThickRoot", "_root.I3Island"));
-    ASSERT_NO_FATAL_FAILURE(PlaySearch(*i, i->CenoteSearch()));
-    EXPECT_TRUE(i->IsCenoteHODone());
-    EXPECT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
-    EXPECT_FALSE(i->GetI3Island()->IsActive());
-    EXPECT_TRUE(i->GetIsland2()->IsActive());
-    EXPECT_FALSE(ImageShown(*i->SubGameI3().mScene, "_root.Islands1"));
-    EXPECT_TRUE(ImageShown(*i->SubGameI3().mScene, "_root.Islands2"));
-    EXPECT_EQ(System::GetCursorManager()->GetCursor(), 0);
-    for (int k = 0; k < 200 && (i->GetMenu()->IsModeTransition() || !i->GetInventory()->IsActive()); ++k)
-        RunFor(0.1f);
-    EXPECT_EQ(i->GetMenu()->GetMode(), 0);
-    EXPECT_TRUE(i->GetInventory()->IsActive());
-    RunFor(1.0f);
-
-    // The raft: the island before it is whole only answers with its text.
-    ClickOn(*i, "_root.Island2");
-    EXPECT_FALSE(i->IsOnIsland());
-    for (const char* item : {"StalsAll", "ThinRoots", "LongPlank"}) {
-        ASSERT_NO_FATAL_FAILURE(UseItemOn(*i, item, "_root.Island2")) << item;
-        RunFor(1.0f);
-    }
-    EXPECT_EQ(i->GetRaftStage(), TLocationI::RaftRoots);
-    EXPECT_TRUE(i->IsPlankPlaced());
-    EXPECT_EQ(i->GetMajorHintScreen()->GetScene(), i->GetCriticalMoments());
-    RunFor(6.0f);
-    ClearSoundLog();
-    ClickOn(*i, "_root.Island2");
-    EXPECT_TRUE(i->IsOnIsland());
-    EXPECT_EQ(Count("SND_MI_SWIM"), 1);
-    EXPECT_FALSE(i->GetI1Trigg()->IsActive()) << "no way back";
-    EXPECT_FALSE(i->GetArrowI1FromI3()->GetClip()->IsVisible());
-    EXPECT_TRUE(i->GetMovedRaft()->IsActive());
-    ASSERT_NE(i->GetGatePointer(), nullptr);
-    EXPECT_TRUE(i->GetGatePointer()->GetClip()->IsVisible());
-    RunFor(2.0f);
-
-    // The relief's observation, once.
-    ClickOn(*i, "_root.Relief");
-    EXPECT_FALSE(static_cast<bool>(i->GetI3Relief()->GetClickHandler()));
-    RunFor(10.0f);
-
-    // The gate's game, then the arrow and the departure.
-    ClickOn(*i, "_root.I3Gate");
-    const std::shared_ptr<HiddenMatchingElements> gate = WaitForTop<HiddenMatchingElements>();
-    ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(gate, i->GetGateGame());
-    RunFor(2.5f);
-    ASSERT_TRUE(PlayHiddenMatching(*gate, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
-    RunFor(4.0f);
-    EXPECT_EQ(Profile()->GetInt("TLocationIHiddenMatchingElements", -1), 2) << "both stages kept for I";
-    ASSERT_EQ(App().GetTopScreen(), i);
-    EXPECT_FALSE(i->GetGatePointer()->GetClip()->IsVisible());
-    ASSERT_NE(i->GetArrowJ(), nullptr);
-    EXPECT_TRUE(i->GetArrowJ()->GetClip()->IsVisible());
-    // A game saved after the gate's minigame comes back with the arrow and the departure bound by name.
-    i = QuitAndContinue(i);
-    ASSERT_NE(i, nullptr);
-    EXPECT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
-    EXPECT_TRUE(i->IsOnIsland());
-    EXPECT_EQ(i->GetGateGame(), nullptr) << "the gate's game is not saved";
-    ASSERT_NE(i->GetArrowJ(), nullptr);
-    EXPECT_TRUE(i->GetArrowJ()->GetClip()->IsVisible());
-    EXPECT_EQ(HandlerName(i->GetI3Gate()->GetClickHandler()), "TLocationI::mI3GateClickNextLocation");
-    const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
-    ASSERT_NE(music, nullptr);
-    ClearSoundLog();
-    ClickOn(*i, "_root.I3Gate");
-    EXPECT_EQ(Count(TLocationBase::kNextLocationSound), 1);
-    RunFor(0.5f);
-    const std::shared_ptr<Cutscene> cutscene = i->GetCutscene();
-    ASSERT_NE(cutscene, nullptr);
-    EXPECT_EQ(cutscene->GetDescriptionFile(), TLocationI::kCutscene7);
-    std::string noteLocation;
-    std::string noteName;
-    int noteType = 0;
-    ASSERT_TRUE(App().GetNotebookData()->GetLastNote(noteLocation, noteName, noteType));
-    EXPECT_EQ(noteLocation, "I1");
-    EXPECT_NE(noteName.find("CUTSCENE7_TEXT"), std::string::npos) << noteName;
-
-    // The cutscene's end: J in I's place, the music faded.
-    const std::weak_ptr<TLocationI> old = i;
-    i.reset();
-    const std::shared_ptr<TLocationJ> j = WaitForTop<TLocationJ>(60.0f);
-    ASSERT_NE(j, nullptr);
-    const Song* song = music->FindSong(music->GetCurrentSongId());
-    if (song != nullptr) {
-        EXPECT_LT(song->mFadeDuration, 0.0f) << "the music fades out at the hand-over";
-    }
-    RunFor(1.0f);
-    EXPECT_TRUE(old.expired()) << "I left the screens";
+    ASSERT_NO_FATAL_FAILURE(PlayLocationI(i));
+    for (const char* game : {SlidersMinigame::kClassName, TRotateGame::kClassName, HiddenMatchingElements::kClassName,
+                             HOSubgame::kTutorialDone})
+        EXPECT_TRUE(ProfileIsGameCompleted(game)) << game << "'s lesson met";
     EXPECT_EQ(Stdout(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Lessons, LocationIWalkthroughTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Seen" : "New";
+                         });
 
 // Seeded generators: a minute in I1 glints only at I1's clips and plays no tree or animal call; the pickers'
 // first runs in I2 after start-up are silent, the next ones play; the fish jump in I2 and never in I1.
@@ -858,10 +509,10 @@ TEST_F(LocationITest, TheAmbientLoopsKeepToTheirSubScenes)
 }
 
 // The gate's golden lids left by the HUD's exit open nothing and start again at the stage left; the end button's
-// skip wins and shows the arrow to J without advancing the stage.
+// skip wins and shows the arrow to J without advancing the stage, and a continue keeps the way to J.
 TEST_F(LocationITest, TheGatesGameLeftByTheHudsExitOpensNothingAndItsSkipWins)
 {
-    const std::shared_ptr<TLocationI> i = StartI();
+    std::shared_ptr<TLocationI> i = StartI();
     ASSERT_NE(i, nullptr);
     const std::string key = "TLocationIHiddenMatchingElements";
     Profile()->SetInt(key, 1);
@@ -909,6 +560,18 @@ TEST_F(LocationITest, TheGatesGameLeftByTheHudsExitOpensNothingAndItsSkipWins)
     EXPECT_TRUE(i->GetArrowJ()->GetClip()->IsVisible()) << "a skip opens the gate";
     EXPECT_EQ(HandlerName(i->GetI3Gate()->GetClickHandler()), "TLocationI::mI3GateClickNextLocation");
     EXPECT_EQ(Profile()->GetInt(key, -1), 1) << "the stage is not advanced";
+
+    // A game saved after the gate's minigame comes back with the arrow and the departure bound by name.
+    game.reset();
+    again.reset();
+    i = QuitAndContinue(i);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
+    EXPECT_TRUE(i->IsOnIsland());
+    EXPECT_EQ(i->GetGateGame(), nullptr) << "the gate's game is not saved";
+    ASSERT_NE(i->GetArrowJ(), nullptr);
+    EXPECT_TRUE(i->GetArrowJ()->GetClip()->IsVisible());
+    EXPECT_EQ(HandlerName(i->GetI3Gate()->GetClickHandler()), "TLocationI::mI3GateClickNextLocation");
     EXPECT_EQ(Stdout(), "");
 }
 
