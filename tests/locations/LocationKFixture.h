@@ -3,6 +3,8 @@
 // waited out, the door games won, the in-game menu's exit and the main menu's Play.
 #pragma once
 
+#include "LocationKPlayer.h"
+
 #include "support/GameFixture.h"
 #include "support/SlidersFixture.h"
 
@@ -40,10 +42,13 @@
 
 namespace Mivo {
 
-class LocationKFixture : public GameFixture {
+class LocationKFixture : public LocationKPlayer<ChapterLocationFixture> {
 protected:
     // Everything K and its minigames look up is in the generated data.
     bool StrictLookups() const override { return true; }
+
+    // A new player meets the door games' and the wheels' introductions.
+    virtual bool NewPlayer() const { return false; }
 
     void SetUp() override
     {
@@ -52,6 +57,8 @@ protected:
             return;
         ASSERT_NE(SettledMenu(), nullptr);
         ASSERT_TRUE(UseProfile(1));
+        if (NewPlayer())
+            return;
         // Tutorials seen: the walk plays the games themselves.
         ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
         ProfileAddCompletedGame(SlidersMinigame::kClassName);

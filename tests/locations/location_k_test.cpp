@@ -87,7 +87,30 @@ TEST_F(LocationKTest, FiguresCountOnlyOnTheirOwnPostumentAndTheFourthEndsTheLigh
     EXPECT_NE(std::find(log.begin(), log.end(), "release SND_MK_CRYSTALS"), log.end());
 }
 
-TEST_F(LocationKTest, ThroughTheDoorsTheCutsceneTheWheelsAndTheFireToL)
+class LocationKNewPlayerTest : public LocationKFixture {
+protected:
+    bool NewPlayer() const override { return true; }
+};
+
+// As a new player meets K: each door game and the wheels introduce themselves.
+TEST_F(LocationKNewPlayerTest, ThroughTheDoorsTheCutsceneTheWheelsAndTheFireToL)
+{
+    std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayLocationK(k));
+    for (const char* game : {TwoMatchingMinigame::kClassName, SlidersMinigame::kClassName, "TMinigameWheels2D"})
+        EXPECT_TRUE(ProfileIsGameCompleted(game)) << game;
+}
+
+TEST_F(LocationKTest, WithTheIntroductionsSeenTheSameWalkLeadsToL)
+{
+    std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayLocationK(k));
+}
+
+// The door games left once by the HUD's exit before they are won; the sounds and music on the way.
+TEST_F(LocationKTest, LeavingTheDoorGamesFirstWinsNothingAndTheWayStillLeadsToL)
 {
     std::shared_ptr<TLocationK> k = Start();
     ASSERT_NE(k, nullptr);

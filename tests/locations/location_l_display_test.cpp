@@ -17,8 +17,7 @@ TEST_F(LocationLDisplayTest, TheCreditsAfterTheLastDoorShowTheirTitlePicture)
     // Only the frames read are worth drawing.
     App().SetDrawEvery(25);
     std::shared_ptr<TLocationL> l = StartL();
-    ASSERT_NE(l, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(*l));
+    ASSERT_NO_FATAL_FAILURE(LPlayToTheInnerDoor(l));
     const std::shared_ptr<Cutscene> last = WaitForTop<Cutscene>(30.0f);
     ASSERT_NE(last, nullptr);
     l.reset();

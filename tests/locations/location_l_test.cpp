@@ -46,6 +46,34 @@ TEST_F(LocationLTest, TheFirstArrivalStoresTheFlagThenPlaysCutsceneNineAndALater
     EXPECT_EQ(Stdout(), "");
 }
 
+class LocationLNewPlayerTest : public LocationLFixture {
+protected:
+    bool NewPlayer() const override { return true; }
+};
+
+// As a new player meets L: its arrival cutscene and the pipes' introduction, down to the menu after the credits.
+TEST_F(LocationLNewPlayerTest, FromTheArrivalThroughTheChainTheCutsceneAndTheCreditsToTheMenu)
+{
+    std::shared_ptr<TLocationL> l = Start<TLocationL>("TLocationL");
+    ASSERT_NE(l, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayLocationL(l));
+    EXPECT_TRUE(ProfileIsGameCompleted(TRotateGame::kClassName));
+    // The game's values are gone with its end.
+    EXPECT_FALSE(Profile()->GetBool(TLocationL::kIntroFlag, false));
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "");
+    std::string bytes;
+    EXPECT_FALSE(ReadDiskFile(GetLocationSavePath(*Profile()), bytes)) << "the location save is gone";
+    EXPECT_EQ(Stdout(), "");
+}
+
+TEST_F(LocationLTest, WithTheIntroductionsSeenTheSameWalkEndsTheGame)
+{
+    std::shared_ptr<TLocationL> l = StartL();
+    ASSERT_NE(l, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayLocationL(l));
+}
+
+// The trap skipped, the handle refused before it, a right click putting it back.
 TEST_F(LocationLTest, TheChainFromToolboxToInnerDoorEndsTheGameAndTheMenuComesBack)
 {
     std::shared_ptr<TLocationL> l = StartL();
@@ -89,7 +117,7 @@ TEST_F(LocationLTest, TheChainFromToolboxToInnerDoorEndsTheGameAndTheMenuComesBa
     ASSERT_NE(rotate, nullptr);
     EXPECT_EQ(rotate->GetSceneFile(), TLocationL::kRotateScene);
     RunFor(2.5f);
-    ASSERT_NO_FATAL_FAILURE(SolveRotate(*rotate, 1));
+    ASSERT_NO_FATAL_FAILURE(LSolveRotate(*rotate, 1));
     RunFor(3.2f);
     ASSERT_TRUE(ClickButton(rotate->GetMenu()->GetExitMinigameButton()));
     ASSERT_EQ(WaitForTop<TLocationL>(), l);
@@ -103,7 +131,7 @@ TEST_F(LocationLTest, TheChainFromToolboxToInnerDoorEndsTheGameAndTheMenuComesBa
     EXPECT_NE(second, rotate);
     rotate.reset();
     RunFor(2.5f);
-    ASSERT_NO_FATAL_FAILURE(SolveRotate(*second, 0));
+    ASSERT_NO_FATAL_FAILURE(LSolveRotate(*second, 0));
     ASSERT_EQ(WaitForTop<TLocationL>(), l);
     EXPECT_TRUE(l->IsChestGameWon());
     EXPECT_TRUE(l->IsStepDone(60));
@@ -272,7 +300,7 @@ TEST_F(LocationLTest, AContinueAfterLeavingTheChestsPipesKeepsTheChain)
     std::shared_ptr<TRotateGame> rotate = WaitForTop<TRotateGame>();
     ASSERT_NE(rotate, nullptr);
     RunFor(2.5f);
-    ASSERT_NO_FATAL_FAILURE(SolveRotate(*rotate, 1));
+    ASSERT_NO_FATAL_FAILURE(LSolveRotate(*rotate, 1));
     RunFor(3.2f);
     ASSERT_TRUE(ClickButton(rotate->GetMenu()->GetExitMinigameButton()));
     ASSERT_EQ(WaitForTop<TLocationL>(), l);
