@@ -20,6 +20,7 @@
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/TakeUseGamesBase.h"
+#include "game/frontend/Cutscene.h"
 #include "game/frontend/GameStatsCollector.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
@@ -532,10 +533,13 @@ void GameFixture::NoteTopScreen()
         if (const std::size_t colon = name.rfind("::"); colon != std::string::npos)
             name.erase(0, colon + 2);
     }
-    // A screen replaced by another of the same class (a location continued) shows as one more line only
-    // when something else came between.
-    if (mScreenLog.empty() || mScreenLog.back() != name)
-        mScreenLog.push_back(name);
+    // Cutscenes by their file: "Cutscene Credits".
+    if (const auto* cutscene = dynamic_cast<const Cutscene*>(top.get())) {
+        std::string file = cutscene->GetDescriptionFile();
+        std::replace(file.begin(), file.end(), '\\', '/');
+        name += " " + std::filesystem::path(file).stem().string();
+    }
+    mScreenLog.push_back(name);
 }
 
 void GameFixture::RunFor(float seconds)

@@ -181,8 +181,8 @@ protected:
     const std::vector<std::string>& Messages() const;
     // The snapshots of the screen the main loop was asked for.
     int GetSnapshotCount() const;
-    // From now on each frame notes the top screen's class name ("TLocationA", "TMenuScreen", ...) when it
-    // differs from the last one noted.
+    // From now on each frame notes the top screen's class name ("TLocationA", "TMenuScreen", "Cutscene
+    // Credits", ...) whenever another screen has come on top.
     void StartScreenLog();
     const std::vector<std::string>& ScreenLog() const { return mScreenLog; }
     // Runs after every frame until cleared (an empty function): for watchers the game may drop on the way.
