@@ -45,6 +45,12 @@ namespace Mivo {
 template <class Base>
 class LocationDPlayer : public virtual Base {
 protected:
+    // D's own forms beside the base's, which serve the other locations of a fixture that plays several.
+    using Base::FindItem;
+    using Base::Object;
+    using Base::PickUp;
+    using Base::WaitBuilt;
+
     // From D on top and built, entered fresh as the memory board hands over (the machete given, nothing done),
     // to E on top after cutscene 3: the rubies burnt black, the faces' doors, both cubbies' games, the buttons
     // of D3, the wheel board and its game, the exit. Once, with the riddle's wheel won, the game is left

@@ -49,6 +49,40 @@ protected:
         ExitThroughMenu(location);
         return StartE();
     }
+
+    // Straight into the sub-scene, for tests that need no way there.
+    void ToSubScene(TLocationE& e, int sub)
+    {
+        e.SwitchToSubScene(&e.SubGame(sub - 1));
+        RunFor(0.5f);
+        ASSERT_EQ(e.GetCurrentSubGame(), &e.SubGame(sub - 1));
+    }
+
+    // The statues given their pairs (statuette and hat, then water and fruits); the figure taken.
+    void Statues(TLocationE& e)
+    {
+        ToSubScene(e, 2);
+        PickUp(e, "Hat");
+        ToSubScene(e, 3);
+        PickUp(e, "Bowl");
+        UseOn(e, "Statute", "E3Statute1");
+        EXPECT_EQ(e.Fields().statueStages, 0) << "half a pair moves nothing";
+        UseOn(e, "Hat", "E3Statute2");
+        EXPECT_EQ(e.Fields().statueStages, 1);
+        ToSubScene(e, 2);
+        UseOn(e, "Bowl", "E2Stream");
+        RunFor(2.0f);
+        ASSERT_TRUE(InInventory(e, "BowlWater"));
+        ToSubScene(e, 3);
+        UseOn(e, "BowlWater", "E3Statute1");
+        UseOn(e, "Fruits", "E3Statute2");
+        EXPECT_EQ(e.Fields().statueStages, 2);
+        RunFor(3.5f);
+        EXPECT_NE(e.Fields().figureItem, nullptr) << "not before 4.0 s";
+        RunFor(0.5f);
+        EXPECT_EQ(e.Fields().figureItem, nullptr);
+        PickUp(e, "Figure");
+    }
 };
 
 } // namespace Mivo

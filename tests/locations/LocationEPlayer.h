@@ -185,6 +185,7 @@ protected:
         ASSERT_EQ(e.GetCurrentSubGame(), &e.E3());
         ASSERT_NO_FATAL_FAILURE(this->PickUp(e, "Bowl"));
         ASSERT_NO_FATAL_FAILURE(UseOn(e, "Statute", "E3Statute1"));
+        EXPECT_EQ(e.Fields().statueStages, 0) << "half a pair moves nothing";
         ASSERT_NO_FATAL_FAILURE(UseOn(e, "Hat", "E3Statute2"));
         ASSERT_EQ(e.Fields().statueStages, 1);
         ClickObject(e, "E3GotoE1");
@@ -269,13 +270,6 @@ protected:
         return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& line) {
             return line == "play " + sound || line == "play " + sound + " looping";
         }));
-    }
-
-    void ToSubScene(TLocationE& e, int sub)
-    {
-        e.SwitchToSubScene(&e.SubGame(sub - 1));
-        this->RunFor(0.5f);
-        ASSERT_EQ(e.GetCurrentSubGame(), &e.SubGame(sub - 1));
     }
 
     bool Visible(TLocationE& e, int sub, const std::string& clip)
@@ -370,32 +364,6 @@ protected:
         this->RunFor(3.0f);
         EXPECT_TRUE(e.Fields().e5SearchDone);
         EXPECT_TRUE(this->InInventory(e, "Fruits"));
-    }
-
-    // The statues given their pairs (statuette and hat, then water and fruits); the figure taken.
-    void Statues(TLocationE& e)
-    {
-        ToSubScene(e, 2);
-        this->PickUp(e, "Hat");
-        ToSubScene(e, 3);
-        this->PickUp(e, "Bowl");
-        UseOn(e, "Statute", "E3Statute1");
-        EXPECT_EQ(e.Fields().statueStages, 0) << "half a pair moves nothing";
-        UseOn(e, "Hat", "E3Statute2");
-        EXPECT_EQ(e.Fields().statueStages, 1);
-        ToSubScene(e, 2);
-        UseOn(e, "Bowl", "E2Stream");
-        this->RunFor(2.0f);
-        ASSERT_TRUE(this->InInventory(e, "BowlWater"));
-        ToSubScene(e, 3);
-        UseOn(e, "BowlWater", "E3Statute1");
-        UseOn(e, "Fruits", "E3Statute2");
-        EXPECT_EQ(e.Fields().statueStages, 2);
-        this->RunFor(3.5f);
-        EXPECT_NE(e.Fields().figureItem, nullptr) << "not before 4.0 s";
-        this->RunFor(0.5f);
-        EXPECT_EQ(e.Fields().figureItem, nullptr);
-        this->PickUp(e, "Figure");
     }
 
     // A click where nothing is, to end a message or a reveal's highlight.

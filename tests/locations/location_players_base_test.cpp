@@ -40,7 +40,7 @@ TEST_F(LocationWalksOnTheSharedBaseTest, DsWalkHandsOverToEsWalkOnTheSharedBase)
         return;
     std::shared_ptr<TLocationE> e = std::dynamic_pointer_cast<TLocationE>(App().GetTopScreen());
     ASSERT_NE(e, nullptr);
-    ASSERT_TRUE(SharedWalkBase::WaitBuilt(*e));
+    ASSERT_TRUE(WaitBuilt(*e));
     LocationEPlayer<SharedWalkBase>::PlayLocationE(e);
     if (HasFatalFailure())
         return;

@@ -62,8 +62,9 @@ protected:
     {
         const std::shared_ptr<Item> item = FindItem(location, crystal);
         ASSERT_NE(item, nullptr) << crystal;
-        if (location.GetCarried() != item)
+        if (location.GetCarried() != item) {
             ASSERT_TRUE(location.TakeItem(item.get())) << crystal;
+        }
         ASSERT_NE(location.GetEye(eye), nullptr);
         location.GetEye(eye)->UseItem(location.GetCarriedRef());
         RunFor(0.3f);

@@ -1,0 +1,321 @@
+#include "support/GameNameTables.h"
+
+#include "support/SourceNames.h"
+
+#include "game/core/HOSubgame.h"
+#include "game/core/TakeUseGamesBase.h"
+#include "game/frontend/ChooseProfileWidget.h"
+#include "game/frontend/MenuScreen.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/NotebookScreen.h"
+#include "game/frontend/SettingsDialog.h"
+#include "game/frontend/TrophyTable.h"
+#include "game/locations/LocationA.h"
+#include "game/locations/LocationB.h"
+#include "game/locations/LocationD.h"
+#include "game/locations/LocationE.h"
+#include "game/locations/LocationF.h"
+#include "game/locations/LocationG.h"
+#include "game/locations/LocationH.h"
+#include "game/locations/LocationI.h"
+#include "game/locations/LocationJ.h"
+#include "game/locations/LocationK.h"
+#include "game/locations/LocationL.h"
+#include "game/minigames/HiddenMatchingElements.h"
+#include "game/minigames/LabLevel.h"
+#include "game/minigames/Labirynth.h"
+#include "game/minigames/MemoBoard.h"
+#include "game/minigames/MinigameBase.h"
+#include "game/minigames/OrderGame.h"
+#include "game/minigames/RiddleGame.h"
+#include "game/minigames/RotateGame.h"
+#include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Mivo {
+namespace {
+
+void AddItems(NameTable& table, const sItemDescriptor* items)
+{
+    for (const sItemDescriptor* row = items; row != nullptr && row->mName != nullptr; ++row)
+        table.Add(eNameKind::Definition, row->mDef);
+}
+
+template <size_t N>
+void AddItemArray(NameTable& table, const sItemDescriptor (&items)[N])
+{
+    for (const sItemDescriptor& row : items)
+        if (row.mName != nullptr)
+            table.Add(eNameKind::Definition, row.mDef);
+}
+
+void AddGroups(NameTable& table, const std::vector<const char*>& groups, const std::vector<const char*>& atlases)
+{
+    for (const char* group : groups)
+        table.Add(eNameKind::Group, group);
+    for (const char* atlas : atlases)
+        table.Add(eNameKind::Atlas, atlas);
+}
+
+// What every location tells the frame: its scenes, texts, critical moments, loose items, resource groups and
+// atlases (its minigames' too) and its playlist, under its class name.
+NameTable LocationTable(TLocationBase& location)
+{
+    NameTable table;
+    table.mOwner = location.GetClassName();
+    const TLocationBase::sLocationDesc& desc = location.GetDesc();
+    table.mSceneFiles = desc.mSceneFiles;
+    // The HUD's scene is over every location.
+    table.mSceneFiles.push_back(TMenuWidget::kHudFile);
+    table.mTextFiles = desc.mLocalizedFiles;
+    table.Add(eNameKind::File, desc.mCriticalMoments);
+    AddItems(table, desc.mItems);
+    if (desc.mGivesMachete)
+        table.Add(eNameKind::Definition, TLocationBase::kMachete.mDef);
+    TLocationBase::NameList groups, atlases;
+    location.GetResourceGroups(groups, atlases);
+    location.GetMinigameResourceGroups(groups, atlases);
+    AddGroups(table, groups, atlases);
+    table.Add(eNameKind::Playlist, table.mOwner);
+    table.Add(eNameKind::Sound, TLocationBase::kNextLocationSound);
+    table.Add(eNameKind::File, TLocationBase::kCutsceneScene);
+    return table;
+}
+
+template <class T>
+NameTable LocationTable()
+{
+    T location;
+    return LocationTable(location);
+}
+
+NameTable FrontEnd()
+{
+    NameTable table;
+    table.mOwner = "front end";
+    for (const std::string& manifest : GameManifests())
+        table.Add(eNameKind::File, manifest);
+    table.Add(eNameKind::File, kSetListFile);
+    for (const std::string& file : CommonTextFiles())
+        table.Add(eNameKind::File, file);
+    table.mSceneFiles = {ChooseProfileWidget::kSceneFile, TMenuScreen::kSceneFile, TMenuWidget::kHudFile,
+                         NotebookScreen::kSceneFile, SettingsDialog::kSceneFile};
+    table.mTextFiles.push_back(NotebookScreen::kTextsFile);
+    table.mTextFiles.push_back(HOSubgame::kTutorialFile);
+    table.Add(eNameKind::Group, NotebookScreen::kGroup);
+    table.Add(eNameKind::Atlas, NotebookScreen::kAtlas);
+    table.Add(eNameKind::Playlist, "TMenuScreen");
+    table.Add(eNameKind::Particle, TakeUseGamesBase::kHighlightParticle);
+    for (const TrophyTableRow& row : GetTrophyTable()) {
+        table.Add(eNameKind::Image, row.mIconId);
+        table.Add(eNameKind::Text, row.mTitleId);
+        table.Add(eNameKind::Text, row.mDescriptionId);
+    }
+    return table;
+}
+
+NameTable MemoBoard()
+{
+    NameTable table;
+    table.mOwner = TMemoBoard::kClassName;
+    TMemoBoard board;
+    TLocationBase::NameList groups, atlases;
+    board.GetResourceGroups(groups, atlases);
+    AddGroups(table, groups, atlases);
+    table.Add(eNameKind::Playlist, TMemoBoard::kClassName);
+    table.Add(eNameKind::Text, TMemoBoard::kPickupGemsText);
+    table.Add(eNameKind::Particle, TMemoBoard::kHoleHintParticle);
+    return table;
+}
+
+// The frame every minigame derives from, and each minigame's own names.
+std::vector<NameTable> Minigames()
+{
+    std::vector<NameTable> tables;
+    {
+        NameTable t;
+        t.mOwner = "minigame frame";
+        t.Add(eNameKind::Sound, TMinigameBase::kStartSound);
+        t.Add(eNameKind::Sound, TMinigameBase::kFinishSound);
+        tables.push_back(t);
+    }
+    {
+        NameTable t;
+        t.mOwner = HiddenMatchingElements::kClassName;
+        t.mSceneFiles = {HiddenMatchingElements::kSceneFile};
+        t.mTextFiles = {HiddenMatchingElements::kTextsFile};
+        t.Add(eNameKind::Level, HiddenMatchingElements::kLevelsFile);
+        t.Add(eNameKind::File, HiddenMatchingElements::kQuestionScene);
+        t.Add(eNameKind::Group, HiddenMatchingElements::kGroup);
+        t.Add(eNameKind::Atlas, HiddenMatchingElements::kAtlas);
+        t.Add(eNameKind::Clip, HiddenMatchingElements::kBoard);
+        for (const char* image : {HiddenMatchingElements::kLidImage, HiddenMatchingElements::kHoleImage,
+                                  HiddenMatchingElements::kFaceImage})
+            t.Add(eNameKind::Image, image);
+        for (int i = 1; i <= HiddenMatchingElements::kSymbols; ++i)
+            t.Add(eNameKind::Image, HiddenMatchingElements::kSymbolImagePrefix + std::to_string(i));
+        tables.push_back(t);
+    }
+    {
+        NameTable t;
+        t.mOwner = TLabirynth::kClassName;
+        t.mSceneFiles = {TLabirynth::kSceneFile};
+        t.mTextFiles = {TLabirynth::kPropertiesFile};
+        t.Add(eNameKind::Level, TLabirynth::kDefaultLevel);
+        t.Add(eNameKind::Level, TLabirynth::kSecondLevel);
+        t.Add(eNameKind::File, TLabirynth::kQuestionScene);
+        t.Add(eNameKind::Group, TLabirynth::kGroup);
+        t.Add(eNameKind::Atlas, TLabirynth::kAtlas);
+        t.Add(eNameKind::Image, TLabirynth::kTileset);
+        t.Add(eNameKind::Text, TLabirynth::kNotEnoughKeys);
+        t.Add(eNameKind::Sound, cLabLevel::kSoundMoving);
+        t.Add(eNameKind::Sound, cLabLevel::kSoundReset);
+        tables.push_back(t);
+    }
+    {
+        NameTable t;
+        t.mOwner = TH1OrderGame::kClassName;
+        t.mSceneFiles = {TH1OrderGame::kSceneFile};
+        t.mTextFiles = {TH1OrderGame::kTextsFile};
+        t.Add(eNameKind::File, TH1OrderGame::kQuestionScene);
+        t.Add(eNameKind::Image, TH1OrderGame::kCursorImage);
+        t.Add(eNameKind::Particle, TH1OrderGame::kWaterSparkle);
+        tables.push_back(t);
+    }
+    {
+        NameTable t;
+        t.mOwner = TRiddleGame::kClassName;
+        t.mTextFiles = {TRiddleGame::kCommonTexts};
+        t.Add(eNameKind::File, TRiddleGame::kQuestionScene);
+        t.Add(eNameKind::Group, TRiddleGame::kGroup);
+        t.Add(eNameKind::Atlas, TRiddleGame::kAtlas);
+        t.Add(eNameKind::Image, TRiddleGame::kToothImage);
+        t.Add(eNameKind::Font, TRiddleGame::kAnswerFont);
+        t.Add(eNameKind::Font, TRiddleGame::kQuestionFont);
+        for (const char* sound : {TRiddleGame::kSwitchSound, TRiddleGame::kLevelSound, TRiddleGame::kNewRiddleSound,
+                                  TRiddleGame::kTeethSound})
+            t.Add(eNameKind::Sound, sound);
+        t.Add(eNameKind::Particle, TRiddleGame::kHintParticle);
+        tables.push_back(t);
+    }
+    {
+        NameTable t;
+        t.mOwner = TRotateGame::kClassName;
+        t.mTextFiles = {TRotateGame::kTexts};
+        t.Add(eNameKind::File, TRotateGame::kQuestionScene);
+        t.Add(eNameKind::Group, TRotateGame::kGroup);
+        t.Add(eNameKind::Atlas, TRotateGame::kAtlas);
+        for (const char* sound :
+             {TRotateGame::kTurnSound, TRotateGame::kResetSound, TRotateGame::kOilSound, TRotateGame::kStageSound})
+            t.Add(eNameKind::Sound, sound);
+        t.Add(eNameKind::Particle, TRotateGame::kResetParticle);
+        t.Add(eNameKind::Particle, TRotateGame::kHintParticle);
+        tables.push_back(t);
+    }
+    {
+        NameTable t;
+        t.mOwner = SlidersMinigame::kClassName;
+        t.mSceneFiles = {SlidersMinigame::kSceneFile};
+        t.mTextFiles = {SlidersMinigame::kTextsFile};
+        t.Add(eNameKind::File, SlidersMinigame::kQuestionScene);
+        t.Add(eNameKind::Group, SlidersMinigame::kGroup);
+        t.Add(eNameKind::Atlas, SlidersMinigame::kAtlas);
+        // The instances the locations launch, each with its stages.
+        for (const char* instance : {TLocationB::kSlidersInstance, TLocationI::kSlidersInstance})
+            for (int stage = 1; stage <= SlidersMinigame::kStages; ++stage)
+                t.Add(eNameKind::Level, std::string(SlidersMinigame::kLevelPrefix) + instance + "_" +
+                                            std::to_string(stage) + ".xml");
+        tables.push_back(t);
+    }
+    {
+        NameTable t;
+        t.mOwner = TrapMiniGame::kClassName;
+        t.mSceneFiles = {TrapMiniGame::kSceneFile};
+        t.mTextFiles = {TrapMiniGame::kStringsFile};
+        t.Add(eNameKind::Group, TrapMiniGame::kGroup);
+        t.Add(eNameKind::Atlas, TrapMiniGame::kAtlas);
+        tables.push_back(t);
+    }
+    {
+        NameTable t;
+        t.mOwner = TwoMatchingMinigame::kClassName;
+        t.mSceneFiles = {TwoMatchingMinigame::kSceneFile};
+        t.mTextFiles = {TwoMatchingMinigame::kPropertiesFile};
+        t.Add(eNameKind::File, TwoMatchingMinigame::kQuestionScene);
+        t.Add(eNameKind::Group, TwoMatchingMinigame::kGroup);
+        t.Add(eNameKind::Atlas, TwoMatchingMinigame::kAtlas);
+        tables.push_back(t);
+    }
+    return tables;
+}
+
+// The instances of a minigame whose scene (and texts) the launching location chooses: one table each, with
+// the minigame's names.
+struct sInstance {
+    const char* mOwner;
+    std::vector<std::string> mSceneFiles;
+    std::vector<std::string> mTextFiles;
+};
+
+void SplitInstances(std::vector<NameTable>& tables, const std::string& owner, const std::vector<sInstance>& instances)
+{
+    auto found = std::find_if(tables.begin(), tables.end(), [&owner](const NameTable& t) { return t.mOwner == owner; });
+    if (found == tables.end())
+        return;
+    const NameTable shared = *found;
+    tables.erase(found);
+    for (const sInstance& instance : instances) {
+        NameTable t = shared;
+        t.mOwner = instance.mOwner;
+        t.mSceneFiles.insert(t.mSceneFiles.end(), instance.mSceneFiles.begin(), instance.mSceneFiles.end());
+        t.mTextFiles.insert(t.mTextFiles.end(), instance.mTextFiles.begin(), instance.mTextFiles.end());
+        tables.push_back(std::move(t));
+    }
+}
+
+std::string RiddleTexts(const char* riddle)
+{
+    return std::string("properties\\localized\\") + riddle + ".xml";
+}
+
+} // namespace
+
+std::vector<NameTable> GameNameTables(const std::string& sourceRoot)
+{
+    std::vector<NameTable> tables = {FrontEnd(),
+                                     LocationTable<TLocationA>(),
+                                     LocationTable<TLocationB>(),
+                                     MemoBoard(),
+                                     LocationTable<TLocationD>(),
+                                     LocationTable<TLocationE>(),
+                                     LocationTable<TLocationF>(),
+                                     LocationTable<TLocationG>(),
+                                     LocationTable<TLocationH>(),
+                                     LocationTable<TLocationI>(),
+                                     LocationTable<TLocationJ>(),
+                                     LocationTable<TLocationK>(),
+                                     LocationTable<TLocationL>()};
+    for (NameTable& t : Minigames())
+        tables.push_back(std::move(t));
+    AddGameSourceNames(tables, sourceRoot);
+    // As the locations launch them.
+    SplitInstances(tables, TRiddleGame::kClassName,
+                   {{"TRiddleGame D", {"properties\\SceneRiddle_D.xml"}, {RiddleTexts("Riddle_D")}},
+                    {"TRiddleGame F", {"properties\\SceneRiddle_F.xml"}, {RiddleTexts("Riddle_F")}},
+                    {"TRiddleGame G", {"properties\\SceneRiddle_G.xml"}, {RiddleTexts("Riddle_G")}}});
+    SplitInstances(tables, TRotateGame::kClassName,
+                   {{"TRotateGame A", {TLocationA::kRotateFile}, {}},
+                    {"TRotateGame H", {"properties/SceneH_Rotate1.xml"}, {}},
+                    {"TRotateGame I", {TLocationI::kRotateScene}, {}},
+                    {"TRotateGame L", {TLocationL::kRotateScene}, {}}});
+    SplitInstances(tables, "TMinigameWheels2D",
+                   {{"TMinigameWheels2D D", {"properties\\SceneWheels2D_D.xml"}, {}},
+                    {"TMinigameWheels2D K", {"properties\\SceneWheels2D_K.xml"}, {}}});
+    return tables;
+}
+
+} // namespace Mivo

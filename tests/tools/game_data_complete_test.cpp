@@ -1,0 +1,254 @@
+// Every name the game's tables list is found in the generated Game.pak and Game_en.pak, and a copy of the data
+// with one name taken out is reported with exactly that name.
+#include "resources/PakInterface.h"
+#include "resources/PakWriter.h"
+#include "support/GameDataCheck.h"
+#include "support/GamePaks.h"
+#include "support/GameNameTables.h"
+#include "support/SourceNames.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+const char* const kGamePaks[] = {"Game.pak", "Game_en.pak"};
+
+std::string BinPath(const std::string& name)
+{
+    return std::string(QM_BIN_DIR) + "/" + name;
+}
+
+std::string ReadEntry(PakInterface& paks, const PakRecord& record)
+{
+    std::string bytes(static_cast<size_t>(record.mSize), '\0');
+    PakFile* file = paks.FOpen(record.mName, "rb");
+    if (file == nullptr)
+        return std::string();
+    paks.FRead(&bytes[0], 1, bytes.size(), file);
+    paks.FClose(file);
+    return bytes;
+}
+
+// Returns false to leave the entry out; may change its bytes.
+using EntryEdit = std::function<bool(const std::string& name, std::string& bytes)>;
+
+// Both archives copied entry by entry into the folder through the edit, and mounted from there.
+bool MountEditedCopy(PakInterface& copy, const test::TempFolder& folder, const EntryEdit& edit, std::string& error)
+{
+    for (const char* name : kGamePaks) {
+        PakInterface original;
+        if (!original.AddPakFile(BinPath(name), std::string(), &error))
+            return false;
+        PakWriter writer;
+        for (const PakRecord& record : original.GetCollections().front().mEntries) {
+            std::string bytes = ReadEntry(original, record);
+            if (edit(record.mName, bytes) && !writer.AddFile(record.mName, bytes, &error))
+                return false;
+        }
+        const std::string path = folder.Path() + "/" + name;
+        if (!writer.Write(std::wstring(path.begin(), path.end()), &error) ||
+            !copy.AddPakFile(path, std::string(), &error))
+            return false;
+    }
+    return true;
+}
+
+// Without the lines holding the marker.
+std::string WithoutLines(const std::string& text, const std::string& marker)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(at, end - at);
+        if (line.find(marker) == std::string::npos)
+            out += line;
+        at = end;
+    }
+    return out;
+}
+
+std::string Normalized(const std::string& name)
+{
+    return PakInterface::NormalizePath(name);
+}
+
+TEST(GameDataCompleteTest, EveryNameOfTheGameTablesIsInTheGeneratedData)
+{
+    // The game's own archives, never the test pack.
+    ScopedGamePaks paks(false);
+    ASSERT_TRUE(paks.IsMounted()) << paks.GetError();
+    const std::vector<NameTable> tables = GameNameTables(QM_SOURCE_DIR);
+
+    // The tables are whole: every location, the memory board, the minigames and the front end, each naming
+    // more than its owner.
+    std::set<std::string> owners;
+    size_t names = 0;
+    for (const NameTable& table : tables) {
+        owners.insert(table.mOwner);
+        names += table.mNames.size();
+        EXPECT_FALSE(table.mNames.empty()) << table.mOwner;
+    }
+    for (const char* owner : {"front end", "TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE",
+                              "TLocationF", "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK",
+                              "TLocationL", "TLabirynth", "SlidersMinigame", "TrapMiniGame", "TwoMatchingMinigame",
+                              "HiddenMatchingElements", "TH1OrderGame", "TRiddleGame D", "TRiddleGame F",
+                              "TRiddleGame G", "TRotateGame A", "TRotateGame H", "TRotateGame I", "TRotateGame L",
+                              "TMinigameWheels2D D", "TMinigameWheels2D K"})
+        EXPECT_EQ(owners.count(owner), 1u) << owner;
+    EXPECT_GT(names, 1500u);
+    // Every kind of name is among them; the music the game names through its playlists.
+    std::set<eNameKind> kinds;
+    for (const NameTable& table : tables)
+        for (const auto& name : table.mNames)
+            kinds.insert(name.first);
+    for (eNameKind kind : {eNameKind::File, eNameKind::Level, eNameKind::Atlas, eNameKind::Group, eNameKind::Image,
+                           eNameKind::Sound, eNameKind::Particle, eNameKind::Font, eNameKind::Playlist,
+                           eNameKind::Text, eNameKind::Clip, eNameKind::Definition, eNameKind::Variable})
+        EXPECT_EQ(kinds.count(kind), 1u) << NameKindName(kind);
+
+    const std::vector<NameMiss> misses = FindMissingNames(paks.Paks(), tables);
+    EXPECT_TRUE(misses.empty()) << misses.size() << " names are missing:\n" << DescribeMisses(misses);
+}
+
+// The names a source spells out, by what it does with them; parts of names, quiet lookups and clips the source
+// makes itself are no lookups of data.
+TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
+{
+    struct Case {
+        const char* mSource;
+        std::vector<std::pair<eNameKind, std::string>> mNames;
+    };
+    using K = eNameKind;
+    const Case cases[] = {
+        {"PlaySound(\"SND_MK_LAVA\", 0); StopSound(\"SOUND_GATE_MOVE\");",
+         {{K::Sound, "SND_MK_LAVA"}, {K::Sound, "SOUND_GATE_MOVE"}}},
+        {"GetImage(\"IMAGE_X\"); Fire(\"PARTICLE_Y\", \"PAR_Z\"); Font(\"FONT_F\"); Music(\"MUSIC_M\");",
+         {{K::Image, "IMAGE_X"}, {K::Particle, "PARTICLE_Y"}, {K::Particle, "PAR_Z"}, {K::Font, "FONT_F"},
+          {K::Music, "MUSIC_M"}}},
+        {"scene->GetClip(\"_root.Gate\"); CreateActiveObject(\"_root\", \"Gate\", \"GateDef\");"
+         "ShowMessage(SceneText(\"CrankOkHint\"));",
+         {{K::Clip, "_root.Gate"}, {K::Definition, "GateDef"}, {K::Variable, "CrankOkHint"}}},
+        {"ShowMessage(\"K1_GATE_HINT\"); Save(\"MEMO_SAVED\"); ShowText(Lower(\"K1_OTHER\"));"
+         "const char* const kTutorialTexts[] = {\"TUT_1\", \"TUT_2\"}; const char* const kKey = \"KEY_SAVED\";"
+         "static constexpr const char* kPickupText = \"PICK_UP\";",
+         {{K::Text, "K1_GATE_HINT"}, {K::Text, "TUT_1"}, {K::Text, "TUT_2"}, {K::Text, "PICK_UP"}}},
+        {"Load(\"properties\\\\SceneK1.xml\"); Load(\"properties/localized/K1.xml\");"
+         "Atlas(\"properties/atlases/K_atlas.xml\"); Level(\"properties\\\\MinigameInstances\\\\L\\\\1.bin\");",
+         {{K::File, "properties\\SceneK1.xml"}, {K::File, "properties/localized/K1.xml"},
+          {K::Atlas, "properties/atlases/K_atlas.xml"}, {K::Level, "properties\\MinigameInstances\\L\\1.bin"}}},
+        {"Play(\"SND_A_\" + n); Play(std::string(\"SND_B\") + \"_2\"); GetClip(Format(\"_root.Stone%d\", i));"
+         "GetClip(N(\"_root.Sign\", i)); GetTransform(\"_root.Hand\"); const char* const kSoundPrefix = \"SND_C\";",
+         {}},
+        {"groups.push_back(\"MacroK1\"); cutscene->AddResourceGroup(\"Cutscene8\"); names.push_back(\"Other\");"
+         "mGroups->push_back(\"Notebook\"); groups.push_back(letter == \"D\" ? \"MacroD3\" : \"MacroK3\");",
+         {{K::Group, "MacroK1"}, {K::Group, "Cutscene8"}, {K::Group, "Notebook"}, {K::Group, "MacroD3"},
+          {K::Group, "MacroK3"}}},
+        // Families: a number made into the name, looked up whole.
+        {"FireParticles(Format(\"_root.lava_%d\", n)); SetVisible(N(\"_root.Sign\", i), true);"
+         "Show(\"_root.Arm\" + std::to_string(i) + \".Wheel\", s); Play(Format(\"SND_S%d_OK\", n));",
+         {}},
+        {"auto c = Clip::Create(\"Flying\", s); SetPaused(\"_root.Flying.Effect\"); // PlaySound(\"SND_D\")\n"
+         "/* GetClip(\"_root.E\") */ char q = '\"'; PlaySound(\"SND_E\");",
+         {{K::Sound, "SND_E"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mSource);
+        NameTable table;
+        AddSourceNames(table, c.mSource);
+        EXPECT_EQ(table.mNames, c.mNames);
+    }
+    NameTable families;
+    AddSourceNames(families, cases[7].mSource);
+    using F = NameTable::Family;
+    EXPECT_EQ(families.mFamilies, (std::vector<F>{{K::Clip, "_root.lava_", ""}, {K::Clip, "_root.Sign", ""},
+                                                  {K::Clip, "_root.Arm", ".Wheel"}, {K::Sound, "SND_S", "_OK"}}));
+    // Parts kept for more, or looked up quietly, make no family.
+    NameTable parts;
+    AddSourceNames(parts, "const std::string pole = \"_root.pole_\" + std::to_string(i); FindClip(pole + \"a\");"
+                          "Fire(\"_root.Sign\" + std::to_string(n) + part);"
+                          "Get(\"_root.W\" + std::to_string(s) + \"_\" + std::to_string(w));"
+                          "GetTransform(Format(\"_root.Hand%d\", i));");
+    for (const F& family : parts.mFamilies)
+        ADD_FAILURE() << family.mPrefix << "<n>" << family.mSuffix;
+    NameTable table;
+    AddSourceNames(table, "Load(\"properties\\\\SceneK1.xml\"); Texts(\"properties/localized/K1.xml\");");
+    EXPECT_EQ(table.mSceneFiles, std::vector<std::string>{"properties\\SceneK1.xml"});
+    EXPECT_EQ(table.mTextFiles, std::vector<std::string>{"properties/localized/K1.xml"});
+    NameTable shared;
+    AddSourceNames(shared, "GetClip(\"_root.Menu\"); Object(\"MacheteDef\"); SceneText(\"Hint\");"
+                           "PlaySound(\"SND_X\");",
+                   false);
+    EXPECT_EQ(shared.mNames, (std::vector<std::pair<eNameKind, std::string>>{{eNameKind::Sound, "SND_X"}}));
+}
+
+struct RemovedName {
+    eNameKind mKind;
+    const char* mName;
+    // The archive entry changed, and the line marker removed from it; no marker: the entry goes.
+    const char* mEntry;
+    const char* mLineMarker;
+};
+
+TEST(GameDataCompleteTest, ACopyWithOneNameRemovedIsReportedWithThatName)
+{
+    const RemovedName cases[] = {
+        {eNameKind::Level, "properties\\MinigameInstances\\Labirynth\\2.bin",
+         "properties\\MinigameInstances\\Labirynth\\2.bin", nullptr},
+        {eNameKind::Sound, "SOUND_LAB_MOVING", "properties\\2DGame_res2.xml", "\"SOUND_LAB_MOVING\""},
+        {eNameKind::Text, "LABIRYNTH_NOT_ENOUGH_KEYS", "properties\\localized\\Labirynth.xml",
+         ">LABIRYNTH_NOT_ENOUGH_KEYS<"},
+        {eNameKind::Clip, "_root.Torch", "properties\\Menu.xml", "name=\"Torch\""},
+        {eNameKind::Definition, "BowlDef", "properties\\SceneF1.xml", "\"BowlDef\""},
+        // A variable the code reads, and the text it gives.
+        {eNameKind::Variable, "CrankOkHint", "properties\\SceneG1.xml", "\"CrankOkHint\""},
+        // A picture a scene names, as the scene's load reports it.
+        {eNameKind::Image, "IMAGE_A_SHED", "properties\\2DGame_res2.xml", "\"IMAGE_A_SHED\""},
+        // Every clip of a family the code numbers.
+        {eNameKind::Clip, "_root.Stairs<n>", "properties\\SceneH2.xml", "<Image name=\"Stairs"},
+        // A text a definition of the data names.
+        {eNameKind::Text, "F1Web_HINT", "properties\\localized\\F1.xml", ">F1Web_HINT<"},
+        {eNameKind::Font, "FONT_DUNGEON_RIDDLE_ANSWER", "properties\\KesaVoran_res_fonts.xml",
+         "\"FONT_DUNGEON_RIDDLE_ANSWER\""},
+    };
+    const std::vector<NameTable> tables = GameNameTables(QM_SOURCE_DIR);
+    for (const RemovedName& c : cases) {
+        SCOPED_TRACE(c.mName);
+        test::TempFolder folder;
+        PakInterface copy;
+        std::string error;
+        bool edited = false;
+        const EntryEdit edit = [&](const std::string& name, std::string& bytes) {
+            if (Normalized(name) != Normalized(c.mEntry))
+                return true;
+            edited = true;
+            if (c.mLineMarker == nullptr)
+                return false;
+            const std::string before = bytes;
+            bytes = WithoutLines(bytes, c.mLineMarker);
+            edited = bytes != before;
+            return true;
+        };
+        ASSERT_TRUE(MountEditedCopy(copy, folder, edit, error)) << error;
+        ASSERT_TRUE(edited) << "the copy still has the name";
+
+        const std::vector<NameMiss> misses = FindMissingNames(copy, tables);
+        ASSERT_FALSE(misses.empty());
+        for (const NameMiss& miss : misses) {
+            EXPECT_EQ(miss.mKind, c.mKind) << DescribeMisses(misses);
+            EXPECT_EQ(miss.mName, c.mName) << DescribeMisses(misses);
+        }
+    }
+}
+
+} // namespace
+} // namespace Mivo
