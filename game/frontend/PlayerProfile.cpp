@@ -120,12 +120,20 @@ void PlayerProfile::AddTrophyIfMissing(const std::shared_ptr<TrophyBase>& trophy
         AddTrophy(trophy);
 }
 
+// The trophies are listened to afresh (a load replaces them); any other listener stays registered, after
+// them, so a save never silences it.
 void PlayerProfile::RegisterListeners() {
     CreateStatsCollector();
+    std::vector<std::shared_ptr<StatsListener>> others;
+    for (const std::shared_ptr<StatsListener>& listener : mStatsCollector->GetListeners())
+        if (listener && !std::dynamic_pointer_cast<TrophyBase>(listener))
+            others.push_back(listener);
     mStatsCollector->ClearListeners();
     for (const std::shared_ptr<Trophy>& trophy : mTrophies)
         if (auto listener = std::dynamic_pointer_cast<TrophyBase>(trophy))
             mStatsCollector->AddListener(listener);
+    for (const std::shared_ptr<StatsListener>& listener : others)
+        mStatsCollector->AddListener(listener);
     mStatsCollector->SetProfile(this);
 }
 

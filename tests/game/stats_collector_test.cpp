@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Mivo {
 namespace {
 
@@ -158,7 +160,7 @@ TEST_F(StatsCollectorTest, FinishReportsGoToTheNamedSceneAndHiddenObjectTimesAlw
     EXPECT_FLOAT_EQ(record->mHiddenObjectsTime, 42.5f);
 }
 
-TEST(StatsCollectorProfileTest, AfterASaveTheListenersAreExactlyTheProfilesTrophies) {
+TEST(StatsCollectorProfileTest, AfterASaveTheListenersAreTheProfilesTrophiesThenTheOthersKept) {
     ProfileFolder folder;
     ProfileManager manager(0);
     manager.Load();
@@ -173,10 +175,23 @@ TEST(StatsCollectorProfileTest, AfterASaveTheListenersAreExactlyTheProfilesTroph
     EXPECT_EQ(stats->GetListeners().size(), 20u);
 
     ASSERT_TRUE(manager.SaveProfile(profile));
-    ASSERT_EQ(stats->GetListeners().size(), profile->GetTrophies().size());
-    for (size_t i = 0; i < stats->GetListeners().size(); ++i)
+    ASSERT_TRUE(manager.SaveProfile(profile));
+    const size_t trophies = profile->GetTrophies().size();
+    ASSERT_EQ(stats->GetListeners().size(), trophies + 1) << "each trophy once, the stray one kept";
+    for (size_t i = 0; i < trophies; ++i)
         EXPECT_EQ(dynamic_cast<Trophy*>(stats->GetListeners()[i].get()), profile->GetTrophies()[i].get()) << i;
+    EXPECT_NE(dynamic_cast<LoggingListener*>(stats->GetListeners()[trophies].get()), nullptr);
     EXPECT_EQ(stats->GetProfile(), profile.get());
+    // The kept listener still hears the events, once.
+    log.clear();
+    StandInScene location("TLocationA");
+    stats->BeginLevel(&location);
+    stats->ReportLocationFinished(&location, true);
+    stats->EndLevel(&location);
+    const auto heard = [](const std::string& line) {
+        return line.find("stray:") == 0 && line.find("TLocationA") != std::string::npos;
+    };
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), heard), 2) << "started and finished";
 
     // Read from the file, the listeners are the trophies read.
     std::shared_ptr<PlayerProfile> reread;

@@ -229,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Lessons, LocationFWalkthroughTest, ::testing::Bool(),
                              return info.param ? "SeenBefore" : "MetInF";
                          });
 
-// G as the labyrinth hands it over, not as the factory makes it: a new player walks F and then G on to H.
+// G as the labyrinth hands it over, not as the factory makes it: a new player walks F and then G on to H, and the
+// screens come in the game's order.
 class LocationFThenGTest : public LocationFPlayer<ChapterLocationFixture>,
                            public LocationGPlayer<ChapterLocationFixture> {
 protected:
@@ -244,6 +245,7 @@ TEST_F(LocationFThenGTest, ANewPlayerWalksFThenTheGTheLabyrinthHandsOverOnToH)
 {
     std::shared_ptr<TLocationF> f = Start<TLocationF>(TLocationF::kClassName);
     ASSERT_NE(f, nullptr);
+    StartScreenLog();
     ASSERT_NO_FATAL_FAILURE(PlayLocationF(f));
     std::shared_ptr<TLocationG> g = WaitForTop<TLocationG>();
     ASSERT_NE(g, nullptr);
@@ -251,6 +253,13 @@ TEST_F(LocationFThenGTest, ANewPlayerWalksFThenTheGTheLabyrinthHandsOverOnToH)
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationG");
     ASSERT_NO_FATAL_FAILURE(PlayLocationG(g));
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationH");
+    // The loading screen shows or not as the loader's real time goes.
+    std::vector<std::string> screens = ScreenLog();
+    screens.erase(std::remove(screens.begin(), screens.end(), "LoadingScreen"), screens.end());
+    EXPECT_EQ(screens, (std::vector<std::string>{"TLocationF", "TRiddleGame", "TLocationF", "TwoMatchingMinigame",
+                                                 "TLocationF", "TMenuScreen", "TLocationF", "TLabirynth", "TLocationG",
+                                                 "TRiddleGame", "TLocationG", "TMenuScreen", "TLocationG",
+                                                 "Cutscene Cutscene5", "TLocationH"}));
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos);
 }
 
