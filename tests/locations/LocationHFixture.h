@@ -321,8 +321,10 @@ void LocationHPlayer<Base>::PlayLocationH(std::shared_ptr<TLocationH>& location)
     EXPECT_GT(location->GetObservationPoints(), 0) << "the relief's observation";
     this->RunFor(4.0f);
     ClickAway();
+    // The sound log holds what earlier locations played too.
+    const int tries = Heard("SND_COMMON_CHEST_TRY");
     ClickObject(*location, "Chest");
-    EXPECT_EQ(Heard("SND_COMMON_CHEST_TRY"), 1);
+    EXPECT_EQ(Heard("SND_COMMON_CHEST_TRY"), tries + 1);
     this->RunFor(3.0f);
     ClickAway();
     Gather(*location, "Key");

@@ -71,7 +71,7 @@ protected:
                 [this](float s) { this->RunFor(s); }};
     }
 
-    // How often the sound was started.
+    // How often the sound was started, as far back as the sound log goes (earlier locations included).
     int Count(const std::string& sound) const
     {
         const auto& log = this->SoundLog();
@@ -380,10 +380,10 @@ void LocationIPlayer<Base>::PlayLocationI(std::shared_ptr<TLocationI>& i)
     EXPECT_TRUE(i->IsPlankPlaced());
     EXPECT_EQ(i->GetMajorHintScreen()->GetScene(), i->GetCriticalMoments());
     this->RunFor(6.0f);
-    this->ClearSoundLog();
+    const int swims = Count("SND_MI_SWIM");
     this->ClickOn(*i, "_root.Island2");
     EXPECT_TRUE(i->IsOnIsland());
-    EXPECT_EQ(Count("SND_MI_SWIM"), 1);
+    EXPECT_EQ(Count("SND_MI_SWIM"), swims + 1);
     EXPECT_FALSE(i->GetI1Trigg()->IsActive()) << "no way back";
     EXPECT_FALSE(i->GetArrowI1FromI3()->GetClip()->IsVisible());
     EXPECT_TRUE(i->GetMovedRaft()->IsActive());
@@ -413,9 +413,9 @@ void LocationIPlayer<Base>::PlayLocationI(std::shared_ptr<TLocationI>& i)
     EXPECT_TRUE(i->GetArrowJ()->GetClip()->IsVisible());
     const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
     ASSERT_NE(music, nullptr);
-    this->ClearSoundLog();
+    const int departures = Count(TLocationBase::kNextLocationSound);
     this->ClickOn(*i, "_root.I3Gate");
-    EXPECT_EQ(Count(TLocationBase::kNextLocationSound), 1);
+    EXPECT_EQ(Count(TLocationBase::kNextLocationSound), departures + 1);
     this->RunFor(0.5f);
     const std::shared_ptr<Cutscene> cutscene = i->GetCutscene();
     ASSERT_NE(cutscene, nullptr);
