@@ -117,7 +117,15 @@ bool ScreenManager::AreTitleGroupsLoaded() {
 }
 
 void ScreenManager::UpdateApp(float /*dt*/) {
-    while (!mRequests.empty()) {
+    for (;;) {
+        if (mRequests.empty()) {
+            // The last request changed nothing (a removal of a screen already gone): the top still shows, and
+            // what its refresh queues (the loading screen) runs in this update as after any other request.
+            if (!mTopRefreshOwed)
+                break;
+            RefreshTop();
+            continue;
+        }
         std::function<void()> request = std::move(mRequests.front());
         mRequests.pop_front();
         request();
@@ -213,6 +221,7 @@ void ScreenManager::DoPushScreen(const std::shared_ptr<Widget>& screen, bool rem
 }
 
 void ScreenManager::RefreshTop() {
+    mTopRefreshOwed = !mScreens.empty() && !mRequests.empty();
     if (mScreens.empty() || !mRequests.empty())
         return;
     std::shared_ptr<Widget> top = mScreens.back();
@@ -222,8 +231,10 @@ void ScreenManager::RefreshTop() {
     }
     if (top != mLoadingScreen)
         top->LoadResourceGroups();
-    if (!mRequests.empty())
+    if (!mRequests.empty()) {
+        mTopRefreshOwed = true;
         return;
+    }
     top->SetDisabled(false);
     top->SetVisible(true);
     std::shared_ptr<WidgetManager> manager = GetWidgetManager();

@@ -72,6 +72,8 @@ protected:
 
     std::vector<std::shared_ptr<Widget>> mScreens;
     std::list<std::function<void()>> mRequests;
+    // A refresh of the top skipped for a request still waiting; the update makes it up when none follows.
+    bool mTopRefreshOwed = false;
     bool mReleasingResources = false;
     std::vector<std::shared_ptr<cResInstance>> mCommonGroups;
     bool mFirstLoad = true;

@@ -521,7 +521,17 @@ void TMemoBoard::DropGem()
     }
     mDraggedGem->SetPosition(hole.x, hole.y);
     mDraggedGem->Stop();
-    if (!mVerifyTutorialShown) {
+    int k = 0;
+    for (int i = 0; i < mGemCount; ++i)
+        if (mGemBodies[static_cast<size_t>(i)] == mDraggedGem)
+            k = i;
+    const bool home = IsGemInItsHole(k);
+    bool all = home;
+    for (int i = 0; i < mGemCount; ++i)
+        all = all && IsGemInItsHole(i);
+    // The lesson zooms onto the accept button, which a drop that wins the stage disables: it waits for a drop
+    // that leaves the stage running, or the player would be held by a zoom nothing can end.
+    if (!mVerifyTutorialShown && !all) {
         mTutorialMessageOpen = true;
         ShowModalMessage("MEMO_TUT_VERIFY", nullptr);
         if (mAcceptButton)
@@ -529,18 +539,11 @@ void TMemoBoard::DropGem()
                          "", 1.0);
         mVerifyTutorialShown = true;
     }
-    int k = 0;
-    for (int i = 0; i < mGemCount; ++i)
-        if (mGemBodies[static_cast<size_t>(i)] == mDraggedGem)
-            k = i;
-    if (IsGemInItsHole(k)) {
+    if (home) {
         const MivoVector2 at = mGemBodies[static_cast<size_t>(k)]->GetPosition();
         if (const std::shared_ptr<PYX::pyxParticleManager> particles = GetParticleManager())
             particles->SpawnByName("PARTICLE_JEWEL_GOOD", at.x, at.y);
         SetHoleGlimmering(FindHoleIndex(mHoleOffsets[static_cast<size_t>(k)]), false);
-        bool all = true;
-        for (int i = 0; i < mGemCount; ++i)
-            all = all && IsGemInItsHole(i);
         if (all) {
             CheckGems(true);
             StageWon();

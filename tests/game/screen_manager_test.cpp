@@ -131,13 +131,15 @@ TEST_F(ScreenManagerTest, ShutdownEmptiesTheStackAndTheWidgetManager) {
     EXPECT_FALSE(InManager(a.get()));
 }
 
-TEST_F(ScreenManagerTest, RemovalOfAScreenGoneBeforeTheUpdateDoesNothing) {
+TEST_F(ScreenManagerTest, RemovalOfAScreenGoneBeforeTheUpdateDoesNothingButTheUncoveredTopStillShows) {
     auto a = Make("a");
     auto b = Make("b");
     mApp->PushScreen(a, false);
     mApp->PushScreen(b, false);
     mApp->UpdateApp(0.0f);
-    // Removed from the stack by another request first, then dropped by its last owner.
+    mLog.clear();
+    // Removed from the stack by another request first, then dropped by its last owner (a cutscene that leaves
+    // by itself after its finish callback removed it too).
     mApp->PopScreen();
     mApp->RemoveScreen(b.get());
     const std::weak_ptr<Screen> gone = b;
@@ -146,6 +148,12 @@ TEST_F(ScreenManagerTest, RemovalOfAScreenGoneBeforeTheUpdateDoesNothing) {
     EXPECT_TRUE(gone.expired());
     EXPECT_EQ(1, mApp->GetScreenCount());
     EXPECT_EQ(a, mApp->GetTopScreen());
+    EXPECT_TRUE(InManager(a.get())) << "the top takes input again";
+    EXPECT_TRUE(a->mVisible);
+    EXPECT_FALSE(a->mDisabled);
+    EXPECT_EQ((std::vector<std::string>{"a top"}), mLog);
+    mApp->UpdateApp(0.0f);
+    EXPECT_EQ((std::vector<std::string>{"a top"}), mLog) << "once";
 }
 
 // Names two common groups of which the resource manager has no instance.

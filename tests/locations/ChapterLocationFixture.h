@@ -18,6 +18,8 @@
 #include "game/locations/LocationBase.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
+#include "widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,15 @@ protected:
         return true;
     }
 
+    // Every trophy still to be announced answered as it comes up (a trophy won on one screen shows on the next, a
+    // few seconds later when a cover or a message holds it back); gives up after the seconds.
+    void AnswerTrophies(GamesBase& location, float seconds = 10.0f)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / 0.1f) && !GamesBase::GetTrophyNotices().empty(); ++i)
+            if (!AnswerTrophy(location))
+                this->RunFor(0.1f);
+    }
+
     // The item of that name held by the inventory; null when it holds none.
     static std::shared_ptr<Item> Held(TLocationBase& location, const std::string& name)
     {
@@ -180,6 +191,40 @@ protected:
         const MivoVector2 at = clip->GetTranslationAbsolute();
         this->Click(at.x, at.y);
         this->RunFor(0.5f);
+    }
+
+    // Clicks the object's button at its centre, or where the widget manager finds it when something lies over its
+    // centre (a player clicks the part that shows); false (a failure added) when it is hit nowhere.
+    bool ClickObjectButton(BaseObject& object)
+    {
+        const std::shared_ptr<ButtonEx> button = object.GetButton();
+        if (!button) {
+            ADD_FAILURE() << object.GetName() << " has no button";
+            return false;
+        }
+        // Pictures have no size on the null renderer: ClickButton gives a button of one pixel room to be hit.
+        if (button->mWidth <= 1 || button->mHeight <= 1)
+            return this->ClickButton(button);
+        const TPoint<int> at = button->GetAbsPos();
+        const auto hits = [&](int x, int y) {
+            return this->App().GetWidgetManager()->GetWidgetAt(x, y, nullptr, nullptr) == button.get();
+        };
+        int x = at.mX + button->mWidth / 2;
+        int y = at.mY + button->mHeight / 2;
+        for (int dy = 0; !hits(x, y) && dy < button->mHeight; dy += 3)
+            for (int dx = 0; dx < button->mWidth; dx += 3)
+                if (hits(at.mX + dx, at.mY + dy)) {
+                    x = at.mX + dx;
+                    y = at.mY + dy;
+                    break;
+                }
+        if (!hits(x, y)) {
+            ADD_FAILURE() << object.GetName() << " is hit nowhere on its rectangle at (" << at.mX << ", " << at.mY
+                          << ")";
+            return false;
+        }
+        this->Click(static_cast<float>(x), static_cast<float>(y));
+        return true;
     }
 
     void ClickOn(TLocationBase& location, const std::string& clipPath)

@@ -95,8 +95,9 @@ protected:
     void PlayLocationA(std::shared_ptr<TLocationA>& a)
     {
         ASSERT_NE(a, nullptr);
-        if (!a->IsTutorialDone())
-            PlayCampTutorial(*a);
+        if (!a->IsTutorialDone()) {
+            ASSERT_NO_FATAL_FAILURE(PlayCampTutorial(*a));
+        }
         ASSERT_TRUE(a->IsTutorialDone());
         EXPECT_TRUE(ProfileIsGameCompleted(TLocationA::kClassName));
         EXPECT_TRUE(a->GetObject(TLocationA::ObjPath)->IsActive());
@@ -109,7 +110,7 @@ protected:
             for (const HOSubgame::sItemDesc& element : a->HO().GetItems()) {
                 const std::shared_ptr<Item> item = this->FindItem(*a, element.mObjectVar);
                 ASSERT_NE(item, nullptr) << element.mObjectVar;
-                ASSERT_TRUE(ClickCampObject(*item)) << element.mObjectVar;
+                ASSERT_TRUE(this->ClickObjectButton(*item)) << element.mObjectVar;
                 this->RunFor(1.0f);
             }
             this->RunFor(3.0f);
@@ -117,7 +118,7 @@ protected:
             ASSERT_EQ(a->GetCurrentSubGame(), &a->Camp());
             this->RunFor(2.0f);
             // The search's trophy; the profile's first teaches the trophies button.
-            EXPECT_TRUE(this->AnswerTrophy(*a) || ProfileIsGameCompleted("Trophy"));
+            this->AnswerTrophies(*a);
         }
         ASSERT_TRUE(this->InInventory(*a, "ChestKey") || a->IsChestOpened());
         EXPECT_TRUE(a->GetMenu()->GetHintButton()->GetHitTestWhenHidden()) << "back once the tutorial ended";
@@ -126,7 +127,7 @@ protected:
         ASSERT_FALSE(a->IsChestOpened());
         ASSERT_FALSE(this->InInventory(*a, "Machete"));
         CampQuietSounds();
-        this->UseItemOn(*a, "ChestKey", "_root.chests.Chest");
+        ASSERT_NO_FATAL_FAILURE(this->UseItemOn(*a, "ChestKey", "_root.chests.Chest"));
         this->RunFor(0.2f);
         ASSERT_TRUE(a->IsChestOpened());
         EXPECT_EQ(CampPlays("SND_COMMON_CHEST_OPEN_01"), 1);
@@ -177,7 +178,7 @@ protected:
 
         // ---- the shed: the critical moment, then the torch
         CampQuietSounds();
-        this->UseItemOn(*a, "ShedKey", "_root.tent.shed");
+        ASSERT_NO_FATAL_FAILURE(this->UseItemOn(*a, "ShedKey", "_root.tent.shed"));
         this->RunFor(0.2f);
         EXPECT_EQ(CampPlays("SND_COMMON_SHED_OPEN"), 1);
         EXPECT_EQ(CampPlays("SND_COMMON_TORCH_GET"), 1);
@@ -198,7 +199,7 @@ protected:
         ASSERT_NE(arrow->GetClip(), nullptr);
         EXPECT_FALSE(arrow->GetClip()->IsVisible()) << "no way on through the thicket";
         CampQuietSounds();
-        this->UseItemOn(*a, "Machete", "_root.tent.path");
+        ASSERT_NO_FATAL_FAILURE(this->UseItemOn(*a, "Machete", "_root.tent.path"));
         this->RunFor(0.2f);
         ASSERT_TRUE(a->IsPathCleared());
         EXPECT_EQ(a->GetChangeLocationPtr(), arrow);
@@ -266,28 +267,6 @@ protected:
         ASSERT_TRUE(this->ClickButton(camp.GetObject(TLocationA::ObjExcavations)->GetButton()));
         this->RunFor(0.2f);
         ASSERT_TRUE(camp.IsTutorialDone());
-    }
-
-    // Clicks the object's button at its centre, where the widget manager must find it.
-    bool ClickCampObject(BaseObject& object)
-    {
-        const std::shared_ptr<ButtonEx> button = object.GetButton();
-        if (!button) {
-            ADD_FAILURE() << object.GetName() << " has no button";
-            return false;
-        }
-        // Pictures have no size on the null renderer: ClickButton gives a button of one pixel room to be hit.
-        if (button->mWidth <= 1 || button->mHeight <= 1)
-            return this->ClickButton(button);
-        const TPoint<int> at = button->GetAbsPos();
-        const int x = at.mX + button->mWidth / 2;
-        const int y = at.mY + button->mHeight / 2;
-        if (this->App().GetWidgetManager()->GetWidgetAt(x, y, nullptr, nullptr) != button.get()) {
-            ADD_FAILURE() << object.GetName() << " is not hit at its centre (" << x << ", " << y << ")";
-            return false;
-        }
-        this->Click(static_cast<float>(x), static_cast<float>(y));
-        return true;
     }
 
     // The dummy audio device plays in real time while the steps run faster: the tones still sounding are let

@@ -53,14 +53,16 @@ protected:
     {
         ASSERT_NE(b, nullptr);
         WaitForMessageGone(*b);
-        this->PickUp(*b, "StoneL");
-        UseOn(*b, "StoneL", "Scale");
+        // What the camp won shows here.
+        this->AnswerTrophies(*b);
+        ASSERT_NO_FATAL_FAILURE(this->PickUp(*b, "StoneL"));
+        ASSERT_NO_FATAL_FAILURE(UseOn(*b, "StoneL", "Scale"));
         AnswerBalloon(*b);
         EXPECT_TRUE(b->IsHelpHintShown());
-        Gather(*b, true);
-        UseOn(*b, "StoneK", "Tooth_Place");
+        ASSERT_NO_FATAL_FAILURE(Gather(*b, true));
+        ASSERT_NO_FATAL_FAILURE(UseOn(*b, "StoneK", "Tooth_Place"));
         this->RunFor(0.5f);
-        this->AnswerTrophy(*b);
+        this->AnswerTrophies(*b);
 
         // ---- left and continued: both snakes done, the crystals held
         const TLocationB::sState before = b->GetState();
@@ -76,32 +78,32 @@ protected:
         EXPECT_EQ(this->App().GetTopScreen(), b);
         WaitForMessageGone(*b);
 
-        FillEyes(*b);
+        ASSERT_NO_FATAL_FAILURE(FillEyes(*b));
         EXPECT_EQ(b->GetState().mCorrectCrystals, 4);
-        this->AnswerTrophy(*b);
+        this->AnswerTrophies(*b);
 
         // ---- the gate's search, then the sliders behind the risen panel
-        ClickOn("GateButt");
+        ASSERT_NO_FATAL_FAILURE(ClickOn("GateButt"));
         this->RunFor(0.5f);
-        PlaySearch(*b);
+        ASSERT_NO_FATAL_FAILURE(PlaySearch(*b));
         ASSERT_TRUE(b->GetState().mHiddenObjectsDone);
         this->RunFor(2.0f);
-        this->AnswerTrophy(*b);
+        this->AnswerTrophies(*b);
         // The panel rises: the gate takes no click for 4.1 s.
         for (int i = 0; i < 100 && !b->GetGateButton()->IsActive(); ++i)
             this->RunFor(0.1f);
         ASSERT_TRUE(b->GetGateButton()->IsActive());
-        ClickOn("GateButt");
-        PlaySliders(*b);
+        ASSERT_NO_FATAL_FAILURE(ClickOn("GateButt"));
+        ASSERT_NO_FATAL_FAILURE(PlaySliders(*b));
         this->RunFor(1.5f);
-        this->AnswerTrophy(*b);
+        this->AnswerTrophies(*b);
         ASSERT_TRUE(b->GetState().mSlidersSolved);
         ASSERT_NE(b->GetGateArrow(), nullptr);
         this->RunFor(4.0f);
-        this->AnswerTrophy(*b);
+        this->AnswerTrophies(*b);
 
         // ---- the gate reveals the trace; "TutorialHint6" zooms on the note button, the notebook is read
-        ClickOn("GateButt");
+        ASSERT_NO_FATAL_FAILURE(ClickOn("GateButt"));
         EXPECT_TRUE(b->GetState().mTraceFound);
         for (int i = 0; i < 400 && !b->IsPanelShown(); ++i)
             this->RunFor(0.05f);
@@ -131,7 +133,8 @@ protected:
         cutscene.reset();
         const std::shared_ptr<TMemoBoard> board = this->template WaitForTop<TMemoBoard>(60.0f);
         ASSERT_NE(board, nullptr);
-        this->RunFor(1.0f);
+        // The cutscene leaves twice (its callback, then its own fade): the board must still come up built.
+        EXPECT_TRUE(this->WaitBuilt(*board)) << "the memory board was built";
         EXPECT_TRUE(old.expired()) << "the memory board replaced the entrance";
         EXPECT_EQ(finished->mLog, std::vector<std::string>({"TLocationB completed"}));
     }
@@ -140,9 +143,10 @@ protected:
     // on the place of the object (or eye) of that name.
     void UseOn(TLocationB& location, const std::string& name, const std::string& object)
     {
-        if (location.GetCarried() != this->FindItem(location, name))
-            this->PickUp(location, name);
-        this->UseItemOn(location, name, "_root." + object);
+        if (location.GetCarried() != this->FindItem(location, name)) {
+            ASSERT_NO_FATAL_FAILURE(this->PickUp(location, name));
+        }
+        ASSERT_NO_FATAL_FAILURE(this->UseItemOn(location, name, "_root." + object));
     }
 
     // A carried item goes back to the strip with a right click.
@@ -167,33 +171,35 @@ protected:
     // when it is not in its place yet).
     void Gather(TLocationB& location, bool scaleDone = false)
     {
-        for (const char* item : {"BlCrys", "StoneL", "Rock", "Stick"})
-            if (!scaleDone || std::string(item) != "StoneL")
-                this->PickUp(location, item);
-        ClickOn("UseStatue_ShowTooth");
+        for (const char* item : {"BlCrys", "StoneL", "Rock", "Stick"}) {
+            if (!scaleDone || std::string(item) != "StoneL") {
+                ASSERT_NO_FATAL_FAILURE(this->PickUp(location, item));
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(ClickOn("UseStatue_ShowTooth"));
         this->RunFor(2.0f);
-        this->PickUp(location, "StoneK");
-        ClickOn("UseTrunk_ShowOrCrystal");
-        this->PickUp(location, "OrCrys");
-        UseOn(location, "Rock", "StoneLocker");
-        UseOn(location, "Stick", "StoneLocker");
-        this->PickUp(location, "WhCrys");
+        ASSERT_NO_FATAL_FAILURE(this->PickUp(location, "StoneK"));
+        ASSERT_NO_FATAL_FAILURE(ClickOn("UseTrunk_ShowOrCrystal"));
+        ASSERT_NO_FATAL_FAILURE(this->PickUp(location, "OrCrys"));
+        ASSERT_NO_FATAL_FAILURE(UseOn(location, "Rock", "StoneLocker"));
+        ASSERT_NO_FATAL_FAILURE(UseOn(location, "Stick", "StoneLocker"));
+        ASSERT_NO_FATAL_FAILURE(this->PickUp(location, "WhCrys"));
     }
 
     // Both snakes given their pieces: all four eyes open.
     void CompleteSnakes(TLocationB& location)
     {
-        UseOn(location, "StoneK", "Tooth_Place");
-        UseOn(location, "StoneL", "Scale");
+        ASSERT_NO_FATAL_FAILURE(UseOn(location, "StoneK", "Tooth_Place"));
+        ASSERT_NO_FATAL_FAILURE(UseOn(location, "StoneL", "Scale"));
         this->RunFor(0.5f);
     }
 
     // The three crystals into their own eyes; the critical moment shows its time and is clicked away.
     void FillEyes(TLocationB& location)
     {
-        UseOn(location, "BlCrys", "Eye_Blue");
-        UseOn(location, "OrCrys", "Eye_Orange");
-        UseOn(location, "WhCrys", "Eye_White");
+        ASSERT_NO_FATAL_FAILURE(UseOn(location, "BlCrys", "Eye_Blue"));
+        ASSERT_NO_FATAL_FAILURE(UseOn(location, "OrCrys", "Eye_Orange"));
+        ASSERT_NO_FATAL_FAILURE(UseOn(location, "WhCrys", "Eye_White"));
         this->RunFor(4.5f);
         ClickAway();
     }

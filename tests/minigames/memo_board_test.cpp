@@ -370,6 +370,60 @@ TEST_F(MemoBoardTest, APlayerFindsTheCrystalPlaysThreeStagesAndLeavesForLocation
     EXPECT_TRUE(LookupMisses().empty());
 }
 
+// A first drop that wins the stage (the other gem fell into its own hole) would leave the check's lesson
+// zoomed onto an accept button the win disables, with nothing to end it: the lesson waits for the next drop.
+TEST_F(MemoBoardTest, AFirstDropThatWinsTheStageLeavesTheCheckLessonForTheNextStage)
+{
+    const auto board = Start();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(ClickObject(*Object(*board, "Chink")));
+    RunFor(0.2f);
+    ASSERT_TRUE(PickUp("HiddenCrystal"));
+    ASSERT_TRUE(UseItemOn("HiddenCrystal", "HiddenCrystalSlot"));
+    RunFor(0.2f);
+    ASSERT_NE(board->GetLauncher(), nullptr);
+    ASSERT_TRUE(ClickObject(*board->GetLauncher()));
+    RunFor(0.5f);
+    ASSERT_TRUE(ClickAccept(*board));
+    RunFor(1.5f);
+    ASSERT_EQ(board->GetHintHint()->GetText(), TMemoBoard::kPickupGemsText);
+    DismissMessage();
+    ASSERT_TRUE(WaitForLanding(*board));
+    RunFor(1.0f);
+    // One gem lies in its own hole already, the other is carried home.
+    const int carried = NextGemToCarry(*board);
+    ASSERT_GE(carried, 0);
+    const int other = 1 - carried;
+    const MivoVector2 home = HolePoint(*board, other);
+    board->GetGemBody(other)->SetPosition(home.x, home.y);
+    board->GetGemBody(other)->Stop();
+    ASSERT_TRUE(board->IsGemInItsHole(other));
+    CarryGem(*board, carried, HolePoint(*board, carried));
+    EXPECT_FALSE(board->IsStageActive()) << "won by the drop";
+    EXPECT_FALSE(board->IsTutorialMessageOpen());
+    EXPECT_FALSE(board->IsVerifyTutorialShown());
+    EXPECT_FALSE(board->GetHintHint()->IsActive() && board->GetHintHint()->GetText() == "MEMO_TUT_VERIFY");
+
+    // The next stage's first drop that leaves it running brings the lesson, and its accept ends it.
+    RunFor(5.2f);
+    ASSERT_EQ(board->GetGemCount(), 3);
+    ASSERT_TRUE(PressAcceptWhenReady(*board));
+    ASSERT_TRUE(WaitForLanding(*board));
+    RunFor(1.0f);
+    for (int i = 0; i < 3 && !board->IsVerifyTutorialShown() && board->IsStageActive(); ++i) {
+        const int k = NextGemToCarry(*board);
+        ASSERT_GE(k, 0);
+        CarryGem(*board, k, HolePoint(*board, k));
+    }
+    ASSERT_TRUE(board->IsStageActive());
+    EXPECT_TRUE(board->IsTutorialMessageOpen());
+    EXPECT_EQ(board->GetHintHint()->GetText(), "MEMO_TUT_VERIFY");
+    ASSERT_TRUE(ClickAccept(*board));
+    RunFor(0.3f);
+    EXPECT_FALSE(board->IsTutorialMessageOpen());
+    EXPECT_EQ(board->GetHintHint()->GetText(), "MEMO_TUT_RESET");
+}
+
 TEST_F(MemoBoardTest, TheBoardLandsWithoutABounceAndEachGemSoundsAndIsKickedOnItsFirstHitOnly)
 {
     const auto board = ShowRecording(Stored(3, true, false, true));

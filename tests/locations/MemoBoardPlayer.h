@@ -1,0 +1,267 @@
+// MemoBoardPlayer: the memory board played as a player plays it, over any chapter-location player: the arrival
+// text clicked away, the crystal found in the chink and set into its slot, the board game launched and its three
+// stages played by carrying each gem home (its tutorial answered when new), a leave and continue inside the board
+// game, and the exit to location D.
+#pragma once
+
+#include "ChapterLocationFixture.h"
+#include "FinishLog.h"
+
+#include "game/core/ActiveObject.h"
+#include "game/core/Hint.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/MinigamePointer.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/GameStatsCollector.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/locations/LocationD.h"
+#include "game/minigames/MemoBoard.h"
+#include "scene/BouncingBody.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
+#include "widgets/WidgetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+
+template <class Base>
+class MemoBoardPlayer : public virtual Base {
+protected:
+    // From the board on top and built, entered fresh as the entrance hands over, to location D on top: the
+    // crystal from the chink into its slot, the launch, the first stage, then a leave and continue inside the
+    // board game, the other two stages and the exit.
+    void PlayMemoBoard(std::shared_ptr<TMemoBoard>& board)
+    {
+        ASSERT_NE(board, nullptr);
+        ASSERT_FALSE(board->IsInMinigame());
+        ASSERT_FALSE(board->IsMinigameEnded());
+        // The arrival text of a first visit.
+        if (board->GetPanelHint() && board->GetPanelHint()->IsActive())
+            DismissMemoMessage();
+        this->RunFor(0.5f);
+        // What the entrance won shows here.
+        this->AnswerTrophies(*board);
+
+        // ---- the crystal: the chink shows it, it is picked up and set into its slot
+        const std::shared_ptr<ActiveObject> chink = MemoObject(*board, "Chink");
+        ASSERT_NE(chink, nullptr);
+        ASSERT_TRUE(this->ClickObjectButton(*chink));
+        this->RunFor(0.5f);
+        ASSERT_NO_FATAL_FAILURE(MemoPickUp(*board, "HiddenCrystal"));
+        ASSERT_NO_FATAL_FAILURE(MemoUseOn(*board, "HiddenCrystal", "HiddenCrystalSlot"));
+        ASSERT_NE(board->GetLauncher(), nullptr) << "the crystal sits in its slot";
+        EXPECT_FALSE(MemoHeld(*board, "HiddenCrystal")) << "the crystal is used up";
+        this->AnswerTrophies(*board);
+
+        // ---- the launch and the first stage
+        ASSERT_TRUE(this->ClickObjectButton(*board->GetLauncher()));
+        this->RunFor(0.5f);
+        ASSERT_TRUE(board->IsInMinigame());
+        ASSERT_EQ(board->GetGemCount(), 2);
+        ASSERT_NO_FATAL_FAILURE(PlayMemoStage(*board));
+        ASSERT_EQ(board->GetGemCount(), 3) << "the second stage is laid out";
+
+        // ---- left inside the board game and continued: the second stage again, the crystal in its slot
+        board = this->QuitAndContinue(board);
+        ASSERT_NE(board, nullptr) << "Play continued the memory board";
+        EXPECT_TRUE(board->IsInMinigame()) << "the continue resumed inside the board game";
+        EXPECT_TRUE(board->IsCrystalFound());
+        EXPECT_EQ(board->GetGemCount(), 3) << "at the stage it was left in";
+        EXPECT_EQ(MemoObject(*board, "Chink"), nullptr) << "the crystal is out of the chink";
+        EXPECT_EQ(board->GetLauncher(), nullptr) << "the crystal sits in its slot already";
+        EXPECT_FALSE(board->GetPanelHint()->IsActive()) << "no arrival text";
+
+        for (int stage = 0; stage < 3 && !board->IsMinigameEnded(); ++stage) {
+            SCOPED_TRACE("stage of " + std::to_string(board->GetGemCount()) + " gems");
+            ASSERT_NO_FATAL_FAILURE(PlayMemoStage(*board));
+        }
+        ASSERT_TRUE(board->IsMinigameEnded());
+        EXPECT_FALSE(board->IsInMinigame());
+        for (int i = 0; i < 50 && !board->GetExit()->IsActive(); ++i)
+            this->RunFor(0.1f);
+        ASSERT_TRUE(board->GetExit()->IsActive());
+        ASSERT_NE(board->GetExitArrow()->GetClip(), nullptr);
+        EXPECT_TRUE(board->GetExitArrow()->GetClip()->IsVisible());
+        this->AnswerTrophies(*board);
+
+        // ---- the exit hands over to D once
+        const auto finished = std::make_shared<FinishLog>();
+        ASSERT_NE(CurrentStatsCollector(), nullptr);
+        CurrentStatsCollector()->AddListener(finished);
+        ASSERT_TRUE(this->ClickObjectButton(*board->GetExit()));
+        const std::shared_ptr<TLocationD> next = this->template WaitForTop<TLocationD>(20.0f);
+        ASSERT_NE(next, nullptr);
+        const std::weak_ptr<TMemoBoard> old = board;
+        board.reset();
+        this->RunFor(0.5f);
+        EXPECT_TRUE(old.expired()) << "location D replaced the board";
+        EXPECT_EQ(finished->mLog, std::vector<std::string>({"TMemoBoard completed"}));
+    }
+
+    // One stage from its laid-out gems: accept drops the board (its first press ends the launch lesson's zoom),
+    // the gems land and each is carried home; the lessons of a new player answered on the way. Returns once the
+    // next stage is laid out or the game has ended.
+    void PlayMemoStage(TMemoBoard& board)
+    {
+        const int gems = board.GetGemCount();
+        ASSERT_TRUE(PressMemoAcceptWhenReady(board));
+        this->RunFor(1.5f);
+        AnswerMemoLessons(board);
+        ASSERT_TRUE(WaitForMemoLanding(board));
+        AnswerMemoLessons(board);
+        // A gem that fell into its own hole needs no carrying: the stage is won once all are home.
+        for (int carried = 0; carried < gems && board.IsStageActive(); ++carried) {
+            const int k = NextGemToCarry(board);
+            ASSERT_GE(k, 0) << "no gem can be carried home";
+            ASSERT_NO_FATAL_FAILURE(CarryGem(board, k, HolePoint(board, k)));
+            EXPECT_TRUE(board.IsGemInItsHole(k)) << k;
+            AnswerMemoLessons(board);
+        }
+        EXPECT_FALSE(board.IsStageActive()) << "the last gem in its hole wins without accept";
+        this->RunFor(gems < TMemoBoard::kMaxGems ? 5.2f : 3.2f);
+        this->AnswerTrophies(board);
+        if (gems < TMemoBoard::kMaxGems) {
+            EXPECT_EQ(board.GetGemCount(), gems + 1);
+        }
+    }
+
+    // The board game's lessons of a new player: the pick-up text clicked away, the check's zoom answered on the
+    // accept button, the reset balloon clicked away. Each is answered once per call.
+    void AnswerMemoLessons(TMemoBoard& board)
+    {
+        std::vector<std::string> answered;
+        for (int i = 0; i < 4; ++i) {
+            const std::shared_ptr<Hint> hint = board.GetHintHint();
+            if (!hint || !hint->IsActive())
+                return;
+            const std::string text = hint->GetText();
+            if (std::find(answered.begin(), answered.end(), text) != answered.end())
+                return;
+            if (text == "MEMO_TUT_VERIFY" && board.IsTutorialMessageOpen()) {
+                EXPECT_TRUE(this->ClickObjectButton(*board.GetAcceptButton()));
+            } else if (text == TMemoBoard::kPickupGemsText || text == "MEMO_TUT_RESET") {
+                DismissMemoMessage();
+            } else {
+                return;
+            }
+            answered.push_back(text);
+            this->RunFor(0.3f);
+        }
+    }
+
+    // Until the accept button takes clicks, then a click on it; false when it never does.
+    bool PressMemoAcceptWhenReady(TMemoBoard& board)
+    {
+        for (int i = 0; i < 700 && !board.GetAcceptButton()->IsActive(); ++i)
+            this->RunFor(0.01f);
+        return board.GetAcceptButton()->IsActive() && this->ClickObjectButton(*board.GetAcceptButton());
+    }
+
+    // Until the stage is active (the board has landed); false after the seconds.
+    bool WaitForMemoLanding(TMemoBoard& board, float seconds = 5.0f)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / 0.05f) && !board.IsStageActive(); ++i)
+            this->RunFor(0.05f);
+        return board.IsStageActive();
+    }
+
+    static MivoVector2 HolePoint(const TMemoBoard& board, int k)
+    {
+        const MivoVector2 at = board.GetBoardBody()->GetPosition();
+        const TMemoBoard::sHole& hole = board.GetHoleOffsets()[static_cast<size_t>(k)];
+        return MivoVector2(at.x + static_cast<float>(hole.x), at.y + static_cast<float>(hole.y));
+    }
+
+    // The next gem a player would carry home: one out of place that lies on top where it is and whose hole is
+    // free; -1 when there is none.
+    int NextGemToCarry(TMemoBoard& board)
+    {
+        for (int k = 0; k < board.GetGemCount(); ++k) {
+            if (board.IsGemInItsHole(k))
+                continue;
+            const MivoVector2 at = board.GetGemBody(k)->GetPosition();
+            const MivoVector2 hole = HolePoint(board, k);
+            const Widget* top = this->App().GetWidgetManager()->GetWidgetAt(static_cast<int>(at.x),
+                                                                            static_cast<int>(at.y), nullptr, nullptr);
+            if (top == board.GetGemButton(k).get() && board.IsPointFree(hole.x, hole.y))
+                return k;
+        }
+        return -1;
+    }
+
+    // Gem k picked up by a click on it, carried to the point and dropped by a click there.
+    void CarryGem(TMemoBoard& board, int k, const MivoVector2& to)
+    {
+        ASSERT_TRUE(this->ClickWidget(TMemoBoard::kGemButtonBase + k)) << "gem " << k;
+        ASSERT_EQ(board.GetDraggedGem(), board.GetGemBody(k));
+        this->MoveTo(to.x, to.y);
+        this->Step();
+        this->Click(to.x, to.y);
+        this->Step();
+    }
+
+    // Clicks away a modal message or balloon by a click on its layer, beside the board.
+    void DismissMemoMessage()
+    {
+        this->Click(940.0f, 450.0f);
+        this->Step();
+    }
+
+    // The board's object of that name in its sub-scene; null when there is none.
+    static std::shared_ptr<ActiveObject> MemoObject(TMemoBoard& board, const std::string& name)
+    {
+        for (const std::shared_ptr<BaseObject>& object : board.GetOwnSubGame().mObjects)
+            if (object && object->GetName() == name)
+                return std::dynamic_pointer_cast<ActiveObject>(object);
+        return nullptr;
+    }
+
+    static bool MemoHeld(TMemoBoard& board, const std::string& name)
+    {
+        if (board.GetInventory())
+            for (const Inventory::sGroup& group : board.GetInventory()->GetGroups())
+                for (const std::shared_ptr<Item>& item : group.mItems)
+                    if (item && item->GetName() == name)
+                        return true;
+        return false;
+    }
+
+    // A click on the lying item: it flies into the inventory, or stays carried.
+    void MemoPickUp(TMemoBoard& board, const std::string& name)
+    {
+        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name));
+        ASSERT_NE(object, nullptr) << name;
+        ASSERT_TRUE(this->ClickObjectButton(*object)) << name;
+        this->RunFor(2.0f);
+        // The board hands some finds straight to the pointer.
+        ASSERT_TRUE(MemoHeld(board, name) || board.GetCarried().get() == object) << name << " picked up";
+    }
+
+    // A click on the item's inventory cell takes it; a click on the place of the clip "_root." + clip uses it
+    // there.
+    void MemoUseOn(TMemoBoard& board, const std::string& name, const std::string& clip)
+    {
+        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name));
+        ASSERT_NE(object, nullptr) << name;
+        if (board.GetCarried().get() != object) {
+            ASSERT_TRUE(this->ClickObjectButton(*object)) << name;
+            this->RunFor(0.3f);
+            ASSERT_EQ(board.GetCarried().get(), object) << name << " taken from the inventory";
+        }
+        const std::shared_ptr<ClipBase> place = board.GetOwnSubGame().mScene->FindClip("_root." + clip, 0);
+        ASSERT_NE(place, nullptr) << clip;
+        const MivoVector2 at = place->GetTranslationAbsolute();
+        this->Click(at.x, at.y);
+        this->RunFor(0.5f);
+    }
+};
+
+} // namespace Mivo
