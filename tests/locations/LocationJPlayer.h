@@ -8,7 +8,6 @@
 #include "tools/qm-data/LocationJData.h"
 
 #include "game/core/HOSubgame.h"
-#include "game/core/Hint.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/ProfileAccess.h"
 #include "game/locations/LocationJ.h"
@@ -16,6 +15,7 @@
 #include "game/minigames/Labirynth.h"
 #include "scene/FaderInf.h"
 #include "scene/Transform.h"
+#include "support/IntroductionDriver.h"
 #include "support/LabyrinthDriver.h"
 
 #include <array>
@@ -72,7 +72,7 @@ protected:
         this->RunFor(0.5f);
         ASSERT_EQ(j->GetCurrentSubGame(), &j->GateSearch().GetSubGame());
         std::string introduced;
-        ASSERT_NO_FATAL_FAILURE(PassSearchTutorial(*j, introduced));
+        ASSERT_NO_FATAL_FAILURE(JPassSearchIntroduction(*j, introduced));
         for (int i = 0; i < 1000 && !j->GateSearch().GetList()->IsActive(); ++i)
             this->Step();
         ASSERT_TRUE(j->GateSearch().GetList()->IsActive()) << "the HUD turns to the search's list";
@@ -80,8 +80,8 @@ protected:
         ASSERT_NE(gate, nullptr);
         const float gateY = gate->GetTransform()->GetTranslation().y;
         for (int n = 1; n <= DataGen::kJSearchElements && !j->IsSearchDone(); ++n) {
-            auto* find =
-                dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, "Element" + std::to_string(n))));
+            const std::string element = "Element" + std::to_string(n);
+            auto* find = dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, element)));
             ASSERT_NE(find, nullptr) << n;
             if (find->GetName() == introduced)
                 continue; // found by the introduction's own click
@@ -117,7 +117,7 @@ protected:
         const std::weak_ptr<TLocationJ> old = j;
         const std::shared_ptr<Widget> next = labyrinth->GetNextLocation();
         j.reset();
-        ASSERT_NO_FATAL_FAILURE(PassLabyrinthTutorial(*labyrinth));
+        ASSERT_NO_FATAL_FAILURE(JPassLabyrinthIntroduction(*labyrinth));
         LabyrinthDriver driver(*this);
         ASSERT_TRUE(driver.Win(*labyrinth, 2));
         const std::shared_ptr<TLocationK> k = this->template WaitForTop<TLocationK>(30.0f);
@@ -141,46 +141,42 @@ protected:
         return j.SubGameJ1().mScene->template GetContentAs<TFaderInf>(path);
     }
 
-    // A new player's first search introduces itself: its texts clicked away, its first element clicked where the
-    // zoom shows it. Nothing to do for a player who has seen it.
-    void PassSearchTutorial(TLocationJ& j, std::string& introduced)
+    bool JIntroduction(GamesBase& game, const std::function<bool()>& done)
     {
-        HOSubgame& search = j.GateSearch();
-        if (!ProfileIsGameCompleted(HOSubgame::kTutorialDone) && search.GetFirstItem())
-            introduced = search.GetFirstItem()->GetName();
-        for (int i = 0; i < 40 && !ProfileIsGameCompleted(HOSubgame::kTutorialDone); ++i) {
-            this->RunFor(0.5f);
-            const std::shared_ptr<Item> first = search.GetFirstItem();
-            // Each text's layer takes the click over the element; the zoom on it lets it through.
-            if (!first || !first->GetButton() || !this->ClickButton(first->GetButton()))
-                this->Click(900.0f, 700.0f);
-        }
-        ASSERT_TRUE(ProfileIsGameCompleted(HOSubgame::kTutorialDone)) << "the search's introduction ended";
+        return IntroductionDriver::ClickThrough(
+            game, done, [this](float x, float y) { this->Click(x, y); },
+            [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
+            [this](float s) { this->RunFor(s); });
+    }
+
+    // A new player's first search introduces itself: its texts clicked away, its first element clicked where the
+    // zoom shows it (introduced: that element's name). Nothing to do for a player who has seen it.
+    void JPassSearchIntroduction(TLocationJ& j, std::string& introduced)
+    {
+        if (ProfileIsGameCompleted(HOSubgame::kTutorialDone))
+            return;
+        ASSERT_NE(j.GateSearch().GetFirstItem(), nullptr);
+        introduced = j.GateSearch().GetFirstItem()->GetName();
+        ASSERT_TRUE(JIntroduction(j, [] { return ProfileIsGameCompleted(HOSubgame::kTutorialDone); }))
+            << "the search's introduction ended";
         // Its last text.
         this->RunFor(1.0f);
-        this->Click(900.0f, 700.0f);
+        this->Click(IntroductionDriver::kAsideX, IntroductionDriver::kAsideY);
         this->RunFor(1.0f);
     }
 
     // A new player's first labyrinth: its texts clicked away and its arrow laid by a click on the point it shows.
     // Nothing to do for a player who has seen it.
-    void PassLabyrinthTutorial(TLabirynth& game)
+    void JPassLabyrinthIntroduction(TLabirynth& game)
     {
         if (ProfileIsGameCompleted(TLabirynth::kClassName))
             return;
         for (int i = 0; i < 1000 && game.GetTutorialStep() < 1; ++i)
             this->Step();
         ASSERT_GE(game.GetTutorialStep(), 1) << "the labyrinth's introduction began";
-        for (int i = 0; i < 20 && game.GetTutorialStep() < 5; ++i) {
-            this->RunFor(1.0f);
-            const std::shared_ptr<ActiveObject> point = game.GetArrowTutorialPoint();
-            if (game.GetTutorialStep() == 3 && point && point->GetButton())
-                this->ClickButton(point->GetButton());
-            else
-                this->Click(900.0f, 700.0f);
-        }
+        ASSERT_TRUE(JIntroduction(game, [&game] { return game.GetTutorialStep() == 5; }))
+            << "the labyrinth's introduction ended";
         this->RunFor(1.0f);
-        ASSERT_EQ(game.GetTutorialStep(), 5) << "the labyrinth's introduction ended";
     }
 };
 

@@ -1,6 +1,6 @@
-// LocationKFixture: the game booted on a profile that has seen the minigames' tutorials, with K started through
-// the location factory and played as a player does: objects clicked, items carried and used by a click, reveals
-// waited out, the door games won, the in-game menu's exit and the main menu's Play.
+// LocationKFixture: the game booted on a profile that has seen the minigames' tutorials (or a new player's), with K
+// started through the location factory and played as a player does: objects clicked, items carried and used,
+// reveals waited out, the door games won, the in-game menu's exit and the main menu's Play; K's walkthrough player.
 #pragma once
 
 #include "LocationKPlayer.h"
@@ -159,37 +159,6 @@ protected:
     {
         const std::shared_ptr<Hint> hint = location.GetHintHint();
         return hint && hint->IsActive() ? hint->GetText() : std::string();
-    }
-
-    // Escape, the in-game menu's exit and Yes; then the main menu's Play continues the profile's location.
-    // The caller keeps no hold on the location: the continued one is built anew from the save.
-    std::shared_ptr<TLocationK> QuitAndContinue(const std::shared_ptr<TMenuWidget>& hud)
-    {
-        EXPECT_NE(hud, nullptr);
-        if (!hud)
-            return nullptr;
-        PressKey(27);
-        Step();
-        EXPECT_TRUE(hud->IsMenuOpen());
-        EXPECT_TRUE(ClickButton(hud->GetExitButton()));
-        Step();
-        EXPECT_TRUE(ClickButton(hud->GetYesButton()));
-        const std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>();
-        EXPECT_NE(menu, nullptr);
-        if (!menu)
-            return nullptr;
-        RunFor(3.0f);
-        // The null renderer's pictures have no pixels for the entries' hit masks: Play is run directly.
-        menu->OnPlay();
-        const std::shared_ptr<TLocationK> again = WaitForTop<TLocationK>();
-        EXPECT_NE(again, nullptr);
-        if (!again)
-            return nullptr;
-        EXPECT_TRUE(WaitForLoading());
-        for (int i = 0; i < 600 && (!again->GetPostument(0) || again->IsLoadRequested()); ++i)
-            Step();
-        RunFor(0.5f);
-        return again;
     }
 
     // Through door 2 into K3, cutscene 8 played to its end.

@@ -32,8 +32,8 @@ namespace Mivo {
 template <class Base>
 class LocationKPlayer : public virtual Base {
 protected:
-    // From K on top and built, fresh as the labyrinth hands it over, to L on top; k is reset and the old K gone.
-    // One quit and continue after cutscene 8.
+    // From K on top and built, fresh as the labyrinth hands it over, to L on top (its arrival cutscene may come over
+    // it at once); k is reset and the old K gone. One quit and continue after cutscene 8.
     void PlayLocationK(std::shared_ptr<TLocationK>& k)
     {
         ASSERT_NE(k, nullptr);

@@ -100,24 +100,9 @@ protected:
         EXPECT_FALSE(this->InInventory(*l, "DoorHandle"));
     }
 
-    // A first arrival plays cutscene 9 over L; L is back on top and built after it.
-    void LWaitForArrival(TLocationL& l)
-    {
-        if (!l.GetIntroCutscene() && !this->Profile()->GetBool(TLocationL::kIntroFlag, false)) {
-            for (int i = 0; i < 2000 && !l.GetIntroCutscene(); ++i)
-                this->Step();
-        }
-        const std::shared_ptr<Cutscene> intro = l.GetIntroCutscene();
-        if (!intro)
-            return;
-        // The step that made it only queued its push.
-        for (int i = 0; i < static_cast<int>(10.0f / this->GetStep()) && this->App().GetTopScreen() != intro; ++i)
-            this->Step();
-        for (int i = 0; i < static_cast<int>(90.0f / this->GetStep()) && this->App().GetTopScreen().get() != &l; ++i)
-            this->Step();
-        ASSERT_EQ(this->App().GetTopScreen().get(), &l) << "back in L after cutscene 9";
-        ASSERT_TRUE(this->WaitBuilt(l));
-    }
+    // A first arrival plays cutscene 9 over L before L builds; L is on top and built once it is over (and at once
+    // on a later arrival).
+    void LWaitForArrival(TLocationL& l) { ASSERT_TRUE(this->WaitBuilt(l, 120.0f)) << "L built after its arrival"; }
 
     bool LIntroduction(GamesBase& game, const std::function<bool()>& done)
     {

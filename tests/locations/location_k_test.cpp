@@ -179,13 +179,8 @@ TEST_F(LocationKTest, AContinueAfterTheCutsceneTakesTheLaterMusicAtOnceAndReplay
     ASSERT_NE(k, nullptr);
     ToK3AfterTheCutscene(*k);
     ASSERT_TRUE(k->IsCutscene8Finished());
-    GetCurrentProfile()->SetCurrentLocation("TLocationK");
-    const std::weak_ptr<TLocationK> old = k;
-    const std::shared_ptr<TMenuWidget> hud = k->GetMenu();
-    k.reset();
-    const std::shared_ptr<TLocationK> again = QuitAndContinue(hud);
+    const std::shared_ptr<TLocationK> again = QuitAndContinue(k);
     ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(old.expired()) << "the location left is gone";
     EXPECT_EQ(Playlist(), "TLocationK_2") << Stdout();
     EXPECT_TRUE(again->IsCutscene8Finished());
     EXPECT_FALSE(again->IsCutscene8Pending());

@@ -24,8 +24,12 @@ TEST_F(LocationLTest, TheFirstArrivalStoresTheFlagThenPlaysCutsceneNineAndALater
     auto l = std::dynamic_pointer_cast<TLocationL>(LocationFactory::Create("TLocationL", &App()));
     ASSERT_NE(l, nullptr);
     Show(l);
-    for (int i = 0; i < 2000 && !l->GetIntroCutscene(); ++i)
+    // Its groups load in real time first.
+    for (int i = 0; i < 2000 && !l->GetIntroCutscene(); ++i) {
         Step();
+        if (!App().IsLoadingSettled())
+            WaitForLoading();
+    }
     ASSERT_NE(l->GetIntroCutscene(), nullptr);
     // The step that made the cutscene has only queued its push: it has not started.
     EXPECT_NE(App().GetTopScreen(), l->GetIntroCutscene());

@@ -561,6 +561,8 @@ std::shared_ptr<Widget> GameFixture::WaitForMainMenu()
         if (std::dynamic_pointer_cast<TMenuScreen>(top) && !mApp->GetIntroScreen() && mApp->GetScreenCount() == 1)
             return top;
         Step();
+        if (!mApp->IsLoadingSettled())
+            WaitForLoading();
     }
     return nullptr;
 }
@@ -572,6 +574,9 @@ std::shared_ptr<TMenuScreen> GameFixture::WaitForBuiltMenu()
         if (menu && menu->GetPlayButton() && menu->GetProfileList())
             return menu;
         Step();
+        // The menu's pictures load in real time: a busy machine must not run the steps out first.
+        if (!mApp->IsLoadingSettled())
+            WaitForLoading();
     }
     ADD_FAILURE() << "no main menu";
     return nullptr;

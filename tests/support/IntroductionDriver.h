@@ -35,7 +35,8 @@ inline bool ClickThrough(GamesBase& game, const std::function<bool()>& done,
         else if (target) {
             const TPoint<int> corner = target->GetAbsPos();
             // Whole pixels, as the hit test takes them: a one-pixel button is hit on its corner.
-            click(static_cast<float>(corner.mX + target->mWidth / 2), static_cast<float>(corner.mY + target->mHeight / 2));
+            click(static_cast<float>(corner.mX + target->mWidth / 2),
+                  static_cast<float>(corner.mY + target->mHeight / 2));
         }
         else {
             click(kAsideX, kAsideY);
