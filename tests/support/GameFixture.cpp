@@ -386,6 +386,7 @@ void GameFixture::SetUp()
 void GameFixture::TearDown()
 {
     mAfterStep = nullptr;
+    mBeforeInput = nullptr;
     mHeldGroups.clear();
     if (mStarted) {
         if (System* system = System::GetInstance())
@@ -503,6 +504,15 @@ void GameFixture::Step()
         NoteTopScreen();
     if (mAfterStep)
         mAfterStep();
+}
+
+void GameFixture::BeforeInput()
+{
+    if (!mBeforeInput || mInBeforeInput)
+        return;
+    mInBeforeInput = true;
+    mBeforeInput();
+    mInBeforeInput = false;
 }
 
 void GameFixture::StartScreenLog()
@@ -682,6 +692,7 @@ void GameFixture::MoveTo(float x, float y)
 
 void GameFixture::Click(float x, float y, int button)
 {
+    BeforeInput();
     MoveTo(x, y);
     const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
     const MivoVector2 at = zoom ? zoom->SceneToWindow(x, y) : MivoVector2(x, y);
@@ -693,6 +704,7 @@ void GameFixture::Click(float x, float y, int button)
 
 bool GameFixture::ClickWidget(int id)
 {
+    BeforeInput();
     const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
     ButtonWidget* button = manager ? FindButton(*manager, id) : nullptr;
     if (button == nullptr) {
@@ -738,23 +750,27 @@ bool GameFixture::ClickClip(Scene& scene, const std::string& path)
 
 void GameFixture::PressKey(int virtualKey)
 {
+    BeforeInput();
     PostAndStep(Platform::PostKey(Window(), virtualKey, true));
     PostAndStep(Platform::PostKey(Window(), virtualKey, false));
 }
 
 void GameFixture::PressAltKey(int virtualKey)
 {
+    BeforeInput();
     PostAndStep(Platform::PostKey(Window(), virtualKey, true, true));
     PostAndStep(Platform::PostKey(Window(), virtualKey, false, true));
 }
 
 void GameFixture::CloseWindow()
 {
+    BeforeInput();
     PostAndStep(Platform::PostWindowClose(Window()));
 }
 
 void GameFixture::TypeText(const std::string& utf8)
 {
+    BeforeInput();
     PostAndStep(Platform::PostText(Window(), utf8));
 }
 

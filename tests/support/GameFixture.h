@@ -187,6 +187,9 @@ protected:
     const std::vector<std::string>& ScreenLog() const { return mScreenLog; }
     // Runs after every frame until cleared (an empty function): for watchers the game may drop on the way.
     void SetAfterStep(std::function<void()> afterStep) { mAfterStep = std::move(afterStep); }
+    // Runs before each click, key or text of the input functions until cleared, not again for the input it makes
+    // itself: what a player does first whatever came up (a trophy's popup answered).
+    void SetBeforeInput(std::function<void()> beforeInput) { mBeforeInput = std::move(beforeInput); }
 
     // ---- lookups of names the data lacks (images, stand-in images, sounds, music, fonts, particles, texts, clips,
     // definitions)
@@ -214,6 +217,7 @@ protected:
 private:
     void PostAndStep(bool posted);
     void NoteTopScreen();
+    void BeforeInput();
     void* Window() const;
     // The process-wide state one game leaves for the next in this process, put back as a fresh process has it.
     static void ResetProcessState();
@@ -243,6 +247,8 @@ private:
     std::atomic<uint32_t> mNowMs{kStartMs};
     uint32_t mStepMs = 10;
     std::function<void()> mAfterStep;
+    std::function<void()> mBeforeInput;
+    bool mInBeforeInput = false;
     bool mLogScreens = false;
     std::vector<std::string> mScreenLog;
     const void* mLastLoggedScreen = nullptr;
