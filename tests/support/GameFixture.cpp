@@ -729,6 +729,8 @@ bool GameFixture::ClickButton(const std::shared_ptr<ButtonEx>& button)
 {
     if (!button)
         return false;
+    // Before the button's place is read: what came up may take time, in which the button moves.
+    BeforeInput();
     if (button->mWidth <= 1) {
         button->SetUseHitMask(false);
         button->SetBounds(static_cast<int>(button->mX) - 15, static_cast<int>(button->mY) - 15, 32, 32);
@@ -743,6 +745,7 @@ bool GameFixture::ClickClip(Scene& scene, const std::string& path)
     const std::shared_ptr<ClipBase> clip = scene.GetClip(path);
     if (!clip)
         return false;
+    BeforeInput();
     const MivoVector2 at = clip->GetTranslationAbsolute();
     Click(at.x, at.y);
     return true;
