@@ -3,9 +3,9 @@
 //    bench_startup_floor (a bare SDL window that clears, draws one full-window textured quad from a 1024x768
 //    texture and swaps), started alternately as processes of their own. Each is timed from its fork to the
 //    moment its window, watched through the X server, first shows a pixel that is not black on its middle row.
-// 2. Switch: in a game process, from pushing the next stand-in location to the end of its first frame with its
-//    scene built, against reading that location's own files (its background group and its scene file) from
-//    the pak; the same files read and decoded are reported beside, for scale.
+// 2. Switch: in a game process, from pushing the next location (the factory's rows in turn) to the end of its
+//    first frame with its scene built, against reading that location's own files (the pictures of the groups it
+//    asks for) from the pak; the same files read and decoded are reported beside, for scale.
 // Prints every round and then min / median / max of each figure and ratio (goals: start_x at most 1.5,
 // switch_x at most 3).
 // Run: cmake --build build --target bench_startup_cost bench_startup_floor quillmere qm-game-data &&
@@ -197,23 +197,28 @@ struct SwitchFigures {
     std::vector<double> mSwitchMs, mReadMs, mDecodeMs;
 };
 
-// The files a location reads for itself: its own background group's pictures and its scene file.
-std::vector<std::string> OwnFiles(const std::string& className)
+// The files a location reads for itself: the pictures of the groups it asks for.
+std::vector<std::string> OwnFiles(Widget& location)
 {
-    std::vector<std::string> files = {"properties/TestLocations/" + className + ".xml"};
+    std::vector<std::string> files;
     ResourceManager* resources = GetGlobalResourceManager();
     if (resources == nullptr)
         return files;
-    for (const auto* record : resources->GetGroupList("TestLocations_" + className)) {
-        if (record == nullptr)
-            continue;
-        for (const char* extension : {".png", ".jpg", ".tga", ".gif", ""}) {
-            PakFile* file = PakFileOpen(record->mPath + extension, "rb");
-            if (file == nullptr)
+    Widget::NameList groups;
+    Widget::NameList atlases;
+    location.GetResourceGroups(groups, atlases);
+    for (const char* group : groups) {
+        for (const auto* record : resources->GetGroupList(group)) {
+            if (record == nullptr)
                 continue;
-            PakFileClose(file);
-            files.push_back(record->mPath + extension);
-            break;
+            for (const char* extension : {".png", ".jpg", ".tga", ".gif", ""}) {
+                PakFile* file = PakFileOpen(record->mPath + extension, "rb");
+                if (file == nullptr)
+                    continue;
+                PakFileClose(file);
+                files.push_back(record->mPath + extension);
+                break;
+            }
         }
     }
     return files;
@@ -240,8 +245,7 @@ double ReadFiles(const std::vector<std::string>& files)
 double ReadAndDecodeFiles(const std::vector<std::string>& files)
 {
     const Clock::time_point start = Clock::now();
-    ReadFiles({files.front()});
-    for (size_t i = 1; i < files.size(); ++i) {
+    for (size_t i = 0; i < files.size(); ++i) {
         std::unique_ptr<uint32_t[]> pixels;
         int w = 0, h = 0;
         LoadImageBits(files[i].c_str(), pixels, &w, &h, false);
@@ -249,7 +253,7 @@ double ReadAndDecodeFiles(const std::vector<std::string>& files)
     return Ms(Clock::now() - start);
 }
 
-// Once on the main menu alone, pushes the stand-in locations one after another; each switch is timed from
+// Once on the main menu alone, pushes the factory's locations one after another; each switch is timed from
 // the push to the end of the first frame drawn with the new location's scene, then its files are read.
 class SwitchingGameApp : public GameApp {
 public:
@@ -287,7 +291,6 @@ public:
             Quit();
             return;
         }
-        mPushedName = name;
         mPushed = location.get();
         mPushedAt = Clock::now();
         PushScreen(location, true);
@@ -299,10 +302,11 @@ public:
         if (mPushed == nullptr || GetTopScreen().get() != mPushed || mPushed->GetScene() == nullptr)
             return;
         const double ms = Ms(Clock::now() - mPushedAt);
+        GamesBase* pushed = mPushed;
         mPushed = nullptr;
         if (mNext++ == 0)
             return;
-        const std::vector<std::string> files = OwnFiles(mPushedName);
+        const std::vector<std::string> files = OwnFiles(*pushed);
         mFigures.mSwitchMs.push_back(ms);
         mFigures.mReadMs.push_back(ReadFiles(files));
         mFigures.mDecodeMs.push_back(ReadAndDecodeFiles(files));
@@ -316,7 +320,6 @@ private:
     int mNext = 0;
     bool mInitDone = false;
     GamesBase* mPushed = nullptr;
-    std::string mPushedName;
     Clock::time_point mStarted, mPushedAt;
 };
 

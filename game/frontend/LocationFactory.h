@@ -1,5 +1,5 @@
-// LocationFactory: the per-name creators of the locations. The main menu's play and a location's hand-over
-// to the next one build a location only through these, so a stand-in serves until the real class lands.
+// LocationFactory: the per-name creators of the locations, one per row, each registered by its location's own
+// file. The main menu's play and a location's hand-over to the next one build a location only through these.
 #pragma once
 
 #include <functional>

@@ -6,6 +6,7 @@
 #include "app/MivoAppBase.h"
 #include "app/System.h"
 #include "bindings/BoundCall.h"
+#include "game/core/ActiveObject.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/HeldGroups.h"
 #include "game/frontend/MenuWidget.h"
@@ -77,15 +78,20 @@ void TrophyRoomInputListener::OnScrollGesture(float x, float y, float /*dx*/, fl
 
 TTrophyRoom::TTrophyRoom() = default;
 
-TTrophyRoom::TTrophyRoom(MivoAppBase* app)
-    : GamesBase(app), mShowcaseScene(Scene::Create()), mListScene(Scene::Create())
+TTrophyRoom::TTrophyRoom(MivoAppBase* app) : TakeUseGamesBase(app)
 {
+    RegisterSubGames(&mShowcase, &mList);
     SetFont(FontOrDefault("FONT_DEFAULT"));
     SetTrophyRowFonts(FontOrDefault("FONT_TROPHY_LIST_FONT"), FontOrDefault("FONT_TROPHY_LARGE_FONT"));
-    SetScene(mShowcaseScene.get());
+    SetCurrentSubGame(&mShowcase);
 }
 
-TTrophyRoom::~TTrophyRoom() = default;
+TTrophyRoom::~TTrophyRoom()
+{
+    // The pages go with the room, before the bases that point at them.
+    if (mCurrentSubGame == &mShowcase || mCurrentSubGame == &mList)
+        SetCurrentSubGame(nullptr);
+}
 
 const char* TTrophyRoom::FindTrophyClipName(int index)
 {
@@ -100,17 +106,18 @@ int TTrophyRoom::ListTopForValue(double value)
     return kListTopStart - static_cast<int>(value / 100.0 * kScrollRange);
 }
 
-std::shared_ptr<ButtonEx> TTrophyRoom::GetFigureButton(const std::string& baseName) const
+std::shared_ptr<ActiveObject> TTrophyRoom::GetFigureObject(const std::string& baseName) const
 {
-    for (size_t i = 0; i < mFigureButtons.size(); ++i)
-        if (baseName == kFigures[i].mBaseName)
-            return mFigureButtons[i];
+    const std::string name = baseName + "C";
+    for (const std::shared_ptr<BaseObject>& object : mShowcase.mObjects)
+        if (object && object->GetName() == name)
+            return std::dynamic_pointer_cast<ActiveObject>(object);
     return nullptr;
 }
 
 void TTrophyRoom::AddedToManager(WidgetManager* manager)
 {
-    GamesBase::AddedToManager(manager);
+    TakeUseGamesBase::AddedToManager(manager);
     RaisePopupWidget();
     StartSceneInit();
     if (ResourceManager* resources = GetGlobalResourceManager())
@@ -128,7 +135,7 @@ void TTrophyRoom::RemovedFromManager(WidgetManager* manager)
         if (mInputListener)
             input->RemoveListener(mInputListener);
     mInputListener.reset();
-    GamesBase::RemovedFromManager(manager);
+    TakeUseGamesBase::RemovedFromManager(manager);
 }
 
 void TTrophyRoom::StartSceneInit()
@@ -155,15 +162,12 @@ void TTrophyRoom::KeyDown(int key)
 {
     if (key == 27)
         CloseScene();
-    GamesBase::KeyDown(key);
+    TakeUseGamesBase::KeyDown(key);
 }
 
 void TTrophyRoom::ReleaseWidgets()
 {
-    std::vector<std::shared_ptr<Widget>> widgets(mFigureButtons.begin(), mFigureButtons.end());
-    widgets.push_back(mSlider);
-    widgets.push_back(mExitButton);
-    widgets.push_back(mShowButton);
+    const std::shared_ptr<Widget> widgets[] = {mSlider, mExitButton, mShowButton};
     for (const std::shared_ptr<Widget>& widget : widgets) {
         if (!widget)
             continue;
@@ -172,15 +176,14 @@ void TTrophyRoom::ReleaseWidgets()
         mManagedWidgets.erase(std::remove(mManagedWidgets.begin(), mManagedWidgets.end(), widget.get()),
                               mManagedWidgets.end());
     }
-    mFigureButtons.fill(nullptr);
 }
 
 std::shared_ptr<ButtonEx> TTrophyRoom::CreatePageButton(const char* clip, const std::function<void()>& onClick)
 {
     std::shared_ptr<ButtonEx> button = CreateLayerButton("IMAGE_TROP_CVBUTT", "IMAGE_TROP_CVBUTT_H", "IMAGE_TROP_CVBUTT_O", 0);
     button->SetReleaseCallback(onClick);
-    for (const std::shared_ptr<Scene>& page : {mShowcaseScene, mListScene})
-        page->SetContent(clip, std::make_shared<TWidgetControler>(button));
+    for (const sSubGame* page : {&mShowcase, &mList})
+        page->mScene->SetContent(clip, std::make_shared<TWidgetControler>(button));
     button->Widget::SetVisible(false);
     button->SetHitTestWhenHidden(true);
     button->SetEnterCallback([this] { PlaySound("SND_COMMON_GUI_OVER"); });
@@ -196,29 +199,31 @@ void TTrophyRoom::InitScene()
     }
     ReleaseWidgets();
     mLineImage = FindImage("IMAGE_TROP_LIST_LINE");
-    mShowcaseScene = Scene::Create();
-    mListScene = Scene::Create();
-    mShowcaseScene->SetOwner(this);
-    mListScene->SetOwner(this);
-    mShowcaseScene->Load("properties\\SceneTrophies1.xml");
-    mListScene->Load("properties\\SceneTrophies2.xml");
-    SetScene(mShowcaseScene.get());
+    // A set-up run again (the room shown again) starts from empty pages.
+    SetCurrentSubGame(nullptr);
+    for (sSubGame* page : {&mShowcase, &mList}) {
+        page->Reset();
+        page->mScene->SetOwner(this);
+    }
+    mShowcase.mScene->Load("properties\\SceneTrophies1.xml");
+    mList.mScene->Load("properties\\SceneTrophies2.xml");
+    SetCurrentSubGame(&mShowcase);
+    Image* thumb = FindImage("IMAGE_TROP_LIST_SLID");
 
-    // Hover areas over the figures, taking the mouse only for achieved trophies.
-    for (size_t i = 0; i < mFigureButtons.size(); ++i) {
-        const std::shared_ptr<ClipBase> figure = mShowcaseScene->GetClip(std::string("_root.") + kFigures[i].mBaseName);
-        if (!figure)
+    // An object over each figure, taking the mouse only for achieved trophies (enabled below): it lights the
+    // glow while the pointer is over it.
+    for (const sFigure& figure : kFigures) {
+        if (!mShowcase.mScene->GetClip(std::string("_root.") + figure.mBaseName))
             continue;
-        const MivoVector2 at = figure->GetTranslationAbsolute();
-        std::shared_ptr<ButtonEx> button = CreateLayerButton(nullptr, nullptr, nullptr, 0);
-        button->SetUseHitMask(false);
-        button->Resize(IRect(static_cast<int>(at.x) - 40, static_cast<int>(at.y) - 40, 80, 80));
-        button->SetRect(IRect(0, 0, 80, 80));
-        button->Widget::SetVisible(false);
-        button->SetHitTestWhenHidden(false);
-        button->SetEnterCallback([this, at] { ShowGlow(true, at.x, at.y); });
-        button->SetLeaveCallback([this, at] { ShowGlow(false, at.x, at.y); });
-        mFigureButtons[i] = button;
+        const std::string name = std::string(figure.mBaseName) + "C";
+        const std::string def = std::string(figure.mBaseName) + "D";
+        const std::shared_ptr<ActiveObject> object = CreateActiveObject("_root", name.c_str(), def.c_str());
+        if (!object)
+            continue;
+        object->SetEnabled(false);
+        const MivoVector2 at = object->GetPosition();
+        object->SetEnterHandler(nsFunctionInfo::Transient([this, at] { ShowGlow(true, at.x, at.y); }));
+        object->SetLeaveHandler(nsFunctionInfo::Transient([this, at] { ShowGlow(false, at.x, at.y); }));
     }
 
     const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
@@ -230,10 +235,10 @@ void TTrophyRoom::InitScene()
         if (base == nullptr)
             continue;
         // The figure's picture carries the visibility, not its clip.
-        SetContentVisible(std::string("_root.") + base, mShowcaseScene, trophy->bFinished);
+        SetContentVisible(std::string("_root.") + base, mShowcase.mScene, trophy->bFinished);
         if (trophy->bFinished)
-            if (const std::shared_ptr<ButtonEx> button = GetFigureButton(base))
-                button->SetHitTestWhenHidden(true);
+            if (const std::shared_ptr<ActiveObject> object = GetFigureObject(base))
+                object->SetEnabled(true);
         if (profile && profile->GetNewestTrophy() == trophy->GetIndex()) {
             newest = static_cast<int>(p);
             profile->SetNewestTrophy(-1);
@@ -241,9 +246,10 @@ void TTrophyRoom::InitScene()
     }
 
     mPage = 1;
-    SetScene(mListScene.get());
+    // Quietly: the page sound is the show button's.
+    SwitchSubGame(&mList);
 
-    mSlider = std::make_shared<Slider>(nullptr, FindImage("IMAGE_TROP_LIST_SLID"), kSliderId, this);
+    mSlider = std::make_shared<Slider>(nullptr, thumb, kSliderId, this);
     mSlider->SetRange(0.0, 100.0);
     mSlider->Resize(IRect(897, 190, 24, 425));
     mSlider->mHorizontal = false;
@@ -266,7 +272,7 @@ void TTrophyRoom::InitScene()
         mSavedCursor = cursors->GetCursor();
         cursors->SetCursor(0);
     }
-    // Until the take-and-use base does it for every scene: the room comes out from under its cover.
+    // Nothing else lifts the cover that hides the room while it is set up.
     StartCoverFadeOut();
 }
 
@@ -277,10 +283,8 @@ void TTrophyRoom::SwitchPage(int page)
     const bool showcase = mPage == 0;
     if (mSlider)
         mSlider->SetVisible(!showcase);
-    SetScene(showcase ? mShowcaseScene.get() : mListScene.get());
-    for (const std::shared_ptr<ButtonEx>& figure : mFigureButtons)
-        if (figure)
-            figure->SetDisabled(!showcase);
+    // The page left takes no clicks: its figures' objects are blocked until it is shown again.
+    SwitchSubGame(showcase ? &mShowcase : &mList);
     if (mMenu)
         mMenu->SetAllButtonsLocked(true);
 }
@@ -289,10 +293,10 @@ void TTrophyRoom::NextPage() { SwitchPage(mPage + 1); }
 
 void TTrophyRoom::ShowGlow(bool visible, float x, float y)
 {
-    if (!mShowcaseScene)
+    if (!mShowcase.mScene)
         return;
-    if (const std::shared_ptr<ClipBase> glow = mShowcaseScene->GetClip("_root.glow")) {
-        SetContentVisible("_root.glow", mShowcaseScene, visible);
+    if (const std::shared_ptr<ClipBase> glow = mShowcase.mScene->GetClip("_root.glow")) {
+        SetContentVisible("_root.glow", mShowcase.mScene, visible);
         glow->SetTranslation(x, y);
     }
 }
@@ -338,8 +342,8 @@ void TTrophyRoom::Draw(Graphics* g)
     if (!IsShowcaseShown()) {
         g->SetColor(Color(0, 0, 0));
         g->SetFont(GetTrophyListFont());
-        if (mListScene)
-            mListScene->Draw(g);
+        if (mList.mScene)
+            mList.mScene->Draw(g);
         int width = 0;
         int height = 0;
         GetGameSize(width, height);
@@ -357,11 +361,11 @@ void TTrophyRoom::Draw(Graphics* g)
             trophies[i]->DrawRow(static_cast<int>(i), mListTop, g);
         }
         g->SetClipRect(kept);
-    } else if (mShowcaseScene) {
-        mShowcaseScene->Draw(g);
+    } else if (mShowcase.mScene) {
+        mShowcase.mScene->Draw(g);
     }
     g->SetFont(GetFont());
-    GamesBase::Draw(g);
+    TakeUseGamesBase::Draw(g);
     DrawOverlay(GuiGraphics::GetInstance(g));
 }
 

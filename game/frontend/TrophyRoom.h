@@ -3,13 +3,10 @@
 // of rows that scrolls with a slider, the mouse wheel or a scroll gesture.
 #pragma once
 
-// The take-and-use scene base with its sub-scenes is not on this branch yet: until it lands the room keeps its
-// two page scenes itself and puts a hover button over each figure in place of the figure's active object.
 #include "app/InputListener.h"
-#include "game/core/GamesBase.h"
+#include "game/core/TakeUseGamesBase.h"
 #include "widgets/SliderListener.h"
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -30,7 +27,7 @@ private:
     TTrophyRoom* mRoom;
 };
 
-class TTrophyRoom : public GamesBase, public SliderListener {
+class TTrophyRoom : public TakeUseGamesBase, public SliderListener {
 public:
     static constexpr int kListTopStart = 135;
     static constexpr int kScrollRange = 2430;
@@ -66,11 +63,14 @@ public:
     int GetPage() const { return mPage; }
     bool IsShowcaseShown() const { return mPage % 2 == 0; }
     const std::shared_ptr<Slider>& GetSlider() const { return mSlider; }
-    const std::shared_ptr<Scene>& GetShowcaseScene() const { return mShowcaseScene; }
-    const std::shared_ptr<Scene>& GetListScene() const { return mListScene; }
+    const std::shared_ptr<Scene>& GetShowcaseScene() const { return mShowcase.mScene; }
+    const std::shared_ptr<Scene>& GetListScene() const { return mList.mScene; }
+    const sSubGame& GetShowcasePage() const { return mShowcase; }
+    const sSubGame& GetListPage() const { return mList; }
     const std::shared_ptr<ButtonEx>& GetExitButton() const { return mExitButton; }
     const std::shared_ptr<ButtonEx>& GetShowButton() const { return mShowButton; }
-    std::shared_ptr<ButtonEx> GetFigureButton(const std::string& baseName) const;
+    // The figure's active object on the showcase page (its base name and "C"); null before the set-up.
+    std::shared_ptr<ActiveObject> GetFigureObject(const std::string& baseName) const;
 
 private:
     // Sets the slider to the value (0..100) and the list top after it.
@@ -78,8 +78,8 @@ private:
     std::shared_ptr<ButtonEx> CreatePageButton(const char* clip, const std::function<void()>& onClick);
     void ReleaseWidgets();
 
-    std::shared_ptr<Scene> mShowcaseScene;
-    std::shared_ptr<Scene> mListScene;
+    sSubGame mShowcase;
+    sSubGame mList;
     int mPage = 1;
     int mListTop = kListTopStart;
     std::shared_ptr<Slider> mSlider;
@@ -91,7 +91,6 @@ private:
     float mLastGestureY = 0.0f;
     bool mPointerOverList = false;
     std::shared_ptr<TrophyRoomInputListener> mInputListener;
-    std::array<std::shared_ptr<ButtonEx>, kFigureCount> mFigureButtons;
 };
 
 } // namespace Mivo

@@ -17,7 +17,6 @@
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationB.h"
-#include "game/locations/StandInLocation.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/HiddenMatchingElements.h"
@@ -125,17 +124,12 @@ public:
         return menu;
     }
 
-    // A stand-in location from the factory on top of the menu, out from under its cover.
-    std::shared_ptr<TStandInLocation> Location(const char* name = "TMemoBoard")
+    // Location D continued by Play, out from under its cover, its arrival text clicked away.
+    std::shared_ptr<TLocationD> Location()
     {
-        if (!MenuWithProfile())
-            return nullptr;
-        auto location = ShowStandIn(name);
-        if (!location) {
-            ADD_FAILURE() << "no location " << name;
-            return nullptr;
-        }
-        Settle(2.5f);
+        const std::shared_ptr<TLocationD> location = Played<TLocationD>(TLocationD::kClassName);
+        if (!location)
+            ADD_FAILURE() << "no location D";
         return location;
     }
 
@@ -216,10 +210,10 @@ public:
         return WaitForTop<TLocationB>(30.0f);
     }
 
-    // A stand-in location with its in-game menu opened.
-    std::shared_ptr<TStandInLocation> LocationWithMenu()
+    // A location with its in-game menu opened.
+    std::shared_ptr<TLocationD> LocationWithMenu()
     {
-        std::shared_ptr<TStandInLocation> location = Location();
+        std::shared_ptr<TLocationD> location = Location();
         if (!location)
             return nullptr;
         location->GetMenu()->OnMenuClick();
@@ -239,9 +233,9 @@ public:
     }
 
     template <class T>
-    std::shared_ptr<T> Minigame(const char* location, bool lessonDone)
+    std::shared_ptr<T> Minigame(bool lessonDone)
     {
-        std::shared_ptr<TStandInLocation> host = Location(location);
+        std::shared_ptr<TLocationD> host = Location();
         if (!host)
             return nullptr;
         if (lessonDone)
@@ -256,10 +250,10 @@ public:
         } else if constexpr (std::is_same_v<T, HiddenMatchingElements>) {
             App().PushScreen(std::make_shared<HiddenMatchingElements>(&App()), false);
         } else if constexpr (std::is_same_v<T, TMinigameWheels2D>) {
-            // No stand-in launches the wheels: they come over the host as a location pushes them.
+            // They come over the host as a location pushes them.
             App().PushScreen(std::make_shared<TMinigameWheels2D>(&App(), "D"), false);
         } else {
-            // The trap: no stand-in opens it any more either.
+            // The trap, likewise.
             App().PushScreen(std::make_shared<TrapMiniGame>(&App(), "I"), false);
         }
         std::shared_ptr<T> game = WaitForTop<T>();
@@ -524,7 +518,6 @@ std::vector<SweepScreen> SweepScreens()
              ASSERT_TRUE(t.WaitForTop<Cutscene>());
              t.Settle(1.5f);
          }},
-        {"Location", [](ClickSweepTest& t) { ASSERT_TRUE(t.Location()); }},
         {"Camp", [](ClickSweepTest& t) { ASSERT_TRUE(t.Camp()); }},
         {"MemoBoard", [](ClickSweepTest& t) { ASSERT_TRUE(t.Played<TMemoBoard>("TMemoBoard")); }},
         {"LocationD", [](ClickSweepTest& t) { ASSERT_TRUE(t.LocationD()); }},
@@ -561,7 +554,7 @@ std::vector<SweepScreen> SweepScreens()
         // A minigame's question button opens its rule pages (a location's shows a text panel without buttons).
         {"RulePages",
          [](ClickSweepTest& t) {
-             const auto game = t.Minigame<TMinigameWheels2D>("TMemoBoard", true);
+             const auto game = t.Minigame<TMinigameWheels2D>(true);
              ASSERT_TRUE(game);
              game->GetMenu()->OnQuestionClick();
              t.Settle(1.5f);
@@ -587,21 +580,21 @@ std::vector<SweepScreen> SweepScreens()
              t.Click(512.0f, 384.0f);
              t.Settle(1.5f);
          }},
-        {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TMemoBoard", true)); }},
-        {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>("TMemoBoard", false)); }},
-        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TMemoBoard", true)); }},
-        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>("TMemoBoard", false)); }},
-        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TMemoBoard", true)); }},
-        {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TMemoBoard", true)); }},
-        {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>("TMemoBoard", false)); }},
-        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TMemoBoard", true)); }},
-        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>("TMemoBoard", false)); }},
+        {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>(true)); }},
+        {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>(false)); }},
+        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>(true)); }},
+        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>(false)); }},
+        {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>(true)); }},
+        {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>(true)); }},
+        {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>(false)); }},
+        {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>(true)); }},
+        {"RiddleLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>(false)); }},
         {"HiddenMatching",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TMemoBoard", true)); }},
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>(true)); }},
         {"HiddenMatchingLesson",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>("TMemoBoard", false)); }},
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>(false)); }},
         {"TwoMatchingLesson",
-         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>("TMemoBoard", false)); }},
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>(false)); }},
     };
 }
 
@@ -619,7 +612,7 @@ using MinigameEndTabTest = ClickSweepTest;
 // and takes the click there.
 TEST_F(MinigameEndTabTest, LiesInsideTheScreenOnceSlidIn)
 {
-    const std::shared_ptr<TMinigameWheels2D> game = Minigame<TMinigameWheels2D>("TMemoBoard", true);
+    const std::shared_ptr<TMinigameWheels2D> game = Minigame<TMinigameWheels2D>(true);
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->GetMenu(), nullptr);
     TMenuWidget& menu = *game->GetMenu();

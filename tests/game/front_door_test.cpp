@@ -1,11 +1,13 @@
 // The front door on the booted game: the menu after the intro, the name frame and its name rules, the profile
-// list, play through the location factory into the camp and the stand-in locations, the quit question, and the
-// trophy room.
+// list, play through the location factory into the camp and the other rows' own classes, the quit question, and
+// the trophy room.
 #include "app/InputManager.h"
 #include "app/System.h"
 #include "app/TextUtils.h"
 #include "app/Utils.h"
+#include "game/core/ActiveObject.h"
 #include "game/core/Hint.h"
+#include "game/core/TakeUseGamesBase.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/Cutscene.h"
@@ -21,9 +23,16 @@
 #include "game/frontend/TrophyRoom.h"
 #include "game/frontend/TrophyRows.h"
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationB.h"
 #include "game/locations/LocationD.h"
+#include "game/locations/LocationE.h"
+#include "game/locations/LocationF.h"
+#include "game/locations/LocationG.h"
+#include "game/locations/LocationH.h"
+#include "game/locations/LocationI.h"
 #include "game/locations/LocationJ.h"
-#include "game/locations/StandInLocation.h"
+#include "game/locations/LocationK.h"
+#include "game/locations/LocationL.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/RotateGame.h"
@@ -116,19 +125,43 @@ protected:
         Step();
     }
 
-    // Pictures have no size on the null renderer: the location's two-matching object gets the size its picture
-    // has on screen, centred on its clip, and a real click goes to it.
-    void ClickMatching(TStandInLocation& location) { ClickObject(location, "_root.Matching", location.GetObjectButton("_root.Matching")); }
-
-    void ClickObject(TStandInLocation& location, const std::string& clip, const std::shared_ptr<ButtonEx>& button)
+    // The memory board from the factory over the menu; with its game ended before (as stored in the current
+    // profile) the exit to location D opens once the board has risen.
+    std::shared_ptr<TMemoBoard> ShowMemoBoard(bool ended)
     {
-        ASSERT_NE(button, nullptr);
-        const MivoVector2 at = location.GetOwnScene()->GetClip(clip)->GetTranslationAbsolute();
-        button->SetBounds(int(at.x) - 60, int(at.y) - 60, 120, 120);
-        Click(at.x, at.y);
+        if (ended) {
+            const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+            EXPECT_NE(profile, nullptr);
+            if (!profile)
+                return nullptr;
+            profile->SetBool(TMemoBoard::kSavedKey, true);
+            profile->SetInt(TMemoBoard::kItemsCountKey, 4);
+            profile->SetBool(TMemoBoard::kInMinigameKey, false);
+            profile->SetBool(TMemoBoard::kEndedKey, true);
+            profile->SetBool(TMemoBoard::kCrystalFoundKey, true);
+            profile->SetBool(TMemoBoard::kVerifyShownKey, true);
+            profile->SetBool(TMemoBoard::kPickupShownKey, true);
+            profile->AddCompletedGame(TMemoBoard::kTutorialName);
+        }
+        const auto board = std::dynamic_pointer_cast<TMemoBoard>(ShowLocation(TMemoBoard::kClassName));
+        EXPECT_NE(board, nullptr);
+        if (!board)
+            return nullptr;
+        // Out from under its cover; the arrival text of a first visit is clicked away.
+        RunFor(ended ? 4.0f : 1.0f);
+        if (board->GetPanelHint()->IsActive()) {
+            Click(940.0f, 450.0f);
+            RunFor(0.5f);
+        }
+        return board;
     }
-
 };
+
+template <class T>
+bool Builds(const std::shared_ptr<GamesBase>& scene)
+{
+    return dynamic_cast<T*>(scene.get()) != nullptr;
+}
 
 TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLocation)
 {
@@ -172,19 +205,16 @@ TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLo
     ASSERT_NE(location, nullptr);
     RunFor(0.5f);
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationA");
-    // The camp loads its own pictures, not those of the stand-ins.
+    // The camp holds its own pictures.
     std::vector<std::string> held;
     for (const auto& group : location->mResourceGroups)
         held.push_back(group.first);
     EXPECT_NE(std::find(held.begin(), held.end(), "CampGame"), held.end());
-    EXPECT_EQ(std::find(held.begin(), held.end(), "TestLocations"), held.end());
     ResourceManager* resources = GetGlobalResourceManager();
     ASSERT_NE(resources, nullptr);
-    for (const auto& [id, loaded] : {std::pair{"IMAGE_A_BACKGROUND", true}, {"IMAGE_TESTLOC_TMemoBoard", false}}) {
-        ImageRes* record = resources->FindImageRes(id);
-        ASSERT_NE(record, nullptr) << id;
-        EXPECT_EQ(record->mImage != nullptr, loaded) << id;
-    }
+    ImageRes* background = resources->FindImageRes("IMAGE_A_BACKGROUND");
+    ASSERT_NE(background, nullptr);
+    EXPECT_NE(background->mImage, nullptr);
     ASSERT_NE(location->Camp().mScene, nullptr);
     EXPECT_NE(location->Camp().mScene->GetClip("_root.Menu"), nullptr);
     ASSERT_NE(location->GetMenu(), nullptr);
@@ -312,10 +342,29 @@ TEST_F(FrontDoorTest, ProfileList)
     EXPECT_TRUE(list.IsProfileNameTaken(L"two")) << "the taken-name check ignores case";
 }
 
-TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
+TEST_F(FrontDoorTest, TheFactoryBuildsEachRowsOwnClassByExactName)
 {
-    for (const std::string& name : GameApp::GetLocationClassNames())
-        EXPECT_TRUE(LocationFactory::IsRegistered(name)) << name;
+    struct Row {
+        const char* mName;
+        bool (*mBuilds)(const std::shared_ptr<GamesBase>&);
+    };
+    const Row rows[] = {
+        {"TLocationA", Builds<TLocationA>}, {"TLocationB", Builds<TLocationB>}, {"TMemoBoard", Builds<TMemoBoard>},
+        {"TLocationD", Builds<TLocationD>}, {"TLocationE", Builds<TLocationE>}, {"TLocationF", Builds<TLocationF>},
+        {"TLocationG", Builds<TLocationG>}, {"TLocationH", Builds<TLocationH>}, {"TLocationI", Builds<TLocationI>},
+        {"TLocationJ", Builds<TLocationJ>}, {"TLocationK", Builds<TLocationK>}, {"TLocationL", Builds<TLocationL>},
+    };
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    std::vector<std::string> names;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mName);
+        names.push_back(row.mName);
+        const std::shared_ptr<GamesBase> built = LocationFactory::Create(row.mName, &App());
+        ASSERT_NE(built, nullptr);
+        EXPECT_TRUE(row.mBuilds(built)) << "the row builds its own class";
+        EXPECT_EQ(built->GetClassName(), row.mName) << "and the profile records the row's name";
+    }
+    EXPECT_EQ(GameApp::GetLocationClassNames(), names);
 
     std::shared_ptr<TMenuScreen> menu = SettledMenu();
     ASSERT_NE(menu, nullptr);
@@ -325,50 +374,35 @@ TEST_F(FrontDoorTest, TheFactoryBuildsRowsByExactName)
     EXPECT_FALSE(menu->CreateLocationByName(""));
     EXPECT_FALSE(menu->GetScreenBlocker()->GetHitTestWhenHidden()) << "no match blocks nothing";
 
-    // No row builds a stand-in any more; one shown over the menu hands over to the next row's real class.
-    const std::shared_ptr<TStandInLocation> standIn = ShowStandIn("TMemoBoard");
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_EQ(standIn->GetClassName(), "TMemoBoard");
+    // A profile that stopped at the memory board continues there by Play.
+    GetCurrentProfile()->SetCurrentLocation(TMemoBoard::kClassName);
+    RunFor(1.0f);
+    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
+    const std::shared_ptr<TMemoBoard> board = WaitForTop<TMemoBoard>(30.0f);
+    ASSERT_NE(board, nullptr);
     RunFor(0.5f);
-    EXPECT_TRUE(App().GetNotebookData()->GetLocations().size() > 0);
     const auto& discovered = App().GetNotebookData()->GetDiscoveredLocations();
     EXPECT_NE(std::find(discovered.begin(), discovered.end(), "C"), discovered.end());
 
-    // The object hands over to the next row.
-    standIn->HandOver();
-    const std::shared_ptr<TLocationD> next = WaitForTop<TLocationD>(20.0f);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(App().GetScreenCount(), 2) << "the menu under the next location";
-
     // The HUD's exit leads back to the menu, which builds itself again.
-    next->ButtonDepress(10002);
+    board->ButtonDepress(10002);
     const std::shared_ptr<TMenuScreen> again = WaitForTop<TMenuScreen>();
     ASSERT_EQ(again, menu);
-}
-
-TEST_F(FrontDoorTest, StandInsOfMinigameLocationsLaunchTheirMinigameOnce)
-{
-    ASSERT_NE(WaitForMainMenu(), nullptr);
-    auto plain = ShowStandIn("TMemoBoard");
-    RunFor(0.2f);
-    const int screens = App().GetScreenCount();
-    plain->Launch("_root.Minigame");
-    RunFor(0.2f);
-    EXPECT_EQ(App().GetScreenCount(), screens) << "a location without a minigame launches none";
 }
 
 TEST_F(FrontDoorTest, TheHudsTrophiesButtonOpensTheTrophyRoomOverTheLocation)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
-    auto location = ShowStandIn("TMemoBoard");
+    auto location = ShowMemoBoard(false);
     ASSERT_NE(location, nullptr);
-    RunFor(0.2f);
     ASSERT_NE(location->GetMenu(), nullptr);
     location->GetMenu()->OnTrophiesClick();
     const std::shared_ptr<TTrophyRoom> room = WaitForTop<TTrophyRoom>();
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(location->GetMenu()->GetInputBlockCount(), 1) << "the location waits under the room";
-    App().PopScreen();
+    RunFor(0.5f);
+    ASSERT_TRUE(ClickButton(room->GetExitButton()));
+    ASSERT_EQ(WaitForTop<TMemoBoard>(), location);
     RunFor(0.1f);
     EXPECT_EQ(App().GetTopScreen(), location);
     EXPECT_EQ(location->GetMenu()->GetInputBlockCount(), 0) << "leaving the room releases the location";
@@ -464,11 +498,10 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     ASSERT_EQ(WaitForTop<TMenuScreen>(), menu) << "the room's exit works after No";
     RunFor(2.0f);
 
-    // A location: the close question and Escape's closing of it give the scene back; its arrow hands over.
-    auto location = ShowStandIn("TMemoBoard");
+    // A location: the close question and Escape's closing of it give the scene back; its exit hands over.
+    auto location = ShowMemoBoard(true);
     ASSERT_NE(location, nullptr);
-    // Out from under its cover.
-    RunFor(1.0f);
+    ASSERT_TRUE(location->GetExit()->IsActive());
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
     ASSERT_NE(hud, nullptr);
     PressAltKey(VK_F4);
@@ -485,19 +518,10 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     Step();
     EXPECT_FALSE(location->IsFrozen());
     EXPECT_FALSE(App().HasQuit());
-    ClickObject(*location, "_root.Next", location->GetNextButton());
-    // The board's successor is location D's own class.
-    std::shared_ptr<GamesBase> next;
-    EXPECT_FALSE(location->GetNextButton()->GetHitTestWhenHidden()) << "the arrow took the click";
-    for (int i = 0; i < 1000 && !next; ++i) {
-        Step();
-        if (!App().IsLoadingSettled())
-            WaitForLoading();
-        auto top = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
-        if (top && top != location && top->GetClassName() == "TLocationD")
-            next = top;
-    }
-    ASSERT_NE(next, nullptr) << "the arrow handed over after No";
+    ASSERT_TRUE(ClickButton(location->GetExit()->GetButton()));
+    // The board's successor is location D.
+    const std::shared_ptr<TLocationD> next = WaitForTop<TLocationD>(20.0f);
+    ASSERT_NE(next, nullptr) << "the exit handed over after No";
     RunFor(3.0f);
 
     // The in-game menu's exit after No: its own question says where it goes, and Yes leaves to the menu.
@@ -517,26 +541,18 @@ TEST_F(FrontDoorTest, NoToTheCloseQuestionLeavesEveryScreenAnswering)
     EXPECT_FALSE(App().HasQuit());
 }
 
-TEST_F(FrontDoorTest, AStandInsHintAndHowToPlayShowSomething)
+TEST_F(FrontDoorTest, ALocationsHintButtonGivesAHintAndRecharges)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     TMenuWidget::ResetSharedState();
-    auto location = ShowStandIn("TMemoBoard");
+    auto location = ShowMemoBoard(false);
     ASSERT_NE(location, nullptr);
-    RunFor(0.5f);
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
     ASSERT_NE(hud, nullptr);
     ClearSoundLog();
     ASSERT_TRUE(ClickButton(hud->GetHintButton()));
     EXPECT_EQ(PlaysOf("SND_COMMON_HINT"), 1) << "the hint was given";
     EXPECT_FALSE(hud->IsHintReadyFlag()) << "and the compass recharges";
-
-    ASSERT_TRUE(ClickButton(hud->GetQuestionButton()));
-    RunFor(0.5f);
-    EXPECT_TRUE(location->GetPanelHint()->IsActive());
-    const std::string text = location->GetPanelHint()->GetText();
-    EXPECT_EQ(text, std::string(TStandInLocation::kHelpTextPrefix) + "TMemoBoard");
-    EXPECT_NE(App().GetString(text).find(L"TMemoBoard"), std::wstring::npos) << "it says what the place stands for";
 }
 
 TEST_F(FrontDoorTest, TheMenuComesBackWithOneSetOfButtonsAfterTheTrophyRoom)
@@ -606,15 +622,81 @@ TEST_F(FrontDoorTest, TrophyRoomScrollsAndShowsOnlyAchievedFigures)
     ASSERT_NE(figure(failed), nullptr);
     EXPECT_TRUE(figure(achieved)->IsVisible());
     EXPECT_FALSE(figure(failed)->IsVisible());
-    EXPECT_TRUE(room->GetFigureButton(achieved)->GetHitTestWhenHidden()) << "achieved figures glow";
-    EXPECT_FALSE(room->GetFigureButton(failed)->GetHitTestWhenHidden());
+    ASSERT_NE(room->GetFigureObject(achieved), nullptr);
+    ASSERT_NE(room->GetFigureObject(failed), nullptr);
+    EXPECT_TRUE(room->GetFigureObject(achieved)->IsActive()) << "achieved figures glow";
+    EXPECT_FALSE(room->GetFigureObject(failed)->IsActive());
     EXPECT_FALSE(room->IsShowcaseShown()) << "the room opens on the list";
-    room->NextPage();
+    ASSERT_TRUE(ClickButton(room->GetShowButton()));
     EXPECT_TRUE(room->IsShowcaseShown());
-    room->ShowGlow(true, 100.0f, 120.0f);
+
+    // The pointer over the achieved figure lights the glow there; over the other figure it stays dark.
+    const MivoVector2 at = room->GetShowcaseScene()->GetClip(std::string("_root.") + achieved)->GetTranslationAbsolute();
+    const MivoVector2 other = room->GetShowcaseScene()->GetClip(std::string("_root.") + failed)->GetTranslationAbsolute();
+    MoveTo(at.x, at.y);
+    Step();
     EXPECT_TRUE(figure("glow")->IsVisible());
-    room->ShowGlow(false, 100.0f, 120.0f);
+    const MivoVector2 glow = room->GetShowcaseScene()->GetClip("_root.glow")->GetTranslationAbsolute();
+    EXPECT_EQ(glow.x, at.x);
+    EXPECT_EQ(glow.y, at.y);
+    MoveTo(other.x, other.y);
+    Step();
     EXPECT_FALSE(figure("glow")->IsVisible());
+}
+
+TEST_F(FrontDoorTest, TheTrophyRoomIsATakeUseSceneShowingTheAchievedTrophiesAndItsExitLeaves)
+{
+    std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    CreateThroughFrame(*menu, "Cups");
+    RunFor(1.0f);
+    std::vector<std::shared_ptr<Trophy>>& trophies = CurrentTrophyList();
+    ASSERT_GE(trophies.size(), 2u);
+    auto achieved = std::dynamic_pointer_cast<TrophyBase>(trophies[1]);
+    achieved->bFinished = true;
+
+    ASSERT_TRUE(ClickButton(menu->GetTrophiesButton()));
+    std::shared_ptr<TTrophyRoom> room = WaitForTop<TTrophyRoom>();
+    ASSERT_NE(room, nullptr);
+    RunFor(0.5f);
+    EXPECT_NE(dynamic_cast<TakeUseGamesBase*>(room.get()), nullptr);
+    EXPECT_EQ(room->GetClassName(), "TTrophyRoom");
+    ASSERT_EQ(room->GetCurrentSubGame(), &room->GetListPage()) << "the list page is the current sub-scene";
+
+    // The list draws the achieved sign on the achieved trophy's row only: row 1, its top at 150 + 135.
+    const sTrophyRowImages& images = GetTrophyRowImages();
+    RowGraphics g;
+    g.mKnown = {images.mOkSign};
+    room->Draw(&g);
+    std::vector<float> signs;
+    for (const RowGraphics::Drawn& d : g.mImages)
+        if (d.mId == images.mOkSign)
+            signs.push_back(d.mY);
+    EXPECT_EQ(signs, std::vector<float>{405.0f});
+
+    // The showcase: the achieved trophy's figure shows, its object takes the pointer.
+    ASSERT_TRUE(ClickButton(room->GetShowButton()));
+    ASSERT_EQ(room->GetCurrentSubGame(), &room->GetShowcasePage());
+    const char* figure = TTrophyRoom::FindTrophyClipName(achieved->GetIndex());
+    ASSERT_NE(figure, nullptr);
+    const auto picture = room->GetShowcaseScene()->GetContentAs<TImageExRenderable>(std::string("_root.") + figure);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->IsVisible());
+    const std::shared_ptr<ActiveObject> object = room->GetFigureObject(figure);
+    ASSERT_NE(object, nullptr);
+    const auto& objects = room->GetShowcasePage().mObjects;
+    EXPECT_NE(std::find(objects.begin(), objects.end(), object), objects.end()) << "an object of the showcase";
+    EXPECT_TRUE(object->IsActive());
+
+    // The exit button by a click: the click sound, then the menu again, and the room is gone.
+    ClearSoundLog();
+    ASSERT_TRUE(ClickButton(room->GetExitButton()));
+    EXPECT_EQ(PlaysOf("SND_COMMON_MENUCLICK"), 1);
+    const std::weak_ptr<TTrophyRoom> old = room;
+    room.reset();
+    ASSERT_EQ(WaitForTop<TMenuScreen>(), menu);
+    RunFor(0.2f);
+    EXPECT_TRUE(old.expired());
 }
 
 TEST_F(FrontDoorTest, TheNewestTrophyAtTheTopLeavesTheListAtTheTop)

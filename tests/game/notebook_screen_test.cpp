@@ -10,7 +10,6 @@
 #include "game/frontend/NotebookData.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/NotebookScreen.h"
-#include "game/locations/StandInLocation.h"
 #include "scene/Clip.h"
 #include "scene/Fader.h"
 #include "scene/FaderInf.h"

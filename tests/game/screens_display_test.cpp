@@ -1,5 +1,7 @@
 // What the player sees on the front-end screens, in the game's OpenGL frame under X: the trophy room's showcase
 // page draws the figures of achieved trophies, and the HUD's wheels stay off a dialog open over a location.
+#include "game/core/GamesBase.h"
+#include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
@@ -8,7 +10,6 @@
 #include "game/frontend/Trophy.h"
 #include "game/frontend/TrophyRoom.h"
 #include "game/frontend/TrophyTable.h"
-#include "game/locations/StandInLocation.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
@@ -107,9 +108,14 @@ TEST_F(ScreensDisplayTest, TheHudsWheelsStayOffAnOpenDialog)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     ASSERT_NE(UseProfile(1), nullptr);
-    auto location = ShowStandIn("TMemoBoard");
+    const std::shared_ptr<GamesBase> location = ShowLocation("TMemoBoard");
     ASSERT_NE(location, nullptr);
     RunFor(1.0f);
+    // The arrival text of a first visit is clicked away.
+    if (location->GetPanelHint()->IsActive()) {
+        Click(940.0f, 450.0f);
+        RunFor(0.5f);
+    }
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
     ASSERT_NE(hud, nullptr);
     PressKey(kEscape);

@@ -1,6 +1,6 @@
 // LocationJPlayer: location J played by clicks from its fresh arrival to K: the ten pieces on their statues (a quit
-// and continue half way), the gate's search, the trace and the labyrinth won by its arrows. Location J's own
-// walkthrough and the whole game's run share it.
+// and continue half way), the gate's search, the trace and the labyrinth won by its arrows (each introduction
+// clicked through for a new player). Location J's own walkthrough and the whole game's run share it.
 #pragma once
 
 #include "ChapterLocationFixture.h"
@@ -15,8 +15,8 @@
 #include "game/minigames/Labirynth.h"
 #include "scene/FaderInf.h"
 #include "scene/Transform.h"
-#include "support/IntroductionDriver.h"
 #include "support/LabyrinthDriver.h"
+#include "support/MinigameLessons.h"
 
 #include <array>
 #include <memory>
@@ -81,10 +81,10 @@ protected:
         const float gateY = gate->GetTransform()->GetTranslation().y;
         for (int n = 1; n <= DataGen::kJSearchElements && !j->IsSearchDone(); ++n) {
             const std::string element = "Element" + std::to_string(n);
+            if (element == introduced)
+                continue; // found by the introduction's own click
             auto* find = dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, element)));
             ASSERT_NE(find, nullptr) << n;
-            if (find->GetName() == introduced)
-                continue; // found by the introduction's own click
             ASSERT_TRUE(this->ClickButton(find->GetButton())) << n;
             this->RunFor(3.0f);
         }
@@ -117,7 +117,6 @@ protected:
         const std::weak_ptr<TLocationJ> old = j;
         const std::shared_ptr<Widget> next = labyrinth->GetNextLocation();
         j.reset();
-        ASSERT_NO_FATAL_FAILURE(JPassLabyrinthIntroduction(*labyrinth));
         LabyrinthDriver driver(*this);
         ASSERT_TRUE(driver.Win(*labyrinth, 2));
         const std::shared_ptr<TLocationK> k = this->template WaitForTop<TLocationK>(30.0f);
@@ -141,14 +140,6 @@ protected:
         return j.SubGameJ1().mScene->template GetContentAs<TFaderInf>(path);
     }
 
-    bool JIntroduction(GamesBase& game, const std::function<bool()>& done)
-    {
-        return IntroductionDriver::ClickThrough(
-            game, done, [this](float x, float y) { this->Click(x, y); },
-            [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
-            [this](float s) { this->RunFor(s); });
-    }
-
     // A new player's first search introduces itself: its texts clicked away, its first element clicked where the
     // zoom shows it (introduced: that element's name). Nothing to do for a player who has seen it.
     void JPassSearchIntroduction(TLocationJ& j, std::string& introduced)
@@ -157,25 +148,12 @@ protected:
             return;
         ASSERT_NE(j.GateSearch().GetFirstItem(), nullptr);
         introduced = j.GateSearch().GetFirstItem()->GetName();
-        ASSERT_TRUE(JIntroduction(j, [] { return ProfileIsGameCompleted(HOSubgame::kTutorialDone); }))
-            << "the search's introduction ended";
-        // Its last text.
-        this->RunFor(1.0f);
-        this->Click(IntroductionDriver::kAsideX, IntroductionDriver::kAsideY);
-        this->RunFor(1.0f);
-    }
-
-    // A new player's first labyrinth: its texts clicked away and its arrow laid by a click on the point it shows.
-    // Nothing to do for a player who has seen it.
-    void JPassLabyrinthIntroduction(TLabirynth& game)
-    {
-        if (ProfileIsGameCompleted(TLabirynth::kClassName))
-            return;
-        for (int i = 0; i < 1000 && game.GetTutorialStep() < 1; ++i)
-            this->Step();
-        ASSERT_GE(game.GetTutorialStep(), 1) << "the labyrinth's introduction began";
-        ASSERT_TRUE(JIntroduction(game, [&game] { return game.GetTutorialStep() == 5; }))
-            << "the labyrinth's introduction ended";
+        const sLessonInput input = {
+            [this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
+            [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
+            [this](Scene& scene, const std::string& path) { return this->ClickClip(scene, path); },
+            [this](float s) { this->RunFor(s); }};
+        ASSERT_TRUE(Lessons::Search(j, input)) << "the search's introduction ended";
         this->RunFor(1.0f);
     }
 };

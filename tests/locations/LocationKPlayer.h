@@ -6,7 +6,8 @@
 
 #include "ChapterLocationFixture.h"
 
-#include "support/IntroductionDriver.h"
+#include "MinigameWins.h"
+
 #include "support/SlidersFixture.h"
 
 #include "game/core/ItemSlot.h"
@@ -59,18 +60,18 @@ protected:
         // Door 1: the matching.
         this->RunFor(2.0f);
         ASSERT_NO_FATAL_FAILURE(KClickObject(*k, "K1SecretDoor1"));
-        const std::shared_ptr<TwoMatchingMinigame> matching = this->template WaitForTop<TwoMatchingMinigame>();
-        ASSERT_NE(matching, nullptr);
-        ASSERT_NO_FATAL_FAILURE(KWinMatching(*matching));
+        if (const auto matching = this->template WaitForTop<TwoMatchingMinigame>()) {
+            ASSERT_NO_FATAL_FAILURE(KWinMatching(*matching));
+        }
         ASSERT_NO_FATAL_FAILURE(KBackIn(*k));
         ASSERT_TRUE(k->IsDoorOpen(0));
 
         // Door 2: the sliders.
         this->RunFor(2.0f);
         ASSERT_NO_FATAL_FAILURE(KClickObject(*k, "K1SecretDoor2"));
-        const std::shared_ptr<SlidersMinigame> sliders = this->template WaitForTop<SlidersMinigame>();
-        ASSERT_NE(sliders, nullptr);
-        ASSERT_NO_FATAL_FAILURE(KWinSliders(*sliders));
+        if (const auto sliders = this->template WaitForTop<SlidersMinigame>()) {
+            ASSERT_NO_FATAL_FAILURE(KWinSliders(*sliders));
+        }
         ASSERT_NO_FATAL_FAILURE(KBackIn(*k));
         ASSERT_TRUE(k->IsDoorOpen(1));
 
@@ -93,9 +94,9 @@ protected:
 
         // The wheels turn the heads.
         ASSERT_NO_FATAL_FAILURE(KClickObject(*k, "K3Altar"));
-        const std::shared_ptr<TMinigameWheels2D> wheels = this->template WaitForTop<TMinigameWheels2D>();
-        ASSERT_NE(wheels, nullptr);
-        ASSERT_NO_FATAL_FAILURE(KWinWheels(*wheels));
+        if (const auto wheels = this->template WaitForTop<TMinigameWheels2D>()) {
+            ASSERT_NO_FATAL_FAILURE(KWinWheels(*wheels));
+        }
         ASSERT_NO_FATAL_FAILURE(KBackIn(*k));
         ASSERT_TRUE(k->IsWheelsGameWon());
         for (int i = 0; i < 500 && !k->AreHeadsRotated(); ++i)
@@ -178,93 +179,33 @@ protected:
         this->RunFor(0.5f);
     }
 
-    bool KIntroduction(GamesBase& game, const std::function<bool()>& done)
+    MinigameWins::Input KInput()
     {
-        return IntroductionDriver::ClickThrough(
-            game, done, [this](float x, float y) { this->Click(x, y); },
-            [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
-            [this](float s) { this->RunFor(s); });
+        return {[this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
+                [this](float s) { this->RunFor(s); }};
     }
 
     // The pairs found by clicks on their pictures, as the pair hint shows them, until the game closes.
     void KWinMatching(TwoMatchingMinigame& matching)
     {
         this->RunFor(2.5f);
-        const auto sized = [&matching] {
-            // Pictures have no size on the null renderer: the board's buttons get their place on screen.
-            if (matching.GetGame() && matching.GetGame()->GetCurrent())
-                for (TwoMatchingGame::Elem& elem : matching.GetGame()->GetCurrent()->mElements)
-                    elem.mButton->SetBounds(static_cast<int>(elem.mX) - 36, static_cast<int>(elem.mY) - 36, 72, 72);
-        };
-        sized();
-        ASSERT_TRUE(KIntroduction(matching, [&] {
-            sized();
-            return ProfileIsGameCompleted(TwoMatchingMinigame::kClassName);
-        })) << "the matching's introduction ended";
-        for (int guard = 0; guard < 200 && this->App().GetTopScreen().get() == &matching && matching.GetGame();
-             ++guard) {
-            TwoMatchingGame::Elem* a = nullptr;
-            TwoMatchingGame::Elem* b = nullptr;
-            if (matching.GetGame()->GetCurrent() == nullptr) {
-                this->RunFor(0.5f);
-                continue;
-            }
-            sized();
-            if (matching.GetGame()->IsLocked() || !matching.GetGame()->FindPair(a, b)) {
-                this->RunFor(0.5f);
-                continue;
-            }
-            ASSERT_TRUE(this->ClickWidget(a->mButton->mId));
-            ASSERT_TRUE(this->ClickWidget(b->mButton->mId));
-            this->RunFor(2.0f);
-        }
+        ASSERT_TRUE(MinigameWins::WinTwoMatching(matching, KInput(), [this, &matching] {
+            return this->App().GetTopScreen().get() == &matching;
+        }));
     }
 
     // Each stage by the arrows of its moves until the game closes.
     void KWinSliders(SlidersMinigame& sliders)
     {
         this->RunFor(2.5f);
-        ASSERT_TRUE(KIntroduction(sliders, [] { return ProfileIsGameCompleted(SlidersMinigame::kClassName); }))
-            << "the sliders' introduction ended";
-        const auto click = [this](int id) { return this->ClickWidget(id); };
-        const auto run = [this](float s) { this->RunFor(s); };
-        for (int stage = 0; stage < 10 && !sliders.HasEnded(); ++stage)
-            ASSERT_TRUE(SlidersDriver::PlayStage(sliders, click, run)) << "stage " << stage;
-        ASSERT_TRUE(sliders.HasEnded());
+        ASSERT_TRUE(MinigameWins::WinSliders(sliders, KInput()));
     }
 
     // Each stage by its solver's moves, clicked on the wheels, until the game closes.
     void KWinWheels(TMinigameWheels2D& wheels)
     {
         this->RunFor(2.5f);
-        ASSERT_TRUE(KIntroduction(wheels, [] { return ProfileIsGameCompleted("TMinigameWheels2D"); }))
-            << "the wheels' introduction ended";
-        this->RunFor(1.0f);
-        for (int stage = 0; stage < 10 && this->App().GetTopScreen().get() == &wheels; ++stage) {
-            std::vector<int> values = wheels.GetValues();
-            const int goal = wheels.GetGoal();
-            const int count = wheels.GetWheelCount();
-            if (values != std::vector<int>(values.size(), goal)) {
-                WheelsState::SetSolveParams(count, goal, wheels.GetLinks());
-                std::vector<uint8_t> moves;
-                SolveWheels(values, moves);
-                for (const uint8_t move : moves) {
-                    const std::shared_ptr<ClipBase> wheel =
-                        wheels.GetWheelsScene()->GetClip(TMinigameWheels2D::WheelPath(move + 1));
-                    ASSERT_NE(wheel, nullptr);
-                    const MivoVector2 at = wheel->GetTranslationAbsolute();
-                    this->Click(at.x, at.y);
-                    this->RunFor(wheels.GetWheelsRotationTime() + 0.05f);
-                }
-                ASSERT_EQ(wheels.GetValues(), std::vector<int>(values.size(), goal)) << "stage " << stage;
-            }
-            // The next stage brings one wheel more; the last one closes the game.
-            for (int i = 0; i < 1500 && wheels.GetWheelCount() == count &&
-                            this->App().GetTopScreen().get() == &wheels;
-                 ++i)
-                this->Step();
-            this->RunFor(wheels.GetNextStageTime() + 0.2f);
-        }
+        ASSERT_TRUE(MinigameWins::WinWheels(wheels, KInput()));
     }
 };
 

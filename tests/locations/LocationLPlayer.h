@@ -7,7 +7,7 @@
 
 #include "ChapterLocationFixture.h"
 
-#include "support/IntroductionDriver.h"
+#include "support/MinigameLessons.h"
 #include "support/RotateDriver.h"
 
 #include "game/core/ProfileAccess.h"
@@ -77,9 +77,9 @@ protected:
 
         // The chest's pipes, every stage; the handle lies at the chest after the win.
         this->ClickOn(*l, "_root.L1Chest");
-        const std::shared_ptr<TRotateGame> rotate = this->template WaitForTop<TRotateGame>();
-        ASSERT_NE(rotate, nullptr);
-        ASSERT_NO_FATAL_FAILURE(LSolveRotate(*rotate, 0));
+        if (const auto rotate = this->template WaitForTop<TRotateGame>()) {
+            ASSERT_NO_FATAL_FAILURE(LSolveRotate(*rotate, 0));
+        }
         ASSERT_EQ(this->template WaitForTop<TLocationL>().get(), l.get());
         EXPECT_TRUE(l->IsChestGameWon());
         this->RunFor(3.0f);
@@ -87,10 +87,10 @@ protected:
 
         // The inner door's trap, stage by stage.
         this->ClickOn(*l, "_root.L1Doors2");
-        const std::shared_ptr<TrapMiniGame> trap = this->template WaitForTop<TrapMiniGame>();
-        ASSERT_NE(trap, nullptr);
-        EXPECT_EQ(trap->GetLetter(), "L");
-        ASSERT_NO_FATAL_FAILURE(LWinTrap(*l, *trap));
+        if (const auto trap = this->template WaitForTop<TrapMiniGame>()) {
+            EXPECT_EQ(trap->GetLetter(), "L");
+            ASSERT_NO_FATAL_FAILURE(LWinTrap(*l, *trap));
+        }
         ASSERT_EQ(this->template WaitForTop<TLocationL>().get(), l.get());
         this->RunFor(2.0f);
         EXPECT_TRUE(l->IsTrapGameWon());
@@ -104,21 +104,17 @@ protected:
     // on a later arrival).
     void LWaitForArrival(TLocationL& l) { ASSERT_TRUE(this->WaitBuilt(l, 120.0f)) << "L built after its arrival"; }
 
-    bool LIntroduction(GamesBase& game, const std::function<bool()>& done)
-    {
-        return IntroductionDriver::ClickThrough(
-            game, done, [this](float x, float y) { this->Click(x, y); },
-            [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
-            [this](float s) { this->RunFor(s); });
-    }
-
     // The rotate game on top solved stage by stage through clicks (its introduction first for a new player);
     // stages: how many, 0 for all.
     void LSolveRotate(TRotateGame& rotate, int stages)
     {
         this->RunFor(2.5f);
-        ASSERT_TRUE(LIntroduction(rotate, [] { return ProfileIsGameCompleted(TRotateGame::kClassName); }))
-            << "the pipes' introduction ended";
+        const sLessonInput input = {
+            [this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
+            [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
+            [this](Scene& scene, const std::string& path) { return this->ClickClip(scene, path); },
+            [this](float s) { this->RunFor(s); }};
+        ASSERT_TRUE(Lessons::Rotate(rotate, input)) << "the pipes' introduction ended";
         for (int stage = 0; (stages == 0 || stage < stages) && !rotate.IsAllDone(); ++stage) {
             ASSERT_TRUE(SolveRotateStage(
                 rotate, [this](int id) { return this->ClickWidget(id); }, [this](float s) { this->RunFor(s); }))

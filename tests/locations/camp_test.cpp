@@ -19,7 +19,6 @@
 #include "game/frontend/NotebookData.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/locations/LocationA.h"
-#include "game/locations/StandInLocation.h"
 #include "app/OSFunctions.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
@@ -474,13 +473,17 @@ TEST_F(CampTest, ItsOwnFieldsComeBackInANewInstanceAndAnotherClassesSaveRestores
     EXPECT_EQ(restored->HO().GetItems().size(), 6u);
     EXPECT_EQ(HandlerName(restored->HO().GetOnFinished()), "TLocationA::mOnHoCompleted");
 
-    // A stand-in's save over it: the next camp restores nothing and plays from its start.
+    // Another location's save over it: the next camp restores nothing and plays from its start.
     App().PopScreen();
     RunFor(0.2f);
-    auto other = ShowStandIn("TMemoBoard");
+    const std::shared_ptr<GamesBase> other = ShowLocation("TLocationB");
     ASSERT_NE(other, nullptr);
-    RunFor(0.5f);
+    RunFor(1.0f);
+    const std::wstring save = GetLocationSavePath(*GetCurrentProfile());
+    ASSERT_TRUE(DeleteDiskFile(save));
     other->SaveLocationState();
+    std::string otherBytes;
+    ASSERT_TRUE(ReadDiskFile(save, otherBytes)) << "the other location's save is written";
     App().PopScreen();
     RunFor(0.2f);
     const std::shared_ptr<TLocationA> fresh = StartCamp(false);

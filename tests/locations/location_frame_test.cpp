@@ -2,7 +2,7 @@
 // after the attach and again, whole, when shown again; the in-game menu's exit that saves and reports the
 // location left; a next-location step triggered twice that replaces the screen once; own fields that come back
 // from the save with their handlers rebound by name to the live location, also when the player quits and
-// continues; a test class registered for a retired factory row, built by Play and by a stand-in's hand-over.
+// continues; a test class registered for a factory row, built by Play and by the hand-over of the row before it.
 #include "TestFrameLocationDefs.h"
 
 #include "support/LabyrinthDriver.h"
@@ -22,7 +22,7 @@
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
-#include "game/locations/StandInLocation.h"
+#include "game/minigames/MemoBoard.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/WidgetFader.h"
@@ -36,9 +36,8 @@ namespace {
 
 const int kEscape = 27;
 
-// Location D's row, which its own class took from the stand-ins, and the stand-in that hands over to it.
+// Location D's row, and the memory board, which hands over to it.
 constexpr const char* kRetiredRow = "TLocationD";
-constexpr const char* kStandInBeforeIt = "TMemoBoard";
 
 // A factory row's creator replaced for one test; the original comes back at the end.
 class ScopedCreator {
@@ -500,17 +499,26 @@ TEST_F(LocationFrameTest, QuitAndContinueBringsBackTheOwnFieldsTheSharedBellAndO
     EXPECT_EQ(Stdout(), "");
 }
 
-TEST_F(LocationFrameTest, ATestClassOnARetiredRowIsBuiltByTheStandInBeforeItAndByPlay)
+TEST_F(LocationFrameTest, ATestClassOnARowIsBuiltByTheHandOverBeforeItAndByPlay)
 {
     ScopedCreator row(kRetiredRow, &CreateTestFrame);
     ASSERT_TRUE(row.HadCreator());
     const int built = TTestFrameLocation::sBuiltForPlay;
-    const std::shared_ptr<TStandInLocation> standIn = ShowStandIn(kStandInBeforeIt);
-    ASSERT_NE(standIn, nullptr);
-    RunFor(1.0f);
-    ASSERT_TRUE(ClickButton(standIn->GetNextButton()));
+    // The board's game ended before: its exit opens once the board has risen.
+    mProfile->SetBool(TMemoBoard::kSavedKey, true);
+    mProfile->SetInt(TMemoBoard::kItemsCountKey, 4);
+    mProfile->SetBool(TMemoBoard::kEndedKey, true);
+    mProfile->SetBool(TMemoBoard::kCrystalFoundKey, true);
+    mProfile->SetBool(TMemoBoard::kVerifyShownKey, true);
+    mProfile->SetBool(TMemoBoard::kPickupShownKey, true);
+    mProfile->AddCompletedGame(TMemoBoard::kTutorialName);
+    const auto board = std::dynamic_pointer_cast<TMemoBoard>(ShowLocation(TMemoBoard::kClassName));
+    ASSERT_NE(board, nullptr);
+    RunFor(4.0f);
+    ASSERT_TRUE(board->GetExit()->IsActive());
+    ASSERT_TRUE(ClickButton(board->GetExit()->GetButton()));
     std::shared_ptr<TTestFrameLocation> handedOver = WaitForTop<TTestFrameLocation>();
-    ASSERT_NE(handedOver, nullptr) << "the stand-in's hand-over built the row's creator";
+    ASSERT_NE(handedOver, nullptr) << "the board's hand-over built the row's creator";
     EXPECT_EQ(TTestFrameLocation::sBuiltForPlay - built, 1);
     WaitForCover(*handedOver);
 

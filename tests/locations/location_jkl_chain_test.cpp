@@ -1,6 +1,7 @@
-// Locations J, K and L played one after the other on the base the whole game's run plays on: each walkthrough
+// Locations I, J, K and L played one after the other on the base the whole game's run plays on: each walkthrough
 // starts from the location the one before handed over, with the inventory and profile it left, and the last ends
 // on the main menu.
+#include "LocationIFixture.h"
 #include "LocationJPlayer.h"
 #include "LocationKPlayer.h"
 #include "LocationLPlayer.h"
@@ -8,12 +9,25 @@
 #include "minigames/TrapGameFixture.h"
 #include "support/SlidersFixture.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace Mivo {
+
+using SharedWalkBase = ChapterLocationPlayer<TrapPlayer<SlidersFixture>>;
+
+// Every member of the three walks builds on the shared base.
+template class LocationJPlayer<SharedWalkBase>;
+template class LocationKPlayer<SharedWalkBase>;
+template class LocationLPlayer<SharedWalkBase>;
+
 namespace {
 
-class LastLocationsTest : public LocationJPlayer<ChapterLocationPlayer<TrapPlayer<SlidersFixture>>>,
-                          public LocationKPlayer<ChapterLocationPlayer<TrapPlayer<SlidersFixture>>>,
-                          public LocationLPlayer<ChapterLocationPlayer<TrapPlayer<SlidersFixture>>> {
+class LastLocationsTest : public LocationIPlayer<SharedWalkBase>,
+                          public LocationJPlayer<SharedWalkBase>,
+                          public LocationKPlayer<SharedWalkBase>,
+                          public LocationLPlayer<SharedWalkBase> {
 protected:
     void SetUp() override
     {
@@ -25,10 +39,16 @@ protected:
     }
 };
 
-TEST_F(LastLocationsTest, FromJThroughTheLabyrinthKAndLToTheMenuAfterTheCredits)
+TEST_F(LastLocationsTest, FromIThroughJTheLabyrinthKAndLToTheMenuAfterTheCredits)
 {
-    std::shared_ptr<TLocationJ> j = Start<TLocationJ>("TLocationJ");
+    std::shared_ptr<TLocationI> i = Start<TLocationI>("TLocationI");
+    ASSERT_NE(i, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayLocationI(i));
+    std::shared_ptr<TLocationJ> j = WaitForTop<TLocationJ>();
     ASSERT_NE(j, nullptr);
+    ASSERT_TRUE(WaitBuilt(*j));
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationJ");
+    StartScreenLog();
     ASSERT_NO_FATAL_FAILURE(PlayLocationJ(j));
     EXPECT_EQ(j, nullptr);
 
@@ -45,6 +65,17 @@ TEST_F(LastLocationsTest, FromJThroughTheLabyrinthKAndLToTheMenuAfterTheCredits)
     ASSERT_NO_FATAL_FAILURE(PlayLocationL(l));
     EXPECT_EQ(l, nullptr);
     EXPECT_EQ(Profile()->GetCurrentLocation(), "");
+    // The loading screen shows or not as the loader's real time goes.
+    std::vector<std::string> screens = ScreenLog();
+    screens.erase(std::remove(screens.begin(), screens.end(), "LoadingScreen"), screens.end());
+    EXPECT_EQ(screens,
+              (std::vector<std::string>{"TLocationJ", "TMenuScreen", "TLocationJ", "TLabirynth", "TLocationK",
+                                        "TwoMatchingMinigame", "TLocationK", "SlidersMinigame", "TLocationK",
+                                        "Cutscene Cutscene8", "TLocationK", "TMenuScreen", "TLocationK",
+                                        "TMinigameWheels2D", "TLocationK", "TLocationL", "Cutscene Cutscene9",
+                                        "TLocationL", "TMenuScreen", "TLocationL", "TRotateGame", "TLocationL",
+                                        "TrapMiniGame", "TLocationL", "Cutscene Cutscene10", "Cutscene Credits",
+                                        "TMenuScreen"}));
     const std::string out = Stdout();
     EXPECT_EQ(out.find("There is no function info"), std::string::npos) << out;
     EXPECT_EQ(out.find("Loading boost::function failed"), std::string::npos) << out;

@@ -1,7 +1,6 @@
 // The hidden matching minigame: the level definitions reader and its refused files, the board's layout for
 // several sizes, the lids' fall onto their cells, play by clicks (a waiting mismatch, a match, points, the stage
-// end and the next stage), the pair hint, the tutorial once per profile, and the game opened from the stand-ins'
-// object: won by the driver, left through the HUD's exit and opened again, skipped through the HUD's end button.
+// end and the next stage), the pair hint, and the tutorial once per profile.
 #include "support/GameFixture.h"
 #include "support/HiddenMatchingDriver.h"
 #include "support/SceneFiles.h"
@@ -11,7 +10,6 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
-#include "game/locations/StandInLocation.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "resources/PakInterface.h"
 #include "resources/ResourceManager.h"

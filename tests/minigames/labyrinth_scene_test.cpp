@@ -46,8 +46,12 @@ protected:
     {
         if (tutorialDone)
             ProfileAddCompletedGame(TLabirynth::kClassName);
-        // A location shown before may have registered the profile's listeners anew.
-        CurrentStatsCollector()->AddListener(std::make_shared<LoggingListener>(mEvents, "T"));
+        // Registered once: the profile keeps its listeners when a location shown before registers its trophies anew.
+        if (!mLogger)
+            mLogger = std::make_shared<LoggingListener>(mEvents, "T");
+        const auto& listeners = CurrentStatsCollector()->GetListeners();
+        if (std::find(listeners.begin(), listeners.end(), mLogger) == listeners.end())
+            CurrentStatsCollector()->AddListener(mLogger);
         auto game = std::make_shared<TLabirynth>(&App());
         if (level == 2)
             game->SetLevelFile(TLabirynth::kSecondLevel);
@@ -109,6 +113,7 @@ protected:
 
     std::shared_ptr<PlayerProfile> mProfile;
     std::vector<std::string> mEvents;
+    std::shared_ptr<StatsListener> mLogger;
     std::shared_ptr<Widget> mNext;
     int mFinished = 0;
 };

@@ -1,7 +1,7 @@
 // The riddle chest in the running game: the letter model on answers of every shape, damaged riddle texts, the
 // tooth slots a word stands on, the hint's count of fixed teeth and its refusal while busy, the four riddles of a
-// chest spelled by clicks with the chest's opening and the stored progress, the exit and a relaunch, the skip, the
-// tutorial, and the stand-ins F and G opening their chest by a click.
+// chest spelled by clicks with the chest's opening and the stored progress, the exit and a relaunch, the skip, and
+// the tutorial.
 #include "support/GameFixture.h"
 #include "support/RiddleDriver.h"
 #include "support/StatsScenes.h"

@@ -8,7 +8,6 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
-#include "game/locations/StandInLocation.h"
 #include "resources/ResourceManager.h"
 #include "scene/pyxParticleSystem.h"
 #include "scene/Clip.h"

@@ -27,7 +27,6 @@
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
 #include "game/frontend/TrophyRows.h"
-#include "game/locations/StandInLocation.h"
 #include "game/minigames/PathFinder.h"
 #include "graphics/GuiGraphics.h"
 #include "graphics/Image.h"
@@ -621,11 +620,16 @@ void GameFixture::Show(const std::shared_ptr<Widget>& screen)
     Step();
 }
 
-std::shared_ptr<TStandInLocation> GameFixture::ShowStandIn(const std::string& name)
+std::shared_ptr<GamesBase> GameFixture::ShowLocation(const std::string& className)
 {
-    const std::shared_ptr<TStandInLocation> location = TStandInLocation::CreateForRow(mApp.get(), name);
-    if (location)
-        Show(location);
+    const std::shared_ptr<GamesBase> location = LocationFactory::Create(className, mApp.get());
+    if (!location) {
+        ADD_FAILURE() << "the factory makes no " << className;
+        return nullptr;
+    }
+    Show(location);
+    // The location's own groups come in on the loader thread, which keeps real time.
+    EXPECT_TRUE(WaitForLoading()) << className << " did not load";
     return location;
 }
 

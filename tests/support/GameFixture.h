@@ -28,12 +28,12 @@
 namespace Mivo {
 
 class ButtonEx;
+class GamesBase;
 class PakInterface;
 class cResInstance;
 class PlayerProfile;
 class Scene;
 class TMenuScreen;
-class TStandInLocation;
 class Widget;
 class WinMainLoop;
 
@@ -136,8 +136,9 @@ protected:
         ADD_FAILURE() << "the screen did not come up";
         return false;
     }
-    // A stand-in location made by the factory and shown as Show does; null when the factory makes none.
-    std::shared_ptr<TStandInLocation> ShowStandIn(const std::string& name);
+    // The location of a factory row, made by the factory and shown as Show does, its groups loaded; null (a
+    // failure added) when the factory makes none.
+    std::shared_ptr<GamesBase> ShowLocation(const std::string& className);
     // Loads a resource group of the data at once and holds it loaded for the test; false when there is none.
     bool LoadGroup(const std::string& name);
     // Reads a manifest (of the test pack) and loads one of its groups at once; false when either fails.

@@ -19,7 +19,6 @@ using Attributes = SceneWriter::Attributes;
 
 const char* const kMenuGroup = "CommonGame2";
 const char* const kTrophyGroup = "Trophies";
-const char* const kStandInGroup = "TestLocations";
 
 // The figures of the showcase, in its order, with their places.
 const char* const kFigures[] = {"Crys",   "Eagle", "Arch2",   "Arch1",  "Arch3",    "Fish",    "Hunter1",
@@ -189,12 +188,14 @@ SceneWriter ShowcaseScene()
     SceneWriter scene;
     scene.Open("scene");
     scene.Open("variables");
+    // The figures' objects: the size of a figure, no sparkle.
     for (const char* figure : kFigures)
         scene.Empty("struct", {{"name", std::string(figure) + "D"},
                                {"Lay", std::string("IMAGE_TROP_FIG_") + figure},
                                {"Icon", std::string("IMAGE_TROP_FIG_") + figure},
-                               {"width", "80"},
-                               {"height", "80"}});
+                               {"Width", "80"},
+                               {"Height", "80"},
+                               {"Glimmering", "false"}});
     scene.Close();
     scene.Open("root");
     Picture(scene, "Background", "IMAGE_TROP_SHOWCASE_BCKG", 512, 384);
@@ -204,6 +205,8 @@ SceneWriter ShowcaseScene()
         const int x = 160 + (i % 7) * 110;
         const int y = 200 + (i / 7) * 160;
         Picture(scene, figure, std::string("IMAGE_TROP_FIG_") + figure, x, y, false);
+        // Where the figure's object sits.
+        scene.Empty("clip", At(std::string(figure) + "C", x, y));
         ++i;
     }
     PageButtons(scene);
@@ -221,53 +224,7 @@ SceneWriter ListScene()
     return scene;
 }
 
-struct StandInObject {
-    const char* mName;
-    int mX;
-    int mY;
-};
-
-// The objects that open a stand-in's minigames, under "_root"; the game's table of launchers names the same.
-std::vector<StandInObject> StandInObjects(const std::string& /*className*/)
-{
-    // The stand-ins left open no minigame.
-    return {};
-}
-
-SceneWriter StandInScene(const std::string& className)
-{
-    SceneWriter scene;
-    scene.Open("scene").Open("root");
-    Picture(scene, "Background", "IMAGE_TESTLOC_" + className, 512, 384);
-    scene.Empty("clip", At("Next", 900, 400));
-    for (const StandInObject& object : StandInObjects(className))
-        scene.Empty("clip", At(object.mName, object.mX, object.mY));
-    scene.Empty("clip", At("Menu", 0, 0));
-    scene.Close().Close();
-    return scene;
-}
-
 } // namespace
-
-std::vector<std::string> StandInLocationNames()
-{
-    return {"TMemoBoard"};
-}
-
-std::string StandInLocationGroup(const std::string& name)
-{
-    return std::string(kStandInGroup) + "_" + name;
-}
-
-PropertyRows StandInTexts()
-{
-    PropertyRows rows;
-    for (const std::string& name : StandInLocationNames()) {
-        std::string text = "This place stands in for " + name + " until it is built. The arrow leads on";
-        rows.emplace_back("TESTLOC_HELP_" + name, text + ".");
-    }
-    return rows;
-}
 
 std::vector<FrontDoorImage> FrontDoorImages()
 {
@@ -314,30 +271,19 @@ std::vector<FrontDoorImage> FrontDoorImages()
         {"IMAGE_TROP_CVBUTT_H", kTrophyGroup, "trophyroom/ButtonOver", 80, 60, Shape::Rectangle, AT},
         {"IMAGE_TROP_CVBUTT_O", kTrophyGroup, "trophyroom/ButtonOn", 80, 60, Shape::Rectangle, AT},
         {"IMAGE_TROP_GLOW", kTrophyGroup, "trophyroom/Glow", 110, 110, Shape::SoftHole, AT},
-        // The stand-in locations' object.
-        {"IMAGE_TESTLOC_NEXT", kStandInGroup, "testlocations/Next", 120, 120, Shape::Arrow, ""},
-        {"IMAGE_TESTLOC_MINIGAME", kStandInGroup, "testlocations/Minigame", 120, 120, Shape::Diamond, ""},
     };
     for (const char* figure : kFigures)
         images.push_back({std::string("IMAGE_TROP_FIG_") + figure, kTrophyGroup, std::string("trophyroom/Fig") + figure,
                           80, 80, Shape::Ellipse, AT});
-    for (const std::string& name : StandInLocationNames())
-        images.push_back({"IMAGE_TESTLOC_" + name, StandInLocationGroup(name), "testlocations/" + name, 1024, 768,
-                          Shape::Rectangle, ""});
     return images;
 }
 
 bool AddFrontDoorFiles(DataFolder& out, std::string* error)
 {
-    if (!AddScene(out, Archive::Main, "properties/SceneMainMenu.xml", MainMenuScene(), error) ||
-        !AddScene(out, Archive::Main, "properties/ProfilesWidget.xml", ProfilesScene(), error) ||
-        !AddScene(out, Archive::Main, "properties/SceneTrophies1.xml", ShowcaseScene(), error) ||
-        !AddScene(out, Archive::Main, "properties/SceneTrophies2.xml", ListScene(), error))
-        return false;
-    for (const std::string& name : StandInLocationNames())
-        if (!AddScene(out, Archive::Main, "properties/TestLocations/" + name + ".xml", StandInScene(name), error))
-            return false;
-    return true;
+    return AddScene(out, Archive::Main, "properties/SceneMainMenu.xml", MainMenuScene(), error) &&
+           AddScene(out, Archive::Main, "properties/ProfilesWidget.xml", ProfilesScene(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneTrophies1.xml", ShowcaseScene(), error) &&
+           AddScene(out, Archive::Main, "properties/SceneTrophies2.xml", ListScene(), error);
 }
 
 PropertyRows FrontDoorTexts()

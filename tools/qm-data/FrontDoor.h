@@ -1,7 +1,6 @@
 // The front door's data: the main menu's scene "properties\SceneMainMenu.xml", the profile list's
-// "properties/ProfilesWidget.xml", the trophy room's two scenes, the location factory's stand-in scenes under
-// "properties/TestLocations/", and their pictures in the groups "CommonGame2", "WowScreen", "Trophies" and
-// "TestLocations".
+// "properties/ProfilesWidget.xml", the trophy room's two scenes, and their pictures in the groups "CommonGame2",
+// "WowScreen" and "Trophies".
 #pragma once
 
 #include <string>
@@ -30,17 +29,9 @@ struct FrontDoorImage {
 };
 
 std::vector<FrontDoorImage> FrontDoorImages();
-// The class names of the stand-in locations, in the factory's order.
-std::vector<std::string> StandInLocationNames();
-// Each stand-in's background has a group of its own, so entering one loads one picture; "TestLocations" keeps
-// the pictures they share.
-std::string StandInLocationGroup(const std::string& name);
 
 // The front door's texts: the notices that a profile could not be loaded or created.
 PropertyRows FrontDoorTexts();
-
-// The stand-ins' question-button texts, "TESTLOC_HELP_" and the class name.
-PropertyRows StandInTexts();
 
 // Adds the scenes to the main archive.
 bool AddFrontDoorFiles(DataFolder& out, std::string* error);

@@ -340,8 +340,6 @@ bool AddProperties(DataFolder& out, std::string* error)
         common.push_back(row);
     for (const auto& row : FrontDoorTexts())
         common.push_back(row);
-    for (const auto& row : StandInTexts())
-        common.push_back(row);
     const PropertyRows team = {
         {"TEAM_STUDIO", "Brennick"},
         {"TEAM_PROGRAMMING", "The Quillmere programmers"},
