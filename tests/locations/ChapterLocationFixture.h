@@ -104,8 +104,10 @@ protected:
     bool AnswerTrophy(GamesBase& location)
     {
         const std::shared_ptr<TMenuWidget> hud = location.GetMenu();
-        if (!hud || !hud->IsTrophyPopupShown())
+        if (!hud || !hud->IsTrophyPopupShown() || mAnsweringTrophy)
             return false;
+        mAnsweringTrophy = true;
+        const std::shared_ptr<void> answered(nullptr, [this](void*) { mAnsweringTrophy = false; });
         if (hud->IsTrophyTutorialPending()) {
             EXPECT_TRUE(this->ClickButton(hud->GetResetButton()));
             const std::shared_ptr<TTrophyRoom> room = this->template WaitForTop<TTrophyRoom>();
@@ -247,6 +249,31 @@ protected:
     }
 
     static std::shared_ptr<PlayerProfile> Profile() { return GetCurrentProfile(); }
+
+    // Any trophy popup on the top screen answered before each input, as a player does whatever the script meant
+    // to click: for runs over several locations, whose trophies come where no one location's script expects them.
+    void AnswerTrophiesBeforeInput()
+    {
+        this->SetBeforeInput([this] {
+            const auto top = std::dynamic_pointer_cast<GamesBase>(this->App().GetTopScreen());
+            if (!top || mAnsweringTrophy)
+                return;
+            // One about to come up is waited for, so that it does not take the click meant for the scene; one
+            // held back by a message or a cover stays queued.
+            const std::shared_ptr<TMenuWidget> hud = top->GetMenu();
+            for (int i = 0; i < 150 && hud && !hud->IsTrophyPopupShown() && !GamesBase::GetTrophyNotices().empty() &&
+                            GamesBase::GetTrophyNotices().front()->mCountdown < 1.5f;
+                 ++i)
+                this->Step();
+            // Whatever the HUD started meanwhile (a note flying to the notebook) ends before the click.
+            if (AnswerTrophy(*top))
+                for (int i = 0; i < 1000 && hud->IsInputBlocked(); ++i)
+                    this->Step();
+        });
+    }
+
+private:
+    bool mAnsweringTrophy = false;
 };
 
 class ChapterLocationFixture : public ChapterLocationPlayer<GameFixture> {
