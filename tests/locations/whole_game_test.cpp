@@ -1,6 +1,7 @@
 // The whole game played once as a player plays it: a new profile named in the name frame, Play, every
 // location's own walkthrough in turn (each left once through the in-game menu and continued), the end of the
 // game with its cutscenes and credits, the trophy room from the menu, and Play starting the camp afresh.
+#include "locations/FinishLog.h"
 #include "locations/LocationAPlayer.h"
 #include "locations/LocationBPlayer.h"
 #include "locations/MemoBoardPlayer.h"
@@ -44,19 +45,6 @@ namespace {
 
 using WholeGameBase = ChapterLocationPlayer<TrapPlayer<SlidersFixture>>;
 
-// "TLocationA true" for a location finished, "TLocationA false" for one left.
-class FinishLog : public StatsListener {
-public:
-    explicit FinishLog(std::vector<std::string>& log) : mLog(log) {}
-    void OnLocationFinished(sLevelInfo& level) override
-    {
-        mLog.push_back(level.mClassName + (level.mFailed ? " false" : " true"));
-    }
-
-private:
-    std::vector<std::string>& mLog;
-};
-
 class WholeGameTest : public LocationAPlayer<WholeGameBase>,
                       public LocationBPlayer<WholeGameBase>,
                       public MemoBoardPlayer<WholeGameBase>,
@@ -97,8 +85,7 @@ protected:
 TEST_F(WholeGameTest, FromANewProfileThroughEveryLocationToTheCreditsAndAFreshStart)
 {
     const auto began = std::chrono::steady_clock::now();
-    std::vector<std::string> finished;
-    const auto listener = std::make_shared<FinishLog>(finished);
+    const auto listener = std::make_shared<FinishLog>();
     // The log listens to the current profile once the name frame has made one.
     SetAfterStep([&] {
         if (GameStatsCollector* stats = CurrentStatsCollector().get()) {
@@ -184,14 +171,15 @@ TEST_F(WholeGameTest, FromANewProfileThroughEveryLocationToTheCreditsAndAFreshSt
     SetAfterStep(nullptr);
 
     // ---- what the run left
+    // Each location left once by its quit, then finished once.
     const std::vector<std::string> finishes = Expected({
-        "TLocationA false", "TLocationA true", "TLocationB false", "TLocationB true", "TMemoBoard false",
-        "TMemoBoard true",  "TLocationD false", "TLocationD true", "TLocationE false", "TLocationE true",
-        "TLocationF false", "TLocationF true", "TLocationG false", "TLocationG true", "TLocationH false",
-        "TLocationH true",  "TLocationI false", "TLocationI true", "TLocationJ false", "TLocationJ true",
-        "TLocationK false", "TLocationK true", "TLocationL false", "TLocationL true",
+        "TLocationA left", "TLocationA completed", "TLocationB left", "TLocationB completed", "TMemoBoard left",
+        "TMemoBoard completed", "TLocationD left", "TLocationD completed", "TLocationE left", "TLocationE completed",
+        "TLocationF left", "TLocationF completed", "TLocationG left", "TLocationG completed", "TLocationH left",
+        "TLocationH completed", "TLocationI left", "TLocationI completed", "TLocationJ left", "TLocationJ completed",
+        "TLocationK left", "TLocationK completed", "TLocationL left", "TLocationL completed",
     });
-    EXPECT_EQ(finished, finishes);
+    EXPECT_EQ(listener->mLog, finishes);
     // Each location's minigames over it, its leave through the main menu and its continue; the loading screen
     // shows or not as the loader's real time goes, so it is left out.
     const std::vector<std::string> screens = Expected({
