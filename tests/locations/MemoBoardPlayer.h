@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Mivo {
@@ -118,14 +119,35 @@ protected:
         ASSERT_TRUE(WaitForMemoLanding(board));
         AnswerMemoLessons(board);
         // A gem that fell into its own hole needs no carrying: the stage is won once all are home.
-        for (int carried = 0; carried < gems && board.IsStageActive(); ++carried) {
+        for (int moves = 0; moves < 3 * gems && board.IsStageActive(); ++moves) {
+            // A trophy won on the way may come up over the gems: answered first, as a player does.
+            this->AnswerTrophy(board);
+            // Gems that all landed in their own holes: one lifted and put back wins, as its drop checks them all.
+            bool home = true;
+            for (int k = 0; k < gems; ++k)
+                home = home && board.IsGemInItsHole(k);
+            if (home) {
+                ASSERT_NO_FATAL_FAILURE(CarryGem(board, 0, HolePoint(board, 0)));
+                continue;
+            }
             const int k = NextGemToCarry(board);
-            ASSERT_GE(k, 0) << "no gem can be carried home";
-            ASSERT_NO_FATAL_FAILURE(CarryGem(board, k, HolePoint(board, k)));
-            EXPECT_TRUE(board.IsGemInItsHole(k)) << k;
+            if (k >= 0) {
+                ASSERT_NO_FATAL_FAILURE(CarryGem(board, k, HolePoint(board, k)));
+                EXPECT_TRUE(board.IsGemInItsHole(k)) << k;
+            } else {
+                // Every way home is blocked (a gem lies over another's hole or over the gem itself): one gem on top
+                // is put into some other free hole first.
+                const std::pair<int, int> move = GemToMoveAside(board);
+                ASSERT_GE(move.first, 0) << "no gem can be moved";
+                MivoVector2 to = HolePoint(board, move.second >= 0 ? move.second : move.first);
+                if (move.second < 0)
+                    to.y -= 150.0f;
+                ASSERT_NO_FATAL_FAILURE(CarryGem(board, move.first, to));
+                this->RunFor(2.0f);
+            }
             AnswerMemoLessons(board);
         }
-        EXPECT_FALSE(board.IsStageActive()) << "the last gem in its hole wins without accept";
+        EXPECT_FALSE(board.IsStageActive()) << "the last gem carried home wins without accept";
         this->RunFor(gems < TMemoBoard::kMaxGems ? 5.2f : 3.2f);
         this->AnswerTrophies(board, 3.0f);
         if (gems < TMemoBoard::kMaxGems) {
@@ -195,6 +217,29 @@ protected:
                 return k;
         }
         return -1;
+    }
+
+    // A gem out of place that lies on top, and where to put it: a free hole not its own (-1 for none: it is let go
+    // above the board, to fall elsewhere); -1s when no gem out of place lies on top.
+    std::pair<int, int> GemToMoveAside(TMemoBoard& board)
+    {
+        int topmost = -1;
+        for (int k = 0; k < board.GetGemCount(); ++k) {
+            if (board.IsGemInItsHole(k))
+                continue;
+            const MivoVector2 at = board.GetGemBody(k)->GetPosition();
+            const Widget* top = this->App().GetWidgetManager()->GetWidgetAt(static_cast<int>(at.x),
+                                                                            static_cast<int>(at.y), nullptr, nullptr);
+            if (top != board.GetGemButton(k).get())
+                continue;
+            topmost = k;
+            for (int hole = 0; hole < board.GetGemCount(); ++hole) {
+                const MivoVector2 point = HolePoint(board, hole);
+                if (hole != k && board.IsPointFree(point.x, point.y))
+                    return {k, hole};
+            }
+        }
+        return {topmost, -1};
     }
 
     // Gem k picked up by a click on it, carried to the point and dropped by a click there.
