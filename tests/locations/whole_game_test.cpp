@@ -85,20 +85,15 @@ protected:
 TEST_F(WholeGameTest, FromANewProfileThroughEveryLocationToTheCreditsAndAFreshStart)
 {
     const auto began = std::chrono::steady_clock::now();
-    const auto listener = std::make_shared<FinishLog>();
-    // The log listens to the current profile once the name frame has made one.
-    SetAfterStep([&] {
-        if (GameStatsCollector* stats = CurrentStatsCollector().get()) {
-            const auto& listeners = stats->GetListeners();
-            if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
-                stats->AddListener(listener);
-        }
-    });
     AnswerTrophiesBeforeInput();
     StartScreenLog();
 
     std::shared_ptr<TLocationA> camp = StartNewGame("Tess");
     ASSERT_NE(camp, nullptr);
+    // The name frame made the profile: its statistics are listened to from here on.
+    const auto listener = std::make_shared<FinishLog>();
+    ASSERT_NE(CurrentStatsCollector(), nullptr);
+    CurrentStatsCollector()->AddListener(listener);
     {
         const std::weak_ptr<TLocationA> first = camp;
         PlayLocationA(camp);
@@ -168,7 +163,6 @@ TEST_F(WholeGameTest, FromANewProfileThroughEveryLocationToTheCreditsAndAFreshSt
     const std::shared_ptr<TLocationA> again = WaitForTop<TLocationA>(60.0f);
     ASSERT_NE(again, nullptr);
     ASSERT_TRUE(WholeGameBase::WaitBuilt(*again));
-    SetAfterStep(nullptr);
 
     // ---- what the run left
     // Each location left once by its quit, then finished once.

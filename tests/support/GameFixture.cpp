@@ -384,7 +384,6 @@ void GameFixture::SetUp()
 
 void GameFixture::TearDown()
 {
-    mAfterStep = nullptr;
     mBeforeInput = nullptr;
     mHeldGroups.clear();
     if (mStarted) {
@@ -501,8 +500,6 @@ void GameFixture::Step()
     mLoop->RunOnePass();
     if (mLogScreens)
         NoteTopScreen();
-    if (mAfterStep)
-        mAfterStep();
 }
 
 void GameFixture::BeforeInput()

@@ -186,8 +186,6 @@ protected:
     // Credits", ...) whenever another screen has come on top.
     void StartScreenLog();
     const std::vector<std::string>& ScreenLog() const { return mScreenLog; }
-    // Runs after every frame until cleared (an empty function): for watchers the game may drop on the way.
-    void SetAfterStep(std::function<void()> afterStep) { mAfterStep = std::move(afterStep); }
     // Runs before each click, key or text of the input functions until cleared, not again for the input it makes
     // itself: what a player does first whatever came up (a trophy's popup answered).
     void SetBeforeInput(std::function<void()> beforeInput) { mBeforeInput = std::move(beforeInput); }
@@ -247,7 +245,6 @@ private:
     // Read by the services' clock on any thread.
     std::atomic<uint32_t> mNowMs{kStartMs};
     uint32_t mStepMs = 10;
-    std::function<void()> mAfterStep;
     std::function<void()> mBeforeInput;
     bool mInBeforeInput = false;
     bool mLogScreens = false;
