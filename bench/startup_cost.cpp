@@ -38,7 +38,6 @@
 #include "app/WinServices.h"
 #include "game/core/GamesBase.h"
 #include "game/core/TakeUseGamesBase.h"
-#include "game/frontend/Cutscene.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuScreen.h"
@@ -46,7 +45,6 @@
 #include "graphics/Image.h"
 #include "platform/GlApi.h"
 #include "resources/PakInterface.h"
-#include "resources/ResourceGroups.h"
 #include "resources/ResourceManager.h"
 
 // Last: Xlib's macros (None, Button1, Success, ...) would clash with the game's names.
@@ -311,15 +309,9 @@ double ReadAndDecodeFiles(const std::vector<std::string>& files)
 }
 
 // Built as the tests wait for it: its sub-scene made with its objects, no load pending (a cutscene it opens on
-// entry may cover it: the player's time there is not the switch's). A location whose arrival cutscene plays
-// before it builds itself (its own commands wait while the cutscene covers it) counts as arrived at the first
-// frame of that cutscene drawn with its groups loaded: what follows is the cutscene's own timed sequence.
-bool IsBuilt(GamesBase* location, ScreenManager& screens)
+// entry may cover it: the player's time there is not the switch's).
+bool IsBuilt(GamesBase* location)
 {
-    if (screens.GetTopScreen() && screens.GetTopScreen().get() != location &&
-        std::dynamic_pointer_cast<Cutscene>(screens.GetTopScreen()) && !IsBackgroundLoading() &&
-        !screens.HasLoadingScreen())
-        return true;
     auto* frame = dynamic_cast<TakeUseGamesBase*>(location);
     if (frame == nullptr)
         return location->GetScene() != nullptr;
@@ -383,7 +375,7 @@ public:
     void Draw() override
     {
         ++mFrames;
-        const bool built = mPushed != nullptr && IsBuilt(mPushed, *this);
+        const bool built = mPushed != nullptr && IsBuilt(mPushed);
         GameApp::Draw();
         if (!built)
             return;
