@@ -60,9 +60,9 @@ norandom=(setarch "$(uname -m)" -R)
 # background loader, the application base beside it, the thread helpers, the game's start (the start-up groups
 # load on the loader thread) and the game booted by the tests' fixture, stepped and clicked; the Direct3D
 # stand-in's loader-thread textures and two groups loaded through the Direct3D 9 renderer; music streams
-# (the decoding worker, the audio thread and the game thread).
+# (the decoding worker, the audio thread and the game thread); pictures decoded ahead by a loader's helpers.
 step "ThreadSanitizer build"
-sanitized_build build-tsan thread resources_tests app_tests game_tests platform_tests renderer_tests
+sanitized_build build-tsan thread resources_tests app_tests game_tests platform_tests renderer_tests graphics_tests
 step "ThreadSanitizer tests"
 tsan=(TSAN_OPTIONS="halt_on_error=1" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${norandom[@]}")
 shards tsan-resources build-tsan/bin "${tsan[@]}" ./resources_tests --gtest_filter='GroupsTest.*:LookupDuringLoadTest.*'
@@ -71,6 +71,7 @@ shards tsan-game build-tsan/bin "${tsan[@]}" ./game_tests --gtest_filter='GameSt
 shards tsan-platform build-tsan/bin "${tsan[@]}" ./platform_tests \
   --gtest_filter='D3DThreads.*:StreamTest.Worker*:SharedAudioOutput.*'
 shards tsan-renderer build-tsan/bin "${tsan[@]}" ./renderer_tests --gtest_filter='D3DLoaderThread.*'
+shards tsan-graphics build-tsan/bin "${tsan[@]}" ./graphics_tests --gtest_filter='ImageFiles.ADecodeBatch*'
 finish_shards || failed=1
 
 # Under AddressSanitizer and UBSan: the scene, sound, renderer, platform and binding suites whole; every table
