@@ -8,6 +8,7 @@
 
 #include "app/OSFunctions.h"
 #include "app/Utils.h"
+#include "graphics/DecodeBatch.h"
 #include "graphics/ImageDecoders.h"
 #include "resources/PakInterface.h"
 
@@ -352,6 +353,8 @@ thread_local std::vector<DecodedAhead> tDecodedAhead;
 
 void DecodeImageAhead(const std::string& path)
 {
+    if (DecodeBatch* batch = DecodeBatch::ForThisThread(); batch != nullptr && batch->Lists(path))
+        return;
     DecodedAhead entry;
     if (!LoadImageBits(path.c_str(), entry.mPixels, &entry.mWidth, &entry.mHeight, false))
         return;
@@ -385,6 +388,24 @@ bool LoadImageBits(const char* path, std::unique_ptr<uint32_t[]>& pixels, int* w
         pixels = std::move(ahead->mPixels);
         tDecodedAhead.erase(ahead);
         return true;
+    }
+    if (DecodeBatch* batch = DecodeBatch::ForThisThread()) {
+        int w = 0, h = 0;
+        if (batch->Take(path, pixels, w, h)) {
+            if (!pixels)
+                return false;
+            if (swapToRGBA) {
+                const size_t count = size_t(w) * size_t(h);
+                uint32_t* bits = pixels.get();
+                for (size_t i = 0; i < count; ++i)
+                    bits[i] = SwapRedBlue(bits[i]);
+            }
+            if (width != nullptr)
+                *width = w;
+            if (height != nullptr)
+                *height = h;
+            return true;
+        }
     }
     std::string base(path);
     const size_t dot = base.rfind('.');

@@ -4,6 +4,7 @@
 #include "resources/ResourceManager.h"
 
 #include "app/OSFunctions.h"
+#include "graphics/DecodeBatch.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 
@@ -314,6 +315,17 @@ void LoadQueuedGroups(int)
         pending = loader.mPending;
     }
 
+    // Every picture of the batch is decoded ahead by helpers, outside the renderer's lock that each frame
+    // holds: the loads then only install pixels, many of them between two frames.
+    std::vector<std::string> names;
+    ResourceManager* manager = nullptr;
+    for (const auto& entry : pending)
+        if (!entry.second->IsLoaded()) {
+            names.push_back(entry.first);
+            manager = manager != nullptr ? manager : entry.second->GetManager();
+        }
+    DecodeBatch decodeAhead(manager != nullptr ? manager->PicturesToDecode(names) : std::vector<std::string>());
+
     for (auto& entry : pending) {
         cResGroup* group = entry.second.get();
         if (group->IsLoaded())
@@ -400,29 +412,46 @@ bool ResourceManager::LoadNextResource()
 
 void ResourceManager::DecodeAheadFor(const ImageRes& record)
 {
+    const std::string path = PathToDecodeFor(record);
+    if (!path.empty())
+        DecodeImageAhead(path);
+}
+
+std::string ResourceManager::PathToDecodeFor(const ImageRes& record)
+{
     // The file the load will read: the atlas page when no texture holds the page yet, else the picture's
     // own file unless the page has it. A guess that misses costs only the decode; the load decodes again.
     // The null renderer's images decode nothing.
     Renderer* renderer = GetAppRenderer();
     if (renderer == nullptr || renderer->GetType() == RENDERER_NULL)
-        return;
-    std::string path;
-    {
-        CriticalSectionLock lock(GetImageLoadingLock());
-        if (record.mImage && record.mImage->IsTextureCurrent())
-            return;
-        const std::shared_ptr<AtlasInfo>& placement = record.mAtlasInfo;
-        if (record.mImage && placement && placement->mDesc) {
-            if (placement->mDesc->mTexture.expired())
-                path = placement->mDesc->mPath;
-            else if (!placement->mDesc->mLoaded)
-                path = record.mPath;
-        } else {
-            path = record.mPath;
-        }
+        return std::string();
+    CriticalSectionLock lock(GetImageLoadingLock());
+    if (record.mImage && record.mImage->IsTextureCurrent())
+        return std::string();
+    const std::shared_ptr<AtlasInfo>& placement = record.mAtlasInfo;
+    if (record.mImage && placement && placement->mDesc) {
+        if (placement->mDesc->mTexture.expired())
+            return placement->mDesc->mPath;
+        return placement->mDesc->mLoaded ? std::string() : record.mPath;
     }
-    if (!path.empty())
-        DecodeImageAhead(path);
+    return record.mPath;
+}
+
+std::vector<std::string> ResourceManager::PicturesToDecode(const std::vector<std::string>& groups)
+{
+    std::vector<std::string> paths;
+    for (const std::string& group : groups)
+        for (BaseRes* record : GetGroupList(group))
+            if (record != nullptr && record->mKind == BaseRes::kImage) {
+                std::string path = PathToDecodeFor(*static_cast<ImageRes*>(record));
+                if (path.empty())
+                    continue;
+                // The load looks for the picture's alpha companion too; a missing one is learnt here.
+                std::string companion = AlphaCompanionPath(path);
+                paths.push_back(std::move(path));
+                paths.push_back(std::move(companion));
+            }
+    return paths;
 }
 
 bool ResourceManager::LoadGroup(const std::string& name)

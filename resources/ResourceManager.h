@@ -72,6 +72,9 @@ public:
     virtual void DeleteResources(const std::string& group);
     virtual void DeleteResourceMap(ResMap& map, const std::string& group);
     virtual bool LoadNextResource();
+    // The picture files that loading these groups' images will decode, in load order; empty for a renderer
+    // whose images hold no pixels.
+    std::vector<std::string> PicturesToDecode(const std::vector<std::string>& groups);
     virtual void StartLoadingGroup(const std::string& name);
     virtual bool LoadGroup(const std::string& name);
     int CountGroupResources(const std::string& name) const;
@@ -156,6 +159,8 @@ protected:
     bool ParseAtlasImage(XMLParser& parser, XMLElement& element, const std::shared_ptr<AtlasDesc>& page);
     // Decodes the file the record's next load will read, on this thread and outside the renderer's lock.
     void DecodeAheadFor(const ImageRes& record);
+    // The file the record's next load will read, empty when it reads none.
+    std::string PathToDecodeFor(const ImageRes& record);
 
     // Inserts into the maps and lookups in them hold mStateLock: the loader thread declares
     // records (a font's page image) while the main thread looks ids up.

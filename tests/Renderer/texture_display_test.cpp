@@ -196,9 +196,11 @@ TEST_F(GameDataDisplayTest, RotatedAtlasEntryReadsBackUprightAndDrawsAtItsPixels
     EXPECT_EQ(w, pw);
     std::vector<uint32_t> waiting(size_t(w) * size_t(h)), uploaded(waiting.size());
     ASSERT_TRUE(bar->GetBits(waiting.data(), int(waiting.size() * 4)));
-    // The page is uploaded at the end of a frame.
-    ASSERT_TRUE(mRenderer->BeginFrame());
-    ASSERT_TRUE(mRenderer->EndFrame());
+    // The page is uploaded at the end of a frame, once the queued pixels before it have had their turn.
+    for (int frame = 0; frame < 256 && !bar->GetTexture()->IsCreated(); ++frame) {
+        ASSERT_TRUE(mRenderer->BeginFrame());
+        ASSERT_TRUE(mRenderer->EndFrame());
+    }
     ASSERT_TRUE(bar->GetTexture()->IsCreated());
     ASSERT_TRUE(bar->GetBits(uploaded.data(), int(uploaded.size() * 4)));
     EXPECT_EQ(waiting, uploaded);
@@ -305,9 +307,22 @@ TEST_F(StartGroupsDisplayTest, EveryImageOfTheStartGroupsHasItsSizeAndPixels)
         ASSERT_TRUE(mRm->LoadAtlasFile(atlas)) << atlas;
     for (const char* group : {"TitleScreen", "CommonGame1"})
         mData.LoadGroup(group);
-    // Pages and pictures are uploaded at the end of the frame.
-    ASSERT_TRUE(mRenderer->BeginFrame());
-    ASSERT_TRUE(mRenderer->EndFrame());
+    // Pages and pictures are uploaded at the ends of frames, a budget of pixels per frame.
+    const auto allCreated = [this] {
+        for (const auto& entry : mRm->GetImageMap()) {
+            const auto* res = static_cast<const ImageRes*>(entry.second.get());
+            if (res == nullptr || (res->mGroup != "TitleScreen" && res->mGroup != "CommonGame1"))
+                continue;
+            Image* image = mRm->GetImage(entry.first);
+            if (image != nullptr && image->GetTexture() && !image->GetTexture()->IsCreated())
+                return false;
+        }
+        return true;
+    };
+    for (int frame = 0; frame < 256 && !allCreated(); ++frame) {
+        ASSERT_TRUE(mRenderer->BeginFrame());
+        ASSERT_TRUE(mRenderer->EndFrame());
+    }
 
     int checked = 0, inAtlas = 0;
     for (const auto& entry : mRm->GetImageMap()) {

@@ -273,6 +273,42 @@ TEST_F(GlTextureTest, DdsKeepsThePayloadAfterThe128ByteHeader)
     EXPECT_EQ(mRenderer.GetUploadQueueSize(), 0u);
 }
 
+TEST_F(GlTextureTest, AFrameSendsQueuedPixelsUpToItsBudgetAndADrawSendsItsOwnAtOnce)
+{
+    // Three pictures of the whole budget each, then small ones that share a frame.
+    std::vector<std::shared_ptr<GlImage>> large;
+    for (int i = 0; i < 3; ++i) {
+        large.push_back(NewImage());
+        ASSERT_TRUE(large.back()->LoadFromFile(WriteTga("large" + std::to_string(i) + ".tga", 1024, 1024).c_str(), ""));
+    }
+    std::vector<std::shared_ptr<GlImage>> small;
+    for (int i = 0; i < 4; ++i) {
+        small.push_back(NewImage());
+        ASSERT_TRUE(small.back()->LoadFromFile(WriteTga("small" + std::to_string(i) + ".tga", 16, 16).c_str(), ""));
+    }
+    ASSERT_EQ(mRenderer.GetUploadQueueSize(), 7u);
+
+    mGl.ClearCalls();
+    ASSERT_TRUE(mRenderer.BeginFrame());
+    ASSERT_TRUE(mRenderer.EndFrame());
+    EXPECT_EQ(Count("TexImage2D"), 1u);
+    EXPECT_TRUE(large[0]->GetGlTexture()->IsCreated());
+    EXPECT_EQ(mRenderer.GetUploadQueueSize(), 6u);
+
+    // A draw of the last picture sends it before its turn; its turn then sends nothing again.
+    ASSERT_TRUE(large[2]->PrepareTexture());
+    EXPECT_EQ(Count("TexImage2D"), 2u);
+    ASSERT_TRUE(mRenderer.BeginFrame());
+    ASSERT_TRUE(mRenderer.EndFrame());
+    EXPECT_EQ(Count("TexImage2D"), 3u);
+    ASSERT_TRUE(mRenderer.BeginFrame());
+    ASSERT_TRUE(mRenderer.EndFrame());
+    EXPECT_EQ(Count("TexImage2D"), 7u) << "the small ones go together, the drawn one not twice";
+    EXPECT_EQ(mRenderer.GetUploadQueueSize(), 0u);
+    for (const auto& image : small)
+        EXPECT_TRUE(image->GetGlTexture()->IsCreated());
+}
+
 TEST_F(GlTextureTest, UploadSendsBytesRedGreenBlueAlphaAndReadBackAnswersArgb)
 {
     std::shared_ptr<GlImage> image = NewImage();

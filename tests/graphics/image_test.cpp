@@ -6,8 +6,10 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "graphics/DecodeBatch.h"
 #include "graphics/Image.h"
 #include "resources/PakInterface.h"
 
@@ -471,6 +473,60 @@ TEST_F(ImageFiles, LoadImageBitsFindsThePictureWhateverTheExtension)
     EXPECT_EQ(pixels[1], 0x80102030u);
     ASSERT_TRUE(LoadImageBits(Path("pic").c_str(), pixels, &w, &h, true));
     EXPECT_EQ(pixels[1], 0x80302010u);
+}
+
+TEST_F(ImageFiles, ADecodeBatchDecodesEachListedPictureOnceAheadOfTheLoadThatTakesIt)
+{
+    WriteTga("a.tga", 2, 1, 0xFF102030);
+    WriteTga("b.tga", 1, 1, 0x80445566);
+    WriteTga("free.tga", 1, 1, 0xFF000001);
+    std::unique_ptr<uint32_t[]> pixels;
+    int w = 0;
+    int h = 0;
+    {
+        DecodeBatch batch({Path("a"), Path("b"), Path("a"), Path("missing")}, 2);
+        ASSERT_EQ(DecodeBatch::ForThisThread(), &batch);
+        // The helpers' work is awaited by its count, never by the clock.
+        while (batch.DecodedByHelpers() < 3)
+            std::this_thread::yield();
+        // Gone from the disk: what the loads take now can only come from the batch.
+        std::filesystem::remove(Path("a.tga"));
+        std::filesystem::remove(Path("b.tga"));
+
+        ASSERT_TRUE(LoadImageBits(Path("a").c_str(), pixels, &w, &h, false));
+        EXPECT_EQ(w, 2);
+        EXPECT_EQ(h, 1);
+        EXPECT_EQ(pixels[0], 0xFF102030u);
+        ASSERT_TRUE(LoadImageBits(Path("b").c_str(), pixels, &w, &h, true));
+        EXPECT_EQ(pixels[0], 0x80665544u) << "swapped for the renderer as a file read is";
+        EXPECT_FALSE(LoadImageBits(Path("missing").c_str(), pixels, &w, &h, false));
+        // Taken once: a second load reads the (now missing) file again.
+        EXPECT_FALSE(LoadImageBits(Path("a").c_str(), pixels, &w, &h, false));
+        // Paths the batch does not list decode as ever.
+        EXPECT_TRUE(LoadImageBits(Path("free").c_str(), pixels, &w, &h, false));
+
+        // Another thread's loads do not see the batch.
+        std::thread other([] { EXPECT_EQ(DecodeBatch::ForThisThread(), nullptr); });
+        other.join();
+    }
+    EXPECT_EQ(DecodeBatch::ForThisThread(), nullptr);
+}
+
+TEST_F(ImageFiles, ADecodeBatchWithoutHelpersLetsTheLoadDecodeAndFreesWhatNobodyTook)
+{
+    WriteTga("a.tga", 1, 1, 0xFF0000FF);
+    WriteTga("left.tga", 1, 1, 0xFF00FF00);
+    std::unique_ptr<uint32_t[]> pixels;
+    int w = 0;
+    int h = 0;
+    {
+        DecodeBatch batch({Path("a"), Path("left")}, 0);
+        ASSERT_TRUE(LoadImageBits(Path("a").c_str(), pixels, &w, &h, false));
+        EXPECT_EQ(pixels[0], 0xFF0000FFu);
+        EXPECT_EQ(batch.DecodedByHelpers(), 0);
+    }
+    ASSERT_TRUE(LoadImageBits(Path("left").c_str(), pixels, &w, &h, false));
+    EXPECT_EQ(pixels[0], 0xFF00FF00u);
 }
 
 TEST_F(ImageFiles, AJpgThatNeverDecodesIsGivenUp)
