@@ -169,6 +169,11 @@ private:
     void GlFlushBatch();
     void GlFlushPending();
     void GlClear(const std::vector<D3DRect>& rects, uint32_t flags, uint32_t argb, float z);
+    // A colour clear of one rectangle waits for the next operation: a draw that writes every pixel of it
+    // opaquely makes it needless; GlBegin, first thing of every other operation, sends it.
+    void GlSendWaitingClear();
+    bool GlDrawCoversWaitingClear(D3DPrimitiveType type, uint32_t primitiveCount, const uint8_t* vertices,
+                                  uint32_t stride) const;
     void GlPresent();
     void GlReadPixels(D3DLevel& source, const D3DRect& rect, uint8_t* out, int pitch, bool opaque);
     void GlApplyTarget();

@@ -188,6 +188,22 @@ struct D3DCoreDevice::GlShadow {
     // The batch's quads land their texels on pixels: unit 0 samples the nearest texel.
     bool mPendingNearest = false;
     std::vector<uint8_t> mScratch;
+
+    // The clear that waits (kept over Reset, which forgets only what the context was told).
+    struct WaitingClear {
+        bool mWaiting = false;
+        bool mColor = false;
+        bool mDepth = false;
+        const D3DLevel* mTarget = nullptr;
+        const D3DCoreSurface* mDepthSurface = nullptr;
+        const D3DLevel* mDepthLevel = nullptr;
+        // The frame buffer it was made on, its rectangle in the target's rows and as OpenGL's scissor.
+        unsigned mFramebuffer = 0;
+        D3DRect mRect{};
+        int mScissor[4] = {0, 0, 0, 0};
+        uint32_t mArgb = 0;
+        float mZ = 1.0f;
+    } mClear;
 };
 
 // The shadow is complete here only, so the device is made and freed here.
@@ -271,6 +287,7 @@ void D3DCoreDevice::GlClose()
         mGl->DeleteContext(mContext);
     }
     mGlWhiteTexture = 0;
+    mShadow->mClear = GlShadow::WaitingClear();
     mGlDeadTextures.clear();
     mGlDeadFramebuffers.clear();
     mGlDeadRenderbuffers.clear();
@@ -288,6 +305,7 @@ void D3DCoreDevice::GlBegin()
     mGl->MakeCurrent(mWindow, mContext);
     // Before anything else reaches OpenGL, and before a name the batch may draw with is deleted.
     GlFlushBatch();
+    GlSendWaitingClear();
     if (!mGlDeadTextures.empty())
         mGl->DeleteTextures(int(mGlDeadTextures.size()), mGlDeadTextures.data());
     if (!mGlDeadFramebuffers.empty())
@@ -309,6 +327,12 @@ void D3DCoreDevice::GlForget(D3DLevel& level)
     level.mGlAttachedDepth = 0;
     level.mGlVersion = 0;
     level.mGlMinFilter = level.mGlMagFilter = level.mGlWrapS = level.mGlWrapT = -1;
+    // A clear of a target that goes no longer matters; one of its depth cannot reach it any more.
+    GlShadow::WaitingClear& waiting = mShadow->mClear;
+    if (waiting.mTarget == &level)
+        waiting = GlShadow::WaitingClear();
+    if (waiting.mDepthLevel == &level)
+        waiting.mDepth = false;
     if (mContext == nullptr)
         return;
     // Deleting unbinds a name, and a later object may get the same one: the shadow must not trust it.
@@ -677,6 +701,9 @@ void D3DCoreDevice::GlDraw(D3DPrimitiveType type, uint32_t primitiveCount, const
     const GlEnumValue mode = type == D3DPT_LINELIST ? E::LINES : E::TRIANGLES;
     const bool nearest = type == D3DPT_TRIANGLELIST && primitiveCount == 2 && textured &&
                          GlQuadTexelsOnPixels(vertices, stride, diffuse);
+    // A waiting clear leaves the batch empty: the branch below sends what still waits of it.
+    if (s.mClear.mWaiting && s.mClear.mColor && GlDrawCoversWaitingClear(type, primitiveCount, vertices, stride))
+        s.mClear.mColor = false;
     // Nothing a draw depends on changed since the batch began: the vertices join it.
     if (s.mPending == 0 || s.mPendingSerial != mStateSerial || s.mPendingMode != mode ||
         s.mPendingNearest != nearest) {
@@ -793,29 +820,152 @@ void D3DCoreDevice::GlFlushPending()
 
 void D3DCoreDevice::GlClear(const std::vector<D3DRect>& rects, uint32_t flags, uint32_t argb, float z)
 {
+    GlShadow::WaitingClear& waiting = mShadow->mClear;
+    const bool color = (flags & D3DCLEAR_TARGET) != 0, depth = (flags & D3DCLEAR_ZBUFFER) != 0;
+    const auto sameRect = [](const D3DRect& a, const D3DRect& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    // The same rectangle of the same target again: the later values win where both clear.
+    if (waiting.mWaiting && rects.size() == 1 && sameRect(rects[0], waiting.mRect) &&
+        &mRenderTarget->Level() == waiting.mTarget && (!depth || mDepthStencil == waiting.mDepthSurface)) {
+        if (color) {
+            waiting.mColor = true;
+            waiting.mArgb = argb;
+        }
+        if (depth) {
+            waiting.mDepth = true;
+            waiting.mZ = z;
+        }
+        return;
+    }
     GlBegin();
     GlApplyTarget();
+    if (!color && !depth)
+        return;
+    const bool onWindow = GlOnWindow(mRenderTarget->Level());
+    const int height = mRenderTarget->Level().mHeight;
+    const auto scissor = [&](const D3DRect& r, int* out) {
+        out[0] = r.left;
+        out[1] = onWindow ? height - r.bottom : r.top;
+        out[2] = r.right - r.left;
+        out[3] = r.bottom - r.top;
+    };
+    if (color && rects.size() == 1) {
+        waiting.mWaiting = true;
+        waiting.mColor = true;
+        waiting.mDepth = depth;
+        waiting.mTarget = &mRenderTarget->Level();
+        waiting.mDepthSurface = mDepthStencil;
+        waiting.mDepthLevel = mDepthStencil != nullptr ? &mDepthStencil->Level() : nullptr;
+        waiting.mFramebuffer = mShadow->mFramebuffer;
+        waiting.mRect = rects[0];
+        scissor(rects[0], waiting.mScissor);
+        waiting.mArgb = argb;
+        waiting.mZ = z;
+        return;
+    }
     unsigned bits = 0;
-    if (flags & D3DCLEAR_TARGET) {
+    if (color) {
         mGl->ClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
                         float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
         bits |= E::COLOR_BUFFER_BIT;
     }
-    if (flags & D3DCLEAR_ZBUFFER) {
+    if (depth) {
         mGl->DepthMask(true);
         mGl->ClearDepth(z);
         bits |= E::DEPTH_BUFFER_BIT;
     }
-    if (bits == 0)
-        return;
-    const bool onWindow = GlOnWindow(mRenderTarget->Level());
-    const int height = mRenderTarget->Level().mHeight;
     mGl->Enable(E::SCISSOR_TEST);
     for (const D3DRect& r : rects) {
-        mGl->Scissor(r.left, onWindow ? height - r.bottom : r.top, r.right - r.left, r.bottom - r.top);
+        int box[4];
+        scissor(r, box);
+        mGl->Scissor(box[0], box[1], box[2], box[3]);
         mGl->Clear(bits);
     }
     mGl->Disable(E::SCISSOR_TEST);
+}
+
+void D3DCoreDevice::GlSendWaitingClear()
+{
+    GlShadow::WaitingClear& waiting = mShadow->mClear;
+    if (!waiting.mWaiting)
+        return;
+    waiting.mWaiting = false;
+    const unsigned bits = (waiting.mColor ? E::COLOR_BUFFER_BIT : 0u) | (waiting.mDepth ? E::DEPTH_BUFFER_BIT : 0u);
+    if (bits == 0)
+        return;
+    if (mShadow->mFramebuffer != waiting.mFramebuffer) {
+        mGl->BindFramebuffer(E::FRAMEBUFFER, waiting.mFramebuffer);
+        mShadow->mFramebuffer = waiting.mFramebuffer;
+    }
+    const uint32_t argb = waiting.mArgb;
+    if (waiting.mColor)
+        mGl->ClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+                        float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+    if (waiting.mDepth) {
+        mGl->DepthMask(true);
+        mGl->ClearDepth(waiting.mZ);
+    }
+    mGl->Enable(E::SCISSOR_TEST);
+    mGl->Scissor(waiting.mScissor[0], waiting.mScissor[1], waiting.mScissor[2], waiting.mScissor[3]);
+    mGl->Clear(bits);
+    mGl->Disable(E::SCISSOR_TEST);
+}
+
+bool D3DCoreDevice::GlDrawCoversWaitingClear(D3DPrimitiveType type, uint32_t primitiveCount, const uint8_t* vertices,
+                                             uint32_t stride) const
+{
+    const GlShadow::WaitingClear& waiting = mShadow->mClear;
+    if (type != D3DPT_TRIANGLELIST || primitiveCount != 2 || (mFvf & D3DFVF_XYZ) == 0)
+        return false;
+    // Into the frame buffer the clear waits on.
+    const D3DLevel& target = mRenderTarget->Level();
+    if (&target != waiting.mTarget || (GlOnWindow(target) ? 0u : target.mGlFramebuffer) != waiting.mFramebuffer)
+        return false;
+    for (const D3DCoreTexture* texture : mTextures)
+        if (texture != nullptr && &const_cast<D3DCoreTexture*>(texture)->Level() == &target)
+            return false;
+    // Without blending, alpha test or outlines every pixel drawn takes the draw's colour and alpha.
+    const uint32_t* rs = mRenderStates;
+    if (rs[D3DRS_ALPHABLENDENABLE] != 0 || (rs[D3DRS_ALPHATESTENABLE] != 0 && rs[D3DRS_ALPHAFUNC] != D3DCMP_ALWAYS) ||
+        rs[D3DRS_FILLMODE] != D3DFILL_SOLID)
+        return false;
+    // Two triangles sharing the diagonal of one quad.
+    const auto samePlace = [&](int a, int b) {
+        return std::memcmp(vertices + size_t(a) * stride, vertices + size_t(b) * stride, 12) == 0;
+    };
+    if (!samePlace(1, 3) || !samePlace(2, 5))
+        return false;
+    if (!mQuadMatrixKnown) {
+        mQuadMatrix = Multiply(Multiply(mWorld, mView), mProjection);
+        mQuadMatrixKnown = true;
+    }
+    const D3DMatrix& m = mQuadMatrix;
+    if (m.m[0][3] != 0.0f || m.m[1][3] != 0.0f || m.m[2][3] != 0.0f || m.m[3][3] != 1.0f)
+        return false;
+    // Nothing is drawn outside the viewport.
+    const D3DViewport& v = mViewport;
+    const D3DRect& r = waiting.mRect;
+    if (int64_t(v.x) > r.left || int64_t(v.y) > r.top || int64_t(v.x) + int64_t(v.width) < r.right ||
+        int64_t(v.y) + int64_t(v.height) < r.bottom)
+        return false;
+    // With the depth test on, only depth 0 passes whatever the depth buffer holds.
+    const bool depthTest = mDepthEnabled && mDepthStencil != nullptr;
+    const int corner[4] = {0, 1, 4, 2};
+    float x[4], y[4];
+    for (int i = 0; i < 4; ++i) {
+        float p[3];
+        std::memcpy(p, vertices + size_t(corner[i]) * stride, 12);
+        const float cx = p[0] * m.m[0][0] + p[1] * m.m[1][0] + p[2] * m.m[2][0] + m.m[3][0];
+        const float cy = p[0] * m.m[0][1] + p[1] * m.m[1][1] + p[2] * m.m[2][1] + m.m[3][1];
+        const float cz = p[0] * m.m[0][2] + p[1] * m.m[1][2] + p[2] * m.m[2][2] + m.m[3][2];
+        if (depthTest ? !(cz == 0.0f && v.minZ == 0.0f) : !(cz >= 0.0f && cz <= 1.0f))
+            return false;
+        // In the target's pixels, edges on whole numbers: Direct3D's pixel centres lie on them.
+        x[i] = float(v.x) + (cx + 1.0f) * 0.5f * float(v.width) + 0.5f;
+        y[i] = float(v.y) + (1.0f - cy) * 0.5f * float(v.height) + 0.5f;
+    }
+    return RectangleCovers(x, y, float(r.left), float(r.top), float(r.right), float(r.bottom));
 }
 
 void D3DCoreDevice::GlPresent()

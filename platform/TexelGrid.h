@@ -7,6 +7,9 @@
 
 namespace Mivo::Platform {
 
+// How far a computed position may lie from where it is meant to be, in pixels or texels.
+constexpr float kPixelEdge = 1.0f / 1024.0f;
+
 // The corners of a quad, in the order top-left, top-right, bottom-right, bottom-left: window pixels x, y
 // (edges on whole numbers) and texture coordinates s, t in texels (texel edges on whole numbers).
 struct TexelQuad {
@@ -18,7 +21,7 @@ struct TexelQuad {
 // nearest texel unchanged.
 inline bool TexelsOnPixels(const TexelQuad& q)
 {
-    constexpr float kEdge = 1.0f / 1024.0f;
+    constexpr float kEdge = kPixelEdge;
     const auto same = [](float a, float b) { return std::fabs(a - b) <= kEdge; };
     const auto whole = [](float v) { return std::fabs(v - std::nearbyint(v)) <= kEdge; };
     // Rows and columns of pixels and of texels run together.
@@ -31,6 +34,23 @@ inline bool TexelsOnPixels(const TexelQuad& q)
         !same(std::fabs(q.t[3] - q.t[0]), height))
         return false;
     return whole(q.x[0]) && whole(q.y[0]) && whole(q.x[2]) && whole(q.y[2]) && whole(q.s[0]) && whole(q.t[0]);
+}
+
+// Whether a quad with corners top-left, top-right, bottom-right, bottom-left (window pixels, either way up) is
+// a rectangle on the pixel grid's axes that holds the rectangle left..right x top..bottom: then every pixel
+// centre of that rectangle lies half a pixel inside the quad, drawn whatever the rules for pixels on edges.
+inline bool RectangleCovers(const float x[4], const float y[4], float left, float top, float right, float bottom)
+{
+    const auto same = [](float a, float b) { return std::fabs(a - b) <= kPixelEdge; };
+    if (!same(y[0], y[1]) || !same(y[3], y[2]) || !same(x[0], x[3]) || !same(x[1], x[2]))
+        return false;
+    const bool xRises = x[0] < x[1], yRises = y[0] < y[3];
+    const float innerLeft = xRises ? std::fmax(x[0], x[3]) : std::fmax(x[1], x[2]);
+    const float innerRight = xRises ? std::fmin(x[1], x[2]) : std::fmin(x[0], x[3]);
+    const float innerTop = yRises ? std::fmax(y[0], y[1]) : std::fmax(y[3], y[2]);
+    const float innerBottom = yRises ? std::fmin(y[3], y[2]) : std::fmin(y[0], y[1]);
+    return innerLeft <= left + kPixelEdge && innerRight >= right - kPixelEdge && innerTop <= top + kPixelEdge &&
+           innerBottom >= bottom - kPixelEdge;
 }
 
 } // namespace Mivo::Platform

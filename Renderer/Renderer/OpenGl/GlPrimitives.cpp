@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Renderer/Renderer/OpenGl/GlRenderer.h"
+#include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
+#include "Renderer/Renderer/OpenGl/GlImage.h"
 #include "app/Utils.h"
 #include "Renderer/Renderer/OpenGl/GlTexture.h"
 #include "platform/TexelGrid.h"
@@ -185,7 +187,65 @@ void GlRenderer::DrawTriangles(RenderVertex* vertices, int count)
     SetTexCoordPointer(&vertices[0].mU, kStride, 0);
     if (count == 6)
         ChooseQuadFilter(vertices);
+    if (mWaitingClear != 0)
+        SettleWaitingClear(vertices, count);
     mGl.DrawArrays(E::TRIANGLES, 0, count);
+}
+
+void GlRenderer::SettleWaitingClear(const RenderVertex* vertices, int count)
+{
+    // Without blending, alpha test or outlines every pixel the quad covers takes its colour and alpha.
+    const bool opaque = !mBlendEnabled && (!mAlphaTestEnabled || mAlphaFunc == ALPHAFUNC_ALWAYS) && mFillSolid;
+    if ((mWaitingClear & E::COLOR_BUFFER_BIT) != 0 && count == 6 && opaque && QuadCoversFrameBuffer(vertices))
+        mWaitingClear &= ~unsigned(E::COLOR_BUFFER_BIT);
+    SendWaitingClear();
+}
+
+bool GlRenderer::QuadCoversFrameBuffer(const RenderVertex* quad)
+{
+    // The clear covers the whole frame buffer bound: the window's or the render target's texture.
+    int width = 0, height = 0;
+    GlFramebuffer* bound = GlFramebuffer::GetBound();
+    if (mRenderTarget) {
+        const std::shared_ptr<GlTexture>& texture = mRenderTarget->GetGlTexture();
+        if (!texture || bound == nullptr || bound != texture->GetFramebuffer().get())
+            return false;
+        width = texture->GetWidth();
+        height = texture->GetHeight();
+    } else if (bound != nullptr || !GetWindowPixelSize(width, height)) {
+        return false;
+    }
+    // Nothing is drawn outside the viewport.
+    const int* v = mSentViewport;
+    if (width <= 0 || height <= 0 || v[0] > 0 || v[1] > 0 || v[0] + v[2] < width || v[1] + v[3] < height)
+        return false;
+    // Two triangles sharing the diagonal of one quad, as the quads are built.
+    const auto samePlace = [quad](int a, int b) { return quad[a].mX == quad[b].mX && quad[a].mY == quad[b].mY; };
+    if (!samePlace(1, 3) || !samePlace(2, 5))
+        return false;
+    // The model-view as sent (depth turned over after it), then the projection; both must be affine.
+    const float* mv = mModelView.m;
+    const float* p = mProjection.m;
+    if (mv[3] != 0.0f || mv[7] != 0.0f || mv[11] != 0.0f || mv[15] != 1.0f || p[3] != 0.0f || p[7] != 0.0f ||
+        p[11] != 0.0f || p[15] != 1.0f)
+        return false;
+    const int corner[4] = {0, 1, 4, 2};
+    float x[4], y[4];
+    for (int i = 0; i < 4; ++i) {
+        const RenderVertex& q = quad[corner[i]];
+        const float ex = q.mX * mv[0] + q.mY * mv[4] + mv[12];
+        const float ey = q.mX * mv[1] + q.mY * mv[5] + mv[13];
+        const float ez = -(q.mX * mv[2] + q.mY * mv[6] + mv[14]);
+        const float cx = ex * p[0] + ey * p[4] + ez * p[8] + p[12];
+        const float cy = ex * p[1] + ey * p[5] + ez * p[9] + p[13];
+        const float cz = ex * p[2] + ey * p[6] + ez * p[10] + p[14];
+        // Inside the depth range with room to spare, or clipping could take part of it.
+        if (!(std::fabs(cz) < 1.0f - Platform::kPixelEdge))
+            return false;
+        x[i] = float(v[0]) + (cx + 1.0f) * 0.5f * float(v[2]);
+        y[i] = float(v[1]) + (cy + 1.0f) * 0.5f * float(v[3]);
+    }
+    return Platform::RectangleCovers(x, y, 0.0f, 0.0f, float(width), float(height));
 }
 
 void GlRenderer::ChooseQuadFilter(const RenderVertex* quad)
@@ -235,6 +295,7 @@ bool GlRenderer::QuadTexelsOnPixels(const RenderVertex* quad) const
 
 void GlRenderer::DrawMultiTexturedQuad(RenderVertex* vertices, int stageCount)
 {
+    SendWaitingClear();
     EnableArrays(true);
     ScaleToScreen(vertices, 6, mScreenScale);
     SetColorArray(&vertices[0].mColorGL, kStride);
@@ -264,6 +325,7 @@ void GlRenderer::DrawLines2D(LineVertex* vertices, int count)
     ScaleToScreen(vertices, count, mScreenScale);
     SetColorArray(&vertices[0].mColorGL, kLineStride);
     SetVertexArray(&vertices[0].mX, kLineStride, 2);
+    SendWaitingClear();
     mGl.DrawArrays(E::LINES, 0, count);
 }
 
@@ -278,6 +340,7 @@ void GlRenderer::DrawLines3D(LineVertex* vertices, int count)
     EnableArrays(false);
     SetColorArray(&vertices[0].mColorGL, kLineStride);
     SetVertexArray(&vertices[0].mX, kLineStride, 3);
+    SendWaitingClear();
     mGl.DrawArrays(E::LINES, 0, count);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlImage.h"
@@ -112,8 +113,11 @@ int FboFormatRow(int format)
 void GlRenderer::FboBindFramebuffer(int target, unsigned name)
 {
     const int t = FboTargetRow(target);
-    if (t >= 0)
-        BindFramebuffer(mFboTable[t], name);
+    if (t < 0)
+        return;
+    // The waiting clear belongs to the frame buffer bound now.
+    SendWaitingClear();
+    BindFramebuffer(mFboTable[t], name);
 }
 
 void GlRenderer::FboBindRenderbuffer(int target, unsigned name)
@@ -265,18 +269,42 @@ int GlRenderer::GetClearColor()
 
 void GlRenderer::SetClearColor(int argb)
 {
-    ColorToFloats(uint32_t(argb), mClearColor);
+    float colour[4];
+    ColorToFloats(uint32_t(argb), colour);
+    if ((mWaitingClear & E::COLOR_BUFFER_BIT) != 0 && !std::equal(colour, colour + 4, mClearColor))
+        SendWaitingClear();
+    std::copy(colour, colour + 4, mClearColor);
     mGl.ClearColor(mClearColor[1], mClearColor[2], mClearColor[3], mClearColor[0]);
 }
 
 void GlRenderer::ClearColorBuffer()
 {
-    mGl.Clear(E::COLOR_BUFFER_BIT);
+    // Outside a frame nothing would come to settle it.
+    if (!mFrameOpen) {
+        mGl.Clear(E::COLOR_BUFFER_BIT);
+        return;
+    }
+    mWaitingClear |= E::COLOR_BUFFER_BIT;
 }
 
 void GlRenderer::ClearDepthBuffer()
 {
+    if ((mWaitingClear & E::COLOR_BUFFER_BIT) != 0) {
+        mWaitingClear |= E::DEPTH_BUFFER_BIT;
+        return;
+    }
     mGl.Clear(E::DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::SendWaitingClear()
+{
+    if (mWaitingClear != 0)
+        mGl.Clear(std::exchange(mWaitingClear, 0u));
+}
+
+bool GlRenderer::GetWindowPixelSize(int&, int&)
+{
+    return false;
 }
 
 void GlRenderer::SetBlendFactor(int argb)
@@ -665,9 +693,9 @@ bool GlRenderer::BeginFrameCommon()
     } else {
         ResetClipRect();
     }
+    mFrameOpen = true;
     ClearColorBuffer();
     UpdateModelView();
-    mFrameOpen = true;
     ReapplyStates();
     ++mFrameNumber;
     return true;
@@ -677,6 +705,8 @@ bool GlRenderer::EndFrameCommon()
 {
     if (!mFrameOpen)
         return false;
+    // A frame that drew nothing still shows its clear.
+    SendWaitingClear();
     if (mRenderTarget) {
         mRenderTarget->UnbindFramebuffer();
         SendViewport(mViewportX, mViewportY, mViewportWidth, mViewportHeight);

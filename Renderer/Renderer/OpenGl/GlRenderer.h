@@ -206,6 +206,16 @@ protected:
     bool EndFrameCommon();
     virtual void PresentFrame() = 0;
     void ReleaseDeviceObjects();
+    // The size in pixels of the window's frame buffer; false where it cannot be known.
+    virtual bool GetWindowPixelSize(int& w, int& h);
+
+    // A colour clear waits within the frame for the next operation: a draw that writes every pixel of the
+    // frame buffer opaquely makes it needless, anything else sends it first. Depth clears join it.
+    void SendWaitingClear();
+    // Before triangles are drawn: drops the waiting colour clear when they are such a draw, then sends
+    // what still waits.
+    void SettleWaitingClear(const RenderVertex* vertices, int count);
+    bool QuadCoversFrameBuffer(const RenderVertex* quad);
 
     // Drawing (the primitives' helpers).
     void BuildQuadGl(RenderVertex* out, float x, float y, float w, float h, int argb, const Quad& tc);
@@ -240,6 +250,10 @@ protected:
     float mSnapWidth = 0.0f;
     float mSnapHeight = 0.0f;
     float mClearColor[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    // The buffer bits of the clear that waits; 0 when none does.
+    unsigned mWaitingClear = 0;
+    // Polygons are filled (not drawn as outlines or points).
+    bool mFillSolid = true;
     float mBlendFactor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     int mBlendFactorArgb = 0;
     bool mBlendEnabled = false;

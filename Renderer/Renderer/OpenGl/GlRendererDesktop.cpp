@@ -32,6 +32,7 @@ void GlRendererDesktop::SetFillMode(int mode)
     if (mode < 0 || mode > 2)
         return;
     mGl.PolygonMode(E::FRONT_AND_BACK, mFillTable[mode]);
+    mFillSolid = mode == FILL_SOLID;
 }
 
 int GlRendererDesktop::GetFillMode()

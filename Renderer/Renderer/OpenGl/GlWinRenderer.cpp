@@ -97,6 +97,15 @@ void GlWinRenderer::PresentFrame()
     mGl.SwapBuffers(mWindow);
 }
 
+bool GlWinRenderer::GetWindowPixelSize(int& w, int& h)
+{
+    if (mWindow == nullptr)
+        return false;
+    w = h = 0;
+    mGl.GetDrawableSize(mWindow, &w, &h);
+    return w > 0 && h > 0;
+}
+
 void GlWinRenderer::BlendColor(float r, float g, float b, float a)
 {
     mGl.BlendColor(r, g, b, a);

@@ -46,6 +46,7 @@ public:
 
 protected:
     void PresentFrame() override;
+    bool GetWindowPixelSize(int& w, int& h) override;
 
 private:
     void* mWindow = nullptr;
