@@ -188,6 +188,8 @@ private:
     // Whether a draw of two triangles is one quad whose texels land one on one on pixels, through unit 0
     // with a linear filter (which then cannot change the picture).
     bool GlQuadTexelsOnPixels(const uint8_t* vertices, uint32_t stride, bool diffuse) const;
+    // World, view and projection together, or null when they are projective.
+    const D3DMatrix* GlAffineQuadMatrix() const;
     void GlEnsureColorTarget(D3DLevel& level, bool opaque);
     void GlEnsureDepth(D3DLevel& level);
     void GlEnsureTexture(D3DLevel& level, int unit);

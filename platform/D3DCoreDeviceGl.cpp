@@ -750,6 +750,19 @@ void D3DCoreDevice::GlDraw(D3DPrimitiveType type, uint32_t primitiveCount, const
     s.mPending = start + count;
 }
 
+const D3DMatrix* D3DCoreDevice::GlAffineQuadMatrix() const
+{
+    if (!mQuadMatrixKnown) {
+        mQuadMatrix = Multiply(Multiply(mWorld, mView), mProjection);
+        mQuadMatrixKnown = true;
+    }
+    const D3DMatrix& m = mQuadMatrix;
+    // A projective matrix never maps a quad onto an upright rectangle of pixels.
+    if (m.m[0][3] != 0.0f || m.m[1][3] != 0.0f || m.m[2][3] != 0.0f || m.m[3][3] != 1.0f)
+        return nullptr;
+    return &m;
+}
+
 bool D3DCoreDevice::GlQuadTexelsOnPixels(const uint8_t* vertices, uint32_t stride, bool diffuse) const
 {
     const D3DCoreTexture* texture = mTextures[0];
@@ -766,13 +779,10 @@ bool D3DCoreDevice::GlQuadTexelsOnPixels(const uint8_t* vertices, uint32_t strid
     };
     if (!same(1, 3) || !same(2, 5))
         return false;
-    if (!mQuadMatrixKnown) {
-        mQuadMatrix = Multiply(Multiply(mWorld, mView), mProjection);
-        mQuadMatrixKnown = true;
-    }
-    const D3DMatrix& m = mQuadMatrix;
-    if (m.m[0][3] != 0.0f || m.m[1][3] != 0.0f || m.m[2][3] != 0.0f || m.m[3][3] != 1.0f)
+    const D3DMatrix* affine = GlAffineQuadMatrix();
+    if (affine == nullptr)
         return false;
+    const D3DMatrix& m = *affine;
     const D3DLevel& level = const_cast<D3DCoreTexture*>(texture)->Level();
     const D3DViewport& v = mViewport;
     const int corner[4] = {0, 1, 4, 2};
@@ -936,13 +946,10 @@ bool D3DCoreDevice::GlDrawCoversWaitingClear(D3DPrimitiveType type, uint32_t pri
     };
     if (!samePlace(1, 3) || !samePlace(2, 5))
         return false;
-    if (!mQuadMatrixKnown) {
-        mQuadMatrix = Multiply(Multiply(mWorld, mView), mProjection);
-        mQuadMatrixKnown = true;
-    }
-    const D3DMatrix& m = mQuadMatrix;
-    if (m.m[0][3] != 0.0f || m.m[1][3] != 0.0f || m.m[2][3] != 0.0f || m.m[3][3] != 1.0f)
+    const D3DMatrix* affine = GlAffineQuadMatrix();
+    if (affine == nullptr)
         return false;
+    const D3DMatrix& m = *affine;
     // Nothing is drawn outside the viewport.
     const D3DViewport& v = mViewport;
     const D3DRect& r = waiting.mRect;
