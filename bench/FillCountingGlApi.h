@@ -27,6 +27,8 @@ public:
     }
     void StopCounting() { mCounting = false; }
     double PixelsPerFrame() const { return mFrames > 0 ? mPixels / mFrames : 0.0; }
+    // Passes on only the first triangle draw of each frame (to tell a frame's content from its overhead).
+    void KeepFirstDrawOnly(bool only) { mFirstDrawOnly = only; }
     long Frames() const { return mFrames; }
     // Every swap, counted or not.
     long Swaps() const { return mSwaps; }
@@ -38,6 +40,7 @@ public:
             ++mFrames;
         }
         mFramePixels = 0;
+        mDrawsThisFrame = 0;
         ++mSwaps;
         ThreadCheckedGlApi::SwapBuffers(window);
     }
@@ -113,6 +116,8 @@ public:
     }
     void DrawArrays(GlEnumValue mode, int first, int count) override
     {
+        if (mode == Platform::GlEnum::TRIANGLES && mFirstDrawOnly && ++mDrawsThisFrame > 1)
+            return;
         if (mCounting && mode == Platform::GlEnum::TRIANGLES && mVertices != nullptr)
             CountTriangles(first, count);
         ThreadCheckedGlApi::DrawArrays(mode, first, count);
@@ -229,6 +234,8 @@ private:
         }
     }
 
+    bool mFirstDrawOnly = false;
+    int mDrawsThisFrame = 0;
     bool mCounting = false;
     double mFramePixels = 0.0;
     double mPixels = 0.0;

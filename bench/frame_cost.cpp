@@ -10,7 +10,8 @@
 // Run: cmake --build build --target bench_frame_cost bench_frame_floor qm-game-data &&
 //      cd build/bin && xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_frame_cost
 // QM_FRAME_COST_ROUNDS (default 5) and QM_FRAME_COST_SECONDS (default 4) set the rounds and the window,
-// QM_FRAME_COST_LOCATION the location's class (default TLocationB).
+// QM_FRAME_COST_LOCATION the location's class (default TLocationB). QM_FRAME_COST_FIRST_DRAW_ONLY=1 lets only the
+// first draw of each game frame (its full-window background) through: the game's cost beside its content.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -190,6 +191,7 @@ Figures RunGame(const std::string& switches, const std::string& location)
     const std::string text = RunChild([&](int out) {
         scratch.WriteWindowedSettings(true);
         FillCountingGlApi gl(Platform::GetSystemGlApi());
+        gl.KeepFirstDrawOnly(EnvInt("QM_FRAME_COST_FIRST_DRAW_ONLY", 0) != 0);
         Platform::SetGameGlApi(&gl);
         const std::shared_ptr<MeasuredGameApp> app = RunGameApp<MeasuredGameApp>(
             switches, [&] { return std::make_shared<MeasuredGameApp>(gl, location); });
