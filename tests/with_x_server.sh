@@ -4,7 +4,9 @@
 set -u
 folder="$(mktemp -d "${TMPDIR:-/tmp}/qm-x.XXXXXX")" || exit 1
 mkfifo "$folder/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" \
+# -noreset: by default the server resets whenever its last client leaves, and a client connecting meanwhile
+# (a test's next game, right after the last one and the window probes closed) is turned away.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$folder/display" \
      >"$folder/xvfb.log" 2>&1 &
 server=$!
 cleanup() {
