@@ -1,6 +1,8 @@
 // The Direct3D 9 and Direct3D 8 renderers on the recording fake of our Direct3D stand-in: the state caches and
 // the lost device, the world matrix stack, device resets around registered render targets, the renderer
 // without a device, the textures and images, and every place where Direct3D 8 behaves otherwise.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -569,7 +571,9 @@ class ScratchDir {
 public:
     ScratchDir()
     {
-        mPath = std::filesystem::temp_directory_path() / ("qm-d3d-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        // Shards run side by side without address randomisation: the process keeps their folders apart.
+        mPath = std::filesystem::temp_directory_path() /
+                ("qm-d3d-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(mPath);
     }
     ~ScratchDir()

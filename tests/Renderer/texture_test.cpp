@@ -1,6 +1,8 @@
 // OpenGL textures, images, combiners and frame buffers on the recording GL: block decoding, block
 // alignment, frame-buffer binding rules, compressed files, read-back byte order, atlas pages and the
 // texture work queued for the end of the frame.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,7 +170,7 @@ protected:
         OsWinData data(&gWindowStandIn);
         ASSERT_TRUE(mRenderer.Init(&data, 1024, 768));
         mScratch = std::filesystem::temp_directory_path() /
-                   ("qm-texture-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                   ("qm-texture-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(mScratch);
     }
     void TearDown() override

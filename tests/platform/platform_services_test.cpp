@@ -1,5 +1,7 @@
 // Platform helpers under the OS services: UTF-8 conversion, case-insensitive paths,
 // folder listings, replacing writes and thread priorities.
+#include <unistd.h>
+
 #include "platform/Files.h"
 #include "platform/ThreadPriority.h"
 #include "platform/Utf8Text.h"
@@ -62,7 +64,8 @@ protected:
     void SetUp() override
     {
         mRoot = fs::temp_directory_path() /
-                ("qm_platform_files_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                ("qm_platform_files_" + std::to_string(getpid()) + "_" +
+                 std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::remove_all(mRoot);
         fs::create_directories(mRoot / "Fonts");
         for (const char* name : {"b.txt", "A.txt", "a.txt", "C.dat"})
