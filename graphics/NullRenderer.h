@@ -4,28 +4,49 @@
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 
+#include <vector>
+
 namespace Mivo {
 
+// Pixels kept in memory: the null renderer's atlas pages and pictures, so that a picture has the size, the atlas
+// region and the hit mask its file gives it, exactly as on a renderer that draws.
+class NullTexture : public ImageTexture {
+public:
+    bool IsCreated() const override { return true; }
+    bool Upload() override { return true; }
+    bool CreateEmpty(int w, int h) override;
+    bool LoadDds(const char*, int, int) override { return false; }
+    bool LoadImage(const char* path, int w, int h) override;
+    // 0xAARRGGBB values, rows top to bottom.
+    bool ReadPixels(int x, int y, int w, int h, uint32_t* out) const;
+    // Copies a w x h picture to (x, y); rotated pictures are stored turned a quarter, as an atlas holds them.
+    bool WritePixels(int x, int y, int w, int h, const uint32_t* pixels, bool rotated);
+
+private:
+    std::vector<uint32_t> mPixels;
+};
+
+// A picture that draws nothing but knows its pixels.
 class NullImage : public Image {
 public:
     bool Apply(int stage) override {
         (void)stage;
         return true;
     }
-    void Unload() override {}
-    bool IsTextureCurrent() const override { return true; }
-    bool LoadFromFile(const char* path, const char* alphaPath) override {
-        (void)path, (void)alphaPath;
-        return true;
-    }
-    bool Create(int w, int h) override {
-        (void)w, (void)h;
-        return true;
-    }
-    bool SetBits(int w, int h, const uint32_t* pixels) override {
-        (void)w, (void)h, (void)pixels;
-        return true;
-    }
+    void Unload() override;
+    // An atlas entry waits for its page, as on a drawing renderer.
+    bool IsTextureCurrent() const override { return mTextureCurrent; }
+    std::shared_ptr<ImageTexture> GetTexture() const override { return mTexture; }
+    bool SetTexture(std::shared_ptr<ImageTexture> texture) override;
+    bool HasTexture() const override { return mTexture != nullptr; }
+    // A file that does not load leaves a 32 x 32 stand-in, the size the drawing renderers give it.
+    bool LoadFromFile(const char* path, const char* alphaPath) override;
+    bool Create(int w, int h) override;
+    bool SetBits(int w, int h, const uint32_t* pixels) override;
+    bool ReadPixels(int x, int y, int w, int h, uint32_t* out) override;
+
+private:
+    std::shared_ptr<NullTexture> mTexture;
 };
 
 class NullCombiner : public Combiner {
@@ -114,7 +135,7 @@ public:
     void SetWorldMatrix(const cMatrix4x4&) override {}
     std::shared_ptr<Image> CreateImage() override;
     std::shared_ptr<Combiner> CreateCombiner() override;
-    std::shared_ptr<ImageTexture> CreateTexture() override { return nullptr; }
+    std::shared_ptr<ImageTexture> CreateTexture() override;
     int GetType() override { return RENDERER_NULL; }
     int GetFillMode() override { return FILL_SOLID; }
     int GetMaxTextureSize() override { return 2048; }

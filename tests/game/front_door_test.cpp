@@ -599,8 +599,8 @@ TEST_F(FrontDoorTest, TrophyRoomScrollsAndShowsOnlyAchievedFigures)
 
     auto room = std::make_shared<TTrophyRoom>(&App());
     Show(room);
+    ASSERT_TRUE(WaitUntil([&] { return room->GetSlider() != nullptr; }));
     RunFor(0.5f);
-    ASSERT_NE(room->GetSlider(), nullptr);
     EXPECT_EQ(room->GetListTop(), -2295) << "the newest trophy at 18 scrolls to the end";
     EXPECT_EQ(GetCurrentProfile()->GetNewestTrophy(), -1);
     room->MouseWheel(-100.0f);
@@ -790,8 +790,8 @@ TEST_F(FrontDoorTest, TrophyRoomScrollGesturesFirstFindTheListThenScroll)
     CreateThroughFrame(*menu, "Swipe");
     auto room = std::make_shared<TTrophyRoom>(&App());
     Show(room);
+    ASSERT_TRUE(WaitUntil([&] { return room->GetSlider() != nullptr; }));
     RunFor(0.5f);
-    ASSERT_NE(room->GetSlider(), nullptr);
     const std::shared_ptr<InputManager> input = System::GetInputManager();
     ASSERT_NE(input, nullptr);
     // The gestures go through the input manager to the room's listener; window and game coordinates agree here.

@@ -169,7 +169,7 @@ TEST_F(NotebookButtonTest, PopupIgnoresClicksInItsFirstSecond)
     EXPECT_EQ(Hud().GetContentAs<TRenderableString>("_root.Trophy.TrophyName")->GetText(), L"Collector");
 
     RunFor(0.5f);
-    ClickButton(Menu().GetTrophyLayer());
+    EXPECT_TRUE(ClickButton(Menu().GetTrophyLayer()));
     EXPECT_TRUE(Menu().IsTrophyPopupShown()) << "a click at 0.5 s is ignored";
     // A second popup only changes the name; its guard is not renewed.
     Menu().ShowTrophyPopup(L"Second");
@@ -177,7 +177,7 @@ TEST_F(NotebookButtonTest, PopupIgnoresClicksInItsFirstSecond)
     EXPECT_EQ(Menu().GetInputBlockCount(), 1);
     EXPECT_EQ(Played("SND_COMMON_NEW_TROPHY"), 1);
     RunFor(0.6f);
-    ClickButton(Menu().GetTrophyLayer());
+    EXPECT_TRUE(ClickButton(Menu().GetTrophyLayer()));
     EXPECT_FALSE(Menu().IsTrophyPopupShown()) << "a click at 1.1 s closes it";
     EXPECT_EQ(Menu().GetInputBlockCount(), 0);
 }

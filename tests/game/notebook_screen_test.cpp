@@ -51,8 +51,7 @@ protected:
 
     bool WaitForBuild(NotebookScreen& notebook)
     {
-        for (int i = 0; i < 1000 && !notebook.GetRightArrow(); ++i)
-            Step();
+        WaitUntil([&] { return notebook.GetRightArrow() != nullptr; });
         EXPECT_NE(notebook.GetRightArrow(), nullptr) << "the notebook was not built";
         return notebook.GetRightArrow() != nullptr;
     }

@@ -211,8 +211,8 @@ TEST_F(CampTest, AFreshProfileFindsTheTutorialLockedObjectsDisabledAndTheHudIner
     }
     // The hint and the question do nothing when clicked.
     ClearSoundLog();
-    ClickButton(camp->GetMenu()->GetHintButton());
-    ClickButton(camp->GetMenu()->GetQuestionButton());
+    EXPECT_TRUE(ClickButton(camp->GetMenu()->GetHintButton()));
+    EXPECT_TRUE(ClickButton(camp->GetMenu()->GetQuestionButton()));
     RunFor(0.2f);
     for (const std::string& sound : SoundLog()) {
         EXPECT_NE(sound, "play SND_COMMON_HINT");
@@ -242,7 +242,7 @@ TEST_F(CampTest, ATaughtProfileFindsEverythingEnabledAndThePointerShown)
         EXPECT_TRUE(button && button->GetHitTestWhenHidden());
     // The question button answers a click.
     ClearSoundLog();
-    ClickButton(camp->GetMenu()->GetQuestionButton());
+    EXPECT_TRUE(ClickButton(camp->GetMenu()->GetQuestionButton()));
     RunFor(0.2f);
     EXPECT_NE(std::find(SoundLog().begin(), SoundLog().end(), "play SND_COMMON_MENUCLICK"), SoundLog().end());
 }

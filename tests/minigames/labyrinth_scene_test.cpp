@@ -177,7 +177,7 @@ TEST_F(LabyrinthSceneTest, TheHintWalksFromTheStartToTheExit)
     ASSERT_NE(menu, nullptr);
     // The HUD's hint button takes a press once its recharge is over.
     for (int i = 0; i < 70 && !game->GetLevel()->GetHint(); ++i) {
-        ClickButton(menu->GetHintButton());
+        EXPECT_TRUE(ClickButton(menu->GetHintButton()));
         if (!game->GetLevel()->GetHint())
             RunFor(1.0f);
     }

@@ -360,7 +360,7 @@ TEST_F(MemoBoardTest, APlayerFindsTheCrystalPlaysThreeStagesAndLeavesForLocation
     const int screens = App().GetScreenCount();
     const std::shared_ptr<ButtonEx> exit = board->GetExit()->GetButton();
     ASSERT_TRUE(ClickObject(*board->GetExit()));
-    ClickButton(exit);
+    EXPECT_TRUE(ClickButton(exit));
     const std::shared_ptr<TLocationD> next = WaitForTop<TLocationD>(20.0f);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetClassName(), "TLocationD");

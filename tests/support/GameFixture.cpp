@@ -609,6 +609,19 @@ bool GameFixture::WaitForLoading()
     return false;
 }
 
+bool GameFixture::WaitUntil(const std::function<bool()>& condition)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= limit)
+            return false;
+        Step();
+        if (!mApp->IsLoadingSettled())
+            WaitForLoading();
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- screens, resources, profiles
 
 void GameFixture::Show(const std::shared_ptr<Widget>& screen)
@@ -703,6 +716,56 @@ void GameFixture::Click(float x, float y, int button)
     PostAndStep(Platform::PostMouseButton(Window(), button, false, wx, wy));
 }
 
+std::optional<TPoint<int>> GameFixture::HitPointOf(Widget& target)
+{
+    const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+    if (!manager)
+        return std::nullopt;
+    const TPoint<int> corner = target.GetAbsPos();
+    const int w = std::max(1, target.mWidth);
+    const int h = std::max(1, target.mHeight);
+    const int cx = corner.mX + w / 2;
+    const int cy = corner.mY + h / 2;
+    // The centre when the target is hit there; else the hit point nearest to it, sought over the target's box and
+    // half as much again around it (a button drawn turned or scaled reaches past its box).
+    const int step = std::max(1, std::min(w, h) / 12);
+    std::optional<TPoint<int>> best;
+    long bestDistance = 0;
+    for (int y = cy - h; y <= cy + h; y += step)
+        for (int x = cx - w; x <= cx + w; x += step) {
+            const long distance = long(x - cx) * (x - cx) + long(y - cy) * (y - cy);
+            if (best && distance >= bestDistance)
+                continue;
+            if (manager->GetWidgetAt(x, y, nullptr, nullptr) == &target) {
+                best = TPoint<int>(x, y);
+                bestDistance = distance;
+            }
+        }
+    return best;
+}
+
+bool GameFixture::ClickAtHitPoint(Widget& target)
+{
+    const std::optional<TPoint<int>> at = HitPointOf(target);
+    if (!at)
+        return false;
+    const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+    MoveTo(static_cast<float>(at->mX), static_cast<float>(at->mY));
+    // The frame of the move may have brought something over it.
+    if (manager->GetWidgetAt(at->mX, at->mY, nullptr, nullptr) != &target)
+        return false;
+    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    const MivoVector2 window = zoom ? zoom->SceneToWindow(float(at->mX), float(at->mY)) : MivoVector2(at->mX, at->mY);
+    const int wx = static_cast<int>(std::lround(window.x));
+    const int wy = static_cast<int>(std::lround(window.y));
+    PostAndStep(Platform::PostMouseButton(Window(), 0, true, wx, wy));
+    // The press went to the target when the manager holds it as pressed, or when the press took it away at once.
+    const bool reached =
+        manager->mLastDownWidget == &target || manager->GetWidgetAt(at->mX, at->mY, nullptr, nullptr) != &target;
+    PostAndStep(Platform::PostMouseButton(Window(), 0, false, wx, wy));
+    return reached;
+}
+
 bool GameFixture::ClickWidget(int id)
 {
     BeforeInput();
@@ -712,17 +775,10 @@ bool GameFixture::ClickWidget(int id)
         ADD_FAILURE() << "no button " << id << " in the widget manager";
         return false;
     }
-    const TPoint<int> corner = button->GetAbsPos();
-    const int x = corner.mX + button->mWidth / 2;
-    const int y = corner.mY + button->mHeight / 2;
-    int localX = 0;
-    int localY = 0;
-    Widget* hit = manager->GetWidgetAt(x, y, &localX, &localY);
-    if (hit != button) {
-        ADD_FAILURE() << "button " << id << " is not hit at its centre (" << x << ", " << y << ")";
+    if (!ClickAtHitPoint(*button)) {
+        ADD_FAILURE() << "button " << id << " cannot be hit anywhere it is drawn";
         return false;
     }
-    Click(static_cast<float>(x), static_cast<float>(y));
     return true;
 }
 
@@ -732,13 +788,7 @@ bool GameFixture::ClickButton(const std::shared_ptr<ButtonEx>& button)
         return false;
     // Before the button's place is read: what came up may take time, in which the button moves.
     BeforeInput();
-    if (button->mWidth <= 1) {
-        button->SetUseHitMask(false);
-        button->SetBounds(static_cast<int>(button->mX) - 15, static_cast<int>(button->mY) - 15, 32, 32);
-    }
-    Click(button->mX + static_cast<float>(button->mWidth) / 2.0f,
-          button->mY + static_cast<float>(button->mHeight) / 2.0f);
-    return true;
+    return ClickAtHitPoint(*button);
 }
 
 bool GameFixture::ClickClip(Scene& scene, const std::string& path)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "game/frontend/GameApp.h"
+#include "graphics/TRect.h"
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,9 @@ protected:
     float Now() const { return static_cast<float>(mNowMs.load() - kStartMs) * 0.001f; }
     // Steps until the background loader is done and its end was taken up; false after a minute of real time.
     bool WaitForLoading();
+    // Steps until the condition holds, waiting out any loading on the way (the loader keeps real time, not the
+    // stepped clock); false after a minute of real time, a guard against a hang and not a measure.
+    bool WaitUntil(const std::function<bool()>& condition);
     // Steps until the start-up has settled on the main menu (the intro screen released); the menu, or null
     // after a minute of game time.
     std::shared_ptr<Widget> WaitForMainMenu();
@@ -150,12 +154,15 @@ protected:
 
     void MoveTo(float x, float y);
     void Click(float x, float y, int button = 0);
-    // Clicks the centre of the button with this id; fails the test and answers false when no such button
-    // is there or the hit test does not find it there.
+    // The point of the widget nearest its centre where the widget manager's hit test finds it (with its picture's
+    // hit mask, under whatever covers it); empty when there is none.
+    std::optional<TPoint<int>> HitPointOf(Widget& target);
+    // Clicks the button with this id at its hit point; fails the test and answers false when no such button is
+    // there or no point of it can be hit.
     bool ClickWidget(int id);
-    // Clicks the button where it is placed. Pictures have no size on the null renderer: a button of one pixel
-    // first gets 32 x 32 around that spot, hit without its picture's mask. False without a button.
-    bool ClickButton(const std::shared_ptr<ButtonEx>& button);
+    // Clicks the button at its hit point; answers whether the press reached it (false when no point of the button
+    // can be hit, or without a button).
+    [[nodiscard]] bool ClickButton(const std::shared_ptr<ButtonEx>& button);
     // Clicks where the clip's position is shown through the current view; false when the scene lacks it.
     bool ClickClip(Scene& scene, const std::string& path);
     void PressKey(int virtualKey);
@@ -215,6 +222,8 @@ protected:
 
 private:
     void PostAndStep(bool posted);
+    // A press and release at the target's hit point; whether the press reached it.
+    bool ClickAtHitPoint(Widget& target);
     void NoteTopScreen();
     void BeforeInput();
     void* Window() const;

@@ -31,7 +31,7 @@ bool LabyrinthDriver::PassLesson(TLabirynth& game)
     for (int guard = 0; guard < 10 && game.GetTutorialStep() < 5; ++guard) {
         const std::shared_ptr<ActiveObject>& point = game.GetArrowTutorialPoint();
         if (game.GetTutorialStep() == 3 && point && point->GetButton())
-            mFixture.ClickButton(point->GetButton());
+            EXPECT_TRUE(mFixture.ClickButton(point->GetButton())) << "the lesson's point";
         else
             mFixture.Click(wall.x, wall.y);
         mFixture.RunFor(1.0f);
@@ -94,7 +94,8 @@ bool LabyrinthDriver::PressStart(TLabirynth& game)
     const std::shared_ptr<cLabLevel> level = game.GetLevel();
     if (!level || !game.GetStartButton())
         return false;
-    mFixture.ClickButton(game.GetStartButton());
+    if (!mFixture.ClickButton(game.GetStartButton()))
+        return false;
     return level->GetCharacter().IsMoving() || !level->IsInputEnabled();
 }
 
