@@ -211,8 +211,8 @@ TEST_F(CampTest, AFreshProfileFindsTheTutorialLockedObjectsDisabledAndTheHudIner
     }
     // The hint and the question do nothing when clicked.
     ClearSoundLog();
-    EXPECT_TRUE(ClickButton(camp->GetMenu()->GetHintButton()));
-    EXPECT_TRUE(ClickButton(camp->GetMenu()->GetQuestionButton()));
+    ClickMiddleOf(*camp->GetMenu()->GetHintButton());
+    ClickMiddleOf(*camp->GetMenu()->GetQuestionButton());
     RunFor(0.2f);
     for (const std::string& sound : SoundLog()) {
         EXPECT_NE(sound, "play SND_COMMON_HINT");

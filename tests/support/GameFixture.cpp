@@ -53,6 +53,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <fcntl.h>
 #include <mutex>
 #include <thread>
@@ -65,6 +66,18 @@ namespace {
 const char* const kTestPack = "GameTest.pak";
 
 // Every button in the tree below the container, depth first.
+// A widget's type by its own name, without the namespace.
+std::string TypeName(const Widget& widget)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(widget).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(widget).name();
+    std::free(demangled);
+    if (const std::size_t colon = name.rfind("::"); colon != std::string::npos)
+        name.erase(0, colon + 2);
+    return name;
+}
+
 ButtonWidget* FindButton(WidgetContainer& container, int id)
 {
     for (Widget* widget : container.GetChildren()) {
@@ -528,17 +541,10 @@ void GameFixture::NoteTopScreen()
     if (!top)
         return;
     std::string name;
-    if (const auto* scene = dynamic_cast<const IStatsScene*>(top.get())) {
+    if (const auto* scene = dynamic_cast<const IStatsScene*>(top.get()))
         name = scene->GetClassName();
-    } else {
-        // Screens without statistics (the loading screen, dialogs) by their type's own name.
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(typeid(*top).name(), nullptr, nullptr, &status);
-        name = status == 0 && demangled ? demangled : typeid(*top).name();
-        std::free(demangled);
-        if (const std::size_t colon = name.rfind("::"); colon != std::string::npos)
-            name.erase(0, colon + 2);
-    }
+    else
+        name = TypeName(*top); // screens without statistics: the loading screen, dialogs
     // Cutscenes by their file: "Cutscene Credits".
     if (const auto* cutscene = dynamic_cast<const Cutscene*>(top.get())) {
         std::string file = cutscene->GetDescriptionFile();
@@ -747,9 +753,18 @@ std::optional<TPoint<int>> GameFixture::HitPointOf(Widget& target)
 bool GameFixture::ClickAtHitPoint(Widget& target)
 {
     const std::optional<TPoint<int>> at = HitPointOf(target);
-    if (!at)
-        return false;
     const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+    if (!at) {
+        // What a player finds there instead tells why.
+        const TPoint<int> corner = target.GetAbsPos();
+        const int cx = corner.mX + target.mWidth / 2, cy = corner.mY + target.mHeight / 2;
+        Widget* there = manager ? manager->GetWidgetAt(cx, cy, nullptr, nullptr) : nullptr;
+        std::cerr << "No point of the " << TypeName(target) << " at (" << corner.mX << ", " << corner.mY << "), "
+                  << target.mWidth << " x " << target.mHeight << (target.mVisible ? "" : ", hidden")
+                  << (target.mDisabled ? ", disabled" : "") << ", can be hit; at its centre: "
+                  << (there ? TypeName(*there) : std::string("nothing")) << "\n";
+        return false;
+    }
     MoveTo(static_cast<float>(at->mX), static_cast<float>(at->mY));
     // The frame of the move may have brought something over it.
     if (manager->GetWidgetAt(at->mX, at->mY, nullptr, nullptr) != &target)
@@ -789,6 +804,13 @@ bool GameFixture::ClickButton(const std::shared_ptr<ButtonEx>& button)
     // Before the button's place is read: what came up may take time, in which the button moves.
     BeforeInput();
     return ClickAtHitPoint(*button);
+}
+
+void GameFixture::ClickMiddleOf(Widget& widget)
+{
+    BeforeInput();
+    const TPoint<int> corner = widget.GetAbsPos();
+    Click(static_cast<float>(corner.mX + widget.mWidth / 2), static_cast<float>(corner.mY + widget.mHeight / 2));
 }
 
 bool GameFixture::ClickClip(Scene& scene, const std::string& path)

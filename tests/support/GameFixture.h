@@ -163,6 +163,9 @@ protected:
     // Clicks the button at its hit point; answers whether the press reached it (false when no point of the button
     // can be hit, or without a button).
     [[nodiscard]] bool ClickButton(const std::shared_ptr<ButtonEx>& button);
+    // Clicks the middle of the widget's box whatever the hit test finds there: for checks that a click on a
+    // hidden or disabled button does nothing.
+    void ClickMiddleOf(Widget& widget);
     // Clicks where the clip's position is shown through the current view; false when the scene lacks it.
     bool ClickClip(Scene& scene, const std::string& path);
     void PressKey(int virtualKey);
