@@ -105,7 +105,10 @@ protected:
 
         // ---- the dig search gives the chest key
         if (!a->AreHiddenObjectsDone()) {
-            ASSERT_TRUE(this->ClickButton(a->GetObject(TLocationA::ObjExcavations)->GetButton()));
+            // The lesson's last click on the dig site already opened it.
+            if (a->GetCurrentSubGame() != &a->HO().GetSubGame()) {
+                ASSERT_TRUE(this->ClickButton(a->GetObject(TLocationA::ObjExcavations)->GetButton()));
+            }
             this->RunFor(2.0f);
             ASSERT_EQ(a->GetCurrentSubGame(), &a->HO().GetSubGame());
             for (const HOSubgame::sItemDesc& element : a->HO().GetItems()) {

@@ -11,6 +11,7 @@
 #include "app/Utils.h"
 #include "app/WinMainLoop.h"
 #include "app/WinServices.h"
+#include "game/core/BaseObject.h"
 #include "game/core/GamesBase.h"
 #include "scene/BouncingBody.h"
 #include "game/core/ProfileAccess.h"
@@ -19,6 +20,7 @@
 #include "game/core/Highlighting.h"
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
+#include "game/core/Item.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/GameStatsCollector.h"
@@ -76,6 +78,26 @@ std::string TypeName(const Widget& widget)
     if (const std::size_t colon = name.rfind("::"); colon != std::string::npos)
         name.erase(0, colon + 2);
     return name;
+}
+
+// A widget's type, box and parent's type, for messages.
+std::string Describe(Widget* widget)
+{
+    if (widget == nullptr)
+        return "nothing";
+    const TPoint<int> corner = widget->GetAbsPos();
+    std::string text = TypeName(*widget);
+    // A scene object's button by its object's name.
+    if (const auto* button = dynamic_cast<ButtonWidget*>(widget))
+        if (const BaseObject* object = BaseObjectTable::GetSlot(button->mId - BaseObject::kButtonIdBase))
+            if (object->GetButton().get() == widget)
+                text += " of \"" + object->GetName() + "\"";
+    text += " at (" + std::to_string(corner.mX) + ", " + std::to_string(corner.mY) +
+                       "), " + std::to_string(widget->mWidth) + " x " + std::to_string(widget->mHeight);
+    if (widget->mParent != nullptr)
+        if (const auto* parent = dynamic_cast<Widget*>(widget->mParent))
+            text += " in a " + TypeName(*parent);
+    return text;
 }
 
 ButtonWidget* FindButton(WidgetContainer& container, int id)
@@ -722,11 +744,44 @@ void GameFixture::Click(float x, float y, int button)
     PostAndStep(Platform::PostMouseButton(Window(), button, false, wx, wy));
 }
 
+namespace {
+
+// An item carried on the cursor rides along with the mouse: the player aims through it, and the press it takes is
+// the use of the item on what lies under it. While one lives, the carried item's button is out of the hit test.
+class AimThroughCarried {
+public:
+    AimThroughCarried(const std::shared_ptr<Widget>& top, const Widget& target)
+    {
+        if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(top))
+            if (const std::shared_ptr<Item> carried = location->GetCarried())
+                if (carried->GetButton() && carried->GetButton().get() != &target) {
+                    mButton = carried->GetButton();
+                    mWasMouseVisible = mButton->mMouseVisible;
+                    mButton->mMouseVisible = false;
+                }
+    }
+    ~AimThroughCarried()
+    {
+        if (mButton)
+            mButton->mMouseVisible = mWasMouseVisible;
+    }
+    AimThroughCarried(const AimThroughCarried&) = delete;
+    AimThroughCarried& operator=(const AimThroughCarried&) = delete;
+    const Widget* Button() const { return mButton.get(); }
+
+private:
+    std::shared_ptr<ButtonEx> mButton;
+    bool mWasMouseVisible = true;
+};
+
+} // namespace
+
 std::optional<TPoint<int>> GameFixture::HitPointOf(Widget& target)
 {
     const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
     if (!manager)
         return std::nullopt;
+    const AimThroughCarried through(mApp->GetTopScreen(), target);
     const TPoint<int> corner = target.GetAbsPos();
     const int w = std::max(1, target.mWidth);
     const int h = std::max(1, target.mHeight);
@@ -762,21 +817,30 @@ bool GameFixture::ClickAtHitPoint(Widget& target)
         std::cerr << "No point of the " << TypeName(target) << " at (" << corner.mX << ", " << corner.mY << "), "
                   << target.mWidth << " x " << target.mHeight << (target.mVisible ? "" : ", hidden")
                   << (target.mDisabled ? ", disabled" : "") << ", can be hit; at its centre: "
-                  << (there ? TypeName(*there) : std::string("nothing")) << "\n";
+                  << Describe(there) << "\n";
         return false;
     }
     MoveTo(static_cast<float>(at->mX), static_cast<float>(at->mY));
-    // The frame of the move may have brought something over it.
-    if (manager->GetWidgetAt(at->mX, at->mY, nullptr, nullptr) != &target)
-        return false;
     const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
     const MivoVector2 window = zoom ? zoom->SceneToWindow(float(at->mX), float(at->mY)) : MivoVector2(at->mX, at->mY);
     const int wx = static_cast<int>(std::lround(window.x));
     const int wy = static_cast<int>(std::lround(window.y));
+    const Widget* carried = nullptr;
+    {
+        const AimThroughCarried through(mApp->GetTopScreen(), target);
+        carried = through.Button();
+        // The frame of the move may have brought something over it.
+        if (Widget* there = manager->GetWidgetAt(at->mX, at->mY, nullptr, nullptr); there != &target) {
+            std::cerr << "The " << TypeName(target) << " at (" << at->mX << ", " << at->mY << ") went under "
+                      << Describe(there) << " as the mouse came\n";
+            return false;
+        }
+    }
     PostAndStep(Platform::PostMouseButton(Window(), 0, true, wx, wy));
-    // The press went to the target when the manager holds it as pressed, or when the press took it away at once.
-    const bool reached =
-        manager->mLastDownWidget == &target || manager->GetWidgetAt(at->mX, at->mY, nullptr, nullptr) != &target;
+    // The target was hit where the press lands; the press went elsewhere only when the manager holds another
+    // widget as pressed (a press that changed the screen or released the capture leaves none).
+    const Widget* pressed = manager->mLastDownWidget;
+    const bool reached = pressed == &target || pressed == nullptr || (carried != nullptr && pressed == carried);
     PostAndStep(Platform::PostMouseButton(Window(), 0, false, wx, wy));
     return reached;
 }
