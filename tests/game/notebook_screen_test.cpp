@@ -145,7 +145,14 @@ TEST_F(NotebookScreenTest, ThreePagesCountAndTheArrowsFollowTheEnds)
     for (const Turn& turn : turns) {
         SCOPED_TRACE(std::wstring(turn.mCounter) + (turn.mLeft ? L" after left" : L" after right"));
         ClearSoundLog();
-        ASSERT_TRUE(ClickObject(turn.mLeft ? notebook->GetLeftArrow() : notebook->GetRightArrow()));
+        const std::shared_ptr<ActiveObject> arrow = turn.mLeft ? notebook->GetLeftArrow() : notebook->GetRightArrow();
+        // A disabled arrow takes no click: where it is drawn, the click finds nothing of it.
+        if (turn.mPageSounds == 0) {
+            ClickMiddleOf(*arrow->GetButton());
+            Step();
+        } else {
+            ASSERT_TRUE(ClickObject(arrow));
+        }
         RunFor(2.0f * notebook->GetTextFadingTime() + 0.05f);
         EXPECT_EQ(notebook->GetPageCounter(), turn.mCounter);
         EXPECT_EQ(notebook->GetCounterContent()->GetText(), turn.mCounter);
@@ -422,10 +429,7 @@ TEST_F(NotebookScreenTest, TheNotebookButtonOpensItOverTheSceneAndItsExitRelease
     ASSERT_TRUE(ClickButton(Menu().GetNoteButton()));
     EXPECT_EQ(Menu().GetInputBlockCount(), 1);
     std::shared_ptr<NotebookScreen> notebook;
-    for (int i = 0; i < 100 && !notebook; ++i) {
-        Step();
-        notebook = std::dynamic_pointer_cast<NotebookScreen>(App().GetTopScreen());
-    }
+    WaitUntil([&] { return (notebook = std::dynamic_pointer_cast<NotebookScreen>(App().GetTopScreen())) != nullptr; });
     ASSERT_NE(notebook, nullptr) << "pushed after the scene's leave delay";
     ASSERT_TRUE(WaitForBuild(*notebook));
     EXPECT_EQ(Menu().GetInputBlockCount(), 1);
@@ -447,10 +451,7 @@ TEST_F(NotebookScreenTest, TheNotebookButtonOpensItOverTheSceneAndItsExitRelease
     // Escape closes it too, without opening the notebook's undrawn in-game menu.
     ASSERT_TRUE(ClickButton(Menu().GetNoteButton()));
     notebook.reset();
-    for (int i = 0; i < 100 && !notebook; ++i) {
-        Step();
-        notebook = std::dynamic_pointer_cast<NotebookScreen>(App().GetTopScreen());
-    }
+    WaitUntil([&] { return (notebook = std::dynamic_pointer_cast<NotebookScreen>(App().GetTopScreen())) != nullptr; });
     ASSERT_NE(notebook, nullptr);
     ASSERT_TRUE(WaitForBuild(*notebook));
     PressKey(27);
@@ -469,14 +470,12 @@ TEST_F(NotebookScreenTest, OpenedFromTheFirstLocationItShowsChapterOneWithItsPla
     const std::shared_ptr<GamesBase> location = LocationFactory::Create("TLocationA", &App());
     ASSERT_NE(location, nullptr);
     Show(location);
-    RunFor(1.0f);
-    ASSERT_NE(location->GetMenu(), nullptr);
-    location->GetMenu()->OnNoteClick();
+    // The camp's groups load in real time; its HUD's notebook button is clicked once it takes clicks.
+    ASSERT_TRUE(WaitUntil([&] { return location->GetMenu() && location->GetMenu()->GetNoteButton() &&
+                                       HitPointOf(*location->GetMenu()->GetNoteButton()); }));
+    ASSERT_TRUE(ClickButton(location->GetMenu()->GetNoteButton()));
     std::shared_ptr<NotebookScreen> notebook;
-    for (int i = 0; i < 100 && !notebook; ++i) {
-        Step();
-        notebook = std::dynamic_pointer_cast<NotebookScreen>(App().GetTopScreen());
-    }
+    WaitUntil([&] { return (notebook = std::dynamic_pointer_cast<NotebookScreen>(App().GetTopScreen())) != nullptr; });
     ASSERT_NE(notebook, nullptr);
     ASSERT_TRUE(WaitForBuild(*notebook));
     RunFor(notebook->GetMapFadeTime() + 0.1f);

@@ -154,8 +154,8 @@ TEST_F(MinigameFrameTest, TheHudsExitLeavesWithoutTheFinishCallbackAndKeepsThePr
     const std::shared_ptr<ButtonEx> exit = game->GetMenu()->GetExitMinigameButton();
     const std::shared_ptr<ClipBase> clip = game->GetMenu()->GetScene()->GetClip("_root.ExMin.Button");
     ASSERT_TRUE(exit && clip);
-    EXPECT_NEAR(exit->mX, clip->GetTranslationAbsolute().x, 1.0f);
-    EXPECT_NEAR(exit->mY, clip->GetTranslationAbsolute().y, 1.0f);
+    EXPECT_NEAR(exit->mX + exit->mWidth / 2, clip->GetTranslationAbsolute().x, 1.0f) << "centred on its clip";
+    EXPECT_NEAR(exit->mY + exit->mHeight / 2, clip->GetTranslationAbsolute().y, 1.0f);
     ASSERT_TRUE(ClickButton(exit));
     RunFor(0.2f);
     EXPECT_TRUE(Played("SND_COMMON_MENUCLICK"));

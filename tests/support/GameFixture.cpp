@@ -807,7 +807,13 @@ std::optional<TPoint<int>> GameFixture::HitPointOf(Widget& target)
 
 bool GameFixture::ClickAtHitPoint(Widget& target)
 {
-    const std::optional<TPoint<int>> at = HitPointOf(target);
+    // A player waits a moment for what is coming up or settling (a picture fading in, a cover going) before the
+    // target takes a click; a target still out of reach after that is a fault.
+    std::optional<TPoint<int>> at = HitPointOf(target);
+    for (int i = 0; !at && i < static_cast<int>(kClickPatience / GetStep()); ++i) {
+        Step();
+        at = HitPointOf(target);
+    }
     const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
     if (!at) {
         // What a player finds there instead tells why.

@@ -161,7 +161,7 @@ protected:
     // there or no point of it can be hit.
     bool ClickWidget(int id);
     // Clicks the button at its hit point; answers whether the press reached it (false when no point of the button
-    // can be hit, or without a button).
+    // can be hit within kClickPatience seconds of game time, or without a button).
     [[nodiscard]] bool ClickButton(const std::shared_ptr<ButtonEx>& button);
     // Clicks the middle of the widget's box whatever the hit test finds there: for checks that a click on a
     // hidden or disabled button does nothing.
@@ -222,6 +222,8 @@ protected:
     static void SeedGenerators(unsigned seed);
 
     static constexpr uint32_t kStartMs = 1000;
+    // Game seconds a click waits for its target to come within reach.
+    static constexpr float kClickPatience = 2.0f;
 
 private:
     void PostAndStep(bool posted);

@@ -124,17 +124,10 @@ bool LocationFixture::ClickObject(BaseObject& object)
         ADD_FAILURE() << object.GetName() << " has no button";
         return false;
     }
-    // Pictures have no size on the null renderer: ClickButton gives a button of one pixel room to be hit.
-    if (button->mWidth <= 1 || button->mHeight <= 1)
-        return ClickButton(button);
-    const TPoint<int> at = button->GetAbsPos();
-    const int x = at.mX + button->mWidth / 2;
-    const int y = at.mY + button->mHeight / 2;
-    if (App().GetWidgetManager()->GetWidgetAt(x, y, nullptr, nullptr) != button.get()) {
-        ADD_FAILURE() << object.GetName() << " is not hit at its centre (" << x << ", " << y << ")";
+    if (!ClickButton(button)) {
+        ADD_FAILURE() << object.GetName() << " cannot be clicked where it is drawn";
         return false;
     }
-    Click(static_cast<float>(x), static_cast<float>(y));
     return true;
 }
 
