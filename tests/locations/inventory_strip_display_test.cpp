@@ -70,7 +70,7 @@ protected:
         return true;
     }
 
-    // The centre of the first 7 x 7 square of the colour inside the rectangle of the last frame; empty when none.
+    // The centre of the first 7 x 7 square mostly of the colour (a label may cross it) inside the rectangle of the last frame; empty when none.
     std::optional<sPoint> FindDrawn(uint32_t colour, int x0, int y0, int x1, int y1)
     {
         int width = 0;
@@ -83,11 +83,13 @@ protected:
         y1 = std::min(y1, height - 4);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
-                bool all = true;
-                for (int dy = -3; dy <= 3 && all; ++dy)
-                    for (int dx = -3; dx <= 3 && all; ++dx)
-                        all = Near(at(x + dx, y + dy), colour);
-                if (all)
+                if (!Near(at(x, y), colour))
+                    continue;
+                int matching = 0;
+                for (int dy = -3; dy <= 3; ++dy)
+                    for (int dx = -3; dx <= 3; ++dx)
+                        matching += Near(at(x + dx, y + dy), colour) ? 1 : 0;
+                if (matching >= 40)
                     return sPoint{x, y};
             }
         return std::nullopt;
