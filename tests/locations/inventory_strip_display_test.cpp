@@ -62,6 +62,15 @@ protected:
         return best->first;
     }
 
+    // Few frames are drawn while nothing is read; a read draws its frame first.
+    void DrawFewFrames() { this->App().SetDrawEvery(25); }
+    void DrawFrameNow()
+    {
+        this->App().SetDrawEvery(1);
+        this->Step();
+        DrawFewFrames();
+    }
+
     static bool Near(uint32_t a, uint32_t b)
     {
         for (int shift : {0, 8, 16})
@@ -102,7 +111,7 @@ protected:
         ASSERT_NE(item, nullptr) << name;
         const std::optional<uint32_t> colour = PlaceholderColour(item->GetImage());
         ASSERT_TRUE(colour.has_value()) << name << " has a picture with pixels";
-        this->RunFor(0.1f);
+        DrawFrameNow();
         const MivoVector2 place = item->GetPosition();
         const std::optional<sPoint> drawn =
             FindDrawn(*colour, static_cast<int>(place.x) - 60, static_cast<int>(place.y) - 60,
@@ -124,7 +133,7 @@ protected:
         EXPECT_TRUE(colour.has_value()) << name << " has an icon with pixels";
         if (!colour)
             return std::nullopt;
-        this->RunFor(0.1f);
+        DrawFrameNow();
         const std::optional<sPoint> drawn = FindDrawn(*colour, kStripLeft, kStripTop, kStripRight, kStripBottom);
         EXPECT_TRUE(drawn.has_value()) << name << "'s icon (" << std::hex << *colour << std::dec
                                        << ") is drawn in the strip; the item stands at " << item->GetPosition().x
@@ -145,6 +154,34 @@ protected:
         this->RunFor(2.0f);
         ASSERT_TRUE(this->InInventory(location, name)) << name << " back in the strip";
         EXPECT_TRUE(DrawnInStrip(location, name).has_value()) << name << " shows again";
+    }
+
+    // The in-game menu's exit and its Yes, then the main menu's Play: the location continued from its save.
+    template <class T>
+    std::shared_ptr<T> QuitAndPlay(std::shared_ptr<T>& location)
+    {
+        const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
+        EXPECT_NE(hud, nullptr);
+        if (!hud)
+            return nullptr;
+        this->PressKey(this->kEscape);
+        this->RunFor(0.5f);
+        EXPECT_TRUE(hud->IsMenuOpen());
+        EXPECT_TRUE(this->ClickButton(hud->GetExitButton()));
+        this->RunFor(0.5f);
+        EXPECT_TRUE(this->ClickButton(hud->GetYesButton()));
+        const std::shared_ptr<TMenuScreen> menu = this->template WaitForTop<TMenuScreen>();
+        EXPECT_NE(menu, nullptr);
+        if (!menu)
+            return nullptr;
+        location.reset();
+        this->RunFor(1.0f);
+        EXPECT_TRUE(this->ClickButton(menu->GetPlayButton()));
+        const std::shared_ptr<T> again = this->template WaitForTop<T>(20.0f);
+        if (again) {
+            EXPECT_TRUE(this->WaitBuilt(*again));
+        }
+        return again;
     }
 
     // The HUD's hint button clicked: the trail that circles an inventory item starts at the item's cell, where
@@ -179,6 +216,7 @@ using TempleEntranceStripTest = InventoryStripChecks<TempleEntranceFixture>;
 
 TEST_F(TempleEntranceStripTest, AnItemTakenShowsInTheStripIsTakenFromThereAndItsHintStartsAtItsCell)
 {
+    DrawFewFrames();
     std::shared_ptr<TLocationB> b = Start();
     ASSERT_NE(b, nullptr);
     WaitForMessageGone(*b);
@@ -194,12 +232,22 @@ TEST_F(TempleEntranceStripTest, AnItemTakenShowsInTheStripIsTakenFromThereAndIts
     ASSERT_NO_FATAL_FAILURE(TakeFromScene(*b, "StoneK"));
     WaitForMessageGone(*b);
     ASSERT_NO_FATAL_FAILURE(HintTrailStartsAtCell(*b, "StoneK"));
+
+    // Continued from its save, the entrance shows what it holds in the strip, and it is taken from there.
+    RunFor(3.0f);
+    b = QuitAndPlay(b);
+    ASSERT_NE(b, nullptr) << "Play continued the entrance";
+    WaitForMessageGone(*b);
+    AnswerTrophies(*b);
+    ASSERT_NO_FATAL_FAILURE(TakeFromStripAndPutBack(*b, "StoneK"));
+    ASSERT_NO_FATAL_FAILURE(TakeFromStripAndPutBack(*b, "StoneL"));
 }
 
 using LocationHStripTest = InventoryStripChecks<LocationHFixture>;
 
 TEST_F(LocationHStripTest, AnItemTakenShowsInTheStripIsTakenFromThereAndItsHintStartsAtItsCell)
 {
+    DrawFewFrames();
     std::shared_ptr<TLocationH> h = Start();
     ASSERT_NE(h, nullptr);
     ClickAway();
