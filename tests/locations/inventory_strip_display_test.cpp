@@ -4,7 +4,6 @@
 #include "LocationHFixture.h"
 #include "TempleEntranceFixture.h"
 
-#include "game/core/Hint.h"
 #include "graphics/Image.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/ParticleContents.h"
