@@ -100,7 +100,6 @@ const TLocationBase::sLocationDesc& TLocationB::GetDesc() const
         d.mGivesMachete = true;
         d.mInventoryClip = "_root.EnteranceGameInventory";
         d.mItemsClip = "_root.EnteranceGameItems";
-        d.mItemsContent = "EnteranceGameItems";
         d.mCriticalMoments = "properties/CryticMoments/B.xml";
         return d;
     }();

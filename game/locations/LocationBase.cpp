@@ -40,6 +40,14 @@ void BlockSubGame(TakeUseGamesBase::sSubGame& subGame)
             slot->SetBlocked(true);
 }
 
+// The clip's own name, the last part of its path: a replacement is found, and named, by it.
+std::string ClipName(const char* path)
+{
+    const std::string full = path != nullptr ? path : "";
+    const size_t dot = full.rfind('.');
+    return dot == std::string::npos ? full : full.substr(dot + 1);
+}
+
 } // namespace
 
 TLocationBase::TLocationBase() = default;
@@ -190,9 +198,11 @@ void TLocationBase::BindSceneWidgets(sSubGame& subGame)
     const sLocationDesc& desc = GetDesc();
     if (mMenu)
         scene.ReplaceWithContent("_root.Menu", mMenu, "Menu", false);
+    // A location's own clip names (the entrance's) hold the strip and the items as the common ones do: a child
+    // name other than the clip's would find nothing to replace, and the strip would stay unplaced and undrawn.
     if (mInventory)
-        scene.ReplaceWithContent(desc.mInventoryClip, mInventory, "Inventory", true);
-    scene.ReplaceWithContent(desc.mItemsClip, subGame.mContainer, desc.mItemsContent, false);
+        scene.ReplaceWithContent(desc.mInventoryClip, mInventory, ClipName(desc.mInventoryClip), true);
+    scene.ReplaceWithContent(desc.mItemsClip, subGame.mContainer, ClipName(desc.mItemsClip), false);
     // Empty now: Draw puts the carried item there for the time the scene is drawn.
     scene.ReplaceWithContent("_root.Picked", nullptr, "Picked", false);
 }

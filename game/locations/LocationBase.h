@@ -54,11 +54,10 @@ public:
         bool mResetsHintRecharge = true;
         // Draw puts the overlay before the particles.
         bool mOverlayBeforeParticles = false;
-        // The clips of each own sub-scene that hold the HUD's inventory strip and the sub-scene's items, and the
-        // items' content name.
+        // The clips of each own sub-scene that hold the HUD's inventory strip and the sub-scene's items; the
+        // replacements keep the clips' names.
         const char* mInventoryClip = "_root.Inventory";
         const char* mItemsClip = "_root.Items";
-        const char* mItemsContent = "Items";
     };
 
     static constexpr sItemDescriptor kMachete = {"Machete", "Machete", "MacheteDef"};

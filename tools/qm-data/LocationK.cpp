@@ -3,7 +3,6 @@
 // common particle descriptions under K's own ids.
 #include "tools/qm-data/LocationK.h"
 #include "tools/qm-data/LocationPictures.h"
-#include "tools/qm-data/Hud.h"
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
@@ -243,15 +242,6 @@ void ObjectClips(SceneWriter& scene, int which)
         Clip(scene, ObjectName(which, i, objects[i]), objects[i].mX, objects[i].mY);
 }
 
-void HudClips(SceneWriter& scene)
-{
-    Clip(scene, "Gears", 0, 0);
-    Clip(scene, "Items", 0, 0);
-    Clip(scene, "Picked", 0, 0);
-    Clip(scene, "Inventory", kInventoryX, kInventoryY);
-    Clip(scene, "Menu", 0, 0);
-}
-
 SceneWriter K1()
 {
     SceneWriter scene;
@@ -287,7 +277,7 @@ SceneWriter K1()
     Clip(scene, "M3", 700, 430);
     Clip(scene, "ArrowK2", 580, 610);
     Clip(scene, "ArrowK3", 760, 610);
-    HudClips(scene);
+    LocationHudPlaces(scene);
     scene.Close().Close();
     return scene;
 }
@@ -361,7 +351,7 @@ SceneWriter K23(bool k3)
     }
     ObjectClips(scene, which);
     Clip(scene, "ArrowK1", k3 ? 960 : 60, 520);
-    HudClips(scene);
+    LocationHudPlaces(scene);
     scene.Close().Close();
     return scene;
 }

@@ -115,12 +115,13 @@ void LocationImage(SceneWriter& scene, const std::string& name, const std::strin
 
 void LocationHudPlaces(SceneWriter& scene)
 {
+    // Drawn in this order: the items lying about, the gears a used item leaves, the HUD's bars, the inventory
+    // strip on them, the carried item over everything.
     Clip(scene, "Items", 0, 0);
-    // Where a used item's gears turn.
     Clip(scene, "Gears", 0, 0);
-    Clip(scene, "Picked", 0, 0);
-    Clip(scene, "Inventory", kInventoryX, kInventoryY);
     Clip(scene, "Menu", 0, 0);
+    Clip(scene, "Inventory", kInventoryX, kInventoryY);
+    Clip(scene, "Picked", 0, 0);
 }
 
 bool AddLabelledPictures(ManifestWriter& manifest, DataFolder& out, AtlasBuilder& atlas, const std::string& folder,

@@ -54,7 +54,8 @@ std::vector<LocationPicture> ItemPictures(const std::string& picture, Shape shap
 // A fader at (x, y): shown when it fades in first, else gone when it has run.
 void LocationFader(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool fadeIn);
 void LocationImage(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y);
-// The places every location scene has: its item container, the gears, the carried item, the inventory and the HUD.
+// The places every location scene has, in their drawing order: its item container, the gears, the HUD, the
+// inventory strip over the HUD's bar and the carried item over everything.
 void LocationHudPlaces(SceneWriter& scene);
 
 // A flat picture of a colour with its id written on a band at its top, for the camp and the temple entrance.
