@@ -298,6 +298,8 @@ public:
     // Replaces the end action of the hint box's text: it runs once, when the message layers close.
     void SetHintEndAction(const Action& action) { mHintEndAction = action; }
     void CloseMessageLayers() { EndHint(); }
+    // A passing comment (a timed text the player may click away) goes at once; a modal text stays.
+    void DropPassingMessage();
     // The point arrow fades, the view is let go, the menu's buttons unlocked, then EndHint.
     void CancelHint();
     // The panel closed and the menu's buttons unlocked.

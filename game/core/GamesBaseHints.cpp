@@ -252,6 +252,15 @@ void GamesBase::EndHint()
     OnModalClick();
 }
 
+void GamesBase::DropPassingMessage()
+{
+    if (!mHintBox || !mHintBox->IsShowing() || !mCloseHintOnClick)
+        return;
+    EndHint();
+    // No fade: a covered scene does not update, and would show the fade-out when uncovered.
+    mHintBox->Finish();
+}
+
 void GamesBase::CancelHint()
 {
     if (mPointArrow) {
