@@ -477,8 +477,11 @@ protected:
     static void UseAlternateHintPositionOnce(float down);
     // The next hint box shows at its own placement, whatever an earlier zoom asked for it.
     static void CancelAlternateHintPosition();
-    // A window point in game coordinates through the current view.
+    // A point of the window's own pixels in game coordinates through the current view.
     static MivoVector2 WindowToGame(float x, float y);
+    // A point where widgets and clips stand, as the overlay draws it on the game area: the arrows, the hole
+    // particles and the hint box's placement follow what the player sees, whatever the window's size.
+    static MivoVector2 SceneToGame(float x, float y);
     // A point in the top middle of the screen, where a hint box would cover it.
     static bool IsUnderHintBox(const MivoVector2& point);
     bool IsAnnouncementBlocked(bool& coverVisible) const;
