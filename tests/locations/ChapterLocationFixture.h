@@ -138,14 +138,31 @@ protected:
     }
 
     // The item of that name held by the inventory; null when it holds none.
+    // The held item of that name a click on its cell takes: of a stack, the one on top where the cell is hit.
     static std::shared_ptr<Item> Held(TLocationBase& location, const std::string& name)
     {
-        if (location.GetInventory())
-            for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
-                for (const std::shared_ptr<Item>& item : group.mItems)
-                    if (item && item->GetName() == name)
-                        return item;
+        if (!location.GetInventory())
+            return nullptr;
+        for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
+            for (const std::shared_ptr<Item>& item : group.mItems)
+                if (item && item->GetName() == name)
+                    return OnTopOfStack(group, item);
         return nullptr;
+    }
+    static std::shared_ptr<Item> OnTopOfStack(const Inventory::sGroup& group, const std::shared_ptr<Item>& item)
+    {
+        MivoAppBase* app = GetMivoApp();
+        const std::shared_ptr<WidgetManager> manager = app ? app->GetWidgetManager() : nullptr;
+        const std::shared_ptr<ButtonEx> button = item->GetButton();
+        if (!manager || !button)
+            return item;
+        const TPoint<int> corner = button->GetAbsPos();
+        const Widget* hit =
+            manager->GetWidgetAt(corner.mX + button->mWidth / 2, corner.mY + button->mHeight / 2, nullptr, nullptr);
+        for (const std::shared_ptr<Item>& other : group.mItems)
+            if (other && other->GetName() == item->GetName() && other->GetButton().get() == hit)
+                return other;
+        return item;
     }
 
     static bool InInventory(TLocationBase& location, const std::string& name)

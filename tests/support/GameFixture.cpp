@@ -92,6 +92,18 @@ std::string Describe(Widget* widget)
         if (const BaseObject* object = BaseObjectTable::GetSlot(button->mId - BaseObject::kButtonIdBase))
             if (object->GetButton().get() == widget)
                 text += " of \"" + object->GetName() + "\"";
+    if (const auto* button = dynamic_cast<ButtonEx*>(widget); button && !button->mButtonImageId.empty())
+        text += " showing " + button->mButtonImageId;
+    // The HUD's full-screen layers by what they are for.
+    if (const auto location = std::dynamic_pointer_cast<GamesBase>(GetMivoApp()->GetTopScreen()))
+        if (const std::shared_ptr<TMenuWidget> hud = location->GetMenu()) {
+            if (widget == hud->GetTrophyLayer().get())
+                text += " (the trophy popup's layer)";
+            else if (widget == hud->GetMenuBlocker().get())
+                text += " (the in-game menu's blocker)";
+            else if (widget == hud->GetClickBlocker().get())
+                text += " (the HUD's click blocker)";
+        }
     text += " at (" + std::to_string(corner.mX) + ", " + std::to_string(corner.mY) +
                        "), " + std::to_string(widget->mWidth) + " x " + std::to_string(widget->mHeight);
     if (widget->mParent != nullptr)
