@@ -153,7 +153,7 @@ public:
         const std::shared_ptr<TMenuScreen> menu = MenuWithProfile();
         if (!menu)
             return nullptr;
-        menu->OnPlay();
+        EXPECT_TRUE(ClickButton(menu->GetPlayButton()));
         if (!WaitForTop<Cutscene>())
             return nullptr;
         const std::shared_ptr<TLocationA> camp = WaitForTop<TLocationA>(30.0f);
@@ -173,7 +173,7 @@ public:
         if (!menu)
             return nullptr;
         GetCurrentProfile()->SetCurrentLocation(className);
-        menu->OnPlay();
+        EXPECT_TRUE(ClickButton(menu->GetPlayButton()));
         const std::shared_ptr<T> location = WaitForTop<T>(30.0f);
         Settle(2.5f);
         // The arrival text of a first visit is clicked away, as a player does.
@@ -191,7 +191,7 @@ public:
         if (!menu)
             return nullptr;
         GetCurrentProfile()->SetCurrentLocation(TLocationD::kClassName);
-        menu->OnPlay();
+        EXPECT_TRUE(ClickButton(menu->GetPlayButton()));
         const std::shared_ptr<TLocationD> d = WaitForTop<TLocationD>(30.0f);
         Settle(2.5f);
         return d;

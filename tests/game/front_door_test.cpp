@@ -186,9 +186,7 @@ TEST_F(FrontDoorTest, FirstStartAsksForANameWithoutCancelAndPlayStartsTheFirstLo
 
     RunFor(1.0f);
     ClearSoundLog();
-    // The null renderer's pictures have no pixels for the buttons' hit masks: the play entry is run directly,
-    // and the second click of the double click goes through the real input path.
-    menu->OnPlay();
+    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
     EXPECT_EQ(PlaysOf("SND_COMMON_MENUCLICK"), 1);
     const MivoVector2 play = menu->GetMenuScene()->GetClip("_root.Menu.button1")->GetTranslationAbsolute();
     EXPECT_EQ(App().GetWidgetManager()->GetWidgetAt(int(play.x), int(play.y), nullptr, nullptr),

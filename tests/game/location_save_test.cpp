@@ -651,12 +651,8 @@ TEST_F(LocationSaveTest, ConfirmingTheWindowsCloseRequestSavesTheLocation)
     EXPECT_FALSE(DiskFileExists(SavePath())) << "not before the player's answer";
     const std::shared_ptr<ButtonEx> yes = mLocation->GetMenu()->GetYesButton();
     ASSERT_TRUE(yes);
-    // The player's yes, at the button (sized from its picture, or around its point when it has none).
-    if (yes->mWidth <= 1) {
-        yes->SetUseHitMask(false);
-        yes->SetBounds(static_cast<int>(yes->mX) - 15, static_cast<int>(yes->mY) - 15, 32, 32);
-    }
-    Click(yes->mX + static_cast<float>(yes->mWidth) / 2.0f, yes->mY + static_cast<float>(yes->mHeight) / 2.0f);
+    // The player's yes.
+    ASSERT_TRUE(ClickButton(yes));
     EXPECT_TRUE(App().HasQuit());
     std::string body;
     ASSERT_EQ(CheckLocationSaveFile(ReadSave(), body), eLocationSaveCheck::Accepted);

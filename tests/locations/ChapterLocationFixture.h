@@ -89,8 +89,7 @@ protected:
         location.reset();
         this->RunFor(0.5f);
         EXPECT_TRUE(old.expired()) << "the old location left";
-        // The null renderer's pictures have no pixels for the entries' hit masks: Play is run directly.
-        menu->OnPlay();
+        EXPECT_TRUE(this->ClickButton(menu->GetPlayButton()));
         const std::shared_ptr<T> again = this->template WaitForTop<T>(20.0f);
         if (again) {
             EXPECT_TRUE(WaitBuilt(*again));

@@ -258,22 +258,12 @@ protected:
         ASSERT_EQ(this->App().GetTopScreen().get(), &f);
     }
 
-    // Pictures have no size on the null renderer: the board's buttons get their place on screen.
-    static void PlaceMatchingButtons(TwoMatchingMinigame& matching)
-    {
-        if (!matching.GetGame() || matching.GetGame()->GetCurrent() == nullptr)
-            return;
-        for (TwoMatchingGame::Elem& elem : matching.GetGame()->GetCurrent()->mElements)
-            elem.mButton->SetBounds(static_cast<int>(elem.mX) - 36, static_cast<int>(elem.mY) - 36, 72, 72);
-    }
-
     // The lesson of a profile that has not seen it: its first text clicked away, the pair it zooms on clicked,
     // its last text clicked away.
     void PassMatchingLesson(TwoMatchingMinigame& matching)
     {
         if (ProfileIsGameCompleted(TwoMatchingMinigame::kClassName))
             return;
-        PlaceMatchingButtons(matching);
         this->Click(512.0f, 330.0f);
         this->RunFor(1.0f);
         TwoMatchingGame::Elem* a = nullptr;
@@ -304,7 +294,6 @@ protected:
                 this->RunFor(0.5f);
                 continue;
             }
-            PlaceMatchingButtons(*matching);
             if (matching->GetGame()->IsLocked() || !matching->GetGame()->FindPair(a, b)) {
                 this->RunFor(0.5f);
                 continue;

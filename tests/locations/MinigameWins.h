@@ -47,14 +47,6 @@ inline bool WinRiddle(TRiddleGame& game, const Input& in)
     return SolveRiddleChest(game, in.clickWidget, in.runFor);
 }
 
-// Pictures have no size on the null renderer: the board's buttons get their place on screen.
-inline void PlaceMatchingButtons(TwoMatchingGame::Stage& stage)
-{
-    for (TwoMatchingGame::Elem& elem : stage.mElements)
-        if (elem.mButton)
-            elem.mButton->SetBounds(static_cast<int>(elem.mX) - 36, static_cast<int>(elem.mY) - 36, 72, 72);
-}
-
 // Every pair of every stage clicked by the pair hint's search; the tutorial's texts clicked away and its two
 // zoomed pictures (a pair) clicked first. Ends when the game left the top (onTop false).
 inline bool WinTwoMatching(TwoMatchingMinigame& game, const Input& in, const std::function<bool()>& onTop)
@@ -63,7 +55,6 @@ inline bool WinTwoMatching(TwoMatchingMinigame& game, const Input& in, const std
         TwoMatchingGame::Stage* stage = game.GetGame() ? game.GetGame()->GetCurrent() : nullptr;
         if (stage == nullptr)
             return false;
-        PlaceMatchingButtons(*stage);
         in.click(512.0f, 330.0f);
         in.runFor(0.5f);
         TwoMatchingGame::Elem* a = nullptr;
@@ -87,7 +78,6 @@ inline bool WinTwoMatching(TwoMatchingMinigame& game, const Input& in, const std
             in.runFor(0.5f);
             continue;
         }
-        PlaceMatchingButtons(*stage);
         if (!game.GetGame()->FindPair(a, b)) {
             in.runFor(0.5f);
             continue;

@@ -133,7 +133,7 @@ TEST_F(CampTest, ANewProfilesPlayShowsTheIntroThenTheCampAndASecondPlaySkipsIt)
     std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>();
     ASSERT_NE(menu, nullptr);
     RunFor(0.5f);
-    menu->OnPlay();
+    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
 
     const std::shared_ptr<Cutscene> intro = WaitForTop<Cutscene>();
     ASSERT_NE(intro, nullptr);
@@ -163,7 +163,7 @@ TEST_F(CampTest, ANewProfilesPlayShowsTheIntroThenTheCampAndASecondPlaySkipsIt)
     camp->Close();
     ASSERT_EQ(WaitForTop<TMenuScreen>(), menu);
     RunFor(0.5f);
-    menu->OnPlay();
+    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
     const std::shared_ptr<TLocationA> again = WaitForTop<TLocationA>();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, camp);

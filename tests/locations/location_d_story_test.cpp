@@ -238,7 +238,7 @@ TEST_F(LocationDStoryTest, FromPlayThroughTheFacesCubbiesAndWheelsToCutsceneThre
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(UseProfile(1));
     GetCurrentProfile()->SetCurrentLocation("TLocationD");
-    menu->OnPlay();
+    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
     menu.reset();
     std::shared_ptr<TLocationD> d = WaitForTop<TLocationD>(20.0f);
     ASSERT_NE(d, nullptr) << "the factory's row is the real D";

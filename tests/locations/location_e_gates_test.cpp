@@ -45,7 +45,7 @@ protected:
         EXPECT_NE(menu, nullptr);
         if (!menu)
             return nullptr;
-        menu->OnPlay();
+        EXPECT_TRUE(this->ClickButton(menu->GetPlayButton()));
         const std::shared_ptr<TLocationE> e = WaitForTop<TLocationE>(20.0f);
         EXPECT_NE(e, nullptr) << "the factory's row is E";
         if (!e)

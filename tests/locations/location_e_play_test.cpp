@@ -17,7 +17,7 @@ TEST_F(LocationEPlayTest, FromPlayThroughBothSearchesTheGatesAndCutsceneFourToF)
     Profile()->SetCurrentLocation(TLocationE::kClassName);
     std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>();
     ASSERT_NE(menu, nullptr);
-    menu->OnPlay();
+    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
     menu.reset();
     std::shared_ptr<TLocationE> e = WaitForTop<TLocationE>(20.0f);
     ASSERT_NE(e, nullptr) << "the factory's row is E";

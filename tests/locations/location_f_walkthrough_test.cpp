@@ -119,12 +119,9 @@ TEST_F(LocationFSearchTest, TheSearchStartsAfterTheLaterOfBowlAndChestAndEndsWit
     EXPECT_EQ(Cursor(), TLocationF::kBowlCursor);
     // A HUD button's text beside the pointer.
     const std::shared_ptr<ButtonEx> menuButton = f->GetMenu()->GetMenuButton();
-    if (menuButton->mWidth <= 1) {
-        menuButton->SetUseHitMask(false);
-        menuButton->SetBounds(static_cast<int>(menuButton->mX) - 15, static_cast<int>(menuButton->mY) - 15, 32, 32);
-    }
-    MoveTo(menuButton->mX + static_cast<float>(menuButton->mWidth) / 2.0f,
-           menuButton->mY + static_cast<float>(menuButton->mHeight) / 2.0f);
+    const std::optional<TPoint<int>> overMenu = HitPointOf(*menuButton);
+    ASSERT_TRUE(overMenu.has_value());
+    MoveTo(static_cast<float>(overMenu->mX), static_cast<float>(overMenu->mY));
     RunFor(0.5f);
     EXPECT_TRUE(f->GetMenu()->IsHoverTextShown());
     EXPECT_EQ(Cursor(), 0);

@@ -663,7 +663,7 @@ TEST_F(LocationHDamagedSaveTest, AContinueFromADamagedSaveBuildsTheCave)
         ASSERT_TRUE(ReplaceDiskFile(path, bytes));
         const std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>();
         ASSERT_NE(menu, nullptr);
-        menu->OnPlay();
+        ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
         std::shared_ptr<TLocationH> again = WaitForTop<TLocationH>(20.0f);
         ASSERT_NE(again, nullptr);
         ASSERT_TRUE(WaitBuilt(*again));

@@ -52,14 +52,6 @@ protected:
 
     static int Id(int index) { return TwoMatchingGame::kFirstButtonId + index; }
 
-    // Pictures have no size on the null renderer, and nothing is drawn to place the buttons: the board's
-    // buttons get the size and place they have on screen, so that real clicks reach them.
-    void SizeButtons(TwoMatchingMinigame& minigame)
-    {
-        for (Elem& elem : minigame.GetGame()->GetCurrent()->mElements)
-            elem.mButton->SetBounds(static_cast<int>(elem.mX) - 36, static_cast<int>(elem.mY) - 36, 72, 72);
-    }
-
     // A click on the board between the elements, which ends a long message.
     void ClickBoard() { Click(512.0f, 330.0f); }
 
@@ -273,7 +265,6 @@ TEST_F(TwoMatchingTest, TheTutorialRunsOnceForEveryInstance)
 {
     auto minigame = Open("First", false);
     ASSERT_TRUE(minigame->GetGame());
-    SizeButtons(*minigame);
     // Long messages show in the panel, modal ones in the hint box.
     const auto panel = [&] { return minigame->GetPanelHint()->GetText(); };
     const auto hint = [&] { return minigame->GetHintHint()->GetText(); };

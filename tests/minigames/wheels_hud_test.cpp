@@ -17,17 +17,11 @@ protected:
         const std::shared_ptr<ClipBase> clip = hud ? hud->GetClip(path) : nullptr;
         return clip && clip->IsVisible();
     }
-    // Where the HUD's clip put the button; pictures have no size on the null renderer, so a point-sized button
-    // first gets an area around its spot.
+    // A click where the HUD's clip put the button.
     void ClickHudButton(const std::shared_ptr<ButtonEx>& button)
     {
         ASSERT_NE(button, nullptr);
-        if (button->mWidth <= 1) {
-            button->SetUseHitMask(false);
-            button->SetBounds(static_cast<int>(button->mX) - 15, static_cast<int>(button->mY) - 15, 32, 32);
-        }
-        Click(button->mX + static_cast<float>(button->mWidth) / 2.0f,
-              button->mY + static_cast<float>(button->mHeight) / 2.0f);
+        ASSERT_TRUE(ClickButton(button));
     }
 };
 
