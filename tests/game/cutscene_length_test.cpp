@@ -2,6 +2,7 @@
 // time watching them.
 #include "game/frontend/Cutscene.h"
 #include "resources/PakInterface.h"
+#include "support/CutsceneAtlases.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ TEST_F(CutsceneLengthTest, EveryGeneratedCutsceneLastsAFewSeconds)
     const std::vector<std::string> files = GeneratedCutscenes();
     // The intro, the credits and the chapters' cutscenes.
     EXPECT_GE(files.size(), 10u);
+    EXPECT_EQ(LoadCutsceneAtlases(), std::vector<std::string>());
     float total = 0.0f;
     for (const std::string& file : files) {
         SCOPED_TRACE(file);

@@ -17,6 +17,7 @@
 #include "scene/Scene.h"
 #include "scene/Transform.h"
 #include "sound/MusicInterface.h"
+#include "support/CutsceneAtlases.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
 #include "widgets/ButtonEx.h"
@@ -212,6 +213,7 @@ TEST_F(CutsceneTest, TheGeneratedCutscenesAndOverlaysAreComplete)
     ASSERT_NE(resources, nullptr);
     const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
     ASSERT_NE(music, nullptr);
+    EXPECT_EQ(LoadCutsceneAtlases(), std::vector<std::string>());
     for (const char* file : {"properties\\CutsceneMainMenu.xml", "properties\\Cutscenes\\Credits.xml",
                              "properties\\Cutscenes\\Cutscene1.xml", "properties\\Cutscenes\\Cutscene2.xml",
                              "properties\\Cutscenes\\Cutscene7.xml", "properties\\Cutscenes\\Cutscene9.xml",
@@ -251,10 +253,11 @@ TEST_F(CutsceneTest, TheGeneratedCutscenesAndOverlaysAreComplete)
         EXPECT_GT(def.mWidth, 0);
         EXPECT_GE(resources->GetSoundId(def.mClickSound), 0);
     }
-    for (const char* group : {"Credits", "Cutscene1"})
-        EXPECT_TRUE(LoadGroup(group)) << group;
+    // The atlases before their groups, as a screen loads them: their pictures are regions of the pages.
     for (const char* atlas : {"properties/atlases/Credits_atlas.xml", "properties/atlases/Cutscene1_atlas.xml"})
         EXPECT_TRUE(resources->LoadAtlasFile(atlas)) << atlas;
+    for (const char* group : {"Credits", "Cutscene1"})
+        EXPECT_TRUE(LoadGroup(group)) << group;
 }
 
 TEST_F(CutsceneTest, PlaylistIsTheFileNameWithoutFolderAndExtension)

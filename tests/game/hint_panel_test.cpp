@@ -209,6 +209,8 @@ TEST_F(HintPanelTest, ATraceGivesPointsUnlessToldNotToButAlwaysShowsHighlightsAn
 TEST_F(HintPanelTest, AnObservationRevealedTwiceGivesItsPointsTwiceAndOneNote)
 {
     const std::shared_ptr<PlayerProfile> profile = UseProfile(1);
+    // The scene file's pictures first, as every other user of the test scene has them.
+    ASSERT_TRUE(LoadResources(SceneCoreScreen::kManifest, SceneCoreScreen::kGroup));
     auto scene = ShowStartedScene();
     ASSERT_TRUE(scene->LoadSceneFile());
     const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();

@@ -304,11 +304,18 @@ TEST_F(LocationGTest, TheFirstBatFliesFiveToFifteenSecondsAfterTheAttachAndNoneO
     // The shared generators seeded as the camp's tests seed them; the bat's path fixed.
     SeedGenerators(1234);
     SetAmbientRandom({[](int) { return 0; }, [](float max) { return max / 2.0f; }, nullptr});
-    // G's groups at hand: the build follows the attach at once.
-    for (const char* group : {"MacroG1", "MacroG2", "Cutscene5"})
-        ASSERT_TRUE(LoadGroup(group)) << group;
     auto g = std::dynamic_pointer_cast<TLocationG>(LocationFactory::Create(TLocationG::kClassName, &App()));
     ASSERT_NE(g, nullptr);
+    // G's groups at hand, so that the build follows the attach at once; its atlas first, as a screen's own group
+    // loading does: the items' pictures are regions of its page and have no files of their own.
+    Widget::NameList groups;
+    Widget::NameList atlases;
+    g->GetResourceGroups(groups, atlases);
+    ASSERT_FALSE(atlases.empty());
+    for (const char* atlas : atlases)
+        ASSERT_TRUE(GetGlobalResourceManager()->LoadAtlasFile(atlas)) << atlas;
+    for (const char* group : groups)
+        ASSERT_TRUE(LoadGroup(group)) << group;
     ClearSoundLog();
     const float attached = Now();
     Show(g);

@@ -62,7 +62,14 @@ TEST_F(LocationHTest, TheSetUpsOwnStateReadsBackFieldByFieldWithTheMacheteInTheI
         boost::archive::binary_oarchive ar(out);
         location->SaveTakeUseState(ar);
     }
-    // Read once the location has gone: the objects read back take the table slots the live ones held.
+    // Read once the location has gone: the objects read back take the table slots the live ones held. Their
+    // pictures stay at hand, as they are for a build that reads its save: the location's groups are held past its
+    // exit (its atlas pictures have no files to load again from).
+    Widget::NameList groups;
+    Widget::NameList atlases;
+    location->GetResourceGroups(groups, atlases);
+    for (const char* group : groups)
+        ASSERT_TRUE(LoadGroup(group)) << group;
     const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
     ASSERT_NE(hud, nullptr);
     PressKey(kEscape);

@@ -448,12 +448,14 @@ TEST_F(HiddenMatchingTest, HintsMarkTwoCellsThatMatchAndAloneFinishBothStages)
     RunFor(5.0f);
     EXPECT_EQ(mCalls, (std::vector<std::string>{"finish true"}));
 
-    // Every cell matched: nothing to show, still an answer.
-    game->StartStage(0);
-    for (const auto& element : game->GetElements())
+    // Every cell matched: nothing to show, still an answer. On a board that is up again: the won game has left
+    // with its pictures.
+    const auto again = Open();
+    again->StartStage(0);
+    for (const auto& element : again->GetElements())
         element->mMatched = true;
-    EXPECT_TRUE(game->ShowHint());
-    EXPECT_EQ(game->GetLastHint(), std::make_pair(-1, -1));
+    EXPECT_TRUE(again->ShowHint());
+    EXPECT_EQ(again->GetLastHint(), std::make_pair(-1, -1));
 }
 
 TEST_F(HiddenMatchingTest, TheTutorialWalksThroughTheFirstPairOncePerProfile)

@@ -178,8 +178,8 @@ TEST_F(RiddleTest, EveryToothOffersItsLetterAmongTheAnswersLettersAndTheFirstSho
 
 TEST_F(RiddleTest, TheInjectedShuffleDecidesTheCandidatesAndCyclingFourTimesRestoresATooth)
 {
-    auto game = Make("D");
-    App().AddString("ANSWER_D_1", L"BOTTLE");
+    // On screen: a letter set rebuilds the answer where its teeth are drawn.
+    auto game = Open("D", {L"BOTTLE"});
     // Every swap of the shuffle leaves a letter in place: the letters stay in their order of first occurrence.
     game->SetShuffleSource([](int n) { return n - 1; });
     game->GenerateLetters();

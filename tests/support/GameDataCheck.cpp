@@ -99,11 +99,12 @@ public:
         // Scenes take their pictures from the global manager, with every atlas placed as the game has placed
         // a screen's atlases before it loads the screen's scenes.
         SetGlobalResourceManager(mResources);
+        // The archives keep their names in capitals.
         for (const PakCollection& collection : paks.GetCollections())
             for (const PakRecord& record : collection.mEntries) {
                 const std::string name = PakInterface::NormalizePath(record.mName);
-                if (name.find("atlases") != std::string::npos && name.size() > 4 &&
-                    name.compare(name.size() - 4, 4, ".xml") == 0)
+                if (name.find("ATLASES") != std::string::npos && name.size() > 4 &&
+                    name.compare(name.size() - 4, 4, ".XML") == 0)
                     LoadsAtlas(record.mName);
             }
         const std::shared_ptr<Scene> setList = LoadScene(kSetListFile);
@@ -130,7 +131,7 @@ public:
         case eNameKind::Group:
             return !mResources->GetGroupList(name).empty();
         case eNameKind::Image:
-            return mResources->GetImageMap().count(name) != 0;
+            return mResources->GetImageMap().count(name) != 0 && LoadsPicture(name);
         case eNameKind::Sound:
             return mResources->GetSoundMap().count(name) != 0;
         case eNameKind::Particle:
@@ -184,7 +185,10 @@ public:
         };
         switch (family.mKind) {
         case eNameKind::Image:
-            return anyKey(mResources->GetImageMap());
+            for (const auto& entry : mResources->GetImageMap())
+                if (matches(entry.first) && LoadsPicture(entry.first))
+                    return true;
+            return false;
         case eNameKind::Sound:
             return anyKey(mResources->GetSoundMap());
         case eNameKind::Particle:
@@ -339,6 +343,24 @@ private:
         return ids;
     }
 
+    // A declared picture is there when it loads from its own file or its place in an atlas page, as the game
+    // loads it; the id alone would let a picture without a file pass.
+    bool LoadsPicture(const std::string& id)
+    {
+        auto found = mPictures.find(id);
+        if (found != mPictures.end())
+            return found->second;
+        bool missed = false;
+        const LookupMissListener previous =
+            SetLookupMissListener([&missed](eLookupMiss kind, const std::string&) {
+                missed = missed || kind == eLookupMiss::Image || kind == eLookupMiss::StandInImage;
+            });
+        const bool loads = mResources->GetImage(id) != nullptr && !missed;
+        SetLookupMissListener(previous);
+        mPictures[id] = loads;
+        return loads;
+    }
+
     bool LoadsAtlas(const std::string& file)
     {
         auto found = mAtlases.find(file);
@@ -383,6 +405,7 @@ private:
     std::map<std::string, std::vector<std::string>> mClipPaths;
     std::map<std::string, std::vector<std::pair<eNameKind, std::string>>> mSceneMisses;
     std::map<std::string, bool> mAtlases;
+    std::map<std::string, bool> mPictures;
     std::map<std::string, std::shared_ptr<ClipBase>> mPlaylists;
 };
 

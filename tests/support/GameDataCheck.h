@@ -18,7 +18,7 @@ enum class eNameKind {
     Level,      // a minigame's level file
     Atlas,      // an atlas file that loads
     Group,      // a resource group the manifests declare
-    Image,      // ids the manifests declare
+    Image,      // ids the manifests declare, each picture loading from its file or its atlas page
     Sound,
     Particle,
     Font,

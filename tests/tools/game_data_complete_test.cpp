@@ -213,6 +213,8 @@ TEST(GameDataCompleteTest, ACopyWithOneNameRemovedIsReportedWithThatName)
         {eNameKind::Variable, "CrankOkHint", "properties\\SceneG1.xml", "\"CrankOkHint\""},
         // A picture a scene names, as the scene's load reports it.
         {eNameKind::Image, "IMAGE_A_SHED", "properties\\2DGame_res2.xml", "\"IMAGE_A_SHED\""},
+        // A picture the code names whose id is still declared but whose file is gone.
+        {eNameKind::Image, "IMAGE_LAB_TILESET", "images\\minigames\\labirynth\\Tileset.png", nullptr},
         // Every clip of a family the code numbers.
         {eNameKind::Clip, "_root.Stairs<n>", "properties\\SceneH2.xml", "<Image name=\"Stairs"},
         // A text a definition of the data names.
