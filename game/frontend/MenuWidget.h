@@ -301,6 +301,8 @@ private:
     void OnModeChangeDone();
     // A step of this widget after the delay, tracked by the owner; nothing without an owner.
     void Later(float delay, std::function<void(TMenuWidget&)> step);
+    // A step of the running mode change: it does nothing once that change has ended or another has begun.
+    void InTransition(float delay, std::function<void(TMenuWidget&)> step);
 
     // ---- hint compass
     void BeginRechargeDisplay();
@@ -368,6 +370,8 @@ private:
     bool mTimerCounting = false;
     bool mClickBlock = false;
     bool mModeTransition = false;
+    // Counts the mode changes, so that a step knows whether its own change still runs.
+    int mTransitionSerial = 0;
     bool mNoteHover = false;
     bool mNoteOpen = false;
     bool mNoteAnimating = false;
