@@ -224,6 +224,7 @@ public:
     void OnNoteClick();
     void OnTrophyPopupClick();
     void OnTrophyTutorialDone();
+    void OnTrophyLessonMessageClosed();
     void OnTrophiesClick();
 
     // ---- the trophy popup
@@ -381,6 +382,8 @@ private:
     bool mNewNote = false;
     bool mTrophyShown = false;
     bool mTrophyTutorial = true;
+    // The lesson on the trophies button is up (its message shows, the view zoomed onto the button).
+    bool mTrophyLesson = false;
     bool mMenuAllowed = true;
     bool mHoverShown = false;
     bool mSkipAllowed = true;
