@@ -107,6 +107,17 @@ protected:
         ClickAway();
     }
 
+    // A click in the middle of the object's place whatever lies over it now (the trace's message catching
+    // clicks, the cover or the cutscene of the way out): a player's click there while E is being left.
+    void ClickOver(TLocationE& e, const std::string& name)
+    {
+        const std::shared_ptr<BaseObject> object = In(*e.GetCurrentSubGame(), name);
+        ASSERT_NE(object, nullptr) << name;
+        ASSERT_NE(object->GetButton(), nullptr) << name;
+        ClickMiddleOf(*object->GetButton());
+        RunFor(0.3f);
+    }
+
     std::vector<std::string> mFinished;
 };
 
@@ -245,7 +256,7 @@ TEST_F(LocationEGatesTest, TheGatesGamesLeftOpenNothingAndTheTraceComesBeforeCut
     ClickObject(*e, "E1Gate2");
     EXPECT_TRUE(e->Fields().footprintsRevealed);
     EXPECT_TRUE(mFinished.empty()) << "not before the trace's message closes";
-    ClickObject(*e, "E1Gate2");
+    ClickOver(*e, "E1Gate2");
     EXPECT_TRUE(mFinished.empty()) << "a second click while it shows leaves nothing";
     // The trace's message runs its time.
     for (int i = 0; i < 3000 && mFinished.empty(); ++i) {
@@ -267,7 +278,7 @@ TEST_F(LocationEGatesTest, TheGatesGamesLeftOpenNothingAndTheTraceComesBeforeCut
         return n;
     };
     const int sounds = ambient();
-    ClickObject(*e, "E1Gate2");
+    ClickOver(*e, "E1Gate2");
     const std::weak_ptr<TLocationE> old = e;
     const TLocationE* oldE = e.get();
     e.reset();
@@ -353,7 +364,7 @@ TEST_F(LocationEGatesTest, WithTheFootprintsSeenTheOpenGateTwoLeavesAtOnceAndOnl
     EXPECT_TRUE(e->IsLeavingE());
     EXPECT_EQ(mFinished, (std::vector<std::string>{"TLocationE completed"}));
     EXPECT_EQ(Played("SND_COMMON_NEXT_LOCATION"), steps + 1);
-    ClickObject(*e, "E1Gate2");
+    ClickOver(*e, "E1Gate2");
     EXPECT_EQ(mFinished.size(), 1u) << "once";
     const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
     ASSERT_NE(cutscene, nullptr);

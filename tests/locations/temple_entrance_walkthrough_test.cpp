@@ -130,7 +130,9 @@ TEST_F(TempleEntranceWalkthroughTest, TheTraceFoundFirstTheSlidersLeftThenSkippe
     QuietThenClearSoundLog();
     const std::shared_ptr<ButtonEx> gate = location->GetGateButton()->GetButton();
     ASSERT_TRUE(ClickButton(gate));
-    ASSERT_TRUE(ClickButton(gate));
+    // The second click of the pair lands where the gate is drawn, on whatever the first one brought over it.
+    Step();
+    ClickMiddleOf(*gate);
     RunFor(0.1f);
     EXPECT_EQ(Played(TLocationB::kNextLocationSound), 1);
     const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();

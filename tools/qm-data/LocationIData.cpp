@@ -2,6 +2,7 @@
 // descriptions under I's own ids.
 #include "tools/qm-data/LocationIData.h"
 
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
@@ -19,6 +20,10 @@ using Attributes = SceneWriter::Attributes;
 const char* const kPick = "SND_MI_PICK";
 const char* const kDrop = "SND_MI_DROP";
 
+// The way back from I3 to I1, its arrow on it: left, above the HUD's corner.
+constexpr int kI1TriggX = 60;
+constexpr int kI1TriggY = 420;
+
 struct sObject {
     const char* mName;
     int mX;
@@ -27,22 +32,34 @@ struct sObject {
     int mHeight;
 };
 
-const sObject kI1Objects[] = {
+constexpr sObject kI1Objects[] = {
     {"I2Door", 200, 300, 140, 220},   {"I3Door", 860, 300, 140, 220},   {"BrokenStals", 520, 110, 160, 80},
     {"Barrel", 380, 530, 80, 100},    {"I1Trace", 700, 620, 60, 60},    {"BigRockTrigg", 380, 470, 100, 60},
     {"Statute1", 500, 400, 70, 110}, {"Statute2", 600, 400, 70, 110}, {"Statute3", 700, 400, 70, 110},
 };
-const sObject kI2Objects[] = {
+constexpr sObject kI2Objects[] = {
     {"Cliff", 90, 220, 120, 200},   {"Shelf", 950, 420, 110, 180}, {"Roots", 300, 540, 140, 90},
-    {"Island", 760, 600, 120, 80},  {"Bridge", 512, 380, 260, 60}, {"Stairs", 90, 520, 80, 80},
-    {"Gate", 850, 150, 100, 120},   {"Relief", 650, 150, 80, 80},  {"PlankTrigg", 512, 640, 220, 70},
+    {"Island", 760, 600, 120, 80},  {"Bridge", 512, 380, 260, 60}, {"Stairs", 90, 420, 80, 80},
+    {"Gate", 850, 150, 100, 120},   {"Relief", 650, 150, 80, 80},  {"PlankTrigg", 512, 630, 220, 70},
 };
-const sObject kI3Objects[] = {
-    {"I1Trigg", 60, 600, 100, 120},  {"Cliff", 60, 250, 100, 150},     {"I3Island", kIIslands1X, kIIslands1Y, 160, 100},
+constexpr sObject kI3Objects[] = {
+    {"I1Trigg", kI1TriggX, kI1TriggY, 100, 120},                       {"Cliff", 60, 250, 100, 150},
+    {"I3Island", kIIslands1X, kIIslands1Y, 160, 100},
     {"Island2", kIIslands2X, kIIslands2Y, 160, 100},                   {"BigIsland", 850, 440, 200, 90},
     {"MovedRaft", 720, 600, 100, 60}, {"Bridge", 512, 110, 200, 40},    {"I3Gate", 880, 250, 100, 140},
     {"Stairs", 990, 600, 40, 80},    {"RootTrigg", 220, 170, 100, 80}, {"Relief", 740, 250, 60, 80},
 };
+
+template <size_t Count>
+constexpr bool AllClearOfHud(const sObject (&objects)[Count])
+{
+    for (const sObject& object : objects)
+        if (!ClearOfHud(object.mX, object.mY, object.mWidth, object.mHeight))
+            return false;
+    return true;
+}
+static_assert(AllClearOfHud(kI1Objects) && AllClearOfHud(kI2Objects) && AllClearOfHud(kI3Objects),
+              "an object of I under the HUD");
 
 std::string N(int n)
 {
@@ -289,7 +306,7 @@ SceneWriter I2()
         ImageEx(scene, "Board" + N(n), "IMAGE_I_BRIDGE_BOARD", 432 + 80 * (n - 1), 380, false);
     Fish(scene);
     ObjectClips(scene, kI2Objects, std::size(kI2Objects));
-    Clip(scene, "LongPlank", 512, 640);
+    Clip(scene, "LongPlank", 512, 630);
     Clip(scene, "ThinRoots", 300, 540);
     Clip(scene, "ArrowI1", 950, 420);
     LocationHudPlaces(scene);
@@ -320,7 +337,7 @@ SceneWriter I3()
     Clip(scene, "Stone", 160, 690);
     Clip(scene, "ThickRoot", 220, 170);
     Clip(scene, "I3_Observation1", 740, 250);
-    Clip(scene, "ArrowI1", 60, 600);
+    Clip(scene, "ArrowI1", kI1TriggX, kI1TriggY);
     Clip(scene, "ArrowJ", 880, 250);
     Clip(scene, "GateMinigamepointer", 880, 130);
     LocationHudPlaces(scene);
