@@ -36,6 +36,7 @@
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -350,10 +351,21 @@ void TLocationD::LaunchCubbyGame(const std::shared_ptr<GamesBase>& game)
     MivoAppBase* app = GetLocationApp();
     if (!game || app == nullptr)
         return;
+    // A game already up is not launched again: the queued push would bring it back once the player left it.
+    const auto shown = [app, &game] {
+        const std::vector<std::shared_ptr<Widget>>& screens = app->GetScreens();
+        return std::find(screens.begin(), screens.end(), game) != screens.end();
+    };
+    if (shown())
+        return;
     // Only while the game is up: it is never saved.
     game->SetDetachAction(nsFunctionInfo::Transient([this] { ReturnFromMinigame(); }));
-    AddTrackedCommand(nsFunctionInfo::Transient([app, game] { app->PushScreen(game, false); }), 0.0f,
-                      GetLeaveDelay());
+    AddTrackedCommand(nsFunctionInfo::Transient([app, game] {
+                          const std::vector<std::shared_ptr<Widget>>& screens = app->GetScreens();
+                          if (std::find(screens.begin(), screens.end(), game) == screens.end())
+                              app->PushScreen(game, false);
+                      }),
+                      0.0f, GetLeaveDelay());
 }
 
 void TLocationD::mD1LaunchWheelsClick(ActiveObject&)

@@ -283,16 +283,14 @@ protected:
         this->RunFor(after);
     }
 
-    // The item of that name: carried, in the inventory, or lying in a room.
+    // The item of that name: carried, in the inventory (the one on top of its stack), or lying in a room.
     static std::shared_ptr<Item> FindItem(TLocationD& d, const std::string& name)
     {
         if (d.GetCarried() && d.GetCarried()->GetName() == name)
             return d.GetCarried();
-        if (d.GetInventory())
-            for (const Inventory::sGroup& group : d.GetInventory()->GetGroups())
-                for (const std::shared_ptr<Item>& item : group.mItems)
-                    if (item && item->GetName() == name)
-                        return item;
+        // Of a stack, the one a click on its cell takes.
+        if (const std::shared_ptr<Item> held = Base::Held(d, name))
+            return held;
         return FindLying(d, name);
     }
 

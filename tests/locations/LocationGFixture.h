@@ -175,7 +175,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(UseOn(*g, "FigureSpider", "BirdSlot", 1));
         EXPECT_EQ(g->GetFiguresPlaced(), 0);
         EXPECT_FALSE(g->GetFigureSlot(0)->IsLocked());
-        ASSERT_NO_FATAL_FAILURE(ClickObject(*g, "BirdSlot"));
+        {
+            // Taken out by a click on the figure sitting in the slot, as a player does; the slot itself gives nothing.
+            const std::shared_ptr<Item> sitting = this->FindItem(*g, "FigureSpider");
+            ASSERT_NE(sitting, nullptr);
+            ASSERT_TRUE(this->ClickButton(sitting->GetButton())) << "the spider in the bird's slot";
+            this->RunFor(0.3f);
+        }
         DropCarried(*g);
         EXPECT_TRUE(this->InInventory(*g, "FigureSpider")) << "taken out again";
         const int inserts = this->Played("SND_MG_FIGURE_INSERT");

@@ -168,8 +168,12 @@ TEST_F(LocationEPlayTest, TheButtonSinksUnderClicksAndRocksAndOnlyTheBetterRockW
     EXPECT_FALSE(loc.Fields().tableSignsLit) << "the signs fade after 3.0 s";
     EXPECT_NEAR(button->GetTranslation().y, up + 21.0f, 0.5f);
 
-    // Taken out, the rock lets the button rise over 3.0 s.
-    ClickObject(loc, "E1Button");
+    // Taken out by a click on the rock where it lies, the rock lets the button rise over 3.0 s.
+    {
+        const std::shared_ptr<Item> rock = slot->GetHeldItem();
+        ASSERT_NE(rock, nullptr);
+        ASSERT_TRUE(ClickButton(rock->GetButton()));
+    }
     RunFor(0.3f);
     ASSERT_EQ(slot->GetHeldItem(), nullptr);
     loc.ReturnCarriedItem();

@@ -199,7 +199,9 @@ TEST_F(LocationGTest, AWrongFigureSitsAndTheThirdRightOneSinksTheTeethOnceWithTh
     const MivoVector2 slot = g->GetFigureSlot(0)->GetTransform()->GetTranslationAbsolute();
     EXPECT_FLOAT_EQ(turtle->GetPosition().x, slot.x);
     EXPECT_FLOAT_EQ(turtle->GetPosition().y, slot.y);
-    ClickObject(*g, "BirdSlot");
+    // Taken out by a click on the figure where it sits: the slot itself gives nothing.
+    ASSERT_TRUE(ClickButton(turtle->GetButton()));
+    RunFor(0.3f);
     DropCarried(*g);
     ASSERT_TRUE(InInventory(*g, "FigureTurtle"));
 

@@ -2,6 +2,7 @@
 #include "support/LocationFixture.h"
 
 #include "app/BaseObjectTable.h"
+#include "app/MivoAppBase.h"
 #include "app/OSFunctions.h"
 #include "game/core/GamesBase.h"
 #include "game/core/Inventory.h"
@@ -16,6 +17,8 @@
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"
+
+#include <algorithm>
 
 namespace Mivo {
 
@@ -150,10 +153,44 @@ bool LocationFixture::PickUp(const std::string& clip)
     return true;
 }
 
+namespace {
+
+// Of the inventory stack that holds the item, the one a click on its cell takes: the whole stack may be active
+// after the strip is switched on again, and then the last one added lies on top.
+Item* OnTopOfItsStack(TakeUseGamesBase& location, Item* item)
+{
+    const std::shared_ptr<Inventory> inventory = location.GetInventory();
+    MivoAppBase* app = GetMivoApp();
+    const std::shared_ptr<WidgetManager> manager = app ? app->GetWidgetManager() : nullptr;
+    if (!inventory || !manager || !item)
+        return item;
+    for (const Inventory::sGroup& group : inventory->GetGroups()) {
+        const auto it = std::find_if(group.mItems.begin(), group.mItems.end(),
+                                     [item](const std::shared_ptr<Item>& held) { return held.get() == item; });
+        if (it == group.mItems.end())
+            continue;
+        const std::shared_ptr<ButtonEx> button = item->GetButton();
+        if (!button)
+            return item;
+        const TPoint<int> corner = button->GetAbsPos();
+        const Widget* hit =
+            manager->GetWidgetAt(corner.mX + button->mWidth / 2, corner.mY + button->mHeight / 2, nullptr, nullptr);
+        for (const std::shared_ptr<Item>& other : group.mItems)
+            if (other && other->GetButton().get() == hit)
+                return other.get();
+        return item;
+    }
+    return item;
+}
+
+} // namespace
+
 bool LocationFixture::UseItemOn(const std::string& itemName, const std::string& clip)
 {
     TakeUseGamesBase* location = PlayedTakeUse();
     Item* item = FindItem(itemName);
+    if (location != nullptr && item != nullptr && location->GetCarried().get() != item)
+        item = OnTopOfItsStack(*location, item);
     if (location == nullptr || item == nullptr) {
         ADD_FAILURE() << "no item " << itemName;
         return false;
@@ -161,6 +198,13 @@ bool LocationFixture::UseItemOn(const std::string& itemName, const std::string& 
     if (location->GetCarried().get() != item) {
         if (!item->GetContainer() && !PickUp(itemName))
             return false;
+        // Something else on the cursor: the first click over the strip only puts it back into its cell.
+        if (location->GetCarried() && location->GetInventory() && location->GetInventory()->IsActive()) {
+            if (!ClickObject(*item))
+                return false;
+            RunFor(2.0f);
+            item = OnTopOfItsStack(*location, item);
+        }
         if (!ClickObject(*item))
             return false;
         Step();
