@@ -112,5 +112,36 @@ TEST_F(ReturningToJDisplayTest, PlayClickedWhileTheMenuSettlesContinuesTheLastLo
     EXPECT_EQ(App().GetScreenCount(), 2);
 }
 
+
+// The camp with its tutorial done, on top and settled, its arrival text clicked away.
+class HudQuestionDisplayTest : public FrontEndClicksDisplayTest {};
+
+TEST_F(HudQuestionDisplayTest, TheQuestionButtonInALocationShowsItsIntroductionAgain)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame("TLocationA");
+    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+    ASSERT_NE(camp, nullptr);
+    Show(camp);
+    ASSERT_TRUE(WaitForScene("TLocationA"));
+    RunFor(2.0f);
+    const std::shared_ptr<Hint> panel = camp->GetPanelHint();
+    ASSERT_NE(panel, nullptr);
+    if (panel->IsShowing() && panel->GetText() == "A_START") {
+        Click(512.0f, 300.0f);
+        RunFor(1.0f);
+    }
+    ASSERT_FALSE(panel->IsShowing());
+
+    ClearSoundLog();
+    ASSERT_TRUE(ClickButton(camp->GetMenu()->GetQuestionButton()));
+    RunFor(0.5f);
+    EXPECT_EQ(std::count(SoundLog().begin(), SoundLog().end(), "play SND_COMMON_MENUCLICK"), 1);
+    EXPECT_TRUE(panel->IsShowing()) << "the camp's introduction again";
+    EXPECT_EQ(panel->GetText(), "A_START");
+}
+
 } // namespace
 } // namespace Mivo
