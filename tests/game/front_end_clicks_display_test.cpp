@@ -143,5 +143,79 @@ TEST_F(HudQuestionDisplayTest, TheQuestionButtonInALocationShowsItsIntroductionA
     EXPECT_EQ(panel->GetText(), "A_START");
 }
 
+class PlayerOptionsDisplayTest : public FrontEndClicksDisplayTest {
+protected:
+    void BeforeBoot() override { WriteReturningPlayer("None"); }
+
+    bool CustomCursors()
+    {
+        const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager();
+        return cursors && cursors->GetCustomCursors();
+    }
+};
+
+// Ada sets her options, makes a new player Bo and deletes him again: she comes back with her own options, and Bo
+// had started with them too.
+TEST_F(PlayerOptionsDisplayTest, OptionsSetForAPlayerOutliveANewPlayerMadeAndDeleted)
+{
+    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(GetCurrentProfile(), nullptr);
+    ASSERT_EQ(GetCurrentProfile()->GetName(), L"Ada");
+    ASSERT_TRUE(CustomCursors());
+    ASSERT_FLOAT_EQ(App().GetMusicVolume(), 1.0f);
+
+    // Music at about a quarter (a click on the track), the game's own cursors off.
+    ASSERT_TRUE(ClickButton(menu->GetSettingsButton()));
+    const std::shared_ptr<SettingsDialog> dialog = menu->GetSettingsDialog();
+    ASSERT_TRUE(dialog->mVisible);
+    Slider& music = *dialog->GetMusicSlider();
+    const TPoint<int> track = music.GetAbsPos();
+    Click(static_cast<float>(track.mX + music.mWidth / 4), static_cast<float>(track.mY + music.mHeight / 2));
+    ClickCentre(*dialog->GetCursorBox());
+    const float volume = App().GetMusicVolume();
+    ASSERT_LT(volume, 0.5f);
+    ASSERT_FALSE(CustomCursors());
+    ASSERT_TRUE(ClickButton(dialog->GetExitButton()));
+    ASSERT_FALSE(dialog->mVisible);
+
+    // Bo, made through the list's New and the name frame.
+    const std::shared_ptr<ChooseProfileWidget> list = menu->GetProfileList();
+    RunFor(1.0f);
+    ASSERT_TRUE(ClickButton(menu->GetChangeProfileButton()));
+    ASSERT_TRUE(list->mVisible);
+    ASSERT_TRUE(ClickButton(list->GetNewButton()));
+    ASSERT_TRUE(menu->IsCreateFrameOpen());
+    TypeText("Bo");
+    PressKey(kEnter);
+    ASSERT_NE(GetCurrentProfile(), nullptr);
+    ASSERT_EQ(GetCurrentProfile()->GetName(), L"Bo");
+    EXPECT_FLOAT_EQ(App().GetMusicVolume(), volume) << "a new player starts with the options in force";
+    EXPECT_FALSE(CustomCursors());
+
+    // Bo deleted from the list (his row, Delete, OK), and the list left: Ada again.
+    RunFor(1.0f);
+    ASSERT_TRUE(ClickButton(menu->GetChangeProfileButton()));
+    ASSERT_TRUE(list->mVisible);
+    ASSERT_EQ(list->GetNames(), (std::vector<std::wstring>{L"Ada", L"Bo"}));
+    ASSERT_TRUE(ClickButton(list->GetRowButton(1)));
+    ASSERT_TRUE(ClickButton(list->GetDeleteButton()));
+    ASSERT_TRUE(ClickButton(list->GetOkButton()));
+    ASSERT_EQ(list->GetNames(), (std::vector<std::wstring>{L"Ada"}));
+    ASSERT_TRUE(ClickButton(list->GetExitButton()));
+    ASSERT_FALSE(list->mVisible);
+    ASSERT_NE(GetCurrentProfile(), nullptr);
+    ASSERT_EQ(GetCurrentProfile()->GetName(), L"Ada");
+    EXPECT_FLOAT_EQ(App().GetMusicVolume(), volume);
+    EXPECT_FALSE(CustomCursors());
+
+    // As the dialog shows them.
+    RunFor(1.0f);
+    ASSERT_TRUE(ClickButton(menu->GetSettingsButton()));
+    ASSERT_TRUE(dialog->mVisible);
+    EXPECT_FALSE(dialog->GetCursorBox()->IsChecked());
+    EXPECT_FLOAT_EQ(static_cast<float>(dialog->GetMusicSlider()->GetValue()), volume);
+}
+
 } // namespace
 } // namespace Mivo
