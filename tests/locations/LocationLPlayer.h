@@ -35,13 +35,14 @@ protected:
         EXPECT_EQ(last->GetDescriptionFile(), "properties\\Cutscenes\\Cutscene10.xml");
         const std::weak_ptr<TLocationL> old = l;
         l.reset();
+        // The credits load their own pictures: the wait goes through the loading, whatever it takes.
         std::shared_ptr<Cutscene> credits;
-        for (int i = 0; i < static_cast<int>(120.0f / this->GetStep()) && !credits; ++i) {
-            this->Step();
+        this->WaitUntil([&] {
             const auto top = std::dynamic_pointer_cast<Cutscene>(this->App().GetTopScreen());
             if (top && top != last)
                 credits = top;
-        }
+            return credits != nullptr;
+        });
         ASSERT_NE(credits, nullptr) << "the credits";
         EXPECT_EQ(credits->GetDescriptionFile(), "properties\\Cutscenes\\Credits.xml");
         ASSERT_NE(this->template WaitForTop<TMenuScreen>(120.0f), nullptr) << "the main menu after the credits";
