@@ -187,13 +187,14 @@ TEST_F(LocationLTest, TheChainFromToolboxToInnerDoorEndsTheGameAndTheMenuComesBa
     // Then the credits, and the menu under them.
     const std::weak_ptr<TLocationL> old = l;
     l.reset();
+    // The credits load their own pictures: the wait goes through the loading, whatever it takes.
     std::shared_ptr<Cutscene> credits;
-    for (int i = 0; i < 3000 && !credits; ++i) {
-        Step();
+    WaitUntil([&] {
         auto top = std::dynamic_pointer_cast<Cutscene>(App().GetTopScreen());
         if (top && top != last)
             credits = top;
-    }
+        return credits != nullptr;
+    });
     ASSERT_NE(credits, nullptr);
     EXPECT_EQ(credits->GetDescriptionFile(), "properties\\Cutscenes\\Credits.xml");
     const std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>(60.0f);
