@@ -168,6 +168,8 @@ protected:
         ASSERT_TRUE(a->IsCasketOpened());
         this->RunFor(1.5f);
         ASSERT_TRUE(this->InInventory(*a, "ShedKey"));
+        // The pipes' trophy, whose popup lies over the camp until answered.
+        this->AnswerTrophies(*a);
         // The opened casket answers no more.
         ASSERT_TRUE(this->ClickButton(a->GetObject(TLocationA::ObjCasket)->GetButton()));
         this->RunFor(1.0f);

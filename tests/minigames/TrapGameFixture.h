@@ -144,7 +144,8 @@ protected:
     // Clicks a text of the tutorial away (a long message, a modal message or a text over a zoomed point).
     void ClickText()
     {
-        this->Click(900.0f, 700.0f);
+        // Above the board and away from the HUD's bar, whose trophies button sits at the lower right.
+        this->Click(512.0f, 40.0f);
         this->RunFor(0.6f);
     }
 

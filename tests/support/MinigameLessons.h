@@ -71,11 +71,13 @@ inline bool Sliders(SlidersMinigame& game, const sLessonInput& in)
     return game.IsTutorialDone();
 }
 
-// The texts clicked away; the zoom onto the first piece answered by a click on it, which turns it.
+// The texts clicked away; the zoom onto the first piece answered by a click on it, which turns it. The later
+// zoom onto the HUD's question button only shows it: its text lies over it and a click anywhere goes on.
 inline bool Rotate(TRotateGame& game, const sLessonInput& in)
 {
     for (int i = 0; i < 20 && !ProfileIsGameCompleted(TRotateGame::kClassName); ++i) {
-        if (game.GetZoomObject()) {
+        const std::shared_ptr<Widget> object = game.GetZoomObject();
+        if (object && object == game.GetFirstTileButton()) {
             // The zoom onto the first piece.
             if (!ClickZoomObject(game, in))
                 return false;
