@@ -95,10 +95,13 @@ void Clip::TransformChanged()
     }
 }
 
+// Keeps the pose the clip is drawn in: the modifier acts before the local matrix, as in Draw. The other order
+// would turn or scale the clip's place about its parent's origin, and a clip that takes it again and again
+// (the HUD's compass at every hint) would wander off.
 void Clip::ApplyTransModifier()
 {
     if (mTransModifier)
-        SetLocalTransform(mLocalTransform * mTransModifier->GetMatrix());
+        SetLocalTransform(mTransModifier->GetMatrix() * mLocalTransform);
 }
 
 // ---------------------------------------------------------------- drawing and updating

@@ -298,6 +298,8 @@ public:
     // Replaces the end action of the hint box's text: it runs once, when the message layers close.
     void SetHintEndAction(const Action& action) { mHintEndAction = action; }
     void CloseMessageLayers() { EndHint(); }
+    // A passing comment (a timed text the player may click away) goes at once; a modal text stays.
+    void DropPassingMessage();
     // The point arrow fades, the view is let go, the menu's buttons unlocked, then EndHint.
     void CancelHint();
     // The panel closed and the menu's buttons unlocked.
@@ -475,8 +477,11 @@ protected:
     static void UseAlternateHintPositionOnce(float down);
     // The next hint box shows at its own placement, whatever an earlier zoom asked for it.
     static void CancelAlternateHintPosition();
-    // A window point in game coordinates through the current view.
+    // A point of the window's own pixels in game coordinates through the current view.
     static MivoVector2 WindowToGame(float x, float y);
+    // A point where widgets and clips stand, as the overlay draws it on the game area: the arrows, the hole
+    // particles and the hint box's placement follow what the player sees, whatever the window's size.
+    static MivoVector2 SceneToGame(float x, float y);
     // A point in the top middle of the screen, where a hint box would cover it.
     static bool IsUnderHintBox(const MivoVector2& point);
     bool IsAnnouncementBlocked(bool& coverVisible) const;

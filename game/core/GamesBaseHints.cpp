@@ -101,6 +101,12 @@ MivoVector2 GamesBase::WindowToGame(float x, float y)
     return zoom ? zoom->WindowToScene(x, y) : MivoVector2(x, y);
 }
 
+MivoVector2 GamesBase::SceneToGame(float x, float y)
+{
+    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    return zoom ? zoom->SceneToDisplay(x, y) : MivoVector2(x, y);
+}
+
 bool GamesBase::IsUnderHintBox(const MivoVector2& point)
 {
     return point.y < 250.0f && point.x > 200.0f && point.x < 800.0f;
@@ -250,6 +256,15 @@ void GamesBase::EndHint()
         action();
     }
     OnModalClick();
+}
+
+void GamesBase::DropPassingMessage()
+{
+    if (!mHintBox || !mHintBox->IsShowing() || !mCloseHintOnClick)
+        return;
+    EndHint();
+    // No fade: a covered scene does not update, and would show the fade-out when uncovered.
+    mHintBox->Finish();
 }
 
 void GamesBase::CancelHint()

@@ -142,7 +142,7 @@ void GamesBase::HidePanel()
         if (mModalLayer)
             mModalLayer->SetHitTestWhenHidden(true);
         if (mMenu) {
-            const MivoVector2 at = WindowToGame(mPanelHighlightX, mPanelHighlightY);
+            const MivoVector2 at = SceneToGame(mPanelHighlightX, mPanelHighlightY);
             mMenu->ShowHoleParticles(at.x, at.y, true);
         }
     }
@@ -228,7 +228,7 @@ void GamesBase::SetTimedMessageCallback(const Action& action)
 float GamesBase::RevealTrace(float x, float y, const std::string& location, const std::string& name,
                              const std::string& content, const std::string& textId, float fadeTime, bool noPoints)
 {
-    if (IsUnderHintBox(WindowToGame(x, y)))
+    if (IsUnderHintBox(SceneToGame(x, y)))
         UseAlternateHintPositionOnce(kTraceHintDrop);
     if (mMenu)
         mMenu->FlashNote();
@@ -333,7 +333,7 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
         zoom->Recalculate();
     }
     if (!button->IsZoomTransformed())
-        c = WindowToGame(c.x, c.y);
+        c = SceneToGame(c.x, c.y);
     if (mHintBox->IsActive() && IsUnderHintBox(c))
         UseAlternateHintPositionOnce(kObjectHintDrop);
     if (mObjectArrow) {
@@ -351,7 +351,7 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
 void GamesBase::ZoomToPoint(const std::string& textId, float x, float y, const Action& endAction, bool catchClicks,
                             bool arrowFrame)
 {
-    if (IsUnderHintBox(WindowToGame(x, y)))
+    if (IsUnderHintBox(SceneToGame(x, y)))
         UseAlternateHintPositionOnce(kTraceHintDrop);
     if (!textId.empty())
         ShowMessage(textId, static_cast<int>(kArrowSeconds), kArrowFade, endAction);
@@ -374,7 +374,7 @@ void GamesBase::ZoomToPoint(const std::string& textId, float x, float y, const A
         zoom->SetZoom(0.0);
         zoom->SetCenter(x, y);
         zoom->Recalculate();
-        const MivoVector2 target = WindowToGame(x, y);
+        const MivoVector2 target = SceneToGame(x, y);
         float startX = 0.0f;
         float startY = 0.0f;
         ArrowStart(target.x, target.y, startX, startY);

@@ -321,8 +321,13 @@ void TLocationBase::LaunchMinigame(const std::shared_ptr<GamesBase>& minigame, c
     if (onLeave)
         minigame->SetDetachAction(onLeave);
     SetIdleTime(kIdleAfterLaunch);
-    AddTrackedCommand(nsFunctionInfo::Transient([app, minigame] { app->PushScreen(minigame, false); }), 0.0f,
-                      GetLeaveDelay());
+    AddTrackedCommand(nsFunctionInfo::Transient([this, app, minigame] {
+                          // The location stands still under the minigame: a comment left running would come back
+                          // with it, long after what it spoke of.
+                          DropPassingMessage();
+                          app->PushScreen(minigame, false);
+                      }),
+                      0.0f, GetLeaveDelay());
 }
 
 void TLocationBase::ReturnFromMinigame()

@@ -332,7 +332,8 @@ void Game::FlyKey(float x, float y)
     const float distance = std::sqrt(dx * dx + dy * dy);
     const bool clockwise = mOwner->Random() % 2 == 0;
     const auto walker = std::make_shared<PathWalker>(flying);
-    walker->AddCirclePath(CirclePath(CirclePath::kInTime, kFlyTime, x, y, distance * 200.0f / 350.0f, clockwise, true));
+    // The arc's end is counted from the key's place, where the walk starts.
+    walker->AddCirclePath(CirclePath(CirclePath::kInTime, kFlyTime, dx, dy, distance * 200.0f / 350.0f, clockwise, true));
     PathWalker::Start(walker, mOwner->GetCommands(), 0.0f);
     cFaderControler2::Start(fader, mOwner->GetCommands(), false, 1.0f, kFlyTime);
 

@@ -272,8 +272,9 @@ void Game::ShowHintMoves(const std::vector<Move_>& moves, size_t count)
 
         const float distance = move.cells * cell * scale;
         const float time = distance / kArrowSpeed;
-        const float ex = sx + (block.isHorizontal ? distance * move.direction : 1.0f);
-        const float ey = sy + (block.isHorizontal ? 1.0f : distance * move.direction);
+        // A path's end is counted from where its walk starts, the leading cell: the move, and a pixel across.
+        const float ex = block.isHorizontal ? distance * move.direction : 1.0f;
+        const float ey = block.isHorizontal ? 1.0f : distance * move.direction;
         const float chord = std::sqrt(distance * distance + 1.0f);
         const auto clip = std::dynamic_pointer_cast<Clip>(arrow);
         if (!clip)

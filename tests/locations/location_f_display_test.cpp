@@ -1,10 +1,12 @@
 // Location F in the game's OpenGL frame under X: the gold pieces faint in the wall until the search, then whole;
-// during the search the bowl is the mouse cursor.
+// during the search the bowl is the mouse cursor; a faint piece clicked says what it is, not its name.
 #include "LocationFFixture.h"
 
 #include "tools/qm-data/LocationFData.h"
 
 #include "app/ICursorManager.h"
+#include "app/MivoAppBase.h"
+#include "game/core/Hint.h"
 #include "app/System.h"
 #include "support/GameProcess.h"
 #include "support/XWindows.h"
@@ -120,6 +122,29 @@ TEST_F(LocationFDisplayTest, TheGoldIsFaintUntilTheSearchAndTheBowlIsTheCursorDu
     const WindowPicture without = DumpWindow();
     EXPECT_FALSE(AnyNear(without, mouseX, mouseY, box, DataGen::kFBowlCursorColour & 0xFFFFFFu));
     Shell("rm -rf " + mScratch);
+}
+
+TEST_F(LocationFDisplayTest, AFaintGoldPieceClickedSaysWhatItIs)
+{
+    const std::shared_ptr<TLocationF> f = StartF();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
+    const std::wstring said = App().GetString("F1_GoldHint1");
+    for (const int n : {1, 5}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(Near(FramePixel(DataGen::FGoldX(n), DataGen::FGoldY(n)).value_or(0), Blend(96), 10))
+            << "the faint piece is where the click goes";
+        Click(static_cast<float>(DataGen::FGoldX(n)), static_cast<float>(DataGen::FGoldY(n)));
+        RunFor(0.5f);
+        const std::shared_ptr<Hint> hint = f->GetHintHint();
+        ASSERT_TRUE(hint && hint->IsActive()) << "the click shows a text";
+        const std::wstring shown = App().GetString(hint->GetText());
+        EXPECT_EQ(shown, said);
+        EXPECT_EQ(shown.find(L"Gold" + std::to_wstring(n)), std::wstring::npos) << "an item's name is no text";
+        // Clicked away before the next piece.
+        Click(512.0f, 60.0f);
+        RunFor(1.0f);
+    }
 }
 
 } // namespace

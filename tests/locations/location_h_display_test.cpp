@@ -1,5 +1,6 @@
 // Location H in the game's OpenGL frame under X: the gems of H3 lie half transparent until the first click on the
-// gate starts their search, and the cut of the thin stalactite lights its place while the hall darkens.
+// gate starts their search, the cut of the thin stalactite lights its place while the hall darkens, and the cut's
+// comment does not come back when the order game it opened is left.
 #include "locations/LocationHFixture.h"
 
 #include "tools/qm-data/LocationHData.h"
@@ -71,6 +72,30 @@ TEST_F(LocationHDisplayTest, TheCutLightsTheHighlightPointAndDarkensTheCorner)
     for (int shift : {0, 8, 16})
         EXPECT_LT(Channel(corner, shift), Channel(DataGen::kH1BackgroundColour, shift) / 2)
             << "darkened: " << std::hex << corner;
+}
+
+TEST_F(LocationHDisplayTest, TheCutsCommentIsGoneWhenTheOrderGameIsLeft)
+{
+    const std::shared_ptr<TLocationH> h = Start();
+    ASSERT_NE(h, nullptr);
+    UseOn(*h, "Machete", "ThinStal");
+    ASSERT_EQ(Message(*h), "H1_StalHit");
+    const std::shared_ptr<TH1OrderGame> order = WaitForTop<TH1OrderGame>(5.0f);
+    ASSERT_NE(order, nullptr);
+    // Left as soon as its HUD has come in, while the comment would still have seconds to run.
+    for (int i = 0; i < 100 && order->GetMenu() && order->GetMenu()->IsModeTransition(); ++i)
+        RunFor(0.1f);
+    RunFor(0.5f);
+    ASSERT_TRUE(ClickButton(order->GetMenu()->GetExitMinigameButton()));
+    BackIn(*h);
+    RunFor(0.5f);
+    EXPECT_EQ(Message(*h), "");
+    // Across the top of the hall, where the message box stands, the hall's own wall shows.
+    int wall = 0;
+    int samples = 0;
+    for (int x = 250; x <= 770; x += 20, ++samples)
+        wall += Near(FramePixel(x, 60).value_or(0), DataGen::kH1BackgroundColour) ? 1 : 0;
+    EXPECT_EQ(wall, samples) << "the message box is drawn over the hall";
 }
 
 } // namespace

@@ -208,6 +208,40 @@ TEST_F(ClipTest, TransformModifierMovesTheSubtreeOnlyWhileDrawing)
     EXPECT_EQ(MivoVector2(10.0f, 0.0f), b->GetParentTransform().GetTranslation());
 }
 
+// Taking the modifier into the local matrix keeps the pose the clip was drawn in, however often it is taken: a turn
+// or a scale happens about the clip's own point, not about its parent's origin.
+TEST_F(ClipTest, ATakenModifierKeepsTheDrawnPose)
+{
+    const struct {
+        const char* mWhat;
+        MivoTransform2D mModifier;
+    } rows[] = {
+        {"turn", MivoTransform2D::MakeRotationDegrees(20.0f)},
+        {"scale", MivoTransform2D::MakeScale(1.5f, 0.5f)},
+        {"shift", MivoTransform2D::MakeTranslation(3.0f, -4.0f)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mWhat);
+        const auto a = AddSquare(mRoot, std::string("a") + row.mWhat);
+        a->SetTranslation(70.0f, 596.0f);
+        a->SetTransModifier(std::make_shared<FixedModifier>(row.mModifier));
+        for (int taken = 0; taken < 3; ++taken) {
+            mRoot->DrawAtOrigin(nullptr);
+            const MivoTransform2D drawn = SquareOf(a)->mDrawn;
+            a->ApplyTransModifier();
+            a->SetTransModifier(std::make_shared<FixedModifier>(MivoTransform2D()));
+            mRoot->DrawAtOrigin(nullptr);
+            for (const MivoVector2 corner : {MivoVector2(0.0f, 0.0f), MivoVector2(60.0f, 60.0f)}) {
+                const MivoVector2 want = drawn.TransformPoint(corner);
+                const MivoVector2 got = SquareOf(a)->mDrawn.TransformPoint(corner);
+                EXPECT_NEAR(want.x, got.x, 0.01f) << taken;
+                EXPECT_NEAR(want.y, got.y, 0.01f) << taken;
+            }
+            a->SetTransModifier(std::make_shared<FixedModifier>(row.mModifier));
+        }
+    }
+}
+
 // A modifier that stands still costs one push of the subtree, not one per frame; anything that changes what
 // the subtree holds (a new child, a new content, a move of the clip, the modifier moving) brings the push back.
 TEST_F(ClipTest, AStillModifierPushesTheSubtreeOnlyAfterAChange)

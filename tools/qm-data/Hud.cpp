@@ -196,10 +196,14 @@ SceneWriter HudScene()
     scene.Close();
     scene.Close();
     Host(scene, "Hint", kHudCompassX, kHudCompassY);
-    scene.Open("clip", At("HintText", kHudCompassX + 20, kHudCompassY - 90));
+    // The caption's letters reach about 20 units below its point: it clears the compass's wheels (their tops at
+    // 524) even while it pops up.
+    scene.Open("clip", At("HintText", kHudCompassX + 20, kHudCompassY - 98));
     Text(scene, "Text", "COMMON_HINT_READY", 0, 0);
     scene.Close();
-    Fader(scene, "HintRefFader", "IMAGE_GUI_HINT_READY", kHudCompassX + 20, kHudCompassY - 90, true);
+    // Only the fader's value is used (it fades the caption); its picture would cover the caption's letters, so it
+    // is kept off the screen.
+    Fader(scene, "HintRefFader", "IMAGE_GUI_HINT_READY", -100, -100, true);
     Particle(scene, "HintParticleA", "PARTICLE_COMMON_GLIMMERING", kHudCompassX, kHudCompassY);
     Particle(scene, "HintParticleB", "PARTICLE_COMMON_GLIMMERING", kHudCompassX, kHudCompassY);
     // At the compass's corners, the set that spins when the menu opens too: the HUD is drawn over everything, so

@@ -31,6 +31,24 @@ constexpr int kHudCompassX = 70;
 constexpr int kHudCompassY = 596;
 constexpr int kHudTorchX = 848;
 constexpr int kHudTorchY = 636;
+// What the HUD draws over the scene above the bar: the compass with its wheels and, above them, the hint-ready
+// caption (grown by a tenth while it pops up) take the corner left of kHudCornerRight and below kHudCornerTop;
+// the torch (40 x 64) stands on the bar at (kHudTorchX, kHudTorchY). No clickable object of a scene reaches into
+// either.
+constexpr int kHudCornerRight = 180;
+constexpr int kHudCornerTop = 484;
+constexpr int kHudBarTop = 668;
+
+// True when an area of the scene (its centre and size) lies clear of all that.
+constexpr bool ClearOfHud(int x, int y, int width, int height)
+{
+    const int left = x - width / 2;
+    const int right = left + width;
+    const int bottom = y - height / 2 + height;
+    const bool inCorner = left < kHudCornerRight && bottom > kHudCornerTop;
+    const bool onTorch = right > kHudTorchX - 20 && left < kHudTorchX + 20 && bottom > kHudTorchY - 32;
+    return !inCorner && !onTorch && bottom <= kHudBarTop;
+}
 
 // Declares the HUD's pictures in the start-up group and writes their files.
 bool AddHudImages(ManifestWriter& manifest, DataFolder& out, std::string* error);

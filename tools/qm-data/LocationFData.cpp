@@ -279,6 +279,27 @@ SceneWriter Moments()
     return scene;
 }
 
+// What a click on an item says about it; the gold speaks as it lies in the wall, before the bowl can gather it.
+std::string ItemDescription(const std::string& name)
+{
+    static const std::pair<const char*, const char*> descriptions[] = {
+        {"Machete", "A heavy machete, good for cutting."},
+        {"Bowl", "A shallow stone bowl."},
+        {"Oil", "A little flask of oil."},
+        {"SilverKey", "A small silver key."},
+        {"GoldKeyA", "A golden key with a short bit."},
+        {"GoldKeyB", "A golden key with a long, notched bit."},
+    };
+    for (const auto& description : descriptions)
+        if (name == description.first)
+            return description.second;
+    if (name.rfind("Gold", 0) == 0)
+        for (const auto& text : kTexts)
+            if (std::string(text.first) == "GoldHint1")
+                return text.second;
+    return name;
+}
+
 PropertyRows Texts()
 {
     PropertyRows rows;
@@ -287,7 +308,7 @@ PropertyRows Texts()
     for (const sObject& object : Objects())
         rows.emplace_back(object.mName + "_HINT", "Part of the wall of masks.");
     for (const sItem& item : Items())
-        rows.emplace_back("F1_" + item.mName + "_HINT", item.mName);
+        rows.emplace_back("F1_" + item.mName + "_HINT", ItemDescription(item.mName));
     rows.emplace_back("F1_NOTE_OBS", "A stone figure in the hall of masks holds a bowl for gathering gold.");
     return rows;
 }

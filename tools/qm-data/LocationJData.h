@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Manifests.h"
 
 namespace Mivo {
@@ -16,8 +17,11 @@ constexpr int kJReliefY = 90;
 constexpr int JReliefX(int n) { return 150 + (n - 1) * 200; }
 constexpr int JStatueX(int n) { return 80 + ((n - 1) % 6) * 120; }
 constexpr int JStatueY(int n) { return n <= 6 ? 270 : 430; }
-constexpr int JPieceX(int n) { return 80 + (n - 1) * 90; }
+// The pieces (40 x 40) lie in a row between the HUD's compass corner and its torch.
+constexpr int JPieceX(int n) { return 220 + (n - 1) * 64; }
 constexpr int kJPieceY = 600;
+static_assert(ClearOfHud(JPieceX(1), kJPieceY, 40, 40) && ClearOfHud(JPieceX(10), kJPieceY, 40, 40),
+              "a piece under the HUD cannot be clicked");
 constexpr int kJGateX = 860;
 constexpr int kJGateY = 170;
 constexpr int kJTraceX = 960;

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Manifests.h"
 
 namespace Mivo {
 namespace DataGen {
 
 // Where the objects stand (their clips' centres).
-constexpr int kLToolboxX = 150, kLToolboxY = 520;
+constexpr int kLToolboxX = 250, kLToolboxY = 520;
+static_assert(ClearOfHud(kLToolboxX, kLToolboxY, 120, 80), "the toolbox under the HUD");
 constexpr int kLDoormatX = 420, kLDoormatY = 610;
 constexpr int kLKeyX = 300, kLKeyY = 640;
 constexpr int kLDoorsX = 680, kLDoorsY = 350;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
@@ -20,6 +21,11 @@ namespace DataGen {
 namespace {
 
 using L = RotateLayout;
+
+// The field is at most 560 wide.
+static_assert(ClearOfHud(L::kResetX, L::kResetY, L::kResetWidth, L::kResetHeight) &&
+                  L::kResetX + L::kResetWidth / 2 <= L::kCentreX - 280,
+              "the reset area under the HUD or the field");
 
 const char* const kGroup = "RotateGame";
 const char* const kAtlas = "properties/atlases/Minigame_Rotate_atlas.xml";
@@ -170,7 +176,8 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
     Var(scene, "Levels", Num(levels));
     Var(scene, "HintDelay", "0.1");
     Var(scene, "HintParticle", "PARTICLE_ROT_HINT");
-    scene.Empty("struct", {{"name", "ResetAreaDef"}, {"Width", "120"}, {"Height", "90"}});
+    scene.Empty("struct",
+                {{"name", "ResetAreaDef"}, {"Width", Num(L::kResetWidth)}, {"Height", Num(L::kResetHeight)}});
     for (size_t i = 0; i < stages.size(); ++i) {
         const sLevel& level = stages[i];
         const int n = firstStage + static_cast<int>(i);
@@ -216,7 +223,7 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
     Image(scene, "OilAnim", "IMAGE_ROTATE_OIL_ANIM", -330, -215, false);
     Image(scene, "Oil", "IMAGE_ROTATE_OIL", -330, -215, false);
     scene.Close();
-    scene.Open("clip", {{"name", "ResetArea"}, {"transx", "130"}, {"transy", "560"}});
+    scene.Open("clip", {{"name", "ResetArea"}, {"transx", Num(L::kResetX)}, {"transy", Num(L::kResetY)}});
     Image(scene, "Img", "IMAGE_ROTATE_RESET", 0, 0);
     scene.Close();
     scene.Empty("clip", {{"name", "Menu"}});
@@ -308,7 +315,7 @@ std::vector<sPicture> AtlasPictures()
         {"IMAGE_ROTATE_TUBE", PixelBuffer(40, 40, 0xFFFFFFFFu)},
         {"IMAGE_ROTATE_SPOUT", PaintPlaceholder(80, 60, Shape::Rectangle, {"SPOUT"})},
         {"IMAGE_ROTATE_OIL", PaintPlaceholder(40, 40, Shape::Ellipse, {"OIL"})},
-        {"IMAGE_ROTATE_RESET", PaintPlaceholder(120, 90, Shape::Rectangle, {"RESET"})},
+        {"IMAGE_ROTATE_RESET", PaintPlaceholder(L::kResetWidth, L::kResetHeight, Shape::Rectangle, {"RESET"})},
     };
 }
 

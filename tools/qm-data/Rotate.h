@@ -24,6 +24,12 @@ struct RotateLayout {
     static constexpr uint32_t kWheelColour = 0xFF8C7850u;
     // The band of a pipe: this wide, along the middle of the cell.
     static constexpr int kPipeWidth = 24;
+    // The reset area and its picture: left of the field (at most 560 wide about kCentreX), above the corner the
+    // HUD's compass takes.
+    static constexpr int kResetX = 110;
+    static constexpr int kResetY = 420;
+    static constexpr int kResetWidth = 120;
+    static constexpr int kResetHeight = 90;
 };
 
 constexpr const char* kRotateSceneA = "properties/SceneA_Rotate.xml";

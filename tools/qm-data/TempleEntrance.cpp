@@ -131,7 +131,7 @@ const sGlow kGlows[] = {
     {"ToothGlow", 250, 250, 50, 50, false}, {"ScaleGlow", 774, 250, 50, 50, false},
     {"EyeGGlow", 410, 110, 64, 64, true},   {"EyeBGlow", 478, 110, 64, 64, true},
     {"EyeOGlow", 546, 110, 64, 64, true},   {"EyeWGlow", 614, 110, 64, 64, true},
-    {"ChildrenTraceImg", 60, 600, 60, 40, false},
+    {"ChildrenTraceImg", 250, 620, 60, 40, false},
 };
 
 std::string StringId(const std::string& variable)

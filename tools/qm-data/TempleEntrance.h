@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Manifests.h"
 
 namespace Mivo {
@@ -37,12 +38,12 @@ struct sPlace {
 constexpr sPlace kObjects[] = {
     {"GateButt", 512, 330, 180, 220},       {"Snake_1", 250, 330, 110, 200},
     {"Snake_2", 774, 330, 110, 200},        {"Tooth_Place", 250, 250, 40, 40},
-    {"Scale", 774, 250, 40, 40},            {"StoneLocker", 910, 560, 100, 90},
-    {"ChildrenTrace", 60, 600, 60, 40},     {"UseTrunk_ShowOrCrystal", 120, 470, 120, 80},
+    {"Scale", 774, 250, 40, 40},            {"StoneLocker", 910, 556, 100, 90},
+    {"ChildrenTrace", 250, 620, 60, 40},    {"UseTrunk_ShowOrCrystal", 120, 420, 120, 80},
     {"UseStatue_ShowTooth", 700, 560, 60, 90}, {"Eye_Green", 410, 110, 50, 50},
     {"Eye_Blue", 478, 110, 50, 50},         {"Eye_Orange", 546, 110, 50, 50},
-    {"Eye_White", 614, 110, 50, 50},        {"StoneSymbol_1", 150, 480, 40, 40},
-    {"StoneSymbol_2", 200, 480, 40, 40},    {"StoneSymbol_3", 824, 480, 40, 40},
+    {"Eye_White", 614, 110, 50, 50},        {"StoneSymbol_1", 210, 480, 40, 40},
+    {"StoneSymbol_2", 260, 480, 40, 40},    {"StoneSymbol_3", 824, 480, 40, 40},
     {"StoneSymbol_4", 874, 480, 40, 40},
 };
 
@@ -51,6 +52,18 @@ constexpr sPlace kItems[] = {
     {"BlCrys", 330, 600, 40, 40}, {"StoneL", 400, 620, 40, 30}, {"Rock", 560, 630, 50, 40},
     {"Stick", 620, 600, 60, 20},  {"StoneK", 700, 600, 40, 30},
 };
+
+constexpr bool AllClearOfHud()
+{
+    for (const sPlace& place : kObjects)
+        if (!ClearOfHud(place.mX, place.mY, place.mWidth, place.mHeight))
+            return false;
+    for (const sPlace& place : kItems)
+        if (!ClearOfHud(place.mX, place.mY, place.mWidth, place.mHeight))
+            return false;
+    return true;
+}
+static_assert(AllClearOfHud(), "an object under the HUD");
 
 } // namespace TempleEntranceData
 

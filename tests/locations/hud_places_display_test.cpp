@@ -1,0 +1,383 @@
+// The HUD keeps to its places, in the game's OpenGL frame under X: in J each of the ten pieces takes the click where
+// it is drawn; nothing the HUD draws lies over a clickable object of J, L or the pipe game, nor over its own
+// "Hint ready" caption; and the compass stays round its hint button through many hints and a leave and continue.
+// What a part of the HUD draws is read from the frame: the same still frame with and without that part.
+#include "ChapterLocationFixture.h"
+#include "TempleEntranceFixture.h"
+
+#include "game/core/ProfileAccess.h"
+#include "game/locations/LocationJ.h"
+#include "game/locations/LocationL.h"
+#include "game/minigames/RotateGame.h"
+#include "scene/WidgetContents.h"
+#include "tools/qm-data/Rotate.h"
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace Mivo {
+namespace {
+
+// The pixels one frame draws differently from another.
+struct sMask {
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<bool> mSet;
+
+    bool At(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < mWidth && y < mHeight && mSet[static_cast<size_t>(y * mWidth + x)];
+    }
+};
+
+sMask Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width, int height)
+{
+    sMask mask;
+    mask.mWidth = width;
+    mask.mHeight = height;
+    mask.mSet.assign(a.size(), false);
+    if (a.size() != b.size())
+        return mask;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a[i] >> shift) & 0xFFu) - static_cast<int>((b[i] >> shift) & 0xFFu)) > 24)
+                mask.mSet[i] = true;
+    return mask;
+}
+
+// Reads what parts of the HUD draw over the screen on top.
+template <class Base>
+class HudPlaces : public Base {
+protected:
+    bool UseOpenGl() const override { return true; }
+
+    // A frame drawn after a step too short for anything to move.
+    std::vector<uint32_t> StillFrame(int& width, int& height)
+    {
+        const float step = this->GetStep();
+        this->App().SetDrawEvery(1);
+        this->SetStep(0.001f);
+        this->Step();
+        this->SetStep(step);
+        return this->FramePixels(width, height);
+    }
+
+    // The still frame with only the HUD's top-level parts that keep picks, each as it was.
+    std::vector<uint32_t> FrameWith(TMenuWidget& hud, const std::function<bool(const std::string&)>& keep,
+                                    int& width, int& height)
+    {
+        std::vector<std::pair<std::shared_ptr<ClipBase>, bool>> was;
+        if (hud.GetScene())
+            for (const std::shared_ptr<ClipBase>& part : hud.GetScene()->GetRoot()->GetChildren()) {
+                was.emplace_back(part, part->IsVisible());
+                if (!keep(part->GetName()))
+                    part->Show(false);
+            }
+        std::vector<uint32_t> frame = StillFrame(width, height);
+        for (const auto& [part, visible] : was)
+            part->Show(visible);
+        return frame;
+    }
+
+    // What the picked parts of the HUD draw over the screen.
+    sMask Footprint(TMenuWidget& hud, const std::function<bool(const std::string&)>& keep)
+    {
+        int width = 0;
+        int height = 0;
+        const std::vector<uint32_t> none = FrameWith(hud, [](const std::string&) { return false; }, width, height);
+        const std::vector<uint32_t> some = FrameWith(hud, keep, width, height);
+        return Difference(none, some, width, height);
+    }
+
+    static bool IsCaption(const std::string& part) { return part == "HintText"; }
+};
+
+// ---------------------------------------------------------------- the HUD beside the scenes' objects
+
+class HudBesideObjectsTest;
+
+struct sPlacesRow {
+    const char* mName;
+    std::function<std::shared_ptr<TakeUseGamesBase>(HudBesideObjectsTest&)> mReach;
+    // Objects that must take every click on them themselves.
+    std::vector<std::string> mTargets;
+};
+
+void PrintTo(const sPlacesRow& row, std::ostream* out)
+{
+    *out << row.mName;
+}
+
+class HudBesideObjectsTest : public HudPlaces<ChapterLocationFixture>, public ::testing::WithParamInterface<sPlacesRow> {
+public:
+    template <class T>
+    std::shared_ptr<T> StartLocation(const char* className)
+    {
+        return Start<T>(className);
+    }
+
+    std::shared_ptr<TRotateGame> OpenPipes(const char* sceneFile)
+    {
+        ProfileAddCompletedGame(TRotateGame::kClassName);
+        auto game = std::make_shared<TRotateGame>(&App(), sceneFile);
+        Show(game);
+        WaitForLoading();
+        RunFor(1.5f);
+        return game;
+    }
+
+    // Every point of the button where a click hits it by its own geometry (its hit mask, when it has one).
+    static std::vector<std::pair<int, int>> HitPoints(ButtonEx& button)
+    {
+        std::vector<std::pair<int, int>> points;
+        const TPoint<int> corner = button.GetAbsPos();
+        for (int y = 0; y < button.mHeight; y += 2)
+            for (int x = 0; x < button.mWidth; x += 2)
+                if (button.IsPointVisible(x, y))
+                    points.emplace_back(corner.mX + x, corner.mY + y);
+        return points;
+    }
+
+    // The HUD's buttons, hosted in its scene, and its layers over the whole screen.
+    static std::set<const Widget*> HudWidgets(TMenuWidget& hud)
+    {
+        std::set<const Widget*> widgets = {hud.GetTrophyLayer().get(), hud.GetMenuBlocker().get(),
+                                           hud.GetClickBlocker().get()};
+        std::vector<std::shared_ptr<ClipBase>> clips;
+        if (hud.GetScene())
+            clips.push_back(hud.GetScene()->GetRoot());
+        while (!clips.empty()) {
+            const std::shared_ptr<ClipBase> clip = clips.back();
+            clips.pop_back();
+            if (const auto host = std::dynamic_pointer_cast<TWidgetControler>(clip->GetContent()))
+                widgets.insert(host->GetWidget().get());
+            for (const std::shared_ptr<ClipBase>& child : clip->GetChildren())
+                clips.push_back(child);
+        }
+        widgets.erase(nullptr);
+        return widgets;
+    }
+
+    bool TakesClicks(ButtonEx& button)
+    {
+        return App().GetWidgetManager()->HasWidget(&button) && (button.mVisible || button.GetHitTestWhenHidden()) &&
+               button.mMouseVisible && !button.mDisabled;
+    }
+};
+
+std::vector<std::string> Pieces()
+{
+    std::vector<std::string> names;
+    for (int n = 1; n <= 10; ++n)
+        names.push_back("Piece" + std::to_string(n));
+    return names;
+}
+
+const sPlacesRow kPlacesRows[] = {
+    {"J", [](HudBesideObjectsTest& t) { return t.StartLocation<TLocationJ>("TLocationJ"); }, Pieces()},
+    {"B", [](HudBesideObjectsTest& t) { return t.StartLocation<TLocationB>("TLocationB"); }, {}},
+    {"L", [](HudBesideObjectsTest& t) { return t.StartLocation<TLocationL>("TLocationL"); }, {"L1Toolbox"}},
+    {"Pipes", [](HudBesideObjectsTest& t) { return t.OpenPipes(DataGen::kRotateSceneL); }, {"ResetArea"}},
+};
+
+TEST_P(HudBesideObjectsTest, NothingOfTheHudLiesOverAClickableObjectOrTheHintCaption)
+{
+    const sPlacesRow& row = GetParam();
+    App().SetDrawEvery(25);
+    const std::shared_ptr<TakeUseGamesBase> screen = row.mReach(*this);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->GetCurrentSubGame(), nullptr);
+    const std::shared_ptr<TMenuWidget> hud = screen->GetMenu();
+    ASSERT_NE(hud, nullptr);
+    // Away from everything, so that no object shows its hover look; the caption faded in.
+    MoveTo(512.0f, 2.0f);
+    RunFor(1.0f);
+    ASSERT_TRUE(hud->IsHintReadyFlag());
+
+    const sMask all = Footprint(*hud, [](const std::string&) { return true; });
+    ASSERT_NE(all.mWidth, 0) << "no frame to read";
+    const sMask caption = Footprint(*hud, [](const std::string& part) { return IsCaption(part); });
+    const sMask rest = Footprint(*hud, [](const std::string& part) { return !IsCaption(part); });
+    int captionPixels = 0;
+    int captionCovered = 0;
+    for (int y = 0; y < caption.mHeight; ++y)
+        for (int x = 0; x < caption.mWidth; ++x)
+            if (caption.At(x, y)) {
+                ++captionPixels;
+                captionCovered += rest.At(x, y) ? 1 : 0;
+            }
+    EXPECT_GT(captionPixels, 100) << "the \"Hint ready\" caption shows";
+    EXPECT_EQ(captionCovered, 0) << "pixels of the \"Hint ready\" caption under the rest of the HUD";
+
+    const std::set<const Widget*> hudWidgets = HudWidgets(*hud);
+    ASSERT_EQ(hudWidgets.count(hud->GetHintButton().get()), 1u);
+    const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
+    std::set<std::string> targetsSeen;
+    for (const std::shared_ptr<BaseObject>& object : screen->GetCurrentSubGame()->mObjects) {
+        const std::shared_ptr<ButtonEx> button = object ? object->GetButton() : nullptr;
+        if (!button || !TakesClicks(*button))
+            continue;
+        const bool target =
+            std::find(row.mTargets.begin(), row.mTargets.end(), object->GetName()) != row.mTargets.end();
+        int underHud = 0;
+        int takenByHud = 0;
+        int takenByOther = 0;
+        std::ostringstream sample;
+        const std::vector<std::pair<int, int>> points = HitPoints(*button);
+        for (const auto& [x, y] : points) {
+            Widget* hit = manager->GetWidgetAt(x, y, nullptr, nullptr);
+            const bool hudDraws = all.At(x, y);
+            const bool hudTakes = hudWidgets.count(hit) != 0;
+            underHud += hudDraws ? 1 : 0;
+            takenByHud += hudTakes ? 1 : 0;
+            takenByOther += target && hit != button.get() ? 1 : 0;
+            if ((hudDraws || hudTakes || (target && hit != button.get())) && sample.tellp() == 0)
+                sample << " first at (" << x << ", " << y << ")";
+        }
+        SCOPED_TRACE(object->GetName() + sample.str());
+        EXPECT_EQ(underHud, 0) << "of " << points.size() << " points drawn over by the HUD";
+        EXPECT_EQ(takenByHud, 0) << "of " << points.size() << " points whose click the HUD takes";
+        if (target) {
+            targetsSeen.insert(object->GetName());
+            EXPECT_FALSE(points.empty()) << "a target with nothing to click";
+            EXPECT_EQ(takenByOther, 0) << "of " << points.size() << " points whose click another widget takes";
+        }
+    }
+    for (const std::string& name : row.mTargets)
+        EXPECT_EQ(targetsSeen.count(name), 1u) << name << " takes no clicks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, HudBesideObjectsTest, ::testing::ValuesIn(kPlacesRows),
+                         [](const ::testing::TestParamInfo<sPlacesRow>& info) { return info.param.mName; });
+
+// The player's own clicks: every piece of J goes into the inventory from where it lies.
+TEST_F(HudBesideObjectsTest, EachPieceOfJIsPickedUpByAClickOnIt)
+{
+    App().SetDrawEvery(25);
+    const std::shared_ptr<TLocationJ> j = StartLocation<TLocationJ>("TLocationJ");
+    ASSERT_NE(j, nullptr);
+    for (const std::string& piece : Pieces()) {
+        const std::shared_ptr<Item> item = FindItem(*j, piece);
+        ASSERT_NE(item, nullptr) << piece;
+        ASSERT_TRUE(ClickButton(item->GetButton())) << piece;
+        RunFor(1.0f);
+        EXPECT_TRUE(InInventory(*j, piece)) << piece;
+    }
+}
+
+// ---------------------------------------------------------------- the compass through many hints
+
+class CompassPlaceTest : public HudPlaces<TempleEntranceFixture> {
+protected:
+    // The compass is drawn round the middle of its hint button, nowhere else.
+    ::testing::AssertionResult CompassAtHome(TMenuWidget& hud)
+    {
+        const std::shared_ptr<ButtonEx> hint = hud.GetHintButton();
+        if (!hint)
+            return ::testing::AssertionFailure() << "no hint button";
+        const TPoint<int> corner = hint->GetAbsPos();
+        const float cx = static_cast<float>(corner.mX) + static_cast<float>(hint->mWidth) / 2.0f;
+        const float cy = static_cast<float>(corner.mY) + static_cast<float>(hint->mHeight) / 2.0f;
+        const sMask compass = Footprint(hud, [](const std::string& part) { return part == "Compass"; });
+        // Its widest picture, the glow, is 140 square: turned any way, it stays within half its diagonal.
+        const float reach = 100.0f;
+        int pixels = 0;
+        int outside = 0;
+        double sumX = 0.0;
+        double sumY = 0.0;
+        std::ostringstream sample;
+        for (int y = 0; y < compass.mHeight; ++y)
+            for (int x = 0; x < compass.mWidth; ++x) {
+                if (!compass.At(x, y))
+                    continue;
+                ++pixels;
+                sumX += x;
+                sumY += y;
+                if (std::hypot(static_cast<float>(x) - cx, static_cast<float>(y) - cy) > reach) {
+                    if (outside++ == 0)
+                        sample << " first at (" << x << ", " << y << ")";
+                }
+            }
+        if (pixels < 1000)
+            return ::testing::AssertionFailure() << "the compass is hardly drawn: " << pixels << " pixels";
+        const double mx = sumX / pixels;
+        const double my = sumY / pixels;
+        if (outside > 0 || std::hypot(mx - cx, my - cy) > 4.0)
+            return ::testing::AssertionFailure()
+                   << outside << " of " << pixels << " compass pixels lie outside its place round (" << cx << ", "
+                   << cy << ")" << sample.str() << "; their middle is (" << mx << ", " << my << ")";
+        return ::testing::AssertionSuccess();
+    }
+
+    // A hint by a click on the hint button, then the recharge waited out.
+    void TakeHint(TMenuWidget& hud)
+    {
+        ASSERT_TRUE(hud.IsHintReadyFlag());
+        App().SetDrawEvery(25);
+        ASSERT_TRUE(ClickButton(hud.GetHintButton()));
+        RunFor(0.5f);
+        ASSERT_FALSE(hud.IsHintReadyFlag()) << "the hint was given and the compass recharges";
+        // The minute of the recharge in longer steps.
+        const float step = GetStep();
+        SetStep(0.05f);
+        for (int i = 0; i < 700 && !hud.IsHintReadyFlag(); ++i)
+            RunFor(0.1f);
+        SetStep(step);
+        ASSERT_TRUE(hud.IsHintReadyFlag()) << "the recharge ends";
+        // The ready compass rocks on for a while.
+        RunFor(1.3f);
+    }
+
+    // The in-game menu's exit and its Yes, then the main menu's Play, all clicked: the entrance continued.
+    std::shared_ptr<TLocationB> LeaveAndContinue(std::shared_ptr<TLocationB>& b)
+    {
+        const std::shared_ptr<TMenuWidget> hud = b->GetMenu();
+        PressKey(kEntranceEscape);
+        Step();
+        EXPECT_TRUE(hud->IsMenuOpen());
+        EXPECT_TRUE(ClickButton(hud->GetExitButton()));
+        Step();
+        EXPECT_TRUE(ClickButton(hud->GetYesButton()));
+        const std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>();
+        if (!menu)
+            return nullptr;
+        b.reset();
+        // The menu's entries slide in and settle before they take clicks.
+        RunFor(1.5f);
+        EXPECT_TRUE(ClickButton(menu->GetPlayButton()));
+        std::shared_ptr<TLocationB> again = WaitForTop<TLocationB>(20.0f);
+        if (again) {
+            EXPECT_TRUE(WaitBuilt(*again));
+        }
+        return again;
+    }
+};
+
+TEST_F(CompassPlaceTest, TheCompassStaysRoundItsHintButtonThroughHintsAndAContinue)
+{
+    App().SetDrawEvery(25);
+    std::shared_ptr<TLocationB> b = Start();
+    ASSERT_NE(b, nullptr);
+    WaitForMessageGone(*b);
+    MoveTo(512.0f, 2.0f);
+    EXPECT_TRUE(CompassAtHome(*b->GetMenu())) << "at the start";
+    for (int hint = 1; hint <= 3; ++hint) {
+        SCOPED_TRACE("hint " + std::to_string(hint));
+        ASSERT_NO_FATAL_FAILURE(TakeHint(*b->GetMenu()));
+        EXPECT_TRUE(CompassAtHome(*b->GetMenu()));
+    }
+
+    b = LeaveAndContinue(b);
+    ASSERT_NE(b, nullptr);
+    WaitForMessageGone(*b);
+    AnswerTrophies(*b);
+    MoveTo(512.0f, 2.0f);
+    EXPECT_TRUE(CompassAtHome(*b->GetMenu())) << "after the continue";
+    ASSERT_NO_FATAL_FAILURE(TakeHint(*b->GetMenu()));
+    EXPECT_TRUE(CompassAtHome(*b->GetMenu())) << "after a hint past the continue";
+}
+
+} // namespace
+} // namespace Mivo
