@@ -583,7 +583,10 @@ void GamesBase::EndTrophyAnnouncement()
 bool GamesBase::IsAnnouncementBlocked(bool& coverVisible) const
 {
     coverVisible = mCover && mCover->mVisible;
+    // A busy HUD (a layout change under way) waits too: the popup freezes the scene, and with it the HUD's own
+    // steps, which would leave the bar half changed.
     return mMenu->IsMenuOpen() || mMenu->IsQuestionScreenShown() || mMenu->IsTrophyPopupShown() ||
+           mMenu->IsInputBlocked() ||
            mHintBox->IsActive() || mPanelText->IsActive() || mObjectZoomActive ||
            (mMajorHintScreen && mMajorHintScreen->IsActive()) || coverVisible;
 }

@@ -224,6 +224,7 @@ public:
     void OnNoteClick();
     void OnTrophyPopupClick();
     void OnTrophyTutorialDone();
+    void OnTrophyLessonMessageClosed();
     void OnTrophiesClick();
 
     // ---- the trophy popup
@@ -301,6 +302,8 @@ private:
     void OnModeChangeDone();
     // A step of this widget after the delay, tracked by the owner; nothing without an owner.
     void Later(float delay, std::function<void(TMenuWidget&)> step);
+    // A step of the running mode change: it does nothing once that change has ended or another has begun.
+    void InTransition(float delay, std::function<void(TMenuWidget&)> step);
 
     // ---- hint compass
     void BeginRechargeDisplay();
@@ -368,6 +371,8 @@ private:
     bool mTimerCounting = false;
     bool mClickBlock = false;
     bool mModeTransition = false;
+    // Counts the mode changes, so that a step knows whether its own change still runs.
+    int mTransitionSerial = 0;
     bool mNoteHover = false;
     bool mNoteOpen = false;
     bool mNoteAnimating = false;
@@ -377,6 +382,8 @@ private:
     bool mNewNote = false;
     bool mTrophyShown = false;
     bool mTrophyTutorial = true;
+    // The lesson on the trophies button is up (its message shows, the view zoomed onto the button).
+    bool mTrophyLesson = false;
     bool mMenuAllowed = true;
     bool mHoverShown = false;
     bool mSkipAllowed = true;

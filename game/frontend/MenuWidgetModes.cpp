@@ -99,7 +99,7 @@ void TMenuWidget::PlayClipImageLater(const std::string& name, float delay)
         image->Rewind();
         image->Pause();
     }
-    Later(delay, [name](TMenuWidget& widget) { widget.PlayClipImage(name); });
+    InTransition(delay, [name](TMenuWidget& widget) { widget.PlayClipImage(name); });
 }
 
 void TMenuWidget::ShowLayoutClip(char letter, bool show)
@@ -126,6 +126,15 @@ void TMenuWidget::StartTransitionClips(char from, char to)
 }
 
 // ---------------------------------------------------------------- modes
+
+void TMenuWidget::InTransition(float delay, std::function<void(TMenuWidget&)> step)
+{
+    const int serial = mTransitionSerial;
+    Later(delay, [serial, step](TMenuWidget& widget) {
+        if (widget.mModeTransition && widget.mTransitionSerial == serial)
+            step(widget);
+    });
+}
 
 void TMenuWidget::SetMode(int mode)
 {
@@ -160,6 +169,7 @@ void TMenuWidget::ChangeMode(int mode, const Callback& done)
     }
     mModeDone = done;
     mModeTransition = true;
+    ++mTransitionSerial;
     const char from = ModeLetter(mMode);
     const char to = ModeLetter(mode);
     HideModeClips();
@@ -168,18 +178,18 @@ void TMenuWidget::ChangeMode(int mode, const Callback& done)
         for (int i = 1; i <= kModeAnimations; ++i)
             PlayClipImage(Numbered("_root.C_", i));
 
-    Later(0.4f, [](TMenuWidget& widget) { widget.HideModeClips(); });
-    Later(0.4f, [](TMenuWidget& widget) { widget.RewindRcClips(); });
-    Later(0.4f, [from](TMenuWidget& widget) { widget.ShowLayoutClip(from, false); });
-    Later(0.4f, [from, to](TMenuWidget& widget) { widget.StartTransitionClips(from, to); });
-    Later(1.5f, [](TMenuWidget& widget) { widget.HideModeClips(); });
-    Later(1.5f, [to](TMenuWidget& widget) { widget.ShowLayoutClip(to, true); });
+    InTransition(0.4f, [](TMenuWidget& widget) { widget.HideModeClips(); });
+    InTransition(0.4f, [](TMenuWidget& widget) { widget.RewindRcClips(); });
+    InTransition(0.4f, [from](TMenuWidget& widget) { widget.ShowLayoutClip(from, false); });
+    InTransition(0.4f, [from, to](TMenuWidget& widget) { widget.StartTransitionClips(from, to); });
+    InTransition(1.5f, [](TMenuWidget& widget) { widget.HideModeClips(); });
+    InTransition(1.5f, [to](TMenuWidget& widget) { widget.ShowLayoutClip(to, true); });
     if (mode != 0) {
-        Later(1.5f, [](TMenuWidget& widget) {
+        InTransition(1.5f, [](TMenuWidget& widget) {
             for (int i = 1; i <= kModeAnimations; ++i)
                 widget.PlayClipImage(Numbered("_root.RC_", i));
         });
-        Later(1.99f, [](TMenuWidget& widget) {
+        InTransition(1.99f, [](TMenuWidget& widget) {
             for (int i = 1; i <= kModeAnimations; ++i) {
                 widget.ShowNamed(Numbered("_root.RC_", i), false);
                 widget.ShowNamed(Numbered("_root.C_", i), false);
@@ -187,7 +197,7 @@ void TMenuWidget::ChangeMode(int mode, const Callback& done)
         });
     }
     PushInputBlock();
-    Later(kModeChangeTime, [](TMenuWidget& widget) { widget.OnModeChangeDone(); });
+    InTransition(kModeChangeTime, [](TMenuWidget& widget) { widget.OnModeChangeDone(); });
     mMode = mode;
     if (mode != 2)
         mTimerCounting = false;
@@ -196,6 +206,10 @@ void TMenuWidget::ChangeMode(int mode, const Callback& done)
 void TMenuWidget::OnModeChangeDone()
 {
     mModeTransition = false;
+    // The new layout as it stands at the end, whatever ran before: the owner may have fast-forwarded the steps
+    // from the last one back, and those of the ended transition do nothing any more.
+    HideModeClips();
+    ShowLayoutClip(ModeLetter(mMode), true);
     // Only this transition's steps are dropped later: done may already have started the next one.
     std::vector<std::weak_ptr<TCommand>> finished = std::move(mSteps);
     mSteps.clear();

@@ -54,6 +54,7 @@ void TMenuWidget::ShowTrophy(bool show)
     } else {
         PopInputBlock();
         mTrophyGuard = 0.0f;
+        mTrophyLesson = false;
         mOwner->ReleaseModalState();
     }
     SetTakesClicks(mTrophyLayer, show);
@@ -72,8 +73,12 @@ void TMenuWidget::ShowTrophy(bool show)
     mResetButton->mExclusiveHit = true;
     mTrophyShown = false;
     const std::shared_ptr<sVar> lesson = mHudScene->FindVar("TrophyTutorial");
-    mOwner->ShowModalMessage(lesson ? lesson->GetValue() : std::string(), nullptr);
     const std::weak_ptr<TMenuWidget> self = weak_from_this();
+    mTrophyLesson = true;
+    mOwner->ShowModalMessage(lesson ? lesson->GetValue() : std::string(), nsFunctionInfo::Transient([self] {
+                                 if (const std::shared_ptr<TMenuWidget> widget = self.lock())
+                                     widget->OnTrophyLessonMessageClosed();
+                             }));
     mOwner->ZoomToObject(mResetButton, nsFunctionInfo::Transient([self] {
                              if (const std::shared_ptr<TMenuWidget> widget = self.lock())
                                  widget->OnTrophyTutorialDone();
@@ -88,6 +93,20 @@ void TMenuWidget::OnTrophyPopupClick()
 {
     if (mTrophyGuard <= 0.0f)
         ShowTrophy(false);
+}
+
+void TMenuWidget::OnTrophyLessonMessageClosed()
+{
+    // Closed without the trophies button (a click on the message, or another message in its place): the lesson
+    // was seen all the same. Left standing, its zoom would keep every click but the HUD's from the scene, and the
+    // frozen scene would wait for the trophy room to be opened.
+    if (!mTrophyLesson)
+        return;
+    if (mOwner != nullptr && mResetButton && mOwner->GetZoomObject() == mResetButton)
+        mOwner->EndObjectHighlight(mResetButton.get());
+    else if (mTrophyTutorial)
+        OnTrophyTutorialDone();
+    ShowTrophy(false);
 }
 
 void TMenuWidget::OnTrophyTutorialDone()

@@ -1,0 +1,233 @@
+// The camp's trophies in the game's OpenGL frame under X, answered the ways a player answers them: a new player who
+// closes the trophies lesson's message instead of opening the trophy room still walks on through the cleared path;
+// and a trophy won in the dig search leaves the HUD's bar drawn as it was, however its popup is answered.
+#include "LocationAPlayer.h"
+
+#include "game/core/GamesBase.h"
+#include "game/locations/LocationB.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+// How the player answers the trophy the search gave.
+enum class eAnswer {
+    Room,          // the lesson's trophies button clicked, the room looked into and left by its exit
+    LessonMessage, // the lesson's message clicked away
+    Popup,         // the lesson seen on an earlier day: the popup clicked away after its first second
+};
+
+class CampTrophyDisplayTest : public LocationAPlayer<ChapterLocationPlayer<GameFixture>> {
+protected:
+    bool UseOpenGl() const override { return true; }
+    bool StrictLookups() const override { return true; }
+
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        TLocationA::ResetAmbientFirstCalls();
+        // Only the frames read are drawn: clicks hit what the pictures' own data gives, not the frame.
+        App().SetDrawEvery(1000);
+    }
+
+    // Runs until a trophy popup or its lesson is up on the camp; false when none came.
+    bool WaitForTrophy(TLocationA& camp, float seconds = 30.0f)
+    {
+        for (float waited = 0.0f; waited < seconds && !camp.GetMenu()->IsTrophyPopupShown(); waited += 0.1f)
+            RunFor(0.1f);
+        return camp.GetMenu()->IsTrophyPopupShown();
+    }
+
+    // The lesson's message clicked where it is drawn.
+    void CloseLessonMessage(TLocationA& camp)
+    {
+        ASSERT_TRUE(camp.GetMenu()->IsTrophyTutorialPending()) << "the lesson, not the plain popup";
+        ASSERT_TRUE(camp.GetHintHint()->IsShowing()) << "the lesson's message";
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        camp.GetHintRect(x, y, width, height);
+        ASSERT_GT(width, 0.0f);
+        ASSERT_GT(height, 0.0f);
+        Click(x + width / 2.0f, y + height / 2.0f);
+        RunFor(0.5f);
+    }
+
+    void Answer(TLocationA& camp, eAnswer how)
+    {
+        switch (how) {
+        case eAnswer::Room:
+            ASSERT_TRUE(camp.GetMenu()->IsTrophyTutorialPending());
+            ASSERT_TRUE(AnswerTrophy(camp));
+            break;
+        case eAnswer::LessonMessage:
+            ASSERT_NO_FATAL_FAILURE(CloseLessonMessage(camp));
+            break;
+        case eAnswer::Popup:
+            ASSERT_FALSE(camp.GetMenu()->IsTrophyTutorialPending());
+            RunFor(1.1f);
+            // On the popup's frame, centred at (512, 200).
+            Click(512.0f, 200.0f);
+            RunFor(0.5f);
+            break;
+        }
+        EXPECT_FALSE(camp.GetMenu()->IsTrophyPopupShown()) << "the popup answered";
+    }
+
+    // The dig search played by clicks on its finds, back in the camp when it returns.
+    void PlaySearch(TLocationA& camp)
+    {
+        ASSERT_TRUE(ClickButton(camp.GetObject(TLocationA::ObjExcavations)->GetButton()));
+        RunFor(2.0f);
+        ASSERT_EQ(camp.GetCurrentSubGame(), &camp.HO().GetSubGame());
+        for (const HOSubgame::sItemDesc& element : camp.HO().GetItems()) {
+            const std::shared_ptr<Item> item = FindItem(camp, element.mObjectVar);
+            ASSERT_NE(item, nullptr) << element.mObjectVar;
+            ASSERT_TRUE(ClickObjectButton(*item)) << element.mObjectVar;
+            RunFor(1.0f);
+        }
+        for (int i = 0; i < 100 && camp.GetCurrentSubGame() != &camp.Camp(); ++i)
+            RunFor(0.1f);
+        ASSERT_TRUE(camp.AreHiddenObjectsDone());
+    }
+
+    // The bar's bottom rows, below the buttons and the inventory's cells, with the pointer away from the HUD.
+    std::vector<uint32_t> BarPixels()
+    {
+        MoveTo(512.0f, 300.0f);
+        App().SetDrawEvery(1);
+        Step();
+        std::vector<uint32_t> pixels;
+        for (int y = 754; y <= 766; y += 4)
+            for (int x = 0; x < 1024; x += 6)
+                pixels.push_back(FramePixel(x, y).value_or(0));
+        App().SetDrawEvery(1000);
+        return pixels;
+    }
+
+    static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        int differing = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            for (int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>((a[i] >> shift) & 0xFFu) - static_cast<int>((b[i] >> shift) & 0xFFu)) >
+                    24) {
+                    ++differing;
+                    break;
+                }
+        return differing;
+    }
+};
+
+TEST_F(CampTrophyDisplayTest, ANewPlayerWhoClosesTheTrophyLessonWalksThroughTheClearedPathWithoutTheRoom)
+{
+    std::shared_ptr<TLocationA> a = StartNewGame("Oak");
+    ASSERT_NE(a, nullptr);
+    StartScreenLog();
+    ASSERT_NO_FATAL_FAILURE(PlayCampTutorial(*a));
+
+    // The search's trophy is the profile's first: its lesson points at the trophies button, and the player
+    // closes its message instead.
+    ASSERT_NO_FATAL_FAILURE(PlaySearch(*a));
+    ASSERT_TRUE(WaitForTrophy(*a)) << "the quick search's trophy";
+    ASSERT_NO_FATAL_FAILURE(Answer(*a, eAnswer::LessonMessage));
+    EXPECT_TRUE(ProfileIsGameCompleted("Trophy")) << "the lesson was seen";
+
+    // The chest, the casket's pipes (its trophy a plain popup now), the shed and the machete on the path.
+    ASSERT_NO_FATAL_FAILURE(UseItemOn(*a, "ChestKey", "_root.chests.Chest"));
+    RunFor(2.0f);
+    ASSERT_TRUE(a->IsChestOpened()) << "the scene takes clicks again";
+    ASSERT_TRUE(InInventory(*a, "Machete"));
+    ASSERT_TRUE(ClickButton(a->GetObject(TLocationA::ObjCasket)->GetButton()));
+    const std::shared_ptr<TRotateGame> rotate = WaitForTop<TRotateGame>();
+    ASSERT_NE(rotate, nullptr);
+    WaitForLoading();
+    for (int i = 0; i < 50 && rotate->GetMenu() && rotate->GetMenu()->IsModeTransition(); ++i)
+        RunFor(0.1f);
+    RunFor(2.5f);
+    ASSERT_TRUE(Lessons::Rotate(*rotate, CampLessonInput()));
+    RunFor(1.0f);
+    ASSERT_TRUE(SolveRotateStage(*rotate, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
+    ASSERT_EQ(WaitForTop<TLocationA>(20.0f), a);
+    ASSERT_TRUE(WaitForTrophy(*a)) << "the pipes' trophy";
+    ASSERT_NO_FATAL_FAILURE(Answer(*a, eAnswer::Popup));
+    RunFor(1.0f);
+    ASSERT_TRUE(InInventory(*a, "ShedKey"));
+    ASSERT_NO_FATAL_FAILURE(UseItemOn(*a, "ShedKey", "_root.tent.shed"));
+    for (int i = 0; i < 100 && !a->IsTorchLit(); ++i) {
+        Click(512.0f, 384.0f);
+        RunFor(0.5f);
+    }
+    ASSERT_TRUE(a->IsTorchLit());
+    ASSERT_NO_FATAL_FAILURE(UseItemOn(*a, "Machete", "_root.tent.path"));
+    RunFor(1.0f);
+    ASSERT_TRUE(a->IsPathCleared());
+    if (a->GetCarried()) {
+        Click(512.0f, 300.0f, 1);
+        RunFor(1.0f);
+    }
+    ASSERT_FALSE(a->GetCarried());
+
+    // The hint sparkles on the path; where the path is drawn, its button is hit, and one click leads on.
+    ASSERT_TRUE(ClickButton(a->GetMenu()->GetHintButton()));
+    RunFor(1.0f);
+    const std::shared_ptr<ButtonEx> path = a->GetObject(TLocationA::ObjPath)->GetButton();
+    ASSERT_NE(path, nullptr);
+    for (const auto& [x, y] : {std::pair<int, int>{900, 250}, {920, 300}, {960, 200}})
+        EXPECT_EQ(App().GetWidgetManager()->GetWidgetAt(x, y, nullptr, nullptr), path.get()) << x << ", " << y;
+    Click(900.0f, 250.0f);
+    const std::shared_ptr<TLocationB> next = WaitForTop<TLocationB>(10.0f);
+    EXPECT_NE(next, nullptr) << "the temple entrance follows the click on the path";
+    for (const std::string& screen : ScreenLog())
+        EXPECT_EQ(screen.find("TrophyRoom"), std::string::npos) << "the trophy room was never opened";
+}
+
+class CampSearchTrophyDisplayTest : public CampTrophyDisplayTest, public ::testing::WithParamInterface<eAnswer> {};
+
+TEST_P(CampSearchTrophyDisplayTest, ATrophyWonInTheSearchLeavesTheHudBarDrawnAsBefore)
+{
+    std::shared_ptr<TLocationA> a = StartNewGame("Oak");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayCampTutorial(*a));
+    if (GetParam() == eAnswer::Popup)
+        ProfileAddCompletedGame("Trophy");
+    RunFor(2.0f);
+    const std::vector<uint32_t> before = BarPixels();
+
+    ASSERT_NO_FATAL_FAILURE(PlaySearch(*a));
+    ASSERT_TRUE(WaitForTrophy(*a)) << "the quick search's trophy";
+    ASSERT_NO_FATAL_FAILURE(Answer(*a, GetParam()));
+    for (int i = 0; i < 100 && (a->GetMenu()->IsModeTransition() || a->GetMenu()->IsInputBlocked()); ++i)
+        RunFor(0.1f);
+    RunFor(3.0f);
+    ASSERT_EQ(App().GetTopScreen(), a);
+    const std::vector<uint32_t> after = BarPixels();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_LE(Differing(before, after), static_cast<int>(before.size()) / 100)
+        << "the bar's bottom rows differ from those before the search";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CampSearchTrophyDisplayTest,
+                         ::testing::Values(eAnswer::Room, eAnswer::LessonMessage, eAnswer::Popup),
+                         [](const ::testing::TestParamInfo<eAnswer>& info) {
+                             switch (info.param) {
+                             case eAnswer::Room:
+                                 return std::string("LessonAnsweredInTheRoom");
+                             case eAnswer::LessonMessage:
+                                 return std::string("LessonMessageClosed");
+                             case eAnswer::Popup:
+                                 return std::string("PopupClickedAway");
+                             }
+                             return std::string();
+                         });
+
+} // namespace
+} // namespace Mivo
