@@ -28,6 +28,16 @@ std::shared_ptr<MivoAppBase> GetAppBase() {
     return std::dynamic_pointer_cast<MivoAppBase>(System::GetApplication());
 }
 
+// The options in force (volumes, cursor choice) into the profile.
+void CopyOptionsInto(PlayerProfile& profile) {
+    if (std::shared_ptr<MivoAppBase> app = GetAppBase()) {
+        profile.SetMusicVolume(app->GetMusicVolume());
+        profile.SetSoundVolume(app->GetSfxVolume());
+    }
+    if (std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
+        profile.SetCustomCursor(cursors->GetCustomCursors());
+}
+
 } // namespace
 
 std::shared_ptr<PlayerProfile> GetCurrentProfile() { return CurrentProfile(); }
@@ -59,7 +69,17 @@ bool SelectProfileIfExists(const std::wstring& name) {
 
 bool CreateAndSelectProfile(const std::wstring& name) {
     std::shared_ptr<ProfileManager> store = GetProfileManager();
-    return store && store->CreateProfile(name) && LoadProfileByName(name);
+    if (!store)
+        return false;
+    // The player handing over keeps the options set for them, and the new player starts with the same ones
+    // rather than the defaults: options changed since the last save would be lost otherwise.
+    SaveCurrentProfile();
+    std::shared_ptr<PlayerProfile> profile;
+    if (!store->CreateProfile(name) || !store->LoadProfileByName(profile, name))
+        return false;
+    CopyOptionsInto(*profile);
+    SetCurrentProfile(profile);
+    return true;
 }
 
 bool DeleteProfileByName(const std::wstring& name) {
@@ -88,12 +108,7 @@ bool SaveCurrentProfile() {
     if (!profile)
         return false;
     std::shared_ptr<MivoAppBase> app = GetAppBase();
-    if (app) {
-        profile->SetMusicVolume(app->GetMusicVolume());
-        profile->SetSoundVolume(app->GetSfxVolume());
-    }
-    if (std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
-        profile->SetCustomCursor(cursors->GetCustomCursors());
+    CopyOptionsInto(*profile);
     if (!store || !store->SaveProfile(profile))
         return false;
     if (app)

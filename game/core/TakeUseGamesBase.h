@@ -373,6 +373,8 @@ public:
     void ButtonMouseDrag(int id, int x, int y) override;
     void RefreshCarriedItem() override { ReturnCarriedItem(); }
     void RefreshInventory() override { RaiseInventoryItems(); }
+    // The HUD's question button without question pages repeats the current sub-scene's introduction.
+    void OnQuestionButton() override { PlaySubGameIntro(); }
     void SaveOwnState(boost::archive::binary_oarchive& ar) override;
     void LoadOwnState(boost::archive::binary_iarchive& ar) override;
     void OnObjectClicked(ActiveObject& object) override { NotifyHintsClicked(object); }

@@ -287,7 +287,10 @@ void GameApp::ReleaseIntroScreen()
 
 void GameApp::SwitchToLocation(const std::shared_ptr<Widget>& screen)
 {
-    const bool removePrevious = GetScreenCount() == 1;
+    // Play clicked before the menu settled: the intro screen it keeps under it until then goes now, so the
+    // menu is the base the location returns to.
+    const bool removePrevious = GetScreenCount() - (mIntroScreen ? 1 : 0) == 1;
+    ReleaseIntroScreen();
     auto* scene = dynamic_cast<GamesBase*>(GetTopScreen().get());
     if (scene != nullptr) {
         const float delay = scene->GetLeaveDelay();

@@ -235,7 +235,8 @@ void TMenuScreen::SceneInit()
     AddManagedWidget(mSettingsDialog.get(), mWidgetManager);
     mSettingsDialog->SetVisible(false);
 
-    AddCommand(nsFunctionInfo::Transient([this] { RestoreOrAskProfile(); }), 0.0f, kProfileCheckDelay, false);
+    mProfileChecked = false;
+    AddCommand(nsFunctionInfo::Transient([this] { RunPendingProfileCheck(); }), 0.0f, kProfileCheckDelay, false);
     // Shown again (after a location, the credits or the trophy room) the menu was added under a new, full cover
     // that nothing else lifts; the first build closed its cover at once.
     if (const std::shared_ptr<TWidgetFader> cover = GetCover(); cover && cover->mVisible)
@@ -388,6 +389,7 @@ void TMenuScreen::CloseScene()
 
 void TMenuScreen::OnTrophies()
 {
+    RunPendingProfileCheck();
     if (!GetCurrentProfile())
         return;
     PlayClick();
@@ -447,6 +449,7 @@ bool TMenuScreen::Play()
 
 void TMenuScreen::OnPlay()
 {
+    RunPendingProfileCheck();
     if (!GetCurrentProfile())
         return;
     PlayClick();

@@ -80,6 +80,9 @@ public:
     void OnChangeProfile();
     void OnProfileListClosed();
     void RestoreOrAskProfile();
+    // The start-up check at once, when a click comes before its time (a returning player clicks Play while the
+    // menu slides in); it runs once per build.
+    void RunPendingProfileCheck();
     // Opens the profile list with its notice that a profile could not be loaded.
     void OpenListAfterFailedLoad();
 
@@ -127,6 +130,8 @@ private:
     bool mFrameUnderQuestion = false;
     std::wstring mNameUnderQuestion;
     bool mInitialisedOnce = false;
+    // The profile check of this build has run.
+    bool mProfileChecked = false;
     std::shared_ptr<Scene> mMenuScene;
     std::shared_ptr<EditWidget> mNameEdit;
     std::shared_ptr<ButtonEx> mOkButton;

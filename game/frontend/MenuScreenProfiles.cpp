@@ -302,8 +302,15 @@ void TMenuScreen::OnProfileListClosed()
     ShowPlayerNameFrame();
 }
 
+void TMenuScreen::RunPendingProfileCheck()
+{
+    if (!mProfileChecked)
+        RestoreOrAskProfile();
+}
+
 void TMenuScreen::RestoreOrAskProfile()
 {
+    mProfileChecked = true;
     if (GetCurrentProfile()) {
         ShowPlayerNameFrame();
         return;
