@@ -21,6 +21,8 @@ protected:
 
 TEST_F(MinigameLeaveDisplayTest, LeavingThePipesDuringTheirLessonAndPlayingOnWinsThem)
 {
+    // Clicks hit by the pictures' own hit masks: the frames between need not all be drawn.
+    App().SetDrawEvery(10);
     std::shared_ptr<TLocationL> l = StartL();
     ASSERT_NE(l, nullptr);
     ClickOn(*l, "_root.L1Toolbox");
@@ -69,9 +71,7 @@ TEST_F(MinigameLeaveDisplayTest, LeavingThePipesDuringTheirLessonAndPlayingOnWin
     EXPECT_TRUE(l->GetChest()->IsActive());
     EXPECT_FALSE(l->IsChestGameWon());
 
-    // The chest opens the pipes again, their lesson from its start, and every stage is won. Clicks hit by the
-    // pictures' own hit masks: the frames between need not all be drawn.
-    App().SetDrawEvery(10);
+    // The chest opens the pipes again, their lesson from its start, and every stage is won.
     ClickOn(*l, "_root.L1Chest");
     const std::shared_ptr<TRotateGame> again = WaitForTop<TRotateGame>();
     ASSERT_NE(again, nullptr) << "the chest opens the pipes again";
