@@ -25,7 +25,7 @@ constexpr int kHChestX = 240;
 constexpr int kHChestY = 600;
 constexpr int kHH2EntranceX = 60;
 constexpr int kHH2EntranceY = 440;
-constexpr int HGemX(int i) { return 210 + (i % 8) * 85; }
+constexpr int HGemX(int i) { return 210 + (i % 8) * 80; }
 constexpr int HGemY(int i) { return i < 8 ? 480 : 590; }
 static_assert(ClearOfHud(kHChestX, kHChestY, 80, 60) && ClearOfHud(kHH2EntranceX, kHH2EntranceY, 80, 80) &&
                   ClearOfHud(HGemX(0), HGemY(0), 40, 40) && ClearOfHud(HGemX(7), HGemY(7), 40, 40) &&
