@@ -470,14 +470,12 @@ TEST_F(NotebookScreenTest, OpenedFromTheFirstLocationItShowsChapterOneWithItsPla
     const std::shared_ptr<GamesBase> location = LocationFactory::Create("TLocationA", &App());
     ASSERT_NE(location, nullptr);
     Show(location);
+    // The camp's groups load in real time, not on the stepped clock: its HUD answers once they are in.
+    ASSERT_TRUE(WaitForLoading());
     RunFor(1.0f);
     ASSERT_NE(location->GetMenu(), nullptr);
     location->GetMenu()->OnNoteClick();
-    std::shared_ptr<NotebookScreen> notebook;
-    for (int i = 0; i < 100 && !notebook; ++i) {
-        Step();
-        notebook = std::dynamic_pointer_cast<NotebookScreen>(App().GetTopScreen());
-    }
+    const std::shared_ptr<NotebookScreen> notebook = WaitForTop<NotebookScreen>();
     ASSERT_NE(notebook, nullptr);
     ASSERT_TRUE(WaitForBuild(*notebook));
     RunFor(notebook->GetMapFadeTime() + 0.1f);
