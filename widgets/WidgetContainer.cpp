@@ -66,14 +66,19 @@ void WidgetContainer::RemoveWidget(Widget* widget) {
     auto it = std::find(mWidgets.begin(), mWidgets.end(), widget);
     if (it == mWidgets.end())
         return;
+    WidgetManager* manager = widget->mWidgetManager;
     DetachFromManager(widget);
     widget->mParent = nullptr;
     // The detach step may have run handlers that changed the list; look the node up again.
     it = std::find(mWidgets.begin(), mWidgets.end(), widget);
-    if (it == mWidgets.end())
-        return;
-    ProtectUpdateIterator(it);
-    mWidgets.erase(it);
+    if (it != mWidgets.end()) {
+        ProtectUpdateIterator(it);
+        mWidgets.erase(it);
+    }
+    // Those handlers ran with the widget still in the list: one that moved the mouse (any widget added does)
+    // may have put it under the mouse again, and the manager would name it after it is gone.
+    if (manager != nullptr && widget->mWidgetManager == nullptr)
+        manager->ForgetLeftWidget(widget);
 }
 
 bool WidgetContainer::HasWidget(Widget* widget) {

@@ -98,6 +98,32 @@ void WidgetManager::ForgetWidget(Widget* widget) {
     }
 }
 
+void WidgetManager::ForgetLeftWidget(Widget* widget) {
+    if (widget == nullptr)
+        return;
+    const auto within = [widget](Widget* held) {
+        for (WidgetContainer* at = held; at != nullptr; at = at->mParent)
+            if (at == widget)
+                return true;
+        return false;
+    };
+    if (mOverWidget != nullptr && within(mOverWidget))
+        LeaveOverWidget();
+    // No mouse-up: a widget that has left takes no click.
+    if (mLastDownWidget != nullptr && within(mLastDownWidget)) {
+        mLastDownWidget->mIsDown = false;
+        mLastDownWidget = nullptr;
+        mDownButtons = 0;
+    }
+    if (mFocusWidget != nullptr && within(mFocusWidget)) {
+        Widget* focus = mFocusWidget;
+        mFocusWidget = nullptr;
+        focus->LostFocus();
+    }
+    if (mBaseModalWidget != nullptr && within(mBaseModalWidget))
+        mBaseModalWidget = nullptr;
+}
+
 void WidgetManager::SetFocus(Widget* widget) {
     if (widget == mFocusWidget)
         return;

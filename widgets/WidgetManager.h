@@ -42,6 +42,9 @@ public:
     // Clears every other pointer the manager keeps to a widget that leaves it: the saved modal
     // states, the scroll target, the default tab and popup widgets and pending overlays.
     void ForgetWidget(Widget* widget);
+    // After a widget left the tree: drops the mouse-over, pressed, focus and modal pointers that name it or one
+    // of its children. Handlers of its leaving ran while it was still in the tree and may have named it again.
+    void ForgetLeftWidget(Widget* widget);
 
     void Resize(const IRect& destRect, const IRect& srcRect);
     bool UpdateFrame();

@@ -222,7 +222,9 @@ void GamesBase::RemovedFromManager(WidgetManager* manager)
         mDetachAction();
     if (mMenu)
         mMenu->OnOwnerDetached();
+    mLeavingManager = true;
     CancelHintAndZoom();
+    mLeavingManager = false;
     StopAllSounds(true);
     EndCursorMove();
     ForgetCurrentScene();

@@ -83,7 +83,8 @@ public:
     void AddedToManager(WidgetManager* manager) override;
     // The statistics' level ended, the exclusive hit test off, the detach action, the menu told, hints and
     // zooms cancelled, the kept sounds faded out, the current scene cleared when it is this one. A cursor
-    // move running ends.
+    // move running ends. The texts taken down on the way out run neither their end actions nor the
+    // panel-closed hook.
     void RemovedFromManager(WidgetManager* manager) override;
     // Makes this scene the current one.
     void Update() override;
@@ -552,6 +553,9 @@ protected:
     // Set while the close question holds the scene; the frozen flag from before it comes back on No.
     bool mQuitQuestionOpen = false;
     bool mFrozenBeforeQuestion = false;
+    // Set while the scene leaves the widget manager: what its texts would start next (a lesson's next step, a
+    // message's follow-up) belongs to a scene no longer shown, and would build widgets into a manager it has left.
+    bool mLeavingManager = false;
 
 private:
     friend class boost::serialization::access;

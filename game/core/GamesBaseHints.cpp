@@ -253,7 +253,8 @@ void GamesBase::EndHint()
     if (mHintEndAction) {
         const Action action = std::move(mHintEndAction);
         mHintEndAction = nullptr;
-        action();
+        if (!mLeavingManager)
+            action();
     }
     OnModalClick();
 }

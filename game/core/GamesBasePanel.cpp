@@ -123,7 +123,7 @@ void GamesBase::HidePanel()
     if (mPanelText->IsShowing()) {
         // A long message fades out too when it is clicked away; only a panel runs the closed hook.
         mPanelText->Hide(true);
-        if (!mPanelShown && !gInPanelClosed) {
+        if (!mPanelShown && !gInPanelClosed && !mLeavingManager) {
             gInPanelClosed = true;
             OnPanelClosed();
             gInPanelClosed = false;
@@ -134,10 +134,13 @@ void GamesBase::HidePanel()
     if (mPanelEndAction) {
         const Action action = std::move(mPanelEndAction);
         mPanelEndAction = nullptr;
-        action();
+        if (!mLeavingManager)
+            action();
     }
     if (mPanelHighlight) {
         mPanelHighlight = false;
+        if (mLeavingManager)
+            return;
         ShowHighlightAt(mPanelHighlightX, mPanelHighlightY, 2.0f, 170, 250, 0.2f);
         if (mModalLayer)
             mModalLayer->SetHitTestWhenHidden(true);

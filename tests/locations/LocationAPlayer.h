@@ -306,11 +306,11 @@ protected:
         EXPECT_TRUE(button->mExclusiveHit) << camp.GetObject(which)->GetName();
         ASSERT_NE(camp.GetObjectArrow(), nullptr);
         const TPoint<int> at = button->GetAbsPos();
+        // Where the button's middle is drawn, whatever the window's size.
         MivoVector2 middle(static_cast<float>(at.mX + button->mWidth / 2),
                            static_cast<float>(at.mY + button->mHeight / 2));
-        const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
-        if (zoom && !button->IsZoomTransformed())
-            middle = zoom->WindowToScene(middle.x, middle.y);
+        if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
+            middle = zoom->SceneToDisplay(middle.x, middle.y);
         EXPECT_NEAR(camp.GetObjectArrow()->GetTargetX(), middle.x, 2.0f) << camp.GetObject(which)->GetName();
         EXPECT_NEAR(camp.GetObjectArrow()->GetTargetY(), middle.y, 2.0f) << camp.GetObject(which)->GetName();
     }

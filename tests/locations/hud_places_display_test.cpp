@@ -1,17 +1,24 @@
 // The HUD keeps to its places, in the game's OpenGL frame under X: in J each of the ten pieces takes the click where
-// it is drawn; nothing the HUD draws lies over a clickable object of J, L or the pipe game, nor over its own
-// "Hint ready" caption; and the compass stays round its hint button through many hints and a leave and continue.
+// it is drawn; nothing the HUD draws lies over a clickable object of J, L, the pipe game, B or any room of D, E, F
+// and H, nor over its own "Hint ready" caption; and the compass stays round its hint button through many hints and
+// a leave and continue.
 // What a part of the HUD draws is read from the frame: the same still frame with and without that part.
 #include "ChapterLocationFixture.h"
 #include "TempleEntranceFixture.h"
 
+#include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
+#include "game/locations/LocationD.h"
+#include "game/locations/LocationE.h"
+#include "game/locations/LocationF.h"
+#include "game/locations/LocationH.h"
 #include "game/locations/LocationJ.h"
 #include "game/locations/LocationL.h"
 #include "game/minigames/RotateGame.h"
 #include "scene/WidgetContents.h"
 #include "tools/qm-data/Rotate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -81,14 +88,27 @@ protected:
         return frame;
     }
 
-    // What the picked parts of the HUD draw over the screen.
+    // What the picked parts of the HUD draw over the screen. What the scene moves by itself meanwhile (a fish
+    // jumping, a particle) differs between two frames without the HUD as well: it is left out, with a margin for
+    // how far it moved.
     sMask Footprint(TMenuWidget& hud, const std::function<bool(const std::string&)>& keep)
     {
         int width = 0;
         int height = 0;
-        const std::vector<uint32_t> none = FrameWith(hud, [](const std::string&) { return false; }, width, height);
+        const auto nothing = [](const std::string&) { return false; };
+        const std::vector<uint32_t> none = FrameWith(hud, nothing, width, height);
         const std::vector<uint32_t> some = FrameWith(hud, keep, width, height);
-        return Difference(none, some, width, height);
+        const std::vector<uint32_t> noneAgain = FrameWith(hud, nothing, width, height);
+        sMask mask = Difference(none, some, width, height);
+        const sMask moving = Difference(none, noneAgain, width, height);
+        const int margin = 8;
+        for (int y = 0; y < moving.mHeight; ++y)
+            for (int x = 0; x < moving.mWidth; ++x)
+                if (moving.At(x, y))
+                    for (int v = std::max(0, y - margin); v <= std::min(mask.mHeight - 1, y + margin); ++v)
+                        for (int u = std::max(0, x - margin); u <= std::min(mask.mWidth - 1, x + margin); ++u)
+                            mask.mSet[static_cast<size_t>(v * mask.mWidth + u)] = false;
+        return mask;
     }
 
     static bool IsCaption(const std::string& part) { return part == "HintText"; }
@@ -116,6 +136,67 @@ public:
     std::shared_ptr<T> StartLocation(const char* className)
     {
         return Start<T>(className);
+    }
+
+    // The location started, then the way-objects named clicked one by one, as a player walks from room to room.
+    template <class T>
+    std::shared_ptr<T> WalkTo(const char* className, const std::vector<std::string>& ways)
+    {
+        std::shared_ptr<T> location = Start<T>(className);
+        for (const std::string& way : ways) {
+            if (!location || !location->GetCurrentSubGame())
+                return nullptr;
+            std::shared_ptr<BaseObject> object;
+            for (const std::shared_ptr<BaseObject>& candidate : location->GetCurrentSubGame()->mObjects)
+                if (candidate && candidate->GetName() == way)
+                    object = candidate;
+            const TakeUseGamesBase::sSubGame* from = location->GetCurrentSubGame();
+            EXPECT_NE(object, nullptr) << way;
+            if (!object || !ClickObjectButton(*object))
+                return nullptr;
+            RunFor(2.0f);
+            EXPECT_NE(location->GetCurrentSubGame(), from) << way << " leads to another room";
+        }
+        return location;
+    }
+
+    // A room's opening text or a message up on arrival holds every click: the player clicks each away (a search
+    // tells what to find once the opening text went).
+    void CloseMessages(TakeUseGamesBase& screen)
+    {
+        for (int i = 0; i < 5; ++i) {
+            const std::shared_ptr<Hint> message = screen.GetHintHint();
+            const std::shared_ptr<Hint> panel = screen.GetPanelHint();
+            if (panel && panel->IsActive() && screen.GetPanelLayer()) {
+                // The panel's layer lies over the whole screen.
+                const ButtonEx& layer = *screen.GetPanelLayer();
+                Click(layer.mX + static_cast<float>(layer.mWidth) / 2.0f,
+                      layer.mY + static_cast<float>(layer.mHeight) / 2.0f);
+            } else if (message && message->IsActive()) {
+                float x = 0.0f;
+                float y = 0.0f;
+                float w = 0.0f;
+                float h = 0.0f;
+                screen.GetHintRect(x, y, w, h);
+                Click(x + w * 0.5f, y + h * 0.5f);
+            } else {
+                return;
+            }
+            RunFor(1.5f);
+        }
+        ADD_FAILURE() << "messages keep coming";
+    }
+
+    // A room the story opens later, reached by the location's own switch (the one its doors and arrows call).
+    template <class T>
+    std::shared_ptr<T> JumpTo(const char* className, const std::function<void(T&)>& go)
+    {
+        std::shared_ptr<T> location = Start<T>(className);
+        if (!location)
+            return nullptr;
+        go(*location);
+        RunFor(2.0f);
+        return location;
     }
 
     std::shared_ptr<TRotateGame> OpenPipes(const char* sceneFile)
@@ -175,11 +256,39 @@ std::vector<std::string> Pieces()
     return names;
 }
 
+using Reach = std::function<std::shared_ptr<TakeUseGamesBase>(HudBesideObjectsTest&)>;
+
+// A room of the location reached from its first by clicking the ways named.
+template <class T>
+Reach Walk(std::vector<std::string> ways)
+{
+    return [ways](HudBesideObjectsTest& t) { return t.WalkTo<T>(T::kClassName, ways); };
+}
+
+// A room the story opens later, switched to as the location's doors and arrows switch.
+template <class T>
+Reach Jump(std::function<void(T&)> go)
+{
+    return [go](HudBesideObjectsTest& t) { return t.JumpTo<T>(T::kClassName, go); };
+}
+
 const sPlacesRow kPlacesRows[] = {
     {"J", [](HudBesideObjectsTest& t) { return t.StartLocation<TLocationJ>("TLocationJ"); }, Pieces()},
     {"B", [](HudBesideObjectsTest& t) { return t.StartLocation<TLocationB>("TLocationB"); }, {}},
     {"L", [](HudBesideObjectsTest& t) { return t.StartLocation<TLocationL>("TLocationL"); }, {"L1Toolbox"}},
     {"Pipes", [](HudBesideObjectsTest& t) { return t.OpenPipes(DataGen::kRotateSceneL); }, {"ResetArea"}},
+    {"D1", Walk<TLocationD>({}), {"Fire1", "Fire8"}},
+    {"D2", Walk<TLocationD>({"D1GotoD2"}), {"Skeleton"}},
+    {"D3", Walk<TLocationD>({"D1GotoD3"}), {}},
+    {"E1", Walk<TLocationE>({}), {"E1GotoE2", "E1Stones"}},
+    {"E2", Walk<TLocationE>({"E1GotoE2"}), {"E2GotoE1"}},
+    {"E3", Jump<TLocationE>([](TLocationE& e) { e.SwitchToSubScene(&e.SubGame(2)); }), {"E3GotoE1"}},
+    {"E4", Jump<TLocationE>([](TLocationE& e) { e.SwitchToSubScene(&e.SubGame(3)); }), {"E4GotoE1"}},
+    {"E5", Jump<TLocationE>([](TLocationE& e) { e.SwitchToSubScene(&e.SubGame(4)); }), {"E5GotoE1"}},
+    {"F1", Walk<TLocationF>({}), {"F1Stairs3A"}},
+    {"H1", Walk<TLocationH>({}), {"Chest"}},
+    {"H2", Jump<TLocationH>([](TLocationH& h) { h.GoToSubScene(&h.SubGameH2()); }), {"Entrance"}},
+    {"H3", Jump<TLocationH>([](TLocationH& h) { h.GoToSubScene(&h.SubGameH3()); }), {"Entrance", "Ametyst1", "Opal1"}},
 };
 
 TEST_P(HudBesideObjectsTest, NothingOfTheHudLiesOverAClickableObjectOrTheHintCaption)
@@ -189,6 +298,7 @@ TEST_P(HudBesideObjectsTest, NothingOfTheHudLiesOverAClickableObjectOrTheHintCap
     const std::shared_ptr<TakeUseGamesBase> screen = row.mReach(*this);
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->GetCurrentSubGame(), nullptr);
+    CloseMessages(*screen);
     const std::shared_ptr<TMenuWidget> hud = screen->GetMenu();
     ASSERT_NE(hud, nullptr);
     // Away from everything, so that no object shows its hover look; the caption faded in.
@@ -202,14 +312,17 @@ TEST_P(HudBesideObjectsTest, NothingOfTheHudLiesOverAClickableObjectOrTheHintCap
     const sMask rest = Footprint(*hud, [](const std::string& part) { return !IsCaption(part); });
     int captionPixels = 0;
     int captionCovered = 0;
+    std::ostringstream firstCovered;
     for (int y = 0; y < caption.mHeight; ++y)
         for (int x = 0; x < caption.mWidth; ++x)
             if (caption.At(x, y)) {
                 ++captionPixels;
-                captionCovered += rest.At(x, y) ? 1 : 0;
+                if (rest.At(x, y) && captionCovered++ == 0)
+                    firstCovered << ", first at (" << x << ", " << y << ")";
             }
     EXPECT_GT(captionPixels, 100) << "the \"Hint ready\" caption shows";
-    EXPECT_EQ(captionCovered, 0) << "pixels of the \"Hint ready\" caption under the rest of the HUD";
+    EXPECT_EQ(captionCovered, 0) << "pixels of the \"Hint ready\" caption under the rest of the HUD"
+                                 << firstCovered.str();
 
     const std::set<const Widget*> hudWidgets = HudWidgets(*hud);
     ASSERT_EQ(hudWidgets.count(hud->GetHintButton().get()), 1u);

@@ -409,6 +409,64 @@ TEST_F(InputTest, AWidgetLeavingTheManagerLeavesNoPointerBehind) {
     EXPECT_EQ((Log{"inner leave", "inner up 20,20 b0 c1", "inner lostfocus"}), Take());
 }
 
+// A screen whose own leaving runs a handler while it is still in the manager's list: a leaving scene that builds a
+// widget (the mouse is looked at again) or takes the focus. Once it has left, the manager names nothing of it.
+class LeavingScreen : public LogWidget {
+public:
+    using LogWidget::LogWidget;
+    void RemovedFromManager(WidgetManager* manager) override {
+        LogWidget::RemovedFromManager(manager);
+        if (mOnLeave)
+            mOnLeave(*manager, *this);
+    }
+    std::function<void(WidgetManager&, LeavingScreen&)> mOnLeave;
+};
+
+TEST(LeavingWidget, HandlersOfItsLeavingLeaveNoPointerToItOrItsChildren) {
+    struct Case {
+        const char* name;
+        int x, y;
+        std::function<void(WidgetManager&, LeavingScreen&, Widget& built)> onLeave;
+        // What the mouse's later moves make heard.
+        Log after;
+    };
+    const Log overBuilt = {"built enter", "built move 10,10", "built leave"};
+    const std::vector<Case> cases = {
+        {"builds a widget with the mouse over it", 50, 50,
+         [](WidgetManager& m, LeavingScreen&, Widget& built) { m.AddWidget(&built); }, overBuilt},
+        {"builds a widget with the mouse over its child", 150, 150,
+         [](WidgetManager& m, LeavingScreen&, Widget& built) { m.AddWidget(&built); }, overBuilt},
+        {"takes the focus", 50, 50, [](WidgetManager& m, LeavingScreen& self, Widget&) { m.SetFocus(&self); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInApp app;
+        WidgetManager& m = app.Manager();
+        Log log;
+        LogWidget built("built", &log, IRect(900, 700, 50, 50));
+        LeavingScreen screen("screen", &log, IRect(0, 0, 800, 600));
+        LogWidget child("child", &log, IRect(100, 100, 100, 100));
+        screen.AddWidget(&child);
+        m.AddWidget(&screen);
+        m.MouseMove(c.x, c.y);
+        screen.mOnLeave = [&](WidgetManager& manager, LeavingScreen& self) { c.onLeave(manager, self, built); };
+        m.RemoveWidget(&screen);
+        EXPECT_FALSE(m.HasWidget(&screen));
+        for (Widget* held : {m.mOverWidget, m.mLastDownWidget, m.mFocusWidget, m.mBaseModalWidget}) {
+            EXPECT_NE(&screen, held);
+            EXPECT_NE(&child, held);
+        }
+        EXPECT_FALSE(screen.mIsOver);
+        EXPECT_FALSE(child.mIsOver);
+        // The mouse goes on over what is left; the screen and its child hear nothing of it.
+        log.clear();
+        m.MouseMove(910, 710);
+        m.MouseMove(60, 60);
+        EXPECT_EQ(c.after, log);
+        m.RemoveAllWidgets();
+    }
+}
+
 TEST_F(InputTest, APressOutsideThePopupClosesIt) {
     LogWidget popup("popup", &log, IRect(600, 600, 100, 100));
     M().AddWidget(&popup);

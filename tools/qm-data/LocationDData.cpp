@@ -70,7 +70,7 @@ std::vector<sObject> Objects(int scene)
             objects.push_back({N("Fire%d", n), "FireSlotDef", FireX(n), kDFireY, 70, 70, "D1_FIRE_HINT"});
     } else if (scene == 2) {
         objects = {{"D2GotoD1", "D2GotoD1Def", 60, 380, 90, 160, "D2_GOTO_D1_HINT"},
-                   {"Skeleton", "SkeletonDef", 160, 590, 180, 90, "D2_SKELETON_OBJECT_HINT"},
+                   {"Skeleton", "SkeletonDef", kDSkeletonX, kDSkeletonY, 180, 90, "D2_SKELETON_OBJECT_HINT"},
                    {"Reliefs", "ReliefsDef", 512, 90, 300, 80, "D2_RELIEFS_OBJECT_HINT"},
                    {"StonyPlate1", "StonyPlateDef", 330, 470, 60, 140, "D2_STONY_PLATE_HINT"},
                    {"StonyPlate2", "StonyPlateDef", 694, 470, 60, 140, "D2_STONY_PLATE_HINT"},

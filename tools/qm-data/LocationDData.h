@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Manifests.h"
 
 namespace Mivo {
@@ -19,10 +20,17 @@ constexpr uint32_t kDCubbyColour = 0xFF30C0A0u;
 constexpr uint32_t kDDoorsColour = 0xFF806040u;
 constexpr uint32_t kDGateColour = 0xFF5050A0u;
 constexpr uint32_t kDD1Background = 0xFF302018u;
-// D1's fire slots stand in a row: slot n at (kDFireX + (n - 1) * kDFireStep, kDFireY).
-constexpr int kDFireX = 90;
-constexpr int kDFireStep = 110;
+// D1's fire slots (70 square) stand in a row between the HUD's compass corner and its torch: slot n at
+// (kDFireX + (n - 1) * kDFireStep, kDFireY).
+constexpr int kDFireX = 220;
+constexpr int kDFireStep = 80;
 constexpr int kDFireY = 600;
+static_assert(ClearOfHud(kDFireX, kDFireY, 70, 70) && ClearOfHud(kDFireX + 7 * kDFireStep, kDFireY, 70, 70),
+              "a fire under the HUD");
+// D2's skeleton (180 x 90) lies on the floor right of the compass corner.
+constexpr int kDSkeletonX = 290;
+constexpr int kDSkeletonY = 590;
+static_assert(ClearOfHud(kDSkeletonX, kDSkeletonY, 180, 90), "the skeleton under the HUD");
 // The gate and the doors of D2 with their cubbies.
 constexpr int kDGateX = 880;
 constexpr int kDGateY = 260;

@@ -2,6 +2,7 @@
 // variable of a scene is "L#E<n>_<name>" and has its row in that sub-scene's localized file.
 #include "tools/qm-data/LocationEData.h"
 
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
@@ -64,6 +65,26 @@ std::string ItemPicture(const std::string& name)
     return "IMAGE_E_" + Upper(name);
 }
 
+// Where things stand clear of the HUD's compass corner and bar. The way out of each room (80 square) keeps to the
+// left edge above the corner, its arrow above it; E1's stones and E2's root lie right of the corner, E2's rocks
+// above the bar, and E4's lower row of finds starts right of the corner.
+constexpr int kEWayX = 60;
+constexpr int kEWayY = 440;
+constexpr int kEWayArrowY = kEWayY - 80;
+constexpr int kEStonesX = 250;
+constexpr int kEStonesY = 560;
+constexpr int kERootX = 250;
+constexpr int kERootY = 520;
+constexpr int ERockX(int n) { return 300 + (n - 1) * 80; }
+constexpr int kERockY = 640;
+constexpr int E4FindX(int i) { return 220 + 110 * (i % 6); }
+constexpr int E4FindY(int i) { return i < 6 ? 150 : 560; }
+static_assert(ClearOfHud(kEWayX, kEWayY, 80, 80) && ClearOfHud(kEStonesX, kEStonesY, 100, 60) &&
+                  ClearOfHud(kERootX, kERootY, 120, 50) && ClearOfHud(ERockX(1), kERockY, 50, 30) &&
+                  ClearOfHud(ERockX(3), kERockY, 50, 30) && ClearOfHud(E4FindX(6), E4FindY(6), 40, 40) &&
+                  ClearOfHud(E4FindX(11), E4FindY(11), 40, 40),
+              "an object of E under the HUD");
+
 std::vector<sObject> Objects(int sub)
 {
     const auto o = [](const std::string& name, int x, int y, int w, int h) {
@@ -74,22 +95,25 @@ std::vector<sObject> Objects(int sub)
         return {o("E1Tree1", 70, 150, 100, 150),  o("E1Tree2", 190, 110, 100, 130), o("E1Tree3", 950, 150, 100, 150),
                 o("E1Table", 512, 490, 220, 80),  o("E1Button", 512, 440, 50, 30),   o("E1Gate1", 310, 250, 120, 160),
                 o("E1Gate2", 512, 200, 120, 150), o("E1Gate3", 714, 250, 120, 160), o("E1Lianas", 880, 400, 90, 120),
-                o("E1GotoE2", 60, 560, 80, 80),   o("E1Root", 512, 305, 160, 40),   o("E1Stones", 180, 560, 100, 60),
-                o("E1Fruits", 700, 620, 60, 40), o("E1Rock01", 330, 640, 50, 40),  o("E1Rock02", 420, 640, 50, 40),
+                o("E1GotoE2", kEWayX, kEWayY, 80, 80), o("E1Root", 512, 305, 160, 40),
+                o("E1Stones", kEStonesX, kEStonesY, 100, 60), o("E1Fruits", 700, 620, 60, 40),
+                o("E1Rock01", 330, 640, 50, 40), o("E1Rock02", 420, 640, 50, 40),
                 o("E1Footprints", 640, 570, 80, 40), o("E1Branch", 880, 560, 80, 50)};
     case 2:
-        return {o("E2Balance", 512, 380, 200, 160), o("E2Root", 200, 520, 120, 50), o("E2Tree", 880, 200, 120, 200),
-                o("E2Stream", 700, 610, 200, 50),   o("E2GotoE1", 60, 560, 80, 80), o("E2Rim", 880, 470, 80, 60),
-                {"E1Rock01", "E2Rock01Def", 300, 660, 50, 30}, {"E1Rock02", "E2Rock02Def", 380, 660, 50, 30},
-                {"E1Rock03", "E2Rock03Def", 460, 660, 50, 30}};
+        return {o("E2Balance", 512, 380, 200, 160), o("E2Root", kERootX, kERootY, 120, 50),
+                o("E2Tree", 880, 200, 120, 200),    o("E2Stream", 700, 610, 200, 50),
+                o("E2GotoE1", kEWayX, kEWayY, 80, 80), o("E2Rim", 880, 470, 80, 60),
+                {"E1Rock01", "E2Rock01Def", ERockX(1), kERockY, 50, 30},
+                {"E1Rock02", "E2Rock02Def", ERockX(2), kERockY, 50, 30},
+                {"E1Rock03", "E2Rock03Def", ERockX(3), kERockY, 50, 30}};
     case 3:
         return {o("E3Cabinet", 150, 300, 120, 200), o("E3Pedestal", 880, 450, 100, 120),
-                o("E3GotoE1", 60, 640, 80, 80)};
+                o("E3GotoE1", kEWayX, kEWayY, 80, 80)};
     case 4:
         return {o("E4StoneShelf1", 300, 420, 140, 60), o("E4StoneShelf2", 724, 420, 140, 60),
-                o("E4GotoE1", 60, 620, 80, 80)};
+                o("E4GotoE1", kEWayX, kEWayY, 80, 80)};
     default:
-        return {o("E5GotoE1", 60, 620, 80, 80)};
+        return {o("E5GotoE1", kEWayX, kEWayY, 80, 80)};
     }
 }
 
@@ -111,7 +135,7 @@ std::vector<sItem> Items(int sub)
         int i = 0;
         for (const char* family : {"Bat", "Bird", "Spider", "Snake"})
             for (int n = 1; n <= 3; ++n, ++i)
-                items.push_back({family + N(n), 180 + 110 * (i % 6), i < 6 ? 150 : 560});
+                items.push_back({family + N(n), E4FindX(i), E4FindY(i)});
         items.push_back({"Axe", 512, 300});
         return items;
     }
@@ -299,11 +323,11 @@ SceneWriter E1()
     Image(scene, "Root", "IMAGE_E1_ROOT", 512, 305);
     Image(scene, "Button", "IMAGE_E1_BUTTON", 512, 440);
     LocationFader(scene, "TableLianas", "IMAGE_E1_LIANAS", 512, 450, false);
-    Image(scene, "StoneImage", "IMAGE_E1_STONES", 180, 560);
-    Image(scene, "StonePickImg", "IMAGE_E1_MARK", 180, 530);
+    Image(scene, "StoneImage", "IMAGE_E1_STONES", kEStonesX, kEStonesY);
+    Image(scene, "StonePickImg", "IMAGE_E1_MARK", kEStonesX, kEStonesY - 30);
     Image(scene, "Branch", "IMAGE_E1_BRANCH", 880, 470, false);
     ObjectClips(scene, 1);
-    Clip(scene, "ArrowE2", 60, 480);
+    Clip(scene, "ArrowE2", kEWayX, kEWayArrowY);
     scene.Empty("clip", At("ArrowE5", 880, 320, {{"visible", "0"}}));
     Hud(scene, 1);
     scene.Close().Close();
@@ -328,9 +352,9 @@ SceneWriter E2()
     Clip(scene, "Rock0", 512, 410);
     for (int i = 1; i <= 5; ++i)
         Image(scene, "Rock" + N(i), "IMAGE_E2_ROCK", 512, 410, false);
-    Image(scene, "RootImg", "IMAGE_E2_ROOT", 200, 520);
+    Image(scene, "RootImg", "IMAGE_E2_ROOT", kERootX, kERootY);
     ObjectClips(scene, 2);
-    Clip(scene, "ArrowE1", 60, 480);
+    Clip(scene, "ArrowE1", kEWayX, kEWayArrowY);
     Hud(scene, 2);
     scene.Close().Close();
     return scene;
@@ -361,7 +385,7 @@ SceneWriter E3()
     for (const char* smoke : {"Stat1Smoke", "Stat2Smoke", "Stat1SmokeB", "Stat2SmokeB"})
         Particles(scene, smoke, "PARTICLE_E_SMOKE", smoke[4] == '1' ? kStatue1X : kStatue2X, 450);
     ObjectClips(scene, 3);
-    Clip(scene, "ArrowE1", 60, 560);
+    Clip(scene, "ArrowE1", kEWayX, kEWayArrowY);
     Hud(scene, 3);
     scene.Close().Close();
     return scene;
@@ -383,7 +407,7 @@ SceneWriter E4()
     Clip(scene, "AxeSign", 512, 300);
     Image(scene, "AxeGlow", "IMAGE_E_GLOW", 512, 300, false);
     ObjectClips(scene, 4);
-    Clip(scene, "ArrowE1", 60, 540);
+    Clip(scene, "ArrowE1", kEWayX, kEWayArrowY);
     Hud(scene, 4);
     scene.Close().Close();
     return scene;
@@ -398,7 +422,7 @@ SceneWriter E5()
     scene.Open("root");
     LocationImage(scene, "Background", "IMAGE_E5_BACKGROUND", 512, 384);
     ObjectClips(scene, 5);
-    Clip(scene, "ArrowE1", 60, 540);
+    Clip(scene, "ArrowE1", kEWayX, kEWayArrowY);
     Hud(scene, 5);
     scene.Close().Close();
     return scene;

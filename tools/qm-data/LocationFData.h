@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Manifests.h"
 
 namespace Mivo {
@@ -16,10 +17,14 @@ constexpr int FMaskX(int k) { return 312 + (k - 1) * 200; }
 constexpr int kFMaskY = 170;
 constexpr int kFWebX = 512;
 constexpr int kFWebY = 80;
-// Stairs k stands in the wall at (kFStairsX, FStairsY(k)) and slides right by FStairsDistance(k).
+// Stairs k (120 x 40) stands in the wall at (kFStairsX, FStairsY(k)) and slides right by FStairsDistance(k); the
+// lowest stays above the HUD's compass corner wherever it stands.
 constexpr int kFStairsX = 80;
-constexpr int FStairsY(int k) { return 300 + (k - 1) * 120; }
+constexpr int FStairsY(int k) { return 260 + (k - 1) * 100; }
 constexpr int FStairsDistance(int k) { return 100 - k * 20; }
+static_assert(ClearOfHud(kFStairsX, FStairsY(3), 120, 40) &&
+                  ClearOfHud(kFStairsX + FStairsDistance(3), FStairsY(3), 120, 40),
+              "stairs under the HUD");
 constexpr int kFLockerX = 300;
 constexpr int FLockerY(int n) { return n == 1 ? 260 : 500; }
 constexpr int kFGateX = 600;

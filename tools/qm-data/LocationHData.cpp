@@ -45,7 +45,7 @@ std::vector<sObject> H1Objects()
     std::vector<sObject> objects = {
         {"ThinStal", "ThinStalDef", 300, 200, 80, 180, "H1_THIN_STAL_HINT"},
         {"ThickStal", "ThickStalDef", 480, 220, 120, 220, "H1_THICK_STAL_HINT"},
-        {"Chest", "ChestDef", 150, 600, 80, 60, "H1_CHEST_HINT"},
+        {"Chest", "ChestDef", kHChestX, kHChestY, 80, 60, "H1_CHEST_HINT"},
         {"Relief", "ReliefDef", 820, 150, 120, 100, "H1_RELIEF_HINT"},
         {"Corridor", "CorridorDef", 700, 420, 120, 160, "H1_CORRIDOR_HINT"},
     };
@@ -61,7 +61,7 @@ std::vector<sObject> H2Objects()
         {"Chest2", "ChestDef2", 450, 450, 100, 80, "H2_CHEST_HINT"},
         {"Chest3", "ChestDef3", 800, 200, 100, 80, "H2_CHEST3_HINT"},
         {"Stairs", "StairsDef", 800, 420, 120, 200, "H2_STAIRS_HINT"},
-        {"Entrance", "EntranceDef", 60, 600, 80, 80, "H_ENTRANCE_HINT"},
+        {"Entrance", "EntranceDef", kHH2EntranceX, kHH2EntranceY, 80, 80, "H_ENTRANCE_HINT"},
     };
 }
 
@@ -218,7 +218,7 @@ SceneWriter H1()
         Picture(scene, "Fragment" + N(n), "IMAGE_MH_FRAGMENT", 255 + 30 * (n - 1), 260);
     Picture(scene, "StarsOnStalactites", "IMAGE_MH_STARS", 480, 120);
     Clip(scene, "HighlightPos", kHHighlightX, kHHighlightY);
-    Picture(scene, "ChestOpened", "IMAGE_MH_CHEST_OPENED", 150, 600, false);
+    Picture(scene, "ChestOpened", "IMAGE_MH_CHEST_OPENED", kHChestX, kHChestY, false);
     for (int n = 1; n <= 4; ++n)
         Picture(scene, "Pedestal" + N(n) + "Img", "IMAGE_MH_PEDESTAL_STATUE", 80 + 110 * (n - 1), 390, false);
     Picture(scene, "Doors", "IMAGE_MH_DOORS", 700, 420);
@@ -258,7 +258,7 @@ SceneWriter H2()
     Clip(scene, "M1", 200, 370);
     Clip(scene, "M2", 450, 370);
     Clip(scene, "M3", 800, 120);
-    Clip(scene, "ArrowH1", 60, 520);
+    Clip(scene, "ArrowH1", kHH2EntranceX, kHH2EntranceY - 80);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
     scene.Close().Close();
