@@ -74,23 +74,27 @@ shards tsan-renderer build-tsan/bin "${tsan[@]}" ./renderer_tests --gtest_filter
 shards tsan-graphics build-tsan/bin "${tsan[@]}" ./graphics_tests --gtest_filter='ImageFiles.ADecodeBatch*'
 finish_shards || failed=1
 
-# Under AddressSanitizer and UBSan: the scene, sound, renderer, platform and binding suites whole; every table
-# of damaged data in the game, minigame and scene suites; location saves and hidden-object lists whose owner drops them
-# from their own handler; and the game on damaged data on both renderers. Leak reports are off: SDL and Mesa
-# keep memory until exit, and the tests look for crashes, undefined behaviour and oversized allocations.
+# Under AddressSanitizer and UBSan: the scene, sound, renderer, platform, binding and widget suites whole; every
+# table of damaged data in the game, minigame and scene suites; location saves and hidden-object lists whose owner
+# drops them from their own handler; the game on damaged data on both renderers; and every minigame left through the
+# in-game menu (a freed game still named by the widget manager is read without a crash unless ASan watches). Leak
+# reports are off: SDL and Mesa keep memory until exit, and the tests look for crashes, undefined behaviour and
+# oversized allocations.
 step "AddressSanitizer build"
 sanitized_build build-asan address,undefined quillmere qm-game-data app_display_tests game_tests minigames_tests \
-  scene_tests sound_tests renderer_tests platform_tests bindings_tests
+  minigames_display_tests scene_tests sound_tests renderer_tests platform_tests bindings_tests widgets_tests
 step "AddressSanitizer tests"
 asan=(ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" SDL_VIDEODRIVER=dummy
       SDL_AUDIODRIVER=dummy "${norandom[@]}")
-for suite in scene sound renderer platform bindings; do
+for suite in scene sound renderer platform bindings widgets; do
   shards "asan-$suite" build-asan/bin "${asan[@]}" "./${suite}_tests"
 done
 shards asan-game build-asan/bin "${asan[@]}" ./game_tests --gtest_filter='*Damaged*:LocationSaveTest.*:HiddenObjects*'
 shards asan-minigames build-asan/bin "${asan[@]}" ./minigames_tests --gtest_filter='*Damaged*'
 shards asan-display build-asan/bin "${asan[@]}" env -u SDL_VIDEODRIVER "$PWD/tests/with_x_server.sh" \
   ./app_display_tests --gtest_filter='Cases/DamagedDataDisplay.*'
+shards asan-leave build-asan/bin "${asan[@]}" env -u SDL_VIDEODRIVER "$PWD/tests/with_x_server.sh" \
+  ./minigames_display_tests --gtest_filter='AllMinigames/MinigameLeaveTest.*'
 finish_shards || failed=1
 step "done"
 exit "$failed"

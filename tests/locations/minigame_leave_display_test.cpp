@@ -21,8 +21,6 @@ protected:
 
 TEST_F(MinigameLeaveDisplayTest, LeavingThePipesDuringTheirLessonAndPlayingOnWinsThem)
 {
-    // Clicks hit by the pictures' own hit masks: the frames between need not all be drawn.
-    App().SetDrawEvery(10);
     std::shared_ptr<TLocationL> l = StartL();
     ASSERT_NE(l, nullptr);
     ClickOn(*l, "_root.L1Toolbox");
@@ -54,6 +52,8 @@ TEST_F(MinigameLeaveDisplayTest, LeavingThePipesDuringTheirLessonAndPlayingOnWin
         ASSERT_NO_FATAL_FAILURE(ClickDrawn(hud->GetExitButton(), "Exit"));
         Step();
         ASSERT_NO_FATAL_FAILURE(ClickDrawn(hud->GetYesButton(), "Yes"));
+        // The pointer stays on the window while the game leaves, as a player's does.
+        MoveTo(512.0f, 300.0f);
     }
     std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>(20.0f);
     ASSERT_NE(menu, nullptr) << "Yes leads to the main menu";
@@ -62,6 +62,8 @@ TEST_F(MinigameLeaveDisplayTest, LeavingThePipesDuringTheirLessonAndPlayingOnWin
     EXPECT_TRUE(oldL.expired()) << "L left the screens";
     EXPECT_FALSE(ProfileIsGameCompleted(TRotateGame::kClassName)) << "the lesson was not seen to its end";
 
+    // From here on, clicks hit by the pictures' own hit masks: the frames between need not all be drawn.
+    App().SetDrawEvery(10);
     ASSERT_NO_FATAL_FAILURE(ClickDrawn(menu->GetPlayButton(), "Play"));
     menu.reset();
     l = WaitForTop<TLocationL>(30.0f);
