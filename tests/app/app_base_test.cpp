@@ -109,7 +109,7 @@ TEST_F(AppBaseTest, ScreenImageIsDrawnIntoOnlyWhileTheViewIsZoomed) {
     mApp->Start();
     ASSERT_TRUE(mApp->GetScreenImage());
     const std::vector<std::string> throughImage = {
-        "SetRenderTarget(screen)",
+        "SetRenderTarget(image)",
         "BeginFrame()",
         "ClearColorBuffer()",
         "EndFrame()",
@@ -124,9 +124,9 @@ TEST_F(AppBaseTest, ScreenImageIsDrawnIntoOnlyWhileTheViewIsZoomed) {
         std::vector<std::string> mExpected;
     };
     std::vector<std::string> zoomed = throughImage;
-    zoomed.insert(zoomed.end(), {"DrawImageParams(screen,0,0,{43,1024,768,0xFFFFFFFF,(256,192,512,384),0})", "EndFrame()"});
+    zoomed.insert(zoomed.end(), {"DrawImageParams(image,0,0,{43,1024,768,0xFFFFFFFF,(256,192,512,384),0})", "EndFrame()"});
     std::vector<std::string> forced = throughImage;
-    forced.insert(forced.end(), {"DrawImageParams(screen,0,0,{43,1024,768,0xFFFFFFFF,(0,0,1024,768),0})", "EndFrame()"});
+    forced.insert(forced.end(), {"DrawImageParams(image,0,0,{43,1024,768,0xFFFFFFFF,(0,0,1024,768),0})", "EndFrame()"});
     const Case cases[] = {
         {"window", 1024, 768, false, false, 0.0, {"SetRenderTarget(null)", "BeginFrame()", "EndFrame()"}},
         {"scaled",
@@ -166,7 +166,7 @@ TEST_F(AppBaseTest, ScreenImageIsDrawnIntoOnlyWhileTheViewIsZoomed) {
     mSystem.mRecorder->ClearCalls();
     EXPECT_EQ(mApp->GetScreenImage(), mApp->GetFrameImage());
     EXPECT_EQ(mApp->GetScreenImage(), mApp->GetFrameImage());
-    EXPECT_EQ((std::vector<std::string>{"SetRenderTarget(screen)", "BeginFrame()", "ClearColorBuffer()", "EndFrame()",
+    EXPECT_EQ((std::vector<std::string>{"SetRenderTarget(image)", "BeginFrame()", "ClearColorBuffer()", "EndFrame()",
                                         "SetRenderTarget(null)"}),
               mSystem.mRecorder->GetCalls({"SetRenderTarget", "BeginFrame", "ClearColorBuffer", "EndFrame"}));
 }

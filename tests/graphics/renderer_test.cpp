@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -38,7 +40,6 @@ TEST(NullRenderer, AnswersWithFixedValues) {
     EXPECT_EQ(r.GetMaxTextureSize(), 2048);
     EXPECT_EQ(r.GetTextureBytesThisFrame(), 0);
     EXPECT_EQ(r.GetSharedTexturesThisFrame(), 0);
-    EXPECT_EQ(r.CreateTexture(), nullptr);
 
     // Outputs are left as the caller had them.
     int x = 7, y = 8, w = 9, h = 10, src = 11, dst = 12;
@@ -61,17 +62,27 @@ TEST(NullRenderer, ImagesAndCombiners) {
     EXPECT_EQ(image->mWidth, 1);
     EXPECT_EQ(image->mHeight, 1);
     EXPECT_TRUE(image->Apply(0));
+    EXPECT_FALSE(image->IsTextureCurrent()) << "nothing loaded yet";
+
+    // A file that does not load leaves the stand-in a drawing renderer gives it, so hit tests match.
+    EXPECT_FALSE(image->LoadFromFile("missing.png", nullptr));
+    EXPECT_EQ(image->mWidth, 32);
+    EXPECT_EQ(image->mHeight, 32);
+
+    // Pictures keep their pixels: hit masks and frame readers see what a drawing renderer would.
+    EXPECT_FALSE(image->SetBits(4, 4, nullptr));
+    const uint32_t bits[4] = {0xFF102030u, 0x00000000u, 0x80FFFFFFu, 0xFF0000FFu};
+    ASSERT_TRUE(image->SetBits(2, 2, bits));
     EXPECT_TRUE(image->IsTextureCurrent());
-    EXPECT_TRUE(image->LoadFromFile("missing.png", nullptr));
-    EXPECT_TRUE(image->Create(4, 4));
-    EXPECT_TRUE(image->SetBits(4, 4, nullptr));
+    EXPECT_NE(image->GetTexture(), nullptr);
+    uint32_t read[4] = {};
+    ASSERT_TRUE(image->ReadPixels(0, 0, 2, 2, read));
+    EXPECT_TRUE(std::equal(std::begin(bits), std::end(bits), std::begin(read)));
+    EXPECT_FALSE(image->ReadPixels(1, 1, 2, 2, read)) << "a region past the picture";
+
+    image->Unload();
     EXPECT_EQ(image->GetTexture(), nullptr);
-    EXPECT_FALSE(image->SetTexture(nullptr));
-    uint32_t pixel = 0;
-    EXPECT_FALSE(image->ReadPixels(0, 0, 1, 1, &pixel));
-    image->mName = "kept";
-    image->Unload(); // does nothing for a null image
-    EXPECT_EQ(image->mName, "kept");
+    EXPECT_FALSE(image->ReadPixels(0, 0, 1, 1, read));
 
     std::shared_ptr<Combiner> combiner = r.CreateCombiner();
     ASSERT_TRUE(combiner);

@@ -296,6 +296,8 @@ class ChapterLocationFixture : public ChapterLocationPlayer<GameFixture> {
 protected:
     // Every name the locations, their minigames and cutscenes look up is in the generated data.
     bool StrictLookups() const override { return true; }
+    // Player 1 comes back: the menu makes the profile current, and Play continues where it stands.
+    void BeforeBoot() override { WriteLastPlayer(1); }
 
     void SetUp() override
     {

@@ -39,6 +39,7 @@ namespace Data = DataGen::CampData;
 class CampTest : public GameFixture {
 protected:
     bool StrictLookups() const override { return true; }
+    void BeforeBoot() override { WriteLastPlayer(1); }
 
     void SetUp() override
     {
@@ -171,7 +172,13 @@ TEST_F(CampTest, ANewProfilesPlayShowsTheIntroThenTheCampAndASecondPlaySkipsIt)
     EXPECT_EQ(again->GetCutscene(), nullptr) << "no intro the second time";
 }
 
-TEST_F(CampTest, WithoutAProfileTheIntroPlaysEveryTime)
+// A first start: nobody has played yet.
+class CampWithoutAProfileTest : public CampTest {
+protected:
+    void BeforeBoot() override {}
+};
+
+TEST_F(CampWithoutAProfileTest, TheIntroPlaysEveryTime)
 {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);

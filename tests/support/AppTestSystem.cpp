@@ -21,8 +21,6 @@ std::shared_ptr<Image> AppTestRenderer::CreateImage() {
     std::shared_ptr<Image> image = RecordingRenderer::CreateImage();
     if (mFailCreateImage)
         return nullptr;
-    if (image)
-        image->mName = "screen";
     return image;
 }
 

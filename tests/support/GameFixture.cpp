@@ -538,6 +538,24 @@ void GameFixture::WriteSettings(const std::vector<std::pair<std::string, int>>& 
     SetAppDataFolder(previous);
 }
 
+void GameFixture::WriteLastPlayer(int number)
+{
+    const std::wstring folder = QueryAppDataFolder() + L"/Brennick/Quillmere";
+    MakeDirs(folder);
+    const std::wstring previous = GetAppDataFolder();
+    SetAppDataFolder(folder);
+    ProfileManager store(0);
+    store.Load();
+    const std::string id = MakeProfileId(number - 1);
+    auto profile = std::make_shared<PlayerProfile>();
+    profile->SetId(id);
+    profile->SetName(L"Player " + std::to_wstring(number));
+    EXPECT_TRUE(store.SaveProfile(profile)) << "cannot write " << id;
+    store.SetString("CurrentProfilePath", id);
+    EXPECT_TRUE(store.Save()) << "cannot write the settings";
+    SetAppDataFolder(previous);
+}
+
 // ---------------------------------------------------------------- time
 
 void GameFixture::Step()

@@ -80,6 +80,9 @@ protected:
     virtual void BeforeBoot() {}
     // Writes the values (by unqualified key) into the settings file the boot reads; for BeforeBoot.
     static void WriteSettings(const std::vector<std::pair<std::string, int>>& values);
+    // Writes profile `number` (as UseProfile names it) as the last run's player; for BeforeBoot. The menu's
+    // start-up check makes it current, as for a returning player, instead of asking for a new profile's name.
+    static void WriteLastPlayer(int number);
 
     // ---- time
 
