@@ -82,10 +82,13 @@ protected:
         EXPECT_FALSE(camp.GetMenu()->IsTrophyPopupShown()) << "the popup answered";
     }
 
-    // The dig search played by clicks on its finds, back in the camp when it returns.
+    // The dig search played by clicks on its finds, back in the camp when it returns. The lesson's last click on
+    // the dig site already opened it: the dig site, hidden behind the search, is clicked only when it did not.
     void PlaySearch(TLocationA& camp)
     {
-        ASSERT_TRUE(ClickButton(camp.GetObject(TLocationA::ObjExcavations)->GetButton()));
+        if (camp.GetCurrentSubGame() != &camp.HO().GetSubGame()) {
+            ASSERT_TRUE(ClickButton(camp.GetObject(TLocationA::ObjExcavations)->GetButton()));
+        }
         RunFor(2.0f);
         ASSERT_EQ(camp.GetCurrentSubGame(), &camp.HO().GetSubGame());
         for (const HOSubgame::sItemDesc& element : camp.HO().GetItems()) {
