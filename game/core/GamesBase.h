@@ -339,7 +339,7 @@ public:
     // An observation of the object named by name: points, sound, the text, particles on the object,
     // statistics and the notebook.
     void RevealObservation(float x, float y, const std::string& location, const std::string& name,
-                           const std::string& content, const std::string& textId, float fadeTime = 0.5f);
+                           const std::string& content, const std::string& textId, float fadeTime);
     // The texts base + "1", base + "2", ... that exist, as one notebook entry.
     void AddNotebookTexts(const std::string& baseId, const std::string& location);
     void AddNumberedNote(const std::string& baseId, const std::string& location)

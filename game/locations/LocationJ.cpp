@@ -267,7 +267,7 @@ void TLocationJ::mJ1ReliefClick(ActiveObject& relief)
     // In place of the relief's own description.
     ShowMessage("", 0, kFade);
     const MivoVector2 at = relief.GetPosition();
-    RevealObservation(at.x, at.y, "J", "J1_OBS_NOTE_RELIEFS", "J1_OBS_NOTE_RELIEFS", "J1_RELIEFS_HINT1");
+    RevealObservation(at.x, at.y, "J", "J1_OBS_NOTE_RELIEFS", "J1_OBS_NOTE_RELIEFS", "J1_RELIEFS_HINT1", kFade);
 }
 
 void TLocationJ::mJ1Observation(ActiveObject& statue)
@@ -283,7 +283,7 @@ void TLocationJ::mJ1Observation(ActiveObject& statue)
     }
     const MivoVector2 at = statue.GetPosition();
     const std::string note = Numbered("J1_OBS_NOTE_%d", pair + 1);
-    RevealObservation(at.x, at.y, "J", note, note, text);
+    RevealObservation(at.x, at.y, "J", note, note, text, kFade);
     mObservationDone[pair] = true;
 }
 

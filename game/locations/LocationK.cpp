@@ -49,6 +49,8 @@ const char* const kGateMoveSound = "SOUND_GATE_MOVE";
 const char* const kArrowSound = "SND_COMMON_LOCATION_PTR";
 const char* const kCutscene8 = "properties\\Cutscenes\\Cutscene8.xml";
 const char* const kCutscene8Atlas = "properties/atlases/Location_K1_atlas.xml";
+// An observation's text comes up quickly, as everywhere else in the game.
+const float kObservationFade = 0.2f;
 
 std::string Format(const char* format, int n)
 {
@@ -756,7 +758,7 @@ void TLocationK::mK1PaintingClick(ActiveObject& object)
     if (!mPaintingObserved[n - 1]) {
         const MivoVector2 at = object.GetPosition();
         const std::string note = Format("K1_NOTE_PAINTING_OBS_%d", n);
-        RevealObservation(at.x, at.y, "K1", note, note, text);
+        RevealObservation(at.x, at.y, "K1", note, note, text, kObservationFade);
         mPaintingObserved[n - 1] = true;
         return;
     }
@@ -771,7 +773,7 @@ void TLocationK::mK23GateClick(ActiveObject& object)
         return;
     mK23GateObserved = true;
     const MivoVector2 at = object.GetPosition();
-    RevealObservation(at.x, at.y, "K2", "K2_QuorathGates", "K2_NOTE_OBS_GATE", "K2_GATE_HINT1");
+    RevealObservation(at.x, at.y, "K2", "K2_QuorathGates", "K2_NOTE_OBS_GATE", "K2_GATE_HINT1", kObservationFade);
 }
 
 void TLocationK::mK23TargetClick(ActiveObject& object)
@@ -780,7 +782,7 @@ void TLocationK::mK23TargetClick(ActiveObject& object)
     if (!mK23TargetObserved) {
         mK23TargetObserved = true;
         const MivoVector2 at = object.GetPosition();
-        RevealObservation(at.x, at.y, "K2", "K2_NOTE_OBS_1", "K2_NOTE_OBS_1", text);
+        RevealObservation(at.x, at.y, "K2", "K2_NOTE_OBS_1", "K2_NOTE_OBS_1", text, kObservationFade);
         return;
     }
     ShowMessage(text, 0, 0.2f);
@@ -792,7 +794,7 @@ void TLocationK::mK23HeadDecoClick(ActiveObject& object)
     if (!mK23TargetObserved) {
         mK23TargetObserved = true;
         const MivoVector2 at = object.GetPosition();
-        RevealObservation(at.x, at.y, "K2", "K2_NOTE_OBS_1", "K2_NOTE_OBS_1", text);
+        RevealObservation(at.x, at.y, "K2", "K2_NOTE_OBS_1", "K2_NOTE_OBS_1", text, kObservationFade);
         return;
     }
     ShowMessage(text, 0, 0.2f);

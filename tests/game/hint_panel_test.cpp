@@ -219,7 +219,7 @@ TEST_F(HintPanelTest, AnObservationRevealedTwiceGivesItsPointsTwiceAndOneNote)
     const int observations = stats->GetCurrent()->mObservationsFound;
     ASSERT_GT(scene->GetObservationPoints(), 0);
     for (int i = 0; i < 2; ++i)
-        scene->RevealObservation(300.0f, 400.0f, "A", "Door", "TEST_NOTE2", "TEST_TEXT_10");
+        scene->RevealObservation(300.0f, 400.0f, "A", "Door", "TEST_NOTE2", "TEST_TEXT_10", 0.2f);
     EXPECT_EQ(profile->GetPoints(), points + 2 * scene->GetObservationPoints());
     EXPECT_EQ(MenuOf(*scene).GetPoints(), 2 * scene->GetObservationPoints());
     EXPECT_EQ(stats->GetCurrent()->mObservationsFound, observations + 2);
