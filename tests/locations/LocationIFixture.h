@@ -307,6 +307,7 @@ void LocationIPlayer<Base>::PlayLocationI(std::shared_ptr<TLocationI>& i)
 
     // I1: the stone on the barrel, the three boards.
     this->ClickOn(*i, "_root.I1Trigg");
+    ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI1());
     ASSERT_NO_FATAL_FAILURE(this->UseItemOn(*i, "Stone", "_root.Barrel"));
     ASSERT_TRUE(i->IsBarrelCrushed());
     this->RunFor(1.0f);
