@@ -42,6 +42,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,6 +107,20 @@ protected:
         i.GetHintRect(x, y, width, height);
         this->Click(x + width / 2.0f, y + height / 2.0f);
         this->RunFor(0.5f);
+    }
+
+    // A right click where the carried item rides on the cursor puts it back into the inventory.
+    void PutBack(TLocationI& i)
+    {
+        const std::shared_ptr<Item> carried = i.GetCarried();
+        ASSERT_NE(carried, nullptr) << "an item on the cursor";
+        ASSERT_NE(carried->GetButton(), nullptr);
+        const std::optional<TPoint<int>> at = this->HitPointOf(*carried->GetButton());
+        ASSERT_TRUE(at.has_value()) << carried->GetName() << " can be hit on the cursor";
+        this->Click(static_cast<float>(at->mX), static_cast<float>(at->mY), 1);
+        this->RunFor(1.0f);
+        ASSERT_EQ(i.GetCarried(), nullptr) << carried->GetName() << " put back by the right click";
+        ASSERT_TRUE(this->InInventory(i, carried->GetName())) << carried->GetName();
     }
 
     // "M1" clicked, the trap game played or skipped, back in I1.
@@ -286,12 +301,13 @@ void LocationIPlayer<Base>::PlayLocationI(std::shared_ptr<TLocationI>& i)
     ASSERT_NO_FATAL_FAILURE(this->PickUp(*i, "Stone"));
     ASSERT_NO_FATAL_FAILURE(this->UseItemOn(*i, "Machete", "_root.RootTrigg"));
     EXPECT_TRUE(i->IsStepDone(110));
-    i->PutBackCarriedItem();
+    ASSERT_NO_FATAL_FAILURE(PutBack(*i));
     this->RunFor(1.0f);
     ASSERT_NO_FATAL_FAILURE(this->PickUp(*i, "ThickRoot"));
 
     // I1: the stone on the barrel, the three boards.
     this->ClickOn(*i, "_root.I1Trigg");
+    ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI1());
     ASSERT_NO_FATAL_FAILURE(this->UseItemOn(*i, "Stone", "_root.Barrel"));
     ASSERT_TRUE(i->IsBarrelCrushed());
     this->RunFor(1.0f);
@@ -319,7 +335,7 @@ void LocationIPlayer<Base>::PlayLocationI(std::shared_ptr<TLocationI>& i)
     this->RunFor(3.0f);
     ASSERT_NO_FATAL_FAILURE(this->PickUp(*i, "LongPlank"));
     ASSERT_NO_FATAL_FAILURE(this->UseItemOn(*i, "Machete", "_root.Roots"));
-    i->PutBackCarriedItem();
+    ASSERT_NO_FATAL_FAILURE(PutBack(*i));
     this->RunFor(1.0f);
     ASSERT_NO_FATAL_FAILURE(this->PickUp(*i, "ThinRoots"));
     this->RunFor(3.0f);

@@ -313,8 +313,10 @@ TEST_F(LocationITest, TheUseHandlersTakeTheirItemsOnly)
     EXPECT_EQ(Count("SND_MI_MBRIDGE_REPAIR"), 3);
     EXPECT_EQ(Said(*i), Text(*i, "AllBoardOK"));
 
-    // The machete cuts the roots and keeps to the hand.
-    i->GetCarriedRef() = machete;
+    // The machete, taken from its cell, cuts the roots and keeps to the hand.
+    ASSERT_TRUE(ClickButton(machete->GetButton()));
+    RunFor(0.3f);
+    ASSERT_EQ(i->GetCarried(), machete);
     EXPECT_EQ(static_cast<int>(i->mRootsTest(*object("Roots"), machete)), 1);
     EXPECT_EQ(i->GetCarried(), machete);
     EXPECT_NE(FindItem(*i, "ThinRoots"), nullptr);
@@ -326,7 +328,7 @@ TEST_F(LocationITest, TheUseHandlersTakeTheirItemsOnly)
     EXPECT_NE(FindItem(*i, "ThickRoot"), nullptr);
     EXPECT_FALSE(object("RootTrigg")->IsActive());
     EXPECT_TRUE(static_cast<bool>(object("RootTrigg")->GetUseHandler()));
-    i->PutBackCarriedItem();
+    ASSERT_NO_FATAL_FAILURE(PutBack(*i));
 
     // The thick root opens the cenote once; after its search it is refused.
     std::shared_ptr<Item> root = FindItem(*i, "ThickRoot");

@@ -278,8 +278,12 @@ SceneWriter I1()
     for (int n = 1; n <= 14; ++n)
         Clip(scene, "Particle" + N(n), 60 + 65 * (n - 1), n % 2 == 0 ? 60 : 700);
     ObjectClips(scene, kI1Objects, std::size(kI1Objects));
-    for (int n = 1; n <= 3; ++n)
-        Clip(scene, "Board" + N(n), 220 + 70 * n, 640);
+    // The barrel's boards lie where their places are: each board item finds its own "Board" clip inside.
+    for (int n = 1; n <= 3; ++n) {
+        scene.Open("clip", At("Board" + N(n), 220 + 70 * n, 640));
+        Clip(scene, "Board", 0, 0);
+        scene.Close();
+    }
     Clip(scene, "M1", 512, 250);
     Clip(scene, "M2", 200, 130);
     Clip(scene, "M3", 860, 130);
