@@ -327,6 +327,7 @@ void TMenuWidget::SetAllButtonsLocked(bool locked)
         return;
     SetButtonsLocked(locked);
     SetTakesClicks(mMenuButton, !locked);
+    SetTakesClicks(BackButton(kMenuBack), !locked);
 }
 
 void TMenuWidget::SetButtonsLocked(bool locked)
@@ -335,6 +336,15 @@ void TMenuWidget::SetButtonsLocked(bool locked)
         return;
     for (const std::shared_ptr<ButtonEx>& button : {mNoteButton, mHintButton, mResetButton, mQuestionButton})
         SetTakesClicks(button, !locked);
+    // The backs of locked buttons would still greet the mouse with the hover sound where the notebook or a
+    // lesson draws something else.
+    for (const size_t back : {kNoteBack, kTrophiesBack, kQuestionBack})
+        SetTakesClicks(BackButton(back), !locked);
+}
+
+std::shared_ptr<ButtonEx> TMenuWidget::BackButton(size_t index) const
+{
+    return index < mBackButtons.size() ? mBackButtons[index] : nullptr;
 }
 
 bool TMenuWidget::IsTrophyButtonLocked() const

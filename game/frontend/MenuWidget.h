@@ -290,6 +290,9 @@ private:
     void HostButton(const std::shared_ptr<ButtonEx>& button, const std::string& clip);
     std::shared_ptr<ButtonEx> MakeLayer();
     void MakeBackButtons();
+    // The back buttons in the order MakeBackButtons makes them.
+    static constexpr size_t kNoteBack = 0, kTrophiesBack = 1, kMenuBack = 2, kQuestionBack = 3;
+    std::shared_ptr<ButtonEx> BackButton(size_t index) const;
 
     // ---- modes
     void HideModeClips();

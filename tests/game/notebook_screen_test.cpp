@@ -43,7 +43,7 @@ protected:
         if (!sceneFile.empty())
             notebook->SetSceneFile(sceneFile);
         Show(notebook);
-        if (!WaitForBuild(*notebook))
+        if (!WaitForBuild(*notebook) || !WaitUntil([&] { return App().IsLoadingSettled(); }))
             return nullptr;
         RunFor(2.0f * notebook->GetTextFadingTime() + 0.05f);
         return notebook;
@@ -71,6 +71,31 @@ protected:
         const bool clicked = ClickButton(object->GetButton());
         Step();
         return clicked;
+    }
+
+    // The mouse over the button where the hit test finds it; false when no point of it can be hit.
+    bool HoverOver(const std::shared_ptr<ActiveObject>& object)
+    {
+        const std::optional<TPoint<int>> at = object ? HitPointOf(*object->GetButton()) : std::nullopt;
+        if (!at)
+            return false;
+        MoveTo(static_cast<float>(at->mX), static_cast<float>(at->mY));
+        return true;
+    }
+    // The mouse on the blank middle of the page, over no button.
+    void MoveOffButtons() { MoveTo(100.0f, 400.0f); }
+
+    // Escape, as a player closes the notebook, and until the screen has gone.
+    bool CloseByEscape(const std::shared_ptr<NotebookScreen>& notebook)
+    {
+        PressKey(27);
+        return WaitUntil([&] { return App().GetTopScreen() != notebook; });
+    }
+
+    // The lesson's first message comes a moment after the build.
+    bool WaitForLesson(NotebookScreen& notebook)
+    {
+        return WaitUntil([&] { return notebook.GetHintHint()->IsActive(); });
     }
 
     static MivoVector2 Place(NotebookScreen& notebook, const std::string& path)
@@ -229,15 +254,16 @@ TEST_F(NotebookScreenTest, HoveringABookmarkTwiceMovesItOnce)
     const std::shared_ptr<NotebookScreen> notebook = Open();
     ASSERT_NE(notebook, nullptr);
     const MivoVector2 start = Place(*notebook, "_root.BookmarkLetters");
-    notebook->OnBookmarkEnter("_root.BookmarkLetters");
+    // Onto the bookmark, then on along it while it rises.
+    ASSERT_TRUE(HoverOver(notebook->GetLettersBookmark()));
     RunFor(0.1f);
-    notebook->OnBookmarkEnter("_root.BookmarkLetters");
+    ASSERT_TRUE(HoverOver(notebook->GetLettersBookmark()));
     RunFor(notebook->GetBookmarkSlideTime() + 0.1f);
     MivoVector2 at = Place(*notebook, "_root.BookmarkLetters");
     EXPECT_NEAR(at.x, start.x - 3.0f, 0.01f);
     EXPECT_NEAR(at.y, start.y - 25.0f, 0.01f);
-    notebook->OnBookmarkLeave("_root.BookmarkLetters");
-    notebook->OnBookmarkLeave("_root.BookmarkLetters");
+    MoveOffButtons();
+    MoveTo(110.0f, 410.0f);
     RunFor(notebook->GetBookmarkSlideTime() + 0.1f);
     at = Place(*notebook, "_root.BookmarkLetters");
     EXPECT_NEAR(at.x, start.x, 0.01f);
@@ -247,16 +273,18 @@ TEST_F(NotebookScreenTest, HoveringABookmarkTwiceMovesItOnce)
 TEST_F(NotebookScreenTest, ArrowsGlowAndWaverUnderTheMouse)
 {
     UseTaughtProfile();
+    // On the last of three pages the left arrow takes the mouse.
+    AddThreeNotes();
     const std::shared_ptr<NotebookScreen> notebook = Open();
     ASSERT_NE(notebook, nullptr);
     ASSERT_NE(notebook->GetLeftWaver(), nullptr);
     EXPECT_FALSE(notebook->GetLeftWaver()->mEnabled);
     EXPECT_FLOAT_EQ(notebook->GetLeftWaver()->mAmplitudeY, 4.0f);
-    notebook->OnArrowEnter("_root.ArrowLeft.ArrowClip");
+    ASSERT_TRUE(HoverOver(notebook->GetLeftArrow()));
     EXPECT_TRUE(notebook->GetLeftWaver()->mEnabled);
     EXPECT_FALSE(notebook->GetRightWaver()->mEnabled);
     EXPECT_TRUE(Picture(*notebook, "_root.ArrowLeft.ArrowClip.glow")->IsVisible());
-    notebook->OnArrowLeave("_root.ArrowLeft.ArrowClip");
+    MoveOffButtons();
     EXPECT_FALSE(notebook->GetLeftWaver()->mEnabled);
     EXPECT_FALSE(Picture(*notebook, "_root.ArrowLeft.ArrowClip.glow")->IsVisible());
 }
@@ -315,9 +343,9 @@ TEST_F(NotebookScreenTest, TheMapShowsWhatWasDiscoveredAndItsIconsTurnToTheirCha
     EXPECT_FALSE(Glow(*notebook, "2")->IsRunning());
 
     // Hovering an icon shows its glow.
-    notebook->OnMapIconEnter("_root.Map.ICON_A");
+    ASSERT_TRUE(HoverOver(notebook->GetMapButtons()[0]));
     EXPECT_TRUE(Picture(*notebook, "_root.Map.ICON_A.glow")->IsVisible());
-    notebook->OnMapIconLeave("_root.Map.ICON_A");
+    MoveOffButtons();
     EXPECT_FALSE(Picture(*notebook, "_root.Map.ICON_A.glow")->IsVisible());
 }
 
@@ -362,20 +390,19 @@ TEST_F(NotebookScreenTest, TheLessonRunsOncePerProfileAndAgainWhenLeftMidway)
     // Closed after the first hint: nothing is recorded.
     std::shared_ptr<NotebookScreen> notebook = Open();
     ASSERT_NE(notebook, nullptr);
-    RunFor(0.3f);
+    ASSERT_TRUE(WaitForLesson(*notebook));
     EXPECT_EQ(notebook->GetHintHint()->GetText(), "TUT_HINT_1");
     Click(100.0f, 400.0f);
     RunFor(0.5f);
     EXPECT_EQ(notebook->GetHintHint()->GetText(), "TUT_HINT_2");
-    notebook->CloseScene();
-    RunFor(0.3f);
+    CloseByEscape(notebook);
     EXPECT_NE(App().GetTopScreen(), notebook);
     EXPECT_FALSE(ProfileIsGameCompleted(NotebookScreen::kLessonRecord));
 
     // From the start again, through its four steps.
     notebook = Open();
     ASSERT_NE(notebook, nullptr);
-    RunFor(0.3f);
+    ASSERT_TRUE(WaitForLesson(*notebook));
     for (const char* hint : {"TUT_HINT_1", "TUT_HINT_2", "TUT_HINT_3", "TUT_HINT_4"}) {
         SCOPED_TRACE(hint);
         EXPECT_EQ(notebook->GetHintHint()->GetText(), hint);
@@ -385,8 +412,7 @@ TEST_F(NotebookScreenTest, TheLessonRunsOncePerProfileAndAgainWhenLeftMidway)
         RunFor(0.5f);
     }
     EXPECT_TRUE(ProfileIsGameCompleted(NotebookScreen::kLessonRecord));
-    notebook->CloseScene();
-    RunFor(0.3f);
+    ASSERT_TRUE(CloseByEscape(notebook));
 
     // Once is enough.
     notebook = Open();
@@ -402,7 +428,7 @@ TEST_F(NotebookScreenTest, WithoutAPlaceOnTheMapTheLessonPointsAtFixedSpots)
     ASSERT_NE(notebook, nullptr);
     ASSERT_TRUE(notebook->GetMapButtons().empty());
     ASSERT_NE(notebook->GetPointArrow(), nullptr);
-    RunFor(0.3f);
+    ASSERT_TRUE(WaitForLesson(*notebook));
     EXPECT_EQ(notebook->GetHintHint()->GetText(), "TUT_HINT_1");
     const struct {
         const char* mHint;
@@ -439,10 +465,11 @@ TEST_F(NotebookScreenTest, TheNotebookButtonOpensItOverTheSceneAndItsExitRelease
     EXPECT_FALSE(notebook->GetMenu()->GetNoteButton()->GetHitTestWhenHidden());
     EXPECT_TRUE(notebook->GetMenu()->IsNoteBusy()) << "its notebook icon does not open";
 
-    // Both exits at once close the notebook alone.
+    // Both exits at once close the notebook alone: quick clicks that a slow frame takes together, before the
+    // screen has gone.
     const int screens = App().GetScreenCount();
-    ASSERT_TRUE(ClickObject(notebook->GetExit2()));
-    ASSERT_TRUE(ClickObject(notebook->GetExit3()));
+    ASSERT_TRUE(ClickInOneFrame({notebook->GetExit2()->GetButton(), notebook->GetExit3()->GetButton()}));
+    WaitUntil([&] { return App().GetTopScreen() != notebook; });
     RunFor(0.1f);
     EXPECT_EQ(App().GetTopScreen(), scene);
     EXPECT_EQ(App().GetScreenCount(), screens - 1);
@@ -455,7 +482,7 @@ TEST_F(NotebookScreenTest, TheNotebookButtonOpensItOverTheSceneAndItsExitRelease
     ASSERT_NE(notebook, nullptr);
     ASSERT_TRUE(WaitForBuild(*notebook));
     PressKey(27);
-    RunFor(0.1f);
+    WaitUntil([&] { return App().GetTopScreen() != notebook; });
     EXPECT_FALSE(notebook->GetMenu()->IsMenuOpen());
     EXPECT_EQ(App().GetTopScreen(), scene);
     EXPECT_EQ(Menu().GetInputBlockCount(), 0);

@@ -319,7 +319,8 @@ TEST_F(MemoBoardTest, APlayerFindsTheCrystalPlaysThreeStagesAndLeavesForLocation
             RunFor(1.5f);
             EXPECT_FALSE(board->GetHintHint()->IsActive()) << "the tutorial comes once";
         }
-        for (int carried = 0; carried < gems; ++carried) {
+        // A gem that fell onto its own hole lies there already: a player carries home only the others.
+        for (int carried = 0; carried < gems && board->IsStageActive(); ++carried) {
             const int k = NextGemToCarry(*board);
             ASSERT_GE(k, 0) << "no gem can be carried home";
             CarryGem(*board, k, HolePoint(*board, k));
@@ -359,8 +360,8 @@ TEST_F(MemoBoardTest, APlayerFindsTheCrystalPlaysThreeStagesAndLeavesForLocation
     mEvents.clear();
     const int screens = App().GetScreenCount();
     const std::shared_ptr<ButtonEx> exit = board->GetExit()->GetButton();
-    ASSERT_TRUE(ClickObject(*board->GetExit()));
-    EXPECT_TRUE(ClickButton(exit));
+    // Both clicks come before the hand-over's first frame, as on a slow frame.
+    ASSERT_TRUE(ClickInOneFrame({exit, exit}));
     const std::shared_ptr<TLocationD> next = WaitForTop<TLocationD>(20.0f);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetClassName(), "TLocationD");

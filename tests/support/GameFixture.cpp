@@ -906,6 +906,51 @@ bool GameFixture::ClickButton(const std::shared_ptr<ButtonEx>& button)
     return ClickAtHitPoint(*button);
 }
 
+bool GameFixture::ClickInOneFrame(const std::vector<std::shared_ptr<ButtonEx>>& buttons)
+{
+    BeforeInput();
+    std::vector<TPoint<int>> points;
+    const auto findAll = [&] {
+        points.clear();
+        for (const std::shared_ptr<ButtonEx>& button : buttons) {
+            const std::optional<TPoint<int>> at = button ? HitPointOf(*button) : std::nullopt;
+            if (!at)
+                return false;
+            points.push_back(*at);
+        }
+        return true;
+    };
+    bool found = findAll();
+    for (int i = 0; !found && i < static_cast<int>(kClickPatience / GetStep()); ++i) {
+        Step();
+        found = findAll();
+    }
+    if (!found) {
+        const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+        for (const std::shared_ptr<ButtonEx>& button : buttons) {
+            if (!button || HitPointOf(*button))
+                continue;
+            const TPoint<int> corner = button->GetAbsPos();
+            const int cx = corner.mX + button->mWidth / 2, cy = corner.mY + button->mHeight / 2;
+            std::cerr << "No point of the " << TypeName(*button) << " at (" << corner.mX << ", " << corner.mY
+                      << ") can be hit; at its centre: "
+                      << Describe(manager ? manager->GetWidgetAt(cx, cy, nullptr, nullptr) : nullptr) << "\n";
+        }
+        return false;
+    }
+    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    for (const TPoint<int>& at : points) {
+        const MivoVector2 window = zoom ? zoom->SceneToWindow(float(at.mX), float(at.mY)) : MivoVector2(at.mX, at.mY);
+        const int wx = static_cast<int>(std::lround(window.x));
+        const int wy = static_cast<int>(std::lround(window.y));
+        EXPECT_TRUE(Platform::PostMouseMotion(Window(), wx, wy) && Platform::PostMouseButton(Window(), 0, true, wx, wy) &&
+                    Platform::PostMouseButton(Window(), 0, false, wx, wy))
+            << "SDL refused an input event";
+    }
+    Step();
+    return true;
+}
+
 void GameFixture::ClickMiddleOf(Widget& widget)
 {
     BeforeInput();

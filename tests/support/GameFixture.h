@@ -166,6 +166,11 @@ protected:
     // Clicks the button at its hit point; answers whether the press reached it (false when no point of the button
     // can be hit within kClickPatience seconds of game time, or without a button).
     [[nodiscard]] bool ClickButton(const std::shared_ptr<ButtonEx>& button);
+    // Clicks the buttons one after another at their hit points with no frame between the clicks, as a quick
+    // player's clicks (a double click, two buttons in a row) arrive together when a frame is slow; then one frame
+    // takes them all. Answers whether every button had a point where the hit test finds it (each waits as a single
+    // click does); false, with what lies there printed, when one has none.
+    [[nodiscard]] bool ClickInOneFrame(const std::vector<std::shared_ptr<ButtonEx>>& buttons);
     // Clicks the middle of the widget's box whatever the hit test finds there: for checks that a click on a
     // hidden or disabled button does nothing.
     void ClickMiddleOf(Widget& widget);
