@@ -165,6 +165,14 @@ void Image::FinishLoad(const std::string& name, const std::string& path)
     mPath = path;
 }
 
+void Image::FinishFileLoad(int w, int h, const char* path, const char* alphaPath)
+{
+    mWidth = w;
+    mHeight = h;
+    mTextureCurrent = true;
+    FinishLoad(path != nullptr ? path : "", alphaPath != nullptr ? alphaPath : "");
+}
+
 bool Image::ReadPixels(int, int, int, int, uint32_t*)
 {
     return false;

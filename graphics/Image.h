@@ -91,6 +91,8 @@ public:
     virtual bool SetBits(int w, int h, const uint32_t* pixels) = 0;
     virtual int GetTextureFormat() const;
     virtual void FinishLoad(const std::string& name, const std::string& path);
+    // The end of every back end's file load: the picture's size, current, named after its file.
+    void FinishFileLoad(int w, int h, const char* path, const char* alphaPath);
     virtual void* PassThrough(void* p) { return p; }
     virtual bool IsPending() const { return mPending; }
     // Reads a rectangle of the image's texture as 0xAARRGGBB values.

@@ -108,10 +108,7 @@ bool NullImage::LoadFromFile(const char* path, const char* alphaPath)
             return false;
         }
     }
-    mWidth = w;
-    mHeight = h;
-    mTextureCurrent = true;
-    FinishLoad(path != nullptr ? path : "", alphaPath != nullptr ? alphaPath : "");
+    FinishFileLoad(w, h, path, alphaPath);
     return result;
 }
 

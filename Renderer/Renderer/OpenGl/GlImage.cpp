@@ -145,14 +145,6 @@ bool GlImage::LoadFromFile(const char* path, const char* alphaPath)
     return result;
 }
 
-void GlImage::FinishFileLoad(int w, int h, const char* path, const char* alphaPath)
-{
-    mWidth = w;
-    mHeight = h;
-    mTextureCurrent = true;
-    FinishLoad(path != nullptr ? path : "", alphaPath != nullptr ? alphaPath : "");
-}
-
 bool GlImage::Create(int w, int h)
 {
     Unload();

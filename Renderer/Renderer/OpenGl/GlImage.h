@@ -42,7 +42,6 @@ public:
 
 private:
     // Size, texture-current flag and texture coordinates once the pixels are in place.
-    void FinishFileLoad(int w, int h, const char* path, const char* alphaPath);
 
     GlRenderer* mRenderer;
     std::shared_ptr<GlTexture> mTexture;
