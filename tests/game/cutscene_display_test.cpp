@@ -42,12 +42,9 @@ protected:
     template <class Screen>
     std::shared_ptr<Screen> WaitForTop()
     {
-        for (int i = 0; i < 200; ++i) {
-            if (auto top = std::dynamic_pointer_cast<Screen>(App().GetTopScreen()))
-                return top;
-            Step();
-        }
-        return nullptr;
+        std::shared_ptr<Screen> top;
+        WaitUntil([&] { return (top = std::dynamic_pointer_cast<Screen>(App().GetTopScreen())) != nullptr; });
+        return top;
     }
 };
 
@@ -121,8 +118,7 @@ TEST_F(CutsceneStartDisplayTest, TheCreditsShowFirst)
     const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
     ASSERT_NE(cutscene, nullptr);
     // Once the start-up load is over and the cover has faded.
-    for (int i = 0; i < 1000 && (!App().IsLoadingSettled() || !cutscene->IsRunning()); ++i)
-        Step();
+    WaitUntil([&] { return App().IsLoadingSettled() && cutscene->IsRunning(); });
     ASSERT_TRUE(cutscene->IsRunning());
     RunFor(0.6f);
     EXPECT_EQ(cutscene->GetCurrentFrameIndex(), 0);

@@ -821,9 +821,12 @@ bool GameFixture::ClickAtHitPoint(Widget& target)
 {
     // A player waits a moment for what is coming up or settling (a picture fading in, a cover going) before the
     // target takes a click; a target still out of reach after that is a fault.
+    // Loading on the way (the target's screen coming back) takes the loader's real time, not the patience.
     std::optional<TPoint<int>> at = HitPointOf(target);
     for (int i = 0; !at && i < static_cast<int>(kClickPatience / GetStep()); ++i) {
         Step();
+        if (!mApp->IsLoadingSettled())
+            WaitForLoading();
         at = HitPointOf(target);
     }
     const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
