@@ -38,7 +38,7 @@ protected:
         return pixel.value_or(0xDEADBEEFu);
     }
 
-    // Frames until the screen of that kind is on top; empty after 200 frames.
+    // Frames until the screen of that kind is on top, waiting out any loading; empty after a minute of real time.
     template <class Screen>
     std::shared_ptr<Screen> WaitForTop()
     {
@@ -85,7 +85,8 @@ TEST_F(CutsceneDisplayTest, ACreditsFrameShowsItsPictureAndTheSkipButton)
     credits->AddResourceGroup("Credits");
     credits->AddAtlas("properties/atlases/Credits_atlas.xml");
     App().PushScreen(credits, false);
-    // The scene's cover fades out first.
+    // Its group comes in on the loader thread, in real time; then the scene's cover fades out.
+    ASSERT_TRUE(WaitUntil([&] { return App().IsLoadingSettled() && credits->IsRunning(); }));
     RunFor(0.6f);
     ASSERT_TRUE(credits->IsRunning());
     ASSERT_EQ(credits->GetCurrentFrameIndex(), 0);
