@@ -2,8 +2,27 @@
 # Builds everything and runs the tests: every test of the main build side by side (each "display" test on an
 # X server of its own, see tests/with_x_server.sh), then chosen suites under ThreadSanitizer and under
 # AddressSanitizer with UndefinedBehaviorSanitizer.
+#
+#   scripts/test.sh --stress N   builds, then runs the main suite N times in a row while a CPU load of twice the
+#                                cores keeps the machine busy, and prints each run's failures; nothing else.
+#                                A test that fails only here waits on time rather than on what it waits for.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+stress=0
+case "${1:-}" in
+  --stress)
+    stress="${2:-}"
+    if ! [[ "$stress" =~ ^[1-9][0-9]*$ ]]; then
+      echo "usage: $0 [--stress RUNS]" >&2
+      exit 2
+    fi
+    ;;
+  "") ;;
+  *)
+    echo "usage: $0 [--stress RUNS]" >&2
+    exit 2
+    ;;
+esac
 # CI's log shows how long each step took.
 step() { echo "== $(date -u +%T) (${SECONDS}s): $*"; }
 step "build"
@@ -11,6 +30,42 @@ scripts/setup.sh
 jobs="$(nproc)"
 logs="$(mktemp -d "${TMPDIR:-/tmp}/qm-test.XXXXXX")"
 trap 'rm -rf "$logs"' EXIT
+
+# The load: twice as many busy loops as cores, ended with the script however it ends.
+if [ "$stress" -gt 0 ]; then
+  load=()
+  stop_load() {
+    local pid
+    for pid in "${load[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${load[@]}"; do wait "$pid" 2>/dev/null || true; done
+    load=()
+  }
+  trap 'stop_load; rm -rf "$logs"' EXIT
+  trap 'exit 130' INT TERM
+  for ((i = 0; i < 2 * jobs; i++)); do
+    (trap - EXIT; while :; do :; done) &
+    load+=("$!")
+  done
+  step "stress: ${#load[@]} busy loops on $jobs cores, $stress runs of the main suite"
+  cd build
+  failed=0
+  for ((run = 1; run <= stress; run++)); do
+    step "stress run $run of $stress"
+    if ctest --output-on-failure -j "$jobs" > "$logs/stress.$run.log" 2>&1; then
+      echo "run $run: all passed"
+    else
+      failed=1
+      echo "run $run: failures"
+      # CTest's list of the failed tests, then where each failed.
+      sed -n '/The following tests FAILED/,$p' "$logs/stress.$run.log"
+      grep -E '^\[  FAILED  \]|Failure$|^[^ ].*:[0-9]+: (Failure|error)' "$logs/stress.$run.log" | sort -u || true
+    fi
+  done
+  cd ..
+  stop_load
+  step "done"
+  exit "$failed"
+fi
 
 step "tests"
 cd build

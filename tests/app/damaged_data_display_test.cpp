@@ -1,6 +1,7 @@
 // The built game on generated data with one file damaged, on both renderers: each case ends with its
 // reason and a non-zero exit, without a crash, a sanitizer report or an allocation sized by the damage;
 // with a display, SIGTERM ends the fatal message's box and the game at once.
+#include "platform/MessageBox.h"
 #include "resources/PakInterface.h"
 #include "resources/PakWriter.h"
 #include "support/GameProcess.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kMessageCaption = "2D Game Message";
+// Fifteen minutes: a bound only a stuck game reaches, also sanitized on a busy machine.
+constexpr int kPatientSeconds = 900;
 
 // The archives as qm-data wrote them: entry names as stored, in archive order.
 struct Archive {
@@ -185,11 +190,13 @@ TEST_P(DamagedDataDisplay, NullRendererWithoutADisplayEndsWithTheReason)
     const std::string run = sFolder->Path() + "/" + GetParam().mName + "-null";
     ChildProcess game(run, "game", Command(run, "-null_renderer", "SDL_VIDEODRIVER=dummy "));
     ASSERT_TRUE(game.Started());
-    const int code = game.Wait();
+    // A sanitized build on a busy machine takes minutes; only a game that is stuck runs out this bound.
+    const int code = game.Wait(kPatientSeconds * 40);
     ExpectCleanEnd(code, game.Log());
 }
 
-// The fatal message waits for an answer; SIGTERM is the answer here, and the game ends within 5 s of it.
+// The fatal message waits for an answer; SIGTERM is the answer here, and the game ends on it, before the box's own
+// time limit would end it.
 TEST_P(DamagedDataDisplay, OpenGlShowsTheReasonUntilSigterm)
 {
     if (std::getenv("DISPLAY") == nullptr)
@@ -204,12 +211,23 @@ TEST_P(DamagedDataDisplay, OpenGlShowsTheReasonUntilSigterm)
                 return true;
         return false;
     };
+    // The game names the box on stderr as it opens it; a sanitized build on a busy machine takes minutes to get
+    // there, so only a game that is stuck runs out this bound. The box's window follows within its own time
+    // limit, after which the game ends.
+    const std::string opening = std::string(kMessageCaption) + ": ";
+    ASSERT_TRUE(WaitUntil([&] { return game.Log().find(opening) != std::string::npos || game.HasExited(); },
+                          kPatientSeconds))
+        << "the game neither failed nor ended\n" << game.Log();
+    // The box's own limit runs out no earlier than this.
+    const auto boxLimit = std::chrono::steady_clock::now() + std::chrono::milliseconds(Platform::kMessageBoxTimeoutMs);
     WaitUntil([&] { return boxShown() || game.HasExited(); });
     ASSERT_TRUE(boxShown()) << "no message box\n" << game.Log();
     ASSERT_FALSE(game.HasExited()) << "the box waits for an answer\n" << game.Log();
 
+    // Ended by the signal, not by the box's limit: the wait ends a second before that limit.
     game.Signal("TERM");
-    const int code = game.Wait(200);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(boxLimit - std::chrono::steady_clock::now());
+    const int code = game.Wait(std::max(0, int(left.count()) - 1000) / 25);
     ExpectCleanEnd(code, game.Log());
     EXPECT_FALSE(boxShown());
 }

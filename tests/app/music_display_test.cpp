@@ -15,12 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Mivo {
@@ -73,22 +75,27 @@ public:
         if (mSeconds > 240.0)
             Quit(); // the audio never came: the test fails on the file's length
         // Written to a file, the sound is paced by its own thread: a loaded machine runs it behind the game,
-        // so the effect and the end follow what the file holds, not the game's clock.
+        // so the effect and the end follow what the file holds, not the game's clock. They count from the end
+        // of the song's fade in, which late frames draw out (a frame's step is capped).
         const double since = SecondsSinceMenu();
-        if (!mEffectPlayed && since >= mEffectAt) {
+        if (mFadeEndAt < 0.0 && FadeDone(*music))
+            mFadeEndAt = since;
+        if (mFadeEndAt < 0.0)
+            return;
+        if (!mEffectPlayed && since >= mFadeEndAt + mEffectAt) {
             PlaySample("SND_COMMON_HINT", 0, 1.0f, false);
             mEffectPlayed = true;
         }
-        if (since >= mRunFor)
+        if (since >= mFadeEndAt + mRunFor)
             Quit();
     }
 
     // Signed 16-bit stereo at the output rate written here by SDL's disk driver; empty: none.
     std::string mAudioFile;
 
-    // Seconds after the menu's music starts.
-    double mEffectAt = 4.0;
-    double mRunFor = 5.5;
+    // Seconds after the menu's song has faded in (or, without one, after the menu came).
+    double mEffectAt = 2.0;
+    double mRunFor = 3.5;
     bool mInitialised = false;
     int mMenuFrames = 0;
     bool mHasDevice = false;
@@ -100,6 +107,12 @@ public:
     double mSongRms = 0.0;
 
 private:
+    // The current song at its level, or none playing.
+    static bool FadeDone(AudiereMusicInterface& music) {
+        const Song* song = music.FindSong(music.GetCurrentSongId());
+        return !music.IsPlaying(music.GetCurrentSongId()) || !song || song->mFadeDuration == 0.0f;
+    }
+
     void ReadFirstMenuSong() {
         ResourceManager* resources = GetGlobalResourceManager();
         std::shared_ptr<Scene> list = Scene::Create();
@@ -142,6 +155,7 @@ private:
     double mSeconds = 0.0;
     double mSinceMenu = 0.0;
     double mMenuBytes = -1.0;
+    double mFadeEndAt = -1.0;
 };
 
 class GameMusicDisplay : public ::testing::Test {
@@ -171,9 +185,9 @@ protected:
     std::string mScratch;
     ScopedEnvironment mEnvironment;
     std::shared_ptr<MusicProbeApp> mApp;
-    // Seconds after the menu's music starts.
-    double mRunFor = 5.5;
-    double mEffectAt = 4.0;
+    // Seconds after the menu's song has faded in.
+    double mRunFor = 3.5;
+    double mEffectAt = 2.0;
     std::string mAudioFile;
 };
 
@@ -205,26 +219,50 @@ TEST_F(GameMusicDisplay, DiskDriverGetsTheMenuSongFadingInAndAnEffectInOneFile) 
         zeros = left[onset] == 0 ? zeros + 1 : 0;
     while (onset < left.size() && left[onset] == 0)
         ++onset;
+    // A starved machine runs the music's decoder late, and the device writes silence until the song catches up:
+    // those gaps (runs of zeros far longer than the tone's crossings) are cut out, so the song reads on.
+    std::vector<int16_t> song;
+    for (size_t at = onset; at < left.size();) {
+        size_t zeros = 0;
+        while (at + zeros < left.size() && left[at + zeros] == 0)
+            ++zeros;
+        if (zeros < 32)
+            song.insert(song.end(), left.begin() + at, left.begin() + at + std::max<size_t>(zeros, 1));
+        at += std::max<size_t>(zeros, 1);
+    }
+    left = std::move(song);
+    onset = 0;
     const size_t quarter = kOutputRate / 4;
-    ASSERT_GE(left.size(), onset + 16 * quarter) << "the file holds too little after the music started";
+    ASSERT_GE(left.size(), onset + 12 * quarter) << "the file holds too little after the music started";
 
+    // The level of each quarter second from the onset. Late frames draw the fade out in the file and a late
+    // audio thread steepens it, so its shape is checked, not its timing: from quiet, never falling, through the
+    // middle, up to the song's level, with the steady song and the effect after it.
     const double expected = mApp->mSongRms * mApp->mLevel;
-    // The fade: the level rises through the first two seconds.
-    std::vector<double> rising;
-    for (size_t w = 0; w < 8; ++w)
-        rising.push_back(Rms(left, onset + w * quarter, quarter));
-    for (size_t w = 1; w < rising.size(); ++w)
-        EXPECT_GT(rising[w], rising[w - 1]) << "quarter second " << w;
-    EXPECT_LT(rising.front(), expected * 0.3);
-    EXPECT_NEAR(rising[4], expected * 0.5625, expected * 0.1) << "halfway through the fade";
-    // Then the song at its level and pitch, before the effect.
-    const size_t steady = onset + 9 * quarter;
+    std::vector<double> levels;
+    for (size_t at = onset; at + quarter <= left.size(); at += quarter)
+        levels.push_back(Rms(left, at, quarter));
+    size_t full = 0;
+    while (full + 9 < levels.size() && levels[full] < expected * 0.9)
+        ++full;
+    ASSERT_LT(full + 9, levels.size()) << "the song never reached its level";
+    EXPECT_LT(levels.front(), expected * 0.3);
+    for (size_t w = 1; w <= full; ++w)
+        EXPECT_GT(levels[w], levels[w - 1] * 0.97) << "the fade fell at quarter second " << w;
+    size_t between = 0;
+    for (size_t w = 0; w < full; ++w)
+        between += levels[w] > expected * 0.2 && levels[w] < expected * 0.8;
+    EXPECT_GE(between, 2u) << "the level jumped instead of fading";
+    EXPECT_GE(full, 3u) << "the fade is over in less than a second";
+
+    // Then the song at its level and pitch, before the effect (two seconds after the fade's end).
+    const size_t steady = onset + (full + 1) * quarter;
     EXPECT_NEAR(Rms(left, steady, 4 * quarter), expected, expected * 0.1);
     EXPECT_NEAR(Pitch(left, steady, 4 * quarter, kOutputRate), mApp->mSongPitch, mApp->mSongPitch * 0.02);
 
     // The effect adds its own tone to the music in the same file.
     double loudest = 0;
-    for (size_t at = onset + 13 * quarter; at + quarter / 2 <= left.size(); at += quarter / 4)
+    for (size_t at = steady + 4 * quarter; at + quarter / 2 <= left.size(); at += quarter / 4)
         loudest = std::max(loudest, Rms(left, at, quarter / 2));
     EXPECT_GT(loudest, expected * 1.2) << "no effect over the music";
 }

@@ -78,17 +78,19 @@ bool WaitForStillPicture(const std::string& scratch, const std::string& window, 
     });
 }
 
-// Alt+Enter, then frames of the new size until the window has w x h.
+// Alt+Enter, then frames of the new size until the window has w x h. A busy machine takes long to switch, and a
+// second Alt+Enter while it does would switch back: the key is pressed again only when it was not taken (the size
+// unchanged for a long while).
 void ToggleAndWait(const std::string& scratch, const std::string& window, int w, int h)
 {
     int cw = 0, ch = 0;
-    for (int attempt = 0; attempt < 5 && !(cw == w && ch == h); ++attempt) {
+    for (int attempt = 0; attempt < 3 && !(cw == w && ch == h); ++attempt) {
         Shell("xdotool windowfocus --sync " + window + " > /dev/null 2>&1");
         Shell("xdotool key --clearmodifiers alt+Return > /dev/null 2>&1");
-        for (int i = 0; i < 40 && !(cw == w && ch == h); ++i) {
-            Pause(50);
+        WaitUntil([&] {
             WindowSize(scratch, window, cw, ch);
-        }
+            return cw == w && ch == h;
+        }, 40);
     }
     EXPECT_EQ(cw, w);
     EXPECT_EQ(ch, h);
@@ -107,11 +109,10 @@ void CaptureGame(const std::string& sw, GameCapture& out)
     ChildProcess game(scratch, "game", GameCommand(QM_BIN_DIR, scratch, sw, "HOME=" + scratch + " "));
     ASSERT_TRUE(game.Started());
     std::string window;
-    for (int i = 0; i < 400 && window.empty() && !game.HasExited(); ++i) {
+    WaitUntil([&] {
         window = FindShownWindow(scratch, "Quillmere");
-        if (window.empty())
-            Pause(50);
-    }
+        return !window.empty() || game.HasExited();
+    });
     ASSERT_FALSE(window.empty()) << game.Log();
     // The main menu holds still once the splashes (about 2.5 s), the intro (2 s) and its slide-in are over;
     // a key too early would photograph a picture that is still changing. Held for longer than the intro

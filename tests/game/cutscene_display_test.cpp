@@ -38,16 +38,13 @@ protected:
         return pixel.value_or(0xDEADBEEFu);
     }
 
-    // Frames until the screen of that kind is on top; empty after 200 frames.
+    // Frames until the screen of that kind is on top, waiting out any loading; empty after a minute of real time.
     template <class Screen>
     std::shared_ptr<Screen> WaitForTop()
     {
-        for (int i = 0; i < 200; ++i) {
-            if (auto top = std::dynamic_pointer_cast<Screen>(App().GetTopScreen()))
-                return top;
-            Step();
-        }
-        return nullptr;
+        std::shared_ptr<Screen> top;
+        WaitUntil([&] { return (top = std::dynamic_pointer_cast<Screen>(App().GetTopScreen())) != nullptr; });
+        return top;
     }
 };
 
@@ -88,7 +85,8 @@ TEST_F(CutsceneDisplayTest, ACreditsFrameShowsItsPictureAndTheSkipButton)
     credits->AddResourceGroup("Credits");
     credits->AddAtlas("properties/atlases/Credits_atlas.xml");
     App().PushScreen(credits, false);
-    // The scene's cover fades out first.
+    // Its group comes in on the loader thread, in real time; then the scene's cover fades out.
+    ASSERT_TRUE(WaitUntil([&] { return App().IsLoadingSettled() && credits->IsRunning(); }));
     RunFor(0.6f);
     ASSERT_TRUE(credits->IsRunning());
     ASSERT_EQ(credits->GetCurrentFrameIndex(), 0);
@@ -121,8 +119,7 @@ TEST_F(CutsceneStartDisplayTest, TheCreditsShowFirst)
     const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
     ASSERT_NE(cutscene, nullptr);
     // Once the start-up load is over and the cover has faded.
-    for (int i = 0; i < 1000 && (!App().IsLoadingSettled() || !cutscene->IsRunning()); ++i)
-        Step();
+    WaitUntil([&] { return App().IsLoadingSettled() && cutscene->IsRunning(); });
     ASSERT_TRUE(cutscene->IsRunning());
     RunFor(0.6f);
     EXPECT_EQ(cutscene->GetCurrentFrameIndex(), 0);

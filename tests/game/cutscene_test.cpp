@@ -414,11 +414,8 @@ TEST_F(SplashTest, TheSequenceRunsToTheIntroAndIgnoresInput)
 {
     const std::vector<TSplashScreen::Splash> splashes = TSplashScreen::LoadSplashFile();
     ASSERT_EQ(splashes.size(), 2u);
-    auto splash = std::dynamic_pointer_cast<TSplashScreen>(App().GetTopScreen());
-    for (int i = 0; i < 100 && !splash; ++i) {
-        Step();
-        splash = std::dynamic_pointer_cast<TSplashScreen>(App().GetTopScreen());
-    }
+    std::shared_ptr<TSplashScreen> splash;
+    WaitUntil([&] { return (splash = std::dynamic_pointer_cast<TSplashScreen>(App().GetTopScreen())) != nullptr; });
     ASSERT_NE(splash, nullptr);
     EXPECT_NEAR(splash->GetTotalTime(), 2.0f * (1.2f + TSplashScreen::kGap), 1e-4f);
     const float start = Now();
@@ -527,10 +524,8 @@ protected:
 TEST_F(CutsceneStartTest, TheNamedCutscenePlaysFirst)
 {
     std::shared_ptr<Cutscene> cutscene;
-    for (int i = 0; i < 100 && !cutscene; ++i) {
-        cutscene = std::dynamic_pointer_cast<Cutscene>(App().GetTopScreen());
-        Step();
-    }
+    WaitUntil([&] { return (cutscene = std::dynamic_pointer_cast<Cutscene>(App().GetTopScreen())) != nullptr; });
+    Step();
     ASSERT_NE(cutscene, nullptr);
     RunFor(0.1f);
     EXPECT_EQ(cutscene->GetDescriptionFile(), "properties\\Cutscenes\\Credits.xml");

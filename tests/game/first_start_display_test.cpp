@@ -23,8 +23,9 @@
 namespace Mivo {
 namespace {
 
-// Generous: the machine may be busy with other builds.
-constexpr int kWaitMs = 60000;
+// A bound for each wait that only a stuck game reaches: a machine busy with other builds draws the game (on
+// Mesa's software renderer) many times slower than a quiet one, and loads the camp in minutes.
+constexpr int kWaitMs = 300000;
 
 // A picture of the generated data, as the game loads it (alpha dropped).
 WindowPicture DataPicture(const std::string& path)
@@ -327,7 +328,8 @@ TEST_F(FirstStartDisplay, ANewPlayerNamesAProfilePlaysAndComesBackToIt)
             game.Keys("key --clearmodifiers ctrl+shift+s");
             shot = WindowPicture();
             std::string error;
-            for (int i = 0; i < 100 && shot.mWidth == 0; ++i) {
+            const auto pressed = std::chrono::steady_clock::now();
+            while (shot.mWidth == 0 && ElapsedMs(pressed) < kWaitMs / 10) {
                 Pause(50);
                 shot = ReadBmp(ReadFile(shotPath), error);
             }

@@ -705,6 +705,8 @@ TEST_F(FrontDoorTest, TheNewestTrophyAtTheTopLeavesTheListAtTheTop)
     GetCurrentProfile()->SetNewestTrophy(std::dynamic_pointer_cast<TrophyBase>(CurrentTrophyList()[0])->GetIndex());
     auto room = std::make_shared<TTrophyRoom>(&App());
     Show(room);
+    // Its pictures come in on the loader thread, in real time; it builds once they are there.
+    ASSERT_TRUE(WaitUntil([&] { return room->GetSlider() != nullptr; }));
     RunFor(0.5f);
     EXPECT_EQ(room->GetListTop(), 135);
 }

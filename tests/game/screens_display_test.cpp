@@ -57,6 +57,8 @@ TEST_F(ScreensDisplayTest, TheShowcaseDrawsTheFiguresOfAchievedTrophies)
 
     auto room = std::make_shared<TTrophyRoom>(&App());
     Show(room);
+    // Its pictures come in on the loader thread, in real time; it builds once they are there.
+    ASSERT_TRUE(WaitUntil([&] { return room->GetSlider() != nullptr; }));
     RunFor(1.5f);
     ASSERT_NE(room->GetShowButton(), nullptr);
     ASSERT_TRUE(ClickButton(room->GetShowButton()));

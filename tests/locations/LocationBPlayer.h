@@ -119,10 +119,10 @@ protected:
         // ---- the way out: 2.5 s after the notebook closed the entrance leaves by itself, through the cutscene
         const auto finished = std::make_shared<FinishLog>();
         std::shared_ptr<Cutscene> cutscene;
-        for (int i = 0; i < 2000 && !cutscene; ++i) {
+        this->WaitUntil([&] {
             cutscene = std::dynamic_pointer_cast<Cutscene>(this->App().GetTopScreen());
-            this->Step();
-        }
+            return cutscene != nullptr;
+        });
         ASSERT_NE(cutscene, nullptr) << "the entrance leaves through its cutscene";
         EXPECT_EQ(cutscene->GetDescriptionFile(), TLocationB::kCutsceneFile);
         // Each profile save renews the listeners: this one is added once the cutscene covers the entrance.
@@ -244,6 +244,9 @@ protected:
         for (int i = 0; i < 2000 && this->App().GetTopScreen().get() != &location; ++i) {
             this->AnswerTrophy(*sliders);
             this->Step();
+            // The entrance's groups may come back in on the loader thread, in real time.
+            if (!this->App().IsLoadingSettled())
+                this->WaitForLoading();
         }
         ASSERT_EQ(this->App().GetTopScreen().get(), &location) << "back from the sliders";
     }

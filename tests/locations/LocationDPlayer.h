@@ -190,8 +190,7 @@ protected:
     // Back in D once the minigame closed.
     void BackInD(TLocationD& d)
     {
-        for (int i = 0; i < 3000 && this->App().GetTopScreen().get() != &d; ++i)
-            this->Step();
+        this->WaitUntil([&] { return this->App().GetTopScreen().get() == &d; });
         ASSERT_EQ(this->App().GetTopScreen().get(), &d);
         this->RunFor(2.5f);
     }

@@ -124,8 +124,7 @@ protected:
     // Back in E once the minigame closed, its last text clicked away.
     void BackInE(TLocationE& e)
     {
-        for (int i = 0; i < 3000 && this->App().GetTopScreen().get() != &e; ++i)
-            this->Step();
+        this->WaitUntil([&] { return this->App().GetTopScreen().get() == &e; });
         ASSERT_EQ(this->App().GetTopScreen().get(), &e);
         this->RunFor(4.0f);
         ClickAway();

@@ -253,8 +253,7 @@ protected:
                                      [this](float s) { this->RunFor(s); }));
         ASSERT_TRUE(SolveRiddleChest(*riddle, [this](int id) { return this->ClickWidget(id); },
                                      [this](float s) { this->RunFor(s); }));
-        for (int i = 0; i < 3000 && this->App().GetTopScreen().get() != &f; ++i)
-            this->Step();
+        this->WaitUntil([&] { return this->App().GetTopScreen().get() == &f; });
         ASSERT_EQ(this->App().GetTopScreen().get(), &f);
     }
 
@@ -302,8 +301,7 @@ protected:
             ASSERT_TRUE(this->ClickWidget(b->mButton->mId));
             this->RunFor(2.0f);
         }
-        for (int i = 0; i < 3000 && this->App().GetTopScreen().get() != &f; ++i)
-            this->Step();
+        this->WaitUntil([&] { return this->App().GetTopScreen().get() == &f; });
         ASSERT_EQ(this->App().GetTopScreen().get(), &f);
     }
 };

@@ -243,8 +243,7 @@ protected:
         EXPECT_EQ(notes, 1);
         const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
         ASSERT_NE(music, nullptr);
-        for (int i = 0; i < 3000 && this->App().GetTopScreen() == cutscene; ++i)
-            this->Step();
+        this->WaitUntil([&] { return this->App().GetTopScreen() != cutscene; });
         const std::shared_ptr<TLocationH> next = this->template WaitForTop<TLocationH>(20.0f);
         ASSERT_NE(next, nullptr) << "H follows the cutscene";
         EXPECT_EQ(g->GetCurrentSubGame(), nullptr);
@@ -290,8 +289,7 @@ protected:
     void ClickObject(TLocationG& location, const std::string& name)
     {
         ASSERT_NE(location.GetCurrentSubGame(), nullptr);
-        if (location.IsObjectZoomActive())
-            location.CancelHintAndZoom();
+        ASSERT_NO_FATAL_FAILURE(EndHighlight(location));
         if (name.rfind("Painting", 0) == 0 || name.rfind("Liana", 0) == 0) {
             const std::shared_ptr<ClipBase> clip = location.GetCurrentSubGame()->mScene->GetClip(PathOf(name));
             ASSERT_NE(clip, nullptr) << name;
@@ -351,11 +349,35 @@ protected:
         return "_root." + object;
     }
 
-    // Back into the inventory whatever is still carried.
+    // A reveal's highlight ends with its message, which a click on the message's box ends; a highlight without a
+    // message ends with a click anywhere.
+    void EndHighlight(TLocationG& location)
+    {
+        if (!location.IsObjectZoomActive())
+            return;
+        const std::shared_ptr<Hint> hint = location.GetHintHint();
+        if (hint && hint->IsActive()) {
+            float x = 0.0f;
+            float y = 0.0f;
+            float w = 0.0f;
+            float h = 0.0f;
+            location.GetHintRect(x, y, w, h);
+            this->Click(x + w * 0.5f, y + h * 0.5f);
+            this->RunFor(0.5f);
+        } else {
+            ClickAway();
+        }
+        ASSERT_FALSE(location.IsObjectZoomActive()) << "the highlight ended with a click";
+    }
+
+    // Back into the inventory whatever is still carried: a right click on it.
     void DropCarried(TLocationG& location)
     {
-        if (location.GetCarried())
-            location.ReturnCarriedItem();
+        if (const std::shared_ptr<Item> carried = location.GetCarried()) {
+            const MivoVector2 at = carried->GetPosition();
+            this->Click(at.x, at.y, 1);
+            ASSERT_EQ(location.GetCarried(), nullptr) << carried->GetName() << " put back";
+        }
         // It flies back to its cell.
         this->RunFor(2.0f);
     }

@@ -128,8 +128,7 @@ protected:
 
     void ClickObject(TLocationH& location, const std::string& name)
     {
-        if (location.IsObjectZoomActive())
-            location.CancelHintAndZoom();
+        ASSERT_NO_FATAL_FAILURE(EndHighlight(location));
         const std::shared_ptr<BaseObject> object = InScene(location, name);
         ASSERT_NE(object, nullptr) << "no object " << name;
         ASSERT_TRUE(this->ClickButton(object->GetButton())) << name;
@@ -171,8 +170,33 @@ protected:
         }
         ClickObject(location, object);
         this->RunFor(0.3f);
-        if (location.GetCarried())
-            location.ReturnCarriedItem();
+        // What is still carried goes back with a right click on it.
+        if (const std::shared_ptr<Item> carried = location.GetCarried()) {
+            const MivoVector2 at = carried->GetPosition();
+            this->Click(at.x, at.y, 1);
+            ASSERT_EQ(location.GetCarried(), nullptr) << carried->GetName() << " put back";
+        }
+    }
+
+    // A reveal's highlight ends with its message, which a click on the message's box ends; a highlight without a
+    // message ends with a click anywhere.
+    void EndHighlight(TLocationH& location)
+    {
+        if (!location.IsObjectZoomActive())
+            return;
+        const std::shared_ptr<Hint> hint = location.GetHintHint();
+        if (hint && hint->IsActive()) {
+            float x = 0.0f;
+            float y = 0.0f;
+            float w = 0.0f;
+            float h = 0.0f;
+            location.GetHintRect(x, y, w, h);
+            this->Click(x + w * 0.5f, y + h * 0.5f);
+            this->RunFor(0.5f);
+        } else {
+            ClickAway();
+        }
+        ASSERT_FALSE(location.IsObjectZoomActive()) << "the highlight ended with a click";
     }
 
     // The text id the hint box shows now; empty when it shows none.
@@ -243,8 +267,7 @@ protected:
     // Back in the location with the HUD in its inventory layout.
     void BackIn(TLocationH& location)
     {
-        for (int i = 0; i < 100 && this->App().GetTopScreen().get() != &location; ++i)
-            this->RunFor(0.1f);
+        this->WaitUntil([&] { return this->App().GetTopScreen().get() == &location; });
         ASSERT_EQ(this->App().GetTopScreen().get(), &location);
         WaitForHud(location);
     }

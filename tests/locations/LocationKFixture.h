@@ -75,8 +75,7 @@ protected:
         Show(location);
         // Its groups load first.
         EXPECT_TRUE(WaitForLoading());
-        for (int i = 0; i < 600 && !location->GetPostument(0); ++i)
-            Step();
+        WaitUntil([&] { return location->GetPostument(0) != nullptr; });
         EXPECT_NE(location->GetPostument(0), nullptr) << "built";
         for (int i = 0; i < 600 && location->GetCover() && location->GetCover()->mVisible; ++i)
             Step();
@@ -168,8 +167,7 @@ protected:
         OpenDoors(location);
         ClickObject(location, "K1SecretDoor2");
         ASSERT_NE(WaitForTop<Cutscene>(), nullptr);
-        for (int i = 0; i < 3000 && App().GetTopScreen().get() != &location; ++i)
-            Step();
+        WaitUntil([&] { return App().GetTopScreen().get() == &location; });
         ASSERT_EQ(App().GetTopScreen().get(), &location);
         RunFor(0.5f);
     }
@@ -216,6 +214,7 @@ protected:
                 ASSERT_NE(game->GetMenu(), nullptr);
                 ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
                 RunFor(4.0f);
+                WaitUntil([&] { return App().GetTopScreen().get() == &location; });
                 ASSERT_EQ(App().GetTopScreen().get(), &location);
                 ASSERT_FALSE(location.IsDoorOpen(slot)) << "door " << slot + 1 << ": leaving wins nothing";
                 game = open();
@@ -223,6 +222,8 @@ protected:
             }
             game->Skip();
             RunFor(4.0f);
+            // The location's pictures may come back in on the loader thread, in real time.
+            WaitUntil([&] { return App().GetTopScreen().get() == &location; });
             ASSERT_EQ(App().GetTopScreen().get(), &location);
             ASSERT_TRUE(location.IsDoorOpen(slot));
             SetStrictLookups(true);

@@ -130,8 +130,8 @@ protected:
     // Back on K once the game or cutscene over it has closed.
     void KBackIn(TLocationK& k, float seconds = 20.0f)
     {
-        for (int i = 0; i < static_cast<int>(seconds / this->GetStep()) && this->App().GetTopScreen().get() != &k; ++i)
-            this->Step();
+        // Whatever K reloads comes in on the loader thread, in real time.
+        this->WaitUntil([&] { return this->App().GetTopScreen().get() == &k; });
         ASSERT_EQ(this->App().GetTopScreen().get(), &k);
         this->RunFor(1.0f);
     }

@@ -103,6 +103,8 @@ protected:
     void BackInE(TLocationE& e)
     {
         RunFor(4.0f);
+        // E's pictures may come back in on the loader thread, in real time.
+        WaitUntil([&] { return App().GetTopScreen().get() == &e; });
         ASSERT_EQ(App().GetTopScreen().get(), &e);
         ClickAway();
     }

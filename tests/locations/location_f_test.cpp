@@ -330,8 +330,7 @@ TEST_F(LocationFLockersTest, TheRiddleOfLockerTwoGivesTheOilTwoSecondsAfterItsWi
     ClearSoundLog();
     ASSERT_TRUE(ClickButton(riddle->GetMenu()->GetExitMinigameButton()));
     riddle.reset();
-    for (int i = 0; i < 3000 && App().GetTopScreen() != f; ++i)
-        Step();
+    WaitUntil([&] { return App().GetTopScreen() == f; });
     ASSERT_EQ(App().GetTopScreen(), f);
     RunFor(2.5f);
     EXPECT_FALSE(f->GetLockerOpen()[1]);
@@ -365,8 +364,7 @@ TEST_F(LocationFLockersTest, TheRiddleOfLockerTwoGivesTheOilTwoSecondsAfterItsWi
     EXPECT_FALSE(Object("F1Locker2")->IsActive());
     EXPECT_FALSE(Shown(f->GetLockerPointers()[1]));
     riddle.reset();
-    for (int i = 0; i < 3000 && App().GetTopScreen() != f; ++i)
-        Step();
+    WaitUntil([&] { return App().GetTopScreen() == f; });
     RunFor(2.5f);
     EXPECT_NEAR(door->GetTransform()->GetTranslation().y, doorY - 40.0f, 1.0f);
     const std::shared_ptr<Item> oil = FindItem(*f, "Oil");
@@ -404,8 +402,7 @@ TEST_F(LocationFLockersTest, TheMatchingOfLockerOneLeavesTheSilverKeyThatOnlySta
     RunFor(2.5f);
     ASSERT_TRUE(ClickButton(matching->GetMenu()->GetExitMinigameButton()));
     matching.reset();
-    for (int i = 0; i < 3000 && App().GetTopScreen() != f; ++i)
-        Step();
+    WaitUntil([&] { return App().GetTopScreen() == f; });
     RunFor(2.5f);
     EXPECT_EQ(App().GetScreenCount(), screens - 1);
     EXPECT_FALSE(f->GetLockerOpen()[0]);
@@ -424,8 +421,7 @@ TEST_F(LocationFLockersTest, TheMatchingOfLockerOneLeavesTheSilverKeyThatOnlySta
     EXPECT_NEAR(toKey, 0.1f, 0.05f);
     EXPECT_TRUE(f->GetLocker1Hint()->IsDone());
     matching.reset();
-    for (int i = 0; i < 3000 && App().GetTopScreen() != f; ++i)
-        Step();
+    WaitUntil([&] { return App().GetTopScreen() == f; });
     RunFor(2.5f);
     const std::shared_ptr<Item> key = f->GetItems()[8];
     ASSERT_NE(key, nullptr);
@@ -501,8 +497,7 @@ TEST_F(LocationFAmbienceTest, TheMasksFlashTheFishJumpsAndOneWaterLoopRunsAlsoAf
     RunFor(2.5f);
     ASSERT_TRUE(ClickButton(riddle->GetMenu()->GetExitMinigameButton()));
     riddle.reset();
-    for (int i = 0; i < 3000 && App().GetTopScreen() != f; ++i)
-        Step();
+    WaitUntil([&] { return App().GetTopScreen() == f; });
     RunFor(2.5f);
     EXPECT_EQ(WaterLoops(*f), 1);
 }

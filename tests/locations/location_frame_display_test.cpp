@@ -60,8 +60,7 @@ protected:
     {
         auto location = std::make_shared<TTestFrameLocation>(&App(), coverOffAtAttach);
         Show(location);
-        for (int i = 0; i < 100 && location->mBuilds == 0; ++i)
-            Step();
+        WaitUntil([&] { return location->mBuilds != 0; });
         EXPECT_EQ(location->mBuilds, 1);
         return location;
     }

@@ -94,8 +94,7 @@ protected:
     {
         auto location = std::make_shared<TTestFrameLocation>(&App());
         Show(location);
-        for (int i = 0; i < 100 && location->mBuilds == 0; ++i)
-            Step();
+        WaitUntil([&] { return location->mBuilds != 0; });
         EXPECT_EQ(location->mBuilds, 1);
         WaitForCover(*location);
         // The profile's listeners are set anew when a location starts.
@@ -182,8 +181,7 @@ TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenSh
     auto location = std::make_shared<TTestFrameLocation>(&App());
     EXPECT_EQ(location->Frame().mScene->FindClip("_root.Background", 0), nullptr) << "nothing read at construction";
     App().PushScreen(location, true);
-    for (int i = 0; i < 100 && location->mUpdatesAtBuild < 0; ++i)
-        Step();
+    WaitUntil([&] { return location->mUpdatesAtBuild >= 0; });
     EXPECT_EQ(location->mUpdatesAtBuild, 1) << "built in its first update, not in the attach";
     WaitForCover(*location);
     ASSERT_NE(location->Frame().mScene->GetClip("_root.Background"), nullptr);
@@ -233,8 +231,7 @@ TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenSh
     App().RemoveScreen(location.get());
     Step();
     App().PushScreen(location, true);
-    for (int i = 0; i < 100 && location->mBuilds < 2; ++i)
-        Step();
+    WaitUntil([&] { return location->mBuilds >= 2; });
     RunFor(0.2f);
     EXPECT_EQ(location->mBuilds, 2);
     EXPECT_EQ(ObjectNames(*location), objects);

@@ -309,9 +309,12 @@ TEST_F(LocationGTest, TheFirstBatFliesFiveToFifteenSecondsAfterTheAttachAndNoneO
     auto g = std::dynamic_pointer_cast<TLocationG>(LocationFactory::Create(TLocationG::kClassName, &App()));
     ASSERT_NE(g, nullptr);
     // G's groups at hand, so that the build follows the attach at once; its atlas first, as a screen's own group
-    // loading does: the items' pictures are regions of its page and have no files of their own.
+    // loading does: the items' pictures are regions of its page and have no files of their own. Its minigame's
+    // group too, which its first attach also asks for: one group left to the loader thread would take the
+    // loader's real time on the stepped clock, as long as a busy machine makes it.
     Widget::NameList groups;
     Widget::NameList atlases;
+    g->GetMinigameResourceGroups(groups, atlases);
     g->GetResourceGroups(groups, atlases);
     ASSERT_FALSE(atlases.empty());
     for (const char* atlas : atlases)
@@ -321,6 +324,7 @@ TEST_F(LocationGTest, TheFirstBatFliesFiveToFifteenSecondsAfterTheAttachAndNoneO
     ClearSoundLog();
     const float attached = Now();
     Show(g);
+    EXPECT_TRUE(App().IsLoadingSettled()) << "a group of G was left to the loader";
     // The build drops what the attach queued and queues the first bat again: the times count from the build,
     // which follows the attach as soon as G's pictures are in.
     float built = -1.0f;
@@ -453,8 +457,7 @@ TEST_F(LocationGTest, ARiddleLeftUnsolvedChangesNothingAndTheDoorsOpenItAgain)
     RunFor(2.5f);
     ASSERT_NE(riddle->GetMenu(), nullptr);
     ASSERT_TRUE(ClickButton(riddle->GetMenu()->GetExitMinigameButton()));
-    for (int i = 0; i < 1000 && App().GetTopScreen().get() != g.get(); ++i)
-        Step();
+    WaitUntil([&] { return App().GetTopScreen().get() == g.get(); });
     ASSERT_EQ(App().GetTopScreen().get(), g.get());
     RunFor(2.5f);
     EXPECT_TRUE(g->GetRiddleDoor()->IsActive());

@@ -137,6 +137,8 @@ TEST_F(LocationKTest, LeavingTheDoorGamesFirstWinsNothingAndTheWayStillLeadsToL)
     RunFor(2.5f);
     wheels->Skip();
     RunFor(4.0f);
+    // K's pictures may come back in on the loader thread, in real time.
+    WaitUntil([&] { return App().GetTopScreen() == k; });
     ASSERT_EQ(App().GetTopScreen(), k);
     EXPECT_TRUE(k->AreHeadsRotated());
     EXPECT_TRUE(k->IsWheelsGameWon());

@@ -22,12 +22,12 @@ TEST_F(LocationLDisplayTest, TheCreditsAfterTheLastDoorShowTheirTitlePicture)
     ASSERT_NE(last, nullptr);
     l.reset();
     std::shared_ptr<Cutscene> credits;
-    for (int i = 0; i < 3000 && !credits; ++i) {
-        Step();
+    WaitUntil([&] {
         auto top = std::dynamic_pointer_cast<Cutscene>(App().GetTopScreen());
         if (top && top != last)
             credits = top;
-    }
+        return credits != nullptr;
+    });
     ASSERT_NE(credits, nullptr);
     ASSERT_EQ(credits->GetDescriptionFile(), "properties\\Cutscenes\\Credits.xml");
     // Past the scene's cover, still on the first frame: the title picture, 400 x 200 centred on (512, 300).

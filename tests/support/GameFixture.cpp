@@ -67,6 +67,10 @@ namespace {
 
 const char* const kTestPack = "GameTest.pak";
 
+// How long a wait for the game may take in real time before it counts as a hang: far above what a machine busy
+// with other builds and sanitizers needs, so only a stuck test runs it out.
+constexpr std::chrono::minutes kHangGuard(3);
+
 // Every button in the tree below the container, depth first.
 // A widget's type by its own name, without the namespace.
 std::string TypeName(const Widget& widget)
@@ -657,7 +661,7 @@ std::shared_ptr<TMenuScreen> GameFixture::SettledMenu()
 bool GameFixture::WaitForLoading()
 {
     // A guard against a hang, not a measure.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto limit = std::chrono::steady_clock::now() + kHangGuard;
     while (std::chrono::steady_clock::now() < limit) {
         Step();
         if (mApp->IsLoadingSettled())
@@ -669,7 +673,7 @@ bool GameFixture::WaitForLoading()
 
 bool GameFixture::WaitUntil(const std::function<bool()>& condition)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto limit = std::chrono::steady_clock::now() + kHangGuard;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= limit)
             return false;
@@ -839,9 +843,12 @@ bool GameFixture::ClickAtHitPoint(Widget& target)
 {
     // A player waits a moment for what is coming up or settling (a picture fading in, a cover going) before the
     // target takes a click; a target still out of reach after that is a fault.
+    // Loading on the way (the target's screen coming back) takes the loader's real time, not the patience.
     std::optional<TPoint<int>> at = HitPointOf(target);
     for (int i = 0; !at && i < static_cast<int>(kClickPatience / GetStep()); ++i) {
         Step();
+        if (!mApp->IsLoadingSettled())
+            WaitForLoading();
         at = HitPointOf(target);
     }
     const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();

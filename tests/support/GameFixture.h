@@ -95,10 +95,10 @@ protected:
     float GetStep() const { return static_cast<float>(mStepMs) * 0.001f; }
     // Seconds of game time since the boot.
     float Now() const { return static_cast<float>(mNowMs.load() - kStartMs) * 0.001f; }
-    // Steps until the background loader is done and its end was taken up; false after a minute of real time.
+    // Steps until the background loader is done and its end was taken up; false after three minutes of real time.
     bool WaitForLoading();
     // Steps until the condition holds, waiting out any loading on the way (the loader keeps real time, not the
-    // stepped clock); false after a minute of real time, a guard against a hang and not a measure.
+    // stepped clock); false after three minutes of real time, a guard against a hang and not a measure.
     bool WaitUntil(const std::function<bool()>& condition);
     // Steps until the start-up has settled on the main menu (the intro screen released); the menu, or null
     // after a minute of game time.
