@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -277,6 +278,11 @@ TEST_F(PlaceholderWordsDisplayTest, ANewPlayerReadsTheNameFrameTheMenuTheOptions
 struct sLetters {
     int mOutside = 0;
     int mAll = 0;
+    // Their bounding box (inclusive).
+    int mLeft = 1 << 20;
+    int mTop = 1 << 20;
+    int mRight = -1;
+    int mBottom = -1;
 };
 
 sLetters NewLetters(const sFrame& before, const sFrame& after, const sRect& area, const sRect& box)
@@ -287,6 +293,10 @@ sLetters NewLetters(const sFrame& before, const sFrame& after, const sRect& area
             if (!Near(after.At(x, y), 0xFFFFFFu) || Near(before.At(x, y), 0xFFFFFFu))
                 continue;
             ++letters.mAll;
+            letters.mLeft = std::min(letters.mLeft, x);
+            letters.mTop = std::min(letters.mTop, y);
+            letters.mRight = std::max(letters.mRight, x);
+            letters.mBottom = std::max(letters.mBottom, y);
             if (x < box.mLeft || x >= box.mRight || y < box.mTop || y >= box.mBottom)
                 ++letters.mOutside;
         }
@@ -331,8 +341,10 @@ TEST_F(PlaceholderWordsDisplayTest, TheCampsItemsReadApartAndItsTextsStayInTheir
                                                                : carried[i]->GetPosition();
             const sRect cell = Centred(static_cast<int>(at.x), static_cast<int>(at.y), 60, 64);
             const std::optional<sRect> name = FindWords(frame, items[i].mShown, kCaptionInk, strip);
-            ASSERT_TRUE(name.has_value()) << items[i].mShown << " cannot be read in the strip " << strip;
-            EXPECT_TRUE(cell.Contains(*name)) << items[i].mShown << " at " << *name << " is not in its cell " << cell;
+            EXPECT_TRUE(name.has_value()) << items[i].mShown << " cannot be read in the strip " << strip;
+            if (name) {
+                EXPECT_TRUE(cell.Contains(*name)) << items[i].mShown << " at " << *name << " is not in its cell " << cell;
+            }
         }
     }
 
@@ -351,6 +363,16 @@ TEST_F(PlaceholderWordsDisplayTest, TheCampsItemsReadApartAndItsTextsStayInTheir
         const sLetters letters = NewLetters(quiet, frame, around, box);
         EXPECT_GT(letters.mAll, 50) << "no message drawn";
         EXPECT_EQ(letters.mOutside, 0) << "the message's letters leave its frame " << box;
+        // The frame's corner and side pictures, read at a corner and at the top edge's middle, keep off the letters.
+        const uint32_t corner = frame.At(box.mLeft, box.mTop);
+        const uint32_t side = frame.At((box.mLeft + box.mRight) / 2, box.mTop);
+        int covering = 0;
+        for (int py = letters.mTop; py <= letters.mBottom; ++py)
+            for (int px = letters.mLeft; px <= letters.mRight; ++px) {
+                const uint32_t p = frame.At(px, py);
+                covering += p == corner || p == side ? 1 : 0;
+            }
+        EXPECT_EQ(covering, 0) << "the frame's pictures reach over its text: " << std::hex << corner << " " << side;
     }
     camp->CloseMessageLayers();
     Settle(1.0f);
