@@ -4,6 +4,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/PixelFont.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Sounds.h"
 
@@ -31,6 +32,15 @@ PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::stri
     PixelBuffer label = PaintButton(width, band, Shape::Rectangle, id, "");
     std::string name = ShortName(id);
     std::replace(name.begin(), name.end(), '_', ' ');
+    // One line: a name too long for it keeps its beginning and its number, which tells twins apart.
+    const size_t room = size_t(std::max(1, (width + 1) / PixelFont::kAdvance));
+    if (name.size() > room) {
+        size_t digits = 0;
+        while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[name.size() - 1 - digits])))
+            ++digits;
+        digits = std::min(digits, room / 2);
+        name = name.substr(0, room - digits) + name.substr(name.size() - digits);
+    }
     DrawCaption(label, {name, width / 2, 0, width});
     PixelBuffer picture(width, height, colour);
     for (int y = 0; y < band; ++y)
