@@ -306,6 +306,8 @@ PropertyRows FrontDoorTexts()
         {"Quit", "Quit"},
         {"Trophies", "Trophies"},
         {"Credits", "Credits"},
+        {"New player", "New player"},
+        {"Delete", "Delete"},
     };
 }
 
