@@ -108,7 +108,7 @@ bool IsPlain(const std::string& id)
         "IMAGE_GUI_QUESTION_PAGE", "IMAGE_MM_PLAYER_FRAME",
         // The HUD's bars, compass and animation strips are scenery around the buttons: no words to read.
         "IMAGE_GUI_HUD_E", "IMAGE_GUI_HUD_S", "IMAGE_GUI_COMPASS", "IMAGE_GUI_COMPASS_GLOW", "IMAGE_GUI_COMPASS_SEGMENT",
-        "IMAGE_GUI_WHEEL", "IMAGE_GUI_NOTE_OPEN", "IMAGE_GUI_NOTE_CLOSED", "IMAGE_GUI_MODE_C",
+        "IMAGE_GUI_WHEEL", "IMAGE_GUI_MENU_MARK", "IMAGE_GUI_MODE_C",
         "IMAGE_GUI_MODE_RC", "IMAGE_GUI_MODE_EE", "IMAGE_GUI_MODE_ES", "IMAGE_GUI_MODE_SE", "IMAGE_GUI_PROGRESS",
     };
     for (const char* name : plain)
@@ -144,6 +144,13 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         picture.FillRect(fieldX - 4, fieldY - 4, 368, 58, kCaptionInk);
         picture.FillRect(fieldX - 2, fieldY - 2, 364, 54, 0xFFF8F4E8u);
         return picture;
+    }
+    // The notebook's animations play over its button: each frame carries the button's word.
+    if ((id == "IMAGE_GUI_NOTE_OPEN" || id == "IMAGE_GUI_NOTE_CLOSED") && height > 0 && width % height == 0) {
+        PixelBuffer strip(width, height, 0);
+        for (int x = 0; x < width; x += height)
+            strip.Blit(PaintButton(height, height, shape, id, "Notebook"), x, 0, false);
+        return strip;
     }
     const auto panel = PanelTexts().find(id);
     if (panel != PanelTexts().end()) {
