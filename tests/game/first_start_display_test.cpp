@@ -302,8 +302,8 @@ TEST_F(FirstStartDisplay, ANewPlayerNamesAProfilePlaysAndComesBackToIt)
         // Splashes and intro first; the menu then asks for a name, without Cancel.
         ASSERT_TRUE(game.WaitUntil("the name frame over the menu",
                                    [&](const WindowPicture& seen) { return MenuShown(seen) && NameFrameShown(seen); }));
-        // Cancel would stand at (722, 454); the menu's background shows there.
-        EXPECT_GT(ShareShowing(game.Dump(), mMenu, 0, 0, {710, 448, 734, 472, 3}), 0.9) << "no Cancel";
+        // Cancel would stand at (722, 454); the name frame's own panel shows there.
+        EXPECT_GT(ShareShowing(game.Dump(), mNameFrame, 252, 264, {710, 448, 734, 472, 3}), 0.9) << "no Cancel";
 
         game.Keys("type --delay 80 Ada");
         game.Keys("key Return");

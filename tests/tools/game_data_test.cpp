@@ -286,7 +286,13 @@ TEST_F(GameDataTest, EveryImageTheGameNamesLoadsFromTheArchives)
         size_t opaque = 0;
         for (uint32_t p : pixels)
             opaque += (p >> 24) == 0xFF;
-        EXPECT_GT(opaque * 4, pixels.size()) << "at least a quarter of the picture is its shape";
+        // Frames are drawn as lines, so that what they frame shows and their sides keep off a message's text.
+        const bool lines = id == "IMAGE_GUI_FRAME_CORNER_UPPER_RIGHT" || id == "IMAGE_GUI_FRAME_BORDER_UPPER" ||
+                           id == "IMAGE_GUI_POINTING_FRAME";
+        if (lines)
+            EXPECT_GT(opaque * 50, pixels.size()) << "at least a fiftieth of the picture is its lines";
+        else
+            EXPECT_GT(opaque * 4, pixels.size()) << "at least a quarter of the picture is its shape";
     }
     EXPECT_GE(fromAtlas, 5);
     EXPECT_GE(rotated, 2);

@@ -72,7 +72,8 @@ void Notice(SceneWriter& scene, const std::string& name, const std::string& text
     scene.Close();
 }
 
-// Every entry shows the same button picture, so the menu names each one beside it.
+// Every entry shows the same plain button picture, so the menu writes each one's words on it: a child of the
+// button's clip, drawn after the button and shown and moved with it.
 void Label(SceneWriter& scene, const std::string& name, const std::string& text, int x, int y)
 {
     // The text hangs from its clip's point: lift it by half its height to centre it on the entry.
@@ -105,8 +106,9 @@ SceneWriter MainMenuScene()
     const char* const entryNames[] = {"Play", "Options", "Quit"};
     for (int i = 0; i < 3; ++i) {
         Glow(scene, "button" + std::to_string(i + 1) + "_glow", "IMAGE_MM_BUTTON_GLOW", 0, entryY[i]);
-        scene.Empty("clip", At("button" + std::to_string(i + 1), 0, entryY[i]));
-        Label(scene, "label" + std::to_string(i + 1), entryNames[i], -200, entryY[i]);
+        scene.Open("clip", At("button" + std::to_string(i + 1), 0, entryY[i]));
+        Label(scene, "label" + std::to_string(i + 1), entryNames[i], 0, 0);
+        scene.Close();
     }
     Glow(scene, "button4_glow", "IMAGE_MM_BUTTON_GLOW", -438, 390);
     Glow(scene, "button5_glow", "IMAGE_MM_BUTTON_GLOW", -138, 390);
@@ -119,10 +121,12 @@ SceneWriter MainMenuScene()
 
     scene.Open("clip", At("Bar", 512, 720));
     Picture(scene, "Picture", "IMAGE_MM_BAR", 0, 0);
-    scene.Empty("clip", At("button4", -150, 0));
-    scene.Empty("clip", At("button5", 150, 0));
-    Label(scene, "label4", "Trophies", -330, 0);
-    Label(scene, "label5", "Credits", 330, 0);
+    scene.Open("clip", At("button4", -150, 0));
+    Label(scene, "label4", "Trophies", 0, 0);
+    scene.Close();
+    scene.Open("clip", At("button5", 150, 0));
+    Label(scene, "label5", "Credits", 0, 0);
+    scene.Close();
     scene.Close();
 
     scene.Open("clip", At("PlayerNameFrame", 200, 110, kHidden));
@@ -163,9 +167,14 @@ SceneWriter ProfilesScene()
     Picture(scene, "Background", "IMAGE_MM_PROFILES_LIST", 512, 384);
     // The rows' clips are made by the list; their top one lies on y 165.
     scene.Empty("clip", At("ProfileButtons", 512, 165 - 12));
+    // New and Delete share their picture: each one's words are written on it.
     scene.Open("clip", At("BUTTONS", 0, 0));
-    scene.Empty("clip", At("New", 362, 680));
-    scene.Empty("clip", At("Delete", 662, 680));
+    scene.Open("clip", At("New", 362, 680));
+    Label(scene, "label", "New player", 0, 0);
+    scene.Close();
+    scene.Open("clip", At("Delete", 662, 680));
+    Label(scene, "label", "Delete", 0, 0);
+    scene.Close();
     scene.Close();
     scene.Empty("clip", At("Ok", 840, 680));
     scene.Empty("clip", At("Exit", 930, 680));
@@ -239,27 +248,27 @@ std::vector<FrontDoorImage> FrontDoorImages()
         {"IMAGE_MM_MENU_GLOW", kMenuGroup, "menu/MenuGlow", 280, 300, Shape::SoftHole, ""},
         {"IMAGE_MM_BUTTON_GLOW", kMenuGroup, "menu/ButtonGlow", 240, 70, Shape::Ellipse, A2},
         {"IMAGE_MM_NEW_GAME", kMenuGroup, "menu/NewGame", 220, 40, Shape::Rectangle, A2},
-        {"IMAGE_MM_PLAYER_FRAME", kMenuGroup, "menu/PlayerFrame", 320, 90, Shape::Frame, A2},
+        {"IMAGE_MM_PLAYER_FRAME", kMenuGroup, "menu/PlayerFrame", 320, 90, Shape::Panel, A2},
         {"IMAGE_MM_CHANGE_PRF", kMenuGroup, "menu/ChangeProfile", 64, 64, Shape::Diamond, A2},
         {"IMAGE_MM_CHANGE_PRF_OVER", kMenuGroup, "menu/ChangeProfileOver", 64, 64, Shape::Diamond, A2},
         {"IMAGE_MM_CHANGE_PRF_ON", kMenuGroup, "menu/ChangeProfileOn", 64, 64, Shape::Diamond, A2},
-        {"IMAGE_MM_CREATE_PROFILE", kMenuGroup, "menu/CreateProfile", 520, 240, Shape::Frame, ""},
+        {"IMAGE_MM_CREATE_PROFILE", kMenuGroup, "menu/CreateProfile", 520, 240, Shape::Panel, ""},
         {"IMAGE_MM_NAME_TAKEN", kMenuGroup, "menu/NameTaken", 400, 40, Shape::Rectangle, A2},
-        {"IMAGE_MM_QUIT_QUESTION", kMenuGroup, "menu/QuitQuestion", 420, 220, Shape::Frame, ""},
+        {"IMAGE_MM_QUIT_QUESTION", kMenuGroup, "menu/QuitQuestion", 420, 220, Shape::Panel, ""},
         {"IMAGE_OK_SIGN", kMenuGroup, "menu/OkSign", 80, 80, Shape::Ellipse, A2},
         {"IMAGE_OK_SIGN_H", kMenuGroup, "menu/OkSignOver", 80, 80, Shape::Ellipse, A2},
         {"IMAGE_FAIL_SIGN", kMenuGroup, "menu/FailSign", 80, 80, Shape::Diamond, A2},
         {"IMAGE_FAIL_SIGN_H", kMenuGroup, "menu/FailSignOver", 80, 80, Shape::Diamond, A2},
         // The menu entries' and the quit question's pictures are the HUD's.
         // The profile list.
-        {"IMAGE_MM_PROFILES_LIST", kMenuGroup, "menu/ProfilesList", 600, 640, Shape::Frame, ""},
+        {"IMAGE_MM_PROFILES_LIST", kMenuGroup, "menu/ProfilesList", 600, 640, Shape::Panel, ""},
         {"IMAGE_MM_PROFILES_BUTT", kMenuGroup, "menu/ProfileRow", 400, 40, Shape::Rectangle, A2},
         {"IMAGE_MM_PROFILES_BUTT_H", kMenuGroup, "menu/ProfileRowOver", 400, 40, Shape::Rectangle, A2},
         {"IMAGE_MM_PROFILES_BUTT_O", kMenuGroup, "menu/ProfileRowOn", 400, 40, Shape::Rectangle, A2},
         {"IMAGE_MM_PLAYER_BUTT", kMenuGroup, "menu/PlayerButton", 180, 56, Shape::Rectangle, A2},
         {"IMAGE_MM_PLAYER_BUTT_H", kMenuGroup, "menu/PlayerButtonOver", 180, 56, Shape::Rectangle, A2},
         {"IMAGE_MM_PLAYER_BUTT_O", kMenuGroup, "menu/PlayerButtonOn", 180, 56, Shape::Rectangle, A2},
-        {"IMAGE_MM_DELETE_QUESTION", kMenuGroup, "menu/DeleteQuestion", 400, 160, Shape::Frame, A2},
+        {"IMAGE_MM_DELETE_QUESTION", kMenuGroup, "menu/DeleteQuestion", 400, 160, Shape::Panel, A2},
         // The intro screen's group.
         {"IMAGE_WOW_STAR", "WowScreen", "wow/Star", 64, 64, Shape::Diamond, kWowScreenAtlas},
         // The trophy room.
@@ -297,6 +306,8 @@ PropertyRows FrontDoorTexts()
         {"Quit", "Quit"},
         {"Trophies", "Trophies"},
         {"Credits", "Credits"},
+        {"New player", "New player"},
+        {"Delete", "Delete"},
     };
 }
 

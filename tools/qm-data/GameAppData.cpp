@@ -26,11 +26,14 @@ SceneWriter OptionsScene()
 {
     SceneWriter scene;
     scene.Open("scene").Open("root");
-    PictureClip(scene, "Background", "IMAGE_OPTIONS_BCKG", 512, 384, true);
-    scene.Empty("clip", {{"name", "musicVolumeSlider"}, {"transx", "512"}, {"transy", "300"}});
-    scene.Empty("clip", {{"name", "soundVolumeSlider"}, {"transx", "512"}, {"transy", "360"}});
-    scene.Empty("clip", {{"name", "cursorCheckbox"}, {"transx", "600"}, {"transy", "420"}});
-    scene.Empty("clip", {{"name", "fullscreenCheckbox"}, {"transx", "600"}, {"transy", "470"}});
+    const auto place = [&scene](const char* name, int x, int y) {
+        scene.Empty("clip", {{"name", name}, {"transx", std::to_string(x)}, {"transy", std::to_string(y)}});
+    };
+    PictureClip(scene, "Background", "IMAGE_OPTIONS_BCKG", kOptionsX, kOptionsY, true);
+    place("musicVolumeSlider", kOptionsX, kOptionsMusicY);
+    place("soundVolumeSlider", kOptionsX, kOptionsSoundY);
+    place("cursorCheckbox", kOptionsBoxX, kOptionsCursorY);
+    place("fullscreenCheckbox", kOptionsBoxX, kOptionsWindowY);
     PictureClip(scene, "FullscreenDisable", "IMAGE_OPTIONS_FULLSCREEN_DISABLE", 512, 540, false);
     PictureClip(scene, "FullscreenWarning", "IMAGE_OPTIONS_FULLSCREEN_WARNING", 512, 580, false);
     scene.Empty("clip", {{"name", "exit"}, {"transx", "760"}, {"transy", "200"}, {"visible", "0"}});
@@ -43,11 +46,11 @@ SceneWriter OptionsScene()
 std::vector<PlaceholderImage> SettingsDialogImages()
 {
     return {
-        {"IMAGE_OPTIONS_BCKG", "options/Background", 600, 450, Shape::Rectangle},
+        {"IMAGE_OPTIONS_BCKG", "options/Background", kOptionsWidth, kOptionsHeight, Shape::Panel},
         {"IMAGE_OPTIONS_FULLSCREEN_DISABLE", "options/FullscreenDisable", 300, 30, Shape::Rectangle},
         {"IMAGE_OPTIONS_FULLSCREEN_WARNING", "options/FullscreenWarning", 360, 40, Shape::Rectangle},
         // Three cells side by side: the track's left end, its middle, its right end.
-        {"IMAGE_MM_SLIDERS_BCKG", "options/SliderTrack", 300, 24, Shape::Bar},
+        {"IMAGE_MM_SLIDERS_BCKG", "options/SliderTrack", kOptionsTrackWidth, 24, Shape::Bar},
         {"IMAGE_MM_SLIDER_THUMB", "options/SliderThumb", 24, 32, Shape::Diamond},
         {"IMAGE_MM_CHECKBOX_OFF", "options/CheckboxOff", 32, 32, Shape::Rectangle},
         {"IMAGE_MM_CHECKBOX_ON", "options/CheckboxOn", 32, 32, Shape::Rectangle},

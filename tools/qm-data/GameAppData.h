@@ -11,6 +11,19 @@
 namespace Mivo {
 namespace DataGen {
 
+// The settings dialog's places on the screen: its picture centred, the sliders' tracks centred on kOptionsX with
+// their tops at the rows' y, the boxes' top-left corners at (kOptionsBoxX, row).
+constexpr int kOptionsX = 512;
+constexpr int kOptionsY = 384;
+constexpr int kOptionsWidth = 600;
+constexpr int kOptionsHeight = 450;
+constexpr int kOptionsMusicY = 300;
+constexpr int kOptionsSoundY = 360;
+constexpr int kOptionsBoxX = 600;
+constexpr int kOptionsCursorY = 420;
+constexpr int kOptionsWindowY = 470;
+constexpr int kOptionsTrackWidth = 300;
+
 // A placeholder picture of its own PNG file below "images/", in the group "CommonGame1".
 struct PlaceholderImage {
     std::string mId;

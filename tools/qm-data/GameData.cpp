@@ -6,6 +6,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Camp.h"
+#include "tools/qm-data/Captions.h"
 #include "tools/qm-data/TempleEntrance.h"
 #include "tools/qm-data/Cutscenes.h"
 #include "tools/qm-data/FrontDoor.h"
@@ -271,7 +272,7 @@ bool AddImages(const std::vector<ImageSpec>& images, ManifestWriter& manifest, D
 
             PixelBuffer picture = image.mIds.front() == "IMAGE_BLACK_PIXEL"
                                       ? PixelBuffer(image.mWidth, image.mHeight, 0xFF000000u)
-                                      : PaintPlaceholder(image.mWidth, image.mHeight, image.mShape, image.mIds);
+                                      : PaintGamePicture(image.mIds, image.mWidth, image.mHeight, image.mShape);
             if (image.mPlacement == Placement::File) {
                 if (!out.Add(ArchiveOfGroup(group), path + ".png", EncodePng(picture)))
                     return Fail(error, out.GetError());

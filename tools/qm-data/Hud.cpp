@@ -4,6 +4,7 @@
 // (312, 690); the menu page and the yes/no question are centred on the screen.
 #include "tools/qm-data/Hud.h"
 
+#include "tools/qm-data/Captions.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Scenes.h"
@@ -60,10 +61,10 @@ std::vector<HudPicture> Pictures()
         {{"IMAGE_GUI_HUD_E"}, "LayoutE", 1024, 100, Shape::Bar, 1},
         {{"IMAGE_GUI_HUD_S"}, "LayoutS", 1024, 100, Shape::Bar, 1},
         {{"IMAGE_GUI_PROGRESS"}, "Progress", kHudProgressWidth, 24, Shape::Bar, 1},
-        {{"IMAGE_GUI_MENU_PANEL"}, "MenuPanel", 420, 360, Shape::Frame, 1},
+        {{"IMAGE_GUI_MENU_PANEL"}, "MenuPanel", 420, 360, Shape::Panel, 1},
         {{"IMAGE_GUI_MENU_MARK"}, "MenuMark", 32, 32, Shape::Diamond, 1},
-        {{"IMAGE_GUI_YESNO_PANEL"}, "YesNoPanel", 420, 220, Shape::Frame, 1},
-        {{"IMAGE_GUI_TROPHY_FRAME"}, "TrophyFrame", 360, 160, Shape::Frame, 1},
+        {{"IMAGE_GUI_YESNO_PANEL"}, "YesNoPanel", 420, 220, Shape::Panel, 1},
+        {{"IMAGE_GUI_TROPHY_FRAME"}, "TrophyFrame", 360, 160, Shape::Panel, 1},
         {{"IMAGE_GUI_TROPHY_FADE"}, "TrophyFade", 8, 8, Shape::Rectangle, 1},
         // The compass.
         {{"IMAGE_GUI_COMPASS"}, "Compass", 120, 120, Shape::Ellipse, 1},
@@ -83,7 +84,7 @@ std::vector<HudPicture> Pictures()
         {{"IMAGE_GUI_MODE_ES"}, "ModeES", 72 * kStripFrames, 60, Shape::Rectangle, kStripFrames},
         {{"IMAGE_GUI_MODE_SE"}, "ModeSE", 72 * kStripFrames, 60, Shape::Rectangle, kStripFrames},
         // One picture for every question page.
-        {{"IMAGE_GUI_QUESTION_PAGE"}, "QuestionPage", 640, 420, Shape::Frame, 1},
+        {{"IMAGE_GUI_QUESTION_PAGE"}, "QuestionPage", 640, 420, Shape::Panel, 1},
     };
 }
 
@@ -260,7 +261,14 @@ SceneWriter HudScene()
         int mY;
     } entries[] = {{"continue", 300}, {"settings", 384}, {"exit", 468}};
     for (const auto& entry : entries) {
-        Host(scene, entry.mName, 512, entry.mY, {{"visible", "false"}});
+        // Continue's picture is the main menu's plain entry: its words are written on it, shown with it.
+        if (std::string(entry.mName) == "continue") {
+            scene.Open("clip", At(entry.mName, 512, entry.mY, {{"visible", "false"}}));
+            Text(scene, "Label", "COMMON_CONTINUE", 0, -8);
+            scene.Close();
+        } else {
+            Host(scene, entry.mName, 512, entry.mY, {{"visible", "false"}});
+        }
         scene.Open("clip", At(std::string(entry.mName) + "Im", 372, entry.mY, {{"visible", "false"}}));
         Image(scene, "Mark", "IMAGE_GUI_MENU_MARK", 0, 0);
         scene.Close();
@@ -303,7 +311,8 @@ SceneWriter PageScene(const Page& page)
     scene.Open("scene");
     scene.Open("root");
     Image(scene, "Page", "IMAGE_GUI_QUESTION_PAGE", 512, 384);
-    Text(scene, "Rule", page.mText, 512, 384);
+    // Wrapped inside the page's rim.
+    scene.Empty("text", At("Rule", 512, 384, {{"sText", page.mText}, {"sFont", "FONT_DEFAULT"}, {"WordWrap", "560"}}));
     scene.Close();
     scene.Close();
     return scene;
@@ -322,7 +331,7 @@ bool AddHudImages(ManifestWriter& manifest, DataFolder& out, std::string* error)
         for (const std::string& id : picture.mIds)
             manifest.Add("Image", id, path, extra);
         if (!out.Add(Archive::Main, path + ".png",
-                     EncodePng(PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, picture.mIds))))
+                     EncodePng(PaintGamePicture(picture.mIds, picture.mWidth, picture.mHeight, picture.mShape))))
             return Fail(error, out.GetError());
     }
     if (!manifest.GetError().empty())
@@ -348,6 +357,7 @@ PropertyRows HudTexts()
         {"COMMON_TROPHIES", "Trophies"},
         {"COMMON_QUESTION", "How to play"},
         {"COMMON_MENU", "Menu"},
+        {"COMMON_CONTINUE", "Continue"},
         {"COMMON_HINT_READY", "Hint ready"},
         {"COMMON_EXIT_QUESTION", "Leave to the main menu?"},
         {"COMMON_QUIT_QUESTION", "Quit the game?"},

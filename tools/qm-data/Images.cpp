@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "tools/qm-data/PixelFont.h"
@@ -52,6 +53,9 @@ bool Inside(Shape shape, int x, int y, int w, int h)
         return u + v <= 1.0 && u <= 2.0 * v + 0.1 && v <= 2.0 * u + 0.1;
     case Shape::Frame:
         return x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
+    case Shape::ArrowUp:
+        return std::fabs(u - 0.5) <= v * 0.5;
+    case Shape::Panel:
     case Shape::Rectangle:
     case Shape::Bar:
     case Shape::SoftHole:
@@ -60,7 +64,7 @@ bool Inside(Shape shape, int x, int y, int w, int h)
     return true;
 }
 
-// Splits a label into lines no wider than the width, breaking after "_" where it can.
+// Splits text into lines of at most maxChars characters, breaking at spaces where it can (a longer word is cut).
 std::vector<std::string> Wrap(const std::string& text, int maxChars)
 {
     std::vector<std::string> lines;
@@ -68,15 +72,22 @@ std::vector<std::string> Wrap(const std::string& text, int maxChars)
         return lines;
     std::string rest = text;
     while (int(rest.size()) > maxChars) {
-        size_t cut = rest.rfind('_', size_t(maxChars - 1));
-        cut = cut == std::string::npos || cut == 0 ? size_t(maxChars) : cut + 1;
-        lines.push_back(rest.substr(0, cut));
-        rest.erase(0, cut);
+        const size_t space = rest.rfind(' ', size_t(maxChars));
+        if (space == std::string::npos || space == 0) {
+            lines.push_back(rest.substr(0, size_t(maxChars)));
+            rest.erase(0, size_t(maxChars));
+        } else {
+            lines.push_back(rest.substr(0, space));
+            rest.erase(0, space + 1);
+        }
     }
     if (!rest.empty())
         lines.push_back(rest);
     return lines;
 }
+
+// Characters that fit a width at a scale; the last glyph's spacing column may fall outside.
+int CharsIn(int width, int scale) { return (width + scale) / (PixelFont::kAdvance * scale); }
 
 void WriteToVector(png_structp png, png_bytep data, png_size_t length)
 {
@@ -134,39 +145,151 @@ PixelBuffer PaintSoftHole(int width, int height)
 
 } // namespace
 
-PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vector<std::string>& label)
+namespace {
+
+uint32_t PanelFill(uint32_t argb) { return Darker(Darker(argb)); }
+
+PixelBuffer PaintShape(int width, int height, Shape shape, uint32_t fill)
 {
-    if (shape == Shape::SoftHole)
-        return PaintSoftHole(width, height);
     PixelBuffer picture(width, height, 0);
-    const uint32_t fill = ColourFor(label.empty() ? std::string() : label.front());
     const uint32_t edge = Darker(fill);
+    const uint32_t inside = shape == Shape::Panel ? PanelFill(fill) : fill;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             if (!Inside(shape, x, y, width, height))
                 continue;
+            if (shape == Shape::Panel) {
+                const bool rim = x < 4 || y < 4 || x >= width - 4 || y >= height - 4;
+                picture.Set(x, y, rim ? fill : inside);
+                continue;
+            }
             const bool border = !Inside(shape, x - 1, y, width, height) || !Inside(shape, x + 1, y, width, height) ||
                                 !Inside(shape, x, y - 1, width, height) || !Inside(shape, x, y + 1, width, height) ||
                                 x == 0 || y == 0 || x == width - 1 || y == height - 1;
-            picture.Set(x, y, border ? edge : fill);
+            picture.Set(x, y, border ? edge : inside);
         }
     }
-
     // An orientation mark in the top-left corner shows whether a picture was turned the right way.
     if (width >= 4 && height >= 4 && Inside(shape, 0, 0, width, height))
-        picture.FillRect(0, 0, 2, 2, TextColourOn(fill) == Argb(255, 0, 0, 0) ? Argb(255, 0, 0, 0) : Argb(255, 255, 255, 255));
+        picture.FillRect(0, 0, 2, 2, TextColourOn(inside) == Argb(255, 0, 0, 0) ? Argb(255, 0, 0, 0) : Argb(255, 255, 255, 255));
+    return picture;
+}
 
-    // The largest scale at which the whole label fits, else scale 1 clipped.
+// The words of a label line: an id becomes its short name with spaces between its words.
+std::string Words(const std::string& line)
+{
+    std::string words = ShortName(line);
+    std::replace(words.begin(), words.end(), '_', ' ');
+    return words;
+}
+
+} // namespace
+
+std::string ShortName(const std::string& id)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= id.size()) {
+        const size_t end = id.find('_', start);
+        parts.push_back(id.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    size_t first = 0;
+    size_t last = parts.size();
+    if (last - first > 1 && parts[first] == "IMAGE")
+        ++first;
+    // A location's letter ("A", "G1") and its search scene's "HO" name the place, not the thing.
+    const auto isPlace = [](const std::string& part) {
+        return !part.empty() && part.size() <= 2 && std::isupper(static_cast<unsigned char>(part[0])) &&
+               (part.size() == 1 || std::isdigit(static_cast<unsigned char>(part[1])));
+    };
+    if (last - first > 1 && isPlace(parts[first]))
+        ++first;
+    if (last - first > 1 && parts[first] == "HO")
+        ++first;
+    while (last - first > 1 && (parts[last - 1] == "ICON" || parts[last - 1] == "TEX" || parts[last - 1] == "OVER"))
+        --last;
+    std::string name;
+    for (size_t i = first; i < last; ++i)
+        name += (i == first ? "" : "_") + parts[i];
+    return name;
+}
+
+std::vector<std::string> CaptionLines(const std::string& text, int maxWidth, int scale)
+{
+    return Wrap(text, CharsIn(maxWidth, scale));
+}
+
+int CaptionScale(const std::string& text, int maxWidth, int maxHeight)
+{
+    // Scale 2 only where no word has to be cut.
+    bool fits = int(CaptionLines(text, maxWidth, 2).size()) * PixelFont::TextHeight(2) <= maxHeight;
+    size_t at = 0;
+    while (fits && at <= text.size()) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        fits = PixelFont::TextWidth(text.substr(at, end - at), 2) <= maxWidth;
+        at = end + 1;
+    }
+    return fits ? 2 : 1;
+}
+
+void DrawCaption(PixelBuffer& picture, const Caption& caption)
+{
+    const int scale = CaptionScale(caption.mText, caption.mMaxWidth, picture.mHeight - caption.mY);
+    const int lineHeight = PixelFont::TextHeight(scale);
+    int y = caption.mY;
+    for (const std::string& line : CaptionLines(caption.mText, caption.mMaxWidth, scale)) {
+        const int width = PixelFont::TextWidth(line, scale);
+        const int x = caption.mX - width / 2;
+        picture.FillRect(x - 2 * scale, y, width + 4 * scale, lineHeight, kCaptionPlate);
+        PixelFont::DrawText(picture, x, y, line, scale, kCaptionInk);
+        y += lineHeight;
+    }
+}
+
+PixelBuffer PaintCaptioned(int width, int height, Shape shape, const std::string& colourKey,
+                           const std::vector<Caption>& captions)
+{
+    PixelBuffer picture = PaintShape(width, height, shape, ColourFor(colourKey));
+    for (const Caption& caption : captions)
+        DrawCaption(picture, caption);
+    return picture;
+}
+
+PixelBuffer PaintButton(int width, int height, Shape shape, const std::string& colourKey, const std::string& words)
+{
+    if (words.empty())
+        return PaintShape(width, height, shape, ColourFor(colourKey));
+    // Round and pointed shapes keep their words in their middle part.
+    const bool round = shape == Shape::Ellipse || shape == Shape::Diamond;
+    const int room = round ? width * 3 / 4 : width - 8;
+    const int scale = CaptionScale(words, room, round ? height * 3 / 4 : height - 4);
+    const int lines = int(CaptionLines(words, room, scale).size());
+    const int top = std::max(0, (height - lines * PixelFont::TextHeight(scale)) / 2);
+    return PaintCaptioned(width, height, shape, colourKey, {{words, width / 2, top, room}});
+}
+
+PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vector<std::string>& label)
+{
+    if (shape == Shape::SoftHole)
+        return PaintSoftHole(width, height);
+    const uint32_t fill = ColourFor(label.empty() ? std::string() : label.front());
+    PixelBuffer picture = PaintShape(width, height, shape, fill);
+    const uint32_t edge = Darker(fill);
+
+    // The largest scale at which the whole label fits; else scale 1 keeping the last lines, which tell
+    // neighbouring pictures apart (their ids share their beginnings).
     // Open shapes leave the label partly outside the fill: write it in the outline colour.
-    const bool open = shape == Shape::Frame || shape == Shape::Arrow;
-    const uint32_t ink = open ? edge : TextColourOn(fill);
+    const bool open = shape == Shape::Frame || shape == Shape::Arrow || shape == Shape::ArrowUp;
+    const uint32_t ink = open ? edge : TextColourOn(shape == Shape::Panel ? PanelFill(fill) : fill);
     std::vector<std::string> lines;
     int scale = 1;
     for (int s = 4; s >= 1; --s) {
-        const int maxChars = (width - 2 + s) / (PixelFont::kAdvance * s);
         std::vector<std::string> wrapped;
         for (const std::string& text : label) {
-            const std::vector<std::string> part = Wrap(text, maxChars);
+            const std::vector<std::string> part = Wrap(Words(text), CharsIn(width, s));
             wrapped.insert(wrapped.end(), part.begin(), part.end());
         }
         if (int(wrapped.size()) * PixelFont::TextHeight(s) <= height - 2 || s == 1) {
@@ -176,11 +299,12 @@ PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vect
         }
     }
     const int lineHeight = PixelFont::TextHeight(scale);
+    const int room = std::max(1, (height + scale * 2) / lineHeight);
+    if (int(lines.size()) > room)
+        lines.erase(lines.begin(), lines.end() - room);
     int y = std::max(0, (height - int(lines.size()) * lineHeight) / 2);
     for (const std::string& line : lines) {
-        if (y + lineHeight > height + scale * 2)
-            break;
-        const int x = std::max(1, (width - PixelFont::TextWidth(line, scale)) / 2);
+        const int x = std::max(0, (width - PixelFont::TextWidth(line, scale)) / 2);
         PixelFont::DrawText(picture, x, y, line, scale, ink);
         y += lineHeight;
     }

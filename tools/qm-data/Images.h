@@ -11,14 +11,48 @@ namespace Mivo {
 namespace DataGen {
 
 // SoftHole: black, clear at the centre and turning opaque towards the rim and beyond (no label), the
-// highlight's hole.
-enum class Shape { Rectangle, Ellipse, Diamond, Arrow, Bar, Frame, SoftHole };
+// highlight's hole. Panel: an opaque dialog with a thick rim, so nothing behind it shows through.
+// ArrowUp: a triangle pointing up (the code turns it to the other directions).
+enum class Shape { Rectangle, Ellipse, Diamond, Arrow, Bar, Frame, SoftHole, Panel, ArrowUp };
+
+// The words a player reads on a picture are written in the game's own font (the pixel font at scale 2, or 1 where
+// that does not fit) in this ink on a plate of this colour, whatever the picture's colour, so they read on any
+// fill and a display test can find them.
+constexpr uint32_t kCaptionInk = 0xFFFFF0B4u;
+constexpr uint32_t kCaptionPlate = 0xFF1C2028u;
+
+// Words written on a picture: centred on x, their first line's top at y, wrapped at spaces to maxWidth.
+struct Caption {
+    std::string mText;
+    int mX;
+    int mY;
+    int mMaxWidth;
+};
+
+// The lines of a caption at a scale: wrapped at spaces to the width (a longer word is cut).
+std::vector<std::string> CaptionLines(const std::string& text, int maxWidth, int scale);
+// The scale a caption is written at: 2 where its lines fit the width and height, else 1.
+int CaptionScale(const std::string& text, int maxWidth, int maxHeight);
+// Writes a caption on its plate into the picture (at CaptionScale with no height limit but the picture's).
+void DrawCaption(PixelBuffer& picture, const Caption& caption);
+
+// A picture a player acts on: the shape in the colour of colourKey and its captions written on it.
+PixelBuffer PaintCaptioned(int width, int height, Shape shape, const std::string& colourKey,
+                           const std::vector<Caption>& captions);
+// A button picture: the shape with its words in the middle (none: a plain button whose words the scene writes).
+PixelBuffer PaintButton(int width, int height, Shape shape, const std::string& colourKey, const std::string& words);
+
+// A short name of a picture's id a player can tell apart from its neighbours': without "IMAGE_", a location's
+// letter and "HO", and the "_ICON"/"_TEX"/"_OVER" of its other looks, its words apart ("IMAGE_A_SHEDKEY_ICON":
+// "SHEDKEY").
+std::string ShortName(const std::string& id);
 
 // A colour of its own for every text: a hue from a hash of the text, fixed saturation and value.
 uint32_t ColourFor(const std::string& text);
 
 // Paints a placeholder: the shape in the colour of the first label line, a darker outline, and
-// the label lines written over it in the built-in font (wrapped at "_" and clipped to the picture).
+// the label lines written over it in the built-in font as short names (wrapped at "_"; where they do not fit,
+// their last words are kept, which tell pictures apart).
 // Shapes that cover the top-left corner get a 2x2 mark there in the label colour.
 PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vector<std::string>& label);
 

@@ -4,6 +4,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/PixelFont.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Sounds.h"
 
@@ -24,10 +25,23 @@ std::string Label(const std::string& id)
     return id.compare(0, prefix.size(), prefix) == 0 ? id.substr(prefix.size()) : id;
 }
 
+// The band holds a line of the short name in the captions' ink, so items read apart in the inventory's cells.
 PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id)
 {
-    const int band = std::max(1, height / 4);
-    PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {id});
+    const int band = std::min(height, std::max(12, height / 4));
+    PixelBuffer label = PaintButton(width, band, Shape::Rectangle, id, "");
+    std::string name = ShortName(id);
+    std::replace(name.begin(), name.end(), '_', ' ');
+    // One line: a name too long for it keeps its beginning and its number, which tells twins apart.
+    const size_t room = size_t(std::max(1, (width + 1) / PixelFont::kAdvance));
+    if (name.size() > room) {
+        size_t digits = 0;
+        while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[name.size() - 1 - digits])))
+            ++digits;
+        digits = std::min(digits, room / 2);
+        name = name.substr(0, room - digits) + name.substr(name.size() - digits);
+    }
+    DrawCaption(label, {name, width / 2, 0, width});
     PixelBuffer picture(width, height, colour);
     for (int y = 0; y < band; ++y)
         for (int x = 0; x < width; ++x)
@@ -233,8 +247,9 @@ SceneWriter CriticalMomentScene(const std::string& letter)
     scene.Close();
     scene.Open("root");
     PlacedImage(scene, "Picture", "IMAGE_" + letter + "_CRITICAL", 512, 300);
-    scene.Empty("text",
-                At("Text", 312, 420, {{"sText", letter + "_CRITICAL_MOMENT"}, {"sFont", "FONT_DEFAULT"}}));
+    // Centred on the picture (600 x 300 about (512, 300)) and wrapped inside it, below its middle.
+    scene.Empty("text", At("Text", 512, 400,
+                           {{"sText", letter + "_CRITICAL_MOMENT"}, {"sFont", "FONT_DEFAULT"}, {"WordWrap", "560"}}));
     scene.Close();
     scene.Close();
     return scene;

@@ -60,8 +60,9 @@ std::vector<sPicture> Pictures()
         {"IMAGE_MINIGAME_SLIDERS_BLOCK_2", Flat(kCellSize - 4, 2 * kCellSize - 4, kBlockColour, "BLOCK_2")},
         {"IMAGE_MINIGAME_SLIDERS_BLOCK_3", Flat(kCellSize - 4, 3 * kCellSize - 4, kBlockColour, "BLOCK_3")},
         {"IMAGE_MINIGAME_SLIDERS_KEY", PixelBuffer(40, 40, kKeyColour)},
-        {"IMAGE_MINIGAME_SLIDERS_ARROW", PaintPlaceholder(24, 24, Shape::Arrow, {})},
-        {"IMAGE_MINIGAME_SLIDERS_ARROW2", PaintPlaceholder(24, 24, Shape::Diamond, {})},
+        // Pointing up: the board turns it to the block's other end and to the sideways blocks.
+        {"IMAGE_MINIGAME_SLIDERS_ARROW", PaintButton(24, 24, Shape::ArrowUp, "IMAGE_MINIGAME_SLIDERS_ARROW", "")},
+        {"IMAGE_MINIGAME_SLIDERS_ARROW2", PaintButton(24, 24, Shape::ArrowUp, "IMAGE_MINIGAME_SLIDERS_ARROW2", "")},
         {"IMAGE_MINIGAME_SLIDERS_RESET", PaintPlaceholder(72, 72, Shape::Ellipse, {"RESET"})},
         {"IMAGE_MINIGAME_SLIDERS_STAGE_COUNTER", PaintPlaceholder(56, 56, Shape::Diamond, {"STAGE"})},
         {"IMAGE_MINIGAME_SLIDERS_STAGE_COUNTER_BG", PaintPlaceholder(64, 64, Shape::Frame, {})},

@@ -1,0 +1,398 @@
+// What a new player reads on the placeholders, in the game's OpenGL frame under X: the name frame asks for a name
+// over its field and offers OK but no Cancel; the main menu's five entries carry their words; the options caption
+// their sliders and boxes beside them; the quit question asks its question with Yes and No on its buttons, and
+// nothing of the menu shows through it. Words are read from the frame's pixels: the data generator's pixel font
+// (the game's fonts are made from it) matched glyph by glyph in the ink the words are written in. In the camp, three
+// items carried show three names in their own cells of the strip, a message's words stay inside its frame, and the
+// shed's critical moment writes its text on its picture.
+#include "game/core/ActiveObject.h"
+#include "game/core/BaseObject.h"
+#include "game/core/Hint.h"
+#include "game/core/Item.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/MenuScreen.h"
+#include "game/frontend/SettingsDialog.h"
+#include "game/frontend/PlayerProfile.h"
+#include "game/locations/LocationA.h"
+#include "scene/Transform.h"
+#include "scene/TransformTree.h"
+#include "support/GameFixture.h"
+#include "tools/qm-data/Hud.h"
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/PixelFont.h"
+#include "widgets/ButtonEx.h"
+#include "widgets/Checkbox.h"
+#include "widgets/EditWidget.h"
+#include "widgets/Slider.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+constexpr uint32_t kCaptionInk = DataGen::kCaptionInk & 0xFFFFFFu;
+constexpr uint32_t kCaptionPlate = DataGen::kCaptionPlate & 0xFFFFFFu;
+// The menu's entries write their words in white.
+constexpr uint32_t kLabelInk = 0xFFFFFFu;
+
+struct sRect {
+    int mLeft;
+    int mTop;
+    int mRight; // exclusive
+    int mBottom;
+
+    bool Contains(const sRect& other) const
+    {
+        return other.mLeft >= mLeft && other.mTop >= mTop && other.mRight <= mRight && other.mBottom <= mBottom;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const sRect& r)
+{
+    return out << "(" << r.mLeft << ", " << r.mTop << ")-(" << r.mRight << ", " << r.mBottom << ")";
+}
+
+sRect RectOf(Widget& widget)
+{
+    const TPoint<int> at = widget.GetAbsPos();
+    return {at.mX, at.mY, at.mX + widget.mWidth, at.mY + widget.mHeight};
+}
+
+// A rectangle of the given size centred on (x, y).
+sRect Centred(int x, int y, int width, int height) { return {x - width / 2, y - height / 2, x + width / 2, y + height / 2}; }
+
+bool Near(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)) > 40)
+            return false;
+    return true;
+}
+
+struct sFrame {
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<uint32_t> mPixels;
+
+    uint32_t At(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < mWidth && y < mHeight ? mPixels[static_cast<size_t>(y * mWidth + x)] : 0u;
+    }
+};
+
+// The words as the pixel font writes them at a scale: where its ink lies and where it does not.
+struct sGlyphs {
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<std::pair<int, int>> mInk;
+    std::vector<std::pair<int, int>> mClear;
+};
+
+sGlyphs Glyphs(const std::string& words, int scale)
+{
+    sGlyphs glyphs;
+    glyphs.mWidth = DataGen::PixelFont::TextWidth(words, scale);
+    glyphs.mHeight = DataGen::PixelFont::TextHeight(scale);
+    DataGen::PixelBuffer picture(glyphs.mWidth, glyphs.mHeight, 0);
+    DataGen::PixelFont::DrawText(picture, 0, 0, words, scale, 1);
+    for (int y = 0; y < glyphs.mHeight; ++y)
+        for (int x = 0; x < glyphs.mWidth; ++x)
+            (picture.Get(x, y) != 0 ? glyphs.mInk : glyphs.mClear).emplace_back(x, y);
+    return glyphs;
+}
+
+// Where the words are written in the ink in the frame, wholly inside the area: the rectangle of their glyph cells.
+// Each glyph's ink must be there (a few edge pixels may be blended) and the gaps between its strokes free of ink.
+std::optional<sRect> FindWords(const sFrame& frame, const std::string& words, uint32_t ink, const sRect& area)
+{
+    for (int scale : {2, 1}) {
+        const sGlyphs glyphs = Glyphs(words, scale);
+        const size_t inkMisses = glyphs.mInk.size() / 20;
+        const size_t clearMisses = glyphs.mClear.size() / 50;
+        for (int y = area.mTop; y + glyphs.mHeight <= area.mBottom; ++y)
+            for (int x = area.mLeft; x + glyphs.mWidth <= area.mRight; ++x) {
+                size_t misses = 0;
+                for (const auto& p : glyphs.mInk)
+                    if (!Near(frame.At(x + p.first, y + p.second), ink) && ++misses > inkMisses)
+                        break;
+                if (misses > inkMisses)
+                    continue;
+                misses = 0;
+                for (const auto& p : glyphs.mClear)
+                    if (Near(frame.At(x + p.first, y + p.second), ink) && ++misses > clearMisses)
+                        break;
+                if (misses <= clearMisses)
+                    return sRect{x, y, x + glyphs.mWidth, y + glyphs.mHeight};
+            }
+    }
+    return std::nullopt;
+}
+
+class PlaceholderWordsDisplayTest : public GameFixture {
+protected:
+    bool UseOpenGl() const override { return true; }
+
+    sFrame Frame()
+    {
+        Step();
+        sFrame frame;
+        frame.mPixels = FramePixels(frame.mWidth, frame.mHeight);
+        return frame;
+    }
+
+    // Steps through the seconds, waiting out any loading; only the last frame is drawn.
+    void Settle(float seconds)
+    {
+        App().SetDrawEvery(1000);
+        for (int i = 1; i < static_cast<int>(seconds / GetStep()); ++i) {
+            Step();
+            if (!App().IsLoadingSettled())
+                WaitForLoading();
+        }
+        App().SetDrawEvery(1);
+    }
+
+    // The words in the ink inside the area; a failure naming them when they are not there.
+    void ExpectWords(const sFrame& frame, const std::string& words, uint32_t ink, const sRect& area,
+                     const std::string& where)
+    {
+        EXPECT_TRUE(FindWords(frame, words, ink, area).has_value())
+            << "\"" << words << "\" cannot be read on " << where << " " << area;
+    }
+
+    // Nothing but the panel's own colours, its words and its buttons inside it: what it covers does not show.
+    void ExpectOpaque(const sFrame& frame, const sRect& panel, const std::vector<sRect>& buttons,
+                      const std::string& what)
+    {
+        const uint32_t fill = frame.At(panel.mLeft + 12, (panel.mTop + panel.mBottom) / 2);
+        const uint32_t rim = frame.At(panel.mLeft + 1, (panel.mTop + panel.mBottom) / 2);
+        int foreign = 0;
+        for (int y = panel.mTop; y < panel.mBottom; ++y)
+            for (int x = panel.mLeft; x < panel.mRight; ++x) {
+                bool onButton = false;
+                for (const sRect& b : buttons)
+                    onButton = onButton || (x >= b.mLeft && x < b.mRight && y >= b.mTop && y < b.mBottom);
+                const uint32_t p = frame.At(x, y);
+                if (!onButton && p != fill && p != rim && p != kCaptionInk && p != kCaptionPlate)
+                    ++foreign;
+            }
+        // Blended pixels along the rim's inner edge and the plates' edges are allowed, nothing more.
+        EXPECT_LT(foreign, (panel.mRight - panel.mLeft + panel.mBottom - panel.mTop) * 2)
+            << foreign << " pixels of something else show inside " << what << " " << panel;
+    }
+};
+
+TEST_F(PlaceholderWordsDisplayTest, ANewPlayerReadsTheNameFrameTheMenuTheOptionsAndTheQuitQuestion)
+{
+    // The first start opens the name frame, without Cancel.
+    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->IsCreateFrameOpen());
+    {
+        const sFrame frame = Frame();
+        const sRect panel = Centred(512, 384, 520, 240);
+        const std::optional<sRect> prompt = FindWords(frame, "Type your name", kCaptionInk, panel);
+        ASSERT_TRUE(prompt.has_value()) << "the name frame asks for no name";
+        const sRect field = RectOf(*menu->GetNameEdit());
+        EXPECT_LE(prompt->mBottom, field.mTop) << "the prompt stands above the field " << field;
+        EXPECT_FALSE(FindWords(frame, "Cancel", kCaptionInk, {0, 0, 1024, 768}).has_value())
+            << "the first name frame offers Cancel";
+    }
+    // OK comes with a name.
+    TypeText("Ann");
+    RunFor(0.3f);
+    ExpectWords(Frame(), "OK", kCaptionInk, RectOf(*menu->GetOkButton()), "the name frame's OK");
+    PressKey(13);
+    ASSERT_TRUE(WaitUntil([&] { return !menu->IsCreateFrameOpen(); }));
+    RunFor(1.5f);
+
+    // The menu's entries, each with its words on its own button.
+    {
+        const sFrame frame = Frame();
+        const struct {
+            const std::shared_ptr<ButtonEx>& mButton;
+            const char* mWords;
+        } entries[] = {{menu->GetPlayButton(), "Play"},
+                       {menu->GetSettingsButton(), "Options"},
+                       {menu->GetQuitButton(), "Quit"},
+                       {menu->GetTrophiesButton(), "Trophies"},
+                       {menu->GetCreditsButton(), "Credits"}};
+        for (const auto& entry : entries) {
+            ASSERT_NE(entry.mButton, nullptr) << entry.mWords;
+            ExpectWords(frame, entry.mWords, kLabelInk, RectOf(*entry.mButton), std::string("the entry ") + entry.mWords);
+        }
+    }
+
+    // The options: a caption on each control's row, left of it, the slider's value on its track clear of them.
+    ASSERT_TRUE(ClickButton(menu->GetSettingsButton()));
+    const std::shared_ptr<SettingsDialog> dialog = menu->GetSettingsDialog();
+    ASSERT_TRUE(WaitUntil([&] { return dialog->mVisible; }));
+    RunFor(0.5f);
+    {
+        const sFrame frame = Frame();
+        const sRect panel = Centred(512, 384, 600, 450);
+        ExpectWords(frame, "Options", kCaptionInk, panel, "the options");
+        const struct {
+            Widget& mControl;
+            const char* mCaption;
+        } rows[] = {{*dialog->GetMusicSlider(), "Music"},
+                    {*dialog->GetSoundSlider(), "Sounds"},
+                    {*dialog->GetCursorBox(), "Game cursor"},
+                    {*dialog->GetDisplayBox(), "In a window"}};
+        for (const auto& row : rows) {
+            const sRect control = RectOf(row.mControl);
+            const sRect beside = {panel.mLeft, control.mTop - 6, control.mLeft, control.mBottom + 6};
+            ExpectWords(frame, row.mCaption, kCaptionInk, beside, std::string("the row of ") + row.mCaption);
+        }
+    }
+    ASSERT_TRUE(ClickButton(dialog->GetExitButton()));
+    ASSERT_TRUE(WaitUntil([&] { return !dialog->mVisible; }));
+    RunFor(0.5f);
+
+    // The quit question asks, and answers on its buttons; the menu does not show through it.
+    ASSERT_TRUE(ClickButton(menu->GetQuitButton()));
+    ASSERT_TRUE(WaitUntil([&] { return menu->IsQuitQuestionShown(); }));
+    RunFor(0.5f);
+    {
+        const sFrame frame = Frame();
+        const sRect panel = Centred(512, 384, 420, 220);
+        const sRect yes = RectOf(*menu->GetYesButton());
+        const sRect no = RectOf(*menu->GetNoButton());
+        EXPECT_TRUE(panel.Contains(yes) && panel.Contains(no)) << "the answers lie on the question " << yes << no;
+        ExpectWords(frame, "Quit the game?", kCaptionInk, panel, "the quit question");
+        ExpectWords(frame, "Yes", kCaptionInk, yes, "the quit question's Yes");
+        ExpectWords(frame, "No", kCaptionInk, no, "the quit question's No");
+        ExpectOpaque(frame, panel, {yes, no}, "the quit question");
+    }
+}
+
+// The pixels a text's letters turned white between two frames within the area, counted outside the box and all.
+struct sLetters {
+    int mOutside = 0;
+    int mAll = 0;
+    // Their bounding box (inclusive).
+    int mLeft = 1 << 20;
+    int mTop = 1 << 20;
+    int mRight = -1;
+    int mBottom = -1;
+};
+
+sLetters NewLetters(const sFrame& before, const sFrame& after, const sRect& area, const sRect& box)
+{
+    sLetters letters;
+    for (int y = std::max(0, area.mTop); y < std::min(after.mHeight, area.mBottom); ++y)
+        for (int x = std::max(0, area.mLeft); x < std::min(after.mWidth, area.mRight); ++x) {
+            if (!Near(after.At(x, y), 0xFFFFFFu) || Near(before.At(x, y), 0xFFFFFFu))
+                continue;
+            ++letters.mAll;
+            letters.mLeft = std::min(letters.mLeft, x);
+            letters.mTop = std::min(letters.mTop, y);
+            letters.mRight = std::max(letters.mRight, x);
+            letters.mBottom = std::max(letters.mBottom, y);
+            if (x < box.mLeft || x >= box.mRight || y < box.mTop || y >= box.mBottom)
+                ++letters.mOutside;
+        }
+    return letters;
+}
+
+TEST_F(PlaceholderWordsDisplayTest, TheCampsItemsReadApartAndItsTextsStayInTheirFrames)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame("TLocationA");
+    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+    ASSERT_NE(camp, nullptr);
+    Show(camp);
+    Settle(2.0f);
+    const std::shared_ptr<Hint> entry = camp->GetPanelHint();
+    if (entry && entry->IsShowing() && entry->GetText() == "A_START") {
+        Click(512.0f, 300.0f);
+        Settle(1.0f);
+    }
+
+    // Three items carried: each shows its own name in its own cell of the strip.
+    const struct {
+        const char* mName;
+        const char* mDef;
+        const char* mShown;
+    } items[] = {{"ChestKey", "ChestKeyDef", "CHESTKEY"}, {"ShedKey", "ShedKeyDef", "SHEDKEY"}, {"Machete", "MacheteDef", "MACHETE"}};
+    std::vector<std::shared_ptr<Item>> carried;
+    for (const auto& item : items) {
+        std::shared_ptr<Item> given;
+        ASSERT_TRUE(camp->GiveItem({item.mName, item.mName, item.mDef}, given)) << item.mName;
+        carried.push_back(given);
+    }
+    Settle(2.0f);
+    {
+        const sFrame frame = Frame();
+        const sRect strip = {DataGen::kInventoryX, DataGen::kInventoryY, DataGen::kInventoryX + 12 * 60,
+                             DataGen::kInventoryY + 64};
+        for (size_t i = 0; i < carried.size(); ++i) {
+            const MivoVector2 at = carried[i]->GetTransform() ? carried[i]->GetTransform()->GetTranslationAbsolute()
+                                                               : carried[i]->GetPosition();
+            const sRect cell = Centred(static_cast<int>(at.x), static_cast<int>(at.y), 60, 64);
+            const std::optional<sRect> name = FindWords(frame, items[i].mShown, kCaptionInk, strip);
+            EXPECT_TRUE(name.has_value()) << items[i].mShown << " cannot be read in the strip " << strip;
+            if (name) {
+                EXPECT_TRUE(cell.Contains(*name)) << items[i].mShown << " at " << *name << " is not in its cell " << cell;
+            }
+        }
+    }
+
+    // A message's words lie inside its frame.
+    const sFrame quiet = Frame();
+    camp->ShowMessage("A_EMPTYTENTHINT", 0, 0.0f);
+    Settle(0.5f);
+    {
+        const sFrame frame = Frame();
+        float x, y, width, height;
+        camp->GetHintRect(x, y, width, height);
+        ASSERT_GT(width, 0.0f);
+        const sRect box = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + width),
+                           static_cast<int>(y + height)};
+        const sRect around = {box.mLeft - 60, box.mTop - 30, box.mRight + 60, box.mBottom + 30};
+        const sLetters letters = NewLetters(quiet, frame, around, box);
+        EXPECT_GT(letters.mAll, 50) << "no message drawn";
+        EXPECT_EQ(letters.mOutside, 0) << "the message's letters leave its frame " << box;
+        // The frame's corner and side pictures, read at a corner and at the top edge's middle, keep off the letters.
+        const uint32_t corner = frame.At(box.mLeft, box.mTop);
+        const uint32_t side = frame.At((box.mLeft + box.mRight) / 2, box.mTop);
+        int covering = 0;
+        for (int py = letters.mTop; py <= letters.mBottom; ++py)
+            for (int px = letters.mLeft; px <= letters.mRight; ++px) {
+                const uint32_t p = frame.At(px, py);
+                covering += p == corner || p == side ? 1 : 0;
+            }
+        EXPECT_EQ(covering, 0) << "the frame's pictures reach over its text: " << std::hex << corner << " " << side;
+    }
+    camp->CloseMessageLayers();
+    Settle(1.0f);
+
+    // The shed opened with its key: the critical moment's words stand on its picture (600 x 300 about (512, 300)).
+    BaseObject* shedObject = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, "shed"));
+    ASSERT_NE(shedObject, nullptr);
+    const auto shed = std::dynamic_pointer_cast<ActiveObject>(shedObject->GetSelfObject());
+    ASSERT_NE(shed, nullptr);
+    const sFrame closed = Frame();
+    ASSERT_EQ(shed->GetUseHandler()(*shed, carried[1]), UseDone);
+    Settle(1.5f);
+    {
+        const sFrame frame = Frame();
+        const sRect picture = Centred(512, 300, 600, 300);
+        const sLetters letters = NewLetters(closed, frame, {0, 0, 1024, 660}, picture);
+        EXPECT_GT(letters.mAll, 100) << "no text on the critical moment's picture";
+        EXPECT_EQ(letters.mOutside, 0) << "the critical moment's text leaves its picture " << picture;
+    }
+}
+
+} // namespace
+} // namespace Mivo

@@ -1,0 +1,178 @@
+// The words of the front end's and the HUD's pictures. Buttons that several entries share stay plain: their
+// scenes write each entry's words on them.
+#include "tools/qm-data/Captions.h"
+
+#include <map>
+
+#include "tools/qm-data/GameAppData.h"
+#include "tools/qm-data/PixelFont.h"
+
+namespace Mivo {
+namespace DataGen {
+
+namespace {
+
+// A tick across the middle of a box, in the captions' ink.
+void DrawTick(PixelBuffer& picture)
+{
+    const int w = picture.mWidth;
+    const int h = picture.mHeight;
+    const int t = std::max(2, w / 10);
+    for (int i = 0; i <= w / 4; ++i)
+        picture.FillRect(w / 5 + i, h / 2 + i - t / 2, t, t, kCaptionInk);
+    for (int i = 0; i <= w / 2; ++i)
+        picture.FillRect(w / 5 + w / 4 + i, h / 2 + w / 4 - i - t / 2, t, t, kCaptionInk);
+}
+
+// A panel's caption line, centred across the panel with a margin.
+Caption Across(const std::string& text, int width, int y) { return {text, width / 2, y, width - 24}; }
+
+// The options dialog: its title, the sliders' captions left of their tracks and the boxes' left of their boxes,
+// each on its control's row.
+PixelBuffer OptionsPicture(int width, int height, Shape shape, const std::string& key)
+{
+    const int left = kOptionsX - width / 2;
+    const int top = kOptionsY - height / 2;
+    const int trackLeft = kOptionsX - kOptionsTrackWidth / 2 - left;
+    const int sliderCaptionX = trackLeft / 2;
+    const int boxLeft = kOptionsBoxX - left;
+    const int boxCaptionX = boxLeft / 2 + 8;
+    const int lineHeight = PixelFont::TextHeight(2);
+    return PaintCaptioned(width, height, shape, key,
+                          {Across("Options", width, 16),
+                           {"Music", sliderCaptionX, kOptionsMusicY - top + 1, trackLeft - 16},
+                           {"Sounds", sliderCaptionX, kOptionsSoundY - top + 1, trackLeft - 16},
+                           {"Game cursor", boxCaptionX, kOptionsCursorY - top + (32 - lineHeight) / 2, boxLeft - 40},
+                           {"In a window", boxCaptionX, kOptionsWindowY - top + (32 - lineHeight) / 2, boxLeft - 40}});
+}
+
+// Panels with their question or prompt at the top, and the buttons' words on the buttons.
+const std::map<std::string, std::vector<std::string>>& PanelTexts()
+{
+    static const std::map<std::string, std::vector<std::string>> texts = {
+        {"IMAGE_MM_QUIT_QUESTION", {"Quit the game?"}},
+        {"IMAGE_MM_DELETE_QUESTION", {"Delete this player?", "Answer with Yes or No."}},
+        {"IMAGE_MM_PROFILES_LIST", {"Choose your player", "Yes plays as them, No goes back"}},
+        {"IMAGE_GUI_MENU_PANEL", {"Menu"}},
+    };
+    return texts;
+}
+
+const std::map<std::string, std::string>& ButtonWords()
+{
+    static const std::map<std::string, std::string> words = {
+        {"IMAGE_MM_OK_SIGN", "Yes"},
+        {"IMAGE_MM_OK_SIGN_H", "Yes"},
+        {"IMAGE_MM_FAIL_SIGN", "No"},
+        {"IMAGE_MM_FAIL_SIGN_H", "No"},
+        {"IMAGE_OK_SIGN", "OK"},
+        {"IMAGE_OK_SIGN_H", "OK"},
+        {"IMAGE_FAIL_SIGN", "Cancel"},
+        {"IMAGE_FAIL_SIGN_H", "Cancel"},
+        {"IMAGE_GUI_IGM_SETTINGS", "Options"},
+        {"IMAGE_GUI_IGM_SETTINGS_O", "Options"},
+        {"IMAGE_GUI_IGM_EXIT", "Exit"},
+        {"IMAGE_GUI_IGM_EXIT_O", "Exit"},
+        {"IMAGE_GUI_IGM_EXIT_P", "Exit"},
+        {"IMAGE_GUI_NOTE", "Notebook"},
+        {"IMAGE_GUI_NOTE_H", "Notebook"},
+        {"IMAGE_GUI_NOTE_FLASH", "Notebook"},
+        {"IMAGE_GUI_CIRCLE_CENTER", "Hint"},
+        {"IMAGE_GUI_HAT", "Trophies"},
+        {"IMAGE_GUI_HAT_H", "Trophies"},
+        {"IMAGE_GUI_QUESTION", "How to play"},
+        {"IMAGE_GUI_QUESTION_H", "How to play"},
+        {"IMAGE_GUI_MENU_B", "Menu"},
+        {"IMAGE_GUI_MENU_B_PRESS", "Menu"},
+        {"IMAGE_MM_NEW_GAME", "New game"},
+        {"IMAGE_MM_NAME_TAKEN", "This name is taken"},
+        {"IMAGE_MM_CHANGE_PRF", "Change player"},
+        {"IMAGE_MM_CHANGE_PRF_OVER", "Change player"},
+        {"IMAGE_MM_CHANGE_PRF_ON", "Change player"},
+        {"IMAGE_OPTIONS_FULLSCREEN_DISABLE", "Full screen is not available"},
+        {"IMAGE_OPTIONS_FULLSCREEN_WARNING", "Full screen cannot be used here"},
+    };
+    return words;
+}
+
+// Plain pictures: buttons that several entries share (their scenes write the words), the slider's track and thumb
+// (the value is written on the track), the boxes, the end tab (its texts lie over it) and panels whose scenes
+// write their texts.
+bool IsPlain(const std::string& id)
+{
+    static const char* const plain[] = {
+        "IMAGE_GUI_IGM_CONTINUE", "IMAGE_GUI_IGM_CONTINUE_O", "IMAGE_MM_PLAYER_BUTT",   "IMAGE_MM_PLAYER_BUTT_H",
+        "IMAGE_MM_PLAYER_BUTT_O", "IMAGE_MM_PROFILES_BUTT",   "IMAGE_MM_PROFILES_BUTT_H", "IMAGE_MM_PROFILES_BUTT_O",
+        "IMAGE_MM_SLIDERS_BCKG",  "IMAGE_MM_SLIDER_THUMB",    "IMAGE_MM_CHECKBOX_OFF",  "IMAGE_MM_CHECKBOX_ON",
+        "IMAGE_GUI_MINIGAME_END_B", "IMAGE_GUI_MINIGAME_END_BO", "IMAGE_GUI_YESNO_PANEL", "IMAGE_GUI_TROPHY_FRAME",
+        "IMAGE_GUI_QUESTION_PAGE", "IMAGE_MM_PLAYER_FRAME",
+        // The HUD's bars, compass and animation strips are scenery around the buttons: no words to read.
+        "IMAGE_GUI_HUD_E", "IMAGE_GUI_HUD_S", "IMAGE_GUI_COMPASS", "IMAGE_GUI_COMPASS_GLOW", "IMAGE_GUI_COMPASS_SEGMENT",
+        "IMAGE_GUI_WHEEL", "IMAGE_GUI_MENU_MARK", "IMAGE_GUI_MODE_C",
+        "IMAGE_GUI_MODE_RC", "IMAGE_GUI_MODE_EE", "IMAGE_GUI_MODE_ES", "IMAGE_GUI_MODE_SE", "IMAGE_GUI_PROGRESS",
+    };
+    for (const char* name : plain)
+        if (id == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
+PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int height, Shape shape)
+{
+    const std::string id = ids.empty() ? std::string() : ids.front();
+    // The message frame lays its side and corner pictures centred on its edges: only a thin line along the middle
+    // and a small knot at the corner, so they stay off the text inside.
+    if (id == "IMAGE_GUI_FRAME_BORDER_UPPER" || id == "IMAGE_GUI_FRAME_CORNER_UPPER_RIGHT") {
+        PixelBuffer picture(width, height, 0);
+        const uint32_t colour = ColourFor(id);
+        if (id == "IMAGE_GUI_FRAME_BORDER_UPPER")
+            picture.FillRect(0, height / 2 - 2, width, 4, colour);
+        else
+            picture.FillRect(width / 2 - 5, height / 2 - 5, 10, 10, colour);
+        return picture;
+    }
+    if (id == "IMAGE_OPTIONS_BCKG")
+        return OptionsPicture(width, height, shape, id);
+    if (id == "IMAGE_MM_CREATE_PROFILE") {
+        // The prompt above the name field, and the field's box where the typed name goes.
+        PixelBuffer picture = PaintCaptioned(width, height, shape, id, {Across("Type your name", width, 24)});
+        const int fieldX = width / 2 - 180;
+        const int fieldY = height / 2 - 40;
+        // Light, as the field writes the name in dark letters.
+        picture.FillRect(fieldX - 4, fieldY - 4, 368, 58, kCaptionInk);
+        picture.FillRect(fieldX - 2, fieldY - 2, 364, 54, 0xFFF8F4E8u);
+        return picture;
+    }
+    // The notebook's animations play over its button: each frame carries the button's word.
+    if ((id == "IMAGE_GUI_NOTE_OPEN" || id == "IMAGE_GUI_NOTE_CLOSED") && height > 0 && width % height == 0) {
+        PixelBuffer strip(width, height, 0);
+        for (int x = 0; x < width; x += height)
+            strip.Blit(PaintButton(height, height, shape, id, "Notebook"), x, 0, false);
+        return strip;
+    }
+    const auto panel = PanelTexts().find(id);
+    if (panel != PanelTexts().end()) {
+        std::vector<Caption> captions;
+        int y = 16;
+        for (const std::string& text : panel->second) {
+            captions.push_back(Across(text, width, y));
+            y += PixelFont::TextHeight(2) * 3 / 2;
+        }
+        return PaintCaptioned(width, height, shape, id, captions);
+    }
+    const auto words = ButtonWords().find(id);
+    if (words != ButtonWords().end())
+        return PaintButton(width, height, shape, id, words->second);
+    if (IsPlain(id)) {
+        PixelBuffer picture = PaintButton(width, height, shape, id, "");
+        if (id == "IMAGE_MM_CHECKBOX_ON")
+            DrawTick(picture);
+        return picture;
+    }
+    return PaintPlaceholder(width, height, shape, ids);
+}
+
+} // namespace DataGen
+} // namespace Mivo

@@ -1,0 +1,19 @@
+// The words on the pictures a player acts on in the front end and the HUD: buttons carry their captions, question
+// panels their questions, dialogs their prompts and the captions of their controls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/qm-data/Images.h"
+#include "tools/qm-data/PixelBuffer.h"
+
+namespace Mivo {
+namespace DataGen {
+
+// The picture of the image (its ids share it): its words drawn where a player reads them, or the labelled
+// placeholder for pictures without words.
+PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int height, Shape shape);
+
+} // namespace DataGen
+} // namespace Mivo
