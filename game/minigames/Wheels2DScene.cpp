@@ -176,6 +176,7 @@ void TMinigameWheels2D::StartSceneInit()
 {
     mTrackedCommands.clear();
     mCommands.RemoveAll();
+    mPendingEnd = nullptr;
     AddCommand(nsFunctionInfo::Transient([this] { InitScene(); }), GetLeaveDelay());
 }
 
