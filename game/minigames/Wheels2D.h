@@ -187,6 +187,8 @@ private:
     ExitCallback mOnExit;
     // The next step of a won game's closing sequence, run once: when its time comes or at the exit.
     Action mPendingEnd;
+    // The close is on its way: an exit pressed during it calls back no second time.
+    bool mCloseQueued = false;
 
     // The game's one sub-scene; its scene is the table the wheels stand on.
     sSubGame mWheels;

@@ -237,6 +237,9 @@ void TMinigameWheels2D::Skip()
 
 void TMinigameWheels2D::CloseScene()
 {
+    if (mCloseQueued)
+        return;
+    mCloseQueued = true;
     const bool finished = mFinished;
     if (finished) {
         if (mOnWin)

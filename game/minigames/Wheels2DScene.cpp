@@ -177,6 +177,7 @@ void TMinigameWheels2D::StartSceneInit()
     mTrackedCommands.clear();
     mCommands.RemoveAll();
     mPendingEnd = nullptr;
+    mCloseQueued = false;
     AddCommand(nsFunctionInfo::Transient([this] { InitScene(); }), GetLeaveDelay());
 }
 

@@ -1,6 +1,6 @@
 // The seconds between a minigame's last win and its own close, in the game's OpenGL frame under X: the HUD's exit
 // pressed at every quarter second of that sequence finishes the game once, as a win, with the location's finish
-// callback and the finished stage stored; the hint and the reset pressed all through it change nothing of that;
+// callback and the finished stage stored; the hint pressed all through it changes nothing of that;
 // and the exit at every quarter second after a skip ends the game once too.
 // One case per minigame, so the runs share out over ctest's jobs.
 #include "support/GameFixture.h"
@@ -10,6 +10,7 @@
 #include "locations/MinigameWins.h"
 
 #include "game/core/ProfileAccess.h"
+#include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/minigames/HiddenMatchingElements.h"
@@ -135,6 +136,8 @@ protected:
     {
         ASSERT_TRUE(WaitUntil([&] { return game.expired() || App().GetTopScreen() != game.lock(); }))
             << "the game closes";
+        ASSERT_TRUE(std::dynamic_pointer_cast<TMenuScreen>(App().GetTopScreen()))
+            << "back to the screen under the game";
         RunFor(GetParam().mSequence + 1.0f);
         EXPECT_EQ(heard.mFinished, 1) << "one finish";
         EXPECT_EQ(heard.mExits, 0) << "no plain exit";
@@ -187,7 +190,8 @@ TEST_P(LastSecondsTest, TheExitAtAnyMomentAfterTheLastWinFinishesTheGameOnce)
     }
 }
 
-TEST_P(LastSecondsTest, TheHintAndTheResetAllThroughTheLastSecondsChangeNothing)
+// The HUD's other button in a minigame opens the trophies, which is no part of the game's end.
+TEST_P(LastSecondsTest, TheHintAllThroughTheLastSecondsChangesNothing)
 {
     const auto heard = std::make_shared<sHeard>();
     std::weak_ptr<GamesBase> weak;
@@ -199,7 +203,6 @@ TEST_P(LastSecondsTest, TheHintAndTheResetAllThroughTheLastSecondsChangeNothing)
         ASSERT_NE(hud, nullptr);
         for (float at = 0.0f; at <= GetParam().mSequence && App().GetTopScreen() == game; at += 0.25f) {
             Press(hud->GetHintButton());
-            Press(hud->GetResetButton());
             RunFor(0.25f);
         }
     }
@@ -267,7 +270,7 @@ bool PlayWheels(GamesBase& base, LastSecondsTest& test)
     return game.GetGoal() != goal;
 }
 
-// Every pair of every stage, by the pair search.
+// The last stage's pair, by the pair search.
 bool PlayTwoMatching(GamesBase& base, LastSecondsTest& test)
 {
     auto& game = static_cast<TwoMatchingMinigame&>(base);
@@ -333,6 +336,8 @@ const sLastCase kCases[] = {
      TMinigameWheels2D::kCloseDelay + 0.25f},
     {"TwoMatching", TwoMatchingMinigame::kClassName,
      [](MivoAppBase* app, const std::shared_ptr<sHeard>& heard) {
+         // "First" has three stages.
+         GetCurrentProfile()->SetInt(std::string("First") + TwoMatchingMinigame::kClassName, 2);
          auto game = std::make_shared<TwoMatchingMinigame>(app, "First");
          game->SetOnFinished([heard](int) { ++heard->mFinished; });
          return game;
