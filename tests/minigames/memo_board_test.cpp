@@ -783,14 +783,12 @@ TEST_F(MemoBoardTest, ASkipAtAnyMomentOfAFallLeavesTheStageEnded)
         for (int i = 1; i <= TMemoBoard::kHoleCount; ++i)
             EXPECT_FALSE(board->GetBoardObject(i)->IsActive()) << "hole " << i;
         EXPECT_TRUE(board->GetExit()->IsActive());
-        // The hint of the ended game points at the exit, not at a gem far above the screen.
-        ASSERT_TRUE(board->HasOpenHint());
+        // The hint of the ended game is the exit's, not a gem's move from far above the screen.
+        EXPECT_TRUE(board->HasOpenHint());
         float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
         board->GetHighlightPos(x1, y1, x2, y2);
-        const MivoVector2 exit = board->GetExit()->GetPosition();
-        EXPECT_TRUE(x1 >= 0.0f && x1 <= 1024.0f && y1 >= 0.0f && y1 <= 768.0f) << x1 << ", " << y1;
-        EXPECT_NEAR(x2, exit.x, 100.0f) << x1 << ", " << y1 << " to " << x2 << ", " << y2;
-        EXPECT_NEAR(y2, exit.y, 100.0f) << x1 << ", " << y1 << " to " << x2 << ", " << y2;
+        EXPECT_FALSE(board->HasHighlightPos()) << "a move drawn from (" << x1 << ", " << y1 << ") to (" << x2
+                                               << ", " << y2 << ")";
         ASSERT_NE(QuitToMenu(), nullptr);
     }
 }

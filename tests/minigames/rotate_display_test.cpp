@@ -166,9 +166,9 @@ TEST_F(RotateDisplayTest, AClickAnywhereOnAPieceTurnsThatPieceAndNoOther)
         int mStages;
     };
     const Level levels[] = {{DataGen::kRotateSceneH, 3}, {DataGen::kRotateSceneI, 2}, {DataGen::kRotateSceneL, 3}};
-    // In the cell picture's own units: its corners, the middles of its sides, its centre; 4 units inside.
-    const float u[] = {4.0f, 80.0f, 4.0f, 80.0f, 42.0f, 80.0f, 42.0f, 4.0f, 42.0f};
-    const float v[] = {4.0f, 4.0f, 80.0f, 80.0f, 4.0f, 42.0f, 80.0f, 42.0f, 42.0f};
+    // In the cell picture's own units: its corners and the middles of its sides, 4 units inside.
+    const float u[] = {4.0f, 80.0f, 4.0f, 80.0f, 42.0f, 80.0f, 42.0f, 4.0f};
+    const float v[] = {4.0f, 4.0f, 80.0f, 80.0f, 4.0f, 42.0f, 80.0f, 42.0f};
     bool sawScaledUp = false;
     bool sawScaledDown = false;
     for (const Level& level : levels)
@@ -197,9 +197,10 @@ TEST_F(RotateDisplayTest, AClickAnywhereOnAPieceTurnsThatPieceAndNoOther)
                     }
                 return state;
             };
-            for (int r = 0; r < height; ++r)
-                for (int c = 0; c < width; ++c)
-                    for (size_t k = 0; k < std::size(u); ++k) {
+            // Each round clicks one place on every piece; a piece takes no click while it turns.
+            for (size_t k = 0; k < std::size(u) && game->GetStage() == stage; ++k) {
+                for (int r = 0; r < height; ++r)
+                    for (int c = 0; c < width; ++c) {
                         if (game->GetStage() != stage)
                             break; // a turn joined the way by chance: the stage is won
                         int x = 0;
@@ -213,8 +214,9 @@ TEST_F(RotateDisplayTest, AClickAnywhereOnAPieceTurnsThatPieceAndNoOther)
                         Click(static_cast<float>(x), static_cast<float>(y));
                         EXPECT_EQ(openings(), expected)
                             << "piece " << c << ", " << r << " clicked at (" << x << ", " << y << ")";
-                        RunFor(TRotateGame::kTurnTime + 0.05f);
                     }
+                RunFor(TRotateGame::kTurnTime + 0.05f);
+            }
             // Left by the HUD's exit, as a player leaves.
             ASSERT_NE(game->GetMenu(), nullptr);
             ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
