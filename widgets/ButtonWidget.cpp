@@ -46,6 +46,25 @@ void ButtonWidget::ResizeTo(float x, float y, int width, int height) {
         mHitRect = IRect(0, 0, width, height);
 }
 
+namespace {
+
+// The turn and scale a button's picture is drawn with, about its centre.
+MivoTransform2D PictureTransform(const MivoTransform2D& placed) {
+    MivoTransform2D transform = MivoTransform2D::MakeRotation(placed.GetRotation());
+    transform.Scale(placed.mScaleX, placed.mScaleY);
+    return transform;
+}
+
+} // namespace
+
+void ButtonWidget::SetTransform(const MivoTransform2D& transform) {
+    WidgetContainer::SetTransform(transform);
+    if (transform.IsPureTranslation() || transform.mScaleX == 0.0f || transform.mScaleY == 0.0f)
+        mHitTransform.reset();
+    else
+        mHitTransform = std::make_shared<MivoTransform2D>(PictureTransform(transform));
+}
+
 void ButtonWidget::SetBounds(int x, int y, int width, int height) {
     ResizeTo(static_cast<float>(x), static_cast<float>(y), width, height);
     mHitRect = IRect(0, 0, width, height);
@@ -248,8 +267,7 @@ void ButtonWidget::DrawButtonImage(Graphics* g, const std::string& imageId, cons
         return;
 
     // The context already stands at the button's top-left corner, however deeply it is nested.
-    MivoTransform2D transform = MivoTransform2D::MakeRotation(mTransform.GetRotation());
-    transform.Scale(mTransform.mScaleX, mTransform.mScaleY);
+    MivoTransform2D transform = PictureTransform(mTransform);
     transform.Translate(static_cast<float>(dx) + image->GetWidth() * 0.5f,
                         static_cast<float>(dy) + image->GetHeight() * 0.5f);
 

@@ -42,6 +42,9 @@ public:
     bool ContainsInset(int x, int y) override;
     // A new size makes the whole button the hit rectangle, however the button was sized; a move keeps it.
     void ResizeTo(float x, float y, int width, int height) override;
+    // The transform the button is drawn with; its turn and scale also become the hit transform, so a click
+    // lands wherever the picture is.
+    void SetTransform(const MivoTransform2D& transform) override;
 
     virtual void DrawButtonImage(Graphics* g, const std::string& imageId, const IRect& source, int dx, int dy);
     virtual void SetFont(Font* font);

@@ -761,7 +761,8 @@ void HiddenMatchingElements::OnStageFinished()
     const float t = DropOutBoard();
     if (mProgress >= 2) {
         PlaySound(kFinishSound);
-        Later(t, [this] { FinishWon(); });
+        SetPendingEnd([this] { FinishWon(); });
+        Later(t, [this] { RunPendingEnd(); });
     } else {
         PlaySound(kStageFinishSound);
         const int stage = mProgress;
@@ -791,9 +792,12 @@ void HiddenMatchingElements::Skip()
     mSkipping = true;
     for (int i = 0; i < static_cast<int>(mElements.size()); ++i)
         RevealElement(i, false);
+    SetPendingEnd([this] { FinishWon(); });
     Later(2.0f, [this] {
+        if (!HasPendingEnd())
+            return;
         const float t = DropOutBoard();
-        Later(t, [this] { FinishWon(); });
+        Later(t, [this] { RunPendingEnd(); });
     });
 }
 

@@ -118,6 +118,9 @@ public:
     void LiftBoard(float vy);
     void BeginFall();
     void ReleaseBodies();
+    // The fall's pending step withdrawn and the board's coming to rest no longer listened to: a landing after a
+    // skip would make the ended stage playable again.
+    void CancelFall();
     void StopBodies();
     void OnBoardHit(BouncingBody* body, int side);
     void OnBoardStopped();
@@ -275,6 +278,8 @@ private:
     int32_t mFreeMistakes;
     bool mTutorialMessageOpen;
     CommandPtr mPendingSetup;
+    // The next step of a lift and fall still to come.
+    CommandPtr mFallStep;
     bool mMinigameEnded;
     // Set by the first hand-over or close; a second click does nothing.
     bool mLeaving;

@@ -294,6 +294,7 @@ void TMemoBoard::Skip()
         return;
     if (mPendingSetup)
         mPendingSetup->Stop();
+    CancelFall();
     float delay = 0.0f;
     if (mStageActive) {
         delay = SolveForSkip();

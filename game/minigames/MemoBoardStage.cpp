@@ -252,8 +252,8 @@ void TMemoBoard::SetHoleGlimmering(int tableIndex, bool glimmering)
 void TMemoBoard::StartFall()
 {
     LiftBoard(kLiftSpeed);
-    const CommandPtr fall = AddCommand(TCommand::Action(), 0.0f, kLiftTime, false);
-    fall->AddFinishFunction(nsFunctionInfo::Transient([this] { BeginFall(); }));
+    mFallStep = AddCommand(TCommand::Action(), 0.0f, kLiftTime, false);
+    mFallStep->AddFinishFunction(nsFunctionInfo::Transient([this] { BeginFall(); }));
     SetAcceptEnabled(false);
     if (!mPickupTutorialShown) {
         SchedulePickupGemsMessage(1.4f);
@@ -279,12 +279,21 @@ void TMemoBoard::LiftBoard(float vy)
 void TMemoBoard::BeginFall()
 {
     BouncingBody::SetGravity(kFirstGravity);
-    const CommandPtr release = AddCommand(TCommand::Action(), 0.0f, kFirstFallTime, false);
-    release->AddFinishFunction(nsFunctionInfo::Transient([this] { ReleaseBodies(); }));
+    mFallStep = AddCommand(TCommand::Action(), 0.0f, kFirstFallTime, false);
+    mFallStep->AddFinishFunction(nsFunctionInfo::Transient([this] { ReleaseBodies(); }));
+}
+
+void TMemoBoard::CancelFall()
+{
+    WithdrawCommand(mFallStep);
+    // A board already falling still lands with its bang.
+    if (mBoardBody)
+        mBoardBody->ClearStopFunctions();
 }
 
 void TMemoBoard::ReleaseBodies()
 {
+    mFallStep.reset();
     BouncingBody::SetGravity(kGravity);
     if (mBoardBody) {
         mBoardBody->AddHitFunction([this](BouncingBody* body, BouncingBody::eSide side) { OnBoardHit(body, side); });

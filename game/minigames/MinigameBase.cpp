@@ -52,6 +52,7 @@ void TMinigameBase::AddedToManager(WidgetManager* manager)
     TakeUseGamesBase::AddedToManager(manager);
     mEnded = false;
     mCloseQueued = false;
+    mPendingEnd = nullptr;
     StartSceneInit();
 }
 
@@ -98,6 +99,7 @@ void TMinigameBase::mReset()
     // The reset dropped every queued command, a queued close with them.
     mEnded = false;
     mCloseQueued = false;
+    mPendingEnd = nullptr;
 }
 
 // ---------------------------------------------------------------- build
@@ -222,7 +224,21 @@ void TMinigameBase::Skip()
 
 void TMinigameBase::Finish()
 {
+    // A game won before the exit was pressed keeps its win.
+    if (mPendingEnd) {
+        RunPendingEnd();
+        return;
+    }
     GamesBase::Finish();
+}
+
+void TMinigameBase::RunPendingEnd()
+{
+    if (!mPendingEnd)
+        return;
+    const Action end = std::move(mPendingEnd);
+    mPendingEnd = nullptr;
+    end();
 }
 
 void TMinigameBase::CloseScene()

@@ -50,6 +50,7 @@ public:
     // The end step with completed false: a failed stage and a skipped minigame, the story goes on.
     void Skip() override;
     // The HUD's exit: closes without the end step, so no finish callback. Never overridden: leaving never wins.
+    // Once the game is won (or skipped), the exit runs the pending end at once instead.
     void Finish() final;
     // A minigame has no sub-scene intro to replay.
     void OnQuestionButton() override {}
@@ -70,6 +71,12 @@ public:
     // The end step of a win (completed) or a skip: the finish callback, the stage flag, the finish sound, the
     // close. Once per launch.
     void EndGame(bool completed);
+
+    // The end of a game already won or skipped, whose closing sequence is still playing: the sequence runs it
+    // when it ends (RunPendingEnd), or the HUD's exit runs it at once; either way once.
+    void SetPendingEnd(const Action& end) { mPendingEnd = end; }
+    void RunPendingEnd();
+    bool HasPendingEnd() const { return static_cast<bool>(mPendingEnd); }
 
     void SetOnFinished(const FinishCallback& onFinished) { mOnFinished = onFinished; }
     const FinishCallback& GetOnFinished() const { return mOnFinished; }
@@ -138,6 +145,7 @@ private:
     void RunInitScene();
 
     FinishCallback mOnFinished;
+    Action mPendingEnd;
     // Set by the end step and the close of this launch; a reset or a new push clears them.
     bool mEnded;
     bool mCloseQueued;

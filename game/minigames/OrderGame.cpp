@@ -325,7 +325,8 @@ void TH1OrderGame::MelodyCompleted()
     if (mProgress <= 0) {
         SetMinigameCompleted(true);
         PlaySoundDelayed(0.5f, kFinishSound);
-        AddTrackedCommand(nsFunctionInfo::Transient([this] { CloseScene(); }), 0.0f, kCloseDelay);
+        SetPendingEnd([this] { CloseScene(); });
+        AddTrackedCommand(nsFunctionInfo::Transient([this] { RunPendingEnd(); }), 0.0f, kCloseDelay);
         return;
     }
     PlayMelody(true);

@@ -280,8 +280,10 @@ void TRotateGame::CompleteStage(bool animate)
     }
     if (!mAllDone && !mSingleStage)
         AddTrackedCommand(nsFunctionInfo::Transient([this] { ResetStage(false); }), 0.0f, delay);
-    else
-        AddTrackedCommand(nsFunctionInfo::Transient([this] { FinishAfterWin(); }), 0.0f, delay);
+    else {
+        SetPendingEnd([this] { FinishAfterWin(); });
+        AddTrackedCommand(nsFunctionInfo::Transient([this] { RunPendingEnd(); }), 0.0f, delay);
+    }
 }
 
 void TRotateGame::FinishAfterWin()

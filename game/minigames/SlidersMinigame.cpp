@@ -347,7 +347,8 @@ void SlidersMinigame::StageWon()
         mBoard->FlyKey(at.x, at.y);
     if (mProgress >= kStages) {
         SetMinigameCompleted(true);
-        AddCommand(nsFunctionInfo::Transient([this] { EndGame(true); }), 0.0f, mStageCountersFadingTime, false);
+        SetPendingEnd([this] { EndGame(true); });
+        AddCommand(nsFunctionInfo::Transient([this] { RunPendingEnd(); }), 0.0f, mStageCountersFadingTime, false);
     } else {
         ++mProgress;
         AddCommand(nsFunctionInfo::Transient([this] { LoadStage(kAfterWinDelay); }), 0.0f, mStageCountersFadingTime,

@@ -93,6 +93,8 @@ public:
     const std::shared_ptr<Clip>& GetLevelsClip() const { return mLevelsClip; }
     const std::vector<TCommandManager::CommandPtr>& GetGlowCommands() const { return mGlowCommands; }
     bool IsLocked() const { return mLocked; }
+    // The stage in play is won and the next one (after the last, the end) is on its way.
+    bool IsNextStageComing() const { return static_cast<bool>(mNextStageCommand); }
 
 private:
     // Takes the button out of the widget tree and out of the owner's list of widgets it opened.

@@ -312,8 +312,9 @@ void TwoMatchingMinigame::ShowHintHighlight()
 
 void TwoMatchingMinigame::Finish()
 {
-    if (!mFinishCalled)
-        CloseScene();
+    if (!mFinishCalled && mGame && mGame->IsLastStage() && mGame->IsNextStageComing())
+        FinishGame();
+    CloseScene();
 }
 
 void TwoMatchingMinigame::FinishGame()

@@ -48,7 +48,8 @@ public:
     bool ShowHint() override;
     // Dust, then FinishGame.
     void Skip() override;
-    // The HUD's exit: the close only, so leaving never wins (a door stays shut).
+    // The HUD's exit: the close only, so leaving never wins (a door stays shut); once the last stage is won the
+    // win is kept and the game closes at once.
     void Finish() override;
     // The win, also after a skip: the finish callback with 1, the finish sound, and the close 2.0 s later.
     void FinishGame();

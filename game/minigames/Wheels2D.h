@@ -63,6 +63,8 @@ public:
     void NextStage(bool fast, bool completed);
     // The game ends (last stage solved, or skipped); the scene closes 2 seconds later.
     void FinishGame();
+    // The pending step of the closing sequence, once.
+    void RunPendingEnd();
 
     // ---- scene operations
 
@@ -74,6 +76,9 @@ public:
     void mReset() override;
     void StartSceneInit() override;
     void CloseScene() override;
+    // The HUD's exit: a plain close, or once the last stage is won (or the game skipped) the rest of the
+    // closing sequence at once, so the win is kept.
+    void Finish() override;
     std::string GetClassName() const override { return "TMinigameWheels2D"; }
     void Skip() override;
     bool ShowHint() override { return HasOpenHint(); }
@@ -180,6 +185,10 @@ private:
     float mResetTime;
     WinCallback mOnWin;
     ExitCallback mOnExit;
+    // The next step of a won game's closing sequence, run once: when its time comes or at the exit.
+    Action mPendingEnd;
+    // The close is on its way: an exit pressed during it calls back no second time.
+    bool mCloseQueued = false;
 
     // The game's one sub-scene; its scene is the table the wheels stand on.
     sSubGame mWheels;

@@ -164,10 +164,35 @@ void TMinigameWheels2D::StageCompleted(bool fast, bool completed)
     }
     StartFaderNamed("_root.Eyes" + std::to_string(symbol));
     SetGoal(mGoal + 1);
-    if (fast)
+    if (fast) {
         NextStage(true, completed);
-    else
+    } else if (mWheelCount + 1 > mMaxWheels) {
+        // The last stage: the game is won from now on, whenever it closes.
+        mPendingEnd = [this, completed] { NextStage(false, completed); };
+        Later(kNextStageDelay, [this] { RunPendingEnd(); });
+    } else {
         Later(kNextStageDelay, [this, completed] { NextStage(false, completed); });
+    }
+}
+
+void TMinigameWheels2D::RunPendingEnd()
+{
+    if (!mPendingEnd)
+        return;
+    const Action end = std::move(mPendingEnd);
+    mPendingEnd = nullptr;
+    end();
+}
+
+void TMinigameWheels2D::Finish()
+{
+    if (!mPendingEnd) {
+        TakeUseGamesBase::Finish();
+        return;
+    }
+    // Each step of the sequence may leave the next one pending.
+    while (mPendingEnd)
+        RunPendingEnd();
 }
 
 void TMinigameWheels2D::NextStage(bool fast, bool completed)
@@ -201,7 +226,8 @@ void TMinigameWheels2D::FinishGame()
 {
     mFinished = true;
     PlaySceneSound("SND_COMMON_MG_FINISH");
-    Later(kCloseDelay, [this] { CloseScene(); });
+    mPendingEnd = [this] { CloseScene(); };
+    Later(kCloseDelay, [this] { RunPendingEnd(); });
 }
 
 void TMinigameWheels2D::Skip()
@@ -211,6 +237,9 @@ void TMinigameWheels2D::Skip()
 
 void TMinigameWheels2D::CloseScene()
 {
+    if (mCloseQueued)
+        return;
+    mCloseQueued = true;
     const bool finished = mFinished;
     if (finished) {
         if (mOnWin)

@@ -176,6 +176,8 @@ void TMinigameWheels2D::StartSceneInit()
 {
     mTrackedCommands.clear();
     mCommands.RemoveAll();
+    mPendingEnd = nullptr;
+    mCloseQueued = false;
     AddCommand(nsFunctionInfo::Transient([this] { InitScene(); }), GetLeaveDelay());
 }
 

@@ -104,8 +104,15 @@ TEST_F(LocationJTest, AStatuePairAndTheReliefsGiveOneObservationEach)
 {
     std::shared_ptr<TLocationJ> j = StartJ();
     ASSERT_NE(j, nullptr);
+    // Each observation's text comes up in the quick fade J's observations use, not the slow default.
+    const auto expectQuickFade = [&j](const char* what) {
+        const std::shared_ptr<Hint> hint = j->GetHintHint();
+        ASSERT_TRUE(hint && hint->IsActive()) << what;
+        EXPECT_NEAR(hint->GetFadeTime(), 0.2, 1e-6) << what;
+    };
     ClickOn(*j, "_root.J1Statute1");
     EXPECT_EQ(j->GetObservationsDone(), (std::array<bool, 6>{true, false, false, false, false, false}));
+    expectQuickFade("the first statue pair");
     ClickOn(*j, "_root.J1Statute2");
     ClickOn(*j, "_root.J1Statute12");
     EXPECT_EQ(j->GetObservationsDone(), (std::array<bool, 6>{true, false, false, false, false, true}));
@@ -114,6 +121,7 @@ TEST_F(LocationJTest, AStatuePairAndTheReliefsGiveOneObservationEach)
     RunFor(10.0f);
     ClickOn(*j, "_root.J1Relief2");
     EXPECT_TRUE(j->AreReliefsObserved());
+    expectQuickFade("the reliefs");
     RunFor(10.0f);
     ClickOn(*j, "_root.J1Relief3");
     EXPECT_TRUE(j->AreReliefsObserved());

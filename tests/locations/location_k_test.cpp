@@ -238,6 +238,24 @@ TEST_F(LocationKTest, TheMacheteDrawsEachObjectsWarning)
     EXPECT_FALSE(k->ArePylonsDestroyed()) << "not before the figures stand";
 }
 
+// A painting's observation comes up in the quick fade K's observations use; a second look shows its text alone.
+TEST_F(LocationKTest, APaintingsObservationComesUpInTheQuickFade)
+{
+    const std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    for (const char* painting : {"_root.K1Painting1", "_root.K1Painting4"}) {
+        SCOPED_TRACE(painting);
+        RunFor(6.0f);
+        ClickAway();
+        const int points = Profile()->GetPoints();
+        ClickOn(*k, painting);
+        EXPECT_GT(Profile()->GetPoints(), points) << "an observation";
+        const std::shared_ptr<Hint> hint = k->GetHintHint();
+        ASSERT_TRUE(hint && hint->IsActive());
+        EXPECT_NEAR(hint->GetFadeTime(), 0.2, 1e-6);
+    }
+}
+
 TEST_F(LocationKTest, WaterBeforeTheHeadsOnlyPuffsAndAsksForFireAgain)
 {
     std::shared_ptr<TLocationK> k = Start();

@@ -742,6 +742,58 @@ TEST_F(MemoBoardTest, TheEndButtonSkipsDuringAFallAndDuringAStage)
     }
 }
 
+// A skip at any moment of a fall, up to the last moment before the board lands: the board comes to rest as an
+// ended game, with nothing of the stage playable, and the hint points at the open exit.
+TEST_F(MemoBoardTest, ASkipAtAnyMomentOfAFallLeavesTheStageEnded)
+{
+    // Until the HUD's end button takes clicks, then the accept button pressed: the fall begins.
+    auto startFall = [this](TMemoBoard& board) {
+        const std::shared_ptr<TMenuWidget> menu = board.GetMenu();
+        SetStep(0.05f);
+        for (int i = 0; i < 2000 && !menu->GetEndButton()->GetHitTestWhenHidden(); ++i)
+            Step();
+        SetStep(0.01f);
+        ASSERT_TRUE(menu->GetEndButton()->GetHitTestWhenHidden());
+        ASSERT_TRUE(PressAcceptWhenReady(board));
+    };
+    // How long a fall takes from the press to the landing.
+    float fall = 0.0f;
+    {
+        const auto board = Start(Stored(2, true, false, true));
+        ASSERT_NE(board, nullptr);
+        ASSERT_NO_FATAL_FAILURE(startFall(*board));
+        const float pressed = Now();
+        ASSERT_TRUE(WaitForLanding(*board));
+        fall = Now() - pressed;
+        ASSERT_GT(fall, 1.0f);
+        ASSERT_NE(QuitToMenu(), nullptr);
+    }
+    for (float at = 0.0f; at < fall + 0.01f; at += 0.25f) {
+        SCOPED_TRACE("skipped " + std::to_string(at) + " s into a fall of " + std::to_string(fall) + " s");
+        const auto board = Start(Stored(2, true, false, true));
+        ASSERT_NE(board, nullptr);
+        ASSERT_NO_FATAL_FAILURE(startFall(*board));
+        RunFor(std::min(at, fall - 0.02f));
+        ASSERT_FALSE(board->IsStageActive()) << "still falling";
+        ASSERT_TRUE(ClickButton(board->GetMenu()->GetEndButton()));
+        RunFor(5.0f);
+        EXPECT_TRUE(board->IsMinigameEnded());
+        EXPECT_FALSE(board->IsStageActive());
+        EXPECT_FALSE(board->GetAcceptButton()->IsActive());
+        EXPECT_FALSE(board->GetResetButton()->IsActive());
+        for (int i = 1; i <= TMemoBoard::kHoleCount; ++i)
+            EXPECT_FALSE(board->GetBoardObject(i)->IsActive()) << "hole " << i;
+        EXPECT_TRUE(board->GetExit()->IsActive());
+        // The hint of the ended game is the exit's, not a gem's move from far above the screen.
+        EXPECT_TRUE(board->HasOpenHint());
+        float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+        board->GetHighlightPos(x1, y1, x2, y2);
+        EXPECT_FALSE(board->HasHighlightPos()) << "a move drawn from (" << x1 << ", " << y1 << ") to (" << x2
+                                               << ", " << y2 << ")";
+        ASSERT_NE(QuitToMenu(), nullptr);
+    }
+}
+
 TEST_F(MemoBoardTest, SpiralsBringTheGemsOfAStageAndOnlyHolesOfGemsNotHomeGlimmer)
 {
     const auto board = ShowRecording(Stored(3, true, false, true));

@@ -1,10 +1,13 @@
 // The rotate minigame in the game's OpenGL frame under X: location H's first stage, 4 x 3 cells of 84 units
 // scaled to a field 420 high with the cover gone; the first piece of the way in the oil colour once a turn joins
-// it to the entry while a piece off the way stays white; and the tutorial's first message over the board.
+// it to the entry while a piece off the way stays white; a click anywhere on a piece of any level, scaled up or
+// down, turns that piece alone; and the tutorial's first message over the board.
 #include "support/GameFixture.h"
 
 #include "app/Utils.h"
 #include "game/core/ProfileAccess.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/PlayerProfile.h"
 #include "game/minigames/RotateGame.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
@@ -14,6 +17,8 @@
 #include "tools/qm-data/Rotate.h"
 
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace Mivo {
@@ -146,6 +151,79 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
             checked = true;
         }
     EXPECT_TRUE(checked) << "some piece is off the oil's way";
+}
+
+// Every piece of every generated level, scaled up (H's first stage) or down (the levels of 70-unit cells), turns
+// when it is clicked anywhere its cell is drawn, near its corners and edges as in its middle, and no other turns.
+TEST_F(RotateDisplayTest, AClickAnywhereOnAPieceTurnsThatPieceAndNoOther)
+{
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(TRotateGame::kClassName);
+    // Clicks find the buttons by the hit test; the frames between need not all be drawn.
+    App().SetDrawEvery(20);
+    struct Level {
+        const char* mScene;
+        int mStages;
+    };
+    const Level levels[] = {{DataGen::kRotateSceneH, 3}, {DataGen::kRotateSceneI, 2}, {DataGen::kRotateSceneL, 3}};
+    // In the cell picture's own units: its corners and the middles of its sides, 4 units inside.
+    const float u[] = {4.0f, 80.0f, 4.0f, 80.0f, 42.0f, 80.0f, 42.0f, 4.0f};
+    const float v[] = {4.0f, 4.0f, 80.0f, 80.0f, 4.0f, 42.0f, 80.0f, 42.0f};
+    bool sawScaledUp = false;
+    bool sawScaledDown = false;
+    for (const Level& level : levels)
+        for (int stage = 0; stage < level.mStages; ++stage) {
+            SCOPED_TRACE(std::string(level.mScene) + " stage " + std::to_string(stage));
+            GetCurrentProfile()->SetInt(std::string(level.mScene) + TRotateGame::kClassName, stage);
+            std::srand(5);
+            SeedRand(5);
+            auto game = std::make_shared<TRotateGame>(&App(), level.mScene);
+            Show(game);
+            WaitForLoading();
+            ASSERT_TRUE(WaitUntil([&] { return game->GetBuildCount() > 0 && game->GetWidth() > 0; }));
+            RunFor(1.0f);
+            ASSERT_EQ(game->GetStage(), stage);
+            sawScaledUp = sawScaledUp || game->GetFieldScale() > 1.01f;
+            sawScaledDown = sawScaledDown || game->GetFieldScale() < 0.99f;
+            const int width = game->GetWidth();
+            const int height = game->GetHeight();
+            // Each piece's turns so far; a turn is a quarter of its openings' way round.
+            auto openings = [&] {
+                std::vector<int> state;
+                for (int r = 0; r < height; ++r)
+                    for (int c = 0; c < width; ++c) {
+                        const PipeTile& tile = game->GetGrid().TileAt(c, r);
+                        state.push_back(tile.mOpeningA * 4 + tile.mOpeningB);
+                    }
+                return state;
+            };
+            // Each round clicks one place on every piece; a piece takes no click while it turns.
+            for (size_t k = 0; k < std::size(u) && game->GetStage() == stage; ++k) {
+                for (int r = 0; r < height; ++r)
+                    for (int c = 0; c < width; ++c) {
+                        if (game->GetStage() != stage)
+                            break; // a turn joined the way by chance: the stage is won
+                        int x = 0;
+                        int y = 0;
+                        CellPoint(*game, c, r, u[k], v[k], x, y);
+                        std::vector<int> expected = openings();
+                        PipeTile& target = game->GetGrid().TileAt(c, r);
+                        PipeTile turned = target;
+                        turned.Rotate();
+                        expected[static_cast<size_t>(r * width + c)] = turned.mOpeningA * 4 + turned.mOpeningB;
+                        Click(static_cast<float>(x), static_cast<float>(y));
+                        EXPECT_EQ(openings(), expected)
+                            << "piece " << c << ", " << r << " clicked at (" << x << ", " << y << ")";
+                    }
+                RunFor(TRotateGame::kTurnTime + 0.05f);
+            }
+            // Left by the HUD's exit, as a player leaves.
+            ASSERT_NE(game->GetMenu(), nullptr);
+            ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
+            ASSERT_TRUE(WaitUntil([&] { return App().GetTopScreen() != game; }));
+        }
+    EXPECT_TRUE(sawScaledUp) << "some level draws its pieces larger than their cells";
+    EXPECT_TRUE(sawScaledDown) << "some level draws its pieces smaller than their cells";
 }
 
 TEST_F(RotateDisplayTest, TheTutorialsFirstMessageIsDrawnOverTheBoard)

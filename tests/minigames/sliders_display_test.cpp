@@ -1,13 +1,18 @@
 // The sliders minigame in the game's OpenGL frame under X: the cover gone, the floor's tiles, the lock under the
-// exit, the key block on its cells with the key on it, and the tutorial's first message over the board.
+// exit, the key block on its cells with the key on it, and the tutorial's first message over the board; the key
+// of a won stage flies to that stage's counter.
 #include "support/GameFixture.h"
+#include "support/SlidersFixture.h"
 
 #include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"
 #include "game/minigames/SlidersMinigame.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
 #include "scene/WidgetFader.h"
 #include "tools/qm-data/Sliders.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace Mivo {
@@ -91,6 +96,42 @@ TEST_F(SlidersDisplayTest, BoardFloorLockKeyAndTheTutorialsMessage)
     EXPECT_TRUE(Near(keyX, keyY, Data::kKeyColour));
     for (int i = 0; i < key.length; ++i)
         EXPECT_TRUE(Near(keyX + static_cast<int>(cell * 0.35f), centreY(key.row + i) + 8, Data::kBlockColour)) << i;
+}
+
+// Where the key's flight ends, not only that it starts: on the counter of the stage just won.
+TEST_F(SlidersDisplayTest, TheKeyOfAWonStageFliesToThatStagesCounter)
+{
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(SlidersMinigame::kClassName);
+    auto game = std::make_shared<SlidersMinigame>(&App(), "First");
+    game->SetRandomSource([] { return 0; });
+    Show(game);
+    ASSERT_TRUE(WaitForLoading());
+    RunFor(3.0f);
+    for (int i = 0; i < 50 && game->GetMenu() && game->GetMenu()->IsModeTransition(); ++i)
+        RunFor(0.1f);
+    const int stage = game->GetStage();
+    // The clock stops at the win: the flight is watched from its start.
+    SlidersDriver::PlayStage(
+        *game, [this](int id) { return ClickWidget(id); },
+        [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds / GetStep() + 0.5f) && game->GetStage() == stage; ++i)
+                Step();
+        });
+    ASSERT_NE(game->GetStage(), stage) << "the stage is won";
+    const Scene& scene = *game->GetOwnScene();
+    const std::shared_ptr<ClipBase> key = scene.GetClip("_root.FlyingKey");
+    const std::shared_ptr<ClipBase> counter =
+        scene.GetClip("_root.root2.StageCounter" + std::to_string(stage) + ".im");
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(counter, nullptr);
+    const MivoVector2 from = key->GetTranslationAbsolute();
+    const MivoVector2 to = counter->GetTranslationAbsolute();
+    RunFor(1.0f);
+    const MivoVector2 at = key->GetTranslationAbsolute();
+    EXPECT_GT(std::hypot(to.x - from.x, to.y - from.y), 50.0f) << "the key starts away from the counter";
+    EXPECT_LT(std::hypot(at.x - to.x, at.y - to.y), 3.0f)
+        << "the key ends at (" << at.x << ", " << at.y << "), its counter is at (" << to.x << ", " << to.y << ")";
 }
 
 } // namespace

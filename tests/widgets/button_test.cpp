@@ -280,6 +280,51 @@ TEST(ButtonHitTest, HitTransformTurnsTheClickableArea) {
     app.Manager().RemoveWidget(&button);
 }
 
+// A button drawn with a scale (and a turn) about its centre takes clicks wherever it is drawn and nowhere else,
+// as a clip that holds it places it.
+TEST(ButtonHitTest, TheHitAreaFollowsTheTransformTheButtonIsDrawnWith) {
+    StandInApp app;
+    ButtonWidget button(1, nullptr);
+    button.SetBounds(0, 0, 84, 84);
+    app.Manager().AddWidget(&button);
+    struct Case {
+        const char* mWhat;
+        MivoTransform2D mTransform;
+        int mX, mY;
+        bool mHit;
+    };
+    // Centred on (200, 200): 84 wide unscaled, 140 at 5/3, 70 at 5/6.
+    auto placed = [](float scale, float degrees) {
+        MivoTransform2D t = MivoTransform2D::MakeRotationDegrees(degrees);
+        t.Scale(scale, scale);
+        t.Translate(200.0f, 200.0f);
+        return t;
+    };
+    const Case cases[] = {
+        {"unscaled, inside a corner", placed(1.0f, 0.0f), 159, 241, true},
+        {"unscaled, just outside", placed(1.0f, 0.0f), 156, 200, false},
+        {"scaled up, near its left edge", placed(5.0f / 3.0f, 0.0f), 133, 200, true},
+        {"scaled up, near its corner", placed(5.0f / 3.0f, 0.0f), 266, 266, true},
+        {"scaled up, just outside", placed(5.0f / 3.0f, 0.0f), 272, 200, false},
+        {"scaled down, near its edge", placed(5.0f / 6.0f, 0.0f), 233, 200, true},
+        {"scaled down, where the unscaled one reached", placed(5.0f / 6.0f, 0.0f), 239, 200, false},
+        {"scaled down, a neighbour's corner", placed(5.0f / 6.0f, 0.0f), 238, 238, false},
+        {"scaled up and turned an eighth, its corner now above", placed(5.0f / 3.0f, 45.0f), 200, 106, true},
+        {"scaled up and turned an eighth, where its corner was", placed(5.0f / 3.0f, 45.0f), 265, 265, false},
+    };
+    for (const Case& c : cases) {
+        button.SetTransform(c.mTransform);
+        // The clip centres the button on its place.
+        button.Move(200.0f - 42.0f, 200.0f - 42.0f);
+        EXPECT_EQ(app.Manager().GetWidgetAt(c.mX, c.mY, nullptr, nullptr) == &button, c.mHit)
+            << c.mWhat << " at (" << c.mX << ", " << c.mY << ")";
+    }
+    // A plain move leaves the whole unscaled button to the clicks.
+    button.SetTransform(MivoTransform2D::MakeTranslation(200.0f, 200.0f));
+    EXPECT_EQ(button.mHitTransform, nullptr);
+    app.Manager().RemoveWidget(&button);
+}
+
 // A font 8 units per character with ascent 12 that writes down what it is asked to draw.
 class RecordingFont : public Font {
 public:
