@@ -2,8 +2,12 @@
 # Builds everything and runs the tests: every test of the main build side by side (each "display" test on an
 # X server of its own, see tests/with_x_server.sh), then chosen suites under ThreadSanitizer and under
 # AddressSanitizer with UndefinedBehaviorSanitizer.
+# With --fuzz SECONDS it builds and runs the fuzz targets instead (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--fuzz" ]; then
+  exec scripts/fuzz.sh "${2:-60}"
+fi
 # CI's log shows how long each step took.
 step() { echo "== $(date -u +%T) (${SECONDS}s): $*"; }
 step "build"
