@@ -23,7 +23,7 @@ fi
 
 step "main build of the data generator and the pack tool, which make the seeds"
 QM_SETUP_TARGETS="qm-data qm-pak" scripts/setup.sh
-jobs="$(nproc)"
+jobs="${QM_JOBS:-$(nproc)}"
 
 step "fuzz build"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON \
@@ -60,7 +60,7 @@ cp "$data"/Game/fonts/*.txt "$data/Game/properties/SetList.xml" "$seeds/pak_inpu
 build/bin/qm-pak create "$seeds/small.pak" "$seeds/pak_input" > /dev/null
 seed pak_fuzz "$seeds/small.pak"
 # A played profile and the settings naming it, as the game writes them.
-QM_FUZZ_WRITE_SEEDS="$seeds/profile_files" build-fuzz/bin/profile_fuzz > /dev/null 2>&1
+QM_FUZZ_WRITE_SEEDS="$PWD/$seeds/profile_files" build-fuzz/bin/profile_fuzz > /dev/null 2>&1
 seed profile_fuzz "$seeds"/profile_files/Profile_*.xml
 seed settings_fuzz "$seeds/profile_files/globalcfg.xml"
 seed trap_level_fuzz "$data"/Game/properties/MinigameInstances/Trap/*.xml
