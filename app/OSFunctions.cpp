@@ -45,6 +45,11 @@ bool DeleteDiskFile(const std::wstring& path)
     return Platform::DeleteFile(Platform::WideToUtf8(path));
 }
 
+bool MoveDiskFileNoReplace(const std::wstring& from, const std::wstring& to)
+{
+    return Platform::MoveFileNoReplace(Platform::WideToUtf8(from), Platform::WideToUtf8(to));
+}
+
 bool DiskFileExists(const std::wstring& path)
 {
     return !path.empty() && Platform::FileExists(Platform::WideToUtf8(path));

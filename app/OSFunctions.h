@@ -23,6 +23,9 @@ bool SetCurrentDir(const std::wstring& path);
 // Deletes a disk file; true on success. "\" counts as "/" and the name's case need not match.
 bool DeleteDiskFile(const std::wstring& path);
 
+// Renames the file unless the new name is taken.
+bool MoveDiskFileNoReplace(const std::wstring& from, const std::wstring& to);
+
 bool DiskFileExists(const std::wstring& path);
 
 // The whole contents of a disk file (found whatever the case of its name); false when it cannot be read.

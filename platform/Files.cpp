@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -192,6 +193,21 @@ bool DeleteFile(const std::string& path)
     if (stat(resolved.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
     return unlink(resolved.c_str()) == 0;
+}
+
+bool MoveFileNoReplace(const std::string& from, const std::string& to)
+{
+    if (from.empty() || to.empty())
+        return false;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a second link fails when the name is taken.
+    if (link(from.c_str(), to.c_str()) != 0)
+        return false;
+    unlink(from.c_str());
+    return true;
 }
 
 namespace {

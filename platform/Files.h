@@ -27,6 +27,8 @@ std::string ResolvePathCase(const std::string& path);
 FILE* OpenFile(const std::string& path, const std::string& mode);
 
 bool DeleteFile(const std::string& path);
+// Gives the file a new name in one step; false, touching nothing, when a file of the new name exists.
+bool MoveFileNoReplace(const std::string& from, const std::string& to);
 
 // Replaces the file's contents all at once: the bytes go to a new file beside it, are flushed to the
 // disk and renamed over the old file, so a crash or a full disk never leaves a half-written file.

@@ -24,4 +24,6 @@ fi
 
 BUILD_TYPE="${QM_BUILD_TYPE:-RelWithDebInfo}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${QM_CMAKE_ARGS:-}
-cmake --build build -j "$(nproc)"
+# QM_SETUP_TARGETS (space-separated) builds only those targets.
+# shellcheck disable=SC2086
+cmake --build build -j "$(nproc)" ${QM_SETUP_TARGETS:+--target $QM_SETUP_TARGETS}

@@ -6,22 +6,25 @@
 #   scripts/test.sh --stress N   builds, then runs the main suite N times in a row while a CPU load of twice the
 #                                cores keeps the machine busy, and prints each run's failures; nothing else.
 #                                A test that fails only here waits on time rather than on what it waits for.
+#   scripts/test.sh --fuzz S     builds and runs the fuzz targets instead, each for S seconds (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage() {
+  echo "usage: $0 [--stress RUNS | --fuzz SECONDS]" >&2
+  exit 2
+}
 stress=0
 case "${1:-}" in
   --stress)
     stress="${2:-}"
-    if ! [[ "$stress" =~ ^[1-9][0-9]*$ ]]; then
-      echo "usage: $0 [--stress RUNS]" >&2
-      exit 2
-    fi
+    [[ "$stress" =~ ^[1-9][0-9]*$ ]] || usage
+    ;;
+  --fuzz)
+    [[ "${2:-60}" =~ ^[1-9][0-9]*$ ]] || usage
+    exec scripts/fuzz.sh "${2:-60}"
     ;;
   "") ;;
-  *)
-    echo "usage: $0 [--stress RUNS]" >&2
-    exit 2
-    ;;
+  *) usage ;;
 esac
 # CI's log shows how long each step took.
 step() { echo "== $(date -u +%T) (${SECONDS}s): $*"; }

@@ -12,6 +12,7 @@
 #include "game/core/HintArrow.h"
 #include "game/core/ITrophyNotices.h"
 #include "game/core/ProfileAccess.h"
+#include "game/core/SaveNotices.h"
 #include "game/core/ScreensManager.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
@@ -387,10 +388,26 @@ void GamesBase::UpdateF(float dt)
     mMessageHint->Update(dt);
     mHintBox->Update(dt);
     mPanelText->Update(dt);
+    ShowSaveNotice();
 
     if (mFirstFrames > 0 && --mFirstFrames == 0)
         if (const std::shared_ptr<IMainLoop> loop = System::GetMainLoop())
             loop->TakeSnapshot();
+}
+
+void GamesBase::ShowSaveNotice()
+{
+    // The scene the player looks at tells; one on its way out, or under a question, leaves it to the next.
+    if (!HasSaveNotice() || mClosingScene || mFrozen || (mMenu && mMenu->IsQuestionScreenShown()))
+        return;
+    MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
+    if (app == nullptr || app->GetTopScreen().get() != this)
+        return;
+    const std::string textId = TakeSaveNotice();
+    // The same notice still up stays: asking for it again would end it.
+    if (mHintBox->IsShowing() && mHintBox->GetText() == textId)
+        return;
+    ShowMessage(textId);
 }
 
 void GamesBase::KeyDown(int key)

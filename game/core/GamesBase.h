@@ -138,6 +138,8 @@ public:
 
     // ---- the location save (LocationSave.cpp)
 
+    // A notice about the saves still to be shown goes into the hint box of the scene on top.
+    void ShowSaveNotice();
     // Writes the current profile's location save from this started scene.
     virtual void SaveLocationState();
     // Reads the current profile's location save into this scene when it is intact; a save that breaks off

@@ -9,6 +9,7 @@
 #include "game/core/GamesBase.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/ProfileAccess.h"
+#include "game/core/SaveNotices.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileManager.h"
 #include "scene/ArchiveBytes.h"
@@ -146,6 +147,30 @@ void ReportLoadFailure(const std::string& why)
     std::fprintf(stderr, "Location save not loaded: %s\n", why.c_str());
 }
 
+void ReportNotWritten(const char* why)
+{
+    std::fprintf(stderr, "Location save not written: %s\n", why);
+    NoteSaveNotice(kSaveNotWrittenText);
+}
+
+// A save that cannot be read is the only copy of the player's progress there: it moves to a name of its own,
+// which no later save writes over, and the player hears that the location starts from its beginning.
+void KeepDamagedSave(const std::wstring& path)
+{
+    for (int i = 1; i < 100; ++i) {
+        const std::wstring kept = path + L".damaged" + (i == 1 ? std::wstring() : L"-" + std::to_wstring(i));
+        if (MoveDiskFileNoReplace(path, kept)) {
+            NoteSaveNotice(kDamagedSaveKeptText);
+            return;
+        }
+        if (!DiskFileExists(kept))
+            break;
+    }
+    // Left where it is; the save that follows cannot replace it either when the folder refused the move.
+    std::fprintf(stderr, "Location save not kept aside: the file could not be renamed\n");
+    NoteSaveNotice(kDamagedSaveKeptText);
+}
+
 } // namespace
 
 std::wstring GetLocationSavePath(const PlayerProfile& profile)
@@ -212,15 +237,15 @@ void GamesBase::SaveLocationState()
         }
         body = out.str();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Location save not written: %s\n", e.what());
+        ReportNotWritten(e.what());
         return;
     } catch (...) {
-        std::fprintf(stderr, "Location save not written\n");
+        ReportNotWritten("the state could not be written");
         return;
     }
     // Through a temporary file renamed over the old save: a failed write keeps the old one whole.
     if (!ReplaceDiskFile(path, MakeLocationSaveFile(body)))
-        std::fprintf(stderr, "Location save not written: the file could not be replaced\n");
+        ReportNotWritten("the file could not be replaced");
 }
 
 void GamesBase::LoadLocationState()
@@ -234,6 +259,7 @@ void GamesBase::LoadLocationState()
         return;
     std::string body;
     if (CheckLocationSaveFile(file, body) != eLocationSaveCheck::Accepted) {
+        KeepDamagedSave(path);
         OnLocationLoadFailed();
         return;
     }
@@ -248,6 +274,7 @@ void GamesBase::LoadLocationState()
         int32_t format = 0;
         ar >> format;
         if (format != kLocationSaveFormat) {
+            KeepDamagedSave(path);
             OnLocationLoadFailed();
             return;
         }
@@ -268,6 +295,7 @@ void GamesBase::LoadLocationState()
     // Nothing may re-point into objects the failed load has destroyed.
     ClearStoredPtrs();
     ReportLoadFailure(failure);
+    KeepDamagedSave(path);
     OnLocationLoadFailed();
     if (reading)
         RestartAfterFailedLoad();

@@ -16,6 +16,7 @@
 #include "game/core/Item.h"
 #include "game/core/MinigamePointer.h"
 #include "game/core/ProfileAccess.h"
+#include "game/core/SaveNotices.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/MenuScreen.h"
@@ -333,6 +334,17 @@ void GameApp::SaveAndQuit()
         scene->Unfreeze();
         scene->SaveState();
         scene->SetSaveProfileOnDestroy();
+        // A save that failed on the way out is told before the window goes: the game ends when the notice has
+        // been read or clicked away.
+        if (HasSaveNotice()) {
+            // Shown anew even when the same notice is up, so that its end is the game's.
+            scene->EndHint();
+            const float shown = scene->ShowMessage(TakeSaveNotice(), 0, 0.5f, nsFunctionInfo::Transient([this] {
+                Quit();
+            }));
+            mCommandManager.AddCommand(nsFunctionInfo::Transient([this] { Quit(); }), 0.0f, shown + 1.0f);
+            return;
+        }
     }
     Quit();
 }

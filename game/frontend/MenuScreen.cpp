@@ -16,6 +16,7 @@
 #include "game/frontend/SettingsDialog.h"
 #include "game/frontend/TrophyRoom.h"
 #include "graphics/Graphics.h"
+#include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"
@@ -279,6 +280,8 @@ void TMenuScreen::Draw(Graphics* g)
     if (mMenuScene)
         mMenuScene->Draw(g);
     GamesBase::Draw(g);
+    // As every scene: the texts it shows (a notice about the saves) over the menu.
+    DrawOverlay(GuiGraphics::GetInstance(g));
 }
 
 void TMenuScreen::KeyChar(int ch)

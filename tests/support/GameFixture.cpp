@@ -15,6 +15,7 @@
 #include "game/core/GamesBase.h"
 #include "scene/BouncingBody.h"
 #include "game/core/ProfileAccess.h"
+#include "game/core/SaveNotices.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Highlighting.h"
@@ -469,6 +470,7 @@ void GameFixture::ResetProcessState()
     SetCurrentProfile(nullptr);
     SetCurrentScene(nullptr);
     GamesBase::ClearTrophyNotices();
+    ClearSaveNotices();
     TakeUseGamesBase::ResetGlimmer();
     BouncingBody::ResetGlobals();
     TMenuWidget::ResetSharedState();

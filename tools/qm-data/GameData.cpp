@@ -332,6 +332,9 @@ bool AddProperties(DataFolder& out, std::string* error)
         {"MEMO_TUT_PICKUP_GEMS", "Pick up the gems that fell out of the board."},
         // The hover text of an object while a minigame pointer stands over it.
         {"COMMON_MINIGAME_POINTER_CONTEXT", "Take a closer look"},
+        // What the game tells when a save fails.
+        {"SAVE_NOT_WRITTEN", "Your progress could not be saved."},
+        {"SAVE_DAMAGED_KEPT", "This place's save could not be read: it starts over. The file was kept."},
     };
     for (const auto& row : TrophyTexts())
         common.push_back(row);

@@ -1,0 +1,7 @@
+// libFuzzer target: cutscene descriptions.
+#include "fuzz/FuzzEntries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return Mivo::FuzzCutscene(data, size);
+}

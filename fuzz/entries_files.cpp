@@ -1,0 +1,45 @@
+// The scratch folder of the fuzz entries and the file layer that searches it.
+#include "fuzz/FuzzFiles.h"
+
+#include "resources/PakInterface.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace Mivo::Fuzz {
+
+const std::string& Folder()
+{
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qm-fuzz-XXXXXX").string();
+        if (mkdtemp(&pattern[0]) == nullptr)
+            std::abort();
+        // Removed again when the fuzzer ends.
+        static const std::string remove = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(remove, ignored);
+        });
+        static PakInterface pak;
+        pak.AddSearchFolder(pattern + "/");
+        SetPakInterface(&pak);
+        return pattern + "/";
+    }();
+    return folder;
+}
+
+std::string WriteInput(const std::string& name, const uint8_t* data, size_t size)
+{
+    const std::string path = Folder() + name;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, file) != size)
+        std::abort();
+    std::fclose(file);
+    return path;
+}
+
+} // namespace Mivo::Fuzz
