@@ -50,6 +50,11 @@ constexpr sObject kI3Objects[] = {
     {"Stairs", 990, 600, 40, 80},    {"RootTrigg", 220, 170, 100, 80}, {"Relief", 740, 250, 60, 80},
 };
 
+// The stone lies on the shore below the first islands, right of the HUD's corner and above its bar.
+constexpr int kI3StoneX = 240;
+constexpr int kI3StoneY = 600;
+static_assert(ClearOfHud(kI3StoneX, kI3StoneY, 40, 40), "I3's stone under the HUD");
+
 template <size_t Count>
 constexpr bool AllClearOfHud(const sObject (&objects)[Count])
 {
@@ -278,8 +283,12 @@ SceneWriter I1()
     for (int n = 1; n <= 14; ++n)
         Clip(scene, "Particle" + N(n), 60 + 65 * (n - 1), n % 2 == 0 ? 60 : 700);
     ObjectClips(scene, kI1Objects, std::size(kI1Objects));
-    for (int n = 1; n <= 3; ++n)
-        Clip(scene, "Board" + N(n), 220 + 70 * n, 640);
+    // The barrel's boards each come as "Board" under its own clip, which places and draws it.
+    for (int n = 1; n <= 3; ++n) {
+        scene.Open("clip", At("Board" + N(n), 220 + 70 * n, 640));
+        Clip(scene, "Board", 0, 0);
+        scene.Close();
+    }
     Clip(scene, "M1", 512, 250);
     Clip(scene, "M2", 200, 130);
     Clip(scene, "M3", 860, 130);
@@ -334,7 +343,7 @@ SceneWriter I3()
     FadeOut(scene, "Raft", "IMAGE_I_RAFT", 720, 600, true);
     Fish(scene);
     ObjectClips(scene, kI3Objects, std::size(kI3Objects));
-    Clip(scene, "Stone", 160, 690);
+    Clip(scene, "Stone", kI3StoneX, kI3StoneY);
     Clip(scene, "ThickRoot", 220, 170);
     Clip(scene, "I3_Observation1", 740, 250);
     Clip(scene, "ArrowI1", kI1TriggX, kI1TriggY);
