@@ -32,6 +32,10 @@ protected:
     // From now on every click by sight checks its frame first.
     void CheckFramesBeforeClicks()
     {
+        // The HUD's notebook button shows its opening, closing and flashing animations in its place.
+        this->Pictures().AddLook("IMAGE_GUI_NOTE", "IMAGE_GUI_NOTE_OPEN", kNoteFrames);
+        this->Pictures().AddLook("IMAGE_GUI_NOTE", "IMAGE_GUI_NOTE_CLOSED", kNoteFrames);
+        this->Pictures().AddLook("IMAGE_GUI_NOTE", "IMAGE_GUI_NOTE_FLASH");
         this->SetFrameCheck([this](const SeenFrame& frame, Widget& target) { return FrameFaults(frame, target); });
     }
 
@@ -50,6 +54,9 @@ protected:
     }
 
 private:
+    // The frames of the notebook's animation strips.
+    static constexpr int kNoteFrames = 4;
+
     static std::string Where(Widget& widget)
     {
         const TPoint<int> corner = widget.GetAbsPos();

@@ -130,33 +130,52 @@ std::string WidgetPictures::Describe(Widget& widget, int localX, int localY)
     return text.empty() ? "no picture" : text;
 }
 
+void WidgetPictures::AddLook(const std::string& imageId, const std::string& lookId, int frames)
+{
+    mLooks[imageId].emplace_back(lookId, std::max(1, frames));
+}
+
 bool WidgetPictures::ShowsAt(Widget& widget, const SeenFrame& frame, int x, int y, int localX, int localY)
 {
     auto* button = dynamic_cast<ButtonWidget*>(&widget);
-    for (const Picture* picture : PicturesOf(widget)) {
-        int opaque = 0;
-        int matching = 0;
-        bool centre = false;
-        for (int dy = -kRadius; dy <= kRadius; ++dy)
-            for (int dx = -kRadius; dx <= kRadius; ++dx) {
-                int u = localX + dx;
-                int v = localY + dy;
-                // A button drawn turned or scaled maps the point back as its hit test does.
-                if (button != nullptr && button->mHitTransform)
-                    button->MapPoint(&u, &v, true);
-                const std::optional<uint32_t> own = picture->At(u, v);
-                const std::optional<uint32_t> seen = frame.At(x + dx, y + dy);
-                if (!own || !seen || (*own >> 24) < kOpaque)
-                    continue;
-                ++opaque;
-                if (Near(*own & 0xFFFFFFu, *seen)) {
-                    ++matching;
-                    centre = centre || (dx == 0 && dy == 0);
-                }
-            }
-        if (centre && opaque >= kLeastOpaque && matching * 10 >= opaque * 6)
-            return true;
+    // Each picture with the width of one of its frames.
+    std::vector<std::pair<const Picture*, int>> pictures;
+    for (const std::string& id : PictureIds(widget)) {
+        if (const Picture* picture = Get(id))
+            pictures.emplace_back(picture, 1);
+        if (const auto looks = mLooks.find(id); looks != mLooks.end())
+            for (const auto& [look, frames] : looks->second)
+                if (const Picture* picture = Get(look))
+                    pictures.emplace_back(picture, frames);
     }
+    for (const auto& [picture, frames] : pictures)
+        for (int shown = 0; shown < frames; ++shown) {
+            const int frameWidth = static_cast<int>(picture->mWidth) / frames;
+            int opaque = 0;
+            int matching = 0;
+            bool centre = false;
+            for (int dy = -kRadius; dy <= kRadius; ++dy)
+                for (int dx = -kRadius; dx <= kRadius; ++dx) {
+                    int u = localX + dx;
+                    int v = localY + dy;
+                    // A button drawn turned or scaled maps the point back as its hit test does.
+                    if (button != nullptr && button->mHitTransform)
+                        button->MapPoint(&u, &v, true);
+                    if (frames > 1 && (u < 0 || u >= frameWidth))
+                        continue;
+                    const std::optional<uint32_t> own = picture->At(u + shown * frameWidth, v);
+                    const std::optional<uint32_t> seen = frame.At(x + dx, y + dy);
+                    if (!own || !seen || (*own >> 24) < kOpaque)
+                        continue;
+                    ++opaque;
+                    if (Near(*own & 0xFFFFFFu, *seen)) {
+                        ++matching;
+                        centre = centre || (dx == 0 && dy == 0);
+                    }
+                }
+            if (centre && opaque >= kLeastOpaque && matching * 10 >= opaque * 6)
+                return true;
+        }
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Mivo {
@@ -36,6 +37,10 @@ public:
     // widget's own coordinates (as the hit test gives it, before any hit transform) is (localX, localY).
     bool ShowsAt(Widget& widget, const SeenFrame& frame, int x, int y, int localX, int localY);
 
+    // Another picture a widget showing the image shows in its place at times (an animation the screen draws over
+    // it, frames side by side in one image); it counts as the widget's own.
+    void AddLook(const std::string& imageId, const std::string& lookId, int frames = 1);
+
     // The widget's pictures by id, each with its ARGB pixel at the local point: for messages.
     std::string Describe(Widget& widget, int localX, int localY);
 
@@ -54,6 +59,7 @@ private:
     std::vector<const Picture*> PicturesOf(const Widget& widget);
     const Picture* Get(const std::string& imageId);
 
+    std::map<std::string, std::vector<std::pair<std::string, int>>> mLooks;
     // Images keep their data for the whole game: read once each.
     std::map<std::string, std::optional<Picture>> mPictures;
 };
