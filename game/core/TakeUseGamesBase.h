@@ -329,6 +329,8 @@ public:
     void PutBackCarriedItem() { ReturnCarriedItem(); }
     void RetryUse();
     void ClearGears();
+    // An item a use took up: out of the sub-scene's objects, its clip and the hit test.
+    void ForgetUsedItem(const std::shared_ptr<Item>& item);
     // Shows the scene text textVar when the item (its type with byType) is named so.
     bool WarnIfItem(std::shared_ptr<Item>& item, const char* name, const char* textVar, bool byType);
 

@@ -15,6 +15,8 @@
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
 
+#include <algorithm>
+
 namespace Mivo {
 
 namespace {
@@ -403,6 +405,7 @@ bool TakeUseGamesBase::UseCarriedItem()
     mCarried->SetNoHoverHint(false);
     const std::string itemName = mCarried->GetName();
     const MivoVector2 p = DrawnAt(*mCarried);
+    const std::shared_ptr<Item> used = mCarried;
     const std::shared_ptr<GameStatsCollector> stats = GetCurrentProfile() ? CurrentStatsCollector() : nullptr;
 
     // A snapshot: handlers may add or remove objects, or switch the sub-scene, during the walk.
@@ -446,8 +449,13 @@ bool TakeUseGamesBase::UseCarriedItem()
         OnItemActionDone(true, false);
         break;
     }
-    if (!mCarried)
+    if (!mCarried) {
+        // The handler used the item up (one put into a slot has changed its state): it leaves the scene, or it would
+        // stay drawn where it was used, over what the use brought out, and keep its hidden button there.
+        if (used && used->GetState() == Item::StateCarried)
+            ForgetUsedItem(used);
         return true;
+    }
     if (handled) {
         mCarried->BringButtonToFront();
         return true;
@@ -501,6 +509,16 @@ void TakeUseGamesBase::RetryUse()
     const bool active = mInventory->IsActive();
     UseCarriedItem();
     mInventory->mSetActive(active);
+}
+
+void TakeUseGamesBase::ForgetUsedItem(const std::shared_ptr<Item>& item)
+{
+    if (mCurrentSubGame != nullptr) {
+        std::vector<std::shared_ptr<BaseObject>>& objects = mCurrentSubGame->mObjects;
+        objects.erase(std::remove(objects.begin(), objects.end(), item), objects.end());
+    }
+    item->DetachFromClip();
+    item->ReleaseButton();
 }
 
 void TakeUseGamesBase::ClearGears()

@@ -164,6 +164,12 @@ void FixtureGameApp::DrawFrame()
     GameApp::DrawFrame();
 }
 
+void FixtureGameApp::DrawNow()
+{
+    mFramesUndrawn = 0;
+    GameApp::DrawFrame();
+}
+
 float FixtureGameApp::GetLoadingProgress()
 {
     return mLoadingProgress ? *mLoadingProgress : GameApp::GetLoadingProgress();
@@ -760,26 +766,6 @@ void GameFixture::PostAndStep(bool posted)
     Step();
 }
 
-void GameFixture::MoveTo(float x, float y)
-{
-    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
-    const MivoVector2 at = zoom ? zoom->SceneToWindow(x, y) : MivoVector2(x, y);
-    PostAndStep(Platform::PostMouseMotion(Window(), static_cast<int>(std::lround(at.x)),
-                                          static_cast<int>(std::lround(at.y))));
-}
-
-void GameFixture::Click(float x, float y, int button)
-{
-    BeforeInput();
-    MoveTo(x, y);
-    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
-    const MivoVector2 at = zoom ? zoom->SceneToWindow(x, y) : MivoVector2(x, y);
-    const int wx = static_cast<int>(std::lround(at.x));
-    const int wy = static_cast<int>(std::lround(at.y));
-    PostAndStep(Platform::PostMouseButton(Window(), button, true, wx, wy));
-    PostAndStep(Platform::PostMouseButton(Window(), button, false, wx, wy));
-}
-
 namespace {
 
 // An item carried on the cursor rides along with the mouse: the player aims through it, and the press it takes is
@@ -812,6 +798,52 @@ private:
 
 } // namespace
 
+void GameFixture::MoveTo(float x, float y)
+{
+    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    const MivoVector2 at = zoom ? zoom->SceneToWindow(x, y) : MivoVector2(x, y);
+    PostAndStep(Platform::PostMouseMotion(Window(), static_cast<int>(std::lround(at.x)),
+                                          static_cast<int>(std::lround(at.y))));
+}
+
+void GameFixture::Click(float x, float y, int button)
+{
+    BeforeInput();
+    if (IsClickingBySight() && button == 0) {
+        // The widget found there is clicked where its picture shows, the point itself when it shows there.
+        const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+        const int px = static_cast<int>(std::lround(x));
+        const int py = static_cast<int>(std::lround(y));
+        Widget* there = nullptr;
+        if (const std::shared_ptr<Widget> top = mApp->GetTopScreen(); manager && top) {
+            const AimThroughCarried through(top, *top);
+            there = manager->GetWidgetAt(px, py, nullptr, nullptr);
+        }
+        if (there != nullptr && mPictures.HasPicture(*there)) {
+            const std::optional<TPoint<int>> at = SightPoint(*there, px, py);
+            if (!at)
+                ADD_FAILURE() << "a click at (" << px << ", " << py << ") on " << Describe(there)
+                              << ", whose picture shows nowhere it can be hit";
+            else
+                PressAt(*there, *at);
+            return;
+        }
+    }
+    RawClick(x, y, button);
+}
+
+void GameFixture::RawClick(float x, float y, int button)
+{
+    MoveTo(x, y);
+    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    const MivoVector2 at = zoom ? zoom->SceneToWindow(x, y) : MivoVector2(x, y);
+    const int wx = static_cast<int>(std::lround(at.x));
+    const int wy = static_cast<int>(std::lround(at.y));
+    PostAndStep(Platform::PostMouseButton(Window(), button, true, wx, wy));
+    PostAndStep(Platform::PostMouseButton(Window(), button, false, wx, wy));
+}
+
+
 std::optional<TPoint<int>> GameFixture::HitPointOf(Widget& target)
 {
     const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
@@ -841,8 +873,135 @@ std::optional<TPoint<int>> GameFixture::HitPointOf(Widget& target)
     return best;
 }
 
+SeenFrame GameFixture::DrawFrameNow()
+{
+    SeenFrame frame;
+    if (!UseOpenGl() || !mApp)
+        return frame;
+    mApp->DrawNow();
+    frame.mPixels = FramePixels(frame.mWidth, frame.mHeight);
+    return frame;
+}
+
+std::optional<TPoint<int>> GameFixture::SeenPointOf(Widget& target, const SeenFrame& frame, int nearX, int nearY)
+{
+    const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+    if (!manager || frame.Empty())
+        return std::nullopt;
+    const AimThroughCarried through(mApp->GetTopScreen(), target);
+    const TPoint<int> corner = target.GetAbsPos();
+    const int w = std::max(1, target.mWidth);
+    const int h = std::max(1, target.mHeight);
+    const int cx = corner.mX + w / 2;
+    const int cy = corner.mY + h / 2;
+    struct sCandidate {
+        long mDistance;
+        int mX, mY, mLocalX, mLocalY;
+    };
+    std::vector<sCandidate> candidates;
+    // Over the target's box and half as much again around it, as the hit point is sought, and the point asked for.
+    const int step = std::max(1, std::min(w, h) / 16);
+    const auto consider = [&](int x, int y) {
+        int lx = 0;
+        int ly = 0;
+        if (manager->GetWidgetAt(x, y, &lx, &ly) == &target)
+            candidates.push_back({long(x - nearX) * (x - nearX) + long(y - nearY) * (y - nearY), x, y, lx, ly});
+    };
+    consider(nearX, nearY);
+    for (int y = cy - h; y <= cy + h; y += step)
+        for (int x = cx - w; x <= cx + w; x += step)
+            consider(x, y);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const sCandidate& a, const sCandidate& b) { return a.mDistance < b.mDistance; });
+    if (candidates.empty())
+        return std::nullopt;
+    if (!mPictures.HasPicture(target))
+        return TPoint<int>(candidates.front().mX, candidates.front().mY);
+    for (const sCandidate& c : candidates)
+        if (mPictures.ShowsAt(target, frame, c.mX, c.mY, c.mLocalX, c.mLocalY))
+            return TPoint<int>(c.mX, c.mY);
+    return std::nullopt;
+}
+
+std::optional<TPoint<int>> GameFixture::SightPoint(Widget& target, int nearX, int nearY)
+{
+    // As for a hit point, a player waits a moment for the target to show; the frame is looked at every tenth of a
+    // second meanwhile.
+    SeenFrame frame = DrawFrameNow();
+    std::optional<TPoint<int>> at = SeenPointOf(target, frame, nearX, nearY);
+    if (!at && mPictures.HasPicture(target))
+        if (const std::optional<TPoint<int>> hit = HitPointOf(target)) {
+            // A picture that shows only while pointed at (a glow under the mouse): the player points first.
+            MoveTo(static_cast<float>(hit->mX), static_cast<float>(hit->mY));
+            frame = DrawFrameNow();
+            at = SeenPointOf(target, frame, nearX, nearY);
+        }
+    const int patience = static_cast<int>(kClickPatience / GetStep());
+    const int every = std::max(1, static_cast<int>(0.1f / GetStep()));
+    for (int i = 1; !at && i <= patience; ++i) {
+        Step();
+        if (i % every == 0 || i == patience) {
+            frame = DrawFrameNow();
+            at = SeenPointOf(target, frame, nearX, nearY);
+        }
+    }
+    if (!at) {
+        const std::optional<TPoint<int>> hit = HitPointOf(target);
+        const TPoint<int> corner = target.GetAbsPos();
+        std::cerr << "No point of the " << Describe(&target) << " shows its picture where it can be hit";
+        if (hit) {
+            int lx = 0;
+            int ly = 0;
+            {
+                const AimThroughCarried through(mApp->GetTopScreen(), target);
+                mApp->GetWidgetManager()->GetWidgetAt(hit->mX, hit->mY, &lx, &ly);
+            }
+            std::cerr << "; it can be hit at (" << hit->mX << ", " << hit->mY << "), where the frame shows #" << std::hex
+                      << frame.At(hit->mX, hit->mY).value_or(0) << std::dec << " and its pictures "
+                      << mPictures.Describe(target, lx, ly);
+        }
+        else
+            std::cerr << "; at its centre: "
+                      << Describe(mApp->GetWidgetManager()->GetWidgetAt(corner.mX + target.mWidth / 2,
+                                                                        corner.mY + target.mHeight / 2, nullptr,
+                                                                        nullptr));
+        std::cerr << "\n";
+        // For a look at what the player saw: QM_SIGHT_FRAMES names a folder for the frames of failed clicks.
+        if (const char* folder = std::getenv("QM_SIGHT_FRAMES"); folder != nullptr && !frame.Empty()) {
+            static int failed = 0;
+            const std::string path = std::string(folder) + "/unseen-" + std::to_string(getpid()) + "-" +
+                                     std::to_string(++failed) + ".ppm";
+            if (FILE* file = std::fopen(path.c_str(), "wb")) {
+                std::fprintf(file, "P6\n%d %d\n255\n", frame.mWidth, frame.mHeight);
+                for (const uint32_t pixel : frame.mPixels) {
+                    const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
+                                                  static_cast<unsigned char>(pixel >> 8),
+                                                  static_cast<unsigned char>(pixel)};
+                    std::fwrite(rgb, 1, 3, file);
+                }
+                std::fclose(file);
+                std::cerr << "  the frame: " << path << "\n";
+            }
+        }
+        return std::nullopt;
+    }
+    ++mClicksBySight;
+    if (!mPictures.HasPicture(target))
+        ++mClicksWithoutPicture;
+    if (mFrameCheck)
+        for (const std::string& fault : mFrameCheck(frame, target))
+            ADD_FAILURE() << fault;
+    return at;
+}
+
 bool GameFixture::ClickAtHitPoint(Widget& target)
 {
+    if (IsClickingBySight()) {
+        const TPoint<int> corner = target.GetAbsPos();
+        const std::optional<TPoint<int>> seen =
+            SightPoint(target, corner.mX + std::max(1, target.mWidth) / 2, corner.mY + std::max(1, target.mHeight) / 2);
+        return seen && PressAt(target, *seen);
+    }
     // A player waits a moment for what is coming up or settling (a picture fading in, a cover going) before the
     // target takes a click; a target still out of reach after that is a fault.
     // Loading on the way (the target's screen coming back) takes the loader's real time, not the patience.
@@ -865,6 +1024,13 @@ bool GameFixture::ClickAtHitPoint(Widget& target)
                   << Describe(there) << "\n";
         return false;
     }
+    return PressAt(target, *at);
+}
+
+bool GameFixture::PressAt(Widget& target, const TPoint<int>& point)
+{
+    const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+    const std::optional<TPoint<int>> at = point;
     MoveTo(static_cast<float>(at->mX), static_cast<float>(at->mY));
     const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
     const MivoVector2 window = zoom ? zoom->SceneToWindow(float(at->mX), float(at->mY)) : MivoVector2(at->mX, at->mY);
@@ -964,7 +1130,7 @@ void GameFixture::ClickMiddleOf(Widget& widget)
 {
     BeforeInput();
     const TPoint<int> corner = widget.GetAbsPos();
-    Click(static_cast<float>(corner.mX + widget.mWidth / 2), static_cast<float>(corner.mY + widget.mHeight / 2));
+    RawClick(static_cast<float>(corner.mX + widget.mWidth / 2), static_cast<float>(corner.mY + widget.mHeight / 2), 0);
 }
 
 bool GameFixture::ClickClip(Scene& scene, const std::string& path)

@@ -13,6 +13,7 @@
 #include "game/frontend/GameApp.h"
 #include "graphics/TRect.h"
 #include "support/GameProcess.h"
+#include "support/WidgetPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,8 @@ public:
     // Frames still run their updates, but only every n-th one is drawn: for tests that look at no pixel.
     void DrawFrame() override;
     void SetDrawEvery(int frames) { mDrawEvery = std::max(1, frames); }
+    // Draws the frame now, whatever SetDrawEvery says.
+    void DrawNow();
 
 private:
     int mInitGameCalls = 0;
@@ -208,6 +211,28 @@ protected:
     // itself: what a player does first whatever came up (a trophy's popup answered).
     void SetBeforeInput(std::function<void()> beforeInput) { mBeforeInput = std::move(beforeInput); }
 
+    // ---- clicks by sight (OpenGL): a click lands where the drawn frame shows the target's own picture and the hit
+    // test finds the target on top; the frame is checked first (SetFrameCheck). A target without a picture of its
+    // own (a full-screen layer, a bare hot spot) is clicked at its hit point as without OpenGL.
+
+    // On with OpenGL unless a test turns it off.
+    bool IsClickingBySight() const { return UseOpenGl() && mBySight; }
+    void SetClickingBySight(bool on) { mBySight = on; }
+    // Frames are drawn only when the test looks (a click by sight, FramePixels): for long runs with OpenGL.
+    void DrawOnlyWhenLooking() { App().SetDrawEvery(1 << 30); }
+    // The frame as the game stands, drawn now without time passing; empty without OpenGL.
+    SeenFrame DrawFrameNow();
+    // The point nearest (nearX, nearY) where the hit test finds the target and the frame shows its picture around
+    // the point; empty when there is none.
+    std::optional<TPoint<int>> SeenPointOf(Widget& target, const SeenFrame& frame, int nearX, int nearY);
+    // Runs on the frame each click by sight is chosen from, with its target; every fault it answers fails the test.
+    using FrameCheck = std::function<std::vector<std::string>(const SeenFrame& frame, Widget& target)>;
+    void SetFrameCheck(FrameCheck check) { mFrameCheck = std::move(check); }
+    WidgetPictures& Pictures() { return mPictures; }
+    // How many clicks were chosen by sight, and how many of their targets had no picture to be seen by.
+    int GetClicksBySight() const { return mClicksBySight; }
+    int GetClicksWithoutPicture() const { return mClicksWithoutPicture; }
+
     // ---- lookups of names the data lacks (images, stand-in images, sounds, music, fonts, particles, texts, clips,
     // definitions)
 
@@ -237,6 +262,12 @@ private:
     void PostAndStep(bool posted);
     // A press and release at the target's hit point; whether the press reached it.
     bool ClickAtHitPoint(Widget& target);
+    // The point a click by sight lands on for the target, near (nearX, nearY), waiting up to kClickPatience for it
+    // to show; the frame's checks run on the frame it was chosen from. Empty (a message printed) when it never shows.
+    std::optional<TPoint<int>> SightPoint(Widget& target, int nearX, int nearY);
+    // The press and release at a point already chosen; whether the press reached the target.
+    bool PressAt(Widget& target, const TPoint<int>& at);
+    void RawClick(float x, float y, int button);
     void NoteTopScreen();
     void BeforeInput();
     void* Window() const;
@@ -270,6 +301,11 @@ private:
     std::function<void()> mBeforeInput;
     bool mInBeforeInput = false;
     bool mLogScreens = false;
+    bool mBySight = true;
+    FrameCheck mFrameCheck;
+    WidgetPictures mPictures;
+    int mClicksBySight = 0;
+    int mClicksWithoutPicture = 0;
     std::vector<std::string> mScreenLog;
     const void* mLastLoggedScreen = nullptr;
 };

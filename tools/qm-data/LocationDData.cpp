@@ -42,10 +42,22 @@ int FireX(int n)
 }
 
 // Button n of D3: two rows, half of them left of the middle and above it.
+// D3's ten buttons in two rows of five; the lower row starts right of the HUD's compass corner.
+constexpr int D3ButtonX(int n)
+{
+    return 220 + ((n - 1) % 5) * 180;
+}
+constexpr int D3ButtonY(int n)
+{
+    return n <= 5 ? 180 : 560;
+}
+static_assert(ClearOfHud(D3ButtonX(6), D3ButtonY(6), 36, 36) && ClearOfHud(D3ButtonX(10), D3ButtonY(10), 36, 36),
+              "D3's lower buttons under the HUD");
+
 void ButtonPlace(int n, int& x, int& y)
 {
-    x = 120 + ((n - 1) % 5) * 190;
-    y = n <= 5 ? 180 : 560;
+    x = D3ButtonX(n);
+    y = D3ButtonY(n);
 }
 
 std::vector<sObject> Objects(int scene)

@@ -66,13 +66,14 @@ std::vector<sPlace> G1Objects()
             {"Liana04", 740, 60, 40, 90}};
 }
 
+// The dungeon's door stands above the HUD's compass corner, clear of the first column and the first element.
 std::vector<sPlace> G2Objects()
 {
     std::vector<sPlace> places = {
         {"StoneTrigg", 300, 280, 100, 80},   {"PlanksTrigg", 520, 570, 160, 60}, {"LeverOk", 390, 300, 40, 80},
         {"Water", 420, 120, 200, 60},        {"RaftBorder", 520, 570, 160, 60},  {"RaftWaterButton", 512, 200, 120, 60},
         {"Column1", 140, 200, 60, 120},      {"Column2", 960, 330, 60, 120},     {"Tunnel", 760, 110, 140, 100},
-        {"Statute", 640, 300, 80, 120},      {"DungeonDoor", 50, 560, 70, 120},  {"G2Trace", 900, 570, 60, 60},
+        {"Statute", 640, 300, 80, 120},      {"DungeonDoor", 50, 340, 70, 120},  {"G2Trace", 900, 570, 60, 60},
         {"Lever", 230, 570, 40, 40},
     };
     for (int n = 1; n <= 10; ++n)
@@ -314,7 +315,7 @@ SceneWriter G2()
                 Flat(scene, std::string(column) + "Picture", "IMAGE_G2_COLUMN", place.mX, place.mY);
     Flat(scene, "TunnelPicture", "IMAGE_G2_TUNNEL", 760, 110);
     Flat(scene, "StatuePicture", "IMAGE_G2_STATUE", 640, 300);
-    Flat(scene, "DoorPicture", "IMAGE_G2_DOOR", 50, 560);
+    Flat(scene, "DoorPicture", "IMAGE_G2_DOOR", 50, 340);
     Flat(scene, "TracePicture", "IMAGE_G2_TRACE", 900, 570);
     scene.Open("clip", At("Particles", 0, 0));
     Clip(scene, "Dust", 600, 70);
@@ -322,7 +323,7 @@ SceneWriter G2()
     for (const sPlace& place : G2Objects())
         Clip(scene, place.mName, place.mX, place.mY);
     Clip(scene, "G2_Observation1", 640, 300);
-    Clip(scene, "ArrowG1", 50, 470);
+    Clip(scene, "ArrowG1", 50, 250);
     Clip(scene, "ArrowH1", 760, 40);
     FishClips(scene);
     LocationHudPlaces(scene);

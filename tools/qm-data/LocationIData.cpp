@@ -50,6 +50,11 @@ constexpr sObject kI3Objects[] = {
     {"Stairs", 990, 600, 40, 80},    {"RootTrigg", 220, 170, 100, 80}, {"Relief", 740, 250, 60, 80},
 };
 
+// The stone lies on the shore below the first islands, right of the HUD's corner and above its bar.
+constexpr int kI3StoneX = 240;
+constexpr int kI3StoneY = 600;
+static_assert(ClearOfHud(kI3StoneX, kI3StoneY, 40, 40), "I3's stone under the HUD");
+
 template <size_t Count>
 constexpr bool AllClearOfHud(const sObject (&objects)[Count])
 {
@@ -338,7 +343,7 @@ SceneWriter I3()
     FadeOut(scene, "Raft", "IMAGE_I_RAFT", 720, 600, true);
     Fish(scene);
     ObjectClips(scene, kI3Objects, std::size(kI3Objects));
-    Clip(scene, "Stone", 160, 690);
+    Clip(scene, "Stone", kI3StoneX, kI3StoneY);
     Clip(scene, "ThickRoot", 220, 170);
     Clip(scene, "I3_Observation1", 740, 250);
     Clip(scene, "ArrowI1", kI1TriggX, kI1TriggY);

@@ -2,6 +2,7 @@
 // backgrounds, pylons and doors, labelled shapes for the pictures the scenes name. The particles reuse the
 // common particle descriptions under K's own ids.
 #include "tools/qm-data/LocationK.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/LocationPictures.h"
 
 #include "tools/qm-data/Atlases.h"
@@ -49,6 +50,15 @@ std::string Argb(uint32_t colour)
     return text;
 }
 
+// K1's four essence bowls in a row between the postuments and the doors, above the HUD's compass corner.
+constexpr int kK1EssenceY = 440;
+constexpr int K1EssenceX(int i)
+{
+    return 80 + 90 * (i - 1);
+}
+static_assert(ClearOfHud(K1EssenceX(1), kK1EssenceY, 60, 60) && ClearOfHud(K1EssenceX(4), kK1EssenceY, 60, 60),
+              "K1's essences under the HUD");
+
 // Scene 0: K1, 1: K2, 2: K3.
 std::vector<sObject> Objects(int scene)
 {
@@ -73,7 +83,7 @@ std::vector<sObject> Objects(int scene)
         objects.push_back({"K1SecretDoor1", 520, 550, 100, 100});
         objects.push_back({"K1SecretDoor2", 700, 550, 100, 100});
         for (int i = 1; i <= 4; ++i)
-            objects.push_back({nullptr, 80 + 90 * (i - 1), 560, 60, 60});
+            objects.push_back({nullptr, K1EssenceX(i), kK1EssenceY, 60, 60});
         return objects;
     }
     const bool k3 = scene == 2;
@@ -267,7 +277,7 @@ SceneWriter K1()
     const char* essences[] = {"PARTICLE_MK_ESSENCE_FIRE", "PARTICLE_MK_ESSENCE_WATER", "PARTICLE_MK_ESSENCE_AIR",
                               "PARTICLE_MK_ESSENCE_EARTH"};
     for (int i = 1; i <= 4; ++i)
-        Particles(scene, Num("Essence%d", i), essences[i - 1], 80 + 90 * (i - 1), 560);
+        Particles(scene, Num("Essence%d", i), essences[i - 1], K1EssenceX(i), kK1EssenceY);
     ObjectClips(scene, 0);
     for (const sItem& item : kItems)
         if (item.mX != 0)

@@ -47,10 +47,12 @@ constexpr sPlace kObjects[] = {
     {"StoneSymbol_4", 874, 480, 40, 40},
 };
 
-// Where the loose items lie, and where the statue hides its stone.
+// Where the loose items lie, where the statue hides its stone, and where the trunk and the locker give their
+// crystals: an item is drawn through the clip of its name, so each one the scene ever shows has one.
 constexpr sPlace kItems[] = {
     {"BlCrys", 330, 600, 40, 40}, {"StoneL", 400, 620, 40, 30}, {"Rock", 560, 630, 50, 40},
-    {"Stick", 620, 600, 60, 20},  {"StoneK", 700, 600, 40, 30},
+    {"Stick", 620, 600, 60, 20},  {"StoneK", 700, 600, 40, 30}, {"OrCrys", 120, 420, 40, 40},
+    {"WhCrys", 910, 556, 40, 40},
 };
 
 constexpr bool AllClearOfHud()

@@ -1,0 +1,210 @@
+// SightChecks: what a player would see wrong in the frame a click by sight is chosen from, over any game fixture
+// that draws with OpenGL: a carried item drawn outside the HUD's inventory strip, a part of the HUD drawn over the
+// object about to be clicked, a lesson's pointer left standing over a board that takes input.
+#pragma once
+
+#include "app/BaseObjectTable.h"
+#include "game/core/BaseObject.h"
+#include "game/core/GamesBase.h"
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
+#include "game/core/Inventory.h"
+#include "game/core/Item.h"
+#include "game/core/TakeUseGamesBase.h"
+#include "game/frontend/MenuWidget.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "support/WidgetPictures.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/WidgetManager.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Mivo {
+
+template <class Base>
+class SightChecks : public Base {
+protected:
+    // From now on every click by sight checks its frame first.
+    void CheckFramesBeforeClicks()
+    {
+        // The HUD's notebook button shows its opening, closing and flashing animations in its place.
+        this->Pictures().AddLook("IMAGE_GUI_NOTE", "IMAGE_GUI_NOTE_OPEN", kNoteFrames);
+        this->Pictures().AddLook("IMAGE_GUI_NOTE", "IMAGE_GUI_NOTE_CLOSED", kNoteFrames);
+        this->Pictures().AddLook("IMAGE_GUI_NOTE", "IMAGE_GUI_NOTE_FLASH");
+        this->SetFrameCheck([this](const SeenFrame& frame, Widget& target) { return FrameFaults(frame, target); });
+    }
+
+    std::vector<std::string> FrameFaults(const SeenFrame& frame, Widget& target)
+    {
+        std::vector<std::string> faults;
+        const auto top = std::dynamic_pointer_cast<GamesBase>(this->App().GetTopScreen());
+        if (!top)
+            return faults;
+        CheckLessonPointer(*top, target, faults);
+        if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(top)) {
+            CheckInventoryStrip(*location, frame, faults);
+            CheckHudBeside(*location, frame, target, faults);
+        }
+        return faults;
+    }
+
+private:
+    // The frames of the notebook's animation strips.
+    static constexpr int kNoteFrames = 4;
+
+    static std::string Where(Widget& widget)
+    {
+        const TPoint<int> corner = widget.GetAbsPos();
+        return "(" + std::to_string(corner.mX) + ", " + std::to_string(corner.mY) + "), " +
+               std::to_string(widget.mWidth) + " x " + std::to_string(widget.mHeight);
+    }
+
+    static std::string NameOf(Widget& target)
+    {
+        if (const BaseObject* object = ObjectOf(target))
+            return "\"" + object->GetName() + "\"";
+        if (const auto* button = dynamic_cast<const ButtonWidget*>(&target); button && !button->mButtonImageId.empty())
+            return "the button showing " + button->mButtonImageId;
+        return "the widget at " + Where(target);
+    }
+
+    // The scene object whose button the widget is; null for any other widget.
+    static BaseObject* ObjectOf(Widget& widget)
+    {
+        const auto* button = dynamic_cast<const ButtonWidget*>(&widget);
+        if (button == nullptr)
+            return nullptr;
+        BaseObject* object = BaseObjectTable::GetSlot(button->mId - BaseObject::kButtonIdBase);
+        return object != nullptr && object->GetButton().get() == &widget ? object : nullptr;
+    }
+
+    static bool Differs(uint32_t a, uint32_t b)
+    {
+        for (const int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)) > 24)
+                return true;
+        return false;
+    }
+
+    // A lesson points at the piece it waits for and holds the board meanwhile; once the board takes input again
+    // its pointer must be gone (fading counts as gone).
+    void CheckLessonPointer(GamesBase& top, Widget& target, std::vector<std::string>& faults)
+    {
+        const std::shared_ptr<HintArrow> arrow = top.GetObjectArrow();
+        const std::shared_ptr<WidgetManager> manager = this->App().GetWidgetManager();
+        if (!arrow || !arrow->GetHint() || !arrow->GetHint()->IsShowing() || !manager)
+            return;
+        if (top.IsObjectZoomActive() || manager->mExclusiveHitTest)
+            return;
+        faults.push_back("the lesson's pointer still stands at (" + std::to_string(int(arrow->GetTargetX())) + ", " +
+                         std::to_string(int(arrow->GetTargetY())) + ") over a board that takes input, as " +
+                         NameOf(target) + " is clicked");
+    }
+
+    // Every item the strip holds (not one flying to it) lies inside the strip and shows there.
+    void CheckInventoryStrip(TakeUseGamesBase& location, const SeenFrame& frame, std::vector<std::string>& faults)
+    {
+        const std::shared_ptr<Inventory> inventory = location.GetInventory();
+        if (!inventory || !inventory->IsActive() || location.IsObjectZoomActive())
+            return;
+        const std::shared_ptr<TMenuWidget> hud = location.GetMenu();
+        // A modal panel or the in-game menu lies over the bar.
+        const bool covered = (hud && hud->IsMenuOpen()) || (location.GetPanelHint() && location.GetPanelHint()->IsActive());
+        for (const Inventory::sGroup& group : inventory->GetGroups()) {
+            if (group.mItems.empty() || !group.mItems.front())
+                continue;
+            const std::shared_ptr<Item>& item = group.mItems.front();
+            bool flying = false;
+            for (const Inventory::sFloating& floating : inventory->GetFloating())
+                flying = flying || floating.mItem == item;
+            const std::shared_ptr<ButtonEx> button = item->GetButton();
+            if (flying || !button || item == location.GetCarried())
+                continue;
+            const TPoint<int> corner = button->GetAbsPos();
+            const int w = std::max(1, button->mWidth);
+            const int h = std::max(1, button->mHeight);
+            // Its middle half in the strip: a picture may reach a little past its cell.
+            const bool inside = inventory->IsPointOver(MivoVector2(corner.mX + w / 4.0f, corner.mY + h / 4.0f)) &&
+                                inventory->IsPointOver(MivoVector2(corner.mX + w * 0.75f, corner.mY + h * 0.75f));
+            if (!inside) {
+                faults.push_back("the carried " + item->GetName() + " is drawn outside the inventory strip, at " +
+                                 Where(*button));
+                continue;
+            }
+            if (covered || !this->Pictures().HasPicture(*button))
+                continue;
+            bool shows = false;
+            for (int y = 2; y < h - 2 && !shows; y += 2)
+                for (int x = 2; x < w - 2 && !shows; x += 2)
+                    shows = this->Pictures().ShowsAt(*button, frame, corner.mX + x, corner.mY + y, x, y);
+            if (!shows)
+                faults.push_back("the carried " + item->GetName() + " does not show in its cell at " + Where(*button));
+        }
+    }
+
+    // What the HUD draws over a scene object the script clicks: the frame with the HUD against the same frame
+    // without it, over the object's own shape.
+    void CheckHudBeside(TakeUseGamesBase& location, const SeenFrame& frame, Widget& target,
+                        std::vector<std::string>& faults)
+    {
+        BaseObject* object = ObjectOf(target);
+        const std::shared_ptr<TMenuWidget> hud = location.GetMenu();
+        if (object == nullptr || !hud || !hud->GetScene() || hud->IsMenuOpen())
+            return;
+        if (const auto* item = dynamic_cast<const Item*>(object); item && item->GetState() != Item::StateInScene)
+            return;
+        std::vector<std::pair<int, int>> shape;
+        const TPoint<int> corner = target.GetAbsPos();
+        for (int y = 0; y < target.mHeight; y += 2)
+            for (int x = 0; x < target.mWidth; x += 2)
+                if (target.IsPointVisible(x, y) && frame.At(corner.mX + x, corner.mY + y))
+                    shape.emplace_back(corner.mX + x, corner.mY + y);
+        if (shape.empty())
+            return;
+        const SeenFrame bare = FrameWithoutHud(*hud);
+        const SeenFrame drawn = this->DrawFrameNow();
+        std::vector<std::pair<int, int>> under;
+        for (const auto& [x, y] : shape)
+            if (Differs(*bare.At(x, y), *drawn.At(x, y)))
+                under.emplace_back(x, y);
+        if (under.size() <= std::max<size_t>(4, shape.size() / 50))
+            return;
+        // What moves by itself between two frames is no part of the HUD.
+        const SeenFrame again = FrameWithoutHud(*hud);
+        size_t covered = 0;
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+        for (const auto& [x, y] : under)
+            if (!Differs(*bare.At(x, y), *again.At(x, y))) {
+                ++covered;
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        if (covered > std::max<size_t>(4, shape.size() / 50))
+            faults.push_back("the HUD draws over " + NameOf(target) + " at " + Where(target) + ": " +
+                             std::to_string(covered) + " of its " + std::to_string(shape.size()) +
+                             " points looked at, within (" + std::to_string(x0) + ", " + std::to_string(y0) + ") - (" +
+                             std::to_string(x1) + ", " + std::to_string(y1) + ")");
+    }
+
+    SeenFrame FrameWithoutHud(TMenuWidget& hud)
+    {
+        std::vector<std::pair<std::shared_ptr<ClipBase>, bool>> was;
+        for (const std::shared_ptr<ClipBase>& part : hud.GetScene()->GetRoot()->GetChildren()) {
+            was.emplace_back(part, part->IsVisible());
+            part->Show(false);
+        }
+        SeenFrame frame = this->DrawFrameNow();
+        for (const auto& [part, visible] : was)
+            part->Show(visible);
+        return frame;
+    }
+};
+
+} // namespace Mivo

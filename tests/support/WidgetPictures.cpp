@@ -1,0 +1,182 @@
+// WidgetPictures: a widget's pictures read from their images, compared with a drawn frame.
+#include "support/WidgetPictures.h"
+
+#include "graphics/Image.h"
+#include "resources/ResourceManager.h"
+#include "widgets/ButtonWidget.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Mivo {
+
+namespace {
+
+// Filtering, blending at the edges and a colour a scene lays over its pictures stay within this per channel.
+constexpr int kChannelTolerance = 40;
+// A picture's pixel counts as drawn from this alpha on; softer ones mix with what lies under them.
+constexpr uint32_t kOpaque = 200;
+// The neighbourhood compared: (2 r + 1) squared points, of which the picture's opaque ones must mostly match.
+constexpr int kRadius = 2;
+constexpr int kLeastOpaque = 9;
+
+bool Near(uint32_t a, uint32_t b)
+{
+    for (const int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)) >
+            kChannelTolerance)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<uint32_t> WidgetPictures::Picture::At(int x, int y) const
+{
+    if (mColumns <= 0 || mRows <= 0 || mWidth <= 0.0f || mHeight <= 0.0f || x < 0 || y < 0)
+        return std::nullopt;
+    const int column = static_cast<int>(static_cast<float>(x) / mWidth * static_cast<float>(mColumns));
+    const int row = static_cast<int>(static_cast<float>(y) / mHeight * static_cast<float>(mRows));
+    if (column >= mColumns || row >= mRows)
+        return std::nullopt;
+    return mPixels[static_cast<size_t>(row) * static_cast<size_t>(mColumns) + static_cast<size_t>(column)];
+}
+
+const WidgetPictures::Picture* WidgetPictures::Get(const std::string& imageId)
+{
+    if (imageId.empty())
+        return nullptr;
+    const auto known = mPictures.find(imageId);
+    if (known != mPictures.end())
+        return known->second ? &*known->second : nullptr;
+    std::optional<Picture>& slot = mPictures[imageId];
+    ResourceManager* resources = GetGlobalResourceManager();
+    // Only an image the data declares: a lookup of another would count as a miss of the game's.
+    Image* image = resources != nullptr && resources->HasImage(imageId) ? resources->GetImage(imageId) : nullptr;
+    int columns = 0;
+    int rows = 0;
+    if (image == nullptr || !image->GetLoadedSize(columns, rows) || columns <= 0 || rows <= 0) {
+        // Not loaded yet: asked again next time.
+        mPictures.erase(imageId);
+        return nullptr;
+    }
+    Picture picture;
+    picture.mColumns = columns;
+    picture.mRows = rows;
+    picture.mWidth = image->GetWidth();
+    picture.mHeight = image->GetHeight();
+    picture.mPixels.resize(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    if (!image->GetBits(picture.mPixels.data(), columns * rows * 4)) {
+        mPictures.erase(imageId);
+        return nullptr;
+    }
+    slot = std::move(picture);
+    return &*slot;
+}
+
+std::vector<std::string> WidgetPictures::PictureIds(const Widget& widget)
+{
+    std::vector<std::string> ids;
+    const auto* button = dynamic_cast<const ButtonWidget*>(&widget);
+    if (button == nullptr)
+        return ids;
+    // A button drawn by itself shows its state images; one kept hidden for its hit test only (a scene object's, a
+    // board cell's) is seen by the picture its hit mask takes its shape from, which its scene draws there.
+    std::vector<const std::string*> candidates;
+    if (button->mUseHitMask)
+        candidates.push_back(&button->mHitMaskImageId);
+    if (button->mVisible && !button->mBtnNoDraw)
+        for (const std::string* id :
+             {&button->mButtonImageId, &button->mOverImageId, &button->mDownImageId, &button->mDisabledImageId})
+            candidates.push_back(id);
+    for (const std::string* id : candidates)
+        if (!id->empty() && std::find(ids.begin(), ids.end(), *id) == ids.end())
+            ids.push_back(*id);
+    return ids;
+}
+
+std::vector<const WidgetPictures::Picture*> WidgetPictures::PicturesOf(const Widget& widget)
+{
+    std::vector<const Picture*> pictures;
+    for (const std::string& id : PictureIds(widget))
+        if (const Picture* picture = Get(id))
+            pictures.push_back(picture);
+    return pictures;
+}
+
+bool WidgetPictures::HasPicture(const Widget& widget)
+{
+    return !PictureIds(widget).empty();
+}
+
+std::string WidgetPictures::Describe(Widget& widget, int localX, int localY)
+{
+    std::string text;
+    auto* button = dynamic_cast<ButtonWidget*>(&widget);
+    for (const std::string& id : PictureIds(widget)) {
+        text += text.empty() ? "" : ", ";
+        text += id;
+        int u = localX;
+        int v = localY;
+        if (button != nullptr && button->mHitTransform)
+            button->MapPoint(&u, &v, true);
+        const Picture* picture = Get(id);
+        const std::optional<uint32_t> own = picture ? picture->At(u, v) : std::nullopt;
+        char colour[32];
+        std::snprintf(colour, sizeof colour, " #%08x", own.value_or(0));
+        text += picture == nullptr ? " (not loaded)" : own ? colour : " (outside)";
+    }
+    return text.empty() ? "no picture" : text;
+}
+
+void WidgetPictures::AddLook(const std::string& imageId, const std::string& lookId, int frames)
+{
+    mLooks[imageId].emplace_back(lookId, std::max(1, frames));
+}
+
+bool WidgetPictures::ShowsAt(Widget& widget, const SeenFrame& frame, int x, int y, int localX, int localY)
+{
+    auto* button = dynamic_cast<ButtonWidget*>(&widget);
+    // Each picture with the width of one of its frames.
+    std::vector<std::pair<const Picture*, int>> pictures;
+    for (const std::string& id : PictureIds(widget)) {
+        if (const Picture* picture = Get(id))
+            pictures.emplace_back(picture, 1);
+        if (const auto looks = mLooks.find(id); looks != mLooks.end())
+            for (const auto& [look, frames] : looks->second)
+                if (const Picture* picture = Get(look))
+                    pictures.emplace_back(picture, frames);
+    }
+    for (const auto& [picture, frames] : pictures)
+        for (int shown = 0; shown < frames; ++shown) {
+            const int frameWidth = static_cast<int>(picture->mWidth) / frames;
+            int opaque = 0;
+            int matching = 0;
+            bool centre = false;
+            for (int dy = -kRadius; dy <= kRadius; ++dy)
+                for (int dx = -kRadius; dx <= kRadius; ++dx) {
+                    int u = localX + dx;
+                    int v = localY + dy;
+                    // A button drawn turned or scaled maps the point back as its hit test does.
+                    if (button != nullptr && button->mHitTransform)
+                        button->MapPoint(&u, &v, true);
+                    if (frames > 1 && (u < 0 || u >= frameWidth))
+                        continue;
+                    const std::optional<uint32_t> own = picture->At(u + shown * frameWidth, v);
+                    const std::optional<uint32_t> seen = frame.At(x + dx, y + dy);
+                    if (!own || !seen || (*own >> 24) < kOpaque)
+                        continue;
+                    ++opaque;
+                    if (Near(*own & 0xFFFFFFu, *seen)) {
+                        ++matching;
+                        centre = centre || (dx == 0 && dy == 0);
+                    }
+                }
+            if (centre && opaque >= kLeastOpaque && matching * 10 >= opaque * 6)
+                return true;
+        }
+    return false;
+}
+
+} // namespace Mivo

@@ -1,0 +1,67 @@
+// WidgetPictures: what a widget's own picture looks like where it is drawn, read from its image data, and a frame
+// read back from the renderer to compare it with. A click by sight lands only where the frame shows the target's
+// picture: a flat background of the same colour by chance does not pass, as a small neighbourhood must match.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Mivo {
+
+class Widget;
+
+// One drawn frame: rows of game coordinates top to bottom, 0xRRGGBB.
+struct SeenFrame {
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<uint32_t> mPixels;
+
+    bool Empty() const { return mPixels.empty(); }
+    std::optional<uint32_t> At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
+            return std::nullopt;
+        return mPixels[static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)];
+    }
+};
+
+class WidgetPictures {
+public:
+    // Whether the widget has a picture of its own to be seen by (a state image or the image of its hit mask).
+    bool HasPicture(const Widget& widget);
+    // Whether the frame shows one of the widget's pictures around the point (x, y) of the frame, whose point in the
+    // widget's own coordinates (as the hit test gives it, before any hit transform) is (localX, localY).
+    bool ShowsAt(Widget& widget, const SeenFrame& frame, int x, int y, int localX, int localY);
+
+    // Another picture a widget showing the image shows in its place at times (an animation the screen draws over
+    // it, frames side by side in one image); it counts as the widget's own.
+    void AddLook(const std::string& imageId, const std::string& lookId, int frames = 1);
+
+    // The widget's pictures by id, each with its ARGB pixel at the local point: for messages.
+    std::string Describe(Widget& widget, int localX, int localY);
+
+private:
+    std::vector<std::string> PictureIds(const Widget& widget);
+    struct Picture {
+        int mColumns = 0;
+        int mRows = 0;
+        float mWidth = 0.0f;
+        float mHeight = 0.0f;
+        // ARGB, rows top to bottom.
+        std::vector<uint32_t> mPixels;
+        // The ARGB pixel at a point in the image's nominal units; empty outside.
+        std::optional<uint32_t> At(int x, int y) const;
+    };
+    std::vector<const Picture*> PicturesOf(const Widget& widget);
+    const Picture* Get(const std::string& imageId);
+
+    std::map<std::string, std::vector<std::pair<std::string, int>>> mLooks;
+    // Images keep their data for the whole game: read once each.
+    std::map<std::string, std::optional<Picture>> mPictures;
+};
+
+} // namespace Mivo
