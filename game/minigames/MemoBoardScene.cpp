@@ -292,6 +292,7 @@ void TMemoBoard::Skip()
 {
     if (!mInMinigame)
         return;
+    mClosingBoardGame = true;
     if (mPendingSetup)
         mPendingSetup->Stop();
     float delay = 0.0f;
@@ -311,6 +312,7 @@ void TMemoBoard::Skip()
 
 void TMemoBoard::EndBoardGame()
 {
+    mClosingBoardGame = true;
     if (mResetButton)
         mResetButton->mSetActive(false);
     ShowResetGlow(false);
@@ -329,6 +331,7 @@ void TMemoBoard::EndBoardGame()
 void TMemoBoard::OnBoardGameEnded()
 {
     mMinigameEnded = true;
+    mClosingBoardGame = false;
     if (mExitArrow)
         mExitArrow->Show(true);
     if (mExit)
