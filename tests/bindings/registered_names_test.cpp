@@ -521,13 +521,14 @@ TEST(RegisteredNames, TheCampRegistersItsThirtyNamesOnceEachInOrderWithTheirKind
     }
 }
 
-TEST(RegisteredNames, TheTempleEntranceRegistersItsNineteenNamesOnceEachInOrder)
+// Its nineteen names, then the end of its cutscene, which a save made while the cutscene plays holds.
+TEST(RegisteredNames, TheTempleEntranceRegistersItsTwentyNamesOnceEachInOrder)
 {
     const char* const names[] = {
         "trunkuse",  "statuteuse", "leftsnakeclick", "rightsnakeclick", "gateclick",       "childrentrace",
         "blueeye",   "orangeEye",  "greenEye",       "whiteEye",        "eyeInOut",        "leftsnakeint",
         "rightsnakeinit", "wallholeuse", "showtrace", "makeanimalsound", "makeanimbat",     "mOnHoCompleted",
-        "mActivateSlidersGate"};
+        "mActivateSlidersGate", "mGoToMemoBoard"};
     std::vector<std::string> registered;
     for (const cFunctionInfoBase* record : cFunctionInfoBase::GetRegistered())
         if (OwnerOf(record->GetName()) == "TLocationB")
