@@ -204,6 +204,13 @@ public:
     // Empties the tracked list from the last step back; with finish each step is first run to its end.
     void StopTrackedCommands(bool finish);
     const std::vector<CommandPtr>& GetTrackedCommands() const { return mTrackedCommands; }
+    // A story step under way that a save must never cut in half (a cutscene over the location, a critical
+    // moment's text): its end, a call bound by name, waits in the command manager, held, and goes into every save
+    // made meanwhile. EndStoryStep runs it once; a location continued from such a save runs it at its first
+    // update (FinishStoryStepsInFlight), so the step is either not begun or done.
+    CommandPtr BeginStoryStep(const Action& end);
+    void EndStoryStep(const CommandPtr& step);
+    void FinishStoryStepsInFlight();
     // Writes the tracked list; the command manager's lists go with the widget state.
     void SaveTrackedCommands(boost::archive::binary_oarchive& ar);
     // Reads a tracked list in place of the current one; each step leaves it again when it finishes.

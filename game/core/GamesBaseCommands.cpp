@@ -112,6 +112,43 @@ void GamesBase::StopTrackedCommands(bool finish)
     }
 }
 
+// ---------------------------------------------------------------- story steps under way
+
+namespace {
+
+// Marks a held step in the command manager, and in a save.
+constexpr const char* kStoryStepTag = "story step";
+// Long enough never to run by itself, finite so that a save keeps it.
+constexpr float kStoryStepHeld = 1.0e9f;
+
+} // namespace
+
+GamesBase::CommandPtr GamesBase::BeginStoryStep(const Action& end)
+{
+    const CommandPtr step = mCommands.AddCommand(end, 0.0f, kStoryStepHeld);
+    step->mTag = kStoryStepTag;
+    return step;
+}
+
+void GamesBase::EndStoryStep(const CommandPtr& step)
+{
+    // Ended already, or dropped with the state a load replaced.
+    const std::vector<CommandPtr>& commands = mCommands.GetCommands();
+    if (!step || !step->mActive || std::find(commands.begin(), commands.end(), step) == commands.end())
+        return;
+    step->mActive = false;
+    mCommands.RemoveCommand(step);
+    if (step->mAction)
+        step->mAction();
+}
+
+void GamesBase::FinishStoryStepsInFlight()
+{
+    for (const CommandPtr& command : mCommands.GetCommands())
+        if (command && command->mActive && command->mTag == kStoryStepTag)
+            command->mDelay = 0.0f;
+}
+
 void GamesBase::SaveTrackedCommands(boost::archive::binary_oarchive& ar)
 {
     ar << mTrackedCommands;

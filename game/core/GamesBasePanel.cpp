@@ -209,13 +209,14 @@ void GamesBase::ShowTimedMessage(const std::shared_ptr<Scene>& scene)
     mMajorHintScreen->SetDisplayTime(seconds);
     mMajorHintScreen->SetScene(scene);
     mMajorHintScreen->Show();
+    // The text itself is not saved, so neither is its hiding: a continued location shows no text to hide. What
+    // is to follow the text is a story step (SetTimedMessageCallback).
     const std::weak_ptr<cFadingSceneScreen> screen = mMajorHintScreen;
-    AddCommand(
-        [screen] {
-            if (const std::shared_ptr<cFadingSceneScreen> shown = screen.lock())
-                shown->Hide();
-        },
-        seconds);
+    AddCommand(nsFunctionInfo::Transient([screen] {
+                   if (const std::shared_ptr<cFadingSceneScreen> shown = screen.lock())
+                       shown->Hide();
+               }),
+               0.0f, seconds, false);
     ZoomOut();
 }
 
@@ -223,7 +224,13 @@ void GamesBase::SetTimedMessageCallback(const Action& action)
 {
     if (!mMajorHintScreen)
         ShowModalLayer(false);
-    mMajorHintScreen->SetOnDeactivated(action);
+    if (!action) {
+        mMajorHintScreen->SetOnDeactivated(nullptr);
+        return;
+    }
+    // A save while the text shows holds what follows it; a continue runs it.
+    const CommandPtr step = BeginStoryStep(action);
+    mMajorHintScreen->SetOnDeactivated(nsFunctionInfo::Transient([this, step] { EndStoryStep(step); }));
 }
 
 // ---------------------------------------------------------------- reveals

@@ -153,6 +153,8 @@ void TakeUseGamesBase::LoadOwnState(boost::archive::binary_iarchive& ar)
 
     HidePanel();
     OnModalClick();
+    // What was under way when the save was written ends now, as it would have without the leave.
+    FinishStoryStepsInFlight();
     CancelPending();
 }
 

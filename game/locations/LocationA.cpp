@@ -395,6 +395,9 @@ void TLocationA::CancelPending()
     if (mObjects[ObjExcavations])
         mObjects[ObjExcavations]->mSetActive(false);
     SetHudButtonsReacting(false);
+    // The lesson starts again from its first step, and only here: a text closing later (the entry text a save
+    // made while it showed) must not start it a second time.
+    mTutorialStarted = true;
     AddTrackedCommand(nsFunctionInfo::Transient([this] { TutorialStep1(); }), 0.0f, 2.0f);
 }
 

@@ -774,8 +774,7 @@ void TLocationB::mShowCutscene()
     mCutscene->AddResourceGroup("Cutscene2");
     mCutscene->AddAtlas("properties/atlases/Cutscene2_atlas.xml");
     mCutscene->SetFade(true);
-    mCutscene->SetOnFinished(nsFunctionInfo::Transient([this] { mGoToMemoBoard(); }));
-    app->PushScreen(mCutscene, false);
+    PushCutscene(mCutscene, nsFunctionInfo::Bind(&TLocationB::mGoToMemoBoard, this));
 }
 
 void TLocationB::mGoToMemoBoard()
@@ -851,6 +850,7 @@ MIVO_REGISTER_HANDLER(TLocationB, makeanimalsound);
 MIVO_REGISTER_HANDLER_AS(TLocationB, MakeAnimBatForward, "TLocationB::makeanimbat");
 MIVO_REGISTER_HANDLER(TLocationB, mOnHoCompleted);
 MIVO_REGISTER_HANDLER(TLocationB, mActivateSlidersGate);
+MIVO_REGISTER_HANDLER(TLocationB, mGoToMemoBoard);
 
 } // namespace Mivo
 

@@ -347,7 +347,7 @@ void TLocationBase::ReturnFromMinigame()
 }
 
 std::shared_ptr<Cutscene> TLocationBase::ShowCutscene(const std::string& description, const std::string& group,
-                                                      const std::string& atlas)
+                                                      const std::string& atlas, const Action& end)
 {
     MivoAppBase* app = GetLocationApp();
     if (app == nullptr)
@@ -358,8 +358,21 @@ std::shared_ptr<Cutscene> TLocationBase::ShowCutscene(const std::string& descrip
     if (!atlas.empty())
         cutscene->AddAtlas(atlas.c_str());
     cutscene->SetFade(true);
-    app->PushScreen(cutscene, false);
+    PushCutscene(cutscene, end);
     return cutscene;
+}
+
+void TLocationBase::PushCutscene(const std::shared_ptr<Cutscene>& cutscene, const Action& end)
+{
+    MivoAppBase* app = GetLocationApp();
+    if (!cutscene || app == nullptr)
+        return;
+    // The cutscene covers the location, which saves itself: the save holds the end still to come.
+    if (end) {
+        const CommandPtr step = BeginStoryStep(end);
+        cutscene->SetOnFinished(nsFunctionInfo::Transient([this, step] { EndStoryStep(step); }));
+    }
+    app->PushScreen(cutscene, false);
 }
 
 void TLocationBase::EnterSearch(HOSubgame& search)

@@ -105,9 +105,12 @@ public:
     // Back from a minigame: the inventory's items off, the HUD at once in the minigame layout and then into the
     // inventory layout, which turns the items on again at its end.
     void ReturnFromMinigame();
-    // A cutscene of the description file with its group and atlas, faded, pushed over the location.
+    // A cutscene of the description file with its group and atlas, faded, pushed over the location (PushCutscene).
     std::shared_ptr<Cutscene> ShowCutscene(const std::string& description, const std::string& group,
-                                           const std::string& atlas);
+                                           const std::string& atlas, const Action& end = nullptr);
+    // The cutscene pushed over the location; its end, a call bound by name, is a story step: it runs when the
+    // cutscene finishes, or at once in a location continued from a save written while the cutscene played.
+    void PushCutscene(const std::shared_ptr<Cutscene>& cutscene, const Action& end);
     // After the leave delay: the search's sub-scene current and the search started in it.
     void EnterSearch(HOSubgame& search);
     // Back to the sub-scene and the search told it was left.

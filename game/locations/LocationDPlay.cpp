@@ -466,9 +466,8 @@ void TLocationD::mShowCutsceneOnEnd()
     StopSound(kFireSound, true);
     AddCutsceneNotes("CUTSCENE3_TEXT", "D1");
     mCutscene = ShowCutscene("properties\\Cutscenes\\Cutscene3.xml", "Cutscene3",
-                             "properties/atlases/Cutscene3_atlas.xml");
-    if (mCutscene)
-        mCutscene->SetOnFinished(nsFunctionInfo::Bind(&TLocationD::mGoNextScene, this));
+                             "properties/atlases/Cutscene3_atlas.xml",
+                             nsFunctionInfo::Bind(&TLocationD::mGoNextScene, this));
 }
 
 void TLocationD::mGoNextScene()

@@ -267,6 +267,8 @@ void TLocationE::CancelPending()
             if (target->GetButton())
                 target->BringButtonToFront();
     ShowModalLayer(false);
+    // A save made while E5's entry text showed holds the visit but not the search the text's closing starts.
+    StartE5Search();
 }
 
 // ---------------------------------------------------------------- helpers
@@ -376,7 +378,11 @@ void TLocationE::SwitchToSubScene(sSubGame* target)
             mInventory->mSetActive(false);
         HudToList(ListOf(target));
     }
+    const bool visited = target->mVisited;
     SwitchSubGame(target);
+    // Only a first visit brings E5's entry text, whose closing starts the search.
+    if (visited)
+        StartE5Search();
     for (size_t i = 0; i < mSubGames5.size(); ++i)
         if (mSubGames5[i] == mCurrentSubGame)
             mF.ArrivalFlags[i] = false;
@@ -451,7 +457,12 @@ void TLocationE::OnItemPicked()
 void TLocationE::OnPanelClosed()
 {
     TLocationBase::OnPanelClosed();
-    // The only place where E5's search starts: after the first balloon in E5 went.
+    // After the first balloon in E5 went.
+    StartE5Search();
+}
+
+void TLocationE::StartE5Search()
+{
     const std::shared_ptr<HiddenObjectsList>& list = mF.E5HiddenObjects;
     if (mCurrentSubGame == &mE5 && !mF.e5SearchDone && list && !list->IsStarted() && !list->IsFinished())
         list->Refresh();
@@ -948,6 +959,8 @@ MIVO_REGISTER_HANDLER(TLocationE, mE4Shelf2Use);
 MIVO_REGISTER_HANDLER(TLocationE, mE4OpenPostument);
 MIVO_REGISTER_HANDLER(TLocationE, mE5Win);
 MIVO_REGISTER_HANDLER(TLocationE, mE4SpawnAxe);
+MIVO_REGISTER_HANDLER(TLocationE, ShowCutscene4);
+MIVO_REGISTER_HANDLER(TLocationE, GoToLocationF);
 
 namespace {
 const LocationRegistrar kLocationERow(TLocationE::kClassName,

@@ -125,6 +125,8 @@ public:
     void LeaveLocation();
     void ShowCutscene4();
     void GoToLocationF();
+    // E5's search started when E5 is current and the search neither started nor done.
+    void StartE5Search();
     void StartE4HiddenObjects();
     void AdvanceStatueTable();
     void AnimateAnimalHeads(float delay);
@@ -249,6 +251,8 @@ private:
     std::shared_ptr<Cutscene> mCutscene4;
     // Set by the way out; later triggers (the gate again, the trace message's end) do nothing.
     bool mLeavingE = false;
+    // The way out from the completion report to cutscene 4, held as a story step.
+    CommandPtr mLeaveStep;
     // Which start of the ambient loops is the live one.
     int mLoopRun = 0;
 

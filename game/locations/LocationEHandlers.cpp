@@ -438,13 +438,19 @@ void TLocationE::LeaveLocation()
         return;
     mLeavingE = true;
     StatsReportLocationFinished(this, true);
+    // E counts as completed from here on, and the flag that says so is not saved: a save before cutscene 4 comes
+    // holds the way out as a step under way, and the continue starts the cutscene at once instead of leaving
+    // gate 2 to be taken (and E completed) again.
+    mLeaveStep = BeginStoryStep(nsFunctionInfo::Bind(&TLocationE::ShowCutscene4, this));
     PlaySound(kNextLocationSound, 0, 1.0);
     const CommandPtr next = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    next->AddFinishFunction(nsFunctionInfo::Transient([this] { ShowCutscene4(); }));
+    next->AddFinishFunction(nsFunctionInfo::Transient([this] { EndStoryStep(mLeaveStep); }));
 }
 
 void TLocationE::ShowCutscene4()
 {
+    // Continued from a save made on the way out: nothing of E may take a click before it goes.
+    mLeavingE = true;
     AddCutsceneNotes("CUTSCENE4_TEXT", "E1");
     StopTrackedCommands(true);
     MivoAppBase* app = GetLocationApp();
@@ -455,8 +461,7 @@ void TLocationE::ShowCutscene4()
     mCutscene4->AddResourceGroup("MacroE1");
     mCutscene4->AddAtlas("properties/atlases/Location_E1_atlas.xml");
     mCutscene4->SetFade(true);
-    mCutscene4->SetOnFinished(nsFunctionInfo::Transient([this] { GoToLocationF(); }));
-    app->PushScreen(mCutscene4, false);
+    PushCutscene(mCutscene4, nsFunctionInfo::Bind(&TLocationE::GoToLocationF, this));
 }
 
 void TLocationE::GoToLocationF()

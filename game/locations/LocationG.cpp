@@ -505,11 +505,10 @@ void TLocationG::ShowSearchLayout()
         return;
     }
     mMenu->SetMode(0);
-    const std::weak_ptr<HiddenObjectsList> list = mHOList;
-    mMenu->ApplyMode(1, nsFunctionInfo::Transient([list] {
-                         if (const std::shared_ptr<HiddenObjectsList> shown = list.lock())
-                             shown->mSetActive(true);
-                     }));
+    // Bound by name: the HUD's change under way is saved with its end, and a continue brings the list in.
+    mMenu->ApplyMode(1, mHOList ? std::function<void()>(nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mHOList,
+                                                                             true))
+                                : std::function<void()>());
 }
 
 void TLocationG::GoToSubGame(sSubGame& target)
@@ -1078,9 +1077,7 @@ void TLocationG::mShowCutsceneOnEnd()
         mCutscene->AddResourceGroup(group);
     mCutscene->AddAtlas(kAtlas);
     mCutscene->SetFade(true);
-    // Never saved: the location is not saved while its cutscene covers it.
-    mCutscene->SetOnFinished(nsFunctionInfo::Transient([this] { GoToLocationH(); }));
-    app->PushScreen(mCutscene, false);
+    PushCutscene(mCutscene, nsFunctionInfo::Bind(&TLocationG::GoToLocationH, this));
 }
 
 void TLocationG::GoToLocationH()
@@ -1089,6 +1086,7 @@ void TLocationG::GoToLocationH()
 }
 
 MIVO_REGISTER_HANDLER(TLocationG, mRiddle);
+MIVO_REGISTER_HANDLER(TLocationG, GoToLocationH);
 MIVO_REGISTER_HANDLER(TLocationG, mRiddleResult);
 MIVO_REGISTER_HANDLER(TLocationG, mSpawnWheel);
 MIVO_REGISTER_HANDLER(TLocationG, mCrankTest);

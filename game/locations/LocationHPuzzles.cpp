@@ -736,8 +736,7 @@ void TLocationH::mShowCutsceneOnEnd()
     mCutscene->AddResourceGroup("Cutscene6");
     mCutscene->AddAtlas("properties/atlases/Location_H2_atlas.xml");
     mCutscene->SetFade(true);
-    mCutscene->SetOnFinished(nsFunctionInfo::Bind(&TLocationH::mGoNextScene, this));
-    app->PushScreen(mCutscene, false);
+    PushCutscene(mCutscene, nsFunctionInfo::Bind(&TLocationH::mGoNextScene, this));
 }
 
 void TLocationH::mGoNextScene()

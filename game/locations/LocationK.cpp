@@ -429,8 +429,7 @@ void TLocationK::ChangeSubGame(sSubGame* target)
                 cutscene->AddResourceGroup(group);
             cutscene->AddAtlas(kCutscene8Atlas);
             cutscene->SetFade(true);
-            cutscene->SetOnFinished(nsFunctionInfo::Bind(&TLocationK::mK2K3CutscenFinished, this));
-            app->PushScreen(cutscene, false);
+            PushCutscene(cutscene, nsFunctionInfo::Bind(&TLocationK::mK2K3CutscenFinished, this));
         }
     } else if (target == &mSubGameK1) {
         StopSound(kLavaSound, true);

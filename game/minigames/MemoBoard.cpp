@@ -142,6 +142,14 @@ void TMemoBoard::AddedToManager(WidgetManager* manager)
 
 void TMemoBoard::RemovedFromManager(WidgetManager* manager)
 {
+    // The last stage won and the board still closing: its results count now, as the closing's end would count
+    // them, and the saved board is done with its game.
+    if (mClosingBoardGame && mInMinigame) {
+        StatsReportMove(mStageWon);
+        StatsReportStageEnd(mStageWon);
+        StatsReportMinigameEnd(mStageWon);
+        mInMinigame = false;
+    }
     SaveProgress();
     TakeUseGamesBase::RemovedFromManager(manager);
     if (mGlimmerReplaced) {
@@ -184,9 +192,12 @@ void TMemoBoard::SaveProgress()
     if (!profile)
         return;
     profile->SetBool(kSavedKey, true);
-    profile->SetBool(kInMinigameKey, mInMinigame);
+    // A skip or a win still closing the board game is kept as its end will leave it: a continue never comes back
+    // to half of it.
+    const bool ended = mMinigameEnded || mClosingBoardGame;
+    profile->SetBool(kInMinigameKey, mInMinigame && !ended);
     profile->SetInt(kItemsCountKey, mGemCount);
-    profile->SetBool(kEndedKey, mMinigameEnded);
+    profile->SetBool(kEndedKey, ended);
     profile->SetBool(kCrystalFoundKey, mCrystalFound);
     profile->SetBool(kVerifyShownKey, mVerifyTutorialShown);
     profile->SetBool(kPickupShownKey, mPickupTutorialShown);

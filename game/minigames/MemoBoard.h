@@ -281,6 +281,8 @@ private:
     // The next step of a lift and fall still to come.
     CommandPtr mFallStep;
     bool mMinigameEnded;
+    // From a skip or the last stage's win until the board game has ended: saved as ended.
+    bool mClosingBoardGame = false;
     // Set by the first hand-over or close; a second click does nothing.
     bool mLeaving;
     // Whether this object replaced the glimmer particle (and so puts it back).

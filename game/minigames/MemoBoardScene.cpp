@@ -292,6 +292,7 @@ void TMemoBoard::Skip()
 {
     if (!mInMinigame)
         return;
+    mClosingBoardGame = true;
     if (mPendingSetup)
         mPendingSetup->Stop();
     CancelFall();
@@ -312,6 +313,7 @@ void TMemoBoard::Skip()
 
 void TMemoBoard::EndBoardGame()
 {
+    mClosingBoardGame = true;
     if (mResetButton)
         mResetButton->mSetActive(false);
     ShowResetGlow(false);
@@ -330,6 +332,7 @@ void TMemoBoard::EndBoardGame()
 void TMemoBoard::OnBoardGameEnded()
 {
     mMinigameEnded = true;
+    mClosingBoardGame = false;
     if (mExitArrow)
         mExitArrow->Show(true);
     if (mExit)

@@ -244,8 +244,8 @@ const std::vector<LocationEntry>& LocationTable()
       "TLocationA::mObservationHint", "TLocationA::mOnHoCompleted", "TLocationA::mOpenCasket",
       "TLocationA::mShowCutscene", "TLocationA::mSpawnKey"}},
     {"TLocationB", "void()",
-     {"TLocationB::mActivateSlidersGate", "TLocationB::mOnHoCompleted", "TLocationB::makeanimalsound",
-      "TLocationB::makeanimbat"}},
+     {"TLocationB::mActivateSlidersGate", "TLocationB::mGoToMemoBoard", "TLocationB::mOnHoCompleted",
+      "TLocationB::makeanimalsound", "TLocationB::makeanimbat"}},
     {"TLocationD", "void()",
      {"TLocationD::mD1CheckExitTrace", "TLocationD::mD1WheelsGameWon", "TLocationD::mD2CheckRubys",
       "TLocationD::mD2EnableCubbys", "TLocationD::mD2OpenDoors", "TLocationD::mD2PlaySpider",
@@ -255,12 +255,12 @@ const std::vector<LocationEntry>& LocationTable()
     {"TLocationE", "void()",
      {"TLocationE::mE1AxeFinal", "TLocationE::mE1FadeWallSigns", "TLocationE::mE2RockHitLast",
       "TLocationE::mE3EnableFigure", "TLocationE::mE4OpenPostument", "TLocationE::mE4SpawnAxe",
-      "TLocationE::mE5Win"}},
+      "TLocationE::mE5Win", "TLocationE::GoToLocationF", "TLocationE::ShowCutscene4"}},
     {"TLocationF", "void()",
      {"TLocationF::mF1HOWin", "TLocationF::mF1MinigameExit", "TLocationF::mF1OpenGate",
       "TLocationF::mF1SetProperChest", "TLocationF::mF1StartHo"}},
     {"TLocationG", "void()",
-     {"TLocationG::mHOCompleted", "TLocationG::mMakeAnimBat", "TLocationG::mShowCutsceneOnEnd",
+     {"TLocationG::GoToLocationH", "TLocationG::mHOCompleted", "TLocationG::mMakeAnimBat", "TLocationG::mShowCutsceneOnEnd",
       "TLocationG::mSpawnFoundItems", "TLocationG::mSpawnWheel"}},
     {"TLocationH", "void()",
      {"TLocationH::mCheesWin", "TLocationH::mChestCallback2", "TLocationH::mFinalAction",
@@ -396,8 +396,9 @@ TEST(RegisteredNames, TheTableHoldsEveryNameOnce)
         }
     }
     EXPECT_EQ(all.size(), count) << "a name is listed twice";
-    // 409 member functions (the game's 407, F's figure and the clip's removal) and two free functions.
-    EXPECT_EQ(count, 411u);
+    // 413 member functions (the game's 407, F's figure, the clip's removal and the ends of four hand-overs that a
+    // save may hold under way) and two free functions.
+    EXPECT_EQ(count, 415u);
 }
 
 TEST(RegisteredNames, EveryEngineNameIsRegisteredWithItsSignatureAndForms)
@@ -520,13 +521,14 @@ TEST(RegisteredNames, TheCampRegistersItsThirtyNamesOnceEachInOrderWithTheirKind
     }
 }
 
-TEST(RegisteredNames, TheTempleEntranceRegistersItsNineteenNamesOnceEachInOrder)
+// Its nineteen names, then the end of its cutscene, which a save made while the cutscene plays holds.
+TEST(RegisteredNames, TheTempleEntranceRegistersItsTwentyNamesOnceEachInOrder)
 {
     const char* const names[] = {
         "trunkuse",  "statuteuse", "leftsnakeclick", "rightsnakeclick", "gateclick",       "childrentrace",
         "blueeye",   "orangeEye",  "greenEye",       "whiteEye",        "eyeInOut",        "leftsnakeint",
         "rightsnakeinit", "wallholeuse", "showtrace", "makeanimalsound", "makeanimbat",     "mOnHoCompleted",
-        "mActivateSlidersGate"};
+        "mActivateSlidersGate", "mGoToMemoBoard"};
     std::vector<std::string> registered;
     for (const cFunctionInfoBase* record : cFunctionInfoBase::GetRegistered())
         if (OwnerOf(record->GetName()) == "TLocationB")

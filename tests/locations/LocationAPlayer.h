@@ -97,7 +97,12 @@ protected:
     {
         ASSERT_NE(a, nullptr);
         if (!a->IsTutorialDone()) {
-            ASSERT_NO_FATAL_FAILURE(PlayCampTutorial(*a));
+            // A fresh camp shows its entry text; a continued one brings the lesson's first step by itself.
+            if (a->GetPanelHint()->IsShowing() && a->GetPanelHint()->GetText() == "A_START") {
+                ASSERT_NO_FATAL_FAILURE(PlayCampTutorial(*a));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(PlayContinuedCampTutorial(*a));
+            }
         }
         ASSERT_TRUE(a->IsTutorialDone());
         EXPECT_TRUE(ProfileIsGameCompleted(TLocationA::kClassName));
@@ -267,6 +272,42 @@ protected:
         ASSERT_TRUE(this->ClickButton(camp.GetObject(TLocationA::ObjExcavations)->GetButton()));
         this->RunFor(0.2f);
         ASSERT_TRUE(camp.IsTutorialDone());
+    }
+
+    // The lesson of a camp continued before it was done: its first step comes by itself, the chest and then the
+    // excavations are clicked as each step shows them, and each step shows once.
+    void PlayContinuedCampTutorial(TLocationA& camp)
+    {
+        const std::string hint1 = CampText(camp, "TutorialHint1");
+        const auto showing = [&camp](const std::string& text) {
+            return camp.IsPanelShown() && camp.GetPanelHint()->GetText() == text;
+        };
+        int firstSteps = 0;
+        bool wasShown = false;
+        const auto note = [&] {
+            const bool now = showing(hint1);
+            if (now && !wasShown)
+                ++firstSteps;
+            wasShown = now;
+        };
+        for (int i = 0; i < 1000 && !showing(hint1); ++i)
+            this->Step();
+        note();
+        ASSERT_TRUE(showing(hint1)) << "the lesson's first step came";
+        ASSERT_TRUE(this->ClickButton(camp.GetObject(TLocationA::ObjChest)->GetButton()));
+        for (int i = 0; i < 250; ++i) {
+            this->Step();
+            note();
+        }
+        ASSERT_TRUE(camp.GetObject(TLocationA::ObjExcavations)->IsActive()) << "the third step";
+        EXPECT_TRUE(showing(CampText(camp, "TutorialHint2")));
+        ASSERT_TRUE(this->ClickButton(camp.GetObject(TLocationA::ObjExcavations)->GetButton()));
+        for (int i = 0; i < 300; ++i) {
+            this->Step();
+            note();
+        }
+        ASSERT_TRUE(camp.IsTutorialDone());
+        EXPECT_EQ(firstSteps, 1) << "the lesson's first step ran once";
     }
 
     // The fixture's real clicks and clock, for the minigames' lessons.

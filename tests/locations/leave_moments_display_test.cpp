@@ -1,0 +1,349 @@
+// The game left at a moment when a step of a location's story is under way (a cutscene playing, an entry text
+// up, a skip's closing, a HUD change, a critical moment's text), by the in-game menu, the window's close or the
+// machine going down, and continued by the main menu's Play: the location can still be finished, nothing done
+// is lost, no step runs twice and no completion is counted twice.
+#include "FinishLog.h"
+#include "LeavingFixture.h"
+#include "LocationAPlayer.h"
+#include "LocationDFixture.h"
+#include "LocationEFixture.h"
+#include "LocationGFixture.h"
+#include "LocationKFixture.h"
+#include "MemoBoardPlayer.h"
+
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/GameStatsCollector.h"
+#include "game/locations/LocationF.h"
+#include "game/minigames/MemoBoard.h"
+#include "game/minigames/RiddleGame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace Mivo {
+namespace {
+
+constexpr const char* kNoFunctionInfo = "There is no function info";
+
+std::string WayName(const ::testing::TestParamInfo<eLeave>& info)
+{
+    return LeaveName(info.param);
+}
+
+// ---------------------------------------------------------------- D: cutscene 3
+
+class LeaveDTest : public LeavingFixture<LocationDFixture>, public ::testing::WithParamInterface<eLeave> {};
+
+// D's exit taken; the game ends while cutscene 3 plays. The continue goes on to E, which a player can reach.
+TEST_P(LeaveDTest, DuringCutsceneThreeTheContinueGoesOnToE)
+{
+    std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    GetCurrentProfile()->SetCurrentLocation(TLocationD::kClassName);
+    d->mD1WheelsGameWon();
+    RunFor(3.2f);
+    ASSERT_NO_FATAL_FAILURE(CloseMessage(*d));
+    ClickObject(*d, "Exit");
+    std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>(30.0f);
+    ASSERT_NE(cutscene, nullptr) << "cutscene 3";
+    RunFor(1.0f);
+    cutscene.reset();
+    ASSERT_NO_FATAL_FAILURE(Leave(*d, GetParam()));
+    d.reset();
+    ASSERT_NO_FATAL_FAILURE(Reboot());
+
+    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
+    // D may come up before it hands over; a player who meets it clicks its exit.
+    std::shared_ptr<TLocationE> e;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (auto again = std::dynamic_pointer_cast<TLocationD>(App().GetTopScreen());
+            again && again->GetCurrentSubGame() == &again->D1() && !again->IsLoadRequested() && Now() > 0.0f) {
+            if (const std::shared_ptr<ActiveObject> exit = Object(*again, "Exit"); exit && exit->IsActive())
+                (void)ClickButton(exit->GetButton());
+        }
+        e = std::dynamic_pointer_cast<TLocationE>(App().GetTopScreen());
+        return e != nullptr;
+    })) << "E never came";
+    ASSERT_TRUE(WaitBuilt(*e));
+    EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationE");
+    EXPECT_EQ(Stdout().find(kNoFunctionInfo), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveDTest, ::testing::Values(eLeave::Close, eLeave::Abrupt), WayName);
+
+// ---------------------------------------------------------------- K: cutscene 8 and a critical moment's text
+
+class LeaveKTest : public LeavingFixture<LocationKFixture>, public ::testing::WithParamInterface<eLeave> {};
+
+// Door 2 opened the first time; the game ends while cutscene 8 plays. The continue has the cutscene's end: its
+// note, the later music and K3.
+TEST_P(LeaveKTest, DuringCutsceneEightTheContinueHasItsEnd)
+{
+    std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    GetCurrentProfile()->SetCurrentLocation(TLocationK::kClassName);
+    ASSERT_NO_FATAL_FAILURE(PlaceFigures(*k));
+    ASSERT_NO_FATAL_FAILURE(OpenDoors(*k));
+    SetStrictLookups(true);
+    RunFor(2.0f);
+    ClickObject(*k, "K1SecretDoor2");
+    std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
+    ASSERT_NE(cutscene, nullptr) << "cutscene 8";
+    RunFor(1.0f);
+    cutscene.reset();
+    ASSERT_NO_FATAL_FAILURE(Leave(*k, GetParam()));
+    k.reset();
+    ASSERT_NO_FATAL_FAILURE(Reboot());
+
+    k = PlayOn<TLocationK>();
+    ASSERT_NE(k, nullptr);
+    RunFor(1.0f);
+    EXPECT_EQ(App().GetTopScreen(), k);
+    EXPECT_TRUE(k->IsCutscene8Finished()) << "the cutscene's end ran";
+    EXPECT_EQ(Playlist(), "TLocationK_2");
+    const std::shared_ptr<NotebookInfo> notebook = App().GetNotebookData();
+    ASSERT_NE(notebook, nullptr);
+    EXPECT_TRUE(notebook->HasNote("K2_Kidnapers")) << "the cutscene's note";
+    EXPECT_TRUE(k->IsDoorOpen(0) && k->IsDoorOpen(1) && k->AreAllFiguresPlaced());
+    EXPECT_EQ(Stdout().find(kNoFunctionInfo), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveKTest, ::testing::Values(eLeave::Close, eLeave::Abrupt), WayName);
+
+class LeaveKTextTest : public LeavingFixture<LocationKFixture> {};
+
+// The fourth figure's critical moment shows its text; the game is left by the in-game menu while it is up. The
+// save holds every step (nothing saved empty) and the continued K has its figures placed and its gate to open.
+TEST_F(LeaveKTextTest, WhileACriticalMomentsTextShowsTheSaveHoldsEveryStep)
+{
+    std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    GetCurrentProfile()->SetCurrentLocation(TLocationK::kClassName);
+    UseOn(*k, "HO_Fish", "K1Postument2");
+    UseOn(*k, "HO_Fire", "K1Postument1");
+    UseOn(*k, "HO_Bird", "K1Postument3");
+    UseOn(*k, "HO_Human", "K1Postument4");
+    ASSERT_TRUE(k->AreAllFiguresPlaced());
+    RunFor(1.0f);
+    ASSERT_NO_FATAL_FAILURE(Leave(*k, eLeave::Menu));
+    EXPECT_EQ(Stdout().find(kNoFunctionInfo), std::string::npos) << "a step saved empty";
+    k.reset();
+    k = PlayOn<TLocationK>();
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(k->AreAllFiguresPlaced());
+    ClickAway();
+    ASSERT_NO_FATAL_FAILURE(OpenDoors(*k));
+    EXPECT_TRUE(k->IsDoorOpen(0) && k->IsDoorOpen(1));
+    EXPECT_EQ(Stdout().find(kNoFunctionInfo), std::string::npos);
+}
+
+// ---------------------------------------------------------------- E: E5's entry text and cutscene 4
+
+class LeaveETest : public LeavingFixture<LocationEFixture>, public ::testing::WithParamInterface<eLeave> {
+protected:
+    void SetUp() override
+    {
+        LeavingFixture<LocationEFixture>::SetUp();
+        if (HasFatalFailure())
+            return;
+        ProfileAddCompletedGame(TwoMatchingMinigame::kClassName);
+        ProfileAddCompletedGame(SlidersMinigame::kClassName);
+        ProfileAddCompletedGame(HiddenMatchingElements::kClassName);
+    }
+};
+
+// Into E5 the first time; the game is left while its entry text is up. The continued E5 has its search: the
+// fruits are found, and the bridge back to E1 is there.
+TEST_F(LeaveETest, WhileE5sEntryTextIsUpTheContinuedSearchRuns)
+{
+    std::shared_ptr<TLocationE> e = StartE();
+    ASSERT_NE(e, nullptr);
+    GetCurrentProfile()->SetCurrentLocation(TLocationE::kClassName);
+    ASSERT_NO_FATAL_FAILURE(ToTheBridge(*e));
+    ClickObject(*e, "E1Lianas");
+    ASSERT_EQ(e->GetCurrentSubGame(), &e->E5());
+    RunFor(1.0f);
+    ASSERT_TRUE(e->GetPanelHint()->IsActive()) << "the entry text";
+    ASSERT_FALSE(e->Fields().E5HiddenObjects->IsStarted()) << "not before the entry text went";
+    ASSERT_NO_FATAL_FAILURE(Leave(*e, eLeave::Menu));
+    e.reset();
+
+    e = PlayOn<TLocationE>();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->GetCurrentSubGame(), &e->E5());
+    RunFor(1.0f);
+    if (e->GetPanelHint()->IsActive())
+        ClickAway();
+    RunFor(1.0f);
+    ASSERT_TRUE(e->Fields().E5HiddenObjects->IsStarted()) << "the search runs";
+    ASSERT_NO_FATAL_FAILURE(PickAll(*e, {"R", "RR", "G"}, 4));
+    ASSERT_NO_FATAL_FAILURE(PickAll(*e, {"Y"}, 4));
+    RunFor(3.0f);
+    EXPECT_TRUE(e->Fields().e5SearchDone);
+    EXPECT_TRUE(InInventory(*e, "Fruits"));
+}
+
+// Gate 2 taken; the game ends while cutscene 4 plays. The continue goes on to F, and E is counted completed once
+// over both games.
+TEST_P(LeaveETest, DuringCutsceneFourTheContinueGoesOnToFAndECountsOnce)
+{
+    std::shared_ptr<TLocationE> e = StartE();
+    ASSERT_NE(e, nullptr);
+    GetCurrentProfile()->SetCurrentLocation(TLocationE::kClassName);
+    ClickObject(*e, "E1Footprints");
+    ASSERT_TRUE(e->Fields().footprintsRevealed);
+    RunFor(6.0f);
+    ClickAway();
+    e->mE1AxeFinal();
+    e->mE1WinSliders(1);
+    RunFor(3.5f);
+    auto finished = std::make_shared<FinishLog>();
+    CurrentStatsCollector()->AddListener(finished);
+    ClickObject(*e, "E1Gate2");
+    std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
+    ASSERT_NE(cutscene, nullptr) << "cutscene 4";
+    RunFor(1.0f);
+    EXPECT_EQ(finished->mLog, std::vector<std::string>({"TLocationE completed"}));
+    cutscene.reset();
+    ASSERT_NO_FATAL_FAILURE(Leave(*e, GetParam()));
+    e.reset();
+    ASSERT_NO_FATAL_FAILURE(Reboot());
+
+    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    finished = std::make_shared<FinishLog>();
+    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
+    std::shared_ptr<TLocationF> f;
+    bool listening = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (!listening && CurrentStatsCollector()) {
+            CurrentStatsCollector()->AddListener(finished);
+            listening = true;
+        }
+        // E, when it comes up, is played on as a player would: its gate 2 clicked.
+        if (auto again = std::dynamic_pointer_cast<TLocationE>(App().GetTopScreen());
+            again && again->GetCurrentSubGame() == &again->E1() && !again->IsLoadRequested())
+            for (const std::shared_ptr<BaseObject>& object : again->E1().mObjects)
+                if (object && object->GetName() == "E1Gate2" && object->IsActive())
+                    (void)ClickButton(object->GetButton());
+        f = std::dynamic_pointer_cast<TLocationF>(App().GetTopScreen());
+        return f != nullptr;
+    })) << "F never came";
+    RunFor(1.0f);
+    for (const std::string& line : finished->mLog)
+        EXPECT_NE(line, "TLocationE completed") << "E was counted completed before the game ended";
+    EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationF");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveETest, ::testing::Values(eLeave::Close, eLeave::Abrupt), WayName);
+
+// ---------------------------------------------------------------- G: the cenote's search
+
+class LeaveGTest : public LeavingFixture<LocationGFixture> {};
+
+// The cenote's search started, its list on its way in; the game is left by the in-game menu within those 2 s.
+// The continued G shows the list in place of the inventory, and the search can be finished.
+TEST_F(LeaveGTest, JustAfterTheSearchStartsTheContinuedListIsOnScreen)
+{
+    std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ToCenote(*g));
+    ClickAway();
+    RunFor(0.5f);
+    ASSERT_TRUE(g->GetSearchList()->IsStarted());
+    ASSERT_FALSE(g->GetSearchList()->IsActive()) << "the HUD's change is under way";
+    ASSERT_NO_FATAL_FAILURE(Leave(*g, eLeave::Menu));
+    g.reset();
+
+    g = PlayOn<TLocationG>();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->GetCurrentSubGame(), &g->SubGameG2());
+    RunFor(2.5f);
+    EXPECT_EQ(g->GetMenu()->GetMode(), 1);
+    EXPECT_TRUE(g->GetSearchList()->IsActive()) << "the list is on screen";
+    ASSERT_NO_FATAL_FAILURE(FindElements(*g, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    RunFor(3.0f);
+    EXPECT_TRUE(g->IsSearchDone());
+    EXPECT_EQ(Stdout().find(kNoFunctionInfo), std::string::npos);
+}
+
+// ---------------------------------------------------------------- the memory board's skip
+
+class LeaveMemoBoardTest : public LeavingFixture<MemoBoardPlayer<ChapterLocationFixture>>,
+                           public ::testing::WithParamInterface<int> {};
+
+// The board game skipped by the HUD's end button with 2 or 3 gems; the game is left by the in-game menu before
+// the board has lifted. The continued board is done with its game: its exit hands over to D.
+TEST_P(LeaveMemoBoardTest, WithinTheSkipsClosingTheContinuedBoardIsDone)
+{
+    const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    profile->SetBool(TMemoBoard::kSavedKey, true);
+    profile->SetInt(TMemoBoard::kItemsCountKey, GetParam());
+    profile->SetBool(TMemoBoard::kInMinigameKey, true);
+    profile->SetBool(TMemoBoard::kEndedKey, false);
+    profile->SetBool(TMemoBoard::kCrystalFoundKey, true);
+    profile->SetBool(TMemoBoard::kVerifyShownKey, true);
+    profile->SetBool(TMemoBoard::kPickupShownKey, true);
+    profile->AddCompletedGame(TMemoBoard::kTutorialName);
+    ASSERT_TRUE(SaveCurrentProfile());
+    std::shared_ptr<TMemoBoard> board = Start<TMemoBoard>(TMemoBoard::kClassName);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->IsInMinigame());
+    const std::shared_ptr<TMenuWidget> hud = board->GetMenu();
+    // The end button comes in once the HUD's timer has run out.
+    App().SetDrawEvery(25);
+    SetStep(0.05f);
+    ASSERT_TRUE(WaitUntil([&] { return hud->GetEndButton()->GetHitTestWhenHidden(); }));
+    SetStep(0.01f);
+    App().SetDrawEvery(1);
+    RunFor(0.5f);
+    ASSERT_TRUE(ClickButton(hud->GetEndButton()));
+    EXPECT_FALSE(board->IsInMinigame());
+    RunFor(1.0f);
+    ASSERT_FALSE(board->IsMinigameEnded()) << "the board is still closing";
+    ASSERT_NO_FATAL_FAILURE(Leave(*board, eLeave::Menu));
+    board.reset();
+
+    board = PlayOn<TMemoBoard>();
+    ASSERT_NE(board, nullptr);
+    RunFor(4.0f);
+    EXPECT_FALSE(board->IsInMinigame()) << "not back in the skipped game";
+    EXPECT_TRUE(board->IsMinigameEnded());
+    ASSERT_TRUE(board->GetExit()->IsActive()) << "the way out is open";
+    AnswerTrophies(*board, 3.0f);
+    ASSERT_TRUE(ClickObjectButton(*board->GetExit()));
+    EXPECT_NE(WaitForTop<TLocationD>(20.0f), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gems, LeaveMemoBoardTest, ::testing::Values(2, 3));
+
+// ---------------------------------------------------------------- the camp's lesson
+
+class LeaveCampTest : public LeavingFixture<LocationAPlayer<ChapterLocationFixture>> {};
+
+// The camp's entry text is up; the game is left by the in-game menu. The continued camp's lesson runs each step
+// once: the chest, then the excavations, and the lesson is done.
+TEST_F(LeaveCampTest, WhileTheEntryTextIsUpTheContinuedLessonRunsEachStepOnce)
+{
+    std::shared_ptr<TLocationA> a = Start<TLocationA>(TLocationA::kClassName);
+    ASSERT_NE(a, nullptr);
+    GetCurrentProfile()->SetCurrentLocation(TLocationA::kClassName);
+    ASSERT_TRUE(a->GetPanelHint()->IsShowing());
+    ASSERT_EQ(a->GetPanelHint()->GetText(), "A_START");
+    ASSERT_NO_FATAL_FAILURE(Leave(*a, eLeave::Menu));
+    a.reset();
+
+    a = PlayOn<TLocationA>();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayContinuedCampTutorial(*a));
+    EXPECT_TRUE(a->GetObject(TLocationA::ObjPath)->IsActive());
+}
+
+} // namespace
+} // namespace Mivo
