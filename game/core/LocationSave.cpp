@@ -180,8 +180,16 @@ private:
         if (back) {
             // An object read in place that meets its id again is skipped by the library; a pointer gets the
             // object itself.
-            if (owner != kNoClass && mObjects[id] != owner)
+            if (owner == kNoClass || mObjects[id] == owner)
+                return;
+            // Thrown from inside an object, the refusal would have the library free that object without its
+            // destructor. So the pointer gets the last object of its own class instead, and the load fails
+            // once the archive is done; only without such an object is it refused at once.
+            const auto same = std::find(mObjects.rbegin(), mObjects.rend(), owner);
+            if (same == mObjects.rend())
                 Refuse("object reference to another class");
+            t = boost::archive::object_id_type(static_cast<unsigned int>(mObjects.rend() - same - 1));
+            ReportDamagedData("object reference to another class");
             return;
         }
         // Any id past the known ones is a new object, which takes the next one.
