@@ -5,6 +5,7 @@
 #include "graphics/MivoVector.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace Mivo {
 
@@ -34,23 +35,23 @@ public:
 
     // Rectangles that only touch do not intersect.
     bool Intersects(const TRect& o) const {
-        if (mX >= o.mX + o.mWidth || mY >= o.mY + o.mHeight || mX + mWidth <= o.mX)
+        if (mX >= End(o.mX, o.mWidth) || mY >= End(o.mY, o.mHeight) || End(mX, mWidth) <= o.mX)
             return false;
-        return mY + mHeight > o.mY;
+        return End(mY, mHeight) > o.mY;
     }
 
     // A zero width or height is kept (touching edges); a negative one becomes the empty rectangle.
     TRect Intersection(const TRect& o) const {
         const T x = std::max(mX, o.mX);
         const T y = std::max(mY, o.mY);
-        const T w = std::min(mX + mWidth, o.mX + o.mWidth) - x;
-        const T h = std::min(mY + mHeight, o.mY + o.mHeight) - y;
+        const Wide w = std::min(End(mX, mWidth), End(o.mX, o.mWidth)) - x;
+        const Wide h = std::min(End(mY, mHeight), End(o.mY, o.mHeight)) - y;
         if (w < 0 || h < 0)
             return TRect();
-        return TRect(x, y, w, h);
+        return TRect(x, y, static_cast<T>(w), static_cast<T>(h));
     }
 
-    bool Contains(T x, T y) const { return x >= mX && x < mX + mWidth && y >= mY && y < mY + mHeight; }
+    bool Contains(T x, T y) const { return x >= mX && x < End(mX, mWidth) && y >= mY && y < End(mY, mHeight); }
 
     TRect Scale(const MivoVector2& s) const {
         return TRect(static_cast<T>(mX * s.x), static_cast<T>(mY * s.y), static_cast<T>(mWidth * s.x),
@@ -79,6 +80,11 @@ public:
     T mY;
     T mWidth;
     T mHeight;
+
+private:
+    // Edges summed in a wider type: an int rectangle near the ends of its range must not overflow.
+    using Wide = std::conditional_t<std::is_integral_v<T>, long long, T>;
+    static Wide End(T at, T length) { return static_cast<Wide>(at) + static_cast<Wide>(length); }
 };
 
 using FRect = TRect<float>;

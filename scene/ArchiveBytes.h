@@ -2,6 +2,7 @@
 // beyond the data and boolean bytes other than 0 or 1 end the read before anything is reserved.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <streambuf>
 #include <string>
@@ -22,6 +23,8 @@ public:
 
     // From here on single bytes are booleans; the archive's own header has bytes of other values.
     void CheckBooleans() { mCheckBooleans = true; }
+    // The bytes read so far.
+    size_t Offset() const { return static_cast<size_t>(gptr() - eback()); }
 
 protected:
     std::streamsize xsgetn(char* s, std::streamsize n) override;

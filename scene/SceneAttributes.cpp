@@ -10,11 +10,26 @@
 #include "scene/Scene.h"
 #include "scene/Transform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Mivo {
 
 namespace {
+
+// Far beyond the 1024x768 game area, yet a place times a scale, summed over a few nested clips, stays far
+// inside an int.
+constexpr float kPlaceReach = 65536.0f;
+constexpr float kScaleReach = 1024.0f;
+constexpr float kRotationReach = 36000.0f;
+
+float WithinReach(float value, float fallback, float reach)
+{
+    if (!std::isfinite(value))
+        return fallback;
+    return std::clamp(value, -reach, reach);
+}
 
 // The present, non-empty value of the attribute, or null.
 const char* Value(const XMLElement& element, const char* name)
@@ -144,6 +159,13 @@ void Scene::ReadCommonAttributes(const XMLElement& element, sClipAttributes& out
     ReadFloatAttribute(element, "rotate", out.mRotation, 0.0f);
     ReadFloatAttribute(element, "transx", out.mTransX, 0.0f);
     ReadFloatAttribute(element, "transy", out.mTransY, 0.0f);
+    // Places end up in ints (widget places, hit tests, cells): a value that is not finite takes its default,
+    // and one beyond the game area's reach is held at the reach, before any of them is converted.
+    out.mScaleX = WithinReach(out.mScaleX, 1.0f, kScaleReach);
+    out.mScaleY = WithinReach(out.mScaleY, 1.0f, kScaleReach);
+    out.mRotation = WithinReach(out.mRotation, 0.0f, kRotationReach);
+    out.mTransX = WithinReach(out.mTransX, 0.0f, kPlaceReach);
+    out.mTransY = WithinReach(out.mTransY, 0.0f, kPlaceReach);
     out.mScreenAlign = Choice(element, "ScreenAlign", "center", sClipAttributes::ScreenCenter, "right",
                               sClipAttributes::ScreenEnd, sClipAttributes::ScreenStart);
     out.mScreenVAlign = Choice(element, "ScreenVAlign", "center", sClipAttributes::ScreenCenter, "bottom",

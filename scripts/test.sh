@@ -133,7 +133,9 @@ shards tsan-graphics build-tsan/bin "${tsan[@]}" ./graphics_tests --gtest_filter
 finish_shards || failed=1
 
 # Under AddressSanitizer and UBSan: the scene, sound, renderer, platform, binding and widget suites whole; every
-# table of damaged data in the game, minigame and scene suites; location saves and hidden-object lists whose owner
+# table of damaged data in the game, minigame and scene suites (among them the replay of the inputs kept in
+# tests/regression/ through the readers' entry points, minigames on damaged places, tuning and progress, and
+# real location saves with an object id changed to name an object of another class); location saves and hidden-object lists whose owner
 # drops them from their own handler; the game on damaged data on both renderers; and every minigame left through the
 # in-game menu (a freed game still named by the widget manager is read without a crash unless ASan watches). Leak
 # reports are off: SDL and Mesa keep memory until exit, and the tests look for crashes, undefined behaviour and

@@ -43,7 +43,7 @@ void ButtonWidget::ResizeTo(float x, float y, int width, int height) {
     const bool resized = width != mWidth || height != mHeight;
     Widget::ResizeTo(x, y, width, height);
     if (resized)
-        mHitRect = IRect(0, 0, width, height);
+        mHitRect = IRect(0, 0, mWidth, mHeight);
 }
 
 namespace {
@@ -67,7 +67,7 @@ void ButtonWidget::SetTransform(const MivoTransform2D& transform) {
 
 void ButtonWidget::SetBounds(int x, int y, int width, int height) {
     ResizeTo(static_cast<float>(x), static_cast<float>(y), width, height);
-    mHitRect = IRect(0, 0, width, height);
+    mHitRect = IRect(0, 0, mWidth, mHeight);
 }
 
 void ButtonWidget::Update() {

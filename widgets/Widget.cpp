@@ -12,6 +12,7 @@
 #include "widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace Mivo {
@@ -125,6 +126,16 @@ void Widget::Resize(const IRect& rect) {
 }
 
 void Widget::ResizeTo(float x, float y, int width, int height) {
+    // Places and sizes come from scene files: one that is not finite keeps the old one, and one beyond any
+    // screen is held at the reach, so every later conversion to int, and the sum of a place and a size, fits.
+    if (!std::isfinite(x))
+        x = mX;
+    if (!std::isfinite(y))
+        y = mY;
+    x = std::clamp(x, -kReach, kReach);
+    y = std::clamp(y, -kReach, kReach);
+    width = std::clamp(width, -kSizeReach, kSizeReach);
+    height = std::clamp(height, -kSizeReach, kSizeReach);
     if (x == mX && y == mY && width == mWidth && height == mHeight)
         return;
     mX = x;

@@ -43,7 +43,10 @@ public:
     virtual void SetDisabled(bool disabled);
     virtual void ShowFinger(bool on);
     virtual void Resize(const IRect& rect);
+    // Places beyond the reach are held at it, sizes likewise; a place that is not finite is ignored.
     virtual void ResizeTo(float x, float y, int width, int height);
+    static constexpr float kReach = 1048576.0f;
+    static constexpr int kSizeReach = 1 << 20;
     virtual void Move(float x, float y);
     virtual bool WantsFocus();
     virtual void DrawOverlayPriority(Graphics* g, int priority);

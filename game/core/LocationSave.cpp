@@ -26,6 +26,7 @@
 #include <boost/serialization/weak_ptr.hpp>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <sstream>
 
@@ -52,6 +53,8 @@ void serialize(Archive& ar, Mivo::GamesBase::sNewTrophyInfo& notice, const unsig
 namespace Mivo {
 
 namespace {
+
+std::vector<sLocationSaveObjectId>* sObjectIdTrace = nullptr;
 
 void PutWord(std::string& out, uint32_t value)
 {
@@ -102,31 +105,50 @@ void LoadHiddenObjectsLists(boost::archive::binary_iarchive& ar, std::vector<std
 // pointer has the next id, and one met as a described object is read with an optional class id; these count
 // the classes known. Tracked objects without a class description take ids unseen, so some room is left for
 // them: only an id that lies beyond every class the archive can know is refused.
+//
+// It also hands out an object read earlier to any pointer whose object id names it, and casts it to the
+// pointer's class: a damaged id would give one class's object out as another. So each object id read
+// through a pointer keeps the class that pointer named, and a pointer may refer back only to an object of
+// its own class. A pointer names the object's own class, never a base, so a valid save never refers back to
+// an object read in place.
 class cCheckedLocationArchive : public boost::archive::binary_iarchive {
 public:
     // The header is read here; from then on single bytes are booleans.
-    explicit cCheckedLocationArchive(cArchiveBytes& bytes) : boost::archive::binary_iarchive(bytes)
+    explicit cCheckedLocationArchive(cArchiveBytes& bytes) : boost::archive::binary_iarchive(bytes), mBytes(bytes)
     {
         bytes.CheckBooleans();
     }
 
 private:
     static constexpr int kUnseenClasses = 16;
+    static constexpr int kNoClass = -1;
+
+    [[noreturn]] static void Refuse(const char* why)
+    {
+        throw boost::archive::archive_exception(boost::archive::archive_exception::unregistered_class, why);
+    }
 
     void vload(boost::archive::class_id_type& t) override
     {
         static_cast<boost::archive::binary_iarchive&>(*this) >> t;
         const int id = t;
+        mPointerPending = false;
+        mPointerPreamble = false;
         // -1 stands for a null pointer.
         if (id == -1)
             return;
         if (id < 0 || id > mKnownClasses + kUnseenClasses)
-            throw boost::archive::archive_exception(boost::archive::archive_exception::unregistered_class,
-                                                    "class id out of order");
+            Refuse("class id out of order");
         if (id >= mKnownClasses) {
             mKnownClasses = id + 1;
             mPointerClassAdded = true;
         }
+        // The pointer's object id follows, unless its class is untracked; a class met through a pointer for
+        // the first time may bring its description (and tracking) first.
+        mPointerClass = id;
+        const auto known = mPointerTracked.find(id);
+        mPointerPending = known == mPointerTracked.end() || known->second;
+        mPointerPreamble = known == mPointerTracked.end();
     }
     void vload(boost::archive::class_id_optional_type& t) override
     {
@@ -137,9 +159,55 @@ private:
         else
             ++mKnownClasses;
     }
+    void vload(boost::archive::tracking_type& t) override
+    {
+        static_cast<boost::archive::binary_iarchive&>(*this) >> t;
+        if (!mPointerPreamble)
+            return;
+        mPointerPreamble = false;
+        mPointerTracked[mPointerClass] = t;
+        mPointerPending = t;
+    }
+    void vload(boost::archive::object_id_type& t) override
+    {
+        static_cast<boost::archive::binary_iarchive&>(*this) >> t;
+        const uint32_t id = t;
+        const int owner = mPointerPending ? mPointerClass : kNoClass;
+        mPointerPending = false;
+        mPointerPreamble = false;
+        const bool back = id < mObjects.size();
+        if (sObjectIdTrace != nullptr)
+            sObjectIdTrace->push_back({mBytes.Offset() - sizeof(uint32_t), owner, id, back});
+        if (back) {
+            // An object read in place that meets its id again is skipped by the library; a pointer gets the
+            // object itself.
+            if (owner == kNoClass || mObjects[id] == owner)
+                return;
+            // Thrown from inside an object, the refusal would have the library free that object without its
+            // destructor. So the pointer gets the last object of its own class instead, and the load fails
+            // once the archive is done; only without such an object is it refused at once.
+            const auto same = std::find(mObjects.rbegin(), mObjects.rend(), owner);
+            if (same == mObjects.rend())
+                Refuse("object reference to another class");
+            t = boost::archive::object_id_type(static_cast<unsigned int>(mObjects.rend() - same - 1));
+            ReportDamagedData("object reference to another class");
+            return;
+        }
+        // Any id past the known ones is a new object, which takes the next one.
+        mObjects.push_back(owner);
+    }
 
+    cArchiveBytes& mBytes;
     int mKnownClasses = 0;
     bool mPointerClassAdded = false;
+    // Pointer classes whose description was read, and whether their objects are tracked.
+    std::map<int, bool> mPointerTracked;
+    int mPointerClass = kNoClass;
+    // The next object id is the current pointer's; its class's description may come first.
+    bool mPointerPending = false;
+    bool mPointerPreamble = false;
+    // The class of each tracked object, by object id; -1 for one read in place.
+    std::vector<int> mObjects;
 };
 
 void ReportLoadFailure(const std::string& why)
@@ -172,6 +240,11 @@ void KeepDamagedSave(const std::wstring& path)
 }
 
 } // namespace
+
+void TraceLocationSaveObjectIds(std::vector<sLocationSaveObjectId>* trace)
+{
+    sObjectIdTrace = trace;
+}
 
 std::wstring GetLocationSavePath(const PlayerProfile& profile)
 {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Mivo {
 
@@ -33,6 +34,17 @@ enum class eLocationSaveCheck {
 // Checks the header and the hash of a whole file; on acceptance body holds the bytes after the header.
 // The header's version word is not looked at.
 eLocationSaveCheck CheckLocationSaveFile(const std::string& file, std::string& body);
+
+// An object id as the location save's reader met it: its offset in the body, the class id of the pointer it was
+// read for (-1 for an object read in place), and whether it refers back to an object read before.
+struct sLocationSaveObjectId {
+    size_t mOffset;
+    int mPointerClass;
+    uint32_t mId;
+    bool mBackReference;
+};
+// While set, every location save read lists its object ids there: tests find the one to damage through it.
+void TraceLocationSaveObjectIds(std::vector<sLocationSaveObjectId>* trace);
 
 // Deletes the profile's file and its location save; false, deleting nothing, without a settings store or a
 // profile of that name. A current profile of that name is current no more.

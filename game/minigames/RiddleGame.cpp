@@ -53,6 +53,8 @@ TRiddleGame::TRiddleGame(MivoAppBase* app, bool flag, const char* letter, const 
     : TMinigameBase(app, Safe(letter) + kClassName, 0), mFlag(flag), mLetter(Safe(letter)),
       mRiddleName(Safe(riddleName))
 {
+    // The profile's value may be anything: a launch offers one of the riddles.
+    mProgress = std::clamp(mProgress, 0, kRiddles - 1);
     LoadLocalizedFile("properties\\localized\\" + mRiddleName + ".xml");
     LoadLocalizedFile(kCommonTexts);
     for (int n = 1; n <= kRiddles; ++n)

@@ -28,6 +28,8 @@ public:
     using HintTable = std::map<int, std::pair<float, float>>;
 
     static constexpr const char* kClassName = "TRotateGame";
+    // The field's three tubes: one stage each.
+    static constexpr int kMaxStages = 3;
     static constexpr const char* kTexts = "properties\\localized\\Rotate.xml";
     static constexpr const char* kQuestionScene = "properties/QuestionHints/Rotate.xml";
     static constexpr const char* kGroup = "RotateGame";

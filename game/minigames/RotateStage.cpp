@@ -18,6 +18,7 @@
 #include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Mivo {
@@ -126,6 +127,10 @@ void TRotateGame::BuildStage()
     } else {
         fresh->GetIntVar("Levels", mStageCount, 1);
     }
+    // The count comes from the scene file and the progress from the profile: the stage built is one the field
+    // has a tube for, and one of the count.
+    mStageCount = std::clamp(mStageCount, 1, kMaxStages);
+    mProgress = std::clamp(mProgress, 0, mStageCount - 1);
     LoadLevel(mProgress);
     if (mProgress > 0)
         SetHingeDone(1, true);

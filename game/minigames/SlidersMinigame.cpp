@@ -21,9 +21,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace Mivo {
@@ -118,10 +120,15 @@ SlidersMinigame::~SlidersMinigame()
 
 void SlidersMinigame::SetTuning(float cellSize, float boardSize, float slidingSpeed, int tiles)
 {
-    sBoardCellSize = cellSize > 0.0f ? cellSize : 64.0f;
-    sBoardSize = boardSize > 0.0f ? boardSize : 384.0f;
-    sSlidingSpeed = slidingSpeed > 0.0f ? slidingSpeed : 1.0f;
-    sNoOfDifferentTiles = std::max(tiles, 1);
+    // From the scene file: a size that is not finite, not positive or larger than the game area, and a speed
+    // that is not finite or not positive, take their defaults; every cell is divided by them.
+    const auto tuned = [](float value, float fallback, float high) {
+        return std::isfinite(value) && value > 0.0f && value <= high ? value : fallback;
+    };
+    sBoardCellSize = tuned(cellSize, 64.0f, kMaxTunedSize);
+    sBoardSize = tuned(boardSize, 384.0f, kMaxTunedSize);
+    sSlidingSpeed = tuned(slidingSpeed, 1.0f, std::numeric_limits<float>::max());
+    sNoOfDifferentTiles = std::clamp(tiles, 1, kMaxTiles);
 }
 
 void SlidersMinigame::SetRandomSource(RandomSource random)
@@ -210,10 +217,14 @@ void SlidersMinigame::ReadTuning()
         const float value = std::strtof(text.c_str(), &end);
         return text.empty() || end == text.c_str() ? fallback : value;
     };
+    // The count is checked before it becomes an int: a value that is not finite keeps the one before.
+    const float tiles = number("NoOfDifferentTiles", static_cast<float>(sNoOfDifferentTiles));
     SetTuning(number("BoardCellSize", sBoardCellSize), number("BoardSize", sBoardSize),
               number("SlidingSpeed", sSlidingSpeed),
-              static_cast<int>(number("NoOfDifferentTiles", static_cast<float>(sNoOfDifferentTiles))));
-    mStageCountersFadingTime = std::max(number("StageCountersFadingTime", mStageCountersFadingTime), 0.0f);
+              std::isfinite(tiles) ? static_cast<int>(std::clamp(tiles, 1.0f, static_cast<float>(kMaxTiles)))
+                                   : sNoOfDifferentTiles);
+    const float fading = number("StageCountersFadingTime", mStageCountersFadingTime);
+    mStageCountersFadingTime = std::isfinite(fading) ? std::max(fading, 0.0f) : 0.0f;
 }
 
 void SlidersMinigame::InitScene()

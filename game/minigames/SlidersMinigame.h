@@ -197,6 +197,9 @@ public:
     static int NoOfDifferentTiles() { return sNoOfDifferentTiles; }
     // Tests set the tuning values the scene file would give.
     static void SetTuning(float cellSize, float boardSize, float slidingSpeed, int tiles);
+    // The largest cell or board the game area shows, and the most tile pictures a board picks from.
+    static constexpr float kMaxTunedSize = 1024.0f;
+    static constexpr int kMaxTiles = 64;
 
 private:
     void ReadTuning();

@@ -1,0 +1,164 @@
+// The readers' entry points for damaged inputs, run inside the game the caller hands over.
+#include "support/FuzzEntries.h"
+
+#include "app/MivoAppBase.h"
+#include "app/TextUtils.h"
+#include "game/core/GamesBase.h"
+#include "game/core/LocationSave.h"
+#include "game/core/ProfileAccess.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/frontend/PlayerProfile.h"
+#include "game/minigames/Labirynth.h"
+#include "game/minigames/MemoBoard.h"
+#include "game/minigames/OrderGame.h"
+#include "game/minigames/RiddleGame.h"
+#include "game/minigames/RotateGame.h"
+#include "game/minigames/SlidersMinigame.h"
+#include "platform/Files.h"
+#include "resources/PakInterface.h"
+#include "resources/PakWriter.h"
+#include "scene/ArchiveBytes.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/serialization/string.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace Mivo {
+
+namespace {
+
+cFuzzGame* sGame = nullptr;
+int sPaks = 0;
+
+// The class name at the start of a location save's body; empty when the file or the name cannot be read.
+std::string SavedClassName(const std::string& file)
+{
+    std::string body;
+    if (CheckLocationSaveFile(file, body) != eLocationSaveCheck::Accepted)
+        return std::string();
+    try {
+        cArchiveBytes bytes(body);
+        boost::archive::binary_iarchive ar(bytes);
+        int32_t format = 0;
+        std::string name;
+        ar >> format >> name;
+        return name;
+    } catch (...) {
+        return std::string();
+    }
+}
+
+// Shown, played a moment with a few clicks, and left.
+void PlayAndLeave(const std::shared_ptr<Widget>& screen, bool click)
+{
+    sGame->FuzzShow(screen);
+    sGame->FuzzRunFor(1.0f);
+    if (click) {
+        static const float kPlaces[][2] = {{512.0f, 384.0f}, {100.0f, 100.0f}, {900.0f, 650.0f}};
+        for (const auto& at : kPlaces) {
+            sGame->FuzzClick(at[0], at[1]);
+            sGame->FuzzRunFor(0.2f);
+        }
+    }
+    MivoAppBase& app = sGame->FuzzApp();
+    if (app.GetTopScreen() == screen)
+        app.PopScreen();
+    sGame->FuzzRunFor(0.5f);
+}
+
+} // namespace
+
+void KeepRegressionInput(const std::string& reader, const std::string& name, const std::string& bytes)
+{
+    const char* const root = std::getenv("QM_KEEP_REGRESSION_INPUTS");
+    if (root == nullptr || *root == '\0')
+        return;
+    const std::filesystem::path folder = std::filesystem::path(root) / reader;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void SetFuzzGame(cFuzzGame* game)
+{
+    sGame = game;
+}
+
+int FuzzLocationSave(const uint8_t* data, size_t size)
+{
+    const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+    if (sGame == nullptr || !profile)
+        return 0;
+    const std::string file(reinterpret_cast<const char*>(data), size);
+    const std::string name = SavedClassName(file);
+    if (name.empty() || !LocationFactory::IsRegistered(name))
+        return 0;
+    {
+        std::ofstream out(WStringToUTF8(GetLocationSavePath(*profile)), std::ios::binary | std::ios::trunc);
+        out << file;
+    }
+    const std::shared_ptr<GamesBase> location = LocationFactory::Create(name, &sGame->FuzzApp());
+    if (location)
+        PlayAndLeave(location, false);
+    return 0;
+}
+
+int FuzzMinigameScene(const uint8_t* data, size_t size)
+{
+    if (sGame == nullptr || size == 0)
+        return 0;
+    MivoAppBase* app = &sGame->FuzzApp();
+    struct Kind {
+        const char* mScene;
+        std::shared_ptr<Widget> (*mMake)(MivoAppBase* app);
+    };
+    static const Kind kKinds[] = {
+        {TH1OrderGame::kSceneFile, [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TH1OrderGame>(a); }},
+        {"properties/SceneMemo.xml", [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TMemoBoard>(a); }},
+        {"properties/SceneRiddle_D.xml",
+         [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TRiddleGame>(a, true, "D", "Riddle_D"); }},
+        {TLabirynth::kSceneFile, [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TLabirynth>(a); }},
+        {SlidersMinigame::kSceneFile,
+         [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<SlidersMinigame>(a, "Zero"); }},
+    };
+    const Kind& kind = kKinds[data[0] % 5];
+    // Mounted over the game's archives: the scene file's name now reads these bytes.
+    PakWriter pak;
+    if (!pak.AddFile(kind.mScene, std::string(reinterpret_cast<const char*>(data + 1), size - 1)))
+        return 0;
+    const std::string path = sGame->FuzzFolder() + "/scene" + std::to_string(sPaks++) + ".pak";
+    if (!pak.Write(UTF8ToWString(path)) || GetPakInterface() == nullptr || !GetPakInterface()->AddPakFile(path))
+        return 0;
+    PlayAndLeave(kind.mMake(app), true);
+    return 0;
+}
+
+int FuzzMinigameProgress(const uint8_t* data, size_t size)
+{
+    const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+    if (sGame == nullptr || !profile || size < 5)
+        return 0;
+    int32_t progress = 0;
+    for (int i = 3; i >= 0; --i)
+        progress = static_cast<int32_t>((static_cast<uint32_t>(progress) << 8) | data[1 + i]);
+    // Stored under the game's key before it is made: the game reads it when it is constructed.
+    MivoAppBase* app = &sGame->FuzzApp();
+    const bool rotate = data[0] % 2 == 0;
+    const char* const rotateScene = "properties/SceneH_Rotate1.xml";
+    profile->SetInt(rotate ? std::string(rotateScene) + TRotateGame::kClassName
+                           : std::string("D") + TRiddleGame::kClassName,
+                    progress);
+    std::shared_ptr<TMinigameBase> game;
+    if (rotate)
+        game = std::make_shared<TRotateGame>(app, rotateScene);
+    else
+        game = std::make_shared<TRiddleGame>(app, true, "D", "Riddle_D");
+    PlayAndLeave(game, true);
+    return 0;
+}
+
+} // namespace Mivo
