@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -234,7 +233,8 @@ TEST_F(MusicTest, PlaylistFileKeywordsRepeatRangesAndSongs)
          {{"SONG_A", 2, 1}, {"SONG_B", 0, 3}, {"SONG_C", 2.7f, 5.9f}, {"SONG_D", -4, -1}, {"SONG_E", 0.5f, 0.5f}}},
         {"Failing", {{"SONG_TEXT", 0, 0}, {"SONG_GONE", 0, 0}, {"SONG_B", 0, 0}}},
         {"Twice", {{"SONG_A", 0, 0}}},
-        // Counts beyond an int clamp to the largest one.
+        // A scene holds a place past its reach at the reach (more repeats than any session plays); one that is not
+        // finite takes the default.
         {"Huge", {{"SONG_A", 3e9f, std::numeric_limits<float>::infinity()}, {"SONG_B", 2, 3e9f}}},
     });
     // A later file adds its playlists; one of a name already there replaces it.
@@ -271,10 +271,11 @@ TEST_F(MusicTest, PlaylistFileKeywordsRepeatRangesAndSongs)
     }
     const std::vector<PlaylistEntry>& huge = lists.at("Huge").mEntries;
     ASSERT_EQ(huge.size(), 2u);
-    EXPECT_EQ(huge[0].mMinRepeats, INT_MAX);
-    EXPECT_EQ(huge[0].mMaxRepeats, INT_MAX);
+    const int reach = 65536;
+    EXPECT_EQ(huge[0].mMinRepeats, reach);
+    EXPECT_EQ(huge[0].mMaxRepeats, reach);
     EXPECT_EQ(huge[1].mMinRepeats, 2);
-    EXPECT_EQ(huge[1].mMaxRepeats, INT_MAX);
+    EXPECT_EQ(huge[1].mMaxRepeats, reach);
     // Every song clip is a song of its own, even of a resource loaded before.
     EXPECT_NE(ranges[0].mSongId, lists.at("Keywords").mEntries[0].mSongId);
     EXPECT_FLOAT_EQ(mMusic.GetSongLength(lists.at("Failing").mEntries[0].mSongId), 1.0f);
