@@ -536,21 +536,11 @@ void GameFixture::ClearLookupMisses()
     mMisses->mNoted.clear();
 }
 
-void GameFixture::WriteSettings(const std::vector<std::pair<std::string, int>>& values)
-{
-    const std::wstring folder = QueryAppDataFolder() + L"/Brennick/Quillmere";
-    MakeDirs(folder);
-    const std::wstring previous = GetAppDataFolder();
-    SetAppDataFolder(folder);
-    ProfileManager settings(0);
-    settings.Load();
-    for (const auto& value : values)
-        settings.SetInt(settings.QualifyKey(value.first), value.second);
-    EXPECT_TRUE(settings.Save()) << "cannot write the settings";
-    SetAppDataFolder(previous);
-}
+namespace {
 
-void GameFixture::WriteLastPlayer(int number)
+// Runs write on the settings store the boot reads, in the game's own user folder, and saves it.
+template <class Write>
+void WriteUserStore(Write write)
 {
     const std::wstring folder = QueryAppDataFolder() + L"/Brennick/Quillmere";
     MakeDirs(folder);
@@ -558,14 +548,31 @@ void GameFixture::WriteLastPlayer(int number)
     SetAppDataFolder(folder);
     ProfileManager store(0);
     store.Load();
-    const std::string id = MakeProfileId(number - 1);
-    auto profile = std::make_shared<PlayerProfile>();
-    profile->SetId(id);
-    profile->SetName(L"Player " + std::to_wstring(number));
-    EXPECT_TRUE(store.SaveProfile(profile)) << "cannot write " << id;
-    store.SetString("CurrentProfilePath", id);
+    write(store);
     EXPECT_TRUE(store.Save()) << "cannot write the settings";
     SetAppDataFolder(previous);
+}
+
+} // namespace
+
+void GameFixture::WriteSettings(const std::vector<std::pair<std::string, int>>& values)
+{
+    WriteUserStore([&](ProfileManager& settings) {
+        for (const auto& value : values)
+            settings.SetInt(settings.QualifyKey(value.first), value.second);
+    });
+}
+
+void GameFixture::WriteLastPlayer(int number)
+{
+    WriteUserStore([number](ProfileManager& store) {
+        const std::string id = MakeProfileId(number - 1);
+        auto profile = std::make_shared<PlayerProfile>();
+        profile->SetId(id);
+        profile->SetName(L"Player " + std::to_wstring(number));
+        EXPECT_TRUE(store.SaveProfile(profile)) << "cannot write " << id;
+        store.SetString("CurrentProfilePath", id);
+    });
 }
 
 // ---------------------------------------------------------------- time
