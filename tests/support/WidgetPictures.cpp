@@ -82,10 +82,12 @@ std::vector<std::string> WidgetPictures::PictureIds(const Widget& widget)
     if (button == nullptr)
         return ids;
     // A button drawn by itself shows its state images; one kept hidden for its hit test only (a scene object's, a
-    // board cell's) is seen by the picture its hit mask takes its shape from, which its scene draws there.
+    // board cell's) is seen by the picture its hit mask takes its shape from, which its scene draws there, or by
+    // the hover and pressed pictures the scene puts in its place while the mouse is on it.
     std::vector<const std::string*> candidates;
     if (button->mUseHitMask)
-        candidates.push_back(&button->mHitMaskImageId);
+        for (const std::string* id : {&button->mHitMaskImageId, &button->mOverImageId, &button->mDownImageId})
+            candidates.push_back(id);
     if (button->mVisible && !button->mBtnNoDraw)
         for (const std::string* id :
              {&button->mButtonImageId, &button->mOverImageId, &button->mDownImageId, &button->mDisabledImageId})
