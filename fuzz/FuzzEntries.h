@@ -73,8 +73,9 @@ int FuzzLocationSave(const uint8_t* data, size_t size);
 // copied into the folder as <class name>.locsave. The number of saves written.
 int WriteLocationSaveSeeds(const std::string& folder);
 
-// The first byte picks a minigame (order, memory board, riddle, labyrinth, sliders; the byte modulo 5), the
-// rest is its scene file: the minigame is built on it, clicked at a few places and left.
+// The first byte picks one of the ten minigames (order, memory board, riddle, labyrinth, sliders, rotate, trap,
+// two matching, hidden matching, wheels; the byte modulo 10), the rest is its scene file: the minigame is built on
+// it, clicked at a few places and left.
 int FuzzMinigameScene(const uint8_t* data, size_t size);
 // Seeds for it: each minigame's scene file from the game's data behind the byte that picks it, into the folder.
 // The number of seeds written.

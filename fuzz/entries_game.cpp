@@ -9,12 +9,16 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/PlayerProfile.h"
+#include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/Labirynth.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/OrderGame.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
+#include "game/minigames/Wheels2D.h"
 #include "platform/Files.h"
 #include "resources/PakInterface.h"
 #include "resources/PakWriter.h"
@@ -89,6 +93,15 @@ const sMinigameKind kMinigameKinds[] = {
     {TLabirynth::kSceneFile, [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TLabirynth>(a); }},
     {SlidersMinigame::kSceneFile,
      [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<SlidersMinigame>(a, "Zero"); }},
+    {"properties/SceneL_Rotate.xml",
+     [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TRotateGame>(a, "properties/SceneL_Rotate.xml"); }},
+    {TrapMiniGame::kSceneFile, [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TrapMiniGame>(a, "H"); }},
+    {TwoMatchingMinigame::kSceneFile,
+     [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TwoMatchingMinigame>(a, "First"); }},
+    {HiddenMatchingElements::kSceneFile,
+     [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<HiddenMatchingElements>(a); }},
+    {"properties\\SceneWheels2D_D.xml",
+     [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TMinigameWheels2D>(a, "D"); }},
 };
 constexpr size_t kMinigameKindCount = sizeof(kMinigameKinds) / sizeof(kMinigameKinds[0]);
 
