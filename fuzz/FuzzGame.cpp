@@ -26,11 +26,8 @@ BootedFuzzGame* sBooted = nullptr;
 class BootedFuzzGame : public cFuzzGame {
 public:
     BootedFuzzGame() : mEnvironment("qm-fuzz-game-", GameEnvironment::Dummy) {}
-    ~BootedFuzzGame() override
-    {
-        SetFuzzGame(nullptr);
-        mBoot.Shutdown();
-    }
+
+    const std::string& ScratchPath() const { return mEnvironment.Path(); }
 
     // Started, its start-up groups loaded, profile "Profile_01" current; what failed otherwise.
     std::string Boot()
@@ -99,10 +96,12 @@ void BootFuzzGame()
         std::exit(1);
     }
     SetFuzzGame(sBooted);
-    // Shut down at exit, before the static state the game uses goes.
+    // The game runs to the process's end (its shutdown would meet static state already gone at exit); only its
+    // scratch folder is removed.
+    static const std::string folder = sBooted->ScratchPath();
     std::atexit([] {
-        delete sBooted;
-        sBooted = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     });
 }
 
