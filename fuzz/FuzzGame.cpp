@@ -96,13 +96,20 @@ void BootFuzzGame()
         std::exit(1);
     }
     SetFuzzGame(sBooted);
-    // The game runs to the process's end (its shutdown would meet static state already gone at exit); only its
-    // scratch folder is removed.
-    static const std::string folder = sBooted->ScratchPath();
-    std::atexit([] {
+    // libFuzzer's findings end the process through _Exit or abort; an exit through exit() is a run ended well.
+    std::atexit([] { EndFuzzGame(0); });
+}
+
+void EndFuzzGame(int code)
+{
+    // The game's shutdown from the exit handlers would meet its static state already gone: the process ends here
+    // with only the scratch folder removed.
+    if (sBooted != nullptr) {
         std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
+        std::filesystem::remove_all(sBooted->ScratchPath(), ignored);
+    }
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace Mivo

@@ -8,5 +8,7 @@ namespace Mivo {
 // Boots the game on the first call and hands it to the entries (SetFuzzGame); the process ends with a message
 // when the game does not start.
 void BootFuzzGame();
+// Ends the process with the code, the game left running (no exit handlers run).
+[[noreturn]] void EndFuzzGame(int code);
 
 } // namespace Mivo

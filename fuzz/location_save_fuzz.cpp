@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (const char* folder = std::getenv("QM_FUZZ_WRITE_SEEDS")) {
         const int written = Mivo::WriteLocationSaveSeeds(folder);
         std::printf("%d location saves written\n", written);
-        std::exit(written > 0 ? 0 : 1);
+        Mivo::EndFuzzGame(written > 0 ? 0 : 1);
     }
     return 0;
 }

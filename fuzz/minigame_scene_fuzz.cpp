@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Mivo::BootFuzzGame();
     if (const char* folder = std::getenv("QM_FUZZ_WRITE_SEEDS"))
-        std::exit(Mivo::WriteMinigameSceneSeeds(folder) > 0 ? 0 : 1);
+        Mivo::EndFuzzGame(Mivo::WriteMinigameSceneSeeds(folder) > 0 ? 0 : 1);
     return 0;
 }
 
