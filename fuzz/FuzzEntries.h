@@ -1,12 +1,21 @@
 // The fuzz entries: one per reader of a file that a player or the data can damage. Each takes the bytes of one
 // file, hands them to the reader the game uses for it and returns 0; a crash, a hang or a sanitizer report is
-// the finding. The libFuzzer mains of fuzz/*_fuzz.cpp call them.
+// the finding. The libFuzzer mains of fuzz/*_fuzz.cpp call them, and the regression replay of the tests feeds
+// them the inputs kept in tests/regression/<reader>/, so a kept input runs exactly as the target ran it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Mivo {
+
+class MivoAppBase;
+class Widget;
+
+// ---------------------------------------------------------------- readers of files alone
 
 // Scene files, with the library and timeline files they include, and the minigames' scene files.
 int FuzzSceneFile(const uint8_t* data, size_t size);
@@ -37,5 +46,58 @@ int FuzzTwoMatchingLevel(const uint8_t* data, size_t size);
 int FuzzHiddenMatchingLevels(const uint8_t* data, size_t size);
 int FuzzRotateRows(const uint8_t* data, size_t size);
 int FuzzOrderMelody(const uint8_t* data, size_t size);
+
+// ---------------------------------------------------------------- readers inside a running game
+
+// The running game the entries below use; the test fixture and the fuzz targets' booted game implement it.
+class cFuzzGame {
+public:
+    virtual ~cFuzzGame() = default;
+    virtual MivoAppBase& FuzzApp() = 0;
+    // Shown on top, its loading done.
+    virtual void FuzzShow(const std::shared_ptr<Widget>& screen) = 0;
+    virtual void FuzzRunFor(float seconds) = 0;
+    // A press and release at game coordinates, through the game's input.
+    virtual void FuzzClick(float x, float y) = 0;
+    // A scratch folder for the archives the entries mount.
+    virtual std::string FuzzFolder() = 0;
+};
+
+// Until reset to null, the entries run in this game (with a current profile); without one they do nothing.
+void SetFuzzGame(cFuzzGame* game);
+
+// A location save file (header and body) as the current profile's: the location its body names is built from
+// it, played a moment and left.
+int FuzzLocationSave(const uint8_t* data, size_t size);
+// Seeds for it: every location of the factory built, played a moment and saved as the game saves it, its save
+// copied into the folder as <class name>.locsave. The number of saves written.
+int WriteLocationSaveSeeds(const std::string& folder);
+
+// The first byte picks one of the ten minigames (order, memory board, riddle, labyrinth, sliders, rotate, trap,
+// two matching, hidden matching, wheels; the byte modulo 10), the rest is its scene file: the minigame is built on
+// it, clicked at a few places and left.
+int FuzzMinigameScene(const uint8_t* data, size_t size);
+// Seeds for it: each minigame's scene file from the game's data behind the byte that picks it, into the folder.
+// The number of seeds written.
+int WriteMinigameSceneSeeds(const std::string& folder);
+
+// The first byte picks a minigame (rotate, riddle; the byte modulo 2), the next four are the progress stored
+// in the profile (little-endian): the minigame is built with it, played a moment and left.
+int FuzzMinigameProgress(const uint8_t* data, size_t size);
+
+// ---------------------------------------------------------------- the table
+
+struct sFuzzEntry {
+    // The fuzz target is <reader>_fuzz; its kept inputs are in tests/regression/<reader>/.
+    const char* mReader;
+    int (*mEntry)(const uint8_t* data, size_t size);
+    // Runs inside a booted game (SetFuzzGame).
+    bool mInGame;
+};
+const std::vector<sFuzzEntry>& FuzzEntryTable();
+
+// With QM_KEEP_REGRESSION_INPUTS naming a folder (tests/regression), writes the input there as <reader>/<name>:
+// the tests that make damaged inputs keep them there for the replay.
+void KeepRegressionInput(const std::string& reader, const std::string& name, const std::string& bytes);
 
 } // namespace Mivo

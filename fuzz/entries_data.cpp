@@ -57,7 +57,7 @@ std::vector<std::string> Lines(const std::string& text)
 
 int FuzzSceneFile(const uint8_t* data, size_t size)
 {
-    Fuzz::WriteInput("scene.xml", data, size);
+    const Fuzz::Input input("scene.xml", data, size);
     std::shared_ptr<Scene> scene = Scene::Create();
     scene->Load("scene.xml");
     return 0;
@@ -65,7 +65,8 @@ int FuzzSceneFile(const uint8_t* data, size_t size)
 
 int FuzzPlaylists(const uint8_t* data, size_t size)
 {
-    const std::string path = Fuzz::WriteInput("SetList.xml", data, size);
+    const Fuzz::Input input("SetList.xml", data, size);
+    const std::string& path = input.Path();
     // One player for the run, as the game has: each file replaces the lists read before it.
     static AudiereMusicInterface music;
     music.LoadPlaylists(path);
@@ -74,7 +75,8 @@ int FuzzPlaylists(const uint8_t* data, size_t size)
 
 int FuzzParticleFile(const uint8_t* data, size_t size)
 {
-    const std::string path = Fuzz::WriteInput("particle.psi", data, size);
+    const Fuzz::Input input("particle.psi", data, size);
+    const std::string& path = input.Path();
     PYX::pyxParticleSystem system;
     system.LoadFromFile(path.c_str(), false);
     return 0;
@@ -82,7 +84,8 @@ int FuzzParticleFile(const uint8_t* data, size_t size)
 
 int FuzzCutscene(const uint8_t* data, size_t size)
 {
-    const std::string path = Fuzz::WriteInput("cutscene.xml", data, size);
+    const Fuzz::Input input("cutscene.xml", data, size);
+    const std::string& path = input.Path();
     Cutscene cutscene(nullptr, path, std::string());
     cutscene.PreLoadMap();
     return 0;
@@ -90,7 +93,8 @@ int FuzzCutscene(const uint8_t* data, size_t size)
 
 int FuzzManifest(const uint8_t* data, size_t size)
 {
-    const std::string path = Fuzz::WriteInput("manifest.xml", data, size);
+    const Fuzz::Input input("manifest.xml", data, size);
+    const std::string& path = input.Path();
     ResourceManager manager;
     manager.LoadManifest(path);
     return 0;
@@ -98,7 +102,8 @@ int FuzzManifest(const uint8_t* data, size_t size)
 
 int FuzzAtlas(const uint8_t* data, size_t size)
 {
-    const std::string path = Fuzz::WriteInput("atlas.xml", data, size);
+    const Fuzz::Input input("atlas.xml", data, size);
+    const std::string& path = input.Path();
     ResourceManager manager;
     try {
         manager.LoadAtlasFile(path.c_str());
@@ -110,7 +115,8 @@ int FuzzAtlas(const uint8_t* data, size_t size)
 
 int FuzzFont(const uint8_t* data, size_t size)
 {
-    const std::string path = Fuzz::WriteInput("font.txt", data, size);
+    const Fuzz::Input input("font.txt", data, size);
+    const std::string& path = input.Path();
     static ResourceManager manager;
     SimpleFont font;
     font.SetResourceManager(&manager);
@@ -123,7 +129,8 @@ int FuzzFont(const uint8_t* data, size_t size)
 
 int FuzzPak(const uint8_t* data, size_t size)
 {
-    const std::string path = Fuzz::WriteInput("data.pak", data, size);
+    const Fuzz::Input input("data.pak", data, size);
+    const std::string& path = input.Path();
     PakInterface pak;
     if (!pak.AddPakFile(path))
         return 0;
@@ -152,16 +159,20 @@ int FuzzProfile(const uint8_t* data, size_t size)
 
 int FuzzSettings(const uint8_t* data, size_t size)
 {
-    // The settings file beside one profile, read as the game's start reads them.
+    // The settings file in a folder of its own, read as the game's start reads them; the game's folder after.
     static const std::string folder = [] {
         const std::string path = Fuzz::Folder() + "settings";
         std::filesystem::create_directories(path);
-        SetAppDataFolder(Platform::Utf8ToWide(path));
         return path;
     }();
-    Fuzz::WriteInput("settings/globalcfg.xml", data, size);
-    ProfileManager manager(0);
-    manager.Load();
+    const Fuzz::Input input("settings/globalcfg.xml", data, size);
+    const std::wstring previous = GetAppDataFolder();
+    SetAppDataFolder(Platform::Utf8ToWide(folder));
+    {
+        ProfileManager manager(0);
+        manager.Load();
+    }
+    SetAppDataFolder(previous);
     return 0;
 }
 
@@ -183,7 +194,8 @@ bool WriteProfileSeeds(const char* folder)
 
 int FuzzTrapLevel(const uint8_t* data, size_t size)
 {
-    const std::string path = Fuzz::WriteInput("trap.lvl", data, size);
+    const Fuzz::Input input("trap.lvl", data, size);
+    const std::string& path = input.Path();
     TrapBoard board;
     board.LoadLevel(path);
     return 0;
@@ -198,7 +210,7 @@ int FuzzLabyrinthLevel(const uint8_t* data, size_t size)
 
 int FuzzSlidersLevel(const uint8_t* data, size_t size)
 {
-    Fuzz::WriteInput("sliders.xml", data, size);
+    const Fuzz::Input input("sliders.xml", data, size);
     SlidersMinigame game(nullptr, "FUZZ");
     game.ReadLevelFile("sliders.xml");
     return 0;
@@ -206,7 +218,7 @@ int FuzzSlidersLevel(const uint8_t* data, size_t size)
 
 int FuzzTwoMatchingLevel(const uint8_t* data, size_t size)
 {
-    Fuzz::WriteInput("matching.xml", data, size);
+    const Fuzz::Input input("matching.xml", data, size);
     TwoMatchingMinigame game(nullptr, "FUZZ");
     game.LoadLevel("matching.xml");
     return 0;
@@ -214,7 +226,7 @@ int FuzzTwoMatchingLevel(const uint8_t* data, size_t size)
 
 int FuzzHiddenMatchingLevels(const uint8_t* data, size_t size)
 {
-    Fuzz::WriteInput("hidden_matching.xml", data, size);
+    const Fuzz::Input input("hidden_matching.xml", data, size);
     HiddenMatchingElements::ResetProcessState();
     std::string error;
     HiddenMatchingElements::ReadLevels("hidden_matching.xml", &error);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and UBSan) in build-fuzz/ and runs each one
 # for the given seconds, side by side, on a seed corpus of the generated data's files and of files the game's own
-# writers made. A crash, a hang or a sanitizer report fails the run; the input that caused it is kept in
-# build-fuzz/findings/. Called by scripts/test.sh --fuzz SECONDS.
+# writers made (among them the location saves, written by the booted game). A crash, a hang or a sanitizer report
+# fails the run; the input that caused it is kept in build-fuzz/findings/. Called by scripts/test.sh --fuzz SECONDS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -29,6 +29,9 @@ step "fuzz build"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON \
   ${QM_CMAKE_ARGS:-} > /dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+
+# The targets of the in-game readers boot the game on the generated data beside them.
+build/bin/qm-data build-fuzz/bin > /dev/null
 
 step "seeds"
 seeds=build-fuzz/seeds
@@ -74,6 +77,24 @@ seed rotate_rows_fuzz $(xml_with 'Rotate')
 # shellcheck disable=SC2046
 seed order_melody_fuzz $(xml_with 'Melody')
 
+# Location saves: the players' saves kept in tests/data/saves, and one of every location as this build writes it.
+mkdir -p "$seeds/location_save_fuzz"
+for save in tests/data/saves/*/*.locsave; do
+  cp "$save" "$seeds/location_save_fuzz/$(basename "$(dirname "$save")").locsave"
+done
+QM_FUZZ_WRITE_SEEDS="$PWD/$seeds/location_save_fuzz" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  ASAN_OPTIONS="detect_leaks=0" build-fuzz/bin/location_save_fuzz > build-fuzz/logs/location_save_seeds.log 2>&1 ||
+  { echo "the location saves could not be written:"; tail -n 40 build-fuzz/logs/location_save_seeds.log; exit 1; }
+# The minigames' scene files behind the byte that picks the minigame, and progress values for each minigame.
+QM_FUZZ_WRITE_SEEDS="$PWD/$seeds/minigame_scene_fuzz" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  ASAN_OPTIONS="detect_leaks=0" build-fuzz/bin/minigame_scene_fuzz > build-fuzz/logs/minigame_scene_seeds.log 2>&1 ||
+  { echo "the minigame scenes could not be written:"; tail -n 40 build-fuzz/logs/minigame_scene_seeds.log; exit 1; }
+mkdir -p "$seeds/minigame_progress_fuzz"
+for game in 0 1; do
+  printf "\\x0$game\\x00\\x00\\x00\\x00" > "$seeds/minigame_progress_fuzz/${game}_none"
+  printf "\\x0$game\\x02\\x00\\x00\\x00" > "$seeds/minigame_progress_fuzz/${game}_two"
+done
+
 step "fuzzing, ${seconds}s each"
 failed=0
 pids=()
@@ -86,7 +107,7 @@ for binary in build-fuzz/bin/*_fuzz; do
   # memory until exit on purpose.
   ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" SDL_VIDEODRIVER=dummy \
     SDL_AUDIODRIVER=dummy "$binary" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
-    -artifact_prefix="build-fuzz/findings/$name-" "build-fuzz/corpus/$name" "$seeds/$name" \
+    -artifact_prefix="$PWD/build-fuzz/findings/$name-" "$PWD/build-fuzz/corpus/$name" "$PWD/$seeds/$name" \
     > "build-fuzz/logs/$name.log" 2>&1 &
   pids+=($!)
   names+=("$name")

@@ -2,7 +2,7 @@
 // an object of another class was referred to: the reader refuses it with its reason, and the location is
 // built anew and plays on.
 #include "locations/ChapterLocationFixture.h"
-#include "support/FuzzEntries.h"
+#include "fuzz/FuzzEntries.h"
 
 #include "app/TextUtils.h"
 #include "bindings/StoredPtr.h"

@@ -1,7 +1,7 @@
 // Minigames on damaged numbers: clip places in their scene files that are not finite or far beyond the screen,
 // the sliders' tuning values that are not finite or huge, and stored progress outside the levels. Each game is
 // built, clicked and left; its places stay finite and within reach, its tuning usable, its stage one of its own.
-#include "support/FuzzEntries.h"
+#include "fuzz/FuzzEntries.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
 

@@ -66,8 +66,6 @@ namespace Mivo {
 
 namespace {
 
-const char* const kTestPack = "GameTest.pak";
-
 // How long a wait for the game may take in real time before it counts as a hang: far above what a machine busy
 // with other builds and sanitizers needs, so only a stuck test runs it out.
 constexpr std::chrono::minutes kHangGuard(3);
@@ -140,69 +138,7 @@ std::string SoundName(unsigned int id)
 
 } // namespace
 
-// ---------------------------------------------------------------- the application
-
-bool FixtureGameApp::MountPakFiles()
-{
-    const bool mounted = GameApp::MountPakFiles();
-    if (PakInterface* paks = GetPakInterface())
-        paks->AddPakFile(kTestPack);
-    return mounted;
-}
-
-void FixtureGameApp::InitGame()
-{
-    ++mInitGameCalls;
-    GameApp::InitGame();
-}
-
-void FixtureGameApp::DrawFrame()
-{
-    if (++mFramesUndrawn < mDrawEvery)
-        return;
-    mFramesUndrawn = 0;
-    GameApp::DrawFrame();
-}
-
-void FixtureGameApp::DrawNow()
-{
-    mFramesUndrawn = 0;
-    GameApp::DrawFrame();
-}
-
-float FixtureGameApp::GetLoadingProgress()
-{
-    return mLoadingProgress ? *mLoadingProgress : GameApp::GetLoadingProgress();
-}
-
-bool FixtureGameApp::IsLoadingSettled()
-{
-    // The done flag stays set when the game shows no loading screen; the signal and the screen tell.
-    return !IsBackgroundLoading() && InterlockedCompareExchangeValue(&mLoadFinishedSignal, 0, 0) == 0 &&
-           !mLoadingScreen && mInitGameCalls > 0;
-}
-
 // ---------------------------------------------------------------- services, sounds, environment, output
-
-// The window's main loop, counting the snapshots it is asked for.
-struct GameFixture::MainLoop : public WinMainLoop {
-    void TakeSnapshot() override
-    {
-        ++mSnapshots;
-        WinMainLoop::TakeSnapshot();
-    }
-    int mSnapshots = 0;
-};
-
-// The platform services on the fixture's clock; message boxes are noted instead of shown.
-struct GameFixture::Services : public WinServices {
-    void MessageBox(const std::string& text) override
-    {
-        std::fprintf(stderr, "message box: %s\n", text.c_str());
-        mMessages.push_back(text);
-    }
-    std::vector<std::string> mMessages;
-};
 
 namespace {
 
@@ -383,7 +319,7 @@ void GameFixture::SetUp()
     mEnvironment = std::make_unique<Environment>(UseOpenGl());
     ASSERT_FALSE(mEnvironment->Path().empty());
     mCapture = std::make_unique<Capture>(mEnvironment->Path() + "/stdout.txt");
-    ResetProcessState();
+    GameBoot::ResetProcessState();
     // The random sources start where a fresh process has them, whichever test ran before.
     RestartGenerators();
     mMisses = std::make_shared<Misses>();
@@ -391,49 +327,17 @@ void GameFixture::SetUp()
     SetLookupMissListener([misses = mMisses](eLookupMiss kind, const std::string& name) { misses->Note(kind, name); });
     BeforeBoot();
 
-    // The game's archives go into a file layer of the fixture's own.
-    mPaks = std::make_unique<PakInterface>();
-    mPreviousPaks = SetPakInterface(mPaks.get());
-
-    mCommandLine = UseOpenGl() ? "-gl" : "-null_renderer";
-    if (!ExtraCommandLine().empty())
-        mCommandLine += " " + ExtraCommandLine();
-    // The switches of an earlier boot in this process do not carry over.
-    CutsceneArgument.clear();
-    CutsceneArgumentGiven = false;
-    mPreviousProcessCommandLine = GetProcessCommandLine();
-    SetProcessCommandLine("quillmere " + mCommandLine);
-    MivoAppBase::ResetFrameClock();
-
-    SystemFactoryScope factoryScope(*system);
-    SystemFactory& factory = system->GetFactory();
-    factory.mServices = [this] {
-        mServices = std::make_shared<Services>();
-        mServices->SetTimeSource([this] { return mNowMs.load(); });
-        return mServices;
+    GameBoot::Options options;
+    options.mOpenGl = UseOpenGl();
+    options.mExtraCommandLine = ExtraCommandLine();
+    options.mWrapSounds = [this](std::shared_ptr<SoundManager> sounds) {
+        mSounds = std::make_shared<Sounds>(std::move(sounds));
+        return std::static_pointer_cast<SoundManager>(mSounds);
     };
-    factory.mMainLoop = [this] {
-        mLoop = std::make_shared<MainLoop>();
-        return mLoop;
-    };
-    factory.mSound = [this](const std::shared_ptr<OSServices>& services) {
-        mSounds = std::make_shared<Sounds>(std::make_shared<DSoundManager>(services));
-        return mSounds;
-    };
-    factory.mApplication = [this] {
-        mApp = std::make_shared<FixtureGameApp>();
-        return mApp;
-    };
-
-    char* args[] = {&mCommandLine[0], nullptr};
-    bool run = false;
-    const int code = system->StartUp(1, args, 0, run);
-    // The rest of the run keeps the creators it was made with; the process's own come back now.
-    mStarted = mApp != nullptr;
-    ASSERT_TRUE(run) << "the game did not start (" << code << ")";
-    ASSERT_NE(mLoop, nullptr);
+    std::string error;
+    ASSERT_TRUE(mBoot.Start(options, error)) << error;
     ASSERT_TRUE(WaitForLoading()) << "the start-up groups did not load";
-    ASSERT_EQ(mApp->GetInitGameCalls(), 1);
+    ASSERT_EQ(App().GetInitGameCalls(), 1);
     // The boot draws from Rand as far as the loader's real-time progress lets its frames run: the test starts
     // on the same Rand and C rand again. SeedRandom keeps the seed the boot's first particle system took.
     std::srand(1);
@@ -444,52 +348,16 @@ void GameFixture::TearDown()
 {
     mBeforeInput = nullptr;
     mHeldGroups.clear();
-    if (mStarted) {
-        if (System* system = System::GetInstance())
-            system->Shutdown();
-        mStarted = false;
-    }
-    mLoop.reset();
-    mApp.reset();
+    mBoot.Shutdown();
     mSounds.reset();
-    mServices.reset();
-    GuiGraphics::ReleaseInstance();
-    ResetProcessState();
     // An object outliving its game would hold a slot, and its index, in the next one.
     int used = 0;
     for (int i = 0; i < BaseObjectTable::kSlotCount; ++i)
         used += BaseObjectTable::GetSlot(i) != nullptr ? 1 : 0;
     EXPECT_EQ(used, 0) << "objects left in the object table after the game ended";
     SetLookupMissListener(nullptr);
-    if (mPaks) {
-        SetPakInterface(mPreviousPaks);
-        mPaks.reset();
-    }
-    SetProcessCommandLine(mPreviousProcessCommandLine);
-    MivoAppBase::ResetFrameClock();
     mCapture.reset();
     mEnvironment.reset();
-}
-
-void GameFixture::ResetProcessState()
-{
-    SetCurrentProfile(nullptr);
-    SetCurrentScene(nullptr);
-    GamesBase::ClearTrophyNotices();
-    ClearSaveNotices();
-    TakeUseGamesBase::ResetGlimmer();
-    BouncingBody::ResetGlobals();
-    TMenuWidget::ResetSharedState();
-    cPathFinder::ResetGenerations();
-    Scene::ResetRunState();
-    ResetRandomRange();
-    // Fonts and pictures the game handed to its classes go with its resource manager.
-    HiddenObjectsList::SetFont(nullptr);
-    HiddenObjectsList::SetCrossOutImage(std::string());
-    Inventory::SetCountFont(nullptr);
-    Hint::SetFont(nullptr);
-    Highlighting::SetSpotImage(nullptr);
-    SetTrophyRowFonts(nullptr, nullptr);
 }
 
 void GameFixture::RestartGenerators()
@@ -579,9 +447,8 @@ void GameFixture::WriteLastPlayer(int number)
 
 void GameFixture::Step()
 {
-    ASSERT_NE(mLoop, nullptr);
-    mNowMs += mStepMs;
-    mLoop->RunOnePass();
+    ASSERT_TRUE(mBoot.IsStarted());
+    mBoot.Step();
     if (mLogScreens)
         NoteTopScreen();
 }
@@ -605,7 +472,7 @@ void GameFixture::StartScreenLog()
 
 void GameFixture::NoteTopScreen()
 {
-    const std::shared_ptr<Widget> top = mApp ? mApp->GetTopScreen() : nullptr;
+    const std::shared_ptr<Widget> top = mBoot.App() ? App().GetTopScreen() : nullptr;
     if (top.get() == mLastLoggedScreen)
         return;
     mLastLoggedScreen = top.get();
@@ -627,24 +494,24 @@ void GameFixture::NoteTopScreen()
 
 void GameFixture::RunFor(float seconds)
 {
-    const long steps = std::lround(seconds * 1000.0f / static_cast<float>(mStepMs));
+    const long steps = std::lround(seconds * 1000.0f / static_cast<float>(mBoot.StepMs()));
     for (long i = 0; i < steps; ++i)
         Step();
 }
 
 void GameFixture::SetStep(float seconds)
 {
-    mStepMs = static_cast<uint32_t>(std::max(1L, std::lround(seconds * 1000.0f)));
+    mBoot.SetStepMs(static_cast<uint32_t>(std::max(1L, std::lround(seconds * 1000.0f))));
 }
 
 std::shared_ptr<Widget> GameFixture::WaitForMainMenu()
 {
-    for (int frame = 0; frame * mStepMs < 60000; ++frame) {
-        const std::shared_ptr<Widget> top = mApp->GetTopScreen();
-        if (std::dynamic_pointer_cast<TMenuScreen>(top) && !mApp->GetIntroScreen() && mApp->GetScreenCount() == 1)
+    for (int frame = 0; frame * static_cast<int>(mBoot.StepMs()) < 60000; ++frame) {
+        const std::shared_ptr<Widget> top = App().GetTopScreen();
+        if (std::dynamic_pointer_cast<TMenuScreen>(top) && !App().GetIntroScreen() && App().GetScreenCount() == 1)
             return top;
         Step();
-        if (!mApp->IsLoadingSettled())
+        if (!App().IsLoadingSettled())
             WaitForLoading();
     }
     return nullptr;
@@ -653,12 +520,12 @@ std::shared_ptr<Widget> GameFixture::WaitForMainMenu()
 std::shared_ptr<TMenuScreen> GameFixture::WaitForBuiltMenu()
 {
     for (int i = 0; i < 6000; ++i) {
-        auto menu = std::dynamic_pointer_cast<TMenuScreen>(mApp->GetTopScreen());
+        auto menu = std::dynamic_pointer_cast<TMenuScreen>(App().GetTopScreen());
         if (menu && menu->GetPlayButton() && menu->GetProfileList())
             return menu;
         Step();
         // The menu's pictures load in real time: a busy machine must not run the steps out first.
-        if (!mApp->IsLoadingSettled())
+        if (!App().IsLoadingSettled())
             WaitForLoading();
     }
     ADD_FAILURE() << "no main menu";
@@ -679,7 +546,7 @@ bool GameFixture::WaitForLoading()
     const auto limit = std::chrono::steady_clock::now() + kHangGuard;
     while (std::chrono::steady_clock::now() < limit) {
         Step();
-        if (mApp->IsLoadingSettled())
+        if (App().IsLoadingSettled())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -693,7 +560,7 @@ bool GameFixture::WaitUntil(const std::function<bool()>& condition)
         if (std::chrono::steady_clock::now() >= limit)
             return false;
         Step();
-        if (!mApp->IsLoadingSettled())
+        if (!App().IsLoadingSettled())
             WaitForLoading();
     }
     return true;
@@ -703,13 +570,13 @@ bool GameFixture::WaitUntil(const std::function<bool()>& condition)
 
 void GameFixture::Show(const std::shared_ptr<Widget>& screen)
 {
-    mApp->PushScreen(screen, true);
+    App().PushScreen(screen, true);
     Step();
 }
 
 std::shared_ptr<GamesBase> GameFixture::ShowLocation(const std::string& className)
 {
-    const std::shared_ptr<GamesBase> location = LocationFactory::Create(className, mApp.get());
+    const std::shared_ptr<GamesBase> location = LocationFactory::Create(className, &App());
     if (!location) {
         ADD_FAILURE() << "the factory makes no " << className;
         return nullptr;
@@ -764,7 +631,7 @@ std::shared_ptr<PlayerProfile> GameFixture::UseProfile(int number)
 
 void* GameFixture::Window() const
 {
-    return mLoop ? mLoop->GetWindow() : nullptr;
+    return mBoot.Window();
 }
 
 void GameFixture::PostAndStep(bool posted)
@@ -818,11 +685,11 @@ void GameFixture::Click(float x, float y, int button)
     BeforeInput();
     if (IsClickingBySight() && button == 0) {
         // The widget found there is clicked where its picture shows, the point itself when it shows there.
-        const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+        const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
         const int px = static_cast<int>(std::lround(x));
         const int py = static_cast<int>(std::lround(y));
         Widget* there = nullptr;
-        if (const std::shared_ptr<Widget> top = mApp->GetTopScreen(); manager && top) {
+        if (const std::shared_ptr<Widget> top = App().GetTopScreen(); manager && top) {
             const AimThroughCarried through(top, *top);
             there = manager->GetWidgetAt(px, py, nullptr, nullptr);
         }
@@ -853,10 +720,10 @@ void GameFixture::RawClick(float x, float y, int button)
 
 std::optional<TPoint<int>> GameFixture::HitPointOf(Widget& target)
 {
-    const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+    const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
     if (!manager)
         return std::nullopt;
-    const AimThroughCarried through(mApp->GetTopScreen(), target);
+    const AimThroughCarried through(App().GetTopScreen(), target);
     const TPoint<int> corner = target.GetAbsPos();
     const int w = std::max(1, target.mWidth);
     const int h = std::max(1, target.mHeight);
@@ -883,19 +750,19 @@ std::optional<TPoint<int>> GameFixture::HitPointOf(Widget& target)
 SeenFrame GameFixture::DrawFrameNow()
 {
     SeenFrame frame;
-    if (!UseOpenGl() || !mApp)
+    if (!UseOpenGl() || !mBoot.App())
         return frame;
-    mApp->DrawNow();
+    App().DrawNow();
     frame.mPixels = FramePixels(frame.mWidth, frame.mHeight);
     return frame;
 }
 
 std::optional<TPoint<int>> GameFixture::SeenPointOf(Widget& target, const SeenFrame& frame, int nearX, int nearY)
 {
-    const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+    const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
     if (!manager || frame.Empty())
         return std::nullopt;
-    const AimThroughCarried through(mApp->GetTopScreen(), target);
+    const AimThroughCarried through(App().GetTopScreen(), target);
     const TPoint<int> corner = target.GetAbsPos();
     const int w = std::max(1, target.mWidth);
     const int h = std::max(1, target.mHeight);
@@ -960,8 +827,8 @@ std::optional<TPoint<int>> GameFixture::SightPoint(Widget& target, int nearX, in
             int lx = 0;
             int ly = 0;
             {
-                const AimThroughCarried through(mApp->GetTopScreen(), target);
-                mApp->GetWidgetManager()->GetWidgetAt(hit->mX, hit->mY, &lx, &ly);
+                const AimThroughCarried through(App().GetTopScreen(), target);
+                App().GetWidgetManager()->GetWidgetAt(hit->mX, hit->mY, &lx, &ly);
             }
             std::cerr << "; it can be hit at (" << hit->mX << ", " << hit->mY << "), where the frame shows #" << std::hex
                       << frame.At(hit->mX, hit->mY).value_or(0) << std::dec << " and its pictures "
@@ -969,7 +836,7 @@ std::optional<TPoint<int>> GameFixture::SightPoint(Widget& target, int nearX, in
         }
         else
             std::cerr << "; at its centre: "
-                      << Describe(mApp->GetWidgetManager()->GetWidgetAt(corner.mX + target.mWidth / 2,
+                      << Describe(App().GetWidgetManager()->GetWidgetAt(corner.mX + target.mWidth / 2,
                                                                         corner.mY + target.mHeight / 2, nullptr,
                                                                         nullptr));
         std::cerr << "\n";
@@ -1015,11 +882,11 @@ bool GameFixture::ClickAtHitPoint(Widget& target)
     std::optional<TPoint<int>> at = HitPointOf(target);
     for (int i = 0; !at && i < static_cast<int>(kClickPatience / GetStep()); ++i) {
         Step();
-        if (!mApp->IsLoadingSettled())
+        if (!App().IsLoadingSettled())
             WaitForLoading();
         at = HitPointOf(target);
     }
-    const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+    const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
     if (!at) {
         // What a player finds there instead tells why.
         const TPoint<int> corner = target.GetAbsPos();
@@ -1036,7 +903,7 @@ bool GameFixture::ClickAtHitPoint(Widget& target)
 
 bool GameFixture::PressAt(Widget& target, const TPoint<int>& point)
 {
-    const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+    const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
     const std::optional<TPoint<int>> at = point;
     MoveTo(static_cast<float>(at->mX), static_cast<float>(at->mY));
     const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
@@ -1045,7 +912,7 @@ bool GameFixture::PressAt(Widget& target, const TPoint<int>& point)
     const int wy = static_cast<int>(std::lround(window.y));
     const Widget* carried = nullptr;
     {
-        const AimThroughCarried through(mApp->GetTopScreen(), target);
+        const AimThroughCarried through(App().GetTopScreen(), target);
         carried = through.Button();
         // The frame of the move may have brought something over it.
         if (Widget* there = manager->GetWidgetAt(at->mX, at->mY, nullptr, nullptr); there != &target) {
@@ -1066,7 +933,7 @@ bool GameFixture::PressAt(Widget& target, const TPoint<int>& point)
 bool GameFixture::ClickWidget(int id)
 {
     BeforeInput();
-    const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+    const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
     ButtonWidget* button = manager ? FindButton(*manager, id) : nullptr;
     if (button == nullptr) {
         ADD_FAILURE() << "no button " << id << " in the widget manager";
@@ -1108,7 +975,7 @@ bool GameFixture::ClickInOneFrame(const std::vector<std::shared_ptr<ButtonEx>>& 
         found = findAll();
     }
     if (!found) {
-        const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+        const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
         for (const std::shared_ptr<ButtonEx>& button : buttons) {
             if (!button || HitPointOf(*button))
                 continue;
@@ -1218,7 +1085,7 @@ std::vector<uint32_t> GameFixture::FramePixels(int& width, int& height)
 {
     width = 0;
     height = 0;
-    const std::shared_ptr<Image> screen = UseOpenGl() ? mApp->GetFrameImage() : nullptr;
+    const std::shared_ptr<Image> screen = UseOpenGl() ? App().GetFrameImage() : nullptr;
     int w = 0;
     int h = 0;
     if (!UseOpenGl() || !screen || !screen->GetLoadedSize(w, h) || w <= 0 || h <= 0)
@@ -1235,13 +1102,12 @@ std::vector<uint32_t> GameFixture::FramePixels(int& width, int& height)
 
 int GameFixture::GetSnapshotCount() const
 {
-    return mLoop ? mLoop->mSnapshots : 0;
+    return mBoot.GetSnapshotCount();
 }
 
 const std::vector<std::string>& GameFixture::Messages() const
 {
-    static const std::vector<std::string> none;
-    return mServices ? mServices->mMessages : none;
+    return mBoot.Messages();
 }
 
 } // namespace Mivo

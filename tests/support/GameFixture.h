@@ -10,8 +10,8 @@
 //     TEST_F(DoorTest, ...) { Show(scene); ClickClip(*scene->GetScene(), "_root.Door"); RunFor(2.0f); ... }
 #pragma once
 
-#include "game/frontend/GameApp.h"
 #include "graphics/TRect.h"
+#include "support/GameBoot.h"
 #include "support/GameProcess.h"
 #include "support/WidgetPictures.h"
 
@@ -38,31 +38,6 @@ class Scene;
 class TMenuScreen;
 class Widget;
 class WinMainLoop;
-
-// GameApp with the test pack mounted beside the game's archives.
-class FixtureGameApp : public GameApp {
-public:
-    bool MountPakFiles() override;
-    void InitGame() override;
-
-    // Nothing of the first load or a later one is still on its way.
-    bool IsLoadingSettled();
-    // The loading progress the game reads, in place of the loader's, until cleared.
-    float GetLoadingProgress() override;
-    void SetLoadingProgress(std::optional<float> progress) { mLoadingProgress = progress; }
-    int GetInitGameCalls() const { return mInitGameCalls; }
-    // Frames still run their updates, but only every n-th one is drawn: for tests that look at no pixel.
-    void DrawFrame() override;
-    void SetDrawEvery(int frames) { mDrawEvery = std::max(1, frames); }
-    // Draws the frame now, whatever SetDrawEvery says.
-    void DrawNow();
-
-private:
-    int mInitGameCalls = 0;
-    int mDrawEvery = 1;
-    int mFramesUndrawn = 0;
-    std::optional<float> mLoadingProgress;
-};
 
 class GameFixture : public ::testing::Test {
     // Plays the labyrinth through the fixture's input.
@@ -95,9 +70,9 @@ protected:
     void RunFor(float seconds);
     // 0.01 s unless set; whole milliseconds.
     void SetStep(float seconds);
-    float GetStep() const { return static_cast<float>(mStepMs) * 0.001f; }
+    float GetStep() const { return static_cast<float>(mBoot.StepMs()) * 0.001f; }
     // Seconds of game time since the boot.
-    float Now() const { return static_cast<float>(mNowMs.load() - kStartMs) * 0.001f; }
+    float Now() const { return static_cast<float>(mBoot.NowMs() - kStartMs) * 0.001f; }
     // Steps until the background loader is done and its end was taken up; false after three minutes of real time.
     bool WaitForLoading();
     // Steps until the condition holds, waiting out any loading on the way (the loader keeps real time, not the
@@ -114,7 +89,7 @@ protected:
 
     // ---- screens, resources, profiles
 
-    FixtureGameApp& App() { return *mApp; }
+    FixtureGameApp& App() { return *mBoot.App(); }
     // Pushed over the top screen (removing it from the widget manager) and shown by the next frame.
     void Show(const std::shared_ptr<Widget>& screen);
     // Steps until a screen of the type is on top; the screen, or null (a failure added) after the seconds of game
@@ -254,7 +229,7 @@ protected:
     // Seeds all three with the seed, for a test that wants other numbers.
     static void SeedGenerators(unsigned seed);
 
-    static constexpr uint32_t kStartMs = 1000;
+    static constexpr uint32_t kStartMs = GameBoot::kStartMs;
     // Game seconds a click waits for its target to come within reach.
     static constexpr float kClickPatience = 2.0f;
 
@@ -271,8 +246,6 @@ private:
     void NoteTopScreen();
     void BeforeInput();
     void* Window() const;
-    // The process-wide state one game leaves for the next in this process, put back as a fresh process has it.
-    static void ResetProcessState();
 
     struct Misses;
     std::shared_ptr<Misses> mMisses;
@@ -281,23 +254,11 @@ private:
     struct Capture;
     std::unique_ptr<Environment> mEnvironment;
     std::unique_ptr<Capture> mCapture;
-    std::unique_ptr<PakInterface> mPaks;
-    PakInterface* mPreviousPaks = nullptr;
-    std::string mCommandLine;
-    std::string mPreviousProcessCommandLine;
-    std::shared_ptr<FixtureGameApp> mApp;
-    struct MainLoop;
-    std::shared_ptr<MainLoop> mLoop;
-    struct Services;
-    std::shared_ptr<Services> mServices;
+    GameBoot mBoot;
     struct Sounds;
     std::shared_ptr<Sounds> mSounds;
     // Groups stay loaded while someone holds them.
     std::vector<std::shared_ptr<cResInstance>> mHeldGroups;
-    bool mStarted = false;
-    // Read by the services' clock on any thread.
-    std::atomic<uint32_t> mNowMs{kStartMs};
-    uint32_t mStepMs = 10;
     std::function<void()> mBeforeInput;
     bool mInBeforeInput = false;
     bool mLogScreens = false;

@@ -1,5 +1,6 @@
-// The readers' entry points for damaged inputs, run inside the game the caller hands over.
-#include "support/FuzzEntries.h"
+// Fuzz entries of the readers that need a running game: location saves, and the minigames' scene files and stored
+// progress. Each runs inside the game the caller hands over (SetFuzzGame).
+#include "fuzz/FuzzEntries.h"
 
 #include "app/MivoAppBase.h"
 #include "app/TextUtils.h"
@@ -8,12 +9,16 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/PlayerProfile.h"
+#include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/Labirynth.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/OrderGame.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
+#include "game/minigames/Wheels2D.h"
 #include "platform/Files.h"
 #include "resources/PakInterface.h"
 #include "resources/PakWriter.h"
@@ -25,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace Mivo {
 
@@ -51,6 +57,14 @@ std::string SavedClassName(const std::string& file)
     }
 }
 
+void Leave(const std::shared_ptr<Widget>& screen)
+{
+    MivoAppBase& app = sGame->FuzzApp();
+    if (app.GetTopScreen() == screen)
+        app.PopScreen();
+    sGame->FuzzRunFor(0.5f);
+}
+
 // Shown, played a moment with a few clicks, and left.
 void PlayAndLeave(const std::shared_ptr<Widget>& screen, bool click)
 {
@@ -63,11 +77,33 @@ void PlayAndLeave(const std::shared_ptr<Widget>& screen, bool click)
             sGame->FuzzRunFor(0.2f);
         }
     }
-    MivoAppBase& app = sGame->FuzzApp();
-    if (app.GetTopScreen() == screen)
-        app.PopScreen();
-    sGame->FuzzRunFor(0.5f);
+    Leave(screen);
 }
+
+struct sMinigameKind {
+    const char* mScene;
+    std::shared_ptr<Widget> (*mMake)(MivoAppBase* app);
+};
+
+const sMinigameKind kMinigameKinds[] = {
+    {TH1OrderGame::kSceneFile, [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TH1OrderGame>(a); }},
+    {"properties/SceneMemo.xml", [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TMemoBoard>(a); }},
+    {"properties/SceneRiddle_D.xml",
+     [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TRiddleGame>(a, true, "D", "Riddle_D"); }},
+    {TLabirynth::kSceneFile, [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TLabirynth>(a); }},
+    {SlidersMinigame::kSceneFile,
+     [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<SlidersMinigame>(a, "Zero"); }},
+    {"properties/SceneL_Rotate.xml",
+     [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TRotateGame>(a, "properties/SceneL_Rotate.xml"); }},
+    {TrapMiniGame::kSceneFile, [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TrapMiniGame>(a, "H"); }},
+    {TwoMatchingMinigame::kSceneFile,
+     [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TwoMatchingMinigame>(a, "First"); }},
+    {HiddenMatchingElements::kSceneFile,
+     [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<HiddenMatchingElements>(a); }},
+    {"properties\\SceneWheels2D_D.xml",
+     [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TMinigameWheels2D>(a, "D"); }},
+};
+constexpr size_t kMinigameKindCount = sizeof(kMinigameKinds) / sizeof(kMinigameKinds[0]);
 
 } // namespace
 
@@ -107,25 +143,61 @@ int FuzzLocationSave(const uint8_t* data, size_t size)
     return 0;
 }
 
+int WriteLocationSaveSeeds(const std::string& folder)
+{
+    const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+    if (sGame == nullptr || !profile)
+        return 0;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path save = WStringToUTF8(GetLocationSavePath(*profile));
+    int written = 0;
+    for (const std::string& name : LocationFactory::GetRegisteredNames()) {
+        // Each location starts afresh, not from the one before's save.
+        std::filesystem::remove(save, error);
+        const std::shared_ptr<GamesBase> location = LocationFactory::Create(name, &sGame->FuzzApp());
+        if (!location)
+            continue;
+        sGame->FuzzShow(location);
+        sGame->FuzzRunFor(2.0f);
+        location->SaveState();
+        Leave(location);
+        if (std::filesystem::exists(save, error) &&
+            std::filesystem::copy_file(save, std::filesystem::path(folder) / (name + kLocationSaveExtension),
+                                       std::filesystem::copy_options::overwrite_existing, error))
+            ++written;
+    }
+    std::filesystem::remove(save, error);
+    return written;
+}
+
+int WriteMinigameSceneSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    int written = 0;
+    for (size_t i = 0; i < kMinigameKindCount; ++i) {
+        PakFile* file = PakFileOpen(kMinigameKinds[i].mScene, "rb");
+        if (file == nullptr)
+            continue;
+        std::string bytes(1, static_cast<char>(i));
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = PakFileRead(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.append(buffer, got);
+        PakFileClose(file);
+        std::ofstream out(std::filesystem::path(folder) / ("scene_" + std::to_string(i)), std::ios::binary);
+        if (out << bytes)
+            ++written;
+    }
+    return written;
+}
+
 int FuzzMinigameScene(const uint8_t* data, size_t size)
 {
     if (sGame == nullptr || size == 0)
         return 0;
-    MivoAppBase* app = &sGame->FuzzApp();
-    struct Kind {
-        const char* mScene;
-        std::shared_ptr<Widget> (*mMake)(MivoAppBase* app);
-    };
-    static const Kind kKinds[] = {
-        {TH1OrderGame::kSceneFile, [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TH1OrderGame>(a); }},
-        {"properties/SceneMemo.xml", [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TMemoBoard>(a); }},
-        {"properties/SceneRiddle_D.xml",
-         [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TRiddleGame>(a, true, "D", "Riddle_D"); }},
-        {TLabirynth::kSceneFile, [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<TLabirynth>(a); }},
-        {SlidersMinigame::kSceneFile,
-         [](MivoAppBase* a) -> std::shared_ptr<Widget> { return std::make_shared<SlidersMinigame>(a, "Zero"); }},
-    };
-    const Kind& kind = kKinds[data[0] % 5];
+    const sMinigameKind& kind = kMinigameKinds[data[0] % kMinigameKindCount];
     // Mounted over the game's archives: the scene file's name now reads these bytes.
     PakWriter pak;
     if (!pak.AddFile(kind.mScene, std::string(reinterpret_cast<const char*>(data + 1), size - 1)))
@@ -133,7 +205,7 @@ int FuzzMinigameScene(const uint8_t* data, size_t size)
     const std::string path = sGame->FuzzFolder() + "/scene" + std::to_string(sPaks++) + ".pak";
     if (!pak.Write(UTF8ToWString(path)) || GetPakInterface() == nullptr || !GetPakInterface()->AddPakFile(path))
         return 0;
-    PlayAndLeave(kind.mMake(app), true);
+    PlayAndLeave(kind.mMake(&sGame->FuzzApp()), true);
     return 0;
 }
 
