@@ -113,8 +113,10 @@ private:
         if (!inventory || !inventory->IsActive() || location.IsObjectZoomActive())
             return;
         const std::shared_ptr<TMenuWidget> hud = location.GetMenu();
-        // A modal panel or the in-game menu lies over the bar.
-        const bool covered = (hud && hud->IsMenuOpen()) || (location.GetPanelHint() && location.GetPanelHint()->IsActive());
+        // A modal panel, the in-game menu or a trophy popup lies over the bar (the popup draws the HUD again over
+        // the location).
+        const bool covered = (hud && (hud->IsMenuOpen() || hud->IsTrophyPopupShown())) ||
+                             (location.GetPanelHint() && location.GetPanelHint()->IsActive());
         for (const Inventory::sGroup& group : inventory->GetGroups()) {
             if (group.mItems.empty() || !group.mItems.front())
                 continue;

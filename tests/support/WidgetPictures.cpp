@@ -1,8 +1,11 @@
 // WidgetPictures: a widget's pictures read from their images, compared with a drawn frame.
 #include "support/WidgetPictures.h"
 
+#include "app/BaseObjectTable.h"
+#include "game/core/BaseObject.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
+#include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
 
 #include <algorithm>
@@ -88,6 +91,11 @@ std::vector<std::string> WidgetPictures::PictureIds(const Widget& widget)
     if (button->mUseHitMask)
         for (const std::string* id : {&button->mHitMaskImageId, &button->mOverImageId, &button->mDownImageId})
             candidates.push_back(id);
+    // A scene object's hidden button names the picture the object's clip draws in the button's place (an item in
+    // the inventory strip or on the scene).
+    if (const BaseObject* object = BaseObjectTable::GetSlot(button->mId - BaseObject::kButtonIdBase);
+        object != nullptr && object->GetButton().get() == button)
+        candidates.push_back(&button->mButtonImageId);
     if (button->mVisible && !button->mBtnNoDraw)
         for (const std::string* id :
              {&button->mButtonImageId, &button->mOverImageId, &button->mDownImageId, &button->mDisabledImageId})
