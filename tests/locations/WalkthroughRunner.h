@@ -17,6 +17,7 @@
 #include "game/core/Hint.h"
 #include "game/core/Item.h"
 #include "game/core/ObjectsContainer.h"
+#include "game/core/ScreensManager.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"
@@ -43,7 +44,8 @@ protected:
     // The folder of the scripts and their expected logs.
     static std::string WalkthroughFolder() { return std::string(QM_SOURCE_DIR) + "/tests/locations/walkthroughs"; }
 
-    // Runs NAME.script from the game as it stands and compares the log from here on with NAME.log. With
+    // Runs NAME.script from the game as it stands and compares the log from here on with NAME.log; a failed step or
+    // a differing log is a fatal failure. With
     // QM_WRITE_WALKTHROUGH_LOGS set the expected log is written instead (the test still fails, to be looked at).
     void PlayWalkthrough(const std::string& name)
     {
@@ -59,22 +61,23 @@ protected:
             ADD_FAILURE() << "wrote " << expectedPath << ": look it through";
             return;
         }
+        const std::string actualPath = name + ".actual.log";
         if (!played) {
             // What the game did up to the failed step tells where the script went astray.
+            WriteLogFile(actualPath, actual);
             std::string tail;
             for (size_t i = actual.size() > 40 ? actual.size() - 40 : 0; i < actual.size(); ++i)
                 tail += "  " + actual[i] + "\n";
-            ADD_FAILURE() << name << ": the log up to the failed step (its last lines):\n" << tail;
-            return;
+            FAIL() << name << ": the log up to the failed step (its last lines; all in " << actualPath << "):\n"
+                   << tail;
         }
         bool missing = false;
         const std::vector<std::string> expected = ReadLogFile(expectedPath, &missing);
         ASSERT_FALSE(missing) << "no expected log " << expectedPath;
         const std::string diff = DiffLogs(expected, actual);
         if (!diff.empty()) {
-            const std::string actualPath = name + ".actual.log";
             WriteLogFile(actualPath, actual);
-            ADD_FAILURE() << name << ": the game's log differs from " << expectedPath << " (this run's in "
+            FAIL() << name << ": the game's log differs from " << expectedPath << " (this run's in "
                           << actualPath << "):\n"
                           << diff;
         }
@@ -383,25 +386,39 @@ private:
         return false;
     }
 
-    // The layer a message or text up takes its click on; else a click in the middle, as a player clicks on to go on.
-    bool Dismiss(std::string& why)
+    // The layer of the message or text up, which takes the click that sends it away; null when none is up.
+    std::shared_ptr<ButtonEx> TextLayer()
     {
         const auto game = std::dynamic_pointer_cast<GamesBase>(Top());
-        if (!game) {
-            why = "nothing to click away on " + TopName();
-            return false;
-        }
+        if (!game)
+            return nullptr;
+        std::vector<std::shared_ptr<ButtonEx>> layers;
+        // A critical moment's picture first: it lies over the rest.
+        if (const std::shared_ptr<cScreensManager> screens = game->GetScreensManager())
+            if (const auto major = std::dynamic_pointer_cast<cFadingSceneScreen>(screens->GetScreen("MajorHint")))
+                if (major->IsActive())
+                    layers.push_back(major->GetButton());
         for (const std::shared_ptr<ButtonEx>& layer :
              {game->GetMessageLayer(), game->GetPanelLayer(), game->GetModalLayer(), game->GetHintFrameLayer()})
-            if (layer && layer->mVisible && this->HitPointOf(*layer)) {
-                if (!this->ClickButton(layer)) {
-                    why = "the click did not reach the text";
-                    return false;
-                }
-                this->RunFor(0.5f);
-                return true;
-            }
-        this->Click(512.0f, 384.0f);
+            layers.push_back(layer);
+        // Some stay hidden and take clicks all the same: the hit test tells.
+        for (const std::shared_ptr<ButtonEx>& layer : layers)
+            if (layer && this->HitPointOf(*layer))
+                return layer;
+        return nullptr;
+    }
+
+    bool Dismiss(std::string& why)
+    {
+        std::shared_ptr<ButtonEx> layer;
+        if (!WaitGameTime(kTargetPatience, [&] { return (layer = TextLayer()) != nullptr; })) {
+            why = "no text up to click away on " + TopName();
+            return false;
+        }
+        if (!this->ClickButton(layer)) {
+            why = "the click did not reach the text";
+            return false;
+        }
         this->RunFor(0.5f);
         return true;
     }
@@ -437,10 +454,15 @@ private:
                 return true;
             const std::shared_ptr<Hint> message = game->GetMessageHint();
             const std::shared_ptr<Hint> hint = game->GetHintHint();
-            return (!message || !message->IsActive()) && (!hint || !hint->IsActive());
+            return (!message || !message->IsShowing()) && (!hint || !hint->IsShowing());
         });
-        if (!quiet)
+        if (!quiet) {
             why = "a message stayed up";
+            if (const auto game = std::dynamic_pointer_cast<GamesBase>(Top()))
+                for (const std::shared_ptr<Hint>& hint : {game->GetMessageHint(), game->GetHintHint()})
+                    if (hint && hint->IsShowing())
+                        why += ": " + hint->GetText();
+        }
         return quiet;
     }
 
