@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ChapterLocationFixture.h"
+#include "MemoBoardPlayer.h"
 #include "support/MinigameLessons.h"
 #include "support/RotateDriver.h"
 #include "support/SlidersFixture.h"
@@ -16,6 +17,7 @@
 #include "game/core/GamesBase.h"
 #include "game/core/Hint.h"
 #include "game/core/Item.h"
+#include "game/core/ItemSlot.h"
 #include "game/core/ObjectsContainer.h"
 #include "game/core/ScreensManager.h"
 #include "game/frontend/Cutscene.h"
@@ -23,6 +25,7 @@
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/TrophyRoom.h"
 #include "game/locations/LocationBase.h"
+#include "game/minigames/MemoBoard.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
 #include "widgets/ButtonEx.h"
@@ -38,8 +41,9 @@
 
 namespace Mivo {
 
+// The memory board's stages are played by its own player's moves.
 template <class Base>
-class WalkthroughRunner : public virtual Base {
+class WalkthroughRunner : public virtual MemoBoardPlayer<Base> {
 protected:
     // The folder of the scripts and their expected logs.
     static std::string WalkthroughFolder() { return std::string(QM_SOURCE_DIR) + "/tests/locations/walkthroughs"; }
@@ -47,7 +51,9 @@ protected:
     // Runs NAME.script from the game as it stands and compares the log from here on with NAME.log; a failed step or
     // a differing log is a fatal failure. With
     // QM_WRITE_WALKTHROUGH_LOGS set the expected log is written instead (the test still fails, to be looked at).
-    void PlayWalkthrough(const std::string& name)
+    void PlayWalkthrough(const std::string& name) { PlayWalkthrough(name, name); }
+    // The same with the expected log of another name: a script played from two starts (a lesson seen or not).
+    void PlayWalkthrough(const std::string& name, const std::string& logName)
     {
         sWalkthroughScript script;
         std::string error;
@@ -55,13 +61,13 @@ protected:
         const size_t from = this->EventLog().size();
         const bool played = RunScript(script);
         const std::vector<std::string> actual = ComparedLog(this->EventLog(), from);
-        const std::string expectedPath = WalkthroughFolder() + "/" + name + ".log";
+        const std::string expectedPath = WalkthroughFolder() + "/" + logName + ".log";
         if (std::getenv("QM_WRITE_WALKTHROUGH_LOGS") != nullptr) {
             EXPECT_TRUE(WriteLogFile(expectedPath, actual)) << expectedPath;
             ADD_FAILURE() << "wrote " << expectedPath << ": look it through";
             return;
         }
-        const std::string actualPath = name + ".actual.log";
+        const std::string actualPath = logName + ".actual.log";
         if (!played) {
             // What the game did up to the failed step tells where the script went astray.
             WriteLogFile(actualPath, actual);
@@ -179,6 +185,17 @@ private:
         return false;
     }
 
+    // The held item of that name a click on the strip takes (of a stack, the one on top); null when none.
+    static std::shared_ptr<Item> HeldBy(TakeUseGamesBase& game, const std::string& name)
+    {
+        if (game.GetInventory())
+            for (const Inventory::sGroup& group : game.GetInventory()->GetGroups())
+                for (const std::shared_ptr<Item>& item : group.mItems)
+                    if (item && item->GetName() == name)
+                        return Base::OnTopOfStack(group, item);
+        return nullptr;
+    }
+
     // The buttons a screen names for the player: the menu's Play, a cutscene's Skip, the HUD's notebook, the
     // trophy room's exit.
     std::shared_ptr<ButtonEx> NamedButton(const std::string& name)
@@ -212,6 +229,7 @@ private:
             return {};
         const TakeUseGamesBase::sSubGame& scene = *location->GetCurrentSubGame();
         std::vector<std::shared_ptr<BaseObject>> objects = scene.mObjects;
+        objects.insert(objects.end(), scene.mSlots.begin(), scene.mSlots.end());
         if (scene.mContainer)
             for (const std::shared_ptr<BaseObject>& object : scene.mContainer->GetObjectList())
                 if (std::find(objects.begin(), objects.end(), object) == objects.end())
@@ -279,18 +297,18 @@ private:
 
     bool Take(const std::string& name, std::string& why)
     {
-        const auto location = std::dynamic_pointer_cast<TLocationBase>(Top());
+        const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(Top());
         if (!location) {
             why = "no location on top but " + TopName();
             return false;
         }
-        if (this->InInventory(*location, name)) {
+        if (HeldBy(*location, name)) {
             why = name + " is held already";
             return false;
         }
         std::shared_ptr<ButtonEx> button;
         WaitGameTime(kTargetPatience, [&] {
-            const std::shared_ptr<Item> item = this->FindItem(*location, name);
+            const auto item = std::dynamic_pointer_cast<Item>(SceneObject(name));
             button = item ? item->GetButton() : nullptr;
             return button && this->HitPointOf(*button);
         });
@@ -313,14 +331,14 @@ private:
 
     bool Use(const std::string& itemName, const std::string& target, std::string& why)
     {
-        const auto location = std::dynamic_pointer_cast<TLocationBase>(Top());
+        const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(Top());
         if (!location) {
             why = "no location on top but " + TopName();
             return false;
         }
         const std::shared_ptr<Item> carried = location->GetCarried();
         if (!carried || carried->GetName() != itemName) {
-            const std::shared_ptr<Item> held = this->Held(*location, itemName);
+            const std::shared_ptr<Item> held = HeldBy(*location, itemName);
             if (!held) {
                 why = itemName + " is not in the inventory";
                 return false;
@@ -359,7 +377,7 @@ private:
 
     bool PutBackCarried(std::string& why)
     {
-        const auto location = std::dynamic_pointer_cast<TLocationBase>(Top());
+        const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(Top());
         if (!location || !location->GetCarried()) {
             why = "nothing carried";
             return false;
@@ -431,7 +449,8 @@ private:
                 why = screen + " never came; on top: " + TopName();
                 return false;
             }
-            if (const auto location = std::dynamic_pointer_cast<TLocationBase>(Top()))
+            if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(Top());
+                location && !std::dynamic_pointer_cast<Cutscene>(location))
                 if (!this->WaitBuilt(*location)) {
                     why = screen + " was never built";
                     return false;
@@ -534,6 +553,19 @@ private:
                 why = "the sliders did not end";
                 return false;
             }
+        } else if (const auto board = std::dynamic_pointer_cast<TMemoBoard>(top)) {
+            // The board stays on top: one stage is played, its lessons answered on the way.
+            const int gems = board->GetGemCount();
+            if (!board->IsInMinigame() || board->IsMinigameEnded()) {
+                why = "the board game is not under way";
+                return false;
+            }
+            this->PlayMemoStage(*board);
+            if (this->HasFatalFailure() || (board->GetGemCount() == gems && !board->IsMinigameEnded())) {
+                why = "the board's stage of " + std::to_string(gems) + " gems was not won";
+                return false;
+            }
+            return true;
         } else {
             why = "no driver for " + TopName();
             return false;

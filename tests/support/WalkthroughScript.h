@@ -13,7 +13,7 @@
 //     wait-for top SCREEN         until SCREEN ("TLocationB", "Cutscene Intro") is on top, a location built
 //     wait-for name-frame         until the main menu asks for a new player's name
 //     wait-for no-message         until no message or hint text shows
-//     solve                       the minigame on top won through its driver
+//     solve                       the minigame on top won through its driver (the board: its stage under way)
 //     answer-lessons              the minigame's lesson on top answered by clicks
 //     answer-trophies             the trophy popups still to come answered
 //     quit-and-continue           Escape, Exit, Yes, then the main menu's Play
