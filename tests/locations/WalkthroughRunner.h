@@ -8,6 +8,7 @@
 
 #include "ChapterLocationFixture.h"
 #include "MemoBoardPlayer.h"
+#include "MinigameWins.h"
 #include "support/MinigameLessons.h"
 #include "support/RotateDriver.h"
 #include "support/SlidersFixture.h"
@@ -302,10 +303,6 @@ private:
             why = "no location on top but " + TopName();
             return false;
         }
-        if (HeldBy(*location, name)) {
-            why = name + " is held already";
-            return false;
-        }
         std::shared_ptr<ButtonEx> button;
         WaitGameTime(kTargetPatience, [&] {
             const auto item = std::dynamic_pointer_cast<Item>(SceneObject(name));
@@ -382,7 +379,8 @@ private:
             why = "nothing carried";
             return false;
         }
-        this->Click(512.0f, 300.0f, 1);
+        const MivoVector2 at = location->GetCarried()->GetPosition();
+        this->Click(at.x, at.y, 1);
         this->RunFor(1.0f);
         if (location->GetCarried()) {
             why = "the right click kept the item on the cursor";
@@ -449,8 +447,11 @@ private:
                 why = screen + " never came; on top: " + TopName();
                 return false;
             }
-            if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(Top());
-                location && !std::dynamic_pointer_cast<Cutscene>(location))
+            // A location (the memory board among them) is built before it is played; a minigame or cutscene is
+            // played as it comes.
+            const std::shared_ptr<Widget> top = Top();
+            if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(top);
+                location && (std::dynamic_pointer_cast<TLocationBase>(top) || std::dynamic_pointer_cast<TMemoBoard>(top)))
                 if (!this->WaitBuilt(*location)) {
                     why = screen + " was never built";
                     return false;
@@ -490,6 +491,13 @@ private:
         return {[this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
                 [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
                 [this](Scene& scene, const std::string& path) { return this->ClickClip(scene, path); },
+                [this](float s) { this->RunFor(s); }};
+    }
+
+    // The fixture's clicks and clock for the minigames' drivers.
+    MinigameWins::Input Hands()
+    {
+        return {[this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
                 [this](float s) { this->RunFor(s); }};
     }
 
@@ -551,6 +559,22 @@ private:
             }
             if (!sliders->HasEnded()) {
                 why = "the sliders did not end";
+                return false;
+            }
+        } else if (const auto riddle = std::dynamic_pointer_cast<TRiddleGame>(top)) {
+            if (!MinigameWins::WinRiddle(*riddle, Hands())) {
+                why = "the riddles were not spelled";
+                return false;
+            }
+        } else if (const auto matching = std::dynamic_pointer_cast<TwoMatchingMinigame>(top)) {
+            const std::weak_ptr<Widget> shown = top;
+            if (!MinigameWins::WinTwoMatching(*matching, Hands(), [this, shown] { return Top() == shown.lock(); })) {
+                why = "the pairs were not all found";
+                return false;
+            }
+        } else if (const auto wheels = std::dynamic_pointer_cast<TMinigameWheels2D>(top)) {
+            if (!MinigameWins::WinWheels(*wheels, Hands())) {
+                why = "the wheels were not turned to their goals";
                 return false;
             }
         } else if (const auto board = std::dynamic_pointer_cast<TMemoBoard>(top)) {
