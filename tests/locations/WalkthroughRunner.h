@@ -350,10 +350,15 @@ private:
                 return false;
             }
         }
-        const std::shared_ptr<BaseObject> object = SceneObject(target);
-        const std::shared_ptr<ButtonEx> button = object ? object->GetButton() : nullptr;
+        // As for a click, the player waits a moment for the place to come within reach (a room fading in).
+        std::shared_ptr<ButtonEx> button;
+        WaitGameTime(kTargetPatience, [&] {
+            const std::shared_ptr<BaseObject> object = SceneObject(target);
+            button = object ? object->GetButton() : nullptr;
+            return button && this->HitPointOf(*button);
+        });
         if (!button) {
-            why = "no " + target + " on " + TopName();
+            why = "no " + target + " on " + TopName() + HitNames();
             return false;
         }
         const size_t from = this->EventLog().size();
@@ -545,7 +550,14 @@ private:
                 why = "the rotate game was not won";
                 return false;
             }
-        } else if (const auto sliders = std::dynamic_pointer_cast<SlidersMinigame>(top)) {
+        } else if (const auto sliders = std::dynamic_pointer_cast<SlidersMinigame>(top);
+                   sliders && !ProfileIsGameCompleted(SlidersMinigame::kClassName)) {
+            // Its lesson first, where no answer-lessons came before.
+            if (!MinigameWins::WinSliders(*sliders, Hands())) {
+                why = "the sliders were not won";
+                return false;
+            }
+        } else if (sliders) {
             if (!SlidersDriver::WaitForRest(*sliders, runFor)) {
                 why = "the sliders never came to rest";
                 return false;
@@ -559,6 +571,11 @@ private:
             }
             if (!sliders->HasEnded()) {
                 why = "the sliders did not end";
+                return false;
+            }
+        } else if (const auto hidden = std::dynamic_pointer_cast<HiddenMatchingElements>(top)) {
+            if (!MinigameWins::WinHiddenMatching(*hidden, Hands())) {
+                why = "the hidden matching was not won";
                 return false;
             }
         } else if (const auto riddle = std::dynamic_pointer_cast<TRiddleGame>(top)) {
