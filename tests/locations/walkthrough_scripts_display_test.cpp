@@ -6,11 +6,13 @@
 #include "game/frontend/PlayerProfile.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationB.h"
+#include "game/locations/LocationE.h"
 #include "game/minigames/SlidersMinigame.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace Mivo {
 namespace {
@@ -21,6 +23,8 @@ protected:
     bool StrictLookups() const override { return true; }
     void SetUp() override
     {
+        // E keeps state of the process's last E.
+        TLocationE::ResetProcessState();
         GameFixture::SetUp();
         if (HasFatalFailure())
             return;
@@ -49,6 +53,24 @@ TEST_F(ScriptsOnScreenTest, TheTempleEntranceFromItsStart)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(ProfileIsGameCompleted(SlidersMinigame::kClassName));
 }
+
+// Profile 1 as a new player standing in the location: the main menu's Play continues it, as the scripts begin.
+class ScriptsFromPlayOnScreenTest : public ScriptsOnScreenTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void BeforeBoot() override { WriteLastPlayer(1); }
+};
+
+TEST_P(ScriptsFromPlayOnScreenTest, FromTheMainMenusPlay)
+{
+    ASSERT_NE(SettledMenu(), nullptr);
+    ASSERT_NE(GetCurrentProfile(), nullptr);
+    GetCurrentProfile()->SetCurrentLocation(std::string("TLocation") + GetParam());
+    PlayWalkthrough(GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, ScriptsFromPlayOnScreenTest, ::testing::Values("D", "E"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace Mivo
