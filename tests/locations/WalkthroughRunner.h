@@ -9,6 +9,7 @@
 #include "ChapterLocationFixture.h"
 #include "MemoBoardPlayer.h"
 #include "MinigameWins.h"
+#include "support/LabyrinthDriver.h"
 #include "support/MinigameLessons.h"
 #include "support/RotateDriver.h"
 #include "support/SlidersFixture.h"
@@ -26,6 +27,7 @@
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/TrophyRoom.h"
 #include "game/locations/LocationBase.h"
+#include "game/minigames/Labirynth.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
@@ -571,6 +573,14 @@ private:
             }
             if (!sliders->HasEnded()) {
                 why = "the sliders did not end";
+                return false;
+            }
+        } else if (const auto labyrinth = std::dynamic_pointer_cast<TLabirynth>(top)) {
+            // Its lesson, where new, then the level's winning arrows laid and Start pressed.
+            const int level = labyrinth->GetLevelFile() == TLabirynth::kSecondLevel ? 2 : 1;
+            LabyrinthDriver driver(*this);
+            if (!driver.PassLesson(*labyrinth) || !driver.Win(*labyrinth, level)) {
+                why = "the labyrinth was not won";
                 return false;
             }
         } else if (const auto hidden = std::dynamic_pointer_cast<HiddenMatchingElements>(top)) {
