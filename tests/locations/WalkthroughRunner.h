@@ -52,11 +52,9 @@ protected:
     static std::string WalkthroughFolder() { return std::string(QM_SOURCE_DIR) + "/tests/locations/walkthroughs"; }
 
     // Runs NAME.script from the game as it stands and compares the log from here on with NAME.log; a failed step or
-    // a differing log is a fatal failure. With
+    // a differing log is a fatal failure, with this run's log left in NAME.actual.log of the working folder. With
     // QM_WRITE_WALKTHROUGH_LOGS set the expected log is written instead (the test still fails, to be looked at).
-    void PlayWalkthrough(const std::string& name) { PlayWalkthrough(name, name); }
-    // The same with the expected log of another name: a script played from two starts (a lesson seen or not).
-    void PlayWalkthrough(const std::string& name, const std::string& logName)
+    void PlayWalkthrough(const std::string& name)
     {
         sWalkthroughScript script;
         std::string error;
@@ -64,13 +62,13 @@ protected:
         const size_t from = this->EventLog().size();
         const bool played = RunScript(script);
         const std::vector<std::string> actual = ComparedLog(this->EventLog(), from);
-        const std::string expectedPath = WalkthroughFolder() + "/" + logName + ".log";
+        const std::string expectedPath = WalkthroughFolder() + "/" + name + ".log";
         if (std::getenv("QM_WRITE_WALKTHROUGH_LOGS") != nullptr) {
             EXPECT_TRUE(WriteLogFile(expectedPath, actual)) << expectedPath;
             ADD_FAILURE() << "wrote " << expectedPath << ": look it through";
             return;
         }
-        const std::string actualPath = logName + ".actual.log";
+        const std::string actualPath = name + ".actual.log";
         if (!played) {
             // What the game did up to the failed step tells where the script went astray.
             WriteLogFile(actualPath, actual);
@@ -86,9 +84,9 @@ protected:
         const std::string diff = DiffLogs(expected, actual);
         if (!diff.empty()) {
             WriteLogFile(actualPath, actual);
-            FAIL() << name << ": the game's log differs from " << expectedPath << " (this run's in "
-                          << actualPath << "):\n"
-                          << diff;
+            FAIL() << name << ": the game's log differs from " << expectedPath << " (this run's in " << actualPath
+                   << "):\n"
+                   << diff;
         }
     }
 
