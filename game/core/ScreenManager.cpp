@@ -3,6 +3,7 @@
 
 #include "app/System.h"
 #include "app/Threads.h"
+#include "game/core/GameEvents.h"
 #include "resources/ResourceGroups.h"
 #include "resources/ResourceManager.h"
 #include "widgets/Widget.h"
@@ -10,6 +11,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 namespace Mivo {
 
@@ -146,6 +150,25 @@ void ScreenManager::UpdateApp(float /*dt*/) {
             mFirstLoad = false;
         }
     }
+    NoteTopScreen();
+}
+
+void ScreenManager::NoteTopScreen() {
+    // Once per update, after all its requests: a screen on top only between two of them never showed.
+    if (!AreGameEventsHeard() || mScreens.empty() || mNotedTop.lock() == mScreens.back())
+        return;
+    mNotedTop = mScreens.back();
+    NoteGameEvent("top", GetScreenEventName(*mScreens.back()));
+}
+
+std::string ScreenManager::GetScreenEventName(Widget& screen) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(screen).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(screen).name();
+    std::free(demangled);
+    if (const std::size_t colon = name.rfind("::"); colon != std::string::npos)
+        name.erase(0, colon + 2);
+    return name;
 }
 
 int ScreenManager::GetScreenCount() { return static_cast<int>(mScreens.size()); }
@@ -216,6 +239,8 @@ void ScreenManager::DoPushScreen(const std::shared_ptr<Widget>& screen, bool rem
     }
     screen->SetSelfRef(screen);
     mScreens.push_back(screen);
+    if (AreGameEventsHeard())
+        NoteGameEvent("push", GetScreenEventName(*screen));
     screen->ResizeTo(0, 0, GetWidth(), GetHeight());
     RefreshTop();
 }
@@ -254,6 +279,8 @@ void ScreenManager::DoPopScreen() {
     top->AreResourceGroupsReady();
     top->ReleaseResourceGroups();
     mScreens.pop_back();
+    if (AreGameEventsHeard())
+        NoteGameEvent("pop", GetScreenEventName(*top));
     RefreshTop();
 }
 
@@ -266,6 +293,8 @@ void ScreenManager::DoRemoveScreen(Widget* screen) {
         std::shared_ptr<Widget> keep = mScreens[i];
         keep->AreResourceGroupsReady();
         mScreens.erase(mScreens.begin() + i);
+        if (AreGameEventsHeard())
+            NoteGameEvent("pop", GetScreenEventName(*keep));
     }
     RefreshTop();
 }
@@ -278,6 +307,8 @@ void ScreenManager::DoPopToBase() {
             manager->RemoveWidget(screen.get());
         screen->AreResourceGroupsReady();
         mScreens.pop_back();
+        if (AreGameEventsHeard())
+            NoteGameEvent("pop", GetScreenEventName(*screen));
     }
     RefreshTop();
 }

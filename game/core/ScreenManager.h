@@ -8,6 +8,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Mivo {
@@ -62,6 +63,8 @@ public:
 
     // The zoom view a screen is shown with.
     virtual ZoomViewDescription GetScreenZoomView(Widget* screen);
+    // The screen's name in the game's event lines: its type unless the game knows better.
+    virtual std::string GetScreenEventName(Widget& screen);
 
 protected:
     void DoPushScreen(const std::shared_ptr<Widget>& screen, bool removeCovered);
@@ -69,6 +72,8 @@ protected:
     void DoPopScreen();
     void DoPopToBase();
     void RefreshTop();
+    // A "top" event line when another screen has come on top since the last one.
+    void NoteTopScreen();
 
     std::vector<std::shared_ptr<Widget>> mScreens;
     std::list<std::function<void()>> mRequests;
@@ -82,6 +87,7 @@ protected:
     bool mLoadingDone = false;
     int mLoadFinishedSignal = 0;
     int mLoadingRedraw = 0;
+    std::weak_ptr<Widget> mNotedTop;
 };
 
 } // namespace Mivo

@@ -6,6 +6,7 @@
 #include "app/System.h"
 #include "bindings/BoundCall.h"
 #include "bindings/StoredPtrLoad.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/frontend/MenuWidget.h"
@@ -128,7 +129,11 @@ bool TakeUseGamesBase::cHintBase::CountAction()
     if (!PassesGate())
         return false;
     --mCount;
+    const bool wasDone = mDone;
     SetDone(mCount < 1);
+    if (mDone && !wasDone && AreGameEventsHeard())
+        if (const std::shared_ptr<TakeUseGamesBase> owner = mOwner.lock())
+            NoteGameEvent("hint-step", owner->GetClassName() + " " + std::to_string(mStep));
     return true;
 }
 

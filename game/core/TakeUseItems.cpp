@@ -2,6 +2,7 @@
 // with its scoring.
 #include "game/core/TakeUseGamesBase.h"
 
+#include "game/core/GameEvents.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
@@ -372,6 +373,8 @@ bool TakeUseGamesBase::TakeItem(BaseObject* p)
     }
     // The item may leave the cursor below; the pick-up works on it throughout.
     const std::shared_ptr<Item> picked = mCarried;
+    if (AreGameEventsHeard())
+        NoteGameEvent("take", picked->GetName());
     NotifyHintsPicked(mCarried);
     picked->SetFrontParticle("PARTICLE_COMMON_ITEM_PICK_UP");
     OnItemTaken(false, true);
@@ -430,6 +433,8 @@ bool TakeUseGamesBase::UseCarriedItem()
             continue;
         }
         handled = true;
+        if (AreGameEventsHeard())
+            NoteGameEvent("use", itemName + " on " + o->GetName() + (r == UseDone ? "" : " refused"));
         if (const std::shared_ptr<ButtonEx> button = o->GetButton()) {
             if (button->mClickCallback)
                 button->mClickCallback(button.get());

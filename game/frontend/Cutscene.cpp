@@ -5,6 +5,7 @@
 #include "app/IZoomManager.h"
 #include "app/MivoAppBase.h"
 #include "app/System.h"
+#include "game/core/GameEvents.h"
 #include "game/core/ScreenManager.h"
 #include "game/frontend/MenuWidget.h"
 #include "graphics/Font.h"
@@ -91,6 +92,16 @@ std::string Cutscene::PlaylistName(const std::string& descriptionFile)
     return name;
 }
 
+std::string Cutscene::FileStem(const std::string& descriptionFile)
+{
+    const size_t slash = descriptionFile.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? descriptionFile : descriptionFile.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
 std::shared_ptr<Cutscene::Frame> Cutscene::GetCurrentFrame() const
 {
     if (mCurrentFrame < 0 || mCurrentFrame >= static_cast<int>(mFrames.size()))
@@ -141,8 +152,10 @@ void Cutscene::SceneInit()
     mRunning = true;
     NextFrame();
 
+    if (AreGameEventsHeard())
+        NoteGameEvent("cutscene", FileStem(mDescriptionFile));
     if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
-        music->SelectPlaylist(PlaylistName(mDescriptionFile));
+        SelectNotedPlaylist(*music, PlaylistName(mDescriptionFile));
 
     mOverlay = Scene::Create();
     mOverlay->SetOwner(this);
@@ -214,6 +227,8 @@ void Cutscene::Start()
 
 void Cutscene::OnSkipPressed()
 {
+    if (AreGameEventsHeard())
+        NoteGameEvent("skip", FileStem(mDescriptionFile));
     if (mSkipButton)
         mSkipButton->SetDisabled(true);
     Finish();

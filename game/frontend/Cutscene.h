@@ -179,6 +179,8 @@ public:
     const std::string& GetReadError() const { return mReadError; }
     // The playlist of a description file: its name without folder and extension.
     static std::string PlaylistName(const std::string& descriptionFile);
+    // The file's name without its folder and extension: "Credits" for "cutscenes\\Credits.xml".
+    static std::string FileStem(const std::string& descriptionFile);
 
 private:
     // ---- reading

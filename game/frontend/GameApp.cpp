@@ -32,7 +32,9 @@
 #include "sound/MusicInterface.h"
 #include "widgets/Widget.h"
 
+#include <algorithm>
 #include <cfenv>
+#include <filesystem>
 
 namespace Mivo {
 
@@ -356,5 +358,21 @@ void FadeOutCurrentMusic()
 }
 
 void CreateGameApplication(std::shared_ptr<IApplication>& out) { out = std::make_shared<GameApp>(); }
+
+} // namespace Mivo
+
+namespace Mivo {
+
+std::string GameApp::GetScreenEventName(Widget& screen)
+{
+    std::string name;
+    if (const auto* scene = dynamic_cast<const IStatsScene*>(&screen))
+        name = scene->GetClassName();
+    else
+        name = MivoAppBase::GetScreenEventName(screen);
+    if (const auto* cutscene = dynamic_cast<const Cutscene*>(&screen))
+        name += " " + Cutscene::FileStem(cutscene->GetDescriptionFile());
+    return name;
+}
 
 } // namespace Mivo

@@ -54,6 +54,8 @@ public:
     void LoadWindowTitle(std::wstring& title) override;
     void GetAtlasTexturesPath(std::string& path) override { path = "properties/atlases/textures"; }
     void GetExtraTexturesPath(std::string& /*path*/) override {}
+    // Scenes by their statistics name ("TLocationA"), cutscenes with their file ("Cutscene Credits").
+    std::string GetScreenEventName(Widget& screen) override;
 
     // The end of the splash sequence: the intro screen goes over it.
     void ShowWowScreen();

@@ -1,6 +1,7 @@
 // GameStatsCollector: the records of the running scenes and the delivery of the statistics events.
 #include "game/frontend/GameStatsCollector.h"
 
+#include "game/core/GameEvents.h"
 #include "game/frontend/PlayerProfile.h"
 
 namespace Mivo {
@@ -108,6 +109,8 @@ void GameStatsCollector::ReportLocationFinished(IStatsScene* scene, bool success
         if (success)
             ++level->mEndedRuns;
         level->mFailed = !success;
+        if (AreGameEventsHeard())
+            NoteGameEvent(success ? "completed" : "left", level->mClassName);
         Deliver(&StatsListener::OnLocationFinished, *level);
     }
 }

@@ -5,6 +5,7 @@
 #include "app/MivoAppBase.h"
 #include "app/System.h"
 #include "bindings/BoundCall.h"
+#include "game/core/GameEvents.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/Cutscene.h"
@@ -161,7 +162,7 @@ void TMenuScreen::SceneInit()
     }
     mCreateFrameOpen = false;
     if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
-        music->SelectPlaylist(GetClassName());
+        SelectNotedPlaylist(*music, GetClassName());
     ReleaseWidgets();
 
     mMenuScene = Scene::Create();

@@ -3,6 +3,7 @@
 #include "game/frontend/NotebookData.h"
 
 #include "app/MivoAppBase.h"
+#include "game/core/GameEvents.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/PlayerProfile.h"
 
@@ -78,6 +79,8 @@ bool NotebookInfo::AppendNote(NotebookNote note)
 {
     if (!GetCurrentProfile() || HasNote(note.mName))
         return false;
+    if (AreGameEventsHeard())
+        NoteGameEvent("note", note.mName);
     mNotes.push_back(std::move(note));
     SaveNote(static_cast<int>(mNotes.size()) - 1, mNotes.back());
     return true;

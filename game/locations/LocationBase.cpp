@@ -5,6 +5,7 @@
 #include "app/MivoAppBase.h"
 #include "app/System.h"
 #include "bindings/BoundCall.h"
+#include "game/core/GameEvents.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
@@ -215,7 +216,7 @@ void TLocationBase::InitScene()
     SetCurrentSubGame(first);
 
     if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
-        music->SelectPlaylist(GetClassName());
+        SelectNotedPlaylist(*music, GetClassName());
     if (GetCurrentProfile())
         if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector()) {
             if (desc.mObservations >= 0)

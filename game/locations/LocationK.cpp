@@ -7,6 +7,7 @@
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/ActiveObject.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/ItemContainer.h"
@@ -227,7 +228,7 @@ void TLocationK::ReadState(boost::archive::binary_iarchive& ar)
 void TLocationK::SelectLocationPlaylist()
 {
     if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
-        music->SelectPlaylist(mCutscene8Finished ? std::string(kClassName) + "_2" : std::string(kClassName));
+        SelectNotedPlaylist(*music, mCutscene8Finished ? std::string(kClassName) + "_2" : std::string(kClassName));
 }
 
 std::shared_ptr<Scene> TLocationK::CurrentScene() const

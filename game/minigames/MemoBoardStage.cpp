@@ -3,6 +3,7 @@
 #include "game/minigames/MemoBoard.h"
 
 #include "app/ICursorManager.h"
+#include "game/core/GameEvents.h"
 #include "sound/MusicInterface.h"
 #include "app/System.h"
 #include "app/Utils.h"
@@ -145,7 +146,7 @@ void TMemoBoard::SetupStage()
     if (!mBoardBody || !mScene)
         return;
     if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
-        music->SelectPlaylist(GetClassName());
+        SelectNotedPlaylist(*music, GetClassName());
 
     if (mCrystalFound) {
         SetAcceptEnabled(false);

@@ -1,22 +1,37 @@
-// FinishLog: a statistics listener that notes every location finished, "completed" or "left". It keeps its own
-// log, as the collector may hold it past the walk that added it.
+// FinishLog: the locations finished since it was made (or restarted), "TLocationA completed" or "TLocationB left",
+// read from the game fixture's event log, which keeps going over a reboot within the test.
 #pragma once
 
-#include "game/frontend/GameStatsCollector.h"
-
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace Mivo {
 
-class FinishLog : public StatsListener {
+class FinishLog {
 public:
-    void OnLocationFinished(sLevelInfo& level) override
+    explicit FinishLog(const std::vector<std::string>& events) : mEvents(&events), mFrom(events.size()) {}
+
+    // Only what comes from now on.
+    void Restart() { mFrom = mEvents->size(); }
+
+    std::vector<std::string> Lines() const
     {
-        mLog.push_back(level.mClassName + (level.mFailed ? " left" : " completed"));
+        std::vector<std::string> lines;
+        for (std::size_t i = mFrom; i < mEvents->size(); ++i) {
+            const std::string& line = (*mEvents)[i];
+            for (const char* kind : {"completed ", "left "}) {
+                const std::string prefix = kind;
+                if (line.compare(0, prefix.size(), prefix) == 0)
+                    lines.push_back(line.substr(prefix.size()) + " " + prefix.substr(0, prefix.size() - 1));
+            }
+        }
+        return lines;
     }
 
-    std::vector<std::string> mLog;
+private:
+    const std::vector<std::string>* mEvents;
+    std::size_t mFrom;
 };
 
 } // namespace Mivo

@@ -218,10 +218,7 @@ protected:
         }
         ASSERT_FALSE(a->GetCarried());
         CampQuietSounds();
-        // Each profile save renews the listeners: this one is added right before the leave.
-        const auto finished = std::make_shared<FinishLog>();
-        ASSERT_NE(CurrentStatsCollector(), nullptr);
-        CurrentStatsCollector()->AddListener(finished);
+        const FinishLog finished(this->EventLog());
         const std::shared_ptr<ButtonEx> path = a->GetObject(TLocationA::ObjPath)->GetButton();
         ASSERT_TRUE(this->ClickButton(path));
         ASSERT_TRUE(this->ClickButton(path));
@@ -241,7 +238,7 @@ protected:
                                 }),
                   0)
             << "the camp was replaced";
-        EXPECT_EQ(finished->mLog, std::vector<std::string>({"TLocationA completed"}))
+        EXPECT_EQ(finished.Lines(), std::vector<std::string>({"TLocationA completed"}))
             << "once, for the double click too";
     }
 

@@ -117,7 +117,6 @@ protected:
         ASSERT_TRUE(this->WaitForScreen(b));
 
         // ---- the way out: 2.5 s after the notebook closed the entrance leaves by itself, through the cutscene
-        const auto finished = std::make_shared<FinishLog>();
         std::shared_ptr<Cutscene> cutscene;
         this->WaitUntil([&] {
             cutscene = std::dynamic_pointer_cast<Cutscene>(this->App().GetTopScreen());
@@ -125,10 +124,8 @@ protected:
         });
         ASSERT_NE(cutscene, nullptr) << "the entrance leaves through its cutscene";
         EXPECT_EQ(cutscene->GetDescriptionFile(), TLocationB::kCutsceneFile);
-        // Each profile save renews the listeners: this one is added once the cutscene covers the entrance.
         this->RunFor(0.5f);
-        ASSERT_NE(CurrentStatsCollector(), nullptr);
-        CurrentStatsCollector()->AddListener(finished);
+        const FinishLog finished(this->EventLog());
         const std::weak_ptr<TLocationB> old = b;
         b.reset();
         cutscene.reset();
@@ -137,7 +134,7 @@ protected:
         // The cutscene leaves twice (its callback, then its own fade): the board must still come up built.
         EXPECT_TRUE(this->WaitBuilt(*board)) << "the memory board was built";
         EXPECT_TRUE(old.expired()) << "the memory board replaced the entrance";
-        EXPECT_EQ(finished->mLog, std::vector<std::string>({"TLocationB completed"}));
+        EXPECT_EQ(finished.Lines(), std::vector<std::string>({"TLocationB completed"}));
     }
 
     // The item taken from its inventory cell by a click (picked up first when it lies about), then a click with it

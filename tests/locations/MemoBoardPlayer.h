@@ -94,9 +94,7 @@ protected:
         this->AnswerTrophies(*board, 3.0f);
 
         // ---- the exit hands over to D once
-        const auto finished = std::make_shared<FinishLog>();
-        ASSERT_NE(CurrentStatsCollector(), nullptr);
-        CurrentStatsCollector()->AddListener(finished);
+        const FinishLog finished(this->EventLog());
         ASSERT_TRUE(this->ClickObjectButton(*board->GetExit()));
         const std::shared_ptr<TLocationD> next = this->template WaitForTop<TLocationD>(20.0f);
         ASSERT_NE(next, nullptr);
@@ -104,7 +102,7 @@ protected:
         board.reset();
         this->RunFor(0.5f);
         EXPECT_TRUE(old.expired()) << "location D replaced the board";
-        EXPECT_EQ(finished->mLog, std::vector<std::string>({"TMemoBoard completed"}));
+        EXPECT_EQ(finished.Lines(), std::vector<std::string>({"TMemoBoard completed"}));
     }
 
     // One stage from its laid-out gems: accept drops the board (its first press ends the launch lesson's zoom),

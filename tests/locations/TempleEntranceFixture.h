@@ -1,9 +1,10 @@
 // TempleEntranceFixture: the game booted to its main menu with profile 1 current (unless a test clears them, the
 // sliders' tutorial seen and the help balloon shown), the temple entrance started from the factory and played
-// through LocationBPlayer as a player does, and the location's finish reports counted.
+// through LocationBPlayer as a player does.
 #pragma once
 
 #include "ChapterLocationFixture.h"
+#include "FinishLog.h"
 #include "LocationBPlayer.h"
 #include "support/SlidersFixture.h"
 
@@ -36,19 +37,6 @@
 #include <vector>
 
 namespace Mivo {
-
-// Notes every location finished, "completed" or "left".
-class EntranceFinishListener : public StatsListener {
-public:
-    explicit EntranceFinishListener(std::vector<std::string>& log) : mLog(log) {}
-    void OnLocationFinished(sLevelInfo& level) override
-    {
-        mLog.push_back(level.mClassName + (level.mFailed ? " left" : " completed"));
-    }
-
-private:
-    std::vector<std::string>& mLog;
-};
 
 class TempleEntranceFixture : public LocationBPlayer<ChapterLocationPlayer<SlidersFixture>> {
 protected:

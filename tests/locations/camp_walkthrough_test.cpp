@@ -1,7 +1,9 @@
-// The camp played as a player plays it, from a first start's name frame to the temple entrance: the name typed,
-// Play, the intro, the tutorial, the dig search, the chest, a leave and continue, the casket's pipes, the shed and
-// the path, by real clicks only; and the first tutorial step coming untouched.
+// The camp played as a player plays it, from a first start's name frame to the temple entrance, by its script
+// (walkthroughs/A.script): the name typed, Play, the intro, the tutorial, the dig search, the chest, a leave and
+// continue, the casket's pipes, the shed and the path, by real clicks only; and the first tutorial step coming
+// untouched.
 #include "LocationAPlayer.h"
+#include "WalkthroughRunner.h"
 
 #include "game/locations/LocationB.h"
 
@@ -13,7 +15,8 @@
 namespace Mivo {
 namespace {
 
-class CampWalkthroughTest : public LocationAPlayer<ChapterLocationPlayer<GameFixture>> {
+class CampWalkthroughTest : public LocationAPlayer<ChapterLocationPlayer<GameFixture>>,
+                            public WalkthroughRunner<ChapterLocationPlayer<GameFixture>> {
 protected:
     // Any name the camp looks up and the data lacks fails the walk where it happens.
     bool StrictLookups() const override { return true; }
@@ -28,15 +31,16 @@ protected:
     }
 };
 
+// The script from the name frame to the entrance; then the camp's loops are heard no more.
 TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
 {
-    std::shared_ptr<TLocationA> camp = StartNewGame("Oak");
-    ASSERT_NE(camp, nullptr);
-    EXPECT_EQ(GetCurrentProfile()->GetName(), L"Oak");
-    EXPECT_FALSE(ProfileIsGameCompleted(TRotateGame::kClassName)) << "the rotate game's tutorial is new";
-    PlayLocationA(camp);
+    // The start-up settled on the menu: what the script logs starts there.
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_NE(WaitForBuiltMenu(), nullptr);
+    PlayWalkthrough("A");
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(camp, nullptr);
+    EXPECT_EQ(GetCurrentProfile()->GetName(), L"Oak");
+    EXPECT_TRUE(ProfileIsGameCompleted(TRotateGame::kClassName)) << "the rotate game's lesson was answered";
     ASSERT_NE(std::dynamic_pointer_cast<TLocationB>(App().GetTopScreen()), nullptr);
     CampQuietSounds();
     RunFor(20.0f);

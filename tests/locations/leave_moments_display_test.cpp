@@ -202,13 +202,12 @@ TEST_P(LeaveETest, DuringCutsceneFourTheContinueGoesOnToFAndECountsOnce)
     e->mE1AxeFinal();
     e->mE1WinSliders(1);
     RunFor(3.5f);
-    auto finished = std::make_shared<FinishLog>();
-    CurrentStatsCollector()->AddListener(finished);
+    FinishLog finished(EventLog());
     ClickObject(*e, "E1Gate2");
     std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
     ASSERT_NE(cutscene, nullptr) << "cutscene 4";
     RunFor(1.0f);
-    EXPECT_EQ(finished->mLog, std::vector<std::string>({"TLocationE completed"}));
+    EXPECT_EQ(finished.Lines(), std::vector<std::string>({"TLocationE completed"}));
     cutscene.reset();
     ASSERT_NO_FATAL_FAILURE(Leave(*e, GetParam()));
     e.reset();
@@ -216,15 +215,10 @@ TEST_P(LeaveETest, DuringCutsceneFourTheContinueGoesOnToFAndECountsOnce)
 
     const std::shared_ptr<TMenuScreen> menu = SettledMenu();
     ASSERT_NE(menu, nullptr);
-    finished = std::make_shared<FinishLog>();
+    finished.Restart();
     ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
     std::shared_ptr<TLocationF> f;
-    bool listening = false;
     ASSERT_TRUE(WaitUntil([&] {
-        if (!listening && CurrentStatsCollector()) {
-            CurrentStatsCollector()->AddListener(finished);
-            listening = true;
-        }
         // E, when it comes up, is played on as a player would: its gate 2 clicked.
         if (auto again = std::dynamic_pointer_cast<TLocationE>(App().GetTopScreen());
             again && again->GetCurrentSubGame() == &again->E1() && !again->IsLoadRequested())
@@ -235,7 +229,7 @@ TEST_P(LeaveETest, DuringCutsceneFourTheContinueGoesOnToFAndECountsOnce)
         return f != nullptr;
     })) << "F never came";
     RunFor(1.0f);
-    for (const std::string& line : finished->mLog)
+    for (const std::string& line : finished.Lines())
         EXPECT_NE(line, "TLocationE completed") << "E was counted completed before the game ended";
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationF");
 }

@@ -3,6 +3,7 @@
 // hand-over to E, continued from Play on a profile in "TLocationD"; the observations and their tutorial; saves
 // in the middle of a refused ruby and after an opened cubby.
 #include "LocationDFixture.h"
+#include "WalkthroughRunner.h"
 
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/GameStatsCollector.h"
@@ -45,6 +46,8 @@ protected:
         return pointer && pointer->GetPointerObject() && pointer->GetPointerObject()->IsActive();
     }
 };
+
+class LocationDScriptTest : public LocationDStoryTest, public WalkthroughRunner<ChapterLocationFixture> {};
 
 TEST_F(LocationDStoryTest, TheFacesTakeBlackEyesAndGiveRedOnesBack)
 {
@@ -231,26 +234,18 @@ TEST_F(LocationDStoryTest, TheBoardTakesThreeWheelsOnItsEmptyAxes)
     EXPECT_EQ(WaitForTop<TMinigameWheels2D>(), wheels) << "the same game again";
 }
 
-// A new player's D: every minigame's tutorial still to come.
-TEST_F(LocationDStoryTest, FromPlayThroughTheFacesCubbiesAndWheelsToCutsceneThreeAndE)
+// A new player's D, played by its script (walkthroughs/D.script): every minigame's tutorial still to come.
+TEST_F(LocationDScriptTest, FromPlayThroughTheFacesCubbiesAndWheelsToCutsceneThreeAndE)
 {
-    std::shared_ptr<TMenuScreen> menu = SettledMenu();
-    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(SettledMenu(), nullptr);
     ASSERT_TRUE(UseProfile(1));
     GetCurrentProfile()->SetCurrentLocation("TLocationD");
-    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
-    menu.reset();
-    std::shared_ptr<TLocationD> d = WaitForTop<TLocationD>(20.0f);
-    ASSERT_NE(d, nullptr) << "the factory's row is the real D";
-    ASSERT_TRUE(WaitBuilt(*d));
-    EXPECT_TRUE(InInventory(*d, "Machete")) << "D gives the machete";
     ASSERT_FALSE(ProfileIsGameCompleted(TRiddleGame::kTutorialName));
     ASSERT_FALSE(ProfileIsGameCompleted(TwoMatchingMinigame::kClassName));
     ASSERT_FALSE(ProfileIsGameCompleted("TMinigameWheels2D"));
 
-    PlayLocationD(d);
-    if (HasFatalFailure())
-        return;
+    PlayWalkthrough("D");
+    ASSERT_FALSE(HasFatalFailure());
     for (const char* lesson : {TRiddleGame::kTutorialName, TwoMatchingMinigame::kClassName, "TMinigameWheels2D"})
         EXPECT_TRUE(ProfileIsGameCompleted(lesson)) << lesson;
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationE");

@@ -1,7 +1,8 @@
-// Location E played in its sub-scenes: the walkthrough from Play to F as a new player meets it, the use
+// Location E played in its sub-scenes: the walkthrough from Play to F as a new player meets it (by its script), the use
 // handlers' answers, the stone button, the hint chain's conditions, the ambient loops and saves taken in the
 // middle of it all.
 #include "LocationEFixture.h"
+#include "WalkthroughRunner.h"
 
 #include "game/frontend/GameStatsCollector.h"
 
@@ -10,31 +11,20 @@ namespace {
 
 using LocationEPlayTest = LocationEFixture;
 
-// A new player's E, continued from Play as D's hand-over leaves the profile: every minigame's tutorial still to
-// come.
-TEST_F(LocationEPlayTest, FromPlayThroughBothSearchesTheGatesAndCutsceneFourToF)
+// A new player's E, continued from Play as D's hand-over leaves the profile, played by its script
+// (walkthroughs/E.script): every minigame's tutorial still to come.
+class LocationEScriptTest : public LocationEFixture, public WalkthroughRunner<ChapterLocationFixture> {};
+
+TEST_F(LocationEScriptTest, FromPlayThroughBothSearchesTheGatesAndCutsceneFourToF)
 {
     Profile()->SetCurrentLocation(TLocationE::kClassName);
-    std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
-    menu.reset();
-    std::shared_ptr<TLocationE> e = WaitForTop<TLocationE>(20.0f);
-    ASSERT_NE(e, nullptr) << "the factory's row is E";
-    ASSERT_TRUE(WaitBuilt(*e));
+    ASSERT_NE(WaitForTop<TMenuScreen>(), nullptr);
     for (const char* lesson :
          {TwoMatchingMinigame::kClassName, SlidersMinigame::kClassName, HiddenMatchingElements::kClassName})
         ASSERT_FALSE(ProfileIsGameCompleted(lesson)) << lesson;
-    // Nothing of the figure or the E4 search can be taken yet.
-    for (const char* name : {"Figure", "Bat1", "Snake3"}) {
-        const std::shared_ptr<Item> item = FindItem(*e, name);
-        ASSERT_NE(item, nullptr) << name;
-        EXPECT_FALSE(item->IsPickable()) << name;
-    }
 
-    PlayLocationE(e);
-    if (HasFatalFailure())
-        return;
+    PlayWalkthrough("E");
+    ASSERT_FALSE(HasFatalFailure());
     for (const char* lesson :
          {TwoMatchingMinigame::kClassName, SlidersMinigame::kClassName, HiddenMatchingElements::kClassName})
         EXPECT_TRUE(ProfileIsGameCompleted(lesson)) << lesson;

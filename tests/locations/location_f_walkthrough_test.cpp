@@ -3,6 +3,7 @@
 // cursor and end on their own.
 #include "LocationFFixture.h"
 #include "LocationGFixture.h"
+#include "WalkthroughRunner.h"
 
 #include "tools/qm-data/LocationFData.h"
 
@@ -190,8 +191,9 @@ TEST_F(LocationFSearchTest, ASecondSetUpHoldsOneOfEverything)
     EXPECT_EQ(WaterLoops(*f), 1);
 }
 
-// F's walk by its script, for a player who met F's minigames before F and for one who meets them here.
-class LocationFWalkthroughTest : public LocationFPlayer<ChapterLocationFixture>,
+// F's walk by its script (walkthroughs/F.script), for a player who met F's minigames before F and for one who
+// meets them here.
+class LocationFWalkthroughTest : public WalkthroughRunner<ChapterLocationFixture>,
                                  public ::testing::WithParamInterface<bool> {
 protected:
     static constexpr const char* kGames[3] = {TRiddleGame::kTutorialName, TwoMatchingMinigame::kClassName,
@@ -210,11 +212,10 @@ protected:
 
 TEST_P(LocationFWalkthroughTest, PlayedThroughFromTheCobwebToTheLabyrinthAndOnToG)
 {
-    std::shared_ptr<TLocationF> f = Start<TLocationF>(TLocationF::kClassName);
-    ASSERT_NE(f, nullptr);
+    ASSERT_NE(Start<TLocationF>(TLocationF::kClassName), nullptr);
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationF");
-    ASSERT_NO_FATAL_FAILURE(PlayLocationF(f));
-    EXPECT_EQ(f, nullptr);
+    PlayWalkthrough("F");
+    ASSERT_FALSE(HasFatalFailure());
     for (const char* game : kGames)
         EXPECT_TRUE(ProfileIsGameCompleted(game)) << game;
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationG");

@@ -4,6 +4,7 @@
 #include "LocationAPlayer.h"
 #include "LocationBPlayer.h"
 #include "MemoBoardPlayer.h"
+#include "WalkthroughRunner.h"
 #include "minigames/TrapGameFixture.h"
 #include "support/SlidersFixture.h"
 
@@ -57,7 +58,8 @@ TEST_F(FirstScreensTest, ANewPlayerFromTheNameFrameToLocationD)
         EXPECT_EQ(Stdout().find(line), std::string::npos) << line;
 }
 
-class MemoBoardWalkthroughTest : public MemoBoardPlayer<ChapterLocationFixture>,
+// Played by its script (walkthroughs/MemoBoard.script), the lessons met or not.
+class MemoBoardWalkthroughTest : public WalkthroughRunner<ChapterLocationFixture>,
                                  public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
@@ -72,11 +74,10 @@ protected:
 
 TEST_P(MemoBoardWalkthroughTest, FromAFreshVisitThroughThreeStagesToLocationD)
 {
-    std::shared_ptr<TMemoBoard> board = Start<TMemoBoard>(TMemoBoard::kClassName);
-    ASSERT_NE(board, nullptr);
-    PlayMemoBoard(board);
+    ASSERT_NE(Start<TMemoBoard>(TMemoBoard::kClassName), nullptr);
+    PlayWalkthrough("MemoBoard");
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(board, nullptr);
+    ASSERT_NE(std::dynamic_pointer_cast<TLocationD>(App().GetTopScreen()), nullptr);
     EXPECT_TRUE(ProfileIsGameCompleted(TMemoBoard::kTutorialName));
     EXPECT_TRUE(GetCurrentProfile()->GetBool(TMemoBoard::kEndedKey, false));
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationD");

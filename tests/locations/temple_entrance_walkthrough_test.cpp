@@ -2,6 +2,7 @@
 // snakes, eyes, the gate's search, the sliders behind its panel, the trace and the cutscene, by clicks; a reload
 // in the middle; and the ambient loops.
 #include "TempleEntranceFixture.h"
+#include "WalkthroughRunner.h"
 
 #include "game/core/MinigamePointer.h"
 #include "game/frontend/Cutscene.h"
@@ -44,8 +45,10 @@ protected:
     }
 };
 
-// As a new player meets it: the help balloon, the sliders' tutorial and the notebook's lesson unseen.
-class TempleEntranceNewPlayerTest : public TempleEntranceWalkthroughTest {
+// As a new player meets it: the help balloon, the sliders' tutorial and the notebook's lesson unseen; played by
+// its script (walkthroughs/B.script).
+class TempleEntranceNewPlayerTest : public TempleEntranceWalkthroughTest,
+                                    public WalkthroughRunner<ChapterLocationPlayer<SlidersFixture>> {
 protected:
     bool HelpBalloonSeen() const override { return false; }
     bool SlidersTutorialSeen() const override { return false; }
@@ -53,12 +56,14 @@ protected:
 
 TEST_F(TempleEntranceNewPlayerTest, FromItsStartThroughTheGateToTheMemoryBoardWithTheTraceUnfound)
 {
-    std::shared_ptr<TLocationB> location = Start();
-    ASSERT_NE(location, nullptr);
+    {
+        const std::shared_ptr<TLocationB> location = Start();
+        ASSERT_NE(location, nullptr);
+    }
     ASSERT_FALSE(ProfileIsGameCompleted(SlidersMinigame::kClassName));
-    PlayLocationB(location);
+    PlayWalkthrough("B");
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(location, nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen())->GetClassName(), TLocationB::kNextClassName);
     EXPECT_TRUE(ProfileIsGameCompleted(SlidersMinigame::kClassName));
     EXPECT_TRUE(GetCurrentProfile()->GetBool(TLocationB::kHelpHintShown, false));
     // The cutscene's start ran the tracked steps out and ended the loops: no call is heard over the board.
@@ -138,9 +143,7 @@ TEST_F(TempleEntranceWalkthroughTest, TheTraceFoundFirstTheSlidersLeftThenSkippe
     const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
     ASSERT_NE(cutscene, nullptr);
     RunFor(0.5f);
-    std::vector<std::string> finished;
-    const auto listener = std::make_shared<EntranceFinishListener>(finished);
-    CurrentStatsCollector()->AddListener(listener);
+    const FinishLog finished(EventLog());
     const std::weak_ptr<TLocationB> old = location;
     location.reset();
     const std::shared_ptr<GamesBase> board = WaitForMemoryBoard();
@@ -151,7 +154,7 @@ TEST_F(TempleEntranceWalkthroughTest, TheTraceFoundFirstTheSlidersLeftThenSkippe
     for (const auto& screen : App().GetScreens())
         cutscenes += std::dynamic_pointer_cast<Cutscene>(screen) != nullptr;
     EXPECT_EQ(cutscenes, 0);
-    EXPECT_EQ(finished, std::vector<std::string>({"TLocationB completed"}));
+    EXPECT_EQ(finished.Lines(), std::vector<std::string>({"TLocationB completed"}));
     EXPECT_EQ(Played(TLocationB::kNextLocationSound), 1);
     EXPECT_EQ(LookupMisses(), std::vector<std::string>());
 }

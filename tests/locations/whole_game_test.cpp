@@ -90,10 +90,7 @@ TEST_F(WholeGameTest, FromANewProfileThroughEveryLocationToTheCreditsAndAFreshSt
 
     std::shared_ptr<TLocationA> camp = StartNewGame("Tess");
     ASSERT_NE(camp, nullptr);
-    // The name frame made the profile: its statistics are listened to from here on.
-    const auto listener = std::make_shared<FinishLog>();
-    ASSERT_NE(CurrentStatsCollector(), nullptr);
-    CurrentStatsCollector()->AddListener(listener);
+    const FinishLog finished(EventLog());
     {
         const std::weak_ptr<TLocationA> first = camp;
         PlayLocationA(camp);
@@ -173,7 +170,7 @@ TEST_F(WholeGameTest, FromANewProfileThroughEveryLocationToTheCreditsAndAFreshSt
         "TLocationH completed", "TLocationI left", "TLocationI completed", "TLocationJ left", "TLocationJ completed",
         "TLocationK left", "TLocationK completed", "TLocationL left", "TLocationL completed",
     });
-    EXPECT_EQ(listener->mLog, finishes);
+    EXPECT_EQ(finished.Lines(), finishes);
     // Each location's minigames over it, its leave through the main menu and its continue; the loading screen
     // shows or not as the loader's real time goes, so it is left out.
     const std::vector<std::string> screens = Expected({

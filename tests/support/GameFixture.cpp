@@ -12,6 +12,7 @@
 #include "app/WinMainLoop.h"
 #include "app/WinServices.h"
 #include "game/core/BaseObject.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GamesBase.h"
 #include "scene/BouncingBody.h"
 #include "game/core/ProfileAccess.h"
@@ -145,14 +146,15 @@ namespace {
 // One playing copy of a sound, noting what the game asks of it.
 class LoggedSoundInstance : public SoundInstance {
 public:
-    LoggedSoundInstance(std::shared_ptr<SoundInstance> inner, std::string name, std::vector<std::string>& log,
+    using Log = std::function<void(const std::string&)>;
+    LoggedSoundInstance(std::shared_ptr<SoundInstance> inner, std::string name, Log log,
                         std::vector<std::pair<std::string, float>>& volumes)
-        : mInner(std::move(inner)), mName(std::move(name)), mLog(log), mVolumes(volumes)
+        : mInner(std::move(inner)), mName(std::move(name)), mLog(std::move(log)), mVolumes(volumes)
     {
     }
     void Release() override
     {
-        mLog.push_back("release " + mName);
+        mLog("sound release " + mName);
         if (mInner)
             mInner->Release();
     }
@@ -169,12 +171,12 @@ public:
     float GetLength() override { return mInner ? mInner->GetLength() : 0.0f; }
     bool Play(bool looping, bool autoRelease) override
     {
-        mLog.push_back("play " + mName + (looping ? " looping" : ""));
+        mLog("sound play " + mName + (looping ? " looping" : ""));
         return mInner ? mInner->Play(looping, autoRelease) : false;
     }
     void Stop() override
     {
-        mLog.push_back("stop " + mName);
+        mLog("sound stop " + mName);
         if (mInner)
             mInner->Stop();
     }
@@ -185,7 +187,7 @@ public:
     void UpdateFade(float dt) override { if (mInner) mInner->UpdateFade(dt); }
     void SetFadeStep(float step) override
     {
-        mLog.push_back("fade " + mName);
+        mLog("sound fade " + mName);
         if (mInner)
             mInner->SetFadeStep(step);
     }
@@ -193,7 +195,7 @@ public:
 private:
     std::shared_ptr<SoundInstance> mInner;
     std::string mName;
-    std::vector<std::string>& mLog;
+    Log mLog;
     std::vector<std::pair<std::string, float>>& mVolumes;
 };
 
@@ -233,8 +235,27 @@ struct GameFixture::Sounds : public SoundManager {
     void UpdateFades(float dt) override { mInner->UpdateFades(dt); }
 
     std::shared_ptr<SoundManager> mInner;
-    std::vector<std::string> mLog;
+    LoggedSoundInstance::Log mLog;
     std::vector<std::pair<std::string, float>> mVolumes;
+};
+
+// The event log: the game's lines through its sink and the sound manager's, with the views kept as they come.
+struct GameFixture::Events : public GameEventSink {
+    void OnGameEvent(const std::string& line) override
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mLines.push_back(line);
+        if (line.compare(0, 6, "sound ") == 0)
+            mSounds.push_back(line.substr(6));
+        else if (mLogScreens && line.compare(0, 4, "top ") == 0)
+            mScreens.push_back(line.substr(4));
+    }
+
+    std::mutex mLock;
+    std::vector<std::string> mLines;
+    std::vector<std::string> mSounds;
+    bool mLogScreens = false;
+    std::vector<std::string> mScreens;
 };
 
 // The game's folders and drivers, and the working folder, which the start-up changes; all put back.
@@ -327,11 +348,19 @@ void GameFixture::SetUp()
     SetLookupMissListener([misses = mMisses](eLookupMiss kind, const std::string& name) { misses->Note(kind, name); });
     BeforeBoot();
 
+    // One event log for the test, over its reboots; the sound log starts anew with each game.
+    if (!mEvents)
+        mEvents = std::make_shared<Events>();
+    mEvents->mSounds.clear();
+    mEvents->OnGameEvent("boot");
+    SetGameEventSink(mEvents.get());
+
     GameBoot::Options options;
     options.mOpenGl = UseOpenGl();
     options.mExtraCommandLine = ExtraCommandLine();
     options.mWrapSounds = [this](std::shared_ptr<SoundManager> sounds) {
         mSounds = std::make_shared<Sounds>(std::move(sounds));
+        mSounds->mLog = [events = mEvents](const std::string& line) { events->OnGameEvent(line); };
         return std::static_pointer_cast<SoundManager>(mSounds);
     };
     std::string error;
@@ -349,6 +378,7 @@ void GameFixture::TearDown()
     mBeforeInput = nullptr;
     mHeldGroups.clear();
     mBoot.Shutdown();
+    SetGameEventSink(nullptr);
     mSounds.reset();
     // An object outliving its game would hold a slot, and its index, in the next one.
     int used = 0;
@@ -449,8 +479,6 @@ void GameFixture::Step()
 {
     ASSERT_TRUE(mBoot.IsStarted());
     mBoot.Step();
-    if (mLogScreens)
-        NoteTopScreen();
 }
 
 void GameFixture::BeforeInput()
@@ -464,32 +492,17 @@ void GameFixture::BeforeInput()
 
 void GameFixture::StartScreenLog()
 {
-    mLogScreens = true;
-    mLastLoggedScreen = nullptr;
-    mScreenLog.clear();
-    NoteTopScreen();
+    std::lock_guard<std::mutex> lock(mEvents->mLock);
+    mEvents->mLogScreens = true;
+    mEvents->mScreens.clear();
+    if (const std::shared_ptr<Widget> top = mBoot.App() ? mBoot.App()->GetTopScreen() : nullptr)
+        mEvents->mScreens.push_back(mBoot.App()->GetScreenEventName(*top));
 }
 
-void GameFixture::NoteTopScreen()
+const std::vector<std::string>& GameFixture::ScreenLog() const
 {
-    const std::shared_ptr<Widget> top = mBoot.App() ? App().GetTopScreen() : nullptr;
-    if (top.get() == mLastLoggedScreen)
-        return;
-    mLastLoggedScreen = top.get();
-    if (!top)
-        return;
-    std::string name;
-    if (const auto* scene = dynamic_cast<const IStatsScene*>(top.get()))
-        name = scene->GetClassName();
-    else
-        name = TypeName(*top); // screens without statistics: the loading screen, dialogs
-    // Cutscenes by their file: "Cutscene Credits".
-    if (const auto* cutscene = dynamic_cast<const Cutscene*>(top.get())) {
-        std::string file = cutscene->GetDescriptionFile();
-        std::replace(file.begin(), file.end(), '\\', '/');
-        name += " " + std::filesystem::path(file).stem().string();
-    }
-    mScreenLog.push_back(name);
+    static const std::vector<std::string> none;
+    return mEvents ? mEvents->mScreens : none;
 }
 
 void GameFixture::RunFor(float seconds)
@@ -1046,10 +1059,16 @@ void GameFixture::TypeText(const std::string& utf8)
 
 // ---------------------------------------------------------------- what the game did
 
+const std::vector<std::string>& GameFixture::EventLog() const
+{
+    static const std::vector<std::string> none;
+    return mEvents ? mEvents->mLines : none;
+}
+
 const std::vector<std::string>& GameFixture::SoundLog() const
 {
     static const std::vector<std::string> none;
-    return mSounds ? mSounds->mLog : none;
+    return mEvents ? mEvents->mSounds : none;
 }
 
 const std::vector<std::pair<std::string, float>>& GameFixture::SoundVolumes() const
@@ -1060,10 +1079,12 @@ const std::vector<std::pair<std::string, float>>& GameFixture::SoundVolumes() co
 
 void GameFixture::ClearSoundLog()
 {
-    if (mSounds) {
-        mSounds->mLog.clear();
-        mSounds->mVolumes.clear();
+    if (mEvents) {
+        std::lock_guard<std::mutex> lock(mEvents->mLock);
+        mEvents->mSounds.clear();
     }
+    if (mSounds)
+        mSounds->mVolumes.clear();
 }
 
 std::string GameFixture::Stdout() const

@@ -163,7 +163,12 @@ protected:
 
     // ---- what the game did
 
-    // "play NAME", "play NAME looping", "fade NAME", "release NAME", in order.
+    // The one log of what the game did since the boot, line by line in order: what the game itself writes
+    // through its event sink ("top TLocationA", "take Machete", "use ChestKey on Chest", "completed TLocationA",
+    // ...) and what its sound manager was asked ("sound play NAME", ...). The logs below are views of it.
+    const std::vector<std::string>& EventLog() const;
+    // "play NAME", "play NAME looping", "fade NAME", "release NAME", in order: the log's sound lines since the
+    // last clear.
     const std::vector<std::string>& SoundLog() const;
     // Each volume a played sound was given, with the sound's name, in order; cleared with the log.
     const std::vector<std::pair<std::string, float>>& SoundVolumes() const;
@@ -178,10 +183,10 @@ protected:
     const std::vector<std::string>& Messages() const;
     // The snapshots of the screen the main loop was asked for.
     int GetSnapshotCount() const;
-    // From now on each frame notes the top screen's class name ("TLocationA", "TMenuScreen", "Cutscene
-    // Credits", ...) whenever another screen has come on top.
+    // From now on the top screen's class name ("TLocationA", "TMenuScreen", "Cutscene Credits", ...), the one on
+    // top now first, then each the log's "top" lines name as another screen comes on top.
     void StartScreenLog();
-    const std::vector<std::string>& ScreenLog() const { return mScreenLog; }
+    const std::vector<std::string>& ScreenLog() const;
     // Runs before each click, key or text of the input functions until cleared, not again for the input it makes
     // itself: what a player does first whatever came up (a trophy's popup answered).
     void SetBeforeInput(std::function<void()> beforeInput) { mBeforeInput = std::move(beforeInput); }
@@ -243,7 +248,6 @@ private:
     // The press and release at a point already chosen; whether the press reached the target.
     bool PressAt(Widget& target, const TPoint<int>& at);
     void RawClick(float x, float y, int button);
-    void NoteTopScreen();
     void BeforeInput();
     void* Window() const;
 
@@ -257,18 +261,17 @@ private:
     GameBoot mBoot;
     struct Sounds;
     std::shared_ptr<Sounds> mSounds;
+    struct Events;
+    std::shared_ptr<Events> mEvents;
     // Groups stay loaded while someone holds them.
     std::vector<std::shared_ptr<cResInstance>> mHeldGroups;
     std::function<void()> mBeforeInput;
     bool mInBeforeInput = false;
-    bool mLogScreens = false;
     bool mBySight = true;
     FrameCheck mFrameCheck;
     WidgetPictures mPictures;
     int mClicksBySight = 0;
     int mClicksWithoutPicture = 0;
-    std::vector<std::string> mScreenLog;
-    const void* mLastLoggedScreen = nullptr;
 };
 
 } // namespace Mivo

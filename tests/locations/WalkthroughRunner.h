@@ -1,0 +1,650 @@
+// WalkthroughRunner: plays a walkthrough script (support/WalkthroughScript.h) over any chapter-location player.
+// Each step looks up what it names in the screen on top at that moment, never in one held from an earlier step,
+// and acts through the fixture's input (ClickButton, PressKey, ...), which clicks by the real hit test and, with
+// OpenGL, where the picture shows. A step that finds no target, or whose click does not reach it or does not do
+// what it is for (a take without its "take" line, a use without its "use" line), fails the test naming its line,
+// and the script stops there. Trophy popups are answered before each input, wherever they come up.
+#pragma once
+
+#include "ChapterLocationFixture.h"
+#include "MemoBoardPlayer.h"
+#include "MinigameWins.h"
+#include "support/LabyrinthDriver.h"
+#include "support/MinigameLessons.h"
+#include "support/RotateDriver.h"
+#include "support/SlidersFixture.h"
+#include "support/WalkthroughScript.h"
+
+#include "game/core/BaseObject.h"
+#include "game/core/GamesBase.h"
+#include "game/core/Hint.h"
+#include "game/core/Item.h"
+#include "game/core/ItemSlot.h"
+#include "game/core/ObjectsContainer.h"
+#include "game/core/ScreensManager.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/MenuScreen.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/frontend/TrophyRoom.h"
+#include "game/locations/LocationBase.h"
+#include "game/minigames/Labirynth.h"
+#include "game/minigames/MemoBoard.h"
+#include "game/minigames/RotateGame.h"
+#include "game/minigames/SlidersMinigame.h"
+#include "widgets/ButtonEx.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+
+// The memory board's stages are played by its own player's moves.
+template <class Base>
+class WalkthroughRunner : public virtual MemoBoardPlayer<Base> {
+protected:
+    // The folder of the scripts and their expected logs.
+    static std::string WalkthroughFolder() { return std::string(QM_SOURCE_DIR) + "/tests/locations/walkthroughs"; }
+
+    // Runs NAME.script from the game as it stands and compares the log from here on with NAME.log; a failed step or
+    // a differing log is a fatal failure, with this run's log left in NAME.actual.log of the working folder. With
+    // QM_WRITE_WALKTHROUGH_LOGS set the expected log is written instead (the test still fails, to be looked at).
+    void PlayWalkthrough(const std::string& name)
+    {
+        sWalkthroughScript script;
+        std::string error;
+        ASSERT_TRUE(ReadWalkthroughScript(WalkthroughFolder() + "/" + name + ".script", script, error)) << error;
+        const size_t from = this->EventLog().size();
+        const bool played = RunScript(script);
+        const std::vector<std::string> actual = ComparedLog(this->EventLog(), from);
+        const std::string expectedPath = WalkthroughFolder() + "/" + name + ".log";
+        if (std::getenv("QM_WRITE_WALKTHROUGH_LOGS") != nullptr) {
+            EXPECT_TRUE(WriteLogFile(expectedPath, actual)) << expectedPath;
+            ADD_FAILURE() << "wrote " << expectedPath << ": look it through";
+            return;
+        }
+        const std::string actualPath = name + ".actual.log";
+        if (!played) {
+            // What the game did up to the failed step tells where the script went astray.
+            WriteLogFile(actualPath, actual);
+            std::string tail;
+            for (size_t i = actual.size() > 40 ? actual.size() - 40 : 0; i < actual.size(); ++i)
+                tail += "  " + actual[i] + "\n";
+            FAIL() << name << ": the log up to the failed step (its last lines; all in " << actualPath << "):\n"
+                   << tail;
+        }
+        bool missing = false;
+        const std::vector<std::string> expected = ReadLogFile(expectedPath, &missing);
+        ASSERT_FALSE(missing) << "no expected log " << expectedPath;
+        const std::string diff = DiffLogs(expected, actual);
+        if (!diff.empty()) {
+            WriteLogFile(actualPath, actual);
+            FAIL() << name << ": the game's log differs from " << expectedPath << " (this run's in " << actualPath
+                   << "):\n"
+                   << diff;
+        }
+    }
+
+    // The steps one after another; false (a failure added, naming the step) at the first that fails.
+    bool RunScript(const sWalkthroughScript& script)
+    {
+        this->AnswerTrophiesBeforeInput();
+        for (const sScriptStep& step : script.mSteps) {
+            std::string why;
+            const bool done = RunStep(step, why);
+            if (!done || this->HasFatalFailure()) {
+                ADD_FAILURE() << WhereIs(script, step) << ": " << (why.empty() ? "failed" : why);
+                this->SetBeforeInput(nullptr);
+                return false;
+            }
+        }
+        this->SetBeforeInput(nullptr);
+        return true;
+    }
+
+    bool RunStep(const sScriptStep& step, std::string& why)
+    {
+        const std::string& verb = step.mVerb;
+        if (verb == "click")
+            return ClickNamed(step.mArgs[0], why, 1);
+        if (verb == "double-click")
+            return ClickNamed(step.mArgs[0], why, 2);
+        if (verb == "take")
+            return Take(step.mArgs[0], why);
+        if (verb == "use")
+            return Use(step.mArgs[0], step.mArgs[1], why);
+        if (verb == "put-back")
+            return PutBackCarried(why);
+        if (verb == "key")
+            return Key(step.mArgs[0], why);
+        if (verb == "type") {
+            this->TypeText(step.mArgs[0]);
+            this->Step();
+            return true;
+        }
+        if (verb == "dismiss")
+            return Dismiss(why);
+        if (verb == "wait") {
+            this->RunFor(std::strtof(step.mArgs[0].c_str(), nullptr));
+            return true;
+        }
+        if (verb == "wait-for")
+            return WaitFor(step.mArgs, why);
+        if (verb == "solve")
+            return Solve(why);
+        if (verb == "answer-lessons")
+            return AnswerLessons(why);
+        if (verb == "answer-trophies") {
+            if (const auto top = std::dynamic_pointer_cast<GamesBase>(this->App().GetTopScreen()))
+                this->AnswerTrophies(*top);
+            return true;
+        }
+        if (verb == "quit-and-continue")
+            return QuitAndContinueTop(why);
+        why = "no such step";
+        return false;
+    }
+
+private:
+    // Game seconds a step waits for its target to come up (a text going, a panel rising) before it fails.
+    static constexpr float kTargetPatience = 20.0f;
+    // Game seconds a screen may take to come (a cutscene played through, a minigame's win shown).
+    static constexpr float kScreenPatience = 120.0f;
+
+    std::shared_ptr<Widget> Top() { return this->App().GetTopScreen(); }
+    std::string TopName()
+    {
+        const std::shared_ptr<Widget> top = Top();
+        return top ? this->App().GetScreenEventName(*top) : std::string("nothing");
+    }
+
+    // Steps until the condition holds, within the game seconds; the loader's real time is waited out on the way.
+    bool WaitGameTime(float seconds, const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / this->GetStep()); ++i) {
+            if (condition())
+                return true;
+            this->Step();
+            if (!this->App().IsLoadingSettled())
+                this->WaitForLoading();
+        }
+        return condition();
+    }
+
+    // Whether the log has the line since the index.
+    bool Logged(size_t from, const std::string& line)
+    {
+        const std::vector<std::string>& log = this->EventLog();
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i] == line)
+                return true;
+        return false;
+    }
+
+    // The held item of that name a click on the strip takes (of a stack, the one on top); null when none.
+    static std::shared_ptr<Item> HeldBy(TakeUseGamesBase& game, const std::string& name)
+    {
+        if (game.GetInventory())
+            for (const Inventory::sGroup& group : game.GetInventory()->GetGroups())
+                for (const std::shared_ptr<Item>& item : group.mItems)
+                    if (item && item->GetName() == name)
+                        return Base::OnTopOfStack(group, item);
+        return nullptr;
+    }
+
+    // The buttons a screen names for the player: the menu's Play, a cutscene's Skip, the HUD's notebook, the
+    // trophy room's exit.
+    std::shared_ptr<ButtonEx> NamedButton(const std::string& name)
+    {
+        const std::shared_ptr<Widget> top = Top();
+        if (const auto menu = std::dynamic_pointer_cast<TMenuScreen>(top)) {
+            if (name == "Play")
+                return menu->GetPlayButton();
+        }
+        if (const auto cutscene = std::dynamic_pointer_cast<Cutscene>(top)) {
+            if (name == "Skip")
+                return cutscene->GetSkipButton();
+        }
+        if (const auto room = std::dynamic_pointer_cast<TTrophyRoom>(top)) {
+            if (name == "Exit")
+                return room->GetExitButton();
+        }
+        if (const auto game = std::dynamic_pointer_cast<GamesBase>(top))
+            if (const std::shared_ptr<TMenuWidget> hud = game->GetMenu()) {
+                if (name == "Notebook")
+                    return hud->GetNoteButton();
+            }
+        return nullptr;
+    }
+
+    // What the top location's current scene holds: its objects and what its container holds (the lying items).
+    std::vector<std::shared_ptr<BaseObject>> SceneObjects()
+    {
+        const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(Top());
+        if (!location || location->GetCurrentSubGame() == nullptr)
+            return {};
+        const TakeUseGamesBase::sSubGame& scene = *location->GetCurrentSubGame();
+        std::vector<std::shared_ptr<BaseObject>> objects = scene.mObjects;
+        objects.insert(objects.end(), scene.mSlots.begin(), scene.mSlots.end());
+        if (scene.mContainer)
+            for (const std::shared_ptr<BaseObject>& object : scene.mContainer->GetObjectList())
+                if (std::find(objects.begin(), objects.end(), object) == objects.end())
+                    objects.push_back(object);
+        return objects;
+    }
+
+    // The object of that name in the top location's current scene, its active one first; null when none.
+    std::shared_ptr<BaseObject> SceneObject(const std::string& name)
+    {
+        std::shared_ptr<BaseObject> found;
+        for (const std::shared_ptr<BaseObject>& object : SceneObjects())
+            if (object && object->GetName() == name) {
+                if (object->IsActive())
+                    return object;
+                found = object;
+            }
+        return found;
+    }
+
+    // The names of what can be hit in the top location's scene now, for a step that found nothing.
+    std::string HitNames()
+    {
+        std::string names;
+        for (const std::shared_ptr<BaseObject>& object : SceneObjects())
+            if (object && object->GetButton() && this->HitPointOf(*object->GetButton()))
+                names += (names.empty() ? "" : " ") + object->GetName();
+        return " (to be hit there: " + names + ")";
+    }
+
+    // The button the name stands for on the top screen, once it can be hit; null (why set) after the patience.
+    std::shared_ptr<ButtonEx> Target(const std::string& name, std::string& why)
+    {
+        std::shared_ptr<ButtonEx> button;
+        const bool found = WaitGameTime(kTargetPatience, [&] {
+            button = NamedButton(name);
+            if (!button)
+                if (const std::shared_ptr<BaseObject> object = SceneObject(name); object && object->IsActive())
+                    button = object->GetButton();
+            return button && this->HitPointOf(*button);
+        });
+        if (found)
+            return button;
+        if (!button)
+            why = "no " + name + " on " + TopName() + HitNames();
+        else
+            why = name + " on " + TopName() + " cannot be hit";
+        return nullptr;
+    }
+
+    // Clicks one after another, with no wait between them (a double click).
+    bool ClickNamed(const std::string& name, std::string& why, int clicks)
+    {
+        const std::shared_ptr<ButtonEx> button = Target(name, why);
+        if (!button)
+            return false;
+        for (int i = 0; i < clicks; ++i)
+            if (!this->ClickButton(button)) {
+                why = "the click did not reach " + name;
+                return false;
+            }
+        this->RunFor(0.5f);
+        return true;
+    }
+
+    bool Take(const std::string& name, std::string& why)
+    {
+        const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(Top());
+        if (!location) {
+            why = "no location on top but " + TopName();
+            return false;
+        }
+        std::shared_ptr<ButtonEx> button;
+        WaitGameTime(kTargetPatience, [&] {
+            const auto item = std::dynamic_pointer_cast<Item>(SceneObject(name));
+            button = item ? item->GetButton() : nullptr;
+            return button && this->HitPointOf(*button);
+        });
+        if (!button) {
+            why = "no " + name + " lying on " + TopName() + HitNames();
+            return false;
+        }
+        const size_t from = this->EventLog().size();
+        if (!this->ClickButton(button)) {
+            why = "the click did not reach " + name;
+            return false;
+        }
+        if (!WaitGameTime(3.0f, [&] { return Logged(from, "take " + name); })) {
+            why = "the click on " + name + " took nothing";
+            return false;
+        }
+        this->RunFor(1.0f);
+        return true;
+    }
+
+    bool Use(const std::string& itemName, const std::string& target, std::string& why)
+    {
+        const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(Top());
+        if (!location) {
+            why = "no location on top but " + TopName();
+            return false;
+        }
+        const std::shared_ptr<Item> carried = location->GetCarried();
+        if (!carried || carried->GetName() != itemName) {
+            const std::shared_ptr<Item> held = HeldBy(*location, itemName);
+            if (!held) {
+                why = itemName + " is not in the inventory";
+                return false;
+            }
+            if (!this->ClickButton(held->GetButton())) {
+                why = "the click did not reach " + itemName + " in the inventory";
+                return false;
+            }
+            this->RunFor(0.3f);
+            if (!location->GetCarried() || location->GetCarried()->GetName() != itemName) {
+                why = "the click on " + itemName + " in the inventory did not take it";
+                return false;
+            }
+        }
+        // As for a click, the player waits a moment for the place to come within reach (a room fading in).
+        std::shared_ptr<ButtonEx> button;
+        WaitGameTime(kTargetPatience, [&] {
+            const std::shared_ptr<BaseObject> object = SceneObject(target);
+            button = object ? object->GetButton() : nullptr;
+            return button && this->HitPointOf(*button);
+        });
+        if (!button) {
+            why = "no " + target + " on " + TopName() + HitNames();
+            return false;
+        }
+        const size_t from = this->EventLog().size();
+        if (!this->ClickButton(button)) {
+            why = "the click with " + itemName + " did not reach " + target;
+            return false;
+        }
+        if (!WaitGameTime(2.0f, [&] {
+                return Logged(from, "use " + itemName + " on " + target) ||
+                       Logged(from, "use " + itemName + " on " + target + " refused");
+            })) {
+            why = target + " took no use of " + itemName;
+            return false;
+        }
+        this->RunFor(0.5f);
+        return true;
+    }
+
+    bool PutBackCarried(std::string& why)
+    {
+        const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(Top());
+        if (!location || !location->GetCarried()) {
+            why = "nothing carried";
+            return false;
+        }
+        const MivoVector2 at = location->GetCarried()->GetPosition();
+        this->Click(at.x, at.y, 1);
+        this->RunFor(1.0f);
+        if (location->GetCarried()) {
+            why = "the right click kept the item on the cursor";
+            return false;
+        }
+        return true;
+    }
+
+    bool Key(const std::string& name, std::string& why)
+    {
+        static const std::vector<std::pair<std::string, int>> kKeys = {{"Escape", 27}, {"Enter", 13}, {"Space", 32}};
+        for (const auto& key : kKeys)
+            if (key.first == name) {
+                this->PressKey(key.second);
+                this->Step();
+                return true;
+            }
+        why = "no key " + name;
+        return false;
+    }
+
+    // The layer of the message or text up, which takes the click that sends it away; null when none is up.
+    std::shared_ptr<ButtonEx> TextLayer()
+    {
+        const auto game = std::dynamic_pointer_cast<GamesBase>(Top());
+        if (!game)
+            return nullptr;
+        std::vector<std::shared_ptr<ButtonEx>> layers;
+        // A critical moment's picture first: it lies over the rest.
+        if (const std::shared_ptr<cScreensManager> screens = game->GetScreensManager())
+            if (const auto major = std::dynamic_pointer_cast<cFadingSceneScreen>(screens->GetScreen("MajorHint")))
+                if (major->IsActive())
+                    layers.push_back(major->GetButton());
+        for (const std::shared_ptr<ButtonEx>& layer :
+             {game->GetMessageLayer(), game->GetPanelLayer(), game->GetModalLayer(), game->GetHintFrameLayer()})
+            layers.push_back(layer);
+        // Some stay hidden and take clicks all the same: the hit test tells.
+        for (const std::shared_ptr<ButtonEx>& layer : layers)
+            if (layer && this->HitPointOf(*layer))
+                return layer;
+        return nullptr;
+    }
+
+    bool Dismiss(std::string& why)
+    {
+        std::shared_ptr<ButtonEx> layer;
+        if (!WaitGameTime(kTargetPatience, [&] { return (layer = TextLayer()) != nullptr; })) {
+            why = "no text up to click away on " + TopName();
+            return false;
+        }
+        if (!this->ClickButton(layer)) {
+            why = "the click did not reach the text";
+            return false;
+        }
+        this->RunFor(0.5f);
+        return true;
+    }
+
+    bool WaitFor(const std::vector<std::string>& args, std::string& why)
+    {
+        if (args[0] == "top") {
+            const std::string& screen = args[1];
+            if (!WaitGameTime(kScreenPatience, [&] { return TopName() == screen; })) {
+                why = screen + " never came; on top: " + TopName();
+                return false;
+            }
+            // A location (the memory board among them) is built before it is played; a minigame or cutscene is
+            // played as it comes.
+            const std::shared_ptr<Widget> top = Top();
+            if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(top);
+                location && (std::dynamic_pointer_cast<TLocationBase>(top) || std::dynamic_pointer_cast<TMemoBoard>(top)))
+                if (!this->WaitBuilt(*location)) {
+                    why = screen + " was never built";
+                    return false;
+                }
+            return true;
+        }
+        if (args[0] == "name-frame") {
+            const bool open = WaitGameTime(10.0f, [&] {
+                const auto menu = std::dynamic_pointer_cast<TMenuScreen>(Top());
+                return menu && menu->IsCreateFrameOpen();
+            });
+            if (!open)
+                why = "the main menu asked for no name";
+            return open;
+        }
+        // no-message
+        const bool quiet = WaitGameTime(kTargetPatience, [&] {
+            const auto game = std::dynamic_pointer_cast<GamesBase>(Top());
+            if (!game)
+                return true;
+            const std::shared_ptr<Hint> message = game->GetMessageHint();
+            const std::shared_ptr<Hint> hint = game->GetHintHint();
+            return (!message || !message->IsShowing()) && (!hint || !hint->IsShowing());
+        });
+        if (!quiet) {
+            why = "a message stayed up";
+            if (const auto game = std::dynamic_pointer_cast<GamesBase>(Top()))
+                for (const std::shared_ptr<Hint>& hint : {game->GetMessageHint(), game->GetHintHint()})
+                    if (hint && hint->IsShowing())
+                        why += ": " + hint->GetText();
+        }
+        return quiet;
+    }
+
+    sLessonInput LessonInput()
+    {
+        return {[this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
+                [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
+                [this](Scene& scene, const std::string& path) { return this->ClickClip(scene, path); },
+                [this](float s) { this->RunFor(s); }};
+    }
+
+    // The fixture's clicks and clock for the minigames' drivers.
+    MinigameWins::Input Hands()
+    {
+        return {[this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
+                [this](float s) { this->RunFor(s); }};
+    }
+
+    // A minigame come up: its loading done and its HUD's entrance settled.
+    void SettleMinigame(GamesBase& game)
+    {
+        this->WaitForLoading();
+        for (int i = 0; i < 50 && game.GetMenu() && game.GetMenu()->IsModeTransition(); ++i)
+            this->RunFor(0.1f);
+        this->RunFor(2.5f);
+    }
+
+    bool AnswerLessons(std::string& why)
+    {
+        const std::shared_ptr<Widget> top = Top();
+        if (const auto rotate = std::dynamic_pointer_cast<TRotateGame>(top)) {
+            SettleMinigame(*rotate);
+            if (!Lessons::Rotate(*rotate, LessonInput())) {
+                why = "the rotate game's lesson did not end";
+                return false;
+            }
+            this->RunFor(1.0f);
+            return true;
+        }
+        if (const auto sliders = std::dynamic_pointer_cast<SlidersMinigame>(top)) {
+            SettleMinigame(*sliders);
+            if (!Lessons::Sliders(*sliders, LessonInput())) {
+                why = "the sliders' lesson did not end";
+                return false;
+            }
+            return true;
+        }
+        why = "no lesson known for " + TopName();
+        return false;
+    }
+
+    // Won through its driver; done when the minigame has left the top.
+    bool Solve(std::string& why)
+    {
+        const std::shared_ptr<Widget> top = Top();
+        const auto clickWidget = [this](int id) { return this->ClickWidget(id); };
+        const auto runFor = [this](float s) { this->RunFor(s); };
+        if (const auto rotate = std::dynamic_pointer_cast<TRotateGame>(top)) {
+            if (!SolveRotateStage(*rotate, clickWidget, runFor)) {
+                why = "the rotate game was not won";
+                return false;
+            }
+        } else if (const auto sliders = std::dynamic_pointer_cast<SlidersMinigame>(top);
+                   sliders && !ProfileIsGameCompleted(SlidersMinigame::kClassName)) {
+            // Its lesson first, where no answer-lessons came before.
+            if (!MinigameWins::WinSliders(*sliders, Hands())) {
+                why = "the sliders were not won";
+                return false;
+            }
+        } else if (sliders) {
+            if (!SlidersDriver::WaitForRest(*sliders, runFor)) {
+                why = "the sliders never came to rest";
+                return false;
+            }
+            for (int stage = 0; stage < 10 && !sliders->HasEnded(); ++stage) {
+                this->AnswerTrophy(*sliders);
+                if (!SlidersDriver::PlayStage(*sliders, clickWidget, runFor)) {
+                    why = "the sliders' stage " + std::to_string(stage) + " was not won";
+                    return false;
+                }
+            }
+            if (!sliders->HasEnded()) {
+                why = "the sliders did not end";
+                return false;
+            }
+        } else if (const auto labyrinth = std::dynamic_pointer_cast<TLabirynth>(top)) {
+            // Its lesson, where new, then the level's winning arrows laid and Start pressed.
+            const int level = labyrinth->GetLevelFile() == TLabirynth::kSecondLevel ? 2 : 1;
+            LabyrinthDriver driver(*this);
+            if (!driver.PassLesson(*labyrinth) || !driver.Win(*labyrinth, level)) {
+                why = "the labyrinth was not won";
+                return false;
+            }
+        } else if (const auto hidden = std::dynamic_pointer_cast<HiddenMatchingElements>(top)) {
+            if (!MinigameWins::WinHiddenMatching(*hidden, Hands())) {
+                why = "the hidden matching was not won";
+                return false;
+            }
+        } else if (const auto riddle = std::dynamic_pointer_cast<TRiddleGame>(top)) {
+            if (!MinigameWins::WinRiddle(*riddle, Hands())) {
+                why = "the riddles were not spelled";
+                return false;
+            }
+        } else if (const auto matching = std::dynamic_pointer_cast<TwoMatchingMinigame>(top)) {
+            const std::weak_ptr<Widget> shown = top;
+            if (!MinigameWins::WinTwoMatching(*matching, Hands(), [this, shown] { return Top() == shown.lock(); })) {
+                why = "the pairs were not all found";
+                return false;
+            }
+        } else if (const auto wheels = std::dynamic_pointer_cast<TMinigameWheels2D>(top)) {
+            if (!MinigameWins::WinWheels(*wheels, Hands())) {
+                why = "the wheels were not turned to their goals";
+                return false;
+            }
+        } else if (const auto board = std::dynamic_pointer_cast<TMemoBoard>(top)) {
+            // The board stays on top: one stage is played, its lessons answered on the way.
+            const int gems = board->GetGemCount();
+            if (!board->IsInMinigame() || board->IsMinigameEnded()) {
+                why = "the board game is not under way";
+                return false;
+            }
+            this->PlayMemoStage(*board);
+            if (this->HasFatalFailure() || (board->GetGemCount() == gems && !board->IsMinigameEnded())) {
+                why = "the board's stage of " + std::to_string(gems) + " gems was not won";
+                return false;
+            }
+            return true;
+        } else {
+            why = "no driver for " + TopName();
+            return false;
+        }
+        const std::weak_ptr<Widget> game = top;
+        const bool left = this->WaitUntil([&] {
+            if (const auto shown = std::dynamic_pointer_cast<GamesBase>(Top()); shown && shown == game.lock())
+                this->AnswerTrophy(*shown);
+            return Top() != game.lock();
+        });
+        if (!left)
+            why = "the won minigame stayed on top";
+        return left;
+    }
+
+    bool QuitAndContinueTop(std::string& why)
+    {
+        std::shared_ptr<TakeUseGamesBase> location = std::dynamic_pointer_cast<TakeUseGamesBase>(Top());
+        if (!location) {
+            why = "no location on top but " + TopName();
+            return false;
+        }
+        const std::string name = TopName();
+        const std::shared_ptr<TakeUseGamesBase> again = this->QuitAndContinue(location);
+        if (!again || TopName() != name) {
+            why = "Play did not continue " + name + "; on top: " + TopName();
+            return false;
+        }
+        return true;
+    }
+};
+
+} // namespace Mivo

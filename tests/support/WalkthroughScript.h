@@ -1,0 +1,64 @@
+// WalkthroughScript: a walkthrough as a plain text script, one step a line, naming what the player acts on by its
+// scene name; '#' starts a comment, blank lines are passed over. The steps:
+//
+//     click NAME                  an object of the top screen, or one of its named buttons (Play, Skip, Notebook)
+//     double-click NAME           two clicks on it in a row
+//     take NAME                   a lying item picked up
+//     use ITEM on NAME            the item taken from the HUD strip, then clicked on the object
+//     put-back                    the carried item back to the strip (a right click)
+//     key Escape|Enter|Space      a key pressed
+//     type TEXT                   the text typed
+//     dismiss                     the message or text up clicked away
+//     wait SECONDS                game time passing
+//     wait-for top SCREEN         until SCREEN ("TLocationB", "Cutscene Intro") is on top, a location built
+//     wait-for name-frame         until the main menu asks for a new player's name
+//     wait-for no-message         until no message or hint text shows
+//     solve                       the minigame on top won through its driver (the board: its stage under way)
+//     answer-lessons              the minigame's lesson on top answered by clicks
+//     answer-trophies             the trophy popups still to come answered
+//     quit-and-continue           Escape, Exit, Yes, then the main menu's Play
+//
+// Beside each script NAME.script lies NAME.log, the expected log of the game: the fixture's event log from the
+// script's start, less the sounds and the loading screen, compared line by line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Mivo {
+
+struct sScriptStep {
+    int mLine = 0;
+    std::string mText;              // the line as written, for messages
+    std::string mVerb;              // "click", "use", "wait-for", ...
+    std::vector<std::string> mArgs; // "use A on B": {"A", "B"}; "type", "wait-for top": the rest of the line
+};
+
+struct sWalkthroughScript {
+    std::string mName;
+    std::vector<sScriptStep> mSteps;
+};
+
+// False with an error naming the line when a step is not one of the above or its words do not fit.
+bool ParseWalkthroughScript(const std::string& text, const std::string& name, sWalkthroughScript& out,
+                            std::string& error);
+
+// The script file's steps; false with an error when it cannot be read or parsed.
+bool ReadWalkthroughScript(const std::string& path, sWalkthroughScript& out, std::string& error);
+
+// "script:LINE: text" for messages.
+std::string WhereIs(const sWalkthroughScript& script, const sScriptStep& step);
+
+// The lines of the event log a script's expected log holds: the sounds (the audio device keeps real time), the
+// boot and the loading screen (it shows or not as the loader's real time goes) are left out.
+std::vector<std::string> ComparedLog(const std::vector<std::string>& events, size_t from);
+
+// The lines of a log file; empty when it cannot be read (missing set then).
+std::vector<std::string> ReadLogFile(const std::string& path, bool* missing = nullptr);
+bool WriteLogFile(const std::string& path, const std::vector<std::string>& lines);
+
+// Empty when both hold the same lines; else each differing stretch, "-" for an expected line, "+" for an actual one,
+// with the expected log's line numbers.
+std::string DiffLogs(const std::vector<std::string>& expected, const std::vector<std::string>& actual);
+
+} // namespace Mivo
