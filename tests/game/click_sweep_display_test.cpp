@@ -17,11 +17,14 @@
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationB.h"
+#include "game/minigames/Labirynth.h"
 #include "game/minigames/MemoBoard.h"
+#include "game/minigames/OrderGame.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
+#include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
 #include "scene/Clip.h"
@@ -39,6 +42,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Mivo {
@@ -249,6 +253,12 @@ public:
             App().PushScreen(std::make_shared<TRiddleGame>(&App(), true, "F", "Riddle_F"), false);
         } else if constexpr (std::is_same_v<T, HiddenMatchingElements>) {
             App().PushScreen(std::make_shared<HiddenMatchingElements>(&App()), false);
+        } else if constexpr (std::is_same_v<T, TLabirynth>) {
+            App().PushScreen(std::make_shared<TLabirynth>(&App()), false);
+        } else if constexpr (std::is_same_v<T, SlidersMinigame>) {
+            App().PushScreen(std::make_shared<SlidersMinigame>(&App(), "First"), false);
+        } else if constexpr (std::is_same_v<T, TH1OrderGame>) {
+            App().PushScreen(std::make_shared<TH1OrderGame>(&App()), false);
         } else if constexpr (std::is_same_v<T, TMinigameWheels2D>) {
             // They come over the host as a location pushes them.
             App().PushScreen(std::make_shared<TMinigameWheels2D>(&App(), "D"), false);
@@ -366,21 +376,33 @@ public:
         screen.mReach(*this);
     }
 
-    void Sweep(const SweepScreen& screen)
+    // What a reachable button's turn did: whether the screen changed (the next button needs a fresh game).
+    using ButtonTurn = std::function<bool(ButtonWidget& button, const Target& target, const std::vector<Widget*>& order)>;
+
+    // Brings the screen up and gives each button a player can reach on it its turn, on a fresh game whenever the
+    // last turn changed the screen; answers how many took their turn.
+    int ForEachReachable(const SweepScreen& screen, const ButtonTurn& turn)
     {
         screen.mReach(*this);
-        ASSERT_FALSE(HasFailure()) << "the screen did not come up";
+        if (HasFailure()) {
+            ADD_FAILURE() << "the screen did not come up";
+            return 0;
+        }
         const std::vector<std::string> names = Names();
-        ASSERT_FALSE(names.empty()) << "no button to click";
+        if (names.empty()) {
+            ADD_FAILURE() << "no button to click";
+            return 0;
+        }
         bool changed = false;
-        int clicked = 0;
-        std::vector<std::string> baseline = names;
+        int reached = 0;
         for (size_t i = 0; i < names.size(); ++i) {
             SCOPED_TRACE(names[i] + " (" + std::to_string(i) + ")");
             if (changed) {
-                ASSERT_NO_FATAL_FAILURE(Reboot(screen));
-                baseline = Names();
+                Reboot(screen);
+                if (HasFatalFailure())
+                    return reached;
             }
+            changed = false;
             // The same button after a fresh start: the one with its name, as many of that name before it.
             const int occurrence = static_cast<int>(std::count(names.begin(), names.begin() + i, names[i]));
             std::vector<Widget*> order;
@@ -404,33 +426,253 @@ public:
                 const auto hitAt = std::find(order.begin(), order.end(), hit);
                 const auto buttonAt = std::find(order.begin(), order.end(), button);
                 // Something in front of it (a dialog, a question) takes the click: not reachable on this screen.
-                if (hit != nullptr && hitAt < buttonAt) {
-                    changed = false;
+                if (hit != nullptr && hitAt < buttonAt)
                     continue;
-                }
                 ADD_FAILURE() << "not hit at its centre (" << target.mX << ", " << target.mY << ")"
                               << (hit != nullptr ? " but behind something" : "");
-                changed = false;
                 continue;
             }
-            ++clicked;
+            ++reached;
             std::printf("%s: clicking %s\n", screen.mName, names[i].c_str());
-            const std::shared_ptr<int> count = Instrument(*button);
-            const std::shared_ptr<Widget> top = App().GetTopScreen();
-            const int screens = App().GetScreenCount();
+            changed = turn(*button, target, order);
+        }
+        return reached;
+    }
+
+    // Whether the screen is no longer the one the turn began on.
+    struct ScreenState {
+        std::shared_ptr<Widget> mTop;
+        int mScreens = 0;
+        std::vector<std::string> mNames;
+    };
+    ScreenState State() { return {App().GetTopScreen(), App().GetScreenCount(), Names()}; }
+    bool ChangedSince(const ScreenState& before)
+    {
+        return App().GetTopScreen() != before.mTop || App().GetScreenCount() != before.mScreens ||
+               Names() != before.mNames;
+    }
+
+    void Sweep(const SweepScreen& screen)
+    {
+        const int clicked = ForEachReachable(screen, [this](ButtonWidget& button, const Target& target,
+                                                            const std::vector<Widget*>&) {
+            // Handlers that run on the press itself; one that runs only on a release sees nothing of it.
+            const auto* ex = dynamic_cast<ButtonEx*>(&button);
+            const bool ownCallbacks =
+                button.mClickCallback || (ex != nullptr && (ex->mLeftPressCallback || ex->mLeftReleaseCallback));
+            const bool pressHandler =
+                ownCallbacks ? ex != nullptr && static_cast<bool>(ex->mLeftPressCallback) : button.mButtonListener != nullptr;
+            const std::shared_ptr<int> count = Instrument(button);
+            const ScreenState before = State();
             Click(static_cast<float>(target.mX), static_cast<float>(target.mY));
             Settle(0.1f);
-            changed = App().GetTopScreen() != top || App().GetScreenCount() != screens || Names() != baseline;
+            const bool changed = ChangedSince(before);
             EXPECT_TRUE(*count > 0 || changed) << "the click changed nothing and ran no handler";
             // Whatever the click started settles before the next button is looked at.
             Settle(1.0f);
-            changed = changed || App().GetTopScreen() != top || App().GetScreenCount() != screens || Names() != baseline;
-        }
+            return changed || ChangedSince(before);
+        });
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_GT(clicked, 0) << "something in front of every button";
         if (screen.mReachable > 0) {
             EXPECT_EQ(clicked, screen.mReachable) << "buttons beside the question or the menu page take clicks";
         }
-        std::printf("%s: %d of %zu buttons clicked, the others behind something\n", screen.mName, clicked, names.size());
+        std::printf("%s: %d buttons clicked, the others behind something\n", screen.mName, clicked);
+    }
+
+    // ---- the edge sweep: a button takes presses wherever its picture is drawn, up to its drawn edges, and none
+    // beyond them
+
+    // Where the frame shows the button's own picture, looked at over its box and half as much again around it (a
+    // picture drawn turned or scaled reaches past its box).
+    struct SeenArea {
+        int mLeft = 0;
+        int mTop = 0;
+        std::vector<TPoint<int>> mPoints;
+    };
+
+    bool ShowsButton(ButtonWidget& button, const SeenFrame& frame, int x, int y)
+    {
+        // The point in the button's own coordinates, as the hit test hands it over.
+        const TPoint<int> corner = button.GetAbsPos();
+        return Pictures().ShowsAt(button, frame, x, y, x - corner.mX, y - corner.mY);
+    }
+
+    SeenArea SeenAreaOf(ButtonWidget& button, const SeenFrame& frame)
+    {
+        SeenArea area;
+        const TPoint<int> corner = button.GetAbsPos();
+        const int w = std::max(1, button.mWidth);
+        const int h = std::max(1, button.mHeight);
+        area.mLeft = std::max(0, corner.mX - w / 2);
+        area.mTop = std::max(0, corner.mY - h / 2);
+        const int right = std::min(frame.mWidth, corner.mX + w + w / 2);
+        const int bottom = std::min(frame.mHeight, corner.mY + h + h / 2);
+        // Every px of a small button; a large one's edges are found to the px by the walk out from its points.
+        const int step = std::max(1, std::max(w, h) / 160);
+        for (int y = area.mTop; y < bottom; y += step)
+            for (int x = area.mLeft; x < right; x += step)
+                if (ShowsButton(button, frame, x, y))
+                    area.mPoints.emplace_back(x, y);
+        return area;
+    }
+
+    struct EdgePoint {
+        std::string mWhere;
+        TPoint<int> mInside;
+        // A few px beyond the drawn edge, where the frame no longer shows the picture; empty off the screen.
+        std::optional<TPoint<int>> mOutside;
+    };
+
+    static constexpr int kInset = 2;
+    static constexpr int kBeyond = 3;
+
+    // Near each corner and the middle of each side of the drawn picture: the seen point furthest that way (for a
+    // side, within the middle band across it), a couple of px in; and the first point past it, walking out, where
+    // the picture no longer shows, a few px further on.
+    std::vector<EdgePoint> EdgePointsOf(ButtonWidget& button, const SeenFrame& frame, const SeenArea& area)
+    {
+        std::vector<EdgePoint> edges;
+        if (area.mPoints.empty())
+            return edges;
+        int left = area.mPoints.front().mX, right = left, top = area.mPoints.front().mY, bottom = top;
+        long sumX = 0, sumY = 0;
+        for (const TPoint<int>& p : area.mPoints) {
+            left = std::min(left, p.mX);
+            right = std::max(right, p.mX);
+            top = std::min(top, p.mY);
+            bottom = std::max(bottom, p.mY);
+            sumX += p.mX;
+            sumY += p.mY;
+        }
+        const long n = static_cast<long>(area.mPoints.size());
+        const int cx = static_cast<int>(sumX / n);
+        const int cy = static_cast<int>(sumY / n);
+        struct Way {
+            const char* mName;
+            int mDx, mDy;
+        };
+        const Way ways[] = {{"top left corner", -1, -1}, {"top side", 0, -1},    {"top right corner", 1, -1},
+                            {"right side", 1, 0},        {"bottom right corner", 1, 1}, {"bottom side", 0, 1},
+                            {"bottom left corner", -1, 1}, {"left side", -1, 0}};
+        for (const Way& way : ways) {
+            // A side's middle band: an eighth of the picture's extent across, at least a few px.
+            const int band = way.mDx == 0 ? std::max(3, (right - left) / 8) : std::max(3, (bottom - top) / 8);
+            const TPoint<int>* best = nullptr;
+            long bestReach = 0;
+            for (const TPoint<int>& p : area.mPoints) {
+                if (way.mDx == 0 && std::abs(p.mX - cx) > band)
+                    continue;
+                if (way.mDy == 0 && std::abs(p.mY - cy) > band)
+                    continue;
+                const long reach = long(p.mX - cx) * way.mDx + long(p.mY - cy) * way.mDy;
+                if (best == nullptr || reach > bestReach) {
+                    best = &p;
+                    bestReach = reach;
+                }
+            }
+            if (best == nullptr)
+                continue;
+            EdgePoint edge;
+            edge.mWhere = way.mName;
+            const TPoint<int> in(best->mX - kInset * way.mDx, best->mY - kInset * way.mDy);
+            edge.mInside = ShowsButton(button, frame, in.mX, in.mY) ? in : *best;
+            for (int t = 1; t <= 24; ++t) {
+                const int x = best->mX + t * way.mDx;
+                const int y = best->mY + t * way.mDy;
+                if (ShowsButton(button, frame, x, y))
+                    continue;
+                const TPoint<int> out(x + kBeyond * way.mDx, y + kBeyond * way.mDy);
+                if (out.mX >= 0 && out.mY >= 0 && out.mX < frame.mWidth && out.mY < frame.mHeight &&
+                    !ShowsButton(button, frame, out.mX, out.mY))
+                    edge.mOutside = out;
+                break;
+            }
+            const bool again = std::any_of(edges.begin(), edges.end(), [&](const EdgePoint& e) {
+                return e.mInside.mX == edge.mInside.mX && e.mInside.mY == edge.mInside.mY;
+            });
+            if (!again)
+                edges.push_back(edge);
+        }
+        return edges;
+    }
+
+    static std::string At(const TPoint<int>& p)
+    {
+        return "(" + std::to_string(p.mX) + ", " + std::to_string(p.mY) + ")";
+    }
+
+    void EdgeSweep(const SweepScreen& screen)
+    {
+        int pressed = 0;
+        const int buttons = ForEachReachable(screen, [&](ButtonWidget& button, const Target&,
+                                                        const std::vector<Widget*>& order) {
+            if (!Pictures().HasPicture(button)) {
+                std::printf("%s: %s has no picture of its own to be seen by\n", screen.mName,
+                            Describe(button).c_str());
+                return false;
+            }
+            // One frame for all its points: the press and the slide off leave the screen as it was.
+            const SeenFrame frame = DrawFrameNow();
+            const SeenArea area = SeenAreaOf(button, frame);
+            const std::vector<EdgePoint> edges = EdgePointsOf(button, frame, area);
+            if (edges.empty()) {
+                ADD_FAILURE() << "its picture is seen nowhere in the frame";
+                return false;
+            }
+            // Handlers that run on the press itself; one that runs only on a release sees nothing of it.
+            const auto* ex = dynamic_cast<ButtonEx*>(&button);
+            const bool ownCallbacks =
+                button.mClickCallback || (ex != nullptr && (ex->mLeftPressCallback || ex->mLeftReleaseCallback));
+            const bool pressHandler =
+                ownCallbacks ? ex != nullptr && static_cast<bool>(ex->mLeftPressCallback) : button.mButtonListener != nullptr;
+            const std::shared_ptr<int> count = Instrument(button);
+            const ScreenState before = State();
+            WidgetManager& manager = *App().GetWidgetManager();
+            const auto buttonAt = std::find(order.begin(), order.end(), &button);
+            for (const EdgePoint& edge : edges) {
+                SCOPED_TRACE(edge.mWhere);
+                if (edge.mOutside) {
+                    Widget* beyond = manager.GetWidgetAt(edge.mOutside->mX, edge.mOutside->mY, nullptr, nullptr);
+                    EXPECT_NE(beyond, &button)
+                        << "the hit test takes it at " << At(*edge.mOutside) << ", beyond its " << edge.mWhere
+                        << " where the frame does not show it (its picture is seen up to " << At(edge.mInside)
+                        << ")";
+                }
+                Widget* there = manager.GetWidgetAt(edge.mInside.mX, edge.mInside.mY, nullptr, nullptr);
+                if (there != &button) {
+                    // A widget in front whose own picture is drawn there covers it rightly.
+                    const auto thereAt = std::find(order.begin(), order.end(), there);
+                    auto* front = dynamic_cast<ButtonWidget*>(there);
+                    if (there != nullptr && thereAt < buttonAt && front != nullptr &&
+                        ShowsButton(*front, frame, edge.mInside.mX, edge.mInside.mY))
+                        continue;
+                    ADD_FAILURE() << "where its picture is seen at " << At(edge.mInside) << " the hit test gives "
+                                  << (there == nullptr ? std::string("nothing")
+                                                       : (dynamic_cast<ButtonWidget*>(there) != nullptr
+                                                              ? Describe(*dynamic_cast<ButtonWidget*>(there))
+                                                              : std::string(typeid(*there).name())))
+                                  << " (" << Pictures().Describe(button, edge.mInside.mX - button.GetAbsPos().mX,
+                                                                 edge.mInside.mY - button.GetAbsPos().mY)
+                                  << ")";
+                    continue;
+                }
+                const int presses = *count;
+                const TPoint<int> off = edge.mOutside.value_or(TPoint<int>(0, 0));
+                const bool reached = PressAndSlideOff(button, edge.mInside, off);
+                EXPECT_TRUE(reached) << "the press at " << At(edge.mInside) << " did not reach it";
+                if (reached && pressHandler)
+                    EXPECT_GT(*count, presses) << "the press at " << At(edge.mInside) << " ran no handler of it";
+                ++pressed;
+                if (ChangedSince(before))
+                    return true;
+            }
+            Settle(0.3f);
+            return ChangedSince(before);
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_GT(buttons, 0) << "something in front of every button";
+        std::printf("%s: %d buttons pressed at %d points near their drawn edges\n", screen.mName, buttons, pressed);
     }
 
 protected:
@@ -595,12 +837,22 @@ std::vector<SweepScreen> SweepScreens()
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>(false)); }},
         {"TwoMatchingLesson",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>(false)); }},
+        {"Labyrinth", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TLabirynth>(true)); }},
+        {"Sliders", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<SlidersMinigame>(true)); }},
+        {"Order", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TH1OrderGame>(true)); }},
     };
 }
 
 TEST_P(ClickSweepTest, EveryVisibleButtonReacts)
 {
     Sweep(GetParam());
+}
+
+// Each button a player can reach takes a press near each corner and the middle of each side of what is drawn for
+// it, and the hit test does not give it a few px beyond its drawn edges.
+TEST_P(ClickSweepTest, EveryVisibleButtonAnswersUpToItsDrawnEdges)
+{
+    EdgeSweep(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ClickSweepTest, ::testing::ValuesIn(SweepScreens()),
