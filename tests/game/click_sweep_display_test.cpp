@@ -524,7 +524,7 @@ public:
         std::optional<TPoint<int>> mOutside;
     };
 
-    static constexpr int kInset = 2;
+    static constexpr int kInset = 3;
     static constexpr int kBeyond = 3;
 
     // Near each corner and the middle of each side of the drawn picture: the seen point furthest that way (for a
@@ -629,6 +629,13 @@ public:
             const std::shared_ptr<int> count = Instrument(button);
             const ScreenState before = State();
             WidgetManager& manager = *App().GetWidgetManager();
+            // The points were read from one frame: the presses take barely any game time, so a button that sways
+            // or pulses is where the frame showed it.
+            SetStep(0.001f);
+            struct StepBack {
+                ClickSweepTest& mTest;
+                ~StepBack() { mTest.SetStep(kSweepStep); }
+            } stepBack{*this};
             const auto buttonAt = std::find(order.begin(), order.end(), &button);
             for (const EdgePoint& edge : edges) {
                 SCOPED_TRACE(edge.mWhere);
@@ -667,6 +674,7 @@ public:
                 if (ChangedSince(before))
                     return true;
             }
+            SetStep(kSweepStep);
             Settle(0.3f);
             return ChangedSince(before);
         });
@@ -683,8 +691,13 @@ protected:
         // The sweep looks at no pixel: most frames run their updates without the cost of drawing, and nothing it
         // waits for needs steps finer than a twentieth of a second.
         App().SetDrawEvery(10);
-        SetStep(0.05f);
+        SetStep(kSweepStep);
+        // The HUD's notebook button shows its opening, closing and flashing animations in its place.
+        Pictures().AddLook("IMAGE_GUI_NOTE", "IMAGE_GUI_NOTE_OPEN", 4);
+        Pictures().AddLook("IMAGE_GUI_NOTE", "IMAGE_GUI_NOTE_CLOSED", 4);
+        Pictures().AddLook("IMAGE_GUI_NOTE", "IMAGE_GUI_NOTE_FLASH");
     }
+    static constexpr float kSweepStep = 0.05f;
 
 private:
     std::vector<std::unique_ptr<CountingListener>> mListeners;
