@@ -10,6 +10,8 @@
 #include "widgets/HitMask.h"
 #include "widgets/WidgetManager.h"
 
+#include <cmath>
+
 namespace Mivo {
 
 ButtonWidget::ButtonWidget(int id, ButtonListener* listener)
@@ -134,11 +136,27 @@ void ButtonWidget::MouseDrag(int x, int y) {
     }
 }
 
+TPoint<float> ButtonWidget::PictureCentre() {
+    // The picture turns and scales about its own centre (see DrawButtonImage), which is the box's centre only
+    // when the picture fills the box.
+    if (mNormalRect.mWidth != 0)
+        return TPoint<float>(mNormalRect.mWidth * 0.5f, mNormalRect.mHeight * 0.5f);
+    if (!mButtonImageId.empty())
+        if (ResourceManager* resources = GetGlobalResourceManager()) {
+            std::shared_ptr<Image> image;
+            resources->GetSharedImage(image, mButtonImageId);
+            if (image && image->GetWidth() > 0 && image->GetHeight() > 0)
+                return TPoint<float>(image->GetWidth() * 0.5f, image->GetHeight() * 0.5f);
+        }
+    return TPoint<float>(mWidth / 2, mHeight / 2);
+}
+
 void ButtonWidget::MapPoint(int* x, int* y, bool isLocal) {
     if (!mHitTransform)
         return;
-    const int halfW = mWidth / 2;
-    const int halfH = mHeight / 2;
+    const TPoint<float> centre = PictureCentre();
+    const float halfW = centre.mX;
+    const float halfH = centre.mY;
     MivoVector2 p(static_cast<float>(*x), static_cast<float>(*y));
     if (isLocal) {
         p.x += mX;
@@ -147,8 +165,8 @@ void ButtonWidget::MapPoint(int* x, int* y, bool isLocal) {
     MivoTransform2D toCentre = *mHitTransform * MivoTransform2D::MakeTranslation(mX + halfW, mY + halfH);
     toCentre.Invert();
     const MivoVector2 mapped = toCentre.TransformPoint(p);
-    *x = static_cast<int>(mapped.x + halfW);
-    *y = static_cast<int>(mapped.y + halfH);
+    *x = static_cast<int>(std::floor(mapped.x + halfW));
+    *y = static_cast<int>(std::floor(mapped.y + halfH));
 }
 
 bool ButtonWidget::ContainsInset(int x, int y) {

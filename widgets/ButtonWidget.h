@@ -55,6 +55,8 @@ public:
     bool HaveButtonImage(const std::string& imageId, const IRect& source) const;
     // Maps a point through the inverse hit transform into the unrotated button's own coordinates.
     void MapPoint(int* x, int* y, bool isLocal);
+    // Where the normal picture's centre lies in the button's own coordinates: the point it is drawn turned about.
+    TPoint<float> PictureCentre();
 
     IRect mHitRect;
     bool mUseHitMask;
