@@ -456,12 +456,6 @@ public:
     {
         const int clicked = ForEachReachable(screen, [this](ButtonWidget& button, const Target& target,
                                                             const std::vector<Widget*>&) {
-            // Handlers that run on the press itself; one that runs only on a release sees nothing of it.
-            const auto* ex = dynamic_cast<ButtonEx*>(&button);
-            const bool ownCallbacks =
-                button.mClickCallback || (ex != nullptr && (ex->mLeftPressCallback || ex->mLeftReleaseCallback));
-            const bool pressHandler =
-                ownCallbacks ? ex != nullptr && static_cast<bool>(ex->mLeftPressCallback) : button.mButtonListener != nullptr;
             const std::shared_ptr<int> count = Instrument(button);
             const ScreenState before = State();
             Click(static_cast<float>(target.mX), static_cast<float>(target.mY));
@@ -555,6 +549,21 @@ public:
         const Way ways[] = {{"top left corner", -1, -1}, {"top side", 0, -1},    {"top right corner", 1, -1},
                             {"right side", 1, 0},        {"bottom right corner", 1, 1}, {"bottom side", 0, 1},
                             {"bottom left corner", -1, 1}, {"left side", -1, 0}};
+        // A button without a hit mask takes its whole box, a round picture's transparent corners too: beyond it
+        // means beyond the drawn picture's bounding rectangle, found walking out from the middle of each of its sides.
+        const auto walkOut = [&](int x, int y, int dx, int dy) {
+            for (int t = 1; t <= 24 && ShowsButton(button, frame, x + dx, y + dy); ++t) {
+                x += dx;
+                y += dy;
+            }
+            return TPoint<int>(x + (1 + kBeyond) * dx, y + (1 + kBeyond) * dy);
+        };
+        const int midX = (left + right) / 2;
+        const int midY = (top + bottom) / 2;
+        const int boxLeft = walkOut(left, midY, -1, 0).mX;
+        const int boxRight = walkOut(right, midY, 1, 0).mX;
+        const int boxTop = walkOut(midX, top, 0, -1).mY;
+        const int boxBottom = walkOut(midX, bottom, 0, 1).mY;
         for (const Way& way : ways) {
             // A side's middle band: an eighth of the picture's extent across, at least a few px.
             const int band = way.mDx == 0 ? std::max(3, (right - left) / 8) : std::max(3, (bottom - top) / 8);
@@ -577,7 +586,14 @@ public:
             edge.mWhere = way.mName;
             const TPoint<int> in(best->mX - kInset * way.mDx, best->mY - kInset * way.mDy);
             edge.mInside = ShowsButton(button, frame, in.mX, in.mY) ? in : *best;
-            for (int t = 1; t <= 24; ++t) {
+            if (!button.mUseHitMask) {
+                const TPoint<int> out(way.mDx < 0 ? boxLeft : way.mDx > 0 ? boxRight : edge.mInside.mX,
+                                      way.mDy < 0 ? boxTop : way.mDy > 0 ? boxBottom : edge.mInside.mY);
+                if (out.mX >= 0 && out.mY >= 0 && out.mX < frame.mWidth && out.mY < frame.mHeight &&
+                    !ShowsButton(button, frame, out.mX, out.mY))
+                    edge.mOutside = out;
+            }
+            for (int t = 1; button.mUseHitMask && t <= 24; ++t) {
                 const int x = best->mX + t * way.mDx;
                 const int y = best->mY + t * way.mDy;
                 if (ShowsButton(button, frame, x, y))
@@ -668,8 +684,9 @@ public:
                 const TPoint<int> off = edge.mOutside.value_or(TPoint<int>(0, 0));
                 const bool reached = PressAndSlideOff(button, edge.mInside, off);
                 EXPECT_TRUE(reached) << "the press at " << At(edge.mInside) << " did not reach it";
-                if (reached && pressHandler)
+                if (reached && pressHandler) {
                     EXPECT_GT(*count, presses) << "the press at " << At(edge.mInside) << " ran no handler of it";
+                }
                 ++pressed;
                 if (ChangedSince(before))
                     return true;
