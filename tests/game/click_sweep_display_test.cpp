@@ -613,6 +613,36 @@ public:
         return edges;
     }
 
+    // Where a button is placed, to tell when a press has set it moving.
+    struct Placement {
+        float mX = 0.0f;
+        float mY = 0.0f;
+        float mTurn = 0.0f;
+        bool MovedFrom(const Placement& o) const
+        {
+            return std::abs(mX - o.mX) >= 1.0f || std::abs(mY - o.mY) >= 1.0f || std::abs(mTurn - o.mTurn) >= 0.02f;
+        }
+    };
+    static Placement PlacementOf(ButtonWidget& button)
+    {
+        return {button.mX, button.mY, button.mTransform.GetRotation()};
+    }
+
+    // Lets a move the button was set on end (bounded: a swaying button never rests); answers whether the screen
+    // changed meanwhile, which may have taken the button away.
+    bool SettleWhileMoving(ButtonWidget& button, const ScreenState& before)
+    {
+        for (int i = 0; i < 20; ++i) {
+            const Placement was = PlacementOf(button);
+            Settle(0.25f);
+            if (ChangedSince(before))
+                return true;
+            if (!PlacementOf(button).MovedFrom(was))
+                return false;
+        }
+        return false;
+    }
+
     static std::string At(const TPoint<int>& p)
     {
         return "(" + std::to_string(p.mX) + ", " + std::to_string(p.mY) + ")";
@@ -628,14 +658,6 @@ public:
                             Describe(button).c_str());
                 return false;
             }
-            // One frame for all its points: the press and the slide off leave the screen as it was.
-            const SeenFrame frame = DrawFrameNow();
-            const SeenArea area = SeenAreaOf(button, frame);
-            const std::vector<EdgePoint> edges = EdgePointsOf(button, frame, area);
-            if (edges.empty()) {
-                ADD_FAILURE() << "its picture is seen nowhere in the frame";
-                return false;
-            }
             // Handlers that run on the press itself; one that runs only on a release sees nothing of it.
             const auto* ex = dynamic_cast<ButtonEx*>(&button);
             const bool ownCallbacks =
@@ -645,51 +667,74 @@ public:
             const std::shared_ptr<int> count = Instrument(button);
             const ScreenState before = State();
             WidgetManager& manager = *App().GetWidgetManager();
-            // The points were read from one frame: the presses take barely any game time, so a button that sways
-            // or pulses is where the frame showed it.
-            SetStep(0.001f);
             struct StepBack {
                 ClickSweepTest& mTest;
                 ~StepBack() { mTest.SetStep(kSweepStep); }
             } stepBack{*this};
             const auto buttonAt = std::find(order.begin(), order.end(), &button);
-            for (const EdgePoint& edge : edges) {
-                SCOPED_TRACE(edge.mWhere);
-                if (edge.mOutside) {
-                    Widget* beyond = manager.GetWidgetAt(edge.mOutside->mX, edge.mOutside->mY, nullptr, nullptr);
-                    EXPECT_NE(beyond, &button)
-                        << "the hit test takes it at " << At(*edge.mOutside) << ", beyond its " << edge.mWhere
-                        << " where the frame does not show it (its picture is seen up to " << At(edge.mInside)
-                        << ")";
-                }
-                Widget* there = manager.GetWidgetAt(edge.mInside.mX, edge.mInside.mY, nullptr, nullptr);
-                if (there != &button) {
-                    // A widget in front whose own picture is drawn there covers it rightly.
-                    const auto thereAt = std::find(order.begin(), order.end(), there);
-                    auto* front = dynamic_cast<ButtonWidget*>(there);
-                    if (there != nullptr && thereAt < buttonAt && front != nullptr &&
-                        ShowsButton(*front, frame, edge.mInside.mX, edge.mInside.mY))
-                        continue;
-                    ADD_FAILURE() << "where its picture is seen at " << At(edge.mInside) << " the hit test gives "
-                                  << (there == nullptr ? std::string("nothing")
-                                                       : (dynamic_cast<ButtonWidget*>(there) != nullptr
-                                                              ? Describe(*dynamic_cast<ButtonWidget*>(there))
-                                                              : std::string(typeid(*there).name())))
-                                  << " (" << Pictures().Describe(button, edge.mInside.mX - button.GetAbsPos().mX,
-                                                                 edge.mInside.mY - button.GetAbsPos().mY)
-                                  << ")";
-                    continue;
-                }
-                const int presses = *count;
-                const TPoint<int> off = edge.mOutside.value_or(TPoint<int>(0, 0));
-                const bool reached = PressAndSlideOff(button, edge.mInside, off);
-                EXPECT_TRUE(reached) << "the press at " << At(edge.mInside) << " did not reach it";
-                if (reached && pressHandler) {
-                    EXPECT_GT(*count, presses) << "the press at " << At(edge.mInside) << " ran no handler of it";
-                }
-                ++pressed;
-                if (ChangedSince(before))
+            std::vector<std::string> done;
+            // One frame for its points while the button stays where the frame showed it: the presses take barely
+            // any game time, so a button that sways or pulses stays put. A press that sets it moving (an arrow
+            // sliding its block) lets the move end, and the rest of its points are read from a new frame.
+            for (int reading = 0; reading < 8; ++reading) {
+                SetStep(kSweepStep);
+                if (reading > 0 && SettleWhileMoving(button, before))
                     return true;
+                const SeenFrame frame = DrawFrameNow();
+                const SeenArea area = SeenAreaOf(button, frame);
+                const std::vector<EdgePoint> edges = EdgePointsOf(button, frame, area);
+                if (edges.empty()) {
+                    ADD_FAILURE() << "its picture is seen nowhere in the frame";
+                    return false;
+                }
+                const Placement seenAt = PlacementOf(button);
+                SetStep(0.001f);
+                bool moved = false;
+                for (const EdgePoint& edge : edges) {
+                    if (std::find(done.begin(), done.end(), edge.mWhere) != done.end())
+                        continue;
+                    done.push_back(edge.mWhere);
+                    SCOPED_TRACE(edge.mWhere);
+                    if (edge.mOutside) {
+                        Widget* beyond = manager.GetWidgetAt(edge.mOutside->mX, edge.mOutside->mY, nullptr, nullptr);
+                        EXPECT_NE(beyond, &button)
+                            << "the hit test takes it at " << At(*edge.mOutside) << ", beyond its " << edge.mWhere
+                            << " where the frame does not show it (its picture is seen up to " << At(edge.mInside)
+                            << ")";
+                    }
+                    Widget* there = manager.GetWidgetAt(edge.mInside.mX, edge.mInside.mY, nullptr, nullptr);
+                    if (there != &button) {
+                        // A widget in front whose own picture is drawn there covers it rightly.
+                        const auto thereAt = std::find(order.begin(), order.end(), there);
+                        auto* front = dynamic_cast<ButtonWidget*>(there);
+                        if (there != nullptr && thereAt < buttonAt && front != nullptr &&
+                            ShowsButton(*front, frame, edge.mInside.mX, edge.mInside.mY))
+                            continue;
+                        ADD_FAILURE() << "where its picture is seen at " << At(edge.mInside) << " the hit test gives "
+                                      << (there == nullptr ? std::string("nothing")
+                                                           : (dynamic_cast<ButtonWidget*>(there) != nullptr
+                                                                  ? Describe(*dynamic_cast<ButtonWidget*>(there))
+                                                                  : std::string(typeid(*there).name())))
+                                      << " (" << Pictures().Describe(button, edge.mInside.mX - button.GetAbsPos().mX,
+                                                                     edge.mInside.mY - button.GetAbsPos().mY)
+                                      << ")";
+                        continue;
+                    }
+                    const int presses = *count;
+                    const TPoint<int> off = edge.mOutside.value_or(TPoint<int>(0, 0));
+                    const bool reached = PressAndSlideOff(button, edge.mInside, off);
+                    EXPECT_TRUE(reached) << "the press at " << At(edge.mInside) << " did not reach it";
+                    if (reached && pressHandler) {
+                        EXPECT_GT(*count, presses) << "the press at " << At(edge.mInside) << " ran no handler of it";
+                    }
+                    ++pressed;
+                    if (ChangedSince(before))
+                        return true;
+                    if ((moved = PlacementOf(button).MovedFrom(seenAt)))
+                        break;
+                }
+                if (!moved)
+                    break;
             }
             SetStep(kSweepStep);
             Settle(0.3f);
