@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -268,6 +269,26 @@ public:
         }
         std::shared_ptr<T> game = WaitForTop<T>();
         Settle(3.0f);
+        return game;
+    }
+
+    // The trap's arrow buttons show only a glow under the mouse: the arrow its scene draws in each one's place, as
+    // turned there, is what a player sees of it.
+    std::shared_ptr<TrapMiniGame> Trap(bool lessonDone)
+    {
+        const std::shared_ptr<TrapMiniGame> game = Minigame<TrapMiniGame>(lessonDone);
+        if (!game)
+            return nullptr;
+        for (const std::shared_ptr<ButtonEx>& button : game->GetArrowButtons()) {
+            const int k = button->mId - TrapMiniGame::kArrowUpId + 1;
+            const std::shared_ptr<ClipBase> arrow = game->GetTrapScene()->GetClip("_root.Arrows." + std::to_string(k) + ".Arrow");
+            if (!arrow) {
+                ADD_FAILURE() << "no arrow drawn for button " << button->mId;
+                continue;
+            }
+            const float turn = arrow->GetWorldTransform().GetRotation() - button->mTransform.GetRotation();
+            Pictures().AddSceneLook(button->mId, "IMAGE_MINIGAME_TRAP_ARROW", turn * 180.0f / MivoTransform2D::kPi);
+        }
         return game;
     }
 
@@ -511,6 +532,28 @@ public:
         return area;
     }
 
+    // The pixels the button's box covers on the screen, turned and scaled about its picture's centre as it is drawn.
+    static TRect<int> BoxOnScreen(ButtonWidget& button)
+    {
+        const TPoint<int> at = button.GetAbsPos();
+        const TPoint<float> centre = button.PictureCentre();
+        const MivoTransform2D turn = button.mHitTransform ? *button.mHitTransform : MivoTransform2D();
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        for (const float x : {0.0f, static_cast<float>(button.mWidth)})
+            for (const float y : {0.0f, static_cast<float>(button.mHeight)}) {
+                const MivoVector2 p = turn.TransformPoint(MivoVector2(x - centre.mX, y - centre.mY));
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                top = std::min(top, p.y);
+                bottom = std::max(bottom, p.y);
+            }
+        const int x0 = static_cast<int>(std::floor(at.mX + centre.mX + left + 0.5f));
+        const int y0 = static_cast<int>(std::floor(at.mY + centre.mY + top + 0.5f));
+        const int x1 = static_cast<int>(std::floor(at.mX + centre.mX + right - 0.5f));
+        const int y1 = static_cast<int>(std::floor(at.mY + centre.mY + bottom - 0.5f));
+        return TRect<int>(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    }
+
     struct EdgePoint {
         std::string mWhere;
         TPoint<int> mInside;
@@ -560,10 +603,12 @@ public:
         };
         const int midX = (left + right) / 2;
         const int midY = (top + bottom) / 2;
-        const int boxLeft = walkOut(left, midY, -1, 0).mX;
-        const int boxRight = walkOut(right, midY, 1, 0).mX;
-        const int boxTop = walkOut(midX, top, 0, -1).mY;
-        const int boxBottom = walkOut(midX, bottom, 0, 1).mY;
+        // Its box counts too: a picture its scene draws smaller than the box leaves the rest of the box to it.
+        const TRect<int> drawnBox = BoxOnScreen(button);
+        const int boxLeft = std::min(walkOut(left, midY, -1, 0).mX, drawnBox.mX - 1 - kBeyond);
+        const int boxRight = std::max(walkOut(right, midY, 1, 0).mX, drawnBox.mX + drawnBox.mWidth + kBeyond);
+        const int boxTop = std::min(walkOut(midX, top, 0, -1).mY, drawnBox.mY - 1 - kBeyond);
+        const int boxBottom = std::max(walkOut(midX, bottom, 0, 1).mY, drawnBox.mY + drawnBox.mHeight + kBeyond);
         for (const Way& way : ways) {
             // A side's middle band: an eighth of the picture's extent across, at least a few px.
             const int band = way.mDx == 0 ? std::max(3, (right - left) / 8) : std::max(3, (bottom - top) / 8);
@@ -630,12 +675,12 @@ public:
 
     // Lets a move the button was set on end (bounded: a swaying button never rests); answers whether the screen
     // changed meanwhile, which may have taken the button away.
-    bool SettleWhileMoving(ButtonWidget& button, const ScreenState& before)
+    bool SettleWhileMoving(ButtonWidget& button, const ScreenState& before, const std::function<bool()>& gone)
     {
         for (int i = 0; i < 20; ++i) {
             const Placement was = PlacementOf(button);
             Settle(0.25f);
-            if (ChangedSince(before))
+            if (ChangedSince(before) || gone())
                 return true;
             if (!PlacementOf(button).MovedFrom(was))
                 return false;
@@ -672,13 +717,18 @@ public:
                 ~StepBack() { mTest.SetStep(kSweepStep); }
             } stepBack{*this};
             const auto buttonAt = std::find(order.begin(), order.end(), &button);
+            // A press that builds the screen anew (the trap's lever starts its stage over) replaces the button by
+            // one of the same name: the rest of its turn goes to a fresh game.
+            const std::weak_ptr<Widget> alive = button.weak_from_this();
+            const bool owned = !alive.expired();
+            const auto gone = [&] { return (owned && alive.expired()) || button.mParent == nullptr; };
             std::vector<std::string> done;
             // One frame for its points while the button stays where the frame showed it: the presses take barely
             // any game time, so a button that sways or pulses stays put. A press that sets it moving (an arrow
             // sliding its block) lets the move end, and the rest of its points are read from a new frame.
             for (int reading = 0; reading < 8; ++reading) {
                 SetStep(kSweepStep);
-                if (reading > 0 && SettleWhileMoving(button, before))
+                if (reading > 0 && (SettleWhileMoving(button, before, gone) || gone()))
                     return true;
                 const SeenFrame frame = DrawFrameNow();
                 const SeenArea area = SeenAreaOf(button, frame);
@@ -689,11 +739,11 @@ public:
                 }
                 const Placement seenAt = PlacementOf(button);
                 SetStep(0.001f);
-                bool moved = false;
+                // First what the hit test gives at every point (a press may build the screen anew), then the presses.
+                std::vector<const EdgePoint*> toPress;
                 for (const EdgePoint& edge : edges) {
                     if (std::find(done.begin(), done.end(), edge.mWhere) != done.end())
                         continue;
-                    done.push_back(edge.mWhere);
                     SCOPED_TRACE(edge.mWhere);
                     if (edge.mOutside) {
                         Widget* beyond = manager.GetWidgetAt(edge.mOutside->mX, edge.mOutside->mY, nullptr, nullptr);
@@ -703,32 +753,39 @@ public:
                             << ")";
                     }
                     Widget* there = manager.GetWidgetAt(edge.mInside.mX, edge.mInside.mY, nullptr, nullptr);
-                    if (there != &button) {
-                        // A widget in front whose own picture is drawn there covers it rightly.
-                        const auto thereAt = std::find(order.begin(), order.end(), there);
-                        auto* front = dynamic_cast<ButtonWidget*>(there);
-                        if (there != nullptr && thereAt < buttonAt && front != nullptr &&
-                            ShowsButton(*front, frame, edge.mInside.mX, edge.mInside.mY))
-                            continue;
-                        ADD_FAILURE() << "where its picture is seen at " << At(edge.mInside) << " the hit test gives "
-                                      << (there == nullptr ? std::string("nothing")
-                                                           : (dynamic_cast<ButtonWidget*>(there) != nullptr
-                                                                  ? Describe(*dynamic_cast<ButtonWidget*>(there))
-                                                                  : std::string(typeid(*there).name())))
-                                      << " (" << Pictures().Describe(button, edge.mInside.mX - button.GetAbsPos().mX,
-                                                                     edge.mInside.mY - button.GetAbsPos().mY)
-                                      << ")";
+                    if (there == &button) {
+                        toPress.push_back(&edge);
                         continue;
                     }
+                    done.push_back(edge.mWhere);
+                    // A widget in front whose own picture is drawn there covers it rightly.
+                    const auto thereAt = std::find(order.begin(), order.end(), there);
+                    auto* front = dynamic_cast<ButtonWidget*>(there);
+                    if (there != nullptr && thereAt < buttonAt && front != nullptr &&
+                        ShowsButton(*front, frame, edge.mInside.mX, edge.mInside.mY))
+                        continue;
+                    ADD_FAILURE() << "where its picture is seen at " << At(edge.mInside) << " the hit test gives "
+                                  << (there == nullptr ? std::string("nothing")
+                                                       : (dynamic_cast<ButtonWidget*>(there) != nullptr
+                                                              ? Describe(*dynamic_cast<ButtonWidget*>(there))
+                                                              : std::string(typeid(*there).name())))
+                                  << " (" << Pictures().Describe(button, edge.mInside.mX - button.GetAbsPos().mX,
+                                                                 edge.mInside.mY - button.GetAbsPos().mY)
+                                  << ")";
+                }
+                bool moved = false;
+                for (const EdgePoint* edge : toPress) {
+                    done.push_back(edge->mWhere);
+                    SCOPED_TRACE(edge->mWhere);
                     const int presses = *count;
-                    const TPoint<int> off = edge.mOutside.value_or(TPoint<int>(0, 0));
-                    const bool reached = PressAndSlideOff(button, edge.mInside, off);
-                    EXPECT_TRUE(reached) << "the press at " << At(edge.mInside) << " did not reach it";
+                    const TPoint<int> off = edge->mOutside.value_or(TPoint<int>(0, 0));
+                    const bool reached = PressAndSlideOff(button, edge->mInside, off);
+                    EXPECT_TRUE(reached) << "the press at " << At(edge->mInside) << " did not reach it";
                     if (reached && pressHandler) {
-                        EXPECT_GT(*count, presses) << "the press at " << At(edge.mInside) << " ran no handler of it";
+                        EXPECT_GT(*count, presses) << "the press at " << At(edge->mInside) << " ran no handler of it";
                     }
                     ++pressed;
-                    if (ChangedSince(before))
+                    if (ChangedSince(before) || gone())
                         return true;
                     if ((moved = PlacementOf(button).MovedFrom(seenAt)))
                         break;
@@ -738,7 +795,7 @@ public:
             }
             SetStep(kSweepStep);
             Settle(0.3f);
-            return ChangedSince(before);
+            return ChangedSince(before) || gone();
         });
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_GT(buttons, 0) << "something in front of every button";
@@ -899,8 +956,8 @@ std::vector<SweepScreen> SweepScreens()
          }},
         {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>(true)); }},
         {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>(false)); }},
-        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>(true)); }},
-        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>(false)); }},
+        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Trap(true)); }},
+        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Trap(false)); }},
         {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>(true)); }},
         {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>(true)); }},
         {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>(false)); }},
