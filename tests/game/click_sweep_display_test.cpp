@@ -504,6 +504,11 @@ public:
         int mLeft = 0;
         int mTop = 0;
         std::vector<TPoint<int>> mPoints;
+        // The points where its own picture, fully drawn, would show.
+        size_t mExpected = 0;
+        // Whether the frame shows at least half of its picture (one that fades in and out may show only its
+        // caption).
+        bool Shown() const { return mPoints.size() * 2 >= mExpected; }
     };
 
     bool ShowsButton(ButtonWidget& button, const SeenFrame& frame, int x, int y)
@@ -526,9 +531,12 @@ public:
         // Every px of a small button; a large one's edges are found to the px by the walk out from its points.
         const int step = std::max(1, std::max(w, h) / 160);
         for (int y = area.mTop; y < bottom; y += step)
-            for (int x = area.mLeft; x < right; x += step)
+            for (int x = area.mLeft; x < right; x += step) {
                 if (ShowsButton(button, frame, x, y))
                     area.mPoints.emplace_back(x, y);
+                if (Pictures().OpaqueAt(button, x - corner.mX, y - corner.mY))
+                    ++area.mExpected;
+            }
         return area;
     }
 
@@ -730,8 +738,17 @@ public:
                 SetStep(kSweepStep);
                 if (reading > 0 && (SettleWhileMoving(button, before, gone) || gone()))
                     return true;
-                const SeenFrame frame = DrawFrameNow();
-                const SeenArea area = SeenAreaOf(button, frame);
+                SeenFrame frame = DrawFrameNow();
+                SeenArea area = SeenAreaOf(button, frame);
+                // A picture that fades in and out (the notebook's icon flashing while a new note waits) is looked
+                // at, a little later each time, until it shows as a player sees it at the flash's peak.
+                for (int look = 0; look < 30 && !area.Shown(); ++look) {
+                    Settle(0.05f);
+                    if (ChangedSince(before) || gone())
+                        return true;
+                    frame = DrawFrameNow();
+                    area = SeenAreaOf(button, frame);
+                }
                 const std::vector<EdgePoint> edges = EdgePointsOf(button, frame, area);
                 if (edges.empty()) {
                     ADD_FAILURE() << "its picture is seen nowhere in the frame";

@@ -140,6 +140,25 @@ void WidgetPictures::AddLook(const std::string& imageId, const std::string& look
     mLooks[imageId].emplace_back(lookId, std::max(1, frames));
 }
 
+bool WidgetPictures::OpaqueAt(Widget& widget, int localX, int localY)
+{
+    auto* button = dynamic_cast<ButtonWidget*>(&widget);
+    if (button == nullptr)
+        return false;
+    const std::string& id = button->mVisible && !button->mBtnNoDraw && !button->mButtonImageId.empty()
+                                ? button->mButtonImageId
+                                : (button->mUseHitMask ? button->mHitMaskImageId : std::string());
+    const Picture* picture = Get(id);
+    if (picture == nullptr)
+        return false;
+    int u = localX;
+    int v = localY;
+    if (button->mHitTransform)
+        button->MapPoint(&u, &v, true);
+    const std::optional<uint32_t> own = picture->At(u, v);
+    return own && (*own >> 24) >= kOpaque;
+}
+
 void WidgetPictures::AddSceneLook(int buttonId, const std::string& lookId, float turnDegrees)
 {
     // Told again after the scene is built anew: the latest turn holds.

@@ -45,6 +45,10 @@ public:
     // but a glow under the mouse), turned by the degrees against the button's own turn; it counts as the button's.
     void AddSceneLook(int buttonId, const std::string& lookId, float turnDegrees = 0.0f);
 
+    // Whether the button's own normal picture (or, for one drawn by its scene, its hit mask's) is opaque at the local
+    // point: where a frame should show it once it is fully drawn.
+    bool OpaqueAt(Widget& widget, int localX, int localY);
+
     // The widget's pictures by id, each with its ARGB pixel at the local point: for messages.
     std::string Describe(Widget& widget, int localX, int localY);
 
