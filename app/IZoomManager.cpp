@@ -192,6 +192,12 @@ MivoVector2 IZoomManager::SceneToWindow(float x, float y) const {
                        static_cast<float>((y - mView.y) / mView.h * mLetterbox.h + mLetterbox.y));
 }
 
+MivoVector2 IZoomManager::WindowPixelCentre(float sceneX, float sceneY) const {
+    const double halfX = mLetterbox.w > 0.0 ? 0.5 * mView.w / mLetterbox.w : 0.5;
+    const double halfY = mLetterbox.h > 0.0 ? 0.5 * mView.h / mLetterbox.h : 0.5;
+    return MivoVector2(static_cast<float>(sceneX + halfX), static_cast<float>(sceneY + halfY));
+}
+
 MivoVector2 IZoomManager::WindowToDisplay(float x, float y) const {
     return MivoVector2(static_cast<float>((x - mDrawRect.x) / mDrawRect.w * mGameWidth),
                        static_cast<float>((y - mDrawRect.y) / mDrawRect.h * mGameHeight));

@@ -75,6 +75,9 @@ public:
     MivoVector2 WindowToScene(float x, float y) const;
     // The window point where a scene point is shown through the current view.
     MivoVector2 SceneToWindow(float x, float y) const;
+    // A window pixel's position in the scene is its corner; the scene pixel drawn under it is the one at its centre,
+    // half a window pixel further on. Given the corner's scene point, answers that centre's.
+    MivoVector2 WindowPixelCentre(float sceneX, float sceneY) const;
     virtual MivoVector2 SceneToDisplay(float x, float y);
     MivoVector2 SceneToDisplay(const MivoVector2& p) { return SceneToDisplay(p.x, p.y); }
     MivoVector2 DisplayToScene(float x, float y) const;

@@ -7,7 +7,22 @@
 #include "app/System.h"
 #include "widgets/WidgetManager.h"
 
+#include <cmath>
+
 namespace Mivo {
+
+namespace {
+
+// Widgets are hit by whole scene pixels: the one drawn under the window pixel the mouse is on. Cutting the corner's
+// scene point short would give the pixel before it wherever the view is scaled.
+void ScenePixel(float x, float y, int& px, int& py) {
+    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    const MivoVector2 centre = zoom ? zoom->WindowPixelCentre(x, y) : MivoVector2(x + 0.5f, y + 0.5f);
+    px = static_cast<int>(std::floor(centre.x));
+    py = static_cast<int>(std::floor(centre.y));
+}
+
+} // namespace
 
 void WidgManInputListener::OnKeyDown(int key) {
     if (auto m = mWidgetManager.lock())
@@ -32,17 +47,30 @@ void WidgManInputListener::OnMouseMove(float x, float y, float displayX, float d
     mY = y;
     mDisplayX = displayX;
     mDisplayY = displayY;
-    m->MouseMove(static_cast<int>(x), static_cast<int>(y));
+    int px = 0;
+    int py = 0;
+    ScenePixel(x, y, px, py);
+    m->MouseMove(px, py);
 }
 
 void WidgManInputListener::Down(int code) {
-    if (auto m = mWidgetManager.lock())
-        m->MouseDown(static_cast<int>(mX), static_cast<int>(mY), code);
+    auto m = mWidgetManager.lock();
+    if (!m)
+        return;
+    int px = 0;
+    int py = 0;
+    ScenePixel(mX, mY, px, py);
+    m->MouseDown(px, py, code);
 }
 
 void WidgManInputListener::Up(int code) {
-    if (auto m = mWidgetManager.lock())
-        m->MouseUp(static_cast<int>(mX), static_cast<int>(mY), code);
+    auto m = mWidgetManager.lock();
+    if (!m)
+        return;
+    int px = 0;
+    int py = 0;
+    ScenePixel(mX, mY, px, py);
+    m->MouseUp(px, py, code);
 }
 
 void WidgManInputListener::OnLeftButtonDown() { Down(1); }
@@ -60,8 +88,13 @@ void WidgManInputListener::OnMouseWheel(float notches) {
 }
 
 void WidgManInputListener::OnMouseLeaveWindow() {
-    if (auto m = mWidgetManager.lock())
-        m->MouseExit(static_cast<int>(mX), static_cast<int>(mY));
+    auto m = mWidgetManager.lock();
+    if (!m)
+        return;
+    int px = 0;
+    int py = 0;
+    ScenePixel(mX, mY, px, py);
+    m->MouseExit(px, py);
 }
 
 void WidgManInputListener::OnScrollGesture(float x, float y, float dx, float dy, float ex, float ey) {

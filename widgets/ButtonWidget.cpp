@@ -157,10 +157,13 @@ void ButtonWidget::MapPoint(int* x, int* y, bool isLocal) {
     const TPoint<float> centre = PictureCentre();
     const float halfW = centre.mX;
     const float halfH = centre.mY;
-    MivoVector2 p(static_cast<float>(*x), static_cast<float>(*y));
+    // The pixel's centre, as the renderer decides which pixels a turned picture covers: its corner would shift a
+    // half-turned picture's hit area by a pixel against what is drawn.
+    MivoVector2 p(static_cast<float>(*x) + 0.5f, static_cast<float>(*y) + 0.5f);
+    // A local point counts from the whole pixel the hit test takes the button's corner at.
     if (isLocal) {
-        p.x += mX;
-        p.y += mY;
+        p.x += static_cast<float>(static_cast<int>(mX));
+        p.y += static_cast<float>(static_cast<int>(mY));
     }
     MivoTransform2D toCentre = *mHitTransform * MivoTransform2D::MakeTranslation(mX + halfW, mY + halfH);
     toCentre.Invert();

@@ -156,8 +156,6 @@ bool Game::AddBlock(int row, int col, int goalRow, int goalCol, bool isHorizonta
 void Game::MakeArrowButtons(Block& block, int index)
 {
     const float cell = SlidersMinigame::BoardCellSize();
-    const float scale = SlidersMinigame::BoardSize() / std::max(mDimension, 1) / cell;
-    const int size = std::max(8, static_cast<int>(cell * scale * 0.5f));
     const float offset = (block.length * 0.5f - 0.5f) * cell;
     for (int which = 1; which >= 0; --which) {
         const int id = (which == 1 ? SlidersMinigame::kArrowForwardId : SlidersMinigame::kArrowBackId) + index;
@@ -165,7 +163,6 @@ void Game::MakeArrowButtons(Block& block, int index)
         if (!button)
             continue;
         button->mOverImageId = kArrowOverImage;
-        button->SetBounds(0, 0, size, size);
         const std::shared_ptr<Clip> holder =
             Clip::Create(which == 1 ? "Button2Transform" : "Button1Transform", mBoardClip->GetScene());
         holder->SetContentPtr(std::make_shared<TWidgetUpdatable>(button));

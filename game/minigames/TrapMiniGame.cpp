@@ -28,6 +28,14 @@ namespace {
 // The arrow buttons' click area.
 constexpr int kArrowWidth = 60;
 constexpr int kArrowHeight = 64;
+// The glow of arrow k (up, down, left, right) is the upward one turned by these degrees; the button turns with it,
+// so it takes clicks where its glow shows.
+constexpr float kGlowTurns[4] = {0.0f, 180.0f, 90.0f, -90.0f};
+// The clip under arrow k's place that turns its button and glow.
+std::string GlowPath(int k)
+{
+    return "_root.Arrows." + std::to_string(k) + ".Glow";
+}
 // The timer's start as the minigames ask for it.
 constexpr float kTimerSeconds = 6.0f;
 
@@ -375,9 +383,15 @@ void TrapMiniGame::CreateArrows()
     const MivoVector2 hero = CellScreenPosition(mBoard.GetHeroX(), mBoard.GetHeroY());
     arrows->SetTranslation(hero.x, hero.y);
     for (int k = 1; k <= 4; ++k) {
-        const std::string path = "_root.Arrows." + std::to_string(k);
-        if (!FindClip(path))
+        const std::shared_ptr<ClipBase> place = FindClip("_root.Arrows." + std::to_string(k));
+        if (!place)
             continue;
+        // A scene loaded anew has none yet.
+        if (!mTrapScene->FindClip(GlowPath(k), 0)) {
+            const std::shared_ptr<Clip> glow = Clip::Create("Glow", mTrapScene);
+            glow->Rotate(kGlowTurns[k - 1]);
+            place->AddChild(glow);
+        }
         const std::shared_ptr<ButtonEx> button =
             CreateLayerButton(nullptr, "IMAGE_MINIGAME_TRAP_ARROW_GLOW", "IMAGE_MINIGAME_TRAP_ARROW_GLOW",
                               kArrowUpId - 1 + k);
@@ -386,7 +400,7 @@ void TrapMiniGame::CreateArrows()
         button->SetBounds(0, 0, kArrowWidth, kArrowHeight);
         const auto controler = std::make_shared<TWidgetControler>(button);
         controler->SetHoldWidget(true);
-        mTrapScene->SetContent(path, controler);
+        mTrapScene->SetContent(GlowPath(k), controler);
         mArrowButtons.push_back(button);
     }
     mHeroineTransform = arrows->GetTransform();
@@ -448,7 +462,7 @@ void TrapMiniGame::CompleteStage()
     mHeroineTransform.reset();
     for (int k = 1; k <= 4; ++k)
         if (mTrapScene)
-            mTrapScene->SetContent("_root.Arrows." + std::to_string(k), std::shared_ptr<TClipContent>());
+            mTrapScene->SetContent(GlowPath(k), std::shared_ptr<TClipContent>());
     mArrowButtons.clear();
     // Her arrows stay behind on the board as she walks off it; the next stage's scene brings them back.
     if (const std::shared_ptr<ClipBase> arrows = FindClip("_root.Arrows"))

@@ -17,11 +17,14 @@
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationB.h"
+#include "game/minigames/Labirynth.h"
 #include "game/minigames/MemoBoard.h"
+#include "game/minigames/OrderGame.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
+#include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
 #include "scene/Clip.h"
@@ -34,11 +37,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Mivo {
@@ -249,6 +254,12 @@ public:
             App().PushScreen(std::make_shared<TRiddleGame>(&App(), true, "F", "Riddle_F"), false);
         } else if constexpr (std::is_same_v<T, HiddenMatchingElements>) {
             App().PushScreen(std::make_shared<HiddenMatchingElements>(&App()), false);
+        } else if constexpr (std::is_same_v<T, TLabirynth>) {
+            App().PushScreen(std::make_shared<TLabirynth>(&App()), false);
+        } else if constexpr (std::is_same_v<T, SlidersMinigame>) {
+            App().PushScreen(std::make_shared<SlidersMinigame>(&App(), "First"), false);
+        } else if constexpr (std::is_same_v<T, TH1OrderGame>) {
+            App().PushScreen(std::make_shared<TH1OrderGame>(&App()), false);
         } else if constexpr (std::is_same_v<T, TMinigameWheels2D>) {
             // They come over the host as a location pushes them.
             App().PushScreen(std::make_shared<TMinigameWheels2D>(&App(), "D"), false);
@@ -258,6 +269,26 @@ public:
         }
         std::shared_ptr<T> game = WaitForTop<T>();
         Settle(3.0f);
+        return game;
+    }
+
+    // The trap's arrow buttons show only a glow under the mouse: the arrow its scene draws in each one's place, as
+    // turned there, is what a player sees of it.
+    std::shared_ptr<TrapMiniGame> Trap(bool lessonDone)
+    {
+        const std::shared_ptr<TrapMiniGame> game = Minigame<TrapMiniGame>(lessonDone);
+        if (!game)
+            return nullptr;
+        for (const std::shared_ptr<ButtonEx>& button : game->GetArrowButtons()) {
+            const int k = button->mId - TrapMiniGame::kArrowUpId + 1;
+            const std::shared_ptr<ClipBase> arrow = game->GetTrapScene()->GetClip("_root.Arrows." + std::to_string(k) + ".Arrow");
+            if (!arrow) {
+                ADD_FAILURE() << "no arrow drawn for button " << button->mId;
+                continue;
+            }
+            const float turn = arrow->GetWorldTransform().GetRotation() - button->mTransform.GetRotation();
+            Pictures().AddSceneLook(button->mId, "IMAGE_MINIGAME_TRAP_ARROW", turn * 180.0f / MivoTransform2D::kPi);
+        }
         return game;
     }
 
@@ -366,21 +397,33 @@ public:
         screen.mReach(*this);
     }
 
-    void Sweep(const SweepScreen& screen)
+    // What a reachable button's turn did: whether the screen changed (the next button needs a fresh game).
+    using ButtonTurn = std::function<bool(ButtonWidget& button, const Target& target, const std::vector<Widget*>& order)>;
+
+    // Brings the screen up and gives each button a player can reach on it its turn, on a fresh game whenever the
+    // last turn changed the screen; answers how many took their turn.
+    int ForEachReachable(const SweepScreen& screen, const ButtonTurn& turn)
     {
         screen.mReach(*this);
-        ASSERT_FALSE(HasFailure()) << "the screen did not come up";
+        if (HasFailure()) {
+            ADD_FAILURE() << "the screen did not come up";
+            return 0;
+        }
         const std::vector<std::string> names = Names();
-        ASSERT_FALSE(names.empty()) << "no button to click";
+        if (names.empty()) {
+            ADD_FAILURE() << "no button to click";
+            return 0;
+        }
         bool changed = false;
-        int clicked = 0;
-        std::vector<std::string> baseline = names;
+        int reached = 0;
         for (size_t i = 0; i < names.size(); ++i) {
             SCOPED_TRACE(names[i] + " (" + std::to_string(i) + ")");
             if (changed) {
-                ASSERT_NO_FATAL_FAILURE(Reboot(screen));
-                baseline = Names();
+                Reboot(screen);
+                if (HasFatalFailure())
+                    return reached;
             }
+            changed = false;
             // The same button after a fresh start: the one with its name, as many of that name before it.
             const int occurrence = static_cast<int>(std::count(names.begin(), names.begin() + i, names[i]));
             std::vector<Widget*> order;
@@ -404,33 +447,376 @@ public:
                 const auto hitAt = std::find(order.begin(), order.end(), hit);
                 const auto buttonAt = std::find(order.begin(), order.end(), button);
                 // Something in front of it (a dialog, a question) takes the click: not reachable on this screen.
-                if (hit != nullptr && hitAt < buttonAt) {
-                    changed = false;
+                if (hit != nullptr && hitAt < buttonAt)
                     continue;
-                }
                 ADD_FAILURE() << "not hit at its centre (" << target.mX << ", " << target.mY << ")"
                               << (hit != nullptr ? " but behind something" : "");
-                changed = false;
                 continue;
             }
-            ++clicked;
+            ++reached;
             std::printf("%s: clicking %s\n", screen.mName, names[i].c_str());
-            const std::shared_ptr<int> count = Instrument(*button);
-            const std::shared_ptr<Widget> top = App().GetTopScreen();
-            const int screens = App().GetScreenCount();
+            changed = turn(*button, target, order);
+        }
+        return reached;
+    }
+
+    // Whether the screen is no longer the one the turn began on.
+    struct ScreenState {
+        std::shared_ptr<Widget> mTop;
+        int mScreens = 0;
+        std::vector<std::string> mNames;
+    };
+    ScreenState State() { return {App().GetTopScreen(), App().GetScreenCount(), Names()}; }
+    bool ChangedSince(const ScreenState& before)
+    {
+        return App().GetTopScreen() != before.mTop || App().GetScreenCount() != before.mScreens ||
+               Names() != before.mNames;
+    }
+
+    void Sweep(const SweepScreen& screen)
+    {
+        const int clicked = ForEachReachable(screen, [this](ButtonWidget& button, const Target& target,
+                                                            const std::vector<Widget*>&) {
+            const std::shared_ptr<int> count = Instrument(button);
+            const ScreenState before = State();
             Click(static_cast<float>(target.mX), static_cast<float>(target.mY));
             Settle(0.1f);
-            changed = App().GetTopScreen() != top || App().GetScreenCount() != screens || Names() != baseline;
+            const bool changed = ChangedSince(before);
             EXPECT_TRUE(*count > 0 || changed) << "the click changed nothing and ran no handler";
             // Whatever the click started settles before the next button is looked at.
             Settle(1.0f);
-            changed = changed || App().GetTopScreen() != top || App().GetScreenCount() != screens || Names() != baseline;
-        }
+            return changed || ChangedSince(before);
+        });
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_GT(clicked, 0) << "something in front of every button";
         if (screen.mReachable > 0) {
             EXPECT_EQ(clicked, screen.mReachable) << "buttons beside the question or the menu page take clicks";
         }
-        std::printf("%s: %d of %zu buttons clicked, the others behind something\n", screen.mName, clicked, names.size());
+        std::printf("%s: %d buttons clicked, the others behind something\n", screen.mName, clicked);
+    }
+
+    // ---- the edge sweep: a button takes presses wherever its picture is drawn, up to its drawn edges, and none
+    // beyond them
+
+    // Where the frame shows the button's own picture, looked at over its box and half as much again around it (a
+    // picture drawn turned or scaled reaches past its box).
+    struct SeenArea {
+        int mLeft = 0;
+        int mTop = 0;
+        std::vector<TPoint<int>> mPoints;
+        // The points where its own picture, fully drawn, would show.
+        size_t mExpected = 0;
+        // Whether the frame shows at least half of its picture (one that fades in and out may show only its
+        // caption).
+        bool Shown() const { return mPoints.size() * 2 >= mExpected; }
+    };
+
+    bool ShowsButton(ButtonWidget& button, const SeenFrame& frame, int x, int y)
+    {
+        // The point in the button's own coordinates, as the hit test hands it over.
+        const TPoint<int> corner = button.GetAbsPos();
+        return Pictures().ShowsAt(button, frame, x, y, x - corner.mX, y - corner.mY);
+    }
+
+    SeenArea SeenAreaOf(ButtonWidget& button, const SeenFrame& frame)
+    {
+        SeenArea area;
+        const TPoint<int> corner = button.GetAbsPos();
+        const int w = std::max(1, button.mWidth);
+        const int h = std::max(1, button.mHeight);
+        area.mLeft = std::max(0, corner.mX - w / 2);
+        area.mTop = std::max(0, corner.mY - h / 2);
+        const int right = std::min(frame.mWidth, corner.mX + w + w / 2);
+        const int bottom = std::min(frame.mHeight, corner.mY + h + h / 2);
+        // Every px of a small button; a large one's edges are found to the px by the walk out from its points.
+        const int step = std::max(1, std::max(w, h) / 160);
+        for (int y = area.mTop; y < bottom; y += step)
+            for (int x = area.mLeft; x < right; x += step) {
+                if (ShowsButton(button, frame, x, y))
+                    area.mPoints.emplace_back(x, y);
+                if (Pictures().OpaqueAt(button, x - corner.mX, y - corner.mY))
+                    ++area.mExpected;
+            }
+        return area;
+    }
+
+    // The pixels the button's box covers on the screen, turned and scaled about its picture's centre as it is drawn.
+    static TRect<int> BoxOnScreen(ButtonWidget& button)
+    {
+        const TPoint<int> at = button.GetAbsPos();
+        const TPoint<float> centre = button.PictureCentre();
+        const MivoTransform2D turn = button.mHitTransform ? *button.mHitTransform : MivoTransform2D();
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        for (const float x : {0.0f, static_cast<float>(button.mWidth)})
+            for (const float y : {0.0f, static_cast<float>(button.mHeight)}) {
+                const MivoVector2 p = turn.TransformPoint(MivoVector2(x - centre.mX, y - centre.mY));
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                top = std::min(top, p.y);
+                bottom = std::max(bottom, p.y);
+            }
+        const int x0 = static_cast<int>(std::floor(at.mX + centre.mX + left + 0.5f));
+        const int y0 = static_cast<int>(std::floor(at.mY + centre.mY + top + 0.5f));
+        const int x1 = static_cast<int>(std::floor(at.mX + centre.mX + right - 0.5f));
+        const int y1 = static_cast<int>(std::floor(at.mY + centre.mY + bottom - 0.5f));
+        return TRect<int>(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    }
+
+    struct EdgePoint {
+        std::string mWhere;
+        TPoint<int> mInside;
+        // A few px beyond the drawn edge, where the frame no longer shows the picture; empty off the screen.
+        std::optional<TPoint<int>> mOutside;
+    };
+
+    static constexpr int kInset = 3;
+    static constexpr int kBeyond = 3;
+
+    // Near each corner and the middle of each side of the drawn picture: the seen point furthest that way (for a
+    // side, within the middle band across it), a couple of px in; and the first point past it, walking out, where
+    // the picture no longer shows, a few px further on.
+    std::vector<EdgePoint> EdgePointsOf(ButtonWidget& button, const SeenFrame& frame, const SeenArea& area)
+    {
+        std::vector<EdgePoint> edges;
+        if (area.mPoints.empty())
+            return edges;
+        int left = area.mPoints.front().mX, right = left, top = area.mPoints.front().mY, bottom = top;
+        long sumX = 0, sumY = 0;
+        for (const TPoint<int>& p : area.mPoints) {
+            left = std::min(left, p.mX);
+            right = std::max(right, p.mX);
+            top = std::min(top, p.mY);
+            bottom = std::max(bottom, p.mY);
+            sumX += p.mX;
+            sumY += p.mY;
+        }
+        const long n = static_cast<long>(area.mPoints.size());
+        const int cx = static_cast<int>(sumX / n);
+        const int cy = static_cast<int>(sumY / n);
+        struct Way {
+            const char* mName;
+            int mDx, mDy;
+        };
+        const Way ways[] = {{"top left corner", -1, -1}, {"top side", 0, -1},    {"top right corner", 1, -1},
+                            {"right side", 1, 0},        {"bottom right corner", 1, 1}, {"bottom side", 0, 1},
+                            {"bottom left corner", -1, 1}, {"left side", -1, 0}};
+        // A button without a hit mask takes its whole box, a round picture's transparent corners too: beyond it
+        // means beyond the drawn picture's bounding rectangle, found walking out from the middle of each of its sides.
+        const auto walkOut = [&](int x, int y, int dx, int dy) {
+            for (int t = 1; t <= 24 && ShowsButton(button, frame, x + dx, y + dy); ++t) {
+                x += dx;
+                y += dy;
+            }
+            return TPoint<int>(x + (1 + kBeyond) * dx, y + (1 + kBeyond) * dy);
+        };
+        const int midX = (left + right) / 2;
+        const int midY = (top + bottom) / 2;
+        // Its box counts too: a picture its scene draws smaller than the box leaves the rest of the box to it.
+        const TRect<int> drawnBox = BoxOnScreen(button);
+        const int boxLeft = std::min(walkOut(left, midY, -1, 0).mX, drawnBox.mX - 1 - kBeyond);
+        const int boxRight = std::max(walkOut(right, midY, 1, 0).mX, drawnBox.mX + drawnBox.mWidth + kBeyond);
+        const int boxTop = std::min(walkOut(midX, top, 0, -1).mY, drawnBox.mY - 1 - kBeyond);
+        const int boxBottom = std::max(walkOut(midX, bottom, 0, 1).mY, drawnBox.mY + drawnBox.mHeight + kBeyond);
+        for (const Way& way : ways) {
+            // A side's middle band: an eighth of the picture's extent across, at least a few px.
+            const int band = way.mDx == 0 ? std::max(3, (right - left) / 8) : std::max(3, (bottom - top) / 8);
+            const TPoint<int>* best = nullptr;
+            long bestReach = 0;
+            for (const TPoint<int>& p : area.mPoints) {
+                if (way.mDx == 0 && std::abs(p.mX - cx) > band)
+                    continue;
+                if (way.mDy == 0 && std::abs(p.mY - cy) > band)
+                    continue;
+                const long reach = long(p.mX - cx) * way.mDx + long(p.mY - cy) * way.mDy;
+                if (best == nullptr || reach > bestReach) {
+                    best = &p;
+                    bestReach = reach;
+                }
+            }
+            if (best == nullptr)
+                continue;
+            EdgePoint edge;
+            edge.mWhere = way.mName;
+            const TPoint<int> in(best->mX - kInset * way.mDx, best->mY - kInset * way.mDy);
+            edge.mInside = ShowsButton(button, frame, in.mX, in.mY) ? in : *best;
+            if (!button.mUseHitMask) {
+                const TPoint<int> out(way.mDx < 0 ? boxLeft : way.mDx > 0 ? boxRight : edge.mInside.mX,
+                                      way.mDy < 0 ? boxTop : way.mDy > 0 ? boxBottom : edge.mInside.mY);
+                if (out.mX >= 0 && out.mY >= 0 && out.mX < frame.mWidth && out.mY < frame.mHeight &&
+                    !ShowsButton(button, frame, out.mX, out.mY))
+                    edge.mOutside = out;
+            }
+            for (int t = 1; button.mUseHitMask && t <= 24; ++t) {
+                const int x = best->mX + t * way.mDx;
+                const int y = best->mY + t * way.mDy;
+                if (ShowsButton(button, frame, x, y))
+                    continue;
+                const TPoint<int> out(x + kBeyond * way.mDx, y + kBeyond * way.mDy);
+                if (out.mX >= 0 && out.mY >= 0 && out.mX < frame.mWidth && out.mY < frame.mHeight &&
+                    !ShowsButton(button, frame, out.mX, out.mY))
+                    edge.mOutside = out;
+                break;
+            }
+            const bool again = std::any_of(edges.begin(), edges.end(), [&](const EdgePoint& e) {
+                return e.mInside.mX == edge.mInside.mX && e.mInside.mY == edge.mInside.mY;
+            });
+            if (!again)
+                edges.push_back(edge);
+        }
+        return edges;
+    }
+
+    // Where a button is placed, to tell when a press has set it moving.
+    struct Placement {
+        float mX = 0.0f;
+        float mY = 0.0f;
+        float mTurn = 0.0f;
+        bool MovedFrom(const Placement& o) const
+        {
+            return std::abs(mX - o.mX) >= 1.0f || std::abs(mY - o.mY) >= 1.0f || std::abs(mTurn - o.mTurn) >= 0.02f;
+        }
+    };
+    static Placement PlacementOf(ButtonWidget& button)
+    {
+        return {button.mX, button.mY, button.mTransform.GetRotation()};
+    }
+
+    // Lets a move the button was set on end (bounded: a swaying button never rests); answers whether the screen
+    // changed meanwhile, which may have taken the button away.
+    bool SettleWhileMoving(ButtonWidget& button, const ScreenState& before, const std::function<bool()>& gone)
+    {
+        for (int i = 0; i < 20; ++i) {
+            const Placement was = PlacementOf(button);
+            Settle(0.25f);
+            if (ChangedSince(before) || gone())
+                return true;
+            if (!PlacementOf(button).MovedFrom(was))
+                return false;
+        }
+        return false;
+    }
+
+    static std::string At(const TPoint<int>& p)
+    {
+        return "(" + std::to_string(p.mX) + ", " + std::to_string(p.mY) + ")";
+    }
+
+    void EdgeSweep(const SweepScreen& screen)
+    {
+        int pressed = 0;
+        const int buttons = ForEachReachable(screen, [&](ButtonWidget& button, const Target&,
+                                                        const std::vector<Widget*>& order) {
+            if (!Pictures().HasPicture(button)) {
+                std::printf("%s: %s has no picture of its own to be seen by\n", screen.mName,
+                            Describe(button).c_str());
+                return false;
+            }
+            // Handlers that run on the press itself; one that runs only on a release sees nothing of it.
+            const auto* ex = dynamic_cast<ButtonEx*>(&button);
+            const bool ownCallbacks =
+                button.mClickCallback || (ex != nullptr && (ex->mLeftPressCallback || ex->mLeftReleaseCallback));
+            const bool pressHandler =
+                ownCallbacks ? ex != nullptr && static_cast<bool>(ex->mLeftPressCallback) : button.mButtonListener != nullptr;
+            const std::shared_ptr<int> count = Instrument(button);
+            const ScreenState before = State();
+            WidgetManager& manager = *App().GetWidgetManager();
+            struct StepBack {
+                ClickSweepTest& mTest;
+                ~StepBack() { mTest.SetStep(kSweepStep); }
+            } stepBack{*this};
+            const auto buttonAt = std::find(order.begin(), order.end(), &button);
+            // A press that builds the screen anew (the trap's lever starts its stage over) replaces the button by
+            // one of the same name: the rest of its turn goes to a fresh game.
+            const std::weak_ptr<Widget> alive = button.weak_from_this();
+            const bool owned = !alive.expired();
+            const auto gone = [&] { return (owned && alive.expired()) || button.mParent == nullptr; };
+            std::vector<std::string> done;
+            // One frame for its points while the button stays where the frame showed it: the presses take barely
+            // any game time, so a button that sways or pulses stays put. A press that sets it moving (an arrow
+            // sliding its block) lets the move end, and the rest of its points are read from a new frame.
+            for (int reading = 0; reading < 8; ++reading) {
+                SetStep(kSweepStep);
+                if (reading > 0 && (SettleWhileMoving(button, before, gone) || gone()))
+                    return true;
+                SeenFrame frame = DrawFrameNow();
+                SeenArea area = SeenAreaOf(button, frame);
+                // A picture that fades in and out (the notebook's icon flashing while a new note waits) is looked
+                // at, a little later each time, until it shows as a player sees it at the flash's peak.
+                for (int look = 0; look < 30 && !area.Shown(); ++look) {
+                    Settle(0.05f);
+                    if (ChangedSince(before) || gone())
+                        return true;
+                    frame = DrawFrameNow();
+                    area = SeenAreaOf(button, frame);
+                }
+                const std::vector<EdgePoint> edges = EdgePointsOf(button, frame, area);
+                if (edges.empty()) {
+                    ADD_FAILURE() << "its picture is seen nowhere in the frame";
+                    return false;
+                }
+                const Placement seenAt = PlacementOf(button);
+                SetStep(0.001f);
+                // First what the hit test gives at every point (a press may build the screen anew), then the presses.
+                std::vector<const EdgePoint*> toPress;
+                for (const EdgePoint& edge : edges) {
+                    if (std::find(done.begin(), done.end(), edge.mWhere) != done.end())
+                        continue;
+                    SCOPED_TRACE(edge.mWhere);
+                    if (edge.mOutside) {
+                        Widget* beyond = manager.GetWidgetAt(edge.mOutside->mX, edge.mOutside->mY, nullptr, nullptr);
+                        EXPECT_NE(beyond, &button)
+                            << "the hit test takes it at " << At(*edge.mOutside) << ", beyond its " << edge.mWhere
+                            << " where the frame does not show it (its picture is seen up to " << At(edge.mInside)
+                            << ")";
+                    }
+                    Widget* there = manager.GetWidgetAt(edge.mInside.mX, edge.mInside.mY, nullptr, nullptr);
+                    if (there == &button) {
+                        toPress.push_back(&edge);
+                        continue;
+                    }
+                    done.push_back(edge.mWhere);
+                    // A widget in front whose own picture is drawn there covers it rightly.
+                    const auto thereAt = std::find(order.begin(), order.end(), there);
+                    auto* front = dynamic_cast<ButtonWidget*>(there);
+                    if (there != nullptr && thereAt < buttonAt && front != nullptr &&
+                        ShowsButton(*front, frame, edge.mInside.mX, edge.mInside.mY))
+                        continue;
+                    ADD_FAILURE() << "where its picture is seen at " << At(edge.mInside) << " the hit test gives "
+                                  << (there == nullptr ? std::string("nothing")
+                                                       : (dynamic_cast<ButtonWidget*>(there) != nullptr
+                                                              ? Describe(*dynamic_cast<ButtonWidget*>(there))
+                                                              : std::string(typeid(*there).name())))
+                                  << " (" << Pictures().Describe(button, edge.mInside.mX - button.GetAbsPos().mX,
+                                                                 edge.mInside.mY - button.GetAbsPos().mY)
+                                  << ")";
+                }
+                bool moved = false;
+                for (const EdgePoint* edge : toPress) {
+                    done.push_back(edge->mWhere);
+                    SCOPED_TRACE(edge->mWhere);
+                    const int presses = *count;
+                    const TPoint<int> off = edge->mOutside.value_or(TPoint<int>(0, 0));
+                    const bool reached = PressAndSlideOff(button, edge->mInside, off);
+                    EXPECT_TRUE(reached) << "the press at " << At(edge->mInside) << " did not reach it";
+                    if (reached && pressHandler) {
+                        EXPECT_GT(*count, presses) << "the press at " << At(edge->mInside) << " ran no handler of it";
+                    }
+                    ++pressed;
+                    if (ChangedSince(before) || gone())
+                        return true;
+                    if ((moved = PlacementOf(button).MovedFrom(seenAt)))
+                        break;
+                }
+                if (!moved)
+                    break;
+            }
+            SetStep(kSweepStep);
+            Settle(0.3f);
+            return ChangedSince(before) || gone();
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_GT(buttons, 0) << "something in front of every button";
+        std::printf("%s: %d buttons pressed at %d points near their drawn edges\n", screen.mName, buttons, pressed);
     }
 
 protected:
@@ -441,8 +827,13 @@ protected:
         // The sweep looks at no pixel: most frames run their updates without the cost of drawing, and nothing it
         // waits for needs steps finer than a twentieth of a second.
         App().SetDrawEvery(10);
-        SetStep(0.05f);
+        SetStep(kSweepStep);
+        // The HUD's notebook button shows its opening, closing and flashing animations in its place.
+        Pictures().AddLook("IMAGE_GUI_NOTE", "IMAGE_GUI_NOTE_OPEN", 4);
+        Pictures().AddLook("IMAGE_GUI_NOTE", "IMAGE_GUI_NOTE_CLOSED", 4);
+        Pictures().AddLook("IMAGE_GUI_NOTE", "IMAGE_GUI_NOTE_FLASH");
     }
+    static constexpr float kSweepStep = 0.05f;
 
 private:
     std::vector<std::unique_ptr<CountingListener>> mListeners;
@@ -582,8 +973,8 @@ std::vector<SweepScreen> SweepScreens()
          }},
         {"Wheels", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>(true)); }},
         {"WheelsLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TMinigameWheels2D>(false)); }},
-        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>(true)); }},
-        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TrapMiniGame>(false)); }},
+        {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Trap(true)); }},
+        {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Trap(false)); }},
         {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>(true)); }},
         {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>(true)); }},
         {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>(false)); }},
@@ -595,12 +986,22 @@ std::vector<SweepScreen> SweepScreens()
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<HiddenMatchingElements>(false)); }},
         {"TwoMatchingLesson",
          [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>(false)); }},
+        {"Labyrinth", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TLabirynth>(true)); }},
+        {"Sliders", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<SlidersMinigame>(true)); }},
+        {"Order", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TH1OrderGame>(true)); }},
     };
 }
 
 TEST_P(ClickSweepTest, EveryVisibleButtonReacts)
 {
     Sweep(GetParam());
+}
+
+// Each button a player can reach takes a press near each corner and the middle of each side of what is drawn for
+// it, and the hit test does not give it a few px beyond its drawn edges.
+TEST_P(ClickSweepTest, EveryVisibleButtonAnswersUpToItsDrawnEdges)
+{
+    EdgeSweep(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ClickSweepTest, ::testing::ValuesIn(SweepScreens()),

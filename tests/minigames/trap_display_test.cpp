@@ -4,6 +4,16 @@
 
 #include "tools/qm-data/TrapData.h"
 
+#include "graphics/Image.h"
+#include "graphics/MivoTransform2D.h"
+#include "resources/ResourceManager.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/WidgetManager.h"
+
+#include <cmath>
+
 namespace Mivo {
 namespace {
 
@@ -55,6 +65,70 @@ TEST_F(TrapDisplayTest, BoardPiecesAndAStepToTheRight)
     EXPECT_EQ(Rgb(kHeroine), PixelOf(*game, 3, 2));
     EXPECT_EQ(Rgb(kBlockRed), PixelOf(*game, 2, 2));
     EXPECT_EQ(Rgb(kStatueRock), PixelOf(*game, 2, 3));
+}
+
+// Under the mouse each arrow button shows its glow turned its arrow's way: up as the picture stands, down half a
+// turn, left a quarter turn and right a quarter turn back.
+TEST_F(TrapDisplayTest, EachArrowShowsItsGlowTurnedItsWay)
+{
+    auto game = Open("TestPush");
+    RunFor(0.6f);
+    Image* glow = GetGlobalResourceManager()->GetImage("IMAGE_MINIGAME_TRAP_ARROW_GLOW");
+    ASSERT_NE(glow, nullptr);
+    int columns = 0;
+    int rows = 0;
+    ASSERT_TRUE(glow->GetLoadedSize(columns, rows));
+    std::vector<uint32_t> pixels(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    ASSERT_TRUE(glow->GetBits(pixels.data(), columns * rows * 4));
+    const float sx = glow->GetWidth() / static_cast<float>(columns);
+    const float sy = glow->GetHeight() / static_cast<float>(rows);
+
+    // The share of the glow's opaque pixels that the frame shows where the glow, turned by the degrees about the
+    // arrow's place, puts them.
+    const auto shown = [&](const SeenFrame& frame, const MivoTransform2D& place, float degrees) {
+        const MivoTransform2D turned = MivoTransform2D::MakeRotationDegrees(degrees) * place;
+        int opaque = 0;
+        int matching = 0;
+        for (int v = 0; v < rows; ++v)
+            for (int u = 0; u < columns; ++u) {
+                const uint32_t own = pixels[static_cast<size_t>(v) * static_cast<size_t>(columns) + static_cast<size_t>(u)];
+                if ((own >> 24) < 250)
+                    continue;
+                const MivoVector2 at = turned.TransformPoint(MivoVector2((u + 0.5f) * sx - glow->GetWidth() * 0.5f,
+                                                                         (v + 0.5f) * sy - glow->GetHeight() * 0.5f));
+                const std::optional<uint32_t> seen =
+                    frame.At(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)));
+                ++opaque;
+                bool near = seen.has_value();
+                for (const int shift : {0, 8, 16})
+                    near = near && std::abs(static_cast<int>((own >> shift) & 0xFFu) -
+                                            static_cast<int>((*seen >> shift) & 0xFFu)) <= 40;
+                matching += near ? 1 : 0;
+            }
+        return opaque == 0 ? 0.0f : static_cast<float>(matching) / static_cast<float>(opaque);
+    };
+
+    const float turns[4] = {0.0f, 180.0f, 90.0f, -90.0f};
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE("arrow " + std::to_string(k));
+        const std::shared_ptr<ClipBase> place = game->GetTrapScene()->GetClip("_root.Arrows." + std::to_string(k));
+        ASSERT_TRUE(place);
+        const MivoTransform2D world = place->GetWorldTransform();
+        const MivoVector2 centre = world.GetTranslation();
+        // Pointed at where the arrow stands, as a player does.
+        MoveTo(centre.x, centre.y);
+        Widget* there = App().GetWidgetManager()->GetWidgetAt(static_cast<int>(centre.x), static_cast<int>(centre.y),
+                                                              nullptr, nullptr);
+        ASSERT_NE(there, nullptr);
+        EXPECT_EQ(dynamic_cast<ButtonWidget*>(there)->mId, TrapMiniGame::kArrowUpId + k - 1);
+        RunFor(0.1f);
+        const SeenFrame frame = DrawFrameNow();
+        const float asked = shown(frame, world, turns[k - 1]);
+        EXPECT_GT(asked, 0.95f) << "the glow is not seen turned by " << turns[k - 1];
+        if (k > 1) {
+            EXPECT_GT(asked, shown(frame, world, 0.0f) + 0.02f) << "the glow is seen as well unturned";
+        }
+    }
 }
 
 // Without the tests' preloading: the scene's own group and atlas load in the background when it is shown.

@@ -1020,6 +1020,36 @@ void GameFixture::ClickMiddleOf(Widget& widget)
     RawClick(static_cast<float>(corner.mX + widget.mWidth / 2), static_cast<float>(corner.mY + widget.mHeight / 2), 0);
 }
 
+bool GameFixture::PressAndSlideOff(Widget& target, const TPoint<int>& at, const TPoint<int>& releaseAt)
+{
+    BeforeInput();
+    const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+    MoveTo(static_cast<float>(at.mX), static_cast<float>(at.mY));
+    if (Widget* there = manager->GetWidgetAt(at.mX, at.mY, nullptr, nullptr); there != &target) {
+        std::cerr << "At (" << at.mX << ", " << at.mY << ") the hit test gives " << Describe(there) << ", not the "
+                  << Describe(&target) << "\n";
+        return false;
+    }
+    const auto toWindow = [](const TPoint<int>& point) {
+        const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+        const MivoVector2 window =
+            zoom ? zoom->SceneToWindow(float(point.mX), float(point.mY)) : MivoVector2(point.mX, point.mY);
+        return TPoint<int>(static_cast<int>(std::lround(window.x)), static_cast<int>(std::lround(window.y)));
+    };
+    const TPoint<int> down = toWindow(at);
+    PostAndStep(Platform::PostMouseButton(Window(), 0, true, down.mX, down.mY));
+    // As for a click: a press that changed the screen leaves no widget held as pressed.
+    const Widget* pressed = manager->mLastDownWidget;
+    const bool reached = pressed == &target || pressed == nullptr;
+    if (!reached)
+        std::cerr << "The press at (" << at.mX << ", " << at.mY << ") went to "
+                  << Describe(const_cast<Widget*>(pressed)) << "\n";
+    const TPoint<int> up = toWindow(releaseAt);
+    PostAndStep(Platform::PostMouseMotion(Window(), up.mX, up.mY));
+    PostAndStep(Platform::PostMouseButton(Window(), 0, false, up.mX, up.mY));
+    return reached;
+}
+
 bool GameFixture::ClickClip(Scene& scene, const std::string& path)
 {
     const std::shared_ptr<ClipBase> clip = scene.GetClip(path);

@@ -152,6 +152,10 @@ protected:
     // Clicks the middle of the widget's box whatever the hit test finds there: for checks that a click on a
     // hidden or disabled button does nothing.
     void ClickMiddleOf(Widget& widget);
+    // Presses the mouse at a point already chosen, slides it to another with the button held and lets go there: a
+    // click the player thinks better of, which leaves the screen as it was. Answers whether the press reached the
+    // target (false, with what lies there printed, when the hit test gives another widget or none at the point).
+    [[nodiscard]] bool PressAndSlideOff(Widget& target, const TPoint<int>& at, const TPoint<int>& releaseAt);
     // Clicks where the clip's position is shown through the current view; false when the scene lacks it.
     bool ClickClip(Scene& scene, const std::string& path);
     void PressKey(int virtualKey);

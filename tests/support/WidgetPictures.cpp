@@ -4,11 +4,13 @@
 #include "app/BaseObjectTable.h"
 #include "game/core/BaseObject.h"
 #include "graphics/Image.h"
+#include "graphics/MivoTransform2D.h"
 #include "resources/ResourceManager.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -117,7 +119,8 @@ std::vector<const WidgetPictures::Picture*> WidgetPictures::PicturesOf(const Wid
 
 bool WidgetPictures::HasPicture(const Widget& widget)
 {
-    return !PictureIds(widget).empty();
+    const auto* button = dynamic_cast<const ButtonWidget*>(&widget);
+    return !PictureIds(widget).empty() || (button != nullptr && mSceneLooks.count(button->mId) > 0);
 }
 
 std::string WidgetPictures::Describe(Widget& widget, int localX, int localY)
@@ -145,6 +148,82 @@ void WidgetPictures::AddLook(const std::string& imageId, const std::string& look
     mLooks[imageId].emplace_back(lookId, std::max(1, frames));
 }
 
+bool WidgetPictures::OpaqueAt(Widget& widget, int localX, int localY)
+{
+    auto* button = dynamic_cast<ButtonWidget*>(&widget);
+    if (button == nullptr)
+        return false;
+    const std::string& id = button->mVisible && !button->mBtnNoDraw && !button->mButtonImageId.empty()
+                                ? button->mButtonImageId
+                                : (button->mUseHitMask ? button->mHitMaskImageId : std::string());
+    const Picture* picture = Get(id);
+    if (picture == nullptr)
+        return false;
+    int u = localX;
+    int v = localY;
+    if (button->mHitTransform)
+        button->MapPoint(&u, &v, true);
+    const std::optional<uint32_t> own = picture->At(u, v);
+    return own && (*own >> 24) >= kOpaque;
+}
+
+void WidgetPictures::AddSceneLook(int buttonId, const std::string& lookId, float turnDegrees)
+{
+    // Told again after the scene is built anew: the latest turn holds.
+    auto& looks = mSceneLooks[buttonId];
+    for (auto& look : looks)
+        if (look.first == lookId) {
+            look.second = turnDegrees;
+            return;
+        }
+    looks.emplace_back(lookId, turnDegrees);
+}
+
+bool WidgetPictures::Matches(const Picture& picture, Widget& widget, const SeenFrame& frame, int x, int y, int localX,
+                             int localY, int frames, int shown, const float* turn)
+{
+    auto* button = dynamic_cast<ButtonWidget*>(&widget);
+    const int frameWidth = static_cast<int>(picture.mWidth) / frames;
+    // A scene's picture sits centred on the button's picture centre, turned against the button.
+    const MivoTransform2D back = MivoTransform2D::MakeRotationDegrees(turn != nullptr ? -*turn : 0.0f);
+    float cx = 0.0f;
+    float cy = 0.0f;
+    if (turn != nullptr && button != nullptr) {
+        const TPoint<float> centre = button->PictureCentre();
+        cx = centre.mX;
+        cy = centre.mY;
+    }
+    int opaque = 0;
+    int matching = 0;
+    bool centre = false;
+    for (int dy = -kRadius; dy <= kRadius; ++dy)
+        for (int dx = -kRadius; dx <= kRadius; ++dx) {
+            int u = localX + dx;
+            int v = localY + dy;
+            // A button drawn turned or scaled maps the point back as its hit test does.
+            if (button != nullptr && button->mHitTransform)
+                button->MapPoint(&u, &v, true);
+            if (turn != nullptr) {
+                const MivoVector2 q =
+                    back.TransformPoint(MivoVector2(static_cast<float>(u) + 0.5f - cx, static_cast<float>(v) + 0.5f - cy));
+                u = static_cast<int>(std::floor(q.x + picture.mWidth * 0.5f));
+                v = static_cast<int>(std::floor(q.y + picture.mHeight * 0.5f));
+            }
+            if (frames > 1 && (u < 0 || u >= frameWidth))
+                continue;
+            const std::optional<uint32_t> own = picture.At(u + shown * frameWidth, v);
+            const std::optional<uint32_t> seen = frame.At(x + dx, y + dy);
+            if (!own || !seen || (*own >> 24) < kOpaque)
+                continue;
+            ++opaque;
+            if (Near(*own & 0xFFFFFFu, *seen)) {
+                ++matching;
+                centre = centre || (dx == 0 && dy == 0);
+            }
+        }
+    return centre && opaque >= kLeastOpaque && matching * 10 >= opaque * 6;
+}
+
 bool WidgetPictures::ShowsAt(Widget& widget, const SeenFrame& frame, int x, int y, int localX, int localY)
 {
     auto* button = dynamic_cast<ButtonWidget*>(&widget);
@@ -159,33 +238,15 @@ bool WidgetPictures::ShowsAt(Widget& widget, const SeenFrame& frame, int x, int 
                     pictures.emplace_back(picture, frames);
     }
     for (const auto& [picture, frames] : pictures)
-        for (int shown = 0; shown < frames; ++shown) {
-            const int frameWidth = static_cast<int>(picture->mWidth) / frames;
-            int opaque = 0;
-            int matching = 0;
-            bool centre = false;
-            for (int dy = -kRadius; dy <= kRadius; ++dy)
-                for (int dx = -kRadius; dx <= kRadius; ++dx) {
-                    int u = localX + dx;
-                    int v = localY + dy;
-                    // A button drawn turned or scaled maps the point back as its hit test does.
-                    if (button != nullptr && button->mHitTransform)
-                        button->MapPoint(&u, &v, true);
-                    if (frames > 1 && (u < 0 || u >= frameWidth))
-                        continue;
-                    const std::optional<uint32_t> own = picture->At(u + shown * frameWidth, v);
-                    const std::optional<uint32_t> seen = frame.At(x + dx, y + dy);
-                    if (!own || !seen || (*own >> 24) < kOpaque)
-                        continue;
-                    ++opaque;
-                    if (Near(*own & 0xFFFFFFu, *seen)) {
-                        ++matching;
-                        centre = centre || (dx == 0 && dy == 0);
-                    }
-                }
-            if (centre && opaque >= kLeastOpaque && matching * 10 >= opaque * 6)
+        for (int shown = 0; shown < frames; ++shown)
+            if (Matches(*picture, widget, frame, x, y, localX, localY, frames, shown, nullptr))
                 return true;
-        }
+    if (button != nullptr)
+        if (const auto looks = mSceneLooks.find(button->mId); looks != mSceneLooks.end())
+            for (const auto& [look, turn] : looks->second)
+                if (const Picture* picture = Get(look))
+                    if (Matches(*picture, widget, frame, x, y, localX, localY, 1, 0, &turn))
+                        return true;
     return false;
 }
 

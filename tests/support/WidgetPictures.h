@@ -41,6 +41,14 @@ public:
     // it, frames side by side in one image); it counts as the widget's own.
     void AddLook(const std::string& imageId, const std::string& lookId, int frames = 1);
 
+    // A picture its scene draws centred in the place of the button of that id (one without a picture of its own
+    // but a glow under the mouse), turned by the degrees against the button's own turn; it counts as the button's.
+    void AddSceneLook(int buttonId, const std::string& lookId, float turnDegrees = 0.0f);
+
+    // Whether the button's own normal picture (or, for one drawn by its scene, its hit mask's) is opaque at the local
+    // point: where a frame should show it once it is fully drawn.
+    bool OpaqueAt(Widget& widget, int localX, int localY);
+
     // The widget's pictures by id, each with its ARGB pixel at the local point: for messages.
     std::string Describe(Widget& widget, int localX, int localY);
 
@@ -60,6 +68,10 @@ private:
     const Picture* Get(const std::string& imageId);
 
     std::map<std::string, std::vector<std::pair<std::string, int>>> mLooks;
+    std::map<int, std::vector<std::pair<std::string, float>>> mSceneLooks;
+    // Whether the picture, centred on the button's picture centre and turned against it, is seen around the point.
+    bool Matches(const Picture& picture, Widget& widget, const SeenFrame& frame, int x, int y, int localX, int localY,
+                 int frames, int shown, const float* turn);
     // Images keep their data for the whole game: read once each.
     std::map<std::string, std::optional<Picture>> mPictures;
 };

@@ -311,6 +311,9 @@ TEST(ButtonHitTest, TheHitAreaFollowsTheTransformTheButtonIsDrawnWith) {
         {"scaled down, a neighbour's corner", placed(5.0f / 6.0f, 0.0f), 238, 238, false},
         {"scaled up and turned an eighth, its corner now above", placed(5.0f / 3.0f, 45.0f), 200, 106, true},
         {"scaled up and turned an eighth, where its corner was", placed(5.0f / 3.0f, 45.0f), 265, 265, false},
+        // Turned a half it covers the same pixels, 158 to 241: a pixel counts by its centre, as it is drawn.
+        {"turned a half, its first drawn column", placed(1.0f, 180.0f), 158, 200, true},
+        {"turned a half, just past its last drawn column", placed(1.0f, 180.0f), 242, 200, false},
     };
     for (const Case& c : cases) {
         button.SetTransform(c.mTransform);
