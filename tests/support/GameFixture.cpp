@@ -1023,7 +1023,7 @@ void GameFixture::ClickMiddleOf(Widget& widget)
 bool GameFixture::PressAndSlideOff(Widget& target, const TPoint<int>& at, const TPoint<int>& releaseAt)
 {
     BeforeInput();
-    const std::shared_ptr<WidgetManager> manager = mApp->GetWidgetManager();
+    const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
     MoveTo(static_cast<float>(at.mX), static_cast<float>(at.mY));
     if (Widget* there = manager->GetWidgetAt(at.mX, at.mY, nullptr, nullptr); there != &target) {
         std::cerr << "At (" << at.mX << ", " << at.mY << ") the hit test gives " << Describe(there) << ", not the "
