@@ -238,12 +238,23 @@ private:
         return objects;
     }
 
+    // Whether the object goes by the name: its own, or with its parents' last names before it where its own name
+    // repeats under other parents ("Paintings.01", "Lianas.01").
+    static bool Named(const BaseObject& object, const std::string& name)
+    {
+        if (name.find('.') == std::string::npos)
+            return object.GetName() == name;
+        const std::string path = object.GetParentPath() + "." + object.GetName();
+        return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+               path[path.size() - name.size() - 1] == '.';
+    }
+
     // The object of that name in the top location's current scene, its active one first; null when none.
     std::shared_ptr<BaseObject> SceneObject(const std::string& name)
     {
         std::shared_ptr<BaseObject> found;
         for (const std::shared_ptr<BaseObject>& object : SceneObjects())
-            if (object && object->GetName() == name) {
+            if (object && Named(*object, name)) {
                 if (object->IsActive())
                     return object;
                 found = object;
