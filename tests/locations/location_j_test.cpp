@@ -1,6 +1,7 @@
 // Location J as a player meets it: the statues and their pieces, the gate with its search, the trace, and the
 // labyrinth that leads on to K; its own fields through a quit and continue.
 #include "LocationJPlayer.h"
+#include "WalkthroughRunner.h"
 
 #include "tools/qm-data/LocationJData.h"
 
@@ -48,14 +49,25 @@ TEST_F(LocationJTest, TheTenPiecesInAnyOrderOpenTheGateWhoseSearchAndTraceLeadTh
     EXPECT_TRUE(ProfileIsGameCompleted(HOSubgame::kTutorialDone));
 }
 
-// A player who has met the search and the labyrinth before (in F and the earlier searches).
-TEST_F(LocationJTest, WithTheIntroductionsSeenTheSameWalkLeadsToK)
+// A player who has met the search and the labyrinth before (in F and the earlier searches), by J's script
+// (walkthroughs/J.script).
+class LocationJWalkthroughTest : public LocationJTest, public WalkthroughRunner<ChapterLocationFixture> {
+protected:
+    void SetUp() override { LocationJTest::SetUp(); }
+    void TearDown() override { LocationJTest::TearDown(); }
+};
+
+TEST_F(LocationJWalkthroughTest, WithTheIntroductionsSeenTheSameWalkLeadsToK)
 {
     ProfileAddCompletedGame(TLabirynth::kClassName);
     ProfileAddCompletedGame(HOSubgame::kTutorialDone);
-    std::shared_ptr<TLocationJ> j = StartJ();
-    ASSERT_NE(j, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayLocationJ(j));
+    std::weak_ptr<TLocationJ> j = StartJ();
+    ASSERT_NE(j.lock(), nullptr);
+    PlayWalkthrough("J");
+    ASSERT_FALSE(HasFatalFailure());
+    RunFor(0.5f);
+    EXPECT_TRUE(j.expired()) << "J left the screens";
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationK");
     EXPECT_EQ(Stdout(), "");
 }
 
