@@ -14,6 +14,7 @@
 #include "support/RotateDriver.h"
 #include "support/SlidersFixture.h"
 #include "support/WalkthroughScript.h"
+#include "minigames/TrapGameFixture.h"
 
 #include "game/core/BaseObject.h"
 #include "game/core/GamesBase.h"
@@ -31,6 +32,7 @@
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/TrapMiniGame.h"
 #include "widgets/ButtonEx.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Mivo {
@@ -557,10 +560,19 @@ private:
         const auto clickWidget = [this](int id) { return this->ClickWidget(id); };
         const auto runFor = [this](float s) { this->RunFor(s); };
         if (const auto rotate = std::dynamic_pointer_cast<TRotateGame>(top)) {
-            if (!SolveRotateStage(*rotate, clickWidget, runFor)) {
-                why = "the rotate game was not won";
-                return false;
+            // Stage after stage; the next one comes in once the solved one has shown itself done.
+            for (int stage = 0; stage < 10; ++stage) {
+                if (!SolveRotateStage(*rotate, clickWidget, runFor)) {
+                    why = "the rotate game's stage " + std::to_string(stage) + " was not won";
+                    return false;
+                }
+                if (rotate->IsAllDone())
+                    break;
+                this->RunFor(3.2f);
             }
+        } else if (const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(top)) {
+            if (!WinTrap(*trap, why))
+                return false;
         } else if (const auto sliders = std::dynamic_pointer_cast<SlidersMinigame>(top);
                    sliders && !ProfileIsGameCompleted(SlidersMinigame::kClassName)) {
             // Its lesson first, where no answer-lessons came before.
@@ -639,6 +651,56 @@ private:
         if (!left)
             why = "the won minigame stayed on top";
         return left;
+    }
+
+    // The trap's stages by their solution's steps and out through the last column, its lesson's texts clicked
+    // away and its zoom onto an arrow answered by that arrow; done when the trap has left the top. Only on a base
+    // that plays the trap.
+    bool WinTrap(TrapMiniGame& trap, std::string& why)
+    {
+        if constexpr (std::is_base_of_v<TrapPlayer<SlidersFixture>, Base>) {
+            const auto onTop = [&] { return Top().get() == &trap; };
+            for (int round = 0; round < 10 && onTop(); ++round) {
+                this->WaitUntil([&] { return !onTop() || (trap.GetBoard().IsBuilt() && !trap.IsMoveRunning()); });
+                if (!onTop())
+                    break;
+                ClickTrapTexts(trap);
+                const int stage = trap.GetStage();
+                if (!this->PlayMainSteps(trap)) {
+                    why = "the trap's stage " + std::to_string(stage) + " could not be pushed through";
+                    return false;
+                }
+                ClickTrapTexts(trap);
+                if (!this->WalkToLastColumn(trap)) {
+                    why = "the last column of the trap's stage " + std::to_string(stage) + " was out of reach";
+                    return false;
+                }
+                this->WaitUntil([&] { return !onTop() || trap.GetStage() != stage; });
+            }
+            if (onTop()) {
+                why = "the trap was not won";
+                return false;
+            }
+            return true;
+        } else {
+            why = "this test's player cannot play the trap";
+            return false;
+        }
+    }
+
+    void ClickTrapTexts(TrapMiniGame& trap)
+    {
+        for (int i = 0; i < 12; ++i) {
+            if (trap.GetZoomObject()) {
+                Lessons::ClickZoomObject(trap, LessonInput());
+                this->RunFor(0.6f);
+            } else if (Lessons::TextUp(trap)) {
+                this->Click(512.0f, 40.0f);
+                this->RunFor(0.6f);
+            } else {
+                return;
+            }
+        }
     }
 
     bool QuitAndContinueTop(std::string& why)
