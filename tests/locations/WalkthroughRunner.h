@@ -18,6 +18,8 @@
 
 #include "game/core/BaseObject.h"
 #include "game/core/GamesBase.h"
+#include "game/core/HOSubgame.h"
+#include "game/core/HiddenObjectsList.h"
 #include "game/core/Hint.h"
 #include "game/core/Item.h"
 #include "game/core/ItemSlot.h"
@@ -30,6 +32,7 @@
 #include "game/locations/LocationBase.h"
 #include "game/minigames/Labirynth.h"
 #include "game/minigames/MemoBoard.h"
+#include "game/minigames/OrderGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TrapMiniGame.h"
@@ -46,6 +49,13 @@
 #include <vector>
 
 namespace Mivo {
+
+namespace walkthrough_detail {
+// Whether a fixture plays the trap: it is one of the trap's players.
+template <class B>
+std::true_type PlaysTrap(const TrapPlayer<B>*);
+std::false_type PlaysTrap(...);
+} // namespace walkthrough_detail
 
 // The memory board's stages are played by its own player's moves.
 template <class Base>
@@ -140,6 +150,8 @@ protected:
             return WaitFor(step.mArgs, why);
         if (verb == "solve")
             return Solve(why);
+        if (verb == "solve-stage")
+            return SolveStage(why);
         if (verb == "answer-lessons")
             return AnswerLessons(why);
         if (verb == "answer-trophies") {
@@ -221,6 +233,9 @@ private:
             if (const std::shared_ptr<TMenuWidget> hud = game->GetMenu()) {
                 if (name == "Notebook")
                     return hud->GetNoteButton();
+                // A minigame's HUD leaves it unwon.
+                if (name == "Exit" && !std::dynamic_pointer_cast<TakeUseGamesBase>(top))
+                    return hud->GetExitMinigameButton();
             }
         return nullptr;
     }
@@ -263,6 +278,31 @@ private:
                 found = object;
             }
         return found;
+    }
+
+    // The item of that name lying in the scene, not one of its namesakes already held (three boards); null when
+    // none.
+    std::shared_ptr<Item> LyingItem(TakeUseGamesBase& location, const std::string& name)
+    {
+        std::shared_ptr<Item> found;
+        for (const std::shared_ptr<BaseObject>& object : SceneObjects()) {
+            const auto item = std::dynamic_pointer_cast<Item>(object);
+            if (!item || !Named(*item, name) || Held(location, item))
+                continue;
+            if (item->IsActive())
+                return item;
+            found = item;
+        }
+        return found;
+    }
+
+    static bool Held(TakeUseGamesBase& location, const std::shared_ptr<Item>& item)
+    {
+        if (location.GetInventory())
+            for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
+                if (std::find(group.mItems.begin(), group.mItems.end(), item) != group.mItems.end())
+                    return true;
+        return false;
     }
 
     // The names of what can be hit in the top location's scene now, for a step that found nothing.
@@ -319,7 +359,7 @@ private:
         }
         std::shared_ptr<ButtonEx> button;
         WaitGameTime(kTargetPatience, [&] {
-            const auto item = std::dynamic_pointer_cast<Item>(SceneObject(name));
+            const auto item = LyingItem(*location, name);
             button = item ? item->GetButton() : nullptr;
             return button && this->HitPointOf(*button);
         });
@@ -549,8 +589,111 @@ private:
             }
             return true;
         }
+        if (const auto order = std::dynamic_pointer_cast<TH1OrderGame>(top)) {
+            SettleMinigame(*order);
+            if (!Lessons::Order(*order, LessonInput())) {
+                why = "the order game's lesson did not end";
+                return false;
+            }
+            return true;
+        }
+        if (const auto hidden = std::dynamic_pointer_cast<HiddenMatchingElements>(top)) {
+            if (!Lessons::HiddenMatching(*hidden, LessonInput())) {
+                why = "the hidden matching's lesson did not end";
+                return false;
+            }
+            return true;
+        }
         why = "no lesson known for " + TopName();
         return false;
+    }
+
+    // The search the top location's current scene is, if any.
+    HOSubgame* CurrentSearch()
+    {
+        const auto location = std::dynamic_pointer_cast<TLocationBase>(Top());
+        if (!location)
+            return nullptr;
+        for (HOSubgame* search : location->GetSearches())
+            if (search && location->GetCurrentSubGame() == &search->GetSubGame())
+                return search;
+        return nullptr;
+    }
+
+    // A search under way: its lesson where new (which has the player find its first element), then every element
+    // still lying, in the order the scene holds them. The lesson's element is the scene's first, so the log reads
+    // the same for a new player and a returning one.
+    bool SolveSearch(TLocationBase& location, HOSubgame& search, std::string& why)
+    {
+        if (!this->WaitUntil([&] { return search.GetList() && search.GetList()->IsActive(); })) {
+            why = "the search's list never came";
+            return false;
+        }
+        if (!Lessons::Search(location, LessonInput())) {
+            why = "the search's lesson did not end";
+            return false;
+        }
+        this->RunFor(2.0f);
+        if (!search.GetSubGame().mContainer) {
+            why = "the search holds nothing";
+            return false;
+        }
+        const ObjectsContainer::ObjectList objects = search.GetSubGame().mContainer->GetObjectList();
+        for (const std::shared_ptr<BaseObject>& object : objects) {
+            const auto element = std::dynamic_pointer_cast<Item>(object);
+            if (!element || element->GetName().compare(0, 7, "Element") != 0 || !element->IsActive())
+                continue;
+            const size_t from = this->EventLog().size();
+            if (!this->ClickButton(element->GetButton())) {
+                why = "the click did not reach " + element->GetName();
+                return false;
+            }
+            if (!WaitGameTime(3.0f, [&] { return Logged(from, "take " + element->GetName()); })) {
+                why = "the click on " + element->GetName() + " found nothing";
+                return false;
+            }
+            this->RunFor(2.0f);
+        }
+        if (!WaitGameTime(kTargetPatience, [&] { return search.IsFinished(); })) {
+            why = "the search did not end";
+            return false;
+        }
+        this->RunFor(1.0f);
+        return true;
+    }
+
+    // One stage of the minigame on top won; the game stays (a trap left by its HUD's exit afterwards).
+    bool SolveStage(std::string& why)
+    {
+        const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(Top());
+        if (!trap) {
+            why = "no stage by stage driver for " + TopName();
+            return false;
+        }
+        return WinTrap(*trap, why, 1);
+    }
+
+    // The melodies played back by clicks on the icicles, each once the game has played it; notes the lesson
+    // already gave are not played again.
+    bool PlayOrder(TH1OrderGame& game, std::string& why)
+    {
+        const std::weak_ptr<Widget> shown = Top();
+        for (int melody = 0; melody < 10 && Top() == shown.lock(); ++melody) {
+            WaitGameTime(kTargetPatience, [&] { return !game.IsBusy() || Top() != shown.lock(); });
+            if (Top() != shown.lock())
+                break;
+            const auto notes = game.GetCurrentMelody();
+            if (notes.empty())
+                break;
+            const size_t given = game.GetInput().size() < notes.size() ? game.GetInput().size() : 0;
+            for (size_t n = given; n < notes.size(); ++n)
+                if (!this->ClickClip(*game.GetOwnScene(), "_root.Stal" + std::to_string(notes[n].first + 1))) {
+                    why = "the icicle of the melody's note " + std::to_string(n) + " could not be clicked";
+                    return false;
+                }
+            this->RunFor(0.5f);
+        }
+        return true;
     }
 
     // Won through its driver; done when the minigame has left the top.
@@ -570,6 +713,12 @@ private:
                     break;
                 this->RunFor(3.2f);
             }
+        } else if (const auto order = std::dynamic_pointer_cast<TH1OrderGame>(top)) {
+            if (!PlayOrder(*order, why))
+                return false;
+        } else if (HOSubgame* search = CurrentSearch()) {
+            // The location stays on top.
+            return SolveSearch(*std::dynamic_pointer_cast<TLocationBase>(top), *search, why);
         } else if (const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(top)) {
             if (!WinTrap(*trap, why))
                 return false;
@@ -656,11 +805,11 @@ private:
     // The trap's stages by their solution's steps and out through the last column, its lesson's texts clicked
     // away and its zoom onto an arrow answered by that arrow; done when the trap has left the top. Only on a base
     // that plays the trap.
-    bool WinTrap(TrapMiniGame& trap, std::string& why)
+    bool WinTrap(TrapMiniGame& trap, std::string& why, int stages = 10)
     {
-        if constexpr (std::is_base_of_v<TrapPlayer<SlidersFixture>, Base>) {
+        if constexpr (decltype(walkthrough_detail::PlaysTrap(static_cast<Base*>(nullptr)))::value) {
             const auto onTop = [&] { return Top().get() == &trap; };
-            for (int round = 0; round < 10 && onTop(); ++round) {
+            for (int round = 0; round < stages && onTop(); ++round) {
                 this->WaitUntil([&] { return !onTop() || (trap.GetBoard().IsBuilt() && !trap.IsMoveRunning()); });
                 if (!onTop())
                     break;
@@ -676,6 +825,12 @@ private:
                     return false;
                 }
                 this->WaitUntil([&] { return !onTop() || trap.GetStage() != stage; });
+            }
+            if (stages == 1) {
+                // The won stage's end shown and its texts clicked away, the next one not yet begun.
+                this->RunFor(8.0f);
+                ClickTrapTexts(trap);
+                return true;
             }
             if (onTop()) {
                 why = "the trap was not won";
