@@ -67,16 +67,31 @@ protected:
     // Runs NAME.script from the game as it stands and compares the log from here on with NAME.log; a failed step or
     // a differing log is a fatal failure, with this run's log left in NAME.actual.log of the working folder. With
     // QM_WRITE_WALKTHROUGH_LOGS set the expected log is written instead (the test still fails, to be looked at).
-    void PlayWalkthrough(const std::string& name)
+    //
+    // Chained: the script runs straight after the one before it, from that one's hand-over, rather than from its
+    // own fixed start. A script whose start reaches its location by itself (the main menu's Play on a profile
+    // standing there) marks where that start ends with a hand-over step, and its log holds a "hand-over" line at
+    // that point; a chained run skips the steps above the mark and compares the log from the line below it.
+    // Scripts without the mark start at the hand-over already and are compared whole.
+    void PlayWalkthrough(const std::string& name, bool chained = false)
     {
         sWalkthroughScript script;
         std::string error;
         ASSERT_TRUE(ReadWalkthroughScript(WalkthroughFolder() + "/" + name + ".script", script, error)) << error;
         const size_t from = this->EventLog().size();
-        const bool played = RunScript(script);
-        const std::vector<std::string> actual = ComparedLog(this->EventLog(), from);
+        mHandOverAt = std::string::npos;
+        const bool played = RunScript(script, chained);
+        std::vector<std::string> actual = ComparedLog(this->EventLog(), from);
+        if (mHandOverAt != std::string::npos) {
+            const size_t before = ComparedLog(std::vector<std::string>(this->EventLog().begin(),
+                                                                       this->EventLog().begin() +
+                                                                           static_cast<std::ptrdiff_t>(mHandOverAt)),
+                                              from)
+                                      .size();
+            actual.insert(actual.begin() + static_cast<std::ptrdiff_t>(before), kHandOver);
+        }
         const std::string expectedPath = WalkthroughFolder() + "/" + name + ".log";
-        if (std::getenv("QM_WRITE_WALKTHROUGH_LOGS") != nullptr) {
+        if (std::getenv("QM_WRITE_WALKTHROUGH_LOGS") != nullptr && !chained) {
             EXPECT_TRUE(WriteLogFile(expectedPath, actual)) << expectedPath;
             ADD_FAILURE() << "wrote " << expectedPath << ": look it through";
             return;
@@ -92,22 +107,34 @@ protected:
                    << tail;
         }
         bool missing = false;
-        const std::vector<std::string> expected = ReadLogFile(expectedPath, &missing);
+        std::vector<std::string> expected = ReadLogFile(expectedPath, &missing);
         ASSERT_FALSE(missing) << "no expected log " << expectedPath;
+        if (chained) {
+            const auto mark = std::find(expected.begin(), expected.end(), kHandOver);
+            if (mark != expected.end())
+                expected.erase(expected.begin(), mark + 1);
+        }
         const std::string diff = DiffLogs(expected, actual);
         if (!diff.empty()) {
             WriteLogFile(actualPath, actual);
             FAIL() << name << ": the game's log differs from " << expectedPath << " (this run's in " << actualPath
-                   << "):\n"
+                   << (chained ? ", run after the script before it" : "") << "):\n"
                    << diff;
         }
     }
 
-    // The steps one after another; false (a failure added, naming the step) at the first that fails.
-    bool RunScript(const sWalkthroughScript& script)
+    // The steps one after another; false (a failure added, naming the step) at the first that fails. Chained, the
+    // steps above a hand-over are passed over.
+    bool RunScript(const sWalkthroughScript& script, bool chained = false)
     {
+        size_t first = 0;
+        if (chained)
+            for (size_t i = 0; i < script.mSteps.size(); ++i)
+                if (script.mSteps[i].mVerb == "hand-over")
+                    first = i + 1;
         this->AnswerTrophiesBeforeInput();
-        for (const sScriptStep& step : script.mSteps) {
+        for (size_t i = first; i < script.mSteps.size(); ++i) {
+            const sScriptStep& step = script.mSteps[i];
             std::string why;
             const bool done = RunStep(step, why);
             if (!done || this->HasFatalFailure()) {
@@ -148,6 +175,10 @@ protected:
         }
         if (verb == "wait-for")
             return WaitFor(step.mArgs, why);
+        if (verb == "hand-over") {
+            mHandOverAt = this->EventLog().size();
+            return true;
+        }
         if (verb == "solve")
             return Solve(why);
         if (verb == "solve-stage")
@@ -166,6 +197,10 @@ protected:
     }
 
 private:
+    static constexpr const char* kHandOver = "hand-over";
+    // Where in the event log the script's hand-over step stood; npos for none.
+    size_t mHandOverAt = std::string::npos;
+
     // Game seconds a step waits for its target to come up (a text going, a panel rising) before it fails.
     static constexpr float kTargetPatience = 20.0f;
     // Game seconds a screen may take to come (a cutscene played through, a minigame's win shown).
@@ -184,11 +219,28 @@ private:
         for (int i = 0; i < static_cast<int>(seconds / this->GetStep()); ++i) {
             if (condition())
                 return true;
+            AnswerShownTrophy();
             this->Step();
             if (!this->App().IsLoadingSettled())
                 this->WaitForLoading();
         }
         return condition();
+    }
+
+    // A trophy's popup up covers the scene or the minigame (and holds a minigame still) as it would for a player,
+    // who answers it.
+    void AnswerShownTrophy()
+    {
+        if (const auto game = std::dynamic_pointer_cast<GamesBase>(Top());
+            game && game->GetMenu() && game->GetMenu()->IsTrophyPopupShown())
+            this->AnswerTrophy(*game);
+    }
+
+    // Game time passing for the minigames' drivers, a trophy's popup answered when it comes up.
+    void RunAnswering(float seconds)
+    {
+        this->RunFor(seconds);
+        AnswerShownTrophy();
     }
 
     // Whether the log has the line since the index.
@@ -330,8 +382,9 @@ private:
             return button;
         if (!button)
             why = "no " + name + " on " + TopName() + HitNames();
-        else
+        else {
             why = name + " on " + TopName() + " cannot be hit";
+        }
         return nullptr;
     }
 
@@ -550,14 +603,14 @@ private:
         return {[this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
                 [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
                 [this](Scene& scene, const std::string& path) { return this->ClickClip(scene, path); },
-                [this](float s) { this->RunFor(s); }};
+                [this](float s) { RunAnswering(s); }};
     }
 
     // The fixture's clicks and clock for the minigames' drivers.
     MinigameWins::Input Hands()
     {
         return {[this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
-                [this](float s) { this->RunFor(s); }};
+                [this](float s) { RunAnswering(s); }};
     }
 
     // A minigame come up: its loading done and its HUD's entrance settled.
@@ -701,7 +754,7 @@ private:
     {
         const std::shared_ptr<Widget> top = Top();
         const auto clickWidget = [this](int id) { return this->ClickWidget(id); };
-        const auto runFor = [this](float s) { this->RunFor(s); };
+        const auto runFor = [this](float s) { RunAnswering(s); };
         if (const auto rotate = std::dynamic_pointer_cast<TRotateGame>(top)) {
             // Stage after stage; the next one comes in once the solved one has shown itself done.
             for (int stage = 0; stage < 10; ++stage) {

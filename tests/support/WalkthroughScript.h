@@ -20,6 +20,8 @@
 //     answer-lessons              the minigame's lesson on top answered by clicks
 //     answer-trophies             the trophy popups still to come answered
 //     quit-and-continue           Escape, Exit, Yes, then the main menu's Play
+//     hand-over                   the script's own start ends here: run after the script before it, the steps
+//                                 above are passed over and the log is compared from its "hand-over" line on
 //
 // Beside each script NAME.script lies NAME.log, the expected log of the game: the fixture's event log from the
 // script's start, less the sounds and the loading screen, compared line by line.
