@@ -14,9 +14,12 @@
 #include "support/RotateDriver.h"
 #include "support/SlidersFixture.h"
 #include "support/WalkthroughScript.h"
+#include "minigames/TrapGameFixture.h"
 
 #include "game/core/BaseObject.h"
 #include "game/core/GamesBase.h"
+#include "game/core/HOSubgame.h"
+#include "game/core/HiddenObjectsList.h"
 #include "game/core/Hint.h"
 #include "game/core/Item.h"
 #include "game/core/ItemSlot.h"
@@ -29,8 +32,10 @@
 #include "game/locations/LocationBase.h"
 #include "game/minigames/Labirynth.h"
 #include "game/minigames/MemoBoard.h"
+#include "game/minigames/OrderGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/TrapMiniGame.h"
 #include "widgets/ButtonEx.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +45,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Mivo {
+
+namespace walkthrough_detail {
+// Whether a fixture plays the trap: it is one of the trap's players.
+template <class B>
+std::true_type PlaysTrap(const TrapPlayer<B>*);
+std::false_type PlaysTrap(...);
+} // namespace walkthrough_detail
 
 // The memory board's stages are played by its own player's moves.
 template <class Base>
@@ -54,16 +67,31 @@ protected:
     // Runs NAME.script from the game as it stands and compares the log from here on with NAME.log; a failed step or
     // a differing log is a fatal failure, with this run's log left in NAME.actual.log of the working folder. With
     // QM_WRITE_WALKTHROUGH_LOGS set the expected log is written instead (the test still fails, to be looked at).
-    void PlayWalkthrough(const std::string& name)
+    //
+    // Chained: the script runs straight after the one before it, from that one's hand-over, rather than from its
+    // own fixed start. A script whose start reaches its location by itself (the main menu's Play on a profile
+    // standing there) marks where that start ends with a hand-over step, and its log holds a "hand-over" line at
+    // that point; a chained run skips the steps above the mark and compares the log from the line below it.
+    // Scripts without the mark start at the hand-over already and are compared whole.
+    void PlayWalkthrough(const std::string& name, bool chained = false)
     {
         sWalkthroughScript script;
         std::string error;
         ASSERT_TRUE(ReadWalkthroughScript(WalkthroughFolder() + "/" + name + ".script", script, error)) << error;
         const size_t from = this->EventLog().size();
-        const bool played = RunScript(script);
-        const std::vector<std::string> actual = ComparedLog(this->EventLog(), from);
+        mHandOverAt = std::string::npos;
+        const bool played = RunScript(script, chained);
+        std::vector<std::string> actual = ComparedLog(this->EventLog(), from);
+        if (mHandOverAt != std::string::npos) {
+            const size_t before = ComparedLog(std::vector<std::string>(this->EventLog().begin(),
+                                                                       this->EventLog().begin() +
+                                                                           static_cast<std::ptrdiff_t>(mHandOverAt)),
+                                              from)
+                                      .size();
+            actual.insert(actual.begin() + static_cast<std::ptrdiff_t>(before), kHandOver);
+        }
         const std::string expectedPath = WalkthroughFolder() + "/" + name + ".log";
-        if (std::getenv("QM_WRITE_WALKTHROUGH_LOGS") != nullptr) {
+        if (std::getenv("QM_WRITE_WALKTHROUGH_LOGS") != nullptr && !chained) {
             EXPECT_TRUE(WriteLogFile(expectedPath, actual)) << expectedPath;
             ADD_FAILURE() << "wrote " << expectedPath << ": look it through";
             return;
@@ -79,22 +107,34 @@ protected:
                    << tail;
         }
         bool missing = false;
-        const std::vector<std::string> expected = ReadLogFile(expectedPath, &missing);
+        std::vector<std::string> expected = ReadLogFile(expectedPath, &missing);
         ASSERT_FALSE(missing) << "no expected log " << expectedPath;
+        if (chained) {
+            const auto mark = std::find(expected.begin(), expected.end(), kHandOver);
+            if (mark != expected.end())
+                expected.erase(expected.begin(), mark + 1);
+        }
         const std::string diff = DiffLogs(expected, actual);
         if (!diff.empty()) {
             WriteLogFile(actualPath, actual);
             FAIL() << name << ": the game's log differs from " << expectedPath << " (this run's in " << actualPath
-                   << "):\n"
+                   << (chained ? ", run after the script before it" : "") << "):\n"
                    << diff;
         }
     }
 
-    // The steps one after another; false (a failure added, naming the step) at the first that fails.
-    bool RunScript(const sWalkthroughScript& script)
+    // The steps one after another; false (a failure added, naming the step) at the first that fails. Chained, the
+    // steps above a hand-over are passed over.
+    bool RunScript(const sWalkthroughScript& script, bool chained = false)
     {
+        size_t first = 0;
+        if (chained)
+            for (size_t i = 0; i < script.mSteps.size(); ++i)
+                if (script.mSteps[i].mVerb == "hand-over")
+                    first = i + 1;
         this->AnswerTrophiesBeforeInput();
-        for (const sScriptStep& step : script.mSteps) {
+        for (size_t i = first; i < script.mSteps.size(); ++i) {
+            const sScriptStep& step = script.mSteps[i];
             std::string why;
             const bool done = RunStep(step, why);
             if (!done || this->HasFatalFailure()) {
@@ -135,8 +175,14 @@ protected:
         }
         if (verb == "wait-for")
             return WaitFor(step.mArgs, why);
+        if (verb == "hand-over") {
+            mHandOverAt = this->EventLog().size();
+            return true;
+        }
         if (verb == "solve")
             return Solve(why);
+        if (verb == "solve-stage")
+            return SolveStage(why);
         if (verb == "answer-lessons")
             return AnswerLessons(why);
         if (verb == "answer-trophies") {
@@ -151,6 +197,10 @@ protected:
     }
 
 private:
+    static constexpr const char* kHandOver = "hand-over";
+    // Where in the event log the script's hand-over step stood; npos for none.
+    size_t mHandOverAt = std::string::npos;
+
     // Game seconds a step waits for its target to come up (a text going, a panel rising) before it fails.
     static constexpr float kTargetPatience = 20.0f;
     // Game seconds a screen may take to come (a cutscene played through, a minigame's win shown).
@@ -169,11 +219,28 @@ private:
         for (int i = 0; i < static_cast<int>(seconds / this->GetStep()); ++i) {
             if (condition())
                 return true;
+            AnswerShownTrophy();
             this->Step();
             if (!this->App().IsLoadingSettled())
                 this->WaitForLoading();
         }
         return condition();
+    }
+
+    // A trophy's popup up covers the scene or the minigame (and holds a minigame still) as it would for a player,
+    // who answers it.
+    void AnswerShownTrophy()
+    {
+        if (const auto game = std::dynamic_pointer_cast<GamesBase>(Top());
+            game && game->GetMenu() && game->GetMenu()->IsTrophyPopupShown())
+            this->AnswerTrophy(*game);
+    }
+
+    // Game time passing for the minigames' drivers, a trophy's popup answered when it comes up.
+    void RunAnswering(float seconds)
+    {
+        this->RunFor(seconds);
+        AnswerShownTrophy();
     }
 
     // Whether the log has the line since the index.
@@ -218,6 +285,9 @@ private:
             if (const std::shared_ptr<TMenuWidget> hud = game->GetMenu()) {
                 if (name == "Notebook")
                     return hud->GetNoteButton();
+                // A minigame's HUD leaves it unwon.
+                if (name == "Exit" && !std::dynamic_pointer_cast<TakeUseGamesBase>(top))
+                    return hud->GetExitMinigameButton();
             }
         return nullptr;
     }
@@ -238,17 +308,53 @@ private:
         return objects;
     }
 
+    // Whether the object goes by the name: its own, or with its parents' last names before it where its own name
+    // repeats under other parents ("Paintings.01", "Lianas.01").
+    static bool Named(const BaseObject& object, const std::string& name)
+    {
+        if (name.find('.') == std::string::npos)
+            return object.GetName() == name;
+        const std::string path = object.GetParentPath() + "." + object.GetName();
+        return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+               path[path.size() - name.size() - 1] == '.';
+    }
+
     // The object of that name in the top location's current scene, its active one first; null when none.
     std::shared_ptr<BaseObject> SceneObject(const std::string& name)
     {
         std::shared_ptr<BaseObject> found;
         for (const std::shared_ptr<BaseObject>& object : SceneObjects())
-            if (object && object->GetName() == name) {
+            if (object && Named(*object, name)) {
                 if (object->IsActive())
                     return object;
                 found = object;
             }
         return found;
+    }
+
+    // The item of that name lying in the scene, not one of its namesakes already held (three boards); null when
+    // none.
+    std::shared_ptr<Item> LyingItem(TakeUseGamesBase& location, const std::string& name)
+    {
+        std::shared_ptr<Item> found;
+        for (const std::shared_ptr<BaseObject>& object : SceneObjects()) {
+            const auto item = std::dynamic_pointer_cast<Item>(object);
+            if (!item || !Named(*item, name) || Held(location, item))
+                continue;
+            if (item->IsActive())
+                return item;
+            found = item;
+        }
+        return found;
+    }
+
+    static bool Held(TakeUseGamesBase& location, const std::shared_ptr<Item>& item)
+    {
+        if (location.GetInventory())
+            for (const Inventory::sGroup& group : location.GetInventory()->GetGroups())
+                if (std::find(group.mItems.begin(), group.mItems.end(), item) != group.mItems.end())
+                    return true;
+        return false;
     }
 
     // The names of what can be hit in the top location's scene now, for a step that found nothing.
@@ -276,8 +382,9 @@ private:
             return button;
         if (!button)
             why = "no " + name + " on " + TopName() + HitNames();
-        else
+        else {
             why = name + " on " + TopName() + " cannot be hit";
+        }
         return nullptr;
     }
 
@@ -305,7 +412,7 @@ private:
         }
         std::shared_ptr<ButtonEx> button;
         WaitGameTime(kTargetPatience, [&] {
-            const auto item = std::dynamic_pointer_cast<Item>(SceneObject(name));
+            const auto item = LyingItem(*location, name);
             button = item ? item->GetButton() : nullptr;
             return button && this->HitPointOf(*button);
         });
@@ -496,14 +603,14 @@ private:
         return {[this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
                 [this](const std::shared_ptr<ButtonEx>& button) { return this->ClickButton(button); },
                 [this](Scene& scene, const std::string& path) { return this->ClickClip(scene, path); },
-                [this](float s) { this->RunFor(s); }};
+                [this](float s) { RunAnswering(s); }};
     }
 
     // The fixture's clicks and clock for the minigames' drivers.
     MinigameWins::Input Hands()
     {
         return {[this](float x, float y) { this->Click(x, y); }, [this](int id) { return this->ClickWidget(id); },
-                [this](float s) { this->RunFor(s); }};
+                [this](float s) { RunAnswering(s); }};
     }
 
     // A minigame come up: its loading done and its HUD's entrance settled.
@@ -535,8 +642,111 @@ private:
             }
             return true;
         }
+        if (const auto order = std::dynamic_pointer_cast<TH1OrderGame>(top)) {
+            SettleMinigame(*order);
+            if (!Lessons::Order(*order, LessonInput())) {
+                why = "the order game's lesson did not end";
+                return false;
+            }
+            return true;
+        }
+        if (const auto hidden = std::dynamic_pointer_cast<HiddenMatchingElements>(top)) {
+            if (!Lessons::HiddenMatching(*hidden, LessonInput())) {
+                why = "the hidden matching's lesson did not end";
+                return false;
+            }
+            return true;
+        }
         why = "no lesson known for " + TopName();
         return false;
+    }
+
+    // The search the top location's current scene is, if any.
+    HOSubgame* CurrentSearch()
+    {
+        const auto location = std::dynamic_pointer_cast<TLocationBase>(Top());
+        if (!location)
+            return nullptr;
+        for (HOSubgame* search : location->GetSearches())
+            if (search && location->GetCurrentSubGame() == &search->GetSubGame())
+                return search;
+        return nullptr;
+    }
+
+    // A search under way: its lesson where new (which has the player find its first element), then every element
+    // still lying, in the order the scene holds them. The lesson's element is the scene's first, so the log reads
+    // the same for a new player and a returning one.
+    bool SolveSearch(TLocationBase& location, HOSubgame& search, std::string& why)
+    {
+        if (!this->WaitUntil([&] { return search.GetList() && search.GetList()->IsActive(); })) {
+            why = "the search's list never came";
+            return false;
+        }
+        if (!Lessons::Search(location, LessonInput())) {
+            why = "the search's lesson did not end";
+            return false;
+        }
+        this->RunFor(2.0f);
+        if (!search.GetSubGame().mContainer) {
+            why = "the search holds nothing";
+            return false;
+        }
+        const ObjectsContainer::ObjectList objects = search.GetSubGame().mContainer->GetObjectList();
+        for (const std::shared_ptr<BaseObject>& object : objects) {
+            const auto element = std::dynamic_pointer_cast<Item>(object);
+            if (!element || element->GetName().compare(0, 7, "Element") != 0 || !element->IsActive())
+                continue;
+            const size_t from = this->EventLog().size();
+            if (!this->ClickButton(element->GetButton())) {
+                why = "the click did not reach " + element->GetName();
+                return false;
+            }
+            if (!WaitGameTime(3.0f, [&] { return Logged(from, "take " + element->GetName()); })) {
+                why = "the click on " + element->GetName() + " found nothing";
+                return false;
+            }
+            this->RunFor(2.0f);
+        }
+        if (!WaitGameTime(kTargetPatience, [&] { return search.IsFinished(); })) {
+            why = "the search did not end";
+            return false;
+        }
+        this->RunFor(1.0f);
+        return true;
+    }
+
+    // One stage of the minigame on top won; the game stays (a trap left by its HUD's exit afterwards).
+    bool SolveStage(std::string& why)
+    {
+        const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(Top());
+        if (!trap) {
+            why = "no stage by stage driver for " + TopName();
+            return false;
+        }
+        return WinTrap(*trap, why, 1);
+    }
+
+    // The melodies played back by clicks on the icicles, each once the game has played it; notes the lesson
+    // already gave are not played again.
+    bool PlayOrder(TH1OrderGame& game, std::string& why)
+    {
+        const std::weak_ptr<Widget> shown = Top();
+        for (int melody = 0; melody < 10 && Top() == shown.lock(); ++melody) {
+            WaitGameTime(kTargetPatience, [&] { return !game.IsBusy() || Top() != shown.lock(); });
+            if (Top() != shown.lock())
+                break;
+            const auto notes = game.GetCurrentMelody();
+            if (notes.empty())
+                break;
+            const size_t given = game.GetInput().size() < notes.size() ? game.GetInput().size() : 0;
+            for (size_t n = given; n < notes.size(); ++n)
+                if (!this->ClickClip(*game.GetOwnScene(), "_root.Stal" + std::to_string(notes[n].first + 1))) {
+                    why = "the icicle of the melody's note " + std::to_string(n) + " could not be clicked";
+                    return false;
+                }
+            this->RunFor(0.5f);
+        }
+        return true;
     }
 
     // Won through its driver; done when the minigame has left the top.
@@ -544,12 +754,27 @@ private:
     {
         const std::shared_ptr<Widget> top = Top();
         const auto clickWidget = [this](int id) { return this->ClickWidget(id); };
-        const auto runFor = [this](float s) { this->RunFor(s); };
+        const auto runFor = [this](float s) { RunAnswering(s); };
         if (const auto rotate = std::dynamic_pointer_cast<TRotateGame>(top)) {
-            if (!SolveRotateStage(*rotate, clickWidget, runFor)) {
-                why = "the rotate game was not won";
-                return false;
+            // Stage after stage; the next one comes in once the solved one has shown itself done.
+            for (int stage = 0; stage < 10; ++stage) {
+                if (!SolveRotateStage(*rotate, clickWidget, runFor)) {
+                    why = "the rotate game's stage " + std::to_string(stage) + " was not won";
+                    return false;
+                }
+                if (rotate->IsAllDone())
+                    break;
+                this->RunFor(3.2f);
             }
+        } else if (const auto order = std::dynamic_pointer_cast<TH1OrderGame>(top)) {
+            if (!PlayOrder(*order, why))
+                return false;
+        } else if (HOSubgame* search = CurrentSearch()) {
+            // The location stays on top.
+            return SolveSearch(*std::dynamic_pointer_cast<TLocationBase>(top), *search, why);
+        } else if (const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(top)) {
+            if (!WinTrap(*trap, why))
+                return false;
         } else if (const auto sliders = std::dynamic_pointer_cast<SlidersMinigame>(top);
                    sliders && !ProfileIsGameCompleted(SlidersMinigame::kClassName)) {
             // Its lesson first, where no answer-lessons came before.
@@ -628,6 +853,62 @@ private:
         if (!left)
             why = "the won minigame stayed on top";
         return left;
+    }
+
+    // The trap's stages by their solution's steps and out through the last column, its lesson's texts clicked
+    // away and its zoom onto an arrow answered by that arrow; done when the trap has left the top. Only on a base
+    // that plays the trap.
+    bool WinTrap(TrapMiniGame& trap, std::string& why, int stages = 10)
+    {
+        if constexpr (decltype(walkthrough_detail::PlaysTrap(static_cast<Base*>(nullptr)))::value) {
+            const auto onTop = [&] { return Top().get() == &trap; };
+            for (int round = 0; round < stages && onTop(); ++round) {
+                this->WaitUntil([&] { return !onTop() || (trap.GetBoard().IsBuilt() && !trap.IsMoveRunning()); });
+                if (!onTop())
+                    break;
+                ClickTrapTexts(trap);
+                const int stage = trap.GetStage();
+                if (!this->PlayMainSteps(trap)) {
+                    why = "the trap's stage " + std::to_string(stage) + " could not be pushed through";
+                    return false;
+                }
+                ClickTrapTexts(trap);
+                if (!this->WalkToLastColumn(trap)) {
+                    why = "the last column of the trap's stage " + std::to_string(stage) + " was out of reach";
+                    return false;
+                }
+                this->WaitUntil([&] { return !onTop() || trap.GetStage() != stage; });
+            }
+            if (stages == 1) {
+                // The won stage's end shown and its texts clicked away, the next one not yet begun.
+                this->RunFor(8.0f);
+                ClickTrapTexts(trap);
+                return true;
+            }
+            if (onTop()) {
+                why = "the trap was not won";
+                return false;
+            }
+            return true;
+        } else {
+            why = "this test's player cannot play the trap";
+            return false;
+        }
+    }
+
+    void ClickTrapTexts(TrapMiniGame& trap)
+    {
+        for (int i = 0; i < 12; ++i) {
+            if (trap.GetZoomObject()) {
+                Lessons::ClickZoomObject(trap, LessonInput());
+                this->RunFor(0.6f);
+            } else if (Lessons::TextUp(trap)) {
+                this->Click(512.0f, 40.0f);
+                this->RunFor(0.6f);
+            } else {
+                return;
+            }
+        }
     }
 
     bool QuitAndContinueTop(std::string& why)

@@ -2,6 +2,7 @@
 // the wheel and the figures, the cenote's search and its layouts, the lever, the stone, the raft, the tunnel with
 // cutscene 5 and the hand-over to H, the ambient loops, and a quit and continue between the search and the figures.
 #include "LocationGFixture.h"
+#include "WalkthroughRunner.h"
 
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfo.h"
@@ -139,9 +140,9 @@ TEST_F(LocationGTest, UseHandlersAnswerEachItemOnEachObject)
     Play(*g, {{2, "Machete", "PlanksTrigg", "MachetePlanksWarning"}});
 }
 
-// The whole of G as a player plays it, by its own script, with a quit and continue between the search and the
-// figures: for a player who has seen the riddle's lesson before G and for one who meets it here.
-class LocationGWalkthroughTest : public LocationGPlayer<ChapterLocationFixture>,
+// The whole of G as a player plays it, by its own script (walkthroughs/G.script), with a quit and continue between
+// the search and the figures: for a player who has seen the riddle's lesson before G and for one who meets it here.
+class LocationGWalkthroughTest : public WalkthroughRunner<ChapterLocationFixture>,
                                  public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
@@ -162,11 +163,13 @@ protected:
 
 TEST_P(LocationGWalkthroughTest, WalkthroughFromTheRiddleToTheTunnelWithAContinueInTheMiddle)
 {
-    std::shared_ptr<TLocationG> g = Start<TLocationG>(TLocationG::kClassName);
-    ASSERT_NE(g, nullptr);
+    std::weak_ptr<TLocationG> g = Start<TLocationG>(TLocationG::kClassName);
+    ASSERT_NE(g.lock(), nullptr);
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationG");
-    ASSERT_NO_FATAL_FAILURE(PlayLocationG(g));
-    EXPECT_EQ(g, nullptr);
+    PlayWalkthrough("G");
+    ASSERT_FALSE(HasFatalFailure());
+    RunFor(0.5f);
+    EXPECT_TRUE(g.expired()) << "G left the screens";
     EXPECT_TRUE(ProfileIsGameCompleted(TRiddleGame::kTutorialName));
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationH");
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << "every saved handler is registered";

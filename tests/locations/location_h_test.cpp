@@ -1,6 +1,7 @@
 // Location H played as a player: the set-up and its save, the stalactites and the order minigame, the stairs
 // and chests of H2, the statues, doors and trap, the gate and its holes, the gem search and the way to I.
 #include "locations/LocationHFixture.h"
+#include "locations/WalkthroughRunner.h"
 
 #include "app/BaseObjectTable.h"
 #include "app/OSFunctions.h"
@@ -449,18 +450,27 @@ TEST_F(LocationHUseTest, TheGateTakesTheGemsThenAKeyInTheLowestFreeHoleOrInTheHo
     EXPECT_EQ(Heard("SND_MH_KEY_ON_PLACE"), 3);
 }
 
-// The walk from the factory's H to I, by a new player who meets the minigames' lessons on the way (as in the
-// whole game, where H's trap and order game come first) and by one who has seen them.
-class LocationHWalkthroughTest : public LocationHFixture, public ::testing::WithParamInterface<bool> {
+// The walk from the factory's H to I by H's script (walkthroughs/H.script), by a new player who meets the
+// minigames' lessons on the way (as in the whole game, where H's trap and order game come first) and by one who
+// has seen them.
+class LocationHWalkthroughTest : public LocationHFixture,
+                                 public WalkthroughRunner<ChapterLocationPlayer<TrapPlayer<SlidersFixture>>>,
+                                 public ::testing::WithParamInterface<bool> {
 protected:
     bool LessonsSeen() const override { return GetParam(); }
+    void SetUp() override { LocationHFixture::SetUp(); }
+    void TearDown() override { LocationHFixture::TearDown(); }
 };
 
 TEST_P(LocationHWalkthroughTest, Walkthrough)
 {
-    auto location = Start();
-    ASSERT_NE(location, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayLocationH(location));
+    std::weak_ptr<TLocationH> location = Start();
+    ASSERT_NE(location.lock(), nullptr);
+    PlayWalkthrough("H");
+    ASSERT_FALSE(HasFatalFailure());
+    RunFor(1.0f);
+    EXPECT_TRUE(location.expired()) << "H left the screens";
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationI");
     EXPECT_TRUE(Discovered("H3"));
     for (const char* game : {TrapMiniGame::kClassName, SlidersMinigame::kClassName, TRotateGame::kClassName,
                              HiddenMatchingElements::kClassName, TH1OrderGame::kClassName})

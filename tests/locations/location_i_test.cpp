@@ -2,6 +2,7 @@
 // the barrel, bridge, roots and raft, both searches, the gate and the hand-over to J; its own fields through a
 // quit and continue, and its ambient loops.
 #include "locations/LocationIFixture.h"
+#include "locations/WalkthroughRunner.h"
 
 #include "app/MivoAppBase.h"
 #include "game/frontend/ProfileManager.h"
@@ -413,18 +414,26 @@ TEST_F(LocationITest, EveryOrderOfTheRaftGivesItsTextResultAndCriticalMoment)
     EXPECT_EQ(Stdout(), "");
 }
 
-// The whole location by a player's clicks, from the factory's I to J: a new player meets the lessons of the doors'
-// games, the searches and the gate's game on the way; one who has seen them plays on.
-class LocationIWalkthroughTest : public LocationITest, public ::testing::WithParamInterface<bool> {
+// The whole location by its script (walkthroughs/I.script), from the factory's I to J: a new player meets the
+// lessons of the doors' games, the searches and the gate's game on the way; one who has seen them plays on.
+class LocationIWalkthroughTest : public LocationITest,
+                                 public WalkthroughRunner<TrapPlayer<ChapterLocationFixture>>,
+                                 public ::testing::WithParamInterface<bool> {
 protected:
     bool LessonsSeen() const override { return GetParam(); }
+    void SetUp() override { LocationITest::SetUp(); }
+    void TearDown() override { LocationITest::TearDown(); }
 };
 
 TEST_P(LocationIWalkthroughTest, AWalkThroughTheCaveFromTheTrapToJ)
 {
-    std::shared_ptr<TLocationI> i = StartI();
-    ASSERT_NE(i, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayLocationI(i));
+    std::weak_ptr<TLocationI> i = StartI();
+    ASSERT_NE(i.lock(), nullptr);
+    PlayWalkthrough("I");
+    ASSERT_FALSE(HasFatalFailure());
+    RunFor(1.0f);
+    EXPECT_TRUE(i.expired()) << "I left the screens";
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationJ");
     for (const char* game : {SlidersMinigame::kClassName, TRotateGame::kClassName, HiddenMatchingElements::kClassName,
                              HOSubgame::kTutorialDone})
         EXPECT_TRUE(ProfileIsGameCompleted(game)) << game << "'s lesson met";

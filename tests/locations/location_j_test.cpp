@@ -1,6 +1,7 @@
 // Location J as a player meets it: the statues and their pieces, the gate with its search, the trace, and the
 // labyrinth that leads on to K; its own fields through a quit and continue.
 #include "LocationJPlayer.h"
+#include "WalkthroughRunner.h"
 
 #include "tools/qm-data/LocationJData.h"
 
@@ -38,26 +39,41 @@ TEST_F(LocationJTest, AFreshSetUpHasItsObjectsPiecesAndCounts)
     EXPECT_EQ(Stdout(), "");
 }
 
-// As a new player meets J: the search and the labyrinth introduce themselves.
-TEST_F(LocationJTest, TheTenPiecesInAnyOrderOpenTheGateWhoseSearchAndTraceLeadThroughTheLabyrinthToK)
+// J's walk by its script (walkthroughs/J.script): for a new player, whom the search and the labyrinth introduce
+// themselves to, and for one who has met them before (in F and the earlier searches).
+class LocationJWalkthroughTest : public LocationJTest,
+                                 public WalkthroughRunner<ChapterLocationFixture>,
+                                 public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        LocationJTest::SetUp();
+        if (HasFatalFailure() || GetParam())
+            return;
+        ProfileAddCompletedGame(TLabirynth::kClassName);
+        ProfileAddCompletedGame(HOSubgame::kTutorialDone);
+    }
+    void TearDown() override { LocationJTest::TearDown(); }
+};
+
+TEST_P(LocationJWalkthroughTest, TheTenPiecesOpenTheGateWhoseSearchAndTraceLeadThroughTheLabyrinthToK)
 {
-    std::shared_ptr<TLocationJ> j = StartJ();
-    ASSERT_NE(j, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayLocationJ(j));
+    std::weak_ptr<TLocationJ> j = StartJ();
+    ASSERT_NE(j.lock(), nullptr);
+    PlayWalkthrough("J");
+    ASSERT_FALSE(HasFatalFailure());
+    RunFor(0.5f);
+    EXPECT_TRUE(j.expired()) << "J left the screens";
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationK");
     EXPECT_TRUE(ProfileIsGameCompleted(TLabirynth::kClassName));
     EXPECT_TRUE(ProfileIsGameCompleted(HOSubgame::kTutorialDone));
-}
-
-// A player who has met the search and the labyrinth before (in F and the earlier searches).
-TEST_F(LocationJTest, WithTheIntroductionsSeenTheSameWalkLeadsToK)
-{
-    ProfileAddCompletedGame(TLabirynth::kClassName);
-    ProfileAddCompletedGame(HOSubgame::kTutorialDone);
-    std::shared_ptr<TLocationJ> j = StartJ();
-    ASSERT_NE(j, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayLocationJ(j));
     EXPECT_EQ(Stdout(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Introductions, LocationJWalkthroughTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "NewPlayer" : "SeenBefore";
+                         });
 
 TEST_F(LocationJTest, TheStatuesTakeThePiecesOfTheirColoursOnly)
 {

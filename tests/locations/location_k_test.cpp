@@ -2,6 +2,7 @@
 // secret doors with their minigames, cutscene 8 on the first arrival behind a door, the wheels and the stone
 // heads, the altar's essences, the hand-over to L, and a quit and continue after the cutscene.
 #include "LocationKFixture.h"
+#include "WalkthroughRunner.h"
 
 namespace Mivo {
 namespace {
@@ -87,27 +88,34 @@ TEST_F(LocationKTest, FiguresCountOnlyOnTheirOwnPostumentAndTheFourthEndsTheLigh
     EXPECT_NE(std::find(log.begin(), log.end(), "release SND_MK_CRYSTALS"), log.end());
 }
 
-class LocationKNewPlayerTest : public LocationKFixture {
+// K's walk by its script (walkthroughs/K.script), for a new player, whom each door game and the wheels introduce
+// themselves to, and for one who has seen them.
+class LocationKWalkthroughTest : public LocationKFixture,
+                                 public WalkthroughRunner<ChapterLocationFixture>,
+                                 public ::testing::WithParamInterface<bool> {
 protected:
-    bool NewPlayer() const override { return true; }
+    bool NewPlayer() const override { return GetParam(); }
+    void SetUp() override { LocationKFixture::SetUp(); }
+    void TearDown() override { LocationKFixture::TearDown(); }
 };
 
-// As a new player meets K: each door game and the wheels introduce themselves.
-TEST_F(LocationKNewPlayerTest, ThroughTheDoorsTheCutsceneTheWheelsAndTheFireToL)
+TEST_P(LocationKWalkthroughTest, ThroughTheDoorsTheCutsceneTheWheelsAndTheFireToL)
 {
-    std::shared_ptr<TLocationK> k = Start();
-    ASSERT_NE(k, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayLocationK(k));
+    std::weak_ptr<TLocationK> k = Start();
+    ASSERT_NE(k.lock(), nullptr);
+    PlayWalkthrough("K");
+    ASSERT_FALSE(HasFatalFailure());
+    RunFor(0.5f);
+    EXPECT_TRUE(k.expired()) << "K left the screens";
+    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationL");
     for (const char* game : {TwoMatchingMinigame::kClassName, SlidersMinigame::kClassName, "TMinigameWheels2D"})
         EXPECT_TRUE(ProfileIsGameCompleted(game)) << game;
 }
 
-TEST_F(LocationKTest, WithTheIntroductionsSeenTheSameWalkLeadsToL)
-{
-    std::shared_ptr<TLocationK> k = Start();
-    ASSERT_NE(k, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayLocationK(k));
-}
+INSTANTIATE_TEST_SUITE_P(Introductions, LocationKWalkthroughTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "NewPlayer" : "SeenBefore";
+                         });
 
 // The door games left once by the HUD's exit before they are won; the sounds and music on the way.
 TEST_F(LocationKTest, LeavingTheDoorGamesFirstWinsNothingAndTheWayStillLeadsToL)

@@ -2,6 +2,7 @@
 // and the inner door's trap, and the end of the game down to the main menu; its own fields through a quit and
 // continue.
 #include "LocationLFixture.h"
+#include "WalkthroughRunner.h"
 
 #include "tools/qm-data/LocationLData.h"
 
@@ -50,17 +51,25 @@ TEST_F(LocationLTest, TheFirstArrivalStoresTheFlagThenPlaysCutsceneNineAndALater
     EXPECT_EQ(Stdout(), "");
 }
 
-class LocationLNewPlayerTest : public LocationLFixture {
+// L's walk by its script (walkthroughs/L.script), down to the menu after the credits: for a new player, who meets
+// its arrival cutscene and the pipes' introduction, and for one who has learnt the pipes and the trap.
+class LocationLWalkthroughTest : public LocationLFixture,
+                                 public WalkthroughRunner<ChapterLocationPlayer<TrapPlayer<SlidersFixture>>>,
+                                 public ::testing::WithParamInterface<bool> {
 protected:
-    bool NewPlayer() const override { return true; }
+    bool NewPlayer() const override { return GetParam(); }
+    void SetUp() override { LocationLFixture::SetUp(); }
+    void TearDown() override { LocationLFixture::TearDown(); }
 };
 
-// As a new player meets L: its arrival cutscene and the pipes' introduction, down to the menu after the credits.
-TEST_F(LocationLNewPlayerTest, FromTheArrivalThroughTheChainTheCutsceneAndTheCreditsToTheMenu)
+TEST_P(LocationLWalkthroughTest, FromTheArrivalThroughTheChainTheCutsceneAndTheCreditsToTheMenu)
 {
-    std::shared_ptr<TLocationL> l = Start<TLocationL>("TLocationL");
-    ASSERT_NE(l, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayLocationL(l));
+    std::weak_ptr<TLocationL> l = Start<TLocationL>("TLocationL");
+    ASSERT_NE(l.lock(), nullptr);
+    PlayWalkthrough("L");
+    ASSERT_FALSE(HasFatalFailure());
+    RunFor(0.5f);
+    EXPECT_TRUE(l.expired()) << "L left the screens";
     EXPECT_TRUE(ProfileIsGameCompleted(TRotateGame::kClassName));
     // The game's values are gone with its end.
     EXPECT_FALSE(Profile()->GetBool(TLocationL::kIntroFlag, false));
@@ -70,12 +79,10 @@ TEST_F(LocationLNewPlayerTest, FromTheArrivalThroughTheChainTheCutsceneAndTheCre
     EXPECT_EQ(Stdout(), "");
 }
 
-TEST_F(LocationLTest, WithTheIntroductionsSeenTheSameWalkEndsTheGame)
-{
-    std::shared_ptr<TLocationL> l = StartL();
-    ASSERT_NE(l, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayLocationL(l));
-}
+INSTANTIATE_TEST_SUITE_P(Introductions, LocationLWalkthroughTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "NewPlayer" : "SeenBefore";
+                         });
 
 // The trap skipped, the handle refused before it, a right click putting it back.
 TEST_F(LocationLTest, TheChainFromToolboxToInnerDoorEndsTheGameAndTheMenuComesBack)

@@ -58,6 +58,7 @@ TEST(WalkthroughScriptTest, AStepThatDoesNotFitIsRefusedNamingItsLine)
         {"wait-for name-frame now\n", "B.script:1: nothing follows name-frame: wait-for name-frame now"},
         {"wait-for the end\n", "B.script:1: wait-for takes top SCREEN, name-frame or no-message: wait-for the end"},
         {"type\n", "B.script:1: the step wants what follows it: type"},
+        {"hand-over here\n", "B.script:1: the step wants 0 word(s) after it: hand-over here"},
     };
     for (const auto& c : cases) {
         sWalkthroughScript script;

@@ -1,7 +1,8 @@
 // WalkthroughScript: a walkthrough as a plain text script, one step a line, naming what the player acts on by its
 // scene name; '#' starts a comment, blank lines are passed over. The steps:
 //
-//     click NAME                  an object of the top screen, or one of its named buttons (Play, Skip, Notebook)
+//     click NAME                  an object of the top screen, or one of its named buttons (Play, Skip, Notebook,
+//                                 a minigame's Exit)
 //     double-click NAME           two clicks on it in a row
 //     take NAME                   a lying item picked up
 //     use ITEM on NAME            the item taken from the HUD strip, then clicked on the object
@@ -13,10 +14,14 @@
 //     wait-for top SCREEN         until SCREEN ("TLocationB", "Cutscene Intro") is on top, a location built
 //     wait-for name-frame         until the main menu asks for a new player's name
 //     wait-for no-message         until no message or hint text shows
-//     solve                       the minigame on top won through its driver (the board: its stage under way)
+//     solve                       the minigame on top won through its driver (the board: its stage under way;
+//                                 a location in a search: the search's elements found, its lesson where new)
+//     solve-stage                 one stage of the minigame on top won, the game staying (the trap)
 //     answer-lessons              the minigame's lesson on top answered by clicks
 //     answer-trophies             the trophy popups still to come answered
 //     quit-and-continue           Escape, Exit, Yes, then the main menu's Play
+//     hand-over                   the script's own start ends here: run after the script before it, the steps
+//                                 above are passed over and the log is compared from its "hand-over" line on
 //
 // Beside each script NAME.script lies NAME.log, the expected log of the game: the fixture's event log from the
 // script's start, less the sounds and the loading screen, compared line by line.
