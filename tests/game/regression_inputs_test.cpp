@@ -2,7 +2,7 @@
 // readers' fuzz entries in the booted game: each one runs without a crash or a sanitizer report, and the game
 // stays up. Every kept folder and every fuzz target has its entry, so what the replay runs is what the target ran.
 #include "fuzz/FuzzEntries.h"
-#include "support/GameFixture.h"
+#include "support/FixtureFuzzGame.h"
 #include "support/TempFolder.h"
 
 #include "app/MivoAppBase.h"
@@ -59,34 +59,7 @@ TEST(RegressionInputs, EveryKeptFolderAndFuzzTargetHasItsEntry)
     EXPECT_EQ(targets, static_cast<int>(FuzzEntryTable().size())) << "a fuzz target for every entry";
 }
 
-class RegressionInputsDamagedTest : public GameFixture, public cFuzzGame, public ::testing::WithParamInterface<sFuzzEntry> {
-protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(UseProfile(1));
-        SetFuzzGame(this);
-    }
-    void TearDown() override
-    {
-        SetFuzzGame(nullptr);
-        GameFixture::TearDown();
-    }
-
-    MivoAppBase& FuzzApp() override { return App(); }
-    void FuzzShow(const std::shared_ptr<Widget>& screen) override
-    {
-        Show(screen);
-        EXPECT_TRUE(WaitForLoading());
-    }
-    void FuzzRunFor(float seconds) override { RunFor(seconds); }
-    void FuzzClick(float x, float y) override { Click(x, y); }
-    std::string FuzzFolder() override { return mFolder.Path(); }
-
-    test::TempFolder mFolder;
-};
+class RegressionInputsDamagedTest : public FixtureFuzzGame, public ::testing::WithParamInterface<sFuzzEntry> {};
 
 TEST_P(RegressionInputsDamagedTest, EveryKeptInputRunsThroughItsReader)
 {

@@ -2,7 +2,7 @@
 // the sliders' tuning values that are not finite or huge, and stored progress outside the levels. Each game is
 // built, clicked and left; its places stay finite and within reach, its tuning usable, its stage one of its own.
 #include "fuzz/FuzzEntries.h"
-#include "support/GameFixture.h"
+#include "support/FixtureFuzzGame.h"
 #include "support/TempFolder.h"
 
 #include "app/TextUtils.h"
@@ -50,36 +50,16 @@ std::string ReplaceAll(const std::string& text, const std::string& pattern, cons
     return std::regex_replace(text, std::regex(pattern), with);
 }
 
-class DamagedNumbersTest : public GameFixture, public cFuzzGame {
+class DamagedNumbersTest : public FixtureFuzzGame {
 protected:
-    void SetUp() override
+    // The places are looked at while the game is up, before it is left.
+    void WhileShown(Widget& screen) override
     {
-        GameFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(UseProfile(1));
-        SetFuzzGame(this);
-    }
-    void TearDown() override
-    {
-        SetFuzzGame(nullptr);
-        GameFixture::TearDown();
-    }
-
-    MivoAppBase& FuzzApp() override { return App(); }
-    void FuzzShow(const std::shared_ptr<Widget>& screen) override
-    {
-        Show(screen);
-        EXPECT_TRUE(WaitForLoading());
-        // The places are looked at while the game is up, before it is left.
         if (mWhileShown) {
             RunFor(0.5f);
-            mWhileShown(*screen);
+            mWhileShown(screen);
         }
     }
-    void FuzzRunFor(float seconds) override { RunFor(seconds); }
-    void FuzzClick(float x, float y) override { Click(x, y); }
-    std::string FuzzFolder() override { return mFolder.Path(); }
 
     // Every widget's place, from the top of the widget tree down, finite and within reach.
     void ExpectPlacesWithinReach(const std::string& what)
@@ -98,7 +78,6 @@ protected:
     }
 
     std::function<void(Widget&)> mWhileShown;
-    test::TempFolder mFolder;
 };
 
 // Byte 0 of an entry's input picks the game: order, memory board, riddle, labyrinth, sliders.
