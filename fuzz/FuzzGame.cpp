@@ -69,12 +69,7 @@ public:
         mBoot.Step();
         mBoot.WaitForLoading();
     }
-    void FuzzRunFor(float seconds) override
-    {
-        const int steps = static_cast<int>(seconds * 1000.0f / static_cast<float>(mBoot.StepMs()) + 0.5f);
-        for (int i = 0; i < steps; ++i)
-            mBoot.Step();
-    }
+    void FuzzRunFor(float seconds) override { mBoot.RunFor(seconds); }
     void FuzzClick(float x, float y) override { mBoot.Click(x, y); }
     std::string FuzzFolder() override { return mEnvironment.Path() + "/archives"; }
 

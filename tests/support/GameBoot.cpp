@@ -219,6 +219,13 @@ void* GameBoot::Window() const
     return mLoop ? mLoop->GetWindow() : nullptr;
 }
 
+void GameBoot::RunFor(float seconds)
+{
+    const long steps = std::lround(seconds * 1000.0f / static_cast<float>(mStepMs));
+    for (long i = 0; i < steps; ++i)
+        Step();
+}
+
 void GameBoot::Step()
 {
     if (!mLoop)

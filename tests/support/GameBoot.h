@@ -81,6 +81,8 @@ public:
 
     // One frame, the clock advanced by the step first.
     void Step();
+    // As many frames as the game time takes at the step, rounded.
+    void RunFor(float seconds);
     // Steps until the background loader is done and its end was taken up; false after the hang guard's real time.
     bool WaitForLoading();
     // A press and release of the left button at game coordinates, through SDL's queue as a player's, a frame after

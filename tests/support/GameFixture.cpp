@@ -507,9 +507,8 @@ const std::vector<std::string>& GameFixture::ScreenLog() const
 
 void GameFixture::RunFor(float seconds)
 {
-    const long steps = std::lround(seconds * 1000.0f / static_cast<float>(mBoot.StepMs()));
-    for (long i = 0; i < steps; ++i)
-        Step();
+    ASSERT_TRUE(mBoot.IsStarted());
+    mBoot.RunFor(seconds);
 }
 
 void GameFixture::SetStep(float seconds)
