@@ -454,18 +454,21 @@ public:
 #define MIVO_BIND_CAT(a, b) MIVO_BIND_CAT_(a, b)
 
 // One record, defined as a member of an sRegistration specialisation so that it may name non-public handlers of
-// classes that declare MIVO_HANDLER_ACCESS. The tag makes each specialisation unique to its file and line.
+// classes that declare MIVO_HANDLER_ACCESS. The tag makes each specialisation unique to its translation unit,
+// also when several files are compiled as one.
 #define MIVO_REGISTER_RECORD_(CalleeType, Callee, Name)                                                          \
+    MIVO_REGISTER_TAGGED_RECORD_(MIVO_BIND_CAT(sHandlerTag, __COUNTER__), CalleeType, Callee, Name)
+#define MIVO_REGISTER_TAGGED_RECORD_(Tag, CalleeType, Callee, Name)                                              \
     namespace {                                                                                                  \
-    struct MIVO_BIND_CAT(sHandlerTag, __LINE__);                                                                 \
+    struct Tag;                                                                                                  \
     }                                                                                                            \
     template <>                                                                                                  \
-    struct Mivo::nsFunctionInfo::sRegistration<MIVO_BIND_CAT(sHandlerTag, __LINE__)> {                           \
+    struct Mivo::nsFunctionInfo::sRegistration<Tag> {                                                            \
         using Record = ::Mivo::nsFunctionInfo::cFunctionInfo<CalleeType>;                                        \
         static const Record sRecord;                                                                             \
     };                                                                                                           \
-    const Mivo::nsFunctionInfo::sRegistration<MIVO_BIND_CAT(sHandlerTag, __LINE__)>::Record                      \
-        Mivo::nsFunctionInfo::sRegistration<MIVO_BIND_CAT(sHandlerTag, __LINE__)>::sRecord(Name, Callee)
+    const Mivo::nsFunctionInfo::sRegistration<Tag>::Record Mivo::nsFunctionInfo::sRegistration<Tag>::sRecord(    \
+        Name, Callee)
 
 #define MIVO_REGISTER_HANDLER_AS(Class, Member, Name)                                                            \
     MIVO_REGISTER_RECORD_(decltype(::Mivo::nsFunctionInfo::AsMemberOf<Class>(&Class::Member)), &Class::Member, Name)

@@ -2,6 +2,34 @@
 
 set(QM_WARNINGS -Wall -Wextra)
 
+# Precompiled headers: the standard and boost.serialization headers nearly every file includes, parsed once per
+# target instead of once per file. No archive headers: a class export instantiates its serialisation for every
+# archive included before it, and some classes are serialised through some archives only.
+option(QM_PCH "Precompile the common headers" ON)
+set(QM_PCH_STD <algorithm> <cstdint> <cstdlib> <cmath> <functional> <map> <memory> <set> <sstream> <string>
+               <utility> <vector>)
+set(QM_PCH_BOOST <boost/serialization/access.hpp> <boost/serialization/base_object.hpp>
+                 <boost/serialization/nvp.hpp> <boost/serialization/shared_ptr.hpp>
+                 <boost/serialization/string.hpp> <boost/serialization/vector.hpp>)
+# The scene and location bases most of the game and its tests build on.
+set(QM_PCH_GAME "${CMAKE_SOURCE_DIR}/scene/Scene.h" "${CMAKE_SOURCE_DIR}/scene/Clip.h"
+                "${CMAKE_SOURCE_DIR}/game/core/GamesBase.h")
+
+function(qm_precompile target)
+  if(QM_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# ccache hashes a precompiled header by its contents only when told that its defines and time macros may be
+# ignored.
+foreach(lang C CXX)
+  if(CMAKE_${lang}_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_${lang}_COMPILER_LAUNCHER MATCHES "SLOPPINESS")
+    set(CMAKE_${lang}_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+        ${CMAKE_${lang}_COMPILER_LAUNCHER})
+  endif()
+endforeach()
+
 # An OBJECT library from every .cpp below the given source folders.
 function(qm_object_library name)
   set(srcs)

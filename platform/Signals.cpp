@@ -16,7 +16,7 @@ namespace {
 std::atomic<int> gClose{0};
 std::atomic<int> gEndSession{0};
 std::atomic<int> gCloseSeen{0};
-std::atomic<bool> gInstalled{false};
+std::atomic<bool> gHandlersInstalled{false};
 std::atomic<bool> gDisplayLost{false};
 std::atomic<bool> gDisplayWatched{false};
 constexpr unsigned kDisplayLossGraceSeconds = 1;
@@ -36,7 +36,7 @@ extern "C" void OnSessionSignal(int sig) {
 } // namespace
 
 void InstallSessionSignals() {
-    if (gInstalled.exchange(true))
+    if (gHandlersInstalled.exchange(true))
         return;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction sa {};

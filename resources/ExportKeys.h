@@ -35,7 +35,7 @@ public:
 #define MIVO_EXPORT_IMPLEMENT(T)                                                                           \
     BOOST_CLASS_EXPORT_IMPLEMENT(T)                                                                        \
     namespace {                                                                                            \
-    const ::Mivo::ExportKeyRegistration MIVO_EXPORT_CAT(sExportKeyRegistration, __LINE__)(                 \
+    const ::Mivo::ExportKeyRegistration MIVO_EXPORT_CAT(sExportKeyRegistration, __COUNTER__)(              \
         ::boost::serialization::guid<T>());                                                                \
     }
 

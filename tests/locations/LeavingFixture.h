@@ -34,6 +34,8 @@ protected:
     static constexpr int kEscapeKey = 27;
 
     bool UseOpenGl() const override { return true; }
+    // The leaving tests look only through their clicks.
+    bool DrawsOnlyWhenLooking() const override { return true; }
 
     void BeforeBoot() override
     {

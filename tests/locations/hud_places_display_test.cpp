@@ -64,7 +64,6 @@ protected:
     std::vector<uint32_t> StillFrame(int& width, int& height)
     {
         const float step = this->GetStep();
-        this->App().SetDrawEvery(1);
         this->SetStep(0.001f);
         this->Step();
         this->SetStep(step);

@@ -291,11 +291,9 @@ TEST_P(LeaveMemoBoardTest, WithinTheSkipsClosingTheContinuedBoardIsDone)
     ASSERT_TRUE(board->IsInMinigame());
     const std::shared_ptr<TMenuWidget> hud = board->GetMenu();
     // The end button comes in once the HUD's timer has run out.
-    App().SetDrawEvery(25);
     SetStep(0.05f);
     ASSERT_TRUE(WaitUntil([&] { return hud->GetEndButton()->GetHitTestWhenHidden(); }));
     SetStep(0.01f);
-    App().SetDrawEvery(1);
     RunFor(0.5f);
     ASSERT_TRUE(ClickButton(hud->GetEndButton()));
     EXPECT_FALSE(board->IsInMinigame());

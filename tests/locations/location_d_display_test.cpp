@@ -12,6 +12,8 @@ namespace {
 class LocationDDisplayTest : public LocationDFixture {
 protected:
     bool UseOpenGl() const override { return true; }
+    // It looks by FramePixel and its clicks, which draw the frame they read.
+    bool DrawsOnlyWhenLooking() const override { return true; }
 
     // As the play tests do it, but the item goes into the hand directly: the frame's letterbox is the display's.
     void Use(TLocationD& d, const std::string& item, const std::string& object)

@@ -22,6 +22,8 @@ constexpr uint32_t kKeyColour = 0xFF30D040u;
 class LocationFrameDisplayTest : public TestLocationFixture {
 protected:
     bool UseOpenGl() const override { return true; }
+    // It looks by FramePixel and its clicks, which draw the frame they read.
+    bool DrawsOnlyWhenLooking() const override { return true; }
 
     void SetUp() override
     {

@@ -13,6 +13,8 @@ namespace {
 class LocationHDisplayTest : public LocationHFixture {
 protected:
     bool UseOpenGl() const override { return true; }
+    // It looks by FramePixel and its clicks, which draw the frame they read.
+    bool DrawsOnlyWhenLooking() const override { return true; }
 
     static int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFFu); }
 

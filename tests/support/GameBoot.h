@@ -40,6 +40,8 @@ public:
     void SetDrawEvery(int frames) { mDrawEvery = std::max(1, frames); }
     // Draws the frame now, whatever SetDrawEvery says.
     void DrawNow();
+    // The last frame run was not drawn: what is on screen is older than the game.
+    bool IsFrameBehind() const { return mFramesUndrawn > 0; }
 
 private:
     int mInitGameCalls = 0;

@@ -365,6 +365,8 @@ void GameFixture::SetUp()
     };
     std::string error;
     ASSERT_TRUE(mBoot.Start(options, error)) << error;
+    if (DrawsOnlyWhenLooking())
+        DrawOnlyWhenLooking();
     ASSERT_TRUE(WaitForLoading()) << "the start-up groups did not load";
     ASSERT_EQ(App().GetInitGameCalls(), 1);
     // The boot draws from Rand as far as the loader's real-time progress lets its frames run: the test starts
@@ -1135,6 +1137,10 @@ std::vector<uint32_t> GameFixture::FramePixels(int& width, int& height)
 {
     width = 0;
     height = 0;
+    // With frames left undrawn (SetDrawEvery), the pixels read are those of the game as it stands, not of the
+    // last frame that happened to be drawn.
+    if (UseOpenGl() && App().IsFrameBehind())
+        App().DrawNow();
     const std::shared_ptr<Image> screen = UseOpenGl() ? App().GetFrameImage() : nullptr;
     int w = 0;
     int h = 0;

@@ -204,6 +204,9 @@ protected:
     void SetClickingBySight(bool on) { mBySight = on; }
     // Frames are drawn only when the test looks (a click by sight, FramePixels): for long runs with OpenGL.
     void DrawOnlyWhenLooking() { App().SetDrawEvery(1 << 30); }
+    // Answered true by fixtures that look only through clicks by sight and FramePixels: each game they boot draws
+    // only when they look, from its start-up on.
+    virtual bool DrawsOnlyWhenLooking() const { return false; }
     // The frame as the game stands, drawn now without time passing; empty without OpenGL.
     SeenFrame DrawFrameNow();
     // The point nearest (nearX, nearY) where the hit test finds the target and the frame shows its picture around
