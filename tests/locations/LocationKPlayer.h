@@ -79,7 +79,7 @@ protected:
         this->RunFor(4.0f);
         ASSERT_NO_FATAL_FAILURE(KClickObject(*k, "K1SecretDoor2"));
         ASSERT_NE(this->template WaitForTop<Cutscene>(), nullptr) << "cutscene 8";
-        ASSERT_NO_FATAL_FAILURE(KBackIn(*k, 60.0f));
+        ASSERT_NO_FATAL_FAILURE(KBackIn(*k));
         ASSERT_TRUE(k->IsCutscene8Finished());
         ASSERT_EQ(k->GetCurrentSubGame(), &k->SubGameK3());
 
@@ -128,7 +128,7 @@ protected:
     }
 
     // Back on K once the game or cutscene over it has closed.
-    void KBackIn(TLocationK& k, float seconds = 20.0f)
+    void KBackIn(TLocationK& k)
     {
         // Whatever K reloads comes in on the loader thread, in real time.
         this->WaitUntil([&] { return this->App().GetTopScreen().get() == &k; });
