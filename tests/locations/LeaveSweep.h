@@ -1,0 +1,946 @@
+// LeaveSweep: a location's walkthrough script played from the start of its location, left after its steps in the
+// three ways a player leaves (the in-game menu's Exit and Yes, the window's close, the machine going down: the game
+// thrown away and a new one booted from the files on disk as they were), continued by the main menu's Play, and
+// played on from the step where the continued game stands.
+//
+// Each location starts from the files a player has on disk when it comes up in the whole game (its "start"): the
+// twelve scripts in a row from a new profile, with the player's folder kept as each script begins. A clean run
+// from the start first marks, for each step boundary, the screen on top, the location's scene and how far the
+// expected log has come. After a continue the run resumes at a boundary whose screen and scene are the continued
+// game's: forward over steps that only wait (the continue finished what was under way), else the latest one not
+// after the leave and, for the machine going down, not after the first boundary that had the files left on disk
+// (what was done after the last save is redone). A script marks a step a continue may find done with "repeatable"
+// after it (not used yet by any script).
+//
+// A run passes when every step does what it is for, the game's log from the resumed step on reads as the
+// expected log from that boundary (lines a continue adds on its way in are leaves, screens and playlists, or the
+// rest of the step under way), the location is completed as often as in the clean run, and the game printed no
+// failed save or load.
+#pragma once
+
+#include "ChapterLocationFixture.h"
+#include "WalkthroughRunner.h"
+#include "minigames/TrapGameFixture.h"
+#include "support/SlidersFixture.h"
+
+#include "app/OSFunctions.h"
+#include "app/TextUtils.h"
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/MenuScreen.h"
+#include "game/frontend/MenuWidget.h"
+#include "game/locations/LocationA.h"
+#include "game/locations/LocationE.h"
+#include "game/minigames/HiddenMatchingElements.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+
+enum class eSweepWay { Menu, Close, Abrupt };
+
+inline const char* SweepWayName(eSweepWay way)
+{
+    return way == eSweepWay::Menu ? "Menu" : way == eSweepWay::Close ? "Close" : "Abrupt";
+}
+
+// The order of the whole game's scripts.
+inline const std::vector<std::string>& SweepLocations()
+{
+    static const std::vector<std::string> names = {"A", "B", "MemoBoard", "D", "E", "F",
+                                                   "G", "H", "I", "J", "K", "L"};
+    return names;
+}
+
+// The game seconds after a step at which the sweep leaves.
+inline const std::vector<float>& SweepMoments()
+{
+    static const std::vector<float> moments = {0.0f, 0.5f, 2.5f};
+    return moments;
+}
+
+using SweepBase = ChapterLocationPlayer<TrapPlayer<SlidersFixture>>;
+
+class LeaveSweep : public WalkthroughRunner<SweepBase> {
+public:
+    using Files = std::map<std::string, std::string>;
+
+    // How the run leaves after a step: the way and the game seconds after it; none to play on.
+    struct sLeave {
+        bool mLeave = false;
+        eSweepWay mWay = eSweepWay::Menu;
+        float mMoment = 0.0f;
+    };
+
+    struct sTally {
+        int mLeaves = 0;     // left and continued
+        int mSameFiles = 0;  // machine down with the files of a down already continued: passed over
+        int mNoMenu = 0;     // the in-game menu could not be opened there
+        int mRedone = 0;     // steps run again after a continue
+        std::vector<std::string> mFailures;
+    };
+
+protected:
+
+    void SetUp() override
+    {
+        ResetProcess();
+        SweepBase::SetUp();
+    }
+
+    // A name the data lacks is noted for the report, not failed: the sweep is about leaving.
+    bool StrictLookups() const override { return false; }
+
+    void BeforeBoot() override
+    {
+        SweepBase::BeforeBoot();
+        WriteFolder(PlayerFolder(), mBootFiles);
+    }
+
+    static std::filesystem::path PlayerFolder()
+    {
+        return std::filesystem::path(WStringToUTF8(QueryAppDataFolder())) / "Brennick" / "Quillmere";
+    }
+
+    static Files ReadFolder(const std::filesystem::path& folder)
+    {
+        namespace fs = std::filesystem;
+        Files files;
+        std::error_code error;
+        for (auto it = fs::recursive_directory_iterator(folder, error);
+             !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+            if (!it->is_regular_file())
+                continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            files[fs::relative(it->path(), folder).string()] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return files;
+    }
+
+    static void WriteFolder(const std::filesystem::path& folder, const Files& files)
+    {
+        namespace fs = std::filesystem;
+        for (const auto& [name, bytes] : files) {
+            const fs::path path = folder / name;
+            fs::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << bytes;
+        }
+    }
+
+    // ------------------------------------------------------------------ the starts
+
+    // Where the starts are kept between runs of this program; a start is read back only by the same build.
+    static std::filesystem::path StartsFolder() { return std::filesystem::path(QM_BIN_DIR) / "sweep-starts"; }
+
+    static std::string BuildStamp()
+    {
+        struct stat info {};
+        if (stat("/proc/self/exe", &info) != 0)
+            return "unknown";
+        return std::to_string(static_cast<long long>(info.st_mtime)) + "." + std::to_string(info.st_size);
+    }
+
+    static std::map<std::string, Files>& KnownStarts()
+    {
+        static std::map<std::string, Files> starts;
+        return starts;
+    }
+
+    static bool ReadKeptStart(const std::string& name, Files& files)
+    {
+        namespace fs = std::filesystem;
+        const fs::path folder = StartsFolder() / name;
+        std::ifstream stamp(folder / "stamp");
+        std::string line;
+        if (!stamp || !std::getline(stamp, line) || line != BuildStamp())
+            return false;
+        files = ReadFolder(folder / "files");
+        return true;
+    }
+
+    static void KeepStart(const std::string& name, const Files& files)
+    {
+        namespace fs = std::filesystem;
+        KnownStarts()[name] = files;
+        std::error_code error;
+        const fs::path temp = StartsFolder() / (name + ".new" + std::to_string(::getpid()));
+        fs::remove_all(temp, error);
+        WriteFolder(temp / "files", files);
+        fs::create_directories(temp, error);
+        std::ofstream(temp / "stamp") << BuildStamp() << "\n";
+        fs::remove_all(StartsFolder() / name, error);
+        fs::rename(temp, StartsFolder() / name, error);
+    }
+
+    // The twelve scripts in a row from the new profile the game booted with, each start kept as it comes; up to
+    // and without the one named, or all of them when none is.
+    void PlayWholeGameKeepingStarts(const std::string& until = std::string())
+    {
+        ASSERT_NE(WaitForMainMenu(), nullptr);
+        ASSERT_NE(WaitForBuiltMenu(), nullptr);
+        for (const std::string& name : SweepLocations()) {
+            KeepStart(name, ReadFolder(PlayerFolder()));
+            if (name == until)
+                return;
+            SCOPED_TRACE(name);
+            ASSERT_NO_FATAL_FAILURE(PlayWalkthrough(name, true));
+        }
+    }
+
+    // The files a player has as the location's script begins; played for when not known.
+    bool StartOf(const std::string& name, Files& files)
+    {
+        if (const auto known = KnownStarts().find(name); known != KnownStarts().end()) {
+            files = known->second;
+            return true;
+        }
+        if (ReadKeptStart(name, files)) {
+            KnownStarts()[name] = files;
+            return true;
+        }
+        Reboot(Files());
+        PlayWholeGameKeepingStarts(name);
+        if (this->HasFatalFailure())
+            return false;
+        files = KnownStarts()[name];
+        return true;
+    }
+
+    // ------------------------------------------------------------------ the game's lives
+
+    // A new process: what a game keeps across its lives in one process starts over.
+    static void ResetProcess()
+    {
+        TLocationE::ResetProcessState();
+        HiddenMatchingElements::ResetProcessState();
+        TLocationA::ResetAmbientFirstCalls();
+    }
+
+    // The game ended and a new one booted on the files; what it printed is kept.
+    void Reboot(const Files& files)
+    {
+        for (const std::string& miss : this->LookupMisses())
+            mMissed.insert(miss);
+        mOutput += this->Stdout();
+        this->TearDown();
+        mBootFiles = files;
+        this->SetUp();
+        mBootFiles.clear();
+    }
+
+    std::string AllOutput() const { return mOutput + this->Stdout(); }
+
+    std::shared_ptr<Widget> TopScreen() { return this->App().GetTopScreen(); }
+    std::string TopScreenName()
+    {
+        const std::shared_ptr<Widget> top = TopScreen();
+        return top ? this->App().GetScreenEventName(*top) : std::string("nothing");
+    }
+    int TopScene()
+    {
+        const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen());
+        return location ? location->GetCurrentSubGameIndex() : -1;
+    }
+
+    // Whether a player can leave from what is on top: a game screen (a location, a minigame, the board) or a
+    // cutscene; for the in-game menu, a game screen with its HUD.
+    bool CanLeave(eSweepWay way)
+    {
+        const std::shared_ptr<Widget> top = TopScreen();
+        if (const auto game = std::dynamic_pointer_cast<GamesBase>(top))
+            return way != eSweepWay::Menu || game->GetMenu() != nullptr;
+        return way != eSweepWay::Menu && std::dynamic_pointer_cast<Cutscene>(top) != nullptr;
+    }
+
+    // Left the way given, then Play on the main menu (of the new game for the two ends); false with why when a
+    // step of it failed, and noMenu set when the in-game menu did not open (nothing done then).
+    bool LeaveAndPlay(eSweepWay way, std::string& why, bool& noMenu, bool play = true)
+    {
+        noMenu = false;
+        switch (way) {
+        case eSweepWay::Menu: {
+            const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen());
+            const std::shared_ptr<TMenuWidget> hud = game ? game->GetMenu() : nullptr;
+            if (!hud) {
+                noMenu = true;
+                return false;
+            }
+            this->PressKey(kEscape);
+            this->Step();
+            if (!hud->IsMenuOpen()) {
+                noMenu = true;
+                return false;
+            }
+            if (!this->ClickButton(hud->GetExitButton())) {
+                why = "the menu's Exit could not be clicked";
+                return false;
+            }
+            this->Step();
+            if (!this->ClickButton(hud->GetYesButton())) {
+                why = "the menu's Yes could not be clicked";
+                return false;
+            }
+            if (!this->WaitUntil([this] { return std::dynamic_pointer_cast<TMenuScreen>(TopScreen()) != nullptr; })) {
+                why = "the menu's Exit did not come to the main menu; on top: " + TopScreenName();
+                return false;
+            }
+            break;
+        }
+        case eSweepWay::Close: {
+            this->CloseWindow();
+            this->Step();
+            {
+                // The screen on top asks whether to quit.
+                const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen());
+                const std::shared_ptr<ButtonEx> yes =
+                    game && game->GetMenu() ? game->GetMenu()->GetYesButton() : nullptr;
+                if (!this->App().HasQuit() && yes && yes->mVisible && !this->ClickButton(yes)) {
+                    why = "the close's Yes could not be clicked";
+                    return false;
+                }
+            }
+            if (!this->WaitUntil([this] { return this->App().HasQuit(); })) {
+                why = "the game did not quit on the window's close";
+                return false;
+            }
+            this->RunFor(0.2f);
+            Reboot(ReadFolder(PlayerFolder()));
+            if (this->HasFatalFailure())
+                return false;
+            break;
+        }
+        case eSweepWay::Abrupt:
+            Reboot(ReadFolder(PlayerFolder()));
+            if (this->HasFatalFailure())
+                return false;
+            break;
+        }
+        return !play || PlayFromMenu(why);
+    }
+
+    // The main menu's Play clicked once it settles; true when the continue brought up a game or a cutscene.
+    bool PlayFromMenu(std::string& why)
+    {
+        const std::shared_ptr<TMenuScreen> menu = this->SettledMenu();
+        if (!menu) {
+            why = "no main menu";
+            return false;
+        }
+        if (!this->ClickButton(menu->GetPlayButton())) {
+            why = "Play could not be clicked";
+            return false;
+        }
+        // What the continue brings up: a location or minigame built, or a cutscene.
+        const bool came = this->WaitUntil([this] {
+            const std::shared_ptr<Widget> top = TopScreen();
+            if (std::dynamic_pointer_cast<TMenuScreen>(top) || TopScreenName() == "LoadingScreen")
+                return false;
+            if (std::dynamic_pointer_cast<Cutscene>(top))
+                return true;
+            const auto game = std::dynamic_pointer_cast<TakeUseGamesBase>(top);
+            if (game)
+                return game->GetCurrentSubGame() != nullptr && !game->IsLoadRequested() && this->App().IsLoadingSettled();
+            return std::dynamic_pointer_cast<GamesBase>(top) != nullptr && this->App().IsLoadingSettled();
+        });
+        if (!came) {
+            why = "Play brought up no game; on top: " + TopScreenName();
+            return false;
+        }
+        if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen()))
+            if (!this->WaitBuilt(*location)) {
+                why = TopScreenName() + " was never built after Play";
+                return false;
+            }
+        this->AnswerTrophiesBeforeInput();
+        return true;
+    }
+
+    // ------------------------------------------------------------------ the runs
+
+    struct sBoundary {
+        std::string mTop;
+        int mScene = -1;
+        size_t mCursor = 0; // lines of the expected log done by here
+    };
+
+    struct sScriptRun {
+        std::string mName;
+        sWalkthroughScript mScript;
+        std::vector<std::string> mExpected; // the expected log from the start on, without the hand-over mark
+        size_t mFirst = 0;                  // the first step after the script's own start
+        std::vector<sBoundary> mBoundaries; // before step i, and after the last
+        Files mStart;
+    };
+
+    static bool Passive(const sScriptStep& step) { return step.mVerb == "wait" || step.mVerb == "wait-for"; }
+
+    static int Count(const std::vector<std::string>& lines, const std::string& prefix)
+    {
+        int n = 0;
+        for (const std::string& line : lines)
+            n += line.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+        return n;
+    }
+
+    bool ReadRun(const std::string& name, sScriptRun& run)
+    {
+        run.mName = name;
+        std::string error;
+        if (!ReadWalkthroughScript(WalkthroughFolder() + "/" + name + ".script", run.mScript, error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        std::vector<std::string> expected = ReadLogFile(WalkthroughFolder() + "/" + name + ".log");
+        const auto mark = std::find(expected.begin(), expected.end(), "hand-over");
+        if (mark != expected.end())
+            expected.erase(expected.begin(), mark + 1);
+        run.mExpected = expected;
+        for (size_t i = 0; i < run.mScript.mSteps.size(); ++i)
+            if (run.mScript.mSteps[i].mVerb == "hand-over")
+                run.mFirst = i + 1;
+        return StartOf(name, run.mStart);
+    }
+
+    // The new game on the start's files, up to the script's first step: its location on top where the script's
+    // own start does not reach it (Play clicked); the log read from there.
+    bool Begin(sScriptRun& run, std::string& why)
+    {
+        Reboot(run.mStart);
+        if (this->HasFatalFailure()) {
+            why = "the game did not boot on the start's files";
+            return false;
+        }
+        this->AnswerTrophiesBeforeInput();
+        if (run.mFirst > 0) {
+            for (size_t i = 0; i < run.mFirst; ++i)
+                if (!this->RunStep(run.mScript.mSteps[i], why)) {
+                    why = WhereIs(run.mScript, run.mScript.mSteps[i]) + ": " + why;
+                    return false;
+                }
+        } else if (run.mName == "A") {
+            // A new player's start: the script begins on the settled main menu.
+            if (!this->WaitForMainMenu() || !this->WaitForBuiltMenu()) {
+                why = "no main menu";
+                return false;
+            }
+        } else {
+            const std::shared_ptr<TMenuScreen> menu = this->SettledMenu();
+            if (!menu || !this->ClickButton(menu->GetPlayButton())) {
+                why = "no Play on the start's main menu";
+                return false;
+            }
+            const bool came = this->WaitUntil([this] {
+                const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen());
+                return location && location->GetCurrentSubGame() != nullptr && !location->IsLoadRequested() &&
+                       this->App().IsLoadingSettled();
+            });
+            if (!came) {
+                why = "Play on the start brought up no location; on top: " + TopScreenName();
+                return false;
+            }
+            const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen());
+            if (!this->WaitBuilt(*location)) {
+                why = TopScreenName() + " was never built";
+                return false;
+            }
+        }
+        mRead = this->EventLog().size();
+        return true;
+    }
+
+    std::vector<std::string> NewLines()
+    {
+        std::vector<std::string> lines = ComparedLog(this->EventLog(), mRead);
+        mRead = this->EventLog().size();
+        return lines;
+    }
+
+    // A line of the game's log found in the expected log: the next one not yet found, or one a little after it
+    // (what a timer brings may come a step earlier or later when the player waits longer).
+    bool Match(const sScriptRun& run, const std::string& line)
+    {
+        static constexpr size_t kWindow = 8;
+        for (size_t i = mCursor; i < run.mExpected.size() && i < mCursor + kWindow; ++i) {
+            if (mAhead.count(i) != 0 || run.mExpected[i] != line)
+                continue;
+            mAhead.insert(i);
+            while (mAhead.count(mCursor) != 0)
+                mAhead.erase(mCursor++);
+            mCompletions += line.compare(0, 10, "completed ") == 0 ? 1 : 0;
+            return true;
+        }
+        return false;
+    }
+
+    std::string Expecting(const sScriptRun& run) const
+    {
+        return "the expected log's line " + std::to_string(mCursor + 1) +
+               (mCursor < run.mExpected.size() ? " (\"" + run.mExpected[mCursor] + "\")" : " (its end)");
+    }
+
+    // The lines against the expected log from the cursor on; false with why at the first not found there.
+    bool Follow(const sScriptRun& run, const std::vector<std::string>& lines, std::string& why)
+    {
+        for (const std::string& line : lines)
+            if (!Match(run, line)) {
+                mCompletions += line.compare(0, 10, "completed ") == 0 ? 1 : 0;
+                why = "the log has \"" + line + "\" where the game was at " + Expecting(run);
+                return false;
+            }
+        return true;
+    }
+
+    // Lines a continue makes on its way in: the leaving and the screens and music that come with the continue,
+    // and otherwise only the rest of the step under way.
+    bool FollowContinue(const sScriptRun& run, const std::vector<std::string>& lines, std::string& why)
+    {
+        static const char* const kComing[] = {"left ", "pop ", "push ", "top ", "playlist ", "cutscene "};
+        for (const std::string& line : lines) {
+            bool coming = false;
+            for (const char* prefix : kComing)
+                coming = coming || line.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+            if (!coming && !Match(run, line)) {
+                mCompletions += line.compare(0, 10, "completed ") == 0 ? 1 : 0;
+                why = "the continue logged \"" + line + "\" where the game was at " + Expecting(run);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The expected log read from the boundary's place on; what was found after it stays found unless the run
+    // goes back.
+    void ReadFrom(const sScriptRun& run, size_t boundary, bool back)
+    {
+        mCursor = run.mBoundaries[boundary].mCursor;
+        if (back)
+            mAhead.clear();
+        else
+            for (auto it = mAhead.begin(); it != mAhead.end();)
+                it = *it < mCursor ? mAhead.erase(it) : std::next(it);
+        while (mAhead.count(mCursor) != 0)
+            mAhead.erase(mCursor++);
+    }
+
+    // The clean run from the start: each boundary's screen, scene and place in the expected log.
+    bool Mark(sScriptRun& run, std::string& why)
+    {
+        if (!Begin(run, why))
+            return false;
+        const std::vector<sScriptStep>& steps = run.mScript.mSteps;
+        run.mBoundaries.assign(steps.size() + 1, sBoundary());
+        mCursor = 0;
+        mAhead.clear();
+        mCompletions = 0;
+        const auto mark = [&](size_t at) { run.mBoundaries[at] = {TopScreenName(), TopScene(), mCursor}; };
+        mark(run.mFirst);
+        for (size_t i = run.mFirst; i < steps.size(); ++i) {
+            if (!this->RunStep(steps[i], why) || this->HasFatalFailure()) {
+                why = "the clean run: " + WhereIs(run.mScript, steps[i]) + ": " + why;
+                return false;
+            }
+            if (!Follow(run, NewLines(), why)) {
+                why = "the clean run after " + WhereIs(run.mScript, steps[i]) + ": " + why;
+                return false;
+            }
+            mark(i + 1);
+        }
+        if (mCursor != run.mExpected.size()) {
+            why = "the clean run's log ends at " + Expecting(run);
+            return false;
+        }
+        return true;
+    }
+
+    // The boundary the continued game stands at, or npos: its screen and scene those of the boundary the files
+    // on disk were left at, or of one after it past steps that only wait (the continue finished what was under
+    // way), or else of the latest one before it (what was done after it is redone).
+    size_t ResumeAt(const sScriptRun& run, size_t from)
+    {
+        const std::string top = TopScreenName();
+        const int scene = TopScene();
+        const auto fits = [&](size_t b) {
+            return run.mBoundaries[b].mTop == top && (scene < 0 || run.mBoundaries[b].mScene == scene);
+        };
+        for (size_t b = from;; ++b) {
+            if (fits(b))
+                return b;
+            if (b >= run.mScript.mSteps.size() || !Passive(run.mScript.mSteps[b]))
+                break;
+        }
+        for (size_t b = from; b-- > run.mFirst;)
+            if (fits(b))
+                return b;
+        return std::string::npos;
+    }
+
+    // After Play: where the run goes on, the lines of the continue followed from where the files were left
+    // (FROM). False with why when the continued game stands nowhere in the script or logged what it should not.
+    bool Resume(const sScriptRun& run, size_t left, size_t from, size_t& at, std::string& why)
+    {
+        at = ResumeAt(run, from);
+        if (at == std::string::npos) {
+            why = "the continued game (" + TopScreenName() + ", scene " + std::to_string(TopScene()) +
+                  ") stands at no step boundary";
+            return false;
+        }
+        if (from < left)
+            ReadFrom(run, from, true);
+        if (!FollowContinue(run, NewLines(), why))
+            return false;
+        ReadFrom(run, at, at < from);
+        return true;
+    }
+
+    // One run from the start: after each step from the script's first on, the chosen leave, a continue, and the
+    // script on from where the continued game stands. A failure is noted and the run carries on from a clean
+    // replay to the boundary after it.
+    void Sweep(sScriptRun& run, const std::function<sLeave(size_t)>& choose, sTally& tally)
+    {
+        const std::vector<sScriptStep>& steps = run.mScript.mSteps;
+        std::string why;
+        std::string lastLeave = "none";
+        const auto fail = [&](const std::string& what) {
+            tally.mFailures.push_back(run.mName + ": " + what + " (the leave before: " + lastLeave + ")");
+        };
+        size_t b = run.mFirst;
+        size_t nextLeave = run.mFirst;
+        std::vector<Files> filesAt(steps.size() + 1);
+        int failures = 0;
+        // A clean replay from the start to the boundary; the leaves go on after it.
+        const auto replayTo = [&](size_t to) -> bool {
+            if (++failures > 12 || !Begin(run, why))
+                return false;
+            for (size_t i = run.mFirst; i < to; ++i)
+                if (!this->RunStep(steps[i], why) || this->HasFatalFailure())
+                    return false;
+            NewLines();
+            ReadFrom(run, to, true);
+            mCompletions = Count(std::vector<std::string>(run.mExpected.begin(),
+                                                          run.mExpected.begin() + static_cast<std::ptrdiff_t>(mCursor)),
+                                 "completed ");
+            b = to;
+            nextLeave = to;
+            filesAt[b] = ReadFolder(PlayerFolder());
+            lastLeave = "none, after a clean replay";
+            return true;
+        };
+        if (!Begin(run, why)) {
+            fail(why);
+            return;
+        }
+        mCompletions = 0;
+        mCursor = 0;
+        mAhead.clear();
+        filesAt[b] = ReadFolder(PlayerFolder());
+        while (true) {
+            const sLeave leave = b >= nextLeave ? choose(b) : sLeave();
+            if (leave.mLeave && CanLeave(leave.mWay)) {
+                const std::string where =
+                    b == run.mFirst ? std::string("at the start") : "after " + WhereIs(run.mScript, steps[b - 1]);
+                char moment[16];
+                std::snprintf(moment, sizeof moment, "%.1f", leave.mMoment);
+                const std::string how = std::string(SweepWayName(leave.mWay)) + " at +" + moment + " s " + where;
+                if (leave.mMoment > 0.0f)
+                    this->RunFor(leave.mMoment);
+                if (!Follow(run, NewLines(), why)) {
+                    fail("waiting to leave " + how + ": " + why);
+                    if (b >= steps.size() || !replayTo(b + 1))
+                        break;
+                    continue;
+                }
+                // The machine gone down leaves the files of the last save: the first boundary that had them.
+                size_t from = b;
+                if (leave.mWay == eSweepWay::Abrupt) {
+                    const Files now = ReadFolder(PlayerFolder());
+                    for (size_t i = run.mFirst; i <= b; ++i)
+                        if (filesAt[i] == now) {
+                            from = i;
+                            break;
+                        }
+                }
+                bool noMenu = false;
+                if (!CanLeave(leave.mWay)) {
+                    ++tally.mNoMenu;
+                } else if (LeaveAndPlay(leave.mWay, why, noMenu)) {
+                    ++tally.mLeaves;
+                    lastLeave = how;
+                    size_t at = 0;
+                    if (!Resume(run, b, from, at, why)) {
+                        fail(how + ": " + why);
+                        if (b >= steps.size() || !replayTo(b + 1))
+                            break;
+                        continue;
+                    }
+                    tally.mRedone += at < b ? static_cast<int>(b - at) : 0;
+                    nextLeave = b + 1;
+                    b = at;
+                    filesAt[b] = ReadFolder(PlayerFolder());
+                    continue;
+                } else if (noMenu) {
+                    ++tally.mNoMenu;
+                } else {
+                    ++tally.mLeaves;
+                    lastLeave = how;
+                    fail(how + ": " + why);
+                    if (this->HasFatalFailure() || b >= steps.size() || !replayTo(b + 1))
+                        break;
+                    continue;
+                }
+            }
+            if (b >= steps.size())
+                break;
+            if (!this->RunStep(steps[b], why) || this->HasFatalFailure()) {
+                fail(WhereIs(run.mScript, steps[b]) + ": " + why);
+                if (this->HasFatalFailure() || !replayTo(b + 1))
+                    break;
+                continue;
+            }
+            if (!Follow(run, NewLines(), why)) {
+                fail("after " + WhereIs(run.mScript, steps[b]) + ": " + why);
+                if (!replayTo(b + 1))
+                    break;
+                continue;
+            }
+            ++b;
+            filesAt[b] = ReadFolder(PlayerFolder());
+        }
+        if (b >= steps.size()) {
+            if (mCursor != run.mExpected.size())
+                fail("the log ends at " + Expecting(run));
+            const int expected = Count(run.mExpected, "completed ");
+            if (mCompletions != expected)
+                fail("completed " + std::to_string(mCompletions) + " times, not " + std::to_string(expected));
+        } else {
+            fail("the run stopped at " + WhereIs(run.mScript, steps[b]));
+        }
+        const std::string output = AllOutput();
+        for (const char* line : {"There is no function info", "Loading boost::function failed"})
+            if (output.find(line) != std::string::npos)
+                fail(std::string("the game printed \"") + line + "\"");
+    }
+
+    // The machine going down at each step's three moments, in one run from the start that waits them out; then
+    // each set of files a down would leave continued once, from the first boundary that had them, to the end.
+    void SweepDowns(sScriptRun& run, sTally& tally)
+    {
+        const std::vector<sScriptStep>& steps = run.mScript.mSteps;
+        std::string why;
+        const auto fail = [&](const std::string& what) { tally.mFailures.push_back(run.mName + ": " + what); };
+        struct sDown {
+            Files mFiles;
+            size_t mBoundary;
+            std::string mWhen;
+        };
+        std::vector<sDown> downs;
+        std::set<Files> seen;
+        if (!Begin(run, why)) {
+            fail(why);
+            return;
+        }
+        mCursor = 0;
+        mAhead.clear();
+        mCompletions = 0;
+        for (size_t b = run.mFirst; b <= steps.size(); ++b) {
+            const std::string where =
+                b == run.mFirst ? std::string("at the start") : "after " + WhereIs(run.mScript, steps[b - 1]);
+            if (b > run.mFirst && (!this->RunStep(steps[b - 1], why) || this->HasFatalFailure())) {
+                fail("the run that waits out the moments: " + WhereIs(run.mScript, steps[b - 1]) + ": " + why);
+                return;
+            }
+            float waited = 0.0f;
+            for (const float moment : SweepMoments()) {
+                if (moment > waited)
+                    this->RunFor(moment - waited);
+                waited = moment;
+                if (!Follow(run, NewLines(), why)) {
+                    fail("the run that waits out the moments, " + where + ": " + why);
+                    return;
+                }
+                if (!CanLeave(eSweepWay::Abrupt))
+                    continue;
+                Files files = ReadFolder(PlayerFolder());
+                char when[32];
+                std::snprintf(when, sizeof when, "at +%.1f s ", moment);
+                if (seen.insert(files).second)
+                    downs.push_back({std::move(files), b, when + where});
+                else
+                    ++tally.mSameFiles;
+            }
+        }
+        for (const sDown& down : downs) {
+            const std::string how = "Abrupt " + down.mWhen;
+            ++tally.mLeaves;
+            Reboot(down.mFiles);
+            if (this->HasFatalFailure())
+                return;
+            ReadFrom(run, down.mBoundary, true);
+            mCompletions = Count(std::vector<std::string>(run.mExpected.begin(),
+                                                          run.mExpected.begin() + static_cast<std::ptrdiff_t>(mCursor)),
+                                 "completed ");
+            size_t at = 0;
+            if (!PlayFromMenu(why) || !Resume(run, down.mBoundary, down.mBoundary, at, why)) {
+                fail(how + ": " + why);
+                continue;
+            }
+            tally.mRedone += static_cast<int>(down.mBoundary - std::min(at, down.mBoundary));
+            bool finished = true;
+            for (size_t i = at; i < steps.size() && finished; ++i) {
+                if (!this->RunStep(steps[i], why) || this->HasFatalFailure()) {
+                    fail(how + ", then " + WhereIs(run.mScript, steps[i]) + ": " + why);
+                    finished = false;
+                } else if (!Follow(run, NewLines(), why)) {
+                    fail(how + ", then after " + WhereIs(run.mScript, steps[i]) + ": " + why);
+                    finished = false;
+                }
+            }
+            if (this->HasFatalFailure())
+                return;
+            if (!finished)
+                continue;
+            if (mCursor != run.mExpected.size())
+                fail(how + ": the log ends at " + Expecting(run));
+            const int expected = Count(run.mExpected, "completed ");
+            if (mCompletions != expected)
+                fail(how + ": completed " + std::to_string(mCompletions) + " times, not " + std::to_string(expected));
+        }
+        const std::string output = AllOutput();
+        for (const char* line : {"There is no function info", "Loading boost::function failed"})
+            if (output.find(line) != std::string::npos)
+                fail(std::string("the game printed \"") + line + "\"");
+    }
+
+    // ------------------------------------------------------------------ saves kept from a build
+
+    // A player's folder left by the in-game menu at a boundary of a script, with where the script stands there:
+    // its boundary, its place in the expected log, the screen and scene on top, and the step that comes next.
+    struct sKeptWalk {
+        Files mFiles;
+        size_t mBoundary = 0;
+        size_t mCursor = 0;
+        std::string mTop;
+        int mScene = -1;
+        std::string mNext;
+    };
+
+    static std::filesystem::path KeptWalksFolder()
+    {
+        return std::filesystem::path(QM_SOURCE_DIR) / "tests" / "data" / "saves" / "walks";
+    }
+
+    // Played from the start to the boundary and left there by the in-game menu; the folder written.
+    bool KeepWalk(sScriptRun& run, size_t boundary, const std::filesystem::path& folder, std::string& why)
+    {
+        if (!Begin(run, why))
+            return false;
+        for (size_t i = run.mFirst; i < boundary; ++i)
+            if (!this->RunStep(run.mScript.mSteps[i], why))
+                return false;
+        const std::string top = TopScreenName();
+        const int scene = TopScene();
+        bool noMenu = false;
+        if (!LeaveAndPlay(eSweepWay::Menu, why, noMenu, false)) {
+            why = noMenu ? "no menu" : why;
+            return false;
+        }
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::remove_all(folder, error);
+        WriteFolder(folder / "player", ReadFolder(PlayerFolder()));
+        std::ofstream out(folder / "where");
+        out << "boundary " << boundary << "\ncursor " << run.mBoundaries[boundary].mCursor << "\ntop " << top
+            << "\nscene " << scene << "\nnext "
+            << (boundary < run.mScript.mSteps.size() ? run.mScript.mSteps[boundary].mText : std::string("end"))
+            << "\n";
+        return true;
+    }
+
+    static bool ReadKeptWalk(const std::filesystem::path& folder, sKeptWalk& kept)
+    {
+        std::ifstream in(folder / "where");
+        std::string word;
+        while (in >> word) {
+            if (word == "boundary")
+                in >> kept.mBoundary;
+            else if (word == "cursor")
+                in >> kept.mCursor;
+            else if (word == "scene")
+                in >> kept.mScene;
+            else if (word == "top" || word == "next") {
+                std::string rest;
+                std::getline(in, rest);
+                (word == "top" ? kept.mTop : kept.mNext) = rest.empty() ? rest : rest.substr(1);
+            }
+        }
+        kept.mFiles = ReadFolder(folder / "player");
+        return !kept.mTop.empty() && !kept.mFiles.empty();
+    }
+
+    // The kept folder booted, Play clicked, and the script played on from its boundary to the end; failures are
+    // added.
+    void ContinueKeptWalk(const std::string& name, const sKeptWalk& kept)
+    {
+        sScriptRun run;
+        run.mName = name;
+        std::string error;
+        ASSERT_TRUE(ReadWalkthroughScript(WalkthroughFolder() + "/" + name + ".script", run.mScript, error)) << error;
+        std::vector<std::string> expected = ReadLogFile(WalkthroughFolder() + "/" + name + ".log");
+        const auto mark = std::find(expected.begin(), expected.end(), "hand-over");
+        if (mark != expected.end())
+            expected.erase(expected.begin(), mark + 1);
+        run.mExpected = expected;
+        const std::vector<sScriptStep>& steps = run.mScript.mSteps;
+        ASSERT_LE(kept.mBoundary, steps.size());
+        ASSERT_EQ(kept.mBoundary < steps.size() ? steps[kept.mBoundary].mText : std::string("end"), kept.mNext)
+            << "the script changed since the save was kept";
+        Reboot(kept.mFiles);
+        ASSERT_FALSE(this->HasFatalFailure());
+        std::string why;
+        ASSERT_TRUE(PlayFromMenu(why)) << why;
+        EXPECT_EQ(TopScreenName(), kept.mTop);
+        EXPECT_EQ(TopScene(), kept.mScene);
+        NewLines();
+        mCursor = kept.mCursor;
+        mAhead.clear();
+        mCompletions = 0;
+        for (size_t i = kept.mBoundary; i < steps.size(); ++i) {
+            ASSERT_TRUE(this->RunStep(steps[i], why)) << WhereIs(run.mScript, steps[i]) << ": " << why;
+            ASSERT_FALSE(this->HasFatalFailure());
+            ASSERT_TRUE(Follow(run, NewLines(), why)) << "after " << WhereIs(run.mScript, steps[i]) << ": " << why;
+        }
+        EXPECT_EQ(mCursor, run.mExpected.size()) << "the log ends at " << Expecting(run);
+        EXPECT_EQ(mCompletions,
+                  Count(std::vector<std::string>(run.mExpected.begin() + static_cast<std::ptrdiff_t>(kept.mCursor),
+                                                 run.mExpected.end()),
+                        "completed "));
+        const std::string output = AllOutput();
+        for (const char* line : {"There is no function info", "Loading boost::function failed"})
+            EXPECT_EQ(output.find(line), std::string::npos) << line;
+    }
+
+    Files mBootFiles;
+    std::string mOutput;
+    std::set<std::string> mMissed; // names the data lacks, looked up by the games so far
+    size_t mRead = 0;
+    int mCompletions = 0;
+    size_t mCursor = 0;        // the first line of the expected log not yet found
+    std::set<size_t> mAhead;   // lines after it found already
+};
+
+} // namespace Mivo
