@@ -7,13 +7,17 @@
 #                                cores keeps the machine busy, and prints each run's failures; nothing else.
 #                                A test that fails only here waits on time rather than on what it waits for.
 #   scripts/test.sh --fuzz S     builds and runs the fuzz targets instead, each for S seconds (scripts/fuzz.sh).
+#   scripts/test.sh --sweep      builds, then runs only the leave sweep: every step of every location's walkthrough
+#                                left in each way at each moment and continued (the CTest label "sweep", which the
+#                                other runs leave out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() {
-  echo "usage: $0 [--stress RUNS | --fuzz SECONDS]" >&2
+  echo "usage: $0 [--stress RUNS | --fuzz SECONDS | --sweep]" >&2
   exit 2
 }
 stress=0
+sweep=0
 case "${1:-}" in
   --stress)
     stress="${2:-}"
@@ -22,6 +26,10 @@ case "${1:-}" in
   --fuzz)
     [[ "${2:-60}" =~ ^[1-9][0-9]*$ ]] || usage
     exec scripts/fuzz.sh "${2:-60}"
+    ;;
+  --sweep)
+    [ $# -eq 1 ] || usage
+    sweep=1
     ;;
   "") ;;
   *) usage ;;
@@ -33,6 +41,14 @@ scripts/setup.sh
 jobs="$(nproc)"
 logs="$(mktemp -d "${TMPDIR:-/tmp}/qm-test.XXXXXX")"
 trap 'rm -rf "$logs"' EXIT
+
+if [ "$sweep" -eq 1 ]; then
+  step "sweep"
+  cd build
+  ctest --output-on-failure -j "$jobs" -L sweep
+  step "done"
+  exit 0
+fi
 
 # The load: twice as many busy loops as cores, ended with the script however it ends.
 if [ "$stress" -gt 0 ]; then
@@ -54,7 +70,7 @@ if [ "$stress" -gt 0 ]; then
   failed=0
   for ((run = 1; run <= stress; run++)); do
     step "stress run $run of $stress"
-    if ctest --output-on-failure -j "$jobs" > "$logs/stress.$run.log" 2>&1; then
+    if ctest --output-on-failure -j "$jobs" -LE sweep > "$logs/stress.$run.log" 2>&1; then
       echo "run $run: all passed"
     else
       failed=1
@@ -74,7 +90,7 @@ step "tests"
 cd build
 # A failed step fails the run at its end, after the other steps had their say.
 failed=0
-ctest --output-on-failure -j "$jobs" || failed=1
+ctest --output-on-failure -j "$jobs" -LE sweep || failed=1
 cd ..
 
 # A sanitizer build in its own folder, of the given targets only; line tables are all its reports need.
