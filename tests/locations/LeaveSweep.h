@@ -362,11 +362,9 @@ protected:
             why = "Play brought up no game; on top: " + TopScreenName();
             return false;
         }
-        if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen()))
-            if (!this->WaitBuilt(*location)) {
-                why = TopScreenName() + " was never built after Play";
-                return false;
-            }
+        // A location settles as WaitBuilt has it, a search's scene too (it holds its finds in its container).
+        if (std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen()))
+            this->RunFor(1.5f);
         this->AnswerTrophiesBeforeInput();
         return true;
     }
@@ -462,6 +460,16 @@ protected:
         }
         mRead = this->EventLog().size();
         return true;
+    }
+
+    // The last lines of the game's log, for a failure's message.
+    std::string LogTail(size_t lines = 14)
+    {
+        const std::vector<std::string> log = ComparedLog(this->EventLog(), 0);
+        std::string tail = "; the log's last lines:";
+        for (size_t i = log.size() > lines ? log.size() - lines : 0; i < log.size(); ++i)
+            tail += " | " + log[i];
+        return tail;
     }
 
     std::vector<std::string> NewLines()
@@ -571,13 +579,16 @@ protected:
     // The boundary the continued game stands at, or npos: its screen and scene those of the boundary the files
     // on disk were left at, or of one after it past steps that only wait (the continue finished what was under
     // way), or else of the latest one before it (what was done after it is redone).
+    // Whether the game stands where the clean run stood at the boundary: its screen on top and its scene.
+    bool Fits(const sScriptRun& run, size_t b)
+    {
+        const int scene = TopScene();
+        return run.mBoundaries[b].mTop == TopScreenName() && (scene < 0 || run.mBoundaries[b].mScene == scene);
+    }
+
     size_t ResumeAt(const sScriptRun& run, size_t from)
     {
-        const std::string top = TopScreenName();
-        const int scene = TopScene();
-        const auto fits = [&](size_t b) {
-            return run.mBoundaries[b].mTop == top && (scene < 0 || run.mBoundaries[b].mScene == scene);
-        };
+        const auto fits = [&](size_t b) { return Fits(run, b); };
         for (size_t b = from;; ++b) {
             if (fits(b))
                 return b;
@@ -590,11 +601,27 @@ protected:
         return std::string::npos;
     }
 
+    // A step marked may-repeat just before the boundary is done again where what it acts on shows again.
+    size_t Repeated(const sScriptRun& run, size_t at)
+    {
+        const std::vector<sScriptStep>& steps = run.mScript.mSteps;
+        size_t marked = std::string::npos;
+        if (at >= 1 && at < steps.size() && steps[at].mVerb == "may-repeat")
+            marked = at - 1;
+        else if (at >= 2 && steps[at - 1].mVerb == "may-repeat")
+            marked = at - 2;
+        if (marked == std::string::npos || marked < run.mFirst || !this->StepTargetShown(steps[marked]))
+            return at;
+        return marked;
+    }
+
     // After Play: where the run goes on, the lines of the continue followed from where the files were left
     // (FROM). False with why when the continued game stands nowhere in the script or logged what it should not.
     bool Resume(const sScriptRun& run, size_t left, size_t from, size_t& at, std::string& why)
     {
         at = ResumeAt(run, from);
+        if (at != std::string::npos)
+            at = Repeated(run, at);
         if (at == std::string::npos) {
             why = "the continued game (" + TopScreenName() + ", scene " + std::to_string(TopScene()) +
                   ") stands at no step boundary";
@@ -608,6 +635,56 @@ protected:
         return true;
     }
 
+    // A step of a run that waits to leave or was continued; the boundary moved past it. A wait for a screen, or a
+    // cutscene's skip, that the game went past while the run waited is passed over to the boundary it stands at;
+    // right after a continue, a text to click away that does not come back is passed over.
+    bool SweepStep(const sScriptRun& run, size_t& b, bool resumed, std::string& why)
+    {
+        const std::vector<sScriptStep>& steps = run.mScript.mSteps;
+        const auto waits = [&](const sScriptStep& step) {
+            return step.mVerb == "wait" || (step.mVerb == "wait-for" && step.mArgs[0] == "top") ||
+                   (step.mVerb == "click" && step.mArgs[0] == "Skip");
+        };
+        const sScriptStep& step = steps[b];
+        const bool gone = step.mVerb == "wait-for" ? step.mArgs[0] == "top" && TopScreenName() != step.mArgs[1]
+                          : step.mVerb == "click" && step.mArgs[0] == "Skip"
+                              ? std::dynamic_pointer_cast<Cutscene>(TopScreen()) == nullptr
+                              : false;
+        if (gone)
+            for (size_t a = b + 1; a <= steps.size(); ++a) {
+                if (Fits(run, a)) {
+                    b = a;
+                    return true;
+                }
+                if (a >= steps.size() || !waits(steps[a]))
+                    break;
+            }
+        // A continue puts a carried item back by itself.
+        if (step.mVerb == "put-back") {
+            const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen());
+            if (location && !location->GetCarried()) {
+                ++b;
+                return true;
+            }
+        }
+        if (resumed && step.mVerb == "dismiss") {
+            bool shown = false;
+            for (int i = 0; i < static_cast<int>(3.0f / this->GetStep()) && !shown; ++i) {
+                shown = this->StepTargetShown(step);
+                if (!shown)
+                    this->Step();
+            }
+            if (!shown) {
+                ++b;
+                return true;
+            }
+        }
+        if (!this->RunStep(step, why) || this->HasFatalFailure())
+            return false;
+        ++b;
+        return true;
+    }
+
     // One run from the start: after each step from the script's first on, the chosen leave, a continue, and the
     // script on from where the continued game stands. A failure is noted and the run carries on from a clean
     // replay to the boundary after it.
@@ -617,7 +694,7 @@ protected:
         std::string why;
         std::string lastLeave = "none";
         const auto fail = [&](const std::string& what) {
-            tally.mFailures.push_back(run.mName + ": " + what + " (the leave before: " + lastLeave + ")");
+            tally.mFailures.push_back(run.mName + ": " + what + " (the leave before: " + lastLeave + ")" + LogTail());
         };
         size_t b = run.mFirst;
         size_t nextLeave = run.mFirst;
@@ -649,6 +726,7 @@ protected:
         mCursor = 0;
         mAhead.clear();
         filesAt[b] = ReadFolder(PlayerFolder());
+        bool resumed = false;
         while (true) {
             const sLeave leave = b >= nextLeave ? choose(b) : sLeave();
             if (leave.mLeave && CanLeave(leave.mWay)) {
@@ -691,6 +769,7 @@ protected:
                     tally.mRedone += at < b ? static_cast<int>(b - at) : 0;
                     nextLeave = b + 1;
                     b = at;
+                    resumed = true;
                     filesAt[b] = ReadFolder(PlayerFolder());
                     continue;
                 } else if (noMenu) {
@@ -706,19 +785,20 @@ protected:
             }
             if (b >= steps.size())
                 break;
-            if (!this->RunStep(steps[b], why) || this->HasFatalFailure()) {
-                fail(WhereIs(run.mScript, steps[b]) + ": " + why);
-                if (this->HasFatalFailure() || !replayTo(b + 1))
+            const size_t step = b;
+            if (!SweepStep(run, b, resumed, why)) {
+                fail(WhereIs(run.mScript, steps[step]) + ": " + why);
+                if (this->HasFatalFailure() || !replayTo(step + 1))
                     break;
                 continue;
             }
+            resumed = false;
             if (!Follow(run, NewLines(), why)) {
-                fail("after " + WhereIs(run.mScript, steps[b]) + ": " + why);
-                if (!replayTo(b + 1))
+                fail("after " + WhereIs(run.mScript, steps[step]) + ": " + why);
+                if (!replayTo(b))
                     break;
                 continue;
             }
-            ++b;
             filesAt[b] = ReadFolder(PlayerFolder());
         }
         if (b >= steps.size()) {
@@ -742,7 +822,9 @@ protected:
     {
         const std::vector<sScriptStep>& steps = run.mScript.mSteps;
         std::string why;
-        const auto fail = [&](const std::string& what) { tally.mFailures.push_back(run.mName + ": " + what); };
+        const auto fail = [&](const std::string& what) {
+            tally.mFailures.push_back(run.mName + ": " + what + LogTail());
+        };
         struct sDown {
             Files mFiles;
             size_t mBoundary;
@@ -757,13 +839,9 @@ protected:
         mCursor = 0;
         mAhead.clear();
         mCompletions = 0;
-        for (size_t b = run.mFirst; b <= steps.size(); ++b) {
+        for (size_t b = run.mFirst; b <= steps.size();) {
             const std::string where =
                 b == run.mFirst ? std::string("at the start") : "after " + WhereIs(run.mScript, steps[b - 1]);
-            if (b > run.mFirst && (!this->RunStep(steps[b - 1], why) || this->HasFatalFailure())) {
-                fail("the run that waits out the moments: " + WhereIs(run.mScript, steps[b - 1]) + ": " + why);
-                return;
-            }
             float waited = 0.0f;
             for (const float moment : SweepMoments()) {
                 if (moment > waited)
@@ -783,6 +861,13 @@ protected:
                 else
                     ++tally.mSameFiles;
             }
+            if (b == steps.size())
+                break;
+            const size_t step = b;
+            if (!SweepStep(run, b, false, why)) {
+                fail("the run that waits out the moments: " + WhereIs(run.mScript, steps[step]) + ": " + why);
+                return;
+            }
         }
         for (const sDown& down : downs) {
             const std::string how = "Abrupt " + down.mWhen;
@@ -801,12 +886,13 @@ protected:
             }
             tally.mRedone += static_cast<int>(down.mBoundary - std::min(at, down.mBoundary));
             bool finished = true;
-            for (size_t i = at; i < steps.size() && finished; ++i) {
-                if (!this->RunStep(steps[i], why) || this->HasFatalFailure()) {
-                    fail(how + ", then " + WhereIs(run.mScript, steps[i]) + ": " + why);
+            for (size_t i = at; i < steps.size() && finished;) {
+                const size_t step = i;
+                if (!SweepStep(run, i, i == at, why)) {
+                    fail(how + ", then " + WhereIs(run.mScript, steps[step]) + ": " + why);
                     finished = false;
                 } else if (!Follow(run, NewLines(), why)) {
-                    fail(how + ", then after " + WhereIs(run.mScript, steps[i]) + ": " + why);
+                    fail(how + ", then after " + WhereIs(run.mScript, steps[step]) + ": " + why);
                     finished = false;
                 }
             }
@@ -833,10 +919,8 @@ protected:
     struct sKeptWalk {
         Files mFiles;
         size_t mBoundary = 0;
-        size_t mCursor = 0;
-        std::string mTop;
-        int mScene = -1;
         std::string mNext;
+        std::vector<sBoundary> mBoundaries; // as the clean run of the build that kept it marked them
     };
 
     static std::filesystem::path KeptWalksFolder()
@@ -852,8 +936,6 @@ protected:
         for (size_t i = run.mFirst; i < boundary; ++i)
             if (!this->RunStep(run.mScript.mSteps[i], why))
                 return false;
-        const std::string top = TopScreenName();
-        const int scene = TopScene();
         bool noMenu = false;
         if (!LeaveAndPlay(eSweepWay::Menu, why, noMenu, false)) {
             why = noMenu ? "no menu" : why;
@@ -864,10 +946,10 @@ protected:
         fs::remove_all(folder, error);
         WriteFolder(folder / "player", ReadFolder(PlayerFolder()));
         std::ofstream out(folder / "where");
-        out << "boundary " << boundary << "\ncursor " << run.mBoundaries[boundary].mCursor << "\ntop " << top
-            << "\nscene " << scene << "\nnext "
-            << (boundary < run.mScript.mSteps.size() ? run.mScript.mSteps[boundary].mText : std::string("end"))
-            << "\n";
+        out << "boundary " << boundary << "\nnext "
+            << (boundary < run.mScript.mSteps.size() ? run.mScript.mSteps[boundary].mText : std::string("end")) << "\n";
+        for (const sBoundary& mark : run.mBoundaries)
+            out << "mark " << mark.mCursor << " " << mark.mScene << " " << mark.mTop << "\n";
         return true;
     }
 
@@ -876,20 +958,21 @@ protected:
         std::ifstream in(folder / "where");
         std::string word;
         while (in >> word) {
-            if (word == "boundary")
+            if (word == "boundary") {
                 in >> kept.mBoundary;
-            else if (word == "cursor")
-                in >> kept.mCursor;
-            else if (word == "scene")
-                in >> kept.mScene;
-            else if (word == "top" || word == "next") {
-                std::string rest;
-                std::getline(in, rest);
-                (word == "top" ? kept.mTop : kept.mNext) = rest.empty() ? rest : rest.substr(1);
+            } else if (word == "mark") {
+                sBoundary mark;
+                in >> mark.mCursor >> mark.mScene;
+                std::getline(in, mark.mTop);
+                mark.mTop = mark.mTop.empty() ? mark.mTop : mark.mTop.substr(1);
+                kept.mBoundaries.push_back(mark);
+            } else if (word == "next") {
+                std::getline(in, kept.mNext);
+                kept.mNext = kept.mNext.empty() ? kept.mNext : kept.mNext.substr(1);
             }
         }
         kept.mFiles = ReadFolder(folder / "player");
-        return !kept.mTop.empty() && !kept.mFiles.empty();
+        return kept.mBoundary < kept.mBoundaries.size() && !kept.mFiles.empty();
     }
 
     // The kept folder booted, Play clicked, and the script played on from its boundary to the end; failures are
@@ -906,27 +989,32 @@ protected:
             expected.erase(expected.begin(), mark + 1);
         run.mExpected = expected;
         const std::vector<sScriptStep>& steps = run.mScript.mSteps;
-        ASSERT_LE(kept.mBoundary, steps.size());
+        ASSERT_EQ(kept.mBoundaries.size(), steps.size() + 1) << "the script changed since the save was kept";
         ASSERT_EQ(kept.mBoundary < steps.size() ? steps[kept.mBoundary].mText : std::string("end"), kept.mNext)
             << "the script changed since the save was kept";
+        run.mBoundaries = kept.mBoundaries;
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (steps[i].mVerb == "hand-over")
+                run.mFirst = i + 1;
         Reboot(kept.mFiles);
         ASSERT_FALSE(this->HasFatalFailure());
         std::string why;
         ASSERT_TRUE(PlayFromMenu(why)) << why;
-        EXPECT_EQ(TopScreenName(), kept.mTop);
-        EXPECT_EQ(TopScene(), kept.mScene);
-        NewLines();
-        mCursor = kept.mCursor;
+        mCursor = run.mBoundaries[kept.mBoundary].mCursor;
         mAhead.clear();
         mCompletions = 0;
-        for (size_t i = kept.mBoundary; i < steps.size(); ++i) {
-            ASSERT_TRUE(this->RunStep(steps[i], why)) << WhereIs(run.mScript, steps[i]) << ": " << why;
+        size_t at = 0;
+        ASSERT_TRUE(Resume(run, kept.mBoundary, kept.mBoundary, at, why)) << why << LogTail();
+        const size_t from = mCursor;
+        for (size_t i = at; i < steps.size(); ++i) {
+            ASSERT_TRUE(this->RunStep(steps[i], why)) << WhereIs(run.mScript, steps[i]) << ": " << why << LogTail();
             ASSERT_FALSE(this->HasFatalFailure());
-            ASSERT_TRUE(Follow(run, NewLines(), why)) << "after " << WhereIs(run.mScript, steps[i]) << ": " << why;
+            ASSERT_TRUE(Follow(run, NewLines(), why))
+                << "after " << WhereIs(run.mScript, steps[i]) << ": " << why << LogTail();
         }
         EXPECT_EQ(mCursor, run.mExpected.size()) << "the log ends at " << Expecting(run);
         EXPECT_EQ(mCompletions,
-                  Count(std::vector<std::string>(run.mExpected.begin() + static_cast<std::ptrdiff_t>(kept.mCursor),
+                  Count(std::vector<std::string>(run.mExpected.begin() + static_cast<std::ptrdiff_t>(from),
                                                  run.mExpected.end()),
                         "completed "));
         const std::string output = AllOutput();

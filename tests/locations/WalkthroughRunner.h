@@ -179,6 +179,8 @@ protected:
             mHandOverAt = this->EventLog().size();
             return true;
         }
+        if (verb == "may-repeat")
+            return true;
         if (verb == "solve")
             return Solve(why);
         if (verb == "solve-stage")
@@ -193,6 +195,26 @@ protected:
         if (verb == "quit-and-continue")
             return QuitAndContinueTop(why);
         why = "no such step";
+        return false;
+    }
+
+    // Whether what a click, take or dismiss step acts on can be hit now, without waiting for it.
+    bool StepTargetShown(const sScriptStep& step)
+    {
+        if (step.mVerb == "dismiss")
+            return TextLayer() != nullptr;
+        const std::string& name = step.mArgs.empty() ? std::string() : step.mArgs[0];
+        if (step.mVerb == "click" || step.mVerb == "double-click") {
+            std::shared_ptr<ButtonEx> button = NamedButton(name);
+            if (!button)
+                if (const std::shared_ptr<BaseObject> object = SceneObject(name); object && object->IsActive())
+                    button = object->GetButton();
+            return button && this->HitPointOf(*button);
+        }
+        if (step.mVerb == "take")
+            if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(Top()))
+                if (const std::shared_ptr<Item> item = LyingItem(*location, name))
+                    return item->GetButton() && this->HitPointOf(*item->GetButton());
         return false;
     }
 

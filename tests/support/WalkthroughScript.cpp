@@ -38,7 +38,8 @@ bool ParseWalkthroughScript(const std::string& text, const std::string& name, sW
         {"click", 1},          {"double-click", 1},   {"take", 1},      {"use", 3},
         {"put-back", 0},       {"key", 1},            {"type", -1},     {"dismiss", 0},
         {"wait", 1},           {"wait-for", -1},      {"solve", 0},     {"solve-stage", 0},
-        {"answer-lessons", 0}, {"answer-trophies", 0}, {"hand-over", 0}, {"quit-and-continue", 0}};
+        {"answer-lessons", 0}, {"answer-trophies", 0}, {"hand-over", 0}, {"quit-and-continue", 0},
+        {"may-repeat", 0}};
     static const std::vector<std::string> kWaits = {"top", "name-frame", "no-message"};
     out = sWalkthroughScript();
     out.mName = name;

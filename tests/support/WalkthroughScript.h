@@ -20,6 +20,9 @@
 //     answer-lessons              the minigame's lesson on top answered by clicks
 //     answer-trophies             the trophy popups still to come answered
 //     quit-and-continue           Escape, Exit, Yes, then the main menu's Play
+//     may-repeat                  the step above may have to be done again after the game is left just after it
+//                                 and continued (a lesson's step or a find its save does not keep): nothing in a
+//                                 run straight through
 //     hand-over                   the script's own start ends here: run after the script before it, the steps
 //                                 above are passed over and the log is compared from its "hand-over" line on
 //
