@@ -109,6 +109,9 @@ protected:
     void BeforeBoot() override
     {
         SweepBase::BeforeBoot();
+        // Exactly the files the game left: nothing of an earlier life in this process stays beside them.
+        std::error_code error;
+        std::filesystem::remove_all(PlayerFolder(), error);
         WriteFolder(PlayerFolder(), mBootFiles);
     }
 
@@ -263,6 +266,8 @@ protected:
     bool CanLeave(eSweepWay way)
     {
         const std::shared_ptr<Widget> top = TopScreen();
+        if (std::dynamic_pointer_cast<TMenuScreen>(top))
+            return false;
         if (const auto game = std::dynamic_pointer_cast<GamesBase>(top))
             return way != eSweepWay::Menu || game->GetMenu() != nullptr;
         return way != eSweepWay::Menu && std::dynamic_pointer_cast<Cutscene>(top) != nullptr;
@@ -305,17 +310,24 @@ protected:
         case eSweepWay::Close: {
             this->CloseWindow();
             this->Step();
-            {
-                // The screen on top asks whether to quit.
+            // The game screen on top asks whether to quit; over a cutscene it asks once the cutscene is over.
+            bool yesMissed = false;
+            const bool quit = this->WaitUntil([&] {
+                if (this->App().HasQuit())
+                    return true;
                 const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen());
                 const std::shared_ptr<ButtonEx> yes =
                     game && game->GetMenu() ? game->GetMenu()->GetYesButton() : nullptr;
-                if (!this->App().HasQuit() && yes && yes->mVisible && !this->ClickButton(yes)) {
-                    why = "the close's Yes could not be clicked";
-                    return false;
-                }
+                if (yes && yes->mVisible && this->HitPointOf(*yes) && !this->ClickButton(yes))
+                    yesMissed = true;
+                this->Step();
+                return yesMissed;
+            });
+            if (yesMissed) {
+                why = "the close's Yes could not be clicked";
+                return false;
             }
-            if (!this->WaitUntil([this] { return this->App().HasQuit(); })) {
+            if (!quit) {
                 why = "the game did not quit on the window's close";
                 return false;
             }
@@ -346,25 +358,32 @@ protected:
             why = "Play could not be clicked";
             return false;
         }
-        // What the continue brings up: a location or minigame built, or a cutscene.
-        const bool came = this->WaitUntil([this] {
+        // What the continue brings up: a location or minigame built, or a cutscene. A location may hand over as
+        // it comes (what it had under way ends): what stays is waited for.
+        const auto settled = [this] {
             const std::shared_ptr<Widget> top = TopScreen();
             if (std::dynamic_pointer_cast<TMenuScreen>(top) || TopScreenName() == "LoadingScreen")
                 return false;
             if (std::dynamic_pointer_cast<Cutscene>(top))
                 return true;
-            const auto game = std::dynamic_pointer_cast<TakeUseGamesBase>(top);
-            if (game)
-                return game->GetCurrentSubGame() != nullptr && !game->IsLoadRequested() && this->App().IsLoadingSettled();
+            if (const auto game = std::dynamic_pointer_cast<TakeUseGamesBase>(top))
+                return game->GetCurrentSubGame() != nullptr && !game->IsLoadRequested() &&
+                       this->App().IsLoadingSettled();
             return std::dynamic_pointer_cast<GamesBase>(top) != nullptr && this->App().IsLoadingSettled();
-        });
-        if (!came) {
-            why = "Play brought up no game; on top: " + TopScreenName();
-            return false;
-        }
-        // A location settles as WaitBuilt has it, a search's scene too (it holds its finds in its container).
-        if (std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen()))
+        };
+        for (int tries = 0;; ++tries) {
+            if (!this->WaitUntil(settled)) {
+                why = "Play brought up no game; on top: " + TopScreenName();
+                return false;
+            }
+            // A location settles as WaitBuilt has it, a search's scene too (it holds its finds in its container).
+            const std::shared_ptr<Widget> top = TopScreen();
+            if (!std::dynamic_pointer_cast<TakeUseGamesBase>(top))
+                break;
             this->RunFor(1.5f);
+            if (TopScreen() == top || tries == 4)
+                break;
+        }
         this->AnswerTrophiesBeforeInput();
         return true;
     }
@@ -536,7 +555,8 @@ protected:
     // goes back.
     void ReadFrom(const sScriptRun& run, size_t boundary, bool back)
     {
-        mCursor = run.mBoundaries[boundary].mCursor;
+        // Going on, what the continue already brought stays found.
+        mCursor = back ? run.mBoundaries[boundary].mCursor : std::max(mCursor, run.mBoundaries[boundary].mCursor);
         if (back)
             mAhead.clear();
         else
@@ -595,6 +615,14 @@ protected:
             if (b >= run.mScript.mSteps.size() || !Passive(run.mScript.mSteps[b]))
                 break;
         }
+        // ... or past a cutscene that ended meanwhile.
+        for (size_t b = from; b < run.mScript.mSteps.size(); ++b) {
+            const sScriptStep& step = run.mScript.mSteps[b];
+            if (!Passive(step) && !(step.mVerb == "click" && step.mArgs[0] == "Skip"))
+                break;
+            if (fits(b + 1))
+                return b + 1;
+        }
         for (size_t b = from; b-- > run.mFirst;)
             if (fits(b))
                 return b;
@@ -610,9 +638,16 @@ protected:
             marked = at - 1;
         else if (at >= 2 && steps[at - 1].mVerb == "may-repeat")
             marked = at - 2;
-        if (marked == std::string::npos || marked < run.mFirst || !this->StepTargetShown(steps[marked]))
+        if (marked == std::string::npos || marked < run.mFirst)
             return at;
-        return marked;
+        // What comes back may take a moment to show (a lesson starting again points at it after a while).
+        this->RunFor(2.5f);
+        for (int i = 0; i < static_cast<int>(3.0f / this->GetStep()); ++i) {
+            if (this->StepTargetShown(steps[marked]))
+                return marked;
+            this->Step();
+        }
+        return at;
     }
 
     // After Play: where the run goes on, the lines of the continue followed from where the files were left
@@ -620,6 +655,13 @@ protected:
     bool Resume(const sScriptRun& run, size_t left, size_t from, size_t& at, std::string& why)
     {
         at = ResumeAt(run, from);
+        if (at != std::string::npos && (at >= run.mScript.mSteps.size() || run.mScript.mSteps[at].mVerb != "dismiss")) {
+            // A text the continue shows (a first visit's arrival) is clicked away first, as a player would.
+            sScriptStep dismiss;
+            dismiss.mVerb = "dismiss";
+            if (this->StepTargetShown(dismiss) && !this->RunStep(dismiss, why))
+                return false;
+        }
         if (at != std::string::npos)
             at = Repeated(run, at);
         if (at == std::string::npos) {
@@ -1007,7 +1049,8 @@ protected:
         ASSERT_TRUE(Resume(run, kept.mBoundary, kept.mBoundary, at, why)) << why << LogTail();
         const size_t from = mCursor;
         for (size_t i = at; i < steps.size(); ++i) {
-            ASSERT_TRUE(this->RunStep(steps[i], why)) << WhereIs(run.mScript, steps[i]) << ": " << why << LogTail();
+            ASSERT_TRUE(this->RunStep(steps[i], why))
+                << WhereIs(run.mScript, steps[i]) << ": " << why << " (resumed at " << at << ")" << LogTail();
             ASSERT_FALSE(this->HasFatalFailure());
             ASSERT_TRUE(Follow(run, NewLines(), why))
                 << "after " << WhereIs(run.mScript, steps[i]) << ": " << why << LogTail();
