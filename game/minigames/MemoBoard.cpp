@@ -158,6 +158,15 @@ void TMemoBoard::RemovedFromManager(WidgetManager* manager)
     }
 }
 
+void TMemoBoard::SaveState()
+{
+    // The board keeps no location save: its progress goes into the profile, written now, so that the window's
+    // close (or a cover) leaves it on disk as it stands.
+    SaveProgress();
+    SaveCurrentProfile();
+    TakeUseGamesBase::SaveState();
+}
+
 int TMemoBoard::ReadGemCount(const std::shared_ptr<PlayerProfile>& profile, int fallback)
 {
     // Without the saved mark the other keys are not this board's progress: a fresh start.
@@ -177,6 +186,7 @@ void TMemoBoard::LoadProgress()
         mGemCount = ReadGemCount(profile, mGemCount);
         mMinigameEnded = profile->GetBool(kEndedKey, mMinigameEnded);
         mCrystalFound = profile->GetBool(kCrystalFoundKey, mCrystalFound);
+        mCrystalSet = profile->GetBool(kCrystalSetKey, mCrystalSet);
         mVerifyTutorialShown = profile->GetBool(kVerifyShownKey, mVerifyTutorialShown);
         mPickupTutorialShown = profile->GetBool(kPickupShownKey, mPickupTutorialShown);
         // Left in the middle of the second or third stage: straight back into the board game. Only for a
@@ -199,6 +209,7 @@ void TMemoBoard::SaveProgress()
     profile->SetInt(kItemsCountKey, mGemCount);
     profile->SetBool(kEndedKey, ended);
     profile->SetBool(kCrystalFoundKey, mCrystalFound);
+    profile->SetBool(kCrystalSetKey, mCrystalSet);
     profile->SetBool(kVerifyShownKey, mVerifyTutorialShown);
     profile->SetBool(kPickupShownKey, mPickupTutorialShown);
 }

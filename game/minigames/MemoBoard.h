@@ -41,6 +41,8 @@ public:
     static constexpr const char* kItemsCountKey = "MEMO_ITEMS_COUNT";
     static constexpr const char* kEndedKey = "MEMO_MINIGAME_ENDED";
     static constexpr const char* kCrystalFoundKey = "MEMO_HIDDEN_CRYSTAL_FOUND";
+    // Set into its slot, the launcher not yet used.
+    static constexpr const char* kCrystalSetKey = "MEMO_HIDDEN_CRYSTAL_SET";
     static constexpr const char* kVerifyShownKey = "MEMO_TUTORIAL_VERIF_DISP";
     static constexpr const char* kPickupShownKey = "MEMO_TUTORIAL_PICKUP_DISP";
 
@@ -82,6 +84,8 @@ public:
     void AddedToManager(WidgetManager* manager) override;
     // The progress written, the base's leave, the glimmer particle put back.
     void RemovedFromManager(WidgetManager* manager) override;
+    // The board's progress into the profile, which the window's close saves.
+    void SaveState() override;
     // While a gem is carried the pointer stays on the board's area and the gem follows it.
     void Update() override;
     void UpdateF(float dt) override;
@@ -253,6 +257,8 @@ private:
     std::vector<std::shared_ptr<void>> mSpareList;
     std::vector<sHole> mHoleOffsets;
     bool mCrystalFound;
+    // The crystal in its slot before the launch: the board comes back with its launcher, not its chink.
+    bool mCrystalSet = false;
     bool mShuffleHoles;
     bool mStageWon;
     bool mStageActive;

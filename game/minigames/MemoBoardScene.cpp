@@ -67,7 +67,7 @@ void TMemoBoard::InitScene()
 
     CreateActiveObject("_root", "Column1", "Column1");
     CreateActiveObject("_root", "Column2", "Column2");
-    if (!mCrystalFound) {
+    if (!mCrystalFound && !mCrystalSet) {
         if (const std::shared_ptr<ActiveObject> chink = CreateActiveObject("_root", "Chink", "Chink"))
             chink->SetClickHandler(nsFunctionInfo::Transient([this](ActiveObject& object) { OnChinkClick(object); }));
         SetVisible("_root.Chink.hiddenCrystal", true);
@@ -85,7 +85,7 @@ void TMemoBoard::InitScene()
     SetAcceptEnabled(false);
     ShowAcceptImage(false);
     CreateSpider();
-    if (mCrystalFound)
+    if (mCrystalFound || mCrystalSet)
         FireParticles("_root.WaterParticle");
     const CommandPtr bat = AddCommand(TCommand::Action(), 0.0f, 5.0f + RandFloat(10.0f), false);
     bat->AddFinishFunction(nsFunctionInfo::Transient([this] { BatLoop(); }));
@@ -190,9 +190,14 @@ void TMemoBoard::AddStageHints()
         return;
     mHintStepsAdded = true;
     if (!mInMinigame && !mMinigameEnded) {
-        AddClickHint(10, &mSubGame, "Chink", 1);
-        AddUseHint(20, &mSubGame, "HiddenCrystal", "HiddenCrystalSlot", 1, RequiredHint::Create(10));
+        const HintPtr chink = AddClickHint(10, &mSubGame, "Chink", 1);
+        const HintPtr slot =
+            AddUseHint(20, &mSubGame, "HiddenCrystal", "HiddenCrystalSlot", 1, RequiredHint::Create(10));
         AddClickHint(30, &mSubGame, "M2", 1, RequiredHint::Create(20));
+        if (mCrystalSet)
+            for (const HintPtr& done : {chink, slot})
+                if (done)
+                    done->SetDone(true);
     }
     AddClickHint(40, &mSubGame, "Exit", 99);
 }
@@ -214,6 +219,7 @@ eUseResult TMemoBoard::OnCrystalSlotUse(ActiveObject& slot, std::shared_ptr<Item
     if (!item || item->GetName() != kHiddenCrystal.mName)
         return UseNotHandled;
     item.reset();
+    mCrystalSet = true;
     slot.mSetActive(false);
     ShowAcceptImage(true);
     if (mBoardObjects[0])

@@ -188,6 +188,16 @@ void TMemoBoard::SetupStage()
                         gem->mParent->PutInFront(gem.get(), holeButton.get());
     if (!mCrystalFound)
         CreateCrystalSlot();
+    if (!mCrystalFound && mCrystalSet) {
+        // Set before a leave: the slot holds it and the launcher waits.
+        if (mCrystalSlot)
+            mCrystalSlot->mSetActive(false);
+        ShowAcceptImage(true);
+        if (mBoardObjects[0])
+            mBoardObjects[0]->SetDescription(std::string());
+        if (!mLauncher || !mLauncher->IsActive())
+            CreateLauncher();
+    }
     CreateResetButton();
     if (mResetButton)
         mResetButton->mSetActive(false);

@@ -1,0 +1,76 @@
+// The game left once at a chosen moment of a location's walkthrough, where a continue lost or repeated a step of
+// its story, and continued by Play: the location still finishes, its log reads as the expected log from where the
+// continued game stands, it is completed once, and no save or load failed (see LeaveSweep.h).
+#include "locations/LeaveSweep.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+namespace Mivo {
+namespace {
+
+struct sMoment {
+    const char* mLocation;
+    int mLine;         // the script line of the step the game is left after
+    eSweepWay mWay;
+    float mMoment;     // game seconds after it
+    const char* mName;
+};
+
+const sMoment kMoments[] = {
+    // The crystal set into its slot: the board comes back with its launcher.
+    {"MemoBoard", 13, eSweepWay::Menu, 0.0f, "MemoBoardCrystalSetMenu"},
+    {"MemoBoard", 13, eSweepWay::Close, 0.0f, "MemoBoardCrystalSetClose"},
+    // The board game launched: the window's close keeps the board's progress.
+    {"MemoBoard", 16, eSweepWay::Close, 0.5f, "MemoBoardLaunchedClose"},
+    // Inside the labyrinth that F's gate opened: F counts once, when the labyrinth is through.
+    {"F", 77, eSweepWay::Menu, 0.5f, "FInTheLabyrinthMenu"},
+};
+
+void PrintTo(const sMoment& moment, std::ostream* out)
+{
+    *out << moment.mName;
+}
+
+class LeaveMomentTest : public LeaveSweep, public ::testing::WithParamInterface<sMoment> {};
+
+TEST_P(LeaveMomentTest, ContinuedTheLocationFinishesOnce)
+{
+    const sMoment& moment = GetParam();
+    ::testing::internal::CaptureStderr();
+    sScriptRun run;
+    std::string why;
+    sTally tally;
+    const bool marked = ReadRun(moment.mLocation, run) && Mark(run, why);
+    size_t boundary = 0;
+    for (size_t i = 0; i < run.mScript.mSteps.size(); ++i)
+        if (run.mScript.mSteps[i].mLine == moment.mLine)
+            boundary = i + 1;
+    if (marked && boundary > 0)
+        Sweep(run,
+              [&](size_t b) {
+                  sLeave leave;
+                  leave.mLeave = b == boundary;
+                  leave.mWay = moment.mWay;
+                  leave.mMoment = moment.mMoment;
+                  return leave;
+              },
+              tally);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(marked) << why;
+    ASSERT_GT(boundary, 0u) << "no step on line " << moment.mLine;
+    EXPECT_EQ(tally.mLeaves, 1) << "left once";
+    EXPECT_EQ(errors.find("not loaded"), std::string::npos) << errors;
+    for (const std::string& failure : tally.mFailures)
+        ADD_FAILURE() << failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LeaveMomentTest, ::testing::ValuesIn(kMoments),
+                         [](const ::testing::TestParamInfo<sMoment>& info) { return info.param.mName; });
+
+} // namespace
+} // namespace Mivo
