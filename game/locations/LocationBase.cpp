@@ -474,13 +474,21 @@ bool TLocationBase::HandOverThroughLabyrinth(const std::string& className,
     labyrinth->SetNextLocation(next);
     // The labyrinth outlives this location's commands: it finds the location through a weak link.
     const std::weak_ptr<Widget> self = GetSelfRef();
-    labyrinth->SetOnFinished(nsFunctionInfo::Transient([app, self] {
-        if (const std::shared_ptr<Widget> location = self.lock())
-            app->RemoveScreen(location.get());
+    const std::weak_ptr<TLabirynth> maze = labyrinth;
+    labyrinth->SetOnFinished(nsFunctionInfo::Transient([app, self, maze] {
+        const std::shared_ptr<Widget> location = self.lock();
+        if (!location)
+            return;
+        // Completed once the labyrinth is through: a player who leaves the game inside it comes back to this
+        // location's gate, and the next pass must not count it again.
+        const std::shared_ptr<TLabirynth> through = maze.lock();
+        if (through && (through->IsWon() || through->IsSkipped()))
+            if (auto* base = dynamic_cast<TLocationBase*>(location.get()))
+                StatsReportLocationFinished(base, true);
+        app->RemoveScreen(location.get());
     }));
     const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
     push->AddFinishFunction(nsFunctionInfo::Transient([app, labyrinth] { app->PushScreen(labyrinth, false); }));
-    push->AddFinishFunction(nsFunctionInfo::Transient([this] { StatsReportLocationFinished(this, true); }));
     return true;
 }
 
