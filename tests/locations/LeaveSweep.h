@@ -539,7 +539,8 @@ protected:
     {
         static const char* const kComing[] = {"left ", "pop ", "push ", "top ", "playlist ", "cutscene "};
         for (const std::string& line : lines) {
-            bool coming = false;
+            // A click on the in-game menu with an item in hand is offered to what lies under it, and refused.
+            bool coming = line.size() > 8 && line.compare(line.size() - 8, 8, " refused") == 0;
             for (const char* prefix : kComing)
                 coming = coming || line.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
             if (!coming && !Match(run, line)) {
@@ -623,9 +624,23 @@ protected:
             if (fits(b + 1))
                 return b + 1;
         }
+        // Back, not to a wait for another screen: what brings that screen is the step before it.
+        const auto waitsForOther = [&](size_t b) {
+            const std::vector<sScriptStep>& steps = run.mScript.mSteps;
+            return b < steps.size() && steps[b].mVerb == "wait-for" && steps[b].mArgs[0] == "top" &&
+                   steps[b].mArgs[1] != TopScreenName();
+        };
         for (size_t b = from; b-- > run.mFirst;)
-            if (fits(b))
+            if (fits(b) && !waitsForOther(b))
                 return b;
+        // The location's own part done (its completion logged by then): a continue may start what follows it.
+        const int completions = Count(run.mExpected, "completed ");
+        if (completions > 0 &&
+            Count(std::vector<std::string>(run.mExpected.begin(),
+                                           run.mExpected.begin() +
+                                               static_cast<std::ptrdiff_t>(run.mBoundaries[from].mCursor)),
+                  "completed ") == completions)
+            return run.mScript.mSteps.size();
         return std::string::npos;
     }
 
@@ -721,8 +736,14 @@ protected:
                 return true;
             }
         }
-        if (!this->RunStep(step, why) || this->HasFatalFailure())
+        if (!this->RunStep(step, why) || this->HasFatalFailure()) {
+            // A text that a continue no longer shows is not there to click away.
+            if (step.mVerb == "dismiss" && !this->HasFatalFailure() && why.compare(0, 7, "no text") == 0) {
+                ++b;
+                return true;
+            }
             return false;
+        }
         ++b;
         return true;
     }
