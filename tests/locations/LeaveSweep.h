@@ -710,6 +710,11 @@ protected:
         if (gone)
             for (size_t a = b + 1; a <= steps.size(); ++a) {
                 if (Fits(run, a)) {
+                    // A cutscene that ended by itself was not skipped: its skip is not to be looked for.
+                    if (step.mVerb == "click")
+                        for (size_t i = mCursor; i < run.mExpected.size() && i < mCursor + 8; ++i)
+                            if (run.mExpected[i].compare(0, 5, "skip ") == 0 && Match(run, run.mExpected[i]))
+                                break;
                     b = a;
                     return true;
                 }
