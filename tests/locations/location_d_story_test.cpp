@@ -286,18 +286,16 @@ TEST_F(LocationDScriptTest, FromPlayThroughTheFacesCubbiesAndWheelsToCutsceneThr
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos);
 }
 
-// With every lesson seen the games start at once; the exit's trace still comes without its points.
-TEST_F(LocationDStoryTest, WithTheLessonsSeenTheSameWalkEndsInE)
+// With every lesson seen the games start at once: the same script ends in E.
+TEST_F(LocationDScriptTest, WithTheLessonsSeenTheSameScriptEndsInE)
 {
+    ASSERT_NE(SettledMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
     SeenLessons();
     ProfileAddCompletedGame("ObservationTutorial");
-    std::shared_ptr<TLocationD> d = Start<TLocationD>(TLocationD::kClassName);
-    ASSERT_NE(d, nullptr);
-    ASSERT_TRUE(WaitBuilt(*d));
     GetCurrentProfile()->SetCurrentLocation("TLocationD");
-    PlayLocationD(d);
-    if (HasFatalFailure())
-        return;
+    PlayWalkthrough("D");
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationE");
 }
 
