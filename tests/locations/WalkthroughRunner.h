@@ -223,6 +223,30 @@ protected:
         return RunMarkedSteps(script, first, ends[0], {});
     }
 
+    // Plays NAME.script from the mark to its end: for a game that stands where the mark does by other means (a save
+    // kept from an earlier build, continued). No log is compared. False (a failure added) as PlayWalkthroughTo.
+    // The checks are made where their marks stand below it.
+    bool PlayWalkthroughFrom(const std::string& name, const std::string& mark,
+                             const std::vector<sMarkedCheck>& checks = {})
+    {
+        std::vector<std::string> marks = {mark};
+        for (const sMarkedCheck& check : checks)
+            marks.push_back(check.mMark);
+        sWalkthroughScript script;
+        std::vector<size_t> at;
+        if (!ReadMarkedScript(name, marks, script, at))
+            return false;
+        std::vector<std::pair<size_t, std::function<void()>>> placed;
+        for (size_t i = 0; i < checks.size(); ++i) {
+            if (at[i + 1] < at[0]) {
+                ADD_FAILURE() << name << ": " << checks[i].mMark << " stands above " << mark;
+                return false;
+            }
+            placed.emplace_back(at[i + 1], checks[i].mCheck);
+        }
+        return RunMarkedSteps(script, at[0], script.mSteps.size(), placed);
+    }
+
     // As PlayWalkthrough, each check made when the script reaches its mark, and the log compared whole with the
     // expected one (from the hand-over when chained). A fatal failure in a check stops the script there.
     void PlayWalkthroughChecking(const std::string& name, const std::vector<sMarkedCheck>& checks, bool chained = false)
