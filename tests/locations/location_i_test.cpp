@@ -578,8 +578,9 @@ TEST_P(LocationIWalkthroughTest, AWalkThroughTheCaveFromTheTrapToJ)
                   WaitUntil([&] { return std::dynamic_pointer_cast<TLocationJ>(App().GetTopScreen()) != nullptr; }));
               const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
               ASSERT_NE(music, nullptr);
-              if (const Song* song = music->FindSong(music->GetCurrentSongId()))
+              if (const Song* song = music->FindSong(music->GetCurrentSongId())) {
                   EXPECT_LT(song->mFadeDuration, 0.0f) << "the music fades out at the hand-over";
+              }
               leaving.reset();
           }}});
     ASSERT_FALSE(HasFatalFailure());

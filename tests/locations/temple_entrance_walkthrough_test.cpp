@@ -29,8 +29,9 @@ protected:
             return nullptr;
         const auto location = std::dynamic_pointer_cast<TLocationB>(App().GetTopScreen());
         EXPECT_NE(location, nullptr);
-        if (location)
+        if (location) {
             EXPECT_EQ(location->GetState().mCorrectCrystals, 4);
+        }
         return location;
     }
 
