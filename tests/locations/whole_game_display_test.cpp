@@ -1,21 +1,10 @@
-// The whole game by sight, on OpenGL under X: every click lands where the frame shows its target's own picture and
-// the target is the topmost widget there, and before each click the frame is checked (carried items inside the
-// inventory strip, no HUD over the object clicked, no lesson pointer left over a board that takes input). One case
-// per location, so that they run side by side: the first from a new profile through the camp, each later one from
-// a profile standing at its location as the one before hands over (the lessons of the games met on the way seen),
-// played to the next location's hand-over, the last to the menu after the credits. Frames are drawn only when a
-// click looks at them.
-#include "locations/LocationAPlayer.h"
-#include "locations/LocationBPlayer.h"
-#include "locations/LocationDPlayer.h"
-#include "locations/LocationEPlayer.h"
-#include "locations/LocationFFixture.h"
-#include "locations/LocationGFixture.h"
-#include "locations/LocationHFixture.h"
+// The memory board and location I by sight, on OpenGL under X, by their C++ players, until their scripts pass by
+// sight too (walkthrough_scripts_display_test.cpp plays every other location's script so): each from a profile
+// standing at its location as the one before hands over (the lessons of the games met on the way seen), played to
+// the next location's hand-over. Before each click by sight the frame is checked (carried items inside the
+// inventory strip, no HUD over the object clicked, no lesson pointer left over a board that takes input). Frames
+// are drawn only when a click looks at them.
 #include "locations/LocationIFixture.h"
-#include "locations/LocationJPlayer.h"
-#include "locations/LocationKPlayer.h"
-#include "locations/LocationLPlayer.h"
 #include "locations/MemoBoardPlayer.h"
 #include "locations/SightChecks.h"
 #include "minigames/TrapGameFixture.h"
@@ -55,20 +44,12 @@ void PrintTo(const sShard& shard, std::ostream* out)
     *out << shard.mLocation;
 }
 
-class WholeGameBySightTest : public LocationAPlayer<SightBase>,
-                             public LocationBPlayer<SightBase>,
-                             public MemoBoardPlayer<SightBase>,
-                             public LocationDPlayer<SightBase>,
-                             public LocationEPlayer<SightBase>,
-                             public LocationFPlayer<SightBase>,
-                             public LocationGPlayer<SightBase>,
-                             public LocationHPlayer<SightBase>,
+class WholeGameBySightTest : public MemoBoardPlayer<SightBase>,
                              public LocationIPlayer<SightBase>,
-                             public LocationJPlayer<SightBase>,
-                             public LocationKPlayer<SightBase>,
-                             public LocationLPlayer<SightBase>,
                              public ::testing::WithParamInterface<sShard> {
 public:
+    static constexpr int kEnter = 13;
+
     bool UseOpenGl() const override { return true; }
 
     void SetUp() override
@@ -84,44 +65,12 @@ public:
     // The shard's stretch of the chain, by the location's name.
     void PlayShard(const std::string& name)
     {
-        if (name == "A")
-            PlayCampFromANewProfile();
-        else if (name == "B")
-            PlayAt<TLocationB>("TLocationB", [this](std::shared_ptr<TLocationB>& l) { PlayLocationB(l); });
-        else if (name == "MemoBoard")
+        if (name == "MemoBoard")
             PlayAt<TMemoBoard>("TMemoBoard", [this](std::shared_ptr<TMemoBoard>& l) { PlayMemoBoard(l); });
-        else if (name == "D")
-            PlayAt<TLocationD>("TLocationD", [this](std::shared_ptr<TLocationD>& l) { PlayLocationD(l); });
-        else if (name == "E")
-            PlayAt<TLocationE>("TLocationE", [this](std::shared_ptr<TLocationE>& l) { PlayLocationE(l); });
-        else if (name == "F")
-            PlayAt<TLocationF>("TLocationF", [this](std::shared_ptr<TLocationF>& l) { PlayLocationF(l); });
-        else if (name == "G")
-            PlayAt<TLocationG>("TLocationG", [this](std::shared_ptr<TLocationG>& l) { PlayLocationG(l); });
-        else if (name == "H")
-            PlayAt<TLocationH>("TLocationH", [this](std::shared_ptr<TLocationH>& l) { PlayLocationH(l); });
         else if (name == "I")
             PlayAt<TLocationI>("TLocationI", [this](std::shared_ptr<TLocationI>& l) { PlayLocationI(l); });
-        else if (name == "J")
-            PlayAt<TLocationJ>("TLocationJ", [this](std::shared_ptr<TLocationJ>& l) { PlayLocationJ(l); });
-        else if (name == "K")
-            PlayAt<TLocationK>("TLocationK", [this](std::shared_ptr<TLocationK>& l) { PlayLocationK(l); });
-        else if (name == "L")
-            PlayAt<TLocationL>("TLocationL", [this](std::shared_ptr<TLocationL>& l) { PlayLocationL(l); });
         else
             FAIL() << "no shard " << name;
-    }
-
-    // The camp from a new profile named in the name frame.
-    void PlayCampFromANewProfile()
-    {
-        std::shared_ptr<TLocationA> camp = StartNewGame("Tess");
-        ASSERT_NE(camp, nullptr);
-        const std::weak_ptr<TLocationA> first = camp;
-        PlayLocationA(camp);
-        ASSERT_FALSE(HasFatalFailure());
-        RunFor(0.5f);
-        EXPECT_TRUE(first.expired()) << "the camp left behind";
     }
 
     // The profile standing at the location, Play pressed on the menu, the location played by its walkthrough.
@@ -133,7 +82,7 @@ public:
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return menu->IsCreateFrameOpen(); }));
         TypeText("Tess");
-        PressKey(kCampEnter);
+        PressKey(kEnter);
         Step();
         ASSERT_FALSE(menu->IsCreateFrameOpen());
         mSlidersProfile = GetCurrentProfile();
@@ -157,18 +106,15 @@ public:
 };
 
 // The lessons each stretch of the chain shows, in its order.
-const std::vector<const char*> kAfterA = {"TRotateGame"};
 std::vector<const char*> Plus(std::vector<const char*> seen, std::initializer_list<const char*> more)
 {
     seen.insert(seen.end(), more.begin(), more.end());
     return seen;
 }
-const std::vector<const char*> kAfterB = Plus(kAfterA, {"SlidersMinigame", "NotebookScreen"});
-const std::vector<const char*> kAfterBoard = Plus(kAfterB, {"MemoGame"});
-const std::vector<const char*> kAfterD = Plus(kAfterBoard, {"AncientChest", "TwoMatchingMinigame", "TMinigameWheels2D"});
-const std::vector<const char*> kAfterE = Plus(kAfterD, {"HiddenMatchingElements"});
-const std::vector<const char*> kAfterF = Plus(kAfterE, {"TLabirynth"});
-const std::vector<const char*> kAfterH = Plus(kAfterF, {"TH1OrderGame", "TrapMiniGame"});
+const std::vector<const char*> kAfterB = {"TRotateGame", "SlidersMinigame", "NotebookScreen"};
+const std::vector<const char*> kAfterH =
+    Plus(kAfterB, {"MemoGame", "AncientChest", "TwoMatchingMinigame", "TMinigameWheels2D", "HiddenMatchingElements",
+                   "TLabirynth", "TH1OrderGame", "TrapMiniGame"});
 
 TEST_P(WholeGameBySightTest, PlaysItsLocationToTheHandOver)
 {
@@ -193,19 +139,7 @@ TEST_P(WholeGameBySightTest, PlaysItsLocationToTheHandOver)
 
 INSTANTIATE_TEST_SUITE_P(
     Locations, WholeGameBySightTest,
-    ::testing::Values(
-        sShard{"A", "TLocationB", {}},
-        sShard{"B", "TMemoBoard", kAfterA},
-        sShard{"MemoBoard", "TLocationD", kAfterB},
-        sShard{"D", "TLocationE", kAfterBoard},
-        sShard{"E", "TLocationF", kAfterD},
-        sShard{"F", "TLocationG", kAfterE},
-        sShard{"G", "TLocationH", kAfterF},
-        sShard{"H", "TLocationI", kAfterF},
-        sShard{"I", "TLocationJ", kAfterH},
-        sShard{"J", "TLocationK", kAfterH},
-        sShard{"K", "TLocationL", kAfterH},
-        sShard{"L", "", kAfterH}),
+    ::testing::Values(sShard{"MemoBoard", "TLocationD", kAfterB}, sShard{"I", "TLocationJ", kAfterH}),
     [](const ::testing::TestParamInfo<sShard>& info) { return std::string(info.param.mLocation); });
 
 } // namespace
