@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "platform/GlApi.h"
-#include "platform/GlRecordingApi.h"
 
 namespace Mivo::Platform {
 

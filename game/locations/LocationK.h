@@ -153,7 +153,6 @@ public:
     const std::shared_ptr<ChangeLocationPtr>& GetArrowK1() const { return mArrowK1; }
     const HintPtr& GetHintK1Essence() const { return mHintK1Essence; }
     const HintPtr& GetHintK1Gate() const { return mHintK1Gate; }
-    const std::shared_ptr<Scene>& GetCrypticMoments() const { return mCriticalMoments; }
     MivoVector2 GetProjectilePos(int index) const { return mProjectilePos[index == 0 ? 0 : 1]; }
 
 protected:

@@ -409,7 +409,7 @@ void LocationHPlayer<Base>::PlayLocationH(std::shared_ptr<TLocationH>& location)
     EXPECT_EQ(location->GetStatuesPlaced(), 4);
     EXPECT_TRUE(location->AreDoorsOpened());
     ASSERT_NE(location->GetMajorHintScreen(), nullptr);
-    EXPECT_EQ(location->GetMajorHintScreen()->GetScene(), location->GetCrypticMoments());
+    EXPECT_EQ(location->GetMajorHintScreen()->GetScene(), location->GetCriticalMoments());
     this->RunFor(3.0f);
     EXPECT_NEAR(doors->GetTranslationAbsolute().y - closed, -195.0f, 2.0f);
     this->RunFor(1.0f);
