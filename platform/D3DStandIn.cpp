@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/GlApi.h"
+#include "platform/GlRecordingApi.h"
 
 namespace Mivo::Platform {
 
