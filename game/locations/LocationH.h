@@ -155,7 +155,6 @@ public:
     const std::shared_ptr<TH1OrderGame>& GetOrderGame() const { return mOrderGame; }
     const std::shared_ptr<TrapMiniGame>& GetTrapGame() const { return mTrapGame; }
     const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
-    const std::shared_ptr<Scene>& GetCrypticMoments() const { return mCriticalMoments; }
 
 protected:
     void ResetOwnState() override;

@@ -147,7 +147,8 @@ public:
         return slot == 0 ? mK1Door1Pointer : mK1Door2Pointer;
     }
     const HintPtr& GetHintK1Essence() const { return mHintK1Essence; }
-    const std::shared_ptr<Scene>& GetCrypticMoments() const { return mCriticalMoments; }
+    const HintPtr& GetHintK1Gate() const { return mHintK1Gate; }
+    MivoVector2 GetProjectilePos(int index) const { return mProjectilePos[index == 0 ? 0 : 1]; }
 
 protected:
     void ResetOwnState() override;
