@@ -516,7 +516,7 @@ TEST_P(LocationHWalkthroughTest, Walkthrough)
               EXPECT_EQ(h->GetStatuesPlaced(), 4);
               EXPECT_TRUE(h->AreDoorsOpened());
               ASSERT_NE(h->GetMajorHintScreen(), nullptr);
-              EXPECT_EQ(h->GetMajorHintScreen()->GetScene(), h->GetCrypticMoments());
+              EXPECT_EQ(h->GetMajorHintScreen()->GetScene(), h->GetCriticalMoments());
           }},
          {"@doors-up",
           [&] {
