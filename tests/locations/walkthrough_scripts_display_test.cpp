@@ -167,19 +167,11 @@ std::string ScriptName(const ::testing::TestParamInfo<sFromStart>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, ScriptsFromStartOnScreenTest,
-                         ::testing::Values(sFromStart{"B", "TMemoBoard"}, sFromStart{"F", "TLocationG"},
-                                           sFromStart{"G", "TLocationH"}, sFromStart{"H", "TLocationI"},
+                         ::testing::Values(sFromStart{"B", "TMemoBoard"}, sFromStart{"MemoBoard", "TLocationD"},
+                                           sFromStart{"F", "TLocationG"}, sFromStart{"G", "TLocationH"},
+                                           sFromStart{"H", "TLocationI"}, sFromStart{"I", "TLocationJ"},
                                            sFromStart{"J", "TLocationK"}, sFromStart{"K", "TLocationL"},
                                            sFromStart{"L", ""}),
-                         ScriptName);
-
-// Waiting for the game to be mended (run them with --gtest_also_run_disabled_tests):
-// - the memory board's exit arrow lies under the HUD's hint dial at the bottom left, which the frame check
-//   reports as the script clicks it;
-// - I's trap, at its second stage, shows an arrow button whose glow, its hit picture, does not come up under the
-//   pointer (the button is the stage's own, where the frame draws its arrow).
-INSTANTIATE_TEST_SUITE_P(DISABLED_Mending, ScriptsFromStartOnScreenTest,
-                         ::testing::Values(sFromStart{"MemoBoard", "TLocationD"}, sFromStart{"I", "TLocationJ"}),
                          ScriptName);
 
 } // namespace
