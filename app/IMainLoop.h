@@ -19,8 +19,6 @@ public:
     bool IsSuspended() const { return mSuspended; }
     // Copies the last frame for the window background.
     virtual void TakeSnapshot() {}
-    virtual void SpareHook1() {}
-    virtual void SpareHook2() {}
 
 protected:
     bool mSuspended = false;

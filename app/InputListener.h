@@ -30,11 +30,6 @@ public:
     virtual void OnMouseEnterWindow() {}
     virtual void OnMouseLeaveWindow() {}
     virtual void OnScrollGesture(float /*x*/, float /*y*/, float /*dx*/, float /*dy*/, float /*ex*/, float /*ey*/) {}
-    // Spare hooks; nothing raises them.
-    virtual void OnSpare1(int, int, int, int) {}
-    virtual void OnSpare2(int, int) {}
-    virtual void OnSpare3(float) {}
-    virtual void OnSpare4(float) {}
 
     InputManager* GetInputManager() const { return mInputManager; }
     void SetInputManager(InputManager* manager) { mInputManager = manager; }

@@ -107,10 +107,6 @@ void InputManager::ScrollGesture(float x, float y, float dx, float dy, float ex,
     QM_DISPATCH(OnScrollGesture(x, y, dx, dy, ex, ey));
 }
 
-void InputManager::Spare1(int a, int b, int c, int d) { QM_DISPATCH(OnSpare1(a, b, c, d)); }
-void InputManager::Spare2(int a, int b) { QM_DISPATCH(OnSpare2(a, b)); }
-void InputManager::Spare3(float v) { QM_DISPATCH(OnSpare3(v)); }
-void InputManager::Spare4(float v) { QM_DISPATCH(OnSpare4(v)); }
 
 #undef QM_DISPATCH
 

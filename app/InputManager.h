@@ -38,10 +38,6 @@ public:
     virtual void MouseEnterWindow();
     virtual void MouseLeaveWindow();
     virtual void ScrollGesture(float x, float y, float dx, float dy, float ex, float ey);
-    virtual void Spare1(int a, int b, int c, int d);
-    virtual void Spare2(int a, int b);
-    virtual void Spare3(float v);
-    virtual void Spare4(float v);
 
     virtual void PollMouse() {}
     // Scene coordinates.

@@ -120,8 +120,6 @@ public:
     void LoadingFinished() override { SignalLoadingFinished(); }
 
     virtual void DisplayModeHook(bool /*fullScreen*/) {}
-    virtual void SpareHook1() {}
-    virtual void SpareHook2() {}
     virtual cResInstance GetResourceGroup(const std::string& name);
     virtual void WriteSettings();
     virtual void ReadSettings();
@@ -133,7 +131,6 @@ public:
     virtual void HandleDebugSwitch(const std::string& /*name*/, const std::string& /*value*/) {}
     virtual bool HandleCutsceneArg(const std::string& text);
     virtual bool HandleSceneArg(const std::string& text);
-    virtual bool SpareQuery(int /*value*/) { return false; }
     virtual void PlaySample(const std::string& id, int pan, float volume, bool looping);
     virtual void PlaySampleByName(const std::string& id);
     virtual std::shared_ptr<SoundInstance> PlaySampleId(int number, int pan, float volume, bool looping);
@@ -153,7 +150,6 @@ public:
     virtual float GetLoadingProgress();
     virtual void GotFocusHook() {}
     virtual void LostFocusInput();
-    virtual std::string GetSpareText3() { return std::string(); }
     virtual void DrawFrame();
     // The game's notebook reloads its flags and notes from the current profile (none in the base).
     virtual void LoadNotebookFromProfile() {}

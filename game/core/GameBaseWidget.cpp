@@ -275,8 +275,12 @@ float TGameBaseWidget::FadeOutPopupWidget()
             widget->SetDisabled(true);
     }));
     command->AddFinishFunction(nsFunctionInfo::Transient([cover] {
-        if (const auto widget = cover.lock())
+        if (const auto widget = cover.lock()) {
             widget->SetVisible(false);
+            // The steps add up to the whole fade only within rounding: a cover left a hair above 0 would come
+            // back, unseen but taking every click, the next time a fade-out starts from its value.
+            widget->SetValue(0.0f);
+        }
     }));
 
     mCover->SetVisible(true);

@@ -138,7 +138,6 @@ public:
     void SetCounter(ePuzzleCounter counter, int32_t value) { mPuzzleCounters[counter] = value; }
     bool IsSceneReady() const { return mSceneReady; }
     bool WasObservationTutorialTried() const { return mObservationTutorialTried; }
-    void SetSceneReady(bool ready) { mSceneReady = ready; }
     void SetObservationTutorialTried(bool tried) { mObservationTutorialTried = tried; }
     const std::shared_ptr<ActiveObject>& GetExitObject() const { return mExitObject; }
     const std::shared_ptr<ActiveObject>& GetTableObject() const { return mTableObject; }
@@ -157,7 +156,6 @@ public:
     const std::vector<std::shared_ptr<ActiveObject>>& GetPaintings() const { return mPaintings; }
     const std::shared_ptr<HiddenObjectsList>& GetButtonList() const { return mButtonList; }
     const std::shared_ptr<HiddenObjectsList>& GetListContent() const { return mListContent; }
-    const std::shared_ptr<ActiveObject>& GetLastButton() const { return mLastButton; }
     const std::vector<MivoVector2>& GetGlowWormPath() const { return mGlowWormPath; }
     const std::shared_ptr<ChangeLocationPtr>& GetArrow(int i) const { return *mArrows[static_cast<size_t>(i)]; }
     const std::shared_ptr<ChangeLocationPtr>& GetExitArrow() const { return mExitArrow; }
@@ -167,7 +165,6 @@ public:
     const std::shared_ptr<TwoMatchingMinigame>& GetMatchingGame() const { return mMatchingGame; }
     const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
     // Fields a test sets to distinct values before a round trip.
-    void SetShadowCommand(const std::shared_ptr<TCommand>& command) { mShadowCommand = command; }
     void SetGlowWormPath(const std::vector<MivoVector2>& path) { mGlowWormPath = path; }
 
 protected:

@@ -149,8 +149,6 @@ public:
     sSubGame& E5() { return mE5; }
     const std::shared_ptr<Scene>& GetCriticalMoments2() const { return mCriticalMoments2; }
     const std::shared_ptr<TwoMatchingMinigame>& GetMatchingGame() const { return mMatchingGame; }
-    const std::shared_ptr<SlidersMinigame>& GetSlidersGame() const { return mSlidersGame; }
-    const std::shared_ptr<HiddenMatchingElements>& GetHiddenMatchingGame() const { return mHiddenMatchingGame; }
     const std::shared_ptr<Cutscene>& GetCutscene4() const { return mCutscene4; }
     bool IsLeavingE() const { return mLeavingE; }
 

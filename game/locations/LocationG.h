@@ -124,9 +124,6 @@ public:
     const std::shared_ptr<ActiveObject>& GetRaftBorder() const { return mRaftBorder; }
     const std::shared_ptr<ActiveObject>& GetRaftOnWater() const { return mRaftWaterButton; }
     const std::shared_ptr<ActiveObject>& GetTrace() const { return mG2Trace; }
-    const std::shared_ptr<ActiveObject>& GetStatue() const { return mStatute; }
-    const std::shared_ptr<ActiveObject>& GetWater() const { return mWater; }
-    const std::shared_ptr<ActiveObject>& GetTunnel() const { return mTunnel; }
     const std::shared_ptr<Item>& GetLeverItem() const { return mLeverItem; }
     const std::shared_ptr<TImageExRenderable>& GetRiddleImage() const { return mRiddleImage; }
     const HintPtr& GetRiddleHint() const { return mHintRiddle; }

@@ -145,8 +145,6 @@ public:
     int32_t GetStairsStones() const { return mStairsStones; }
     bool IsKeyInHole(int i) const { return mKeyInHole[static_cast<size_t>(i & 3) % 3]; }
     const std::shared_ptr<HiddenObjectsList>& GetGemList() const { return mGemList; }
-    const std::shared_ptr<Item>& GetWaitingGem(int i) const { return mGems[static_cast<size_t>(i) % kGemCount]; }
-    const std::shared_ptr<ChangeLocationPtr>& GetArrowToH2() const { return mArrowToH2; }
     const std::shared_ptr<ChangeLocationPtr>& GetArrowToH3() const { return mArrowToH3; }
     const std::shared_ptr<ChangeLocationPtr>& GetArrowToI() const { return mArrowToI; }
     const std::shared_ptr<MinigamePointer>& GetChestPointer(int i) const
@@ -157,7 +155,6 @@ public:
     const std::shared_ptr<TH1OrderGame>& GetOrderGame() const { return mOrderGame; }
     const std::shared_ptr<TrapMiniGame>& GetTrapGame() const { return mTrapGame; }
     const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
-    const std::shared_ptr<Scene>& GetCrypticMoments() const { return mCriticalMoments; }
 
 protected:
     void ResetOwnState() override;

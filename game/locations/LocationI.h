@@ -125,8 +125,6 @@ public:
     }
     const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mGatePointer; }
     const std::shared_ptr<ChangeLocationPtr>& GetArrowI2() const { return mArrowI2; }
-    const std::shared_ptr<ChangeLocationPtr>& GetArrowI3() const { return mArrowI3; }
-    const std::shared_ptr<ChangeLocationPtr>& GetArrowI1FromI2() const { return mArrowI1FromI2; }
     const std::shared_ptr<ChangeLocationPtr>& GetArrowI1FromI3() const { return mArrowI1FromI3; }
     const std::shared_ptr<ChangeLocationPtr>& GetArrowJ() const { return mArrowJ; }
     const std::shared_ptr<ActiveObject>& GetI1Trigg() const { return mI1Trigg; }
@@ -137,11 +135,9 @@ public:
     const std::shared_ptr<ActiveObject>& GetI3Island() const { return mI3Island; }
     const std::shared_ptr<ActiveObject>& GetIsland2() const { return mIsland2; }
     const std::shared_ptr<ActiveObject>& GetMovedRaft() const { return mMovedRaft; }
-    const std::shared_ptr<ActiveObject>& GetI3Stairs() const { return mI3Stairs; }
     const std::shared_ptr<ActiveObject>& GetStatute(int i) const { return mStatutes[static_cast<size_t>(i) % 3]; }
     const std::shared_ptr<ActiveObject>& GetI3Gate() const { return mI3Gate; }
     const std::shared_ptr<ActiveObject>& GetI3Relief() const { return mI3Relief; }
-    const std::shared_ptr<ActiveObject>& GetI1Trace() const { return mI1TraceObject; }
     const HintPtr& GetHintTrap() const { return mHintTrap; }
     const HintPtr& GetHintStals() const { return mHintStals; }
     const HintPtr& GetHintDoor(int door) const { return mHintDoors[door == 0 ? 0 : 1]; }

@@ -127,9 +127,6 @@ public:
     bool AreDoorsActive() const { return mK1DoorsActive; }
     bool AreHeadsRotated() const { return mHeadsRotated; }
     bool IsDoorOpen(int slot) const { return mDoorOpen[slot == 0 ? 0 : 1]; }
-    bool IsPaintingObserved(int index) const { return mPaintingObserved[index & 3]; }
-    bool IsTargetObserved() const { return mK23TargetObserved; }
-    bool IsGateObserved() const { return mK23GateObserved; }
     bool IsEssenceTaken() const { return mEssenceTaken; }
     bool IsCutscene8Pending() const { return mCutscene8Pending; }
     bool IsCutscene8Finished() const { return mCutscene8Finished; }
@@ -149,11 +146,8 @@ public:
     {
         return slot == 0 ? mK1Door1Pointer : mK1Door2Pointer;
     }
-    const std::shared_ptr<MinigamePointer>& GetK3AltarPointer() const { return mK3AltarPointer; }
-    const std::shared_ptr<ChangeLocationPtr>& GetArrowK1() const { return mArrowK1; }
     const HintPtr& GetHintK1Essence() const { return mHintK1Essence; }
     const HintPtr& GetHintK1Gate() const { return mHintK1Gate; }
-    const std::shared_ptr<Scene>& GetCrypticMoments() const { return mCriticalMoments; }
     MivoVector2 GetProjectilePos(int index) const { return mProjectilePos[index == 0 ? 0 : 1]; }
 
 protected:

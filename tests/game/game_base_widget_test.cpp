@@ -272,6 +272,29 @@ TEST_F(GameBaseWidgetScreenTest, CoverIsBuiltOnAttachAndFadesOutOnTop)
     M().RemoveWidget(&scene);
 }
 
+// A fade run frame by frame adds up to its whole only within rounding; a scene that starts its fade-out again (a
+// minigame's next stage) must not bring back an unseen cover that takes the clicks meant for the scene.
+TEST_F(GameBaseWidgetScreenTest, ACoverFadedFrameByFrameStaysDownWhenFadedOutAgain)
+{
+    StandInScene scene;
+    scene.SetCoverImage("IMAGE_COVER");
+    M().AddWidget(&scene);
+    const std::shared_ptr<TWidgetFader> cover = scene.GetCover();
+    ASSERT_TRUE(cover);
+    for (const float frame : {0.01f, 1.0f / 60.0f, 0.013f}) {
+        SCOPED_TRACE(frame);
+        cover->SetValue(1.0f);
+        scene.FadeOutPopupWidget();
+        Step(scene, 100, frame);
+        EXPECT_EQ(0.0f, cover->GetValue());
+        scene.FadeOutPopupWidget();
+        EXPECT_FALSE(cover->mVisible);
+        EXPECT_TRUE(cover->mDisabled);
+        Step(scene, 100, frame);
+    }
+    M().RemoveWidget(&scene);
+}
+
 TEST_F(GameBaseWidgetScreenTest, CreatedButtonsListenToTheSceneAndTakeTheirImageSize)
 {
     SizedImageWorld world("<Image id=\"IMAGE_BUTTON\" path=\"button\"/>\n", {{"button", {120, 40}}});

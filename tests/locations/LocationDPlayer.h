@@ -1,7 +1,7 @@
 // LocationDPlayer: location D played as a player does over any chapter location fixture: objects clicked, items
 // carried from the inventory or the floor and used by a click on an object, rooms changed by their arrows, the
-// minigames of the cubbies and the wheel board won by their drivers; and the whole of D, from its arrival to
-// location E, as one script shared by D's own walkthrough and the whole game's.
+// minigames of the cubbies and the wheel board won by their drivers. D's walkthrough is its script,
+// walkthroughs/D.script.
 #pragma once
 
 #include "ChapterLocationFixture.h"
@@ -51,88 +51,6 @@ protected:
     using Base::PickUp;
     using Base::WaitBuilt;
 
-    // From D on top and built, entered fresh as the memory board hands over (the machete given, nothing done),
-    // to E on top after cutscene 3: the rubies burnt black, the faces' doors, both cubbies' games, the buttons
-    // of D3, the wheel board and its game, the exit. Once, with the riddle's wheel won, the game is left
-    // through the in-game menu and continued with Play, and goes on from there. d is reset and the old D gone.
-    void PlayLocationD(std::shared_ptr<TLocationD>& d)
-    {
-        ASSERT_NE(d, nullptr);
-        ASSERT_NO_FATAL_FAILURE(BurnThreeRubies(*d));
-
-        // D2: three black eyes open the doors; the room's first click may bring the observations' tutorial.
-        ClickObject(*d, "D1GotoD2");
-        ASSERT_EQ(d->GetCurrentSubGame(), &d->D2());
-        ASSERT_NO_FATAL_FAILURE(ObserveSkeleton(*d));
-        for (const char* face : {"Face4", "Face2", "Face2"})
-            ASSERT_NO_FATAL_FAILURE(UseOn(*d, "BlackRuby", face));
-        this->RunFor(4.6f);
-        ASSERT_TRUE(d->GetCubby(0)->IsActive()) << "the doors opened";
-
-        // The riddle's cubby: its wheel flies to the player.
-        ClickObject(*d, "Cuby1");
-        ASSERT_NO_FATAL_FAILURE(WinRiddle(*d));
-        ASSERT_EQ(InventoryCount(*d, "Wheel"), 1);
-        ASSERT_TRUE(d->IsStepDone(60));
-
-        // Left and continued: the doors stay open, the cubby won and its wheel kept.
-        std::shared_ptr<TLocationD> again = this->QuitAndContinue(d);
-        ASSERT_NE(again, nullptr) << "D continued";
-        d = again;
-        again.reset();
-        ASSERT_TRUE(WaitBuilt(*d));
-        EXPECT_EQ(InventoryCount(*d, "Wheel"), 1) << "the cubby's wheel kept";
-        EXPECT_TRUE(d->IsStepDone(60));
-        if (d->GetCurrentSubGame() != &d->D2())
-            ClickObject(*d, "D1GotoD2");
-        ASSERT_EQ(d->GetCurrentSubGame(), &d->D2());
-        EXPECT_FALSE(d->GetCubby(0)->IsActive()) << "the riddle's cubby stays done";
-        ASSERT_TRUE(d->GetCubby(1)->IsActive()) << "the doors stay open";
-
-        // The matching pictures' cubby.
-        ClickObject(*d, "Cuby2");
-        ASSERT_NO_FATAL_FAILURE(WinMatching(*d));
-        ASSERT_EQ(InventoryCount(*d, "Wheel"), 2);
-
-        // D3: the buttons and the third wheel, which brings the critical moment.
-        ClickObject(*d, "D2GotoD1");
-        ClickObject(*d, "D1GotoD3");
-        ASSERT_EQ(d->GetCurrentSubGame(), &d->D3());
-        ClickObject(*d, "Cubby", 2.2f);
-        for (int n = 1; n <= 10; ++n)
-            ClickObject(*d, "Button" + std::to_string(n));
-        this->RunFor(2.5f);
-        ASSERT_NO_FATAL_FAILURE(PickUp(*d, "Wheel"));
-        ASSERT_EQ(d->GetCounter(TLocationD::wheelsPicked), 3);
-        // The critical moment shows for its time.
-        this->RunFor(4.0f);
-
-        // D1: three wheels on the board, its minigame won: the gate rises.
-        ClickObject(*d, "D3GotoD1", 2.5f);
-        ASSERT_EQ(d->GetCurrentSubGame(), &d->D1());
-        for (const char* axis : {"Axis2", "Axis3", "Axis4"})
-            ASSERT_NO_FATAL_FAILURE(UseOn(*d, "Wheel", axis));
-        ASSERT_TRUE(d->GetFlag(TLocationD::wheelsReady));
-        ASSERT_NO_FATAL_FAILURE(PutAway(*d));
-        ASSERT_NO_FATAL_FAILURE(CloseMessage(*d));
-        ClickObject(*d, "Table");
-        ASSERT_NO_FATAL_FAILURE(WinWheels(*d));
-        ASSERT_TRUE(d->GetFlag(TLocationD::gateOpened));
-        this->RunFor(3.2f);
-
-        // The exit: the scratch's trace on the way if it is still unfound, then cutscene 3 and E.
-        ASSERT_NO_FATAL_FAILURE(CloseMessage(*d));
-        // The trace's message holds every click for its time.
-        ClickObject(*d, "Exit");
-        const std::shared_ptr<Cutscene> cutscene = this->template WaitForTop<Cutscene>(30.0f);
-        ASSERT_NE(cutscene, nullptr) << "cutscene 3";
-        const std::weak_ptr<TLocationD> old = d;
-        d.reset();
-        ASSERT_NE(this->template WaitForTop<TLocationE>(60.0f), nullptr) << "E came up";
-        this->RunFor(1.0f);
-        EXPECT_TRUE(old.expired()) << "E replaced D";
-    }
-
     // ---- the rooms' parts
 
     // Runs until D is on top, built, its saved state served and its cover gone.
@@ -149,36 +67,6 @@ protected:
             }
         }
         return false;
-    }
-
-    // The three black rubies of D1's fires, carried into the inventory by the player's clicks.
-    void BurnThreeRubies(TLocationD& d)
-    {
-        for (int i = 0; i < 3; ++i)
-            ASSERT_NO_FATAL_FAILURE(PickUp(d, "Ruby"));
-        for (const char* fire : {"Fire2", "Fire3", "Fire6"})
-            ASSERT_NO_FATAL_FAILURE(UseOn(d, "Ruby", fire, 0.1f));
-        this->RunFor(3.0f);
-        for (const char* fire : {"Fire2", "Fire3", "Fire6"})
-            ASSERT_NO_FATAL_FAILURE(UseOn(d, "Machete", fire, 0.1f));
-        ASSERT_NO_FATAL_FAILURE(PutAway(d));
-        this->RunFor(2.5f);
-        ASSERT_EQ(InventoryCount(d, "BlackRuby"), 3);
-    }
-
-    // The skeleton observed. A profile that has not seen the observations' tutorial gets it with this first
-    // click of the room: the view zooms on the skeleton with its text, and the skeleton's click ends it.
-    void ObserveSkeleton(TLocationD& d)
-    {
-        ClickObject(d, "Skeleton", 0.5f);
-        if (!ProfileIsGameCompleted("ObservationTutorial")) {
-            ASSERT_EQ(d.GetPanelHint()->GetText(), "A_TUTORIAL_HINT_8") << "the tutorial zooms on the skeleton";
-            ASSERT_TRUE(this->ClickButton(d.GetSkeleton()->GetButton()));
-            this->RunFor(0.5f);
-            ASSERT_TRUE(ProfileIsGameCompleted("ObservationTutorial"));
-        }
-        this->RunFor(3.0f);
-        ASSERT_NO_FATAL_FAILURE(CloseMessage(d));
     }
 
     MinigameWins::Input Hands()
@@ -203,20 +91,6 @@ protected:
         this->RunFor(2.5f);
         ASSERT_TRUE(MinigameWins::WinRiddle(*riddle, Hands()));
         riddle.reset();
-        ASSERT_NO_FATAL_FAILURE(BackInD(d));
-    }
-
-    // The matching pictures' cubby opened: every pair found.
-    void WinMatching(TLocationD& d)
-    {
-        std::shared_ptr<TwoMatchingMinigame> matching = this->template WaitForTop<TwoMatchingMinigame>();
-        ASSERT_NE(matching, nullptr);
-        this->RunFor(2.5f);
-        const std::weak_ptr<TwoMatchingMinigame> game = matching;
-        ASSERT_TRUE(MinigameWins::WinTwoMatching(*matching, Hands(), [this, game] {
-            return this->App().GetTopScreen() == game.lock();
-        }));
-        matching.reset();
         ASSERT_NO_FATAL_FAILURE(BackInD(d));
     }
 

@@ -1,7 +1,7 @@
 // LocationEPlayer: location E played by clicks over any chapter location fixture: objects and items by their
 // buttons, items carried from the inventory and used by a click on the object's place, put back by a right click,
-// the searches' items picked, the gates' minigames won by their drivers; and the whole of E, from its arrival to
-// location F, as one script shared by E's own walkthrough and the whole game's.
+// the searches' items picked, the gates' minigames won by their drivers. E's walkthrough is its script,
+// walkthroughs/E.script.
 #pragma once
 
 #include "ChapterLocationFixture.h"
@@ -32,87 +32,6 @@ namespace Mivo {
 template <class Base>
 class LocationEPlayer : public virtual Base {
 protected:
-    // From E on top and built, entered fresh as D hands over (the machete held, nothing done), to F on top after
-    // cutscene 4: the lianas, the balance and the bridge, E5's search, the better rock on the button, gates 1 and
-    // 3 by their minigames, the statues and E4's search, the axe on the root, gate 2 by its sliders, the
-    // footprints' trace on the way out. Once, with E5's search done, the game is left through the in-game menu
-    // and continued with Play, and goes on from there. e is reset and the old E gone.
-    void PlayLocationE(std::shared_ptr<TLocationE>& e)
-    {
-        ASSERT_NE(e, nullptr);
-        ASSERT_NO_FATAL_FAILURE(ToTheBridge(*e));
-        ASSERT_NO_FATAL_FAILURE(SearchE5(*e));
-        ClickObject(*e, "E5GotoE1");
-        this->RunFor(1.0f);
-        ASSERT_EQ(e->GetCurrentSubGame(), &e->E1());
-
-        // Left and continued: the search stays done, its fruits and the bridge kept.
-        std::shared_ptr<TLocationE> again = this->QuitAndContinue(e);
-        ASSERT_NE(again, nullptr) << "E continued";
-        e = again;
-        again.reset();
-        EXPECT_TRUE(e->Fields().e5SearchDone) << "the search stays done";
-        EXPECT_TRUE(this->InInventory(*e, "Fruits"));
-        EXPECT_TRUE(Visible(*e, 1, "_root.Branch")) << "the bridge stays";
-        ASSERT_EQ(e->GetCurrentSubGame(), &e->E1());
-
-        // The better rock on the button wakes the gates.
-        ASSERT_NO_FATAL_FAILURE(UseOn(*e, "BetterRock", "E1Button"));
-        ASSERT_TRUE(static_cast<bool>(e->Fields().e1Gates[0]->GetClickHandler())) << "the gates awake";
-        // The critical moment shows its time, then a click takes its layer away.
-        this->RunFor(4.0f);
-        ClickAway();
-
-        // Gate 1 by its matching pictures, gate 3 by its hidden matching.
-        ClickObject(*e, "E1Gate1");
-        ASSERT_NO_FATAL_FAILURE(WinMatching(*e));
-        ASSERT_TRUE(e->Fields().gateOpen[0]);
-        ClickObject(*e, "E1Gate3");
-        ASSERT_NO_FATAL_FAILURE(WinHiddenMatching(*e));
-        ASSERT_TRUE(e->Fields().gateOpen[2]);
-
-        // The statues given their pairs through the open gate 1; the figure starts E4's search behind gate 3.
-        ASSERT_NO_FATAL_FAILURE(GiveTheStatuesTheirPairs(*e));
-        ClickObject(*e, "E3GotoE1");
-        ClickObject(*e, "E1Gate3");
-        ASSERT_EQ(e->GetCurrentSubGame(), &e->E4());
-        ASSERT_NO_FATAL_FAILURE(UseOn(*e, "Figure", "E4StoneShelf1"));
-        ASSERT_TRUE(e->Fields().e4SearchActive);
-        this->RunFor(2.0f);
-        ASSERT_NO_FATAL_FAILURE(PickAll(*e, {"Bat", "Bird", "Spider", "Snake"}, 3));
-        this->RunFor(3.0f);
-        ASSERT_FALSE(e->Fields().e4SearchActive);
-        ASSERT_NO_FATAL_FAILURE(this->PickUp(*e, "Axe"));
-        // The critical moment of the axe.
-        this->RunFor(4.0f);
-        ClickAway();
-        ClickObject(*e, "E4GotoE1");
-        ASSERT_EQ(e->GetCurrentSubGame(), &e->E1());
-
-        // Three blows free gate 2; its sliders open it.
-        for (int blow = 1; blow <= 3; ++blow) {
-            ASSERT_NO_FATAL_FAILURE(UseOn(*e, "Axe", "E1Root"));
-            this->RunFor(0.5f);
-        }
-        this->RunFor(1.0f);
-        ASSERT_EQ(e->Fields().axeCuts, 3);
-        ASSERT_NO_FATAL_FAILURE(PutAway(*e));
-        ClickObject(*e, "E1Gate2");
-        ASSERT_NO_FATAL_FAILURE(WinSliders(*e));
-        ASSERT_TRUE(e->Fields().gateOpen[1]);
-
-        // Through gate 2: the footprints' trace first if still unfound (its message holds every click for its
-        // time), then cutscene 4 and F.
-        ClickObject(*e, "E1Gate2");
-        const std::shared_ptr<Cutscene> cutscene = this->template WaitForTop<Cutscene>(30.0f);
-        ASSERT_NE(cutscene, nullptr) << "cutscene 4";
-        const std::weak_ptr<TLocationE> old = e;
-        e.reset();
-        ASSERT_NE(this->template WaitForTop<TLocationF>(60.0f), nullptr) << "F came up";
-        this->RunFor(1.0f);
-        EXPECT_TRUE(old.expired()) << "F replaced E";
-    }
-
     // ---- the gates' games
 
     MinigameWins::Input Hands()
@@ -140,18 +59,6 @@ protected:
         return game;
     }
 
-    void WinMatching(TLocationE& e)
-    {
-        std::shared_ptr<TwoMatchingMinigame> matching = Opened<TwoMatchingMinigame>();
-        ASSERT_NE(matching, nullptr);
-        const std::weak_ptr<TwoMatchingMinigame> game = matching;
-        ASSERT_TRUE(MinigameWins::WinTwoMatching(*matching, Hands(), [this, game] {
-            return this->App().GetTopScreen() == game.lock();
-        }));
-        matching.reset();
-        ASSERT_NO_FATAL_FAILURE(BackInE(e));
-    }
-
     void WinHiddenMatching(TLocationE& e)
     {
         std::shared_ptr<HiddenMatchingElements> hidden = Opened<HiddenMatchingElements>();
@@ -171,36 +78,6 @@ protected:
     }
 
     // ---- the rooms
-
-    // The statuette and the hat, then the water and the fruits, given to the statues through the open gate 1;
-    // the figure they give taken. Starts and ends in E3.
-    void GiveTheStatuesTheirPairs(TLocationE& e)
-    {
-        ClickObject(e, "E1GotoE2");
-        ASSERT_EQ(e.GetCurrentSubGame(), &e.E2());
-        ASSERT_NO_FATAL_FAILURE(this->PickUp(e, "Hat"));
-        ClickObject(e, "E2GotoE1");
-        ClickObject(e, "E1Gate1");
-        ASSERT_EQ(e.GetCurrentSubGame(), &e.E3());
-        ASSERT_NO_FATAL_FAILURE(this->PickUp(e, "Bowl"));
-        ASSERT_NO_FATAL_FAILURE(UseOn(e, "Statute", "E3Statute1"));
-        EXPECT_EQ(e.Fields().statueStages, 0) << "half a pair moves nothing";
-        ASSERT_NO_FATAL_FAILURE(UseOn(e, "Hat", "E3Statute2"));
-        ASSERT_EQ(e.Fields().statueStages, 1);
-        ClickObject(e, "E3GotoE1");
-        ClickObject(e, "E1GotoE2");
-        ASSERT_NO_FATAL_FAILURE(UseOn(e, "Bowl", "E2Stream"));
-        this->RunFor(2.0f);
-        ASSERT_TRUE(this->InInventory(e, "BowlWater"));
-        ClickObject(e, "E2GotoE1");
-        ClickObject(e, "E1Gate1");
-        ASSERT_EQ(e.GetCurrentSubGame(), &e.E3());
-        ASSERT_NO_FATAL_FAILURE(UseOn(e, "BowlWater", "E3Statute1"));
-        ASSERT_NO_FATAL_FAILURE(UseOn(e, "Fruits", "E3Statute2"));
-        ASSERT_EQ(e.Fields().statueStages, 2);
-        this->RunFor(4.0f);
-        ASSERT_NO_FATAL_FAILURE(this->PickUp(e, "Figure"));
-    }
 
     // A right click on the carried item puts it back into the inventory.
     void PutAway(TLocationE& e)
@@ -345,24 +222,6 @@ protected:
                 ASSERT_EQ(e.GetCarried(), nullptr) << name << " went to the list";
             }
         this->RunFor(4.0f);
-    }
-
-    // E5's search started by its balloon going and played to the end.
-    void SearchE5(TLocationE& e)
-    {
-        ClickObject(e, "E1Lianas");
-        ASSERT_EQ(e.GetCurrentSubGame(), &e.E5());
-        EXPECT_FALSE(e.GetInventory()->IsActive()) << "the list replaces the inventory";
-        EXPECT_FALSE(e.Fields().E5HiddenObjects->IsStarted()) << "not before its balloon went";
-        this->RunFor(1.0f);
-        ClickAway();
-        this->RunFor(1.0f);
-        ASSERT_TRUE(e.Fields().E5HiddenObjects->IsStarted());
-        PickAll(e, {"R", "RR", "G"}, 4);
-        PickAll(e, {"Y"}, 4);
-        this->RunFor(3.0f);
-        EXPECT_TRUE(e.Fields().e5SearchDone);
-        EXPECT_TRUE(this->InInventory(e, "Fruits"));
     }
 
     // A click where nothing is, to end a message or a reveal's highlight.

@@ -1,41 +1,27 @@
 // LocationIFixture: location I started through the location factory and played as a player meets it: the trap by
-// its solution's steps, the doors' games by their drivers, the searches by clicks on their elements, items picked
-// up and used by clicks, the minigames' and searches' lessons clicked through where the profile has not seen
-// them. LocationIPlayer is that play over any chapter location player with the trap's player, and holds I's whole
-// walk to J.
+// its solution's steps, the doors' games by their drivers, items picked up and used by clicks, the minigames'
+// lessons clicked through where the profile has not seen them. LocationIPlayer holds those steps over any chapter
+// location player with the trap's player.
 #pragma once
 
 #include "ChapterLocationFixture.h"
 #include "minigames/TrapGameFixture.h"
-#include "support/HiddenMatchingDriver.h"
 #include "support/MinigameLessons.h"
 #include "support/RotateDriver.h"
 #include "support/SlidersFixture.h"
 
-#include "app/ICursorManager.h"
 #include "app/System.h"
 #include "bindings/FunctionInfo.h"
 #include "bindings/FunctionInfoRecord.h"
-#include "game/core/HOSubgame.h"
-#include "game/core/HiddenObjectsList.h"
 #include "game/core/Hint.h"
 #include "game/core/MinigamePointer.h"
-#include "game/core/ObjectsContainer.h"
-#include "game/core/ScreensManager.h"
-#include "game/frontend/Cutscene.h"
-#include "game/frontend/GameStatsCollector.h"
-#include "game/frontend/NotebookData.h"
 #include "game/locations/LocationI.h"
-#include "game/locations/LocationJ.h"
-#include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "scene/Command.h"
 #include "scene/CommandManager.h"
 #include "scene/ImageExRenderable.h"
-#include "sound/MusicInterface.h"
-#include "tools/qm-data/LocationIData.h"
 #include "widgets/ButtonEx.h"
 
 #include <algorithm>
@@ -49,20 +35,10 @@
 
 namespace Mivo {
 
-// Base: a ChapterLocationPlayer over a TrapPlayer (TrapPlayer<ChapterLocationFixture> in I's own tests,
-// ChapterLocationPlayer<TrapPlayer<SlidersFixture>> in the whole game's run).
+// Base: a ChapterLocationPlayer over a TrapPlayer (TrapPlayer<ChapterLocationFixture> in I's own tests).
 template <class Base>
 class LocationIPlayer : public virtual Base {
 protected:
-    // From I on top and built, fresh as H hands it over, to J on top: the trap by its solution, the trace, the
-    // doors' games, the stalactites' search, the stone, barrel, boards and bridge, a quit and continue between the
-    // searches, the cenote's search, the raft, the relief, the gate's game and cutscene 7. The lessons of the
-    // minigames and the searches are clicked through where the profile has not seen them. i is reset, and the old
-    // I checked gone.
-    void PlayLocationI(std::shared_ptr<TLocationI>& i);
-
-    // ---- I's own helpers
-
     // The fixture's real clicks and clock for the lessons.
     sLessonInput LessonInputI()
     {
@@ -183,32 +159,6 @@ protected:
         ASSERT_TRUE(i.IsDoorOpen(door)) << door;
     }
 
-    // The search's lesson, then its elements clicked one by one until it is over.
-    void PlaySearch(TLocationI& i, HOSubgame& search)
-    {
-        for (int k = 0; k < 1000 && !(search.GetList() && search.GetList()->IsActive()); ++k)
-            this->Step();
-        ASSERT_EQ(i.GetCurrentSubGame(), &search.GetSubGame());
-        ASSERT_NE(search.GetSubGame().mContainer, nullptr);
-        // The lesson has the player find its first element.
-        const bool lesson = !ProfileIsGameCompleted(HOSubgame::kTutorialDone);
-        ASSERT_TRUE(Lessons::Search(i, LessonInputI()));
-        this->RunFor(2.0f);
-        const ObjectsContainer::ObjectList objects = search.GetSubGame().mContainer->GetObjectList();
-        int clicked = 0;
-        for (const std::shared_ptr<BaseObject>& object : objects) {
-            const auto element = std::dynamic_pointer_cast<Item>(object);
-            if (!element || element->GetName().compare(0, 7, "Element") != 0)
-                continue;
-            ASSERT_TRUE(this->ClickButton(element->GetButton())) << element->GetName();
-            this->RunFor(3.0f);
-            ++clicked;
-        }
-        EXPECT_EQ(clicked, DataGen::kISearchElements - (lesson ? 1 : 0));
-        EXPECT_TRUE(search.IsFinished());
-        this->RunFor(1.0f);
-    }
-
     // The items of that name in the sub-scene's objects.
     static int CountItems(TakeUseGamesBase::sSubGame& subGame, const std::string& name)
     {
@@ -260,200 +210,5 @@ protected:
         }
     }
 };
-
-template <class Base>
-void LocationIPlayer<Base>::PlayLocationI(std::shared_ptr<TLocationI>& i)
-{
-    ASSERT_NE(i, nullptr);
-    ASSERT_NO_FATAL_FAILURE(WinTrap(*i, true));
-
-    // The trace found by the player earns its points.
-    const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
-    ASSERT_NE(stats, nullptr);
-    const int traces = stats->GetCurrent()->mTracesFound;
-    this->ClickOn(*i, "_root.I1Trace");
-    EXPECT_TRUE(i->IsTraceFound());
-    EXPECT_EQ(stats->GetCurrent()->mTracesFound, traces + 1);
-    ClickAway(*i);
-    this->RunFor(3.0f);
-
-    ASSERT_NO_FATAL_FAILURE(OpenDoor(*i, 0));
-    ASSERT_NO_FATAL_FAILURE(OpenDoor(*i, 1));
-    EXPECT_TRUE(i->GetArrowI2() != nullptr);
-
-    // The stalactites' search; the items come back once the HUD is in its inventory layout again.
-    this->ClickOn(*i, "_root.BrokenStals");
-    this->RunFor(0.5f);
-    ASSERT_NO_FATAL_FAILURE(PlaySearch(*i, i->StalsSearch()));
-    EXPECT_TRUE(i->IsStalsHODone());
-    EXPECT_EQ(i->GetCurrentSubGame(), &i->SubGameI1());
-    EXPECT_TRUE(i->GetHintStals()->IsDone());
-    for (int k = 0; k < 200 && (i->GetMenu()->IsModeTransition() || !i->GetInventory()->IsActive()); ++k)
-        this->RunFor(0.1f);
-    EXPECT_EQ(i->GetMenu()->GetMode(), 0);
-    EXPECT_TRUE(i->GetInventory()->IsActive());
-    this->RunFor(2.5f);
-    ASSERT_NO_FATAL_FAILURE(this->PickUp(*i, "StalsAll"));
-
-    // I3: the stone, and the machete on the root.
-    this->ClickOn(*i, "_root.I3Door");
-    ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
-    ASSERT_NO_FATAL_FAILURE(this->PickUp(*i, "Stone"));
-    ASSERT_NO_FATAL_FAILURE(this->UseItemOn(*i, "Machete", "_root.RootTrigg"));
-    EXPECT_TRUE(i->IsStepDone(110));
-    ASSERT_NO_FATAL_FAILURE(PutBack(*i));
-    this->RunFor(1.0f);
-    ASSERT_NO_FATAL_FAILURE(this->PickUp(*i, "ThickRoot"));
-
-    // I1: the stone on the barrel, the three boards.
-    this->ClickOn(*i, "_root.I1Trigg");
-    ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI1());
-    ASSERT_NO_FATAL_FAILURE(this->UseItemOn(*i, "Stone", "_root.Barrel"));
-    ASSERT_TRUE(i->IsBarrelCrushed());
-    this->RunFor(1.0f);
-    {
-        // Held only while they are picked: the quit below must let them go with the location.
-        std::vector<std::shared_ptr<Item>> boards;
-        for (const std::shared_ptr<BaseObject>& o : i->SubGameI1().mObjects)
-            if (const auto board = std::dynamic_pointer_cast<Item>(o); board && board->GetName() == "Board")
-                boards.push_back(board);
-        ASSERT_EQ(boards.size(), 3u);
-        for (const std::shared_ptr<Item>& board : boards) {
-            ASSERT_TRUE(this->ClickButton(board->GetButton()));
-            this->RunFor(2.0f);
-        }
-    }
-    EXPECT_TRUE(i->IsStepDone(70));
-
-    // I2: the boards mend the bridge, the plank is free, the machete cuts the roots.
-    this->ClickOn(*i, "_root.I2Door");
-    ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI2());
-    for (int n = 0; n < 3; ++n)
-        ASSERT_NO_FATAL_FAILURE(this->UseItemOn(*i, "Board", "_root.Bridge")) << n;
-    EXPECT_EQ(i->GetBoardsOnBridge(), 3);
-    EXPECT_FALSE(i->GetPlankTrigg()->IsActive());
-    this->RunFor(3.0f);
-    ASSERT_NO_FATAL_FAILURE(this->PickUp(*i, "LongPlank"));
-    ASSERT_NO_FATAL_FAILURE(this->UseItemOn(*i, "Machete", "_root.Roots"));
-    ASSERT_NO_FATAL_FAILURE(PutBack(*i));
-    this->RunFor(1.0f);
-    ASSERT_NO_FATAL_FAILURE(this->PickUp(*i, "ThinRoots"));
-    this->RunFor(3.0f);
-
-    // A quit and continue between the searches keeps the own fields and both searches' states.
-    i = this->QuitAndContinue(i);
-    ASSERT_NE(i, nullptr);
-    EXPECT_EQ(i->GetCurrentSubGame(), &i->SubGameI2());
-    EXPECT_TRUE(i->IsTrapGameWon());
-    EXPECT_TRUE(i->IsTraceFound());
-    EXPECT_TRUE(i->IsI3Allowed());
-    EXPECT_TRUE(i->IsDoorOpen(0));
-    EXPECT_TRUE(i->IsDoorOpen(1));
-    EXPECT_TRUE(i->IsStalsHODone());
-    EXPECT_TRUE(i->IsBarrelCrushed());
-    EXPECT_EQ(i->GetBoardsOnBridge(), 3);
-    EXPECT_FALSE(i->GetReservedFlag());
-    EXPECT_FALSE(i->IsCenoteHODone());
-    EXPECT_TRUE(i->StalsSearch().IsFinished());
-    EXPECT_FALSE(i->CenoteSearch().IsFinished());
-    EXPECT_TRUE(i->GetHintTrap()->IsDone());
-    EXPECT_TRUE(i->GetHintDoor(0)->IsDone());
-    ASSERT_NE(i->GetBigRockTrigg(), nullptr);
-    EXPECT_TRUE(i->GetBigRockTrigg()->IsActive());
-    EXPECT_FALSE(i->GetPlankTrigg()->IsActive());
-    for (const char* item : {"StalsAll", "ThickRoot", "LongPlank", "ThinRoots", "Machete"})
-        EXPECT_TRUE(this->InInventory(*i, item)) << item;
-    ExpectEachLoopOnce(*i);
-
-    // I3: the thick root opens the cenote's search.
-    this->ClickOn(*i, "_root.Shelf");
-    this->ClickOn(*i, "_root.I3Door");
-    ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
-    EXPECT_TRUE(ImageShown(*i->SubGameI3().mScene, "_root.Islands1"));
-    ASSERT_NO_FATAL_FAILURE(this->UseItemOn(*i, "ThickRoot", "_root.I3Island"));
-    ASSERT_NO_FATAL_FAILURE(PlaySearch(*i, i->CenoteSearch()));
-    EXPECT_TRUE(i->IsCenoteHODone());
-    EXPECT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
-    EXPECT_FALSE(i->GetI3Island()->IsActive());
-    EXPECT_TRUE(i->GetIsland2()->IsActive());
-    EXPECT_FALSE(ImageShown(*i->SubGameI3().mScene, "_root.Islands1"));
-    EXPECT_TRUE(ImageShown(*i->SubGameI3().mScene, "_root.Islands2"));
-    EXPECT_EQ(System::GetCursorManager()->GetCursor(), 0);
-    for (int k = 0; k < 200 && (i->GetMenu()->IsModeTransition() || !i->GetInventory()->IsActive()); ++k)
-        this->RunFor(0.1f);
-    EXPECT_EQ(i->GetMenu()->GetMode(), 0);
-    EXPECT_TRUE(i->GetInventory()->IsActive());
-    this->RunFor(1.0f);
-
-    // The raft: the island before it is whole only answers with its text.
-    this->ClickOn(*i, "_root.Island2");
-    EXPECT_FALSE(i->IsOnIsland());
-    for (const char* item : {"StalsAll", "ThinRoots", "LongPlank"}) {
-        ASSERT_NO_FATAL_FAILURE(this->UseItemOn(*i, item, "_root.Island2")) << item;
-        this->RunFor(1.0f);
-    }
-    EXPECT_EQ(i->GetRaftStage(), TLocationI::RaftRoots);
-    EXPECT_TRUE(i->IsPlankPlaced());
-    EXPECT_EQ(i->GetMajorHintScreen()->GetScene(), i->GetCriticalMoments());
-    this->RunFor(6.0f);
-    const int swims = Count("SND_MI_SWIM");
-    this->ClickOn(*i, "_root.Island2");
-    EXPECT_TRUE(i->IsOnIsland());
-    EXPECT_EQ(Count("SND_MI_SWIM"), swims + 1);
-    EXPECT_FALSE(i->GetI1Trigg()->IsActive()) << "no way back";
-    EXPECT_FALSE(i->GetArrowI1FromI3()->GetClip()->IsVisible());
-    EXPECT_TRUE(i->GetMovedRaft()->IsActive());
-    ASSERT_NE(i->GetGatePointer(), nullptr);
-    EXPECT_TRUE(i->GetGatePointer()->GetClip()->IsVisible());
-    this->RunFor(2.0f);
-
-    // The relief's observation, once.
-    this->ClickOn(*i, "_root.Relief");
-    EXPECT_FALSE(static_cast<bool>(i->GetI3Relief()->GetClickHandler()));
-    this->RunFor(10.0f);
-
-    // The gate's game, then the arrow and the departure.
-    this->ClickOn(*i, "_root.I3Gate");
-    const std::shared_ptr<HiddenMatchingElements> gate = this->template WaitForTop<HiddenMatchingElements>();
-    ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(gate, i->GetGateGame());
-    this->RunFor(2.5f);
-    ASSERT_TRUE(Lessons::HiddenMatching(*gate, LessonInputI()));
-    ASSERT_TRUE(PlayHiddenMatching(
-        *gate, [this](int id) { return this->ClickWidget(id); }, [this](float s) { this->RunFor(s); }));
-    this->RunFor(4.0f);
-    EXPECT_EQ(this->Profile()->GetInt("TLocationIHiddenMatchingElements", -1), 2) << "both stages kept for I";
-    ASSERT_EQ(this->App().GetTopScreen(), i);
-    EXPECT_FALSE(i->GetGatePointer()->GetClip()->IsVisible());
-    ASSERT_NE(i->GetArrowJ(), nullptr);
-    EXPECT_TRUE(i->GetArrowJ()->GetClip()->IsVisible());
-    const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
-    ASSERT_NE(music, nullptr);
-    const int departures = Count(TLocationBase::kNextLocationSound);
-    this->ClickOn(*i, "_root.I3Gate");
-    EXPECT_EQ(Count(TLocationBase::kNextLocationSound), departures + 1);
-    this->RunFor(0.5f);
-    const std::shared_ptr<Cutscene> cutscene = i->GetCutscene();
-    ASSERT_NE(cutscene, nullptr);
-    EXPECT_EQ(cutscene->GetDescriptionFile(), TLocationI::kCutscene7);
-    std::string noteLocation;
-    std::string noteName;
-    int noteType = 0;
-    ASSERT_TRUE(this->App().GetNotebookData()->GetLastNote(noteLocation, noteName, noteType));
-    EXPECT_EQ(noteLocation, "I1");
-    EXPECT_NE(noteName.find("CUTSCENE7_TEXT"), std::string::npos) << noteName;
-
-    // The cutscene's end: J in I's place, the music faded.
-    const std::weak_ptr<TLocationI> old = i;
-    i.reset();
-    const std::shared_ptr<TLocationJ> j = this->template WaitForTop<TLocationJ>(60.0f);
-    ASSERT_NE(j, nullptr);
-    const Song* song = music->FindSong(music->GetCurrentSongId());
-    if (song != nullptr) {
-        EXPECT_LT(song->mFadeDuration, 0.0f) << "the music fades out at the hand-over";
-    }
-    this->RunFor(1.0f);
-    EXPECT_TRUE(old.expired()) << "I left the screens";
-}
 
 } // namespace Mivo

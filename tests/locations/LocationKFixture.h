@@ -1,9 +1,10 @@
 // LocationKFixture: the game booted on a profile that has seen the minigames' tutorials (or a new player's), with K
 // started through the location factory and played as a player does: objects clicked, items carried and used,
-// reveals waited out, the door games won, the in-game menu's exit and the main menu's Play; K's walkthrough player.
+// reveals waited out, the door games won, the in-game menu's exit and the main menu's Play.
 #pragma once
 
-#include "LocationKPlayer.h"
+#include "ChapterLocationFixture.h"
+#include "MinigameWins.h"
 
 #include "support/GameFixture.h"
 #include "support/SlidersFixture.h"
@@ -42,7 +43,8 @@
 
 namespace Mivo {
 
-class LocationKFixture : public LocationKPlayer<ChapterLocationFixture> {
+// Virtual, as the walkthrough runner shares the chapter fixture under it.
+class LocationKFixture : public virtual ChapterLocationFixture {
 protected:
     // Everything K and its minigames look up is in the generated data.
     bool StrictLookups() const override { return true; }

@@ -1,5 +1,5 @@
 // LocationLFixture: location L started from the factory on a profile that has learnt the pipes and the trap (or on a
-// new player's profile), played by L's walkthrough player.
+// new player's profile).
 #pragma once
 
 #include "ChapterLocationFixture.h"

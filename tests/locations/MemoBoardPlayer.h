@@ -1,11 +1,9 @@
-// MemoBoardPlayer: the memory board played as a player plays it, over any chapter-location player: the arrival
-// text clicked away, the crystal found in the chink and set into its slot, the board game launched and its three
-// stages played by carrying each gem home (its tutorial answered when new), a leave and continue inside the board
-// game, and the exit to location D.
+// MemoBoardPlayer: the memory board's stages played as a player plays them, over any chapter-location player: each
+// gem carried home by clicks, the board game's lessons answered when new; and the board's objects and finds looked
+// up by name.
 #pragma once
 
 #include "ChapterLocationFixture.h"
-#include "FinishLog.h"
 
 #include "game/core/ActiveObject.h"
 #include "game/core/Hint.h"
@@ -15,7 +13,6 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/GameStatsCollector.h"
 #include "game/frontend/MenuWidget.h"
-#include "game/locations/LocationD.h"
 #include "game/minigames/MemoBoard.h"
 #include "scene/BouncingBody.h"
 #include "scene/Clip.h"
@@ -36,75 +33,6 @@ namespace Mivo {
 template <class Base>
 class MemoBoardPlayer : public virtual Base {
 protected:
-    // From the board on top and built, entered fresh as the entrance hands over, to location D on top: the
-    // crystal from the chink into its slot, the launch, the first stage, then a leave and continue inside the
-    // board game, the other two stages and the exit.
-    void PlayMemoBoard(std::shared_ptr<TMemoBoard>& board)
-    {
-        ASSERT_NE(board, nullptr);
-        ASSERT_FALSE(board->IsInMinigame());
-        ASSERT_FALSE(board->IsMinigameEnded());
-        // The arrival text of a first visit.
-        if (board->GetPanelHint() && board->GetPanelHint()->IsActive())
-            DismissMemoMessage();
-        this->RunFor(0.5f);
-        // What the entrance won shows here.
-        this->AnswerTrophies(*board);
-
-        // ---- the crystal: the chink shows it, it is picked up and set into its slot
-        const std::shared_ptr<ActiveObject> chink = MemoObject(*board, "Chink");
-        ASSERT_NE(chink, nullptr);
-        ASSERT_TRUE(this->ClickObjectButton(*chink));
-        this->RunFor(0.5f);
-        ASSERT_NO_FATAL_FAILURE(MemoPickUp(*board, "HiddenCrystal"));
-        ASSERT_NO_FATAL_FAILURE(MemoUseOn(*board, "HiddenCrystal", "HiddenCrystalSlot"));
-        ASSERT_NE(board->GetLauncher(), nullptr) << "the crystal sits in its slot";
-        EXPECT_FALSE(MemoHeld(*board, "HiddenCrystal")) << "the crystal is used up";
-        this->AnswerTrophies(*board, 3.0f);
-
-        // ---- the launch and the first stage
-        ASSERT_TRUE(this->ClickObjectButton(*board->GetLauncher()));
-        this->RunFor(0.5f);
-        ASSERT_TRUE(board->IsInMinigame());
-        ASSERT_EQ(board->GetGemCount(), 2);
-        ASSERT_NO_FATAL_FAILURE(PlayMemoStage(*board));
-        ASSERT_EQ(board->GetGemCount(), 3) << "the second stage is laid out";
-
-        // ---- left inside the board game and continued: the second stage again, the crystal in its slot
-        board = this->QuitAndContinue(board);
-        ASSERT_NE(board, nullptr) << "Play continued the memory board";
-        EXPECT_TRUE(board->IsInMinigame()) << "the continue resumed inside the board game";
-        EXPECT_TRUE(board->IsCrystalFound());
-        EXPECT_EQ(board->GetGemCount(), 3) << "at the stage it was left in";
-        EXPECT_EQ(MemoObject(*board, "Chink"), nullptr) << "the crystal is out of the chink";
-        EXPECT_EQ(board->GetLauncher(), nullptr) << "the crystal sits in its slot already";
-        EXPECT_FALSE(board->GetPanelHint()->IsActive()) << "no arrival text";
-
-        for (int stage = 0; stage < 3 && !board->IsMinigameEnded(); ++stage) {
-            SCOPED_TRACE("stage of " + std::to_string(board->GetGemCount()) + " gems");
-            ASSERT_NO_FATAL_FAILURE(PlayMemoStage(*board));
-        }
-        ASSERT_TRUE(board->IsMinigameEnded());
-        EXPECT_FALSE(board->IsInMinigame());
-        for (int i = 0; i < 50 && !board->GetExit()->IsActive(); ++i)
-            this->RunFor(0.1f);
-        ASSERT_TRUE(board->GetExit()->IsActive());
-        ASSERT_NE(board->GetExitArrow()->GetClip(), nullptr);
-        EXPECT_TRUE(board->GetExitArrow()->GetClip()->IsVisible());
-        this->AnswerTrophies(*board, 3.0f);
-
-        // ---- the exit hands over to D once
-        const FinishLog finished(this->EventLog());
-        ASSERT_TRUE(this->ClickObjectButton(*board->GetExit()));
-        const std::shared_ptr<TLocationD> next = this->template WaitForTop<TLocationD>(20.0f);
-        ASSERT_NE(next, nullptr);
-        const std::weak_ptr<TMemoBoard> old = board;
-        board.reset();
-        this->RunFor(0.5f);
-        EXPECT_TRUE(old.expired()) << "location D replaced the board";
-        EXPECT_EQ(finished.Lines(), std::vector<std::string>({"TMemoBoard completed"}));
-    }
-
     // One stage from its laid-out gems: accept drops the board (its first press ends the launch lesson's zoom),
     // the gems land and each is carried home; the lessons of a new player answered on the way. Returns once the
     // next stage is laid out or the game has ended.
@@ -275,35 +203,6 @@ protected:
                     if (item && item->GetName() == name)
                         return true;
         return false;
-    }
-
-    // A click on the lying item: it flies into the inventory, or stays carried.
-    void MemoPickUp(TMemoBoard& board, const std::string& name)
-    {
-        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name));
-        ASSERT_NE(object, nullptr) << name;
-        ASSERT_TRUE(this->ClickObjectButton(*object)) << name;
-        this->RunFor(2.0f);
-        // The board hands some finds straight to the pointer.
-        ASSERT_TRUE(MemoHeld(board, name) || board.GetCarried().get() == object) << name << " picked up";
-    }
-
-    // A click on the item's inventory cell takes it; a click on the place of the clip "_root." + clip uses it
-    // there.
-    void MemoUseOn(TMemoBoard& board, const std::string& name, const std::string& clip)
-    {
-        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name));
-        ASSERT_NE(object, nullptr) << name;
-        if (board.GetCarried().get() != object) {
-            ASSERT_TRUE(this->ClickObjectButton(*object)) << name;
-            this->RunFor(0.3f);
-            ASSERT_EQ(board.GetCarried().get(), object) << name << " taken from the inventory";
-        }
-        const std::shared_ptr<ClipBase> place = board.GetOwnSubGame().mScene->FindClip("_root." + clip, 0);
-        ASSERT_NE(place, nullptr) << clip;
-        const MivoVector2 at = place->GetTranslationAbsolute();
-        this->Click(at.x, at.y);
-        this->RunFor(0.5f);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "support/WidgetPictures.h"
+#include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 

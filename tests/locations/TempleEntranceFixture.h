@@ -1,6 +1,6 @@
 // TempleEntranceFixture: the game booted to its main menu with profile 1 current (unless a test clears them, the
 // sliders' tutorial seen and the help balloon shown), the temple entrance started from the factory and played
-// through LocationBPlayer as a player does.
+// through LocationBPlayer's steps as a player does.
 #pragma once
 
 #include "ChapterLocationFixture.h"

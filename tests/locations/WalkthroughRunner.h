@@ -42,10 +42,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Mivo {
@@ -218,7 +221,183 @@ protected:
         return false;
     }
 
+    // A check made where a script's mark stands (see FindScriptMark): what the script's log does not show of the game
+    // at that moment.
+    struct sMarkedCheck {
+        std::string mMark;
+        std::function<void()> mCheck;
+    };
+
+    // Plays NAME.script (chained: from its hand-over on) up to the mark and stops there, the game as the steps above
+    // the mark leave it: a test starts from that moment as a player reaches it. No log is compared. False (a failure
+    // added, naming the step or the mark) when the mark is not in the script or a step fails.
+    bool PlayWalkthroughTo(const std::string& name, const std::string& mark, bool chained = false)
+    {
+        sWalkthroughScript script;
+        std::vector<size_t> ends;
+        if (!ReadMarkedScript(name, {mark}, script, ends))
+            return false;
+        const size_t first = FirstScriptStep(script, chained);
+        if (ends[0] < first) {
+            ADD_FAILURE() << name << ": " << mark << " stands above the hand-over";
+            return false;
+        }
+        return RunMarkedSteps(script, first, ends[0], {});
+    }
+
+    // Plays NAME.script from the mark to its end: for a game that stands where the mark does by other means (a save
+    // kept from an earlier build, continued). No log is compared. False (a failure added) as PlayWalkthroughTo.
+    // The checks are made where their marks stand below it.
+    bool PlayWalkthroughFrom(const std::string& name, const std::string& mark,
+                             const std::vector<sMarkedCheck>& checks = {})
+    {
+        std::vector<std::string> marks = {mark};
+        for (const sMarkedCheck& check : checks)
+            marks.push_back(check.mMark);
+        sWalkthroughScript script;
+        std::vector<size_t> at;
+        if (!ReadMarkedScript(name, marks, script, at))
+            return false;
+        std::vector<std::pair<size_t, std::function<void()>>> placed;
+        for (size_t i = 0; i < checks.size(); ++i) {
+            if (at[i + 1] < at[0]) {
+                ADD_FAILURE() << name << ": " << checks[i].mMark << " stands above " << mark;
+                return false;
+            }
+            placed.emplace_back(at[i + 1], checks[i].mCheck);
+        }
+        return RunMarkedSteps(script, at[0], script.mSteps.size(), placed);
+    }
+
+    // As PlayWalkthrough, each check made when the script reaches its mark, and the log compared whole with the
+    // expected one (from the hand-over when chained). A fatal failure in a check stops the script there.
+    void PlayWalkthroughChecking(const std::string& name, const std::vector<sMarkedCheck>& checks, bool chained = false)
+    {
+        std::vector<std::string> marks;
+        for (const sMarkedCheck& check : checks)
+            marks.push_back(check.mMark);
+        sWalkthroughScript script;
+        std::vector<size_t> at;
+        ASSERT_TRUE(ReadMarkedScript(name, marks, script, at));
+        const size_t first = FirstScriptStep(script, chained);
+        std::vector<std::pair<size_t, std::function<void()>>> placed;
+        for (size_t i = 0; i < checks.size(); ++i) {
+            ASSERT_GE(at[i], first) << name << ": " << checks[i].mMark << " stands above the hand-over";
+            placed.emplace_back(at[i], checks[i].mCheck);
+        }
+        const size_t from = this->EventLog().size();
+        mMarkedHandOverAt = std::string::npos;
+        const bool played = RunMarkedSteps(script, first, script.mSteps.size(), placed);
+        CompareWalkthroughLog(name, from, mMarkedHandOverAt, played, chained);
+    }
+
+    // The log since the index compared with NAME.log as PlayWalkthrough compares it: a failure with the differing
+    // lines, this run's log left in NAME.actual.log; with the hand-over's place in the event log, its line put in.
+    void CompareWalkthroughLog(const std::string& name, size_t from, size_t handOverAt, bool played, bool chained)
+    {
+        std::vector<std::string> actual = ComparedLog(this->EventLog(), from);
+        if (handOverAt != std::string::npos) {
+            const std::vector<std::string> above(this->EventLog().begin(),
+                                                 this->EventLog().begin() + static_cast<std::ptrdiff_t>(handOverAt));
+            actual.insert(actual.begin() + static_cast<std::ptrdiff_t>(ComparedLog(above, from).size()), kHandOver);
+        }
+        const std::string actualPath = name + ".actual.log";
+        if (!played) {
+            WriteLogFile(actualPath, actual);
+            std::string tail;
+            for (size_t i = actual.size() > 40 ? actual.size() - 40 : 0; i < actual.size(); ++i)
+                tail += "  " + actual[i] + "\n";
+            FAIL() << name << ": the log up to the failed step (its last lines; all in " << actualPath << "):\n"
+                   << tail;
+        }
+        const std::string expectedPath = WalkthroughFolder() + "/" + name + ".log";
+        bool missing = false;
+        std::vector<std::string> expected = ReadLogFile(expectedPath, &missing);
+        ASSERT_FALSE(missing) << "no expected log " << expectedPath;
+        if (chained) {
+            const auto mark = std::find(expected.begin(), expected.end(), kHandOver);
+            if (mark != expected.end())
+                expected.erase(expected.begin(), mark + 1);
+        }
+        const std::string diff = DiffLogs(expected, actual);
+        if (!diff.empty()) {
+            WriteLogFile(actualPath, actual);
+            FAIL() << name << ": the game's log differs from " << expectedPath << " (this run's in " << actualPath
+                   << (chained ? ", run after the script before it" : "") << "):\n"
+                   << diff;
+        }
+    }
+
 private:
+    // Where in the event log the hand-over stood in a run with marks; npos for none.
+    size_t mMarkedHandOverAt = std::string::npos;
+
+    // The script of that name and the places of the marks in it; false (a failure added) when it cannot be read
+    // or a mark is not in it.
+    bool ReadMarkedScript(const std::string& name, const std::vector<std::string>& marks, sWalkthroughScript& script,
+                          std::vector<size_t>& at)
+    {
+        const std::string path = WalkthroughFolder() + "/" + name + ".script";
+        std::string error;
+        if (!ReadWalkthroughScript(path, script, error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        at.assign(marks.size(), 0);
+        for (size_t i = 0; i < marks.size(); ++i)
+            if (!FindScriptMark(text.str(), script, marks[i], at[i], error)) {
+                ADD_FAILURE() << error;
+                return false;
+            }
+        return true;
+    }
+
+    // The first step played: chained, the one after the hand-over.
+    static size_t FirstScriptStep(const sWalkthroughScript& script, bool chained)
+    {
+        size_t first = 0;
+        if (chained)
+            for (size_t i = 0; i < script.mSteps.size(); ++i)
+                if (script.mSteps[i].mVerb == "hand-over")
+                    first = i + 1;
+        return first;
+    }
+
+    // The steps from the first up to the end, as RunScript plays them, each check made before the step its place
+    // names (at the end, after the last); false at the first step that fails or check that fails fatally.
+    bool RunMarkedSteps(const sWalkthroughScript& script, size_t first, size_t end,
+                        const std::vector<std::pair<size_t, std::function<void()>>>& checks)
+    {
+        this->AnswerTrophiesBeforeInput();
+        for (size_t i = first;; ++i) {
+            for (const auto& check : checks)
+                if (check.first == i) {
+                    check.second();
+                    if (this->HasFatalFailure()) {
+                        this->SetBeforeInput(nullptr);
+                        return false;
+                    }
+                }
+            if (i >= end)
+                break;
+            const sScriptStep& step = script.mSteps[i];
+            if (step.mVerb == "hand-over")
+                mMarkedHandOverAt = this->EventLog().size();
+            std::string why;
+            const bool done = RunStep(step, why);
+            if (!done || this->HasFatalFailure()) {
+                ADD_FAILURE() << WhereIs(script, step) << ": " << (why.empty() ? "failed" : why);
+                this->SetBeforeInput(nullptr);
+                return false;
+            }
+        }
+        this->SetBeforeInput(nullptr);
+        return true;
+    }
+
     static constexpr const char* kHandOver = "hand-over";
     // Where in the event log the script's hand-over step stood; npos for none.
     size_t mHandOverAt = std::string::npos;

@@ -1,9 +1,10 @@
 // The camp's trophies in the game's OpenGL frame under X, answered the ways a player answers them: a new player who
 // closes the trophies lesson's message instead of opening the trophy room still walks on through the cleared path;
 // and a trophy won in the dig search leaves the HUD's bar drawn as it was, however its popup is answered.
-#include "LocationAPlayer.h"
+#include "WalkthroughRunner.h"
 
 #include "game/core/GamesBase.h"
+#include "game/locations/LocationA.h"
 #include "game/locations/LocationB.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ enum class eAnswer {
     Popup,         // the lesson seen on an earlier day: the popup clicked away after its first second
 };
 
-class CampTrophyDisplayTest : public LocationAPlayer<ChapterLocationPlayer<GameFixture>> {
+class CampTrophyDisplayTest : public WalkthroughRunner<ChapterLocationPlayer<GameFixture>> {
 protected:
     bool UseOpenGl() const override { return true; }
     bool StrictLookups() const override { return true; }
@@ -35,6 +36,25 @@ protected:
         TLocationA::ResetAmbientFirstCalls();
         // Only the frames read are drawn: clicks hit what the pictures' own data gives, not the frame.
         App().SetDrawEvery(1000);
+    }
+
+    // A new player's camp by its script, from the name frame through the lesson to the dig search's start.
+    std::shared_ptr<TLocationA> ThroughTheLesson()
+    {
+        EXPECT_NE(WaitForMainMenu(), nullptr);
+        EXPECT_NE(WaitForBuiltMenu(), nullptr);
+        if (!PlayWalkthroughTo("A", "@lesson-done"))
+            return nullptr;
+        return std::dynamic_pointer_cast<TLocationA>(App().GetTopScreen());
+    }
+
+    // The fixture's real clicks and clock, for the pipes' lesson.
+    sLessonInput LessonInput()
+    {
+        return {[this](float x, float y) { Click(x, y); }, [this](int id) { return ClickWidget(id); },
+                [this](const std::shared_ptr<ButtonEx>& button) { return ClickButton(button); },
+                [this](Scene& scene, const std::string& path) { return ClickClip(scene, path); },
+                [this](float s) { RunFor(s); }};
     }
 
     // Runs until a trophy popup or its lesson is up on the camp; false when none came.
@@ -132,10 +152,9 @@ protected:
 
 TEST_F(CampTrophyDisplayTest, ANewPlayerWhoClosesTheTrophyLessonWalksThroughTheClearedPathWithoutTheRoom)
 {
-    std::shared_ptr<TLocationA> a = StartNewGame("Oak");
+    std::shared_ptr<TLocationA> a = ThroughTheLesson();
     ASSERT_NE(a, nullptr);
     StartScreenLog();
-    ASSERT_NO_FATAL_FAILURE(PlayCampTutorial(*a));
 
     // The search's trophy is the profile's first: its lesson points at the trophies button, and the player
     // closes its message instead.
@@ -156,7 +175,7 @@ TEST_F(CampTrophyDisplayTest, ANewPlayerWhoClosesTheTrophyLessonWalksThroughTheC
     for (int i = 0; i < 50 && rotate->GetMenu() && rotate->GetMenu()->IsModeTransition(); ++i)
         RunFor(0.1f);
     RunFor(2.5f);
-    ASSERT_TRUE(Lessons::Rotate(*rotate, CampLessonInput()));
+    ASSERT_TRUE(Lessons::Rotate(*rotate, LessonInput()));
     RunFor(1.0f);
     ASSERT_TRUE(SolveRotateStage(*rotate, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
     ASSERT_EQ(WaitForTop<TLocationA>(20.0f), a);
@@ -197,9 +216,8 @@ class CampSearchTrophyDisplayTest : public CampTrophyDisplayTest, public ::testi
 
 TEST_P(CampSearchTrophyDisplayTest, ATrophyWonInTheSearchLeavesTheHudBarDrawnAsBefore)
 {
-    std::shared_ptr<TLocationA> a = StartNewGame("Oak");
+    std::shared_ptr<TLocationA> a = ThroughTheLesson();
     ASSERT_NE(a, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayCampTutorial(*a));
     if (GetParam() == eAnswer::Popup)
         ProfileAddCompletedGame("Trophy");
     RunFor(2.0f);

@@ -244,8 +244,41 @@ TEST_F(LocationDScriptTest, FromPlayThroughTheFacesCubbiesAndWheelsToCutsceneThr
     ASSERT_FALSE(ProfileIsGameCompleted(TwoMatchingMinigame::kClassName));
     ASSERT_FALSE(ProfileIsGameCompleted("TMinigameWheels2D"));
 
-    PlayWalkthrough("D");
+    const auto top = [this] { return std::dynamic_pointer_cast<TLocationD>(App().GetTopScreen()); };
+    std::weak_ptr<TLocationD> left;
+    PlayWalkthroughChecking(
+        "D",
+        {{"@doors-open",
+          [&] {
+              EXPECT_EQ(top()->GetCurrentSubGame(), &top()->D2());
+              EXPECT_TRUE(top()->GetCubby(0)->IsActive()) << "the doors opened";
+          }},
+         {"@riddle-won",
+          [&] {
+              EXPECT_EQ(InventoryCount(*top(), "Wheel"), 1);
+              EXPECT_TRUE(top()->IsStepDone(60));
+          }},
+         {"@continued",
+          [&] {
+              const std::shared_ptr<TLocationD> d = top();
+              ASSERT_NE(d, nullptr);
+              EXPECT_EQ(InventoryCount(*d, "Wheel"), 1) << "the cubby's wheel kept";
+              EXPECT_TRUE(d->IsStepDone(60));
+              EXPECT_EQ(d->GetCurrentSubGame(), &d->D2());
+              EXPECT_FALSE(d->GetCubby(0)->IsActive()) << "the riddle's cubby stays done";
+              EXPECT_TRUE(d->GetCubby(1)->IsActive()) << "the doors stay open";
+          }},
+         {"@pictures-won", [&] { EXPECT_EQ(InventoryCount(*top(), "Wheel"), 2); }},
+         {"@third-wheel", [&] { EXPECT_EQ(top()->GetCounter(TLocationD::wheelsPicked), 3); }},
+         {"@wheels-set", [&] { EXPECT_TRUE(top()->GetFlag(TLocationD::wheelsReady)); }},
+         {"@gate-open",
+          [&] {
+              left = top();
+              EXPECT_TRUE(top()->GetFlag(TLocationD::gateOpened));
+          }}});
     ASSERT_FALSE(HasFatalFailure());
+    RunFor(1.0f);
+    EXPECT_TRUE(left.expired()) << "E replaced D";
     for (const char* lesson : {TRiddleGame::kTutorialName, TwoMatchingMinigame::kClassName, "TMinigameWheels2D"})
         EXPECT_TRUE(ProfileIsGameCompleted(lesson)) << lesson;
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationE");
@@ -253,18 +286,16 @@ TEST_F(LocationDScriptTest, FromPlayThroughTheFacesCubbiesAndWheelsToCutsceneThr
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos);
 }
 
-// With every lesson seen the games start at once; the exit's trace still comes without its points.
-TEST_F(LocationDStoryTest, WithTheLessonsSeenTheSameWalkEndsInE)
+// With every lesson seen the games start at once: the same script ends in E.
+TEST_F(LocationDScriptTest, WithTheLessonsSeenTheSameScriptEndsInE)
 {
+    ASSERT_NE(SettledMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
     SeenLessons();
     ProfileAddCompletedGame("ObservationTutorial");
-    std::shared_ptr<TLocationD> d = Start<TLocationD>(TLocationD::kClassName);
-    ASSERT_NE(d, nullptr);
-    ASSERT_TRUE(WaitBuilt(*d));
     GetCurrentProfile()->SetCurrentLocation("TLocationD");
-    PlayLocationD(d);
-    if (HasFatalFailure())
-        return;
+    PlayWalkthrough("D");
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationE");
 }
 

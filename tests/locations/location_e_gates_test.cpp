@@ -2,6 +2,7 @@
 // exit opens nothing), three axe blows free gate 2 and its sliders, and the open gate 2 leads through the
 // footprints' trace and cutscene 4 to location F; played from Play on a profile that stands in E.
 #include "LocationEFixture.h"
+#include "WalkthroughRunner.h"
 
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/GameStatsCollector.h"
@@ -176,14 +177,15 @@ TEST_F(LocationEGatesTest, AGatesResultCountsOnceAndTheRootTakesThreeBlows)
     EXPECT_TRUE(LookupMisses().empty());
 }
 
-// With the games' lessons seen the walk is the same, and ends in F.
-TEST_F(LocationEGatesTest, WithTheLessonsSeenTheWalkEndsInF)
+// With the games' lessons seen E's script is the same, and ends in F.
+class LocationELessonsSeenTest : public LocationEGatesTest, public WalkthroughRunner<ChapterLocationFixture> {};
+
+TEST_F(LocationELessonsSeenTest, TheSameScriptEndsInF)
 {
-    std::shared_ptr<TLocationE> e = PlayIntoE();
-    ASSERT_NE(e, nullptr);
-    PlayLocationE(e);
-    if (HasFatalFailure())
-        return;
+    Profile()->SetCurrentLocation(TLocationE::kClassName);
+    ASSERT_NE(WaitForTop<TMenuScreen>(), nullptr);
+    PlayWalkthrough("E");
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationF");
     EXPECT_TRUE(LookupMisses().empty());
 }

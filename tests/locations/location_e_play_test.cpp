@@ -23,8 +23,36 @@ TEST_F(LocationEScriptTest, FromPlayThroughBothSearchesTheGatesAndCutsceneFourTo
          {TwoMatchingMinigame::kClassName, SlidersMinigame::kClassName, HiddenMatchingElements::kClassName})
         ASSERT_FALSE(ProfileIsGameCompleted(lesson)) << lesson;
 
-    PlayWalkthrough("E");
+    const auto top = [this] { return std::dynamic_pointer_cast<TLocationE>(App().GetTopScreen()); };
+    std::weak_ptr<TLocationE> left;
+    PlayWalkthroughChecking(
+        "E",
+        {{"@continued",
+          [&] {
+              const std::shared_ptr<TLocationE> e = top();
+              ASSERT_NE(e, nullptr);
+              EXPECT_TRUE(e->Fields().e5SearchDone) << "the search stays done";
+              EXPECT_TRUE(Visible(*e, 1, "_root.Branch")) << "the bridge stays";
+              EXPECT_EQ(e->GetCurrentSubGame(), &e->E1());
+          }},
+         {"@gates-awake",
+          [&] { EXPECT_TRUE(static_cast<bool>(top()->Fields().e1Gates[0]->GetClickHandler())) << "the gates awake"; }},
+         {"@gate-1-open", [&] { EXPECT_TRUE(top()->Fields().gateOpen[0]); }},
+         {"@gate-3-open", [&] { EXPECT_TRUE(top()->Fields().gateOpen[2]); }},
+         {"@e4-search",
+          [&] {
+              EXPECT_EQ(top()->GetCurrentSubGame(), &top()->E4());
+              EXPECT_TRUE(top()->Fields().e4SearchActive);
+          }},
+         {"@e4-searched", [&] { EXPECT_FALSE(top()->Fields().e4SearchActive); }},
+         {"@root-cut", [&] { EXPECT_EQ(top()->Fields().axeCuts, 3); }},
+         {"@gate-2-open", [&] {
+              left = top();
+              EXPECT_TRUE(top()->Fields().gateOpen[1]);
+          }}});
     ASSERT_FALSE(HasFatalFailure());
+    RunFor(1.0f);
+    EXPECT_TRUE(left.expired()) << "F replaced E";
     for (const char* lesson :
          {TwoMatchingMinigame::kClassName, SlidersMinigame::kClassName, HiddenMatchingElements::kClassName})
         EXPECT_TRUE(ProfileIsGameCompleted(lesson)) << lesson;

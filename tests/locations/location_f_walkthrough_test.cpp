@@ -193,7 +193,8 @@ TEST_F(LocationFSearchTest, ASecondSetUpHoldsOneOfEverything)
 
 // F's walk by its script (walkthroughs/F.script), for a player who met F's minigames before F and for one who
 // meets them here.
-class LocationFWalkthroughTest : public WalkthroughRunner<ChapterLocationFixture>,
+class LocationFWalkthroughTest : public LocationFPlayer<ChapterLocationFixture>,
+                                 public WalkthroughRunner<ChapterLocationFixture>,
                                  public ::testing::WithParamInterface<bool> {
 protected:
     static constexpr const char* kGames[3] = {TRiddleGame::kTutorialName, TwoMatchingMinigame::kClassName,
@@ -214,8 +215,122 @@ TEST_P(LocationFWalkthroughTest, PlayedThroughFromTheCobwebToTheLabyrinthAndOnTo
 {
     ASSERT_NE(Start<TLocationF>(TLocationF::kClassName), nullptr);
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationF");
-    PlayWalkthrough("F");
+    const auto top = [this] { return std::dynamic_pointer_cast<TLocationF>(App().GetTopScreen()); };
+    std::array<bool, 16> flags{};
+    std::array<int32_t, 3> turns{};
+    std::array<MivoVector2, 3> hooks{};
+    int hits = 0;
+    int rotations = 0;
+    float gateY = 0.0f;
+    std::weak_ptr<TLocationF> left;
+    std::shared_ptr<GamesBase> next;
+    const auto gate = [&] { return top()->SubGameF1().mScene->GetClip("_root.Gate"); };
+    PlayWalkthroughChecking(
+        "F",
+        {{"@oiled",
+          [&] {
+              EXPECT_TRUE(top()->IsMask3Oiled());
+              EXPECT_FALSE(InInventory(*top(), "Oil"));
+              EXPECT_TRUE(top()->IsStepDone(30));
+          }},
+         {"@silver-key", [&] { EXPECT_TRUE(top()->GetLockerOpen()[0]); }},
+         {"@chest-open", [&] { EXPECT_TRUE(top()->IsChestOpen()); }},
+         {"@half-the-gold",
+          [&] {
+              const std::shared_ptr<TLocationF> f = top();
+              EXPECT_TRUE(f->IsGoldSearchActive());
+              flags = f->GetFlags();
+              turns = f->GetMaskTurns();
+              hooks = f->GetMaskHookPositions();
+          }},
+         // The wall and the list as they were.
+         {"@continued",
+          [&] {
+              const std::shared_ptr<TLocationF> f = top();
+              ASSERT_NE(f, nullptr);
+              EXPECT_EQ(f->GetFlags(), flags);
+              EXPECT_EQ(f->GetMaskTurns(), turns);
+              EXPECT_EQ(f->GetMaskPattern(), 2);
+              for (size_t k = 0; k < 3; ++k) {
+                  EXPECT_FLOAT_EQ(f->GetMaskHookPositions()[k].x, hooks[k].x);
+                  EXPECT_FLOAT_EQ(f->GetMaskHookPositions()[k].y, hooks[k].y);
+              }
+              ASSERT_NE(f->GetGoldList(), nullptr);
+              EXPECT_EQ(f->GetGoldList()->GetName(), "FHO");
+              EXPECT_EQ(f->GetGoldList()->GetRemaining(), 3);
+              EXPECT_EQ(f->GetGoldList()->GetTypes()[0].mFound, 3);
+              EXPECT_TRUE(f->IsGoldSearchActive());
+              EXPECT_EQ(Cursor(), TLocationF::kBowlCursor);
+              ASSERT_NE(Object("F1Figure"), nullptr);
+              EXPECT_TRUE(static_cast<bool>(Object("F1Figure")->GetClickHandler()))
+                  << "the figure still to be observed";
+              EXPECT_EQ(WaterLoops(*f), 1);
+          }},
+         {"@gold-found",
+          [&] {
+              EXPECT_FALSE(top()->IsGoldSearchActive());
+              EXPECT_FALSE(InInventory(*top(), "Bowl"));
+          }},
+         {"@figure-observed", [&] { EXPECT_FALSE(static_cast<bool>(Object("F1Figure")->GetClickHandler())); }},
+         {"@at-the-gate",
+          [&] {
+              hits = Played("SND_COMMON_HAMER_HIT");
+              rotations = Played("SND_MF_KEY_ROTATE");
+              ASSERT_NE(gate(), nullptr);
+              gateY = gate()->GetTransform()->GetTranslation().y;
+          }},
+         {"@key-in",
+          [&] {
+              EXPECT_TRUE(top()->IsKeyInserted());
+              EXPECT_EQ(Played("SND_COMMON_HAMER_HIT"), hits + 1);
+          }},
+         {"@key-turned",
+          [&] {
+              EXPECT_TRUE(top()->IsKeyTurned());
+              EXPECT_EQ(Played("SND_MF_KEY_ROTATE"), rotations + 1);
+          }},
+         {"@clicked-while-turning", [&] { EXPECT_FALSE(top()->IsLeaving()) << "not while the key turns"; }},
+         {"@gate-open",
+          [&] {
+              EXPECT_TRUE(top()->IsGateOpen());
+              EXPECT_NE(top()->GetGatePointer(), nullptr);
+          }},
+         {"@gate-risen",
+          [&] {
+              left = top();
+              EXPECT_NEAR(gate()->GetTransform()->GetTranslation().y, gateY - 105.0f, 1.0f);
+          }},
+         {"@leaving",
+          [&] {
+              // The labyrinth may be on top already.
+              const std::shared_ptr<TLocationF> f = left.lock();
+              ASSERT_NE(f, nullptr);
+              EXPECT_TRUE(f->IsLeaving());
+              EXPECT_EQ(WaterLoops(*f), 0) << "the gate's click stops F's loops";
+          }},
+         {"@labyrinth", [&] {
+              const auto labyrinth = std::dynamic_pointer_cast<TLabirynth>(App().GetTopScreen());
+              const std::shared_ptr<TLocationF> f = left.lock();
+              ASSERT_NE(f, nullptr);
+              EXPECT_EQ(labyrinth, f->GetLabyrinth());
+              EXPECT_EQ(labyrinth->GetLevelFile(), TLabirynth::kDefaultLevel);
+              next = std::dynamic_pointer_cast<GamesBase>(labyrinth->GetNextLocation());
+              ASSERT_NE(next, nullptr);
+              EXPECT_EQ(next->GetClassName(), TLocationF::kNextClassName);
+              // The continued F reported its finish once, as a success.
+              if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector()) {
+                  const std::shared_ptr<sLevelInfo> record = stats->FindLevelRecord(f.get());
+                  ASSERT_NE(record, nullptr);
+                  EXPECT_EQ(record->mEndedRuns, 1);
+                  EXPECT_FALSE(record->mFailed);
+              }
+          }}});
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(App().GetTopScreen(), next) << "G follows the labyrinth";
+    RunFor(0.5f);
+    EXPECT_TRUE(left.expired()) << "F left the screens";
+    EXPECT_EQ(System::GetCursorManager()->GetCursorImage(TLocationF::kBowlCursor), nullptr)
+        << "the bowl left the cursor table with F";
     for (const char* game : kGames)
         EXPECT_TRUE(ProfileIsGameCompleted(game)) << game;
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationG");
@@ -227,10 +342,9 @@ INSTANTIATE_TEST_SUITE_P(Lessons, LocationFWalkthroughTest, ::testing::Bool(),
                              return info.param ? "SeenBefore" : "MetInF";
                          });
 
-// G as the labyrinth hands it over, not as the factory makes it: a new player walks F and then G on to H, and the
-// screens come in the game's order.
-class LocationFThenGTest : public LocationFPlayer<ChapterLocationFixture>,
-                           public LocationGPlayer<ChapterLocationFixture> {
+// G as the labyrinth hands it over, not as the factory makes it: a new player's F and then G on to H by their
+// scripts in a row.
+class LocationFThenGTest : public WalkthroughRunner<ChapterLocationFixture> {
 protected:
     void TearDown() override
     {
@@ -241,23 +355,11 @@ protected:
 
 TEST_F(LocationFThenGTest, ANewPlayerWalksFThenTheGTheLabyrinthHandsOverOnToH)
 {
-    std::shared_ptr<TLocationF> f = Start<TLocationF>(TLocationF::kClassName);
-    ASSERT_NE(f, nullptr);
-    StartScreenLog();
-    ASSERT_NO_FATAL_FAILURE(PlayLocationF(f));
-    std::shared_ptr<TLocationG> g = WaitForTop<TLocationG>();
-    ASSERT_NE(g, nullptr);
-    ASSERT_TRUE(WaitBuilt(*g));
+    ASSERT_NE(Start<TLocationF>(TLocationF::kClassName), nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayWalkthrough("F"));
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationG");
-    ASSERT_NO_FATAL_FAILURE(PlayLocationG(g));
+    ASSERT_NO_FATAL_FAILURE(PlayWalkthrough("G", true));
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationH");
-    // The loading screen shows or not as the loader's real time goes.
-    std::vector<std::string> screens = ScreenLog();
-    screens.erase(std::remove(screens.begin(), screens.end(), "LoadingScreen"), screens.end());
-    EXPECT_EQ(screens, (std::vector<std::string>{"TLocationF", "TRiddleGame", "TLocationF", "TwoMatchingMinigame",
-                                                 "TLocationF", "TMenuScreen", "TLocationF", "TLabirynth", "TLocationG",
-                                                 "TRiddleGame", "TLocationG", "TMenuScreen", "TLocationG",
-                                                 "Cutscene Cutscene5", "TLocationH"}));
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos);
 }
 

@@ -142,7 +142,8 @@ TEST_F(LocationGTest, UseHandlersAnswerEachItemOnEachObject)
 
 // The whole of G as a player plays it, by its own script (walkthroughs/G.script), with a quit and continue between
 // the search and the figures: for a player who has seen the riddle's lesson before G and for one who meets it here.
-class LocationGWalkthroughTest : public WalkthroughRunner<ChapterLocationFixture>,
+class LocationGWalkthroughTest : public LocationGPlayer<ChapterLocationFixture>,
+                                 public WalkthroughRunner<ChapterLocationFixture>,
                                  public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
@@ -166,8 +167,220 @@ TEST_P(LocationGWalkthroughTest, WalkthroughFromTheRiddleToTheTunnelWithAContinu
     std::weak_ptr<TLocationG> g = Start<TLocationG>(TLocationG::kClassName);
     ASSERT_NE(g.lock(), nullptr);
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationG");
-    PlayWalkthrough("G");
+    const auto top = [this] {
+        const auto location = std::dynamic_pointer_cast<TLocationG>(App().GetTopScreen());
+        EXPECT_NE(location, nullptr) << "G on top";
+        return location;
+    };
+    // Counts of what was heard, taken before a step.
+    int axis = 0;
+    int stoneEnds = 0;
+    int inserts = 0;
+    int moveLoops = 0;
+    int nextSounds = 0;
+    size_t soundsBefore = 0;
+    size_t notesBefore = 0;
+    // G held from the tunnel on, as the hand-over lets it go, to look at what it left.
+    std::shared_ptr<TLocationG> leaving;
+    const auto notes = [] { return GetMivoApp()->GetNotebookData()->GetNotes(); };
+    PlayWalkthroughChecking(
+        "G",
+        {{"@riddle-done",
+          [&] {
+              const std::shared_ptr<TLocationG> location = top();
+              ASSERT_NE(location, nullptr);
+              EXPECT_TRUE(InInventory(*location, "Crank"));
+              EXPECT_FALSE(location->GetRiddleDoor()->IsActive());
+              ASSERT_NE(location->GetRiddleImage(), nullptr);
+              EXPECT_FALSE(location->GetRiddleImage()->IsVisible());
+              EXPECT_TRUE(location->IsStepDone(20));
+              EXPECT_EQ(location->GetRiddleHint()->GetCount(), 0);
+              axis = Played("SND_MG_WHEEL_INTO_AXIS");
+              stoneEnds = PlayedAny("SOUNDG_STONE_MOVE_END");
+          }},
+         {"@crank-in",
+          [&] {
+              EXPECT_EQ(Played("SND_MG_WHEEL_INTO_AXIS"), axis + 1);
+              EXPECT_TRUE(top()->GetWheelButton()->IsActive());
+          }},
+         {"@wheel-turning",
+          [&] {
+              EXPECT_FALSE(top()->GetWheelButton()->IsActive());
+              for (int i = 0; i < 3; ++i)
+                  EXPECT_FALSE(top()->GetFigureSlot(i)->IsLocked());
+          }},
+         {"@wheel-stopped",
+          [&] { EXPECT_EQ(PlayedAny("SOUNDG_STONE_MOVE_END"), stoneEnds + 1) << "when the wheel stops"; }},
+         // The first entry into the cenote: the inventory stays while its arrival text shows; G2 is marked at once.
+         {"@cenote-arrival",
+          [&] {
+              const std::shared_ptr<TLocationG> location = top();
+              EXPECT_TRUE(Discovered("G2"));
+              EXPECT_FALSE(Discovered("G1")) << "the dungeon only once the player comes back";
+              EXPECT_EQ(location->GetMenu()->GetMode(), 0);
+              EXPECT_TRUE(location->GetInventory()->IsActive()) << "the inventory while the arrival text shows";
+              EXPECT_FALSE(location->GetSearchList()->IsStarted());
+              EXPECT_TRUE(location->GetPanelHint()->IsActive()) << "the arrival text";
+          }},
+         {"@list-up",
+          [&] {
+              const std::shared_ptr<TLocationG> location = top();
+              EXPECT_EQ(location->GetMenu()->GetMode(), 1) << "the list in place of the inventory";
+              EXPECT_TRUE(location->GetSearchList()->IsStarted());
+              EXPECT_TRUE(location->GetSearchList()->IsActive()) << "drawn once the layout is there";
+              EXPECT_FALSE(location->GetInventory()->IsActive());
+          }},
+         {"@half-searched", [&] { EXPECT_EQ(top()->GetSearchList()->GetRemaining(), 5); }},
+         {"@in-the-dungeon",
+          [&] {
+              EXPECT_TRUE(Discovered("G1"));
+              EXPECT_EQ(top()->GetMenu()->GetMode(), 0);
+              EXPECT_TRUE(top()->GetInventory()->IsActive());
+          }},
+         {"@back-in-the-cenote",
+          [&] {
+              EXPECT_EQ(top()->GetMenu()->GetMode(), 1);
+              EXPECT_EQ(top()->GetSearchList()->GetRemaining(), 5) << "the counts stay";
+              EXPECT_TRUE(top()->GetSearchList()->IsStarted());
+          }},
+         {"@searched",
+          [&] {
+              const std::shared_ptr<TLocationG> location = top();
+              EXPECT_TRUE(location->IsSearchDone());
+              EXPECT_EQ(location->GetMenu()->GetMode(), 0);
+              // The figures arrive in the order bird, spider, turtle; the lever glints and can be taken.
+              std::vector<std::string> order;
+              for (const Inventory::sGroup& group : location->GetInventory()->GetGroups())
+                  for (const std::shared_ptr<Item>& item : group.mItems)
+                      if (item && item->GetType() == "Figure")
+                          order.push_back(item->GetName());
+              EXPECT_EQ(order, (std::vector<std::string>{"FigureBird", "FigureSpider", "FigureTurtle"}));
+              const std::shared_ptr<Item> lever = FindItem(*location, "Lever");
+              ASSERT_NE(lever, nullptr);
+              EXPECT_TRUE(lever->IsPickable());
+              EXPECT_TRUE(lever->IsGlimmering());
+              EXPECT_EQ(location->GetLeverItem(), nullptr);
+          }},
+         // The state comes back, the fire and the ambient loops run once each.
+         {"@continued",
+          [&] {
+              const std::shared_ptr<TLocationG> location = top();
+              ASSERT_NE(location, nullptr);
+              EXPECT_EQ(location->GetCurrentSubGame(), &location->SubGameG1());
+              EXPECT_TRUE(location->IsSearchDone());
+              EXPECT_FALSE(location->IsG1DiscoveryPending());
+              EXPECT_FALSE(location->IsG2DiscoveryPending());
+              EXPECT_FALSE(location->GetRiddleDoor()->IsActive());
+              EXPECT_FALSE(location->GetWheelButton()->IsActive());
+              for (int i = 0; i < 3; ++i) {
+                  ASSERT_NE(location->GetFigureSlot(i), nullptr);
+                  EXPECT_FALSE(location->GetFigureSlot(i)->IsLocked());
+              }
+              int bats = 0;
+              int fish = 0;
+              for (const auto& command : location->GetCommandManager().GetCommands()) {
+                  bats += command && command->mTag == TLocationG::kBatTag ? 1 : 0;
+                  fish += command && command->mTag == TLocationG::kFishTag ? 1 : 0;
+              }
+              EXPECT_EQ(bats, 1);
+              EXPECT_EQ(fish, 1);
+              int fires = 0;
+              const int fireId = GetGlobalResourceManager()->GetSoundId(TLocationG::kFireSound);
+              for (const auto& kept : location->GetKeptSounds())
+                  fires += kept.mSoundId == fireId && kept.mInstance && kept.mInstance->IsPlaying() ? 1 : 0;
+              EXPECT_EQ(fires, 1) << "the fire burns once";
+              EXPECT_TRUE(location->IsRiddlePointerShown());
+              EXPECT_EQ(location->GetFiguresPlaced(), 0);
+              EXPECT_FALSE(location->IsStoneMoved() || location->IsRaftOnWater() || location->IsTraceFound() ||
+                           location->IsG1ObservationFound());
+              EXPECT_NE(location->GetArrowH1(), nullptr);
+              for (const char* figure : {"FigureBird", "FigureSpider", "FigureTurtle"})
+                  EXPECT_TRUE(InInventory(*location, figure)) << figure;
+          }},
+         {"@first-painting", [&] { EXPECT_TRUE(top()->IsG1ObservationFound()); }},
+         {"@before-second-painting", [&] { notesBefore = notes().size(); }},
+         {"@second-painting",
+          [&] { EXPECT_EQ(notes().size(), notesBefore) << "the second painting adds nothing"; }},
+         {"@before-figures",
+          [&] {
+              inserts = Played("SND_MG_FIGURE_INSERT");
+              moveLoops = PlayedAny("SND_MG_MOVE_LOOP");
+          }},
+         {"@figures-placed",
+          [&] {
+              const std::shared_ptr<TLocationG> location = top();
+              EXPECT_EQ(location->GetFiguresPlaced(), 3);
+              for (int i = 0; i < 3; ++i)
+                  EXPECT_TRUE(location->GetFigureSlot(i)->IsLocked());
+              EXPECT_EQ(Played("SND_MG_FIGURE_INSERT"), inserts + 3);
+              EXPECT_EQ(PlayedAny("SND_MG_MOVE_LOOP"), moveLoops + 1);
+          }},
+         {"@stone-moved",
+          [&] {
+              EXPECT_TRUE(top()->IsStoneMoved());
+              EXPECT_TRUE(top()->GetPlanks()->IsActive());
+          }},
+         {"@planks",
+          [&] {
+              EXPECT_FALSE(InInventory(*top(), "Rope")) << "used up";
+              EXPECT_TRUE(top()->GetRaftBorder()->IsActive());
+          }},
+         {"@raft-on-the-water",
+          [&] {
+              EXPECT_TRUE(top()->IsRaftOnWater());
+              EXPECT_TRUE(top()->IsTraceFound()) << "the trace revealed on the way";
+          }},
+         {"@before-the-tunnel",
+          [&] {
+              const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
+              ASSERT_NE(stats, nullptr);
+              EXPECT_GE(stats->FindLevel(top().get()), 0);
+              nextSounds = Played(TLocationBase::kNextLocationSound);
+              soundsBefore = SoundLog().size();
+              leaving = top();
+          }},
+         {"@tunnel", [&] {
+              EXPECT_EQ(Played(TLocationBase::kNextLocationSound), nextSounds + 1);
+              ASSERT_NE(WaitForTop<Cutscene>(), nullptr);
+              const auto& log = SoundLog();
+              EXPECT_NE(std::find(log.begin() + static_cast<std::ptrdiff_t>(std::min(soundsBefore, log.size())),
+                                  log.end(), "fade " + std::string(TLocationG::kFireSound)),
+                        log.end())
+                  << "the fire fades";
+              int cutsceneNotes = 0;
+              const std::shared_ptr<NotebookInfo> notebook = GetMivoApp()->GetNotebookData();
+              for (const NotebookNote& note : notebook->GetNotes())
+                  if (note.mName == "CUTSCENE5_TEXT") {
+                      ++cutsceneNotes;
+                      ASSERT_GE(note.mLocation, 0);
+                      EXPECT_EQ(notebook->GetLocations()[static_cast<size_t>(note.mLocation)].mId, "G1");
+                      EXPECT_EQ(note.mLines, (std::vector<std::string>{"CUTSCENE5_TEXT1", "CUTSCENE5_TEXT2"}));
+                  }
+              EXPECT_EQ(cutsceneNotes, 1);
+              // As H comes up, before its own music starts.
+              ASSERT_TRUE(
+                  WaitUntil([&] { return std::dynamic_pointer_cast<TLocationH>(App().GetTopScreen()) != nullptr; }));
+              const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
+              ASSERT_NE(music, nullptr);
+              const Song* song = music->FindSong(music->GetCurrentSongId());
+              ASSERT_NE(song, nullptr);
+              EXPECT_LT(song->mFadeDuration, 0.0f) << "the music fades out at the hand-over";
+          }}});
     ASSERT_FALSE(HasFatalFailure());
+    {
+        const std::shared_ptr<TLocationG> left = std::move(leaving);
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(left->GetCurrentSubGame(), nullptr);
+        const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
+        EXPECT_EQ(stats->FindLevel(left.get()), -1) << "detaching ends G's level";
+        const std::shared_ptr<sLevelInfo> record = stats->FindLevelRecord(left.get());
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->mFailed);
+        EXPECT_EQ(record->mEndedRuns, 1) << "the continued G finished once";
+        // The hint chain followed the player to its end.
+        for (int step : {20, 30, 40, 50, 60, 90, 100, 110, 120, 130, 140, 150, 160, 170, 1000, 1009})
+            EXPECT_TRUE(left->IsStepDone(step)) << step;
+    }
     RunFor(0.5f);
     EXPECT_TRUE(g.expired()) << "G left the screens";
     EXPECT_TRUE(ProfileIsGameCompleted(TRiddleGame::kTutorialName));

@@ -466,7 +466,164 @@ TEST_P(LocationHWalkthroughTest, Walkthrough)
 {
     std::weak_ptr<TLocationH> location = Start();
     ASSERT_NE(location.lock(), nullptr);
-    PlayWalkthrough("H");
+    const auto top = [this] {
+        const auto h = std::dynamic_pointer_cast<TLocationH>(App().GetTopScreen());
+        EXPECT_NE(h, nullptr) << "H on top";
+        return h;
+    };
+    const auto shown = [&](const char* clip) {
+        const std::shared_ptr<ClipBase> c = top()->SubGameH1().mScene->GetClip(clip);
+        return c && c->IsVisible();
+    };
+    int tries = 0;
+    float closed = 0.0f;
+    int observed = 0;
+    int tracePoints = 0;
+    sSearchState before;
+    PlayWalkthroughChecking(
+        "H",
+        {{"@relief", [&] { EXPECT_GT(top()->GetObservationPoints(), 0) << "the relief's observation"; }},
+         // The sound log holds what earlier locations played too.
+         {"@relief-read", [&] { tries = Heard("SND_COMMON_CHEST_TRY"); }},
+         {"@chest-tried", [&] { EXPECT_EQ(Heard("SND_COMMON_CHEST_TRY"), tries + 1); }},
+         {"@passage-open", [&] { EXPECT_TRUE(top()->IsPassageToH2Open()); }},
+         {"@in-h2", [&] { EXPECT_EQ(top()->GetCurrentSubGame(), &top()->SubGameH2()); }},
+         {"@stairs", [&] { EXPECT_EQ(top()->GetStairsStones(), 4); }},
+         {"@chest-1-open", [&] { EXPECT_TRUE(top()->IsChestOpened(0)); }},
+         {"@chest-2-open", [&] { EXPECT_TRUE(top()->IsChestOpened(1)); }},
+         {"@pipes",
+          [&] {
+              const auto pipes = std::dynamic_pointer_cast<TRotateGame>(App().GetTopScreen());
+              ASSERT_NE(pipes, nullptr);
+              EXPECT_EQ(pipes->GetSceneFile(), "properties/SceneH_Rotate1.xml");
+          }},
+         {"@chest-3-open",
+          [&] {
+              EXPECT_TRUE(top()->IsChestOpened(2));
+              EXPECT_EQ(CountInInventory(*top(), "Statute"), 3);
+          }},
+         {"@in-h1", [&] { EXPECT_EQ(top()->GetCurrentSubGame(), &top()->SubGameH1()); }},
+         {"@two-statues",
+          [&] {
+              const std::shared_ptr<ClipBase> doors = top()->SubGameH1().mScene->GetClip("_root.Doors");
+              ASSERT_NE(doors, nullptr);
+              closed = doors->GetTranslationAbsolute().y;
+          }},
+         // Three statues raise the doors once, with the critical moment.
+         {"@doors-opened",
+          [&] {
+              const std::shared_ptr<TLocationH> h = top();
+              EXPECT_EQ(h->GetStatuesPlaced(), 4);
+              EXPECT_TRUE(h->AreDoorsOpened());
+              ASSERT_NE(h->GetMajorHintScreen(), nullptr);
+              EXPECT_EQ(h->GetMajorHintScreen()->GetScene(), h->GetCriticalMoments());
+          }},
+         {"@doors-up",
+          [&] {
+              const std::shared_ptr<ClipBase> doors = top()->SubGameH1().mScene->GetClip("_root.Doors");
+              EXPECT_NEAR(doors->GetTranslationAbsolute().y - closed, -195.0f, 2.0f);
+              EXPECT_TRUE(shown("_root.M1"));
+          }},
+         {"@trap",
+          [&] {
+              const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(App().GetTopScreen());
+              ASSERT_NE(trap, nullptr);
+              EXPECT_EQ(trap, location.lock()->GetTrapGame());
+              EXPECT_EQ(trap->GetStage(), 1);
+          }},
+         {"@trap-left", [&] { EXPECT_FALSE(top()->IsTrapWon()) << "the HUD's exit wins nothing"; }},
+         {"@trap-again",
+          [&] {
+              const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(App().GetTopScreen());
+              ASSERT_NE(trap, nullptr);
+              EXPECT_EQ(trap->GetStage(), 2) << "the solved stage stays solved";
+          }},
+         {"@trap-won",
+          [&] {
+              EXPECT_TRUE(top()->IsTrapWon());
+              EXPECT_TRUE(shown("_root.ArrowH3"));
+              EXPECT_FALSE(shown("_root.M1"));
+          }},
+         {"@in-h3", [&] { EXPECT_EQ(top()->GetCurrentSubGame(), &top()->SubGameH3()); }},
+         {"@small-key", [&] { EXPECT_EQ(CountInInventory(*top(), "SmallKey"), 1); }},
+         {"@first-painting", [&] { EXPECT_TRUE(top()->IsObservation2Revealed()); }},
+         {"@before-second-painting", [&] { observed = top()->GetObservationPoints(); }},
+         {"@second-painting",
+          [&] { EXPECT_EQ(top()->GetObservationPoints(), observed) << "the paintings' observation comes once"; }},
+         {"@gem-search",
+          [&] {
+              EXPECT_TRUE(top()->IsGemSearchStarted());
+              EXPECT_EQ(top()->GetMenu()->GetMode(), 1) << "the list in place of the inventory";
+          }},
+         // Leaving H3 shows the inventory, coming back the list.
+         {"@h1-during-search",
+          [&] {
+              EXPECT_EQ(top()->GetMenu()->GetMode(), 0);
+              EXPECT_TRUE(top()->GetInventory()->IsActive());
+          }},
+         {"@h3-during-search",
+          [&] {
+              EXPECT_EQ(top()->GetMenu()->GetMode(), 1);
+              before = sSearchState::Of(*top());
+              EXPECT_EQ(before.mFound, (std::vector<int>{4, 4, 0, 0}));
+          }},
+         // The gems found, those lying and the own fields are back.
+         {"@continued",
+          [&] {
+              const std::shared_ptr<TLocationH> h = top();
+              ASSERT_NE(h, nullptr);
+              EXPECT_EQ(h->GetCurrentSubGame(), &h->SubGameH3());
+              const sSearchState after = sSearchState::Of(*h);
+              EXPECT_EQ(after.mFound, before.mFound);
+              EXPECT_EQ(after.mLying.size(), before.mLying.size());
+              for (size_t i = 0; i < std::min(after.mLying.size(), before.mLying.size()); ++i) {
+                  EXPECT_EQ(after.mLying[i].first, before.mLying[i].first);
+                  EXPECT_NEAR(after.mLying[i].second.x, before.mLying[i].second.x, 0.5f) << after.mLying[i].first;
+                  EXPECT_NEAR(after.mLying[i].second.y, before.mLying[i].second.y, 0.5f) << after.mLying[i].first;
+              }
+              EXPECT_EQ(after.mFields, before.mFields);
+              EXPECT_EQ(h->GetMenu()->GetMode(), 1) << "the list again";
+              EXPECT_EQ(PendingCalls(*h, "TLocationH::mMakeBat"), 1);
+              EXPECT_EQ(PendingCalls(*h, "TLocationH::mMakeEyes"), 1);
+          }},
+         {"@last-gem",
+          [&] {
+              ASSERT_TRUE(WaitUntil([&] { return top()->IsGemSearchDone(); }));
+              EXPECT_EQ(Message(*top()), "H3_AllGems");
+          }},
+         {"@back-in-h1",
+          [&] {
+              const std::shared_ptr<TLocationH> h = top();
+              EXPECT_EQ(h->GetCurrentSubGame(), &h->SubGameH1()) << "the player stays where he went";
+              EXPECT_EQ(h->GetMenu()->GetMode(), 0);
+              EXPECT_EQ(CountInInventory(*h, "Gems"), 1) << "placed in H3 and handed over";
+          }},
+         {"@third-key", [&] { EXPECT_EQ(CountInInventory(*top(), "Key"), 3); }},
+         {"@gems-in", [&] { EXPECT_EQ(top()->GetGateState(), TLocationH::GateGemsInserted); }},
+         {"@two-keys",
+          [&] {
+              EXPECT_TRUE(top()->IsKeyInHole(0));
+              EXPECT_TRUE(top()->IsKeyInHole(2));
+          }},
+         {"@gate-unlocked", [&] { EXPECT_EQ(top()->GetGateState(), TLocationH::GateUnlocked); }},
+         {"@before-the-trace", [&] { tracePoints = top()->GetTracePoints(); }},
+         // The trace shown at the end earns no points, and the end waits for its message.
+         {"@trace",
+          [&] {
+              EXPECT_TRUE(top()->IsTrace1Revealed());
+              EXPECT_EQ(top()->GetTracePoints(), tracePoints) << "no points for a trace shown at the end";
+          }},
+         {"@trace-message",
+          [&] { EXPECT_EQ(top()->GetCutscene(), nullptr) << "the end waits for the trace's message"; }},
+         {"@cutscene", [&] {
+              const std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>(3.0f);
+              ASSERT_NE(cutscene, nullptr);
+              EXPECT_EQ(cutscene->GetDescriptionFile(), "properties\\Cutscenes\\Cutscene6.xml");
+              const auto& notes = App().GetNotebookData()->GetNotes();
+              EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                                      [](const NotebookNote& note) { return note.mName == "CUTSCENE6_TEXT"; }),
+                        1);
+          }}});
     ASSERT_FALSE(HasFatalFailure());
     RunFor(1.0f);
     EXPECT_TRUE(location.expired()) << "H left the screens";

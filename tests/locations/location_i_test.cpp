@@ -429,7 +429,160 @@ TEST_P(LocationIWalkthroughTest, AWalkThroughTheCaveFromTheTrapToJ)
 {
     std::weak_ptr<TLocationI> i = StartI();
     ASSERT_NE(i.lock(), nullptr);
-    PlayWalkthrough("I");
+    const auto top = [this] {
+        const auto location = std::dynamic_pointer_cast<TLocationI>(App().GetTopScreen());
+        EXPECT_NE(location, nullptr) << "I on top";
+        return location;
+    };
+    const auto settledHud = [&] {
+        EXPECT_TRUE(WaitUntil(
+            [&] { return !top()->GetMenu()->IsModeTransition() && top()->GetInventory()->IsActive(); }));
+        EXPECT_EQ(top()->GetMenu()->GetMode(), 0);
+    };
+    int traces = 0;
+    int swims = 0;
+    int departures = 0;
+    // The I the continue built.
+    std::weak_ptr<TLocationI> continued;
+    // I held from its last minute on, as the hand-over lets it go, to look at what it left.
+    std::shared_ptr<TLocationI> leaving;
+    PlayWalkthroughChecking(
+        "I",
+        {{"@trap-won", [&] { traces = CurrentStatsCollector()->GetCurrent()->mTracesFound; }},
+         // The trace found by the player earns its points.
+         {"@trace",
+          [&] {
+              EXPECT_TRUE(top()->IsTraceFound());
+              EXPECT_EQ(CurrentStatsCollector()->GetCurrent()->mTracesFound, traces + 1);
+          }},
+         {"@doors-open",
+          [&] {
+              EXPECT_TRUE(top()->IsDoorOpen(0));
+              EXPECT_TRUE(top()->IsDoorOpen(1));
+              EXPECT_NE(top()->GetArrowI2(), nullptr);
+          }},
+         // The items come back once the HUD is in its inventory layout again.
+         {"@stals-searched",
+          [&] {
+              EXPECT_TRUE(top()->IsStalsHODone());
+              EXPECT_EQ(top()->GetCurrentSubGame(), &top()->SubGameI1());
+              EXPECT_TRUE(top()->GetHintStals()->IsDone());
+              settledHud();
+          }},
+         {"@root-cut", [&] { EXPECT_TRUE(top()->IsStepDone(110)); }},
+         {"@barrel", [&] { EXPECT_TRUE(top()->IsBarrelCrushed()); }},
+         {"@boards", [&] { EXPECT_TRUE(top()->IsStepDone(70)); }},
+         {"@bridge",
+          [&] {
+              EXPECT_EQ(top()->GetBoardsOnBridge(), 3);
+              EXPECT_FALSE(top()->GetPlankTrigg()->IsActive());
+          }},
+         // The continue keeps the own fields and both searches' states.
+         {"@continued",
+          [&] {
+              const std::shared_ptr<TLocationI> location = top();
+              ASSERT_NE(location, nullptr);
+              EXPECT_EQ(location->GetCurrentSubGame(), &location->SubGameI2());
+              EXPECT_TRUE(location->IsTrapGameWon());
+              EXPECT_TRUE(location->IsTraceFound());
+              EXPECT_TRUE(location->IsI3Allowed());
+              EXPECT_TRUE(location->IsDoorOpen(0));
+              EXPECT_TRUE(location->IsDoorOpen(1));
+              EXPECT_TRUE(location->IsStalsHODone());
+              EXPECT_TRUE(location->IsBarrelCrushed());
+              EXPECT_EQ(location->GetBoardsOnBridge(), 3);
+              EXPECT_FALSE(location->GetReservedFlag());
+              EXPECT_FALSE(location->IsCenoteHODone());
+              EXPECT_TRUE(location->StalsSearch().IsFinished());
+              EXPECT_FALSE(location->CenoteSearch().IsFinished());
+              EXPECT_TRUE(location->GetHintTrap()->IsDone());
+              EXPECT_TRUE(location->GetHintDoor(0)->IsDone());
+              ASSERT_NE(location->GetBigRockTrigg(), nullptr);
+              EXPECT_TRUE(location->GetBigRockTrigg()->IsActive());
+              EXPECT_FALSE(location->GetPlankTrigg()->IsActive());
+              for (const char* item : {"StalsAll", "ThickRoot", "LongPlank", "ThinRoots", "Machete"})
+                  EXPECT_TRUE(InInventory(*location, item)) << item;
+              ExpectEachLoopOnce(*location);
+          }},
+         {"@in-i3",
+          [&] {
+              EXPECT_EQ(top()->GetCurrentSubGame(), &top()->SubGameI3());
+              EXPECT_TRUE(ImageShown(*top()->SubGameI3().mScene, "_root.Islands1"));
+          }},
+         {"@cenote-searched",
+          [&] {
+              const std::shared_ptr<TLocationI> location = top();
+              EXPECT_TRUE(location->IsCenoteHODone());
+              EXPECT_EQ(location->GetCurrentSubGame(), &location->SubGameI3());
+              EXPECT_FALSE(location->GetI3Island()->IsActive());
+              EXPECT_TRUE(location->GetIsland2()->IsActive());
+              EXPECT_FALSE(ImageShown(*location->SubGameI3().mScene, "_root.Islands1"));
+              EXPECT_TRUE(ImageShown(*location->SubGameI3().mScene, "_root.Islands2"));
+              EXPECT_EQ(System::GetCursorManager()->GetCursor(), 0);
+              settledHud();
+          }},
+         {"@island-not-whole", [&] { EXPECT_FALSE(top()->IsOnIsland()); }},
+         {"@raft-built",
+          [&] {
+              EXPECT_EQ(top()->GetRaftStage(), TLocationI::RaftRoots);
+              EXPECT_TRUE(top()->IsPlankPlaced());
+              EXPECT_EQ(top()->GetMajorHintScreen()->GetScene(), top()->GetCriticalMoments());
+              swims = Count("SND_MI_SWIM");
+          }},
+         {"@on-the-island",
+          [&] {
+              const std::shared_ptr<TLocationI> location = top();
+              EXPECT_TRUE(location->IsOnIsland());
+              EXPECT_EQ(Count("SND_MI_SWIM"), swims + 1);
+              EXPECT_FALSE(location->GetI1Trigg()->IsActive()) << "no way back";
+              EXPECT_FALSE(location->GetArrowI1FromI3()->GetClip()->IsVisible());
+              EXPECT_TRUE(location->GetMovedRaft()->IsActive());
+              ASSERT_NE(location->GetGatePointer(), nullptr);
+              EXPECT_TRUE(location->GetGatePointer()->GetClip()->IsVisible());
+          }},
+         {"@relief",
+          [&] {
+              continued = top();
+              EXPECT_FALSE(static_cast<bool>(top()->GetI3Relief()->GetClickHandler()));
+          }},
+         {"@gate-game",
+          [&] {
+              const auto gate = std::dynamic_pointer_cast<HiddenMatchingElements>(App().GetTopScreen());
+              ASSERT_NE(gate, nullptr);
+              ASSERT_NE(continued.lock(), nullptr);
+              EXPECT_EQ(gate, continued.lock()->GetGateGame());
+          }},
+         {"@gate-open",
+          [&] {
+              leaving = top();
+              ASSERT_NE(leaving, nullptr);
+              EXPECT_EQ(Profile()->GetInt("TLocationIHiddenMatchingElements", -1), 2) << "both stages kept for I";
+              EXPECT_FALSE(leaving->GetGatePointer()->GetClip()->IsVisible());
+              ASSERT_NE(leaving->GetArrowJ(), nullptr);
+              EXPECT_TRUE(leaving->GetArrowJ()->GetClip()->IsVisible());
+              departures = Count(TLocationBase::kNextLocationSound);
+          }},
+         {"@departure", [&] {
+              EXPECT_EQ(Count(TLocationBase::kNextLocationSound), departures + 1);
+              const std::shared_ptr<Cutscene> cutscene = leaving->GetCutscene();
+              ASSERT_NE(cutscene, nullptr);
+              EXPECT_EQ(cutscene->GetDescriptionFile(), TLocationI::kCutscene7);
+              std::string noteLocation;
+              std::string noteName;
+              int noteType = 0;
+              ASSERT_TRUE(App().GetNotebookData()->GetLastNote(noteLocation, noteName, noteType));
+              EXPECT_EQ(noteLocation, "I1");
+              EXPECT_NE(noteName.find("CUTSCENE7_TEXT"), std::string::npos) << noteName;
+              // As J comes up, before its own music starts.
+              ASSERT_TRUE(
+                  WaitUntil([&] { return std::dynamic_pointer_cast<TLocationJ>(App().GetTopScreen()) != nullptr; }));
+              const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
+              ASSERT_NE(music, nullptr);
+              if (const Song* song = music->FindSong(music->GetCurrentSongId())) {
+                  EXPECT_LT(song->mFadeDuration, 0.0f) << "the music fades out at the hand-over";
+              }
+              leaving.reset();
+          }}});
     ASSERT_FALSE(HasFatalFailure());
     RunFor(1.0f);
     EXPECT_TRUE(i.expired()) << "I left the screens";

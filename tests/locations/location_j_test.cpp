@@ -60,8 +60,101 @@ TEST_P(LocationJWalkthroughTest, TheTenPiecesOpenTheGateWhoseSearchAndTraceLeadT
 {
     std::weak_ptr<TLocationJ> j = StartJ();
     ASSERT_NE(j.lock(), nullptr);
-    PlayWalkthrough("J");
+    const auto top = [this] {
+        const auto location = std::dynamic_pointer_cast<TLocationJ>(App().GetTopScreen());
+        EXPECT_NE(location, nullptr) << "J on top";
+        return location;
+    };
+    // Before the tenth piece the gate waits.
+    const auto gateWaits = [&] {
+        EXPECT_FALSE(top()->GetGateHint()->IsConditionMet()) << "the gate waits for the ten pieces";
+        EXPECT_FALSE(JFader(*top(), "_root.Gate1")->mRunning);
+    };
+    std::array<int32_t, 12> missing{};
+    float gateY = 0.0f;
+    std::weak_ptr<TLocationJ> left;
+    std::shared_ptr<Widget> next;
+    std::vector<sMarkedCheck> checks = {
+        {"@gate-idle",
+         [&] {
+             EXPECT_EQ(top()->GetCurrentSubGame(), &top()->SubGameJ1());
+             ASSERT_NE(top()->GetGateHint(), nullptr);
+             gateWaits();
+         }}};
+    // Each piece on its statue: used up, counted, its hint step done.
+    const int order[10] = {10, 3, 1, 5, 8, 2, 9, 4, 7, 6};
+    for (int i = 0; i < 10; ++i) {
+        const int piece = order[i];
+        const std::string name = "Piece" + std::to_string(piece);
+        checks.push_back({"use " + name + " on J1Statute" + std::to_string(JStatueOf(piece)), [&, i, piece, name] {
+                              SCOPED_TRACE(name);
+                              EXPECT_FALSE(InInventory(*top(), name)) << "used up";
+                              EXPECT_EQ(top()->GetCarried(), nullptr);
+                              EXPECT_EQ(top()->GetPiecesPlaced(), i + 1);
+                              EXPECT_TRUE(top()->IsStepDone(piece * 20));
+                              if (i == 4)
+                                  missing = top()->GetPiecesMissing();
+                              if (i < 9)
+                                  gateWaits();
+                          }});
+    }
+    const std::vector<sMarkedCheck> later = {
+        // Half way: the continue keeps the counts and the pieces left.
+        {"@continued",
+         [&] {
+             ASSERT_NE(top(), nullptr);
+             EXPECT_EQ(top()->GetPiecesPlaced(), 5);
+             EXPECT_EQ(top()->GetPiecesMissing(), missing);
+             EXPECT_NE(FindItem(*top(), "Piece" + std::to_string(order[5])), nullptr);
+             EXPECT_FALSE(InInventory(*top(), "Piece" + std::to_string(order[0])));
+         }},
+        {"@gate-shown",
+         [&] {
+             EXPECT_EQ(top()->GetPiecesMissing(), (std::array<int32_t, 12>{}));
+             EXPECT_TRUE(JFader(*top(), "_root.Gate1")->mRunning) << "the gate shows at the tenth piece";
+             EXPECT_TRUE(top()->GetGateHint()->IsConditionMet());
+         }},
+        {"@in-the-search",
+         [&] {
+             EXPECT_EQ(top()->GetCurrentSubGame(), &top()->GateSearch().GetSubGame());
+             gateY = top()->SubGameJ1().mScene->GetClip("_root.Gate1")->GetTransform()->GetTranslation().y;
+         }},
+        // Its end opens the gate.
+        {"@searched",
+         [&] {
+             const std::shared_ptr<TLocationJ> location = top();
+             left = location;
+             EXPECT_TRUE(location->IsSearchDone());
+             EXPECT_EQ(location->GetCurrentSubGame(), &location->SubGameJ1());
+             EXPECT_NE(location->GetGatePointer(), nullptr);
+             EXPECT_TRUE(location->GetGateHint()->IsDone());
+             EXPECT_NEAR(location->SubGameJ1().mScene->GetClip("_root.Gate1")->GetTransform()->GetTranslation().y,
+                         gateY - 100.0f, 1.0f)
+                 << "risen by 100 px";
+             EXPECT_TRUE(location->GetInventory()->IsActive()) << "the items are usable again";
+         }},
+        // Without the trace found, the gate reveals it and the labyrinth waits for its message.
+        {"@trace",
+         [&] {
+             EXPECT_TRUE(top()->IsTraceShown());
+             EXPECT_FALSE(top()->IsLeaving()) << "the hand-over waits for the trace's message";
+         }},
+        {"@labyrinth", [&] {
+             const auto labyrinth = std::dynamic_pointer_cast<TLabirynth>(App().GetTopScreen());
+             const std::shared_ptr<TLocationJ> location = left.lock();
+             ASSERT_NE(labyrinth, nullptr);
+             ASSERT_NE(location, nullptr);
+             EXPECT_EQ(labyrinth, location->GetLabyrinth());
+             EXPECT_EQ(labyrinth->GetLevelFile(), TLabirynth::kSecondLevel);
+             next = labyrinth->GetNextLocation();
+             ASSERT_NE(next, nullptr);
+             EXPECT_EQ(std::dynamic_pointer_cast<GamesBase>(next)->GetClassName(), "TLocationK");
+             EXPECT_TRUE(location->IsLeaving());
+         }}};
+    checks.insert(checks.end(), later.begin(), later.end());
+    PlayWalkthroughChecking("J", checks);
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(App().GetTopScreen(), next) << "K follows the labyrinth";
     RunFor(0.5f);
     EXPECT_TRUE(j.expired()) << "J left the screens";
     EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationK");

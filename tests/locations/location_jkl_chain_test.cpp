@@ -1,33 +1,23 @@
-// Locations I, J, K and L played one after the other on the base the whole game's run plays on: each walkthrough
-// starts from the location the one before handed over, with the inventory and profile it left, and the last ends
-// on the main menu.
-#include "LocationIFixture.h"
-#include "LocationJPlayer.h"
-#include "LocationKPlayer.h"
-#include "LocationLPlayer.h"
+// Locations I, J, K and L played one after the other by their scripts on the base the whole game's run plays on:
+// each script starts from the location the one before handed over, with the inventory and profile it left, and the
+// last ends on the main menu. The screens' order is in each script's log.
+#include "WalkthroughRunner.h"
 
 #include "minigames/TrapGameFixture.h"
 #include "support/SlidersFixture.h"
 
-#include <algorithm>
+#include "game/locations/LocationI.h"
+
+#include <gtest/gtest.h>
+
 #include <string>
-#include <vector>
 
 namespace Mivo {
+namespace {
 
 using SharedWalkBase = ChapterLocationPlayer<TrapPlayer<SlidersFixture>>;
 
-// Every member of the three walks builds on the shared base.
-template class LocationJPlayer<SharedWalkBase>;
-template class LocationKPlayer<SharedWalkBase>;
-template class LocationLPlayer<SharedWalkBase>;
-
-namespace {
-
-class LastLocationsTest : public LocationIPlayer<SharedWalkBase>,
-                          public LocationJPlayer<SharedWalkBase>,
-                          public LocationKPlayer<SharedWalkBase>,
-                          public LocationLPlayer<SharedWalkBase> {
+class LastLocationsTest : public WalkthroughRunner<SharedWalkBase> {
 protected:
     void SetUp() override
     {
@@ -41,41 +31,13 @@ protected:
 
 TEST_F(LastLocationsTest, FromIThroughJTheLabyrinthKAndLToTheMenuAfterTheCredits)
 {
-    std::shared_ptr<TLocationI> i = Start<TLocationI>("TLocationI");
-    ASSERT_NE(i, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayLocationI(i));
-    std::shared_ptr<TLocationJ> j = WaitForTop<TLocationJ>();
-    ASSERT_NE(j, nullptr);
-    ASSERT_TRUE(WaitBuilt(*j));
-    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationJ");
-    StartScreenLog();
-    ASSERT_NO_FATAL_FAILURE(PlayLocationJ(j));
-    EXPECT_EQ(j, nullptr);
-
-    std::shared_ptr<TLocationK> k = WaitForTop<TLocationK>();
-    ASSERT_NE(k, nullptr);
-    ASSERT_TRUE(WaitBuilt(*k));
-    EXPECT_EQ(Profile()->GetCurrentLocation(), "TLocationK");
-    ASSERT_NO_FATAL_FAILURE(PlayLocationK(k));
-    EXPECT_EQ(k, nullptr);
-
-    // Its arrival cutscene may be over it already.
-    std::shared_ptr<TLocationL> l = WaitForTop<TLocationL>(120.0f);
-    ASSERT_NE(l, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayLocationL(l));
-    EXPECT_EQ(l, nullptr);
-    EXPECT_EQ(Profile()->GetCurrentLocation(), "");
-    // The loading screen shows or not as the loader's real time goes.
-    std::vector<std::string> screens = ScreenLog();
-    screens.erase(std::remove(screens.begin(), screens.end(), "LoadingScreen"), screens.end());
-    EXPECT_EQ(screens,
-              (std::vector<std::string>{"TLocationJ", "TMenuScreen", "TLocationJ", "TLabirynth", "TLocationK",
-                                        "TwoMatchingMinigame", "TLocationK", "SlidersMinigame", "TLocationK",
-                                        "Cutscene Cutscene8", "TLocationK", "TMenuScreen", "TLocationK",
-                                        "TMinigameWheels2D", "TLocationK", "TLocationL", "Cutscene Cutscene9",
-                                        "TLocationL", "TMenuScreen", "TLocationL", "TRotateGame", "TLocationL",
-                                        "TrapMiniGame", "TLocationL", "Cutscene Cutscene10", "Cutscene Credits",
-                                        "TMenuScreen"}));
+    ASSERT_NE(Start<TLocationI>("TLocationI"), nullptr);
+    for (const char* name : {"I", "J", "K", "L"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(PlayWalkthrough(name, true));
+        EXPECT_EQ(Profile()->GetCurrentLocation(),
+                  std::string(name) == "L" ? std::string() : std::string("TLocation") + static_cast<char>(name[0] + 1));
+    }
     const std::string out = Stdout();
     EXPECT_EQ(out.find("There is no function info"), std::string::npos) << out;
     EXPECT_EQ(out.find("Loading boost::function failed"), std::string::npos) << out;

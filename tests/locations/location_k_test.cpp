@@ -94,6 +94,8 @@ class LocationKWalkthroughTest : public LocationKFixture,
                                  public WalkthroughRunner<ChapterLocationFixture>,
                                  public ::testing::WithParamInterface<bool> {
 protected:
+    static constexpr const char* kFigures[4] = {"HO_Fire", "HO_Fish", "HO_Bird", "HO_Human"};
+
     bool NewPlayer() const override { return GetParam(); }
     void SetUp() override { LocationKFixture::SetUp(); }
     void TearDown() override { LocationKFixture::TearDown(); }
@@ -103,7 +105,55 @@ TEST_P(LocationKWalkthroughTest, ThroughTheDoorsTheCutsceneTheWheelsAndTheFireTo
 {
     std::weak_ptr<TLocationK> k = Start();
     ASSERT_NE(k.lock(), nullptr);
-    PlayWalkthrough("K");
+    const auto top = [this] {
+        const auto location = std::dynamic_pointer_cast<TLocationK>(App().GetTopScreen());
+        EXPECT_NE(location, nullptr) << "K on top";
+        return location;
+    };
+    std::vector<sMarkedCheck> checks;
+    for (int i = 0; i < 4; ++i)
+        checks.push_back({"use " + std::string(kFigures[i]) + " on K1Postument" + std::to_string(i + 1),
+                          [&, i] { EXPECT_EQ(top()->GetFiguresPlaced(), i + 1) << kFigures[i]; }});
+    std::weak_ptr<TLocationK> leaving;
+    const std::vector<sMarkedCheck> later = {
+        {"@figures-placed", [&] { EXPECT_TRUE(top()->AreAllFiguresPlaced()); }},
+        {"@doors-awake", [&] { EXPECT_TRUE(top()->AreDoorsActive()); }},
+        {"@door-1-open", [&] { EXPECT_TRUE(top()->IsDoorOpen(0)); }},
+        {"@door-2-open", [&] { EXPECT_TRUE(top()->IsDoorOpen(1)); }},
+        {"@behind-door-2",
+         [&] {
+             EXPECT_TRUE(top()->IsCutscene8Finished());
+             EXPECT_EQ(top()->GetCurrentSubGame(), &top()->SubGameK3());
+         }},
+        // Behind door 2, the cutscene seen.
+        {"@continued",
+         [&] {
+             const std::shared_ptr<TLocationK> location = top();
+             ASSERT_NE(location, nullptr) << "no cutscene again";
+             EXPECT_TRUE(location->IsCutscene8Finished());
+             EXPECT_TRUE(location->IsDoorOpen(0) && location->IsDoorOpen(1) && location->AreAllFiguresPlaced());
+             EXPECT_EQ(location->GetCurrentSubGame(), &location->SubGameK3());
+         }},
+        {"@heads-rotated",
+         [&] {
+             EXPECT_TRUE(top()->IsWheelsGameWon());
+             EXPECT_TRUE(top()->AreHeadsRotated());
+         }},
+        {"@in-k1", [&] { EXPECT_EQ(top()->GetCurrentSubGame(), &top()->SubGameK1()); }},
+        {"@essence-taken", [&] { EXPECT_TRUE(top()->IsEssenceTaken()); }},
+        {"@in-k2",
+         [&] {
+             EXPECT_EQ(top()->GetCurrentSubGame(), &top()->SubGameK2());
+             leaving = top();
+         }},
+        {"@shot", [&] {
+             const std::shared_ptr<TLocationK> location = leaving.lock();
+             ASSERT_NE(location, nullptr);
+             EXPECT_FALSE(location->GetK2GotoK1()->IsActive()) << "the way back closes with the shot";
+             ASSERT_TRUE(WaitUntil([&] { return location->IsLeaving(); }));
+         }}};
+    checks.insert(checks.end(), later.begin(), later.end());
+    PlayWalkthroughChecking("K", checks);
     ASSERT_FALSE(HasFatalFailure());
     RunFor(0.5f);
     EXPECT_TRUE(k.expired()) << "K left the screens";

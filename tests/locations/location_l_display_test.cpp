@@ -1,13 +1,15 @@
-// The end of the game in the game's OpenGL frame under X: after the last door of L and cutscene 10, the credits'
-// first frame shows its title picture.
+// The end of the game in the game's OpenGL frame under X: after the last door of L (reached by L's script) and
+// cutscene 10, the credits' first frame shows its title picture.
 #include "LocationLFixture.h"
+#include "WalkthroughRunner.h"
 
 #include "game/frontend/Cutscene.h"
 
 namespace Mivo {
 namespace {
 
-class LocationLDisplayTest : public LocationLFixture {
+class LocationLDisplayTest : public LocationLFixture,
+                             public WalkthroughRunner<ChapterLocationPlayer<TrapPlayer<SlidersFixture>>> {
 protected:
     bool UseOpenGl() const override { return true; }
 };
@@ -16,11 +18,11 @@ TEST_F(LocationLDisplayTest, TheCreditsAfterTheLastDoorShowTheirTitlePicture)
 {
     // Only the frames read are worth drawing.
     App().SetDrawEvery(25);
-    std::shared_ptr<TLocationL> l = StartL();
-    ASSERT_NO_FATAL_FAILURE(LPlayToTheInnerDoor(l));
+    ASSERT_NE(StartL(), nullptr);
+    // L's script to the handle in the inner door.
+    ASSERT_TRUE(PlayWalkthroughTo("L", "@inner-door-open"));
     const std::shared_ptr<Cutscene> last = WaitForTop<Cutscene>(30.0f);
     ASSERT_NE(last, nullptr);
-    l.reset();
     std::shared_ptr<Cutscene> credits;
     WaitUntil([&] {
         auto top = std::dynamic_pointer_cast<Cutscene>(App().GetTopScreen());

@@ -66,7 +66,43 @@ TEST_P(LocationLWalkthroughTest, FromTheArrivalThroughTheChainTheCutsceneAndTheC
 {
     std::weak_ptr<TLocationL> l = Start<TLocationL>("TLocationL");
     ASSERT_NE(l.lock(), nullptr);
-    PlayWalkthrough("L");
+    const auto top = [this] {
+        const auto location = std::dynamic_pointer_cast<TLocationL>(App().GetTopScreen());
+        EXPECT_NE(location, nullptr) << "L on top";
+        return location;
+    };
+    std::weak_ptr<TLocationL> leaving;
+    PlayWalkthroughChecking(
+        "L",
+        {{"@door-open", [&] { EXPECT_FALSE(InInventory(*top(), "Key")) << "the key is used up"; }},
+         {"@fence-open", [&] { EXPECT_FALSE(InInventory(*top(), "Pincers")); }},
+         // The chain up to the fence stays.
+         {"@continued",
+          [&] {
+              const std::shared_ptr<TLocationL> location = top();
+              ASSERT_NE(location, nullptr);
+              EXPECT_TRUE(location->IsStepDone(50));
+              for (const auto& on : {location->GetChest(), location->GetFigures(), location->GetDoors2()})
+                  EXPECT_TRUE(on && on->IsActive()) << (on ? on->GetName() : std::string("?"));
+              EXPECT_FALSE(location->GetFence()->IsActive());
+          }},
+         {"@chest-open", [&] { EXPECT_TRUE(top()->IsChestGameWon()); }},
+         {"@trap",
+          [&] {
+              const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(App().GetTopScreen());
+              ASSERT_NE(trap, nullptr);
+              EXPECT_EQ(trap->GetLetter(), "L");
+          }},
+         {"@trap-won",
+          [&] {
+              leaving = top();
+              EXPECT_TRUE(top()->IsTrapGameWon());
+          }},
+         {"@inner-door-open", [&] {
+              const std::shared_ptr<TLocationL> location = leaving.lock();
+              ASSERT_NE(location, nullptr);
+              EXPECT_FALSE(InInventory(*location, "DoorHandle"));
+          }}});
     ASSERT_FALSE(HasFatalFailure());
     RunFor(0.5f);
     EXPECT_TRUE(l.expired()) << "L left the screens";

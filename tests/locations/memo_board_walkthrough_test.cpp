@@ -1,12 +1,12 @@
-// The memory board played as a player plays it, from a fresh visit to location D, as a new player meets its
-// lessons and as one who has seen them; and the walks of the camp, the entrance and the board in a row over the
-// one fixture the whole game's run shares.
-#include "LocationAPlayer.h"
-#include "LocationBPlayer.h"
-#include "MemoBoardPlayer.h"
+// The memory board played by its script as a player plays it, from a fresh visit to location D, as a new player
+// meets its lessons and as one who has seen them; and the scripts of the camp, the entrance and the board in a row
+// over the one fixture the whole game's run shares.
 #include "WalkthroughRunner.h"
 #include "minigames/TrapGameFixture.h"
 #include "support/SlidersFixture.h"
+
+#include "game/locations/LocationA.h"
+#include "game/locations/LocationD.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,10 @@
 namespace Mivo {
 namespace {
 
-// The base the whole game's fixture shares under every location's walk.
+// The base the whole game's fixture shares under every location's script.
 using WholeGameBase = ChapterLocationPlayer<TrapPlayer<SlidersFixture>>;
 
-class FirstScreensTest : public LocationAPlayer<WholeGameBase>,
-                         public LocationBPlayer<WholeGameBase>,
-                         public MemoBoardPlayer<WholeGameBase> {
+class FirstScreensTest : public WalkthroughRunner<WholeGameBase> {
 protected:
     void SetUp() override
     {
@@ -32,24 +30,16 @@ protected:
     }
 };
 
-// A new player from the name frame through the camp, the entrance and the board to D: each arrives with the
-// inventory and profile the one before left, every lesson met for the first time.
+// A new player from the name frame through the camp, the entrance and the board to D, their scripts in a row:
+// each arrives with the inventory and profile the one before left, every lesson met for the first time.
 TEST_F(FirstScreensTest, ANewPlayerFromTheNameFrameToLocationD)
 {
-    std::shared_ptr<TLocationA> a = StartNewGame("Ash");
-    ASSERT_NE(a, nullptr);
-    PlayLocationA(a);
-    ASSERT_FALSE(HasFatalFailure());
-    std::shared_ptr<TLocationB> b = WaitForTop<TLocationB>();
-    ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(WaitBuilt(*b));
-    PlayLocationB(b);
-    ASSERT_FALSE(HasFatalFailure());
-    std::shared_ptr<TMemoBoard> board = WaitForTop<TMemoBoard>();
-    ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(WaitBuilt(*board));
-    PlayMemoBoard(board);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_NE(WaitForBuiltMenu(), nullptr);
+    for (const char* name : {"A", "B", "MemoBoard"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(PlayWalkthrough(name, true));
+    }
     ASSERT_NE(std::dynamic_pointer_cast<TLocationD>(App().GetTopScreen()), nullptr);
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationD");
     EXPECT_EQ(LookupMisses(), std::vector<std::string>());
@@ -75,8 +65,49 @@ protected:
 TEST_P(MemoBoardWalkthroughTest, FromAFreshVisitThroughThreeStagesToLocationD)
 {
     ASSERT_NE(Start<TMemoBoard>(TMemoBoard::kClassName), nullptr);
-    PlayWalkthrough("MemoBoard");
+    const auto board = [this] { return std::dynamic_pointer_cast<TMemoBoard>(App().GetTopScreen()); };
+    std::weak_ptr<TMemoBoard> left;
+    PlayWalkthroughChecking(
+        "MemoBoard",
+        {{"@arrived",
+          [&] {
+              EXPECT_FALSE(board()->IsInMinigame());
+              EXPECT_FALSE(board()->IsMinigameEnded());
+          }},
+         {"@crystal-set",
+          [&] {
+              EXPECT_NE(board()->GetLauncher(), nullptr) << "the crystal sits in its slot";
+              EXPECT_FALSE(MemoHeld(*board(), "HiddenCrystal")) << "the crystal is used up";
+          }},
+         {"@launched",
+          [&] {
+              EXPECT_TRUE(board()->IsInMinigame());
+              EXPECT_EQ(board()->GetGemCount(), 2);
+          }},
+         {"@first-stage-won", [&] { EXPECT_EQ(board()->GetGemCount(), 3) << "the second stage is laid out"; }},
+         {"@continued",
+          [&] {
+              const std::shared_ptr<TMemoBoard> again = board();
+              ASSERT_NE(again, nullptr);
+              EXPECT_TRUE(again->IsInMinigame()) << "the continue resumed inside the board game";
+              EXPECT_TRUE(again->IsCrystalFound());
+              EXPECT_EQ(again->GetGemCount(), 3) << "at the stage it was left in";
+              EXPECT_EQ(MemoObject(*again, "Chink"), nullptr) << "the crystal is out of the chink";
+              EXPECT_EQ(again->GetLauncher(), nullptr) << "the crystal sits in its slot already";
+              EXPECT_FALSE(again->GetPanelHint()->IsActive()) << "no arrival text";
+          }},
+         {"@board-won", [&] {
+              const std::shared_ptr<TMemoBoard> won = board();
+              left = won;
+              EXPECT_TRUE(won->IsMinigameEnded());
+              EXPECT_FALSE(won->IsInMinigame());
+              ASSERT_TRUE(WaitUntil([&] { return won->GetExit()->IsActive(); }));
+              ASSERT_NE(won->GetExitArrow()->GetClip(), nullptr);
+              EXPECT_TRUE(won->GetExitArrow()->GetClip()->IsVisible());
+          }}});
     ASSERT_FALSE(HasFatalFailure());
+    RunFor(0.5f);
+    EXPECT_TRUE(left.expired()) << "location D replaced the board";
     ASSERT_NE(std::dynamic_pointer_cast<TLocationD>(App().GetTopScreen()), nullptr);
     EXPECT_TRUE(ProfileIsGameCompleted(TMemoBoard::kTutorialName));
     EXPECT_TRUE(GetCurrentProfile()->GetBool(TMemoBoard::kEndedKey, false));

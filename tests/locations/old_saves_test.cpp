@@ -1,12 +1,7 @@
 // Saves written by an earlier build of the game, kept in tests/data/saves: each player's folder (settings,
 // profile, location save) is put in place before the boot, Play is clicked, and the location they hold is
-// continued and played to its hand-over. A save format change that breaks them breaks a returning player.
-#include "locations/LocationAPlayer.h"
-#include "locations/LocationDPlayer.h"
-#include "locations/LocationEPlayer.h"
-#include "locations/LocationGFixture.h"
-#include "locations/LocationKPlayer.h"
-#include "locations/MemoBoardPlayer.h"
+// continued and played to its hand-over by its script. A save format change that breaks them breaks a returning player.
+#include "locations/WalkthroughRunner.h"
 #include "minigames/TrapGameFixture.h"
 #include "support/SlidersFixture.h"
 
@@ -15,6 +10,11 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/PlayerProfile.h"
+#include "game/locations/LocationA.h"
+#include "game/locations/LocationD.h"
+#include "game/locations/LocationE.h"
+#include "game/locations/LocationG.h"
+#include "game/locations/LocationK.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +49,7 @@ fs::path PlayerFolder()
     return fs::path(WStringToUTF8(QueryAppDataFolder())) / "Brennick" / "Quillmere";
 }
 
-class OldSavesTest : public LocationAPlayer<OldSaveBase>,
-                     public MemoBoardPlayer<OldSaveBase>,
-                     public LocationDPlayer<OldSaveBase>,
-                     public LocationEPlayer<OldSaveBase>,
-                     public LocationGPlayer<OldSaveBase>,
-                     public LocationKPlayer<OldSaveBase>,
-                     public ::testing::WithParamInterface<sOldSave> {
+class OldSavesTest : public WalkthroughRunner<OldSaveBase>, public ::testing::WithParamInterface<sOldSave> {
 protected:
     void SetUp() override
     {
@@ -162,30 +156,48 @@ TEST_P(OldSavesTest, ContinuesToTheHandOver)
     // A save the game cannot read is told on its error output, and the location starts afresh.
     ::testing::internal::CaptureStderr();
     [&] {
+        // Each save was left a few seconds into a fresh visit: Play continues it, and the location's script plays
+        // on from its own start there (the camp's from the lesson's first step, which a continued camp brings by
+        // itself), its log as expected.
         if (name == "TLocationA") {
-            std::shared_ptr<TLocationA> a = Continue<TLocationA>();
-            ASSERT_NE(a, nullptr);
-            PlayLocationA(a);
+            std::string firstStep;
+            {
+                const std::shared_ptr<TLocationA> camp = Continue<TLocationA>();
+                ASSERT_NE(camp, nullptr);
+                // The lesson's first step comes by itself.
+                ASSERT_TRUE(WaitUntil([&] { return camp->IsPanelShown() && camp->IsTutorialStarted(); }));
+                firstStep = camp->GetPanelHint()->GetText();
+            }
+            // It shows once: the chest clicked, the next step comes and the first not again.
+            bool again = false;
+            const auto camp = [this] { return std::dynamic_pointer_cast<TLocationA>(App().GetTopScreen()); };
+            ASSERT_TRUE(PlayWalkthroughFrom(
+                "A", "@first-lesson-step",
+                {{"@between-lesson-steps", [&] {
+                      EXPECT_TRUE(WaitUntil([&] {
+                          again = again || (camp()->IsPanelShown() && camp()->GetPanelHint()->GetText() == firstStep);
+                          return camp()->GetObject(TLocationA::ObjExcavations)->IsActive();
+                      }));
+                  }},
+                 {"@lesson-done", [&] {
+                      EXPECT_TRUE(camp()->IsTutorialDone());
+                      EXPECT_FALSE(again) << "the lesson's first step ran once";
+                  }}}));
         } else if (name == "TMemoBoard") {
-            std::shared_ptr<TMemoBoard> board = Continue<TMemoBoard>();
-            ASSERT_NE(board, nullptr);
-            PlayMemoBoard(board);
+            ASSERT_NE(Continue<TMemoBoard>(), nullptr);
+            PlayWalkthrough("MemoBoard");
         } else if (name == "TLocationD") {
-            std::shared_ptr<TLocationD> d = Continue<TLocationD>();
-            ASSERT_NE(d, nullptr);
-            PlayLocationD(d);
+            ASSERT_NE(Continue<TLocationD>(), nullptr);
+            PlayWalkthrough("D", true);
         } else if (name == "TLocationE") {
-            std::shared_ptr<TLocationE> e = Continue<TLocationE>();
-            ASSERT_NE(e, nullptr);
-            PlayLocationE(e);
+            ASSERT_NE(Continue<TLocationE>(), nullptr);
+            PlayWalkthrough("E", true);
         } else if (name == "TLocationG") {
-            std::shared_ptr<TLocationG> g = Continue<TLocationG>();
-            ASSERT_NE(g, nullptr);
-            PlayLocationG(g);
+            ASSERT_NE(Continue<TLocationG>(), nullptr);
+            PlayWalkthrough("G");
         } else if (name == "TLocationK") {
-            std::shared_ptr<TLocationK> k = Continue<TLocationK>();
-            ASSERT_NE(k, nullptr);
-            PlayLocationK(k);
+            ASSERT_NE(Continue<TLocationK>(), nullptr);
+            PlayWalkthrough("K");
         }
     }();
     const std::string errors = ::testing::internal::GetCapturedStderr();

@@ -12,20 +12,26 @@
 namespace Mivo {
 namespace {
 
-class TempleEntranceWalkthroughTest : public TempleEntranceFixture {
+class TempleEntranceWalkthroughTest : public TempleEntranceFixture,
+                                      public WalkthroughRunner<ChapterLocationPlayer<SlidersFixture>> {
 protected:
     bool StrictLookups() const override { return true; }
+    // The script meets the help balloon as a new player does.
+    bool HelpBalloonSeen() const override { return false; }
 
-    // Everything up to the gate's search done: the eyes right, the critical moment gone.
+    // Everything up to the gate's search done by the script: the eyes right, the critical moment gone.
     std::shared_ptr<TLocationB> ToTheGate()
     {
-        std::shared_ptr<TLocationB> location = Start();
-        if (!location)
+        // The entrance as started is let go: the script's continue builds it anew.
+        if (!Start())
             return nullptr;
-        Gather(*location);
-        CompleteSnakes(*location);
-        FillEyes(*location);
-        EXPECT_EQ(location->GetState().mCorrectCrystals, 4);
+        if (!PlayWalkthroughTo("B", "@eyes-filled"))
+            return nullptr;
+        const auto location = std::dynamic_pointer_cast<TLocationB>(App().GetTopScreen());
+        EXPECT_NE(location, nullptr);
+        if (location) {
+            EXPECT_EQ(location->GetState().mCorrectCrystals, 4);
+        }
         return location;
     }
 
@@ -47,10 +53,8 @@ protected:
 
 // As a new player meets it: the help balloon, the sliders' tutorial and the notebook's lesson unseen; played by
 // its script (walkthroughs/B.script).
-class TempleEntranceNewPlayerTest : public TempleEntranceWalkthroughTest,
-                                    public WalkthroughRunner<ChapterLocationPlayer<SlidersFixture>> {
+class TempleEntranceNewPlayerTest : public TempleEntranceWalkthroughTest {
 protected:
-    bool HelpBalloonSeen() const override { return false; }
     bool SlidersTutorialSeen() const override { return false; }
 };
 
@@ -61,8 +65,56 @@ TEST_F(TempleEntranceNewPlayerTest, FromItsStartThroughTheGateToTheMemoryBoardWi
         ASSERT_NE(location, nullptr);
     }
     ASSERT_FALSE(ProfileIsGameCompleted(SlidersMinigame::kClassName));
-    PlayWalkthrough("B");
+    const auto entrance = [this] { return std::dynamic_pointer_cast<TLocationB>(App().GetTopScreen()); };
+    TLocationB::sState before;
+    std::weak_ptr<TLocationB> left;
+    PlayWalkthroughChecking(
+        "B",
+        {{"@balloon-answered", [&] { EXPECT_TRUE(entrance()->IsHelpHintShown()); }},
+         {"@snakes-done",
+          [&] {
+              before = entrance()->GetState();
+              EXPECT_TRUE(before.mWallHoleOpen);
+          }},
+         {"@continued",
+          [&] {
+              const std::shared_ptr<TLocationB> b = entrance();
+              ASSERT_NE(b, nullptr);
+              const TLocationB::sState after = b->GetState();
+              EXPECT_TRUE(after.mWallHoleOpen) << "the continue resumed with the snakes done";
+              EXPECT_EQ(after.mPlacedCrystals, before.mPlacedCrystals);
+              EXPECT_EQ(after.mCorrectCrystals, before.mCorrectCrystals);
+          }},
+         {"@eyes-filled", [&] { EXPECT_EQ(entrance()->GetState().mCorrectCrystals, 4); }},
+         {"@searched",
+          [&] {
+              const std::shared_ptr<TLocationB> b = entrance();
+              EXPECT_TRUE(b->GetState().mHiddenObjectsDone);
+              EXPECT_EQ(b->GetCurrentSubGame(), &b->Entrance());
+          }},
+         {"@sliders-solved",
+          [&] {
+              const std::shared_ptr<TLocationB> b = entrance();
+              EXPECT_TRUE(b->GetState().mSlidersSolved);
+              EXPECT_NE(b->GetGateArrow(), nullptr);
+          }},
+         {"@trace-found",
+          [&] {
+              const std::shared_ptr<TLocationB> b = entrance();
+              left = b;
+              EXPECT_TRUE(b->GetState().mTraceFound);
+              ASSERT_TRUE(WaitUntil([&] { return b->IsPanelShown(); }));
+              EXPECT_EQ(b->GetPanelHint()->GetText(), "B_TUTORIALHINT6");
+          }},
+         {"@cutscene",
+          [&] {
+              const auto cutscene = std::dynamic_pointer_cast<Cutscene>(App().GetTopScreen());
+              ASSERT_NE(cutscene, nullptr);
+              EXPECT_EQ(cutscene->GetDescriptionFile(), TLocationB::kCutsceneFile);
+          }}});
     ASSERT_FALSE(HasFatalFailure());
+    RunFor(0.5f);
+    EXPECT_TRUE(left.expired()) << "the memory board replaced the entrance";
     EXPECT_EQ(std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen())->GetClassName(), TLocationB::kNextClassName);
     EXPECT_TRUE(ProfileIsGameCompleted(SlidersMinigame::kClassName));
     EXPECT_TRUE(GetCurrentProfile()->GetBool(TLocationB::kHelpHintShown, false));

@@ -72,6 +72,45 @@ TEST(WalkthroughScriptTest, AStepThatDoesNotFitIsRefusedNamingItsLine)
     EXPECT_EQ(error, "cannot read /nonexistent/X.script");
 }
 
+TEST(WalkthroughScriptTest, AMarkStandsAfterTheStepsAboveItsLabelOrAfterTheFirstStepWrittenAsItsText)
+{
+    const std::string text = "# @start\n"
+                             "click Chest   # @chest\n"
+                             "\n"
+                             "# the dig site @dig\n"
+                             "click  Excavations\n"
+                             "click Chest\n"
+                             "# @end\n";
+    sWalkthroughScript script;
+    std::string error;
+    ASSERT_TRUE(ParseWalkthroughScript(text, "A.script", script, error)) << error;
+    const struct {
+        const char* mark;
+        size_t above;
+    } found[] = {{"@start", 0}, {"@chest", 1}, {"@dig", 1}, {"@end", 3}, {"click Excavations", 2},
+                 {"click Chest", 1}};
+    for (const auto& c : found) {
+        size_t above = 99;
+        EXPECT_TRUE(FindScriptMark(text, script, c.mark, above, error)) << c.mark << ": " << error;
+        EXPECT_EQ(above, c.above) << c.mark;
+    }
+    const struct {
+        std::string text;
+        const char* mark;
+        const char* error;
+    } refused[] = {{text, "@shed", "A.script: no label @shed"},
+                   {text, "@", "A.script: no step @"},
+                   {text, "click Shed", "A.script: no step click Shed"},
+                   {text + "click Chest # @dig\n", "@dig", "A.script: the label @dig stands twice, on lines 4 and 8"}};
+    for (const auto& c : refused) {
+        sWalkthroughScript again;
+        ASSERT_TRUE(ParseWalkthroughScript(c.text, "A.script", again, error)) << error;
+        size_t above = 0;
+        EXPECT_FALSE(FindScriptMark(c.text, again, c.mark, above, error)) << c.mark;
+        EXPECT_EQ(error, c.error) << c.mark;
+    }
+}
+
 TEST(WalkthroughScriptTest, TheComparedLogLeavesOutSoundsTheBootAndTheLoadingScreenAndTheDiffShowsWhereLogsPart)
 {
     const std::vector<std::string> events = {"top TMenuScreen", "boot",  "push LoadingScreen", "sound play X",

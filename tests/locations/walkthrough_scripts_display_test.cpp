@@ -1,5 +1,10 @@
 // The walkthrough scripts played with OpenGL in a real window, each click landing where the frame shows its
-// target's picture: the same steps and the same expected logs as on the null renderer.
+// target's picture and the target the topmost widget there, the same steps and the same expected logs as on the
+// null renderer. Before each click the frame is checked (carried items inside the inventory strip, no HUD over the
+// object clicked, no lesson pointer left over a board that takes input). One case per location, so that they run
+// side by side; each ends at its hand-over with the profile standing at the next location (the last on the menu
+// after the credits). Frames are drawn only when a click looks at them.
+#include "SightChecks.h"
 #include "WalkthroughRunner.h"
 #include "minigames/TrapGameFixture.h"
 
@@ -8,23 +13,31 @@
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/LocationE.h"
+#include "game/locations/LocationF.h"
 #include "game/locations/LocationG.h"
 #include "game/locations/LocationH.h"
 #include "game/locations/LocationI.h"
 #include "game/locations/LocationJ.h"
 #include "game/locations/LocationK.h"
 #include "game/locations/LocationL.h"
+#include "game/minigames/MemoBoard.h"
 #include "game/minigames/SlidersMinigame.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace Mivo {
 namespace {
 
-class ScriptsOnScreenTest : public WalkthroughRunner<ChapterLocationPlayer<GameFixture>> {
+using SightBase = SightChecks<ChapterLocationPlayer<TrapPlayer<GameFixture>>>;
+
+class ScriptsOnScreenTest : public WalkthroughRunner<SightBase> {
 protected:
     bool UseOpenGl() const override { return true; }
     bool StrictLookups() const override { return true; }
@@ -32,13 +45,38 @@ protected:
     {
         // E keeps state of the process's last E.
         TLocationE::ResetProcessState();
-        GameFixture::SetUp();
+        SightBase::SetUp();
         if (HasFatalFailure())
             return;
         TLocationA::ResetAmbientFirstCalls();
         DrawOnlyWhenLooking();
+        CheckFramesBeforeClicks();
         ASSERT_NE(WaitForMainMenu(), nullptr);
+        mBegan = std::chrono::steady_clock::now();
     }
+
+    // What every case holds at its end: the profile standing at the next location (none after the credits),
+    // nothing saved without its handler, no name the data lacks, and clicks made by sight.
+    void ExpectHandedOverTo(const std::string& next)
+    {
+        ASSERT_NE(GetCurrentProfile(), nullptr);
+        if (next.empty()) {
+            EXPECT_TRUE(GetCurrentProfile()->GetCurrentLocation().empty() ||
+                        GetCurrentProfile()->GetCurrentLocation() == "None");
+        } else {
+            EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), next);
+        }
+        EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos);
+        EXPECT_EQ(LookupMisses(), std::vector<std::string>());
+        EXPECT_GT(GetClicksBySight(), 0);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - mBegan).count();
+        std::cout << ::testing::UnitTest::GetInstance()->current_test_info()->name() << " by sight: "
+                  << GetClicksBySight() << " clicks (" << GetClicksWithoutPicture()
+                  << " on targets without a picture), " << Now() << " s of game time in " << seconds << " s\n";
+    }
+
+private:
+    std::chrono::steady_clock::time_point mBegan;
 };
 
 // A first start: the menu asks for a name.
@@ -47,18 +85,7 @@ TEST_F(ScriptsOnScreenTest, TheCampFromTheNameFrame)
     ASSERT_NE(WaitForBuiltMenu(), nullptr);
     PlayWalkthrough("A");
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_GT(GetClicksBySight(), 0);
-}
-
-// Profile 1 as a new player, the entrance started from the factory over the menu.
-TEST_F(ScriptsOnScreenTest, TheTempleEntranceFromItsStart)
-{
-    const std::shared_ptr<PlayerProfile> profile = UseProfile(1);
-    ASSERT_NE(profile, nullptr);
-    ASSERT_NE(Start<TLocationB>("TLocationB"), nullptr);
-    PlayWalkthrough("B");
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(ProfileIsGameCompleted(SlidersMinigame::kClassName));
+    ExpectHandedOverTo("TLocationB");
 }
 
 // Profile 1 as a new player standing in the location: the main menu's Play continues it, as the scripts begin.
@@ -74,57 +101,78 @@ TEST_P(ScriptsFromPlayOnScreenTest, FromTheMainMenusPlay)
     GetCurrentProfile()->SetCurrentLocation(std::string("TLocation") + GetParam());
     PlayWalkthrough(GetParam());
     ASSERT_FALSE(HasFatalFailure());
+    ExpectHandedOverTo(GetParam() == std::string("D") ? "TLocationE" : "TLocationF");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, ScriptsFromPlayOnScreenTest, ::testing::Values("D", "E"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
-// Profile 1 as a new player, G to L each started from the factory over the menu, as its script begins: at the
-// hand-over from the location before it. (I's trap, at its second stage, shows an arrow button whose hit picture
-// the frame does not show; I waits for that to be looked into.)
-class ScriptsFromStartOnScreenTest : public WalkthroughRunner<ChapterLocationPlayer<TrapPlayer<GameFixture>>>,
-                                     public ::testing::WithParamInterface<const char*> {
+struct sFromStart {
+    const char* mScript;
+    // Where the script hands over; empty for the menu after the credits.
+    const char* mNext;
+};
+
+void PrintTo(const sFromStart& start, std::ostream* out)
+{
+    *out << start.mScript;
+}
+
+// Profile 1 as a new player, the location of the script started from the factory over the menu, as its script
+// begins: at the hand-over from the location before it.
+class ScriptsFromStartOnScreenTest : public ScriptsOnScreenTest, public ::testing::WithParamInterface<sFromStart> {
 protected:
-    bool UseOpenGl() const override { return true; }
-    bool StrictLookups() const override { return true; }
     void SetUp() override
     {
-        TrapPlayer<GameFixture>::SetUp();
+        ScriptsOnScreenTest::SetUp();
         if (HasFatalFailure())
             return;
-        DrawOnlyWhenLooking();
-        ASSERT_NE(WaitForMainMenu(), nullptr);
         ASSERT_NE(UseProfile(1), nullptr);
     }
 
     // The location of the script's name, built and on top; false when it did not come.
-    bool StartLocation(const std::string& letter)
+    bool StartLocation(const std::string& script)
     {
-        const std::string name = "TLocation" + letter;
-        if (letter == "G")
-            return Start<TLocationG>(name) != nullptr;
-        if (letter == "H")
-            return Start<TLocationH>(name) != nullptr;
-        if (letter == "I")
-            return Start<TLocationI>(name) != nullptr;
-        if (letter == "J")
-            return Start<TLocationJ>(name) != nullptr;
-        if (letter == "K")
-            return Start<TLocationK>(name) != nullptr;
-        return Start<TLocationL>(name) != nullptr;
+        if (script == "B")
+            return Start<TLocationB>("TLocationB") != nullptr;
+        if (script == "MemoBoard")
+            return Start<TMemoBoard>(TMemoBoard::kClassName) != nullptr;
+        if (script == "F")
+            return Start<TLocationF>("TLocationF") != nullptr;
+        if (script == "G")
+            return Start<TLocationG>("TLocationG") != nullptr;
+        if (script == "H")
+            return Start<TLocationH>("TLocationH") != nullptr;
+        if (script == "I")
+            return Start<TLocationI>("TLocationI") != nullptr;
+        if (script == "J")
+            return Start<TLocationJ>("TLocationJ") != nullptr;
+        if (script == "K")
+            return Start<TLocationK>("TLocationK") != nullptr;
+        return Start<TLocationL>("TLocationL") != nullptr;
     }
 };
 
 TEST_P(ScriptsFromStartOnScreenTest, FromTheHandOver)
 {
-    ASSERT_TRUE(StartLocation(GetParam()));
-    PlayWalkthrough(GetParam());
+    ASSERT_TRUE(StartLocation(GetParam().mScript));
+    PlayWalkthrough(GetParam().mScript);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_GT(GetClicksBySight(), 0);
+    ExpectHandedOverTo(GetParam().mNext);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locations, ScriptsFromStartOnScreenTest, ::testing::Values("G", "H", "J", "K", "L"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+std::string ScriptName(const ::testing::TestParamInfo<sFromStart>& info)
+{
+    return info.param.mScript;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, ScriptsFromStartOnScreenTest,
+                         ::testing::Values(sFromStart{"B", "TMemoBoard"}, sFromStart{"MemoBoard", "TLocationD"},
+                                           sFromStart{"F", "TLocationG"}, sFromStart{"G", "TLocationH"},
+                                           sFromStart{"H", "TLocationI"}, sFromStart{"I", "TLocationJ"},
+                                           sFromStart{"J", "TLocationK"}, sFromStart{"K", "TLocationL"},
+                                           sFromStart{"L", ""}),
+                         ScriptName);
 
 } // namespace
 } // namespace Mivo

@@ -1,6 +1,7 @@
 // The twelve walkthrough scripts played in a row, as one player plays the whole game: from a new profile named in
-// the name frame, each location's script straight after the one before it, to the credits and the main menu, and
-// then Play starting the camp afresh. Each script's part of the log is compared with its own expected log.
+// the name frame, each location's script straight after the one before it, to the credits and the main menu, the
+// profile kept with its trophies and without its progress, the trophy room showing them, and then Play starting the
+// camp afresh. Each script's part of the log is compared with its own expected log.
 //
 // A script run after the one before it starts at that one's hand-over (its location on top and built) instead
 // of its own fixed start: the scripts that reach their location by themselves (D and E, from the main menu's
@@ -11,12 +12,21 @@
 #include "minigames/TrapGameFixture.h"
 #include "support/SlidersFixture.h"
 
+#include "app/TextUtils.h"
+#include "app/Utils.h"
+#include "game/core/ProfileAccess.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/MenuScreen.h"
+#include "game/frontend/PlayerProfile.h"
+#include "game/frontend/ProfileManager.h"
+#include "game/frontend/Trophy.h"
+#include "game/frontend/TrophyRoom.h"
 #include "game/locations/LocationA.h"
+#include "scene/ImageExRenderable.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +38,16 @@ using ScriptsBase = ChapterLocationPlayer<TrapPlayer<SlidersFixture>>;
 
 class WholeGameScriptsTest : public WalkthroughRunner<ScriptsBase> {
 protected:
+    // The indices of the profile's trophies won.
+    static std::vector<int> Achieved(PlayerProfile& profile)
+    {
+        std::vector<int> achieved;
+        for (const std::shared_ptr<Trophy>& trophy : profile.GetTrophies())
+            if (const auto base = std::dynamic_pointer_cast<TrophyBase>(trophy); base && base->bFinished)
+                achieved.push_back(base->GetIndex());
+        return achieved;
+    }
+
     // The boot with no profile: the main menu asks for a name.
     void SetUp() override
     {
@@ -58,8 +78,42 @@ TEST_F(WholeGameScriptsTest, TheTwelveScriptsInARowFromANewProfileToTheCreditsAn
         finishes.push_back(std::string(location) + " completed");
     }
     EXPECT_EQ(finished.Lines(), finishes);
-    EXPECT_TRUE(Profile()->GetCurrentLocation().empty() || Profile()->GetCurrentLocation() == "None")
-        << "no location to continue: " << Profile()->GetCurrentLocation();
+
+    // The profile kept without its progress, in memory and on disk, with the trophies the game earned.
+    RunFor(2.0f);
+    const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(profile->GetCurrentLocation().empty() || profile->GetCurrentLocation() == "None")
+        << "no location to continue: " << profile->GetCurrentLocation();
+    EXPECT_FALSE(std::filesystem::exists(WStringToUTF8(GetProfileFilePath("Profile_01.locsave"))));
+    const std::vector<int> achieved = Achieved(*profile);
+    EXPECT_FALSE(achieved.empty()) << "a whole game earns trophies";
+    {
+        ProfileManager manager(0);
+        manager.Load();
+        std::shared_ptr<PlayerProfile> reread;
+        ASSERT_TRUE(manager.LoadProfile(reread, "Profile_01"));
+        EXPECT_EQ(WStringToUTF8(reread->GetName()), "Oak");
+        EXPECT_TRUE(reread->GetCurrentLocation().empty() || reread->GetCurrentLocation() == "None")
+            << "no location to continue: " << reread->GetCurrentLocation();
+        EXPECT_EQ(Achieved(*reread), achieved) << "the file keeps the trophies";
+    }
+
+    // The trophy room shows them.
+    ASSERT_TRUE(ClickButton(menu->GetTrophiesButton()));
+    const std::shared_ptr<TTrophyRoom> room = WaitForTop<TTrophyRoom>();
+    ASSERT_NE(room, nullptr);
+    RunFor(0.5f);
+    for (const int index : achieved) {
+        const char* clip = TTrophyRoom::FindTrophyClipName(index);
+        ASSERT_NE(clip, nullptr) << index;
+        const auto figure = room->GetShowcaseScene()->GetContentAs<TImageExRenderable>(std::string("_root.") + clip);
+        ASSERT_NE(figure, nullptr) << clip;
+        EXPECT_TRUE(figure->IsVisible()) << clip;
+    }
+    ASSERT_TRUE(ClickButton(room->GetExitButton()));
+    menu = WaitForTop<TMenuScreen>();
+    ASSERT_NE(menu, nullptr);
 
     // Play starts the camp afresh, with its intro.
     RunFor(2.0f);
@@ -69,6 +123,8 @@ TEST_F(WholeGameScriptsTest, TheTwelveScriptsInARowFromANewProfileToTheCreditsAn
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(WaitBuilt(*again));
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos);
+    EXPECT_EQ(Stdout().find("Loading boost::function failed"), std::string::npos);
+    EXPECT_EQ(LookupMisses(), std::vector<std::string>());
 }
 
 } // namespace

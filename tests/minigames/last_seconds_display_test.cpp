@@ -141,8 +141,9 @@ protected:
         RunFor(GetParam().mSequence + 1.0f);
         EXPECT_EQ(heard.mFinished, 1) << "one finish";
         EXPECT_EQ(heard.mExits, 0) << "no plain exit";
-        if (won && GetParam().mStageKey)
+        if (won && GetParam().mStageKey) {
             EXPECT_EQ(GetCurrentProfile()->GetInt(GetParam().mStageKey(), -1), GetParam().mFinishedStage);
+        }
     }
 
     // Opened as OpenAndWin opens it, then skipped by the HUD's end button once its countdown has run out.

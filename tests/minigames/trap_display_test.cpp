@@ -29,6 +29,46 @@ protected:
         EXPECT_TRUE(pixel.has_value());
         return pixel.value_or(0u) & 0xFFFFFFu;
     }
+
+    // The share of the arrow glow's opaque pixels that the frame shows where the glow, turned by the degrees about
+    // the arrow's place, puts them.
+    float GlowShown(const SeenFrame& frame, const MivoTransform2D& place, float degrees)
+    {
+        Image* glow = GetGlobalResourceManager()->GetImage("IMAGE_MINIGAME_TRAP_ARROW_GLOW");
+        int columns = 0;
+        int rows = 0;
+        if (glow == nullptr || !glow->GetLoadedSize(columns, rows)) {
+            ADD_FAILURE() << "no arrow glow";
+            return 0.0f;
+        }
+        std::vector<uint32_t> pixels(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+        if (!glow->GetBits(pixels.data(), columns * rows * 4)) {
+            ADD_FAILURE() << "the arrow glow's pixels";
+            return 0.0f;
+        }
+        const float sx = glow->GetWidth() / static_cast<float>(columns);
+        const float sy = glow->GetHeight() / static_cast<float>(rows);
+        const MivoTransform2D turned = MivoTransform2D::MakeRotationDegrees(degrees) * place;
+        int opaque = 0;
+        int matching = 0;
+        for (int v = 0; v < rows; ++v)
+            for (int u = 0; u < columns; ++u) {
+                const uint32_t own = pixels[static_cast<size_t>(v) * static_cast<size_t>(columns) + static_cast<size_t>(u)];
+                if ((own >> 24) < 250)
+                    continue;
+                const MivoVector2 at = turned.TransformPoint(MivoVector2((u + 0.5f) * sx - glow->GetWidth() * 0.5f,
+                                                                         (v + 0.5f) * sy - glow->GetHeight() * 0.5f));
+                const std::optional<uint32_t> seen =
+                    frame.At(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)));
+                ++opaque;
+                bool near = seen.has_value();
+                for (const int shift : {0, 8, 16})
+                    near = near && std::abs(static_cast<int>((own >> shift) & 0xFFu) -
+                                            static_cast<int>((*seen >> shift) & 0xFFu)) <= 40;
+                matching += near ? 1 : 0;
+            }
+        return opaque == 0 ? 0.0f : static_cast<float>(matching) / static_cast<float>(opaque);
+    }
 };
 
 uint32_t Rgb(uint32_t argb)
@@ -73,41 +113,6 @@ TEST_F(TrapDisplayTest, EachArrowShowsItsGlowTurnedItsWay)
 {
     auto game = Open("TestPush");
     RunFor(0.6f);
-    Image* glow = GetGlobalResourceManager()->GetImage("IMAGE_MINIGAME_TRAP_ARROW_GLOW");
-    ASSERT_NE(glow, nullptr);
-    int columns = 0;
-    int rows = 0;
-    ASSERT_TRUE(glow->GetLoadedSize(columns, rows));
-    std::vector<uint32_t> pixels(static_cast<size_t>(columns) * static_cast<size_t>(rows));
-    ASSERT_TRUE(glow->GetBits(pixels.data(), columns * rows * 4));
-    const float sx = glow->GetWidth() / static_cast<float>(columns);
-    const float sy = glow->GetHeight() / static_cast<float>(rows);
-
-    // The share of the glow's opaque pixels that the frame shows where the glow, turned by the degrees about the
-    // arrow's place, puts them.
-    const auto shown = [&](const SeenFrame& frame, const MivoTransform2D& place, float degrees) {
-        const MivoTransform2D turned = MivoTransform2D::MakeRotationDegrees(degrees) * place;
-        int opaque = 0;
-        int matching = 0;
-        for (int v = 0; v < rows; ++v)
-            for (int u = 0; u < columns; ++u) {
-                const uint32_t own = pixels[static_cast<size_t>(v) * static_cast<size_t>(columns) + static_cast<size_t>(u)];
-                if ((own >> 24) < 250)
-                    continue;
-                const MivoVector2 at = turned.TransformPoint(MivoVector2((u + 0.5f) * sx - glow->GetWidth() * 0.5f,
-                                                                         (v + 0.5f) * sy - glow->GetHeight() * 0.5f));
-                const std::optional<uint32_t> seen =
-                    frame.At(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)));
-                ++opaque;
-                bool near = seen.has_value();
-                for (const int shift : {0, 8, 16})
-                    near = near && std::abs(static_cast<int>((own >> shift) & 0xFFu) -
-                                            static_cast<int>((*seen >> shift) & 0xFFu)) <= 40;
-                matching += near ? 1 : 0;
-            }
-        return opaque == 0 ? 0.0f : static_cast<float>(matching) / static_cast<float>(opaque);
-    };
-
     const float turns[4] = {0.0f, 180.0f, 90.0f, -90.0f};
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE("arrow " + std::to_string(k));
@@ -123,12 +128,34 @@ TEST_F(TrapDisplayTest, EachArrowShowsItsGlowTurnedItsWay)
         EXPECT_EQ(dynamic_cast<ButtonWidget*>(there)->mId, TrapMiniGame::kArrowUpId + k - 1);
         RunFor(0.1f);
         const SeenFrame frame = DrawFrameNow();
-        const float asked = shown(frame, world, turns[k - 1]);
+        const float asked = GlowShown(frame, world, turns[k - 1]);
         EXPECT_GT(asked, 0.95f) << "the glow is not seen turned by " << turns[k - 1];
         if (k > 1) {
-            EXPECT_GT(asked, shown(frame, world, 0.0f) + 0.02f) << "the glow is seen as well unturned";
+            EXPECT_GT(asked, GlowShown(frame, world, 0.0f) + 0.02f) << "the glow is seen as well unturned";
         }
     }
+}
+
+// The next stage's board takes the pointer as soon as it stands: nothing unseen lies over it, and the arrow under
+// the pointer glows. I's trap has two stages.
+TEST_F(TrapDisplayTest, TheSecondStagesArrowsGlowUnderThePointerOnceItsBoardStands)
+{
+    DrawOnlyWhenLooking();
+    auto game = Open("I");
+    ASSERT_EQ(1, game->GetStage());
+    ASSERT_TRUE(PlayMainSteps(*game));
+    ASSERT_TRUE(WalkToLastColumn(*game));
+    ASSERT_TRUE(WaitUntil([&] { return game->GetStage() == 2 && game->GetBoard().IsBuilt() && !game->IsMoveRunning(); }));
+    const std::shared_ptr<ClipBase> place = game->GetTrapScene()->GetClip("_root.Arrows.1");
+    ASSERT_TRUE(place);
+    const MivoTransform2D world = place->GetWorldTransform();
+    const MivoVector2 centre = world.GetTranslation();
+    MoveTo(centre.x, centre.y);
+    Widget* there = App().GetWidgetManager()->GetWidgetAt(static_cast<int>(centre.x), static_cast<int>(centre.y),
+                                                          nullptr, nullptr);
+    ASSERT_NE(dynamic_cast<ButtonWidget*>(there), nullptr) << "something without a picture lies over the arrow";
+    EXPECT_EQ(dynamic_cast<ButtonWidget*>(there)->mId, TrapMiniGame::kArrowUpId);
+    EXPECT_GT(GlowShown(DrawFrameNow(), world, 0.0f), 0.95f) << "the arrow under the pointer does not glow";
 }
 
 // Without the tests' preloading: the scene's own group and atlas load in the background when it is shown.

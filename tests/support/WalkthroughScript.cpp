@@ -115,6 +115,53 @@ bool ReadWalkthroughScript(const std::string& path, sWalkthroughScript& out, std
     return ParseWalkthroughScript(text.str(), slash == std::string::npos ? path : path.substr(slash + 1), out, error);
 }
 
+bool FindScriptMark(const std::string& text, const sWalkthroughScript& script, const std::string& mark,
+                    size_t& stepsAbove, std::string& error)
+{
+    if (mark.size() > 1 && mark[0] == '@') {
+        std::istringstream in(text);
+        int number = 0;
+        int at = 0;
+        for (std::string raw; std::getline(in, raw);) {
+            ++number;
+            const size_t hash = raw.find('#');
+            if (hash == std::string::npos)
+                continue;
+            const std::vector<std::string> words = Words(raw.substr(hash + 1));
+            if (std::find(words.begin(), words.end(), mark) == words.end())
+                continue;
+            if (at != 0) {
+                error = script.mName + ": the label " + mark + " stands twice, on lines " + std::to_string(at) +
+                        " and " + std::to_string(number);
+                return false;
+            }
+            at = number;
+        }
+        if (at == 0) {
+            error = script.mName + ": no label " + mark;
+            return false;
+        }
+        stepsAbove = 0;
+        while (stepsAbove < script.mSteps.size() && script.mSteps[stepsAbove].mLine <= at)
+            ++stepsAbove;
+        return true;
+    }
+    const auto joined = [](const std::string& line) {
+        std::string out;
+        for (const std::string& word : Words(line))
+            out += (out.empty() ? "" : " ") + word;
+        return out;
+    };
+    const std::string wanted = joined(mark);
+    for (size_t i = 0; i < script.mSteps.size(); ++i)
+        if (joined(script.mSteps[i].mText) == wanted) {
+            stepsAbove = i + 1;
+            return true;
+        }
+    error = script.mName + ": no step " + mark;
+    return false;
+}
+
 std::string WhereIs(const sWalkthroughScript& script, const sScriptStep& step)
 {
     return script.mName + ":" + std::to_string(step.mLine) + ": " + step.mText;

@@ -54,6 +54,13 @@ bool ParseWalkthroughScript(const std::string& text, const std::string& name, sW
 // The script file's steps; false with an error when it cannot be read or parsed.
 bool ReadWalkthroughScript(const std::string& path, sWalkthroughScript& out, std::string& error);
 
+// Where a mark stands in the script, as the number of its steps above it. "@LABEL" is a label written in a comment,
+// "# @LABEL", standing after the step on its line or, on a line of its own, before the next step; any other mark is
+// a step's text as written (its words apart by single spaces) and stands just after the first step written so.
+// False with an error when the script holds no such mark or holds the label twice.
+bool FindScriptMark(const std::string& text, const sWalkthroughScript& script, const std::string& mark,
+                    size_t& stepsAbove, std::string& error);
+
 // "script:LINE: text" for messages.
 std::string WhereIs(const sWalkthroughScript& script, const sScriptStep& step);
 

@@ -3,8 +3,10 @@
 
 #include "app/BaseObjectTable.h"
 #include "game/core/BaseObject.h"
+#include "game/core/Item.h"
 #include "graphics/Image.h"
 #include "graphics/MivoTransform2D.h"
+#include "scene/Clip.h"
 #include "resources/ResourceManager.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
@@ -94,10 +96,18 @@ std::vector<std::string> WidgetPictures::PictureIds(const Widget& widget)
         for (const std::string* id : {&button->mHitMaskImageId, &button->mOverImageId, &button->mDownImageId})
             candidates.push_back(id);
     // A scene object's hidden button names the picture the object's clip draws in the button's place (an item in
-    // the inventory strip or on the scene).
+    // the inventory strip or on the scene). A clip drawn faint blends with what lies behind it, which the picture
+    // alone cannot tell, so a faint object is not looked for.
     if (const BaseObject* object = BaseObjectTable::GetSlot(button->mId - BaseObject::kButtonIdBase);
-        object != nullptr && object->GetButton().get() == button)
-        candidates.push_back(&button->mButtonImageId);
+        object != nullptr && object->GetButton().get() == button) {
+        const std::shared_ptr<ClipBase> clip = object->GetClip();
+        int alpha = clip != nullptr ? clip->GetFinalColor().mAlpha : 255;
+        // An item draws its picture in its own colour.
+        if (const auto* item = dynamic_cast<const Item*>(object))
+            alpha = alpha * item->GetColor().mAlpha / 255;
+        if (static_cast<uint32_t>(alpha) >= kOpaque)
+            candidates.push_back(&button->mButtonImageId);
+    }
     if (button->mVisible && !button->mBtnNoDraw)
         for (const std::string* id :
              {&button->mButtonImageId, &button->mOverImageId, &button->mDownImageId, &button->mDisabledImageId})

@@ -61,21 +61,27 @@ struct sObject {
 
 // The clickable objects and their definitions. The holes stand where the board lands: they only take part
 // once it is down.
-std::vector<sObject> Objects()
+constexpr sObject kObjects[] = {
+    {"Column1", "Column1", 300, 380, 60, 560, "C_COLUMN"},
+    {"Column2", "Column2", 720, 380, 60, 560, "C_COLUMN"},
+    {"Chink", "Chink", kChinkX, kChinkY, 80, 60, "C_CHINK"},
+    {"Gate", "Gate", 509, 285, kBoardWidth, kBoardHeight, "C_GATE"},
+    {"AcceptButton", "AcceptButtonDef", 506, 238, 50, 50, nullptr},
+    {"HiddenCrystalSlot", "HiddenCrystalSlot", kSlotX, kSlotY, 60, 60, "C_SLOT"},
+    {"ResetButton", "ResetButtonDef", kResetX, kResetY, 60, 40, nullptr},
+    {"M2", "M2Def", kSlotX, kSlotY, 60, 60, nullptr},
+    {"Exit", "ExitDef", kExitX, kExitY, 120, 120, "C_EXIT"},
+};
+
+constexpr bool AllClearOfHud()
 {
-    std::vector<sObject> objects = {
-        {"Column1", "Column1", 300, 380, 60, 560, "C_COLUMN"},
-        {"Column2", "Column2", 720, 380, 60, 560, "C_COLUMN"},
-        {"Chink", "Chink", kChinkX, kChinkY, 80, 60, "C_CHINK"},
-        {"Gate", "Gate", 509, 285, kBoardWidth, kBoardHeight, "C_GATE"},
-        {"AcceptButton", "AcceptButtonDef", 506, 238, 50, 50, nullptr},
-        {"HiddenCrystalSlot", "HiddenCrystalSlot", kSlotX, kSlotY, 60, 60, "C_SLOT"},
-        {"ResetButton", "ResetButtonDef", kResetX, kResetY, 60, 40, nullptr},
-        {"M2", "M2Def", kSlotX, kSlotY, 60, 60, nullptr},
-        {"Exit", "ExitDef", kExitX, kExitY, 120, 120, "C_EXIT"},
-    };
-    return objects;
+    for (const sObject& object : kObjects)
+        if (!ClearOfHud(object.mX, object.mY, object.mWidth, object.mHeight))
+            return false;
+    // The arrows that stand over the launcher and the exit once they open.
+    return ClearOfHud(kSlotX, kSlotY - kArrowRise, 64, 104) && ClearOfHud(kExitX, kExitY - kArrowRise, 64, 64);
 }
+static_assert(AllClearOfHud(), "an object of the memory board under the HUD");
 
 PixelBuffer BoardPicture()
 {
@@ -143,7 +149,7 @@ SceneWriter MemoScene()
 {
     SceneWriter scene;
     scene.Open("scene").Open("variables");
-    for (const sObject& object : Objects()) {
+    for (const sObject& object : kObjects) {
         Attributes def = {{"name", object.mDef},
                           {"Width", std::to_string(object.mWidth)},
                           {"Height", std::to_string(object.mHeight)}};
@@ -218,7 +224,7 @@ SceneWriter MemoScene()
     scene.Close();
     Clip(scene, "MemoItems", 0, 0);
     Clip(scene, "BoardBangParticle", 0, 0);
-    for (const sObject& object : Objects())
+    for (const sObject& object : kObjects)
         if (std::string(object.mName) != "Chink" && std::string(object.mName) != "AcceptButton" &&
             std::string(object.mName) != "ResetButton")
             Clip(scene, object.mName, object.mX, object.mY);
@@ -226,8 +232,8 @@ SceneWriter MemoScene()
         Clip(scene, "Hole" + std::to_string(i), 509 + TMemoBoard::kHoles[i][0],
              kLandedBoardY + TMemoBoard::kHoles[i][1]);
     Clip(scene, "HiddenCrystal", kCrystalX, kCrystalY);
-    Clip(scene, "M1", kSlotX, kSlotY - 90);
-    Clip(scene, "MacroD", kExitX, kExitY - 90);
+    Clip(scene, "M1", kSlotX, kSlotY - kArrowRise);
+    Clip(scene, "MacroD", kExitX, kExitY - kArrowRise);
     Clip(scene, "Spider1", 0, 0);
     Clip(scene, "Spider2", 0, 0);
     Clip(scene, "FlyingBat", 0, 0);

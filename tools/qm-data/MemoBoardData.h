@@ -28,7 +28,10 @@ constexpr int kChinkX = 150, kChinkY = 300;
 constexpr int kCrystalX = 160, kCrystalY = 420;
 constexpr int kSlotX = 860, kSlotY = 220;
 constexpr int kResetX = 506, kResetY = 65;
-constexpr int kExitX = 90, kExitY = 600;
+// The exit on the left wall, above the HUD's corner and left of the crystal's place.
+constexpr int kExitX = 75, kExitY = 420;
+// How far above its object a minigame or exit arrow stands.
+constexpr int kArrowRise = 90;
 constexpr int kSpiderFrames = 50;
 
 } // namespace MemoBoardData
