@@ -108,13 +108,11 @@ protected:
     // A right click on the carried item puts it back into the inventory.
     void PutAway(TLocationD& d)
     {
-        const std::shared_ptr<Item> carried = d.GetCarried();
-        if (!carried)
+        if (!d.GetCarried())
             return;
-        const MivoVector2 at = carried->GetPosition();
-        this->Click(at.x, at.y, 1);
+        ASSERT_TRUE(this->PutCarriedItemBackByClick(d));
         this->RunFor(0.5f);
-        ASSERT_EQ(d.GetCarried(), nullptr) << carried->GetName() << " put back";
+        ASSERT_EQ(d.GetCarried(), nullptr);
     }
 
     // A click on the message line closes the message it shows.
@@ -147,9 +145,8 @@ protected:
     // A click on the object's own button where it stands.
     void ClickObject(TLocationD& d, const std::string& name, float after = 0.3f)
     {
-        // An idle hint's zoom takes only its own object's click; the walk goes its own way.
-        if (d.IsObjectZoomActive())
-            d.CancelHintAndZoom();
+        // A highlight takes the next click for itself: the player ends it first.
+        ASSERT_TRUE(this->EndHighlightByClick(d)) << "before " << name;
         const std::shared_ptr<ActiveObject> object = Object(d, name);
         ASSERT_NE(object, nullptr) << name;
         ASSERT_TRUE(this->ClickButton(object->GetButton())) << name;

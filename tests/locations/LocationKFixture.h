@@ -110,9 +110,8 @@ protected:
     void ClickObject(TLocationK& location, const std::string& name)
     {
         ASSERT_NE(location.GetCurrentSubGame(), nullptr);
-        // An idle hint's zoom takes only its own object's click; the walk goes its own way.
-        if (location.IsObjectZoomActive())
-            location.CancelHintAndZoom();
+        // A highlight takes the next click for itself: the player ends it first.
+        ASSERT_TRUE(EndHighlightByClick(location)) << "before " << name;
         // The object's own button where it is placed.
         for (const std::shared_ptr<BaseObject>& object : location.GetCurrentSubGame()->mObjects)
             if (object && object->GetName() == name) {
@@ -183,7 +182,7 @@ protected:
         UseOn(location, "HO_Bird", "K1Postument3");
         UseOn(location, "HO_Human", "K1Postument4");
         if (location.GetCarried())
-            location.ReturnCarriedItem();
+            ASSERT_TRUE(PutCarriedItemBackByClick(location));
         // The critical moment shows its time out, and a click takes its layer away.
         RunFor(4.0f);
         ClickAway();

@@ -181,9 +181,8 @@ TEST_F(LocationDTest, RubiesBurnBlackAndTheThirdBlackRubyEndsTheFiresHints)
     }
 
     // The scratch, with empty hands: its trace pays once.
-    d->ReturnCarriedItem();
-    d->CloseMessageLayers();
-    RunFor(0.5f);
+    ASSERT_NO_FATAL_FAILURE(PutAway(*d));
+    ASSERT_NO_FATAL_FAILURE(CloseMessage(*d));
     const auto traces = [] {
         const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector();
         return stats && stats->GetCurrent() ? stats->GetCurrent()->mTracesFound : -1;

@@ -68,7 +68,7 @@ protected:
     {
         if (e.Fields().lianasOnTable) {
             UseOn(e, "Machete", "E1Table");
-            e.ReturnCarriedItem();
+            ASSERT_TRUE(PutCarriedItemBackByClick(e));
         }
         if (!FindItem(e, "BetterRock")) {
             ASSERT_TRUE(e.AddToInventory(e.CreateItem(TLocationE::kBetterRockItem)));
@@ -166,7 +166,7 @@ TEST_F(LocationEGatesTest, AGatesResultCountsOnceAndTheRootTakesThreeBlows)
     EXPECT_GE(Played("SND_COMMON_ROOT_CUT"), 2);
     EXPECT_EQ(Played("SND_COMMON_ROOT_CUT_LAST"), 1);
 
-    e->ReturnCarriedItem();
+    ASSERT_TRUE(PutCarriedItemBackByClick(*e));
     for (const char* item : {"Machete", "Hammer"}) {
         std::shared_ptr<Item> used = std::string(item) == "Hammer" ? e->CreateItem({"Hammer", "Hammer", "HammerDef"})
                                                                     : FindItem(*e, item);
@@ -329,7 +329,7 @@ TEST_F(LocationEGatesTest, AGameSavedAfterGateOneAndTwoCutsKeepsBothAndTheThirdB
     RunFor(0.6f);
     UseOn(*e, "Axe", "E1Root");
     RunFor(0.6f);
-    e->ReturnCarriedItem();
+    ASSERT_TRUE(PutCarriedItemBackByClick(*e));
     ASSERT_EQ(e->Fields().axeCuts, 2);
 
     e = Reload(e);
@@ -344,7 +344,7 @@ TEST_F(LocationEGatesTest, AGameSavedAfterGateOneAndTwoCutsKeepsBothAndTheThirdB
     RunFor(1.5f);
     EXPECT_EQ(e->Fields().axeCuts, 3);
     EXPECT_TRUE(static_cast<bool>(e->Fields().e1Gates[1]->GetClickHandler()));
-    e->ReturnCarriedItem();
+    ASSERT_TRUE(PutCarriedItemBackByClick(*e));
     std::shared_ptr<SlidersMinigame> sliders = OpenGate<SlidersMinigame>(*e, "E1Gate2");
     EXPECT_NE(sliders, nullptr) << "gate 2 free";
     EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos) << Stdout();

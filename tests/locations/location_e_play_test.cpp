@@ -150,7 +150,7 @@ TEST_F(LocationEPlayTest, TheButtonSinksUnderClicksAndRocksAndOnlyTheBetterRockW
     ClickObject(loc, "E1Button");
     EXPECT_FALSE(loc.Fields().buttonPressed) << "the lianas cover it";
     UseOn(loc, "Machete", "E1Table");
-    loc.ReturnCarriedItem();
+    ASSERT_TRUE(PutCarriedItemBackByClick(loc));
     ClickObject(loc, "E1Button");
     EXPECT_TRUE(loc.Fields().buttonPressed);
     EXPECT_TRUE(slot->IsLocked());
@@ -178,7 +178,7 @@ TEST_F(LocationEPlayTest, TheButtonSinksUnderClicksAndRocksAndOnlyTheBetterRockW
     ASSERT_TRUE(loc.AddToInventory(better));
     UseOn(loc, "BetterRock", "E1Button");
     EXPECT_EQ(slot->GetHeldItem(), FindItem(loc, "Rock")) << "locked while it moves";
-    loc.ReturnCarriedItem();
+    ASSERT_TRUE(PutCarriedItemBackByClick(loc));
     RunFor(3.0f);
     EXPECT_EQ(Message(loc), "E1_ButtonHint3");
     EXPECT_TRUE(loc.Fields().buttonPressed) << "it stays down under the rock";
@@ -194,7 +194,7 @@ TEST_F(LocationEPlayTest, TheButtonSinksUnderClicksAndRocksAndOnlyTheBetterRockW
     }
     RunFor(0.3f);
     ASSERT_EQ(slot->GetHeldItem(), nullptr);
-    loc.ReturnCarriedItem();
+    ASSERT_TRUE(PutCarriedItemBackByClick(loc));
     EXPECT_TRUE(slot->IsLocked());
     RunFor(3.0f);
     EXPECT_FALSE(loc.Fields().buttonPressed);
@@ -349,7 +349,7 @@ TEST_F(LocationEPlayTest, SavesInTheMiddleKeepTheSearchesTheButtonAndTheWater)
     ASSERT_NE(e, nullptr);
     // A click's press pending when the save is written.
     UseOn(*e, "Machete", "E1Table");
-    e->ReturnCarriedItem();
+    ASSERT_TRUE(PutCarriedItemBackByClick(*e));
     ClickObject(*e, "E1Button");
     ASSERT_TRUE(e->Fields().buttonPressed);
     e = Reload(e);

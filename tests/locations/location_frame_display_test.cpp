@@ -132,7 +132,7 @@ TEST_F(LocationFrameDisplayTest, ACarriedItemIsDrawnAtThePointerOnlyWhileCarried
     EXPECT_GT(CountNear(x, y, 30, kKeyColour), 10) << "the key at the pointer again";
 
     location->GetInventory()->mSetActive(true);
-    location->ReturnCarriedItem();
+    ASSERT_TRUE(PutCarriedItemBackByClick(*location));
     EXPECT_FALSE(location->GetCarried());
     // Back into the strip, by its flight.
     RunFor(1.5f);

@@ -288,7 +288,7 @@ TEST_F(LocationKTest, TheMacheteDrawsEachObjectsWarning)
         else
             EXPECT_EQ(text.find("Machete"), std::string::npos) << text;
         if (k->GetCarried())
-            k->ReturnCarriedItem();
+            ASSERT_TRUE(PutCarriedItemBackByClick(*k));
     }
     EXPECT_FALSE(k->ArePylonsDestroyed());
     RunFor(2.0f);
@@ -358,8 +358,11 @@ TEST_F(LocationKTest, TheGateOpensTheWayAndTheDoorsSlideTheirWay)
     EXPECT_EQ(stats->GetLevels().back()->mObservationsTotal, 6) << "the observations K can reveal";
     PlaceFigures(*k);
     ClickObject(*k, "K1Gate");
-    RunFor(8.0f);
-    ClickAway();
+    RunFor(0.5f);
+    // The trace's highlight ends with its text, clicked away.
+    ASSERT_TRUE(k->IsObjectZoomActive());
+    ASSERT_TRUE(EndHighlightByClick(*k));
+    RunFor(0.5f);
     ASSERT_TRUE(k->AreDoorsActive());
     EXPECT_TRUE(k->IsStepDone(90));
 

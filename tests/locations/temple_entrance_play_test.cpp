@@ -248,7 +248,7 @@ TEST_F(TempleEntranceEyesTest, TheFourthRightCrystalLocksEveryEyeLightsTheGateAn
     EXPECT_EQ(PutInto(*location, "OrCrys", TLocationB::EyeBlue), UseWrongItem) << "a locked eye takes nothing";
     EXPECT_EQ(location->GetEye(TLocationB::EyeBlue)->GetHeldItem()->GetName(), "BlCrys");
     EXPECT_EQ(location->GetState().mCorrectCrystals, 2);
-    location->ReturnCarriedItem();
+    ASSERT_TRUE(PutCarriedItemBackByClick(*location));
     RunFor(1.0f);
     // Out of the wrong eye by a click, into its own.
     ASSERT_TRUE(ClickButton(FindItem(*location, "WhCrys")->GetButton()));

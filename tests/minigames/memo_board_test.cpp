@@ -284,7 +284,7 @@ TEST_F(MemoBoardTest, APlayerFindsTheCrystalPlaysThreeStagesAndLeavesForLocation
     ASSERT_TRUE(UseItemOn("Machete", "HiddenCrystalSlot"));
     RunFor(0.2f);
     EXPECT_EQ(board->GetLauncher(), nullptr);
-    board->ReturnCarriedItem();
+    ASSERT_TRUE(PutCarriedItemBackByClick(*board));
     ASSERT_TRUE(UseItemOn("HiddenCrystal", "HiddenCrystalSlot"));
     RunFor(0.2f);
     ASSERT_NE(board->GetLauncher(), nullptr);

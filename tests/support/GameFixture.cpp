@@ -1062,6 +1062,53 @@ bool GameFixture::ClickClip(Scene& scene, const std::string& path)
     return true;
 }
 
+bool GameFixture::PutCarriedItemBackByClick(TakeUseGamesBase& location)
+{
+    BeforeInput();
+    const std::shared_ptr<Item> carried = location.GetCarried();
+    if (!carried || !carried->GetButton()) {
+        std::cerr << "Nothing carried to put back\n";
+        return false;
+    }
+    const std::optional<TPoint<int>> at = HitPointOf(*carried->GetButton());
+    if (!at) {
+        std::cerr << "The carried " << carried->GetName() << " can be hit nowhere on the pointer\n";
+        return false;
+    }
+    RawClick(static_cast<float>(at->mX), static_cast<float>(at->mY), 1);
+    if (location.GetCarried() == carried) {
+        std::cerr << "The right click at (" << at->mX << ", " << at->mY << ") kept " << carried->GetName()
+                  << " on the pointer\n";
+        return false;
+    }
+    return true;
+}
+
+bool GameFixture::EndHighlightByClick(GamesBase& scene)
+{
+    if (!scene.IsObjectZoomActive())
+        return true;
+    // The message's box ends the message and its highlight with it; a modal message takes a click anywhere; a
+    // highlight alone ends on the layer that catches the next click.
+    std::vector<std::shared_ptr<ButtonEx>> layers;
+    const std::shared_ptr<Hint> hint = scene.GetHintHint();
+    if (hint && hint->IsActive())
+        layers.push_back(scene.GetHintFrameLayer());
+    layers.push_back(scene.GetMessageLayer());
+    layers.push_back(scene.GetModalLayer());
+    for (const std::shared_ptr<ButtonEx>& layer : layers) {
+        if (!layer || !HitPointOf(*layer))
+            continue;
+        if (!ClickButton(layer))
+            return false;
+        if (scene.IsObjectZoomActive())
+            std::cerr << "The click on the " << Describe(layer.get()) << " left the highlight on\n";
+        return !scene.IsObjectZoomActive();
+    }
+    std::cerr << "A highlight is on, but no layer takes a click to end it\n";
+    return false;
+}
+
 void GameFixture::PressKey(int virtualKey)
 {
     BeforeInput();

@@ -35,6 +35,7 @@ class PakInterface;
 class cResInstance;
 class PlayerProfile;
 class Scene;
+class TakeUseGamesBase;
 class TMenuScreen;
 class Widget;
 class WinMainLoop;
@@ -158,6 +159,14 @@ protected:
     [[nodiscard]] bool PressAndSlideOff(Widget& target, const TPoint<int>& at, const TPoint<int>& releaseAt);
     // Clicks where the clip's position is shown through the current view; false when the scene lacks it.
     bool ClickClip(Scene& scene, const std::string& path);
+    // A right click on the item the location carries on the pointer, where the hit test finds it: the item goes
+    // back into the inventory. Answers whether it went (false, with why printed, when nothing is carried, the item
+    // cannot be hit, or it stays on the pointer).
+    [[nodiscard]] bool PutCarriedItemBackByClick(TakeUseGamesBase& location);
+    // Ends the highlight of a hint or reveal as a player does: a click on its message's box while the message
+    // shows, else a click on the layer that takes the click ending it. Answers whether no highlight is left
+    // (false, with why printed, when neither can be clicked).
+    [[nodiscard]] bool EndHighlightByClick(GamesBase& scene);
     void PressKey(int virtualKey);
     // The key pressed and released while Alt is held (Alt+F4 asks to close the window).
     void PressAltKey(int virtualKey);
