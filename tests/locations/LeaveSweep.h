@@ -507,6 +507,10 @@ protected:
             if (mAhead.count(i) != 0 || run.mExpected[i] != line)
                 continue;
             mAhead.insert(i);
+            // A redone step's lines that the save kept do not come again: passed over once a line after them comes.
+            for (size_t k = mCursor; k < i; ++k)
+                if (mKept.count(k) != 0)
+                    mAhead.insert(k);
             while (mAhead.count(mCursor) != 0)
                 mAhead.erase(mCursor++);
             mCompletions += line.compare(0, 10, "completed ") == 0 ? 1 : 0;
@@ -558,9 +562,10 @@ protected:
     {
         // Going on, what the continue already brought stays found.
         mCursor = back ? run.mBoundaries[boundary].mCursor : std::max(mCursor, run.mBoundaries[boundary].mCursor);
-        if (back)
+        if (back) {
             mAhead.clear();
-        else
+            mKept.clear();
+        } else
             for (auto it = mAhead.begin(); it != mAhead.end();)
                 it = *it < mCursor ? mAhead.erase(it) : std::next(it);
         while (mAhead.count(mCursor) != 0)
@@ -677,6 +682,7 @@ protected:
             if (this->StepTargetShown(dismiss) && !this->RunStep(dismiss, why))
                 return false;
         }
+        const size_t fitted = at;
         if (at != std::string::npos)
             at = Repeated(run, at);
         if (at == std::string::npos) {
@@ -689,6 +695,12 @@ protected:
         if (!FollowContinue(run, NewLines(), why))
             return false;
         ReadFrom(run, at, at < from);
+        // A step done again may find part of what it did kept by the save (a note, a hint step): those lines may
+        // not come again.
+        mKept.clear();
+        if (at < fitted)
+            for (size_t k = run.mBoundaries[at].mCursor; k < run.mBoundaries[at + 1].mCursor; ++k)
+                mKept.insert(k);
         return true;
     }
 
@@ -1098,6 +1110,7 @@ protected:
     int mCompletions = 0;
     size_t mCursor = 0;        // the first line of the expected log not yet found
     std::set<size_t> mAhead;   // lines after it found already
+    std::set<size_t> mKept;    // lines of a step done again after a continue that need not come again
 };
 
 } // namespace Mivo
