@@ -10,7 +10,8 @@
 // game's: forward over steps that only wait (the continue finished what was under way), else the latest one not
 // after the leave and, for the machine going down, not after the first boundary that had the files left on disk
 // (what was done after the last save is redone). A script marks with "may-repeat" a step a continue may have to
-// do again (a lesson's step, a find the save does not keep): it is redone where what it acts on shows again.
+// do again (a lesson's step, a find the save does not keep, a click that starts again what a leave cut off): it is
+// redone where what it acts on shows again, and what of it the save kept need not be logged again.
 //
 // A run passes when every step does what it is for, the game's log from the resumed step on reads as the
 // expected log from that boundary (lines a continue adds on its way in are leaves, screens and playlists, or the
