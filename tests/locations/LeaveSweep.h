@@ -10,7 +10,8 @@
 // game's: forward over steps that only wait (the continue finished what was under way), else the latest one not
 // after the leave and, for the machine going down, not after the first boundary that had the files left on disk
 // (what was done after the last save is redone). A script marks with "may-repeat" a step a continue may have to
-// do again (a lesson's step, a find the save does not keep): it is redone where what it acts on shows again.
+// do again (a lesson's step, a find the save does not keep, a click that starts again what a leave cut off): it is
+// redone where what it acts on shows again, and what of it the save kept need not be logged again.
 //
 // A run passes when every step does what it is for, the game's log from the resumed step on reads as the
 // expected log from that boundary (lines a continue adds on its way in are leaves, screens and playlists, or the
@@ -507,6 +508,10 @@ protected:
             if (mAhead.count(i) != 0 || run.mExpected[i] != line)
                 continue;
             mAhead.insert(i);
+            // A redone step's lines that the save kept do not come again: passed over once a line after them comes.
+            for (size_t k = mCursor; k < i; ++k)
+                if (mKept.count(k) != 0)
+                    mAhead.insert(k);
             while (mAhead.count(mCursor) != 0)
                 mAhead.erase(mCursor++);
             mCompletions += line.compare(0, 10, "completed ") == 0 ? 1 : 0;
@@ -558,9 +563,10 @@ protected:
     {
         // Going on, what the continue already brought stays found.
         mCursor = back ? run.mBoundaries[boundary].mCursor : std::max(mCursor, run.mBoundaries[boundary].mCursor);
-        if (back)
+        if (back) {
             mAhead.clear();
-        else
+            mKept.clear();
+        } else
             for (auto it = mAhead.begin(); it != mAhead.end();)
                 it = *it < mCursor ? mAhead.erase(it) : std::next(it);
         while (mAhead.count(mCursor) != 0)
@@ -677,6 +683,7 @@ protected:
             if (this->StepTargetShown(dismiss) && !this->RunStep(dismiss, why))
                 return false;
         }
+        const size_t fitted = at;
         if (at != std::string::npos)
             at = Repeated(run, at);
         if (at == std::string::npos) {
@@ -689,6 +696,12 @@ protected:
         if (!FollowContinue(run, NewLines(), why))
             return false;
         ReadFrom(run, at, at < from);
+        // A step done again may find part of what it did kept by the save (a note, a hint step): those lines may
+        // not come again.
+        mKept.clear();
+        if (at < fitted)
+            for (size_t k = run.mBoundaries[at].mCursor; k < run.mBoundaries[at + 1].mCursor; ++k)
+                mKept.insert(k);
         return true;
     }
 
@@ -1098,6 +1111,7 @@ protected:
     int mCompletions = 0;
     size_t mCursor = 0;        // the first line of the expected log not yet found
     std::set<size_t> mAhead;   // lines after it found already
+    std::set<size_t> mKept;    // lines of a step done again after a continue that need not come again
 };
 
 } // namespace Mivo
