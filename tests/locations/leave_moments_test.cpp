@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 namespace Mivo {
@@ -14,7 +16,7 @@ namespace {
 
 struct sMoment {
     const char* mLocation;
-    int mLine;         // the script line of the step the game is left after
+    const char* mStep; // the step the game is left after: a mark of the script or its first step written so
     eSweepWay mWay;
     float mMoment;     // game seconds after it
     const char* mName;
@@ -22,12 +24,12 @@ struct sMoment {
 
 const sMoment kMoments[] = {
     // The crystal set into its slot: the board comes back with its launcher.
-    {"MemoBoard", 13, eSweepWay::Menu, 0.0f, "MemoBoardCrystalSetMenu"},
-    {"MemoBoard", 13, eSweepWay::Close, 0.0f, "MemoBoardCrystalSetClose"},
+    {"MemoBoard", "use HiddenCrystal on HiddenCrystalSlot", eSweepWay::Menu, 0.0f, "MemoBoardCrystalSetMenu"},
+    {"MemoBoard", "use HiddenCrystal on HiddenCrystalSlot", eSweepWay::Close, 0.0f, "MemoBoardCrystalSetClose"},
     // The board game launched: the window's close keeps the board's progress.
-    {"MemoBoard", 16, eSweepWay::Close, 0.5f, "MemoBoardLaunchedClose"},
+    {"MemoBoard", "@launched", eSweepWay::Close, 0.5f, "MemoBoardLaunchedClose"},
     // Inside the labyrinth that F's gate opened: F counts once, when the labyrinth is through.
-    {"F", 77, eSweepWay::Menu, 0.5f, "FInTheLabyrinthMenu"},
+    {"F", "@labyrinth", eSweepWay::Menu, 0.5f, "FInTheLabyrinthMenu"},
 };
 
 void PrintTo(const sMoment& moment, std::ostream* out)
@@ -45,11 +47,12 @@ TEST_P(LeaveMomentTest, ContinuedTheLocationFinishesOnce)
     std::string why;
     sTally tally;
     const bool marked = ReadRun(moment.mLocation, run) && Mark(run, why);
+    std::ifstream file(WalkthroughFolder() + "/" + moment.mLocation + ".script");
+    std::stringstream text;
+    text << file.rdbuf();
     size_t boundary = 0;
-    for (size_t i = 0; i < run.mScript.mSteps.size(); ++i)
-        if (run.mScript.mSteps[i].mLine == moment.mLine)
-            boundary = i + 1;
-    if (marked && boundary > 0)
+    const bool found = marked && FindScriptMark(text.str(), run.mScript, moment.mStep, boundary, why);
+    if (found && boundary > 0)
         Sweep(run,
               [&](size_t b) {
                   sLeave leave;
@@ -62,7 +65,8 @@ TEST_P(LeaveMomentTest, ContinuedTheLocationFinishesOnce)
     const std::string errors = ::testing::internal::GetCapturedStderr();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(marked) << why;
-    ASSERT_GT(boundary, 0u) << "no step on line " << moment.mLine;
+    ASSERT_TRUE(found) << why;
+    ASSERT_GT(boundary, 0u) << moment.mStep << " stands above the first step";
     EXPECT_EQ(tally.mLeaves, 1) << "left once";
     EXPECT_EQ(errors.find("not loaded"), std::string::npos) << errors;
     for (const std::string& failure : tally.mFailures)

@@ -224,6 +224,7 @@ TEST_P(LocationFWalkthroughTest, PlayedThroughFromTheCobwebToTheLabyrinthAndOnTo
     float gateY = 0.0f;
     std::weak_ptr<TLocationF> left;
     std::shared_ptr<GamesBase> next;
+    std::shared_ptr<sLevelInfo> fRecord;
     const auto gate = [&] { return top()->SubGameF1().mScene->GetClip("_root.Gate"); };
     PlayWalkthroughChecking(
         "F",
@@ -317,16 +318,19 @@ TEST_P(LocationFWalkthroughTest, PlayedThroughFromTheCobwebToTheLabyrinthAndOnTo
               next = std::dynamic_pointer_cast<GamesBase>(labyrinth->GetNextLocation());
               ASSERT_NE(next, nullptr);
               EXPECT_EQ(next->GetClassName(), TLocationF::kNextClassName);
-              // The continued F reported its finish once, as a success.
+              // F is finished only once the labyrinth is through: a player left inside it comes back to the gate.
               if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector()) {
-                  const std::shared_ptr<sLevelInfo> record = stats->FindLevelRecord(f.get());
-                  ASSERT_NE(record, nullptr);
-                  EXPECT_EQ(record->mEndedRuns, 1);
-                  EXPECT_FALSE(record->mFailed);
+                  fRecord = stats->FindLevelRecord(f.get());
+                  ASSERT_NE(fRecord, nullptr);
+                  EXPECT_EQ(fRecord->mEndedRuns, 0);
               }
           }}});
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(App().GetTopScreen(), next) << "G follows the labyrinth";
+    if (fRecord) {
+        EXPECT_EQ(fRecord->mEndedRuns, 1) << "the continued F reported its finish once";
+        EXPECT_FALSE(fRecord->mFailed);
+    }
     RunFor(0.5f);
     EXPECT_TRUE(left.expired()) << "F left the screens";
     EXPECT_EQ(System::GetCursorManager()->GetCursorImage(TLocationF::kBowlCursor), nullptr)
