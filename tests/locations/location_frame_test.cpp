@@ -367,7 +367,7 @@ TEST_F(LocationFrameTest, TheLabyrinthCoversTheLocationAndHandsOverWhenWon)
     ASSERT_GE(screens.size(), 2u);
     EXPECT_EQ(screens[screens.size() - 2].get(), location) << "the location stays under it";
     EXPECT_EQ(labyrinth->GetNextLocation(), successor.lock());
-    EXPECT_EQ(mFinished, (std::vector<std::string>{"TTestFrameLocation completed"}));
+    EXPECT_TRUE(mFinished.empty()) << "finished once the labyrinth is through, not when it opens";
 
     LabyrinthDriver driver(*this);
     ASSERT_TRUE(driver.Win(*labyrinth, 1));
@@ -376,7 +376,7 @@ TEST_F(LocationFrameTest, TheLabyrinthCoversTheLocationAndHandsOverWhenWon)
     EXPECT_EQ(next, successor.lock()) << "the successor follows the labyrinth";
     RunFor(0.5f);
     EXPECT_TRUE(old.expired()) << "the labyrinth's end took the location off the screens";
-    EXPECT_EQ(mFinished.size(), 1u);
+    EXPECT_EQ(mFinished, (std::vector<std::string>{"TTestFrameLocation completed"}));
     EXPECT_EQ(Stdout().find("Location save not loaded"), std::string::npos) << Stdout();
 }
 
