@@ -616,6 +616,8 @@ protected:
     size_t ResumeAt(const sScriptRun& run, size_t from)
     {
         const auto fits = [&](size_t b) { return Fits(run, b); };
+        mReopen = std::string::npos;
+        mBegunAnew = false;
         for (size_t b = from;; ++b) {
             if (fits(b))
                 return b;
@@ -636,9 +638,14 @@ protected:
             return b < steps.size() && steps[b].mVerb == "wait-for" && steps[b].mArgs[0] == "top" &&
                    steps[b].mArgs[1] != TopScreenName();
         };
-        for (size_t b = from; b-- > run.mFirst;)
+        for (size_t b = from; b-- > run.mFirst;) {
             if (fits(b) && !waitsForOther(b))
                 return b;
+            // A use that brought another screen, done before the files were left: a continue comes back to the
+            // location, where a player opens that screen again by clicking what the item went on (see Reopen).
+            if (fits(b) && b > run.mFirst && run.mScript.mSteps[b - 1].mVerb == "use" && mReopen == std::string::npos)
+                mReopen = b;
+        }
         // The location's own part done (its completion logged by then): a continue may start what follows it.
         const int completions = Count(run.mExpected, "completed ");
         if (completions > 0 &&
@@ -647,15 +654,61 @@ protected:
                                                static_cast<std::ptrdiff_t>(run.mBoundaries[from].mCursor)),
                   "completed ") == completions)
             return run.mScript.mSteps.size();
+        // The game's end passed: the rest of the script only waits for the closing screens, and the continue began
+        // the whole game anew (its first location pushed, as Play on a finished game does). The run is at its end.
+        bool waitsOnly = run.mName != SweepLocations().front();
+        for (size_t b = from; b < run.mScript.mSteps.size() && waitsOnly; ++b)
+            waitsOnly = Passive(run.mScript.mSteps[b]);
+        const std::vector<std::string> coming = ComparedLog(this->EventLog(), mRead);
+        if (waitsOnly && std::find(coming.begin(), coming.end(), std::string("push ") + TLocationA::kClassName) !=
+                             coming.end()) {
+            mBegunAnew = true;
+            return run.mScript.mSteps.size();
+        }
         return std::string::npos;
     }
 
-    // A step marked may-repeat just before the boundary is done again where what it acts on shows again.
+    // The use before the boundary REOPEN brought the screen the wait there is for, and the files were left after
+    // it: the continued location keeps the use done, and the player opens that screen again by a click on what the
+    // item went on; the run goes on from the wait. Where the click brings nothing, the use is done again from AT.
+    bool Reopen(const sScriptRun& run, size_t& at, std::string& why)
+    {
+        const sScriptStep& use = run.mScript.mSteps[at];
+        const std::string& screen = run.mScript.mSteps[at + 1].mArgs[1];
+        sScriptStep click;
+        click.mLine = use.mLine;
+        click.mVerb = "click";
+        click.mArgs = {use.mArgs[1]};
+        click.mText = "click " + use.mArgs[1];
+        if (!this->StepTargetShown(click))
+            return true;
+        ReadFrom(run, at + 1, false);
+        if (!this->RunStep(click, why)) {
+            why = "reopening with a click: " + why;
+            return false;
+        }
+        for (int i = 0; i < static_cast<int>(3.0f / this->GetStep()) && TopScreenName() != screen; ++i) {
+            this->Step();
+            if (!this->App().IsLoadingSettled())
+                this->WaitForLoading();
+        }
+        if (TopScreenName() == screen) {
+            ++at;
+            return Follow(run, NewLines(), why);
+        }
+        ReadFrom(run, at, true);
+        return FollowContinue(run, NewLines(), why);
+    }
+
+    // A step marked may-repeat just before the boundary is done again where what it acts on shows again; resumed
+    // at the marked step itself, it waits as well for what the continue brings back to point at it.
     size_t Repeated(const sScriptRun& run, size_t at)
     {
         const std::vector<sScriptStep>& steps = run.mScript.mSteps;
         size_t marked = std::string::npos;
-        if (at >= 1 && at < steps.size() && steps[at].mVerb == "may-repeat")
+        if (at + 1 < steps.size() && steps[at + 1].mVerb == "may-repeat")
+            marked = at;
+        else if (at >= 1 && at < steps.size() && steps[at].mVerb == "may-repeat")
             marked = at - 1;
         else if (at >= 2 && steps[at - 1].mVerb == "may-repeat")
             marked = at - 2;
@@ -695,6 +748,12 @@ protected:
             ReadFrom(run, from, true);
         if (!FollowContinue(run, NewLines(), why))
             return false;
+        // Begun anew, the closing screens were cut: what they still had to report (the location's completion at
+        // the credits' end) went with the ended game, whose end the new game shows reached.
+        if (mBegunAnew)
+            for (size_t i = mCursor; i < run.mExpected.size(); ++i)
+                mCompletions += mAhead.count(i) == 0 && run.mExpected[i].compare(0, 10, "completed ") == 0 ? 1 : 0;
+        const size_t reopen = mReopen;
         ReadFrom(run, at, at < from);
         // A step done again may find part of what it did kept by the save (a note, a hint step): those lines may
         // not come again.
@@ -702,7 +761,7 @@ protected:
         if (at < fitted)
             for (size_t k = run.mBoundaries[at].mCursor; k < run.mBoundaries[at + 1].mCursor; ++k)
                 mKept.insert(k);
-        return true;
+        return reopen != at + 1 || Reopen(run, at, why);
     }
 
     // A step of a run that waits to leave or was continued; the boundary moved past it. A wait for a screen, or a
@@ -848,7 +907,8 @@ protected:
                         continue;
                     }
                     tally.mRedone += at < b ? static_cast<int>(b - at) : 0;
-                    nextLeave = b + 1;
+                    // A new game begun after the game's end holds nothing of this run to leave.
+                    nextLeave = mBegunAnew ? steps.size() + 1 : b + 1;
                     b = at;
                     resumed = true;
                     filesAt[b] = ReadFolder(PlayerFolder());
@@ -1110,6 +1170,8 @@ protected:
     size_t mRead = 0;
     int mCompletions = 0;
     size_t mCursor = 0;        // the first line of the expected log not yet found
+    size_t mReopen = std::string::npos; // ResumeAt: the wait after a use whose screen a click may open again
+    bool mBegunAnew = false;            // ResumeAt: the continue began a new game after the game's end
     std::set<size_t> mAhead;   // lines after it found already
     std::set<size_t> mKept;    // lines of a step done again after a continue that need not come again
 };
