@@ -276,7 +276,7 @@ TEST_F(GameBaseWidgetScreenTest, CoverIsBuiltOnAttachAndFadesOutOnTop)
 // minigame's next stage) must not bring back an unseen cover that takes the clicks meant for the scene.
 TEST_F(GameBaseWidgetScreenTest, ACoverFadedFrameByFrameStaysDownWhenFadedOutAgain)
 {
-    StandInScene scene;
+    StandInGameScene scene;
     scene.SetCoverImage("IMAGE_COVER");
     M().AddWidget(&scene);
     const std::shared_ptr<TWidgetFader> cover = scene.GetCover();
