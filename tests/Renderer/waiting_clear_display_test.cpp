@@ -147,8 +147,9 @@ protected:
                 frame = mGl.ReadWindow();
         };
         r.SetClearColor(kClearColour);
-        if (scene.mIntoTarget)
+        if (scene.mIntoTarget) {
             EXPECT_TRUE(r.SetRenderTarget(mPictures.mTarget.get()));
+        }
         mGl.mColourClears = 0;
         EXPECT_TRUE(r.BeginFrame());
         if (forced) {
@@ -222,13 +223,15 @@ TEST_P(WaitingClearDisplay, FramesEqualThoseWithTheClearSent)
                               << " want " << want[i];
         EXPECT_EQ(differing, 0);
         EXPECT_GE(forcedClears, 1);
-        if (scene.mDropped)
+        if (scene.mDropped) {
             EXPECT_EQ(clears, 0) << "the background covers the window: no clear needed";
-        else if (!scene.mIntoTarget)
+        } else if (!scene.mIntoTarget) {
             EXPECT_GE(clears, 1);
+        }
         // Where nothing covers it, the clear colour shows.
-        if (std::string(scene.mName) != "opaque background" && std::string(scene.mName) != "screenshot")
+        if (std::string(scene.mName) != "opaque background" && std::string(scene.mName) != "screenshot") {
             EXPECT_EQ(got[10], uint32_t(kClearColour) & 0xFFFFFFu);
+        }
     }
 }
 
