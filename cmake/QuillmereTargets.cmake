@@ -15,6 +15,23 @@ set(QM_PCH_BOOST <boost/serialization/access.hpp> <boost/serialization/base_obje
 set(QM_PCH_GAME "${CMAKE_SOURCE_DIR}/scene/Scene.h" "${CMAKE_SOURCE_DIR}/scene/Clip.h"
                 "${CMAKE_SOURCE_DIR}/game/core/GamesBase.h")
 
+# The test programs build a few files to a unit: gtest, boost.serialization and the game's headers are then parsed
+# once per unit instead of once per file. Turn it off to build them file by file, when a unit's error message hides
+# which file it came from.
+option(QM_UNITY_TESTS "Build the test programs' files several to a unit" ON)
+set(QM_UNITY_TESTS_BATCH 8 CACHE STRING "Files per unit of the test programs")
+
+function(qm_unity_tests target)
+  if(QM_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QM_UNITY_TESTS_BATCH})
+    # A test deriving from a fixture in an anonymous namespace warns once its file is included in a unit; compiled
+    # on its own, the same file does not, as GCC spares a main file's own types.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 function(qm_precompile target)
   if(QM_PCH)
     target_precompile_headers(${target} PRIVATE ${ARGN})

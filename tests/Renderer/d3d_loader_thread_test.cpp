@@ -23,7 +23,7 @@
 namespace Mivo {
 namespace {
 
-int gWindowStandIn = 0;
+int gLoaderWindowStandIn = 0;
 
 constexpr int kPerGroup = 24;
 
@@ -54,7 +54,7 @@ TEST(D3DLoaderThread, TwoGroupsLoadInTheBackgroundWhileFramesAreDrawn)
     CreateD3D9Renderer(made);
     auto renderer = std::dynamic_pointer_cast<D3D9Renderer>(made);
     ASSERT_TRUE(renderer);
-    OsWinData window(&gWindowStandIn);
+    OsWinData window(&gLoaderWindowStandIn);
     ASSERT_TRUE(renderer->Init(&window, 1024, 768));
     {
         ScopedAppRenderer scoped(renderer.get());

@@ -17,13 +17,13 @@
 namespace Mivo {
 namespace {
 
-int gWindowStandIn = 0;
+int gGlWindowStandIn = 0;
 
 class GlRendererTest : public ::testing::Test {
 protected:
     bool Start()
     {
-        OsWinData data(&gWindowStandIn);
+        OsWinData data(&gGlWindowStandIn);
         return mRenderer.Init(&data, 1024, 768);
     }
 
@@ -55,7 +55,7 @@ TEST_F(GlRendererTest, MissingMultitextureShowsItsMessageAndDoesNotStart)
         Platform::GlRecordingApi gl;
         gl.mExtensions = extensions;
         GlWinRenderer renderer(gl);
-        OsWinData data(&gWindowStandIn);
+        OsWinData data(&gGlWindowStandIn);
         EXPECT_FALSE(renderer.Init(&data, 1024, 768));
         ASSERT_EQ(1u, gl.mWarnings.size());
         EXPECT_EQ("GL_ARB_multitexture extension was not found", gl.mWarnings[0]);
@@ -88,7 +88,7 @@ TEST_F(GlRendererTest, BadWindowDataFailsQuietly)
     Platform::GlRecordingApi gl;
     gl.mDepthBits = 8;
     GlWinRenderer shallow(gl);
-    OsWinData data(&gWindowStandIn);
+    OsWinData data(&gGlWindowStandIn);
     EXPECT_FALSE(shallow.Init(&data, 1024, 768));
     EXPECT_TRUE(mGl.mWarnings.empty());
     EXPECT_TRUE(gl.mWarnings.empty());
@@ -380,7 +380,7 @@ TEST_F(GlRendererTest, StageCountIsCappedAtEightAndAtLeastOne)
         Platform::GlRecordingApi gl;
         gl.mIntegers[Platform::GlEnum::MAX_TEXTURE_COORDS] = c.first;
         GlWinRenderer renderer(gl);
-        OsWinData data(&gWindowStandIn);
+        OsWinData data(&gGlWindowStandIn);
         ASSERT_TRUE(renderer.Init(&data, 640, 480));
         EXPECT_EQ(c.second, renderer.GetStageCount());
     }

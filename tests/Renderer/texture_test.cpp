@@ -27,7 +27,7 @@ namespace {
 
 namespace E = Platform::GlEnum;
 
-int gWindowStandIn = 0;
+int gTextureWindowStandIn = 0;
 
 // ---- block decoding ----
 
@@ -167,7 +167,7 @@ class GlTextureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OsWinData data(&gWindowStandIn);
+        OsWinData data(&gTextureWindowStandIn);
         ASSERT_TRUE(mRenderer.Init(&data, 1024, 768));
         mScratch = std::filesystem::temp_directory_path() /
                    ("qm-texture-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
@@ -354,7 +354,7 @@ TEST_F(GlTextureTest, PictureSizeRoundsUpOnlyWithoutNonPowerOfTwoSupport)
         if (!npot)
             gl.mExtensions = "GL_ARB_multitexture GL_EXT_framebuffer_object";
         GlWinRenderer renderer(gl);
-        OsWinData data(&gWindowStandIn);
+        OsWinData data(&gTextureWindowStandIn);
         ASSERT_TRUE(renderer.Init(&data, 1024, 768));
         auto image = std::static_pointer_cast<GlImage>(renderer.CreateImage());
         ASSERT_TRUE(image->LoadFromFile(path.c_str(), nullptr)) << npot;
@@ -411,7 +411,7 @@ TEST_F(GlTextureTest, OnlyWhollyOpaquePicturesAtFullAlphaUnderTheUsualBlendDrawU
         if (c.padded)
             gl.mExtensions = "GL_ARB_multitexture GL_EXT_framebuffer_object";
         GlWinRenderer renderer(gl);
-        OsWinData data(&gWindowStandIn);
+        OsWinData data(&gTextureWindowStandIn);
         ASSERT_TRUE(renderer.Init(&data, 1024, 768));
         std::shared_ptr<Image> image = renderer.CreateImage();
         ASSERT_TRUE(image->LoadFromFile(c.path.c_str(), nullptr)) << c.what;

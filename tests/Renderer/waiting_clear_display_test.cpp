@@ -21,15 +21,15 @@
 namespace Mivo {
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+constexpr int kClearWidth = 1024;
+constexpr int kClearHeight = 768;
 constexpr int kClearColour = int(0xFF203040u);
 
-Renderer* gRenderer = nullptr;
+Renderer* gClearRenderer = nullptr;
 
-Renderer* CurrentRenderer()
+Renderer* ClearTestRenderer()
 {
-    return gRenderer;
+    return gClearRenderer;
 }
 
 // Counts the colour clears OpenGL receives and reads the window's frame just before each swap.
@@ -47,13 +47,13 @@ public:
     // 0xRRGGBB, rows top to bottom.
     std::vector<uint32_t> ReadWindow()
     {
-        std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
-        ReadPixels(0, 0, kWidth, kHeight, rgba.data());
-        std::vector<uint32_t> frame(size_t(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const uint8_t* p = &rgba[(size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 4];
-                frame[size_t(y) * kWidth + size_t(x)] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        std::vector<uint8_t> rgba(size_t(kClearWidth) * kClearHeight * 4);
+        ReadPixels(0, 0, kClearWidth, kClearHeight, rgba.data());
+        std::vector<uint32_t> frame(size_t(kClearWidth) * kClearHeight);
+        for (int y = 0; y < kClearHeight; ++y)
+            for (int x = 0; x < kClearWidth; ++x) {
+                const uint8_t* p = &rgba[(size_t(kClearHeight - 1 - y) * kClearWidth + size_t(x)) * 4];
+                frame[size_t(y) * kClearWidth + size_t(x)] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
             }
         return frame;
     }
@@ -61,7 +61,7 @@ public:
     int mColourClears = 0;
 };
 
-struct Pictures {
+struct ClearPictures {
     std::shared_ptr<Image> mBackdrop; // the window's size, wholly opaque
     std::shared_ptr<Image> mTarget;   // the screen image's size
 };
@@ -72,10 +72,10 @@ struct Scene {
     bool mIntoTarget;
     // Whether the waiting clear is dropped (the frame's first draw covers everything opaquely).
     bool mDropped;
-    std::function<void(Renderer&, Graphics&, const Pictures&)> mDraw;
+    std::function<void(Renderer&, Graphics&, const ClearPictures&)> mDraw;
 };
 
-void DrawBackdrop(Graphics& g, const Pictures& p)
+void DrawBackdrop(Graphics& g, const ClearPictures& p)
 {
     g.SetColor(Color(255, 255, 255));
     g.DrawImage(p.mBackdrop.get(), 0, 0);
@@ -93,43 +93,43 @@ class WaitingClearDisplay : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        mWindow = Platform::CreateGlTestWindow(kWidth, kHeight);
+        mWindow = Platform::CreateGlTestWindow(kClearWidth, kClearHeight);
         if (mWindow == nullptr)
             GTEST_SKIP() << "no display";
         mOldSource = GetRendererSource();
-        SetRendererSource(&CurrentRenderer);
+        SetRendererSource(&ClearTestRenderer);
         Platform::SetGameGlApi(&mGl);
         Platform::D3DSetup setup;
         setup.mGl = &mGl;
         Platform::SetLibraryD3DSetup(setup);
         mRenderer = CreateRendererFromCommandLine(std::string("quillmere ") + GetParam());
         OsWinData data(mWindow);
-        ASSERT_TRUE(mRenderer && mRenderer->Init(&data, kWidth, kHeight));
-        mRenderer->SetViewport(0, 0, kWidth, kHeight);
-        gRenderer = mRenderer.get();
+        ASSERT_TRUE(mRenderer && mRenderer->Init(&data, kClearWidth, kClearHeight));
+        mRenderer->SetViewport(0, 0, kClearWidth, kClearHeight);
+        gClearRenderer = mRenderer.get();
 
-        std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                pixels[size_t(y) * kWidth + size_t(x)] = 0xFF000000u | uint32_t(x / 4) << 16 | uint32_t(y / 3) << 8 |
-                                                         uint32_t((x + y) % 256);
+        std::vector<uint32_t> pixels(size_t(kClearWidth) * kClearHeight);
+        for (int y = 0; y < kClearHeight; ++y)
+            for (int x = 0; x < kClearWidth; ++x)
+                pixels[size_t(y) * kClearWidth + size_t(x)] = 0xFF000000u | uint32_t(x / 4) << 16 |
+                                                              uint32_t(y / 3) << 8 | uint32_t((x + y) % 256);
         mPictures.mBackdrop = mRenderer->CreateImage();
-        ASSERT_TRUE(mPictures.mBackdrop->SetBits(kWidth, kHeight, pixels.data()));
+        ASSERT_TRUE(mPictures.mBackdrop->SetBits(kClearWidth, kClearHeight, pixels.data()));
         // Whole at full alpha: drawn without blending, as the game's backgrounds are.
         mPictures.mBackdrop->mOpaque = true;
         mPictures.mTarget = mRenderer->CreateImage();
-        ASSERT_TRUE(mPictures.mTarget->Create(kWidth, kHeight));
+        ASSERT_TRUE(mPictures.mTarget->Create(kClearWidth, kClearHeight));
     }
 
     void TearDown() override
     {
         if (mWindow == nullptr)
             return;
-        mPictures = Pictures();
+        mPictures = ClearPictures();
         if (mRenderer)
             mRenderer->Shutdown();
         mRenderer.reset();
-        gRenderer = nullptr;
+        gClearRenderer = nullptr;
         SetRendererSource(mOldSource);
         Platform::SetGameGlApi(nullptr);
         Platform::ResetLibraryD3DSetup();
@@ -147,8 +147,9 @@ protected:
                 frame = mGl.ReadWindow();
         };
         r.SetClearColor(kClearColour);
-        if (scene.mIntoTarget)
+        if (scene.mIntoTarget) {
             EXPECT_TRUE(r.SetRenderTarget(mPictures.mTarget.get()));
+        }
         mGl.mColourClears = 0;
         EXPECT_TRUE(r.BeginFrame());
         if (forced) {
@@ -169,8 +170,8 @@ protected:
         mGl.mBeforeSwap = nullptr;
         if (scene.mIntoTarget) {
             EXPECT_TRUE(r.SetRenderTarget(nullptr));
-            std::vector<uint32_t> argb(size_t(kWidth) * kHeight);
-            EXPECT_TRUE(mPictures.mTarget->ReadPixels(0, 0, kWidth, kHeight, argb.data()));
+            std::vector<uint32_t> argb(size_t(kClearWidth) * kClearHeight);
+            EXPECT_TRUE(mPictures.mTarget->ReadPixels(0, 0, kClearWidth, kClearHeight, argb.data()));
             for (uint32_t& v : argb)
                 v &= 0xFFFFFFu;
             frame = argb;
@@ -182,26 +183,26 @@ protected:
     RendererSourceFn mOldSource = nullptr;
     WatchedGl mGl{Platform::GetSystemGlApi()};
     std::shared_ptr<Renderer> mRenderer;
-    Pictures mPictures;
+    ClearPictures mPictures;
 };
 
 TEST_P(WaitingClearDisplay, FramesEqualThoseWithTheClearSent)
 {
     const Scene scenes[] = {
-        {"opaque background", false, true, [](Renderer&, Graphics& g, const Pictures& p) {
+        {"opaque background", false, true, [](Renderer&, Graphics& g, const ClearPictures& p) {
              DrawBackdrop(g, p);
              DrawBlended(g);
          }},
-        {"blended only", false, false, [](Renderer&, Graphics& g, const Pictures&) { DrawBlended(g); }},
-        {"nothing drawn", false, false, [](Renderer&, Graphics&, const Pictures&) {}},
-        {"letterboxed", false, false, [](Renderer& r, Graphics& g, const Pictures& p) {
+        {"blended only", false, false, [](Renderer&, Graphics& g, const ClearPictures&) { DrawBlended(g); }},
+        {"nothing drawn", false, false, [](Renderer&, Graphics&, const ClearPictures&) {}},
+        {"letterboxed", false, false, [](Renderer& r, Graphics& g, const ClearPictures& p) {
              // The game's unzoomed view in a wider and taller window: bars on every side.
              r.SetScreenScale(0.75f, 0.75f);
              r.SetWorldMatrix(cMatrix4x4::MakeTranslation(128.0f, 96.0f, 0.0f));
              DrawBackdrop(g, p);
              DrawBlended(g);
          }},
-        {"screenshot", true, false, [](Renderer&, Graphics& g, const Pictures& p) {
+        {"screenshot", true, false, [](Renderer&, Graphics& g, const ClearPictures& p) {
              DrawBackdrop(g, p);
              DrawBlended(g);
          }},
@@ -213,22 +214,24 @@ TEST_P(WaitingClearDisplay, FramesEqualThoseWithTheClearSent)
         Frame(scene, true, forcedClears);
         const std::vector<uint32_t> want = Frame(scene, true, forcedClears);
         const std::vector<uint32_t> got = Frame(scene, false, clears);
-        ASSERT_EQ(want.size(), size_t(kWidth) * kHeight);
+        ASSERT_EQ(want.size(), size_t(kClearWidth) * kClearHeight);
         ASSERT_EQ(got.size(), want.size());
         int differing = 0;
         for (size_t i = 0; i < want.size(); ++i)
             if (want[i] != got[i] && ++differing <= 8)
-                ADD_FAILURE() << "at " << i % kWidth << "," << i / kWidth << ": " << std::hex << got[i] << " want "
-                              << want[i];
+                ADD_FAILURE() << "at " << i % kClearWidth << "," << i / kClearWidth << ": " << std::hex << got[i]
+                              << " want " << want[i];
         EXPECT_EQ(differing, 0);
         EXPECT_GE(forcedClears, 1);
-        if (scene.mDropped)
+        if (scene.mDropped) {
             EXPECT_EQ(clears, 0) << "the background covers the window: no clear needed";
-        else if (!scene.mIntoTarget)
+        } else if (!scene.mIntoTarget) {
             EXPECT_GE(clears, 1);
+        }
         // Where nothing covers it, the clear colour shows.
-        if (std::string(scene.mName) != "opaque background" && std::string(scene.mName) != "screenshot")
+        if (std::string(scene.mName) != "opaque background" && std::string(scene.mName) != "screenshot") {
             EXPECT_EQ(got[10], uint32_t(kClearColour) & 0xFFFFFFu);
+        }
     }
 }
 

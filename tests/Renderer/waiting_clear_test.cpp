@@ -18,7 +18,7 @@
 namespace Mivo {
 namespace {
 
-int gWindowStandIn = 0;
+int gClearWindowStandIn = 0;
 
 const std::vector<std::string> kWatched = {"Clear", "DrawArrays", "BindFramebuffer", "ReadPixels", "SwapBuffers"};
 
@@ -28,7 +28,7 @@ class GlWaitingClearTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OsWinData data(&gWindowStandIn);
+        OsWinData data(&gClearWindowStandIn);
         ASSERT_TRUE(mRenderer.Init(&data, 1024, 768));
         mRenderer.SetViewport(0, 0, 1024, 768);
         const std::vector<uint32_t> pixels(16, 0xFF336699u);
@@ -188,8 +188,8 @@ protected:
         D3DSetup setup;
         setup.mGl = &mGl;
         mD3D = CreateDirect3D9(setup);
-        D3DPresentParameters9 params = Shape9::MakeParams(&gWindowStandIn, 32, 32);
-        ASSERT_EQ(Shape9::CreateDevice(mD3D, &gWindowStandIn, params, &mDevice), D3D_OK);
+        D3DPresentParameters9 params = Shape9::MakeParams(&gClearWindowStandIn, 32, 32);
+        ASSERT_EQ(Shape9::CreateDevice(mD3D, &gClearWindowStandIn, params, &mDevice), D3D_OK);
         mDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
         mDevice->SetRenderState(D3DRS_LIGHTING, 0);
     }

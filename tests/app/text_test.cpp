@@ -230,7 +230,7 @@ private:
     PakFile* mFile = nullptr;
 };
 
-std::wstring ReadAll(UTFReader& reader, bool* invalid = nullptr)
+std::wstring ReadAllText(UTFReader& reader, bool* invalid = nullptr)
 {
     std::wstring out;
     wchar_t c;
@@ -308,7 +308,7 @@ TEST(UTFReaderTest, ReadsEachEncoding)
                 EXPECT_EQ(reader.GetFile(), nullptr);
             }
             bool invalid = true;
-            EXPECT_EQ(ReadAll(reader, &invalid), c.expected) << (whole ? "memory" : "file");
+            EXPECT_EQ(ReadAllText(reader, &invalid), c.expected) << (whole ? "memory" : "file");
             EXPECT_FALSE(invalid);
         }
     }
@@ -335,7 +335,7 @@ TEST(UTFReaderTest, InvalidUtf8Sequences)
         UTFReader reader(file.Get(), UTFReader::kUTF8);
         reader.LoadWholeFile();
         bool invalid = false;
-        EXPECT_EQ(ReadAll(reader, &invalid), L"ok") << ::testing::PrintToString(bytes);
+        EXPECT_EQ(ReadAllText(reader, &invalid), L"ok") << ::testing::PrintToString(bytes);
         EXPECT_TRUE(invalid) << ::testing::PrintToString(bytes);
     }
 
@@ -468,7 +468,7 @@ TEST(UTFReaderTest, ShortReadIsReported)
         UTFReader reader(file.Get(), UTFReader::kUTF8);
         EXPECT_FALSE(reader.LoadWholeFile());
         EXPECT_EQ(reader.GetSize(), 4); // only the bytes really read
-        EXPECT_EQ(ReadAll(reader), L"abcd");
+        EXPECT_EQ(ReadAllText(reader), L"abcd");
     }
     SetPakInterface(previous);
 

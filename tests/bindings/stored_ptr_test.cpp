@@ -63,7 +63,7 @@ struct Menu {
     int mId = 0;
 };
 
-struct Item {
+struct StoredItem {
     template <class Archive>
     void serialize(Archive& ar, const unsigned int) {
         ar & mId;
@@ -78,7 +78,7 @@ struct State {
     std::weak_ptr<Location> mOwner;
     std::weak_ptr<BaseB> mOwnerViaBase;
     BaseB* mRawViaBase = nullptr;
-    std::shared_ptr<Item> mItem;
+    std::shared_ptr<StoredItem> mItem;
     std::shared_ptr<Location> mEmpty;
 };
 
@@ -151,7 +151,7 @@ State MakeSavedState(const std::shared_ptr<Location>& location, const std::share
     state.mOwner = location;
     state.mOwnerViaBase = std::static_pointer_cast<BaseB>(location);
     state.mRawViaBase = location.get();
-    state.mItem = std::make_shared<Item>();
+    state.mItem = std::make_shared<StoredItem>();
     state.mItem->mId = 33;
     return state;
 }

@@ -61,7 +61,7 @@
 namespace Mivo {
 namespace {
 
-const int kEnter = 13;
+const int kEnterKey = 13;
 const int kEscape = 27;
 
 std::string ReadFile(const std::string& path)
@@ -121,7 +121,7 @@ protected:
     {
         ASSERT_TRUE(menu.IsCreateFrameOpen());
         TypeText(name);
-        PressKey(kEnter);
+        PressKey(kEnterKey);
         Step();
     }
 
@@ -256,7 +256,7 @@ TEST_F(FrontDoorTest, NameRules)
     EXPECT_TRUE(menu->GetMenuScene()->GetClip("_root.AlreadyCreatedWarning")->IsVisible());
     EXPECT_FALSE(menu->GetOkButton()->mVisible);
     EXPECT_EQ(menu->GetNameEdit()->GetText(), L"oak") << "the text stays";
-    PressKey(kEnter);
+    PressKey(kEnterKey);
     Step();
     EXPECT_EQ(GetProfileManager()->GetProfileCount(), 1) << "Enter creates nothing";
 
@@ -264,7 +264,7 @@ TEST_F(FrontDoorTest, NameRules)
     TypeText("\xC5\xBB\xC3\xB3\xC5\x82w");
     Step();
     EXPECT_TRUE(menu->GetOkButton()->mVisible);
-    PressKey(kEnter);
+    PressKey(kEnterKey);
     Step();
     ASSERT_EQ(GetProfileManager()->GetProfileCount(), 2);
     // A store read afresh from the files finds the name whole.
@@ -428,7 +428,7 @@ TEST_F(FrontDoorTest, EscapeAndCloseOverTheMenu)
         EXPECT_EQ(menu->GetNameEdit()->GetText(), L"Esc");
     }
     EXPECT_FALSE(App().HasQuit());
-    PressKey(kEnter);
+    PressKey(kEnterKey);
     Step();
     ASSERT_FALSE(menu->IsCreateFrameOpen()) << "the name typed before the questions was created";
     GetCurrentProfile()->SetInt("ESCAPE_MARK", 3);

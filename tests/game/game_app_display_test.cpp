@@ -30,7 +30,7 @@ protected:
     }
 };
 
-constexpr uint32_t kBlack = 0x000000u;
+constexpr uint32_t kBlackPixel = 0x000000u;
 
 TEST_F(GameAppDisplayTest, TheTitleLoadingScreenShowsTheLogoThenTheTitleAndItsBar)
 {
@@ -45,18 +45,18 @@ TEST_F(GameAppDisplayTest, TheTitleLoadingScreenShowsTheLogoThenTheTitleAndItsBa
 
     // The 512 x 384 logo spans (256, 192) to (768, 576): its four inner corners in its own colour, black around.
     const uint32_t logo = Pixel(266, 202);
-    EXPECT_NE(logo, kBlack);
+    EXPECT_NE(logo, kBlackPixel);
     EXPECT_EQ(Pixel(757, 202), logo);
     EXPECT_EQ(Pixel(266, 565), logo);
     EXPECT_EQ(Pixel(757, 565), logo);
     for (const auto& outside : {std::make_pair(250, 300), std::make_pair(774, 300), std::make_pair(512, 186),
                                 std::make_pair(512, 582), std::make_pair(20, 20)})
-        EXPECT_EQ(Pixel(outside.first, outside.second), kBlack) << outside.first << ", " << outside.second;
+        EXPECT_EQ(Pixel(outside.first, outside.second), kBlackPixel) << outside.first << ", " << outside.second;
 
     // A click ends the logo: the title picture fills the screen, and the bar starts empty.
     Click(100.0f, 700.0f);
     const uint32_t title = Pixel(20, 20);
-    EXPECT_NE(title, kBlack);
+    EXPECT_NE(title, kBlackPixel);
     EXPECT_NE(title, logo);
     // The 400-pixel bar lies from x 312 at y 520, 20 pixels high; above and below it the title shows.
     const uint32_t emptyLeft = Pixel(412, 530);
@@ -85,7 +85,7 @@ TEST_F(GameAppDisplayTest, TheInGameBarIsFilledToTheProgressFromItsLeftEnd)
     Show(App().CreateLoadingScreen(false));
     Step();
     const uint32_t background = Pixel(20, 20);
-    EXPECT_NE(background, kBlack);
+    EXPECT_NE(background, kBlackPixel);
     // The bar from x 312: 100 of its 400 pixels filled.
     const uint32_t bar = Pixel(362, 530);
     EXPECT_NE(bar, background);
@@ -107,9 +107,9 @@ TEST_F(GameAppDisplayTest, TheSettingsDialogDrawsItsPictureAndControls)
 
     // The 600 x 450 picture centred on the screen, black around it.
     const uint32_t picture = Pixel(230, 180);
-    EXPECT_NE(picture, kBlack);
+    EXPECT_NE(picture, kBlackPixel);
     EXPECT_EQ(Pixel(795, 590), picture);
-    EXPECT_EQ(Pixel(100, 100), kBlack);
+    EXPECT_EQ(Pixel(100, 100), kBlackPixel);
 
     // The cursor box from (600, 420), checked; a click shows the other picture.
     const uint32_t checked = Pixel(616, 436);

@@ -33,9 +33,9 @@ namespace {
 
 // A scene widget whose protected state tests set, with a small clip tree, a registered handler for its walk's
 // end, and the save and load of a location: itself, its clips, then its widget state.
-class StandInScene : public TGameBaseWidget {
+class StandInGameScene : public TGameBaseWidget {
 public:
-    StandInScene() = default;
+    StandInGameScene() = default;
 
     void StartSceneInit() override {}
     void CloseScene() override {}
@@ -67,7 +67,7 @@ public:
         std::ostringstream out(std::ios::binary);
         {
             boost::archive::binary_oarchive ar(out, boost::archive::no_header);
-            StandInScene* self = this;
+            StandInGameScene* self = this;
             ar << self;
             ar << mRoot;
             SaveWidgetState(ar);
@@ -80,9 +80,9 @@ public:
         sStoredPtrScope scope;
         std::istringstream in(bytes, std::ios::binary);
         boost::archive::binary_iarchive ar(in, boost::archive::no_header);
-        StandInScene* surrogate = nullptr;
+        StandInGameScene* surrogate = nullptr;
         ar >> surrogate;
-        std::unique_ptr<StandInScene> owned(surrogate);
+        std::unique_ptr<StandInGameScene> owned(surrogate);
         ar >> mRoot;
         LoadWidgetState(ar);
         ReplaceStoredRawPtrs(surrogate, this);
@@ -100,7 +100,7 @@ public:
 } // namespace
 } // namespace Mivo
 
-MIVO_REGISTER_HANDLER(Mivo::StandInScene, mWalkEnded);
+MIVO_REGISTER_HANDLER(Mivo::StandInGameScene, mWalkEnded);
 
 namespace Mivo {
 namespace {
@@ -213,7 +213,7 @@ TEST(GameBaseWidgetTest, MoveRotationAndScaleApplyRateTimesDuration)
 
 TEST(GameBaseWidgetTest, FrozenSceneStandsStillButIsRedrawn)
 {
-    StandInScene scene;
+    StandInGameScene scene;
     auto moved = std::make_shared<TTransform>();
     scene.StartMove(moved, 100.0f, 0.0f, 1.0f, 0.0f, true);
     scene.SetFrozen(true);
@@ -231,14 +231,14 @@ class GameBaseWidgetScreenTest : public WidgetLogTest {};
 
 TEST_F(GameBaseWidgetScreenTest, CoverIsBuiltOnAttachAndFadesOutOnTop)
 {
-    StandInScene plain;
+    StandInGameScene plain;
     EXPECT_EQ(0.4f, plain.FadeOutPopupWidget());
     EXPECT_TRUE(plain.GetCommandManager().GetCommands().empty());
     M().AddWidget(&plain);
     EXPECT_FALSE(plain.GetCover());
     M().RemoveWidget(&plain);
 
-    StandInScene scene;
+    StandInGameScene scene;
     scene.SetCoverImage("IMAGE_COVER");
     M().AddWidget(&scene);
     const std::shared_ptr<TWidgetFader> cover = scene.GetCover();
@@ -276,7 +276,7 @@ TEST_F(GameBaseWidgetScreenTest, CoverIsBuiltOnAttachAndFadesOutOnTop)
 // minigame's next stage) must not bring back an unseen cover that takes the clicks meant for the scene.
 TEST_F(GameBaseWidgetScreenTest, ACoverFadedFrameByFrameStaysDownWhenFadedOutAgain)
 {
-    StandInScene scene;
+    StandInGameScene scene;
     scene.SetCoverImage("IMAGE_COVER");
     M().AddWidget(&scene);
     const std::shared_ptr<TWidgetFader> cover = scene.GetCover();
@@ -298,7 +298,7 @@ TEST_F(GameBaseWidgetScreenTest, ACoverFadedFrameByFrameStaysDownWhenFadedOutAga
 TEST_F(GameBaseWidgetScreenTest, CreatedButtonsListenToTheSceneAndTakeTheirImageSize)
 {
     SizedImageWorld world("<Image id=\"IMAGE_BUTTON\" path=\"button\"/>\n", {{"button", {120, 40}}});
-    StandInScene scene;
+    StandInGameScene scene;
     M().AddWidget(&scene);
     auto button = scene.CreateButton(nullptr, L"Go", "IMAGE_BUTTON", 7);
     ASSERT_TRUE(button);
@@ -342,7 +342,7 @@ TEST(GameBaseWidgetTest, ParticlesSpawnAfterTheDelayAndTheFlagSaysWhoDrawsThem)
 }
 
 // Moves, a turn, a scale, a walk that ends in one of the scene's handlers, and a particle spawn for later.
-void Animate(StandInScene& scene)
+void Animate(StandInGameScene& scene)
 {
     scene.StartMove(scene.Part("Mover"), 40.0f, -20.0f, 2.0f, 0.0f, true);
     scene.StartRotation(scene.Part("Turner"), 90.0f, 2.0f, 0.0f, true);
@@ -351,7 +351,7 @@ void Animate(StandInScene& scene)
     LinePath line(0.8f, 60.0f, 0.0f);
     walker->AddLinePath(line);
     CirclePath arc(30.0f, 270.0f, 180.0f, 60.0f);
-    arc.SetEndFunction(nsFunctionInfo::Bind(&StandInScene::mWalkEnded, &scene));
+    arc.SetEndFunction(nsFunctionInfo::Bind(&StandInGameScene::mWalkEnded, &scene));
     walker->AddCirclePath(arc);
     // The last path has no function: whether a walk reaches its very end is a matter of rounding.
     walker->AddLinePath(LinePath(0.2f, 0.0f, -10.0f));
@@ -361,7 +361,7 @@ void Animate(StandInScene& scene)
 
 TEST(GameBaseWidgetTest, SceneSavedMidAnimationResumesLikeAnUninterruptedRun)
 {
-    StandInScene original;
+    StandInGameScene original;
     original.Build();
     Animate(original);
     Step(original, 10);
@@ -370,11 +370,11 @@ TEST(GameBaseWidgetTest, SceneSavedMidAnimationResumesLikeAnUninterruptedRun)
     std::string bytes;
     SaveWithoutUnregisteredHandlers([&] { bytes = original.Save(); });
     for (const char* name : {"cMoveControler::mUpdate", "cRotationControler::mUpdate", "cScaleControler::mUpdate",
-                             "PathWalker::mUpdate", "StandInScene::mWalkEnded"})
+                             "PathWalker::mUpdate", "StandInGameScene::mWalkEnded"})
         EXPECT_NE(std::string::npos, bytes.find(name)) << name;
     EXPECT_EQ(std::string::npos, bytes.find("cScaleControler::mUpdate2"));
 
-    StandInScene restored;
+    StandInGameScene restored;
     restored.Load(bytes);
     EXPECT_TRUE(restored.IsStarting());
     EXPECT_FALSE(restored.IsFrozen());

@@ -14,7 +14,7 @@ protected:
 };
 
 constexpr uint32_t kDoor = 0xE08020u;
-constexpr uint32_t kBackground = 0x203060u;
+constexpr uint32_t kSceneBackground = 0x203060u;
 
 TEST_F(SceneBaseDisplayTest, CoverThenDoorThenBackground)
 {
@@ -33,11 +33,11 @@ TEST_F(SceneBaseDisplayTest, CoverThenDoorThenBackground)
     scene->HideCover();
     Step();
     EXPECT_EQ(*FramePixel(300, 400), kDoor);
-    EXPECT_EQ(*FramePixel(20, 20), kBackground);
+    EXPECT_EQ(*FramePixel(20, 20), kSceneBackground);
 
     EXPECT_TRUE(scene->SetVisible("_root.Door", false));
     Step();
-    EXPECT_EQ(*FramePixel(300, 400), kBackground);
+    EXPECT_EQ(*FramePixel(300, 400), kSceneBackground);
 
     // A button of the scene's button definition is placed on its clip and takes clicks there.
     const auto button = scene->CreateWidgetControler("ButtonSpot", "DoorButtonDef");

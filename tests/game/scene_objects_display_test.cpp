@@ -31,8 +31,8 @@ protected:
     }
 };
 
-constexpr uint32_t kKeyLying = 0xE04040u;
-constexpr uint32_t kKeyIcon = 0x40E040u;
+constexpr uint32_t kObjectsKeyLying = 0xE04040u;
+constexpr uint32_t kObjectsKeyIcon = 0x40E040u;
 constexpr uint32_t kCountBox = 0xFFFF64u;
 
 TEST_F(SceneObjectsDisplayTest, PicturesSizeTheObjectsAndTheAlphaThresholdIsExclusive)
@@ -80,9 +80,9 @@ TEST_F(SceneObjectsDisplayTest, ZoomedSceneItemsAndUnzoomedInventoryItems)
     // The frame is the game area before the view is cut from it: the lying key is at its clip, and the view
     // shows that point at the zoom's place for it.
     const MivoVector2 clip = ClipPosition("Key");
-    EXPECT_EQ(*FramePixel(static_cast<int>(clip.x), static_cast<int>(clip.y)), kKeyLying);
-    EXPECT_EQ(*FramePixel(static_cast<int>(clip.x) + 22, static_cast<int>(clip.y)), kKeyLying);
-    EXPECT_NE(*FramePixel(static_cast<int>(clip.x) + 26, static_cast<int>(clip.y)), kKeyLying);
+    EXPECT_EQ(*FramePixel(static_cast<int>(clip.x), static_cast<int>(clip.y)), kObjectsKeyLying);
+    EXPECT_EQ(*FramePixel(static_cast<int>(clip.x) + 22, static_cast<int>(clip.y)), kObjectsKeyLying);
+    EXPECT_NE(*FramePixel(static_cast<int>(clip.x) + 26, static_cast<int>(clip.y)), kObjectsKeyLying);
     const MivoVector2 shown = zoom->SceneToDisplay(clip);
     EXPECT_NEAR(shown.x, 512.0f, 0.5f);
     EXPECT_NEAR(shown.y, 384.0f, 0.5f);
@@ -93,9 +93,10 @@ TEST_F(SceneObjectsDisplayTest, ZoomedSceneItemsAndUnzoomedInventoryItems)
     ASSERT_TRUE(inventory->StoreItem(stored));
     Step();
     const MivoVector2 cell = inventory->GetCellCentre(0);
-    EXPECT_EQ(*FramePixel(static_cast<int>(cell.x), static_cast<int>(cell.y)), kKeyIcon);
-    EXPECT_NE(*FramePixel(static_cast<int>(cell.x) + 24, static_cast<int>(cell.y)), kKeyIcon) << "at its own size";
-    EXPECT_NE(*FramePixel(static_cast<int>(clip.x), static_cast<int>(clip.y)), kKeyLying) << "no longer lying";
+    EXPECT_EQ(*FramePixel(static_cast<int>(cell.x), static_cast<int>(cell.y)), kObjectsKeyIcon);
+    EXPECT_NE(*FramePixel(static_cast<int>(cell.x) + 24, static_cast<int>(cell.y)), kObjectsKeyIcon)
+        << "at its own size";
+    EXPECT_NE(*FramePixel(static_cast<int>(clip.x), static_cast<int>(clip.y)), kObjectsKeyLying) << "no longer lying";
 
     // A second of the same name: the count box over the cell.
     const MivoVector2 corner = inventory->GetPosition();

@@ -30,7 +30,7 @@ namespace {
 
 const int kEscape = 27;
 
-bool Near(uint32_t a, uint32_t b)
+bool NearShade(uint32_t a, uint32_t b)
 {
     for (int shift : {16, 8, 0})
         if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24)
@@ -86,7 +86,7 @@ TEST_F(ScreensDisplayTest, TheShowcaseDrawsTheFiguresOfAchievedTrophies)
             for (int dx = -24; dx <= 24; dx += 8) {
                 const size_t i = static_cast<size_t>(static_cast<int>(at.y) + dy) * 1024 +
                                  static_cast<size_t>(static_cast<int>(at.x) + dx);
-                if (Near(frame[i], background[i] & 0xFFFFFF))
+                if (NearShade(frame[i], background[i] & 0xFFFFFF))
                     ++count;
             }
         return count;

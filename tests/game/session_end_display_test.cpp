@@ -20,7 +20,7 @@ constexpr int kStartWaitMs = 60000;
 // Attempts of 25 ms: far above the two seconds the game takes, far below "for ever".
 constexpr int kExitAttempts = 800;
 
-int ElapsedMs(std::chrono::steady_clock::time_point since)
+int SessionElapsedMs(std::chrono::steady_clock::time_point since)
 {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count());
 }
@@ -43,7 +43,7 @@ TEST_P(SessionEndDisplay, TheGameEnds)
     ASSERT_TRUE(server.Started());
     std::string display;
     const auto serverStart = std::chrono::steady_clock::now();
-    while (display.empty() && !server.HasExited() && ElapsedMs(serverStart) < kStartWaitMs) {
+    while (display.empty() && !server.HasExited() && SessionElapsedMs(serverStart) < kStartWaitMs) {
         const std::string number = ReadFile(numberFile);
         if (number.find('\n') != std::string::npos)
             display = ":" + Trimmed(number);
@@ -59,7 +59,7 @@ TEST_P(SessionEndDisplay, TheGameEnds)
     ASSERT_TRUE(game.Started());
     std::string window;
     const auto gameStart = std::chrono::steady_clock::now();
-    while (window.empty() && !game.HasExited() && ElapsedMs(gameStart) < kStartWaitMs) {
+    while (window.empty() && !game.HasExited() && SessionElapsedMs(gameStart) < kStartWaitMs) {
         window = FindShownWindow(scratch.Path(), "Quillmere");
         if (window.empty())
             Pause(50);

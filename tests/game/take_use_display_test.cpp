@@ -11,7 +11,7 @@ namespace Mivo {
 namespace {
 
 constexpr uint32_t kKeyLying = 0xD04030u;
-constexpr uint32_t kKeyIcon = 0x30D040u;
+constexpr uint32_t kTakeUseKeyIcon = 0x30D040u;
 
 class TakeUseDisplayTest : public TakeUseFixture {
 protected:
@@ -51,7 +51,7 @@ TEST_F(TakeUseDisplayTest, ACarriedItemIsDrawnAtThePointerWhenZoomed)
     ASSERT_NO_FATAL_FAILURE(Carry("Key"));
     MoveTo(600.0f, 300.0f);
     Step();
-    EXPECT_EQ(FramePixel(600, 300), std::optional<uint32_t>(kKeyIcon));
+    EXPECT_EQ(FramePixel(600, 300), std::optional<uint32_t>(kTakeUseKeyIcon));
 }
 
 // The player's own way through: take an item by clicking it, carry it from its cell, miss with it, use it.

@@ -25,7 +25,7 @@ namespace Mivo {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using ImageLib::Image;
+using DecodedImage = ImageLib::Image;
 
 // ---- PNG written with libpng ----
 
@@ -293,14 +293,15 @@ struct Sample {
 struct DecodeCase {
     std::string name;
     std::function<Bytes()> make;
-    std::unique_ptr<Image> (*decode)(ImageLib::Reader&);
+    std::unique_ptr<DecodedImage> (*decode)(ImageLib::Reader&);
     int width;
     int height;
     std::vector<Sample> samples;
     int tolerance; // per channel; lossy formats only
 };
 
-std::unique_ptr<Image> DecodeBytes(const Bytes& bytes, std::unique_ptr<Image> (*decode)(ImageLib::Reader&))
+std::unique_ptr<DecodedImage> DecodeBytes(const Bytes& bytes,
+                                          std::unique_ptr<DecodedImage> (*decode)(ImageLib::Reader&))
 {
     ImageLib::MemoryReader reader(bytes.data(), bytes.size());
     return decode(reader);
@@ -454,7 +455,7 @@ TEST(DecodeTable, EveryFormatDecodesItsFixtures)
         SCOPED_TRACE(c.name);
         const Bytes bytes = c.make();
         ASSERT_FALSE(bytes.empty());
-        const std::unique_ptr<Image> image = DecodeBytes(bytes, c.decode);
+        const std::unique_ptr<DecodedImage> image = DecodeBytes(bytes, c.decode);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->mWidth, c.width);
         EXPECT_EQ(image->mHeight, c.height);
@@ -570,7 +571,7 @@ Bytes Flipped(Bytes b, size_t at)
 struct BrokenCase {
     std::string name;
     Bytes bytes;
-    std::unique_ptr<Image> (*decode)(ImageLib::Reader&);
+    std::unique_ptr<DecodedImage> (*decode)(ImageLib::Reader&);
 };
 
 std::vector<BrokenCase> BrokenCases()
@@ -690,7 +691,7 @@ TEST(DecodeBroken, GifIndicesOutsideTheTableAndShortStreamsGiveTransparentBlack)
 // bounds is not (this runs under AddressSanitizer too).
 TEST(DecodeBroken, RandomDamageNeverCrashes)
 {
-    std::vector<std::pair<Bytes, std::unique_ptr<Image> (*)(ImageLib::Reader&)>> originals = {
+    std::vector<std::pair<Bytes, std::unique_ptr<DecodedImage> (*)(ImageLib::Reader&)>> originals = {
         {WritePng(InterlacedRgb()), &ImageLib::DecodePNG},
         {WriteJpeg(24, 16, {90, 60, 30}), &ImageLib::DecodeJPEG},
         {MakeGif(3, kGifColours, 2, {{12, 9, Bytes(108, 3), true}}), &ImageLib::DecodeGIF},

@@ -16,7 +16,7 @@
 namespace Mivo {
 namespace {
 
-namespace Data = DataGen::MemoBoardData;
+namespace Memo = DataGen::MemoBoardData;
 
 class MemoBoardDisplayTest : public LocationFixture {
 protected:
@@ -57,7 +57,7 @@ TEST_F(MemoBoardDisplayTest, TheGemsShowInTheirHolesAndATutorialMessageIsDrawn)
     ASSERT_EQ(board->GetGemCount(), 2);
     for (int k = 0; k < 2; ++k) {
         const TMemoBoard::sHole& hole = board->GetHoleOffsets()[static_cast<size_t>(k)];
-        const uint32_t colour = Data::kGemColours[board->GetGemImage(k) - 1];
+        const uint32_t colour = Memo::kGemColours[board->GetGemImage(k) - 1];
         // A sparkle may lie on a few of the gem's pixels: most of them show its colour.
         int matching = 0;
         for (int dy = -8; dy <= 8; dy += 8)
@@ -66,7 +66,7 @@ TEST_F(MemoBoardDisplayTest, TheGemsShowInTheirHolesAndATutorialMessageIsDrawn)
         EXPECT_GE(matching, 6) << "gem " << k << " at " << hole.x << ", " << hole.y;
     }
     // Between the holes the board shows its own colour.
-    EXPECT_TRUE(Near(509, 285 - 130, Data::kBoardColour));
+    EXPECT_TRUE(Near(509, 285 - 130, Memo::kBoardColour));
 
     int width = 0;
     int height = 0;
@@ -95,8 +95,8 @@ TEST_F(MemoBoardDisplayTest, MidFallTheBoardIsBelowItsRestPlace)
     const auto board = StartBoard();
     ASSERT_NE(board, nullptr);
     // Just below the board at rest: the wall.
-    const int below = 285 + Data::kBoardHeight / 2 + 20;
-    EXPECT_FALSE(Near(509, below, Data::kBoardColour)) << "at rest";
+    const int below = 285 + Memo::kBoardHeight / 2 + 20;
+    EXPECT_FALSE(Near(509, below, Memo::kBoardColour)) << "at rest";
     RunFor(1.0f);
     ASSERT_TRUE(board->GetAcceptButton()->IsActive());
     ASSERT_TRUE(ClickObject(*board->GetAcceptButton()));
@@ -104,7 +104,7 @@ TEST_F(MemoBoardDisplayTest, MidFallTheBoardIsBelowItsRestPlace)
         Step();
     ASSERT_FALSE(board->IsStageActive()) << "still falling";
     Step();
-    EXPECT_TRUE(Near(509, below, Data::kBoardColour)) << "the board fell below its rest place";
+    EXPECT_TRUE(Near(509, below, Memo::kBoardColour)) << "the board fell below its rest place";
 }
 
 } // namespace

@@ -42,7 +42,7 @@ struct sLeaveCase {
     bool talksAtOnce = true;
 };
 
-const sLeaveCase kCases[] = {
+const sLeaveCase kLeaveCases[] = {
     {"Pipes", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneL_Rotate.xml"); },
      TRotateGame::kClassName},
     {"Sliders", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "First"); },
@@ -132,7 +132,7 @@ TEST_P(MinigameLeaveTest, EscapeExitYesLeavesToTheMainMenuAndTheGameOpensAgain)
 {
     const bool learnt = GetParam();
     const WidgetList before = App().GetWidgetManager()->GetChildren();
-    for (const sLeaveCase& c : kCases) {
+    for (const sLeaveCase& c : kLeaveCases) {
         SCOPED_TRACE(c.name);
         if (learnt)
             ProfileAddCompletedGame(c.lesson);

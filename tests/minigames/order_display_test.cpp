@@ -13,7 +13,7 @@
 namespace Mivo {
 namespace {
 
-namespace Data = DataGen::OrderData;
+namespace Order = DataGen::OrderData;
 
 class OrderDisplayTest : public GameFixture {
 protected:
@@ -44,12 +44,12 @@ TEST_F(OrderDisplayTest, TheSoundingIcicleDipsBelowItsPlace)
     ASSERT_NE(game->GetCover(), nullptr);
     EXPECT_FALSE(game->GetCover()->mVisible) << "the cover was lifted";
     const int first = game->GetCurrentMelody().front().first;
-    const int x = static_cast<int>(Data::kIcicleX + Data::kIcicleStep * first);
+    const int x = static_cast<int>(Order::kIcicleX + Order::kIcicleStep * first);
     // Just under the icicle's lower end at rest.
-    const int below = static_cast<int>(Data::kIcicleY + Data::kIcicleHeight / 2 + 10);
-    const int inside = static_cast<int>(Data::kIcicleY);
-    EXPECT_TRUE(Near(x, inside, Data::kIcicleColour));
-    EXPECT_TRUE(Near(x, below, Data::kBackgroundColour)) << "at rest";
+    const int below = static_cast<int>(Order::kIcicleY + Order::kIcicleHeight / 2 + 10);
+    const int inside = static_cast<int>(Order::kIcicleY);
+    EXPECT_TRUE(Near(x, inside, Order::kIcicleColour));
+    EXPECT_TRUE(Near(x, below, Order::kBackgroundColour)) << "at rest";
 
     // The melody starts 2 s after the build; its first note dips for half a second at 50 px/s.
     ClearSoundLog();
@@ -58,7 +58,7 @@ TEST_F(OrderDisplayTest, TheSoundingIcicleDipsBelowItsPlace)
          ++i)
         RunFor(0.01f);
     RunFor(0.4f);
-    EXPECT_TRUE(Near(x, below, Data::kIcicleColour)) << "dipped while it sounds";
+    EXPECT_TRUE(Near(x, below, Order::kIcicleColour)) << "dipped while it sounds";
 }
 
 } // namespace

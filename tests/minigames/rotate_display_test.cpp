@@ -24,7 +24,7 @@
 namespace Mivo {
 namespace {
 
-using Layout = DataGen::RotateLayout;
+using Rotate = DataGen::RotateLayout;
 
 class RotateDisplayTest : public GameFixture {
 protected:
@@ -60,8 +60,8 @@ protected:
     static void CellPoint(const TRotateGame& game, int column, int row, float u, float v, int& x, int& y)
     {
         const float s = game.GetFieldScale();
-        const float left = Layout::kCentreX + (game.GetOriginX() + column * game.GetCellWidth() - 42.0f) * s;
-        const float top = Layout::kCentreY + (game.GetOriginY() + row * game.GetCellHeight() - 42.0f) * s;
+        const float left = Rotate::kCentreX + (game.GetOriginX() + column * game.GetCellWidth() - 42.0f) * s;
+        const float top = Rotate::kCentreY + (game.GetOriginY() + row * game.GetCellHeight() - 42.0f) * s;
         x = static_cast<int>(left + u * s);
         y = static_cast<int>(top + v * s);
     }
@@ -81,7 +81,7 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
     // 4 x 3 cells of 84: origin (-126, -84), scaled by 420 / 252.
     ASSERT_EQ(game->GetWidth(), 4);
     ASSERT_EQ(game->GetHeight(), 3);
-    EXPECT_EQ(game->GetCellWidth(), Layout::kCellSize);
+    EXPECT_EQ(game->GetCellWidth(), Rotate::kCellSize);
     EXPECT_EQ(game->GetOriginX(), -126);
     EXPECT_EQ(game->GetOriginY(), -84);
     EXPECT_FLOAT_EQ(game->GetFieldScale(), 420.0f / 252.0f);
@@ -93,14 +93,14 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
             int x = 0;
             int y = 0;
             CellPoint(*game, c, r, 16.0f, 26.0f, x, y);
-            EXPECT_TRUE(Near(x, y, Layout::kCellColour)) << c << ", " << r;
+            EXPECT_TRUE(Near(x, y, Rotate::kCellColour)) << c << ", " << r;
         }
     int x = 0;
     int y = 0;
     CellPoint(*game, 0, 2, 16.0f, 80.0f, x, y);
-    EXPECT_TRUE(Near(x, y, Layout::kCellColour)) << "the bottom row's lower edge";
-    EXPECT_NEAR(y, Layout::kCentreY + 210, 8);
-    EXPECT_FALSE(Near(x, Layout::kCentreY + 216, Layout::kCellColour)) << "below the field";
+    EXPECT_TRUE(Near(x, y, Rotate::kCellColour)) << "the bottom row's lower edge";
+    EXPECT_NEAR(y, Rotate::kCentreY + 210, 8);
+    EXPECT_FALSE(Near(x, Rotate::kCentreY + 216, Rotate::kCellColour)) << "below the field";
 
     // Every piece is drawn open where the puzzle has it open: the middle of each side of the cell shows the pipe
     // (white or oil) exactly there.
@@ -114,7 +114,7 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
                     int px = 0;
                     int py = 0;
                     CellPoint(*game, c, r, u[d], v[d], px, py);
-                    EXPECT_EQ(!Near(px, py, Layout::kCellColour), piece.HasOpening(d))
+                    EXPECT_EQ(!Near(px, py, Rotate::kCellColour), piece.HasOpening(d))
                         << when << ": " << c << ", " << r << " side " << d;
                 }
             }
@@ -237,7 +237,7 @@ TEST_F(RotateDisplayTest, TheTutorialsFirstMessageIsDrawnOverTheBoard)
     int cx = 0;
     int cy = 0;
     CellPoint(*game, 1, 1, 16.0f, 26.0f, cx, cy);
-    ASSERT_TRUE(Near(cx, cy, Layout::kCellColour)) << "the board is drawn before the message";
+    ASSERT_TRUE(Near(cx, cy, Rotate::kCellColour)) << "the board is drawn before the message";
     EXPECT_EQ(game->GetTutorialStep(), 0);
     int width = 0;
     int height = 0;
@@ -252,8 +252,8 @@ TEST_F(RotateDisplayTest, TheTutorialsFirstMessageIsDrawnOverTheBoard)
     ASSERT_FALSE(after.empty());
     // Pixels of the board that the message covers: inside the grid's rows and columns.
     int covered = 0;
-    for (int y = Layout::kCentreY - 200; y < Layout::kCentreY + 200; ++y)
-        for (int x = Layout::kCentreX - 270; x < Layout::kCentreX + 270; ++x) {
+    for (int y = Rotate::kCentreY - 200; y < Rotate::kCentreY + 200; ++y)
+        for (int x = Rotate::kCentreX - 270; x < Rotate::kCentreX + 270; ++x) {
             const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
             if (i < after.size() && before[i] != after[i])
                 ++covered;

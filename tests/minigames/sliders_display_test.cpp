@@ -18,7 +18,7 @@
 namespace Mivo {
 namespace {
 
-namespace Data = DataGen::SlidersData;
+namespace Sliders = DataGen::SlidersData;
 
 class SlidersDisplayTest : public GameFixture {
 protected:
@@ -75,27 +75,28 @@ TEST_F(SlidersDisplayTest, BoardFloorLockKeyAndTheTutorialsMessage)
     EXPECT_GT(changed, 10000) << "the message and its layer covered part of the screen";
 
     const SlidersMinigame::SlidersGame& b = *game->GetBoard();
-    const float cell = static_cast<float>(Data::kBoardSize) / b.GetDimension();
-    const auto centreX = [&](int col) { return static_cast<int>(Data::kBoardX + (col - 0.5f) * cell); };
-    const auto centreY = [&](int row) { return static_cast<int>(Data::kBoardY + (row - 0.5f) * cell); };
+    const float cell = static_cast<float>(Sliders::kBoardSize) / b.GetDimension();
+    const auto centreX = [&](int col) { return static_cast<int>(Sliders::kBoardX + (col - 0.5f) * cell); };
+    const auto centreY = [&](int row) { return static_cast<int>(Sliders::kBoardY + (row - 0.5f) * cell); };
     // Every tile is the first picture (the random source answers 0): the floor's colour on every empty cell.
     int tiles = 0;
     for (int r = 1; r <= b.GetDimension(); ++r)
         for (int c = 1; c <= b.GetDimension(); ++c)
             if (b.GetGrid()[r][c] == SlidersMinigame::kEmpty) {
-                EXPECT_TRUE(Near(centreX(c), centreY(r), Data::kTileColour)) << r << "," << c;
+                EXPECT_TRUE(Near(centreX(c), centreY(r), Sliders::kTileColour)) << r << "," << c;
                 ++tiles;
             }
     EXPECT_GT(tiles, 0);
     // The lock hangs under the exit's column, below the board.
-    EXPECT_TRUE(Near(centreX(b.GetExitCol()), static_cast<int>(Data::kBoardY + Data::kBoardSize + 20), Data::kLockColour));
+    EXPECT_TRUE(Near(centreX(b.GetExitCol()), static_cast<int>(Sliders::kBoardY + Sliders::kBoardSize + 20),
+                     Sliders::kLockColour));
     // The key block stands in the exit's column, two cells long; the key sits on its middle.
     const SlidersMinigame::Block& key = b.GetBlocks()[static_cast<size_t>(b.KeyBlockIndex())];
     const int keyX = centreX(key.col);
-    const int keyY = static_cast<int>(Data::kBoardY + (key.row - 1 + key.length * 0.5f) * cell);
-    EXPECT_TRUE(Near(keyX, keyY, Data::kKeyColour));
+    const int keyY = static_cast<int>(Sliders::kBoardY + (key.row - 1 + key.length * 0.5f) * cell);
+    EXPECT_TRUE(Near(keyX, keyY, Sliders::kKeyColour));
     for (int i = 0; i < key.length; ++i)
-        EXPECT_TRUE(Near(keyX + static_cast<int>(cell * 0.35f), centreY(key.row + i) + 8, Data::kBlockColour)) << i;
+        EXPECT_TRUE(Near(keyX + static_cast<int>(cell * 0.35f), centreY(key.row + i) + 8, Sliders::kBlockColour)) << i;
 }
 
 // Where the key's flight ends, not only that it starts: on the counter of the stage just won.

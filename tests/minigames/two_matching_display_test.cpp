@@ -15,7 +15,7 @@
 namespace Mivo {
 namespace {
 
-namespace Data = DataGen::TwoMatchingData;
+namespace TwoMatching = DataGen::TwoMatchingData;
 
 class TwoMatchingDisplayTest : public GameFixture {
 protected:
@@ -72,18 +72,18 @@ TEST_F(TwoMatchingDisplayTest, BoardGlowFlightAndSlot)
     for (size_t i = 0; i < elements.size(); ++i) {
         const int x = static_cast<int>(elements[i].mX);
         const int y = static_cast<int>(elements[i].mY);
-        EXPECT_TRUE(Near(x, y - 10, Data::PictureColour(pictures[i]))) << i;
-        EXPECT_TRUE(Near(x, y + 45, Data::kSupport)) << i;
-        EXPECT_EQ(elements[i].mButton->mWidth, static_cast<int>(Data::kPictureSize * 0.9f)) << i;
+        EXPECT_TRUE(Near(x, y - 10, TwoMatching::PictureColour(pictures[i]))) << i;
+        EXPECT_TRUE(Near(x, y + 45, TwoMatching::kSupport)) << i;
+        EXPECT_EQ(elements[i].mButton->mWidth, static_cast<int>(TwoMatching::kPictureSize * 0.9f)) << i;
     }
     const int x1 = static_cast<int>(elements[1].mX);
     const int y1 = static_cast<int>(elements[1].mY);
-    EXPECT_TRUE(Near(x1 + 70, y1 + 20, Data::kBackground));
+    EXPECT_TRUE(Near(x1 + 70, y1 + 20, TwoMatching::kBackground));
 
     // A real click selects: the glow shows around the support.
     ASSERT_TRUE(ClickWidget(Id(1)));
-    EXPECT_TRUE(Near(x1 + 70, y1 + 20, Data::kGlow, 12));
-    EXPECT_TRUE(Near(x1, y1 - 10, Data::PictureColour(2)));
+    EXPECT_TRUE(Near(x1 + 70, y1 + 20, TwoMatching::kGlow, 12));
+    EXPECT_TRUE(Near(x1, y1 - 10, TwoMatching::PictureColour(2)));
 
     // The pair: 1.4 s later both have left their places, smaller than they were.
     ASSERT_TRUE(ClickWidget(Id(4)));
@@ -96,21 +96,22 @@ TEST_F(TwoMatchingDisplayTest, BoardGlowFlightAndSlot)
         EXPECT_LT(scale, 0.95f) << index;
         EXPECT_GT(std::fabs(at.y - elements[static_cast<size_t>(index)].mY), 20.0f) << index;
         EXPECT_FALSE(Near(static_cast<int>(elements[static_cast<size_t>(index)].mX),
-                          static_cast<int>(elements[static_cast<size_t>(index)].mY) - 10, Data::PictureColour(2)))
+                          static_cast<int>(elements[static_cast<size_t>(index)].mY) - 10,
+                          TwoMatching::PictureColour(2)))
             << index << " left its place";
         EXPECT_TRUE(Greenish(static_cast<int>(at.x), static_cast<int>(at.y - 10.0f * scale)))
             << index << " is drawn where it flies";
         // At full size the support would reach 55 units below the centre.
-        EXPECT_FALSE(Near(static_cast<int>(at.x), static_cast<int>(at.y + 55.0f), Data::kSupport)) << index;
+        EXPECT_FALSE(Near(static_cast<int>(at.x), static_cast<int>(at.y + 55.0f), TwoMatching::kSupport)) << index;
     }
 
     // At 2.0 s the first slot shows the pair's picture, unscaled, over its counter support.
     RunFor(2.0f - (Now() - second));
-    const int sx = static_cast<int>(Data::kSlotX);
-    const int sy = static_cast<int>(Data::kSlotY);
-    EXPECT_TRUE(Near(sx, sy - 5, Data::PictureColour(2)));
-    EXPECT_TRUE(Near(sx - 38, sy - 5, Data::PictureColour(2))) << "the picture is not scaled down";
-    EXPECT_TRUE(Near(sx, sy + 38, Data::kCounterSupport));
+    const int sx = static_cast<int>(TwoMatching::kSlotX);
+    const int sy = static_cast<int>(TwoMatching::kSlotY);
+    EXPECT_TRUE(Near(sx, sy - 5, TwoMatching::PictureColour(2)));
+    EXPECT_TRUE(Near(sx - 38, sy - 5, TwoMatching::PictureColour(2))) << "the picture is not scaled down";
+    EXPECT_TRUE(Near(sx, sy + 38, TwoMatching::kCounterSupport));
 }
 
 TEST_F(TwoMatchingDisplayTest, AMirroredElementKeepsItsButtonSize)
@@ -123,13 +124,14 @@ TEST_F(TwoMatchingDisplayTest, AMirroredElementKeepsItsButtonSize)
     ASSERT_TRUE(WaitForLoading());
     RunFor(0.5f);
     const auto& elements = minigame->GetGame()->GetCurrent()->mElements;
-    EXPECT_EQ(elements[3].mButton->mWidth, static_cast<int>(Data::kPictureSize * 0.9f));
+    EXPECT_EQ(elements[3].mButton->mWidth, static_cast<int>(TwoMatching::kPictureSize * 0.9f));
     EXPECT_EQ(elements[3].mButton->mWidth, elements[2].mButton->mWidth);
     EXPECT_EQ(elements[3].mButton->mHeight, elements[2].mButton->mHeight);
     EXPECT_TRUE(ClickWidget(Id(3)));
     EXPECT_NE(minigame->GetGame()->GetSelected(), nullptr);
     // Mirrored, the label band still runs along the top and the middle keeps the picture's colour.
-    EXPECT_TRUE(Near(static_cast<int>(elements[3].mX), static_cast<int>(elements[3].mY) - 10, Data::PictureColour(9)));
+    EXPECT_TRUE(Near(static_cast<int>(elements[3].mX), static_cast<int>(elements[3].mY) - 10,
+                     TwoMatching::PictureColour(9)));
 }
 
 } // namespace

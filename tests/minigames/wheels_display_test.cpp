@@ -11,7 +11,7 @@
 namespace Mivo {
 namespace {
 
-using Layout = DataGen::WheelsLayout;
+using Wheels = DataGen::WheelsLayout;
 
 class WheelsDisplayTest : public WheelsSceneTest {
 protected:
@@ -31,7 +31,7 @@ protected:
     }
     static MivoVector2 WheelCentre(float armDegrees)
     {
-        return Along(Layout::kTableX, Layout::kTableY, armDegrees, Layout::kArmLength);
+        return Along(Wheels::kTableX, Wheels::kTableY, armDegrees, Wheels::kArmLength);
     }
     // The frame's pixel is the colour within the tolerance on each channel.
     ::testing::AssertionResult PixelIs(const MivoVector2& at, uint32_t rgb, int tolerance = 12)
@@ -49,8 +49,8 @@ protected:
     }
 };
 
-constexpr uint32_t kMark = Layout::kMarkColour & 0xFFFFFFu;
-constexpr uint32_t kWheel = Layout::kWheelColour & 0xFFFFFFu;
+constexpr uint32_t kMark = Wheels::kMarkColour & 0xFFFFFFu;
+constexpr uint32_t kWheel = Wheels::kWheelColour & 0xFFFFFFu;
 constexpr uint32_t kGoodGlow = 0xDC00EFu;
 constexpr uint32_t kArm = 0x8A6A3Au;
 // On the stick, clear of the table's top and of the HUD's pictures at the left edge of the middle.
@@ -75,11 +75,11 @@ TEST_F(WheelsDisplayTest, WheelsShowTheirValuesAndTheGoalGlows)
         const float wheelAngle = 90.0f * ((arm - 1) + 0.5f);
         const MivoVector2 centre = WheelCentre(armAngle);
         // The mark points the wheel's way; the opposite side is the plain wheel.
-        EXPECT_TRUE(PixelIs(Along(centre.x, centre.y, armAngle + wheelAngle, Layout::kMarkOffset), kMark));
-        EXPECT_TRUE(PixelIs(Along(centre.x, centre.y, armAngle + wheelAngle + 180.0f, Layout::kMarkOffset), kWheel));
-        EXPECT_TRUE(PixelIs(Along(centre.x, centre.y, armAngle + wheelAngle + 90.0f, Layout::kMarkOffset), kWheel));
+        EXPECT_TRUE(PixelIs(Along(centre.x, centre.y, armAngle + wheelAngle, Wheels::kMarkOffset), kMark));
+        EXPECT_TRUE(PixelIs(Along(centre.x, centre.y, armAngle + wheelAngle + 180.0f, Wheels::kMarkOffset), kWheel));
+        EXPECT_TRUE(PixelIs(Along(centre.x, centre.y, armAngle + wheelAngle + 90.0f, Wheels::kMarkOffset), kWheel));
         const MivoVector2 ring = Along(centre.x, centre.y, armAngle + 90.0f,
-                                       (Layout::kGoodGlowInner + Layout::kGoodGlowOuter) * 0.5f);
+                                       (Wheels::kGoodGlowInner + Wheels::kGoodGlowOuter) * 0.5f);
         if (arm == 2)
             EXPECT_TRUE(PixelIs(ring, kGoodGlow)) << "the goal's colour";
         else
@@ -94,7 +94,7 @@ TEST_F(WheelsDisplayTest, FiveArmsStandAtTheirAnglesAfterAStage)
     RunFor(1.0f);
     ASSERT_TRUE(WaitForLoading());
     for (int arm = 1; arm <= 4; ++arm)
-        EXPECT_TRUE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 90.0f * (arm - 0.5f), kArmSample), kArm)) << arm;
+        EXPECT_TRUE(PixelIs(Along(Wheels::kTableX, Wheels::kTableY, 90.0f * (arm - 0.5f), kArmSample), kArm)) << arm;
 
     std::vector<int> values(4, game->GetGoal());
     values[0] = (values[0] + 3) % 4;
@@ -106,12 +106,12 @@ TEST_F(WheelsDisplayTest, FiveArmsStandAtTheirAnglesAfterAStage)
     ASSERT_TRUE(WaitForLoading());
     for (int arm = 1; arm <= 5; ++arm) {
         SCOPED_TRACE(arm);
-        EXPECT_TRUE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 72.0f * (arm - 0.5f), kArmSample), kArm));
+        EXPECT_TRUE(PixelIs(Along(Wheels::kTableX, Wheels::kTableY, 72.0f * (arm - 0.5f), kArmSample), kArm));
         // And its wheel at the arm's end.
         const MivoVector2 centre = WheelCentre(72.0f * (arm - 0.5f));
         EXPECT_FALSE(PixelIs(centre, kArm, 40));
     }
-    EXPECT_FALSE(PixelIs(Along(Layout::kTableX, Layout::kTableY, 45.0f, kArmSample), kArm)) << "the old first angle";
+    EXPECT_FALSE(PixelIs(Along(Wheels::kTableX, Wheels::kTableY, 45.0f, kArmSample), kArm)) << "the old first angle";
 }
 
 TEST_F(WheelsDisplayTest, AFirstGameDrawsItsTutorialsMessageOverTheTable)

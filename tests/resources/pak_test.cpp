@@ -21,9 +21,9 @@ using namespace Mivo;
 
 namespace {
 
-class TempFolder {
+class PakTempFolder {
 public:
-    TempFolder()
+    PakTempFolder()
     {
         static std::atomic<int> counter{0};
         mPath = fs::temp_directory_path() /
@@ -31,7 +31,7 @@ public:
                  std::to_string(counter++) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::create_directories(mPath);
     }
-    ~TempFolder()
+    ~PakTempFolder()
     {
         std::error_code ec;
         fs::remove_all(mPath, ec);
@@ -61,8 +61,8 @@ std::vector<uint8_t> ReadFile(const std::string& path)
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string WritePak(const TempFolder& dir, const std::string& file,
-                     const std::vector<std::pair<std::string, std::string>>& entries)
+std::string WritePak(const PakTempFolder& dir, const std::string& file,
+                        const std::vector<std::pair<std::string, std::string>>& entries)
 {
     PakWriter writer;
     for (const auto& [name, data] : entries) {
@@ -119,7 +119,7 @@ TEST(PakFormat, WriterProducesTheDocumentedLayout)
 
 TEST(PakInterfaceTest, RoundTripFindsEntriesUnderEveryFormOfTheirName)
 {
-    TempFolder dir;
+    PakTempFolder dir;
     std::string binary;
     for (int i = 0; i < 256; ++i)
         binary += char(i);
@@ -184,7 +184,7 @@ TEST(PakInterfaceTest, NormalizePathResolvesSeparatorsDotsAndCase)
 
 TEST(PakInterfaceTest, LaterArchiveOverridesEarlierOne)
 {
-    TempFolder dir;
+    PakTempFolder dir;
     std::string first = WritePak(dir, "Game.pak", {{"a.txt", "first"}, {"only1.txt", "one"}});
     std::string second = WritePak(dir, "Game_en.pak", {{"A.TXT", "second!"}, {"only2.txt", "two"}});
     PakInterface layer;
@@ -197,7 +197,7 @@ TEST(PakInterfaceTest, LaterArchiveOverridesEarlierOne)
 
 TEST(PakInterfaceTest, EmptyDirectoryMountsWithNoEntries)
 {
-    TempFolder dir;
+    PakTempFolder dir;
     std::string path = WritePak(dir, "Empty.pak", {});
     EXPECT_EQ(ReadFile(path).size(), 9u);
     PakInterface layer;
@@ -207,7 +207,7 @@ TEST(PakInterfaceTest, EmptyDirectoryMountsWithNoEntries)
 
 TEST(PakInterfaceTest, SeekTellAndEofFollowTheArchiveRules)
 {
-    TempFolder dir;
+    PakTempFolder dir;
     std::string hundred(100, 'x');
     for (int i = 0; i < 100; ++i)
         hundred[i] = char('0' + i % 10);
@@ -244,7 +244,7 @@ TEST(PakInterfaceTest, SeekTellAndEofFollowTheArchiveRules)
 
 TEST(PakInterfaceTest, CharacterReadsSkipCarriageReturns)
 {
-    TempFolder dir;
+    PakTempFolder dir;
     PakInterface layer;
     ASSERT_TRUE(layer.AddPakFile(WritePak(dir, "c.pak", {{"crlf.txt", "a\r\n"}, {"lines.txt", "one\r\ntwo\nthree"},
                                                          {"cr.txt", "\r\r"}})));
@@ -277,7 +277,7 @@ TEST(PakInterfaceTest, CharacterReadsSkipCarriageReturns)
 
 TEST(PakInterfaceTest, WritingModesAndSearchFoldersGoToDisk)
 {
-    TempFolder dir;
+    PakTempFolder dir;
     // The prefix puts the entry under the folder's own path, so one name reaches both.
     std::string prefix = PakInterface::NormalizePath(dir.Path().string()) + "\\";
     PakInterface layer;
@@ -334,7 +334,7 @@ TEST(PakInterfaceTest, BrokenArchivesAreRefusedWithoutEntries)
         {"no end flag", cut(endFlag)},
         {"name runs past the end", withByte(9, 250)},
     };
-    TempFolder dir;
+    PakTempFolder dir;
     for (const Case& c : cases) {
         std::vector<uint8_t> scrambled = c.plain;
         for (uint8_t& b : scrambled)
@@ -361,7 +361,7 @@ TEST(PakInterfaceTest, TruncatedDataCountsOnlyTheBytesReallyRead)
     ASSERT_TRUE(writer.AddFile("b.txt", std::string("world")));
     std::vector<uint8_t> bytes = writer.Build();
     bytes.resize(bytes.size() - 3); // "wo" of b.txt remains
-    TempFolder dir;
+    PakTempFolder dir;
     WriteFile(dir / "t.pak", bytes);
     PakInterface layer;
     ASSERT_TRUE(layer.AddPakFile(dir / "t.pak"));
@@ -396,7 +396,7 @@ TEST(PakInterfaceTest, ConcurrentReadersOfOneArchiveDoNotInterleave)
         a[i] = char('a' + i % 13);
         b[i] = char('A' + i % 17);
     }
-    TempFolder dir;
+    PakTempFolder dir;
     PakInterface layer;
     ASSERT_TRUE(layer.AddPakFile(WritePak(dir, "c.pak", {{"a.bin", a}, {"b.bin", b}})));
     std::atomic<int> mismatches{0};
@@ -415,7 +415,7 @@ TEST(PakInterfaceTest, ConcurrentReadersOfOneArchiveDoNotInterleave)
 
 TEST(PakFreeFunctions, UseTheProcessWideLayerOrTheDiskWithoutOne)
 {
-    TempFolder dir;
+    PakTempFolder dir;
     PakInterface layer;
     ASSERT_TRUE(layer.AddPakFile(WritePak(dir, "f.pak", {{"doc\\note.txt", "archived note"}})));
     WriteFile(dir / "disk.txt", Bytes("disk text"));
@@ -457,7 +457,7 @@ TEST(PakFreeFunctions, UseTheProcessWideLayerOrTheDiskWithoutOne)
 // A disk path of wide characters reaches the disk as UTF-8, with the layer and without it.
 TEST(PakFreeFunctions, WideDiskPathsOutsideLatin1ReachTheDisk)
 {
-    TempFolder dir;
+    PakTempFolder dir;
     const std::string folder = dir / "\xC5\x81\xC3\xB3" "d\xC5\xBA"; // Łódź
     WriteFile(folder + "/\xC5\xBC\xC3\xB3\xC5\x82w.txt", Bytes("turtle"));      // żółw.txt
     const std::wstring wide = UTF8ToWString(folder) + L"/\u017C\u00F3\u0142w.txt";

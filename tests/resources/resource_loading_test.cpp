@@ -15,7 +15,7 @@ using namespace Mivo::test;
 
 namespace {
 
-std::string Manifest(const std::string& body)
+std::string LoadingManifest(const std::string& body)
 {
     return "<?xml version=\"1.0\"?>\n<ResourceManifest>\n" + body + "</ResourceManifest>\n";
 }
@@ -26,7 +26,7 @@ protected:
 
     void LoadManifest(const std::string& body)
     {
-        std::string file = mDir.Write("res" + std::to_string(mCount++) + ".xml", Manifest(body));
+        std::string file = mDir.Write("res" + std::to_string(mCount++) + ".xml", LoadingManifest(body));
         ASSERT_TRUE(mRm.LoadManifest(file)) << mRm.GetErrorText();
     }
     std::string WriteAtlas(const std::string& name, const std::string& text) { return mDir.Write(name, text); }
@@ -371,7 +371,8 @@ TEST_F(SoundFontTest, AFailedSoundStopsItsGroup)
 
     // Without a sound system there is no free slot: the group loads silent, with no error.
     ResourceManager bare;
-    std::string file = mDir.Write("s.xml", Manifest("<Resources id=\"A\">\n<Sound path=\"x\"/>\n</Resources>\n"));
+    std::string file =
+        mDir.Write("s.xml", LoadingManifest("<Resources id=\"A\">\n<Sound path=\"x\"/>\n</Resources>\n"));
     ASSERT_TRUE(bare.LoadManifest(file));
     EXPECT_TRUE(bare.LoadGroup("A"));
     EXPECT_FALSE(bare.HadError());

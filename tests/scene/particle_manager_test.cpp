@@ -16,7 +16,7 @@ using PYX::pyxParticleManager;
 using PYX::pyxParticleSystem;
 using test::ParticleResources;
 
-constexpr float kStep = pyxParticleSystem::kStep;
+constexpr float kManagerStep = pyxParticleSystem::kStep;
 
 class ParticleManagerTest : public ::testing::Test {
 protected:
@@ -80,8 +80,8 @@ TEST_F(ParticleManagerTest, ABurstGoesInTheFirstUpdateAfterItsLastParticleDied)
     float removedAt = -1.0f;
     int countBefore = mManager.GetCount();
     while (time < 10.0f) {
-        mManager.Update(kStep);
-        time += kStep;
+        mManager.Update(kManagerStep);
+        time += kManagerStep;
         // A system still held after an update has not finished: it is either running or has particles.
         for (int i = 0; i < mManager.GetCount(); ++i) {
             const auto s = mManager.GetSystem(i);
@@ -111,10 +111,10 @@ TEST_F(ParticleManagerTest, PausedSystemsStay)
     const auto system = Spawn("PARTICLE_BURST");
     system->Stop(true);
     system->SetPaused(true);
-    mManager.Update(kStep);
+    mManager.Update(kManagerStep);
     EXPECT_TRUE(mManager.Holds(system));
     system->SetPaused(false);
-    mManager.Update(kStep);
+    mManager.Update(kManagerStep);
     EXPECT_FALSE(mManager.Holds(system));
 }
 

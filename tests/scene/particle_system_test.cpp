@@ -25,12 +25,12 @@ using PYX::TPyxParticleSystemInfo;
 using test::BatchGraphics;
 using test::ParticleResources;
 
-constexpr float kStep = pyxParticleSystem::kStep;
+constexpr float kSystemStep = pyxParticleSystem::kStep;
 
 // Steps run so far, read from the sound clock, which every step advances.
 int Steps(const pyxParticleSystem& s)
 {
-    return static_cast<int>(std::lround(s.GetSoundClock() / kStep));
+    return static_cast<int>(std::lround(s.GetSoundClock() / kSystemStep));
 }
 
 // A system with the settings, fired at the origin.
@@ -125,7 +125,7 @@ TEST(ParticleSystemTest, EmissionCarriesItsResidue)
     std::vector<int> emitted;
     for (int step = 0; step < 6; ++step) {
         const int before = s->GetAliveCount();
-        s->UpdateParticles(kStep);
+        s->UpdateParticles(kSystemStep);
         emitted.push_back(s->GetAliveCount() - before);
     }
     EXPECT_EQ((std::vector<int>{2, 2, 1, 2, 1, 2}), emitted);
@@ -133,24 +133,24 @@ TEST(ParticleSystemTest, EmissionCarriesItsResidue)
 
     // No emission at all still gives the one particle a fire promises.
     auto once = Fired(ParticleResources::Burst(10.0f, 5.0f, 0.0f));
-    once->UpdateParticles(kStep);
-    once->UpdateParticles(kStep);
+    once->UpdateParticles(kSystemStep);
+    once->UpdateParticles(kSystemStep);
     EXPECT_EQ(1, once->GetAliveCount());
 }
 
 TEST(ParticleSystemTest, StorageIsCappedAndTheExcessIsLost)
 {
     auto s = Fired(ParticleResources::Burst(10.0f, 5.0f, 1.0e6f));
-    s->UpdateParticles(kStep);
+    s->UpdateParticles(kSystemStep);
     EXPECT_EQ(pyxParticleSystem::kMaxParticles, s->GetAliveCount());
     EXPECT_EQ(pyxParticleSystem::kMaxParticles, s->GetStorageSize());
-    s->UpdateParticles(kStep);
+    s->UpdateParticles(kSystemStep);
     EXPECT_EQ(pyxParticleSystem::kMaxParticles, s->GetAliveCount());
 
     // A huge or broken emission rate neither crashes nor emits.
     for (float emission : {-50.0f, NAN, 3.0e38f}) {
         auto odd = Fired(ParticleResources::Burst(10.0f, 5.0f, emission));
-        odd->UpdateParticles(kStep);
+        odd->UpdateParticles(kSystemStep);
         EXPECT_LE(odd->GetAliveCount(), pyxParticleSystem::kMaxParticles) << emission;
     }
 }
@@ -160,11 +160,11 @@ TEST(ParticleSystemTest, DeferredFireWaitsItsDelay)
     pyxParticleSystem s;
     s.SetInfo(ParticleResources::Burst(10.0f, 5.0f, 0.0f));
     s.FireAt(30.0f, 40.0f, 0.05f);
-    s.UpdateParticles(kStep);
+    s.UpdateParticles(kSystemStep);
     EXPECT_EQ(pyxParticleSystem::kStopped, s.GetAge());
     EXPECT_NEAR(0.0166667f, s.GetFireDelay(), 1e-6f);
     EXPECT_EQ(MivoVector2(0.0f, 0.0f), s.GetTransform().GetTranslation());
-    s.UpdateParticles(kStep);
+    s.UpdateParticles(kSystemStep);
     EXPECT_EQ(MivoVector2(30.0f, 40.0f), s.GetTransform().GetTranslation());
     EXPECT_GE(s.GetAge(), 0.0f);
     EXPECT_EQ(0.0f, s.GetFireDelay());
@@ -177,7 +177,7 @@ TEST(ParticleSystemTest, DeferredFireWaitsItsDelay)
     EXPECT_EQ(0.0f, copy.GetFireDelay());
     paused.SetPaused(true);
     for (int i = 0; i < 5; ++i)
-        paused.UpdateParticles(kStep);
+        paused.UpdateParticles(kSystemStep);
     EXPECT_EQ(0.05f, paused.GetFireDelay());
     EXPECT_EQ(pyxParticleSystem::kStopped, paused.GetAge());
 }
@@ -187,11 +187,11 @@ TEST(ParticleSystemTest, AFireInsideAStepDelaysTheNextStep)
     pyxParticleSystem s;
     s.SetInfo(ParticleResources::Burst(10.0f, 5.0f, 0.0f));
     s.FireAt(0.0f, 0.0f, 0.01f);
-    s.Update(kStep);
-    EXPECT_NEAR(-kStep, s.GetAccumulator(), 1e-7f);
-    s.Update(kStep);
+    s.Update(kSystemStep);
+    EXPECT_NEAR(-kSystemStep, s.GetAccumulator(), 1e-7f);
+    s.Update(kSystemStep);
     EXPECT_EQ(1, Steps(s));
-    s.Update(kStep);
+    s.Update(kSystemStep);
     EXPECT_EQ(2, Steps(s));
 }
 
@@ -202,19 +202,19 @@ TEST(ParticleSystemTest, StatesWithAndWithoutSoftStop)
     EXPECT_EQ(0.0f, timed->GetAge());
     EXPECT_FALSE(timed->IsFinishing());
     for (int i = 0; i < 14; ++i)
-        timed->UpdateParticles(kStep);
+        timed->UpdateParticles(kSystemStep);
     EXPECT_GT(timed->GetAge(), 0.45f);
     for (int i = 0; i < 2; ++i)
-        timed->UpdateParticles(kStep);
+        timed->UpdateParticles(kSystemStep);
     EXPECT_EQ(pyxParticleSystem::kStopped, timed->GetAge());
     const int alive = timed->GetAliveCount();
-    timed->UpdateParticles(kStep);
+    timed->UpdateParticles(kSystemStep);
     EXPECT_EQ(alive, timed->GetAliveCount()) << "a stopped system emits nothing, its particles fly on";
 
     // Endless: never ages, emits until stopped.
     auto endless = Fired(ParticleResources::Burst(-1.0f, 5.0f, 30.0f));
     for (int i = 0; i < 100; ++i)
-        endless->UpdateParticles(kStep);
+        endless->UpdateParticles(kSystemStep);
     EXPECT_EQ(pyxParticleSystem::kEndless, endless->GetAge());
     EXPECT_FLOAT_EQ(3.4028235e38f, endless->GetTotalDuration());
     EXPECT_EQ(FLT_MAX, endless->GetTotalDuration());
@@ -226,30 +226,30 @@ TEST(ParticleSystemTest, StatesWithAndWithoutSoftStop)
     auto soft = Fired(ParticleResources::Burst(0.1f, 5.0f, 30.0f));
     soft->SetSoftStop(true);
     for (int i = 0; i < 10; ++i)
-        soft->UpdateParticles(kStep);
+        soft->UpdateParticles(kSystemStep);
     EXPECT_TRUE(soft->IsFinishing());
     const float age = soft->GetAge();
     EXPECT_GE(age, 0.1f);
     const int softAlive = soft->GetAliveCount();
-    soft->UpdateParticles(kStep);
+    soft->UpdateParticles(kSystemStep);
     EXPECT_EQ(age, soft->GetAge());
     EXPECT_EQ(softAlive, soft->GetAliveCount());
     soft->Fire();
     EXPECT_EQ(0.0f, soft->GetAge());
     EXPECT_FALSE(soft->IsFinishing());
-    soft->UpdateParticles(kStep);
+    soft->UpdateParticles(kSystemStep);
     EXPECT_GT(soft->GetAliveCount(), softAlive);
 
     // Soft stop set before the first fire: emits at age -2 until stopped.
     pyxParticleSystem early;
     early.SetInfo(ParticleResources::Burst(1.0f, 5.0f, 30.0f));
     early.SetSoftStop(true);
-    early.UpdateParticles(kStep);
+    early.UpdateParticles(kSystemStep);
     EXPECT_EQ(pyxParticleSystem::kStopped, early.GetAge());
     EXPECT_EQ(2, early.GetAliveCount());
     EXPECT_TRUE(early.Stop(true));
     EXPECT_EQ(0, early.GetAliveCount());
-    early.UpdateParticles(kStep);
+    early.UpdateParticles(kSystemStep);
     EXPECT_EQ(0, early.GetAliveCount());
 }
 
@@ -259,12 +259,12 @@ TEST(ParticleSystemTest, PausedSystemsKeepTheirParticlesMoving)
     info.fDirection = 1.5707964f;
     info.fSpeedMin = info.fSpeedMax = 3.0f;
     auto s = Fired(info);
-    s->UpdateParticles(kStep);
+    s->UpdateParticles(kSystemStep);
     const float age = s->GetAge();
     const int alive = s->GetAliveCount();
     const float x = s->GetParticle(0).mLocation.x;
     s->SetPaused(true);
-    s->UpdateParticles(kStep);
+    s->UpdateParticles(kSystemStep);
     EXPECT_EQ(age, s->GetAge());
     EXPECT_EQ(alive, s->GetAliveCount());
     EXPECT_NEAR(x + 3.0f, s->GetParticle(0).mLocation.x, 1e-4f);
@@ -286,7 +286,7 @@ TEST(ParticleSystemTest, ParticlesAreBornInsideTheirShape)
         info.m_shapeSizeA = c.mA;
         info.m_shapeSizeB = c.mB;
         auto s = Fired(info);
-        s->UpdateParticles(kStep);
+        s->UpdateParticles(kSystemStep);
         // 100 a step, and the one a fire promises.
         ASSERT_EQ(101, s->GetAliveCount());
         float maxX = 0.0f, maxY = 0.0f;
@@ -323,9 +323,9 @@ TEST(ParticleSystemTest, DirectionSpeedAndAccelerations)
         info.fSpeedMin = info.fSpeedMax = 4.0f;
         info.m_emiterShape = 1; // no jitter: born exactly at the emitter
         auto s = Fired(info);
-        s->UpdateParticles(kStep);
+        s->UpdateParticles(kSystemStep);
         const PYX::pyxVector born = s->GetParticle(0).mLocation;
-        s->UpdateParticles(kStep);
+        s->UpdateParticles(kSystemStep);
         EXPECT_NEAR(c.mStep.x, s->GetParticle(0).mLocation.x - born.x, 1e-4f) << c.mDirection;
         EXPECT_NEAR(c.mStep.y, s->GetParticle(0).mLocation.y - born.y, 1e-4f) << c.mDirection;
     }
@@ -337,15 +337,15 @@ TEST(ParticleSystemTest, DirectionSpeedAndAccelerations)
     info.fTangentialAccelMin = info.fTangentialAccelMax = 90.0f;
     auto still = Fired(info);
     for (int i = 0; i < 10; ++i)
-        still->UpdateParticles(kStep);
+        still->UpdateParticles(kSystemStep);
     EXPECT_EQ(PYX::pyxVector(0.0f, 0.0f), still->GetParticle(0).mLocation);
 
     info.fRadialAccelMin = info.fRadialAccelMax = 0.0f;
     info.fTangentialAccelMin = info.fTangentialAccelMax = 0.0f;
     info.fGravityMin = info.fGravityMax = 30.0f;
     auto falling = Fired(info);
-    falling->UpdateParticles(kStep);
-    falling->UpdateParticles(kStep);
+    falling->UpdateParticles(kSystemStep);
+    falling->UpdateParticles(kSystemStep);
     EXPECT_NEAR(1.0f, falling->GetParticle(0).mVelocity.y, 1e-5f);
     EXPECT_NEAR(1.0f, falling->GetParticle(0).mLocation.y, 1e-5f);
 }
@@ -376,12 +376,12 @@ TEST(ParticleSystemTest, ColourKeysDivideTheLife)
         info.m_colors[2] = blue;
         info.m_colors[3] = white;
         auto s = Fired(info);
-        s->UpdateParticles(kStep);
+        s->UpdateParticles(kSystemStep);
         ASSERT_EQ(1, s->GetAliveCount());
         EXPECT_EQ(1.0f, s->GetParticle(0).mColor.r);
-        const int steps = static_cast<int>(std::lround(c.mAge / kStep));
+        const int steps = static_cast<int>(std::lround(c.mAge / kSystemStep));
         for (int i = 0; i < steps; ++i)
-            s->UpdateParticles(kStep);
+            s->UpdateParticles(kSystemStep);
         const pyxColor got = s->GetParticle(0).mColor;
         EXPECT_NEAR(c.mWant.r, got.r, 1e-4f);
         EXPECT_NEAR(c.mWant.g, got.g, 1e-4f);
@@ -437,7 +437,7 @@ TEST_F(ParticleRenderTest, OneBatchOfSpritesPlacedByTheBirthTransform)
     s->Render(&g);
     EXPECT_TRUE(g.mBatches.empty()) << "no live particle, nothing drawn";
 
-    s->UpdateParticles(kStep);
+    s->UpdateParticles(kSystemStep);
     // Moved with its particles: a quarter turn, then a translation.
     Mivo::MivoTransform2D place = MivoTransform2D::MakeRotation(1.5707964f) * MivoTransform2D::MakeTranslation(200, 100);
     s->SetTransform(place, false);
@@ -485,7 +485,7 @@ TEST_F(ParticleRenderTest, SystemsShareOneBatchThatNeverShrinks)
     auto small = Fired(ParticleResources::Burst(10.0f, 5.0f, 0.0f));
     for (auto* s : {big.get(), small.get()}) {
         s->SetTexture(&mTexture);
-        s->UpdateParticles(kStep);
+        s->UpdateParticles(kSystemStep);
     }
     BatchGraphics g;
     big->Render(&g);
@@ -500,13 +500,13 @@ TEST(ParticleSystemTest, CopiesAreIndependent)
 {
     auto s = Fired(ParticleResources::Burst(10.0f, 5.0f, 60.0f));
     s->mName = "PARTICLE_X";
-    s->UpdateParticles(kStep);
+    s->UpdateParticles(kSystemStep);
     pyxParticleSystem copy(*s);
     EXPECT_TRUE(copy.IsCopy());
     EXPECT_FALSE(s->IsCopy());
     EXPECT_EQ("PARTICLE_X", copy.mName);
     EXPECT_EQ(s->GetAliveCount(), copy.GetAliveCount());
-    copy.UpdateParticles(kStep);
+    copy.UpdateParticles(kSystemStep);
     EXPECT_GT(copy.GetAliveCount(), s->GetAliveCount());
 }
 

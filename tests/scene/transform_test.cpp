@@ -12,14 +12,14 @@
 namespace Mivo {
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kHalfTurn = 3.1415927f;
 
 MivoVector2 Apply(const MivoTransform2D& t, float x, float y)
 {
     return t.TransformPoint(MivoVector2(x, y));
 }
 
-void ExpectNear(MivoVector2 got, float x, float y)
+void ExpectNearXY(MivoVector2 got, float x, float y)
 {
     EXPECT_NEAR(got.x, x, 1e-5f) << "x";
     EXPECT_NEAR(got.y, y, 1e-5f) << "y";
@@ -66,7 +66,7 @@ TEST(TransformTest, NewNodeIsIdentity)
     ExpectIdentity(t.GetLocalTransform());
     ExpectIdentity(t.GetParentTransform());
     ExpectIdentity(t.GetWorldTransform());
-    ExpectNear(t.GetTranslationAbsolute(), 0.0f, 0.0f);
+    ExpectNearXY(t.GetTranslationAbsolute(), 0.0f, 0.0f);
     EXPECT_EQ(nullptr, t.Clone());
 }
 
@@ -75,13 +75,13 @@ TEST(TransformTest, RotationActsBeforeScaleAndScaleBeforeTranslation)
     TTransform t;
     t.SetRotation(90.0f);
     t.SetScale(2.0f, 1.0f);
-    ExpectNear(Apply(t.GetLocalTransform(), 1.0f, 0.0f), 0.0f, -1.0f);
-    ExpectNear(Apply(t.GetLocalTransform(), 0.0f, 1.0f), 2.0f, 0.0f);
+    ExpectNearXY(Apply(t.GetLocalTransform(), 1.0f, 0.0f), 0.0f, -1.0f);
+    ExpectNearXY(Apply(t.GetLocalTransform(), 0.0f, 1.0f), 2.0f, 0.0f);
 
     // The translation is in the parent's space: neither turned nor scaled.
     t.SetTranslation(10.0f, 20.0f);
-    ExpectNear(Apply(t.GetLocalTransform(), 0.0f, 0.0f), 10.0f, 20.0f);
-    ExpectNear(Apply(t.GetLocalTransform(), 1.0f, 0.0f), 10.0f, 19.0f);
+    ExpectNearXY(Apply(t.GetLocalTransform(), 0.0f, 0.0f), 10.0f, 20.0f);
+    ExpectNearXY(Apply(t.GetLocalTransform(), 1.0f, 0.0f), 10.0f, 19.0f);
 }
 
 TEST(TransformTest, RotationIsStoredAsGivenOrWrappedWhenRelative)
@@ -94,11 +94,11 @@ TEST(TransformTest, RotationIsStoredAsGivenOrWrappedWhenRelative)
     const Case cases[] = {
         {"RotateRad(-0.5) from 0", [](TTransform& t) { t.RotateRad(-0.5f); },
          static_cast<float>(-0.5 + 6.2831855)},
-        {"SetRotation(-90) stays negative", [](TTransform& t) { t.SetRotation(-90.0f); }, -kPi / 2.0f},
+        {"SetRotation(-90) stays negative", [](TTransform& t) { t.SetRotation(-90.0f); }, -kHalfTurn / 2.0f},
         {"SetRotationRad(7) stays unwrapped", [](TTransform& t) { t.SetRotationRad(7.0f); }, 7.0f},
         {"RotateRad(7) wraps", [](TTransform& t) { t.RotateRad(7.0f); }, 7.0f - 6.2831855f},
-        {"Rotate(90)", [](TTransform& t) { t.Rotate(90.0f); }, kPi / 2.0f},
-        {"Rotate(-90) wraps to 270", [](TTransform& t) { t.Rotate(-90.0f); }, 1.5f * kPi},
+        {"Rotate(90)", [](TTransform& t) { t.Rotate(90.0f); }, kHalfTurn / 2.0f},
+        {"Rotate(-90) wraps to 270", [](TTransform& t) { t.Rotate(-90.0f); }, 1.5f * kHalfTurn},
     };
     for (const Case& c : cases) {
         TTransform t;
@@ -116,11 +116,11 @@ TEST(TransformTest, SetLocalTransformLastsUntilTheNextSetter)
     TTransform t;
     t.SetTranslation(5.0f, 6.0f);
     t.SetLocalTransform(MivoTransform2D::MakeScale(3.0f, 3.0f));
-    ExpectNear(Apply(t.GetLocalTransform(), 1.0f, 1.0f), 3.0f, 3.0f);
+    ExpectNearXY(Apply(t.GetLocalTransform(), 1.0f, 1.0f), 3.0f, 3.0f);
     EXPECT_EQ(MivoVector2(5.0f, 6.0f), t.GetTranslation());
 
     t.Translate(0.0f, 0.0f);
-    ExpectNear(Apply(t.GetLocalTransform(), 1.0f, 1.0f), 6.0f, 7.0f);
+    ExpectNearXY(Apply(t.GetLocalTransform(), 1.0f, 1.0f), 6.0f, 7.0f);
 }
 
 TEST(TransformTest, ScaleSetters)
@@ -132,7 +132,7 @@ TEST(TransformTest, ScaleSetters)
     EXPECT_EQ(MivoVector2(7.0f, 2.0f), t.GetScale());
     t.MultiplyScale(2.0f);
     EXPECT_EQ(MivoVector2(14.0f, 4.0f), t.GetScale());
-    ExpectNear(Apply(t.GetLocalTransform(), 1.0f, 1.0f), 14.0f, 4.0f);
+    ExpectNearXY(Apply(t.GetLocalTransform(), 1.0f, 1.0f), 14.0f, 4.0f);
 }
 
 TEST(TransformTest, AbsoluteTranslationTakesOutOnlyTheParentsTranslation)
@@ -186,17 +186,17 @@ TEST(TransformTreeTest, ChildrenFollowTheirParentAtOnceAndOnEveryChange)
     child->AddChild(grandchild);
 
     root->AddChild(child);
-    ExpectNear(child->GetTranslationAbsolute(), 110.0f, 0.0f);
-    ExpectNear(grandchild->GetTranslationAbsolute(), 111.0f, 0.0f);
+    ExpectNearXY(child->GetTranslationAbsolute(), 110.0f, 0.0f);
+    ExpectNearXY(grandchild->GetTranslationAbsolute(), 111.0f, 0.0f);
 
     root->SetTranslation(200.0f, 5.0f);
-    ExpectNear(grandchild->GetTranslationAbsolute(), 211.0f, 5.0f);
+    ExpectNearXY(grandchild->GetTranslationAbsolute(), 211.0f, 5.0f);
 
     // A removed child keeps the transform it had.
     root->RemoveChild(child);
     root->SetTranslation(0.0f, 0.0f);
     EXPECT_EQ(0, root->GetChildCount());
-    ExpectNear(grandchild->GetTranslationAbsolute(), 211.0f, 5.0f);
+    ExpectNearXY(grandchild->GetTranslationAbsolute(), 211.0f, 5.0f);
     root->RemoveChild(child);
     EXPECT_EQ(nullptr, root->GetChild(0));
     EXPECT_EQ(nullptr, child->GetChild(-1));
@@ -218,7 +218,7 @@ TEST(TransformTreeTest, SecondContentGetsTheWorldAfterTheChildren)
 
     root->SetTranslation(7.0f, 8.0f);
     EXPECT_EQ((std::vector<std::string>{"transform child", "transform root"}), log);
-    ExpectNear(childContent->mWorld.GetTranslation(), 7.0f, 8.0f);
+    ExpectNearXY(childContent->mWorld.GetTranslation(), 7.0f, 8.0f);
     EXPECT_EQ(rootContent, root->GetSecondContent());
 }
 
@@ -250,7 +250,7 @@ TEST(TransformTreeTest, RefusesANodeThatWouldContainItself)
     EXPECT_EQ(0, c->GetChildCount());
     EXPECT_EQ(1, a->GetChildCount());
     a->SetTranslation(1.0f, 1.0f); // would never return with a cycle
-    ExpectNear(c->GetTranslationAbsolute(), 1.0f, 1.0f);
+    ExpectNearXY(c->GetTranslationAbsolute(), 1.0f, 1.0f);
 }
 
 TEST(TransformTreeTest, DrawGivesRenderablesTheirWorldTimesTheHandedMatrix)
@@ -269,12 +269,12 @@ TEST(TransformTreeTest, DrawGivesRenderablesTheirWorldTimesTheHandedMatrix)
 
     root->Draw(nullptr, MivoTransform2D::MakeTranslation(100.0f, 100.0f));
     EXPECT_EQ((std::vector<std::string>{"draw root", "draw child"}), log);
-    ExpectNear(rootShape->mDrawn.GetTranslation(), 110.0f, 100.0f);
-    ExpectNear(childShape->mDrawn.GetTranslation(), 110.0f, 105.0f);
+    ExpectNearXY(rootShape->mDrawn.GetTranslation(), 110.0f, 100.0f);
+    ExpectNearXY(childShape->mDrawn.GetTranslation(), 110.0f, 105.0f);
 
     root->DrawTree(nullptr);
-    ExpectNear(rootShape->mDrawn.GetTranslation(), 10.0f, 0.0f);
-    ExpectNear(childShape->mDrawn.GetTranslation(), 10.0f, 5.0f);
+    ExpectNearXY(rootShape->mDrawn.GetTranslation(), 10.0f, 0.0f);
+    ExpectNearXY(childShape->mDrawn.GetTranslation(), 10.0f, 5.0f);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ const char* const kTestPack = "GameTest.pak";
 
 // How long a wait for the game may take in real time before it counts as a hang: far above what a machine busy
 // with other builds and sanitizers needs, so only a stuck game runs it out.
-constexpr std::chrono::minutes kHangGuard(3);
+constexpr std::chrono::minutes kBootHangGuard(3);
 
 } // namespace
 
@@ -239,7 +239,7 @@ bool GameBoot::WaitForLoading()
     if (!mApp)
         return false;
     // A guard against a hang, not a measure.
-    const auto limit = std::chrono::steady_clock::now() + kHangGuard;
+    const auto limit = std::chrono::steady_clock::now() + kBootHangGuard;
     while (std::chrono::steady_clock::now() < limit) {
         Step();
         if (mApp->IsLoadingSettled())

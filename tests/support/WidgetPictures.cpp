@@ -28,7 +28,7 @@ constexpr uint32_t kOpaque = 200;
 constexpr int kRadius = 2;
 constexpr int kLeastOpaque = 9;
 
-bool Near(uint32_t a, uint32_t b)
+bool NearPictureColour(uint32_t a, uint32_t b)
 {
     for (const int shift : {0, 8, 16})
         if (std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)) >
@@ -226,7 +226,7 @@ bool WidgetPictures::Matches(const Picture& picture, Widget& widget, const SeenF
             if (!own || !seen || (*own >> 24) < kOpaque)
                 continue;
             ++opaque;
-            if (Near(*own & 0xFFFFFFu, *seen)) {
+            if (NearPictureColour(*own & 0xFFFFFFu, *seen)) {
                 ++matching;
                 centre = centre || (dx == 0 && dy == 0);
             }

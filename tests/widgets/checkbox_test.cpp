@@ -18,7 +18,7 @@
 namespace Mivo {
 namespace {
 
-class LogListener : public CheckboxListener {
+class CheckboxLogListener : public CheckboxListener {
 public:
     void CheckboxChecked(int id, bool checked) override {
         mLog.push_back(std::to_string(id) + (checked ? " on" : " off"));
@@ -28,7 +28,7 @@ public:
 
 TEST(CheckboxTest, EveryPressTogglesWhateverTheButtonAndReports) {
     StandInApp app;
-    LogListener listener;
+    CheckboxLogListener listener;
     Checkbox box(nullptr, nullptr, 4, &listener);
     EXPECT_TRUE(box.GetShowFingerFlag());
     int callbacks = 0;

@@ -18,7 +18,7 @@
 namespace Mivo {
 namespace {
 
-class LogListener : public SliderListener {
+class SliderLogListener : public SliderListener {
 public:
     void SliderVal(int id, double value, double ranged) override {
         char buf[64];
@@ -55,7 +55,7 @@ protected:
         slider.Resize(IRect(0, 0, 200, 20));
     }
     StandInApp app;
-    LogListener listener;
+    SliderLogListener listener;
     StandInImage thumb;
     Slider slider;
 };
