@@ -181,8 +181,9 @@ protected:
         UseOn(location, "HO_Fire", "K1Postument1");
         UseOn(location, "HO_Bird", "K1Postument3");
         UseOn(location, "HO_Human", "K1Postument4");
-        if (location.GetCarried())
+        if (location.GetCarried()) {
             ASSERT_TRUE(PutCarriedItemBackByClick(location));
+        }
         // The critical moment shows its time out, and a click takes its layer away.
         RunFor(4.0f);
         ClickAway();

@@ -287,8 +287,9 @@ TEST_F(LocationKTest, TheMacheteDrawsEachObjectsWarning)
         }
         else
             EXPECT_EQ(text.find("Machete"), std::string::npos) << text;
-        if (k->GetCarried())
+        if (k->GetCarried()) {
             ASSERT_TRUE(PutCarriedItemBackByClick(*k));
+        }
     }
     EXPECT_FALSE(k->ArePylonsDestroyed());
     RunFor(2.0f);
