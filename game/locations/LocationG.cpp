@@ -291,6 +291,9 @@ void TLocationG::CancelPending()
         mFishAnim(kFishFirstDelay);
     if (!FindPending(kBatTag))
         QueueBat(5.0f + RandFloat(10.0f), false);
+    // A save made while the cenote's arrival text showed holds the visit, which brings no text again, but not
+    // the search the text's closing starts.
+    StartSearch();
 }
 
 // ---------------------------------------------------------------- build
@@ -560,6 +563,11 @@ void TLocationG::mSwitchToCenote(ActiveObject&)
 void TLocationG::OnPanelClosed()
 {
     TLocationBase::OnPanelClosed();
+    StartSearch();
+}
+
+void TLocationG::StartSearch()
+{
     if (mCurrentSubGame != &mSubGameG2 || !IsSearchIdle())
         return;
     ShowSearchLayout();

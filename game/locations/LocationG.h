@@ -164,6 +164,8 @@ private:
     // there.
     void ShowSearchLayout();
     bool IsSearchIdle() const;
+    // The search started in the cenote when it is current and the search neither started nor done.
+    void StartSearch();
     void QueueBat(float delay, bool tracked);
     // The handler's item used up: gone from the sub-scenes' records and from under the pointer, then let go.
     void UseUp(std::shared_ptr<Item>& item);

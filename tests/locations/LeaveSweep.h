@@ -840,13 +840,18 @@ protected:
         size_t nextLeave = run.mFirst;
         std::vector<Files> filesAt(steps.size() + 1);
         int failures = 0;
-        // A clean replay from the start to the boundary; the leaves go on after it.
+        // A clean replay from the start to the boundary; the leaves go on after it. The files at each boundary
+        // are this life's: a machine gone down later goes back to the first boundary that had them.
         const auto replayTo = [&](size_t to) -> bool {
             if (++failures > 12 || !Begin(run, why))
                 return false;
-            for (size_t i = run.mFirst; i < to; ++i)
+            std::fill(filesAt.begin(), filesAt.end(), Files());
+            filesAt[run.mFirst] = ReadFolder(PlayerFolder());
+            for (size_t i = run.mFirst; i < to; ++i) {
                 if (!this->RunStep(steps[i], why) || this->HasFatalFailure())
                     return false;
+                filesAt[i + 1] = ReadFolder(PlayerFolder());
+            }
             NewLines();
             ReadFrom(run, to, true);
             mCompletions = Count(std::vector<std::string>(run.mExpected.begin(),

@@ -238,33 +238,47 @@ INSTANTIATE_TEST_SUITE_P(Ways, LeaveETest, ::testing::Values(eLeave::Close, eLea
 
 // ---------------------------------------------------------------- G: the cenote's search
 
-class LeaveGTest : public LeavingFixture<LocationGFixture> {};
+class LeaveGTest : public LeavingFixture<LocationGFixture>, public ::testing::WithParamInterface<bool> {};
 
-// The cenote's search started, its list on its way in; the game is left by the in-game menu within those 2 s.
-// The continued G shows the list in place of the inventory, and the search can be finished.
-TEST_F(LeaveGTest, JustAfterTheSearchStartsTheContinuedListIsOnScreen)
+// The first arrival in the cenote, left by the in-game menu while its arrival text is up (the search starts as
+// the text closes) or within the 2 s after, the list on its way in. The continued G shows the list in place of
+// the inventory, and the search can be finished and gives the figures.
+TEST_P(LeaveGTest, AroundTheSearchsStartTheContinuedListIsOnScreen)
 {
+    const bool textUp = GetParam();
     std::shared_ptr<TLocationG> g = StartG();
     ASSERT_NE(g, nullptr);
     ASSERT_NO_FATAL_FAILURE(ToCenote(*g));
-    ClickAway();
-    RunFor(0.5f);
-    ASSERT_TRUE(g->GetSearchList()->IsStarted());
-    ASSERT_FALSE(g->GetSearchList()->IsActive()) << "the HUD's change is under way";
+    ASSERT_TRUE(g->GetPanelHint()->IsActive()) << "the cenote's arrival text";
+    if (!textUp) {
+        ClickAway();
+        RunFor(0.5f);
+        ASSERT_TRUE(g->GetSearchList()->IsStarted());
+        ASSERT_FALSE(g->GetSearchList()->IsActive()) << "the HUD's change is under way";
+    }
     ASSERT_NO_FATAL_FAILURE(Leave(*g, eLeave::Menu));
     g.reset();
 
     g = PlayOn<TLocationG>();
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->GetCurrentSubGame(), &g->SubGameG2());
+    // A text the continue shows is clicked away, as a player would.
+    if (g->GetPanelHint()->IsActive())
+        ClickAway();
     RunFor(2.5f);
     EXPECT_EQ(g->GetMenu()->GetMode(), 1);
     EXPECT_TRUE(g->GetSearchList()->IsActive()) << "the list is on screen";
     ASSERT_NO_FATAL_FAILURE(FindElements(*g, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     RunFor(3.0f);
     EXPECT_TRUE(g->IsSearchDone());
+    for (const sItemDescriptor& figure : TLocationG::kFigures)
+        EXPECT_TRUE(InInventory(*g, figure.mName)) << figure.mName;
     EXPECT_EQ(Stdout().find(kNoFunctionInfo), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, LeaveGTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "ArrivalTextUp" : "ListComingIn");
+});
 
 // ---------------------------------------------------------------- the memory board's skip
 
