@@ -9,7 +9,8 @@
 // expected log has come. After a continue the run resumes at a boundary whose screen and scene are the continued
 // game's: forward over steps that only wait (the continue finished what was under way), else the latest one not
 // after the leave and, for the machine going down, not after the first boundary that had the files left on disk
-// (what was done after the last save is redone). A script marks with "may-repeat" a step a continue may have to
+// (what was done after the last save is redone). Steps taken in the notebook, which no continue brings back, are
+// passed over on the way forward as the waits are. A script marks with "may-repeat" a step a continue may have to
 // do again (a lesson's step, a find the save does not keep): it is redone where what it acts on shows again.
 //
 // A run passes when every step does what it is for, the game's log from the resumed step on reads as the
@@ -407,6 +408,13 @@ protected:
 
     static bool Passive(const sScriptStep& step) { return step.mVerb == "wait" || step.mVerb == "wait-for"; }
 
+    // A step the clean run took on a screen that a continue never brings back (the notebook: a continue brings
+    // the game under it), so nothing of it is there to redo.
+    static bool OnScreenNotContinued(const sScriptRun& run, size_t b)
+    {
+        return b < run.mBoundaries.size() && run.mBoundaries[b].mTop == "NotebookScreen";
+    }
+
     static int Count(const std::vector<std::string>& lines, const std::string& prefix)
     {
         int n = 0;
@@ -613,7 +621,7 @@ protected:
         for (size_t b = from;; ++b) {
             if (fits(b))
                 return b;
-            if (b >= run.mScript.mSteps.size() || !Passive(run.mScript.mSteps[b]))
+            if (b >= run.mScript.mSteps.size() || (!Passive(run.mScript.mSteps[b]) && !OnScreenNotContinued(run, b)))
                 break;
         }
         // ... or past a cutscene that ended meanwhile.
