@@ -701,8 +701,8 @@ protected:
     }
 
     // A step of a run that waits to leave or was continued; the boundary moved past it. A wait for a screen, or a
-    // cutscene's skip, that the game went past while the run waited is passed over to the boundary it stands at;
-    // right after a continue, a text to click away that does not come back is passed over.
+    // cutscene's skip, that the game went past while the run or the loader waited is passed over to the boundary
+    // it stands at; right after a continue, a text to click away that does not come back is passed over.
     bool SweepStep(const sScriptRun& run, size_t& b, bool resumed, std::string& why)
     {
         const std::vector<sScriptStep>& steps = run.mScript.mSteps;
@@ -711,6 +711,10 @@ protected:
                    (step.mVerb == "click" && step.mArgs[0] == "Skip");
         };
         const sScriptStep& step = steps[b];
+        // The loader's screen first: on a busy machine the game may go on past the screen waited for while the
+        // loader works (the entrance's cutscene plays out as the memory board loads).
+        if (waits(step) && step.mVerb != "wait" && TopScreenName() == "LoadingScreen")
+            this->WaitUntil([this] { return TopScreenName() != "LoadingScreen" && this->App().IsLoadingSettled(); });
         const bool gone = step.mVerb == "wait-for" ? step.mArgs[0] == "top" && TopScreenName() != step.mArgs[1]
                           : step.mVerb == "click" && step.mArgs[0] == "Skip"
                               ? std::dynamic_pointer_cast<Cutscene>(TopScreen()) == nullptr
