@@ -32,6 +32,7 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Mivo {
@@ -59,6 +60,10 @@ const char* const kGateMoveSound = "SOUND_GATE_MOVE";
 const char* const kEyesOn = "EyesOn";
 constexpr float kMessageFade = 0.2f;
 constexpr float kCoveredRetry = 0.1f;
+// Marks the trace lesson's pending end, in the command manager and in a save.
+const char* const kTraceLessonEndTag = "trace lesson end";
+// A lesson a continue starts again comes once the continued entrance shows.
+constexpr float kLessonRestartDelay = 1.0f;
 
 } // namespace
 
@@ -196,9 +201,8 @@ void TLocationB::WriteState(boost::archive::binary_oarchive& ar)
        << mHelpHintShown;
     ar << mGateArrow << mLeftSnake << mRightSnake << mGateButton << mChildrenTrace;
     ar << mSpareCommandA << mSpareCommandB;
-    // The only step it ever holds is unregistered: written empty.
-    const std::function<void()> afterTrace;
-    nsFunctionInfo::SaveFunction(ar, afterTrace);
+    // The leave through the gate, bound by name, while the trace lesson runs: a continue still leaves after it.
+    nsFunctionInfo::SaveFunction(ar, mAfterTraceStep);
     ar << mGreenEye << mBlueEye << mOrangeEye << mWhiteEye;
     ar << mWallHoleOpen << mHiddenObjectsDone << mCorrectCrystals << mPlacedCrystals << mSlidersSolved;
     ar << mGatePointer << mBlueCrystalHint << mOrangeCrystalHint << mWhiteCrystalHint;
@@ -613,7 +617,7 @@ void TLocationB::gateclick(ActiveObject&)
     }
     if (mChildrenTrace)
         showtrace(*mChildrenTrace, true);
-    mAfterTraceStep = [this] { mLeaveThroughGate(); };
+    mAfterTraceStep = nsFunctionInfo::Bind(&TLocationB::mLeaveThroughGate, this);
 }
 
 void TLocationB::mStartHiddenObjects()
@@ -694,10 +698,7 @@ void TLocationB::childrentrace(ActiveObject& object)
 void TLocationB::showtrace(ActiveObject& trace, bool noReward)
 {
     trace.mSetActive(false);
-    if (mMenu)
-        for (const std::shared_ptr<ButtonEx>& button : {mMenu->GetQuestionButton(), mMenu->GetResetButton()})
-            if (button)
-                button->SetDisabled(true);
+    SetLessonButtonsDisabled(true);
     AddDelayedCallWithArg("_root.ChildrenTraceImg", 2.0f, 0.0f, false);
     mTraceFound = true;
     const MivoVector2 at = AbsolutePosition(trace);
@@ -723,27 +724,57 @@ void TLocationB::mOnNoteButtonZoomed()
 {
     HideHintLayers();
     // Not tracked: the click opens the notebook, which runs the tracked steps to their end, and the exit would
-    // start at once under the open notebook.
-    AddCommand(nsFunctionInfo::Transient([this] { mEndTraceTutorial(); }), 0.0f, 2.5f, false);
+    // start at once under the open notebook. Saved and tagged all the same: a continue finishes the lesson.
+    const CommandPtr end = AddCommand(nsFunctionInfo::Bind(&TLocationB::mEndTraceTutorial, this), 0.0f, 2.5f);
+    if (end)
+        end->mTag = kTraceLessonEndTag;
 }
 
 void TLocationB::mEndTraceTutorial()
 {
+    SetLessonButtonsDisabled(false);
+    // Run once: from here on the lesson is over, in this life and in any save made from now on.
+    const std::function<void()> step = std::move(mAfterTraceStep);
+    mAfterTraceStep = nullptr;
+    if (step)
+        step();
+}
+
+void TLocationB::SetLessonButtonsDisabled(bool disabled)
+{
     if (mMenu)
         for (const std::shared_ptr<ButtonEx>& button : {mMenu->GetQuestionButton(), mMenu->GetResetButton()})
             if (button)
-                button->SetDisabled(false);
-    if (mAfterTraceStep) {
-        const std::function<void()> step = mAfterTraceStep;
-        step();
-    }
+                button->SetDisabled(disabled);
+}
+
+bool TLocationB::IsTraceLessonEndPending()
+{
+    TCommandManager& commands = GetCommandManager();
+    const std::vector<CommandPtr>& removals = commands.GetRemovals();
+    for (const CommandPtr& command : commands.GetCommands())
+        if (command && command->mActive && command->mTag == kTraceLessonEndTag && !command->IsFinished() &&
+            std::find(removals.begin(), removals.end(), command) == removals.end())
+            return true;
+    return false;
+}
+
+void TLocationB::CancelPending()
+{
+    TLocationBase::CancelPending();
+    // The gate's leave waits for a lesson the save cut before the notebook's button was clicked: the lesson
+    // starts again from its pointer at the button, and the leave follows its end as it would have.
+    if (!mAfterTraceStep || IsTraceLessonEndPending())
+        return;
+    SetLessonButtonsDisabled(true);
+    AddCommand(nsFunctionInfo::Transient([this] { mShowTraceTutorial(); }), 0.0f, kLessonRestartDelay, false);
 }
 
 // ---------------------------------------------------------------- leaving through the gate
 
 void TLocationB::mScheduleLeave(float delay)
 {
-    AddTrackedCommand(nsFunctionInfo::Transient([this] { mLeaveThroughGate(); }), 0.0f, delay);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationB::mLeaveThroughGate, this), 0.0f, delay);
 }
 
 void TLocationB::mLeaveThroughGate()
@@ -752,8 +783,10 @@ void TLocationB::mLeaveThroughGate()
         return;
     mGateLeaveStarted = true;
     PlaySound(kNextLocationSound);
+    // The leave is a story step: a save before the cutscene comes holds it, and a continue shows the cutscene.
+    const CommandPtr step = BeginStoryStep(nsFunctionInfo::Bind(&TLocationB::mShowCutscene, this));
     const CommandPtr next = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    next->AddFinishFunction(nsFunctionInfo::Transient([this] { mShowCutscene(); }));
+    next->AddFinishFunction(nsFunctionInfo::Transient([this, step] { EndStoryStep(step); }));
 }
 
 void TLocationB::mShowCutscene()
@@ -761,6 +794,7 @@ void TLocationB::mShowCutscene()
     MivoAppBase* app = GetLocationApp();
     if (app == nullptr)
         return;
+    mGateLeaveStarted = true;
     // A screen over the location (the notebook the trace tutorial opened) goes first: the cutscene and the
     // memory board would leave it behind.
     if (app->GetTopScreen().get() != this) {
@@ -851,6 +885,9 @@ MIVO_REGISTER_HANDLER_AS(TLocationB, MakeAnimBatForward, "TLocationB::makeanimba
 MIVO_REGISTER_HANDLER(TLocationB, mOnHoCompleted);
 MIVO_REGISTER_HANDLER(TLocationB, mActivateSlidersGate);
 MIVO_REGISTER_HANDLER(TLocationB, mGoToMemoBoard);
+MIVO_REGISTER_HANDLER(TLocationB, mLeaveThroughGate);
+MIVO_REGISTER_HANDLER(TLocationB, mShowCutscene);
+MIVO_REGISTER_HANDLER(TLocationB, mEndTraceTutorial);
 
 } // namespace Mivo
 

@@ -109,7 +109,6 @@ public:
     const std::shared_ptr<TCommand>& GetSpareCommandA() const { return mSpareCommandA; }
     const std::shared_ptr<TCommand>& GetSpareCommandB() const { return mSpareCommandB; }
     const std::function<void()>& GetAfterTraceStep() const { return mAfterTraceStep; }
-    void SetAfterTraceStep(const std::function<void()>& step) { mAfterTraceStep = step; }
     const std::shared_ptr<ItemSlot>& GetEye(eEye eye) const;
     const std::shared_ptr<ChangeLocationPtr>& GetGateArrow() const { return mGateArrow; }
     const std::shared_ptr<ActiveObject>& GetLeftSnake() const { return mLeftSnake; }
@@ -135,6 +134,8 @@ protected:
     void AddHints() override;
     void WriteState(boost::archive::binary_oarchive& ar) override;
     void ReadState(boost::archive::binary_iarchive& ar) override;
+    // A continue in the middle of the trace lesson starts the lesson again.
+    void CancelPending() override;
 
 private:
     MIVO_LOCATION_SERIALIZE
@@ -150,6 +151,10 @@ private:
     // A picture of the current sub-scene shown or hidden; nothing without it.
     void ShowPicture(const std::string& path, bool visible);
     void StartGlow(const std::string& faderPath);
+    // The HUD's question and reset buttons, off while the trace lesson runs.
+    void SetLessonButtonsDisabled(bool disabled);
+    // Whether the lesson's end, which the click on the notebook's button queues, waits in the command manager.
+    bool IsTraceLessonEndPending();
     // Where the object is drawn.
     static MivoVector2 AbsolutePosition(const BaseObject& object);
 
@@ -169,7 +174,7 @@ private:
     // Never filled: saved as two null pointers in their place.
     std::shared_ptr<TCommand> mSpareCommandA;
     std::shared_ptr<TCommand> mSpareCommandB;
-    // Holds only the unregistered leave step, so it saves empty.
+    // The leave through the gate while the trace lesson it waits for runs; bound by name, so a save keeps it.
     std::function<void()> mAfterTraceStep;
     std::shared_ptr<ItemSlot> mGreenEye;
     std::shared_ptr<ItemSlot> mBlueEye;

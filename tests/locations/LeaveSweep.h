@@ -9,7 +9,8 @@
 // expected log has come. After a continue the run resumes at a boundary whose screen and scene are the continued
 // game's: forward over steps that only wait (the continue finished what was under way), else the latest one not
 // after the leave and, for the machine going down, not after the first boundary that had the files left on disk
-// (what was done after the last save is redone). A script marks with "may-repeat" a step a continue may have to
+// (what was done after the last save is redone). Steps taken in the notebook, which no continue brings back, are
+// passed over on the way forward as the waits are. A script marks with "may-repeat" a step a continue may have to
 // do again (a lesson's step, a find the save does not keep, a click that starts again what a leave cut off): it is
 // redone where what it acts on shows again, and what of it the save kept need not be logged again.
 //
@@ -408,6 +409,13 @@ protected:
 
     static bool Passive(const sScriptStep& step) { return step.mVerb == "wait" || step.mVerb == "wait-for"; }
 
+    // A step the clean run took on a screen that a continue never brings back (the notebook: a continue brings
+    // the game under it), so nothing of it is there to redo.
+    static bool OnScreenNotContinued(const sScriptRun& run, size_t b)
+    {
+        return b < run.mBoundaries.size() && run.mBoundaries[b].mTop == "NotebookScreen";
+    }
+
     static int Count(const std::vector<std::string>& lines, const std::string& prefix)
     {
         int n = 0;
@@ -621,7 +629,7 @@ protected:
         for (size_t b = from;; ++b) {
             if (fits(b))
                 return b;
-            if (b >= run.mScript.mSteps.size() || !Passive(run.mScript.mSteps[b]))
+            if (b >= run.mScript.mSteps.size() || (!Passive(run.mScript.mSteps[b]) && !OnScreenNotContinued(run, b)))
                 break;
         }
         // ... or past a cutscene that ended meanwhile.
@@ -765,8 +773,8 @@ protected:
     }
 
     // A step of a run that waits to leave or was continued; the boundary moved past it. A wait for a screen, or a
-    // cutscene's skip, that the game went past while the run waited is passed over to the boundary it stands at;
-    // right after a continue, a text to click away that does not come back is passed over.
+    // cutscene's skip, that the game went past while the run or the loader waited is passed over to the boundary
+    // it stands at; right after a continue, a text to click away that does not come back is passed over.
     bool SweepStep(const sScriptRun& run, size_t& b, bool resumed, std::string& why)
     {
         const std::vector<sScriptStep>& steps = run.mScript.mSteps;
@@ -775,6 +783,10 @@ protected:
                    (step.mVerb == "click" && step.mArgs[0] == "Skip");
         };
         const sScriptStep& step = steps[b];
+        // The loader's screen first: on a busy machine the game may go on past the screen waited for while the
+        // loader works (the entrance's cutscene plays out as the memory board loads).
+        if (waits(step) && step.mVerb != "wait" && TopScreenName() == "LoadingScreen")
+            this->WaitUntil([this] { return TopScreenName() != "LoadingScreen" && this->App().IsLoadingSettled(); });
         const bool gone = step.mVerb == "wait-for" ? step.mArgs[0] == "top" && TopScreenName() != step.mArgs[1]
                           : step.mVerb == "click" && step.mArgs[0] == "Skip"
                               ? std::dynamic_pointer_cast<Cutscene>(TopScreen()) == nullptr

@@ -526,11 +526,18 @@ TEST_F(TempleEntranceSaveTest, TheBlueEyeComesBackWithItsHandlersCountersAndRewa
     EXPECT_GT(GetCurrentProfile()->GetPoints(), points);
 }
 
-TEST_F(TempleEntranceSaveTest, ReloadedDuringTheTraceTutorialTheNextGateClickLeavesAtOnce)
+// The gate's last click reveals the trace and waits for the lesson on the notebook's button before it leaves.
+// Continued in the lesson, the lesson comes back; continued once the button was clicked and the notebook closed,
+// the lesson ends. Either way the entrance leaves by itself, once. The case: whether the notebook was read.
+class TempleEntranceLessonTest : public TempleEntranceTestBase, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TempleEntranceLessonTest, ContinuedDuringTheTraceLessonTheEntranceStillLeavesAfterIt)
 {
+    const bool noteClicked = GetParam();
+    ProfileAddCompletedGame(NotebookScreen::kLessonRecord);
     std::shared_ptr<TLocationB> location = Start();
     ASSERT_NE(location, nullptr);
-    // The gate's story done but for the trace, as the rules state it.
+    // The gate's story done but for the trace.
     TLocationB::sState state = location->GetState();
     state.mCorrectCrystals = 4;
     state.mPlacedCrystals = 4;
@@ -539,16 +546,37 @@ TEST_F(TempleEntranceSaveTest, ReloadedDuringTheTraceTutorialTheNextGateClickLea
     location->SetState(state);
     ClickOn("GateButt");
     ASSERT_TRUE(location->GetState().mTraceFound);
-    ASSERT_TRUE(location->GetAfterTraceStep());
+    ASSERT_TRUE(WaitUntil([&] { return location->IsPanelShown(); }));
+    if (noteClicked) {
+        ASSERT_TRUE(ClickButton(location->GetMenu()->GetNoteButton()));
+        ASSERT_NE(WaitForTop<NotebookScreen>(), nullptr);
+        PressKey(kEscape);
+        ASSERT_TRUE(WaitForScreen(location));
+    }
+    ASSERT_FALSE(location->IsLeavingThroughGate());
+    const std::string before = Stdout();
     const std::shared_ptr<TLocationB> again = QuitAndContinue(location);
     ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(again->GetState().mTraceFound);
-    EXPECT_FALSE(again->GetAfterTraceStep()) << "the pending exit is not restored";
+    EXPECT_EQ(Stdout().find("There is no function info", before.size()), std::string::npos);
+    EXPECT_EQ(HandlerName(again->GetAfterTraceStep()), "TLocationB::mLeaveThroughGate");
     QuietThenClearSoundLog();
-    ClickOn("GateButt");
+    if (!noteClicked) {
+        // The lesson again: its text, and the notebook's button to click; nothing leaves before that.
+        ASSERT_TRUE(WaitUntil([&] { return again->IsPanelShown(); }));
+        EXPECT_EQ(again->GetPanelHint()->GetText(), "B_TUTORIALHINT6");
+        RunFor(5.0f);
+        EXPECT_EQ(Played(TLocationB::kNextLocationSound), 0);
+        ASSERT_TRUE(ClickButton(again->GetMenu()->GetNoteButton()));
+        ASSERT_NE(WaitForTop<NotebookScreen>(), nullptr);
+        PressKey(kEscape);
+        ASSERT_TRUE(WaitForScreen(again));
+    }
+    ASSERT_NE(WaitForTop<Cutscene>(), nullptr);
     EXPECT_EQ(Played(TLocationB::kNextLocationSound), 1);
-    EXPECT_NE(WaitForTop<Cutscene>(), nullptr);
+    EXPECT_FALSE(again->GetAfterTraceStep());
 }
+
+INSTANTIATE_TEST_SUITE_P(NotebookRead, TempleEntranceLessonTest, ::testing::Bool());
 
 TEST_F(TempleEntranceSaveTest, AllTwentyEightSavedFieldsComeBackAndPointIntoTheRestoredScene)
 {

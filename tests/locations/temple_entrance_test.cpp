@@ -75,7 +75,7 @@ TEST_F(TempleEntranceTest, ItsGroupsListTheCutsceneBesideTheSlidersAndItsOwnAtla
     EXPECT_EQ(entrance.GetSubGames().size(), 2u) << "the entrance and its dig search, in the save's order";
 }
 
-TEST_F(TempleEntranceTest, ASaveRightAfterItsStartHoldsNullCommandsAndAnEmptyStep)
+TEST_F(TempleEntranceTest, ASaveRightAfterItsStartHoldsNullCommandsAndNoStep)
 {
     std::shared_ptr<TLocationB> entrance = StartEntrance();
     ASSERT_NE(entrance, nullptr);
@@ -85,8 +85,6 @@ TEST_F(TempleEntranceTest, ASaveRightAfterItsStartHoldsNullCommandsAndAnEmptySte
     EXPECT_FALSE(fresh.mGreenEyeReward);
     EXPECT_TRUE(fresh.mOrangeEyeReward);
     EXPECT_TRUE(fresh.mWhiteEyeReward);
-    // The leave step is never registered: the save writes it empty, and quietly.
-    entrance->SetAfterTraceStep([] {});
     const std::string before = Stdout();
     entrance->SaveState();
     EXPECT_EQ(Stdout().find("There is no function info", before.size()), std::string::npos);

@@ -437,6 +437,20 @@ TEST_F(GameDataTest, NotebookTextsCoverEveryChapterAndLessonStep)
         EXPECT_FALSE(strings.mValues[id].empty()) << id;
 }
 
+// The notebook shows the notes of every location played before; a game continued in a later location has not
+// loaded the earlier locations' files, so each note's text comes with the notebook's own.
+TEST_F(GameDataTest, NotebookTextsHoldTheTextOfEveryNote)
+{
+    Strings strings;
+    PropertiesParser parser(&strings);
+    ASSERT_TRUE(parser.LoadFile("properties/localized/Notebook.xml")) << parser.GetErrorText();
+    for (const char* id : {"A_NOTE_TRACE_1", "A_NOTE_TRACE_2", "A_NOTE_OBS_3", "B_S_CHILDREN_TRACE_NOTE", "D1_TRACE1",
+                           "D2_OBSERVATION2", "CUTSCENE3_TEXT1", "E1_S_NOTE_TRACE", "E3_S_NOTE_OBS_1", "CUTSCENE4_TEXT1",
+                           "F1_NOTE_OBS", "G2_CHILDREN_TRACE_NOTE1", "H_NOTE_TRACE_1", "I3_NOTE_OBS_1",
+                           "J1_OBS_NOTE_RELIEFS", "J_NOTE_TRACE_1", "K1_NOTE_TRACE", "K2_NOTE_TRACE"})
+        EXPECT_FALSE(strings.mValues[id].empty()) << id;
+}
+
 TEST_F(GameDataTest, HiddenObjectTutorialTextsAreInTheLanguagePack)
 {
     const char* const name = "properties/localized/Tutorial.xml";

@@ -14,6 +14,9 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 
+#include <set>
+#include <string>
+
 namespace Mivo {
 namespace DataGen {
 
@@ -181,6 +184,39 @@ SceneWriter NotebookScene(bool broken)
     return scene;
 }
 
+// Whether the id is the text of a note the game writes into the notebook: a trace's or an observation's, or a
+// line of a cutscene's letter.
+bool IsNoteText(const std::string& id)
+{
+    static const char* const kOthers[] = {"D1_TRACE1", "D2_OBSERVATION1", "D2_OBSERVATION2"};
+    for (const char* other : kOthers)
+        if (id == other)
+            return true;
+    if (id.find("NOTE") != std::string::npos && id.compare(0, 5, "NOTE_") != 0)
+        return true;
+    // "CUTSCENE<n>_TEXT<m>"
+    const size_t text = id.find("_TEXT");
+    const auto digits = [&id](size_t from, size_t to) {
+        return to > from && id.find_first_not_of("0123456789", from) >= to;
+    };
+    return id.compare(0, 8, "CUTSCENE") == 0 && text != std::string::npos && digits(8, text) &&
+           digits(text + 5, id.size());
+}
+
+// The texts of every note, from the localized files the locations wrote: the notebook shows the notes of the
+// locations played before, and a game continued in a later location never loaded their files.
+void AddNoteTexts(const DataFolder& out, PropertyRows& rows)
+{
+    std::set<std::string> taken;
+    for (const DataFolder::File& file : out.GetFiles()) {
+        if (file.mArchive != Archive::Localized || file.mPath.compare(0, 21, "properties/localized/") != 0)
+            continue;
+        for (auto& row : WorkbookRows(std::string(file.mData.begin(), file.mData.end())))
+            if (IsNoteText(row.first) && taken.insert(row.first).second)
+                rows.push_back(std::move(row));
+    }
+}
+
 bool AddTexts(DataFolder& out, std::string* error)
 {
     PropertyRows rows = {
@@ -197,6 +233,7 @@ bool AddTexts(DataFolder& out, std::string* error)
                                   "The Quarry", "The Lighthouse", "The Abbey", "Quillmere"};
     for (int i = 0; i < 8; ++i)
         rows.emplace_back("NOTE_CHAPTER_NAME_" + std::to_string(i + 1), titles[i]);
+    AddNoteTexts(out, rows);
     if (!out.AddText(Archive::Localized, "properties/localized/Notebook.xml", WorkbookXml("Notebook", rows)))
         return Fail(error, out.GetError());
     return true;

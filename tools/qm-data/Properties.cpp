@@ -3,6 +3,10 @@
 
 #include "tools/qm-data/Manifests.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace Mivo {
 namespace DataGen {
 
@@ -20,6 +24,49 @@ std::string WorkbookXml(const std::string& sheetName, const PropertyRows& rows)
     }
     xml += "  </Table>\n </Worksheet>\n</Workbook>\n";
     return xml;
+}
+
+namespace {
+
+std::string XmlUnescape(const std::string& text)
+{
+    static const std::pair<const char*, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& entity : kEntities)
+            if (text.compare(i, std::char_traits<char>::length(entity.first), entity.first) == 0) {
+                out += entity.second;
+                i += std::char_traits<char>::length(entity.first);
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            out += text[i++];
+    }
+    return out;
+}
+
+} // namespace
+
+PropertyRows WorkbookRows(const std::string& xml)
+{
+    static const std::string kOpen = "<Data ss:Type=\"String\">";
+    static const std::string kClose = "</Data>";
+    PropertyRows rows;
+    std::vector<std::string> cells;
+    for (size_t at = xml.find(kOpen); at != std::string::npos; at = xml.find(kOpen, at)) {
+        at += kOpen.size();
+        const size_t end = xml.find(kClose, at);
+        if (end == std::string::npos)
+            break;
+        cells.push_back(XmlUnescape(xml.substr(at, end - at)));
+        at = end + kClose.size();
+    }
+    for (size_t i = 0; i + 1 < cells.size(); i += 2)
+        rows.emplace_back(cells[i], cells[i + 1]);
+    return rows;
 }
 
 } // namespace DataGen

@@ -12,6 +12,8 @@ using PropertyRows = std::vector<std::pair<std::string, std::string>>; // key, U
 
 // A workbook with one worksheet holding the rows, in order.
 std::string WorkbookXml(const std::string& sheetName, const PropertyRows& rows);
+// The rows of a workbook WorkbookXml wrote, in order.
+PropertyRows WorkbookRows(const std::string& xml);
 
 } // namespace DataGen
 } // namespace Mivo
