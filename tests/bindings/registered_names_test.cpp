@@ -397,9 +397,9 @@ TEST(RegisteredNames, TheTableHoldsEveryNameOnce)
         }
     }
     EXPECT_EQ(all.size(), count) << "a name is listed twice";
-    // 413 member functions (the game's 407, F's figure, the clip's removal and the ends of four hand-overs that a
+    // 414 member functions (the game's 407, F's figure, the clip's removal and the ends of five hand-overs that a
     // save may hold under way) and two free functions.
-    EXPECT_EQ(count, 415u);
+    EXPECT_EQ(count, 416u);
 }
 
 TEST(RegisteredNames, EveryEngineNameIsRegisteredWithItsSignatureAndForms)
