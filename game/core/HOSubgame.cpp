@@ -307,6 +307,18 @@ void HOSubgame::ShowTutorial(int step)
     }
 }
 
+void HOSubgame::ResumeAfterLoad()
+{
+    // The lesson's steps wait on texts and zooms that a save does not keep. The first item is held only while the
+    // lesson is under way; while it still lies unfound the lesson can point at it again.
+    const std::shared_ptr<TakeUseGamesBase> owner = LiveOwner();
+    if (!owner || !mActive || mFinished || !mIntroShown || !mFirstItem || owner->GetCurrentSubGame() != &mSubGame)
+        return;
+    if (!mFirstItem->IsActive() || !mFirstItem->IsShown())
+        return;
+    ShowTutorial(0);
+}
+
 // ---------------------------------------------------------------- saved form
 
 template <class Archive>

@@ -69,6 +69,8 @@ public:
     virtual void UpdateCursor();
     void Refresh() { UpdateCursor(); }
     void ShowTutorial(int step);
+    // Read back into a location the player stands in: a lesson the save cut short is given again from its start.
+    void ResumeAfterLoad();
 
     // The subgame's part of its location's state.
     void Save(boost::archive::binary_oarchive& ar) const;

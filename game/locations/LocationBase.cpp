@@ -302,6 +302,13 @@ void TLocationBase::SaveState()
     SaveLocationState();
 }
 
+void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
+{
+    TakeUseGamesBase::LoadOwnState(ar);
+    for (HOSubgame* search : mSearches)
+        search->ResumeAfterLoad();
+}
+
 void TLocationBase::SaveTakeUseState(boost::archive::binary_oarchive& ar)
 {
     WriteState(ar);

@@ -96,6 +96,8 @@ public:
     // The scene build: the common steps in order around the class's BuildScene, AddHints and StartStory,
     // ending with the load request (and the save request when the class asks for it).
     void InitScene();
+    // The saved state read back; then each search resumes what the save cut short.
+    void LoadOwnState(boost::archive::binary_iarchive& ar) override;
 
     // ---- launches
 

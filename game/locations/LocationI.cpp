@@ -1092,11 +1092,10 @@ void TLocationI::mShowCutsceneOnEnd()
     mCutscene->AddAtlas("properties/atlases/Location_I1_atlas.xml");
     mCutscene->AddAtlas("properties/atlases/Location_I3_atlas.xml");
     mCutscene->SetFade(true);
-    mCutscene->SetOnFinished(nsFunctionInfo::Transient([this] { HandOverToJ(); }));
-    app->PushScreen(mCutscene, false);
+    PushCutscene(mCutscene, nsFunctionInfo::Bind(&TLocationI::mGoNextScene, this));
 }
 
-void TLocationI::HandOverToJ()
+void TLocationI::mGoNextScene()
 {
     HandOverNow(kNextClassName, mCutscene);
 }
@@ -1133,6 +1132,7 @@ MIVO_REGISTER_HANDLER(TLocationI, mOnMinigameExit);
 MIVO_REGISTER_HANDLER(TLocationI, mI3StartHO);
 MIVO_REGISTER_HANDLER(TLocationI, mI3OnGateMinigameFinished);
 MIVO_REGISTER_HANDLER(TLocationI, mShowCutsceneOnEnd);
+MIVO_REGISTER_HANDLER(TLocationI, mGoNextScene);
 MIVO_REGISTER_HANDLER(TLocationI, mMakeAnimalSound);
 MIVO_REGISTER_HANDLER(TLocationI, mMakeTreesSound);
 MIVO_REGISTER_HANDLER(TLocationI, mI1ParticleEff1);

@@ -58,7 +58,6 @@ public:
     void GotoI3();
     void RevealI1Trace(ActiveObject& object, bool automatic);
     void GoNextLocation();
-    void HandOverToJ();
     void ClearProgress();
 
     // ---- handlers, registered by name
@@ -95,6 +94,8 @@ public:
     void mI3StartHO();
     void mI3OnGateMinigameFinished();
     void mShowCutsceneOnEnd();
+    // Cutscene 7's end, a story step: a continue from a save written while it played hands over at once.
+    void mGoNextScene();
     void mMakeAnimalSound();
     void mMakeTreesSound();
     void mI1ParticleEff1();

@@ -268,12 +268,13 @@ const std::vector<LocationEntry>& LocationTable()
       "TLocationH::mMakeEyes", "TLocationH::mOnHiddenCompleted", "TLocationH::mShowCutsceneOnEnd",
       "TLocationH::mSpawnItemsAfterHO"}},
     {"TLocationI", "void()",
-     {"TLocationI::mI1AllowI3", "TLocationI::mI1ParticleEff1", "TLocationI::mI1ParticleEff2",
-      "TLocationI::mI1ParticleEff3", "TLocationI::mI1ParticleEff4", "TLocationI::mI1ParticleEff5",
-      "TLocationI::mI1ParticleEff6", "TLocationI::mI1ParticleEff7", "TLocationI::mI3OnGateMinigameFinished",
-      "TLocationI::mI3StartHO", "TLocationI::mI3WinHO", "TLocationI::mMakeAnimalSound",
-      "TLocationI::mMakeTreesSound", "TLocationI::mOnMinigameExit", "TLocationI::mShowCutsceneOnEnd",
-      "TLocationI::mSpawnAllStals", "TLocationI::mStalsWin", "TLocationI::mWinTrap"}},
+     {"TLocationI::mGoNextScene", "TLocationI::mI1AllowI3", "TLocationI::mI1ParticleEff1",
+      "TLocationI::mI1ParticleEff2", "TLocationI::mI1ParticleEff3", "TLocationI::mI1ParticleEff4",
+      "TLocationI::mI1ParticleEff5", "TLocationI::mI1ParticleEff6", "TLocationI::mI1ParticleEff7",
+      "TLocationI::mI3OnGateMinigameFinished", "TLocationI::mI3StartHO", "TLocationI::mI3WinHO",
+      "TLocationI::mMakeAnimalSound", "TLocationI::mMakeTreesSound", "TLocationI::mOnMinigameExit",
+      "TLocationI::mShowCutsceneOnEnd", "TLocationI::mSpawnAllStals", "TLocationI::mStalsWin",
+      "TLocationI::mWinTrap"}},
     {"TLocationJ", "void()",
      {"TLocationJ::mJ1NextLevel", "TLocationJ::mJ1NextLevelTry", "TLocationJ::mJ1OnHoCompleted",
       "TLocationJ::mJ1OnHoCompletedDel", "TLocationJ::mJ1StartButtonFader"}},
@@ -396,9 +397,9 @@ TEST(RegisteredNames, TheTableHoldsEveryNameOnce)
         }
     }
     EXPECT_EQ(all.size(), count) << "a name is listed twice";
-    // 413 member functions (the game's 407, F's figure, the clip's removal and the ends of four hand-overs that a
+    // 414 member functions (the game's 407, F's figure, the clip's removal and the ends of five hand-overs that a
     // save may hold under way) and two free functions.
-    EXPECT_EQ(count, 415u);
+    EXPECT_EQ(count, 416u);
 }
 
 TEST(RegisteredNames, EveryEngineNameIsRegisteredWithItsSignatureAndForms)

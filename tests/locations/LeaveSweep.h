@@ -16,8 +16,8 @@
 //
 // A run passes when every step does what it is for, the game's log from the resumed step on reads as the
 // expected log from that boundary (lines a continue adds on its way in are leaves, screens and playlists, or the
-// rest of the step under way), the location is completed as often as in the clean run, and the game printed no
-// failed save or load.
+// rest of the step under way; a mark the files keep, a hint step done or a note, is not made again by a redo),
+// the location is completed as often as in the clean run, and the game printed no failed save or load.
 #pragma once
 
 #include "ChapterLocationFixture.h"
@@ -509,23 +509,50 @@ protected:
 
     // A line of the game's log found in the expected log: the next one not yet found, or one a little after it
     // (what a timer brings may come a step earlier or later when the player waits longer).
+    static constexpr size_t kWindow = 8;
+
     bool Match(const sScriptRun& run, const std::string& line)
     {
-        static constexpr size_t kWindow = 8;
         for (size_t i = mCursor; i < run.mExpected.size() && i < mCursor + kWindow; ++i) {
             if (mAhead.count(i) != 0 || run.mExpected[i] != line)
                 continue;
             mAhead.insert(i);
-            // A redone step's lines that the save kept do not come again: passed over once a line after them comes.
-            for (size_t k = mCursor; k < i; ++k)
-                if (mKept.count(k) != 0)
-                    mAhead.insert(k);
-            while (mAhead.count(mCursor) != 0)
-                mAhead.erase(mCursor++);
+            mKept.erase(i);
+            Advance();
             mCompletions += line.compare(0, 10, "completed ") == 0 ? 1 : 0;
             return true;
         }
+        // A kept mark that the redo made again after all (the save was older than the mark).
+        for (auto it = mKept.begin(); it != mKept.end(); ++it)
+            if (run.mExpected[*it] == line) {
+                mKept.erase(it);
+                return true;
+            }
         return false;
+    }
+
+    // The cursor past what is found, and past kept marks; a kept mark the redo has gone well past is not made again.
+    void Advance()
+    {
+        while (mAhead.count(mCursor) != 0 || mKept.count(mCursor) != 0)
+            mAhead.erase(mCursor++);
+        while (!mKept.empty() && *mKept.begin() + kWindow < mCursor)
+            mKept.erase(mKept.begin());
+    }
+
+    // A continue that goes back to redo steps: the lines from the boundary on that the game logged before its
+    // files were left and that record a mark the files keep (a hint step done, a note in the notebook) need not
+    // come again; the redo finds the mark made and does not make it twice.
+    void KeepMarks(const sScriptRun& run, size_t boundary, size_t until)
+    {
+        static const char* const kMarks[] = {"hint-step ", "note "};
+        for (size_t i = run.mBoundaries[boundary].mCursor; i < until && i < run.mExpected.size(); ++i) {
+            if (i >= mCursor && mAhead.count(i) == 0)
+                continue;
+            for (const char* prefix : kMarks)
+                if (run.mExpected[i].compare(0, std::char_traits<char>::length(prefix), prefix) == 0)
+                    mKept.insert(i);
+        }
     }
 
     std::string Expecting(const sScriptRun& run) const
@@ -571,14 +598,12 @@ protected:
     {
         // Going on, what the continue already brought stays found.
         mCursor = back ? run.mBoundaries[boundary].mCursor : std::max(mCursor, run.mBoundaries[boundary].mCursor);
-        if (back) {
+        if (back)
             mAhead.clear();
-            mKept.clear();
-        } else
+        else
             for (auto it = mAhead.begin(); it != mAhead.end();)
                 it = *it < mCursor ? mAhead.erase(it) : std::next(it);
-        while (mAhead.count(mCursor) != 0)
-            mAhead.erase(mCursor++);
+        Advance();
     }
 
     // The clean run from the start: each boundary's screen, scene and place in the expected log.
@@ -744,7 +769,6 @@ protected:
             if (this->StepTargetShown(dismiss) && !this->RunStep(dismiss, why))
                 return false;
         }
-        const size_t fitted = at;
         if (at != std::string::npos)
             at = Repeated(run, at);
         if (at == std::string::npos) {
@@ -752,6 +776,9 @@ protected:
                   ") stands at no step boundary";
             return false;
         }
+        // For the machine gone down, only what was logged by the boundary its files were left at.
+        if (at < left)
+            KeepMarks(run, at, from < left ? run.mBoundaries[from].mCursor : run.mExpected.size());
         if (from < left)
             ReadFrom(run, from, true);
         if (!FollowContinue(run, NewLines(), why))
@@ -763,12 +790,6 @@ protected:
                 mCompletions += mAhead.count(i) == 0 && run.mExpected[i].compare(0, 10, "completed ") == 0 ? 1 : 0;
         const size_t reopen = mReopen;
         ReadFrom(run, at, at < from);
-        // A step done again may find part of what it did kept by the save (a note, a hint step): those lines may
-        // not come again.
-        mKept.clear();
-        if (at < fitted)
-            for (size_t k = run.mBoundaries[at].mCursor; k < run.mBoundaries[at + 1].mCursor; ++k)
-                mKept.insert(k);
         return reopen != at + 1 || Reopen(run, at, why);
     }
 
@@ -865,6 +886,7 @@ protected:
                 filesAt[i + 1] = ReadFolder(PlayerFolder());
             }
             NewLines();
+            mKept.clear();
             ReadFrom(run, to, true);
             mCompletions = Count(std::vector<std::string>(run.mExpected.begin(),
                                                           run.mExpected.begin() + static_cast<std::ptrdiff_t>(mCursor)),
@@ -882,6 +904,7 @@ protected:
         mCompletions = 0;
         mCursor = 0;
         mAhead.clear();
+        mKept.clear();
         filesAt[b] = ReadFolder(PlayerFolder());
         bool resumed = false;
         while (true) {
@@ -996,6 +1019,7 @@ protected:
         }
         mCursor = 0;
         mAhead.clear();
+        mKept.clear();
         mCompletions = 0;
         for (size_t b = run.mFirst; b <= steps.size();) {
             const std::string where =
@@ -1033,6 +1057,7 @@ protected:
             Reboot(down.mFiles);
             if (this->HasFatalFailure())
                 return;
+            mKept.clear();
             ReadFrom(run, down.mBoundary, true);
             mCompletions = Count(std::vector<std::string>(run.mExpected.begin(),
                                                           run.mExpected.begin() + static_cast<std::ptrdiff_t>(mCursor)),
@@ -1160,6 +1185,7 @@ protected:
         ASSERT_TRUE(PlayFromMenu(why)) << why;
         mCursor = run.mBoundaries[kept.mBoundary].mCursor;
         mAhead.clear();
+        mKept.clear();
         mCompletions = 0;
         size_t at = 0;
         ASSERT_TRUE(Resume(run, kept.mBoundary, kept.mBoundary, at, why)) << why << LogTail();
@@ -1190,7 +1216,7 @@ protected:
     size_t mReopen = std::string::npos; // ResumeAt: the wait after a use whose screen a click may open again
     bool mBegunAnew = false;            // ResumeAt: the continue began a new game after the game's end
     std::set<size_t> mAhead;   // lines after it found already
-    std::set<size_t> mKept;    // lines of a step done again after a continue that need not come again
+    std::set<size_t> mKept;    // marks the files keep, which a redo need not make again
 };
 
 } // namespace Mivo

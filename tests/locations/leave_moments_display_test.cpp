@@ -10,10 +10,14 @@
 #include "LocationGFixture.h"
 #include "LocationKFixture.h"
 #include "MemoBoardPlayer.h"
+#include "WalkthroughRunner.h"
+#include "minigames/TrapGameFixture.h"
 
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/GameStatsCollector.h"
 #include "game/locations/LocationF.h"
+#include "game/locations/LocationI.h"
+#include "game/locations/LocationJ.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
@@ -22,6 +26,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Mivo {
 namespace {
@@ -279,6 +284,44 @@ TEST_P(LeaveGTest, AroundTheSearchsStartTheContinuedListIsOnScreen)
 INSTANTIATE_TEST_SUITE_P(Moments, LeaveGTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
     return std::string(info.param ? "ArrivalTextUp" : "ListComingIn");
 });
+
+// ---------------------------------------------------------------- I: cutscene 7
+
+class LeaveITest : public LeavingFixture<WalkthroughRunner<TrapPlayer<ChapterLocationFixture>>>,
+                   public ::testing::WithParamInterface<eLeave> {};
+
+// I played by its script to the gate's departure; the game ends while cutscene 7 plays. The continue goes on to J
+// by itself, with the cutscene's note, and I is counted completed once.
+TEST_P(LeaveITest, DuringCutsceneSevenTheContinueGoesOnToJ)
+{
+    // The script quits and continues on its way: the first I is not held.
+    ASSERT_NE(Start<TLocationI>(TLocationI::kClassName), nullptr);
+    GetCurrentProfile()->SetCurrentLocation(TLocationI::kClassName);
+    ASSERT_TRUE(PlayWalkthroughTo("I", "@departure"));
+    FinishLog finished(EventLog());
+    std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
+    ASSERT_NE(cutscene, nullptr) << "cutscene 7";
+    RunFor(1.0f);
+    ASSERT_NO_FATAL_FAILURE(Leave(*cutscene, GetParam()));
+    cutscene.reset();
+    ASSERT_NO_FATAL_FAILURE(Reboot());
+
+    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    finished.Restart();
+    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
+    const std::shared_ptr<TLocationJ> j = WaitForTop<TLocationJ>(30.0f);
+    ASSERT_NE(j, nullptr) << "J never came";
+    ASSERT_TRUE(WaitBuilt(*j));
+    EXPECT_EQ(finished.Lines(), std::vector<std::string>({"TLocationI completed"}));
+    EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationJ");
+    const std::shared_ptr<NotebookInfo> notebook = App().GetNotebookData();
+    ASSERT_NE(notebook, nullptr);
+    EXPECT_TRUE(notebook->HasNote("CUTSCENE7_TEXT")) << "the cutscene's note";
+    EXPECT_EQ(Stdout().find(kNoFunctionInfo), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveITest, ::testing::Values(eLeave::Close, eLeave::Abrupt), WayName);
 
 // ---------------------------------------------------------------- the memory board's skip
 
