@@ -334,6 +334,8 @@ protected:
                 return false;
             }
             this->RunFor(0.2f);
+            // The files a closed game leaves are those after its shutdown.
+            this->EndGame();
             Reboot(ReadFolder(PlayerFolder()));
             if (this->HasFatalFailure())
                 return false;
@@ -762,7 +764,12 @@ protected:
     bool Resume(const sScriptRun& run, size_t left, size_t from, size_t& at, std::string& why)
     {
         at = ResumeAt(run, from);
-        if (at != std::string::npos && (at >= run.mScript.mSteps.size() || run.mScript.mSteps[at].mVerb != "dismiss")) {
+        // A trophy's popup that the continue brings is no text to click away: it is answered as trophies are, by
+        // its own step or before the next input.
+        const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen());
+        const bool trophy = game && game->GetMenu() && game->GetMenu()->IsTrophyPopupShown();
+        if (at != std::string::npos && !trophy &&
+            (at >= run.mScript.mSteps.size() || run.mScript.mSteps[at].mVerb != "dismiss")) {
             // A text the continue shows (a first visit's arrival) is clicked away first, as a player would.
             sScriptStep dismiss;
             dismiss.mVerb = "dismiss";

@@ -375,11 +375,16 @@ void GameFixture::SetUp()
     SeedRand(static_cast<int>(kStartMs));
 }
 
-void GameFixture::TearDown()
+void GameFixture::EndGame()
 {
     mBeforeInput = nullptr;
     mHeldGroups.clear();
     mBoot.Shutdown();
+}
+
+void GameFixture::TearDown()
+{
+    EndGame();
     SetGameEventSink(nullptr);
     mSounds.reset();
     // An object outliving its game would hold a slot, and its index, in the next one.

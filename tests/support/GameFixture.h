@@ -62,6 +62,9 @@ protected:
     // Writes profile `number` (as UseProfile names it) as the last run's player; for BeforeBoot. The menu's
     // start-up check makes it current, as for a returning player, instead of asking for a new profile's name.
     static void WriteLastPlayer(int number);
+    // The game ends as a process that quits ends it, its shutdown run (what it writes on the way out is on disk);
+    // the test's folders stay for a look until TearDown.
+    void EndGame();
 
     // ---- time
 
