@@ -244,7 +244,8 @@ const std::vector<LocationEntry>& LocationTable()
       "TLocationA::mObservationHint", "TLocationA::mOnHoCompleted", "TLocationA::mOpenCasket",
       "TLocationA::mShowCutscene", "TLocationA::mSpawnKey"}},
     {"TLocationB", "void()",
-     {"TLocationB::mActivateSlidersGate", "TLocationB::mGoToMemoBoard", "TLocationB::mOnHoCompleted",
+     {"TLocationB::mActivateSlidersGate", "TLocationB::mEndTraceTutorial", "TLocationB::mGoToMemoBoard",
+      "TLocationB::mLeaveThroughGate", "TLocationB::mOnHoCompleted", "TLocationB::mShowCutscene",
       "TLocationB::makeanimalsound", "TLocationB::makeanimbat"}},
     {"TLocationD", "void()",
      {"TLocationD::mD1CheckExitTrace", "TLocationD::mD1WheelsGameWon", "TLocationD::mD2CheckRubys",
@@ -399,7 +400,7 @@ TEST(RegisteredNames, TheTableHoldsEveryNameOnce)
     EXPECT_EQ(all.size(), count) << "a name is listed twice";
     // 414 member functions (the game's 407, F's figure, the clip's removal and the ends of five hand-overs that a
     // save may hold under way) and two free functions.
-    EXPECT_EQ(count, 416u);
+    EXPECT_EQ(count, 419u);
 }
 
 TEST(RegisteredNames, EveryEngineNameIsRegisteredWithItsSignatureAndForms)
@@ -523,13 +524,13 @@ TEST(RegisteredNames, TheCampRegistersItsThirtyNamesOnceEachInOrderWithTheirKind
 }
 
 // Its nineteen names, then the end of its cutscene, which a save made while the cutscene plays holds.
-TEST(RegisteredNames, TheTempleEntranceRegistersItsTwentyNamesOnceEachInOrder)
+TEST(RegisteredNames, TheTempleEntranceRegistersItsTwentyThreeNamesOnceEachInOrder)
 {
     const char* const names[] = {
         "trunkuse",  "statuteuse", "leftsnakeclick", "rightsnakeclick", "gateclick",       "childrentrace",
         "blueeye",   "orangeEye",  "greenEye",       "whiteEye",        "eyeInOut",        "leftsnakeint",
         "rightsnakeinit", "wallholeuse", "showtrace", "makeanimalsound", "makeanimbat",     "mOnHoCompleted",
-        "mActivateSlidersGate", "mGoToMemoBoard"};
+        "mActivateSlidersGate", "mGoToMemoBoard", "mLeaveThroughGate", "mShowCutscene", "mEndTraceTutorial"};
     std::vector<std::string> registered;
     for (const cFunctionInfoBase* record : cFunctionInfoBase::GetRegistered())
         if (OwnerOf(record->GetName()) == "TLocationB")
