@@ -772,9 +772,14 @@ protected:
         const auto replayTo = [&](size_t to) -> bool {
             if (++failures > 12 || !Begin(run, why))
                 return false;
-            for (size_t i = run.mFirst; i < to; ++i)
+            // The files each boundary had are this life's: a machine down after the replay finds its last save
+            // among them, not among those of the life before.
+            filesAt[run.mFirst] = ReadFolder(PlayerFolder());
+            for (size_t i = run.mFirst; i < to; ++i) {
                 if (!this->RunStep(steps[i], why) || this->HasFatalFailure())
                     return false;
+                filesAt[i + 1] = ReadFolder(PlayerFolder());
+            }
             NewLines();
             ReadFrom(run, to, true);
             mCompletions = Count(std::vector<std::string>(run.mExpected.begin(),
