@@ -255,7 +255,8 @@ const std::vector<LocationEntry>& LocationTable()
     {"TLocationE", "void()",
      {"TLocationE::mE1AxeFinal", "TLocationE::mE1FadeWallSigns", "TLocationE::mE2RockHitLast",
       "TLocationE::mE3EnableFigure", "TLocationE::mE4OpenPostument", "TLocationE::mE4SpawnAxe",
-      "TLocationE::mE5Win", "TLocationE::GoToLocationF", "TLocationE::ShowCutscene4"}},
+      "TLocationE::mE5Win", "TLocationE::GoToLocationF", "TLocationE::ShowCutscene4",
+      "TLocationE::LeaveLocation"}},
     {"TLocationF", "void()",
      {"TLocationF::mF1HOWin", "TLocationF::mF1MinigameExit", "TLocationF::mF1OpenGate",
       "TLocationF::mF1SetProperChest", "TLocationF::mF1StartHo"}},
@@ -396,9 +397,9 @@ TEST(RegisteredNames, TheTableHoldsEveryNameOnce)
         }
     }
     EXPECT_EQ(all.size(), count) << "a name is listed twice";
-    // 413 member functions (the game's 407, F's figure, the clip's removal and the ends of four hand-overs that a
-    // save may hold under way) and two free functions.
-    EXPECT_EQ(count, 415u);
+    // 414 member functions (the game's 407, F's figure, the clip's removal, and the ends of four hand-overs and
+    // E's way out that a save may hold under way) and two free functions.
+    EXPECT_EQ(count, 416u);
 }
 
 TEST(RegisteredNames, EveryEngineNameIsRegisteredWithItsSignatureAndForms)
