@@ -274,7 +274,8 @@ protected:
     }
 
     // Left the way given, then Play on the main menu (of the new game for the two ends); false with why when a
-    // step of it failed, and noMenu set when the in-game menu did not open (nothing done then).
+    // step of it failed, and noMenu set when the in-game menu did not open or went under a screen that came (the
+    // game not left then).
     bool LeaveAndPlay(eSweepWay way, std::string& why, bool& noMenu, bool play = true)
     {
         noMenu = false;
@@ -292,12 +293,17 @@ protected:
                 noMenu = true;
                 return false;
             }
+            // A hand-over under way may bring its next screen (a cutscene) over the open menu before its Exit or
+            // Yes is pressed: there the menu is not to be had, as when it does not open.
+            const auto covered = [&] { return TopScreen() != game; };
             if (!this->ClickButton(hud->GetExitButton())) {
+                noMenu = covered();
                 why = "the menu's Exit could not be clicked";
                 return false;
             }
             this->Step();
             if (!this->ClickButton(hud->GetYesButton())) {
+                noMenu = covered();
                 why = "the menu's Yes could not be clicked";
                 return false;
             }
