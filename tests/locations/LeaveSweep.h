@@ -14,8 +14,8 @@
 //
 // A run passes when every step does what it is for, the game's log from the resumed step on reads as the
 // expected log from that boundary (lines a continue adds on its way in are leaves, screens and playlists, or the
-// rest of the step under way), the location is completed as often as in the clean run, and the game printed no
-// failed save or load.
+// rest of the step under way; a step redone does not log again a hint step the save holds done), the location is
+// completed as often as in the clean run, and the game printed no failed save or load.
 #pragma once
 
 #include "ChapterLocationFixture.h"
@@ -314,16 +314,28 @@ protected:
             break;
         }
         case eSweepWay::Close: {
+            const auto yesOf = [](const std::shared_ptr<Widget>& screen) -> std::shared_ptr<ButtonEx> {
+                const auto game = std::dynamic_pointer_cast<GamesBase>(screen);
+                return game && game->GetMenu() ? game->GetMenu()->GetYesButton() : nullptr;
+            };
+            std::shared_ptr<Widget> closedOn = TopScreen();
             this->CloseWindow();
             this->Step();
-            // The game screen on top asks whether to quit; over a cutscene it asks once the cutscene is over.
+            // The game screen on top asks whether to quit; over a cutscene it asks once the cutscene is over. A
+            // screen that a hand-over under way brings over the question hides it: the player, who sees no
+            // question, closes the window again.
             bool yesMissed = false;
             const bool quit = this->WaitUntil([&] {
                 if (this->App().HasQuit())
                     return true;
-                const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen());
-                const std::shared_ptr<ButtonEx> yes =
-                    game && game->GetMenu() ? game->GetMenu()->GetYesButton() : nullptr;
+                if (const std::shared_ptr<ButtonEx> hidden = yesOf(closedOn);
+                    hidden && hidden->mVisible && TopScreen() != closedOn) {
+                    closedOn = TopScreen();
+                    this->CloseWindow();
+                    this->Step();
+                    return false;
+                }
+                const std::shared_ptr<ButtonEx> yes = yesOf(TopScreen());
                 if (yes && yes->mVisible && this->HitPointOf(*yes) && !this->ClickButton(yes))
                     yesMissed = true;
                 this->Step();
@@ -333,6 +345,8 @@ protected:
                 why = "the close's Yes could not be clicked";
                 return false;
             }
+            // Nothing of the old game may outlive it.
+            closedOn.reset();
             if (!quit) {
                 why = "the game did not quit on the window's close";
                 return false;
@@ -518,6 +532,14 @@ protected:
             mCompletions += line.compare(0, 10, "completed ") == 0 ? 1 : 0;
             return true;
         }
+        // A step redone after a continue does not log again a hint step that the save holds done.
+        if (mCursor < mKeptUpTo && mCursor < run.mExpected.size() && mAhead.count(mCursor) == 0 &&
+            run.mExpected[mCursor].compare(0, 10, "hint-step ") == 0) {
+            ++mCursor;
+            while (mAhead.count(mCursor) != 0)
+                mAhead.erase(mCursor++);
+            return Match(run, line);
+        }
         return false;
     }
 
@@ -564,11 +586,13 @@ protected:
     {
         // Going on, what the continue already brought stays found.
         mCursor = back ? run.mBoundaries[boundary].mCursor : std::max(mCursor, run.mBoundaries[boundary].mCursor);
-        if (back)
+        if (back) {
             mAhead.clear();
-        else
+            mKeptUpTo = 0;
+        } else {
             for (auto it = mAhead.begin(); it != mAhead.end();)
                 it = *it < mCursor ? mAhead.erase(it) : std::next(it);
+        }
         while (mAhead.count(mCursor) != 0)
             mAhead.erase(mCursor++);
     }
@@ -695,6 +719,8 @@ protected:
         if (!FollowContinue(run, NewLines(), why))
             return false;
         ReadFrom(run, at, at < from);
+        if (at < from)
+            mKeptUpTo = run.mBoundaries[from].mCursor;
         return true;
     }
 
@@ -1108,6 +1134,7 @@ protected:
     size_t mRead = 0;
     int mCompletions = 0;
     size_t mCursor = 0;        // the first line of the expected log not yet found
+    size_t mKeptUpTo = 0;      // the hint steps before this line may not come again (steps redone after a continue)
     std::set<size_t> mAhead;   // lines after it found already
 };
 
