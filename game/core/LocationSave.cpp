@@ -297,6 +297,18 @@ void GamesBase::SaveLocationState()
     const std::wstring path = GetLocationSavePath(*profile);
     if (path.empty())
         return;
+    // The quit question is never saved, and neither is the freeze it holds the scene in while it waits: a scene
+    // covered with the question open (a hand-over bringing its next screen) would continue frozen for good.
+    struct sQuestionThawed {
+        bool& mFrozen;
+        const bool mWas;
+        sQuestionThawed(bool& frozen, bool byQuestion) : mFrozen(frozen), mWas(frozen)
+        {
+            if (byQuestion)
+                mFrozen = false;
+        }
+        ~sQuestionThawed() { mFrozen = mWas; }
+    } thawed(mFrozen, mQuitQuestionOpen && !mFrozenBeforeQuestion);
     // The body is made whole in memory first: a save that breaks off never touches the file.
     std::string body;
     try {

@@ -428,6 +428,12 @@ void TakeUseGamesBase::SaveState()
     ReturnCarriedItem();
 }
 
+void TakeUseGamesBase::RefreshInventory()
+{
+    ReturnCarriedItem();
+    RaiseInventoryItems();
+}
+
 void TakeUseGamesBase::RaiseInventoryItems()
 {
     if (mInventory)

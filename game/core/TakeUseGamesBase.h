@@ -374,7 +374,9 @@ public:
     void ButtonMouseMove(int id, int x, int y) override;
     void ButtonMouseDrag(int id, int x, int y) override;
     void RefreshCarriedItem() override { ReturnCarriedItem(); }
-    void RefreshInventory() override { RaiseInventoryItems(); }
+    // What covers the scene (the in-game menu, its questions, a trophy, the notebook) puts a carried item back
+    // first: a press on the cover would otherwise be the item's use on what lies under it.
+    void RefreshInventory() override;
     // The HUD's question button without question pages repeats the current sub-scene's introduction.
     void OnQuestionButton() override { PlaySubGameIntro(); }
     void SaveOwnState(boost::archive::binary_oarchive& ar) override;

@@ -961,6 +961,7 @@ MIVO_REGISTER_HANDLER(TLocationE, mE5Win);
 MIVO_REGISTER_HANDLER(TLocationE, mE4SpawnAxe);
 MIVO_REGISTER_HANDLER(TLocationE, ShowCutscene4);
 MIVO_REGISTER_HANDLER(TLocationE, GoToLocationF);
+MIVO_REGISTER_HANDLER(TLocationE, LeaveLocation);
 
 namespace {
 const LocationRegistrar kLocationERow(TLocationE::kClassName,

@@ -333,8 +333,11 @@ void TLocationE::ClickGate(int gate, ActiveObject& object)
         LeaveLocation();
     } else if (mF.e1Footprints) {
         RevealFootprints(*mF.e1Footprints, false);
-        // The location is left as soon as the trace's message closes.
-        SetHintEndAction(nsFunctionInfo::Transient([this] { LeaveLocation(); }));
+        // The location is left as soon as the trace's message closes. The way out waits as a step under way: a
+        // save made while the message shows holds it, and the continue takes it rather than losing it with the
+        // message.
+        const CommandPtr leave = BeginStoryStep(nsFunctionInfo::Bind(&TLocationE::LeaveLocation, this));
+        SetHintEndAction(nsFunctionInfo::Transient([this, leave] { EndStoryStep(leave); }));
     }
 }
 

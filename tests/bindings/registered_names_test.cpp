@@ -256,7 +256,8 @@ const std::vector<LocationEntry>& LocationTable()
     {"TLocationE", "void()",
      {"TLocationE::mE1AxeFinal", "TLocationE::mE1FadeWallSigns", "TLocationE::mE2RockHitLast",
       "TLocationE::mE3EnableFigure", "TLocationE::mE4OpenPostument", "TLocationE::mE4SpawnAxe",
-      "TLocationE::mE5Win", "TLocationE::GoToLocationF", "TLocationE::ShowCutscene4"}},
+      "TLocationE::mE5Win", "TLocationE::GoToLocationF", "TLocationE::ShowCutscene4",
+      "TLocationE::LeaveLocation"}},
     {"TLocationF", "void()",
      {"TLocationF::mF1HOWin", "TLocationF::mF1MinigameExit", "TLocationF::mF1OpenGate",
       "TLocationF::mF1SetProperChest", "TLocationF::mF1StartHo"}},
@@ -398,9 +399,10 @@ TEST(RegisteredNames, TheTableHoldsEveryNameOnce)
         }
     }
     EXPECT_EQ(all.size(), count) << "a name is listed twice";
-    // 414 member functions (the game's 407, F's figure, the clip's removal and the ends of five hand-overs that a
-    // save may hold under way) and two free functions.
-    EXPECT_EQ(count, 419u);
+    // 418 member functions (the game's 407, F's figure, the clip's removal, the ends of five hand-overs, B's gate
+    // leave, cutscene and lesson end, and E's way out, each of which a save may hold under way) and two free
+    // functions.
+    EXPECT_EQ(count, 420u);
 }
 
 TEST(RegisteredNames, EveryEngineNameIsRegisteredWithItsSignatureAndForms)

@@ -276,7 +276,8 @@ protected:
     }
 
     // Left the way given, then Play on the main menu (of the new game for the two ends); false with why when a
-    // step of it failed, and noMenu set when the in-game menu did not open (nothing done then).
+    // step of it failed, and noMenu set when the in-game menu did not open or went under a screen that came (the
+    // game not left then).
     bool LeaveAndPlay(eSweepWay way, std::string& why, bool& noMenu, bool play = true)
     {
         noMenu = false;
@@ -294,12 +295,17 @@ protected:
                 noMenu = true;
                 return false;
             }
+            // A hand-over under way may bring its next screen (a cutscene) over the open menu before its Exit or
+            // Yes is pressed: there the menu is not to be had, as when it does not open.
+            const auto covered = [&] { return TopScreen() != game; };
             if (!this->ClickButton(hud->GetExitButton())) {
+                noMenu = covered();
                 why = "the menu's Exit could not be clicked";
                 return false;
             }
             this->Step();
             if (!this->ClickButton(hud->GetYesButton())) {
+                noMenu = covered();
                 why = "the menu's Yes could not be clicked";
                 return false;
             }
@@ -310,16 +316,28 @@ protected:
             break;
         }
         case eSweepWay::Close: {
+            const auto yesOf = [](const std::shared_ptr<Widget>& screen) -> std::shared_ptr<ButtonEx> {
+                const auto game = std::dynamic_pointer_cast<GamesBase>(screen);
+                return game && game->GetMenu() ? game->GetMenu()->GetYesButton() : nullptr;
+            };
+            std::shared_ptr<Widget> closedOn = TopScreen();
             this->CloseWindow();
             this->Step();
-            // The game screen on top asks whether to quit; over a cutscene it asks once the cutscene is over.
+            // The game screen on top asks whether to quit; over a cutscene it asks once the cutscene is over. A
+            // screen that a hand-over under way brings over the question hides it: the player, who sees no
+            // question, closes the window again.
             bool yesMissed = false;
             const bool quit = this->WaitUntil([&] {
                 if (this->App().HasQuit())
                     return true;
-                const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen());
-                const std::shared_ptr<ButtonEx> yes =
-                    game && game->GetMenu() ? game->GetMenu()->GetYesButton() : nullptr;
+                if (const std::shared_ptr<ButtonEx> hidden = yesOf(closedOn);
+                    hidden && hidden->mVisible && TopScreen() != closedOn) {
+                    closedOn = TopScreen();
+                    this->CloseWindow();
+                    this->Step();
+                    return false;
+                }
+                const std::shared_ptr<ButtonEx> yes = yesOf(TopScreen());
                 if (yes && yes->mVisible && this->HitPointOf(*yes) && !this->ClickButton(yes))
                     yesMissed = true;
                 this->Step();
@@ -329,6 +347,8 @@ protected:
                 why = "the close's Yes could not be clicked";
                 return false;
             }
+            // Nothing of the old game may outlive it.
+            closedOn.reset();
             if (!quit) {
                 why = "the game did not quit on the window's close";
                 return false;

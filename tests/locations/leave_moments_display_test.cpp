@@ -241,6 +241,56 @@ TEST_P(LeaveETest, DuringCutsceneFourTheContinueGoesOnToFAndECountsOnce)
 
 INSTANTIATE_TEST_SUITE_P(Ways, LeaveETest, ::testing::Values(eLeave::Close, eLeave::Abrupt), WayName);
 
+class LeaveEHammerTest : public LeaveETest {};
+
+// Three blows struck on the balance and the hammer still in hand over it; the game is left by the in-game menu
+// or the window's close. The hammer goes back as the menu comes up, so the press on Yes strikes no blow: the
+// continued balance takes the two blows left and gives the better rock.
+TEST_P(LeaveEHammerTest, WithTheHammerInHandTheYesStrikesNoBlow)
+{
+    std::shared_ptr<TLocationE> e = StartE();
+    ASSERT_NE(e, nullptr);
+    GetCurrentProfile()->SetCurrentLocation(TLocationE::kClassName);
+    UseOn(*e, "Machete", "E1Table");
+    ASSERT_NO_FATAL_FAILURE(PutAway(*e));
+    ClickObject(*e, "E1Stones");
+    RunFor(2.0f);
+    PickUp(*e, "Statute");
+    PickUp(*e, "Scale");
+    ClickObject(*e, "E1GotoE2");
+    UseOn(*e, "Scale", "E2Balance");
+    UseOn(*e, "Rock", "E2Balance");
+    PickUp(*e, "Hammer");
+    for (int blow = 1; blow <= 3; ++blow) {
+        UseOn(*e, "Hammer", "E2Balance");
+        RunFor(0.5f);
+    }
+    ASSERT_EQ(e->Fields().hammerHitsLeft, 2);
+    ASSERT_EQ(NameOfCarried(*e), "Hammer");
+    const size_t from = EventLog().size();
+    ASSERT_NO_FATAL_FAILURE(Leave(*e, GetParam()));
+    EXPECT_EQ(e->Fields().hammerHitsLeft, 2) << "a blow struck by the leave";
+    for (size_t i = from; i < EventLog().size(); ++i)
+        EXPECT_EQ(EventLog()[i].find("use "), std::string::npos) << "the leave logged: " << EventLog()[i];
+    e.reset();
+    if (GetParam() != eLeave::Menu)
+        ASSERT_NO_FATAL_FAILURE(Reboot());
+
+    e = PlayOn<TLocationE>();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->GetCurrentSubGame(), &e->E2());
+    EXPECT_EQ(e->Fields().hammerHitsLeft, 2);
+    EXPECT_TRUE(InInventory(*e, "Hammer"));
+    UseOn(*e, "Hammer", "E2Balance");
+    RunFor(0.5f);
+    UseOn(*e, "Hammer", "E2Balance");
+    RunFor(1.0f);
+    EXPECT_EQ(e->Fields().hammerHitsLeft, 0);
+    EXPECT_TRUE(e->IsStepDone(60)) << "the balance gave the better rock";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveEHammerTest, ::testing::Values(eLeave::Menu, eLeave::Close), WayName);
+
 // ---------------------------------------------------------------- G: the cenote's search
 
 class LeaveGTest : public LeavingFixture<LocationGFixture>, public ::testing::WithParamInterface<bool> {};
