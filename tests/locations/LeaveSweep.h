@@ -621,7 +621,10 @@ protected:
         for (size_t b = from;; ++b) {
             if (fits(b))
                 return b;
-            if (b >= run.mScript.mSteps.size() || !Passive(run.mScript.mSteps[b]))
+            // A text the continue no longer shows was ended by it (what followed its click runs): passed too.
+            const bool ended = b < run.mScript.mSteps.size() && run.mScript.mSteps[b].mVerb == "dismiss" &&
+                               !this->StepTargetShown(run.mScript.mSteps[b]);
+            if (b >= run.mScript.mSteps.size() || !(Passive(run.mScript.mSteps[b]) || ended))
                 break;
         }
         // ... or past a cutscene that ended meanwhile.
