@@ -164,6 +164,9 @@ public:
     void AskQuit(const Action& action) { SetMenuEndAction(action); }
     // The menu's yes/no question closed without its yes: a scene the close question stopped goes on as it was.
     void OnYesNoDeclined();
+    bool IsQuitQuestionOpen() const { return mQuitQuestionOpen; }
+    // The window close's question taken away unanswered, as its No does.
+    void WithdrawQuitQuestion();
     // The application's close request calls it first.
     virtual void BeforeQuitQuestion();
     // Two hooks: the second runs when a panel closes.

@@ -299,6 +299,11 @@ void GamesBase::SaveLocationState()
         return;
     // The body is made whole in memory first: a save that breaks off never touches the file.
     std::string body;
+    // The close's question stops the scene only while it is up (a screen the scene had begun to open may cover
+    // it meanwhile): the save holds the scene as it stood before the question.
+    const bool frozen = mFrozen;
+    if (mQuitQuestionOpen)
+        mFrozen = mFrozenBeforeQuestion;
     try {
         std::ostringstream out(std::ios::binary);
         {
@@ -310,12 +315,15 @@ void GamesBase::SaveLocationState()
         }
         body = out.str();
     } catch (const std::exception& e) {
+        mFrozen = frozen;
         ReportNotWritten(e.what());
         return;
     } catch (...) {
+        mFrozen = frozen;
         ReportNotWritten("the state could not be written");
         return;
     }
+    mFrozen = frozen;
     // Through a temporary file renamed over the old save: a failed write keeps the old one whole.
     if (!ReplaceDiskFile(path, MakeLocationSaveFile(body)))
         ReportNotWritten("the file could not be replaced");

@@ -250,6 +250,9 @@ protected:
 
     std::string AllOutput() const { return mOutput + this->Stdout(); }
 
+    // Game seconds a window's close may take to show its question or quit: over a cutscene it asks at the end.
+    static constexpr float kCloseWait = 90.0f;
+
     std::shared_ptr<Widget> TopScreen() { return this->App().GetTopScreen(); }
     std::string TopScreenName()
     {
@@ -313,9 +316,14 @@ protected:
             this->Step();
             // The game screen on top asks whether to quit; over a cutscene it asks once the cutscene is over.
             bool yesMissed = false;
+            // A close shows its question or quits within a cutscene's length; one that shows nothing is stuck.
+            const float giveUp = this->Now() + kCloseWait;
+            bool stuck = false;
             const bool quit = this->WaitUntil([&] {
                 if (this->App().HasQuit())
                     return true;
+                if (this->Now() > giveUp)
+                    return stuck = true;
                 const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen());
                 const std::shared_ptr<ButtonEx> yes =
                     game && game->GetMenu() ? game->GetMenu()->GetYesButton() : nullptr;
@@ -328,8 +336,17 @@ protected:
                 why = "the close's Yes could not be clicked";
                 return false;
             }
-            if (!quit) {
-                why = "the game did not quit on the window's close";
+            if (!quit || stuck) {
+                why = "the game neither quit nor showed its question in " + std::to_string(int(kCloseWait)) +
+                      " s after the window's close; on top: " + TopScreenName() + ", screens:";
+                for (const std::shared_ptr<Widget>& screen : this->App().GetScreens()) {
+                    const auto game = std::dynamic_pointer_cast<GamesBase>(screen);
+                    why += " " + this->App().GetScreenEventName(*screen) +
+                           (game && game->GetMenu() && game->GetMenu()->GetYesButton() &&
+                                    game->GetMenu()->GetYesButton()->mVisible
+                                ? " (its Yes shown)"
+                                : "");
+                }
                 return false;
             }
             this->RunFor(0.2f);
@@ -618,7 +635,18 @@ protected:
         const auto fits = [&](size_t b) { return Fits(run, b); };
         mReopen = std::string::npos;
         mBegunAnew = false;
+        // Back, not to a wait for another screen: what brings that screen is the step before it.
+        const auto waitsForOther = [&](size_t b) {
+            const std::vector<sScriptStep>& steps = run.mScript.mSteps;
+            return b < steps.size() && steps[b].mVerb == "wait-for" && steps[b].mArgs[0] == "top" &&
+                   steps[b].mArgs[1] != TopScreenName();
+        };
         for (size_t b = from;; ++b) {
+            // The screen a use brought went with the leave (the close was asked of it): the player opens it again.
+            if (fits(b) && b > run.mFirst && run.mScript.mSteps[b - 1].mVerb == "use" && waitsForOther(b)) {
+                mReopen = b;
+                return b - 1;
+            }
             if (fits(b))
                 return b;
             // A text the continue no longer shows was ended by it (what followed its click runs): passed too.
@@ -635,12 +663,6 @@ protected:
             if (fits(b + 1))
                 return b + 1;
         }
-        // Back, not to a wait for another screen: what brings that screen is the step before it.
-        const auto waitsForOther = [&](size_t b) {
-            const std::vector<sScriptStep>& steps = run.mScript.mSteps;
-            return b < steps.size() && steps[b].mVerb == "wait-for" && steps[b].mArgs[0] == "top" &&
-                   steps[b].mArgs[1] != TopScreenName();
-        };
         for (size_t b = from; b-- > run.mFirst;) {
             if (fits(b) && !waitsForOther(b))
                 return b;
