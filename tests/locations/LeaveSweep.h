@@ -252,6 +252,8 @@ protected:
 
     // Game seconds a window's close may take to show its question or quit: over a cutscene it asks at the end.
     static constexpr float kCloseWait = 90.0f;
+    // Game seconds a continued location may take to open the screen a use before the leave had on its way.
+    static constexpr float kUseScreenWait = 5.0f;
 
     std::shared_ptr<Widget> TopScreen() { return this->App().GetTopScreen(); }
     std::string TopScreenName()
@@ -643,7 +645,22 @@ protected:
         };
         for (size_t b = from;; ++b) {
             // The screen a use brought went with the leave (the close was asked of it): the player opens it again.
+            // One the save still has on its way comes by itself first.
             if (fits(b) && b > run.mFirst && run.mScript.mSteps[b - 1].mVerb == "use" && waitsForOther(b)) {
+                const std::string& screen = run.mScript.mSteps[b].mArgs[1];
+                for (int i = 0; i < static_cast<int>(kUseScreenWait / this->GetStep()) && TopScreenName() != screen;
+                     ++i) {
+                    this->Step();
+                    if (!this->App().IsLoadingSettled())
+                        this->WaitForLoading();
+                }
+                if (TopScreenName() == screen)
+                    continue;
+                sScriptStep click;
+                click.mVerb = "click";
+                click.mArgs = {run.mScript.mSteps[b - 1].mArgs[1]};
+                if (!this->StepTargetShown(click))
+                    return b;
                 mReopen = b;
                 return b - 1;
             }
@@ -995,6 +1012,7 @@ protected:
             Files mFiles;
             size_t mBoundary;
             std::string mWhen;
+            int mCompletions; // completions logged when the files were taken
         };
         std::vector<sDown> downs;
         std::set<Files> seen;
@@ -1023,7 +1041,7 @@ protected:
                 char when[32];
                 std::snprintf(when, sizeof when, "at +%.1f s ", moment);
                 if (seen.insert(files).second)
-                    downs.push_back({std::move(files), b, when + where});
+                    downs.push_back({std::move(files), b, when + where, mCompletions});
                 else
                     ++tally.mSameFiles;
             }
@@ -1050,6 +1068,9 @@ protected:
                 fail(how + ": " + why);
                 continue;
             }
+            // Continued past the location (the files had the next one begun): its completion came before the down.
+            if (at >= steps.size())
+                mCompletions = std::max(mCompletions, down.mCompletions);
             tally.mRedone += static_cast<int>(down.mBoundary - std::min(at, down.mBoundary));
             bool finished = true;
             for (size_t i = at; i < steps.size() && finished;) {
