@@ -205,6 +205,27 @@ void WidgetContainer::PutBehind(Widget* widget, Widget* reference) { PutNextTo(w
 
 void WidgetContainer::PutInFront(Widget* widget, Widget* reference) { PutNextTo(widget, reference, true); }
 
+void WidgetContainer::Rearrange(const std::vector<Widget*>& order) {
+    std::vector<Widget*> wanted;
+    for (Widget* widget : order)
+        if (widget != nullptr && widget->mParent == this &&
+            std::find(wanted.begin(), wanted.end(), widget) == wanted.end())
+            wanted.push_back(widget);
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [](const Widget* a, const Widget* b) { return a->mZOrder < b->mZOrder; });
+    // The list nodes stay where they are and take new widgets: an update walk under way keeps its place.
+    auto next = wanted.begin();
+    for (auto it = mWidgets.begin(); it != mWidgets.end() && next != wanted.end(); ++it) {
+        if (std::find(wanted.begin(), wanted.end(), *it) == wanted.end())
+            continue;
+        if (*it != *next) {
+            *it = *next;
+            (*next)->OrderInManagerChanged();
+        }
+        ++next;
+    }
+}
+
 TPoint<int> WidgetContainer::GetAbsPos() {
     TPoint<int> pos(static_cast<int>(mX), static_cast<int>(mY));
     if (mParent != nullptr) {

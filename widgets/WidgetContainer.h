@@ -87,6 +87,9 @@ public:
     virtual void BringToBack(Widget* widget);
     virtual void PutBehind(Widget* widget, Widget* reference);
     virtual void PutInFront(Widget* widget, Widget* reference);
+    // The children given take the places they hold among themselves in the order given (by band first, so
+    // the bands stay sorted); every other child keeps its place. Widgets that are no child are passed over.
+    void Rearrange(const std::vector<Widget*>& order);
     virtual TPoint<int> GetAbsPos();
     virtual void MarkDirtyChild(Widget* child);
     virtual void MarkDirty();

@@ -314,6 +314,13 @@ void GamesBase::SetMenuEndAction(const Action& action)
     mMenu->ConfirmWithYesNo(action);
 }
 
+void GamesBase::WithdrawQuitQuestion()
+{
+    if (mQuitQuestionOpen && mMenu)
+        mMenu->OnNoClick();
+    OnYesNoDeclined();
+}
+
 void GamesBase::OnYesNoDeclined()
 {
     if (!mQuitQuestionOpen)

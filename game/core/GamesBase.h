@@ -164,6 +164,9 @@ public:
     void AskQuit(const Action& action) { SetMenuEndAction(action); }
     // The menu's yes/no question closed without its yes: a scene the close question stopped goes on as it was.
     void OnYesNoDeclined();
+    bool IsQuitQuestionOpen() const { return mQuitQuestionOpen; }
+    // The window close's question taken away unanswered, as its No does.
+    void WithdrawQuitQuestion();
     // The application's close request calls it first.
     virtual void BeforeQuitQuestion();
     // Two hooks: the second runs when a panel closes.
@@ -305,8 +308,9 @@ public:
     void ShowModalMessage(const std::string& textId, const Action& endAction);
     // Ends whatever hint is up; its end action runs now, once.
     virtual void EndHint();
-    // Replaces the end action of the hint box's text: it runs once, when the message layers close.
-    void SetHintEndAction(const Action& action) { mHintEndAction = action; }
+    // Replaces the end action of the hint box's text: it runs once, when the message layers close. One a save
+    // can hold is a story step: a location continued from a save made while the text showed runs it.
+    void SetHintEndAction(const Action& action);
     void CloseMessageLayers() { EndHint(); }
     // A passing comment (a timed text the player may click away) goes at once; a modal text stays.
     void DropPassingMessage();
@@ -505,6 +509,10 @@ protected:
     std::shared_ptr<Hint> mHintBox;
     CommandPtr mHintEndCommand;
     Action mHintEndAction;
+    // The held end step of a text another text replaces goes without running, as its end action does.
+    void DropHintEndStep();
+    // The story step SetHintEndAction holds for the end action, until it runs or another text replaces it.
+    CommandPtr mHintEndStep;
     std::shared_ptr<ButtonEx> mHintFrameLayer;
     std::shared_ptr<ButtonEx> mBlockingLayer;
     bool mCloseHintOnClick;

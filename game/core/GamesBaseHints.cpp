@@ -6,6 +6,7 @@
 #include "app/MivoAppBase.h"
 #include "app/System.h"
 #include "bindings/BoundCall.h"
+#include "bindings/FunctionInfo.h"
 #include "game/core/Highlighting.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
@@ -193,6 +194,7 @@ float GamesBase::ShowHintText(const sHintRequest& request)
         ShowModalLayer(false);
     }
 
+    DropHintEndStep();
     mHintEndAction = request.mEndAction;
     if (questionShown)
         mHintBox->Finish();
@@ -233,6 +235,30 @@ void GamesBase::ShowModalMessage(const std::string& textId, const Action& endAct
     }
     ShowModalLayer(false);
     SetCatching(mHintFrameLayer, false);
+}
+
+void GamesBase::SetHintEndAction(const Action& action)
+{
+    DropHintEndStep();
+    mHintEndAction = action;
+    Action held = action;
+    const nsFunctionInfo::sFunWrapperImpl<void()> wrapper(&held);
+    if (!action || nsFunctionInfo::cFunctionInfoBase::FindByTarget(wrapper) == nullptr)
+        return;
+    const CommandPtr step = BeginStoryStep(action);
+    mHintEndStep = step;
+    mHintEndAction = nsFunctionInfo::Transient([this, step] { EndStoryStep(step); });
+}
+
+void GamesBase::DropHintEndStep()
+{
+    const CommandPtr step = std::move(mHintEndStep);
+    mHintEndStep = nullptr;
+    const std::vector<CommandPtr>& commands = mCommands.GetCommands();
+    if (!step || !step->mActive || std::find(commands.begin(), commands.end(), step) == commands.end())
+        return;
+    step->mActive = false;
+    mCommands.RemoveCommand(step);
 }
 
 void GamesBase::EndHint()

@@ -298,17 +298,14 @@ void GamesBase::SaveLocationState()
     if (path.empty())
         return;
     // The quit question is never saved, and neither is the freeze it holds the scene in while it waits: a scene
-    // covered with the question open (a hand-over bringing its next screen) would continue frozen for good.
+    // covered with the question open (a hand-over bringing its next screen) would continue frozen for good. The
+    // save holds the scene as it stood before the question.
     struct sQuestionThawed {
         bool& mFrozen;
         const bool mWas;
-        sQuestionThawed(bool& frozen, bool byQuestion) : mFrozen(frozen), mWas(frozen)
-        {
-            if (byQuestion)
-                mFrozen = false;
-        }
+        sQuestionThawed(bool& frozen, bool asSaved) : mFrozen(frozen), mWas(frozen) { mFrozen = asSaved; }
         ~sQuestionThawed() { mFrozen = mWas; }
-    } thawed(mFrozen, mQuitQuestionOpen && !mFrozenBeforeQuestion);
+    } thawed(mFrozen, mQuitQuestionOpen ? mFrozenBeforeQuestion : mFrozen);
     // The body is made whole in memory first: a save that breaks off never touches the file.
     std::string body;
     try {

@@ -381,6 +381,9 @@ public:
     void OnQuestionButton() override { PlaySubGameIntro(); }
     void SaveOwnState(boost::archive::binary_oarchive& ar) override;
     void LoadOwnState(boost::archive::binary_iarchive& ar) override;
+    // The buttons of the sub-scenes' objects stacked as the build stacked them: sub-scene by sub-scene, each
+    // in its list's order. Items in the inventory keep their places.
+    void RestoreObjectButtonOrder();
     void OnObjectClicked(ActiveObject& object) override { NotifyHintsClicked(object); }
 
     // ---- new virtual operations

@@ -11,11 +11,15 @@
 #include "game/frontend/MenuWidget.h"
 #include "scene/Scene.h"
 #include "scene/SceneArchive.h"
+#include "widgets/ButtonEx.h"
 
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
+
+#include <map>
+#include <vector>
 
 namespace Mivo {
 
@@ -151,11 +155,34 @@ void TakeUseGamesBase::LoadOwnState(boost::archive::binary_iarchive& ar)
         throw;
     }
 
+    // The archive made each object's button as it first met the object (the HUD's hints come before the
+    // sub-scenes' lists), which stacked them in no order a build would give.
+    RestoreObjectButtonOrder();
     HidePanel();
     OnModalClick();
     // What was under way when the save was written ends now, as it would have without the leave.
     FinishStoryStepsInFlight();
     CancelPending();
+}
+
+void TakeUseGamesBase::RestoreObjectButtonOrder()
+{
+    std::map<WidgetContainer*, std::vector<Widget*>> orders;
+    for (const sSubGame* s : mSubGames) {
+        if (s == nullptr)
+            continue;
+        for (const std::shared_ptr<BaseObject>& object : s->mObjects) {
+            const std::shared_ptr<ButtonEx> button = object ? object->GetButton() : nullptr;
+            if (!button || button->mParent == nullptr)
+                continue;
+            if (const auto item = std::dynamic_pointer_cast<Item>(object))
+                if (std::dynamic_pointer_cast<Inventory>(item->GetContainer()))
+                    continue;
+            orders[button->mParent].push_back(button.get());
+        }
+    }
+    for (auto& [parent, order] : orders)
+        parent->Rearrange(order);
 }
 
 void TakeUseGamesBase::SaveTakeUseState(boost::archive::binary_oarchive& ar)

@@ -324,10 +324,25 @@ void GameApp::OnCloseRequest()
     if (auto* scene = dynamic_cast<GamesBase*>(top.get())) {
         scene->BeforeQuitQuestion();
         scene->AskQuit(nsFunctionInfo::Transient([this] { SaveAndQuit(); }));
+        WatchQuitQuestion(top);
         return;
     }
     // A screen that cannot ask (splash, intro, loading): ask again later.
     mCommandManager.AddCommand(nsFunctionInfo::Transient([this] { OnCloseRequest(); }), 0.0f, kCloseRetryDelay);
+}
+
+void GameApp::WatchQuitQuestion(const std::weak_ptr<Widget>& asked)
+{
+    const std::shared_ptr<GamesBase> scene = std::dynamic_pointer_cast<GamesBase>(asked.lock());
+    if (!scene || !scene->IsQuitQuestionOpen() || HasQuit())
+        return;
+    if (GetTopScreen() != scene) {
+        scene->WithdrawQuitQuestion();
+        OnCloseRequest();
+        return;
+    }
+    mCommandManager.AddCommand(nsFunctionInfo::Transient([this, asked] { WatchQuitQuestion(asked); }), 0.0f,
+                               kCloseQuestionWatch);
 }
 
 void GameApp::SaveAndQuit()

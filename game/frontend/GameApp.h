@@ -27,6 +27,8 @@ class GameApp : public MivoAppBase {
 public:
     // Seconds after which a close request that no screen could answer is tried again.
     static constexpr float kCloseRetryDelay = 2.0f;
+    // Seconds between two looks at whether the close's question is still on top.
+    static constexpr float kCloseQuestionWatch = 0.1f;
 
     GameApp();
     ~GameApp() override;
@@ -86,6 +88,9 @@ private:
     void SetSceneSettings();
     void SetProfileSettings();
     void SetCursorImages();
+    // While the close's question is open on the scene: one that another screen came over (a screen it had begun
+    // to open as the close came) is no longer seen, so it goes and the close is asked of what is on top.
+    void WatchQuitQuestion(const std::weak_ptr<Widget>& asked);
 
     std::shared_ptr<NotebookInfo> mNotebook;
     std::shared_ptr<WowScreen> mIntroScreen;

@@ -251,6 +251,11 @@ protected:
 
     std::string AllOutput() const { return mOutput + this->Stdout(); }
 
+    // Game seconds a window's close may take to show its question or quit: over a cutscene it asks at the end.
+    static constexpr float kCloseWait = 90.0f;
+    // Game seconds a continued location may take to open the screen a use before the leave had on its way.
+    static constexpr float kUseScreenWait = 5.0f;
+
     std::shared_ptr<Widget> TopScreen() { return this->App().GetTopScreen(); }
     std::string TopScreenName()
     {
@@ -327,9 +332,14 @@ protected:
             // screen that a hand-over under way brings over the question hides it: the player, who sees no
             // question, closes the window again.
             bool yesMissed = false;
+            // A close shows its question or quits within a cutscene's length; one that shows nothing is stuck.
+            const float giveUp = this->Now() + kCloseWait;
+            bool stuck = false;
             const bool quit = this->WaitUntil([&] {
                 if (this->App().HasQuit())
                     return true;
+                if (this->Now() > giveUp)
+                    return stuck = true;
                 if (const std::shared_ptr<ButtonEx> hidden = yesOf(closedOn);
                     hidden && hidden->mVisible && TopScreen() != closedOn) {
                     closedOn = TopScreen();
@@ -349,8 +359,14 @@ protected:
             }
             // Nothing of the old game may outlive it.
             closedOn.reset();
-            if (!quit) {
-                why = "the game did not quit on the window's close";
+            if (!quit || stuck) {
+                why = "the game neither quit nor showed its question in " + std::to_string(int(kCloseWait)) +
+                      " s after the window's close; on top: " + TopScreenName() + ", screens:";
+                for (const std::shared_ptr<Widget>& screen : this->App().GetScreens()) {
+                    const std::shared_ptr<ButtonEx> yes = yesOf(screen);
+                    why += " " + this->App().GetScreenEventName(*screen) +
+                           (yes && yes->mVisible ? " (its Yes shown)" : "");
+                }
                 return false;
             }
             this->RunFor(0.2f);
@@ -673,10 +689,40 @@ protected:
         const auto fits = [&](size_t b) { return Fits(run, b); };
         mReopen = std::string::npos;
         mBegunAnew = false;
+        // Back, not to a wait for another screen: what brings that screen is the step before it.
+        const auto waitsForOther = [&](size_t b) {
+            const std::vector<sScriptStep>& steps = run.mScript.mSteps;
+            return b < steps.size() && steps[b].mVerb == "wait-for" && steps[b].mArgs[0] == "top" &&
+                   steps[b].mArgs[1] != TopScreenName();
+        };
         for (size_t b = from;; ++b) {
+            // The screen a use brought went with the leave (the close was asked of it): the player opens it again.
+            // One the save still has on its way comes by itself first.
+            if (fits(b) && b > run.mFirst && run.mScript.mSteps[b - 1].mVerb == "use" && waitsForOther(b)) {
+                const std::string& screen = run.mScript.mSteps[b].mArgs[1];
+                for (int i = 0; i < static_cast<int>(kUseScreenWait / this->GetStep()) && TopScreenName() != screen;
+                     ++i) {
+                    this->Step();
+                    if (!this->App().IsLoadingSettled())
+                        this->WaitForLoading();
+                }
+                if (TopScreenName() == screen)
+                    continue;
+                sScriptStep click;
+                click.mVerb = "click";
+                click.mArgs = {run.mScript.mSteps[b - 1].mArgs[1]};
+                if (!this->StepTargetShown(click))
+                    return b;
+                mReopen = b;
+                return b - 1;
+            }
             if (fits(b))
                 return b;
-            if (b >= run.mScript.mSteps.size() || (!Passive(run.mScript.mSteps[b]) && !OnScreenNotContinued(run, b)))
+            // A text the continue no longer shows was ended by it (what followed its click runs): passed too.
+            const bool ended = b < run.mScript.mSteps.size() && run.mScript.mSteps[b].mVerb == "dismiss" &&
+                               !this->StepTargetShown(run.mScript.mSteps[b]);
+            if (b >= run.mScript.mSteps.size() ||
+                !(Passive(run.mScript.mSteps[b]) || OnScreenNotContinued(run, b) || ended))
                 break;
         }
         // ... or past a cutscene that ended meanwhile.
@@ -687,12 +733,6 @@ protected:
             if (fits(b + 1))
                 return b + 1;
         }
-        // Back, not to a wait for another screen: what brings that screen is the step before it.
-        const auto waitsForOther = [&](size_t b) {
-            const std::vector<sScriptStep>& steps = run.mScript.mSteps;
-            return b < steps.size() && steps[b].mVerb == "wait-for" && steps[b].mArgs[0] == "top" &&
-                   steps[b].mArgs[1] != TopScreenName();
-        };
         for (size_t b = from; b-- > run.mFirst;) {
             if (fits(b) && !waitsForOther(b))
                 return b;
@@ -1037,6 +1077,7 @@ protected:
             Files mFiles;
             size_t mBoundary;
             std::string mWhen;
+            int mCompletions; // completions logged when the files were taken
         };
         std::vector<sDown> downs;
         std::set<Files> seen;
@@ -1066,7 +1107,7 @@ protected:
                 char when[32];
                 std::snprintf(when, sizeof when, "at +%.1f s ", moment);
                 if (seen.insert(files).second)
-                    downs.push_back({std::move(files), b, when + where});
+                    downs.push_back({std::move(files), b, when + where, mCompletions});
                 else
                     ++tally.mSameFiles;
             }
@@ -1094,6 +1135,9 @@ protected:
                 fail(how + ": " + why);
                 continue;
             }
+            // Continued past the location (the files had the next one begun): its completion came before the down.
+            if (at >= steps.size())
+                mCompletions = std::max(mCompletions, down.mCompletions);
             tally.mRedone += static_cast<int>(down.mBoundary - std::min(at, down.mBoundary));
             bool finished = true;
             for (size_t i = at; i < steps.size() && finished;) {

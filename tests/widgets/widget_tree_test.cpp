@@ -111,6 +111,25 @@ TEST_F(ZOrderTest, ReorderingStaysInsideTheBand) {
     EXPECT_EQ(0, stranger.mOrderChanges);
 }
 
+// A rearrangement moves only the children named, into the places they held, and keeps the bands sorted.
+TEST_F(ZOrderTest, RearrangingPermutesOnlyTheChildrenNamedInTheirOwnPlaces) {
+    TestWidget stranger("x");
+    struct Case {
+        std::vector<Widget*> order;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {{&c, &a}, "cabed"},                 // a and c change places within band 0
+        {{&d, &e, &b}, "caebd"},             // by band first: e and b as given, d stays on top
+        {{&b, &e, &stranger, &b}, "cabed"},  // a stranger and a repeat are passed over
+        {{&d, &e, &c, &b, &a}, "caebd"},     // all of them
+    };
+    for (const Case& cs : cases) {
+        root.Rearrange(cs.order);
+        EXPECT_EQ(cs.expected, Order(root));
+    }
+}
+
 TEST_F(ZOrderTest, IsBelowFollowsDrawingOrderDepthFirst) {
     TestWidget inner("i");
     c.AddWidget(&inner);
