@@ -579,11 +579,11 @@ protected:
     }
 
     // A continue that goes back to redo steps: the lines from the boundary on that the game logged before its
-    // files were left and that record a mark the files keep (a hint step done, a note in the notebook) need not
-    // come again; the redo finds the mark made and does not make it twice.
+    // files were left and that record a mark the files keep (a hint step done, a note in the notebook, an item
+    // taken into the inventory) need not come again; the redo finds the mark made and does not make it twice.
     void KeepMarks(const sScriptRun& run, size_t boundary, size_t until)
     {
-        static const char* const kMarks[] = {"hint-step ", "note "};
+        static const char* const kMarks[] = {"hint-step ", "note ", "take "};
         for (size_t i = run.mBoundaries[boundary].mCursor; i < until && i < run.mExpected.size(); ++i) {
             if (i >= mCursor && mAhead.count(i) == 0)
                 continue;
