@@ -697,8 +697,10 @@ protected:
         };
         for (size_t b = from;; ++b) {
             // The screen a use brought went with the leave (the close was asked of it): the player opens it again.
-            // One the save still has on its way comes by itself first.
-            if (fits(b) && b > run.mFirst && run.mScript.mSteps[b - 1].mVerb == "use" && waitsForOther(b)) {
+            // One the save still has on its way comes by itself first. A next location the use leads on to is no
+            // such screen: the step that waits for it follows the hand-over's lines.
+            if (fits(b) && b > run.mFirst && run.mScript.mSteps[b - 1].mVerb == "use" && waitsForOther(b) &&
+                run.mScript.mSteps[b].mArgs[1].rfind("TLocation", 0) != 0) {
                 const std::string& screen = run.mScript.mSteps[b].mArgs[1];
                 for (int i = 0; i < static_cast<int>(kUseScreenWait / this->GetStep()) && TopScreenName() != screen;
                      ++i) {
@@ -875,7 +877,20 @@ protected:
         // loader works (the entrance's cutscene plays out as the memory board loads).
         if (waits(step) && step.mVerb != "wait" && TopScreenName() == "LoadingScreen")
             this->WaitUntil([this] { return TopScreenName() != "LoadingScreen" && this->App().IsLoadingSettled(); });
-        const bool gone = step.mVerb == "wait-for" ? step.mArgs[0] == "top" && TopScreenName() != step.mArgs[1]
+        // A screen whose coming the expected log has next, not yet logged, is still to come (the location the
+        // loader brought shows a moment before its arrival's cutscene).
+        const auto comes = [&](const std::string& screen) {
+            const std::string push = "push " + screen;
+            const std::vector<std::string> logged = ComparedLog(this->EventLog(), mRead);
+            if (std::find(logged.begin(), logged.end(), push) != logged.end())
+                return false;
+            for (size_t i = mCursor; i < run.mExpected.size() && i < mCursor + kWindow; ++i)
+                if (mAhead.count(i) == 0 && run.mExpected[i] == push)
+                    return true;
+            return false;
+        };
+        const bool gone = step.mVerb == "wait-for"
+                              ? step.mArgs[0] == "top" && TopScreenName() != step.mArgs[1] && !comes(step.mArgs[1])
                           : step.mVerb == "click" && step.mArgs[0] == "Skip"
                               ? std::dynamic_pointer_cast<Cutscene>(TopScreen()) == nullptr
                               : false;
