@@ -32,19 +32,11 @@ struct Input {
     std::function<void(float)> runFor;
 };
 
-// The chest's riddles spelled; its tutorial's text clicked away and its zoomed tooth clicked first.
+// The chest's riddles spelled, after its lesson where new.
 inline bool WinRiddle(TRiddleGame& game, const Input& in)
 {
-    if (!ProfileIsGameCompleted(TRiddleGame::kTutorialName)) {
-        in.click(512.0f, 384.0f);
-        in.runFor(1.0f);
-        if (!in.clickWidget(TRiddleGame::kFirstToothId + game.GetFirstSlot() + 1))
-            return false;
-        in.runFor(1.0f);
-        if (!ProfileIsGameCompleted(TRiddleGame::kTutorialName))
-            return false;
-    }
-    return SolveRiddleChest(game, in.clickWidget, in.runFor);
+    return PassRiddleLesson(game, in.click, in.clickWidget, in.runFor) &&
+           SolveRiddleChest(game, in.clickWidget, in.runFor);
 }
 
 // Every pair of every stage clicked by the pair hint's search; the tutorial's texts clicked away and its two

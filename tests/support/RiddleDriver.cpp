@@ -44,8 +44,11 @@ bool PassRiddleLesson(TRiddleGame& game, const std::function<void(float, float)>
 {
     if (ProfileIsGameCompleted(TRiddleGame::kTutorialName))
         return true;
-    click(512.0f, 384.0f);
-    runFor(1.0f);
+    // The first text is clicked away, unless it has timed out and the lesson zooms on the tooth already.
+    if (!game.GetZoomObject()) {
+        click(512.0f, 384.0f);
+        runFor(1.0f);
+    }
     if (!clickWidget(TRiddleGame::kFirstToothId + game.GetFirstSlot() + 1))
         return false;
     runFor(1.0f);
