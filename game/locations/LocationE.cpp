@@ -375,40 +375,19 @@ void TLocationE::mGotoE1(ActiveObject&)
     SwitchToSubScene(&mE1);
 }
 
-namespace {
-
-void MarkDiscovered(MivoAppBase* app, const char* id)
+// The notebook marks the sub-scene discovered on the way in.
+void TLocationE::GoToDiscovered(sSubGame& target, const char* notebookId)
 {
-    if (app != nullptr)
+    if (MivoAppBase* app = GetLocationApp())
         if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
-            notebook->MarkLocationDiscovered(id);
+            notebook->MarkLocationDiscovered(notebookId);
+    SwitchToSubScene(&target);
 }
 
-} // namespace
-
-void TLocationE::mGotoE2(ActiveObject&)
-{
-    MarkDiscovered(GetLocationApp(), "E2");
-    SwitchToSubScene(&mE2);
-}
-
-void TLocationE::mGotoE3(ActiveObject&)
-{
-    MarkDiscovered(GetLocationApp(), "E3");
-    SwitchToSubScene(&mE3);
-}
-
-void TLocationE::mGotoE4(ActiveObject&)
-{
-    MarkDiscovered(GetLocationApp(), "E4");
-    SwitchToSubScene(&mE4);
-}
-
-void TLocationE::mGotoE5(ActiveObject&)
-{
-    MarkDiscovered(GetLocationApp(), "E5");
-    SwitchToSubScene(&mE5);
-}
+void TLocationE::mGotoE2(ActiveObject&) { GoToDiscovered(mE2, "E2"); }
+void TLocationE::mGotoE3(ActiveObject&) { GoToDiscovered(mE3, "E3"); }
+void TLocationE::mGotoE4(ActiveObject&) { GoToDiscovered(mE4, "E4"); }
+void TLocationE::mGotoE5(ActiveObject&) { GoToDiscovered(mE5, "E5"); }
 
 void TLocationE::OnItemPicked()
 {

@@ -232,6 +232,7 @@ private:
     void HudToList(const std::shared_ptr<HiddenObjectsList>& list);
     bool InSearch(const sSubGame* subGame) const;
     std::shared_ptr<HiddenObjectsList> ListOf(const sSubGame* subGame) const;
+    void GoToDiscovered(sSubGame& target, const char* notebookId);
     void ClickGate(int gate, ActiveObject& object);
     void LaunchGate(int gate);
     eUseResult Offer(int statue, std::shared_ptr<Item>& item);
