@@ -212,48 +212,38 @@ void TLocationE::mReset()
     SetCurrentSubGame(&mE1);
 }
 
+template <class Ar>
+void TLocationE::Fields(Ar& ar)
+{
+    ar & mF.axeNoticeShown & mF.figureItem & mF.e1ButtonSlot & mF.e1Table & mF.e1Footprints;
+    for (auto& gate : mF.e1Gates)
+        ar & gate;
+    for (auto& pointer : mF.gatePointers)
+        ar & pointer;
+    for (auto& arrow : mF.arrows)
+        ar & arrow;
+    ar & mF.e3Pedestal & mF.e1Lianas & mF.E5HiddenObjects & mF.E4HiddenObjects & mF.e4SearchItems & mF.e4Shelf1 &
+        mF.e4Shelf2;
+    ar & mF.lianasOnTable & mF.buttonPressed & mF.tableSignsLit & mF.scaleOnBalance & mF.rockOnBalance &
+        mF.e2RootCut & mF.statue1Hand & mF.statue2Hat & mF.statue2Fruits & mF.statue1Water & mF.e5SearchDone &
+        mF.e4SearchActive & mF.footprintsRevealed & mF.gameLaunched;
+    for (bool& open : mF.gateOpen)
+        ar & open;
+    for (bool& arrival : mF.ArrivalFlags)
+        ar & arrival;
+    ar & mF.statueStages & mF.hammerHitsLeft & mF.axeCuts;
+}
+
 void TLocationE::WriteState(boost::archive::binary_oarchive& ar)
 {
-    ar << mF.axeNoticeShown << mF.figureItem << mF.e1ButtonSlot << mF.e1Table << mF.e1Footprints;
-    for (auto& gate : mF.e1Gates)
-        ar << gate;
-    for (auto& pointer : mF.gatePointers)
-        ar << pointer;
     // The tenth slot is always written empty.
     mF.arrows[9].reset();
-    for (auto& arrow : mF.arrows)
-        ar << arrow;
-    ar << mF.e3Pedestal << mF.e1Lianas << mF.E5HiddenObjects << mF.E4HiddenObjects << mF.e4SearchItems << mF.e4Shelf1
-       << mF.e4Shelf2;
-    ar << mF.lianasOnTable << mF.buttonPressed << mF.tableSignsLit << mF.scaleOnBalance << mF.rockOnBalance
-       << mF.e2RootCut << mF.statue1Hand << mF.statue2Hat << mF.statue2Fruits << mF.statue1Water << mF.e5SearchDone
-       << mF.e4SearchActive << mF.footprintsRevealed << mF.gameLaunched;
-    for (bool& open : mF.gateOpen)
-        ar << open;
-    for (bool& arrival : mF.ArrivalFlags)
-        ar << arrival;
-    ar << mF.statueStages << mF.hammerHitsLeft << mF.axeCuts;
+    Fields(ar);
 }
 
 void TLocationE::ReadState(boost::archive::binary_iarchive& ar)
 {
-    ar >> mF.axeNoticeShown >> mF.figureItem >> mF.e1ButtonSlot >> mF.e1Table >> mF.e1Footprints;
-    for (auto& gate : mF.e1Gates)
-        ar >> gate;
-    for (auto& pointer : mF.gatePointers)
-        ar >> pointer;
-    for (auto& arrow : mF.arrows)
-        ar >> arrow;
-    ar >> mF.e3Pedestal >> mF.e1Lianas >> mF.E5HiddenObjects >> mF.E4HiddenObjects >> mF.e4SearchItems >>
-        mF.e4Shelf1 >> mF.e4Shelf2;
-    ar >> mF.lianasOnTable >> mF.buttonPressed >> mF.tableSignsLit >> mF.scaleOnBalance >> mF.rockOnBalance >>
-        mF.e2RootCut >> mF.statue1Hand >> mF.statue2Hat >> mF.statue2Fruits >> mF.statue1Water >> mF.e5SearchDone >>
-        mF.e4SearchActive >> mF.footprintsRevealed >> mF.gameLaunched;
-    for (bool& open : mF.gateOpen)
-        ar >> open;
-    for (bool& arrival : mF.ArrivalFlags)
-        ar >> arrival;
-    ar >> mF.statueStages >> mF.hammerHitsLeft >> mF.axeCuts;
+    Fields(ar);
     UpdateWaterSound();
 }
 
@@ -287,15 +277,6 @@ std::string TLocationE::SceneText(const std::string& key) const
 void TLocationE::Message(const std::string& key)
 {
     ShowMessage(SceneText(key), 0, 0.2f);
-}
-
-eUseResult TLocationE::Warn(std::shared_ptr<Item>& item,
-                            std::initializer_list<std::pair<const char*, const char*>> warnings)
-{
-    for (const auto& warning : warnings)
-        if (WarnIfItem(item, warning.first, warning.second, false))
-            return UseWrongItem;
-    return UseNotHandled;
 }
 
 std::shared_ptr<ActiveObject> TLocationE::MakeObject(const char* name, const char* def, const char* parent,
@@ -394,40 +375,19 @@ void TLocationE::mGotoE1(ActiveObject&)
     SwitchToSubScene(&mE1);
 }
 
-namespace {
-
-void MarkDiscovered(MivoAppBase* app, const char* id)
+// The notebook marks the sub-scene discovered on the way in.
+void TLocationE::GoToDiscovered(sSubGame& target, const char* notebookId)
 {
-    if (app != nullptr)
+    if (MivoAppBase* app = GetLocationApp())
         if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
-            notebook->MarkLocationDiscovered(id);
+            notebook->MarkLocationDiscovered(notebookId);
+    SwitchToSubScene(&target);
 }
 
-} // namespace
-
-void TLocationE::mGotoE2(ActiveObject&)
-{
-    MarkDiscovered(GetLocationApp(), "E2");
-    SwitchToSubScene(&mE2);
-}
-
-void TLocationE::mGotoE3(ActiveObject&)
-{
-    MarkDiscovered(GetLocationApp(), "E3");
-    SwitchToSubScene(&mE3);
-}
-
-void TLocationE::mGotoE4(ActiveObject&)
-{
-    MarkDiscovered(GetLocationApp(), "E4");
-    SwitchToSubScene(&mE4);
-}
-
-void TLocationE::mGotoE5(ActiveObject&)
-{
-    MarkDiscovered(GetLocationApp(), "E5");
-    SwitchToSubScene(&mE5);
-}
+void TLocationE::mGotoE2(ActiveObject&) { GoToDiscovered(mE2, "E2"); }
+void TLocationE::mGotoE3(ActiveObject&) { GoToDiscovered(mE3, "E3"); }
+void TLocationE::mGotoE4(ActiveObject&) { GoToDiscovered(mE4, "E4"); }
+void TLocationE::mGotoE5(ActiveObject&) { GoToDiscovered(mE5, "E5"); }
 
 void TLocationE::OnItemPicked()
 {
@@ -827,7 +787,7 @@ eUseResult TLocationE::mE4Shelf1Use(ActiveObject&, std::shared_ptr<Item>& item)
         StartE4HiddenObjects();
         return UseDone;
     }
-    return Warn(item, {{"Machete", "MacheteShelf1Warning"}});
+    return WarnIfItem(item, "Machete", "MacheteShelf1Warning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationE::mE4Shelf2Use(ActiveObject&, std::shared_ptr<Item>& item)

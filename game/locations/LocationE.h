@@ -205,6 +205,10 @@ protected:
 private:
     MIVO_LOCATION_SERIALIZE
 
+    // Every saved field in its save order, for writing and reading alike.
+    template <class Ar>
+    void Fields(Ar& ar);
+
     void BuildE1();
     void BuildE2();
     void BuildE3();
@@ -217,8 +221,6 @@ private:
     std::shared_ptr<Scene> CurrentScene() const;
     std::string SceneText(const std::string& key) const;
     void Message(const std::string& key);
-    // Warnings by item name; result 2 on the first match, else 0.
-    eUseResult Warn(std::shared_ptr<Item>& item, std::initializer_list<std::pair<const char*, const char*>> warnings);
     // The water of E2 runs while E2 with its way back is current.
     void UpdateWaterSound();
     // The ambient loops started again after a load; ticks of an earlier start end there.
@@ -230,6 +232,7 @@ private:
     void HudToList(const std::shared_ptr<HiddenObjectsList>& list);
     bool InSearch(const sSubGame* subGame) const;
     std::shared_ptr<HiddenObjectsList> ListOf(const sSubGame* subGame) const;
+    void GoToDiscovered(sSubGame& target, const char* notebookId);
     void ClickGate(int gate, ActiveObject& object);
     void LaunchGate(int gate);
     eUseResult Offer(int statue, std::shared_ptr<Item>& item);

@@ -3,6 +3,7 @@
 #include "game/locations/LocationE.h"
 
 #include "app/MivoAppBase.h"
+#include "app/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/HiddenObjectsList.h"
@@ -35,11 +36,6 @@ namespace {
 const char* const kStoneMoveSound = "SND_COMMON_STONE_MOVE";
 const char* const kGateMoveSound = "SOUND_GATE_MOVE";
 const char* const kCutscene4 = "properties\\Cutscenes\\Cutscene4.xml";
-
-std::string N(const char* prefix, int n, const char* suffix = "")
-{
-    return prefix + std::to_string(n) + suffix;
-}
 
 int Round(float v)
 {
@@ -82,10 +78,12 @@ eUseResult TLocationE::mE1ButtonUse(ActiveObject& object, std::shared_ptr<Item>&
         WarnIfItem(item, "Hammer", "HammerButtonWarning", false);
         return UseWrongItem;
     }
-    return Warn(item, {{"Statute", "StatuteButtonWarning"},
-                       {"Hat", "StatuteButtonWarning"},
-                       {"Scale", "ScaleButtonWarning"},
-                       {"Fruits", "FruitsButtonWarning"}});
+    if (WarnIfItem(item, "Statute", "StatuteButtonWarning", false) ||
+        WarnIfItem(item, "Hat", "StatuteButtonWarning", false) ||
+        WarnIfItem(item, "Scale", "ScaleButtonWarning", false) ||
+        WarnIfItem(item, "Fruits", "FruitsButtonWarning", false))
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 void TLocationE::mE1ButtonClick(ActiveObject& object)
@@ -173,7 +171,7 @@ void TLocationE::mE1FadeTableSigns(bool on)
         return;
     mF.tableSignsLit = on;
     for (int i = 1; i <= 3; ++i)
-        if (const auto fader = mE1.mScene->GetContentAs<TFaderInf>(N("_root.Sign", i))) {
+        if (const auto fader = mE1.mScene->GetContentAs<TFaderInf>(StrFormat("_root.Sign%d", i))) {
             fader->SetFadeIn(on);
             fader->Start();
         }
@@ -182,7 +180,7 @@ void TLocationE::mE1FadeTableSigns(bool on)
 void TLocationE::mE1FadeWallSigns()
 {
     for (int i = 1; i <= 3; ++i)
-        if (const auto fader = mE1.mScene->GetContentAs<TFaderInf>(N("_root.WallSign", i))) {
+        if (const auto fader = mE1.mScene->GetContentAs<TFaderInf>(StrFormat("_root.WallSign%d", i))) {
             fader->SetFadeIn(true);
             fader->Start();
         }
@@ -226,10 +224,12 @@ eUseResult TLocationE::mE1BranchUse(ActiveObject& object, std::shared_ptr<Item>&
         SetContentVisible("_root.ArrowE5", mE1.mScene, true);
         return UseDone;
     }
-    return Warn(item, {{"Hammer", "HammerBranchWarning"},
-                       {"Bowl", "BowlBranchWarning"},
-                       {"Machete", "MacheteBranchWarning"},
-                       {"Statute", "StatuteBranchWarning"}});
+    if (WarnIfItem(item, "Hammer", "HammerBranchWarning", false) ||
+        WarnIfItem(item, "Bowl", "BowlBranchWarning", false) ||
+        WarnIfItem(item, "Machete", "MacheteBranchWarning", false) ||
+        WarnIfItem(item, "Statute", "StatuteBranchWarning", false))
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 void TLocationE::mE1FootprintsClick(ActiveObject& object)
@@ -248,22 +248,29 @@ float TLocationE::RevealFootprints(ActiveObject& footprints, bool fromClick)
 
 eUseResult TLocationE::mE1TreeUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, {{"Hammer", "HammerTreeWarning"}, {"Axe", "AxeTreeWarning"}, {"Machete", "MacheteTreeWarning"}});
+    if (WarnIfItem(item, "Hammer", "HammerTreeWarning", false) ||
+        WarnIfItem(item, "Axe", "AxeTreeWarning", false) ||
+        WarnIfItem(item, "Machete", "MacheteTreeWarning", false))
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 eUseResult TLocationE::mE1StonesUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, {{"Hammer", "HammerStonesWarning"}});
+    return WarnIfItem(item, "Hammer", "HammerStonesWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationE::mE1LianasUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, {{"Machete", "MacheteLianasWarning"}});
+    return WarnIfItem(item, "Machete", "MacheteLianasWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationE::mE1GatesTest(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, {{"Machete", "MacheteGatesWarning"}, {"Hammer", "HammerGatesWarning"}});
+    if (WarnIfItem(item, "Machete", "MacheteGatesWarning", false) ||
+        WarnIfItem(item, "Hammer", "HammerGatesWarning", false))
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 // ---------------------------------------------------------------- E1: gates, root and the way out
@@ -275,9 +282,9 @@ void TLocationE::ActivateE1Gates()
     mE1FadeWallSigns();
     const std::weak_ptr<Scene> e1 = mE1.mScene;
     for (int i = 1; i <= 3; ++i) {
-        SetContentVisible(N("_root.Sign", i, "G"), e1, true);
-        StartSceneFader(N("_root.Sign", i, "G"), e1, 0.0f, false);
-        SetContentVisible(N("_root.Sign", i, "P"), e1, true);
+        SetContentVisible(StrFormat("_root.Sign%dG", i), e1, true);
+        StartSceneFader(StrFormat("_root.Sign%dG", i), e1, 0.0f, false);
+        SetContentVisible(StrFormat("_root.Sign%dP", i), e1, true);
     }
     if (const std::shared_ptr<ActiveObject>& gate = mF.e1Gates[0]) {
         gate->SetUseHandler(nullptr);
@@ -292,7 +299,7 @@ void TLocationE::ActivateE1Gates()
     for (const char* clip : {"_root.M1", "_root.M3", "_root.Gate1Particle", "_root.Gate2Particle", "_root.Gate3Particle"})
         SetContentVisible(clip, e1, true);
     for (int i = 1; i <= 3; ++i)
-        StartSceneFader(N("_root.Gate", i, "G.Fader"), e1, 0.0f, false);
+        StartSceneFader(StrFormat("_root.Gate%dG.Fader", i), e1, 0.0f, false);
     for (int gate : {0, 2})
         if (mF.gatePointers[static_cast<size_t>(gate)])
             mF.gatePointers[static_cast<size_t>(gate)]->mMinigamePointerEnable(true);
@@ -374,9 +381,9 @@ void TLocationE::mE1WinSliders(int gate)
         return;
     const size_t g = static_cast<size_t>(gate);
     mF.gateOpen[g] = true;
-    if (const std::shared_ptr<TTransform> stone = mE1.mScene->GetTransform(N("_root.Gate", gate + 1)))
+    if (const std::shared_ptr<TTransform> stone = mE1.mScene->GetTransform(StrFormat("_root.Gate%d", gate + 1)))
         StartMove(stone, 0.0f, kGateRise, kGateSeconds, 0.0f, true);
-    SetContentVisible(N("_root.M", gate + 1), mE1.mScene, false);
+    SetContentVisible(StrFormat("_root.M%d", gate + 1), mE1.mScene, false);
     if (const std::shared_ptr<ActiveObject>& object = mF.e1Gates[g]) {
         object->SetEnterHandler(nullptr);
         object->SetLeaveHandler(nullptr);
@@ -417,7 +424,10 @@ eUseResult TLocationE::mE1RootUse(ActiveObject& object, std::shared_ptr<Item>& i
         AddTrackedCommand(nsFunctionInfo::Bind(&TLocationE::mE1AxeFinal, this), 0.0f, 1.1f);
         return UseDone;
     }
-    return Warn(item, {{"Machete", "MacheteBigRootWarning"}, {"Hammer", "HammerBigRootWarning"}});
+    if (WarnIfItem(item, "Machete", "MacheteBigRootWarning", false) ||
+        WarnIfItem(item, "Hammer", "HammerBigRootWarning", false))
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 void TLocationE::mE1AxeFinal()
@@ -532,7 +542,10 @@ eUseResult TLocationE::mE2Balance1Use(ActiveObject& balance, std::shared_ptr<Ite
         balance.SetHint("");
         return UseDone;
     }
-    return Warn(item, {{"Machete", "MacheteBalanceWarning"}, {"Statute", "StatuteBalanceWarning"}});
+    if (WarnIfItem(item, "Machete", "MacheteBalanceWarning", false) ||
+        WarnIfItem(item, "Statute", "StatuteBalanceWarning", false))
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 void TLocationE::mE2RockHit(int left)
@@ -541,8 +554,8 @@ void TLocationE::mE2RockHit(int left)
     if (mCurrentSubGame == &mE2)
         SpawnParticlesAtObject("PARTICLE_DIDAZ_E_HAMMER", "_root.Rock1", true);
     for (int i = 0; i <= 5 - left; ++i)
-        SetContentVisible(N("_root.Rock", i), mE2.mScene, false);
-    SetContentVisible(N("_root.Rock", 6 - left), mE2.mScene, true);
+        SetContentVisible(StrFormat("_root.Rock%d", i), mE2.mScene, false);
+    SetContentVisible(StrFormat("_root.Rock%d", 6 - left), mE2.mScene, true);
     ShowMessage(mE2.mScene->GetString("TooHeavyHint", ""), 0, 0.2f);
 }
 
@@ -587,7 +600,7 @@ eUseResult TLocationE::mE2RootUse(ActiveObject& root, std::shared_ptr<Item>& ite
     }
     if (mF.e2RootCut)
         return UseNotHandled;
-    return Warn(item, {{"Hammer", "HammerRootWarning"}});
+    return WarnIfItem(item, "Hammer", "HammerRootWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationE::mE2StreamUse(ActiveObject& stream, std::shared_ptr<Item>& item)
@@ -600,12 +613,15 @@ eUseResult TLocationE::mE2StreamUse(ActiveObject& stream, std::shared_ptr<Item>&
         PlaceItemByName(kBowlWaterItem, Round(at.x), Round(at.y), true);
         return UseDone;
     }
-    return Warn(item, {{"Scale", "ScaleStreamWarning"}, {"Statute", "StatuteStreamWarning"}});
+    if (WarnIfItem(item, "Scale", "ScaleStreamWarning", false) ||
+        WarnIfItem(item, "Statute", "StatuteStreamWarning", false))
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 eUseResult TLocationE::mE2TreeUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, {{"Machete", "MacheteTreeWarning"}});
+    return WarnIfItem(item, "Machete", "MacheteTreeWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 void TLocationE::mE2RimClick(ActiveObject& rim)
@@ -674,11 +690,13 @@ eUseResult TLocationE::mE3Statute1Use(ActiveObject&, std::shared_ptr<Item>& item
     const eUseResult offered = Offer(1, item);
     if (offered != UseNotHandled)
         return offered;
-    return Warn(item, {{"Bowl", "EmptyBowlWarning"},
-                       {"Hat", "WrongMatchWarning"},
-                       {"Hammer", "HammerStatuteWarning"},
-                       {"Machete", "MacheteStatuteWarning"},
-                       {"Fruits", "FruitsStatuteWarning"}});
+    if (WarnIfItem(item, "Bowl", "EmptyBowlWarning", false) ||
+        WarnIfItem(item, "Hat", "WrongMatchWarning", false) ||
+        WarnIfItem(item, "Hammer", "HammerStatuteWarning", false) ||
+        WarnIfItem(item, "Machete", "MacheteStatuteWarning", false) ||
+        WarnIfItem(item, "Fruits", "FruitsStatuteWarning", false))
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 eUseResult TLocationE::mE3Statute2Use(ActiveObject&, std::shared_ptr<Item>& item)
@@ -686,10 +704,12 @@ eUseResult TLocationE::mE3Statute2Use(ActiveObject&, std::shared_ptr<Item>& item
     const eUseResult offered = Offer(2, item);
     if (offered != UseNotHandled)
         return offered;
-    return Warn(item, {{"Statute", "WrongMatchWarning"},
-                       {"BowlWater", "WaterStatuteBWarning"},
-                       {"Bowl", "WaterStatuteBWarning"},
-                       {"Machete", "MacheteStatuteWarning"}});
+    if (WarnIfItem(item, "Statute", "WrongMatchWarning", false) ||
+        WarnIfItem(item, "BowlWater", "WaterStatuteBWarning", false) ||
+        WarnIfItem(item, "Bowl", "WaterStatuteBWarning", false) ||
+        WarnIfItem(item, "Machete", "MacheteStatuteWarning", false))
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 void TLocationE::AdvanceStatueTable()
@@ -707,7 +727,7 @@ void TLocationE::AdvanceStatueTable()
         FireSceneParticles(smoke, mE3.mScene);
     ++mF.statueStages;
     if (mF.e3Pedestal)
-        mF.e3Pedestal->SetHint(mE3.mScene->GetString(N("PedestalHint", mF.statueStages + 1), ""));
+        mF.e3Pedestal->SetHint(mE3.mScene->GetString(StrFormat("PedestalHint%d", mF.statueStages + 1), ""));
     if (mF.statueStages == 2) {
         move("_root.TableCenter", 0.0f, -13.0f);
         AddTrackedCommand(nsFunctionInfo::Bind(&TLocationE::mE3EnableFigure, this), 0.0f, kTableSeconds);
@@ -733,14 +753,19 @@ void TLocationE::mE3CabinetClick(ActiveObject& cabinet)
 
 eUseResult TLocationE::mE3CabinetUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, {{"Hammer", "HammerCabinetWarning"},
-                       {"Machete", "MacheteCabinetWarning"},
-                       {"Axe", "AxeCabinetWarning"}});
+    if (WarnIfItem(item, "Hammer", "HammerCabinetWarning", false) ||
+        WarnIfItem(item, "Machete", "MacheteCabinetWarning", false) ||
+        WarnIfItem(item, "Axe", "AxeCabinetWarning", false))
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 eUseResult TLocationE::mE3PedestalUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, {{"Machete", "MachetePedestalWarning"}, {"Statute", "StatutePedestalWarning"}});
+    if (WarnIfItem(item, "Machete", "MachetePedestalWarning", false) ||
+        WarnIfItem(item, "Statute", "StatutePedestalWarning", false))
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 } // namespace Mivo

@@ -33,7 +33,6 @@
 #include <boost/serialization/shared_ptr.hpp>
 
 #include <cfloat>
-#include <cstdio>
 #include <cstdlib>
 
 namespace Mivo {
@@ -47,13 +46,6 @@ const float kStairsSeconds = 2.0f;
 const float kStairsSpeed[3] = {40.0f, 30.0f, 20.0f};
 const float kWaterVolume = 0.5f;
 const float kAmbientRetry = 5.0f;
-
-std::string Numbered(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 
 eUseResult Result(int code)
 {
@@ -89,7 +81,6 @@ TLocationF::~TLocationF()
     mLabyrinth.reset();
     mLockerGames = {};
     ResetOwnState();
-    mGoldList.reset();
 }
 
 const TLocationBase::sLocationDesc& TLocationF::GetDesc() const
@@ -138,54 +129,27 @@ void TLocationF::Say(const std::string& variable)
 
 std::array<bool, 16> TLocationF::GetFlags() const
 {
-    return {mStairsOut[0],    mStairsOut[1],    mStairsOut[2], mMaskRotating[0], mMaskRotating[1], mMaskRotating[2],
-            mLockerOpen[0],   mLockerOpen[1],   mChestSlidOut, mBowlTaken,       mChestOpen,       mMask3Oiled,
-            mKeyInserted,     mKeyTurned,       mGoldSearchActive, mGateOpen};
+    return {mF.mStairsOut[0],   mF.mStairsOut[1],    mF.mStairsOut[2],  mF.mMaskRotating[0],
+            mF.mMaskRotating[1], mF.mMaskRotating[2], mF.mLockerOpen[0], mF.mLockerOpen[1],
+            mF.mChestSlidOut,    mF.mBowlTaken,       mF.mChestOpen,     mF.mMask3Oiled,
+            mF.mKeyInserted,     mF.mKeyTurned,       mF.mGoldSearchActive, mF.mGateOpen};
 }
 
 // ---------------------------------------------------------------- reset and build
 
-void TLocationF::ClearPuzzleState()
-{
-    mMaskTurns.fill(0);
-    mMaskPattern = 0;
-    mStairsOut.fill(false);
-    mMaskRotating.fill(false);
-    mLockerOpen.fill(false);
-    mChestSlidOut = false;
-    mBowlTaken = false;
-    mChestOpen = false;
-    mMask3Oiled = false;
-    mKeyInserted = false;
-    mKeyTurned = false;
-    mGoldSearchActive = false;
-    mGateOpen = false;
-}
-
 void TLocationF::ResetOwnState()
 {
     mLockerGames = {};
-    mF1Stairs = {};
-    mF1MaskHooks = {};
-    mF1Lockers = {};
-    mF1Chest.reset();
-    mF1Gate.reset();
-    mF1GatePointer.reset();
-    mF1LockerPointers = {};
-    mF1Items = {};
-    mGoldList.reset();
-    mHintF1Locker1.reset();
-    mHintF1Locker2.reset();
-    mPatternHints = {};
+    mF = sSavedFields();
 }
 
 void TLocationF::mReset()
 {
     TLocationBase::mReset();
     // After the base's reset, which forgets every list the scene had.
-    mGoldList = HiddenObjectsList::Create(GetSelfPtr(), kListName);
-    if (mGoldList)
-        mGoldList->SetFoundColor(Color(192, 192, 255, 255));
+    mF.mGoldList = HiddenObjectsList::Create(GetSelfPtr(), kListName);
+    if (mF.mGoldList)
+        mF.mGoldList->SetFoundColor(Color(192, 192, 255, 255));
 }
 
 void TLocationF::BuildScene()
@@ -193,48 +157,46 @@ void TLocationF::BuildScene()
     using std::placeholders::_1;
     using std::placeholders::_2;
     Scene& scene = *mSubGameF1.mScene;
-    if (mGoldList) {
-        mGoldList->AddHiddenType(scene.GetString("HO_Gold", ""), "Gold", kGold);
-        mGoldList->SetBackground(false);
-        mGoldList->SetEntriesPerColumn(1);
-        mGoldList->SetOnAllFound(nsFunctionInfo::Bind(&TLocationF::mF1HOWin, this));
-        mGoldList->SetStrikeOut(true);
-        mGoldList->SetFoundColor(Color(255, 255, 255, 255));
+    if (mF.mGoldList) {
+        mF.mGoldList->AddHiddenType(scene.GetString("HO_Gold", ""), "Gold", kGold);
+        mF.mGoldList->SetBackground(false);
+        mF.mGoldList->SetEntriesPerColumn(1);
+        mF.mGoldList->SetOnAllFound(nsFunctionInfo::Bind(&TLocationF::mF1HOWin, this));
+        mF.mGoldList->SetStrikeOut(true);
+        mF.mGoldList->SetFoundColor(Color(255, 255, 255, 255));
         HiddenObjectsList::SetCrossOutImage("IMAGE_GUI_CRUSH_LINE");
-        mGoldList->Arrange();
-        scene.ReplaceWithContent("_root.List", mGoldList, "List", true);
+        mF.mGoldList->Arrange();
+        scene.ReplaceWithContent("_root.List", mF.mGoldList, "List", true);
     }
-    ClearPuzzleState();
-
     const auto object = [this](const std::string& name) {
         return CreateActiveObject("_root", name.c_str(), (name + "Def").c_str());
     };
     const auto stairsUse = nsFunctionInfo::Bind(&TLocationF::mF1StairsUse, this, _1, _2);
     for (int k = 1; k <= 3; ++k)
-        if (const std::shared_ptr<ActiveObject> stairs = object(Numbered("F1Stairs%dA", k)))
+        if (const std::shared_ptr<ActiveObject> stairs = object(StrFormat("F1Stairs%dA", k)))
             stairs->SetUseHandler(stairsUse);
     for (int k = 1; k <= 3; ++k) {
-        mF1Stairs[k - 1] = object(Numbered("F1Stairs%dB", k));
-        if (mF1Stairs[k - 1])
-            mF1Stairs[k - 1]->SetUseHandler(stairsUse);
+        mF.mF1Stairs[k - 1] = object(StrFormat("F1Stairs%dB", k));
+        if (mF.mF1Stairs[k - 1])
+            mF.mF1Stairs[k - 1]->SetUseHandler(stairsUse);
     }
-    mF1Lockers[0] = object("F1Locker1");
-    if (mF1Lockers[0])
-        mF1Lockers[0]->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1Locker1Click, this, _1));
-    mF1Lockers[1] = object("F1Locker2");
-    if (mF1Lockers[1])
-        mF1Lockers[1]->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1Locker2Click, this, _1));
+    mF.mF1Lockers[0] = object("F1Locker1");
+    if (mF.mF1Lockers[0])
+        mF.mF1Lockers[0]->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1Locker1Click, this, _1));
+    mF.mF1Lockers[1] = object("F1Locker2");
+    if (mF.mF1Lockers[1])
+        mF.mF1Lockers[1]->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1Locker2Click, this, _1));
     using UseHandler = eUseResult (TLocationF::*)(ActiveObject&, std::shared_ptr<Item>&);
     using ClickHandler = void (TLocationF::*)(ActiveObject&);
     const UseHandler maskUses[3] = {&TLocationF::mF1MaskUse1, &TLocationF::mF1MaskUse2, &TLocationF::mF1MaskUse3};
     const ClickHandler maskClicks[3] = {&TLocationF::mF1MaskClick1, &TLocationF::mF1MaskClick2,
                                         &TLocationF::mF1MaskClick3};
     for (int k = 0; k < 3; ++k) {
-        mF1MaskHooks[k] = object(Numbered("F1MaskHook%d", k + 1));
-        if (!mF1MaskHooks[k])
+        mF.mF1MaskHooks[k] = object(StrFormat("F1MaskHook%d", k + 1));
+        if (!mF.mF1MaskHooks[k])
             continue;
-        mF1MaskHooks[k]->SetUseHandler(nsFunctionInfo::Bind(maskUses[k], this, _1, _2));
-        mF1MaskHooks[k]->SetClickHandler(nsFunctionInfo::Bind(maskClicks[k], this, _1));
+        mF.mF1MaskHooks[k]->SetUseHandler(nsFunctionInfo::Bind(maskUses[k], this, _1, _2));
+        mF.mF1MaskHooks[k]->SetClickHandler(nsFunctionInfo::Bind(maskClicks[k], this, _1));
     }
     if (const std::shared_ptr<ActiveObject> web = object("F1Web"))
         web->SetUseHandler(nsFunctionInfo::Bind(&TLocationF::mF1WebUse, this, _1, _2));
@@ -243,26 +205,26 @@ void TLocationF::BuildScene()
         // Registered, so a save taken before the observation keeps the figure's click.
         figure->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::FigureClick, this, _1));
     }
-    mF1Chest = object("F1Chest");
-    if (mF1Chest) {
-        mF1Chest->SetUseHandler(nsFunctionInfo::Bind(&TLocationF::mF1ChestUse, this, _1, _2));
-        mF1Chest->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1ChestClick, this, _1));
+    mF.mF1Chest = object("F1Chest");
+    if (mF.mF1Chest) {
+        mF.mF1Chest->SetUseHandler(nsFunctionInfo::Bind(&TLocationF::mF1ChestUse, this, _1, _2));
+        mF.mF1Chest->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1ChestClick, this, _1));
     }
-    mF1Gate = object("F1Gate");
-    if (mF1Gate) {
-        mF1Gate->SetUseHandler(nsFunctionInfo::Bind(&TLocationF::mF1GateUse, this, _1, _2));
-        mF1Gate->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1GateClick, this, _1));
+    mF.mF1Gate = object("F1Gate");
+    if (mF.mF1Gate) {
+        mF.mF1Gate->SetUseHandler(nsFunctionInfo::Bind(&TLocationF::mF1GateUse, this, _1, _2));
+        mF.mF1Gate->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1GateClick, this, _1));
     }
 
-    mF1LockerPointers[0] = AddMinigamePointer("M2", mF1Lockers[0], false);
-    mF1LockerPointers[1] = AddMinigamePointer("M3", mF1Lockers[1], false);
+    mF.mF1LockerPointers[0] = AddMinigamePointer("M2", mF.mF1Lockers[0], false);
+    mF.mF1LockerPointers[1] = AddMinigamePointer("M3", mF.mF1Lockers[1], false);
 
-    if (mF1Chest)
-        mF1Chest->SetEnabled(false);
-    for (const std::shared_ptr<ActiveObject>& stairs : mF1Stairs)
+    if (mF.mF1Chest)
+        mF.mF1Chest->SetEnabled(false);
+    for (const std::shared_ptr<ActiveObject>& stairs : mF.mF1Stairs)
         if (stairs)
             stairs->SetEnabled(false);
-    for (const std::shared_ptr<ActiveObject>& mask : mF1MaskHooks)
+    for (const std::shared_ptr<ActiveObject>& mask : mF.mF1MaskHooks)
         if (mask)
             mask->SetEnabled(false);
 
@@ -275,8 +237,8 @@ void TLocationF::BuildScene()
             item->GetButton()->ShowFinger(false);
     }
     for (int i = 0; i < kGold; ++i) {
-        mF1Items[i] = CreateItem(kGoldItems[i]);
-        const std::shared_ptr<Item>& gold = mF1Items[i];
+        mF.mF1Items[i] = CreateItem(kGoldItems[i]);
+        const std::shared_ptr<Item>& gold = mF.mF1Items[i];
         if (!gold)
             continue;
         gold->SetHoverable(false, 0);
@@ -304,17 +266,17 @@ void TLocationF::AddHints()
     const auto done = [](int step) { return RequiredHint::Create(step); };
     const auto notDone = [](int step) { return HintNeg::Make(RequiredHint::Create(step)); };
     AddUseHint(1, f1, "Machete", "F1Web", 1);
-    mPatternHints[0] = AddPatternHint(5, f1, 4, And::Make(notDone(30), done(1)));
-    mHintF1Locker2 = AddClickHint(10, f1, "F1Locker2", 99999, done(1));
+    mF.mPatternHints[0] = AddPatternHint(5, f1, 4, And::Make(notDone(30), done(1)));
+    mF.mHintF1Locker2 = AddClickHint(10, f1, "F1Locker2", 99999, done(1));
     AddUseHint(30, f1, "Oil", "F1MaskHook3", 1, done(10));
-    mPatternHints[1] = AddPatternHint(50, f1, 1, And::Make(notDone(70), done(1)));
-    mHintF1Locker1 = AddClickHint(60, f1, "F1Locker1", 99999, done(30));
+    mF.mPatternHints[1] = AddPatternHint(50, f1, 1, And::Make(notDone(70), done(1)));
+    mF.mHintF1Locker1 = AddClickHint(60, f1, "F1Locker1", 99999, done(30));
     AddPickHint(70, f1, "SilverKey", 1, done(60));
-    mPatternHints[2] = AddPatternHint(80, f1, 2, And::Make(notDone(90), done(1)));
+    mF.mPatternHints[2] = AddPatternHint(80, f1, 2, And::Make(notDone(90), done(1)));
     AddUseHint(90, f1, "SilverKey", "F1Chest", 1, done(70));
     AddPickHint(95, f1, "Bowl", 1);
     for (int n = 1; n <= kGold; ++n)
-        AddPickHint(90 + n * 10, f1, Numbered("Gold%d", n), 1, And::Make(done(90), 95));
+        AddPickHint(90 + n * 10, f1, StrFormat("Gold%d", n), 1, And::Make(done(90), 95));
     SharedCnd allGold = done(100);
     for (int step = 110; step <= 150; step += 10)
         allGold = And::Make(allGold, step);
@@ -322,7 +284,7 @@ void TLocationF::AddHints()
         allGold = And::Make(allGold, notDone(step));
     const int gateTargets[4] = {4, 2, 3, 1};
     for (int i = 0; i < 4; ++i)
-        mPatternHints[3 + i] = AddPatternHint(155 + i, f1, gateTargets[i], allGold);
+        mF.mPatternHints[3 + i] = AddPatternHint(155 + i, f1, gateTargets[i], allGold);
     AddUseHint(160, f1, "GoldKeyB", "F1Gate", 1);
     AddClickHint(170, f1, "F1Gate", 999, done(160));
 }
@@ -334,8 +296,8 @@ void TLocationF::StartStory()
     if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
         cursors->SetCursorImage(kBowlCursor, mBowlCursor);
     for (int k = 1; k <= 3; ++k)
-        if (const std::shared_ptr<ClipBase> hook = mSubGameF1.mScene->GetClip(Numbered("_root.F1MaskHook%d", k)))
-            mMaskHookPos[k - 1] = hook->GetTranslationAbsolute();
+        if (const std::shared_ptr<ClipBase> hook = mSubGameF1.mScene->GetClip(StrFormat("_root.F1MaskHook%d", k)))
+            mF.mMaskHookPos[k - 1] = hook->GetTranslationAbsolute();
     PlayAmbientSound();
     mF1FishAnim(2.0f);
     mF1FlashAnim(1.0f);
@@ -351,7 +313,7 @@ void TLocationF::PlayAmbientSound()
 
 void TLocationF::UpdateLocation(float /*dt*/)
 {
-    if (mBowlCursor == nullptr || !mGoldSearchActive)
+    if (mBowlCursor == nullptr || !mF.mGoldSearchActive)
         return;
     const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager();
     if (!cursors)
@@ -364,59 +326,48 @@ void TLocationF::UpdateLocation(float /*dt*/)
     cursors->SetCursor(!panelUp && cursors->GetCustomCursors() ? kBowlCursor : 0);
 }
 
+template <class Ar>
+void TLocationF::Fields(Ar& ar)
+{
+    for (auto& stairs : mF.mF1Stairs)
+        ar & stairs;
+    for (auto& mask : mF.mF1MaskHooks)
+        ar & mask;
+    ar & mF.mF1Lockers[0] & mF.mF1Lockers[1] & mF.mF1Chest & mF.mF1Gate;
+    ar & mF.mF1GatePointer & mF.mF1LockerPointers[0] & mF.mF1LockerPointers[1];
+    for (auto& item : mF.mF1Items)
+        ar & item;
+    ar & mF.mGoldList & mF.mHintF1Locker1 & mF.mHintF1Locker2;
+    for (auto& hint : mF.mPatternHints)
+        ar & hint;
+    for (int32_t& turns : mF.mMaskTurns)
+        ar & turns;
+    ar & mF.mMaskPattern;
+    for (bool& out : mF.mStairsOut)
+        ar & out;
+    for (bool& rotating : mF.mMaskRotating)
+        ar & rotating;
+    for (bool& open : mF.mLockerOpen)
+        ar & open;
+    ar & mF.mChestSlidOut & mF.mBowlTaken & mF.mChestOpen & mF.mMask3Oiled & mF.mKeyInserted & mF.mKeyTurned &
+        mF.mGoldSearchActive & mF.mGateOpen;
+    for (MivoVector2& at : mF.mMaskHookPos)
+        ar & at;
+}
+
 void TLocationF::WriteState(boost::archive::binary_oarchive& ar)
 {
-    for (const auto& stairs : mF1Stairs)
-        ar << stairs;
-    for (const auto& mask : mF1MaskHooks)
-        ar << mask;
-    ar << mF1Lockers[0] << mF1Lockers[1] << mF1Chest << mF1Gate;
-    ar << mF1GatePointer << mF1LockerPointers[0] << mF1LockerPointers[1];
-    for (const auto& item : mF1Items)
-        ar << item;
-    ar << mGoldList;
-    ar << mHintF1Locker1 << mHintF1Locker2;
-    for (const auto& hint : mPatternHints)
-        ar << hint;
-    for (int32_t turns : mMaskTurns)
-        ar << turns;
-    ar << mMaskPattern;
-    for (bool flag : GetFlags())
-        ar << flag;
-    for (const MivoVector2& at : mMaskHookPos)
-        ar << at;
+    Fields(ar);
 }
 
 void TLocationF::ReadState(boost::archive::binary_iarchive& ar)
 {
-    for (auto& stairs : mF1Stairs)
-        ar >> stairs;
-    for (auto& mask : mF1MaskHooks)
-        ar >> mask;
-    ar >> mF1Lockers[0] >> mF1Lockers[1] >> mF1Chest >> mF1Gate;
-    ar >> mF1GatePointer >> mF1LockerPointers[0] >> mF1LockerPointers[1];
-    for (auto& item : mF1Items)
-        ar >> item;
-    ar >> mGoldList;
-    ar >> mHintF1Locker1 >> mHintF1Locker2;
-    for (auto& hint : mPatternHints)
-        ar >> hint;
-    for (int32_t& turns : mMaskTurns)
-        ar >> turns;
-    ar >> mMaskPattern;
-    bool* const flags[16] = {&mStairsOut[0],   &mStairsOut[1],   &mStairsOut[2],    &mMaskRotating[0],
-                             &mMaskRotating[1], &mMaskRotating[2], &mLockerOpen[0],  &mLockerOpen[1],
-                             &mChestSlidOut,    &mBowlTaken,       &mChestOpen,       &mMask3Oiled,
-                             &mKeyInserted,     &mKeyTurned,       &mGoldSearchActive, &mGateOpen};
-    for (bool* flag : flags)
-        ar >> *flag;
-    for (MivoVector2& at : mMaskHookPos)
-        ar >> at;
+    Fields(ar);
     // The list read back is the one the search counts with: the scene shows it and the picks reach it.
-    if (mGoldList) {
-        AddHiddenObjectsList(mGoldList);
+    if (mF.mGoldList) {
+        AddHiddenObjectsList(mF.mGoldList);
         if (mSubGameF1.mScene)
-            mSubGameF1.mScene->ReplaceWithContent("_root.List", mGoldList, "List", true);
+            mSubGameF1.mScene->ReplaceWithContent("_root.List", mF.mGoldList, "List", true);
     }
 }
 
@@ -439,7 +390,7 @@ void TLocationF::mF1FlashAnim(float delay)
         return;
     }
     const int n = std::rand() % 3 + 1;
-    if (const auto flash = mSubGameF1.mScene->GetContentAs<TImageExRenderable>(Numbered("_root.MaskFlash%d", n))) {
+    if (const auto flash = mSubGameF1.mScene->GetContentAs<TImageExRenderable>(StrFormat("_root.MaskFlash%d", n))) {
         flash->Rewind();
         flash->Play();
     }
@@ -476,16 +427,16 @@ void TLocationF::TurnMask(int index)
 {
     if (index < 0 || index > 2)
         return;
-    if (index == 2 && !mMask3Oiled) {
+    if (index == 2 && !mF.mMask3Oiled) {
         PlaySound(kRustySound, 0, 1.0, false);
         return;
     }
-    if (mMaskRotating[index])
+    if (mF.mMaskRotating[index])
         return;
-    if (const std::shared_ptr<ClipBase> mask = mSubGameF1.mScene->GetClip(Numbered("_root.Mask%d", index + 1))) {
+    if (const std::shared_ptr<ClipBase> mask = mSubGameF1.mScene->GetClip(StrFormat("_root.Mask%d", index + 1))) {
         StartRotation(mask->GetTransform(), 90.0f, kMaskTurnSeconds, 0.0f, true);
-        mMaskTurns[index] = (mMaskTurns[index] + 1) % 2;
-        mMaskRotating[index] = true;
+        mF.mMaskTurns[index] = (mF.mMaskTurns[index] + 1) % 2;
+        mF.mMaskRotating[index] = true;
         AddTrackedCommand(nsFunctionInfo::Bind(&TLocationF::mF1SetMaskRotating, this, false, index), 0.0f,
                           kMaskTurnSeconds);
         ApplyMaskPattern();
@@ -496,22 +447,22 @@ void TLocationF::TurnMask(int index)
 void TLocationF::mF1SetMaskRotating(bool rotating, int mask)
 {
     if (mask >= 0 && mask < 3)
-        mMaskRotating[mask] = rotating;
+        mF.mMaskRotating[mask] = rotating;
 }
 
 void TLocationF::UpdatePatternHints()
 {
-    for (const std::shared_ptr<PatternHint>& hint : mPatternHints)
+    for (const std::shared_ptr<PatternHint>& hint : mF.mPatternHints)
         if (hint)
             hint->UpdateDone();
 }
 
 void TLocationF::ApplyMaskPattern()
 {
-    mMaskPattern = (mMaskTurns[0] % 2) * 4 + (mMaskTurns[1] % 2) * 2 + mMaskTurns[2] % 2;
-    const std::array<bool, 3> stairs = StairsOfPattern(mMaskPattern);
+    mF.mMaskPattern = (mF.mMaskTurns[0] % 2) * 4 + (mF.mMaskTurns[1] % 2) * 2 + mF.mMaskTurns[2] % 2;
+    const std::array<bool, 3> stairs = StairsOfPattern(mF.mMaskPattern);
     SetStairs(stairs[0], stairs[1], stairs[2]);
-    if ((mMaskPattern == 2 || mMaskPattern == 7) && !mChestSlidOut)
+    if ((mF.mMaskPattern == 2 || mF.mMaskPattern == 7) && !mF.mChestSlidOut)
         SlideChestOut();
     UpdatePatternHints();
 }
@@ -521,23 +472,23 @@ void TLocationF::SetStairs(bool stairs1, bool stairs2, bool stairs3)
     const bool wanted[3] = {stairs1, stairs2, stairs3};
     for (int k = 0; k < 3; ++k) {
         const bool w = wanted[k];
-        if (w == mStairsOut[k])
+        if (w == mF.mStairsOut[k])
             continue;
         if (k == 0) {
             FadeStairsShadow(!w);
-            if (!mLockerOpen[0] && mF1LockerPointers[0])
-                mF1LockerPointers[0]->Show(w);
-            if (mF1Items[8])
-                mF1Items[8]->SetPickable(w);
+            if (!mF.mLockerOpen[0] && mF.mF1LockerPointers[0])
+                mF.mF1LockerPointers[0]->Show(w);
+            if (mF.mF1Items[8])
+                mF.mF1Items[8]->SetPickable(w);
         }
-        if (k == 2 && !mLockerOpen[1] && mF1LockerPointers[1])
-            mF1LockerPointers[1]->Show(w);
+        if (k == 2 && !mF.mLockerOpen[1] && mF.mF1LockerPointers[1])
+            mF.mF1LockerPointers[1]->Show(w);
         PlaySound(kStairsSound, 0, 1.0, false);
-        if (const std::shared_ptr<ClipBase> node = mSubGameF1.mScene->GetClip(Numbered("_root.Stairs%d", k + 1)))
+        if (const std::shared_ptr<ClipBase> node = mSubGameF1.mScene->GetClip(StrFormat("_root.Stairs%d", k + 1)))
             StartMove(node->GetTransform(), w ? kStairsSpeed[k] : -kStairsSpeed[k], 0.0f, kStairsSeconds, 0.0f, true);
-        if (mF1Stairs[k])
-            mF1Stairs[k]->SetEnabled(w);
-        mStairsOut[k] = w;
+        if (mF.mF1Stairs[k])
+            mF.mF1Stairs[k]->SetEnabled(w);
+        mF.mStairsOut[k] = w;
     }
 }
 
@@ -556,8 +507,8 @@ bool TLocationF::FindPatternDifference(int pattern, MivoVector2& at)
 {
     const int bits[3] = {4, 2, 1};
     for (int mask = 0; mask < 3; ++mask)
-        if ((pattern & bits[mask]) != (mMaskPattern & bits[mask])) {
-            at = mMaskHookPos[mask];
+        if ((pattern & bits[mask]) != (mF.mMaskPattern & bits[mask])) {
+            at = mF.mMaskHookPos[mask];
             return true;
         }
     return false;
@@ -571,7 +522,7 @@ eUseResult TLocationF::mF1WebUse(ActiveObject& web, std::shared_ptr<Item>& item)
         return Result(0);
     Say("WebCutHint");
     web.SetEnabled(false);
-    for (const std::shared_ptr<ActiveObject>& mask : mF1MaskHooks)
+    for (const std::shared_ptr<ActiveObject>& mask : mF.mF1MaskHooks)
         if (mask)
             mask->SetEnabled(true);
     StartFader("_root.Web", 0.0f, false);
@@ -597,7 +548,7 @@ eUseResult TLocationF::MaskUse(int index, ActiveObject& mask, std::shared_ptr<It
     if (index == 2) {
         if (item && item->GetName() == "Oil") {
             item.reset();
-            mMask3Oiled = true;
+            mF.mMask3Oiled = true;
             Say("OiledHint");
             mask.SetHint("");
             PlaySound("SND_MF_OIL_MASK", 0, 1.0, false);
@@ -624,17 +575,17 @@ void TLocationF::FigureClick(ActiveObject& figure)
 
 void TLocationF::mF1Locker1Click(ActiveObject& /*locker*/)
 {
-    if (!mStairsOut[0])
+    if (!mF.mStairsOut[0])
         Say("TooHighHint");
-    else if (!mLockerOpen[0])
+    else if (!mF.mLockerOpen[0])
         mF1LaunchMatching(0);
 }
 
 void TLocationF::mF1Locker2Click(ActiveObject& /*locker*/)
 {
-    if (!mStairsOut[2])
+    if (!mF.mStairsOut[2])
         Say("TooHighHint");
-    else if (!mLockerOpen[1])
+    else if (!mF.mLockerOpen[1])
         mF1LaunchMatching(1);
 }
 
@@ -663,12 +614,12 @@ void TLocationF::mF1LaunchMatching(int index)
 
 void TLocationF::mF1MatchingWin(int index)
 {
-    if (index < 0 || index > 1 || mLockerOpen[index])
+    if (index < 0 || index > 1 || mF.mLockerOpen[index])
         return;
-    mLockerOpen[index] = true;
-    if (mF1Lockers[index])
-        mF1Lockers[index]->SetEnabled(false);
-    if (const std::shared_ptr<ClipBase> door = mSubGameF1.mScene->GetClip(Numbered("_root.LockerDoor%d", index + 1))) {
+    mF.mLockerOpen[index] = true;
+    if (mF.mF1Lockers[index])
+        mF.mF1Lockers[index]->SetEnabled(false);
+    if (const std::shared_ptr<ClipBase> door = mSubGameF1.mScene->GetClip(StrFormat("_root.LockerDoor%d", index + 1))) {
         StartMove(door->GetTransform(), 0.0f, -20.0f, 2.0f, 0.0f, true);
         PlaySound("SOUND_GATE_MOVE", 0, 1.0, true, 2.0f, false);
     }
@@ -680,18 +631,18 @@ void TLocationF::mF1MatchingWin(int index)
 void TLocationF::mF1MatchingWinFin(int index)
 {
     if (index == 0) {
-        mF1Items[8] = CreateItemFromDef(kSilverKey, "_root");
-        if (mF1Items[8]) {
-            mF1Items[8]->SetPickable(mStairsOut[0]);
-            mF1Items[8]->SetHoverable(false, 1);
+        mF.mF1Items[8] = CreateItemFromDef(kSilverKey, "_root");
+        if (mF.mF1Items[8]) {
+            mF.mF1Items[8]->SetPickable(mF.mStairsOut[0]);
+            mF.mF1Items[8]->SetHoverable(false, 1);
         }
-        if (mHintF1Locker1)
-            mHintF1Locker1->SetCount(0);
+        if (mF.mHintF1Locker1)
+            mF.mHintF1Locker1->SetCount(0);
     } else if (index == 1) {
         std::shared_ptr<Item> oil;
         PlaceNewItem(kOil, 0, 0, oil, true);
-        if (mHintF1Locker2)
-            mHintF1Locker2->SetCount(0);
+        if (mF.mHintF1Locker2)
+            mF.mHintF1Locker2->SetCount(0);
         // It lands with its gathering sound, then keeps its own.
         if (oil) {
             const std::string pick = oil->GetPickSound();
@@ -703,10 +654,10 @@ void TLocationF::mF1MatchingWinFin(int index)
             oil->SetDropSound(drop);
         }
     }
-    if (index >= 0 && index < 2 && mF1LockerPointers[index])
-        mF1LockerPointers[index]->Show(false);
-    if (index == 0 && mF1Items[8])
-        PlaceObjectRecorded(mF1Items[8], true);
+    if (index >= 0 && index < 2 && mF.mF1LockerPointers[index])
+        mF.mF1LockerPointers[index]->Show(false);
+    if (index == 0 && mF.mF1Items[8])
+        PlaceObjectRecorded(mF.mF1Items[8], true);
 }
 
 void TLocationF::mF1MinigameExit()
@@ -730,44 +681,44 @@ void TLocationF::SlideChestOut()
     PlaySound("SND_MF_CHEST_SLIDE", 0, 1.0, false);
     StartFader("_root.EyesGlow1", 0.0f, false);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationF::mF1SetProperChest, this), 0.0f, 1.0f);
-    mChestSlidOut = true;
+    mF.mChestSlidOut = true;
 }
 
 void TLocationF::mF1SetProperChest()
 {
-    if (mF1Chest)
-        mF1Chest->SetEnabled(true);
+    if (mF.mF1Chest)
+        mF.mF1Chest->SetEnabled(true);
 }
 
 void TLocationF::mF1ChestClick(ActiveObject& /*chest*/)
 {
-    if (mChestSlidOut && !mChestOpen)
+    if (mF.mChestSlidOut && !mF.mChestOpen)
         PlaySound("SND_COMMON_CHEST_TRY", 0, 1.0, false);
-    Say(mChestOpen ? "ChestOpenHint" : "ChestCloseHint");
+    Say(mF.mChestOpen ? "ChestOpenHint" : "ChestCloseHint");
 }
 
 eUseResult TLocationF::mF1ChestUse(ActiveObject& chest, std::shared_ptr<Item>& item)
 {
     if (item && item->GetName() == "SilverKey") {
         item.reset();
-        mF1Items[6] = CreateItem(kGoldKeyA);
-        if (mF1Items[6]) {
+        mF.mF1Items[6] = CreateItem(kGoldKeyA);
+        if (mF.mF1Items[6]) {
             const MivoVector2 at = chest.GetPosition();
-            mF1Items[6]->SetPosition(at.x, at.y);
-            mF1Items[6]->StartGlimmer();
-            mF1Items[6]->PlayPickSound();
-            AddToInventory(mF1Items[6]);
+            mF.mF1Items[6]->SetPosition(at.x, at.y);
+            mF.mF1Items[6]->StartGlimmer();
+            mF.mF1Items[6]->PlayPickSound();
+            AddToInventory(mF.mF1Items[6]);
         }
         if (const std::shared_ptr<TFaderInf> closed = mSubGameF1.mScene->GetContentAs<TFaderInf>("_root.Chest2")) {
             closed->SetFadeIn(false);
             closed->Start();
         }
         StartFader("_root.Chest3", 0.0f, false);
-        Say(mBowlTaken ? "GoldKeyFoundA" : "GoldKeyFoundB");
+        Say(mF.mBowlTaken ? "GoldKeyFoundA" : "GoldKeyFoundB");
         for (int i = 0; i < kGold; ++i)
-            if (mF1Items[i])
-                mF1Items[i]->SetHint(SceneText("GoldHint2"));
-        mChestOpen = true;
+            if (mF.mF1Items[i])
+                mF.mF1Items[i]->SetHint(SceneText("GoldHint2"));
+        mF.mChestOpen = true;
         TryStartGoldSearch();
         PlaySound("SND_COMMON_CHEST_OPEN_01", 0, 1.0, false);
         return Result(1);
@@ -782,25 +733,25 @@ void TLocationF::OnItemPicked()
 {
     if (!mCarried)
         return;
-    if (mGoldList && mGoldList->TryPickItem(mCarried))
+    if (mF.mGoldList && mF.mGoldList->TryPickItem(mCarried))
         return;
     const std::string& name = mCarried->GetName();
     if (name == "Bowl") {
-        mF1Items[7] = mCarried;
-        mBowlTaken = true;
-        if (mChestOpen)
+        mF.mF1Items[7] = mCarried;
+        mF.mBowlTaken = true;
+        if (mF.mChestOpen)
             Say("BowlHint1");
         TryStartGoldSearch();
     } else if (name == "SilverKey") {
-        mF1Items[8].reset();
+        mF.mF1Items[8].reset();
     } else if (mCarried->GetType() == "Gold") {
-        Say(mBowlTaken ? "GoldHint2" : "GoldHint1");
+        Say(mF.mBowlTaken ? "GoldHint2" : "GoldHint1");
     }
 }
 
 void TLocationF::TryStartGoldSearch()
 {
-    if (!mBowlTaken || !mChestOpen)
+    if (!mF.mBowlTaken || !mF.mChestOpen)
         return;
     // Not saved: a game continued before the search starts finds its inventory open.
     SetInventoryLockedLater(true, 0.1f);
@@ -810,13 +761,13 @@ void TLocationF::TryStartGoldSearch()
 void TLocationF::mF1StartHo()
 {
     // Taking the bowl out of the inventory again before the start schedules it twice: once is enough.
-    if (mGoldSearchActive || (mGoldList && mGoldList->IsFinished())) {
+    if (mF.mGoldSearchActive || (mF.mGoldList && mF.mGoldList->IsFinished())) {
         if (mInventory)
             mInventory->SetLocked(false);
         return;
     }
     for (int i = 0; i < kGold; ++i) {
-        std::shared_ptr<Item>& gold = mF1Items[i];
+        std::shared_ptr<Item>& gold = mF.mF1Items[i];
         if (!gold)
             continue;
         gold->SetHint("");
@@ -829,21 +780,21 @@ void TLocationF::mF1StartHo()
         mInventory->SetLocked(false);
         mInventory->SetItemsEnabled(false);
     }
-    if (mGoldList) {
-        mGoldList->Refresh();
-        mGoldList->mSetActive(false);
+    if (mF.mGoldList) {
+        mF.mGoldList->Refresh();
+        mF.mGoldList->mSetActive(false);
     }
     if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
         cursors->SetCursor(kBowlCursor);
-    mGoldSearchActive = true;
+    mF.mGoldSearchActive = true;
     if (mMenu) {
         mMenu->SetMode(0);
-        if (mGoldList)
-            mMenu->ChangeMode(1, nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mGoldList, true));
+        if (mF.mGoldList)
+            mMenu->ChangeMode(1, nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mF.mGoldList, true));
         else
             mMenu->ChangeMode(1, nullptr);
-    } else if (mGoldList) {
-        mGoldList->mSetActive(true);
+    } else if (mF.mGoldList) {
+        mF.mGoldList->mSetActive(true);
     }
 }
 
@@ -860,13 +811,13 @@ void TLocationF::mF1HOWin()
 {
     if (mInventory)
         mInventory->SetItemsEnabled(true);
-    RemoveItem(mF1Items[6]);
-    RemoveItem(mF1Items[7]);
-    const MivoVector2 at = mGoldList ? mGoldList->GetPosition() : MivoVector2(0.0f, 0.0f);
+    RemoveItem(mF.mF1Items[6]);
+    RemoveItem(mF.mF1Items[7]);
+    const MivoVector2 at = mF.mGoldList ? mF.mGoldList->GetPosition() : MivoVector2(0.0f, 0.0f);
     PlaceItemByName(kGoldKeyB, static_cast<int>(at.x), static_cast<int>(at.y), true);
     if (mInventory)
         mInventory->SetItemsEnabled(false);
-    mGoldSearchActive = false;
+    mF.mGoldSearchActive = false;
     if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
         cursors->SetCursor(0);
     if (mMenu) {
@@ -886,7 +837,7 @@ void TLocationF::mF1HOWin()
 
 eUseResult TLocationF::mF1GateUse(ActiveObject& gate, std::shared_ptr<Item>& item)
 {
-    if (!mStairsOut[1]) {
+    if (!mF.mStairsOut[1]) {
         Say("TooHighHint");
         return Result(2);
     }
@@ -895,7 +846,7 @@ eUseResult TLocationF::mF1GateUse(ActiveObject& gate, std::shared_ptr<Item>& ite
         SetVisible("_root.Gate.KeyScaler.Key", true);
         PlaySound("SND_COMMON_HAMER_HIT", 0, 1.0, false);
         gate.SetHint("");
-        mKeyInserted = true;
+        mF.mKeyInserted = true;
         return Result(1);
     }
     if (WarnIfItem(item, "GoldKeyA", "GateGoldKeyAWarning", false) ||
@@ -907,25 +858,25 @@ eUseResult TLocationF::mF1GateUse(ActiveObject& gate, std::shared_ptr<Item>& ite
 
 void TLocationF::mF1GateClick(ActiveObject& /*gate*/)
 {
-    if (!mStairsOut[1]) {
+    if (!mF.mStairsOut[1]) {
         Say("TooHighHint");
         return;
     }
-    if (mGoldSearchActive)
+    if (mF.mGoldSearchActive)
         return;
-    if (!mKeyInserted) {
+    if (!mF.mKeyInserted) {
         Say("GateHint1");
         return;
     }
-    if (!mKeyTurned) {
+    if (!mF.mKeyTurned) {
         PlaySound("SND_MF_KEY_ROTATE", 0, 1.0, false);
         if (const std::shared_ptr<ClipBase> key = mSubGameF1.mScene->GetClip("_root.Gate.KeyScaler.Key"))
             StartRotation(key->GetTransform(), 180.0f, 2.0f, 0.0f, true);
         AddTrackedCommand(nsFunctionInfo::Bind(&TLocationF::mF1OpenGate, this), 0.0f, 2.0f);
-        mKeyTurned = true;
+        mF.mKeyTurned = true;
         return;
     }
-    if (mGateOpen) {
+    if (mF.mGateOpen) {
         StopLoopedSounds(true);
         GoToLabyrinth();
     }
@@ -933,12 +884,12 @@ void TLocationF::mF1GateClick(ActiveObject& /*gate*/)
 
 void TLocationF::mF1OpenGate()
 {
-    mF1GatePointer = AddMinigamePointer("M1", mF1Gate, true);
+    mF.mF1GatePointer = AddMinigamePointer("M1", mF.mF1Gate, true);
     if (const std::shared_ptr<ClipBase> gate = mSubGameF1.mScene->GetClip("_root.Gate")) {
         StartMove(gate->GetTransform(), 0.0f, -35.0f, 3.0f, 0.0f, true);
         PlaySound("SOUND_GATE_MOVE", 0, 1.0, true, 3.0f, false);
     }
-    mGateOpen = true;
+    mF.mGateOpen = true;
 }
 
 void TLocationF::GoToLabyrinth()

@@ -91,30 +91,30 @@ public:
 
     // ---- what the tests look at
     sSubGame& SubGameF1() { return mSubGameF1; }
-    int32_t GetMaskPattern() const { return mMaskPattern; }
-    const std::array<int32_t, 3>& GetMaskTurns() const { return mMaskTurns; }
-    const std::array<bool, 3>& GetStairsOut() const { return mStairsOut; }
-    const std::array<bool, 3>& GetMaskRotating() const { return mMaskRotating; }
-    const std::array<bool, 2>& GetLockerOpen() const { return mLockerOpen; }
+    int32_t GetMaskPattern() const { return mF.mMaskPattern; }
+    const std::array<int32_t, 3>& GetMaskTurns() const { return mF.mMaskTurns; }
+    const std::array<bool, 3>& GetStairsOut() const { return mF.mStairsOut; }
+    const std::array<bool, 3>& GetMaskRotating() const { return mF.mMaskRotating; }
+    const std::array<bool, 2>& GetLockerOpen() const { return mF.mLockerOpen; }
     // The sixteen flags in their save order.
     std::array<bool, 16> GetFlags() const;
-    bool IsChestSlidOut() const { return mChestSlidOut; }
-    bool IsBowlTaken() const { return mBowlTaken; }
-    bool IsChestOpen() const { return mChestOpen; }
-    bool IsMask3Oiled() const { return mMask3Oiled; }
-    bool IsKeyInserted() const { return mKeyInserted; }
-    bool IsKeyTurned() const { return mKeyTurned; }
-    bool IsGoldSearchActive() const { return mGoldSearchActive; }
-    bool IsGateOpen() const { return mGateOpen; }
-    const std::shared_ptr<HiddenObjectsList>& GetGoldList() const { return mGoldList; }
-    const std::array<std::shared_ptr<Item>, 9>& GetItems() const { return mF1Items; }
-    const std::array<std::shared_ptr<PatternHint>, 7>& GetPatternHints() const { return mPatternHints; }
-    const HintPtr& GetLocker1Hint() const { return mHintF1Locker1; }
-    const HintPtr& GetLocker2Hint() const { return mHintF1Locker2; }
-    const std::array<std::shared_ptr<MinigamePointer>, 2>& GetLockerPointers() const { return mF1LockerPointers; }
-    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mF1GatePointer; }
+    bool IsChestSlidOut() const { return mF.mChestSlidOut; }
+    bool IsBowlTaken() const { return mF.mBowlTaken; }
+    bool IsChestOpen() const { return mF.mChestOpen; }
+    bool IsMask3Oiled() const { return mF.mMask3Oiled; }
+    bool IsKeyInserted() const { return mF.mKeyInserted; }
+    bool IsKeyTurned() const { return mF.mKeyTurned; }
+    bool IsGoldSearchActive() const { return mF.mGoldSearchActive; }
+    bool IsGateOpen() const { return mF.mGateOpen; }
+    const std::shared_ptr<HiddenObjectsList>& GetGoldList() const { return mF.mGoldList; }
+    const std::array<std::shared_ptr<Item>, 9>& GetItems() const { return mF.mF1Items; }
+    const std::array<std::shared_ptr<PatternHint>, 7>& GetPatternHints() const { return mF.mPatternHints; }
+    const HintPtr& GetLocker1Hint() const { return mF.mHintF1Locker1; }
+    const HintPtr& GetLocker2Hint() const { return mF.mHintF1Locker2; }
+    const std::array<std::shared_ptr<MinigamePointer>, 2>& GetLockerPointers() const { return mF.mF1LockerPointers; }
+    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mF.mF1GatePointer; }
     const std::shared_ptr<GamesBase>& GetLockerGame(int index) const { return mLockerGames[index & 1]; }
-    const std::array<MivoVector2, 3>& GetMaskHookPositions() const { return mMaskHookPos; }
+    const std::array<MivoVector2, 3>& GetMaskHookPositions() const { return mF.mMaskHookPos; }
     Image* GetBowlCursor() const { return mBowlCursor; }
     const std::shared_ptr<TLabirynth>& GetLabyrinth() const { return mLabyrinth; }
 
@@ -130,6 +130,10 @@ protected:
 private:
     MIVO_LOCATION_SERIALIZE
 
+    // Every saved field in its save order, for writing and reading alike.
+    template <class Ar>
+    void Fields(Ar& ar);
+
     void TurnMask(int index);
     eUseResult MaskUse(int index, ActiveObject& mask, std::shared_ptr<Item>& item);
     void ApplyMaskPattern();
@@ -139,7 +143,6 @@ private:
     void TryStartGoldSearch();
     void GoToLabyrinth();
     void RemoveItem(std::shared_ptr<Item>& item);
-    void ClearPuzzleState();
     void UpdatePatternHints();
     std::shared_ptr<PatternHint> AddPatternHint(int step, sSubGame* subGame, int target, const SharedCnd& condition);
     // The text of F1's scene variable, empty without one.
@@ -152,33 +155,36 @@ private:
     std::array<std::shared_ptr<GamesBase>, 2> mLockerGames;
     std::shared_ptr<TLabirynth> mLabyrinth;
 
-    // Saved, in the order of the own-state list.
-    std::array<std::shared_ptr<ActiveObject>, 3> mF1Stairs;
-    std::array<std::shared_ptr<ActiveObject>, 3> mF1MaskHooks;
-    std::array<std::shared_ptr<ActiveObject>, 2> mF1Lockers;
-    std::shared_ptr<ActiveObject> mF1Chest;
-    std::shared_ptr<ActiveObject> mF1Gate;
-    std::shared_ptr<MinigamePointer> mF1GatePointer;
-    std::array<std::shared_ptr<MinigamePointer>, 2> mF1LockerPointers;
-    std::array<std::shared_ptr<Item>, 9> mF1Items;
-    std::shared_ptr<HiddenObjectsList> mGoldList;
-    HintPtr mHintF1Locker1;
-    HintPtr mHintF1Locker2;
-    std::array<std::shared_ptr<PatternHint>, 7> mPatternHints;
-    std::array<int32_t, 3> mMaskTurns{};
-    int32_t mMaskPattern = 0;
-    std::array<bool, 3> mStairsOut{};
-    std::array<bool, 3> mMaskRotating{};
-    std::array<bool, 2> mLockerOpen{};
-    bool mChestSlidOut = false;
-    bool mBowlTaken = false;
-    bool mChestOpen = false;
-    bool mMask3Oiled = false;
-    bool mKeyInserted = false;
-    bool mKeyTurned = false;
-    bool mGoldSearchActive = false;
-    bool mGateOpen = false;
-    std::array<MivoVector2, 3> mMaskHookPos{};
+    // Every saved field with its start value, in the save's order; Fields writes and reads them.
+    struct sSavedFields {
+        std::array<std::shared_ptr<ActiveObject>, 3> mF1Stairs;
+        std::array<std::shared_ptr<ActiveObject>, 3> mF1MaskHooks;
+        std::array<std::shared_ptr<ActiveObject>, 2> mF1Lockers;
+        std::shared_ptr<ActiveObject> mF1Chest;
+        std::shared_ptr<ActiveObject> mF1Gate;
+        std::shared_ptr<MinigamePointer> mF1GatePointer;
+        std::array<std::shared_ptr<MinigamePointer>, 2> mF1LockerPointers;
+        std::array<std::shared_ptr<Item>, 9> mF1Items;
+        std::shared_ptr<HiddenObjectsList> mGoldList;
+        HintPtr mHintF1Locker1;
+        HintPtr mHintF1Locker2;
+        std::array<std::shared_ptr<PatternHint>, 7> mPatternHints;
+        std::array<int32_t, 3> mMaskTurns{};
+        int32_t mMaskPattern = 0;
+        std::array<bool, 3> mStairsOut{};
+        std::array<bool, 3> mMaskRotating{};
+        std::array<bool, 2> mLockerOpen{};
+        bool mChestSlidOut = false;
+        bool mBowlTaken = false;
+        bool mChestOpen = false;
+        bool mMask3Oiled = false;
+        bool mKeyInserted = false;
+        bool mKeyTurned = false;
+        bool mGoldSearchActive = false;
+        bool mGateOpen = false;
+        std::array<MivoVector2, 3> mMaskHookPos{};
+    };
+    sSavedFields mF;
 };
 
 } // namespace Mivo

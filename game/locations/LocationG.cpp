@@ -38,7 +38,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cstdio>
 #include <cstdlib>
 
 namespace Mivo {
@@ -47,13 +46,6 @@ namespace {
 
 const float kFade = 0.2f;
 const char* const kCutsceneGroups[] = {"MacroG1", "MacroG2", "Cutscene5"};
-
-std::string Numbered(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 
 // Times read from the scene stay between a hundredth of a second and the largest float.
 float ClampTime(float seconds)
@@ -163,69 +155,34 @@ void TLocationG::Update()
 
 // ---------------------------------------------------------------- state
 
-void TLocationG::ClearProgress()
-{
-    mFiguresPlaced = 0;
-    mStoneMoved = false;
-    mRaftOnWater = false;
-    mTraceFound = false;
-    mG1ObservationFound = false;
-    mSearchDone = false;
-    mG1DiscoveryPending = false;
-    mG2DiscoveryPending = false;
-    mRiddlePointerShown = false;
-}
-
 void TLocationG::ResetOwnState()
 {
-    mArrowG2.reset();
-    mArrowG1.reset();
-    mArrowH1.reset();
-    mPlanksTrigg.reset();
-    mG2Trace.reset();
-    mFigureSlots = {};
-    mRaftBorder.reset();
-    mRiddleDoor.reset();
-    mLeverOk.reset();
-    mRaftWaterButton.reset();
-    mStatute.reset();
-    mWater.reset();
-    mTunnel.reset();
-    mRiddlePointer.reset();
-    mWheelButton.reset();
-    mWheelOkImage.reset();
-    mRiddleImage.reset();
-    mFaceTeethClip.reset();
-    mWheelClip.reset();
-    mHintRiddle.reset();
-    mHOList.reset();
-    mLeverItem.reset();
+    mF = sSavedFields();
     mRiddleGame.reset();
-    ClearProgress();
+}
+
+template <class Ar>
+void TLocationG::Fields(Ar& ar)
+{
+    ar & mF.mArrowG2 & mF.mArrowG1 & mF.mArrowH1 & mF.mPlanksTrigg & mF.mG2Trace;
+    for (auto& slot : mF.mFigureSlots)
+        ar & slot;
+    ar & mF.mRaftBorder & mF.mRiddleDoor & mF.mLeverOk & mF.mRaftWaterButton & mF.mStatute & mF.mWater & mF.mTunnel;
+    ar & mF.mRiddlePointer & mF.mWheelButton & mF.mWheelOkImage & mF.mRiddleImage & mF.mFaceTeethClip &
+        mF.mWheelClip;
+    ar & mF.mHintRiddle & mF.mHOList & mF.mLeverItem;
+    ar & mF.mFiguresPlaced & mF.mStoneMoved & mF.mRaftOnWater & mF.mTraceFound & mF.mG1ObservationFound &
+        mF.mSearchDone & mF.mG1DiscoveryPending & mF.mG2DiscoveryPending & mF.mRiddlePointerShown;
 }
 
 void TLocationG::WriteState(boost::archive::binary_oarchive& ar)
 {
-    ar << mArrowG2 << mArrowG1 << mArrowH1 << mPlanksTrigg << mG2Trace;
-    for (auto& slot : mFigureSlots)
-        ar << slot;
-    ar << mRaftBorder << mRiddleDoor << mLeverOk << mRaftWaterButton << mStatute << mWater << mTunnel;
-    ar << mRiddlePointer << mWheelButton << mWheelOkImage << mRiddleImage << mFaceTeethClip << mWheelClip;
-    ar << mHintRiddle << mHOList << mLeverItem;
-    ar << mFiguresPlaced << mStoneMoved << mRaftOnWater << mTraceFound << mG1ObservationFound << mSearchDone
-       << mG1DiscoveryPending << mG2DiscoveryPending << mRiddlePointerShown;
+    Fields(ar);
 }
 
 void TLocationG::ReadState(boost::archive::binary_iarchive& ar)
 {
-    ar >> mArrowG2 >> mArrowG1 >> mArrowH1 >> mPlanksTrigg >> mG2Trace;
-    for (auto& slot : mFigureSlots)
-        ar >> slot;
-    ar >> mRaftBorder >> mRiddleDoor >> mLeverOk >> mRaftWaterButton >> mStatute >> mWater >> mTunnel;
-    ar >> mRiddlePointer >> mWheelButton >> mWheelOkImage >> mRiddleImage >> mFaceTeethClip >> mWheelClip;
-    ar >> mHintRiddle >> mHOList >> mLeverItem;
-    ar >> mFiguresPlaced >> mStoneMoved >> mRaftOnWater >> mTraceFound >> mG1ObservationFound >> mSearchDone >>
-        mG1DiscoveryPending >> mG2DiscoveryPending >> mRiddlePointerShown;
+    Fields(ar);
 }
 
 std::shared_ptr<Scene> TLocationG::CurrentScene() const
@@ -300,32 +257,32 @@ void TLocationG::CancelPending()
 
 void TLocationG::BuildSearchList()
 {
-    mHOList = MakeHiddenObjectsList(kListName);
-    if (!mHOList)
+    mF.mHOList = MakeHiddenObjectsList(kListName);
+    if (!mF.mHOList)
         return;
     const std::shared_ptr<Scene>& g2 = mSubGameG2.mScene;
     for (const sItemDescriptor* row = kHiddenObjects; row->mName != nullptr; ++row)
-        mHOList->AddHiddenItem(g2 ? g2->GetString(row->mName, "") : std::string(), row->mType);
-    mHOList->SetBackground(false);
-    mHOList->SetEntriesPerColumn(2);
-    mHOList->SetStrikeOut(true);
-    mHOList->SetFoundColor(Color(255, 255, 255, 255));
+        mF.mHOList->AddHiddenItem(g2 ? g2->GetString(row->mName, "") : std::string(), row->mType);
+    mF.mHOList->SetBackground(false);
+    mF.mHOList->SetEntriesPerColumn(2);
+    mF.mHOList->SetStrikeOut(true);
+    mF.mHOList->SetFoundColor(Color(255, 255, 255, 255));
     HiddenObjectsList::SetCrossOutImage("IMAGE_GUI_CRUSH_LINE");
-    mHOList->SetOnAllFound(nsFunctionInfo::Bind(&TLocationG::mHOCompleted, this));
-    mHOList->Arrange();
+    mF.mHOList->SetOnAllFound(nsFunctionInfo::Bind(&TLocationG::mHOCompleted, this));
+    mF.mHOList->Arrange();
     // The search belongs to the cenote alone.
     if (g2)
-        g2->ReplaceWithContent("_root.List", mHOList, "List", true);
+        g2->ReplaceWithContent("_root.List", mF.mHOList, "List", true);
 }
 
 void TLocationG::BuildScene()
 {
     BuildSearchList();
     if (const std::shared_ptr<Scene>& g1 = mSubGameG1.mScene) {
-        mRiddleImage = g1->GetContentAs<TImageExRenderable>("_root.Riddle");
-        mWheelOkImage = g1->GetContentAs<TImageExRenderable>("_root.Wheel.Ok");
-        mWheelClip = g1->GetClip("_root.Wheel");
-        mFaceTeethClip = g1->GetClip("_root.Face.Teeth");
+        mF.mRiddleImage = g1->GetContentAs<TImageExRenderable>("_root.Riddle");
+        mF.mWheelOkImage = g1->GetContentAs<TImageExRenderable>("_root.Wheel.Ok");
+        mF.mWheelClip = g1->GetClip("_root.Wheel");
+        mF.mFaceTeethClip = g1->GetClip("_root.Face.Teeth");
     }
     BuildG1();
     BuildG2();
@@ -352,35 +309,35 @@ void TLocationG::BuildG1()
             // Shut until the wheel turns; the button's handler opens them.
             slot->mLockSlot(true);
         }
-        mFigureSlots[static_cast<size_t>(i)] = slot;
+        mF.mFigureSlots[static_cast<size_t>(i)] = slot;
     }
     if (const std::shared_ptr<ActiveObject> axis = CreateActiveObject("_root.Wheel", "Slot", "WheelSlotDef"))
         axis->SetUseHandler(nsFunctionInfo::Bind(&TLocationG::mCrankTest, this, _1, _2));
-    mWheelButton = CreateActiveObject("_root.Wheel", "Button", "WheelButtonDef");
-    if (mWheelButton) {
-        mWheelButton->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mWhellPressed, this, _1));
-        mWheelButton->SetEnabled(false);
+    mF.mWheelButton = CreateActiveObject("_root.Wheel", "Button", "WheelButtonDef");
+    if (mF.mWheelButton) {
+        mF.mWheelButton->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mWhellPressed, this, _1));
+        mF.mWheelButton->SetEnabled(false);
     }
     const std::shared_ptr<ActiveObject> cenote = CreateActiveObject("_root.Doors", "Cenote", "DoorsCenoteDef");
     if (cenote)
         cenote->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mSwitchToCenote, this, _1));
-    mRiddleDoor = CreateActiveObject("_root.Doors", "Riddle", "DoorsRiddleDef");
-    if (mRiddleDoor)
-        mRiddleDoor->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mRiddle, this, _1));
+    mF.mRiddleDoor = CreateActiveObject("_root.Doors", "Riddle", "DoorsRiddleDef");
+    if (mF.mRiddleDoor)
+        mF.mRiddleDoor->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mRiddle, this, _1));
     for (int i = 1; i <= 2; ++i)
         if (const std::shared_ptr<ActiveObject> painting =
-                CreateActiveObject("_root.Paintings", Numbered("%02d", i).c_str(), Numbered("PaintingDef%d", i).c_str()))
+                CreateActiveObject("_root.Paintings", StrFormat("%02d", i).c_str(), StrFormat("PaintingDef%d", i).c_str()))
             painting->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mObservation1, this, _1));
     for (int i = 1; i <= 4; ++i)
         if (const std::shared_ptr<ActiveObject> liana =
-                CreateActiveObject("_root.Lianas", Numbered("%02d", i).c_str(), Numbered("LianaDef%d", i).c_str()))
+                CreateActiveObject("_root.Lianas", StrFormat("%02d", i).c_str(), StrFormat("LianaDef%d", i).c_str()))
             liana->SetUseHandler(nsFunctionInfo::Bind(&TLocationG::mLianasTest, this, _1, _2));
-    mArrowG2 = AddChangeLocationPtr("ArrowG2", "Arrow", "", cenote, true);
-    mRiddlePointer = AddMinigamePointer("M1", mRiddleDoor, false);
-    if (mRiddlePointer)
-        AddCommand(nsFunctionInfo::Bind(&MinigamePointer::mMinigamePointerEnable, mRiddlePointer, true), 0.0f,
+    mF.mArrowG2 = AddChangeLocationPtr("ArrowG2", "Arrow", "", cenote, true);
+    mF.mRiddlePointer = AddMinigamePointer("M1", mF.mRiddleDoor, false);
+    if (mF.mRiddlePointer)
+        AddCommand(nsFunctionInfo::Bind(&MinigamePointer::mMinigamePointerEnable, mF.mRiddlePointer, true), 0.0f,
                    0.001f);
-    mRiddlePointerShown = true;
+    mF.mRiddlePointerShown = true;
 }
 
 void TLocationG::BuildG2()
@@ -398,41 +355,41 @@ void TLocationG::BuildG2()
             object->SetClickHandler(nsFunctionInfo::Bind(handler, self, _1));
     };
     use(make("StoneTrigg", "StoneTrigDef"), &TLocationG::mRockTest, this);
-    mPlanksTrigg = make("PlanksTrigg", "planks");
-    use(mPlanksTrigg, &TLocationG::mPlanksTest, this);
-    if (mPlanksTrigg)
-        mPlanksTrigg->SetEnabled(false);
-    mLeverOk = make("LeverOk", "LeverOkDef");
-    click(mLeverOk, &TLocationG::mMoveStone, this);
-    mWater = make("Water", "WaterDef");
-    mRaftBorder = make("RaftBorder", "RaftBorderDef");
-    click(mRaftBorder, &TLocationG::mUseRaft, this);
-    mRaftWaterButton = make("RaftWaterButton", "RaftWaterDef");
-    click(mRaftWaterButton, &TLocationG::mUseWaterRaft, this);
+    mF.mPlanksTrigg = make("PlanksTrigg", "planks");
+    use(mF.mPlanksTrigg, &TLocationG::mPlanksTest, this);
+    if (mF.mPlanksTrigg)
+        mF.mPlanksTrigg->SetEnabled(false);
+    mF.mLeverOk = make("LeverOk", "LeverOkDef");
+    click(mF.mLeverOk, &TLocationG::mMoveStone, this);
+    mF.mWater = make("Water", "WaterDef");
+    mF.mRaftBorder = make("RaftBorder", "RaftBorderDef");
+    click(mF.mRaftBorder, &TLocationG::mUseRaft, this);
+    mF.mRaftWaterButton = make("RaftWaterButton", "RaftWaterDef");
+    click(mF.mRaftWaterButton, &TLocationG::mUseWaterRaft, this);
     use(make("Column1", "ColumnDef1"), &TLocationG::mColumnTest, this);
     use(make("Column2", "ColumnDef2"), &TLocationG::mColumnTest, this);
-    mTunnel = make("Tunnel", "TunnelDef");
-    click(mTunnel, &TLocationG::mTunnelClick, this);
-    use(mTunnel, &TLocationG::mTunnelDef, this);
-    mStatute = make("Statute", "StatuteDef");
-    click(mStatute, &TLocationG::mObservation2, this);
-    use(mStatute, &TLocationG::mStatuteTest, this);
+    mF.mTunnel = make("Tunnel", "TunnelDef");
+    click(mF.mTunnel, &TLocationG::mTunnelClick, this);
+    use(mF.mTunnel, &TLocationG::mTunnelDef, this);
+    mF.mStatute = make("Statute", "StatuteDef");
+    click(mF.mStatute, &TLocationG::mObservation2, this);
+    use(mF.mStatute, &TLocationG::mStatuteTest, this);
     const std::shared_ptr<ActiveObject> door = make("DungeonDoor", "DungeonDoorDef");
     click(door, &TLocationG::mSwitchToDungeon, this);
-    mG2Trace = make("G2Trace", "G2TraceDef");
-    click(mG2Trace, &TLocationG::mTraceClick, this);
-    mArrowG1 = AddChangeLocationPtr("ArrowG1", "Arrow", "", door, true);
-    mArrowH1 = AddChangeLocationPtr("ArrowH1", "ArrowL", "SND_COMMON_MACRO_PTR", mTunnel, false);
-    for (const std::shared_ptr<ActiveObject>& off : {mRaftWaterButton, mLeverOk, mRaftBorder})
+    mF.mG2Trace = make("G2Trace", "G2TraceDef");
+    click(mF.mG2Trace, &TLocationG::mTraceClick, this);
+    mF.mArrowG1 = AddChangeLocationPtr("ArrowG1", "Arrow", "", door, true);
+    mF.mArrowH1 = AddChangeLocationPtr("ArrowH1", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mTunnel, false);
+    for (const std::shared_ptr<ActiveObject>& off : {mF.mRaftWaterButton, mF.mLeverOk, mF.mRaftBorder})
         if (off)
             off->SetEnabled(false);
 
     // The lever lies among the hidden objects and is taken only once they are found.
-    mLeverItem = CreateItem(kLever);
-    if (mLeverItem) {
-        mLeverItem->SetPickable(false);
-        mLeverItem->SetGlimmering(false);
-        PlaceObjectRecorded(mLeverItem, true);
+    mF.mLeverItem = CreateItem(kLever);
+    if (mF.mLeverItem) {
+        mF.mLeverItem->SetPickable(false);
+        mF.mLeverItem->SetGlimmering(false);
+        PlaceObjectRecorded(mF.mLeverItem, true);
     }
     for (int i = 0; kHiddenObjects[i].mName != nullptr; ++i) {
         const std::shared_ptr<Item> item = CreateItem(kHiddenObjects[i]);
@@ -456,7 +413,7 @@ void TLocationG::AddHints()
     const auto notDone = [](int step) { return SharedCnd(HintNeg::Make(RequiredHint::Create(step))); };
     sSubGame* g1 = &mSubGameG1;
     sSubGame* g2 = &mSubGameG2;
-    mHintRiddle = AddClickHint(20, g1, "Riddle", 99999);
+    mF.mHintRiddle = AddClickHint(20, g1, "Riddle", 99999);
     AddPickHint(30, g1, "Crank", 1);
     AddUseHint(40, g1, "Crank", "Slot", 1, done(30));
     AddClickHint(50, g1, "Button", 1, done(40));
@@ -480,8 +437,8 @@ void TLocationG::AddHints()
 void TLocationG::StartStory()
 {
     PlayFire();
-    mG1DiscoveryPending = true;
-    mG2DiscoveryPending = true;
+    mF.mG1DiscoveryPending = true;
+    mF.mG2DiscoveryPending = true;
     mFishAnim(kFishFirstDelay);
     // The build's reset dropped the bat the attach queued.
     if (!FindPending(kBatTag))
@@ -492,7 +449,7 @@ void TLocationG::StartStory()
 
 bool TLocationG::IsSearchIdle() const
 {
-    return !mSearchDone && mHOList && !mHOList->IsFinished() && !mHOList->IsStarted();
+    return !mF.mSearchDone && mF.mHOList && !mF.mHOList->IsFinished() && !mF.mHOList->IsStarted();
 }
 
 void TLocationG::ShowSearchLayout()
@@ -500,16 +457,16 @@ void TLocationG::ShowSearchLayout()
     DropCarriedItem();
     if (mInventory)
         mInventory->SetItemsEnabled(false);
-    if (mHOList)
-        mHOList->mSetActive(false);
+    if (mF.mHOList)
+        mF.mHOList->mSetActive(false);
     if (!mMenu) {
-        if (mHOList)
-            mHOList->mSetActive(true);
+        if (mF.mHOList)
+            mF.mHOList->mSetActive(true);
         return;
     }
     mMenu->SetMode(0);
     // Bound by name: the HUD's change under way is saved with its end, and a continue brings the list in.
-    mMenu->ApplyMode(1, mHOList ? std::function<void()>(nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mHOList,
+    mMenu->ApplyMode(1, mF.mHOList ? std::function<void()>(nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mF.mHOList,
                                                                              true))
                                 : std::function<void()>());
 }
@@ -518,7 +475,7 @@ void TLocationG::GoToSubGame(sSubGame& target)
 {
     if (&target == mCurrentSubGame)
         return;
-    if (mCurrentSubGame == &mSubGameG2 && !mSearchDone) {
+    if (mCurrentSubGame == &mSubGameG2 && !mF.mSearchDone) {
         if (mInventory)
             mInventory->SetItemsEnabled(false);
         if (mMenu) {
@@ -531,22 +488,22 @@ void TLocationG::GoToSubGame(sSubGame& target)
         }
     }
     const bool toCenote = &target == &mSubGameG2;
-    if (toCenote && !mSearchDone && !mG2DiscoveryPending)
+    if (toCenote && !mF.mSearchDone && !mF.mG2DiscoveryPending)
         ShowSearchLayout();
     SwitchSubGame(&target);
-    if (toCenote && !mG2DiscoveryPending && IsSearchIdle())
-        mHOList->Refresh();
+    if (toCenote && !mF.mG2DiscoveryPending && IsSearchIdle())
+        mF.mHOList->Refresh();
     MivoAppBase* app = GetLocationApp();
     const std::shared_ptr<NotebookInfo> notebook = app != nullptr ? app->GetNotebookData() : nullptr;
-    if (mCurrentSubGame == &mSubGameG1 && mG1DiscoveryPending) {
+    if (mCurrentSubGame == &mSubGameG1 && mF.mG1DiscoveryPending) {
         if (notebook)
             notebook->MarkLocationDiscovered("G1");
-        mG1DiscoveryPending = false;
+        mF.mG1DiscoveryPending = false;
     }
-    if (mCurrentSubGame == &mSubGameG2 && mG2DiscoveryPending) {
+    if (mCurrentSubGame == &mSubGameG2 && mF.mG2DiscoveryPending) {
         if (notebook)
             notebook->MarkLocationDiscovered("G2");
-        mG2DiscoveryPending = false;
+        mF.mG2DiscoveryPending = false;
     }
 }
 
@@ -571,7 +528,7 @@ void TLocationG::StartSearch()
     if (mCurrentSubGame != &mSubGameG2 || !IsSearchIdle())
         return;
     ShowSearchLayout();
-    mHOList->Refresh();
+    mF.mHOList->Refresh();
 }
 
 void TLocationG::OnItemPicked()
@@ -581,13 +538,13 @@ void TLocationG::OnItemPicked()
     // The rope's particles stand at the face in the dungeon; the rope may be taken up again anywhere.
     if (mCarried->GetName() == kRope.mName && mSubGameG1.mScene)
         SetSceneParticlesPaused("_root.Face.RopePar", mSubGameG1.mScene, true);
-    if (mCurrentSubGame == &mSubGameG2 && mHOList)
-        mHOList->TryPickItem(mCarried);
+    if (mCurrentSubGame == &mSubGameG2 && mF.mHOList)
+        mF.mHOList->TryPickItem(mCarried);
 }
 
 void TLocationG::mHOCompleted()
 {
-    mSearchDone = true;
+    mF.mSearchDone = true;
     ShowModalLayer(false);
     if (mInventory)
         mInventory->SetItemsEnabled(false);
@@ -595,10 +552,10 @@ void TLocationG::mHOCompleted()
         mMenu->ApplyMode(0, nsFunctionInfo::Bind(&TLocationG::mSpawnFoundItems, this));
     else
         mSpawnFoundItems();
-    if (mLeverItem) {
-        mLeverItem->SetPickable(true);
-        mLeverItem->SetGlimmering(true);
-        mLeverItem.reset();
+    if (mF.mLeverItem) {
+        mF.mLeverItem->SetPickable(true);
+        mF.mLeverItem->SetGlimmering(true);
+        mF.mLeverItem.reset();
     }
 }
 
@@ -687,23 +644,23 @@ void TLocationG::mRiddleResult(bool won)
 {
     if (!won)
         return;
-    if (mRiddleImage)
-        mRiddleImage->mSetVisible(false);
-    if (mRiddleDoor)
-        mRiddleDoor->SetEnabled(false);
-    if (mRiddlePointer)
-        mRiddlePointer->Show(false);
+    if (mF.mRiddleImage)
+        mF.mRiddleImage->mSetVisible(false);
+    if (mF.mRiddleDoor)
+        mF.mRiddleDoor->SetEnabled(false);
+    if (mF.mRiddlePointer)
+        mF.mRiddlePointer->Show(false);
     SetVisible("_root.M1", false);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationG::mSpawnWheel, this), 0.0f, 0.1f);
-    if (mHintRiddle)
-        mHintRiddle->SetCount(0);
+    if (mF.mHintRiddle)
+        mF.mHintRiddle->SetCount(0);
 }
 
 void TLocationG::mSpawnWheel()
 {
     MivoVector2 at(0.0f, 0.0f);
-    if (mRiddleDoor)
-        at = AbsolutePosition(*mRiddleDoor);
+    if (mF.mRiddleDoor)
+        at = AbsolutePosition(*mF.mRiddleDoor);
     PlaceItemByName(kCrank, static_cast<int>(at.x), static_cast<int>(at.y), true);
     // The HUD may still be on its way back from the riddle's layout with the items off: the crank goes into the
     // inventory all the same instead of staying on the cursor.
@@ -719,15 +676,15 @@ eUseResult TLocationG::mCrankTest(ActiveObject& axis, std::shared_ptr<Item>& ite
         return WarnIfItem(item, "Lever", "LeverCrankSlWarning", false) ? UseWrongItem : UseNotHandled;
     UseUp(item);
     axis.SetEnabled(false);
-    if (mWheelOkImage)
-        mWheelOkImage->mSetVisible(true);
-    if (mWheelClip)
+    if (mF.mWheelOkImage)
+        mF.mWheelOkImage->mSetVisible(true);
+    if (mF.mWheelClip)
         if (const std::shared_ptr<Scene> scene = CurrentScene())
             if (const auto fader = scene->GetContentAs<TFaderInf>("_root.Wheel.Fader"))
                 fader->Start();
     PlaySound("SND_MG_WHEEL_INTO_AXIS", 0, 1.0, false, 0.0f, false);
-    if (mWheelButton)
-        mWheelButton->SetEnabled(true);
+    if (mF.mWheelButton)
+        mF.mWheelButton->SetEnabled(true);
     ShowMessage(SceneText("CrankOkHint"), 0, kFade);
     return UseDone;
 }
@@ -741,18 +698,18 @@ void TLocationG::mWhellPressed(ActiveObject& button)
         if (const auto fader = scene->GetContentAs<TFaderInf>("_root.Face.Fader"))
             fader->Start();
     for (int i = 0; i < 6; ++i)
-        StartFader(Numbered("_root.Circle%d", i + 1), 0.6f * static_cast<float>(i), false);
+        StartFader(StrFormat("_root.Circle%d", i + 1), 0.6f * static_cast<float>(i), false);
     for (int i = 1; i <= 3; ++i)
-        FireParticles(Numbered("_root.SlotOpenPar%d", i));
+        FireParticles(StrFormat("_root.SlotOpenPar%d", i));
     const std::string slotHint = SceneText("FigureSlotsHint2");
-    for (const std::shared_ptr<ItemSlot>& slot : mFigureSlots) {
+    for (const std::shared_ptr<ItemSlot>& slot : mF.mFigureSlots) {
         if (!slot)
             continue;
         slot->SetHint(slotHint);
         slot->mLockSlot(false);
         slot->SetUseHandler(nsFunctionInfo::Bind(&TLocationG::mOpenedSlotTest, this, _1, _2));
     }
-    if (mWheelClip && mSubGameG1.mScene) {
+    if (mF.mWheelClip && mSubGameG1.mScene) {
         // One full turn of the crank and its shine.
         for (const char* path : {"_root.Wheel.Ok", "_root.Wheel.Fader"})
             if (const std::shared_ptr<TTransform> turning = mSubGameG1.mScene->GetTransform(path))
@@ -761,7 +718,7 @@ void TLocationG::mWhellPressed(ActiveObject& button)
     static const float kCloserVelocity[3][2] = {{-12.0f, 12.0f}, {-12.0f, -12.0f}, {12.0f, -12.0f}};
     if (scene)
         for (int k = 1; k <= 3; ++k)
-            if (const std::shared_ptr<ClipBase> closer = scene->GetClip(Numbered("_root.Closer%d", k)))
+            if (const std::shared_ptr<ClipBase> closer = scene->GetClip(StrFormat("_root.Closer%d", k)))
                 StartMove(closer, kCloserVelocity[k - 1][0], kCloserVelocity[k - 1][1], kWheelSeconds, 0.0f, true);
     PlaySound("SOUND_GATE_MOVE", 0, 1.0, true, kWheelSeconds, false);
     PlaySoundDelayed(kWheelSeconds, "SOUNDG_STONE_MOVE_END", 0, 1.0, false, 0.0f, false);
@@ -771,26 +728,19 @@ void TLocationG::mWhellPressed(ActiveObject& button)
 
 // ---------------------------------------------------------------- G1: the figures and the face
 
-eUseResult TLocationG::WarnFirst(const std::shared_ptr<Item>& item,
-                                 std::initializer_list<std::tuple<const char*, const char*, bool>> warnings)
-{
-    std::shared_ptr<Item> held = item;
-    for (const auto& [name, text, byType] : warnings)
-        if (WarnIfItem(held, name, text, byType))
-            return UseWrongItem;
-    return UseNotHandled;
-}
-
 eUseResult TLocationG::mLockedSlotTest(ActiveObject&, const std::shared_ptr<Item>& item)
 {
-    return WarnFirst(item, {{"Figure", "FigureSlotWarning", true},
-                            {"Crank", "CrankSlotWarning", true},
-                            {"Lever", "LeverSlotWarning", true}});
+    std::shared_ptr<Item> held = item;
+    if (WarnIfItem(held, "Figure", "FigureSlotWarning", true) || WarnIfItem(held, "Crank", "CrankSlotWarning", true) ||
+        WarnIfItem(held, "Lever", "LeverSlotWarning", true))
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 eUseResult TLocationG::mOpenedSlotTest(ActiveObject&, const std::shared_ptr<Item>& item)
 {
-    return WarnFirst(item, {{"Lever", "LeverSlotWarning", true}});
+    std::shared_ptr<Item> held = item;
+    return WarnIfItem(held, "Lever", "LeverSlotWarning", true) ? UseWrongItem : UseNotHandled;
 }
 
 void TLocationG::mFigureAlign(ItemSlot& slot, std::shared_ptr<Item>& item, bool inserted)
@@ -805,20 +755,20 @@ void TLocationG::mFigureAlign(ItemSlot& slot, std::shared_ptr<Item>& item, bool 
 
 void TLocationG::mFigureOk(ItemSlot& slot, std::shared_ptr<Item>& item, bool inserted)
 {
-    mFiguresPlaced += inserted ? 1 : -1;
+    mF.mFiguresPlaced += inserted ? 1 : -1;
     if (inserted) {
         slot.mLockSlot(true);
         slot.SetHint(SceneText("FigureOkHint"));
         if (item)
             item->SetInputLocked(true);
     }
-    if (mFiguresPlaced < 3)
+    if (mF.mFiguresPlaced < 3)
         return;
-    for (const std::shared_ptr<ItemSlot>& each : mFigureSlots)
+    for (const std::shared_ptr<ItemSlot>& each : mF.mFigureSlots)
         if (each)
             each->mLockSlot(true);
-    if (mFaceTeethClip)
-        StartMove(mFaceTeethClip, 0.0f, 5.0f, kTeethSeconds, 0.0f, true);
+    if (mF.mFaceTeethClip)
+        StartMove(mF.mFaceTeethClip, 0.0f, 5.0f, kTeethSeconds, 0.0f, true);
     PlaySound("SND_MG_MOVE_LOOP", 0, 1.0, true, kTeethSeconds, false);
     if (const std::shared_ptr<Item> rope = CreateItemFromDef(kRope, "_root.Face"))
         PlaceObjectRecorded(rope, true);
@@ -831,9 +781,9 @@ void TLocationG::mFigureOk(ItemSlot& slot, std::shared_ptr<Item>& item, bool ins
 
 void TLocationG::mObservation1(ActiveObject& painting)
 {
-    if (mG1ObservationFound)
+    if (mF.mG1ObservationFound)
         return;
-    mG1ObservationFound = true;
+    mF.mG1ObservationFound = true;
     painting.SetClickHandler(nullptr);
     const MivoVector2 at = AbsolutePosition(painting);
     RevealObservation(at.x, at.y, "G1", "G1_Observation1", "G1_NOTE_OBS_1", SceneText("Observation1"), kFade);
@@ -851,8 +801,8 @@ eUseResult TLocationG::mRockTest(ActiveObject& trigger, std::shared_ptr<Item>& i
     if (item && item->GetName() == kLever.mName) {
         UseUp(item);
         trigger.SetEnabled(false);
-        if (mLeverOk)
-            mLeverOk->SetEnabled(true);
+        if (mF.mLeverOk)
+            mF.mLeverOk->SetEnabled(true);
         if (const std::shared_ptr<Scene> scene = CurrentScene())
             if (const auto lever = scene->GetContentAs<TImageExRenderable>("_root.LeverImg.Img"))
                 lever->mSetVisible(true);
@@ -860,10 +810,11 @@ eUseResult TLocationG::mRockTest(ActiveObject& trigger, std::shared_ptr<Item>& i
         ShowMessage(SceneText("RockMovedHint"), 0, kFade);
         return UseDone;
     }
-    return WarnFirst(item, {{"Machete", "MacheteRockWarning", false},
-                            {"Rope", "RopeRockWarning", false},
-                            {"Figure", "FigureRockWarning", true},
-                            {"Crank", "CrankRockWarning", true}});
+    if (WarnIfItem(item, "Machete", "MacheteRockWarning", false) ||
+        WarnIfItem(item, "Rope", "RopeRockWarning", false) || WarnIfItem(item, "Figure", "FigureRockWarning", true) ||
+        WarnIfItem(item, "Crank", "CrankRockWarning", true))
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 void TLocationG::mMoveStone(ActiveObject& lever)
@@ -899,10 +850,10 @@ void TLocationG::mMoveStone(ActiveObject& lever)
             StartRotation(image, leverRot / leverTime, leverTime, 0.0f, true);
     }
     PlaySound("SND_MG_LEVER_USE", 0, 1.0, false, 0.0f, false);
-    mStoneMoved = true;
-    if (mPlanksTrigg) {
-        mPlanksTrigg->SetEnabled(true);
-        mPlanksTrigg->SetHint(SceneText("PlanksHint2"));
+    mF.mStoneMoved = true;
+    if (mF.mPlanksTrigg) {
+        mF.mPlanksTrigg->SetEnabled(true);
+        mF.mPlanksTrigg->SetHint(SceneText("PlanksHint2"));
     }
 }
 
@@ -910,11 +861,11 @@ void TLocationG::mMoveStone(ActiveObject& lever)
 
 eUseResult TLocationG::mPlanksTest(ActiveObject& planks, std::shared_ptr<Item>& item)
 {
-    if (item && item->GetName() == kRope.mName && mStoneMoved) {
+    if (item && item->GetName() == kRope.mName && mF.mStoneMoved) {
         UseUp(item);
         planks.SetEnabled(false);
-        if (mRaftBorder)
-            mRaftBorder->SetEnabled(true);
+        if (mF.mRaftBorder)
+            mF.mRaftBorder->SetEnabled(true);
         const std::shared_ptr<Scene> scene = CurrentScene();
         if (scene)
             if (const auto image = scene->GetContentAs<TImageExRenderable>("_root.Planks"))
@@ -932,8 +883,8 @@ eUseResult TLocationG::mPlanksTest(ActiveObject& planks, std::shared_ptr<Item>& 
             }
         FireParticles("_root.Raft.dust");
         SetParticlesPausedLater("_root.Raft.dust", true, 1.5f);
-        if (mWater)
-            mWater->SetHint(SceneText("WaterHint2"));
+        if (mF.mWater)
+            mF.mWater->SetHint(SceneText("WaterHint2"));
         return UseDone;
     }
     if (item && item->GetName() == "Machete") {
@@ -953,7 +904,7 @@ void TLocationG::mUseRaft(ActiveObject& raft)
         scene->GetFloatVar("RaftMoveTime", seconds, 2.0f);
     }
     seconds = ClampTime(seconds);
-    if (!mTraceFound)
+    if (!mF.mTraceFound)
         RevealChildrenTrace(true);
     const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip("_root.Raft") : nullptr;
     if (clip) {
@@ -990,15 +941,15 @@ void TLocationG::mUseRaft(ActiveObject& raft)
         }
         PlaySound("SND_MG_RAFT_ON_WATER", 0, 1.0, false, 0.0f, false);
     }
-    if (mTunnel)
-        mTunnel->SetHint("");
-    if (mArrowH1)
-        mArrowH1->Show(true);
+    if (mF.mTunnel)
+        mF.mTunnel->SetHint("");
+    if (mF.mArrowH1)
+        mF.mArrowH1->Show(true);
     raft.SetEnabled(false);
-    if (mRaftWaterButton)
-        mRaftWaterButton->SetEnabled(true);
-    mRaftOnWater = true;
-    const std::weak_ptr<ActiveObject> statue = mStatute;
+    if (mF.mRaftWaterButton)
+        mF.mRaftWaterButton->SetEnabled(true);
+    mF.mRaftOnWater = true;
+    const std::weak_ptr<ActiveObject> statue = mF.mStatute;
     AddTrackedCommand(nsFunctionInfo::Transient([statue] {
                           if (const std::shared_ptr<ActiveObject> s = statue.lock())
                               s->SetHint("");
@@ -1015,24 +966,24 @@ void TLocationG::mUseWaterRaft(ActiveObject&)
 
 void TLocationG::mTraceClick(ActiveObject&)
 {
-    if (!mTraceFound)
+    if (!mF.mTraceFound)
         RevealChildrenTrace(false);
 }
 
 void TLocationG::RevealChildrenTrace(bool quiet)
 {
-    mTraceFound = true;
-    if (!mG2Trace)
+    mF.mTraceFound = true;
+    if (!mF.mG2Trace)
         return;
-    mG2Trace->SetClickHandler(nullptr);
-    const MivoVector2 at = AbsolutePosition(*mG2Trace);
+    mF.mG2Trace->SetClickHandler(nullptr);
+    const MivoVector2 at = AbsolutePosition(*mF.mG2Trace);
     RevealTrace(at.x, at.y, "G2", "G2_ChildrenTrace", "G2_CHILDREN_TRACE_NOTE1", SceneText("ChildrenTrace"), kFade,
                 quiet);
 }
 
 void TLocationG::mObservation2(ActiveObject& statue)
 {
-    if (!mRaftOnWater)
+    if (!mF.mRaftOnWater)
         return;
     statue.SetClickHandler(nullptr);
     const MivoVector2 at = AbsolutePosition(statue);
@@ -1058,7 +1009,7 @@ eUseResult TLocationG::mTunnelDef(ActiveObject&, std::shared_ptr<Item>&)
 
 void TLocationG::mTunnelClick(ActiveObject&)
 {
-    if (mRaftOnWater)
+    if (mF.mRaftOnWater)
         LeaveThroughTunnel();
 }
 

@@ -8,10 +8,8 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
-#include <tuple>
 
 namespace Mivo {
 
@@ -111,31 +109,31 @@ public:
 
     sSubGame& SubGameG1() { return mSubGameG1; }
     sSubGame& SubGameG2() { return mSubGameG2; }
-    const std::shared_ptr<HiddenObjectsList>& GetSearchList() const { return mHOList; }
+    const std::shared_ptr<HiddenObjectsList>& GetSearchList() const { return mF.mHOList; }
     const std::shared_ptr<TRiddleGame>& GetRiddleGame() const { return mRiddleGame; }
     const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
-    const std::shared_ptr<ItemSlot>& GetFigureSlot(int index) const { return mFigureSlots[static_cast<size_t>(index % 3)]; }
-    const std::shared_ptr<ChangeLocationPtr>& GetArrowH1() const { return mArrowH1; }
-    const std::shared_ptr<MinigamePointer>& GetRiddlePointer() const { return mRiddlePointer; }
-    const std::shared_ptr<ActiveObject>& GetWheelButton() const { return mWheelButton; }
-    const std::shared_ptr<ActiveObject>& GetRiddleDoor() const { return mRiddleDoor; }
-    const std::shared_ptr<ActiveObject>& GetLeverOk() const { return mLeverOk; }
-    const std::shared_ptr<ActiveObject>& GetPlanks() const { return mPlanksTrigg; }
-    const std::shared_ptr<ActiveObject>& GetRaftBorder() const { return mRaftBorder; }
-    const std::shared_ptr<ActiveObject>& GetRaftOnWater() const { return mRaftWaterButton; }
-    const std::shared_ptr<ActiveObject>& GetTrace() const { return mG2Trace; }
-    const std::shared_ptr<Item>& GetLeverItem() const { return mLeverItem; }
-    const std::shared_ptr<TImageExRenderable>& GetRiddleImage() const { return mRiddleImage; }
-    const HintPtr& GetRiddleHint() const { return mHintRiddle; }
-    int32_t GetFiguresPlaced() const { return mFiguresPlaced; }
-    bool IsStoneMoved() const { return mStoneMoved; }
-    bool IsRaftOnWater() const { return mRaftOnWater; }
-    bool IsTraceFound() const { return mTraceFound; }
-    bool IsG1ObservationFound() const { return mG1ObservationFound; }
-    bool IsSearchDone() const { return mSearchDone; }
-    bool IsG1DiscoveryPending() const { return mG1DiscoveryPending; }
-    bool IsG2DiscoveryPending() const { return mG2DiscoveryPending; }
-    bool IsRiddlePointerShown() const { return mRiddlePointerShown; }
+    const std::shared_ptr<ItemSlot>& GetFigureSlot(int index) const { return mF.mFigureSlots[static_cast<size_t>(index % 3)]; }
+    const std::shared_ptr<ChangeLocationPtr>& GetArrowH1() const { return mF.mArrowH1; }
+    const std::shared_ptr<MinigamePointer>& GetRiddlePointer() const { return mF.mRiddlePointer; }
+    const std::shared_ptr<ActiveObject>& GetWheelButton() const { return mF.mWheelButton; }
+    const std::shared_ptr<ActiveObject>& GetRiddleDoor() const { return mF.mRiddleDoor; }
+    const std::shared_ptr<ActiveObject>& GetLeverOk() const { return mF.mLeverOk; }
+    const std::shared_ptr<ActiveObject>& GetPlanks() const { return mF.mPlanksTrigg; }
+    const std::shared_ptr<ActiveObject>& GetRaftBorder() const { return mF.mRaftBorder; }
+    const std::shared_ptr<ActiveObject>& GetRaftOnWater() const { return mF.mRaftWaterButton; }
+    const std::shared_ptr<ActiveObject>& GetTrace() const { return mF.mG2Trace; }
+    const std::shared_ptr<Item>& GetLeverItem() const { return mF.mLeverItem; }
+    const std::shared_ptr<TImageExRenderable>& GetRiddleImage() const { return mF.mRiddleImage; }
+    const HintPtr& GetRiddleHint() const { return mF.mHintRiddle; }
+    int32_t GetFiguresPlaced() const { return mF.mFiguresPlaced; }
+    bool IsStoneMoved() const { return mF.mStoneMoved; }
+    bool IsRaftOnWater() const { return mF.mRaftOnWater; }
+    bool IsTraceFound() const { return mF.mTraceFound; }
+    bool IsG1ObservationFound() const { return mF.mG1ObservationFound; }
+    bool IsSearchDone() const { return mF.mSearchDone; }
+    bool IsG1DiscoveryPending() const { return mF.mG1DiscoveryPending; }
+    bool IsG2DiscoveryPending() const { return mF.mG2DiscoveryPending; }
+    bool IsRiddlePointerShown() const { return mF.mRiddlePointerShown; }
     // The ambient loop's command with the tag that is still to run; null without one.
     CommandPtr FindPending(const char* tag) const;
 
@@ -153,10 +151,13 @@ protected:
 private:
     MIVO_LOCATION_SERIALIZE
 
+    // Every saved field in its save order, for writing and reading alike.
+    template <class Ar>
+    void Fields(Ar& ar);
+
     void BuildSearchList();
     void BuildG1();
     void BuildG2();
-    void ClearProgress();
     // The current sub-scene's text of that variable, empty without one.
     std::string SceneText(const std::string& variable) const;
     std::shared_ptr<Scene> CurrentScene() const;
@@ -170,9 +171,6 @@ private:
     // The handler's item used up: gone from the sub-scenes' records and from under the pointer, then let go.
     void UseUp(std::shared_ptr<Item>& item);
     void PlayFire();
-    // The warnings in order: the first that matches shows its text; 2 then, else 0.
-    eUseResult WarnFirst(const std::shared_ptr<Item>& item,
-                         std::initializer_list<std::tuple<const char*, const char*, bool>> warnings);
 
     sSubGame mSubGameG1;
     sSubGame mSubGameG2;
@@ -181,38 +179,41 @@ private:
     std::shared_ptr<TRiddleGame> mRiddleGame;
     std::shared_ptr<Cutscene> mCutscene;
 
-    // Saved, in this order.
-    std::shared_ptr<ChangeLocationPtr> mArrowG2;
-    std::shared_ptr<ChangeLocationPtr> mArrowG1;
-    std::shared_ptr<ChangeLocationPtr> mArrowH1;
-    std::shared_ptr<ActiveObject> mPlanksTrigg;
-    std::shared_ptr<ActiveObject> mG2Trace;
-    std::array<std::shared_ptr<ItemSlot>, 3> mFigureSlots;
-    std::shared_ptr<ActiveObject> mRaftBorder;
-    std::shared_ptr<ActiveObject> mRiddleDoor;
-    std::shared_ptr<ActiveObject> mLeverOk;
-    std::shared_ptr<ActiveObject> mRaftWaterButton;
-    std::shared_ptr<ActiveObject> mStatute;
-    std::shared_ptr<ActiveObject> mWater;
-    std::shared_ptr<ActiveObject> mTunnel;
-    std::shared_ptr<MinigamePointer> mRiddlePointer;
-    std::shared_ptr<ActiveObject> mWheelButton;
-    std::shared_ptr<TImageExRenderable> mWheelOkImage;
-    std::shared_ptr<TImageExRenderable> mRiddleImage;
-    std::shared_ptr<ClipBase> mFaceTeethClip;
-    std::shared_ptr<ClipBase> mWheelClip;
-    HintPtr mHintRiddle;
-    std::shared_ptr<HiddenObjectsList> mHOList;
-    std::shared_ptr<Item> mLeverItem;
-    int32_t mFiguresPlaced = 0;
-    bool mStoneMoved = false;
-    bool mRaftOnWater = false;
-    bool mTraceFound = false;
-    bool mG1ObservationFound = false;
-    bool mSearchDone = false;
-    bool mG1DiscoveryPending = false;
-    bool mG2DiscoveryPending = false;
-    bool mRiddlePointerShown = false;
+    // Every saved field with its start value, in the save's order; Fields writes and reads them.
+    struct sSavedFields {
+        std::shared_ptr<ChangeLocationPtr> mArrowG2;
+        std::shared_ptr<ChangeLocationPtr> mArrowG1;
+        std::shared_ptr<ChangeLocationPtr> mArrowH1;
+        std::shared_ptr<ActiveObject> mPlanksTrigg;
+        std::shared_ptr<ActiveObject> mG2Trace;
+        std::array<std::shared_ptr<ItemSlot>, 3> mFigureSlots;
+        std::shared_ptr<ActiveObject> mRaftBorder;
+        std::shared_ptr<ActiveObject> mRiddleDoor;
+        std::shared_ptr<ActiveObject> mLeverOk;
+        std::shared_ptr<ActiveObject> mRaftWaterButton;
+        std::shared_ptr<ActiveObject> mStatute;
+        std::shared_ptr<ActiveObject> mWater;
+        std::shared_ptr<ActiveObject> mTunnel;
+        std::shared_ptr<MinigamePointer> mRiddlePointer;
+        std::shared_ptr<ActiveObject> mWheelButton;
+        std::shared_ptr<TImageExRenderable> mWheelOkImage;
+        std::shared_ptr<TImageExRenderable> mRiddleImage;
+        std::shared_ptr<ClipBase> mFaceTeethClip;
+        std::shared_ptr<ClipBase> mWheelClip;
+        HintPtr mHintRiddle;
+        std::shared_ptr<HiddenObjectsList> mHOList;
+        std::shared_ptr<Item> mLeverItem;
+        int32_t mFiguresPlaced = 0;
+        bool mStoneMoved = false;
+        bool mRaftOnWater = false;
+        bool mTraceFound = false;
+        bool mG1ObservationFound = false;
+        bool mSearchDone = false;
+        bool mG1DiscoveryPending = false;
+        bool mG2DiscoveryPending = false;
+        bool mRiddlePointerShown = false;
+    };
+    sSavedFields mF;
 };
 
 } // namespace Mivo

@@ -34,7 +34,6 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace Mivo {
@@ -43,13 +42,6 @@ namespace {
 
 const char* const kEyesImage = "IMAGE_CAVES_3_EYES";
 const char* const kEyesImage2 = "IMAGE_CAVES_3_EYES_2";
-
-std::string Format(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 
 // 3 to 7 seconds.
 float EyesPause()
@@ -83,7 +75,6 @@ TLocationH::~TLocationH()
     ReleaseShared();
     mCutscene.reset();
     ResetOwnState();
-    mGemList.reset();
 }
 
 const TLocationBase::sLocationDesc& TLocationH::GetDesc() const
@@ -130,61 +121,11 @@ void TLocationH::Update()
 
 // ---------------------------------------------------------------- state
 
-void TLocationH::ClearPuzzleState()
-{
-    mTrapWon = false;
-    mStalStagesLeft = 4;
-    mPassageToH2Open = false;
-    mH1ChestOpened = false;
-    mGemSearchStarted = false;
-    mGemSearchDone = false;
-    mObservation2Revealed = false;
-    mTrace1Revealed = false;
-    mDoorsOpened = false;
-    mStatuesPlaced = 1;
-    mChest1Result = mChest2Result = mChest3Level = 0;
-    mChestOpened[0] = mChestOpened[1] = mChestOpened[2] = false;
-    mH1Unvisited = mH2Unvisited = mH3Unvisited = false;
-    mGateState = GateClosed;
-    mKeysMissing = 3;
-    mStairsStones = 0;
-    for (int32_t& reserved : mReserved)
-        reserved = 0;
-    mKeyInHole[0] = mKeyInHole[1] = mKeyInHole[2] = false;
-}
-
 void TLocationH::ResetOwnState()
 {
-    ClearPuzzleState();
-    mGemList.reset();
-    mGems = {};
-    mHintThinStal.reset();
-    mHintChest1.reset();
-    mHintChest2.reset();
-    mHintChest3.reset();
-    mSmallKey.reset();
-    mArrowToH2.reset();
-    mArrowToH3.reset();
-    mArrowReserved1.reset();
-    mArrowReserved2.reset();
-    mArrowToI.reset();
-    mChest1Pointer.reset();
-    mChest2Pointer.reset();
-    mChest3Pointer.reset();
-    mCorridorPointer.reset();
+    mF = sSavedFields();
     mTrapGame.reset();
     mOrderGame.reset();
-    mGate.reset();
-    mGateKey1.reset();
-    mGateKey2.reset();
-    mGateKey3.reset();
-    mThickStal.reset();
-    mCorridor.reset();
-    mChest1.reset();
-    mChest2.reset();
-    mChest3.reset();
-    mH3TraceObject.reset();
-    mThinStal.reset();
     mChest1Game.reset();
     mChest2Game.reset();
     mChest3Game.reset();
@@ -194,61 +135,49 @@ void TLocationH::mReset()
 {
     TLocationBase::mReset();
     // After the base: its reset drops every list registered with the scene.
-    mGemList = HiddenObjectsList::Create(GetSelfPtr(), kGemListName);
-    if (mGemList)
-        mGemList->SetFoundColor(Color(192, 192, 255, 255));
+    mF.mGemList = HiddenObjectsList::Create(GetSelfPtr(), kGemListName);
+    if (mF.mGemList)
+        mF.mGemList->SetFoundColor(Color(192, 192, 255, 255));
     SetCurrentSubGame(&mSubGameH1);
+}
+
+template <class Ar>
+void TLocationH::Fields(Ar& ar)
+{
+    ar & mF.mTrapWon & mF.mStalStagesLeft & mF.mPassageToH2Open & mF.mH1ChestOpened & mF.mGemSearchStarted &
+        mF.mGemSearchDone & mF.mObservation2Revealed & mF.mTrace1Revealed & mF.mDoorsOpened & mF.mStatuesPlaced &
+        mF.mChest1Result & mF.mChest2Result & mF.mChest3Level;
+    for (bool& opened : mF.mChestOpened)
+        ar & opened;
+    int32_t gate = mF.mGateState;
+    ar & mF.mH1Unvisited & mF.mH2Unvisited & mF.mH3Unvisited & gate & mF.mKeysMissing & mF.mStairsStones;
+    // A damaged value is the closed gate.
+    mF.mGateState = gate == GateGemsInserted ? GateGemsInserted : gate == GateUnlocked ? GateUnlocked : GateClosed;
+    ar & mF.mGemList;
+    for (std::shared_ptr<Item>& gem : mF.mGems)
+        ar & gem;
+    for (int32_t& reserved : mF.mReserved)
+        ar & reserved;
+    ar & mF.mHintThinStal & mF.mHintChest1 & mF.mHintChest2 & mF.mHintChest3 & mF.mSmallKey;
+    ar & mF.mArrowToH2 & mF.mArrowToH3 & mF.mArrowReserved1 & mF.mArrowReserved2 & mF.mArrowToI;
+    ar & mF.mChest1Pointer & mF.mChest2Pointer & mF.mChest3Pointer & mF.mCorridorPointer;
+    ar & mF.mGate & mF.mGateKey1 & mF.mGateKey2 & mF.mGateKey3 & mF.mThickStal & mF.mCorridor & mF.mChest1 &
+        mF.mChest2 & mF.mChest3 & mF.mH3TraceObject & mF.mThinStal;
+    for (bool& key : mF.mKeyInHole)
+        ar & key;
 }
 
 void TLocationH::WriteState(boost::archive::binary_oarchive& ar)
 {
-    const int32_t gate = mGateState;
-    ar << mTrapWon << mStalStagesLeft << mPassageToH2Open << mH1ChestOpened << mGemSearchStarted << mGemSearchDone
-       << mObservation2Revealed << mTrace1Revealed << mDoorsOpened << mStatuesPlaced << mChest1Result
-       << mChest2Result << mChest3Level;
-    for (bool& opened : mChestOpened)
-        ar << opened;
-    ar << mH1Unvisited << mH2Unvisited << mH3Unvisited << gate << mKeysMissing << mStairsStones;
-    ar << mGemList;
-    for (std::shared_ptr<Item>& gem : mGems)
-        ar << gem;
-    for (int32_t& reserved : mReserved)
-        ar << reserved;
-    ar << mHintThinStal << mHintChest1 << mHintChest2 << mHintChest3 << mSmallKey;
-    ar << mArrowToH2 << mArrowToH3 << mArrowReserved1 << mArrowReserved2 << mArrowToI;
-    ar << mChest1Pointer << mChest2Pointer << mChest3Pointer << mCorridorPointer;
-    ar << mGate << mGateKey1 << mGateKey2 << mGateKey3 << mThickStal << mCorridor << mChest1 << mChest2 << mChest3
-       << mH3TraceObject << mThinStal;
-    for (bool& key : mKeyInHole)
-        ar << key;
+    Fields(ar);
 }
 
 void TLocationH::ReadState(boost::archive::binary_iarchive& ar)
 {
-    int32_t gate = 0;
-    ar >> mTrapWon >> mStalStagesLeft >> mPassageToH2Open >> mH1ChestOpened >> mGemSearchStarted >> mGemSearchDone >>
-        mObservation2Revealed >> mTrace1Revealed >> mDoorsOpened >> mStatuesPlaced >> mChest1Result >>
-        mChest2Result >> mChest3Level;
-    for (bool& opened : mChestOpened)
-        ar >> opened;
-    ar >> mH1Unvisited >> mH2Unvisited >> mH3Unvisited >> gate >> mKeysMissing >> mStairsStones;
-    // A damaged value is the closed gate.
-    mGateState = gate == GateGemsInserted ? GateGemsInserted : gate == GateUnlocked ? GateUnlocked : GateClosed;
-    ar >> mGemList;
-    for (std::shared_ptr<Item>& gem : mGems)
-        ar >> gem;
-    for (int32_t& reserved : mReserved)
-        ar >> reserved;
-    ar >> mHintThinStal >> mHintChest1 >> mHintChest2 >> mHintChest3 >> mSmallKey;
-    ar >> mArrowToH2 >> mArrowToH3 >> mArrowReserved1 >> mArrowReserved2 >> mArrowToI;
-    ar >> mChest1Pointer >> mChest2Pointer >> mChest3Pointer >> mCorridorPointer;
-    ar >> mGate >> mGateKey1 >> mGateKey2 >> mGateKey3 >> mThickStal >> mCorridor >> mChest1 >> mChest2 >> mChest3 >>
-        mH3TraceObject >> mThinStal;
-    for (bool& key : mKeyInHole)
-        ar >> key;
+    Fields(ar);
     // The list read back is the one the search goes on with: H3 shows it, the scene counts picks into it.
-    if (mGemList) {
-        AddHiddenObjectsList(mGemList);
+    if (mF.mGemList) {
+        AddHiddenObjectsList(mF.mGemList);
         BindGemList();
     }
 }
@@ -289,56 +218,55 @@ std::shared_ptr<ActiveObject> TLocationH::MakeObject(const char* name, const cha
 
 void TLocationH::SetUpGemList()
 {
-    if (!mGemList)
+    if (!mF.mGemList)
         return;
-    mGemList->AddHiddenType("H3_GEM_AMETYSTS", "Ametyst", 4);
-    mGemList->AddHiddenType("H3_GEM_EMERALDS", "Emerald", 4);
-    mGemList->AddHiddenType("H3_GEM_OPALS", "Opal", 4);
-    mGemList->AddHiddenType("H3_GEM_RUBINS", "Rubin", 4);
-    mGemList->SetBackground(false);
-    mGemList->SetEntriesPerColumn(1);
-    mGemList->SetRecolourFound(true);
-    mGemList->SetFoundColor(Color(255, 255, 255, 255));
+    mF.mGemList->AddHiddenType("H3_GEM_AMETYSTS", "Ametyst", 4);
+    mF.mGemList->AddHiddenType("H3_GEM_EMERALDS", "Emerald", 4);
+    mF.mGemList->AddHiddenType("H3_GEM_OPALS", "Opal", 4);
+    mF.mGemList->AddHiddenType("H3_GEM_RUBINS", "Rubin", 4);
+    mF.mGemList->SetBackground(false);
+    mF.mGemList->SetEntriesPerColumn(1);
+    mF.mGemList->SetRecolourFound(true);
+    mF.mGemList->SetFoundColor(Color(255, 255, 255, 255));
     HiddenObjectsList::SetCrossOutImage("IMAGE_GUI_CRUSH_LINE");
-    mGemList->Arrange();
+    mF.mGemList->Arrange();
 }
 
 void TLocationH::BindGemList()
 {
-    if (mGemList && mSubGameH3.mScene)
-        mSubGameH3.mScene->ReplaceWithContent("_root.List", mGemList, "List", true);
+    if (mF.mGemList && mSubGameH3.mScene)
+        mSubGameH3.mScene->ReplaceWithContent("_root.List", mF.mGemList, "List", true);
 }
 
 void TLocationH::BuildScene()
 {
     SetUpGemList();
     BindGemList();
-    ClearPuzzleState();
-    if (mGemList)
-        mGemList->SetOnAllFound(nsFunctionInfo::Bind(&TLocationH::mOnHiddenCompleted, this));
+    if (mF.mGemList)
+        mF.mGemList->SetOnAllFound(nsFunctionInfo::Bind(&TLocationH::mOnHiddenCompleted, this));
     SetCurrentSubGame(&mSubGameH1);
     BuildH1();
     GoToSubScene(&mSubGameH2);
     BuildH2();
     GoToSubScene(&mSubGameH3);
     BuildH3();
-    mH1Unvisited = mH2Unvisited = mH3Unvisited = true;
+    mF.mH1Unvisited = mF.mH2Unvisited = mF.mH3Unvisited = true;
     GoToSubScene(&mSubGameH1);
 }
 
 void TLocationH::BuildH1()
 {
-    mThinStal = MakeObject("ThinStal", "ThinStalDef", &TLocationH::mStalactitesClick, &TLocationH::mStalactitesTest);
-    mThickStal = MakeObject("ThickStal", "ThickStalDef", &TLocationH::mGoToH2, &TLocationH::mThickStalactitesTest);
+    mF.mThinStal = MakeObject("ThinStal", "ThinStalDef", &TLocationH::mStalactitesClick, &TLocationH::mStalactitesTest);
+    mF.mThickStal = MakeObject("ThickStal", "ThickStalDef", &TLocationH::mGoToH2, &TLocationH::mThickStalactitesTest);
     MakeObject("Chest", "ChestDef", &TLocationH::mH1ChestClick, &TLocationH::mChestH1Test);
     MakeObject("Relief", "ReliefDef", &TLocationH::mH1Observation1, &TLocationH::mRelicsTestFunc);
-    mCorridor = MakeObject("Corridor", "CorridorDef", &TLocationH::mCheesTrigger, nullptr);
+    mF.mCorridor = MakeObject("Corridor", "CorridorDef", &TLocationH::mCheesTrigger, nullptr);
     MakeObject("Pedestal1", "PedestalDef1", nullptr, &TLocationH::mPedestalTst1);
     MakeObject("Pedestal2", "PedestalDef2", nullptr, &TLocationH::mPedestalTst2);
     MakeObject("Pedestal3", "PedestalDef3", nullptr, nullptr);
     MakeObject("Pedestal4", "PedestalDef4", nullptr, &TLocationH::mPedestalTst4);
-    mCorridorPointer = AddMinigamePointer("M1", mCorridor, false);
-    mArrowToH2 = AddChangeLocationPtr("ArrowH2", "Arrow", "SND_COMMON_LOCATION_PTR", mThickStal, false);
+    mF.mCorridorPointer = AddMinigamePointer("M1", mF.mCorridor, false);
+    mF.mArrowToH2 = AddChangeLocationPtr("ArrowH2", "Arrow", "SND_COMMON_LOCATION_PTR", mF.mThickStal, false);
     SetContentVisible("_root.Pedestal3Img", mSubGameH1.mScene, true);
     if (const std::shared_ptr<Item> key = CreateItem(kKeyH1)) {
         PlaceObjectRecorded(key, true);
@@ -349,15 +277,15 @@ void TLocationH::BuildH1()
 
 void TLocationH::BuildH2()
 {
-    mChest1 = MakeObject("Chest1", "ChestDef1", &TLocationH::mChest1Minigame, &TLocationH::mH2ChestsTest1);
-    mChest2 = MakeObject("Chest2", "ChestDef2", &TLocationH::mChest2Minigame, &TLocationH::mH2ChestsTest2);
-    mChest3 = MakeObject("Chest3", "ChestDef3", &TLocationH::mChest3Minigame, &TLocationH::mH2ChestsTest3);
+    mF.mChest1 = MakeObject("Chest1", "ChestDef1", &TLocationH::mChest1Minigame, &TLocationH::mH2ChestsTest1);
+    mF.mChest2 = MakeObject("Chest2", "ChestDef2", &TLocationH::mChest2Minigame, &TLocationH::mH2ChestsTest2);
+    mF.mChest3 = MakeObject("Chest3", "ChestDef3", &TLocationH::mChest3Minigame, &TLocationH::mH2ChestsTest3);
     MakeObject("Stairs", "StairsDef", nullptr, &TLocationH::mStairsTest);
     const std::shared_ptr<ActiveObject> entrance = MakeObject("Entrance", "EntranceDef", &TLocationH::mGoToH1, nullptr);
     AddChangeLocationPtr("ArrowH1", "Arrow", "", entrance, true);
-    mChest1Pointer = AddMinigamePointer("M1", mChest1, false);
-    mChest2Pointer = AddMinigamePointer("M2", mChest2, false);
-    mChest3Pointer = AddMinigamePointer("M3", mChest3, false);
+    mF.mChest1Pointer = AddMinigamePointer("M1", mF.mChest1, false);
+    mF.mChest2Pointer = AddMinigamePointer("M2", mF.mChest2, false);
+    mF.mChest3Pointer = AddMinigamePointer("M3", mF.mChest3, false);
     if (const std::shared_ptr<Item> key = CreateItem(kKeyH2)) {
         PlaceObjectRecorded(key, true);
         key->SetHoverable(false, 0);
@@ -368,24 +296,24 @@ void TLocationH::BuildH2()
 
 void TLocationH::BuildH3()
 {
-    mGate = MakeObject("GateAct", "GateDef", &TLocationH::mGateClick, &TLocationH::mGateTest);
-    mGateKey1 = MakeObject("GateKeyAct1", "GateKeyDef", &TLocationH::mGateClick, &TLocationH::mGateKeyTest1);
-    mGateKey2 = MakeObject("GateKeyAct2", "GateKeyDef", &TLocationH::mGateClick, &TLocationH::mGateKeyTest2);
-    mGateKey3 = MakeObject("GateKeyAct3", "GateKeyDef", &TLocationH::mGateClick, &TLocationH::mGateKeyTest3);
+    mF.mGate = MakeObject("GateAct", "GateDef", &TLocationH::mGateClick, &TLocationH::mGateTest);
+    mF.mGateKey1 = MakeObject("GateKeyAct1", "GateKeyDef", &TLocationH::mGateClick, &TLocationH::mGateKeyTest1);
+    mF.mGateKey2 = MakeObject("GateKeyAct2", "GateKeyDef", &TLocationH::mGateClick, &TLocationH::mGateKeyTest2);
+    mF.mGateKey3 = MakeObject("GateKeyAct3", "GateKeyDef", &TLocationH::mGateClick, &TLocationH::mGateKeyTest3);
     const std::shared_ptr<ActiveObject> entrance = MakeObject("Entrance", "EntranceDef", &TLocationH::mGoToH1, nullptr);
     MakeObject("Painting1", "Painting1Def", &TLocationH::mH3Observation2, nullptr);
     MakeObject("Painting2", "Painting2Def", &TLocationH::mH3Observation2, nullptr);
-    mH3TraceObject = MakeObject("H3Trace", "H3TraceDef", &TLocationH::mH3Trace, nullptr);
+    mF.mH3TraceObject = MakeObject("H3Trace", "H3TraceDef", &TLocationH::mH3Trace, nullptr);
     AddChangeLocationPtr("ArrowH1", "Arrow", "", entrance, true);
-    mArrowToI = AddChangeLocationPtr("ArrowI", "ArrowL", "SND_COMMON_MACRO_PTR", mGate, false);
-    if (mGate && mGate->GetButton())
-        mGate->GetButton()->SetOverCursor(13);
-    for (const std::shared_ptr<ActiveObject>& hole : {mGateKey1, mGateKey2, mGateKey3})
+    mF.mArrowToI = AddChangeLocationPtr("ArrowI", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mGate, false);
+    if (mF.mGate && mF.mGate->GetButton())
+        mF.mGate->GetButton()->SetOverCursor(13);
+    for (const std::shared_ptr<ActiveObject>& hole : {mF.mGateKey1, mF.mGateKey2, mF.mGateKey3})
         if (hole)
             hole->SetEnabled(false);
     for (int i = 0; i < kGemCount; ++i) {
         std::shared_ptr<Item> gem = CreateItem(kGems[i]);
-        mGems[static_cast<size_t>(i)] = gem;
+        mF.mGems[static_cast<size_t>(i)] = gem;
         if (!gem)
             continue;
         gem->SetPickable(false);
@@ -393,9 +321,9 @@ void TLocationH::BuildH3()
         gem->SetColor(Color(255, 255, 255, 128));
         PlaceObjectRecorded(gem, true);
     }
-    mSmallKey = CreateItem(kSmallKey);
-    if (mSmallKey)
-        PlaceObjectRecorded(mSmallKey, true);
+    mF.mSmallKey = CreateItem(kSmallKey);
+    if (mF.mSmallKey)
+        PlaceObjectRecorded(mF.mSmallKey, true);
 }
 
 void TLocationH::AddHints()
@@ -408,15 +336,15 @@ void TLocationH::AddHints()
     AddPickHint(15, h1, "Stone2", 1);
     AddPickHint(20, h1, "Key", 1);
     AddUseHint(30, h1, "Machete", "ThinStal", 1);
-    mHintThinStal = AddClickHint(40, h1, "ThinStal", 99999, need(30));
+    mF.mHintThinStal = AddClickHint(40, h1, "ThinStal", 99999, need(30));
     AddPickHint(50, h2, "Stone3", 1);
     AddPickHint(60, h2, "Stone4", 1);
     for (int step : {70, 80, 90, 100})
         AddUseHint(step, h2, "Stone", "Stairs", 1);
     AddPickHint(110, h2, "Key", 1);
-    mHintChest1 = AddClickHint(120, h2, "Chest1", 99999);
-    mHintChest2 = AddClickHint(130, h2, "Chest2", 99999);
-    mHintChest3 = AddClickHint(140, h2, "Chest3", 99999, And::Make(And::Make(And::Make(need(70), 80), 90), 100));
+    mF.mHintChest1 = AddClickHint(120, h2, "Chest1", 99999);
+    mF.mHintChest2 = AddClickHint(130, h2, "Chest2", 99999);
+    mF.mHintChest3 = AddClickHint(140, h2, "Chest3", 99999, And::Make(And::Make(And::Make(need(70), 80), 90), 100));
     AddUseHint(150, h1, "Statute", "Pedestal1", 1);
     AddUseHint(160, h1, "Statute", "Pedestal2", 1);
     AddUseHint(170, h1, "Statute", "Pedestal4", 1);
@@ -469,28 +397,28 @@ void TLocationH::GoToSubScene(sSubGame* target)
             if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
                 notebook->MarkLocationDiscovered(id);
     };
-    if (target == &mSubGameH1 && mH1Unvisited) {
+    if (target == &mSubGameH1 && mF.mH1Unvisited) {
         mark("H1");
-        mH1Unvisited = false;
-    } else if (target == &mSubGameH2 && mH2Unvisited) {
+        mF.mH1Unvisited = false;
+    } else if (target == &mSubGameH2 && mF.mH2Unvisited) {
         mark("H2");
-        mH2Unvisited = false;
-        if (mChest1Pointer)
-            mChest1Pointer->Show(true);
-        if (mChest2Pointer)
-            mChest2Pointer->Show(true);
-    } else if (target == &mSubGameH3 && mH3Unvisited) {
+        mF.mH2Unvisited = false;
+        if (mF.mChest1Pointer)
+            mF.mChest1Pointer->Show(true);
+        if (mF.mChest2Pointer)
+            mF.mChest2Pointer->Show(true);
+    } else if (target == &mSubGameH3 && mF.mH3Unvisited) {
         mark("H3");
-        mH3Unvisited = false;
+        mF.mH3Unvisited = false;
     }
     if (target == &mSubGameH3 && GemSearchRunning()) {
         PutBackCarriedItem();
         if (mInventory)
             mInventory->SetItemsEnabled(false);
-        if (mGemList)
-            mGemList->mSetActive(false);
+        if (mF.mGemList)
+            mF.mGemList->mSetActive(false);
         if (mMenu)
-            mMenu->ChangeMode(1, mGemList ? nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mGemList, true)
+            mMenu->ChangeMode(1, mF.mGemList ? nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mF.mGemList, true)
                                           : TMenuWidget::Callback());
     }
 }
@@ -502,11 +430,11 @@ void TLocationH::mGoToH1(ActiveObject&)
 
 void TLocationH::mGoToH2(ActiveObject&)
 {
-    if (mStalStagesLeft == 0)
+    if (mF.mStalStagesLeft == 0)
         GoToSubScene(&mSubGameH2);
 }
 
-// Registered, bound to nothing: the corridor leads to H3.
+// Bound to nothing (the corridor leads to H3); kept because saved handler tables name it.
 void TLocationH::mGoToH3(ActiveObject&) {}
 
 // ---------------------------------------------------------------- picking up
@@ -519,7 +447,7 @@ void TLocationH::OnItemPicked()
         return;
     // The list takes the item out of the carried pointer when it accepts it.
     const std::shared_ptr<Item> item = mCarried;
-    if (mGemList && mGemList->TryPickItem(mCarried)) {
+    if (mF.mGemList && mF.mGemList->TryPickItem(mCarried)) {
         item->SetScale2(0.35f);
         return;
     }
@@ -561,7 +489,7 @@ void TLocationH::mMakeEyes()
         return;
     const int n = std::rand() % 3 + 1;
     const std::shared_ptr<Scene> scene = CurrentScene();
-    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(Format("_root.Eyes%d", n)) : nullptr;
+    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(StrFormat("_root.Eyes%d", n)) : nullptr;
     if (!clip) {
         again();
         return;

@@ -128,30 +128,30 @@ public:
     sSubGame& SubGameH1() { return mSubGameH1; }
     sSubGame& SubGameH2() { return mSubGameH2; }
     sSubGame& SubGameH3() { return mSubGameH3; }
-    bool IsTrapWon() const { return mTrapWon; }
-    int32_t GetStalStagesLeft() const { return mStalStagesLeft; }
-    bool IsPassageToH2Open() const { return mPassageToH2Open; }
-    bool IsH1ChestOpened() const { return mH1ChestOpened; }
-    bool IsGemSearchStarted() const { return mGemSearchStarted; }
-    bool IsGemSearchDone() const { return mGemSearchDone; }
-    bool IsObservation2Revealed() const { return mObservation2Revealed; }
-    bool IsTrace1Revealed() const { return mTrace1Revealed; }
-    bool AreDoorsOpened() const { return mDoorsOpened; }
-    int32_t GetStatuesPlaced() const { return mStatuesPlaced; }
-    bool IsChestOpened(int i) const { return mChestOpened[static_cast<size_t>(i & 3) % 3]; }
-    bool IsUnvisited(int sub) const { return sub == 0 ? mH1Unvisited : sub == 1 ? mH2Unvisited : mH3Unvisited; }
-    eGateState GetGateState() const { return mGateState; }
-    int32_t GetKeysMissing() const { return mKeysMissing; }
-    int32_t GetStairsStones() const { return mStairsStones; }
-    bool IsKeyInHole(int i) const { return mKeyInHole[static_cast<size_t>(i & 3) % 3]; }
-    const std::shared_ptr<HiddenObjectsList>& GetGemList() const { return mGemList; }
-    const std::shared_ptr<ChangeLocationPtr>& GetArrowToH3() const { return mArrowToH3; }
-    const std::shared_ptr<ChangeLocationPtr>& GetArrowToI() const { return mArrowToI; }
+    bool IsTrapWon() const { return mF.mTrapWon; }
+    int32_t GetStalStagesLeft() const { return mF.mStalStagesLeft; }
+    bool IsPassageToH2Open() const { return mF.mPassageToH2Open; }
+    bool IsH1ChestOpened() const { return mF.mH1ChestOpened; }
+    bool IsGemSearchStarted() const { return mF.mGemSearchStarted; }
+    bool IsGemSearchDone() const { return mF.mGemSearchDone; }
+    bool IsObservation2Revealed() const { return mF.mObservation2Revealed; }
+    bool IsTrace1Revealed() const { return mF.mTrace1Revealed; }
+    bool AreDoorsOpened() const { return mF.mDoorsOpened; }
+    int32_t GetStatuesPlaced() const { return mF.mStatuesPlaced; }
+    bool IsChestOpened(int i) const { return mF.mChestOpened[static_cast<size_t>(i & 3) % 3]; }
+    bool IsUnvisited(int sub) const { return sub == 0 ? mF.mH1Unvisited : sub == 1 ? mF.mH2Unvisited : mF.mH3Unvisited; }
+    eGateState GetGateState() const { return mF.mGateState; }
+    int32_t GetKeysMissing() const { return mF.mKeysMissing; }
+    int32_t GetStairsStones() const { return mF.mStairsStones; }
+    bool IsKeyInHole(int i) const { return mF.mKeyInHole[static_cast<size_t>(i & 3) % 3]; }
+    const std::shared_ptr<HiddenObjectsList>& GetGemList() const { return mF.mGemList; }
+    const std::shared_ptr<ChangeLocationPtr>& GetArrowToH3() const { return mF.mArrowToH3; }
+    const std::shared_ptr<ChangeLocationPtr>& GetArrowToI() const { return mF.mArrowToI; }
     const std::shared_ptr<MinigamePointer>& GetChestPointer(int i) const
     {
-        return i == 0 ? mChest1Pointer : i == 1 ? mChest2Pointer : mChest3Pointer;
+        return i == 0 ? mF.mChest1Pointer : i == 1 ? mF.mChest2Pointer : mF.mChest3Pointer;
     }
-    const std::shared_ptr<MinigamePointer>& GetCorridorPointer() const { return mCorridorPointer; }
+    const std::shared_ptr<MinigamePointer>& GetCorridorPointer() const { return mF.mCorridorPointer; }
     const std::shared_ptr<TH1OrderGame>& GetOrderGame() const { return mOrderGame; }
     const std::shared_ptr<TrapMiniGame>& GetTrapGame() const { return mTrapGame; }
     const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
@@ -167,8 +167,10 @@ protected:
 private:
     MIVO_LOCATION_SERIALIZE
 
-    // The own puzzle fields back to their start values; pointers stay.
-    void ClearPuzzleState();
+    // Every saved field in its save order, for writing and reading alike.
+    template <class Ar>
+    void Fields(Ar& ar);
+
     void BuildH1();
     void BuildH2();
     void BuildH3();
@@ -183,7 +185,7 @@ private:
     static std::string Text(const std::shared_ptr<Scene>& scene, const char* name);
     void Say(const std::shared_ptr<Scene>& scene, const char* name);
     void Consume(std::shared_ptr<Item>& item);
-    bool GemSearchRunning() const { return mGemSearchStarted && !mGemSearchDone; }
+    bool GemSearchRunning() const { return mF.mGemSearchStarted && !mF.mGemSearchDone; }
 
     void OpenPassageToH2();
     eUseResult PlaceStatue(ActiveObject& pedestal, std::shared_ptr<Item>& item, int n);
@@ -199,59 +201,66 @@ private:
     sSubGame mSubGameH2;
     sSubGame mSubGameH3;
 
-    bool mTrapWon = false;
-    int32_t mStalStagesLeft = 4;
-    bool mPassageToH2Open = false;
-    bool mH1ChestOpened = false;
-    bool mGemSearchStarted = false;
-    bool mGemSearchDone = false;
-    bool mObservation2Revealed = false;
-    bool mTrace1Revealed = false;
-    bool mDoorsOpened = false;
-    int32_t mStatuesPlaced = 1;
-    int32_t mChest1Result = 0;
-    int32_t mChest2Result = 0;
-    int32_t mChest3Level = 0;
-    bool mChestOpened[3] = {false, false, false};
-    bool mH1Unvisited = false;
-    bool mH2Unvisited = false;
-    bool mH3Unvisited = false;
-    eGateState mGateState = GateClosed;
-    int32_t mKeysMissing = 3;
-    int32_t mStairsStones = 0;
-    std::shared_ptr<HiddenObjectsList> mGemList;
-    std::array<std::shared_ptr<Item>, kGemCount> mGems;
-    // Saved and loaded, used by nothing: they are part of the save's format.
-    int32_t mReserved[4] = {0, 0, 0, 0};
-    HintPtr mHintThinStal;
-    HintPtr mHintChest1;
-    HintPtr mHintChest2;
-    HintPtr mHintChest3;
-    std::shared_ptr<Item> mSmallKey;
-    std::shared_ptr<ChangeLocationPtr> mArrowToH2;
-    std::shared_ptr<ChangeLocationPtr> mArrowToH3;
-    // Never set: written as empty pointers, part of the save's format.
-    std::shared_ptr<ChangeLocationPtr> mArrowReserved1;
-    std::shared_ptr<ActiveObject> mChest1;
-    std::shared_ptr<ActiveObject> mChest2;
-    std::shared_ptr<ActiveObject> mChest3;
-    std::shared_ptr<ChangeLocationPtr> mArrowReserved2;
-    std::shared_ptr<ChangeLocationPtr> mArrowToI;
-    std::shared_ptr<MinigamePointer> mChest1Pointer;
-    std::shared_ptr<MinigamePointer> mChest2Pointer;
-    std::shared_ptr<MinigamePointer> mChest3Pointer;
-    std::shared_ptr<MinigamePointer> mCorridorPointer;
+    // Every saved field with its start value, in the save's order; Fields writes and reads them. The gate's
+    // state is saved as an int32.
+    struct sSavedFields {
+        bool mTrapWon = false;
+        int32_t mStalStagesLeft = 4;
+        bool mPassageToH2Open = false;
+        bool mH1ChestOpened = false;
+        bool mGemSearchStarted = false;
+        bool mGemSearchDone = false;
+        bool mObservation2Revealed = false;
+        bool mTrace1Revealed = false;
+        bool mDoorsOpened = false;
+        int32_t mStatuesPlaced = 1;
+        int32_t mChest1Result = 0;
+        int32_t mChest2Result = 0;
+        int32_t mChest3Level = 0;
+        bool mChestOpened[3] = {false, false, false};
+        bool mH1Unvisited = false;
+        bool mH2Unvisited = false;
+        bool mH3Unvisited = false;
+        eGateState mGateState = GateClosed;
+        int32_t mKeysMissing = 3;
+        int32_t mStairsStones = 0;
+        std::shared_ptr<HiddenObjectsList> mGemList;
+        std::array<std::shared_ptr<Item>, kGemCount> mGems;
+        // Saved and loaded, used by nothing: they are part of the save's format.
+        int32_t mReserved[4] = {0, 0, 0, 0};
+        HintPtr mHintThinStal;
+        HintPtr mHintChest1;
+        HintPtr mHintChest2;
+        HintPtr mHintChest3;
+        std::shared_ptr<Item> mSmallKey;
+        std::shared_ptr<ChangeLocationPtr> mArrowToH2;
+        std::shared_ptr<ChangeLocationPtr> mArrowToH3;
+        // The two are never set: written as empty pointers, part of the save's format.
+        std::shared_ptr<ChangeLocationPtr> mArrowReserved1;
+        std::shared_ptr<ChangeLocationPtr> mArrowReserved2;
+        std::shared_ptr<ChangeLocationPtr> mArrowToI;
+        std::shared_ptr<MinigamePointer> mChest1Pointer;
+        std::shared_ptr<MinigamePointer> mChest2Pointer;
+        std::shared_ptr<MinigamePointer> mChest3Pointer;
+        std::shared_ptr<MinigamePointer> mCorridorPointer;
+        std::shared_ptr<ActiveObject> mGate;
+        std::shared_ptr<ActiveObject> mGateKey1;
+        std::shared_ptr<ActiveObject> mGateKey2;
+        std::shared_ptr<ActiveObject> mGateKey3;
+        std::shared_ptr<ActiveObject> mThickStal;
+        std::shared_ptr<ActiveObject> mCorridor;
+        std::shared_ptr<ActiveObject> mChest1;
+        std::shared_ptr<ActiveObject> mChest2;
+        std::shared_ptr<ActiveObject> mChest3;
+        std::shared_ptr<ActiveObject> mH3TraceObject;
+        std::shared_ptr<ActiveObject> mThinStal;
+        bool mKeyInHole[3] = {false, false, false};
+    };
+    sSavedFields mF;
+
+    // Not saved.
     std::shared_ptr<TrapMiniGame> mTrapGame;
     std::shared_ptr<TH1OrderGame> mOrderGame;
-    std::shared_ptr<ActiveObject> mGate;
-    std::shared_ptr<ActiveObject> mGateKey1;
-    std::shared_ptr<ActiveObject> mGateKey2;
-    std::shared_ptr<ActiveObject> mGateKey3;
-    std::shared_ptr<ActiveObject> mThickStal;
-    std::shared_ptr<ActiveObject> mCorridor;
-    std::shared_ptr<ActiveObject> mH3TraceObject;
-    std::shared_ptr<ActiveObject> mThinStal;
-    bool mKeyInHole[3] = {false, false, false};
     std::shared_ptr<HiddenMatchingElements> mChest1Game;
     std::shared_ptr<SlidersMinigame> mChest2Game;
     std::shared_ptr<TRotateGame> mChest3Game;

@@ -3,6 +3,7 @@
 #include "game/locations/LocationH.h"
 
 #include "app/MivoAppBase.h"
+#include "app/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/HiddenObjectsList.h"
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace Mivo {
@@ -36,13 +36,6 @@ const char* const kGateMoveSound = "SOUND_GATE_MOVE";
 const char* const kWaterSparkle = "PARTICLE_DIDAZ_H_WATER_SPARKLE";
 const char* const kCutscene6 = "properties\\Cutscenes\\Cutscene6.xml";
 const char* const kRotateScene = "properties/SceneH_Rotate1.xml";
-
-std::string Format(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 
 bool IsNamed(const std::shared_ptr<Item>& item, const char* name)
 {
@@ -77,15 +70,15 @@ void TLocationH::Consume(std::shared_ptr<Item>& item)
 
 eUseResult TLocationH::mStalactitesTest(ActiveObject& object, std::shared_ptr<Item>& item)
 {
-    if (!IsNamed(item, "Machete") || mStalStagesLeft != 4)
+    if (!IsNamed(item, "Machete") || mF.mStalStagesLeft != 4)
         return UseNotHandled;
-    mStalStagesLeft = 3;
+    mF.mStalStagesLeft = 3;
     PlaySound("SND_MH_MACHETTE_STALS");
     Say(CurrentScene(), "StalHit");
     object.SetHint("");
     object.SetUseHandler(nullptr);
-    if (mThinStal)
-        mThinStal->SetEnabled(false);
+    if (mF.mThinStal)
+        mF.mThinStal->SetEnabled(false);
 
     const std::shared_ptr<Scene> h1 = mSubGameH1.mScene;
     auto waver = std::make_shared<TWaver>();
@@ -101,7 +94,7 @@ eUseResult TLocationH::mStalactitesTest(ActiveObject& object, std::shared_ptr<It
     float waterLevel = 400.0f;
     h1->GetFloatVar("WaterLevel", waterLevel, 400.0f);
     for (int i = 1; i <= 4; ++i) {
-        const std::string name = Format("_root.Fragment%d", i);
+        const std::string name = StrFormat("_root.Fragment%d", i);
         const std::shared_ptr<ClipBase> clip = h1->GetClip(name);
         if (!clip)
             continue;
@@ -137,9 +130,9 @@ void TLocationH::mSetStalWaver(std::shared_ptr<TWaver> waver)
         return;
     std::vector<std::string> names = {"_root.Stalback"};
     for (int i = 1; i <= 3; ++i)
-        names.push_back(Format("_root.Stal%d", i));
+        names.push_back(StrFormat("_root.Stal%d", i));
     for (int i = 1; i <= 4; ++i)
-        names.push_back(Format("_root.Fragment%d", i));
+        names.push_back(StrFormat("_root.Fragment%d", i));
     for (const std::string& name : names)
         if (const std::shared_ptr<ClipBase> clip = h1->GetClip(name))
             clip->SetTransModifier(waver);
@@ -147,7 +140,7 @@ void TLocationH::mSetStalWaver(std::shared_ptr<TWaver> waver)
 
 void TLocationH::mStalactitesClick(ActiveObject&)
 {
-    if (mStalStagesLeft >= 1 && mStalStagesLeft <= 3)
+    if (mF.mStalStagesLeft >= 1 && mF.mStalStagesLeft <= 3)
         mLaunchOrderMinigame();
 }
 
@@ -158,8 +151,8 @@ void TLocationH::mLaunchOrderMinigame()
     if (app == nullptr)
         return;
     if (!mOrderGame) {
-        if (mThinStal)
-            mThinStal->SetEnabled(true);
+        if (mF.mThinStal)
+            mF.mThinStal->SetEnabled(true);
         mOrderGame = std::make_shared<TH1OrderGame>(app);
         using std::placeholders::_1;
         mOrderGame->SetOnFinished(nsFunctionInfo::Bind(&TLocationH::mStalProgressFun, this, _1));
@@ -170,29 +163,29 @@ void TLocationH::mLaunchOrderMinigame()
 
 void TLocationH::mStalProgressFun(int stage)
 {
-    SetContentVisible(Format("_root.Stal%d", stage), mSubGameH1.mScene, false);
+    SetContentVisible(StrFormat("_root.Stal%d", stage), mSubGameH1.mScene, false);
     // Reports after the passage is open change nothing more.
-    if (mStalStagesLeft < 1)
+    if (mF.mStalStagesLeft < 1)
         return;
-    if (--mStalStagesLeft < 1)
+    if (--mF.mStalStagesLeft < 1)
         OpenPassageToH2();
 }
 
 void TLocationH::OpenPassageToH2()
 {
-    mStalStagesLeft = 0;
-    mPassageToH2Open = true;
-    if (mThickStal) {
-        mThickStal->SetHint("");
-        mThickStal->SetHoverText("H1_GO_TO_H2");
+    mF.mStalStagesLeft = 0;
+    mF.mPassageToH2Open = true;
+    if (mF.mThickStal) {
+        mF.mThickStal->SetHint("");
+        mF.mThickStal->SetHoverText("H1_GO_TO_H2");
     }
-    if (mHintThinStal)
-        mHintThinStal->SetCount(0);
+    if (mF.mHintThinStal)
+        mF.mHintThinStal->SetCount(0);
     SetVisible("_root.StarsOnStalactites", false);
-    if (mArrowToH2)
-        mArrowToH2->Show(true);
-    if (mThinStal)
-        mThinStal->SetHint(Text(mSubGameH1.mScene, "PlayStalsHint2"));
+    if (mF.mArrowToH2)
+        mF.mArrowToH2->Show(true);
+    if (mF.mThinStal)
+        mF.mThinStal->SetHint(Text(mSubGameH1.mScene, "PlayStalsHint2"));
 }
 
 eUseResult TLocationH::mThickStalactitesTest(ActiveObject&, std::shared_ptr<Item>& item)
@@ -212,7 +205,7 @@ eUseResult TLocationH::mThickStalactitesTest(ActiveObject&, std::shared_ptr<Item
 
 void TLocationH::mH1ChestClick(ActiveObject&)
 {
-    if (!mH1ChestOpened)
+    if (!mF.mH1ChestOpened)
         PlaySound("SND_COMMON_CHEST_TRY");
 }
 
@@ -220,15 +213,15 @@ eUseResult TLocationH::mChestH1Test(ActiveObject& object, std::shared_ptr<Item>&
 {
     const std::shared_ptr<Scene> h1 = mSubGameH1.mScene;
     if (IsNamed(item, "Machete")) {
-        Say(h1, mH1ChestOpened ? "ChestOpeWarning" : "ChestCloWarning");
+        Say(h1, mF.mH1ChestOpened ? "ChestOpeWarning" : "ChestCloWarning");
         return UseWrongItem;
     }
     if (IsNamed(item, "SmallKey")) {
         object.SetHint(Text(mSubGameH2.mScene, "EmptyChest"));
-        mH1ChestOpened = true;
+        mF.mH1ChestOpened = true;
         SetContentVisible("_root.ChestOpened", h1, true);
         Consume(item);
-        mSmallKey.reset();
+        mF.mSmallKey.reset();
         const MivoVector2 at = AbsolutePosition(object);
         PlaceItemByName(kKeyH1, static_cast<int>(at.x), static_cast<int>(at.y), false);
         PlaySound("SND_COMMON_CHEST_OPEN_01");
@@ -236,7 +229,7 @@ eUseResult TLocationH::mChestH1Test(ActiveObject& object, std::shared_ptr<Item>&
     }
     if (IsNamed(item, "Key")) {
         PlaySound("SND_COMMON_WRONG_KEY");
-        Say(h1, mH1ChestOpened ? "WrongKey2" : "WrongKey");
+        Say(h1, mF.mH1ChestOpened ? "WrongKey2" : "WrongKey");
         return UseWrongItem;
     }
     return UseNotHandled;
@@ -254,6 +247,7 @@ eUseResult TLocationH::mRelicsTestFunc(ActiveObject&, std::shared_ptr<Item>&)
     return UseNotHandled;
 }
 
+// Bound to nothing (the relief uses mRelicsTestFunc); kept because saved handler tables name it.
 eUseResult TLocationH::mReliefTest(ActiveObject&, std::shared_ptr<Item>& item)
 {
     if (IsNamed(item, "Machete") || IsOfType(item, "Stone")) {
@@ -270,8 +264,8 @@ eUseResult TLocationH::PlaceStatue(ActiveObject& pedestal, std::shared_ptr<Item>
     const std::shared_ptr<Scene> h1 = mSubGameH1.mScene;
     if (IsOfType(item, "Statute")) {
         pedestal.SetUseHandler(nullptr);
-        SetContentVisible(Format("_root.Pedestal%dImg", n), h1, true);
-        if (++mStatuesPlaced > 3)
+        SetContentVisible(StrFormat("_root.Pedestal%dImg", n), h1, true);
+        if (++mF.mStatuesPlaced > 3)
             OpenDoors();
         Consume(item);
         PlaySound("SND_MH_FIGURE_INSERT");
@@ -299,6 +293,7 @@ eUseResult TLocationH::mPedestalTst2(ActiveObject& object, std::shared_ptr<Item>
     return PlaceStatue(object, item, 2);
 }
 
+// Bound to nothing (pedestal 3 holds its statue from the start); kept because saved handler tables name it.
 eUseResult TLocationH::mPedestalTst3(ActiveObject& object, std::shared_ptr<Item>& item)
 {
     return PlaceStatue(object, item, 3);
@@ -311,7 +306,7 @@ eUseResult TLocationH::mPedestalTst4(ActiveObject& object, std::shared_ptr<Item>
 
 void TLocationH::OpenDoors()
 {
-    if (mDoorsOpened)
+    if (mF.mDoorsOpened)
         return;
     if (mCriticalMoments)
         ShowTimedMessage(mCriticalMoments);
@@ -319,16 +314,16 @@ void TLocationH::OpenDoors()
         StartMove(doors->GetTransform(), 0.0f, -65.0f, 3.0f, 0.0f, true);
         PlaySound(kGateMoveSound, 0, 1.0, true, 3.0f, false);
     }
-    if (mCorridorPointer)
-        mCorridorPointer->Show(true);
-    mDoorsOpened = true;
+    if (mF.mCorridorPointer)
+        mF.mCorridorPointer->Show(true);
+    mF.mDoorsOpened = true;
 }
 
 void TLocationH::mCheesTrigger(ActiveObject&)
 {
-    if (!mDoorsOpened)
+    if (!mF.mDoorsOpened)
         return;
-    if (mTrapWon) {
+    if (mF.mTrapWon) {
         GoToSubScene(&mSubGameH3);
         return;
     }
@@ -343,27 +338,27 @@ void TLocationH::mCheesTrigger(ActiveObject&)
         mTrapGame->SetOnClose(nsFunctionInfo::Bind(&TLocationH::mHReturnFromMinigame, this));
     }
     LaunchMinigame(mTrapGame);
-    if (mCorridor)
-        mCorridor->SetHint("");
+    if (mF.mCorridor)
+        mF.mCorridor->SetHint("");
 }
 
 void TLocationH::mCheesWin()
 {
-    if (mTrapWon)
+    if (mF.mTrapWon)
         return;
-    if (mCorridor)
-        mCorridor->SetHint("");
-    mTrapWon = true;
+    if (mF.mCorridor)
+        mF.mCorridor->SetHint("");
+    mF.mTrapWon = true;
     Say(mSubGameH1.mScene, "CheesWin");
-    if (mCorridorPointer)
-        mCorridorPointer->Show(false);
+    if (mF.mCorridorPointer)
+        mF.mCorridorPointer->Show(false);
     // The arrow belongs to H1 whichever sub-scene is current when the win comes.
     sSubGame* current = mCurrentSubGame;
     SetCurrentSubGame(&mSubGameH1);
-    mArrowToH3 = AddChangeLocationPtr("ArrowH3", "Arrow", "SND_COMMON_LOCATION_PTR", mCorridor, false);
+    mF.mArrowToH3 = AddChangeLocationPtr("ArrowH3", "Arrow", "SND_COMMON_LOCATION_PTR", mF.mCorridor, false);
     SetCurrentSubGame(current);
-    if (mArrowToH3)
-        mArrowToH3->Show(true);
+    if (mF.mArrowToH3)
+        mF.mArrowToH3->Show(true);
     mTrapGame.reset();
 }
 
@@ -387,13 +382,13 @@ void TLocationH::mChest2Minigame(ActiveObject&)
 void TLocationH::mChest3Minigame(ActiveObject&)
 {
     // Before the stairs are whole the click only shows the chest's text.
-    if (mStairsStones == 4)
+    if (mF.mStairsStones == 4)
         LaunchChestGame(2);
 }
 
 void TLocationH::LaunchChestGame(int i)
 {
-    if (i < 0 || i > 2 || mChestOpened[i])
+    if (i < 0 || i > 2 || mF.mChestOpened[i])
         return;
     MivoAppBase* app = GetLocationApp();
     if (app == nullptr)
@@ -421,31 +416,31 @@ void TLocationH::LaunchChestGame(int i)
 
 void TLocationH::mChestCallback1(bool won)
 {
-    mChest1Result = -1;
+    mF.mChest1Result = -1;
     if (won)
-        OpenChest(0, mChest1);
+        OpenChest(0, mF.mChest1);
 }
 
 // Any finish of the sliders counts as a win.
 void TLocationH::mChestCallback2()
 {
-    mChest2Result = -1;
-    OpenChest(1, mChest2);
+    mF.mChest2Result = -1;
+    OpenChest(1, mF.mChest2);
 }
 
 void TLocationH::mChestCallback3(int level, bool won)
 {
-    mChest3Level = level;
+    mF.mChest3Level = level;
     if (won)
-        OpenChest(2, mChest3);
+        OpenChest(2, mF.mChest3);
 }
 
 void TLocationH::OpenChest(int i, const std::shared_ptr<ActiveObject>& chest)
 {
-    if (i < 0 || i > 2 || mChestOpened[i])
+    if (i < 0 || i > 2 || mF.mChestOpened[i])
         return;
-    mChestOpened[i] = true;
-    const HintPtr& hint = i == 0 ? mHintChest1 : i == 1 ? mHintChest2 : mHintChest3;
+    mF.mChestOpened[i] = true;
+    const HintPtr& hint = i == 0 ? mF.mHintChest1 : i == 1 ? mF.mHintChest2 : mF.mHintChest3;
     if (hint)
         hint->SetCount(0);
     if (const std::shared_ptr<MinigamePointer>& pointer = GetChestPointer(i))
@@ -455,9 +450,9 @@ void TLocationH::OpenChest(int i, const std::shared_ptr<ActiveObject>& chest)
         chest->SetHint(Text(mSubGameH2.mScene, "EmptyChest"));
     }
     MivoVector2 at(0.0f, 0.0f);
-    if (!GetObjectPosition(Format("_root.Chest%d", i + 1).c_str(), at))
+    if (!GetObjectPosition(StrFormat("_root.Chest%d", i + 1).c_str(), at))
         at = MivoVector2(0.0f, 0.0f);
-    SetContentVisible(Format("_root.Chest%dImg", i + 1), CurrentScene(), true);
+    SetContentVisible(StrFormat("_root.Chest%dImg", i + 1), CurrentScene(), true);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationH::mH2SpawnFigure, this, at.x, at.y), 0.0f, 2.2f);
 }
 
@@ -475,17 +470,17 @@ void TLocationH::mH2SpawnFigure(float x, float y)
 
 eUseResult TLocationH::TestChestItem(std::shared_ptr<Item>& item, int i)
 {
-    if (i < 0 || i > 2 || mChestOpened[i])
+    if (i < 0 || i > 2 || mF.mChestOpened[i])
         return UseNotHandled;
     if (IsNamed(item, "Machete")) {
         Say(mSubGameH2.mScene, "ChestsWarning1");
         return UseWrongItem;
     }
     if (IsNamed(item, "Key")) {
-        if (i < 2 || mStairsStones == 4) {
+        if (i < 2 || mF.mStairsStones == 4) {
             PlaySound("SND_COMMON_WRONG_KEY");
-        } else if (mChest3) {
-            ShowMessage(mChest3->GetDescription(), 0, 0.2f);
+        } else if (mF.mChest3) {
+            ShowMessage(mF.mChest3->GetDescription(), 0, 0.2f);
         }
         return UseWrongItem;
     }
@@ -509,19 +504,19 @@ eUseResult TLocationH::mH2ChestsTest3(ActiveObject&, std::shared_ptr<Item>& item
 
 eUseResult TLocationH::mStairsTest(ActiveObject& stairs, std::shared_ptr<Item>& item)
 {
-    if (mStairsStones >= 4 || !IsOfType(item, "Stone"))
+    if (mF.mStairsStones >= 4 || !IsOfType(item, "Stone"))
         return UseNotHandled;
-    const int n = ++mStairsStones;
-    SetContentVisible(Format("_root.Stairs%d", n), mSubGameH2.mScene, true);
+    const int n = ++mF.mStairsStones;
+    SetContentVisible(StrFormat("_root.Stairs%d", n), mSubGameH2.mScene, true);
     Consume(item);
     PlaySound("SND_MH_ROCK_STAIRS");
     if (n == 4) {
         stairs.SetHint("");
         Say(mSubGameH2.mScene, "StairsFinished");
-        if (mChest3Pointer)
-            mChest3Pointer->Show(true);
-        if (mChest3)
-            mChest3->SetHint("");
+        if (mF.mChest3Pointer)
+            mF.mChest3Pointer->Show(true);
+        if (mF.mChest3)
+            mF.mChest3->SetHint("");
     }
     return UseDone;
 }
@@ -530,8 +525,8 @@ eUseResult TLocationH::mStairsTest(ActiveObject& stairs, std::shared_ptr<Item>& 
 
 void TLocationH::mGateClick(ActiveObject&)
 {
-    if (!mGemSearchStarted) {
-        for (std::shared_ptr<Item>& gem : mGems) {
+    if (!mF.mGemSearchStarted) {
+        for (std::shared_ptr<Item>& gem : mF.mGems) {
             if (!gem)
                 continue;
             gem->SetPickable(true);
@@ -540,44 +535,44 @@ void TLocationH::mGateClick(ActiveObject&)
             gem.reset();
         }
         PutBackCarriedItem();
-        mGemSearchStarted = true;
+        mF.mGemSearchStarted = true;
         // Lying still: it waits out the search.
-        if (mSmallKey && mSmallKey->GetState() == 0)
-            mSmallKey->SetPickable(false);
-        if (mGate && mGate->GetButton())
-            mGate->GetButton()->SetOverCursor(0);
-        if (mGemList) {
-            mGemList->Refresh();
-            mGemList->mSetActive(false);
+        if (mF.mSmallKey && mF.mSmallKey->GetState() == 0)
+            mF.mSmallKey->SetPickable(false);
+        if (mF.mGate && mF.mGate->GetButton())
+            mF.mGate->GetButton()->SetOverCursor(0);
+        if (mF.mGemList) {
+            mF.mGemList->Refresh();
+            mF.mGemList->mSetActive(false);
         }
         if (mInventory)
             mInventory->SetItemsEnabled(false);
         if (mMenu)
-            mMenu->ChangeMode(1, mGemList ? nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mGemList, true)
+            mMenu->ChangeMode(1, mF.mGemList ? nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mF.mGemList, true)
                                           : TMenuWidget::Callback());
     }
-    if (mKeysMissing > 0)
+    if (mF.mKeysMissing > 0)
         return;
-    if (mTrace1Revealed) {
+    if (mF.mTrace1Revealed) {
         mFinalAction();
         return;
     }
-    if (mH3TraceObject)
-        RevealTrace1(*mH3TraceObject, true);
+    if (mF.mH3TraceObject)
+        RevealTrace1(*mF.mH3TraceObject, true);
     // The end waits for the player to click the trace's message away.
     SetHintEndAction(nsFunctionInfo::Bind(&TLocationH::mFinalAction, this));
 }
 
 void TLocationH::mOnHiddenCompleted()
 {
-    mGemSearchDone = true;
+    mF.mGemSearchDone = true;
     Say(mSubGameH3.mScene, "AllGems");
     if (mMenu)
         mMenu->ChangeMode(0, nsFunctionInfo::Bind(&TLocationH::mSpawnItemsAfterHO, this));
     else
         mSpawnItemsAfterHO();
-    if (mSmallKey)
-        mSmallKey->SetPickable(true);
+    if (mF.mSmallKey)
+        mF.mSmallKey->SetPickable(true);
 }
 
 void TLocationH::mSpawnItemsAfterHO()
@@ -593,7 +588,7 @@ void TLocationH::mSpawnItemsAfterHO()
 
 eUseResult TLocationH::mGateTest(ActiveObject& gate, std::shared_ptr<Item>& item)
 {
-    if (IsNamed(item, "Gems") && mGateState == GateClosed) {
+    if (IsNamed(item, "Gems") && mF.mGateState == GateClosed) {
         Consume(item);
         gate.SetHint(Text(mSubGameH3.mScene, "NeedKeys"));
         InsertGems();
@@ -605,17 +600,17 @@ eUseResult TLocationH::mGateTest(ActiveObject& gate, std::shared_ptr<Item>& item
         return UseWrongItem;
     }
     if (IsOfType(item, "Key")) {
-        if (mGateState == GateClosed) {
+        if (mF.mGateState == GateClosed) {
             Say(mSubGameH3.mScene, "UselessKey");
-        } else if (mGateState == GateGemsInserted) {
-            const std::shared_ptr<ActiveObject> holes[3] = {mGateKey1, mGateKey2, mGateKey3};
+        } else if (mF.mGateState == GateGemsInserted) {
+            const std::shared_ptr<ActiveObject> holes[3] = {mF.mGateKey1, mF.mGateKey2, mF.mGateKey3};
             for (int i = 0; i < 3; ++i)
-                if (!mKeyInHole[i])
+                if (!mF.mKeyInHole[i])
                     return PutKeyInHole(item, holes[i], i);
         }
         return UseWrongItem;
     }
-    if (IsOfType(item, "Machete") && mGateState != GateUnlocked) {
+    if (IsOfType(item, "Machete") && mF.mGateState != GateUnlocked) {
         Say(mSubGameH3.mScene, "GateWarning1");
         return UseWrongItem;
     }
@@ -624,14 +619,14 @@ eUseResult TLocationH::mGateTest(ActiveObject& gate, std::shared_ptr<Item>& item
 
 void TLocationH::InsertGems()
 {
-    if (mGateState != GateClosed)
+    if (mF.mGateState != GateClosed)
         return;
     SetContentVisible("_root.Gate", CurrentScene(), false);
     AddTrackedCommand(nsFunctionInfo::Bind<GamesBase>(&GamesBase::StartFaderNoResult, this, std::string("_root.Masks"),
                                                       0.0f, false),
                       0.0f, 0.5f);
-    mGateState = GateGemsInserted;
-    mKeysMissing = 3;
+    mF.mGateState = GateGemsInserted;
+    mF.mKeysMissing = 3;
     Say(mSubGameH3.mScene, "KeysGate");
     MivoVector2 at(0.0f, 0.0f);
     if (!GetObjectPosition("_root.MasksParticles", at))
@@ -639,7 +634,7 @@ void TLocationH::InsertGems()
     const float bursts[3][2] = {{15.0f, 30.0f}, {60.0f, 30.0f}, {38.0f, 105.0f}};
     for (const auto& burst : bursts)
         SpawnParticleLater(Text(mSubGameH3.mScene, "MaskParticle"), at.x + burst[0], at.y + burst[1], 0.0f, true);
-    for (const std::shared_ptr<ActiveObject>& hole : {mGateKey1, mGateKey2, mGateKey3})
+    for (const std::shared_ptr<ActiveObject>& hole : {mF.mGateKey1, mF.mGateKey2, mF.mGateKey3})
         if (hole)
             hole->SetEnabled(true);
 }
@@ -649,26 +644,26 @@ eUseResult TLocationH::PutKeyInHole(std::shared_ptr<Item>& item, const std::shar
     if (!IsOfType(item, "Key"))
         return UseNotHandled;
     // Handled without points: the holes take keys only while the gate waits for them.
-    if (mGateState != GateGemsInserted || i < 0 || i > 2 || mKeyInHole[i])
+    if (mF.mGateState != GateGemsInserted || i < 0 || i > 2 || mF.mKeyInHole[i])
         return UseWrongItem;
     PlaySound("SND_MH_KEY_ON_PLACE");
     Consume(item);
-    --mKeysMissing;
-    if (mKeysMissing < 1) {
-        if (mGate)
-            mGate->SetHint("");
+    --mF.mKeysMissing;
+    if (mF.mKeysMissing < 1) {
+        if (mF.mGate)
+            mF.mGate->SetHint("");
         Say(mSubGameH3.mScene, "GateUnlocked");
-        mGateState = GateUnlocked;
+        mF.mGateState = GateUnlocked;
         const std::shared_ptr<Scene> scene = CurrentScene();
         if (const std::shared_ptr<ClipBase> gems = scene ? scene->GetClip("_root.GateGems") : nullptr) {
             StartMove(gems->GetTransform(), 0.0f, -35.0f, 5.0f, 0.0f, true);
             PlaySound(kGateMoveSound, 0, 1.0, true, 5.0f, false);
-            if (mArrowToI)
-                mArrowToI->Show(true);
+            if (mF.mArrowToI)
+                mF.mArrowToI->Show(true);
         }
     }
-    SetContentVisible(Format("_root.GateGems.Hole%d", i + 1), mSubGameH3.mScene, true);
-    mKeyInHole[i] = true;
+    SetContentVisible(StrFormat("_root.GateGems.Hole%d", i + 1), mSubGameH3.mScene, true);
+    mF.mKeyInHole[i] = true;
     if (hole)
         hole->SetEnabled(false);
     return UseDone;
@@ -676,27 +671,27 @@ eUseResult TLocationH::PutKeyInHole(std::shared_ptr<Item>& item, const std::shar
 
 eUseResult TLocationH::mGateKeyTest1(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return PutKeyInHole(item, mGateKey1, 0);
+    return PutKeyInHole(item, mF.mGateKey1, 0);
 }
 
 eUseResult TLocationH::mGateKeyTest2(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return PutKeyInHole(item, mGateKey2, 1);
+    return PutKeyInHole(item, mF.mGateKey2, 1);
 }
 
 eUseResult TLocationH::mGateKeyTest3(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return PutKeyInHole(item, mGateKey3, 2);
+    return PutKeyInHole(item, mF.mGateKey3, 2);
 }
 
 void TLocationH::mH3Observation2(ActiveObject& painting)
 {
     painting.SetClickHandler(nullptr);
-    if (mObservation2Revealed)
+    if (mF.mObservation2Revealed)
         return;
     const MivoVector2 at = AbsolutePosition(painting);
     RevealObservation(at.x, at.y, "H3", "H_Observation2", "H_NOTE_OBS_2", Text(CurrentScene(), "Observation2"), 0.2f);
-    mObservation2Revealed = true;
+    mF.mObservation2Revealed = true;
 }
 
 void TLocationH::mH3Trace(ActiveObject& object)
@@ -706,10 +701,10 @@ void TLocationH::mH3Trace(ActiveObject& object)
 
 void TLocationH::RevealTrace1(ActiveObject& object, bool noReward)
 {
-    if (mTrace1Revealed)
+    if (mF.mTrace1Revealed)
         return;
     object.SetClickHandler(nullptr);
-    mTrace1Revealed = true;
+    mF.mTrace1Revealed = true;
     const MivoVector2 at = AbsolutePosition(object);
     RevealTrace(at.x, at.y, "H3", "H_SignHint0", "H_NOTE_TRACE_1", Text(CurrentScene(), "Trace1Hint"), 0.2f, noReward);
 }
