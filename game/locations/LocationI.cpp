@@ -35,7 +35,6 @@
 #include <boost/serialization/shared_ptr.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 namespace Mivo {
@@ -54,21 +53,9 @@ const char* const kCutSound = "SND_COMMON_BUSH_CUT_01";
 bool sTreesFirstCall = true;
 bool sAnimalFirstCall = true;
 
-eUseResult Result(int value)
-{
-    return static_cast<eUseResult>(value);
-}
-
 bool Is(const std::shared_ptr<Item>& item, const char* name)
 {
     return item && item->GetName() == name;
-}
-
-std::string Numbered(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
 }
 
 } // namespace
@@ -94,11 +81,6 @@ TLocationI::~TLocationI()
     ReleaseShared();
     mStalsHO.Reset();
     mCenoteHO.Reset();
-    mTrapGame.reset();
-    for (auto& game : mDoorGames)
-        game.reset();
-    mGateGame.reset();
-    mCutscene.reset();
 }
 
 bool TLocationI::IsTreesFirstCall()
@@ -173,54 +155,16 @@ void TLocationI::Say(const std::string& variable)
 
 // ---------------------------------------------------------------- build
 
-void TLocationI::ClearProgress()
-{
-    mStalsHODone = false;
-    mDoorOpen[0] = mDoorOpen[1] = false;
-    mTrapGameWon = false;
-    mLaunchPending = false;
-    mTrapGameStarted = false;
-    mTraceFound = false;
-    mI3Allowed = false;
-    mBoardsOnBridge = 0;
-    mReservedFlag = false;
-    mCenoteHODone = false;
-    mRaftStage = RaftNothing;
-    mPlankPlaced = false;
-    mOnIsland = false;
-    mBarrelCrushed = false;
-}
-
 void TLocationI::ResetOwnState()
 {
-    mTrapPointer.reset();
-    mDoor1Pointer.reset();
-    mDoor2Pointer.reset();
-    mArrowI2.reset();
-    mArrowI3.reset();
-    mArrowI1FromI2.reset();
-    mArrowI1FromI3.reset();
-    mArrowJ.reset();
-    mI1Trigg.reset();
+    mF = sSavedFields();
     mTrapGame.reset();
-    ClearProgress();
-    for (std::shared_ptr<ActiveObject>* object :
-         {&mI2Door, &mI3Door, &mPlankTrigg, &mBigRockTrigg, &mBrokenStals, &mI3Island, &mIsland2, &mMovedRaft,
-          &mI3Stairs, &mStatutes[0], &mStatutes[1], &mStatutes[2], &mI3Gate, &mI3Relief, &mI1TraceObject})
-        object->reset();
-    mHintTrap.reset();
-    mHintStals.reset();
-    mHintDoors[0].reset();
-    mHintDoors[1].reset();
-    mGatePointer.reset();
-    mDoorGames[0].reset();
-    mDoorGames[1].reset();
+    mDoorGames = {};
     mGateGame.reset();
 }
 
 void TLocationI::BuildScene()
 {
-    ClearProgress();
     SwitchSubGame(&mSubGameI1);
     BuildI1();
     SwitchSubGame(&mSubGameI2);
@@ -262,27 +206,27 @@ static std::shared_ptr<ActiveObject> MakeObject(TLocationI* location, const char
 void TLocationI::BuildI1()
 {
     using std::placeholders::_1;
-    mI2Door = MakeObject(this, "I2Door", &TLocationI::mGate1Click, nullptr);
-    mI3Door = MakeObject(this, "I3Door", &TLocationI::mGate2Click, nullptr);
-    mBrokenStals = MakeObject(this, "BrokenStals", &TLocationI::mStalsClick, nullptr);
+    mF.mI2Door = MakeObject(this, "I2Door", &TLocationI::mGate1Click, nullptr);
+    mF.mI3Door = MakeObject(this, "I3Door", &TLocationI::mGate2Click, nullptr);
+    mF.mBrokenStals = MakeObject(this, "BrokenStals", &TLocationI::mStalsClick, nullptr);
     MakeObject(this, "Barrel", nullptr, &TLocationI::mBarrelTest);
-    mI1TraceObject = MakeObject(this, "I1Trace", &TLocationI::mI1Trace, nullptr, "I1TraceDefDef");
-    mBigRockTrigg = MakeObject(this, "BigRockTrigg", nullptr, nullptr);
+    mF.mI1Trace = MakeObject(this, "I1Trace", &TLocationI::mI1Trace, nullptr, "I1TraceDefDef");
+    mF.mBigRockTrigg = MakeObject(this, "BigRockTrigg", nullptr, nullptr);
     for (int i = 0; i < 3; ++i)
-        mStatutes[static_cast<size_t>(i)] =
-            MakeObject(this, Numbered("Statute%d", i + 1).c_str(), nullptr, &TLocationI::mTestStatute);
+        mF.mStatutes[static_cast<size_t>(i)] =
+            MakeObject(this, StrFormat("Statute%d", i + 1).c_str(), nullptr, &TLocationI::mTestStatute);
 
-    mTrapPointer = AddMinigameLauncher("M1", nsFunctionInfo::Bind(&TLocationI::mStartTrap, this, _1));
-    if (mTrapPointer)
-        mTrapPointer->Show(true);
-    mDoor1Pointer = AddMinigamePointer("M2", mI2Door, false);
-    mDoor2Pointer = AddMinigamePointer("M3", mI3Door, false);
-    mArrowI2 = AddChangeLocationPtr("ArrowI2", "Arrow", kArrowSound, mI2Door, false);
-    mArrowI3 = AddChangeLocationPtr("ArrowI3", "Arrow", kArrowSound, mI3Door, false);
+    mF.mTrapPointer = AddMinigameLauncher("M1", nsFunctionInfo::Bind(&TLocationI::mStartTrap, this, _1));
+    if (mF.mTrapPointer)
+        mF.mTrapPointer->Show(true);
+    mF.mDoor1Pointer = AddMinigamePointer("M2", mF.mI2Door, false);
+    mF.mDoor2Pointer = AddMinigamePointer("M3", mF.mI3Door, false);
+    mF.mArrowI2 = AddChangeLocationPtr("ArrowI2", "Arrow", kArrowSound, mF.mI2Door, false);
+    mF.mArrowI3 = AddChangeLocationPtr("ArrowI3", "Arrow", kArrowSound, mF.mI3Door, false);
 
     GiveMachete();
-    if (mBigRockTrigg)
-        mBigRockTrigg->SetEnabled(false);
+    if (mF.mBigRockTrigg)
+        mF.mBigRockTrigg->SetEnabled(false);
 }
 
 void TLocationI::BuildI2()
@@ -294,33 +238,33 @@ void TLocationI::BuildI2()
     MakeObject(this, "Bridge", nullptr, &TLocationI::mBridgeTest);
     for (const char* name : {"Stairs", "Gate", "Relief"})
         MakeObject(this, name, nullptr, nullptr);
-    mArrowI1FromI2 = AddChangeLocationPtr("ArrowI1", "Arrow", "", shelf, true);
+    mF.mArrowI1FromI2 = AddChangeLocationPtr("ArrowI1", "Arrow", "", shelf, true);
     if (const std::shared_ptr<Item> plank = CreateItem(kLongPlank))
         PlaceObjectRecorded(plank, true);
     // Over the plank until the bridge is mended.
-    mPlankTrigg = MakeObject(this, "PlankTrigg", nullptr, nullptr);
+    mF.mPlankTrigg = MakeObject(this, "PlankTrigg", nullptr, nullptr);
 }
 
 void TLocationI::BuildI3()
 {
-    mI1Trigg = MakeObject(this, "I1Trigg", &TLocationI::mGotoI1Click, nullptr);
+    mF.mI1Trigg = MakeObject(this, "I1Trigg", &TLocationI::mGotoI1Click, nullptr);
     MakeObject(this, "Cliff", nullptr, nullptr);
-    mI3Island = MakeObject(this, "I3Island", &TLocationI::mIslands1Click, &TLocationI::mIslands1Test);
-    mIsland2 = MakeObject(this, "Island2", &TLocationI::mIslands2Click, &TLocationI::mIslands2Test);
+    mF.mI3Island = MakeObject(this, "I3Island", &TLocationI::mIslands1Click, &TLocationI::mIslands1Test);
+    mF.mIsland2 = MakeObject(this, "Island2", &TLocationI::mIslands2Click, &TLocationI::mIslands2Test);
     MakeObject(this, "BigIsland", nullptr, &TLocationI::mI3BigIslandTest);
-    mMovedRaft = MakeObject(this, "MovedRaft", nullptr, nullptr);
+    mF.mMovedRaft = MakeObject(this, "MovedRaft", nullptr, nullptr);
     MakeObject(this, "Bridge", nullptr, &TLocationI::mI3BridgeTest);
-    mI3Gate = MakeObject(this, "I3Gate", &TLocationI::mI3GateClick, nullptr);
-    mI3Stairs = MakeObject(this, "Stairs", nullptr, nullptr);
+    mF.mI3Gate = MakeObject(this, "I3Gate", &TLocationI::mI3GateClick, nullptr);
+    mF.mI3Stairs = MakeObject(this, "Stairs", nullptr, nullptr);
     MakeObject(this, "RootTrigg", nullptr, &TLocationI::mI3RootTest);
-    mI3Relief = MakeObject(this, "Relief", &TLocationI::mI3ReliefClick, &TLocationI::mI3ReliefTest);
+    mF.mI3Relief = MakeObject(this, "Relief", &TLocationI::mI3ReliefClick, &TLocationI::mI3ReliefTest);
 
-    mArrowI1FromI3 = AddChangeLocationPtr("ArrowI1", "Arrow", "", mI1Trigg, true);
-    mArrowJ = AddChangeLocationPtr("ArrowJ", "ArrowL", "SND_COMMON_MACRO_PTR", mI3Gate, false);
-    if (mIsland2)
-        mIsland2->SetEnabled(false);
-    if (mMovedRaft)
-        mMovedRaft->SetEnabled(false);
+    mF.mArrowI1FromI3 = AddChangeLocationPtr("ArrowI1", "Arrow", "", mF.mI1Trigg, true);
+    mF.mArrowJ = AddChangeLocationPtr("ArrowJ", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mI3Gate, false);
+    if (mF.mIsland2)
+        mF.mIsland2->SetEnabled(false);
+    if (mF.mMovedRaft)
+        mF.mMovedRaft->SetEnabled(false);
     for (const sItemDescriptor* row = kStones; row->mName != nullptr; ++row)
         if (const std::shared_ptr<Item> stone = CreateItem(*row))
             PlaceObjectRecorded(stone, true);
@@ -332,10 +276,10 @@ void TLocationI::AddHints()
     sSubGame* i2 = &mSubGameI2;
     sSubGame* i3 = &mSubGameI3;
     const int kByHand = 99999;
-    mHintTrap = AddClickHint(10, i1, "M1", kByHand);
-    mHintStals = AddClickHint(20, i1, "BrokenStals", kByHand);
-    mHintDoors[0] = AddClickHint(30, i1, "I2Door", kByHand);
-    mHintDoors[1] = AddClickHint(40, i1, "I3Door", kByHand);
+    mF.mHintTrap = AddClickHint(10, i1, "M1", kByHand);
+    mF.mHintStals = AddClickHint(20, i1, "BrokenStals", kByHand);
+    mF.mHintDoors[0] = AddClickHint(30, i1, "I2Door", kByHand);
+    mF.mHintDoors[1] = AddClickHint(40, i1, "I3Door", kByHand);
     AddPickHint(50, i3, "Stone", 1);
     AddUseHint(60, i1, "Stone", "Barrel", 1, RequiredHint::Create(50));
     AddPickHint(70, i1, "Board", 3, RequiredHint::Create(60));
@@ -371,38 +315,39 @@ void TLocationI::StartStory()
 
 // ---------------------------------------------------------------- saved state
 
+template <class Ar>
+void TLocationI::Fields(Ar& ar)
+{
+    ar & mF.mTrapPointer & mF.mDoor1Pointer & mF.mDoor2Pointer;
+    ar & mF.mArrowI2 & mF.mArrowI3 & mF.mArrowI1FromI2 & mF.mArrowI1FromI3 & mF.mArrowJ;
+    ar & mF.mI1Trigg;
+    ar & mF.mStalsHODone & mF.mDoorOpen[0] & mF.mDoorOpen[1] & mF.mTrapGameWon & mF.mLaunchPending &
+        mF.mTrapGameStarted & mF.mTraceFound & mF.mI3Allowed & mF.mBoardsOnBridge & mF.mReservedFlag &
+        mF.mCenoteHODone;
+    int32_t raft = mF.mRaftStage;
+    ar & raft & mF.mPlankPlaced & mF.mOnIsland & mF.mBarrelCrushed;
+    // A stage outside the three is no raft at all.
+    mF.mRaftStage = raft == RaftStals || raft == RaftRoots ? static_cast<eRaftStage>(raft) : RaftNothing;
+    ar & mF.mI2Door & mF.mI3Door & mF.mPlankTrigg & mF.mBigRockTrigg & mF.mBrokenStals & mF.mI3Island & mF.mIsland2 &
+        mF.mMovedRaft & mF.mI3Stairs;
+    for (std::shared_ptr<ActiveObject>& statue : mF.mStatutes)
+        ar & statue;
+    ar & mF.mI3Gate & mF.mI3Relief & mF.mI1Trace & mF.mHintTrap & mF.mHintStals;
+    for (HintPtr& hint : mF.mHintDoors)
+        ar & hint;
+    ar & mF.mGatePointer;
+}
+
 void TLocationI::WriteState(boost::archive::binary_oarchive& ar)
 {
-    ar << mTrapPointer << mDoor1Pointer << mDoor2Pointer;
-    ar << mArrowI2 << mArrowI3 << mArrowI1FromI2 << mArrowI1FromI3 << mArrowJ;
-    ar << mI1Trigg;
-    ar << mStalsHODone << mDoorOpen[0] << mDoorOpen[1] << mTrapGameWon << mLaunchPending << mTrapGameStarted
-       << mTraceFound << mI3Allowed << mBoardsOnBridge << mReservedFlag << mCenoteHODone;
-    const int32_t raft = mRaftStage;
-    ar << raft << mPlankPlaced << mOnIsland << mBarrelCrushed;
-    ar << mI2Door << mI3Door << mPlankTrigg << mBigRockTrigg << mBrokenStals << mI3Island << mIsland2 << mMovedRaft
-       << mI3Stairs << mStatutes[0] << mStatutes[1] << mStatutes[2] << mI3Gate << mI3Relief << mI1TraceObject;
-    ar << mHintTrap << mHintStals << mHintDoors[0] << mHintDoors[1];
-    ar << mGatePointer;
+    Fields(ar);
     mStalsHO.Save(ar);
     mCenoteHO.Save(ar);
 }
 
 void TLocationI::ReadState(boost::archive::binary_iarchive& ar)
 {
-    ar >> mTrapPointer >> mDoor1Pointer >> mDoor2Pointer;
-    ar >> mArrowI2 >> mArrowI3 >> mArrowI1FromI2 >> mArrowI1FromI3 >> mArrowJ;
-    ar >> mI1Trigg;
-    ar >> mStalsHODone >> mDoorOpen[0] >> mDoorOpen[1] >> mTrapGameWon >> mLaunchPending >> mTrapGameStarted >>
-        mTraceFound >> mI3Allowed >> mBoardsOnBridge >> mReservedFlag >> mCenoteHODone;
-    int32_t raft = 0;
-    ar >> raft >> mPlankPlaced >> mOnIsland >> mBarrelCrushed;
-    // A stage outside the three is no raft at all.
-    mRaftStage = raft == RaftStals || raft == RaftRoots ? static_cast<eRaftStage>(raft) : RaftNothing;
-    ar >> mI2Door >> mI3Door >> mPlankTrigg >> mBigRockTrigg >> mBrokenStals >> mI3Island >> mIsland2 >>
-        mMovedRaft >> mI3Stairs >> mStatutes[0] >> mStatutes[1] >> mStatutes[2] >> mI3Gate >> mI3Relief >> mI1TraceObject;
-    ar >> mHintTrap >> mHintStals >> mHintDoors[0] >> mHintDoors[1];
-    ar >> mGatePointer;
+    Fields(ar);
     mStalsHO.Load(ar);
     mCenoteHO.Load(ar);
 }
@@ -605,9 +550,9 @@ void TLocationI::mFishAnim(float seconds)
 
 void TLocationI::mStartTrap(ActiveObject& /*pointer*/)
 {
-    if (mTrapGameWon)
+    if (mF.mTrapGameWon)
         return;
-    mTrapGameStarted = true;
+    mF.mTrapGameStarted = true;
     if (!mTrapGame) {
         MivoAppBase* app = GetLocationApp();
         if (app == nullptr)
@@ -621,31 +566,31 @@ void TLocationI::mStartTrap(ActiveObject& /*pointer*/)
 
 void TLocationI::mWinTrap()
 {
-    if (mTrapGameWon)
+    if (mF.mTrapGameWon)
         return;
-    mTrapGameWon = true;
+    mF.mTrapGameWon = true;
     const std::string statueHint = SceneText("StatuteHint2");
-    for (const std::shared_ptr<ActiveObject>& statue : mStatutes)
+    for (const std::shared_ptr<ActiveObject>& statue : mF.mStatutes)
         if (statue)
             statue->SetHint(statueHint);
-    if (mBrokenStals)
-        mBrokenStals->SetHint("");
-    if (mTrapPointer)
-        mTrapPointer->Show(false);
-    if (mDoor1Pointer)
-        mDoor1Pointer->Show(true);
-    if (mDoor2Pointer)
-        mDoor2Pointer->Show(true);
-    for (const std::shared_ptr<ActiveObject>& door : {mI2Door, mI3Door})
+    if (mF.mBrokenStals)
+        mF.mBrokenStals->SetHint("");
+    if (mF.mTrapPointer)
+        mF.mTrapPointer->Show(false);
+    if (mF.mDoor1Pointer)
+        mF.mDoor1Pointer->Show(true);
+    if (mF.mDoor2Pointer)
+        mF.mDoor2Pointer->Show(true);
+    for (const std::shared_ptr<ActiveObject>& door : {mF.mI2Door, mF.mI3Door})
         if (door)
             door->SetHint("");
-    for (const std::shared_ptr<ActiveObject>& statue : {mStatutes[1], mStatutes[2]})
+    for (const std::shared_ptr<ActiveObject>& statue : {mF.mStatutes[1], mF.mStatutes[2]})
         if (statue && statue->GetButton())
             statue->GetButton()->SetOverCursor(kPlainCursor);
-    if (mBrokenStals && mBrokenStals->GetButton())
-        mBrokenStals->GetButton()->SetOverCursor(kStalsCursor);
-    if (mHintTrap)
-        mHintTrap->SetCount(0);
+    if (mF.mBrokenStals && mF.mBrokenStals->GetButton())
+        mF.mBrokenStals->GetButton()->SetOverCursor(kStalsCursor);
+    if (mF.mHintTrap)
+        mF.mHintTrap->SetCount(0);
 }
 
 void TLocationI::mOnMinigameExit()
@@ -657,9 +602,9 @@ void TLocationI::mOnMinigameExit()
 
 void TLocationI::mGate1Click(ActiveObject& /*door*/)
 {
-    if (!mTrapGameWon || mLaunchPending)
+    if (!mF.mTrapGameWon || mF.mLaunchPending)
         return;
-    if (mDoorOpen[0])
+    if (mF.mDoorOpen[0])
         GotoI2();
     else
         LaunchDoorGame(0);
@@ -667,9 +612,9 @@ void TLocationI::mGate1Click(ActiveObject& /*door*/)
 
 void TLocationI::mGate2Click(ActiveObject& /*door*/)
 {
-    if (!mTrapGameWon || mLaunchPending)
+    if (!mF.mTrapGameWon || mF.mLaunchPending)
         return;
-    if (mDoorOpen[1])
+    if (mF.mDoorOpen[1])
         GotoI3();
     else
         LaunchDoorGame(1);
@@ -695,22 +640,22 @@ void TLocationI::LaunchDoorGame(int door)
     // Back from the door's game, won or left, the HUD returns to the inventory.
     game->SetDetachAction(nsFunctionInfo::Bind(&TLocationI::mOnMinigameExit, this));
     Launch(game);
-    mLaunchPending = false;
+    mF.mLaunchPending = false;
 }
 
 void TLocationI::mWinSliders(int door)
 {
     door = std::clamp(door, 0, 1);
-    if (mDoorOpen[door])
+    if (mF.mDoorOpen[door])
         return;
-    mDoorOpen[door] = true;
-    if (const std::shared_ptr<ActiveObject>& object = door == 0 ? mI2Door : mI3Door)
+    mF.mDoorOpen[door] = true;
+    if (const std::shared_ptr<ActiveObject>& object = door == 0 ? mF.mI2Door : mF.mI3Door)
         object->SetHint("");
-    if (const HintPtr& hint = mHintDoors[static_cast<size_t>(door)])
+    if (const HintPtr& hint = mF.mHintDoors[static_cast<size_t>(door)])
         hint->SetCount(0);
-    if (const std::shared_ptr<MinigamePointer>& pointer = door == 0 ? mDoor1Pointer : mDoor2Pointer)
+    if (const std::shared_ptr<MinigamePointer>& pointer = door == 0 ? mF.mDoor1Pointer : mF.mDoor2Pointer)
         pointer->Show(false);
-    if (const std::shared_ptr<ChangeLocationPtr>& arrow = door == 0 ? mArrowI2 : mArrowI3)
+    if (const std::shared_ptr<ChangeLocationPtr>& arrow = door == 0 ? mF.mArrowI2 : mF.mArrowI3)
         arrow->Show(true);
     HideImage(door == 0 ? "_root.Gate1" : "_root.Gate2");
 }
@@ -725,15 +670,15 @@ void TLocationI::GotoI2()
 
 void TLocationI::GotoI3()
 {
-    if (mI3Allowed) {
+    if (mF.mI3Allowed) {
         if (MivoAppBase* app = GetLocationApp())
             if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
                 notebook->MarkLocationDiscovered("I3");
         SwitchSubGame(&mSubGameI3);
         return;
     }
-    if (mI1TraceObject)
-        RevealI1Trace(*mI1TraceObject, true);
+    if (mF.mI1Trace)
+        RevealI1Trace(*mF.mI1Trace, true);
     // The way on waits for the player to click the trace's message away.
     SetHintEndAction(nsFunctionInfo::Transient([this] { GotoI3(); }));
 }
@@ -742,7 +687,7 @@ void TLocationI::GotoI3()
 
 void TLocationI::mI1Trace(ActiveObject& trace)
 {
-    if (mTrapGameWon)
+    if (mF.mTrapGameWon)
         RevealI1Trace(trace, false);
     else
         Say("Trace1Hint1");
@@ -750,58 +695,58 @@ void TLocationI::mI1Trace(ActiveObject& trace)
 
 void TLocationI::RevealI1Trace(ActiveObject& object, bool automatic)
 {
-    if (mTraceFound)
+    if (mF.mTraceFound)
         return;
     object.SetClickHandler(nullptr);
-    mTraceFound = true;
-    mI3Allowed = true;
+    mF.mTraceFound = true;
+    mF.mI3Allowed = true;
     const MivoVector2 at = object.GetPosition();
     RevealTrace(at.x, at.y, "I1", "I_SignHint0", "I_NOTE_TRACE_1", SceneText("Trace1Hint2"), kFade, automatic);
 }
 
 void TLocationI::mI1AllowI3()
 {
-    mI3Allowed = true;
+    mF.mI3Allowed = true;
 }
 
 // ---------------------------------------------------------------- I1: barrel, statues, stalactites
 
 eUseResult TLocationI::mBarrelTest(ActiveObject& barrel, std::shared_ptr<Item>& item)
 {
-    if (mBarrelCrushed)
-        return Result(0);
+    if (mF.mBarrelCrushed)
+        return UseNotHandled;
     if (!Is(item, "Stone"))
-        return Result(WarnIfItem(item, "Machete", "MacheteBarrelWarning", false) ? 2 : 0);
+        return WarnIfItem(item, "Machete", "MacheteBarrelWarning", false) ? UseWrongItem : UseNotHandled;
     Consume(item);
     int i = 1;
     for (const sItemDescriptor* row = kBoards; row->mName != nullptr; ++row, ++i) {
-        const std::string clip = Numbered("_root.Board%d", i);
+        const std::string clip = StrFormat("_root.Board%d", i);
         if (const std::shared_ptr<Item> board = CreateItemFromDef(*row, clip.c_str()))
             PlaceObjectRecorded(board, true);
     }
     PlaySound("SND_MI_BARREL_CRUSH", 0, 1.0, false, 0.0f, false);
     StartSceneFader("_root.BarrelImg");
     ShowImage("_root.BigRock");
-    if (mBigRockTrigg)
-        mBigRockTrigg->SetEnabled(true);
+    if (mF.mBigRockTrigg)
+        mF.mBigRockTrigg->SetEnabled(true);
     barrel.SetHint("");
-    mBarrelCrushed = true;
-    return Result(1);
+    mF.mBarrelCrushed = true;
+    return UseDone;
 }
 
 eUseResult TLocationI::mTestStatute(ActiveObject& /*statue*/, std::shared_ptr<Item>& item)
 {
-    return Result(WarnIfItem(item, "Machete", "MacheteStatuteWarning", false) ? 2 : 0);
+    return WarnIfItem(item, "Machete", "MacheteStatuteWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationI::mStalsTest(ActiveObject& /*object*/, std::shared_ptr<Item>& item)
 {
-    return Result(WarnIfItem(item, "Machete", "MacheteStalsWarning", false) ? 2 : 0);
+    return WarnIfItem(item, "Machete", "MacheteStalsWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 void TLocationI::mStalsClick(ActiveObject& object)
 {
-    if (mStalsHODone || !mTrapGameWon)
+    if (mF.mStalsHODone || !mF.mTrapGameWon)
         return;
     object.SetHint("");
     EnterSearch(mStalsHO);
@@ -809,15 +754,15 @@ void TLocationI::mStalsClick(ActiveObject& object)
 
 void TLocationI::mStalsWin()
 {
-    if (mStalsHODone)
+    if (mF.mStalsHODone)
         return;
     LeaveSearch(mStalsHO, mSubGameI1);
     GiveInventoryBack();
-    mStalsHODone = true;
-    if (mHintStals)
-        mHintStals->SetCount(0);
-    if (mBrokenStals && mBrokenStals->GetButton())
-        mBrokenStals->GetButton()->SetOverCursor(kPlainCursor);
+    mF.mStalsHODone = true;
+    if (mF.mHintStals)
+        mF.mHintStals->SetCount(0);
+    if (mF.mBrokenStals && mF.mBrokenStals->GetButton())
+        mF.mBrokenStals->GetButton()->SetOverCursor(kPlainCursor);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mSpawnAllStals, this), 0.0f, 2.0f);
 }
 
@@ -827,8 +772,8 @@ void TLocationI::mSpawnAllStals()
     Scene* before = GetScene();
     SetScene(mSubGameI1.mScene.get());
     MivoVector2 at(0.0f, 0.0f);
-    if (mBrokenStals)
-        at = mBrokenStals->GetPosition();
+    if (mF.mBrokenStals)
+        at = mF.mBrokenStals->GetPosition();
     PlaceItemByName(kStalsAll, static_cast<int>(at.x), static_cast<int>(at.y), true);
     SetScene(before);
     PutBackCarriedItem();
@@ -851,31 +796,31 @@ void TLocationI::mGotoI1Click(ActiveObject& /*trigger*/)
 eUseResult TLocationI::mBridgeTest(ActiveObject& bridge, std::shared_ptr<Item>& item)
 {
     if (!item || item->GetType() != "Board")
-        return Result(WarnIfItem(item, "Machete", "MacheteBridgeWarning", false) ? 2 : 0);
-    ++mBoardsOnBridge;
-    ShowImage(Numbered("_root.Board%d", mBoardsOnBridge));
-    if (mBoardsOnBridge >= 3) {
+        return WarnIfItem(item, "Machete", "MacheteBridgeWarning", false) ? UseWrongItem : UseNotHandled;
+    ++mF.mBoardsOnBridge;
+    ShowImage(StrFormat("_root.Board%d", mF.mBoardsOnBridge));
+    if (mF.mBoardsOnBridge >= 3) {
         bridge.SetUseHandler(nullptr);
-        if (mPlankTrigg)
-            mPlankTrigg->SetEnabled(false);
+        if (mF.mPlankTrigg)
+            mF.mPlankTrigg->SetEnabled(false);
         Say("AllBoardOK");
     }
     PlaySound("SND_MI_MBRIDGE_REPAIR", 0, 1.0, false, 0.0f, false);
     Consume(item);
-    return Result(1);
+    return UseDone;
 }
 
 eUseResult TLocationI::mRootsTest(ActiveObject& roots, std::shared_ptr<Item>& item)
 {
     if (!Is(item, "Machete"))
-        return Result(0);
+        return UseNotHandled;
     roots.SetUseHandler(nullptr);
     roots.SetEnabled(false);
     HideImage("_root.RootsImg");
     CutFrom(roots, kThinRoots);
     Say("RootsPickup");
     PlaySound(kCutSound, 0, 1.0, false, 0.0f, false);
-    return Result(1);
+    return UseDone;
 }
 
 // ---------------------------------------------------------------- I3: root, cenote, raft
@@ -883,40 +828,41 @@ eUseResult TLocationI::mRootsTest(ActiveObject& roots, std::shared_ptr<Item>& it
 eUseResult TLocationI::mI3RootTest(ActiveObject& root, std::shared_ptr<Item>& item)
 {
     if (!Is(item, "Machete"))
-        return Result(0);
+        return UseNotHandled;
     root.SetEnabled(false);
     SetVisible("_root.RootImg", false);
     CutFrom(root, kThickRoot);
     Say("RootPickup");
     PlaySound(kCutSound, 0, 1.0, false, 0.0f, false);
-    return Result(1);
+    return UseDone;
 }
 
 eUseResult TLocationI::mIslands1Test(ActiveObject& /*island*/, std::shared_ptr<Item>& item)
 {
-    if (Is(item, "ThickRoot") && !mCenoteHODone) {
+    if (Is(item, "ThickRoot") && !mF.mCenoteHODone) {
         Consume(item);
         mI3StartHO();
-        return Result(1);
+        return UseDone;
     }
     if (WarnIfItem(item, "LongPlank", "PlankIslands1Warning", false) ||
         WarnIfItem(item, "Machete", "MacheteIslands1Warning", false))
-        return Result(2);
-    return Result(0);
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
+// A click on the island does nothing: the handler is bound and saved by name all the same.
 void TLocationI::mIslands1Click(ActiveObject& /*island*/) {}
 
 void TLocationI::mI3StartHO()
 {
-    if (mCenoteHODone)
+    if (mF.mCenoteHODone)
         return;
     EnterSearch(mCenoteHO);
 }
 
 void TLocationI::mI3WinHO()
 {
-    if (mCenoteHODone)
+    if (mF.mCenoteHODone)
         return;
     LeaveSearch(mCenoteHO, mSubGameI3);
     GiveInventoryBack();
@@ -927,104 +873,104 @@ void TLocationI::mI3WinHO()
                               cursors->SetCursor(kPlainCursor);
                       }),
                       0.0f, 0.1f);
-    if (mI3Island)
-        mI3Island->SetEnabled(false);
-    if (mIsland2)
-        mIsland2->SetEnabled(true);
+    if (mF.mI3Island)
+        mF.mI3Island->SetEnabled(false);
+    if (mF.mIsland2)
+        mF.mIsland2->SetEnabled(true);
     SetVisible("_root.Islands1", false);
     SetVisible("_root.Islands2", true);
-    mCenoteHODone = true;
+    mF.mCenoteHODone = true;
     Say("HOWin");
 }
 
 eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>& item)
 {
-    if (Is(item, "StalsAll") && mRaftStage == RaftNothing) {
+    if (Is(item, "StalsAll") && mF.mRaftStage == RaftNothing) {
         Consume(item);
         SetVisible("_root.Islands2", false);
         SetVisible("_root.Islands3", true);
-        mRaftStage = RaftStals;
+        mF.mRaftStage = RaftStals;
         PlaySound("SND_MI_STALS_ISLANDS", 0, 1.0, false, 0.0f, false);
-        return Result(1);
+        return UseDone;
     }
     if (Is(item, "ThinRoots")) {
-        if (mRaftStage == RaftStals) {
+        if (mF.mRaftStage == RaftStals) {
             Consume(item);
             SetVisible("_root.Islands3", false);
             SetVisible("_root.Islands4", true);
-            mRaftStage = RaftRoots;
+            mF.mRaftStage = RaftRoots;
             PlaySound("SND_MI_ROOTS_STALS", 0, 1.0, false, 0.0f, false);
             Say("RaftFinished");
             island.SetHint("");
-            if (mPlankPlaced) {
+            if (mF.mPlankPlaced) {
                 if (mCriticalMoments)
                     ShowTimedMessage(mCriticalMoments);
             } else {
                 island.SetHint(SceneText("RaftStickNeeded"));
             }
-            return Result(1);
+            return UseDone;
         }
         // Refused roots never score: the player keeps them and sees why.
-        if (mRaftStage == RaftNothing)
+        if (mF.mRaftStage == RaftNothing)
             Say("StalsNeeded");
-        return Result(2);
+        return UseWrongItem;
     }
     if (Is(item, "LongPlank")) {
         Consume(item);
         PlaySound("SND_MI_PLANK_RAFT", 0, 1.0, false, 0.0f, false);
-        mPlankPlaced = true;
+        mF.mPlankPlaced = true;
         SetVisible("_root.IslandsStick", true);
-        if (mRaftStage == RaftRoots) {
+        if (mF.mRaftStage == RaftRoots) {
             island.SetHint("");
             if (mCriticalMoments)
                 ShowTimedMessage(mCriticalMoments);
         }
         Say("RaftStick");
-        return Result(1);
+        return UseDone;
     }
     if (WarnIfItem(item, "Machete", "MacheteIslands2Warning", false) ||
         WarnIfItem(item, "Board", "BoardIslands2Warning", false))
-        return Result(2);
-    return Result(0);
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 void TLocationI::mIslands2Click(ActiveObject& island)
 {
-    if (mRaftStage != RaftRoots || !mPlankPlaced)
+    if (mF.mRaftStage != RaftRoots || !mF.mPlankPlaced)
         return;
     PlaySound("SND_MI_SWIM", 0, 1.0, false, 0.0f, false);
-    if (mI3Gate)
-        mI3Gate->SetHint("");
-    if (mI3Stairs)
-        mI3Stairs->SetHint("");
-    if (mI1Trigg)
-        mI1Trigg->SetEnabled(false);
-    if (mArrowI1FromI3)
-        mArrowI1FromI3->Show(false);
+    if (mF.mI3Gate)
+        mF.mI3Gate->SetHint("");
+    if (mF.mI3Stairs)
+        mF.mI3Stairs->SetHint("");
+    if (mF.mI1Trigg)
+        mF.mI1Trigg->SetEnabled(false);
+    if (mF.mArrowI1FromI3)
+        mF.mArrowI1FromI3->Show(false);
     for (const char* fader : {"_root.Raft", "_root.Islands4", "_root.IslandsStick"})
         StartSceneFader(fader);
-    if (mMovedRaft)
-        mMovedRaft->SetEnabled(true);
+    if (mF.mMovedRaft)
+        mF.mMovedRaft->SetEnabled(true);
     island.SetEnabled(false);
-    mOnIsland = true;
-    mGatePointer = AddMinigamePointer("GateMinigamepointer", mI3Gate, true);
+    mF.mOnIsland = true;
+    mF.mGatePointer = AddMinigamePointer("GateMinigamepointer", mF.mI3Gate, true);
 }
 
 eUseResult TLocationI::mI3BridgeTest(ActiveObject& /*bridge*/, std::shared_ptr<Item>& item)
 {
-    return Result(WarnIfItem(item, "Machete", "MacheteBridgeWarning", false) ? 2 : 0);
+    return WarnIfItem(item, "Machete", "MacheteBridgeWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationI::mI3BigIslandTest(ActiveObject& /*island*/, std::shared_ptr<Item>& item)
 {
-    return Result(WarnIfItem(item, "Machete", "MacheteBigIslandWarning", false) ? 2 : 0);
+    return WarnIfItem(item, "Machete", "MacheteBigIslandWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 // ---------------------------------------------------------------- I3: relief, gate, departure
 
 void TLocationI::mI3ReliefClick(ActiveObject& relief)
 {
-    if (!mOnIsland)
+    if (!mF.mOnIsland)
         return;
     relief.SetClickHandler(nullptr);
     relief.SetHint("");
@@ -1034,12 +980,12 @@ void TLocationI::mI3ReliefClick(ActiveObject& relief)
 
 eUseResult TLocationI::mI3ReliefTest(ActiveObject& /*relief*/, std::shared_ptr<Item>& item)
 {
-    return Result(WarnIfItem(item, "Machete", "MacheteReliefWarning1", false) ? 2 : 0);
+    return WarnIfItem(item, "Machete", "MacheteReliefWarning1", false) ? UseWrongItem : UseNotHandled;
 }
 
 void TLocationI::mI3GateClick(ActiveObject& /*gate*/)
 {
-    if (!mOnIsland)
+    if (!mF.mOnIsland)
         return;
     if (!mGateGame) {
         MivoAppBase* app = GetLocationApp();
@@ -1055,12 +1001,12 @@ void TLocationI::mI3GateClick(ActiveObject& /*gate*/)
 void TLocationI::mI3OnGateMinigameFinished()
 {
     using std::placeholders::_1;
-    if (mGatePointer)
-        mGatePointer->Show(false);
-    if (mArrowJ)
-        mArrowJ->Show(true);
-    if (mI3Gate)
-        mI3Gate->SetClickHandler(nsFunctionInfo::Bind(&TLocationI::mI3GateClickNextLocation, this, _1));
+    if (mF.mGatePointer)
+        mF.mGatePointer->Show(false);
+    if (mF.mArrowJ)
+        mF.mArrowJ->Show(true);
+    if (mF.mI3Gate)
+        mF.mI3Gate->SetClickHandler(nsFunctionInfo::Bind(&TLocationI::mI3GateClickNextLocation, this, _1));
 }
 
 void TLocationI::mI3GateClickNextLocation(ActiveObject& /*gate*/)

@@ -58,7 +58,6 @@ public:
     void GotoI3();
     void RevealI1Trace(ActiveObject& object, bool automatic);
     void GoNextLocation();
-    void ClearProgress();
 
     // ---- handlers, registered by name
 
@@ -119,43 +118,89 @@ public:
     const std::shared_ptr<GamesBase>& GetDoorGame(int door) const { return mDoorGames[door == 0 ? 0 : 1]; }
     const std::shared_ptr<HiddenMatchingElements>& GetGateGame() const { return mGateGame; }
     const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
-    const std::shared_ptr<MinigamePointer>& GetTrapPointer() const { return mTrapPointer; }
+    const std::shared_ptr<MinigamePointer>& GetTrapPointer() const { return mF.mTrapPointer; }
     const std::shared_ptr<MinigamePointer>& GetDoorPointer(int door) const
     {
-        return door == 0 ? mDoor1Pointer : mDoor2Pointer;
+        return door == 0 ? mF.mDoor1Pointer : mF.mDoor2Pointer;
     }
-    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mGatePointer; }
-    const std::shared_ptr<ChangeLocationPtr>& GetArrowI2() const { return mArrowI2; }
-    const std::shared_ptr<ChangeLocationPtr>& GetArrowI1FromI3() const { return mArrowI1FromI3; }
-    const std::shared_ptr<ChangeLocationPtr>& GetArrowJ() const { return mArrowJ; }
-    const std::shared_ptr<ActiveObject>& GetI1Trigg() const { return mI1Trigg; }
-    const std::shared_ptr<ActiveObject>& GetDoor(int door) const { return door == 0 ? mI2Door : mI3Door; }
-    const std::shared_ptr<ActiveObject>& GetPlankTrigg() const { return mPlankTrigg; }
-    const std::shared_ptr<ActiveObject>& GetBigRockTrigg() const { return mBigRockTrigg; }
-    const std::shared_ptr<ActiveObject>& GetBrokenStals() const { return mBrokenStals; }
-    const std::shared_ptr<ActiveObject>& GetI3Island() const { return mI3Island; }
-    const std::shared_ptr<ActiveObject>& GetIsland2() const { return mIsland2; }
-    const std::shared_ptr<ActiveObject>& GetMovedRaft() const { return mMovedRaft; }
-    const std::shared_ptr<ActiveObject>& GetStatute(int i) const { return mStatutes[static_cast<size_t>(i) % 3]; }
-    const std::shared_ptr<ActiveObject>& GetI3Gate() const { return mI3Gate; }
-    const std::shared_ptr<ActiveObject>& GetI3Relief() const { return mI3Relief; }
-    const HintPtr& GetHintTrap() const { return mHintTrap; }
-    const HintPtr& GetHintStals() const { return mHintStals; }
-    const HintPtr& GetHintDoor(int door) const { return mHintDoors[door == 0 ? 0 : 1]; }
-    bool IsStalsHODone() const { return mStalsHODone; }
-    bool IsDoorOpen(int door) const { return mDoorOpen[door == 0 ? 0 : 1]; }
-    bool IsTrapGameWon() const { return mTrapGameWon; }
-    bool IsLaunchPending() const { return mLaunchPending; }
-    bool IsTrapGameStarted() const { return mTrapGameStarted; }
-    bool IsTraceFound() const { return mTraceFound; }
-    bool IsI3Allowed() const { return mI3Allowed; }
-    int32_t GetBoardsOnBridge() const { return mBoardsOnBridge; }
-    bool GetReservedFlag() const { return mReservedFlag; }
-    bool IsCenoteHODone() const { return mCenoteHODone; }
-    eRaftStage GetRaftStage() const { return mRaftStage; }
-    bool IsPlankPlaced() const { return mPlankPlaced; }
-    bool IsOnIsland() const { return mOnIsland; }
-    bool IsBarrelCrushed() const { return mBarrelCrushed; }
+    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mF.mGatePointer; }
+    const std::shared_ptr<ChangeLocationPtr>& GetArrowI2() const { return mF.mArrowI2; }
+    const std::shared_ptr<ChangeLocationPtr>& GetArrowI1FromI3() const { return mF.mArrowI1FromI3; }
+    const std::shared_ptr<ChangeLocationPtr>& GetArrowJ() const { return mF.mArrowJ; }
+    const std::shared_ptr<ActiveObject>& GetI1Trigg() const { return mF.mI1Trigg; }
+    const std::shared_ptr<ActiveObject>& GetDoor(int door) const { return door == 0 ? mF.mI2Door : mF.mI3Door; }
+    const std::shared_ptr<ActiveObject>& GetPlankTrigg() const { return mF.mPlankTrigg; }
+    const std::shared_ptr<ActiveObject>& GetBigRockTrigg() const { return mF.mBigRockTrigg; }
+    const std::shared_ptr<ActiveObject>& GetBrokenStals() const { return mF.mBrokenStals; }
+    const std::shared_ptr<ActiveObject>& GetI3Island() const { return mF.mI3Island; }
+    const std::shared_ptr<ActiveObject>& GetIsland2() const { return mF.mIsland2; }
+    const std::shared_ptr<ActiveObject>& GetMovedRaft() const { return mF.mMovedRaft; }
+    const std::shared_ptr<ActiveObject>& GetStatute(int i) const { return mF.mStatutes[static_cast<size_t>(i) % 3]; }
+    const std::shared_ptr<ActiveObject>& GetI3Gate() const { return mF.mI3Gate; }
+    const std::shared_ptr<ActiveObject>& GetI3Relief() const { return mF.mI3Relief; }
+    const HintPtr& GetHintTrap() const { return mF.mHintTrap; }
+    const HintPtr& GetHintStals() const { return mF.mHintStals; }
+    const HintPtr& GetHintDoor(int door) const { return mF.mHintDoors[door == 0 ? 0 : 1]; }
+    bool IsStalsHODone() const { return mF.mStalsHODone; }
+    bool IsDoorOpen(int door) const { return mF.mDoorOpen[door == 0 ? 0 : 1]; }
+    bool IsTrapGameWon() const { return mF.mTrapGameWon; }
+    bool IsLaunchPending() const { return mF.mLaunchPending; }
+    bool IsTrapGameStarted() const { return mF.mTrapGameStarted; }
+    bool IsTraceFound() const { return mF.mTraceFound; }
+    bool IsI3Allowed() const { return mF.mI3Allowed; }
+    int32_t GetBoardsOnBridge() const { return mF.mBoardsOnBridge; }
+    bool GetReservedFlag() const { return mF.mReservedFlag; }
+    bool IsCenoteHODone() const { return mF.mCenoteHODone; }
+    eRaftStage GetRaftStage() const { return mF.mRaftStage; }
+    bool IsPlankPlaced() const { return mF.mPlankPlaced; }
+    bool IsOnIsland() const { return mF.mOnIsland; }
+    bool IsBarrelCrushed() const { return mF.mBarrelCrushed; }
+
+    // The saved fields with their start values, in the save's order; the two searches' own fields follow them.
+    struct sSavedFields {
+        std::shared_ptr<MinigamePointer> mTrapPointer;
+        std::shared_ptr<MinigamePointer> mDoor1Pointer;
+        std::shared_ptr<MinigamePointer> mDoor2Pointer;
+        std::shared_ptr<ChangeLocationPtr> mArrowI2;
+        std::shared_ptr<ChangeLocationPtr> mArrowI3;
+        std::shared_ptr<ChangeLocationPtr> mArrowI1FromI2;
+        std::shared_ptr<ChangeLocationPtr> mArrowI1FromI3;
+        std::shared_ptr<ChangeLocationPtr> mArrowJ;
+        std::shared_ptr<ActiveObject> mI1Trigg;
+        bool mStalsHODone = false;
+        bool mDoorOpen[2] = {false, false};
+        bool mTrapGameWon = false;
+        bool mLaunchPending = false;
+        bool mTrapGameStarted = false;
+        bool mTraceFound = false;
+        bool mI3Allowed = false;
+        int32_t mBoardsOnBridge = 0;
+        // Kept for the save's format: nothing sets it.
+        bool mReservedFlag = false;
+        bool mCenoteHODone = false;
+        eRaftStage mRaftStage = RaftNothing;
+        bool mPlankPlaced = false;
+        bool mOnIsland = false;
+        bool mBarrelCrushed = false;
+        std::shared_ptr<ActiveObject> mI2Door;
+        std::shared_ptr<ActiveObject> mI3Door;
+        std::shared_ptr<ActiveObject> mPlankTrigg;
+        std::shared_ptr<ActiveObject> mBigRockTrigg;
+        std::shared_ptr<ActiveObject> mBrokenStals;
+        std::shared_ptr<ActiveObject> mI3Island;
+        std::shared_ptr<ActiveObject> mIsland2;
+        std::shared_ptr<ActiveObject> mMovedRaft;
+        std::shared_ptr<ActiveObject> mI3Stairs;
+        std::array<std::shared_ptr<ActiveObject>, 3> mStatutes;
+        std::shared_ptr<ActiveObject> mI3Gate;
+        std::shared_ptr<ActiveObject> mI3Relief;
+        std::shared_ptr<ActiveObject> mI1Trace;
+        HintPtr mHintTrap;
+        HintPtr mHintStals;
+        std::array<HintPtr, 2> mHintDoors;
+        std::shared_ptr<MinigamePointer> mGatePointer;
+    };
+    sSavedFields& Saved() { return mF; }
 
     // The process-wide first-call flags of the two sound pickers, set at start-up.
     static bool IsTreesFirstCall();
@@ -172,6 +217,9 @@ protected:
 private:
     MIVO_LOCATION_SERIALIZE
 
+    // The saved fields written or read, one list for both.
+    template <class Ar>
+    void Fields(Ar& ar);
     void BuildI1();
     void BuildI2();
     void BuildI3();
@@ -206,49 +254,7 @@ private:
     std::shared_ptr<HiddenMatchingElements> mGateGame;
     std::shared_ptr<Cutscene> mCutscene;
 
-    // Saved, in the own-state order (WriteState).
-    std::shared_ptr<MinigamePointer> mTrapPointer;
-    std::shared_ptr<MinigamePointer> mDoor1Pointer;
-    std::shared_ptr<MinigamePointer> mDoor2Pointer;
-    std::shared_ptr<ChangeLocationPtr> mArrowI2;
-    std::shared_ptr<ChangeLocationPtr> mArrowI3;
-    std::shared_ptr<ChangeLocationPtr> mArrowI1FromI2;
-    std::shared_ptr<ChangeLocationPtr> mArrowI1FromI3;
-    std::shared_ptr<ChangeLocationPtr> mArrowJ;
-    std::shared_ptr<ActiveObject> mI1Trigg;
-    bool mStalsHODone = false;
-    bool mDoorOpen[2] = {false, false};
-    bool mTrapGameWon = false;
-    bool mLaunchPending = false;
-    bool mTrapGameStarted = false;
-    bool mTraceFound = false;
-    bool mI3Allowed = false;
-    int32_t mBoardsOnBridge = 0;
-    // Kept for the save's format: nothing sets it.
-    bool mReservedFlag = false;
-    bool mCenoteHODone = false;
-    eRaftStage mRaftStage = RaftNothing;
-    bool mPlankPlaced = false;
-    bool mOnIsland = false;
-    bool mBarrelCrushed = false;
-    std::shared_ptr<ActiveObject> mI2Door;
-    std::shared_ptr<ActiveObject> mI3Door;
-    std::shared_ptr<ActiveObject> mPlankTrigg;
-    std::shared_ptr<ActiveObject> mBigRockTrigg;
-    std::shared_ptr<ActiveObject> mBrokenStals;
-    std::shared_ptr<ActiveObject> mI3Island;
-    std::shared_ptr<ActiveObject> mIsland2;
-    std::shared_ptr<ActiveObject> mMovedRaft;
-    std::shared_ptr<ActiveObject> mI3Stairs;
-    std::array<std::shared_ptr<ActiveObject>, 3> mStatutes;
-    std::shared_ptr<ActiveObject> mI3Gate;
-    std::shared_ptr<ActiveObject> mI3Relief;
-    // "I1Trace"; the handler of its click has the member's name.
-    std::shared_ptr<ActiveObject> mI1TraceObject;
-    HintPtr mHintTrap;
-    HintPtr mHintStals;
-    std::array<HintPtr, 2> mHintDoors;
-    std::shared_ptr<MinigamePointer> mGatePointer;
+    sSavedFields mF;
 };
 
 } // namespace Mivo

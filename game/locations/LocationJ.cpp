@@ -2,6 +2,7 @@
 #include "game/locations/LocationJ.h"
 
 #include "app/MivoAppBase.h"
+#include "app/Utils.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/Inventory.h"
@@ -20,7 +21,6 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,13 +56,6 @@ int NumberAfter(const std::string& name, const char* prefix)
     return std::atoi(name.c_str() + length);
 }
 
-std::string Numbered(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
 } // namespace
 
 const sItemDescriptor TLocationJ::kItems[] = {
@@ -86,11 +79,6 @@ TLocationJ::~TLocationJ()
 {
     ReleaseShared();
     mGateHO.Reset();
-    mJ1Gate.reset();
-    mJ1Trace.reset();
-    mGatePointer.reset();
-    mGateHint.reset();
-    mLabyrinth.reset();
 }
 
 const TLocationBase::sLocationDesc& TLocationJ::GetDesc() const
@@ -156,23 +144,9 @@ std::string TLocationJ::SceneText(const std::string& variable) const
 
 // ---------------------------------------------------------------- build
 
-void TLocationJ::ClearProgress()
-{
-    mPiecesMissing.fill(0);
-    mObservationDone.fill(false);
-    mHODone = false;
-    mTraceShown = false;
-    mReliefsObserved = false;
-    mPiecesPlaced = 0;
-}
-
 void TLocationJ::ResetOwnState()
 {
-    mJ1Gate.reset();
-    mJ1Trace.reset();
-    mGatePointer.reset();
-    mGateHint.reset();
-    ClearProgress();
+    mF = sSavedFields();
 }
 
 void TLocationJ::BuildScene()
@@ -181,21 +155,21 @@ void TLocationJ::BuildScene()
     using std::placeholders::_2;
     const auto relief = nsFunctionInfo::Bind(&TLocationJ::mJ1ReliefClick, this, _1);
     for (int i = 1; i <= 3; ++i) {
-        const std::string name = Numbered("J1Relief%d", i);
+        const std::string name = StrFormat("J1Relief%d", i);
         if (const std::shared_ptr<ActiveObject> object =
                 CreateActiveObject("_root", name.c_str(), (name + "Def").c_str()))
             object->SetClickHandler(relief);
     }
-    mJ1Gate = CreateActiveObject("_root", "J1Gate", "J1GateDef");
-    if (mJ1Gate) {
-        mJ1Gate->SetClickHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1GateClick, this, _1));
-        mJ1Gate->SetUseHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1GateUse, this, _1, _2));
+    mF.mJ1Gate = CreateActiveObject("_root", "J1Gate", "J1GateDef");
+    if (mF.mJ1Gate) {
+        mF.mJ1Gate->SetClickHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1GateClick, this, _1));
+        mF.mJ1Gate->SetUseHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1GateUse, this, _1, _2));
     }
-    mJ1Trace = CreateActiveObject("_root", "J1Trace", "J1TraceDef");
-    if (mJ1Trace)
-        mJ1Trace->SetClickHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1TraceClick, this, _1));
+    mF.mJ1Trace = CreateActiveObject("_root", "J1Trace", "J1TraceDef");
+    if (mF.mJ1Trace)
+        mF.mJ1Trace->SetClickHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1TraceClick, this, _1));
     for (int i = 1; i <= kStatues; ++i) {
-        const std::string name = Numbered("J1Statute%d", i);
+        const std::string name = StrFormat("J1Statute%d", i);
         if (const std::shared_ptr<ActiveObject> statue =
                 CreateActiveObject("_root", name.c_str(), (name + "Def").c_str())) {
             statue->SetClickHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1Observation, this, _1));
@@ -215,45 +189,39 @@ void TLocationJ::AddHints()
                                                         "J1Statute4", "J1Statute5", "J1Statute6", "J1Statute2",
                                                         "J1Statute7", "J1Statute1"};
     for (int piece = 1; piece <= kPieces; ++piece) {
-        const std::string item = Numbered("Piece%d", piece);
+        const std::string item = StrFormat("Piece%d", piece);
         AddPickHint(piece * 20 - 10, j1, item, 1);
         AddUseHint(piece * 20, j1, item, kStatueOfPiece[piece - 1], 1);
     }
     SharedCnd allSet = RequiredHint::Create(20);
     for (int step = 40; step <= 200; step += 20)
         allSet = And::Make(allSet, step);
-    mGateHint = AddClickHint(300, j1, "J1Gate", 9999, allSet);
+    mF.mGateHint = AddClickHint(300, j1, "J1Gate", 9999, allSet);
     AddClickHint(310, j1, "J1Gate", 1, RequiredHint::Create(300));
-}
-
-void TLocationJ::StartStory()
-{
-    const int32_t start[kColours] = {2, 2, 2, 1, 1, 1, 1};
-    for (int c = 0; c < kColours; ++c)
-        mPiecesMissing[c] = start[c];
 }
 
 // ---------------------------------------------------------------- saved state
 
+template <class Ar>
+void TLocationJ::Fields(Ar& ar)
+{
+    ar & mF.mJ1Gate & mF.mJ1Trace & mF.mGatePointer & mF.mGateHint;
+    for (int32_t& missing : mF.mPiecesMissing)
+        ar & missing;
+    for (bool& done : mF.mObservationDone)
+        ar & done;
+    ar & mF.mHODone & mF.mTraceShown & mF.mReliefsObserved & mF.mPiecesPlaced;
+}
+
 void TLocationJ::WriteState(boost::archive::binary_oarchive& ar)
 {
-    ar << mJ1Gate << mJ1Trace << mGatePointer << mGateHint;
-    for (int32_t missing : mPiecesMissing)
-        ar << missing;
-    for (bool done : mObservationDone)
-        ar << done;
-    ar << mHODone << mTraceShown << mReliefsObserved << mPiecesPlaced;
+    Fields(ar);
     mGateHO.Save(ar);
 }
 
 void TLocationJ::ReadState(boost::archive::binary_iarchive& ar)
 {
-    ar >> mJ1Gate >> mJ1Trace >> mGatePointer >> mGateHint;
-    for (int32_t& missing : mPiecesMissing)
-        ar >> missing;
-    for (bool& done : mObservationDone)
-        ar >> done;
-    ar >> mHODone >> mTraceShown >> mReliefsObserved >> mPiecesPlaced;
+    Fields(ar);
     mGateHO.Load(ar);
 }
 
@@ -261,9 +229,9 @@ void TLocationJ::ReadState(boost::archive::binary_iarchive& ar)
 
 void TLocationJ::mJ1ReliefClick(ActiveObject& relief)
 {
-    if (mReliefsObserved)
+    if (mF.mReliefsObserved)
         return;
-    mReliefsObserved = true;
+    mF.mReliefsObserved = true;
     // In place of the relief's own description.
     ShowMessage("", 0, kFade);
     const MivoVector2 at = relief.GetPosition();
@@ -276,15 +244,15 @@ void TLocationJ::mJ1Observation(ActiveObject& statue)
     if (number < 1 || number > kStatues)
         return;
     const int pair = (number - 1) / 2;
-    const std::string text = SceneText(Numbered("Observation%d", number));
-    if (mObservationDone[pair]) {
+    const std::string text = SceneText(StrFormat("Observation%d", number));
+    if (mF.mObservationDone[pair]) {
         ShowMessage(text, 0, kFade);
         return;
     }
     const MivoVector2 at = statue.GetPosition();
-    const std::string note = Numbered("J1_OBS_NOTE_%d", pair + 1);
+    const std::string note = StrFormat("J1_OBS_NOTE_%d", pair + 1);
     RevealObservation(at.x, at.y, "J", note, note, text, kFade);
-    mObservationDone[pair] = true;
+    mF.mObservationDone[pair] = true;
 }
 
 // ---------------------------------------------------------------- statues and pieces
@@ -292,37 +260,37 @@ void TLocationJ::mJ1Observation(ActiveObject& statue)
 eUseResult TLocationJ::mJ1StatUse(ActiveObject& statue, std::shared_ptr<Item>& item)
 {
     if (WarnIfItem(item, "Machete", "MacheteStatuteWarning", false))
-        return static_cast<eUseResult>(2);
+        return UseWrongItem;
     const int colour = StatueColour(statue.GetName());
     if (colour < 0 || colour >= kColours)
-        return static_cast<eUseResult>(0);
+        return UseNotHandled;
     for (int piece : PiecesOfColour(colour))
         if (piece != 0 && mJ1PieceFun(item, piece, colour))
-            return static_cast<eUseResult>(1);
-    return static_cast<eUseResult>(0);
+            return UseDone;
+    return UseNotHandled;
 }
 
 bool TLocationJ::mJ1PieceFun(std::shared_ptr<Item>& item, int piece, int colour)
 {
-    if (!item || item->GetName() != Numbered("Piece%d", piece) || colour < 0 || colour >= kColours)
+    if (!item || item->GetName() != StrFormat("Piece%d", piece) || colour < 0 || colour >= kColours)
         return false;
     const MivoVector2 at = item->GetPosition();
     SpawnParticleClip(kPieceParticles, at.x, at.y);
     // Used up: off the cursor and out of the inventory.
     item.reset();
-    StartFader(Numbered("_root.PieceEnd%d", piece), 0.0f, false);
-    if (++mPiecesPlaced == kPieces) {
+    StartFader(StrFormat("_root.PieceEnd%d", piece), 0.0f, false);
+    if (++mF.mPiecesPlaced == kPieces) {
         SetVisible("_root.Gate1", true);
         StartFader("_root.Gate1", 0.0f, false);
-        if (mJ1Gate && mJ1Gate->GetButton())
-            mJ1Gate->GetButton()->SetOverCursor(kGateCursor);
+        if (mF.mJ1Gate && mF.mJ1Gate->GetButton())
+            mF.mJ1Gate->GetButton()->SetOverCursor(kGateCursor);
         if (mCriticalMoments)
             ShowTimedMessage(mCriticalMoments);
     }
-    if (--mPiecesMissing[colour] == 0) {
-        StartFader(Numbered("_root.Color%d", colour), 0.0f, false);
-        if (mJ1Gate)
-            mJ1Gate->SetHint("");
+    if (--mF.mPiecesMissing[colour] == 0) {
+        StartFader(StrFormat("_root.Color%d", colour), 0.0f, false);
+        if (mF.mJ1Gate)
+            mF.mJ1Gate->SetHint("");
     }
     PlaySound(kPieceSound, 0, 1.0, false, 0.0f, false);
     return true;
@@ -331,14 +299,14 @@ bool TLocationJ::mJ1PieceFun(std::shared_ptr<Item>& item, int piece, int colour)
 eUseResult TLocationJ::mJ1IPhoneItemUse(ActiveObject& slot, std::shared_ptr<Item>& item)
 {
     if (WarnIfItem(item, "Machete", "MacheteStatuteWarning", false))
-        return static_cast<eUseResult>(2);
+        return UseWrongItem;
     const int n = NumberAfter(slot.GetName(), kSlotPrefix);
     if (!item || n < 1 || NumberAfter(item->GetName(), "Piece") != n)
-        return static_cast<eUseResult>(0);
+        return UseNotHandled;
     if (!mJ1PieceFun(item, n, PieceSlotColour(slot.GetName())))
-        return static_cast<eUseResult>(0);
+        return UseNotHandled;
     slot.SetEnabled(false);
-    return static_cast<eUseResult>(1);
+    return UseDone;
 }
 
 // ---------------------------------------------------------------- the gate and its search
@@ -346,15 +314,15 @@ eUseResult TLocationJ::mJ1IPhoneItemUse(ActiveObject& slot, std::shared_ptr<Item
 eUseResult TLocationJ::mJ1GateUse(ActiveObject& /*gate*/, std::shared_ptr<Item>& item)
 {
     if (WarnIfItem(item, "Machete", "MacheteGateWarning", false))
-        return static_cast<eUseResult>(2);
-    return static_cast<eUseResult>(0);
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 void TLocationJ::mJ1GateClick(ActiveObject& /*gate*/)
 {
-    if (mPiecesPlaced != kPieces)
+    if (mF.mPiecesPlaced != kPieces)
         return;
-    if (!mHODone) {
+    if (!mF.mHODone) {
         EnterSearch(mGateHO);
         return;
     }
@@ -364,16 +332,16 @@ void TLocationJ::mJ1GateClick(ActiveObject& /*gate*/)
 void TLocationJ::mJ1OnHoCompletedDel()
 {
     LeaveSearch(mGateHO, mSubGameJ1);
-    mGatePointer = AddMinigamePointer("Mini1", mJ1Gate, true);
+    mF.mGatePointer = AddMinigamePointer("Mini1", mF.mJ1Gate, true);
     SetVisible("_root.Gate2", false);
     if (Scene* scene = GetScene())
         if (const std::shared_ptr<ClipBase> gate = scene->GetClip("_root.Gate1")) {
             StartMove(gate->GetTransform(), 0.0f, -100.0f, 1.0f, 0.0f, true);
             PlaySound(kGateSound, 0, 1.0, true, 1.0f, false);
         }
-    mHODone = true;
-    if (mGateHint)
-        mGateHint->SetCount(0);
+    mF.mHODone = true;
+    if (mF.mGateHint)
+        mF.mGateHint->SetCount(0);
     // The search left the items off: they come back when the HUD is in its inventory layout again.
     if (mInventory)
         mInventory->SetItemsEnabled(false);
@@ -401,7 +369,7 @@ void TLocationJ::mJ1ShowTrace(ActiveObject& object, bool automatic)
         object.SetClickHandler(nullptr);
     object.SetEnabled(false);
     object.SetVisible(false);
-    mTraceShown = true;
+    mF.mTraceShown = true;
     const MivoVector2 at = object.GetPosition();
     RevealTrace(at.x, at.y, "J", "J_SignHint0", "J_NOTE_TRACE_1", SceneText("Trace1Hint"), kFade, automatic);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationJ::mJ1StartButtonFader, this), 0.0f, 2.0f);
@@ -414,12 +382,12 @@ void TLocationJ::mJ1StartButtonFader()
 
 void TLocationJ::mJ1NextLevelTry()
 {
-    if (mTraceShown) {
+    if (mF.mTraceShown) {
         mJ1NextLevel();
         return;
     }
-    if (mJ1Trace)
-        mJ1ShowTrace(*mJ1Trace, true);
+    if (mF.mJ1Trace)
+        mJ1ShowTrace(*mF.mJ1Trace, true);
     // The hand-over waits for the player to click the trace's message away.
     mHintEndAction = nsFunctionInfo::Bind(&TLocationJ::mJ1NextLevel, this);
 }

@@ -59,52 +59,60 @@ public:
     void mJ1OnHoCompletedDel();
     void mJ1NextLevelTry();
     void mJ1NextLevel();
+    // Nothing binds it: it stays because the save's table of handlers names it.
     void mJ1OnHoCompleted() {}
     eUseResult mJ1IPhoneItemUse(ActiveObject& slot, std::shared_ptr<Item>& item);
 
     sSubGame& SubGameJ1() { return mSubGameJ1; }
     HOSubgame& GateSearch() { return mGateHO; }
-    const std::shared_ptr<ActiveObject>& GetGate() const { return mJ1Gate; }
-    const std::shared_ptr<ActiveObject>& GetTrace() const { return mJ1Trace; }
-    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mGatePointer; }
-    const HintPtr& GetGateHint() const { return mGateHint; }
-    const std::array<int32_t, 12>& GetPiecesMissing() const { return mPiecesMissing; }
-    const std::array<bool, 6>& GetObservationsDone() const { return mObservationDone; }
-    bool IsSearchDone() const { return mHODone; }
-    bool IsTraceShown() const { return mTraceShown; }
-    bool AreReliefsObserved() const { return mReliefsObserved; }
-    int32_t GetPiecesPlaced() const { return mPiecesPlaced; }
+    const std::shared_ptr<ActiveObject>& GetGate() const { return mF.mJ1Gate; }
+    const std::shared_ptr<ActiveObject>& GetTrace() const { return mF.mJ1Trace; }
+    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mF.mGatePointer; }
+    const HintPtr& GetGateHint() const { return mF.mGateHint; }
+    const std::array<int32_t, 12>& GetPiecesMissing() const { return mF.mPiecesMissing; }
+    const std::array<bool, 6>& GetObservationsDone() const { return mF.mObservationDone; }
+    bool IsSearchDone() const { return mF.mHODone; }
+    bool IsTraceShown() const { return mF.mTraceShown; }
+    bool AreReliefsObserved() const { return mF.mReliefsObserved; }
+    int32_t GetPiecesPlaced() const { return mF.mPiecesPlaced; }
     const std::shared_ptr<TLabirynth>& GetLabyrinth() const { return mLabyrinth; }
+
+    // The saved fields with their start values, in the save's order.
+    struct sSavedFields {
+        std::shared_ptr<ActiveObject> mJ1Gate;
+        std::shared_ptr<ActiveObject> mJ1Trace;
+        std::shared_ptr<MinigamePointer> mGatePointer;
+        HintPtr mGateHint;
+        // Pieces still missing per colour; the places after the seventh colour stay 0.
+        std::array<int32_t, 12> mPiecesMissing{{2, 2, 2, 1, 1, 1, 1}};
+        std::array<bool, 6> mObservationDone{};
+        bool mHODone = false;
+        bool mTraceShown = false;
+        bool mReliefsObserved = false;
+        int32_t mPiecesPlaced = 0;
+    };
 
 protected:
     void ResetOwnState() override;
     void BuildScene() override;
     void AddHints() override;
-    void StartStory() override;
     void WriteState(boost::archive::binary_oarchive& ar) override;
     void ReadState(boost::archive::binary_iarchive& ar) override;
 
 private:
     MIVO_LOCATION_SERIALIZE
 
-    void ClearProgress();
+    // The saved fields written or read, one list for both; the search's own fields follow them.
+    template <class Ar>
+    void Fields(Ar& ar);
     // The text of the current scene's variable, empty without one.
     std::string SceneText(const std::string& variable) const;
 
     sSubGame mSubGameJ1;
     HOSubgame mGateHO;
-    std::shared_ptr<ActiveObject> mJ1Gate;
-    std::shared_ptr<ActiveObject> mJ1Trace;
-    std::shared_ptr<MinigamePointer> mGatePointer;
-    HintPtr mGateHint;
-    std::array<int32_t, 12> mPiecesMissing{};
-    std::array<bool, 6> mObservationDone{};
-    bool mHODone = false;
-    bool mTraceShown = false;
-    bool mReliefsObserved = false;
-    int32_t mPiecesPlaced = 0;
     // The labyrinth of the hand-over, once it began; never saved.
     std::shared_ptr<TLabirynth> mLabyrinth;
+    sSavedFields mF;
 };
 
 } // namespace Mivo

@@ -37,7 +37,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cstdio>
 #include <cstdlib>
 
 namespace Mivo {
@@ -52,20 +51,6 @@ const char* const kCutscene8 = "properties\\Cutscenes\\Cutscene8.xml";
 const char* const kCutscene8Atlas = "properties/atlases/Location_K1_atlas.xml";
 // An observation's text comes up quickly, as everywhere else in the game.
 const float kObservationFade = 0.2f;
-
-std::string Format(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
-std::string Format(const char* format, const char* s)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, s);
-    return text;
-}
 
 // A family member's number: the digits after the family's fixed prefix.
 int FamilyNumber(const std::string& name, size_t prefix)
@@ -96,9 +81,6 @@ TLocationK::TLocationK(MivoAppBase* app) : TLocationBase(app)
 TLocationK::~TLocationK()
 {
     ReleaseShared();
-    mDoorGames = {};
-    mWheelsGame.reset();
-    ResetOwnState();
 }
 
 const TLocationBase::sLocationDesc& TLocationK::GetDesc() const
@@ -140,87 +122,41 @@ void TLocationK::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
 
 // ---------------------------------------------------------------- state
 
-void TLocationK::ClearProgress()
-{
-    mFiguresPlaced = 0;
-    mAllFiguresPlaced = false;
-    mPylonsDestroyed = false;
-    mK1DoorsActive = false;
-    mHeadsRotated = false;
-    mDoorOpen[0] = mDoorOpen[1] = false;
-    std::fill(std::begin(mPaintingObserved), std::end(mPaintingObserved), false);
-    mK23TargetObserved = false;
-    mEssenceTaken = false;
-    mCutscene8Pending = false;
-    mK23GateObserved = false;
-    mWheelsGameWon = false;
-    mCutscene8Finished = false;
-}
-
 void TLocationK::ResetOwnState()
 {
-    mK1GatePointer.reset();
-    mK1Door1Pointer.reset();
-    mK1Door2Pointer.reset();
-    mArrowK2.reset();
-    mArrowK3.reset();
-    mK1Gate.reset();
-    mK1SecretDoor1.reset();
-    mK1SecretDoor2.reset();
-    mK1Pylon1.reset();
-    mK1Pylon2.reset();
-    mK1Postuments = {};
-    mK1Essences = {};
-    mK2Target.reset();
-    mK3Target.reset();
-    mK2GotoK1.reset();
-    mArrowK1.reset();
-    mK3AltarPointer.reset();
-    mHintK1Door1.reset();
-    mHintK1Door2.reset();
-    mHintK3Altar.reset();
-    mHintK1Gate.reset();
-    mHintK1Essence.reset();
-    mK2AltarObject.reset();
-    mK3AltarObject.reset();
+    mF = sSavedFields();
     mDoorGames = {};
-    ClearProgress();
+}
+
+template <class Ar>
+void TLocationK::Fields(Ar& ar)
+{
+    ar & mF.mK1GatePointer & mF.mK1Door1Pointer & mF.mK1Door2Pointer & mF.mArrowK2 & mF.mArrowK3 & mF.mK1Gate &
+        mF.mK1SecretDoor1 & mF.mK1SecretDoor2 & mF.mK1Pylon1 & mF.mK1Pylon2;
+    for (auto& postument : mF.mK1Postuments)
+        ar & postument;
+    for (auto& essence : mF.mK1Essences)
+        ar & essence;
+    ar & mF.mK2Target & mF.mK3Target & mF.mK2GotoK1 & mF.mArrowK1 & mF.mK3AltarPointer & mF.mHintK1Door1 &
+        mF.mHintK1Door2 & mF.mHintK3Altar & mF.mHintK1Gate & mF.mHintK1Essence & mF.mK2AltarObject &
+        mF.mK3AltarObject;
+    ar & mF.mFiguresPlaced & mF.mAllFiguresPlaced & mF.mPylonsDestroyed & mF.mK1DoorsActive & mF.mHeadsRotated;
+    for (bool& open : mF.mDoorOpen)
+        ar & open;
+    for (bool& observed : mF.mPaintingObserved)
+        ar & observed;
+    ar & mF.mK23TargetObserved & mF.mEssenceTaken & mF.mCutscene8Pending & mF.mK23GateObserved & mF.mWheelsGameWon &
+        mF.mCutscene8Finished;
 }
 
 void TLocationK::WriteState(boost::archive::binary_oarchive& ar)
 {
-    ar << mK1GatePointer << mK1Door1Pointer << mK1Door2Pointer << mArrowK2 << mArrowK3 << mK1Gate << mK1SecretDoor1
-       << mK1SecretDoor2 << mK1Pylon1 << mK1Pylon2;
-    for (auto& postument : mK1Postuments)
-        ar << postument;
-    for (auto& essence : mK1Essences)
-        ar << essence;
-    ar << mK2Target << mK3Target << mK2GotoK1 << mArrowK1 << mK3AltarPointer << mHintK1Door1 << mHintK1Door2
-       << mHintK3Altar << mHintK1Gate << mHintK1Essence << mK2AltarObject << mK3AltarObject;
-    ar << mFiguresPlaced << mAllFiguresPlaced << mPylonsDestroyed << mK1DoorsActive << mHeadsRotated << mDoorOpen[0]
-       << mDoorOpen[1];
-    for (bool& observed : mPaintingObserved)
-        ar << observed;
-    ar << mK23TargetObserved << mEssenceTaken << mCutscene8Pending << mK23GateObserved << mWheelsGameWon
-       << mCutscene8Finished;
+    Fields(ar);
 }
 
 void TLocationK::ReadState(boost::archive::binary_iarchive& ar)
 {
-    ar >> mK1GatePointer >> mK1Door1Pointer >> mK1Door2Pointer >> mArrowK2 >> mArrowK3 >> mK1Gate >> mK1SecretDoor1 >>
-        mK1SecretDoor2 >> mK1Pylon1 >> mK1Pylon2;
-    for (auto& postument : mK1Postuments)
-        ar >> postument;
-    for (auto& essence : mK1Essences)
-        ar >> essence;
-    ar >> mK2Target >> mK3Target >> mK2GotoK1 >> mArrowK1 >> mK3AltarPointer >> mHintK1Door1 >> mHintK1Door2 >>
-        mHintK3Altar >> mHintK1Gate >> mHintK1Essence >> mK2AltarObject >> mK3AltarObject;
-    ar >> mFiguresPlaced >> mAllFiguresPlaced >> mPylonsDestroyed >> mK1DoorsActive >> mHeadsRotated >> mDoorOpen[0] >>
-        mDoorOpen[1];
-    for (bool& observed : mPaintingObserved)
-        ar >> observed;
-    ar >> mK23TargetObserved >> mEssenceTaken >> mCutscene8Pending >> mK23GateObserved >> mWheelsGameWon >>
-        mCutscene8Finished;
+    Fields(ar);
     // A game continued after cutscene 8 goes on with the later music at once.
     SelectLocationPlaylist();
 }
@@ -228,7 +164,7 @@ void TLocationK::ReadState(boost::archive::binary_iarchive& ar)
 void TLocationK::SelectLocationPlaylist()
 {
     if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
-        SelectNotedPlaylist(*music, mCutscene8Finished ? std::string(kClassName) + "_2" : std::string(kClassName));
+        SelectNotedPlaylist(*music, mF.mCutscene8Finished ? std::string(kClassName) + "_2" : std::string(kClassName));
 }
 
 std::shared_ptr<Scene> TLocationK::CurrentScene() const
@@ -241,7 +177,6 @@ std::shared_ptr<Scene> TLocationK::CurrentScene() const
 void TLocationK::BuildScene()
 {
     SelectLocationPlaylist();
-    ClearProgress();
     BuildK1();
     ChangeSubGame(&mSubGameK2);
     BuildK23(false);
@@ -268,7 +203,7 @@ void TLocationK::BuildK1()
     };
 
     for (int i = 0; i < 4; ++i) {
-        const std::string name = Format("K1Postument%d", i + 1);
+        const std::string name = StrFormat("K1Postument%d", i + 1);
         const std::string def = name + "Def";
         // The slot keeps its conditions.
         std::shared_ptr<ItemSlot> slot =
@@ -280,32 +215,32 @@ void TLocationK::BuildK1()
             slot->SetUseHandler(nsFunctionInfo::Bind(&TLocationK::mK1PedestalUse, this, _1, _2));
             slot->SetSwap(true);
         }
-        mK1Postuments[static_cast<size_t>(i)] = slot;
+        mF.mK1Postuments[static_cast<size_t>(i)] = slot;
     }
-    mK1Pylon1 = use("K1Pylon1", &TLocationK::mK1Pylon1Use);
-    mK1Pylon2 = use("K1Pylon2", &TLocationK::mK1Pylon2Use);
-    mK1Gate = use("K1Gate", &TLocationK::mK1GateUse);
-    click(mK1Gate, &TLocationK::mK1GateClick);
+    mF.mK1Pylon1 = use("K1Pylon1", &TLocationK::mK1Pylon1Use);
+    mF.mK1Pylon2 = use("K1Pylon2", &TLocationK::mK1Pylon2Use);
+    mF.mK1Gate = use("K1Gate", &TLocationK::mK1GateUse);
+    click(mF.mK1Gate, &TLocationK::mK1GateClick);
     for (int i = 1; i <= 4; ++i)
-        click(use(Format("K1Painting%d", i).c_str(), &TLocationK::mK1PaintingsUse), &TLocationK::mK1PaintingClick);
-    mK1SecretDoor1 = use("K1SecretDoor1", nullptr);
-    mK1SecretDoor2 = use("K1SecretDoor2", nullptr);
-    for (const std::shared_ptr<ActiveObject>& door : {mK1SecretDoor1, mK1SecretDoor2}) {
+        click(use(StrFormat("K1Painting%d", i).c_str(), &TLocationK::mK1PaintingsUse), &TLocationK::mK1PaintingClick);
+    mF.mK1SecretDoor1 = use("K1SecretDoor1", nullptr);
+    mF.mK1SecretDoor2 = use("K1SecretDoor2", nullptr);
+    for (const std::shared_ptr<ActiveObject>& door : {mF.mK1SecretDoor1, mF.mK1SecretDoor2}) {
         click(door, &TLocationK::mK1DoorClick);
         if (door)
             door->SetEnabled(false);
     }
     use("K1Ornaments", &TLocationK::mK1OrnamentsUse);
-    mK1GatePointer = AddMinigamePointer("M1", mK1Gate, false);
-    mK1Door1Pointer = AddMinigamePointer("M2", mK1SecretDoor1, false);
-    mK1Door2Pointer = AddMinigamePointer("M3", mK1SecretDoor2, false);
-    mArrowK2 = AddChangeLocationPtr("ArrowK2", "Arrow", kArrowSound, mK1SecretDoor1, false);
-    mArrowK3 = AddChangeLocationPtr("ArrowK3", "Arrow", kArrowSound, mK1SecretDoor2, false);
+    mF.mK1GatePointer = AddMinigamePointer("M1", mF.mK1Gate, false);
+    mF.mK1Door1Pointer = AddMinigamePointer("M2", mF.mK1SecretDoor1, false);
+    mF.mK1Door2Pointer = AddMinigamePointer("M3", mF.mK1SecretDoor2, false);
+    mF.mArrowK2 = AddChangeLocationPtr("ArrowK2", "Arrow", kArrowSound, mF.mK1SecretDoor1, false);
+    mF.mArrowK3 = AddChangeLocationPtr("ArrowK3", "Arrow", kArrowSound, mF.mK1SecretDoor2, false);
     // The human decorations count from 0, the others from 1.
     for (int i = 0; i <= 14; ++i)
-        use(Format("HumanDeco%d", i).c_str(), &TLocationK::mK1DecoUse);
+        use(StrFormat("HumanDeco%d", i).c_str(), &TLocationK::mK1DecoUse);
     for (int i = 1; i <= 7; ++i)
-        use(Format("Deco%d", i).c_str(), &TLocationK::mK1DecoUse);
+        use(StrFormat("Deco%d", i).c_str(), &TLocationK::mK1DecoUse);
     for (const sItemDescriptor* row = kFigures; row->mName != nullptr; ++row) {
         const std::shared_ptr<Item> figure = CreateItem(*row);
         if (!figure)
@@ -314,11 +249,11 @@ void TLocationK::BuildK1()
         PlaceObjectRecorded(figure, true);
     }
     for (int i = 0; i < 4; ++i) {
-        std::shared_ptr<ActiveObject> essence = use(Format("K1EssenceB%d", i + 1).c_str(), nullptr);
+        std::shared_ptr<ActiveObject> essence = use(StrFormat("K1EssenceB%d", i + 1).c_str(), nullptr);
         click(essence, &TLocationK::mK1PostumentClick);
         if (essence)
             essence->SetEnabled(false);
-        mK1Essences[static_cast<size_t>(i)] = essence;
+        mF.mK1Essences[static_cast<size_t>(i)] = essence;
     }
 }
 
@@ -352,14 +287,14 @@ void TLocationK::BuildK23(bool k3)
     const std::shared_ptr<ActiveObject> back = make("GotoK1", &TLocationK::mGotoK1, nullptr);
     const std::shared_ptr<ChangeLocationPtr> arrow = AddChangeLocationPtr("ArrowK1", "Arrow", "", back, true);
     if (k3) {
-        mK3AltarObject = altar;
-        mK3Target = target;
-        mK3AltarPointer = AddMinigamePointer("M1", altar, false);
+        mF.mK3AltarObject = altar;
+        mF.mK3Target = target;
+        mF.mK3AltarPointer = AddMinigamePointer("M1", altar, false);
     } else {
-        mK2AltarObject = altar;
-        mK2Target = target;
-        mK2GotoK1 = back;
-        mArrowK1 = arrow;
+        mF.mK2AltarObject = altar;
+        mF.mK2Target = target;
+        mF.mK2GotoK1 = back;
+        mF.mArrowK1 = arrow;
     }
 }
 
@@ -373,22 +308,22 @@ void TLocationK::AddHints()
         AddPickHint(10 * (f + 1), k1, figures[f], 1);
     for (int f = 0; f < 4; ++f) {
         const int base = 50 + 10 * f;
-        AddUseHint(base, k1, figures[f], Format("K1Postument%d", f + 1), 1, need(10 * (f + 1)));
+        AddUseHint(base, k1, figures[f], StrFormat("K1Postument%d", f + 1), 1, need(10 * (f + 1)));
         int step = base + 1;
         for (int p = 0; p < 4; ++p)
             if (p != f)
-                AddUseHint(step++, k1, figures[f], Format("K1Postument%d", p + 1), 1, need(10 * (f + 1)));
+                AddUseHint(step++, k1, figures[f], StrFormat("K1Postument%d", p + 1), 1, need(10 * (f + 1)));
         AddPickHint(base + 5, k1, figures[f], 999,
                     And::Make(HintNeg::Make(need(base)), Or::Make(Or::Make(need(base + 1), base + 2), base + 3)));
     }
-    mHintK1Gate = AddClickHint(90, k1, "K1Gate", 1, And::Make(And::Make(And::Make(need(50), 60), 70), 80));
-    mHintK1Door1 = AddClickHint(100, k1, "K1SecretDoor1", 9999, need(90));
-    mHintK1Door2 = AddClickHint(110, k1, "K1SecretDoor2", 9999, need(90));
-    mHintK3Altar = AddClickHint(200, &mSubGameK3, "K3Altar", 9999, need(110));
+    mF.mHintK1Gate = AddClickHint(90, k1, "K1Gate", 1, And::Make(And::Make(And::Make(need(50), 60), 70), 80));
+    mF.mHintK1Door1 = AddClickHint(100, k1, "K1SecretDoor1", 9999, need(90));
+    mF.mHintK1Door2 = AddClickHint(110, k1, "K1SecretDoor2", 9999, need(90));
+    mF.mHintK3Altar = AddClickHint(200, &mSubGameK3, "K3Altar", 9999, need(110));
     AddUseHint(215, &mSubGameK2, "WaterEssence", "K2Altar", 9999, And::Make(need(100), 200));
     AddUseHint(216, &mSubGameK2, "EarthEssence", "K2Altar", 9999, And::Make(need(100), 200));
     AddUseHint(217, &mSubGameK2, "AirEssence", "K2Altar", 9999, And::Make(need(100), 200));
-    mHintK1Essence = AddClickHint(210, k1, "K1EssenceB1", 1, need(200));
+    mF.mHintK1Essence = AddClickHint(210, k1, "K1EssenceB1", 1, need(200));
     AddUseHint(220, &mSubGameK2, "FireEssence", "K2Altar", 1, And::Make(And::Make(need(210), 100), 200));
     AddLocationHint(k1, "K1SecretDoor2", &mSubGameK3);
     AddLocationHint(k1, "K1SecretDoor1", &mSubGameK2);
@@ -399,11 +334,11 @@ void TLocationK::AddHints()
 void TLocationK::StartStory()
 {
     for (int i = 0; i < 2; ++i)
-        if (const std::shared_ptr<ClipBase> clip = SceneK2()->GetClip(Format("_root.Projectile%d", i + 1)))
+        if (const std::shared_ptr<ClipBase> clip = SceneK2()->GetClip(StrFormat("_root.Projectile%d", i + 1)))
             mProjectilePos[static_cast<size_t>(i)] = clip->GetTranslation();
     // The crystals hum until the lightning ends.
     PlaySound(kCrystalsSound, 0, 1.0, true, 86400.0f, false);
-    mCutscene8Pending = true;
+    mF.mCutscene8Pending = true;
     mShowLavaBlow(5.0f);
     mMoveKidnapperHand(5.0f);
 }
@@ -421,8 +356,8 @@ void TLocationK::ChangeSubGame(sSubGame* target)
         return;
     SwitchSubGame(target);
     const bool behindDoor = target == &mSubGameK2 || target == &mSubGameK3;
-    if (behindDoor && mCutscene8Pending) {
-        mCutscene8Pending = false;
+    if (behindDoor && mF.mCutscene8Pending) {
+        mF.mCutscene8Pending = false;
         StopSound(kGateMoveSound, false);
         if (MivoAppBase* app = GetLocationApp()) {
             auto cutscene = std::make_shared<Cutscene>(app, kCutscene8, kCutsceneScene);
@@ -437,10 +372,10 @@ void TLocationK::ChangeSubGame(sSubGame* target)
     } else {
         PlayLavaHum();
     }
-    if (target == &mSubGameK3 && IsStarted() && !mWheelsGameWon && mK3AltarPointer) {
-        const std::shared_ptr<ActiveObject> pointer = mK3AltarPointer->GetPointerObject();
+    if (target == &mSubGameK3 && IsStarted() && !mF.mWheelsGameWon && mF.mK3AltarPointer) {
+        const std::shared_ptr<ActiveObject> pointer = mF.mK3AltarPointer->GetPointerObject();
         if (!pointer || !pointer->IsActive())
-            AddCommand(nsFunctionInfo::Bind(&MinigamePointer::mMinigamePointerEnable, mK3AltarPointer, true), 0.0f,
+            AddCommand(nsFunctionInfo::Bind(&MinigamePointer::mMinigamePointerEnable, mF.mK3AltarPointer, true), 0.0f,
                        0.5f);
     }
 }
@@ -483,7 +418,7 @@ void TLocationK::mGotoK3(ActiveObject&)
 
 void TLocationK::mK2K3CutscenFinished()
 {
-    mCutscene8Finished = true;
+    mF.mCutscene8Finished = true;
     if (MivoAppBase* app = GetLocationApp())
         if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
             notebook->AddNote(2, "K2", "K2_Kidnapers", "K2_NOTE_TRACE");
@@ -509,7 +444,7 @@ void TLocationK::mShowLavaBlow(float delay)
     if (QueueLoop(&TLocationK::mShowLavaBlow, delay))
         return;
     const int number = std::rand() % 4 + 1;
-    const bool fired = FireParticles(Format("_root.lavaBlow_%d", number));
+    const bool fired = FireParticles(StrFormat("_root.lavaBlow_%d", number));
     mShowLavaBlow(fired ? 3.0f + RandFloat(7.0f) : 1.0f);
 }
 
@@ -527,34 +462,30 @@ void TLocationK::mMoveKidnapperHand(float delay)
 
 // ---------------------------------------------------------------- K1
 
-eUseResult TLocationK::Warn(std::shared_ptr<Item>& item, const char* warning)
-{
-    return WarnIfItem(item, "Machete", warning, false) ? UseWrongItem : UseNotHandled;
-}
-
 eUseResult TLocationK::mK1PaintingsUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "MachetePaintingsWarning");
+    return WarnIfItem(item, "Machete", "MachetePaintingsWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationK::mK1OrnamentsUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "MacheteDeco1Warning");
+    return WarnIfItem(item, "Machete", "MacheteDeco1Warning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationK::mK1DecoUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "MacheteDeco1Warning");
+    return WarnIfItem(item, "Machete", "MacheteDeco1Warning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationK::mK1PedestalUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "MachetePedestalWarning");
+    return WarnIfItem(item, "Machete", "MachetePedestalWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationK::mK1GateUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return mAllFiguresPlaced ? Warn(item, "MacheteGateWarning") : UseNotHandled;
+    return mF.mAllFiguresPlaced && WarnIfItem(item, "Machete", "MacheteGateWarning", false) ? UseWrongItem
+                                                                                          : UseNotHandled;
 }
 
 void TLocationK::mK1OnAnyFigure(ItemSlot&, std::shared_ptr<Item>&, bool)
@@ -564,24 +495,24 @@ void TLocationK::mK1OnAnyFigure(ItemSlot&, std::shared_ptr<Item>&, bool)
 
 void TLocationK::mK1OnFigureOK(ItemSlot& slot, std::shared_ptr<Item>&, bool in)
 {
-    if (mPylonsDestroyed)
+    if (mF.mPylonsDestroyed)
         return;
     const int n = FamilyNumber(slot.GetName(), 11);
     if (n < 1 || n > 4)
         return;
-    if (in && mK1Postuments[static_cast<size_t>(n - 1)])
-        mK1Postuments[static_cast<size_t>(n - 1)]->mLockSlot(true);
-    mFiguresPlaced += in ? 1 : -1;
-    mAllFiguresPlaced = mFiguresPlaced == 4;
-    if (mFiguresPlaced != 4)
+    if (in && mF.mK1Postuments[static_cast<size_t>(n - 1)])
+        mF.mK1Postuments[static_cast<size_t>(n - 1)]->mLockSlot(true);
+    mF.mFiguresPlaced += in ? 1 : -1;
+    mF.mAllFiguresPlaced = mF.mFiguresPlaced == 4;
+    if (mF.mFiguresPlaced != 4)
         return;
     for (int i = 1; i <= 4; ++i) {
-        SetParticlesActive(Format("_root.Essence%d", i), true);
-        if (const std::shared_ptr<ActiveObject>& essence = mK1Essences[static_cast<size_t>(i - 1)]) {
+        SetParticlesActive(StrFormat("_root.Essence%d", i), true);
+        if (const std::shared_ptr<ActiveObject>& essence = mF.mK1Essences[static_cast<size_t>(i - 1)]) {
             essence->SetEnabled(true);
             essence->BringButtonToFront();
         }
-        if (const std::shared_ptr<ItemSlot>& postument = mK1Postuments[static_cast<size_t>(i - 1)])
+        if (const std::shared_ptr<ItemSlot>& postument = mF.mK1Postuments[static_cast<size_t>(i - 1)])
             postument->SetHint("");
     }
     PlaySound("SND_MK_ESSENCE_SPAWN");
@@ -593,18 +524,19 @@ void TLocationK::mK1EndLightning()
     SetVisible("_root.Lightning", false);
     StopSound(kCrystalsSound, false);
     const std::shared_ptr<Scene> scene = CurrentScene();
-    if (mK1Gate && scene)
-        mK1Gate->SetHint(scene->GetString("GateHint2", ""));
-    if (mK1GatePointer)
-        mK1GatePointer->Show(true);
-    if (mK1Pylon1)
-        mK1Pylon1->SetHint("");
-    if (mK1Pylon2)
-        mK1Pylon2->SetHint("");
+    if (mF.mK1Gate && scene)
+        mF.mK1Gate->SetHint(scene->GetString("GateHint2", ""));
+    if (mF.mK1GatePointer)
+        mF.mK1GatePointer->Show(true);
+    if (mF.mK1Pylon1)
+        mF.mK1Pylon1->SetHint("");
+    if (mF.mK1Pylon2)
+        mF.mK1Pylon2->SetHint("");
     if (mCriticalMoments)
         ShowTimedMessage(mCriticalMoments);
 }
 
+// Nothing calls it: it stays because the save's table of handlers names it.
 void TLocationK::mK1DisableLightning() {}
 
 eUseResult TLocationK::mK1Pylon1Use(ActiveObject&, std::shared_ptr<Item>& item)
@@ -619,9 +551,9 @@ eUseResult TLocationK::mK1Pylon2Use(ActiveObject&, std::shared_ptr<Item>& item)
 
 eUseResult TLocationK::mK1DestroyPylons()
 {
-    if (mPylonsDestroyed || !mAllFiguresPlaced)
+    if (mF.mPylonsDestroyed || !mF.mAllFiguresPlaced)
         return UseWrongItem;
-    mPylonsDestroyed = true;
+    mF.mPylonsDestroyed = true;
     SetVisible("_root.Pylon1", false);
     SetVisible("_root.Pylon2", false);
     SetParticlesActive("_root.Pylon1Expl", true);
@@ -632,44 +564,44 @@ eUseResult TLocationK::mK1DestroyPylons()
 
 void TLocationK::mK1GateClick(ActiveObject&)
 {
-    if (!mAllFiguresPlaced)
+    if (!mF.mAllFiguresPlaced)
         return;
-    if (mK1GatePointer)
-        mK1GatePointer->Show(false);
-    mK1DoorsActive = true;
-    if (mK1Gate) {
+    if (mF.mK1GatePointer)
+        mF.mK1GatePointer->Show(false);
+    mF.mK1DoorsActive = true;
+    if (mF.mK1Gate) {
         // One click only: the gate's trace and its points are given once, and a loaded gate keeps it so.
-        mK1Gate->SetClickHandler(nullptr);
-        mK1Gate->SetEnterHandler(nullptr);
-        mK1Gate->SetLeaveHandler(nullptr);
+        mF.mK1Gate->SetClickHandler(nullptr);
+        mF.mK1Gate->SetEnterHandler(nullptr);
+        mF.mK1Gate->SetLeaveHandler(nullptr);
         const std::shared_ptr<Scene> scene = CurrentScene();
         RevealTrace(470.0f, 365.0f, "K1", "K1_DoorsHint", "K1_NOTE_TRACE", scene ? scene->GetString("GateHint3", "") : "",
                     0.2f, false);
     }
-    if (mHintK1Gate)
-        mHintK1Gate->SetCount(0);
-    if (mK1Door1Pointer)
-        mK1Door1Pointer->Show(true);
-    if (mK1Door2Pointer)
-        mK1Door2Pointer->Show(true);
-    if (mK1SecretDoor1)
-        mK1SecretDoor1->SetEnabled(true);
-    if (mK1SecretDoor2)
-        mK1SecretDoor2->SetEnabled(true);
+    if (mF.mHintK1Gate)
+        mF.mHintK1Gate->SetCount(0);
+    if (mF.mK1Door1Pointer)
+        mF.mK1Door1Pointer->Show(true);
+    if (mF.mK1Door2Pointer)
+        mF.mK1Door2Pointer->Show(true);
+    if (mF.mK1SecretDoor1)
+        mF.mK1SecretDoor1->SetEnabled(true);
+    if (mF.mK1SecretDoor2)
+        mF.mK1SecretDoor2->SetEnabled(true);
 }
 
 void TLocationK::mK1DoorClick(ActiveObject& object)
 {
-    if (!mK1DoorsActive)
+    if (!mF.mK1DoorsActive)
         return;
     const std::string& name = object.GetName();
-    if (mDoorOpen[0]) {
+    if (mF.mDoorOpen[0]) {
         if (name == "K1SecretDoor1")
             mGoToK2();
     } else if (name == "M2" || name == "K1SecretDoor1") {
         mK1StartDoorMinigame(0);
     }
-    if (mDoorOpen[1]) {
+    if (mF.mDoorOpen[1]) {
         if (name == "K1SecretDoor2")
             mGoToK3();
     } else if (name == "M3" || name == "K1SecretDoor2") {
@@ -680,7 +612,7 @@ void TLocationK::mK1DoorClick(ActiveObject& object)
 void TLocationK::mK1StartDoorMinigame(int slot)
 {
     slot = std::clamp(slot, 0, 1);
-    if (mDoorOpen[slot])
+    if (mF.mDoorOpen[slot])
         return;
     MivoAppBase* app = GetLocationApp();
     if (app == nullptr)
@@ -703,16 +635,16 @@ void TLocationK::mK1StartDoorMinigame(int slot)
 void TLocationK::mK1DoorMinigameWin(int slot)
 {
     slot = std::clamp(slot, 0, 1);
-    mDoorOpen[slot] = true;
-    const std::shared_ptr<MinigamePointer>& pointer = slot == 0 ? mK1Door1Pointer : mK1Door2Pointer;
+    mF.mDoorOpen[slot] = true;
+    const std::shared_ptr<MinigamePointer>& pointer = slot == 0 ? mF.mK1Door1Pointer : mF.mK1Door2Pointer;
     if (pointer)
         pointer->Show(false);
-    if (const std::shared_ptr<ChangeLocationPtr>& arrow = slot == 0 ? mArrowK2 : mArrowK3)
+    if (const std::shared_ptr<ChangeLocationPtr>& arrow = slot == 0 ? mF.mArrowK2 : mF.mArrowK3)
         arrow->Show(true);
-    if (const HintPtr& hint = slot == 0 ? mHintK1Door1 : mHintK1Door2)
+    if (const HintPtr& hint = slot == 0 ? mF.mHintK1Door1 : mF.mHintK1Door2)
         hint->SetCount(0);
     const std::shared_ptr<ClipBase> door =
-        mSubGameK1.mScene ? mSubGameK1.mScene->GetClip(Format("_root.Door%d", slot + 1)) : nullptr;
+        mSubGameK1.mScene ? mSubGameK1.mScene->GetClip(StrFormat("_root.Door%d", slot + 1)) : nullptr;
     if (!door)
         return;
     StartMove(door->GetTransform(), kDoorSpeed[slot], 1.0f, kDoorSeconds, 0.0f, true);
@@ -726,12 +658,12 @@ void TLocationK::mKReturnFromMinigame()
 
 void TLocationK::mK1PostumentClick(ActiveObject& object)
 {
-    if (mEssenceTaken) {
+    if (mF.mEssenceTaken) {
         if (const std::shared_ptr<Scene> scene = CurrentScene())
             ShowMessage(scene->GetString("EssenceDeny", ""), 0, 0.2f);
         return;
     }
-    if (!mAllFiguresPlaced)
+    if (!mF.mAllFiguresPlaced)
         return;
     const int index = FamilyNumber(object.GetName(), 10) - 1;
     if (index < 0 || index > 3)
@@ -743,9 +675,9 @@ void TLocationK::mK1PostumentClick(ActiveObject& object)
         return;
     essence->AttachParticle(kEssenceParticles[index]);
     essence->SetHoverable(false, 0);
-    mEssenceTaken = true;
-    if (index != 0 && mHintK1Essence)
-        mHintK1Essence->SetCount(0);
+    mF.mEssenceTaken = true;
+    if (index != 0 && mF.mHintK1Essence)
+        mF.mHintK1Essence->SetCount(0);
 }
 
 void TLocationK::mK1PaintingClick(ActiveObject& object)
@@ -754,12 +686,12 @@ void TLocationK::mK1PaintingClick(ActiveObject& object)
     if (n < 1 || n > 4)
         return;
     const std::shared_ptr<Scene> scene = CurrentScene();
-    const std::string text = scene ? scene->GetString(Format("Observation%d", n), "") : "";
-    if (!mPaintingObserved[n - 1]) {
+    const std::string text = scene ? scene->GetString(StrFormat("Observation%d", n), "") : "";
+    if (!mF.mPaintingObserved[n - 1]) {
         const MivoVector2 at = object.GetPosition();
-        const std::string note = Format("K1_NOTE_PAINTING_OBS_%d", n);
+        const std::string note = StrFormat("K1_NOTE_PAINTING_OBS_%d", n);
         RevealObservation(at.x, at.y, "K1", note, note, text, kObservationFade);
-        mPaintingObserved[n - 1] = true;
+        mF.mPaintingObserved[n - 1] = true;
         return;
     }
     ShowMessage(text, 0, 0.2f);
@@ -769,9 +701,9 @@ void TLocationK::mK1PaintingClick(ActiveObject& object)
 
 void TLocationK::mK23GateClick(ActiveObject& object)
 {
-    if (mK23GateObserved)
+    if (mF.mK23GateObserved)
         return;
-    mK23GateObserved = true;
+    mF.mK23GateObserved = true;
     const MivoVector2 at = object.GetPosition();
     RevealObservation(at.x, at.y, "K2", "K2_QuorathGates", "K2_NOTE_OBS_GATE", "K2_GATE_HINT1", kObservationFade);
 }
@@ -779,8 +711,8 @@ void TLocationK::mK23GateClick(ActiveObject& object)
 void TLocationK::mK23TargetClick(ActiveObject& object)
 {
     const std::string text = SceneK2()->GetString("Observation2", "");
-    if (!mK23TargetObserved) {
-        mK23TargetObserved = true;
+    if (!mF.mK23TargetObserved) {
+        mF.mK23TargetObserved = true;
         const MivoVector2 at = object.GetPosition();
         RevealObservation(at.x, at.y, "K2", "K2_NOTE_OBS_1", "K2_NOTE_OBS_1", text, kObservationFade);
         return;
@@ -791,8 +723,8 @@ void TLocationK::mK23TargetClick(ActiveObject& object)
 void TLocationK::mK23HeadDecoClick(ActiveObject& object)
 {
     const std::string text = SceneK2()->GetString("Observation1", "");
-    if (!mK23TargetObserved) {
-        mK23TargetObserved = true;
+    if (!mF.mK23TargetObserved) {
+        mF.mK23TargetObserved = true;
         const MivoVector2 at = object.GetPosition();
         RevealObservation(at.x, at.y, "K2", "K2_NOTE_OBS_1", "K2_NOTE_OBS_1", text, kObservationFade);
         return;
@@ -802,29 +734,29 @@ void TLocationK::mK23HeadDecoClick(ActiveObject& object)
 
 eUseResult TLocationK::mK3AltarUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "MacheteAltarWarning");
+    return WarnIfItem(item, "Machete", "MacheteAltarWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationK::mK23TargetUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "MacheteTargetWarning");
+    return WarnIfItem(item, "Machete", "MacheteTargetWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationK::mK23BigHeadUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "MacheteBigheadWarning");
+    return WarnIfItem(item, "Machete", "MacheteBigheadWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationK::mK23HeadDecoUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "MacheteHeadsWarning");
+    return WarnIfItem(item, "Machete", "MacheteHeadsWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 // ---------------------------------------------------------------- K3: the wheels and the heads
 
 void TLocationK::mK3AltarClick(ActiveObject&)
 {
-    if (!mHeadsRotated)
+    if (!mF.mHeadsRotated)
         mK3LaunchWheelsgame();
 }
 
@@ -848,13 +780,13 @@ void TLocationK::mK3WheelsGameWon()
     for (const char* eyes : {"_root.CatEyes2", "_root.CatEyes3", "_root.CatEyes4"})
         StartFader(eyes, 0.0f, false);
     mKRotateHeads();
-    if (mHintK3Altar)
-        mHintK3Altar->SetCount(0);
-    if (mK3AltarPointer)
-        mK3AltarPointer->Show(false);
-    mWheelsGameWon = true;
-    if (mEssenceTaken && mHintK1Essence)
-        mHintK1Essence->SetCount(0);
+    if (mF.mHintK3Altar)
+        mF.mHintK3Altar->SetCount(0);
+    if (mF.mK3AltarPointer)
+        mF.mK3AltarPointer->Show(false);
+    mF.mWheelsGameWon = true;
+    if (mF.mEssenceTaken && mF.mHintK1Essence)
+        mF.mHintK1Essence->SetCount(0);
 }
 
 void TLocationK::mK3WheelsGameExit(int progress)
@@ -881,7 +813,7 @@ void TLocationK::mKRotateHeads()
     turn(SceneK2(), "_root.HeadR1", "_root.HeadR2", "_root.HeadL1");
     turn(SceneK3(), "_root.HeadL1", "_root.HeadL2", "_root.HeadR1");
     PlaySound("SND_MK_STATUTE_MOVE");
-    mHeadsRotated = true;
+    mF.mHeadsRotated = true;
     mShowBaloonK3(true);
 }
 
@@ -905,16 +837,14 @@ void TLocationK::mShowBaloonK3(bool show)
 
 std::string TLocationK::EffectParticle(int kind) const
 {
-    char name[64];
-    std::snprintf(name, sizeof name, "_root.Effect%s%d", mHeadsRotated ? "" : "Up", kind + 1);
-    return name;
+    return StrFormat("_root.Effect%s%d", mF.mHeadsRotated ? "" : "Up", kind + 1);
 }
 
 eUseResult TLocationK::mK2AltarUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
     if (item && item->GetType() == "Essence")
         return mK2Altar(item);
-    return Warn(item, "MacheteAltarWarning");
+    return WarnIfItem(item, "Machete", "MacheteAltarWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 void TLocationK::mmK2AltarClick(ActiveObject&)
@@ -931,17 +861,17 @@ eUseResult TLocationK::mK2Altar(std::shared_ptr<Item>& item)
     for (int i = 0; i < 4; ++i) {
         if (name != std::string(kElements[i]) + "Essence")
             continue;
-        SetParticlesActive(Format("_root.%sParticle", kElements[i]), true);
+        SetParticlesActive(StrFormat("_root.%sParticle", kElements[i]), true);
         AddTrackedCommand(nsFunctionInfo::Bind(&TLocationK::mK2ClearEssence, this, i), 0.0f, 2.0f);
     }
     if (name == "FireEssence") {
         item.reset();
-        if (mHeadsRotated) {
+        if (mF.mHeadsRotated) {
             // The way back closes only with the shot that ends the location.
-            if (mK2GotoK1)
-                mK2GotoK1->SetEnabled(false);
-            if (mArrowK1)
-                mArrowK1->Show(false);
+            if (mF.mK2GotoK1)
+                mF.mK2GotoK1->SetEnabled(false);
+            if (mF.mArrowK1)
+                mF.mArrowK1->Show(false);
             mK2LaunchParticles(true);
             return UseDone;
         }
@@ -956,8 +886,8 @@ eUseResult TLocationK::mK2Altar(std::shared_ptr<Item>& item)
         mK2LaunchParticles2(1);
     else if (name == "AirEssence")
         mK2LaunchParticles2(2);
-    if (mHintK1Essence)
-        mHintK1Essence->SetCount(1);
+    if (mF.mHintK1Essence)
+        mF.mHintK1Essence->SetCount(1);
     item.reset();
     return UseWrongItem;
 }
@@ -966,15 +896,15 @@ void TLocationK::mK2ClearEssence(int element)
 {
     if (element < 0 || element > 3)
         return;
-    SetSceneParticlesPaused(Format("_root.%sParticle", kElements[element]), SceneK2(), true);
-    mEssenceTaken = false;
+    SetSceneParticlesPaused(StrFormat("_root.%sParticle", kElements[element]), SceneK2(), true);
+    mF.mEssenceTaken = false;
 }
 
 void TLocationK::mK2ClearEssences()
 {
     for (int i = 0; i < 4; ++i)
         mK2ClearEssence(i);
-    mEssenceTaken = false;
+    mF.mEssenceTaken = false;
 }
 
 void TLocationK::mK2LaunchParticles2(int kind)
@@ -982,8 +912,8 @@ void TLocationK::mK2LaunchParticles2(int kind)
     static const char* const kBlows[] = {"SND_MK_WATER_BLOW", "SND_MK_EARTH_BLOW", "SND_MK_AIR_BLOW"};
     kind = std::clamp(kind, 0, 2);
     for (int i = 1; i <= 3; ++i) {
-        SetSceneParticlesPaused(Format("_root.Effect%d", i), SceneK2(), true);
-        SetSceneParticlesPaused(Format("_root.EffectUp%d", i), SceneK2(), true);
+        SetSceneParticlesPaused(StrFormat("_root.Effect%d", i), SceneK2(), true);
+        SetSceneParticlesPaused(StrFormat("_root.EffectUp%d", i), SceneK2(), true);
     }
     PlaySound(kBlows[kind]);
     SetSceneParticlesActive(EffectParticle(kind), SceneK2(), true);
@@ -1002,14 +932,14 @@ void TLocationK::mK2LaunchParticles(bool headsRotated)
     SetParticlesActive("_root.Projectile1", true);
     SetParticlesActive("_root.Projectile2", true);
     for (int i = 1; i <= 3; ++i) {
-        SetParticlesPaused(Format("_root.Effect%d", i), true);
-        SetParticlesPaused(Format("_root.EffectUp%d", i), true);
+        SetParticlesPaused(StrFormat("_root.Effect%d", i), true);
+        SetParticlesPaused(StrFormat("_root.EffectUp%d", i), true);
     }
     if (headsRotated) {
-        if (mK2Target)
-            mK2Target->SetEnabled(false);
-        if (mK3Target)
-            mK3Target->SetEnabled(false);
+        if (mF.mK2Target)
+            mF.mK2Target->SetEnabled(false);
+        if (mF.mK3Target)
+            mF.mK3Target->SetEnabled(false);
     }
     const std::shared_ptr<Scene> k2 = SceneK2();
     const std::shared_ptr<ClipBase> first = k2->GetClip("_root.Projectile1");
@@ -1097,7 +1027,7 @@ void TLocationK::mK2ExplosionActions2()
 void TLocationK::mShowBaloonK2(int number, bool show)
 {
     // A scene without the balloon plays on without it.
-    if (const std::shared_ptr<ClipBase> balloon = SceneK2()->GetClip(Format("_root.Baloon%d", number)))
+    if (const std::shared_ptr<ClipBase> balloon = SceneK2()->GetClip(StrFormat("_root.Baloon%d", number)))
         balloon->SetVisible(show);
     if (show)
         AddTrackedCommand(nsFunctionInfo::Bind(&TLocationK::mShowBaloonK2, this, number, false), 0.0f, 4.0f);

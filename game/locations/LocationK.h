@@ -56,7 +56,6 @@ public:
     void ChangeSubGame(sSubGame* target);
     // "TLocationK", or "TLocationK_2" once cutscene 8 has been seen.
     void SelectLocationPlaylist();
-    void ClearProgress();
 
     // ---- handlers, registered by name
 
@@ -121,34 +120,76 @@ public:
     sSubGame& SubGameK1() { return mSubGameK1; }
     sSubGame& SubGameK2() { return mSubGameK2; }
     sSubGame& SubGameK3() { return mSubGameK3; }
-    int32_t GetFiguresPlaced() const { return mFiguresPlaced; }
-    bool AreAllFiguresPlaced() const { return mAllFiguresPlaced; }
-    bool ArePylonsDestroyed() const { return mPylonsDestroyed; }
-    bool AreDoorsActive() const { return mK1DoorsActive; }
-    bool AreHeadsRotated() const { return mHeadsRotated; }
-    bool IsDoorOpen(int slot) const { return mDoorOpen[slot == 0 ? 0 : 1]; }
-    bool IsEssenceTaken() const { return mEssenceTaken; }
-    bool IsCutscene8Pending() const { return mCutscene8Pending; }
-    bool IsCutscene8Finished() const { return mCutscene8Finished; }
-    bool IsWheelsGameWon() const { return mWheelsGameWon; }
+    int32_t GetFiguresPlaced() const { return mF.mFiguresPlaced; }
+    bool AreAllFiguresPlaced() const { return mF.mAllFiguresPlaced; }
+    bool ArePylonsDestroyed() const { return mF.mPylonsDestroyed; }
+    bool AreDoorsActive() const { return mF.mK1DoorsActive; }
+    bool AreHeadsRotated() const { return mF.mHeadsRotated; }
+    bool IsDoorOpen(int slot) const { return mF.mDoorOpen[slot == 0 ? 0 : 1]; }
+    bool IsEssenceTaken() const { return mF.mEssenceTaken; }
+    bool IsCutscene8Pending() const { return mF.mCutscene8Pending; }
+    bool IsCutscene8Finished() const { return mF.mCutscene8Finished; }
+    bool IsWheelsGameWon() const { return mF.mWheelsGameWon; }
     const std::shared_ptr<TMinigameWheels2D>& GetWheelsGame() const { return mWheelsGame; }
     const std::shared_ptr<GamesBase>& GetDoorGame(int slot) const { return mDoorGames[slot == 0 ? 0 : 1]; }
-    const std::shared_ptr<ItemSlot>& GetPostument(int index) const { return mK1Postuments[index & 3]; }
-    const std::shared_ptr<ActiveObject>& GetEssenceObject(int index) const { return mK1Essences[index & 3]; }
+    const std::shared_ptr<ItemSlot>& GetPostument(int index) const { return mF.mK1Postuments[index & 3]; }
+    const std::shared_ptr<ActiveObject>& GetEssenceObject(int index) const { return mF.mK1Essences[index & 3]; }
     const std::shared_ptr<ActiveObject>& GetSecretDoor(int slot) const
     {
-        return slot == 0 ? mK1SecretDoor1 : mK1SecretDoor2;
+        return slot == 0 ? mF.mK1SecretDoor1 : mF.mK1SecretDoor2;
     }
-    const std::shared_ptr<ActiveObject>& GetGate() const { return mK1Gate; }
-    const std::shared_ptr<ActiveObject>& GetK2GotoK1() const { return mK2GotoK1; }
-    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mK1GatePointer; }
+    const std::shared_ptr<ActiveObject>& GetGate() const { return mF.mK1Gate; }
+    const std::shared_ptr<ActiveObject>& GetK2GotoK1() const { return mF.mK2GotoK1; }
+    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mF.mK1GatePointer; }
     const std::shared_ptr<MinigamePointer>& GetDoorPointer(int slot) const
     {
-        return slot == 0 ? mK1Door1Pointer : mK1Door2Pointer;
+        return slot == 0 ? mF.mK1Door1Pointer : mF.mK1Door2Pointer;
     }
-    const HintPtr& GetHintK1Essence() const { return mHintK1Essence; }
-    const HintPtr& GetHintK1Gate() const { return mHintK1Gate; }
+    const HintPtr& GetHintK1Essence() const { return mF.mHintK1Essence; }
+    const HintPtr& GetHintK1Gate() const { return mF.mHintK1Gate; }
     MivoVector2 GetProjectilePos(int index) const { return mProjectilePos[index == 0 ? 0 : 1]; }
+
+    // The saved fields with their start values, in the save's order.
+    struct sSavedFields {
+        std::shared_ptr<MinigamePointer> mK1GatePointer;
+        std::shared_ptr<MinigamePointer> mK1Door1Pointer;
+        std::shared_ptr<MinigamePointer> mK1Door2Pointer;
+        std::shared_ptr<ChangeLocationPtr> mArrowK2;
+        std::shared_ptr<ChangeLocationPtr> mArrowK3;
+        std::shared_ptr<ActiveObject> mK1Gate;
+        std::shared_ptr<ActiveObject> mK1SecretDoor1;
+        std::shared_ptr<ActiveObject> mK1SecretDoor2;
+        std::shared_ptr<ActiveObject> mK1Pylon1;
+        std::shared_ptr<ActiveObject> mK1Pylon2;
+        std::array<std::shared_ptr<ItemSlot>, 4> mK1Postuments;
+        std::array<std::shared_ptr<ActiveObject>, 4> mK1Essences;
+        std::shared_ptr<ActiveObject> mK2Target;
+        std::shared_ptr<ActiveObject> mK3Target;
+        std::shared_ptr<ActiveObject> mK2GotoK1;
+        std::shared_ptr<ChangeLocationPtr> mArrowK1;
+        std::shared_ptr<MinigamePointer> mK3AltarPointer;
+        HintPtr mHintK1Door1;
+        HintPtr mHintK1Door2;
+        HintPtr mHintK3Altar;
+        HintPtr mHintK1Gate;
+        HintPtr mHintK1Essence;
+        std::shared_ptr<ActiveObject> mK2AltarObject;
+        std::shared_ptr<ActiveObject> mK3AltarObject;
+
+        int32_t mFiguresPlaced = 0;
+        bool mAllFiguresPlaced = false;
+        bool mPylonsDestroyed = false;
+        bool mK1DoorsActive = false;
+        bool mHeadsRotated = false;
+        bool mDoorOpen[2] = {false, false};
+        bool mPaintingObserved[4] = {false, false, false, false};
+        bool mK23TargetObserved = false;
+        bool mEssenceTaken = false;
+        bool mCutscene8Pending = false;
+        bool mK23GateObserved = false;
+        bool mWheelsGameWon = false;
+        bool mCutscene8Finished = false;
+    };
 
 protected:
     void ResetOwnState() override;
@@ -161,6 +202,9 @@ protected:
 private:
     MIVO_LOCATION_SERIALIZE
 
+    // The saved fields written or read, one list for both.
+    template <class Ar>
+    void Fields(Ar& ar);
     void BuildK1();
     void BuildK23(bool k3);
     // The scenes of K2 and K3, by their records.
@@ -171,7 +215,6 @@ private:
     // Plays once at once when the delay is used up, else queues itself: the lava and hand loops' shared rule.
     bool QueueLoop(void (TLocationK::*loop)(float), float delay);
     void PlayLavaHum();
-    eUseResult Warn(std::shared_ptr<Item>& item, const char* warning);
     // The effect particle of an essence kind for the heads' present state.
     std::string EffectParticle(int kind) const;
 
@@ -184,45 +227,7 @@ private:
     std::shared_ptr<TMinigameWheels2D> mWheelsGame;
     std::array<std::shared_ptr<GamesBase>, 2> mDoorGames;
 
-    // Saved, in this order.
-    std::shared_ptr<MinigamePointer> mK1GatePointer;
-    std::shared_ptr<MinigamePointer> mK1Door1Pointer;
-    std::shared_ptr<MinigamePointer> mK1Door2Pointer;
-    std::shared_ptr<ChangeLocationPtr> mArrowK2;
-    std::shared_ptr<ChangeLocationPtr> mArrowK3;
-    std::shared_ptr<ActiveObject> mK1Gate;
-    std::shared_ptr<ActiveObject> mK1SecretDoor1;
-    std::shared_ptr<ActiveObject> mK1SecretDoor2;
-    std::shared_ptr<ActiveObject> mK1Pylon1;
-    std::shared_ptr<ActiveObject> mK1Pylon2;
-    std::array<std::shared_ptr<ItemSlot>, 4> mK1Postuments;
-    std::array<std::shared_ptr<ActiveObject>, 4> mK1Essences;
-    std::shared_ptr<ActiveObject> mK2Target;
-    std::shared_ptr<ActiveObject> mK3Target;
-    std::shared_ptr<ActiveObject> mK2GotoK1;
-    std::shared_ptr<ChangeLocationPtr> mArrowK1;
-    std::shared_ptr<MinigamePointer> mK3AltarPointer;
-    HintPtr mHintK1Door1;
-    HintPtr mHintK1Door2;
-    HintPtr mHintK3Altar;
-    HintPtr mHintK1Gate;
-    HintPtr mHintK1Essence;
-    std::shared_ptr<ActiveObject> mK2AltarObject;
-    std::shared_ptr<ActiveObject> mK3AltarObject;
-
-    int32_t mFiguresPlaced = 0;
-    bool mAllFiguresPlaced = false;
-    bool mPylonsDestroyed = false;
-    bool mK1DoorsActive = false;
-    bool mHeadsRotated = false;
-    bool mDoorOpen[2] = {false, false};
-    bool mPaintingObserved[4] = {false, false, false, false};
-    bool mK23TargetObserved = false;
-    bool mEssenceTaken = false;
-    bool mCutscene8Pending = false;
-    bool mK23GateObserved = false;
-    bool mWheelsGameWon = false;
-    bool mCutscene8Finished = false;
+    sSavedFields mF;
 };
 
 } // namespace Mivo

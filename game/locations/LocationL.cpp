@@ -40,11 +40,6 @@ const char* const kCutsceneAtlas = "properties/atlases/Cutscene_9_10_atlas.xml";
 const char* const kGroup = "MacroLGame";
 const char* const kAtlas = "properties/atlases/Location_L_atlas.xml";
 
-eUseResult Result(int value)
-{
-    return static_cast<eUseResult>(value);
-}
-
 bool Is(const std::shared_ptr<Item>& item, const char* name)
 {
     return item && item->GetName() == name;
@@ -65,19 +60,6 @@ TLocationL::TLocationL(MivoAppBase* app) : TLocationBase(app)
 TLocationL::~TLocationL()
 {
     ReleaseShared();
-    mHintL1Chest.reset();
-    mHintL1Doors2.reset();
-    mL1Chest.reset();
-    mL1Fence.reset();
-    mL1Doormat2.reset();
-    mL1Doors2.reset();
-    mL1Figures.reset();
-    mL1ChestPointer.reset();
-    mL1Doors2Pointer.reset();
-    mTrapGame.reset();
-    mRotateGame.reset();
-    mEndCutscene.reset();
-    mIntroCutscene.reset();
 }
 
 const TLocationBase::sLocationDesc& TLocationL::GetDesc() const
@@ -166,26 +148,9 @@ void TLocationL::mShowCutscene()
     AddCommand(nsFunctionInfo::Transient([this] { StartSceneInit(); }), 0.0f, 0.0f, false);
 }
 
-void TLocationL::ClearFlags()
-{
-    mLaunchPending = false;
-    mL1Reserved = false;
-    mChestGameWon = false;
-    mTrapGameStarted = false;
-    mTrapGameWon = false;
-    mRotateLevelsSolved = 0;
-}
-
 void TLocationL::ResetOwnState()
 {
-    mL1Chest.reset();
-    mL1Fence.reset();
-    mL1Doormat2.reset();
-    mL1Doors2.reset();
-    mL1Figures.reset();
-    mHintL1Chest.reset();
-    mHintL1Doors2.reset();
-    ClearFlags();
+    mF = sSavedFields();
     mTrapGame.reset();
     mRotateGame.reset();
     mEndCutscene.reset();
@@ -195,7 +160,6 @@ void TLocationL::BuildScene()
 {
     using std::placeholders::_1;
     using std::placeholders::_2;
-    ClearFlags();
     const auto object = [this](const char* name, const char* def, const ActiveObject::ClickHandler& click,
                                 const ActiveObject::UseHandler& use) {
         const std::shared_ptr<ActiveObject> made = CreateActiveObject("_root", name, def);
@@ -211,18 +175,20 @@ void TLocationL::BuildScene()
            nsFunctionInfo::Bind(&TLocationL::mL1ToolboxUse, this, _1, _2));
     object("L1Doormat", "L1DoormatDef", nsFunctionInfo::Bind(&TLocationL::mL1DoormatClick, this, _1),
            nsFunctionInfo::Bind(&TLocationL::mL1DoormatUse, this, _1, _2));
-    mL1Doormat2 = object("L1Doormat2", "L1Doormat2Def", nullptr,
+    mF.mL1Doormat2 = object("L1Doormat2", "L1Doormat2Def", nullptr,
                          nsFunctionInfo::Bind(&TLocationL::mL1DoormatUse, this, _1, _2));
-    mL1Chest = object("L1Chest", "L1ChestDef", nsFunctionInfo::Bind(&TLocationL::mL1ChestClick, this, _1),
+    mF.mL1Chest = object("L1Chest", "L1ChestDef", nsFunctionInfo::Bind(&TLocationL::mL1ChestClick, this, _1),
                       nsFunctionInfo::Bind(&TLocationL::mL1ChestUse, this, _1, _2));
-    mL1Figures = object("L1Figures", "L1FiguresDef", nullptr,
+    mF.mL1Figures = object("L1Figures", "L1FiguresDef", nullptr,
                         nsFunctionInfo::Bind(&TLocationL::mL1FiguresUse, this, _1, _2));
-    mL1Doors2 = object("L1Doors2", "L1Doors2Def", nsFunctionInfo::Bind(&TLocationL::mL1Doors2Click, this, _1),
+    mF.mL1Doors2 = object("L1Doors2", "L1Doors2Def", nsFunctionInfo::Bind(&TLocationL::mL1Doors2Click, this, _1),
                        nsFunctionInfo::Bind(&TLocationL::mL1Doors2Use, this, _1, _2));
-    mL1Fence = object("L1Fence", "L1FenceDef", nullptr, nsFunctionInfo::Bind(&TLocationL::mL1FenceUse, this, _1, _2));
+    mF.mL1Fence =
+        object("L1Fence", "L1FenceDef", nullptr, nsFunctionInfo::Bind(&TLocationL::mL1FenceUse, this, _1, _2));
     object("L1Doors", "L1DoorsDef", nsFunctionInfo::Bind(&TLocationL::mL1DoorsClick, this, _1),
            nsFunctionInfo::Bind(&TLocationL::mL1DoorsUse, this, _1, _2));
-    for (const std::shared_ptr<ActiveObject>& off : {mL1Chest, mL1Fence, mL1Doormat2, mL1Figures, mL1Doors2})
+    for (const std::shared_ptr<ActiveObject>& off :
+         {mF.mL1Chest, mF.mL1Fence, mF.mL1Doormat2, mF.mL1Figures, mF.mL1Doors2})
         if (off)
             off->SetEnabled(false);
 }
@@ -235,8 +201,8 @@ void TLocationL::AddHints()
     AddPickHint(30, l1, "Key", 1);
     AddUseHint(40, l1, "Key", "L1Doors", 1);
     AddUseHint(50, l1, "Pincers", "L1Fence", 1, RequiredHint::Create(40));
-    mHintL1Chest = AddClickHint(60, l1, "L1Chest", 9999, RequiredHint::Create(50));
-    mHintL1Doors2 = AddClickHint(70, l1, "L1Doors2", 9999, RequiredHint::Create(50));
+    mF.mHintL1Chest = AddClickHint(60, l1, "L1Chest", 9999, RequiredHint::Create(50));
+    mF.mHintL1Doors2 = AddClickHint(70, l1, "L1Doors2", 9999, RequiredHint::Create(50));
     AddUseHint(80, l1, "DoorHandle", "L1Doors2", 9999);
 }
 
@@ -247,18 +213,22 @@ void TLocationL::StartStory()
 
 // ---------------------------------------------------------------- saved state
 
+template <class Ar>
+void TLocationL::Fields(Ar& ar)
+{
+    ar & mF.mL1Chest & mF.mL1Fence & mF.mL1Doormat2 & mF.mL1Doors2 & mF.mL1Figures & mF.mL1ChestPointer &
+        mF.mL1Doors2Pointer & mF.mHintL1Chest & mF.mHintL1Doors2 & mF.mLaunchPending & mF.mL1Reserved &
+        mF.mChestGameWon & mF.mTrapGameStarted & mF.mTrapGameWon & mF.mRotateLevelsSolved;
+}
+
 void TLocationL::WriteState(boost::archive::binary_oarchive& ar)
 {
-    ar << mL1Chest << mL1Fence << mL1Doormat2 << mL1Doors2 << mL1Figures << mL1ChestPointer << mL1Doors2Pointer
-       << mHintL1Chest << mHintL1Doors2 << mLaunchPending << mL1Reserved << mChestGameWon << mTrapGameStarted
-       << mTrapGameWon << mRotateLevelsSolved;
+    Fields(ar);
 }
 
 void TLocationL::ReadState(boost::archive::binary_iarchive& ar)
 {
-    ar >> mL1Chest >> mL1Fence >> mL1Doormat2 >> mL1Doors2 >> mL1Figures >> mL1ChestPointer >> mL1Doors2Pointer >>
-        mHintL1Chest >> mHintL1Doors2 >> mLaunchPending >> mL1Reserved >> mChestGameWon >> mTrapGameStarted >>
-        mTrapGameWon >> mRotateLevelsSolved;
+    Fields(ar);
 }
 
 // ---------------------------------------------------------------- the chain
@@ -276,8 +246,8 @@ void TLocationL::mL1ToolboxClick(ActiveObject& toolbox)
 void TLocationL::mL1DoormatClick(ActiveObject& doormat)
 {
     doormat.SetEnabled(false);
-    if (mL1Doormat2)
-        mL1Doormat2->SetEnabled(true);
+    if (mF.mL1Doormat2)
+        mF.mL1Doormat2->SetEnabled(true);
     StartFader("_root.Mat1", 0.0f, false);
     StartFader("_root.Mat2", 0.0f, false);
     PlaySound("SND_ML_KEY_REVEAL");
@@ -293,21 +263,21 @@ void TLocationL::mL1DoorsClick(ActiveObject& /*door*/)
 
 eUseResult TLocationL::mL1ToolboxUse(ActiveObject& /*toolbox*/, std::shared_ptr<Item>& item)
 {
-    return Result(WarnIfItem(item, "Machete", "MacheteToolboxWarning", false) ? 2 : 0);
+    return WarnIfItem(item, "Machete", "MacheteToolboxWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
 eUseResult TLocationL::mL1DoormatUse(ActiveObject& /*doormat*/, std::shared_ptr<Item>& item)
 {
     if (WarnIfItem(item, "Machete", "MacheteDoormatWarning", false) ||
         WarnIfItem(item, "Pincers", "PincersDoormatWarning", false))
-        return Result(2);
-    return Result(0);
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 eUseResult TLocationL::mL1DoorsUse(ActiveObject& door, std::shared_ptr<Item>& item)
 {
     if (!Is(item, "Key"))
-        return Result(WarnIfItem(item, "Pincers", "PincersDoorsWarning", false) ? 2 : 0);
+        return WarnIfItem(item, "Pincers", "PincersDoorsWarning", false) ? UseWrongItem : UseNotHandled;
     item.reset();
     PlaySound("SND_COMMON_CHEST_OPEN_02");
     StartFader("_root.LockA", 0.0f, false);
@@ -315,50 +285,51 @@ eUseResult TLocationL::mL1DoorsUse(ActiveObject& door, std::shared_ptr<Item>& it
     FadeLater("_root.DoorsC", 1.0f);
     FadeLater("_root.DoorsO", 1.0f);
     door.SetEnabled(false);
-    if (mL1Fence)
-        mL1Fence->SetEnabled(true);
+    if (mF.mL1Fence)
+        mF.mL1Fence->SetEnabled(true);
     Say("DoorOpenHint");
-    return Result(1);
+    return UseDone;
 }
 
 eUseResult TLocationL::mL1FenceUse(ActiveObject& fence, std::shared_ptr<Item>& item)
 {
     if (!Is(item, "Pincers"))
-        return Result(WarnIfItem(item, "Machete", "MacheteFenceWarning", false) ? 2 : 0);
+        return WarnIfItem(item, "Machete", "MacheteFenceWarning", false) ? UseWrongItem : UseNotHandled;
     item.reset();
     StartFader("_root.Grill", 0.0f, false);
     fence.SetEnabled(false);
     PlaySound("SND_ML_FENCE_CUT");
-    for (const std::shared_ptr<ActiveObject>& on : {mL1Chest, mL1Figures, mL1Doors2})
+    for (const std::shared_ptr<ActiveObject>& on : {mF.mL1Chest, mF.mL1Figures, mF.mL1Doors2})
         if (on)
             on->SetEnabled(true);
-    mL1ChestPointer = AddMinigamePointer("M1", mL1Chest, true);
-    mL1Doors2Pointer = AddMinigamePointer("M2", mL1Doors2, true);
-    return Result(1);
+    mF.mL1ChestPointer = AddMinigamePointer("M1", mF.mL1Chest, true);
+    mF.mL1Doors2Pointer = AddMinigamePointer("M2", mF.mL1Doors2, true);
+    return UseDone;
 }
 
 eUseResult TLocationL::mL1FiguresUse(ActiveObject& /*figures*/, std::shared_ptr<Item>& item)
 {
-    return Result(WarnIfItem(item, "Machete", "MacheteFiguresWarning", false) ? 2 : 0);
+    return WarnIfItem(item, "Machete", "MacheteFiguresWarning", false) ? UseWrongItem : UseNotHandled;
 }
 
+// The chest takes no item; its use handler is bound all the same, and saved with it by name.
 eUseResult TLocationL::mL1ChestUse(ActiveObject& /*chest*/, std::shared_ptr<Item>& /*item*/)
 {
-    return Result(0);
+    return UseNotHandled;
 }
 
 void TLocationL::mL1ChestClick(ActiveObject& chest)
 {
-    if (mChestGameWon || mLaunchPending)
+    if (mF.mChestGameWon || mF.mLaunchPending)
         return;
-    mLaunchPending = true;
+    mF.mLaunchPending = true;
     chest.SetHint("");
     mL1LaunchMinigame1(chest);
 }
 
 void TLocationL::mL1LaunchMinigame1(ActiveObject& chest)
 {
-    mLaunchPending = false;
+    mF.mLaunchPending = false;
     MivoAppBase* app = GetLocationApp();
     if (app == nullptr)
         return;
@@ -371,7 +342,7 @@ void TLocationL::mL1LaunchMinigame1(ActiveObject& chest)
         const std::shared_ptr<BaseObject> object = chestRef.lock();
         auto* l = dynamic_cast<TLocationL*>(location.get());
         auto* target = dynamic_cast<ActiveObject*>(object.get());
-        if (l == nullptr || target == nullptr || l->mL1Chest.get() != target)
+        if (l == nullptr || target == nullptr || l->mF.mL1Chest.get() != target)
             return;
         l->mL1ChestGameWin(*target, levels, allSolved);
     });
@@ -383,15 +354,15 @@ void TLocationL::mL1LaunchMinigame1(ActiveObject& chest)
 
 void TLocationL::mL1ChestGameWin(ActiveObject& chest, int levelsSolved, bool allSolved)
 {
-    if (mChestGameWon)
+    if (mF.mChestGameWon)
         return;
-    mRotateLevelsSolved = levelsSolved;
-    mChestGameWon = allSolved;
+    mF.mRotateLevelsSolved = levelsSolved;
+    mF.mChestGameWon = allSolved;
     if (!allSolved)
         return;
     StartFader("_root.Chest", 0.0f, false);
-    if (mL1ChestPointer)
-        mL1ChestPointer->Show(false);
+    if (mF.mL1ChestPointer)
+        mF.mL1ChestPointer->Show(false);
     const MivoVector2 at = chest.GetPosition();
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationL::mL1SpawnDoorhandle, this, static_cast<int>(at.x),
                                            static_cast<int>(at.y)),
@@ -399,8 +370,8 @@ void TLocationL::mL1ChestGameWin(ActiveObject& chest, int levelsSolved, bool all
     chest.SetClickHandler(nullptr);
     chest.SetUseHandler(nullptr);
     chest.SetHint(SceneText("ChestHint2"));
-    if (mHintL1Chest)
-        mHintL1Chest->SetCount(0);
+    if (mF.mHintL1Chest)
+        mF.mHintL1Chest->SetCount(0);
 }
 
 void TLocationL::mL1SpawnDoorhandle(int x, int y)
@@ -415,20 +386,20 @@ void TLocationL::mL1SpawnDoorhandle(int x, int y)
 
 void TLocationL::mL1Doors2Click(ActiveObject& door)
 {
-    if (mLaunchPending)
+    if (mF.mLaunchPending)
         return;
-    if (mTrapGameWon) {
+    if (mF.mTrapGameWon) {
         ShowMessage("L1_INNER_DOOR", 0, kFade);
         return;
     }
-    mLaunchPending = true;
+    mF.mLaunchPending = true;
     mL1LaunchMinigame2(door);
-    mTrapGameStarted = true;
+    mF.mTrapGameStarted = true;
 }
 
 void TLocationL::mL1LaunchMinigame2(ActiveObject& /*door*/)
 {
-    mLaunchPending = false;
+    mF.mLaunchPending = false;
     PutBackCarriedItem();
     MivoAppBase* app = GetLocationApp();
     if (app == nullptr)
@@ -444,11 +415,11 @@ void TLocationL::mL1LaunchMinigame2(ActiveObject& /*door*/)
 void TLocationL::mL1TrapGameWin()
 {
     Say("TrapWinHint");
-    if (mL1Doors2Pointer)
-        mL1Doors2Pointer->Show(false);
-    if (mHintL1Doors2)
-        mHintL1Doors2->SetCount(0);
-    mTrapGameWon = true;
+    if (mF.mL1Doors2Pointer)
+        mF.mL1Doors2Pointer->Show(false);
+    if (mF.mHintL1Doors2)
+        mF.mHintL1Doors2->SetCount(0);
+    mF.mTrapGameWon = true;
 }
 
 void TLocationL::mOnMinigameExit()
@@ -459,10 +430,10 @@ void TLocationL::mOnMinigameExit()
 eUseResult TLocationL::mL1Doors2Use(ActiveObject& door, std::shared_ptr<Item>& item)
 {
     if (!Is(item, "DoorHandle"))
-        return Result(0);
-    if (!mTrapGameWon) {
+        return UseNotHandled;
+    if (!mF.mTrapGameWon) {
         Say("CantGoHint");
-        return Result(2);
+        return UseWrongItem;
     }
     door.SetEnabled(false);
     item.reset();
@@ -470,7 +441,7 @@ eUseResult TLocationL::mL1Doors2Use(ActiveObject& door, std::shared_ptr<Item>& i
     StartFader("_root.Handle", 0.0f, false);
     AddCommand(nsFunctionInfo::Bind(&TLocationL::mDoors2Open, this), 1.0f);
     door.SetHint("");
-    return Result(1);
+    return UseDone;
 }
 
 void TLocationL::mL1RatAnim()

@@ -73,24 +73,47 @@ public:
     void mGoNextScene();
 
     sSubGame& SubGameL1() { return mSubGameL1; }
-    const std::shared_ptr<ActiveObject>& GetChest() const { return mL1Chest; }
-    const std::shared_ptr<ActiveObject>& GetFence() const { return mL1Fence; }
-    const std::shared_ptr<ActiveObject>& GetDoormat2() const { return mL1Doormat2; }
-    const std::shared_ptr<ActiveObject>& GetDoors2() const { return mL1Doors2; }
-    const std::shared_ptr<ActiveObject>& GetFigures() const { return mL1Figures; }
-    const std::shared_ptr<MinigamePointer>& GetChestPointer() const { return mL1ChestPointer; }
-    const std::shared_ptr<MinigamePointer>& GetDoors2Pointer() const { return mL1Doors2Pointer; }
-    const HintPtr& GetChestHint() const { return mHintL1Chest; }
-    const HintPtr& GetDoors2Hint() const { return mHintL1Doors2; }
-    bool IsLaunchPending() const { return mLaunchPending; }
-    bool IsChestGameWon() const { return mChestGameWon; }
-    bool IsTrapGameStarted() const { return mTrapGameStarted; }
-    bool IsTrapGameWon() const { return mTrapGameWon; }
-    int32_t GetRotateLevelsSolved() const { return mRotateLevelsSolved; }
+    const std::shared_ptr<ActiveObject>& GetChest() const { return mF.mL1Chest; }
+    const std::shared_ptr<ActiveObject>& GetFence() const { return mF.mL1Fence; }
+    const std::shared_ptr<ActiveObject>& GetDoormat2() const { return mF.mL1Doormat2; }
+    const std::shared_ptr<ActiveObject>& GetDoors2() const { return mF.mL1Doors2; }
+    const std::shared_ptr<ActiveObject>& GetFigures() const { return mF.mL1Figures; }
+    const std::shared_ptr<MinigamePointer>& GetChestPointer() const { return mF.mL1ChestPointer; }
+    const std::shared_ptr<MinigamePointer>& GetDoors2Pointer() const { return mF.mL1Doors2Pointer; }
+    const HintPtr& GetChestHint() const { return mF.mHintL1Chest; }
+    const HintPtr& GetDoors2Hint() const { return mF.mHintL1Doors2; }
+    bool IsLaunchPending() const { return mF.mLaunchPending; }
+    bool IsChestGameWon() const { return mF.mChestGameWon; }
+    bool IsTrapGameStarted() const { return mF.mTrapGameStarted; }
+    bool IsTrapGameWon() const { return mF.mTrapGameWon; }
+    int32_t GetRotateLevelsSolved() const { return mF.mRotateLevelsSolved; }
     const std::shared_ptr<TRotateGame>& GetRotateGame() const { return mRotateGame; }
     const std::shared_ptr<TrapMiniGame>& GetTrapGame() const { return mTrapGame; }
     const std::shared_ptr<Cutscene>& GetEndCutscene() const { return mEndCutscene; }
     const std::shared_ptr<Cutscene>& GetIntroCutscene() const { return mIntroCutscene; }
+
+    // The saved fields with their start values, in the save's order.
+    struct sSavedFields {
+        std::shared_ptr<ActiveObject> mL1Chest;
+        std::shared_ptr<ActiveObject> mL1Fence;
+        std::shared_ptr<ActiveObject> mL1Doormat2;
+        std::shared_ptr<ActiveObject> mL1Doors2;
+        std::shared_ptr<ActiveObject> mL1Figures;
+        std::shared_ptr<MinigamePointer> mL1ChestPointer;
+        std::shared_ptr<MinigamePointer> mL1Doors2Pointer;
+        HintPtr mHintL1Chest;
+        HintPtr mHintL1Doors2;
+        // Set by a click just before its launcher runs, cleared by the launcher.
+        bool mLaunchPending = false;
+        // Kept for the save's format: nothing sets it.
+        bool mL1Reserved = false;
+        bool mChestGameWon = false;
+        // Written, never read.
+        bool mTrapGameStarted = false;
+        bool mTrapGameWon = false;
+        // As the rotate game last reported it; written, never read.
+        int32_t mRotateLevelsSolved = 0;
+    };
 
 protected:
     // The arrival: the intro cutscene first when the profile has not seen it, else the build at once.
@@ -105,7 +128,9 @@ protected:
 private:
     MIVO_LOCATION_SERIALIZE
 
-    void ClearFlags();
+    // The saved fields written or read, one list for both.
+    template <class Ar>
+    void Fields(Ar& ar);
     // Shows the text the current scene's variable names.
     void Say(const std::string& variable);
     std::string SceneText(const std::string& variable) const;
@@ -113,21 +138,6 @@ private:
     void FadeLater(const std::string& clip, float delay);
 
     sSubGame mSubGameL1;
-    HintPtr mHintL1Chest;
-    HintPtr mHintL1Doors2;
-    std::shared_ptr<ActiveObject> mL1Chest;
-    std::shared_ptr<ActiveObject> mL1Fence;
-    std::shared_ptr<ActiveObject> mL1Doormat2;
-    std::shared_ptr<ActiveObject> mL1Doors2;
-    std::shared_ptr<ActiveObject> mL1Figures;
-    std::shared_ptr<MinigamePointer> mL1ChestPointer;
-    std::shared_ptr<MinigamePointer> mL1Doors2Pointer;
-    bool mLaunchPending = false;
-    bool mL1Reserved = false;
-    bool mChestGameWon = false;
-    bool mTrapGameStarted = false;
-    bool mTrapGameWon = false;
-    int32_t mRotateLevelsSolved = 0;
     std::shared_ptr<TrapMiniGame> mTrapGame;
     std::shared_ptr<TRotateGame> mRotateGame;
     std::shared_ptr<Cutscene> mEndCutscene;
@@ -135,6 +145,7 @@ private:
     std::shared_ptr<Cutscene> mIntroCutscene;
     // Set by the final action; never saved.
     bool mGameEnded = false;
+    sSavedFields mF;
 };
 
 } // namespace Mivo

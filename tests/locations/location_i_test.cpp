@@ -385,7 +385,8 @@ TEST_F(LocationITest, EveryOrderOfTheRaftGivesItsTextResultAndCriticalMoment)
     const sItemDescriptor* descriptors[] = {&TLocationI::kStalsAll, &TLocationI::kThinRoots, &TLocationI::kLongPlank};
     for (const Order& order : orders) {
         SCOPED_TRACE(order.mName);
-        i->ClearProgress();
+        i->Saved().mRaftStage = TLocationI::RaftNothing;
+        i->Saved().mPlankPlaced = false;
         island->SetHint("");
         ClickAway(*i);
         RunFor(6.0f);
