@@ -33,6 +33,14 @@ TCommandManager::CommandPtr TCommandManager::AddUpdateCommand(const TCommand::Up
 
 void TCommandManager::Remove(const CommandPtr& command) { mRemovals.push_back(command); }
 
+TCommandManager::CommandPtr TCommandManager::FindPending(const std::string& tag) const {
+    for (const CommandPtr& command : mCommands)
+        if (command && command->mActive && command->mTag == tag && !command->IsFinished() &&
+            std::find(mRemovals.begin(), mRemovals.end(), command) == mRemovals.end())
+            return command;
+    return nullptr;
+}
+
 void TCommandManager::RemoveAll() {
     if (mUpdating) {
         const std::vector<CommandPtr> listed = mCommands;

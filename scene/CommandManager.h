@@ -8,6 +8,7 @@
 #include <boost/serialization/access.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Mivo {
@@ -38,6 +39,10 @@ public:
     // Runs every command listed now with dt seconds, then drops the finished and the removed ones. A command
     // that throws is reported on stderr and dropped; the others run as usual.
     void Update(float dt);
+
+    // The first listed command with the tag that is still to run: active, not finished and not queued for
+    // removal; null without one.
+    CommandPtr FindPending(const std::string& tag) const;
 
     const std::vector<CommandPtr>& GetCommands() const { return mCommands; }
     const std::vector<CommandPtr>& GetRemovals() const { return mRemovals; }

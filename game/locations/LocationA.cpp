@@ -43,42 +43,46 @@ const sItemDescriptor kChestKey = {"ChestKey", "ChestKey", "ChestKeyDef"};
 const sItemDescriptor kShedKey = {"ShedKey", "ShedKey", "ShedKeyDef"};
 const sItemDescriptor kMacheteItem = {"Machete", "Machete", "MacheteDef"};
 
-// The objects of the build, in its order: parent clip, name, definition, and the saved handle's slot or -1.
-struct sObjectRow {
-    const char* mParent;
-    const char* mName;
-    const char* mDef;
-    int mHandle;
+using Fields = TLocationA::sSavedFields;
+using Row = TLocationBase::sObjectRow<TLocationA>;
+using A = TLocationA;
+
+// The objects of the build, in its order.
+const Row kObjectRows[] = {
+    {"_root.tent", "path", "PathDef", &A::mPathTriggerFunc, &A::mPathTestFunc, &Fields::mPath},
+    {"_root.tent", "traces", "TracesDef", &A::mTracesTriggerFunc, nullptr, &Fields::mTraces},
+    {"_root.tent", "tents", "TentsDef", nullptr, &A::mTentsTestFunc, &Fields::mTents},
+    {"_root.tent", "shed", "ShedDef", nullptr, &A::mShedTestFunc},
+    {"_root.tent", "cloths", "ClothsDef", &A::mClothsTriggerFunc, &A::mClothsTestFunc, &Fields::mCloths},
+    {"_root.tent", "table", "TableDef", nullptr, &A::mTableTestFunc},
+    {"_root.tent", "chest", "TentChestDef"},
+    {"_root.tent", "bottle", "BottleDef", nullptr, &A::mBottleTestFunc},
+    {"_root.tent", "casket", "CasketDef", &A::mCasketTrigger, &A::mCasketTestFunc, &Fields::mCasket},
+    {"_root.dig", "wallRuins", "WallRuins", &A::mObservation1, &A::mRelicsTestFunc, &Fields::mWallRuins},
+    {"_root.dig", "ruins", "Ruins", nullptr, &A::mRelicsTestFunc},
+    {"_root.dig", "statues2", "Statues2", &A::mObservation2, &A::mRelicsTestFunc, &Fields::mStatues2},
+    {"_root.dig", "statues3", "Statues3", &A::mObservation2, &A::mRelicsTestFunc, &Fields::mStatues3},
+    {"_root.dig", "ceramics", "Ceramics", &A::mObservation3, &A::mRelicsTestFunc, &Fields::mCeramics},
+    {"_root.dig", "spade", "SpadleDef", nullptr, nullptr, &Fields::mSpade},
+    {"_root.dig", "spatula1", "SpatulaDef1"},
+    {"_root.dig", "spatula2", "SpatulaDef2"},
+    {"_root.dig", "smallbrush", "SmallBrushDef"},
+    {"_root.dig", "largebrush", "LargeBrushDef"},
+    {"_root.chests", "Chest", "ChestDef", &A::mChestClick, &A::mChestTst, &Fields::mChest},
+    {"_root", "Excavations", "ExcavationsDef", &A::mExcavationsClick, nullptr, &Fields::mExcavations},
 };
 
-const sObjectRow kObjectRows[] = {
-    {"_root.tent", "path", "PathDef", TLocationA::ObjPath},
-    {"_root.tent", "traces", "TracesDef", TLocationA::ObjTraces},
-    {"_root.tent", "tents", "TentsDef", TLocationA::ObjTents},
-    {"_root.tent", "shed", "ShedDef", -1},
-    {"_root.tent", "cloths", "ClothsDef", TLocationA::ObjCloths},
-    {"_root.tent", "table", "TableDef", -1},
-    {"_root.tent", "chest", "TentChestDef", -1},
-    {"_root.tent", "bottle", "BottleDef", -1},
-    {"_root.tent", "casket", "CasketDef", TLocationA::ObjCasket},
-    {"_root.dig", "wallRuins", "WallRuins", TLocationA::ObjWallRuins},
-    {"_root.dig", "ruins", "Ruins", -1},
-    {"_root.dig", "statues2", "Statues2", TLocationA::ObjStatues2},
-    {"_root.dig", "statues3", "Statues3", TLocationA::ObjStatues3},
-    {"_root.dig", "ceramics", "Ceramics", TLocationA::ObjCeramics},
-    {"_root.dig", "spade", "SpadleDef", TLocationA::ObjSpade},
-    {"_root.dig", "spatula1", "SpatulaDef1", -1},
-    {"_root.dig", "spatula2", "SpatulaDef2", -1},
-    {"_root.dig", "smallbrush", "SmallBrushDef", -1},
-    {"_root.dig", "largebrush", "LargeBrushDef", -1},
-    {"_root.chests", "Chest", "ChestDef", TLocationA::ObjChest},
-    {"_root", "Excavations", "ExcavationsDef", TLocationA::ObjExcavations},
+// The saved object handles by TLocationA::eObject.
+std::shared_ptr<ActiveObject> Fields::* const kObjectHandles[TLocationA::ObjCount] = {
+    &Fields::mWallRuins, &Fields::mPath,     &Fields::mTents,    &Fields::mSpade,
+    &Fields::mChest,     &Fields::mCloths,   &Fields::mCasket,   &Fields::mStatues2,
+    &Fields::mStatues3,  &Fields::mCeramics, &Fields::mTraces,   &Fields::mExcavations,
 };
 
 // The objects the tutorial keeps disabled until it ends.
-const TLocationA::eObject kTutorialLocked[] = {
-    TLocationA::ObjCloths,   TLocationA::ObjWallRuins, TLocationA::ObjPath,     TLocationA::ObjTraces,
-    TLocationA::ObjStatues2, TLocationA::ObjStatues3,  TLocationA::ObjCeramics,
+std::shared_ptr<ActiveObject> Fields::* const kTutorialLocked[] = {
+    &Fields::mCloths,   &Fields::mWallRuins, &Fields::mPath,     &Fields::mTraces,
+    &Fields::mStatues2, &Fields::mStatues3,  &Fields::mCeramics,
 };
 
 constexpr float kFade = 0.2f;
@@ -90,18 +94,7 @@ bool sAnimalsFirstCall = true;
 
 } // namespace
 
-TLocationA::TLocationA()
-    : mShedFlag(false), mChestOpened(false), mCasketOpened(false), mCasketClosed(false), mTorchLit(false),
-      mSecondTraceNoted(false), mFirstTraceNoted(false), mPathCleared(false), mTutorialDone(false),
-      mHelpHintShown(false), mTutorialStarted(false), mHiddenObjectsDone(false)
-{
-    SetUpSubGames({&mCamp}, {&mHO});
-}
-
-TLocationA::TLocationA(MivoAppBase* app)
-    : TLocationBase(app), mShedFlag(false), mChestOpened(false), mCasketOpened(false), mCasketClosed(false),
-      mTorchLit(false), mSecondTraceNoted(false), mFirstTraceNoted(false), mPathCleared(false),
-      mTutorialDone(false), mHelpHintShown(false), mTutorialStarted(false), mHiddenObjectsDone(false)
+TLocationA::TLocationA(MivoAppBase* app) : TLocationBase(app)
 {
     SetUpSubGames({&mCamp}, {&mHO});
 }
@@ -111,12 +104,12 @@ TLocationA::~TLocationA()
     ReleaseShared();
     // The objects and pointers go before the sub-scene records that hold their scenes.
     mPendingStep = nullptr;
-    for (std::shared_ptr<ActiveObject>& object : mObjects)
-        object.reset();
-    mMinigamePointer.reset();
-    mChangeLocationPtr.reset();
-    mCasketHint.reset();
-    mExcavationsHint.reset();
+    mF = sSavedFields();
+}
+
+const std::shared_ptr<ActiveObject>& TLocationA::GetObject(eObject which) const
+{
+    return mF.*kObjectHandles[which];
 }
 
 const TLocationBase::sLocationDesc& TLocationA::GetDesc() const
@@ -131,23 +124,13 @@ const TLocationBase::sLocationDesc& TLocationA::GetDesc() const
         d.mTraces = 0;
         // The camp writes its save only when it is closed.
         d.mSaveAfterLoad = false;
+        d.mGroups = {"CampGame", "Cutscene1"};
+        d.mAtlases = {"properties/atlases/Location_A_atlas.xml", "properties/atlases/Cutscene1_atlas.xml"};
+        d.mMinigameGroups = {"RotateGame"};
+        d.mMinigameAtlases = {"properties/atlases/Minigame_Rotate_atlas.xml"};
         return d;
     }();
     return desc;
-}
-
-void TLocationA::GetResourceGroups(NameList& groups, NameList& atlases)
-{
-    groups.push_back("CampGame");
-    groups.push_back("Cutscene1");
-    atlases.push_back("properties/atlases/Location_A_atlas.xml");
-    atlases.push_back("properties/atlases/Cutscene1_atlas.xml");
-}
-
-void TLocationA::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
-{
-    groups.push_back("RotateGame");
-    atlases.push_back("properties/atlases/Minigame_Rotate_atlas.xml");
 }
 
 // ---------------------------------------------------------------- arrival
@@ -177,98 +160,36 @@ void TLocationA::mShowCutscene()
 
 void TLocationA::ResetOwnState()
 {
-    mCasketHint.reset();
-    mExcavationsHint.reset();
-    for (std::shared_ptr<ActiveObject>& object : mObjects)
-        object.reset();
-    for (std::shared_ptr<ClipBase>& birds : mBirds)
-        birds.reset();
+    mF = sSavedFields();
     mRotateGame.reset();
-    mMinigamePointer.reset();
-    mChangeLocationPtr.reset();
     mPendingStep = nullptr;
     mReady = false;
-    mChestOpened = false;
-    mCasketClosed = true;
-    mCasketOpened = false;
-    mShedFlag = false;
-    mTorchLit = false;
-    mSecondTraceNoted = false;
-    mFirstTraceNoted = false;
-    mPathCleared = false;
-    mTutorialDone = false;
-    mHelpHintShown = false;
-    mTutorialStarted = false;
 }
 
 void TLocationA::BuildScene()
 {
-    const std::function<void(ActiveObject&)> none;
-    for (const sObjectRow& row : kObjectRows) {
-        const std::shared_ptr<ActiveObject> object = CreateActiveObject(row.mParent, row.mName, row.mDef);
-        if (row.mHandle >= 0)
-            mObjects[static_cast<size_t>(row.mHandle)] = object;
-        if (!object)
-            continue;
-        const std::string name = row.mName;
-        if (name == "path") {
-            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mPathTriggerFunc, this, _1));
-            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mPathTestFunc, this, _1, _2));
-        } else if (name == "traces") {
-            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mTracesTriggerFunc, this, _1));
-        } else if (name == "tents") {
-            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mTentsTestFunc, this, _1, _2));
-        } else if (name == "shed") {
-            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mShedTestFunc, this, _1, _2));
-        } else if (name == "cloths") {
-            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mClothsTriggerFunc, this, _1));
-            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mClothsTestFunc, this, _1, _2));
-        } else if (name == "table") {
-            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mTableTestFunc, this, _1, _2));
-        } else if (name == "bottle") {
-            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mBottleTestFunc, this, _1, _2));
-        } else if (name == "casket") {
-            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mCasketTrigger, this, _1));
-            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mCasketTestFunc, this, _1, _2));
-        } else if (name == "wallRuins") {
-            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mObservation1, this, _1));
-            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mRelicsTestFunc, this, _1, _2));
-        } else if (name == "ruins") {
-            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mRelicsTestFunc, this, _1, _2));
-        } else if (name == "statues2" || name == "statues3") {
-            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mObservation2, this, _1));
-            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mRelicsTestFunc, this, _1, _2));
-        } else if (name == "ceramics") {
-            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mObservation3, this, _1));
-            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mRelicsTestFunc, this, _1, _2));
-        } else if (name == "Chest") {
-            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mChestClick, this, _1));
-            object->SetUseHandler(nsFunctionInfo::Bind(&TLocationA::mChestTst, this, _1, _2));
-        } else if (name == "Excavations") {
-            object->SetClickHandler(nsFunctionInfo::Bind(&TLocationA::mExcavationsClick, this, _1));
-        }
-    }
+    BuildObjects(this, mF, kObjectRows);
 
-    if (const std::shared_ptr<ActiveObject>& excavations = mObjects[ObjExcavations]) {
+    if (const std::shared_ptr<ActiveObject>& excavations = mF.mExcavations) {
         excavations->mSetActive(false);
         if (const std::shared_ptr<ButtonEx> button = excavations->GetButton())
             button->SetOverCursor(kOperateCursor);
     }
 
     // Both trace notes are written at once; in play the handlers only refresh the descriptions.
-    if (mObjects[ObjCloths])
-        mClothsTriggerFunc(*mObjects[ObjCloths]);
-    if (mObjects[ObjTraces])
-        mTracesTriggerFunc(*mObjects[ObjTraces]);
+    if (mF.mCloths)
+        mClothsTriggerFunc(*mF.mCloths);
+    if (mF.mTraces)
+        mTracesTriggerFunc(*mF.mTraces);
     CloseMessageLayers();
 
-    for (eObject locked : kTutorialLocked)
-        if (mObjects[locked])
-            mObjects[locked]->mSetActive(false);
+    for (const auto locked : kTutorialLocked)
+        if (mF.*locked)
+            (mF.*locked)->mSetActive(false);
 
     const char* const birdClips[BirdsCount] = {"_root.birdsL", "_root.birdsR", "_root.birdsU"};
     for (int i = 0; i < BirdsCount; ++i)
-        mBirds[static_cast<size_t>(i)] = mCamp.mScene->GetClip(birdClips[i]);
+        mF.mBirds[static_cast<size_t>(i)] = mCamp.mScene->GetClip(birdClips[i]);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationA::mMakeBirds, this), 0.0f,
                       2.0f + static_cast<float>(Rand() % 5));
 
@@ -277,8 +198,8 @@ void TLocationA::BuildScene()
             if (const std::shared_ptr<TImageExRenderable> torch = hud->GetContentAs<TImageExRenderable>("_root.Torch"))
                 torch->mSetVisible(false);
 
-    mMinigamePointer = AddMinigamePointer("M1", mObjects[ObjCasket], false);
-    mChangeLocationPtr = AddChangeLocationPtr("MacroB", "ArrowL", "SND_COMMON_MACRO_PTR", mObjects[ObjPath], false);
+    mF.mMinigamePointer = AddMinigamePointer("M1", mF.mCasket, false);
+    mF.mChangeLocationPtr = AddChangeLocationPtr("MacroB", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mPath, false);
 
     mHO.LoadElements(kHOFile, GetSelfPtr());
     mHO.SetOnFinished(nsFunctionInfo::Bind(&TLocationA::mOnHoCompleted, this));
@@ -288,9 +209,9 @@ void TLocationA::BuildScene()
 
 void TLocationA::AddHints()
 {
-    mExcavationsHint = AddClickHint(10, &mCamp, "Excavations", 99999);
+    mF.mExcavationsHint = AddClickHint(10, &mCamp, "Excavations", 99999);
     AddUseHint(20, &mCamp, "ChestKey", "Chest", 1, RequiredHint::Create(10));
-    mCasketHint = AddClickHint(30, &mCamp, "casket", 99999);
+    mF.mCasketHint = AddClickHint(30, &mCamp, "casket", 99999);
     AddUseHint(40, &mCamp, "ShedKey", "shed", 1);
     AddUseHint(50, &mCamp, "Machete", "path", 1);
     // The same number as the casket's step, as the camp has always had it.
@@ -303,32 +224,32 @@ void TLocationA::StartStory()
     mMakeTreesSound();
 
     mReady = true;
-    mTutorialDone = ProfileIsGameCompleted(kClassName);
+    mF.mTutorialDone = ProfileIsGameCompleted(kClassName);
     const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
-    mHelpHintShown = mTutorialDone || (profile && profile->GetBool(kHelpHintShown, false));
-    if (mTutorialDone) {
-        mItems[ItemChestKey].reset();
-        if (mMinigamePointer)
-            mMinigamePointer->mMinigamePointerEnable(true);
+    mF.mHelpHintShown = mF.mTutorialDone || (profile && profile->GetBool(kHelpHintShown, false));
+    if (mF.mTutorialDone) {
+        mF.mItems[ItemChestKey].reset();
+        if (mF.mMinigamePointer)
+            mF.mMinigamePointer->mMinigamePointerEnable(true);
         SetTutorialLocked(false);
-        if (mObjects[ObjExcavations])
-            mObjects[ObjExcavations]->mSetActive(true);
+        if (mF.mExcavations)
+            mF.mExcavations->mSetActive(true);
         return;
     }
     mPendingStep = [this] { TutorialStep1(); };
-    if (mObjects[ObjCasket])
-        mObjects[ObjCasket]->mSetActive(false);
+    if (mF.mCasket)
+        mF.mCasket->mSetActive(false);
     SetGlimmerEnabled(false);
     SetHudButtonsReacting(false);
 }
 
 void TLocationA::SetTutorialLocked(bool locked)
 {
-    for (eObject object : kTutorialLocked)
-        if (mObjects[object])
-            mObjects[object]->mSetActive(!locked);
-    if (mObjects[ObjCasket])
-        mObjects[ObjCasket]->mSetActive(!locked);
+    for (const auto object : kTutorialLocked)
+        if (mF.*object)
+            (mF.*object)->mSetActive(!locked);
+    if (mF.mCasket)
+        mF.mCasket->mSetActive(!locked);
 }
 
 void TLocationA::SetHudButtonsReacting(bool reacting)
@@ -346,14 +267,14 @@ void TLocationA::SetHudButtonsReacting(bool reacting)
 void TLocationA::UpdateLocation(float dt)
 {
     // Every text or zoom that ends unlocks the whole bar: the tutorial keeps its three buttons inert to its end.
-    if (mReady && !mTutorialDone)
+    if (mReady && !mF.mTutorialDone)
         SetHudButtonsReacting(false);
-    if (mTutorialDone && !mHelpHintShown && mMenu) {
+    if (mF.mTutorialDone && !mF.mHelpHintShown && mMenu) {
         mIdleTime -= dt;
         if (mMenu->IsInputBlocked() || mMenu->IsQuestionScreenShown() || IsSecondHintActive() || IsHintActive()) {
             mIdleTime = kHelpHintIdle;
         } else if (mIdleTime <= 0.0f) {
-            mHelpHintShown = true;
+            mF.mHelpHintShown = true;
             if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
                 profile->SetBool(kHelpHintShown, true);
             RefreshCarriedItem();
@@ -375,29 +296,29 @@ void TLocationA::OnPanelClosed()
 {
     TLocationBase::OnPanelClosed();
     // A rebuild or a restore hides the entry text of the camp it replaces: that was no player's doing.
-    if (!mReady || mTutorialStarted || mTutorialDone)
+    if (!mReady || mF.mTutorialStarted || mF.mTutorialDone)
         return;
     mPendingStep = [this] { TutorialStep1(); };
     AddTrackedCommand(nsFunctionInfo::Transient(mPendingStep), 0.0f, 0.5f);
-    mTutorialStarted = true;
+    mF.mTutorialStarted = true;
 }
 
 void TLocationA::CancelPending()
 {
     mReady = true;
-    if (mTutorialDone)
+    if (mF.mTutorialDone)
         return;
     mPendingStep = nullptr;
-    if (mObjects[ObjCasket])
-        mObjects[ObjCasket]->mSetActive(false);
-    if (mMinigamePointer)
-        mMinigamePointer->mMinigamePointerEnable(false);
-    if (mObjects[ObjExcavations])
-        mObjects[ObjExcavations]->mSetActive(false);
+    if (mF.mCasket)
+        mF.mCasket->mSetActive(false);
+    if (mF.mMinigamePointer)
+        mF.mMinigamePointer->mMinigamePointerEnable(false);
+    if (mF.mExcavations)
+        mF.mExcavations->mSetActive(false);
     SetHudButtonsReacting(false);
     // The lesson starts again from its first step, and only here: a text closing later (the entry text a save
     // made while it showed) must not start it a second time.
-    mTutorialStarted = true;
+    mF.mTutorialStarted = true;
     AddTrackedCommand(nsFunctionInfo::Transient([this] { TutorialStep1(); }), 0.0f, 2.0f);
 }
 
@@ -405,8 +326,8 @@ void TLocationA::TutorialStep1()
 {
     ShowLongMessage(CurrentText("TutorialHint1"), nullptr);
     mPendingStep = [this] { TutorialStep2(); };
-    if (mObjects[ObjChest])
-        ZoomToObject(mObjects[ObjChest]->GetButton(), mPendingStep, "", 0.3);
+    if (mF.mChest)
+        ZoomToObject(mF.mChest->GetButton(), mPendingStep, "", 0.3);
 }
 
 void TLocationA::TutorialStep2()
@@ -419,30 +340,30 @@ void TLocationA::TutorialStep2()
 void TLocationA::TutorialStep3()
 {
     ShowLongMessage(CurrentText("TutorialHint2"), nullptr);
-    if (mObjects[ObjExcavations])
-        mObjects[ObjExcavations]->mSetActive(true);
+    if (mF.mExcavations)
+        mF.mExcavations->mSetActive(true);
     mPendingStep = [this] { TutorialStep4(); };
-    if (mObjects[ObjExcavations])
-        ZoomToObject(mObjects[ObjExcavations]->GetButton(), mPendingStep, "", 1.0);
+    if (mF.mExcavations)
+        ZoomToObject(mF.mExcavations->GetButton(), mPendingStep, "", 1.0);
 }
 
 void TLocationA::TutorialStep4()
 {
     HideHintLayers();
     mPendingStep = nullptr;
-    for (eObject object : kTutorialLocked)
-        if (mObjects[object])
-            mObjects[object]->mSetActive(true);
+    for (const auto object : kTutorialLocked)
+        if (mF.*object)
+            (mF.*object)->mSetActive(true);
     for (eItem which : {ItemShedKey, ItemMachete}) {
-        if (mItems[which]) {
-            mItems[which]->SetPickable(true);
-            mItems[which].reset();
+        if (mF.mItems[which]) {
+            mF.mItems[which]->SetPickable(true);
+            mF.mItems[which].reset();
         }
     }
     SetHudButtonsReacting(true);
     ProfileAddCompletedGame(kClassName);
     mIdleTime = kHelpHintIdle;
-    mTutorialDone = true;
+    mF.mTutorialDone = true;
     SetGlimmerEnabled(true);
 }
 
@@ -470,26 +391,26 @@ void TLocationA::AddTraceNote(const char* name, const char* content)
 
 void TLocationA::mClothsTriggerFunc(ActiveObject&)
 {
-    if (mFirstTraceNoted)
+    if (mF.mFirstTraceNoted)
         return;
-    mFirstTraceNoted = true;
-    if (mObjects[ObjTents])
-        mObjects[ObjTents]->SetDescription(CurrentText("EmptyTentHint"));
+    mF.mFirstTraceNoted = true;
+    if (mF.mTents)
+        mF.mTents->SetDescription(CurrentText("EmptyTentHint"));
     AddTraceNote("A_SignHint0", "A_NOTE_TRACE_1");
 }
 
 void TLocationA::mTracesTriggerFunc(ActiveObject& object)
 {
     object.SetDescription(CurrentText("SignHint2"));
-    if (!mSecondTraceNoted)
+    if (!mF.mSecondTraceNoted)
         NoteSecondTrace();
 }
 
 void TLocationA::NoteSecondTrace()
 {
-    if (!mPathCleared && mObjects[ObjPath])
-        mObjects[ObjPath]->SetDescription(CampText("PathDenseHint"));
-    mSecondTraceNoted = true;
+    if (!mF.mPathCleared && mF.mPath)
+        mF.mPath->SetDescription(CampText("PathDenseHint"));
+    mF.mSecondTraceNoted = true;
     AddTraceNote("A_SignHint1", "A_NOTE_TRACE_2");
 }
 
@@ -504,17 +425,17 @@ void TLocationA::ResetAmbientFirstCalls()
 void TLocationA::mMakeBirds()
 {
     const unsigned side = Rand() % 2;
-    if (side == 1 && mBirds[BirdsR]) {
-        mBirds[BirdsR]->SetTranslation(200.0f, 40.0f);
+    if (side == 1 && mF.mBirds[BirdsR]) {
+        mF.mBirds[BirdsR]->SetTranslation(200.0f, 40.0f);
         const float vx = 90.0f + 4.0f * static_cast<float>(Rand() % 10);
         const float vy = -5.0f - 2.0f * static_cast<float>(Rand() % 5);
-        StartMove(mBirds[BirdsR], vx, vy, 7.0f, 0.0f, true);
-    } else if (side == 0 && mBirds[BirdsL]) {
-        mBirds[BirdsL]->SetTranslation(650.0f, 40.0f);
+        StartMove(mF.mBirds[BirdsR], vx, vy, 7.0f, 0.0f, true);
+    } else if (side == 0 && mF.mBirds[BirdsL]) {
+        mF.mBirds[BirdsL]->SetTranslation(650.0f, 40.0f);
         // The left flock draws its speed from five values, the right one from ten.
         const float vx = -90.0f - 4.0f * static_cast<float>(Rand() % 5);
         const float vy = -5.0f - 2.0f * static_cast<float>(Rand() % 5);
-        StartMove(mBirds[BirdsL], vx, vy, 7.0f, 0.0f, true);
+        StartMove(mF.mBirds[BirdsL], vx, vy, 7.0f, 0.0f, true);
     }
     PlaySound("SND_COMMON_NETOPEREK", 0, 1.0);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationA::mMakeBirds, this), 0.0f,
@@ -542,13 +463,14 @@ void TLocationA::mMakeAnimalSound()
                       3.0f + static_cast<float>(Rand() % 10));
 }
 
+// Kept only because the save's handler table names it: the camp's sky does not move.
 void TLocationA::mMoveSky() {}
 
 // ---------------------------------------------------------------- the story
 
 bool TLocationA::InTutorial() const
 {
-    return mTutorialStarted && !mTutorialDone;
+    return mF.mTutorialStarted && !mF.mTutorialDone;
 }
 
 void TLocationA::ShowCampMessage(const std::string& name)
@@ -581,9 +503,9 @@ void TLocationA::mObservation1(ActiveObject& object)
 void TLocationA::mObservation2(ActiveObject& object)
 {
     // Either statue gives the one observation: both stop answering.
-    for (eObject statue : {ObjStatues2, ObjStatues3})
-        if (mObjects[statue])
-            mObjects[statue]->SetClickHandler(nullptr);
+    for (const std::shared_ptr<ActiveObject>& statue : {mF.mStatues2, mF.mStatues3})
+        if (statue)
+            statue->SetClickHandler(nullptr);
     object.SetClickHandler(nullptr);
     Observe(object, "Observation2", "A_Observation2", "A_NOTE_OBS_2");
 }
@@ -596,19 +518,19 @@ void TLocationA::mObservation3(ActiveObject& object)
 
 void TLocationA::mChestClick(ActiveObject&)
 {
-    if (!mChestOpened)
+    if (!mF.mChestOpened)
         PlaySound("SND_COMMON_CHEST_TRY");
 }
 
 void TLocationA::mPathTriggerFunc(ActiveObject&)
 {
-    if (!mPathCleared)
+    if (!mF.mPathCleared)
         return;
-    if (!mTorchLit) {
+    if (!mF.mTorchLit) {
         ShowCampMessage("NeedTorchWarning");
         return;
     }
-    if (mSecondTraceNoted) {
+    if (mF.mSecondTraceNoted) {
         AddTrackedCommand(nsFunctionInfo::Bind(&TLocationA::mGoToNextLevelNow, this), 0.0f, 0.5f);
         return;
     }
@@ -623,7 +545,7 @@ void TLocationA::mPathTriggerFunc(ActiveObject&)
 
 void TLocationA::mCasketTrigger(ActiveObject&)
 {
-    if (!mCasketClosed)
+    if (!mF.mCasketClosed)
         return;
     mRotateGame = std::make_shared<TRotateGame>(GetLocationApp(), kRotateFile);
     mRotateGame->SetSingleStage();
@@ -647,7 +569,7 @@ void TLocationA::RotateGameLeft()
 
 void TLocationA::mExcavationsClick(ActiveObject&)
 {
-    if (mHiddenObjectsDone)
+    if (mF.mHiddenObjectsDone)
         return;
     EnterSearch(mHO);
 }
@@ -664,55 +586,55 @@ void TLocationA::mOnHoCompleted()
         else
             mMenu->ChangeMode(0, nullptr);
     }
-    mHiddenObjectsDone = true;
-    if (const std::shared_ptr<ActiveObject>& excavations = mObjects[ObjExcavations]) {
+    mF.mHiddenObjectsDone = true;
+    if (const std::shared_ptr<ActiveObject>& excavations = mF.mExcavations) {
         excavations->mSetActive(false);
         if (const std::shared_ptr<ButtonEx> button = excavations->GetButton())
             button->SetOverCursor(0);
     }
-    if (mExcavationsHint)
-        mExcavationsHint->SetCount(0);
-    if (mMinigamePointer)
-        ShowPointerLater(mMinigamePointer, true, 2.0f);
-    if (mObjects[ObjCasket])
-        mObjects[ObjCasket]->mSetActive(true);
+    if (mF.mExcavationsHint)
+        mF.mExcavationsHint->SetCount(0);
+    if (mF.mMinigamePointer)
+        ShowPointerLater(mF.mMinigamePointer, true, 2.0f);
+    if (mF.mCasket)
+        mF.mCasket->mSetActive(true);
 }
 
 void TLocationA::mSpawnKey()
 {
-    PlaceNewItem(kChestKey, 0, 0, mItems[ItemChestKey], true);
+    PlaceNewItem(kChestKey, 0, 0, mF.mItems[ItemChestKey], true);
     RefreshCarriedItem();
-    mItems[ItemChestKey].reset();
+    mF.mItems[ItemChestKey].reset();
 }
 
 void TLocationA::mOpenCasket()
 {
-    if (!mMinigamePointer)
+    if (!mF.mMinigamePointer)
         return;
-    mCasketClosed = false;
-    const std::shared_ptr<ActiveObject>& casket = mObjects[ObjCasket];
+    mF.mCasketClosed = false;
+    const std::shared_ptr<ActiveObject>& casket = mF.mCasket;
     if (casket)
         casket->SetDescription(std::string());
-    PlaceNewItem(kShedKey, 980, 390, mItems[ItemShedKey], false);
-    mCasketOpened = true;
+    PlaceNewItem(kShedKey, 980, 390, mF.mItems[ItemShedKey], false);
+    mF.mCasketOpened = true;
     if (casket)
         casket->SetClickHandler(nullptr);
     if (InTutorial()) {
         mIdleTime = kHelpHintIdle;
-        if (mItems[ItemShedKey])
-            mItems[ItemShedKey]->SetPickable(false);
+        if (mF.mItems[ItemShedKey])
+            mF.mItems[ItemShedKey]->SetPickable(false);
     }
-    if (mCasketHint)
-        mCasketHint->SetCount(0);
+    if (mF.mCasketHint)
+        mF.mCasketHint->SetCount(0);
     PlaySound("SND_COMMON_CHEST_OPEN_02");
     SetVisible("_root.casket", true);
-    mMinigamePointer->mMinigamePointerEnable(false);
-    mMinigamePointer.reset();
+    mF.mMinigamePointer->mMinigamePointerEnable(false);
+    mF.mMinigamePointer.reset();
 }
 
 void TLocationA::mEnableTorch()
 {
-    mTorchLit = true;
+    mF.mTorchLit = true;
     if (mMenu)
         SetContentVisible("_root.Torch", mMenu->GetScene(), true);
     SetContentVisible("_root.TorchClip.TorchParticle", mCamp.mScene, true);
@@ -731,8 +653,8 @@ eUseResult TLocationA::mChestTst(ActiveObject& object, std::shared_ptr<Item>& it
     if (name == "ChestKey") {
         object.SetDescription(CampText("OpenedChestContext"));
         item.reset();
-        PlaceNewItem(kMacheteItem, 300, 300, mItems[ItemMachete], false);
-        if (const std::shared_ptr<Item>& machete = mItems[ItemMachete]) {
+        PlaceNewItem(kMacheteItem, 300, 300, mF.mItems[ItemMachete], false);
+        if (const std::shared_ptr<Item>& machete = mF.mItems[ItemMachete]) {
             machete->SetOnUsed(nsFunctionInfo::Bind(&ItemsUseAnimations::mMacheteAnim, _1, _2));
             if (InTutorial())
                 machete->SetPickable(false);
@@ -740,7 +662,7 @@ eUseResult TLocationA::mChestTst(ActiveObject& object, std::shared_ptr<Item>& it
         SpawnParticlesAtObject("PARTICLE_JEWEL_SPARKLE", "_root.chests.Chest", true);
         PlaySound("SND_COMMON_CHEST_OPEN_01");
         SetVisible("_root.BoxOpened", true);
-        mChestOpened = true;
+        mF.mChestOpened = true;
         return UseDone;
     }
     if (name == "Machete") {
@@ -749,7 +671,7 @@ eUseResult TLocationA::mChestTst(ActiveObject& object, std::shared_ptr<Item>& it
     }
     if (name == "ShedKey") {
         PlaySound("SND_COMMON_WRONG_KEY");
-        ShowCampMessage(mChestOpened ? "ChestOpenedWarning" : "KeyNotFit");
+        ShowCampMessage(mF.mChestOpened ? "ChestOpenedWarning" : "KeyNotFit");
         return UseWrongItem;
     }
     return UseNotHandled;
@@ -759,12 +681,12 @@ eUseResult TLocationA::mCasketTestFunc(ActiveObject&, std::shared_ptr<Item>& ite
 {
     const std::string name = item ? item->GetName() : std::string();
     if (name == "Machete") {
-        ShowCampMessage(mCasketOpened ? "CasketWarningB" : "CasketWarningA");
+        ShowCampMessage(mF.mCasketOpened ? "CasketWarningB" : "CasketWarningA");
         return UseWrongItem;
     }
     if (name == "ChestKey") {
         PlaySound("SND_COMMON_WRONG_KEY");
-        ShowCampMessage(mCasketOpened ? "CasketOpenedWarning" : "CasketKeyWarning");
+        ShowCampMessage(mF.mCasketOpened ? "CasketOpenedWarning" : "CasketKeyWarning");
         return UseWrongItem;
     }
     if (name == "ShedKey") {
@@ -790,7 +712,7 @@ eUseResult TLocationA::mShedTestFunc(ActiveObject& object, std::shared_ptr<Item>
         object.SetUseHandler(nullptr);
         object.SetDescription(CampText("OpenedShedHint"));
         item.reset();
-        mItems[ItemShedKey].reset();
+        mF.mItems[ItemShedKey].reset();
         SetContentVisible("_root.DoorsOpened", mCamp.mScene, true);
         if (mCriticalMoments) {
             ShowTimedMessage(mCriticalMoments);
@@ -809,50 +731,43 @@ eUseResult TLocationA::mPathTestFunc(ActiveObject& object, std::shared_ptr<Item>
 {
     if (!item || item->GetName() != "Machete")
         return UseNotHandled;
-    ShowCampMessage(mSecondTraceNoted ? "PathCleared" : "PathCleared2");
+    ShowCampMessage(mF.mSecondTraceNoted ? "PathCleared" : "PathCleared2");
     object.SetUseHandler(nullptr);
     object.SetDescription(std::string());
-    mPathCleared = true;
+    mF.mPathCleared = true;
     StartFaderNoResult("_root.Jungle", 0.0f, false);
     PlaySound("SND_COMMON_BUSH_CUT_01");
-    if (mChangeLocationPtr)
-        mChangeLocationPtr->Show(true);
+    if (mF.mChangeLocationPtr)
+        mF.mChangeLocationPtr->Show(true);
     return UseDone;
-}
-
-eUseResult TLocationA::MacheteWarning(std::shared_ptr<Item>& item, const char* text)
-{
-    if (!item || item->GetName() != "Machete")
-        return UseNotHandled;
-    ShowCampMessage(text);
-    return UseWrongItem;
 }
 
 eUseResult TLocationA::mTentsTestFunc(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return MacheteWarning(item, "FuriedWarning");
+    return WarnUse(item, "Machete", "FuriedWarning");
 }
 
 eUseResult TLocationA::mClothsTestFunc(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return MacheteWarning(item, "FuriedWarning");
+    return WarnUse(item, "Machete", "FuriedWarning");
 }
 
 eUseResult TLocationA::mTableTestFunc(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return MacheteWarning(item, "FuriedWarning");
+    return WarnUse(item, "Machete", "FuriedWarning");
 }
 
 eUseResult TLocationA::mBottleTestFunc(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return MacheteWarning(item, "BottleWarning");
+    return WarnUse(item, "Machete", "BottleWarning");
 }
 
 eUseResult TLocationA::mRelicsTestFunc(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return MacheteWarning(item, "RelicsWarning");
+    return WarnUse(item, "Machete", "RelicsWarning");
 }
 
+// Bound to no object of the camp; kept because the save's handler table names it.
 eUseResult TLocationA::mLargeChestTst(ActiveObject&, std::shared_ptr<Item>& item)
 {
     const std::string name = item ? item->GetName() : std::string();
@@ -869,39 +784,22 @@ eUseResult TLocationA::mLargeChestTst(ActiveObject&, std::shared_ptr<Item>& item
 
 // ---------------------------------------------------------------- saved state
 
-void TLocationA::WriteState(boost::archive::binary_oarchive& ar)
+template <class Archive>
+void TLocationA::Fields(Archive& ar)
 {
-    ar << mCasketHint << mExcavationsHint;
-    // Never set by the camp: always written false and empty.
-    const bool shedFlag = false;
-    ar << shedFlag << mChestOpened << mCasketOpened << mCasketClosed << mTorchLit << mSecondTraceNoted
-       << mFirstTraceNoted << mPathCleared << mTutorialDone << mHelpHintShown << mTutorialStarted;
-    for (const std::shared_ptr<ActiveObject>& object : mObjects)
-        ar << object;
-    for (const std::shared_ptr<Item>& item : mItems)
-        ar << item;
-    const std::shared_ptr<TCommand> command;
-    ar << command;
-    for (const std::shared_ptr<ClipBase>& birds : mBirds)
-        ar << birds;
-    ar << mMinigamePointer << mChangeLocationPtr << mHiddenObjectsDone;
-    mHO.Save(ar);
-}
-
-void TLocationA::ReadState(boost::archive::binary_iarchive& ar)
-{
-    ar >> mCasketHint >> mExcavationsHint;
-    ar >> mShedFlag >> mChestOpened >> mCasketOpened >> mCasketClosed >> mTorchLit >> mSecondTraceNoted >>
-        mFirstTraceNoted >> mPathCleared >> mTutorialDone >> mHelpHintShown >> mTutorialStarted;
-    for (std::shared_ptr<ActiveObject>& object : mObjects)
-        ar >> object;
-    for (std::shared_ptr<Item>& item : mItems)
-        ar >> item;
-    ar >> mCommand;
-    for (std::shared_ptr<ClipBase>& birds : mBirds)
-        ar >> birds;
-    ar >> mMinigamePointer >> mChangeLocationPtr >> mHiddenObjectsDone;
-    mHO.Load(ar);
+    ar & mF.mCasketHint & mF.mExcavationsHint;
+    ar & mF.mShedFlag & mF.mChestOpened & mF.mCasketOpened & mF.mCasketClosed & mF.mTorchLit &
+        mF.mSecondTraceNoted & mF.mFirstTraceNoted & mF.mPathCleared & mF.mTutorialDone & mF.mHelpHintShown &
+        mF.mTutorialStarted;
+    ar & mF.mWallRuins & mF.mPath & mF.mTents & mF.mSpade & mF.mChest & mF.mCloths & mF.mCasket & mF.mStatues2 &
+        mF.mStatues3 & mF.mCeramics & mF.mTraces & mF.mExcavations;
+    for (std::shared_ptr<Item>& item : mF.mItems)
+        ar & item;
+    ar & mF.mCommand;
+    for (std::shared_ptr<ClipBase>& birds : mF.mBirds)
+        ar & birds;
+    ar & mF.mMinigamePointer & mF.mChangeLocationPtr & mF.mHiddenObjectsDone;
+    Sync(ar, mHO);
 }
 
 // The factory's row of the camp.
@@ -944,3 +842,4 @@ MIVO_REGISTER_HANDLER(TLocationA, mSpawnKey);
 } // namespace Mivo
 
 MIVO_LOCATION_IMPLEMENT(Mivo::TLocationA, "TLocationA")
+MIVO_LOCATION_FIELDS_IMPLEMENT(Mivo::TLocationA)

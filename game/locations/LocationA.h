@@ -51,14 +51,50 @@ public:
     enum eItem { ItemChestKey, ItemShedKey, ItemMachete, ItemCount };
     enum eBirds { BirdsL, BirdsR, BirdsU, BirdsCount };
 
-    TLocationA();
-    explicit TLocationA(MivoAppBase* app);
+    // Without an application, a location save's surrogate.
+    explicit TLocationA(MivoAppBase* app = nullptr);
     ~TLocationA() override;
+
+    // The camp's saved fields with their start values, in the save's order.
+    struct sSavedFields {
+        std::shared_ptr<cHintBase> mCasketHint;
+        std::shared_ptr<cHintBase> mExcavationsHint;
+        // Never set by the camp: always false.
+        bool mShedFlag = false;
+        bool mChestOpened = false;
+        bool mCasketOpened = false;
+        // The casket still starts the minigame; false once opened.
+        bool mCasketClosed = true;
+        bool mTorchLit = false;
+        bool mSecondTraceNoted = false;
+        bool mFirstTraceNoted = false;
+        bool mPathCleared = false;
+        bool mTutorialDone = false;
+        bool mHelpHintShown = false;
+        bool mTutorialStarted = false;
+        std::shared_ptr<ActiveObject> mWallRuins;
+        std::shared_ptr<ActiveObject> mPath;
+        std::shared_ptr<ActiveObject> mTents;
+        std::shared_ptr<ActiveObject> mSpade;
+        std::shared_ptr<ActiveObject> mChest;
+        std::shared_ptr<ActiveObject> mCloths;
+        std::shared_ptr<ActiveObject> mCasket;
+        std::shared_ptr<ActiveObject> mStatues2;
+        std::shared_ptr<ActiveObject> mStatues3;
+        std::shared_ptr<ActiveObject> mCeramics;
+        std::shared_ptr<ActiveObject> mTraces;
+        std::shared_ptr<ActiveObject> mExcavations;
+        std::array<std::shared_ptr<Item>, ItemCount> mItems;
+        // Never set by the camp: always empty.
+        std::shared_ptr<TCommand> mCommand;
+        std::array<std::shared_ptr<ClipBase>, BirdsCount> mBirds;
+        std::shared_ptr<MinigamePointer> mMinigamePointer;
+        std::shared_ptr<ChangeLocationPtr> mChangeLocationPtr;
+        bool mHiddenObjectsDone = false;
+    };
 
     std::string GetClassName() const override { return kClassName; }
     const sLocationDesc& GetDesc() const override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
-    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
     // The search takes a picked item first.
     void OnItemPicked() override;
     // A hint balloon was hidden: the tutorial starts once.
@@ -107,29 +143,29 @@ public:
     // ---- accessors
     sSubGame& Camp() { return mCamp; }
     HOSubgame& HO() { return mHO; }
-    const std::shared_ptr<ActiveObject>& GetObject(eObject which) const { return mObjects[which]; }
-    const std::shared_ptr<Item>& GetItem(eItem which) const { return mItems[which]; }
-    const std::shared_ptr<ClipBase>& GetBirds(eBirds which) const { return mBirds[which]; }
-    const std::shared_ptr<cHintBase>& GetCasketHint() const { return mCasketHint; }
-    const std::shared_ptr<cHintBase>& GetExcavationsHint() const { return mExcavationsHint; }
-    const std::shared_ptr<TCommand>& GetCommand() const { return mCommand; }
-    const std::shared_ptr<MinigamePointer>& GetMinigamePointer() const { return mMinigamePointer; }
-    const std::shared_ptr<ChangeLocationPtr>& GetChangeLocationPtr() const { return mChangeLocationPtr; }
+    const std::shared_ptr<ActiveObject>& GetObject(eObject which) const;
+    const std::shared_ptr<Item>& GetItem(eItem which) const { return mF.mItems[which]; }
+    const std::shared_ptr<ClipBase>& GetBirds(eBirds which) const { return mF.mBirds[which]; }
+    const std::shared_ptr<cHintBase>& GetCasketHint() const { return mF.mCasketHint; }
+    const std::shared_ptr<cHintBase>& GetExcavationsHint() const { return mF.mExcavationsHint; }
+    const std::shared_ptr<TCommand>& GetCommand() const { return mF.mCommand; }
+    const std::shared_ptr<MinigamePointer>& GetMinigamePointer() const { return mF.mMinigamePointer; }
+    const std::shared_ptr<ChangeLocationPtr>& GetChangeLocationPtr() const { return mF.mChangeLocationPtr; }
     const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
     const std::shared_ptr<TRotateGame>& GetRotateGame() const { return mRotateGame; }
     bool HasPendingTutorialStep() const { return static_cast<bool>(mPendingStep); }
-    bool IsShedFlagSet() const { return mShedFlag; }
-    bool IsChestOpened() const { return mChestOpened; }
-    bool IsCasketOpened() const { return mCasketOpened; }
-    bool IsCasketClosed() const { return mCasketClosed; }
-    bool IsTorchLit() const { return mTorchLit; }
-    bool IsSecondTraceNoted() const { return mSecondTraceNoted; }
-    bool IsFirstTraceNoted() const { return mFirstTraceNoted; }
-    bool IsPathCleared() const { return mPathCleared; }
-    bool IsTutorialDone() const { return mTutorialDone; }
-    bool IsHelpHintShown() const { return mHelpHintShown; }
-    bool IsTutorialStarted() const { return mTutorialStarted; }
-    bool AreHiddenObjectsDone() const { return mHiddenObjectsDone; }
+    bool IsShedFlagSet() const { return mF.mShedFlag; }
+    bool IsChestOpened() const { return mF.mChestOpened; }
+    bool IsCasketOpened() const { return mF.mCasketOpened; }
+    bool IsCasketClosed() const { return mF.mCasketClosed; }
+    bool IsTorchLit() const { return mF.mTorchLit; }
+    bool IsSecondTraceNoted() const { return mF.mSecondTraceNoted; }
+    bool IsFirstTraceNoted() const { return mF.mFirstTraceNoted; }
+    bool IsPathCleared() const { return mF.mPathCleared; }
+    bool IsTutorialDone() const { return mF.mTutorialDone; }
+    bool IsHelpHintShown() const { return mF.mHelpHintShown; }
+    bool IsTutorialStarted() const { return mF.mTutorialStarted; }
+    bool AreHiddenObjectsDone() const { return mF.mHiddenObjectsDone; }
     // The first-call flags of the two sound loops, one per program run.
     static void ResetAmbientFirstCalls();
 
@@ -142,11 +178,10 @@ protected:
     void BuildScene() override;
     void AddHints() override;
     void StartStory() override;
-    void WriteState(boost::archive::binary_oarchive& ar) override;
-    void ReadState(boost::archive::binary_iarchive& ar) override;
 
 private:
     MIVO_LOCATION_SERIALIZE
+    MIVO_LOCATION_FIELDS
 
     // The three own clicks of the HUD that the tutorial makes inert (false) and gives back (true).
     void SetHudButtonsReacting(bool reacting);
@@ -167,36 +202,15 @@ private:
     // Started and not yet done.
     bool InTutorial() const;
     void Observe(ActiveObject& object, const char* text, const char* note, const char* content);
-    // The warning for the machete; any other item is not this object's business.
-    eUseResult MacheteWarning(std::shared_ptr<Item>& item, const char* text);
 
     sSubGame mCamp;
     HOSubgame mHO;
-    std::shared_ptr<cHintBase> mCasketHint;
-    std::shared_ptr<cHintBase> mExcavationsHint;
-    bool mShedFlag;
-    bool mChestOpened;
-    bool mCasketOpened;
-    bool mCasketClosed;
-    bool mTorchLit;
-    bool mSecondTraceNoted;
-    bool mFirstTraceNoted;
-    bool mPathCleared;
-    bool mTutorialDone;
-    bool mHelpHintShown;
-    bool mTutorialStarted;
+    sSavedFields mF;
     std::function<void()> mPendingStep;
     // The camp stands built or restored: a text hidden while it is built or read back starts nothing.
     bool mReady = false;
-    std::array<std::shared_ptr<ActiveObject>, ObjCount> mObjects;
-    std::array<std::shared_ptr<Item>, ItemCount> mItems;
-    std::shared_ptr<TCommand> mCommand;
     std::shared_ptr<TRotateGame> mRotateGame;
-    std::array<std::shared_ptr<ClipBase>, BirdsCount> mBirds;
-    std::shared_ptr<MinigamePointer> mMinigamePointer;
-    std::shared_ptr<ChangeLocationPtr> mChangeLocationPtr;
     std::shared_ptr<Cutscene> mCutscene;
-    bool mHiddenObjectsDone;
 };
 
 } // namespace Mivo

@@ -60,6 +60,25 @@ const char* const kGateMoveSound = "SOUND_GATE_MOVE";
 const char* const kEyesOn = "EyesOn";
 constexpr float kMessageFade = 0.2f;
 constexpr float kCoveredRetry = 0.1f;
+using Fields = TLocationB::sSavedFields;
+using Row = TLocationBase::sObjectRow<TLocationB>;
+using B = TLocationB;
+
+// The objects of the build: those before the pointers and the eyes, and those after them.
+const Row kGateObjects[] = {
+    {"_root", "GateButt", "GateButtDef", &B::gateclick, nullptr, &Fields::mGateButton},
+    {"_root", "Snake_1", "Snake1Def", &B::leftsnakeclick, nullptr, &Fields::mLeftSnake},
+    {"_root", "Snake_2", "Snake2Def", &B::rightsnakeclick, nullptr, &Fields::mRightSnake},
+    {"_root", "Tooth_Place", "ToothPlaceDef", nullptr, &B::leftsnakeint},
+    {"_root", "Scale", "ScaleDef", nullptr, &B::rightsnakeinit},
+    {"_root", "StoneLocker", "StoneLockerDef", nullptr, &B::wallholeuse},
+    {"_root", "ChildrenTrace", "ChildrenTraceDef", &B::childrentrace, nullptr, &Fields::mChildrenTrace},
+};
+const Row kHidingPlaces[] = {
+    {"_root", "UseTrunk_ShowOrCrystal", "TrunkDef", &B::trunkuse},
+    {"_root", "UseStatue_ShowTooth", "SmallStatDef", &B::statuteuse},
+};
+
 // Marks the trace lesson's pending end, in the command manager and in a save.
 const char* const kTraceLessonEndTag = "trace lesson end";
 // A lesson a continue starts again comes once the continued entrance shows.
@@ -67,32 +86,15 @@ constexpr float kLessonRestartDelay = 1.0f;
 
 } // namespace
 
-TLocationB::TLocationB()
-{
-    SetUpSubGames({&mSubGame}, {&mHiddenObjects}, true);
-}
-
 TLocationB::TLocationB(MivoAppBase* app) : TLocationBase(app)
 {
-    SetUpSubGames({&mSubGame}, {&mHiddenObjects});
-    mHelpHintShown = true;
-    mHiddenObjectsDone = false;
-    mSlidersSolved = false;
+    SetUpSubGames({&mSubGame}, {&mHiddenObjects}, app == nullptr);
 }
 
 TLocationB::~TLocationB()
 {
     ReleaseShared();
-    mGateArrow.reset();
-    mLeftSnake.reset();
-    mRightSnake.reset();
-    mGateButton.reset();
-    mChildrenTrace.reset();
-    mGreenEye.reset();
-    mBlueEye.reset();
-    mOrangeEye.reset();
-    mWhiteEye.reset();
-    mGatePointer.reset();
+    mF = sSavedFields();
 }
 
 const TLocationBase::sLocationDesc& TLocationB::GetDesc() const
@@ -106,6 +108,11 @@ const TLocationBase::sLocationDesc& TLocationB::GetDesc() const
         d.mInventoryClip = "_root.EnteranceGameInventory";
         d.mItemsClip = "_root.EnteranceGameItems";
         d.mCriticalMoments = "properties/CryticMoments/B.xml";
+        d.mGroups = {"EntranceGame"};
+        d.mAtlases = {"properties/atlases/Location_B_atlas.xml"};
+        d.mMinigameGroups = {"SlidersGame", "Cutscene2"};
+        d.mMinigameAtlases = {"properties/atlases/Minigame_Sliders_atlas.xml",
+                              "properties/atlases/Cutscene2_atlas.xml"};
         return d;
     }();
     return desc;
@@ -116,20 +123,6 @@ void TLocationB::BeginLocation()
     StartSceneInit();
 }
 
-void TLocationB::GetResourceGroups(NameList& groups, NameList& atlases)
-{
-    groups.push_back("EntranceGame");
-    atlases.push_back("properties/atlases/Location_B_atlas.xml");
-}
-
-void TLocationB::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
-{
-    groups.push_back("SlidersGame");
-    groups.push_back("Cutscene2");
-    atlases.push_back("properties/atlases/Minigame_Sliders_atlas.xml");
-    atlases.push_back("properties/atlases/Cutscene2_atlas.xml");
-}
-
 void TLocationB::OnItemPicked()
 {
     mHiddenObjects.Activate();
@@ -138,88 +131,25 @@ void TLocationB::OnItemPicked()
 
 void TLocationB::ResetOwnState()
 {
-    mGateArrow.reset();
-    mLeftSnake.reset();
-    mRightSnake.reset();
-    mGateButton.reset();
-    mChildrenTrace.reset();
-    mGreenEye.reset();
-    mBlueEye.reset();
-    mOrangeEye.reset();
-    mWhiteEye.reset();
-    mBlueEyeReward = true;
-    mGreenEyeReward = false;
-    mOrangeEyeReward = true;
-    mWhiteEyeReward = true;
-    mTraceFound = false;
-    mGatePointer.reset();
-    mCorrectCrystals = 0;
-    mPlacedCrystals = 0;
-    mWallHoleOpen = false;
-    for (std::shared_ptr<TCommand>* spare : {&mSpareCommandA, &mSpareCommandB})
-        if (*spare) {
-            GetCommandManager().Remove(*spare);
-            spare->reset();
-        }
+    for (const std::shared_ptr<TCommand>& spare : {mF.mSpareCommandA, mF.mSpareCommandB})
+        if (spare)
+            GetCommandManager().Remove(spare);
+    mF = sSavedFields();
 }
 
-TLocationB::sState TLocationB::GetState() const
+template <class Archive>
+void TLocationB::Fields(Archive& ar)
 {
-    sState s;
-    s.mBlueEyeReward = mBlueEyeReward;
-    s.mGreenEyeReward = mGreenEyeReward;
-    s.mOrangeEyeReward = mOrangeEyeReward;
-    s.mWhiteEyeReward = mWhiteEyeReward;
-    s.mTraceFound = mTraceFound;
-    s.mHelpHintShown = mHelpHintShown;
-    s.mWallHoleOpen = mWallHoleOpen;
-    s.mHiddenObjectsDone = mHiddenObjectsDone;
-    s.mCorrectCrystals = mCorrectCrystals;
-    s.mPlacedCrystals = mPlacedCrystals;
-    s.mSlidersSolved = mSlidersSolved;
-    return s;
-}
-
-void TLocationB::SetState(const sState& s)
-{
-    mBlueEyeReward = s.mBlueEyeReward;
-    mGreenEyeReward = s.mGreenEyeReward;
-    mOrangeEyeReward = s.mOrangeEyeReward;
-    mWhiteEyeReward = s.mWhiteEyeReward;
-    mTraceFound = s.mTraceFound;
-    mHelpHintShown = s.mHelpHintShown;
-    mWallHoleOpen = s.mWallHoleOpen;
-    mHiddenObjectsDone = s.mHiddenObjectsDone;
-    mCorrectCrystals = s.mCorrectCrystals;
-    mPlacedCrystals = s.mPlacedCrystals;
-    mSlidersSolved = s.mSlidersSolved;
-}
-
-void TLocationB::WriteState(boost::archive::binary_oarchive& ar)
-{
-    ar << mBlueEyeReward << mGreenEyeReward << mOrangeEyeReward << mWhiteEyeReward << mTraceFound
-       << mHelpHintShown;
-    ar << mGateArrow << mLeftSnake << mRightSnake << mGateButton << mChildrenTrace;
-    ar << mSpareCommandA << mSpareCommandB;
+    ar & mF.mBlueEyeReward & mF.mGreenEyeReward & mF.mOrangeEyeReward & mF.mWhiteEyeReward & mF.mTraceFound &
+        mF.mHelpHintShown;
+    ar & mF.mGateArrow & mF.mLeftSnake & mF.mRightSnake & mF.mGateButton & mF.mChildrenTrace;
+    ar & mF.mSpareCommandA & mF.mSpareCommandB;
     // The leave through the gate, bound by name, while the trace lesson runs: a continue still leaves after it.
-    nsFunctionInfo::SaveFunction(ar, mAfterTraceStep);
-    ar << mGreenEye << mBlueEye << mOrangeEye << mWhiteEye;
-    ar << mWallHoleOpen << mHiddenObjectsDone << mCorrectCrystals << mPlacedCrystals << mSlidersSolved;
-    ar << mGatePointer << mBlueCrystalHint << mOrangeCrystalHint << mWhiteCrystalHint;
-    mHiddenObjects.Save(ar);
-}
-
-void TLocationB::ReadState(boost::archive::binary_iarchive& ar)
-{
-    ar >> mBlueEyeReward >> mGreenEyeReward >> mOrangeEyeReward >> mWhiteEyeReward >> mTraceFound >>
-        mHelpHintShown;
-    ar >> mGateArrow >> mLeftSnake >> mRightSnake >> mGateButton >> mChildrenTrace;
-    ar >> mSpareCommandA >> mSpareCommandB;
-    nsFunctionInfo::LoadFunction(ar, mAfterTraceStep);
-    ar >> mGreenEye >> mBlueEye >> mOrangeEye >> mWhiteEye;
-    ar >> mWallHoleOpen >> mHiddenObjectsDone >> mCorrectCrystals >> mPlacedCrystals >> mSlidersSolved;
-    ar >> mGatePointer >> mBlueCrystalHint >> mOrangeCrystalHint >> mWhiteCrystalHint;
-    mHiddenObjects.Load(ar);
+    Sync(ar, mF.mAfterTraceStep);
+    ar & mF.mGreenEye & mF.mBlueEye & mF.mOrangeEye & mF.mWhiteEye;
+    ar & mF.mWallHoleOpen & mF.mHiddenObjectsDone & mF.mCorrectCrystals & mF.mPlacedCrystals & mF.mSlidersSolved;
+    ar & mF.mGatePointer & mF.mBlueCrystalHint & mF.mOrangeCrystalHint & mF.mWhiteCrystalHint;
+    Sync(ar, mHiddenObjects);
 }
 
 // ---------------------------------------------------------------- the build
@@ -232,45 +162,25 @@ void TLocationB::BuildScene()
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationB::makeanimalsound, this), 0.0f,
                       static_cast<float>(Rand() % 10 + 1));
     const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
-    mHelpHintShown = profile && profile->GetBool(kHelpHintShown, false);
-    mGateArrow.reset();
+    mF.mHelpHintShown = profile && profile->GetBool(kHelpHintShown, false);
+    mF.mGateArrow.reset();
 
-    mGateButton = CreateActiveObject("_root", "GateButt", "GateButtDef");
-    if (mGateButton)
-        mGateButton->SetClickHandler(nsFunctionInfo::Bind(&TLocationB::gateclick, this, _1));
-    mLeftSnake = CreateActiveObject("_root", "Snake_1", "Snake1Def");
-    if (mLeftSnake)
-        mLeftSnake->SetClickHandler(nsFunctionInfo::Bind(&TLocationB::leftsnakeclick, this, _1));
-    mRightSnake = CreateActiveObject("_root", "Snake_2", "Snake2Def");
-    if (mRightSnake)
-        mRightSnake->SetClickHandler(nsFunctionInfo::Bind(&TLocationB::rightsnakeclick, this, _1));
-    if (const std::shared_ptr<ActiveObject> tooth = CreateActiveObject("_root", "Tooth_Place", "ToothPlaceDef"))
-        tooth->SetUseHandler(nsFunctionInfo::Bind(&TLocationB::leftsnakeint, this, _1, _2));
-    if (const std::shared_ptr<ActiveObject> scale = CreateActiveObject("_root", "Scale", "ScaleDef"))
-        scale->SetUseHandler(nsFunctionInfo::Bind(&TLocationB::rightsnakeinit, this, _1, _2));
-    if (const std::shared_ptr<ActiveObject> locker = CreateActiveObject("_root", "StoneLocker", "StoneLockerDef"))
-        locker->SetUseHandler(nsFunctionInfo::Bind(&TLocationB::wallholeuse, this, _1, _2));
-    mChildrenTrace = CreateActiveObject("_root", "ChildrenTrace", "ChildrenTraceDef");
-    if (mChildrenTrace)
-        mChildrenTrace->SetClickHandler(nsFunctionInfo::Bind(&TLocationB::childrentrace, this, _1));
+    BuildObjects(this, mF, kGateObjects);
 
-    mGateArrow = AddChangeLocationPtr("MacroC", "ArrowL", "SND_COMMON_MACRO_PTR", mGateButton, false);
-    mGatePointer = AddMinigamePointer("GateMinigamepointer", mGateButton, false);
+    mF.mGateArrow = AddChangeLocationPtr("MacroC", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mGateButton, false);
+    mF.mGatePointer = AddMinigamePointer("GateMinigamepointer", mF.mGateButton, false);
     PlaceItems(kLooseItems);
 
     // The green crystal sits in its eye from the start; its put earns nothing, the reward flag being false.
-    mGreenEye = MakeEye("Eye_Green", "EyeGDef", "GreenCrys", &TLocationB::greenEye);
-    if (mGreenEye) {
+    mF.mGreenEye = MakeEye("Eye_Green", "EyeGDef", "GreenCrys", &TLocationB::greenEye);
+    if (mF.mGreenEye) {
         std::shared_ptr<Item> green = CreateItem(kGreenCrystal);
         if (green)
-            mGreenEye->PutItem(green);
-        mGreenEye->mLockSlot(true);
+            mF.mGreenEye->PutItem(green);
+        mF.mGreenEye->mLockSlot(true);
     }
 
-    if (const std::shared_ptr<ActiveObject> trunk = CreateActiveObject("_root", "UseTrunk_ShowOrCrystal", "TrunkDef"))
-        trunk->SetClickHandler(nsFunctionInfo::Bind(&TLocationB::trunkuse, this, _1));
-    if (const std::shared_ptr<ActiveObject> statue = CreateActiveObject("_root", "UseStatue_ShowTooth", "SmallStatDef"))
-        statue->SetClickHandler(nsFunctionInfo::Bind(&TLocationB::statuteuse, this, _1));
+    BuildObjects(this, mF, kHidingPlaces);
 
     mHiddenObjects.LoadElements(kHOFile, GetSelfPtr());
     mHiddenObjects.SetOnFinished(nsFunctionInfo::Bind(&TLocationB::mOnHoCompleted, this));
@@ -280,12 +190,12 @@ void TLocationB::BuildScene()
 void TLocationB::AddHints()
 {
     sSubGame* b = &mSubGame;
-    mBlueCrystalHint = AddPickHint(2, b, "BlCrys", 1);
-    mOrangeCrystalHint = AddPickHint(3, b, "OrCrys", 1);
-    mWhiteCrystalHint = AddPickHint(4, b, "WhCrys", 1);
-    for (const std::shared_ptr<cHintBase>* hint : {&mBlueCrystalHint, &mOrangeCrystalHint, &mWhiteCrystalHint})
-        if (*hint)
-            (*hint)->SetCount(0);
+    mF.mBlueCrystalHint = AddPickHint(2, b, "BlCrys", 1);
+    mF.mOrangeCrystalHint = AddPickHint(3, b, "OrCrys", 1);
+    mF.mWhiteCrystalHint = AddPickHint(4, b, "WhCrys", 1);
+    for (const std::shared_ptr<cHintBase>& hint : {mF.mBlueCrystalHint, mF.mOrangeCrystalHint, mF.mWhiteCrystalHint})
+        if (hint)
+            hint->SetCount(0);
     AddPickHint(10, b, "BlCrys", 1);
     AddPickHint(20, b, "StoneL", 1);
     AddPickHint(30, b, "Rock", 1);
@@ -334,13 +244,13 @@ const std::shared_ptr<ItemSlot>& TLocationB::GetEye(eEye eye) const
 {
     switch (eye) {
     case EyeGreen:
-        return mGreenEye;
+        return mF.mGreenEye;
     case EyeBlue:
-        return mBlueEye;
+        return mF.mBlueEye;
     case EyeOrange:
-        return mOrangeEye;
+        return mF.mOrangeEye;
     default:
-        return mWhiteEye;
+        return mF.mWhiteEye;
     }
 }
 
@@ -349,11 +259,11 @@ const std::shared_ptr<TLocationB::cHintBase>& TLocationB::GetCrystalHint(eEye ey
     static const std::shared_ptr<cHintBase> none;
     switch (eye) {
     case EyeBlue:
-        return mBlueCrystalHint;
+        return mF.mBlueCrystalHint;
     case EyeOrange:
-        return mOrangeCrystalHint;
+        return mF.mOrangeCrystalHint;
     case EyeWhite:
-        return mWhiteCrystalHint;
+        return mF.mWhiteCrystalHint;
     default:
         return none;
     }
@@ -391,16 +301,16 @@ eUseResult TLocationB::wallholeuse(ActiveObject& object, std::shared_ptr<Item>& 
 {
     const std::string name = item ? item->GetName() : std::string();
     const MivoVector2 at = AbsolutePosition(object);
-    if (name == "Rock" && !mWallHoleOpen) {
+    if (name == "Rock" && !mF.mWallHoleOpen) {
         item.reset();
-        mWallHoleOpen = true;
+        mF.mWallHoleOpen = true;
         object.SetDescription(EntranceText("Holehint2"));
         SpawnParticles("PARTICLE_JEWEL_SPARKLE", at.x, at.y, true);
         ShowPicture("_root.Temple_Hole", false);
         PlaySound("SOUND_WALL_EXPLO");
         return UseDone;
     }
-    if (name == "Stick" && mWallHoleOpen) {
+    if (name == "Stick" && mF.mWallHoleOpen) {
         item.reset();
         object.mSetActive(false);
         if (const std::shared_ptr<Item> crystal = CreateItem(kWhiteCrystal)) {
@@ -419,7 +329,7 @@ eUseResult TLocationB::wallholeuse(ActiveObject& object, std::shared_ptr<Item>& 
 
 void TLocationB::leftsnakeclick(ActiveObject&)
 {
-    if (!mLeftSnake || !mLeftSnake->GetClickHandler() || mScene == nullptr)
+    if (!mF.mLeftSnake || !mF.mLeftSnake->GetClickHandler() || mScene == nullptr)
         return;
     // A glow still running is not started over.
     if (const std::shared_ptr<TFaderInf> glow = mScene->GetContentAs<TFaderInf>("_root.ToothGlow"))
@@ -431,7 +341,7 @@ void TLocationB::leftsnakeclick(ActiveObject&)
 
 void TLocationB::rightsnakeclick(ActiveObject&)
 {
-    if (!mRightSnake || !mRightSnake->GetClickHandler() || mScene == nullptr)
+    if (!mF.mRightSnake || !mF.mRightSnake->GetClickHandler() || mScene == nullptr)
         return;
     if (const std::shared_ptr<TFaderInf> glow = mScene->GetContentAs<TFaderInf>("_root.ScaleGlow"))
         if (!glow->IsRunning()) {
@@ -463,10 +373,10 @@ void TLocationB::CompleteSnake(ActiveObject& place, std::shared_ptr<Item>& item,
     item.reset();
     place.mSetActive(false);
     if (left) {
-        mBlueEye = MakeEye("Eye_Blue", "EyeBDef", "BlCrys", &TLocationB::blueeye);
+        mF.mBlueEye = MakeEye("Eye_Blue", "EyeBDef", "BlCrys", &TLocationB::blueeye);
     } else {
-        mOrangeEye = MakeEye("Eye_Orange", "EyeODef", "OrCrys", &TLocationB::orangeEye);
-        mWhiteEye = MakeEye("Eye_White", "EyeWDef", "WhCrys", &TLocationB::whiteEye);
+        mF.mOrangeEye = MakeEye("Eye_Orange", "EyeODef", "OrCrys", &TLocationB::orangeEye);
+        mF.mWhiteEye = MakeEye("Eye_White", "EyeWDef", "WhCrys", &TLocationB::whiteEye);
     }
     const int first = left ? 1 : 3;
     for (int i = first; i < first + 2; ++i)
@@ -474,7 +384,7 @@ void TLocationB::CompleteSnake(ActiveObject& place, std::shared_ptr<Item>& item,
     // The left snake's two signs share the fourth sign's look.
     CreateActiveObject("_root", left ? "StoneSymbol_1" : "StoneSymbol_3", left ? "StoneSymbol4Def" : "StoneSymbol3Def");
     CreateActiveObject("_root", left ? "StoneSymbol_2" : "StoneSymbol_4", "StoneSymbol4Def");
-    const std::shared_ptr<ActiveObject>& snake = left ? mLeftSnake : mRightSnake;
+    const std::shared_ptr<ActiveObject>& snake = left ? mF.mLeftSnake : mF.mRightSnake;
     if (snake) {
         snake->SetDescription(std::string());
         snake->SetClickHandler(nullptr);
@@ -536,40 +446,40 @@ void TLocationB::EyeChanged(ItemSlot& slot, bool in, bool& reward, const char* g
 
 void TLocationB::blueeye(ItemSlot& slot, std::shared_ptr<Item>&, bool in)
 {
-    EyeChanged(slot, in, mBlueEyeReward, "_root.EyeBGlow");
+    EyeChanged(slot, in, mF.mBlueEyeReward, "_root.EyeBGlow");
 }
 
 void TLocationB::orangeEye(ItemSlot& slot, std::shared_ptr<Item>&, bool in)
 {
-    EyeChanged(slot, in, mOrangeEyeReward, "_root.EyeOGlow");
+    EyeChanged(slot, in, mF.mOrangeEyeReward, "_root.EyeOGlow");
 }
 
 void TLocationB::greenEye(ItemSlot& slot, std::shared_ptr<Item>&, bool in)
 {
-    EyeChanged(slot, in, mGreenEyeReward, "_root.EyeGGlow");
+    EyeChanged(slot, in, mF.mGreenEyeReward, "_root.EyeGGlow");
 }
 
 void TLocationB::whiteEye(ItemSlot& slot, std::shared_ptr<Item>&, bool in)
 {
-    EyeChanged(slot, in, mWhiteEyeReward, "_root.EyeWGlow");
+    EyeChanged(slot, in, mF.mWhiteEyeReward, "_root.EyeWGlow");
 }
 
 void TLocationB::eyeInOut(ItemSlot& slot, std::shared_ptr<Item>& item, bool in)
 {
-    mPlacedCrystals += in ? 1 : -1;
+    mF.mPlacedCrystals += in ? 1 : -1;
     const MivoVector2 at = AbsolutePosition(slot);
     if (in) {
         if (item)
             item->SetPosition(at.x, at.y);
         if (!slot.IsCorrect())
             SpawnParticles("PARTICLE_ENTRANCE_CRYS_BAD", at.x, at.y, true);
-        if (mCorrectCrystals != 4 && mPlacedCrystals == 4)
+        if (mF.mCorrectCrystals != 4 && mF.mPlacedCrystals == 4)
             ShowMessage(EntranceText("CristalsIncorect"), 0, kMessageFade);
     }
     const std::string name = item ? item->GetName() : std::string();
-    const std::shared_ptr<cHintBase>* hint = name == "BlCrys"   ? &mBlueCrystalHint
-                                             : name == "OrCrys" ? &mOrangeCrystalHint
-                                             : name == "WhCrys" ? &mWhiteCrystalHint
+    const std::shared_ptr<cHintBase>* hint = name == "BlCrys"   ? &mF.mBlueCrystalHint
+                                             : name == "OrCrys" ? &mF.mOrangeCrystalHint
+                                             : name == "WhCrys" ? &mF.mWhiteCrystalHint
                                                                 : nullptr;
     // A right crystal put in or a wrong one taken out needs no pick hint; the other way round it does again.
     if (hint != nullptr && *hint)
@@ -578,15 +488,15 @@ void TLocationB::eyeInOut(ItemSlot& slot, std::shared_ptr<Item>& item, bool in)
 
 void TLocationB::mCountCrystal(bool in)
 {
-    mCorrectCrystals += in ? 1 : -1;
-    if (mCorrectCrystals != 4)
+    mF.mCorrectCrystals += in ? 1 : -1;
+    if (mF.mCorrectCrystals != 4)
         return;
-    for (const std::shared_ptr<ItemSlot>& eye : {mGreenEye, mBlueEye, mOrangeEye, mWhiteEye})
+    for (const std::shared_ptr<ItemSlot>& eye : {mF.mGreenEye, mF.mBlueEye, mF.mOrangeEye, mF.mWhiteEye})
         if (eye)
             eye->mLockSlot(true);
-    if (mGateButton) {
-        mGateButton->SetDescription(std::string());
-        if (const std::shared_ptr<ButtonEx> button = mGateButton->GetButton())
+    if (mF.mGateButton) {
+        mF.mGateButton->SetDescription(std::string());
+        if (const std::shared_ptr<ButtonEx> button = mF.mGateButton->GetButton())
             button->SetOverCursor(kOperateCursor);
     }
     if (mCriticalMoments)
@@ -598,26 +508,26 @@ void TLocationB::mCountCrystal(bool in)
 
 void TLocationB::gateclick(ActiveObject&)
 {
-    if (mCorrectCrystals < 4 || mGateLeaveStarted)
+    if (mF.mCorrectCrystals < 4 || mGateLeaveStarted)
         return;
-    if (!mHiddenObjectsDone) {
+    if (!mF.mHiddenObjectsDone) {
         mStartHiddenObjects();
         return;
     }
-    if (!mSlidersSolved) {
+    if (!mF.mSlidersSolved) {
         mLaunchSliders();
         return;
     }
-    if (mTraceFound) {
+    if (mF.mTraceFound) {
         // The exit already waits for the trace tutorial's end.
-        if (mAfterTraceStep)
+        if (mF.mAfterTraceStep)
             return;
         mScheduleLeave(0.0f);
         return;
     }
-    if (mChildrenTrace)
-        showtrace(*mChildrenTrace, true);
-    mAfterTraceStep = nsFunctionInfo::Bind(&TLocationB::mLeaveThroughGate, this);
+    if (mF.mChildrenTrace)
+        showtrace(*mF.mChildrenTrace, true);
+    mF.mAfterTraceStep = nsFunctionInfo::Bind(&TLocationB::mLeaveThroughGate, this);
 }
 
 void TLocationB::mStartHiddenObjects()
@@ -636,24 +546,24 @@ void TLocationB::mOnHoCompleted()
         else
             mMenu->ChangeMode(0, nullptr);
     }
-    mHiddenObjectsDone = true;
+    mF.mHiddenObjectsDone = true;
     if (mSubGame.mScene)
         if (const std::shared_ptr<ClipBase> gate = mSubGame.mScene->GetClip("_root.Gate"))
             StartMove(gate, 0.0f, -40.0f, 4.0f, 0.0f, true);
     PlaySound(kGateMoveSound, 0, 1.0, true, 4.0f);
-    if (mGatePointer)
-        mGatePointer->mMinigamePointerEnable(false);
-    if (mGateButton)
-        mGateButton->mSetActive(false);
+    if (mF.mGatePointer)
+        mF.mGatePointer->mMinigamePointerEnable(false);
+    if (mF.mGateButton)
+        mF.mGateButton->mSetActive(false);
     AddCommand(nsFunctionInfo::Bind(&TLocationB::mActivateSlidersGate, this), 0.0f, 4.1f);
 }
 
 void TLocationB::mActivateSlidersGate()
 {
-    if (mGateButton)
-        mGateButton->mSetActive(true);
-    if (mGatePointer)
-        mGatePointer->mMinigamePointerEnable(true);
+    if (mF.mGateButton)
+        mF.mGateButton->mSetActive(true);
+    if (mF.mGatePointer)
+        mF.mGatePointer->mMinigamePointerEnable(true);
 }
 
 void TLocationB::mLaunchSliders()
@@ -670,9 +580,9 @@ void TLocationB::mLaunchSliders()
 
 void TLocationB::mOnSlidersFinished()
 {
-    if (mGatePointer)
-        mGatePointer->mMinigamePointerEnable(false);
-    mSlidersSolved = true;
+    if (mF.mGatePointer)
+        mF.mGatePointer->mMinigamePointerEnable(false);
+    mF.mSlidersSolved = true;
     AddCommand(nsFunctionInfo::Transient([this] { mOpenSlidersGate(); }), 0.0f, 1.0f);
 }
 
@@ -682,10 +592,10 @@ void TLocationB::mOpenSlidersGate()
         if (const std::shared_ptr<ClipBase> panel = mCurrentSubGame->mScene->GetClip("_root.sliders"))
             StartMove(panel, 0.0f, -40.0f, 4.0f, 0.0f, true);
     PlaySound(kGateMoveSound, 0, 1.0, true, 4.0f);
-    if (mGateArrow)
-        mGateArrow->Show(true);
-    if (mGateButton)
-        mGateButton->SetHoverText("B_ENTER");
+    if (mF.mGateArrow)
+        mF.mGateArrow->Show(true);
+    if (mF.mGateButton)
+        mF.mGateButton->SetHoverText("B_ENTER");
 }
 
 // ---------------------------------------------------------------- the children's trace
@@ -700,7 +610,7 @@ void TLocationB::showtrace(ActiveObject& trace, bool noReward)
     trace.mSetActive(false);
     SetLessonButtonsDisabled(true);
     AddDelayedCallWithArg("_root.ChildrenTraceImg", 2.0f, 0.0f, false);
-    mTraceFound = true;
+    mF.mTraceFound = true;
     const MivoVector2 at = AbsolutePosition(trace);
     RevealTrace(at.x, at.y, "B", "B_ChildrenTrace", "B_S_CHILDREN_TRACE_NOTE", EntranceText("ChildrenTrace"),
                 kMessageFade, noReward);
@@ -734,8 +644,8 @@ void TLocationB::mEndTraceTutorial()
 {
     SetLessonButtonsDisabled(false);
     // Run once: from here on the lesson is over, in this life and in any save made from now on.
-    const std::function<void()> step = std::move(mAfterTraceStep);
-    mAfterTraceStep = nullptr;
+    const std::function<void()> step = std::move(mF.mAfterTraceStep);
+    mF.mAfterTraceStep = nullptr;
     if (step)
         step();
 }
@@ -748,23 +658,12 @@ void TLocationB::SetLessonButtonsDisabled(bool disabled)
                 button->SetDisabled(disabled);
 }
 
-bool TLocationB::IsTraceLessonEndPending()
-{
-    TCommandManager& commands = GetCommandManager();
-    const std::vector<CommandPtr>& removals = commands.GetRemovals();
-    for (const CommandPtr& command : commands.GetCommands())
-        if (command && command->mActive && command->mTag == kTraceLessonEndTag && !command->IsFinished() &&
-            std::find(removals.begin(), removals.end(), command) == removals.end())
-            return true;
-    return false;
-}
-
 void TLocationB::CancelPending()
 {
     TLocationBase::CancelPending();
     // The gate's leave waits for a lesson the save cut before the notebook's button was clicked: the lesson
     // starts again from its pointer at the button, and the leave follows its end as it would have.
-    if (!mAfterTraceStep || IsTraceLessonEndPending())
+    if (!mF.mAfterTraceStep || GetCommandManager().FindPending(kTraceLessonEndTag))
         return;
     SetLessonButtonsDisabled(true);
     AddCommand(nsFunctionInfo::Transient([this] { mShowTraceTutorial(); }), 0.0f, kLessonRestartDelay, false);
@@ -839,9 +738,9 @@ void TLocationB::makeanimbat()
 
 void TLocationB::mShowHelpHintOnce()
 {
-    if (mHelpHintShown)
+    if (mF.mHelpHintShown)
         return;
-    mHelpHintShown = true;
+    mF.mHelpHintShown = true;
     if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
         profile->SetBool(kHelpHintShown, true);
     RefreshCarriedItem();
@@ -851,7 +750,7 @@ void TLocationB::mShowHelpHintOnce()
 void TLocationB::UpdateLocation(float dt)
 {
     MarkDirty();
-    if (mHelpHintShown || !mMenu)
+    if (mF.mHelpHintShown || !mMenu)
         return;
     mIdleTime -= dt;
     if (mMenu->IsInputBlocked() || mMenu->IsQuestionScreenShown() || IsSecondHintActive() || IsHintActive())
@@ -892,3 +791,4 @@ MIVO_REGISTER_HANDLER(TLocationB, mEndTraceTutorial);
 } // namespace Mivo
 
 MIVO_LOCATION_IMPLEMENT(Mivo::TLocationB, "TLocationB")
+MIVO_LOCATION_FIELDS_IMPLEMENT(Mivo::TLocationB)

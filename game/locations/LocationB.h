@@ -34,14 +34,12 @@ public:
     // The four eyes, in the order of their rows.
     enum eEye { EyeGreen, EyeBlue, EyeOrange, EyeWhite, EyeCount };
 
-    TLocationB();
-    explicit TLocationB(MivoAppBase* app);
+    // Without an application, a location save's surrogate.
+    explicit TLocationB(MivoAppBase* app = nullptr);
     ~TLocationB() override;
 
     std::string GetClassName() const override { return kClassName; }
     const sLocationDesc& GetDesc() const override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
-    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
     // The search takes a picked item first.
     void OnItemPicked() override;
     // The ambient bat; only its next flight while no sub-scene is current.
@@ -87,39 +85,60 @@ public:
     void mShowHelpHintOnce();
     void mBlinkSnakeEyes(bool left);
 
-    // The saved story state, in the save's order, for tests.
-    struct sState {
+    // The entrance's saved fields with their start values, in the save's order.
+    struct sSavedFields {
         bool mBlueEyeReward = true;
+        // The green crystal sits in its eye from the start: its put earns nothing.
         bool mGreenEyeReward = false;
         bool mOrangeEyeReward = true;
         bool mWhiteEyeReward = true;
         bool mTraceFound = false;
         bool mHelpHintShown = true;
+        std::shared_ptr<ChangeLocationPtr> mGateArrow;
+        std::shared_ptr<ActiveObject> mLeftSnake;
+        std::shared_ptr<ActiveObject> mRightSnake;
+        std::shared_ptr<ActiveObject> mGateButton;
+        std::shared_ptr<ActiveObject> mChildrenTrace;
+        // Never filled: saved as two null pointers in their place.
+        std::shared_ptr<TCommand> mSpareCommandA;
+        std::shared_ptr<TCommand> mSpareCommandB;
+        // The leave through the gate while the trace lesson it waits for runs; bound by name, so a save keeps it.
+        std::function<void()> mAfterTraceStep;
+        std::shared_ptr<ItemSlot> mGreenEye;
+        std::shared_ptr<ItemSlot> mBlueEye;
+        std::shared_ptr<ItemSlot> mOrangeEye;
+        std::shared_ptr<ItemSlot> mWhiteEye;
         bool mWallHoleOpen = false;
         bool mHiddenObjectsDone = false;
         int32_t mCorrectCrystals = 0;
         int32_t mPlacedCrystals = 0;
         bool mSlidersSolved = false;
+        std::shared_ptr<MinigamePointer> mGatePointer;
+        std::shared_ptr<cHintBase> mBlueCrystalHint;
+        std::shared_ptr<cHintBase> mOrangeCrystalHint;
+        std::shared_ptr<cHintBase> mWhiteCrystalHint;
     };
-    sState GetState() const;
-    void SetState(const sState& state);
+    // The saved story state, for tests.
+    using sState = sSavedFields;
+    const sState& GetState() const { return mF; }
+    void SetState(const sState& state) { mF = state; }
 
     sSubGame& Entrance() { return mSubGame; }
     HOSubgame& HO() { return mHiddenObjects; }
-    const std::shared_ptr<TCommand>& GetSpareCommandA() const { return mSpareCommandA; }
-    const std::shared_ptr<TCommand>& GetSpareCommandB() const { return mSpareCommandB; }
-    const std::function<void()>& GetAfterTraceStep() const { return mAfterTraceStep; }
+    const std::shared_ptr<TCommand>& GetSpareCommandA() const { return mF.mSpareCommandA; }
+    const std::shared_ptr<TCommand>& GetSpareCommandB() const { return mF.mSpareCommandB; }
+    const std::function<void()>& GetAfterTraceStep() const { return mF.mAfterTraceStep; }
     const std::shared_ptr<ItemSlot>& GetEye(eEye eye) const;
-    const std::shared_ptr<ChangeLocationPtr>& GetGateArrow() const { return mGateArrow; }
-    const std::shared_ptr<ActiveObject>& GetLeftSnake() const { return mLeftSnake; }
-    const std::shared_ptr<ActiveObject>& GetRightSnake() const { return mRightSnake; }
-    const std::shared_ptr<ActiveObject>& GetGateButton() const { return mGateButton; }
-    const std::shared_ptr<ActiveObject>& GetChildrenTrace() const { return mChildrenTrace; }
-    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mGatePointer; }
+    const std::shared_ptr<ChangeLocationPtr>& GetGateArrow() const { return mF.mGateArrow; }
+    const std::shared_ptr<ActiveObject>& GetLeftSnake() const { return mF.mLeftSnake; }
+    const std::shared_ptr<ActiveObject>& GetRightSnake() const { return mF.mRightSnake; }
+    const std::shared_ptr<ActiveObject>& GetGateButton() const { return mF.mGateButton; }
+    const std::shared_ptr<ActiveObject>& GetChildrenTrace() const { return mF.mChildrenTrace; }
+    const std::shared_ptr<MinigamePointer>& GetGatePointer() const { return mF.mGatePointer; }
     const std::shared_ptr<cHintBase>& GetCrystalHint(eEye eye) const;
     const std::shared_ptr<SlidersMinigame>& GetSliders() const { return mSliders; }
     const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
-    bool IsHelpHintShown() const { return mHelpHintShown; }
+    bool IsHelpHintShown() const { return mF.mHelpHintShown; }
     bool IsLeavingThroughGate() const { return mGateLeaveStarted; }
     // The scene "B"'s string by name; empty when it has none.
     std::string EntranceText(const std::string& name) const;
@@ -132,13 +151,12 @@ protected:
     void ResetOwnState() override;
     void BuildScene() override;
     void AddHints() override;
-    void WriteState(boost::archive::binary_oarchive& ar) override;
-    void ReadState(boost::archive::binary_iarchive& ar) override;
     // A continue in the middle of the trace lesson starts the lesson again.
     void CancelPending() override;
 
 private:
     MIVO_LOCATION_SERIALIZE
+    MIVO_LOCATION_FIELDS
 
     // A new eye slot of the scene "B" taking any crystal and matching its own, swapping.
     std::shared_ptr<ItemSlot> MakeEye(const char* name, const char* def, const char* crystal,
@@ -153,42 +171,12 @@ private:
     void StartGlow(const std::string& faderPath);
     // The HUD's question and reset buttons, off while the trace lesson runs.
     void SetLessonButtonsDisabled(bool disabled);
-    // Whether the lesson's end, which the click on the notebook's button queues, waits in the command manager.
-    bool IsTraceLessonEndPending();
     // Where the object is drawn.
     static MivoVector2 AbsolutePosition(const BaseObject& object);
 
     sSubGame mSubGame;
     HOSubgame mHiddenObjects;
-    bool mBlueEyeReward = true;
-    bool mGreenEyeReward = false;
-    bool mOrangeEyeReward = true;
-    bool mWhiteEyeReward = true;
-    bool mTraceFound = false;
-    bool mHelpHintShown = true;
-    std::shared_ptr<ChangeLocationPtr> mGateArrow;
-    std::shared_ptr<ActiveObject> mLeftSnake;
-    std::shared_ptr<ActiveObject> mRightSnake;
-    std::shared_ptr<ActiveObject> mGateButton;
-    std::shared_ptr<ActiveObject> mChildrenTrace;
-    // Never filled: saved as two null pointers in their place.
-    std::shared_ptr<TCommand> mSpareCommandA;
-    std::shared_ptr<TCommand> mSpareCommandB;
-    // The leave through the gate while the trace lesson it waits for runs; bound by name, so a save keeps it.
-    std::function<void()> mAfterTraceStep;
-    std::shared_ptr<ItemSlot> mGreenEye;
-    std::shared_ptr<ItemSlot> mBlueEye;
-    std::shared_ptr<ItemSlot> mOrangeEye;
-    std::shared_ptr<ItemSlot> mWhiteEye;
-    bool mWallHoleOpen = false;
-    bool mHiddenObjectsDone = false;
-    int32_t mCorrectCrystals = 0;
-    int32_t mPlacedCrystals = 0;
-    bool mSlidersSolved = false;
-    std::shared_ptr<MinigamePointer> mGatePointer;
-    std::shared_ptr<cHintBase> mBlueCrystalHint;
-    std::shared_ptr<cHintBase> mOrangeCrystalHint;
-    std::shared_ptr<cHintBase> mWhiteCrystalHint;
+    sSavedFields mF;
 
     std::shared_ptr<SlidersMinigame> mSliders;
     std::shared_ptr<Cutscene> mCutscene;

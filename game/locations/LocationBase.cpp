@@ -5,6 +5,7 @@
 #include "app/MivoAppBase.h"
 #include "app/System.h"
 #include "bindings/BoundCall.h"
+#include "bindings/FunctionInfo.h"
 #include "game/core/GameEvents.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/Inventory.h"
@@ -26,6 +27,9 @@
 #include "scene/Command.h"
 #include "scene/Scene.h"
 #include "sound/MusicInterface.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
 
 namespace Mivo {
 
@@ -53,7 +57,7 @@ std::string ClipName(const char* path)
 
 TLocationBase::TLocationBase() = default;
 
-TLocationBase::TLocationBase(MivoAppBase* app) : TakeUseGamesBase(app) {}
+TLocationBase::TLocationBase(MivoAppBase* app) : TakeUseGamesBase(app, app != nullptr) {}
 
 TLocationBase::~TLocationBase()
 {
@@ -95,6 +99,20 @@ void TLocationBase::ReleaseShared()
 MivoAppBase* TLocationBase::GetLocationApp() const
 {
     return mApp != nullptr ? mApp : GetMivoApp();
+}
+
+void TLocationBase::GetResourceGroups(NameList& groups, NameList& atlases)
+{
+    const sLocationDesc& desc = GetDesc();
+    groups.insert(groups.end(), desc.mGroups.begin(), desc.mGroups.end());
+    atlases.insert(atlases.end(), desc.mAtlases.begin(), desc.mAtlases.end());
+}
+
+void TLocationBase::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
+{
+    const sLocationDesc& desc = GetDesc();
+    groups.insert(groups.end(), desc.mMinigameGroups.begin(), desc.mMinigameGroups.end());
+    atlases.insert(atlases.end(), desc.mMinigameAtlases.begin(), desc.mMinigameAtlases.end());
 }
 
 // ---------------------------------------------------------------- screen stack, frame, drawing
@@ -287,6 +305,11 @@ std::shared_ptr<Item> TLocationBase::GiveMachete()
     return machete;
 }
 
+eUseResult TLocationBase::WarnUse(std::shared_ptr<Item>& item, const char* name, const char* textVar)
+{
+    return WarnIfItem(item, name, textVar, false) ? UseWrongItem : UseNotHandled;
+}
+
 void TLocationBase::PlaceItems(const sItemDescriptor* table)
 {
     for (const sItemDescriptor* row = table; row != nullptr && row->mName != nullptr; ++row)
@@ -317,6 +340,27 @@ void TLocationBase::SaveTakeUseState(boost::archive::binary_oarchive& ar)
 void TLocationBase::LoadTakeUseState(boost::archive::binary_iarchive& ar)
 {
     ReadState(ar);
+    AfterRead();
+}
+
+void TLocationBase::Sync(boost::archive::binary_oarchive& ar, HOSubgame& search)
+{
+    search.Save(ar);
+}
+
+void TLocationBase::Sync(boost::archive::binary_iarchive& ar, HOSubgame& search)
+{
+    search.Load(ar);
+}
+
+void TLocationBase::Sync(boost::archive::binary_oarchive& ar, std::function<void()>& call)
+{
+    nsFunctionInfo::SaveFunction(ar, call);
+}
+
+void TLocationBase::Sync(boost::archive::binary_iarchive& ar, std::function<void()>& call)
+{
+    nsFunctionInfo::LoadFunction(ar, call);
 }
 
 // ---------------------------------------------------------------- launches

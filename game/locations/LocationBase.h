@@ -5,8 +5,11 @@
 // the next location through the location factory. Leaving, either way, happens once per location object.
 #pragma once
 
+#include "bindings/BoundCall.h"
+#include "game/core/ActiveObject.h"
 #include "game/core/TakeUseGamesBase.h"
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -58,16 +61,39 @@ public:
         // replacements keep the clips' names.
         const char* mInventoryClip = "_root.Inventory";
         const char* mItemsClip = "_root.Items";
+        // The resource groups and atlases of the location's own scenes, and of its minigames and cutscenes.
+        NameList mGroups;
+        NameList mAtlases;
+        NameList mMinigameGroups;
+        NameList mMinigameAtlases;
+    };
+
+    // One object of a location's table: the clip it goes under, its name and definition, its click and use
+    // handlers (bound by name, so a save keeps them) and the saved handle, or saved list, that holds it. T is the
+    // location, F its saved fields; empty parts are left out.
+    template <class T, class F = typename T::sSavedFields>
+    struct sObjectRow {
+        const char* mParent;
+        const char* mName;
+        const char* mDef;
+        void (T::*mClick)(ActiveObject&) = nullptr;
+        eUseResult (T::*mUse)(ActiveObject&, std::shared_ptr<Item>&) = nullptr;
+        std::shared_ptr<ActiveObject> F::*mHandle = nullptr;
+        std::vector<std::shared_ptr<ActiveObject>> F::*mList = nullptr;
     };
 
     static constexpr sItemDescriptor kMachete = {"Machete", "Machete", "MacheteDef"};
 
     // A location save's surrogate: the derived class registers its sub-scenes; nothing is read or inserted.
     TLocationBase();
+    // Without an application, the surrogate.
     explicit TLocationBase(MivoAppBase* app);
     ~TLocationBase() override;
 
     virtual const sLocationDesc& GetDesc() const = 0;
+    // The description's groups and atlases.
+    void GetResourceGroups(NameList& groups, NameList& atlases) override;
+    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
 
     // ---- the scene operations every location shares
 
@@ -162,6 +188,42 @@ protected:
     // Every item of the table (ended by a null name) created and placed in the current sub-scene.
     void PlaceItems(const sItemDescriptor* table);
 
+    // The row's object made in the current sub-scene, its handlers bound to the location and its handle kept
+    // (empty when the scene has no such object); the object, or null.
+    template <class T, class F>
+    std::shared_ptr<ActiveObject> BuildObject(T* self, F& fields, const sObjectRow<T, F>& row)
+    {
+        std::shared_ptr<ActiveObject> object = CreateActiveObject(row.mParent, row.mName, row.mDef);
+        if (row.mHandle != nullptr)
+            fields.*row.mHandle = object;
+        if (row.mList != nullptr)
+            (fields.*row.mList).push_back(object);
+        if (!object)
+            return nullptr;
+        if (row.mClick != nullptr)
+            object->SetClickHandler(nsFunctionInfo::Bind(row.mClick, self, std::placeholders::_1));
+        if (row.mUse != nullptr)
+            object->SetUseHandler(
+                nsFunctionInfo::Bind(row.mUse, self, std::placeholders::_1, std::placeholders::_2));
+        return object;
+    }
+    // The objects of the table in its order: the order of drawing, of hits and of the save's object list.
+    template <class T, class F, size_t N>
+    void BuildObjects(T* self, F& fields, const sObjectRow<T, F> (&rows)[N])
+    {
+        for (const sObjectRow<T, F>& row : rows)
+            BuildObject(self, fields, row);
+    }
+    // The warning of the current scene's text when the item is the one named: the use was wrong; else it is not
+    // this object's business.
+    eUseResult WarnUse(std::shared_ptr<Item>& item, const char* name, const char* textVar);
+
+    // For a class's Fields: the parts an archive writes and reads through calls of their own.
+    static void Sync(boost::archive::binary_oarchive& ar, HOSubgame& search);
+    static void Sync(boost::archive::binary_iarchive& ar, HOSubgame& search);
+    static void Sync(boost::archive::binary_oarchive& ar, std::function<void()>& call);
+    static void Sync(boost::archive::binary_iarchive& ar, std::function<void()>& call);
+
     // ---- the class's own steps
 
     // At the attach, after the base: the scene build queued. A location with an arrival of its own (an intro
@@ -180,9 +242,12 @@ protected:
     virtual void AddHints() {}
     // Ambient loops, tutorial and profile checks, after the critical-moments scene.
     virtual void StartStory() {}
-    // The own fields in their save order; ReadState reads exactly what WriteState wrote.
+    // The own fields in their save order; ReadState reads exactly what WriteState wrote. A class with a saved
+    // fields struct has both made from its one Fields function (MIVO_LOCATION_FIELDS).
     virtual void WriteState(boost::archive::binary_oarchive& /*ar*/) {}
     virtual void ReadState(boost::archive::binary_iarchive& /*ar*/) {}
+    // After the own fields were read: what the class derives from them.
+    virtual void AfterRead() {}
 
     // "_root.Menu", the inventory's and the items' clips (the description's) and "_root.Picked" of the
     // sub-scene's scene hold the HUD, the inventory, its items container and the carried item.
@@ -223,6 +288,19 @@ private:
     template void T::serialize(boost::archive::binary_oarchive&, const unsigned int);                        \
     template void T::serialize(boost::archive::binary_iarchive&, const unsigned int);                        \
     MIVO_CLASS_EXPORT(T, K)
+
+// In the location's class, beside its saved struct `sSavedFields mF`: the one function that writes and reads the
+// fields in their save order (`ar & a & b ...`; the struct itself is never an archive class, so no class bytes
+// are added), and the two hooks made from it (MIVO_LOCATION_FIELDS_IMPLEMENT in the .cpp).
+#define MIVO_LOCATION_FIELDS                                                                                 \
+    void WriteState(boost::archive::binary_oarchive& ar) override;                                           \
+    void ReadState(boost::archive::binary_iarchive& ar) override;                                            \
+    template <class Archive>                                                                                 \
+    void Fields(Archive& ar);
+
+#define MIVO_LOCATION_FIELDS_IMPLEMENT(T)                                                                    \
+    void T::WriteState(boost::archive::binary_oarchive& ar) { Fields(ar); }                                  \
+    void T::ReadState(boost::archive::binary_iarchive& ar) { Fields(ar); }
 
 // In the location's class: the archive body's declaration.
 #define MIVO_LOCATION_SERIALIZE                                                                              \

@@ -35,24 +35,13 @@ const char* const kFireSound = "SOUND_D_FIRE";
 
 } // namespace
 
-TLocationD::TLocationD()
-{
-    SetUpSubGames({&d1, &d2, &d3}, {}, true);
-    for (sSubGame* s : {&d1, &d2, &d3})
-        if (!s->mScene)
-            s->mScene = Scene::Create();
-    SetCurrentSubGame(&d1);
-    ResetPuzzleState();
-}
-
 TLocationD::TLocationD(MivoAppBase* app) : TLocationBase(app)
 {
-    SetUpSubGames({&d1, &d2, &d3});
+    SetUpSubGames({&d1, &d2, &d3}, {}, app == nullptr);
     for (sSubGame* s : {&d1, &d2, &d3})
         if (!s->mScene)
             s->mScene = Scene::Create();
     SetCurrentSubGame(&d1);
-    ResetPuzzleState();
 }
 
 TLocationD::~TLocationD()
@@ -80,115 +69,55 @@ const TLocationBase::sLocationDesc& TLocationD::GetDesc() const
         d.mGivesMachete = true;
         // The attach takes the cover away at once.
         d.mCoverOffAtAttach = true;
+        d.mGroups = {"MacroD1Game", "MacroD2Game", "MacroD3Game"};
+        d.mAtlases = {"properties/atlases/Location_D1_atlas.xml", "properties/atlases/Location_D2_atlas.xml",
+                      "properties/atlases/Location_D3_atlas.xml"};
+        d.mMinigameGroups = {"WheelsMinigame2D", "RiddleMinigame", "TwoMatchingMinigame",
+                             // The cutscene's pictures travel with the minigames', not with the location's own.
+                             "Cutscene3"};
+        d.mMinigameAtlases = {"properties/atlases/Minigame_Riddle_atlas.xml",
+                              "properties/atlases/Minigame_TwoMatching_atlas.xml",
+                              "properties/atlases/Minigame_Wheels_atlas.xml", "properties/atlases/Cutscene3_atlas.xml"};
         return d;
     }();
     return desc;
-}
-
-void TLocationD::GetResourceGroups(NameList& groups, NameList& atlases)
-{
-    for (const char* group : {"MacroD1Game", "MacroD2Game", "MacroD3Game"})
-        groups.push_back(group);
-    for (const char* atlas : {"properties/atlases/Location_D1_atlas.xml", "properties/atlases/Location_D2_atlas.xml",
-                              "properties/atlases/Location_D3_atlas.xml"})
-        atlases.push_back(atlas);
-}
-
-void TLocationD::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
-{
-    for (const char* group : {"WheelsMinigame2D", "RiddleMinigame", "TwoMatchingMinigame"})
-        groups.push_back(group);
-    for (const char* atlas :
-         {"properties/atlases/Minigame_Riddle_atlas.xml", "properties/atlases/Minigame_TwoMatching_atlas.xml",
-          "properties/atlases/Minigame_Wheels_atlas.xml"})
-        atlases.push_back(atlas);
-    // The cutscene's pictures travel with the minigames', not with the location's own.
-    groups.push_back("Cutscene3");
-    atlases.push_back("properties/atlases/Cutscene3_atlas.xml");
 }
 
 // ---------------------------------------------------------------- state
 
 void TLocationD::ResetPuzzleState()
 {
-    mPuzzleFlags.fill(false);
-    // The small wheel sits on its axis from the start.
-    mPuzzleFlags[wheelOnAxis1] = true;
-    mPuzzleCounters.fill(0);
+    const sSavedFields start;
+    mF.mPuzzleFlags = start.mPuzzleFlags;
+    mF.mPuzzleCounters = start.mPuzzleCounters;
 }
 
 void TLocationD::ResetOwnState()
 {
-    mExitObject.reset();
-    mTableObject.reset();
-    mFireSlots.clear();
-    mFrontCircles.clear();
-    mCentralCircle.reset();
-    mWheelsPointer.reset();
-    if (mShadowCommand) {
-        mShadowCommand->Stop();
-        mShadowCommand.reset();
-    }
+    StopShadow();
+    mF = sSavedFields();
     mWheelsGame.reset();
-    mD2BackArrowObject.reset();
-    mStonyPlate1.reset();
-    mStonyPlate2.reset();
-    mRiddlePointer.reset();
-    mMatchingPointer.reset();
-    mCubby1.reset();
-    mCubby2.reset();
-    mSkeleton.reset();
-    mPaintings.clear();
-    mButtonList.reset();
-    mLastButton.reset();
-    mGlowWormPath.clear();
-    for (std::shared_ptr<ChangeLocationPtr>* arrow : mArrows)
-        arrow->reset();
-    mCubby1Hint.reset();
-    mCubby2Hint.reset();
-    mWheelsPointerHint.reset();
     mRiddleGame.reset();
     mMatchingGame.reset();
-    mSceneReady = false;
-    mObservationTutorialTried = false;
     mPickedFromScene = false;
-    // A fresh build starts from the first state; a load reads the flags back over this.
-    ResetPuzzleState();
 }
 
-void TLocationD::WriteState(boost::archive::binary_oarchive& ar)
+template <class Archive>
+void TLocationD::Fields(Archive& ar)
 {
-    for (bool& flag : mPuzzleFlags)
-        ar << flag;
-    for (int32_t& counter : mPuzzleCounters)
-        ar << counter;
-    ar << mExitObject << mTableObject;
-    ar << mFireSlots << mFrontCircles;
-    ar << mCentralCircle << mWheelsPointer << mShadowCommand;
-    ar << mD2BackArrowObject << mStonyPlate1 << mStonyPlate2 << mRiddlePointer << mMatchingPointer << mCubby1
-       << mCubby2 << mSkeleton;
-    ar << mPaintings << mButtonList << mLastButton << mGlowWormPath;
-    ar << mArrowD1toD2 << mArrowD1toD3 << mArrowD2toD1 << mArrowD3toD1 << mExitArrow;
-    ar << mCubby1Hint << mCubby2Hint << mWheelsPointerHint;
-    ar << mSceneReady << mObservationTutorialTried;
-}
-
-void TLocationD::ReadState(boost::archive::binary_iarchive& ar)
-{
-    for (bool& flag : mPuzzleFlags)
-        ar >> flag;
-    for (int32_t& counter : mPuzzleCounters)
-        ar >> counter;
-    ar >> mExitObject >> mTableObject;
-    ar >> mFireSlots >> mFrontCircles;
-    ar >> mCentralCircle >> mWheelsPointer >> mShadowCommand;
-    ar >> mD2BackArrowObject >> mStonyPlate1 >> mStonyPlate2 >> mRiddlePointer >> mMatchingPointer >> mCubby1 >>
-        mCubby2 >> mSkeleton;
-    ar >> mPaintings >> mButtonList >> mLastButton >> mGlowWormPath;
-    ar >> mArrowD1toD2 >> mArrowD1toD3 >> mArrowD2toD1 >> mArrowD3toD1 >> mExitArrow;
-    ar >> mCubby1Hint >> mCubby2Hint >> mWheelsPointerHint;
-    ar >> mSceneReady >> mObservationTutorialTried;
-    AfterStateRead();
+    for (bool& flag : mF.mPuzzleFlags)
+        ar & flag;
+    for (int32_t& counter : mF.mPuzzleCounters)
+        ar & counter;
+    ar & mF.mExitObject & mF.mTableObject;
+    ar & mF.mFireSlots & mF.mFrontCircles;
+    ar & mF.mCentralCircle & mF.mWheelsPointer & mF.mShadowCommand;
+    ar & mF.mD2BackArrowObject & mF.mStonyPlate1 & mF.mStonyPlate2 & mF.mRiddlePointer & mF.mMatchingPointer &
+        mF.mCubby1 & mF.mCubby2 & mF.mSkeleton;
+    ar & mF.mPaintings & mF.mButtonList & mF.mLastButton & mF.mGlowWormPath;
+    ar & mF.mArrowD1toD2 & mF.mArrowD1toD3 & mF.mArrowD2toD1 & mF.mArrowD3toD1 & mF.mExitArrow;
+    ar & mF.mCubby1Hint & mF.mCubby2Hint & mF.mWheelsPointerHint;
+    ar & mF.mSceneReady & mF.mObservationTutorialTried;
 }
 
 // ---------------------------------------------------------------- rooms
@@ -200,17 +129,17 @@ std::shared_ptr<Scene> TLocationD::CurrentScene() const
 
 void TLocationD::StopShadow()
 {
-    if (!mShadowCommand)
+    if (!mF.mShadowCommand)
         return;
-    mShadowCommand->Stop();
-    mShadowCommand.reset();
+    mF.mShadowCommand->Stop();
+    mF.mShadowCommand.reset();
 }
 
 void TLocationD::SwitchToSubScene(sSubGame* target)
 {
     if (target == nullptr || target == mCurrentSubGame)
         return;
-    mSceneReady = false;
+    mF.mSceneReady = false;
     ShowMessage("", 0, 0.2f);
     OnModalClick();
     if (In(d1)) {
@@ -218,44 +147,44 @@ void TLocationD::SwitchToSubScene(sSubGame* target)
         StopShadow();
     }
     const std::shared_ptr<TMenuWidget> menu = GetMenu();
-    if (In(d3) && mButtonList) {
-        mButtonList->mSetActive(false);
+    if (In(d3) && mF.mButtonList) {
+        mF.mButtonList->mSetActive(false);
         if (mInventory)
             mInventory->mSetActive(false);
         if (menu)
             menu->ChangeMode(0, mInventory ? Action(nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true))
                                            : Action());
     }
-    if (target == &d3 && mButtonList && mButtonList->IsStarted()) {
+    if (target == &d3 && mF.mButtonList && mF.mButtonList->IsStarted()) {
         DropCarriedItem();
         if (mInventory)
             mInventory->mSetActive(false);
-        mButtonList->mSetActive(false);
+        mF.mButtonList->mSetActive(false);
         if (menu)
-            menu->ChangeMode(1, nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mButtonList, true));
+            menu->ChangeMode(1, nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mF.mButtonList, true));
     }
     SwitchSubGame(target);
     if (In(d1)) {
         PlaySound(kFireSound, 0, 1.0, true, 9999.0f, false);
         // A fresh loop: the first walk comes a while after the arrival, never at once.
         StopShadow();
-        if (!mPuzzleFlags[gateOpened])
+        if (!mF.mPuzzleFlags[gateOpened])
             mMakeMovingShadow();
     }
     if (In(d1))
-        mPuzzleFlags[d1NotEntered] = false;
+        mF.mPuzzleFlags[d1NotEntered] = false;
     else if (In(d2))
-        mPuzzleFlags[d2NotEntered] = false;
+        mF.mPuzzleFlags[d2NotEntered] = false;
     else if (In(d3))
-        mPuzzleFlags[d3NotEntered] = false;
-    mSceneReady = true;
+        mF.mPuzzleFlags[d3NotEntered] = false;
+    mF.mSceneReady = true;
 }
 
 void TLocationD::OnModalClick()
 {
     TLocationBase::OnModalClick();
-    if (!mObservationTutorialTried && mSceneReady && In(d2)) {
-        mObservationTutorialTried = true;
+    if (!mF.mObservationTutorialTried && mF.mSceneReady && In(d2)) {
+        mF.mObservationTutorialTried = true;
         // On the next update: the release of this very click would otherwise end the tutorial's zoom at once.
         AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mShowObservableTutorial, this, 0), 0.0f, 0.0f);
     }
@@ -273,20 +202,20 @@ void TLocationD::OnItemPicked()
     // Deliberately without the take/use body: D has no list that takes items.
     if (!mCarried || mCarried->GetName() != kWheel.mName || !mPickedFromScene)
         return;
-    ++mPuzzleCounters[wheelsPicked];
+    ++mF.mPuzzleCounters[wheelsPicked];
     CheckWheelsPicked();
 }
 
 void TLocationD::CheckWheelsPicked()
 {
-    if (mPuzzleCounters[wheelsPicked] == 3 && mCriticalMoments)
+    if (mF.mPuzzleCounters[wheelsPicked] == 3 && mCriticalMoments)
         ShowTimedMessage(mCriticalMoments);
 }
 
 void TLocationD::OnObjectClicked(ActiveObject& object)
 {
     TLocationBase::OnObjectClicked(object);
-    for (const std::shared_ptr<ActiveObject>& slot : mFireSlots)
+    for (const std::shared_ptr<ActiveObject>& slot : mF.mFireSlots)
         if (slot.get() == &object) {
             FireSlotClick(object);
             return;
@@ -356,3 +285,4 @@ const LocationRegistrar kLocationDRow(TLocationD::kClassName,
 } // namespace Mivo
 
 MIVO_LOCATION_IMPLEMENT(Mivo::TLocationD, "TLocationD")
+MIVO_LOCATION_FIELDS_IMPLEMENT(Mivo::TLocationD)

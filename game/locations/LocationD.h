@@ -53,14 +53,55 @@ public:
     };
     enum ePuzzleCounter { blackRubiesTaken, wheelsMounted, buttonsPressed, wheelsPicked, kCounterCount };
 
-    TLocationD();
-    explicit TLocationD(MivoAppBase* app);
+    // Without an application, a location save's surrogate.
+    explicit TLocationD(MivoAppBase* app = nullptr);
     ~TLocationD() override;
+
+    // D's saved fields with their start values, in the save's order.
+    struct sSavedFields {
+        std::array<bool, kFlagCount> mPuzzleFlags = StartFlags();
+        std::array<int32_t, kCounterCount> mPuzzleCounters{};
+        std::shared_ptr<ActiveObject> mExitObject;
+        std::shared_ptr<ActiveObject> mTableObject;
+        std::vector<std::shared_ptr<ActiveObject>> mFireSlots;
+        std::vector<std::shared_ptr<ActiveObject>> mFrontCircles;
+        std::shared_ptr<ActiveObject> mCentralCircle;
+        std::shared_ptr<MinigamePointer> mWheelsPointer;
+        std::shared_ptr<TCommand> mShadowCommand;
+        std::shared_ptr<ActiveObject> mD2BackArrowObject;
+        std::shared_ptr<ActiveObject> mStonyPlate1;
+        std::shared_ptr<ActiveObject> mStonyPlate2;
+        std::shared_ptr<MinigamePointer> mRiddlePointer;
+        std::shared_ptr<MinigamePointer> mMatchingPointer;
+        std::shared_ptr<ActiveObject> mCubby1;
+        std::shared_ptr<ActiveObject> mCubby2;
+        std::shared_ptr<ActiveObject> mSkeleton;
+        std::vector<std::shared_ptr<ActiveObject>> mPaintings;
+        std::shared_ptr<HiddenObjectsList> mButtonList;
+        std::shared_ptr<ActiveObject> mLastButton;
+        std::vector<MivoVector2> mGlowWormPath;
+        std::shared_ptr<ChangeLocationPtr> mArrowD1toD2;
+        std::shared_ptr<ChangeLocationPtr> mArrowD1toD3;
+        std::shared_ptr<ChangeLocationPtr> mArrowD2toD1;
+        std::shared_ptr<ChangeLocationPtr> mArrowD3toD1;
+        std::shared_ptr<ChangeLocationPtr> mExitArrow;
+        HintPtr mCubby1Hint;
+        HintPtr mCubby2Hint;
+        HintPtr mWheelsPointerHint;
+        bool mSceneReady = false;
+        bool mObservationTutorialTried = false;
+
+        // All flags false but the small wheel's axis: the small wheel sits on its axis from the start.
+        static constexpr std::array<bool, kFlagCount> StartFlags()
+        {
+            std::array<bool, kFlagCount> flags{};
+            flags[wheelOnAxis1] = true;
+            return flags;
+        }
+    };
 
     std::string GetClassName() const override { return kClassName; }
     const sLocationDesc& GetDesc() const override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
-    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
     // The modal layer's click: the observation tutorial, once, on the first click in D2 after the build.
     void OnModalClick() override;
     // Wheels picked up from a scene are counted; the third brings the critical moment.
@@ -132,63 +173,63 @@ public:
     sSubGame& D1() { return d1; }
     sSubGame& D2() { return d2; }
     sSubGame& D3() { return d3; }
-    bool GetFlag(ePuzzleFlag flag) const { return mPuzzleFlags[flag]; }
-    void SetFlag(ePuzzleFlag flag, bool value) { mPuzzleFlags[flag] = value; }
-    int32_t GetCounter(ePuzzleCounter counter) const { return mPuzzleCounters[counter]; }
-    void SetCounter(ePuzzleCounter counter, int32_t value) { mPuzzleCounters[counter] = value; }
-    bool IsSceneReady() const { return mSceneReady; }
-    bool WasObservationTutorialTried() const { return mObservationTutorialTried; }
-    void SetObservationTutorialTried(bool tried) { mObservationTutorialTried = tried; }
-    const std::shared_ptr<ActiveObject>& GetExitObject() const { return mExitObject; }
-    const std::shared_ptr<ActiveObject>& GetTableObject() const { return mTableObject; }
-    const std::vector<std::shared_ptr<ActiveObject>>& GetFireSlots() const { return mFireSlots; }
-    const std::vector<std::shared_ptr<ActiveObject>>& GetFrontCircles() const { return mFrontCircles; }
-    const std::shared_ptr<ActiveObject>& GetCentralCircle() const { return mCentralCircle; }
-    const std::shared_ptr<MinigamePointer>& GetWheelsPointer() const { return mWheelsPointer; }
-    const std::shared_ptr<TCommand>& GetShadowCommand() const { return mShadowCommand; }
+    bool GetFlag(ePuzzleFlag flag) const { return mF.mPuzzleFlags[flag]; }
+    void SetFlag(ePuzzleFlag flag, bool value) { mF.mPuzzleFlags[flag] = value; }
+    int32_t GetCounter(ePuzzleCounter counter) const { return mF.mPuzzleCounters[counter]; }
+    void SetCounter(ePuzzleCounter counter, int32_t value) { mF.mPuzzleCounters[counter] = value; }
+    bool IsSceneReady() const { return mF.mSceneReady; }
+    bool WasObservationTutorialTried() const { return mF.mObservationTutorialTried; }
+    void SetObservationTutorialTried(bool tried) { mF.mObservationTutorialTried = tried; }
+    const std::shared_ptr<ActiveObject>& GetExitObject() const { return mF.mExitObject; }
+    const std::shared_ptr<ActiveObject>& GetTableObject() const { return mF.mTableObject; }
+    const std::vector<std::shared_ptr<ActiveObject>>& GetFireSlots() const { return mF.mFireSlots; }
+    const std::vector<std::shared_ptr<ActiveObject>>& GetFrontCircles() const { return mF.mFrontCircles; }
+    const std::shared_ptr<ActiveObject>& GetCentralCircle() const { return mF.mCentralCircle; }
+    const std::shared_ptr<MinigamePointer>& GetWheelsPointer() const { return mF.mWheelsPointer; }
+    const std::shared_ptr<TCommand>& GetShadowCommand() const { return mF.mShadowCommand; }
     const std::shared_ptr<TMinigameWheels2D>& GetWheelsGame() const { return mWheelsGame; }
-    const std::shared_ptr<ActiveObject>& GetD2BackArrowObject() const { return mD2BackArrowObject; }
-    const std::shared_ptr<ActiveObject>& GetStonyPlate(int i) const { return i == 0 ? mStonyPlate1 : mStonyPlate2; }
-    const std::shared_ptr<MinigamePointer>& GetRiddlePointer() const { return mRiddlePointer; }
-    const std::shared_ptr<MinigamePointer>& GetMatchingPointer() const { return mMatchingPointer; }
-    const std::shared_ptr<ActiveObject>& GetCubby(int i) const { return i == 0 ? mCubby1 : mCubby2; }
-    const std::shared_ptr<ActiveObject>& GetSkeleton() const { return mSkeleton; }
-    const std::vector<std::shared_ptr<ActiveObject>>& GetPaintings() const { return mPaintings; }
-    const std::shared_ptr<HiddenObjectsList>& GetButtonList() const { return mButtonList; }
+    const std::shared_ptr<ActiveObject>& GetD2BackArrowObject() const { return mF.mD2BackArrowObject; }
+    const std::shared_ptr<ActiveObject>& GetStonyPlate(int i) const
+    {
+        return i == 0 ? mF.mStonyPlate1 : mF.mStonyPlate2;
+    }
+    const std::shared_ptr<MinigamePointer>& GetRiddlePointer() const { return mF.mRiddlePointer; }
+    const std::shared_ptr<MinigamePointer>& GetMatchingPointer() const { return mF.mMatchingPointer; }
+    const std::shared_ptr<ActiveObject>& GetCubby(int i) const { return i == 0 ? mF.mCubby1 : mF.mCubby2; }
+    const std::shared_ptr<ActiveObject>& GetSkeleton() const { return mF.mSkeleton; }
+    const std::vector<std::shared_ptr<ActiveObject>>& GetPaintings() const { return mF.mPaintings; }
+    const std::shared_ptr<HiddenObjectsList>& GetButtonList() const { return mF.mButtonList; }
     const std::shared_ptr<HiddenObjectsList>& GetListContent() const { return mListContent; }
-    const std::vector<MivoVector2>& GetGlowWormPath() const { return mGlowWormPath; }
+    const std::vector<MivoVector2>& GetGlowWormPath() const { return mF.mGlowWormPath; }
     const std::shared_ptr<ChangeLocationPtr>& GetArrow(int i) const { return *mArrows[static_cast<size_t>(i)]; }
-    const std::shared_ptr<ChangeLocationPtr>& GetExitArrow() const { return mExitArrow; }
-    const HintPtr& GetCubbyHint(int i) const { return i == 0 ? mCubby1Hint : mCubby2Hint; }
-    const HintPtr& GetWheelsPointerHint() const { return mWheelsPointerHint; }
+    const std::shared_ptr<ChangeLocationPtr>& GetExitArrow() const { return mF.mExitArrow; }
+    const HintPtr& GetCubbyHint(int i) const { return i == 0 ? mF.mCubby1Hint : mF.mCubby2Hint; }
+    const HintPtr& GetWheelsPointerHint() const { return mF.mWheelsPointerHint; }
     const std::shared_ptr<TRiddleGame>& GetRiddleGame() const { return mRiddleGame; }
     const std::shared_ptr<TwoMatchingMinigame>& GetMatchingGame() const { return mMatchingGame; }
     const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
     // Fields a test sets to distinct values before a round trip.
-    void SetGlowWormPath(const std::vector<MivoVector2>& path) { mGlowWormPath = path; }
+    void SetGlowWormPath(const std::vector<MivoVector2>& path) { mF.mGlowWormPath = path; }
 
 protected:
     void ResetOwnState() override;
     void BuildScene() override;
     void AddHints() override;
     void StartStory() override;
-    void WriteState(boost::archive::binary_oarchive& ar) override;
-    void ReadState(boost::archive::binary_iarchive& ar) override;
+    // The saved list bound into D3 again, a wheel left unpickable by a dropped step made pickable.
+    void AfterRead() override;
 
 private:
     MIVO_LOCATION_SERIALIZE
+    MIVO_LOCATION_FIELDS
 
     void BuildD1();
     void BuildD2();
     void BuildD3();
-    std::shared_ptr<ActiveObject> MakeObject(const char* name, const char* def,
-                                             void (TLocationD::*click)(ActiveObject&),
-                                             eUseResult (TLocationD::*use)(ActiveObject&, std::shared_ptr<Item>&));
     std::shared_ptr<Scene> CurrentScene() const;
     // The object of that name in the current room.
     std::shared_ptr<ActiveObject> Object(const char* name) const;
     bool In(const sSubGame& s) const { return mCurrentSubGame == &s; }
-    eUseResult Warn(std::shared_ptr<Item>& item, const char* warning);
     void ShowText(const std::string& textId, float fade = 0.2f);
     void FireSlotClick(ActiveObject& slot);
     void RevealScratchTrace(ActiveObject& object, bool withoutScore);
@@ -207,49 +248,16 @@ private:
     void GiveAt(const sItemDescriptor& record, const MivoVector2& at, bool snapToClip);
     // A command on the location's manager after the delay.
     void Later(const Action& action, float delay);
-    // After a load: the saved list bound into D3 again, a wheel left unpickable by a dropped step made pickable.
-    void AfterStateRead();
 
     sSubGame d1;
     sSubGame d2;
     sSubGame d3;
 
-    // Saved, in this order after the flags and counters.
-    std::array<bool, kFlagCount> mPuzzleFlags{};
-    std::array<int32_t, kCounterCount> mPuzzleCounters{};
-    std::shared_ptr<ActiveObject> mExitObject;
-    std::shared_ptr<ActiveObject> mTableObject;
-    std::vector<std::shared_ptr<ActiveObject>> mFireSlots;
-    std::vector<std::shared_ptr<ActiveObject>> mFrontCircles;
-    std::shared_ptr<ActiveObject> mCentralCircle;
-    std::shared_ptr<MinigamePointer> mWheelsPointer;
-    std::shared_ptr<TCommand> mShadowCommand;
-    std::shared_ptr<ActiveObject> mD2BackArrowObject;
-    std::shared_ptr<ActiveObject> mStonyPlate1;
-    std::shared_ptr<ActiveObject> mStonyPlate2;
-    std::shared_ptr<MinigamePointer> mRiddlePointer;
-    std::shared_ptr<MinigamePointer> mMatchingPointer;
-    std::shared_ptr<ActiveObject> mCubby1;
-    std::shared_ptr<ActiveObject> mCubby2;
-    std::shared_ptr<ActiveObject> mSkeleton;
-    std::vector<std::shared_ptr<ActiveObject>> mPaintings;
-    std::shared_ptr<HiddenObjectsList> mButtonList;
-    std::shared_ptr<ActiveObject> mLastButton;
-    std::vector<MivoVector2> mGlowWormPath;
-    std::shared_ptr<ChangeLocationPtr> mArrowD1toD2;
-    std::shared_ptr<ChangeLocationPtr> mArrowD1toD3;
-    std::shared_ptr<ChangeLocationPtr> mArrowD2toD1;
-    std::shared_ptr<ChangeLocationPtr> mArrowD3toD1;
-    std::shared_ptr<ChangeLocationPtr> mExitArrow;
-    HintPtr mCubby1Hint;
-    HintPtr mCubby2Hint;
-    HintPtr mWheelsPointerHint;
-    bool mSceneReady = false;
-    bool mObservationTutorialTried = false;
+    sSavedFields mF;
 
     // Not saved.
-    const std::array<std::shared_ptr<ChangeLocationPtr>*, 5> mArrows = {&mArrowD1toD2, &mArrowD1toD3, &mArrowD2toD1,
-                                                                        &mArrowD3toD1, &mExitArrow};
+    const std::array<std::shared_ptr<ChangeLocationPtr>*, 5> mArrows = {
+        &mF.mArrowD1toD2, &mF.mArrowD1toD3, &mF.mArrowD2toD1, &mF.mArrowD3toD1, &mF.mExitArrow};
     // The list bound into D3's scene; stays when the search ends and mButtonList lets go.
     std::shared_ptr<HiddenObjectsList> mListContent;
     std::shared_ptr<TMinigameWheels2D> mWheelsGame;

@@ -3,6 +3,7 @@
 #include "game/locations/LocationD.h"
 
 #include "app/MivoAppBase.h"
+#include "app/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/HiddenObjectsList.h"
@@ -14,18 +15,64 @@
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 
-#include <cstdio>
-
 namespace Mivo {
 
 namespace {
 
-std::string Numbered(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
+using Fields = TLocationD::sSavedFields;
+using Row = TLocationBase::sObjectRow<TLocationD>;
+using D = TLocationD;
+
+// The objects of each room, in the build's order.
+const Row kD1Objects[] = {
+    {"_root", "Exit", "ExitDef", nullptr, nullptr, &Fields::mExitObject},
+    {"_root", "D1GotoD2", "D1GotoD2Def", &D::mGotoD2},
+    {"_root", "D1GotoD3", "D1GotoD3Def", &D::mGotoD3},
+    {"_root", "Table", "TableDef", &D::mD1TableClick, nullptr, &Fields::mTableObject},
+    {"_root", "Fire1", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
+    {"_root", "Fire2", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
+    {"_root", "Fire3", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
+    {"_root", "Fire4", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
+    {"_root", "Fire5", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
+    {"_root", "Fire6", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
+    {"_root", "Fire7", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
+    {"_root", "Fire8", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
+    {"_root", "Circle", "CircleDef", nullptr, &D::mD1CircleUse},
+    {"_root", "Circle2", "CircleDef", nullptr, &D::mD1CircleUse, nullptr, &Fields::mFrontCircles},
+    {"_root", "Circle3", "FrontCircleDef", nullptr, &D::mD1CircleUse, nullptr, &Fields::mFrontCircles},
+    {"_root", "Circle4", "FrontCircleDef", nullptr, &D::mD1CircleUse, nullptr, &Fields::mFrontCircles},
+    {"_root", "CentralCircle", "CentralCircleDef", &D::mD1CentralCircleClick, &D::mD1CentralCircleUse,
+     &Fields::mCentralCircle},
+    {"_root", "Scratch", "ScratchDef", &D::mD1ScratchClick, &D::mD1ScratchUse},
+    {"_root", "Axis1", "SmallAxisDef", &D::mD1AxisClick, &D::mD1AxisUse},
+    {"_root", "Axis2", "AxisDef", &D::mD1AxisClick, &D::mD1AxisUse},
+    {"_root", "Axis3", "AxisDef", &D::mD1AxisClick, &D::mD1AxisUse},
+    {"_root", "Axis4", "AxisDef", &D::mD1AxisClick, &D::mD1AxisUse},
+};
+
+const Row kD2Objects[] = {
+    {"_root", "D2GotoD1", "D2GotoD1Def", &D::mGotoD1, nullptr, &Fields::mD2BackArrowObject},
+    {"_root", "Skeleton", "SkeletonDef", &D::mD2SkeletonClick, &D::mD2SkeletonUse, &Fields::mSkeleton},
+    {"_root", "Reliefs", "ReliefsDef", &D::mD2ReliefsClick, &D::mD2ReliefsUse},
+    {"_root", "StonyPlate1", "StonyPlateDef", &D::mD2ReliefsClick, &D::mD2StonyPlateUse, &Fields::mStonyPlate1},
+    {"_root", "StonyPlate2", "StonyPlateDef", &D::mD2ReliefsClick, &D::mD2StonyPlateUse, &Fields::mStonyPlate2},
+    {"_root", "Face1", "FaceNormalDef"},
+    {"_root", "Face3", "FaceNormalDef"},
+    {"_root", "Face5", "FaceNormalDef"},
+    {"_root", "Face2", "Face2Def", &D::mD2Face2Click, &D::mD2Face2Use},
+    {"_root", "Face4", "Face1Def", &D::mD2Face1Click, &D::mD1Face2Use},
+    {"_root", "Cuby1", "CubyDef", &D::mD2Cubby1Click, nullptr, &Fields::mCubby1},
+    {"_root", "Cuby2", "CubyDef", &D::mD2Cubby2Click, nullptr, &Fields::mCubby2},
+};
+
+const Row kD3Objects[] = {
+    {"_root", "D3GotoD1", "D3GotoD1Def", &D::mGotoD1},
+    {"_root", "Paintings1", "PaintingsDef", nullptr, &D::mD3PaintingsUse, nullptr, &Fields::mPaintings},
+    {"_root", "Paintings2", "PaintingsDef", nullptr, &D::mD3PaintingsUse, nullptr, &Fields::mPaintings},
+    {"_root", "Paintings3", "PaintingsDef", nullptr, &D::mD3PaintingsUse, nullptr, &Fields::mPaintings},
+    {"_root", "Paintings4", "PaintingsDef", nullptr, &D::mD3PaintingsUse, nullptr, &Fields::mPaintings},
+};
+const Row kD3Cubby = {"_root", "Cubby", "CubbyDef", &D::mD3CubbyClick, &D::mD3CubbyUse};
 
 const MivoVector2 kGlowWormPath[20] = {
     {1030, 440}, {984, 440}, {960, 430}, {880, 450}, {880, 501}, {880, 580}, {880, 610},
@@ -34,37 +81,20 @@ const MivoVector2 kGlowWormPath[20] = {
 
 } // namespace
 
-std::shared_ptr<ActiveObject> TLocationD::MakeObject(const char* name, const char* def,
-                                                     void (TLocationD::*click)(ActiveObject&),
-                                                     eUseResult (TLocationD::*use)(ActiveObject&,
-                                                                                   std::shared_ptr<Item>&))
-{
-    using std::placeholders::_1;
-    using std::placeholders::_2;
-    std::shared_ptr<ActiveObject> object = CreateActiveObject("_root", name, def);
-    if (!object)
-        return nullptr;
-    if (click != nullptr)
-        object->SetClickHandler(nsFunctionInfo::Bind(click, this, _1));
-    if (use != nullptr)
-        object->SetUseHandler(nsFunctionInfo::Bind(use, this, _1, _2));
-    return object;
-}
-
 void TLocationD::BuildScene()
 {
     // The button list, bound into D3's scene in place of "_root.List".
-    mButtonList = HiddenObjectsList::Create(GetSelfPtr(), "D3_HO");
-    if (mButtonList) {
-        mButtonList->SetDrawBackground(false);
-        mButtonList->SetRowsPerColumn(2);
+    mF.mButtonList = HiddenObjectsList::Create(GetSelfPtr(), "D3_HO");
+    if (mF.mButtonList) {
+        mF.mButtonList->SetDrawBackground(false);
+        mF.mButtonList->SetRowsPerColumn(2);
         HiddenObjectsList::SetCrossOutImage("IMAGE_GUI_CRUSH_LINE");
-        mButtonList->SetTextColor(Color(0, 0, 0, 255));
-        mButtonList->SetStrikeOut(true);
-        mButtonList->mSetActive(false);
-        d3.mScene->ReplaceWithContent("_root.List", mButtonList, "List", false);
+        mF.mButtonList->SetTextColor(Color(0, 0, 0, 255));
+        mF.mButtonList->SetStrikeOut(true);
+        mF.mButtonList->mSetActive(false);
+        d3.mScene->ReplaceWithContent("_root.List", mF.mButtonList, "List", false);
     }
-    mListContent = mButtonList;
+    mListContent = mF.mButtonList;
 
     ResetPuzzleState();
     SetCurrentSubGame(&d1);
@@ -75,10 +105,10 @@ void TLocationD::BuildScene()
     SwitchToSubScene(&d3);
     BuildD3();
 
-    mPuzzleFlags[d1NotEntered] = true;
-    mPuzzleFlags[d2NotEntered] = true;
-    mPuzzleFlags[d3NotEntered] = true;
-    mGlowWormPath.assign(std::begin(kGlowWormPath), std::end(kGlowWormPath));
+    mF.mPuzzleFlags[d1NotEntered] = true;
+    mF.mPuzzleFlags[d2NotEntered] = true;
+    mF.mPuzzleFlags[d3NotEntered] = true;
+    mF.mGlowWormPath.assign(std::begin(kGlowWormPath), std::end(kGlowWormPath));
 
     mD2PlaySpider();
     mMakeBat();
@@ -91,36 +121,20 @@ void TLocationD::BuildScene()
 
 void TLocationD::BuildD1()
 {
-    mExitObject = MakeObject("Exit", "ExitDef", nullptr, nullptr);
-    MakeObject("D1GotoD2", "D1GotoD2Def", &TLocationD::mGotoD2, nullptr);
-    MakeObject("D1GotoD3", "D1GotoD3Def", &TLocationD::mGotoD3, nullptr);
-    mTableObject = MakeObject("Table", "TableDef", &TLocationD::mD1TableClick, nullptr);
-    mFireSlots.clear();
-    for (int i = 1; i <= 8; ++i)
-        mFireSlots.push_back(
-            MakeObject(Numbered("Fire%d", i).c_str(), "FireSlotDef", nullptr, &TLocationD::mD1FireUse));
-    MakeObject("Circle", "CircleDef", nullptr, &TLocationD::mD1CircleUse);
-    mFrontCircles.clear();
-    mFrontCircles.push_back(MakeObject("Circle2", "CircleDef", nullptr, &TLocationD::mD1CircleUse));
-    mFrontCircles.push_back(MakeObject("Circle3", "FrontCircleDef", nullptr, &TLocationD::mD1CircleUse));
-    mFrontCircles.push_back(MakeObject("Circle4", "FrontCircleDef", nullptr, &TLocationD::mD1CircleUse));
-    for (const std::shared_ptr<ActiveObject>& circle : mFrontCircles)
+    mF.mFireSlots.clear();
+    mF.mFrontCircles.clear();
+    BuildObjects(this, mF, kD1Objects);
+    for (const std::shared_ptr<ActiveObject>& circle : mF.mFrontCircles)
         if (circle)
             circle->mSetActive(false);
-    mCentralCircle = MakeObject("CentralCircle", "CentralCircleDef", &TLocationD::mD1CentralCircleClick,
-                                &TLocationD::mD1CentralCircleUse);
-    MakeObject("Scratch", "ScratchDef", &TLocationD::mD1ScratchClick, &TLocationD::mD1ScratchUse);
-    MakeObject("Axis1", "SmallAxisDef", &TLocationD::mD1AxisClick, &TLocationD::mD1AxisUse);
-    for (int i = 2; i <= 4; ++i)
-        MakeObject(Numbered("Axis%d", i).c_str(), "AxisDef", &TLocationD::mD1AxisClick, &TLocationD::mD1AxisUse);
 
-    mExitArrow = AddChangeLocationPtr("MacroE", "ArrowL", "SND_COMMON_MACRO_PTR", mExitObject, false);
-    mArrowD1toD2 = AddChangeLocationPtr("ArrowD2", "Arrow", "", Object("D1GotoD2"), true);
-    mArrowD1toD3 = AddChangeLocationPtr("ArrowD3", "Arrow", "", Object("D1GotoD3"), true);
-    mWheelsPointer = AddMinigamePointer("M1", mCentralCircle, false);
+    mF.mExitArrow = AddChangeLocationPtr("MacroE", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mExitObject, false);
+    mF.mArrowD1toD2 = AddChangeLocationPtr("ArrowD2", "Arrow", "", Object("D1GotoD2"), true);
+    mF.mArrowD1toD3 = AddChangeLocationPtr("ArrowD3", "Arrow", "", Object("D1GotoD3"), true);
+    mF.mWheelsPointer = AddMinigamePointer("M1", mF.mCentralCircle, false);
 
     for (int i = 0; i < 3; ++i) {
-        const std::string clip = Numbered("_root.Ruby%d", i + 1);
+        const std::string clip = StrFormat("_root.Ruby%d", i + 1);
         const std::shared_ptr<Item> ruby = CreateItemFromDef(kRubies[i], clip.c_str());
         if (ruby)
             PlaceObject(ruby, 0.0f, 0.0f, true);
@@ -129,43 +143,27 @@ void TLocationD::BuildD1()
 
 void TLocationD::BuildD2()
 {
-    mD2BackArrowObject = MakeObject("D2GotoD1", "D2GotoD1Def", &TLocationD::mGotoD1, nullptr);
-    mSkeleton = MakeObject("Skeleton", "SkeletonDef", &TLocationD::mD2SkeletonClick, &TLocationD::mD2SkeletonUse);
-    MakeObject("Reliefs", "ReliefsDef", &TLocationD::mD2ReliefsClick, &TLocationD::mD2ReliefsUse);
-    mStonyPlate1 =
-        MakeObject("StonyPlate1", "StonyPlateDef", &TLocationD::mD2ReliefsClick, &TLocationD::mD2StonyPlateUse);
-    mStonyPlate2 =
-        MakeObject("StonyPlate2", "StonyPlateDef", &TLocationD::mD2ReliefsClick, &TLocationD::mD2StonyPlateUse);
-    for (const char* face : {"Face1", "Face3", "Face5"})
-        MakeObject(face, "FaceNormalDef", nullptr, nullptr);
-    MakeObject("Face2", "Face2Def", &TLocationD::mD2Face2Click, &TLocationD::mD2Face2Use);
-    MakeObject("Face4", "Face1Def", &TLocationD::mD2Face1Click, &TLocationD::mD1Face2Use);
-    mCubby1 = MakeObject("Cuby1", "CubyDef", &TLocationD::mD2Cubby1Click, nullptr);
-    mCubby2 = MakeObject("Cuby2", "CubyDef", &TLocationD::mD2Cubby2Click, nullptr);
-    for (const std::shared_ptr<ActiveObject>& cubby : {mCubby1, mCubby2})
+    BuildObjects(this, mF, kD2Objects);
+    for (const std::shared_ptr<ActiveObject>& cubby : {mF.mCubby1, mF.mCubby2})
         if (cubby)
             cubby->mSetActive(false);
-    mArrowD2toD1 = AddChangeLocationPtr("ArrowD1", "Arrow", "", mD2BackArrowObject, true);
-    mRiddlePointer = AddMinigamePointer("M1", mCubby1, false);
-    mMatchingPointer = AddMinigamePointer("M2", mCubby2, false);
+    mF.mArrowD2toD1 = AddChangeLocationPtr("ArrowD1", "Arrow", "", mF.mD2BackArrowObject, true);
+    mF.mRiddlePointer = AddMinigamePointer("M1", mF.mCubby1, false);
+    mF.mMatchingPointer = AddMinigamePointer("M2", mF.mCubby2, false);
 }
 
 void TLocationD::BuildD3()
 {
-    const std::shared_ptr<ActiveObject> back = MakeObject("D3GotoD1", "D3GotoD1Def", &TLocationD::mGotoD1, nullptr);
     // A build over an earlier one lets the old paintings' clips go first.
-    for (const std::shared_ptr<ActiveObject>& painting : mPaintings)
+    for (const std::shared_ptr<ActiveObject>& painting : mF.mPaintings)
         if (painting)
             painting->DetachFromClip();
-    mPaintings.clear();
-    for (int i = 1; i <= 4; ++i)
-        mPaintings.push_back(
-            MakeObject(Numbered("Paintings%d", i).c_str(), "PaintingsDef", nullptr, &TLocationD::mD3PaintingsUse));
-    const std::shared_ptr<ActiveObject> cubby =
-        MakeObject("Cubby", "CubbyDef", &TLocationD::mD3CubbyClick, &TLocationD::mD3CubbyUse);
+    mF.mPaintings.clear();
+    BuildObjects(this, mF, kD3Objects);
+    const std::shared_ptr<ActiveObject> cubby = BuildObject(this, mF, kD3Cubby);
     if (cubby && cubby->GetButton())
         cubby->GetButton()->SetOverCursor(13);
-    mArrowD3toD1 = AddChangeLocationPtr("ArrowD1", "Arrow", "", back, true);
+    mF.mArrowD3toD1 = AddChangeLocationPtr("ArrowD1", "Arrow", "", Object("D3GotoD1"), true);
 }
 
 std::shared_ptr<ActiveObject> TLocationD::Object(const char* name) const
@@ -183,25 +181,25 @@ void TLocationD::AddHints()
     const auto need = [](int step) { return RequiredHint::Create(step); };
     AddPickHint(10, &d1, "Ruby", 3);
     for (int fire : {2, 3, 6, 1, 4, 5, 7, 8})
-        AddUseHint(20 + fire, &d1, "Ruby", Numbered("Fire%d", fire), 1, need(10));
+        AddUseHint(20 + fire, &d1, "Ruby", StrFormat("Fire%d", fire), 1, need(10));
     for (int fire = 1; fire <= 8; ++fire)
-        AddUseHint(30 + fire, &d1, "Machete", Numbered("Fire%d", fire), 1, need(20 + fire));
+        AddUseHint(30 + fire, &d1, "Machete", StrFormat("Fire%d", fire), 1, need(20 + fire));
     AddUseHint(40, &d2, "BlackRuby", "Face4", 1);
     AddUseHint(50, &d2, "BlackRuby", "Face2", 2);
-    mCubby1Hint = AddClickHint(60, &d2, "Cuby1", 99, And::Make(need(40), 50));
-    mCubby2Hint = AddClickHint(70, &d2, "Cuby2", 99, And::Make(need(40), 50));
+    mF.mCubby1Hint = AddClickHint(60, &d2, "Cuby1", 99, And::Make(need(40), 50));
+    mF.mCubby2Hint = AddClickHint(70, &d2, "Cuby2", 99, And::Make(need(40), 50));
     AddUseHint(90, &d1, "Wheel", "Axis2", 1);
     AddUseHint(100, &d1, "Wheel", "Axis3", 1);
     AddUseHint(110, &d1, "Wheel", "Axis4", 1);
     AddClickHint(120, &d3, "Cubby", 1);
     for (int k = 1; k <= 10; ++k)
-        AddClickHint(120 + 10 * k, &d3, Numbered("Button%d", k), 1, need(120));
+        AddClickHint(120 + 10 * k, &d3, StrFormat("Button%d", k), 1, need(120));
     TakeUseGamesBase::SharedCnd allButtons = need(130);
     for (int step = 140; step <= 220; step += 10)
         allButtons = And::Make(allButtons, step);
     AddPickHint(230, &d3, "Wheel", 1, allButtons);
     const TakeUseGamesBase::SharedCnd board = And::Make(And::Make(need(90), 100), 110);
-    mWheelsPointerHint = AddClickHint(
+    mF.mWheelsPointerHint = AddClickHint(
         240, &d1, "M1", 99, And::Make(And::Make(board, HintNeg::Make(need(250))), HintNeg::Make(need(260))));
     AddClickHint(250, &d1, "Table", 99,
                  And::Make(And::Make(board, HintNeg::Make(need(240))), HintNeg::Make(need(260))));
@@ -216,7 +214,7 @@ void TLocationD::AddHints()
 
 void TLocationD::StartStory()
 {
-    mSceneReady = true;
+    mF.mSceneReady = true;
 }
 
 } // namespace Mivo

@@ -52,13 +52,6 @@ const char* const kObservationTutorial = "ObservationTutorial";
 constexpr float kBurnTime = 3.0f;
 constexpr float kReady = 0.95f;
 
-std::string Numbered(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
 MivoVector2 AbsolutePosition(ActiveObject& object)
 {
     const std::shared_ptr<TTransformTree>& transform = object.GetTransform();
@@ -85,11 +78,6 @@ void TLocationD::ShowText(const std::string& textId, float fade)
     ShowMessage(textId, 0, fade);
 }
 
-eUseResult TLocationD::Warn(std::shared_ptr<Item>& item, const char* warning)
-{
-    return WarnIfItem(item, "Machete", warning, false) ? UseWrongItem : UseNotHandled;
-}
-
 void TLocationD::GiveAt(const sItemDescriptor& record, const MivoVector2& at, bool snapToClip)
 {
     // The player keeps what he holds: the new item flies past it into the inventory.
@@ -113,14 +101,14 @@ std::shared_ptr<TImageExRenderable> TLocationD::D2Image(const std::string& path)
     return d2.mScene ? d2.mScene->GetContentAs<TImageExRenderable>(path) : nullptr;
 }
 
-void TLocationD::AfterStateRead()
+void TLocationD::AfterRead()
 {
-    if (mButtonList && d3.mScene) {
-        d3.mScene->ReplaceWithContent("_root.List", mButtonList, "List", false);
-        mListContent = mButtonList;
+    if (mF.mButtonList && d3.mScene) {
+        d3.mScene->ReplaceWithContent("_root.List", mF.mButtonList, "List", false);
+        mListContent = mF.mButtonList;
     }
     // The step that makes D3's wheel pickable is not saved; a wheel behind open doors can be taken.
-    if (mPuzzleCounters[buttonsPressed] < 10 || !d3.mContainer)
+    if (mF.mPuzzleCounters[buttonsPressed] < 10 || !d3.mContainer)
         return;
     ObjectsContainer::ObjectList objects;
     d3.mContainer->GetObjects(objects);
@@ -219,14 +207,14 @@ void TLocationD::mD1BlackRubyFromFire(std::weak_ptr<ActiveObject> slot, std::sha
         red->mSetVisible(false);
     const MivoVector2 at = fire ? AbsolutePosition(*fire) : MivoVector2(512.0f, 384.0f);
     GiveAt(kBlackRuby, at, true);
-    if (++mPuzzleCounters[blackRubiesTaken] == 3)
+    if (++mF.mPuzzleCounters[blackRubiesTaken] == 3)
         mD1ChangeFireHint(3);
     PlaySound("SOUND_D_RUBY_FROM_FIRE", 0, 1.0, false, 0.0f, false);
 }
 
 void TLocationD::mD1ChangeFireHint(int kind)
 {
-    for (const std::shared_ptr<ActiveObject>& slot : mFireSlots) {
+    for (const std::shared_ptr<ActiveObject>& slot : mF.mFireSlots) {
         if (!slot)
             continue;
         if (kind == 2) {
@@ -247,15 +235,15 @@ void TLocationD::mD1ScratchClick(ActiveObject& object)
 
 void TLocationD::RevealScratchTrace(ActiveObject& object, bool withoutScore)
 {
-    if (!mPuzzleFlags[scratchTraceFound])
+    if (!mF.mPuzzleFlags[scratchTraceFound])
         RevealTrace(620.0f, 60.0f, "D1", "D1_TRACE1", "D1_TRACE1", "D1_SCRATCH_HINT", 0.2f, withoutScore);
-    mPuzzleFlags[scratchTraceFound] = true;
+    mF.mPuzzleFlags[scratchTraceFound] = true;
     object.SetGlimmering(false);
 }
 
 eUseResult TLocationD::mD1ScratchUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, mPuzzleFlags[scratchTraceFound] ? "UseMacheteScratch2" : "UseMacheteScratch1");
+    return WarnUse(item, "Machete", mF.mPuzzleFlags[scratchTraceFound] ? "UseMacheteScratch2" : "UseMacheteScratch1");
 }
 
 // ---------------------------------------------------------------- D1: the wheel board, gate and exit
@@ -272,16 +260,16 @@ eUseResult TLocationD::mD1AxisUse(ActiveObject& axis, std::shared_ptr<Item>& ite
     }
     const std::string& name = axis.GetName();
     const int n = name.empty() ? 0 : name.back() - '0';
-    if (name != "Axis1" && n >= 2 && n <= 4 && !mPuzzleFlags[wheelOnAxis1 + n - 1]) {
-        StartFader(Numbered("_root.WheelOnBoard%d", n), 0.0f, false);
+    if (name != "Axis1" && n >= 2 && n <= 4 && !mF.mPuzzleFlags[wheelOnAxis1 + n - 1]) {
+        StartFader(StrFormat("_root.WheelOnBoard%d", n), 0.0f, false);
         item.reset();
-        if (const std::shared_ptr<ActiveObject>& circle = mFrontCircles.size() > static_cast<size_t>(n - 2)
-                                                              ? mFrontCircles[static_cast<size_t>(n - 2)]
-                                                              : mExitObject;
-            circle && circle != mExitObject)
+        if (const std::shared_ptr<ActiveObject>& circle = mF.mFrontCircles.size() > static_cast<size_t>(n - 2)
+                                                              ? mF.mFrontCircles[static_cast<size_t>(n - 2)]
+                                                              : mF.mExitObject;
+            circle && circle != mF.mExitObject)
             circle->mSetActive(true);
-        ++mPuzzleCounters[wheelsMounted];
-        mPuzzleFlags[wheelOnAxis1 + n - 1] = true;
+        ++mF.mPuzzleCounters[wheelsMounted];
+        mF.mPuzzleFlags[wheelOnAxis1 + n - 1] = true;
         UpdateWheelBoard();
         PlaySound("SOUND_D_WHEEL_INTO_AXIS", 0, 1.0, false, 0.0f, false);
         return UseDone;
@@ -292,24 +280,24 @@ eUseResult TLocationD::mD1AxisUse(ActiveObject& axis, std::shared_ptr<Item>& ite
 
 void TLocationD::UpdateWheelBoard()
 {
-    if (mPuzzleCounters[wheelsMounted] == 3) {
-        if (mTableObject)
-            mTableObject->SetDescription("");
+    if (mF.mPuzzleCounters[wheelsMounted] == 3) {
+        if (mF.mTableObject)
+            mF.mTableObject->SetDescription("");
         ShowText("D1_TABLE_HINT2");
-        mPuzzleFlags[wheelsReady] = true;
-        if (mWheelsPointer)
-            mWheelsPointer->mMinigamePointerEnable(true);
-        if (mTableObject && mTableObject->GetButton())
-            mTableObject->GetButton()->SetOverCursor(13);
+        mF.mPuzzleFlags[wheelsReady] = true;
+        if (mF.mWheelsPointer)
+            mF.mWheelsPointer->mMinigamePointerEnable(true);
+        if (mF.mTableObject && mF.mTableObject->GetButton())
+            mF.mTableObject->GetButton()->SetOverCursor(13);
         for (int i = 1; i <= 4; ++i)
-            StartFader(Numbered("_root.WheelGlow%d", i), 0.0f, false);
+            StartFader(StrFormat("_root.WheelGlow%d", i), 0.0f, false);
         StartFader("_root.Eyes4", 0.0f, false);
         return;
     }
     for (int n = 1; n <= 4; ++n) {
-        if (!mPuzzleFlags[wheelOnAxis1 + n - 1] || !d1.mScene)
+        if (!mF.mPuzzleFlags[wheelOnAxis1 + n - 1] || !d1.mScene)
             continue;
-        if (const auto glow = d1.mScene->GetContentAs<TFaderInf>(Numbered("_root.WheelGlowIns%d", n))) {
+        if (const auto glow = d1.mScene->GetContentAs<TFaderInf>(StrFormat("_root.WheelGlowIns%d", n))) {
             glow->SetPaused(false);
             glow->SetFadeIn(true);
             glow->SetLoop(false);
@@ -320,30 +308,30 @@ void TLocationD::UpdateWheelBoard()
 
 void TLocationD::mD1AxisClick(ActiveObject&)
 {
-    if (mTableObject)
-        ShowText(mTableObject->GetDescription());
+    if (mF.mTableObject)
+        ShowText(mF.mTableObject->GetDescription());
 }
 
 void TLocationD::mD1TableClick(ActiveObject& object)
 {
-    if (mPuzzleFlags[wheelsReady])
+    if (mF.mPuzzleFlags[wheelsReady])
         mD1LaunchWheelsClick(object);
 }
 
 void TLocationD::mD1CentralCircleClick(ActiveObject& object)
 {
-    if (mPuzzleFlags[wheelsReady])
+    if (mF.mPuzzleFlags[wheelsReady])
         mD1LaunchWheelsClick(object);
 }
 
 eUseResult TLocationD::mD1CircleUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "UseMacheteCircle");
+    return WarnUse(item, "Machete", "UseMacheteCircle");
 }
 
 eUseResult TLocationD::mD1CentralCircleUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "UseMacheteCentralCircle");
+    return WarnUse(item, "Machete", "UseMacheteCentralCircle");
 }
 
 void TLocationD::LaunchCubbyGame(const std::shared_ptr<GamesBase>& game)
@@ -387,52 +375,52 @@ void TLocationD::mD1WheelsGameExit(int stages)
     if (stages < 1 || stages > 4)
         return;
     for (int n = stages; n >= 1; --n)
-        StartFader(Numbered("_root.Eyes%d", n), 0.0f, false);
+        StartFader(StrFormat("_root.Eyes%d", n), 0.0f, false);
 }
 
 void TLocationD::mD1WheelsGameWon()
 {
-    if (mWheelsPointer)
-        mWheelsPointer->mMinigamePointerEnable(false);
-    mPuzzleFlags[wheelsReady] = false;
-    if (mTableObject) {
-        mTableObject->SetDescription("");
-        if (mTableObject->GetButton())
-            mTableObject->GetButton()->SetOverCursor(0);
+    if (mF.mWheelsPointer)
+        mF.mWheelsPointer->mMinigamePointerEnable(false);
+    mF.mPuzzleFlags[wheelsReady] = false;
+    if (mF.mTableObject) {
+        mF.mTableObject->SetDescription("");
+        if (mF.mTableObject->GetButton())
+            mF.mTableObject->GetButton()->SetOverCursor(0);
     }
     for (int n = 1; n <= 4; ++n)
-        StartFader(Numbered("_root.Eyes%d", n), 0.0f, false);
+        StartFader(StrFormat("_root.Eyes%d", n), 0.0f, false);
     OpenGate();
 }
 
 void TLocationD::OpenGate()
 {
-    mPuzzleFlags[gateOpened] = true;
+    mF.mPuzzleFlags[gateOpened] = true;
     if (d1.mScene)
         StartMove(d1.mScene->GetTransform("_root.Gate"), 0.0f, -155.0f / 3.0f, 3.0f, 0.0f, true);
-    if (mExitObject) {
+    if (mF.mExitObject) {
         using std::placeholders::_1;
-        mExitObject->SetClickHandler(nsFunctionInfo::Bind(&TLocationD::mD1ExitClick, this, _1));
-        mExitObject->SetDescription("");
+        mF.mExitObject->SetClickHandler(nsFunctionInfo::Bind(&TLocationD::mD1ExitClick, this, _1));
+        mF.mExitObject->SetDescription("");
         // Off and on again around the arrow: a stale hover goes.
-        mExitObject->mSetActive(false);
-        if (mExitArrow)
-            mExitArrow->Show(true);
-        mExitObject->mSetActive(true);
+        mF.mExitObject->mSetActive(false);
+        if (mF.mExitArrow)
+            mF.mExitArrow->Show(true);
+        mF.mExitObject->mSetActive(true);
     }
     PlaySound(kGateSound, 0, 1.0, true, 3.0f, false);
     StopShadow();
-    if (mWheelsPointerHint)
-        mWheelsPointerHint->SetCount(0);
+    if (mF.mWheelsPointerHint)
+        mF.mWheelsPointerHint->SetCount(0);
 }
 
 void TLocationD::mD1ExitClick(ActiveObject& exit)
 {
     // Leaving happens once; a click while the trace's message waits starts nothing more.
-    if (IsLeaving() || mPuzzleFlags[exitTraceChecked])
+    if (IsLeaving() || mF.mPuzzleFlags[exitTraceChecked])
         return;
-    if (mPuzzleFlags[scratchTraceFound]) {
-        mPuzzleFlags[exitTraceChecked] = true;
+    if (mF.mPuzzleFlags[scratchTraceFound]) {
+        mF.mPuzzleFlags[exitTraceChecked] = true;
         LeaveLocation();
         return;
     }
@@ -442,12 +430,12 @@ void TLocationD::mD1ExitClick(ActiveObject& exit)
 
 void TLocationD::mD1CheckExitTrace()
 {
-    if (mPuzzleFlags[exitTraceChecked] || IsLeaving())
+    if (mF.mPuzzleFlags[exitTraceChecked] || IsLeaving())
         return;
     // The trace's text is still up.
     if (const std::shared_ptr<Hint> message = GetHintHint(); message && message->IsShowing())
         return;
-    mPuzzleFlags[exitTraceChecked] = true;
+    mF.mPuzzleFlags[exitTraceChecked] = true;
     LeaveLocation();
 }
 
@@ -517,8 +505,8 @@ eUseResult TLocationD::mD2Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
             if (self)
                 Later(nsFunctionInfo::Bind(&BaseObject::mSetActive, self, true), 3.0f);
             mD1ChangeFireHint(2);
-            if (mD2BackArrowObject)
-                mD2BackArrowObject->mSetActive(false);
+            if (mF.mD2BackArrowObject)
+                mF.mD2BackArrowObject->mSetActive(false);
             return UseWrongItem;
         }
         return UseWrongItem;
@@ -575,8 +563,8 @@ eUseResult TLocationD::mD1Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
         if (self)
             Later(nsFunctionInfo::Bind(&BaseObject::mSetActive, self, true), 3.0f);
         mD1ChangeFireHint(2);
-        if (mD2BackArrowObject)
-            mD2BackArrowObject->mSetActive(false);
+        if (mF.mD2BackArrowObject)
+            mF.mD2BackArrowObject->mSetActive(false);
         return UseWrongItem;
     }
     if (item->GetName() == kBlackRuby.mName) {
@@ -597,8 +585,8 @@ eUseResult TLocationD::mD1Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
 void TLocationD::mD2ReturnRuby(int x, int y)
 {
     GiveAt(kRubies[0], MivoVector2(static_cast<float>(x), static_cast<float>(y)), true);
-    if (mD2BackArrowObject)
-        mD2BackArrowObject->mSetActive(true);
+    if (mF.mD2BackArrowObject)
+        mF.mD2BackArrowObject->mSetActive(true);
 }
 
 void TLocationD::mD2CheckRubys()
@@ -607,9 +595,9 @@ void TLocationD::mD2CheckRubys()
         !Visible(D2Image("_root.Face4.black1")))
         return;
     for (int i = 1; i <= 5; ++i)
-        SetFaderValue(Numbered("_root.GlowEyes%d", i), false, false);
+        SetFaderValue(StrFormat("_root.GlowEyes%d", i), false, false);
     for (int i = 1; i <= 5; ++i)
-        StartFader(Numbered("_root.GlowEyesBig%d", i), 0.0f, false);
+        StartFader(StrFormat("_root.GlowEyesBig%d", i), 0.0f, false);
     mD2OpenDoors();
 }
 
@@ -624,26 +612,27 @@ void TLocationD::mD2OpenDoors()
         StartMove(d2.mScene->GetTransform("_root.Doors"), 0.0f, 110.0f, 3.0f, 1.5f, true);
     }
     Later(nsFunctionInfo::Bind(&TLocationD::mD2EnableCubbys, this), 4.5f);
-    if (mStonyPlate1)
-        mStonyPlate1->mSetActive(false);
-    if (mStonyPlate2)
-        mStonyPlate2->mSetActive(false);
+    if (mF.mStonyPlate1)
+        mF.mStonyPlate1->mSetActive(false);
+    if (mF.mStonyPlate2)
+        mF.mStonyPlate2->mSetActive(false);
     PlaySoundDelayed(0.5f, kGateSound, 0, 1.0, true, 0.9f, false);
     PlaySoundDelayed(1.5f, kGateSound, 0, 1.0, true, 3.0f, false);
 }
 
 void TLocationD::mD2EnableCubbys()
 {
-    if (mCubby1)
-        mCubby1->mSetActive(true);
-    if (mCubby2)
-        mCubby2->mSetActive(true);
-    if (mRiddlePointer)
-        mRiddlePointer->mMinigamePointerEnable(true);
-    if (mMatchingPointer)
-        mMatchingPointer->mMinigamePointerEnable(true);
+    if (mF.mCubby1)
+        mF.mCubby1->mSetActive(true);
+    if (mF.mCubby2)
+        mF.mCubby2->mSetActive(true);
+    if (mF.mRiddlePointer)
+        mF.mRiddlePointer->mMinigamePointerEnable(true);
+    if (mF.mMatchingPointer)
+        mF.mMatchingPointer->mMinigamePointerEnable(true);
 }
 
+// The faces keep their click handlers bound, by name, for the save; a click on them does nothing.
 void TLocationD::mD2Face2Click(ActiveObject&) {}
 
 void TLocationD::mD2Face1Click(ActiveObject&) {}
@@ -676,10 +665,10 @@ void TLocationD::mD2Game1Win(bool won)
 {
     if (!won)
         return;
-    if (mRiddlePointer)
-        mRiddlePointer->mMinigamePointerEnable(false);
-    if (mCubby1)
-        mCubby1->mSetActive(false);
+    if (mF.mRiddlePointer)
+        mF.mRiddlePointer->mMinigamePointerEnable(false);
+    if (mF.mCubby1)
+        mF.mCubby1->mSetActive(false);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mD2CubbyOpen, this, 1), 0.0f, 0.01f);
 }
 
@@ -687,10 +676,10 @@ void TLocationD::mD2Game2Win(bool won)
 {
     if (!won)
         return;
-    if (mMatchingPointer)
-        mMatchingPointer->mMinigamePointerEnable(false);
-    if (mCubby2)
-        mCubby2->mSetActive(false);
+    if (mF.mMatchingPointer)
+        mF.mMatchingPointer->mMinigamePointerEnable(false);
+    if (mF.mCubby2)
+        mF.mCubby2->mSetActive(false);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mD2CubbyOpen, this, 2), 0.0f, 0.01f);
 }
 
@@ -698,67 +687,67 @@ void TLocationD::mD2CubbyOpen(int cubby)
 {
     if (cubby != 1 && cubby != 2)
         return;
-    if (const auto teeth = D2Image(Numbered("_root.teeth%d", cubby)))
+    if (const auto teeth = D2Image(StrFormat("_root.teeth%d", cubby)))
         if (const std::shared_ptr<TFader> fader = teeth->GetFader()) {
             fader->SetValue(1.0f);
             cFaderControler2::Start(fader, GetCommandManager(), false, 0.1f, 0.0f);
         }
     const std::shared_ptr<Scene> scene = CurrentScene();
-    const std::shared_ptr<ClipBase> place = scene ? scene->GetClip(Numbered("_root.Wheel%d", cubby)) : nullptr;
+    const std::shared_ptr<ClipBase> place = scene ? scene->GetClip(StrFormat("_root.Wheel%d", cubby)) : nullptr;
     const MivoVector2 at = place ? place->GetTranslationAbsolute() : MivoVector2(512.0f, 384.0f);
     GiveAt(kWheel, at, false);
-    if (const HintPtr& hint = cubby == 1 ? mCubby1Hint : mCubby2Hint)
+    if (const HintPtr& hint = cubby == 1 ? mF.mCubby1Hint : mF.mCubby2Hint)
         hint->SetCount(0);
 }
 
 eUseResult TLocationD::mD2CubbyUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "UseMacheteCubby");
+    return WarnUse(item, "Machete", "UseMacheteCubby");
 }
 
 eUseResult TLocationD::mD2StonyPlateUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "UseMacheteStonyPlate");
+    return WarnUse(item, "Machete", "UseMacheteStonyPlate");
 }
 
 eUseResult TLocationD::mD2SkeletonUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "UseMacheteSkeleton");
+    return WarnUse(item, "Machete", "UseMacheteSkeleton");
 }
 
 eUseResult TLocationD::mD2ReliefsUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "UseMacheteReliefs");
+    return WarnUse(item, "Machete", "UseMacheteReliefs");
 }
 
 // ---------------------------------------------------------------- D2: observations
 
 void TLocationD::mD2SkeletonClick(ActiveObject& object)
 {
-    if (mPuzzleFlags[skeletonObserved])
+    if (mF.mPuzzleFlags[skeletonObserved])
         return;
     const char* message = ProfileIsGameCompleted(kObservationTutorial) ? "D2_SKELETON_HINT" : "A_TUTORIAL_HINT_9";
     const MivoVector2 at = AbsolutePosition(object);
     RevealObservation(at.x, at.y, "D2", "D2_OBSERVATION1", "D2_OBSERVATION1", message, 0.2f);
-    mPuzzleFlags[skeletonObserved] = true;
+    mF.mPuzzleFlags[skeletonObserved] = true;
 }
 
 void TLocationD::mD2ReliefsClick(ActiveObject& object)
 {
-    if (mPuzzleFlags[reliefsObserved])
+    if (mF.mPuzzleFlags[reliefsObserved])
         return;
     const MivoVector2 at = AbsolutePosition(object);
     RevealObservation(at.x, at.y, "D2", "D2_OBSERVATION2", "D2_OBSERVATION2", "D2_RELIEFS_HINT", 0.2f);
-    mPuzzleFlags[reliefsObserved] = true;
+    mF.mPuzzleFlags[reliefsObserved] = true;
 }
 
 void TLocationD::mShowObservableTutorial(int step)
 {
-    if (!mSkeleton || ProfileIsGameCompleted(kObservationTutorial))
+    if (!mF.mSkeleton || ProfileIsGameCompleted(kObservationTutorial))
         return;
     switch (step) {
     case 0:
-        ZoomToObject(mSkeleton->GetButton(), nsFunctionInfo::Bind(&TLocationD::mShowObservableTutorial, this, 1), "",
+        ZoomToObject(mF.mSkeleton->GetButton(), nsFunctionInfo::Bind(&TLocationD::mShowObservableTutorial, this, 1), "",
                      1.0);
         ShowLongMessage("A_TUTORIAL_HINT_8", nullptr);
         break;
@@ -781,7 +770,7 @@ void TLocationD::mD3CubbyClick(ActiveObject& cubby)
     using std::placeholders::_1;
     cubby.mSetActive(false);
     for (int i = 1; i <= 10; ++i) {
-        const std::string name = Numbered("Button%d", i);
+        const std::string name = StrFormat("Button%d", i);
         const std::shared_ptr<ActiveObject> button = CreateActiveObject("_root", name.c_str(), "ButtonDef");
         if (!button)
             continue;
@@ -789,10 +778,10 @@ void TLocationD::mD3CubbyClick(ActiveObject& cubby)
         if (d3.mScene)
             if (const auto off = d3.mScene->GetContentAs<TImageExRenderable>("_root." + name + ".off"))
                 button->SetImage(off->GetResourceId(), false);
-        mLastButton = button;
+        mF.mLastButton = button;
     }
     ShowMajorHint(true);
-    for (const std::shared_ptr<ActiveObject>& painting : mPaintings)
+    for (const std::shared_ptr<ActiveObject>& painting : mF.mPaintings)
         if (painting)
             painting->mSetActive(false);
     StartButtonSearch();
@@ -800,28 +789,28 @@ void TLocationD::mD3CubbyClick(ActiveObject& cubby)
 
 void TLocationD::StartButtonSearch()
 {
-    if (!mButtonList)
+    if (!mF.mButtonList)
         return;
-    mButtonList->SetFoundColor(Color(150, 150, 200, 255));
+    mF.mButtonList->SetFoundColor(Color(150, 150, 200, 255));
     for (int number : kButtonOrder) {
-        const std::string type = Numbered("Button%d", number);
-        mButtonList->AddHiddenType(d3.mScene ? d3.mScene->GetString(type, "") : std::string(), type, 1);
+        const std::string type = StrFormat("Button%d", number);
+        mF.mButtonList->AddHiddenType(d3.mScene ? d3.mScene->GetString(type, "") : std::string(), type, 1);
     }
-    mButtonList->Arrange();
-    mButtonList->Refresh();
+    mF.mButtonList->Arrange();
+    mF.mButtonList->Refresh();
     DropCarriedItem();
     if (mInventory)
         mInventory->mSetActive(false);
-    mButtonList->mSetActive(false);
+    mF.mButtonList->mSetActive(false);
     if (const std::shared_ptr<TMenuWidget> menu = GetMenu())
-        menu->ChangeMode(1, nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mButtonList, true));
+        menu->ChangeMode(1, nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mF.mButtonList, true));
     ShowText("D3_HO_ACTIVATE");
 }
 
 void TLocationD::mD3ButtonClick(ActiveObject& button)
 {
     button.mSetActive(false);
-    ++mPuzzleCounters[buttonsPressed];
+    ++mF.mPuzzleCounters[buttonsPressed];
     const std::string name = button.GetName();
     const std::string path = "_root." + name;
     if (d3.mScene)
@@ -835,10 +824,10 @@ void TLocationD::mD3ButtonClick(ActiveObject& button)
     std::string glow = path;
     glow.insert(12, "Glow");
     StartFader(glow + ".glow", 0.0f, false);
-    if (mButtonList)
-        mButtonList->CountFound(name);
+    if (mF.mButtonList)
+        mF.mButtonList->CountFound(name);
     PlaySound("SOUND_D_HO_BUTTON_PRESS", 0, 1.0, false, 0.0f, false);
-    if (mPuzzleCounters[buttonsPressed] == 10) {
+    if (mF.mPuzzleCounters[buttonsPressed] == 10) {
         OpenD3Cubby();
         EndButtonSearch();
     }
@@ -866,19 +855,19 @@ void TLocationD::EndButtonSearch()
     if (const std::shared_ptr<TMenuWidget> menu = GetMenu())
         menu->ChangeMode(0, mInventory ? Action(nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true))
                                        : Action());
-    if (mButtonList)
-        mButtonList->Finish(true);
-    mButtonList.reset();
+    if (mF.mButtonList)
+        mF.mButtonList->Finish(true);
+    mF.mButtonList.reset();
 }
 
 eUseResult TLocationD::mD3PaintingsUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "UseMachetePaintings");
+    return WarnUse(item, "Machete", "UseMachetePaintings");
 }
 
 eUseResult TLocationD::mD3CubbyUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return Warn(item, "UseMacheteCubby");
+    return WarnUse(item, "Machete", "UseMacheteCubby");
 }
 
 // ---------------------------------------------------------------- ambient loops
@@ -894,12 +883,12 @@ void TLocationD::mMakeGlowWorm()
 {
     const std::shared_ptr<ClipBase> clip = d1.mScene ? d1.mScene->GetClip("_root.GlowWorm") : nullptr;
     float duration = 0.0f;
-    if (clip && mGlowWormPath.size() >= 2) {
-        clip->GetTransform()->SetTranslation(mGlowWormPath.front());
+    if (clip && mF.mGlowWormPath.size() >= 2) {
+        clip->GetTransform()->SetTranslation(mF.mGlowWormPath.front());
         auto walker = std::make_shared<PathWalker>(std::weak_ptr<TTransform>(clip->GetTransform()));
-        for (size_t i = 1; i < mGlowWormPath.size(); ++i) {
-            const MivoVector2 d(mGlowWormPath[i].x - mGlowWormPath[i - 1].x,
-                                mGlowWormPath[i].y - mGlowWormPath[i - 1].y);
+        for (size_t i = 1; i < mF.mGlowWormPath.size(); ++i) {
+            const MivoVector2 d(mF.mGlowWormPath[i].x - mF.mGlowWormPath[i - 1].x,
+                                mF.mGlowWormPath[i].y - mF.mGlowWormPath[i - 1].y);
             const float length = std::sqrt(d.x * d.x + d.y * d.y);
             // The arcs turn one way and the other in turn: the worm wobbles.
             walker->AddCirclePath(CirclePath(d.x, d.y, 0.85f * length, 25.0f, i % 2 == 1, true));
@@ -912,7 +901,7 @@ void TLocationD::mMakeGlowWorm()
 
 void TLocationD::mMakeMovingShadow()
 {
-    if (mShadowCommand) {
+    if (mF.mShadowCommand) {
         StopShadow();
         const std::shared_ptr<ClipBase> clip = d1.mScene ? d1.mScene->GetClip("_root.Shadow") : nullptr;
         const bool fromRight = RandInt(2) == 0;
@@ -928,7 +917,8 @@ void TLocationD::mMakeMovingShadow()
         for (float s = 0.0f; s < t; s += 0.5f)
             PlaySoundDelayed(s, "SOUND_D_FOOTSTEP", 0, 1.0, false, 0.0f, false);
     }
-    mShadowCommand = AddCommand(nsFunctionInfo::Bind(&TLocationD::mMakeMovingShadow, this), 0.0f, 7.0f + RandFloat(10.0f));
+    mF.mShadowCommand =
+        AddCommand(nsFunctionInfo::Bind(&TLocationD::mMakeMovingShadow, this), 0.0f, 7.0f + RandFloat(10.0f));
 }
 
 void TLocationD::mMakeEyes()
@@ -947,7 +937,7 @@ void TLocationD::mMakeEyes()
         return;
     const int k = std::rand() % 3 + 1;
     const std::shared_ptr<Scene> scene = CurrentScene();
-    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(Numbered("_root.Eyes%d", k)) : nullptr;
+    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(StrFormat("_root.Eyes%d", k)) : nullptr;
     if (!clip) {
         again();
         return;

@@ -210,17 +210,6 @@ void TLocationG::RemovedFromManager(WidgetManager* manager)
     TLocationBase::RemovedFromManager(manager);
 }
 
-TLocationG::CommandPtr TLocationG::FindPending(const char* tag) const
-{
-    TCommandManager& commands = const_cast<TLocationG*>(this)->GetCommandManager();
-    const std::vector<CommandPtr>& removals = commands.GetRemovals();
-    for (const CommandPtr& command : commands.GetCommands())
-        if (command && command->mActive && command->mTag == tag && !command->IsFinished() &&
-            std::find(removals.begin(), removals.end(), command) == removals.end())
-            return command;
-    return nullptr;
-}
-
 void TLocationG::QueueBat(float delay, bool tracked)
 {
     const auto bat = nsFunctionInfo::Bind(&TLocationG::mMakeAnimBat, this);
@@ -244,9 +233,9 @@ void TLocationG::CancelPending()
     // The read state let the scene's sounds go and brought its own pending steps: each loop runs once.
     StopSound(kFireSound, false);
     PlayFire();
-    if (!FindPending(kFishTag))
+    if (!GetCommandManager().FindPending(kFishTag))
         mFishAnim(kFishFirstDelay);
-    if (!FindPending(kBatTag))
+    if (!GetCommandManager().FindPending(kBatTag))
         QueueBat(5.0f + RandFloat(10.0f), false);
     // A save made while the cenote's arrival text showed holds the visit, which brings no text again, but not
     // the search the text's closing starts.
@@ -441,7 +430,7 @@ void TLocationG::StartStory()
     mF.mG2DiscoveryPending = true;
     mFishAnim(kFishFirstDelay);
     // The build's reset dropped the bat the attach queued.
-    if (!FindPending(kBatTag))
+    if (!GetCommandManager().FindPending(kBatTag))
         QueueBat(5.0f + RandFloat(10.0f), false);
 }
 

@@ -134,8 +134,6 @@ public:
     bool IsG1DiscoveryPending() const { return mF.mG1DiscoveryPending; }
     bool IsG2DiscoveryPending() const { return mF.mG2DiscoveryPending; }
     bool IsRiddlePointerShown() const { return mF.mRiddlePointerShown; }
-    // The ambient loop's command with the tag that is still to run; null without one.
-    CommandPtr FindPending(const char* tag) const;
 
 protected:
     void ResetOwnState() override;

@@ -561,7 +561,7 @@ TEST_F(LocationGTest, TheFirstBatFliesFiveToFifteenSecondsAfterTheAttachAndNoneO
     EXPECT_LE(first, 15.05f);
     EXPECT_NEAR(fish, 5.0f, 0.05f) << "the first fish jumps 5 s after the build";
     EXPECT_NE(g->SubGameG1().mScene->GetClip("_root.FlyingBat.BatTree"), nullptr) << "the bat in the dungeon";
-    EXPECT_NE(g->FindPending(TLocationG::kBatTag), nullptr) << "the next one is queued";
+    EXPECT_NE(g->GetCommandManager().FindPending(TLocationG::kBatTag), nullptr) << "the next one is queued";
 
     // Over the cenote no bat flies; the first check after the return to the dungeon sends one.
     RunFor(2.0f);
@@ -570,7 +570,7 @@ TEST_F(LocationGTest, TheFirstBatFliesFiveToFifteenSecondsAfterTheAttachAndNoneO
     ClearSoundLog();
     RunFor(80.0f);
     EXPECT_EQ(Played(TLocationG::kBatSound), 0);
-    EXPECT_NE(g->FindPending(TLocationG::kBatTag), nullptr) << "the loop goes on";
+    EXPECT_NE(g->GetCommandManager().FindPending(TLocationG::kBatTag), nullptr) << "the loop goes on";
     ToDungeon(*g);
     RunFor(64.0f + 13.0f);
     EXPECT_GE(Played(TLocationG::kBatSound), 1);
