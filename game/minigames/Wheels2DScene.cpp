@@ -5,11 +5,11 @@
 #include "app/MivoAppBase.h"
 #include "app/Utils.h"
 #include "bindings/BoundCall.h"
+#include "game/core/Item.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/minigames/WheelsObject.h"
-#include "graphics/GuiGraphics.h"
 #include "scene/Clip.h"
 #include "scene/Fader.h"
 #include "scene/ImageExRenderable.h"
@@ -129,12 +129,8 @@ void TMinigameWheels2D::UpdateF(float dt)
 
 void TMinigameWheels2D::Draw(Graphics* g)
 {
-    if (mScene != nullptr && mScene == mWheelsScene.get()) {
-        mWheelsScene->Draw(g);
-        DrawParticles(g);
-        DrawOverlay(GuiGraphics::GetInstance(g));
-    }
-    TakeUseGamesBase::Draw(g);
+    // Only the table's scene once it is the scene of the frame.
+    DrawSceneFrame(g, mScene != nullptr && mScene == mWheelsScene.get() ? mWheelsScene.get() : nullptr, mCarried);
 }
 
 void TMinigameWheels2D::GetResourceGroups(NameList& groups, NameList& atlases)
