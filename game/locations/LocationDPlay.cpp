@@ -656,6 +656,7 @@ void TLocationD::mD2Cubby1Click(ActiveObject&)
     if (app == nullptr)
         return;
     mRiddleGame = std::make_shared<TRiddleGame>(app, false, "D", "Riddle_D");
+    mRiddleGame->SetLaunchGroups({"MacroD1Game"}, {"properties/atlases/Location_D1_atlas.xml"});
     using std::placeholders::_1;
     mRiddleGame->SetOnFinished(nsFunctionInfo::Bind(&TLocationD::mD2Game1Win, this, _1));
     LaunchCubbyGame(mRiddleGame);

@@ -30,6 +30,7 @@
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "support/GameFixture.h"
+#include "support/LauncherGroups.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/WidgetManager.h"
@@ -251,7 +252,7 @@ public:
         } else if constexpr (std::is_same_v<T, TRotateGame>) {
             App().PushScreen(std::make_shared<TRotateGame>(&App(), "properties/SceneI_Rotate.xml"), false);
         } else if constexpr (std::is_same_v<T, TRiddleGame>) {
-            App().PushScreen(std::make_shared<TRiddleGame>(&App(), true, "F", "Riddle_F"), false);
+            App().PushScreen(LaunchedRiddle(&App(), true, "F"), false);
         } else if constexpr (std::is_same_v<T, HiddenMatchingElements>) {
             App().PushScreen(std::make_shared<HiddenMatchingElements>(&App()), false);
         } else if constexpr (std::is_same_v<T, TLabirynth>) {
