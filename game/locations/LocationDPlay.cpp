@@ -375,6 +375,7 @@ void TLocationD::mD1LaunchWheelsClick(ActiveObject&)
         return;
     if (!mWheelsGame) {
         mWheelsGame = std::make_shared<TMinigameWheels2D>(app, "D");
+        mWheelsGame->SetLaunchGroups({"MacroD3Game"}, {"properties/atlases/Location_D3_atlas.xml"});
         mWheelsGame->SetWinCallback(nsFunctionInfo::Bind(&TLocationD::mD1WheelsGameWon, this));
         using std::placeholders::_1;
         mWheelsGame->SetExitCallback(nsFunctionInfo::Bind(&TLocationD::mD1WheelsGameExit, this, _1));

@@ -135,13 +135,9 @@ void TMinigameWheels2D::Draw(Graphics* g)
 
 void TMinigameWheels2D::GetResourceGroups(NameList& groups, NameList& atlases)
 {
-    if (mLetter != "D" && mLetter != "K")
-        return;
-    groups.push_back("WheelsMinigame2D");
-    groups.push_back(mLetter == "D" ? "MacroD3Game" : "MacroK3");
-    atlases.push_back("properties/atlases/Minigame_Wheels_atlas.xml");
-    atlases.push_back(mLetter == "D" ? "properties/atlases/Location_D3_atlas.xml"
-                                     : "properties/atlases/Location_K3_atlas.xml");
+    groups.push_back(kGroup);
+    atlases.push_back(kAtlas);
+    mLaunchGroups.AppendTo(groups, atlases);
 }
 
 void TMinigameWheels2D::ReleaseObjects()

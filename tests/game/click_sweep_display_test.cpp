@@ -263,7 +263,7 @@ public:
             App().PushScreen(std::make_shared<TH1OrderGame>(&App()), false);
         } else if constexpr (std::is_same_v<T, TMinigameWheels2D>) {
             // They come over the host as a location pushes them.
-            App().PushScreen(std::make_shared<TMinigameWheels2D>(&App(), "D"), false);
+            App().PushScreen(LaunchedWheels(&App(), "D"), false);
         } else {
             // The trap, likewise.
             App().PushScreen(std::make_shared<TrapMiniGame>(&App(), "I"), false);

@@ -59,7 +59,7 @@ const sLeaveCase kLeaveCases[] = {
      HiddenMatchingElements::kClassName},
     {"TwoMatching", [](MivoAppBase* app) { return std::make_shared<TwoMatchingMinigame>(app, "First"); },
      TwoMatchingMinigame::kClassName},
-    {"Wheels", [](MivoAppBase* app) { return std::make_shared<TMinigameWheels2D>(app, "D"); }, "TMinigameWheels2D"},
+    {"Wheels", [](MivoAppBase* app) { return LaunchedWheels(app, "D"); }, "TMinigameWheels2D"},
     // H's trap is the one that teaches.
     {"Trap", [](MivoAppBase* app) { return std::make_shared<TrapMiniGame>(app, "H"); }, TrapMiniGame::kClassName},
 };
