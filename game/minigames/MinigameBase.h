@@ -38,12 +38,12 @@ public:
     // ---- the lifecycle steps: the frame runs them in this order, a minigame fills the hooks below
 
     // The statistics level opened (base), the launch's flags cleared, OnAttached, then the build queued.
-    void AddedToManager(WidgetManager* manager) override;
+    void AddedToManager(WidgetManager* manager) final;
     // OnDetaching, the base's leave with the progress stored before it (StoresProgressFirst) or after it, then
     // OnDetached.
-    void RemovedFromManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) final;
     // The current sub-scene's scene, after BeforeSceneDrawn, in the one draw order of every scene screen.
-    void Draw(Graphics* g) override;
+    void Draw(Graphics* g) final;
     // The own sub-scene emptied and current again, with a fresh scene owned by this minigame.
     void mReset() override;
     // A restart of the scene (the start button): the build queued again. A minigame whose restart is a new stage
@@ -51,9 +51,9 @@ public:
     void StartSceneInit() override { QueueBuild(); }
     // Once per launch: the close command after the leave delay, its finish functions (AddCloseSteps) holding the
     // flags of now, then OnCloseQueued.
-    void CloseScene() override;
+    void CloseScene() final;
     // The minigame's own groups, then those its launching location handed it.
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
+    void GetResourceGroups(NameList& groups, NameList& atlases) final;
     // The end step with completed false: a failed stage and a skipped minigame, the story goes on.
     void Skip() override;
     // The HUD's exit: closes without the end step, so no finish callback. Never overridden: leaving never wins.
