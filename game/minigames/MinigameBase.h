@@ -69,7 +69,7 @@ public:
 
     // ---- the minigame's own
 
-    // Builds the scene; queued by StartSceneInit.
+    // Builds the scene; queued by the attach, and again by the frame's StartSceneInit.
     virtual void InitScene() = 0;
     // The minigame's hint; false when there is nothing to show. The base offers the take/use hint steps.
     virtual bool HasOpenHint();
