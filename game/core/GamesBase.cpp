@@ -17,7 +17,9 @@
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "graphics/Font.h"
+#include "graphics/GuiGraphics.h"
 #include "graphics/MivoTransform2D.h"
+#include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/SceneArchive.h"
 #include "scene/WidgetFader.h"
@@ -455,6 +457,30 @@ void GamesBase::DrawOverlay(Graphics* g)
     mScreens->Draw(*g);
     if (mMenu)
         mMenu->DrawOverlay(g);
+}
+
+void GamesBase::DrawSceneFrame(Graphics* g, Scene* scene, const std::shared_ptr<TClipContent>& carried,
+                               bool overlayBeforeParticles)
+{
+    if (g == nullptr || scene == nullptr)
+        return;
+    // The widget's graphics state first: the scene starts from it, never from what the screen drawn before left.
+    Widget::Draw(g);
+    // The carried item is drawn at the scene's depth for it, and only while the scene is drawn.
+    const std::shared_ptr<ClipBase> picked = carried ? scene->GetClip("_root.Picked") : nullptr;
+    const std::shared_ptr<TClipContent> before = picked ? picked->GetContent() : nullptr;
+    if (picked)
+        picked->SetContent(carried);
+    scene->Draw(g);
+    if (picked)
+        picked->SetContent(before);
+    if (overlayBeforeParticles) {
+        DrawOverlay(GuiGraphics::GetInstance(g));
+        DrawParticles(g);
+    } else {
+        DrawParticles(g);
+        DrawOverlay(GuiGraphics::GetInstance(g));
+    }
 }
 
 MivoVector2 GamesBase::GetPointerPosition() const

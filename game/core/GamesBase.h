@@ -31,7 +31,9 @@ class Hint;
 class HintArrow;
 class HoleHint;
 class Path;
+class Scene;
 class SoundInstance;
+class TClipContent;
 class TFaderInf;
 class TMenuWidget;
 class Widget;
@@ -98,6 +100,11 @@ public:
     void OnCoveredBy(Widget* widget) override;
     // The hint box, messages, arrows, panel, scene-local screens and the menu, above the widgets.
     void DrawOverlay(Graphics* g) override;
+    // The one draw order of every scene screen, locations and minigames alike: the widget's graphics state, the
+    // scene with the carried item in its "_root.Picked" for this draw only, then the particles and the overlay
+    // (the overlay first when asked). Nothing at all without a scene.
+    void DrawSceneFrame(Graphics* g, Scene* scene, const std::shared_ptr<TClipContent>& carried = nullptr,
+                        bool overlayBeforeParticles = false);
 
     // Started cleared, particles killed, every command removed, the lists emptied, the menu rebuilt, the kept
     // sounds released, the level reported left when resetting from the start button, the scene let go.

@@ -20,7 +20,6 @@
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
 #include "game/minigames/Labirynth.h"
-#include "graphics/GuiGraphics.h"
 #include "resources/ResourceGroups.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
@@ -137,25 +136,8 @@ void TLocationBase::UpdateF(float dt)
 
 void TLocationBase::Draw(Graphics* g)
 {
-    if (mCurrentSubGame == nullptr || !mCurrentSubGame->mScene)
-        return;
-    TakeUseGamesBase::Draw(g);
-    Scene& scene = *mCurrentSubGame->mScene;
-    // The carried item is drawn at the scene's depth for it, and only while the scene is drawn.
-    const std::shared_ptr<ClipBase> picked = mCarried ? scene.GetClip("_root.Picked") : nullptr;
-    const std::shared_ptr<TClipContent> before = picked ? picked->GetContent() : nullptr;
-    if (picked)
-        picked->SetContent(mCarried);
-    scene.Draw(g);
-    if (picked)
-        picked->SetContent(before);
-    if (GetDesc().mOverlayBeforeParticles) {
-        DrawOverlay(GuiGraphics::GetInstance(g));
-        DrawParticles(g);
-        return;
-    }
-    DrawParticles(g);
-    DrawOverlay(GuiGraphics::GetInstance(g));
+    DrawSceneFrame(g, mCurrentSubGame != nullptr ? mCurrentSubGame->mScene.get() : nullptr, mCarried,
+                   GetDesc().mOverlayBeforeParticles);
 }
 
 void TLocationBase::mReset()

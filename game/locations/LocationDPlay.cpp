@@ -363,6 +363,7 @@ void TLocationD::mD1LaunchWheelsClick(ActiveObject&)
         return;
     if (!mWheelsGame) {
         mWheelsGame = std::make_shared<TMinigameWheels2D>(app, "D");
+        mWheelsGame->SetLaunchGroups({"MacroD3Game"}, {"properties/atlases/Location_D3_atlas.xml"});
         mWheelsGame->SetWinCallback(nsFunctionInfo::Bind(&TLocationD::mD1WheelsGameWon, this));
         using std::placeholders::_1;
         mWheelsGame->SetExitCallback(nsFunctionInfo::Bind(&TLocationD::mD1WheelsGameExit, this, _1));
@@ -645,6 +646,7 @@ void TLocationD::mD2Cubby1Click(ActiveObject&)
     if (app == nullptr)
         return;
     mRiddleGame = std::make_shared<TRiddleGame>(app, false, "D", "Riddle_D");
+    mRiddleGame->SetLaunchGroups({"MacroD1Game"}, {"properties/atlases/Location_D1_atlas.xml"});
     using std::placeholders::_1;
     mRiddleGame->SetOnFinished(nsFunctionInfo::Bind(&TLocationD::mD2Game1Win, this, _1));
     LaunchCubbyGame(mRiddleGame);

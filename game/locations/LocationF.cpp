@@ -603,6 +603,7 @@ void TLocationF::mF1LaunchMatching(int index)
         game = matching;
     } else {
         auto riddle = std::make_shared<TRiddleGame>(app, true, "F", "Riddle_F");
+        riddle->SetLaunchGroups({"MacroFGame"}, {"properties/atlases/Location_F_atlas.xml"});
         riddle->SetOnFinished([won](bool) { won(); });
         game = riddle;
     }

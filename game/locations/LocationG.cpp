@@ -624,6 +624,7 @@ void TLocationG::LaunchRiddle()
     if (app == nullptr)
         return;
     mRiddleGame = std::make_shared<TRiddleGame>(app, true, "G", "Riddle_G");
+    mRiddleGame->SetLaunchGroups({"MacroG1", "MacroG2", "Cutscene5"}, {"properties/atlases/Location_G_atlas.xml"});
     using std::placeholders::_1;
     mRiddleGame->SetOnFinished(nsFunctionInfo::Bind(&TLocationG::mRiddleResult, this, _1));
     LaunchMinigame(mRiddleGame, nsFunctionInfo::Transient([this] { ReturnFromMinigame(); }));

@@ -768,6 +768,7 @@ void TLocationK::mK3LaunchWheelsgame()
     // One game for the whole location: it keeps the stages already solved.
     if (!mWheelsGame) {
         mWheelsGame = std::make_shared<TMinigameWheels2D>(app, "K");
+        mWheelsGame->SetLaunchGroups({"MacroK3"}, {"properties/atlases/Location_K3_atlas.xml"});
         mWheelsGame->SetWinCallback(nsFunctionInfo::Bind(&TLocationK::mK3WheelsGameWon, this));
         using std::placeholders::_1;
         mWheelsGame->SetExitCallback(nsFunctionInfo::Bind(&TLocationK::mK3WheelsGameExit, this, _1));

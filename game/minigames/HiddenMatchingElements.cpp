@@ -188,27 +188,20 @@ HiddenMatchingElements::~HiddenMatchingElements()
 
 // ---------------------------------------------------------------- scene operations
 
-void HiddenMatchingElements::AddedToManager(WidgetManager* manager)
+void HiddenMatchingElements::OnAttached()
 {
-    TMinigameBase::AddedToManager(manager);
     if (mNextLocation)
         if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
             profile->SetCurrentLocation(mNextLocation->GetClassName());
 }
 
-void HiddenMatchingElements::RemovedFromManager(WidgetManager* manager)
-{
-    StoreProgress();
-    TakeUseGamesBase::RemovedFromManager(manager);
-}
-
 void HiddenMatchingElements::Update()
 {
-    GamesBase::Update();
+    TMinigameBase::Update();
     MarkDirty();
 }
 
-void HiddenMatchingElements::GetResourceGroups(NameList& groups, NameList& atlases)
+void HiddenMatchingElements::GetOwnResourceGroups(NameList& groups, NameList& atlases)
 {
     groups.push_back(kGroup);
     atlases.push_back(kAtlas);
@@ -243,12 +236,6 @@ void HiddenMatchingElements::InitScene()
         mMenu->ShowMinigameExit(true);
     }
     UpdateStageCounters();
-}
-
-void HiddenMatchingElements::CloseScene()
-{
-    TMinigameBase::CloseScene();
-    mNextLocation.reset();
 }
 
 void HiddenMatchingElements::AddCloseSteps(TCommand& close)

@@ -76,15 +76,8 @@ public:
 
     // ---- the scene operations
 
-    // The frame's, then the next location named in the profile when one is held.
-    void AddedToManager(WidgetManager* manager) override;
-    // The stage stored first, then the base's leave.
-    void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
     void InitScene() override;
-    // The leave, then the next location when won; no statistics reports. The next location is let go.
-    void CloseScene() override;
     // The pair hint; true in every case.
     bool ShowHint() override;
     // Reveals every cell, drops the board and finishes as a win.
@@ -162,7 +155,15 @@ public:
     std::shared_ptr<ClipBase> GetBoardClip() const;
 
 protected:
+    // The next location named in the profile when one is held.
+    void OnAttached() override;
+    // The stage stored before the base's leave.
+    bool StoresProgressFirst() const override { return true; }
+    void GetOwnResourceGroups(NameList& groups, NameList& atlases) override;
+    // The leave, then the next location when won; no statistics reports.
     void AddCloseSteps(TCommand& close) override;
+    // The next location is let go.
+    void OnCloseQueued() override { mNextLocation.reset(); }
 
 private:
     // A plain delayed call of this scene, not saved.

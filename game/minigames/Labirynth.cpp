@@ -8,7 +8,6 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/MenuWidget.h"
-#include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"
@@ -55,27 +54,23 @@ TLabirynth::~TLabirynth()
 
 // ---------------------------------------------------------------- scene operations
 
-void TLabirynth::AddedToManager(WidgetManager* manager)
+void TLabirynth::OnAttached()
 {
-    // The frame's own: the statistics level, then the build queued.
-    GamesBase::AddedToManager(manager);
     ClosePopupWidget();
     mFirstInit = true;
     mWon = false;
     mSkipped = false;
-    StartSceneInit();
 }
 
-void TLabirynth::RemovedFromManager(WidgetManager* manager)
+void TLabirynth::OnDetaching()
 {
     StopSound(cLabLevel::kSoundMoving);
     StopSound(cLabLevel::kSoundReset);
-    TMinigameBase::RemovedFromManager(manager);
 }
 
 void TLabirynth::UpdateF(float dt)
 {
-    TakeUseGamesBase::UpdateF(dt);
+    TMinigameBase::UpdateF(dt);
     if (mLevel && !IsFrozen()) {
         const MivoVector2 pointer = GetPointerPosition();
         mLevel->SetCursor(pointer.x, pointer.y);
@@ -84,25 +79,11 @@ void TLabirynth::UpdateF(float dt)
     MarkDirty();
 }
 
-void TLabirynth::Draw(Graphics* g)
-{
-    if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene)
-        mCurrentSubGame->mScene->Draw(g);
-    TakeUseGamesBase::Draw(g);
-    DrawParticles(g);
-    DrawOverlay(GuiGraphics::GetInstance(g));
-}
-
-void TLabirynth::KeyDown(int key)
-{
-    TakeUseGamesBase::KeyDown(key);
-}
-
 void TLabirynth::MouseDownButton(int x, int y, int button, int clicks)
 {
     mMouseDown = true;
     mRightButton = button == 1;
-    TakeUseGamesBase::MouseDownButton(x, y, button, clicks);
+    TMinigameBase::MouseDownButton(x, y, button, clicks);
 }
 
 void TLabirynth::MouseUpAt(int x, int y)
@@ -113,10 +94,10 @@ void TLabirynth::MouseUpAt(int x, int y)
         mLevel->Click();
     }
     mMouseDown = false;
-    TakeUseGamesBase::MouseUpAt(x, y);
+    TMinigameBase::MouseUpAt(x, y);
 }
 
-void TLabirynth::GetResourceGroups(NameList& groups, NameList& atlases)
+void TLabirynth::GetOwnResourceGroups(NameList& groups, NameList& atlases)
 {
     groups.push_back(kGroup);
     atlases.push_back(kAtlas);
@@ -328,12 +309,8 @@ void TLabirynth::Skip()
     CloseScene();
 }
 
-void TLabirynth::CloseScene()
+void TLabirynth::OnCloseQueued()
 {
-    // A win and a skip in one frame close once.
-    if (IsCloseQueued())
-        return;
-    TMinigameBase::CloseScene();
     if (const FinishCallback onFinished = GetOnFinished())
         onFinished();
 }

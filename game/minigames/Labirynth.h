@@ -39,19 +39,10 @@ public:
 
     // ---- scene operations
 
-    void AddedToManager(WidgetManager* manager) override;
-    // The looping sounds stop first.
-    void RemovedFromManager(WidgetManager* manager) override;
     void UpdateF(float dt) override;
-    void Draw(Graphics* g) override;
-    void KeyDown(int key) override;
     void MouseDownButton(int x, int y, int button, int clicks) override;
     // Lays or turns an arrow under the release, unless the tutorial holds the board.
     void MouseUpAt(int x, int y) override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
-    // Pushes the next location after a win or a skip, leaves, reports the won flag twice, and calls back at
-    // once whichever way it closes.
-    void CloseScene() override;
     std::string GetClassName() const override { return kClassName; }
     // The hint walker from the character's cell to the exit.
     bool ShowHint() override;
@@ -94,7 +85,15 @@ public:
     int GetTutorialStep() const { return mTutorialStep; }
 
 protected:
+    // No cover to fade; a new run: not won, not skipped, the first build.
+    void OnAttached() override;
+    // The looping sounds stop first.
+    void OnDetaching() override;
+    void GetOwnResourceGroups(NameList& groups, NameList& atlases) override;
+    // Pushes the next location after a win or a skip, leaves, reports the won flag twice.
     void AddCloseSteps(TCommand& close) override;
+    // Calls back at once whichever way it closes.
+    void OnCloseQueued() override;
 
 private:
     std::shared_ptr<ButtonEx> mStartButton;

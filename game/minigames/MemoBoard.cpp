@@ -12,7 +12,6 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/NotebookData.h"
 #include "game/frontend/PlayerProfile.h"
-#include "graphics/GuiGraphics.h"
 #include "scene/BouncingBody.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"
@@ -122,14 +121,10 @@ std::shared_ptr<Widget> TMemoBoard::GetGemButton(int k) const
 
 // ---------------------------------------------------------------- screen stack
 
-void TMemoBoard::AddedToManager(WidgetManager* manager)
+void TMemoBoard::OnAttached()
 {
-    // Not the minigame frame's attach: this scene's StartSceneInit lays out a stage, the build comes first.
-    TakeUseGamesBase::AddedToManager(manager);
     RemovePopupWidget();
     mTransitionDelay = GetLeaveDelay();
-    const CommandPtr init = AddCommand(TCommand::Action(), 0.0f, mTransitionDelay, false);
-    init->AddFinishFunction(nsFunctionInfo::Transient([this] { InitScene(); }));
     if (!mGlimmerReplaced) {
         mSavedHintParticle = SetGlimmerParticle(kHoleHintParticle);
         mGlimmerReplaced = true;
@@ -140,7 +135,7 @@ void TMemoBoard::AddedToManager(WidgetManager* manager)
     LoadProgress();
 }
 
-void TMemoBoard::RemovedFromManager(WidgetManager* manager)
+void TMemoBoard::OnDetaching()
 {
     // The last stage won and the board still closing: its results count now, as the closing's end would count
     // them, and the saved board is done with its game.
@@ -150,8 +145,10 @@ void TMemoBoard::RemovedFromManager(WidgetManager* manager)
         StatsReportMinigameEnd(mStageWon);
         mInMinigame = false;
     }
-    SaveProgress();
-    TakeUseGamesBase::RemovedFromManager(manager);
+}
+
+void TMemoBoard::OnDetached()
+{
     if (mGlimmerReplaced) {
         SetGlimmerParticle(mSavedHintParticle);
         mGlimmerReplaced = false;
@@ -164,7 +161,7 @@ void TMemoBoard::SaveState()
     // close (or a cover) leaves it on disk as it stands.
     SaveProgress();
     SaveCurrentProfile();
-    TakeUseGamesBase::SaveState();
+    TMinigameBase::SaveState();
 }
 
 int TMemoBoard::ReadGemCount(const std::shared_ptr<PlayerProfile>& profile, int fallback)
@@ -218,7 +215,7 @@ void TMemoBoard::SaveProgress()
 
 void TMemoBoard::Update()
 {
-    GamesBase::Update();
+    TMinigameBase::Update();
     if (mStageActive && mDraggedGem) {
         const MivoVector2 at = GetPointerPosition();
         // Both sides at once: two warps from the same reading would undo each other in a corner.
@@ -243,7 +240,7 @@ void TMemoBoard::Update()
 
 void TMemoBoard::UpdateF(float dt)
 {
-    TakeUseGamesBase::UpdateF(dt);
+    TMinigameBase::UpdateF(dt);
     // A frozen scene (a question over it) stands still, its falling bodies too.
     if (IsFrozen())
         return;
@@ -267,11 +264,9 @@ void TMemoBoard::FollowBoard()
     }
 }
 
-void TMemoBoard::Draw(Graphics* g)
+void TMemoBoard::BeforeSceneDrawn(Scene& /*current*/)
 {
-    // The widgets first, as every minigame scene draws: the overlay comes last.
-    TakeUseGamesBase::Draw(g);
-    if (mCurrentSubGame == nullptr || !mCurrentSubGame->mScene || !mScene)
+    if (!mScene)
         return;
     Scene& scene = *mScene;
     // The carried gem once more over everything.
@@ -280,22 +275,16 @@ void TMemoBoard::Draw(Graphics* g)
     scene.SetContent("_root.MemoItems", mGemGroup);
     scene.SetContent("_root.Spider1", mSpiderClip);
     scene.SetContent("_root.Spider2", mSecondSpider);
-    Scene& current = *mCurrentSubGame->mScene;
-    current.SetContent("_root.Picked", mCarried);
-    scene.Draw(g);
-    current.SetContent("_root.Picked", nullptr);
-    DrawParticles(g);
-    DrawOverlay(GuiGraphics::GetInstance(g));
 }
 
 void TMemoBoard::MouseUpAt(int x, int y)
 {
     if (mDraggedGem)
         DropGem();
-    TakeUseGamesBase::MouseUpAt(x, y);
+    TMinigameBase::MouseUpAt(x, y);
 }
 
-void TMemoBoard::GetResourceGroups(NameList& groups, NameList& atlases)
+void TMemoBoard::GetOwnResourceGroups(NameList& groups, NameList& atlases)
 {
     groups.push_back("MemoGame");
     atlases.push_back("properties/atlases/Location_C_atlas.xml");
@@ -320,7 +309,7 @@ void TMemoBoard::BeforeQuitQuestion()
         if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
             cursors->SetCursorVisible(true);
     }
-    TakeUseGamesBase::BeforeQuitQuestion();
+    TMinigameBase::BeforeQuitQuestion();
 }
 
 // ---------------------------------------------------------------- the pickup tutorial

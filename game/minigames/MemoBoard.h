@@ -80,29 +80,21 @@ public:
 
     // ---- the scene operations
 
-    // The statistics level, the scene build queued, the hole glimmer, the notebook's "C", the progress read.
-    void AddedToManager(WidgetManager* manager) override;
-    // The progress written, the base's leave, the glimmer particle put back.
-    void RemovedFromManager(WidgetManager* manager) override;
     // The board's progress into the profile, which the window's close saves.
     void SaveState() override;
     // While a gem is carried the pointer stays on the board's area and the gem follows it.
     void Update() override;
     void UpdateF(float dt) override;
-    void Draw(Graphics* g) override;
     void MouseUpAt(int x, int y) override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
     // The physics floor and walls, then the stage set-up; the scene itself is built by InitScene.
     void StartSceneInit() override;
-    // Back to the menu.
-    void CloseScene() override;
     void Skip() override;
     // A carried gem falls before the question shows.
     void BeforeQuitQuestion() override;
     bool HasOpenHint() override;
     void ButtonDepress(int id) override;
 
-    // The scene build (queued by AddedToManager).
+    // The scene build (queued by the attach).
     void InitScene() override;
 
     // ---- progress
@@ -217,6 +209,21 @@ public:
     int GetFreeMistakes() const { return mFreeMistakes; }
     // For tests: the flags as the profile would bring them.
     void SetProgressFlags(int gemCount, bool inMinigame, bool ended, bool crystalFound);
+
+protected:
+    // No cover to fade, the hole glimmer, the notebook's "C", the progress read.
+    void OnAttached() override;
+    // The results of a board game still closing, then (StoresProgressFirst) the progress written.
+    void OnDetaching() override;
+    bool StoresProgressFirst() const override { return true; }
+    void StoreProgress() override { SaveProgress(); }
+    // After the base's leave: the glimmer particle put back.
+    void OnDetached() override;
+    // The carried gem, the gems, the spiders.
+    void BeforeSceneDrawn(Scene& scene) override;
+    void GetOwnResourceGroups(NameList& groups, NameList& atlases) override;
+    // Back to the menu, as a location leaves: the screen popped, the location reported left; once.
+    void AddCloseSteps(TCommand& close) override;
 
 private:
     void SetBoardObjectsEnabled(bool enabled);

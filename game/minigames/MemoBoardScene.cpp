@@ -383,20 +383,20 @@ void TMemoBoard::GoToLocationD()
     FadeOutCurrentMusic();
 }
 
-void TMemoBoard::CloseScene()
+void TMemoBoard::AddCloseSteps(TCommand& close)
 {
+    // A board handing over to D leaves that way only.
     if (mLeaving)
         return;
     mLeaving = true;
     for (const char* sound : kSounds)
         StopSound(sound, true);
     MivoAppBase* app = GetBoardApp();
-    const CommandPtr close = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    close->AddFinishFunction(nsFunctionInfo::Transient([app] {
+    close.AddFinishFunction(nsFunctionInfo::Transient([app] {
         if (app != nullptr)
             app->PopScreen();
     }));
-    close->AddFinishFunction(nsFunctionInfo::Transient([this] { StatsReportLocationFinished(this, false); }));
+    close.AddFinishFunction(nsFunctionInfo::Transient([this] { StatsReportLocationFinished(this, false); }));
     if (mInMinigame) {
         StatsReportStageEnd(false);
         StatsReportMinigameEnd(false);

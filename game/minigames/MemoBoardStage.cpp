@@ -435,7 +435,7 @@ void TMemoBoard::ButtonDepress(int id)
     }
     if (id == kResetButtonId)
         PressReset();
-    TakeUseGamesBase::ButtonDepress(id);
+    TMinigameBase::ButtonDepress(id);
 }
 
 void TMemoBoard::PressReset()

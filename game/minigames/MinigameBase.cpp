@@ -1,5 +1,5 @@
-// TMinigameBase: construction, the queued build and its common steps, drawing, the end step, the close sequence
-// and the progress kept in the profile.
+// TMinigameBase: construction, the lifecycle steps in their order around the minigames' hooks, the queued build
+// and its common steps, the end step, the close sequence and the progress kept in the profile.
 #include "game/minigames/MinigameBase.h"
 
 #include "app/MivoAppBase.h"
@@ -10,9 +10,7 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
-#include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
-#include "scene/Clip.h"
 #include "scene/Command.h"
 #include "scene/Scene.h"
 
@@ -53,13 +51,20 @@ void TMinigameBase::AddedToManager(WidgetManager* manager)
     mEnded = false;
     mCloseQueued = false;
     mPendingEnd = nullptr;
-    StartSceneInit();
+    OnAttached();
+    QueueBuild();
 }
 
 void TMinigameBase::RemovedFromManager(WidgetManager* manager)
 {
+    OnDetaching();
+    const bool first = StoresProgressFirst();
+    if (first)
+        StoreProgress();
     TakeUseGamesBase::RemovedFromManager(manager);
-    StoreProgress();
+    if (!first)
+        StoreProgress();
+    OnDetached();
 }
 
 void TMinigameBase::StoreProgress()
@@ -70,22 +75,18 @@ void TMinigameBase::StoreProgress()
         profile->SetInt(mProgressKey, mProgress);
 }
 
+void TMinigameBase::GetResourceGroups(NameList& groups, NameList& atlases)
+{
+    GetOwnResourceGroups(groups, atlases);
+    mLaunchGroups.AppendTo(groups, atlases);
+}
+
 void TMinigameBase::Draw(Graphics* g)
 {
-    TakeUseGamesBase::Draw(g);
-    if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene) {
-        Scene& scene = *mCurrentSubGame->mScene;
-        // The carried item is drawn at the scene's depth for it, and only while it is drawn.
-        const std::shared_ptr<ClipBase> picked = mCarried ? scene.GetClip("_root.Picked") : nullptr;
-        const std::shared_ptr<TClipContent> before = picked ? picked->GetContent() : nullptr;
-        if (picked)
-            picked->SetContent(mCarried);
-        scene.Draw(g);
-        if (picked)
-            picked->SetContent(before);
-    }
-    DrawParticles(g);
-    DrawOverlay(GuiGraphics::GetInstance(g));
+    Scene* scene = mCurrentSubGame != nullptr ? mCurrentSubGame->mScene.get() : nullptr;
+    if (scene != nullptr)
+        BeforeSceneDrawn(*scene);
+    DrawSceneFrame(g, scene, mCarried);
 }
 
 void TMinigameBase::mReset()
@@ -104,7 +105,7 @@ void TMinigameBase::mReset()
 
 // ---------------------------------------------------------------- build
 
-void TMinigameBase::StartSceneInit()
+void TMinigameBase::QueueBuild()
 {
     const CommandPtr init = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
     init->AddFinishFunction(nsFunctionInfo::Transient([this] { RunInitScene(); }));
@@ -249,6 +250,7 @@ void TMinigameBase::CloseScene()
     mCloseQueued = true;
     const CommandPtr close = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
     AddCloseSteps(*close);
+    OnCloseQueued();
 }
 
 void TMinigameBase::AddCloseSteps(TCommand& close)

@@ -1,9 +1,11 @@
 // TMinigameBase: what every puzzle scene that a location opens on top of itself shares: its own sub-scene and
 // scene, the progress kept in the player profile, the scene build queued after the push, the HUD's minigame
-// layout, the end step of a win or a skip, and the close sequence with its statistics reports.
+// layout, the end step of a win or a skip, and the close sequence with its statistics reports. The frame owns
+// the order of the lifecycle steps (attach, build, draw, detach, close); a minigame fills their hooks.
 #pragma once
 
 #include "game/core/TakeUseGamesBase.h"
+#include "game/minigames/LaunchGroups.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,20 +35,25 @@ public:
                            int32_t defaultProgress = 0);
     ~TMinigameBase() override;
 
-    // ---- the scene operations every minigame shares
+    // ---- the lifecycle steps: the frame runs them in this order, a minigame fills the hooks below
 
-    // The statistics level opened (base), then the scene build queued.
-    void AddedToManager(WidgetManager* manager) override;
-    // The base's leave, then the progress stored in the profile.
-    void RemovedFromManager(WidgetManager* manager) override;
-    // The own scene with the carried item in "_root.Picked", the particles, then the overlay last.
-    void Draw(Graphics* g) override;
+    // The statistics level opened (base), the launch's flags cleared, OnAttached, then the build queued.
+    void AddedToManager(WidgetManager* manager) final;
+    // OnDetaching, the base's leave with the progress stored before it (StoresProgressFirst) or after it, then
+    // OnDetached.
+    void RemovedFromManager(WidgetManager* manager) final;
+    // The current sub-scene's scene, after BeforeSceneDrawn, in the one draw order of every scene screen.
+    void Draw(Graphics* g) final;
     // The own sub-scene emptied and current again, with a fresh scene owned by this minigame.
     void mReset() override;
-    // InitScene after the leave delay, on the first update after the push; the cover is lifted after it.
-    void StartSceneInit() override;
-    // The close command after the leave delay; its finish functions (AddCloseSteps) hold the flags of now.
-    void CloseScene() override;
+    // A restart of the scene (the start button): the build queued again. A minigame whose restart is a new stage
+    // rather than a new scene runs that instead.
+    void StartSceneInit() override { QueueBuild(); }
+    // Once per launch: the close command after the leave delay, its finish functions (AddCloseSteps) holding the
+    // flags of now, then OnCloseQueued.
+    void CloseScene() final;
+    // The minigame's own groups, then those its launching location handed it.
+    void GetResourceGroups(NameList& groups, NameList& atlases) final;
     // The end step with completed false: a failed stage and a skipped minigame, the story goes on.
     void Skip() override;
     // The HUD's exit: closes without the end step, so no finish callback. Never overridden: leaving never wins.
@@ -57,9 +64,12 @@ public:
     // The hint button: HasOpenHint.
     bool ShowHint() override { return HasOpenHint(); }
 
+    // The launching location's pictures that this minigame's scene shows: loaded with the minigame's own.
+    void SetLaunchGroups(const NameList& groups, const NameList& atlases) { mLaunchGroups = {groups, atlases}; }
+
     // ---- the minigame's own
 
-    // Builds the scene; queued by StartSceneInit.
+    // Builds the scene; queued by the attach, and again by the frame's StartSceneInit.
     virtual void InitScene() = 0;
     // The minigame's hint; false when there is nothing to show. The base offers the take/use hint steps.
     virtual bool HasOpenHint();
@@ -97,7 +107,23 @@ public:
     bool IsTutorialDone() const;
 
 protected:
-    // ---- hooks of the variants
+    // ---- hooks of the lifecycle steps
+
+    // At the attach, after the base's and before the build is queued.
+    virtual void OnAttached() {}
+    // At the detach: first of all (looping sounds, held input), and last of all.
+    virtual void OnDetaching() {}
+    virtual void OnDetached() {}
+    // True: the progress is stored before the base's leave, so the location's leaving action finds it there.
+    virtual bool StoresProgressFirst() const { return false; }
+    // The progress into the profile, when there is a key and a profile.
+    virtual void StoreProgress();
+    // Every frame before the scene is drawn: the contents the minigame puts into it.
+    virtual void BeforeSceneDrawn(Scene& /*scene*/) {}
+    // The minigame's own resource groups and atlases.
+    virtual void GetOwnResourceGroups(NameList& /*groups*/, NameList& /*atlases*/) {}
+    // After the close command is queued: what runs at once on every close.
+    virtual void OnCloseQueued() {}
 
     // Runs the finish callback of the end step; minigames with another kind of callback run theirs here.
     virtual void RunFinishCallback(bool completed);
@@ -131,9 +157,6 @@ protected:
     // The question button's rules page, unless the HUD holds one already.
     void LoadQuestionScene(const std::string& path);
 
-    // The progress into the profile, when there is a key and a profile.
-    void StoreProgress();
-
     sSubGame mSubGame;
     std::string mProgressKey;
     int32_t mProgress;
@@ -141,8 +164,12 @@ protected:
     bool mMinigameCompleted;
 
 private:
+    // InitScene after the leave delay, on the first update after the push; the cover is lifted after it.
+    void QueueBuild();
     // The queued build: InitScene, then the cover lifted.
     void RunInitScene();
+
+    sLaunchGroups mLaunchGroups;
 
     FinishCallback mOnFinished;
     Action mPendingEnd;

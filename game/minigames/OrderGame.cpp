@@ -99,17 +99,10 @@ TH1OrderGame::Melody TH1OrderGame::ParseMelody(const std::string& text)
 
 // ---------------------------------------------------------------- frame operations
 
-void TH1OrderGame::AddedToManager(WidgetManager* manager)
-{
-    TMinigameBase::AddedToManager(manager);
-    ClosePopupWidget();
-}
-
-void TH1OrderGame::RemovedFromManager(WidgetManager* manager)
+void TH1OrderGame::OnDetaching()
 {
     if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
         cursors->SetCursor(0);
-    TMinigameBase::RemovedFromManager(manager);
 }
 
 void TH1OrderGame::Update()
@@ -132,7 +125,7 @@ void TH1OrderGame::ApplyCursor()
     cursors->SetCursor(hudQuiet && cursors->GetCustomCursors() ? kCursor : 0);
 }
 
-void TH1OrderGame::GetResourceGroups(NameList& groups, NameList& atlases)
+void TH1OrderGame::GetOwnResourceGroups(NameList& groups, NameList& atlases)
 {
     groups.push_back("MacroH1");
     groups.push_back("MacroHOrder");

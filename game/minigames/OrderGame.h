@@ -47,10 +47,7 @@ public:
     static Melody ParseMelody(const std::string& text);
 
     std::string GetClassName() const override { return kClassName; }
-    void AddedToManager(WidgetManager* manager) override;
-    void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
     void mReset() override;
     void ButtonDepress(int id) override;
     void InitScene() override;
@@ -90,6 +87,11 @@ public:
     const std::shared_ptr<ActiveObject>& GetIcicle(int index) const { return mIcicles[index]; }
 
 protected:
+    // No cover to fade.
+    void OnAttached() override { ClosePopupWidget(); }
+    // The cursor back to the default.
+    void OnDetaching() override;
+    void GetOwnResourceGroups(NameList& groups, NameList& atlases) override;
     // Both flags are whether every melody was played.
     void AddCloseSteps(TCommand& close) override;
 

@@ -71,35 +71,23 @@ TRiddleGame::~TRiddleGame()
 
 // ---------------------------------------------------------------- scene operations
 
-void TRiddleGame::RemovedFromManager(WidgetManager* manager)
+void TRiddleGame::OnDetaching()
+{
+    if (const std::shared_ptr<TMenuWidget> menu = std::exchange(mBlockedMenu, std::weak_ptr<TMenuWidget>()).lock())
+        menu->PopInputBlock();
+}
+
+void TRiddleGame::StoreProgress()
 {
     // After four riddles the stored value stays on the last, so a new launch offers it again.
     if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
         profile->SetInt(mProgressKey, std::min(mProgress, 3));
-    if (const std::shared_ptr<TMenuWidget> menu = std::exchange(mBlockedMenu, std::weak_ptr<TMenuWidget>()).lock())
-        menu->PopInputBlock();
-    TakeUseGamesBase::RemovedFromManager(manager);
 }
 
-void TRiddleGame::Draw(Graphics* g)
+void TRiddleGame::GetOwnResourceGroups(NameList& groups, NameList& atlases)
 {
-    if (!mSubGame.mScene)
-        return;
-    TMinigameBase::Draw(g);
-}
-
-void TRiddleGame::GetResourceGroups(NameList& groups, NameList& atlases)
-{
-    if (mLetter == "D") {
-        groups.insert(groups.end(), {kGroup, "MacroD1Game"});
-        atlases.insert(atlases.end(), {kAtlas, "properties/atlases/Location_D1_atlas.xml"});
-    } else if (mLetter == "F") {
-        groups.insert(groups.end(), {kGroup, "MacroFGame"});
-        atlases.insert(atlases.end(), {kAtlas, "properties/atlases/Location_F_atlas.xml"});
-    } else if (mLetter == "G") {
-        groups.insert(groups.end(), {kGroup, "MacroG1", "MacroG2", "Cutscene5"});
-        atlases.insert(atlases.end(), {kAtlas, "properties/atlases/Location_G_atlas.xml"});
-    }
+    groups.push_back(kGroup);
+    atlases.push_back(kAtlas);
 }
 
 void TRiddleGame::InitScene()
@@ -292,7 +280,7 @@ void TRiddleGame::StartRiddle(bool regenerate)
 
 void TRiddleGame::ButtonDepress(int id)
 {
-    TakeUseGamesBase::ButtonDepress(id);
+    TMinigameBase::ButtonDepress(id);
     if (id < kFirstToothId || id >= kFirstToothId + kTeeth || mBusy)
         return;
     const int p = id - kFirstToothId - (kTeeth - mAnswerLength) / 2;

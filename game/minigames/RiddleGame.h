@@ -71,11 +71,6 @@ public:
 
     // ---- the scene operations
 
-    // The riddles solved written first (at most 3), then the base's leave.
-    void RemovedFromManager(WidgetManager* manager) override;
-    // Nothing at all before the scene exists.
-    void Draw(Graphics* g) override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
     void InitScene() override;
     // Refused while a riddle is being completed or the chest opens.
     bool ShowHint() override;
@@ -154,6 +149,13 @@ public:
     float GetToothWidth() const;
 
 protected:
+    // The HUD's input block given back.
+    void OnDetaching() override;
+    // The riddles solved written before the base's leave, at most 3: a new launch offers the last one again.
+    bool StoresProgressFirst() const override { return true; }
+    void StoreProgress() override;
+    // The riddle's own group; the location's pictures come from the launching location.
+    void GetOwnResourceGroups(NameList& groups, NameList& atlases) override;
     // The leave first, then the two reports with the won flag of now.
     void AddCloseSteps(TCommand& close) override;
 

@@ -56,24 +56,19 @@ TRotateGame::~TRotateGame() = default;
 
 // ---------------------------------------------------------------- scene operations
 
-void TRotateGame::AddedToManager(WidgetManager* manager)
+void TRotateGame::OnAttached()
 {
-    // Not the frame's: the first build goes through the stage reset.
-    TakeUseGamesBase::AddedToManager(manager);
     ClosePopupWidget();
     mFirstShow = true;
-    ResetStage(true);
     PlaySound(kStartSound, 0, 1.0, false, 0.0f, false);
 }
 
-void TRotateGame::RemovedFromManager(WidgetManager* manager)
+void TRotateGame::OnDetaching()
 {
     StopSound(kOilSound, false);
-    StoreProgress();
-    TakeUseGamesBase::RemovedFromManager(manager);
 }
 
-void TRotateGame::GetResourceGroups(NameList& groups, NameList& atlases)
+void TRotateGame::GetOwnResourceGroups(NameList& groups, NameList& atlases)
 {
     groups.push_back(kGroup);
     atlases.push_back(kAtlas);
@@ -81,15 +76,11 @@ void TRotateGame::GetResourceGroups(NameList& groups, NameList& atlases)
 
 void TRotateGame::StartSceneInit()
 {
-    ResetStage(false);
+    ResetStage();
 }
 
-void TRotateGame::CloseScene()
+void TRotateGame::OnCloseQueued()
 {
-    // A win, a skip and the exit in one frame leave once.
-    if (IsCloseQueued())
-        return;
-    TMinigameBase::CloseScene();
     if (const std::function<void()> onExit = mOnExit)
         onExit();
 }
@@ -279,7 +270,7 @@ void TRotateGame::CompleteStage(bool animate)
         mMenu->SetEndButtonAvailable(shown);
     }
     if (!mAllDone && !mSingleStage)
-        AddTrackedCommand(nsFunctionInfo::Transient([this] { ResetStage(false); }), 0.0f, delay);
+        AddTrackedCommand(nsFunctionInfo::Transient([this] { ResetStage(); }), 0.0f, delay);
     else {
         SetPendingEnd([this] { FinishAfterWin(); });
         AddTrackedCommand(nsFunctionInfo::Transient([this] { RunPendingEnd(); }), 0.0f, delay);

@@ -57,26 +57,20 @@ public:
 
     // ---- the scene operations
 
-    // The first build queued through the stage reset, without its sound or particles; the start sound.
-    void AddedToManager(WidgetManager* manager) override;
-    // The oil sound stopped and the stage reached stored, then the base's leave.
-    void RemovedFromManager(WidgetManager* manager) override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
     // The reset area's rebuild of the current stage, with sound and particles.
     void StartSceneInit() override;
-    // The leave after the delay, with the reports unless the HUD's exit closed it; the exit callback at once.
-    void CloseScene() override;
     // The hint trail along the numbered cells; always true.
     bool ShowHint() override;
     // Finishes as skipped: the stage callback gets (stageCount + 1, true).
     void Skip() override;
     void ButtonPress(int id) override;
+    // The first stage's build.
     void InitScene() override { BuildStage(); }
 
     // ---- the stages
 
-    // initial: after the transition delay, otherwise with reset sound and particles 0.1 s later.
-    virtual void ResetStage(bool initial);
+    // The stage built again 0.1 s later, with the reset sound and particles.
+    virtual void ResetStage();
     void BuildStage();
     void StartHintRechargeIfCompleted();
 
@@ -166,7 +160,16 @@ public:
     std::shared_ptr<ButtonWidget> GetTileButton(int column, int row) const;
 
 protected:
+    // No cover to fade; the first show; the start sound.
+    void OnAttached() override;
+    // The oil sound stopped, then (StoresProgressFirst) the stage reached stored, then the base's leave.
+    void OnDetaching() override;
+    bool StoresProgressFirst() const override { return true; }
+    void GetOwnResourceGroups(NameList& groups, NameList& atlases) override;
+    // The leave after the delay, with the reports unless the HUD's exit closed it.
     void AddCloseSteps(TCommand& close) override;
+    // The exit callback at once, on every close.
+    void OnCloseQueued() override;
 
 private:
     // The build's last steps: the HUD in its minigame layout, the flow checked, the tutorial or the reset unlocked

@@ -50,21 +50,17 @@ std::shared_ptr<TImageExRenderable> ImageOf(const std::shared_ptr<ClipBase>& cli
 
 // ---------------------------------------------------------------- reset and build
 
-void TRotateGame::ResetStage(bool initial)
+void TRotateGame::ResetStage()
 {
     if (!mFirstShow)
         PlaySound(kResetSound, 0, 1.0, false, 0.0f, false);
-    float delay = GetLeaveDelay();
-    if (!initial) {
-        delay = kResetBuildDelay;
-        for (int r = 0; r < mGrid.GetHeight(); ++r)
-            for (int c = 0; c < mGrid.GetWidth(); ++c) {
-                MivoVector2 at;
-                if (CellPosition(c, r, at))
-                    SpawnParticles(kResetParticle, at.x, at.y, true);
-            }
-    }
-    const CommandPtr build = AddCommand(TCommand::Action(), 0.0f, delay, false);
+    for (int r = 0; r < mGrid.GetHeight(); ++r)
+        for (int c = 0; c < mGrid.GetWidth(); ++c) {
+            MivoVector2 at;
+            if (CellPosition(c, r, at))
+                SpawnParticles(kResetParticle, at.x, at.y, true);
+        }
+    const CommandPtr build = AddCommand(TCommand::Action(), 0.0f, kResetBuildDelay, false);
     build->AddFinishFunction(nsFunctionInfo::Transient([this] { BuildStage(); }));
 }
 
@@ -251,7 +247,6 @@ void TRotateGame::CheckFlowAndStartHud()
     mFirstShow = false;
     if (mMenu)
         mMenu->LoadQuestionScene(kQuestionScene, false, 0);
-    StartCoverFadeOut();
 }
 
 TRotateGame::sFieldLayout TRotateGame::FieldLayout(int width, int height, int cellWidth, int cellHeight)

@@ -159,7 +159,7 @@ void SlidersMinigame::KeyDown(int key)
     TMinigameBase::KeyDown(key);
 }
 
-void SlidersMinigame::GetResourceGroups(NameList& groups, NameList& atlases)
+void SlidersMinigame::GetOwnResourceGroups(NameList& groups, NameList& atlases)
 {
     groups.push_back(kGroup);
     atlases.push_back(kAtlas);

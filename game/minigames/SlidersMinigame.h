@@ -151,7 +151,6 @@ public:
     std::string GetClassName() const override { return kClassName; }
     void UpdateF(float dt) override;
     void KeyDown(int key) override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
     void ButtonPress(int id) override;
     void InitScene() override;
     // The board's search; false without a board.
@@ -200,6 +199,9 @@ public:
     // The largest cell or board the game area shows, and the most tile pictures a board picks from.
     static constexpr float kMaxTunedSize = 1024.0f;
     static constexpr int kMaxTiles = 64;
+
+protected:
+    void GetOwnResourceGroups(NameList& groups, NameList& atlases) override;
 
 private:
     void ReadTuning();

@@ -8,7 +8,6 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
-#include "graphics/GuiGraphics.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
@@ -105,11 +104,7 @@ void TrapMiniGame::RemovedFromManager(WidgetManager* manager)
 
 void TrapMiniGame::Draw(Graphics* g)
 {
-    if (mTrapScene && mTrapScene->GetRoot())
-        mTrapScene->DrawAt(g, 0.0f, 0.0f);
-    DrawParticles(g);
-    DrawOverlay(GuiGraphics::GetInstance(g));
-    GamesBase::Draw(g);
+    DrawSceneFrame(g, mTrapScene && mTrapScene->GetRoot() ? mTrapScene.get() : nullptr);
 }
 
 void TrapMiniGame::KeyDown(int key)

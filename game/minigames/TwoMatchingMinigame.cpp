@@ -6,10 +6,10 @@
 #include "app/MivoAppBase.h"
 #include "app/System.h"
 #include "bindings/BoundCall.h"
+#include "game/core/Item.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
-#include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
@@ -108,12 +108,7 @@ void TwoMatchingMinigame::UpdateF(float dt)
 
 void TwoMatchingMinigame::Draw(Graphics* g)
 {
-    if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene) {
-        mCurrentSubGame->mScene->Draw(g);
-        DrawParticles(g);
-        DrawOverlay(GuiGraphics::GetInstance(g));
-    }
-    TakeUseGamesBase::Draw(g);
+    DrawSceneFrame(g, mCurrentSubGame != nullptr ? mCurrentSubGame->mScene.get() : nullptr, mCarried);
 }
 
 void TwoMatchingMinigame::KeyDown(int key)

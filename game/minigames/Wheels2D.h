@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/core/TakeUseGamesBase.h"
+#include "game/minigames/LaunchGroups.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,7 +46,12 @@ public:
     TMinigameWheels2D(MivoAppBase* app, const std::string& letter);
     ~TMinigameWheels2D() override;
 
+    static constexpr const char* kGroup = "WheelsMinigame2D";
+    static constexpr const char* kAtlas = "properties/atlases/Minigame_Wheels_atlas.xml";
+
     void SetWinCallback(WinCallback callback) { mOnWin = std::move(callback); }
+    // The launching location's pictures that the table's scene shows: loaded with the game's own.
+    void SetLaunchGroups(const NameList& groups, const NameList& atlases) { mLaunchGroups = {groups, atlases}; }
     void SetExitCallback(ExitCallback callback) { mOnExit = std::move(callback); }
     // The one random source of the links and the scramble turns; std::rand unless set.
     void SetRandomSource(RandomSource random);
@@ -159,6 +165,7 @@ protected:
     void EndHintArrows();
 
 private:
+    sLaunchGroups mLaunchGroups;
     int Random();
     void ReadSceneVariables();
     void ReleaseObjects();

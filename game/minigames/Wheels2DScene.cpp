@@ -5,11 +5,11 @@
 #include "app/MivoAppBase.h"
 #include "app/Utils.h"
 #include "bindings/BoundCall.h"
+#include "game/core/Item.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/minigames/WheelsObject.h"
-#include "graphics/GuiGraphics.h"
 #include "scene/Clip.h"
 #include "scene/Fader.h"
 #include "scene/ImageExRenderable.h"
@@ -129,23 +129,15 @@ void TMinigameWheels2D::UpdateF(float dt)
 
 void TMinigameWheels2D::Draw(Graphics* g)
 {
-    if (mScene != nullptr && mScene == mWheelsScene.get()) {
-        mWheelsScene->Draw(g);
-        DrawParticles(g);
-        DrawOverlay(GuiGraphics::GetInstance(g));
-    }
-    TakeUseGamesBase::Draw(g);
+    // Only the table's scene once it is the scene of the frame.
+    DrawSceneFrame(g, mScene != nullptr && mScene == mWheelsScene.get() ? mWheelsScene.get() : nullptr, mCarried);
 }
 
 void TMinigameWheels2D::GetResourceGroups(NameList& groups, NameList& atlases)
 {
-    if (mLetter != "D" && mLetter != "K")
-        return;
-    groups.push_back("WheelsMinigame2D");
-    groups.push_back(mLetter == "D" ? "MacroD3Game" : "MacroK3");
-    atlases.push_back("properties/atlases/Minigame_Wheels_atlas.xml");
-    atlases.push_back(mLetter == "D" ? "properties/atlases/Location_D3_atlas.xml"
-                                     : "properties/atlases/Location_K3_atlas.xml");
+    groups.push_back(kGroup);
+    atlases.push_back(kAtlas);
+    mLaunchGroups.AppendTo(groups, atlases);
 }
 
 void TMinigameWheels2D::ReleaseObjects()

@@ -30,6 +30,7 @@
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "support/GameFixture.h"
+#include "support/LauncherGroups.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/WidgetManager.h"
@@ -251,7 +252,7 @@ public:
         } else if constexpr (std::is_same_v<T, TRotateGame>) {
             App().PushScreen(std::make_shared<TRotateGame>(&App(), "properties/SceneI_Rotate.xml"), false);
         } else if constexpr (std::is_same_v<T, TRiddleGame>) {
-            App().PushScreen(std::make_shared<TRiddleGame>(&App(), true, "F", "Riddle_F"), false);
+            App().PushScreen(LaunchedRiddle(&App(), true, "F"), false);
         } else if constexpr (std::is_same_v<T, HiddenMatchingElements>) {
             App().PushScreen(std::make_shared<HiddenMatchingElements>(&App()), false);
         } else if constexpr (std::is_same_v<T, TLabirynth>) {
@@ -262,7 +263,7 @@ public:
             App().PushScreen(std::make_shared<TH1OrderGame>(&App()), false);
         } else if constexpr (std::is_same_v<T, TMinigameWheels2D>) {
             // They come over the host as a location pushes them.
-            App().PushScreen(std::make_shared<TMinigameWheels2D>(&App(), "D"), false);
+            App().PushScreen(LaunchedWheels(&App(), "D"), false);
         } else {
             // The trap, likewise.
             App().PushScreen(std::make_shared<TrapMiniGame>(&App(), "I"), false);

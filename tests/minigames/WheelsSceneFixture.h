@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/GameFixture.h"
+#include "support/LauncherGroups.h"
 
 #include "game/frontend/GameStatsCollector.h"
 #include "game/frontend/PlayerProfile.h"
@@ -97,6 +98,7 @@ protected:
             stats->AddListener(std::make_shared<LoggingListener>(mStats, "stats"));
 
         auto game = std::make_shared<RecordingWheels>(&App(), letter, [this] { return Now(); });
+        HandLauncherGroups(*game, letter);
         game->mSceneFile = sceneFile;
         auto engine = std::make_shared<std::mt19937>(12345u);
         game->SetRandomSource([engine] { return static_cast<int>((*engine)() & 0x7FFFFFFF); });

@@ -2,6 +2,7 @@
 // 1280 x 1024 screen): each board's lesson points at one of its pieces, and a click where that piece is drawn
 // moves it; the sliders' hint, once spent, leaves its sparkles over the block it names.
 #include "support/GameFixture.h"
+#include "support/LauncherGroups.h"
 
 #include "game/core/ActiveObject.h"
 #include "game/core/Hint.h"
@@ -163,7 +164,7 @@ std::string RotateState(TMinigameBase& base)
 }
 
 const sBoardCase kBoards[] = {
-    {"F riddle", [](MivoAppBase* app) { return std::make_shared<TRiddleGame>(app, true, "F", "Riddle_F"); },
+    {"F riddle", [](MivoAppBase* app) { return LaunchedRiddle(app, true, "F"); },
      RiddlePieces, RiddleState},
     {"B sliders", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "Zero"); }, SlidersPieces,
      SlidersState},

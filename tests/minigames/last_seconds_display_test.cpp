@@ -5,6 +5,7 @@
 // One case per minigame, so the runs share out over ctest's jobs.
 #include "support/GameFixture.h"
 #include "support/HiddenMatchingDriver.h"
+#include "support/LauncherGroups.h"
 #include "support/RotateDriver.h"
 #include "support/SlidersFixture.h"
 #include "locations/MinigameWins.h"
@@ -322,7 +323,7 @@ const sLastCase kCases[] = {
     {"Wheels", "TMinigameWheels2D",
      [](MivoAppBase* app, const std::shared_ptr<sHeard>& heard) {
          GetCurrentProfile()->SetInt(TMinigameWheels2D::ProgressKey("D"), 7);
-         auto game = std::make_shared<TMinigameWheels2D>(app, "D");
+         auto game = LaunchedWheels(app, "D");
          game->SetWinCallback([heard] { ++heard->mFinished; });
          game->SetExitCallback([heard](int) { ++heard->mExits; });
          return game;

@@ -3,6 +3,7 @@
 // lessons. The game leaves the screens and the widget manager as they were, its lesson is not counted as seen, and
 // a fresh one opens again in the same layout.
 #include "support/GameFixture.h"
+#include "support/LauncherGroups.h"
 #include "support/MinigameLessons.h"
 
 #include "game/core/ProfileAccess.h"
@@ -48,7 +49,7 @@ const sLeaveCase kLeaveCases[] = {
     {"Sliders", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "First"); },
      SlidersMinigame::kClassName},
     {"Order", [](MivoAppBase* app) { return std::make_shared<TH1OrderGame>(app); }, TH1OrderGame::kClassName},
-    {"Riddle", [](MivoAppBase* app) { return std::make_shared<TRiddleGame>(app, true, "D", "Riddle_D"); },
+    {"Riddle", [](MivoAppBase* app) { return LaunchedRiddle(app, true, "D"); },
      TRiddleGame::kTutorialName},
     {"Labyrinth", [](MivoAppBase* app) { return std::make_shared<TLabirynth>(app); }, TLabirynth::kClassName},
     // The board's lesson waits for the first card taken.
@@ -58,7 +59,7 @@ const sLeaveCase kLeaveCases[] = {
      HiddenMatchingElements::kClassName},
     {"TwoMatching", [](MivoAppBase* app) { return std::make_shared<TwoMatchingMinigame>(app, "First"); },
      TwoMatchingMinigame::kClassName},
-    {"Wheels", [](MivoAppBase* app) { return std::make_shared<TMinigameWheels2D>(app, "D"); }, "TMinigameWheels2D"},
+    {"Wheels", [](MivoAppBase* app) { return LaunchedWheels(app, "D"); }, "TMinigameWheels2D"},
     // H's trap is the one that teaches.
     {"Trap", [](MivoAppBase* app) { return std::make_shared<TrapMiniGame>(app, "H"); }, TrapMiniGame::kClassName},
 };

@@ -2,6 +2,7 @@
 // letters' yellow on the first tooth the word uses, every other letter white, one tooth apart; a tooth the hint
 // fixes turns yellow when its letter lands.
 #include "support/GameFixture.h"
+#include "support/LauncherGroups.h"
 
 #include "app/Utils.h"
 #include "game/core/ProfileAccess.h"
@@ -47,7 +48,7 @@ TEST_F(RiddleDisplayTest, TheFirstLetterIsYellowOnTheWordsFirstToothAndTheOthers
     ASSERT_TRUE(UseProfile(1));
     ProfileAddCompletedGame(TRiddleGame::kTutorialName);
     std::srand(5);
-    auto game = std::make_shared<TRiddleGame>(&App(), true, "F", "Riddle_F");
+    auto game = LaunchedRiddle(&App(), true, "F");
     App().AddString("ANSWER_F_1", L"PIANO");
     Show(game);
     WaitForLoading();

@@ -3,6 +3,7 @@
 // chest spelled by clicks with the chest's opening and the stored progress, the exit and a relaunch, the skip, and
 // the tutorial.
 #include "support/GameFixture.h"
+#include "support/LauncherGroups.h"
 #include "support/RiddleDriver.h"
 #include "support/StatsScenes.h"
 
@@ -48,7 +49,7 @@ protected:
 
     std::shared_ptr<TRiddleGame> Make(const char* letter)
     {
-        auto game = std::make_shared<TRiddleGame>(&App(), true, letter, (std::string("Riddle_") + letter).c_str());
+        auto game = LaunchedRiddle(&App(), true, letter);
         game->SetOnFinished([this](bool won) { mCalls.push_back(won ? "finished true" : "finished false"); });
         return game;
     }
