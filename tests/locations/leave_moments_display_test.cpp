@@ -273,8 +273,9 @@ TEST_P(LeaveEHammerTest, WithTheHammerInHandTheYesStrikesNoBlow)
     for (size_t i = from; i < EventLog().size(); ++i)
         EXPECT_EQ(EventLog()[i].find("use "), std::string::npos) << "the leave logged: " << EventLog()[i];
     e.reset();
-    if (GetParam() != eLeave::Menu)
+    if (GetParam() != eLeave::Menu) {
         ASSERT_NO_FATAL_FAILURE(Reboot());
+    }
 
     e = PlayOn<TLocationE>();
     ASSERT_NE(e, nullptr);
