@@ -37,7 +37,8 @@ esac
 # CI's log shows how long each step took.
 step() { echo "== $(date -u +%T) (${SECONDS}s): $*"; }
 step "build"
-scripts/setup.sh
+# Built from nothing here: the layers as unity builds, as in the sanitizer builds below (see CMakeLists.txt).
+QM_CMAKE_ARGS="-DQM_UNITY_LAYERS=ON ${QM_CMAKE_ARGS:-}" scripts/setup.sh
 jobs="$(nproc)"
 logs="$(mktemp -d "${TMPDIR:-/tmp}/qm-test.XXXXXX")"
 trap 'rm -rf "$logs"' EXIT

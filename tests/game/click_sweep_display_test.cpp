@@ -825,9 +825,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        // The sweep looks at no pixel: most frames run their updates without the cost of drawing, and nothing it
-        // waits for needs steps finer than a twentieth of a second.
-        App().SetDrawEvery(10);
+        // Nothing the sweep waits for needs steps finer than a twentieth of a second.
         SetStep(kSweepStep);
         // The HUD's notebook button shows its opening, closing and flashing animations in its place.
         Pictures().AddLook("IMAGE_GUI_NOTE", "IMAGE_GUI_NOTE_OPEN", 4);

@@ -59,7 +59,7 @@ protected:
             mWindowH = zoom->GetOutputHeight();
         }
         mCapture = true;
-        App().Draw();
+        App().DrawNow();
         EXPECT_FALSE(mCapture) << "no frame reached the window";
         std::vector<uint32_t> rows(mWindow.size());
         for (int y = 0; y < mWindowH; ++y)

@@ -68,7 +68,6 @@ protected:
     // time. Frames in between are not looked at: only every tenth is drawn.
     bool WaitForScene(const std::string& className)
     {
-        App().SetDrawEvery(10);
         bool shown = false;
         for (int i = 0; i < static_cast<int>(20.0f / GetStep()) && !shown; ++i) {
             const auto* top = dynamic_cast<GamesBase*>(App().GetTopScreen().get());
@@ -79,7 +78,6 @@ protected:
             if (!App().IsLoadingSettled())
                 WaitForLoading();
         }
-        App().SetDrawEvery(1);
         return shown;
     }
 

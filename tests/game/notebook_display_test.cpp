@@ -27,12 +27,9 @@ protected:
     // The last frame read once, as 0xRRGGBB rows of the game's width.
     void ReadFrame()
     {
-        const std::shared_ptr<Image> screen = App().GetFrameImage();
-        ASSERT_NE(screen, nullptr);
         int height = 0;
-        ASSERT_TRUE(screen->GetLoadedSize(mFrameWidth, height));
-        mFrame.assign(static_cast<size_t>(mFrameWidth) * static_cast<size_t>(height), 0u);
-        ASSERT_TRUE(screen->GetBits(mFrame.data(), mFrameWidth * height * 4));
+        mFrame = FramePixels(mFrameWidth, height);
+        ASSERT_FALSE(mFrame.empty()) << "no frame to read";
     }
 
     uint32_t At(int x, int y) const
@@ -98,9 +95,8 @@ TEST_F(NotebookDisplayTest, ThePageTextCounterAndTheFirstChaptersMapAreDrawn)
 
     auto screen = std::make_shared<NotebookScreen>(&App());
     Show(screen);
-    for (int i = 0; i < 1000 && !screen->GetLeftArrow(); ++i)
-        Step();
-    ASSERT_NE(screen->GetLeftArrow(), nullptr);
+    // Its pictures load on the loader thread, in real time.
+    ASSERT_TRUE(WaitUntil([&] { return screen->GetLeftArrow() != nullptr; }));
     for (int page = 3; page > 1; --page) {
         RunFor(0.7f);
         screen->OnPreviousPage();
@@ -149,9 +145,8 @@ TEST_F(NotebookDisplayTest, TheFirstLessonMessageIsDrawnOverThePage)
 
     auto screen = std::make_shared<NotebookScreen>(&App());
     Show(screen);
-    for (int i = 0; i < 1000 && !screen->GetLeftArrow(); ++i)
-        Step();
-    ASSERT_NE(screen->GetLeftArrow(), nullptr);
+    // Its pictures load on the loader thread, in real time.
+    ASSERT_TRUE(WaitUntil([&] { return screen->GetLeftArrow() != nullptr; }));
     RunFor(1.0f);
     ASSERT_EQ(screen->GetHintHint()->GetText(), "TUT_HINT_1");
     ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";

@@ -151,13 +151,11 @@ protected:
     // Steps through the seconds, waiting out any loading; only the last frame is drawn.
     void Settle(float seconds)
     {
-        App().SetDrawEvery(1000);
         for (int i = 1; i < static_cast<int>(seconds / GetStep()); ++i) {
             Step();
             if (!App().IsLoadingSettled())
                 WaitForLoading();
         }
-        App().SetDrawEvery(1);
     }
 
     // The words in the ink inside the area; a failure naming them when they are not there.

@@ -62,10 +62,8 @@ protected:
         ASSERT_TRUE(ShowsNotice(scene, textId));
         const std::vector<std::optional<uint32_t>> shown = HintRow(scene);
         ASSERT_TRUE(shown.front().has_value()) << "no frame to read";
-        // Its time runs out; the frames on the way need not be drawn.
-        App().SetDrawEvery(20);
+        // Its time runs out.
         ASSERT_TRUE(WaitUntil([&] { return !scene.GetHintHint()->IsActive(); })) << "the notice stays for ever";
-        App().SetDrawEvery(1);
         RunFor(1.0f);
         const std::vector<std::optional<uint32_t>> gone = HintRow(scene);
         int changed = 0;
@@ -198,10 +196,8 @@ TEST_P(SaveNotWrittenDisplay, TheNoticeShowsOnLeavingAndBeforeQuitting)
     RunFor(1.0f);
     EXPECT_TRUE(ShowsNotice(*camp, kNotWritten));
     EXPECT_FALSE(App().HasQuit());
-    // Its time runs out (the frames on the way need not be drawn), and the game ends.
-    App().SetDrawEvery(20);
+    // Its time runs out, and the game ends.
     EXPECT_TRUE(WaitUntil([&] { return App().HasQuit(); })) << "the game does not end after the notice";
-    App().SetDrawEvery(1);
     EXPECT_EQ(ReadBytes(SavePath()), save);
     EXPECT_EQ(ReadBytes(ProfilePath()), profile);
 }

@@ -53,13 +53,11 @@ protected:
     // Only the last frame is drawn: the others are not read.
     void Settle(float seconds)
     {
-        App().SetDrawEvery(1000);
         for (int i = 1; i < static_cast<int>(seconds / GetStep()); ++i) {
             Step();
             if (!App().IsLoadingSettled())
                 WaitForLoading();
         }
-        App().SetDrawEvery(1);
         Step();
     }
 

@@ -34,8 +34,6 @@ protected:
         if (HasFatalFailure())
             return;
         TLocationA::ResetAmbientFirstCalls();
-        // Only the frames read are drawn: clicks hit what the pictures' own data gives, not the frame.
-        App().SetDrawEvery(1000);
     }
 
     // A new player's camp by its script, from the name frame through the lesson to the dig search's start.
@@ -126,13 +124,11 @@ protected:
     std::vector<uint32_t> BarPixels()
     {
         MoveTo(512.0f, 300.0f);
-        App().SetDrawEvery(1);
         Step();
         std::vector<uint32_t> pixels;
         for (int y = 754; y <= 766; y += 4)
             for (int x = 0; x < 1024; x += 6)
                 pixels.push_back(FramePixel(x, y).value_or(0));
-        App().SetDrawEvery(1000);
         return pixels;
     }
 

@@ -293,7 +293,6 @@ const sPlacesRow kPlacesRows[] = {
 TEST_P(HudBesideObjectsTest, NothingOfTheHudLiesOverAClickableObjectOrTheHintCaption)
 {
     const sPlacesRow& row = GetParam();
-    App().SetDrawEvery(25);
     const std::shared_ptr<TakeUseGamesBase> screen = row.mReach(*this);
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->GetCurrentSubGame(), nullptr);
@@ -367,7 +366,6 @@ INSTANTIATE_TEST_SUITE_P(Scenes, HudBesideObjectsTest, ::testing::ValuesIn(kPlac
 // The player's own clicks: every piece of J goes into the inventory from where it lies.
 TEST_F(HudBesideObjectsTest, EachPieceOfJIsPickedUpByAClickOnIt)
 {
-    App().SetDrawEvery(25);
     const std::shared_ptr<TLocationJ> j = StartLocation<TLocationJ>("TLocationJ");
     ASSERT_NE(j, nullptr);
     for (const std::string& piece : Pieces()) {
@@ -427,7 +425,6 @@ protected:
     void TakeHint(TMenuWidget& hud)
     {
         ASSERT_TRUE(hud.IsHintReadyFlag());
-        App().SetDrawEvery(25);
         ASSERT_TRUE(ClickButton(hud.GetHintButton()));
         RunFor(0.5f);
         ASSERT_FALSE(hud.IsHintReadyFlag()) << "the hint was given and the compass recharges";
@@ -469,7 +466,6 @@ protected:
 
 TEST_F(CompassPlaceTest, TheCompassStaysRoundItsHintButtonThroughHintsAndAContinue)
 {
-    App().SetDrawEvery(25);
     std::shared_ptr<TLocationB> b = Start();
     ASSERT_NE(b, nullptr);
     WaitForMessageGone(*b);

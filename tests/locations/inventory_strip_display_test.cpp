@@ -61,14 +61,8 @@ protected:
         return best->first;
     }
 
-    // Few frames are drawn while nothing is read; a read draws its frame first.
-    void DrawFewFrames() { this->App().SetDrawEvery(25); }
-    void DrawFrameNow()
-    {
-        this->App().SetDrawEvery(1);
-        this->Step();
-        DrawFewFrames();
-    }
+    // A frame on; the read after it draws the frame it reads.
+    void NextFrame() { this->Step(); }
 
     static bool Near(uint32_t a, uint32_t b)
     {
@@ -110,7 +104,7 @@ protected:
         ASSERT_NE(item, nullptr) << name;
         const std::optional<uint32_t> colour = PlaceholderColour(item->GetImage());
         ASSERT_TRUE(colour.has_value()) << name << " has a picture with pixels";
-        DrawFrameNow();
+        NextFrame();
         const MivoVector2 place = item->GetPosition();
         const std::optional<sPoint> drawn =
             FindDrawn(*colour, static_cast<int>(place.x) - 60, static_cast<int>(place.y) - 60,
@@ -132,7 +126,7 @@ protected:
         EXPECT_TRUE(colour.has_value()) << name << " has an icon with pixels";
         if (!colour)
             return std::nullopt;
-        DrawFrameNow();
+        NextFrame();
         const std::optional<sPoint> drawn = FindDrawn(*colour, kStripLeft, kStripTop, kStripRight, kStripBottom);
         EXPECT_TRUE(drawn.has_value()) << name << "'s icon (" << std::hex << *colour << std::dec
                                        << ") is drawn in the strip; the item stands at " << item->GetPosition().x
@@ -215,7 +209,6 @@ using TempleEntranceStripTest = InventoryStripChecks<TempleEntranceFixture>;
 
 TEST_F(TempleEntranceStripTest, AnItemTakenShowsInTheStripIsTakenFromThereAndItsHintStartsAtItsCell)
 {
-    DrawFewFrames();
     std::shared_ptr<TLocationB> b = Start();
     ASSERT_NE(b, nullptr);
     WaitForMessageGone(*b);
@@ -246,7 +239,6 @@ using LocationHStripTest = InventoryStripChecks<LocationHFixture>;
 
 TEST_F(LocationHStripTest, AnItemTakenShowsInTheStripIsTakenFromThereAndItsHintStartsAtItsCell)
 {
-    DrawFewFrames();
     std::shared_ptr<TLocationH> h = Start();
     ASSERT_NE(h, nullptr);
     ClickAway();

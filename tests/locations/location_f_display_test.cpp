@@ -48,6 +48,8 @@ protected:
     // The game's window as the X server shows it, custom cursor included (the frame image has none).
     WindowPicture DumpWindow()
     {
+        // The window shows the game as it stands: the frames nobody looked at left it unfilled.
+        App().DrawNow();
         const std::string file = mScratch + "/window.xwd";
         std::string error;
         if (mWindow.empty() || !Shell("xwd -silent -id " + mWindow + " > " + file + " 2>/dev/null"))

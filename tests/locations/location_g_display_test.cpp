@@ -37,20 +37,15 @@ protected:
 
 TEST_F(LocationGDisplayTest, TheRiddleDoorsPictureGivesWayToTheWallOnceTheRiddleIsWon)
 {
-    // Only the frames read are worth drawing.
-    App().SetDrawEvery(25);
     const std::shared_ptr<TLocationG> g = StartG();
     ASSERT_NE(g, nullptr);
-    App().SetDrawEvery(1);
     Step();
     ASSERT_TRUE(FramePixel(DataGen::kG1RiddleX, DataGen::kG1RiddleY).has_value()) << "no frame to read";
     const uint32_t before = *FramePixel(DataGen::kG1RiddleX, DataGen::kG1RiddleY);
     EXPECT_TRUE(Near(before, DataGen::kG1RiddleColour)) << std::hex << before;
-    App().SetDrawEvery(25);
     WinRiddle(*g);
     ClickAway();
     RunFor(1.0f);
-    App().SetDrawEvery(1);
     Step();
     const uint32_t after = *FramePixel(DataGen::kG1RiddleX, DataGen::kG1RiddleY);
     EXPECT_TRUE(Near(after, DataGen::kG1BackgroundColour)) << std::hex << after;
@@ -58,13 +53,11 @@ TEST_F(LocationGDisplayTest, TheRiddleDoorsPictureGivesWayToTheWallOnceTheRiddle
 
 TEST_F(LocationGDisplayTest, TheSearchListsFirstLabelIsDrawnAtTheListsPlace)
 {
-    App().SetDrawEvery(25);
     const std::shared_ptr<TLocationG> g = StartG();
     ASSERT_NE(g, nullptr);
     ToCenote(*g);
     ClickAway();
     RunFor(2.5f);
-    App().SetDrawEvery(1);
     const std::shared_ptr<HiddenObjectsList> list = g->GetSearchList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->IsStarted());

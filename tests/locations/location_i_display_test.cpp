@@ -36,8 +36,6 @@ protected:
 
 TEST_F(LocationIDisplayTest, TheSecondIslandReplacesTheFirstWhenTheCenotesSearchIsDone)
 {
-    // Only the frames read are worth drawing.
-    App().SetDrawEvery(25);
     const std::shared_ptr<TLocationI> i = Start<TLocationI>("TLocationI");
     ASSERT_NE(i, nullptr);
     // The way to I3 open, then the door clicked.
@@ -47,7 +45,6 @@ TEST_F(LocationIDisplayTest, TheSecondIslandReplacesTheFirstWhenTheCenotesSearch
     ClickOn(*i, "_root.I3Door");
     ASSERT_EQ(i->GetCurrentSubGame(), &i->SubGameI3());
     RunFor(1.0f);
-    App().SetDrawEvery(1);
     Step();
     ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
     // Inside each island's picture, away from its centre where the texts may stand.
@@ -59,9 +56,7 @@ TEST_F(LocationIDisplayTest, TheSecondIslandReplacesTheFirstWhenTheCenotesSearch
     EXPECT_FALSE(Near(x2, y2, DataGen::kIIslands2Colour)) << std::hex << FramePixel(x2, y2).value_or(0);
 
     i->mI3WinHO();
-    App().SetDrawEvery(25);
     RunFor(10.0f);
-    App().SetDrawEvery(1);
     Step();
     EXPECT_FALSE(Near(x1, y1, DataGen::kIIslands1Colour)) << std::hex << FramePixel(x1, y1).value_or(0);
     EXPECT_TRUE(Near(x2, y2, DataGen::kIIslands2Colour)) << std::hex << FramePixel(x2, y2).value_or(0);
@@ -69,7 +64,6 @@ TEST_F(LocationIDisplayTest, TheSecondIslandReplacesTheFirstWhenTheCenotesSearch
 
 TEST_F(LocationIDisplayTest, TheCrushedBarrelsBoardsLieApartAtTheirPlacesAndEachIsPickedUp)
 {
-    App().SetDrawEvery(25);
     const std::shared_ptr<TLocationI> i = Start<TLocationI>("TLocationI");
     ASSERT_NE(i, nullptr);
     i->mWinTrap();
@@ -93,7 +87,6 @@ TEST_F(LocationIDisplayTest, TheCrushedBarrelsBoardsLieApartAtTheirPlacesAndEach
         const MivoVector2 at = clip->GetTranslationAbsolute();
         places.emplace_back(static_cast<int>(at.x), static_cast<int>(at.y));
     }
-    App().SetDrawEvery(1);
     Step();
     std::vector<uint32_t> before;
     for (const auto& [x, y] : places) {
@@ -102,11 +95,9 @@ TEST_F(LocationIDisplayTest, TheCrushedBarrelsBoardsLieApartAtTheirPlacesAndEach
         before.push_back(*pixel);
     }
 
-    App().SetDrawEvery(25);
     ASSERT_NO_FATAL_FAILURE(UseItemOn(*i, "Stone", "_root.Barrel"));
     ASSERT_TRUE(i->IsBarrelCrushed());
     RunFor(2.0f);
-    App().SetDrawEvery(1);
     Step();
     std::vector<std::shared_ptr<Item>> boards;
     std::set<std::pair<int, int>> centres;

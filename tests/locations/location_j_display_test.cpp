@@ -29,11 +29,8 @@ protected:
 
 TEST_F(LocationJDisplayTest, TheGatesColourShowsAfterTheTenthPieceAndNotBefore)
 {
-    // Only the frames read are worth drawing.
-    App().SetDrawEvery(25);
     const std::shared_ptr<TLocationJ> j = Start<TLocationJ>("TLocationJ");
     ASSERT_NE(j, nullptr);
-    App().SetDrawEvery(1);
     Step();
     ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
     const int x = DataGen::kJGateX;

@@ -24,11 +24,8 @@ protected:
 
 TEST_F(LocationKDisplayTest, TheLightningShowsUntilJustAfterTheFourthFigure)
 {
-    // Only the frames read are worth drawing.
-    App().SetDrawEvery(25);
     const std::shared_ptr<TLocationK> k = Start();
     ASSERT_NE(k, nullptr);
-    App().SetDrawEvery(1);
     const int x = DataGen::kK1LightningX;
     const int y = DataGen::kK1LightningY;
     // Beside the lightning, where only the hall shows.

@@ -16,8 +16,6 @@ protected:
 
 TEST_F(LocationLDisplayTest, TheCreditsAfterTheLastDoorShowTheirTitlePicture)
 {
-    // Only the frames read are worth drawing.
-    App().SetDrawEvery(25);
     ASSERT_NE(StartL(), nullptr);
     // L's script to the handle in the inner door.
     ASSERT_TRUE(PlayWalkthroughTo("L", "@inner-door-open"));
@@ -36,7 +34,6 @@ TEST_F(LocationLDisplayTest, TheCreditsAfterTheLastDoorShowTheirTitlePicture)
     for (int i = 0; i < 1000 && !credits->IsRunning(); ++i)
         Step();
     RunFor(0.6f);
-    App().SetDrawEvery(1);
     Step();
     ASSERT_EQ(credits->GetCurrentFrameIndex(), 0);
     const std::optional<uint32_t> title = FramePixel(322, 210);

@@ -62,8 +62,6 @@ TEST_F(MinigameLeaveDisplayTest, LeavingThePipesDuringTheirLessonAndPlayingOnWin
     EXPECT_TRUE(oldL.expired()) << "L left the screens";
     EXPECT_FALSE(ProfileIsGameCompleted(TRotateGame::kClassName)) << "the lesson was not seen to its end";
 
-    // From here on, clicks hit by the pictures' own hit masks: the frames between need not all be drawn.
-    App().SetDrawEvery(10);
     ASSERT_NO_FATAL_FAILURE(ClickDrawn(menu->GetPlayButton(), "Play"));
     menu.reset();
     l = WaitForTop<TLocationL>(30.0f);

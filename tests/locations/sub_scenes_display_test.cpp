@@ -117,10 +117,8 @@ protected:
 
     // Runs until the screen is on top with its saved state served and, for a location, its first sub-scene
     // built; then until its cover has lifted, for a few seconds at most (a cover left is the frame's fault).
-    // Drawn only every 25th frame: none is read.
     bool WaitSetUp(TakeUseGamesBase& screen, bool hasSubScenes)
     {
-        App().SetDrawEvery(25);
         bool up = false;
         for (int i = 0; i < 2000 && !up; ++i) {
             Step();
@@ -138,9 +136,7 @@ protected:
     // The next frame drawn and read over the game area; empty grid without a frame.
     sFrame ReadFrame(const TGameBaseWidget& screen, const std::string& name)
     {
-        App().SetDrawEvery(1);
         Step();
-        App().SetDrawEvery(25);
         sFrame frame;
         frame.mName = name;
         frame.mCovered = screen.GetCover() && screen.GetCover()->mVisible;

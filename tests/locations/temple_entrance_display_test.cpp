@@ -80,13 +80,10 @@ TEST_F(TempleEntranceDisplayTest, TheGreenEyeTheWarningOfCrossedCrystalsAndTheGl
     EXPECT_TRUE(Near(380, 420, kBackground)) << std::hex << FramePixel(380, 420).value_or(0);
     EXPECT_TRUE(Near(410, 118, kGreenCrystal)) << std::hex << FramePixel(410, 118).value_or(0);
 
-    // No pixel is read while the player gathers: few frames are drawn.
-    App().SetDrawEvery(25);
     Gather(*location);
     CompleteSnakes(*location);
     Put(*location, "BlCrys", TLocationB::EyeBlue);
     Put(*location, "WhCrys", TLocationB::EyeOrange);
-    App().SetDrawEvery(1);
     RunFor(1.0f);
     const std::vector<uint32_t> quiet = MessageBand();
     Put(*location, "OrCrys", TLocationB::EyeWhite);
@@ -98,9 +95,7 @@ TEST_F(TempleEntranceDisplayTest, TheGreenEyeTheWarningOfCrossedCrystalsAndTheGl
     for (size_t i = 0; i < quiet.size(); ++i)
         differing += quiet[i] != warned[i];
     EXPECT_GT(differing, 200u) << "the warning is drawn";
-    App().SetDrawEvery(25);
     WaitForMessageGone(*location);
-    App().SetDrawEvery(1);
     RunFor(1.0f);
 
     // The gate before, then the crystals set right: the white one swaps the orange one back into the hand.
@@ -111,10 +106,8 @@ TEST_F(TempleEntranceDisplayTest, TheGreenEyeTheWarningOfCrossedCrystalsAndTheGl
     Put(*location, "OrCrys", TLocationB::EyeOrange);
     ASSERT_EQ(location->GetState().mCorrectCrystals, 4);
     // The critical moment covers the middle for its time; the glow pulses on after it.
-    App().SetDrawEvery(25);
     RunFor(5.5f);
     ClickAway();
-    App().SetDrawEvery(1);
     RunFor(1.0f);
     int brightest = 0;
     for (int i = 0; i < 12; ++i) {

@@ -97,8 +97,6 @@ protected:
         ASSERT_NE(SettledMenu(), nullptr);
         ASSERT_TRUE(UseProfile(1));
         ProfileAddCompletedGame(GetParam().mLesson);
-        // Clicks find their targets by the hit test; the frames between need not all be drawn.
-        App().SetDrawEvery(20);
     }
 
     // Opened over the menu as a location opens it, built, and played to the last win.

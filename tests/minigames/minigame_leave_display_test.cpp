@@ -75,8 +75,6 @@ protected:
             return;
         ASSERT_NE(SettledMenu(), nullptr);
         ASSERT_TRUE(UseProfile(1));
-        // Clicks hit by the pictures' own hit masks: the frames between need not all be drawn.
-        App().SetDrawEvery(20);
     }
 
     // Pushed over the main menu as a location pushes its minigame, on top and built; only the screens hold it.

@@ -159,8 +159,6 @@ TEST_F(RotateDisplayTest, AClickAnywhereOnAPieceTurnsThatPieceAndNoOther)
 {
     ASSERT_TRUE(UseProfile(1));
     ProfileAddCompletedGame(TRotateGame::kClassName);
-    // Clicks find the buttons by the hit test; the frames between need not all be drawn.
-    App().SetDrawEvery(20);
     struct Level {
         const char* mScene;
         int mStages;

@@ -18,6 +18,8 @@
 #include "game/frontend/TrophyRows.h"
 #include "game/minigames/PathFinder.h"
 #include "graphics/GuiGraphics.h"
+#include "graphics/Image.h"
+#include "platform/GlApi.h"
 #include "platform/InputEvents.h"
 #include "resources/PakInterface.h"
 #include "scene/BouncingBody.h"
@@ -26,6 +28,8 @@
 #include "scene/SceneOwner.h"
 #include "sound/DSoundManager.h"
 #include "support/SystemRun.h"
+#include "support/UnseenFramesGlApi.h"
+#include "widgets/WidgetManager.h"
 
 #include <chrono>
 #include <cmath>
@@ -62,8 +66,14 @@ void FixtureGameApp::InitGame()
 
 void FixtureGameApp::DrawFrame()
 {
-    if (++mFramesUndrawn < mDrawEvery)
+    if (++mFramesUndrawn < mDrawEvery) {
+        if (mGl != nullptr) {
+            mGl->SetUnseen(true);
+            GameApp::DrawFrame();
+            mGl->SetUnseen(false);
+        }
         return;
+    }
     mFramesUndrawn = 0;
     GameApp::DrawFrame();
 }
@@ -71,7 +81,18 @@ void FixtureGameApp::DrawFrame()
 void FixtureGameApp::DrawNow()
 {
     mFramesUndrawn = 0;
+    // A widget draws only while marked dirty, as each frame's Draw marks them all; a second look without a frame
+    // between draws them all again too.
+    if (const std::shared_ptr<WidgetManager> widgets = GetWidgetManager())
+        widgets->MarkAllDirty();
     GameApp::DrawFrame();
+}
+
+std::shared_ptr<Image> FixtureGameApp::GetFrameImage()
+{
+    if (IsFrameBehind())
+        DrawNow();
+    return GameApp::GetFrameImage();
 }
 
 float FixtureGameApp::GetLoadingProgress()
@@ -157,8 +178,16 @@ bool GameBoot::Start(const Options& options, std::string& error)
     };
     factory.mApplication = [this] {
         mApp = std::make_shared<FixtureGameApp>();
+        mApp->SetUnseenFrames(mGl.get());
         return mApp;
     };
+    if (options.mOpenGl) {
+        // Around whatever OpenGL the test put in place.
+        Platform::GlApi& current = Platform::GetGameGlApi();
+        mPreviousGl = &current == &Platform::GetSystemGlApi() ? nullptr : &current;
+        mGl = std::make_unique<UnseenFramesGlApi>(current);
+        Platform::SetGameGlApi(mGl.get());
+    }
 
     char* args[] = {&mCommandLine[0], nullptr};
     bool run = false;
@@ -184,6 +213,11 @@ void GameBoot::Shutdown()
     mSounds.reset();
     mServices.reset();
     GuiGraphics::ReleaseInstance();
+    if (mGl) {
+        Platform::SetGameGlApi(mPreviousGl);
+        mGl.reset();
+        mPreviousGl = nullptr;
+    }
     ResetProcessState();
     if (mPaks) {
         SetPakInterface(mPreviousPaks);

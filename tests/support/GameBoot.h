@@ -19,9 +19,14 @@
 
 namespace Mivo {
 
+class Image;
 class OSServices;
+class UnseenFramesGlApi;
 class PakInterface;
 class SoundManager;
+namespace Platform {
+class GlApi;
+}
 
 // GameApp with the test pack mounted beside the game's archives.
 class FixtureGameApp : public GameApp {
@@ -35,15 +40,21 @@ public:
     float GetLoadingProgress() override;
     void SetLoadingProgress(std::optional<float> progress) { mLoadingProgress = progress; }
     int GetInitGameCalls() const { return mInitGameCalls; }
-    // Frames still run their updates, but only every n-th one is drawn: for tests that look at no pixel.
+    // Frames still run their updates and the game's drawing, but only every n-th one fills its pixels (with
+    // OpenGL; the null renderer skips the others' drawing): for tests that look at few frames.
     void DrawFrame() override;
     void SetDrawEvery(int frames) { mDrawEvery = std::max(1, frames); }
     // Draws the frame now, whatever SetDrawEvery says.
     void DrawNow();
     // The last frame run was not drawn: what is on screen is older than the game.
     bool IsFrameBehind() const { return mFramesUndrawn > 0; }
+    // A reader of the frame, the game's own (a snapshot) or a test's, gets the game as it stands.
+    std::shared_ptr<Image> GetFrameImage() override;
+    // The OpenGL the game draws through, whose fills the frames not drawn leave out.
+    void SetUnseenFrames(UnseenFramesGlApi* gl) { mGl = gl; }
 
 private:
+    UnseenFramesGlApi* mGl = nullptr;
     int mInitGameCalls = 0;
     int mDrawEvery = 1;
     int mFramesUndrawn = 0;
@@ -114,6 +125,9 @@ private:
     std::shared_ptr<MainLoop> mLoop;
     std::shared_ptr<Services> mServices;
     std::shared_ptr<SoundManager> mSounds;
+    // With OpenGL, the game's renderer draws through it; the one it replaced comes back at the shutdown.
+    std::unique_ptr<UnseenFramesGlApi> mGl;
+    Platform::GlApi* mPreviousGl = nullptr;
     bool mStarted = false;
     // Read by the services' clock on any thread.
     std::atomic<uint32_t> mNowMs{kStartMs};

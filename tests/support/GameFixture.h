@@ -214,11 +214,15 @@ protected:
     // On with OpenGL unless a test turns it off.
     bool IsClickingBySight() const { return UseOpenGl() && mBySight; }
     void SetClickingBySight(bool on) { mBySight = on; }
-    // Frames are drawn only when the test looks (a click by sight, FramePixels): for long runs with OpenGL.
+    // Frames are drawn only when the test looks (a click by sight, FramePixels, DrawFrameNow), each look drawing
+    // the game as it stands; the frames between run the game's drawing with their pixels left unfilled, which is
+    // most of what a frame costs the software renderer.
     void DrawOnlyWhenLooking() { App().SetDrawEvery(1 << 30); }
-    // Answered true by fixtures that look only through clicks by sight and FramePixels: each game they boot draws
-    // only when they look, from its start-up on.
-    virtual bool DrawsOnlyWhenLooking() const { return false; }
+    // Every frame drawn, as the game draws them: for a test that reads frames some other way.
+    void DrawEveryFrame() { App().SetDrawEvery(1); }
+    // Whether each game the fixture boots draws only when the test looks, from its start-up on: with OpenGL
+    // unless a fixture answers false.
+    virtual bool DrawsOnlyWhenLooking() const { return UseOpenGl(); }
     // The frame as the game stands, drawn now without time passing; empty without OpenGL.
     SeenFrame DrawFrameNow();
     // The point nearest (nearX, nearY) where the hit test finds the target and the frame shows its picture around
