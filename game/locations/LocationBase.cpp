@@ -366,6 +366,11 @@ void TLocationBase::LaunchMinigame(const std::shared_ptr<GamesBase>& minigame, c
 
 void TLocationBase::ReturnFromMinigame()
 {
+    ReturnToInventoryLayout(2);
+}
+
+void TLocationBase::ReturnToInventoryLayout(int fromLayout)
+{
     if (mInventory)
         mInventory->SetItemsEnabled(false);
     if (!mMenu) {
@@ -373,7 +378,8 @@ void TLocationBase::ReturnFromMinigame()
             mInventory->SetItemsEnabled(true);
         return;
     }
-    mMenu->SetMode(2);
+    if (fromLayout >= 0)
+        mMenu->SetMode(fromLayout);
     if (mInventory)
         mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
     else
@@ -383,14 +389,21 @@ void TLocationBase::ReturnFromMinigame()
 std::shared_ptr<Cutscene> TLocationBase::ShowCutscene(const std::string& description, const std::string& group,
                                                       const std::string& atlas, const Action& end)
 {
+    return ShowCutscene(description, group.empty() ? NameList() : NameList{group.c_str()},
+                        atlas.empty() ? NameList() : NameList{atlas.c_str()}, end);
+}
+
+std::shared_ptr<Cutscene> TLocationBase::ShowCutscene(const std::string& description, const NameList& groups,
+                                                      const NameList& atlases, const Action& end)
+{
     MivoAppBase* app = GetLocationApp();
     if (app == nullptr)
         return nullptr;
     auto cutscene = std::make_shared<Cutscene>(app, description, kCutsceneScene);
-    if (!group.empty())
-        cutscene->AddResourceGroup(group.c_str());
-    if (!atlas.empty())
-        cutscene->AddAtlas(atlas.c_str());
+    for (const char* group : groups)
+        cutscene->AddResourceGroup(group);
+    for (const char* atlas : atlases)
+        cutscene->AddAtlas(atlas);
     cutscene->SetFade(true);
     PushCutscene(cutscene, end);
     return cutscene;

@@ -133,9 +133,14 @@ public:
     // Back from a minigame: the inventory's items off, the HUD at once in the minigame layout and then into the
     // inventory layout, which turns the items on again at its end.
     void ReturnFromMinigame();
+    // The same with the HUD put first in the layout given (a search's list, say), or left in its own when negative.
+    void ReturnToInventoryLayout(int fromLayout);
     // A cutscene of the description file with its group and atlas, faded, pushed over the location (PushCutscene).
     std::shared_ptr<Cutscene> ShowCutscene(const std::string& description, const std::string& group,
                                            const std::string& atlas, const Action& end = nullptr);
+    // The same with the groups and atlases of a cutscene that takes several.
+    std::shared_ptr<Cutscene> ShowCutscene(const std::string& description, const NameList& groups,
+                                           const NameList& atlases, const Action& end = nullptr);
     // The cutscene pushed over the location; its end, a call bound by name, is a story step: it runs when the
     // cutscene finishes, or at once in a location continued from a save written while the cutscene played.
     void PushCutscene(const std::shared_ptr<Cutscene>& cutscene, const Action& end);

@@ -49,16 +49,43 @@ float EyesPause()
     return 3.0f + static_cast<float>(std::rand() % 5);
 }
 
-} // namespace
+using Fields = TLocationH::sSavedFields;
+using Row = TLocationBase::sObjectRow<TLocationH>;
+using H = TLocationH;
 
-TLocationH::TLocationH()
-{
-    SetUpSubGames({&mSubGameH1, &mSubGameH2, &mSubGameH3});
-    for (sSubGame* s : {&mSubGameH1, &mSubGameH2, &mSubGameH3})
-        if (!s->mScene)
-            s->mScene = Scene::Create();
-    SetCurrentSubGame(&mSubGameH1);
-}
+// Each sub-scene's objects in their build order: the order of drawing, of hits and of the save's object lists.
+const Row kH1Objects[] = {
+    {"_root", "ThinStal", "ThinStalDef", &H::mStalactitesClick, &H::mStalactitesTest, &Fields::mThinStal},
+    {"_root", "ThickStal", "ThickStalDef", &H::mGoToH2, &H::mThickStalactitesTest, &Fields::mThickStal},
+    {"_root", "Chest", "ChestDef", &H::mH1ChestClick, &H::mChestH1Test},
+    {"_root", "Relief", "ReliefDef", &H::mH1Observation1, &H::mRelicsTestFunc},
+    {"_root", "Corridor", "CorridorDef", &H::mCheesTrigger, nullptr, &Fields::mCorridor},
+    {"_root", "Pedestal1", "PedestalDef1", nullptr, &H::mPedestalTst1},
+    {"_root", "Pedestal2", "PedestalDef2", nullptr, &H::mPedestalTst2},
+    {"_root", "Pedestal3", "PedestalDef3"},
+    {"_root", "Pedestal4", "PedestalDef4", nullptr, &H::mPedestalTst4},
+};
+const Row kH2Objects[] = {
+    {"_root", "Chest1", "ChestDef1", &H::mChest1Minigame, &H::mH2ChestsTest1, &Fields::mChest1},
+    {"_root", "Chest2", "ChestDef2", &H::mChest2Minigame, &H::mH2ChestsTest2, &Fields::mChest2},
+    {"_root", "Chest3", "ChestDef3", &H::mChest3Minigame, &H::mH2ChestsTest3, &Fields::mChest3},
+    {"_root", "Stairs", "StairsDef", nullptr, &H::mStairsTest},
+};
+const Row kH3Gate[] = {
+    {"_root", "GateAct", "GateDef", &H::mGateClick, &H::mGateTest, &Fields::mGate},
+    {"_root", "GateKeyAct1", "GateKeyDef", &H::mGateClick, &H::mGateKeyTest1, &Fields::mGateKey1},
+    {"_root", "GateKeyAct2", "GateKeyDef", &H::mGateClick, &H::mGateKeyTest2, &Fields::mGateKey2},
+    {"_root", "GateKeyAct3", "GateKeyDef", &H::mGateClick, &H::mGateKeyTest3, &Fields::mGateKey3},
+};
+const Row kH3Walls[] = {
+    {"_root", "Painting1", "Painting1Def", &H::mH3Observation2},
+    {"_root", "Painting2", "Painting2Def", &H::mH3Observation2},
+    {"_root", "H3Trace", "H3TraceDef", &H::mH3Trace, nullptr, &Fields::mH3TraceObject},
+};
+// The way back to H1, in H2 after its objects and in H3 between the gate and the walls; its arrow points at it.
+const Row kEntrance = {"_root", "Entrance", "EntranceDef", &H::mGoToH1};
+
+} // namespace
 
 TLocationH::TLocationH(MivoAppBase* app) : TLocationBase(app)
 {
@@ -89,28 +116,17 @@ const TLocationBase::sLocationDesc& TLocationH::GetDesc() const
         d.mObservations = 2;
         d.mTraces = 1;
         d.mGivesMachete = true;
+        d.mGroups = {"MacroH1", "MacroH2", "MacroH3", "MacroHOrder", "Cutscene6"};
+        d.mAtlases = {"properties/atlases/Location_H1_atlas.xml", "properties/atlases/Location_H2_atlas.xml",
+                      "properties/atlases/Location_H3_atlas.xml"};
+        d.mMinigameGroups = {"RotateGame", "TrapMiniGame", "SlidersGame", "HiddenMatchingElements"};
+        d.mMinigameAtlases = {"properties/atlases/Minigame_Trap_atlas.xml",
+                              "properties/atlases/Minigame_HiddenMatching_atlas.xml",
+                              "properties/atlases/Minigame_Rotate_atlas.xml",
+                              "properties/atlases/Minigame_Sliders_atlas.xml"};
         return d;
     }();
     return desc;
-}
-
-void TLocationH::GetResourceGroups(NameList& groups, NameList& atlases)
-{
-    for (const char* group : {"MacroH1", "MacroH2", "MacroH3", "MacroHOrder", "Cutscene6"})
-        groups.push_back(group);
-    for (const char* atlas : {"properties/atlases/Location_H1_atlas.xml", "properties/atlases/Location_H2_atlas.xml",
-                              "properties/atlases/Location_H3_atlas.xml"})
-        atlases.push_back(atlas);
-}
-
-void TLocationH::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
-{
-    for (const char* group : {"RotateGame", "TrapMiniGame", "SlidersGame", "HiddenMatchingElements"})
-        groups.push_back(group);
-    for (const char* atlas :
-         {"properties/atlases/Minigame_Trap_atlas.xml", "properties/atlases/Minigame_HiddenMatching_atlas.xml",
-          "properties/atlases/Minigame_Rotate_atlas.xml", "properties/atlases/Minigame_Sliders_atlas.xml"})
-        atlases.push_back(atlas);
 }
 
 void TLocationH::Update()
@@ -141,8 +157,8 @@ void TLocationH::mReset()
     SetCurrentSubGame(&mSubGameH1);
 }
 
-template <class Ar>
-void TLocationH::Fields(Ar& ar)
+template <class Archive>
+void TLocationH::Fields(Archive& ar)
 {
     ar & mF.mTrapWon & mF.mStalStagesLeft & mF.mPassageToH2Open & mF.mH1ChestOpened & mF.mGemSearchStarted &
         mF.mGemSearchDone & mF.mObservation2Revealed & mF.mTrace1Revealed & mF.mDoorsOpened & mF.mStatuesPlaced &
@@ -167,15 +183,9 @@ void TLocationH::Fields(Ar& ar)
         ar & key;
 }
 
-void TLocationH::WriteState(boost::archive::binary_oarchive& ar)
+void TLocationH::AfterRead()
 {
-    Fields(ar);
-}
-
-void TLocationH::ReadState(boost::archive::binary_iarchive& ar)
-{
-    Fields(ar);
-    // The list read back is the one the search goes on with: H3 shows it, the scene counts picks into it.
+    // H3 shows the list read back, and the scene counts picks into it.
     if (mF.mGemList) {
         AddHiddenObjectsList(mF.mGemList);
         BindGemList();
@@ -198,23 +208,6 @@ void TLocationH::Say(const std::shared_ptr<Scene>& scene, const char* name)
 }
 
 // ---------------------------------------------------------------- build
-
-std::shared_ptr<ActiveObject> TLocationH::MakeObject(const char* name, const char* def,
-                                                     void (TLocationH::*click)(ActiveObject&),
-                                                     eUseResult (TLocationH::*use)(ActiveObject&,
-                                                                                   std::shared_ptr<Item>&))
-{
-    using std::placeholders::_1;
-    using std::placeholders::_2;
-    std::shared_ptr<ActiveObject> object = CreateActiveObject("_root", name, def);
-    if (!object)
-        return nullptr;
-    if (click != nullptr)
-        object->SetClickHandler(nsFunctionInfo::Bind(click, this, _1));
-    if (use != nullptr)
-        object->SetUseHandler(nsFunctionInfo::Bind(use, this, _1, _2));
-    return object;
-}
 
 void TLocationH::SetUpGemList()
 {
@@ -256,15 +249,7 @@ void TLocationH::BuildScene()
 
 void TLocationH::BuildH1()
 {
-    mF.mThinStal = MakeObject("ThinStal", "ThinStalDef", &TLocationH::mStalactitesClick, &TLocationH::mStalactitesTest);
-    mF.mThickStal = MakeObject("ThickStal", "ThickStalDef", &TLocationH::mGoToH2, &TLocationH::mThickStalactitesTest);
-    MakeObject("Chest", "ChestDef", &TLocationH::mH1ChestClick, &TLocationH::mChestH1Test);
-    MakeObject("Relief", "ReliefDef", &TLocationH::mH1Observation1, &TLocationH::mRelicsTestFunc);
-    mF.mCorridor = MakeObject("Corridor", "CorridorDef", &TLocationH::mCheesTrigger, nullptr);
-    MakeObject("Pedestal1", "PedestalDef1", nullptr, &TLocationH::mPedestalTst1);
-    MakeObject("Pedestal2", "PedestalDef2", nullptr, &TLocationH::mPedestalTst2);
-    MakeObject("Pedestal3", "PedestalDef3", nullptr, nullptr);
-    MakeObject("Pedestal4", "PedestalDef4", nullptr, &TLocationH::mPedestalTst4);
+    BuildObjects(this, mF, kH1Objects);
     mF.mCorridorPointer = AddMinigamePointer("M1", mF.mCorridor, false);
     mF.mArrowToH2 = AddChangeLocationPtr("ArrowH2", "Arrow", "SND_COMMON_LOCATION_PTR", mF.mThickStal, false);
     SetContentVisible("_root.Pedestal3Img", mSubGameH1.mScene, true);
@@ -277,11 +262,8 @@ void TLocationH::BuildH1()
 
 void TLocationH::BuildH2()
 {
-    mF.mChest1 = MakeObject("Chest1", "ChestDef1", &TLocationH::mChest1Minigame, &TLocationH::mH2ChestsTest1);
-    mF.mChest2 = MakeObject("Chest2", "ChestDef2", &TLocationH::mChest2Minigame, &TLocationH::mH2ChestsTest2);
-    mF.mChest3 = MakeObject("Chest3", "ChestDef3", &TLocationH::mChest3Minigame, &TLocationH::mH2ChestsTest3);
-    MakeObject("Stairs", "StairsDef", nullptr, &TLocationH::mStairsTest);
-    const std::shared_ptr<ActiveObject> entrance = MakeObject("Entrance", "EntranceDef", &TLocationH::mGoToH1, nullptr);
+    BuildObjects(this, mF, kH2Objects);
+    const std::shared_ptr<ActiveObject> entrance = BuildObject(this, mF, kEntrance);
     AddChangeLocationPtr("ArrowH1", "Arrow", "", entrance, true);
     mF.mChest1Pointer = AddMinigamePointer("M1", mF.mChest1, false);
     mF.mChest2Pointer = AddMinigamePointer("M2", mF.mChest2, false);
@@ -296,14 +278,9 @@ void TLocationH::BuildH2()
 
 void TLocationH::BuildH3()
 {
-    mF.mGate = MakeObject("GateAct", "GateDef", &TLocationH::mGateClick, &TLocationH::mGateTest);
-    mF.mGateKey1 = MakeObject("GateKeyAct1", "GateKeyDef", &TLocationH::mGateClick, &TLocationH::mGateKeyTest1);
-    mF.mGateKey2 = MakeObject("GateKeyAct2", "GateKeyDef", &TLocationH::mGateClick, &TLocationH::mGateKeyTest2);
-    mF.mGateKey3 = MakeObject("GateKeyAct3", "GateKeyDef", &TLocationH::mGateClick, &TLocationH::mGateKeyTest3);
-    const std::shared_ptr<ActiveObject> entrance = MakeObject("Entrance", "EntranceDef", &TLocationH::mGoToH1, nullptr);
-    MakeObject("Painting1", "Painting1Def", &TLocationH::mH3Observation2, nullptr);
-    MakeObject("Painting2", "Painting2Def", &TLocationH::mH3Observation2, nullptr);
-    mF.mH3TraceObject = MakeObject("H3Trace", "H3TraceDef", &TLocationH::mH3Trace, nullptr);
+    BuildObjects(this, mF, kH3Gate);
+    const std::shared_ptr<ActiveObject> entrance = BuildObject(this, mF, kEntrance);
+    BuildObjects(this, mF, kH3Walls);
     AddChangeLocationPtr("ArrowH1", "Arrow", "", entrance, true);
     mF.mArrowToI = AddChangeLocationPtr("ArrowI", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mGate, false);
     if (mF.mGate && mF.mGate->GetButton())
@@ -575,3 +552,4 @@ const LocationRegistrar kLocationHRow(TLocationH::kClassName,
 } // namespace Mivo
 
 MIVO_LOCATION_IMPLEMENT(Mivo::TLocationH, "TLocationH")
+MIVO_LOCATION_FIELDS_IMPLEMENT(Mivo::TLocationH)

@@ -56,14 +56,12 @@ public:
     // The gate of H3.
     enum eGateState : int32_t { GateClosed = 0, GateGemsInserted = 1, GateUnlocked = 2 };
 
-    TLocationH();
-    explicit TLocationH(MivoAppBase* app);
+    // Without an application, a location save's surrogate.
+    explicit TLocationH(MivoAppBase* app = nullptr);
     ~TLocationH() override;
 
     std::string GetClassName() const override { return kClassName; }
     const sLocationDesc& GetDesc() const override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
-    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
     void Update() override;
     // The frame's reset, then a new gem list and H1 current.
     void mReset() override;
@@ -123,84 +121,6 @@ public:
     void mStalProgressFun(int stage);
     void mSetStalWaver(std::shared_ptr<TWaver> waver);
 
-    // ---- for tests
-
-    sSubGame& SubGameH1() { return mSubGameH1; }
-    sSubGame& SubGameH2() { return mSubGameH2; }
-    sSubGame& SubGameH3() { return mSubGameH3; }
-    bool IsTrapWon() const { return mF.mTrapWon; }
-    int32_t GetStalStagesLeft() const { return mF.mStalStagesLeft; }
-    bool IsPassageToH2Open() const { return mF.mPassageToH2Open; }
-    bool IsH1ChestOpened() const { return mF.mH1ChestOpened; }
-    bool IsGemSearchStarted() const { return mF.mGemSearchStarted; }
-    bool IsGemSearchDone() const { return mF.mGemSearchDone; }
-    bool IsObservation2Revealed() const { return mF.mObservation2Revealed; }
-    bool IsTrace1Revealed() const { return mF.mTrace1Revealed; }
-    bool AreDoorsOpened() const { return mF.mDoorsOpened; }
-    int32_t GetStatuesPlaced() const { return mF.mStatuesPlaced; }
-    bool IsChestOpened(int i) const { return mF.mChestOpened[static_cast<size_t>(i & 3) % 3]; }
-    bool IsUnvisited(int sub) const { return sub == 0 ? mF.mH1Unvisited : sub == 1 ? mF.mH2Unvisited : mF.mH3Unvisited; }
-    eGateState GetGateState() const { return mF.mGateState; }
-    int32_t GetKeysMissing() const { return mF.mKeysMissing; }
-    int32_t GetStairsStones() const { return mF.mStairsStones; }
-    bool IsKeyInHole(int i) const { return mF.mKeyInHole[static_cast<size_t>(i & 3) % 3]; }
-    const std::shared_ptr<HiddenObjectsList>& GetGemList() const { return mF.mGemList; }
-    const std::shared_ptr<ChangeLocationPtr>& GetArrowToH3() const { return mF.mArrowToH3; }
-    const std::shared_ptr<ChangeLocationPtr>& GetArrowToI() const { return mF.mArrowToI; }
-    const std::shared_ptr<MinigamePointer>& GetChestPointer(int i) const
-    {
-        return i == 0 ? mF.mChest1Pointer : i == 1 ? mF.mChest2Pointer : mF.mChest3Pointer;
-    }
-    const std::shared_ptr<MinigamePointer>& GetCorridorPointer() const { return mF.mCorridorPointer; }
-    const std::shared_ptr<TH1OrderGame>& GetOrderGame() const { return mOrderGame; }
-    const std::shared_ptr<TrapMiniGame>& GetTrapGame() const { return mTrapGame; }
-    const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
-
-protected:
-    void ResetOwnState() override;
-    void BuildScene() override;
-    void AddHints() override;
-    void StartStory() override;
-    void WriteState(boost::archive::binary_oarchive& ar) override;
-    void ReadState(boost::archive::binary_iarchive& ar) override;
-
-private:
-    MIVO_LOCATION_SERIALIZE
-
-    // Every saved field in its save order, for writing and reading alike.
-    template <class Ar>
-    void Fields(Ar& ar);
-
-    void BuildH1();
-    void BuildH2();
-    void BuildH3();
-    void SetUpGemList();
-    // The gem list into H3's "_root.List".
-    void BindGemList();
-    std::shared_ptr<ActiveObject> MakeObject(const char* name, const char* def,
-                                             void (TLocationH::*click)(ActiveObject&),
-                                             eUseResult (TLocationH::*use)(ActiveObject&, std::shared_ptr<Item>&));
-    std::shared_ptr<Scene> CurrentScene() const;
-    // The text of the scene's variable, "" when it has none.
-    static std::string Text(const std::shared_ptr<Scene>& scene, const char* name);
-    void Say(const std::shared_ptr<Scene>& scene, const char* name);
-    void Consume(std::shared_ptr<Item>& item);
-    bool GemSearchRunning() const { return mF.mGemSearchStarted && !mF.mGemSearchDone; }
-
-    void OpenPassageToH2();
-    eUseResult PlaceStatue(ActiveObject& pedestal, std::shared_ptr<Item>& item, int n);
-    void OpenDoors();
-    void LaunchChestGame(int i);
-    void OpenChest(int i, const std::shared_ptr<ActiveObject>& chest);
-    eUseResult TestChestItem(std::shared_ptr<Item>& item, int i);
-    void InsertGems();
-    eUseResult PutKeyInHole(std::shared_ptr<Item>& item, const std::shared_ptr<ActiveObject>& hole, int i);
-    void RevealTrace1(ActiveObject& object, bool noReward);
-
-    sSubGame mSubGameH1;
-    sSubGame mSubGameH2;
-    sSubGame mSubGameH3;
-
     // Every saved field with its start value, in the save's order; Fields writes and reads them. The gate's
     // state is saved as an int32.
     struct sSavedFields {
@@ -256,6 +176,78 @@ private:
         std::shared_ptr<ActiveObject> mThinStal;
         bool mKeyInHole[3] = {false, false, false};
     };
+
+    // ---- for tests
+
+    sSubGame& SubGameH1() { return mSubGameH1; }
+    sSubGame& SubGameH2() { return mSubGameH2; }
+    sSubGame& SubGameH3() { return mSubGameH3; }
+    bool IsTrapWon() const { return mF.mTrapWon; }
+    int32_t GetStalStagesLeft() const { return mF.mStalStagesLeft; }
+    bool IsPassageToH2Open() const { return mF.mPassageToH2Open; }
+    bool IsH1ChestOpened() const { return mF.mH1ChestOpened; }
+    bool IsGemSearchStarted() const { return mF.mGemSearchStarted; }
+    bool IsGemSearchDone() const { return mF.mGemSearchDone; }
+    bool IsObservation2Revealed() const { return mF.mObservation2Revealed; }
+    bool IsTrace1Revealed() const { return mF.mTrace1Revealed; }
+    bool AreDoorsOpened() const { return mF.mDoorsOpened; }
+    int32_t GetStatuesPlaced() const { return mF.mStatuesPlaced; }
+    bool IsChestOpened(int i) const { return mF.mChestOpened[static_cast<size_t>(i & 3) % 3]; }
+    bool IsUnvisited(int sub) const { return sub == 0 ? mF.mH1Unvisited : sub == 1 ? mF.mH2Unvisited : mF.mH3Unvisited; }
+    eGateState GetGateState() const { return mF.mGateState; }
+    int32_t GetKeysMissing() const { return mF.mKeysMissing; }
+    int32_t GetStairsStones() const { return mF.mStairsStones; }
+    bool IsKeyInHole(int i) const { return mF.mKeyInHole[static_cast<size_t>(i & 3) % 3]; }
+    const std::shared_ptr<HiddenObjectsList>& GetGemList() const { return mF.mGemList; }
+    const std::shared_ptr<ChangeLocationPtr>& GetArrowToH3() const { return mF.mArrowToH3; }
+    const std::shared_ptr<ChangeLocationPtr>& GetArrowToI() const { return mF.mArrowToI; }
+    const std::shared_ptr<MinigamePointer>& GetChestPointer(int i) const
+    {
+        return i == 0 ? mF.mChest1Pointer : i == 1 ? mF.mChest2Pointer : mF.mChest3Pointer;
+    }
+    const std::shared_ptr<MinigamePointer>& GetCorridorPointer() const { return mF.mCorridorPointer; }
+    const std::shared_ptr<TH1OrderGame>& GetOrderGame() const { return mOrderGame; }
+    const std::shared_ptr<TrapMiniGame>& GetTrapGame() const { return mTrapGame; }
+    const std::shared_ptr<Cutscene>& GetCutscene() const { return mCutscene; }
+
+protected:
+    void ResetOwnState() override;
+    void BuildScene() override;
+    void AddHints() override;
+    void StartStory() override;
+    // The gem list read back is the one the search goes on with.
+    void AfterRead() override;
+
+private:
+    MIVO_LOCATION_SERIALIZE
+    MIVO_LOCATION_FIELDS
+
+    void BuildH1();
+    void BuildH2();
+    void BuildH3();
+    void SetUpGemList();
+    // The gem list into H3's "_root.List".
+    void BindGemList();
+    std::shared_ptr<Scene> CurrentScene() const;
+    // The text of the scene's variable, "" when it has none.
+    static std::string Text(const std::shared_ptr<Scene>& scene, const char* name);
+    void Say(const std::shared_ptr<Scene>& scene, const char* name);
+    void Consume(std::shared_ptr<Item>& item);
+    bool GemSearchRunning() const { return mF.mGemSearchStarted && !mF.mGemSearchDone; }
+
+    void OpenPassageToH2();
+    eUseResult PlaceStatue(ActiveObject& pedestal, std::shared_ptr<Item>& item, int n);
+    void OpenDoors();
+    void LaunchChestGame(int i);
+    void OpenChest(int i, const std::shared_ptr<ActiveObject>& chest);
+    eUseResult TestChestItem(std::shared_ptr<Item>& item, int i);
+    void InsertGems();
+    eUseResult PutKeyInHole(std::shared_ptr<Item>& item, const std::shared_ptr<ActiveObject>& hole, int i);
+    void RevealTrace1(ActiveObject& object, bool noReward);
+
+    sSubGame mSubGameH1;
+    sSubGame mSubGameH2;
+    sSubGame mSubGameH3;
     sSavedFields mF;
 
     // Not saved.

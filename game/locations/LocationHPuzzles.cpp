@@ -190,14 +190,8 @@ void TLocationH::OpenPassageToH2()
 
 eUseResult TLocationH::mThickStalactitesTest(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    if (IsNamed(item, "Machete")) {
-        Say(mSubGameH1.mScene, "ThickStalWarning1");
+    if (WarnIfItem(item, "Machete", "ThickStalWarning1", false) || WarnIfItem(item, "Stone", "ThickStalWarning2", true))
         return UseWrongItem;
-    }
-    if (IsOfType(item, "Stone")) {
-        Say(mSubGameH1.mScene, "ThickStalWarning2");
-        return UseWrongItem;
-    }
     return UseNotHandled;
 }
 
@@ -212,10 +206,8 @@ void TLocationH::mH1ChestClick(ActiveObject&)
 eUseResult TLocationH::mChestH1Test(ActiveObject& object, std::shared_ptr<Item>& item)
 {
     const std::shared_ptr<Scene> h1 = mSubGameH1.mScene;
-    if (IsNamed(item, "Machete")) {
-        Say(h1, mF.mH1ChestOpened ? "ChestOpeWarning" : "ChestCloWarning");
+    if (WarnIfItem(item, "Machete", mF.mH1ChestOpened ? "ChestOpeWarning" : "ChestCloWarning", false))
         return UseWrongItem;
-    }
     if (IsNamed(item, "SmallKey")) {
         object.SetHint(Text(mSubGameH2.mScene, "EmptyChest"));
         mF.mH1ChestOpened = true;
@@ -242,6 +234,7 @@ void TLocationH::mH1Observation1(ActiveObject& object)
     RevealObservation(at.x, at.y, "H1", "H_Observation1", "H_NOTE_OBS_1", Text(CurrentScene(), "Observation1"), 0.2f);
 }
 
+// The relief takes no item; bound all the same, as the relief of a save names it.
 eUseResult TLocationH::mRelicsTestFunc(ActiveObject&, std::shared_ptr<Item>&)
 {
     return UseNotHandled;
@@ -250,10 +243,8 @@ eUseResult TLocationH::mRelicsTestFunc(ActiveObject&, std::shared_ptr<Item>&)
 // Bound to nothing (the relief uses mRelicsTestFunc); kept because saved handler tables name it.
 eUseResult TLocationH::mReliefTest(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    if (IsNamed(item, "Machete") || IsOfType(item, "Stone")) {
-        Say(mSubGameH1.mScene, "ReliefWarning1");
+    if (WarnIfItem(item, "Machete", "ReliefWarning1", false) || WarnIfItem(item, "Stone", "ReliefWarning1", true))
         return UseWrongItem;
-    }
     return UseNotHandled;
 }
 
@@ -272,14 +263,8 @@ eUseResult TLocationH::PlaceStatue(ActiveObject& pedestal, std::shared_ptr<Item>
         pedestal.SetHint(Text(h1, "PedestalOk"));
         return UseDone;
     }
-    if (IsOfType(item, "Stone")) {
-        Say(h1, "PedestalWarning1");
+    if (WarnIfItem(item, "Stone", "PedestalWarning1", true) || WarnIfItem(item, "Machete", "PedestalWarning2", true))
         return UseWrongItem;
-    }
-    if (IsOfType(item, "Machete")) {
-        Say(h1, "PedestalWarning2");
-        return UseWrongItem;
-    }
     return UseNotHandled;
 }
 
@@ -362,6 +347,7 @@ void TLocationH::mCheesWin()
     mTrapGame.reset();
 }
 
+// Named, so the trap's and the chests' leaving actions are saved with their minigames.
 void TLocationH::mHReturnFromMinigame()
 {
     ReturnFromMinigame();
@@ -472,10 +458,8 @@ eUseResult TLocationH::TestChestItem(std::shared_ptr<Item>& item, int i)
 {
     if (i < 0 || i > 2 || mF.mChestOpened[i])
         return UseNotHandled;
-    if (IsNamed(item, "Machete")) {
-        Say(mSubGameH2.mScene, "ChestsWarning1");
+    if (WarnIfItem(item, "Machete", "ChestsWarning1", false))
         return UseWrongItem;
-    }
     if (IsNamed(item, "Key")) {
         if (i < 2 || mF.mStairsStones == 4) {
             PlaySound("SND_COMMON_WRONG_KEY");
@@ -595,10 +579,8 @@ eUseResult TLocationH::mGateTest(ActiveObject& gate, std::shared_ptr<Item>& item
         PlaySound("SND_MH_JEWEL_INSERT");
         return UseDone;
     }
-    if (IsOfType(item, "SmallKey")) {
-        Say(mSubGameH3.mScene, "H3DefaultWarning");
+    if (WarnIfItem(item, "SmallKey", "H3DefaultWarning", true))
         return UseWrongItem;
-    }
     if (IsOfType(item, "Key")) {
         if (mF.mGateState == GateClosed) {
             Say(mSubGameH3.mScene, "UselessKey");
@@ -610,10 +592,8 @@ eUseResult TLocationH::mGateTest(ActiveObject& gate, std::shared_ptr<Item>& item
         }
         return UseWrongItem;
     }
-    if (IsOfType(item, "Machete") && mF.mGateState != GateUnlocked) {
-        Say(mSubGameH3.mScene, "GateWarning1");
+    if (mF.mGateState != GateUnlocked && WarnIfItem(item, "Machete", "GateWarning1", true))
         return UseWrongItem;
-    }
     return UseNotHandled;
 }
 
@@ -722,16 +702,13 @@ void TLocationH::mFinalAction()
 
 void TLocationH::mShowCutsceneOnEnd()
 {
-    MivoAppBase* app = GetLocationApp();
-    if (app == nullptr || mCutscene)
+    if (GetLocationApp() == nullptr || mCutscene)
         return;
     AddNumberedNote("CUTSCENE6_TEXT", "H1");
-    mCutscene = std::make_shared<Cutscene>(app, kCutscene6, kCutsceneScene);
-    mCutscene->AddResourceGroup("MacroH2");
-    mCutscene->AddResourceGroup("Cutscene6");
-    mCutscene->AddAtlas("properties/atlases/Location_H2_atlas.xml");
-    mCutscene->SetFade(true);
-    PushCutscene(mCutscene, nsFunctionInfo::Bind(&TLocationH::mGoNextScene, this));
+    // The cutscene takes its pictures with it: H2's and its own.
+    mCutscene = ShowCutscene(kCutscene6, NameList{"MacroH2", "Cutscene6"},
+                             NameList{"properties/atlases/Location_H2_atlas.xml"},
+                             nsFunctionInfo::Bind(&TLocationH::mGoNextScene, this));
 }
 
 void TLocationH::mGoNextScene()
