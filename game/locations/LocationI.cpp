@@ -10,13 +10,11 @@
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/Hint.h"
-#include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/MinigamePointer.h"
 #include "game/frontend/AmbientEffects.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/LocationFactory.h"
-#include "game/frontend/MenuWidget.h"
 #include "game/frontend/NotebookData.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/RotateGame.h"
@@ -58,6 +56,93 @@ bool Is(const std::shared_ptr<Item>& item, const char* name)
     return item && item->GetName() == name;
 }
 
+using Fields = TLocationI::sSavedFields;
+using Row = TLocationBase::sObjectRow<TLocationI>;
+using I = TLocationI;
+
+// Each sub-scene's objects in their build order: the order of drawing, of hits and of the save's object lists.
+const Row kI1Objects[] = {
+    {"_root", "I2Door", "I2DoorDef", &I::mGate1Click, nullptr, &Fields::mI2Door},
+    {"_root", "I3Door", "I3DoorDef", &I::mGate2Click, nullptr, &Fields::mI3Door},
+    {"_root", "BrokenStals", "BrokenStalsDef", &I::mStalsClick, nullptr, &Fields::mBrokenStals},
+    {"_root", "Barrel", "BarrelDef", nullptr, &I::mBarrelTest},
+    {"_root", "I1Trace", "I1TraceDefDef", &I::mI1Trace, nullptr, &Fields::mI1Trace},
+    // Comes up with the big rock, when the barrel is crushed.
+    {"_root", "BigRockTrigg", "BigRockTriggDef", nullptr, nullptr, &Fields::mBigRockTrigg},
+};
+// After I1's objects; their handles are the array's.
+const Row kStatutes[] = {
+    {"_root", "Statute1", "Statute1Def", nullptr, &I::mTestStatute},
+    {"_root", "Statute2", "Statute2Def", nullptr, &I::mTestStatute},
+    {"_root", "Statute3", "Statute3Def", nullptr, &I::mTestStatute},
+};
+// I2 begins with its cliff and the shelf, the way back to I1, whose arrow points at it.
+const Row kI2Cliff = {"_root", "Cliff", "CliffDef"};
+const Row kShelf = {"_root", "Shelf", "ShelfDef", &I::mShelfClick};
+const Row kI2Objects[] = {
+    {"_root", "Roots", "RootsDef", nullptr, &I::mRootsTest},
+    {"_root", "Island", "IslandDef"},
+    {"_root", "Bridge", "BridgeDef", nullptr, &I::mBridgeTest},
+    {"_root", "Stairs", "StairsDef"},
+    {"_root", "Gate", "GateDef"},
+    {"_root", "Relief", "ReliefDef"},
+};
+// Over the plank until the bridge is mended: made after the plank.
+const Row kPlankTrigg = {"_root", "PlankTrigg", "PlankTriggDef", nullptr, nullptr, &Fields::mPlankTrigg};
+const Row kI3Objects[] = {
+    {"_root", "I1Trigg", "I1TriggDef", &I::mGotoI1Click, nullptr, &Fields::mI1Trigg},
+    {"_root", "Cliff", "CliffDef"},
+    {"_root", "I3Island", "I3IslandDef", &I::mIslands1Click, &I::mIslands1Test, &Fields::mI3Island},
+    {"_root", "Island2", "Island2Def", &I::mIslands2Click, &I::mIslands2Test, &Fields::mIsland2},
+    {"_root", "BigIsland", "BigIslandDef", nullptr, &I::mI3BigIslandTest},
+    {"_root", "MovedRaft", "MovedRaftDef", nullptr, nullptr, &Fields::mMovedRaft},
+    {"_root", "Bridge", "BridgeDef", nullptr, &I::mI3BridgeTest},
+    {"_root", "I3Gate", "I3GateDef", &I::mI3GateClick, nullptr, &Fields::mI3Gate},
+    {"_root", "Stairs", "StairsDef", nullptr, nullptr, &Fields::mI3Stairs},
+    {"_root", "RootTrigg", "RootTriggDef", nullptr, &I::mI3RootTest},
+    {"_root", "Relief", "ReliefDef", &I::mI3ReliefClick, &I::mI3ReliefTest, &Fields::mI3Relief},
+};
+
+// I1's glint loops: how often each runs, and its particles and clips. The first two attach theirs through
+// tracked steps, even those without a delay; the others attach at once.
+struct sGlint {
+    const char* mParticle;
+    const char* mClip;
+    float mDelay;
+};
+struct sGlintLoop {
+    void (TLocationI::*mSelf)();
+    float mPeriod;
+    bool mDelayed;
+    sGlint mGlints[4];
+};
+const sGlintLoop kGlintLoops[] = {
+    {&I::mI1ParticleEff1,
+     5.0f,
+     true,
+     {{"PAR_MI_GREEN_CRYS_1", "_root.Particle1", 0.0f},
+      {"PAR_MI_GREEN_CRYS_2", "_root.Particle2", 1.5f},
+      {"PAR_MI_GREEN_CRYS_3", "_root.Particle3", 2.7f},
+      {"PAR_MI_GREEN_CRYS_5", "_root.Particle4", 3.7f}}},
+    {&I::mI1ParticleEff2,
+     8.0f,
+     true,
+     {{"PAR_MI_GREEN_CRYS_2", "_root.Particle5", 0.0f},
+      {"PAR_MI_GREEN_CRYS_4", "_root.Particle6", 1.3f},
+      {"PAR_MI_GREEN_CRYS_5", "_root.Particle7", 2.0f}}},
+    {&I::mI1ParticleEff3, 25.0f, false, {{"PAR_MI_EYE_BLINK", "_root.Particle8", 0.0f}}},
+    {&I::mI1ParticleEff4, 29.0f, false, {{"PAR_MI_EYE_SMALL_BLINK", "_root.Particle9", 0.0f}}},
+    {&I::mI1ParticleEff5, 17.0f, false, {{"PAR_MI_SMOKE_1", "_root.Particle10", 0.0f}}},
+    {&I::mI1ParticleEff6,
+     18.0f,
+     false,
+     {{"PAR_MI_SMOKE_2", "_root.Particle11", 0.0f}, {"PAR_MI_SMOKE_2", "_root.Particle12", 0.0f}}},
+    {&I::mI1ParticleEff7,
+     19.0f,
+     false,
+     {{"PAR_MI_SMOKE_3", "_root.Particle13", 0.0f}, {"PAR_MI_SMOKE_3", "_root.Particle14", 0.0f}}},
+};
+
 } // namespace
 
 const sItemDescriptor TLocationI::kStones[] = {{"Stone", "Stone", "StoneDef"}, {nullptr, nullptr, nullptr}};
@@ -66,14 +151,9 @@ const sItemDescriptor TLocationI::kBoards[] = {{"Board", "Board", "Board1Def"},
                                                {"Board", "Board", "Board3Def"},
                                                {nullptr, nullptr, nullptr}};
 
-TLocationI::TLocationI()
-{
-    SetUpSubGames({&mSubGameI1, &mSubGameI2, &mSubGameI3}, {&mStalsHO, &mCenoteHO}, true);
-}
-
 TLocationI::TLocationI(MivoAppBase* app) : TLocationBase(app)
 {
-    SetUpSubGames({&mSubGameI1, &mSubGameI2, &mSubGameI3}, {&mStalsHO, &mCenoteHO});
+    SetUpSubGames({&mSubGameI1, &mSubGameI2, &mSubGameI3}, {&mStalsHO, &mCenoteHO}, app == nullptr);
 }
 
 TLocationI::~TLocationI()
@@ -107,29 +187,17 @@ const TLocationBase::sLocationDesc& TLocationI::GetDesc() const
         // The machete comes after the objects of I1 (BuildI1).
         d.mGivesMachete = false;
         d.mResetsHintRecharge = false;
+        d.mGroups = {"MacroI1", "MacroI2", "MacroI3", "MacroI_HOstalactits", "MacroI_HOcenote"};
+        d.mAtlases = {"properties/atlases/Location_I1_atlas.xml", "properties/atlases/Location_I2_atlas.xml",
+                      "properties/atlases/Location_I3_atlas.xml", "properties/atlases/Location_I_atlas_HOstal.xml",
+                      "properties/atlases/Location_I_atlas_HOcenote.xml"};
+        d.mMinigameGroups = {"TrapMiniGame", "SlidersGame", "RotateGame"};
+        d.mMinigameAtlases = {"properties/atlases/Minigame_Rotate_atlas.xml",
+                              "properties/atlases/Minigame_Trap_atlas.xml",
+                              "properties/atlases/Minigame_Sliders_atlas.xml"};
         return d;
     }();
     return desc;
-}
-
-void TLocationI::GetResourceGroups(NameList& groups, NameList& atlases)
-{
-    for (const char* group : {"MacroI1", "MacroI2", "MacroI3", "MacroI_HOstalactits", "MacroI_HOcenote"})
-        groups.push_back(group);
-    for (const char* atlas :
-         {"properties/atlases/Location_I1_atlas.xml", "properties/atlases/Location_I2_atlas.xml",
-          "properties/atlases/Location_I3_atlas.xml", "properties/atlases/Location_I_atlas_HOstal.xml",
-          "properties/atlases/Location_I_atlas_HOcenote.xml"})
-        atlases.push_back(atlas);
-}
-
-void TLocationI::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
-{
-    for (const char* group : {"TrapMiniGame", "SlidersGame", "RotateGame"})
-        groups.push_back(group);
-    for (const char* atlas : {"properties/atlases/Minigame_Rotate_atlas.xml", "properties/atlases/Minigame_Trap_atlas.xml",
-                              "properties/atlases/Minigame_Sliders_atlas.xml"})
-        atlases.push_back(atlas);
 }
 
 void TLocationI::OnItemPicked()
@@ -180,41 +248,12 @@ void TLocationI::BuildScene()
     SwitchSubGame(&mSubGameI1);
 }
 
-namespace {
-
-using ClickMember = void (TLocationI::*)(ActiveObject&);
-using UseMember = eUseResult (TLocationI::*)(ActiveObject&, std::shared_ptr<Item>&);
-
-} // namespace
-
-static std::shared_ptr<ActiveObject> MakeObject(TLocationI* location, const char* name, ClickMember click,
-                                                UseMember use, const char* def = nullptr)
-{
-    using std::placeholders::_1;
-    using std::placeholders::_2;
-    const std::string definition = def != nullptr ? def : std::string(name) + "Def";
-    std::shared_ptr<ActiveObject> object = location->CreateActiveObject("_root", name, definition.c_str());
-    if (!object)
-        return nullptr;
-    if (click != nullptr)
-        object->SetClickHandler(nsFunctionInfo::Bind(click, location, _1));
-    if (use != nullptr)
-        object->SetUseHandler(nsFunctionInfo::Bind(use, location, _1, _2));
-    return object;
-}
-
 void TLocationI::BuildI1()
 {
     using std::placeholders::_1;
-    mF.mI2Door = MakeObject(this, "I2Door", &TLocationI::mGate1Click, nullptr);
-    mF.mI3Door = MakeObject(this, "I3Door", &TLocationI::mGate2Click, nullptr);
-    mF.mBrokenStals = MakeObject(this, "BrokenStals", &TLocationI::mStalsClick, nullptr);
-    MakeObject(this, "Barrel", nullptr, &TLocationI::mBarrelTest);
-    mF.mI1Trace = MakeObject(this, "I1Trace", &TLocationI::mI1Trace, nullptr, "I1TraceDefDef");
-    mF.mBigRockTrigg = MakeObject(this, "BigRockTrigg", nullptr, nullptr);
-    for (int i = 0; i < 3; ++i)
-        mF.mStatutes[static_cast<size_t>(i)] =
-            MakeObject(this, StrFormat("Statute%d", i + 1).c_str(), nullptr, &TLocationI::mTestStatute);
+    BuildObjects(this, mF, kI1Objects);
+    for (size_t i = 0; i < mF.mStatutes.size(); ++i)
+        mF.mStatutes[i] = BuildObject(this, mF, kStatutes[i]);
 
     mF.mTrapPointer = AddMinigameLauncher("M1", nsFunctionInfo::Bind(&TLocationI::mStartTrap, this, _1));
     if (mF.mTrapPointer)
@@ -231,33 +270,18 @@ void TLocationI::BuildI1()
 
 void TLocationI::BuildI2()
 {
-    MakeObject(this, "Cliff", nullptr, nullptr);
-    const std::shared_ptr<ActiveObject> shelf = MakeObject(this, "Shelf", &TLocationI::mShelfClick, nullptr);
-    MakeObject(this, "Roots", nullptr, &TLocationI::mRootsTest);
-    MakeObject(this, "Island", nullptr, nullptr);
-    MakeObject(this, "Bridge", nullptr, &TLocationI::mBridgeTest);
-    for (const char* name : {"Stairs", "Gate", "Relief"})
-        MakeObject(this, name, nullptr, nullptr);
+    BuildObject(this, mF, kI2Cliff);
+    const std::shared_ptr<ActiveObject> shelf = BuildObject(this, mF, kShelf);
+    BuildObjects(this, mF, kI2Objects);
     mF.mArrowI1FromI2 = AddChangeLocationPtr("ArrowI1", "Arrow", "", shelf, true);
     if (const std::shared_ptr<Item> plank = CreateItem(kLongPlank))
         PlaceObjectRecorded(plank, true);
-    // Over the plank until the bridge is mended.
-    mF.mPlankTrigg = MakeObject(this, "PlankTrigg", nullptr, nullptr);
+    BuildObject(this, mF, kPlankTrigg);
 }
 
 void TLocationI::BuildI3()
 {
-    mF.mI1Trigg = MakeObject(this, "I1Trigg", &TLocationI::mGotoI1Click, nullptr);
-    MakeObject(this, "Cliff", nullptr, nullptr);
-    mF.mI3Island = MakeObject(this, "I3Island", &TLocationI::mIslands1Click, &TLocationI::mIslands1Test);
-    mF.mIsland2 = MakeObject(this, "Island2", &TLocationI::mIslands2Click, &TLocationI::mIslands2Test);
-    MakeObject(this, "BigIsland", nullptr, &TLocationI::mI3BigIslandTest);
-    mF.mMovedRaft = MakeObject(this, "MovedRaft", nullptr, nullptr);
-    MakeObject(this, "Bridge", nullptr, &TLocationI::mI3BridgeTest);
-    mF.mI3Gate = MakeObject(this, "I3Gate", &TLocationI::mI3GateClick, nullptr);
-    mF.mI3Stairs = MakeObject(this, "Stairs", nullptr, nullptr);
-    MakeObject(this, "RootTrigg", nullptr, &TLocationI::mI3RootTest);
-    mF.mI3Relief = MakeObject(this, "Relief", &TLocationI::mI3ReliefClick, &TLocationI::mI3ReliefTest);
+    BuildObjects(this, mF, kI3Objects);
 
     mF.mArrowI1FromI3 = AddChangeLocationPtr("ArrowI1", "Arrow", "", mF.mI1Trigg, true);
     mF.mArrowJ = AddChangeLocationPtr("ArrowJ", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mI3Gate, false);
@@ -265,9 +289,7 @@ void TLocationI::BuildI3()
         mF.mIsland2->SetEnabled(false);
     if (mF.mMovedRaft)
         mF.mMovedRaft->SetEnabled(false);
-    for (const sItemDescriptor* row = kStones; row->mName != nullptr; ++row)
-        if (const std::shared_ptr<Item> stone = CreateItem(*row))
-            PlaceObjectRecorded(stone, true);
+    PlaceItems(kStones);
 }
 
 void TLocationI::AddHints()
@@ -315,8 +337,8 @@ void TLocationI::StartStory()
 
 // ---------------------------------------------------------------- saved state
 
-template <class Ar>
-void TLocationI::Fields(Ar& ar)
+template <class Archive>
+void TLocationI::Fields(Archive& ar)
 {
     ar & mF.mTrapPointer & mF.mDoor1Pointer & mF.mDoor2Pointer;
     ar & mF.mArrowI2 & mF.mArrowI3 & mF.mArrowI1FromI2 & mF.mArrowI1FromI3 & mF.mArrowJ;
@@ -336,38 +358,11 @@ void TLocationI::Fields(Ar& ar)
     for (HintPtr& hint : mF.mHintDoors)
         ar & hint;
     ar & mF.mGatePointer;
-}
-
-void TLocationI::WriteState(boost::archive::binary_oarchive& ar)
-{
-    Fields(ar);
-    mStalsHO.Save(ar);
-    mCenoteHO.Save(ar);
-}
-
-void TLocationI::ReadState(boost::archive::binary_iarchive& ar)
-{
-    Fields(ar);
-    mStalsHO.Load(ar);
-    mCenoteHO.Load(ar);
+    Sync(ar, mStalsHO);
+    Sync(ar, mCenoteHO);
 }
 
 // ---------------------------------------------------------------- shared steps
-
-void TLocationI::GiveInventoryBack()
-{
-    if (mInventory)
-        mInventory->SetItemsEnabled(false);
-    if (!mMenu) {
-        if (mInventory)
-            mInventory->SetItemsEnabled(true);
-        return;
-    }
-    if (mInventory)
-        mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
-    else
-        mMenu->ChangeMode(0, nullptr);
-}
 
 void TLocationI::Launch(const std::shared_ptr<GamesBase>& minigame)
 {
@@ -454,82 +449,30 @@ void TLocationI::mMakeAnimalSound()
     PickSound(sAnimalFirstCall, kAnimals, 6, &TLocationI::mMakeAnimalSound);
 }
 
-void TLocationI::Glint(const char* particle, const char* clip, float delay, bool delayed)
+void TLocationI::GlintLoop(int loop)
 {
-    if (!delayed) {
-        AttachParticlesToObject(particle, clip);
+    const sGlintLoop& row = kGlintLoops[loop - 1];
+    AddTrackedCommand(nsFunctionInfo::Bind(row.mSelf, this), 0.0f, row.mPeriod);
+    if (mCurrentSubGame != &mSubGameI1)
         return;
+    for (const sGlint& glint : row.mGlints) {
+        if (glint.mParticle == nullptr)
+            break;
+        if (!row.mDelayed) {
+            AttachParticlesToObject(glint.mParticle, glint.mClip);
+            continue;
+        }
+        // Not saved: a load drops a pending glint, its loop goes on. One that comes after the player has left
+        // I1 attaches in the scene current then, when that scene has such a clip.
+        const char* const particle = glint.mParticle;
+        const char* const clip = glint.mClip;
+        AddTrackedCommand(nsFunctionInfo::Transient([this, particle, clip] {
+                              Scene* scene = GetScene();
+                              if (scene != nullptr && scene->FindClip(clip, 0))
+                                  AttachParticlesToObject(particle, clip);
+                          }),
+                          0.0f, glint.mDelay);
     }
-    // Not saved: a load drops a pending glint, its loop goes on. One that comes after the player has left I1
-    // attaches in the scene current then, when that scene has such a clip.
-    const std::string particleName = particle;
-    const std::string clipName = clip;
-    AddTrackedCommand(nsFunctionInfo::Transient([this, particleName, clipName] {
-                          Scene* scene = GetScene();
-                          if (scene != nullptr && scene->FindClip(clipName, 0))
-                              AttachParticlesToObject(particleName, clipName);
-                      }),
-                      0.0f, delay);
-}
-
-void TLocationI::mI1ParticleEff1()
-{
-    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff1, this), 0.0f, 5.0f);
-    if (mCurrentSubGame != &mSubGameI1)
-        return;
-    Glint("PAR_MI_GREEN_CRYS_1", "_root.Particle1", 0.0f, true);
-    Glint("PAR_MI_GREEN_CRYS_2", "_root.Particle2", 1.5f, true);
-    Glint("PAR_MI_GREEN_CRYS_3", "_root.Particle3", 2.7f, true);
-    Glint("PAR_MI_GREEN_CRYS_5", "_root.Particle4", 3.7f, true);
-}
-
-void TLocationI::mI1ParticleEff2()
-{
-    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff2, this), 0.0f, 8.0f);
-    if (mCurrentSubGame != &mSubGameI1)
-        return;
-    Glint("PAR_MI_GREEN_CRYS_2", "_root.Particle5", 0.0f, true);
-    Glint("PAR_MI_GREEN_CRYS_4", "_root.Particle6", 1.3f, true);
-    Glint("PAR_MI_GREEN_CRYS_5", "_root.Particle7", 2.0f, true);
-}
-
-void TLocationI::mI1ParticleEff3()
-{
-    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff3, this), 0.0f, 25.0f);
-    if (mCurrentSubGame == &mSubGameI1)
-        Glint("PAR_MI_EYE_BLINK", "_root.Particle8", 0.0f, false);
-}
-
-void TLocationI::mI1ParticleEff4()
-{
-    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff4, this), 0.0f, 29.0f);
-    if (mCurrentSubGame == &mSubGameI1)
-        Glint("PAR_MI_EYE_SMALL_BLINK", "_root.Particle9", 0.0f, false);
-}
-
-void TLocationI::mI1ParticleEff5()
-{
-    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff5, this), 0.0f, 17.0f);
-    if (mCurrentSubGame == &mSubGameI1)
-        Glint("PAR_MI_SMOKE_1", "_root.Particle10", 0.0f, false);
-}
-
-void TLocationI::mI1ParticleEff6()
-{
-    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff6, this), 0.0f, 18.0f);
-    if (mCurrentSubGame != &mSubGameI1)
-        return;
-    Glint("PAR_MI_SMOKE_2", "_root.Particle11", 0.0f, false);
-    Glint("PAR_MI_SMOKE_2", "_root.Particle12", 0.0f, false);
-}
-
-void TLocationI::mI1ParticleEff7()
-{
-    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationI::mI1ParticleEff7, this), 0.0f, 19.0f);
-    if (mCurrentSubGame != &mSubGameI1)
-        return;
-    Glint("PAR_MI_SMOKE_3", "_root.Particle13", 0.0f, false);
-    Glint("PAR_MI_SMOKE_3", "_root.Particle14", 0.0f, false);
 }
 
 void TLocationI::mFishAnim(float seconds)
@@ -593,6 +536,7 @@ void TLocationI::mWinTrap()
         mF.mHintTrap->SetCount(0);
 }
 
+// Named, so the minigames' leaving actions are saved with them.
 void TLocationI::mOnMinigameExit()
 {
     ReturnFromMinigame();
@@ -704,6 +648,7 @@ void TLocationI::RevealI1Trace(ActiveObject& object, bool automatic)
     RevealTrace(at.x, at.y, "I1", "I_SignHint0", "I_NOTE_TRACE_1", SceneText("Trace1Hint2"), kFade, automatic);
 }
 
+// Bound to nothing (the trace's reveal opens the way); kept because saved handler tables name it.
 void TLocationI::mI1AllowI3()
 {
     mF.mI3Allowed = true;
@@ -716,7 +661,7 @@ eUseResult TLocationI::mBarrelTest(ActiveObject& barrel, std::shared_ptr<Item>& 
     if (mF.mBarrelCrushed)
         return UseNotHandled;
     if (!Is(item, "Stone"))
-        return WarnIfItem(item, "Machete", "MacheteBarrelWarning", false) ? UseWrongItem : UseNotHandled;
+        return WarnUse(item, "Machete", "MacheteBarrelWarning");
     Consume(item);
     int i = 1;
     for (const sItemDescriptor* row = kBoards; row->mName != nullptr; ++row, ++i) {
@@ -736,12 +681,13 @@ eUseResult TLocationI::mBarrelTest(ActiveObject& barrel, std::shared_ptr<Item>& 
 
 eUseResult TLocationI::mTestStatute(ActiveObject& /*statue*/, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteStatuteWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteStatuteWarning");
 }
 
+// Bound to nothing (the broken stalactites take no item); kept because saved handler tables name it.
 eUseResult TLocationI::mStalsTest(ActiveObject& /*object*/, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteStalsWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteStalsWarning");
 }
 
 void TLocationI::mStalsClick(ActiveObject& object)
@@ -757,7 +703,7 @@ void TLocationI::mStalsWin()
     if (mF.mStalsHODone)
         return;
     LeaveSearch(mStalsHO, mSubGameI1);
-    GiveInventoryBack();
+    ReturnToInventoryLayout(-1);
     mF.mStalsHODone = true;
     if (mF.mHintStals)
         mF.mHintStals->SetCount(0);
@@ -796,7 +742,7 @@ void TLocationI::mGotoI1Click(ActiveObject& /*trigger*/)
 eUseResult TLocationI::mBridgeTest(ActiveObject& bridge, std::shared_ptr<Item>& item)
 {
     if (!item || item->GetType() != "Board")
-        return WarnIfItem(item, "Machete", "MacheteBridgeWarning", false) ? UseWrongItem : UseNotHandled;
+        return WarnUse(item, "Machete", "MacheteBridgeWarning");
     ++mF.mBoardsOnBridge;
     ShowImage(StrFormat("_root.Board%d", mF.mBoardsOnBridge));
     if (mF.mBoardsOnBridge >= 3) {
@@ -865,7 +811,7 @@ void TLocationI::mI3WinHO()
     if (mF.mCenoteHODone)
         return;
     LeaveSearch(mCenoteHO, mSubGameI3);
-    GiveInventoryBack();
+    ReturnToInventoryLayout(-1);
     if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
         cursors->SetCursor(kPlainCursor);
     AddTrackedCommand(nsFunctionInfo::Transient([] {
@@ -958,12 +904,12 @@ void TLocationI::mIslands2Click(ActiveObject& island)
 
 eUseResult TLocationI::mI3BridgeTest(ActiveObject& /*bridge*/, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteBridgeWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteBridgeWarning");
 }
 
 eUseResult TLocationI::mI3BigIslandTest(ActiveObject& /*island*/, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteBigIslandWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteBigIslandWarning");
 }
 
 // ---------------------------------------------------------------- I3: relief, gate, departure
@@ -980,7 +926,7 @@ void TLocationI::mI3ReliefClick(ActiveObject& relief)
 
 eUseResult TLocationI::mI3ReliefTest(ActiveObject& /*relief*/, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteReliefWarning1", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteReliefWarning1");
 }
 
 void TLocationI::mI3GateClick(ActiveObject& /*gate*/)
@@ -1029,16 +975,11 @@ void TLocationI::mShowCutsceneOnEnd()
     if (mCutscene || IsLeaving())
         return;
     AddNumberedNote("CUTSCENE7_TEXT", "I1");
-    MivoAppBase* app = GetLocationApp();
-    if (app == nullptr)
-        return;
-    mCutscene = std::make_shared<Cutscene>(app, kCutscene7, kCutsceneScene);
-    mCutscene->AddResourceGroup("MacroI1");
-    mCutscene->AddResourceGroup("MacroI3");
-    mCutscene->AddAtlas("properties/atlases/Location_I1_atlas.xml");
-    mCutscene->AddAtlas("properties/atlases/Location_I3_atlas.xml");
-    mCutscene->SetFade(true);
-    PushCutscene(mCutscene, nsFunctionInfo::Bind(&TLocationI::mGoNextScene, this));
+    // The cutscene takes its pictures with it: those of I1 and I3.
+    mCutscene = ShowCutscene(
+        kCutscene7, NameList{"MacroI1", "MacroI3"},
+        NameList{"properties/atlases/Location_I1_atlas.xml", "properties/atlases/Location_I3_atlas.xml"},
+        nsFunctionInfo::Bind(&TLocationI::mGoNextScene, this));
 }
 
 void TLocationI::mGoNextScene()
@@ -1099,3 +1040,4 @@ const LocationRegistrar kLocationIRow(TLocationI::kClassName,
 } // namespace Mivo
 
 MIVO_LOCATION_IMPLEMENT(Mivo::TLocationI, "TLocationI")
+MIVO_LOCATION_FIELDS_IMPLEMENT(Mivo::TLocationI)

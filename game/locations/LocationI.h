@@ -41,14 +41,12 @@ public:
     // The raft on "Island2".
     enum eRaftStage : int32_t { RaftNothing = 0, RaftStals = 1, RaftRoots = 2 };
 
-    TLocationI();
-    explicit TLocationI(MivoAppBase* app);
+    // Without an application, a location save's surrogate.
+    explicit TLocationI(MivoAppBase* app = nullptr);
     ~TLocationI() override;
 
     std::string GetClassName() const override { return kClassName; }
     const sLocationDesc& GetDesc() const override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
-    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
     void OnItemPicked() override;
 
     // ---- operations the handlers share (not registered)
@@ -97,13 +95,14 @@ public:
     void mGoNextScene();
     void mMakeAnimalSound();
     void mMakeTreesSound();
-    void mI1ParticleEff1();
-    void mI1ParticleEff2();
-    void mI1ParticleEff3();
-    void mI1ParticleEff4();
-    void mI1ParticleEff5();
-    void mI1ParticleEff6();
-    void mI1ParticleEff7();
+    // I1's glint loops, each queuing its own next run by its name.
+    void mI1ParticleEff1() { GlintLoop(1); }
+    void mI1ParticleEff2() { GlintLoop(2); }
+    void mI1ParticleEff3() { GlintLoop(3); }
+    void mI1ParticleEff4() { GlintLoop(4); }
+    void mI1ParticleEff5() { GlintLoop(5); }
+    void mI1ParticleEff6() { GlintLoop(6); }
+    void mI1ParticleEff7() { GlintLoop(7); }
     void mWinSliders(int door);
     void mFishAnim(float seconds);
 
@@ -211,22 +210,16 @@ protected:
     void BuildScene() override;
     void AddHints() override;
     void StartStory() override;
-    void WriteState(boost::archive::binary_oarchive& ar) override;
-    void ReadState(boost::archive::binary_iarchive& ar) override;
 
 private:
     MIVO_LOCATION_SERIALIZE
+    MIVO_LOCATION_FIELDS
 
-    // The saved fields written or read, one list for both.
-    template <class Ar>
-    void Fields(Ar& ar);
     void BuildI1();
     void BuildI2();
     void BuildI3();
     std::string SceneText(const std::string& variable) const;
     void Say(const std::string& variable);
-    // The search's inventory off, the HUD back in its inventory layout, which turns the items on at its end.
-    void GiveInventoryBack();
     // After the leave delay the minigame is pushed over the location.
     void Launch(const std::shared_ptr<GamesBase>& minigame);
     // The item of the descriptor placed where the object stands, the machete kept in the player's hand.
@@ -239,8 +232,9 @@ private:
     bool InI2OrI3() const;
     // One sound picker's run: played from the table unless this is its first run in I2 or I3.
     void PickSound(bool& firstCall, const char* const* names, int count, void (TLocationI::*self)());
-    // The particle row of an I1 glint, now or after the delay.
-    void Glint(const char* particle, const char* clip, float delay, bool delayed);
+    // One of I1's glint loops (numbered from 1, as its handler): its next run queued, then, while I1 is current,
+    // its glints.
+    void GlintLoop(int loop);
 
     sSubGame mSubGameI1;
     sSubGame mSubGameI2;
