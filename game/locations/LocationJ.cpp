@@ -5,11 +5,9 @@
 #include "app/Utils.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/ActiveObject.h"
-#include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/MinigamePointer.h"
 #include "game/frontend/LocationFactory.h"
-#include "game/frontend/MenuWidget.h"
 #include "game/minigames/Labirynth.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -56,6 +54,31 @@ int NumberAfter(const std::string& name, const char* prefix)
     return std::atoi(name.c_str() + length);
 }
 
+using Fields = TLocationJ::sSavedFields;
+using Row = TLocationBase::sObjectRow<TLocationJ>;
+using J = TLocationJ;
+
+// The courtyard's objects in their build order: the order of drawing, of hits and of the save's object list.
+const Row kObjects[] = {
+    {"_root", "J1Relief1", "J1Relief1Def", &J::mJ1ReliefClick},
+    {"_root", "J1Relief2", "J1Relief2Def", &J::mJ1ReliefClick},
+    {"_root", "J1Relief3", "J1Relief3Def", &J::mJ1ReliefClick},
+    {"_root", "J1Gate", "J1GateDef", &J::mJ1GateClick, &J::mJ1GateUse, &Fields::mJ1Gate},
+    {"_root", "J1Trace", "J1TraceDef", &J::mJ1TraceClick, nullptr, &Fields::mJ1Trace},
+    {"_root", "J1Statute1", "J1Statute1Def", &J::mJ1Observation, &J::mJ1StatUse},
+    {"_root", "J1Statute2", "J1Statute2Def", &J::mJ1Observation, &J::mJ1StatUse},
+    {"_root", "J1Statute3", "J1Statute3Def", &J::mJ1Observation, &J::mJ1StatUse},
+    {"_root", "J1Statute4", "J1Statute4Def", &J::mJ1Observation, &J::mJ1StatUse},
+    {"_root", "J1Statute5", "J1Statute5Def", &J::mJ1Observation, &J::mJ1StatUse},
+    {"_root", "J1Statute6", "J1Statute6Def", &J::mJ1Observation, &J::mJ1StatUse},
+    {"_root", "J1Statute7", "J1Statute7Def", &J::mJ1Observation, &J::mJ1StatUse},
+    {"_root", "J1Statute8", "J1Statute8Def", &J::mJ1Observation, &J::mJ1StatUse},
+    {"_root", "J1Statute9", "J1Statute9Def", &J::mJ1Observation, &J::mJ1StatUse},
+    {"_root", "J1Statute10", "J1Statute10Def", &J::mJ1Observation, &J::mJ1StatUse},
+    {"_root", "J1Statute11", "J1Statute11Def", &J::mJ1Observation, &J::mJ1StatUse},
+    {"_root", "J1Statute12", "J1Statute12Def", &J::mJ1Observation, &J::mJ1StatUse},
+};
+
 } // namespace
 
 const sItemDescriptor TLocationJ::kItems[] = {
@@ -65,14 +88,9 @@ const sItemDescriptor TLocationJ::kItems[] = {
     {"Piece10", "Piece", "Piece10Def"}, {nullptr, nullptr, nullptr},
 };
 
-TLocationJ::TLocationJ()
-{
-    SetUpSubGames({&mSubGameJ1}, {&mGateHO}, true);
-}
-
 TLocationJ::TLocationJ(MivoAppBase* app) : TLocationBase(app)
 {
-    SetUpSubGames({&mSubGameJ1}, {&mGateHO});
+    SetUpSubGames({&mSubGameJ1}, {&mGateHO}, app == nullptr);
 }
 
 TLocationJ::~TLocationJ()
@@ -93,22 +111,13 @@ const TLocationBase::sLocationDesc& TLocationJ::GetDesc() const
         d.mObservations = 7;
         d.mTraces = 1;
         d.mGivesMachete = true;
+        d.mGroups = {"MacroJGame", "MacroJ_HO"};
+        // The labyrinth's pictures are regions of its atlas.
+        d.mMinigameGroups = {"Labirynth"};
+        d.mMinigameAtlases = {"properties/atlases/Minigame_Labirynth_atlas.xml"};
         return d;
     }();
     return desc;
-}
-
-void TLocationJ::GetResourceGroups(NameList& groups, NameList& /*atlases*/)
-{
-    groups.push_back("MacroJGame");
-    groups.push_back("MacroJ_HO");
-}
-
-void TLocationJ::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
-{
-    // The labyrinth's pictures are regions of its atlas.
-    groups.push_back("Labirynth");
-    atlases.push_back("properties/atlases/Minigame_Labirynth_atlas.xml");
 }
 
 void TLocationJ::OnItemPicked()
@@ -151,31 +160,7 @@ void TLocationJ::ResetOwnState()
 
 void TLocationJ::BuildScene()
 {
-    using std::placeholders::_1;
-    using std::placeholders::_2;
-    const auto relief = nsFunctionInfo::Bind(&TLocationJ::mJ1ReliefClick, this, _1);
-    for (int i = 1; i <= 3; ++i) {
-        const std::string name = StrFormat("J1Relief%d", i);
-        if (const std::shared_ptr<ActiveObject> object =
-                CreateActiveObject("_root", name.c_str(), (name + "Def").c_str()))
-            object->SetClickHandler(relief);
-    }
-    mF.mJ1Gate = CreateActiveObject("_root", "J1Gate", "J1GateDef");
-    if (mF.mJ1Gate) {
-        mF.mJ1Gate->SetClickHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1GateClick, this, _1));
-        mF.mJ1Gate->SetUseHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1GateUse, this, _1, _2));
-    }
-    mF.mJ1Trace = CreateActiveObject("_root", "J1Trace", "J1TraceDef");
-    if (mF.mJ1Trace)
-        mF.mJ1Trace->SetClickHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1TraceClick, this, _1));
-    for (int i = 1; i <= kStatues; ++i) {
-        const std::string name = StrFormat("J1Statute%d", i);
-        if (const std::shared_ptr<ActiveObject> statue =
-                CreateActiveObject("_root", name.c_str(), (name + "Def").c_str())) {
-            statue->SetClickHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1Observation, this, _1));
-            statue->SetUseHandler(nsFunctionInfo::Bind(&TLocationJ::mJ1StatUse, this, _1, _2));
-        }
-    }
+    BuildObjects(this, mF, kObjects);
     PlaceItems(kItems);
     mGateHO.LoadElements("properties\\SceneJ_HO.xml", GetSelfPtr());
     mGateHO.SetOnFinished(nsFunctionInfo::Bind(&TLocationJ::mJ1OnHoCompletedDel, this));
@@ -202,8 +187,8 @@ void TLocationJ::AddHints()
 
 // ---------------------------------------------------------------- saved state
 
-template <class Ar>
-void TLocationJ::Fields(Ar& ar)
+template <class Archive>
+void TLocationJ::Fields(Archive& ar)
 {
     ar & mF.mJ1Gate & mF.mJ1Trace & mF.mGatePointer & mF.mGateHint;
     for (int32_t& missing : mF.mPiecesMissing)
@@ -211,18 +196,7 @@ void TLocationJ::Fields(Ar& ar)
     for (bool& done : mF.mObservationDone)
         ar & done;
     ar & mF.mHODone & mF.mTraceShown & mF.mReliefsObserved & mF.mPiecesPlaced;
-}
-
-void TLocationJ::WriteState(boost::archive::binary_oarchive& ar)
-{
-    Fields(ar);
-    mGateHO.Save(ar);
-}
-
-void TLocationJ::ReadState(boost::archive::binary_iarchive& ar)
-{
-    Fields(ar);
-    mGateHO.Load(ar);
+    Sync(ar, mGateHO);
 }
 
 // ---------------------------------------------------------------- observations
@@ -296,6 +270,7 @@ bool TLocationJ::mJ1PieceFun(std::shared_ptr<Item>& item, int piece, int colour)
     return true;
 }
 
+// Bound to nothing (the pieces go onto the statues); kept because saved handler tables name it.
 eUseResult TLocationJ::mJ1IPhoneItemUse(ActiveObject& slot, std::shared_ptr<Item>& item)
 {
     if (WarnIfItem(item, "Machete", "MacheteStatuteWarning", false))
@@ -313,9 +288,7 @@ eUseResult TLocationJ::mJ1IPhoneItemUse(ActiveObject& slot, std::shared_ptr<Item
 
 eUseResult TLocationJ::mJ1GateUse(ActiveObject& /*gate*/, std::shared_ptr<Item>& item)
 {
-    if (WarnIfItem(item, "Machete", "MacheteGateWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteGateWarning");
 }
 
 void TLocationJ::mJ1GateClick(ActiveObject& /*gate*/)
@@ -343,17 +316,7 @@ void TLocationJ::mJ1OnHoCompletedDel()
     if (mF.mGateHint)
         mF.mGateHint->SetCount(0);
     // The search left the items off: they come back when the HUD is in its inventory layout again.
-    if (mInventory)
-        mInventory->SetItemsEnabled(false);
-    if (mMenu) {
-        mMenu->SetMode(1);
-        if (mInventory)
-            mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
-        else
-            mMenu->ChangeMode(0, nullptr);
-    } else if (mInventory) {
-        mInventory->SetItemsEnabled(true);
-    }
+    ReturnToInventoryLayout(1);
 }
 
 // ---------------------------------------------------------------- the trace and the way on
@@ -427,3 +390,4 @@ const LocationRegistrar kLocationJRow(TLocationJ::kClassName,
 } // namespace Mivo
 
 MIVO_LOCATION_IMPLEMENT(Mivo::TLocationJ, "TLocationJ")
+MIVO_LOCATION_FIELDS_IMPLEMENT(Mivo::TLocationJ)

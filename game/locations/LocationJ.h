@@ -29,14 +29,12 @@ public:
     static constexpr const char* kPieceParticles = "PAR_MACRO_J_ELEMENT_FIT";
     static const sItemDescriptor kItems[];
 
-    TLocationJ();
-    explicit TLocationJ(MivoAppBase* app);
+    // Without an application, a location save's surrogate.
+    explicit TLocationJ(MivoAppBase* app = nullptr);
     ~TLocationJ() override;
 
     std::string GetClassName() const override { return kClassName; }
     const sLocationDesc& GetDesc() const override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
-    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
     void OnItemPicked() override;
 
     // The statue's colour: its number after "J1Statute" minus one; -1 for another name.
@@ -77,7 +75,7 @@ public:
     int32_t GetPiecesPlaced() const { return mF.mPiecesPlaced; }
     const std::shared_ptr<TLabirynth>& GetLabyrinth() const { return mLabyrinth; }
 
-    // The saved fields with their start values, in the save's order.
+    // The saved fields with their start values, in the save's order; the search's own fields follow them.
     struct sSavedFields {
         std::shared_ptr<ActiveObject> mJ1Gate;
         std::shared_ptr<ActiveObject> mJ1Trace;
@@ -96,15 +94,11 @@ protected:
     void ResetOwnState() override;
     void BuildScene() override;
     void AddHints() override;
-    void WriteState(boost::archive::binary_oarchive& ar) override;
-    void ReadState(boost::archive::binary_iarchive& ar) override;
 
 private:
     MIVO_LOCATION_SERIALIZE
+    MIVO_LOCATION_FIELDS
 
-    // The saved fields written or read, one list for both; the search's own fields follow them.
-    template <class Ar>
-    void Fields(Ar& ar);
     // The text of the current scene's variable, empty without one.
     std::string SceneText(const std::string& variable) const;
 
