@@ -5,6 +5,7 @@
 // the next location through the location factory. Leaving, either way, happens once per location object.
 #pragma once
 
+#include "app/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/TakeUseGamesBase.h"
@@ -218,6 +219,18 @@ protected:
     {
         for (const sObjectRow<T, F>& row : rows)
             BuildObject(self, fields, row);
+    }
+    // One object of a numbered family ("HumanDeco%d"): the row's name and definition are formats taking the
+    // number. The object, or null.
+    template <class T, class F>
+    std::shared_ptr<ActiveObject> BuildNumberedObject(T* self, F& fields, const sObjectRow<T, F>& row, int number)
+    {
+        const std::string name = StrFormat(row.mName, number);
+        const std::string def = StrFormat(row.mDef, number);
+        sObjectRow<T, F> one = row;
+        one.mName = name.c_str();
+        one.mDef = def.c_str();
+        return BuildObject(self, fields, one);
     }
     // The warning of the current scene's text when the item is the one named: the use was wrong; else it is not
     // this object's business.

@@ -58,23 +58,62 @@ int FamilyNumber(const std::string& name, size_t prefix)
     return name.size() > prefix ? std::atoi(name.c_str() + prefix) : 0;
 }
 
-} // namespace
+using Fields = TLocationK::sSavedFields;
+using Row = TLocationBase::sObjectRow<TLocationK>;
+using K = TLocationK;
 
-TLocationK::TLocationK()
-{
-    SetUpSubGames({&mSubGameK1, &mSubGameK2, &mSubGameK3});
-    mSubGameK2.mScene = Scene::Create();
-    mSubGameK3.mScene = Scene::Create();
-    SetCurrentSubGame(&mSubGameK1);
-}
+// K1's objects after the postuments, in the build's order; the doors wait for the gate.
+const Row kK1Objects[] = {
+    {"_root", "K1Pylon1", "K1Pylon1Def", nullptr, &K::mK1Pylon1Use, &Fields::mK1Pylon1},
+    {"_root", "K1Pylon2", "K1Pylon2Def", nullptr, &K::mK1Pylon2Use, &Fields::mK1Pylon2},
+    {"_root", "K1Gate", "K1GateDef", &K::mK1GateClick, &K::mK1GateUse, &Fields::mK1Gate},
+    {"_root", "K1Painting1", "K1Painting1Def", &K::mK1PaintingClick, &K::mK1PaintingsUse},
+    {"_root", "K1Painting2", "K1Painting2Def", &K::mK1PaintingClick, &K::mK1PaintingsUse},
+    {"_root", "K1Painting3", "K1Painting3Def", &K::mK1PaintingClick, &K::mK1PaintingsUse},
+    {"_root", "K1Painting4", "K1Painting4Def", &K::mK1PaintingClick, &K::mK1PaintingsUse},
+    {"_root", "K1SecretDoor1", "K1SecretDoor1Def", &K::mK1DoorClick, nullptr, &Fields::mK1SecretDoor1},
+    {"_root", "K1SecretDoor2", "K1SecretDoor2Def", &K::mK1DoorClick, nullptr, &Fields::mK1SecretDoor2},
+    {"_root", "K1Ornaments", "K1OrnamentsDef", nullptr, &K::mK1OrnamentsUse},
+};
+// K1's numbered families, after the pointers and the arrows: the decorations only warn off the machete; the
+// essences wait for the fourth figure.
+const Row kHumanDeco = {"_root", "HumanDeco%d", "HumanDeco%dDef", nullptr, &K::mK1DecoUse};
+const Row kDeco = {"_root", "Deco%d", "Deco%dDef", nullptr, &K::mK1DecoUse};
+const Row kEssence = {"_root", "K1EssenceB%d", "K1EssenceB%dDef", &K::mK1PostumentClick};
+
+// The passage as K2 and K3 show it, each from its side; the way back to K1 last, for its arrow.
+const Row kK2Objects[] = {
+    {"_root", "K2Altar", "K2AltarDef", &K::mmK2AltarClick, &K::mK2AltarUse, &Fields::mK2AltarObject},
+    {"_root", "K2Bridge", "K2BridgeDef"},
+    {"_root", "K2Stairs", "K2StairsDef"},
+    {"_root", "K2BigHead", "K2BigHeadDef", &K::mK23HeadDecoClick, &K::mK23BigHeadUse},
+    {"_root", "K2BigHead2", "K2BigHead2Def", &K::mK23HeadDecoClick, &K::mK23BigHeadUse},
+    {"_root", "K2Gate", "K2GateDef", &K::mK23GateClick},
+    {"_root", "K2Target", "K2TargetDef", &K::mK23TargetClick, &K::mK23TargetUse, &Fields::mK2Target},
+    {"_root", "K2SecretDoor", "K2SecretDoorDef"},
+    {"_root", "K2HeadB", "K2HeadBDef", &K::mK23HeadDecoClick},
+    {"_root", "Kidnappers", "KidnappersDef"},
+};
+const Row kK2Back = {"_root", "K2GotoK1", "K2GotoK1Def", &K::mGotoK1, nullptr, &Fields::mK2GotoK1};
+const Row kK3Objects[] = {
+    {"_root", "K3Altar", "K3AltarDef", &K::mK3AltarClick, &K::mK3AltarUse, &Fields::mK3AltarObject},
+    {"_root", "K3Bridge", "K3BridgeDef"},
+    {"_root", "K3Stairs", "K3StairsDef"},
+    {"_root", "K3BigHead", "K3BigHeadDef", &K::mK23HeadDecoClick, &K::mK23BigHeadUse},
+    {"_root", "K3BigHead2", "K3BigHead2Def", &K::mK23HeadDecoClick, &K::mK23BigHeadUse},
+    {"_root", "K3Gate", "K3GateDef", &K::mK23GateClick},
+    {"_root", "K3Target", "K3TargetDef", &K::mK23TargetClick, &K::mK23TargetUse, &Fields::mK3Target},
+    {"_root", "K3SecretDoor", "K3SecretDoorDef"},
+    {"_root", "K3HeadB", "K3HeadBDef", &K::mK23HeadDecoClick},
+    {"_root", "Kidnappers", "KidnappersDef"},
+};
+const Row kK3Back = {"_root", "K3GotoK1", "K3GotoK1Def", &K::mGotoK1};
+
+} // namespace
 
 TLocationK::TLocationK(MivoAppBase* app) : TLocationBase(app)
 {
-    SetUpSubGames({&mSubGameK1, &mSubGameK2, &mSubGameK3});
-    // Every sub-scene gets a scene of its own; the first one has it from the frame.
-    for (sSubGame* s : {&mSubGameK1, &mSubGameK2, &mSubGameK3})
-        if (!s->mScene)
-            s->mScene = Scene::Create();
+    SetUpSubGames({&mSubGameK1, &mSubGameK2, &mSubGameK3}, {}, app == nullptr);
     SetCurrentSubGame(&mSubGameK1);
 }
 
@@ -96,28 +135,17 @@ const TLocationBase::sLocationDesc& TLocationK::GetDesc() const
         d.mObservations = 6;
         d.mTraces = 1;
         d.mGivesMachete = true;
+        // Cutscene 8's pictures come with the location's own: it plays as the player first steps behind a door.
+        d.mGroups = {"MacroK1", "MacroK2", "MacroK3", "Cutscene7", "Cutscene8"};
+        d.mAtlases = {"properties/atlases/Location_K1_atlas.xml", "properties/atlases/Location_K2_atlas.xml",
+                      "properties/atlases/Location_K3_atlas.xml"};
+        d.mMinigameGroups = {"TwoMatchingMinigame", "SlidersGame", "WheelsMinigame2D"};
+        d.mMinigameAtlases = {"properties/atlases/Minigame_TwoMatching_atlas.xml",
+                              "properties/atlases/Minigame_Sliders_atlas.xml",
+                              "properties/atlases/Minigame_Wheels_atlas.xml"};
         return d;
     }();
     return desc;
-}
-
-void TLocationK::GetResourceGroups(NameList& groups, NameList& atlases)
-{
-    for (const char* group : {"MacroK1", "MacroK2", "MacroK3", "Cutscene7", "Cutscene8"})
-        groups.push_back(group);
-    for (const char* atlas : {"properties/atlases/Location_K1_atlas.xml", "properties/atlases/Location_K2_atlas.xml",
-                              "properties/atlases/Location_K3_atlas.xml"})
-        atlases.push_back(atlas);
-}
-
-void TLocationK::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
-{
-    for (const char* group : {"TwoMatchingMinigame", "SlidersGame", "WheelsMinigame2D"})
-        groups.push_back(group);
-    for (const char* atlas :
-         {"properties/atlases/Minigame_TwoMatching_atlas.xml", "properties/atlases/Minigame_Sliders_atlas.xml",
-          "properties/atlases/Minigame_Wheels_atlas.xml"})
-        atlases.push_back(atlas);
 }
 
 // ---------------------------------------------------------------- state
@@ -128,8 +156,8 @@ void TLocationK::ResetOwnState()
     mDoorGames = {};
 }
 
-template <class Ar>
-void TLocationK::Fields(Ar& ar)
+template <class Archive>
+void TLocationK::Fields(Archive& ar)
 {
     ar & mF.mK1GatePointer & mF.mK1Door1Pointer & mF.mK1Door2Pointer & mF.mArrowK2 & mF.mArrowK3 & mF.mK1Gate &
         mF.mK1SecretDoor1 & mF.mK1SecretDoor2 & mF.mK1Pylon1 & mF.mK1Pylon2;
@@ -149,15 +177,8 @@ void TLocationK::Fields(Ar& ar)
         mF.mCutscene8Finished;
 }
 
-void TLocationK::WriteState(boost::archive::binary_oarchive& ar)
+void TLocationK::AfterRead()
 {
-    Fields(ar);
-}
-
-void TLocationK::ReadState(boost::archive::binary_iarchive& ar)
-{
-    Fields(ar);
-    // A game continued after cutscene 8 goes on with the later music at once.
     SelectLocationPlaylist();
 }
 
@@ -190,18 +211,6 @@ void TLocationK::BuildK1()
     using std::placeholders::_1;
     using std::placeholders::_2;
     using std::placeholders::_3;
-    const auto use = [this](const char* name, eUseResult (TLocationK::*handler)(ActiveObject&, std::shared_ptr<Item>&)) {
-        const std::string def = std::string(name) + "Def";
-        std::shared_ptr<ActiveObject> object = CreateActiveObject("_root", name, def.c_str());
-        if (object && handler != nullptr)
-            object->SetUseHandler(nsFunctionInfo::Bind(handler, this, _1, _2));
-        return object;
-    };
-    const auto click = [this](const std::shared_ptr<ActiveObject>& object, void (TLocationK::*handler)(ActiveObject&)) {
-        if (object)
-            object->SetClickHandler(nsFunctionInfo::Bind(handler, this, _1));
-    };
-
     for (int i = 0; i < 4; ++i) {
         const std::string name = StrFormat("K1Postument%d", i + 1);
         const std::string def = name + "Def";
@@ -217,20 +226,10 @@ void TLocationK::BuildK1()
         }
         mF.mK1Postuments[static_cast<size_t>(i)] = slot;
     }
-    mF.mK1Pylon1 = use("K1Pylon1", &TLocationK::mK1Pylon1Use);
-    mF.mK1Pylon2 = use("K1Pylon2", &TLocationK::mK1Pylon2Use);
-    mF.mK1Gate = use("K1Gate", &TLocationK::mK1GateUse);
-    click(mF.mK1Gate, &TLocationK::mK1GateClick);
-    for (int i = 1; i <= 4; ++i)
-        click(use(StrFormat("K1Painting%d", i).c_str(), &TLocationK::mK1PaintingsUse), &TLocationK::mK1PaintingClick);
-    mF.mK1SecretDoor1 = use("K1SecretDoor1", nullptr);
-    mF.mK1SecretDoor2 = use("K1SecretDoor2", nullptr);
-    for (const std::shared_ptr<ActiveObject>& door : {mF.mK1SecretDoor1, mF.mK1SecretDoor2}) {
-        click(door, &TLocationK::mK1DoorClick);
+    BuildObjects(this, mF, kK1Objects);
+    for (const std::shared_ptr<ActiveObject>& door : {mF.mK1SecretDoor1, mF.mK1SecretDoor2})
         if (door)
             door->SetEnabled(false);
-    }
-    use("K1Ornaments", &TLocationK::mK1OrnamentsUse);
     mF.mK1GatePointer = AddMinigamePointer("M1", mF.mK1Gate, false);
     mF.mK1Door1Pointer = AddMinigamePointer("M2", mF.mK1SecretDoor1, false);
     mF.mK1Door2Pointer = AddMinigamePointer("M3", mF.mK1SecretDoor2, false);
@@ -238,9 +237,9 @@ void TLocationK::BuildK1()
     mF.mArrowK3 = AddChangeLocationPtr("ArrowK3", "Arrow", kArrowSound, mF.mK1SecretDoor2, false);
     // The human decorations count from 0, the others from 1.
     for (int i = 0; i <= 14; ++i)
-        use(StrFormat("HumanDeco%d", i).c_str(), &TLocationK::mK1DecoUse);
+        BuildNumberedObject(this, mF, kHumanDeco, i);
     for (int i = 1; i <= 7; ++i)
-        use(StrFormat("Deco%d", i).c_str(), &TLocationK::mK1DecoUse);
+        BuildNumberedObject(this, mF, kDeco, i);
     for (const sItemDescriptor* row = kFigures; row->mName != nullptr; ++row) {
         const std::shared_ptr<Item> figure = CreateItem(*row);
         if (!figure)
@@ -248,54 +247,23 @@ void TLocationK::BuildK1()
         figure->SetHoverable(false, 0);
         PlaceObjectRecorded(figure, true);
     }
-    for (int i = 0; i < 4; ++i) {
-        std::shared_ptr<ActiveObject> essence = use(StrFormat("K1EssenceB%d", i + 1).c_str(), nullptr);
-        click(essence, &TLocationK::mK1PostumentClick);
-        if (essence)
-            essence->SetEnabled(false);
-        mF.mK1Essences[static_cast<size_t>(i)] = essence;
+    for (size_t i = 0; i < mF.mK1Essences.size(); ++i) {
+        mF.mK1Essences[i] = BuildNumberedObject(this, mF, kEssence, static_cast<int>(i) + 1);
+        if (mF.mK1Essences[i])
+            mF.mK1Essences[i]->SetEnabled(false);
     }
 }
 
 void TLocationK::BuildK23(bool k3)
 {
-    using std::placeholders::_1;
-    using std::placeholders::_2;
-    const std::string prefix = k3 ? "K3" : "K2";
-    const auto make = [this, &prefix](const std::string& suffix, void (TLocationK::*onClick)(ActiveObject&),
-                                      eUseResult (TLocationK::*onUse)(ActiveObject&, std::shared_ptr<Item>&)) {
-        const std::string name = suffix == "Kidnappers" ? suffix : prefix + suffix;
-        const std::string def = name + "Def";
-        std::shared_ptr<ActiveObject> object = CreateActiveObject("_root", name.c_str(), def.c_str());
-        if (object && onClick != nullptr)
-            object->SetClickHandler(nsFunctionInfo::Bind(onClick, this, _1));
-        if (object && onUse != nullptr)
-            object->SetUseHandler(nsFunctionInfo::Bind(onUse, this, _1, _2));
-        return object;
-    };
-    const std::shared_ptr<ActiveObject> altar = k3 ? make("Altar", &TLocationK::mK3AltarClick, &TLocationK::mK3AltarUse)
-                                                   : make("Altar", &TLocationK::mmK2AltarClick, &TLocationK::mK2AltarUse);
-    make("Bridge", nullptr, nullptr);
-    make("Stairs", nullptr, nullptr);
-    make("BigHead", &TLocationK::mK23HeadDecoClick, &TLocationK::mK23BigHeadUse);
-    make("BigHead2", &TLocationK::mK23HeadDecoClick, &TLocationK::mK23BigHeadUse);
-    make("Gate", &TLocationK::mK23GateClick, nullptr);
-    const std::shared_ptr<ActiveObject> target = make("Target", &TLocationK::mK23TargetClick, &TLocationK::mK23TargetUse);
-    make("SecretDoor", nullptr, nullptr);
-    make("HeadB", &TLocationK::mK23HeadDecoClick, nullptr);
-    make("Kidnappers", nullptr, nullptr);
-    const std::shared_ptr<ActiveObject> back = make("GotoK1", &TLocationK::mGotoK1, nullptr);
-    const std::shared_ptr<ChangeLocationPtr> arrow = AddChangeLocationPtr("ArrowK1", "Arrow", "", back, true);
     if (k3) {
-        mF.mK3AltarObject = altar;
-        mF.mK3Target = target;
-        mF.mK3AltarPointer = AddMinigamePointer("M1", altar, false);
-    } else {
-        mF.mK2AltarObject = altar;
-        mF.mK2Target = target;
-        mF.mK2GotoK1 = back;
-        mF.mArrowK1 = arrow;
+        BuildObjects(this, mF, kK3Objects);
+        AddChangeLocationPtr("ArrowK1", "Arrow", "", BuildObject(this, mF, kK3Back), true);
+        mF.mK3AltarPointer = AddMinigamePointer("M1", mF.mK3AltarObject, false);
+        return;
     }
+    BuildObjects(this, mF, kK2Objects);
+    mF.mArrowK1 = AddChangeLocationPtr("ArrowK1", "Arrow", "", BuildObject(this, mF, kK2Back), true);
 }
 
 void TLocationK::AddHints()
@@ -406,11 +374,13 @@ void TLocationK::mGotoK1(ActiveObject&)
     mGoToK1();
 }
 
+// Bound to no object: it stays because the save's table of handlers names it.
 void TLocationK::mGotoK2(ActiveObject&)
 {
     mGoToK2();
 }
 
+// Bound to no object: it stays because the save's table of handlers names it.
 void TLocationK::mGotoK3(ActiveObject&)
 {
     mGoToK3();
@@ -464,28 +434,27 @@ void TLocationK::mMoveKidnapperHand(float delay)
 
 eUseResult TLocationK::mK1PaintingsUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MachetePaintingsWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MachetePaintingsWarning");
 }
 
 eUseResult TLocationK::mK1OrnamentsUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteDeco1Warning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteDeco1Warning");
 }
 
 eUseResult TLocationK::mK1DecoUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteDeco1Warning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteDeco1Warning");
 }
 
 eUseResult TLocationK::mK1PedestalUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MachetePedestalWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MachetePedestalWarning");
 }
 
 eUseResult TLocationK::mK1GateUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return mF.mAllFiguresPlaced && WarnIfItem(item, "Machete", "MacheteGateWarning", false) ? UseWrongItem
-                                                                                          : UseNotHandled;
+    return mF.mAllFiguresPlaced ? WarnUse(item, "Machete", "MacheteGateWarning") : UseNotHandled;
 }
 
 void TLocationK::mK1OnAnyFigure(ItemSlot&, std::shared_ptr<Item>&, bool)
@@ -710,19 +679,17 @@ void TLocationK::mK23GateClick(ActiveObject& object)
 
 void TLocationK::mK23TargetClick(ActiveObject& object)
 {
-    const std::string text = SceneK2()->GetString("Observation2", "");
-    if (!mF.mK23TargetObserved) {
-        mF.mK23TargetObserved = true;
-        const MivoVector2 at = object.GetPosition();
-        RevealObservation(at.x, at.y, "K2", "K2_NOTE_OBS_1", "K2_NOTE_OBS_1", text, kObservationFade);
-        return;
-    }
-    ShowMessage(text, 0, 0.2f);
+    ObservePassage(object, "Observation2");
 }
 
 void TLocationK::mK23HeadDecoClick(ActiveObject& object)
 {
-    const std::string text = SceneK2()->GetString("Observation1", "");
+    ObservePassage(object, "Observation1");
+}
+
+void TLocationK::ObservePassage(ActiveObject& object, const char* textVar)
+{
+    const std::string text = SceneK2()->GetString(textVar, "");
     if (!mF.mK23TargetObserved) {
         mF.mK23TargetObserved = true;
         const MivoVector2 at = object.GetPosition();
@@ -734,22 +701,23 @@ void TLocationK::mK23HeadDecoClick(ActiveObject& object)
 
 eUseResult TLocationK::mK3AltarUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteAltarWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteAltarWarning");
 }
 
 eUseResult TLocationK::mK23TargetUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteTargetWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteTargetWarning");
 }
 
 eUseResult TLocationK::mK23BigHeadUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteBigheadWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteBigheadWarning");
 }
 
+// Bound to no object: it stays because the save's table of handlers names it.
 eUseResult TLocationK::mK23HeadDecoUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteHeadsWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteHeadsWarning");
 }
 
 // ---------------------------------------------------------------- K3: the wheels and the heads
@@ -845,7 +813,7 @@ eUseResult TLocationK::mK2AltarUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
     if (item && item->GetType() == "Essence")
         return mK2Altar(item);
-    return WarnIfItem(item, "Machete", "MacheteAltarWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteAltarWarning");
 }
 
 void TLocationK::mmK2AltarClick(ActiveObject&)
@@ -901,6 +869,7 @@ void TLocationK::mK2ClearEssence(int element)
     mF.mEssenceTaken = false;
 }
 
+// Nothing calls it: it stays because the save's table of handlers names it.
 void TLocationK::mK2ClearEssences()
 {
     for (int i = 0; i < 4; ++i)
@@ -1105,3 +1074,4 @@ const LocationRegistrar kLocationKRow(TLocationK::kClassName,
 } // namespace Mivo
 
 MIVO_LOCATION_IMPLEMENT(Mivo::TLocationK, "TLocationK")
+MIVO_LOCATION_FIELDS_IMPLEMENT(Mivo::TLocationK)

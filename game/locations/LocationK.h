@@ -42,14 +42,12 @@ public:
     static constexpr float kDoorSpeed[2] = {-0.85f * 16.0f, 1.2f * 16.0f};
     static constexpr float kDoorSeconds = 3.0f;
 
-    TLocationK();
-    explicit TLocationK(MivoAppBase* app);
+    // Without an application, a location save's surrogate.
+    explicit TLocationK(MivoAppBase* app = nullptr);
     ~TLocationK() override;
 
     std::string GetClassName() const override { return kClassName; }
     const sLocationDesc& GetDesc() const override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
-    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
 
     // K's own switch between its sub-scenes: the lava hum, cutscene 8 on the first arrival behind a door, the
     // altar pointer's reminder in K3.
@@ -196,15 +194,13 @@ protected:
     void BuildScene() override;
     void AddHints() override;
     void StartStory() override;
-    void WriteState(boost::archive::binary_oarchive& ar) override;
-    void ReadState(boost::archive::binary_iarchive& ar) override;
+    // A game continued after cutscene 8 goes on with the later music at once.
+    void AfterRead() override;
 
 private:
     MIVO_LOCATION_SERIALIZE
+    MIVO_LOCATION_FIELDS
 
-    // The saved fields written or read, one list for both.
-    template <class Ar>
-    void Fields(Ar& ar);
     void BuildK1();
     void BuildK23(bool k3);
     // The scenes of K2 and K3, by their records.
@@ -217,6 +213,8 @@ private:
     void PlayLavaHum();
     // The effect particle of an essence kind for the heads' present state.
     std::string EffectParticle(int kind) const;
+    // A look at the passage, from K2 or K3: its observation the first time, else the scene's text again.
+    void ObservePassage(ActiveObject& object, const char* textVar);
 
     sSubGame mSubGameK1;
     sSubGame mSubGameK2;

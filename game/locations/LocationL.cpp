@@ -45,16 +45,27 @@ bool Is(const std::shared_ptr<Item>& item, const char* name)
     return item && item->GetName() == name;
 }
 
-} // namespace
+using Fields = TLocationL::sSavedFields;
+using Row = TLocationBase::sObjectRow<TLocationL>;
+using L = TLocationL;
 
-TLocationL::TLocationL()
-{
-    SetUpSubGames({&mSubGameL1}, {}, true);
-}
+// L1's objects in the build's order; all but the toolbox, the doormat and the door wait for the chain.
+const Row kObjects[] = {
+    {"_root", "L1Toolbox", "L1ToolboxDef", &L::mL1ToolboxClick, &L::mL1ToolboxUse},
+    {"_root", "L1Doormat", "L1DoormatDef", &L::mL1DoormatClick, &L::mL1DoormatUse},
+    {"_root", "L1Doormat2", "L1Doormat2Def", nullptr, &L::mL1DoormatUse, &Fields::mL1Doormat2},
+    {"_root", "L1Chest", "L1ChestDef", &L::mL1ChestClick, &L::mL1ChestUse, &Fields::mL1Chest},
+    {"_root", "L1Figures", "L1FiguresDef", nullptr, &L::mL1FiguresUse, &Fields::mL1Figures},
+    {"_root", "L1Doors2", "L1Doors2Def", &L::mL1Doors2Click, &L::mL1Doors2Use, &Fields::mL1Doors2},
+    {"_root", "L1Fence", "L1FenceDef", nullptr, &L::mL1FenceUse, &Fields::mL1Fence},
+    {"_root", "L1Doors", "L1DoorsDef", &L::mL1DoorsClick, &L::mL1DoorsUse},
+};
+
+} // namespace
 
 TLocationL::TLocationL(MivoAppBase* app) : TLocationBase(app)
 {
-    SetUpSubGames({&mSubGameL1});
+    SetUpSubGames({&mSubGameL1}, {}, app == nullptr);
 }
 
 TLocationL::~TLocationL()
@@ -72,25 +83,15 @@ const TLocationBase::sLocationDesc& TLocationL::GetDesc() const
         d.mObservations = 0;
         d.mTraces = 0;
         d.mGivesMachete = true;
+        // The cutscenes' pictures come with the location's own: cutscene 9 plays over L as it arrives.
+        d.mGroups = {kCutsceneGroup, kGroup};
+        d.mAtlases = {kAtlas, kCutsceneAtlas};
+        d.mMinigameGroups = {"RotateGame", "TrapMiniGame"};
+        d.mMinigameAtlases = {"properties/atlases/Minigame_Rotate_atlas.xml",
+                              "properties/atlases/Minigame_Trap_atlas.xml"};
         return d;
     }();
     return desc;
-}
-
-void TLocationL::GetResourceGroups(NameList& groups, NameList& atlases)
-{
-    groups.push_back(kCutsceneGroup);
-    groups.push_back(kGroup);
-    atlases.push_back(kAtlas);
-    atlases.push_back(kCutsceneAtlas);
-}
-
-void TLocationL::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
-{
-    groups.push_back("RotateGame");
-    groups.push_back("TrapMiniGame");
-    atlases.push_back("properties/atlases/Minigame_Rotate_atlas.xml");
-    atlases.push_back("properties/atlases/Minigame_Trap_atlas.xml");
 }
 
 void TLocationL::SaveState()
@@ -139,10 +140,11 @@ void TLocationL::mShowCutscene()
     if (app == nullptr)
         return;
     mIntroCutscene = std::make_shared<Cutscene>(app, kCutscene9, kCutsceneScene);
-    mIntroCutscene->AddResourceGroup(kCutsceneGroup);
-    mIntroCutscene->AddResourceGroup(kGroup);
-    mIntroCutscene->AddAtlas(kAtlas);
-    mIntroCutscene->AddAtlas(kCutsceneAtlas);
+    // It comes before L is built: it loads L's own groups and atlases, its own among them.
+    for (const char* group : GetDesc().mGroups)
+        mIntroCutscene->AddResourceGroup(group);
+    for (const char* atlas : GetDesc().mAtlases)
+        mIntroCutscene->AddAtlas(atlas);
     mIntroCutscene->SetFade(true);
     app->PushScreen(mIntroCutscene, false);
     AddCommand(nsFunctionInfo::Transient([this] { StartSceneInit(); }), 0.0f, 0.0f, false);
@@ -158,35 +160,7 @@ void TLocationL::ResetOwnState()
 
 void TLocationL::BuildScene()
 {
-    using std::placeholders::_1;
-    using std::placeholders::_2;
-    const auto object = [this](const char* name, const char* def, const ActiveObject::ClickHandler& click,
-                                const ActiveObject::UseHandler& use) {
-        const std::shared_ptr<ActiveObject> made = CreateActiveObject("_root", name, def);
-        if (made) {
-            if (click)
-                made->SetClickHandler(click);
-            if (use)
-                made->SetUseHandler(use);
-        }
-        return made;
-    };
-    object("L1Toolbox", "L1ToolboxDef", nsFunctionInfo::Bind(&TLocationL::mL1ToolboxClick, this, _1),
-           nsFunctionInfo::Bind(&TLocationL::mL1ToolboxUse, this, _1, _2));
-    object("L1Doormat", "L1DoormatDef", nsFunctionInfo::Bind(&TLocationL::mL1DoormatClick, this, _1),
-           nsFunctionInfo::Bind(&TLocationL::mL1DoormatUse, this, _1, _2));
-    mF.mL1Doormat2 = object("L1Doormat2", "L1Doormat2Def", nullptr,
-                         nsFunctionInfo::Bind(&TLocationL::mL1DoormatUse, this, _1, _2));
-    mF.mL1Chest = object("L1Chest", "L1ChestDef", nsFunctionInfo::Bind(&TLocationL::mL1ChestClick, this, _1),
-                      nsFunctionInfo::Bind(&TLocationL::mL1ChestUse, this, _1, _2));
-    mF.mL1Figures = object("L1Figures", "L1FiguresDef", nullptr,
-                        nsFunctionInfo::Bind(&TLocationL::mL1FiguresUse, this, _1, _2));
-    mF.mL1Doors2 = object("L1Doors2", "L1Doors2Def", nsFunctionInfo::Bind(&TLocationL::mL1Doors2Click, this, _1),
-                       nsFunctionInfo::Bind(&TLocationL::mL1Doors2Use, this, _1, _2));
-    mF.mL1Fence =
-        object("L1Fence", "L1FenceDef", nullptr, nsFunctionInfo::Bind(&TLocationL::mL1FenceUse, this, _1, _2));
-    object("L1Doors", "L1DoorsDef", nsFunctionInfo::Bind(&TLocationL::mL1DoorsClick, this, _1),
-           nsFunctionInfo::Bind(&TLocationL::mL1DoorsUse, this, _1, _2));
+    BuildObjects(this, mF, kObjects);
     for (const std::shared_ptr<ActiveObject>& off :
          {mF.mL1Chest, mF.mL1Fence, mF.mL1Doormat2, mF.mL1Figures, mF.mL1Doors2})
         if (off)
@@ -213,22 +187,12 @@ void TLocationL::StartStory()
 
 // ---------------------------------------------------------------- saved state
 
-template <class Ar>
-void TLocationL::Fields(Ar& ar)
+template <class Archive>
+void TLocationL::Fields(Archive& ar)
 {
     ar & mF.mL1Chest & mF.mL1Fence & mF.mL1Doormat2 & mF.mL1Doors2 & mF.mL1Figures & mF.mL1ChestPointer &
         mF.mL1Doors2Pointer & mF.mHintL1Chest & mF.mHintL1Doors2 & mF.mLaunchPending & mF.mL1Reserved &
         mF.mChestGameWon & mF.mTrapGameStarted & mF.mTrapGameWon & mF.mRotateLevelsSolved;
-}
-
-void TLocationL::WriteState(boost::archive::binary_oarchive& ar)
-{
-    Fields(ar);
-}
-
-void TLocationL::ReadState(boost::archive::binary_iarchive& ar)
-{
-    Fields(ar);
 }
 
 // ---------------------------------------------------------------- the chain
@@ -263,7 +227,7 @@ void TLocationL::mL1DoorsClick(ActiveObject& /*door*/)
 
 eUseResult TLocationL::mL1ToolboxUse(ActiveObject& /*toolbox*/, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteToolboxWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteToolboxWarning");
 }
 
 eUseResult TLocationL::mL1DoormatUse(ActiveObject& /*doormat*/, std::shared_ptr<Item>& item)
@@ -277,7 +241,7 @@ eUseResult TLocationL::mL1DoormatUse(ActiveObject& /*doormat*/, std::shared_ptr<
 eUseResult TLocationL::mL1DoorsUse(ActiveObject& door, std::shared_ptr<Item>& item)
 {
     if (!Is(item, "Key"))
-        return WarnIfItem(item, "Pincers", "PincersDoorsWarning", false) ? UseWrongItem : UseNotHandled;
+        return WarnUse(item, "Pincers", "PincersDoorsWarning");
     item.reset();
     PlaySound("SND_COMMON_CHEST_OPEN_02");
     StartFader("_root.LockA", 0.0f, false);
@@ -294,7 +258,7 @@ eUseResult TLocationL::mL1DoorsUse(ActiveObject& door, std::shared_ptr<Item>& it
 eUseResult TLocationL::mL1FenceUse(ActiveObject& fence, std::shared_ptr<Item>& item)
 {
     if (!Is(item, "Pincers"))
-        return WarnIfItem(item, "Machete", "MacheteFenceWarning", false) ? UseWrongItem : UseNotHandled;
+        return WarnUse(item, "Machete", "MacheteFenceWarning");
     item.reset();
     StartFader("_root.Grill", 0.0f, false);
     fence.SetEnabled(false);
@@ -309,7 +273,7 @@ eUseResult TLocationL::mL1FenceUse(ActiveObject& fence, std::shared_ptr<Item>& i
 
 eUseResult TLocationL::mL1FiguresUse(ActiveObject& /*figures*/, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteFiguresWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteFiguresWarning");
 }
 
 // The chest takes no item; its use handler is bound all the same, and saved with it by name.
@@ -560,3 +524,4 @@ const LocationRegistrar kLocationLRow(TLocationL::kClassName,
 } // namespace Mivo
 
 MIVO_LOCATION_IMPLEMENT(Mivo::TLocationL, "TLocationL")
+MIVO_LOCATION_FIELDS_IMPLEMENT(Mivo::TLocationL)

@@ -32,14 +32,12 @@ public:
     static constexpr sItemDescriptor kPincers = {"Pincers", "Pincers", "PincersDef"};
     static constexpr sItemDescriptor kDoorHandle = {"DoorHandle", "DoorHandle", "DoorHandleDef"};
 
-    TLocationL();
-    explicit TLocationL(MivoAppBase* app);
+    // Without an application, a location save's surrogate.
+    explicit TLocationL(MivoAppBase* app = nullptr);
     ~TLocationL() override;
 
     std::string GetClassName() const override { return kClassName; }
     const sLocationDesc& GetDesc() const override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
-    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
     // Nothing once the game has ended: the profile was reset for a new game, and a save of L (when cutscene 10
     // covers it) would bring its location save back.
     void SaveState() override;
@@ -122,15 +120,11 @@ protected:
     void BuildScene() override;
     void AddHints() override;
     void StartStory() override;
-    void WriteState(boost::archive::binary_oarchive& ar) override;
-    void ReadState(boost::archive::binary_iarchive& ar) override;
 
 private:
     MIVO_LOCATION_SERIALIZE
+    MIVO_LOCATION_FIELDS
 
-    // The saved fields written or read, one list for both.
-    template <class Ar>
-    void Fields(Ar& ar);
     // Shows the text the current scene's variable names.
     void Say(const std::string& variable);
     std::string SceneText(const std::string& variable) const;

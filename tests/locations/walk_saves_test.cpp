@@ -1,12 +1,13 @@
 // Saves written by an earlier build, kept in tests/data/saves/walks: each location's walkthrough left by the
-// in-game menu at its start and at two later steps, the player's folder (settings, profile, location save) kept
-// with where the script stood. Each is booted, continued by Play and played by the rest of its script to the
-// location's end, its log read as the expected log from there. A save format change that breaks them breaks a
-// returning player.
+// in-game menu at its start, at two later steps and at a few steps chosen for their state, the player's folder
+// (settings, profile, location save) kept with where the script stood. Each is booted, continued by Play and
+// played by the rest of its script to the location's end, its log read as the expected log from there. A save
+// format change that breaks them breaks a returning player.
 #include "locations/LeaveSweep.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -77,6 +78,37 @@ TEST_P(KeptWalkWriter, DISABLED_KeepsTheSaves)
 
 INSTANTIATE_TEST_SUITE_P(Locations, KeptWalkWriter, ::testing::ValuesIn(SweepLocations()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// Saves kept beside the thirds, where saved fields lying next to each other in the save, of one type, hold
+// different values: two of them swapped in the save's order, or read into each other, change the kept bytes.
+struct sDistinctSave {
+    const char* mLocation;
+    size_t mBoundary;
+};
+const sDistinctSave kDistinctSaves[] = {
+    // The chest's pipes solved, the inner door's trap not begun.
+    {"L", 16},
+    // The heads turned and the fire essence taken, the passage's gate not looked at.
+    {"K", 38},
+};
+
+class KeptDistinctWalkWriter : public LeaveSweep, public ::testing::WithParamInterface<sDistinctSave> {};
+
+// Run by hand, as the writer above, on the build whose saves are to be kept; it writes only these folders.
+TEST_P(KeptDistinctWalkWriter, DISABLED_KeepsTheSave)
+{
+    const std::string name = std::string(GetParam().mLocation) + "." + std::to_string(GetParam().mBoundary);
+    sScriptRun run;
+    std::string why;
+    ASSERT_TRUE(ReadRun(GetParam().mLocation, run));
+    ASSERT_TRUE(Mark(run, why)) << why;
+    ASSERT_TRUE(KeepWalk(run, GetParam().mBoundary, KeptWalksFolder() / name, why)) << name << ": " << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, KeptDistinctWalkWriter, ::testing::ValuesIn(kDistinctSaves),
+                         [](const ::testing::TestParamInfo<sDistinctSave>& info) {
+                             return std::string(info.param.mLocation) + "_" + std::to_string(info.param.mBoundary);
+                         });
 
 } // namespace
 } // namespace Mivo
