@@ -551,27 +551,29 @@ void TLocationE::BuildE4()
 {
     BuildObjects(this, mF, kE4Objects);
     mF.arrows[7] = AddChangeLocationPtr("ArrowE1", "Arrow", "", Object("E4GotoE1"), true);
-    for (const sItemDescriptor* row = kE4SearchItems; row->mName != nullptr; ++row) {
-        const std::shared_ptr<Item> item = CreateItem(*row);
-        if (!item)
-            continue;
-        item->SetPickable(false);
-        item->SetGlimmering(false);
-        PlaceObjectRecorded(item, true);
-        mF.e4SearchItems.push_back(item);
-    }
+    // E4's search waits for the figure on its shelf.
+    PlaceSearchItems(kE4SearchItems, &mF.e4SearchItems);
 }
 
 void TLocationE::BuildE5()
 {
     BuildObjects(this, mF, kE5Objects);
     mF.arrows[8] = AddChangeLocationPtr("ArrowE1", "Arrow", "", Object("E5GotoE1"), true);
-    for (const sItemDescriptor* row = kE5SearchItems; row->mName != nullptr; ++row) {
+    PlaceSearchItems(kE5SearchItems, nullptr);
+}
+
+void TLocationE::PlaceSearchItems(const sItemDescriptor* table, std::vector<std::shared_ptr<Item>>* waiting)
+{
+    for (const sItemDescriptor* row = table; row->mName != nullptr; ++row) {
         const std::shared_ptr<Item> item = CreateItem(*row);
         if (!item)
             continue;
+        if (waiting != nullptr)
+            item->SetPickable(false);
         item->SetGlimmering(false);
         PlaceObjectRecorded(item, true);
+        if (waiting != nullptr)
+            waiting->push_back(item);
     }
 }
 

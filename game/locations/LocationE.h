@@ -212,6 +212,9 @@ private:
     void BuildE4();
     void BuildE5();
     void SetUpList(HiddenObjectsList& list, sSubGame& subGame, const char* const (*entries)[2], int each);
+    // A search's items in the current sub-scene, without their glimmer; with a list to wait in, out of reach and
+    // kept there until the search starts.
+    void PlaceSearchItems(const sItemDescriptor* table, std::vector<std::shared_ptr<Item>>* waiting);
     std::shared_ptr<Scene> CurrentScene() const;
     std::string SceneText(const std::string& key) const;
     void Message(const std::string& key);
