@@ -299,6 +299,16 @@ void TLocationBase::PlaceItems(const sItemDescriptor* table)
             PlaceObjectRecorded(item, true);
 }
 
+std::shared_ptr<ActiveObject> TLocationBase::Object(const char* name) const
+{
+    if (mCurrentSubGame == nullptr)
+        return nullptr;
+    for (const std::shared_ptr<BaseObject>& object : mCurrentSubGame->mObjects)
+        if (object && object->GetName() == name)
+            return std::dynamic_pointer_cast<ActiveObject>(object);
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- saved state
 
 void TLocationBase::SaveState()

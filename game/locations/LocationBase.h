@@ -10,6 +10,7 @@
 #include "game/core/ActiveObject.h"
 #include "game/core/TakeUseGamesBase.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -232,6 +233,17 @@ protected:
         one.mDef = def.c_str();
         return BuildObject(self, fields, one);
     }
+    // The same, for handles the save keeps as an array: each object in the entry of its row's place.
+    template <class T, class F, size_t N>
+    void BuildObjects(T* self, F& fields, const sObjectRow<T, F> (&rows)[N],
+                      std::array<std::shared_ptr<ActiveObject>, N>& handles)
+    {
+        for (size_t i = 0; i < N; ++i)
+            handles[i] = BuildObject(self, fields, rows[i]);
+    }
+    // The object of that name among the current sub-scene's (one a table made without a saved handle); null
+    // without one.
+    std::shared_ptr<ActiveObject> Object(const char* name) const;
     // The warning of the current scene's text when the item is the one named: the use was wrong; else it is not
     // this object's business.
     eUseResult WarnUse(std::shared_ptr<Item>& item, const char* name, const char* textVar);

@@ -227,8 +227,6 @@ private:
     void BuildD2();
     void BuildD3();
     std::shared_ptr<Scene> CurrentScene() const;
-    // The object of that name in the current room.
-    std::shared_ptr<ActiveObject> Object(const char* name) const;
     bool In(const sSubGame& s) const { return mCurrentSubGame == &s; }
     void ShowText(const std::string& textId, float fade = 0.2f);
     void FireSlotClick(ActiveObject& slot);

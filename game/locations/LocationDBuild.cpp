@@ -166,16 +166,6 @@ void TLocationD::BuildD3()
     mF.mArrowD3toD1 = AddChangeLocationPtr("ArrowD1", "Arrow", "", Object("D3GotoD1"), true);
 }
 
-std::shared_ptr<ActiveObject> TLocationD::Object(const char* name) const
-{
-    if (mCurrentSubGame == nullptr)
-        return nullptr;
-    for (const std::shared_ptr<BaseObject>& object : mCurrentSubGame->mObjects)
-        if (object && object->GetName() == name)
-            return std::dynamic_pointer_cast<ActiveObject>(object);
-    return nullptr;
-}
-
 void TLocationD::AddHints()
 {
     const auto need = [](int step) { return RequiredHint::Create(step); };

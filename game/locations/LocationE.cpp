@@ -77,6 +77,61 @@ bool sAnimalFirstTick = true;
 const char* const kE5Entries[][2] = {{"HO_R", "R"}, {"HO_RR", "RR"}, {"HO_G", "G"}, {"HO_Y", "Y"}};
 const char* const kE4Entries[][2] = {{"HO_Bat", "Bat"}, {"HO_Bird", "Bird"}, {"HO_Spider", "Spider"}, {"HO_Snake", "Snake"}};
 
+using Saved = TLocationE::sSavedFields;
+using Row = TLocationBase::sObjectRow<TLocationE>;
+using E = TLocationE;
+
+// The objects of each sub-scene in the build's order. E1's button slot comes between the table and the gates.
+const Row kE1Table[] = {
+    {"_root", "E1Tree1", "E1Tree1Def", nullptr, &E::mE1TreeUse},
+    {"_root", "E1Tree2", "E1Tree2Def", nullptr, &E::mE1TreeUse},
+    {"_root", "E1Tree3", "E1Tree3Def", nullptr, &E::mE1TreeUse},
+    {"_root", "E1Table", "E1TableDef", nullptr, &E::mE1TableUse, &Saved::e1Table},
+};
+const Row kE1Gates[] = {
+    {"_root", "E1Gate1", "E1Gate1Def", nullptr, &E::mE1GatesTest},
+    {"_root", "E1Gate2", "E1Gate2Def"},
+    {"_root", "E1Gate3", "E1Gate3Def", nullptr, &E::mE1GatesTest},
+};
+const Row kE1Objects[] = {
+    {"_root", "E1Lianas", "E1LianasDef", nullptr, &E::mE1LianasUse, &Saved::e1Lianas},
+    {"_root", "E1GotoE2", "E1GotoE2Def", &E::mGotoE2},
+    {"_root", "E1Root", "E1RootDef", nullptr, &E::mE1RootUse},
+    {"_root", "E1Stones", "E1StonesDef", &E::mE1StonesClick, &E::mE1StonesUse},
+    {"_root", "E1Fruits", "E1FruitsDef"},
+    {"_root", "E1Rock01", "E1Rock01Def"},
+    {"_root", "E1Rock02", "E1Rock02Def"},
+    {"_root", "E1Footprints", "E1FootprintsDef", &E::mE1FootprintsClick, nullptr, &Saved::e1Footprints},
+    {"_root", "E1Branch", "E1BranchDef", nullptr, &E::mE1BranchUse},
+};
+const Row kE2Objects[] = {
+    {"_root", "E2Balance", "E2BalanceDef", nullptr, &E::mE2Balance1Use},
+    {"_root", "E2Root", "E2RootDef", nullptr, &E::mE2RootUse},
+    {"_root", "E2Tree", "E2TreeDef", nullptr, &E::mE2TreeUse},
+    {"_root", "E2Stream", "E2StreamDef", nullptr, &E::mE2StreamUse},
+    {"_root", "E2GotoE1", "E2GotoE1Def", &E::mGotoE1},
+    {"_root", "E2Rim", "E2RimDef", &E::mE2RimClick},
+    // Named as E1's rocks; nothing refers to them.
+    {"_root", "E1Rock01", "E2Rock01Def"},
+    {"_root", "E1Rock02", "E2Rock02Def"},
+    {"_root", "E1Rock03", "E2Rock03Def"},
+};
+const Row kE3Objects[] = {
+    {"_root.S1", "E3Statute1", "E3Statute1Def", nullptr, &E::mE3Statute1Use},
+    {"_root.S2", "E3Statute2", "E3Statute2Def", nullptr, &E::mE3Statute2Use},
+    {"_root", "E3Cabinet", "E3CabinetDef", &E::mE3CabinetClick, &E::mE3CabinetUse},
+    {"_root", "E3Pedestal", "E3PedestalDef", nullptr, &E::mE3PedestalUse, &Saved::e3Pedestal},
+    {"_root", "E3GotoE1", "E3GotoE1Def", &E::mGotoE1},
+};
+const Row kE4Objects[] = {
+    {"_root", "E4StoneShelf1", "E4StoneShelf1Def", nullptr, &E::mE4Shelf1Use, &Saved::e4Shelf1},
+    {"_root", "E4StoneShelf2", "E4StoneShelf2Def", nullptr, &E::mE4Shelf2Use, &Saved::e4Shelf2},
+    {"_root", "E4GotoE1", "E4GotoE1Def", &E::mGotoE1},
+};
+const Row kE5Objects[] = {
+    {"_root", "E5GotoE1", "E5GotoE1Def", &E::mGotoE1},
+};
+
 } // namespace
 
 // The text a delayed message shows: one for the whole program, as the last call left it.
@@ -103,23 +158,14 @@ bool TLocationE::IsAnimalTickPending()
     return sAnimalFirstTick;
 }
 
-TLocationE::TLocationE()
-{
-    SetUpSubGames({&mE1, &mE2, &mE3, &mE4, &mE5});
-    for (sSubGame* s : mSubGames5)
-        if (!s->mScene)
-            s->mScene = Scene::Create();
-    SetCurrentSubGame(&mE1);
-}
-
 TLocationE::TLocationE(MivoAppBase* app) : TLocationBase(app)
 {
     SetUpSubGames({&mE1, &mE2, &mE3, &mE4, &mE5});
+    // The handlers reach each sub-scene's scene without asking: every one has a scene from the start.
     for (sSubGame* s : mSubGames5)
         if (!s->mScene)
             s->mScene = Scene::Create();
     SetCurrentSubGame(&mE1);
-    mF.axeNoticeShown = false;
 }
 
 TLocationE::~TLocationE()
@@ -147,29 +193,17 @@ const TLocationBase::sLocationDesc& TLocationE::GetDesc() const
         d.mObservations = 2;
         d.mTraces = 1;
         d.mGivesMachete = true;
+        d.mGroups = {"MacroE1", "MacroE2", "MacroE3", "MacroE4", "MacroE5_HO", "Cutscene4"};
+        d.mAtlases = {"properties/atlases/Location_E1_atlas.xml", "properties/atlases/Location_E2_atlas.xml",
+                      "properties/atlases/Location_E3_atlas.xml", "properties/atlases/Location_E4_atlas.xml",
+                      "properties/atlases/Location_E5_atlas.xml"};
+        d.mMinigameGroups = {"SlidersGame", "TwoMatchingMinigame", "HiddenMatchingElements"};
+        d.mMinigameAtlases = {"properties/atlases/Minigame_Sliders_atlas.xml",
+                              "properties/atlases/Minigame_HiddenMatching_atlas.xml",
+                              "properties/atlases/Minigame_TwoMatching_atlas.xml"};
         return d;
     }();
     return desc;
-}
-
-void TLocationE::GetResourceGroups(NameList& groups, NameList& atlases)
-{
-    for (const char* group : {"MacroE1", "MacroE2", "MacroE3", "MacroE4", "MacroE5_HO", "Cutscene4"})
-        groups.push_back(group);
-    for (const char* atlas : {"properties/atlases/Location_E1_atlas.xml", "properties/atlases/Location_E2_atlas.xml",
-                              "properties/atlases/Location_E3_atlas.xml", "properties/atlases/Location_E4_atlas.xml",
-                              "properties/atlases/Location_E5_atlas.xml"})
-        atlases.push_back(atlas);
-}
-
-void TLocationE::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
-{
-    for (const char* group : {"SlidersGame", "TwoMatchingMinigame", "HiddenMatchingElements"})
-        groups.push_back(group);
-    for (const char* atlas : {"properties/atlases/Minigame_Sliders_atlas.xml",
-                              "properties/atlases/Minigame_HiddenMatching_atlas.xml",
-                              "properties/atlases/Minigame_TwoMatching_atlas.xml"})
-        atlases.push_back(atlas);
 }
 
 // ---------------------------------------------------------------- state
@@ -212,8 +246,8 @@ void TLocationE::mReset()
     SetCurrentSubGame(&mE1);
 }
 
-template <class Ar>
-void TLocationE::Fields(Ar& ar)
+template <class Archive>
+void TLocationE::Fields(Archive& ar)
 {
     ar & mF.axeNoticeShown & mF.figureItem & mF.e1ButtonSlot & mF.e1Table & mF.e1Footprints;
     for (auto& gate : mF.e1Gates)
@@ -234,16 +268,8 @@ void TLocationE::Fields(Ar& ar)
     ar & mF.statueStages & mF.hammerHitsLeft & mF.axeCuts;
 }
 
-void TLocationE::WriteState(boost::archive::binary_oarchive& ar)
+void TLocationE::AfterRead()
 {
-    // The tenth slot is always written empty.
-    mF.arrows[9].reset();
-    Fields(ar);
-}
-
-void TLocationE::ReadState(boost::archive::binary_iarchive& ar)
-{
-    Fields(ar);
     UpdateWaterSound();
 }
 
@@ -279,23 +305,6 @@ void TLocationE::Message(const std::string& key)
     ShowMessage(SceneText(key), 0, 0.2f);
 }
 
-std::shared_ptr<ActiveObject> TLocationE::MakeObject(const char* name, const char* def, const char* parent,
-                                                     void (TLocationE::*onClick)(ActiveObject&),
-                                                     eUseResult (TLocationE::*onUse)(ActiveObject&,
-                                                                                     std::shared_ptr<Item>&))
-{
-    using std::placeholders::_1;
-    using std::placeholders::_2;
-    std::shared_ptr<ActiveObject> object = CreateActiveObject(parent, name, def);
-    if (!object)
-        return nullptr;
-    if (onClick != nullptr)
-        object->SetClickHandler(nsFunctionInfo::Bind(onClick, this, _1));
-    if (onUse != nullptr)
-        object->SetUseHandler(nsFunctionInfo::Bind(onUse, this, _1, _2));
-    return object;
-}
-
 bool TLocationE::InSearch(const sSubGame* subGame) const
 {
     return (subGame == &mE5 && !mF.e5SearchDone) || (subGame == &mE4 && mF.e4SearchActive);
@@ -306,32 +315,30 @@ std::shared_ptr<HiddenObjectsList> TLocationE::ListOf(const sSubGame* subGame) c
     return subGame == &mE5 ? mF.E5HiddenObjects : subGame == &mE4 ? mF.E4HiddenObjects : nullptr;
 }
 
-void TLocationE::HudToInventory()
+template <class W>
+void TLocationE::HudTo(int mode, const std::shared_ptr<W>& shown)
 {
     if (!mMenu) {
-        if (mInventory)
-            mInventory->mSetActive(true);
+        if (shown)
+            shown->mSetActive(true);
         return;
     }
-    if (mInventory)
-        mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
+    if (shown)
+        mMenu->ChangeMode(mode, nsFunctionInfo::Bind(&W::mSetActive, shown, true));
     else
-        mMenu->ChangeMode(0, nullptr);
+        mMenu->ChangeMode(mode, nullptr);
+}
+
+void TLocationE::HudToInventory()
+{
+    HudTo(0, mInventory);
 }
 
 void TLocationE::HudToList(const std::shared_ptr<HiddenObjectsList>& list)
 {
     if (list)
         list->mSetActive(false);
-    if (!mMenu) {
-        if (list)
-            list->mSetActive(true);
-        return;
-    }
-    if (list)
-        mMenu->ChangeMode(1, nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, list, true));
-    else
-        mMenu->ChangeMode(1, nullptr);
+    HudTo(1, list);
 }
 
 void TLocationE::UpdateWaterSound()
@@ -478,11 +485,7 @@ void TLocationE::BuildE1()
     using std::placeholders::_1;
     using std::placeholders::_2;
     using std::placeholders::_3;
-    for (const char* tree : {"E1Tree1", "E1Tree2", "E1Tree3"}) {
-        const std::string def = std::string(tree) + "Def";
-        MakeObject(tree, def.c_str(), "_root", nullptr, &TLocationE::mE1TreeUse);
-    }
-    mF.e1Table = MakeObject("E1Table", "E1TableDef", "_root", nullptr, &TLocationE::mE1TableUse);
+    BuildObjects(this, mF, kE1Table);
     mF.e1ButtonSlot = CreateItemSlot("_root", "E1Button", "E1ButtonDef", new ItemTypeCondition("Rock"),
                                      new ItemTypeCondition("Rock"),
                                      nsFunctionInfo::Bind(&TLocationE::mE1ButSlotFun, this, _1, _2, _3));
@@ -494,21 +497,10 @@ void TLocationE::BuildE1()
         // Its click area and the rock on it move with the button's clip.
         slot->SetRenderFlag(true);
     }
-    mF.e1Gates[0] = MakeObject("E1Gate1", "E1Gate1Def", "_root", nullptr, &TLocationE::mE1GatesTest);
-    mF.e1Gates[1] = MakeObject("E1Gate2", "E1Gate2Def", "_root", nullptr, nullptr);
-    mF.e1Gates[2] = MakeObject("E1Gate3", "E1Gate3Def", "_root", nullptr, &TLocationE::mE1GatesTest);
-    mF.e1Lianas = MakeObject("E1Lianas", "E1LianasDef", "_root", nullptr, &TLocationE::mE1LianasUse);
-    const std::shared_ptr<ActiveObject> gotoE2 =
-        MakeObject("E1GotoE2", "E1GotoE2Def", "_root", &TLocationE::mGotoE2, nullptr);
-    MakeObject("E1Root", "E1RootDef", "_root", nullptr, &TLocationE::mE1RootUse);
-    MakeObject("E1Stones", "E1StonesDef", "_root", &TLocationE::mE1StonesClick, &TLocationE::mE1StonesUse);
-    MakeObject("E1Fruits", "E1FruitsDef", "_root", nullptr, nullptr);
-    MakeObject("E1Rock01", "E1Rock01Def", "_root", nullptr, nullptr);
-    MakeObject("E1Rock02", "E1Rock02Def", "_root", nullptr, nullptr);
-    mF.e1Footprints = MakeObject("E1Footprints", "E1FootprintsDef", "_root", &TLocationE::mE1FootprintsClick, nullptr);
-    MakeObject("E1Branch", "E1BranchDef", "_root", nullptr, &TLocationE::mE1BranchUse);
+    BuildObjects(this, mF, kE1Gates, mF.e1Gates);
+    BuildObjects(this, mF, kE1Objects);
 
-    mF.arrows[0] = AddChangeLocationPtr("ArrowE2", "Arrow", "", gotoE2, true);
+    mF.arrows[0] = AddChangeLocationPtr("ArrowE2", "Arrow", "", Object("E1GotoE2"), true);
     mF.arrows[1] = AddChangeLocationPtr("ArrowE5", "Arrow", kArrowSound, mF.e1Lianas, false);
     mF.arrows[2] = AddChangeLocationPtr("ArrowG1", "Arrow", kArrowSound, mF.e1Gates[0], false);
     mF.arrows[3] = AddChangeLocationPtr("ArrowG2", "ArrowL", kMacroSound, mF.e1Gates[1], false);
@@ -521,18 +513,8 @@ void TLocationE::BuildE1()
 
 void TLocationE::BuildE2()
 {
-    MakeObject("E2Balance", "E2BalanceDef", "_root", nullptr, &TLocationE::mE2Balance1Use);
-    MakeObject("E2Root", "E2RootDef", "_root", nullptr, &TLocationE::mE2RootUse);
-    MakeObject("E2Tree", "E2TreeDef", "_root", nullptr, &TLocationE::mE2TreeUse);
-    MakeObject("E2Stream", "E2StreamDef", "_root", nullptr, &TLocationE::mE2StreamUse);
-    const std::shared_ptr<ActiveObject> back =
-        MakeObject("E2GotoE1", "E2GotoE1Def", "_root", &TLocationE::mGotoE1, nullptr);
-    MakeObject("E2Rim", "E2RimDef", "_root", &TLocationE::mE2RimClick, nullptr);
-    // Named as E1's rocks; nothing refers to them.
-    MakeObject("E1Rock01", "E2Rock01Def", "_root", nullptr, nullptr);
-    MakeObject("E1Rock02", "E2Rock02Def", "_root", nullptr, nullptr);
-    MakeObject("E1Rock03", "E2Rock03Def", "_root", nullptr, nullptr);
-    mF.arrows[5] = AddChangeLocationPtr("ArrowE1", "Arrow", "", back, true);
+    BuildObjects(this, mF, kE2Objects);
+    mF.arrows[5] = AddChangeLocationPtr("ArrowE1", "Arrow", "", Object("E2GotoE1"), true);
     for (const sItemDescriptor* row = kE2StartItems; row->mName != nullptr; ++row) {
         const std::shared_ptr<Item> item = CreateItem(*row);
         if (!item)
@@ -548,17 +530,12 @@ void TLocationE::BuildE2()
 
 void TLocationE::BuildE3()
 {
-    if (const std::shared_ptr<ActiveObject> statue =
-            MakeObject("E3Statute1", "E3Statute1Def", "_root.S1", nullptr, &TLocationE::mE3Statute1Use))
-        statue->SetRenderFlag(true);
-    if (const std::shared_ptr<ActiveObject> statue =
-            MakeObject("E3Statute2", "E3Statute2Def", "_root.S2", nullptr, &TLocationE::mE3Statute2Use))
-        statue->SetRenderFlag(true);
-    MakeObject("E3Cabinet", "E3CabinetDef", "_root", &TLocationE::mE3CabinetClick, &TLocationE::mE3CabinetUse);
-    mF.e3Pedestal = MakeObject("E3Pedestal", "E3PedestalDef", "_root", nullptr, &TLocationE::mE3PedestalUse);
-    const std::shared_ptr<ActiveObject> back =
-        MakeObject("E3GotoE1", "E3GotoE1Def", "_root", &TLocationE::mGotoE1, nullptr);
-    mF.arrows[6] = AddChangeLocationPtr("ArrowE1", "Arrow", "", back, true);
+    BuildObjects(this, mF, kE3Objects);
+    // The statues' click areas follow their clips, which the table's stages move.
+    for (const char* statue : {"E3Statute1", "E3Statute2"})
+        if (const std::shared_ptr<ActiveObject> object = Object(statue))
+            object->SetRenderFlag(true);
+    mF.arrows[6] = AddChangeLocationPtr("ArrowE1", "Arrow", "", Object("E3GotoE1"), true);
     PlaceItems(kE3StartItems);
     // The figure lies on the table's centre and rises with it until the statues release it.
     if (const std::shared_ptr<Item> figure = CreateItemFromDef(kFigureItem, "_root.TableCenter")) {
@@ -572,33 +549,31 @@ void TLocationE::BuildE3()
 
 void TLocationE::BuildE4()
 {
-    mF.e4Shelf1 = MakeObject("E4StoneShelf1", "E4StoneShelf1Def", "_root", nullptr, &TLocationE::mE4Shelf1Use);
-    mF.e4Shelf2 = MakeObject("E4StoneShelf2", "E4StoneShelf2Def", "_root", nullptr, &TLocationE::mE4Shelf2Use);
-    const std::shared_ptr<ActiveObject> back =
-        MakeObject("E4GotoE1", "E4GotoE1Def", "_root", &TLocationE::mGotoE1, nullptr);
-    mF.arrows[7] = AddChangeLocationPtr("ArrowE1", "Arrow", "", back, true);
-    for (const sItemDescriptor* row = kE4SearchItems; row->mName != nullptr; ++row) {
-        const std::shared_ptr<Item> item = CreateItem(*row);
-        if (!item)
-            continue;
-        item->SetPickable(false);
-        item->SetGlimmering(false);
-        PlaceObjectRecorded(item, true);
-        mF.e4SearchItems.push_back(item);
-    }
+    BuildObjects(this, mF, kE4Objects);
+    mF.arrows[7] = AddChangeLocationPtr("ArrowE1", "Arrow", "", Object("E4GotoE1"), true);
+    // E4's search waits for the figure on its shelf.
+    PlaceSearchItems(kE4SearchItems, &mF.e4SearchItems);
 }
 
 void TLocationE::BuildE5()
 {
-    const std::shared_ptr<ActiveObject> back =
-        MakeObject("E5GotoE1", "E5GotoE1Def", "_root", &TLocationE::mGotoE1, nullptr);
-    mF.arrows[8] = AddChangeLocationPtr("ArrowE1", "Arrow", "", back, true);
-    for (const sItemDescriptor* row = kE5SearchItems; row->mName != nullptr; ++row) {
+    BuildObjects(this, mF, kE5Objects);
+    mF.arrows[8] = AddChangeLocationPtr("ArrowE1", "Arrow", "", Object("E5GotoE1"), true);
+    PlaceSearchItems(kE5SearchItems, nullptr);
+}
+
+void TLocationE::PlaceSearchItems(const sItemDescriptor* table, std::vector<std::shared_ptr<Item>>* waiting)
+{
+    for (const sItemDescriptor* row = table; row->mName != nullptr; ++row) {
         const std::shared_ptr<Item> item = CreateItem(*row);
         if (!item)
             continue;
+        if (waiting != nullptr)
+            item->SetPickable(false);
         item->SetGlimmering(false);
         PlaceObjectRecorded(item, true);
+        if (waiting != nullptr)
+            waiting->push_back(item);
     }
 }
 
@@ -681,17 +656,8 @@ void TLocationE::StartStory()
 void TLocationE::RestartLoops()
 {
     ++mLoopRun;
-    const int run = mLoopRun;
-    AddTrackedCommand(nsFunctionInfo::Transient([this, run] {
-                          if (run == mLoopRun)
-                              PlayTreeSounds();
-                      }),
-                      0.0f, static_cast<float>(Rand() % 10 + 3));
-    AddTrackedCommand(nsFunctionInfo::Transient([this, run] {
-                          if (run == mLoopRun)
-                              PlayAnimalSounds();
-                      }),
-                      0.0f, static_cast<float>(Rand() % 10 + 3));
+    QueueAmbientTick(&TLocationE::PlayTreeSounds);
+    QueueAmbientTick(&TLocationE::PlayAnimalSounds);
     AnimateAnimalHeads(4.0f);
 }
 
@@ -701,20 +667,14 @@ void TLocationE::AnimateAnimalHeads(float delay)
 {
     if (mLeavingE)
         return;
-    if (mCurrentSubGame != &mE1 && mCurrentSubGame != &mE2) {
+    // Away from E1 and E2 the heads wait, asking again every 5 s.
+    const bool away = mCurrentSubGame != &mE1 && mCurrentSubGame != &mE2;
+    if (away || delay > 0.0f) {
         AddCommand(nsFunctionInfo::Transient([this, run = mLoopRun] {
                        if (run == mLoopRun)
                            AnimateAnimalHeads(0.0f);
                    }),
-                   0.0f, 5.0f, false);
-        return;
-    }
-    if (delay > 0.0f) {
-        AddCommand(nsFunctionInfo::Transient([this, run = mLoopRun] {
-                       if (run == mLoopRun)
-                           AnimateAnimalHeads(0.0f);
-                   }),
-                   0.0f, delay, false);
+                   0.0f, away ? 5.0f : delay, false);
         return;
     }
     float moveTime = 0.5f;
@@ -740,40 +700,39 @@ void TLocationE::AnimateAnimalHeads(float delay)
     AnimateAnimalHeads(RandFloat(5.0f) + 2.0f * moveTime + stayTime + 5.0f);
 }
 
-void TLocationE::PlayTreeSounds()
+void TLocationE::QueueAmbientTick(void (TLocationE::*loop)())
 {
-    // Leaving runs the pending ticks to their end: they neither play nor come back.
-    if (mLeavingE)
-        return;
-    static const char* const kTrees[] = {"SND_COMMON_TREES_01", "SND_COMMON_TREES_02", "SND_COMMON_TREES_03"};
-    if (mCurrentSubGame == &mE1 || mCurrentSubGame == &mE2 || mCurrentSubGame == &mE5) {
-        if (!sTreeFirstTick)
-            PlaySound(kTrees[Rand() % 3], 0, (std::rand() % 3 + 4) / 10.0, false, 0.0f, false);
-        sTreeFirstTick = false;
-    }
-    AddTrackedCommand(nsFunctionInfo::Transient([this, run = mLoopRun] {
+    AddTrackedCommand(nsFunctionInfo::Transient([this, loop, run = mLoopRun] {
                           if (run == mLoopRun)
-                              PlayTreeSounds();
+                              (this->*loop)();
                       }),
                       0.0f, static_cast<float>(Rand() % 10 + 3));
 }
 
-void TLocationE::PlayAnimalSounds()
+void TLocationE::PlayAmbientTick(const char* const* sounds, int count, bool& firstTick, void (TLocationE::*loop)())
 {
+    // Leaving runs the pending ticks to their end: they neither play nor come back.
     if (mLeavingE)
         return;
+    if (mCurrentSubGame == &mE1 || mCurrentSubGame == &mE2 || mCurrentSubGame == &mE5) {
+        if (!firstTick)
+            PlaySound(sounds[Rand() % count], 0, (std::rand() % 3 + 4) / 10.0, false, 0.0f, false);
+        firstTick = false;
+    }
+    QueueAmbientTick(loop);
+}
+
+void TLocationE::PlayTreeSounds()
+{
+    static const char* const kTrees[] = {"SND_COMMON_TREES_01", "SND_COMMON_TREES_02", "SND_COMMON_TREES_03"};
+    PlayAmbientTick(kTrees, 3, sTreeFirstTick, &TLocationE::PlayTreeSounds);
+}
+
+void TLocationE::PlayAnimalSounds()
+{
     static const char* const kAnimals[] = {"SND_COMMON_ANIMAL_01", "SND_COMMON_ANIMAL_02", "SND_COMMON_ANIMAL_03",
                                            "SND_COMMON_BIRD_01",   "SND_COMMON_BIRD_02",   "SND_COMMON_BIRD_03"};
-    if (mCurrentSubGame == &mE1 || mCurrentSubGame == &mE2 || mCurrentSubGame == &mE5) {
-        if (!sAnimalFirstTick)
-            PlaySound(kAnimals[Rand() % 6], 0, (std::rand() % 3 + 4) / 10.0, false, 0.0f, false);
-        sAnimalFirstTick = false;
-    }
-    AddTrackedCommand(nsFunctionInfo::Transient([this, run = mLoopRun] {
-                          if (run == mLoopRun)
-                              PlayAnimalSounds();
-                      }),
-                      0.0f, static_cast<float>(Rand() % 10 + 3));
+    PlayAmbientTick(kAnimals, 6, sAnimalFirstTick, &TLocationE::PlayAnimalSounds);
 }
 
 // ---------------------------------------------------------------- E4 and E5: the searches
@@ -787,7 +746,7 @@ eUseResult TLocationE::mE4Shelf1Use(ActiveObject&, std::shared_ptr<Item>& item)
         StartE4HiddenObjects();
         return UseDone;
     }
-    return WarnIfItem(item, "Machete", "MacheteShelf1Warning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteShelf1Warning");
 }
 
 eUseResult TLocationE::mE4Shelf2Use(ActiveObject&, std::shared_ptr<Item>& item)
@@ -931,3 +890,4 @@ const LocationRegistrar kLocationERow(TLocationE::kClassName,
 } // namespace Mivo
 
 MIVO_LOCATION_IMPLEMENT(Mivo::TLocationE, "TLocationE")
+MIVO_LOCATION_FIELDS_IMPLEMENT(Mivo::TLocationE)

@@ -52,14 +52,12 @@ public:
     static constexpr int kHammerBlows = 5;
     static constexpr float kTableSeconds = 4.0f;
 
-    TLocationE();
-    explicit TLocationE(MivoAppBase* app);
+    // Without an application, a location save's surrogate.
+    explicit TLocationE(MivoAppBase* app = nullptr);
     ~TLocationE() override;
 
     std::string GetClassName() const override { return kClassName; }
     const sLocationDesc& GetDesc() const override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
-    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
     void Close() override;
     void mReset() override;
     void OnPanelClosed() override;
@@ -78,9 +76,10 @@ public:
     void mGotoE5(ActiveObject& object);
     void mE1StonesClick(ActiveObject& object);
     void mE1ButtonClick(ActiveObject& object);
-    void mE1EndGateClick(ActiveObject& object);
     void mE1FootprintsClick(ActiveObject& object);
+    // One per gate: a click bound by name carries no gate number.
     void mE1ClickGate1(ActiveObject& object);
+    void mE1EndGateClick(ActiveObject& object);
     void mE1ClickGate3(ActiveObject& object);
     void mE1WinSliders(int gate);
     eUseResult mE1TableUse(ActiveObject& object, std::shared_ptr<Item>& item);
@@ -161,7 +160,7 @@ public:
         std::shared_ptr<ActiveObject> e1Footprints;
         std::array<std::shared_ptr<ActiveObject>, 3> e1Gates;
         std::array<std::shared_ptr<MinigamePointer>, 3> gatePointers;
-        // The tenth slot stays empty.
+        // The tenth slot is never filled: saved as a null pointer in its place.
         std::array<std::shared_ptr<ChangeLocationPtr>, 10> arrows;
         std::shared_ptr<ActiveObject> e3Pedestal;
         std::shared_ptr<ActiveObject> e1Lianas;
@@ -194,20 +193,18 @@ public:
     const sSavedFields& Fields() const { return mF; }
 
 protected:
-    // Handles released; fields 29 to 53 cleared (never the axe's notice).
+    // Every saved field back to its start value but the axe's notice, which outlives a reset, and the two lists,
+    // which mReset replaces; the minigames let go.
     void ResetOwnState() override;
     void BuildScene() override;
     void AddHints() override;
     void StartStory() override;
-    void WriteState(boost::archive::binary_oarchive& ar) override;
-    void ReadState(boost::archive::binary_iarchive& ar) override;
+    // The water of E2 as the read state has it.
+    void AfterRead() override;
 
 private:
     MIVO_LOCATION_SERIALIZE
-
-    // Every saved field in its save order, for writing and reading alike.
-    template <class Ar>
-    void Fields(Ar& ar);
+    MIVO_LOCATION_FIELDS
 
     void BuildE1();
     void BuildE2();
@@ -215,9 +212,9 @@ private:
     void BuildE4();
     void BuildE5();
     void SetUpList(HiddenObjectsList& list, sSubGame& subGame, const char* const (*entries)[2], int each);
-    std::shared_ptr<ActiveObject> MakeObject(const char* name, const char* def, const char* parent,
-                                             void (TLocationE::*onClick)(ActiveObject&),
-                                             eUseResult (TLocationE::*onUse)(ActiveObject&, std::shared_ptr<Item>&));
+    // A search's items in the current sub-scene, without their glimmer; with a list to wait in, out of reach and
+    // kept there until the search starts.
+    void PlaceSearchItems(const sItemDescriptor* table, std::vector<std::shared_ptr<Item>>* waiting);
     std::shared_ptr<Scene> CurrentScene() const;
     std::string SceneText(const std::string& key) const;
     void Message(const std::string& key);
@@ -225,11 +222,20 @@ private:
     void UpdateWaterSound();
     // The ambient loops started again after a load; ticks of an earlier start end there.
     void RestartLoops();
+    // The loop's next tick 3 to 12 s on, unless the loops are started again before.
+    void QueueAmbientTick(void (TLocationE::*loop)());
+    // One tick of a sound loop: one of the sounds while E1, E2 or E5 is shown (the program's very first tick
+    // silent), then the next tick.
+    void PlayAmbientTick(const char* const* sounds, int count, bool& firstTick, void (TLocationE::*loop)());
     static std::string& DelayedMessageText();
     // The HUD from a search's list back to the inventory, whose items work again at its end.
     void HudToInventory();
     // The HUD to the list layout; the list shows once the panel is in place.
     void HudToList(const std::shared_ptr<HiddenObjectsList>& list);
+    // The HUD into the layout, the widget turned on at its end (bound by name: a save keeps the change under way);
+    // without a HUD, at once.
+    template <class W>
+    void HudTo(int mode, const std::shared_ptr<W>& shown);
     bool InSearch(const sSubGame* subGame) const;
     std::shared_ptr<HiddenObjectsList> ListOf(const sSubGame* subGame) const;
     void GoToDiscovered(sSubGame& target, const char* notebookId);

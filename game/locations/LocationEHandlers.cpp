@@ -257,12 +257,12 @@ eUseResult TLocationE::mE1TreeUse(ActiveObject&, std::shared_ptr<Item>& item)
 
 eUseResult TLocationE::mE1StonesUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Hammer", "HammerStonesWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Hammer", "HammerStonesWarning");
 }
 
 eUseResult TLocationE::mE1LianasUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteLianasWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteLianasWarning");
 }
 
 eUseResult TLocationE::mE1GatesTest(ActiveObject&, std::shared_ptr<Item>& item)
@@ -600,7 +600,7 @@ eUseResult TLocationE::mE2RootUse(ActiveObject& root, std::shared_ptr<Item>& ite
     }
     if (mF.e2RootCut)
         return UseNotHandled;
-    return WarnIfItem(item, "Hammer", "HammerRootWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Hammer", "HammerRootWarning");
 }
 
 eUseResult TLocationE::mE2StreamUse(ActiveObject& stream, std::shared_ptr<Item>& item)
@@ -621,7 +621,7 @@ eUseResult TLocationE::mE2StreamUse(ActiveObject& stream, std::shared_ptr<Item>&
 
 eUseResult TLocationE::mE2TreeUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteTreeWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteTreeWarning");
 }
 
 void TLocationE::mE2RimClick(ActiveObject& rim)

@@ -47,10 +47,37 @@ const float kStairsSpeed[3] = {40.0f, 30.0f, 20.0f};
 const float kWaterVolume = 0.5f;
 const float kAmbientRetry = 5.0f;
 
-eUseResult Result(int code)
-{
-    return static_cast<eUseResult>(code);
-}
+using Saved = TLocationF::sSavedFields;
+using Row = TLocationBase::sObjectRow<TLocationF>;
+using F = TLocationF;
+
+// The objects in the build's order: the stairs' fronts, the stairs, the lockers, the masks' hooks, the rest.
+const Row kStairsFronts[] = {
+    {"_root", "F1Stairs1A", "F1Stairs1ADef", nullptr, &F::mF1StairsUse},
+    {"_root", "F1Stairs2A", "F1Stairs2ADef", nullptr, &F::mF1StairsUse},
+    {"_root", "F1Stairs3A", "F1Stairs3ADef", nullptr, &F::mF1StairsUse},
+};
+const Row kStairs[] = {
+    {"_root", "F1Stairs1B", "F1Stairs1BDef", nullptr, &F::mF1StairsUse},
+    {"_root", "F1Stairs2B", "F1Stairs2BDef", nullptr, &F::mF1StairsUse},
+    {"_root", "F1Stairs3B", "F1Stairs3BDef", nullptr, &F::mF1StairsUse},
+};
+const Row kLockers[] = {
+    {"_root", "F1Locker1", "F1Locker1Def", &F::mF1Locker1Click},
+    {"_root", "F1Locker2", "F1Locker2Def", &F::mF1Locker2Click},
+};
+const Row kMaskHooks[] = {
+    {"_root", "F1MaskHook1", "F1MaskHook1Def", &F::mF1MaskClick1, &F::mF1MaskUse1},
+    {"_root", "F1MaskHook2", "F1MaskHook2Def", &F::mF1MaskClick2, &F::mF1MaskUse2},
+    {"_root", "F1MaskHook3", "F1MaskHook3Def", &F::mF1MaskClick3, &F::mF1MaskUse3},
+};
+const Row kObjects[] = {
+    {"_root", "F1Web", "F1WebDef", nullptr, &F::mF1WebUse},
+    // The click is bound by name, so a save taken before the observation keeps it.
+    {"_root", "F1Figure", "F1FigureDef", &F::FigureClick, &F::mF1StatueUse},
+    {"_root", "F1Chest", "F1ChestDef", &F::mF1ChestClick, &F::mF1ChestUse, &Saved::mF1Chest},
+    {"_root", "F1Gate", "F1GateDef", &F::mF1GateClick, &F::mF1GateUse, &Saved::mF1Gate},
+};
 
 } // namespace
 
@@ -61,14 +88,9 @@ const sItemDescriptor TLocationF::kGoldItems[] = {
     {nullptr, nullptr, nullptr},
 };
 
-TLocationF::TLocationF()
-{
-    SetUpSubGames({&mSubGameF1}, {}, true);
-}
-
 TLocationF::TLocationF(MivoAppBase* app) : TLocationBase(app)
 {
-    SetUpSubGames({&mSubGameF1});
+    SetUpSubGames({&mSubGameF1}, {}, app == nullptr);
 }
 
 TLocationF::~TLocationF()
@@ -95,25 +117,15 @@ const TLocationBase::sLocationDesc& TLocationF::GetDesc() const
         d.mObservations = 1;
         d.mTraces = 0;
         d.mGivesMachete = true;
+        d.mGroups = {"MacroFGame"};
+        d.mAtlases = {"properties/atlases/Location_F_atlas.xml"};
+        d.mMinigameGroups = {"Labirynth", "TwoMatchingMinigame", "RiddleMinigame"};
+        d.mMinigameAtlases = {"properties/atlases/Minigame_Riddle_atlas.xml",
+                              "properties/atlases/Minigame_TwoMatching_atlas.xml",
+                              "properties/atlases/Minigame_Labirynth_atlas.xml"};
         return d;
     }();
     return desc;
-}
-
-void TLocationF::GetResourceGroups(NameList& groups, NameList& atlases)
-{
-    groups.push_back("MacroFGame");
-    atlases.push_back("properties/atlases/Location_F_atlas.xml");
-}
-
-void TLocationF::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
-{
-    for (const char* group : {"Labirynth", "TwoMatchingMinigame", "RiddleMinigame"})
-        groups.push_back(group);
-    for (const char* atlas : {"properties/atlases/Minigame_Riddle_atlas.xml",
-                              "properties/atlases/Minigame_TwoMatching_atlas.xml",
-                              "properties/atlases/Minigame_Labirynth_atlas.xml"})
-        atlases.push_back(atlas);
 }
 
 std::string TLocationF::SceneText(const std::string& variable) const
@@ -154,8 +166,6 @@ void TLocationF::mReset()
 
 void TLocationF::BuildScene()
 {
-    using std::placeholders::_1;
-    using std::placeholders::_2;
     Scene& scene = *mSubGameF1.mScene;
     if (mF.mGoldList) {
         mF.mGoldList->AddHiddenType(scene.GetString("HO_Gold", ""), "Gold", kGold);
@@ -168,53 +178,11 @@ void TLocationF::BuildScene()
         mF.mGoldList->Arrange();
         scene.ReplaceWithContent("_root.List", mF.mGoldList, "List", true);
     }
-    const auto object = [this](const std::string& name) {
-        return CreateActiveObject("_root", name.c_str(), (name + "Def").c_str());
-    };
-    const auto stairsUse = nsFunctionInfo::Bind(&TLocationF::mF1StairsUse, this, _1, _2);
-    for (int k = 1; k <= 3; ++k)
-        if (const std::shared_ptr<ActiveObject> stairs = object(StrFormat("F1Stairs%dA", k)))
-            stairs->SetUseHandler(stairsUse);
-    for (int k = 1; k <= 3; ++k) {
-        mF.mF1Stairs[k - 1] = object(StrFormat("F1Stairs%dB", k));
-        if (mF.mF1Stairs[k - 1])
-            mF.mF1Stairs[k - 1]->SetUseHandler(stairsUse);
-    }
-    mF.mF1Lockers[0] = object("F1Locker1");
-    if (mF.mF1Lockers[0])
-        mF.mF1Lockers[0]->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1Locker1Click, this, _1));
-    mF.mF1Lockers[1] = object("F1Locker2");
-    if (mF.mF1Lockers[1])
-        mF.mF1Lockers[1]->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1Locker2Click, this, _1));
-    using UseHandler = eUseResult (TLocationF::*)(ActiveObject&, std::shared_ptr<Item>&);
-    using ClickHandler = void (TLocationF::*)(ActiveObject&);
-    const UseHandler maskUses[3] = {&TLocationF::mF1MaskUse1, &TLocationF::mF1MaskUse2, &TLocationF::mF1MaskUse3};
-    const ClickHandler maskClicks[3] = {&TLocationF::mF1MaskClick1, &TLocationF::mF1MaskClick2,
-                                        &TLocationF::mF1MaskClick3};
-    for (int k = 0; k < 3; ++k) {
-        mF.mF1MaskHooks[k] = object(StrFormat("F1MaskHook%d", k + 1));
-        if (!mF.mF1MaskHooks[k])
-            continue;
-        mF.mF1MaskHooks[k]->SetUseHandler(nsFunctionInfo::Bind(maskUses[k], this, _1, _2));
-        mF.mF1MaskHooks[k]->SetClickHandler(nsFunctionInfo::Bind(maskClicks[k], this, _1));
-    }
-    if (const std::shared_ptr<ActiveObject> web = object("F1Web"))
-        web->SetUseHandler(nsFunctionInfo::Bind(&TLocationF::mF1WebUse, this, _1, _2));
-    if (const std::shared_ptr<ActiveObject> figure = object("F1Figure")) {
-        figure->SetUseHandler(nsFunctionInfo::Bind(&TLocationF::mF1StatueUse, this, _1, _2));
-        // Registered, so a save taken before the observation keeps the figure's click.
-        figure->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::FigureClick, this, _1));
-    }
-    mF.mF1Chest = object("F1Chest");
-    if (mF.mF1Chest) {
-        mF.mF1Chest->SetUseHandler(nsFunctionInfo::Bind(&TLocationF::mF1ChestUse, this, _1, _2));
-        mF.mF1Chest->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1ChestClick, this, _1));
-    }
-    mF.mF1Gate = object("F1Gate");
-    if (mF.mF1Gate) {
-        mF.mF1Gate->SetUseHandler(nsFunctionInfo::Bind(&TLocationF::mF1GateUse, this, _1, _2));
-        mF.mF1Gate->SetClickHandler(nsFunctionInfo::Bind(&TLocationF::mF1GateClick, this, _1));
-    }
+    BuildObjects(this, mF, kStairsFronts);
+    BuildObjects(this, mF, kStairs, mF.mF1Stairs);
+    BuildObjects(this, mF, kLockers, mF.mF1Lockers);
+    BuildObjects(this, mF, kMaskHooks, mF.mF1MaskHooks);
+    BuildObjects(this, mF, kObjects);
 
     mF.mF1LockerPointers[0] = AddMinigamePointer("M2", mF.mF1Lockers[0], false);
     mF.mF1LockerPointers[1] = AddMinigamePointer("M3", mF.mF1Lockers[1], false);
@@ -326,8 +294,8 @@ void TLocationF::UpdateLocation(float /*dt*/)
     cursors->SetCursor(!panelUp && cursors->GetCustomCursors() ? kBowlCursor : 0);
 }
 
-template <class Ar>
-void TLocationF::Fields(Ar& ar)
+template <class Archive>
+void TLocationF::Fields(Archive& ar)
 {
     for (auto& stairs : mF.mF1Stairs)
         ar & stairs;
@@ -355,25 +323,14 @@ void TLocationF::Fields(Ar& ar)
         ar & at;
 }
 
-void TLocationF::WriteState(boost::archive::binary_oarchive& ar)
+void TLocationF::AfterRead()
 {
-    Fields(ar);
-}
-
-void TLocationF::ReadState(boost::archive::binary_iarchive& ar)
-{
-    Fields(ar);
     // The list read back is the one the search counts with: the scene shows it and the picks reach it.
     if (mF.mGoldList) {
         AddHiddenObjectsList(mF.mGoldList);
         if (mSubGameF1.mScene)
             mSubGameF1.mScene->ReplaceWithContent("_root.List", mF.mGoldList, "List", true);
     }
-}
-
-void TLocationF::LoadTakeUseState(boost::archive::binary_iarchive& ar)
-{
-    TLocationBase::LoadTakeUseState(ar);
     PlaySound(kWaterSound, 0, kWaterVolume, true, FLT_MAX, false);
 }
 
@@ -416,11 +373,6 @@ std::array<bool, 3> TLocationF::StairsOfPattern(int pattern)
                                                  {false, true, false},  {false, true, true},  {false, false, false},
                                                  {false, false, true},  {false, false, false}};
     return kRows[pattern & 7];
-}
-
-void TLocationF::mF1MaskClick3(ActiveObject& /*mask*/)
-{
-    TurnMask(2);
 }
 
 void TLocationF::TurnMask(int index)
@@ -519,7 +471,7 @@ bool TLocationF::FindPatternDifference(int pattern, MivoVector2& at)
 eUseResult TLocationF::mF1WebUse(ActiveObject& web, std::shared_ptr<Item>& item)
 {
     if (!item || item->GetName() != "Machete")
-        return Result(0);
+        return UseNotHandled;
     Say("WebCutHint");
     web.SetEnabled(false);
     for (const std::shared_ptr<ActiveObject>& mask : mF.mF1MaskHooks)
@@ -527,20 +479,20 @@ eUseResult TLocationF::mF1WebUse(ActiveObject& web, std::shared_ptr<Item>& item)
             mask->SetEnabled(true);
     StartFader("_root.Web", 0.0f, false);
     PlaySound("SND_MF_WEB_CUT", 0, 1.0, false);
-    return Result(1);
+    return UseDone;
 }
 
 eUseResult TLocationF::mF1StatueUse(ActiveObject& /*figure*/, std::shared_ptr<Item>& item)
 {
     if (WarnIfItem(item, "Machete", "MacheteStatuteWarning", false) ||
         WarnIfItem(item, "Oil", "OilStatuteWarning", false))
-        return Result(2);
-    return Result(0);
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 eUseResult TLocationF::mF1StairsUse(ActiveObject& /*stairs*/, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteStairsWarning", false) ? Result(2) : Result(0);
+    return WarnUse(item, "Machete", "MacheteStairsWarning");
 }
 
 eUseResult TLocationF::MaskUse(int index, ActiveObject& mask, std::shared_ptr<Item>& item)
@@ -552,16 +504,16 @@ eUseResult TLocationF::MaskUse(int index, ActiveObject& mask, std::shared_ptr<It
             Say("OiledHint");
             mask.SetHint("");
             PlaySound("SND_MF_OIL_MASK", 0, 1.0, false);
-            return Result(1);
+            return UseDone;
         }
     } else if (WarnIfItem(item, "Oil", "OilMaskWarning", false)) {
-        return Result(2);
+        return UseWrongItem;
     }
     if (WarnIfItem(item, "GoldKeyA", "GoldKeyAMaskWarning", false) ||
         WarnIfItem(item, "GoldKeyB", "GoldKeyBMaskWarning", false) ||
         WarnIfItem(item, "Machete", "MacheteMaskWarning", false))
-        return Result(2);
-    return Result(0);
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 void TLocationF::FigureClick(ActiveObject& figure)
@@ -603,7 +555,8 @@ void TLocationF::mF1LaunchMatching(int index)
         game = matching;
     } else {
         auto riddle = std::make_shared<TRiddleGame>(app, true, "F", "Riddle_F");
-        riddle->SetLaunchGroups({"MacroFGame"}, {"properties/atlases/Location_F_atlas.xml"});
+        // The riddle draws on the location's own pictures.
+        riddle->SetLaunchGroups(GetDesc().mGroups, GetDesc().mAtlases);
         riddle->SetOnFinished([won](bool) { won(); });
         game = riddle;
     }
@@ -722,12 +675,12 @@ eUseResult TLocationF::mF1ChestUse(ActiveObject& chest, std::shared_ptr<Item>& i
         mF.mChestOpen = true;
         TryStartGoldSearch();
         PlaySound("SND_COMMON_CHEST_OPEN_01", 0, 1.0, false);
-        return Result(1);
+        return UseDone;
     }
     if (WarnIfItem(item, "Machete", "MacheteChestWarning", false) ||
         WarnIfItem(item, "Oil", "OilChestWarning", false) || WarnIfItem(item, "Bowl", "BowlChestWarning", false))
-        return Result(2);
-    return Result(0);
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 void TLocationF::OnItemPicked()
@@ -840,7 +793,7 @@ eUseResult TLocationF::mF1GateUse(ActiveObject& gate, std::shared_ptr<Item>& ite
 {
     if (!mF.mStairsOut[1]) {
         Say("TooHighHint");
-        return Result(2);
+        return UseWrongItem;
     }
     if (item && item->GetName() == "GoldKeyB") {
         item.reset();
@@ -848,13 +801,13 @@ eUseResult TLocationF::mF1GateUse(ActiveObject& gate, std::shared_ptr<Item>& ite
         PlaySound("SND_COMMON_HAMER_HIT", 0, 1.0, false);
         gate.SetHint("");
         mF.mKeyInserted = true;
-        return Result(1);
+        return UseDone;
     }
     if (WarnIfItem(item, "GoldKeyA", "GateGoldKeyAWarning", false) ||
         WarnIfItem(item, "SilverKey", "GateSilverKeyWarning", false) ||
         WarnIfItem(item, "Bowl", "BowlGateWarning", false) || WarnIfItem(item, "Machete", "MacheteGateWarning", false))
-        return Result(2);
-    return Result(0);
+        return UseWrongItem;
+    return UseNotHandled;
 }
 
 void TLocationF::mF1GateClick(ActiveObject& /*gate*/)
@@ -942,3 +895,4 @@ const LocationRegistrar kLocationFRow(TLocationF::kClassName,
 } // namespace Mivo
 
 MIVO_LOCATION_IMPLEMENT(Mivo::TLocationF, "TLocationF")
+MIVO_LOCATION_FIELDS_IMPLEMENT(Mivo::TLocationF)

@@ -40,20 +40,17 @@ public:
     static constexpr sItemDescriptor kGoldKeyA = {"GoldKeyA", "GoldKeyA", "GoldKeyADef"};
     static constexpr sItemDescriptor kGoldKeyB = {"GoldKeyB", "GoldKeyB", "GoldKeyBDef"};
 
-    TLocationF();
-    explicit TLocationF(MivoAppBase* app);
+    // Without an application, a location save's surrogate.
+    explicit TLocationF(MivoAppBase* app = nullptr);
     ~TLocationF() override;
 
     std::string GetClassName() const override { return kClassName; }
     const sLocationDesc& GetDesc() const override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
-    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
     void mReset() override;
     void OnItemPicked() override;
     // The water starts again whenever F is the top screen once more.
     void OnBecameTop() override { PlayAmbientSound(); }
     void PlayAmbientSound();
-    void LoadTakeUseState(boost::archive::binary_iarchive& ar) override;
     // The first of the masks 1, 2, 3 whose bit differs from the pattern, and where its hook is.
     bool FindPatternDifference(int pattern, MivoVector2& at) override;
 
@@ -61,9 +58,10 @@ public:
     static std::array<bool, 3> StairsOfPattern(int pattern);
 
     // ---- handlers, registered by name
+    // One of each per mask: a handler bound to its object by name carries no mask number.
     void mF1MaskClick1(ActiveObject&) { TurnMask(0); }
     void mF1MaskClick2(ActiveObject&) { TurnMask(1); }
-    void mF1MaskClick3(ActiveObject& mask);
+    void mF1MaskClick3(ActiveObject&) { TurnMask(2); }
     eUseResult mF1MaskUse1(ActiveObject& mask, std::shared_ptr<Item>& item) { return MaskUse(0, mask, item); }
     eUseResult mF1MaskUse2(ActiveObject& mask, std::shared_ptr<Item>& item) { return MaskUse(1, mask, item); }
     eUseResult mF1MaskUse3(ActiveObject& mask, std::shared_ptr<Item>& item) { return MaskUse(2, mask, item); }
@@ -118,44 +116,7 @@ public:
     Image* GetBowlCursor() const { return mBowlCursor; }
     const std::shared_ptr<TLabirynth>& GetLabyrinth() const { return mLabyrinth; }
 
-protected:
-    void ResetOwnState() override;
-    void BuildScene() override;
-    void AddHints() override;
-    void StartStory() override;
-    void UpdateLocation(float dt) override;
-    void WriteState(boost::archive::binary_oarchive& ar) override;
-    void ReadState(boost::archive::binary_iarchive& ar) override;
-
-private:
-    MIVO_LOCATION_SERIALIZE
-
-    // Every saved field in its save order, for writing and reading alike.
-    template <class Ar>
-    void Fields(Ar& ar);
-
-    void TurnMask(int index);
-    eUseResult MaskUse(int index, ActiveObject& mask, std::shared_ptr<Item>& item);
-    void ApplyMaskPattern();
-    void SetStairs(bool stairs1, bool stairs2, bool stairs3);
-    void FadeStairsShadow(bool direction);
-    void SlideChestOut();
-    void TryStartGoldSearch();
-    void GoToLabyrinth();
-    void RemoveItem(std::shared_ptr<Item>& item);
-    void UpdatePatternHints();
-    std::shared_ptr<PatternHint> AddPatternHint(int step, sSubGame* subGame, int target, const SharedCnd& condition);
-    // The text of F1's scene variable, empty without one.
-    std::string SceneText(const std::string& variable) const;
-    void Say(const std::string& variable);
-    bool IsF1Current() const { return mCurrentSubGame == &mSubGameF1; }
-
-    sSubGame mSubGameF1;
-    Image* mBowlCursor = nullptr;
-    std::array<std::shared_ptr<GamesBase>, 2> mLockerGames;
-    std::shared_ptr<TLabirynth> mLabyrinth;
-
-    // Every saved field with its start value, in the save's order; Fields writes and reads them.
+    // Every saved field with its start value, in the save's order.
     struct sSavedFields {
         std::array<std::shared_ptr<ActiveObject>, 3> mF1Stairs;
         std::array<std::shared_ptr<ActiveObject>, 3> mF1MaskHooks;
@@ -184,6 +145,41 @@ private:
         bool mGateOpen = false;
         std::array<MivoVector2, 3> mMaskHookPos{};
     };
+
+protected:
+    void ResetOwnState() override;
+    void BuildScene() override;
+    void AddHints() override;
+    void StartStory() override;
+    void UpdateLocation(float dt) override;
+    // The list read back bound into the scene and the search; the water again.
+    void AfterRead() override;
+
+private:
+    MIVO_LOCATION_SERIALIZE
+    MIVO_LOCATION_FIELDS
+
+    void TurnMask(int index);
+    eUseResult MaskUse(int index, ActiveObject& mask, std::shared_ptr<Item>& item);
+    void ApplyMaskPattern();
+    void SetStairs(bool stairs1, bool stairs2, bool stairs3);
+    void FadeStairsShadow(bool direction);
+    void SlideChestOut();
+    void TryStartGoldSearch();
+    void GoToLabyrinth();
+    void RemoveItem(std::shared_ptr<Item>& item);
+    void UpdatePatternHints();
+    std::shared_ptr<PatternHint> AddPatternHint(int step, sSubGame* subGame, int target, const SharedCnd& condition);
+    // The text of F1's scene variable, empty without one.
+    std::string SceneText(const std::string& variable) const;
+    void Say(const std::string& variable);
+    bool IsF1Current() const { return mCurrentSubGame == &mSubGameF1; }
+
+    sSubGame mSubGameF1;
+    Image* mBowlCursor = nullptr;
+    std::array<std::shared_ptr<GamesBase>, 2> mLockerGames;
+    std::shared_ptr<TLabirynth> mLabyrinth;
+
     sSavedFields mF;
 };
 

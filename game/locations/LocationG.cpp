@@ -45,7 +45,38 @@ namespace Mivo {
 namespace {
 
 const float kFade = 0.2f;
-const char* const kCutsceneGroups[] = {"MacroG1", "MacroG2", "Cutscene5"};
+
+using Saved = TLocationG::sSavedFields;
+using Row = TLocationBase::sObjectRow<TLocationG>;
+using G = TLocationG;
+
+// The objects of each sub-scene in the build's order; in the dungeon they follow the three figure slots.
+const Row kG1Objects[] = {
+    {"_root.Wheel", "Slot", "WheelSlotDef", nullptr, &G::mCrankTest},
+    {"_root.Wheel", "Button", "WheelButtonDef", &G::mWhellPressed, nullptr, &Saved::mWheelButton},
+    {"_root.Doors", "Cenote", "DoorsCenoteDef", &G::mSwitchToCenote},
+    {"_root.Doors", "Riddle", "DoorsRiddleDef", &G::mRiddle, nullptr, &Saved::mRiddleDoor},
+    {"_root.Paintings", "01", "PaintingDef1", &G::mObservation1},
+    {"_root.Paintings", "02", "PaintingDef2", &G::mObservation1},
+    {"_root.Lianas", "01", "LianaDef1", nullptr, &G::mLianasTest},
+    {"_root.Lianas", "02", "LianaDef2", nullptr, &G::mLianasTest},
+    {"_root.Lianas", "03", "LianaDef3", nullptr, &G::mLianasTest},
+    {"_root.Lianas", "04", "LianaDef4", nullptr, &G::mLianasTest},
+};
+const Row kG2Objects[] = {
+    {"_root", "StoneTrigg", "StoneTrigDef", nullptr, &G::mRockTest},
+    {"_root", "PlanksTrigg", "planks", nullptr, &G::mPlanksTest, &Saved::mPlanksTrigg},
+    {"_root", "LeverOk", "LeverOkDef", &G::mMoveStone, nullptr, &Saved::mLeverOk},
+    {"_root", "Water", "WaterDef", nullptr, nullptr, &Saved::mWater},
+    {"_root", "RaftBorder", "RaftBorderDef", &G::mUseRaft, nullptr, &Saved::mRaftBorder},
+    {"_root", "RaftWaterButton", "RaftWaterDef", &G::mUseWaterRaft, nullptr, &Saved::mRaftWaterButton},
+    {"_root", "Column1", "ColumnDef1", nullptr, &G::mColumnTest},
+    {"_root", "Column2", "ColumnDef2", nullptr, &G::mColumnTest},
+    {"_root", "Tunnel", "TunnelDef", &G::mTunnelClick, &G::mTunnelDef, &Saved::mTunnel},
+    {"_root", "Statute", "StatuteDef", &G::mObservation2, &G::mStatuteTest, &Saved::mStatute},
+    {"_root", "DungeonDoor", "DungeonDoorDef", &G::mSwitchToDungeon},
+    {"_root", "G2Trace", "G2TraceDef", &G::mTraceClick, nullptr, &Saved::mG2Trace},
+};
 
 // Times read from the scene stay between a hundredth of a second and the largest float.
 float ClampTime(float seconds)
@@ -98,14 +129,9 @@ const sItemDescriptor TLocationG::kFigures[3] = {{"FigureBird", "Figure", "Figur
                                                  {"FigureSpider", "Figure", "FigureSpiderDef"},
                                                  {"FigureTurtle", "Figure", "FigureTurtleDef"}};
 
-// Both constructors only register the sub-scenes: the build gives them their scenes and makes one current.
-TLocationG::TLocationG()
-{
-    SetUpSubGames({&mSubGameG1, &mSubGameG2}, {}, true);
-}
-
 TLocationG::TLocationG(MivoAppBase* app) : TLocationBase(app)
 {
+    // Only registered, with an application too: the build gives the sub-scenes their scenes and makes one current.
     SetUpSubGames({&mSubGameG1, &mSubGameG2}, {}, true);
 }
 
@@ -129,22 +155,14 @@ const TLocationBase::sLocationDesc& TLocationG::GetDesc() const
         d.mTraces = 1;
         d.mGivesMachete = true;
         d.mOverlayBeforeParticles = true;
+        // Cutscene 5 and the riddle take the location's own groups.
+        d.mGroups = {"MacroG1", "MacroG2", "Cutscene5"};
+        d.mAtlases = {kAtlas};
+        d.mMinigameGroups = {TRiddleGame::kGroup};
+        d.mMinigameAtlases = {TRiddleGame::kAtlas};
         return d;
     }();
     return desc;
-}
-
-void TLocationG::GetResourceGroups(NameList& groups, NameList& atlases)
-{
-    for (const char* group : kCutsceneGroups)
-        groups.push_back(group);
-    atlases.push_back(kAtlas);
-}
-
-void TLocationG::GetMinigameResourceGroups(NameList& groups, NameList& atlases)
-{
-    groups.push_back(TRiddleGame::kGroup);
-    atlases.push_back(TRiddleGame::kAtlas);
 }
 
 void TLocationG::Update()
@@ -161,8 +179,8 @@ void TLocationG::ResetOwnState()
     mRiddleGame.reset();
 }
 
-template <class Ar>
-void TLocationG::Fields(Ar& ar)
+template <class Archive>
+void TLocationG::Fields(Archive& ar)
 {
     ar & mF.mArrowG2 & mF.mArrowG1 & mF.mArrowH1 & mF.mPlanksTrigg & mF.mG2Trace;
     for (auto& slot : mF.mFigureSlots)
@@ -173,16 +191,6 @@ void TLocationG::Fields(Ar& ar)
     ar & mF.mHintRiddle & mF.mHOList & mF.mLeverItem;
     ar & mF.mFiguresPlaced & mF.mStoneMoved & mF.mRaftOnWater & mF.mTraceFound & mF.mG1ObservationFound &
         mF.mSearchDone & mF.mG1DiscoveryPending & mF.mG2DiscoveryPending & mF.mRiddlePointerShown;
-}
-
-void TLocationG::WriteState(boost::archive::binary_oarchive& ar)
-{
-    Fields(ar);
-}
-
-void TLocationG::ReadState(boost::archive::binary_iarchive& ar)
-{
-    Fields(ar);
 }
 
 std::shared_ptr<Scene> TLocationG::CurrentScene() const
@@ -300,28 +308,11 @@ void TLocationG::BuildG1()
         }
         mF.mFigureSlots[static_cast<size_t>(i)] = slot;
     }
-    if (const std::shared_ptr<ActiveObject> axis = CreateActiveObject("_root.Wheel", "Slot", "WheelSlotDef"))
-        axis->SetUseHandler(nsFunctionInfo::Bind(&TLocationG::mCrankTest, this, _1, _2));
-    mF.mWheelButton = CreateActiveObject("_root.Wheel", "Button", "WheelButtonDef");
-    if (mF.mWheelButton) {
-        mF.mWheelButton->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mWhellPressed, this, _1));
+    BuildObjects(this, mF, kG1Objects);
+    // Off until the crank sits on its axis.
+    if (mF.mWheelButton)
         mF.mWheelButton->SetEnabled(false);
-    }
-    const std::shared_ptr<ActiveObject> cenote = CreateActiveObject("_root.Doors", "Cenote", "DoorsCenoteDef");
-    if (cenote)
-        cenote->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mSwitchToCenote, this, _1));
-    mF.mRiddleDoor = CreateActiveObject("_root.Doors", "Riddle", "DoorsRiddleDef");
-    if (mF.mRiddleDoor)
-        mF.mRiddleDoor->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mRiddle, this, _1));
-    for (int i = 1; i <= 2; ++i)
-        if (const std::shared_ptr<ActiveObject> painting =
-                CreateActiveObject("_root.Paintings", StrFormat("%02d", i).c_str(), StrFormat("PaintingDef%d", i).c_str()))
-            painting->SetClickHandler(nsFunctionInfo::Bind(&TLocationG::mObservation1, this, _1));
-    for (int i = 1; i <= 4; ++i)
-        if (const std::shared_ptr<ActiveObject> liana =
-                CreateActiveObject("_root.Lianas", StrFormat("%02d", i).c_str(), StrFormat("LianaDef%d", i).c_str()))
-            liana->SetUseHandler(nsFunctionInfo::Bind(&TLocationG::mLianasTest, this, _1, _2));
-    mF.mArrowG2 = AddChangeLocationPtr("ArrowG2", "Arrow", "", cenote, true);
+    mF.mArrowG2 = AddChangeLocationPtr("ArrowG2", "Arrow", "", Object("Cenote"), true);
     mF.mRiddlePointer = AddMinigamePointer("M1", mF.mRiddleDoor, false);
     if (mF.mRiddlePointer)
         AddCommand(nsFunctionInfo::Bind(&MinigamePointer::mMinigamePointerEnable, mF.mRiddlePointer, true), 0.0f,
@@ -331,45 +322,13 @@ void TLocationG::BuildG1()
 
 void TLocationG::BuildG2()
 {
-    using std::placeholders::_1;
-    using std::placeholders::_2;
     SetCurrentSubGame(&mSubGameG2);
-    const auto make = [this](const char* name, const char* def) { return CreateActiveObject("_root", name, def); };
-    const auto use = [](const std::shared_ptr<ActiveObject>& object, auto handler, TLocationG* self) {
-        if (object)
-            object->SetUseHandler(nsFunctionInfo::Bind(handler, self, _1, _2));
-    };
-    const auto click = [](const std::shared_ptr<ActiveObject>& object, auto handler, TLocationG* self) {
-        if (object)
-            object->SetClickHandler(nsFunctionInfo::Bind(handler, self, _1));
-    };
-    use(make("StoneTrigg", "StoneTrigDef"), &TLocationG::mRockTest, this);
-    mF.mPlanksTrigg = make("PlanksTrigg", "planks");
-    use(mF.mPlanksTrigg, &TLocationG::mPlanksTest, this);
-    if (mF.mPlanksTrigg)
-        mF.mPlanksTrigg->SetEnabled(false);
-    mF.mLeverOk = make("LeverOk", "LeverOkDef");
-    click(mF.mLeverOk, &TLocationG::mMoveStone, this);
-    mF.mWater = make("Water", "WaterDef");
-    mF.mRaftBorder = make("RaftBorder", "RaftBorderDef");
-    click(mF.mRaftBorder, &TLocationG::mUseRaft, this);
-    mF.mRaftWaterButton = make("RaftWaterButton", "RaftWaterDef");
-    click(mF.mRaftWaterButton, &TLocationG::mUseWaterRaft, this);
-    use(make("Column1", "ColumnDef1"), &TLocationG::mColumnTest, this);
-    use(make("Column2", "ColumnDef2"), &TLocationG::mColumnTest, this);
-    mF.mTunnel = make("Tunnel", "TunnelDef");
-    click(mF.mTunnel, &TLocationG::mTunnelClick, this);
-    use(mF.mTunnel, &TLocationG::mTunnelDef, this);
-    mF.mStatute = make("Statute", "StatuteDef");
-    click(mF.mStatute, &TLocationG::mObservation2, this);
-    use(mF.mStatute, &TLocationG::mStatuteTest, this);
-    const std::shared_ptr<ActiveObject> door = make("DungeonDoor", "DungeonDoorDef");
-    click(door, &TLocationG::mSwitchToDungeon, this);
-    mF.mG2Trace = make("G2Trace", "G2TraceDef");
-    click(mF.mG2Trace, &TLocationG::mTraceClick, this);
-    mF.mArrowG1 = AddChangeLocationPtr("ArrowG1", "Arrow", "", door, true);
+    BuildObjects(this, mF, kG2Objects);
+    mF.mArrowG1 = AddChangeLocationPtr("ArrowG1", "Arrow", "", Object("DungeonDoor"), true);
     mF.mArrowH1 = AddChangeLocationPtr("ArrowH1", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mTunnel, false);
-    for (const std::shared_ptr<ActiveObject>& off : {mF.mRaftWaterButton, mF.mLeverOk, mF.mRaftBorder})
+    // Each wakes when its step comes: the lever in place, the stone moved, the raft built, the raft afloat.
+    for (const std::shared_ptr<ActiveObject>& off : {mF.mPlanksTrigg, mF.mRaftWaterButton, mF.mLeverOk,
+                                                     mF.mRaftBorder})
         if (off)
             off->SetEnabled(false);
 
@@ -624,7 +583,8 @@ void TLocationG::LaunchRiddle()
     if (app == nullptr)
         return;
     mRiddleGame = std::make_shared<TRiddleGame>(app, true, "G", "Riddle_G");
-    mRiddleGame->SetLaunchGroups({"MacroG1", "MacroG2", "Cutscene5"}, {"properties/atlases/Location_G_atlas.xml"});
+    // The riddle draws on the location's own pictures.
+    mRiddleGame->SetLaunchGroups(GetDesc().mGroups, GetDesc().mAtlases);
     using std::placeholders::_1;
     mRiddleGame->SetOnFinished(nsFunctionInfo::Bind(&TLocationG::mRiddleResult, this, _1));
     LaunchMinigame(mRiddleGame, nsFunctionInfo::Transient([this] { ReturnFromMinigame(); }));
@@ -663,7 +623,7 @@ void TLocationG::mSpawnWheel()
 eUseResult TLocationG::mCrankTest(ActiveObject& axis, std::shared_ptr<Item>& item)
 {
     if (!item || item->GetName() != kCrank.mName)
-        return WarnIfItem(item, "Lever", "LeverCrankSlWarning", false) ? UseWrongItem : UseNotHandled;
+        return WarnUse(item, "Lever", "LeverCrankSlWarning");
     UseUp(item);
     axis.SetEnabled(false);
     if (mF.mWheelOkImage)
@@ -781,7 +741,7 @@ void TLocationG::mObservation1(ActiveObject& painting)
 
 eUseResult TLocationG::mLianasTest(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "MacheteLianasHint", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "MacheteLianasHint");
 }
 
 // ---------------------------------------------------------------- G2: lever and stone
@@ -987,7 +947,7 @@ eUseResult TLocationG::mStatuteTest(ActiveObject&, std::shared_ptr<Item>&)
 
 eUseResult TLocationG::mColumnTest(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    return WarnIfItem(item, "Machete", "ColumnHitWarning", false) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, "Machete", "ColumnHitWarning");
 }
 
 // ---------------------------------------------------------------- G2: the tunnel and the hand-over
@@ -1022,9 +982,10 @@ void TLocationG::mShowCutsceneOnEnd()
     StopSound(kFireSound, true);
     AddNumberedNote("CUTSCENE5_TEXT", "G1");
     mCutscene = std::make_shared<Cutscene>(app, kCutscene, kCutsceneScene);
-    for (const char* group : kCutsceneGroups)
+    for (const char* group : GetDesc().mGroups)
         mCutscene->AddResourceGroup(group);
-    mCutscene->AddAtlas(kAtlas);
+    for (const char* atlas : GetDesc().mAtlases)
+        mCutscene->AddAtlas(atlas);
     mCutscene->SetFade(true);
     PushCutscene(mCutscene, nsFunctionInfo::Bind(&TLocationG::GoToLocationH, this));
 }
@@ -1073,3 +1034,4 @@ const LocationRegistrar kLocationGRow(TLocationG::kClassName,
 } // namespace Mivo
 
 MIVO_LOCATION_IMPLEMENT(Mivo::TLocationG, "TLocationG")
+MIVO_LOCATION_FIELDS_IMPLEMENT(Mivo::TLocationG)

@@ -47,14 +47,12 @@ public:
     static const sItemDescriptor kHiddenObjects[];
     static const sItemDescriptor kFigures[3];
 
-    TLocationG();
-    explicit TLocationG(MivoAppBase* app);
+    // Without an application, a location save's surrogate.
+    explicit TLocationG(MivoAppBase* app = nullptr);
     ~TLocationG() override;
 
     std::string GetClassName() const override { return kClassName; }
     const sLocationDesc& GetDesc() const override;
-    void GetResourceGroups(NameList& groups, NameList& atlases) override;
-    void GetMinigameResourceGroups(NameList& groups, NameList& atlases) override;
     void Update() override;
     // The fire stops with a fade, then the scene base leaves as every scene does.
     void RemovedFromManager(WidgetManager* manager) override;
@@ -92,9 +90,11 @@ public:
     void mUseWaterRaft(ActiveObject& raft);
     void mTraceClick(ActiveObject& trace);
     void mObservation2(ActiveObject& statue);
+    // Bound to the statue only because saves name it as its use handler; every use there gets the common answer.
     eUseResult mStatuteTest(ActiveObject& statue, std::shared_ptr<Item>& item);
     eUseResult mColumnTest(ActiveObject& column, std::shared_ptr<Item>& item);
     void mTunnelClick(ActiveObject& tunnel);
+    // Bound to the tunnel only because saves name it as its use handler; every use there gets the common answer.
     eUseResult mTunnelDef(ActiveObject& tunnel, std::shared_ptr<Item>& item);
     void mShowCutsceneOnEnd();
     void mSwitchToCenote(ActiveObject& door);
@@ -135,49 +135,7 @@ public:
     bool IsG2DiscoveryPending() const { return mF.mG2DiscoveryPending; }
     bool IsRiddlePointerShown() const { return mF.mRiddlePointerShown; }
 
-protected:
-    void ResetOwnState() override;
-    void BuildScene() override;
-    void EnterFirstSubGame(sSubGame& first) override;
-    void AddHints() override;
-    void StartStory() override;
-    void WriteState(boost::archive::binary_oarchive& ar) override;
-    void ReadState(boost::archive::binary_iarchive& ar) override;
-    // At the attach: the first bat 5 to 15 s later, then the build.
-    void BeginLocation() override;
-
-private:
-    MIVO_LOCATION_SERIALIZE
-
-    // Every saved field in its save order, for writing and reading alike.
-    template <class Ar>
-    void Fields(Ar& ar);
-
-    void BuildSearchList();
-    void BuildG1();
-    void BuildG2();
-    // The current sub-scene's text of that variable, empty without one.
-    std::string SceneText(const std::string& variable) const;
-    std::shared_ptr<Scene> CurrentScene() const;
-    // The HUD into its search layout: the carried item back, the items off, the list drawn once the layout is
-    // there.
-    void ShowSearchLayout();
-    bool IsSearchIdle() const;
-    // The search started in the cenote when it is current and the search neither started nor done.
-    void StartSearch();
-    void QueueBat(float delay, bool tracked);
-    // The handler's item used up: gone from the sub-scenes' records and from under the pointer, then let go.
-    void UseUp(std::shared_ptr<Item>& item);
-    void PlayFire();
-
-    sSubGame mSubGameG1;
-    sSubGame mSubGameG2;
-
-    // Not saved.
-    std::shared_ptr<TRiddleGame> mRiddleGame;
-    std::shared_ptr<Cutscene> mCutscene;
-
-    // Every saved field with its start value, in the save's order; Fields writes and reads them.
+    // Every saved field with its start value, in the save's order.
     struct sSavedFields {
         std::shared_ptr<ChangeLocationPtr> mArrowG2;
         std::shared_ptr<ChangeLocationPtr> mArrowG1;
@@ -211,6 +169,44 @@ private:
         bool mG2DiscoveryPending = false;
         bool mRiddlePointerShown = false;
     };
+
+protected:
+    void ResetOwnState() override;
+    void BuildScene() override;
+    void EnterFirstSubGame(sSubGame& first) override;
+    void AddHints() override;
+    void StartStory() override;
+    // At the attach: the first bat 5 to 15 s later, then the build.
+    void BeginLocation() override;
+
+private:
+    MIVO_LOCATION_SERIALIZE
+    MIVO_LOCATION_FIELDS
+
+    void BuildSearchList();
+    void BuildG1();
+    void BuildG2();
+    // The current sub-scene's text of that variable, empty without one.
+    std::string SceneText(const std::string& variable) const;
+    std::shared_ptr<Scene> CurrentScene() const;
+    // The HUD into its search layout: the carried item back, the items off, the list drawn once the layout is
+    // there.
+    void ShowSearchLayout();
+    bool IsSearchIdle() const;
+    // The search started in the cenote when it is current and the search neither started nor done.
+    void StartSearch();
+    void QueueBat(float delay, bool tracked);
+    // The handler's item used up: gone from the sub-scenes' records and from under the pointer, then let go.
+    void UseUp(std::shared_ptr<Item>& item);
+    void PlayFire();
+
+    sSubGame mSubGameG1;
+    sSubGame mSubGameG2;
+
+    // Not saved.
+    std::shared_ptr<TRiddleGame> mRiddleGame;
+    std::shared_ptr<Cutscene> mCutscene;
+
     sSavedFields mF;
 };
 
