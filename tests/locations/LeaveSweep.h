@@ -936,8 +936,26 @@ protected:
             }
             return false;
         }
-        ++b;
+        b = DoneAhead(run, b + 1);
         return true;
+    }
+
+    // The boundary after a click that did at once what a later click of the script on the same thing did in the
+    // clean run, with only waits between them (the first came while what it waits for was under way, and a
+    // continue finished that): the one after that later click, where the game stands. Else B itself.
+    size_t DoneAhead(const sScriptRun& run, size_t b)
+    {
+        const std::vector<sScriptStep>& steps = run.mScript.mSteps;
+        const sScriptStep& done = steps[b - 1];
+        if (done.mVerb != "click" || Fits(run, b))
+            return b;
+        for (size_t a = b; a < steps.size(); ++a) {
+            if (steps[a].mVerb == done.mVerb && steps[a].mArgs == done.mArgs)
+                return Fits(run, a + 1) ? a + 1 : b;
+            if (!Passive(steps[a]))
+                break;
+        }
+        return b;
     }
 
     // One run from the start: after each step from the script's first on, the chosen leave, a continue, and the
