@@ -151,11 +151,11 @@ protected:
 
     // A gem to move out of the way, and where to put it: a free hole not its own (-1 for none: it is let go above
     // the board, to fall elsewhere). One out of place that shows; else one lying over all of a gem out of place,
-    // to uncover it. -1s when there is none.
+    // put where it does not block that gem's way home. -1s when there is none.
     std::pair<int, int> GemToMoveAside(TMemoBoard& board)
     {
         int shown = -1;
-        int covering = -1;
+        std::pair<int, int> uncover(-1, -1);
         for (int k = 0; k < board.GetGemCount(); ++k) {
             if (board.IsGemInItsHole(k))
                 continue;
@@ -170,18 +170,17 @@ protected:
                                                                             static_cast<int>(at.y), nullptr, nullptr);
             for (int other = 0; other < board.GetGemCount(); ++other)
                 if (other != k && top == board.GetGemButton(other).get())
-                    covering = other;
+                    uncover = {other, FreeHoleBut(board, other, k)};
         }
-        const int moved = shown >= 0 ? shown : covering;
-        return {moved, moved >= 0 ? FreeHoleBut(board, moved) : -1};
+        return shown >= 0 ? std::pair<int, int>(shown, -1) : uncover;
     }
 
-    // The first free hole of the stage's gems other than gem k's own; -1 when there is none.
-    static int FreeHoleBut(const TMemoBoard& board, int k)
+    // The first free hole of the stage's gems other than gem k's own and the one kept free; -1 when there is none.
+    static int FreeHoleBut(const TMemoBoard& board, int k, int keptFree = -1)
     {
         for (int hole = 0; hole < board.GetGemCount(); ++hole) {
             const MivoVector2 point = HolePoint(board, hole);
-            if (hole != k && board.IsPointFree(point.x, point.y))
+            if (hole != k && hole != keptFree && board.IsPointFree(point.x, point.y))
                 return hole;
         }
         return -1;
