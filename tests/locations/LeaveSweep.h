@@ -12,7 +12,9 @@
 // (what was done after the last save is redone). Steps taken in the notebook, which no continue brings back, are
 // passed over on the way forward as the waits are. A script marks with "may-repeat" a step a continue may have to
 // do again (a lesson's step, a find the save does not keep, a click that starts again what a leave cut off): it is
-// redone where what it acts on shows again, and what of it the save kept need not be logged again.
+// redone where what it acts on shows again, and what of it the save kept need not be logged again. A click that
+// the clean run made twice on one thing with waits between (the first while what it waits for was under way) may,
+// once a continue has finished that, do at once what the second did: the run goes on past the second.
 //
 // A run passes when every step does what it is for, the game's log from the resumed step on reads as the
 // expected log from that boundary (lines a continue adds on its way in are leaves, screens and playlists, or the
@@ -936,8 +938,26 @@ protected:
             }
             return false;
         }
-        ++b;
+        b = DoneAhead(run, b + 1);
         return true;
+    }
+
+    // The boundary after a click that did at once what a later click of the script on the same thing did in the
+    // clean run, with only waits between them (the first came while what it waits for was under way, and a
+    // continue finished that): the one after that later click, where the game stands. Else B itself.
+    size_t DoneAhead(const sScriptRun& run, size_t b)
+    {
+        const std::vector<sScriptStep>& steps = run.mScript.mSteps;
+        const sScriptStep& done = steps[b - 1];
+        if (done.mVerb != "click" || Fits(run, b))
+            return b;
+        for (size_t a = b; a < steps.size(); ++a) {
+            if (steps[a].mVerb == done.mVerb && steps[a].mArgs == done.mArgs)
+                return Fits(run, a + 1) ? a + 1 : b;
+            if (!Passive(steps[a]))
+                break;
+        }
+        return b;
     }
 
     // One run from the start: after each step from the script's first on, the chosen leave, a continue, and the

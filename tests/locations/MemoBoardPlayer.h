@@ -61,8 +61,8 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(CarryGem(board, k, HolePoint(board, k)));
                 EXPECT_TRUE(board.IsGemInItsHole(k)) << k;
             } else {
-                // Every way home is blocked (a gem lies over another's hole or over the gem itself): one gem on top
-                // is put into some other free hole first.
+                // Every way home is blocked (a gem lies over another's hole or over the gem itself): one gem is put
+                // into some other free hole first.
                 const std::pair<int, int> move = GemToMoveAside(board);
                 ASSERT_GE(move.first, 0) << "no gem can be moved";
                 MivoVector2 to = HolePoint(board, move.second >= 0 ? move.second : move.first);
@@ -128,44 +128,62 @@ protected:
         return MivoVector2(at.x + static_cast<float>(hole.x), at.y + static_cast<float>(hole.y));
     }
 
-    // The next gem a player would carry home: one out of place that lies on top where it is and whose hole is
-    // free; -1 when there is none.
+    // Whether some of gem k shows, so that a click there takes it (another gem may lie over the rest of it).
+    bool GemShows(TMemoBoard& board, int k)
+    {
+        const std::shared_ptr<Widget> button = board.GetGemButton(k);
+        return button && this->HitPointOf(*button).has_value();
+    }
+
+    // The next gem a player would carry home: one out of place that shows where it is and whose hole is free; -1
+    // when there is none.
     int NextGemToCarry(TMemoBoard& board)
     {
         for (int k = 0; k < board.GetGemCount(); ++k) {
             if (board.IsGemInItsHole(k))
                 continue;
-            const MivoVector2 at = board.GetGemBody(k)->GetPosition();
             const MivoVector2 hole = HolePoint(board, k);
-            const Widget* top = this->App().GetWidgetManager()->GetWidgetAt(static_cast<int>(at.x),
-                                                                            static_cast<int>(at.y), nullptr, nullptr);
-            if (top == board.GetGemButton(k).get() && board.IsPointFree(hole.x, hole.y))
+            if (GemShows(board, k) && board.IsPointFree(hole.x, hole.y))
                 return k;
         }
         return -1;
     }
 
-    // A gem out of place that lies on top, and where to put it: a free hole not its own (-1 for none: it is let go
-    // above the board, to fall elsewhere); -1s when no gem out of place lies on top.
+    // A gem to move out of the way, and where to put it: a free hole not its own (-1 for none: it is let go above
+    // the board, to fall elsewhere). One out of place that shows; else one lying over all of a gem out of place,
+    // put where it does not block that gem's way home. -1s when there is none.
     std::pair<int, int> GemToMoveAside(TMemoBoard& board)
     {
-        int topmost = -1;
+        int shown = -1;
+        std::pair<int, int> uncover(-1, -1);
         for (int k = 0; k < board.GetGemCount(); ++k) {
             if (board.IsGemInItsHole(k))
                 continue;
+            if (GemShows(board, k)) {
+                shown = k;
+                if (const int hole = FreeHoleBut(board, k); hole >= 0)
+                    return {k, hole};
+                continue;
+            }
             const MivoVector2 at = board.GetGemBody(k)->GetPosition();
             const Widget* top = this->App().GetWidgetManager()->GetWidgetAt(static_cast<int>(at.x),
                                                                             static_cast<int>(at.y), nullptr, nullptr);
-            if (top != board.GetGemButton(k).get())
-                continue;
-            topmost = k;
-            for (int hole = 0; hole < board.GetGemCount(); ++hole) {
-                const MivoVector2 point = HolePoint(board, hole);
-                if (hole != k && board.IsPointFree(point.x, point.y))
-                    return {k, hole};
-            }
+            for (int other = 0; other < board.GetGemCount(); ++other)
+                if (other != k && top == board.GetGemButton(other).get())
+                    uncover = {other, FreeHoleBut(board, other, k)};
         }
-        return {topmost, -1};
+        return shown >= 0 ? std::pair<int, int>(shown, -1) : uncover;
+    }
+
+    // The first free hole of the stage's gems other than gem k's own and the one kept free; -1 when there is none.
+    static int FreeHoleBut(const TMemoBoard& board, int k, int keptFree = -1)
+    {
+        for (int hole = 0; hole < board.GetGemCount(); ++hole) {
+            const MivoVector2 point = HolePoint(board, hole);
+            if (hole != k && hole != keptFree && board.IsPointFree(point.x, point.y))
+                return hole;
+        }
+        return -1;
     }
 
     // Gem k picked up by a click on it, carried to the point and dropped by a click there.

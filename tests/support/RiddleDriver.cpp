@@ -6,6 +6,12 @@
 
 namespace Mivo {
 
+namespace {
+// Game seconds the next riddle may take to come, and the step they are waited in.
+constexpr float kRiddlePatience = 60.0f;
+constexpr float kRiddlePoll = 0.1f;
+} // namespace
+
 std::vector<std::pair<int, int>> RiddleClicksOf(const TRiddleGame& game)
 {
     std::vector<std::pair<int, int>> clicks;
@@ -59,10 +65,11 @@ bool SolveRiddleChest(TRiddleGame& game, const std::function<bool(int)>& clickWi
                       const std::function<void(float)>& runFor)
 {
     while (game.GetRiddleIndex() < TRiddleGame::kRiddles) {
-        if (!SpellRiddle(game, clickWidget))
+        // The next riddle takes clicks once it has come; a trophy's popup answered meanwhile holds it back.
+        for (float waited = 0.0f; game.IsBusy() && waited < kRiddlePatience; waited += kRiddlePoll)
+            runFor(kRiddlePoll);
+        if (game.IsBusy() || !SpellRiddle(game, clickWidget))
             return false;
-        if (game.GetRiddleIndex() < TRiddleGame::kRiddles)
-            runFor(TRiddleGame::kNextRiddleDelay + 0.1f);
     }
     return game.IsBusy();
 }

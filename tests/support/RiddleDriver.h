@@ -25,8 +25,8 @@ bool SpellRiddle(TRiddleGame& game, const std::function<bool(int)>& clickWidget)
 bool PassRiddleLesson(TRiddleGame& game, const std::function<void(float, float)>& click,
                       const std::function<bool(int)>& clickWidget, const std::function<void(float)>& runFor);
 
-// Spells every riddle left in the chest, waiting out the pause before each next one; false as SpellRiddle, or when
-// the chest did not start opening.
+// Spells every riddle left in the chest, each once it has come and takes clicks; false as SpellRiddle, when a
+// riddle never came, or when the chest did not start opening.
 bool SolveRiddleChest(TRiddleGame& game, const std::function<bool(int)>& clickWidget,
                       const std::function<void(float)>& runFor);
 
