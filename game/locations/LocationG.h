@@ -78,6 +78,7 @@ public:
     void mRiddleResult(bool won);
     void mSpawnWheel();
     eUseResult mCrankTest(ActiveObject& slot, std::shared_ptr<Item>& item);
+    // "Whell": saves name this handler so.
     void mWhellPressed(ActiveObject& button);
     eUseResult mLockedSlotTest(ActiveObject& slot, const std::shared_ptr<Item>& item);
     eUseResult mOpenedSlotTest(ActiveObject& slot, const std::shared_ptr<Item>& item);
@@ -92,6 +93,7 @@ public:
     void mUseWaterRaft(ActiveObject& raft);
     void mTraceClick(ActiveObject& trace);
     void mObservation2(ActiveObject& statue);
+    // "Statute": saves name this handler so, as the scene file names the statue.
     eUseResult mStatuteTest(ActiveObject& statue, std::shared_ptr<Item>& item);
     eUseResult mColumnTest(ActiveObject& column, std::shared_ptr<Item>& item);
     void mTunnelClick(ActiveObject& tunnel);
