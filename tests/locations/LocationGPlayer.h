@@ -62,7 +62,8 @@ protected:
     void ClickObject(TLocationG& location, const std::string& name)
     {
         ASSERT_NE(location.GetCurrentSubGame(), nullptr);
-        ASSERT_NO_FATAL_FAILURE(EndHighlight(location));
+        // A highlight takes the next click for itself: the player ends it first.
+        ASSERT_TRUE(this->EndHighlightByClick(location)) << "before " << name;
         if (name.rfind("Painting", 0) == 0 || name.rfind("Liana", 0) == 0) {
             const std::shared_ptr<ClipBase> clip = location.GetCurrentSubGame()->mScene->GetClip(PathOf(name));
             ASSERT_NE(clip, nullptr) << name;
@@ -120,27 +121,6 @@ protected:
         if (object.rfind("Painting", 0) == 0)
             return "_root.Paintings." + object.substr(8);
         return "_root." + object;
-    }
-
-    // A reveal's highlight ends with its message, which a click on the message's box ends; a highlight without a
-    // message ends with a click anywhere.
-    void EndHighlight(TLocationG& location)
-    {
-        if (!location.IsObjectZoomActive())
-            return;
-        const std::shared_ptr<Hint> hint = location.GetHintHint();
-        if (hint && hint->IsActive()) {
-            float x = 0.0f;
-            float y = 0.0f;
-            float w = 0.0f;
-            float h = 0.0f;
-            location.GetHintRect(x, y, w, h);
-            this->Click(x + w * 0.5f, y + h * 0.5f);
-            this->RunFor(0.5f);
-        } else {
-            ClickAway();
-        }
-        ASSERT_FALSE(location.IsObjectZoomActive()) << "the highlight ended with a click";
     }
 
     // Back into the inventory whatever is still carried: a right click on it.

@@ -112,7 +112,8 @@ protected:
 
     void ClickObject(TLocationH& location, const std::string& name)
     {
-        ASSERT_NO_FATAL_FAILURE(EndHighlight(location));
+        // A highlight takes the next click for itself: the player ends it first.
+        ASSERT_TRUE(this->EndHighlightByClick(location)) << "before " << name;
         const std::shared_ptr<BaseObject> object = InScene(location, name);
         ASSERT_NE(object, nullptr) << "no object " << name;
         ASSERT_TRUE(this->ClickButton(object->GetButton())) << name;
@@ -160,27 +161,6 @@ protected:
             this->Click(at.x, at.y, 1);
             ASSERT_EQ(location.GetCarried(), nullptr) << carried->GetName() << " put back";
         }
-    }
-
-    // A reveal's highlight ends with its message, which a click on the message's box ends; a highlight without a
-    // message ends with a click anywhere.
-    void EndHighlight(TLocationH& location)
-    {
-        if (!location.IsObjectZoomActive())
-            return;
-        const std::shared_ptr<Hint> hint = location.GetHintHint();
-        if (hint && hint->IsActive()) {
-            float x = 0.0f;
-            float y = 0.0f;
-            float w = 0.0f;
-            float h = 0.0f;
-            location.GetHintRect(x, y, w, h);
-            this->Click(x + w * 0.5f, y + h * 0.5f);
-            this->RunFor(0.5f);
-        } else {
-            ClickAway();
-        }
-        ASSERT_FALSE(location.IsObjectZoomActive()) << "the highlight ended with a click";
     }
 
     // The text id the hint box shows now; empty when it shows none.
