@@ -57,8 +57,6 @@ public:
     virtual bool IsSleepingBetweenFrames() = 0;
     virtual std::string GetCompanyName() = 0;
     virtual std::string GetProductName() = 0;
-    virtual std::string GetSpareText1() = 0;
-    virtual std::string GetSpareText2() = 0;
     // Screen manager: drops the resource groups of covered, hidden screens.
     virtual void ReleaseCoveredResources() = 0;
     // True while the screen manager runs its pass over the screens.
@@ -67,7 +65,6 @@ public:
     // The display mode when the settings name none.
     virtual bool DefaultFullScreen() = 0;
     virtual int GetIconResourceId() = 0;
-    virtual bool GetSpareFlag() = 0;
     virtual std::shared_ptr<IZoomManager> CreateZoomManager() = 0;
 
     // Applies a widget's own zoom view to the renderer before the widget is drawn (null: the top

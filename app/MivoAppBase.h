@@ -86,12 +86,9 @@ public:
     bool IsSleepingBetweenFrames() override { return mSleepingBetweenFrames; }
     std::string GetCompanyName() override { return mCompanyName; }
     std::string GetProductName() override { return mProductName; }
-    std::string GetSpareText1() override { return std::string(); }
-    std::string GetSpareText2() override { return std::string(); }
     bool HasScreenImage() override { return mUsesScreenImage; }
     bool DefaultFullScreen() override { return true; }
     int GetIconResourceId() override { return 101; }
-    bool GetSpareFlag() override { return false; }
     std::shared_ptr<IZoomManager> CreateZoomManager() override;
     void ApplyWidgetZoomView(Widget* widget) override;
     std::shared_ptr<Image> GetScreenImage() override { return mScreenImage; }

@@ -15,6 +15,7 @@ class TFader;
 class TTransform;
 
 // The fields every controller has, in their saved order: the rate, then the target it keeps alive.
+// "Controler", here and in the four kinds below: the saves name their handlers so ("cMoveControler::mUpdate").
 template <class Rate, class Target>
 class cControler {
 public:

@@ -13,6 +13,7 @@ class TCommand;
 class TCommandManager;
 class TFader;
 
+// "Controler": the saves name its handler so ("cFaderControler2::mUpdate").
 class cFaderControler2 {
 public:
     cFaderControler2() = default;

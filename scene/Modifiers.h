@@ -12,6 +12,7 @@ namespace Mivo {
 class Clip;
 class Graphics;
 
+// "Modifer": the saved modifiers name their base element so.
 class TTransModifer {
 public:
     virtual ~TTransModifer();
@@ -28,6 +29,7 @@ private:
     void serialize(Archive& ar, const unsigned int version);
 };
 
+// "Modifer", as its sibling TTransModifer, whose name the saves carry.
 class TRenderModifer {
 public:
     virtual ~TRenderModifer();

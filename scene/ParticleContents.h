@@ -57,6 +57,7 @@ private:
     void serialize(Archive& ar, const unsigned int version);
 };
 
+// "Controler": archives record it under its export key "Mivo::TParticleControler".
 class TParticleControler : public TUpdatable {
 public:
     TParticleControler(const std::shared_ptr<PYX::pyxParticleSystem>& system, bool moveParticles);

@@ -32,6 +32,7 @@ private:
     void serialize(Archive& ar, const unsigned int version);
 };
 
+// "Controler": archives record it under its export key "Mivo::TWidgetControler".
 class TWidgetControler : public TUpdatable {
 public:
     explicit TWidgetControler(const std::weak_ptr<Widget>& widget);

@@ -75,6 +75,7 @@ public:
     int mPlayMode;
     float mPlayTime;
     // 0 point, 1 ellipse, 2 rectangle; the sizes are half sizes in x and y.
+    // "emiter": the particle description files name the field so.
     int m_emiterShape;
     float m_shapeSizeA;
     float m_shapeSizeB;

@@ -34,6 +34,7 @@ Font* NameFont()
     ResourceManager* resources = GetGlobalResourceManager();
     if (resources == nullptr)
         return nullptr;
+    // "PLYER": the data names the font so.
     if (Font* font = resources->FindFont("FONT_PLYER_NAME_TYPE"))
         return font;
     return resources->FindFont("FONT_DEFAULT");

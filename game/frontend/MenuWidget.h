@@ -31,6 +31,7 @@ class TCommand;
 class Widget;
 class cQuestionScreen;
 
+// "Intereface": the HUD's saved element names its base so.
 class TMenuIntereface : public TRenderable {
 public:
     using Callback = std::function<void()>;

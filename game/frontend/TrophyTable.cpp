@@ -110,6 +110,7 @@ const std::vector<TrophyTableRow>& GetTrophyTable() {
          "TROPHIES_RIDDLE_INFO", "IMAGE_TROP_RIDDLE", "TRiddleGame"},
         {8, "SOUNDS_MASTER_TROPHY", C::NoMistake, "TROPHIES_SOUNDS", {{"TROPHIES_SOUNDS", K::Required, 11}},
          "TROPHIES_SOUNDS_INFO", "IMAGE_TROP_SOUNDS", "TH1OrderGame"},
+        // "CANNOISSEUR": the trophy's id in the profiles and the data.
         {9, "CRYSTAL_CANNOISSEUR_TROPHY", C::NoMistake, "TROPHIES_CRYS", {{"TROPHIES_CRYS", K::Required, 3}},
          "TROPHIES_CRYS_INFO", "IMAGE_TROP_CRYST", "TMemoBoard"},
         {10, "FISH_EXPERT_TROPHY", C::Fish, "TROPHIES_FISH",

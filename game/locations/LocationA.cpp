@@ -63,6 +63,7 @@ const Row kObjectRows[] = {
     {"_root.dig", "statues2", "Statues2", &A::mObservation2, &A::mRelicsTestFunc, &Fields::mStatues2},
     {"_root.dig", "statues3", "Statues3", &A::mObservation2, &A::mRelicsTestFunc, &Fields::mStatues3},
     {"_root.dig", "ceramics", "Ceramics", &A::mObservation3, &A::mRelicsTestFunc, &Fields::mCeramics},
+    // "Spadle": the scene file names the definition so.
     {"_root.dig", "spade", "SpadleDef", nullptr, nullptr, &Fields::mSpade},
     {"_root.dig", "spatula1", "SpatulaDef1"},
     {"_root.dig", "spatula2", "SpatulaDef2"},

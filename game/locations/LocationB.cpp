@@ -105,6 +105,7 @@ const TLocationBase::sLocationDesc& TLocationB::GetDesc() const
         d.mLocalizedFiles = {"properties\\localized\\B.xml", "properties\\localized\\Tutorial.xml"};
         d.mSceneFiles = {kSceneFile};
         d.mGivesMachete = true;
+        // "Enterance": the scene file names the clips so.
         d.mInventoryClip = "_root.EnteranceGameInventory";
         d.mItemsClip = "_root.EnteranceGameItems";
         d.mCriticalMoments = "properties/CryticMoments/B.xml";
@@ -473,6 +474,7 @@ void TLocationB::eyeInOut(ItemSlot& slot, std::shared_ptr<Item>& item, bool in)
             item->SetPosition(at.x, at.y);
         if (!slot.IsCorrect())
             SpawnParticles("PARTICLE_ENTRANCE_CRYS_BAD", at.x, at.y, true);
+        // "CristalsIncorect": the scene's text variable is spelled so.
         if (mF.mCorrectCrystals != 4 && mF.mPlacedCrystals == 4)
             ShowMessage(EntranceText("CristalsIncorect"), 0, kMessageFade);
     }

@@ -47,6 +47,7 @@ public:
 
     // ---- named handlers: clicks
     void trunkuse(ActiveObject& object);
+    // "statuteuse", "leftsnakeint" below: saves name these handlers so.
     void statuteuse(ActiveObject& object);
     void leftsnakeclick(ActiveObject& object);
     void rightsnakeclick(ActiveObject& object);

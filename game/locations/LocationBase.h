@@ -42,7 +42,7 @@ public:
         std::vector<std::string> mLocalizedFiles;
         // One scene file per own sub-scene, in the order the class registered them.
         std::vector<std::string> mSceneFiles;
-        // The critical-moments scene; empty: none.
+        // The critical-moments scene; empty: none. The data's folder is spelled "properties/CryticMoments/".
         std::string mCriticalMoments;
         // The level's totals for the statistics; negative: left as they are.
         int mObservations = -1;

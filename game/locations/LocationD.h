@@ -143,6 +143,7 @@ public:
     void mD1WheelsGameWon();
     void mD1CheckExitTrace();
     void mD2PlaySpider();
+    // "Rubys", "Cubbys" below: saves name these handlers so.
     void mD2CheckRubys();
     void mD2OpenDoors();
     void mD2EnableCubbys();

@@ -61,6 +61,7 @@ const Row kD2Objects[] = {
     {"_root", "Face5", "FaceNormalDef"},
     {"_root", "Face2", "Face2Def", &D::mD2Face2Click, &D::mD2Face2Use},
     {"_root", "Face4", "Face1Def", &D::mD2Face1Click, &D::mD1Face2Use},
+    // "Cuby": the scene file names the cubbies so.
     {"_root", "Cuby1", "CubyDef", &D::mD2Cubby1Click, nullptr, &Fields::mCubby1},
     {"_root", "Cuby2", "CubyDef", &D::mD2Cubby2Click, nullptr, &Fields::mCubby2},
 };

@@ -105,6 +105,7 @@ public:
     eUseResult mE2Balance1Use(ActiveObject& object, std::shared_ptr<Item>& item);
     eUseResult mE2TreeUse(ActiveObject& object, std::shared_ptr<Item>& item);
     eUseResult mE3CabinetUse(ActiveObject& object, std::shared_ptr<Item>& item);
+    // "Statute" here and "Postument" below: saves name these handlers so, as the scene files name the statues.
     eUseResult mE3Statute1Use(ActiveObject& object, std::shared_ptr<Item>& item);
     eUseResult mE3Statute2Use(ActiveObject& object, std::shared_ptr<Item>& item);
     eUseResult mE3PedestalUse(ActiveObject& object, std::shared_ptr<Item>& item);

@@ -528,6 +528,7 @@ eUseResult TLocationE::mE2Balance1Use(ActiveObject& balance, std::shared_ptr<Ite
             Message("BalanceHammerWarning1");
             return UseWrongItem;
         }
+        // "HAMER": the data names the sound so.
         PlaySoundDelayed(0.5f, "SND_COMMON_HAMER_HIT", 0, 1.0);
         --mF.hammerHitsLeft;
         if (mF.hammerHitsLeft > 0) {
@@ -582,6 +583,7 @@ eUseResult TLocationE::mE2RootUse(ActiveObject& root, std::shared_ptr<Item>& ite
 {
     if (item && item->GetName() == "Machete") {
         if (mF.e2RootCut) {
+            // "RootUseles": the scene's text variable is spelled so.
             Message("RootUseles");
             return UseDone;
         }

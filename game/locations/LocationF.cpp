@@ -798,6 +798,7 @@ eUseResult TLocationF::mF1GateUse(ActiveObject& gate, std::shared_ptr<Item>& ite
     if (item && item->GetName() == "GoldKeyB") {
         item.reset();
         SetVisible("_root.Gate.KeyScaler.Key", true);
+        // "HAMER": the data names the sound so.
         PlaySound("SND_COMMON_HAMER_HIT", 0, 1.0, false);
         gate.SetHint("");
         mF.mKeyInserted = true;

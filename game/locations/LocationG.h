@@ -76,6 +76,7 @@ public:
     void mRiddleResult(bool won);
     void mSpawnWheel();
     eUseResult mCrankTest(ActiveObject& slot, std::shared_ptr<Item>& item);
+    // "Whell": saves name this handler so.
     void mWhellPressed(ActiveObject& button);
     eUseResult mLockedSlotTest(ActiveObject& slot, const std::shared_ptr<Item>& item);
     eUseResult mOpenedSlotTest(ActiveObject& slot, const std::shared_ptr<Item>& item);
@@ -90,7 +91,8 @@ public:
     void mUseWaterRaft(ActiveObject& raft);
     void mTraceClick(ActiveObject& trace);
     void mObservation2(ActiveObject& statue);
-    // Bound to the statue only because saves name it as its use handler; every use there gets the common answer.
+    // Bound to the statue only because saves name it as its use handler ("Statute", spelled as saves and the
+    // scene file spell it); every use there gets the common answer.
     eUseResult mStatuteTest(ActiveObject& statue, std::shared_ptr<Item>& item);
     eUseResult mColumnTest(ActiveObject& column, std::shared_ptr<Item>& item);
     void mTunnelClick(ActiveObject& tunnel);

@@ -39,6 +39,7 @@ public:
     static constexpr sItemDescriptor kKeyH2 = {"Key", "Key", "KeyDef"};
     // The key lying in H1, and the one the small chest gives.
     static constexpr sItemDescriptor kKeyH1 = {"Key", "Key", "KeyDef"};
+    // "Statute", and "Ametyst" and "Rubin" below: the scene files name the items so.
     static constexpr sItemDescriptor kStatute = {"Statute", "Statute", "StatuteDef"};
     static constexpr sItemDescriptor kSmallKey = {"SmallKey", "SmallKey", "SmallKeyDef"};
     static constexpr sItemDescriptor kGemsItem = {"Gems", "Gems", "AllGemsDef"};
@@ -72,6 +73,7 @@ public:
 
     // ---- handlers, registered by name
 
+    // "Chees" (chest), here and in mCheesWin: saves name these handlers so.
     void mCheesTrigger(ActiveObject& object);
     void mH1ChestClick(ActiveObject& object);
     void mH3Trace(ActiveObject& object);

@@ -73,6 +73,7 @@ eUseResult TLocationH::mStalactitesTest(ActiveObject& object, std::shared_ptr<It
     if (!IsNamed(item, "Machete") || mF.mStalStagesLeft != 4)
         return UseNotHandled;
     mF.mStalStagesLeft = 3;
+    // "MACHETTE": the data names the sound so.
     PlaySound("SND_MH_MACHETTE_STALS");
     Say(CurrentScene(), "StalHit");
     object.SetHint("");

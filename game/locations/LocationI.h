@@ -73,6 +73,7 @@ public:
     void mI3ReliefClick(ActiveObject& relief);
     eUseResult mBarrelTest(ActiveObject& barrel, std::shared_ptr<Item>& item);
     eUseResult mStalsTest(ActiveObject& object, std::shared_ptr<Item>& item);
+    // "Statute": saves name this handler so, as the scene file names the statues.
     eUseResult mTestStatute(ActiveObject& statue, std::shared_ptr<Item>& item);
     eUseResult mIslands1Test(ActiveObject& island, std::shared_ptr<Item>& item);
     eUseResult mIslands2Test(ActiveObject& island, std::shared_ptr<Item>& item);

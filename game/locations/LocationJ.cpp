@@ -26,6 +26,7 @@ namespace Mivo {
 
 namespace {
 
+// "Statute": the scene file names the statues so.
 const char* const kStatuePrefix = "J1Statute";
 const char* const kSlotPrefix = "J1IPhone";
 const float kFade = 0.2f;

@@ -389,6 +389,7 @@ void TLocationK::mGotoK3(ActiveObject&)
 void TLocationK::mK2K3CutscenFinished()
 {
     mF.mCutscene8Finished = true;
+    // "Kidnapers": the notebook's text id is spelled so.
     if (MivoAppBase* app = GetLocationApp())
         if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
             notebook->AddNote(2, "K2", "K2_Kidnapers", "K2_NOTE_TRACE");

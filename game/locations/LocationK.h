@@ -37,6 +37,7 @@ public:
     static constexpr const char* kEssenceParticles[4] = {"PARTICLE_MK_ESSENCE_FIRE", "PARTICLE_MK_ESSENCE_WATER",
                                                          "PARTICLE_MK_ESSENCE_AIR", "PARTICLE_MK_ESSENCE_EARTH"};
     // Each postument's own figure, by postument.
+    // "Postument" (a pedestal), here and in the handlers: the scene files and saves name them so.
     static constexpr const char* kPostumentFigures[4] = {"HO_Fire", "HO_Fish", "HO_Bird", "HO_Human"};
     // Door slides, pixels per second.
     static constexpr float kDoorSpeed[2] = {-0.85f * 16.0f, 1.2f * 16.0f};
@@ -63,6 +64,7 @@ public:
     void mGotoK1(ActiveObject& object);
     void mGotoK2(ActiveObject& object);
     void mGotoK3(ActiveObject& object);
+    // "Cutscen": saves name this handler so.
     void mK2K3CutscenFinished();
     void mShowLavaBlow(float delay);
     void mMoveKidnapperHand(float delay);
@@ -90,6 +92,7 @@ public:
     eUseResult mK23HeadDecoUse(ActiveObject& object, std::shared_ptr<Item>& item);
     eUseResult mK23BigHeadUse(ActiveObject& object, std::shared_ptr<Item>& item);
     eUseResult mK23TargetUse(ActiveObject& object, std::shared_ptr<Item>& item);
+    // "mm": saves name this handler so.
     void mmK2AltarClick(ActiveObject& object);
     eUseResult mK2AltarUse(ActiveObject& object, std::shared_ptr<Item>& item);
     eUseResult mK2Altar(std::shared_ptr<Item>& item);
@@ -104,6 +107,7 @@ public:
     void mK2ExplosionActions1();
     void mK2ExplosionActions2();
     void mKRotateHeads();
+    // "Baloon": saves name these handlers so, as the scene files name the balloons.
     void mShowBaloonK3(bool show);
     void mShowBaloonK2(int number, bool show);
     void mK3AltarClick(ActiveObject& object);

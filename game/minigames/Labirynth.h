@@ -19,6 +19,7 @@ class ButtonEx;
 // low when value < low, else high when value > high, else value.
 int32_t Clamp(int32_t value, int32_t low, int32_t high);
 
+// "Labirynth": the profiles' completed games, the trophies and the data files name it so.
 class TLabirynth : public TMinigameBase, public ParticlesSpawner {
 public:
     static constexpr const char* kClassName = "TLabirynth";

@@ -178,6 +178,7 @@ void TH1OrderGame::InitScene()
     for (int i = 0; i < kMelodies; ++i)
         mMelodies[i] = ParseMelody(scene.GetString("Sequence" + std::to_string(i + 1), kDefaultMelody));
     mCurrentMelody = mMelodies[MelodyIndex()];
+    // "Oscilation" and, below, "Icycle": the scene file's variables are spelled so.
     mOscillationDamping = scene.GetFloat("OscilationDamping", 0.05f);
     mOscillationScale = scene.GetFloat("OscilationScale", 5.0f);
     mOscillationSpeed = scene.GetFloat("OscilationSpeed", 100.0f);

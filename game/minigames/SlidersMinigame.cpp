@@ -524,6 +524,7 @@ void SlidersMinigame::ReadLevel(const std::string& path)
     if (!CStringCompare(element, "SlidersLevelDefinition"))
         Fail("Oczekiwano sekcji 'SlidersLevelDefinition' a jest '%s'", element.mName);
     std::string value;
+    // "dimention", "atrybtu": the level files' attribute and the reader's own messages are spelled so.
     if (!element.GetAttribute("dimention", value))
         Fail("Brak atrybtu 'dimention'");
     const int dimension = ToInt(value, "dimention");

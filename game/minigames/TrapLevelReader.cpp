@@ -181,6 +181,7 @@ void TrapBoard::ReadLevel(const std::string& fileName)
              element.mName);
 
     std::string value;
+    // "dimention", "atrybtu": the level files' attribute and the reader's own messages are spelled so.
     if (!element.GetAttribute("dimention", value))
         Fail("Brak atrybtu 'dimention'");
     const int dimension = ToInt(value);

@@ -24,7 +24,7 @@
 
 #include "ChapterLocationFixture.h"
 #include "WalkthroughRunner.h"
-#include "minigames/TrapGameFixture.h"
+#include "minigames/TrapPlayer.h"
 #include "support/SlidersFixture.h"
 
 #include "app/OSFunctions.h"

@@ -5,7 +5,7 @@
 #include "ChapterLocationFixture.h"
 #include "LocationLPlayer.h"
 
-#include "minigames/TrapGameFixture.h"
+#include "minigames/TrapPlayer.h"
 #include "support/SlidersFixture.h"
 
 #include "game/locations/LocationL.h"

@@ -14,7 +14,7 @@
 #include "support/RotateDriver.h"
 #include "support/SlidersFixture.h"
 #include "support/WalkthroughScript.h"
-#include "minigames/TrapGameFixture.h"
+#include "minigames/TrapPlayer.h"
 
 #include "game/core/BaseObject.h"
 #include "game/core/GamesBase.h"

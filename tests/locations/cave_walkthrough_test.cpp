@@ -1,7 +1,7 @@
 // H and I played one after the other as the whole game plays them: their scripts in a row over the one shared
 // fixture, from a new profile's H through H's hand-over into I, built as cutscene 6 leaves it, and on to J.
 #include "locations/WalkthroughRunner.h"
-#include "minigames/TrapGameFixture.h"
+#include "minigames/TrapPlayer.h"
 #include "support/SlidersFixture.h"
 
 #include "game/locations/LocationH.h"

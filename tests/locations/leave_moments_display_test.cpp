@@ -11,7 +11,7 @@
 #include "LocationKFixture.h"
 #include "MemoBoardPlayer.h"
 #include "WalkthroughRunner.h"
-#include "minigames/TrapGameFixture.h"
+#include "minigames/TrapPlayer.h"
 
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/GameStatsCollector.h"

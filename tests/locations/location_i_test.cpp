@@ -1,7 +1,7 @@
 // Location I as a player meets it: the trap that wakes I1, the two doors and their games, the trace before I3,
 // the barrel, bridge, roots and raft, both searches, the gate and the hand-over to J; its own fields through a
 // quit and continue, and its ambient loops.
-#include "locations/LocationIFixture.h"
+#include "locations/LocationIPlayer.h"
 #include "locations/WalkthroughRunner.h"
 
 #include "app/MivoAppBase.h"

@@ -3,7 +3,7 @@
 // last ends on the main menu. The screens' order is in each script's log.
 #include "WalkthroughRunner.h"
 
-#include "minigames/TrapGameFixture.h"
+#include "minigames/TrapPlayer.h"
 #include "support/SlidersFixture.h"
 
 #include "game/locations/LocationI.h"

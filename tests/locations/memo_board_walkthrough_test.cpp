@@ -2,7 +2,7 @@
 // meets its lessons and as one who has seen them; and the scripts of the camp, the entrance and the board in a row
 // over the one fixture the whole game's run shares.
 #include "WalkthroughRunner.h"
-#include "minigames/TrapGameFixture.h"
+#include "minigames/TrapPlayer.h"
 #include "support/SlidersFixture.h"
 
 #include "game/locations/LocationA.h"

@@ -2,7 +2,7 @@
 // profile, location save) is put in place before the boot, Play is clicked, and the location they hold is
 // continued and played to its hand-over by its script. A save format change that breaks them breaks a returning player.
 #include "locations/WalkthroughRunner.h"
-#include "minigames/TrapGameFixture.h"
+#include "minigames/TrapPlayer.h"
 #include "support/SlidersFixture.h"
 
 #include "app/OSFunctions.h"

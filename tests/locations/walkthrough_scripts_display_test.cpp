@@ -6,7 +6,7 @@
 // after the credits). Frames are drawn only when a click looks at them.
 #include "SightChecks.h"
 #include "WalkthroughRunner.h"
-#include "minigames/TrapGameFixture.h"
+#include "minigames/TrapPlayer.h"
 
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/PlayerProfile.h"

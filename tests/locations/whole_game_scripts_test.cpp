@@ -9,7 +9,7 @@
 // is compared from the matching line of their expected log (see WalkthroughRunner::PlayWalkthrough).
 #include "locations/FinishLog.h"
 #include "locations/WalkthroughRunner.h"
-#include "minigames/TrapGameFixture.h"
+#include "minigames/TrapPlayer.h"
 #include "support/SlidersFixture.h"
 
 #include "app/TextUtils.h"

@@ -1,6 +1,6 @@
 // The trap board in the game's OpenGL frame under X: the N x N floor in alternating tiles with its end column,
 // the pieces on their cells, and the heroine one cell on half a second after a move to the right.
-#include "TrapGameFixture.h"
+#include "TrapPlayer.h"
 
 #include "tools/qm-data/TrapData.h"
 

@@ -1,7 +1,7 @@
 // The trap minigame in the running game: moves on the test pack's small boards, fire statues and crystals,
 // dead-end pushes, the game's levels played by their solution steps, and the flow of stages with its profile
 // value, statistics and callbacks.
-#include "TrapGameFixture.h"
+#include "TrapPlayer.h"
 
 #include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"

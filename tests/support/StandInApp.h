@@ -92,14 +92,11 @@ public:
     bool IsSleepingBetweenFrames() override { return false; }
     std::string GetCompanyName() override { return std::string(); }
     std::string GetProductName() override { return "StandIn"; }
-    std::string GetSpareText1() override { return std::string(); }
-    std::string GetSpareText2() override { return std::string(); }
     void ReleaseCoveredResources() override {}
     bool IsReleasingResources() override { return false; }
     bool HasScreenImage() override { return false; }
     bool DefaultFullScreen() override { return false; }
     int GetIconResourceId() override { return 101; }
-    bool GetSpareFlag() override { return false; }
     std::shared_ptr<IZoomManager> CreateZoomManager() override { return nullptr; }
 };
 

@@ -1,11 +1,11 @@
-// LocationIFixture: location I started through the location factory and played as a player meets it: the trap by
+// LocationIPlayer: location I started through the location factory and played as a player meets it: the trap by
 // its solution's steps, the doors' games by their drivers, items picked up and used by clicks, the minigames'
-// lessons clicked through where the profile has not seen them. LocationIPlayer holds those steps over any chapter
-// location player with the trap's player.
+// lessons clicked through where the profile has not seen them; over any chapter location player with the trap's
+// player.
 #pragma once
 
 #include "ChapterLocationFixture.h"
-#include "minigames/TrapGameFixture.h"
+#include "minigames/TrapPlayer.h"
 #include "support/MinigameLessons.h"
 #include "support/RotateDriver.h"
 #include "support/SlidersFixture.h"

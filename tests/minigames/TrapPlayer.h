@@ -1,6 +1,6 @@
-// TrapGameFixture: the trap minigame opened in the booted game, with its group loaded, and a player that
-// moves the heroine with the arrow buttons: walking over passable floor, pushing pieces along the level's
-// solution steps, and walking to the last column.
+// TrapPlayer: a player of the trap minigame over any game fixture, with the trap's group loaded: it opens the
+// game and moves the heroine with the arrow buttons, walking over passable floor, pushing pieces along the level's
+// solution steps, and walking to the last column. TrapGameFixture is that player on the plain game fixture.
 #pragma once
 
 #include "support/GameFixture.h"
