@@ -737,29 +737,28 @@ void TLocationE::PlayAnimalSounds()
 
 // ---------------------------------------------------------------- E4 and E5: the searches
 
+bool TLocationE::PutFigureOnShelf(std::shared_ptr<Item>& item)
+{
+    if (!item || item->GetName() != "Figure")
+        return false;
+    item.reset();
+    // Deliberately shelf 1's text, whichever shelf took it: shelf 2 keeps its own until the axe appears.
+    if (mF.e4Shelf1)
+        mF.e4Shelf1->SetHint("");
+    StartE4HiddenObjects();
+    return true;
+}
+
 eUseResult TLocationE::mE4Shelf1Use(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    if (item && item->GetName() == "Figure") {
-        item.reset();
-        if (mF.e4Shelf1)
-            mF.e4Shelf1->SetHint("");
-        StartE4HiddenObjects();
+    if (PutFigureOnShelf(item))
         return UseDone;
-    }
     return WarnUse(item, "Machete", "MacheteShelf1Warning");
 }
 
 eUseResult TLocationE::mE4Shelf2Use(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    if (item && item->GetName() == "Figure") {
-        item.reset();
-        // Deliberately shelf 1's text: shelf 2 keeps its own until the axe appears.
-        if (mF.e4Shelf1)
-            mF.e4Shelf1->SetHint("");
-        StartE4HiddenObjects();
-        return UseDone;
-    }
-    return UseNotHandled;
+    return PutFigureOnShelf(item) ? UseDone : UseNotHandled;
 }
 
 void TLocationE::StartE4HiddenObjects()

@@ -128,6 +128,8 @@ public:
     // E5's search started when E5 is current and the search neither started nor done.
     void StartE5Search();
     void StartE4HiddenObjects();
+    // The figure, used on either shelf, starts E4's search; false for any other item.
+    bool PutFigureOnShelf(std::shared_ptr<Item>& item);
     void AdvanceStatueTable();
     void AnimateAnimalHeads(float delay);
     void PlayTreeSounds();
