@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Locations, KeptWalkWriter, ::testing::ValuesIn(SweepLoc
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // Saves kept beside the thirds, where saved fields lying next to each other in the save, of one type, hold
-// different values: two of them swapped in the save's order, or read into each other, change the kept bytes.
+// different values, so that a value read into its neighbour shows: in the kept bytes when the write and the read
+// drift apart, by name (kept_save_fields_test.cpp) when one field list reorders both.
 struct sDistinctSave {
     const char* mLocation;
     size_t mBoundary;
