@@ -3,7 +3,7 @@
 // command line and the data archives.
 #pragma once
 
-#include "app/IZoomManager.h"
+#include "base/IZoomManager.h"
 #include "game/core/ScreenManager.h"
 #include "resources/ResourceGroups.h"
 

@@ -15,9 +15,9 @@
 #include <random>
 #include <string>
 
-#include "app/OSFunctions.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "base/OSFunctions.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "game/frontend/ProfileManager.h"
 
 namespace Mivo {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "bench/BenchMedian.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"

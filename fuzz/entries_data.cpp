@@ -3,7 +3,8 @@
 #include "fuzz/FuzzEntries.h"
 #include "fuzz/FuzzFiles.h"
 
-#include "app/Utils.h"
+#include "base/PakInterface.h"
+#include "base/Utils.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileArchive.h"
@@ -18,7 +19,6 @@
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "graphics/SimpleFont.h"
 #include "platform/Utf8Text.h"
-#include "resources/PakInterface.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceRecords.h"
 #include "scene/Scene.h"

@@ -3,7 +3,8 @@
 #include "fuzz/FuzzEntries.h"
 
 #include "app/MivoAppBase.h"
-#include "app/TextUtils.h"
+#include "base/PakInterface.h"
+#include "base/TextUtils.h"
 #include "game/core/GamesBase.h"
 #include "game/core/LocationSave.h"
 #include "game/core/ProfileAccess.h"
@@ -20,7 +21,6 @@
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
 #include "platform/Files.h"
-#include "resources/PakInterface.h"
 #include "resources/PakWriter.h"
 #include "scene/ArchiveBytes.h"
 

@@ -2,12 +2,12 @@
 // factory installed into the resource manager.
 #include "graphics/SimpleFont.h"
 
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/PakInterface.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
-#include "resources/PakInterface.h"
 #include "resources/ResourceManager.h"
 
 #include <algorithm>

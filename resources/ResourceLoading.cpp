@@ -2,13 +2,13 @@
 // files, transient images, sounds, fonts, music paths and particle systems.
 #include "resources/ResourceManager.h"
 
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/PakInterface.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "resources/LookupMisses.h"
-#include "resources/PakInterface.h"
 #include "resources/XMLParser.h"
 #include "scene/pyxParticleSystem.h"
 #include "sound/SoundManager.h"

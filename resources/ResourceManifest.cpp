@@ -2,8 +2,8 @@
 // the image animation record, and the process-wide manager pointer.
 #include "resources/ResourceManager.h"
 
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "resources/XMLParser.h"
 #include "scene/pyxParticleSystem.h"
 #include "sound/SoundManager.h"

@@ -2,8 +2,8 @@
 #include "scene/RenderableString.h"
 
 #include "app/MivoAppBase.h"
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "resources/ArchiveSupport.h"

@@ -2,7 +2,7 @@
 // element and the graphs of named points.
 #include "scene/Scene.h"
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "resources/XMLParser.h"
 #include "scene/Clip.h"
 #include "scene/SceneAttributes.h"

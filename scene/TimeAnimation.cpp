@@ -2,7 +2,7 @@
 #include "scene/TimeAnimation.h"
 
 #include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/RenderableString.h"

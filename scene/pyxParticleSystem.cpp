@@ -1,9 +1,9 @@
 // pyxParticleSystem: loading, control, the fixed-step simulation and batched drawing.
 #include "scene/pyxParticleSystem.h"
 
-#include "app/System.h"
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/System.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "resources/PakStream.h"

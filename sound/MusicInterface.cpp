@@ -2,7 +2,7 @@
 #include "sound/MusicInterface.h"
 
 #include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceRecords.h"
 

@@ -2,7 +2,7 @@
 // animation timelines.
 #include "sound/TSoundXAudio.h"
 
-#include "app/System.h"
+#include "base/System.h"
 #include "resources/ResourceManager.h"
 #include "sound/SoundManager.h"
 

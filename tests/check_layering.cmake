@@ -1,5 +1,5 @@
 # Fails when code outside platform/ includes SDL or POSIX headers, or when platform/ includes the engine.
-set(folders app widgets graphics Renderer resources sound scene bindings game tools)
+set(folders base app widgets graphics Renderer resources sound scene bindings game tools)
 
 # Appends to out the files of the folders holding an include that matches pattern.
 function(find_includes out pattern)

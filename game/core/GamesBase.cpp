@@ -2,10 +2,11 @@
 // overlay, timers, hidden-object lists and the trophy announcements.
 #include "game/core/GamesBase.h"
 
-#include "app/IMainLoop.h"
-#include "app/InputManager.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/IMainLoop.h"
+#include "base/InputManager.h"
+#include "base/MivoTransform2D.h"
+#include "base/System.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Highlighting.h"
 #include "game/core/Hint.h"
@@ -18,7 +19,6 @@
 #include "game/frontend/PlayerProfile.h"
 #include "graphics/Font.h"
 #include "graphics/GuiGraphics.h"
-#include "graphics/MivoTransform2D.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/SceneArchive.h"

@@ -2,9 +2,9 @@
 // on clicks while a text shows, the modal click, and the class-wide placement of the hint box.
 #include "game/core/GamesBase.h"
 
-#include "app/IZoomManager.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfo.h"
 #include "game/core/Highlighting.h"

@@ -3,9 +3,9 @@
 // objects, rectangles and points.
 #include "game/core/GamesBase.h"
 
-#include "app/IZoomManager.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "game/core/Highlighting.h"
 #include "game/core/Hint.h"

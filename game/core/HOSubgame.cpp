@@ -2,9 +2,9 @@
 // the saved form.
 #include "game/core/HOSubgame.h"
 
-#include "app/ICursorManager.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "bindings/FunctionInfo.h"
 #include "bindings/StoredPtrLoad.h"
 #include "game/core/HiddenObjectsList.h"

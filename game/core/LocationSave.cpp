@@ -2,8 +2,8 @@
 // part of the saved state, and the deletion of a profile together with its save.
 #include "game/core/LocationSave.h"
 
-#include "app/OSFunctions.h"
-#include "app/Utils.h"
+#include "base/OSFunctions.h"
+#include "base/Utils.h"
 #include "bindings/FunctionInfo.h"
 #include "bindings/StoredPtr.h"
 #include "game/core/GamesBase.h"

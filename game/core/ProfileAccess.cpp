@@ -1,9 +1,9 @@
 // The current profile and the free functions around it.
 #include "game/core/ProfileAccess.h"
 
-#include "app/ICursorManager.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "game/core/ITrophyNotices.h"
 #include "game/core/LocationSave.h"
 #include "game/frontend/GameStatsCollector.h"

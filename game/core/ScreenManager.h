@@ -2,8 +2,8 @@
 // at the next update. Also holds the start-up resource groups and shows the loading screen.
 #pragma once
 
-#include "app/IApplication.h"
-#include "app/IZoomManager.h"
+#include "base/IApplication.h"
+#include "base/IZoomManager.h"
 
 #include <functional>
 #include <list>

@@ -2,8 +2,8 @@
 // show a hint, and the saved form of steps and conditions.
 #include "game/core/TakeUseGamesBase.h"
 
-#include "app/IZoomManager.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "bindings/StoredPtrLoad.h"
 #include "game/core/GameEvents.h"

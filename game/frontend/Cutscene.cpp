@@ -2,9 +2,9 @@
 // rotation, animation switch and sound of a frame is a command of that frame, removed when the next begins.
 #include "game/frontend/Cutscene.h"
 
-#include "app/IZoomManager.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "game/core/GameEvents.h"
 #include "game/core/ScreenManager.h"
 #include "game/frontend/MenuWidget.h"

@@ -2,9 +2,9 @@
 // screens it starts and hands over to, and the close request.
 #include "game/frontend/GameApp.h"
 
-#include "app/ICursorManager.h"
-#include "app/System.h"
 #include "app/WinMainLoop.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/GamesBase.h"

@@ -3,7 +3,7 @@
 #include "game/frontend/MenuScreen.h"
 
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "game/core/GameEvents.h"
 #include "game/core/ProfileAccess.h"

@@ -2,7 +2,7 @@
 // name frame, and the check 1.5 s after the build whether the last player comes back.
 #include "game/frontend/MenuScreen.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/ChooseProfileWidget.h"

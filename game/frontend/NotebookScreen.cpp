@@ -1,9 +1,9 @@
 // NotebookScreen: building the pages from the scene file, turning pages, the bookmarks and arrows, and closing.
 #include "game/frontend/NotebookScreen.h"
 
-#include "app/ICursorManager.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"

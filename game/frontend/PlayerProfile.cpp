@@ -2,9 +2,9 @@
 // reset. Reading and writing the profile is in ProfileArchive.cpp.
 #include "game/frontend/PlayerProfile.h"
 
-#include "app/IConfiguration.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "base/IConfiguration.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/ProfileManager.h"
 #include "game/frontend/Trophy.h"

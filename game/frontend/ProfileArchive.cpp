@@ -2,7 +2,7 @@
 // Files are read through a checked archive, so that a damaged file answers false instead of crashing.
 #include "game/frontend/ProfileArchive.h"
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/Trophy.h"
 #include "resources/CollectionHead.h"

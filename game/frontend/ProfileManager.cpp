@@ -1,10 +1,10 @@
 // ProfileManager: the settings store on the global profile, and the profile files of the per-user folder.
 #include "game/frontend/ProfileManager.h"
 
-#include "app/OSFunctions.h"
-#include "app/TextUtils.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "base/OSFunctions.h"
+#include "base/System.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileArchive.h"

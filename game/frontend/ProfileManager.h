@@ -2,7 +2,7 @@
 // the global configuration profile "globalcfg" among them, is a file of the per-user folder.
 #pragma once
 
-#include "app/IConfiguration.h"
+#include "base/IConfiguration.h"
 
 #include <memory>
 #include <string>

@@ -2,10 +2,10 @@
 // passing every change on to the application, the cursor manager and the main loop.
 #include "game/frontend/SettingsDialog.h"
 
-#include "app/ICursorManager.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
 #include "app/WinMainLoop.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"

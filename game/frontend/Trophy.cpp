@@ -2,8 +2,8 @@
 #include "game/frontend/Trophy.h"
 
 #include "app/MivoAppBase.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ProfileArchive.h"

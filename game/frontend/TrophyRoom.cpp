@@ -1,10 +1,10 @@
 // TTrophyRoom: setting the pages up, switching them, the figures' glow, scrolling the list and drawing it.
 #include "game/frontend/TrophyRoom.h"
 
-#include "app/ICursorManager.h"
-#include "app/InputManager.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/InputManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/ProfileAccess.h"

@@ -2,7 +2,7 @@
 #include "game/frontend/TrophyTable.h"
 
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/System.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/TrophyRules.h"
 #include "scene/Scene.h"

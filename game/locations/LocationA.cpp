@@ -3,7 +3,7 @@
 #include "game/locations/LocationA.h"
 
 #include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/Hint.h"
@@ -21,8 +21,8 @@
 #include "scene/Clip.h"
 #include "scene/Command.h"
 #include "scene/ImageExRenderable.h"
-#include "scene/TransformTree.h"
 #include "scene/Scene.h"
+#include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
 
 #include <boost/archive/binary_iarchive.hpp>

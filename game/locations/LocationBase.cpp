@@ -3,7 +3,7 @@
 #include "game/locations/LocationBase.h"
 
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfo.h"
 #include "game/core/GameEvents.h"

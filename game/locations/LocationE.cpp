@@ -3,8 +3,8 @@
 #include "game/locations/LocationE.h"
 
 #include "app/MivoAppBase.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/ActiveObject.h"

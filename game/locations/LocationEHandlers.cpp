@@ -3,7 +3,7 @@
 #include "game/locations/LocationE.h"
 
 #include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/HiddenObjectsList.h"

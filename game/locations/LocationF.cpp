@@ -2,10 +2,10 @@
 // gate and the labyrinth to G.
 #include "game/locations/LocationF.h"
 
-#include "app/ICursorManager.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/ActiveObject.h"

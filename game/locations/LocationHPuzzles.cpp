@@ -3,7 +3,7 @@
 #include "game/locations/LocationH.h"
 
 #include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/HiddenObjectsList.h"
@@ -19,9 +19,9 @@
 #include "game/minigames/TrapMiniGame.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "scene/TransModifiers.h"
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"
-#include "scene/TransModifiers.h"
 #include "widgets/ButtonEx.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 // I3, and the gate, cutscene 7 and the hand-over to J.
 #include "game/locations/LocationI.h"
 
-#include "app/ICursorManager.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/ActiveObject.h"

@@ -2,7 +2,7 @@
 #include "game/locations/LocationJ.h"
 
 #include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/Inventory.h"

@@ -3,7 +3,7 @@
 #include "game/minigames/HiddenMatchingElements.h"
 
 #include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"

@@ -3,8 +3,8 @@
 #include "game/minigames/MemoBoard.h"
 
 #include "app/MivoAppBase.h"
-#include "app/ICursorManager.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"

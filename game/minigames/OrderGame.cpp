@@ -2,8 +2,8 @@
 // sinking backgrounds of completed melodies, the hint, skip, tutorial and the machete cursor.
 #include "game/minigames/OrderGame.h"
 
-#include "app/ICursorManager.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/ProfileAccess.h"

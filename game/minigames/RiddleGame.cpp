@@ -3,9 +3,9 @@
 #include "game/minigames/RiddleGame.h"
 
 #include "app/MivoAppBase.h"
-#include "app/System.h"
-#include "app/IZoomManager.h"
-#include "app/Utils.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"

@@ -2,7 +2,7 @@
 // one-time tutorial and the hint trail.
 #include "game/minigames/RotateGame.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/ProfileAccess.h"

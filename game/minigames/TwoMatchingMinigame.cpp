@@ -2,9 +2,9 @@
 // finishing, skipping, closing and the dust between stages.
 #include "game/minigames/TwoMatchingMinigame.h"
 
-#include "app/IZoomManager.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "game/core/Item.h"
 #include "game/core/ProfileAccess.h"

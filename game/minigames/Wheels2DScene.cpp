@@ -3,7 +3,7 @@
 #include "game/minigames/Wheels2D.h"
 
 #include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/Item.h"
 #include "game/core/ProfileAccess.h"

@@ -17,7 +17,7 @@
 #include "Renderer/Renderer/DirectX8/D3D8Renderer.h"
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
 #include "Renderer/Renderer/OsData.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/RendererChoice.h"

@@ -3,7 +3,7 @@
 #include "support/AppTestSystem.h"
 #include "support/GameProcess.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "game/frontend/ProfileManager.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"

@@ -3,10 +3,10 @@
 #include "support/AppTestSystem.h"
 #include "support/StandInImage.h"
 
-#include "app/InputManager.h"
-#include "app/OSFunctions.h"
-#include "app/Utils.h"
 #include "app/WinSystem.h"
+#include "base/InputManager.h"
+#include "base/OSFunctions.h"
+#include "base/Utils.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/ProfileManager.h"
 #include "graphics/NullRenderer.h"

@@ -1,12 +1,12 @@
 // What a player meets in the front end, clicked where it is drawn in the game's OpenGL window under X: Play
 // clicked by a returning player while the menu still slides in, the HUD's question button in a location, and the
 // options set for one player surviving a new player made and deleted beside them.
-#include "app/ICursorManager.h"
 #include "app/MivoAppBase.h"
-#include "app/OSFunctions.h"
-#include "app/System.h"
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/ICursorManager.h"
+#include "base/OSFunctions.h"
+#include "base/System.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "game/core/GamesBase.h"
 #include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"

@@ -1,10 +1,10 @@
 // The game application: its own command manager, stepped while the window has focus; and the booted game: the
 // settings InitGame fixes, the first screens, the close request and its retry, the quit question's saving, and
 // the hand-over to a location with the music fade.
-#include "app/ICursorManager.h"
-#include "app/System.h"
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/MenuScreen.h"

@@ -1,9 +1,9 @@
 // Hidden-object lists and the hidden-object subgame on the test location: the panel's layout and counters,
 // picking, pulsing, flying and counting with one completion, the misclick penalty, entering and leaving the
 // search with its inventory, menu, tutorial and cursor, and a completion handler that drops its list.
-#include "app/ICursorManager.h"
-#include "app/InputManager.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/InputManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfo.h"
 #include "game/core/HOSubgame.h"

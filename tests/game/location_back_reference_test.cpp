@@ -4,7 +4,7 @@
 #include "locations/ChapterLocationFixture.h"
 #include "fuzz/FuzzEntries.h"
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "bindings/StoredPtr.h"
 #include "game/core/LocationSave.h"
 #include "game/frontend/ProfileManager.h"

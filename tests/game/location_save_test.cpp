@@ -6,9 +6,9 @@
 #include "support/LocationSaveFixture.h"
 
 #include "app/BaseObjectTable.h"
-#include "app/OSFunctions.h"
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/OSFunctions.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "bindings/StoredPtr.h"
 #include "game/core/HOSubgame.h"

@@ -1,6 +1,6 @@
 // PlayerProfile's values by key and their text forms, its defaults and trophies, and the current
 // profile's free functions: choosing, saving, the location reached and the end-of-game reset.
-#include "app/ICursorManager.h"
+#include "base/ICursorManager.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/GameStatsCollector.h"
 #include "game/frontend/PlayerProfile.h"

@@ -4,7 +4,7 @@
 // and the camp starts over with a notice.
 #include "locations/ChapterLocationFixture.h"
 
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 #include "game/core/Hint.h"
 #include "game/core/LocationSave.h"
 #include "game/frontend/ProfileManager.h"

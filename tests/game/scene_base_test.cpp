@@ -4,8 +4,8 @@
 #include "support/GameFixture.h"
 #include "support/SceneCoreScreen.h"
 
-#include "app/InputManager.h"
-#include "app/System.h"
+#include "base/InputManager.h"
+#include "base/System.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Hint.h"
 #include "game/core/ProfileAccess.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "graphics/Graphics.h"
 #include "graphics/NullRenderer.h"
 #include "graphics/SimpleFont.h"

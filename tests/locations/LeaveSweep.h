@@ -25,8 +25,8 @@
 #include "minigames/TrapGameFixture.h"
 #include "support/SlidersFixture.h"
 
-#include "app/OSFunctions.h"
-#include "app/TextUtils.h"
+#include "base/OSFunctions.h"
+#include "base/TextUtils.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/MenuWidget.h"

@@ -7,9 +7,9 @@
 #include "support/MinigameLessons.h"
 #include "support/RotateDriver.h"
 
-#include "app/IZoomManager.h"
-#include "app/System.h"
-#include "app/TextUtils.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
+#include "base/TextUtils.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/Hint.h"

@@ -6,8 +6,8 @@
 
 #include "ChapterLocationFixture.h"
 
-#include "app/ICursorManager.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/MinigamePointer.h"
 #include "game/core/ProfileAccess.h"

@@ -7,7 +7,7 @@
 
 #include "ChapterLocationFixture.h"
 
-#include "app/System.h"
+#include "base/System.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Hint.h"
 #include "game/core/ItemSlot.h"
@@ -15,18 +15,18 @@
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/AmbientEffects.h"
 #include "game/frontend/Cutscene.h"
+#include "game/frontend/GameStatsCollector.h"
 #include "game/frontend/NotebookData.h"
 #include "game/locations/LocationG.h"
 #include "game/locations/LocationH.h"
 #include "game/minigames/RiddleGame.h"
+#include "resources/ResourceManager.h"
 #include "scene/Command.h"
 #include "scene/CommandManager.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/TransformTree.h"
-#include "sound/SoundManager.h"
-#include "resources/ResourceManager.h"
-#include "game/frontend/GameStatsCollector.h"
 #include "sound/MusicInterface.h"
+#include "sound/SoundManager.h"
 #include "support/RiddleDriver.h"
 
 #include <algorithm>

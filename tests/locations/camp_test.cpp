@@ -5,6 +5,7 @@
 #include "tools/qm-data/Camp.h"
 
 #include "app/MivoAppBase.h"
+#include "base/OSFunctions.h"
 #include "bindings/FunctionInfo.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/Hint.h"
@@ -19,7 +20,6 @@
 #include "game/frontend/NotebookData.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/locations/LocationA.h"
-#include "app/OSFunctions.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"

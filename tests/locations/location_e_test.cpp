@@ -2,7 +2,7 @@
 // built from it, and the sub-scene switch.
 #include "LocationEFixture.h"
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "game/frontend/ProfileManager.h"
 
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "locations/WalkthroughRunner.h"
 
 #include "app/BaseObjectTable.h"
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 #include "game/core/LocationSave.h"
 #include "game/core/ScreensManager.h"
 #include "scene/ImageExRenderable.h"

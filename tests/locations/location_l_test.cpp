@@ -6,7 +6,7 @@
 
 #include "tools/qm-data/LocationLData.h"
 
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/LocationSave.h"
 #include "game/core/MinigamePointer.h"

@@ -5,8 +5,8 @@
 #include "minigames/TrapGameFixture.h"
 #include "support/SlidersFixture.h"
 
-#include "app/OSFunctions.h"
-#include "app/TextUtils.h"
+#include "base/OSFunctions.h"
+#include "base/TextUtils.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/PlayerProfile.h"

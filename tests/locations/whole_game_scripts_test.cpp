@@ -12,8 +12,8 @@
 #include "minigames/TrapGameFixture.h"
 #include "support/SlidersFixture.h"
 
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/MenuScreen.h"

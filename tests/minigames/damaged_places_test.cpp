@@ -5,7 +5,8 @@
 #include "support/FixtureFuzzGame.h"
 #include "support/TempFolder.h"
 
-#include "app/TextUtils.h"
+#include "base/PakInterface.h"
+#include "base/TextUtils.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/minigames/Labirynth.h"
@@ -14,7 +15,6 @@
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
-#include "resources/PakInterface.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "widgets/Widget.h"

@@ -4,7 +4,7 @@
 #include "support/GameFixture.h"
 #include "support/LauncherGroups.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "game/core/ProfileAccess.h"
 #include "game/minigames/RiddleGame.h"
 #include "scene/WidgetFader.h"

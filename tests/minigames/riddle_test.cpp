@@ -7,8 +7,8 @@
 #include "support/RiddleDriver.h"
 #include "support/StatsScenes.h"
 
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"

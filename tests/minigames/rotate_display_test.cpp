@@ -4,7 +4,7 @@
 // down, turns that piece alone; and the tutorial's first message over the board.
 #include "support/GameFixture.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"
 #include "game/frontend/PlayerProfile.h"

@@ -6,7 +6,7 @@
 #include "support/RotateDriver.h"
 #include "support/StatsScenes.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuWidget.h"

@@ -3,7 +3,7 @@
 #include "sound/DSoundManager.h"
 #include "sound/TSoundXAudio.h"
 
-#include "app/System.h"
+#include "base/System.h"
 #include "resources/ResourceManager.h"
 
 #include "SoundFixtures.h"

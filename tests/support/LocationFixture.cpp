@@ -3,7 +3,7 @@
 
 #include "app/BaseObjectTable.h"
 #include "app/MivoAppBase.h"
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 #include "game/core/GamesBase.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"

@@ -1,7 +1,7 @@
 // LocationSaveFixture: the profile, the location's instances and the save file.
 #include "support/LocationSaveFixture.h"
 
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/LocationSave.h"

@@ -2,8 +2,8 @@
 // converts points between window, scene and display coordinates and animates zooming and panning.
 #pragma once
 
-#include "graphics/MivoTransform2D.h"
-#include "graphics/MivoVector.h"
+#include "base/MivoTransform2D.h"
+#include "base/MivoVector.h"
 
 namespace Mivo {
 

@@ -1,8 +1,8 @@
 // Common helpers: the global generator, strings, formatting, paths, the per-user
 // folder, bits and bytes.
-#include "app/Utils.h"
+#include "base/Utils.h"
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 

@@ -1,7 +1,7 @@
 // MivoMatrix3 and cMatrix4x4: row-major float matrices for row vectors (translation in the last row).
 #pragma once
 
-#include "graphics/MivoVector.h"
+#include "base/MivoVector.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // IZoomManager: fitting the view into the output, clamping, conversions and animation.
-#include "app/IZoomManager.h"
+#include "base/IZoomManager.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // of an image cursor that the system cannot show itself.
 #pragma once
 
-#include "graphics/TRect.h"
+#include "base/TRect.h"
 
 namespace Mivo {
 

@@ -1,16 +1,16 @@
 // The pak file layer: mounting archives, name lookup, reads of archive entries
 // and loose files, and the free functions most readers use.
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
-#include "app/OSFunctions.h"
-#include "app/TextUtils.h"
-#include "app/Threads.h"
+#include "base/OSFunctions.h"
+#include "base/TextUtils.h"
+#include "base/Threads.h"
 
 namespace Mivo {
 

@@ -1,8 +1,8 @@
 // InputManager: dispatch to the listeners, held keys and buttons, the input lock.
-#include "app/InputManager.h"
+#include "base/InputManager.h"
 
-#include "app/IZoomManager.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 
 namespace Mivo {
 

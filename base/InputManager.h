@@ -3,8 +3,8 @@
 // coordinates.
 #pragma once
 
-#include "app/InputListener.h"
-#include "graphics/MivoVector.h"
+#include "base/InputListener.h"
+#include "base/MivoVector.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,8 @@
 // MivoTransform2D: a 3x3 row-vector matrix that carries its scale and rotation along as bookkeeping.
 #pragma once
 
-#include "graphics/MivoMatrix.h"
-#include "graphics/MivoVector.h"
+#include "base/MivoMatrix.h"
+#include "base/MivoVector.h"
 
 namespace Mivo {
 

@@ -1,5 +1,5 @@
 // MivoTransform2D products, rotation wrap and inversion.
-#include "graphics/MivoTransform2D.h"
+#include "base/MivoTransform2D.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 // Text helpers for the data readers and UTFReader, the character reader with
 // byte-order-mark detection.
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "platform/Utf8Text.h"
 
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 
 #include <algorithm>
 #include <cctype>

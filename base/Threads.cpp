@@ -1,11 +1,11 @@
 // Threads, locks and timing on std::thread, std::recursive_mutex and the steady clock.
-#include "app/Threads.h"
+#include "base/Threads.h"
 
 #include <chrono>
 #include <memory>
 #include <system_error>
 
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 #include "platform/ThreadPriority.h"
 
 namespace Mivo {

@@ -1,7 +1,7 @@
 // Free operating-system functions, carried out by the platform layer; disk paths cross it as UTF-8.
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"

@@ -1,8 +1,8 @@
 // TRect and TPoint: half-open rectangles and points of float or int coordinates.
 #pragma once
 
-#include "graphics/MivoTransform2D.h"
-#include "graphics/MivoVector.h"
+#include "base/MivoTransform2D.h"
+#include "base/MivoVector.h"
 
 #include <algorithm>
 #include <type_traits>
