@@ -3,8 +3,8 @@
 // command line and the data archives.
 #pragma once
 
+#include "app/ScreenStack.h"
 #include "base/IZoomManager.h"
-#include "game/core/ScreenManager.h"
 #include "resources/ResourceGroups.h"
 
 #include <atomic>

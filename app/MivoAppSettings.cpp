@@ -6,7 +6,7 @@
 #include "base/PakInterface.h"
 #include "base/System.h"
 #include "base/Utils.h"
-#include "game/frontend/PlayerProfile.h"
+#include "game/profile/PlayerProfile.h"
 #include "resources/LookupMisses.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"

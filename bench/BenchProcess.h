@@ -18,7 +18,7 @@
 #include "base/OSFunctions.h"
 #include "base/System.h"
 #include "base/Utils.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 
 namespace Mivo {
 namespace Bench {

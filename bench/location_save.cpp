@@ -22,9 +22,9 @@
 #include "game/core/ActiveObject.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/PlayerProfile.h"
 #include "game/locations/TTestLocation.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Scene.h"
 
 #include <boost/archive/binary_iarchive.hpp>

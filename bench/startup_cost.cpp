@@ -42,7 +42,7 @@
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuScreen.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 #include "graphics/Image.h"
 #include "platform/GlApi.h"
 #include "resources/ResourceManager.h"

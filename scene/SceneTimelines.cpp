@@ -6,9 +6,9 @@
 #include "resources/XMLParser.h"
 #include "scene/Clip.h"
 #include "scene/SceneAttributes.h"
+#include "scene/TSoundXAudio.h"
 #include "scene/TimeAnimation.h"
 #include "scene/Timeline.h"
-#include "sound/TSoundXAudio.h"
 
 #include <cstring>
 

@@ -6,8 +6,8 @@
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/RenderableString.h"
+#include "scene/TSoundXAudio.h"
 #include "sound/SoundManager.h"
-#include "sound/TSoundXAudio.h"
 
 #include <algorithm>
 #include <climits>

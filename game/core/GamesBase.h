@@ -7,7 +7,7 @@
 #include "base/MivoVector.h"
 #include "game/core/GameBaseWidget.h"
 #include "game/core/SceneControlHelper.h"
-#include "game/frontend/GameStatsCollector.h"
+#include "game/profile/GameStatsCollector.h"
 #include "widgets/HintHost.h"
 
 #include <boost/serialization/access.hpp>

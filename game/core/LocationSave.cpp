@@ -8,10 +8,10 @@
 #include "bindings/StoredPtr.h"
 #include "game/core/GamesBase.h"
 #include "game/core/HiddenObjectsList.h"
-#include "game/core/ProfileAccess.h"
 #include "game/core/SaveNotices.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
+#include "game/profile/ProfileManager.h"
 #include "scene/ArchiveBytes.h"
 #include "scene/Command.h"
 

@@ -3,8 +3,8 @@
 
 #include "app/MivoAppBase.h"
 #include "base/System.h"
-#include "game/frontend/PlayerProfile.h"
 #include "game/frontend/TrophyRules.h"
+#include "game/profile/PlayerProfile.h"
 #include "scene/Scene.h"
 
 #include <cfloat>

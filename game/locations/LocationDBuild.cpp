@@ -10,7 +10,7 @@
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Item.h"
 #include "game/core/MinigamePointer.h"
-#include "game/frontend/NotebookData.h"
+#include "game/profile/NotebookData.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"

@@ -1,14 +1,14 @@
 // TTestLocation: its scene files, objects, handlers and hint steps.
 #include "game/locations/TTestLocation.h"
 
-#include "bindings/FunctionInfoRecord.h"
 #include "bindings/BoundCall.h"
+#include "bindings/FunctionInfoRecord.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/ItemContainer.h"
 #include "game/core/ItemSlot.h"
+#include "game/core/MenuWidget.h"
 #include "game/core/MinigamePointer.h"
-#include "game/frontend/MenuWidget.h"
 #include "graphics/GuiGraphics.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"

@@ -2,12 +2,12 @@
 // the accept and reset buttons, the next stage, the in-stage hint and the gems flown home for a skip).
 #include "game/minigames/MemoBoard.h"
 
+#include "app/GameEvents.h"
 #include "base/ICursorManager.h"
 #include "base/System.h"
 #include "base/Utils.h"
 #include "bindings/BoundCall.h"
-#include "game/core/GameEvents.h"
-#include "game/core/ProfileAccess.h"
+#include "game/profile/ProfileAccess.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 #include "scene/BouncingBody.h"

@@ -4,7 +4,7 @@
 #include "support/GameProcess.h"
 
 #include "base/Utils.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "resources/ResourceManager.h"

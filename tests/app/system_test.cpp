@@ -8,7 +8,7 @@
 #include "base/OSFunctions.h"
 #include "base/Utils.h"
 #include "game/frontend/GameApp.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 #include "graphics/NullRenderer.h"
 #include "graphics/RendererChoice.h"
 #include "resources/ResourceManager.h"

@@ -5,7 +5,7 @@
 #include "base/InputManager.h"
 #include "base/System.h"
 #include "game/frontend/GameApp.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 #include "support/GameProcess.h"
 #include "support/SystemRun.h"
 #include "support/XWindows.h"

@@ -4,7 +4,7 @@
 #include "game/core/Highlighting.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
-#include "game/core/ScreensManager.h"
+#include "game/core/SceneOverlays.h"
 #include "scene/Transform.h"
 #include "support/CapturingGraphics.h"
 #include "support/FixedWidthFont.h"

@@ -7,10 +7,10 @@
 #include "base/TextUtils.h"
 #include "bindings/StoredPtr.h"
 #include "game/core/LocationSave.h"
-#include "game/frontend/ProfileManager.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationF.h"
+#include "game/profile/ProfileManager.h"
 
 #include <algorithm>
 #include <fstream>

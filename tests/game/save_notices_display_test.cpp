@@ -7,7 +7,7 @@
 #include "base/OSFunctions.h"
 #include "game/core/Hint.h"
 #include "game/core/LocationSave.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 #include "platform/Utf8Text.h"
 
 #include <sys/mount.h>

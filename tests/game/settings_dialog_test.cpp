@@ -3,7 +3,7 @@
 #include "app/WinMainLoop.h"
 #include "base/ICursorManager.h"
 #include "base/System.h"
-#include "game/frontend/SettingsDialog.h"
+#include "game/core/SettingsDialog.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "support/GameFixture.h"

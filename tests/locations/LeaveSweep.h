@@ -27,9 +27,9 @@
 
 #include "base/OSFunctions.h"
 #include "base/TextUtils.h"
+#include "game/core/MenuWidget.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/MenuScreen.h"
-#include "game/frontend/MenuWidget.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationE.h"
 #include "game/minigames/HiddenMatchingElements.h"

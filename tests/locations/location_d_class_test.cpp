@@ -5,7 +5,7 @@
 #include "base/TextUtils.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfo.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 
 #include <fstream>
 #include <iterator>

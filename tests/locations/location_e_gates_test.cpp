@@ -6,7 +6,7 @@
 
 #include "base/System.h"
 #include "game/frontend/Cutscene.h"
-#include "game/frontend/GameStatsCollector.h"
+#include "game/profile/GameStatsCollector.h"
 #include "sound/MusicInterface.h"
 #include "support/HiddenMatchingDriver.h"
 

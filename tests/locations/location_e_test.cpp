@@ -3,7 +3,7 @@
 #include "LocationEFixture.h"
 
 #include "base/TextUtils.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 
 #include <fstream>
 #include <iterator>

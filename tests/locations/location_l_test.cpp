@@ -10,8 +10,8 @@
 #include "game/core/ActiveObject.h"
 #include "game/core/LocationSave.h"
 #include "game/core/MinigamePointer.h"
-#include "game/core/ProfileAccess.h"
 #include "game/frontend/Cutscene.h"
+#include "game/profile/ProfileAccess.h"
 #include "widgets/ButtonEx.h"
 
 namespace Mivo {

@@ -4,10 +4,10 @@
 #include "support/GameFixture.h"
 
 #include "base/Utils.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/PlayerProfile.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/HiddenMatchingElements.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/RandomRange.h"
 #include "scene/WidgetFader.h"
 #include "tools/qm-data/HiddenMatching.h"

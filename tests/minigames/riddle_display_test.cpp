@@ -5,8 +5,8 @@
 #include "support/LauncherGroups.h"
 
 #include "base/Utils.h"
-#include "game/core/ProfileAccess.h"
 #include "game/minigames/RiddleGame.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/WidgetFader.h"
 #include "tools/qm-data/Riddle.h"
 

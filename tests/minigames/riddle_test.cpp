@@ -9,10 +9,10 @@
 
 #include "base/TextUtils.h"
 #include "base/Utils.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/PlayerProfile.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/RiddleGame.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "graphics/Font.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"

@@ -5,10 +5,10 @@
 #include "support/GameFixture.h"
 
 #include "base/Utils.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/PlayerProfile.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/RotateGame.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"

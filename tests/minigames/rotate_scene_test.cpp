@@ -8,10 +8,10 @@
 
 #include "base/Utils.h"
 #include "game/core/ActiveObject.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/PlayerProfile.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/RotateGame.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "scene/FaderInf.h"
 #include "scene/ImageExRenderable.h"

@@ -4,7 +4,7 @@
 #include "base/IApplication.h"
 #include "base/TextUtils.h"
 #include "base/Utils.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 

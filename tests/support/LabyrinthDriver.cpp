@@ -3,9 +3,9 @@
 
 #include "base/System.h"
 #include "game/core/ActiveObject.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/Labirynth.h"
+#include "game/profile/ProfileAccess.h"
 #include "sound/SoundManager.h"
 #include "support/GameFixture.h"
 #include "widgets/ButtonEx.h"

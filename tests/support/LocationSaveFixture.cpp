@@ -5,7 +5,7 @@
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/LocationSave.h"
-#include "game/core/ProfileAccess.h"
+#include "game/profile/ProfileAccess.h"
 
 namespace Mivo {
 

@@ -5,8 +5,8 @@
 #include "base/OSFunctions.h"
 #include "base/TextUtils.h"
 #include "base/Utils.h"
-#include "game/core/ITrophyNotices.h"
-#include "game/core/ProfileAccess.h"
+#include "game/profile/ITrophyNotices.h"
+#include "game/profile/ProfileAccess.h"
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // in-game menu that notes the points it is given and the hints it is told of.
 #pragma once
 
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 #include "game/locations/TTestLocation.h"
 #include "support/LocationFixture.h"
 #include "support/SceneCoreScreen.h"

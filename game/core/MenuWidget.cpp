@@ -1,13 +1,13 @@
 // The in-game menu's interface defaults, the widget's frame (update, drawing, input blocks, points, button locks),
 // its saved state and the spawner.
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/GamesBase.h"
 #include "game/core/Hint.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/QuestionScreen.h"
+#include "game/core/QuestionScreen.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "graphics/GuiGraphics.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"

@@ -1,6 +1,6 @@
 // SettingsDialog: building the controls on the scene's clips, showing and hiding them with the dialog, and
 // passing every change on to the application, the cursor manager and the main loop.
-#include "game/frontend/SettingsDialog.h"
+#include "game/core/SettingsDialog.h"
 
 #include "app/MivoAppBase.h"
 #include "app/WinMainLoop.h"

@@ -1,6 +1,6 @@
 // The in-game menu's layouts (modes 0 and 1 the adventure layout, 2 the minigame layout) with their two-second
 // transition, and the minigame timer bar with the minigame's end and exit buttons.
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 
 #include "app/MivoAppBase.h"
 #include "bindings/BoundCall.h"

@@ -1,6 +1,6 @@
 // TSoundXAudio: a clip content holding one sound instance for the scene's
 // animation timelines.
-#include "sound/TSoundXAudio.h"
+#include "scene/TSoundXAudio.h"
 
 #include "base/System.h"
 #include "resources/ResourceManager.h"

@@ -1,11 +1,11 @@
 // NotebookInfo: the chapter table, the discovered locations and the notes, kept in step with the current
 // profile's "NOTEBOOK_" keys.
-#include "game/frontend/NotebookData.h"
+#include "game/profile/NotebookData.h"
 
+#include "app/GameEvents.h"
 #include "app/MivoAppBase.h"
-#include "game/core/GameEvents.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/PlayerProfile.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 
 #include <algorithm>
 

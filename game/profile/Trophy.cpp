@@ -1,12 +1,12 @@
 // Trophy, TrophyBase and the counting bases: their rules and their stored members.
-#include "game/frontend/Trophy.h"
+#include "game/profile/Trophy.h"
 
 #include "app/MivoAppBase.h"
 #include "base/System.h"
 #include "base/Utils.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileArchive.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
+#include "game/profile/ProfileArchive.h"
 
 #include <boost/archive/xml_wiarchive.hpp>
 #include <boost/archive/xml_woarchive.hpp>

@@ -1,5 +1,5 @@
 // GameEvents: the one sink of the game's event lines.
-#include "game/core/GameEvents.h"
+#include "app/GameEvents.h"
 
 #include "sound/MusicInterface.h"
 

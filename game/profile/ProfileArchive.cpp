@@ -1,10 +1,10 @@
 // Profile files through boost's wide-character XML archives, and the stored members of PlayerProfile.
 // Files are read through a checked archive, so that a damaged file answers false instead of crashing.
-#include "game/frontend/ProfileArchive.h"
+#include "game/profile/ProfileArchive.h"
 
 #include "base/TextUtils.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/Trophy.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/Trophy.h"
 #include "resources/CollectionHead.h"
 
 #include <boost/archive/archive_exception.hpp>

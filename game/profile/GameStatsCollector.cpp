@@ -1,8 +1,8 @@
 // GameStatsCollector: the records of the running scenes and the delivery of the statistics events.
-#include "game/frontend/GameStatsCollector.h"
+#include "game/profile/GameStatsCollector.h"
 
-#include "game/core/GameEvents.h"
-#include "game/frontend/PlayerProfile.h"
+#include "app/GameEvents.h"
+#include "game/profile/PlayerProfile.h"
 
 namespace Mivo {
 

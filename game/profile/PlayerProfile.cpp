@@ -1,13 +1,13 @@
 // PlayerProfile: values by key and their text forms, trophies, the current location and the end-of-game
 // reset. Reading and writing the profile is in ProfileArchive.cpp.
-#include "game/frontend/PlayerProfile.h"
+#include "game/profile/PlayerProfile.h"
 
 #include "base/IConfiguration.h"
 #include "base/System.h"
 #include "base/Utils.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/ProfileManager.h"
-#include "game/frontend/Trophy.h"
+#include "game/profile/ProfileAccess.h"
+#include "game/profile/ProfileManager.h"
+#include "game/profile/Trophy.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,10 +1,10 @@
 // The in-game menu page with its settings and yes/no question, the hint button with its compass recharge and
 // wheels, and the question button with its rule pages.
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 
 #include "bindings/BoundCall.h"
 #include "game/core/GamesBase.h"
-#include "game/frontend/QuestionScreen.h"
+#include "game/core/QuestionScreen.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"
 #include "scene/FaderInf.h"

@@ -1,14 +1,14 @@
 // The in-game menu's construction: the HUD scene from its description file, the buttons hosted in its clips with
 // their hover texts and callbacks, the layers, the settings dialog, the question screen and the scene modifiers.
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 
 #include "app/MivoAppBase.h"
 #include "bindings/BoundCall.h"
 #include "game/core/GamesBase.h"
 #include "game/core/Hint.h"
-#include "game/core/ScreensManager.h"
-#include "game/frontend/QuestionScreen.h"
-#include "game/frontend/SettingsDialog.h"
+#include "game/core/QuestionScreen.h"
+#include "game/core/SceneOverlays.h"
+#include "game/core/SettingsDialog.h"
 #include "scene/Clip.h"
 #include "scene/FaderInf.h"
 #include "scene/Scene.h"

@@ -1,5 +1,5 @@
 // cQuestionScreen: the pages, the growth and fade, and the two layer buttons.
-#include "game/frontend/QuestionScreen.h"
+#include "game/core/QuestionScreen.h"
 
 #include "bindings/BoundCall.h"
 #include "game/core/GamesBase.h"

@@ -1,6 +1,6 @@
 // The in-game menu's notebook button: the book icon that opens under the mouse, flashes while a new note waits and
 // receives the sparks that fly from a find, and the click that opens the notebook over the owner scene.
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 
 #include "app/MivoAppBase.h"
 #include "bindings/BoundCall.h"

@@ -1,9 +1,9 @@
 // ScreenManager: the screen stack, its queued requests, the start-up groups and the loading screen.
-#include "game/core/ScreenManager.h"
+#include "app/ScreenStack.h"
 
+#include "app/GameEvents.h"
 #include "base/System.h"
 #include "base/Threads.h"
-#include "game/core/GameEvents.h"
 #include "resources/ResourceGroups.h"
 #include "resources/ResourceManager.h"
 #include "widgets/Widget.h"

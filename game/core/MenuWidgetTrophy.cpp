@@ -1,10 +1,10 @@
 // The in-game menu's trophy popup (with its one-time lesson on the trophies button) and the trophies button that
 // opens the trophy room over the owner scene.
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 
 #include "bindings/BoundCall.h"
 #include "game/core/GamesBase.h"
-#include "game/core/ProfileAccess.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "scene/FaderInf.h"
 #include "scene/RenderableString.h"

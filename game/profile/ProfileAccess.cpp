@@ -1,14 +1,14 @@
 // The current profile and the free functions around it.
-#include "game/core/ProfileAccess.h"
+#include "game/profile/ProfileAccess.h"
 
 #include "app/MivoAppBase.h"
 #include "base/ICursorManager.h"
 #include "base/System.h"
-#include "game/core/ITrophyNotices.h"
 #include "game/core/LocationSave.h"
-#include "game/frontend/GameStatsCollector.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/GameStatsCollector.h"
+#include "game/profile/ITrophyNotices.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
 
 namespace Mivo {
 

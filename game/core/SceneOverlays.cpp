@@ -1,6 +1,6 @@
 // cScreensManager and its screens: adding by name, the per-frame passes, activation, fades, and the scene
 // file shown under a full-screen button.
-#include "game/core/ScreensManager.h"
+#include "game/core/SceneOverlays.h"
 
 #include "game/core/GamesBase.h"
 #include "graphics/Renderer.h"

@@ -2,7 +2,7 @@
 // values by key, settings, trophies) and the statistics collector feeding the trophies.
 #pragma once
 
-#include "game/frontend/GameStatsCollector.h"
+#include "game/profile/GameStatsCollector.h"
 
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>

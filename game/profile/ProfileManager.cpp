@@ -1,13 +1,13 @@
 // ProfileManager: the settings store on the global profile, and the profile files of the per-user folder.
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 
 #include "base/OSFunctions.h"
 #include "base/System.h"
 #include "base/TextUtils.h"
 #include "base/Utils.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileArchive.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
+#include "game/profile/ProfileArchive.h"
 
 #include <algorithm>
 #include <cstdio>

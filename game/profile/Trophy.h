@@ -2,7 +2,7 @@
 // counting bases ProgressTrophy (successes), TimeSumTrophy (summed run times) and TimeEachTrophy (each run).
 #pragma once
 
-#include "game/frontend/GameStatsCollector.h"
+#include "game/profile/GameStatsCollector.h"
 
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>

@@ -2,7 +2,7 @@
 // the middle of the screen while fading in, flips between its two pages, and shrinks away on a click anywhere.
 #pragma once
 
-#include "game/core/ScreensManager.h"
+#include "game/core/SceneOverlays.h"
 
 #include <cstdint>
 #include <memory>
