@@ -77,6 +77,7 @@ MivoAppBase* GetMivoApp() { return gApp; }
 
 MivoAppBase::MivoAppBase() : mWidgetManager(std::make_shared<WidgetManager>(this)) {
     gApp = this;
+    SetCurrentApplication(this);
     mResourceManager = System::GetResourceManager();
     SetGlobalResourceManager(mResourceManager);
     SetResourceLoadingHost(this);
@@ -86,8 +87,10 @@ MivoAppBase::~MivoAppBase() {
     ProcessDeferredDeletes();
     if (GetResourceLoadingHost() == this)
         SetResourceLoadingHost(nullptr);
-    if (gApp == this)
+    if (gApp == this) {
         gApp = nullptr;
+        SetCurrentApplication(nullptr);
+    }
 }
 
 void MivoAppBase::ResetFrameClock() {

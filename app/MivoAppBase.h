@@ -22,8 +22,8 @@ class Font;
 class Graphics;
 class GuiGraphics;
 class Image;
+class IPlayerSettings;
 class NotebookInfo;
-class PlayerProfile;
 class Renderer;
 class ResourceManager;
 class Scene;
@@ -146,7 +146,7 @@ public:
     virtual void SetSfxVolume(float volume);
     virtual void Mute(bool automatic);
     virtual void Unmute(bool automatic);
-    virtual void ApplyProfileSettings(const std::shared_ptr<PlayerProfile>& profile);
+    virtual void ApplyProfileSettings(const std::shared_ptr<IPlayerSettings>& profile);
     virtual float GetLoadingProgress();
     virtual void GotFocusHook() {}
     virtual void LostFocusInput();
@@ -178,7 +178,7 @@ public:
     void LoadResourceManifest(const std::string& fileName);
     Renderer* GetRenderer();
     int GetFramesPerSecond() const { return mFramesPerSecond; }
-    float GetFrameTime() const { return mLastFrameTime; }
+    float GetFrameTime() const override { return mLastFrameTime; }
     float GetTimeScale() const { return mTimeScale; }
     int GetMuteCount() const { return mMuteCount; }
     int GetAutoMuteCount() const { return mAutoMuteCount; }
@@ -187,7 +187,7 @@ public:
 
     // Texts.
     void AddString(const std::string& id, const std::wstring& text);
-    bool GetString(const std::string& id, std::wstring& out);
+    bool GetString(const std::string& id, std::wstring& out) override;
     std::wstring GetString(const std::string& id, const std::string& def);
     // GetString without counting a miss: for asking whether the table has the id.
     bool FindString(const std::string& id, std::wstring& out);

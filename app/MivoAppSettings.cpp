@@ -1,12 +1,12 @@
 // MivoAppBase: settings, volumes and mute, sound effects, the string table and property files.
 #include "app/MivoAppBase.h"
 
+#include "app/PlayerSettings.h"
 #include "base/IConfiguration.h"
 #include "base/ICursorManager.h"
 #include "base/PakInterface.h"
 #include "base/System.h"
 #include "base/Utils.h"
-#include "game/profile/PlayerProfile.h"
 #include "resources/LookupMisses.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
@@ -117,7 +117,7 @@ void MivoAppBase::Unmute(bool automatic) {
         music->ResumeAllMusic();
 }
 
-void MivoAppBase::ApplyProfileSettings(const std::shared_ptr<PlayerProfile>& profile) {
+void MivoAppBase::ApplyProfileSettings(const std::shared_ptr<IPlayerSettings>& profile) {
     LoadNotebookFromProfile();
     if (!profile)
         return;

@@ -42,6 +42,13 @@ public:
     virtual bool ExitsWhenAlreadyRunning() = 0;
     virtual std::wstring GetTitle() = 0;
     virtual std::wstring GetString(const std::string& id) = 0;
+    // The table's text of an id; false when the table has none.
+    virtual bool GetString(const std::string& id, std::wstring& out)
+    {
+        (void)id;
+        (void)out;
+        return false;
+    }
     virtual int GetWidth() = 0;
     virtual int GetHeight() = 0;
     // The window's one-second timer.
@@ -86,6 +93,13 @@ public:
     virtual bool IsWindowedPossible() { return true; }
     // Ctrl+Shift+S.
     virtual void SaveScreenshot() {}
+    // The last frame's time step in seconds, before clamping.
+    virtual float GetFrameTime() const { return 0.0f; }
 };
+
+// The one application object (not owned), for the layers below the application base, which sets it for its life;
+// null without one.
+IApplication* GetCurrentApplication();
+void SetCurrentApplication(IApplication* app);
 
 } // namespace Mivo

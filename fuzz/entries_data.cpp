@@ -119,7 +119,7 @@ int FuzzFont(const uint8_t* data, size_t size)
     const std::string& path = input.Path();
     static ResourceManager manager;
     SimpleFont font;
-    font.SetResourceManager(&manager);
+    font.SetImageLookup(FontImagesOf(manager));
     if (font.Load("FONT_FUZZ", path)) {
         font.StringWidth(L"AB_ x");
         font.GetLineSpacing();

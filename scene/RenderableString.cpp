@@ -1,7 +1,7 @@
 // TRenderableString: text lookup, layout, alignment, drawing and saved form.
 #include "scene/RenderableString.h"
 
-#include "app/MivoAppBase.h"
+#include "base/IApplication.h"
 #include "base/TextUtils.h"
 #include "base/Utils.h"
 #include "graphics/Font.h"
@@ -30,7 +30,7 @@ std::wstring LookUpText(const std::string& id)
     std::wstring text;
     if (id.empty())
         return text;
-    if (MivoAppBase* app = GetMivoApp())
+    if (IApplication* app = GetCurrentApplication())
         app->GetString(id, text);
     else
         text = StringToWString(id);
@@ -39,7 +39,7 @@ std::wstring LookUpText(const std::string& id)
 
 float DefaultWrapWidth()
 {
-    MivoAppBase* app = GetMivoApp();
+    IApplication* app = GetCurrentApplication();
     return app != nullptr ? static_cast<float>(app->GetWidth()) : 800.0f;
 }
 

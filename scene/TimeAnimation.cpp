@@ -1,7 +1,7 @@
 // TTimeAnimation: fixed steps, the keyframe appliers and their interpolation, and the named frames.
 #include "scene/TimeAnimation.h"
 
-#include "app/MivoAppBase.h"
+#include "base/IApplication.h"
 #include "base/Utils.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
@@ -410,7 +410,7 @@ void TTimeAnimation::ApplyText(const Keyframe&, const Keyframe& current, const K
         return;
     // A text id when the string table knows it, else the text itself.
     std::wstring localised;
-    MivoAppBase* app = GetMivoApp();
+    IApplication* app = GetCurrentApplication();
     if (app != nullptr && app->GetString(*current.mText, localised))
         text->SetTextId(*current.mText);
     else

@@ -539,3 +539,42 @@ void pyxParticleSystem::Render(Mivo::Graphics* g)
 }
 
 } // namespace PYX
+
+namespace Mivo {
+
+namespace {
+
+// The resource manager's particle records hold descriptions read here.
+class ParticleResourceLoader : public IParticleLoader {
+public:
+    std::shared_ptr<PYX::pyxParticleSystem> Read(ResourceManager& manager, const ParticleRes& record) override
+    {
+        auto description = std::make_shared<PYX::pyxParticleSystem>();
+        description->mName = record.mId;
+        if (!description->LoadFromFile(record.mPath.c_str(), false))
+            return nullptr;
+        ImageRes* image = manager.FindImageRes(description->GetTexturePath());
+        if (image && image->mImage && image->mImage->IsTextureCurrent())
+            description->SetTexture(image->mImage);
+        return description;
+    }
+
+    std::shared_ptr<PYX::pyxParticleSystem> Copy(const PYX::pyxParticleSystem& description) override
+    {
+        auto system = std::make_shared<PYX::pyxParticleSystem>(description);
+        if (!system->HasTexture())
+            system->LoadTexture();
+        return system;
+    }
+};
+
+struct ParticleLoaderInstaller {
+    ParticleLoaderInstaller() { SetParticleLoader(&mLoader); }
+    ParticleResourceLoader mLoader;
+};
+
+ParticleLoaderInstaller gParticleLoaderInstaller;
+
+} // namespace
+
+} // namespace Mivo

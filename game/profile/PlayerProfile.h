@@ -2,6 +2,7 @@
 // values by key, settings, trophies) and the statistics collector feeding the trophies.
 #pragma once
 
+#include "app/PlayerSettings.h"
 #include "game/profile/GameStatsCollector.h"
 
 #include <boost/serialization/tracking.hpp>
@@ -23,7 +24,7 @@ namespace Mivo {
 class Trophy;
 class TrophyBase;
 
-class PlayerProfile : public StatsListener {
+class PlayerProfile : public StatsListener, public IPlayerSettings {
 public:
     using Vars = std::map<std::string, std::wstring>;
     using TrophyList = std::vector<std::shared_ptr<Trophy>>;
@@ -47,9 +48,9 @@ public:
     const std::wstring& GetName() const { return m_Name; }
     void SetName(const std::wstring& name) { m_Name = name; }
 
-    bool IsCustomCursor() const { return m_customCursor; }
-    float GetSoundVolume() const { return mfSoundVolume; }
-    float GetMusicVolume() const { return mfMusicVolume; }
+    bool IsCustomCursor() const override { return m_customCursor; }
+    float GetSoundVolume() const override { return mfSoundVolume; }
+    float GetMusicVolume() const override { return mfMusicVolume; }
     void SetCustomCursor(bool custom) { m_customCursor = custom; }
     void SetSoundVolume(float volume) { mfSoundVolume = volume; }
     void SetMusicVolume(float volume) { mfMusicVolume = volume; }

@@ -4,7 +4,6 @@
 #include "app/MivoAppBase.h"
 #include "base/ICursorManager.h"
 #include "base/System.h"
-#include "game/core/LocationSave.h"
 #include "game/profile/GameStatsCollector.h"
 #include "game/profile/ITrophyNotices.h"
 #include "game/profile/PlayerProfile.h"

@@ -15,6 +15,9 @@ class PlayerProfile;
 class ProfileManager;
 class Trophy;
 
+// A profile's location save: the file beside the profile's own, under its id with this extension.
+constexpr const char* kLocationSaveExtension = ".locsave";
+
 // Every function is safe without a current profile and then does nothing.
 std::shared_ptr<PlayerProfile> GetCurrentProfile();
 // Makes the profile current, drops the trophy announcements waiting and applies the profile's volumes
