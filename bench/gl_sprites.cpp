@@ -37,8 +37,8 @@
 #include "graphics/RendererChoice.h"
 #include "platform/D3DStandIn.h"
 #include "platform/GlApi.h"
-#include "platform/GlRecordingApi.h"
-#include "platform/GlTestWindow.h"
+#include "tests/support/GlRecordingApi.h"
+#include "tests/support/GlTestWindow.h"
 #include "tests/support/ThreadCheckedGlApi.h"
 
 namespace {

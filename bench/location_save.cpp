@@ -22,10 +22,10 @@
 #include "game/core/ActiveObject.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
-#include "game/locations/TTestLocation.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/Scene.h"
+#include "tests/support/TTestLocation.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>

@@ -23,9 +23,9 @@
 #include "graphics/RendererChoice.h"
 #include "platform/D3DStandIn.h"
 #include "platform/GlApi.h"
-#include "platform/GlTestWindow.h"
 #include "support/D3DShapes.h"
 #include "support/GameDataResources.h"
+#include "support/GlTestWindow.h"
 
 namespace Mivo {
 namespace {

@@ -19,7 +19,6 @@
 #include "game/core/LocationSave.h"
 #include "game/core/MenuWidget.h"
 #include "game/core/MinigamePointer.h"
-#include "game/locations/TTestLocation.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "game/profile/ProfileManager.h"
@@ -27,6 +26,7 @@
 #include "scene/Clip.h"
 #include "scene/Command.h"
 #include "scene/Scene.h"
+#include "support/TTestLocation.h"
 #include "widgets/ButtonEx.h"
 
 #include <boost/archive/binary_oarchive.hpp>

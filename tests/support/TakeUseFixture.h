@@ -3,9 +3,9 @@
 #pragma once
 
 #include "game/core/MenuWidget.h"
-#include "game/locations/TTestLocation.h"
 #include "support/LocationFixture.h"
 #include "support/SceneCoreScreen.h"
+#include "support/TTestLocation.h"
 
 #include <memory>
 #include <optional>

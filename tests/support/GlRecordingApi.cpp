@@ -1,5 +1,5 @@
 // The recording stand-in for OpenGL: every call becomes a text line; queries answer from its settings.
-#include "platform/GlRecordingApi.h"
+#include "support/GlRecordingApi.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -21,20 +21,6 @@ GlRecordingApi::GlRecordingApi()
     mIntegers[GlEnum::MATRIX_MODE] = int(GlEnum::MODELVIEW);
     mIntegers[GlEnum::POLYGON_MODE] = int(GlEnum::FILL);
     mIntegers[GlEnum::UNPACK_ALIGNMENT] = 4;
-}
-
-std::vector<std::string> FilterCalls(const std::vector<std::string>& calls, const std::vector<std::string>& names)
-{
-    std::vector<std::string> out;
-    for (const std::string& call : calls) {
-        const std::string name = call.substr(0, call.find('('));
-        for (const std::string& n : names)
-            if (n == name) {
-                out.push_back(call);
-                break;
-            }
-    }
-    return out;
 }
 
 std::vector<std::string> GlRecordingApi::GetCalls(const std::vector<std::string>& names) const

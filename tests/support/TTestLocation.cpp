@@ -1,5 +1,5 @@
 // TTestLocation: its scene files, objects, handlers and hint steps.
-#include "game/locations/TTestLocation.h"
+#include "support/TTestLocation.h"
 
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfoRecord.h"

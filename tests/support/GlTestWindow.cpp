@@ -1,5 +1,5 @@
 // OpenGL-capable SDL windows for renderer tests and benchmarks.
-#include "platform/GlTestWindow.h"
+#include "support/GlTestWindow.h"
 
 #include <SDL.h>
 

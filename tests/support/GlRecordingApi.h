@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/CallFilter.h"
 #include "platform/GlApi.h"
 
 namespace Mivo::Platform {
-
-// The recorded calls "Name(args)" whose name is one of the given names, in order.
-std::vector<std::string> FilterCalls(const std::vector<std::string>& calls, const std::vector<std::string>& names);
 
 class GlRecordingApi : public GlApi {
 public:
