@@ -187,7 +187,9 @@ public:
 
     // Texts.
     void AddString(const std::string& id, const std::wstring& text);
-    bool GetString(const std::string& id, std::wstring& out) override;
+    bool GetString(const std::string& id, std::wstring& out);
+    // GetString as the layers below the application reach it.
+    bool LookUpString(const std::string& id, std::wstring& out) override { return GetString(id, out); }
     std::wstring GetString(const std::string& id, const std::string& def);
     // GetString without counting a miss: for asking whether the table has the id.
     bool FindString(const std::string& id, std::wstring& out);

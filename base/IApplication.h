@@ -42,13 +42,6 @@ public:
     virtual bool ExitsWhenAlreadyRunning() = 0;
     virtual std::wstring GetTitle() = 0;
     virtual std::wstring GetString(const std::string& id) = 0;
-    // The table's text of an id; false when the table has none.
-    virtual bool GetString(const std::string& id, std::wstring& out)
-    {
-        (void)id;
-        (void)out;
-        return false;
-    }
     virtual int GetWidth() = 0;
     virtual int GetHeight() = 0;
     // The window's one-second timer.
@@ -93,8 +86,17 @@ public:
     virtual bool IsWindowedPossible() { return true; }
     // Ctrl+Shift+S.
     virtual void SaveScreenshot() {}
+
+    // What the scene system and the music ask of the application.
     // The last frame's time step in seconds, before clamping.
     virtual float GetFrameTime() const { return 0.0f; }
+    // The string table's text of an id; false when the table has none.
+    virtual bool LookUpString(const std::string& id, std::wstring& out)
+    {
+        (void)id;
+        (void)out;
+        return false;
+    }
 };
 
 // The one application object (not owned), for the layers below the application base, which sets it for its life;

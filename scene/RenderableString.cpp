@@ -31,7 +31,7 @@ std::wstring LookUpText(const std::string& id)
     if (id.empty())
         return text;
     if (IApplication* app = GetCurrentApplication())
-        app->GetString(id, text);
+        app->LookUpString(id, text);
     else
         text = StringToWString(id);
     return text;

@@ -411,7 +411,7 @@ void TTimeAnimation::ApplyText(const Keyframe&, const Keyframe& current, const K
     // A text id when the string table knows it, else the text itself.
     std::wstring localised;
     IApplication* app = GetCurrentApplication();
-    if (app != nullptr && app->GetString(*current.mText, localised))
+    if (app != nullptr && app->LookUpString(*current.mText, localised))
         text->SetTextId(*current.mText);
     else
         text->SetText(StringToWString(*current.mText));
