@@ -1,12 +1,12 @@
 // ICursorManager: the platform-free part of the cursor manager: image table, choice, current id,
 // animation frames and the drawn image cursor.
-#include "app/ICursorManager.h"
+#include "base/ICursorManager.h"
 
-#include "app/IZoomManager.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/MivoMatrix.h"
+#include "base/System.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "graphics/MivoMatrix.h"
 #include "graphics/Renderer.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 // WidgManInputListener and MivoAppInputListener.
 #include "app/InputListeners.h"
 
-#include "app/IApplication.h"
-#include "app/IZoomManager.h"
-#include "app/InputManager.h"
-#include "app/System.h"
+#include "base/IApplication.h"
+#include "base/IZoomManager.h"
+#include "base/InputManager.h"
+#include "base/System.h"
 #include "widgets/WidgetManager.h"
 
 #include <cmath>

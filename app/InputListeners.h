@@ -2,7 +2,7 @@
 // manager, MivoAppInputListener watches Alt+Enter and Ctrl+Shift+S.
 #pragma once
 
-#include "app/InputListener.h"
+#include "base/InputListener.h"
 
 #include <memory>
 

@@ -2,14 +2,14 @@
 // deferred deletion and shutdown.
 #include "app/MivoAppBase.h"
 
-#include "app/ICursorManager.h"
 #include "app/InputListeners.h"
-#include "app/InputManager.h"
-#include "app/OSServices.h"
-#include "app/System.h"
-#include "app/TextUtils.h"
-#include "app/Utils.h"
 #include "app/WinZoomManager.h"
+#include "base/ICursorManager.h"
+#include "base/InputManager.h"
+#include "base/OSServices.h"
+#include "base/System.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/GuiGraphics.h"
@@ -77,6 +77,7 @@ MivoAppBase* GetMivoApp() { return gApp; }
 
 MivoAppBase::MivoAppBase() : mWidgetManager(std::make_shared<WidgetManager>(this)) {
     gApp = this;
+    SetCurrentApplication(this);
     mResourceManager = System::GetResourceManager();
     SetGlobalResourceManager(mResourceManager);
     SetResourceLoadingHost(this);
@@ -86,8 +87,10 @@ MivoAppBase::~MivoAppBase() {
     ProcessDeferredDeletes();
     if (GetResourceLoadingHost() == this)
         SetResourceLoadingHost(nullptr);
-    if (gApp == this)
+    if (gApp == this) {
         gApp = nullptr;
+        SetCurrentApplication(nullptr);
+    }
 }
 
 void MivoAppBase::ResetFrameClock() {

@@ -3,8 +3,8 @@
 // command line and the data archives.
 #pragma once
 
-#include "app/IZoomManager.h"
-#include "game/core/ScreenManager.h"
+#include "app/ScreenStack.h"
+#include "base/IZoomManager.h"
 #include "resources/ResourceGroups.h"
 
 #include <atomic>
@@ -22,8 +22,8 @@ class Font;
 class Graphics;
 class GuiGraphics;
 class Image;
+class IPlayerSettings;
 class NotebookInfo;
-class PlayerProfile;
 class Renderer;
 class ResourceManager;
 class Scene;
@@ -143,7 +143,7 @@ public:
     virtual void SetSfxVolume(float volume);
     virtual void Mute(bool automatic);
     virtual void Unmute(bool automatic);
-    virtual void ApplyProfileSettings(const std::shared_ptr<PlayerProfile>& profile);
+    virtual void ApplyProfileSettings(const std::shared_ptr<IPlayerSettings>& profile);
     virtual float GetLoadingProgress();
     virtual void GotFocusHook() {}
     virtual void LostFocusInput();
@@ -175,7 +175,7 @@ public:
     void LoadResourceManifest(const std::string& fileName);
     Renderer* GetRenderer();
     int GetFramesPerSecond() const { return mFramesPerSecond; }
-    float GetFrameTime() const { return mLastFrameTime; }
+    float GetFrameTime() const override { return mLastFrameTime; }
     float GetTimeScale() const { return mTimeScale; }
     int GetMuteCount() const { return mMuteCount; }
     int GetAutoMuteCount() const { return mAutoMuteCount; }
@@ -185,6 +185,8 @@ public:
     // Texts.
     void AddString(const std::string& id, const std::wstring& text);
     bool GetString(const std::string& id, std::wstring& out);
+    // GetString as the layers below the application reach it.
+    bool LookUpString(const std::string& id, std::wstring& out) override { return GetString(id, out); }
     std::wstring GetString(const std::string& id, const std::string& def);
     // GetString without counting a miss: for asking whether the table has the id.
     bool FindString(const std::string& id, std::wstring& out);

@@ -1,14 +1,14 @@
 // MivoAppBase: the command line and its switches, mounting the data archives, and the debug help.
 #include "app/MivoAppBase.h"
 
-#include "app/InputManager.h"
-#include "app/OSFunctions.h"
-#include "app/OSServices.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "base/InputManager.h"
+#include "base/OSFunctions.h"
+#include "base/OSServices.h"
+#include "base/PakInterface.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
-#include "resources/PakInterface.h"
 
 #include <cstdio>
 #include <stdexcept>

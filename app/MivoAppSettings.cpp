@@ -1,13 +1,13 @@
 // MivoAppBase: settings, volumes and mute, sound effects, the string table and property files.
 #include "app/MivoAppBase.h"
 
-#include "app/ICursorManager.h"
-#include "app/IConfiguration.h"
-#include "app/System.h"
-#include "app/Utils.h"
-#include "game/frontend/PlayerProfile.h"
+#include "app/PlayerSettings.h"
+#include "base/IConfiguration.h"
+#include "base/ICursorManager.h"
+#include "base/PakInterface.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "resources/LookupMisses.h"
-#include "resources/PakInterface.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
 #include "scene/Scene.h"
@@ -117,7 +117,7 @@ void MivoAppBase::Unmute(bool automatic) {
         music->ResumeAllMusic();
 }
 
-void MivoAppBase::ApplyProfileSettings(const std::shared_ptr<PlayerProfile>& profile) {
+void MivoAppBase::ApplyProfileSettings(const std::shared_ptr<IPlayerSettings>& profile) {
     LoadNotebookFromProfile();
     if (!profile)
         return;

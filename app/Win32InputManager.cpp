@@ -1,9 +1,9 @@
 // Win32InputManager: window messages into input events, mouse capture and the system cursor.
 #include "app/Win32InputManager.h"
 
-#include "app/IZoomManager.h"
-#include "platform/WindowEvent.h"
+#include "base/IZoomManager.h"
 #include "platform/SdlWindow.h"
+#include "platform/WindowEvent.h"
 
 #include <cmath>
 

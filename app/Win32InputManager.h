@@ -2,7 +2,7 @@
 // and moving the system cursor, and polling whether the mouse is over the drawn picture.
 #pragma once
 
-#include "app/InputManager.h"
+#include "base/InputManager.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,9 +2,9 @@
 // for which cursor shows where.
 #include "app/WinCursorManager.h"
 
-#include "app/IApplication.h"
-#include "app/InputManager.h"
-#include "app/System.h"
+#include "base/IApplication.h"
+#include "base/InputManager.h"
+#include "base/System.h"
 #include "graphics/Image.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // cursors off, and the arrow outside the game picture.
 #pragma once
 
-#include "app/ICursorManager.h"
+#include "base/ICursorManager.h"
 #include "platform/SdlCursor.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // window, the queue of window messages drained between frames, and the display settings.
 #pragma once
 
-#include "app/IMainLoop.h"
+#include "base/IMainLoop.h"
 #include "platform/WindowEvent.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"

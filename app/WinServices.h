@@ -1,7 +1,7 @@
 // The operating-system services on this platform, with an injectable clock and sleeper for tests.
 #pragma once
 
-#include "app/OSServices.h"
+#include "base/OSServices.h"
 
 #include <functional>
 #include <mutex>

@@ -24,7 +24,10 @@ SystemFactory WinSystem::DefaultFactory() {
     factory.mMainLoop = [] { return std::make_shared<WinMainLoop>(); };
     factory.mMusic = [] { return std::make_shared<AudiereMusicInterface>(); };
     factory.mSound = [](const std::shared_ptr<OSServices>& services) {
-        return std::make_shared<DSoundManager>(services);
+        // The services live as long as the manager, which holds them.
+        auto* win = dynamic_cast<WinServices*>(services.get());
+        return std::make_shared<DSoundManager>(
+            services, [win]() -> void* { return win != nullptr ? win->GetWindow() : nullptr; });
     };
     factory.mRenderer = [](const std::string& commandLine) { return CreateRendererFromCommandLine(commandLine); };
     // Application and settings store: the front end's (CreateGameApplication, CreateSettingsStore).

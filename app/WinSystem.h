@@ -2,7 +2,7 @@
 // main loop, music and sound, and the renderer chosen by the command line.
 #pragma once
 
-#include "app/System.h"
+#include "base/System.h"
 
 namespace Mivo {
 

@@ -2,8 +2,8 @@
 // area as default view) and WinZoomInputListener, its arrow-key panning and +/- zooming.
 #pragma once
 
-#include "app/IZoomManager.h"
-#include "app/InputListener.h"
+#include "base/IZoomManager.h"
+#include "base/InputListener.h"
 
 namespace Mivo {
 

@@ -1,6 +1,6 @@
 // Process entry: hands the command line to the System, as the Windows entry function would.
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/System.h"
 
 #include <string>
 

@@ -15,10 +15,10 @@
 #include <random>
 #include <string>
 
-#include "app/OSFunctions.h"
-#include "app/System.h"
-#include "app/Utils.h"
-#include "game/frontend/ProfileManager.h"
+#include "base/OSFunctions.h"
+#include "base/System.h"
+#include "base/Utils.h"
+#include "game/profile/ProfileManager.h"
 
 namespace Mivo {
 namespace Bench {

@@ -30,18 +30,18 @@
 #include <string>
 #include <vector>
 
-#include "app/OSFunctions.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "base/OSFunctions.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "bench/BenchMedian.h"
 #include "bench/BenchProcess.h"
 #include "bench/FillCountingGlApi.h"
+#include "game/core/GamesBase.h"
+#include "game/core/TakeUseGamesBase.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuScreen.h"
-#include "game/frontend/ProfileManager.h"
-#include "game/core/GamesBase.h"
-#include "game/core/TakeUseGamesBase.h"
+#include "game/profile/ProfileManager.h"
 #include "graphics/Renderer.h"
 #include "platform/GlApi.h"
 

@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "bench/BenchMedian.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/locations/TTestLocation.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Scene.h"
+#include "tests/support/TTestLocation.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>

@@ -27,14 +27,14 @@
 #include "graphics/Graphics.h"
 #include "graphics/GuiGraphics.h"
 #include "platform/GlApi.h"
-#include "platform/GlRecordingApi.h"
-#include "platform/GlTestWindow.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceRecords.h"
 #include "scene/Clip.h"
 #include "scene/Fader.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
+#include "tests/support/GlRecordingApi.h"
+#include "tests/support/GlTestWindow.h"
 
 namespace {
 

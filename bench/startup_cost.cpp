@@ -30,21 +30,21 @@
 #include <thread>
 #include <vector>
 
-#include "app/OSFunctions.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "app/WinServices.h"
+#include "base/OSFunctions.h"
+#include "base/PakInterface.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "bench/BenchMedian.h"
 #include "bench/BenchProcess.h"
-#include "app/WinServices.h"
 #include "game/core/GamesBase.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuScreen.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 #include "graphics/Image.h"
 #include "platform/GlApi.h"
-#include "resources/PakInterface.h"
 #include "resources/ResourceManager.h"
 
 // Last: Xlib's macros (None, Button1, Success, ...) would clash with the game's names.

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "app/System.h"
+#include "base/System.h"
 #include "bench/BenchProcess.h"
 #include "game/frontend/GameApp.h"
 #include "graphics/Renderer.h"

@@ -64,11 +64,24 @@ function(qm_object_library name)
   target_compile_options(${name} PRIVATE ${QM_WARNINGS})
 endfunction()
 
-# Links every layer's objects into an executable.
-function(qm_link_all target)
-  target_link_libraries(${target} PRIVATE qm_engine qm_platform)
-  if(TARGET qm_game)
-    target_link_libraries(${target} PRIVATE qm_game)
+# A layer above the platform: the object library of its folders, linked to the layer below it (usage requirements
+# only: object libraries pass on no objects), its precompiled header taken from another layer when PCH_FROM names
+# one. QM_LAYERS lists the layers from the bottom up.
+function(qm_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "BELOW;PCH_FROM" "")
+  qm_object_library(${name} ${arg_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PUBLIC ${arg_BELOW})
+  if(arg_PCH_FROM AND QM_PCH)
+    target_precompile_headers(${name} REUSE_FROM ${arg_PCH_FROM})
   endif()
+  set(QM_LAYERS ${QM_LAYERS} ${name} PARENT_SCOPE)
+endfunction()
+
+set(QM_LAYERS qm_platform)
+
+# Links every layer's objects into an executable: each object library directly, as only a direct link takes its
+# objects.
+function(qm_link_all target)
+  target_link_libraries(${target} PRIVATE ${QM_LAYERS})
   target_compile_options(${target} PRIVATE ${QM_WARNINGS})
 endfunction()

@@ -6,9 +6,9 @@
 #include "support/ScopedEnvironment.h"
 
 #include "app/MivoAppBase.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
+#include "game/profile/ProfileManager.h"
 
 #include <cstdio>
 #include <cstdlib>

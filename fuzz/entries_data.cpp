@@ -3,11 +3,9 @@
 #include "fuzz/FuzzEntries.h"
 #include "fuzz/FuzzFiles.h"
 
-#include "app/Utils.h"
+#include "base/PakInterface.h"
+#include "base/Utils.h"
 #include "game/frontend/Cutscene.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileArchive.h"
-#include "game/frontend/ProfileManager.h"
 #include "game/frontend/TrophyTable.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/LabLevel.h"
@@ -16,9 +14,11 @@
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TrapBoard.h"
 #include "game/minigames/TwoMatchingMinigame.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileArchive.h"
+#include "game/profile/ProfileManager.h"
 #include "graphics/SimpleFont.h"
 #include "platform/Utf8Text.h"
-#include "resources/PakInterface.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceRecords.h"
 #include "scene/Scene.h"
@@ -119,7 +119,7 @@ int FuzzFont(const uint8_t* data, size_t size)
     const std::string& path = input.Path();
     static ResourceManager manager;
     SimpleFont font;
-    font.SetResourceManager(&manager);
+    font.SetImageLookup(FontImagesOf(manager));
     if (font.Load("FONT_FUZZ", path)) {
         font.StringWidth(L"AB_ x");
         font.GetLineSpacing();

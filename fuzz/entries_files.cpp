@@ -1,7 +1,7 @@
 // The scratch folder of the fuzz entries and the file layer that searches it.
 #include "fuzz/FuzzFiles.h"
 
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 
 #include <cstdio>
 #include <cstdlib>

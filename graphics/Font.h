@@ -1,8 +1,8 @@
 // Font: the abstract font that Graphics measures and draws text with; bitmap fonts derive from it.
 #pragma once
 
-#include "graphics/Color.h"
-#include "graphics/MivoTransform2D.h"
+#include "base/Color.h"
+#include "base/MivoTransform2D.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // the layer statement with the font metrics.
 #include "graphics/FontDescriptor.h"
 
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 
 #include <algorithm>
 #include <cwctype>

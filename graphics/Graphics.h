@@ -2,11 +2,11 @@
 // submission operations through which all drawing reaches the renderer.
 #pragma once
 
-#include "graphics/Color.h"
-#include "graphics/MivoMatrix.h"
-#include "graphics/MivoTransform2D.h"
+#include "base/Color.h"
+#include "base/MivoMatrix.h"
+#include "base/MivoTransform2D.h"
+#include "base/TRect.h"
 #include "graphics/Renderer.h"
-#include "graphics/TRect.h"
 
 #include <string>
 #include <vector>

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "app/OSFunctions.h"
-#include "app/Utils.h"
+#include "base/OSFunctions.h"
+#include "base/PakInterface.h"
+#include "base/Utils.h"
 #include "graphics/DecodeBatch.h"
 #include "graphics/ImageDecoders.h"
-#include "resources/PakInterface.h"
 
 namespace Mivo {
 

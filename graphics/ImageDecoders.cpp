@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 
 namespace Mivo {
 namespace ImageLib {

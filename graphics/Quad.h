@@ -1,7 +1,7 @@
 // Quad: four corners in the order top-left, top-right, bottom-right, bottom-left.
 #pragma once
 
-#include "graphics/MivoVector.h"
+#include "base/MivoVector.h"
 
 namespace Mivo {
 

@@ -1,9 +1,9 @@
 // Renderer: the one drawing interface of the program, with its enumerations, draw records and lock guard.
 #pragma once
 
-#include "graphics/MivoMatrix.h"
-#include "graphics/MivoVector.h"
-#include "graphics/TRect.h"
+#include "base/MivoMatrix.h"
+#include "base/MivoVector.h"
+#include "base/TRect.h"
 
 #include <cstddef>
 #include <cstdint>

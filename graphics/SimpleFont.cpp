@@ -1,14 +1,12 @@
-// SimpleFont: loading a bitmap font from its descriptor, measuring text and drawing it, plus the font
-// factory installed into the resource manager.
+// SimpleFont: loading a bitmap font from its descriptor, measuring text and drawing it.
 #include "graphics/SimpleFont.h"
 
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/PakInterface.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
-#include "resources/PakInterface.h"
-#include "resources/ResourceManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -36,7 +34,7 @@ void SimpleFont::SetScreenImageQuery(ScreenImageQuery query)
 
 SimpleFont::SimpleFont()
     : mPointSize(0), mScaleX(1.0f), mScaleY(1.0f), mUpperCase(false), mLinearFilter(false),
-      mWidenNarrowGlyphs(false), mResourceManager(nullptr)
+      mWidenNarrowGlyphs(false)
 {
 }
 
@@ -86,9 +84,8 @@ bool SimpleFont::Load(const std::string& id, const std::string& path)
     mGlyphList.clear();
     mImage.reset();
 
-    ResourceManager* manager = mResourceManager != nullptr ? mResourceManager : GetGlobalResourceManager();
-    if (manager != nullptr)
-        mImage = manager->GetSharedImage(GetPathFrom("_" + mImageName, GetPathDir(path)));
+    if (mImageLookup)
+        mImage = mImageLookup(GetPathFrom("_" + mImageName, GetPathDir(path)));
     return mImage && mImage->IsTextureCurrent();
 }
 
@@ -269,20 +266,6 @@ void SimpleFont::DrawFast(Graphics* g, float x, float y, std::wstring& text, int
         renderer->SetClipRect(clip.mX, clip.mY, clip.mWidth, clip.mHeight);
     }
     g->SetTranslation(tx, ty);
-}
-
-void InstallBitmapFontFactory(ResourceManager& manager)
-{
-    ResourceManager* owner = &manager;
-    manager.SetFontFactory([owner](const FontRes& record) -> std::shared_ptr<Font> {
-        auto font = std::make_shared<SimpleFont>();
-        font->SetScale(record.mCorScaleX, record.mCorScaleY);
-        font->SetUpperCase(record.mUpper);
-        font->SetLinearFilter(record.mFiltering);
-        font->SetWidenNarrowGlyphs(record.mCorrectCharWidths);
-        font->SetResourceManager(owner);
-        return font;
-    });
 }
 
 } // namespace Mivo

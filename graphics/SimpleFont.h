@@ -1,10 +1,11 @@
-// SimpleFont: the bitmap font read from a font descriptor and drawn as batches of image quads; and the
-// font factory that lets the resource manager make one for every font record.
+// SimpleFont: the bitmap font read from a font descriptor and drawn as batches of image quads. The resource
+// manager's font factory makes one for every font record.
 #pragma once
 
 #include "graphics/Font.h"
 #include "graphics/FontDescriptor.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,7 +14,6 @@
 namespace Mivo {
 
 class Image;
-class ResourceManager;
 
 class SimpleFont : public Font {
 public:
@@ -44,8 +44,10 @@ public:
     void SetUpperCase(bool upper) { mUpperCase = upper; }
     void SetLinearFilter(bool linear) { mLinearFilter = linear; }
     void SetWidenNarrowGlyphs(bool widen) { mWidenNarrowGlyphs = widen; }
-    // The manager the font image is looked up in; null means the global one.
-    void SetResourceManager(ResourceManager* manager) { mResourceManager = manager; }
+    // Finds the font's page image by its path (the resource manager's lookup); without one the font has no image
+    // and does not load.
+    using ImageLookup = std::function<std::shared_ptr<Image>(const std::string& path)>;
+    void SetImageLookup(ImageLookup lookup) { mImageLookup = std::move(lookup); }
 
     float GetGlyphOffsetX(wchar_t ch);
     float GetGlyphOffsetY(wchar_t ch);
@@ -78,10 +80,7 @@ private:
                          int color);
     void DrawFast(Graphics* g, float x, float y, std::wstring& text, int color);
 
-    ResourceManager* mResourceManager; // not owned
+    ImageLookup mImageLookup;
 };
-
-// Makes the manager create a SimpleFont, with the record's scale and flags, for every font it loads.
-void InstallBitmapFontFactory(ResourceManager& manager);
 
 } // namespace Mivo

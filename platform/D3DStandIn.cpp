@@ -3,8 +3,8 @@
 
 #include <atomic>
 
+#include "platform/CallFilter.h"
 #include "platform/GlApi.h"
-#include "platform/GlRecordingApi.h"
 
 namespace Mivo::Platform {
 

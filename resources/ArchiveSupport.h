@@ -4,11 +4,11 @@
 // wserialization and defines QM_BOOST_WSERIALIZATION, wide XML (profiles, settings).
 #pragma once
 
-#include "graphics/Color.h"
-#include "graphics/MivoMatrix.h"
-#include "graphics/MivoTransform2D.h"
-#include "graphics/MivoVector.h"
-#include "graphics/TRect.h"
+#include "base/Color.h"
+#include "base/MivoMatrix.h"
+#include "base/MivoTransform2D.h"
+#include "base/MivoVector.h"
+#include "base/TRect.h"
 
 #include <boost/serialization/level.hpp>
 #include <boost/serialization/tracking.hpp>

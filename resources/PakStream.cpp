@@ -1,7 +1,7 @@
 // The whole-file stream buffer over the file layer.
 #include "resources/PakStream.h"
 
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 
 namespace Mivo {
 

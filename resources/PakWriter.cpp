@@ -7,8 +7,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "app/TextUtils.h"
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
+#include "base/TextUtils.h"
 
 namespace Mivo {
 

@@ -2,7 +2,7 @@
 // and the database-export layout (Dataroot, Row, Id, String).
 #include "resources/PropertiesParser.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "resources/XMLParser.h"
 
 namespace Mivo {

@@ -3,7 +3,7 @@
 
 #include "resources/ResourceManager.h"
 
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 #include "graphics/DecodeBatch.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Threads.h"
+#include "base/Threads.h"
 
 namespace Mivo {
 

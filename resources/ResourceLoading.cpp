@@ -2,16 +2,15 @@
 // files, transient images, sounds, fonts, music paths and particle systems.
 #include "resources/ResourceManager.h"
 
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/PakInterface.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
+#include "graphics/SimpleFont.h"
 #include "resources/LookupMisses.h"
-#include "resources/PakInterface.h"
 #include "resources/XMLParser.h"
-#include "scene/pyxParticleSystem.h"
-#include "sound/SoundManager.h"
 
 #include <cerrno>
 #include <climits>
@@ -628,6 +627,24 @@ int ResourceManager::RequireSound(const std::string& id)
 
 // ---------------------------------------------------------------- fonts
 
+void InstallBitmapFontFactory(ResourceManager& manager)
+{
+    manager.SetFontFactory([&manager](const FontRes& record) -> std::shared_ptr<Font> {
+        auto font = std::make_shared<SimpleFont>();
+        font->SetScale(record.mCorScaleX, record.mCorScaleY);
+        font->SetUpperCase(record.mUpper);
+        font->SetLinearFilter(record.mFiltering);
+        font->SetWidenNarrowGlyphs(record.mCorrectCharWidths);
+        font->SetImageLookup(FontImagesOf(manager));
+        return font;
+    });
+}
+
+std::function<std::shared_ptr<Image>(const std::string& path)> FontImagesOf(ResourceManager& manager)
+{
+    return [&manager](const std::string& path) { return manager.GetSharedImage(path); };
+}
+
 bool ResourceManager::LoadFont(FontRes* record)
 {
     if (!record)
@@ -700,9 +717,8 @@ void ResourceManager::GetParticleSystem(std::shared_ptr<PYX::pyxParticleSystem>&
         return;
     }
     // Every request gets its own copy; the stored description is never handed out.
-    out = std::make_shared<PYX::pyxParticleSystem>(*record->mDesc);
-    if (!out->HasTexture())
-        out->LoadTexture();
+    if (IParticleLoader* loader = GetParticleLoader())
+        out = loader->Copy(*record->mDesc);
 }
 
 std::shared_ptr<PYX::pyxParticleSystem> ResourceManager::RequireParticle(const std::string& id)

@@ -27,7 +27,6 @@ class Image;
 class ImageTexture;
 class Font;
 class Renderer;
-class SoundManager;
 
 class ResourceManager {
 public:
@@ -128,8 +127,8 @@ public:
 
     // ------------------------------------------------------------ wiring
     // The sound manager sounds are loaded into (not owned); null: sounds do not load.
-    void SetSoundManager(SoundManager* soundManager) { mSoundManager = soundManager; }
-    SoundManager* GetSoundManager() const { return mSoundManager; }
+    void SetSoundManager(ISoundLoader* soundManager) { mSoundManager = soundManager; }
+    ISoundLoader* GetSoundManager() const { return mSoundManager; }
     void SetFontFactory(FontFactory factory) { mFontFactory = std::move(factory); }
 
     // ------------------------------------------------------------ inspection
@@ -194,7 +193,7 @@ protected:
     std::string mAtlasTexturePath;
     std::string mAtlasFilePath;
 
-    SoundManager* mSoundManager = nullptr;
+    ISoundLoader* mSoundManager = nullptr;
     FontFactory mFontFactory;
 
     // Guards the resource maps, the error state, the group lists and the current-group position,
@@ -202,6 +201,12 @@ protected:
     // after the renderer's and the image-loading locks, never before them.
     mutable std::recursive_mutex mStateLock;
 };
+
+// Makes the manager create a SimpleFont, with the record's scale and flags and its page image looked up in the
+// manager, for every font it loads.
+void InstallBitmapFontFactory(ResourceManager& manager);
+// A font's page image looked up in the manager (SimpleFont::SetImageLookup).
+std::function<std::shared_ptr<Image>(const std::string& path)> FontImagesOf(ResourceManager& manager);
 
 // The process-wide resource manager: a plain pointer with a shared owner. The application sets it
 // at start and clears it at shutdown.

@@ -2,11 +2,9 @@
 // the image animation record, and the process-wide manager pointer.
 #include "resources/ResourceManager.h"
 
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "resources/XMLParser.h"
-#include "scene/pyxParticleSystem.h"
-#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +18,8 @@ namespace {
 
 std::atomic<ResourceManager*> gResourceManager{nullptr};
 std::shared_ptr<ResourceManager> gResourceManagerOwner;
+// Set during static initialisation by the scene system; plain zero before any of it runs.
+IParticleLoader* gParticleLoader = nullptr;
 
 const long long kMaxAnimationCells = 1 << 16;
 
@@ -79,6 +79,16 @@ void SetGlobalResourceManager(const std::shared_ptr<ResourceManager>& manager)
     std::shared_ptr<ResourceManager> old = std::move(gResourceManagerOwner);
     gResourceManagerOwner = manager;
     old.reset();
+}
+
+void SetParticleLoader(IParticleLoader* loader)
+{
+    gParticleLoader = loader;
+}
+
+IParticleLoader* GetParticleLoader()
+{
+    return gParticleLoader;
 }
 
 // ---------------------------------------------------------------- records
@@ -493,18 +503,10 @@ bool ResourceManager::ParseParticleResource(XMLElement& element)
     }
     record->mKind = BaseRes::kParticle;
 
-    record->mDesc = std::make_shared<PYX::pyxParticleSystem>();
-    record->mDesc->mName = record->mId;
-    if (record->mDesc->LoadFromFile(record->mPath.c_str(), false)) {
-        std::string texturePath;
-        record->mDesc->GetTexturePath(texturePath);
-        ImageRes* image = FindImageRes(texturePath);
-        if (image && image->mImage && image->mImage->IsTextureCurrent())
-            record->mDesc->SetTexture(image->mImage);
-    } else {
+    IParticleLoader* loader = GetParticleLoader();
+    record->mDesc = loader != nullptr ? loader->Read(*this, *record) : nullptr;
+    if (!record->mDesc)
         Fail("Particle file not found");
-        record->mDesc.reset();
-    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graphics/Image.h"
+#include "resources/ResourceLoaders.h"
 
 #include <exception>
 #include <memory>
@@ -16,7 +17,6 @@ class pyxParticleSystem;
 namespace Mivo {
 
 class Font;
-class SoundManager;
 
 // Frame timing of an animated image; the image layer reaches it through the image's record.
 class ImageAnimation {
@@ -78,7 +78,7 @@ struct SoundRes : BaseRes {
 
     int mSoundId = -1;
     // The sound manager that holds the loaded sound; the id is released there.
-    SoundManager* mSoundManager = nullptr;
+    ISoundLoader* mSoundManager = nullptr;
 };
 
 struct FontRes : BaseRes {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Utils.h"
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
+#include "base/Utils.h"
 
 namespace Mivo {
 

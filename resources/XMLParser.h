@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 
 namespace Mivo {
 

@@ -3,8 +3,8 @@
 // Minigames drop and throw pieces with it. TSimplePhysic and TCollisionType are the names minigames use.
 #pragma once
 
-#include "graphics/MivoVector.h"
-#include "graphics/TRect.h"
+#include "base/MivoVector.h"
+#include "base/TRect.h"
 
 #include <functional>
 #include <memory>

@@ -2,9 +2,9 @@
 // their refusals, deep copies and the saved form.
 #include "scene/Clip.h"
 
-#include "app/IZoomManager.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "bindings/StoredPtrLoad.h"
 #include "graphics/GuiGraphics.h"

@@ -3,7 +3,7 @@
 // the tree, a group tested against the scene's mask, and flags. Clips are addressed by dotted paths.
 #pragma once
 
-#include "graphics/Color.h"
+#include "base/Color.h"
 #include "resources/ExportKeys.h"
 #include "scene/Transform.h"
 

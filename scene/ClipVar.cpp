@@ -1,7 +1,7 @@
 // TClipVar: the typed constructors and the saved form.
 #include "scene/ClipVar.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "resources/ExportKeys.h"
 #include "scene/SceneArchive.h"
 

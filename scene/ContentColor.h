@@ -2,7 +2,7 @@
 // down, and the product of the two, which is what they draw with.
 #pragma once
 
-#include "graphics/Color.h"
+#include "base/Color.h"
 
 namespace Mivo {
 

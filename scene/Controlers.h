@@ -3,7 +3,7 @@
 // is saved with the location, together with its target, and resumes after loading.
 #pragma once
 
-#include "graphics/MivoVector.h"
+#include "base/MivoVector.h"
 
 #include <boost/serialization/access.hpp>
 

@@ -1,7 +1,7 @@
 // TFader: value range, colours, drawing and saved form.
 #include "scene/Fader.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "resources/ArchiveSupport.h"

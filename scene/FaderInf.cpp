@@ -1,7 +1,7 @@
 // TFaderInf: the phase cycle, direction changes and saved form.
 #include "scene/FaderInf.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "resources/ArchiveSupport.h"
 #include "resources/ExportKeys.h"
 #include "scene/SceneArchive.h"

@@ -1,7 +1,7 @@
 // TImageExRenderable: cell grid, animation clock, scrolling, drawing, saved form and registered member.
 #include "scene/ImageExRenderable.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"

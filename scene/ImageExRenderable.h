@@ -3,11 +3,11 @@
 // resource id and weakly, and fetched again whenever it has been unloaded.
 #pragma once
 
-#include "scene/ContentColor.h"
-#include "graphics/MivoTransform2D.h"
-#include "graphics/TRect.h"
+#include "base/MivoTransform2D.h"
+#include "base/TRect.h"
 #include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
+#include "scene/ContentColor.h"
 #include "scene/WeakImage.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // the clip's drawing.
 #pragma once
 
-#include "graphics/MivoTransform2D.h"
+#include "base/MivoTransform2D.h"
 
 #include <boost/serialization/access.hpp>
 

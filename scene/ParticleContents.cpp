@@ -1,8 +1,8 @@
 // The particle contents: drawing, colouring, stepping and moving their systems, copies and saved forms.
 #include "scene/ParticleContents.h"
 
-#include "graphics/Color.h"
-#include "graphics/MivoTransform2D.h"
+#include "base/Color.h"
+#include "base/MivoTransform2D.h"
 #include "resources/ArchiveSupport.h"
 #include "scene/ParticleState.h"
 #include "scene/SceneArchive.h"

@@ -2,8 +2,8 @@
 // can be walked from wherever an object stands: straight lines, circular arcs and chains of cubic Béziers.
 #pragma once
 
-#include "graphics/MivoMatrix.h"
-#include "graphics/MivoVector.h"
+#include "base/MivoMatrix.h"
+#include "base/MivoVector.h"
 #include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
 

@@ -3,7 +3,7 @@
 // progress is saved with the location and resumes after loading.
 #pragma once
 
-#include "graphics/MivoVector.h"
+#include "base/MivoVector.h"
 #include "resources/ExportKeys.h"
 
 #include <boost/serialization/access.hpp>

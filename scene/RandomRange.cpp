@@ -1,7 +1,7 @@
 // RandomRange: the linear congruential generator and its seeding.
 #include "scene/RandomRange.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 
 #include <cstdint>
 

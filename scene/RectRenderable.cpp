@@ -1,7 +1,7 @@
 // TRectRenderable and TFrameRenderable: fill, border and corners, and saved forms.
 #include "scene/RectRenderable.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "resources/ArchiveSupport.h"

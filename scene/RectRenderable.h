@@ -2,7 +2,7 @@
 // rectangle framed by a border image stretched along its four sides and a corner image at each corner.
 #pragma once
 
-#include "graphics/Color.h"
+#include "base/Color.h"
 #include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
 

@@ -1,9 +1,9 @@
 // TRenderableString: text lookup, layout, alignment, drawing and saved form.
 #include "scene/RenderableString.h"
 
-#include "app/MivoAppBase.h"
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/IApplication.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "resources/ArchiveSupport.h"
@@ -30,8 +30,8 @@ std::wstring LookUpText(const std::string& id)
     std::wstring text;
     if (id.empty())
         return text;
-    if (MivoAppBase* app = GetMivoApp())
-        app->GetString(id, text);
+    if (IApplication* app = GetCurrentApplication())
+        app->LookUpString(id, text);
     else
         text = StringToWString(id);
     return text;
@@ -39,7 +39,7 @@ std::wstring LookUpText(const std::string& id)
 
 float DefaultWrapWidth()
 {
-    MivoAppBase* app = GetMivoApp();
+    IApplication* app = GetCurrentApplication();
     return app != nullptr ? static_cast<float>(app->GetWidth()) : 800.0f;
 }
 

@@ -2,10 +2,10 @@
 // box whose top-left corner is the clip's origin, in the clips' colour model and fadable.
 #pragma once
 
-#include "scene/ContentColor.h"
-#include "graphics/MivoVector.h"
+#include "base/MivoVector.h"
 #include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
+#include "scene/ContentColor.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // template clips, and the named variables with their typed readers and object definitions.
 #pragma once
 
-#include "graphics/MivoVector.h"
+#include "base/MivoVector.h"
 #include "scene/Graph.h"
 #include "scene/ObjectDefs.h"
 

@@ -2,9 +2,9 @@
 // become a clip's transform.
 #include "scene/SceneAttributes.h"
 
-#include "app/IApplication.h"
-#include "app/System.h"
-#include "app/TextUtils.h"
+#include "base/IApplication.h"
+#include "base/System.h"
+#include "base/TextUtils.h"
 #include "graphics/Image.h"
 #include "resources/XMLParser.h"
 #include "scene/Scene.h"

@@ -3,7 +3,7 @@
 // elements (modifiers, items, texts, rectangles, frames, faders, particles, paths).
 #pragma once
 
-#include "graphics/MivoVector.h"
+#include "base/MivoVector.h"
 
 #include <cstdint>
 #include <string>

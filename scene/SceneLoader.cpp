@@ -2,8 +2,8 @@
 // lists of clip elements with the structural elements (clip, include, import, merge), and the errors.
 #include "scene/Scene.h"
 
-#include "app/TextUtils.h"
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
+#include "base/TextUtils.h"
 #include "resources/XMLParser.h"
 #include "scene/Clip.h"
 #include "scene/SceneAttributes.h"

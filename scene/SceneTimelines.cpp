@@ -2,13 +2,13 @@
 // element and the graphs of named points.
 #include "scene/Scene.h"
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "resources/XMLParser.h"
 #include "scene/Clip.h"
 #include "scene/SceneAttributes.h"
+#include "scene/TSoundXAudio.h"
 #include "scene/TimeAnimation.h"
 #include "scene/Timeline.h"
-#include "sound/TSoundXAudio.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // sVar: member lookup, the typed member readers and the saved forms.
 #include "scene/SceneVar.h"
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "scene/SceneArchive.h"
 
 #include <boost/serialization/nvp.hpp>

@@ -1,13 +1,13 @@
 // TTimeAnimation: fixed steps, the keyframe appliers and their interpolation, and the named frames.
 #include "scene/TimeAnimation.h"
 
-#include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/IApplication.h"
+#include "base/Utils.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/RenderableString.h"
+#include "scene/TSoundXAudio.h"
 #include "sound/SoundManager.h"
-#include "sound/TSoundXAudio.h"
 
 #include <algorithm>
 #include <climits>
@@ -410,8 +410,8 @@ void TTimeAnimation::ApplyText(const Keyframe&, const Keyframe& current, const K
         return;
     // A text id when the string table knows it, else the text itself.
     std::wstring localised;
-    MivoAppBase* app = GetMivoApp();
-    if (app != nullptr && app->GetString(*current.mText, localised))
+    IApplication* app = GetCurrentApplication();
+    if (app != nullptr && app->LookUpString(*current.mText, localised))
         text->SetTextId(*current.mText);
     else
         text->SetText(StringToWString(*current.mText));

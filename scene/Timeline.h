@@ -3,8 +3,8 @@
 // command).
 #pragma once
 
-#include "graphics/Color.h"
-#include "graphics/MivoVector.h"
+#include "base/Color.h"
+#include "base/MivoVector.h"
 
 #include <functional>
 #include <memory>

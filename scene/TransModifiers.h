@@ -4,7 +4,7 @@
 // hundredth of a second.
 #pragma once
 
-#include "graphics/MivoTransform2D.h"
+#include "base/MivoTransform2D.h"
 #include "resources/ExportKeys.h"
 #include "scene/Modifiers.h"
 

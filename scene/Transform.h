@@ -2,8 +2,8 @@
 // vectors: the rotation acts first); world = local x parent, always computed.
 #pragma once
 
-#include "graphics/MivoTransform2D.h"
-#include "graphics/MivoVector.h"
+#include "base/MivoTransform2D.h"
+#include "base/MivoVector.h"
 #include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
 

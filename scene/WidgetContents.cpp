@@ -1,8 +1,8 @@
 // The widget contents: centring the widget on the clip, drawing it, holding it, and their saved forms.
 #include "scene/WidgetContents.h"
 
+#include "base/MivoTransform2D.h"
 #include "graphics/Graphics.h"
-#include "graphics/MivoTransform2D.h"
 #include "resources/ArchiveSupport.h"
 #include "scene/SceneArchive.h"
 #include "widgets/Widget.h"

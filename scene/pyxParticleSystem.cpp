@@ -1,9 +1,9 @@
 // pyxParticleSystem: loading, control, the fixed-step simulation and batched drawing.
 #include "scene/pyxParticleSystem.h"
 
-#include "app/System.h"
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/System.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "resources/PakStream.h"
@@ -539,3 +539,42 @@ void pyxParticleSystem::Render(Mivo::Graphics* g)
 }
 
 } // namespace PYX
+
+namespace Mivo {
+
+namespace {
+
+// The resource manager's particle records hold descriptions read here.
+class ParticleResourceLoader : public IParticleLoader {
+public:
+    std::shared_ptr<PYX::pyxParticleSystem> Read(ResourceManager& manager, const ParticleRes& record) override
+    {
+        auto description = std::make_shared<PYX::pyxParticleSystem>();
+        description->mName = record.mId;
+        if (!description->LoadFromFile(record.mPath.c_str(), false))
+            return nullptr;
+        ImageRes* image = manager.FindImageRes(description->GetTexturePath());
+        if (image && image->mImage && image->mImage->IsTextureCurrent())
+            description->SetTexture(image->mImage);
+        return description;
+    }
+
+    std::shared_ptr<PYX::pyxParticleSystem> Copy(const PYX::pyxParticleSystem& description) override
+    {
+        auto system = std::make_shared<PYX::pyxParticleSystem>(description);
+        if (!system->HasTexture())
+            system->LoadTexture();
+        return system;
+    }
+};
+
+struct ParticleLoaderInstaller {
+    ParticleLoaderInstaller() { SetParticleLoader(&mLoader); }
+    ParticleResourceLoader mLoader;
+};
+
+ParticleLoaderInstaller gParticleLoaderInstaller;
+
+} // namespace
+
+} // namespace Mivo

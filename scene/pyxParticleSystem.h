@@ -2,7 +2,7 @@
 // emits and simulates at a fixed 1/30 s step, and draws its live particles as one batch of sprites.
 #pragma once
 
-#include "graphics/MivoTransform2D.h"
+#include "base/MivoTransform2D.h"
 #include "scene/pyxParticleSystemInfo.h"
 #include "scene/pyxVector.h"
 

@@ -1,7 +1,7 @@
 // TPyxParticleSystemInfo: defaults, the saved form of every class version, and description files.
 #include "scene/pyxParticleSystemInfo.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "resources/ArchiveSupport.h"
 #include "resources/CollectionHead.h"
 #include "scene/ArchiveBytes.h"

@@ -2,7 +2,7 @@
 // with pyxColor; and the reading and writing of description files (XML or binary archives).
 #pragma once
 
-#include "graphics/TRect.h"
+#include "base/TRect.h"
 #include "scene/pyxVector.h"
 
 #include <boost/serialization/access.hpp>

@@ -1,8 +1,8 @@
 // AudiereMusicInterface with its file interface and output streams.
 #include "sound/AudiereMusicInterface.h"
 
+#include "base/PakInterface.h"
 #include "platform/AudioStream.h"
-#include "resources/PakInterface.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // loaded by name so that the game runs silent without it.
 #include "sound/DSoundManager.h"
 
-#include "app/WinServices.h"
+#include "base/OSServices.h"
 #include "platform/AudioFileTime.h"
 #include "platform/Clock.h"
 #include "platform/DirectSound.h"
@@ -12,8 +12,8 @@ namespace Mivo {
 
 using namespace Platform;
 
-DSoundManager::DSoundManager(std::shared_ptr<OSServices> services)
-    : mServices(std::move(services)), mLevels(std::make_shared<DSoundLevels>())
+DSoundManager::DSoundManager(std::shared_ptr<OSServices> services, WindowQuery window)
+    : mServices(std::move(services)), mWindowQuery(std::move(window)), mLevels(std::make_shared<DSoundLevels>())
 {
 }
 
@@ -74,9 +74,7 @@ bool DSoundManager::Init()
         mDirectSound = nullptr;
         return false;
     }
-    void* window = nullptr;
-    if (auto* win = dynamic_cast<WinServices*>(mServices.get()))
-        window = win->GetWindow();
+    void* window = mWindowQuery ? mWindowQuery() : nullptr;
     if (Failed(mDirectSound->SetCooperativeLevel(window, DSSCL_NORMAL)))
         return false;
     return true;

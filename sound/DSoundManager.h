@@ -84,10 +84,12 @@ public:
     static constexpr int kMaxChannels = 32;
 
     using TimeSource = std::function<uint32_t()>;
+    // The game window (a platform window handle) the device cooperates with, asked for when it opens.
+    using WindowQuery = std::function<void*()>;
 
-    // The services give the tick count of the channel sweep and the game window;
-    // without them the system clock is used.
-    explicit DSoundManager(std::shared_ptr<OSServices> services = nullptr);
+    // The services give the tick count of the channel sweep; without them the system clock is used. The
+    // platform's System gives the window query; without one the device cooperates with no window.
+    explicit DSoundManager(std::shared_ptr<OSServices> services = nullptr, WindowQuery window = nullptr);
     ~DSoundManager() override;
 
     DSoundManager(const DSoundManager&) = delete;
@@ -149,6 +151,7 @@ private:
     bool LoadAUSound(unsigned int id, const std::string& fileName);
 
     std::shared_ptr<OSServices> mServices;
+    WindowQuery mWindowQuery;
     TimeSource mTimeSource;
     SoundSlot mSounds[kMaxSounds];
     std::shared_ptr<DSoundInstance> mChannels[kMaxChannels];

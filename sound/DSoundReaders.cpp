@@ -2,7 +2,7 @@
 // "xor " and "dep " chunks) and AU, all read through the file layer.
 #include "sound/DSoundManager.h"
 
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 
 #include <algorithm>
 #include <cstdio>

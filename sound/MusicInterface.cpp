@@ -1,8 +1,8 @@
 // MusicInterface: songs, volumes, fades and the playlist sequence.
 #include "sound/MusicInterface.h"
 
-#include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/IApplication.h"
+#include "base/Utils.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceRecords.h"
 
@@ -261,7 +261,7 @@ void MusicInterface::SetMasterVolume(float volume)
 
 float MusicInterface::GetFrameTime(float dt) const
 {
-    const MivoAppBase* app = GetMivoApp();
+    const IApplication* app = GetCurrentApplication();
     return app != nullptr ? app->GetFrameTime() : dt;
 }
 

@@ -55,6 +55,21 @@ struct Playlist {
     bool mMakePause = false;
 };
 
+// One playlist as the playlist file gives it: its name and its clips (a keyword, or a song with its repeat range
+// as the clip's translation), in file order.
+struct PlaylistFileList {
+    struct Clip {
+        std::string mName;
+        float mX = 0.0f;
+        float mY = 0.0f;
+    };
+    std::string mName;
+    std::vector<Clip> mClips;
+};
+// Reads a playlist file; a file that does not load gives no lists. The playlist file is a scene file, so the scene
+// system installs the reader at start-up.
+using PlaylistFileReader = std::vector<PlaylistFileList> (*)(const std::string& fileName);
+
 class MusicInterface {
 public:
     static constexpr double kPlaylistFade = 2.0;  // seconds of a playlist song's fade in or out
@@ -110,6 +125,8 @@ public:
     void AddPlaylistClip(Playlist& playlist, const std::string& clipName, float x, float y);
     // Enters a playlist under its name; one of the same name is replaced.
     void AddPlaylist(const Playlist& playlist);
+    // Without a reader no playlist file loads.
+    static void SetPlaylistFileReader(PlaylistFileReader reader);
 
     const Song* FindSong(int songId) const;
     const std::map<int, Song>& GetSongs() const { return mSongs; }

@@ -1,29 +1,28 @@
-// The playlist file of the music interface: a scene file whose root holds one clip per playlist,
-// and each of those a clip per keyword or song.
+// The playlist file of the music interface: one list per playlist, each of a clip per keyword or song, read by the
+// reader the scene system installs.
 #include "sound/MusicInterface.h"
-
-#include "scene/Clip.h"
-#include "scene/Scene.h"
 
 namespace Mivo {
 
+namespace {
+// Set during static initialisation; plain zero before any of it runs.
+PlaylistFileReader gPlaylistFileReader = nullptr;
+}
+
+void MusicInterface::SetPlaylistFileReader(PlaylistFileReader reader)
+{
+    gPlaylistFileReader = reader;
+}
+
 void MusicInterface::LoadPlaylists(const std::string& fileName)
 {
-    std::shared_ptr<Scene> scene = Scene::Create();
-    // A file that does not load leaves an empty root: no playlists.
-    scene->Load(fileName);
-    const std::shared_ptr<ClipBase> root = scene->GetRoot();
-    if (!root)
+    if (gPlaylistFileReader == nullptr)
         return;
-    for (const std::shared_ptr<ClipBase>& list : root->GetChildren()) {
-        if (!list)
-            continue;
+    for (const PlaylistFileList& list : gPlaylistFileReader(fileName)) {
         Playlist playlist;
-        playlist.mName = list->GetName();
-        // The repeat range is written as the clip's translation.
-        for (const std::shared_ptr<ClipBase>& clip : list->GetChildren())
-            if (clip)
-                AddPlaylistClip(playlist, clip->GetName(), clip->GetTranslation().x, clip->GetTranslation().y);
+        playlist.mName = list.mName;
+        for (const PlaylistFileList::Clip& clip : list.mClips)
+            AddPlaylistClip(playlist, clip.mName, clip.mX, clip.mY);
         AddPlaylist(playlist);
     }
 }

@@ -2,6 +2,8 @@
 // volumes) and SoundInstance (one playing copy of a sound).
 #pragma once
 
+#include "resources/ResourceLoaders.h"
+
 #include <memory>
 #include <string>
 
@@ -34,17 +36,18 @@ public:
     virtual void SetFadeStep(float step) = 0;
 };
 
-class SoundManager {
+// The resource manager loads sound records into its slots.
+class SoundManager : public ISoundLoader {
 public:
-    virtual ~SoundManager() = default;
+    ~SoundManager() override = default;
 
     virtual bool Init() = 0;
     virtual bool IsInitialized() = 0;
     // The sound id of the name (loading it into a free slot when it is new), or -1.
     virtual int LoadSoundFile(const std::string& name) = 0;
     // Loads name + ".ogg", ".wav" or ".snd" into slot id.
-    virtual bool LoadSound(unsigned int id, const std::string& name) = 0;
-    virtual void ReleaseSound(unsigned int id) = 0;
+    bool LoadSound(unsigned int id, const std::string& name) override = 0;
+    void ReleaseSound(unsigned int id) override = 0;
     // The effects volume, clamped to 0..1.
     virtual void SetVolume(float volume) = 0;
     virtual bool SetBaseVolume(unsigned int id, float volume) = 0;
@@ -59,7 +62,7 @@ public:
     virtual void SetMasterVolume(float volume) = 0;
     virtual void Update() = 0;
     virtual void StopAllSounds() = 0;
-    virtual int GetFreeSoundId() = 0;
+    int GetFreeSoundId() override = 0;
     virtual int GetNumSounds() = 0;
     virtual void SetMuted(bool muted) = 0;
     // Advances every channel's fade; once per frame.

@@ -1,36 +1,116 @@
-# Fails when code outside platform/ includes SDL or POSIX headers, or when platform/ includes the engine.
-set(folders app widgets graphics Renderer resources sound scene bindings game tools)
+# The layering of the source folders: every include from one layer into another follows an arrow listed below, and
+# every listed arrow points down; SDL, OpenGL and POSIX headers appear only in platform/; no source folder includes
+# the tests' code (test doubles live in tests/support/, never in the game).
+#   cmake -DSRC=<source tree> -P check_layering.cmake
+cmake_minimum_required(VERSION 3.25)
 
-# Appends to out the files of the folders holding an include that matches pattern.
-function(find_includes out pattern)
-  set(found)
-  foreach(f ${ARGN})
-    file(GLOB_RECURSE srcs ${SRC}/${f}/*.cpp ${SRC}/${f}/*.h ${SRC}/${f}/*.hpp)
-    foreach(s ${srcs})
-      file(STRINGS ${s} lines REGEX "#[ \t]*include[ \t]*${pattern}")
-      if(lines)
-        list(APPEND found "${s}: ${lines}")
+# The layers from the bottom up. A file belongs to its top folder, or under game/ to its second one.
+set(layers platform base bindings graphics Renderer resources sound widgets scene app
+           game/profile game/core game/frontend game/minigames game/locations)
+
+# The arrows: the layers each layer includes. A new arrow is added here, and only downwards.
+set(arrows_platform)
+set(arrows_base platform)
+set(arrows_bindings)
+set(arrows_graphics platform base)
+set(arrows_Renderer platform base graphics)
+set(arrows_resources base graphics)
+set(arrows_sound platform base resources)
+set(arrows_widgets base graphics resources)
+set(arrows_scene base bindings graphics resources sound widgets)
+set(arrows_app platform base graphics Renderer resources sound widgets scene)
+set(arrows_game_profile base resources app)
+set(arrows_game_core base bindings graphics resources sound widgets scene app game/profile)
+set(arrows_game_frontend base bindings graphics resources sound widgets scene app game/profile game/core)
+set(arrows_game_minigames base bindings graphics resources sound widgets scene app game/profile game/core
+                          game/frontend)
+set(arrows_game_locations base bindings graphics resources sound widgets scene app game/profile game/core
+                          game/frontend game/minigames)
+
+# Folders outside the layers that the platform rule covers too.
+set(other_folders tools)
+
+set(platform_headers
+    "SDL|SDL2/|unistd\\.h|pthread\\.h|dlfcn\\.h|fcntl\\.h|dirent\\.h|signal\\.h|sys/|GL/|poll\\.h|termios\\.h")
+
+# The layer of an included or including path, empty outside the layers.
+function(layer_of path out)
+  if(path MATCHES "^game/([^/]+)/")
+    set(layer "game/${CMAKE_MATCH_1}")
+  elseif(path MATCHES "^([^/]+)/")
+    set(layer "${CMAKE_MATCH_1}")
+  else()
+    set(layer "")
+  endif()
+  if(NOT layer IN_LIST layers)
+    set(layer "")
+  endif()
+  set(${out} "${layer}" PARENT_SCOPE)
+endfunction()
+
+function(arrows_of layer out)
+  string(REPLACE "/" "_" key "${layer}")
+  set(${out} "${arrows_${key}}" PARENT_SCOPE)
+endfunction()
+
+set(faults)
+
+# Every listed arrow points down.
+foreach(layer IN LISTS layers)
+  list(FIND layers ${layer} from)
+  arrows_of(${layer} allowed)
+  foreach(to IN LISTS allowed)
+    list(FIND layers ${to} below)
+    if(below LESS 0 OR NOT below LESS from)
+      list(APPEND faults "the table lets ${layer} include ${to}, which is not a layer below it")
+    endif()
+  endforeach()
+endforeach()
+
+# A new folder of the game takes its place among the layers first.
+file(GLOB game_folders LIST_DIRECTORIES true RELATIVE ${SRC} ${SRC}/game/*)
+foreach(folder IN LISTS game_folders)
+  if(IS_DIRECTORY ${SRC}/${folder} AND NOT folder IN_LIST layers)
+    list(APPEND faults "${folder} is in no layer")
+  endif()
+endforeach()
+
+set(scanned ${layers} ${other_folders})
+foreach(folder IN LISTS scanned)
+  file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/${folder}/*.cpp ${SRC}/${folder}/*.h ${SRC}/${folder}/*.hpp)
+  foreach(source IN LISTS sources)
+    layer_of(${source} from)
+    file(STRINGS ${SRC}/${source} includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS includes)
+      if(NOT line MATCHES "#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+        continue()
+      endif()
+      set(included "${CMAKE_MATCH_1}")
+      if(NOT from STREQUAL "platform" AND included MATCHES "^(${platform_headers})")
+        list(APPEND faults "${source} includes the platform header ${included} (only platform/ may)")
+      endif()
+      if(NOT from)
+        continue()
+      endif()
+      if(included MATCHES "^(tests|support)/")
+        list(APPEND faults "${source} includes the tests' ${included}")
+        continue()
+      endif()
+      layer_of("${included}" to)
+      if(NOT to OR to STREQUAL from)
+        continue()
+      endif()
+      arrows_of(${from} allowed)
+      if(NOT to IN_LIST allowed)
+        string(REPLACE ";" " " allowed_text "${allowed}")
+        list(APPEND faults "${source} includes ${included}: ${from} may include only ${allowed_text}")
       endif()
     endforeach()
   endforeach()
-  if(found)
-    string(REPLACE ";" "\n" found "${found}")
-    set(${out} "${${out}}${found}\n" PARENT_SCOPE)
-  endif()
-endfunction()
+endforeach()
 
-set(platform_outside)
-find_includes(platform_outside
-  "[<\"](SDL|SDL2/|unistd\\.h|pthread\\.h|dlfcn\\.h|fcntl\\.h|dirent\\.h|signal\\.h|sys/|GL/|poll\\.h|termios\\.h)"
-  ${folders})
-# The platform layer stands below the engine: it includes nothing of it.
-string(REPLACE ";" "|" engine "${folders}")
-set(engine_inside)
-find_includes(engine_inside "\"(${engine})/" platform)
-
-if(platform_outside)
-  message(FATAL_ERROR "platform headers outside platform/:\n${platform_outside}")
-endif()
-if(engine_inside)
-  message(FATAL_ERROR "engine headers inside platform/:\n${engine_inside}")
+if(faults)
+  list(LENGTH faults count)
+  string(REPLACE ";" "\n  " faults "${faults}")
+  message(FATAL_ERROR "${count} layering faults:\n  ${faults}\n")
 endif()

@@ -1,8 +1,8 @@
 // ButtonEx: callbacks, over cursor and hint text around the ButtonWidget behaviour.
 #include "widgets/ButtonEx.h"
 
-#include "app/ICursorManager.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "resources/ResourceManager.h"
 #include "widgets/HintHost.h"
 #include "widgets/HitMask.h"

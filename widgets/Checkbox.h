@@ -2,7 +2,7 @@
 // image, or as a plain box with a cross.
 #pragma once
 
-#include "graphics/Color.h"
+#include "base/Color.h"
 #include "widgets/Widget.h"
 
 namespace Mivo {

@@ -2,11 +2,11 @@
 // the one-line text entry.
 #include "widgets/EditWidget.h"
 
-#include "app/ICursorManager.h"
-#include "app/InputManager.h"
-#include "app/OSServices.h"
-#include "app/System.h"
-#include "app/TextUtils.h"
+#include "base/ICursorManager.h"
+#include "base/InputManager.h"
+#include "base/OSServices.h"
+#include "base/System.h"
+#include "base/TextUtils.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "widgets/EditListener.h"

@@ -1,9 +1,9 @@
 // Slider: geometry, jumps, dragging, wheel scrolling and drawing of the track-and-thumb control.
 #include "widgets/Slider.h"
 
-#include "app/ICursorManager.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/GuiGraphics.h"

@@ -2,7 +2,7 @@
 // draws from a three-cell track image and a thumb image when it has them.
 #pragma once
 
-#include "graphics/Color.h"
+#include "base/Color.h"
 #include "widgets/Widget.h"
 
 namespace Mivo {

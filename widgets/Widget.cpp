@@ -1,10 +1,10 @@
 // Widget: state, colours, input defaults, zoom mapping, digits and resource groups.
 #include "widgets/Widget.h"
 
-#include "app/ICursorManager.h"
-#include "app/IZoomManager.h"
-#include "app/InputManager.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/IZoomManager.h"
+#include "base/InputManager.h"
+#include "base/System.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "resources/ResourceGroups.h"

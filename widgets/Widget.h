@@ -3,8 +3,8 @@
 // resource groups a screen needs.
 #pragma once
 
-#include "graphics/Color.h"
-#include "graphics/MivoMatrix.h"
+#include "base/Color.h"
+#include "base/MivoMatrix.h"
 #include "widgets/WidgetContainer.h"
 
 #include <functional>

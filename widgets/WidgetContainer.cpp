@@ -1,7 +1,7 @@
 // WidgetContainer: tree order, safe removal during the update walk, dirty marking and the passes.
 #include "widgets/WidgetContainer.h"
 
-#include "app/IApplication.h"
+#include "base/IApplication.h"
 #include "graphics/Graphics.h"
 #include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"

@@ -3,8 +3,8 @@
 // marking with occlusion, and the recursive update, draw and hit-test passes.
 #pragma once
 
-#include "graphics/MivoTransform2D.h"
-#include "graphics/TRect.h"
+#include "base/MivoTransform2D.h"
+#include "base/TRect.h"
 
 #include <list>
 #include <vector>

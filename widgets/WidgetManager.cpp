@@ -1,8 +1,8 @@
 // WidgetManager: mouse and keyboard routing, the per-frame passes and the deferred overlays.
 #include "widgets/WidgetManager.h"
 
-#include "app/InputManager.h"
-#include "app/System.h"
+#include "base/InputManager.h"
+#include "base/System.h"
 #include "graphics/Graphics.h"
 #include "widgets/Widget.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 
 namespace Mivo {
 

@@ -2,7 +2,7 @@
 // common renderer's ClipTriangles uses.
 #pragma once
 
-#include "graphics/MivoVector.h"
+#include "base/MivoVector.h"
 #include "graphics/Renderer.h"
 
 namespace Mivo {

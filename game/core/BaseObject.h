@@ -3,7 +3,7 @@
 // process-wide object table that names each object by its index.
 #pragma once
 
-#include "graphics/MivoVector.h"
+#include "base/MivoVector.h"
 #include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
 

@@ -4,10 +4,10 @@
 // the per-frame bookkeeping of every scene: the player's time, trophy announcements, scene-local screens.
 #pragma once
 
+#include "base/MivoVector.h"
 #include "game/core/GameBaseWidget.h"
 #include "game/core/SceneControlHelper.h"
-#include "game/frontend/GameStatsCollector.h"
-#include "graphics/MivoVector.h"
+#include "game/profile/GameStatsCollector.h"
 #include "widgets/HintHost.h"
 
 #include <boost/serialization/access.hpp>

@@ -2,8 +2,8 @@
 // objects, the pointer moved along a path, and the scene's handling of a mouse release.
 #include "game/core/GamesBase.h"
 
-#include "app/InputManager.h"
-#include "app/System.h"
+#include "base/InputManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Hint.h"

@@ -3,8 +3,8 @@
 // recoloured; the search is timed, and quick misclicks throw the pointer away.
 #pragma once
 
-#include "graphics/Color.h"
-#include "graphics/MivoVector.h"
+#include "base/Color.h"
+#include "base/MivoVector.h"
 #include "resources/ExportKeys.h"
 #include "scene/ClipContent.h"
 

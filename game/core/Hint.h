@@ -3,7 +3,7 @@
 // optional icon, over one of three backgrounds (a stretched image, a dark box, a frame).
 #pragma once
 
-#include "graphics/Color.h"
+#include "base/Color.h"
 #include "widgets/HintHost.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 // Inventory: cells, stacks, the flight of put items, drawing with counts, and the saved form.
 #include "game/core/Inventory.h"
 
-#include "app/IZoomManager.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/Item.h"
 #include "graphics/Graphics.h"

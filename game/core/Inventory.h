@@ -3,9 +3,9 @@
 // locked, cleared and saved with the scene.
 #pragma once
 
+#include "base/Color.h"
+#include "base/MivoVector.h"
 #include "game/core/ItemContainer.h"
-#include "graphics/Color.h"
-#include "graphics/MivoVector.h"
 #include "scene/ClipContent.h"
 
 #include <boost/serialization/split_member.hpp>

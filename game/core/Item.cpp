@@ -1,9 +1,9 @@
 // Item: states, drawing, sounds, particles, the on-used animations and the saved form of the items.
 #include "game/core/Item.h"
 
-#include "app/ICursorManager.h"
-#include "app/IZoomManager.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/GamesBase.h"
 #include "game/core/ItemContainer.h"

@@ -3,8 +3,8 @@
 // changes place, can float, glow and carry particles, and runs its on-used animation after a successful use.
 #pragma once
 
+#include "base/Color.h"
 #include "game/core/BaseObject.h"
-#include "graphics/Color.h"
 #include "scene/TakeUseOwner.h"
 
 #include <array>

@@ -2,16 +2,16 @@
 // part of the saved state, and the deletion of a profile together with its save.
 #include "game/core/LocationSave.h"
 
-#include "app/OSFunctions.h"
-#include "app/Utils.h"
+#include "base/OSFunctions.h"
+#include "base/Utils.h"
 #include "bindings/FunctionInfo.h"
 #include "bindings/StoredPtr.h"
 #include "game/core/GamesBase.h"
 #include "game/core/HiddenObjectsList.h"
-#include "game/core/ProfileAccess.h"
 #include "game/core/SaveNotices.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
+#include "game/profile/ProfileManager.h"
 #include "scene/ArchiveBytes.h"
 #include "scene/Command.h"
 

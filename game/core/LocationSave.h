@@ -3,6 +3,8 @@
 // location's state.
 #pragma once
 
+#include "game/profile/ProfileAccess.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +18,6 @@ constexpr uint32_t kLocationSaveVersion = 1;
 constexpr uint32_t kLocationSaveHeaderSize = 20;
 // The first value of the archive body.
 constexpr int32_t kLocationSaveFormat = 1;
-constexpr const char* kLocationSaveExtension = ".locsave";
 
 // The absolute path of the profile's location save; empty without a per-user folder or a usable id.
 std::wstring GetLocationSavePath(const PlayerProfile& profile);

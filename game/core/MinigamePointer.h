@@ -3,7 +3,7 @@
 // (and for a minigame the hover text) of the object they stand for.
 #pragma once
 
-#include "graphics/MivoVector.h"
+#include "base/MivoVector.h"
 #include "resources/ExportKeys.h"
 
 #include <boost/serialization/access.hpp>

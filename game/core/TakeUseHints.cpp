@@ -2,14 +2,14 @@
 // show a hint, and the saved form of steps and conditions.
 #include "game/core/TakeUseGamesBase.h"
 
-#include "app/IZoomManager.h"
-#include "app/System.h"
+#include "app/GameEvents.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "bindings/StoredPtrLoad.h"
-#include "game/core/GameEvents.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 #include "scene/Clip.h"
 #include "scene/ParticleContents.h"
 #include "scene/Path.h"

@@ -2,13 +2,13 @@
 // with its scoring.
 #include "game/core/TakeUseGamesBase.h"
 
-#include "game/core/GameEvents.h"
+#include "app/GameEvents.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/ItemSlot.h"
 #include "game/core/ObjectsContainer.h"
-#include "game/core/ProfileAccess.h"
+#include "game/profile/ProfileAccess.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/ObjectDefs.h"

@@ -2,7 +2,7 @@
 #include "game/frontend/AmbientEffects.h"
 
 #include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/GamesBase.h"
 #include "graphics/Image.h"

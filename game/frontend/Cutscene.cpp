@@ -2,12 +2,12 @@
 // rotation, animation switch and sound of a frame is a command of that frame, removed when the next begins.
 #include "game/frontend/Cutscene.h"
 
-#include "app/IZoomManager.h"
+#include "app/GameEvents.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
-#include "game/core/GameEvents.h"
-#include "game/core/ScreenManager.h"
-#include "game/frontend/MenuWidget.h"
+#include "app/ScreenStack.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
+#include "game/core/MenuWidget.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/GuiGraphics.h"

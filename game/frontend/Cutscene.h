@@ -3,9 +3,9 @@
 // over, a Skip button from its overlay scene file, its own playlist and a finish callback.
 #pragma once
 
+#include "base/Color.h"
+#include "base/MivoTransform2D.h"
 #include "game/core/TakeUseGamesBase.h"
-#include "graphics/Color.h"
-#include "graphics/MivoTransform2D.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,14 +2,14 @@
 // name frame, and the check 1.5 s after the build whether the last player comes back.
 #include "game/frontend/MenuScreen.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
-#include "game/core/ProfileAccess.h"
 #include "game/frontend/ChooseProfileWidget.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileManager.h"
 #include "game/frontend/ProfileNames.h"
 #include "game/frontend/TrophyTable.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
+#include "game/profile/ProfileManager.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"

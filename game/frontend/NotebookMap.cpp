@@ -3,9 +3,9 @@
 #include "game/frontend/NotebookScreen.h"
 
 #include "bindings/BoundCall.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/NotebookData.h"
+#include "game/core/MenuWidget.h"
+#include "game/profile/NotebookData.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/FaderControler2.h"
 #include "scene/FaderInf.h"
 #include "scene/ImageExRenderable.h"

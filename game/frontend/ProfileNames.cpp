@@ -1,9 +1,9 @@
 // Profile name rules through a locale object of the system's locale.
 #include "game/frontend/ProfileNames.h"
 
-#include "app/OSServices.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "base/OSServices.h"
+#include "base/System.h"
+#include "base/Utils.h"
 
 #include <locale>
 

@@ -3,8 +3,8 @@
 // sequence has run the screen leaves the stack and the intro screen follows. Nothing skips it.
 #pragma once
 
+#include "base/Color.h"
 #include "game/core/GameBaseWidget.h"
-#include "graphics/Color.h"
 
 #include <memory>
 #include <string>

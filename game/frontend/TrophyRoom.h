@@ -3,7 +3,7 @@
 // of rows that scrolls with a slider, the mouse wheel or a scroll gesture.
 #pragma once
 
-#include "app/InputListener.h"
+#include "base/InputListener.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "widgets/SliderListener.h"
 

@@ -2,7 +2,7 @@
 // icon, description, points and the achieved or failed sign.
 #include "game/frontend/TrophyRows.h"
 
-#include "game/frontend/Trophy.h"
+#include "game/profile/Trophy.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"

@@ -2,7 +2,7 @@
 // Several watch one minigame or location by its class name.
 #pragma once
 
-#include "game/frontend/Trophy.h"
+#include "game/profile/Trophy.h"
 
 #include <string>
 

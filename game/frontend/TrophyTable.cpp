@@ -2,9 +2,9 @@
 #include "game/frontend/TrophyTable.h"
 
 #include "app/MivoAppBase.h"
-#include "app/System.h"
-#include "game/frontend/PlayerProfile.h"
+#include "base/System.h"
 #include "game/frontend/TrophyRules.h"
+#include "game/profile/PlayerProfile.h"
 #include "scene/Scene.h"
 
 #include <cfloat>

@@ -1,7 +1,7 @@
 // WowScreen: the intro cutscene with its sound and the music held paused, then the main menu.
 #include "game/frontend/WowScreen.h"
 
-#include "app/System.h"
+#include "base/System.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/MenuScreen.h"

@@ -5,7 +5,7 @@
 // the next location through the location factory. Leaving, either way, happens once per location object.
 #pragma once
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/TakeUseGamesBase.h"

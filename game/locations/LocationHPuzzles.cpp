@@ -3,15 +3,15 @@
 #include "game/locations/LocationH.h"
 
 #include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "game/core/MenuWidget.h"
 #include "game/core/MinigamePointer.h"
 #include "game/frontend/Cutscene.h"
-#include "game/frontend/MenuWidget.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/OrderGame.h"
 #include "game/minigames/RotateGame.h"
@@ -19,9 +19,9 @@
 #include "game/minigames/TrapMiniGame.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "scene/TransModifiers.h"
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"
-#include "scene/TransModifiers.h"
 #include "widgets/ButtonEx.h"
 
 #include <algorithm>

@@ -2,10 +2,11 @@
 #include "game/locations/LocationJ.h"
 
 #include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/Item.h"
+#include "game/core/MenuWidget.h"
 #include "game/core/MinigamePointer.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/minigames/Labirynth.h"

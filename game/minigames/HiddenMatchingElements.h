@@ -4,8 +4,8 @@
 // board and finishes as a win, a tutorial on the first game, the stage kept per launching location.
 #pragma once
 
+#include "base/MivoVector.h"
 #include "game/minigames/MinigameBase.h"
-#include "graphics/MivoVector.h"
 
 #include <functional>
 #include <memory>

@@ -2,13 +2,13 @@
 // way and the drawing.
 #include "game/minigames/LabCharacter.h"
 
+#include "base/Color.h"
+#include "base/MivoTransform2D.h"
+#include "base/TRect.h"
 #include "game/minigames/LabLevel.h"
 #include "game/minigames/PathFinder.h"
-#include "graphics/Color.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "graphics/MivoTransform2D.h"
-#include "graphics/TRect.h"
 #include "resources/ResourceManager.h"
 #include "scene/ImageExRenderable.h"
 

@@ -2,7 +2,7 @@
 // each to pick up a key, turn on an arrow or bump; on the walk back it follows a found way at twice the speed.
 #pragma once
 
-#include "graphics/MivoVector.h"
+#include "base/MivoVector.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // cLabHint: the walk along the way, the snap onto each turn, the end of emission and the drawing.
 #include "game/minigames/LabHint.h"
 
+#include "base/Color.h"
 #include "game/minigames/PathFinder.h"
-#include "graphics/Color.h"
 #include "graphics/Graphics.h"
 #include "scene/pyxParticleSystem.h"
 

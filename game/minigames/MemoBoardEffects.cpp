@@ -2,7 +2,7 @@
 // glows under the gems, the sparkles on them, the bat and the spider.
 #include "game/minigames/MemoBoard.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/frontend/AmbientEffects.h"
 #include "graphics/Image.h"

@@ -3,23 +3,23 @@
 #include "game/minigames/MemoBoard.h"
 
 #include "app/MivoAppBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "game/core/MenuWidget.h"
 #include "game/core/MinigamePointer.h"
 #include "game/core/ObjectsContainer.h"
-#include "widgets/ButtonEx.h"
-#include "game/core/ProfileAccess.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/PlayerProfile.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/BouncingBody.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"
 #include "scene/Scene.h"
 #include "scene/TransformTree.h"
+#include "widgets/ButtonEx.h"
 
 #include <functional>
 

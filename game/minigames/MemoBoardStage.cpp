@@ -2,13 +2,13 @@
 // the accept and reset buttons, the next stage, the in-stage hint and the gems flown home for a skip).
 #include "game/minigames/MemoBoard.h"
 
-#include "app/ICursorManager.h"
-#include "game/core/GameEvents.h"
-#include "sound/MusicInterface.h"
-#include "app/System.h"
-#include "app/Utils.h"
+#include "app/GameEvents.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
-#include "game/core/ProfileAccess.h"
+#include "game/profile/ProfileAccess.h"
+#include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 #include "scene/BouncingBody.h"
 #include "scene/Clip.h"
@@ -23,9 +23,9 @@
 #include "scene/WidgetContents.h"
 #include "scene/pyxParticleManager.h"
 #include "scene/pyxParticleSystem.h"
+#include "sound/MusicInterface.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
-#include "graphics/Image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,12 +2,12 @@
 // sinking backgrounds of completed melodies, the hint, skip, tutorial and the machete cursor.
 #include "game/minigames/OrderGame.h"
 
-#include "app/ICursorManager.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
+#include "game/profile/ProfileAccess.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"

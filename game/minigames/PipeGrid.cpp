@@ -1,7 +1,7 @@
 // PipeTile and PipeGrid: turning, connecting and tracing the flow, and the grid with its endpoints.
 #include "game/minigames/PipeGrid.h"
 
-#include "graphics/Color.h"
+#include "base/Color.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 

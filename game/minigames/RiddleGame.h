@@ -3,8 +3,8 @@
 // signs, then the chest opens. The riddles solved are kept in the profile under the location's letter.
 #pragma once
 
+#include "base/MivoVector.h"
 #include "game/minigames/MinigameBase.h"
-#include "graphics/MivoVector.h"
 
 #include <array>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // one-time tutorial and the hint trail.
 #include "game/minigames/RotateGame.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
+#include "game/profile/ProfileAccess.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"

@@ -3,9 +3,9 @@
 // stages, with a restart lever, hints, a one-time tutorial in H and the stage reached kept in the profile.
 #pragma once
 
+#include "base/MivoVector.h"
 #include "game/core/GamesBase.h"
 #include "game/minigames/TrapBoard.h"
-#include "graphics/MivoVector.h"
 
 #include <array>
 #include <functional>

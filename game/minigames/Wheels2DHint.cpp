@@ -3,10 +3,10 @@
 #include "game/minigames/Wheels2D.h"
 
 #include "bindings/BoundCall.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/WheelsObject.h"
 #include "game/minigames/WheelsSolver.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "scene/ParticleContents.h"
 #include "scene/Path.h"

@@ -4,9 +4,9 @@
 
 #include "app/MivoAppBase.h"
 #include "bindings/BoundCall.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/PlayerProfile.h"
 #include "game/minigames/WheelsObject.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "resources/ResourceManager.h"
 #include "scene/Scene.h"
 

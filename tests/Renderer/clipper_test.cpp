@@ -6,7 +6,7 @@
 
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
 #include "Renderer/Renderer/TriangleClipper.h"
-#include "platform/GlRecordingApi.h"
+#include "support/GlRecordingApi.h"
 
 namespace Mivo {
 namespace {

@@ -17,15 +17,15 @@
 #include "Renderer/Renderer/DirectX8/D3D8Renderer.h"
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
 #include "Renderer/Renderer/OsData.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/RendererChoice.h"
 #include "platform/D3DStandIn.h"
 #include "platform/GlApi.h"
-#include "platform/GlTestWindow.h"
 #include "support/D3DShapes.h"
 #include "support/GameDataResources.h"
+#include "support/GlTestWindow.h"
 
 namespace Mivo {
 namespace {

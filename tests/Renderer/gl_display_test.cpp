@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "graphics/Graphics.h"
 #include "graphics/RendererChoice.h"
 #include "support/GlDisplayFixture.h"

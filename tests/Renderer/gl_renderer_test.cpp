@@ -11,7 +11,7 @@
 #include "Renderer/Renderer/OpenGl/GlImage.h"
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
 #include "Renderer/Renderer/OsData.h"
-#include "platform/GlRecordingApi.h"
+#include "support/GlRecordingApi.h"
 #include "support/StandInImage.h"
 
 namespace Mivo {

@@ -19,7 +19,7 @@
 #include "Renderer/Renderer/OpenGl/GlTexture.h"
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
 #include "Renderer/Renderer/OsData.h"
-#include "platform/GlRecordingApi.h"
+#include "support/GlRecordingApi.h"
 #include "support/PictureFiles.h"
 
 namespace Mivo {

@@ -15,7 +15,7 @@
 #include "graphics/RendererChoice.h"
 #include "platform/D3DStandIn.h"
 #include "platform/GlApi.h"
-#include "platform/GlTestWindow.h"
+#include "support/GlTestWindow.h"
 #include "support/ThreadCheckedGlApi.h"
 
 namespace Mivo {

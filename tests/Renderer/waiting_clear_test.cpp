@@ -12,8 +12,8 @@
 #include "Renderer/Renderer/OpenGl/GlImage.h"
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
 #include "Renderer/Renderer/OsData.h"
-#include "platform/GlRecordingApi.h"
 #include "support/D3DShapes.h"
+#include "support/GlRecordingApi.h"
 
 namespace Mivo {
 namespace {

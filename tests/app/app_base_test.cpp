@@ -3,8 +3,8 @@
 #include "support/AppTestSystem.h"
 #include "support/GameProcess.h"
 
-#include "app/Utils.h"
-#include "game/frontend/ProfileManager.h"
+#include "base/Utils.h"
+#include "game/profile/ProfileManager.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "resources/ResourceManager.h"

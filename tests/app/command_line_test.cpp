@@ -2,8 +2,8 @@
 // mounting the data archives or the loose development folders.
 #include "support/AppTestSystem.h"
 
-#include "app/OSFunctions.h"
-#include "resources/PakInterface.h"
+#include "base/OSFunctions.h"
+#include "base/PakInterface.h"
 #include "resources/PakWriter.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // the animation frames of an image cursor.
 #include "app/WinCursorManager.h"
 
-#include "app/InputManager.h"
+#include "base/InputManager.h"
+#include "base/MivoMatrix.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "graphics/MivoMatrix.h"
 #include "resources/ResourceRecords.h"
 #include "support/RecordingRenderer.h"
 #include "support/StandInApp.h"

@@ -1,8 +1,8 @@
 // The built game on generated data with one file damaged, on both renderers: each case ends with its
 // reason and a non-zero exit, without a crash, a sanitizer report or an allocation sized by the damage;
 // with a display, SIGTERM ends the fatal message's box and the game at once.
+#include "base/PakInterface.h"
 #include "platform/MessageBox.h"
-#include "resources/PakInterface.h"
 #include "resources/PakWriter.h"
 #include "support/GameProcess.h"
 #include "support/OggPages.h"

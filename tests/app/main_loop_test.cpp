@@ -1,14 +1,14 @@
 // Main loop: the window procedure's queue filters, the close sequence, display-mode switching and
 // the application's key listener, start-up and shutdown.
-#include "app/IApplication.h"
-#include "app/IConfiguration.h"
 #include "app/InputListeners.h"
-#include "app/System.h"
 #include "app/Win32InputManager.h"
 #include "app/WinMainLoop.h"
 #include "app/WinZoomManager.h"
-#include "platform/WindowEvent.h"
+#include "base/IApplication.h"
+#include "base/IConfiguration.h"
+#include "base/System.h"
 #include "platform/SdlWindow.h"
+#include "platform/WindowEvent.h"
 #include "support/AppTestSystem.h"
 #include "support/FakeWindowSystem.h"
 #include "support/StandInApp.h"

@@ -1,7 +1,7 @@
 // The game's music on SDL's disk audio driver: the game on the generated data writes the menu's first
 // song (its pitch, a two-second fade in, then its level) and an effect into one file; without an audio
 // device it runs silent.
-#include "app/System.h"
+#include "base/System.h"
 #include "game/frontend/GameApp.h"
 #include "platform/SampleSource.h"
 #include "resources/ResourceManager.h"

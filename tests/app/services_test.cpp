@@ -1,8 +1,8 @@
 // The operating-system services and the free OS functions: clock, language pick,
 // environment, per-user folder, working folder and disk-file lookup.
-#include "app/OSFunctions.h"
-#include "app/TextUtils.h"
 #include "app/WinServices.h"
+#include "base/OSFunctions.h"
+#include "base/TextUtils.h"
 #include "platform/Process.h"
 
 #include <gtest/gtest.h>

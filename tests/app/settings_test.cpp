@@ -2,7 +2,7 @@
 // settings store's values.
 #include "support/AppTestSystem.h"
 
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests of the text helpers: value conversions, formatting, unescaping, UTF-8, UTFReader.
-#include "app/TextUtils.h"
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
+#include "base/TextUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Critical sections, interlocked flags, worker-thread starts and the stopwatch.
-#include "app/Threads.h"
+#include "base/Threads.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 
 namespace Mivo {
 namespace {

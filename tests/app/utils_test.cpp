@@ -1,5 +1,5 @@
 // Tests of the common helpers: the generator, strings, formatting, paths, folders, bytes.
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "platform/Folders.h"
 
 #include <gtest/gtest.h>

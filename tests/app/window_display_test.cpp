@@ -1,11 +1,11 @@
 // The game's window on a real X display: the built game run as a child process (title, full-screen
 // size, one instance, SIGTERM, no window possible), and the window size per stored screen mode.
 #include "app/InputListeners.h"
-#include "app/InputManager.h"
-#include "app/System.h"
 #include "app/WinZoomManager.h"
+#include "base/InputManager.h"
+#include "base/System.h"
 #include "game/frontend/GameApp.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 #include "support/GameProcess.h"
 #include "support/SystemRun.h"
 #include "support/XWindows.h"

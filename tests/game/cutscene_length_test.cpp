@@ -1,7 +1,7 @@
 // The generated cutscenes are short: each lasts a few seconds, so a run through the whole game spends little
 // time watching them.
+#include "base/PakInterface.h"
 #include "game/frontend/Cutscene.h"
-#include "resources/PakInterface.h"
 #include "support/CutsceneAtlases.h"
 #include "support/GameFixture.h"
 

@@ -1,13 +1,13 @@
 // Cutscenes on the booted game: the description reader's table, the generated cutscenes, frame timing, fades,
 // moves and zooms, skip ranges, the Skip button, keys, the finish, the "/cutscene" start, and the splash
 // sequence on the generated file and on files of the tests' own.
-#include "app/System.h"
-#include "app/TextUtils.h"
+#include "base/PakInterface.h"
+#include "base/System.h"
+#include "base/TextUtils.h"
+#include "game/core/MenuWidget.h"
 #include "game/frontend/Cutscene.h"
-#include "game/frontend/MenuWidget.h"
 #include "game/frontend/SplashScreen.h"
 #include "platform/WindowEvent.h"
-#include "resources/PakInterface.h"
 #include "resources/PakWriter.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"

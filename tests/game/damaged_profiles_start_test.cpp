@@ -1,16 +1,16 @@
 // The game started on a damaged profile or settings file: it reaches the main menu, names the file on stderr,
 // leaves every file as it was, and lets the player go on with another profile. Also the game's own
 // temporary files that writes killed midway leave behind, removed at the next start.
-#include "app/OSFunctions.h"
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/OSFunctions.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "game/core/LocationSave.h"
-#include "game/core/ProfileAccess.h"
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/MenuScreen.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileManager.h"
 #include "game/frontend/TrophyTable.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
+#include "game/profile/ProfileManager.h"
 #include "support/GameFixture.h"
 #include "support/GameProcess.h"
 

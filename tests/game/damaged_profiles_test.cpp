@@ -1,11 +1,11 @@
 // Damaged profile files read by the profile manager: cut short (also inside the last end tag), changed class
 // and object ids, huge counts, text that is not XML or not UTF-8, and a sweep of single-byte changes. Each is
 // refused or read whole, never crashing, never taking memory by a stored count, and the list still works.
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileArchive.h"
-#include "game/frontend/ProfileManager.h"
-#include "game/frontend/Trophy.h"
 #include "game/frontend/TrophyTable.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileArchive.h"
+#include "game/profile/ProfileManager.h"
+#include "game/profile/Trophy.h"
 #include "support/DamagedCopies.h"
 #include "support/ProfileFolder.h"
 #include "support/SampleProfile.h"

@@ -5,8 +5,8 @@
 #include "support/GameFixture.h"
 #include "support/ThreadCheckedGlApi.h"
 
-#include "app/IZoomManager.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "graphics/Image.h"
 #include "platform/GlApi.h"
 

@@ -3,12 +3,12 @@
 // the settings dialog (its picture, a box that changes with a click, the exit button drawn by its clip, and
 // the window-mode box with and without full screen allowed).
 #include "app/WinMainLoop.h"
+#include "game/core/SettingsDialog.h"
 #include "game/frontend/LoadingScreen.h"
-#include "game/frontend/SettingsDialog.h"
 #include "resources/ResourceManager.h"
-#include "support/GameFixture.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "support/GameFixture.h"
 #include "widgets/Checkbox.h"
 
 #include <algorithm>

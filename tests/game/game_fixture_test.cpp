@@ -2,7 +2,7 @@
 // lookup of a name the data lacks fails a strict test, and every test starts on the same random numbers.
 #include "support/GameFixture.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "game/frontend/MenuScreen.h"
 #include "resources/ResourceManager.h"
 #include "scene/ObjectDefs.h"

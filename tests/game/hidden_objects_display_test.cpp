@@ -3,7 +3,7 @@
 #include "game/core/HOSubgame.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Item.h"
-#include "game/core/ProfileAccess.h"
+#include "game/profile/ProfileAccess.h"
 #include "graphics/Font.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"

@@ -1,9 +1,9 @@
 // Hidden-object lists and the hidden-object subgame on the test location: the panel's layout and counters,
 // picking, pulsing, flying and counting with one completion, the misclick penalty, entering and leaving the
 // search with its inventory, menu, tutorial and cursor, and a completion handler that drops its list.
-#include "app/ICursorManager.h"
-#include "app/InputManager.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/InputManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfo.h"
 #include "game/core/HOSubgame.h"
@@ -11,8 +11,8 @@
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/GameStatsCollector.h"
+#include "game/profile/GameStatsCollector.h"
+#include "game/profile/ProfileAccess.h"
 #include "resources/ExportKeys.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"

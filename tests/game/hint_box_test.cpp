@@ -3,8 +3,8 @@
 // swallow clicks, end messages and restrict clicks to a zoomed object.
 #include "support/HintSceneFixture.h"
 
-#include "app/IZoomManager.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "game/core/HintArrow.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"

@@ -2,11 +2,11 @@
 // clips are taken away, and a save made while they run neither keeps them for ever nor grows by them.
 #include "support/LocationSaveFixture.h"
 
-#include "game/locations/TTestLocation.h"
 #include "scene/Clip.h"
 #include "scene/ParticleContents.h"
 #include "scene/Scene.h"
 #include "scene/pyxParticleSystem.h"
+#include "support/TTestLocation.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
 // The hint visuals on their own: the text box's clock as drawn, its lines and unescaping, its place near the
 // edges; the highlight's holes; the arrow's direction; the fading scene-local screens.
+#include "base/MivoTransform2D.h"
 #include "game/core/Highlighting.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
-#include "game/core/ScreensManager.h"
-#include "graphics/MivoTransform2D.h"
+#include "game/core/SceneOverlays.h"
 #include "scene/Transform.h"
 #include "support/CapturingGraphics.h"
 #include "support/FixedWidthFont.h"

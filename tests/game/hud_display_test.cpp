@@ -3,7 +3,7 @@
 // about the middle of the screen. Expected colours are read from the generated pictures themselves.
 #include "support/HudScene.h"
 
-#include "game/frontend/QuestionScreen.h"
+#include "game/core/QuestionScreen.h"
 #include "graphics/Image.h"
 #include "scene/ImageExRenderable.h"
 

@@ -4,13 +4,13 @@
 #include "locations/ChapterLocationFixture.h"
 #include "fuzz/FuzzEntries.h"
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "bindings/StoredPtr.h"
 #include "game/core/LocationSave.h"
-#include "game/frontend/ProfileManager.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationF.h"
+#include "game/profile/ProfileManager.h"
 
 #include <algorithm>
 #include <fstream>

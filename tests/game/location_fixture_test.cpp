@@ -3,9 +3,9 @@
 #include "support/LocationFixture.h"
 
 #include "game/core/GamesBase.h"
-#include "game/core/ProfileAccess.h"
 #include "game/frontend/MenuScreen.h"
-#include "game/frontend/PlayerProfile.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 
 #include <gtest/gtest-spi.h>
 

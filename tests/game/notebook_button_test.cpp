@@ -3,8 +3,8 @@
 // and trophies buttons open over the scene.
 #include "support/HudScene.h"
 
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/PlayerProfile.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "scene/FaderInf.h"
 #include "scene/PathWalker.h"

@@ -1,10 +1,10 @@
 // The notebook model on the game's own chapter table: what is discovered and noted is written at once into
 // the current profile's "NOTEBOOK_" keys and read back from them; nothing happens without a current profile.
-#include "game/core/ProfileAccess.h"
 #include "game/frontend/GameApp.h"
-#include "game/frontend/NotebookData.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/NotebookData.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
+#include "game/profile/ProfileManager.h"
 #include "support/AppTestSystem.h"
 #include "support/ProfileFolder.h"
 

@@ -3,9 +3,9 @@
 #include "support/HudScene.h"
 
 #include "game/core/Hint.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/NotebookData.h"
 #include "game/frontend/NotebookScreen.h"
+#include "game/profile/NotebookData.h"
+#include "game/profile/ProfileAccess.h"
 #include "graphics/Image.h"
 
 #include <memory>

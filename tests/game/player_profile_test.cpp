@@ -1,11 +1,11 @@
 // PlayerProfile's values by key and their text forms, its defaults and trophies, and the current
 // profile's free functions: choosing, saving, the location reached and the end-of-game reset.
-#include "app/ICursorManager.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/GameStatsCollector.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileManager.h"
+#include "base/ICursorManager.h"
 #include "game/frontend/TrophyRules.h"
+#include "game/profile/GameStatsCollector.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
+#include "game/profile/ProfileManager.h"
 #include "support/AppTestSystem.h"
 #include "support/ProfileFolder.h"
 

@@ -1,9 +1,9 @@
 // Profile files in the per-user folder: the list of the ten slots, creating and deleting profiles,
 // names that survive a save and a load, the trophies a new profile's file holds, and writes that fail.
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileManager.h"
-#include "game/frontend/Trophy.h"
 #include "game/frontend/TrophyTable.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
+#include "game/profile/Trophy.h"
 #include "support/ProfileFolder.h"
 #include "support/SampleProfile.h"
 

@@ -4,10 +4,10 @@
 // and the camp starts over with a notice.
 #include "locations/ChapterLocationFixture.h"
 
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 #include "game/core/Hint.h"
 #include "game/core/LocationSave.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 #include "platform/Utf8Text.h"
 
 #include <sys/mount.h>

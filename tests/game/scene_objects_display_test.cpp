@@ -2,8 +2,8 @@
 // test of ContainsPoint against the generated alpha columns, and where items are drawn in a zoomed view: lying in
 // the scene at their clip, which the view shows where the zoom puts it; in the inventory at their cell in screen
 // coordinates, whatever the zoom, with the count box over a stack of two.
-#include "app/IZoomManager.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "support/SceneObjectsFixture.h"
 
 namespace Mivo {

@@ -2,8 +2,8 @@
 // and through ContainsPoint, hiding, blocking and deactivating, hover texts, presses, item states, the on-used
 // animations, and the objects container.
 #include "app/BaseObjectTable.h"
-#include "app/ICursorManager.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "game/core/Hint.h"
 #include "game/core/ObjectsContainer.h"

@@ -2,7 +2,7 @@
 // scene-local screens.
 #include "game/core/GameBaseWidget.h"
 #include "game/core/Hint.h"
-#include "game/core/ScreensManager.h"
+#include "game/core/SceneOverlays.h"
 #include "widgets/Widget.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The settings dialog in the booted game: its controls on the clips of its scene, the values they show and
 // change, its click sounds, the cursor box and its exit button.
-#include "app/ICursorManager.h"
-#include "app/System.h"
 #include "app/WinMainLoop.h"
-#include "game/frontend/SettingsDialog.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
+#include "game/core/SettingsDialog.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "support/GameFixture.h"

@@ -1,7 +1,7 @@
 // Starters drawn into a real OpenGL frame under Xvfb: a span clip of a generated bar lies along the diagonal
 // between its two points, and a block moved by StartMove for one second of fixed steps is drawn 100 pixels
 // further right.
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "game/core/GameBaseWidget.h"
 #include "graphics/GuiGraphics.h"
 #include "graphics/Image.h"

@@ -1,13 +1,13 @@
 // The game's start on the generated data, through the real start-up path (System, main loop, GameApp):
 // the start-up groups load on the loader thread and InitGame runs once when they are in; a start that
 // ends because the game already runs leaves the settings store untouched; a run writes its settings file.
-#include "app/System.h"
-#include "app/Utils.h"
 #include "app/WinMainLoop.h"
 #include "app/WinSystem.h"
+#include "base/System.h"
+#include "base/Utils.h"
 #include "game/frontend/GameApp.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
 #include "graphics/NullRenderer.h"
 #include "platform/SingleInstance.h"
 #include "resources/ResourceGroups.h"

@@ -1,10 +1,10 @@
 // GameStatsCollector: records per scene object, the stack of running scenes, the events each report
 // sends and to whom, stage counting, and the listeners a profile save leaves.
-#include "game/frontend/GameStatsCollector.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileManager.h"
-#include "game/frontend/Trophy.h"
 #include "game/frontend/TrophyTable.h"
+#include "game/profile/GameStatsCollector.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
+#include "game/profile/Trophy.h"
 #include "support/ProfileFolder.h"
 #include "support/StatsScenes.h"
 

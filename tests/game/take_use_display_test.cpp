@@ -1,7 +1,7 @@
 // The test location in the game's OpenGL frame under X: the cover hides the room until the state load has
 // been served, and a carried item is drawn at the pointer in a zoomed view.
-#include "app/IZoomManager.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"

@@ -1,14 +1,14 @@
 // The take-and-use scene on the test location: picking and using items with the combo score, where a dropped
 // item goes, entering sub-scenes, the glimmer, the hint steps and their conditions, and the reset.
-#include "app/IZoomManager.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "bindings/FunctionInfo.h"
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/GameStatsCollector.h"
 #include "game/core/Item.h"
 #include "game/core/ObjectsContainer.h"
+#include "game/profile/GameStatsCollector.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "support/TakeUseFixture.h"

@@ -1,7 +1,7 @@
 // The trophy popup in the game's OpenGL frame under X: its frame over the scene and the earned trophy's name on it.
 #include "support/HudScene.h"
 
-#include "game/core/ProfileAccess.h"
+#include "game/profile/ProfileAccess.h"
 #include "graphics/Image.h"
 
 #include <memory>

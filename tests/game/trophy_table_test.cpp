@@ -1,9 +1,9 @@
 // The trophy table and its builder: nineteen trophies per profile with their texts, icons, thresholds
 // (from "properties\Trophies.xml" or the defaults) and points (from the application's properties), and
 // the rebuild at the end of the game.
-#include "game/frontend/PlayerProfile.h"
 #include "game/frontend/TrophyRules.h"
 #include "game/frontend/TrophyTable.h"
+#include "game/profile/PlayerProfile.h"
 #include "support/AppTestSystem.h"
 #include "support/SceneFiles.h"
 

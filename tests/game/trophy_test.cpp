@@ -1,9 +1,9 @@
 // Trophies: the rules of the counting bases and of the thirteen classes, run as scripts of statistics
 // events through a collector, and what achieving one does (points, popup, newest trophy).
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/GameStatsCollector.h"
-#include "game/frontend/PlayerProfile.h"
 #include "game/frontend/TrophyRules.h"
+#include "game/profile/GameStatsCollector.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "resources/ExportKeys.h"
 #include "support/ProfileFolder.h"
 #include "support/StatsScenes.h"

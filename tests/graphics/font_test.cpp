@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "graphics/Graphics.h"
 #include "graphics/NullRenderer.h"
 #include "graphics/SimpleFont.h"
@@ -126,7 +126,7 @@ protected:
     std::shared_ptr<SimpleFont> Make(const std::string& descriptor, float sx = 1.0f, float sy = 1.0f)
     {
         auto font = std::make_shared<SimpleFont>();
-        font->SetResourceManager(&mManager);
+        font->SetImageLookup(FontImagesOf(mManager));
         font->SetScale(sx, sy);
         font->SetUpperCase(mUpper);
         font->SetLinearFilter(mLinear);
@@ -252,7 +252,7 @@ TEST_F(FontTest, KeywordLinesAndMalformedStatements)
     }
 
     SimpleFont font;
-    font.SetResourceManager(&mManager);
+    font.SetImageLookup(FontImagesOf(mManager));
     EXPECT_FALSE(font.Load("FONT_TEST", mFolder + "/no such font.txt"));
 }
 
@@ -597,7 +597,7 @@ TEST_F(FontTest, DamagedDescriptorsFailCleanly)
         SCOPED_TRACE(what);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         SimpleFont font;
-        font.SetResourceManager(&mManager);
+        font.SetImageLookup(FontImagesOf(mManager));
         font.SetWidenNarrowGlyphs(true);
         if (!font.Load("FONT_TEST", path))
             return;

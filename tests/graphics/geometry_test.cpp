@@ -1,9 +1,9 @@
 // Value types: colour packing and modulation, rectangles, vectors, matrices, transforms and quads.
-#include "graphics/Color.h"
-#include "graphics/MivoMatrix.h"
-#include "graphics/MivoTransform2D.h"
+#include "base/Color.h"
+#include "base/MivoMatrix.h"
+#include "base/MivoTransform2D.h"
+#include "base/TRect.h"
 #include "graphics/Quad.h"
-#include "graphics/TRect.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/PakInterface.h"
 #include "graphics/DecodeBatch.h"
 #include "graphics/Image.h"
-#include "resources/PakInterface.h"
 
 namespace Mivo {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "ChapterLocationFixture.h"
 
-#include "app/OSFunctions.h"
-#include "app/TextUtils.h"
+#include "base/OSFunctions.h"
+#include "base/TextUtils.h"
 #include "game/frontend/MenuScreen.h"
 
 #include <gtest/gtest.h>

@@ -8,10 +8,10 @@
 #include "MinigameWins.h"
 
 #include "game/core/HiddenObjectsList.h"
+#include "game/core/Hint.h"
 #include "game/core/ItemSlot.h"
 #include "game/core/MinigamePointer.h"
-#include "game/core/Hint.h"
-#include "game/core/ScreensManager.h"
+#include "game/core/SceneOverlays.h"
 #include "game/frontend/Cutscene.h"
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationF.h"

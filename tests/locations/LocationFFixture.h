@@ -5,11 +5,11 @@
 #include "ChapterLocationFixture.h"
 #include "LocationFPlayer.h"
 
-#include "game/core/ProfileAccess.h"
 #include "game/locations/LocationF.h"
 #include "game/minigames/Labirynth.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
+#include "game/profile/ProfileAccess.h"
 
 namespace Mivo {
 

@@ -6,9 +6,9 @@
 #include "LocationGPlayer.h"
 
 #include "game/frontend/AmbientEffects.h"
-#include "game/core/ProfileAccess.h"
 #include "game/locations/LocationG.h"
 #include "game/minigames/RiddleGame.h"
+#include "game/profile/ProfileAccess.h"
 
 namespace Mivo {
 

@@ -7,13 +7,13 @@
 #include "minigames/TrapPlayer.h"
 #include "support/SlidersFixture.h"
 
-#include "game/core/ProfileAccess.h"
 #include "game/locations/LocationH.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/OrderGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TrapMiniGame.h"
+#include "game/profile/ProfileAccess.h"
 
 namespace Mivo {
 

@@ -10,7 +10,7 @@
 #include "support/RotateDriver.h"
 #include "support/SlidersFixture.h"
 
-#include "app/System.h"
+#include "base/System.h"
 #include "bindings/FunctionInfo.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/Hint.h"

@@ -8,10 +8,10 @@
 
 #include "game/core/HOSubgame.h"
 #include "game/core/HiddenObjectsList.h"
-#include "game/core/ProfileAccess.h"
 #include "game/locations/LocationJ.h"
 #include "game/locations/LocationK.h"
 #include "game/minigames/Labirynth.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/FaderInf.h"
 #include "scene/Transform.h"
 #include "support/LabyrinthDriver.h"

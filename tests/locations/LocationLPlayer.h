@@ -7,12 +7,12 @@
 #include "support/MinigameLessons.h"
 #include "support/RotateDriver.h"
 
-#include "game/core/ProfileAccess.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/locations/LocationL.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/TrapMiniGame.h"
+#include "game/profile/ProfileAccess.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,6 @@
 // walkthroughs.
 #pragma once
 
-#include "game/core/ProfileAccess.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/SlidersMinigame.h"
@@ -12,6 +11,7 @@
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
 #include "game/minigames/WheelsSolver.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "support/HiddenMatchingDriver.h"

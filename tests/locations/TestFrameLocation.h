@@ -10,9 +10,9 @@
 #include "bindings/BoundCall.h"
 #include "game/core/HOSubgame.h"
 #include "game/locations/LocationBase.h"
-#include "game/locations/TTestLocation.h"
 #include "game/minigames/Labirynth.h"
 #include "minigames/TestMinigame.h"
+#include "support/TTestLocation.h"
 #include "tools/qm-data/TestFrameLocation.h"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 // at on the way; and the first tutorial step coming untouched.
 #include "WalkthroughRunner.h"
 
-#include "app/IZoomManager.h"
-#include "app/System.h"
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "game/core/HintArrow.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationB.h"

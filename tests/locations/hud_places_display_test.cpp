@@ -7,7 +7,6 @@
 #include "TempleEntranceFixture.h"
 
 #include "game/core/Hint.h"
-#include "game/core/ProfileAccess.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationF.h"
@@ -15,6 +14,7 @@
 #include "game/locations/LocationJ.h"
 #include "game/locations/LocationL.h"
 #include "game/minigames/RotateGame.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/WidgetContents.h"
 #include "tools/qm-data/Rotate.h"
 

@@ -6,7 +6,7 @@
 // given another start value changes the bytes.
 #include "locations/LeaveSweep.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "game/core/LocationSave.h"
 
 #include <gtest/gtest.h>

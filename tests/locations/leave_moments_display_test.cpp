@@ -14,13 +14,13 @@
 #include "minigames/TrapPlayer.h"
 
 #include "game/frontend/Cutscene.h"
-#include "game/frontend/GameStatsCollector.h"
 #include "game/locations/LocationF.h"
 #include "game/locations/LocationI.h"
 #include "game/locations/LocationJ.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
+#include "game/profile/GameStatsCollector.h"
 
 #include <gtest/gtest.h>
 

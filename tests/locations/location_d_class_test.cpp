@@ -2,10 +2,10 @@
 // black ruby bound with a weak pointer, and the room switch with the fire's crackle and the shadow's step.
 #include "LocationDFixture.h"
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfo.h"
-#include "game/frontend/ProfileManager.h"
+#include "game/profile/ProfileManager.h"
 
 #include <fstream>
 #include <iterator>

@@ -6,11 +6,11 @@
 #include "WalkthroughRunner.h"
 
 #include "game/frontend/Cutscene.h"
-#include "game/frontend/GameStatsCollector.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
+#include "game/profile/GameStatsCollector.h"
 
 namespace Mivo {
 namespace {

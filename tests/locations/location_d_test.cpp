@@ -4,7 +4,7 @@
 #include "LocationDFixture.h"
 
 #include "game/core/TakeUseGamesBase.h"
-#include "game/frontend/GameStatsCollector.h"
+#include "game/profile/GameStatsCollector.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 #include "LocationEFixture.h"
 #include "WalkthroughRunner.h"
 
+#include "base/System.h"
 #include "game/frontend/Cutscene.h"
-#include "game/frontend/GameStatsCollector.h"
-#include "app/System.h"
+#include "game/profile/GameStatsCollector.h"
 #include "sound/MusicInterface.h"
 #include "support/HiddenMatchingDriver.h"
 

@@ -4,7 +4,7 @@
 #include "LocationEFixture.h"
 #include "WalkthroughRunner.h"
 
-#include "game/frontend/GameStatsCollector.h"
+#include "game/profile/GameStatsCollector.h"
 
 namespace Mivo {
 namespace {

@@ -2,8 +2,8 @@
 // built from it, and the sub-scene switch.
 #include "LocationEFixture.h"
 
-#include "app/TextUtils.h"
-#include "game/frontend/ProfileManager.h"
+#include "base/TextUtils.h"
+#include "game/profile/ProfileManager.h"
 
 #include <fstream>
 #include <iterator>

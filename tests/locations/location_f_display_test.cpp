@@ -4,18 +4,18 @@
 
 #include "tools/qm-data/LocationFData.h"
 
-#include "app/ICursorManager.h"
 #include "app/MivoAppBase.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "game/core/Hint.h"
-#include "app/System.h"
 #include "support/GameProcess.h"
 #include "support/XWindows.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
-#include "app/InputManager.h"
-#include "app/IZoomManager.h"
+#include "base/IZoomManager.h"
+#include "base/InputManager.h"
 
 namespace Mivo {
 namespace {

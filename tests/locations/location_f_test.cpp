@@ -4,8 +4,8 @@
 
 #include "tools/qm-data/LocationFData.h"
 
-#include "app/ICursorManager.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "game/core/Hint.h"
 #include "resources/ResourceManager.h"
 #include "scene/FaderInf.h"

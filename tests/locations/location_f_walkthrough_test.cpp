@@ -7,10 +7,10 @@
 
 #include "tools/qm-data/LocationFData.h"
 
-#include "app/ICursorManager.h"
-#include "app/System.h"
+#include "base/ICursorManager.h"
+#include "base/System.h"
 #include "game/core/Hint.h"
-#include "game/core/ScreensManager.h"
+#include "game/core/SceneOverlays.h"
 #include "game/frontend/LocationFactory.h"
 #include "resources/ResourceManager.h"
 #include "support/LabyrinthDriver.h"

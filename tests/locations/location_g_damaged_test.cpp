@@ -3,7 +3,7 @@
 // saved or set up afresh.
 #include "LocationGFixture.h"
 
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 #include "bindings/StoredPtr.h"
 #include "game/core/LocationSave.h"
 

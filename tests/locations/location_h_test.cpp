@@ -4,9 +4,9 @@
 #include "locations/WalkthroughRunner.h"
 
 #include "app/BaseObjectTable.h"
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 #include "game/core/LocationSave.h"
-#include "game/core/ScreensManager.h"
+#include "game/core/SceneOverlays.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"

@@ -7,15 +7,15 @@
 
 #include "game/core/ActiveObject.h"
 #include "game/core/HiddenObjectsList.h"
-#include "widgets/ButtonEx.h"
-#include "game/core/ProfileAccess.h"
-#include "game/core/ScreensManager.h"
 #include "game/core/MinigamePointer.h"
+#include "game/core/SceneOverlays.h"
 #include "game/locations/LocationJ.h"
 #include "game/minigames/Labirynth.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/FaderInf.h"
 #include "scene/Transform.h"
 #include "support/LabyrinthDriver.h"
+#include "widgets/ButtonEx.h"
 
 namespace Mivo {
 namespace {

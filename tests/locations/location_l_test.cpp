@@ -6,12 +6,12 @@
 
 #include "tools/qm-data/LocationLData.h"
 
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/LocationSave.h"
 #include "game/core/MinigamePointer.h"
-#include "game/core/ProfileAccess.h"
 #include "game/frontend/Cutscene.h"
+#include "game/profile/ProfileAccess.h"
 #include "widgets/ButtonEx.h"
 
 namespace Mivo {

@@ -5,16 +5,16 @@
 #include "minigames/TrapPlayer.h"
 #include "support/SlidersFixture.h"
 
-#include "app/OSFunctions.h"
-#include "app/TextUtils.h"
-#include "game/core/ProfileAccess.h"
+#include "base/OSFunctions.h"
+#include "base/TextUtils.h"
 #include "game/frontend/MenuScreen.h"
-#include "game/frontend/PlayerProfile.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationG.h"
 #include "game/locations/LocationK.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 
 #include <gtest/gtest.h>
 

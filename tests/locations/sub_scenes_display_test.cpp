@@ -7,7 +7,6 @@
 #include "game/core/HOSubgame.h"
 #include "game/core/LocationSave.h"
 #include "game/frontend/LocationFactory.h"
-#include "game/frontend/PlayerProfile.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/LocationD.h"
@@ -20,6 +19,7 @@
 #include "game/locations/LocationK.h"
 #include "game/locations/LocationL.h"
 #include "game/minigames/MemoBoard.h"
+#include "game/profile/PlayerProfile.h"
 #include "scene/WidgetFader.h"
 
 #include <algorithm>

@@ -2,14 +2,14 @@
 // trunk, locker and snakes, the save and reload of its state, and its ambient loops and help balloon.
 #include "TempleEntranceFixture.h"
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "bindings/FunctionInfo.h"
-#include "game/frontend/ProfileManager.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/MinigamePointer.h"
-#include "game/core/ScreensManager.h"
+#include "game/core/SceneOverlays.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/NotebookScreen.h"
+#include "game/profile/ProfileManager.h"
 #include "scene/FaderInf.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/SceneOwner.h"

@@ -2,9 +2,9 @@
 // own fields through the location save.
 #include "support/GameFixture.h"
 
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/PlayerProfile.h"
 #include "game/locations/LocationB.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Scene.h"
 
 #include <gtest/gtest.h>

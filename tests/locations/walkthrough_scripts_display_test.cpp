@@ -8,8 +8,6 @@
 #include "WalkthroughRunner.h"
 #include "minigames/TrapPlayer.h"
 
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/PlayerProfile.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/LocationE.h"
@@ -22,6 +20,8 @@
 #include "game/locations/LocationL.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/SlidersMinigame.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 
 #include <gtest/gtest.h>
 

@@ -12,16 +12,16 @@
 #include "minigames/TrapPlayer.h"
 #include "support/SlidersFixture.h"
 
-#include "app/TextUtils.h"
-#include "app/Utils.h"
-#include "game/core/ProfileAccess.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/MenuScreen.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileManager.h"
-#include "game/frontend/Trophy.h"
 #include "game/frontend/TrophyRoom.h"
 #include "game/locations/LocationA.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
+#include "game/profile/ProfileManager.h"
+#include "game/profile/Trophy.h"
 #include "scene/ImageExRenderable.h"
 
 #include <gtest/gtest.h>

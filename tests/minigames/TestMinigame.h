@@ -2,8 +2,8 @@
 // pack's "properties/SceneTestMinigame.xml"; its tutorial is one modal message. For the tests of the frame.
 #pragma once
 
-#include "game/core/ProfileAccess.h"
 #include "game/minigames/MinigameBase.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Scene.h"
 #include "tools/qm-data/TestMinigame.h"
 

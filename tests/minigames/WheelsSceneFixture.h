@@ -5,13 +5,13 @@
 #include "support/GameFixture.h"
 #include "support/LauncherGroups.h"
 
-#include "game/frontend/GameStatsCollector.h"
-#include "game/frontend/PlayerProfile.h"
 #include "game/minigames/Wheels2D.h"
 #include "game/minigames/WheelsObject.h"
+#include "game/profile/GameStatsCollector.h"
+#include "game/profile/PlayerProfile.h"
 #include "resources/ResourceManager.h"
-#include "scene/Scene.h"
 #include "scene/Clip.h"
+#include "scene/Scene.h"
 #include "scene/Transform.h"
 #include "support/StatsScenes.h"
 

@@ -3,15 +3,15 @@
 // and the tutorial's first message drawn over the scene.
 #include "support/GameFixture.h"
 
-#include "app/Utils.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/PlayerProfile.h"
+#include "base/Utils.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/HiddenMatchingElements.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/RandomRange.h"
 #include "scene/WidgetFader.h"
-#include "widgets/ButtonEx.h"
 #include "tools/qm-data/HiddenMatching.h"
+#include "widgets/ButtonEx.h"
 
 #include <cstdlib>
 #include <vector>

@@ -4,8 +4,8 @@
 #include "support/GameFixture.h"
 #include "support/LabyrinthDriver.h"
 
-#include "game/core/ProfileAccess.h"
 #include "game/minigames/Labirynth.h"
+#include "game/profile/ProfileAccess.h"
 #include "tools/qm-data/Labyrinth.h"
 
 #include <cstdlib>

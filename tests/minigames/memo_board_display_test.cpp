@@ -3,9 +3,9 @@
 #include "support/LocationFixture.h"
 
 #include "game/core/ActiveObject.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/PlayerProfile.h"
 #include "game/minigames/MemoBoard.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/BouncingBody.h"
 #include "scene/WidgetFader.h"
 #include "tools/qm-data/MemoBoardData.h"

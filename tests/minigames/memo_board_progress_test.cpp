@@ -1,8 +1,8 @@
 // The memory board's progress in the player profile: what a visit starts from, given the stored keys, what
 // leaving writes, and the gem images a board draws.
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/PlayerProfile.h"
 #include "game/minigames/MemoBoard.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 
 #include <gtest/gtest.h>
 

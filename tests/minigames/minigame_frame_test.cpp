@@ -6,12 +6,12 @@
 #include "support/GameFixture.h"
 #include "support/StatsScenes.h"
 
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/QuestionScreen.h"
+#include "game/core/MenuWidget.h"
+#include "game/core/QuestionScreen.h"
+#include "game/profile/PlayerProfile.h"
 #include "scene/Clip.h"
-#include "widgets/ButtonEx.h"
 #include "scene/WidgetFader.h"
+#include "widgets/ButtonEx.h"
 
 #include <algorithm>
 

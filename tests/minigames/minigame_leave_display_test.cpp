@@ -6,9 +6,8 @@
 #include "support/LauncherGroups.h"
 #include "support/MinigameLessons.h"
 
-#include "game/core/ProfileAccess.h"
+#include "game/core/MenuWidget.h"
 #include "game/frontend/MenuScreen.h"
-#include "game/frontend/MenuWidget.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/Labirynth.h"
 #include "game/minigames/MemoBoard.h"
@@ -19,6 +18,7 @@
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
+#include "game/profile/ProfileAccess.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"
 

@@ -2,8 +2,8 @@
 // place while the game sounds its note.
 #include "support/GameFixture.h"
 
-#include "game/core/ProfileAccess.h"
 #include "game/minigames/OrderGame.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/WidgetFader.h"
 #include "tools/qm-data/Order.h"
 

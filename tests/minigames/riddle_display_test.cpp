@@ -4,9 +4,9 @@
 #include "support/GameFixture.h"
 #include "support/LauncherGroups.h"
 
-#include "app/Utils.h"
-#include "game/core/ProfileAccess.h"
+#include "base/Utils.h"
 #include "game/minigames/RiddleGame.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/WidgetFader.h"
 #include "tools/qm-data/Riddle.h"
 

@@ -4,11 +4,11 @@
 // down, turns that piece alone; and the tutorial's first message over the board.
 #include "support/GameFixture.h"
 
-#include "app/Utils.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/PlayerProfile.h"
+#include "base/Utils.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/RotateGame.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"

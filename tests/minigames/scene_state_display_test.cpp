@@ -5,9 +5,9 @@
 
 #include "support/GameFixture.h"
 
-#include "game/core/ProfileAccess.h"
 #include "game/minigames/Labirynth.h"
 #include "game/minigames/TwoMatchingMinigame.h"
+#include "game/profile/ProfileAccess.h"
 #include "graphics/Graphics.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"

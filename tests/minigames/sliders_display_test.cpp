@@ -5,8 +5,8 @@
 #include "support/SlidersFixture.h"
 
 #include "game/core/Hint.h"
-#include "game/core/ProfileAccess.h"
 #include "game/minigames/SlidersMinigame.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/WidgetFader.h"

@@ -9,7 +9,7 @@
 
 #include "game/core/ActiveObject.h"
 #include "game/core/Hint.h"
-#include "game/frontend/GameStatsCollector.h"
+#include "game/profile/GameStatsCollector.h"
 #include "scene/Clip.h"
 #include "scene/CommandManager.h"
 #include "scene/Scene.h"

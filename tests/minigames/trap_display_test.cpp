@@ -4,8 +4,8 @@
 
 #include "tools/qm-data/TrapData.h"
 
+#include "base/MivoTransform2D.h"
 #include "graphics/Image.h"
-#include "graphics/MivoTransform2D.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"

@@ -4,14 +4,14 @@
 #include "TrapPlayer.h"
 
 #include "game/core/Hint.h"
-#include "game/core/ProfileAccess.h"
+#include "game/core/MenuWidget.h"
 #include "game/frontend/LocationFactory.h"
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/PlayerProfile.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "resources/ResourceManager.h"
-#include "scene/pyxParticleSystem.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "scene/pyxParticleSystem.h"
 #include "support/StatsScenes.h"
 
 #include <cmath>

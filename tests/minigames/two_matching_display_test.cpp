@@ -2,8 +2,8 @@
 // element, the pair smaller and on its way 1.4 s after the second click, and the slot's picture at 2.0 s.
 #include "support/GameFixture.h"
 
-#include "game/core/ProfileAccess.h"
 #include "game/minigames/TwoMatchingMinigame.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "tools/qm-data/TwoMatching.h"
 #include "widgets/ButtonWidget.h"

@@ -4,10 +4,10 @@
 #include "support/StatsScenes.h"
 
 #include "game/core/Hint.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/PlayerProfile.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/TwoMatchingMinigame.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"

@@ -2,8 +2,8 @@
 // tutorial is done, and the HUD's end and exit buttons skipping or leaving the game.
 #include "WheelsSceneFixture.h"
 
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/QuestionScreen.h"
+#include "game/core/MenuWidget.h"
+#include "game/core/QuestionScreen.h"
 #include "widgets/ButtonEx.h"
 
 namespace Mivo {

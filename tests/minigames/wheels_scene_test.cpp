@@ -5,7 +5,7 @@
 
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/WheelsSolver.h"
 #include "platform/WindowEvent.h"
 #include "scene/FaderInf.h"

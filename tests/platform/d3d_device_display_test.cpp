@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "platform/GlApi.h"

@@ -17,10 +17,10 @@
 #include "graphics/RendererChoice.h"
 #include "platform/D3DCoreDevice.h"
 #include "platform/D3DCoreResources.h"
-#include "platform/GlRecordingApi.h"
 #include "platform/LibraryTable.h"
 #include "support/D3DResourceScript.h"
 #include "support/D3DShapes.h"
+#include "support/GlRecordingApi.h"
 #include "support/ThreadCheckedGlApi.h"
 
 namespace Mivo::Platform {

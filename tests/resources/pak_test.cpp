@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/TextUtils.h"
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
+#include "base/TextUtils.h"
 #include "resources/PakStream.h"
 #include "resources/PakWriter.h"
 

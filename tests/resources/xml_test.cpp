@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 #include "resources/PakWriter.h"
 #include "resources/XMLParser.h"
 

@@ -1,7 +1,7 @@
 // Clip: masking, visibility, faders, colours and transforms pushed down, lookups by path, and the child
 // operations with their refusals.
-#include "app/System.h"
 #include "app/WinZoomManager.h"
+#include "base/System.h"
 #include "scene/Clip.h"
 #include "scene/ClipVar.h"
 #include "scene/Fader.h"

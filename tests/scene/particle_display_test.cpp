@@ -1,6 +1,6 @@
 // Particles in a real OpenGL frame under Xvfb: a burst fired at a known point shows its texture's colour
 // inside its emission cone and nowhere else, and additive drawing brightens what lies below.
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "platform/GlApi.h"

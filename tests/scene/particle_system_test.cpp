@@ -1,6 +1,6 @@
 // Particle systems: the random source, the fixed step, emission, the deferred fire, the states with and
 // without soft stop, shapes, motion, colour keys, tint and scale, and the sprite batch they draw.
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "graphics/Image.h"
 #include "scene/RandomRange.h"
 #include "scene/pyxParticleSystem.h"

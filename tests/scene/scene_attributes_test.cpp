@@ -1,6 +1,6 @@
 // Scene-file attributes: the common and image records, group masks, the spellings of scale, screen and
 // content alignment, and how the attributes compose into a transform.
-#include "app/System.h"
+#include "base/System.h"
 #include "resources/XMLParser.h"
 #include "scene/Scene.h"
 #include "scene/SceneAttributes.h"

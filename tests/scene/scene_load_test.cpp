@@ -1,6 +1,6 @@
 // Scene files: the errors and what a failed load keeps, variables and structs, the list of clip
 // elements, include, import and merge, files that reach themselves, and the limits on hostile files.
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "scene/Clip.h"
 #include "scene/ClipContent.h"
 #include "scene/Scene.h"

@@ -2,8 +2,8 @@
 // named points, and files that end inside any of them.
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "scene/TSoundXAudio.h"
 #include "scene/TimeAnimation.h"
-#include "sound/TSoundXAudio.h"
 #include "support/SceneFiles.h"
 
 #include <gtest/gtest.h>

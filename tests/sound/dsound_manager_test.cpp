@@ -1,9 +1,9 @@
 // DSoundManager and DSoundInstance over a mixer the test pulls: slots, channels,
 // the sweep, volumes, pan, pitch, fades and running without DirectSound.
+#include "scene/TSoundXAudio.h"
 #include "sound/DSoundManager.h"
-#include "sound/TSoundXAudio.h"
 
-#include "app/System.h"
+#include "base/System.h"
 #include "resources/ResourceManager.h"
 
 #include "SoundFixtures.h"

@@ -1,10 +1,10 @@
 // AppTestSystem: the services of application tests.
 #include "support/AppTestSystem.h"
 
-#include "app/IApplication.h"
-#include "app/TextUtils.h"
-#include "app/Utils.h"
-#include "game/frontend/ProfileManager.h"
+#include "base/IApplication.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
+#include "game/profile/ProfileManager.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 

@@ -4,11 +4,11 @@
 // AppTestApp: an application base with empty game hooks.
 #pragma once
 
-#include "app/IMainLoop.h"
 #include "app/MivoAppBase.h"
-#include "app/System.h"
 #include "app/WinServices.h"
 #include "app/WinZoomManager.h"
+#include "base/IMainLoop.h"
+#include "base/System.h"
 #include "sound/MusicInterface.h"
 #include "support/RecordingRenderer.h"
 

@@ -2,7 +2,7 @@
 // read outside its screen finds its pictures on their pages rather than looking for files they do not have.
 #pragma once
 
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 #include "resources/ResourceManager.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "support/GameDataCheck.h"
 
+#include "base/PakInterface.h"
 #include "graphics/NullRenderer.h"
 #include "resources/LookupMisses.h"
-#include "resources/PakInterface.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceRecords.h"

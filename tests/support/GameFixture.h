@@ -10,7 +10,7 @@
 //     TEST_F(DoorTest, ...) { Show(scene); ClickClip(*scene->GetScene(), "_root.Door"); RunFor(2.0f); ... }
 #pragma once
 
-#include "graphics/TRect.h"
+#include "base/TRect.h"
 #include "support/GameBoot.h"
 #include "support/GameProcess.h"
 #include "support/WidgetPictures.h"

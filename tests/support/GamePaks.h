@@ -3,7 +3,7 @@
 // GameTest.pak, which only tests mount.
 #pragma once
 
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 
 #include <string>
 

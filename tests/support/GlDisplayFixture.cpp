@@ -5,8 +5,8 @@
 #include "graphics/Graphics.h"
 #include "graphics/GuiGraphics.h"
 #include "platform/GlApi.h"
-#include "platform/GlTestWindow.h"
 #include "scene/Scene.h"
+#include "support/GlTestWindow.h"
 
 #include <cstdlib>
 

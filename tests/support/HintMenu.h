@@ -3,7 +3,7 @@
 // HintMenuSpawner makes them; install it with MenuSpawnerScope.
 #pragma once
 
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 // game, starts the HUD's shared clocks afresh and shows such a scene.
 #pragma once
 
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 #include "support/GameFixture.h"
 #include "support/SceneCoreScreen.h"
 

@@ -1,13 +1,13 @@
 // LabyrinthDriver: the waits, the clicks on the cells and on Start.
 #include "support/LabyrinthDriver.h"
 
-#include "app/System.h"
+#include "base/System.h"
 #include "game/core/ActiveObject.h"
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/Labirynth.h"
-#include "support/GameFixture.h"
+#include "game/profile/ProfileAccess.h"
 #include "sound/SoundManager.h"
+#include "support/GameFixture.h"
 #include "widgets/ButtonEx.h"
 
 #include <gtest/gtest.h>

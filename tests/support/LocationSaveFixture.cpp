@@ -1,11 +1,11 @@
 // LocationSaveFixture: the profile, the location's instances and the save file.
 #include "support/LocationSaveFixture.h"
 
-#include "app/OSFunctions.h"
+#include "base/OSFunctions.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/LocationSave.h"
-#include "game/core/ProfileAccess.h"
+#include "game/profile/ProfileAccess.h"
 
 namespace Mivo {
 

@@ -2,7 +2,7 @@
 // the test location can write and read its location save; new instances of the location, and the save file.
 #pragma once
 
-#include "game/locations/TTestLocation.h"
+#include "support/TTestLocation.h"
 #include "support/TakeUseFixture.h"
 
 #include <memory>

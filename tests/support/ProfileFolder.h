@@ -2,11 +2,11 @@
 // folder while a test runs; CountItems; RecordingTrophyNotices, a stand-in for the scene base's announcements.
 #pragma once
 
-#include "app/OSFunctions.h"
-#include "app/TextUtils.h"
-#include "app/Utils.h"
-#include "game/core/ITrophyNotices.h"
-#include "game/core/ProfileAccess.h"
+#include "base/OSFunctions.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
+#include "game/profile/ITrophyNotices.h"
+#include "game/profile/ProfileAccess.h"
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>

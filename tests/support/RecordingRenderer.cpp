@@ -2,7 +2,7 @@
 #include "support/RecordingRenderer.h"
 
 #include "graphics/NullRenderer.h"
-#include "platform/GlRecordingApi.h"
+#include "support/GlRecordingApi.h"
 
 #include <cstdio>
 #include <initializer_list>

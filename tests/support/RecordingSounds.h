@@ -3,7 +3,7 @@
 // System's sound manager for the life of the scope.
 #pragma once
 
-#include "app/System.h"
+#include "base/System.h"
 #include "sound/SoundManager.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // RiddleDriver: the clicks read from the letter table.
 #include "support/RiddleDriver.h"
 
-#include "game/core/ProfileAccess.h"
 #include "game/minigames/RiddleGame.h"
+#include "game/profile/ProfileAccess.h"
 
 namespace Mivo {
 

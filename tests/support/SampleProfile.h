@@ -2,9 +2,9 @@
 // notebook page, saved as Profile_01. Call it under ASSERT_NO_FATAL_FAILURE.
 #pragma once
 
-#include "game/frontend/PlayerProfile.h"
-#include "game/frontend/ProfileManager.h"
 #include "game/frontend/TrophyTable.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
 
 #include <gtest/gtest.h>
 

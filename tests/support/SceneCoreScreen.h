@@ -6,7 +6,7 @@
 #pragma once
 
 #include "game/core/GamesBase.h"
-#include "game/frontend/MenuWidget.h"
+#include "game/core/MenuWidget.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // clip's children.
 #pragma once
 
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 

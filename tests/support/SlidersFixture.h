@@ -6,10 +6,10 @@
 
 #include "support/GameFixture.h"
 
-#include "game/core/ProfileAccess.h"
-#include "game/frontend/MenuWidget.h"
-#include "game/frontend/PlayerProfile.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/SlidersMinigame.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "resources/ResourceManager.h"
 
 #include <functional>

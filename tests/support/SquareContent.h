@@ -2,9 +2,9 @@
 // the colour the clip passes down, and counts the draws, updates and transform pushes it receives.
 #pragma once
 
-#include "graphics/Color.h"
+#include "base/Color.h"
+#include "base/MivoTransform2D.h"
 #include "graphics/Graphics.h"
-#include "graphics/MivoTransform2D.h"
 #include "scene/ClipContent.h"
 
 namespace Mivo {

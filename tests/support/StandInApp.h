@@ -2,11 +2,11 @@
 // recording cursor, input and zoom managers, and owns a WidgetManager sized to the 1024x768 game area.
 #pragma once
 
-#include "app/IApplication.h"
-#include "app/ICursorManager.h"
-#include "app/IZoomManager.h"
-#include "app/InputManager.h"
-#include "app/System.h"
+#include "base/IApplication.h"
+#include "base/ICursorManager.h"
+#include "base/IZoomManager.h"
+#include "base/InputManager.h"
+#include "base/System.h"
 
 #include <memory>
 #include <vector>

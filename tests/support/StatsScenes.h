@@ -2,7 +2,7 @@
 // listener that logs the events it receives.
 #pragma once
 
-#include "game/frontend/GameStatsCollector.h"
+#include "game/profile/GameStatsCollector.h"
 
 #include <string>
 #include <vector>

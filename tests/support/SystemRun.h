@@ -3,7 +3,7 @@
 // for that one run.
 #pragma once
 
-#include "app/System.h"
+#include "base/System.h"
 
 #include <functional>
 #include <string>

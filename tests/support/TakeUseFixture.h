@@ -2,10 +2,10 @@
 // in-game menu that notes the points it is given and the hints it is told of.
 #pragma once
 
-#include "game/frontend/MenuWidget.h"
-#include "game/locations/TTestLocation.h"
+#include "game/core/MenuWidget.h"
 #include "support/LocationFixture.h"
 #include "support/SceneCoreScreen.h"
+#include "support/TTestLocation.h"
 
 #include <memory>
 #include <optional>

@@ -2,12 +2,12 @@
 #include "support/WidgetPictures.h"
 
 #include "app/BaseObjectTable.h"
+#include "base/MivoTransform2D.h"
 #include "game/core/BaseObject.h"
 #include "game/core/Item.h"
 #include "graphics/Image.h"
-#include "graphics/MivoTransform2D.h"
-#include "scene/Clip.h"
 #include "resources/ResourceManager.h"
+#include "scene/Clip.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
 

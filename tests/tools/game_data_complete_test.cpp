@@ -1,10 +1,10 @@
 // Every name the game's tables list is found in the generated Game.pak and Game_en.pak, and a copy of the data
 // with one name taken out is reported with exactly that name.
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 #include "resources/PakWriter.h"
 #include "support/GameDataCheck.h"
-#include "support/GamePaks.h"
 #include "support/GameNameTables.h"
+#include "support/GamePaks.h"
 #include "support/SourceNames.h"
 #include "support/TempFolder.h"
 

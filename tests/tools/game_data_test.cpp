@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/PakInterface.h"
 #include "game/frontend/TrophyTable.h"
 #include "graphics/Image.h"
 #include "graphics/NullRenderer.h"
-#include "resources/PakInterface.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
 #include "sound/DSoundManager.h"

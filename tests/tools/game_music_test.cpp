@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/PakInterface.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioStream.h"
 #include "platform/SampleSource.h"
-#include "resources/PakInterface.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
+#include "base/PakInterface.h"
 #include "graphics/Image.h"
-#include "resources/PakInterface.h"
 #include "resources/ResourceManager.h"
 #include "scene/pyxParticleSystem.h"
 #include "support/RecordingSounds.h"

@@ -1,9 +1,9 @@
 // The generated data of the trophies: every id of the game's trophy table has its points in the points
 // table, its title and description in the language archive, and "properties\Trophies.xml" loads from
 // the game's archive with thresholds the builder reads.
-#include "game/frontend/PlayerProfile.h"
 #include "game/frontend/TrophyRules.h"
 #include "game/frontend/TrophyTable.h"
+#include "game/profile/PlayerProfile.h"
 #include "scene/Scene.h"
 #include "support/AppTestSystem.h"
 #include "support/GamePaks.h"

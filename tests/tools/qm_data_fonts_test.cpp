@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/PakInterface.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/SimpleFont.h"
-#include "resources/PakInterface.h"
 #include "resources/ResourceManager.h"
 #include "support/RecordingRenderer.h"
 

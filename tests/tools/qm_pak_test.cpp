@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 
 namespace fs = std::filesystem;
 using namespace Mivo;

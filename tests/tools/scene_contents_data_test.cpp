@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/TextUtils.h"
+#include "base/PakInterface.h"
+#include "base/TextUtils.h"
 #include "graphics/Image.h"
-#include "resources/PakInterface.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceRecords.h"

@@ -5,8 +5,8 @@
 #include "widgets/EditListener.h"
 #include "widgets/EditWidget.h"
 
-#include "app/TextUtils.h"
 #include "app/WinServices.h"
+#include "base/TextUtils.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 #include "resources/PakWriter.h"
 
 namespace Mivo {

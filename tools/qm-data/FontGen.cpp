@@ -2,8 +2,8 @@
 // descriptor ("Define CharList", ..., "CreateLayer ... Main;") that the game's font reader takes.
 #include "tools/qm-data/FontGen.h"
 
-#include "app/TextUtils.h"
-#include "app/Utils.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/PixelFont.h"

@@ -13,8 +13,8 @@
 #include <set>
 #include <vector>
 
+#include "base/PakInterface.h"
 #include "game/minigames/TrapSolver.h"
-#include "resources/PakInterface.h"
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/TextUtils.h"
+#include "base/TextUtils.h"
 #include "tools/qm-data/DataFolder.h"
 #include "tools/qm-data/GameData.h"
 

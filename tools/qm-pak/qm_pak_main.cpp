@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/TextUtils.h"
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
+#include "base/TextUtils.h"
 #include "resources/PakWriter.h"
 
 namespace {

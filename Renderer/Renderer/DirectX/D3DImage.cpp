@@ -3,7 +3,7 @@
 #include "Renderer/Renderer/DirectX/D3DImage.h"
 
 #include "Renderer/Renderer/DirectX/D3DRendererBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 
 namespace Mivo {
 

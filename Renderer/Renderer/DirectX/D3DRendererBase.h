@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Renderer/Renderer/RendererCommon.h"
-#include "app/Threads.h"
+#include "base/Threads.h"
 
 namespace Mivo {
 

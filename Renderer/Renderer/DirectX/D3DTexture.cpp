@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Renderer/Renderer/DirectX/D3DRendererBase.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 
 namespace Mivo {
 

@@ -8,7 +8,7 @@
 
 #include "Renderer/Renderer/DirectX/D3DRenderer.h"
 #include "Renderer/Renderer/DirectX/D3DTextureT.h"
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
 
 namespace Mivo {
 

@@ -4,7 +4,7 @@
 
 #include "Renderer/Renderer/OpenGl/GlRenderer.h"
 #include "Renderer/Renderer/OpenGl/GlTexture.h"
-#include "app/System.h"
+#include "base/System.h"
 
 namespace Mivo {
 

@@ -6,7 +6,7 @@
 
 #include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlRenderer.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 
 namespace Mivo {
 

@@ -2,11 +2,11 @@
 // snapping, clipping, and client-array draws whose pointers are set only when they change.
 #include <cmath>
 
-#include "Renderer/Renderer/OpenGl/GlRenderer.h"
 #include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlImage.h"
-#include "app/Utils.h"
+#include "Renderer/Renderer/OpenGl/GlRenderer.h"
 #include "Renderer/Renderer/OpenGl/GlTexture.h"
+#include "base/Utils.h"
 #include "platform/TexelGrid.h"
 
 namespace Mivo {

@@ -10,7 +10,7 @@
 #include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlImage.h"
 #include "Renderer/Renderer/OpenGl/GlTexture.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 
 namespace Mivo {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Renderer/Renderer/RendererCommon.h"
-#include "app/Threads.h"
+#include "base/Threads.h"
 #include "platform/GlApi.h"
 
 namespace Mivo {

@@ -9,8 +9,8 @@
 #include "Renderer/Renderer/DxtDecoding.h"
 #include "Renderer/Renderer/OpenGl/GlFramebuffer.h"
 #include "Renderer/Renderer/OpenGl/GlRenderer.h"
-#include "app/Utils.h"
-#include "resources/PakInterface.h"
+#include "base/PakInterface.h"
+#include "base/Utils.h"
 
 namespace Mivo {
 
