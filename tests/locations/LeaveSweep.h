@@ -49,6 +49,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -551,13 +552,21 @@ protected:
     // (what a timer brings may come a step earlier or later when the player waits longer).
     static constexpr size_t kWindow = 8;
 
+    // The first line of that window not yet found that `wanted` takes.
+    template <typename Wanted>
+    std::optional<size_t> Ahead(const sScriptRun& run, Wanted wanted) const
+    {
+        for (size_t i = mCursor; i < run.mExpected.size() && i < mCursor + kWindow; ++i)
+            if (mAhead.count(i) == 0 && wanted(run.mExpected[i]))
+                return i;
+        return std::nullopt;
+    }
+
     bool Match(const sScriptRun& run, const std::string& line)
     {
-        for (size_t i = mCursor; i < run.mExpected.size() && i < mCursor + kWindow; ++i) {
-            if (mAhead.count(i) != 0 || run.mExpected[i] != line)
-                continue;
-            mAhead.insert(i);
-            mKept.erase(i);
+        if (const std::optional<size_t> i = Ahead(run, [&](const std::string& expected) { return expected == line; })) {
+            mAhead.insert(*i);
+            mKept.erase(*i);
             Advance();
             mCompletions += line.compare(0, 10, "completed ") == 0 ? 1 : 0;
             return true;
@@ -884,12 +893,8 @@ protected:
         const auto comes = [&](const std::string& screen) {
             const std::string push = "push " + screen;
             const std::vector<std::string> logged = ComparedLog(this->EventLog(), mRead);
-            if (std::find(logged.begin(), logged.end(), push) != logged.end())
-                return false;
-            for (size_t i = mCursor; i < run.mExpected.size() && i < mCursor + kWindow; ++i)
-                if (mAhead.count(i) == 0 && run.mExpected[i] == push)
-                    return true;
-            return false;
+            return std::find(logged.begin(), logged.end(), push) == logged.end() &&
+                   Ahead(run, [&](const std::string& expected) { return expected == push; });
         };
         const bool gone = step.mVerb == "wait-for"
                               ? step.mArgs[0] == "top" && TopScreenName() != step.mArgs[1] && !comes(step.mArgs[1])
@@ -901,9 +906,9 @@ protected:
                 if (Fits(run, a)) {
                     // A cutscene that ended by itself was not skipped: its skip is not to be looked for.
                     if (step.mVerb == "click")
-                        for (size_t i = mCursor; i < run.mExpected.size() && i < mCursor + 8; ++i)
-                            if (run.mExpected[i].compare(0, 5, "skip ") == 0 && Match(run, run.mExpected[i]))
-                                break;
+                        if (const std::optional<size_t> skip = Ahead(
+                                run, [](const std::string& expected) { return expected.compare(0, 5, "skip ") == 0; }))
+                            Match(run, run.mExpected[*skip]);
                     b = a;
                     return true;
                 }
