@@ -1,11 +1,15 @@
 // Process entry: hands the command line to the System, as the Windows entry function would.
 #include "app/MivoAppBase.h"
 #include "base/System.h"
+#include "platform/MessageBox.h"
 
 #include <string>
 
 int main(int argc, char** argv)
 {
+    int boxExitCode = 0;
+    if (Mivo::Platform::RunMessageBoxProcess(argc, argv, boxExitCode))
+        return boxExitCode;
     // Windows hands the entry function the arguments as one raw line, without the program name.
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

@@ -101,7 +101,6 @@ protected:
     // Set from the start of Main until Shutdown.
     bool mRunning = false;
 
-private:
     // Installs the hooks through which graphics, resources and the services reach the System.
     void InstallHooks();
 };

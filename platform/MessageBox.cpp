@@ -7,16 +7,20 @@
 #include <dirent.h>
 #include <pthread.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -113,17 +117,71 @@ private:
 // game ends (a killed game would leave it on screen).
 std::atomic<bool> gBoxUp{false};
 
-extern "C" void OnForkChild()
+// Ends this process with its parent, or at once when the parent is no longer the one given.
+void EndWithParent(pid_t parent)
 {
-    if (!gBoxUp.load())
-        return;
-    const pid_t parent = getppid();
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent)
         _exit(1);
 }
 
+extern "C" void OnForkChild()
+{
+    if (gBoxUp.load())
+        EndWithParent(getppid());
+}
+
+void ShowSdlBox(void* window, const std::string& caption, const std::string& text, bool warning)
+{
+    static const int forkHandler = pthread_atfork(nullptr, nullptr, &OnForkChild);
+    (void)forkHandler;
+    gBoxUp = true;
+    SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
+                             text.c_str(), static_cast<SDL_Window*>(window));
+    gBoxUp = false;
+}
+
+const char* const kBoxProcessSwitch = "--message-box-process";
+// The program that shows boxes in a process of their own; empty: boxes are shown in this process.
+std::string gBoxProgram;
+
+// Shows the box in a new process of the program, started without copying this one; false when none started.
+bool ShowInBoxProcess(const std::string& caption, const std::string& text, bool warning)
+{
+    if (gBoxProgram.empty())
+        return false;
+    std::string parent = std::to_string(getpid());
+    std::string kind = warning ? "1" : "0";
+    std::string captionArg = caption, textArg = text;
+    char* argv[] = {gBoxProgram.data(), const_cast<char*>(kBoxProcessSwitch), parent.data(), kind.data(),
+                    captionArg.data(), textArg.data(), nullptr};
+    pid_t box = 0;
+    if (posix_spawn(&box, gBoxProgram.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return false;
+    // The watchdog ends the box process on a signal or at the time limit; either way it is waited for here.
+    int status = 0;
+    while (waitpid(box, &status, 0) == -1 && errno == EINTR) {
+    }
+    return true;
+}
+
 } // namespace
+
+bool RunMessageBoxProcess(int argc, char** argv, int& exitCode)
+{
+    if (argc < 6 || std::strcmp(argv[1], kBoxProcessSwitch) != 0) {
+        char path[4096];
+        const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+        if (length > 0)
+            gBoxProgram.assign(path, size_t(length));
+        return false;
+    }
+    EndWithParent(pid_t(std::atoi(argv[2])));
+    // SDL's own copy of this process, which shows the box, goes with it too.
+    ShowSdlBox(nullptr, argv[4], argv[5], std::strcmp(argv[3], "1") == 0);
+    exitCode = 0;
+    return true;
+}
 
 void ShowMessageBox(void* window, const std::string& caption, const std::string& text, bool warning, int timeoutMs)
 {
@@ -136,13 +194,9 @@ void ShowMessageBox(void* window, const std::string& caption, const std::string&
     InstallSessionSignals();
     if (SessionSignalPending())
         return;
-    static const int forkHandler = pthread_atfork(nullptr, nullptr, &OnForkChild);
-    (void)forkHandler;
     BoxWatchdog watchdog(timeoutMs);
-    gBoxUp = true;
-    SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
-                             text.c_str(), static_cast<SDL_Window*>(window));
-    gBoxUp = false;
+    if (!ShowInBoxProcess(caption, text, warning))
+        ShowSdlBox(window, caption, text, warning);
 }
 
 } // namespace Mivo::Platform

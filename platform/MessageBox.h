@@ -15,4 +15,9 @@ constexpr int kMessageBoxTimeoutMs = 60000;
 void ShowMessageBox(void* window, const std::string& caption, const std::string& text, bool warning = false,
                     int timeoutMs = kMessageBoxTimeoutMs);
 
+// For a program's entry, before anything else: a process the program started only to show a box shows it and
+// answers true with its exit code; otherwise the program's later boxes come from such processes of its own
+// (a copy of a process with threads of its own, which SDL would make, can hang on a lock one of them held).
+bool RunMessageBoxProcess(int argc, char** argv, int& exitCode);
+
 } // namespace Mivo::Platform

@@ -87,10 +87,12 @@ TEST_F(TrackedCommandsTest, ADelayedStepRunsOnceAndLeavesTheListInThatUpdate)
     int runs = 0;
     const auto command = mScreen->AddTrackedCommand([&runs] { ++runs; }, 0.0f, 2.0f);
     const auto other = mScreen->AddTrackedCommand([] {}, 0.0f, 5.0f);
+    // From here: the boot's wait for its groups ran the clock for as long as the loader took.
+    const float added = Now();
     EXPECT_EQ(mScreen->GetTrackedCommands(), (std::vector<GamesBase::CommandPtr>{command, other}));
     RunFor(1.98f);
     EXPECT_EQ(runs, 0);
-    while (runs == 0 && Now() < 10.0f) {
+    while (runs == 0 && Now() - added < 10.0f) {
         Step();
         EXPECT_EQ(mScreen->GetTrackedCommands().size(), runs == 0 ? 2u : 1u);
     }

@@ -29,9 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Mivo {
@@ -112,11 +110,10 @@ protected:
         return hint && hint->IsShowing() ? hint->GetText() : std::string();
     }
 
-    // The dummy audio device plays in real time while the steps run faster: the tones still sounding are let
-    // end, so that a free channel takes the sound to be counted.
+    // A sound the device has no free channel for is still logged (the fixture's silent instance): the tones
+    // still sounding in the device's real time need no waiting out.
     void QuietThenClearSoundLog()
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         RunFor(0.1f);
         ClearSoundLog();
     }

@@ -14,9 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Mivo {
@@ -38,11 +36,10 @@ protected:
 
     std::shared_ptr<TLocationA> Camp() { return std::dynamic_pointer_cast<TLocationA>(App().GetTopScreen()); }
 
-    // The dummy audio device plays in real time while the steps run faster: the tones still sounding are let
-    // end, so that a free channel takes the sound to be counted.
+    // A sound the device has no free channel for is still logged (the fixture's silent instance): the tones
+    // still sounding in the device's real time need no waiting out.
     void QuietSounds()
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         RunFor(0.1f);
         ClearSoundLog();
     }

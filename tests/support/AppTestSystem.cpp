@@ -64,6 +64,8 @@ AppTestSystem::AppTestSystem()
     mConfiguration = mStore;
     mResourceManager = std::make_shared<ResourceManager>();
     System::SetInstance(this);
+    // As the game's start-up does before anything draws; a System run by an earlier test left them installed.
+    InstallHooks();
     MivoAppBase::ResetFrameClock();
     SetOutput(1024, 768, false);
 }
