@@ -20,6 +20,7 @@
 #include "game/locations/LocationI.h"
 #include "game/locations/LocationJ.h"
 #include "game/locations/LocationK.h"
+#include "game/locations/LocationKRows.h"
 #include "game/locations/LocationL.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/LabLevel.h"
@@ -43,6 +44,41 @@ void AddItems(NameTable& table, const sItemDescriptor* items)
 {
     for (const sItemDescriptor* row = items; row != nullptr && row->mName != nullptr; ++row)
         table.Add(eNameKind::Definition, row->mDef);
+}
+
+// The objects of a location's rows header: each one's clip and definition, every member of a family.
+void AddRow(NameTable& table, const char* parent, const std::string& name, const std::string& def)
+{
+    table.Add(eNameKind::Clip, std::string(parent) + "." + name);
+    table.Add(eNameKind::Definition, def);
+}
+
+template <size_t N>
+void AddRows(NameTable& table, const sSceneRow (&rows)[N])
+{
+    for (const sSceneRow& row : rows)
+        AddRow(table, row.mParent, row.mName, row.mDef);
+}
+
+template <size_t N>
+void AddFamilies(NameTable& table, const sSceneFamily (&families)[N])
+{
+    for (const sSceneFamily& family : families)
+        for (int number = family.mFirst; number <= family.mLast; ++number)
+            AddRow(table, family.mParent, StrFormat(family.mName, number), StrFormat(family.mDef, number));
+}
+
+// The rows each location builds its objects from.
+void AddLocationRows(std::vector<NameTable>& tables)
+{
+    for (NameTable& table : tables) {
+        if (table.mOwner == TLocationK::kClassName) {
+            AddRows(table, KRows::kK1);
+            AddFamilies(table, KRows::kK1Families);
+            AddRows(table, KRows::kK2);
+            AddRows(table, KRows::kK3);
+        }
+    }
 }
 
 template <size_t N>
@@ -301,6 +337,7 @@ std::vector<NameTable> GameNameTables(const std::string& sourceRoot)
                                      LocationTable<TLocationL>()};
     for (NameTable& t : Minigames())
         tables.push_back(std::move(t));
+    AddLocationRows(tables);
     AddGameSourceNames(tables, sourceRoot);
     // As the locations launch them.
     SplitInstances(tables, TRiddleGame::kClassName,
