@@ -19,8 +19,10 @@
 #include "game/locations/LocationH.h"
 #include "game/locations/LocationI.h"
 #include "game/locations/LocationJ.h"
+#include "game/locations/LocationJRows.h"
 #include "game/locations/LocationK.h"
 #include "game/locations/LocationKRows.h"
+#include "game/locations/LocationLRows.h"
 #include "game/locations/LocationL.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/LabLevel.h"
@@ -72,12 +74,18 @@ void AddFamilies(NameTable& table, const sSceneFamily (&families)[N])
 void AddLocationRows(std::vector<NameTable>& tables)
 {
     for (NameTable& table : tables) {
+        if (table.mOwner == TLocationJ::kClassName) {
+            AddRows(table, JRows::kJ1);
+            AddFamilies(table, JRows::kJ1Families);
+        }
         if (table.mOwner == TLocationK::kClassName) {
             AddRows(table, KRows::kK1);
             AddFamilies(table, KRows::kK1Families);
             AddRows(table, KRows::kK2);
             AddRows(table, KRows::kK3);
         }
+        if (table.mOwner == TLocationL::kClassName)
+            AddRows(table, LRows::kL1);
     }
 }
 

@@ -64,13 +64,6 @@ struct sObject {
 };
 
 // The places of K1's rows, keyed to them.
-struct sRowPlace {
-    int mRow;
-    int mX;
-    int mY;
-    int mWidth;
-    int mHeight;
-};
 constexpr sRowPlace kK1Places[] = {
     {KRows::K1Ornaments, 620, 110, 60, 40},    {KRows::K1Pylon1, 850, 110, 60, 60},
     {KRows::K1Pylon2, 950, 110, 60, 60},       {KRows::K1Gate, 790, 310, 120, 140},
@@ -124,7 +117,7 @@ std::vector<sObject> Objects(int scene)
         for (const sFamilyPlace& place : kK1FamilyPlaces) {
             const sSceneFamily& family = *place.mFamily;
             for (int n = family.mFirst; n <= family.mLast; ++n)
-                objects.push_back({Num(family.mName, n), Num(family.mDef, n),
+                objects.push_back({FamilyName(family, n), FamilyDef(family, n),
                                    place.mX + place.mDx * (n - family.mFirst), place.mY, place.mWidth,
                                    place.mHeight});
         }
