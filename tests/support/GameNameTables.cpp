@@ -11,6 +11,7 @@
 #include "game/frontend/NotebookScreen.h"
 #include "game/frontend/TrophyTable.h"
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationARows.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationE.h"
@@ -74,6 +75,8 @@ void AddFamilies(NameTable& table, const sSceneFamily (&families)[N])
 void AddLocationRows(std::vector<NameTable>& tables)
 {
     for (NameTable& table : tables) {
+        if (table.mOwner == TLocationA::kClassName)
+            AddRows(table, ARows::kA);
         if (table.mOwner == TLocationJ::kClassName) {
             AddRows(table, JRows::kJ1);
             AddFamilies(table, JRows::kJ1Families);
