@@ -100,6 +100,7 @@ public:
         int mRow;
         sRowHandlers<T, F> mHandlers;
     };
+    // A table's row from a header's names and the handlers bound to them.
     template <class T, class F>
     static sObjectRow<T, F> Bound(const char* parent, const char* name, const char* def,
                                   const sRowHandlers<T, F>& handlers)

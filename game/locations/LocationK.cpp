@@ -247,8 +247,8 @@ void TLocationK::BuildK1()
         PlaceObjectRecorded(figure, true);
     }
     for (size_t i = 0; i < mF.mK1Essences.size(); ++i) {
-        mF.mK1Essences[i] = BuildNumberedObject(this, mF, KRows::kEssences, KRows::kEssences.mFirst + static_cast<int>(i),
-                                                kEssenceHandlers);
+        const int number = KRows::kEssences.mFirst + static_cast<int>(i);
+        mF.mK1Essences[i] = BuildNumberedObject(this, mF, KRows::kEssences, number, kEssenceHandlers);
         if (mF.mK1Essences[i])
             mF.mK1Essences[i]->SetEnabled(false);
     }
@@ -271,29 +271,35 @@ void TLocationK::AddHints()
 {
     const auto need = [](int step) { return RequiredHint::Create(step); };
     sSubGame* k1 = &mSubGameK1;
+    const auto postument = [](int index) {
+        return StrFormat(KRows::kPostuments.mName, KRows::kPostuments.mFirst + index);
+    };
+    const char* const k2Altar = KRows::kK2[KRows::Altar].mName;
     // Each figure: picked, then used on its own postument or one of the others, then picked again from a wrong one.
     const char* figures[4] = {"HO_Fire", "HO_Fish", "HO_Bird", "HO_Human"};
     for (int f = 0; f < 4; ++f)
         AddPickHint(10 * (f + 1), k1, figures[f], 1);
     for (int f = 0; f < 4; ++f) {
         const int base = 50 + 10 * f;
-        AddUseHint(base, k1, figures[f], StrFormat(KRows::kPostuments.mName, KRows::kPostuments.mFirst + f), 1, need(10 * (f + 1)));
+        AddUseHint(base, k1, figures[f], postument(f), 1, need(10 * (f + 1)));
         int step = base + 1;
         for (int p = 0; p < 4; ++p)
             if (p != f)
-                AddUseHint(step++, k1, figures[f], StrFormat(KRows::kPostuments.mName, KRows::kPostuments.mFirst + p), 1, need(10 * (f + 1)));
+                AddUseHint(step++, k1, figures[f], postument(p), 1, need(10 * (f + 1)));
         AddPickHint(base + 5, k1, figures[f], 999,
                     And::Make(HintNeg::Make(need(base)), Or::Make(Or::Make(need(base + 1), base + 2), base + 3)));
     }
-    mF.mHintK1Gate = AddClickHint(90, k1, K1Name(KRows::K1Gate), 1, And::Make(And::Make(And::Make(need(50), 60), 70), 80));
+    mF.mHintK1Gate =
+        AddClickHint(90, k1, K1Name(KRows::K1Gate), 1, And::Make(And::Make(And::Make(need(50), 60), 70), 80));
     mF.mHintK1Door1 = AddClickHint(100, k1, K1Name(KRows::K1SecretDoor1), 9999, need(90));
     mF.mHintK1Door2 = AddClickHint(110, k1, K1Name(KRows::K1SecretDoor2), 9999, need(90));
     mF.mHintK3Altar = AddClickHint(200, &mSubGameK3, KRows::kK3[KRows::Altar].mName, 9999, need(110));
-    AddUseHint(215, &mSubGameK2, "WaterEssence", KRows::kK2[KRows::Altar].mName, 9999, And::Make(need(100), 200));
-    AddUseHint(216, &mSubGameK2, "EarthEssence", KRows::kK2[KRows::Altar].mName, 9999, And::Make(need(100), 200));
-    AddUseHint(217, &mSubGameK2, "AirEssence", KRows::kK2[KRows::Altar].mName, 9999, And::Make(need(100), 200));
-    mF.mHintK1Essence = AddClickHint(210, k1, StrFormat(KRows::kEssences.mName, KRows::kEssences.mFirst), 1, need(200));
-    AddUseHint(220, &mSubGameK2, "FireEssence", KRows::kK2[KRows::Altar].mName, 1, And::Make(And::Make(need(210), 100), 200));
+    AddUseHint(215, &mSubGameK2, "WaterEssence", k2Altar, 9999, And::Make(need(100), 200));
+    AddUseHint(216, &mSubGameK2, "EarthEssence", k2Altar, 9999, And::Make(need(100), 200));
+    AddUseHint(217, &mSubGameK2, "AirEssence", k2Altar, 9999, And::Make(need(100), 200));
+    mF.mHintK1Essence =
+        AddClickHint(210, k1, StrFormat(KRows::kEssences.mName, KRows::kEssences.mFirst), 1, need(200));
+    AddUseHint(220, &mSubGameK2, "FireEssence", k2Altar, 1, And::Make(And::Make(need(210), 100), 200));
     AddLocationHint(k1, K1Name(KRows::K1SecretDoor2), &mSubGameK3);
     AddLocationHint(k1, K1Name(KRows::K1SecretDoor1), &mSubGameK2);
     AddLocationHint(&mSubGameK2, KRows::kK2[KRows::GotoK1].mName, nullptr);

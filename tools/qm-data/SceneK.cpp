@@ -2,14 +2,15 @@
 // backgrounds, pylons and doors, labelled shapes for the pictures the scenes name. The particles reuse the
 // common particle descriptions under K's own ids.
 #include "tools/qm-data/SceneK.h"
+
 #include "game/locations/LocationKRows.h"
-#include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/LocationPictures.h"
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Properties.h"
+#include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 

@@ -1,6 +1,7 @@
 // Location K's data: the scenes of K1, K2 and K3 with the objects of K's rows (game/locations/LocationKRows.h)
-// and every other clip, particle and fader the location names, their texts, the critical-moments scene, the "SND_MK_" sounds and "PARTICLE_MK_" particles, and the
-// groups "MacroK1" and "MacroK2" with their atlases ("MacroK3" is the wheels' writer's).
+// and every other clip, particle and fader the location names, their texts, the critical-moments scene, the
+// "SND_MK_" sounds and "PARTICLE_MK_" particles, and the groups "MacroK1" and "MacroK2" with their atlases
+// ("MacroK3" is the wheels' writer's).
 #pragma once
 
 #include <cstdint>
