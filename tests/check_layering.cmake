@@ -109,6 +109,18 @@ foreach(folder IN LISTS scanned)
   endforeach()
 endforeach()
 
+# The rows headers of the locations are read by qm-data, which links nothing of the game: they include the
+# standard library and the row types only.
+file(GLOB rows_headers RELATIVE ${SRC} ${SRC}/game/locations/*Rows.h)
+foreach(source IN LISTS rows_headers)
+  file(STRINGS ${SRC}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    if(NOT line MATCHES "game/locations/SceneRows\\.h")
+      list(APPEND faults "${source} is a rows header and may include only game/locations/SceneRows.h: ${line}")
+    endif()
+  endforeach()
+endforeach()
+
 if(faults)
   list(LENGTH faults count)
   string(REPLACE ";" "\n  " faults "${faults}")

@@ -1,6 +1,7 @@
 // TLocationA: construction, the intro, the camp's build, its tutorial and help hint, its ambient loops, its own
 // fields in the location save and its named handlers.
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationARows.h"
 
 #include "app/MivoAppBase.h"
 #include "base/Utils.h"
@@ -44,34 +45,33 @@ const sItemDescriptor kShedKey = {"ShedKey", "ShedKey", "ShedKeyDef"};
 const sItemDescriptor kMacheteItem = {"Machete", "Machete", "MacheteDef"};
 
 using Fields = TLocationA::sSavedFields;
-using Row = TLocationBase::sObjectRow<TLocationA>;
+using Binding = TLocationBase::sRowBinding<TLocationA>;
 using A = TLocationA;
 
-// The objects of the build, in its order.
-const Row kObjectRows[] = {
-    {"_root.tent", "path", "PathDef", &A::mPathTriggerFunc, &A::mPathTestFunc, &Fields::mPath},
-    {"_root.tent", "traces", "TracesDef", &A::mTracesTriggerFunc, nullptr, &Fields::mTraces},
-    {"_root.tent", "tents", "TentsDef", nullptr, &A::mTentsTestFunc, &Fields::mTents},
-    {"_root.tent", "shed", "ShedDef", nullptr, &A::mShedTestFunc},
-    {"_root.tent", "cloths", "ClothsDef", &A::mClothsTriggerFunc, &A::mClothsTestFunc, &Fields::mCloths},
-    {"_root.tent", "table", "TableDef", nullptr, &A::mTableTestFunc},
-    {"_root.tent", "chest", "TentChestDef"},
-    {"_root.tent", "bottle", "BottleDef", nullptr, &A::mBottleTestFunc},
-    {"_root.tent", "casket", "CasketDef", &A::mCasketTrigger, &A::mCasketTestFunc, &Fields::mCasket},
-    {"_root.dig", "wallRuins", "WallRuins", &A::mObservation1, &A::mRelicsTestFunc, &Fields::mWallRuins},
-    {"_root.dig", "ruins", "Ruins", nullptr, &A::mRelicsTestFunc},
-    {"_root.dig", "statues2", "Statues2", &A::mObservation2, &A::mRelicsTestFunc, &Fields::mStatues2},
-    {"_root.dig", "statues3", "Statues3", &A::mObservation2, &A::mRelicsTestFunc, &Fields::mStatues3},
-    {"_root.dig", "ceramics", "Ceramics", &A::mObservation3, &A::mRelicsTestFunc, &Fields::mCeramics},
-    // "Spadle": the scene file names the definition so.
-    {"_root.dig", "spade", "SpadleDef", nullptr, nullptr, &Fields::mSpade},
-    {"_root.dig", "spatula1", "SpatulaDef1"},
-    {"_root.dig", "spatula2", "SpatulaDef2"},
-    {"_root.dig", "smallbrush", "SmallBrushDef"},
-    {"_root.dig", "largebrush", "LargeBrushDef"},
-    {"_root.chests", "Chest", "ChestDef", &A::mChestClick, &A::mChestTst, &Fields::mChest},
-    {"_root", "Excavations", "ExcavationsDef", &A::mExcavationsClick, nullptr, &Fields::mExcavations},
+constexpr Binding kBindings[] = {
+    {ARows::Path, {&A::mPathTriggerFunc, &A::mPathTestFunc, &Fields::mPath}},
+    {ARows::Traces, {&A::mTracesTriggerFunc, nullptr, &Fields::mTraces}},
+    {ARows::Tents, {nullptr, &A::mTentsTestFunc, &Fields::mTents}},
+    {ARows::Shed, {nullptr, &A::mShedTestFunc}},
+    {ARows::Cloths, {&A::mClothsTriggerFunc, &A::mClothsTestFunc, &Fields::mCloths}},
+    {ARows::Table, {nullptr, &A::mTableTestFunc}},
+    {ARows::Bottle, {nullptr, &A::mBottleTestFunc}},
+    {ARows::Casket, {&A::mCasketTrigger, &A::mCasketTestFunc, &Fields::mCasket}},
+    {ARows::WallRuins, {&A::mObservation1, &A::mRelicsTestFunc, &Fields::mWallRuins}},
+    {ARows::Ruins, {nullptr, &A::mRelicsTestFunc}},
+    {ARows::Statues2, {&A::mObservation2, &A::mRelicsTestFunc, &Fields::mStatues2}},
+    {ARows::Statues3, {&A::mObservation2, &A::mRelicsTestFunc, &Fields::mStatues3}},
+    {ARows::Ceramics, {&A::mObservation3, &A::mRelicsTestFunc, &Fields::mCeramics}},
+    {ARows::Spade, {nullptr, nullptr, &Fields::mSpade}},
+    {ARows::Chest, {&A::mChestClick, &A::mChestTst, &Fields::mChest}},
+    {ARows::Excavations, {&A::mExcavationsClick, nullptr, &Fields::mExcavations}},
 };
+static_assert(TLocationBase::BindsRowsOnce(kBindings, ARows::kACount), "the camp's bindings");
+
+const char* Name(ARows::eA row)
+{
+    return ARows::kA[row].mName;
+}
 
 // The saved object handles by TLocationA::eObject.
 std::shared_ptr<ActiveObject> Fields::* const kObjectHandles[TLocationA::ObjCount] = {
@@ -169,7 +169,7 @@ void TLocationA::ResetOwnState()
 
 void TLocationA::BuildScene()
 {
-    BuildObjects(this, mF, kObjectRows);
+    BuildObjects(this, mF, ARows::kA, kBindings);
 
     if (const std::shared_ptr<ActiveObject>& excavations = mF.mExcavations) {
         excavations->mSetActive(false);
@@ -210,13 +210,13 @@ void TLocationA::BuildScene()
 
 void TLocationA::AddHints()
 {
-    mF.mExcavationsHint = AddClickHint(10, &mCamp, "Excavations", 99999);
-    AddUseHint(20, &mCamp, "ChestKey", "Chest", 1, RequiredHint::Create(10));
-    mF.mCasketHint = AddClickHint(30, &mCamp, "casket", 99999);
-    AddUseHint(40, &mCamp, "ShedKey", "shed", 1);
-    AddUseHint(50, &mCamp, "Machete", "path", 1);
+    mF.mExcavationsHint = AddClickHint(10, &mCamp, Name(ARows::Excavations), 99999);
+    AddUseHint(20, &mCamp, "ChestKey", Name(ARows::Chest), 1, RequiredHint::Create(10));
+    mF.mCasketHint = AddClickHint(30, &mCamp, Name(ARows::Casket), 99999);
+    AddUseHint(40, &mCamp, "ShedKey", Name(ARows::Shed), 1);
+    AddUseHint(50, &mCamp, "Machete", Name(ARows::Path), 1);
     // The same number as the casket's step, as the camp has always had it.
-    AddClickHint(30, &mCamp, "path", 999, RequiredHint::Create(50));
+    AddClickHint(30, &mCamp, Name(ARows::Path), 999, RequiredHint::Create(50));
 }
 
 void TLocationA::StartStory()

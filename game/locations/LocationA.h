@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/core/HOSubgame.h"
+#include "game/locations/LocationARows.h"
 #include "game/locations/LocationBase.h"
 
 #include <array>
@@ -23,7 +24,7 @@ class TRotateGame;
 class TLocationA : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationA";
-    static constexpr const char* kSceneFile = "properties\\SceneA.xml";
+    static constexpr const char* kSceneFile = ARows::kSceneFiles[0];
     static constexpr const char* kHOFile = "properties\\SceneA_HO.xml";
     static constexpr const char* kCutsceneDone = "CutsceneA_completed";
     static constexpr const char* kHelpHintShown = "bHelpHintShowed";

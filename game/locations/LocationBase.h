@@ -9,6 +9,7 @@
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/TakeUseGamesBase.h"
+#include "game/locations/SceneRows.h"
 
 #include <array>
 #include <cstddef>
@@ -83,6 +84,42 @@ public:
         std::shared_ptr<ActiveObject> F::*mHandle = nullptr;
         std::vector<std::shared_ptr<ActiveObject>> F::*mList = nullptr;
     };
+
+    // The handlers of a row whose names come from the location's rows header (sSceneRow, sSceneFamily).
+    template <class T, class F = typename T::sSavedFields>
+    struct sRowHandlers {
+        void (T::*mClick)(ActiveObject&) = nullptr;
+        eUseResult (T::*mUse)(ActiveObject&, std::shared_ptr<Item>&) = nullptr;
+        std::shared_ptr<ActiveObject> F::*mHandle = nullptr;
+        std::vector<std::shared_ptr<ActiveObject>> F::*mList = nullptr;
+    };
+    // Handlers keyed to a row of the header's table by its place there (the header's enum), so a row cannot
+    // lose its name to its handlers.
+    template <class T, class F = typename T::sSavedFields>
+    struct sRowBinding {
+        int mRow;
+        sRowHandlers<T, F> mHandlers;
+    };
+    // A table's row from a header's names and the handlers bound to them.
+    template <class T, class F>
+    static sObjectRow<T, F> Bound(const char* parent, const char* name, const char* def,
+                                  const sRowHandlers<T, F>& handlers)
+    {
+        return {parent, name, def, handlers.mClick, handlers.mUse, handlers.mHandle, handlers.mList};
+    }
+    // True when no two bindings name the same row and each names one of the table's.
+    template <class T, class F, size_t M>
+    static constexpr bool BindsRowsOnce(const sRowBinding<T, F> (&bindings)[M], size_t rows)
+    {
+        for (size_t i = 0; i < M; ++i) {
+            if (bindings[i].mRow < 0 || static_cast<size_t>(bindings[i].mRow) >= rows)
+                return false;
+            for (size_t j = i + 1; j < M; ++j)
+                if (bindings[i].mRow == bindings[j].mRow)
+                    return false;
+        }
+        return true;
+    }
 
     static constexpr sItemDescriptor kMachete = {"Machete", "Machete", "MacheteDef"};
 
@@ -232,6 +269,36 @@ protected:
         one.mName = name.c_str();
         one.mDef = def.c_str();
         return BuildObject(self, fields, one);
+    }
+    // The rows of a header's table in its order, each with the handlers bound to its place; the objects by
+    // their rows' places.
+    template <class T, class F, size_t N, size_t M>
+    std::array<std::shared_ptr<ActiveObject>, N> BuildObjects(T* self, F& fields, const sSceneRow (&rows)[N],
+                                                              const sRowBinding<T, F> (&bindings)[M])
+    {
+        std::array<std::shared_ptr<ActiveObject>, N> objects;
+        for (size_t i = 0; i < N; ++i) {
+            sRowHandlers<T, F> handlers;
+            for (const sRowBinding<T, F>& binding : bindings)
+                if (binding.mRow == static_cast<int>(i))
+                    handlers = binding.mHandlers;
+            objects[i] = BuildObject(self, fields, Bound(rows[i].mParent, rows[i].mName, rows[i].mDef, handlers));
+        }
+        return objects;
+    }
+    // One object of a header's numbered family, with the family's handlers. The object, or null.
+    template <class T, class F>
+    std::shared_ptr<ActiveObject> BuildNumberedObject(T* self, F& fields, const sSceneFamily& family, int number,
+                                                      const sRowHandlers<T, F>& handlers)
+    {
+        return BuildNumberedObject(self, fields, Bound(family.mParent, family.mName, family.mDef, handlers), number);
+    }
+    // Every member of a header's numbered family, in its numbers' order.
+    template <class T, class F>
+    void BuildFamily(T* self, F& fields, const sSceneFamily& family, const sRowHandlers<T, F>& handlers)
+    {
+        for (int number = family.mFirst; number <= family.mLast; ++number)
+            BuildNumberedObject(self, fields, family, number, handlers);
     }
     // The same, for handles the save keeps as an array: each object in the entry of its row's place.
     template <class T, class F, size_t N>

@@ -1,5 +1,6 @@
 // TLocationJ: set-up, the statue puzzle, the gate with its search, the trace and the labyrinth to K.
 #include "game/locations/LocationJ.h"
+#include "game/locations/LocationJRows.h"
 
 #include "app/MivoAppBase.h"
 #include "base/Utils.h"
@@ -27,8 +28,6 @@ namespace Mivo {
 
 namespace {
 
-// "Statute": the scene file names the statues so.
-const char* const kStatuePrefix = "J1Statute";
 const char* const kSlotPrefix = "J1IPhone";
 const float kFade = 0.2f;
 // Over the gate once it is there.
@@ -57,29 +56,23 @@ int NumberAfter(const std::string& name, const char* prefix)
 }
 
 using Fields = TLocationJ::sSavedFields;
-using Row = TLocationBase::sObjectRow<TLocationJ>;
+using Binding = TLocationBase::sRowBinding<TLocationJ>;
+using Handlers = TLocationBase::sRowHandlers<TLocationJ>;
 using J = TLocationJ;
 
-// The courtyard's objects in their build order: the order of drawing, of hits and of the save's object list.
-const Row kObjects[] = {
-    {"_root", "J1Relief1", "J1Relief1Def", &J::mJ1ReliefClick},
-    {"_root", "J1Relief2", "J1Relief2Def", &J::mJ1ReliefClick},
-    {"_root", "J1Relief3", "J1Relief3Def", &J::mJ1ReliefClick},
-    {"_root", "J1Gate", "J1GateDef", &J::mJ1GateClick, &J::mJ1GateUse, &Fields::mJ1Gate},
-    {"_root", "J1Trace", "J1TraceDef", &J::mJ1TraceClick, nullptr, &Fields::mJ1Trace},
-    {"_root", "J1Statute1", "J1Statute1Def", &J::mJ1Observation, &J::mJ1StatUse},
-    {"_root", "J1Statute2", "J1Statute2Def", &J::mJ1Observation, &J::mJ1StatUse},
-    {"_root", "J1Statute3", "J1Statute3Def", &J::mJ1Observation, &J::mJ1StatUse},
-    {"_root", "J1Statute4", "J1Statute4Def", &J::mJ1Observation, &J::mJ1StatUse},
-    {"_root", "J1Statute5", "J1Statute5Def", &J::mJ1Observation, &J::mJ1StatUse},
-    {"_root", "J1Statute6", "J1Statute6Def", &J::mJ1Observation, &J::mJ1StatUse},
-    {"_root", "J1Statute7", "J1Statute7Def", &J::mJ1Observation, &J::mJ1StatUse},
-    {"_root", "J1Statute8", "J1Statute8Def", &J::mJ1Observation, &J::mJ1StatUse},
-    {"_root", "J1Statute9", "J1Statute9Def", &J::mJ1Observation, &J::mJ1StatUse},
-    {"_root", "J1Statute10", "J1Statute10Def", &J::mJ1Observation, &J::mJ1StatUse},
-    {"_root", "J1Statute11", "J1Statute11Def", &J::mJ1Observation, &J::mJ1StatUse},
-    {"_root", "J1Statute12", "J1Statute12Def", &J::mJ1Observation, &J::mJ1StatUse},
+constexpr Binding kJ1Bindings[] = {
+    {JRows::J1Gate, {&J::mJ1GateClick, &J::mJ1GateUse, &Fields::mJ1Gate}},
+    {JRows::J1Trace, {&J::mJ1TraceClick, nullptr, &Fields::mJ1Trace}},
 };
+static_assert(TLocationBase::BindsRowsOnce(kJ1Bindings, JRows::kJ1Count), "J1's bindings");
+const Handlers kReliefHandlers = {&J::mJ1ReliefClick};
+const Handlers kStatueHandlers = {&J::mJ1Observation, &J::mJ1StatUse};
+
+// The statue's name by its number.
+std::string StatueName(int number)
+{
+    return StrFormat(JRows::kStatues.mName, number);
+}
 
 } // namespace
 
@@ -107,7 +100,7 @@ const TLocationBase::sLocationDesc& TLocationJ::GetDesc() const
         sLocationDesc d;
         d.mNotebookId = "J";
         d.mLocalizedFiles = {"properties\\localized\\J1.xml"};
-        d.mSceneFiles = {"properties\\SceneJ1.xml"};
+        d.mSceneFiles = {std::begin(JRows::kSceneFiles), std::end(JRows::kSceneFiles)};
         d.mCriticalMoments = "properties/CryticMoments/J.xml";
         // The six statue pairs and the reliefs; the trace.
         d.mObservations = 7;
@@ -130,7 +123,8 @@ void TLocationJ::OnItemPicked()
 
 int TLocationJ::StatueColour(const std::string& objectName)
 {
-    const int number = NumberAfter(objectName, kStatuePrefix);
+    const std::string prefix(JRows::kStatues.mName, FamilyPrefixLength(JRows::kStatues));
+    const int number = NumberAfter(objectName, prefix.c_str());
     return number < 1 ? -1 : number - 1;
 }
 
@@ -162,7 +156,10 @@ void TLocationJ::ResetOwnState()
 
 void TLocationJ::BuildScene()
 {
-    BuildObjects(this, mF, kObjects);
+    // The order of drawing, of hits and of the save's object list.
+    BuildFamily(this, mF, JRows::kReliefs, kReliefHandlers);
+    BuildObjects(this, mF, JRows::kJ1, kJ1Bindings);
+    BuildFamily(this, mF, JRows::kStatues, kStatueHandlers);
     PlaceItems(kItems);
     mGateHO.LoadElements("properties\\SceneJ_HO.xml", GetSelfPtr());
     mGateHO.SetOnFinished(nsFunctionInfo::Bind(&TLocationJ::mJ1OnHoCompletedDel, this));
@@ -172,19 +169,17 @@ void TLocationJ::AddHints()
 {
     sSubGame* j1 = &mSubGameJ1;
     // Each piece picked up, then set on the statue of its colour, in the order of the pieces.
-    static const char* const kStatueOfPiece[kPieces] = {"J1Statute1", "J1Statute3", "J1Statute2", "J1Statute3",
-                                                        "J1Statute4", "J1Statute5", "J1Statute6", "J1Statute2",
-                                                        "J1Statute7", "J1Statute1"};
+    static const int kStatueOfPiece[kPieces] = {1, 3, 2, 3, 4, 5, 6, 2, 7, 1};
     for (int piece = 1; piece <= kPieces; ++piece) {
         const std::string item = StrFormat("Piece%d", piece);
         AddPickHint(piece * 20 - 10, j1, item, 1);
-        AddUseHint(piece * 20, j1, item, kStatueOfPiece[piece - 1], 1);
+        AddUseHint(piece * 20, j1, item, StatueName(kStatueOfPiece[piece - 1]), 1);
     }
     SharedCnd allSet = RequiredHint::Create(20);
     for (int step = 40; step <= 200; step += 20)
         allSet = And::Make(allSet, step);
-    mF.mGateHint = AddClickHint(300, j1, "J1Gate", 9999, allSet);
-    AddClickHint(310, j1, "J1Gate", 1, RequiredHint::Create(300));
+    mF.mGateHint = AddClickHint(300, j1, JRows::kJ1[JRows::J1Gate].mName, 9999, allSet);
+    AddClickHint(310, j1, JRows::kJ1[JRows::J1Gate].mName, 1, RequiredHint::Create(300));
 }
 
 // ---------------------------------------------------------------- saved state

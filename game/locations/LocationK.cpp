@@ -1,5 +1,6 @@
 // TLocationK: construction, the build of K1, K2 and K3, the own state, the sub-scene switch and every handler.
 #include "game/locations/LocationK.h"
+#include "game/locations/LocationKRows.h"
 
 #include "app/GameEvents.h"
 #include "app/MivoAppBase.h"
@@ -59,55 +60,55 @@ int FamilyNumber(const std::string& name, size_t prefix)
 }
 
 using Fields = TLocationK::sSavedFields;
-using Row = TLocationBase::sObjectRow<TLocationK>;
+using Binding = TLocationBase::sRowBinding<TLocationK>;
+using Handlers = TLocationBase::sRowHandlers<TLocationK>;
 using K = TLocationK;
 
-// K1's objects after the postuments, in the build's order; the doors wait for the gate.
-const Row kK1Objects[] = {
-    {"_root", "K1Pylon1", "K1Pylon1Def", nullptr, &K::mK1Pylon1Use, &Fields::mK1Pylon1},
-    {"_root", "K1Pylon2", "K1Pylon2Def", nullptr, &K::mK1Pylon2Use, &Fields::mK1Pylon2},
-    {"_root", "K1Gate", "K1GateDef", &K::mK1GateClick, &K::mK1GateUse, &Fields::mK1Gate},
-    {"_root", "K1Painting1", "K1Painting1Def", &K::mK1PaintingClick, &K::mK1PaintingsUse},
-    {"_root", "K1Painting2", "K1Painting2Def", &K::mK1PaintingClick, &K::mK1PaintingsUse},
-    {"_root", "K1Painting3", "K1Painting3Def", &K::mK1PaintingClick, &K::mK1PaintingsUse},
-    {"_root", "K1Painting4", "K1Painting4Def", &K::mK1PaintingClick, &K::mK1PaintingsUse},
-    {"_root", "K1SecretDoor1", "K1SecretDoor1Def", &K::mK1DoorClick, nullptr, &Fields::mK1SecretDoor1},
-    {"_root", "K1SecretDoor2", "K1SecretDoor2Def", &K::mK1DoorClick, nullptr, &Fields::mK1SecretDoor2},
-    {"_root", "K1Ornaments", "K1OrnamentsDef", nullptr, &K::mK1OrnamentsUse},
+// K1's objects after the postuments; the doors wait for the gate.
+constexpr Binding kK1Bindings[] = {
+    {KRows::K1Pylon1, {nullptr, &K::mK1Pylon1Use, &Fields::mK1Pylon1}},
+    {KRows::K1Pylon2, {nullptr, &K::mK1Pylon2Use, &Fields::mK1Pylon2}},
+    {KRows::K1Gate, {&K::mK1GateClick, &K::mK1GateUse, &Fields::mK1Gate}},
+    {KRows::K1Painting1, {&K::mK1PaintingClick, &K::mK1PaintingsUse}},
+    {KRows::K1Painting2, {&K::mK1PaintingClick, &K::mK1PaintingsUse}},
+    {KRows::K1Painting3, {&K::mK1PaintingClick, &K::mK1PaintingsUse}},
+    {KRows::K1Painting4, {&K::mK1PaintingClick, &K::mK1PaintingsUse}},
+    {KRows::K1SecretDoor1, {&K::mK1DoorClick, nullptr, &Fields::mK1SecretDoor1}},
+    {KRows::K1SecretDoor2, {&K::mK1DoorClick, nullptr, &Fields::mK1SecretDoor2}},
+    {KRows::K1Ornaments, {nullptr, &K::mK1OrnamentsUse}},
 };
+static_assert(TLocationBase::BindsRowsOnce(kK1Bindings, KRows::kK1Count), "K1's bindings");
 // K1's numbered families, after the pointers and the arrows: the decorations only warn off the machete; the
 // essences wait for the fourth figure.
-const Row kHumanDeco = {"_root", "HumanDeco%d", "HumanDeco%dDef", nullptr, &K::mK1DecoUse};
-const Row kDeco = {"_root", "Deco%d", "Deco%dDef", nullptr, &K::mK1DecoUse};
-const Row kEssence = {"_root", "K1EssenceB%d", "K1EssenceB%dDef", &K::mK1PostumentClick};
+const Handlers kDecoHandlers = {nullptr, &K::mK1DecoUse};
+const Handlers kEssenceHandlers = {&K::mK1PostumentClick};
 
-// The passage as K2 and K3 show it, each from its side; the way back to K1 last, for its arrow.
-const Row kK2Objects[] = {
-    {"_root", "K2Altar", "K2AltarDef", &K::mmK2AltarClick, &K::mK2AltarUse, &Fields::mK2AltarObject},
-    {"_root", "K2Bridge", "K2BridgeDef"},
-    {"_root", "K2Stairs", "K2StairsDef"},
-    {"_root", "K2BigHead", "K2BigHeadDef", &K::mK23HeadDecoClick, &K::mK23BigHeadUse},
-    {"_root", "K2BigHead2", "K2BigHead2Def", &K::mK23HeadDecoClick, &K::mK23BigHeadUse},
-    {"_root", "K2Gate", "K2GateDef", &K::mK23GateClick},
-    {"_root", "K2Target", "K2TargetDef", &K::mK23TargetClick, &K::mK23TargetUse, &Fields::mK2Target},
-    {"_root", "K2SecretDoor", "K2SecretDoorDef"},
-    {"_root", "K2HeadB", "K2HeadBDef", &K::mK23HeadDecoClick},
-    {"_root", "Kidnappers", "KidnappersDef"},
+constexpr Binding kK2Bindings[] = {
+    {KRows::Altar, {&K::mmK2AltarClick, &K::mK2AltarUse, &Fields::mK2AltarObject}},
+    {KRows::BigHead, {&K::mK23HeadDecoClick, &K::mK23BigHeadUse}},
+    {KRows::BigHead2, {&K::mK23HeadDecoClick, &K::mK23BigHeadUse}},
+    {KRows::Gate, {&K::mK23GateClick}},
+    {KRows::Target, {&K::mK23TargetClick, &K::mK23TargetUse, &Fields::mK2Target}},
+    {KRows::HeadB, {&K::mK23HeadDecoClick}},
+    {KRows::GotoK1, {&K::mGotoK1, nullptr, &Fields::mK2GotoK1}},
 };
-const Row kK2Back = {"_root", "K2GotoK1", "K2GotoK1Def", &K::mGotoK1, nullptr, &Fields::mK2GotoK1};
-const Row kK3Objects[] = {
-    {"_root", "K3Altar", "K3AltarDef", &K::mK3AltarClick, &K::mK3AltarUse, &Fields::mK3AltarObject},
-    {"_root", "K3Bridge", "K3BridgeDef"},
-    {"_root", "K3Stairs", "K3StairsDef"},
-    {"_root", "K3BigHead", "K3BigHeadDef", &K::mK23HeadDecoClick, &K::mK23BigHeadUse},
-    {"_root", "K3BigHead2", "K3BigHead2Def", &K::mK23HeadDecoClick, &K::mK23BigHeadUse},
-    {"_root", "K3Gate", "K3GateDef", &K::mK23GateClick},
-    {"_root", "K3Target", "K3TargetDef", &K::mK23TargetClick, &K::mK23TargetUse, &Fields::mK3Target},
-    {"_root", "K3SecretDoor", "K3SecretDoorDef"},
-    {"_root", "K3HeadB", "K3HeadBDef", &K::mK23HeadDecoClick},
-    {"_root", "Kidnappers", "KidnappersDef"},
+constexpr Binding kK3Bindings[] = {
+    {KRows::Altar, {&K::mK3AltarClick, &K::mK3AltarUse, &Fields::mK3AltarObject}},
+    {KRows::BigHead, {&K::mK23HeadDecoClick, &K::mK23BigHeadUse}},
+    {KRows::BigHead2, {&K::mK23HeadDecoClick, &K::mK23BigHeadUse}},
+    {KRows::Gate, {&K::mK23GateClick}},
+    {KRows::Target, {&K::mK23TargetClick, &K::mK23TargetUse, &Fields::mK3Target}},
+    {KRows::HeadB, {&K::mK23HeadDecoClick}},
+    {KRows::GotoK1, {&K::mGotoK1}},
 };
-const Row kK3Back = {"_root", "K3GotoK1", "K3GotoK1Def", &K::mGotoK1};
+static_assert(TLocationBase::BindsRowsOnce(kK2Bindings, KRows::kK23Count), "K2's bindings");
+static_assert(TLocationBase::BindsRowsOnce(kK3Bindings, KRows::kK23Count), "K3's bindings");
+
+// A row's name, for the hints.
+const char* K1Name(KRows::eK1 row)
+{
+    return KRows::kK1[row].mName;
+}
 
 } // namespace
 
@@ -129,7 +130,7 @@ const TLocationBase::sLocationDesc& TLocationK::GetDesc() const
         d.mNotebookId = "K1";
         d.mLocalizedFiles = {"properties\\localized\\K1.xml", "properties\\localized\\K2.xml",
                              "properties\\localized\\K3.xml"};
-        d.mSceneFiles = {"properties\\SceneK1.xml", "properties\\SceneK2.xml", "properties\\SceneK3.xml"};
+        d.mSceneFiles = {std::begin(KRows::kSceneFiles), std::end(KRows::kSceneFiles)};
         d.mCriticalMoments = "properties/CryticMoments/K.xml";
         // The observations K's handlers can reveal: four paintings, the passage's gate, its target and heads.
         d.mObservations = 6;
@@ -212,11 +213,12 @@ void TLocationK::BuildK1()
     using std::placeholders::_2;
     using std::placeholders::_3;
     for (int i = 0; i < 4; ++i) {
-        const std::string name = StrFormat("K1Postument%d", i + 1);
-        const std::string def = name + "Def";
+        const int number = KRows::kPostuments.mFirst + i;
+        const std::string name = StrFormat(KRows::kPostuments.mName, number);
+        const std::string def = StrFormat(KRows::kPostuments.mDef, number);
         // The slot keeps its conditions.
         std::shared_ptr<ItemSlot> slot =
-            CreateObjectFromDef("_root", name.c_str(), def.c_str(), new ItemTypeCondition("Figure"),
+            CreateObjectFromDef(KRows::kPostuments.mParent, name.c_str(), def.c_str(), new ItemTypeCondition("Figure"),
                                 new ItemNameCondition(kPostumentFigures[i]),
                                 nsFunctionInfo::Bind(&TLocationK::mK1OnFigureOK, this, _1, _2, _3));
         if (slot) {
@@ -226,7 +228,7 @@ void TLocationK::BuildK1()
         }
         mF.mK1Postuments[static_cast<size_t>(i)] = slot;
     }
-    BuildObjects(this, mF, kK1Objects);
+    BuildObjects(this, mF, KRows::kK1, kK1Bindings);
     for (const std::shared_ptr<ActiveObject>& door : {mF.mK1SecretDoor1, mF.mK1SecretDoor2})
         if (door)
             door->SetEnabled(false);
@@ -235,11 +237,8 @@ void TLocationK::BuildK1()
     mF.mK1Door2Pointer = AddMinigamePointer("M3", mF.mK1SecretDoor2, false);
     mF.mArrowK2 = AddChangeLocationPtr("ArrowK2", "Arrow", kArrowSound, mF.mK1SecretDoor1, false);
     mF.mArrowK3 = AddChangeLocationPtr("ArrowK3", "Arrow", kArrowSound, mF.mK1SecretDoor2, false);
-    // The human decorations count from 0, the others from 1.
-    for (int i = 0; i <= 14; ++i)
-        BuildNumberedObject(this, mF, kHumanDeco, i);
-    for (int i = 1; i <= 7; ++i)
-        BuildNumberedObject(this, mF, kDeco, i);
+    BuildFamily(this, mF, KRows::kHumanDeco, kDecoHandlers);
+    BuildFamily(this, mF, KRows::kDeco, kDecoHandlers);
     for (const sItemDescriptor* row = kFigures; row->mName != nullptr; ++row) {
         const std::shared_ptr<Item> figure = CreateItem(*row);
         if (!figure)
@@ -248,7 +247,8 @@ void TLocationK::BuildK1()
         PlaceObjectRecorded(figure, true);
     }
     for (size_t i = 0; i < mF.mK1Essences.size(); ++i) {
-        mF.mK1Essences[i] = BuildNumberedObject(this, mF, kEssence, static_cast<int>(i) + 1);
+        const int number = KRows::kEssences.mFirst + static_cast<int>(i);
+        mF.mK1Essences[i] = BuildNumberedObject(this, mF, KRows::kEssences, number, kEssenceHandlers);
         if (mF.mK1Essences[i])
             mF.mK1Essences[i]->SetEnabled(false);
     }
@@ -256,47 +256,54 @@ void TLocationK::BuildK1()
 
 void TLocationK::BuildK23(bool k3)
 {
+    // The way back to K1 is the last row: its arrow after it.
     if (k3) {
-        BuildObjects(this, mF, kK3Objects);
-        AddChangeLocationPtr("ArrowK1", "Arrow", "", BuildObject(this, mF, kK3Back), true);
+        const auto objects = BuildObjects(this, mF, KRows::kK3, kK3Bindings);
+        AddChangeLocationPtr("ArrowK1", "Arrow", "", objects[KRows::GotoK1], true);
         mF.mK3AltarPointer = AddMinigamePointer("M1", mF.mK3AltarObject, false);
         return;
     }
-    BuildObjects(this, mF, kK2Objects);
-    mF.mArrowK1 = AddChangeLocationPtr("ArrowK1", "Arrow", "", BuildObject(this, mF, kK2Back), true);
+    const auto objects = BuildObjects(this, mF, KRows::kK2, kK2Bindings);
+    mF.mArrowK1 = AddChangeLocationPtr("ArrowK1", "Arrow", "", objects[KRows::GotoK1], true);
 }
 
 void TLocationK::AddHints()
 {
     const auto need = [](int step) { return RequiredHint::Create(step); };
     sSubGame* k1 = &mSubGameK1;
+    const auto postument = [](int index) {
+        return StrFormat(KRows::kPostuments.mName, KRows::kPostuments.mFirst + index);
+    };
+    const char* const k2Altar = KRows::kK2[KRows::Altar].mName;
     // Each figure: picked, then used on its own postument or one of the others, then picked again from a wrong one.
     const char* figures[4] = {"HO_Fire", "HO_Fish", "HO_Bird", "HO_Human"};
     for (int f = 0; f < 4; ++f)
         AddPickHint(10 * (f + 1), k1, figures[f], 1);
     for (int f = 0; f < 4; ++f) {
         const int base = 50 + 10 * f;
-        AddUseHint(base, k1, figures[f], StrFormat("K1Postument%d", f + 1), 1, need(10 * (f + 1)));
+        AddUseHint(base, k1, figures[f], postument(f), 1, need(10 * (f + 1)));
         int step = base + 1;
         for (int p = 0; p < 4; ++p)
             if (p != f)
-                AddUseHint(step++, k1, figures[f], StrFormat("K1Postument%d", p + 1), 1, need(10 * (f + 1)));
+                AddUseHint(step++, k1, figures[f], postument(p), 1, need(10 * (f + 1)));
         AddPickHint(base + 5, k1, figures[f], 999,
                     And::Make(HintNeg::Make(need(base)), Or::Make(Or::Make(need(base + 1), base + 2), base + 3)));
     }
-    mF.mHintK1Gate = AddClickHint(90, k1, "K1Gate", 1, And::Make(And::Make(And::Make(need(50), 60), 70), 80));
-    mF.mHintK1Door1 = AddClickHint(100, k1, "K1SecretDoor1", 9999, need(90));
-    mF.mHintK1Door2 = AddClickHint(110, k1, "K1SecretDoor2", 9999, need(90));
-    mF.mHintK3Altar = AddClickHint(200, &mSubGameK3, "K3Altar", 9999, need(110));
-    AddUseHint(215, &mSubGameK2, "WaterEssence", "K2Altar", 9999, And::Make(need(100), 200));
-    AddUseHint(216, &mSubGameK2, "EarthEssence", "K2Altar", 9999, And::Make(need(100), 200));
-    AddUseHint(217, &mSubGameK2, "AirEssence", "K2Altar", 9999, And::Make(need(100), 200));
-    mF.mHintK1Essence = AddClickHint(210, k1, "K1EssenceB1", 1, need(200));
-    AddUseHint(220, &mSubGameK2, "FireEssence", "K2Altar", 1, And::Make(And::Make(need(210), 100), 200));
-    AddLocationHint(k1, "K1SecretDoor2", &mSubGameK3);
-    AddLocationHint(k1, "K1SecretDoor1", &mSubGameK2);
-    AddLocationHint(&mSubGameK2, "K2GotoK1", nullptr);
-    AddLocationHint(&mSubGameK3, "K3GotoK1", nullptr);
+    mF.mHintK1Gate =
+        AddClickHint(90, k1, K1Name(KRows::K1Gate), 1, And::Make(And::Make(And::Make(need(50), 60), 70), 80));
+    mF.mHintK1Door1 = AddClickHint(100, k1, K1Name(KRows::K1SecretDoor1), 9999, need(90));
+    mF.mHintK1Door2 = AddClickHint(110, k1, K1Name(KRows::K1SecretDoor2), 9999, need(90));
+    mF.mHintK3Altar = AddClickHint(200, &mSubGameK3, KRows::kK3[KRows::Altar].mName, 9999, need(110));
+    AddUseHint(215, &mSubGameK2, "WaterEssence", k2Altar, 9999, And::Make(need(100), 200));
+    AddUseHint(216, &mSubGameK2, "EarthEssence", k2Altar, 9999, And::Make(need(100), 200));
+    AddUseHint(217, &mSubGameK2, "AirEssence", k2Altar, 9999, And::Make(need(100), 200));
+    mF.mHintK1Essence =
+        AddClickHint(210, k1, StrFormat(KRows::kEssences.mName, KRows::kEssences.mFirst), 1, need(200));
+    AddUseHint(220, &mSubGameK2, "FireEssence", k2Altar, 1, And::Make(And::Make(need(210), 100), 200));
+    AddLocationHint(k1, K1Name(KRows::K1SecretDoor2), &mSubGameK3);
+    AddLocationHint(k1, K1Name(KRows::K1SecretDoor1), &mSubGameK2);
+    AddLocationHint(&mSubGameK2, KRows::kK2[KRows::GotoK1].mName, nullptr);
+    AddLocationHint(&mSubGameK3, KRows::kK3[KRows::GotoK1].mName, nullptr);
 }
 
 void TLocationK::StartStory()
@@ -467,7 +474,7 @@ void TLocationK::mK1OnFigureOK(ItemSlot& slot, std::shared_ptr<Item>&, bool in)
 {
     if (mF.mPylonsDestroyed)
         return;
-    const int n = FamilyNumber(slot.GetName(), 11);
+    const int n = FamilyNumber(slot.GetName(), FamilyPrefixLength(KRows::kPostuments));
     if (n < 1 || n > 4)
         return;
     if (in && mF.mK1Postuments[static_cast<size_t>(n - 1)])
@@ -566,15 +573,15 @@ void TLocationK::mK1DoorClick(ActiveObject& object)
         return;
     const std::string& name = object.GetName();
     if (mF.mDoorOpen[0]) {
-        if (name == "K1SecretDoor1")
+        if (name == K1Name(KRows::K1SecretDoor1))
             mGoToK2();
-    } else if (name == "M2" || name == "K1SecretDoor1") {
+    } else if (name == "M2" || name == K1Name(KRows::K1SecretDoor1)) {
         mK1StartDoorMinigame(0);
     }
     if (mF.mDoorOpen[1]) {
-        if (name == "K1SecretDoor2")
+        if (name == K1Name(KRows::K1SecretDoor2))
             mGoToK3();
-    } else if (name == "M3" || name == "K1SecretDoor2") {
+    } else if (name == "M3" || name == K1Name(KRows::K1SecretDoor2)) {
         mK1StartDoorMinigame(1);
     }
 }
@@ -635,7 +642,7 @@ void TLocationK::mK1PostumentClick(ActiveObject& object)
     }
     if (!mF.mAllFiguresPlaced)
         return;
-    const int index = FamilyNumber(object.GetName(), 10) - 1;
+    const int index = FamilyNumber(object.GetName(), FamilyPrefixLength(KRows::kEssences)) - 1;
     if (index < 0 || index > 3)
         return;
     const MivoVector2 at = object.GetPosition();
@@ -652,8 +659,11 @@ void TLocationK::mK1PostumentClick(ActiveObject& object)
 
 void TLocationK::mK1PaintingClick(ActiveObject& object)
 {
-    const int n = FamilyNumber(object.GetName(), 10);
-    if (n < 1 || n > 4)
+    int n = 0;
+    for (int row = KRows::K1Painting1; row <= KRows::K1Painting4; ++row)
+        if (object.GetName() == KRows::kK1[row].mName)
+            n = row - KRows::K1Painting1 + 1;
+    if (n == 0)
         return;
     const std::shared_ptr<Scene> scene = CurrentScene();
     const std::string text = scene ? scene->GetString(StrFormat("Observation%d", n), "") : "";

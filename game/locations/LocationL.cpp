@@ -1,6 +1,7 @@
 // TLocationL: the arrival cutscene, the set-up, the puzzle chain of L1 with its two minigames, the rat, and the
 // end of the game.
 #include "game/locations/LocationL.h"
+#include "game/locations/LocationLRows.h"
 
 #include "app/MivoAppBase.h"
 #include "bindings/FunctionInfoRecord.h"
@@ -46,20 +47,26 @@ bool Is(const std::shared_ptr<Item>& item, const char* name)
 }
 
 using Fields = TLocationL::sSavedFields;
-using Row = TLocationBase::sObjectRow<TLocationL>;
+using Binding = TLocationBase::sRowBinding<TLocationL>;
 using L = TLocationL;
 
-// L1's objects in the build's order; all but the toolbox, the doormat and the door wait for the chain.
-const Row kObjects[] = {
-    {"_root", "L1Toolbox", "L1ToolboxDef", &L::mL1ToolboxClick, &L::mL1ToolboxUse},
-    {"_root", "L1Doormat", "L1DoormatDef", &L::mL1DoormatClick, &L::mL1DoormatUse},
-    {"_root", "L1Doormat2", "L1Doormat2Def", nullptr, &L::mL1DoormatUse, &Fields::mL1Doormat2},
-    {"_root", "L1Chest", "L1ChestDef", &L::mL1ChestClick, &L::mL1ChestUse, &Fields::mL1Chest},
-    {"_root", "L1Figures", "L1FiguresDef", nullptr, &L::mL1FiguresUse, &Fields::mL1Figures},
-    {"_root", "L1Doors2", "L1Doors2Def", &L::mL1Doors2Click, &L::mL1Doors2Use, &Fields::mL1Doors2},
-    {"_root", "L1Fence", "L1FenceDef", nullptr, &L::mL1FenceUse, &Fields::mL1Fence},
-    {"_root", "L1Doors", "L1DoorsDef", &L::mL1DoorsClick, &L::mL1DoorsUse},
+// All but the toolbox, the doormat and the door wait for the chain.
+constexpr Binding kL1Bindings[] = {
+    {LRows::L1Toolbox, {&L::mL1ToolboxClick, &L::mL1ToolboxUse}},
+    {LRows::L1Doormat, {&L::mL1DoormatClick, &L::mL1DoormatUse}},
+    {LRows::L1Doormat2, {nullptr, &L::mL1DoormatUse, &Fields::mL1Doormat2}},
+    {LRows::L1Chest, {&L::mL1ChestClick, &L::mL1ChestUse, &Fields::mL1Chest}},
+    {LRows::L1Figures, {nullptr, &L::mL1FiguresUse, &Fields::mL1Figures}},
+    {LRows::L1Doors2, {&L::mL1Doors2Click, &L::mL1Doors2Use, &Fields::mL1Doors2}},
+    {LRows::L1Fence, {nullptr, &L::mL1FenceUse, &Fields::mL1Fence}},
+    {LRows::L1Doors, {&L::mL1DoorsClick, &L::mL1DoorsUse}},
 };
+static_assert(TLocationBase::BindsRowsOnce(kL1Bindings, LRows::kL1Count), "L1's bindings");
+
+const char* L1Name(LRows::eL1 row)
+{
+    return LRows::kL1[row].mName;
+}
 
 } // namespace
 
@@ -79,7 +86,7 @@ const TLocationBase::sLocationDesc& TLocationL::GetDesc() const
         sLocationDesc d;
         d.mNotebookId = "L";
         d.mLocalizedFiles = {"properties\\localized\\L1.xml"};
-        d.mSceneFiles = {"properties\\SceneL1.xml"};
+        d.mSceneFiles = {std::begin(LRows::kSceneFiles), std::end(LRows::kSceneFiles)};
         d.mObservations = 0;
         d.mTraces = 0;
         d.mGivesMachete = true;
@@ -160,7 +167,7 @@ void TLocationL::ResetOwnState()
 
 void TLocationL::BuildScene()
 {
-    BuildObjects(this, mF, kObjects);
+    BuildObjects(this, mF, LRows::kL1, kL1Bindings);
     for (const std::shared_ptr<ActiveObject>& off :
          {mF.mL1Chest, mF.mL1Fence, mF.mL1Doormat2, mF.mL1Figures, mF.mL1Doors2})
         if (off)
@@ -170,14 +177,14 @@ void TLocationL::BuildScene()
 void TLocationL::AddHints()
 {
     sSubGame* l1 = &mSubGameL1;
-    AddClickHint(10, l1, "L1Toolbox", 1);
-    AddClickHint(20, l1, "L1Doormat", 1);
+    AddClickHint(10, l1, L1Name(LRows::L1Toolbox), 1);
+    AddClickHint(20, l1, L1Name(LRows::L1Doormat), 1);
     AddPickHint(30, l1, "Key", 1);
-    AddUseHint(40, l1, "Key", "L1Doors", 1);
-    AddUseHint(50, l1, "Pincers", "L1Fence", 1, RequiredHint::Create(40));
-    mF.mHintL1Chest = AddClickHint(60, l1, "L1Chest", 9999, RequiredHint::Create(50));
-    mF.mHintL1Doors2 = AddClickHint(70, l1, "L1Doors2", 9999, RequiredHint::Create(50));
-    AddUseHint(80, l1, "DoorHandle", "L1Doors2", 9999);
+    AddUseHint(40, l1, "Key", L1Name(LRows::L1Doors), 1);
+    AddUseHint(50, l1, "Pincers", L1Name(LRows::L1Fence), 1, RequiredHint::Create(40));
+    mF.mHintL1Chest = AddClickHint(60, l1, L1Name(LRows::L1Chest), 9999, RequiredHint::Create(50));
+    mF.mHintL1Doors2 = AddClickHint(70, l1, L1Name(LRows::L1Doors2), 9999, RequiredHint::Create(50));
+    AddUseHint(80, l1, "DoorHandle", L1Name(LRows::L1Doors2), 9999);
 }
 
 void TLocationL::StartStory()

@@ -4,7 +4,7 @@
 
 #include "ChapterLocationFixture.h"
 
-#include "tools/qm-data/LocationJData.h"
+#include "tools/qm-data/SceneJ.h"
 
 #include "game/core/HOSubgame.h"
 #include "game/core/HiddenObjectsList.h"

@@ -34,7 +34,7 @@
 #include "scene/Transform.h"
 #include "scene/WidgetFader.h"
 #include "sound/MusicInterface.h"
-#include "tools/qm-data/LocationK.h"
+#include "tools/qm-data/SceneK.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"
 

@@ -300,8 +300,8 @@ TEST_F(CampTest, TheBuildCreatesTheTwentyOneObjectsWithTheirDefinitionsAndHandle
         EXPECT_EQ(object->GetName(), row.mName);
         EXPECT_EQ(object->GetParentPath(), row.mParent);
         // The definition's size and place, as the data gives them.
-        const Data::sPlace& place = Data::kObjects[i];
-        EXPECT_EQ(place.mName, std::string(row.mName));
+        const DataGen::sRowPlace& place = Data::kObjects[i];
+        EXPECT_EQ(Data::RowOf(place).mName, std::string(row.mName));
         EXPECT_EQ(object->GetWidth(), place.mWidth);
         EXPECT_EQ(object->GetHeight(), place.mHeight);
         EXPECT_FLOAT_EQ(object->GetPosition().x, static_cast<float>(place.mX));

@@ -1,7 +1,7 @@
 // Location J in the game's OpenGL frame under X: the gate appears with the tenth piece, not before.
 #include "ChapterLocationFixture.h"
 
-#include "tools/qm-data/LocationJData.h"
+#include "tools/qm-data/SceneJ.h"
 
 #include "game/locations/LocationJ.h"
 

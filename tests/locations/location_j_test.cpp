@@ -3,7 +3,7 @@
 #include "LocationJPlayer.h"
 #include "WalkthroughRunner.h"
 
-#include "tools/qm-data/LocationJData.h"
+#include "tools/qm-data/SceneJ.h"
 
 #include "game/core/ActiveObject.h"
 #include "game/core/HiddenObjectsList.h"

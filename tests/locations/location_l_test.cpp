@@ -4,7 +4,7 @@
 #include "LocationLFixture.h"
 #include "WalkthroughRunner.h"
 
-#include "tools/qm-data/LocationLData.h"
+#include "tools/qm-data/SceneL.h"
 
 #include "base/OSFunctions.h"
 #include "game/core/ActiveObject.h"

@@ -11,6 +11,7 @@
 #include "game/frontend/NotebookScreen.h"
 #include "game/frontend/TrophyTable.h"
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationARows.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationE.h"
@@ -19,7 +20,10 @@
 #include "game/locations/LocationH.h"
 #include "game/locations/LocationI.h"
 #include "game/locations/LocationJ.h"
+#include "game/locations/LocationJRows.h"
 #include "game/locations/LocationK.h"
+#include "game/locations/LocationKRows.h"
+#include "game/locations/LocationLRows.h"
 #include "game/locations/LocationL.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/LabLevel.h"
@@ -43,6 +47,49 @@ void AddItems(NameTable& table, const sItemDescriptor* items)
 {
     for (const sItemDescriptor* row = items; row != nullptr && row->mName != nullptr; ++row)
         table.Add(eNameKind::Definition, row->mDef);
+}
+
+// The objects of a location's rows header: each one's clip and definition, every member of a family.
+void AddRow(NameTable& table, const char* parent, const std::string& name, const std::string& def)
+{
+    table.Add(eNameKind::Clip, std::string(parent) + "." + name);
+    table.Add(eNameKind::Definition, def);
+}
+
+template <size_t N>
+void AddRows(NameTable& table, const sSceneRow (&rows)[N])
+{
+    for (const sSceneRow& row : rows)
+        AddRow(table, row.mParent, row.mName, row.mDef);
+}
+
+template <size_t N>
+void AddFamilies(NameTable& table, const sSceneFamily (&families)[N])
+{
+    for (const sSceneFamily& family : families)
+        for (int number = family.mFirst; number <= family.mLast; ++number)
+            AddRow(table, family.mParent, StrFormat(family.mName, number), StrFormat(family.mDef, number));
+}
+
+// The rows each location builds its objects from.
+void AddLocationRows(std::vector<NameTable>& tables)
+{
+    for (NameTable& table : tables) {
+        if (table.mOwner == TLocationA::kClassName)
+            AddRows(table, ARows::kA);
+        if (table.mOwner == TLocationJ::kClassName) {
+            AddRows(table, JRows::kJ1);
+            AddFamilies(table, JRows::kJ1Families);
+        }
+        if (table.mOwner == TLocationK::kClassName) {
+            AddRows(table, KRows::kK1);
+            AddFamilies(table, KRows::kK1Families);
+            AddRows(table, KRows::kK2);
+            AddRows(table, KRows::kK3);
+        }
+        if (table.mOwner == TLocationL::kClassName)
+            AddRows(table, LRows::kL1);
+    }
 }
 
 template <size_t N>
@@ -301,6 +348,7 @@ std::vector<NameTable> GameNameTables(const std::string& sourceRoot)
                                      LocationTable<TLocationL>()};
     for (NameTable& t : Minigames())
         tables.push_back(std::move(t));
+    AddLocationRows(tables);
     AddGameSourceNames(tables, sourceRoot);
     // As the locations launch them.
     SplitInstances(tables, TRiddleGame::kClassName,

@@ -25,43 +25,9 @@ const char* const kGroup = "CampGame";
 const char* const kAtlas = "properties/atlases/Location_A_atlas.xml";
 const char* const kTextureFolder = "properties/atlases/textures";
 const char* const kImageFolder = "images/locations/a";
-const char* const kScene = "properties/SceneA.xml";
 const char* const kHOScene = "properties/SceneA_HO.xml";
 const char* const kCriticalScene = "properties/CryticMoments/A.xml";
 const char* const kTexts = "properties/localized/A.xml";
-
-// The definition and parent clip of each object, in the order of kObjects.
-struct sObjectData {
-    const char* mDef;
-    const char* mParent;
-    const char* mDescription;
-};
-
-const sObjectData kObjectData[] = {
-    {"PathDef", "tent", "A dense wall of jungle. Something must clear it."},
-    {"TracesDef", "tent", "Footprints in the mud."},
-    {"TentsDef", "tent", "The expedition's tents."},
-    {"ShedDef", "tent", "A shed with a locked door."},
-    {"ClothsDef", "tent", "Clothes left behind in a hurry."},
-    {"TableDef", "tent", "A camp table with maps on it."},
-    {"TentChestDef", "tent", "A travel chest, empty."},
-    {"BottleDef", "tent", "An empty bottle."},
-    {"CasketDef", "tent", "A small casket with a strange lock of rings."},
-    {"WallRuins", "dig", "The remains of an old wall."},
-    {"Ruins", "dig", "Broken stones of the old temple."},
-    {"Statues2", "dig", "A weathered statue."},
-    {"Statues3", "dig", "Another weathered statue."},
-    {"Ceramics", "dig", "Shards of painted pottery."},
-    {"SpadleDef", "dig", "A spade."},
-    {"SpatulaDef1", "dig", "A small spatula."},
-    {"SpatulaDef2", "dig", "Another spatula."},
-    {"SmallBrushDef", "dig", "A small brush."},
-    {"LargeBrushDef", "dig", "A large brush."},
-    {"ChestDef", "chests", "A heavy locked chest."},
-    {"ExcavationsDef", "", "The excavations. Many things lie buried here."},
-};
-static_assert(sizeof(kObjectData) / sizeof(kObjectData[0]) == sizeof(kObjects) / sizeof(kObjects[0]),
-              "one definition per object");
 
 // The scene's strings: the variable and its text (the id is "A_" and the variable in capitals).
 const std::pair<const char*, const char*> kStrings[] = {
@@ -163,8 +129,8 @@ std::vector<LabelledPicture> Pictures()
         {"IMAGE_A_ARROW_L_OVER", 64, 64, 0xFF80E0F0u, false, "ArrowLOver"},
         {"IMAGE_A_GLOW", 64, 64, 0xFFFFFFFFu, false, "Glow"},
     };
-    for (const sPlace& place : kObjects) {
-        const std::string name = place.mName;
+    for (const sRowPlace& place : kObjects) {
+        const std::string name = RowOf(place).mName;
         const uint32_t colour = name == "Chest"         ? kChest
                                 : name == "casket"      ? kCasket
                                 : name == "Excavations" ? kExcavations
@@ -194,11 +160,11 @@ SceneWriter CampScene()
     SceneWriter scene;
     scene.Open("scene");
     scene.Open("variables");
-    for (size_t i = 0; i < sizeof(kObjects) / sizeof(kObjects[0]); ++i)
-        scene.Empty("struct", {{"name", kObjectData[i].mDef},
-                               {"Width", std::to_string(kObjects[i].mWidth)},
-                               {"Height", std::to_string(kObjects[i].mHeight)},
-                               {"Hint", "A_DESC_" + ObjectKey(kObjects[i].mName)}});
+    for (const sRowPlace& place : kObjects)
+        scene.Empty("struct", {{"name", RowOf(place).mDef},
+                               {"Width", std::to_string(place.mWidth)},
+                               {"Height", std::to_string(place.mHeight)},
+                               {"Hint", "A_DESC_" + ObjectKey(RowOf(place).mName)}});
     ClickItemDef(scene, "ChestKeyDef", "IMAGE_A_CHESTKEY");
     ClickItemDef(scene, "ShedKeyDef", "IMAGE_A_SHEDKEY");
     ClickItemDef(scene, "MacheteDef", "IMAGE_A_MACHETE");
@@ -221,16 +187,18 @@ SceneWriter CampScene()
         PlacedImage(scene, "Picture", "IMAGE_A_BIRDS", 0, 0);
         scene.Close();
     }
+    // Each row under the clip its parent path names.
     for (const char* parent : {"tent", "dig", "chests", ""}) {
         const bool own = *parent != '\0';
+        const std::string path = own ? std::string("_root.") + parent : std::string("_root");
         if (own)
             scene.Open("clip", At(parent, 0, 0));
-        for (size_t i = 0; i < sizeof(kObjects) / sizeof(kObjects[0]); ++i) {
-            if (std::string(kObjectData[i].mParent) != parent)
+        for (const sRowPlace& place : kObjects) {
+            const sSceneRow& row = RowOf(place);
+            if (path != row.mParent)
                 continue;
-            const sPlace& place = kObjects[i];
-            PlacedImage(scene, std::string(place.mName) + "Picture", PictureId(place.mName), place.mX, place.mY);
-            Clip(scene, place.mName, place.mX, place.mY);
+            PlacedImage(scene, std::string(row.mName) + "Picture", PictureId(row.mName), place.mX, place.mY);
+            Clip(scene, row.mName, place.mX, place.mY);
         }
         if (own)
             scene.Close();
@@ -269,8 +237,8 @@ PropertyRows CampTexts()
     PropertyRows rows;
     for (const auto& text : kStrings)
         rows.emplace_back(StringId(text.first), text.second);
-    for (size_t i = 0; i < sizeof(kObjects) / sizeof(kObjects[0]); ++i)
-        rows.emplace_back("A_DESC_" + ObjectKey(kObjects[i].mName), kObjectData[i].mDescription);
+    for (const sRowPlace& place : kObjects)
+        rows.emplace_back("A_DESC_" + ObjectKey(RowOf(place).mName), place.mHint);
     for (const auto& text : kTexts_)
         rows.emplace_back(text.first, text.second);
     for (const auto& find : kFinds)
@@ -311,7 +279,7 @@ bool AddCampData(ManifestWriter& manifest, DataFolder& out, std::string* error)
         return false;
     if (!out.AddText(Archive::Localized, kTexts, WorkbookXml("A", CampTexts())))
         return Fail(error, out.GetError());
-    return AddScene(out, Archive::Main, kScene, CampScene(), error) &&
+    return AddScene(out, Archive::Main, ARows::kSceneFiles[0], CampScene(), error) &&
            AddScene(out, Archive::Main, kHOScene, SearchScene("A", {std::begin(kFinds), std::end(kFinds)}, 150, 250, 120), error) &&
            AddScene(out, Archive::Main, kCriticalScene, CriticalMomentScene("A"), error);
 }

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "game/locations/LocationARows.h"
 #include "tools/qm-data/DataFolder.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Properties.h"
+#include "tools/qm-data/RowPlaces.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -26,24 +28,37 @@ constexpr uint32_t kHOBackground = 0xFF5A4630u;
 // The chest key's picture in the inventory strip.
 constexpr uint32_t kChestKeyIcon = 0xFFE0C828u;
 
-struct sPlace {
-    const char* mName;
-    int mX;
-    int mY;
-    int mWidth;
-    int mHeight;
+// Absolute centres and areas of the camp's rows, with what each is, in the order the camp creates them.
+constexpr sRowPlace kObjects[] = {
+    {ARows::Path, 920, 260, 150, 260, "A dense wall of jungle. Something must clear it."},
+    {ARows::Traces, 820, 420, 80, 50, "Footprints in the mud."},
+    {ARows::Tents, 150, 170, 220, 160, "The expedition's tents."},
+    {ARows::Shed, 620, 180, 160, 180, "A shed with a locked door."},
+    {ARows::Cloths, 320, 200, 70, 60, "Clothes left behind in a hurry."},
+    {ARows::Table, 430, 240, 110, 50, "A camp table with maps on it."},
+    {ARows::TentChest, 120, 300, 90, 60, "A travel chest, empty."},
+    {ARows::Bottle, 430, 170, 30, 50, "An empty bottle."},
+    {ARows::Casket, 560, 330, 70, 50, "A small casket with a strange lock of rings."},
+    {ARows::WallRuins, 360, 520, 90, 70, "The remains of an old wall."},
+    {ARows::Ruins, 460, 520, 80, 60, "Broken stones of the old temple."},
+    {ARows::Statues2, 550, 510, 50, 80, "A weathered statue."},
+    {ARows::Statues3, 610, 510, 50, 80, "Another weathered statue."},
+    {ARows::Ceramics, 680, 540, 60, 50, "Shards of painted pottery."},
+    {ARows::Spade, 150, 560, 40, 90, "A spade."},
+    {ARows::Spatula1, 230, 610, 40, 20, "A small spatula."},
+    {ARows::Spatula2, 280, 610, 40, 20, "Another spatula."},
+    {ARows::SmallBrush, 330, 620, 30, 20, "A small brush."},
+    {ARows::LargeBrush, 380, 620, 40, 24, "A large brush."},
+    {ARows::Chest, 250, 420, 110, 80, "A heavy locked chest."},
+    {ARows::Excavations, 800, 580, 160, 100, "The excavations. Many things lie buried here."},
 };
+static_assert(PlacesEachRow(kObjects, ARows::kACount), "a camp row without a place");
 
-// Absolute centres and areas of the objects, in the order the camp creates them.
-constexpr sPlace kObjects[] = {
-    {"path", 920, 260, 150, 260},      {"traces", 820, 420, 80, 50},      {"tents", 150, 170, 220, 160},
-    {"shed", 620, 180, 160, 180},      {"cloths", 320, 200, 70, 60},      {"table", 430, 240, 110, 50},
-    {"chest", 120, 300, 90, 60},       {"bottle", 430, 170, 30, 50},      {"casket", 560, 330, 70, 50},
-    {"wallRuins", 360, 520, 90, 70},   {"ruins", 460, 520, 80, 60},       {"statues2", 550, 510, 50, 80},
-    {"statues3", 610, 510, 50, 80},    {"ceramics", 680, 540, 60, 50},    {"spade", 150, 560, 40, 90},
-    {"spatula1", 230, 610, 40, 20},    {"spatula2", 280, 610, 40, 20},    {"smallbrush", 330, 620, 30, 20},
-    {"largebrush", 380, 620, 40, 24},  {"Chest", 250, 420, 110, 80},      {"Excavations", 800, 580, 160, 100},
-};
+// The row a place is keyed to.
+constexpr const sSceneRow& RowOf(const sRowPlace& place)
+{
+    return ARows::kA[place.mRow];
+}
 
 // The minigame pointer over the casket and the arrow over the path.
 constexpr int kPointerX = 560;

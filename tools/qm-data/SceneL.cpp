@@ -1,5 +1,8 @@
 // Location L's scene, texts, pictures and sounds.
-#include "tools/qm-data/LocationLData.h"
+#include "tools/qm-data/SceneL.h"
+
+#include "game/locations/LocationLRows.h"
+#include "tools/qm-data/RowPlaces.h"
 
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Properties.h"
@@ -50,6 +53,19 @@ LocationGroup Pictures()
     return group;
 }
 
+// The places, sizes and hints of L1's rows, keyed to them; the doors, the fence and the inner door share a place.
+constexpr sRowPlace kL1Places[] = {
+    {LRows::L1Toolbox, kLToolboxX, kLToolboxY, 120, 80, "L1_TOOLBOX_HINT"},
+    {LRows::L1Doormat, kLDoormatX, kLDoormatY, 160, 60, "L1_DOORMAT_HINT"},
+    {LRows::L1Doormat2, kLDoormatX, kLDoormatY, 160, 60, "L1_DOORMAT2_HINT"},
+    {LRows::L1Chest, kLChestX, kLChestY, 120, 90, "L1_CHEST_HINT"},
+    {LRows::L1Figures, kLFiguresX, kLFiguresY, 100, 100, "L1_FIGURES_HINT"},
+    {LRows::L1Doors2, kLDoorsX, kLDoorsY, 100, 200, "L1_DOORS2_HINT"},
+    {LRows::L1Fence, kLDoorsX, kLDoorsY, 140, 260, "L1_FENCE_HINT"},
+    {LRows::L1Doors, kLDoorsX, kLDoorsY, 140, 260, "L1_DOORS_HINT"},
+};
+static_assert(PlacesEachRow(kL1Places, LRows::kL1Count), "an L1 row without a place");
+
 SceneWriter Place()
 {
     SceneWriter scene;
@@ -72,14 +88,8 @@ SceneWriter Place()
     };
     for (const auto& text : texts)
         Var(scene, text.first, text.second);
-    LocationObjectDef(scene, "L1ToolboxDef", 120, 80, "L1_TOOLBOX_HINT");
-    LocationObjectDef(scene, "L1DoormatDef", 160, 60, "L1_DOORMAT_HINT");
-    LocationObjectDef(scene, "L1Doormat2Def", 160, 60, "L1_DOORMAT2_HINT");
-    LocationObjectDef(scene, "L1ChestDef", 120, 90, "L1_CHEST_HINT");
-    LocationObjectDef(scene, "L1FiguresDef", 100, 100, "L1_FIGURES_HINT");
-    LocationObjectDef(scene, "L1Doors2Def", 100, 200, "L1_DOORS2_HINT");
-    LocationObjectDef(scene, "L1FenceDef", 140, 260, "L1_FENCE_HINT");
-    LocationObjectDef(scene, "L1DoorsDef", 140, 260, "L1_DOORS_HINT");
+    for (const sRowPlace& place : kL1Places)
+        LocationObjectDef(scene, LRows::kL1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint);
     LocationItemDef(scene, "MacheteDef", "IMAGE_L_MACHETE", kPick, kDrop, "L1_MACHETE_HINT");
     LocationItemDef(scene, "KeyDef", "IMAGE_L_KEY", kPick, kDrop, "L1_KEY_HINT");
     LocationItemDef(scene, "PincersDef", "IMAGE_L_PINCERS", kPick, kDrop, "L1_PINCERS_HINT");
@@ -113,14 +123,8 @@ SceneWriter Place()
     LocationFader(scene, "Mat1", "IMAGE_L_MAT1", kLDoormatX, kLDoormatY, false);
     LocationFader(scene, "Chest", "IMAGE_L_CHEST", kLChestX, kLChestY, false);
     LocationImage(scene, "rat", "IMAGE_L_RAT", kLRatX, kLRatY);
-    Clip(scene, "L1Toolbox", kLToolboxX, kLToolboxY);
-    Clip(scene, "L1Doormat", kLDoormatX, kLDoormatY);
-    Clip(scene, "L1Doormat2", kLDoormatX, kLDoormatY);
-    Clip(scene, "L1Chest", kLChestX, kLChestY);
-    Clip(scene, "L1Figures", kLFiguresX, kLFiguresY);
-    Clip(scene, "L1Doors2", kLDoorsX, kLDoorsY);
-    Clip(scene, "L1Fence", kLDoorsX, kLDoorsY);
-    Clip(scene, "L1Doors", kLDoorsX, kLDoorsY);
+    for (const sRowPlace& place : kL1Places)
+        Clip(scene, LRows::kL1[place.mRow].mName, place.mX, place.mY);
     Clip(scene, "M1", kLChestX, kLChestY - 100);
     Clip(scene, "M2", kLDoorsX, kLDoorsY - 170);
     Clip(scene, "Key", kLKeyX, kLKeyY);
@@ -170,7 +174,7 @@ bool AddLocationL(ManifestWriter& manifest, DataFolder& out, std::string* error)
         return false;
     if (!out.AddText(Archive::Localized, "properties/localized/L1.xml", WorkbookXml("L1", Texts())))
         return Fail(error, out.GetError());
-    return AddScene(out, Archive::Main, "properties/SceneL1.xml", Place(), error);
+    return AddScene(out, Archive::Main, LRows::kSceneFiles[0], Place(), error);
 }
 
 } // namespace DataGen

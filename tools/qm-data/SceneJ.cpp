@@ -1,5 +1,8 @@
 // Location J's scene, search, texts, pictures and sounds.
-#include "tools/qm-data/LocationJData.h"
+#include "tools/qm-data/SceneJ.h"
+
+#include "game/locations/LocationJRows.h"
+#include "tools/qm-data/RowPlaces.h"
 
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Properties.h"
@@ -58,6 +61,13 @@ LocationGroup SearchPictures()
     return group;
 }
 
+// The places and hints of J's rows, keyed to them.
+constexpr sRowPlace kJ1Places[] = {
+    {JRows::J1Gate, kJGateX, kJGateY, 160, 200, "J1_GATE_HINT"},
+    {JRows::J1Trace, kJTraceX, kJTraceY, 60, 60, "J1_TRACE_OBJECT_HINT"},
+};
+static_assert(PlacesEachRow(kJ1Places, JRows::kJ1Count), "a J1 row without a place");
+
 SceneWriter Courtyard()
 {
     SceneWriter scene;
@@ -69,12 +79,14 @@ SceneWriter Courtyard()
     Var(scene, "MacheteStatuteWarning", "J1_MACHETE_STATUTE");
     Var(scene, "MacheteGateWarning", "J1_MACHETE_GATE");
     Var(scene, "DefaultCantUse", "J1_CANT_USE");
-    for (int n = 1; n <= 3; ++n)
-        LocationObjectDef(scene, "J1Relief" + N(n) + "Def", 120, 80, "J1_RELIEF_HINT");
-    LocationObjectDef(scene, "J1GateDef", 160, 200, "J1_GATE_HINT");
-    LocationObjectDef(scene, "J1TraceDef", 60, 60, "J1_TRACE_OBJECT_HINT");
-    for (int n = 1; n <= 12; ++n)
-        LocationObjectDef(scene, "J1Statute" + N(n) + "Def", 80, 120, "J1_STATUE_HINT");
+    const sSceneFamily& reliefs = JRows::kReliefs;
+    const sSceneFamily& statues = JRows::kStatues;
+    for (int n = reliefs.mFirst; n <= reliefs.mLast; ++n)
+        LocationObjectDef(scene, FamilyDef(reliefs, n), 120, 80, "J1_RELIEF_HINT");
+    for (const sRowPlace& place : kJ1Places)
+        LocationObjectDef(scene, JRows::kJ1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint);
+    for (int n = statues.mFirst; n <= statues.mLast; ++n)
+        LocationObjectDef(scene, FamilyDef(statues, n), 80, 120, "J1_STATUE_HINT");
     LocationItemDef(scene, "MacheteDef", "IMAGE_J_MACHETE", kPick, kDrop, "J1_MACHETE_HINT");
     for (int n = 1; n <= 10; ++n)
         LocationItemDef(scene, "Piece" + N(n) + "Def", "IMAGE_J_PIECE" + N(n), kPick, kDrop, "J1_PIECE_HINT");
@@ -82,13 +94,13 @@ SceneWriter Courtyard()
     LocationLibrary(scene, "IMAGE_J_GLOW", "IMAGE_J_PTR", "IMAGE_J_PTR");
     scene.Open("root");
     LocationImage(scene, "Background", "IMAGE_J_BACKGROUND", 512, 384);
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = reliefs.mFirst; n <= reliefs.mLast; ++n) {
         LocationImage(scene, "Relief" + N(n), "IMAGE_J_RELIEF", JReliefX(n), kJReliefY);
-        Clip(scene, "J1Relief" + N(n), JReliefX(n), kJReliefY);
+        Clip(scene, FamilyName(reliefs, n), JReliefX(n), kJReliefY);
     }
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = statues.mFirst; n <= statues.mLast; ++n) {
         LocationImage(scene, "Statue" + N(n), "IMAGE_J_STATUE", JStatueX(n), JStatueY(n));
-        Clip(scene, "J1Statute" + N(n), JStatueX(n), JStatueY(n));
+        Clip(scene, FamilyName(statues, n), JStatueX(n), JStatueY(n));
     }
     // The observations' sparkles: between the statues of each pair, and on the middle relief.
     for (int k = 1; k <= 6; ++k)
@@ -110,10 +122,10 @@ SceneWriter Courtyard()
                           {"visible", "0"},
                           {"transx", N(kJGateX)},
                           {"transy", N(kJGateY)}});
-    Clip(scene, "J1Gate", kJGateX, kJGateY);
+    for (const sRowPlace& place : kJ1Places)
+        Clip(scene, JRows::kJ1[place.mRow].mName, place.mX, place.mY);
     Clip(scene, "Mini1", kJGateX, kJGateY - 60);
     LocationImage(scene, "TracePicture", "IMAGE_J_TRACE", kJTraceX, kJTraceY);
-    Clip(scene, "J1Trace", kJTraceX, kJTraceY);
     LocationFader(scene, "ChildrenTraceImg", "IMAGE_J_CHILDREN_TRACE", kJTraceX - 60, kJTraceY + 120, true);
     for (int n = 1; n <= 10; ++n)
         Clip(scene, "Piece" + N(n), JPieceX(n), kJPieceY);
@@ -199,7 +211,7 @@ bool AddLocationJ(ManifestWriter& manifest, DataFolder& out, std::string* error)
         return false;
     if (!out.AddText(Archive::Localized, "properties/localized/J1.xml", WorkbookXml("J1", Texts())))
         return Fail(error, out.GetError());
-    return AddScene(out, Archive::Main, "properties/SceneJ1.xml", Courtyard(), error) &&
+    return AddScene(out, Archive::Main, JRows::kSceneFiles[0], Courtyard(), error) &&
            AddScene(out, Archive::Main, "properties/SceneJ_HO.xml", Search(), error) &&
            AddScene(out, Archive::Main, "properties/CryticMoments/J.xml", Moments(), error);
 }

@@ -1,6 +1,7 @@
-// Location K's data: the scenes of K1, K2 and K3 with every object, clip, particle and fader the location
-// names, their texts, the critical-moments scene, the "SND_MK_" sounds and "PARTICLE_MK_" particles, and the
-// groups "MacroK1" and "MacroK2" with their atlases ("MacroK3" is the wheels' writer's).
+// Location K's data: the scenes of K1, K2 and K3 with the objects of K's rows (game/locations/LocationKRows.h)
+// and every other clip, particle and fader the location names, their texts, the critical-moments scene, the
+// "SND_MK_" sounds and "PARTICLE_MK_" particles, and the groups "MacroK1" and "MacroK2" with their atlases
+// ("MacroK3" is the wheels' writer's).
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,6 @@
 namespace Mivo {
 namespace DataGen {
 
-constexpr const char* kSceneK1 = "properties/SceneK1.xml";
-constexpr const char* kSceneK2 = "properties/SceneK2.xml";
-constexpr const char* kSceneK3 = "properties/SceneK3.xml";
 // K1's lightning over the hall: a flat colour the display test looks for.
 constexpr uint32_t kK1LightningColour = 0xFFE0E0FFu;
 constexpr uint32_t kK1BackgroundColour = 0xFF403060u;
@@ -23,9 +21,6 @@ constexpr int kK1LightningX = 512;
 constexpr int kK1LightningY = 200;
 constexpr int kK1LightningWidth = 300;
 constexpr int kK1LightningHeight = 80;
-
-// An object's clip centre in its scene, for the tests that click it; false for a name the scenes lack.
-bool LocationKObjectPosition(const std::string& name, int scene, int& x, int& y);
 
 bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error);
 

@@ -1,13 +1,16 @@
 // Location K's scenes, texts, sounds, particles and pictures. Placeholders throughout: flat rectangles for
 // backgrounds, pylons and doors, labelled shapes for the pictures the scenes name. The particles reuse the
 // common particle descriptions under K's own ids.
-#include "tools/qm-data/LocationK.h"
+#include "tools/qm-data/SceneK.h"
+
+#include "game/locations/LocationKRows.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/LocationPictures.h"
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Properties.h"
+#include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 
@@ -27,14 +30,6 @@ const char* const kK2Atlas = "properties/atlases/Location_K2_atlas.xml";
 const char* const kTextureFolder = "properties/atlases/textures";
 const char* const kImageFolder = "images/locationK";
 const char* const kSoundFolder = "sounds/locationK";
-
-struct sObject {
-    const char* mName;
-    int mX;
-    int mY;
-    int mWidth;
-    int mHeight;
-};
 
 std::string Num(const char* format, int n)
 {
@@ -59,59 +54,86 @@ constexpr int K1EssenceX(int i)
 static_assert(ClearOfHud(K1EssenceX(1), kK1EssenceY, 60, 60) && ClearOfHud(K1EssenceX(4), kK1EssenceY, 60, 60),
               "K1's essences under the HUD");
 
-// Scene 0: K1, 1: K2, 2: K3.
+// One object of a scene: its names from K's rows, the placeholder's centre and size.
+struct sObject {
+    std::string mName;
+    std::string mDef;
+    int mX;
+    int mY;
+    int mWidth;
+    int mHeight;
+};
+
+// The places of K1's rows, keyed to them.
+constexpr sRowPlace kK1Places[] = {
+    {KRows::K1Ornaments, 620, 110, 60, 40},    {KRows::K1Pylon1, 850, 110, 60, 60},
+    {KRows::K1Pylon2, 950, 110, 60, 60},       {KRows::K1Gate, 790, 310, 120, 140},
+    {KRows::K1Painting1, 880, 440, 60, 70},    {KRows::K1Painting2, 960, 440, 60, 70},
+    {KRows::K1Painting3, 880, 560, 60, 70},    {KRows::K1Painting4, 960, 560, 60, 70},
+    {KRows::K1SecretDoor1, 520, 550, 100, 100}, {KRows::K1SecretDoor2, 700, 550, 100, 100},
+};
+
+// A family's members in a row: the first at x, each next dx further.
+struct sFamilyPlace {
+    const sSceneFamily* mFamily;
+    int mX;
+    int mDx;
+    int mY;
+    int mWidth;
+    int mHeight;
+};
+const sFamilyPlace kK1FamilyPlaces[] = {
+    {&KRows::kHumanDeco, 40, 65, 40, 40, 40},
+    {&KRows::kDeco, 60, 70, 110, 40, 40},
+    {&KRows::kPostuments, 150, 150, 310, 80, 80},
+    {&KRows::kEssences, K1EssenceX(1), K1EssenceX(2) - K1EssenceX(1), kK1EssenceY, 60, 60},
+};
+
+// K2's and K3's rows: the passage from either side, K3's altar right.
+struct sPassagePlace {
+    int mRow;
+    int mK2X;
+    int mK3X;
+    int mY;
+    int mWidth;
+    int mHeight;
+};
+constexpr sPassagePlace kPassagePlaces[] = {
+    {KRows::Altar, 200, 800, 450, 120, 100},  {KRows::Bridge, 512, 512, 300, 200, 40},
+    {KRows::Stairs, 100, 900, 300, 80, 80},   {KRows::BigHead, 330, 330, 160, 80, 80},
+    {KRows::BigHead2, 690, 690, 160, 80, 80}, {KRows::Gate, 870, 150, 200, 100, 120},
+    {KRows::Target, 512, 512, 150, 80, 80},   {KRows::SecretDoor, 960, 60, 420, 80, 100},
+    {KRows::HeadB, 512, 512, 50, 60, 50},     {KRows::Kidnappers, 700, 700, 400, 100, 80},
+    {KRows::GotoK1, 60, 960, 600, 80, 80},
+};
+
+static_assert(PlacesEachRow(kK1Places, KRows::kK1Count), "a K1 row without a place");
+static_assert(PlacesEachRow(kPassagePlaces, KRows::kK23Count), "a K2 or K3 row without a place");
+
+// Scene 0: K1, 1: K2, 2: K3; every object of K's rows and families.
 std::vector<sObject> Objects(int scene)
 {
     std::vector<sObject> objects;
     if (scene == 0) {
-        for (int i = 0; i <= 14; ++i)
-            objects.push_back({nullptr, 40 + 65 * i, 40, 40, 40});
-        for (int i = 1; i <= 7; ++i)
-            objects.push_back({nullptr, 60 + 70 * (i - 1), 110, 40, 40});
-        objects.push_back({"K1Ornaments", 620, 110, 60, 40});
-        objects.push_back({"K1Pylon1", 850, 110, 60, 60});
-        objects.push_back({"K1Pylon2", 950, 110, 60, 60});
-        objects.push_back({"K1Postument1", 150, 310, 80, 80});
-        objects.push_back({"K1Postument2", 300, 310, 80, 80});
-        objects.push_back({"K1Postument3", 450, 310, 80, 80});
-        objects.push_back({"K1Postument4", 600, 310, 80, 80});
-        objects.push_back({"K1Gate", 790, 310, 120, 140});
-        objects.push_back({"K1Painting1", 880, 440, 60, 70});
-        objects.push_back({"K1Painting2", 960, 440, 60, 70});
-        objects.push_back({"K1Painting3", 880, 560, 60, 70});
-        objects.push_back({"K1Painting4", 960, 560, 60, 70});
-        objects.push_back({"K1SecretDoor1", 520, 550, 100, 100});
-        objects.push_back({"K1SecretDoor2", 700, 550, 100, 100});
-        for (int i = 1; i <= 4; ++i)
-            objects.push_back({nullptr, K1EssenceX(i), kK1EssenceY, 60, 60});
+        for (const sFamilyPlace& place : kK1FamilyPlaces) {
+            const sSceneFamily& family = *place.mFamily;
+            for (int n = family.mFirst; n <= family.mLast; ++n)
+                objects.push_back({FamilyName(family, n), FamilyDef(family, n),
+                                   place.mX + place.mDx * (n - family.mFirst), place.mY, place.mWidth,
+                                   place.mHeight});
+        }
+        for (const sRowPlace& place : kK1Places) {
+            const sSceneRow& row = KRows::kK1[place.mRow];
+            objects.push_back({row.mName, row.mDef, place.mX, place.mY, place.mWidth, place.mHeight});
+        }
         return objects;
     }
     const bool k3 = scene == 2;
-    // K3 shows the passage from the other side: its altar stands right.
-    objects = {{"Altar", k3 ? 800 : 200, 450, 120, 100}, {"Bridge", 512, 300, 200, 40},
-               {"Stairs", k3 ? 900 : 100, 300, 80, 80},     {"BigHead", 330, 160, 80, 80},
-               {"BigHead2", 690, 160, 80, 80},              {"Gate", k3 ? 150 : 870, 200, 100, 120},
-               {"Target", 512, 150, 80, 80},                {"SecretDoor", k3 ? 60 : 960, 420, 80, 100},
-               {"HeadB", 512, 50, 60, 50},                  {"Kidnappers", 700, 400, 100, 80},
-               {"GotoK1", k3 ? 960 : 60, 600, 80, 80}};
-    return objects;
-}
-
-std::string ObjectName(int scene, size_t index, const sObject& object)
-{
-    if (scene == 0) {
-        if (index < 15)
-            return Num("HumanDeco%d", static_cast<int>(index));
-        if (index < 22)
-            return Num("Deco%d", static_cast<int>(index) - 14);
-        if (object.mName == nullptr)
-            return Num("K1EssenceB%d", static_cast<int>(index) - 35);
-        return object.mName;
+    for (const sPassagePlace& place : kPassagePlaces) {
+        const sSceneRow& row = (k3 ? KRows::kK3 : KRows::kK2)[place.mRow];
+        objects.push_back({row.mName, row.mDef, k3 ? place.mK3X : place.mK2X, place.mY, place.mWidth, place.mHeight});
     }
-    const std::string name = object.mName;
-    if (name == "Kidnappers")
-        return name;
-    return (scene == 2 ? "K3" : "K2") + name;
+    return objects;
 }
 
 struct sItem {
@@ -223,10 +245,10 @@ void Fader(SceneWriter& scene, const std::string& name, const std::string& image
 void Common(SceneWriter& scene, int which)
 {
     const std::vector<sObject> objects = Objects(which);
-    for (size_t i = 0; i < objects.size(); ++i)
-        scene.Empty("struct", {{"name", ObjectName(which, i, objects[i]) + "Def"},
-                               {"Width", std::to_string(objects[i].mWidth)},
-                               {"Height", std::to_string(objects[i].mHeight)}});
+    for (const sObject& object : objects)
+        scene.Empty("struct", {{"name", object.mDef},
+                               {"Width", std::to_string(object.mWidth)},
+                               {"Height", std::to_string(object.mHeight)}});
     for (const sItem& item : kItems)
         scene.Empty("struct", {{"name", std::string(item.mName) + "Def"},
                                {"Lay", item.mPicture},
@@ -247,9 +269,8 @@ void Library(SceneWriter& scene)
 
 void ObjectClips(SceneWriter& scene, int which)
 {
-    const std::vector<sObject> objects = Objects(which);
-    for (size_t i = 0; i < objects.size(); ++i)
-        Clip(scene, ObjectName(which, i, objects[i]), objects[i].mX, objects[i].mY);
+    for (const sObject& object : Objects(which))
+        Clip(scene, object.mName, object.mX, object.mY);
 }
 
 SceneWriter K1()
@@ -412,19 +433,6 @@ PropertyRows K2Texts()
 
 } // namespace
 
-bool LocationKObjectPosition(const std::string& name, int scene, int& x, int& y)
-{
-    const std::vector<sObject> objects = Objects(scene);
-    for (size_t i = 0; i < objects.size(); ++i) {
-        if (ObjectName(scene, i, objects[i]) == name) {
-            x = objects[i].mX;
-            y = objects[i].mY;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
     std::map<std::string, AtlasBuilder> atlases;
@@ -462,9 +470,9 @@ bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
         !out.AddText(Archive::Localized, "properties/localized/K2.xml", WorkbookXml("K2", K2Texts())) ||
         !out.AddText(Archive::Localized, "properties/localized/K3.xml", WorkbookXml("K3", {})))
         return Fail(error, out.GetError());
-    return AddScene(out, Archive::Main, kSceneK1, K1(), error) &&
-           AddScene(out, Archive::Main, kSceneK2, K23(false), error) &&
-           AddScene(out, Archive::Main, kSceneK3, K23(true), error) &&
+    return AddScene(out, Archive::Main, KRows::kSceneFiles[0], K1(), error) &&
+           AddScene(out, Archive::Main, KRows::kSceneFiles[1], K23(false), error) &&
+           AddScene(out, Archive::Main, KRows::kSceneFiles[2], K23(true), error) &&
            AddScene(out, Archive::Main, "properties/CryticMoments/K.xml", Moments(), error);
 }
 
