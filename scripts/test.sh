@@ -108,7 +108,13 @@ chosen_files() { # program filter
 
 # A sanitizer build in its own folder, of the suites' programs and the other targets given only, each program
 # built from the test files of its chosen tests alone (QM_TEST_FILES); line tables are all its reports need.
-sanitized_build() { # folder sanitizers suites [target...]
+# Further CMake options may come before the folder.
+sanitized_build() { # [-Doption...] folder sanitizers suites [target...]
+  local options=()
+  while [[ "$1" == -D* ]]; do
+    options+=("$1")
+    shift
+  done
   local folder=$1 sanitize=$2 suites=$3
   shift 3
   local targets=("$@") files=() program filter list
@@ -120,8 +126,8 @@ sanitized_build() { # folder sanitizers suites [target...]
     fi
   done <<< "$suites"
   cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-        -DQM_SANITIZE="$sanitize" -DQM_TEST_FILES="$(IFS=';'; echo "${files[*]}")" > /dev/null
-  # The data generator runs under the sanitizer while it builds.
+        -DQM_SANITIZE="$sanitize" -DQM_TEST_FILES="$(IFS=';'; echo "${files[*]}")" "${options[@]}" > /dev/null
+  # The data generator, when built, runs under the sanitizer while it builds.
   ASAN_OPTIONS="detect_leaks=0" cmake --build "$folder" -j "$jobs" --target "${targets[@]}"
 }
 
@@ -180,7 +186,8 @@ platform_tests D3DThreads.*:StreamTest.Worker*:SharedAudioOutput.*
 renderer_tests D3DLoaderThread.*
 graphics_tests ImageFiles.ADecodeBatch*"
 step "ThreadSanitizer build"
-sanitized_build build-tsan thread "$tsan_suites"
+# The data generator has one thread: the main build's data is copied instead.
+sanitized_build -DQM_GAME_DATA_FROM="$PWD/build/bin" build-tsan thread "$tsan_suites"
 step "ThreadSanitizer tests"
 sanitized_tests tsan build-tsan/bin "$tsan_suites" TSAN_OPTIONS="halt_on_error=1" SDL_VIDEODRIVER=dummy \
   SDL_AUDIODRIVER=dummy "${norandom[@]}" || failed=1
