@@ -77,6 +77,7 @@ void FixtureGameApp::InitGame()
 
 void FixtureGameApp::DrawFrame()
 {
+    ++sFramesRun;
     if (++mFramesUndrawn < mDrawEvery) {
         if (mGl != nullptr) {
             mGl->SetUnseen(true);
@@ -91,6 +92,7 @@ void FixtureGameApp::DrawFrame()
 
 void FixtureGameApp::DrawNow()
 {
+    ++sFramesRun;
     mFramesUndrawn = 0;
     // A widget draws only while marked dirty, as each frame's Draw marks them all; a second look without a frame
     // between draws them all again too.
