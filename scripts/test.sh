@@ -200,16 +200,18 @@ sanitized_tests tsan build-tsan/bin "$tsan_suites" TSAN_OPTIONS="halt_on_error=1
 # in-game menu (a freed game still named by the widget manager is read without a crash unless ASan watches). Leak
 # reports are off: SDL and Mesa keep memory until exit, and the tests look for crashes, undefined behaviour and
 # oversized allocations.
-asan_suites="scene_tests
+# The suites' shards start in this order, the longest first: the minigames' leaves are two long tests (each opens
+# every minigame twice), so only two of their shards have work, and started last they would end the step alone.
+asan_suites="minigames_display_tests AllMinigames/MinigameLeaveTest.*
+game_tests *Damaged*:LocationSaveTest.*:HiddenObjects*
+app_display_tests Cases/DamagedDataDisplay.*
+minigames_tests *Damaged*
+scene_tests
 sound_tests
 renderer_tests
 platform_tests
 bindings_tests
-widgets_tests
-game_tests *Damaged*:LocationSaveTest.*:HiddenObjects*
-minigames_tests *Damaged*
-app_display_tests Cases/DamagedDataDisplay.*
-minigames_display_tests AllMinigames/MinigameLeaveTest.*"
+widgets_tests"
 step "AddressSanitizer build"
 sanitized_build build-asan address,undefined "$asan_suites" quillmere qm-game-data
 step "AddressSanitizer tests"
