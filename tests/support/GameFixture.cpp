@@ -691,6 +691,21 @@ private:
     bool mWasMouseVisible = true;
 };
 
+// Whether the hit test can find the widget anywhere: it takes the mouse, and it and every widget it is in show (or
+// take clicks hidden), none disabled, up to the manager. A button a test waits for is often hidden until offered,
+// and the search over its box at every step of the wait asked the hit test thousands of times to find nothing.
+bool CanBeHit(const Widget& target, const WidgetManager& manager)
+{
+    if (!target.mMouseVisible)
+        return false;
+    for (const WidgetContainer* in = &target; in != &manager; in = in->mParent) {
+        const auto* widget = dynamic_cast<const Widget*>(in);
+        if (widget == nullptr || !(widget->mVisible || widget->mHitTestWhenHidden) || widget->mDisabled)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void GameFixture::MoveTo(float x, float y)
@@ -745,6 +760,8 @@ std::optional<TPoint<int>> GameFixture::HitPointOf(Widget& target)
     if (!manager)
         return std::nullopt;
     const AimThroughCarried through(App().GetTopScreen(), target);
+    if (!CanBeHit(target, *manager))
+        return std::nullopt;
     const TPoint<int> corner = target.GetAbsPos();
     const int w = std::max(1, target.mWidth);
     const int h = std::max(1, target.mHeight);
@@ -784,6 +801,8 @@ std::optional<TPoint<int>> GameFixture::SeenPointOf(Widget& target, const SeenFr
     if (!manager || frame.Empty())
         return std::nullopt;
     const AimThroughCarried through(App().GetTopScreen(), target);
+    if (!CanBeHit(target, *manager))
+        return std::nullopt;
     const TPoint<int> corner = target.GetAbsPos();
     const int w = std::max(1, target.mWidth);
     const int h = std::max(1, target.mHeight);
