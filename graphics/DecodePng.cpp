@@ -51,7 +51,8 @@ bool ReadPng(PngRead& r)
     if (png_get_rowbytes(r.png, r.info) != size_t(width) * 4)
         return false;
 
-    r.image = std::make_unique<Image>(int(width), int(height));
+    // Every row is read below, and a read that fails drops the picture.
+    r.image = std::make_unique<Image>(int(width), int(height), false);
     r.rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         r.rows[y] = reinterpret_cast<png_bytep>(r.image->mBits.get() + size_t(y) * width);

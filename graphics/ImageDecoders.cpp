@@ -46,8 +46,10 @@ std::string ToLower(std::string s)
 
 } // namespace
 
-Image::Image(int w, int h) : mWidth(w), mHeight(h), mBits(new uint32_t[size_t(w) * size_t(h)]())
+Image::Image(int w, int h, bool zeroed) : mWidth(w), mHeight(h)
 {
+    const size_t count = size_t(w) * size_t(h);
+    mBits.reset(zeroed ? new uint32_t[count]() : new uint32_t[count]);
 }
 
 size_t MemoryReader::Read(void* buffer, size_t bytes)

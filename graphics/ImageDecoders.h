@@ -15,7 +15,8 @@ namespace ImageLib {
 class Image {
 public:
     Image() = default;
-    Image(int w, int h);
+    // Pixels all 0, or as the allocation left them for a reader that writes every one.
+    Image(int w, int h, bool zeroed = true);
     virtual ~Image() = default;
 
     int mWidth = 0;

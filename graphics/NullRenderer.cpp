@@ -23,11 +23,23 @@ std::shared_ptr<ImageTexture> NullRenderer::CreateTexture() { return std::make_s
 
 // ---- NullTexture
 
+namespace {
+bool IsTextureSize(int w, int h)
+{
+    return IsSaneImageSize(w, h) && w > 0 && h > 0;
+}
+} // namespace
+
 bool NullTexture::CreateEmpty(int w, int h)
 {
-    if (!IsSaneImageSize(w, h) || w <= 0 || h <= 0)
+    return IsTextureSize(w, h) && Adopt(w, h, std::unique_ptr<uint32_t[]>(new uint32_t[size_t(w) * size_t(h)]()));
+}
+
+bool NullTexture::Adopt(int w, int h, std::unique_ptr<uint32_t[]> pixels)
+{
+    if (!pixels || !IsTextureSize(w, h))
         return false;
-    mPixels.assign(size_t(w) * size_t(h), 0u);
+    mPixels = std::move(pixels);
     mWidth = w;
     mHeight = h;
     mByteSize = w * h * 4;
@@ -39,15 +51,12 @@ bool NullTexture::LoadImage(const char* path, int, int)
 {
     std::unique_ptr<uint32_t[]> bits;
     int w = 0, h = 0;
-    if (!LoadImageBits(path, bits, &w, &h, false) || !CreateEmpty(w, h))
-        return false;
-    std::memcpy(mPixels.data(), bits.get(), mPixels.size() * 4);
-    return true;
+    return LoadImageBits(path, bits, &w, &h, false) && Adopt(w, h, std::move(bits));
 }
 
 bool NullTexture::ReadPixels(int x, int y, int w, int h, uint32_t* out) const
 {
-    if (out == nullptr || mPixels.empty() || !RectFitsInside(x, y, w, h, mWidth, mHeight))
+    if (out == nullptr || !mPixels || !RectFitsInside(x, y, w, h, mWidth, mHeight))
         return false;
     for (int row = 0; row < h; ++row)
         std::memcpy(out + size_t(row) * size_t(w), &mPixels[size_t(y + row) * size_t(mWidth) + size_t(x)],
@@ -58,12 +67,17 @@ bool NullTexture::ReadPixels(int x, int y, int w, int h, uint32_t* out) const
 bool NullTexture::WritePixels(int x, int y, int w, int h, const uint32_t* pixels, bool rotated)
 {
     const int cw = rotated ? h : w, ch = rotated ? w : h;
-    if (pixels == nullptr || mPixels.empty() || !RectFitsInside(x, y, cw, ch, mWidth, mHeight))
+    if (pixels == nullptr || !mPixels || !RectFitsInside(x, y, cw, ch, mWidth, mHeight))
         return false;
-    for (int i = 0; i < ch; ++i)
+    for (int i = 0; i < ch; ++i) {
+        uint32_t* row = &mPixels[size_t(y + i) * size_t(mWidth) + size_t(x)];
+        if (!rotated) {
+            std::memcpy(row, pixels + size_t(i) * size_t(w), size_t(w) * 4);
+            continue;
+        }
         for (int j = 0; j < cw; ++j)
-            mPixels[size_t(y + i) * size_t(mWidth) + size_t(x + j)] =
-                rotated ? pixels[size_t(h - 1 - j) * size_t(w) + size_t(i)] : pixels[size_t(i) * size_t(w) + size_t(j)];
+            row[j] = pixels[size_t(h - 1 - j) * size_t(w) + size_t(i)];
+    }
     return true;
 }
 
@@ -103,7 +117,7 @@ bool NullImage::LoadFromFile(const char* path, const char* alphaPath)
     } else {
         ClearAtlasPlacement();
         mTexture = std::make_shared<NullTexture>();
-        if (!mTexture->CreateEmpty(w, h) || !mTexture->WritePixels(0, 0, w, h, pixels.get(), false)) {
+        if (!mTexture->Adopt(w, h, std::move(pixels))) {
             mTexture.reset();
             return false;
         }

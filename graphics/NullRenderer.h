@@ -4,7 +4,8 @@
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 
-#include <vector>
+#include <cstdint>
+#include <memory>
 
 namespace Mivo {
 
@@ -15,6 +16,8 @@ public:
     bool IsCreated() const override { return true; }
     bool Upload() override { return true; }
     bool CreateEmpty(int w, int h) override;
+    // A w x h picture holding these pixels (rows top to bottom), taken over without a copy.
+    bool Adopt(int w, int h, std::unique_ptr<uint32_t[]> pixels);
     bool LoadDds(const char*, int, int) override { return false; }
     bool LoadImage(const char* path, int w, int h) override;
     // 0xAARRGGBB values, rows top to bottom.
@@ -23,7 +26,7 @@ public:
     bool WritePixels(int x, int y, int w, int h, const uint32_t* pixels, bool rotated);
 
 private:
-    std::vector<uint32_t> mPixels;
+    std::unique_ptr<uint32_t[]> mPixels;
 };
 
 // A picture that draws nothing but knows its pixels.

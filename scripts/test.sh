@@ -94,14 +94,41 @@ failed=0
 ctest --output-on-failure -j "$jobs" -LE sweep || failed=1
 cd ..
 
-# A sanitizer build in its own folder, of the given targets only; line tables are all its reports need.
-sanitized_build() { # folder sanitizers target...
-  local folder=$1 sanitize=$2
-  shift 2
+# The sanitizer steps take suites, one "PROGRAM [FILTER]" a line; a program without a filter runs whole.
+
+# The test files of the program's tests the filter selects, as the main build's program lists them; none when it
+# cannot list them (the program is then built whole).
+chosen_files() { # program filter
+  local json="$logs/chosen.json"
+  if build/bin/"$1" --gtest_list_tests --gtest_filter="$2" --gtest_output="json:$json" > /dev/null; then
+    sed -n 's/^ *"file": "\(.*\)",$/\1/p' "$json" | sed 's|\\/|/|g' | sort -u
+  fi
+  rm -f "$json"
+}
+
+# A sanitizer build in its own folder, of the suites' programs and the other targets given only, each program
+# built from the test files of its chosen tests alone (QM_TEST_FILES); line tables are all its reports need.
+# Further CMake options may come before the folder.
+sanitized_build() { # [-Doption...] folder sanitizers suites [target...]
+  local options=()
+  while [[ "$1" == -D* ]]; do
+    options+=("$1")
+    shift
+  done
+  local folder=$1 sanitize=$2 suites=$3
+  shift 3
+  local targets=("$@") files=() program filter list
+  while read -r program filter; do
+    targets+=("$program")
+    if [ -n "$filter" ]; then
+      list=$(chosen_files "$program" "$filter")
+      [ -z "$list" ] || mapfile -t -O "${#files[@]}" files <<< "$list"
+    fi
+  done <<< "$suites"
   cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-        -DQM_SANITIZE="$sanitize" > /dev/null
-  # The data generator runs under the sanitizer while it builds.
-  ASAN_OPTIONS="detect_leaks=0" cmake --build "$folder" -j "$jobs" --target "$@"
+        -DQM_SANITIZE="$sanitize" -DQM_TEST_FILES="$(IFS=';'; echo "${files[*]}")" "${options[@]}" > /dev/null
+  # The data generator, when built, runs under the sanitizer while it builds.
+  ASAN_OPTIONS="detect_leaks=0" cmake --build "$folder" -j "$jobs" --target "${targets[@]}"
 }
 
 # Runs a test program split into gtest shards, $jobs processes at a time, in the program's folder as CTest
@@ -129,6 +156,22 @@ finish_shards() {
   rm -f "$logs"/*
   return "$failed"
 }
+# The suites in shards, with the environment given; a display program on an X server of its own.
+sanitized_tests() { # name folder suites [VAR=value...] command...
+  local name=$1 folder=$2 suites=$3
+  shift 3
+  local program filter run
+  while read -r program filter; do
+    run=("$@")
+    if [[ "$program" == *_display_tests ]]; then
+      run+=(env -u SDL_VIDEODRIVER "$PWD/tests/with_x_server.sh")
+    fi
+    run+=("./$program")
+    [ -z "$filter" ] || run+=(--gtest_filter="$filter")
+    shards "$name-${program%_tests}" "$folder" "${run[@]}"
+  done <<< "$suites"
+  finish_shards
+}
 norandom=(setarch "$(uname -m)" -R)
 
 # Under ThreadSanitizer (address-space randomisation off: some kernels map memory where it cannot work): the
@@ -136,18 +179,18 @@ norandom=(setarch "$(uname -m)" -R)
 # load on the loader thread) and the game booted by the tests' fixture, stepped and clicked; the Direct3D
 # stand-in's loader-thread textures and two groups loaded through the Direct3D 9 renderer; music streams
 # (the decoding worker, the audio thread and the game thread); pictures decoded ahead by a loader's helpers.
+tsan_suites="resources_tests GroupsTest.*:LookupDuringLoadTest.*
+app_tests Threads*:*Worker*:AppBaseLoaderThread.*
+game_tests GameStartup.*:GameFixtureTest.*
+platform_tests D3DThreads.*:StreamTest.Worker*:SharedAudioOutput.*
+renderer_tests D3DLoaderThread.*
+graphics_tests ImageFiles.ADecodeBatch*"
 step "ThreadSanitizer build"
-sanitized_build build-tsan thread resources_tests app_tests game_tests platform_tests renderer_tests graphics_tests
+# The data generator has one thread: the main build's data is copied instead.
+sanitized_build -DQM_GAME_DATA_FROM="$PWD/build/bin" build-tsan thread "$tsan_suites"
 step "ThreadSanitizer tests"
-tsan=(TSAN_OPTIONS="halt_on_error=1" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${norandom[@]}")
-shards tsan-resources build-tsan/bin "${tsan[@]}" ./resources_tests --gtest_filter='GroupsTest.*:LookupDuringLoadTest.*'
-shards tsan-app build-tsan/bin "${tsan[@]}" ./app_tests --gtest_filter='Threads*:*Worker*:AppBaseLoaderThread.*'
-shards tsan-game build-tsan/bin "${tsan[@]}" ./game_tests --gtest_filter='GameStartup.*:GameFixtureTest.*'
-shards tsan-platform build-tsan/bin "${tsan[@]}" ./platform_tests \
-  --gtest_filter='D3DThreads.*:StreamTest.Worker*:SharedAudioOutput.*'
-shards tsan-renderer build-tsan/bin "${tsan[@]}" ./renderer_tests --gtest_filter='D3DLoaderThread.*'
-shards tsan-graphics build-tsan/bin "${tsan[@]}" ./graphics_tests --gtest_filter='ImageFiles.ADecodeBatch*'
-finish_shards || failed=1
+sanitized_tests tsan build-tsan/bin "$tsan_suites" TSAN_OPTIONS="halt_on_error=1" SDL_VIDEODRIVER=dummy \
+  SDL_AUDIODRIVER=dummy "${norandom[@]}" || failed=1
 
 # Under AddressSanitizer and UBSan: the scene, sound, renderer, platform, binding and widget suites whole; every
 # table of damaged data in the game, minigame and scene suites (among them the replay of the inputs kept in
@@ -157,21 +200,23 @@ finish_shards || failed=1
 # in-game menu (a freed game still named by the widget manager is read without a crash unless ASan watches). Leak
 # reports are off: SDL and Mesa keep memory until exit, and the tests look for crashes, undefined behaviour and
 # oversized allocations.
+# The suites' shards start in this order, the longest first: the minigames' leaves are two long tests (each opens
+# every minigame twice), so only two of their shards have work, and started last they would end the step alone.
+asan_suites="minigames_display_tests AllMinigames/MinigameLeaveTest.*
+game_tests *Damaged*:LocationSaveTest.*:HiddenObjects*
+app_display_tests Cases/DamagedDataDisplay.*
+minigames_tests *Damaged*
+scene_tests
+sound_tests
+renderer_tests
+platform_tests
+bindings_tests
+widgets_tests"
 step "AddressSanitizer build"
-sanitized_build build-asan address,undefined quillmere qm-game-data app_display_tests game_tests minigames_tests \
-  minigames_display_tests scene_tests sound_tests renderer_tests platform_tests bindings_tests widgets_tests
+sanitized_build build-asan address,undefined "$asan_suites" quillmere qm-game-data
 step "AddressSanitizer tests"
-asan=(ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" SDL_VIDEODRIVER=dummy
-      SDL_AUDIODRIVER=dummy "${norandom[@]}")
-for suite in scene sound renderer platform bindings widgets; do
-  shards "asan-$suite" build-asan/bin "${asan[@]}" "./${suite}_tests"
-done
-shards asan-game build-asan/bin "${asan[@]}" ./game_tests --gtest_filter='*Damaged*:LocationSaveTest.*:HiddenObjects*'
-shards asan-minigames build-asan/bin "${asan[@]}" ./minigames_tests --gtest_filter='*Damaged*'
-shards asan-display build-asan/bin "${asan[@]}" env -u SDL_VIDEODRIVER "$PWD/tests/with_x_server.sh" \
-  ./app_display_tests --gtest_filter='Cases/DamagedDataDisplay.*'
-shards asan-leave build-asan/bin "${asan[@]}" env -u SDL_VIDEODRIVER "$PWD/tests/with_x_server.sh" \
-  ./minigames_display_tests --gtest_filter='AllMinigames/MinigameLeaveTest.*'
-finish_shards || failed=1
+sanitized_tests asan build-asan/bin "$asan_suites" ASAN_OPTIONS="detect_leaks=0" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${norandom[@]}" ||
+  failed=1
 step "done"
 exit "$failed"

@@ -31,6 +31,8 @@
 #include "support/UnseenFramesGlApi.h"
 #include "widgets/WidgetManager.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +47,15 @@ const char* const kTestPack = "GameTest.pak";
 // How long a wait for the game may take in real time before it counts as a hang: far above what a machine busy
 // with other builds and sanitizers needs, so only a stuck game runs it out.
 constexpr std::chrono::minutes kBootHangGuard(3);
+
+// A game's pictures are large blocks, which glibc hands back to the kernel as they are freed and takes as fresh
+// pages, a fault each, for the next ones: games booted one after another in a process (a leave sweep, a location's
+// walkthrough) spent as much on that as on the rest of their loading. The process keeps what it freed instead.
+void KeepFreedMemory()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
 
 } // namespace
 
@@ -66,6 +77,7 @@ void FixtureGameApp::InitGame()
 
 void FixtureGameApp::DrawFrame()
 {
+    ++sFramesRun;
     if (++mFramesUndrawn < mDrawEvery) {
         if (mGl != nullptr) {
             mGl->SetUnseen(true);
@@ -80,6 +92,7 @@ void FixtureGameApp::DrawFrame()
 
 void FixtureGameApp::DrawNow()
 {
+    ++sFramesRun;
     mFramesUndrawn = 0;
     // A widget draws only while marked dirty, as each frame's Draw marks them all; a second look without a frame
     // between draws them all again too.
@@ -144,6 +157,7 @@ bool GameBoot::Start(const Options& options, std::string& error)
         error = "the process has no System";
         return false;
     }
+    KeepFreedMemory();
     mNowMs = kStartMs;
     // The game's archives go into a file layer of the boot's own.
     mPaks = std::make_unique<PakInterface>();

@@ -48,6 +48,8 @@ public:
     void DrawNow();
     // The last frame run was not drawn: what is on screen is older than the game.
     bool IsFrameBehind() const { return mFramesUndrawn > 0; }
+    // Counts the frames every game of the process ran, drawn or not: a frame read stays as read while it stands.
+    static uint64_t FramesRun() { return sFramesRun; }
     // A reader of the frame, the game's own (a snapshot) or a test's, gets the game as it stands.
     std::shared_ptr<Image> GetFrameImage() override;
     // The OpenGL the game draws through, whose fills the frames not drawn leave out.
@@ -58,6 +60,7 @@ private:
     int mInitGameCalls = 0;
     int mDrawEvery = 1;
     int mFramesUndrawn = 0;
+    static inline uint64_t sFramesRun = 0;
     std::optional<float> mLoadingProgress;
 };
 

@@ -380,6 +380,8 @@ void GameFixture::EndGame()
     mBeforeInput = nullptr;
     mHeldGroups.clear();
     mBoot.Shutdown();
+    mFrameRead.reset();
+    mFrame.clear();
 }
 
 void GameFixture::TearDown()
@@ -689,6 +691,21 @@ private:
     bool mWasMouseVisible = true;
 };
 
+// Whether the hit test can find the widget anywhere: it takes the mouse, and it and every widget it is in show (or
+// take clicks hidden), none disabled, up to the manager. A button a test waits for is often hidden until offered,
+// and the search over its box at every step of the wait asked the hit test thousands of times to find nothing.
+bool CanBeHit(const Widget& target, const WidgetManager& manager)
+{
+    if (!target.mMouseVisible)
+        return false;
+    for (const WidgetContainer* in = &target; in != &manager; in = in->mParent) {
+        const auto* widget = dynamic_cast<const Widget*>(in);
+        if (widget == nullptr || !(widget->mVisible || widget->mHitTestWhenHidden) || widget->mDisabled)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void GameFixture::MoveTo(float x, float y)
@@ -743,6 +760,8 @@ std::optional<TPoint<int>> GameFixture::HitPointOf(Widget& target)
     if (!manager)
         return std::nullopt;
     const AimThroughCarried through(App().GetTopScreen(), target);
+    if (!CanBeHit(target, *manager))
+        return std::nullopt;
     const TPoint<int> corner = target.GetAbsPos();
     const int w = std::max(1, target.mWidth);
     const int h = std::max(1, target.mHeight);
@@ -782,6 +801,8 @@ std::optional<TPoint<int>> GameFixture::SeenPointOf(Widget& target, const SeenFr
     if (!manager || frame.Empty())
         return std::nullopt;
     const AimThroughCarried through(App().GetTopScreen(), target);
+    if (!CanBeHit(target, *manager))
+        return std::nullopt;
     const TPoint<int> corner = target.GetAbsPos();
     const int w = std::max(1, target.mWidth);
     const int h = std::max(1, target.mHeight);
@@ -1179,7 +1200,7 @@ std::optional<uint32_t> GameFixture::FramePixel(int x, int y)
 {
     int w = 0;
     int h = 0;
-    const std::vector<uint32_t> pixels = FramePixels(w, h);
+    const std::vector<uint32_t>& pixels = LastFrame(w, h);
     if (pixels.empty() || x < 0 || y < 0 || x >= w || y >= h)
         return std::nullopt;
     return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
@@ -1187,25 +1208,39 @@ std::optional<uint32_t> GameFixture::FramePixel(int x, int y)
 
 std::vector<uint32_t> GameFixture::FramePixels(int& width, int& height)
 {
+    return LastFrame(width, height);
+}
+
+const std::vector<uint32_t>& GameFixture::LastFrame(int& width, int& height)
+{
     width = 0;
     height = 0;
     // With frames left undrawn (SetDrawEvery), the pixels read are those of the game as it stands, not of the
     // last frame that happened to be drawn.
     if (UseOpenGl() && App().IsFrameBehind())
         App().DrawNow();
-    const std::shared_ptr<Image> screen = UseOpenGl() ? App().GetFrameImage() : nullptr;
-    int w = 0;
-    int h = 0;
-    if (!UseOpenGl() || !screen || !screen->GetLoadedSize(w, h) || w <= 0 || h <= 0)
-        return {};
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    if (!screen->GetBits(pixels.data(), w * h * 4))
-        return {};
-    for (uint32_t& pixel : pixels)
-        pixel &= 0xFFFFFFu;
-    width = w;
-    height = h;
-    return pixels;
+    if (!mFrameRead || *mFrameRead != FixtureGameApp::FramesRun()) {
+        mFrameRead.reset();
+        mFrame.clear();
+        const std::shared_ptr<Image> screen = UseOpenGl() ? App().GetFrameImage() : nullptr;
+        int w = 0;
+        int h = 0;
+        if (!UseOpenGl() || !screen || !screen->GetLoadedSize(w, h) || w <= 0 || h <= 0)
+            return mFrame;
+        mFrame.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        if (!screen->GetBits(mFrame.data(), w * h * 4)) {
+            mFrame.clear();
+            return mFrame;
+        }
+        for (uint32_t& pixel : mFrame)
+            pixel &= 0xFFFFFFu;
+        mFrameWidth = w;
+        mFrameHeight = h;
+        mFrameRead = FixtureGameApp::FramesRun();
+    }
+    width = mFrameWidth;
+    height = mFrameHeight;
+    return mFrame;
 }
 
 int GameFixture::GetSnapshotCount() const

@@ -273,6 +273,9 @@ private:
     void RawClick(float x, float y, int button);
     void BeforeInput();
     void* Window() const;
+    // The last frame as FramePixels gives it, read once for all the looks at it until the next frame: a test
+    // looking at many of its pixels one by one reads it once.
+    const std::vector<uint32_t>& LastFrame(int& width, int& height);
 
     struct Misses;
     std::shared_ptr<Misses> mMisses;
@@ -293,6 +296,11 @@ private:
     bool mBySight = true;
     FrameCheck mFrameCheck;
     WidgetPictures mPictures;
+    std::vector<uint32_t> mFrame;
+    int mFrameWidth = 0;
+    int mFrameHeight = 0;
+    // FixtureGameApp::FramesRun() when mFrame was read; none yet.
+    std::optional<uint64_t> mFrameRead;
     int mClicksBySight = 0;
     int mClicksWithoutPicture = 0;
 };
