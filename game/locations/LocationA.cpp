@@ -579,14 +579,7 @@ void TLocationA::mOnHoCompleted()
 {
     LeaveSearch(mHO, mCamp);
     mSpawnKey();
-    if (mInventory)
-        mInventory->mSetActive(false);
-    if (mMenu) {
-        if (mInventory)
-            mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
-        else
-            mMenu->ChangeMode(0, nullptr);
-    }
+    ReturnToInventoryLayout(-1);
     mF.mHiddenObjectsDone = true;
     if (const std::shared_ptr<ActiveObject>& excavations = mF.mExcavations) {
         excavations->mSetActive(false);

@@ -10,6 +10,7 @@
 #include "game/core/HOSubgame.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "game/core/ItemContainer.h"
 #include "game/core/ItemSlot.h"
 #include "game/core/MenuWidget.h"
 #include "game/core/MinigamePointer.h"
@@ -18,6 +19,7 @@
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/minigames/Labirynth.h"
+#include "game/minigames/TrapMiniGame.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/ProfileAccess.h"
 #include "resources/ResourceGroups.h"
@@ -292,11 +294,39 @@ eUseResult TLocationBase::WarnUse(std::shared_ptr<Item>& item, const char* name,
     return WarnIfItem(item, name, textVar, false) ? UseWrongItem : UseNotHandled;
 }
 
+eUseResult TLocationBase::WarnUse(const std::shared_ptr<Item>& item, std::initializer_list<sItemWarning> warnings)
+{
+    std::shared_ptr<Item> held = item;
+    for (const sItemWarning& warning : warnings)
+        if (WarnIfItem(held, warning.mName, warning.mTextVar, warning.mByType))
+            return UseWrongItem;
+    return UseNotHandled;
+}
+
 void TLocationBase::PlaceItems(const sItemDescriptor* table)
 {
     for (const sItemDescriptor* row = table; row != nullptr && row->mName != nullptr; ++row)
         if (const std::shared_ptr<Item> item = CreateItem(*row))
             PlaceObjectRecorded(item, true);
+}
+
+std::shared_ptr<ItemSlot> TLocationBase::MakeSlot(const char* parent, const std::string& name, const std::string& def,
+                                                  const char* type, const char* right, const SlotHandler& onRight,
+                                                  const SlotHandler& onChanged, const ActiveObject::UseHandler& use)
+{
+    if (mCurrentSubGame == nullptr)
+        return nullptr;
+    ItemCondition* rightOne =
+        right != nullptr ? static_cast<ItemCondition*>(new ItemNameCondition(right)) : new ItemTypeCondition(type);
+    const std::shared_ptr<ItemSlot> slot =
+        CreateItemSlot(parent, name.c_str(), def.c_str(), new ItemTypeCondition(type), rightOne, onRight);
+    if (!slot)
+        return nullptr;
+    if (onChanged)
+        slot->SetOnItemChanged(onChanged);
+    if (use)
+        slot->SetUseHandler(use);
+    return slot;
 }
 
 std::shared_ptr<ActiveObject> TLocationBase::Object(const char* name) const
@@ -372,6 +402,27 @@ void TLocationBase::LaunchMinigame(const std::shared_ptr<GamesBase>& minigame, c
                           app->PushScreen(minigame, false);
                       }),
                       0.0f, GetLeaveDelay());
+}
+
+std::shared_ptr<TrapMiniGame> TLocationBase::MakeTrapGame(const std::string& letter, const Action& onWin,
+                                                          const Action& onClose)
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return nullptr;
+    auto game = std::make_shared<TrapMiniGame>(app, letter);
+    game->SetOnWin(onWin);
+    game->SetOnClose(onClose);
+    return game;
+}
+
+void TLocationBase::PushScreenLater(const std::shared_ptr<Widget>& screen)
+{
+    MivoAppBase* app = GetLocationApp();
+    if (!screen || app == nullptr)
+        return;
+    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    push->AddFinishFunction(nsFunctionInfo::Transient([app, screen] { app->PushScreen(screen, false); }));
 }
 
 void TLocationBase::ReturnFromMinigame()
@@ -543,8 +594,7 @@ bool TLocationBase::HandOverThroughLabyrinth(const std::string& className,
                 StatsReportLocationFinished(base, true);
         app->RemoveScreen(location.get());
     }));
-    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    push->AddFinishFunction(nsFunctionInfo::Transient([app, labyrinth] { app->PushScreen(labyrinth, false); }));
+    PushScreenLater(labyrinth);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Mivo {
@@ -23,9 +24,11 @@ namespace Mivo {
 class Cutscene;
 class HOSubgame;
 class Item;
+class ItemSlot;
 class MinigamePointer;
 class Scene;
 class TLabirynth;
+class TrapMiniGame;
 
 class TLocationBase : public TakeUseGamesBase {
 public:
@@ -132,6 +135,12 @@ public:
     // The minigame over the location: its leaving action (run when its screen leaves, however it ended), the
     // idle countdown at 30 s, the push after the leave delay.
     void LaunchMinigame(const std::shared_ptr<GamesBase>& minigame, const Action& onLeave = nullptr);
+    // The trap minigame of the location's letter, with its win and its close (steps bound by name, so a save
+    // keeps them); null without an application. H, I and L each set one up.
+    std::shared_ptr<TrapMiniGame> MakeTrapGame(const std::string& letter, const Action& onWin, const Action& onClose);
+    // The screen pushed over the location after the leave delay, and nothing else: the step is not tracked, so
+    // no save keeps it, and the idle countdown is left as it is (what LaunchMinigame adds).
+    void PushScreenLater(const std::shared_ptr<Widget>& screen);
     // Back from a minigame: the inventory's items off, the HUD at once in the minigame layout and then into the
     // inventory layout, which turns the items on again at its end.
     void ReturnFromMinigame();
@@ -241,12 +250,43 @@ protected:
         for (size_t i = 0; i < N; ++i)
             handles[i] = BuildObject(self, fields, rows[i]);
     }
+    // A slot of the current sub-scene that takes items of the type and holds the one named as the right one (any
+    // item of the type when right is null): its handlers bound to the location (the use handler's item may be
+    // taken as a const reference). Null when the scene has no such object. The figures' pedestals, the snake's
+    // eyes and E's button are such slots.
+    template <class T, class U = std::nullptr_t>
+    std::shared_ptr<ItemSlot> BuildSlot(T* self, const char* parent, const std::string& name, const std::string& def,
+                                        const char* type, const char* right,
+                                        void (T::*onRight)(ItemSlot&, std::shared_ptr<Item>&, bool),
+                                        void (T::*onChanged)(ItemSlot&, std::shared_ptr<Item>&, bool) = nullptr,
+                                        U use = nullptr)
+    {
+        using std::placeholders::_1;
+        using std::placeholders::_2;
+        using std::placeholders::_3;
+        ActiveObject::UseHandler useHandler;
+        if constexpr (!std::is_same_v<U, std::nullptr_t>)
+            if (use != nullptr)
+                useHandler = nsFunctionInfo::Bind(use, self, _1, _2);
+        return MakeSlot(parent, name, def, type, right, nsFunctionInfo::Bind(onRight, self, _1, _2, _3),
+                        onChanged != nullptr ? SlotHandler(nsFunctionInfo::Bind(onChanged, self, _1, _2, _3))
+                                             : SlotHandler(),
+                        useHandler);
+    }
     // The object of that name among the current sub-scene's (one a table made without a saved handle); null
     // without one.
     std::shared_ptr<ActiveObject> Object(const char* name) const;
     // The warning of the current scene's text when the item is the one named: the use was wrong; else it is not
     // this object's business.
     eUseResult WarnUse(std::shared_ptr<Item>& item, const char* name, const char* textVar);
+    // One item a use handler turns away with a text of the scene: by its name, or by its type.
+    struct sItemWarning {
+        const char* mName;
+        const char* mTextVar;
+        bool mByType = false;
+    };
+    // The same for several items, the first that matches warned of: a handler's list of wrong items is data.
+    eUseResult WarnUse(const std::shared_ptr<Item>& item, std::initializer_list<sItemWarning> warnings);
 
     // For a class's Fields: the parts an archive writes and reads through calls of their own.
     static void Sync(boost::archive::binary_oarchive& ar, HOSubgame& search);
@@ -290,6 +330,11 @@ protected:
     std::shared_ptr<Scene> mCriticalMoments;
 
 private:
+    using SlotHandler = std::function<void(ItemSlot&, std::shared_ptr<Item>&, bool)>;
+    std::shared_ptr<ItemSlot> MakeSlot(const char* parent, const std::string& name, const std::string& def,
+                                       const char* type, const char* right, const SlotHandler& onRight,
+                                       const SlotHandler& onChanged, const ActiveObject::UseHandler& use);
+
     // The queued build, again a little later while the location's own groups are still loading.
     void RunInitScene();
     bool AreOwnGroupsLoading();

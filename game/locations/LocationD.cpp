@@ -149,11 +149,7 @@ void TLocationD::SwitchToSubScene(sSubGame* target)
     const std::shared_ptr<TMenuWidget> menu = GetMenu();
     if (In(d3) && mF.mButtonList) {
         mF.mButtonList->mSetActive(false);
-        if (mInventory)
-            mInventory->mSetActive(false);
-        if (menu)
-            menu->ChangeMode(0, mInventory ? Action(nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true))
-                                           : Action());
+        ReturnToInventoryLayout(-1);
     }
     if (target == &d3 && mF.mButtonList && mF.mButtonList->IsStarted()) {
         DropCarriedItem();

@@ -241,6 +241,9 @@ private:
     void EndButtonSearch();
     void CheckWheelsPicked();
     void LaunchCubbyGame(const std::shared_ptr<GamesBase>& game);
+    // A cubby's game won: its pointer and the cubby off, then the cubby opened.
+    void CubbyGameWon(int cubby, const std::shared_ptr<MinigamePointer>& pointer,
+                      const std::shared_ptr<ActiveObject>& object);
     // The ruby images of a face's sockets in D2.
     std::shared_ptr<TImageExRenderable> D2Image(const std::string& path) const;
     // The item of the record made at the point and handed to the player.

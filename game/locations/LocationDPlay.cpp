@@ -253,10 +253,7 @@ eUseResult TLocationD::mD1AxisUse(ActiveObject& axis, std::shared_ptr<Item>& ite
     if (!item)
         return UseNotHandled;
     if (item->GetName() != kWheel.mName) {
-        if (WarnIfItem(item, "Machete", "UseMacheteAxis", false) || WarnIfItem(item, "Ruby", "UseRubyAxis", false) ||
-            WarnIfItem(item, "BlackRuby", "UseRubyAxis", false))
-            return UseWrongItem;
-        return UseNotHandled;
+        return WarnUse(item, {{"Machete", "UseMacheteAxis"}, {"Ruby", "UseRubyAxis"}, {"BlackRuby", "UseRubyAxis"}});
     }
     const std::string& name = axis.GetName();
     const int n = name.empty() ? 0 : name.back() - '0';
@@ -663,26 +660,27 @@ void TLocationD::mD2Cubby2Click(ActiveObject&)
     LaunchCubbyGame(mMatchingGame);
 }
 
+// The two cubbies' games end alike; each handler keeps its own name, which the save's table holds.
 void TLocationD::mD2Game1Win(bool won)
 {
-    if (!won)
-        return;
-    if (mF.mRiddlePointer)
-        mF.mRiddlePointer->mMinigamePointerEnable(false);
-    if (mF.mCubby1)
-        mF.mCubby1->mSetActive(false);
-    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mD2CubbyOpen, this, 1), 0.0f, 0.01f);
+    if (won)
+        CubbyGameWon(1, mF.mRiddlePointer, mF.mCubby1);
 }
 
 void TLocationD::mD2Game2Win(bool won)
 {
-    if (!won)
-        return;
-    if (mF.mMatchingPointer)
-        mF.mMatchingPointer->mMinigamePointerEnable(false);
-    if (mF.mCubby2)
-        mF.mCubby2->mSetActive(false);
-    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mD2CubbyOpen, this, 2), 0.0f, 0.01f);
+    if (won)
+        CubbyGameWon(2, mF.mMatchingPointer, mF.mCubby2);
+}
+
+void TLocationD::CubbyGameWon(int cubby, const std::shared_ptr<MinigamePointer>& pointer,
+                              const std::shared_ptr<ActiveObject>& object)
+{
+    if (pointer)
+        pointer->mMinigamePointerEnable(false);
+    if (object)
+        object->mSetActive(false);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mD2CubbyOpen, this, cubby), 0.0f, 0.01f);
 }
 
 void TLocationD::mD2CubbyOpen(int cubby)
@@ -854,9 +852,8 @@ void TLocationD::OpenD3Cubby()
 
 void TLocationD::EndButtonSearch()
 {
-    if (const std::shared_ptr<TMenuWidget> menu = GetMenu())
-        menu->ChangeMode(0, mInventory ? Action(nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true))
-                                       : Action());
+    // The search kept the inventory off; the HUD's way back turns it on.
+    ReturnToInventoryLayout(-1);
     if (mF.mButtonList)
         mF.mButtonList->Finish(true);
     mF.mButtonList.reset();

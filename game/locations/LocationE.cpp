@@ -486,12 +486,11 @@ void TLocationE::BuildE1()
     using std::placeholders::_2;
     using std::placeholders::_3;
     BuildObjects(this, mF, kE1Table);
-    mF.e1ButtonSlot = CreateItemSlot("_root", "E1Button", "E1ButtonDef", new ItemTypeCondition("Rock"),
-                                     new ItemTypeCondition("Rock"),
-                                     nsFunctionInfo::Bind(&TLocationE::mE1ButSlotFun, this, _1, _2, _3));
+    // Any rock is the right one.
+    mF.e1ButtonSlot = BuildSlot(this, "_root", "E1Button", "E1ButtonDef", "Rock", nullptr, &TLocationE::mE1ButSlotFun,
+                                nullptr, &TLocationE::mE1ButtonUse);
     if (const std::shared_ptr<ItemSlot>& slot = mF.e1ButtonSlot) {
         slot->SetClickHandler(nsFunctionInfo::Bind(&TLocationE::mE1ButtonClick, this, _1));
-        slot->SetUseHandler(nsFunctionInfo::Bind(&TLocationE::mE1ButtonUse, this, _1, _2));
         slot->SetFollow(true);
         slot->SetFireParticle(false);
         // Its click area and the rock on it move with the button's clip.

@@ -289,23 +289,15 @@ void TLocationG::BuildScene()
 
 void TLocationG::BuildG1()
 {
-    using std::placeholders::_1;
-    using std::placeholders::_2;
-    using std::placeholders::_3;
     SetCurrentSubGame(&mSubGameG1);
     static const char* const kSlots[3] = {"BirdSlot", "SpiderSlot", "TurtleSlot"};
     for (int i = 0; i < 3; ++i) {
-        const std::string def = std::string(kSlots[i]) + "Def";
         std::shared_ptr<ItemSlot> slot =
-            CreateItemSlot("_root.Slots", kSlots[i], def.c_str(), new ItemTypeCondition("Figure"),
-                           new ItemNameCondition(kFigures[i].mName),
-                           nsFunctionInfo::Bind(&TLocationG::mFigureOk, this, _1, _2, _3));
-        if (slot) {
-            slot->SetOnItemChanged(nsFunctionInfo::Bind(&TLocationG::mFigureAlign, this, _1, _2, _3));
-            slot->SetUseHandler(nsFunctionInfo::Bind(&TLocationG::mLockedSlotTest, this, _1, _2));
-            // Shut until the wheel turns; the button's handler opens them.
+            BuildSlot(this, "_root.Slots", kSlots[i], std::string(kSlots[i]) + "Def", "Figure", kFigures[i].mName,
+                      &TLocationG::mFigureOk, &TLocationG::mFigureAlign, &TLocationG::mLockedSlotTest);
+        // Shut until the wheel turns; the button's handler opens them.
+        if (slot)
             slot->mLockSlot(true);
-        }
         mF.mFigureSlots[static_cast<size_t>(i)] = slot;
     }
     BuildObjects(this, mF, kG1Objects);
@@ -680,17 +672,13 @@ void TLocationG::mWhellPressed(ActiveObject& button)
 
 eUseResult TLocationG::mLockedSlotTest(ActiveObject&, const std::shared_ptr<Item>& item)
 {
-    std::shared_ptr<Item> held = item;
-    if (WarnIfItem(held, "Figure", "FigureSlotWarning", true) || WarnIfItem(held, "Crank", "CrankSlotWarning", true) ||
-        WarnIfItem(held, "Lever", "LeverSlotWarning", true))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Figure", "FigureSlotWarning", true}, {"Crank", "CrankSlotWarning", true},
+                          {"Lever", "LeverSlotWarning", true}});
 }
 
 eUseResult TLocationG::mOpenedSlotTest(ActiveObject&, const std::shared_ptr<Item>& item)
 {
-    std::shared_ptr<Item> held = item;
-    return WarnIfItem(held, "Lever", "LeverSlotWarning", true) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, {{"Lever", "LeverSlotWarning", true}});
 }
 
 void TLocationG::mFigureAlign(ItemSlot& slot, std::shared_ptr<Item>& item, bool inserted)
@@ -760,11 +748,8 @@ eUseResult TLocationG::mRockTest(ActiveObject& trigger, std::shared_ptr<Item>& i
         ShowMessage(SceneText("RockMovedHint"), 0, kFade);
         return UseDone;
     }
-    if (WarnIfItem(item, "Machete", "MacheteRockWarning", false) ||
-        WarnIfItem(item, "Rope", "RopeRockWarning", false) || WarnIfItem(item, "Figure", "FigureRockWarning", true) ||
-        WarnIfItem(item, "Crank", "CrankRockWarning", true))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "MacheteRockWarning"}, {"Rope", "RopeRockWarning"},
+                          {"Figure", "FigureRockWarning", true}, {"Crank", "CrankRockWarning", true}});
 }
 
 void TLocationG::mMoveStone(ActiveObject& lever)

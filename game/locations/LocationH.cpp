@@ -362,11 +362,7 @@ void TLocationH::GoToSubScene(sSubGame* target)
     if (target == nullptr || target == mCurrentSubGame)
         return;
     if (mCurrentSubGame == &mSubGameH3 && GemSearchRunning()) {
-        if (mInventory)
-            mInventory->SetItemsEnabled(false);
-        if (mMenu)
-            mMenu->ChangeMode(0, mInventory ? nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true)
-                                            : TMenuWidget::Callback());
+        ReturnToInventoryLayout(-1);
     }
     SwitchSubGame(target);
     const auto mark = [this](const char* id) {

@@ -191,9 +191,7 @@ void TLocationH::OpenPassageToH2()
 
 eUseResult TLocationH::mThickStalactitesTest(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    if (WarnIfItem(item, "Machete", "ThickStalWarning1", false) || WarnIfItem(item, "Stone", "ThickStalWarning2", true))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "ThickStalWarning1"}, {"Stone", "ThickStalWarning2", true}});
 }
 
 // ---------------------------------------------------------------- the small chest and the relief
@@ -244,9 +242,7 @@ eUseResult TLocationH::mRelicsTestFunc(ActiveObject&, std::shared_ptr<Item>&)
 // Bound to nothing (the relief uses mRelicsTestFunc); kept because saved handler tables name it.
 eUseResult TLocationH::mReliefTest(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    if (WarnIfItem(item, "Machete", "ReliefWarning1", false) || WarnIfItem(item, "Stone", "ReliefWarning1", true))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "ReliefWarning1"}, {"Stone", "ReliefWarning1", true}});
 }
 
 // ---------------------------------------------------------------- statues, doors and the trap
@@ -264,9 +260,7 @@ eUseResult TLocationH::PlaceStatue(ActiveObject& pedestal, std::shared_ptr<Item>
         pedestal.SetHint(Text(h1, "PedestalOk"));
         return UseDone;
     }
-    if (WarnIfItem(item, "Stone", "PedestalWarning1", true) || WarnIfItem(item, "Machete", "PedestalWarning2", true))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Stone", "PedestalWarning1", true}, {"Machete", "PedestalWarning2", true}});
 }
 
 eUseResult TLocationH::mPedestalTst1(ActiveObject& object, std::shared_ptr<Item>& item)
@@ -315,14 +309,11 @@ void TLocationH::mCheesTrigger(ActiveObject&)
     }
     StopSound(kGateMoveSound, false);
     StopLoopedSounds(true);
-    MivoAppBase* app = GetLocationApp();
-    if (app == nullptr)
+    if (!mTrapGame)
+        mTrapGame = MakeTrapGame("H", nsFunctionInfo::Bind(&TLocationH::mCheesWin, this),
+                                 nsFunctionInfo::Bind(&TLocationH::mHReturnFromMinigame, this));
+    if (!mTrapGame)
         return;
-    if (!mTrapGame) {
-        mTrapGame = std::make_shared<TrapMiniGame>(app, "H");
-        mTrapGame->SetOnWin(nsFunctionInfo::Bind(&TLocationH::mCheesWin, this));
-        mTrapGame->SetOnClose(nsFunctionInfo::Bind(&TLocationH::mHReturnFromMinigame, this));
-    }
     LaunchMinigame(mTrapGame);
     if (mF.mCorridor)
         mF.mCorridor->SetHint("");

@@ -366,15 +366,6 @@ void TLocationI::Fields(Archive& ar)
 
 // ---------------------------------------------------------------- shared steps
 
-void TLocationI::Launch(const std::shared_ptr<GamesBase>& minigame)
-{
-    MivoAppBase* app = GetLocationApp();
-    if (!minigame || app == nullptr)
-        return;
-    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    push->AddFinishFunction(nsFunctionInfo::Transient([app, minigame] { app->PushScreen(minigame, false); }));
-}
-
 void TLocationI::CutFrom(ActiveObject& object, const sItemDescriptor& descriptor)
 {
     const MivoVector2 at = object.GetPosition();
@@ -498,15 +489,10 @@ void TLocationI::mStartTrap(ActiveObject& /*pointer*/)
     if (mF.mTrapGameWon)
         return;
     mF.mTrapGameStarted = true;
-    if (!mTrapGame) {
-        MivoAppBase* app = GetLocationApp();
-        if (app == nullptr)
-            return;
-        mTrapGame = std::make_shared<TrapMiniGame>(app, "I");
-        mTrapGame->SetOnWin(nsFunctionInfo::Bind(&TLocationI::mWinTrap, this));
-        mTrapGame->SetOnClose(nsFunctionInfo::Bind(&TLocationI::mOnMinigameExit, this));
-    }
-    Launch(mTrapGame);
+    if (!mTrapGame)
+        mTrapGame = MakeTrapGame("I", nsFunctionInfo::Bind(&TLocationI::mWinTrap, this),
+                                 nsFunctionInfo::Bind(&TLocationI::mOnMinigameExit, this));
+    PushScreenLater(mTrapGame);
 }
 
 void TLocationI::mWinTrap()
@@ -585,7 +571,7 @@ void TLocationI::LaunchDoorGame(int door)
     mDoorGames[static_cast<size_t>(door)] = game;
     // Back from the door's game, won or left, the HUD returns to the inventory.
     game->SetDetachAction(nsFunctionInfo::Bind(&TLocationI::mOnMinigameExit, this));
-    Launch(game);
+    PushScreenLater(game);
     mF.mLaunchPending = false;
 }
 
@@ -792,10 +778,7 @@ eUseResult TLocationI::mIslands1Test(ActiveObject& /*island*/, std::shared_ptr<I
         mI3StartHO();
         return UseDone;
     }
-    if (WarnIfItem(item, "LongPlank", "PlankIslands1Warning", false) ||
-        WarnIfItem(item, "Machete", "MacheteIslands1Warning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"LongPlank", "PlankIslands1Warning"}, {"Machete", "MacheteIslands1Warning"}});
 }
 
 // A click on the island does nothing: the handler is bound and saved by name all the same.
@@ -876,10 +859,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
         Say("RaftStick");
         return UseDone;
     }
-    if (WarnIfItem(item, "Machete", "MacheteIslands2Warning", false) ||
-        WarnIfItem(item, "Board", "BoardIslands2Warning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "MacheteIslands2Warning"}, {"Board", "BoardIslands2Warning"}});
 }
 
 void TLocationI::mIslands2Click(ActiveObject& island)
@@ -943,7 +923,7 @@ void TLocationI::mI3GateClick(ActiveObject& /*gate*/)
         mGateGame->SetOnFinished([this](bool) { mI3OnGateMinigameFinished(); });
         mGateGame->SetDetachAction(nsFunctionInfo::Bind(&TLocationI::mOnMinigameExit, this));
     }
-    Launch(mGateGame);
+    PushScreenLater(mGateGame);
 }
 
 void TLocationI::mI3OnGateMinigameFinished()

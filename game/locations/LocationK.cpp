@@ -208,22 +208,13 @@ void TLocationK::BuildScene()
 
 void TLocationK::BuildK1()
 {
-    using std::placeholders::_1;
-    using std::placeholders::_2;
-    using std::placeholders::_3;
     for (int i = 0; i < 4; ++i) {
         const std::string name = StrFormat("K1Postument%d", i + 1);
-        const std::string def = name + "Def";
-        // The slot keeps its conditions.
         std::shared_ptr<ItemSlot> slot =
-            CreateObjectFromDef("_root", name.c_str(), def.c_str(), new ItemTypeCondition("Figure"),
-                                new ItemNameCondition(kPostumentFigures[i]),
-                                nsFunctionInfo::Bind(&TLocationK::mK1OnFigureOK, this, _1, _2, _3));
-        if (slot) {
-            slot->SetOnItemChanged(nsFunctionInfo::Bind(&TLocationK::mK1OnAnyFigure, this, _1, _2, _3));
-            slot->SetUseHandler(nsFunctionInfo::Bind(&TLocationK::mK1PedestalUse, this, _1, _2));
+            BuildSlot(this, "_root", name, name + "Def", "Figure", kPostumentFigures[i], &TLocationK::mK1OnFigureOK,
+                      &TLocationK::mK1OnAnyFigure, &TLocationK::mK1PedestalUse);
+        if (slot)
             slot->SetSwap(true);
-        }
         mF.mK1Postuments[static_cast<size_t>(i)] = slot;
     }
     BuildObjects(this, mF, kK1Objects);

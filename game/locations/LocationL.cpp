@@ -232,10 +232,7 @@ eUseResult TLocationL::mL1ToolboxUse(ActiveObject& /*toolbox*/, std::shared_ptr<
 
 eUseResult TLocationL::mL1DoormatUse(ActiveObject& /*doormat*/, std::shared_ptr<Item>& item)
 {
-    if (WarnIfItem(item, "Machete", "MacheteDoormatWarning", false) ||
-        WarnIfItem(item, "Pincers", "PincersDoormatWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "MacheteDoormatWarning"}, {"Pincers", "PincersDoormatWarning"}});
 }
 
 eUseResult TLocationL::mL1DoorsUse(ActiveObject& door, std::shared_ptr<Item>& item)
@@ -311,9 +308,7 @@ void TLocationL::mL1LaunchMinigame1(ActiveObject& chest)
         l->mL1ChestGameWin(*target, levels, allSolved);
     });
     mRotateGame->SetExitCallback(nsFunctionInfo::Bind(&TLocationL::mOnMinigameExit, this));
-    const std::shared_ptr<TRotateGame> game = mRotateGame;
-    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    push->AddFinishFunction(nsFunctionInfo::Transient([app, game] { app->PushScreen(game, false); }));
+    PushScreenLater(mRotateGame);
 }
 
 void TLocationL::mL1ChestGameWin(ActiveObject& chest, int levelsSolved, bool allSolved)
@@ -365,15 +360,9 @@ void TLocationL::mL1LaunchMinigame2(ActiveObject& /*door*/)
 {
     mF.mLaunchPending = false;
     PutBackCarriedItem();
-    MivoAppBase* app = GetLocationApp();
-    if (app == nullptr)
-        return;
-    mTrapGame = std::make_shared<TrapMiniGame>(app, "L");
-    mTrapGame->SetOnWin(nsFunctionInfo::Bind(&TLocationL::mL1TrapGameWin, this));
-    mTrapGame->SetOnClose(nsFunctionInfo::Bind(&TLocationL::mOnMinigameExit, this));
-    const std::shared_ptr<TrapMiniGame> game = mTrapGame;
-    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    push->AddFinishFunction(nsFunctionInfo::Transient([app, game] { app->PushScreen(game, false); }));
+    mTrapGame = MakeTrapGame("L", nsFunctionInfo::Bind(&TLocationL::mL1TrapGameWin, this),
+                             nsFunctionInfo::Bind(&TLocationL::mOnMinigameExit, this));
+    PushScreenLater(mTrapGame);
 }
 
 void TLocationL::mL1TrapGameWin()
