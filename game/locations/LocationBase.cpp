@@ -26,11 +26,15 @@
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"
+#include "scene/FaderInf.h"
+#include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "sound/MusicInterface.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
+
+#include <cstdlib>
 
 namespace Mivo {
 
@@ -327,6 +331,63 @@ std::shared_ptr<ItemSlot> TLocationBase::MakeSlot(const char* parent, const std:
     if (use)
         slot->SetUseHandler(use);
     return slot;
+}
+
+bool TLocationBase::ShowEyes(const char* picture, const char* glow, bool glowFadesBack)
+{
+    ResourceManager* resources = GetGlobalResourceManager();
+    if (resources == nullptr || !resources->HasImage(picture) || !resources->HasImage(glow))
+        return false;
+    const int n = std::rand() % 3 + 1;
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(StrFormat("_root.Eyes%d", n)) : nullptr;
+    if (!clip)
+        return true;
+    clip->RemoveAllChildren();
+    auto image = std::make_shared<TImageExRenderable>(picture);
+    image->Play();
+    clip->AddChildWithContentPtr(image, "Img");
+    const std::shared_ptr<TFaderInf> fader = CreateFaderInf(glow, 0.25f, 0.25f);
+    fader->SetFadeIn(true);
+    fader->SetLoop(false);
+    fader->SetPaused(true);
+    clip->AddChildWithContentPtr(fader, "Fader");
+    // A blink is not worth a name in the save: a load simply starts the next one.
+    const std::weak_ptr<TFaderInf> shine = fader;
+    AddTrackedCommand(nsFunctionInfo::Transient([shine] {
+                          if (const auto f = shine.lock())
+                              f->Start();
+                      }),
+                      0.0f, 0.5f);
+    if (glowFadesBack)
+        AddTrackedCommand(nsFunctionInfo::Transient([shine] {
+                              if (const auto f = shine.lock())
+                                  f->RequestDirection(false);
+                          }),
+                          0.0f, 1.0f);
+    const std::weak_ptr<TImageExRenderable> eyes = image;
+    AddTrackedCommand(nsFunctionInfo::Transient([eyes] {
+                          if (const auto e = eyes.lock())
+                              e->Rewind();
+                      }),
+                      0.0f, 1.0f);
+    return true;
+}
+
+std::shared_ptr<Scene> TLocationBase::CurrentScene() const
+{
+    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
+}
+
+std::string TLocationBase::SceneText(const std::string& variable) const
+{
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    return scene ? scene->GetString(variable, "") : std::string();
+}
+
+void TLocationBase::Say(const std::string& variable)
+{
+    ShowMessage(SceneText(variable), 0, kTextFade);
 }
 
 std::shared_ptr<ActiveObject> TLocationBase::Object(const char* name) const

@@ -36,6 +36,8 @@ public:
     static constexpr const char* kCutsceneScene = "properties\\SceneCutscene.xml";
     // The idle-hint countdown while a launched minigame is up.
     static constexpr float kIdleAfterLaunch = 30.0f;
+    // The fade of a location's texts.
+    static constexpr float kTextFade = 0.2f;
 
     // What a location tells the frame about itself; the build reads it. Constant per class.
     struct sLocationDesc {
@@ -254,25 +256,35 @@ protected:
     // item of the type when right is null): its handlers bound to the location (the use handler's item may be
     // taken as a const reference). Null when the scene has no such object. The figures' pedestals, the snake's
     // eyes and E's button are such slots.
-    template <class T, class U = std::nullptr_t>
+    template <class T, class C = std::nullptr_t, class U = std::nullptr_t>
     std::shared_ptr<ItemSlot> BuildSlot(T* self, const char* parent, const std::string& name, const std::string& def,
                                         const char* type, const char* right,
                                         void (T::*onRight)(ItemSlot&, std::shared_ptr<Item>&, bool),
-                                        void (T::*onChanged)(ItemSlot&, std::shared_ptr<Item>&, bool) = nullptr,
-                                        U use = nullptr)
+                                        C onChanged = nullptr, U use = nullptr)
     {
         using std::placeholders::_1;
         using std::placeholders::_2;
         using std::placeholders::_3;
+        SlotHandler changed;
+        if constexpr (!std::is_same_v<C, std::nullptr_t>)
+            changed = nsFunctionInfo::Bind(onChanged, self, _1, _2, _3);
         ActiveObject::UseHandler useHandler;
         if constexpr (!std::is_same_v<U, std::nullptr_t>)
-            if (use != nullptr)
-                useHandler = nsFunctionInfo::Bind(use, self, _1, _2);
-        return MakeSlot(parent, name, def, type, right, nsFunctionInfo::Bind(onRight, self, _1, _2, _3),
-                        onChanged != nullptr ? SlotHandler(nsFunctionInfo::Bind(onChanged, self, _1, _2, _3))
-                                             : SlotHandler(),
+            useHandler = nsFunctionInfo::Bind(use, self, _1, _2);
+        return MakeSlot(parent, name, def, type, right, nsFunctionInfo::Bind(onRight, self, _1, _2, _3), changed,
                         useHandler);
     }
+    // Eyes looking out of the dark (D2 and D3, H3): one of the clips "_root.Eyes1" to "_root.Eyes3" of the current
+    // scene, at random, gets the picture, playing, and its glow, which fades in after half a second; after a
+    // second the picture plays again, and the glow fades back when glowFadesBack. False when either picture is
+    // missing: the location's loop ends there.
+    bool ShowEyes(const char* picture, const char* glow, bool glowFadesBack);
+    // The current sub-scene's scene; null without one.
+    std::shared_ptr<Scene> CurrentScene() const;
+    // The text of that variable of the current sub-scene's scene, empty without one.
+    std::string SceneText(const std::string& variable) const;
+    // That text as a message, faded in as every location's texts are.
+    void Say(const std::string& variable);
     // The object of that name among the current sub-scene's (one a table made without a saved handle); null
     // without one.
     std::shared_ptr<ActiveObject> Object(const char* name) const;

@@ -122,11 +122,6 @@ void TLocationD::Fields(Archive& ar)
 
 // ---------------------------------------------------------------- rooms
 
-std::shared_ptr<Scene> TLocationD::CurrentScene() const
-{
-    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
-}
-
 void TLocationD::StopShadow()
 {
     if (!mF.mShadowCommand)

@@ -490,21 +490,7 @@ eUseResult TLocationD::mD2Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
         if (red2 && !red2->IsVisible()) {
             red2->mSetVisible(true);
             item.reset();
-            face.SetDescription("D2_FACE2_HINT2");
-            StartFader("_root.GlowEyes2a", 0.0f, false);
-            AddCommand(nsFunctionInfo::Transient([this] { ShowText("D2_BAD_RUBY", 0.5f); }), 0.0f, 2.0f);
-            Later(nsFunctionInfo::Bind(&TLocationD::mD2ReturnRuby, this, x - 8, y), 3.0f);
-            Later(nsFunctionInfo::Bind(&TLocationD::mD2ReturnRuby, this, x + 8, y), 3.0f);
-            Later(nsFunctionInfo::Bind(&TImageExRenderable::mSetVisible, red1, false), 3.0f);
-            Later(nsFunctionInfo::Bind(&TImageExRenderable::mSetVisible, red2, false), 3.0f);
-            face.mSetActive(false);
-            const auto self = std::static_pointer_cast<BaseObject>(
-                std::dynamic_pointer_cast<ActiveObject>(face.GetSelfObject()));
-            if (self)
-                Later(nsFunctionInfo::Bind(&BaseObject::mSetActive, self, true), 3.0f);
-            mD1ChangeFireHint(2);
-            if (mF.mD2BackArrowObject)
-                mF.mD2BackArrowObject->mSetActive(false);
+            RejectRedRubies(face, "D2_FACE2_HINT2", "_root.GlowEyes2a", {red1, red2}, {-8, 8});
             return UseWrongItem;
         }
         return UseWrongItem;
@@ -522,15 +508,8 @@ eUseResult TLocationD::mD2Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
             ShowText("D2_GOOD_RUBY");
             return UseDone;
         }
-        if (black2 && !black2->IsVisible()) {
-            black2->mSetVisible(true);
-            item.reset();
-            StartFader("_root.GlowEyes2", 0.0f, false);
-            face.SetDescription("D2_FACE_WORK");
-            ShowText("D2_GOOD_RUBY");
-            mD2CheckRubys();
-            return UseDone;
-        }
+        if (black2 && !black2->IsVisible())
+            return PutLastBlackRuby(face, black2, item, "_root.GlowEyes2");
         return UseNotHandled;
     }
     return UseNotHandled;
@@ -546,38 +525,57 @@ eUseResult TLocationD::mD1Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
         PlaySound(kRubyIntoMask, 0, 1.0, false, 0.0f, false);
         if (Visible(black) || Visible(red) || !red)
             return UseNotHandled;
-        const MivoVector2 at = AbsolutePosition(face);
         red->mSetVisible(true);
         item.reset();
-        face.SetDescription("D2_FACE1_HINT2");
-        StartFader("_root.GlowEyes4a", 0.0f, false);
-        AddCommand(nsFunctionInfo::Transient([this] { ShowText("D2_BAD_RUBY", 0.5f); }), 0.0f, 2.0f);
-        Later(nsFunctionInfo::Bind(&TLocationD::mD2ReturnRuby, this, static_cast<int>(at.x), static_cast<int>(at.y)),
-              3.0f);
-        Later(nsFunctionInfo::Bind(&TImageExRenderable::mSetVisible, red, false), 3.0f);
-        face.mSetActive(false);
-        const auto self =
-            std::static_pointer_cast<BaseObject>(std::dynamic_pointer_cast<ActiveObject>(face.GetSelfObject()));
-        if (self)
-            Later(nsFunctionInfo::Bind(&BaseObject::mSetActive, self, true), 3.0f);
-        mD1ChangeFireHint(2);
-        if (mF.mD2BackArrowObject)
-            mF.mD2BackArrowObject->mSetActive(false);
+        RejectRedRubies(face, "D2_FACE1_HINT2", "_root.GlowEyes4a", {red}, {0});
         return UseWrongItem;
     }
     if (item->GetName() == kBlackRuby.mName) {
         PlaySound(kRubyIntoMask, 0, 1.0, false, 0.0f, false);
         if (Visible(black) || !black)
             return UseNotHandled;
-        black->mSetVisible(true);
-        item.reset();
-        StartFader("_root.GlowEyes4", 0.0f, false);
-        face.SetDescription("D2_FACE_WORK");
-        ShowText("D2_GOOD_RUBY");
-        mD2CheckRubys();
-        return UseDone;
+        return PutLastBlackRuby(face, black, item, "_root.GlowEyes4");
     }
     return UseNotHandled;
+}
+
+// Both faces of D2 turn red rubies away alike: the glow and the text, the rubies back at the face (each at its
+// offset) and their pictures off after a while, the face off meanwhile, the fire's hint on and the way back shut.
+void TLocationD::RejectRedRubies(ActiveObject& face, const char* description, const char* glow,
+                                 std::initializer_list<std::shared_ptr<TImageExRenderable>> reds,
+                                 std::initializer_list<int> offsets)
+{
+    const MivoVector2 at = AbsolutePosition(face);
+    face.SetDescription(description);
+    StartFader(glow, 0.0f, false);
+    AddCommand(nsFunctionInfo::Transient([this] { ShowText("D2_BAD_RUBY", 0.5f); }), 0.0f, 2.0f);
+    for (const int dx : offsets)
+        Later(nsFunctionInfo::Bind(&TLocationD::mD2ReturnRuby, this, static_cast<int>(at.x) + dx,
+                                   static_cast<int>(at.y)),
+              3.0f);
+    for (const std::shared_ptr<TImageExRenderable>& red : reds)
+        Later(nsFunctionInfo::Bind(&TImageExRenderable::mSetVisible, red, false), 3.0f);
+    face.mSetActive(false);
+    const auto self =
+        std::static_pointer_cast<BaseObject>(std::dynamic_pointer_cast<ActiveObject>(face.GetSelfObject()));
+    if (self)
+        Later(nsFunctionInfo::Bind(&BaseObject::mSetActive, self, true), 3.0f);
+    mD1ChangeFireHint(2);
+    if (mF.mD2BackArrowObject)
+        mF.mD2BackArrowObject->mSetActive(false);
+}
+
+// A face's last eye, a black ruby: the face works now.
+eUseResult TLocationD::PutLastBlackRuby(ActiveObject& face, const std::shared_ptr<TImageExRenderable>& black,
+                                        std::shared_ptr<Item>& item, const char* glow)
+{
+    black->mSetVisible(true);
+    item.reset();
+    StartFader(glow, 0.0f, false);
+    face.SetDescription("D2_FACE_WORK");
+    ShowText("D2_GOOD_RUBY");
+    mD2CheckRubys();
+    return UseDone;
 }
 
 void TLocationD::mD2ReturnRuby(int x, int y)
@@ -922,54 +920,11 @@ void TLocationD::mMakeMovingShadow()
 
 void TLocationD::mMakeEyes()
 {
-    const auto again = [this] {
-        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mMakeEyes, this), 0.0f,
-                          static_cast<float>(std::rand() % 5 + 3));
-    };
-    if (!In(d2) && !In(d3)) {
-        again();
+    // Only in D2 and D3; without the pictures the loop ends.
+    if ((In(d2) || In(d3)) && !ShowEyes("IMAGE_MACRO_D_EYES", "IMAGE_MACRO_D_EYES_2", true))
         return;
-    }
-    ResourceManager* resources = GetGlobalResourceManager();
-    if (resources == nullptr || !resources->HasImage("IMAGE_MACRO_D_EYES") ||
-        !resources->HasImage("IMAGE_MACRO_D_EYES_2"))
-        return;
-    const int k = std::rand() % 3 + 1;
-    const std::shared_ptr<Scene> scene = CurrentScene();
-    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(StrFormat("_root.Eyes%d", k)) : nullptr;
-    if (!clip) {
-        again();
-        return;
-    }
-    clip->RemoveAllChildren();
-    auto image = std::make_shared<TImageExRenderable>("IMAGE_MACRO_D_EYES");
-    image->Play();
-    clip->AddChildWithContent(std::static_pointer_cast<TClipContent>(image), "Img");
-    const std::shared_ptr<TFaderInf> fader = CreateFaderInf("IMAGE_MACRO_D_EYES_2", 0.25f, 0.25f);
-    if (fader) {
-        fader->SetFadeIn(true);
-        fader->SetLoop(false);
-        fader->SetPaused(true);
-        clip->AddChildWithContent(std::static_pointer_cast<TClipContent>(fader), "Fader");
-        const std::weak_ptr<TFaderInf> glow = fader;
-        AddTrackedCommand(nsFunctionInfo::Transient([glow] {
-                              if (const auto f = glow.lock())
-                                  f->Start();
-                          }),
-                          0.0f, 0.5f);
-        AddTrackedCommand(nsFunctionInfo::Transient([glow] {
-                              if (const auto f = glow.lock())
-                                  f->RequestDirection(false);
-                          }),
-                          0.0f, 1.0f);
-    }
-    const std::weak_ptr<TImageExRenderable> eyes = image;
-    AddTrackedCommand(nsFunctionInfo::Transient([eyes] {
-                          if (const auto e = eyes.lock())
-                              e->Rewind();
-                      }),
-                      0.0f, 1.0f);
-    again();
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mMakeEyes, this), 0.0f,
+                      static_cast<float>(std::rand() % 5 + 3));
 }
 
 void TLocationD::mD2PlaySpider()

@@ -289,22 +289,6 @@ void TLocationE::CancelPending()
 
 // ---------------------------------------------------------------- helpers
 
-std::shared_ptr<Scene> TLocationE::CurrentScene() const
-{
-    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
-}
-
-std::string TLocationE::SceneText(const std::string& key) const
-{
-    const std::shared_ptr<Scene> scene = CurrentScene();
-    return scene ? scene->GetString(key, "") : std::string();
-}
-
-void TLocationE::Message(const std::string& key)
-{
-    ShowMessage(SceneText(key), 0, 0.2f);
-}
-
 bool TLocationE::InSearch(const sSubGame* subGame) const
 {
     return (subGame == &mE5 && !mF.e5SearchDone) || (subGame == &mE4 && mF.e4SearchActive);

@@ -483,7 +483,7 @@ eUseResult TLocationE::mE2Balance1Use(ActiveObject& balance, std::shared_ptr<Ite
         item.reset();
         SetVisible("_root.Balance1", false);
         SetVisible("_root.Balance2", true);
-        Message("ScaleOkHint1");
+        Say("ScaleOkHint1");
         mF.scaleOnBalance = true;
         balance.SetHint(SceneText("BalanceHint2"));
         PlaySound("SND_E_ITEM_USED", 0, 1.0);
@@ -491,7 +491,7 @@ eUseResult TLocationE::mE2Balance1Use(ActiveObject& balance, std::shared_ptr<Ite
     }
     if (name == "Rock") {
         if (!mF.scaleOnBalance) {
-            Message("NoScaleHint");
+            Say("NoScaleHint");
             return UseWrongItem;
         }
         PlaySound("SND_COMMON_ROCK_OK", 0, 1.0);
@@ -500,12 +500,12 @@ eUseResult TLocationE::mE2Balance1Use(ActiveObject& balance, std::shared_ptr<Ite
         for (const char* clip : {"_root.Balance3", "_root.Rope3", "_root.Rock1"})
             SetVisible(clip, true);
         mF.rockOnBalance = true;
-        Message("TooHeavyHint");
+        Say("TooHeavyHint");
         return UseDone;
     }
     if (name == "Hammer") {
         if (!mF.scaleOnBalance || !mF.rockOnBalance || mF.hammerHitsLeft <= 0) {
-            Message("BalanceHammerWarning1");
+            Say("BalanceHammerWarning1");
             return UseWrongItem;
         }
         // "HAMER": the data names the sound so.
@@ -561,7 +561,7 @@ eUseResult TLocationE::mE2RootUse(ActiveObject& root, std::shared_ptr<Item>& ite
     if (item && item->GetName() == "Machete") {
         if (mF.e2RootCut) {
             // "RootUseles": the scene's text variable is spelled so.
-            Message("RootUseles");
+            Say("RootUseles");
             return UseDone;
         }
         PlaySound("SND_COMMON_LIANAS_CUT", 0, 1.0);
@@ -587,7 +587,7 @@ eUseResult TLocationE::mE2StreamUse(ActiveObject& stream, std::shared_ptr<Item>&
     if (item && item->GetName() == "Bowl") {
         item.reset();
         PlaySound("SND_E_WATERSPLASH", 0, 1.0);
-        Message("BowlWaterHint1");
+        Say("BowlWaterHint1");
         const MivoVector2 at = stream.GetPosition();
         PlaceItemByName(kBowlWaterItem, Round(at.x), Round(at.y), true);
         return UseDone;
@@ -641,7 +641,7 @@ eUseResult TLocationE::Offer(int statue, std::shared_ptr<Item>& item)
         SpawnParticlesAtObject(mE3.mScene->GetString(offering.mEffect, ""), offering.mClip, true);
         StartSceneFader(offering.mClip, mE3.mScene, 0.0f, false);
         if (name == "Hat")
-            Message("HatOkHint1");
+            Say("HatOkHint1");
         mF.*offering.mFlag = true;
         const bool firstThere = statue == 1 ? mF.statue1Hand : mF.statue2Hat;
         const bool secondThere = statue == 1 ? mF.statue1Water : mF.statue2Fruits;

@@ -128,17 +128,6 @@ const TLocationBase::sLocationDesc& TLocationF::GetDesc() const
     return desc;
 }
 
-std::string TLocationF::SceneText(const std::string& variable) const
-{
-    Scene* scene = mSubGameF1.mScene.get();
-    return scene != nullptr ? scene->GetString(variable, "") : std::string();
-}
-
-void TLocationF::Say(const std::string& variable)
-{
-    ShowMessage(SceneText(variable), 0, kFade);
-}
-
 std::array<bool, 16> TLocationF::GetFlags() const
 {
     return {mF.mStairsOut[0],   mF.mStairsOut[1],    mF.mStairsOut[2],  mF.mMaskRotating[0],

@@ -193,17 +193,6 @@ void TLocationG::Fields(Archive& ar)
         mF.mSearchDone & mF.mG1DiscoveryPending & mF.mG2DiscoveryPending & mF.mRiddlePointerShown;
 }
 
-std::shared_ptr<Scene> TLocationG::CurrentScene() const
-{
-    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
-}
-
-std::string TLocationG::SceneText(const std::string& variable) const
-{
-    const std::shared_ptr<Scene> scene = CurrentScene();
-    return scene ? scene->GetString(variable, "") : std::string();
-}
-
 // ---------------------------------------------------------------- attach, leave, load
 
 void TLocationG::BeginLocation()

@@ -192,11 +192,6 @@ void TLocationH::AfterRead()
     }
 }
 
-std::shared_ptr<Scene> TLocationH::CurrentScene() const
-{
-    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
-}
-
 std::string TLocationH::Text(const std::shared_ptr<Scene>& scene, const char* name)
 {
     return scene ? scene->GetString(name, "") : std::string();
@@ -450,47 +445,10 @@ void TLocationH::mMakeBat(float delay)
 
 void TLocationH::mMakeEyes()
 {
-    const auto again = [this] {
-        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationH::mMakeEyes, this), 0.0f, EyesPause());
-    };
-    if (mCurrentSubGame != &mSubGameH3) {
-        again();
+    // Only in H3, the glow staying lit; without the pictures the loop ends.
+    if (mCurrentSubGame == &mSubGameH3 && !ShowEyes(kEyesImage, kEyesImage2, false))
         return;
-    }
-    ResourceManager* resources = GetGlobalResourceManager();
-    if (resources == nullptr || !resources->HasImage(kEyesImage) || !resources->HasImage(kEyesImage2))
-        return;
-    const int n = std::rand() % 3 + 1;
-    const std::shared_ptr<Scene> scene = CurrentScene();
-    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(StrFormat("_root.Eyes%d", n)) : nullptr;
-    if (!clip) {
-        again();
-        return;
-    }
-    clip->RemoveAllChildren();
-    auto image = std::make_shared<TImageExRenderable>(kEyesImage);
-    image->Play();
-    image->Rewind();
-    clip->AddChildWithContentPtr(image, "Img");
-    auto fader = std::make_shared<TFaderInf>(kEyesImage2);
-    fader->SetFadeInTime(0.25f);
-    fader->SetFadeOutTime(0.25f);
-    fader->SetFadeIn(true);
-    fader->SetLoop(false);
-    fader->SetPaused(true);
-    clip->AddChildWithContentPtr(fader, "Fader");
-    // A blink: not worth a name in the save, a load simply starts the next one.
-    AddTrackedCommand(nsFunctionInfo::Transient([fader] {
-                          fader->SetPaused(false);
-                          fader->Start();
-                      }),
-                      0.0f, 0.5f);
-    AddTrackedCommand(nsFunctionInfo::Transient([image] {
-                          image->mSetVisible(true);
-                          image->Play();
-                      }),
-                      0.0f, 1.0f);
-    again();
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationH::mMakeEyes, this), 0.0f, EyesPause());
 }
 
 MIVO_REGISTER_HANDLER(TLocationH, mCheesTrigger);

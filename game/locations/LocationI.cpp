@@ -212,17 +212,6 @@ void TLocationI::OnItemPicked()
         mCarried->SetHint("");
 }
 
-std::string TLocationI::SceneText(const std::string& variable) const
-{
-    Scene* scene = GetScene();
-    return scene != nullptr ? scene->GetString(variable, "") : std::string();
-}
-
-void TLocationI::Say(const std::string& variable)
-{
-    ShowMessage(SceneText(variable), 0, kFade);
-}
-
 // ---------------------------------------------------------------- build
 
 void TLocationI::ResetOwnState()

@@ -188,11 +188,6 @@ void TLocationK::SelectLocationPlaylist()
         SelectNotedPlaylist(*music, mF.mCutscene8Finished ? std::string(kClassName) + "_2" : std::string(kClassName));
 }
 
-std::shared_ptr<Scene> TLocationK::CurrentScene() const
-{
-    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
-}
-
 // ---------------------------------------------------------------- build
 
 void TLocationK::BuildScene()

@@ -101,17 +101,6 @@ void TLocationL::SaveState()
     TLocationBase::SaveState();
 }
 
-std::string TLocationL::SceneText(const std::string& variable) const
-{
-    Scene* scene = GetScene();
-    return scene != nullptr ? scene->GetString(variable, "") : std::string();
-}
-
-void TLocationL::Say(const std::string& variable)
-{
-    ShowMessage(SceneText(variable), 0, kFade);
-}
-
 void TLocationL::FadeLater(const std::string& clip, float delay)
 {
     AddTrackedCommand(nsFunctionInfo::Bind<GamesBase>(&GamesBase::StartFaderNoResult, this, clip, 0.0f, false), 0.0f,
