@@ -328,23 +328,23 @@ eUseResult TLocationB::wallholeuse(ActiveObject& object, std::shared_ptr<Item>& 
 
 // ---------------------------------------------------------------- the snakes
 
+// The two snakes answer a click alike; each handler keeps the name the save's table holds.
 void TLocationB::leftsnakeclick(ActiveObject&)
 {
-    if (!mF.mLeftSnake || !mF.mLeftSnake->GetClickHandler() || mScene == nullptr)
-        return;
-    // A glow still running is not started over.
-    if (const std::shared_ptr<TFaderInf> glow = mScene->GetContentAs<TFaderInf>("_root.ToothGlow"))
-        if (!glow->IsRunning()) {
-            glow->SetFadeIn(true);
-            glow->Start();
-        }
+    GlowAtSnake(mF.mLeftSnake, "_root.ToothGlow");
 }
 
 void TLocationB::rightsnakeclick(ActiveObject&)
 {
-    if (!mF.mRightSnake || !mF.mRightSnake->GetClickHandler() || mScene == nullptr)
+    GlowAtSnake(mF.mRightSnake, "_root.ScaleGlow");
+}
+
+void TLocationB::GlowAtSnake(const std::shared_ptr<ActiveObject>& snake, const char* glowPath)
+{
+    if (!snake || !snake->GetClickHandler() || mScene == nullptr)
         return;
-    if (const std::shared_ptr<TFaderInf> glow = mScene->GetContentAs<TFaderInf>("_root.ScaleGlow"))
+    // A glow still running is not started over.
+    if (const std::shared_ptr<TFaderInf> glow = mScene->GetContentAs<TFaderInf>(glowPath))
         if (!glow->IsRunning()) {
             glow->SetFadeIn(true);
             glow->Start();

@@ -29,6 +29,7 @@
 #include "scene/FaderInf.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
+#include "scene/TransformTree.h"
 #include "sound/MusicInterface.h"
 
 #include <boost/archive/binary_iarchive.hpp>
@@ -372,6 +373,32 @@ bool TLocationBase::ShowEyes(const char* picture, const char* glow, bool glowFad
                       }),
                       0.0f, 1.0f);
     return true;
+}
+
+MivoVector2 TLocationBase::AbsolutePosition(const BaseObject& object)
+{
+    const std::shared_ptr<TTransformTree>& transform = object.GetTransform();
+    return transform ? transform->GetTranslationAbsolute() : object.GetPosition();
+}
+
+bool TLocationBase::IsItem(const std::shared_ptr<Item>& item, const char* name)
+{
+    return item && item->GetName() == name;
+}
+
+void TLocationBase::DepartThen(const Action& closing)
+{
+    PlaySound(kNextLocationSound, 0, 1.0, false, 0.0f, false);
+    const CommandPtr leave = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay());
+    if (leave)
+        leave->AddFinishFunction(closing);
+}
+
+void TLocationBase::GiveOwnSubGamesScenes()
+{
+    for (sSubGame* s : mOwnSubGames)
+        if (!s->mScene)
+            s->mScene = Scene::Create();
 }
 
 std::shared_ptr<Scene> TLocationBase::CurrentScene() const

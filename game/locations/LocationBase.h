@@ -279,6 +279,14 @@ protected:
     // second the picture plays again, and the glow fades back when glowFadesBack. False when either picture is
     // missing: the location's loop ends there.
     bool ShowEyes(const char* picture, const char* glow, bool glowFadesBack);
+    // Where the object stands on the screen: through its transform when it has one.
+    static MivoVector2 AbsolutePosition(const BaseObject& object);
+    // The item is there and is the one named.
+    static bool IsItem(const std::shared_ptr<Item>& item, const char* name);
+    // The next-location sound, then after the leave delay the closing step (bound by name: a save keeps it).
+    void DepartThen(const Action& closing);
+    // Each own sub-scene without a scene gets one, for handlers that reach any sub-scene's scene unasked.
+    void GiveOwnSubGamesScenes();
     // The current sub-scene's scene; null without one.
     std::shared_ptr<Scene> CurrentScene() const;
     // The text of that variable of the current sub-scene's scene, empty without one.

@@ -38,9 +38,7 @@ const char* const kFireSound = "SOUND_D_FIRE";
 TLocationD::TLocationD(MivoAppBase* app) : TLocationBase(app)
 {
     SetUpSubGames({&d1, &d2, &d3}, {}, app == nullptr);
-    for (sSubGame* s : {&d1, &d2, &d3})
-        if (!s->mScene)
-            s->mScene = Scene::Create();
+    GiveOwnSubGamesScenes();
     SetCurrentSubGame(&d1);
 }
 

@@ -52,12 +52,6 @@ const char* const kObservationTutorial = "ObservationTutorial";
 constexpr float kBurnTime = 3.0f;
 constexpr float kReady = 0.95f;
 
-MivoVector2 AbsolutePosition(ActiveObject& object)
-{
-    const std::shared_ptr<TTransformTree>& transform = object.GetTransform();
-    return transform ? transform->GetTranslationAbsolute() : object.GetPosition();
-}
-
 bool Visible(const std::shared_ptr<TImageExRenderable>& image)
 {
     return image && image->IsVisible();
@@ -439,9 +433,7 @@ void TLocationD::mD1CheckExitTrace()
 
 void TLocationD::LeaveLocation()
 {
-    PlaySound(kNextLocationSound, 0, 1.0, false, 0.0f, false);
-    const CommandPtr leave = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay());
-    leave->AddFinishFunction(nsFunctionInfo::Bind(&TLocationD::mShowCutsceneOnEnd, this));
+    DepartThen(nsFunctionInfo::Bind(&TLocationD::mShowCutsceneOnEnd, this));
 }
 
 void TLocationD::mShowCutsceneOnEnd()

@@ -161,10 +161,7 @@ bool TLocationE::IsAnimalTickPending()
 TLocationE::TLocationE(MivoAppBase* app) : TLocationBase(app)
 {
     SetUpSubGames({&mE1, &mE2, &mE3, &mE4, &mE5});
-    // The handlers reach each sub-scene's scene without asking: every one has a scene from the start.
-    for (sSubGame* s : mSubGames5)
-        if (!s->mScene)
-            s->mScene = Scene::Create();
+    GiveOwnSubGamesScenes();
     SetCurrentSubGame(&mE1);
 }
 

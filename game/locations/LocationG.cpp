@@ -84,12 +84,6 @@ float ClampTime(float seconds)
     return std::clamp(seconds, 0.01f, FLT_MAX);
 }
 
-MivoVector2 AbsolutePosition(const BaseObject& object)
-{
-    const std::shared_ptr<TTransformTree>& transform = object.GetTransform();
-    return transform ? transform->GetTranslationAbsolute() : object.GetPosition();
-}
-
 // Moves the fader's value in a straight line to the target over the seconds, after the delay, on that manager.
 void FadeImageFader(TCommandManager& commands, const std::shared_ptr<TFader>& fader, float target, float seconds,
                     float delay)
@@ -942,26 +936,17 @@ void TLocationG::LeaveThroughTunnel()
     // Once: the cutscene covers the location from the first click on.
     if (IsLeaving() || mCutscene)
         return;
-    PlaySound(kNextLocationSound, 0, 1.0, false, 0.0f, false);
-    const CommandPtr leave = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay());
-    if (leave)
-        leave->AddFinishFunction(nsFunctionInfo::Bind(&TLocationG::mShowCutsceneOnEnd, this));
+    DepartThen(nsFunctionInfo::Bind(&TLocationG::mShowCutsceneOnEnd, this));
 }
 
 void TLocationG::mShowCutsceneOnEnd()
 {
-    MivoAppBase* app = GetLocationApp();
-    if (app == nullptr || mCutscene)
+    if (GetLocationApp() == nullptr || mCutscene)
         return;
     StopSound(kFireSound, true);
     AddNumberedNote("CUTSCENE5_TEXT", "G1");
-    mCutscene = std::make_shared<Cutscene>(app, kCutscene, kCutsceneScene);
-    for (const char* group : GetDesc().mGroups)
-        mCutscene->AddResourceGroup(group);
-    for (const char* atlas : GetDesc().mAtlases)
-        mCutscene->AddAtlas(atlas);
-    mCutscene->SetFade(true);
-    PushCutscene(mCutscene, nsFunctionInfo::Bind(&TLocationG::GoToLocationH, this));
+    mCutscene = ShowCutscene(kCutscene, GetDesc().mGroups, GetDesc().mAtlases,
+                             nsFunctionInfo::Bind(&TLocationG::GoToLocationH, this));
 }
 
 void TLocationG::GoToLocationH()

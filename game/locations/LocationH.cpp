@@ -90,10 +90,8 @@ const Row kEntrance = {"_root", "Entrance", "EntranceDef", &H::mGoToH1};
 TLocationH::TLocationH(MivoAppBase* app) : TLocationBase(app)
 {
     SetUpSubGames({&mSubGameH1, &mSubGameH2, &mSubGameH3});
-    // Every sub-scene gets a scene of its own; the first one has it from the frame.
-    for (sSubGame* s : {&mSubGameH1, &mSubGameH2, &mSubGameH3})
-        if (!s->mScene)
-            s->mScene = Scene::Create();
+    // The first sub-scene has its scene from the frame.
+    GiveOwnSubGamesScenes();
     SetCurrentSubGame(&mSubGameH1);
 }
 

@@ -53,11 +53,6 @@ const char* const kCutSound = "SND_COMMON_BUSH_CUT_01";
 bool sTreesFirstCall = true;
 bool sAnimalFirstCall = true;
 
-bool Is(const std::shared_ptr<Item>& item, const char* name)
-{
-    return item && item->GetName() == name;
-}
-
 using Fields = TLocationI::sSavedFields;
 using Row = TLocationBase::sObjectRow<TLocationI>;
 using I = TLocationI;
@@ -208,7 +203,7 @@ void TLocationI::OnItemPicked()
     mCenoteHO.Activate();
     TLocationBase::OnItemPicked();
     // The stone says nothing once it is in the hand.
-    if (Is(mCarried, "Stone"))
+    if (IsItem(mCarried, "Stone"))
         mCarried->SetHint("");
 }
 
@@ -637,7 +632,7 @@ eUseResult TLocationI::mBarrelTest(ActiveObject& barrel, std::shared_ptr<Item>& 
 {
     if (mF.mBarrelCrushed)
         return UseNotHandled;
-    if (!Is(item, "Stone"))
+    if (!IsItem(item, "Stone"))
         return WarnUse(item, "Machete", "MacheteBarrelWarning");
     Consume(item);
     int i = 1;
@@ -735,7 +730,7 @@ eUseResult TLocationI::mBridgeTest(ActiveObject& bridge, std::shared_ptr<Item>& 
 
 eUseResult TLocationI::mRootsTest(ActiveObject& roots, std::shared_ptr<Item>& item)
 {
-    if (!Is(item, "Machete"))
+    if (!IsItem(item, "Machete"))
         return UseNotHandled;
     roots.SetUseHandler(nullptr);
     roots.SetEnabled(false);
@@ -750,7 +745,7 @@ eUseResult TLocationI::mRootsTest(ActiveObject& roots, std::shared_ptr<Item>& it
 
 eUseResult TLocationI::mI3RootTest(ActiveObject& root, std::shared_ptr<Item>& item)
 {
-    if (!Is(item, "Machete"))
+    if (!IsItem(item, "Machete"))
         return UseNotHandled;
     root.SetEnabled(false);
     SetVisible("_root.RootImg", false);
@@ -762,7 +757,7 @@ eUseResult TLocationI::mI3RootTest(ActiveObject& root, std::shared_ptr<Item>& it
 
 eUseResult TLocationI::mIslands1Test(ActiveObject& /*island*/, std::shared_ptr<Item>& item)
 {
-    if (Is(item, "ThickRoot") && !mF.mCenoteHODone) {
+    if (IsItem(item, "ThickRoot") && !mF.mCenoteHODone) {
         Consume(item);
         mI3StartHO();
         return UseDone;
@@ -805,7 +800,7 @@ void TLocationI::mI3WinHO()
 
 eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>& item)
 {
-    if (Is(item, "StalsAll") && mF.mRaftStage == RaftNothing) {
+    if (IsItem(item, "StalsAll") && mF.mRaftStage == RaftNothing) {
         Consume(item);
         SetVisible("_root.Islands2", false);
         SetVisible("_root.Islands3", true);
@@ -813,7 +808,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
         PlaySound("SND_MI_STALS_ISLANDS", 0, 1.0, false, 0.0f, false);
         return UseDone;
     }
-    if (Is(item, "ThinRoots")) {
+    if (IsItem(item, "ThinRoots")) {
         if (mF.mRaftStage == RaftStals) {
             Consume(item);
             SetVisible("_root.Islands3", false);
@@ -835,7 +830,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
             Say("StalsNeeded");
         return UseWrongItem;
     }
-    if (Is(item, "LongPlank")) {
+    if (IsItem(item, "LongPlank")) {
         Consume(item);
         PlaySound("SND_MI_PLANK_RAFT", 0, 1.0, false, 0.0f, false);
         mF.mPlankPlaced = true;
@@ -935,9 +930,7 @@ void TLocationI::GoNextLocation()
 {
     if (IsLeaving())
         return;
-    PlaySound(kNextLocationSound, 0, 1.0, false, 0.0f, false);
-    const CommandPtr depart = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay());
-    depart->AddFinishFunction(nsFunctionInfo::Bind(&TLocationI::mShowCutsceneOnEnd, this));
+    DepartThen(nsFunctionInfo::Bind(&TLocationI::mShowCutsceneOnEnd, this));
 }
 
 void TLocationI::mShowCutsceneOnEnd()

@@ -40,11 +40,6 @@ const char* const kCutsceneAtlas = "properties/atlases/Cutscene_9_10_atlas.xml";
 const char* const kGroup = "MacroLGame";
 const char* const kAtlas = "properties/atlases/Location_L_atlas.xml";
 
-bool Is(const std::shared_ptr<Item>& item, const char* name)
-{
-    return item && item->GetName() == name;
-}
-
 using Fields = TLocationL::sSavedFields;
 using Row = TLocationBase::sObjectRow<TLocationL>;
 using L = TLocationL;
@@ -125,17 +120,10 @@ void TLocationL::BeginLocation()
 
 void TLocationL::mShowCutscene()
 {
-    MivoAppBase* app = GetLocationApp();
-    if (app == nullptr)
+    if (GetLocationApp() == nullptr)
         return;
-    mIntroCutscene = std::make_shared<Cutscene>(app, kCutscene9, kCutsceneScene);
     // It comes before L is built: it loads L's own groups and atlases, its own among them.
-    for (const char* group : GetDesc().mGroups)
-        mIntroCutscene->AddResourceGroup(group);
-    for (const char* atlas : GetDesc().mAtlases)
-        mIntroCutscene->AddAtlas(atlas);
-    mIntroCutscene->SetFade(true);
-    app->PushScreen(mIntroCutscene, false);
+    mIntroCutscene = ShowCutscene(kCutscene9, GetDesc().mGroups, GetDesc().mAtlases);
     AddCommand(nsFunctionInfo::Transient([this] { StartSceneInit(); }), 0.0f, 0.0f, false);
 }
 
@@ -226,7 +214,7 @@ eUseResult TLocationL::mL1DoormatUse(ActiveObject& /*doormat*/, std::shared_ptr<
 
 eUseResult TLocationL::mL1DoorsUse(ActiveObject& door, std::shared_ptr<Item>& item)
 {
-    if (!Is(item, "Key"))
+    if (!IsItem(item, "Key"))
         return WarnUse(item, "Pincers", "PincersDoorsWarning");
     item.reset();
     PlaySound("SND_COMMON_CHEST_OPEN_02");
@@ -243,7 +231,7 @@ eUseResult TLocationL::mL1DoorsUse(ActiveObject& door, std::shared_ptr<Item>& it
 
 eUseResult TLocationL::mL1FenceUse(ActiveObject& fence, std::shared_ptr<Item>& item)
 {
-    if (!Is(item, "Pincers"))
+    if (!IsItem(item, "Pincers"))
         return WarnUse(item, "Machete", "MacheteFenceWarning");
     item.reset();
     StartFader("_root.Grill", 0.0f, false);
@@ -371,7 +359,7 @@ void TLocationL::mOnMinigameExit()
 
 eUseResult TLocationL::mL1Doors2Use(ActiveObject& door, std::shared_ptr<Item>& item)
 {
-    if (!Is(item, "DoorHandle"))
+    if (!IsItem(item, "DoorHandle"))
         return UseNotHandled;
     if (!mF.mTrapGameWon) {
         Say("CantGoHint");
