@@ -758,16 +758,7 @@ eUseResult TLocationA::mRelicsTestFunc(ActiveObject&, std::shared_ptr<Item>& ite
 // Bound to no object of the camp; kept because the save's handler table names it.
 eUseResult TLocationA::mLargeChestTst(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    const std::string name = item ? item->GetName() : std::string();
-    if (name == "ChestKey") {
-        ShowCampMessage("KeyNotFit");
-        return UseWrongItem;
-    }
-    if (name == "Machete") {
-        ShowCampMessage("ChestWarning");
-        return UseWrongItem;
-    }
-    return UseNotHandled;
+    return WarnUse(item, {{"ChestKey", "KeyNotFit"}, {"Machete", "ChestWarning"}});
 }
 
 // ---------------------------------------------------------------- saved state
