@@ -3,6 +3,8 @@
 // class's own, drawing with the carried item and the overlay last, the own fields saved after the take/use
 // state, the launches of minigames, cutscenes and searches, the close to the main menu and the hand-over to
 // the next location through the location factory. Leaving, either way, happens once per location object.
+// The steps several locations take alike live here too, once: the scene's texts, item slots, lists of item
+// warnings, the trap game, the delayed push, the departure and the eyes in the dark.
 #pragma once
 
 #include "base/Utils.h"
