@@ -325,7 +325,7 @@ void TLocationA::CancelPending()
 
 void TLocationA::TutorialStep1()
 {
-    ShowLongMessage(CurrentText("TutorialHint1"), nullptr);
+    ShowLongMessage(SceneText("TutorialHint1"), nullptr);
     mPendingStep = [this] { TutorialStep2(); };
     if (mF.mChest)
         ZoomToObject(mF.mChest->GetButton(), mPendingStep, "", 0.3);
@@ -340,7 +340,7 @@ void TLocationA::TutorialStep2()
 
 void TLocationA::TutorialStep3()
 {
-    ShowLongMessage(CurrentText("TutorialHint2"), nullptr);
+    ShowLongMessage(SceneText("TutorialHint2"), nullptr);
     if (mF.mExcavations)
         mF.mExcavations->mSetActive(true);
     mPendingStep = [this] { TutorialStep4(); };
@@ -375,12 +375,6 @@ std::string TLocationA::CampText(const std::string& name) const
     return mCamp.mScene ? mCamp.mScene->GetString(name, std::string()) : std::string();
 }
 
-std::string TLocationA::CurrentText(const std::string& name) const
-{
-    const Scene* scene = mCurrentSubGame != nullptr ? mCurrentSubGame->mScene.get() : nullptr;
-    return scene != nullptr ? scene->GetString(name, std::string()) : std::string();
-}
-
 void TLocationA::AddTraceNote(const char* name, const char* content)
 {
     if (MivoAppBase* app = GetLocationApp())
@@ -396,13 +390,13 @@ void TLocationA::mClothsTriggerFunc(ActiveObject&)
         return;
     mF.mFirstTraceNoted = true;
     if (mF.mTents)
-        mF.mTents->SetDescription(CurrentText("EmptyTentHint"));
+        mF.mTents->SetDescription(SceneText("EmptyTentHint"));
     AddTraceNote("A_SignHint0", "A_NOTE_TRACE_1");
 }
 
 void TLocationA::mTracesTriggerFunc(ActiveObject& object)
 {
-    object.SetDescription(CurrentText("SignHint2"));
+    object.SetDescription(SceneText("SignHint2"));
     if (!mF.mSecondTraceNoted)
         NoteSecondTrace();
 }
@@ -483,7 +477,7 @@ void TLocationA::mObservationHint()
 {
     if (ProfileIsGameCompleted(kObservationTutorial))
         return;
-    ShowLongMessage(CurrentText("TutorialHint9"), nullptr);
+    ShowLongMessage(SceneText("TutorialHint9"), nullptr);
     ProfileAddCompletedGame(kObservationTutorial);
 }
 
@@ -579,14 +573,7 @@ void TLocationA::mOnHoCompleted()
 {
     LeaveSearch(mHO, mCamp);
     mSpawnKey();
-    if (mInventory)
-        mInventory->mSetActive(false);
-    if (mMenu) {
-        if (mInventory)
-            mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
-        else
-            mMenu->ChangeMode(0, nullptr);
-    }
+    ReturnToInventoryLayout(-1);
     mF.mHiddenObjectsDone = true;
     if (const std::shared_ptr<ActiveObject>& excavations = mF.mExcavations) {
         excavations->mSetActive(false);
@@ -771,16 +758,7 @@ eUseResult TLocationA::mRelicsTestFunc(ActiveObject&, std::shared_ptr<Item>& ite
 // Bound to no object of the camp; kept because the save's handler table names it.
 eUseResult TLocationA::mLargeChestTst(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    const std::string name = item ? item->GetName() : std::string();
-    if (name == "ChestKey") {
-        ShowCampMessage("KeyNotFit");
-        return UseWrongItem;
-    }
-    if (name == "Machete") {
-        ShowCampMessage("ChestWarning");
-        return UseWrongItem;
-    }
-    return UseNotHandled;
+    return WarnUse(item, {{"ChestKey", "KeyNotFit"}, {"Machete", "ChestWarning"}});
 }
 
 // ---------------------------------------------------------------- saved state

@@ -196,7 +196,6 @@ private:
     void TutorialStep4();
     // The camp scene's text by name.
     std::string CampText(const std::string& name) const;
-    std::string CurrentText(const std::string& name) const;
     void AddTraceNote(const char* name, const char* content);
     // The camp scene's text by name as a message.
     void ShowCampMessage(const std::string& name);

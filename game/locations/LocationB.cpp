@@ -328,23 +328,23 @@ eUseResult TLocationB::wallholeuse(ActiveObject& object, std::shared_ptr<Item>& 
 
 // ---------------------------------------------------------------- the snakes
 
+// The two snakes answer a click alike; each handler keeps the name the save's table holds.
 void TLocationB::leftsnakeclick(ActiveObject&)
 {
-    if (!mF.mLeftSnake || !mF.mLeftSnake->GetClickHandler() || mScene == nullptr)
-        return;
-    // A glow still running is not started over.
-    if (const std::shared_ptr<TFaderInf> glow = mScene->GetContentAs<TFaderInf>("_root.ToothGlow"))
-        if (!glow->IsRunning()) {
-            glow->SetFadeIn(true);
-            glow->Start();
-        }
+    GlowAtSnake(mF.mLeftSnake, "_root.ToothGlow");
 }
 
 void TLocationB::rightsnakeclick(ActiveObject&)
 {
-    if (!mF.mRightSnake || !mF.mRightSnake->GetClickHandler() || mScene == nullptr)
+    GlowAtSnake(mF.mRightSnake, "_root.ScaleGlow");
+}
+
+void TLocationB::GlowAtSnake(const std::shared_ptr<ActiveObject>& snake, const char* glowPath)
+{
+    if (!snake || !snake->GetClickHandler() || mScene == nullptr)
         return;
-    if (const std::shared_ptr<TFaderInf> glow = mScene->GetContentAs<TFaderInf>("_root.ScaleGlow"))
+    // A glow still running is not started over.
+    if (const std::shared_ptr<TFaderInf> glow = mScene->GetContentAs<TFaderInf>(glowPath))
         if (!glow->IsRunning()) {
             glow->SetFadeIn(true);
             glow->Start();
@@ -420,12 +420,9 @@ std::shared_ptr<ItemSlot> TLocationB::MakeEye(const char* name, const char* def,
                                               void (TLocationB::*handler)(ItemSlot&, std::shared_ptr<Item>&, bool))
 {
     const std::shared_ptr<ItemSlot> eye =
-        CreateItemSlot("_root", name, def, new ItemTypeCondition("Crystal"), new ItemNameCondition(crystal),
-                       nsFunctionInfo::Bind(handler, this, _1, _2, _3));
-    if (!eye)
-        return nullptr;
-    eye->SetOnItemChanged(nsFunctionInfo::Bind(&TLocationB::eyeInOut, this, _1, _2, _3));
-    eye->SetSwap(true);
+        BuildSlot(this, "_root", name, def, "Crystal", crystal, handler, &TLocationB::eyeInOut);
+    if (eye)
+        eye->SetSwap(true);
     return eye;
 }
 
@@ -540,14 +537,7 @@ void TLocationB::mStartHiddenObjects()
 void TLocationB::mOnHoCompleted()
 {
     LeaveSearch(mHiddenObjects, mSubGame);
-    if (mInventory)
-        mInventory->mSetActive(false);
-    if (mMenu) {
-        if (mInventory)
-            mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
-        else
-            mMenu->ChangeMode(0, nullptr);
-    }
+    ReturnToInventoryLayout(-1);
     mF.mHiddenObjectsDone = true;
     if (mSubGame.mScene)
         if (const std::shared_ptr<ClipBase> gate = mSubGame.mScene->GetClip("_root.Gate"))
@@ -575,9 +565,7 @@ void TLocationB::mLaunchSliders()
         return;
     mSliders = std::make_shared<SlidersMinigame>(app, kSlidersInstance);
     mSliders->SetOnFinished(nsFunctionInfo::Transient([this] { mOnSlidersFinished(); }));
-    const std::shared_ptr<SlidersMinigame> sliders = mSliders;
-    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    push->AddFinishFunction(nsFunctionInfo::Transient([app, sliders] { app->PushScreen(sliders, false); }));
+    PushScreenLater(mSliders);
 }
 
 void TLocationB::mOnSlidersFinished()

@@ -165,6 +165,8 @@ private:
     // The four eyes' shared body: the reward once, the glow and lock for a right crystal, then the count.
     void EyeChanged(ItemSlot& slot, bool in, bool& reward, const char* glow);
     void mCountCrystal(bool in);
+    // A click on a snake still waiting for its piece: the glow of its place, unless it runs already.
+    void GlowAtSnake(const std::shared_ptr<ActiveObject>& snake, const char* glowPath);
     // A snake given its piece: the sound, the piece used up, its use object off, the signs shown and sparkling.
     void CompleteSnake(ActiveObject& place, std::shared_ptr<Item>& item, bool left);
     // A picture of the current sub-scene shown or hidden; nothing without it.

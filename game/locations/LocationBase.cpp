@@ -10,6 +10,7 @@
 #include "game/core/HOSubgame.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "game/core/ItemContainer.h"
 #include "game/core/ItemSlot.h"
 #include "game/core/MenuWidget.h"
 #include "game/core/MinigamePointer.h"
@@ -18,17 +19,23 @@
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/minigames/Labirynth.h"
+#include "game/minigames/TrapMiniGame.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/ProfileAccess.h"
 #include "resources/ResourceGroups.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"
+#include "scene/FaderInf.h"
+#include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
+#include "scene/TransformTree.h"
 #include "sound/MusicInterface.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
+
+#include <cstdlib>
 
 namespace Mivo {
 
@@ -292,11 +299,122 @@ eUseResult TLocationBase::WarnUse(std::shared_ptr<Item>& item, const char* name,
     return WarnIfItem(item, name, textVar, false) ? UseWrongItem : UseNotHandled;
 }
 
+eUseResult TLocationBase::WarnUse(const std::shared_ptr<Item>& item, std::initializer_list<sItemWarning> warnings)
+{
+    std::shared_ptr<Item> held = item;
+    for (const sItemWarning& warning : warnings)
+        if (WarnIfItem(held, warning.mName, warning.mTextVar, warning.mByType))
+            return UseWrongItem;
+    return UseNotHandled;
+}
+
 void TLocationBase::PlaceItems(const sItemDescriptor* table)
 {
     for (const sItemDescriptor* row = table; row != nullptr && row->mName != nullptr; ++row)
         if (const std::shared_ptr<Item> item = CreateItem(*row))
             PlaceObjectRecorded(item, true);
+}
+
+std::shared_ptr<ItemSlot> TLocationBase::MakeSlot(const char* parent, const std::string& name, const std::string& def,
+                                                  const char* type, const char* right, const SlotHandler& onRight,
+                                                  const SlotHandler& onChanged, const ActiveObject::UseHandler& use)
+{
+    if (mCurrentSubGame == nullptr)
+        return nullptr;
+    ItemCondition* rightOne =
+        right != nullptr ? static_cast<ItemCondition*>(new ItemNameCondition(right)) : new ItemTypeCondition(type);
+    const std::shared_ptr<ItemSlot> slot =
+        CreateItemSlot(parent, name.c_str(), def.c_str(), new ItemTypeCondition(type), rightOne, onRight);
+    if (!slot)
+        return nullptr;
+    if (onChanged)
+        slot->SetOnItemChanged(onChanged);
+    if (use)
+        slot->SetUseHandler(use);
+    return slot;
+}
+
+bool TLocationBase::ShowEyes(const char* picture, const char* glow, bool glowFadesBack)
+{
+    ResourceManager* resources = GetGlobalResourceManager();
+    if (resources == nullptr || !resources->HasImage(picture) || !resources->HasImage(glow))
+        return false;
+    const int n = std::rand() % 3 + 1;
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(StrFormat("_root.Eyes%d", n)) : nullptr;
+    if (!clip)
+        return true;
+    clip->RemoveAllChildren();
+    auto image = std::make_shared<TImageExRenderable>(picture);
+    image->Play();
+    clip->AddChildWithContentPtr(image, "Img");
+    const std::shared_ptr<TFaderInf> fader = CreateFaderInf(glow, 0.25f, 0.25f);
+    fader->SetFadeIn(true);
+    fader->SetLoop(false);
+    fader->SetPaused(true);
+    clip->AddChildWithContentPtr(fader, "Fader");
+    // A blink is not worth a name in the save: a load simply starts the next one.
+    const std::weak_ptr<TFaderInf> shine = fader;
+    AddTrackedCommand(nsFunctionInfo::Transient([shine] {
+                          if (const auto f = shine.lock())
+                              f->Start();
+                      }),
+                      0.0f, 0.5f);
+    if (glowFadesBack)
+        AddTrackedCommand(nsFunctionInfo::Transient([shine] {
+                              if (const auto f = shine.lock())
+                                  f->RequestDirection(false);
+                          }),
+                          0.0f, 1.0f);
+    const std::weak_ptr<TImageExRenderable> eyes = image;
+    AddTrackedCommand(nsFunctionInfo::Transient([eyes] {
+                          if (const auto e = eyes.lock())
+                              e->Rewind();
+                      }),
+                      0.0f, 1.0f);
+    return true;
+}
+
+MivoVector2 TLocationBase::AbsolutePosition(const BaseObject& object)
+{
+    const std::shared_ptr<TTransformTree>& transform = object.GetTransform();
+    return transform ? transform->GetTranslationAbsolute() : object.GetPosition();
+}
+
+bool TLocationBase::IsItem(const std::shared_ptr<Item>& item, const char* name)
+{
+    return item && item->GetName() == name;
+}
+
+void TLocationBase::DepartThen(const Action& closing)
+{
+    PlaySound(kNextLocationSound, 0, 1.0, false, 0.0f, false);
+    const CommandPtr leave = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay());
+    if (leave)
+        leave->AddFinishFunction(closing);
+}
+
+void TLocationBase::GiveOwnSubGamesScenes()
+{
+    for (sSubGame* s : mOwnSubGames)
+        if (!s->mScene)
+            s->mScene = Scene::Create();
+}
+
+std::shared_ptr<Scene> TLocationBase::CurrentScene() const
+{
+    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
+}
+
+std::string TLocationBase::SceneText(const std::string& variable) const
+{
+    const std::shared_ptr<Scene> scene = CurrentScene();
+    return scene ? scene->GetString(variable, "") : std::string();
+}
+
+void TLocationBase::Say(const std::string& variable)
+{
+    ShowMessage(SceneText(variable), 0, kTextFade);
 }
 
 std::shared_ptr<ActiveObject> TLocationBase::Object(const char* name) const
@@ -372,6 +490,27 @@ void TLocationBase::LaunchMinigame(const std::shared_ptr<GamesBase>& minigame, c
                           app->PushScreen(minigame, false);
                       }),
                       0.0f, GetLeaveDelay());
+}
+
+std::shared_ptr<TrapMiniGame> TLocationBase::MakeTrapGame(const std::string& letter, const Action& onWin,
+                                                          const Action& onClose)
+{
+    MivoAppBase* app = GetLocationApp();
+    if (app == nullptr)
+        return nullptr;
+    auto game = std::make_shared<TrapMiniGame>(app, letter);
+    game->SetOnWin(onWin);
+    game->SetOnClose(onClose);
+    return game;
+}
+
+void TLocationBase::PushScreenLater(const std::shared_ptr<Widget>& screen)
+{
+    MivoAppBase* app = GetLocationApp();
+    if (!screen || app == nullptr)
+        return;
+    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
+    push->AddFinishFunction(nsFunctionInfo::Transient([app, screen] { app->PushScreen(screen, false); }));
 }
 
 void TLocationBase::ReturnFromMinigame()
@@ -543,8 +682,7 @@ bool TLocationBase::HandOverThroughLabyrinth(const std::string& className,
                 StatsReportLocationFinished(base, true);
         app->RemoveScreen(location.get());
     }));
-    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    push->AddFinishFunction(nsFunctionInfo::Transient([app, labyrinth] { app->PushScreen(labyrinth, false); }));
+    PushScreenLater(labyrinth);
     return true;
 }
 

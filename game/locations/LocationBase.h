@@ -3,6 +3,8 @@
 // class's own, drawing with the carried item and the overlay last, the own fields saved after the take/use
 // state, the launches of minigames, cutscenes and searches, the close to the main menu and the hand-over to
 // the next location through the location factory. Leaving, either way, happens once per location object.
+// The steps several locations take alike live here too, once: the scene's texts, item slots, lists of item
+// warnings, the trap game, the delayed push, the departure and the eyes in the dark.
 #pragma once
 
 #include "base/Utils.h"
@@ -17,6 +19,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Mivo {
@@ -24,9 +27,11 @@ namespace Mivo {
 class Cutscene;
 class HOSubgame;
 class Item;
+class ItemSlot;
 class MinigamePointer;
 class Scene;
 class TLabirynth;
+class TrapMiniGame;
 
 class TLocationBase : public TakeUseGamesBase {
 public:
@@ -34,6 +39,8 @@ public:
     static constexpr const char* kCutsceneScene = "properties\\SceneCutscene.xml";
     // The idle-hint countdown while a launched minigame is up.
     static constexpr float kIdleAfterLaunch = 30.0f;
+    // The fade of a location's texts.
+    static constexpr float kTextFade = 0.2f;
 
     // What a location tells the frame about itself; the build reads it. Constant per class.
     struct sLocationDesc {
@@ -169,6 +176,12 @@ public:
     // The minigame over the location: its leaving action (run when its screen leaves, however it ended), the
     // idle countdown at 30 s, the push after the leave delay.
     void LaunchMinigame(const std::shared_ptr<GamesBase>& minigame, const Action& onLeave = nullptr);
+    // The trap minigame of the location's letter, with its win and its close (steps bound by name, so a save
+    // keeps them); null without an application. H, I and L each set one up.
+    std::shared_ptr<TrapMiniGame> MakeTrapGame(const std::string& letter, const Action& onWin, const Action& onClose);
+    // The screen pushed over the location after the leave delay, and nothing else: the step is not tracked, so
+    // no save keeps it, and the idle countdown is left as it is (what LaunchMinigame adds).
+    void PushScreenLater(const std::shared_ptr<Widget>& screen);
     // Back from a minigame: the inventory's items off, the HUD at once in the minigame layout and then into the
     // inventory layout, which turns the items on again at its end.
     void ReturnFromMinigame();
@@ -308,12 +321,61 @@ protected:
         for (size_t i = 0; i < N; ++i)
             handles[i] = BuildObject(self, fields, rows[i]);
     }
+    // A slot of the current sub-scene that takes items of the type and holds the one named as the right one (any
+    // item of the type when right is null): its handlers bound to the location (the use handler's item may be
+    // taken as a const reference). Null when the scene has no such object. The figures' pedestals, the snake's
+    // eyes and E's button are such slots.
+    template <class T, class C = std::nullptr_t, class U = std::nullptr_t>
+    std::shared_ptr<ItemSlot> BuildSlot(T* self, const char* parent, const std::string& name, const std::string& def,
+                                        const char* type, const char* right,
+                                        void (T::*onRight)(ItemSlot&, std::shared_ptr<Item>&, bool),
+                                        C onChanged = nullptr, U use = nullptr)
+    {
+        using std::placeholders::_1;
+        using std::placeholders::_2;
+        using std::placeholders::_3;
+        SlotHandler changed;
+        if constexpr (!std::is_same_v<C, std::nullptr_t>)
+            changed = nsFunctionInfo::Bind(onChanged, self, _1, _2, _3);
+        ActiveObject::UseHandler useHandler;
+        if constexpr (!std::is_same_v<U, std::nullptr_t>)
+            useHandler = nsFunctionInfo::Bind(use, self, _1, _2);
+        return MakeSlot(parent, name, def, type, right, nsFunctionInfo::Bind(onRight, self, _1, _2, _3), changed,
+                        useHandler);
+    }
+    // Eyes looking out of the dark (D2 and D3, H3): one of the clips "_root.Eyes1" to "_root.Eyes3" of the current
+    // scene, at random, gets the picture, playing, and its glow, which fades in after half a second; after a
+    // second the picture plays again, and the glow fades back when glowFadesBack. False when either picture is
+    // missing: the location's loop ends there.
+    bool ShowEyes(const char* picture, const char* glow, bool glowFadesBack);
+    // Where the object stands on the screen: through its transform when it has one.
+    static MivoVector2 AbsolutePosition(const BaseObject& object);
+    // The item is there and is the one named.
+    static bool IsItem(const std::shared_ptr<Item>& item, const char* name);
+    // The next-location sound, then after the leave delay the closing step (bound by name: a save keeps it).
+    void DepartThen(const Action& closing);
+    // Each own sub-scene without a scene gets one, for handlers that reach any sub-scene's scene unasked.
+    void GiveOwnSubGamesScenes();
+    // The current sub-scene's scene; null without one.
+    std::shared_ptr<Scene> CurrentScene() const;
+    // The text of that variable of the current sub-scene's scene, empty without one.
+    std::string SceneText(const std::string& variable) const;
+    // That text as a message, faded in as every location's texts are.
+    void Say(const std::string& variable);
     // The object of that name among the current sub-scene's (one a table made without a saved handle); null
     // without one.
     std::shared_ptr<ActiveObject> Object(const char* name) const;
     // The warning of the current scene's text when the item is the one named: the use was wrong; else it is not
     // this object's business.
     eUseResult WarnUse(std::shared_ptr<Item>& item, const char* name, const char* textVar);
+    // One item a use handler turns away with a text of the scene: by its name, or by its type.
+    struct sItemWarning {
+        const char* mName;
+        const char* mTextVar;
+        bool mByType = false;
+    };
+    // The same for several items, the first that matches warned of: a handler's list of wrong items is data.
+    eUseResult WarnUse(const std::shared_ptr<Item>& item, std::initializer_list<sItemWarning> warnings);
 
     // For a class's Fields: the parts an archive writes and reads through calls of their own.
     static void Sync(boost::archive::binary_oarchive& ar, HOSubgame& search);
@@ -357,6 +419,11 @@ protected:
     std::shared_ptr<Scene> mCriticalMoments;
 
 private:
+    using SlotHandler = std::function<void(ItemSlot&, std::shared_ptr<Item>&, bool)>;
+    std::shared_ptr<ItemSlot> MakeSlot(const char* parent, const std::string& name, const std::string& def,
+                                       const char* type, const char* right, const SlotHandler& onRight,
+                                       const SlotHandler& onChanged, const ActiveObject::UseHandler& use);
+
     // The queued build, again a little later while the location's own groups are still loading.
     void RunInitScene();
     bool AreOwnGroupsLoading();

@@ -38,9 +38,7 @@ const char* const kFireSound = "SOUND_D_FIRE";
 TLocationD::TLocationD(MivoAppBase* app) : TLocationBase(app)
 {
     SetUpSubGames({&d1, &d2, &d3}, {}, app == nullptr);
-    for (sSubGame* s : {&d1, &d2, &d3})
-        if (!s->mScene)
-            s->mScene = Scene::Create();
+    GiveOwnSubGamesScenes();
     SetCurrentSubGame(&d1);
 }
 
@@ -122,11 +120,6 @@ void TLocationD::Fields(Archive& ar)
 
 // ---------------------------------------------------------------- rooms
 
-std::shared_ptr<Scene> TLocationD::CurrentScene() const
-{
-    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
-}
-
 void TLocationD::StopShadow()
 {
     if (!mF.mShadowCommand)
@@ -149,11 +142,7 @@ void TLocationD::SwitchToSubScene(sSubGame* target)
     const std::shared_ptr<TMenuWidget> menu = GetMenu();
     if (In(d3) && mF.mButtonList) {
         mF.mButtonList->mSetActive(false);
-        if (mInventory)
-            mInventory->mSetActive(false);
-        if (menu)
-            menu->ChangeMode(0, mInventory ? Action(nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true))
-                                           : Action());
+        ReturnToInventoryLayout(-1);
     }
     if (target == &d3 && mF.mButtonList && mF.mButtonList->IsStarted()) {
         DropCarriedItem();

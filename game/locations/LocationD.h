@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,7 +228,6 @@ private:
     void BuildD1();
     void BuildD2();
     void BuildD3();
-    std::shared_ptr<Scene> CurrentScene() const;
     bool In(const sSubGame& s) const { return mCurrentSubGame == &s; }
     void ShowText(const std::string& textId, float fade = 0.2f);
     void FireSlotClick(ActiveObject& slot);
@@ -241,6 +241,14 @@ private:
     void EndButtonSearch();
     void CheckWheelsPicked();
     void LaunchCubbyGame(const std::shared_ptr<GamesBase>& game);
+    void RejectRedRubies(ActiveObject& face, const char* description, const char* glow,
+                         std::initializer_list<std::shared_ptr<TImageExRenderable>> reds,
+                         std::initializer_list<int> offsets);
+    eUseResult PutLastBlackRuby(ActiveObject& face, const std::shared_ptr<TImageExRenderable>& black,
+                                std::shared_ptr<Item>& item, const char* glow);
+    // A cubby's game won: its pointer and the cubby off, then the cubby opened.
+    void CubbyGameWon(int cubby, const std::shared_ptr<MinigamePointer>& pointer,
+                      const std::shared_ptr<ActiveObject>& object);
     // The ruby images of a face's sockets in D2.
     std::shared_ptr<TImageExRenderable> D2Image(const std::string& path) const;
     // The item of the record made at the point and handed to the player.

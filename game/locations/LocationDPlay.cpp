@@ -52,12 +52,6 @@ const char* const kObservationTutorial = "ObservationTutorial";
 constexpr float kBurnTime = 3.0f;
 constexpr float kReady = 0.95f;
 
-MivoVector2 AbsolutePosition(ActiveObject& object)
-{
-    const std::shared_ptr<TTransformTree>& transform = object.GetTransform();
-    return transform ? transform->GetTranslationAbsolute() : object.GetPosition();
-}
-
 bool Visible(const std::shared_ptr<TImageExRenderable>& image)
 {
     return image && image->IsVisible();
@@ -253,10 +247,7 @@ eUseResult TLocationD::mD1AxisUse(ActiveObject& axis, std::shared_ptr<Item>& ite
     if (!item)
         return UseNotHandled;
     if (item->GetName() != kWheel.mName) {
-        if (WarnIfItem(item, "Machete", "UseMacheteAxis", false) || WarnIfItem(item, "Ruby", "UseRubyAxis", false) ||
-            WarnIfItem(item, "BlackRuby", "UseRubyAxis", false))
-            return UseWrongItem;
-        return UseNotHandled;
+        return WarnUse(item, {{"Machete", "UseMacheteAxis"}, {"Ruby", "UseRubyAxis"}, {"BlackRuby", "UseRubyAxis"}});
     }
     const std::string& name = axis.GetName();
     const int n = name.empty() ? 0 : name.back() - '0';
@@ -442,9 +433,7 @@ void TLocationD::mD1CheckExitTrace()
 
 void TLocationD::LeaveLocation()
 {
-    PlaySound(kNextLocationSound, 0, 1.0, false, 0.0f, false);
-    const CommandPtr leave = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay());
-    leave->AddFinishFunction(nsFunctionInfo::Bind(&TLocationD::mShowCutsceneOnEnd, this));
+    DepartThen(nsFunctionInfo::Bind(&TLocationD::mShowCutsceneOnEnd, this));
 }
 
 void TLocationD::mShowCutsceneOnEnd()
@@ -493,21 +482,7 @@ eUseResult TLocationD::mD2Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
         if (red2 && !red2->IsVisible()) {
             red2->mSetVisible(true);
             item.reset();
-            face.SetDescription("D2_FACE2_HINT2");
-            StartFader("_root.GlowEyes2a", 0.0f, false);
-            AddCommand(nsFunctionInfo::Transient([this] { ShowText("D2_BAD_RUBY", 0.5f); }), 0.0f, 2.0f);
-            Later(nsFunctionInfo::Bind(&TLocationD::mD2ReturnRuby, this, x - 8, y), 3.0f);
-            Later(nsFunctionInfo::Bind(&TLocationD::mD2ReturnRuby, this, x + 8, y), 3.0f);
-            Later(nsFunctionInfo::Bind(&TImageExRenderable::mSetVisible, red1, false), 3.0f);
-            Later(nsFunctionInfo::Bind(&TImageExRenderable::mSetVisible, red2, false), 3.0f);
-            face.mSetActive(false);
-            const auto self = std::static_pointer_cast<BaseObject>(
-                std::dynamic_pointer_cast<ActiveObject>(face.GetSelfObject()));
-            if (self)
-                Later(nsFunctionInfo::Bind(&BaseObject::mSetActive, self, true), 3.0f);
-            mD1ChangeFireHint(2);
-            if (mF.mD2BackArrowObject)
-                mF.mD2BackArrowObject->mSetActive(false);
+            RejectRedRubies(face, "D2_FACE2_HINT2", "_root.GlowEyes2a", {red1, red2}, {-8, 8});
             return UseWrongItem;
         }
         return UseWrongItem;
@@ -525,15 +500,8 @@ eUseResult TLocationD::mD2Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
             ShowText("D2_GOOD_RUBY");
             return UseDone;
         }
-        if (black2 && !black2->IsVisible()) {
-            black2->mSetVisible(true);
-            item.reset();
-            StartFader("_root.GlowEyes2", 0.0f, false);
-            face.SetDescription("D2_FACE_WORK");
-            ShowText("D2_GOOD_RUBY");
-            mD2CheckRubys();
-            return UseDone;
-        }
+        if (black2 && !black2->IsVisible())
+            return PutLastBlackRuby(face, black2, item, "_root.GlowEyes2");
         return UseNotHandled;
     }
     return UseNotHandled;
@@ -549,38 +517,57 @@ eUseResult TLocationD::mD1Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
         PlaySound(kRubyIntoMask, 0, 1.0, false, 0.0f, false);
         if (Visible(black) || Visible(red) || !red)
             return UseNotHandled;
-        const MivoVector2 at = AbsolutePosition(face);
         red->mSetVisible(true);
         item.reset();
-        face.SetDescription("D2_FACE1_HINT2");
-        StartFader("_root.GlowEyes4a", 0.0f, false);
-        AddCommand(nsFunctionInfo::Transient([this] { ShowText("D2_BAD_RUBY", 0.5f); }), 0.0f, 2.0f);
-        Later(nsFunctionInfo::Bind(&TLocationD::mD2ReturnRuby, this, static_cast<int>(at.x), static_cast<int>(at.y)),
-              3.0f);
-        Later(nsFunctionInfo::Bind(&TImageExRenderable::mSetVisible, red, false), 3.0f);
-        face.mSetActive(false);
-        const auto self =
-            std::static_pointer_cast<BaseObject>(std::dynamic_pointer_cast<ActiveObject>(face.GetSelfObject()));
-        if (self)
-            Later(nsFunctionInfo::Bind(&BaseObject::mSetActive, self, true), 3.0f);
-        mD1ChangeFireHint(2);
-        if (mF.mD2BackArrowObject)
-            mF.mD2BackArrowObject->mSetActive(false);
+        RejectRedRubies(face, "D2_FACE1_HINT2", "_root.GlowEyes4a", {red}, {0});
         return UseWrongItem;
     }
     if (item->GetName() == kBlackRuby.mName) {
         PlaySound(kRubyIntoMask, 0, 1.0, false, 0.0f, false);
         if (Visible(black) || !black)
             return UseNotHandled;
-        black->mSetVisible(true);
-        item.reset();
-        StartFader("_root.GlowEyes4", 0.0f, false);
-        face.SetDescription("D2_FACE_WORK");
-        ShowText("D2_GOOD_RUBY");
-        mD2CheckRubys();
-        return UseDone;
+        return PutLastBlackRuby(face, black, item, "_root.GlowEyes4");
     }
     return UseNotHandled;
+}
+
+// Both faces of D2 turn red rubies away alike: the glow and the text, the rubies back at the face (each at its
+// offset) and their pictures off after a while, the face off meanwhile, the fire's hint on and the way back shut.
+void TLocationD::RejectRedRubies(ActiveObject& face, const char* description, const char* glow,
+                                 std::initializer_list<std::shared_ptr<TImageExRenderable>> reds,
+                                 std::initializer_list<int> offsets)
+{
+    const MivoVector2 at = AbsolutePosition(face);
+    face.SetDescription(description);
+    StartFader(glow, 0.0f, false);
+    AddCommand(nsFunctionInfo::Transient([this] { ShowText("D2_BAD_RUBY", 0.5f); }), 0.0f, 2.0f);
+    for (const int dx : offsets)
+        Later(nsFunctionInfo::Bind(&TLocationD::mD2ReturnRuby, this, static_cast<int>(at.x) + dx,
+                                   static_cast<int>(at.y)),
+              3.0f);
+    for (const std::shared_ptr<TImageExRenderable>& red : reds)
+        Later(nsFunctionInfo::Bind(&TImageExRenderable::mSetVisible, red, false), 3.0f);
+    face.mSetActive(false);
+    const auto self =
+        std::static_pointer_cast<BaseObject>(std::dynamic_pointer_cast<ActiveObject>(face.GetSelfObject()));
+    if (self)
+        Later(nsFunctionInfo::Bind(&BaseObject::mSetActive, self, true), 3.0f);
+    mD1ChangeFireHint(2);
+    if (mF.mD2BackArrowObject)
+        mF.mD2BackArrowObject->mSetActive(false);
+}
+
+// A face's last eye, a black ruby: the face works now.
+eUseResult TLocationD::PutLastBlackRuby(ActiveObject& face, const std::shared_ptr<TImageExRenderable>& black,
+                                        std::shared_ptr<Item>& item, const char* glow)
+{
+    black->mSetVisible(true);
+    item.reset();
+    StartFader(glow, 0.0f, false);
+    face.SetDescription("D2_FACE_WORK");
+    ShowText("D2_GOOD_RUBY");
+    mD2CheckRubys();
+    return UseDone;
 }
 
 void TLocationD::mD2ReturnRuby(int x, int y)
@@ -663,26 +650,27 @@ void TLocationD::mD2Cubby2Click(ActiveObject&)
     LaunchCubbyGame(mMatchingGame);
 }
 
+// The two cubbies' games end alike; each handler keeps its own name, which the save's table holds.
 void TLocationD::mD2Game1Win(bool won)
 {
-    if (!won)
-        return;
-    if (mF.mRiddlePointer)
-        mF.mRiddlePointer->mMinigamePointerEnable(false);
-    if (mF.mCubby1)
-        mF.mCubby1->mSetActive(false);
-    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mD2CubbyOpen, this, 1), 0.0f, 0.01f);
+    if (won)
+        CubbyGameWon(1, mF.mRiddlePointer, mF.mCubby1);
 }
 
 void TLocationD::mD2Game2Win(bool won)
 {
-    if (!won)
-        return;
-    if (mF.mMatchingPointer)
-        mF.mMatchingPointer->mMinigamePointerEnable(false);
-    if (mF.mCubby2)
-        mF.mCubby2->mSetActive(false);
-    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mD2CubbyOpen, this, 2), 0.0f, 0.01f);
+    if (won)
+        CubbyGameWon(2, mF.mMatchingPointer, mF.mCubby2);
+}
+
+void TLocationD::CubbyGameWon(int cubby, const std::shared_ptr<MinigamePointer>& pointer,
+                              const std::shared_ptr<ActiveObject>& object)
+{
+    if (pointer)
+        pointer->mMinigamePointerEnable(false);
+    if (object)
+        object->mSetActive(false);
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mD2CubbyOpen, this, cubby), 0.0f, 0.01f);
 }
 
 void TLocationD::mD2CubbyOpen(int cubby)
@@ -854,9 +842,8 @@ void TLocationD::OpenD3Cubby()
 
 void TLocationD::EndButtonSearch()
 {
-    if (const std::shared_ptr<TMenuWidget> menu = GetMenu())
-        menu->ChangeMode(0, mInventory ? Action(nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true))
-                                       : Action());
+    // The search kept the inventory off; the HUD's way back turns it on.
+    ReturnToInventoryLayout(-1);
     if (mF.mButtonList)
         mF.mButtonList->Finish(true);
     mF.mButtonList.reset();
@@ -925,54 +912,11 @@ void TLocationD::mMakeMovingShadow()
 
 void TLocationD::mMakeEyes()
 {
-    const auto again = [this] {
-        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mMakeEyes, this), 0.0f,
-                          static_cast<float>(std::rand() % 5 + 3));
-    };
-    if (!In(d2) && !In(d3)) {
-        again();
+    // Only in D2 and D3; without the pictures the loop ends.
+    if ((In(d2) || In(d3)) && !ShowEyes("IMAGE_MACRO_D_EYES", "IMAGE_MACRO_D_EYES_2", true))
         return;
-    }
-    ResourceManager* resources = GetGlobalResourceManager();
-    if (resources == nullptr || !resources->HasImage("IMAGE_MACRO_D_EYES") ||
-        !resources->HasImage("IMAGE_MACRO_D_EYES_2"))
-        return;
-    const int k = std::rand() % 3 + 1;
-    const std::shared_ptr<Scene> scene = CurrentScene();
-    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(StrFormat("_root.Eyes%d", k)) : nullptr;
-    if (!clip) {
-        again();
-        return;
-    }
-    clip->RemoveAllChildren();
-    auto image = std::make_shared<TImageExRenderable>("IMAGE_MACRO_D_EYES");
-    image->Play();
-    clip->AddChildWithContent(std::static_pointer_cast<TClipContent>(image), "Img");
-    const std::shared_ptr<TFaderInf> fader = CreateFaderInf("IMAGE_MACRO_D_EYES_2", 0.25f, 0.25f);
-    if (fader) {
-        fader->SetFadeIn(true);
-        fader->SetLoop(false);
-        fader->SetPaused(true);
-        clip->AddChildWithContent(std::static_pointer_cast<TClipContent>(fader), "Fader");
-        const std::weak_ptr<TFaderInf> glow = fader;
-        AddTrackedCommand(nsFunctionInfo::Transient([glow] {
-                              if (const auto f = glow.lock())
-                                  f->Start();
-                          }),
-                          0.0f, 0.5f);
-        AddTrackedCommand(nsFunctionInfo::Transient([glow] {
-                              if (const auto f = glow.lock())
-                                  f->RequestDirection(false);
-                          }),
-                          0.0f, 1.0f);
-    }
-    const std::weak_ptr<TImageExRenderable> eyes = image;
-    AddTrackedCommand(nsFunctionInfo::Transient([eyes] {
-                          if (const auto e = eyes.lock())
-                              e->Rewind();
-                      }),
-                      0.0f, 1.0f);
-    again();
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationD::mMakeEyes, this), 0.0f,
+                      static_cast<float>(std::rand() % 5 + 3));
 }
 
 void TLocationD::mD2PlaySpider()

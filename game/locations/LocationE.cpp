@@ -161,10 +161,7 @@ bool TLocationE::IsAnimalTickPending()
 TLocationE::TLocationE(MivoAppBase* app) : TLocationBase(app)
 {
     SetUpSubGames({&mE1, &mE2, &mE3, &mE4, &mE5});
-    // The handlers reach each sub-scene's scene without asking: every one has a scene from the start.
-    for (sSubGame* s : mSubGames5)
-        if (!s->mScene)
-            s->mScene = Scene::Create();
+    GiveOwnSubGamesScenes();
     SetCurrentSubGame(&mE1);
 }
 
@@ -288,22 +285,6 @@ void TLocationE::CancelPending()
 }
 
 // ---------------------------------------------------------------- helpers
-
-std::shared_ptr<Scene> TLocationE::CurrentScene() const
-{
-    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
-}
-
-std::string TLocationE::SceneText(const std::string& key) const
-{
-    const std::shared_ptr<Scene> scene = CurrentScene();
-    return scene ? scene->GetString(key, "") : std::string();
-}
-
-void TLocationE::Message(const std::string& key)
-{
-    ShowMessage(SceneText(key), 0, 0.2f);
-}
 
 bool TLocationE::InSearch(const sSubGame* subGame) const
 {
@@ -486,12 +467,11 @@ void TLocationE::BuildE1()
     using std::placeholders::_2;
     using std::placeholders::_3;
     BuildObjects(this, mF, kE1Table);
-    mF.e1ButtonSlot = CreateItemSlot("_root", "E1Button", "E1ButtonDef", new ItemTypeCondition("Rock"),
-                                     new ItemTypeCondition("Rock"),
-                                     nsFunctionInfo::Bind(&TLocationE::mE1ButSlotFun, this, _1, _2, _3));
+    // Any rock is the right one.
+    mF.e1ButtonSlot = BuildSlot(this, "_root", "E1Button", "E1ButtonDef", "Rock", nullptr, &TLocationE::mE1ButSlotFun,
+                                nullptr, &TLocationE::mE1ButtonUse);
     if (const std::shared_ptr<ItemSlot>& slot = mF.e1ButtonSlot) {
         slot->SetClickHandler(nsFunctionInfo::Bind(&TLocationE::mE1ButtonClick, this, _1));
-        slot->SetUseHandler(nsFunctionInfo::Bind(&TLocationE::mE1ButtonUse, this, _1, _2));
         slot->SetFollow(true);
         slot->SetFireParticle(false);
         // Its click area and the rock on it move with the button's clip.

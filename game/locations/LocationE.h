@@ -218,9 +218,6 @@ private:
     // A search's items in the current sub-scene, without their glimmer; with a list to wait in, out of reach and
     // kept there until the search starts.
     void PlaceSearchItems(const sItemDescriptor* table, std::vector<std::shared_ptr<Item>>* waiting);
-    std::shared_ptr<Scene> CurrentScene() const;
-    std::string SceneText(const std::string& key) const;
-    void Message(const std::string& key);
     // The water of E2 runs while E2 with its way back is current.
     void UpdateWaterSound();
     // The ambient loops started again after a load; ticks of an earlier start end there.

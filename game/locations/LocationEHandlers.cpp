@@ -78,12 +78,8 @@ eUseResult TLocationE::mE1ButtonUse(ActiveObject& object, std::shared_ptr<Item>&
         WarnIfItem(item, "Hammer", "HammerButtonWarning", false);
         return UseWrongItem;
     }
-    if (WarnIfItem(item, "Statute", "StatuteButtonWarning", false) ||
-        WarnIfItem(item, "Hat", "StatuteButtonWarning", false) ||
-        WarnIfItem(item, "Scale", "ScaleButtonWarning", false) ||
-        WarnIfItem(item, "Fruits", "FruitsButtonWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Statute", "StatuteButtonWarning"}, {"Hat", "StatuteButtonWarning"},
+                          {"Scale", "ScaleButtonWarning"}, {"Fruits", "FruitsButtonWarning"}});
 }
 
 void TLocationE::mE1ButtonClick(ActiveObject& object)
@@ -224,12 +220,8 @@ eUseResult TLocationE::mE1BranchUse(ActiveObject& object, std::shared_ptr<Item>&
         SetContentVisible("_root.ArrowE5", mE1.mScene, true);
         return UseDone;
     }
-    if (WarnIfItem(item, "Hammer", "HammerBranchWarning", false) ||
-        WarnIfItem(item, "Bowl", "BowlBranchWarning", false) ||
-        WarnIfItem(item, "Machete", "MacheteBranchWarning", false) ||
-        WarnIfItem(item, "Statute", "StatuteBranchWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Hammer", "HammerBranchWarning"}, {"Bowl", "BowlBranchWarning"},
+                          {"Machete", "MacheteBranchWarning"}, {"Statute", "StatuteBranchWarning"}});
 }
 
 void TLocationE::mE1FootprintsClick(ActiveObject& object)
@@ -248,11 +240,7 @@ float TLocationE::RevealFootprints(ActiveObject& footprints, bool fromClick)
 
 eUseResult TLocationE::mE1TreeUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    if (WarnIfItem(item, "Hammer", "HammerTreeWarning", false) ||
-        WarnIfItem(item, "Axe", "AxeTreeWarning", false) ||
-        WarnIfItem(item, "Machete", "MacheteTreeWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Hammer", "HammerTreeWarning"}, {"Axe", "AxeTreeWarning"}, {"Machete", "MacheteTreeWarning"}});
 }
 
 eUseResult TLocationE::mE1StonesUse(ActiveObject&, std::shared_ptr<Item>& item)
@@ -267,10 +255,7 @@ eUseResult TLocationE::mE1LianasUse(ActiveObject&, std::shared_ptr<Item>& item)
 
 eUseResult TLocationE::mE1GatesTest(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    if (WarnIfItem(item, "Machete", "MacheteGatesWarning", false) ||
-        WarnIfItem(item, "Hammer", "HammerGatesWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "MacheteGatesWarning"}, {"Hammer", "HammerGatesWarning"}});
 }
 
 // ---------------------------------------------------------------- E1: gates, root and the way out
@@ -370,9 +355,7 @@ void TLocationE::LaunchGate(int gate)
     }
     mF.gameLaunched = true;
     StopSound(kStoneMoveSound, false);
-    // Plain, not tracked, and the idle countdown left as it is.
-    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    push->AddFinishFunction(nsFunctionInfo::Transient([app, game] { app->PushScreen(game, false); }));
+    PushScreenLater(game);
 }
 
 void TLocationE::mE1WinSliders(int gate)
@@ -424,10 +407,7 @@ eUseResult TLocationE::mE1RootUse(ActiveObject& object, std::shared_ptr<Item>& i
         AddTrackedCommand(nsFunctionInfo::Bind(&TLocationE::mE1AxeFinal, this), 0.0f, 1.1f);
         return UseDone;
     }
-    if (WarnIfItem(item, "Machete", "MacheteBigRootWarning", false) ||
-        WarnIfItem(item, "Hammer", "HammerBigRootWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "MacheteBigRootWarning"}, {"Hammer", "HammerBigRootWarning"}});
 }
 
 void TLocationE::mE1AxeFinal()
@@ -503,7 +483,7 @@ eUseResult TLocationE::mE2Balance1Use(ActiveObject& balance, std::shared_ptr<Ite
         item.reset();
         SetVisible("_root.Balance1", false);
         SetVisible("_root.Balance2", true);
-        Message("ScaleOkHint1");
+        Say("ScaleOkHint1");
         mF.scaleOnBalance = true;
         balance.SetHint(SceneText("BalanceHint2"));
         PlaySound("SND_E_ITEM_USED", 0, 1.0);
@@ -511,7 +491,7 @@ eUseResult TLocationE::mE2Balance1Use(ActiveObject& balance, std::shared_ptr<Ite
     }
     if (name == "Rock") {
         if (!mF.scaleOnBalance) {
-            Message("NoScaleHint");
+            Say("NoScaleHint");
             return UseWrongItem;
         }
         PlaySound("SND_COMMON_ROCK_OK", 0, 1.0);
@@ -520,12 +500,12 @@ eUseResult TLocationE::mE2Balance1Use(ActiveObject& balance, std::shared_ptr<Ite
         for (const char* clip : {"_root.Balance3", "_root.Rope3", "_root.Rock1"})
             SetVisible(clip, true);
         mF.rockOnBalance = true;
-        Message("TooHeavyHint");
+        Say("TooHeavyHint");
         return UseDone;
     }
     if (name == "Hammer") {
         if (!mF.scaleOnBalance || !mF.rockOnBalance || mF.hammerHitsLeft <= 0) {
-            Message("BalanceHammerWarning1");
+            Say("BalanceHammerWarning1");
             return UseWrongItem;
         }
         // "HAMER": the data names the sound so.
@@ -543,10 +523,7 @@ eUseResult TLocationE::mE2Balance1Use(ActiveObject& balance, std::shared_ptr<Ite
         balance.SetHint("");
         return UseDone;
     }
-    if (WarnIfItem(item, "Machete", "MacheteBalanceWarning", false) ||
-        WarnIfItem(item, "Statute", "StatuteBalanceWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "MacheteBalanceWarning"}, {"Statute", "StatuteBalanceWarning"}});
 }
 
 void TLocationE::mE2RockHit(int left)
@@ -584,7 +561,7 @@ eUseResult TLocationE::mE2RootUse(ActiveObject& root, std::shared_ptr<Item>& ite
     if (item && item->GetName() == "Machete") {
         if (mF.e2RootCut) {
             // "RootUseles": the scene's text variable is spelled so.
-            Message("RootUseles");
+            Say("RootUseles");
             return UseDone;
         }
         PlaySound("SND_COMMON_LIANAS_CUT", 0, 1.0);
@@ -610,15 +587,12 @@ eUseResult TLocationE::mE2StreamUse(ActiveObject& stream, std::shared_ptr<Item>&
     if (item && item->GetName() == "Bowl") {
         item.reset();
         PlaySound("SND_E_WATERSPLASH", 0, 1.0);
-        Message("BowlWaterHint1");
+        Say("BowlWaterHint1");
         const MivoVector2 at = stream.GetPosition();
         PlaceItemByName(kBowlWaterItem, Round(at.x), Round(at.y), true);
         return UseDone;
     }
-    if (WarnIfItem(item, "Scale", "ScaleStreamWarning", false) ||
-        WarnIfItem(item, "Statute", "StatuteStreamWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Scale", "ScaleStreamWarning"}, {"Statute", "StatuteStreamWarning"}});
 }
 
 eUseResult TLocationE::mE2TreeUse(ActiveObject&, std::shared_ptr<Item>& item)
@@ -667,7 +641,7 @@ eUseResult TLocationE::Offer(int statue, std::shared_ptr<Item>& item)
         SpawnParticlesAtObject(mE3.mScene->GetString(offering.mEffect, ""), offering.mClip, true);
         StartSceneFader(offering.mClip, mE3.mScene, 0.0f, false);
         if (name == "Hat")
-            Message("HatOkHint1");
+            Say("HatOkHint1");
         mF.*offering.mFlag = true;
         const bool firstThere = statue == 1 ? mF.statue1Hand : mF.statue2Hat;
         const bool secondThere = statue == 1 ? mF.statue1Water : mF.statue2Fruits;
@@ -692,13 +666,9 @@ eUseResult TLocationE::mE3Statute1Use(ActiveObject&, std::shared_ptr<Item>& item
     const eUseResult offered = Offer(1, item);
     if (offered != UseNotHandled)
         return offered;
-    if (WarnIfItem(item, "Bowl", "EmptyBowlWarning", false) ||
-        WarnIfItem(item, "Hat", "WrongMatchWarning", false) ||
-        WarnIfItem(item, "Hammer", "HammerStatuteWarning", false) ||
-        WarnIfItem(item, "Machete", "MacheteStatuteWarning", false) ||
-        WarnIfItem(item, "Fruits", "FruitsStatuteWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Bowl", "EmptyBowlWarning"}, {"Hat", "WrongMatchWarning"},
+                          {"Hammer", "HammerStatuteWarning"}, {"Machete", "MacheteStatuteWarning"},
+                          {"Fruits", "FruitsStatuteWarning"}});
 }
 
 eUseResult TLocationE::mE3Statute2Use(ActiveObject&, std::shared_ptr<Item>& item)
@@ -706,12 +676,8 @@ eUseResult TLocationE::mE3Statute2Use(ActiveObject&, std::shared_ptr<Item>& item
     const eUseResult offered = Offer(2, item);
     if (offered != UseNotHandled)
         return offered;
-    if (WarnIfItem(item, "Statute", "WrongMatchWarning", false) ||
-        WarnIfItem(item, "BowlWater", "WaterStatuteBWarning", false) ||
-        WarnIfItem(item, "Bowl", "WaterStatuteBWarning", false) ||
-        WarnIfItem(item, "Machete", "MacheteStatuteWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Statute", "WrongMatchWarning"}, {"BowlWater", "WaterStatuteBWarning"},
+                          {"Bowl", "WaterStatuteBWarning"}, {"Machete", "MacheteStatuteWarning"}});
 }
 
 void TLocationE::AdvanceStatueTable()
@@ -755,19 +721,13 @@ void TLocationE::mE3CabinetClick(ActiveObject& cabinet)
 
 eUseResult TLocationE::mE3CabinetUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    if (WarnIfItem(item, "Hammer", "HammerCabinetWarning", false) ||
-        WarnIfItem(item, "Machete", "MacheteCabinetWarning", false) ||
-        WarnIfItem(item, "Axe", "AxeCabinetWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Hammer", "HammerCabinetWarning"}, {"Machete", "MacheteCabinetWarning"},
+                          {"Axe", "AxeCabinetWarning"}});
 }
 
 eUseResult TLocationE::mE3PedestalUse(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    if (WarnIfItem(item, "Machete", "MachetePedestalWarning", false) ||
-        WarnIfItem(item, "Statute", "StatutePedestalWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "MachetePedestalWarning"}, {"Statute", "StatutePedestalWarning"}});
 }
 
 } // namespace Mivo

@@ -128,17 +128,6 @@ const TLocationBase::sLocationDesc& TLocationF::GetDesc() const
     return desc;
 }
 
-std::string TLocationF::SceneText(const std::string& variable) const
-{
-    Scene* scene = mSubGameF1.mScene.get();
-    return scene != nullptr ? scene->GetString(variable, "") : std::string();
-}
-
-void TLocationF::Say(const std::string& variable)
-{
-    ShowMessage(SceneText(variable), 0, kFade);
-}
-
 std::array<bool, 16> TLocationF::GetFlags() const
 {
     return {mF.mStairsOut[0],   mF.mStairsOut[1],    mF.mStairsOut[2],  mF.mMaskRotating[0],
@@ -484,10 +473,7 @@ eUseResult TLocationF::mF1WebUse(ActiveObject& web, std::shared_ptr<Item>& item)
 
 eUseResult TLocationF::mF1StatueUse(ActiveObject& /*figure*/, std::shared_ptr<Item>& item)
 {
-    if (WarnIfItem(item, "Machete", "MacheteStatuteWarning", false) ||
-        WarnIfItem(item, "Oil", "OilStatuteWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "MacheteStatuteWarning"}, {"Oil", "OilStatuteWarning"}});
 }
 
 eUseResult TLocationF::mF1StairsUse(ActiveObject& /*stairs*/, std::shared_ptr<Item>& item)
@@ -509,11 +495,8 @@ eUseResult TLocationF::MaskUse(int index, ActiveObject& mask, std::shared_ptr<It
     } else if (WarnIfItem(item, "Oil", "OilMaskWarning", false)) {
         return UseWrongItem;
     }
-    if (WarnIfItem(item, "GoldKeyA", "GoldKeyAMaskWarning", false) ||
-        WarnIfItem(item, "GoldKeyB", "GoldKeyBMaskWarning", false) ||
-        WarnIfItem(item, "Machete", "MacheteMaskWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"GoldKeyA", "GoldKeyAMaskWarning"}, {"GoldKeyB", "GoldKeyBMaskWarning"},
+                          {"Machete", "MacheteMaskWarning"}});
 }
 
 void TLocationF::FigureClick(ActiveObject& figure)
@@ -677,10 +660,7 @@ eUseResult TLocationF::mF1ChestUse(ActiveObject& chest, std::shared_ptr<Item>& i
         PlaySound("SND_COMMON_CHEST_OPEN_01", 0, 1.0, false);
         return UseDone;
     }
-    if (WarnIfItem(item, "Machete", "MacheteChestWarning", false) ||
-        WarnIfItem(item, "Oil", "OilChestWarning", false) || WarnIfItem(item, "Bowl", "BowlChestWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "MacheteChestWarning"}, {"Oil", "OilChestWarning"}, {"Bowl", "BowlChestWarning"}});
 }
 
 void TLocationF::OnItemPicked()
@@ -769,19 +749,10 @@ void TLocationF::mF1HOWin()
     RemoveItem(mF.mF1Items[7]);
     const MivoVector2 at = mF.mGoldList ? mF.mGoldList->GetPosition() : MivoVector2(0.0f, 0.0f);
     PlaceItemByName(kGoldKeyB, static_cast<int>(at.x), static_cast<int>(at.y), true);
-    if (mInventory)
-        mInventory->SetItemsEnabled(false);
     mF.mGoldSearchActive = false;
     if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
         cursors->SetCursor(0);
-    if (mMenu) {
-        if (mInventory)
-            mMenu->ChangeMode(0, nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true));
-        else
-            mMenu->ChangeMode(0, nullptr);
-    } else if (mInventory) {
-        mInventory->SetItemsEnabled(true);
-    }
+    ReturnToInventoryLayout(-1);
     if (mCriticalMoments)
         ShowTimedMessage(mCriticalMoments);
     UpdatePatternHints();
@@ -804,11 +775,8 @@ eUseResult TLocationF::mF1GateUse(ActiveObject& gate, std::shared_ptr<Item>& ite
         mF.mKeyInserted = true;
         return UseDone;
     }
-    if (WarnIfItem(item, "GoldKeyA", "GateGoldKeyAWarning", false) ||
-        WarnIfItem(item, "SilverKey", "GateSilverKeyWarning", false) ||
-        WarnIfItem(item, "Bowl", "BowlGateWarning", false) || WarnIfItem(item, "Machete", "MacheteGateWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"GoldKeyA", "GateGoldKeyAWarning"}, {"SilverKey", "GateSilverKeyWarning"},
+                          {"Bowl", "BowlGateWarning"}, {"Machete", "MacheteGateWarning"}});
 }
 
 void TLocationF::mF1GateClick(ActiveObject& /*gate*/)

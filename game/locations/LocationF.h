@@ -170,9 +170,6 @@ private:
     void RemoveItem(std::shared_ptr<Item>& item);
     void UpdatePatternHints();
     std::shared_ptr<PatternHint> AddPatternHint(int step, sSubGame* subGame, int target, const SharedCnd& condition);
-    // The text of F1's scene variable, empty without one.
-    std::string SceneText(const std::string& variable) const;
-    void Say(const std::string& variable);
     bool IsF1Current() const { return mCurrentSubGame == &mSubGameF1; }
 
     sSubGame mSubGameF1;

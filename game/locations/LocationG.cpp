@@ -84,12 +84,6 @@ float ClampTime(float seconds)
     return std::clamp(seconds, 0.01f, FLT_MAX);
 }
 
-MivoVector2 AbsolutePosition(const BaseObject& object)
-{
-    const std::shared_ptr<TTransformTree>& transform = object.GetTransform();
-    return transform ? transform->GetTranslationAbsolute() : object.GetPosition();
-}
-
 // Moves the fader's value in a straight line to the target over the seconds, after the delay, on that manager.
 void FadeImageFader(TCommandManager& commands, const std::shared_ptr<TFader>& fader, float target, float seconds,
                     float delay)
@@ -193,17 +187,6 @@ void TLocationG::Fields(Archive& ar)
         mF.mSearchDone & mF.mG1DiscoveryPending & mF.mG2DiscoveryPending & mF.mRiddlePointerShown;
 }
 
-std::shared_ptr<Scene> TLocationG::CurrentScene() const
-{
-    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
-}
-
-std::string TLocationG::SceneText(const std::string& variable) const
-{
-    const std::shared_ptr<Scene> scene = CurrentScene();
-    return scene ? scene->GetString(variable, "") : std::string();
-}
-
 // ---------------------------------------------------------------- attach, leave, load
 
 void TLocationG::BeginLocation()
@@ -289,23 +272,15 @@ void TLocationG::BuildScene()
 
 void TLocationG::BuildG1()
 {
-    using std::placeholders::_1;
-    using std::placeholders::_2;
-    using std::placeholders::_3;
     SetCurrentSubGame(&mSubGameG1);
     static const char* const kSlots[3] = {"BirdSlot", "SpiderSlot", "TurtleSlot"};
     for (int i = 0; i < 3; ++i) {
-        const std::string def = std::string(kSlots[i]) + "Def";
         std::shared_ptr<ItemSlot> slot =
-            CreateItemSlot("_root.Slots", kSlots[i], def.c_str(), new ItemTypeCondition("Figure"),
-                           new ItemNameCondition(kFigures[i].mName),
-                           nsFunctionInfo::Bind(&TLocationG::mFigureOk, this, _1, _2, _3));
-        if (slot) {
-            slot->SetOnItemChanged(nsFunctionInfo::Bind(&TLocationG::mFigureAlign, this, _1, _2, _3));
-            slot->SetUseHandler(nsFunctionInfo::Bind(&TLocationG::mLockedSlotTest, this, _1, _2));
-            // Shut until the wheel turns; the button's handler opens them.
+            BuildSlot(this, "_root.Slots", kSlots[i], std::string(kSlots[i]) + "Def", "Figure", kFigures[i].mName,
+                      &TLocationG::mFigureOk, &TLocationG::mFigureAlign, &TLocationG::mLockedSlotTest);
+        // Shut until the wheel turns; the button's handler opens them.
+        if (slot)
             slot->mLockSlot(true);
-        }
         mF.mFigureSlots[static_cast<size_t>(i)] = slot;
     }
     BuildObjects(this, mF, kG1Objects);
@@ -680,17 +655,13 @@ void TLocationG::mWhellPressed(ActiveObject& button)
 
 eUseResult TLocationG::mLockedSlotTest(ActiveObject&, const std::shared_ptr<Item>& item)
 {
-    std::shared_ptr<Item> held = item;
-    if (WarnIfItem(held, "Figure", "FigureSlotWarning", true) || WarnIfItem(held, "Crank", "CrankSlotWarning", true) ||
-        WarnIfItem(held, "Lever", "LeverSlotWarning", true))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Figure", "FigureSlotWarning", true}, {"Crank", "CrankSlotWarning", true},
+                          {"Lever", "LeverSlotWarning", true}});
 }
 
 eUseResult TLocationG::mOpenedSlotTest(ActiveObject&, const std::shared_ptr<Item>& item)
 {
-    std::shared_ptr<Item> held = item;
-    return WarnIfItem(held, "Lever", "LeverSlotWarning", true) ? UseWrongItem : UseNotHandled;
+    return WarnUse(item, {{"Lever", "LeverSlotWarning", true}});
 }
 
 void TLocationG::mFigureAlign(ItemSlot& slot, std::shared_ptr<Item>& item, bool inserted)
@@ -760,11 +731,8 @@ eUseResult TLocationG::mRockTest(ActiveObject& trigger, std::shared_ptr<Item>& i
         ShowMessage(SceneText("RockMovedHint"), 0, kFade);
         return UseDone;
     }
-    if (WarnIfItem(item, "Machete", "MacheteRockWarning", false) ||
-        WarnIfItem(item, "Rope", "RopeRockWarning", false) || WarnIfItem(item, "Figure", "FigureRockWarning", true) ||
-        WarnIfItem(item, "Crank", "CrankRockWarning", true))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "MacheteRockWarning"}, {"Rope", "RopeRockWarning"},
+                          {"Figure", "FigureRockWarning", true}, {"Crank", "CrankRockWarning", true}});
 }
 
 void TLocationG::mMoveStone(ActiveObject& lever)
@@ -968,26 +936,17 @@ void TLocationG::LeaveThroughTunnel()
     // Once: the cutscene covers the location from the first click on.
     if (IsLeaving() || mCutscene)
         return;
-    PlaySound(kNextLocationSound, 0, 1.0, false, 0.0f, false);
-    const CommandPtr leave = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay());
-    if (leave)
-        leave->AddFinishFunction(nsFunctionInfo::Bind(&TLocationG::mShowCutsceneOnEnd, this));
+    DepartThen(nsFunctionInfo::Bind(&TLocationG::mShowCutsceneOnEnd, this));
 }
 
 void TLocationG::mShowCutsceneOnEnd()
 {
-    MivoAppBase* app = GetLocationApp();
-    if (app == nullptr || mCutscene)
+    if (GetLocationApp() == nullptr || mCutscene)
         return;
     StopSound(kFireSound, true);
     AddNumberedNote("CUTSCENE5_TEXT", "G1");
-    mCutscene = std::make_shared<Cutscene>(app, kCutscene, kCutsceneScene);
-    for (const char* group : GetDesc().mGroups)
-        mCutscene->AddResourceGroup(group);
-    for (const char* atlas : GetDesc().mAtlases)
-        mCutscene->AddAtlas(atlas);
-    mCutscene->SetFade(true);
-    PushCutscene(mCutscene, nsFunctionInfo::Bind(&TLocationG::GoToLocationH, this));
+    mCutscene = ShowCutscene(kCutscene, GetDesc().mGroups, GetDesc().mAtlases,
+                             nsFunctionInfo::Bind(&TLocationG::GoToLocationH, this));
 }
 
 void TLocationG::GoToLocationH()

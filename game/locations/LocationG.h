@@ -188,9 +188,6 @@ private:
     void BuildSearchList();
     void BuildG1();
     void BuildG2();
-    // The current sub-scene's text of that variable, empty without one.
-    std::string SceneText(const std::string& variable) const;
-    std::shared_ptr<Scene> CurrentScene() const;
     // The HUD into its search layout: the carried item back, the items off, the list drawn once the layout is
     // there.
     void ShowSearchLayout();

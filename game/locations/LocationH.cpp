@@ -90,10 +90,8 @@ const Row kEntrance = {"_root", "Entrance", "EntranceDef", &H::mGoToH1};
 TLocationH::TLocationH(MivoAppBase* app) : TLocationBase(app)
 {
     SetUpSubGames({&mSubGameH1, &mSubGameH2, &mSubGameH3});
-    // Every sub-scene gets a scene of its own; the first one has it from the frame.
-    for (sSubGame* s : {&mSubGameH1, &mSubGameH2, &mSubGameH3})
-        if (!s->mScene)
-            s->mScene = Scene::Create();
+    // The first sub-scene has its scene from the frame.
+    GiveOwnSubGamesScenes();
     SetCurrentSubGame(&mSubGameH1);
 }
 
@@ -190,11 +188,6 @@ void TLocationH::AfterRead()
         AddHiddenObjectsList(mF.mGemList);
         BindGemList();
     }
-}
-
-std::shared_ptr<Scene> TLocationH::CurrentScene() const
-{
-    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
 }
 
 std::string TLocationH::Text(const std::shared_ptr<Scene>& scene, const char* name)
@@ -362,11 +355,7 @@ void TLocationH::GoToSubScene(sSubGame* target)
     if (target == nullptr || target == mCurrentSubGame)
         return;
     if (mCurrentSubGame == &mSubGameH3 && GemSearchRunning()) {
-        if (mInventory)
-            mInventory->SetItemsEnabled(false);
-        if (mMenu)
-            mMenu->ChangeMode(0, mInventory ? nsFunctionInfo::Bind(&Inventory::mSetActive, mInventory, true)
-                                            : TMenuWidget::Callback());
+        ReturnToInventoryLayout(-1);
     }
     SwitchSubGame(target);
     const auto mark = [this](const char* id) {
@@ -454,47 +443,10 @@ void TLocationH::mMakeBat(float delay)
 
 void TLocationH::mMakeEyes()
 {
-    const auto again = [this] {
-        AddTrackedCommand(nsFunctionInfo::Bind(&TLocationH::mMakeEyes, this), 0.0f, EyesPause());
-    };
-    if (mCurrentSubGame != &mSubGameH3) {
-        again();
+    // Only in H3, the glow staying lit; without the pictures the loop ends.
+    if (mCurrentSubGame == &mSubGameH3 && !ShowEyes(kEyesImage, kEyesImage2, false))
         return;
-    }
-    ResourceManager* resources = GetGlobalResourceManager();
-    if (resources == nullptr || !resources->HasImage(kEyesImage) || !resources->HasImage(kEyesImage2))
-        return;
-    const int n = std::rand() % 3 + 1;
-    const std::shared_ptr<Scene> scene = CurrentScene();
-    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(StrFormat("_root.Eyes%d", n)) : nullptr;
-    if (!clip) {
-        again();
-        return;
-    }
-    clip->RemoveAllChildren();
-    auto image = std::make_shared<TImageExRenderable>(kEyesImage);
-    image->Play();
-    image->Rewind();
-    clip->AddChildWithContentPtr(image, "Img");
-    auto fader = std::make_shared<TFaderInf>(kEyesImage2);
-    fader->SetFadeInTime(0.25f);
-    fader->SetFadeOutTime(0.25f);
-    fader->SetFadeIn(true);
-    fader->SetLoop(false);
-    fader->SetPaused(true);
-    clip->AddChildWithContentPtr(fader, "Fader");
-    // A blink: not worth a name in the save, a load simply starts the next one.
-    AddTrackedCommand(nsFunctionInfo::Transient([fader] {
-                          fader->SetPaused(false);
-                          fader->Start();
-                      }),
-                      0.0f, 0.5f);
-    AddTrackedCommand(nsFunctionInfo::Transient([image] {
-                          image->mSetVisible(true);
-                          image->Play();
-                      }),
-                      0.0f, 1.0f);
-    again();
+    AddTrackedCommand(nsFunctionInfo::Bind(&TLocationH::mMakeEyes, this), 0.0f, EyesPause());
 }
 
 MIVO_REGISTER_HANDLER(TLocationH, mCheesTrigger);

@@ -230,7 +230,6 @@ private:
     void SetUpGemList();
     // The gem list into H3's "_root.List".
     void BindGemList();
-    std::shared_ptr<Scene> CurrentScene() const;
     // The text of the scene's variable, "" when it has none.
     static std::string Text(const std::shared_ptr<Scene>& scene, const char* name);
     void Say(const std::shared_ptr<Scene>& scene, const char* name);

@@ -37,20 +37,9 @@ const char* const kWaterSparkle = "PARTICLE_DIDAZ_H_WATER_SPARKLE";
 const char* const kCutscene6 = "properties\\Cutscenes\\Cutscene6.xml";
 const char* const kRotateScene = "properties/SceneH_Rotate1.xml";
 
-bool IsNamed(const std::shared_ptr<Item>& item, const char* name)
-{
-    return item && item->GetName() == name;
-}
-
 bool IsOfType(const std::shared_ptr<Item>& item, const char* type)
 {
     return item && item->GetType() == type;
-}
-
-MivoVector2 AbsolutePosition(ActiveObject& object)
-{
-    const std::shared_ptr<TTransformTree>& transform = object.GetTransform();
-    return transform ? transform->GetTranslationAbsolute() : object.GetPosition();
 }
 
 } // namespace
@@ -70,7 +59,7 @@ void TLocationH::Consume(std::shared_ptr<Item>& item)
 
 eUseResult TLocationH::mStalactitesTest(ActiveObject& object, std::shared_ptr<Item>& item)
 {
-    if (!IsNamed(item, "Machete") || mF.mStalStagesLeft != 4)
+    if (!IsItem(item, "Machete") || mF.mStalStagesLeft != 4)
         return UseNotHandled;
     mF.mStalStagesLeft = 3;
     // "MACHETTE": the data names the sound so.
@@ -191,9 +180,7 @@ void TLocationH::OpenPassageToH2()
 
 eUseResult TLocationH::mThickStalactitesTest(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    if (WarnIfItem(item, "Machete", "ThickStalWarning1", false) || WarnIfItem(item, "Stone", "ThickStalWarning2", true))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "ThickStalWarning1"}, {"Stone", "ThickStalWarning2", true}});
 }
 
 // ---------------------------------------------------------------- the small chest and the relief
@@ -209,7 +196,7 @@ eUseResult TLocationH::mChestH1Test(ActiveObject& object, std::shared_ptr<Item>&
     const std::shared_ptr<Scene> h1 = mSubGameH1.mScene;
     if (WarnIfItem(item, "Machete", mF.mH1ChestOpened ? "ChestOpeWarning" : "ChestCloWarning", false))
         return UseWrongItem;
-    if (IsNamed(item, "SmallKey")) {
+    if (IsItem(item, "SmallKey")) {
         object.SetHint(Text(mSubGameH2.mScene, "EmptyChest"));
         mF.mH1ChestOpened = true;
         SetContentVisible("_root.ChestOpened", h1, true);
@@ -220,7 +207,7 @@ eUseResult TLocationH::mChestH1Test(ActiveObject& object, std::shared_ptr<Item>&
         PlaySound("SND_COMMON_CHEST_OPEN_01");
         return UseDone;
     }
-    if (IsNamed(item, "Key")) {
+    if (IsItem(item, "Key")) {
         PlaySound("SND_COMMON_WRONG_KEY");
         Say(h1, mF.mH1ChestOpened ? "WrongKey2" : "WrongKey");
         return UseWrongItem;
@@ -244,9 +231,7 @@ eUseResult TLocationH::mRelicsTestFunc(ActiveObject&, std::shared_ptr<Item>&)
 // Bound to nothing (the relief uses mRelicsTestFunc); kept because saved handler tables name it.
 eUseResult TLocationH::mReliefTest(ActiveObject&, std::shared_ptr<Item>& item)
 {
-    if (WarnIfItem(item, "Machete", "ReliefWarning1", false) || WarnIfItem(item, "Stone", "ReliefWarning1", true))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "ReliefWarning1"}, {"Stone", "ReliefWarning1", true}});
 }
 
 // ---------------------------------------------------------------- statues, doors and the trap
@@ -264,9 +249,7 @@ eUseResult TLocationH::PlaceStatue(ActiveObject& pedestal, std::shared_ptr<Item>
         pedestal.SetHint(Text(h1, "PedestalOk"));
         return UseDone;
     }
-    if (WarnIfItem(item, "Stone", "PedestalWarning1", true) || WarnIfItem(item, "Machete", "PedestalWarning2", true))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Stone", "PedestalWarning1", true}, {"Machete", "PedestalWarning2", true}});
 }
 
 eUseResult TLocationH::mPedestalTst1(ActiveObject& object, std::shared_ptr<Item>& item)
@@ -315,14 +298,11 @@ void TLocationH::mCheesTrigger(ActiveObject&)
     }
     StopSound(kGateMoveSound, false);
     StopLoopedSounds(true);
-    MivoAppBase* app = GetLocationApp();
-    if (app == nullptr)
+    if (!mTrapGame)
+        mTrapGame = MakeTrapGame("H", nsFunctionInfo::Bind(&TLocationH::mCheesWin, this),
+                                 nsFunctionInfo::Bind(&TLocationH::mHReturnFromMinigame, this));
+    if (!mTrapGame)
         return;
-    if (!mTrapGame) {
-        mTrapGame = std::make_shared<TrapMiniGame>(app, "H");
-        mTrapGame->SetOnWin(nsFunctionInfo::Bind(&TLocationH::mCheesWin, this));
-        mTrapGame->SetOnClose(nsFunctionInfo::Bind(&TLocationH::mHReturnFromMinigame, this));
-    }
     LaunchMinigame(mTrapGame);
     if (mF.mCorridor)
         mF.mCorridor->SetHint("");
@@ -461,7 +441,7 @@ eUseResult TLocationH::TestChestItem(std::shared_ptr<Item>& item, int i)
         return UseNotHandled;
     if (WarnIfItem(item, "Machete", "ChestsWarning1", false))
         return UseWrongItem;
-    if (IsNamed(item, "Key")) {
+    if (IsItem(item, "Key")) {
         if (i < 2 || mF.mStairsStones == 4) {
             PlaySound("SND_COMMON_WRONG_KEY");
         } else if (mF.mChest3) {
@@ -573,7 +553,7 @@ void TLocationH::mSpawnItemsAfterHO()
 
 eUseResult TLocationH::mGateTest(ActiveObject& gate, std::shared_ptr<Item>& item)
 {
-    if (IsNamed(item, "Gems") && mF.mGateState == GateClosed) {
+    if (IsItem(item, "Gems") && mF.mGateState == GateClosed) {
         Consume(item);
         gate.SetHint(Text(mSubGameH3.mScene, "NeedKeys"));
         InsertGems();

@@ -53,11 +53,6 @@ const char* const kCutSound = "SND_COMMON_BUSH_CUT_01";
 bool sTreesFirstCall = true;
 bool sAnimalFirstCall = true;
 
-bool Is(const std::shared_ptr<Item>& item, const char* name)
-{
-    return item && item->GetName() == name;
-}
-
 using Fields = TLocationI::sSavedFields;
 using Row = TLocationBase::sObjectRow<TLocationI>;
 using I = TLocationI;
@@ -208,19 +203,8 @@ void TLocationI::OnItemPicked()
     mCenoteHO.Activate();
     TLocationBase::OnItemPicked();
     // The stone says nothing once it is in the hand.
-    if (Is(mCarried, "Stone"))
+    if (IsItem(mCarried, "Stone"))
         mCarried->SetHint("");
-}
-
-std::string TLocationI::SceneText(const std::string& variable) const
-{
-    Scene* scene = GetScene();
-    return scene != nullptr ? scene->GetString(variable, "") : std::string();
-}
-
-void TLocationI::Say(const std::string& variable)
-{
-    ShowMessage(SceneText(variable), 0, kFade);
 }
 
 // ---------------------------------------------------------------- build
@@ -366,15 +350,6 @@ void TLocationI::Fields(Archive& ar)
 
 // ---------------------------------------------------------------- shared steps
 
-void TLocationI::Launch(const std::shared_ptr<GamesBase>& minigame)
-{
-    MivoAppBase* app = GetLocationApp();
-    if (!minigame || app == nullptr)
-        return;
-    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    push->AddFinishFunction(nsFunctionInfo::Transient([app, minigame] { app->PushScreen(minigame, false); }));
-}
-
 void TLocationI::CutFrom(ActiveObject& object, const sItemDescriptor& descriptor)
 {
     const MivoVector2 at = object.GetPosition();
@@ -498,15 +473,10 @@ void TLocationI::mStartTrap(ActiveObject& /*pointer*/)
     if (mF.mTrapGameWon)
         return;
     mF.mTrapGameStarted = true;
-    if (!mTrapGame) {
-        MivoAppBase* app = GetLocationApp();
-        if (app == nullptr)
-            return;
-        mTrapGame = std::make_shared<TrapMiniGame>(app, "I");
-        mTrapGame->SetOnWin(nsFunctionInfo::Bind(&TLocationI::mWinTrap, this));
-        mTrapGame->SetOnClose(nsFunctionInfo::Bind(&TLocationI::mOnMinigameExit, this));
-    }
-    Launch(mTrapGame);
+    if (!mTrapGame)
+        mTrapGame = MakeTrapGame("I", nsFunctionInfo::Bind(&TLocationI::mWinTrap, this),
+                                 nsFunctionInfo::Bind(&TLocationI::mOnMinigameExit, this));
+    PushScreenLater(mTrapGame);
 }
 
 void TLocationI::mWinTrap()
@@ -585,7 +555,7 @@ void TLocationI::LaunchDoorGame(int door)
     mDoorGames[static_cast<size_t>(door)] = game;
     // Back from the door's game, won or left, the HUD returns to the inventory.
     game->SetDetachAction(nsFunctionInfo::Bind(&TLocationI::mOnMinigameExit, this));
-    Launch(game);
+    PushScreenLater(game);
     mF.mLaunchPending = false;
 }
 
@@ -662,7 +632,7 @@ eUseResult TLocationI::mBarrelTest(ActiveObject& barrel, std::shared_ptr<Item>& 
 {
     if (mF.mBarrelCrushed)
         return UseNotHandled;
-    if (!Is(item, "Stone"))
+    if (!IsItem(item, "Stone"))
         return WarnUse(item, "Machete", "MacheteBarrelWarning");
     Consume(item);
     int i = 1;
@@ -760,7 +730,7 @@ eUseResult TLocationI::mBridgeTest(ActiveObject& bridge, std::shared_ptr<Item>& 
 
 eUseResult TLocationI::mRootsTest(ActiveObject& roots, std::shared_ptr<Item>& item)
 {
-    if (!Is(item, "Machete"))
+    if (!IsItem(item, "Machete"))
         return UseNotHandled;
     roots.SetUseHandler(nullptr);
     roots.SetEnabled(false);
@@ -775,7 +745,7 @@ eUseResult TLocationI::mRootsTest(ActiveObject& roots, std::shared_ptr<Item>& it
 
 eUseResult TLocationI::mI3RootTest(ActiveObject& root, std::shared_ptr<Item>& item)
 {
-    if (!Is(item, "Machete"))
+    if (!IsItem(item, "Machete"))
         return UseNotHandled;
     root.SetEnabled(false);
     SetVisible("_root.RootImg", false);
@@ -787,15 +757,12 @@ eUseResult TLocationI::mI3RootTest(ActiveObject& root, std::shared_ptr<Item>& it
 
 eUseResult TLocationI::mIslands1Test(ActiveObject& /*island*/, std::shared_ptr<Item>& item)
 {
-    if (Is(item, "ThickRoot") && !mF.mCenoteHODone) {
+    if (IsItem(item, "ThickRoot") && !mF.mCenoteHODone) {
         Consume(item);
         mI3StartHO();
         return UseDone;
     }
-    if (WarnIfItem(item, "LongPlank", "PlankIslands1Warning", false) ||
-        WarnIfItem(item, "Machete", "MacheteIslands1Warning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"LongPlank", "PlankIslands1Warning"}, {"Machete", "MacheteIslands1Warning"}});
 }
 
 // A click on the island does nothing: the handler is bound and saved by name all the same.
@@ -833,7 +800,7 @@ void TLocationI::mI3WinHO()
 
 eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>& item)
 {
-    if (Is(item, "StalsAll") && mF.mRaftStage == RaftNothing) {
+    if (IsItem(item, "StalsAll") && mF.mRaftStage == RaftNothing) {
         Consume(item);
         SetVisible("_root.Islands2", false);
         SetVisible("_root.Islands3", true);
@@ -841,7 +808,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
         PlaySound("SND_MI_STALS_ISLANDS", 0, 1.0, false, 0.0f, false);
         return UseDone;
     }
-    if (Is(item, "ThinRoots")) {
+    if (IsItem(item, "ThinRoots")) {
         if (mF.mRaftStage == RaftStals) {
             Consume(item);
             SetVisible("_root.Islands3", false);
@@ -863,7 +830,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
             Say("StalsNeeded");
         return UseWrongItem;
     }
-    if (Is(item, "LongPlank")) {
+    if (IsItem(item, "LongPlank")) {
         Consume(item);
         PlaySound("SND_MI_PLANK_RAFT", 0, 1.0, false, 0.0f, false);
         mF.mPlankPlaced = true;
@@ -876,10 +843,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
         Say("RaftStick");
         return UseDone;
     }
-    if (WarnIfItem(item, "Machete", "MacheteIslands2Warning", false) ||
-        WarnIfItem(item, "Board", "BoardIslands2Warning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "MacheteIslands2Warning"}, {"Board", "BoardIslands2Warning"}});
 }
 
 void TLocationI::mIslands2Click(ActiveObject& island)
@@ -943,7 +907,7 @@ void TLocationI::mI3GateClick(ActiveObject& /*gate*/)
         mGateGame->SetOnFinished([this](bool) { mI3OnGateMinigameFinished(); });
         mGateGame->SetDetachAction(nsFunctionInfo::Bind(&TLocationI::mOnMinigameExit, this));
     }
-    Launch(mGateGame);
+    PushScreenLater(mGateGame);
 }
 
 void TLocationI::mI3OnGateMinigameFinished()
@@ -966,9 +930,7 @@ void TLocationI::GoNextLocation()
 {
     if (IsLeaving())
         return;
-    PlaySound(kNextLocationSound, 0, 1.0, false, 0.0f, false);
-    const CommandPtr depart = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay());
-    depart->AddFinishFunction(nsFunctionInfo::Bind(&TLocationI::mShowCutsceneOnEnd, this));
+    DepartThen(nsFunctionInfo::Bind(&TLocationI::mShowCutsceneOnEnd, this));
 }
 
 void TLocationI::mShowCutsceneOnEnd()

@@ -219,10 +219,6 @@ private:
     void BuildI1();
     void BuildI2();
     void BuildI3();
-    std::string SceneText(const std::string& variable) const;
-    void Say(const std::string& variable);
-    // After the leave delay the minigame is pushed over the location.
-    void Launch(const std::shared_ptr<GamesBase>& minigame);
     // The item of the descriptor placed where the object stands, the machete kept in the player's hand.
     void CutFrom(ActiveObject& object, const sItemDescriptor& descriptor);
     // The item leaves the game.

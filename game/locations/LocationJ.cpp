@@ -141,12 +141,6 @@ const std::array<int, 2>& TLocationJ::PiecesOfColour(int colour)
     return colour < 0 || colour >= kColours ? kNone : kTable[colour];
 }
 
-std::string TLocationJ::SceneText(const std::string& variable) const
-{
-    Scene* scene = GetScene();
-    return scene != nullptr ? scene->GetString(variable, "") : std::string();
-}
-
 // ---------------------------------------------------------------- build
 
 void TLocationJ::ResetOwnState()

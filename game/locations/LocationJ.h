@@ -99,9 +99,6 @@ private:
     MIVO_LOCATION_SERIALIZE
     MIVO_LOCATION_FIELDS
 
-    // The text of the current scene's variable, empty without one.
-    std::string SceneText(const std::string& variable) const;
-
     sSubGame mSubGameJ1;
     HOSubgame mGateHO;
     // The labyrinth of the hand-over, once it began; never saved.

@@ -189,11 +189,6 @@ void TLocationK::SelectLocationPlaylist()
         SelectNotedPlaylist(*music, mF.mCutscene8Finished ? std::string(kClassName) + "_2" : std::string(kClassName));
 }
 
-std::shared_ptr<Scene> TLocationK::CurrentScene() const
-{
-    return mCurrentSubGame != nullptr ? mCurrentSubGame->mScene : nullptr;
-}
-
 // ---------------------------------------------------------------- build
 
 void TLocationK::BuildScene()
@@ -209,23 +204,15 @@ void TLocationK::BuildScene()
 
 void TLocationK::BuildK1()
 {
-    using std::placeholders::_1;
-    using std::placeholders::_2;
-    using std::placeholders::_3;
     for (int i = 0; i < 4; ++i) {
         const int number = KRows::kPostuments.mFirst + i;
         const std::string name = StrFormat(KRows::kPostuments.mName, number);
         const std::string def = StrFormat(KRows::kPostuments.mDef, number);
-        // The slot keeps its conditions.
         std::shared_ptr<ItemSlot> slot =
-            CreateObjectFromDef(KRows::kPostuments.mParent, name.c_str(), def.c_str(), new ItemTypeCondition("Figure"),
-                                new ItemNameCondition(kPostumentFigures[i]),
-                                nsFunctionInfo::Bind(&TLocationK::mK1OnFigureOK, this, _1, _2, _3));
-        if (slot) {
-            slot->SetOnItemChanged(nsFunctionInfo::Bind(&TLocationK::mK1OnAnyFigure, this, _1, _2, _3));
-            slot->SetUseHandler(nsFunctionInfo::Bind(&TLocationK::mK1PedestalUse, this, _1, _2));
+            BuildSlot(this, KRows::kPostuments.mParent, name, def, "Figure", kPostumentFigures[i],
+                      &TLocationK::mK1OnFigureOK, &TLocationK::mK1OnAnyFigure, &TLocationK::mK1PedestalUse);
+        if (slot)
             slot->SetSwap(true);
-        }
         mF.mK1Postuments[static_cast<size_t>(i)] = slot;
     }
     BuildObjects(this, mF, KRows::kK1, kK1Bindings);

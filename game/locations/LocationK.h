@@ -210,7 +210,6 @@ private:
     // The scenes of K2 and K3, by their records.
     std::shared_ptr<Scene> SceneK2() const { return mSubGameK2.mScene; }
     std::shared_ptr<Scene> SceneK3() const { return mSubGameK3.mScene; }
-    std::shared_ptr<Scene> CurrentScene() const;
     bool InK1() const { return mCurrentSubGame == &mSubGameK1; }
     // Plays once at once when the delay is used up, else queues itself: the lava and hand loops' shared rule.
     bool QueueLoop(void (TLocationK::*loop)(float), float delay);

@@ -41,11 +41,6 @@ const char* const kCutsceneAtlas = "properties/atlases/Cutscene_9_10_atlas.xml";
 const char* const kGroup = "MacroLGame";
 const char* const kAtlas = "properties/atlases/Location_L_atlas.xml";
 
-bool Is(const std::shared_ptr<Item>& item, const char* name)
-{
-    return item && item->GetName() == name;
-}
-
 using Fields = TLocationL::sSavedFields;
 using Binding = TLocationBase::sRowBinding<TLocationL>;
 using L = TLocationL;
@@ -108,17 +103,6 @@ void TLocationL::SaveState()
     TLocationBase::SaveState();
 }
 
-std::string TLocationL::SceneText(const std::string& variable) const
-{
-    Scene* scene = GetScene();
-    return scene != nullptr ? scene->GetString(variable, "") : std::string();
-}
-
-void TLocationL::Say(const std::string& variable)
-{
-    ShowMessage(SceneText(variable), 0, kFade);
-}
-
 void TLocationL::FadeLater(const std::string& clip, float delay)
 {
     AddTrackedCommand(nsFunctionInfo::Bind<GamesBase>(&GamesBase::StartFaderNoResult, this, clip, 0.0f, false), 0.0f,
@@ -143,17 +127,10 @@ void TLocationL::BeginLocation()
 
 void TLocationL::mShowCutscene()
 {
-    MivoAppBase* app = GetLocationApp();
-    if (app == nullptr)
+    if (GetLocationApp() == nullptr)
         return;
-    mIntroCutscene = std::make_shared<Cutscene>(app, kCutscene9, kCutsceneScene);
     // It comes before L is built: it loads L's own groups and atlases, its own among them.
-    for (const char* group : GetDesc().mGroups)
-        mIntroCutscene->AddResourceGroup(group);
-    for (const char* atlas : GetDesc().mAtlases)
-        mIntroCutscene->AddAtlas(atlas);
-    mIntroCutscene->SetFade(true);
-    app->PushScreen(mIntroCutscene, false);
+    mIntroCutscene = ShowCutscene(kCutscene9, GetDesc().mGroups, GetDesc().mAtlases);
     AddCommand(nsFunctionInfo::Transient([this] { StartSceneInit(); }), 0.0f, 0.0f, false);
 }
 
@@ -239,15 +216,12 @@ eUseResult TLocationL::mL1ToolboxUse(ActiveObject& /*toolbox*/, std::shared_ptr<
 
 eUseResult TLocationL::mL1DoormatUse(ActiveObject& /*doormat*/, std::shared_ptr<Item>& item)
 {
-    if (WarnIfItem(item, "Machete", "MacheteDoormatWarning", false) ||
-        WarnIfItem(item, "Pincers", "PincersDoormatWarning", false))
-        return UseWrongItem;
-    return UseNotHandled;
+    return WarnUse(item, {{"Machete", "MacheteDoormatWarning"}, {"Pincers", "PincersDoormatWarning"}});
 }
 
 eUseResult TLocationL::mL1DoorsUse(ActiveObject& door, std::shared_ptr<Item>& item)
 {
-    if (!Is(item, "Key"))
+    if (!IsItem(item, "Key"))
         return WarnUse(item, "Pincers", "PincersDoorsWarning");
     item.reset();
     PlaySound("SND_COMMON_CHEST_OPEN_02");
@@ -264,7 +238,7 @@ eUseResult TLocationL::mL1DoorsUse(ActiveObject& door, std::shared_ptr<Item>& it
 
 eUseResult TLocationL::mL1FenceUse(ActiveObject& fence, std::shared_ptr<Item>& item)
 {
-    if (!Is(item, "Pincers"))
+    if (!IsItem(item, "Pincers"))
         return WarnUse(item, "Machete", "MacheteFenceWarning");
     item.reset();
     StartFader("_root.Grill", 0.0f, false);
@@ -318,9 +292,7 @@ void TLocationL::mL1LaunchMinigame1(ActiveObject& chest)
         l->mL1ChestGameWin(*target, levels, allSolved);
     });
     mRotateGame->SetExitCallback(nsFunctionInfo::Bind(&TLocationL::mOnMinigameExit, this));
-    const std::shared_ptr<TRotateGame> game = mRotateGame;
-    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    push->AddFinishFunction(nsFunctionInfo::Transient([app, game] { app->PushScreen(game, false); }));
+    PushScreenLater(mRotateGame);
 }
 
 void TLocationL::mL1ChestGameWin(ActiveObject& chest, int levelsSolved, bool allSolved)
@@ -372,15 +344,9 @@ void TLocationL::mL1LaunchMinigame2(ActiveObject& /*door*/)
 {
     mF.mLaunchPending = false;
     PutBackCarriedItem();
-    MivoAppBase* app = GetLocationApp();
-    if (app == nullptr)
-        return;
-    mTrapGame = std::make_shared<TrapMiniGame>(app, "L");
-    mTrapGame->SetOnWin(nsFunctionInfo::Bind(&TLocationL::mL1TrapGameWin, this));
-    mTrapGame->SetOnClose(nsFunctionInfo::Bind(&TLocationL::mOnMinigameExit, this));
-    const std::shared_ptr<TrapMiniGame> game = mTrapGame;
-    const CommandPtr push = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    push->AddFinishFunction(nsFunctionInfo::Transient([app, game] { app->PushScreen(game, false); }));
+    mTrapGame = MakeTrapGame("L", nsFunctionInfo::Bind(&TLocationL::mL1TrapGameWin, this),
+                             nsFunctionInfo::Bind(&TLocationL::mOnMinigameExit, this));
+    PushScreenLater(mTrapGame);
 }
 
 void TLocationL::mL1TrapGameWin()
@@ -400,7 +366,7 @@ void TLocationL::mOnMinigameExit()
 
 eUseResult TLocationL::mL1Doors2Use(ActiveObject& door, std::shared_ptr<Item>& item)
 {
-    if (!Is(item, "DoorHandle"))
+    if (!IsItem(item, "DoorHandle"))
         return UseNotHandled;
     if (!mF.mTrapGameWon) {
         Say("CantGoHint");

@@ -125,9 +125,6 @@ private:
     MIVO_LOCATION_SERIALIZE
     MIVO_LOCATION_FIELDS
 
-    // Shows the text the current scene's variable names.
-    void Say(const std::string& variable);
-    std::string SceneText(const std::string& variable) const;
     // The fader of the clip in the current scene, after the delay; bound by name so a pending one is saved.
     void FadeLater(const std::string& clip, float delay);
 
