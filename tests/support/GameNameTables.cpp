@@ -14,6 +14,7 @@
 #include "game/locations/LocationARows.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/LocationD.h"
+#include "game/locations/LocationDRows.h"
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationF.h"
 #include "game/locations/LocationG.h"
@@ -77,6 +78,13 @@ void AddLocationRows(std::vector<NameTable>& tables)
     for (NameTable& table : tables) {
         if (table.mOwner == TLocationA::kClassName)
             AddRows(table, ARows::kA);
+        if (table.mOwner == TLocationD::kClassName) {
+            AddRows(table, DRows::kD1);
+            AddRows(table, DRows::kBoard);
+            AddRows(table, DRows::kD2);
+            AddRows(table, DRows::kD3);
+            AddFamilies(table, DRows::kFamilies);
+        }
         if (table.mOwner == TLocationJ::kClassName) {
             AddRows(table, JRows::kJ1);
             AddFamilies(table, JRows::kJ1Families);

@@ -44,7 +44,7 @@
 #include "tools/qm-data/LocationIData.h"
 #include "tools/qm-data/SceneJ.h"
 #include "tools/qm-data/SceneL.h"
-#include "tools/qm-data/LocationDData.h"
+#include "tools/qm-data/SceneD.h"
 #include "tools/qm-data/LocationEData.h"
 #include "tools/qm-data/SceneK.h"
 #include "tools/qm-data/LocationG.h"
