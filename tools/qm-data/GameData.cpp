@@ -45,7 +45,7 @@
 #include "tools/qm-data/SceneJ.h"
 #include "tools/qm-data/SceneL.h"
 #include "tools/qm-data/SceneD.h"
-#include "tools/qm-data/LocationEData.h"
+#include "tools/qm-data/SceneE.h"
 #include "tools/qm-data/SceneK.h"
 #include "tools/qm-data/LocationG.h"
 #include "tools/qm-data/LocationFData.h"
