@@ -90,6 +90,7 @@ constexpr sSceneFamily kPaintings = {"_root", "Paintings%d", "PaintingsDef", 1, 
 // The buttons the open cubby shows, made when it opens.
 constexpr sSceneFamily kButtons = {"_root", "Button%d", "ButtonDef", 1, 10};
 
+// Every numbered family of D.
 constexpr sSceneFamily kFamilies[] = {kFires, kPaintings, kButtons};
 
 } // namespace DRows
