@@ -2,6 +2,7 @@
 // modal-click hooks, and the registration of its named handlers. The build is in LocationDBuild.cpp, the play
 // in LocationDPlay.cpp.
 #include "game/locations/LocationD.h"
+#include "game/locations/LocationDRows.h"
 
 #include "app/MivoAppBase.h"
 #include "bindings/BoundCall.h"
@@ -60,7 +61,7 @@ const TLocationBase::sLocationDesc& TLocationD::GetDesc() const
         d.mNotebookId = "D1";
         d.mLocalizedFiles = {"properties\\localized\\D1.xml", "properties\\localized\\D2.xml",
                              "properties\\localized\\D3.xml", "properties\\localized\\Tutorial.xml"};
-        d.mSceneFiles = {"properties\\SceneD1.xml", "properties\\SceneD2.xml", "properties\\SceneD3.xml"};
+        d.mSceneFiles = {std::begin(DRows::kSceneFiles), std::end(DRows::kSceneFiles)};
         d.mCriticalMoments = "properties/CryticMoments/D.xml";
         d.mObservations = 2;
         d.mTraces = 1;

@@ -1,6 +1,7 @@
 // TLocationD's scene build: the button list, the objects of D1, D2 and D3 with their handlers, the rubies, the
 // pointers and arrows, the glow-worm's path, the ambient loops and the hint chain.
 #include "game/locations/LocationD.h"
+#include "game/locations/LocationDRows.h"
 
 #include "app/MivoAppBase.h"
 #include "base/Color.h"
@@ -20,60 +21,71 @@ namespace Mivo {
 namespace {
 
 using Fields = TLocationD::sSavedFields;
-using Row = TLocationBase::sObjectRow<TLocationD>;
+using Binding = TLocationBase::sRowBinding<TLocationD>;
+using Handlers = TLocationBase::sRowHandlers<TLocationD>;
 using D = TLocationD;
 
-// The objects of each room, in the build's order.
-const Row kD1Objects[] = {
-    {"_root", "Exit", "ExitDef", nullptr, nullptr, &Fields::mExitObject},
-    {"_root", "D1GotoD2", "D1GotoD2Def", &D::mGotoD2},
-    {"_root", "D1GotoD3", "D1GotoD3Def", &D::mGotoD3},
-    {"_root", "Table", "TableDef", &D::mD1TableClick, nullptr, &Fields::mTableObject},
-    {"_root", "Fire1", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
-    {"_root", "Fire2", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
-    {"_root", "Fire3", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
-    {"_root", "Fire4", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
-    {"_root", "Fire5", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
-    {"_root", "Fire6", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
-    {"_root", "Fire7", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
-    {"_root", "Fire8", "FireSlotDef", nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots},
-    {"_root", "Circle", "CircleDef", nullptr, &D::mD1CircleUse},
-    {"_root", "Circle2", "CircleDef", nullptr, &D::mD1CircleUse, nullptr, &Fields::mFrontCircles},
-    {"_root", "Circle3", "FrontCircleDef", nullptr, &D::mD1CircleUse, nullptr, &Fields::mFrontCircles},
-    {"_root", "Circle4", "FrontCircleDef", nullptr, &D::mD1CircleUse, nullptr, &Fields::mFrontCircles},
-    {"_root", "CentralCircle", "CentralCircleDef", &D::mD1CentralCircleClick, &D::mD1CentralCircleUse,
-     &Fields::mCentralCircle},
-    {"_root", "Scratch", "ScratchDef", &D::mD1ScratchClick, &D::mD1ScratchUse},
-    {"_root", "Axis1", "SmallAxisDef", &D::mD1AxisClick, &D::mD1AxisUse},
-    {"_root", "Axis2", "AxisDef", &D::mD1AxisClick, &D::mD1AxisUse},
-    {"_root", "Axis3", "AxisDef", &D::mD1AxisClick, &D::mD1AxisUse},
-    {"_root", "Axis4", "AxisDef", &D::mD1AxisClick, &D::mD1AxisUse},
+constexpr Binding kD1Bindings[] = {
+    {DRows::Exit, {nullptr, nullptr, &Fields::mExitObject}},
+    {DRows::D1GotoD2, {&D::mGotoD2}},
+    {DRows::D1GotoD3, {&D::mGotoD3}},
+    {DRows::Table, {&D::mD1TableClick, nullptr, &Fields::mTableObject}},
 };
+static_assert(TLocationBase::BindsRowsOnce(kD1Bindings, DRows::kD1Count), "D1's bindings");
+const Handlers kFireHandlers = {nullptr, &D::mD1FireUse, nullptr, &Fields::mFireSlots};
+constexpr Binding kBoardBindings[] = {
+    {DRows::Circle, {nullptr, &D::mD1CircleUse}},
+    {DRows::Circle2, {nullptr, &D::mD1CircleUse, nullptr, &Fields::mFrontCircles}},
+    {DRows::Circle3, {nullptr, &D::mD1CircleUse, nullptr, &Fields::mFrontCircles}},
+    {DRows::Circle4, {nullptr, &D::mD1CircleUse, nullptr, &Fields::mFrontCircles}},
+    {DRows::CentralCircle, {&D::mD1CentralCircleClick, &D::mD1CentralCircleUse, &Fields::mCentralCircle}},
+    {DRows::Scratch, {&D::mD1ScratchClick, &D::mD1ScratchUse}},
+    {DRows::Axis1, {&D::mD1AxisClick, &D::mD1AxisUse}},
+    {DRows::Axis2, {&D::mD1AxisClick, &D::mD1AxisUse}},
+    {DRows::Axis3, {&D::mD1AxisClick, &D::mD1AxisUse}},
+    {DRows::Axis4, {&D::mD1AxisClick, &D::mD1AxisUse}},
+};
+static_assert(TLocationBase::BindsRowsOnce(kBoardBindings, DRows::kBoardCount), "the board's bindings");
 
-const Row kD2Objects[] = {
-    {"_root", "D2GotoD1", "D2GotoD1Def", &D::mGotoD1, nullptr, &Fields::mD2BackArrowObject},
-    {"_root", "Skeleton", "SkeletonDef", &D::mD2SkeletonClick, &D::mD2SkeletonUse, &Fields::mSkeleton},
-    {"_root", "Reliefs", "ReliefsDef", &D::mD2ReliefsClick, &D::mD2ReliefsUse},
-    {"_root", "StonyPlate1", "StonyPlateDef", &D::mD2ReliefsClick, &D::mD2StonyPlateUse, &Fields::mStonyPlate1},
-    {"_root", "StonyPlate2", "StonyPlateDef", &D::mD2ReliefsClick, &D::mD2StonyPlateUse, &Fields::mStonyPlate2},
-    {"_root", "Face1", "FaceNormalDef"},
-    {"_root", "Face3", "FaceNormalDef"},
-    {"_root", "Face5", "FaceNormalDef"},
-    {"_root", "Face2", "Face2Def", &D::mD2Face2Click, &D::mD2Face2Use},
-    {"_root", "Face4", "Face1Def", &D::mD2Face1Click, &D::mD1Face2Use},
-    // "Cuby": the scene file names the cubbies so.
-    {"_root", "Cuby1", "CubyDef", &D::mD2Cubby1Click, nullptr, &Fields::mCubby1},
-    {"_root", "Cuby2", "CubyDef", &D::mD2Cubby2Click, nullptr, &Fields::mCubby2},
+constexpr Binding kD2Bindings[] = {
+    {DRows::D2GotoD1, {&D::mGotoD1, nullptr, &Fields::mD2BackArrowObject}},
+    {DRows::Skeleton, {&D::mD2SkeletonClick, &D::mD2SkeletonUse, &Fields::mSkeleton}},
+    {DRows::Reliefs, {&D::mD2ReliefsClick, &D::mD2ReliefsUse}},
+    {DRows::StonyPlate1, {&D::mD2ReliefsClick, &D::mD2StonyPlateUse, &Fields::mStonyPlate1}},
+    {DRows::StonyPlate2, {&D::mD2ReliefsClick, &D::mD2StonyPlateUse, &Fields::mStonyPlate2}},
+    {DRows::Face2, {&D::mD2Face2Click, &D::mD2Face2Use}},
+    {DRows::Face4, {&D::mD2Face1Click, &D::mD1Face2Use}},
+    {DRows::Cuby1, {&D::mD2Cubby1Click, nullptr, &Fields::mCubby1}},
+    {DRows::Cuby2, {&D::mD2Cubby2Click, nullptr, &Fields::mCubby2}},
 };
+static_assert(TLocationBase::BindsRowsOnce(kD2Bindings, DRows::kD2Count), "D2's bindings");
 
-const Row kD3Objects[] = {
-    {"_root", "D3GotoD1", "D3GotoD1Def", &D::mGotoD1},
-    {"_root", "Paintings1", "PaintingsDef", nullptr, &D::mD3PaintingsUse, nullptr, &Fields::mPaintings},
-    {"_root", "Paintings2", "PaintingsDef", nullptr, &D::mD3PaintingsUse, nullptr, &Fields::mPaintings},
-    {"_root", "Paintings3", "PaintingsDef", nullptr, &D::mD3PaintingsUse, nullptr, &Fields::mPaintings},
-    {"_root", "Paintings4", "PaintingsDef", nullptr, &D::mD3PaintingsUse, nullptr, &Fields::mPaintings},
+constexpr Binding kD3Bindings[] = {
+    {DRows::D3GotoD1, {&D::mGotoD1}},
+    {DRows::Cubby, {&D::mD3CubbyClick, &D::mD3CubbyUse}},
 };
-const Row kD3Cubby = {"_root", "Cubby", "CubbyDef", &D::mD3CubbyClick, &D::mD3CubbyUse};
+static_assert(TLocationBase::BindsRowsOnce(kD3Bindings, DRows::kD3Count), "D3's bindings");
+const Handlers kPaintingHandlers = {nullptr, &D::mD3PaintingsUse, nullptr, &Fields::mPaintings};
+
+// The handlers bound to a row of D3.
+const Handlers& D3Handlers(DRows::eD3 row)
+{
+    for (const Binding& binding : kD3Bindings)
+        if (binding.mRow == row)
+            return binding.mHandlers;
+    static const Handlers kNone;
+    return kNone;
+}
+
+const char* BoardName(DRows::eBoard row)
+{
+    return DRows::kBoard[row].mName;
+}
+
+std::string FireName(int number)
+{
+    return StrFormat(DRows::kFires.mName, number);
+}
 
 const MivoVector2 kGlowWormPath[20] = {
     {1030, 440}, {984, 440}, {960, 430}, {880, 450}, {880, 501}, {880, 580}, {880, 610},
@@ -124,14 +136,16 @@ void TLocationD::BuildD1()
 {
     mF.mFireSlots.clear();
     mF.mFrontCircles.clear();
-    BuildObjects(this, mF, kD1Objects);
+    const auto exits = BuildObjects(this, mF, DRows::kD1, kD1Bindings);
+    BuildFamily(this, mF, DRows::kFires, kFireHandlers);
+    BuildObjects(this, mF, DRows::kBoard, kBoardBindings);
     for (const std::shared_ptr<ActiveObject>& circle : mF.mFrontCircles)
         if (circle)
             circle->mSetActive(false);
 
     mF.mExitArrow = AddChangeLocationPtr("MacroE", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mExitObject, false);
-    mF.mArrowD1toD2 = AddChangeLocationPtr("ArrowD2", "Arrow", "", Object("D1GotoD2"), true);
-    mF.mArrowD1toD3 = AddChangeLocationPtr("ArrowD3", "Arrow", "", Object("D1GotoD3"), true);
+    mF.mArrowD1toD2 = AddChangeLocationPtr("ArrowD2", "Arrow", "", exits[DRows::D1GotoD2], true);
+    mF.mArrowD1toD3 = AddChangeLocationPtr("ArrowD3", "Arrow", "", exits[DRows::D1GotoD3], true);
     mF.mWheelsPointer = AddMinigamePointer("M1", mF.mCentralCircle, false);
 
     for (int i = 0; i < 3; ++i) {
@@ -144,7 +158,7 @@ void TLocationD::BuildD1()
 
 void TLocationD::BuildD2()
 {
-    BuildObjects(this, mF, kD2Objects);
+    BuildObjects(this, mF, DRows::kD2, kD2Bindings);
     for (const std::shared_ptr<ActiveObject>& cubby : {mF.mCubby1, mF.mCubby2})
         if (cubby)
             cubby->mSetActive(false);
@@ -160,31 +174,39 @@ void TLocationD::BuildD3()
         if (painting)
             painting->DetachFromClip();
     mF.mPaintings.clear();
-    BuildObjects(this, mF, kD3Objects);
-    const std::shared_ptr<ActiveObject> cubby = BuildObject(this, mF, kD3Cubby);
+    // The cubby after the paintings: the rows of D3 one by one around them.
+    const auto build = [this](DRows::eD3 row) {
+        const sSceneRow& names = DRows::kD3[row];
+        return BuildObject(this, mF, Bound(names.mParent, names.mName, names.mDef, D3Handlers(row)));
+    };
+    const std::shared_ptr<ActiveObject> way = build(DRows::D3GotoD1);
+    BuildFamily(this, mF, DRows::kPaintings, kPaintingHandlers);
+    const std::shared_ptr<ActiveObject> cubby = build(DRows::Cubby);
     if (cubby && cubby->GetButton())
         cubby->GetButton()->SetOverCursor(13);
-    mF.mArrowD3toD1 = AddChangeLocationPtr("ArrowD1", "Arrow", "", Object("D3GotoD1"), true);
+    mF.mArrowD3toD1 = AddChangeLocationPtr("ArrowD1", "Arrow", "", way, true);
 }
 
 void TLocationD::AddHints()
 {
     const auto need = [](int step) { return RequiredHint::Create(step); };
+    const auto d1Name = [](DRows::eD1 row) { return DRows::kD1[row].mName; };
+    const auto d2Name = [](DRows::eD2 row) { return DRows::kD2[row].mName; };
     AddPickHint(10, &d1, "Ruby", 3);
     for (int fire : {2, 3, 6, 1, 4, 5, 7, 8})
-        AddUseHint(20 + fire, &d1, "Ruby", StrFormat("Fire%d", fire), 1, need(10));
+        AddUseHint(20 + fire, &d1, "Ruby", FireName(fire), 1, need(10));
     for (int fire = 1; fire <= 8; ++fire)
-        AddUseHint(30 + fire, &d1, "Machete", StrFormat("Fire%d", fire), 1, need(20 + fire));
-    AddUseHint(40, &d2, "BlackRuby", "Face4", 1);
-    AddUseHint(50, &d2, "BlackRuby", "Face2", 2);
-    mF.mCubby1Hint = AddClickHint(60, &d2, "Cuby1", 99, And::Make(need(40), 50));
-    mF.mCubby2Hint = AddClickHint(70, &d2, "Cuby2", 99, And::Make(need(40), 50));
-    AddUseHint(90, &d1, "Wheel", "Axis2", 1);
-    AddUseHint(100, &d1, "Wheel", "Axis3", 1);
-    AddUseHint(110, &d1, "Wheel", "Axis4", 1);
-    AddClickHint(120, &d3, "Cubby", 1);
+        AddUseHint(30 + fire, &d1, "Machete", FireName(fire), 1, need(20 + fire));
+    AddUseHint(40, &d2, "BlackRuby", d2Name(DRows::Face4), 1);
+    AddUseHint(50, &d2, "BlackRuby", d2Name(DRows::Face2), 2);
+    mF.mCubby1Hint = AddClickHint(60, &d2, d2Name(DRows::Cuby1), 99, And::Make(need(40), 50));
+    mF.mCubby2Hint = AddClickHint(70, &d2, d2Name(DRows::Cuby2), 99, And::Make(need(40), 50));
+    AddUseHint(90, &d1, "Wheel", BoardName(DRows::Axis2), 1);
+    AddUseHint(100, &d1, "Wheel", BoardName(DRows::Axis3), 1);
+    AddUseHint(110, &d1, "Wheel", BoardName(DRows::Axis4), 1);
+    AddClickHint(120, &d3, DRows::kD3[DRows::Cubby].mName, 1);
     for (int k = 1; k <= 10; ++k)
-        AddClickHint(120 + 10 * k, &d3, StrFormat("Button%d", k), 1, need(120));
+        AddClickHint(120 + 10 * k, &d3, StrFormat(DRows::kButtons.mName, k), 1, need(120));
     TakeUseGamesBase::SharedCnd allButtons = need(130);
     for (int step = 140; step <= 220; step += 10)
         allButtons = And::Make(allButtons, step);
@@ -192,15 +214,15 @@ void TLocationD::AddHints()
     const TakeUseGamesBase::SharedCnd board = And::Make(And::Make(need(90), 100), 110);
     mF.mWheelsPointerHint = AddClickHint(
         240, &d1, "M1", 99, And::Make(And::Make(board, HintNeg::Make(need(250))), HintNeg::Make(need(260))));
-    AddClickHint(250, &d1, "Table", 99,
+    AddClickHint(250, &d1, d1Name(DRows::Table), 99,
                  And::Make(And::Make(board, HintNeg::Make(need(240))), HintNeg::Make(need(260))));
-    AddClickHint(260, &d1, "CentralCircle", 99,
+    AddClickHint(260, &d1, BoardName(DRows::CentralCircle), 99,
                  And::Make(And::Make(board, HintNeg::Make(need(240))), HintNeg::Make(need(250))));
-    AddClickHint(270, &d1, "Exit", 1, Or::Make(Or::Make(need(240), 250), 260));
-    AddLocationHint(&d1, "D1GotoD2", &d2);
-    AddLocationHint(&d1, "D1GotoD3", &d3);
-    AddLocationHint(&d2, "D2GotoD1", nullptr);
-    AddLocationHint(&d3, "D3GotoD1", nullptr);
+    AddClickHint(270, &d1, d1Name(DRows::Exit), 1, Or::Make(Or::Make(need(240), 250), 260));
+    AddLocationHint(&d1, d1Name(DRows::D1GotoD2), &d2);
+    AddLocationHint(&d1, d1Name(DRows::D1GotoD3), &d3);
+    AddLocationHint(&d2, d2Name(DRows::D2GotoD1), nullptr);
+    AddLocationHint(&d3, DRows::kD3[DRows::D3GotoD1].mName, nullptr);
 }
 
 void TLocationD::StartStory()

@@ -2,6 +2,7 @@
 // the faces, doors and cubbies of D2 with their minigames, the observations, the button search of D3 and the
 // ambient loops.
 #include "game/locations/LocationD.h"
+#include "game/locations/LocationDRows.h"
 
 #include "app/MivoAppBase.h"
 #include "base/Color.h"
@@ -251,7 +252,7 @@ eUseResult TLocationD::mD1AxisUse(ActiveObject& axis, std::shared_ptr<Item>& ite
     }
     const std::string& name = axis.GetName();
     const int n = name.empty() ? 0 : name.back() - '0';
-    if (name != "Axis1" && n >= 2 && n <= 4 && !mF.mPuzzleFlags[wheelOnAxis1 + n - 1]) {
+    if (name != DRows::kBoard[DRows::Axis1].mName && n >= 2 && n <= 4 && !mF.mPuzzleFlags[wheelOnAxis1 + n - 1]) {
         StartFader(StrFormat("_root.WheelOnBoard%d", n), 0.0f, false);
         item.reset();
         if (const std::shared_ptr<ActiveObject>& circle = mF.mFrontCircles.size() > static_cast<size_t>(n - 2)
@@ -757,14 +758,14 @@ void TLocationD::mShowObservableTutorial(int step)
 
 void TLocationD::mD3CubbyClick(ActiveObject& cubby)
 {
-    using std::placeholders::_1;
     cubby.mSetActive(false);
-    for (int i = 1; i <= 10; ++i) {
-        const std::string name = StrFormat("Button%d", i);
-        const std::shared_ptr<ActiveObject> button = CreateActiveObject("_root", name.c_str(), "ButtonDef");
+    const sSceneFamily& buttons = DRows::kButtons;
+    const sRowHandlers<TLocationD> handlers = {&TLocationD::mD3ButtonClick};
+    for (int i = buttons.mFirst; i <= buttons.mLast; ++i) {
+        const std::shared_ptr<ActiveObject> button = BuildNumberedObject(this, mF, buttons, i, handlers);
         if (!button)
             continue;
-        button->SetClickHandler(nsFunctionInfo::Bind(&TLocationD::mD3ButtonClick, this, _1));
+        const std::string name = StrFormat(buttons.mName, i);
         if (d3.mScene)
             if (const auto off = d3.mScene->GetContentAs<TImageExRenderable>("_root." + name + ".off"))
                 button->SetImage(off->GetResourceId(), false);
@@ -783,7 +784,7 @@ void TLocationD::StartButtonSearch()
         return;
     mF.mButtonList->SetFoundColor(Color(150, 150, 200, 255));
     for (int number : kButtonOrder) {
-        const std::string type = StrFormat("Button%d", number);
+        const std::string type = StrFormat(DRows::kButtons.mName, number);
         mF.mButtonList->AddHiddenType(d3.mScene ? d3.mScene->GetString(type, "") : std::string(), type, 1);
     }
     mF.mButtonList->Arrange();

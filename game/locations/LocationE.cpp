@@ -1,6 +1,7 @@
 // TLocationE: construction, the saved state, the build of the five sub-scenes and the hint chain, the sub-scene
 // switch with the searches' HUD layouts, the ambient loops, E4's and E5's searches and the registrations.
 #include "game/locations/LocationE.h"
+#include "game/locations/LocationERows.h"
 
 #include "app/MivoAppBase.h"
 #include "base/System.h"
@@ -78,59 +79,61 @@ const char* const kE5Entries[][2] = {{"HO_R", "R"}, {"HO_RR", "RR"}, {"HO_G", "G
 const char* const kE4Entries[][2] = {{"HO_Bat", "Bat"}, {"HO_Bird", "Bird"}, {"HO_Spider", "Spider"}, {"HO_Snake", "Snake"}};
 
 using Saved = TLocationE::sSavedFields;
-using Row = TLocationBase::sObjectRow<TLocationE>;
+using Binding = TLocationBase::sRowBinding<TLocationE>;
 using E = TLocationE;
 
-// The objects of each sub-scene in the build's order. E1's button slot comes between the table and the gates.
-const Row kE1Table[] = {
-    {"_root", "E1Tree1", "E1Tree1Def", nullptr, &E::mE1TreeUse},
-    {"_root", "E1Tree2", "E1Tree2Def", nullptr, &E::mE1TreeUse},
-    {"_root", "E1Tree3", "E1Tree3Def", nullptr, &E::mE1TreeUse},
-    {"_root", "E1Table", "E1TableDef", nullptr, &E::mE1TableUse, &Saved::e1Table},
+// The handlers of each sub-scene's rows. E1's button slot comes between the table and the gates.
+constexpr Binding kE1TableBindings[] = {
+    {ERows::E1Tree1, {nullptr, &E::mE1TreeUse}},
+    {ERows::E1Tree2, {nullptr, &E::mE1TreeUse}},
+    {ERows::E1Tree3, {nullptr, &E::mE1TreeUse}},
+    {ERows::E1Table, {nullptr, &E::mE1TableUse, &Saved::e1Table}},
 };
-const Row kE1Gates[] = {
-    {"_root", "E1Gate1", "E1Gate1Def", nullptr, &E::mE1GatesTest},
-    {"_root", "E1Gate2", "E1Gate2Def"},
-    {"_root", "E1Gate3", "E1Gate3Def", nullptr, &E::mE1GatesTest},
+static_assert(TLocationBase::BindsRowsOnce(kE1TableBindings, ERows::kE1TableCount), "E1 table's bindings");
+constexpr Binding kE1GateBindings[] = {
+    {ERows::E1Gate1, {nullptr, &E::mE1GatesTest}},
+    {ERows::E1Gate3, {nullptr, &E::mE1GatesTest}},
 };
-const Row kE1Objects[] = {
-    {"_root", "E1Lianas", "E1LianasDef", nullptr, &E::mE1LianasUse, &Saved::e1Lianas},
-    {"_root", "E1GotoE2", "E1GotoE2Def", &E::mGotoE2},
-    {"_root", "E1Root", "E1RootDef", nullptr, &E::mE1RootUse},
-    {"_root", "E1Stones", "E1StonesDef", &E::mE1StonesClick, &E::mE1StonesUse},
-    {"_root", "E1Fruits", "E1FruitsDef"},
-    {"_root", "E1Rock01", "E1Rock01Def"},
-    {"_root", "E1Rock02", "E1Rock02Def"},
-    {"_root", "E1Footprints", "E1FootprintsDef", &E::mE1FootprintsClick, nullptr, &Saved::e1Footprints},
-    {"_root", "E1Branch", "E1BranchDef", nullptr, &E::mE1BranchUse},
+static_assert(TLocationBase::BindsRowsOnce(kE1GateBindings, ERows::kE1GatesCount), "E1 gates' bindings");
+constexpr Binding kE1Bindings[] = {
+    {ERows::E1Lianas, {nullptr, &E::mE1LianasUse, &Saved::e1Lianas}},
+    {ERows::E1GotoE2, {&E::mGotoE2}},
+    {ERows::E1Root, {nullptr, &E::mE1RootUse}},
+    {ERows::E1Stones, {&E::mE1StonesClick, &E::mE1StonesUse}},
+    {ERows::E1Footprints, {&E::mE1FootprintsClick, nullptr, &Saved::e1Footprints}},
+    {ERows::E1Branch, {nullptr, &E::mE1BranchUse}},
 };
-const Row kE2Objects[] = {
-    {"_root", "E2Balance", "E2BalanceDef", nullptr, &E::mE2Balance1Use},
-    {"_root", "E2Root", "E2RootDef", nullptr, &E::mE2RootUse},
-    {"_root", "E2Tree", "E2TreeDef", nullptr, &E::mE2TreeUse},
-    {"_root", "E2Stream", "E2StreamDef", nullptr, &E::mE2StreamUse},
-    {"_root", "E2GotoE1", "E2GotoE1Def", &E::mGotoE1},
-    {"_root", "E2Rim", "E2RimDef", &E::mE2RimClick},
-    // Named as E1's rocks; nothing refers to them.
-    {"_root", "E1Rock01", "E2Rock01Def"},
-    {"_root", "E1Rock02", "E2Rock02Def"},
-    {"_root", "E1Rock03", "E2Rock03Def"},
+static_assert(TLocationBase::BindsRowsOnce(kE1Bindings, ERows::kE1Count), "E1's bindings");
+constexpr Binding kE2Bindings[] = {
+    {ERows::E2Balance, {nullptr, &E::mE2Balance1Use}},
+    {ERows::E2Root, {nullptr, &E::mE2RootUse}},
+    {ERows::E2Tree, {nullptr, &E::mE2TreeUse}},
+    {ERows::E2Stream, {nullptr, &E::mE2StreamUse}},
+    {ERows::E2GotoE1, {&E::mGotoE1}},
+    {ERows::E2Rim, {&E::mE2RimClick}},
 };
-const Row kE3Objects[] = {
-    {"_root.S1", "E3Statute1", "E3Statute1Def", nullptr, &E::mE3Statute1Use},
-    {"_root.S2", "E3Statute2", "E3Statute2Def", nullptr, &E::mE3Statute2Use},
-    {"_root", "E3Cabinet", "E3CabinetDef", &E::mE3CabinetClick, &E::mE3CabinetUse},
-    {"_root", "E3Pedestal", "E3PedestalDef", nullptr, &E::mE3PedestalUse, &Saved::e3Pedestal},
-    {"_root", "E3GotoE1", "E3GotoE1Def", &E::mGotoE1},
+static_assert(TLocationBase::BindsRowsOnce(kE2Bindings, ERows::kE2Count), "E2's bindings");
+constexpr Binding kE3StatueBindings[] = {
+    {ERows::E3Statute1, {nullptr, &E::mE3Statute1Use}},
+    {ERows::E3Statute2, {nullptr, &E::mE3Statute2Use}},
 };
-const Row kE4Objects[] = {
-    {"_root", "E4StoneShelf1", "E4StoneShelf1Def", nullptr, &E::mE4Shelf1Use, &Saved::e4Shelf1},
-    {"_root", "E4StoneShelf2", "E4StoneShelf2Def", nullptr, &E::mE4Shelf2Use, &Saved::e4Shelf2},
-    {"_root", "E4GotoE1", "E4GotoE1Def", &E::mGotoE1},
+static_assert(TLocationBase::BindsRowsOnce(kE3StatueBindings, ERows::kE3StatuesCount), "E3 statues' bindings");
+constexpr Binding kE3Bindings[] = {
+    {ERows::E3Cabinet, {&E::mE3CabinetClick, &E::mE3CabinetUse}},
+    {ERows::E3Pedestal, {nullptr, &E::mE3PedestalUse, &Saved::e3Pedestal}},
+    {ERows::E3GotoE1, {&E::mGotoE1}},
 };
-const Row kE5Objects[] = {
-    {"_root", "E5GotoE1", "E5GotoE1Def", &E::mGotoE1},
+static_assert(TLocationBase::BindsRowsOnce(kE3Bindings, ERows::kE3Count), "E3's bindings");
+constexpr Binding kE4Bindings[] = {
+    {ERows::E4StoneShelf1, {nullptr, &E::mE4Shelf1Use, &Saved::e4Shelf1}},
+    {ERows::E4StoneShelf2, {nullptr, &E::mE4Shelf2Use, &Saved::e4Shelf2}},
+    {ERows::E4GotoE1, {&E::mGotoE1}},
 };
+static_assert(TLocationBase::BindsRowsOnce(kE4Bindings, ERows::kE4Count), "E4's bindings");
+constexpr Binding kE5Bindings[] = {
+    {ERows::E5GotoE1, {&E::mGotoE1}},
+};
+static_assert(TLocationBase::BindsRowsOnce(kE5Bindings, ERows::kE5Count), "E5's bindings");
 
 } // namespace
 
@@ -183,8 +186,8 @@ const TLocationBase::sLocationDesc& TLocationE::GetDesc() const
         d.mNotebookId = "E1";
         for (int i = 1; i <= 5; ++i) {
             d.mLocalizedFiles.push_back("properties\\localized\\E" + std::to_string(i) + ".xml");
-            d.mSceneFiles.push_back("properties\\SceneE" + std::to_string(i) + ".xml");
         }
+        d.mSceneFiles = {std::begin(ERows::kSceneFiles), std::end(ERows::kSceneFiles)};
         d.mCriticalMoments = "properties/CryticMoments/E1.xml";
         // The rim of E2 and the cabinet of E3; the footprints of E1.
         d.mObservations = 2;
@@ -466,10 +469,11 @@ void TLocationE::BuildE1()
     using std::placeholders::_1;
     using std::placeholders::_2;
     using std::placeholders::_3;
-    BuildObjects(this, mF, kE1Table);
+    BuildObjects(this, mF, ERows::kE1Table, kE1TableBindings);
     // Any rock is the right one.
-    mF.e1ButtonSlot = BuildSlot(this, "_root", "E1Button", "E1ButtonDef", "Rock", nullptr, &TLocationE::mE1ButSlotFun,
-                                nullptr, &TLocationE::mE1ButtonUse);
+    const sSceneRow& button = ERows::kE1Button;
+    mF.e1ButtonSlot = BuildSlot(this, button.mParent, button.mName, button.mDef, "Rock", nullptr,
+                                &TLocationE::mE1ButSlotFun, nullptr, &TLocationE::mE1ButtonUse);
     if (const std::shared_ptr<ItemSlot>& slot = mF.e1ButtonSlot) {
         slot->SetClickHandler(nsFunctionInfo::Bind(&TLocationE::mE1ButtonClick, this, _1));
         slot->SetFollow(true);
@@ -477,10 +481,10 @@ void TLocationE::BuildE1()
         // Its click area and the rock on it move with the button's clip.
         slot->SetRenderFlag(true);
     }
-    BuildObjects(this, mF, kE1Gates, mF.e1Gates);
-    BuildObjects(this, mF, kE1Objects);
+    mF.e1Gates = BuildObjects(this, mF, ERows::kE1Gates, kE1GateBindings);
+    const auto objects = BuildObjects(this, mF, ERows::kE1, kE1Bindings);
 
-    mF.arrows[0] = AddChangeLocationPtr("ArrowE2", "Arrow", "", Object("E1GotoE2"), true);
+    mF.arrows[0] = AddChangeLocationPtr("ArrowE2", "Arrow", "", objects[ERows::E1GotoE2], true);
     mF.arrows[1] = AddChangeLocationPtr("ArrowE5", "Arrow", kArrowSound, mF.e1Lianas, false);
     mF.arrows[2] = AddChangeLocationPtr("ArrowG1", "Arrow", kArrowSound, mF.e1Gates[0], false);
     mF.arrows[3] = AddChangeLocationPtr("ArrowG2", "ArrowL", kMacroSound, mF.e1Gates[1], false);
@@ -493,8 +497,8 @@ void TLocationE::BuildE1()
 
 void TLocationE::BuildE2()
 {
-    BuildObjects(this, mF, kE2Objects);
-    mF.arrows[5] = AddChangeLocationPtr("ArrowE1", "Arrow", "", Object("E2GotoE1"), true);
+    const auto objects = BuildObjects(this, mF, ERows::kE2, kE2Bindings);
+    mF.arrows[5] = AddChangeLocationPtr("ArrowE1", "Arrow", "", objects[ERows::E2GotoE1], true);
     for (const sItemDescriptor* row = kE2StartItems; row->mName != nullptr; ++row) {
         const std::shared_ptr<Item> item = CreateItem(*row);
         if (!item)
@@ -510,12 +514,13 @@ void TLocationE::BuildE2()
 
 void TLocationE::BuildE3()
 {
-    BuildObjects(this, mF, kE3Objects);
+    const auto statues = BuildObjects(this, mF, ERows::kE3Statues, kE3StatueBindings);
+    const auto objects = BuildObjects(this, mF, ERows::kE3, kE3Bindings);
     // The statues' click areas follow their clips, which the table's stages move.
-    for (const char* statue : {"E3Statute1", "E3Statute2"})
-        if (const std::shared_ptr<ActiveObject> object = Object(statue))
-            object->SetRenderFlag(true);
-    mF.arrows[6] = AddChangeLocationPtr("ArrowE1", "Arrow", "", Object("E3GotoE1"), true);
+    for (const std::shared_ptr<ActiveObject>& statue : statues)
+        if (statue)
+            statue->SetRenderFlag(true);
+    mF.arrows[6] = AddChangeLocationPtr("ArrowE1", "Arrow", "", objects[ERows::E3GotoE1], true);
     PlaceItems(kE3StartItems);
     // The figure lies on the table's centre and rises with it until the statues release it.
     if (const std::shared_ptr<Item> figure = CreateItemFromDef(kFigureItem, "_root.TableCenter")) {
@@ -529,16 +534,16 @@ void TLocationE::BuildE3()
 
 void TLocationE::BuildE4()
 {
-    BuildObjects(this, mF, kE4Objects);
-    mF.arrows[7] = AddChangeLocationPtr("ArrowE1", "Arrow", "", Object("E4GotoE1"), true);
+    const auto objects = BuildObjects(this, mF, ERows::kE4, kE4Bindings);
+    mF.arrows[7] = AddChangeLocationPtr("ArrowE1", "Arrow", "", objects[ERows::E4GotoE1], true);
     // E4's search waits for the figure on its shelf.
     PlaceSearchItems(kE4SearchItems, &mF.e4SearchItems);
 }
 
 void TLocationE::BuildE5()
 {
-    BuildObjects(this, mF, kE5Objects);
-    mF.arrows[8] = AddChangeLocationPtr("ArrowE1", "Arrow", "", Object("E5GotoE1"), true);
+    const auto objects = BuildObjects(this, mF, ERows::kE5, kE5Bindings);
+    mF.arrows[8] = AddChangeLocationPtr("ArrowE1", "Arrow", "", objects[ERows::E5GotoE1], true);
     PlaceSearchItems(kE5SearchItems, nullptr);
 }
 
@@ -566,41 +571,46 @@ void TLocationE::AddHints()
     sSubGame* e3 = &mE3;
     sSubGame* e4 = &mE4;
     sSubGame* e5 = &mE5;
-    AddUseHint(5, e1, "Machete", "E1Table", 1, not_(6));
-    AddUseHint(6, e1, "Machete", "E1Button", 1, not_(5));
+    const auto tableName = [](ERows::eE1Table row) { return ERows::kE1Table[row].mName; };
+    const auto gateName = [](ERows::eE1Gates row) { return ERows::kE1Gates[row].mName; };
+    const auto e1Name = [](ERows::eE1 row) { return ERows::kE1[row].mName; };
+    const auto e2Name = [](ERows::eE2 row) { return ERows::kE2[row].mName; };
+    const auto statueName = [](ERows::eE3Statues row) { return ERows::kE3Statues[row].mName; };
+    AddUseHint(5, e1, "Machete", tableName(ERows::E1Table), 1, not_(6));
+    AddUseHint(6, e1, "Machete", ERows::kE1Button.mName, 1, not_(5));
     AddPickHint(10, e1, "Statute", 1);
     AddPickHint(20, e1, "Scale", 1);
-    AddClickHint(30, e1, "E1Stones", 1);
+    AddClickHint(30, e1, e1Name(ERows::E1Stones), 1);
     AddPickHint(35, e1, "Rock", 99999);
     AddPickHint(31, e2, "Hammer", 1);
-    AddUseHint(40, e2, "Scale", "E2Balance", 1, need(20));
-    AddUseHint(50, e2, "Rock", "E2Balance", 1, And::Make(need(40), 30));
-    AddUseHint(60, e2, "Hammer", "E2Balance", mF.hammerHitsLeft, And::Make(need(50), 31));
+    AddUseHint(40, e2, "Scale", e2Name(ERows::E2Balance), 1, need(20));
+    AddUseHint(50, e2, "Rock", e2Name(ERows::E2Balance), 1, And::Make(need(40), 30));
+    AddUseHint(60, e2, "Hammer", e2Name(ERows::E2Balance), mF.hammerHitsLeft, And::Make(need(50), 31));
     AddPickHint(65, e2, "BetterRock", 1);
-    AddUseHint(70, e1, "BetterRock", "E1Button", 1, And::Make(Or::Make(need(5), 6), 65));
-    AddUseHint(80, e2, "Machete", "E2Root", 1);
-    AddUseHint(90, e1, "RootStick", "E1Branch", 1, need(80));
+    AddUseHint(70, e1, "BetterRock", ERows::kE1Button.mName, 1, And::Make(Or::Make(need(5), 6), 65));
+    AddUseHint(80, e2, "Machete", e2Name(ERows::E2Root), 1);
+    AddUseHint(90, e1, "RootStick", e1Name(ERows::E1Branch), 1, need(80));
     for (int i = 1; i <= 4; ++i)
         AddPickHint(90 + i, e5, "G" + std::to_string(i), 1);
     for (int i = 1; i <= 4; ++i)
         AddPickHint(94 + i, e5, "Y" + std::to_string(i), 1);
-    AddClickHint(100, e1, "E1Lianas", 1, need(90));
+    AddClickHint(100, e1, e1Name(ERows::E1Lianas), 1, need(90));
     for (int i = 1; i <= 4; ++i)
         AddPickHint(100 + i, e5, "R" + std::to_string(i), 1);
     for (int i = 1; i <= 4; ++i)
         AddPickHint(104 + i, e5, "RR" + std::to_string(i), 1);
     AddPickHint(110, e2, "Hat", 1);
-    AddClickHint(120, e1, "E1Gate1", 1, need(70));
+    AddClickHint(120, e1, gateName(ERows::E1Gate1), 1, need(70));
     AddPickHint(130, e3, "Bowl", 1);
-    AddUseHint(140, e3, "Statute", "E3Statute1", 1);
-    AddUseHint(150, e3, "Hat", "E3Statute2", 1);
-    AddUseHint(160, e3, "Fruits", "E3Statute2", 1);
-    AddUseHint(170, e2, "Bowl", "E2Stream", 1, need(130));
-    AddUseHint(180, e3, "BowlWater", "E3Statute1", 1);
+    AddUseHint(140, e3, "Statute", statueName(ERows::E3Statute1), 1);
+    AddUseHint(150, e3, "Hat", statueName(ERows::E3Statute2), 1);
+    AddUseHint(160, e3, "Fruits", statueName(ERows::E3Statute2), 1);
+    AddUseHint(170, e2, "Bowl", e2Name(ERows::E2Stream), 1, need(130));
+    AddUseHint(180, e3, "BowlWater", statueName(ERows::E3Statute1), 1);
     AddPickHint(190, e3, "Figure", 1, And::Make(And::Make(And::Make(need(140), 150), 160), 180));
-    AddClickHint(200, e1, "E1Gate3", 1, need(190));
-    AddUseHint(205, e4, "Figure", "E4StoneShelf1", 1, And::Make(not_(210), 190));
-    AddUseHint(210, e4, "Figure", "E4StoneShelf2", 1, And::Make(not_(205), 190));
+    AddClickHint(200, e1, gateName(ERows::E1Gate3), 1, need(190));
+    AddUseHint(205, e4, "Figure", ERows::kE4[ERows::E4StoneShelf1].mName, 1, And::Make(not_(210), 190));
+    AddUseHint(210, e4, "Figure", ERows::kE4[ERows::E4StoneShelf2].mName, 1, And::Make(not_(205), 190));
     const char* const families[] = {"Bat", "Bird", "Spider"};
     int step = 211;
     for (const char* family : families)
@@ -609,17 +619,17 @@ void TLocationE::AddHints()
     AddPickHint(220, e4, "Axe", 1);
     for (int i = 1; i <= 3; ++i)
         AddPickHint(220 + i, e4, "Snake" + std::to_string(i), 1, Or::Make(need(210), 205));
-    AddUseHint(230, e1, "Axe", "E1Root", kRootBlows, need(220));
-    AddClickHint(240, e1, "E1Gate2", 99, need(230));
+    AddUseHint(230, e1, "Axe", e1Name(ERows::E1Root), kRootBlows, need(220));
+    AddClickHint(240, e1, gateName(ERows::E1Gate2), 99, need(230));
 
-    AddLocationHint(e1, "E1GotoE2", e2);
-    AddLocationHint(e1, "E1Gate1", e3);
-    AddLocationHint(e1, "E1Gate3", e4);
-    AddLocationHint(e1, "E1Lianas", e5);
-    AddLocationHint(e2, "E2GotoE1", nullptr);
-    AddLocationHint(e3, "E3GotoE1", nullptr);
-    AddLocationHint(e4, "E4GotoE1", nullptr);
-    AddLocationHint(e5, "E5GotoE1", nullptr);
+    AddLocationHint(e1, e1Name(ERows::E1GotoE2), e2);
+    AddLocationHint(e1, gateName(ERows::E1Gate1), e3);
+    AddLocationHint(e1, gateName(ERows::E1Gate3), e4);
+    AddLocationHint(e1, e1Name(ERows::E1Lianas), e5);
+    AddLocationHint(e2, e2Name(ERows::E2GotoE1), nullptr);
+    AddLocationHint(e3, ERows::kE3[ERows::E3GotoE1].mName, nullptr);
+    AddLocationHint(e4, ERows::kE4[ERows::E4GotoE1].mName, nullptr);
+    AddLocationHint(e5, ERows::kE5[ERows::E5GotoE1].mName, nullptr);
 }
 
 void TLocationE::StartStory()

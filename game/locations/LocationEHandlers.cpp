@@ -1,6 +1,7 @@
 // TLocationE's handlers of E1 (button, table, stones, branch, footprints, gates, root, the way out), E2 (balance,
 // root, stream, rim) and E3 (statues, table, figure, cabinet).
 #include "game/locations/LocationE.h"
+#include "game/locations/LocationERows.h"
 
 #include "app/MivoAppBase.h"
 #include "base/Utils.h"
@@ -645,8 +646,8 @@ eUseResult TLocationE::Offer(int statue, std::shared_ptr<Item>& item)
         mF.*offering.mFlag = true;
         const bool firstThere = statue == 1 ? mF.statue1Hand : mF.statue2Hat;
         const bool secondThere = statue == 1 ? mF.statue1Water : mF.statue2Fruits;
-        BaseObject* object =
-            BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, statue == 1 ? "E3Statute1" : "E3Statute2"));
+        const char* const statueName = ERows::kE3Statues[statue == 1 ? ERows::E3Statute1 : ERows::E3Statute2].mName;
+        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, statueName));
         if (object != nullptr) {
             if (offering.mFirstKind)
                 object->SetHint(secondThere ? std::string() : SceneText("StatuteHint2"));

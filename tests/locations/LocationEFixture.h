@@ -4,7 +4,7 @@
 
 #include "LocationEPlayer.h"
 
-#include "tools/qm-data/LocationEData.h"
+#include "tools/qm-data/SceneE.h"
 
 namespace Mivo {
 

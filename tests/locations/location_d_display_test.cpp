@@ -2,7 +2,7 @@
 // slot, with the machete's warning drawn in the message box over the room.
 #include "LocationDFixture.h"
 
-#include "tools/qm-data/LocationDData.h"
+#include "tools/qm-data/SceneD.h"
 
 #include <cstdlib>
 

@@ -14,7 +14,9 @@
 #include "game/locations/LocationARows.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/LocationD.h"
+#include "game/locations/LocationDRows.h"
 #include "game/locations/LocationE.h"
+#include "game/locations/LocationERows.h"
 #include "game/locations/LocationF.h"
 #include "game/locations/LocationG.h"
 #include "game/locations/LocationH.h"
@@ -77,6 +79,24 @@ void AddLocationRows(std::vector<NameTable>& tables)
     for (NameTable& table : tables) {
         if (table.mOwner == TLocationA::kClassName)
             AddRows(table, ARows::kA);
+        if (table.mOwner == TLocationD::kClassName) {
+            AddRows(table, DRows::kD1);
+            AddRows(table, DRows::kBoard);
+            AddRows(table, DRows::kD2);
+            AddRows(table, DRows::kD3);
+            AddFamilies(table, DRows::kFamilies);
+        }
+        if (table.mOwner == TLocationE::kClassName) {
+            AddRows(table, ERows::kE1Table);
+            AddRow(table, ERows::kE1Button.mParent, ERows::kE1Button.mName, ERows::kE1Button.mDef);
+            AddRows(table, ERows::kE1Gates);
+            AddRows(table, ERows::kE1);
+            AddRows(table, ERows::kE2);
+            AddRows(table, ERows::kE3Statues);
+            AddRows(table, ERows::kE3);
+            AddRows(table, ERows::kE4);
+            AddRows(table, ERows::kE5);
+        }
         if (table.mOwner == TLocationJ::kClassName) {
             AddRows(table, JRows::kJ1);
             AddFamilies(table, JRows::kJ1Families);

@@ -1,6 +1,7 @@
-// Location D's data: the scenes of D1, D2 and D3 with every object, clip, fader and image the location names,
-// their texts, the critical-moments scene, the "SOUND_D_" sounds and the groups "MacroD1Game", "MacroD2Game"
-// and the location's own pictures in "MacroD3Game" (whose atlas is the wheels' writer's).
+// Location D's data: the scenes of D1, D2 and D3 with the objects of D's rows (game/locations/LocationDRows.h)
+// and every other clip, fader and image the location names, their texts, the critical-moments scene, the
+// "SOUND_D_" sounds and the groups "MacroD1Game", "MacroD2Game" and the location's own pictures in "MacroD3Game"
+// (whose atlas is the wheels' writer's).
 #pragma once
 
 #include <cstdint>

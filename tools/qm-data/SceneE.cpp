@@ -1,10 +1,12 @@
 // Location E's scenes, texts, pictures, sounds and particles. Labelled placeholders throughout; every text
 // variable of a scene is "L#E<n>_<name>" and has its row in that sub-scene's localized file.
-#include "tools/qm-data/LocationEData.h"
+#include "tools/qm-data/SceneE.h"
 
+#include "game/locations/LocationERows.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Properties.h"
+#include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Scenes.h"
 
 #include <vector>
@@ -85,36 +87,90 @@ static_assert(ClearOfHud(kEWayX, kEWayY, 80, 80) && ClearOfHud(kEStonesX, kESton
                   ClearOfHud(E4FindX(11), E4FindY(11), 40, 40),
               "an object of E under the HUD");
 
+// The places of E's rows, keyed to them; each hint is named after its object.
+constexpr sRowPlace kE1TablePlaces[] = {
+    {ERows::E1Tree1, 70, 150, 100, 150},
+    {ERows::E1Tree2, 190, 110, 100, 130},
+    {ERows::E1Tree3, 950, 150, 100, 150},
+    {ERows::E1Table, 512, 490, 220, 80},
+};
+static_assert(PlacesEachRow(kE1TablePlaces, ERows::kE1TableCount), "an E1 table row without a place");
+constexpr sRowPlace kE1ButtonPlace = {0, 512, 440, 50, 30};
+constexpr sRowPlace kE1GatePlaces[] = {
+    {ERows::E1Gate1, 310, 250, 120, 160},
+    {ERows::E1Gate2, 512, 200, 120, 150},
+    {ERows::E1Gate3, 714, 250, 120, 160},
+};
+static_assert(PlacesEachRow(kE1GatePlaces, ERows::kE1GatesCount), "an E1 gate without a place");
+constexpr sRowPlace kE1Places[] = {
+    {ERows::E1Lianas, 880, 400, 90, 120},          {ERows::E1GotoE2, kEWayX, kEWayY, 80, 80},
+    {ERows::E1Root, 512, 305, 160, 40},            {ERows::E1Stones, kEStonesX, kEStonesY, 100, 60},
+    {ERows::E1Fruits, 700, 620, 60, 40},           {ERows::E1Rock01, 330, 640, 50, 40},
+    {ERows::E1Rock02, 420, 640, 50, 40},           {ERows::E1Footprints, 640, 570, 80, 40},
+    {ERows::E1Branch, 880, 560, 80, 50},
+};
+static_assert(PlacesEachRow(kE1Places, ERows::kE1Count), "an E1 row without a place");
+constexpr sRowPlace kE2Places[] = {
+    {ERows::E2Balance, 512, 380, 200, 160},        {ERows::E2Root, kERootX, kERootY, 120, 50},
+    {ERows::E2Tree, 880, 200, 120, 200},           {ERows::E2Stream, 700, 610, 200, 50},
+    {ERows::E2GotoE1, kEWayX, kEWayY, 80, 80},     {ERows::E2Rim, 880, 470, 80, 60},
+    {ERows::E2Rock01, ERockX(1), kERockY, 50, 30}, {ERows::E2Rock02, ERockX(2), kERockY, 50, 30},
+    {ERows::E2Rock03, ERockX(3), kERockY, 50, 30},
+};
+static_assert(PlacesEachRow(kE2Places, ERows::kE2Count), "an E2 row without a place");
+constexpr sRowPlace kE3Places[] = {
+    {ERows::E3Cabinet, 150, 300, 120, 200},
+    {ERows::E3Pedestal, 880, 450, 100, 120},
+    {ERows::E3GotoE1, kEWayX, kEWayY, 80, 80},
+};
+static_assert(PlacesEachRow(kE3Places, ERows::kE3Count), "an E3 row without a place");
+constexpr sRowPlace kE4Places[] = {
+    {ERows::E4StoneShelf1, 300, 420, 140, 60},
+    {ERows::E4StoneShelf2, 724, 420, 140, 60},
+    {ERows::E4GotoE1, kEWayX, kEWayY, 80, 80},
+};
+static_assert(PlacesEachRow(kE4Places, ERows::kE4Count), "an E4 row without a place");
+constexpr sRowPlace kE5Places[] = {
+    {ERows::E5GotoE1, kEWayX, kEWayY, 80, 80},
+};
+static_assert(PlacesEachRow(kE5Places, ERows::kE5Count), "an E5 row without a place");
+
+void AddObject(std::vector<sObject>& objects, const sSceneRow& row, const sRowPlace& place)
+{
+    objects.push_back({row.mName, row.mDef, place.mX, place.mY, place.mWidth, place.mHeight});
+}
+
+template <size_t N>
+void AddObjects(std::vector<sObject>& objects, const sSceneRow* rows, const sRowPlace (&places)[N])
+{
+    for (const sRowPlace& place : places)
+        AddObject(objects, rows[place.mRow], place);
+}
+
 std::vector<sObject> Objects(int sub)
 {
-    const auto o = [](const std::string& name, int x, int y, int w, int h) {
-        return sObject{name, name + "Def", x, y, w, h};
-    };
+    std::vector<sObject> objects;
     switch (sub) {
     case 1:
-        return {o("E1Tree1", 70, 150, 100, 150),  o("E1Tree2", 190, 110, 100, 130), o("E1Tree3", 950, 150, 100, 150),
-                o("E1Table", 512, 490, 220, 80),  o("E1Button", 512, 440, 50, 30),   o("E1Gate1", 310, 250, 120, 160),
-                o("E1Gate2", 512, 200, 120, 150), o("E1Gate3", 714, 250, 120, 160), o("E1Lianas", 880, 400, 90, 120),
-                o("E1GotoE2", kEWayX, kEWayY, 80, 80), o("E1Root", 512, 305, 160, 40),
-                o("E1Stones", kEStonesX, kEStonesY, 100, 60), o("E1Fruits", 700, 620, 60, 40),
-                o("E1Rock01", 330, 640, 50, 40), o("E1Rock02", 420, 640, 50, 40),
-                o("E1Footprints", 640, 570, 80, 40), o("E1Branch", 880, 560, 80, 50)};
+        AddObjects(objects, ERows::kE1Table, kE1TablePlaces);
+        AddObject(objects, ERows::kE1Button, kE1ButtonPlace);
+        AddObjects(objects, ERows::kE1Gates, kE1GatePlaces);
+        AddObjects(objects, ERows::kE1, kE1Places);
+        break;
     case 2:
-        return {o("E2Balance", 512, 380, 200, 160), o("E2Root", kERootX, kERootY, 120, 50),
-                o("E2Tree", 880, 200, 120, 200),    o("E2Stream", 700, 610, 200, 50),
-                o("E2GotoE1", kEWayX, kEWayY, 80, 80), o("E2Rim", 880, 470, 80, 60),
-                {"E1Rock01", "E2Rock01Def", ERockX(1), kERockY, 50, 30},
-                {"E1Rock02", "E2Rock02Def", ERockX(2), kERockY, 50, 30},
-                {"E1Rock03", "E2Rock03Def", ERockX(3), kERockY, 50, 30}};
+        AddObjects(objects, ERows::kE2, kE2Places);
+        break;
     case 3:
-        return {o("E3Cabinet", 150, 300, 120, 200), o("E3Pedestal", 880, 450, 100, 120),
-                o("E3GotoE1", kEWayX, kEWayY, 80, 80)};
+        AddObjects(objects, ERows::kE3, kE3Places);
+        break;
     case 4:
-        return {o("E4StoneShelf1", 300, 420, 140, 60), o("E4StoneShelf2", 724, 420, 140, 60),
-                o("E4GotoE1", kEWayX, kEWayY, 80, 80)};
+        AddObjects(objects, ERows::kE4, kE4Places);
+        break;
     default:
-        return {o("E5GotoE1", kEWayX, kEWayY, 80, 80)};
+        AddObjects(objects, ERows::kE5, kE5Places);
+        break;
     }
+    return objects;
 }
 
 // The statues stand under "_root.S1" and "_root.S2", at their clips' origin.
@@ -260,8 +316,8 @@ void Variables(SceneWriter& scene, int sub)
     for (const sObject& object : Objects(sub))
         LocationObjectDef(scene, object.mDef, object.mWidth, object.mHeight, ObjectHint(sub, object));
     if (sub == 3) {
-        LocationObjectDef(scene, "E3Statute1Def", 100, 180, "E3_E3Statute1_HINT");
-        LocationObjectDef(scene, "E3Statute2Def", 100, 180, "E3_E3Statute2_HINT");
+        for (const sSceneRow& statue : ERows::kE3Statues)
+            LocationObjectDef(scene, statue.mDef, 100, 180, std::string("E3_") + statue.mName + "_HINT");
         for (const char* effect : {"StatuteParticleEffect", "BowlParticleEffect", "HatParticleEffect",
                                    "FruitsParticleEffect"})
             Var(scene, effect, "PARTICLE_E_OFFERING");
@@ -377,7 +433,7 @@ SceneWriter E3()
     for (int s = 1; s <= 2; ++s) {
         scene.Open("clip", At("S" + N(s), s == 1 ? kStatue1X : kStatue2X, kStatueY));
         LocationImage(scene, "Statue", "IMAGE_E3_STATUE", 0, 0);
-        Clip(scene, "E3Statute" + N(s), 0, 0);
+        Clip(scene, ERows::kE3Statues[s - 1].mName, 0, 0);
         LocationFader(scene, s == 1 ? "StatueHand" : "StatueHat", "IMAGE_E3_OFFERING", 0, -70, true);
         LocationFader(scene, s == 1 ? "StatueBowl" : "StatueFruits", "IMAGE_E3_OFFERING", 0, 30, true);
         scene.Close();
@@ -478,8 +534,8 @@ PropertyRows Texts(int sub)
     if (sub == 5)
         rows.emplace_back("E5_START", "Coloured stones lie all around. Find them.");
     if (sub == 3)
-        for (const char* statue : {"E3Statute1", "E3Statute2"})
-            rows.emplace_back(std::string("E3_") + statue + "_HINT", std::string(statue) + " of E3");
+        for (const sSceneRow& statue : ERows::kE3Statues)
+            rows.emplace_back(std::string("E3_") + statue.mName + "_HINT", std::string(statue.mName) + " of E3");
     return rows;
 }
 
@@ -522,11 +578,11 @@ bool AddLocationE(ManifestWriter& manifest, DataFolder& out, std::string* error)
             return Fail(error, out.GetError());
     if (!out.AddText(Archive::Main, "properties/Cutscenes/Cutscene4.xml", Cutscene4()))
         return Fail(error, out.GetError());
-    return AddScene(out, Archive::Main, "properties/SceneE1.xml", E1(), error) &&
-           AddScene(out, Archive::Main, "properties/SceneE2.xml", E2(), error) &&
-           AddScene(out, Archive::Main, "properties/SceneE3.xml", E3(), error) &&
-           AddScene(out, Archive::Main, "properties/SceneE4.xml", E4(), error) &&
-           AddScene(out, Archive::Main, "properties/SceneE5.xml", E5(), error) &&
+    return AddScene(out, Archive::Main, ERows::kSceneFiles[0], E1(), error) &&
+           AddScene(out, Archive::Main, ERows::kSceneFiles[1], E2(), error) &&
+           AddScene(out, Archive::Main, ERows::kSceneFiles[2], E3(), error) &&
+           AddScene(out, Archive::Main, ERows::kSceneFiles[3], E4(), error) &&
+           AddScene(out, Archive::Main, ERows::kSceneFiles[4], E5(), error) &&
            AddScene(out, Archive::Main, "properties/CryticMoments/E1.xml", Moments(1), error) &&
            AddScene(out, Archive::Main, "properties/CryticMoments/E2.xml", Moments(2), error);
 }

@@ -1,6 +1,7 @@
-// Location E's data: the scenes of E1 to E5 with every object, item, clip, fader and particle the location
-// names, their texts, the two critical-moments scenes, cutscene 4, the groups "MacroE1" to "MacroE4",
-// "MacroE5_HO" and "Cutscene4" with their atlases, and E's sounds and particles.
+// Location E's data: the scenes of E1 to E5 with the objects of E's rows (game/locations/LocationERows.h) and
+// every other item, clip, fader and particle the location names, their texts, the two critical-moments scenes,
+// cutscene 4, the groups "MacroE1" to "MacroE4", "MacroE5_HO" and "Cutscene4" with their atlases, and E's sounds
+// and particles.
 #pragma once
 
 #include <string>

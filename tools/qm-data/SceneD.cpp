@@ -1,11 +1,13 @@
 // Location D's scenes, texts, pictures and sounds. Placeholders throughout: flat pictures where a display test
 // looks (rubies in the fires, the gate, the doors and cubbies of D2), labelled shapes elsewhere.
-#include "tools/qm-data/LocationDData.h"
+#include "tools/qm-data/SceneD.h"
 
+#include "game/locations/LocationDRows.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
+#include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Scenes.h"
 
 #include <cstdio>
@@ -27,6 +29,8 @@ struct sObject {
     int mWidth;
     int mHeight;
     std::string mHint;
+    // The scene writes the object's clip itself, with its pictures inside.
+    bool mOwnClip = false;
 };
 
 std::string N(const char* format, int n)
@@ -60,48 +64,90 @@ void ButtonPlace(int n, int& x, int& y)
     y = D3ButtonY(n);
 }
 
+// The places, sizes and hints of D's rows, keyed to them.
+constexpr sRowPlace kD1Places[] = {
+    {DRows::Exit, kDGateX, kDGateY, 140, 200, "D1_EXIT_HINT"},
+    {DRows::D1GotoD2, 60, 380, 90, 160, "D1_GOTO_D2_HINT"},
+    {DRows::D1GotoD3, 520, 110, 140, 90, "D1_GOTO_D3_HINT"},
+    {DRows::Table, 512, 420, 300, 200, "D1_TABLE_HINT"},
+};
+static_assert(PlacesEachRow(kD1Places, DRows::kD1Count), "a D1 row without a place");
+constexpr sRowPlace kBoardPlaces[] = {
+    {DRows::Circle, 512, 345, 40, 30, "D1_CIRCLE_HINT"},
+    {DRows::Circle2, 430, 500, 40, 30, "D1_CIRCLE_HINT"},
+    {DRows::Circle3, 512, 500, 40, 30, "D1_CIRCLE_HINT"},
+    {DRows::Circle4, 594, 500, 40, 30, "D1_CIRCLE_HINT"},
+    {DRows::CentralCircle, 512, 420, 50, 50, "D1_CENTRAL_CIRCLE_HINT"},
+    {DRows::Scratch, 720, 170, 90, 60, "D1_SCRATCH_OBJECT_HINT"},
+    {DRows::Axis1, 440, 385, 50, 50, "D1_AXIS_HINT"},
+    {DRows::Axis2, 584, 385, 50, 50, "D1_AXIS_HINT"},
+    {DRows::Axis3, 440, 455, 50, 50, "D1_AXIS_HINT"},
+    {DRows::Axis4, 584, 455, 50, 50, "D1_AXIS_HINT"},
+};
+static_assert(PlacesEachRow(kBoardPlaces, DRows::kBoardCount), "a board row without a place");
+// The faces stand in a row by their numbers.
+constexpr int FaceX(int n)
+{
+    return 150 + (n - 1) * 180;
+}
+constexpr sRowPlace kD2Places[] = {
+    {DRows::D2GotoD1, 60, 380, 90, 160, "D2_GOTO_D1_HINT"},
+    {DRows::Skeleton, kDSkeletonX, kDSkeletonY, 180, 90, "D2_SKELETON_OBJECT_HINT"},
+    {DRows::Reliefs, 512, 90, 300, 80, "D2_RELIEFS_OBJECT_HINT"},
+    {DRows::StonyPlate1, 330, 470, 60, 140, "D2_STONY_PLATE_HINT"},
+    {DRows::StonyPlate2, 694, 470, 60, 140, "D2_STONY_PLATE_HINT"},
+    {DRows::Cuby1, kDCubby1X, kDDoorsY, 130, 130, "D2_CUBBY_HINT"},
+    {DRows::Cuby2, kDCubby2X, kDDoorsY, 130, 130, "D2_CUBBY_HINT"},
+    {DRows::Face1, FaceX(1), 250, 110, 120, "D2_FACE_HINT"},
+    {DRows::Face2, FaceX(2), 250, 110, 120, "D2_FACE_HINT"},
+    {DRows::Face3, FaceX(3), 250, 110, 120, "D2_FACE_HINT"},
+    {DRows::Face4, FaceX(4), 250, 110, 120, "D2_FACE_HINT"},
+    {DRows::Face5, FaceX(5), 250, 110, 120, "D2_FACE_HINT"},
+};
+static_assert(PlacesEachRow(kD2Places, DRows::kD2Count), "a D2 row without a place");
+constexpr sRowPlace kD3Places[] = {
+    {DRows::D3GotoD1, 960, 380, 90, 160, "D3_GOTO_D1_HINT"},
+    {DRows::Cubby, 512, 380, 200, 200, "D3_CUBBY_HINT"},
+};
+static_assert(PlacesEachRow(kD3Places, DRows::kD3Count), "a D3 row without a place");
+
+template <size_t N>
+void AddRowObjects(std::vector<sObject>& objects, const sSceneRow* rows, const sRowPlace (&places)[N])
+{
+    for (const sRowPlace& place : places)
+        objects.push_back({rows[place.mRow].mName, rows[place.mRow].mDef, place.mX, place.mY, place.mWidth,
+                           place.mHeight, place.mHint});
+}
+
 std::vector<sObject> Objects(int scene)
 {
     std::vector<sObject> objects;
     if (scene == 1) {
-        objects = {{"Exit", "ExitDef", kDGateX, kDGateY, 140, 200, "D1_EXIT_HINT"},
-                   {"D1GotoD2", "D1GotoD2Def", 60, 380, 90, 160, "D1_GOTO_D2_HINT"},
-                   {"D1GotoD3", "D1GotoD3Def", 520, 110, 140, 90, "D1_GOTO_D3_HINT"},
-                   {"Table", "TableDef", 512, 420, 300, 200, "D1_TABLE_HINT"},
-                   {"Circle", "CircleDef", 512, 345, 40, 30, "D1_CIRCLE_HINT"},
-                   {"Circle2", "CircleDef", 430, 500, 40, 30, "D1_CIRCLE_HINT"},
-                   {"Circle3", "FrontCircleDef", 512, 500, 40, 30, "D1_CIRCLE_HINT"},
-                   {"Circle4", "FrontCircleDef", 594, 500, 40, 30, "D1_CIRCLE_HINT"},
-                   {"CentralCircle", "CentralCircleDef", 512, 420, 50, 50, "D1_CENTRAL_CIRCLE_HINT"},
-                   {"Scratch", "ScratchDef", 720, 170, 90, 60, "D1_SCRATCH_OBJECT_HINT"},
-                   {"Axis1", "SmallAxisDef", 440, 385, 50, 50, "D1_AXIS_HINT"},
-                   {"Axis2", "AxisDef", 584, 385, 50, 50, "D1_AXIS_HINT"},
-                   {"Axis3", "AxisDef", 440, 455, 50, 50, "D1_AXIS_HINT"},
-                   {"Axis4", "AxisDef", 584, 455, 50, 50, "D1_AXIS_HINT"}};
-        for (int n = 1; n <= 8; ++n)
-            objects.push_back({N("Fire%d", n), "FireSlotDef", FireX(n), kDFireY, 70, 70, "D1_FIRE_HINT"});
+        AddRowObjects(objects, DRows::kD1, kD1Places);
+        AddRowObjects(objects, DRows::kBoard, kBoardPlaces);
+        const sSceneFamily& fires = DRows::kFires;
+        for (int n = fires.mFirst; n <= fires.mLast; ++n)
+            objects.push_back({FamilyName(fires, n), FamilyDef(fires, n), FireX(n), kDFireY, 70, 70, "D1_FIRE_HINT",
+                               true});
     } else if (scene == 2) {
-        objects = {{"D2GotoD1", "D2GotoD1Def", 60, 380, 90, 160, "D2_GOTO_D1_HINT"},
-                   {"Skeleton", "SkeletonDef", kDSkeletonX, kDSkeletonY, 180, 90, "D2_SKELETON_OBJECT_HINT"},
-                   {"Reliefs", "ReliefsDef", 512, 90, 300, 80, "D2_RELIEFS_OBJECT_HINT"},
-                   {"StonyPlate1", "StonyPlateDef", 330, 470, 60, 140, "D2_STONY_PLATE_HINT"},
-                   {"StonyPlate2", "StonyPlateDef", 694, 470, 60, 140, "D2_STONY_PLATE_HINT"},
-                   {"Cuby1", "CubyDef", kDCubby1X, kDDoorsY, 130, 130, "D2_CUBBY_HINT"},
-                   {"Cuby2", "CubyDef", kDCubby2X, kDDoorsY, 130, 130, "D2_CUBBY_HINT"}};
-        const char* defs[5] = {"FaceNormalDef", "Face2Def", "FaceNormalDef", "Face1Def", "FaceNormalDef"};
-        for (int n = 1; n <= 5; ++n)
-            objects.push_back({N("Face%d", n), defs[n - 1], 150 + (n - 1) * 180, 250, 110, 120, "D2_FACE_HINT"});
+        AddRowObjects(objects, DRows::kD2, kD2Places);
+        for (sObject& object : objects)
+            for (DRows::eD2 face : DRows::kFaces)
+                if (object.mName == DRows::kD2[face].mName)
+                    object.mOwnClip = true;
     } else if (scene == 3) {
-        objects = {{"D3GotoD1", "D3GotoD1Def", 960, 380, 90, 160, "D3_GOTO_D1_HINT"},
-                   {"Cubby", "CubbyDef", 512, 380, 200, 200, "D3_CUBBY_HINT"}};
+        AddRowObjects(objects, DRows::kD3, kD3Places);
+        const sSceneFamily& paintings = DRows::kPaintings;
         const int px[4] = {120, 300, 724, 904};
-        for (int n = 1; n <= 4; ++n)
-            objects.push_back({N("Paintings%d", n), "PaintingsDef", px[n - 1], 370, 120, 100, "D3_PAINTINGS_HINT"});
-        for (int n = 1; n <= 10; ++n) {
+        for (int n = paintings.mFirst; n <= paintings.mLast; ++n)
+            objects.push_back({FamilyName(paintings, n), FamilyDef(paintings, n), px[n - paintings.mFirst], 370, 120,
+                               100, "D3_PAINTINGS_HINT"});
+        const sSceneFamily& buttons = DRows::kButtons;
+        for (int n = buttons.mFirst; n <= buttons.mLast; ++n) {
             int x = 0;
             int y = 0;
             ButtonPlace(n, x, y);
-            objects.push_back({N("Button%d", n), "ButtonDef", x, y, 36, 36, ""});
+            objects.push_back({FamilyName(buttons, n), FamilyDef(buttons, n), x, y, 36, 36, "", true});
         }
     }
     return objects;
@@ -163,8 +209,8 @@ void Head(SceneWriter& scene, int which)
     // The rooms change without the walking sound.
     Var(scene, "mbNoWalkSnd", "true");
     if (which == 3)
-        for (int n = 1; n <= 10; ++n)
-            Var(scene, N("Button%d", n), N("D3_BUTTON%d", n));
+        for (int n = DRows::kButtons.mFirst; n <= DRows::kButtons.mLast; ++n)
+            Var(scene, FamilyName(DRows::kButtons, n), N("D3_BUTTON%d", n));
     for (const sObject& object : Objects(which))
         if (!object.mDef.empty())
             LocationObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint);
@@ -178,8 +224,7 @@ void Head(SceneWriter& scene, int which)
 void Tail(SceneWriter& scene, int which)
 {
     for (const sObject& object : Objects(which))
-        if (object.mName.rfind("Fire", 0) != 0 && object.mName.rfind("Face", 0) != 0 &&
-            object.mName.rfind("Button", 0) != 0)
+        if (!object.mOwnClip)
             Clip(scene, object.mName, object.mX, object.mY);
     Clip(scene, "FlyingBat", 0, 0);
     if (which != 1)
@@ -207,8 +252,9 @@ SceneWriter D1()
         LocationFader(scene, N("Eyes%d", n), "IMAGE_D1_EYE", 462 + (n - 1) * 33, 300, true);
     }
     Image(scene, "SmallWheel", "IMAGE_D1_WHEEL_ON_BOARD", axes[0][0], axes[0][1], true);
-    for (int n = 1; n <= 8; ++n) {
-        scene.Open("clip", At(N("Fire%d", n), FireX(n), kDFireY));
+    const sSceneFamily& fires = DRows::kFires;
+    for (int n = fires.mFirst; n <= fires.mLast; ++n) {
+        scene.Open("clip", At(FamilyName(fires, n), FireX(n), kDFireY));
         // The flame burns below the slot, so the rubies show over the bare wall.
         Image(scene, "flame", "IMAGE_D1_FIRE", 0, 45, true);
         Image(scene, "red", "IMAGE_D1_RUBY_RED", 0, 0, false);
@@ -248,17 +294,17 @@ SceneWriter D2()
     Image(scene, "Top", "IMAGE_D2_DOORS_TOP", 0, -90, true);
     scene.Close();
     for (int n = 1; n <= 5; ++n) {
-        const int x = 150 + (n - 1) * 180;
+        const int x = FaceX(n);
         Image(scene, N("FacePicture%d", n), "IMAGE_D2_FACE", x, 250, true);
         LocationFader(scene, N("GlowEyes%d", n), "IMAGE_D2_EYES_GLOW", x, 230, true);
         LocationFader(scene, N("GlowEyesBig%d", n), "IMAGE_D2_EYES_BIG", x, 230, true);
     }
     for (int n : {2, 4}) {
-        const int x = 150 + (n - 1) * 180;
+        const int x = FaceX(n);
         LocationFader(scene, N("GlowEyes%da", n), "IMAGE_D2_EYES_RED", x, 230, true);
     }
     for (int n = 1; n <= 5; ++n) {
-        scene.Open("clip", At(N("Face%d", n), 150 + (n - 1) * 180, 250));
+        scene.Open("clip", At(DRows::kD2[DRows::kFaces[n - 1]].mName, FaceX(n), 250));
         if (n == 2) {
             Image(scene, "red1", "IMAGE_D1_RUBY_RED", -20, -20, false);
             Image(scene, "red2", "IMAGE_D1_RUBY_RED", 20, -20, false);
@@ -288,11 +334,12 @@ SceneWriter D3()
     Image(scene, "Left", "IMAGE_D3_DOOR", -50, 0, true);
     Image(scene, "Right", "IMAGE_D3_DOOR", 50, 0, true);
     scene.Close();
-    for (int n = 1; n <= 10; ++n) {
+    const sSceneFamily& buttons = DRows::kButtons;
+    for (int n = buttons.mFirst; n <= buttons.mLast; ++n) {
         int x = 0;
         int y = 0;
         ButtonPlace(n, x, y);
-        scene.Open("clip", At(N("Button%d", n), x, y));
+        scene.Open("clip", At(FamilyName(buttons, n), x, y));
         Image(scene, "off", "IMAGE_D3_BUTTON", 0, 0, true);
         LocationFader(scene, "on", "IMAGE_D3_BUTTON_ON", 0, 0, true);
         scene.Close();
@@ -515,9 +562,9 @@ bool AddLocationD(ManifestWriter& manifest, DataFolder& out, std::string* error)
         !out.AddText(Archive::Localized, "properties/localized/D2.xml", WorkbookXml("D2", D2Texts())) ||
         !out.AddText(Archive::Localized, "properties/localized/D3.xml", WorkbookXml("D3", D3Texts())))
         return Fail(error, out.GetError());
-    return AddScene(out, Archive::Main, "properties/SceneD1.xml", D1(), error) &&
-           AddScene(out, Archive::Main, "properties/SceneD2.xml", D2(), error) &&
-           AddScene(out, Archive::Main, "properties/SceneD3.xml", D3(), error) &&
+    return AddScene(out, Archive::Main, DRows::kSceneFiles[0], D1(), error) &&
+           AddScene(out, Archive::Main, DRows::kSceneFiles[1], D2(), error) &&
+           AddScene(out, Archive::Main, DRows::kSceneFiles[2], D3(), error) &&
            AddScene(out, Archive::Main, "properties/CryticMoments/D.xml", Moments(), error);
 }
 
