@@ -16,6 +16,7 @@
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationF.h"
+#include "game/locations/LocationFRows.h"
 #include "game/locations/LocationG.h"
 #include "game/locations/LocationH.h"
 #include "game/locations/LocationI.h"
@@ -77,6 +78,8 @@ void AddLocationRows(std::vector<NameTable>& tables)
     for (NameTable& table : tables) {
         if (table.mOwner == TLocationA::kClassName)
             AddRows(table, ARows::kA);
+        if (table.mOwner == TLocationF::kClassName)
+            AddRows(table, FRows::kF1);
         if (table.mOwner == TLocationJ::kClassName) {
             AddRows(table, JRows::kJ1);
             AddFamilies(table, JRows::kJ1Families);

@@ -48,7 +48,7 @@
 #include "tools/qm-data/LocationEData.h"
 #include "tools/qm-data/SceneK.h"
 #include "tools/qm-data/LocationG.h"
-#include "tools/qm-data/LocationFData.h"
+#include "tools/qm-data/SceneF.h"
 #include "tools/qm-data/LocationHData.h"
 #include "tools/qm-data/Wheels.h"
 
