@@ -19,6 +19,7 @@
 #include "game/locations/LocationFRows.h"
 #include "game/locations/LocationG.h"
 #include "game/locations/LocationH.h"
+#include "game/locations/LocationHRows.h"
 #include "game/locations/LocationI.h"
 #include "game/locations/LocationJ.h"
 #include "game/locations/LocationJRows.h"
@@ -80,6 +81,11 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, ARows::kA);
         if (table.mOwner == TLocationF::kClassName)
             AddRows(table, FRows::kF1);
+        if (table.mOwner == TLocationH::kClassName) {
+            AddRows(table, HRows::kH1);
+            AddRows(table, HRows::kH2);
+            AddRows(table, HRows::kH3);
+        }
         if (table.mOwner == TLocationJ::kClassName) {
             AddRows(table, JRows::kJ1);
             AddFamilies(table, JRows::kJ1Families);

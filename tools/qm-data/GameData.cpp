@@ -49,7 +49,7 @@
 #include "tools/qm-data/SceneK.h"
 #include "tools/qm-data/LocationG.h"
 #include "tools/qm-data/SceneF.h"
-#include "tools/qm-data/LocationHData.h"
+#include "tools/qm-data/SceneH.h"
 #include "tools/qm-data/Wheels.h"
 
 namespace Mivo {
