@@ -21,6 +21,7 @@
 #include "game/locations/LocationH.h"
 #include "game/locations/LocationHRows.h"
 #include "game/locations/LocationI.h"
+#include "game/locations/LocationIRows.h"
 #include "game/locations/LocationJ.h"
 #include "game/locations/LocationJRows.h"
 #include "game/locations/LocationK.h"
@@ -85,6 +86,12 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, HRows::kH1);
             AddRows(table, HRows::kH2);
             AddRows(table, HRows::kH3);
+        }
+        if (table.mOwner == TLocationI::kClassName) {
+            AddRows(table, IRows::kI1);
+            AddRows(table, IRows::kI2);
+            AddRow(table, IRows::kPlankTrigg.mParent, IRows::kPlankTrigg.mName, IRows::kPlankTrigg.mDef);
+            AddRows(table, IRows::kI3);
         }
         if (table.mOwner == TLocationJ::kClassName) {
             AddRows(table, JRows::kJ1);

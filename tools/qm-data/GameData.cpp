@@ -41,7 +41,7 @@
 #include "tools/qm-data/Sliders.h"
 #include "tools/qm-data/TwoMatching.h"
 #include "tools/qm-data/Labyrinth.h"
-#include "tools/qm-data/LocationIData.h"
+#include "tools/qm-data/SceneI.h"
 #include "tools/qm-data/SceneJ.h"
 #include "tools/qm-data/SceneL.h"
 #include "tools/qm-data/LocationDData.h"
