@@ -1,6 +1,7 @@
 // TLocationF: set-up, the masks and stairs, the lockers and their minigames, the chest and the gold search, the
 // gate and the labyrinth to G.
 #include "game/locations/LocationF.h"
+#include "game/locations/LocationFRows.h"
 
 #include "app/MivoAppBase.h"
 #include "base/ICursorManager.h"
@@ -48,36 +49,43 @@ const float kWaterVolume = 0.5f;
 const float kAmbientRetry = 5.0f;
 
 using Saved = TLocationF::sSavedFields;
-using Row = TLocationBase::sObjectRow<TLocationF>;
+using Binding = TLocationBase::sRowBinding<TLocationF>;
 using F = TLocationF;
 
-// The objects in the build's order: the stairs' fronts, the stairs, the lockers, the masks' hooks, the rest.
-const Row kStairsFronts[] = {
-    {"_root", "F1Stairs1A", "F1Stairs1ADef", nullptr, &F::mF1StairsUse},
-    {"_root", "F1Stairs2A", "F1Stairs2ADef", nullptr, &F::mF1StairsUse},
-    {"_root", "F1Stairs3A", "F1Stairs3ADef", nullptr, &F::mF1StairsUse},
-};
-const Row kStairs[] = {
-    {"_root", "F1Stairs1B", "F1Stairs1BDef", nullptr, &F::mF1StairsUse},
-    {"_root", "F1Stairs2B", "F1Stairs2BDef", nullptr, &F::mF1StairsUse},
-    {"_root", "F1Stairs3B", "F1Stairs3BDef", nullptr, &F::mF1StairsUse},
-};
-const Row kLockers[] = {
-    {"_root", "F1Locker1", "F1Locker1Def", &F::mF1Locker1Click},
-    {"_root", "F1Locker2", "F1Locker2Def", &F::mF1Locker2Click},
-};
-const Row kMaskHooks[] = {
-    {"_root", "F1MaskHook1", "F1MaskHook1Def", &F::mF1MaskClick1, &F::mF1MaskUse1},
-    {"_root", "F1MaskHook2", "F1MaskHook2Def", &F::mF1MaskClick2, &F::mF1MaskUse2},
-    {"_root", "F1MaskHook3", "F1MaskHook3Def", &F::mF1MaskClick3, &F::mF1MaskUse3},
-};
-const Row kObjects[] = {
-    {"_root", "F1Web", "F1WebDef", nullptr, &F::mF1WebUse},
+constexpr Binding kF1Bindings[] = {
+    {FRows::F1Stairs1A, {nullptr, &F::mF1StairsUse}},
+    {FRows::F1Stairs2A, {nullptr, &F::mF1StairsUse}},
+    {FRows::F1Stairs3A, {nullptr, &F::mF1StairsUse}},
+    {FRows::F1Stairs1B, {nullptr, &F::mF1StairsUse}},
+    {FRows::F1Stairs2B, {nullptr, &F::mF1StairsUse}},
+    {FRows::F1Stairs3B, {nullptr, &F::mF1StairsUse}},
+    {FRows::F1Locker1, {&F::mF1Locker1Click}},
+    {FRows::F1Locker2, {&F::mF1Locker2Click}},
+    {FRows::F1MaskHook1, {&F::mF1MaskClick1, &F::mF1MaskUse1}},
+    {FRows::F1MaskHook2, {&F::mF1MaskClick2, &F::mF1MaskUse2}},
+    {FRows::F1MaskHook3, {&F::mF1MaskClick3, &F::mF1MaskUse3}},
+    {FRows::F1Web, {nullptr, &F::mF1WebUse}},
     // The click is bound by name, so a save taken before the observation keeps it.
-    {"_root", "F1Figure", "F1FigureDef", &F::FigureClick, &F::mF1StatueUse},
-    {"_root", "F1Chest", "F1ChestDef", &F::mF1ChestClick, &F::mF1ChestUse, &Saved::mF1Chest},
-    {"_root", "F1Gate", "F1GateDef", &F::mF1GateClick, &F::mF1GateUse, &Saved::mF1Gate},
+    {FRows::F1Figure, {&F::FigureClick, &F::mF1StatueUse}},
+    {FRows::F1Chest, {&F::mF1ChestClick, &F::mF1ChestUse, &Saved::mF1Chest}},
+    {FRows::F1Gate, {&F::mF1GateClick, &F::mF1GateUse, &Saved::mF1Gate}},
 };
+static_assert(TLocationBase::BindsRowsOnce(kF1Bindings, FRows::kF1Count), "F1's bindings");
+
+const char* F1Name(FRows::eF1 row)
+{
+    return FRows::kF1[row].mName;
+}
+
+// The objects of the rows from first on, into the handles the save keeps as an array.
+template <size_t N, size_t M>
+void KeepHandles(const std::array<std::shared_ptr<ActiveObject>, N>& objects, FRows::eF1 first,
+                 std::array<std::shared_ptr<ActiveObject>, M>& handles)
+{
+    static_assert(M <= N, "more handles than rows");
+    for (size_t i = 0; i < M; ++i)
+        handles[i] = objects[first + i];
+}
 
 } // namespace
 
@@ -111,7 +119,7 @@ const TLocationBase::sLocationDesc& TLocationF::GetDesc() const
         sLocationDesc d;
         d.mNotebookId = "F";
         d.mLocalizedFiles = {"properties\\localized\\F1.xml"};
-        d.mSceneFiles = {"properties\\SceneF1.xml"};
+        d.mSceneFiles = {std::begin(FRows::kSceneFiles), std::end(FRows::kSceneFiles)};
         d.mCriticalMoments = "properties/CryticMoments/F.xml";
         // The figure; F has no trace.
         d.mObservations = 1;
@@ -167,11 +175,11 @@ void TLocationF::BuildScene()
         mF.mGoldList->Arrange();
         scene.ReplaceWithContent("_root.List", mF.mGoldList, "List", true);
     }
-    BuildObjects(this, mF, kStairsFronts);
-    BuildObjects(this, mF, kStairs, mF.mF1Stairs);
-    BuildObjects(this, mF, kLockers, mF.mF1Lockers);
-    BuildObjects(this, mF, kMaskHooks, mF.mF1MaskHooks);
-    BuildObjects(this, mF, kObjects);
+    // The order of drawing, of hits and of the save's object list.
+    const auto objects = BuildObjects(this, mF, FRows::kF1, kF1Bindings);
+    KeepHandles(objects, FRows::F1Stairs1B, mF.mF1Stairs);
+    KeepHandles(objects, FRows::F1Locker1, mF.mF1Lockers);
+    KeepHandles(objects, FRows::F1MaskHook1, mF.mF1MaskHooks);
 
     mF.mF1LockerPointers[0] = AddMinigamePointer("M2", mF.mF1Lockers[0], false);
     mF.mF1LockerPointers[1] = AddMinigamePointer("M3", mF.mF1Lockers[1], false);
@@ -222,15 +230,15 @@ void TLocationF::AddHints()
     sSubGame* f1 = &mSubGameF1;
     const auto done = [](int step) { return RequiredHint::Create(step); };
     const auto notDone = [](int step) { return HintNeg::Make(RequiredHint::Create(step)); };
-    AddUseHint(1, f1, "Machete", "F1Web", 1);
+    AddUseHint(1, f1, "Machete", F1Name(FRows::F1Web), 1);
     mF.mPatternHints[0] = AddPatternHint(5, f1, 4, And::Make(notDone(30), done(1)));
-    mF.mHintF1Locker2 = AddClickHint(10, f1, "F1Locker2", 99999, done(1));
-    AddUseHint(30, f1, "Oil", "F1MaskHook3", 1, done(10));
+    mF.mHintF1Locker2 = AddClickHint(10, f1, F1Name(FRows::F1Locker2), 99999, done(1));
+    AddUseHint(30, f1, "Oil", F1Name(FRows::F1MaskHook3), 1, done(10));
     mF.mPatternHints[1] = AddPatternHint(50, f1, 1, And::Make(notDone(70), done(1)));
-    mF.mHintF1Locker1 = AddClickHint(60, f1, "F1Locker1", 99999, done(30));
+    mF.mHintF1Locker1 = AddClickHint(60, f1, F1Name(FRows::F1Locker1), 99999, done(30));
     AddPickHint(70, f1, "SilverKey", 1, done(60));
     mF.mPatternHints[2] = AddPatternHint(80, f1, 2, And::Make(notDone(90), done(1)));
-    AddUseHint(90, f1, "SilverKey", "F1Chest", 1, done(70));
+    AddUseHint(90, f1, "SilverKey", F1Name(FRows::F1Chest), 1, done(70));
     AddPickHint(95, f1, "Bowl", 1);
     for (int n = 1; n <= kGold; ++n)
         AddPickHint(90 + n * 10, f1, StrFormat("Gold%d", n), 1, And::Make(done(90), 95));
@@ -242,8 +250,8 @@ void TLocationF::AddHints()
     const int gateTargets[4] = {4, 2, 3, 1};
     for (int i = 0; i < 4; ++i)
         mF.mPatternHints[3 + i] = AddPatternHint(155 + i, f1, gateTargets[i], allGold);
-    AddUseHint(160, f1, "GoldKeyB", "F1Gate", 1);
-    AddClickHint(170, f1, "F1Gate", 999, done(160));
+    AddUseHint(160, f1, "GoldKeyB", F1Name(FRows::F1Gate), 1);
+    AddClickHint(170, f1, F1Name(FRows::F1Gate), 999, done(160));
 }
 
 void TLocationF::StartStory()
@@ -252,9 +260,12 @@ void TLocationF::StartStory()
         mBowlCursor = resources->GetImage(kBowlCursorImage);
     if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager())
         cursors->SetCursorImage(kBowlCursor, mBowlCursor);
-    for (int k = 1; k <= 3; ++k)
-        if (const std::shared_ptr<ClipBase> hook = mSubGameF1.mScene->GetClip(StrFormat("_root.F1MaskHook%d", k)))
-            mF.mMaskHookPos[k - 1] = hook->GetTranslationAbsolute();
+    for (int k = 0; k < 3; ++k) {
+        const sSceneRow& row = FRows::kF1[FRows::F1MaskHook1 + k];
+        const std::string path = std::string(row.mParent) + "." + row.mName;
+        if (const std::shared_ptr<ClipBase> hook = mSubGameF1.mScene->GetClip(path))
+            mF.mMaskHookPos[k] = hook->GetTranslationAbsolute();
+    }
     PlayAmbientSound();
     mF1FishAnim(2.0f);
     mF1FlashAnim(1.0f);

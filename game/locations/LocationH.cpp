@@ -1,6 +1,7 @@
 // TLocationH: construction, the build of H1, H2 and H3, the own state, the sub-scene switch, picking up, the
 // bats and the eyes. The puzzles' handlers are in LocationHPuzzles.cpp.
 #include "game/locations/LocationH.h"
+#include "game/locations/LocationHRows.h"
 
 #include "app/MivoAppBase.h"
 #include "base/Utils.h"
@@ -50,40 +51,55 @@ float EyesPause()
 }
 
 using Fields = TLocationH::sSavedFields;
-using Row = TLocationBase::sObjectRow<TLocationH>;
+using Binding = TLocationBase::sRowBinding<TLocationH>;
 using H = TLocationH;
 
-// Each sub-scene's objects in their build order: the order of drawing, of hits and of the save's object lists.
-const Row kH1Objects[] = {
-    {"_root", "ThinStal", "ThinStalDef", &H::mStalactitesClick, &H::mStalactitesTest, &Fields::mThinStal},
-    {"_root", "ThickStal", "ThickStalDef", &H::mGoToH2, &H::mThickStalactitesTest, &Fields::mThickStal},
-    {"_root", "Chest", "ChestDef", &H::mH1ChestClick, &H::mChestH1Test},
-    {"_root", "Relief", "ReliefDef", &H::mH1Observation1, &H::mRelicsTestFunc},
-    {"_root", "Corridor", "CorridorDef", &H::mCheesTrigger, nullptr, &Fields::mCorridor},
-    {"_root", "Pedestal1", "PedestalDef1", nullptr, &H::mPedestalTst1},
-    {"_root", "Pedestal2", "PedestalDef2", nullptr, &H::mPedestalTst2},
-    {"_root", "Pedestal3", "PedestalDef3"},
-    {"_root", "Pedestal4", "PedestalDef4", nullptr, &H::mPedestalTst4},
+// Each sub-scene's bindings; the way back to H1 is bound in H2 and H3 alike, and its arrow points at it.
+constexpr Binding kH1Bindings[] = {
+    {HRows::ThinStal, {&H::mStalactitesClick, &H::mStalactitesTest, &Fields::mThinStal}},
+    {HRows::ThickStal, {&H::mGoToH2, &H::mThickStalactitesTest, &Fields::mThickStal}},
+    {HRows::Chest, {&H::mH1ChestClick, &H::mChestH1Test}},
+    {HRows::Relief, {&H::mH1Observation1, &H::mRelicsTestFunc}},
+    {HRows::Corridor, {&H::mCheesTrigger, nullptr, &Fields::mCorridor}},
+    {HRows::Pedestal1, {nullptr, &H::mPedestalTst1}},
+    {HRows::Pedestal2, {nullptr, &H::mPedestalTst2}},
+    {HRows::Pedestal4, {nullptr, &H::mPedestalTst4}},
 };
-const Row kH2Objects[] = {
-    {"_root", "Chest1", "ChestDef1", &H::mChest1Minigame, &H::mH2ChestsTest1, &Fields::mChest1},
-    {"_root", "Chest2", "ChestDef2", &H::mChest2Minigame, &H::mH2ChestsTest2, &Fields::mChest2},
-    {"_root", "Chest3", "ChestDef3", &H::mChest3Minigame, &H::mH2ChestsTest3, &Fields::mChest3},
-    {"_root", "Stairs", "StairsDef", nullptr, &H::mStairsTest},
+constexpr Binding kH2Bindings[] = {
+    {HRows::Chest1, {&H::mChest1Minigame, &H::mH2ChestsTest1, &Fields::mChest1}},
+    {HRows::Chest2, {&H::mChest2Minigame, &H::mH2ChestsTest2, &Fields::mChest2}},
+    {HRows::Chest3, {&H::mChest3Minigame, &H::mH2ChestsTest3, &Fields::mChest3}},
+    {HRows::Stairs, {nullptr, &H::mStairsTest}},
+    {HRows::H2Entrance, {&H::mGoToH1}},
 };
-const Row kH3Gate[] = {
-    {"_root", "GateAct", "GateDef", &H::mGateClick, &H::mGateTest, &Fields::mGate},
-    {"_root", "GateKeyAct1", "GateKeyDef", &H::mGateClick, &H::mGateKeyTest1, &Fields::mGateKey1},
-    {"_root", "GateKeyAct2", "GateKeyDef", &H::mGateClick, &H::mGateKeyTest2, &Fields::mGateKey2},
-    {"_root", "GateKeyAct3", "GateKeyDef", &H::mGateClick, &H::mGateKeyTest3, &Fields::mGateKey3},
+constexpr Binding kH3Bindings[] = {
+    {HRows::GateAct, {&H::mGateClick, &H::mGateTest, &Fields::mGate}},
+    {HRows::GateKeyAct1, {&H::mGateClick, &H::mGateKeyTest1, &Fields::mGateKey1}},
+    {HRows::GateKeyAct2, {&H::mGateClick, &H::mGateKeyTest2, &Fields::mGateKey2}},
+    {HRows::GateKeyAct3, {&H::mGateClick, &H::mGateKeyTest3, &Fields::mGateKey3}},
+    {HRows::H3Entrance, {&H::mGoToH1}},
+    {HRows::Painting1, {&H::mH3Observation2}},
+    {HRows::Painting2, {&H::mH3Observation2}},
+    {HRows::H3Trace, {&H::mH3Trace, nullptr, &Fields::mH3TraceObject}},
 };
-const Row kH3Walls[] = {
-    {"_root", "Painting1", "Painting1Def", &H::mH3Observation2},
-    {"_root", "Painting2", "Painting2Def", &H::mH3Observation2},
-    {"_root", "H3Trace", "H3TraceDef", &H::mH3Trace, nullptr, &Fields::mH3TraceObject},
-};
-// The way back to H1, in H2 after its objects and in H3 between the gate and the walls; its arrow points at it.
-const Row kEntrance = {"_root", "Entrance", "EntranceDef", &H::mGoToH1};
+static_assert(TLocationBase::BindsRowsOnce(kH1Bindings, HRows::kH1Count), "H1's bindings");
+static_assert(TLocationBase::BindsRowsOnce(kH2Bindings, HRows::kH2Count), "H2's bindings");
+static_assert(TLocationBase::BindsRowsOnce(kH3Bindings, HRows::kH3Count), "H3's bindings");
+
+const char* H1Name(HRows::eH1 row)
+{
+    return HRows::kH1[row].mName;
+}
+
+const char* H2Name(HRows::eH2 row)
+{
+    return HRows::kH2[row].mName;
+}
+
+const char* H3Name(HRows::eH3 row)
+{
+    return HRows::kH3[row].mName;
+}
 
 } // namespace
 
@@ -109,7 +125,7 @@ const TLocationBase::sLocationDesc& TLocationH::GetDesc() const
         // H marks its sub-scenes one by one on the first arrival.
         d.mLocalizedFiles = {"properties\\localized\\H1.xml", "properties\\localized\\H2.xml",
                              "properties\\localized\\H3.xml"};
-        d.mSceneFiles = {"properties\\SceneH1.xml", "properties\\SceneH2.xml", "properties\\SceneH3.xml"};
+        d.mSceneFiles = {std::begin(HRows::kSceneFiles), std::end(HRows::kSceneFiles)};
         d.mCriticalMoments = "properties/CryticMoments/H.xml";
         d.mObservations = 2;
         d.mTraces = 1;
@@ -242,7 +258,8 @@ void TLocationH::BuildScene()
 
 void TLocationH::BuildH1()
 {
-    BuildObjects(this, mF, kH1Objects);
+    // Each sub-scene in its rows' order: the order of drawing, of hits and of the save's object lists.
+    BuildObjects(this, mF, HRows::kH1, kH1Bindings);
     mF.mCorridorPointer = AddMinigamePointer("M1", mF.mCorridor, false);
     mF.mArrowToH2 = AddChangeLocationPtr("ArrowH2", "Arrow", "SND_COMMON_LOCATION_PTR", mF.mThickStal, false);
     SetContentVisible("_root.Pedestal3Img", mSubGameH1.mScene, true);
@@ -255,9 +272,8 @@ void TLocationH::BuildH1()
 
 void TLocationH::BuildH2()
 {
-    BuildObjects(this, mF, kH2Objects);
-    const std::shared_ptr<ActiveObject> entrance = BuildObject(this, mF, kEntrance);
-    AddChangeLocationPtr("ArrowH1", "Arrow", "", entrance, true);
+    const auto objects = BuildObjects(this, mF, HRows::kH2, kH2Bindings);
+    AddChangeLocationPtr("ArrowH1", "Arrow", "", objects[HRows::H2Entrance], true);
     mF.mChest1Pointer = AddMinigamePointer("M1", mF.mChest1, false);
     mF.mChest2Pointer = AddMinigamePointer("M2", mF.mChest2, false);
     mF.mChest3Pointer = AddMinigamePointer("M3", mF.mChest3, false);
@@ -271,10 +287,8 @@ void TLocationH::BuildH2()
 
 void TLocationH::BuildH3()
 {
-    BuildObjects(this, mF, kH3Gate);
-    const std::shared_ptr<ActiveObject> entrance = BuildObject(this, mF, kEntrance);
-    BuildObjects(this, mF, kH3Walls);
-    AddChangeLocationPtr("ArrowH1", "Arrow", "", entrance, true);
+    const auto objects = BuildObjects(this, mF, HRows::kH3, kH3Bindings);
+    AddChangeLocationPtr("ArrowH1", "Arrow", "", objects[HRows::H3Entrance], true);
     mF.mArrowToI = AddChangeLocationPtr("ArrowI", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mGate, false);
     if (mF.mGate && mF.mGate->GetButton())
         mF.mGate->GetButton()->SetOverCursor(13);
@@ -305,42 +319,43 @@ void TLocationH::AddHints()
     AddPickHint(10, h1, "Stone1", 1);
     AddPickHint(15, h1, "Stone2", 1);
     AddPickHint(20, h1, "Key", 1);
-    AddUseHint(30, h1, "Machete", "ThinStal", 1);
-    mF.mHintThinStal = AddClickHint(40, h1, "ThinStal", 99999, need(30));
+    AddUseHint(30, h1, "Machete", H1Name(HRows::ThinStal), 1);
+    mF.mHintThinStal = AddClickHint(40, h1, H1Name(HRows::ThinStal), 99999, need(30));
     AddPickHint(50, h2, "Stone3", 1);
     AddPickHint(60, h2, "Stone4", 1);
     for (int step : {70, 80, 90, 100})
-        AddUseHint(step, h2, "Stone", "Stairs", 1);
+        AddUseHint(step, h2, "Stone", H2Name(HRows::Stairs), 1);
     AddPickHint(110, h2, "Key", 1);
-    mF.mHintChest1 = AddClickHint(120, h2, "Chest1", 99999);
-    mF.mHintChest2 = AddClickHint(130, h2, "Chest2", 99999);
-    mF.mHintChest3 = AddClickHint(140, h2, "Chest3", 99999, And::Make(And::Make(And::Make(need(70), 80), 90), 100));
-    AddUseHint(150, h1, "Statute", "Pedestal1", 1);
-    AddUseHint(160, h1, "Statute", "Pedestal2", 1);
-    AddUseHint(170, h1, "Statute", "Pedestal4", 1);
-    AddClickHint(180, h1, "Corridor", 1, And::Make(And::Make(need(150), 160), 170));
-    AddClickHint(210, h3, "GateAct", 1);
+    mF.mHintChest1 = AddClickHint(120, h2, H2Name(HRows::Chest1), 99999);
+    mF.mHintChest2 = AddClickHint(130, h2, H2Name(HRows::Chest2), 99999);
+    mF.mHintChest3 =
+        AddClickHint(140, h2, H2Name(HRows::Chest3), 99999, And::Make(And::Make(And::Make(need(70), 80), 90), 100));
+    AddUseHint(150, h1, "Statute", H1Name(HRows::Pedestal1), 1);
+    AddUseHint(160, h1, "Statute", H1Name(HRows::Pedestal2), 1);
+    AddUseHint(170, h1, "Statute", H1Name(HRows::Pedestal4), 1);
+    AddClickHint(180, h1, H1Name(HRows::Corridor), 1, And::Make(And::Make(need(150), 160), 170));
+    AddClickHint(210, h3, H3Name(HRows::GateAct), 1);
     // The gems in their table's order; the two emerald steps numbered 260 are deliberate: both register.
     const int gemSteps[kGemCount] = {220, 230, 240, 250, 260, 260, 270, 280,
                                      290, 300, 310, 320, 330, 340, 350, 360};
     for (int i = 0; i < kGemCount; ++i)
         AddPickHint(gemSteps[i], h3, kGems[i].mName, 1, need(210));
     AddPickHint(190, h3, "SmallKey", 1);
-    AddUseHint(200, h1, "SmallKey", "Chest", 1);
-    AddUseHint(370, h3, "Gems", "GateAct", 1);
-    AddUseHint(410, h3, "Key", "GateKeyAct1", 1, HintNeg::Make(need(380)));
-    AddUseHint(420, h3, "Key", "GateKeyAct2", 1, HintNeg::Make(need(390)));
-    AddUseHint(430, h3, "Key", "GateKeyAct3", 1, HintNeg::Make(need(400)));
-    AddUseHint(380, h3, "Key", "GateAct", 1, HintNeg::Make(need(410)));
-    AddUseHint(390, h3, "Key", "GateAct", 1, HintNeg::Make(need(420)));
-    AddUseHint(400, h3, "Key", "GateAct", 1, HintNeg::Make(need(430)));
+    AddUseHint(200, h1, "SmallKey", H1Name(HRows::Chest), 1);
+    AddUseHint(370, h3, "Gems", H3Name(HRows::GateAct), 1);
+    AddUseHint(410, h3, "Key", H3Name(HRows::GateKeyAct1), 1, HintNeg::Make(need(380)));
+    AddUseHint(420, h3, "Key", H3Name(HRows::GateKeyAct2), 1, HintNeg::Make(need(390)));
+    AddUseHint(430, h3, "Key", H3Name(HRows::GateKeyAct3), 1, HintNeg::Make(need(400)));
+    AddUseHint(380, h3, "Key", H3Name(HRows::GateAct), 1, HintNeg::Make(need(410)));
+    AddUseHint(390, h3, "Key", H3Name(HRows::GateAct), 1, HintNeg::Make(need(420)));
+    AddUseHint(400, h3, "Key", H3Name(HRows::GateAct), 1, HintNeg::Make(need(430)));
     const SharedCnd keys = And::Make(And::Make(Or::Make(need(430), 400), Or::Make(need(420), 390)),
                                      Or::Make(need(410), 380));
-    AddClickHint(440, h3, "GateAct", 99, And::Make(need(370), keys));
-    AddLocationHint(h1, "ThickStal", h2);
-    AddLocationHint(h1, "Corridor", h3);
-    AddLocationHint(h2, "Entrance", nullptr);
-    AddLocationHint(h3, "Entrance", nullptr);
+    AddClickHint(440, h3, H3Name(HRows::GateAct), 99, And::Make(need(370), keys));
+    AddLocationHint(h1, H1Name(HRows::ThickStal), h2);
+    AddLocationHint(h1, H1Name(HRows::Corridor), h3);
+    AddLocationHint(h2, H2Name(HRows::H2Entrance), nullptr);
+    AddLocationHint(h3, H3Name(HRows::H3Entrance), nullptr);
 }
 
 void TLocationH::StartStory()

@@ -1,6 +1,7 @@
 // TLocationI: set-up and saved state, the ambient loops, the I1 puzzles, the bridge, roots and raft of I2 and
 // I3, and the gate, cutscene 7 and the hand-over to J.
 #include "game/locations/LocationI.h"
+#include "game/locations/LocationIRows.h"
 
 #include "app/MivoAppBase.h"
 #include "base/ICursorManager.h"
@@ -54,51 +55,58 @@ bool sTreesFirstCall = true;
 bool sAnimalFirstCall = true;
 
 using Fields = TLocationI::sSavedFields;
-using Row = TLocationBase::sObjectRow<TLocationI>;
+using Binding = TLocationBase::sRowBinding<TLocationI>;
+using Handlers = TLocationBase::sRowHandlers<TLocationI>;
 using I = TLocationI;
 
-// Each sub-scene's objects in their build order: the order of drawing, of hits and of the save's object lists.
-const Row kI1Objects[] = {
-    {"_root", "I2Door", "I2DoorDef", &I::mGate1Click, nullptr, &Fields::mI2Door},
-    {"_root", "I3Door", "I3DoorDef", &I::mGate2Click, nullptr, &Fields::mI3Door},
-    {"_root", "BrokenStals", "BrokenStalsDef", &I::mStalsClick, nullptr, &Fields::mBrokenStals},
-    {"_root", "Barrel", "BarrelDef", nullptr, &I::mBarrelTest},
-    {"_root", "I1Trace", "I1TraceDefDef", &I::mI1Trace, nullptr, &Fields::mI1Trace},
-    // Comes up with the big rock, when the barrel is crushed.
-    {"_root", "BigRockTrigg", "BigRockTriggDef", nullptr, nullptr, &Fields::mBigRockTrigg},
+constexpr Binding kI1Bindings[] = {
+    {IRows::I2Door, {&I::mGate1Click, nullptr, &Fields::mI2Door}},
+    {IRows::I3Door, {&I::mGate2Click, nullptr, &Fields::mI3Door}},
+    {IRows::BrokenStals, {&I::mStalsClick, nullptr, &Fields::mBrokenStals}},
+    {IRows::Barrel, {nullptr, &I::mBarrelTest}},
+    {IRows::I1Trace, {&I::mI1Trace, nullptr, &Fields::mI1Trace}},
+    {IRows::BigRockTrigg, {nullptr, nullptr, &Fields::mBigRockTrigg}},
+    {IRows::Statute1, {nullptr, &I::mTestStatute}},
+    {IRows::Statute2, {nullptr, &I::mTestStatute}},
+    {IRows::Statute3, {nullptr, &I::mTestStatute}},
 };
-// After I1's objects; their handles are the array's.
-const Row kStatutes[] = {
-    {"_root", "Statute1", "Statute1Def", nullptr, &I::mTestStatute},
-    {"_root", "Statute2", "Statute2Def", nullptr, &I::mTestStatute},
-    {"_root", "Statute3", "Statute3Def", nullptr, &I::mTestStatute},
+// The shelf is the way back to I1, whose arrow points at it.
+constexpr Binding kI2Bindings[] = {
+    {IRows::Shelf, {&I::mShelfClick}},
+    {IRows::Roots, {nullptr, &I::mRootsTest}},
+    {IRows::I2Bridge, {nullptr, &I::mBridgeTest}},
 };
-// I2 begins with its cliff and the shelf, the way back to I1, whose arrow points at it.
-const Row kI2Cliff = {"_root", "Cliff", "CliffDef"};
-const Row kShelf = {"_root", "Shelf", "ShelfDef", &I::mShelfClick};
-const Row kI2Objects[] = {
-    {"_root", "Roots", "RootsDef", nullptr, &I::mRootsTest},
-    {"_root", "Island", "IslandDef"},
-    {"_root", "Bridge", "BridgeDef", nullptr, &I::mBridgeTest},
-    {"_root", "Stairs", "StairsDef"},
-    {"_root", "Gate", "GateDef"},
-    {"_root", "Relief", "ReliefDef"},
+const Handlers kPlankTriggHandlers = {nullptr, nullptr, &Fields::mPlankTrigg};
+constexpr Binding kI3Bindings[] = {
+    {IRows::I1Trigg, {&I::mGotoI1Click, nullptr, &Fields::mI1Trigg}},
+    {IRows::I3Island, {&I::mIslands1Click, &I::mIslands1Test, &Fields::mI3Island}},
+    {IRows::Island2, {&I::mIslands2Click, &I::mIslands2Test, &Fields::mIsland2}},
+    {IRows::BigIsland, {nullptr, &I::mI3BigIslandTest}},
+    {IRows::MovedRaft, {nullptr, nullptr, &Fields::mMovedRaft}},
+    {IRows::I3Bridge, {nullptr, &I::mI3BridgeTest}},
+    {IRows::I3Gate, {&I::mI3GateClick, nullptr, &Fields::mI3Gate}},
+    {IRows::I3Stairs, {nullptr, nullptr, &Fields::mI3Stairs}},
+    {IRows::RootTrigg, {nullptr, &I::mI3RootTest}},
+    {IRows::I3Relief, {&I::mI3ReliefClick, &I::mI3ReliefTest, &Fields::mI3Relief}},
 };
-// Over the plank until the bridge is mended: made after the plank.
-const Row kPlankTrigg = {"_root", "PlankTrigg", "PlankTriggDef", nullptr, nullptr, &Fields::mPlankTrigg};
-const Row kI3Objects[] = {
-    {"_root", "I1Trigg", "I1TriggDef", &I::mGotoI1Click, nullptr, &Fields::mI1Trigg},
-    {"_root", "Cliff", "CliffDef"},
-    {"_root", "I3Island", "I3IslandDef", &I::mIslands1Click, &I::mIslands1Test, &Fields::mI3Island},
-    {"_root", "Island2", "Island2Def", &I::mIslands2Click, &I::mIslands2Test, &Fields::mIsland2},
-    {"_root", "BigIsland", "BigIslandDef", nullptr, &I::mI3BigIslandTest},
-    {"_root", "MovedRaft", "MovedRaftDef", nullptr, nullptr, &Fields::mMovedRaft},
-    {"_root", "Bridge", "BridgeDef", nullptr, &I::mI3BridgeTest},
-    {"_root", "I3Gate", "I3GateDef", &I::mI3GateClick, nullptr, &Fields::mI3Gate},
-    {"_root", "Stairs", "StairsDef", nullptr, nullptr, &Fields::mI3Stairs},
-    {"_root", "RootTrigg", "RootTriggDef", nullptr, &I::mI3RootTest},
-    {"_root", "Relief", "ReliefDef", &I::mI3ReliefClick, &I::mI3ReliefTest, &Fields::mI3Relief},
-};
+static_assert(TLocationBase::BindsRowsOnce(kI1Bindings, IRows::kI1Count), "I1's bindings");
+static_assert(TLocationBase::BindsRowsOnce(kI2Bindings, IRows::kI2Count), "I2's bindings");
+static_assert(TLocationBase::BindsRowsOnce(kI3Bindings, IRows::kI3Count), "I3's bindings");
+
+const char* I1Name(IRows::eI1 row)
+{
+    return IRows::kI1[row].mName;
+}
+
+const char* I2Name(IRows::eI2 row)
+{
+    return IRows::kI2[row].mName;
+}
+
+const char* I3Name(IRows::eI3 row)
+{
+    return IRows::kI3[row].mName;
+}
 
 // I1's glint loops: how often each runs, and its particles and clips. The first two attach theirs through
 // tracked steps, even those without a delay; the others attach at once.
@@ -177,7 +185,7 @@ const TLocationBase::sLocationDesc& TLocationI::GetDesc() const
         d.mNotebookId = "I1";
         d.mLocalizedFiles = {"properties\\localized\\I1.xml", "properties\\localized\\I2.xml",
                              "properties\\localized\\I3.xml"};
-        d.mSceneFiles = {"properties\\SceneI1.xml", "properties\\SceneI2.xml", "properties\\SceneI3.xml"};
+        d.mSceneFiles = {std::begin(IRows::kSceneFiles), std::end(IRows::kSceneFiles)};
         d.mCriticalMoments = "properties/CryticMoments/I.xml";
         d.mObservations = 1;
         d.mTraces = 1;
@@ -237,9 +245,12 @@ void TLocationI::BuildScene()
 void TLocationI::BuildI1()
 {
     using std::placeholders::_1;
-    BuildObjects(this, mF, kI1Objects);
+    // Each sub-scene in its rows' order: the order of drawing, of hits and of the save's object lists.
+    const auto objects = BuildObjects(this, mF, IRows::kI1, kI1Bindings);
+    static_assert(IRows::Statute3 - IRows::Statute1 + 1 == std::tuple_size<decltype(Fields::mStatutes)>::value,
+                  "a statue without its handle");
     for (size_t i = 0; i < mF.mStatutes.size(); ++i)
-        mF.mStatutes[i] = BuildObject(this, mF, kStatutes[i]);
+        mF.mStatutes[i] = objects[IRows::Statute1 + i];
 
     mF.mTrapPointer = AddMinigameLauncher("M1", nsFunctionInfo::Bind(&TLocationI::mStartTrap, this, _1));
     if (mF.mTrapPointer)
@@ -256,18 +267,17 @@ void TLocationI::BuildI1()
 
 void TLocationI::BuildI2()
 {
-    BuildObject(this, mF, kI2Cliff);
-    const std::shared_ptr<ActiveObject> shelf = BuildObject(this, mF, kShelf);
-    BuildObjects(this, mF, kI2Objects);
-    mF.mArrowI1FromI2 = AddChangeLocationPtr("ArrowI1", "Arrow", "", shelf, true);
+    const auto objects = BuildObjects(this, mF, IRows::kI2, kI2Bindings);
+    mF.mArrowI1FromI2 = AddChangeLocationPtr("ArrowI1", "Arrow", "", objects[IRows::Shelf], true);
     if (const std::shared_ptr<Item> plank = CreateItem(kLongPlank))
         PlaceObjectRecorded(plank, true);
-    BuildObject(this, mF, kPlankTrigg);
+    const sSceneRow& plank = IRows::kPlankTrigg;
+    BuildObject(this, mF, Bound(plank.mParent, plank.mName, plank.mDef, kPlankTriggHandlers));
 }
 
 void TLocationI::BuildI3()
 {
-    BuildObjects(this, mF, kI3Objects);
+    BuildObjects(this, mF, IRows::kI3, kI3Bindings);
 
     mF.mArrowI1FromI3 = AddChangeLocationPtr("ArrowI1", "Arrow", "", mF.mI1Trigg, true);
     mF.mArrowJ = AddChangeLocationPtr("ArrowJ", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mI3Gate, false);
@@ -285,26 +295,26 @@ void TLocationI::AddHints()
     sSubGame* i3 = &mSubGameI3;
     const int kByHand = 99999;
     mF.mHintTrap = AddClickHint(10, i1, "M1", kByHand);
-    mF.mHintStals = AddClickHint(20, i1, "BrokenStals", kByHand);
-    mF.mHintDoors[0] = AddClickHint(30, i1, "I2Door", kByHand);
-    mF.mHintDoors[1] = AddClickHint(40, i1, "I3Door", kByHand);
+    mF.mHintStals = AddClickHint(20, i1, I1Name(IRows::BrokenStals), kByHand);
+    mF.mHintDoors[0] = AddClickHint(30, i1, I1Name(IRows::I2Door), kByHand);
+    mF.mHintDoors[1] = AddClickHint(40, i1, I1Name(IRows::I3Door), kByHand);
     AddPickHint(50, i3, "Stone", 1);
-    AddUseHint(60, i1, "Stone", "Barrel", 1, RequiredHint::Create(50));
+    AddUseHint(60, i1, "Stone", I1Name(IRows::Barrel), 1, RequiredHint::Create(50));
     AddPickHint(70, i1, "Board", 3, RequiredHint::Create(60));
-    AddUseHint(80, i2, "Board", "Bridge", 3, RequiredHint::Create(70));
+    AddUseHint(80, i2, "Board", I2Name(IRows::I2Bridge), 3, RequiredHint::Create(70));
     AddPickHint(90, i2, "LongPlank", 1, RequiredHint::Create(80));
-    AddUseHint(100, i2, "Machete", "Roots", 1);
-    AddUseHint(110, i3, "Machete", "RootTrigg", 1);
-    AddUseHint(120, i3, "ThickRoot", "I3Island", 1);
-    AddUseHint(130, i3, "StalsAll", "Island2", 1, RequiredHint::Create(120));
-    AddUseHint(140, i3, "LongPlank", "Island2", 1, RequiredHint::Create(120));
-    AddUseHint(150, i3, "ThinRoots", "Island2", 1, RequiredHint::Create(120));
-    AddClickHint(160, i3, "Island2", 1, And::Make(And::Make(RequiredHint::Create(130), 140), 150));
-    AddClickHint(170, i3, "I3Gate", 1, RequiredHint::Create(160));
-    AddLocationHint(i1, "I2Door", i2);
-    AddLocationHint(i1, "I3Door", i3);
-    AddLocationHint(i2, "Shelf", nullptr);
-    AddLocationHint(i3, "I1Trigg", nullptr);
+    AddUseHint(100, i2, "Machete", I2Name(IRows::Roots), 1);
+    AddUseHint(110, i3, "Machete", I3Name(IRows::RootTrigg), 1);
+    AddUseHint(120, i3, "ThickRoot", I3Name(IRows::I3Island), 1);
+    AddUseHint(130, i3, "StalsAll", I3Name(IRows::Island2), 1, RequiredHint::Create(120));
+    AddUseHint(140, i3, "LongPlank", I3Name(IRows::Island2), 1, RequiredHint::Create(120));
+    AddUseHint(150, i3, "ThinRoots", I3Name(IRows::Island2), 1, RequiredHint::Create(120));
+    AddClickHint(160, i3, I3Name(IRows::Island2), 1, And::Make(And::Make(RequiredHint::Create(130), 140), 150));
+    AddClickHint(170, i3, I3Name(IRows::I3Gate), 1, RequiredHint::Create(160));
+    AddLocationHint(i1, I1Name(IRows::I2Door), i2);
+    AddLocationHint(i1, I1Name(IRows::I3Door), i3);
+    AddLocationHint(i2, I2Name(IRows::Shelf), nullptr);
+    AddLocationHint(i3, I3Name(IRows::I1Trigg), nullptr);
 }
 
 void TLocationI::StartStory()

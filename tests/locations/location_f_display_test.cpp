@@ -2,7 +2,7 @@
 // during the search the bowl is the mouse cursor; a faint piece clicked says what it is, not its name.
 #include "LocationFFixture.h"
 
-#include "tools/qm-data/LocationFData.h"
+#include "tools/qm-data/SceneF.h"
 
 #include "app/MivoAppBase.h"
 #include "base/ICursorManager.h"

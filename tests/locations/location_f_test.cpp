@@ -2,7 +2,7 @@
 // games, the use handlers of every object, the pattern hints and the own state.
 #include "LocationFFixture.h"
 
-#include "tools/qm-data/LocationFData.h"
+#include "tools/qm-data/SceneF.h"
 
 #include "base/ICursorManager.h"
 #include "base/System.h"

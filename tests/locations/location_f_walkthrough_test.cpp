@@ -5,7 +5,7 @@
 #include "LocationGFixture.h"
 #include "WalkthroughRunner.h"
 
-#include "tools/qm-data/LocationFData.h"
+#include "tools/qm-data/SceneF.h"
 
 #include "base/ICursorManager.h"
 #include "base/System.h"

@@ -3,7 +3,7 @@
 // comment does not come back when the order game it opened is left.
 #include "locations/LocationHFixture.h"
 
-#include "tools/qm-data/LocationHData.h"
+#include "tools/qm-data/SceneH.h"
 
 #include <cstdlib>
 

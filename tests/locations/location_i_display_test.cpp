@@ -2,7 +2,7 @@
 // done, and the second one after it; the crushed barrel's boards lie apart at their places in I1.
 #include "ChapterLocationFixture.h"
 
-#include "tools/qm-data/LocationIData.h"
+#include "tools/qm-data/SceneI.h"
 
 #include "game/locations/LocationI.h"
 

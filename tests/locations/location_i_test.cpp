@@ -33,7 +33,7 @@
 #include "support/HiddenMatchingDriver.h"
 #include "support/RotateDriver.h"
 #include "support/SlidersFixture.h"
-#include "tools/qm-data/LocationIData.h"
+#include "tools/qm-data/SceneI.h"
 #include "widgets/ButtonEx.h"
 
 #include <cstdlib>

@@ -18,9 +18,12 @@
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationERows.h"
 #include "game/locations/LocationF.h"
+#include "game/locations/LocationFRows.h"
 #include "game/locations/LocationG.h"
 #include "game/locations/LocationH.h"
+#include "game/locations/LocationHRows.h"
 #include "game/locations/LocationI.h"
+#include "game/locations/LocationIRows.h"
 #include "game/locations/LocationJ.h"
 #include "game/locations/LocationJRows.h"
 #include "game/locations/LocationK.h"
@@ -96,6 +99,19 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, ERows::kE3);
             AddRows(table, ERows::kE4);
             AddRows(table, ERows::kE5);
+        }
+        if (table.mOwner == TLocationF::kClassName)
+            AddRows(table, FRows::kF1);
+        if (table.mOwner == TLocationH::kClassName) {
+            AddRows(table, HRows::kH1);
+            AddRows(table, HRows::kH2);
+            AddRows(table, HRows::kH3);
+        }
+        if (table.mOwner == TLocationI::kClassName) {
+            AddRows(table, IRows::kI1);
+            AddRows(table, IRows::kI2);
+            AddRow(table, IRows::kPlankTrigg.mParent, IRows::kPlankTrigg.mName, IRows::kPlankTrigg.mDef);
+            AddRows(table, IRows::kI3);
         }
         if (table.mOwner == TLocationJ::kClassName) {
             AddRows(table, JRows::kJ1);

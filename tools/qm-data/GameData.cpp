@@ -41,15 +41,15 @@
 #include "tools/qm-data/Sliders.h"
 #include "tools/qm-data/TwoMatching.h"
 #include "tools/qm-data/Labyrinth.h"
-#include "tools/qm-data/LocationIData.h"
+#include "tools/qm-data/SceneI.h"
 #include "tools/qm-data/SceneJ.h"
 #include "tools/qm-data/SceneL.h"
 #include "tools/qm-data/SceneD.h"
 #include "tools/qm-data/SceneE.h"
 #include "tools/qm-data/SceneK.h"
 #include "tools/qm-data/LocationG.h"
-#include "tools/qm-data/LocationFData.h"
-#include "tools/qm-data/LocationHData.h"
+#include "tools/qm-data/SceneF.h"
+#include "tools/qm-data/SceneH.h"
 #include "tools/qm-data/Wheels.h"
 
 namespace Mivo {

@@ -1,5 +1,8 @@
 // Location F's scene, texts, pictures and sounds.
-#include "tools/qm-data/LocationFData.h"
+#include "tools/qm-data/SceneF.h"
+
+#include "game/locations/LocationFRows.h"
+#include "tools/qm-data/RowPlaces.h"
 
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/LocationPictures.h"
@@ -167,31 +170,30 @@ const std::pair<const char*, const char*> kTexts[] = {
     {"DefaultCantUse", "That does not work here."},
 };
 
-// The objects: name, place, size.
-struct sObject {
-    std::string mName;
-    int mX;
-    int mY;
-    int mWidth;
-    int mHeight;
+// The places of F's rows, keyed to them: each stairs' front beside it, then the lockers, the masks' hooks and the
+// rest. Each hints with its own name's text.
+constexpr sRowPlace kF1Places[] = {
+    {FRows::F1Stairs1A, kFStairsX, FStairsY(1), 120, 40},
+    {FRows::F1Stairs1B, kFStairsX + FStairsDistance(1), FStairsY(1), 120, 40},
+    {FRows::F1Stairs2A, kFStairsX, FStairsY(2), 120, 40},
+    {FRows::F1Stairs2B, kFStairsX + FStairsDistance(2), FStairsY(2), 120, 40},
+    {FRows::F1Stairs3A, kFStairsX, FStairsY(3), 120, 40},
+    {FRows::F1Stairs3B, kFStairsX + FStairsDistance(3), FStairsY(3), 120, 40},
+    {FRows::F1Locker1, kFLockerX, FLockerY(1), 100, 100},
+    {FRows::F1Locker2, kFLockerX, FLockerY(2), 100, 100},
+    {FRows::F1MaskHook1, FMaskX(1), kFMaskY, 100, 100},
+    {FRows::F1MaskHook2, FMaskX(2), kFMaskY, 100, 100},
+    {FRows::F1MaskHook3, FMaskX(3), kFMaskY, 100, 100},
+    {FRows::F1Web, kFWebX, kFWebY, 520, 60},
+    {FRows::F1Figure, kFFigureX, kFFigureY, 80, 140},
+    {FRows::F1Chest, kFChestX, kFChestY, 120, 90},
+    {FRows::F1Gate, kFGateX, kFGateY, 140, 180},
 };
+static_assert(PlacesEachRow(kF1Places, FRows::kF1Count), "an F1 row without a place");
 
-std::vector<sObject> Objects()
+std::string HintOf(const sSceneRow& row)
 {
-    std::vector<sObject> objects;
-    for (int k = 1; k <= 3; ++k) {
-        objects.push_back({"F1Stairs" + N(k) + "A", kFStairsX, FStairsY(k), 120, 40});
-        objects.push_back({"F1Stairs" + N(k) + "B", kFStairsX + FStairsDistance(k), FStairsY(k), 120, 40});
-    }
-    objects.push_back({"F1Locker1", kFLockerX, FLockerY(1), 100, 100});
-    objects.push_back({"F1Locker2", kFLockerX, FLockerY(2), 100, 100});
-    for (int k = 1; k <= 3; ++k)
-        objects.push_back({"F1MaskHook" + N(k), FMaskX(k), kFMaskY, 100, 100});
-    objects.push_back({"F1Web", kFWebX, kFWebY, 520, 60});
-    objects.push_back({"F1Figure", kFFigureX, kFFigureY, 80, 140});
-    objects.push_back({"F1Chest", kFChestX, kFChestY, 120, 90});
-    objects.push_back({"F1Gate", kFGateX, kFGateY, 140, 180});
-    return objects;
+    return std::string(row.mName) + "_HINT";
 }
 
 SceneWriter Wall()
@@ -201,8 +203,10 @@ SceneWriter Wall()
     scene.Open("variables");
     for (const auto& text : kTexts)
         Var(scene, text.first, std::string("F1_") + text.first);
-    for (const sObject& object : Objects())
-        LocationObjectDef(scene, object.mName + "Def", object.mWidth, object.mHeight, object.mName + "_HINT");
+    for (const sRowPlace& place : kF1Places) {
+        const sSceneRow& row = FRows::kF1[place.mRow];
+        LocationObjectDef(scene, row.mDef, place.mWidth, place.mHeight, HintOf(row));
+    }
     for (const sItem& item : Items())
         ItemDef(scene, item);
     Var(scene, "FishJumpCount", "2");
@@ -252,8 +256,8 @@ SceneWriter Wall()
     scene.Close();
     scene.Close();
     Clip(scene, "M1", kFGateX, kFGateY - 130);
-    for (const sObject& object : Objects())
-        Clip(scene, object.mName, object.mX, object.mY);
+    for (const sRowPlace& place : kF1Places)
+        Clip(scene, FRows::kF1[place.mRow].mName, place.mX, place.mY);
     Clip(scene, "Bowl", kFBowlX, kFBowlY);
     for (int n = 1; n <= 6; ++n)
         Clip(scene, "Gold" + N(n), FGoldX(n), FGoldY(n));
@@ -305,8 +309,8 @@ PropertyRows Texts()
     PropertyRows rows;
     for (const auto& text : kTexts)
         rows.emplace_back(std::string("F1_") + text.first, text.second);
-    for (const sObject& object : Objects())
-        rows.emplace_back(object.mName + "_HINT", "Part of the wall of masks.");
+    for (const sRowPlace& place : kF1Places)
+        rows.emplace_back(HintOf(FRows::kF1[place.mRow]), "Part of the wall of masks.");
     for (const sItem& item : Items())
         rows.emplace_back("F1_" + item.mName + "_HINT", ItemDescription(item.mName));
     rows.emplace_back("F1_NOTE_OBS", "A stone figure in the hall of masks holds a bowl for gathering gold.");
@@ -321,7 +325,7 @@ bool AddLocationF(ManifestWriter& manifest, DataFolder& out, std::string* error)
         return false;
     if (!out.AddText(Archive::Localized, "properties/localized/F1.xml", WorkbookXml("F1", Texts())))
         return Fail(error, out.GetError());
-    return AddScene(out, Archive::Main, "properties/SceneF1.xml", Wall(), error) &&
+    return AddScene(out, Archive::Main, FRows::kSceneFiles[0], Wall(), error) &&
            AddScene(out, Archive::Main, "properties/CryticMoments/F.xml", Moments(), error);
 }
 

@@ -1,13 +1,14 @@
 // Location I's scenes, searches, texts, pictures, sounds and particles. The particles reuse the common particle
 // descriptions under I's own ids.
-#include "tools/qm-data/LocationIData.h"
+#include "tools/qm-data/SceneI.h"
 
+#include "game/locations/LocationIRows.h"
+#include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 
-#include <iterator>
 #include <vector>
 
 namespace Mivo {
@@ -24,31 +25,73 @@ const char* const kDrop = "SND_MI_DROP";
 constexpr int kI1TriggX = 60;
 constexpr int kI1TriggY = 420;
 
+// The places of each sub-scene's rows, keyed to them.
+constexpr sRowPlace kI1Places[] = {
+    {IRows::I2Door, 200, 300, 140, 220},
+    {IRows::I3Door, 860, 300, 140, 220},
+    {IRows::BrokenStals, 520, 110, 160, 80},
+    {IRows::Barrel, 380, 530, 80, 100},
+    {IRows::I1Trace, 700, 620, 60, 60},
+    {IRows::BigRockTrigg, 380, 470, 100, 60},
+    {IRows::Statute1, 500, 400, 70, 110},
+    {IRows::Statute2, 600, 400, 70, 110},
+    {IRows::Statute3, 700, 400, 70, 110},
+};
+constexpr sRowPlace kI2Places[] = {
+    {IRows::I2Cliff, 90, 220, 120, 200}, {IRows::Shelf, 950, 420, 110, 180},   {IRows::Roots, 300, 540, 140, 90},
+    {IRows::Island, 760, 600, 120, 80},  {IRows::I2Bridge, 512, 380, 260, 60}, {IRows::I2Stairs, 90, 420, 80, 80},
+    {IRows::Gate, 850, 150, 100, 120},   {IRows::I2Relief, 650, 150, 80, 80},
+};
+// The plank's trigger, a row of its own after I2's table.
+constexpr sRowPlace kPlankTriggPlace = {0, 512, 630, 220, 70};
+constexpr sRowPlace kI3Places[] = {
+    {IRows::I1Trigg, kI1TriggX, kI1TriggY, 100, 120},
+    {IRows::I3Cliff, 60, 250, 100, 150},
+    {IRows::I3Island, kIIslands1X, kIIslands1Y, 160, 100},
+    {IRows::Island2, kIIslands2X, kIIslands2Y, 160, 100},
+    {IRows::BigIsland, 850, 440, 200, 90},
+    {IRows::MovedRaft, 720, 600, 100, 60},
+    {IRows::I3Bridge, 512, 110, 200, 40},
+    {IRows::I3Gate, 880, 250, 100, 140},
+    {IRows::I3Stairs, 990, 600, 40, 80},
+    {IRows::RootTrigg, 220, 170, 100, 80},
+    {IRows::I3Relief, 740, 250, 60, 80},
+};
+static_assert(PlacesEachRow(kI1Places, IRows::kI1Count), "an I1 row without a place");
+static_assert(PlacesEachRow(kI2Places, IRows::kI2Count), "an I2 row without a place");
+static_assert(PlacesEachRow(kI3Places, IRows::kI3Count), "an I3 row without a place");
+
+// A sub-scene's object: its row and its place.
 struct sObject {
-    const char* mName;
-    int mX;
-    int mY;
-    int mWidth;
-    int mHeight;
+    sSceneRow mRow;
+    sRowPlace mPlace;
 };
 
-constexpr sObject kI1Objects[] = {
-    {"I2Door", 200, 300, 140, 220},   {"I3Door", 860, 300, 140, 220},   {"BrokenStals", 520, 110, 160, 80},
-    {"Barrel", 380, 530, 80, 100},    {"I1Trace", 700, 620, 60, 60},    {"BigRockTrigg", 380, 470, 100, 60},
-    {"Statute1", 500, 400, 70, 110}, {"Statute2", 600, 400, 70, 110}, {"Statute3", 700, 400, 70, 110},
-};
-constexpr sObject kI2Objects[] = {
-    {"Cliff", 90, 220, 120, 200},   {"Shelf", 950, 420, 110, 180}, {"Roots", 300, 540, 140, 90},
-    {"Island", 760, 600, 120, 80},  {"Bridge", 512, 380, 260, 60}, {"Stairs", 90, 420, 80, 80},
-    {"Gate", 850, 150, 100, 120},   {"Relief", 650, 150, 80, 80},  {"PlankTrigg", 512, 630, 220, 70},
-};
-constexpr sObject kI3Objects[] = {
-    {"I1Trigg", kI1TriggX, kI1TriggY, 100, 120},                       {"Cliff", 60, 250, 100, 150},
-    {"I3Island", kIIslands1X, kIIslands1Y, 160, 100},
-    {"Island2", kIIslands2X, kIIslands2Y, 160, 100},                   {"BigIsland", 850, 440, 200, 90},
-    {"MovedRaft", 720, 600, 100, 60}, {"Bridge", 512, 110, 200, 40},    {"I3Gate", 880, 250, 100, 140},
-    {"Stairs", 990, 600, 40, 80},    {"RootTrigg", 220, 170, 100, 80}, {"Relief", 740, 250, 60, 80},
-};
+template <size_t N>
+std::vector<sObject> Objects(const sSceneRow* rows, const sRowPlace (&places)[N])
+{
+    std::vector<sObject> objects;
+    for (const sRowPlace& place : places)
+        objects.push_back({rows[place.mRow], place});
+    return objects;
+}
+
+std::vector<sObject> I1Objects()
+{
+    return Objects(IRows::kI1, kI1Places);
+}
+
+std::vector<sObject> I2Objects()
+{
+    std::vector<sObject> objects = Objects(IRows::kI2, kI2Places);
+    objects.push_back({IRows::kPlankTrigg, kPlankTriggPlace});
+    return objects;
+}
+
+std::vector<sObject> I3Objects()
+{
+    return Objects(IRows::kI3, kI3Places);
+}
 
 // The stone lies on the shore below the first islands, right of the HUD's corner and above its bar.
 constexpr int kI3StoneX = 240;
@@ -56,14 +99,16 @@ constexpr int kI3StoneY = 600;
 static_assert(ClearOfHud(kI3StoneX, kI3StoneY, 40, 40), "I3's stone under the HUD");
 
 template <size_t Count>
-constexpr bool AllClearOfHud(const sObject (&objects)[Count])
+constexpr bool AllClearOfHud(const sRowPlace (&places)[Count])
 {
-    for (const sObject& object : objects)
-        if (!ClearOfHud(object.mX, object.mY, object.mWidth, object.mHeight))
+    for (const sRowPlace& place : places)
+        if (!ClearOfHud(place.mX, place.mY, place.mWidth, place.mHeight))
             return false;
     return true;
 }
-static_assert(AllClearOfHud(kI1Objects) && AllClearOfHud(kI2Objects) && AllClearOfHud(kI3Objects),
+static_assert(AllClearOfHud(kI1Places) && AllClearOfHud(kI2Places) && AllClearOfHud(kI3Places) &&
+                  ClearOfHud(kPlankTriggPlace.mX, kPlankTriggPlace.mY, kPlankTriggPlace.mWidth,
+                             kPlankTriggPlace.mHeight),
               "an object of I under the HUD");
 
 std::string N(int n)
@@ -208,16 +253,14 @@ std::string TextId(const std::string& variable)
     return "I_TEXT_" + variable;
 }
 
-void Variables(SceneWriter& scene, const std::string& id, const sObject* objects, size_t count)
+void Variables(SceneWriter& scene, const std::string& id, const std::vector<sObject>& objects)
 {
     scene.Open("variables");
     for (const char* text : kSceneTexts)
         Var(scene, text, TextId(text));
-    for (size_t i = 0; i < count; ++i) {
-        const std::string name = objects[i].mName;
-        LocationObjectDef(scene, name == "I1Trace" ? "I1TraceDefDef" : name + "Def", objects[i].mWidth,
-                          objects[i].mHeight, Hint(id, name));
-    }
+    for (const sObject& object : objects)
+        LocationObjectDef(scene, object.mRow.mDef, object.mPlace.mWidth, object.mPlace.mHeight,
+                          Hint(id, object.mRow.mName));
     LocationItemDef(scene, "MacheteDef", "IMAGE_I_MACHETE", kPick, kDrop, "I_MACHETE_HINT");
     for (int n = 1; n <= 3; ++n)
         LocationItemDef(scene, "Board" + N(n) + "Def", "IMAGE_I_BOARD", kPick, kDrop, "I_BOARD_HINT");
@@ -229,10 +272,10 @@ void Variables(SceneWriter& scene, const std::string& id, const sObject* objects
     Var(scene, "mbNoWalkSnd", "true");
 }
 
-void ObjectClips(SceneWriter& scene, const sObject* objects, size_t count)
+void ObjectClips(SceneWriter& scene, const std::vector<sObject>& objects)
 {
-    for (size_t i = 0; i < count; ++i)
-        Clip(scene, objects[i].mName, objects[i].mX, objects[i].mY);
+    for (const sObject& object : objects)
+        Clip(scene, object.mRow.mName, object.mPlace.mX, object.mPlace.mY);
 }
 
 // The jumping fish: where it may jump, and its body, take-off and landing with their splashes.
@@ -266,7 +309,7 @@ SceneWriter I1()
 {
     SceneWriter scene;
     scene.Open("scene");
-    Variables(scene, "I1", kI1Objects, std::size(kI1Objects));
+    Variables(scene, "I1", I1Objects());
     scene.Close();
     Library(scene);
     scene.Open("root");
@@ -282,7 +325,7 @@ SceneWriter I1()
     // The crystals, eyes and smoke of the cave.
     for (int n = 1; n <= 14; ++n)
         Clip(scene, "Particle" + N(n), 60 + 65 * (n - 1), n % 2 == 0 ? 60 : 700);
-    ObjectClips(scene, kI1Objects, std::size(kI1Objects));
+    ObjectClips(scene, I1Objects());
     // The barrel's boards lie where their places are: each board item finds its own "Board" clip inside.
     for (int n = 1; n <= 3; ++n) {
         scene.Open("clip", At("Board" + N(n), 220 + 70 * n, 640));
@@ -304,7 +347,7 @@ SceneWriter I2()
 {
     SceneWriter scene;
     scene.Open("scene");
-    Variables(scene, "I2", kI2Objects, std::size(kI2Objects));
+    Variables(scene, "I2", I2Objects());
     FishVariables(scene, 700, 300);
     scene.Close();
     Library(scene);
@@ -314,7 +357,7 @@ SceneWriter I2()
     for (int n = 1; n <= 3; ++n)
         ImageEx(scene, "Board" + N(n), "IMAGE_I_BRIDGE_BOARD", 432 + 80 * (n - 1), 380, false);
     Fish(scene);
-    ObjectClips(scene, kI2Objects, std::size(kI2Objects));
+    ObjectClips(scene, I2Objects());
     Clip(scene, "LongPlank", 512, 630);
     Clip(scene, "ThinRoots", 300, 540);
     Clip(scene, "ArrowI1", 950, 420);
@@ -328,7 +371,7 @@ SceneWriter I3()
 {
     SceneWriter scene;
     scene.Open("scene");
-    Variables(scene, "I3", kI3Objects, std::size(kI3Objects));
+    Variables(scene, "I3", I3Objects());
     FishVariables(scene, 420, 650);
     scene.Close();
     Library(scene);
@@ -342,7 +385,7 @@ SceneWriter I3()
     FadeOut(scene, "IslandsStick", "IMAGE_I_ISLANDS_STICK", kIIslands2X, kIIslands2Y + 40, false);
     FadeOut(scene, "Raft", "IMAGE_I_RAFT", 720, 600, true);
     Fish(scene);
-    ObjectClips(scene, kI3Objects, std::size(kI3Objects));
+    ObjectClips(scene, I3Objects());
     Clip(scene, "Stone", kI3StoneX, kI3StoneY);
     Clip(scene, "ThickRoot", 220, 170);
     Clip(scene, "I3_Observation1", 740, 250);
@@ -428,18 +471,18 @@ PropertyRows SceneTexts()
     return rows;
 }
 
-PropertyRows Texts(const std::string& id, const sObject* objects, size_t count)
+PropertyRows Texts(const std::string& id, const std::vector<sObject>& objects)
 {
     PropertyRows rows;
-    for (size_t i = 0; i < count; ++i)
-        rows.emplace_back(Hint(id, objects[i].mName), std::string("The ") + objects[i].mName + " of the cave.");
+    for (const sObject& object : objects)
+        rows.emplace_back(Hint(id, object.mRow.mName), std::string("The ") + object.mRow.mName + " of the cave.");
     return rows;
 }
 
 PropertyRows I1Texts()
 {
     PropertyRows rows = SceneTexts();
-    for (auto& row : Texts("I1", kI1Objects, std::size(kI1Objects)))
+    for (auto& row : Texts("I1", I1Objects()))
         rows.push_back(row);
     const std::pair<const char*, const char*> more[] = {
         {"I_MACHETE_HINT", "The machete."},
@@ -491,13 +534,13 @@ bool AddLocationI(ManifestWriter& manifest, DataFolder& out, std::string* error)
         return Fail(error, manifest.GetError());
     if (!out.AddText(Archive::Localized, "properties/localized/I1.xml", WorkbookXml("I1", I1Texts())) ||
         !out.AddText(Archive::Localized, "properties/localized/I2.xml",
-                     WorkbookXml("I2", Texts("I2", kI2Objects, std::size(kI2Objects)))) ||
+                     WorkbookXml("I2", Texts("I2", I2Objects()))) ||
         !out.AddText(Archive::Localized, "properties/localized/I3.xml",
-                     WorkbookXml("I3", Texts("I3", kI3Objects, std::size(kI3Objects)))))
+                     WorkbookXml("I3", Texts("I3", I3Objects()))))
         return Fail(error, out.GetError());
-    return AddScene(out, Archive::Main, "properties/SceneI1.xml", I1(), error) &&
-           AddScene(out, Archive::Main, "properties/SceneI2.xml", I2(), error) &&
-           AddScene(out, Archive::Main, "properties/SceneI3.xml", I3(), error) &&
+    return AddScene(out, Archive::Main, IRows::kSceneFiles[0], I1(), error) &&
+           AddScene(out, Archive::Main, IRows::kSceneFiles[1], I2(), error) &&
+           AddScene(out, Archive::Main, IRows::kSceneFiles[2], I3(), error) &&
            AddScene(out, Archive::Main, "properties/SceneI3_HO2.xml", Search("IMAGE_I_HO_STAL_", "I_HO_STAL"), error) &&
            AddScene(out, Archive::Main, "properties/SceneI3_HO.xml", Search("IMAGE_I_HO_CENOTE_", "I_HO_CENOTE"),
                     error) &&

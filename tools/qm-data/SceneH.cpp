@@ -1,6 +1,9 @@
 // Location H's scenes, texts, sounds, particle and pictures. Placeholders throughout: flat rectangles for the
 // caves' backgrounds and the gems, labelled shapes for everything else.
-#include "tools/qm-data/LocationHData.h"
+#include "tools/qm-data/SceneH.h"
+
+#include "game/locations/LocationHRows.h"
+#include "tools/qm-data/RowPlaces.h"
 
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Properties.h"
@@ -30,54 +33,39 @@ std::string Argb(uint32_t colour)
     return text;
 }
 
-struct sObject {
-    std::string mName;
-    std::string mDef;
-    int mX;
-    int mY;
-    int mWidth;
-    int mHeight;
-    std::string mHint;
+// The places and hints of each sub-scene's rows, keyed to them.
+constexpr int HPedestalX(int n) { return 80 + 110 * (n - 1); }
+constexpr sRowPlace kH1Places[] = {
+    {HRows::ThinStal, 300, 200, 80, 180, "H1_THIN_STAL_HINT"},
+    {HRows::ThickStal, 480, 220, 120, 220, "H1_THICK_STAL_HINT"},
+    {HRows::Chest, kHChestX, kHChestY, 80, 60, "H1_CHEST_HINT"},
+    {HRows::Relief, 820, 150, 120, 100, "H1_RELIEF_HINT"},
+    {HRows::Corridor, 700, 420, 120, 160, "H1_CORRIDOR_HINT"},
+    {HRows::Pedestal1, HPedestalX(1), 420, 70, 90, "H1_PEDESTAL_HINT"},
+    {HRows::Pedestal2, HPedestalX(2), 420, 70, 90, "H1_PEDESTAL_HINT"},
+    {HRows::Pedestal3, HPedestalX(3), 420, 70, 90, "H1_PEDESTAL_HINT"},
+    {HRows::Pedestal4, HPedestalX(4), 420, 70, 90, "H1_PEDESTAL_HINT"},
 };
-
-std::vector<sObject> H1Objects()
-{
-    std::vector<sObject> objects = {
-        {"ThinStal", "ThinStalDef", 300, 200, 80, 180, "H1_THIN_STAL_HINT"},
-        {"ThickStal", "ThickStalDef", 480, 220, 120, 220, "H1_THICK_STAL_HINT"},
-        {"Chest", "ChestDef", kHChestX, kHChestY, 80, 60, "H1_CHEST_HINT"},
-        {"Relief", "ReliefDef", 820, 150, 120, 100, "H1_RELIEF_HINT"},
-        {"Corridor", "CorridorDef", 700, 420, 120, 160, "H1_CORRIDOR_HINT"},
-    };
-    for (int n = 1; n <= 4; ++n)
-        objects.push_back({"Pedestal" + N(n), "PedestalDef" + N(n), 80 + 110 * (n - 1), 420, 70, 90, "H1_PEDESTAL_HINT"});
-    return objects;
-}
-
-std::vector<sObject> H2Objects()
-{
-    return {
-        {"Chest1", "ChestDef1", 200, 450, 100, 80, "H2_CHEST_HINT"},
-        {"Chest2", "ChestDef2", 450, 450, 100, 80, "H2_CHEST_HINT"},
-        {"Chest3", "ChestDef3", 800, 200, 100, 80, "H2_CHEST3_HINT"},
-        {"Stairs", "StairsDef", 800, 420, 120, 200, "H2_STAIRS_HINT"},
-        {"Entrance", "EntranceDef", kHH2EntranceX, kHH2EntranceY, 80, 80, "H_ENTRANCE_HINT"},
-    };
-}
-
-std::vector<sObject> H3Objects()
-{
-    return {
-        {"GateAct", "GateDef", 512, 300, 200, 260, "H3_GATE_HINT"},
-        {"GateKeyAct1", "GateKeyDef", 452, 400, 40, 40, "H3_KEYHOLE_HINT"},
-        {"GateKeyAct2", "GateKeyDef", 512, 400, 40, 40, "H3_KEYHOLE_HINT"},
-        {"GateKeyAct3", "GateKeyDef", 572, 400, 40, 40, "H3_KEYHOLE_HINT"},
-        {"Entrance", "EntranceDef", 960, 420, 80, 80, "H_ENTRANCE_HINT"},
-        {"Painting1", "Painting1Def", 150, 200, 100, 120, "H3_PAINTING_HINT"},
-        {"Painting2", "Painting2Def", 870, 200, 100, 120, "H3_PAINTING_HINT"},
-        {"H3Trace", "H3TraceDef", 920, 600, 60, 60, "H3_TRACE_HINT"},
-    };
-}
+constexpr sRowPlace kH2Places[] = {
+    {HRows::Chest1, 200, 450, 100, 80, "H2_CHEST_HINT"},
+    {HRows::Chest2, 450, 450, 100, 80, "H2_CHEST_HINT"},
+    {HRows::Chest3, 800, 200, 100, 80, "H2_CHEST3_HINT"},
+    {HRows::Stairs, 800, 420, 120, 200, "H2_STAIRS_HINT"},
+    {HRows::H2Entrance, kHH2EntranceX, kHH2EntranceY, 80, 80, "H_ENTRANCE_HINT"},
+};
+constexpr sRowPlace kH3Places[] = {
+    {HRows::GateAct, 512, 300, 200, 260, "H3_GATE_HINT"},
+    {HRows::GateKeyAct1, 452, 400, 40, 40, "H3_KEYHOLE_HINT"},
+    {HRows::GateKeyAct2, 512, 400, 40, 40, "H3_KEYHOLE_HINT"},
+    {HRows::GateKeyAct3, 572, 400, 40, 40, "H3_KEYHOLE_HINT"},
+    {HRows::H3Entrance, 960, 420, 80, 80, "H_ENTRANCE_HINT"},
+    {HRows::Painting1, 150, 200, 100, 120, "H3_PAINTING_HINT"},
+    {HRows::Painting2, 870, 200, 100, 120, "H3_PAINTING_HINT"},
+    {HRows::H3Trace, 920, 600, 60, 60, "H3_TRACE_HINT"},
+};
+static_assert(PlacesEachRow(kH1Places, HRows::kH1Count), "an H1 row without a place");
+static_assert(PlacesEachRow(kH2Places, HRows::kH2Count), "an H2 row without a place");
+static_assert(PlacesEachRow(kH3Places, HRows::kH3Count), "an H3 row without a place");
 
 struct sItem {
     std::string mName;
@@ -178,10 +166,11 @@ void Library(SceneWriter& scene)
 }
 
 // The definitions every sub-scene holds: its objects, all items, the shared texts.
-void Definitions(SceneWriter& scene, const std::vector<sObject>& objects)
+template <size_t N>
+void Definitions(SceneWriter& scene, const sSceneRow* rows, const sRowPlace (&places)[N])
 {
-    for (const sObject& object : objects)
-        LocationObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint);
+    for (const sRowPlace& place : places)
+        LocationObjectDef(scene, rows[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint);
     for (const sItem& item : Items()) {
         const std::string def = item.mName + "Def";
         LocationItemDef(scene, def, item.mPicture, kPick, kDrop, "H_ITEM_HINT");
@@ -189,17 +178,18 @@ void Definitions(SceneWriter& scene, const std::vector<sObject>& objects)
     Var(scene, "mbNoWalkSnd", "true");
 }
 
-void ObjectClips(SceneWriter& scene, const std::vector<sObject>& objects)
+template <size_t N>
+void ObjectClips(SceneWriter& scene, const sSceneRow* rows, const sRowPlace (&places)[N])
 {
-    for (const sObject& object : objects)
-        Clip(scene, object.mName, object.mX, object.mY);
+    for (const sRowPlace& place : places)
+        Clip(scene, rows[place.mRow].mName, place.mX, place.mY);
 }
 
 SceneWriter H1()
 {
     SceneWriter scene;
     scene.Open("scene").Open("variables");
-    Definitions(scene, H1Objects());
+    Definitions(scene, HRows::kH1, kH1Places);
     Var(scene, "StalWaveXScale", "3");
     Var(scene, "StalWaveXSpeed", "30");
     Var(scene, "WaterLevel", "400");
@@ -220,9 +210,9 @@ SceneWriter H1()
     Clip(scene, "HighlightPos", kHHighlightX, kHHighlightY);
     Picture(scene, "ChestOpened", "IMAGE_MH_CHEST_OPENED", kHChestX, kHChestY, false);
     for (int n = 1; n <= 4; ++n)
-        Picture(scene, "Pedestal" + N(n) + "Img", "IMAGE_MH_PEDESTAL_STATUE", 80 + 110 * (n - 1), 390, false);
+        Picture(scene, "Pedestal" + N(n) + "Img", "IMAGE_MH_PEDESTAL_STATUE", HPedestalX(n), 390, false);
     Picture(scene, "Doors", "IMAGE_MH_DOORS", 700, 420);
-    ObjectClips(scene, H1Objects());
+    ObjectClips(scene, HRows::kH1, kH1Places);
     Clip(scene, "Key", 900, 600);
     Clip(scene, "Stone1", 620, 620);
     Clip(scene, "Stone2", 760, 640);
@@ -239,7 +229,7 @@ SceneWriter H2()
 {
     SceneWriter scene;
     scene.Open("scene").Open("variables");
-    Definitions(scene, H2Objects());
+    Definitions(scene, HRows::kH2, kH2Places);
     for (const char* text : {"EmptyChest", "ChestsWarning1", "GotStatute", "StairsFinished"})
         Var(scene, text, std::string("H2_") + text);
     scene.Close();
@@ -248,10 +238,11 @@ SceneWriter H2()
     Background(scene, 0xFF302838u);
     for (int n = 1; n <= 4; ++n)
         Picture(scene, "Stairs" + N(n), "IMAGE_MH_STAIRS", 800, 500 - 50 * (n - 1), false);
-    const std::vector<sObject> objects = H2Objects();
-    for (int n = 1; n <= 3; ++n)
-        Picture(scene, "Chest" + N(n) + "Img", "IMAGE_MH_CHEST_OPEN", objects[n - 1].mX, objects[n - 1].mY, false);
-    ObjectClips(scene, objects);
+    for (int n = 1; n <= 3; ++n) {
+        const sRowPlace& chest = kH2Places[HRows::Chest1 + n - 1]; // the places in the rows' order
+        Picture(scene, "Chest" + N(n) + "Img", "IMAGE_MH_CHEST_OPEN", chest.mX, chest.mY, false);
+    }
+    ObjectClips(scene, HRows::kH2, kH2Places);
     Clip(scene, "Key", 620, 600);
     Clip(scene, "Stone3", 350, 620);
     Clip(scene, "Stone4", 500, 640);
@@ -269,7 +260,7 @@ SceneWriter H3()
 {
     SceneWriter scene;
     scene.Open("scene").Open("variables");
-    Definitions(scene, H3Objects());
+    Definitions(scene, HRows::kH3, kH3Places);
     Var(scene, "MaskParticle", kMaskParticle);
     for (const char* text : {"NeedKeys", "H3DefaultWarning", "UselessKey", "GateWarning1", "KeysGate",
                              "GateUnlocked", "AllGems", "Observation2", "Trace1Hint"})
@@ -298,7 +289,7 @@ SceneWriter H3()
     Clip(scene, "Eyes1", 250, 110);
     Clip(scene, "Eyes2", 780, 100);
     Clip(scene, "Eyes3", 650, 660);
-    ObjectClips(scene, H3Objects());
+    ObjectClips(scene, HRows::kH3, kH3Places);
     const char* kinds[] = {"Ametyst", "Emerald", "Opal", "Rubin"};
     for (int i = 0; i < 16; ++i)
         Clip(scene, std::string(kinds[i / 4]) + N(i % 4 + 1), HGemX(i), HGemY(i));
@@ -410,9 +401,9 @@ bool AddLocationH(ManifestWriter& manifest, DataFolder& out, std::string* error)
         !out.AddText(Archive::Localized, "properties/localized/H2.xml", WorkbookXml("H2", H2Texts())) ||
         !out.AddText(Archive::Localized, "properties/localized/H3.xml", WorkbookXml("H3", H3Texts())))
         return Fail(error, out.GetError());
-    return AddScene(out, Archive::Main, "properties/SceneH1.xml", H1(), error) &&
-           AddScene(out, Archive::Main, "properties/SceneH2.xml", H2(), error) &&
-           AddScene(out, Archive::Main, "properties/SceneH3.xml", H3(), error) &&
+    return AddScene(out, Archive::Main, HRows::kSceneFiles[0], H1(), error) &&
+           AddScene(out, Archive::Main, HRows::kSceneFiles[1], H2(), error) &&
+           AddScene(out, Archive::Main, HRows::kSceneFiles[2], H3(), error) &&
            AddScene(out, Archive::Main, "properties/CryticMoments/H.xml", Moments(), error);
 }
 
