@@ -17,6 +17,7 @@
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationF.h"
 #include "game/locations/LocationG.h"
+#include "game/locations/LocationGRows.h"
 #include "game/locations/LocationH.h"
 #include "game/locations/LocationI.h"
 #include "game/locations/LocationJ.h"
@@ -77,6 +78,12 @@ void AddLocationRows(std::vector<NameTable>& tables)
     for (NameTable& table : tables) {
         if (table.mOwner == TLocationA::kClassName)
             AddRows(table, ARows::kA);
+        if (table.mOwner == TLocationG::kClassName) {
+            AddRows(table, GRows::kFigureSlots);
+            AddRows(table, GRows::kG1);
+            AddFamilies(table, GRows::kG1Families);
+            AddRows(table, GRows::kG2);
+        }
         if (table.mOwner == TLocationJ::kClassName) {
             AddRows(table, JRows::kJ1);
             AddFamilies(table, JRows::kJ1Families);

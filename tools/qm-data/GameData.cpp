@@ -47,7 +47,7 @@
 #include "tools/qm-data/LocationDData.h"
 #include "tools/qm-data/LocationEData.h"
 #include "tools/qm-data/SceneK.h"
-#include "tools/qm-data/LocationG.h"
+#include "tools/qm-data/SceneG.h"
 #include "tools/qm-data/LocationFData.h"
 #include "tools/qm-data/LocationHData.h"
 #include "tools/qm-data/Wheels.h"
