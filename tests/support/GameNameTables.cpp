@@ -13,6 +13,7 @@
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationARows.h"
 #include "game/locations/LocationB.h"
+#include "game/locations/LocationBRows.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationF.h"
@@ -78,6 +79,12 @@ void AddLocationRows(std::vector<NameTable>& tables)
     for (NameTable& table : tables) {
         if (table.mOwner == TLocationA::kClassName)
             AddRows(table, ARows::kA);
+        if (table.mOwner == TLocationB::kClassName) {
+            AddRows(table, BRows::kGate);
+            AddRows(table, BRows::kHiding);
+            AddRows(table, BRows::kEyes);
+            AddRows(table, BRows::kSymbols);
+        }
         if (table.mOwner == TLocationG::kClassName) {
             AddRows(table, GRows::kFigureSlots);
             AddRows(table, GRows::kG1);
