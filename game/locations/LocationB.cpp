@@ -428,8 +428,8 @@ std::shared_ptr<ItemSlot> TLocationB::MakeEye(const sSceneRow& row, const char* 
                                               void (TLocationB::*handler)(ItemSlot&, std::shared_ptr<Item>&, bool))
 {
     const std::shared_ptr<ItemSlot> eye =
-        CreateItemSlot(row.mParent, row.mName, row.mDef, new ItemTypeCondition("Crystal"), new ItemNameCondition(crystal),
-                       nsFunctionInfo::Bind(handler, this, _1, _2, _3));
+        CreateItemSlot(row.mParent, row.mName, row.mDef, new ItemTypeCondition("Crystal"),
+                       new ItemNameCondition(crystal), nsFunctionInfo::Bind(handler, this, _1, _2, _3));
     if (!eye)
         return nullptr;
     eye->SetOnItemChanged(nsFunctionInfo::Bind(&TLocationB::eyeInOut, this, _1, _2, _3));

@@ -46,7 +46,7 @@ void AddObjectPlaces(std::vector<sObjectPlace>& places, const sSceneRow (&rows)[
         places.push_back({rows[place.mRow], place});
 }
 
-inline std::vector<sObjectPlace> ObjectPlaces()
+std::vector<sObjectPlace> ObjectPlaces()
 {
     std::vector<sObjectPlace> places;
     AddObjectPlaces(places, BRows::kGate, kGatePlaces);
@@ -66,6 +66,7 @@ const sRowPlace& Place(const sRowPlace (&table)[N], int row)
     return table[0];
 }
 
+// True when the row is one of the table's.
 template <size_t N>
 bool IsRowOf(const sSceneRow& row, const sSceneRow (&rows)[N])
 {
