@@ -39,9 +39,6 @@ namespace Mivo {
 
 namespace {
 
-using std::placeholders::_1;
-using std::placeholders::_2;
-using std::placeholders::_3;
 
 // The first group lies in the scene from the start; the others come from the story.
 const sItemDescriptor kLooseItems[] = {
@@ -61,23 +58,30 @@ const char* const kEyesOn = "EyesOn";
 constexpr float kMessageFade = 0.2f;
 constexpr float kCoveredRetry = 0.1f;
 using Fields = TLocationB::sSavedFields;
-using Row = TLocationBase::sObjectRow<TLocationB>;
+using Binding = TLocationBase::sRowBinding<TLocationB>;
 using B = TLocationB;
 
-// The objects of the build: those before the pointers and the eyes, and those after them.
-const Row kGateObjects[] = {
-    {"_root", "GateButt", "GateButtDef", &B::gateclick, nullptr, &Fields::mGateButton},
-    {"_root", "Snake_1", "Snake1Def", &B::leftsnakeclick, nullptr, &Fields::mLeftSnake},
-    {"_root", "Snake_2", "Snake2Def", &B::rightsnakeclick, nullptr, &Fields::mRightSnake},
-    {"_root", "Tooth_Place", "ToothPlaceDef", nullptr, &B::leftsnakeint},
-    {"_root", "Scale", "ScaleDef", nullptr, &B::rightsnakeinit},
-    {"_root", "StoneLocker", "StoneLockerDef", nullptr, &B::wallholeuse},
-    {"_root", "ChildrenTrace", "ChildrenTraceDef", &B::childrentrace, nullptr, &Fields::mChildrenTrace},
+constexpr Binding kGateBindings[] = {
+    {BRows::GateButt, {&B::gateclick, nullptr, &Fields::mGateButton}},
+    {BRows::Snake1, {&B::leftsnakeclick, nullptr, &Fields::mLeftSnake}},
+    {BRows::Snake2, {&B::rightsnakeclick, nullptr, &Fields::mRightSnake}},
+    {BRows::ToothPlace, {nullptr, &B::leftsnakeint}},
+    {BRows::Scale, {nullptr, &B::rightsnakeinit}},
+    {BRows::StoneLocker, {nullptr, &B::wallholeuse}},
+    {BRows::ChildrenTrace, {&B::childrentrace, nullptr, &Fields::mChildrenTrace}},
 };
-const Row kHidingPlaces[] = {
-    {"_root", "UseTrunk_ShowOrCrystal", "TrunkDef", &B::trunkuse},
-    {"_root", "UseStatue_ShowTooth", "SmallStatDef", &B::statuteuse},
+static_assert(TLocationBase::BindsRowsOnce(kGateBindings, BRows::kGateCount), "the gate's bindings");
+constexpr Binding kHidingBindings[] = {
+    {BRows::Trunk, {&B::trunkuse}},
+    {BRows::Statue, {&B::statuteuse}},
 };
+static_assert(TLocationBase::BindsRowsOnce(kHidingBindings, BRows::kHidingCount), "the hiding places' bindings");
+
+// A row's name, for the hints.
+const char* EyeName(BRows::eEye row)
+{
+    return BRows::kEyes[row].mName;
+}
 
 // Marks the trace lesson's pending end, in the command manager and in a save.
 const char* const kTraceLessonEndTag = "trace lesson end";
@@ -103,7 +107,7 @@ const TLocationBase::sLocationDesc& TLocationB::GetDesc() const
         sLocationDesc d;
         d.mNotebookId = "B";
         d.mLocalizedFiles = {"properties\\localized\\B.xml", "properties\\localized\\Tutorial.xml"};
-        d.mSceneFiles = {kSceneFile};
+        d.mSceneFiles = {std::begin(BRows::kSceneFiles), std::end(BRows::kSceneFiles)};
         d.mGivesMachete = true;
         // "Enterance": the scene file names the clips so.
         d.mInventoryClip = "_root.EnteranceGameInventory";
@@ -166,14 +170,14 @@ void TLocationB::BuildScene()
     mF.mHelpHintShown = profile && profile->GetBool(kHelpHintShown, false);
     mF.mGateArrow.reset();
 
-    BuildObjects(this, mF, kGateObjects);
+    BuildObjects(this, mF, BRows::kGate, kGateBindings);
 
     mF.mGateArrow = AddChangeLocationPtr("MacroC", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mGateButton, false);
     mF.mGatePointer = AddMinigamePointer("GateMinigamepointer", mF.mGateButton, false);
     PlaceItems(kLooseItems);
 
     // The green crystal sits in its eye from the start; its put earns nothing, the reward flag being false.
-    mF.mGreenEye = MakeEye("Eye_Green", "EyeGDef", "GreenCrys", &TLocationB::greenEye);
+    mF.mGreenEye = MakeEye(BRows::kEyes[BRows::EyeGreen], "GreenCrys", &TLocationB::greenEye);
     if (mF.mGreenEye) {
         std::shared_ptr<Item> green = CreateItem(kGreenCrystal);
         if (green)
@@ -181,7 +185,7 @@ void TLocationB::BuildScene()
         mF.mGreenEye->mLockSlot(true);
     }
 
-    BuildObjects(this, mF, kHidingPlaces);
+    BuildObjects(this, mF, BRows::kHiding, kHidingBindings);
 
     mHiddenObjects.LoadElements(kHOFile, GetSelfPtr());
     mHiddenObjects.SetOnFinished(nsFunctionInfo::Bind(&TLocationB::mOnHoCompleted, this));
@@ -204,15 +208,15 @@ void TLocationB::AddHints()
     AddClickHint(50, b, "UseStatue_ShowTooth", 1);
     AddPickHint(60, b, "StoneK", 1, RequiredHint::Create(50));
     AddUseHint(70, b, "StoneK", "Tooth_Place", 1, RequiredHint::Create(60));
-    AddUseHint(80, b, "BlCrys", "Eye_Blue", 1, RequiredHint::Create(70));
+    AddUseHint(80, b, "BlCrys", EyeName(BRows::EyeBlue), 1, RequiredHint::Create(70));
     AddUseHint(90, b, "StoneL", "Scale", 1, RequiredHint::Create(20));
     AddClickHint(100, b, "UseTrunk_ShowOrCrystal", 1);
     AddPickHint(110, b, "OrCrys", 1);
-    AddUseHint(120, b, "OrCrys", "Eye_Orange", 1, RequiredHint::Create(110));
+    AddUseHint(120, b, "OrCrys", EyeName(BRows::EyeOrange), 1, RequiredHint::Create(110));
     AddUseHint(130, b, "Rock", "StoneLocker", 1, RequiredHint::Create(30));
     AddUseHint(140, b, "Stick", "StoneLocker", 1, RequiredHint::Create(130));
     AddPickHint(150, b, "WhCrys", 1, RequiredHint::Create(140));
-    AddUseHint(160, b, "WhCrys", "Eye_White", 1, RequiredHint::Create(150));
+    AddUseHint(160, b, "WhCrys", EyeName(BRows::EyeWhite), 1, RequiredHint::Create(150));
     // The gate is the way on through the search, the sliders and the exit alike.
     AddClickHint(170, b, "GateButt", 999, RequiredHint::Create(160));
 }
@@ -374,17 +378,18 @@ void TLocationB::CompleteSnake(ActiveObject& place, std::shared_ptr<Item>& item,
     item.reset();
     place.mSetActive(false);
     if (left) {
-        mF.mBlueEye = MakeEye("Eye_Blue", "EyeBDef", "BlCrys", &TLocationB::blueeye);
+        mF.mBlueEye = MakeEye(BRows::kEyes[BRows::EyeBlue], "BlCrys", &TLocationB::blueeye);
     } else {
-        mF.mOrangeEye = MakeEye("Eye_Orange", "EyeODef", "OrCrys", &TLocationB::orangeEye);
-        mF.mWhiteEye = MakeEye("Eye_White", "EyeWDef", "WhCrys", &TLocationB::whiteEye);
+        mF.mOrangeEye = MakeEye(BRows::kEyes[BRows::EyeOrange], "OrCrys", &TLocationB::orangeEye);
+        mF.mWhiteEye = MakeEye(BRows::kEyes[BRows::EyeWhite], "WhCrys", &TLocationB::whiteEye);
     }
     const int first = left ? 1 : 3;
     for (int i = first; i < first + 2; ++i)
         ShowPicture("_root.Sign_Pole_" + std::to_string(i), true);
-    // The left snake's two signs share the fourth sign's look.
-    CreateActiveObject("_root", left ? "StoneSymbol_1" : "StoneSymbol_3", left ? "StoneSymbol4Def" : "StoneSymbol3Def");
-    CreateActiveObject("_root", left ? "StoneSymbol_2" : "StoneSymbol_4", "StoneSymbol4Def");
+    for (int i = first; i < first + 2; ++i) {
+        const sSceneRow& symbol = BRows::kSymbols[i - 1];
+        CreateActiveObject(symbol.mParent, symbol.mName, symbol.mDef);
+    }
     const std::shared_ptr<ActiveObject>& snake = left ? mF.mLeftSnake : mF.mRightSnake;
     if (snake) {
         snake->SetDescription(std::string());
@@ -416,11 +421,11 @@ void TLocationB::mBlinkSnakeEyes(bool left)
 
 // ---------------------------------------------------------------- the crystal eyes
 
-std::shared_ptr<ItemSlot> TLocationB::MakeEye(const char* name, const char* def, const char* crystal,
+std::shared_ptr<ItemSlot> TLocationB::MakeEye(const sSceneRow& row, const char* crystal,
                                               void (TLocationB::*handler)(ItemSlot&, std::shared_ptr<Item>&, bool))
 {
     const std::shared_ptr<ItemSlot> eye =
-        BuildSlot(this, "_root", name, def, "Crystal", crystal, handler, &TLocationB::eyeInOut);
+        BuildSlot(this, row.mParent, row.mName, row.mDef, "Crystal", crystal, handler, &TLocationB::eyeInOut);
     if (eye)
         eye->SetSwap(true);
     return eye;

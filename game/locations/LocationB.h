@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/core/HOSubgame.h"
+#include "game/locations/LocationBRows.h"
 #include "game/locations/LocationBase.h"
 
 #include <functional>
@@ -22,7 +23,7 @@ class TCommand;
 class TLocationB : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationB";
-    static constexpr const char* kSceneFile = "properties\\SceneB.xml";
+    static constexpr const char* kSceneFile = BRows::kSceneFiles[0];
     static constexpr const char* kHOFile = "properties\\SceneB_HO.xml";
     static constexpr const char* kHelpHintShown = "bHelpHintShowed";
     static constexpr const char* kSlidersInstance = "Zero";
@@ -160,7 +161,7 @@ private:
     MIVO_LOCATION_FIELDS
 
     // A new eye slot of the scene "B" taking any crystal and matching its own, swapping.
-    std::shared_ptr<ItemSlot> MakeEye(const char* name, const char* def, const char* crystal,
+    std::shared_ptr<ItemSlot> MakeEye(const sSceneRow& row, const char* crystal,
                                       void (TLocationB::*handler)(ItemSlot&, std::shared_ptr<Item>&, bool));
     // The four eyes' shared body: the reward once, the glow and lock for a right crystal, then the count.
     void EyeChanged(ItemSlot& slot, bool in, bool& reward, const char* glow);

@@ -1,6 +1,7 @@
 // TLocationG: construction, the build of G1 and G2, the own state, the switch between the sub-scenes with the
 // cenote's search, the ambient loops, the puzzles of both sub-scenes and the hand-over to H through cutscene 5.
 #include "game/locations/LocationG.h"
+#include "game/locations/LocationGRows.h"
 
 #include "app/MivoAppBase.h"
 #include "base/Utils.h"
@@ -47,36 +48,52 @@ namespace {
 const float kFade = 0.2f;
 
 using Saved = TLocationG::sSavedFields;
-using Row = TLocationBase::sObjectRow<TLocationG>;
+using Binding = TLocationBase::sRowBinding<TLocationG>;
+using Handlers = TLocationBase::sRowHandlers<TLocationG>;
 using G = TLocationG;
 
-// The objects of each sub-scene in the build's order; in the dungeon they follow the three figure slots.
-const Row kG1Objects[] = {
-    {"_root.Wheel", "Slot", "WheelSlotDef", nullptr, &G::mCrankTest},
-    {"_root.Wheel", "Button", "WheelButtonDef", &G::mWhellPressed, nullptr, &Saved::mWheelButton},
-    {"_root.Doors", "Cenote", "DoorsCenoteDef", &G::mSwitchToCenote},
-    {"_root.Doors", "Riddle", "DoorsRiddleDef", &G::mRiddle, nullptr, &Saved::mRiddleDoor},
-    {"_root.Paintings", "01", "PaintingDef1", &G::mObservation1},
-    {"_root.Paintings", "02", "PaintingDef2", &G::mObservation1},
-    {"_root.Lianas", "01", "LianaDef1", nullptr, &G::mLianasTest},
-    {"_root.Lianas", "02", "LianaDef2", nullptr, &G::mLianasTest},
-    {"_root.Lianas", "03", "LianaDef3", nullptr, &G::mLianasTest},
-    {"_root.Lianas", "04", "LianaDef4", nullptr, &G::mLianasTest},
+// In the dungeon the objects follow the three figure slots.
+constexpr Binding kG1Bindings[] = {
+    {GRows::Slot, {nullptr, &G::mCrankTest}},
+    {GRows::Button, {&G::mWhellPressed, nullptr, &Saved::mWheelButton}},
+    {GRows::Cenote, {&G::mSwitchToCenote}},
+    {GRows::Riddle, {&G::mRiddle, nullptr, &Saved::mRiddleDoor}},
 };
-const Row kG2Objects[] = {
-    {"_root", "StoneTrigg", "StoneTrigDef", nullptr, &G::mRockTest},
-    {"_root", "PlanksTrigg", "planks", nullptr, &G::mPlanksTest, &Saved::mPlanksTrigg},
-    {"_root", "LeverOk", "LeverOkDef", &G::mMoveStone, nullptr, &Saved::mLeverOk},
-    {"_root", "Water", "WaterDef", nullptr, nullptr, &Saved::mWater},
-    {"_root", "RaftBorder", "RaftBorderDef", &G::mUseRaft, nullptr, &Saved::mRaftBorder},
-    {"_root", "RaftWaterButton", "RaftWaterDef", &G::mUseWaterRaft, nullptr, &Saved::mRaftWaterButton},
-    {"_root", "Column1", "ColumnDef1", nullptr, &G::mColumnTest},
-    {"_root", "Column2", "ColumnDef2", nullptr, &G::mColumnTest},
-    {"_root", "Tunnel", "TunnelDef", &G::mTunnelClick, &G::mTunnelDef, &Saved::mTunnel},
-    {"_root", "Statute", "StatuteDef", &G::mObservation2, &G::mStatuteTest, &Saved::mStatute},
-    {"_root", "DungeonDoor", "DungeonDoorDef", &G::mSwitchToDungeon},
-    {"_root", "G2Trace", "G2TraceDef", &G::mTraceClick, nullptr, &Saved::mG2Trace},
+static_assert(TLocationBase::BindsRowsOnce(kG1Bindings, GRows::kG1Count), "G1's bindings");
+const Handlers kPaintingHandlers = {&G::mObservation1};
+const Handlers kLianaHandlers = {nullptr, &G::mLianasTest};
+
+constexpr Binding kG2Bindings[] = {
+    {GRows::StoneTrigg, {nullptr, &G::mRockTest}},
+    {GRows::PlanksTrigg, {nullptr, &G::mPlanksTest, &Saved::mPlanksTrigg}},
+    {GRows::LeverOk, {&G::mMoveStone, nullptr, &Saved::mLeverOk}},
+    {GRows::Water, {nullptr, nullptr, &Saved::mWater}},
+    {GRows::RaftBorder, {&G::mUseRaft, nullptr, &Saved::mRaftBorder}},
+    {GRows::RaftWaterButton, {&G::mUseWaterRaft, nullptr, &Saved::mRaftWaterButton}},
+    {GRows::Column1, {nullptr, &G::mColumnTest}},
+    {GRows::Column2, {nullptr, &G::mColumnTest}},
+    {GRows::Tunnel, {&G::mTunnelClick, &G::mTunnelDef, &Saved::mTunnel}},
+    {GRows::Statute, {&G::mObservation2, &G::mStatuteTest, &Saved::mStatute}},
+    {GRows::DungeonDoor, {&G::mSwitchToDungeon}},
+    {GRows::G2Trace, {&G::mTraceClick, nullptr, &Saved::mG2Trace}},
 };
+static_assert(TLocationBase::BindsRowsOnce(kG2Bindings, GRows::kG2Count), "G2's bindings");
+
+// A row's name, for the hints and the arrows.
+const char* G1Name(GRows::eG1 row)
+{
+    return GRows::kG1[row].mName;
+}
+
+const char* G2Name(GRows::eG2 row)
+{
+    return GRows::kG2[row].mName;
+}
+
+const char* SlotName(GRows::eFigureSlot row)
+{
+    return GRows::kFigureSlots[row].mName;
+}
 
 // Times read from the scene stay between a hundredth of a second and the largest float.
 float ClampTime(float seconds)
@@ -143,7 +160,7 @@ const TLocationBase::sLocationDesc& TLocationG::GetDesc() const
         sLocationDesc d;
         // G marks its two sub-scenes itself, on the first arrival in each.
         d.mLocalizedFiles = {"properties\\localized\\G1.xml", "properties\\localized\\G2.xml"};
-        d.mSceneFiles = {"properties\\SceneG1.xml", "properties\\SceneG2.xml"};
+        d.mSceneFiles = {std::begin(GRows::kSceneFiles), std::end(GRows::kSceneFiles)};
         d.mCriticalMoments = "properties/CryticMoments/G.xml";
         d.mObservations = 2;
         d.mTraces = 1;
@@ -273,21 +290,23 @@ void TLocationG::BuildScene()
 void TLocationG::BuildG1()
 {
     SetCurrentSubGame(&mSubGameG1);
-    static const char* const kSlots[3] = {"BirdSlot", "SpiderSlot", "TurtleSlot"};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < GRows::kFigureSlotCount; ++i) {
+        const sSceneRow& row = GRows::kFigureSlots[i];
         std::shared_ptr<ItemSlot> slot =
-            BuildSlot(this, "_root.Slots", kSlots[i], std::string(kSlots[i]) + "Def", "Figure", kFigures[i].mName,
-                      &TLocationG::mFigureOk, &TLocationG::mFigureAlign, &TLocationG::mLockedSlotTest);
+            BuildSlot(this, row.mParent, row.mName, row.mDef, "Figure", kFigures[i].mName, &TLocationG::mFigureOk,
+                      &TLocationG::mFigureAlign, &TLocationG::mLockedSlotTest);
         // Shut until the wheel turns; the button's handler opens them.
         if (slot)
             slot->mLockSlot(true);
         mF.mFigureSlots[static_cast<size_t>(i)] = slot;
     }
-    BuildObjects(this, mF, kG1Objects);
+    const auto objects = BuildObjects(this, mF, GRows::kG1, kG1Bindings);
+    BuildFamily(this, mF, GRows::kPaintings, kPaintingHandlers);
+    BuildFamily(this, mF, GRows::kLianas, kLianaHandlers);
     // Off until the crank sits on its axis.
     if (mF.mWheelButton)
         mF.mWheelButton->SetEnabled(false);
-    mF.mArrowG2 = AddChangeLocationPtr("ArrowG2", "Arrow", "", Object("Cenote"), true);
+    mF.mArrowG2 = AddChangeLocationPtr("ArrowG2", "Arrow", "", objects[GRows::Cenote], true);
     mF.mRiddlePointer = AddMinigamePointer("M1", mF.mRiddleDoor, false);
     if (mF.mRiddlePointer)
         AddCommand(nsFunctionInfo::Bind(&MinigamePointer::mMinigamePointerEnable, mF.mRiddlePointer, true), 0.0f,
@@ -298,8 +317,8 @@ void TLocationG::BuildG1()
 void TLocationG::BuildG2()
 {
     SetCurrentSubGame(&mSubGameG2);
-    BuildObjects(this, mF, kG2Objects);
-    mF.mArrowG1 = AddChangeLocationPtr("ArrowG1", "Arrow", "", Object("DungeonDoor"), true);
+    const auto objects = BuildObjects(this, mF, GRows::kG2, kG2Bindings);
+    mF.mArrowG1 = AddChangeLocationPtr("ArrowG1", "Arrow", "", objects[GRows::DungeonDoor], true);
     mF.mArrowH1 = AddChangeLocationPtr("ArrowH1", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mTunnel, false);
     // Each wakes when its step comes: the lever in place, the stone moved, the raft built, the raft afloat.
     for (const std::shared_ptr<ActiveObject>& off : {mF.mPlanksTrigg, mF.mRaftWaterButton, mF.mLeverOk,
@@ -336,25 +355,25 @@ void TLocationG::AddHints()
     const auto notDone = [](int step) { return SharedCnd(HintNeg::Make(RequiredHint::Create(step))); };
     sSubGame* g1 = &mSubGameG1;
     sSubGame* g2 = &mSubGameG2;
-    mF.mHintRiddle = AddClickHint(20, g1, "Riddle", 99999);
+    mF.mHintRiddle = AddClickHint(20, g1, G1Name(GRows::Riddle), 99999);
     AddPickHint(30, g1, "Crank", 1);
-    AddUseHint(40, g1, "Crank", "Slot", 1, done(30));
-    AddClickHint(50, g1, "Button", 1, done(40));
-    AddUseHint(60, g1, "FigureTurtle", "TurtleSlot", 1, done(50));
-    AddUseHint(90, g1, "FigureBird", "BirdSlot", 1, done(50));
-    AddUseHint(100, g1, "FigureSpider", "SpiderSlot", 1, done(50));
+    AddUseHint(40, g1, "Crank", G1Name(GRows::Slot), 1, done(30));
+    AddClickHint(50, g1, G1Name(GRows::Button), 1, done(40));
+    AddUseHint(60, g1, "FigureTurtle", SlotName(GRows::TurtleSlot), 1, done(50));
+    AddUseHint(90, g1, "FigureBird", SlotName(GRows::BirdSlot), 1, done(50));
+    AddUseHint(100, g1, "FigureSpider", SlotName(GRows::SpiderSlot), 1, done(50));
     AddPickHint(101, g1, "FigureTurtle", 999, notDone(60));
     AddPickHint(102, g1, "FigureBird", 999, notDone(90));
     AddPickHint(103, g1, "FigureSpider", 999, notDone(100));
     AddPickHint(110, g1, "Rope", 1);
     AddPickHint(120, g2, "Lever", 1);
-    AddUseHint(130, g2, "Lever", "StoneTrigg", 1, done(120));
-    AddClickHint(140, g2, "LeverOk", 1, done(130));
-    AddUseHint(150, g2, "Rope", "PlanksTrigg", 1, done(140));
-    AddClickHint(160, g2, "RaftBorder", 1, done(150));
-    AddClickHint(170, g2, "Tunnel", 1, done(160));
-    AddLocationHint(g1, "Cenote", g2);
-    AddLocationHint(g2, "DungeonDoor", g1);
+    AddUseHint(130, g2, "Lever", G2Name(GRows::StoneTrigg), 1, done(120));
+    AddClickHint(140, g2, G2Name(GRows::LeverOk), 1, done(130));
+    AddUseHint(150, g2, "Rope", G2Name(GRows::PlanksTrigg), 1, done(140));
+    AddClickHint(160, g2, G2Name(GRows::RaftBorder), 1, done(150));
+    AddClickHint(170, g2, G2Name(GRows::Tunnel), 1, done(160));
+    AddLocationHint(g1, G1Name(GRows::Cenote), g2);
+    AddLocationHint(g2, G2Name(GRows::DungeonDoor), g1);
 }
 
 void TLocationG::StartStory()

@@ -3,7 +3,7 @@
 #include "LocationGFixture.h"
 
 #include "graphics/Font.h"
-#include "tools/qm-data/LocationG.h"
+#include "tools/qm-data/SceneG.h"
 
 #include <cstdlib>
 

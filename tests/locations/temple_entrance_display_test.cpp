@@ -99,8 +99,8 @@ TEST_F(TempleEntranceDisplayTest, TheGreenEyeTheWarningOfCrossedCrystalsAndTheGl
     RunFor(1.0f);
 
     // The gate before, then the crystals set right: the white one swaps the orange one back into the hand.
-    const int gateX = kObjects[0].mX;
-    const int gateY = kObjects[0].mY + 40;
+    const int gateX = kGatePlaces[BRows::GateButt].mX;
+    const int gateY = kGatePlaces[BRows::GateButt].mY + 40;
     const int dark = SquareBrightness(gateX, gateY);
     Put(*location, "WhCrys", TLocationB::EyeWhite);
     Put(*location, "OrCrys", TLocationB::EyeOrange);

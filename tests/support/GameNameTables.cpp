@@ -13,6 +13,7 @@
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationARows.h"
 #include "game/locations/LocationB.h"
+#include "game/locations/LocationBRows.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationDRows.h"
 #include "game/locations/LocationE.h"
@@ -20,6 +21,7 @@
 #include "game/locations/LocationF.h"
 #include "game/locations/LocationFRows.h"
 #include "game/locations/LocationG.h"
+#include "game/locations/LocationGRows.h"
 #include "game/locations/LocationH.h"
 #include "game/locations/LocationHRows.h"
 #include "game/locations/LocationI.h"
@@ -82,6 +84,18 @@ void AddLocationRows(std::vector<NameTable>& tables)
     for (NameTable& table : tables) {
         if (table.mOwner == TLocationA::kClassName)
             AddRows(table, ARows::kA);
+        if (table.mOwner == TLocationB::kClassName) {
+            AddRows(table, BRows::kGate);
+            AddRows(table, BRows::kHiding);
+            AddRows(table, BRows::kEyes);
+            AddRows(table, BRows::kSymbols);
+        }
+        if (table.mOwner == TLocationG::kClassName) {
+            AddRows(table, GRows::kFigureSlots);
+            AddRows(table, GRows::kG1);
+            AddFamilies(table, GRows::kG1Families);
+            AddRows(table, GRows::kG2);
+        }
         if (table.mOwner == TLocationD::kClassName) {
             AddRows(table, DRows::kD1);
             AddRows(table, DRows::kBoard);

@@ -47,7 +47,7 @@
 #include "tools/qm-data/SceneD.h"
 #include "tools/qm-data/SceneE.h"
 #include "tools/qm-data/SceneK.h"
-#include "tools/qm-data/LocationG.h"
+#include "tools/qm-data/SceneG.h"
 #include "tools/qm-data/SceneF.h"
 #include "tools/qm-data/SceneH.h"
 #include "tools/qm-data/Wheels.h"

@@ -29,38 +29,49 @@ const char* const kAtlas = "properties/atlases/Location_B_atlas.xml";
 const char* const kTextureFolder = "properties/atlases/textures";
 const char* const kImageFolder = "images/locations/b";
 const char* const kSoundFolder = "sounds/b";
-const char* const kScene = "properties/SceneB.xml";
 const char* const kHOScene = "properties/SceneB_HO.xml";
 const char* const kCriticalScene = "properties/CryticMoments/B.xml";
 const char* const kTexts = "properties/localized/B.xml";
 
-// The definition of each object of kObjects, in its order, and its description.
-struct sObjectData {
-    const char* mDef;
-    const char* mDescription;
+// An object's names and place: the rows' tables each with their places, in the order the scene lists them.
+struct sObjectPlace {
+    const sSceneRow& mRow;
+    const sRowPlace& mPlace;
 };
 
-const sObjectData kObjectData[] = {
-    {"GateButtDef", "A heavy stone gate. Four empty eyes stare above it."},
-    {"Snake1Def", "A stone snake. It misses a tooth."},
-    {"Snake2Def", "A stone snake. A scale is missing from its neck."},
-    {"ToothPlaceDef", "An empty socket in the snake's jaw."},
-    {"ScaleDef", "A gap where a scale should be."},
-    {"StoneLockerDef", "A small locker of stone, its wall cracked."},
-    {"ChildrenTraceDef", "Small footprints in the dust."},
-    {"TrunkDef", "An old hollow tree trunk."},
-    {"SmallStatDef", "A small statue on a stone slab."},
-    {"EyeGDef", "The green eye of the gate."},
-    {"EyeBDef", "The blue eye of the gate."},
-    {"EyeODef", "The orange eye of the gate."},
-    {"EyeWDef", "The white eye of the gate."},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
-    {"StoneSymbol3Def", "A sign carved in stone."},
-    {"StoneSymbol4Def", "A sign carved in stone."},
-};
-static_assert(sizeof(kObjectData) / sizeof(kObjectData[0]) == sizeof(kObjects) / sizeof(kObjects[0]),
-              "one definition per object");
+template <size_t N, size_t M>
+void AddObjectPlaces(std::vector<sObjectPlace>& places, const sSceneRow (&rows)[N], const sRowPlace (&table)[M])
+{
+    for (const sRowPlace& place : table)
+        places.push_back({rows[place.mRow], place});
+}
+
+std::vector<sObjectPlace> ObjectPlaces()
+{
+    std::vector<sObjectPlace> places;
+    AddObjectPlaces(places, BRows::kGate, kGatePlaces);
+    AddObjectPlaces(places, BRows::kHiding, kHidingPlaces);
+    AddObjectPlaces(places, BRows::kEyes, kEyePlaces);
+    AddObjectPlaces(places, BRows::kSymbols, kSymbolPlaces);
+    return places;
+}
+
+// A row's place in its table of places.
+template <size_t N>
+const sRowPlace& Place(const sRowPlace (&table)[N], int row)
+{
+    for (const sRowPlace& place : table)
+        if (place.mRow == row)
+            return place;
+    return table[0];
+}
+
+// True when the row is one of the table's.
+template <size_t N>
+bool IsRowOf(const sSceneRow& row, const sSceneRow (&rows)[N])
+{
+    return &row >= rows && &row < rows + N;
+}
 
 // The nine items: name, definition, picture stem, colour of the picture.
 struct sItemData {
@@ -145,10 +156,11 @@ std::string PictureId(const std::string& object)
 }
 
 // The gate, the trunk, the locker, the trace and the signs show pictures of their own, or none.
-bool HasObjectPicture(const std::string& name)
+bool HasObjectPicture(const sSceneRow& row)
 {
-    return name != "GateButt" && name != "ChildrenTrace" && name != "UseTrunk_ShowOrCrystal" &&
-           name != "StoneLocker" && name.rfind("StoneSymbol_", 0) != 0;
+    return &row != &BRows::kGate[BRows::GateButt] && &row != &BRows::kGate[BRows::ChildrenTrace] &&
+           &row != &BRows::kHiding[BRows::Trunk] && &row != &BRows::kGate[BRows::StoneLocker] &&
+           !IsRowOf(row, BRows::kSymbols);
 }
 
 std::vector<LabelledPicture> Pictures()
@@ -178,13 +190,14 @@ std::vector<LabelledPicture> Pictures()
         {"IMAGE_B_ARROW_L", 64, 64, 0xFF40A0C0u, false, "ArrowL"},
         {"IMAGE_B_ARROW_L_OVER", 64, 64, 0xFF80E0F0u, false, "ArrowLOver"},
     };
-    for (size_t i = 0; i < sizeof(kObjects) / sizeof(kObjects[0]); ++i) {
-        const std::string name = kObjects[i].mName;
-        if (!HasObjectPicture(name))
+    for (const sObjectPlace& object : ObjectPlaces()) {
+        if (!HasObjectPicture(object.mRow))
             continue;
+        const std::string name = object.mRow.mName;
         // The eyes are dark hollows.
-        const uint32_t colour = name.rfind("Eye_", 0) == 0 ? 0xFF181818u : ColourFor(name);
-        pictures.push_back({PictureId(name), kObjects[i].mWidth, kObjects[i].mHeight, colour, false, "Obj_" + name});
+        const uint32_t colour = IsRowOf(object.mRow, BRows::kEyes) ? 0xFF181818u : ColourFor(name);
+        pictures.push_back(
+            {PictureId(name), object.mPlace.mWidth, object.mPlace.mHeight, colour, false, "Obj_" + name});
     }
     for (const sItemData& item : kItemData) {
         const std::string id = item.mPicture;
@@ -215,26 +228,18 @@ void Fader(SceneWriter& scene, const std::string& name, const std::string& image
                                 {"Looping", looping ? "true" : "false"}}));
 }
 
-const sPlace& Place(const std::string& name)
-{
-    for (const sPlace& place : kObjects)
-        if (name == place.mName)
-            return place;
-    return kObjects[0];
-}
-
 SceneWriter EntranceScene()
 {
     SceneWriter scene;
     scene.Open("scene");
     scene.Open("variables");
-    for (size_t i = 0; i < sizeof(kObjects) / sizeof(kObjects[0]); ++i) {
-        if (kObjectData[i].mDef == nullptr)
+    for (const sObjectPlace& object : ObjectPlaces()) {
+        if (object.mPlace.mHint == nullptr)
             continue;
-        scene.Empty("struct", {{"name", kObjectData[i].mDef},
-                               {"Width", std::to_string(kObjects[i].mWidth)},
-                               {"Height", std::to_string(kObjects[i].mHeight)},
-                               {"Hint", "B_DESC_" + Upper(kObjects[i].mName)}});
+        scene.Empty("struct", {{"name", object.mRow.mDef},
+                               {"Width", std::to_string(object.mPlace.mWidth)},
+                               {"Height", std::to_string(object.mPlace.mHeight)},
+                               {"Hint", "B_DESC_" + Upper(object.mRow.mName)}});
     }
     for (const sItemData& item : kItemData)
         ClickItemDef(scene, item.mDef, item.mPicture);
@@ -250,35 +255,40 @@ SceneWriter EntranceScene()
     scene.Open("root");
     PlacedImage(scene, "Background", "IMAGE_B_BACKGROUND", 512, 384);
     // The sliders' panel behind the gate: the gate rises off it, then it rises itself.
-    const sPlace& gate = Place("GateButt");
+    const sRowPlace& gate = Place(kGatePlaces, BRows::GateButt);
+    const sRowPlace& trunk = Place(kHidingPlaces, BRows::Trunk);
+    const sRowPlace& locker = Place(kGatePlaces, BRows::StoneLocker);
     PlacedImage(scene, "sliders", "IMAGE_B_SLIDERS_PANEL", gate.mX, gate.mY + 40);
     scene.Open("clip", At("Gate", gate.mX, gate.mY));
     PlacedImage(scene, "Picture", "IMAGE_B_GATE", 0, 0);
     Fader(scene, "GateGlow", "IMAGE_B_GATE_GLOW", 0, 0, true);
     scene.Close();
-    PlacedImage(scene, "TreeTrunk_1", "IMAGE_B_TREETRUNK_1", Place("UseTrunk_ShowOrCrystal").mX,
-                Place("UseTrunk_ShowOrCrystal").mY);
-    PlacedImage(scene, "TreeTrunk_2", "IMAGE_B_TREETRUNK_2", Place("UseTrunk_ShowOrCrystal").mX,
-                Place("UseTrunk_ShowOrCrystal").mY, false);
-    PlacedImage(scene, "Temple_Hole", "IMAGE_B_TEMPLE_HOLE", Place("StoneLocker").mX, Place("StoneLocker").mY);
-    for (int i = 1; i <= 4; ++i) {
-        const sPlace& symbol = Place("StoneSymbol_" + std::to_string(i));
+    PlacedImage(scene, "TreeTrunk_1", "IMAGE_B_TREETRUNK_1", trunk.mX, trunk.mY);
+    PlacedImage(scene, "TreeTrunk_2", "IMAGE_B_TREETRUNK_2", trunk.mX, trunk.mY, false);
+    PlacedImage(scene, "Temple_Hole", "IMAGE_B_TEMPLE_HOLE", locker.mX, locker.mY);
+    for (int i = 1; i <= BRows::kSymbolCount; ++i) {
+        const sRowPlace& symbol = Place(kSymbolPlaces, BRows::Symbol1 + i - 1);
         PlacedImage(scene, "Sign_Pole_" + std::to_string(i), "IMAGE_B_SIGN_POLE", symbol.mX, symbol.mY - 60, false);
         Clip(scene, "Sign_Particle_" + std::to_string(i), symbol.mX, symbol.mY - 60);
     }
     // Every object's picture under its clip; the statue's picture is its own clip, so that it slides.
-    for (const sPlace& place : kObjects) {
-        const std::string name = place.mName;
-        if (name == "UseStatue_ShowTooth")
+    for (const sObjectPlace& object : ObjectPlaces()) {
+        const std::string name = object.mRow.mName;
+        const sRowPlace& place = object.mPlace;
+        if (&object.mRow == &BRows::kHiding[BRows::Statue])
             PlacedImage(scene, "Statue", PictureId(name), place.mX, place.mY);
-        else if (HasObjectPicture(name))
+        else if (HasObjectPicture(object.mRow))
             PlacedImage(scene, name + "Picture", PictureId(name), place.mX, place.mY);
         Clip(scene, name, place.mX, place.mY);
     }
-    PlacedImage(scene, "SnakeToothOK", "IMAGE_B_SNAKE_TOOTH_OK", Place("Tooth_Place").mX, Place("Tooth_Place").mY, false);
-    PlacedImage(scene, "SnakeScaleOK", "IMAGE_B_SNAKE_SCALE_OK", Place("Scale").mX, Place("Scale").mY, false);
-    Clip(scene, "Snake_1_Eyes_Fader", Place("Snake_1").mX, Place("Snake_1").mY - 70);
-    Clip(scene, "Snake_2_Eyes_Fader", Place("Snake_2").mX, Place("Snake_2").mY - 70);
+    const sRowPlace& tooth = Place(kGatePlaces, BRows::ToothPlace);
+    const sRowPlace& scale = Place(kGatePlaces, BRows::Scale);
+    const sRowPlace& leftSnake = Place(kGatePlaces, BRows::Snake1);
+    const sRowPlace& rightSnake = Place(kGatePlaces, BRows::Snake2);
+    PlacedImage(scene, "SnakeToothOK", "IMAGE_B_SNAKE_TOOTH_OK", tooth.mX, tooth.mY, false);
+    PlacedImage(scene, "SnakeScaleOK", "IMAGE_B_SNAKE_SCALE_OK", scale.mX, scale.mY, false);
+    Clip(scene, "Snake_1_Eyes_Fader", leftSnake.mX, leftSnake.mY - 70);
+    Clip(scene, "Snake_2_Eyes_Fader", rightSnake.mX, rightSnake.mY - 70);
     for (const sGlow& glow : kGlows)
         Fader(scene, glow.mName, std::string(glow.mName) == "ChildrenTraceImg" ? "IMAGE_B_TRACE" : "IMAGE_B_GLOW",
               glow.mX, glow.mY, glow.mLooping);
@@ -304,9 +314,9 @@ PropertyRows EntranceTexts()
     PropertyRows rows;
     for (const auto& text : kStrings)
         rows.emplace_back(StringId(text.first), text.second);
-    for (size_t i = 0; i < sizeof(kObjects) / sizeof(kObjects[0]); ++i)
-        if (kObjectData[i].mDescription != nullptr)
-            rows.emplace_back("B_DESC_" + Upper(kObjects[i].mName), kObjectData[i].mDescription);
+    for (const sObjectPlace& object : ObjectPlaces())
+        if (object.mPlace.mHint != nullptr)
+            rows.emplace_back("B_DESC_" + Upper(object.mRow.mName), object.mPlace.mHint);
     for (const auto& text : kNamedTexts)
         rows.emplace_back(text.first, text.second);
     for (const auto& find : kFinds)
@@ -333,7 +343,7 @@ bool AddTempleEntranceData(ManifestWriter& manifest, DataFolder& out, std::strin
         return false;
     if (!out.AddText(Archive::Localized, kTexts, WorkbookXml("B", EntranceTexts())))
         return Fail(error, out.GetError());
-    return AddScene(out, Archive::Main, kScene, EntranceScene(), error) &&
+    return AddScene(out, Archive::Main, BRows::kSceneFiles[0], EntranceScene(), error) &&
            AddScene(out, Archive::Main, kHOScene, SearchScene("B", {std::begin(kFinds), std::end(kFinds)}, 160, 260, 110), error) &&
            AddScene(out, Archive::Main, kCriticalScene, CriticalMomentScene("B"), error);
 }

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "game/locations/LocationBRows.h"
 #include "tools/qm-data/DataFolder.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Manifests.h"
+#include "tools/qm-data/RowPlaces.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -34,18 +36,37 @@ struct sPlace {
     int mHeight;
 };
 
-// The clickable objects and eyes, centres and areas, absolute.
-constexpr sPlace kObjects[] = {
-    {"GateButt", 512, 330, 180, 220},       {"Snake_1", 250, 330, 110, 200},
-    {"Snake_2", 774, 330, 110, 200},        {"Tooth_Place", 250, 250, 40, 40},
-    {"Scale", 774, 250, 40, 40},            {"StoneLocker", 910, 556, 100, 90},
-    {"ChildrenTrace", 250, 620, 60, 40},    {"UseTrunk_ShowOrCrystal", 120, 420, 120, 80},
-    {"UseStatue_ShowTooth", 700, 560, 60, 90}, {"Eye_Green", 410, 110, 50, 50},
-    {"Eye_Blue", 478, 110, 50, 50},         {"Eye_Orange", 546, 110, 50, 50},
-    {"Eye_White", 614, 110, 50, 50},        {"StoneSymbol_1", 210, 480, 40, 40},
-    {"StoneSymbol_2", 260, 480, 40, 40},    {"StoneSymbol_3", 824, 480, 40, 40},
-    {"StoneSymbol_4", 874, 480, 40, 40},
+// The clickable objects, eyes and signs by their rows: centres and areas, absolute, and what each is (none: the
+// row's definition is another's, the left snake's signs taking the fourth sign's).
+constexpr sRowPlace kGatePlaces[] = {
+    {BRows::GateButt, 512, 330, 180, 220, "A heavy stone gate. Four empty eyes stare above it."},
+    {BRows::Snake1, 250, 330, 110, 200, "A stone snake. It misses a tooth."},
+    {BRows::Snake2, 774, 330, 110, 200, "A stone snake. A scale is missing from its neck."},
+    {BRows::ToothPlace, 250, 250, 40, 40, "An empty socket in the snake's jaw."},
+    {BRows::Scale, 774, 250, 40, 40, "A gap where a scale should be."},
+    {BRows::StoneLocker, 910, 556, 100, 90, "A small locker of stone, its wall cracked."},
+    {BRows::ChildrenTrace, 250, 620, 60, 40, "Small footprints in the dust."},
 };
+static_assert(PlacesEachRow(kGatePlaces, BRows::kGateCount), "a gate row without a place");
+constexpr sRowPlace kHidingPlaces[] = {
+    {BRows::Trunk, 120, 420, 120, 80, "An old hollow tree trunk."},
+    {BRows::Statue, 700, 560, 60, 90, "A small statue on a stone slab."},
+};
+static_assert(PlacesEachRow(kHidingPlaces, BRows::kHidingCount), "a hiding place without a place");
+constexpr sRowPlace kEyePlaces[] = {
+    {BRows::EyeGreen, 410, 110, 50, 50, "The green eye of the gate."},
+    {BRows::EyeBlue, 478, 110, 50, 50, "The blue eye of the gate."},
+    {BRows::EyeOrange, 546, 110, 50, 50, "The orange eye of the gate."},
+    {BRows::EyeWhite, 614, 110, 50, 50, "The white eye of the gate."},
+};
+static_assert(PlacesEachRow(kEyePlaces, BRows::kEyeCount), "an eye without a place");
+constexpr sRowPlace kSymbolPlaces[] = {
+    {BRows::Symbol1, 210, 480, 40, 40},
+    {BRows::Symbol2, 260, 480, 40, 40},
+    {BRows::Symbol3, 824, 480, 40, 40, "A sign carved in stone."},
+    {BRows::Symbol4, 874, 480, 40, 40, "A sign carved in stone."},
+};
+static_assert(PlacesEachRow(kSymbolPlaces, BRows::kSymbolCount), "a sign without a place");
 
 // Where the loose items lie, where the statue hides its stone, and where the trunk and the locker give their
 // crystals: an item is drawn through the clip of its name, so each one the scene ever shows has one.
@@ -55,15 +76,19 @@ constexpr sPlace kItems[] = {
     {"WhCrys", 910, 556, 40, 40},
 };
 
-constexpr bool AllClearOfHud()
+template <class Place, size_t N>
+constexpr bool AllClear(const Place (&places)[N])
 {
-    for (const sPlace& place : kObjects)
-        if (!ClearOfHud(place.mX, place.mY, place.mWidth, place.mHeight))
-            return false;
-    for (const sPlace& place : kItems)
+    for (const Place& place : places)
         if (!ClearOfHud(place.mX, place.mY, place.mWidth, place.mHeight))
             return false;
     return true;
+}
+
+constexpr bool AllClearOfHud()
+{
+    return AllClear(kGatePlaces) && AllClear(kHidingPlaces) && AllClear(kEyePlaces) && AllClear(kSymbolPlaces) &&
+           AllClear(kItems);
 }
 static_assert(AllClearOfHud(), "an object under the HUD");
 

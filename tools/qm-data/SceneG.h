@@ -13,8 +13,6 @@
 namespace Mivo {
 namespace DataGen {
 
-constexpr const char* kSceneG1 = "properties/SceneG1.xml";
-constexpr const char* kSceneG2 = "properties/SceneG2.xml";
 // Flat colours the display tests look for: the dungeon's wall and the riddle doors' picture over it.
 constexpr uint32_t kG1BackgroundColour = 0xFF2E2418u;
 constexpr uint32_t kG1RiddleColour = 0xFFC08040u;

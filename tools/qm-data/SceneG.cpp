@@ -1,10 +1,12 @@
 // Location G's scenes, texts, sounds, particles and pictures. Placeholders throughout: flat colours for the walls
 // and the riddle doors (the display test reads them), labelled shapes for the rest. The particles reuse the
 // common particle descriptions under G's own ids.
-#include "tools/qm-data/LocationG.h"
+#include "tools/qm-data/SceneG.h"
 
+#include "game/locations/LocationGRows.h"
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Properties.h"
+#include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Scenes.h"
 
 #include <cstdio>
@@ -34,8 +36,13 @@ std::string Two(int n)
     return text;
 }
 
+// One object's placeholder: the word its hint and text are named by, its clip's parent, its names, its centre
+// and size.
 struct sPlace {
+    std::string mWord;
+    std::string mParent;
     std::string mName;
+    std::string mDef;
     int mX;
     int mY;
     int mWidth;
@@ -54,31 +61,121 @@ const sItem kItems[] = {
     {"FigureTurtle", "IMAGE_G_FIGURE_TURTLE"},
 };
 
-// G1's objects: the slots, the wheel's axis and button, the doors, the paintings and the lianas. Children of a
-// parent clip are placed relative to it in the scene and absolutely here.
+// G1's rows: the slots, the wheel's axis and button, the doors. Children of a parent clip are placed relative to
+// it in the scene and absolutely here.
+constexpr sRowPlace kSlotPlaces[] = {
+    {GRows::BirdSlot, 420, 520, 70, 70},
+    {GRows::SpiderSlot, 560, 520, 70, 70},
+    {GRows::TurtleSlot, 700, 520, 70, 70},
+};
+static_assert(PlacesEachRow(kSlotPlaces, GRows::kFigureSlotCount), "a figure slot without a place");
+constexpr sRowPlace kG1Places[] = {
+    {GRows::Slot, 560, 280, 60, 60},
+    {GRows::Button, 560, 380, 50, 40},
+    {GRows::Cenote, 930, 420, 120, 200},
+    {GRows::Riddle, kG1RiddleX, kG1RiddleY, 140, 180},
+};
+static_assert(PlacesEachRow(kG1Places, GRows::kG1Count), "a G1 row without a place");
+const int kWheelX = 560;
+const int kWheelY = 280;
+
+// The paintings and the lianas: each member's x on one line, under its family's clip with a picture of its own;
+// the hints name them by the word and the number.
+struct sFamilyPlaces {
+    const sSceneFamily* mFamily;
+    const char* mWord;
+    const char* mPicture;
+    int mX[4];
+    int mY;
+    int mWidth;
+    int mHeight;
+};
+const sFamilyPlaces kG1FamilyPlaces[] = {
+    {&GRows::kPaintings, "Painting", "IMAGE_G1_PAINTING", {90, 200}, 110, 90, 70},
+    {&GRows::kLianas, "Liana", "IMAGE_G1_LIANA", {380, 470, 650, 740}, 60, 40, 90},
+};
+static_assert(GRows::kPaintings.mLast - GRows::kPaintings.mFirst < 4 &&
+                  GRows::kLianas.mLast - GRows::kLianas.mFirst < 4,
+              "a family member without a place");
+
+sPlace RowPlace(const sSceneRow& row, const sRowPlace& place)
+{
+    return {row.mName, row.mParent, row.mName, row.mDef, place.mX, place.mY, place.mWidth, place.mHeight};
+}
+
+std::vector<sPlace> FamilyPlaces(const sFamilyPlaces& places)
+{
+    std::vector<sPlace> members;
+    const sSceneFamily& family = *places.mFamily;
+    for (int n = family.mFirst; n <= family.mLast; ++n)
+        members.push_back({places.mWord + Two(n), family.mParent, FamilyName(family, n), FamilyDef(family, n),
+                           places.mX[n - family.mFirst], places.mY, places.mWidth, places.mHeight});
+    return members;
+}
+
+std::vector<sPlace> SlotObjects()
+{
+    std::vector<sPlace> places;
+    for (const sRowPlace& place : kSlotPlaces)
+        places.push_back(RowPlace(GRows::kFigureSlots[place.mRow], place));
+    return places;
+}
+
+// G1's objects after the slots: the wheel's, the doors, the paintings and the lianas.
+std::vector<sPlace> DungeonObjects()
+{
+    std::vector<sPlace> places;
+    for (const sRowPlace& place : kG1Places)
+        places.push_back(RowPlace(GRows::kG1[place.mRow], place));
+    for (const sFamilyPlaces& family : kG1FamilyPlaces)
+        for (const sPlace& member : FamilyPlaces(family))
+            places.push_back(member);
+    return places;
+}
+
 std::vector<sPlace> G1Objects()
 {
-    return {{"BirdSlot", 420, 520, 70, 70},   {"SpiderSlot", 560, 520, 70, 70}, {"TurtleSlot", 700, 520, 70, 70},
-            {"Slot", 560, 280, 60, 60},       {"Button", 560, 380, 50, 40},     {"Cenote", 930, 420, 120, 200},
-            {"Riddle", kG1RiddleX, kG1RiddleY, 140, 180},
-            {"Painting01", 90, 110, 90, 70},  {"Painting02", 200, 110, 90, 70},
-            {"Liana01", 380, 60, 40, 90},     {"Liana02", 470, 60, 40, 90},     {"Liana03", 650, 60, 40, 90},
-            {"Liana04", 740, 60, 40, 90}};
+    std::vector<sPlace> places = SlotObjects();
+    for (const sPlace& place : DungeonObjects())
+        places.push_back(place);
+    return places;
 }
 
 // The dungeon's door stands above the HUD's compass corner, clear of the first column and the first element.
+constexpr sRowPlace kG2Places[] = {
+    {GRows::StoneTrigg, 300, 280, 100, 80},   {GRows::PlanksTrigg, 520, 570, 160, 60},
+    {GRows::LeverOk, 390, 300, 40, 80},       {GRows::Water, 420, 120, 200, 60},
+    {GRows::RaftBorder, 520, 570, 160, 60},   {GRows::RaftWaterButton, 512, 200, 120, 60},
+    {GRows::Column1, 140, 200, 60, 120},      {GRows::Column2, 960, 330, 60, 120},
+    {GRows::Tunnel, 760, 110, 140, 100},      {GRows::Statute, 640, 300, 80, 120},
+    {GRows::DungeonDoor, 50, 340, 70, 120},   {GRows::G2Trace, 900, 570, 60, 60},
+};
+static_assert(PlacesEachRow(kG2Places, GRows::kG2Count), "a G2 row without a place");
+
+std::vector<sPlace> CenoteObjects()
+{
+    std::vector<sPlace> places;
+    for (const sRowPlace& place : kG2Places)
+        places.push_back(RowPlace(GRows::kG2[place.mRow], place));
+    return places;
+}
+
+// G2's rows, then the clips of the items the cenote places: the lever and the hidden objects.
 std::vector<sPlace> G2Objects()
 {
-    std::vector<sPlace> places = {
-        {"StoneTrigg", 300, 280, 100, 80},   {"PlanksTrigg", 520, 570, 160, 60}, {"LeverOk", 390, 300, 40, 80},
-        {"Water", 420, 120, 200, 60},        {"RaftBorder", 520, 570, 160, 60},  {"RaftWaterButton", 512, 200, 120, 60},
-        {"Column1", 140, 200, 60, 120},      {"Column2", 960, 330, 60, 120},     {"Tunnel", 760, 110, 140, 100},
-        {"Statute", 640, 300, 80, 120},      {"DungeonDoor", 50, 340, 70, 120},  {"G2Trace", 900, 570, 60, 60},
-        {"Lever", 230, 570, 40, 40},
-    };
+    std::vector<sPlace> places = CenoteObjects();
+    places.push_back({"Lever", "_root", "Lever", "", 230, 570, 40, 40});
     for (int n = 1; n <= 10; ++n)
-        places.push_back({"Elem" + N(n), 100 + 85 * (n - 1), 440, 40, 40});
+        places.push_back({"Elem" + N(n), "_root", "Elem" + N(n), "", 100 + 85 * (n - 1), 440, 40, 40});
     return places;
+}
+
+// The clips of the objects under that parent clip, placed relative to its origin.
+void ClipsUnder(SceneWriter& scene, const std::vector<sPlace>& places, const std::string& parent, int x, int y)
+{
+    for (const sPlace& place : places)
+        if (place.mParent == parent)
+            Clip(scene, place.mName, place.mX - x, place.mY - y);
 }
 
 void ItemDefs(SceneWriter& scene, const std::string& prefix)
@@ -169,32 +266,17 @@ SceneWriter G1()
     scene.Open("scene").Open("variables");
     Texts(scene, G1TextNames(), "G1");
     ItemDefs(scene, "G1");
-    for (const sPlace& place : G1Objects()) {
-        std::string def = place.mName + "Def";
-        if (place.mName == "Slot")
-            def = "WheelSlotDef";
-        else if (place.mName == "Button")
-            def = "WheelButtonDef";
-        else if (place.mName == "Cenote")
-            def = "DoorsCenoteDef";
-        else if (place.mName == "Riddle")
-            def = "DoorsRiddleDef";
-        else if (place.mName.rfind("Painting", 0) == 0)
-            def = "PaintingDef" + N(place.mName.back() - '0');
-        else if (place.mName.rfind("Liana", 0) == 0)
-            def = "LianaDef" + N(place.mName.back() - '0');
-        if (place.mName.find("Slot") != std::string::npos && place.mName != "Slot")
-            // The figure slots keep the figure on their point, a little raised.
-            scene.Empty("struct", {{"name", def},
-                                   {"Width", N(place.mWidth)},
-                                   {"Height", N(place.mHeight)},
-                                   {"Hint", "G1_SLOT_HINT"},
-                                   {"SnapItem", "1"},
-                                   {"ItemShiftX", "0"},
-                                   {"ItemShiftY", "-4"}});
-        else
-            LocationObjectDef(scene, def, place.mWidth, place.mHeight, "G1_HINT_" + place.mName);
-    }
+    for (const sPlace& place : SlotObjects())
+        // The figure slots keep the figure on their point, a little raised.
+        scene.Empty("struct", {{"name", place.mDef},
+                               {"Width", N(place.mWidth)},
+                               {"Height", N(place.mHeight)},
+                               {"Hint", "G1_SLOT_HINT"},
+                               {"SnapItem", "1"},
+                               {"ItemShiftX", "0"},
+                               {"ItemShiftY", "-4"}});
+    for (const sPlace& place : DungeonObjects())
+        LocationObjectDef(scene, place.mDef, place.mWidth, place.mHeight, "G1_HINT_" + place.mWord);
     FishVariables(scene, 900, 640);
     Var(scene, "mbNoWalkSnd", "true");
     scene.Close();
@@ -205,17 +287,15 @@ SceneWriter G1()
     Flat(scene, "Riddle", "IMAGE_G1_RIDDLE", kG1RiddleX, kG1RiddleY);
     Flat(scene, "CenoteDoor", "IMAGE_G1_CENOTE_DOOR", 930, 420);
     scene.Open("clip", At("Doors", 0, 0));
-    Clip(scene, "Cenote", 930, 420);
-    Clip(scene, "Riddle", kG1RiddleX, kG1RiddleY);
+    ClipsUnder(scene, DungeonObjects(), "_root.Doors", 0, 0);
     scene.Close();
     for (int i = 1; i <= 6; ++i)
         LocationFader(scene, "Circle" + N(i), "IMAGE_G1_CIRCLE", 440 + 40 * (i - 1), 440, true);
-    scene.Open("clip", At("Wheel", 560, 280));
+    scene.Open("clip", At("Wheel", kWheelX, kWheelY));
     Flat(scene, "Picture", "IMAGE_G1_WHEEL", 0, 0);
     Hidden(scene, "Ok", "IMAGE_G1_WHEEL_OK", 0, 0);
     LocationFader(scene, "Fader", "IMAGE_G1_WHEEL_SHINE", 0, 0, true);
-    Clip(scene, "Slot", 0, 0);
-    Clip(scene, "Button", 0, 100);
+    ClipsUnder(scene, DungeonObjects(), "_root.Wheel", kWheelX, kWheelY);
     scene.Close();
     scene.Open("clip", At("Face", 800, 200));
     Flat(scene, "Picture", "IMAGE_G1_FACE", 0, 0);
@@ -225,30 +305,26 @@ SceneWriter G1()
     Clip(scene, "Rope", 0, 60);
     scene.Close();
     scene.Open("clip", At("Slots", 0, 0));
-    for (const char* slot : {"BirdSlot", "SpiderSlot", "TurtleSlot"})
-        for (const sPlace& place : G1Objects())
-            if (place.mName == slot) {
-                Flat(scene, std::string(slot) + "Picture", "IMAGE_G1_SLOT", place.mX, place.mY);
-                Clip(scene, slot, place.mX, place.mY);
-            }
+    for (const sPlace& place : SlotObjects()) {
+        Flat(scene, place.mName + "Picture", "IMAGE_G1_SLOT", place.mX, place.mY);
+        Clip(scene, place.mName, place.mX, place.mY);
+    }
     scene.Close();
     for (int k = 1; k <= 3; ++k) {
         Flat(scene, "Closer" + N(k), "IMAGE_G1_CLOSER", 420 + 140 * (k - 1), 520);
         Particles(scene, "SlotOpenPar" + N(k), kSparks, 420 + 140 * (k - 1), 520);
     }
-    scene.Open("clip", At("Paintings", 0, 0));
-    for (int i = 1; i <= 2; ++i) {
-        Flat(scene, "Picture" + N(i), "IMAGE_G1_PAINTING", i == 1 ? 90 : 200, 110);
-        Clip(scene, Two(i), i == 1 ? 90 : 200, 110);
+    for (const sFamilyPlaces& family : kG1FamilyPlaces) {
+        // The family's clip under the root: its parent's last part.
+        const std::string parent = family.mFamily->mParent;
+        scene.Open("clip", At(parent.substr(parent.rfind('.') + 1), 0, 0));
+        int picture = 0;
+        for (const sPlace& member : FamilyPlaces(family)) {
+            Flat(scene, "Picture" + N(++picture), family.mPicture, member.mX, member.mY);
+            Clip(scene, member.mName, member.mX, member.mY);
+        }
+        scene.Close();
     }
-    scene.Close();
-    scene.Open("clip", At("Lianas", 0, 0));
-    const int lianaX[4] = {380, 470, 650, 740};
-    for (int i = 1; i <= 4; ++i) {
-        Flat(scene, "Picture" + N(i), "IMAGE_G1_LIANA", lianaX[i - 1], 60);
-        Clip(scene, Two(i), lianaX[i - 1], 60);
-    }
-    scene.Close();
     Clip(scene, "G1_Observation1", 145, 110);
     Clip(scene, "M1", kG1RiddleX, kG1RiddleY - 130);
     Clip(scene, "ArrowG2", 930, 290);
@@ -267,20 +343,8 @@ SceneWriter G2()
     ItemDefs(scene, "G2");
     for (int n = 1; n <= 10; ++n)
         Var(scene, "Elem" + N(n), "L#G2_ELEM" + N(n));
-    for (const sPlace& place : G2Objects()) {
-        if (place.mName == "Lever" || place.mName.rfind("Elem", 0) == 0)
-            continue;
-        std::string def = place.mName + "Def";
-        if (place.mName == "StoneTrigg")
-            def = "StoneTrigDef";
-        else if (place.mName == "PlanksTrigg")
-            def = "planks";
-        else if (place.mName == "RaftWaterButton")
-            def = "RaftWaterDef";
-        else if (place.mName == "Column1" || place.mName == "Column2")
-            def = "ColumnDef" + N(place.mName.back() - '0');
-        LocationObjectDef(scene, def, place.mWidth, place.mHeight, "G2_HINT_" + place.mName);
-    }
+    for (const sPlace& place : CenoteObjects())
+        LocationObjectDef(scene, place.mDef, place.mWidth, place.mHeight, "G2_HINT_" + place.mWord);
     Var(scene, "LocationStartHint", "G2_START");
     scene.Empty("struct", {{"name", "StoneTrans"}, {"x", "60"}, {"y", "-40"}});
     Var(scene, "StoneRot", "20");
@@ -309,10 +373,9 @@ SceneWriter G2()
     LocationFader(scene, "RaftWater", "IMAGE_G2_RAFT_WATER", 0, 20, true);
     Particles(scene, "dust", kSparks, 0, 0);
     scene.Close();
-    for (const char* column : {"Column1", "Column2"})
-        for (const sPlace& place : G2Objects())
-            if (place.mName == column)
-                Flat(scene, std::string(column) + "Picture", "IMAGE_G2_COLUMN", place.mX, place.mY);
+    for (const sPlace& place : CenoteObjects())
+        if (place.mName == GRows::kG2[GRows::Column1].mName || place.mName == GRows::kG2[GRows::Column2].mName)
+            Flat(scene, place.mName + "Picture", "IMAGE_G2_COLUMN", place.mX, place.mY);
     Flat(scene, "TunnelPicture", "IMAGE_G2_TUNNEL", 760, 110);
     Flat(scene, "StatuePicture", "IMAGE_G2_STATUE", 640, 300);
     Flat(scene, "DoorPicture", "IMAGE_G2_DOOR", 50, 340);
@@ -417,7 +480,7 @@ PropertyRows G1TextRows()
         {"G1_NOTE_OBS_1", "The dungeon's paintings name the three figures the stone face wants."},
     };
     for (const sPlace& place : G1Objects())
-        rows.emplace_back("G1_HINT_" + place.mName, place.mName + " of the dungeon.");
+        rows.emplace_back("G1_HINT_" + place.mWord, place.mWord + " of the dungeon.");
     for (const sItem& item : kItems)
         rows.emplace_back(std::string("G1_ITEM_") + item.mName, std::string("The ") + item.mName + ".");
     return rows;
@@ -445,7 +508,7 @@ PropertyRows G2TextRows()
         {"G2_CHILDREN_TRACE_NOTE1", "The children crossed the cenote towards the tunnel."},
     };
     for (const sPlace& place : G2Objects())
-        rows.emplace_back("G2_HINT_" + place.mName, place.mName + " of the cenote.");
+        rows.emplace_back("G2_HINT_" + place.mWord, place.mWord + " of the cenote.");
     for (const sItem& item : kItems)
         rows.emplace_back(std::string("G2_ITEM_") + item.mName, std::string("The ") + item.mName + ".");
     const char* const names[10] = {"Shell", "Feather", "Key", "Coin", "Mask", "Jar", "Bell", "Comb", "Arrow", "Bead"};
@@ -471,7 +534,8 @@ bool AddLocationG(ManifestWriter& manifest, DataFolder& out, std::string* error)
     if (!out.AddText(Archive::Localized, "properties/localized/G1.xml", WorkbookXml("G1", G1TextRows())) ||
         !out.AddText(Archive::Localized, "properties/localized/G2.xml", WorkbookXml("G2", G2TextRows())))
         return Fail(error, out.GetError());
-    return AddScene(out, Archive::Main, kSceneG1, G1(), error) && AddScene(out, Archive::Main, kSceneG2, G2(), error) &&
+    return AddScene(out, Archive::Main, GRows::kSceneFiles[0], G1(), error) &&
+           AddScene(out, Archive::Main, GRows::kSceneFiles[1], G2(), error) &&
            AddScene(out, Archive::Main, "properties/CryticMoments/G.xml", Moments(), error);
 }
 
