@@ -39,7 +39,6 @@ namespace Mivo {
 
 namespace {
 
-
 // The first group lies in the scene from the start; the others come from the story.
 const sItemDescriptor kLooseItems[] = {
     {"BlCrys", "Crystal", "BlCrysDef"},
