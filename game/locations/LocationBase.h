@@ -78,9 +78,9 @@ public:
         NameList mMinigameAtlases;
     };
 
-    // One object of a location's table: the clip it goes under, its name and definition, its click and use
-    // handlers (bound by name, so a save keeps them) and the saved handle, or saved list, that holds it. T is the
-    // location, F its saved fields; empty parts are left out.
+    // One object to build, its names taken from a rows header: the clip it goes under, its name and definition,
+    // its click and use handlers (bound by name, so a save keeps them) and the saved handle, or saved list, that
+    // holds it. T is the location, F its saved fields; empty parts are left out.
     template <class T, class F = typename T::sSavedFields>
     struct sObjectRow {
         const char* mParent;
@@ -264,13 +264,6 @@ protected:
                 nsFunctionInfo::Bind(row.mUse, self, std::placeholders::_1, std::placeholders::_2));
         return object;
     }
-    // The objects of the table in its order: the order of drawing, of hits and of the save's object list.
-    template <class T, class F, size_t N>
-    void BuildObjects(T* self, F& fields, const sObjectRow<T, F> (&rows)[N])
-    {
-        for (const sObjectRow<T, F>& row : rows)
-            BuildObject(self, fields, row);
-    }
     // One object of a numbered family ("HumanDeco%d"): the row's name and definition are formats taking the
     // number. The object, or null.
     template <class T, class F>
@@ -283,8 +276,8 @@ protected:
         one.mDef = def.c_str();
         return BuildObject(self, fields, one);
     }
-    // The rows of a header's table in its order, each with the handlers bound to its place; the objects by
-    // their rows' places.
+    // The rows of a header's table in its order (the order of drawing, of hits and of the save's object list),
+    // each with the handlers bound to its place; the objects by their rows' places.
     template <class T, class F, size_t N, size_t M>
     std::array<std::shared_ptr<ActiveObject>, N> BuildObjects(T* self, F& fields, const sSceneRow (&rows)[N],
                                                               const sRowBinding<T, F> (&bindings)[M])
@@ -312,14 +305,6 @@ protected:
     {
         for (int number = family.mFirst; number <= family.mLast; ++number)
             BuildNumberedObject(self, fields, family, number, handlers);
-    }
-    // The same, for handles the save keeps as an array: each object in the entry of its row's place.
-    template <class T, class F, size_t N>
-    void BuildObjects(T* self, F& fields, const sObjectRow<T, F> (&rows)[N],
-                      std::array<std::shared_ptr<ActiveObject>, N>& handles)
-    {
-        for (size_t i = 0; i < N; ++i)
-            handles[i] = BuildObject(self, fields, rows[i]);
     }
     // A slot of the current sub-scene that takes items of the type and holds the one named as the right one (any
     // item of the type when right is null): its handlers bound to the location (the use handler's item may be
