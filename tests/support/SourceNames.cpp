@@ -16,6 +16,12 @@ bool StartsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
+bool EndsWith(const std::string& text, const char* suffix)
+{
+    const size_t length = std::char_traits<char>::length(suffix);
+    return text.size() > length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
 // The calls whose literal arguments are text ids.
 const std::set<std::string>& TextCalls()
 {
@@ -248,6 +254,9 @@ std::string SourceOwner(const std::string& folder, const std::string& fileName)
     if (folder == "locations") {
         if (stem == "LocationBase")
             return "location frame";
+        // The name tables take a rows header's objects, definitions and families from its rows.
+        if (EndsWith(stem, "Rows"))
+            return std::string();
         if (stem.size() > 8 && StartsWith(stem, "Location"))
             return std::string("TLocation") + stem[8];
         return std::string();
@@ -295,12 +304,6 @@ bool KindOfPrefix(const std::string& name, eNameKind& kind)
     else
         return false;
     return true;
-}
-
-bool EndsWith(const std::string& text, const char* suffix)
-{
-    const size_t length = std::char_traits<char>::length(suffix);
-    return text.size() > length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
 // A file of properties/: atlases, levels and other files; localized files widen the table's text files and
