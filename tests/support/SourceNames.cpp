@@ -210,7 +210,7 @@ bool IsPrefixConstant(const std::string& masked, size_t at)
 // may be absent.
 const std::set<std::string>& NotALookup()
 {
-    static const std::set<std::string> calls = {"N", "Format", "StrFormat", "FindClip", "GetTransform"};
+    static const std::set<std::string> calls = {"Format", "StrFormat", "FindClip", "GetTransform"};
     return calls;
 }
 
@@ -390,28 +390,23 @@ bool NumberedBySum(const std::string& masked, size_t at, const std::string& name
            NotALookup().count(call) == 0;
 }
 
-// A name numbered by Format("...%d...", n) or N("prefix", n): its family, when its kind is known.
+// A name numbered by Format("...%d...", n) or "prefix" + std::to_string(n): its family, when its kind is known.
 void AddFamily(NameTable& table, const std::string& masked, size_t at, const std::string& name, bool withSceneNames,
                const Literals& literals)
 {
     const std::string call = EnclosingCall(masked, at);
     NameTable::Family family;
-    const bool numbering = call == "Format" || call == "StrFormat" || call == "Numbered" || call == "N";
-    // A numbered name looked up quietly may be absent.
-    if (numbering) {
+    if (call == "Format" || call == "StrFormat" || call == "Numbered") {
+        // A numbered name looked up quietly may be absent.
         const size_t start = masked.rfind(call, at);
         if (start != std::string::npos && NotALookup().count(EnclosingCall(masked, start)) != 0)
             return;
-    }
-    if (call == "Format" || call == "StrFormat" || call == "Numbered") {
         const size_t number = name.find("%d");
         if (number == std::string::npos || name.find('%', number + 2) != std::string::npos ||
             name.find('%') != number)
             return;
         family.mPrefix = name.substr(0, number);
         family.mSuffix = name.substr(number + 2);
-    } else if (call == "N") {
-        family.mPrefix = name;
     } else if (!NumberedBySum(masked, at, name, literals, family)) {
         return;
     }

@@ -148,14 +148,14 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
          {{K::File, "properties\\SceneK1.xml"}, {K::File, "properties/localized/K1.xml"},
           {K::Atlas, "properties/atlases/K_atlas.xml"}, {K::Level, "properties\\MinigameInstances\\L\\1.bin"}}},
         {"Play(\"SND_A_\" + n); Play(std::string(\"SND_B\") + \"_2\"); GetClip(Format(\"_root.Stone%d\", i));"
-         "GetClip(N(\"_root.Sign\", i)); GetTransform(\"_root.Hand\"); const char* const kSoundPrefix = \"SND_C\";",
+         "GetTransform(\"_root.Hand\"); const char* const kSoundPrefix = \"SND_C\";",
          {}},
         {"groups.push_back(\"MacroK1\"); cutscene->AddResourceGroup(\"Cutscene8\"); names.push_back(\"Other\");"
          "mGroups->push_back(\"Notebook\"); groups.push_back(letter == \"D\" ? \"MacroD3\" : \"MacroK3\");",
          {{K::Group, "MacroK1"}, {K::Group, "Cutscene8"}, {K::Group, "Notebook"}, {K::Group, "MacroD3"},
           {K::Group, "MacroK3"}}},
         // Families: a number made into the name, looked up whole.
-        {"FireParticles(Format(\"_root.lava_%d\", n)); SetVisible(N(\"_root.Sign\", i), true);"
+        {"FireParticles(Format(\"_root.lava_%d\", n)); SetVisible(\"_root.Sign\" + std::to_string(i), true);"
          "Show(\"_root.Arm\" + std::to_string(i) + \".Wheel\", s); Play(Format(\"SND_S%d_OK\", n));",
          {}},
         {"auto c = Clip::Create(\"Flying\", s); SetPaused(\"_root.Flying.Effect\"); // PlaySound(\"SND_D\")\n"
