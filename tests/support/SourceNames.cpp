@@ -16,6 +16,12 @@ bool StartsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
+bool EndsWith(const std::string& text, const char* suffix)
+{
+    const size_t length = std::char_traits<char>::length(suffix);
+    return text.size() > length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
 // The calls whose literal arguments are text ids.
 const std::set<std::string>& TextCalls()
 {
@@ -204,7 +210,7 @@ bool IsPrefixConstant(const std::string& masked, size_t at)
 // may be absent.
 const std::set<std::string>& NotALookup()
 {
-    static const std::set<std::string> calls = {"N", "Format", "StrFormat", "FindClip", "GetTransform"};
+    static const std::set<std::string> calls = {"Format", "StrFormat", "FindClip", "GetTransform"};
     return calls;
 }
 
@@ -248,6 +254,9 @@ std::string SourceOwner(const std::string& folder, const std::string& fileName)
     if (folder == "locations") {
         if (stem == "LocationBase")
             return "location frame";
+        // The name tables take a rows header's objects, definitions and families from its rows.
+        if (EndsWith(stem, "Rows"))
+            return std::string();
         if (stem.size() > 8 && StartsWith(stem, "Location"))
             return std::string("TLocation") + stem[8];
         return std::string();
@@ -295,12 +304,6 @@ bool KindOfPrefix(const std::string& name, eNameKind& kind)
     else
         return false;
     return true;
-}
-
-bool EndsWith(const std::string& text, const char* suffix)
-{
-    const size_t length = std::char_traits<char>::length(suffix);
-    return text.size() > length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
 // A file of properties/: atlases, levels and other files; localized files widen the table's text files and
@@ -387,28 +390,23 @@ bool NumberedBySum(const std::string& masked, size_t at, const std::string& name
            NotALookup().count(call) == 0;
 }
 
-// A name numbered by Format("...%d...", n) or N("prefix", n): its family, when its kind is known.
+// A name numbered by Format("...%d...", n) or "prefix" + std::to_string(n): its family, when its kind is known.
 void AddFamily(NameTable& table, const std::string& masked, size_t at, const std::string& name, bool withSceneNames,
                const Literals& literals)
 {
     const std::string call = EnclosingCall(masked, at);
     NameTable::Family family;
-    const bool numbering = call == "Format" || call == "StrFormat" || call == "Numbered" || call == "N";
-    // A numbered name looked up quietly may be absent.
-    if (numbering) {
+    if (call == "Format" || call == "StrFormat" || call == "Numbered") {
+        // A numbered name looked up quietly may be absent.
         const size_t start = masked.rfind(call, at);
         if (start != std::string::npos && NotALookup().count(EnclosingCall(masked, start)) != 0)
             return;
-    }
-    if (call == "Format" || call == "StrFormat" || call == "Numbered") {
         const size_t number = name.find("%d");
         if (number == std::string::npos || name.find('%', number + 2) != std::string::npos ||
             name.find('%') != number)
             return;
         family.mPrefix = name.substr(0, number);
         family.mSuffix = name.substr(number + 2);
-    } else if (call == "N") {
-        family.mPrefix = name;
     } else if (!NumberedBySum(masked, at, name, literals, family)) {
         return;
     }

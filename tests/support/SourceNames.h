@@ -11,7 +11,8 @@
 namespace Mivo {
 
 // The table a source file of game/ belongs to, by its file name; empty for files of no table (the stand-in and
-// the test location, whose data are test data).
+// the test location, whose data are test data) and for the locations' rows headers, whose rows the name tables
+// add themselves.
 std::string SourceOwner(const std::string& folder, const std::string& fileName);
 
 // The literal names of one source text. Scene files ("properties/Scene...") and text files

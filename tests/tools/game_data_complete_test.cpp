@@ -136,8 +136,9 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
          {{K::Image, "IMAGE_X"}, {K::Particle, "PARTICLE_Y"}, {K::Particle, "PAR_Z"}, {K::Font, "FONT_F"},
           {K::Music, "MUSIC_M"}}},
         {"scene->GetClip(\"_root.Gate\"); CreateActiveObject(\"_root\", \"Gate\", \"GateDef\");"
-         "ShowMessage(SceneText(\"CrankOkHint\"));",
-         {{K::Clip, "_root.Gate"}, {K::Definition, "GateDef"}, {K::Variable, "CrankOkHint"}}},
+         "ShowMessage(SceneText(\"CrankOkHint\")); const sItemDescriptor kKey = {\"Key\", \"Key\", \"KeyDef\"};",
+         {{K::Clip, "_root.Gate"}, {K::Definition, "GateDef"}, {K::Variable, "CrankOkHint"},
+          {K::Definition, "KeyDef"}}},
         {"ShowMessage(\"K1_GATE_HINT\"); Save(\"MEMO_SAVED\"); ShowText(Lower(\"K1_OTHER\"));"
          "const char* const kTutorialTexts[] = {\"TUT_1\", \"TUT_2\"}; const char* const kKey = \"KEY_SAVED\";"
          "static constexpr const char* kPickupText = \"PICK_UP\";",
@@ -147,14 +148,14 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
          {{K::File, "properties\\SceneK1.xml"}, {K::File, "properties/localized/K1.xml"},
           {K::Atlas, "properties/atlases/K_atlas.xml"}, {K::Level, "properties\\MinigameInstances\\L\\1.bin"}}},
         {"Play(\"SND_A_\" + n); Play(std::string(\"SND_B\") + \"_2\"); GetClip(Format(\"_root.Stone%d\", i));"
-         "GetClip(N(\"_root.Sign\", i)); GetTransform(\"_root.Hand\"); const char* const kSoundPrefix = \"SND_C\";",
+         "GetTransform(\"_root.Hand\"); const char* const kSoundPrefix = \"SND_C\";",
          {}},
         {"groups.push_back(\"MacroK1\"); cutscene->AddResourceGroup(\"Cutscene8\"); names.push_back(\"Other\");"
          "mGroups->push_back(\"Notebook\"); groups.push_back(letter == \"D\" ? \"MacroD3\" : \"MacroK3\");",
          {{K::Group, "MacroK1"}, {K::Group, "Cutscene8"}, {K::Group, "Notebook"}, {K::Group, "MacroD3"},
           {K::Group, "MacroK3"}}},
         // Families: a number made into the name, looked up whole.
-        {"FireParticles(Format(\"_root.lava_%d\", n)); SetVisible(N(\"_root.Sign\", i), true);"
+        {"FireParticles(Format(\"_root.lava_%d\", n)); SetVisible(\"_root.Sign\" + std::to_string(i), true);"
          "Show(\"_root.Arm\" + std::to_string(i) + \".Wheel\", s); Play(Format(\"SND_S%d_OK\", n));",
          {}},
         {"auto c = Clip::Create(\"Flying\", s); SetPaused(\"_root.Flying.Effect\"); // PlaySound(\"SND_D\")\n"
@@ -208,7 +209,10 @@ TEST(GameDataCompleteTest, ACopyWithOneNameRemovedIsReportedWithThatName)
         {eNameKind::Text, "LABIRYNTH_NOT_ENOUGH_KEYS", "properties\\localized\\Labirynth.xml",
          ">LABIRYNTH_NOT_ENOUGH_KEYS<"},
         {eNameKind::Clip, "_root.Torch", "properties\\Menu.xml", "name=\"Torch\""},
+        // An item's definition, named by the location's code.
         {eNameKind::Definition, "BowlDef", "properties\\SceneF1.xml", "\"BowlDef\""},
+        // A member of a family a location's rows header declares.
+        {eNameKind::Definition, "K1Postument2Def", "properties\\SceneK1.xml", "\"K1Postument2Def\""},
         // A variable the code reads, and the text it gives.
         {eNameKind::Variable, "CrankOkHint", "properties\\SceneG1.xml", "\"CrankOkHint\""},
         // A picture a scene names, as the scene's load reports it.
@@ -217,6 +221,8 @@ TEST(GameDataCompleteTest, ACopyWithOneNameRemovedIsReportedWithThatName)
         {eNameKind::Image, "IMAGE_LAB_TILESET", "images\\minigames\\labirynth\\Tileset.png", nullptr},
         // Every clip of a family the code numbers.
         {eNameKind::Clip, "_root.Stairs<n>", "properties\\SceneH2.xml", "<Image name=\"Stairs"},
+        // A text only the location's code names.
+        {eNameKind::Text, "D2_GOOD_RUBY", "properties\\localized\\D2.xml", ">D2_GOOD_RUBY<"},
         // A text a definition of the data names.
         {eNameKind::Text, "F1Web_HINT", "properties\\localized\\F1.xml", ">F1Web_HINT<"},
         {eNameKind::Font, "FONT_DUNGEON_RIDDLE_ANSWER", "properties\\KesaVoran_res_fonts.xml",
