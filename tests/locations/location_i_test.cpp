@@ -36,6 +36,7 @@
 #include "tools/qm-data/SceneI.h"
 #include "widgets/ButtonEx.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -574,14 +575,19 @@ TEST_P(LocationIWalkthroughTest, AWalkThroughTheCaveFromTheTrapToJ)
               ASSERT_TRUE(App().GetNotebookData()->GetLastNote(noteLocation, noteName, noteType));
               EXPECT_EQ(noteLocation, "I1");
               EXPECT_NE(noteName.find("CUTSCENE7_TEXT"), std::string::npos) << noteName;
-              // As J comes up, before its own music starts.
-              ASSERT_TRUE(
-                  WaitUntil([&] { return std::dynamic_pointer_cast<TLocationJ>(App().GetTopScreen()) != nullptr; }));
+              // Looked at after every frame until J comes up: while J loads, a busy machine runs many frames,
+              // and J's own music may already have begun by the time J is on top.
               const std::shared_ptr<MusicInterface> music = System::GetMusicInterface();
               ASSERT_NE(music, nullptr);
-              if (const Song* song = music->FindSong(music->GetCurrentSongId())) {
-                  EXPECT_LT(song->mFadeDuration, 0.0f) << "the music fades out at the hand-over";
+              bool fadedOut = false;
+              const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+              while (std::dynamic_pointer_cast<TLocationJ>(App().GetTopScreen()) == nullptr) {
+                  ASSERT_LT(std::chrono::steady_clock::now(), limit) << "J never came up";
+                  if (const Song* song = music->FindSong(music->GetCurrentSongId()))
+                      fadedOut = fadedOut || song->mFadeDuration < 0.0f;
+                  Step();
               }
+              EXPECT_TRUE(fadedOut) << "the music fades out at the hand-over";
               leaving.reset();
           }}});
     ASSERT_FALSE(HasFatalFailure());
