@@ -144,7 +144,8 @@ const TLocationBase::sLocationDesc& TLocationK::GetDesc() const
         d.mMinigameAtlases = {"properties/atlases/Minigame_TwoMatching_atlas.xml",
                               "properties/atlases/Minigame_Sliders_atlas.xml",
                               "properties/atlases/Minigame_Wheels_atlas.xml"};
-        d.mCutscenes = {{kCutscene8, {"MacroK1", "Cutscene7", "Cutscene8"}, {"properties/atlases/Location_K1_atlas.xml"}}};
+        d.mCutscenes = {
+            {kCutscene8, {"MacroK1", "Cutscene7", "Cutscene8"}, {"properties/atlases/Location_K1_atlas.xml"}}};
         d.mLaunches = {{kWheelsLaunch, {"MacroK3"}, {"properties/atlases/Location_K3_atlas.xml"}}};
         return d;
     }();
