@@ -428,27 +428,26 @@ void TLocationL::mFinalAction()
 
 void TLocationL::mShowCutsceneOnEnd()
 {
-    MivoAppBase* app = GetLocationApp();
-    if (app == nullptr)
-        return;
-    mEndCutscene = MakeCutscene(kCutscene10);
-    if (!mEndCutscene)
-        return;
-    mEndCutscene->SetOnFinished(nsFunctionInfo::Bind(&TLocationL::mShowCredits, this));
-    app->PushScreen(mEndCutscene, false);
+    ShowEndCutscene(kCutscene10, nsFunctionInfo::Bind(&TLocationL::mShowCredits, this));
 }
 
 void TLocationL::mShowCredits()
+{
+    ShowEndCutscene(kCredits, nsFunctionInfo::Bind(&TLocationL::mGoNextScene, this));
+}
+
+// The game has ended and its profile is reset: the last cutscene and the credits are no story steps to save.
+void TLocationL::ShowEndCutscene(const char* file, const Action& then)
 {
     MivoAppBase* app = GetLocationApp();
     if (app == nullptr)
         return;
     if (mEndCutscene)
         app->RemoveScreen(mEndCutscene.get());
-    mEndCutscene = MakeCutscene(kCredits);
+    mEndCutscene = MakeCutscene(file);
     if (!mEndCutscene)
         return;
-    mEndCutscene->SetOnFinished(nsFunctionInfo::Bind(&TLocationL::mGoNextScene, this));
+    mEndCutscene->SetOnFinished(then);
     app->PushScreen(mEndCutscene, false);
 }
 
