@@ -40,6 +40,8 @@ namespace {
 using std::placeholders::_1;
 using std::placeholders::_2;
 
+const char* const kCutsceneFile = "properties\\Cutscenes\\Cutscene1.xml";
+
 const sItemDescriptor kChestKey = {"ChestKey", "ChestKey", "ChestKeyDef"};
 const sItemDescriptor kShedKey = {"ShedKey", "ShedKey", "ShedKeyDef"};
 const sItemDescriptor kMacheteItem = {"Machete", "Machete", "MacheteDef"};
@@ -129,6 +131,7 @@ const TLocationBase::sLocationDesc& TLocationA::GetDesc() const
         d.mAtlases = {"properties/atlases/Location_A_atlas.xml", "properties/atlases/Cutscene1_atlas.xml"};
         d.mMinigameGroups = {"RotateGame"};
         d.mMinigameAtlases = {"properties/atlases/Minigame_Rotate_atlas.xml"};
+        d.mCutscenes = {{kCutsceneFile, {"Cutscene1"}, {"properties/atlases/Cutscene1_atlas.xml"}}};
         return d;
     }();
     return desc;
@@ -151,8 +154,7 @@ void TLocationA::BeginLocation()
 
 void TLocationA::mShowCutscene()
 {
-    mCutscene = ShowCutscene("properties\\Cutscenes\\Cutscene1.xml", "Cutscene1",
-                             "properties/atlases/Cutscene1_atlas.xml");
+    mCutscene = ShowCutscene(kCutsceneFile);
     // The camp's commands advance only while the camp is updated: the build waits until the cutscene left.
     AddCommand(nsFunctionInfo::Transient([this] { StartSceneInit(); }), 0.0f, 0.0f, false);
 }

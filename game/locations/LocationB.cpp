@@ -117,6 +117,7 @@ const TLocationBase::sLocationDesc& TLocationB::GetDesc() const
         d.mMinigameGroups = {"SlidersGame", "Cutscene2"};
         d.mMinigameAtlases = {"properties/atlases/Minigame_Sliders_atlas.xml",
                               "properties/atlases/Cutscene2_atlas.xml"};
+        d.mCutscenes = {{kCutsceneFile, {"Cutscene2"}, {"properties/atlases/Cutscene2_atlas.xml"}}};
         return d;
     }();
     return desc;
@@ -697,11 +698,7 @@ void TLocationB::mShowCutscene()
     // Pending steps run to their end; the loops' next runs they leave behind are dropped: the entrance is left.
     StopTrackedCommands(true);
     StopTrackedCommands(false);
-    mCutscene = std::make_shared<Cutscene>(app, kCutsceneFile, kCutsceneScene);
-    mCutscene->AddResourceGroup("Cutscene2");
-    mCutscene->AddAtlas("properties/atlases/Cutscene2_atlas.xml");
-    mCutscene->SetFade(true);
-    PushCutscene(mCutscene, nsFunctionInfo::Bind(&TLocationB::mGoToMemoBoard, this));
+    mCutscene = ShowCutscene(kCutsceneFile, nsFunctionInfo::Bind(&TLocationB::mGoToMemoBoard, this));
 }
 
 void TLocationB::mGoToMemoBoard()

@@ -35,7 +35,9 @@
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iostream>
 
 namespace Mivo {
 
@@ -535,27 +537,41 @@ void TLocationBase::ReturnToInventoryLayout(int fromLayout)
         mMenu->ChangeMode(0, nullptr);
 }
 
-std::shared_ptr<Cutscene> TLocationBase::ShowCutscene(const std::string& description, const std::string& group,
-                                                      const std::string& atlas, const Action& end)
-{
-    return ShowCutscene(description, group.empty() ? NameList() : NameList{group.c_str()},
-                        atlas.empty() ? NameList() : NameList{atlas.c_str()}, end);
-}
-
-std::shared_ptr<Cutscene> TLocationBase::ShowCutscene(const std::string& description, const NameList& groups,
-                                                      const NameList& atlases, const Action& end)
+std::shared_ptr<Cutscene> TLocationBase::MakeCutscene(const std::string& file)
 {
     MivoAppBase* app = GetLocationApp();
     if (app == nullptr)
         return nullptr;
-    auto cutscene = std::make_shared<Cutscene>(app, description, kCutsceneScene);
-    for (const char* group : groups)
+    const std::vector<sCutsceneDesc>& cutscenes = GetDesc().mCutscenes;
+    const auto found = std::find_if(cutscenes.begin(), cutscenes.end(),
+                                    [&file](const sCutsceneDesc& c) { return c.mFile == file; });
+    if (found == cutscenes.end()) {
+        std::cerr << "Cutscene " << file << " is not in the location's description\n";
+        return nullptr;
+    }
+    auto cutscene = std::make_shared<Cutscene>(app, file, found->mScene);
+    for (const char* group : found->mGroups)
         cutscene->AddResourceGroup(group);
-    for (const char* atlas : atlases)
+    for (const char* atlas : found->mAtlases)
         cutscene->AddAtlas(atlas);
     cutscene->SetFade(true);
+    return cutscene;
+}
+
+std::shared_ptr<Cutscene> TLocationBase::ShowCutscene(const std::string& file, const Action& end)
+{
+    std::shared_ptr<Cutscene> cutscene = MakeCutscene(file);
     PushCutscene(cutscene, end);
     return cutscene;
+}
+
+const TLocationBase::sLaunchDesc* TLocationBase::FindLaunch(const std::string& minigame) const
+{
+    for (const sLaunchDesc& launch : GetDesc().mLaunches)
+        if (launch.mMinigame == minigame)
+            return &launch;
+    std::cerr << "Minigame " << minigame << " has no launch groups in the location's description\n";
+    return nullptr;
 }
 
 void TLocationBase::PushCutscene(const std::shared_ptr<Cutscene>& cutscene, const Action& end)

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Mivo {
@@ -41,6 +42,26 @@ public:
     static constexpr float kIdleAfterLaunch = 30.0f;
     // The fade of a location's texts.
     static constexpr float kTextFade = 0.2f;
+
+    // A cutscene the location shows: its description file and the groups and atlases it loads.
+    struct sCutsceneDesc {
+        sCutsceneDesc(std::string file, NameList groups, NameList atlases, std::string scene = kCutsceneScene)
+            : mFile(std::move(file)), mGroups(std::move(groups)), mAtlases(std::move(atlases)),
+              mScene(std::move(scene))
+        {
+        }
+        std::string mFile;
+        NameList mGroups;
+        NameList mAtlases;
+        // The scene it plays in.
+        std::string mScene;
+    };
+    // A minigame launched from the location that loads other groups than the description's minigame groups.
+    struct sLaunchDesc {
+        std::string mMinigame;
+        NameList mGroups;
+        NameList mAtlases;
+    };
 
     // What a location tells the frame about itself; the build reads it. Constant per class.
     struct sLocationDesc {
@@ -76,6 +97,9 @@ public:
         NameList mAtlases;
         NameList mMinigameGroups;
         NameList mMinigameAtlases;
+        // Each cutscene the location shows, and the minigames with groups of their own, looked up by the frame.
+        std::vector<sCutsceneDesc> mCutscenes;
+        std::vector<sLaunchDesc> mLaunches;
     };
 
     // One object to build, its names taken from a rows header: the clip it goes under, its name and definition,
@@ -187,12 +211,20 @@ public:
     void ReturnFromMinigame();
     // The same with the HUD put first in the layout given (a search's list, say), or left in its own when negative.
     void ReturnToInventoryLayout(int fromLayout);
-    // A cutscene of the description file with its group and atlas, faded, pushed over the location (PushCutscene).
-    std::shared_ptr<Cutscene> ShowCutscene(const std::string& description, const std::string& group,
-                                           const std::string& atlas, const Action& end = nullptr);
-    // The same with the groups and atlases of a cutscene that takes several.
-    std::shared_ptr<Cutscene> ShowCutscene(const std::string& description, const NameList& groups,
-                                           const NameList& atlases, const Action& end = nullptr);
+    // The description's cutscene of that file with its groups and atlases, faded, not pushed; null without an
+    // application or when the description has no such cutscene (said on stderr).
+    std::shared_ptr<Cutscene> MakeCutscene(const std::string& file);
+    // The same, pushed over the location (PushCutscene).
+    std::shared_ptr<Cutscene> ShowCutscene(const std::string& file, const Action& end = nullptr);
+    // The description's launch groups of the minigame given to the game; none when it has no entry (said on
+    // stderr).
+    template <class G>
+    void GiveLaunchGroups(G& game, const std::string& minigame) const
+    {
+        if (const sLaunchDesc* launch = FindLaunch(minigame))
+            game.SetLaunchGroups(launch->mGroups, launch->mAtlases);
+    }
+    const sLaunchDesc* FindLaunch(const std::string& minigame) const;
     // The cutscene pushed over the location; its end, a call bound by name, is a story step: it runs when the
     // cutscene finishes, or at once in a location continued from a save written while the cutscene played.
     void PushCutscene(const std::shared_ptr<Cutscene>& cutscene, const Action& end);

@@ -77,6 +77,9 @@ const TLocationBase::sLocationDesc& TLocationD::GetDesc() const
         d.mMinigameAtlases = {"properties/atlases/Minigame_Riddle_atlas.xml",
                               "properties/atlases/Minigame_TwoMatching_atlas.xml",
                               "properties/atlases/Minigame_Wheels_atlas.xml", "properties/atlases/Cutscene3_atlas.xml"};
+        d.mCutscenes = {{kCutsceneFile, {"Cutscene3"}, {"properties/atlases/Cutscene3_atlas.xml"}}};
+        d.mLaunches = {{kWheelsLaunch, {"MacroD3Game"}, {"properties/atlases/Location_D3_atlas.xml"}},
+                       {kRiddleLaunch, {"MacroD1Game"}, {"properties/atlases/Location_D1_atlas.xml"}}};
         return d;
     }();
     return desc;

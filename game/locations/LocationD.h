@@ -28,6 +28,10 @@ class TLocationD : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationD";
     static constexpr const char* kNextClassName = "TLocationE";
+    static constexpr const char* kCutsceneFile = "properties\\Cutscenes\\Cutscene3.xml";
+    // The minigames that load groups of their own at launch, by their names in the description.
+    static constexpr const char* kWheelsLaunch = "Wheels";
+    static constexpr const char* kRiddleLaunch = "Riddle";
 
     static constexpr sItemDescriptor kBlackRuby = {"BlackRuby", "BlackRuby", "BlackRubyDef"};
     static constexpr sItemDescriptor kRubies[3] = {

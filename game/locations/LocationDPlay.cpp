@@ -355,7 +355,7 @@ void TLocationD::mD1LaunchWheelsClick(ActiveObject&)
         return;
     if (!mWheelsGame) {
         mWheelsGame = std::make_shared<TMinigameWheels2D>(app, "D");
-        mWheelsGame->SetLaunchGroups({"MacroD3Game"}, {"properties/atlases/Location_D3_atlas.xml"});
+        GiveLaunchGroups(*mWheelsGame, kWheelsLaunch);
         mWheelsGame->SetWinCallback(nsFunctionInfo::Bind(&TLocationD::mD1WheelsGameWon, this));
         using std::placeholders::_1;
         mWheelsGame->SetExitCallback(nsFunctionInfo::Bind(&TLocationD::mD1WheelsGameExit, this, _1));
@@ -444,9 +444,7 @@ void TLocationD::mShowCutsceneOnEnd()
     StopSound(kGateSound, true);
     StopSound(kFireSound, true);
     AddCutsceneNotes("CUTSCENE3_TEXT", "D1");
-    mCutscene = ShowCutscene("properties\\Cutscenes\\Cutscene3.xml", "Cutscene3",
-                             "properties/atlases/Cutscene3_atlas.xml",
-                             nsFunctionInfo::Bind(&TLocationD::mGoNextScene, this));
+    mCutscene = ShowCutscene(kCutsceneFile, nsFunctionInfo::Bind(&TLocationD::mGoNextScene, this));
 }
 
 void TLocationD::mGoNextScene()
@@ -634,7 +632,7 @@ void TLocationD::mD2Cubby1Click(ActiveObject&)
     if (app == nullptr)
         return;
     mRiddleGame = std::make_shared<TRiddleGame>(app, false, "D", "Riddle_D");
-    mRiddleGame->SetLaunchGroups({"MacroD1Game"}, {"properties/atlases/Location_D1_atlas.xml"});
+    GiveLaunchGroups(*mRiddleGame, kRiddleLaunch);
     using std::placeholders::_1;
     mRiddleGame->SetOnFinished(nsFunctionInfo::Bind(&TLocationD::mD2Game1Win, this, _1));
     LaunchCubbyGame(mRiddleGame);

@@ -201,6 +201,7 @@ const TLocationBase::sLocationDesc& TLocationE::GetDesc() const
         d.mMinigameAtlases = {"properties/atlases/Minigame_Sliders_atlas.xml",
                               "properties/atlases/Minigame_HiddenMatching_atlas.xml",
                               "properties/atlases/Minigame_TwoMatching_atlas.xml"};
+        d.mCutscenes = {{kCutscene4, {"Cutscene4", "MacroE1"}, {"properties/atlases/Location_E1_atlas.xml"}}};
         return d;
     }();
     return desc;

@@ -26,6 +26,7 @@ class TLocationE : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationE";
     static constexpr const char* kNextClassName = "TLocationF";
+    static constexpr const char* kCutscene4 = "properties\\Cutscenes\\Cutscene4.xml";
 
     // ---- item records; arrays end with an all-empty record
     static const sItemDescriptor kE1StartItems[];

@@ -36,7 +36,6 @@ namespace {
 
 const char* const kStoneMoveSound = "SND_COMMON_STONE_MOVE";
 const char* const kGateMoveSound = "SOUND_GATE_MOVE";
-const char* const kCutscene4 = "properties\\Cutscenes\\Cutscene4.xml";
 
 int Round(float v)
 {
@@ -447,15 +446,7 @@ void TLocationE::ShowCutscene4()
     mLeavingE = true;
     AddCutsceneNotes("CUTSCENE4_TEXT", "E1");
     StopTrackedCommands(true);
-    MivoAppBase* app = GetLocationApp();
-    if (app == nullptr)
-        return;
-    mCutscene4 = std::make_shared<Cutscene>(app, kCutscene4, kCutsceneScene);
-    mCutscene4->AddResourceGroup("Cutscene4");
-    mCutscene4->AddResourceGroup("MacroE1");
-    mCutscene4->AddAtlas("properties/atlases/Location_E1_atlas.xml");
-    mCutscene4->SetFade(true);
-    PushCutscene(mCutscene4, nsFunctionInfo::Bind(&TLocationE::GoToLocationF, this));
+    mCutscene4 = ShowCutscene(kCutscene4, nsFunctionInfo::Bind(&TLocationE::GoToLocationF, this));
 }
 
 void TLocationE::GoToLocationF()

@@ -171,6 +171,7 @@ const TLocationBase::sLocationDesc& TLocationG::GetDesc() const
         d.mAtlases = {kAtlas};
         d.mMinigameGroups = {TRiddleGame::kGroup};
         d.mMinigameAtlases = {TRiddleGame::kAtlas};
+        d.mCutscenes = {{kCutscene, d.mGroups, d.mAtlases}};
         return d;
     }();
     return desc;
@@ -964,8 +965,7 @@ void TLocationG::mShowCutsceneOnEnd()
         return;
     StopSound(kFireSound, true);
     AddNumberedNote("CUTSCENE5_TEXT", "G1");
-    mCutscene = ShowCutscene(kCutscene, GetDesc().mGroups, GetDesc().mAtlases,
-                             nsFunctionInfo::Bind(&TLocationG::GoToLocationH, this));
+    mCutscene = ShowCutscene(kCutscene, nsFunctionInfo::Bind(&TLocationG::GoToLocationH, this));
 }
 
 void TLocationG::GoToLocationH()

@@ -138,6 +138,8 @@ const TLocationBase::sLocationDesc& TLocationH::GetDesc() const
                               "properties/atlases/Minigame_HiddenMatching_atlas.xml",
                               "properties/atlases/Minigame_Rotate_atlas.xml",
                               "properties/atlases/Minigame_Sliders_atlas.xml"};
+        // The cutscene takes its pictures with it: H2's and its own.
+        d.mCutscenes = {{kCutscene6, {"MacroH2", "Cutscene6"}, {"properties/atlases/Location_H2_atlas.xml"}}};
         return d;
     }();
     return desc;

@@ -28,6 +28,7 @@ class TLocationH : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationH";
     static constexpr const char* kNextClassName = "TLocationI";
+    static constexpr const char* kCutscene6 = "properties\\Cutscenes\\Cutscene6.xml";
     static constexpr const char* kGemListName = "HHO";
     static constexpr int kGemCount = 16;
 

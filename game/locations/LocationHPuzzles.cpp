@@ -34,7 +34,6 @@ namespace {
 
 const char* const kGateMoveSound = "SOUND_GATE_MOVE";
 const char* const kWaterSparkle = "PARTICLE_DIDAZ_H_WATER_SPARKLE";
-const char* const kCutscene6 = "properties\\Cutscenes\\Cutscene6.xml";
 const char* const kRotateScene = "properties/SceneH_Rotate1.xml";
 
 bool IsOfType(const std::shared_ptr<Item>& item, const char* type)
@@ -686,10 +685,7 @@ void TLocationH::mShowCutsceneOnEnd()
     if (GetLocationApp() == nullptr || mCutscene)
         return;
     AddNumberedNote("CUTSCENE6_TEXT", "H1");
-    // The cutscene takes its pictures with it: H2's and its own.
-    mCutscene = ShowCutscene(kCutscene6, NameList{"MacroH2", "Cutscene6"},
-                             NameList{"properties/atlases/Location_H2_atlas.xml"},
-                             nsFunctionInfo::Bind(&TLocationH::mGoNextScene, this));
+    mCutscene = ShowCutscene(kCutscene6, nsFunctionInfo::Bind(&TLocationH::mGoNextScene, this));
 }
 
 void TLocationH::mGoNextScene()

@@ -200,6 +200,10 @@ const TLocationBase::sLocationDesc& TLocationI::GetDesc() const
         d.mMinigameAtlases = {"properties/atlases/Minigame_Rotate_atlas.xml",
                               "properties/atlases/Minigame_Trap_atlas.xml",
                               "properties/atlases/Minigame_Sliders_atlas.xml"};
+        // The cutscene takes its pictures with it: those of I1 and I3.
+        d.mCutscenes = {{kCutscene7,
+                         {"MacroI1", "MacroI3"},
+                         {"properties/atlases/Location_I1_atlas.xml", "properties/atlases/Location_I3_atlas.xml"}}};
         return d;
     }();
     return desc;
@@ -949,11 +953,7 @@ void TLocationI::mShowCutsceneOnEnd()
     if (mCutscene || IsLeaving())
         return;
     AddNumberedNote("CUTSCENE7_TEXT", "I1");
-    // The cutscene takes its pictures with it: those of I1 and I3.
-    mCutscene = ShowCutscene(
-        kCutscene7, NameList{"MacroI1", "MacroI3"},
-        NameList{"properties/atlases/Location_I1_atlas.xml", "properties/atlases/Location_I3_atlas.xml"},
-        nsFunctionInfo::Bind(&TLocationI::mGoNextScene, this));
+    mCutscene = ShowCutscene(kCutscene7, nsFunctionInfo::Bind(&TLocationI::mGoNextScene, this));
 }
 
 void TLocationI::mGoNextScene()

@@ -49,7 +49,7 @@ const char* const kLavaSound = "SND_MK_LAVA";
 const char* const kGateMoveSound = "SOUND_GATE_MOVE";
 const char* const kArrowSound = "SND_COMMON_LOCATION_PTR";
 const char* const kCutscene8 = "properties\\Cutscenes\\Cutscene8.xml";
-const char* const kCutscene8Atlas = "properties/atlases/Location_K1_atlas.xml";
+const char* const kWheelsLaunch = "Wheels";
 // An observation's text comes up quickly, as everywhere else in the game.
 const float kObservationFade = 0.2f;
 
@@ -144,6 +144,9 @@ const TLocationBase::sLocationDesc& TLocationK::GetDesc() const
         d.mMinigameAtlases = {"properties/atlases/Minigame_TwoMatching_atlas.xml",
                               "properties/atlases/Minigame_Sliders_atlas.xml",
                               "properties/atlases/Minigame_Wheels_atlas.xml"};
+        d.mCutscenes = {
+            {kCutscene8, {"MacroK1", "Cutscene7", "Cutscene8"}, {"properties/atlases/Location_K1_atlas.xml"}}};
+        d.mLaunches = {{kWheelsLaunch, {"MacroK3"}, {"properties/atlases/Location_K3_atlas.xml"}}};
         return d;
     }();
     return desc;
@@ -321,14 +324,7 @@ void TLocationK::ChangeSubGame(sSubGame* target)
     if (behindDoor && mF.mCutscene8Pending) {
         mF.mCutscene8Pending = false;
         StopSound(kGateMoveSound, false);
-        if (MivoAppBase* app = GetLocationApp()) {
-            auto cutscene = std::make_shared<Cutscene>(app, kCutscene8, kCutsceneScene);
-            for (const char* group : {"MacroK1", "Cutscene7", "Cutscene8"})
-                cutscene->AddResourceGroup(group);
-            cutscene->AddAtlas(kCutscene8Atlas);
-            cutscene->SetFade(true);
-            PushCutscene(cutscene, nsFunctionInfo::Bind(&TLocationK::mK2K3CutscenFinished, this));
-        }
+        ShowCutscene(kCutscene8, nsFunctionInfo::Bind(&TLocationK::mK2K3CutscenFinished, this));
     } else if (target == &mSubGameK1) {
         StopSound(kLavaSound, true);
     } else {
@@ -734,7 +730,7 @@ void TLocationK::mK3LaunchWheelsgame()
     // One game for the whole location: it keeps the stages already solved.
     if (!mWheelsGame) {
         mWheelsGame = std::make_shared<TMinigameWheels2D>(app, "K");
-        mWheelsGame->SetLaunchGroups({"MacroK3"}, {"properties/atlases/Location_K3_atlas.xml"});
+        GiveLaunchGroups(*mWheelsGame, kWheelsLaunch);
         mWheelsGame->SetWinCallback(nsFunctionInfo::Bind(&TLocationK::mK3WheelsGameWon, this));
         using std::placeholders::_1;
         mWheelsGame->SetExitCallback(nsFunctionInfo::Bind(&TLocationK::mK3WheelsGameExit, this, _1));

@@ -91,6 +91,10 @@ const TLocationBase::sLocationDesc& TLocationL::GetDesc() const
         d.mMinigameGroups = {"RotateGame", "TrapMiniGame"};
         d.mMinigameAtlases = {"properties/atlases/Minigame_Rotate_atlas.xml",
                               "properties/atlases/Minigame_Trap_atlas.xml"};
+        // Cutscene 9 comes before L is built: it loads L's own groups and atlases, its own among them.
+        d.mCutscenes = {{kCutscene9, d.mGroups, d.mAtlases},
+                        {kCutscene10, {kCutsceneGroup}, {kCutsceneAtlas}},
+                        {kCredits, {"Credits"}, {"properties/atlases/Credits_atlas.xml"}, kCreditsScene}};
         return d;
     }();
     return desc;
@@ -129,8 +133,7 @@ void TLocationL::mShowCutscene()
 {
     if (GetLocationApp() == nullptr)
         return;
-    // It comes before L is built: it loads L's own groups and atlases, its own among them.
-    mIntroCutscene = ShowCutscene(kCutscene9, GetDesc().mGroups, GetDesc().mAtlases);
+    mIntroCutscene = ShowCutscene(kCutscene9);
     AddCommand(nsFunctionInfo::Transient([this] { StartSceneInit(); }), 0.0f, 0.0f, false);
 }
 
@@ -425,29 +428,26 @@ void TLocationL::mFinalAction()
 
 void TLocationL::mShowCutsceneOnEnd()
 {
-    MivoAppBase* app = GetLocationApp();
-    if (app == nullptr)
-        return;
-    mEndCutscene = std::make_shared<Cutscene>(app, kCutscene10, kCutsceneScene);
-    mEndCutscene->AddResourceGroup(kCutsceneGroup);
-    mEndCutscene->AddAtlas(kCutsceneAtlas);
-    mEndCutscene->SetFade(true);
-    mEndCutscene->SetOnFinished(nsFunctionInfo::Bind(&TLocationL::mShowCredits, this));
-    app->PushScreen(mEndCutscene, false);
+    ShowEndCutscene(kCutscene10, nsFunctionInfo::Bind(&TLocationL::mShowCredits, this));
 }
 
 void TLocationL::mShowCredits()
+{
+    ShowEndCutscene(kCredits, nsFunctionInfo::Bind(&TLocationL::mGoNextScene, this));
+}
+
+// The game has ended and its profile is reset: the last cutscene and the credits are no story steps to save.
+void TLocationL::ShowEndCutscene(const char* file, const Action& then)
 {
     MivoAppBase* app = GetLocationApp();
     if (app == nullptr)
         return;
     if (mEndCutscene)
         app->RemoveScreen(mEndCutscene.get());
-    mEndCutscene = std::make_shared<Cutscene>(app, kCredits, kCreditsScene);
-    mEndCutscene->AddResourceGroup("Credits");
-    mEndCutscene->AddAtlas("properties/atlases/Credits_atlas.xml");
-    mEndCutscene->SetFade(true);
-    mEndCutscene->SetOnFinished(nsFunctionInfo::Bind(&TLocationL::mGoNextScene, this));
+    mEndCutscene = MakeCutscene(file);
+    if (!mEndCutscene)
+        return;
+    mEndCutscene->SetOnFinished(then);
     app->PushScreen(mEndCutscene, false);
 }
 

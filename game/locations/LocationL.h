@@ -127,6 +127,8 @@ private:
 
     // The fader of the clip in the current scene, after the delay; bound by name so a pending one is saved.
     void FadeLater(const std::string& clip, float delay);
+    // The cutscene of the file over the one before, then the call given.
+    void ShowEndCutscene(const char* file, const Action& then);
 
     sSubGame mSubGameL1;
     std::shared_ptr<TrapMiniGame> mTrapGame;

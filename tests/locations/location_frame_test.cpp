@@ -403,6 +403,21 @@ TEST_F(LocationFrameTest, AMinigameOpensOverTheLocationAndTheHudComesBackToTheIn
     EXPECT_TRUE(location->GetInventory()->IsActive());
 }
 
+TEST_F(LocationFrameTest, ACutsceneOrLaunchTheDescriptionLacksIsNamedOnStderrAndTheLocationStaysOnTop)
+{
+    auto location = Start();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(location->ShowCutscene("properties\\Cutscenes\\Nowhere.xml"), nullptr);
+    EXPECT_EQ(location->FindLaunch("Nowhere"), nullptr);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    Step();
+    EXPECT_EQ(App().GetTopScreen(), location);
+    EXPECT_NE(said.find("Cutscene properties\\Cutscenes\\Nowhere.xml is not in the location's description"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Minigame Nowhere has no launch groups"), std::string::npos) << said;
+}
+
 TEST_F(LocationFrameTest, TwentyHandOversLeaveTheObjectTableNoFullerThanOne)
 {
     const auto usedSlots = [] {

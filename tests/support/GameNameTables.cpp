@@ -105,7 +105,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
         }
         if (table.mOwner == TLocationE::kClassName) {
             AddRows(table, ERows::kE1Table);
-            AddRow(table, ERows::kE1Button.mParent, ERows::kE1Button.mName, ERows::kE1Button.mDef);
+            AddRows(table, {ERows::kE1Button});
             AddRows(table, ERows::kE1Gates);
             AddRows(table, ERows::kE1);
             AddRows(table, ERows::kE2);
@@ -124,7 +124,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
         if (table.mOwner == TLocationI::kClassName) {
             AddRows(table, IRows::kI1);
             AddRows(table, IRows::kI2);
-            AddRow(table, IRows::kPlankTrigg.mParent, IRows::kPlankTrigg.mName, IRows::kPlankTrigg.mDef);
+            AddRows(table, {IRows::kPlankTrigg});
             AddRows(table, IRows::kI3);
         }
         if (table.mOwner == TLocationJ::kClassName) {
