@@ -29,7 +29,7 @@ private:
     PakFile* mFile;
 };
 
-using Decoder = std::unique_ptr<Image> (*)(Reader&);
+using Decoder = DecodedPictureMemo::Decoder;
 
 std::unique_ptr<Image> DecodeFile(const std::string& fileName, Decoder decode)
 {
