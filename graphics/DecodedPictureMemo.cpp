@@ -150,12 +150,5 @@ void DecodedPictureMemo::Keep(Decoder decoder, const std::vector<uint8_t>& fileB
         memo.DropLast();
 }
 
-size_t DecodedPictureMemo::KeptBytes()
-{
-    Memo& memo = TheMemo();
-    std::lock_guard<std::mutex> lock(memo.mLock);
-    return memo.mBytes;
-}
-
 } // namespace ImageLib
 } // namespace Mivo

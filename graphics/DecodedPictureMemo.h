@@ -26,8 +26,6 @@ public:
     static std::unique_ptr<Image> Find(Decoder decoder, const std::vector<uint8_t>& fileBytes);
     // Keeps a copy of the picture the decoder made of these file bytes.
     static void Keep(Decoder decoder, const std::vector<uint8_t>& fileBytes, const Image& image);
-    // Decoded bytes kept now.
-    static size_t KeptBytes();
 };
 
 } // namespace ImageLib
