@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "base/PakInterface.h"
+#include "graphics/DecodedPictureMemo.h"
 
 namespace Mivo {
 namespace ImageLib {
@@ -27,15 +29,32 @@ private:
     PakFile* mFile;
 };
 
-using Decoder = std::unique_ptr<Image> (*)(Reader&);
+using Decoder = DecodedPictureMemo::Decoder;
 
 std::unique_ptr<Image> DecodeFile(const std::string& fileName, Decoder decode)
 {
     PakFile* file = PakFileOpen(fileName, "rb");
     if (file == nullptr)
         return nullptr;
-    PakReader reader(file);
-    return decode(reader);
+    if (!DecodedPictureMemo::IsOn()) {
+        PakReader reader(file);
+        return decode(reader);
+    }
+    // The memo knows a picture by its bytes, so they are read whole first.
+    std::vector<uint8_t> bytes;
+    {
+        PakReader reader(file);
+        uint8_t chunk[64 * 1024];
+        for (size_t n; (n = reader.Read(chunk, sizeof chunk)) > 0;)
+            bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    if (std::unique_ptr<Image> kept = DecodedPictureMemo::Find(decode, bytes))
+        return kept;
+    MemoryReader reader(bytes.data(), bytes.size());
+    std::unique_ptr<Image> image = decode(reader);
+    if (image)
+        DecodedPictureMemo::Keep(decode, bytes, *image);
+    return image;
 }
 
 std::string ToLower(std::string s)

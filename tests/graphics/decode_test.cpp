@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/DecodedPictureMemo.h"
 #include "graphics/ImageDecoders.h"
 
 namespace Mivo {
@@ -791,6 +792,35 @@ TEST_F(DecodeFiles, EachReaderReadsItsFile)
     EXPECT_TRUE(Near(image->mBits[0], 0xFF404040, 1));
     EXPECT_EQ(ImageLib::GetPNGImage(jpg), nullptr);
     EXPECT_EQ(ImageLib::GetTGAImage(Path("none.tga")), nullptr);
+}
+
+TEST_F(DecodeFiles, MemoKnowsAPictureByItsBytesNotItsName)
+{
+    using ImageLib::DecodedPictureMemo;
+    DecodedPictureMemo::SetBudget(size_t(1) << 20);
+    struct Off {
+        ~Off() { DecodedPictureMemo::SetBudget(0); }
+    } off;
+    const auto grey = [](uint8_t v) {
+        PngSpec s;
+        s.rows = {{v, v, v}};
+        return WritePng(s);
+    };
+    const std::string path = Write("pic.png", grey(0x22));
+    auto first = ImageLib::GetImage(path);
+    ASSERT_NE(first, nullptr);
+    // A caller may change the pixels it got; the next load must not see that.
+    first->mBits[0] = 0;
+    auto again = ImageLib::GetImage(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->mBits[0], 0xFF222222u);
+    // Rewritten under the same name, with as many bytes and likely the same modification time.
+    Write("pic.png", grey(0x33));
+    auto changed = ImageLib::GetImage(path);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->mBits[0], 0xFF333333u);
+    std::filesystem::remove(path);
+    EXPECT_EQ(ImageLib::GetImage(path), nullptr);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "game/frontend/TrophyRows.h"
 #include "game/minigames/PathFinder.h"
 #include "game/profile/ProfileAccess.h"
+#include "graphics/DecodedPictureMemo.h"
 #include "graphics/GuiGraphics.h"
 #include "graphics/Image.h"
 #include "platform/GlApi.h"
@@ -55,6 +56,14 @@ void KeepFreedMemory()
 {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+// Every boot loads the same pictures again from the same files; decoding each once per process is enough. The
+// pictures a test program's games decode come to 75-110 MB (the leave sweep that visits every location: 310 MB),
+// and eight programs run side by side.
+void DecodePicturesOnce()
+{
+    ImageLib::DecodedPictureMemo::SetBudget(size_t(256) << 20);
 }
 
 } // namespace
@@ -158,6 +167,7 @@ bool GameBoot::Start(const Options& options, std::string& error)
         return false;
     }
     KeepFreedMemory();
+    DecodePicturesOnce();
     mNowMs = kStartMs;
     // The game's archives go into a file layer of the boot's own.
     mPaks = std::make_unique<PakInterface>();
