@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <istream>
-#include <iterator>
+#include <sstream>
 #include <type_traits>
 
 namespace boost {
@@ -219,7 +219,9 @@ void LoadInfoXml(std::istream& in, TPyxParticleSystemInfo& info)
 void LoadInfoBinary(std::istream& in, TPyxParticleSystemInfo& info)
 {
     // Read whole first, so that the archive's lengths, its header's among them, are checked against what is left.
-    const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string data = whole.str();
     Mivo::cArchiveBytes bytes(data);
     boost::archive::binary_iarchive ar(bytes);
     bytes.CheckBooleans();
