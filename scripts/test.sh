@@ -37,8 +37,10 @@ esac
 # CI's log shows how long each step took.
 step() { echo "== $(date -u +%T) (${SECONDS}s): $*"; }
 step "build"
-# Built from nothing here: the layers as unity builds, as in the sanitizer builds below (see CMakeLists.txt).
-QM_CMAKE_ARGS="-DQM_UNITY_LAYERS=ON ${QM_CMAKE_ARGS:-}" scripts/setup.sh
+# Built from nothing here: the layers as unity builds, as in the sanitizer builds below (see CMakeLists.txt); no
+# debug information (a failure names its file and line itself) and no benchmarks (nothing here runs them). These
+# stay in build/'s cache; QM_CMAKE_ARGS given to this script come after them and win.
+QM_CMAKE_ARGS="-DQM_UNITY_LAYERS=ON -DQM_DEBUG_INFO=-g0 -DQM_BENCHMARKS=OFF ${QM_CMAKE_ARGS:-}" scripts/setup.sh
 jobs="$(nproc)"
 logs="$(mktemp -d "${TMPDIR:-/tmp}/qm-test.XXXXXX")"
 trap 'rm -rf "$logs"' EXIT
