@@ -100,7 +100,8 @@ protected:
                 shown && shown->GetCurrentSubGame() != nullptr && !shown->GetCurrentSubGame()->mObjects.empty();
             if (shown && !built)
                 unbuilt = shown;
-            else if (built && shown == unbuilt)
+            // Never seen unbuilt: on a busy machine it can come up and be built in one frame, this one.
+            else if (built && (shown == unbuilt || !unbuilt))
                 location = shown;
         }
         if (!location) {
