@@ -308,6 +308,12 @@ TEST_F(LocationEPlayTest, TheAmbientLoopsPlayOutdoorsOnlyAndTheFirstSoundTickIsS
         EXPECT_LE(starts[i] - starts[i - 1], 12.0f + 0.1f);
     }
     EXPECT_GT(ambient(), 0) << "later ticks play in E1";
+    // Leave E1 with both heads home: the next move out is at least 7 s away, so any move in E3 is E3's fault.
+    for (float wait = 0.0f; out && wait < 5.0f; wait += GetStep()) {
+        Step();
+        out = head1->GetTranslation().y != rest1 || head2->GetTranslation().y != rest2;
+    }
+    ASSERT_FALSE(out) << "a head stayed out";
 
     // In E3 nothing plays and no head moves.
     ToSubScene(*e, 3);
