@@ -29,9 +29,10 @@ private:
     PakFile* mFile;
 };
 
-using Decoder = DecodedPictureMemo::Decoder;
+using Decoder = std::unique_ptr<Image> (*)(Reader&);
 
-std::unique_ptr<Image> DecodeFile(const std::string& fileName, Decoder decode)
+// kind names the reader for the memo.
+std::unique_ptr<Image> DecodeFile(const std::string& fileName, const char* kind, Decoder decode)
 {
     PakFile* file = PakFileOpen(fileName, "rb");
     if (file == nullptr)
@@ -48,12 +49,12 @@ std::unique_ptr<Image> DecodeFile(const std::string& fileName, Decoder decode)
         for (size_t n; (n = reader.Read(chunk, sizeof chunk)) > 0;)
             bytes.insert(bytes.end(), chunk, chunk + n);
     }
-    if (std::unique_ptr<Image> kept = DecodedPictureMemo::Find(decode, bytes))
+    if (std::unique_ptr<Image> kept = DecodedPictureMemo::Find(kind, bytes))
         return kept;
     MemoryReader reader(bytes.data(), bytes.size());
     std::unique_ptr<Image> image = decode(reader);
     if (image)
-        DecodedPictureMemo::Keep(decode, bytes, *image);
+        DecodedPictureMemo::Keep(kind, bytes, *image);
     return image;
 }
 
@@ -82,22 +83,22 @@ size_t MemoryReader::Read(void* buffer, size_t bytes)
 
 std::unique_ptr<Image> GetTGAImage(const std::string& fileName)
 {
-    return DecodeFile(fileName, &DecodeTGA);
+    return DecodeFile(fileName, "tga", &DecodeTGA);
 }
 
 std::unique_ptr<Image> GetJPEGImage(const std::string& fileName)
 {
-    return DecodeFile(fileName, &DecodeJPEG);
+    return DecodeFile(fileName, "jpg", &DecodeJPEG);
 }
 
 std::unique_ptr<Image> GetPNGImage(const std::string& fileName)
 {
-    return DecodeFile(fileName, &DecodePNG);
+    return DecodeFile(fileName, "png", &DecodePNG);
 }
 
 std::unique_ptr<Image> GetGIFImage(const std::string& fileName)
 {
-    return DecodeFile(fileName, &DecodeGIF);
+    return DecodeFile(fileName, "gif", &DecodeGIF);
 }
 
 std::unique_ptr<Image> GetImage(const std::string& path)

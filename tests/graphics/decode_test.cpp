@@ -794,33 +794,59 @@ TEST_F(DecodeFiles, EachReaderReadsItsFile)
     EXPECT_EQ(ImageLib::GetTGAImage(Path("none.tga")), nullptr);
 }
 
+// Kept in the process, or as files in a folder that later processes read.
 TEST_F(DecodeFiles, MemoKnowsAPictureByItsBytesNotItsName)
 {
     using ImageLib::DecodedPictureMemo;
-    DecodedPictureMemo::SetBudget(size_t(1) << 20);
     struct Off {
-        ~Off() { DecodedPictureMemo::SetBudget(0); }
+        ~Off()
+        {
+            DecodedPictureMemo::SetBudget(0);
+            DecodedPictureMemo::SetFolder(std::string());
+        }
     } off;
     const auto grey = [](uint8_t v) {
         PngSpec s;
         s.rows = {{v, v, v}};
         return WritePng(s);
     };
+    const std::string kept = Path("kept");
+    for (const bool inFolder : {false, true}) {
+        SCOPED_TRACE(inFolder ? "in a folder" : "in memory");
+        DecodedPictureMemo::SetBudget(inFolder ? 0 : size_t(1) << 20);
+        DecodedPictureMemo::SetFolder(inFolder ? kept : std::string());
+        const std::string path = Write("pic.png", grey(0x22));
+        auto first = ImageLib::GetImage(path);
+        ASSERT_NE(first, nullptr);
+        // A caller may change the pixels it got; the next load must not see that.
+        first->mBits[0] = 0;
+        auto again = ImageLib::GetImage(path);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->mBits[0], 0xFF222222u);
+        // Rewritten under the same name, with as many bytes and likely the same modification time.
+        Write("pic.png", grey(0x33));
+        auto changed = ImageLib::GetImage(path);
+        ASSERT_NE(changed, nullptr);
+        EXPECT_EQ(changed->mBits[0], 0xFF333333u);
+        std::filesystem::remove(path);
+        EXPECT_EQ(ImageLib::GetImage(path), nullptr);
+    }
+
+    // A kept file cut short or overwritten (a full disk, a process killed) is decoded anew.
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(kept), std::filesystem::directory_iterator()), 2);
     const std::string path = Write("pic.png", grey(0x22));
-    auto first = ImageLib::GetImage(path);
-    ASSERT_NE(first, nullptr);
-    // A caller may change the pixels it got; the next load must not see that.
-    first->mBits[0] = 0;
-    auto again = ImageLib::GetImage(path);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->mBits[0], 0xFF222222u);
-    // Rewritten under the same name, with as many bytes and likely the same modification time.
-    Write("pic.png", grey(0x33));
-    auto changed = ImageLib::GetImage(path);
-    ASSERT_NE(changed, nullptr);
-    EXPECT_EQ(changed->mBits[0], 0xFF333333u);
-    std::filesystem::remove(path);
-    EXPECT_EQ(ImageLib::GetImage(path), nullptr);
+    for (const auto& file : std::filesystem::directory_iterator(kept))
+        std::filesystem::resize_file(file.path(), std::filesystem::file_size(file.path()) - 1);
+    auto cut = ImageLib::GetImage(path);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->mBits[0], 0xFF222222u);
+    for (const auto& file : std::filesystem::directory_iterator(kept)) {
+        const auto size = std::filesystem::file_size(file.path());
+        std::ofstream(file.path(), std::ios::binary | std::ios::trunc) << std::string(size, '\x5a');
+    }
+    auto garbage = ImageLib::GetImage(path);
+    ASSERT_NE(garbage, nullptr);
+    EXPECT_EQ(garbage->mBits[0], 0xFF222222u);
 }
 
 } // namespace

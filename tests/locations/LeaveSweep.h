@@ -297,10 +297,15 @@ protected:
                 noMenu = true;
                 return false;
             }
+            const size_t logged = this->EventLog().size();
             this->PressKey(kEscape);
             this->Step();
             if (!hud->IsMenuOpen()) {
                 noMenu = true;
+                // A screen that came up as the key went (the notebook a click was opening) took it and closed.
+                mKeyClosedAScreen = false;
+                for (size_t i = logged; i < this->EventLog().size(); ++i)
+                    mKeyClosedAScreen = mKeyClosedAScreen || this->EventLog()[i].rfind("pop ", 0) == 0;
                 return false;
             }
             // A hand-over under way may bring its next screen (a cutscene) over the open menu before its Exit or
@@ -1062,6 +1067,13 @@ protected:
                     continue;
                 } else if (noMenu) {
                     ++tally.mNoMenu;
+                    // The game no longer stands where the script does: played again to here, and on without a leave.
+                    if (mKeyClosedAScreen) {
+                        if (b >= steps.size() || !replayTo(b))
+                            break;
+                        nextLeave = b + 1;
+                        continue;
+                    }
                 } else {
                     ++tally.mLeaves;
                     lastLeave = how;
@@ -1326,6 +1338,7 @@ protected:
     size_t mCursor = 0;        // the first line of the expected log not yet found
     size_t mReopen = std::string::npos; // ResumeAt: the wait after a use whose screen a click may open again
     bool mBegunAnew = false;            // ResumeAt: the continue began a new game after the game's end
+    bool mKeyClosedAScreen = false;     // LeaveAndPlay: the Escape meant to open the menu closed a screen instead
     std::set<size_t> mAhead;   // lines after it found already
     std::set<size_t> mKept;    // marks the files keep, which a redo need not make again
 };

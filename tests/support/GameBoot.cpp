@@ -58,12 +58,12 @@ void KeepFreedMemory()
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
-// Every boot loads the same pictures again from the same files; decoding each once per process is enough. The
-// pictures a test program's games decode come to 75-110 MB (the leave sweep that visits every location: 310 MB),
-// and eight programs run side by side.
+// Every boot loads the same pictures again from the same files, and the suite boots the game in thousands of
+// processes: each picture is decoded once for all of them and kept, decoded, in a folder of the build (about
+// 300 MB for the whole game), where a boot reads it back in a fraction of the time its decoding takes.
 void DecodePicturesOnce()
 {
-    ImageLib::DecodedPictureMemo::SetBudget(size_t(256) << 20);
+    ImageLib::DecodedPictureMemo::SetFolder(QM_PICTURE_MEMO_DIR);
 }
 
 } // namespace
