@@ -9,9 +9,9 @@
 #include <fstream>
 #include <list>
 #include <mutex>
+#include <random>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "graphics/ImageDecoders.h"
@@ -140,9 +140,11 @@ std::unique_ptr<Image> ReadKept(const std::string& path, const std::vector<uint8
 
 void WriteKept(const std::string& path, const std::vector<uint8_t>& fileBytes, const Image& image)
 {
+    // Unique to this process and write: processes side by side may keep the same picture at once.
+    static const std::string process = std::to_string(std::random_device()()) + "-" +
+                                       std::to_string(std::random_device()());
     static std::atomic<unsigned> serial{0};
-    const std::string part = path + "." + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id())) +
-                             "." + std::to_string(serial++) + ".part";
+    const std::string part = path + "." + process + "." + std::to_string(serial++) + ".part";
     FileHeader header;
     header.mFileBytes = fileBytes.size();
     header.mWidth = image.mWidth;
