@@ -289,6 +289,7 @@ protected:
     bool LeaveAndPlay(eSweepWay way, std::string& why, bool& noMenu, bool play = true)
     {
         noMenu = false;
+        mKeyClosedAScreen = false;
         switch (way) {
         case eSweepWay::Menu: {
             const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen());
@@ -303,9 +304,9 @@ protected:
             if (!hud->IsMenuOpen()) {
                 noMenu = true;
                 // A screen that came up as the key went (the notebook a click was opening) took it and closed.
-                mKeyClosedAScreen = false;
-                for (size_t i = logged; i < this->EventLog().size(); ++i)
-                    mKeyClosedAScreen = mKeyClosedAScreen || this->EventLog()[i].rfind("pop ", 0) == 0;
+                const std::vector<std::string>& log = this->EventLog();
+                mKeyClosedAScreen = std::any_of(log.begin() + static_cast<std::ptrdiff_t>(logged), log.end(),
+                                                [](const std::string& line) { return line.rfind("pop ", 0) == 0; });
                 return false;
             }
             // A hand-over under way may bring its next screen (a cutscene) over the open menu before its Exit or
