@@ -26,10 +26,6 @@ namespace {
 
 System* gSystem = nullptr;
 
-Renderer* SystemRenderer() {
-    return gSystem && gSystem->GetRenderer() ? gSystem->GetRenderer().get() : nullptr;
-}
-
 void SystemAppSize(int& width, int& height) {
     std::shared_ptr<IApplication> app = System::GetApplication();
     if (app) {
@@ -101,6 +97,9 @@ std::shared_ptr<IZoomManager> System::GetZoomManager() {
 std::shared_ptr<Renderer> System::GetRenderer() {
     return gSystem ? gSystem->mRenderer : std::shared_ptr<Renderer>();
 }
+Renderer* System::GetRendererPointer() {
+    return gSystem ? gSystem->mRenderer.get() : nullptr;
+}
 std::shared_ptr<ResourceManager> System::GetResourceManager() {
     return gSystem ? gSystem->mResourceManager : std::shared_ptr<ResourceManager>();
 }
@@ -109,7 +108,7 @@ std::shared_ptr<IConfiguration> System::GetConfiguration() {
 }
 
 void System::InstallHooks() {
-    SetRendererSource(&SystemRenderer);
+    SetRendererSource(&System::GetRendererPointer);
     SetAppSizeSource(&SystemAppSize);
     if (auto services = std::dynamic_pointer_cast<WinServices>(mOSServices))
         services->SetBusyQuery(&AppIsUpdatingScreens);

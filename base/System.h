@@ -60,6 +60,9 @@ public:
     static std::shared_ptr<SoundManager> GetSoundManager();
     static std::shared_ptr<IZoomManager> GetZoomManager();
     static std::shared_ptr<Renderer> GetRenderer();
+    // The same renderer without taking a share of it: the graphics state asks for it on every call it makes, where
+    // the two atomic counts of a copy cost a tenth of a scene's frame.
+    static Renderer* GetRendererPointer();
     static std::shared_ptr<ResourceManager> GetResourceManager();
     static std::shared_ptr<IConfiguration> GetConfiguration();
 
