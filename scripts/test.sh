@@ -89,6 +89,12 @@ if [ "$stress" -gt 0 ]; then
   exit "$failed"
 fi
 
+step "tests"
+cd build
+# A failed step fails the run at its end, after the other steps had their say.
+failed=0
+ctest --output-on-failure -j "$jobs" -LE sweep || failed=1
+cd ..
 
 # The sanitizer steps take suites, one "PROGRAM [FILTER]" a line; a program without a filter runs whole.
 
@@ -181,6 +187,14 @@ game_tests GameStartup.*:GameFixtureTest.*
 platform_tests D3DThreads.*:StreamTest.Worker*:SharedAudioOutput.*
 renderer_tests D3DLoaderThread.*
 graphics_tests ImageFiles.ADecodeBatch*"
+# The sanitizer builds come after the main suite, not beside it: even at the lowest priority a build beside the
+# tests slowed them by two fifths on 8 cores (the cores' other halves and the memory are shared), more than it gained.
+step "ThreadSanitizer build"
+# The data generator has one thread: the main build's data is copied instead.
+sanitized_build -DQM_GAME_DATA_FROM="$PWD/build/bin" build-tsan thread "$tsan_suites"
+step "ThreadSanitizer tests"
+sanitized_tests tsan build-tsan/bin "$tsan_suites" TSAN_OPTIONS="halt_on_error=1" SDL_VIDEODRIVER=dummy \
+  SDL_AUDIODRIVER=dummy "${norandom[@]}" || failed=1
 
 # Under AddressSanitizer and UBSan: the scene, sound, renderer, platform, binding and widget suites whole; every
 # table of damaged data in the game, minigame and scene suites (among them the replay of the inputs kept in
@@ -202,54 +216,14 @@ renderer_tests
 platform_tests
 bindings_tests
 widgets_tests"
-# The sanitizer builds go on beside the main suite, at the lowest priority: its tests keep the cores they use and run
-# as fast as alone, and the builds take the time the tests leave idle while they wait (for the loader, an X server,
-# real time): a fifth of it on 2 cores. Their output follows the suite's.
-built="$(mktemp -d "${TMPDIR:-/tmp}/qm-built.XXXXXX")"
-trap 'rm -rf "$logs" "$built"' EXIT
-(
-  renice -n 19 -p "$BASHPID" > /dev/null
-  set +e
-  step "ThreadSanitizer build"
-  # The data generator has one thread: the main build's data is copied instead.
-  (set -e; sanitized_build -DQM_GAME_DATA_FROM="$PWD/build/bin" build-tsan thread "$tsan_suites") ||
-    touch "$built/tsan.failed"
-  step "AddressSanitizer build"
-  # The main build's data too: the generator is a build tool, tested in the main suite, whose one fixed run under
-  # the sanitizer took an eighth of this build.
-  (set -e; sanitized_build -DQM_GAME_DATA_FROM="$PWD/build/bin" build-asan address,undefined "$asan_suites" quillmere \
-    qm-game-data) ||
-    touch "$built/asan.failed"
-  step "sanitizer builds done"
-) > "$built/log" 2>&1 &
-builder=$!
-
-step "tests"
-cd build
-# A failed step fails the run at its end, after the other steps had their say.
-failed=0
-ctest --output-on-failure -j "$jobs" -LE sweep || failed=1
-cd ..
-
-step "waiting for the sanitizer builds"
-wait "$builder" || true
-cat "$built/log"
-for build in tsan asan; do
-  if [ -e "$built/$build.failed" ]; then
-    echo "the $build build failed"
-    failed=1
-  fi
-done
-if [ ! -e "$built/tsan.failed" ]; then
-  step "ThreadSanitizer tests"
-  sanitized_tests tsan build-tsan/bin "$tsan_suites" TSAN_OPTIONS="halt_on_error=1" SDL_VIDEODRIVER=dummy \
-    SDL_AUDIODRIVER=dummy "${norandom[@]}" || failed=1
-fi
-if [ ! -e "$built/asan.failed" ]; then
-  step "AddressSanitizer tests"
-  sanitized_tests asan build-asan/bin "$asan_suites" ASAN_OPTIONS="detect_leaks=0" \
-    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${norandom[@]}" ||
-    failed=1
-fi
+step "AddressSanitizer build"
+# The main build's data too: the generator is a build tool, tested in the main suite, whose one fixed run under the
+# sanitizer took an eighth of this build.
+sanitized_build -DQM_GAME_DATA_FROM="$PWD/build/bin" build-asan address,undefined "$asan_suites" quillmere \
+  qm-game-data
+step "AddressSanitizer tests"
+sanitized_tests asan build-asan/bin "$asan_suites" ASAN_OPTIONS="detect_leaks=0" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${norandom[@]}" ||
+  failed=1
 step "done"
 exit "$failed"
