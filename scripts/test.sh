@@ -222,7 +222,9 @@ step "AddressSanitizer build"
 sanitized_build -DQM_GAME_DATA_FROM="$PWD/build/bin" build-asan address,undefined "$asan_suites" quillmere \
   qm-game-data
 step "AddressSanitizer tests"
-sanitized_tests asan build-asan/bin "$asan_suites" ASAN_OPTIONS="detect_leaks=0" \
+# A report's allocation and release stacks are kept to 10 calls, not 30: enough to find the fault, and capturing
+# them at every allocation was an eighth of this step.
+sanitized_tests asan build-asan/bin "$asan_suites" ASAN_OPTIONS="detect_leaks=0:malloc_context_size=10" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${norandom[@]}" ||
   failed=1
 step "done"
