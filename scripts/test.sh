@@ -129,8 +129,7 @@ sanitized_build() { # [-Doption...] folder sanitizers suites [target...]
   done <<< "$suites"
   cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
         -DQM_SANITIZE="$sanitize" -DQM_TEST_FILES="$(IFS=';'; echo "${files[*]}")" "${options[@]}" > /dev/null
-  # The data generator, when built, runs under the sanitizer while it builds.
-  ASAN_OPTIONS="detect_leaks=0" cmake --build "$folder" -j "$jobs" --target "${targets[@]}"
+  cmake --build "$folder" -j "$jobs" --target "${targets[@]}"
 }
 
 # Runs a test program split into gtest shards, $jobs processes at a time, in the program's folder as CTest
