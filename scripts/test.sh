@@ -109,14 +109,10 @@ chosen_files() { # program filter
 }
 
 # A sanitizer build in its own folder, of the suites' programs and the other targets given only, each program
-# built from the test files of its chosen tests alone (QM_TEST_FILES); line tables are all its reports need.
-# Further CMake options may come before the folder.
-sanitized_build() { # [-Doption...] folder sanitizers suites [target...]
-  local options=()
-  while [[ "$1" == -D* ]]; do
-    options+=("$1")
-    shift
-  done
+# built from the test files of its chosen tests alone (QM_TEST_FILES); line tables are all its reports need. It
+# copies the main build's data: the generator is a build tool, tested in the main suite, whose one fixed run under
+# AddressSanitizer took an eighth of that build, and ThreadSanitizer has nothing to look at in its one thread.
+sanitized_build() { # folder sanitizers suites [target...]
   local folder=$1 sanitize=$2 suites=$3
   shift 3
   local targets=("$@") files=() program filter list
@@ -128,7 +124,8 @@ sanitized_build() { # [-Doption...] folder sanitizers suites [target...]
     fi
   done <<< "$suites"
   cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-        -DQM_SANITIZE="$sanitize" -DQM_TEST_FILES="$(IFS=';'; echo "${files[*]}")" "${options[@]}" > /dev/null
+        -DQM_SANITIZE="$sanitize" -DQM_TEST_FILES="$(IFS=';'; echo "${files[*]}")" \
+        -DQM_GAME_DATA_FROM="$PWD/build/bin" > /dev/null
   cmake --build "$folder" -j "$jobs" --target "${targets[@]}"
 }
 
@@ -189,8 +186,7 @@ graphics_tests ImageFiles.ADecodeBatch*"
 # The sanitizer builds come after the main suite, not beside it: even at the lowest priority a build beside the
 # tests slowed them by two fifths on 8 cores (the cores' other halves and the memory are shared), more than it gained.
 step "ThreadSanitizer build"
-# The data generator has one thread: the main build's data is copied instead.
-sanitized_build -DQM_GAME_DATA_FROM="$PWD/build/bin" build-tsan thread "$tsan_suites"
+sanitized_build build-tsan thread "$tsan_suites"
 step "ThreadSanitizer tests"
 sanitized_tests tsan build-tsan/bin "$tsan_suites" TSAN_OPTIONS="halt_on_error=1" SDL_VIDEODRIVER=dummy \
   SDL_AUDIODRIVER=dummy "${norandom[@]}" || failed=1
@@ -216,10 +212,7 @@ platform_tests
 bindings_tests
 widgets_tests"
 step "AddressSanitizer build"
-# The main build's data too: the generator is a build tool, tested in the main suite, whose one fixed run under the
-# sanitizer took an eighth of this build.
-sanitized_build -DQM_GAME_DATA_FROM="$PWD/build/bin" build-asan address,undefined "$asan_suites" quillmere \
-  qm-game-data
+sanitized_build build-asan address,undefined "$asan_suites" quillmere qm-game-data
 step "AddressSanitizer tests"
 # A report's allocation and release stacks are kept to 10 calls, not 30: enough to find the fault, and capturing
 # them at every allocation was an eighth of this step.
