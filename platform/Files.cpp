@@ -46,21 +46,36 @@ wchar_t FoldCase(wchar_t c)
     return c;
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b)
+bool SameIgnoringCase(const char* a, size_t aSize, const std::string& b)
 {
-    if (a.size() == b.size()) {
+    bool ascii = true;
+    if (aSize == b.size()) {
         bool same = true;
-        for (size_t i = 0; i < a.size() && same; ++i) {
+        for (size_t i = 0; i < aSize && same; ++i) {
             unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+            ascii = ascii && x < 0x80 && y < 0x80;
             if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
             if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
             same = x == y;
         }
         if (same)
             return true;
+        if (ascii)
+            return false;
+    } else {
+        // Folding maps no letter beyond ASCII into it: an ASCII name only matches an ASCII name of its length.
+        const auto isAscii = [](const char* text, size_t size) {
+            for (size_t i = 0; i < size; ++i) {
+                if (static_cast<unsigned char>(text[i]) >= 0x80)
+                    return false;
+            }
+            return true;
+        };
+        if (isAscii(a, aSize) || isAscii(b.data(), b.size()))
+            return false;
     }
     // Letters beyond ASCII: compare character by character.
-    const std::wstring wa = Utf8ToWide(a), wb = Utf8ToWide(b);
+    const std::wstring wa = Utf8ToWide(std::string(a, aSize)), wb = Utf8ToWide(b);
     if (wa.size() != wb.size())
         return false;
     for (size_t i = 0; i < wa.size(); ++i) {
@@ -70,20 +85,27 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
     return true;
 }
 
-// Finds the entry of folder named like name; exact first, then the first match in sorted order.
+// Finds the entry of folder named like name; exact first, then the first match in sorted order. A missed
+// picture extension is looked up this way several times per picture, so the folder is scanned, not listed.
 bool FindEntry(const std::string& folder, const std::string& name, std::string& found)
 {
     if (name == "." || name == ".." || Exists(folder + "/" + name)) {
         found = name;
         return true;
     }
-    for (const std::string& entry : ListFolder(folder.empty() ? "/" : folder)) {
-        if (SameIgnoringCase(entry, name)) {
-            found = entry;
-            return true;
+    DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
+    if (dir == nullptr)
+        return false;
+    bool any = false;
+    while (const dirent* entry = readdir(dir)) {
+        const size_t size = std::char_traits<char>::length(entry->d_name);
+        if (SameIgnoringCase(entry->d_name, size, name) && (!any || found.compare(entry->d_name) > 0)) {
+            found.assign(entry->d_name, size);
+            any = true;
         }
     }
-    return false;
+    closedir(dir);
+    return any;
 }
 
 } // namespace

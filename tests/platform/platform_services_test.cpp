@@ -85,6 +85,7 @@ TEST_F(PlatformFilesTest, ListsSortedAndPrefersTheExactName)
     const std::pair<std::string, std::string> cases[] = {
         {"/fonts/a.txt", "/Fonts/a.txt"},   // exact name wins over A.txt
         {"/FONTS/A.txt", "/Fonts/A.txt"},
+        {"/fonts/A.TXT", "/Fonts/A.txt"},   // no exact name: the first match in sorted order
         {"\\fonts\\B.TXT", "/Fonts/b.txt"},
         {"/fonts/c.DAT", "/Fonts/C.dat"},
         {"/fonts/new.bin", "/Fonts/new.bin"}, // a missing last name keeps its spelling
