@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
@@ -48,12 +49,16 @@ void InstallSessionSignals() {
     sigaction(SIGHUP, &sa, nullptr);
 }
 
-// Xlib's handler for a broken connection. When it returns, Xlib ends the process (exit status 1) and the
-// static shutdown runs; SIGALRM's default action is the backstop should anything in it still wait.
+// Xlib's handler for a broken connection. Returning would let Xlib call exit(), whose static shutdown runs while
+// the game's threads and its application (on the main thread's stack, inside this call) still use what it tears
+// down: glibc aborted on a corrupted heap. The process ends here instead, with the exit status Xlib gives, as a
+// killed one would: the player's files are only ever replaced whole. SIGALRM's default action is the backstop
+// should the flush still wait.
 extern "C" int OnDisplayLost(void* /*display*/) {
     gDisplayLost.store(true);
     alarm(kDisplayLossGraceSeconds);
-    return 0;
+    std::fflush(nullptr);
+    _exit(1);
 }
 
 void WatchForDisplayLoss() {

@@ -13,9 +13,8 @@ bool TakeEndSessionSignal();
 // True while a close or end-session signal waits for the pump; nothing is taken.
 bool SessionSignalPending();
 
-// Once Xlib is loaded (after the first window): when the connection to the X server breaks, Xlib ends the
-// process; from then on nothing may talk to the window system (a call waiting for its answer would wait for
-// ever), and should the shutdown still hang, the process ends within a second anyway.
+// Once Xlib is loaded (after the first window): when the connection to the X server breaks, the process ends at
+// once with exit status 1, as Xlib would end it, but without the static shutdown that other threads still race.
 void WatchForDisplayLoss();
 bool IsDisplayLost();
 
