@@ -46,34 +46,31 @@ wchar_t FoldCase(wchar_t c)
     return c;
 }
 
+bool IsAscii(const char* text, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 bool SameIgnoringCase(const char* a, size_t aSize, const std::string& b)
 {
-    bool ascii = true;
     if (aSize == b.size()) {
         bool same = true;
         for (size_t i = 0; i < aSize && same; ++i) {
             unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-            ascii = ascii && x < 0x80 && y < 0x80;
             if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
             if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
             same = x == y;
         }
         if (same)
             return true;
-        if (ascii)
-            return false;
-    } else {
-        // Folding maps no letter beyond ASCII into it: an ASCII name only matches an ASCII name of its length.
-        const auto isAscii = [](const char* text, size_t size) {
-            for (size_t i = 0; i < size; ++i) {
-                if (static_cast<unsigned char>(text[i]) >= 0x80)
-                    return false;
-            }
-            return true;
-        };
-        if (isAscii(a, aSize) || isAscii(b.data(), b.size()))
-            return false;
     }
+    // Folding maps no letter beyond ASCII into it: an ASCII name matches only the ASCII names compared above.
+    if (IsAscii(a, aSize) || IsAscii(b.data(), b.size()))
+        return false;
     // Letters beyond ASCII: compare character by character.
     const std::wstring wa = Utf8ToWide(std::string(a, aSize)), wb = Utf8ToWide(b);
     if (wa.size() != wb.size())
