@@ -2,6 +2,7 @@
 // per-user folder showing the frame on screen, upright and complete; Alt+Enter to a window and back keeps
 // drawing; and the Direct3D back ends show what OpenGL shows.
 #include "support/GameProcess.h"
+#include "support/ShownPictures.h"
 #include "support/XWindows.h"
 
 #include <gtest/gtest.h>
@@ -19,25 +20,6 @@ namespace {
 int Channel(uint32_t v, int shift)
 {
     return int((v >> shift) & 0xFF);
-}
-
-// Whether a window pixel lies within tolerance of the range of the screenshot's pixels around (x, y):
-// scaling with linear filtering mixes neighbours at edges.
-bool MatchesAround(const WindowPicture& shot, double x, double y, uint32_t seen, int tolerance)
-{
-    const int cx = int(x), cy = int(y);
-    for (int shift : {16, 8, 0}) {
-        int lo = 255, hi = 0;
-        for (int j = std::max(0, cy - 1); j <= std::min(shot.mHeight - 1, cy + 1); ++j)
-            for (int i = std::max(0, cx - 1); i <= std::min(shot.mWidth - 1, cx + 1); ++i) {
-                lo = std::min(lo, Channel(shot.At(i, j), shift));
-                hi = std::max(hi, Channel(shot.At(i, j), shift));
-            }
-        const int c = Channel(seen, shift);
-        if (c < lo - tolerance || c > hi + tolerance)
-            return false;
-    }
-    return true;
 }
 
 // What one run of the game showed: the window in full screen, the screenshot, the window after Alt+Enter and
@@ -100,6 +82,8 @@ void ToggleAndWait(const std::string& scratch, const std::string& window, int w,
 
 void CaptureGame(const std::string& sw, GameCapture& out)
 {
+    const WindowPicture menu = DataPicture("images/menu/Background.png");
+    ASSERT_GT(menu.mWidth, 0) << "the generated data (run qm-data)";
     const ScratchFolder folder("qm-screenshot-");
     const std::string& scratch = folder.Path();
     ASSERT_FALSE(scratch.empty());
@@ -114,9 +98,11 @@ void CaptureGame(const std::string& sw, GameCapture& out)
         return !window.empty() || game.HasExited();
     });
     ASSERT_FALSE(window.empty()) << game.Log();
-    // The main menu holds still once the splashes (about 2.5 s), the intro (2 s) and its slide-in are over;
-    // a key too early would photograph a picture that is still changing. Held for longer than the intro
-    // lasts, the picture is the menu's.
+    // The main menu holds still once the splashes, the intro and its slide-in are over; a key too early would
+    // photograph a picture that is still changing. The studio logo also holds still for seconds, longer on a
+    // busy machine, so the wait is for the menu's own background first.
+    ASSERT_TRUE(WaitUntil([&] { return MainMenuShown(DumpWindow(scratch, window, "menu.xwd"), menu); }))
+        << game.Log();
     ASSERT_TRUE(WaitForStillPicture(scratch, window, 3000)) << game.Log();
     ASSERT_FALSE(game.HasExited()) << game.Log();
 
@@ -167,7 +153,7 @@ void ExpectWindowShowsTheShot(const WindowPicture& shot, const WindowPicture& se
                 continue;
             const double sx = (wx + 0.5 - left) / scale - 0.5, sy = (wy + 0.5 - top) / scale - 0.5;
             ++sampled;
-            if (!MatchesAround(shot, sx, sy, seen.At(wx, wy), 16) && ++wrong <= 5)
+            if (!NearAround(shot, int(sx), int(sy), seen.At(wx, wy), 16) && ++wrong <= 5)
                 firsts << "\nwindow " << wx << "," << wy << " shows " << std::hex << seen.At(wx, wy)
                               << ", screenshot " << std::dec << int(sx) << "," << int(sy) << " has " << std::hex
                               << shot.At(int(sx), int(sy));

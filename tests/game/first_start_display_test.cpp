@@ -3,9 +3,8 @@
 // and Enter write the profile with its trophies; play shows the intro and then the camp, also in a screenshot; a
 // restart greets the player and play continues in the camp, whose tutorial waits for clicks on its objects; a
 // window close asks, and Yes ends the game with exit code 0. Every wait is on what the window shows or on a file, never a fixed time.
-#include "graphics/ImageDecoders.h"
-#include "support/GamePaks.h"
 #include "support/GameProcess.h"
+#include "support/ShownPictures.h"
 #include "support/XWindows.h"
 
 #include "tools/qm-data/Camp.h"
@@ -26,79 +25,6 @@ namespace {
 // A bound for each wait that only a stuck game reaches: a machine busy with other builds draws the game (on
 // Mesa's software renderer) many times slower than a quiet one, and loads the camp in minutes.
 constexpr int kWaitMs = 300000;
-
-// A picture of the generated data, as the game loads it (alpha dropped).
-WindowPicture DataPicture(const std::string& path)
-{
-    ScopedGamePaks paks(false);
-    WindowPicture picture;
-    const std::unique_ptr<ImageLib::Image> image = ImageLib::GetImage(path);
-    if (!image)
-        return picture;
-    picture.mWidth = image->mWidth;
-    picture.mHeight = image->mHeight;
-    picture.mPixels.assign(image->mBits.get(), image->mBits.get() + size_t(image->mWidth) * size_t(image->mHeight));
-    for (uint32_t& pixel : picture.mPixels)
-        pixel &= 0xFFFFFF;
-    return picture;
-}
-
-int Channel(uint32_t v, int shift) { return int((v >> shift) & 0xFF); }
-
-// Whether the colour lies within tolerance of the range of the picture's pixels around (x, y): scaling with
-// linear filtering mixes neighbours at edges.
-bool NearAround(const WindowPicture& picture, int x, int y, uint32_t seen, int tolerance)
-{
-    for (int shift : {16, 8, 0}) {
-        int lo = 255;
-        int hi = 0;
-        for (int j = std::max(0, y - 1); j <= std::min(picture.mHeight - 1, y + 1); ++j)
-            for (int i = std::max(0, x - 1); i <= std::min(picture.mWidth - 1, x + 1); ++i) {
-                lo = std::min(lo, Channel(picture.At(i, j), shift));
-                hi = std::max(hi, Channel(picture.At(i, j), shift));
-            }
-        const int c = Channel(seen, shift);
-        if (c < lo - tolerance || c > hi + tolerance)
-            return false;
-    }
-    return true;
-}
-
-// A rectangle of game coordinates, sampled every mStep units.
-struct Area {
-    int mLeft;
-    int mTop;
-    int mRight;
-    int mBottom;
-    int mStep;
-};
-
-// The share of the area's samples at which the seen picture (the game area scaled into it, aspect kept and
-// centred, or the game's own 1024 x 768 screenshot) shows the data picture placed with its top-left corner at
-// (left, top) in game coordinates.
-double ShareShowing(const WindowPicture& seen, const WindowPicture& picture, int left, int top, const Area& area)
-{
-    if (seen.mWidth <= 0 || picture.mWidth <= 0)
-        return 0.0;
-    const double scale = std::min(seen.mWidth / 1024.0, seen.mHeight / 768.0);
-    const double offsetX = (seen.mWidth - 1024 * scale) / 2;
-    const double offsetY = (seen.mHeight - 768 * scale) / 2;
-    int samples = 0;
-    int shown = 0;
-    for (int y = area.mTop; y < area.mBottom; y += area.mStep)
-        for (int x = area.mLeft; x < area.mRight; x += area.mStep) {
-            const int px = x - left;
-            const int py = y - top;
-            if (px < 0 || py < 0 || px >= picture.mWidth || py >= picture.mHeight)
-                continue;
-            const int wx = std::min(seen.mWidth - 1, int(offsetX + (x + 0.5) * scale));
-            const int wy = std::min(seen.mHeight - 1, int(offsetY + (y + 0.5) * scale));
-            ++samples;
-            if (NearAround(picture, px, py, seen.At(wx, wy), 24))
-                ++shown;
-        }
-    return samples == 0 ? 0.0 : double(shown) / samples;
-}
 
 int ElapsedMs(std::chrono::steady_clock::time_point since)
 {
@@ -224,7 +150,7 @@ protected:
     // The menu's background around its player name frame at (200, 110) and below it.
     bool MenuShown(const WindowPicture& seen) const
     {
-        return ShareShowing(seen, mMenu, 0, 0, {60, 180, 560, 250, 10}) > 0.9;
+        return MainMenuShown(seen, mMenu);
     }
     // The name frame (520 x 240, centred): its top and bottom edges.
     bool NameFrameShown(const WindowPicture& seen) const
