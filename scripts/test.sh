@@ -185,6 +185,8 @@ renderer_tests D3DLoaderThread.*
 graphics_tests ImageFiles.ADecodeBatch*"
 # The sanitizer builds come after the main suite, not beside it: even at the lowest priority a build beside the
 # tests slowed them by two fifths on 8 cores (the cores' other halves and the memory are shared), more than it gained.
+# Nor do the two builds run at once: each with a job per core, they took 331 s together on 8 cores against 272 s one
+# after the other.
 step "ThreadSanitizer build"
 sanitized_build build-tsan thread "$tsan_suites"
 step "ThreadSanitizer tests"
