@@ -2,8 +2,6 @@
 // extension calls through the entry points the renderer resolved.
 #include "platform/GlApi.h"
 
-#include "platform/Signals.h"
-
 #include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -148,8 +146,6 @@ public:
 
     bool MakeCurrent(void* window, void* context) override
     {
-        if (IsDisplayLost())
-            return false;
         return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window), static_cast<SDL_GLContext>(context)) == 0;
     }
 
@@ -158,8 +154,6 @@ public:
         if (context == nullptr)
             return;
         Pacers().Forget(context);
-        if (IsDisplayLost())
-            return;
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     }
 

@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include "platform/SdlVideo.h"
-#include "platform/Signals.h"
 
 #include <vector>
 
@@ -49,7 +48,7 @@ public:
     }
 
     void DestroyCursor(CursorHandle cursor) override {
-        if (cursor != nullptr && !IsDisplayLost())
+        if (cursor != nullptr)
             SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
     }
 

@@ -57,8 +57,7 @@ public:
     }
 
     void DestroyWindow(void* window) override {
-        // Without its X server the window is gone already.
-        if (window == nullptr || IsDisplayLost())
+        if (window == nullptr)
             return;
         SDL_DestroyWindow(Win(window));
         mTranslator.SetWindow(nullptr, 0);
@@ -109,8 +108,7 @@ public:
             SDL_ShowWindow(Win(window));
     }
     void HideWindow(void* window) override {
-        // SDL waits for the server's answer, which never comes from a lost one.
-        if (window != nullptr && !IsDisplayLost())
+        if (window != nullptr)
             SDL_HideWindow(Win(window));
     }
     void RaiseWindow(void* window) override {

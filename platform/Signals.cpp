@@ -18,14 +18,10 @@ std::atomic<int> gClose{0};
 std::atomic<int> gEndSession{0};
 std::atomic<int> gCloseSeen{0};
 std::atomic<bool> gHandlersInstalled{false};
-std::atomic<bool> gDisplayLost{false};
 std::atomic<bool> gDisplayWatched{false};
 constexpr unsigned kDisplayLossGraceSeconds = 1;
 
 extern "C" void OnSessionSignal(int sig) {
-    // Nothing pumps events any more: the signal ends the process itself.
-    if (gDisplayLost.load())
-        _exit(128 + sig);
     if (sig == SIGHUP || gCloseSeen.load() != 0) {
         gEndSession.store(1);
         return;
@@ -55,7 +51,6 @@ void InstallSessionSignals() {
 // killed one would: the player's files are only ever replaced whole. SIGALRM's default action is the backstop
 // should the flush still wait.
 extern "C" int OnDisplayLost(void* /*display*/) {
-    gDisplayLost.store(true);
     alarm(kDisplayLossGraceSeconds);
     std::fflush(nullptr);
     _exit(1);
@@ -76,8 +71,6 @@ void WatchForDisplayLoss() {
     }
     dlclose(x11);
 }
-
-bool IsDisplayLost() { return gDisplayLost.load(); }
 
 bool TakeCloseSignal() { return gClose.exchange(0) != 0; }
 bool TakeEndSessionSignal() { return gEndSession.exchange(0) != 0; }

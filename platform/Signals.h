@@ -16,6 +16,5 @@ bool SessionSignalPending();
 // Once Xlib is loaded (after the first window): when the connection to the X server breaks, the process ends at
 // once with exit status 1, as Xlib would end it, but without the static shutdown that other threads still race.
 void WatchForDisplayLoss();
-bool IsDisplayLost();
 
 } // namespace Mivo::Platform
