@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -82,6 +83,20 @@ bool SameIgnoringCase(const char* a, size_t aSize, const std::string& b)
     return true;
 }
 
+// Calls visit with the name and length of each entry of the folder, "." and ".." among them; false when the
+// folder cannot be read.
+template <class Visit>
+bool ForEachEntry(const char* folder, Visit&& visit)
+{
+    DIR* dir = opendir(folder);
+    if (dir == nullptr)
+        return false;
+    while (const dirent* entry = readdir(dir))
+        visit(entry->d_name, std::char_traits<char>::length(entry->d_name));
+    closedir(dir);
+    return true;
+}
+
 // Finds the entry of folder named like name; exact first, then the first match in sorted order. A missed
 // picture extension is looked up this way several times per picture, so the folder is scanned, not listed.
 bool FindEntry(const std::string& folder, const std::string& name, std::string& found)
@@ -90,18 +105,13 @@ bool FindEntry(const std::string& folder, const std::string& name, std::string& 
         found = name;
         return true;
     }
-    DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
-    if (dir == nullptr)
-        return false;
     bool any = false;
-    while (const dirent* entry = readdir(dir)) {
-        const size_t size = std::char_traits<char>::length(entry->d_name);
-        if (SameIgnoringCase(entry->d_name, size, name) && (!any || found.compare(entry->d_name) > 0)) {
-            found.assign(entry->d_name, size);
+    ForEachEntry(folder.empty() ? "/" : folder.c_str(), [&](const char* entry, size_t size) {
+        if (SameIgnoringCase(entry, size, name) && (!any || found.compare(entry) > 0)) {
+            found.assign(entry, size);
             any = true;
         }
-    }
-    closedir(dir);
+    });
     return any;
 }
 
@@ -129,15 +139,10 @@ bool SetWorkingFolder(const std::string& path)
 std::vector<std::string> ListFolder(const std::string& path)
 {
     std::vector<std::string> names;
-    DIR* dir = opendir(path.empty() ? "." : path.c_str());
-    if (dir == nullptr)
-        return names;
-    while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    closedir(dir);
+    ForEachEntry(path.empty() ? "." : path.c_str(), [&](const char* entry, size_t size) {
+        if (std::strcmp(entry, ".") != 0 && std::strcmp(entry, "..") != 0)
+            names.emplace_back(entry, size);
+    });
     std::sort(names.begin(), names.end());
     return names;
 }
