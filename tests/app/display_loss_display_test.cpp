@@ -14,7 +14,6 @@ namespace {
 
 TEST(GameDisplayLoss, TheGameEndsWithStatusOneAndNoCrashWhenItsXServerGoes)
 {
-    ASSERT_TRUE(Shell("xdotool version > /dev/null 2>&1")) << "xdotool is missing";
     ASSERT_TRUE(Shell("command -v xwd > /dev/null 2>&1")) << "xwd is missing (package x11-apps)";
     const ScratchFolder folder("qm-display-loss-");
     const std::string& scratch = folder.Path();

@@ -80,10 +80,9 @@ void ToggleAndWait(const std::string& scratch, const std::string& window, int w,
     EXPECT_TRUE(WaitForStillPicture(scratch, window, 300));
 }
 
-void CaptureGame(const std::string& sw, GameCapture& out)
+// menu: the main menu's background, as the data holds it.
+void CaptureGame(const std::string& sw, const WindowPicture& menu, GameCapture& out)
 {
-    const WindowPicture menu = DataPicture("images/menu/Background.png");
-    ASSERT_GT(menu.mWidth, 0) << "the generated data (run qm-data)";
     const ScratchFolder folder("qm-screenshot-");
     const std::string& scratch = folder.Path();
     ASSERT_FALSE(scratch.empty());
@@ -215,11 +214,13 @@ TEST(GameDisplay, EveryBackEndScreenshotsTheFrameKeepsDrawingAcrossAltEnterAndSh
     ASSERT_TRUE(Shell("xdotool version > /dev/null 2>&1")) << "xdotool is missing";
     ASSERT_TRUE(Shell("command -v xwd > /dev/null 2>&1")) << "xwd is missing (package x11-apps)";
     ASSERT_TRUE(Shell("command -v xwininfo > /dev/null 2>&1")) << "xwininfo is missing (package x11-utils)";
+    const WindowPicture menu = DataPicture("images/menu/Background.png");
+    ASSERT_GT(menu.mWidth, 0) << "the generated data (run qm-data)";
     GameCapture openGl;
     for (const char* sw : {"-gl", "-dx9", "-dx8"}) {
         SCOPED_TRACE(sw);
         GameCapture run;
-        CaptureGame(sw, run);
+        CaptureGame(sw, menu, run);
         if (HasFatalFailure())
             return;
         // The whole game area, every row, more than a blank screen.
