@@ -17,6 +17,7 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -44,7 +45,9 @@ public:
 TEST_F(GameFixtureTest, BootsStepsAndClicks) {
     const float start = Now();
     RunFor(1.0f);
-    EXPECT_NEAR(Now() - start, 1.0f, 1e-6f);
+    // Whole milliseconds: the boot steps the clock while it waits on the loader, so a slow machine starts late
+    // enough that a float of the time no longer holds microseconds.
+    EXPECT_EQ(std::lround((Now() - start) * 1000.0f), 1000);
     auto screen = std::make_shared<ButtonScreen>();
     Show(screen);
     EXPECT_EQ(App().GetTopScreen(), screen);
