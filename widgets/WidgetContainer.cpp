@@ -130,9 +130,11 @@ bool WidgetContainer::IsBelow(Widget* a, Widget* b) {
     return FindFirstOf(this, a, b) == 1;
 }
 
+// The marking walks below set flags only and change no list, so they walk the children in place: a copy
+// of each list on every change was a good part of a frame's allocations.
 void WidgetContainer::MarkAllDirty() {
     MarkDirty();
-    for (Widget* child : GetChildren()) {
+    for (Widget* child : mWidgets) {
         child->mDirty = true;
         child->MarkAllDirty();
     }
@@ -262,7 +264,7 @@ void WidgetContainer::MarkDirtyChild(Widget* child) {
         return;
     }
     bool found = false;
-    for (Widget* w : GetChildren()) {
+    for (Widget* w : mWidgets) {
         if (w == child)
             found = true;
         else if (found && w->mVisible && w->Intersects(child))
