@@ -9,9 +9,21 @@ mkfifo "$folder/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$folder/display" \
      >"$folder/xvfb.log" 2>&1 &
 server=$!
+# Xvfb checks for a stop just before it sleeps, and a SIGTERM landing between the two waits out its next timer:
+# with no client left, its screen saver's, ten minutes on. Until the server has ended, the signal goes again each
+# second, and after ten seconds a KILL (the helper's output away from the caller's, whose end it would hold up).
 cleanup() {
-  kill "$server" 2>/dev/null
+  kill -TERM "$server" 2>/dev/null
+  (
+    for ((i = 0; i < 10; i++)); do
+      sleep 1
+      kill -TERM "$server" 2>/dev/null || exit 0
+    done
+    kill -KILL "$server" 2>/dev/null
+  ) >/dev/null 2>&1 &
+  local again=$!
   wait "$server" 2>/dev/null
+  kill "$again" 2>/dev/null
   rm -rf "$folder"
 }
 trap cleanup EXIT
