@@ -11,6 +11,7 @@
 #include "base/OSFunctions.h"
 #include "base/TextUtils.h"
 #include "base/Threads.h"
+#include "platform/Files.h"
 
 namespace Mivo {
 
@@ -172,13 +173,24 @@ size_t PakInterface::ReadAt(PakCollection* collection, int64_t offset, void* buf
 {
     if (bytes == 0 || collection == nullptr || collection->mFile == nullptr)
         return 0;
-    size_t got = 0;
-    {
-        CriticalSectionLock lock(*mLock);
-        if (std::fseek(collection->mFile, long(offset), SEEK_SET) == 0)
-            got = std::fread(buffer, 1, bytes, collection->mFile);
-    }
+    constexpr size_t kBlockBytes = 64 * 1024;
     uint8_t* p = static_cast<uint8_t*>(buffer);
+    size_t got = 0;
+    if (bytes >= kBlockBytes) {
+        got = Platform::ReadFileAt(collection->mFile, offset, buffer, bytes);
+    } else {
+        CriticalSectionLock lock(*mLock);
+        std::vector<uint8_t>& block = collection->mBlock;
+        if (offset < collection->mBlockOffset ||
+            offset + int64_t(bytes) > collection->mBlockOffset + int64_t(block.size())) {
+            block.resize(kBlockBytes);
+            block.resize(Platform::ReadFileAt(collection->mFile, offset, block.data(), kBlockBytes));
+            collection->mBlockOffset = offset;
+        }
+        const int64_t from = offset - collection->mBlockOffset;
+        got = size_t(std::min<int64_t>(int64_t(bytes), int64_t(block.size()) - from));
+        std::memcpy(p, block.data() + from, got);
+    }
     for (size_t i = 0; i < got; ++i)
         p[i] ^= kPakXorKey;
     return got;

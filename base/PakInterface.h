@@ -38,6 +38,10 @@ struct PakCollection {
     int64_t mFileSize = 0;
     // The directory in archive order (names as stored, absolute offsets); for listing tools.
     std::vector<PakRecord> mEntries;
+    // The block of the file around the last small read, as stored: most readers take an entry a few bytes at a
+    // time (the directory a field at a time, text a character at a time), each a system call of its own otherwise.
+    std::vector<uint8_t> mBlock;
+    int64_t mBlockOffset = 0;
 };
 
 // The handle of one open file: an archive entry (mRecord set) or a loose disk file (mFile set).

@@ -208,6 +208,24 @@ FILE* OpenFile(const std::string& path, const std::string& mode)
     return std::fopen(resolved.c_str(), m.c_str());
 }
 
+size_t ReadFileAt(FILE* file, int64_t offset, void* to, size_t size)
+{
+    if (file == nullptr || offset < 0)
+        return 0;
+    const int fd = fileno(file);
+    char* at = static_cast<char*>(to);
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = pread(fd, at + got, size - got, off_t(offset) + off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    return got;
+}
+
 bool DeleteFile(const std::string& path)
 {
     const std::string resolved = ResolvePathCase(path);

@@ -2,6 +2,7 @@
 // file whatever the letter case of the names along its path.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ std::string ResolvePathCase(const std::string& path);
 
 // fopen on the case-resolved absolute path; the Windows-only mode letter "t" is dropped.
 FILE* OpenFile(const std::string& path, const std::string& mode);
+
+// Up to size bytes of an open file from the given offset, without moving its position (other readers of the
+// same FILE are not disturbed); the bytes really read, fewer only at the file's end or on an error.
+size_t ReadFileAt(FILE* file, int64_t offset, void* to, size_t size);
 
 bool DeleteFile(const std::string& path);
 // Gives the file a new name in one step; false, touching nothing, when a file of the new name exists.

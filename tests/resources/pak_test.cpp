@@ -413,6 +413,56 @@ TEST(PakInterfaceTest, ConcurrentReadersOfOneArchiveDoNotInterleave)
     EXPECT_EQ(mismatches.load(), 0);
 }
 
+// Small reads are served from a block of the file kept between them, large ones straight from the file: reads of
+// every size, at positions on either side of a block's edge and taking turns between two entries, give each
+// entry's own bytes.
+TEST(PakInterfaceTest, ReadsOfAnySizeAnywhereGiveTheEntrysBytes)
+{
+    std::string a(200000, '\0');
+    std::string b(150000, '\0');
+    for (size_t i = 0; i < a.size(); ++i)
+        a[i] = char(i * 7 + i / 251);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = char(i * 13 + i / 257);
+    PakTempFolder dir;
+    PakInterface layer;
+    ASSERT_TRUE(layer.AddPakFile(WritePak(dir, "s.pak", {{"a.bin", a}, {"b.bin", b}})));
+    PakFile* fa = layer.FOpen("a.bin", "rb");
+    PakFile* fb = layer.FOpen("b.bin", "rb");
+    ASSERT_NE(fa, nullptr);
+    ASSERT_NE(fb, nullptr);
+    const struct {
+        long position;
+        size_t bytes;
+    } reads[] = {{0, 1}, {1, 7}, {65530, 12}, {65536, 65536}, {3, 65535}, {131000, 69000},
+                 {199990, 100}, {60000, 4096}, {100, 200000}, {149999, 5}};
+    auto check = [&](PakFile* file, const std::string& expected, long position, size_t bytes) {
+        ASSERT_EQ(layer.FSeek(file, position, 0), 0);
+        const long from = layer.FTell(file);
+        std::string got(bytes, '\0');
+        got.resize(layer.FRead(&got[0], 1, bytes, file));
+        EXPECT_EQ(got, expected.substr(size_t(from), bytes)) << position << " + " << bytes;
+    };
+    // One entry's reads in a row, then the two entries' reads taking turns.
+    for (const auto& r : reads)
+        check(fa, a, r.position, r.bytes);
+    // A whole entry in reads of an odd size: some fall across a block's edge, and each still reads whole.
+    ASSERT_EQ(layer.FSeek(fb, 0, 0), 0);
+    std::string whole;
+    char piece[13];
+    size_t n;
+    while ((n = layer.FRead(piece, 1, sizeof piece, fb)) == sizeof piece)
+        whole.append(piece, n);
+    whole.append(piece, n);
+    EXPECT_EQ(whole, b);
+    for (const auto& r : reads) {
+        check(fb, b, r.position, r.bytes);
+        check(fa, a, r.position, r.bytes);
+    }
+    layer.FClose(fa);
+    layer.FClose(fb);
+}
+
 TEST(PakFreeFunctions, UseTheProcessWideLayerOrTheDiskWithoutOne)
 {
     PakTempFolder dir;
