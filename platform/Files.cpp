@@ -7,13 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "platform/Utf8Text.h"
 
@@ -97,21 +101,100 @@ bool ForEachEntry(const char* folder, Visit&& visit)
     return true;
 }
 
-// Finds the entry of folder named like name; exact first, then the first match in sorted order. A missed
-// picture extension is looked up this way several times per picture, so the folder is scanned, not listed.
-bool FindEntry(const std::string& folder, const std::string& name, std::string& found)
+// A folder's names as last read, kept while the folder stays as it was: a missed name (a picture's other
+// extensions, a file the data has only in a pak) is looked up again and again in the same few folders.
+class KeptFolderNames {
+public:
+    // File systems keep times to a tick of up to two seconds: a folder changed within the last few could change
+    // again without its times moving.
+    static inline std::atomic<int> sSettleSeconds{3};
+
+    // The names of the folder (its stat given), without "." and ".."; empty when it cannot be read.
+    std::shared_ptr<const std::vector<std::string>> Of(const std::string& folder, const struct stat& st)
+    {
+        const bool settled = Settled(st);
+        if (settled) {
+            std::lock_guard<std::mutex> lock(mLock);
+            auto it = mKept.find(folder);
+            if (it != mKept.end() && it->second.Same(st))
+                return it->second.mNames;
+        }
+        auto names = std::make_shared<std::vector<std::string>>();
+        ForEachEntry(folder.empty() ? "/" : folder.c_str(), [&](const char* entry, size_t size) {
+            if (std::strcmp(entry, ".") != 0 && std::strcmp(entry, "..") != 0)
+                names->emplace_back(entry, size);
+        });
+        if (settled) {
+            std::lock_guard<std::mutex> lock(mLock);
+            if (mKept.size() >= kMaxFolders)
+                mKept.clear();
+            mKept[folder] = Kept{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, names};
+        }
+        return names;
+    }
+
+private:
+    static constexpr size_t kMaxFolders = 256;
+
+    struct Kept {
+        dev_t mDevice;
+        ino_t mNode;
+        timespec mModified;
+        timespec mChanged;
+        std::shared_ptr<const std::vector<std::string>> mNames;
+
+        bool Same(const struct stat& st) const
+        {
+            return mDevice == st.st_dev && mNode == st.st_ino && SameTime(mModified, st.st_mtim) &&
+                   SameTime(mChanged, st.st_ctim);
+        }
+    };
+
+    static bool SameTime(const timespec& a, const timespec& b)
+    {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+    static bool Settled(const struct stat& st)
+    {
+        timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const int settle = sSettleSeconds.load();
+        return now.tv_sec - st.st_mtim.tv_sec > settle && now.tv_sec - st.st_ctim.tv_sec > settle;
+    }
+
+    std::mutex mLock;
+    std::unordered_map<std::string, Kept> mKept;
+};
+
+KeptFolderNames& TheKeptFolderNames()
 {
-    if (name == "." || name == ".." || Exists(folder + "/" + name)) {
+    static KeptFolderNames kept;
+    return kept;
+}
+
+// Finds the entry of folder named like name: exact first, then the first match in sorted order. folderStat is
+// the folder's when the caller has it; exactMissing, that the exact name is known not to exist.
+bool FindEntry(const std::string& folder, const std::string& name, std::string& found,
+               const struct stat* folderStat = nullptr, bool exactMissing = false)
+{
+    if (name == "." || name == ".." || (!exactMissing && Exists(folder + "/" + name))) {
         found = name;
         return true;
     }
+    struct stat st {};
+    if (folderStat == nullptr) {
+        if (stat(folder.empty() ? "/" : folder.c_str(), &st) != 0)
+            return false;
+        folderStat = &st;
+    }
+    const auto names = TheKeptFolderNames().Of(folder, *folderStat);
     bool any = false;
-    ForEachEntry(folder.empty() ? "/" : folder.c_str(), [&](const char* entry, size_t size) {
-        if (SameIgnoringCase(entry, size, name) && (!any || found.compare(entry) > 0)) {
-            found.assign(entry, size);
+    for (const std::string& entry : *names) {
+        if (SameIgnoringCase(entry.data(), entry.size(), name) && (!any || found.compare(entry) > 0)) {
+            found = entry;
             any = true;
         }
-    });
+    }
     return any;
 }
 
@@ -169,7 +252,6 @@ std::string ResolvePathCase(const std::string& path)
     if (Exists(absolute))
         return absolute;
 
-    // Walk the names one by one from the root.
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= absolute.size()) {
@@ -180,10 +262,27 @@ std::string ResolvePathCase(const std::string& path)
             parts.push_back(absolute.substr(start, slash - start));
         start = slash + 1;
     }
+    auto join = [&parts](size_t count) {
+        std::string joined;
+        for (size_t i = 0; i < count; ++i)
+            joined += "/" + parts[i];
+        return joined;
+    };
+    // The deepest folder that exists as written: the names down to it are taken as they are, and the first
+    // name below it is known to be missing as written.
+    size_t kept = parts.size();
     std::string resolved;
-    for (size_t i = 0; i < parts.size(); ++i) {
+    struct stat folder {};
+    do {
+        if (kept == 0)
+            return std::string();
+        --kept;
+        resolved = join(kept);
+    } while (stat(resolved.empty() ? "/" : resolved.c_str(), &folder) != 0);
+    // Then the names below it one by one, whatever their letter case.
+    for (size_t i = kept; i < parts.size(); ++i) {
         std::string found;
-        if (!FindEntry(resolved, parts[i], found)) {
+        if (!FindEntry(resolved, parts[i], found, i == kept ? &folder : nullptr, i == kept)) {
             if (i + 1 == parts.size())
                 return resolved + "/" + parts[i];
             return std::string();
@@ -224,6 +323,11 @@ size_t ReadFileAt(FILE* file, int64_t offset, void* to, size_t size)
         got += size_t(n);
     }
     return got;
+}
+
+void SetFolderSettleSeconds(int seconds)
+{
+    KeptFolderNames::sSettleSeconds = seconds;
 }
 
 bool DeleteFile(const std::string& path)

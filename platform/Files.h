@@ -31,6 +31,11 @@ FILE* OpenFile(const std::string& path, const std::string& mode);
 // same FILE are not disturbed); the bytes really read, fewer only at the file's end or on an error.
 size_t ReadFileAt(FILE* file, int64_t offset, void* to, size_t size);
 
+// The lookup keeps the names of the folders it reads while they stay unchanged; a folder whose times are
+// within this many seconds of the clock is read afresh each time (3 by default: file systems keep times to a
+// tick of up to two seconds). For tests that cannot wait that long.
+void SetFolderSettleSeconds(int seconds);
+
 bool DeleteFile(const std::string& path);
 // Gives the file a new name in one step; false, touching nothing, when a file of the new name exists.
 bool MoveFileNoReplace(const std::string& from, const std::string& to);

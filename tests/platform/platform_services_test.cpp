@@ -11,7 +11,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -93,6 +95,27 @@ TEST_F(PlatformFilesTest, ListsSortedAndPrefersTheExactName)
     for (const auto& c : cases)
         EXPECT_EQ(ResolvePathCase(root + c.first), root + c.second) << c.first;
     EXPECT_EQ(ResolvePathCase(root + "/nofolder/x.txt"), "");
+}
+
+// The lookup keeps a folder's names once the folder has settled: a name added or removed there later is still
+// seen, as the folder's times move with it.
+TEST_F(PlatformFilesTest, KeptFolderNamesFollowTheFolder)
+{
+    const std::string fonts = (mRoot / "Fonts").string();
+    struct stat st {};
+    ASSERT_EQ(stat(fonts.c_str(), &st), 0);
+    SetFolderSettleSeconds(0);
+    // Settled: the clock is past the second the folder last changed in.
+    while (time(nullptr) <= st.st_ctim.tv_sec)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    EXPECT_EQ(ResolvePathCase(fonts + "/D.BIN"), fonts + "/D.BIN");
+    EXPECT_EQ(ResolvePathCase(fonts + "/B.TXT"), fonts + "/b.txt");
+    std::ofstream(mRoot / "Fonts" / "d.bin") << "d";
+    EXPECT_EQ(ResolvePathCase(fonts + "/D.BIN"), fonts + "/d.bin");
+    fs::remove(mRoot / "Fonts" / "b.txt");
+    EXPECT_EQ(ResolvePathCase(fonts + "/B.TXT"), fonts + "/B.TXT");
+    SetFolderSettleSeconds(3);
 }
 
 // A write replaces the whole file or leaves the old one as it was, with no temporary file left.
