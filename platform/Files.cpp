@@ -119,11 +119,7 @@ public:
             if (it != mKept.end() && it->second.Same(st))
                 return it->second.mNames;
         }
-        auto names = std::make_shared<std::vector<std::string>>();
-        ForEachEntry(folder.empty() ? "/" : folder.c_str(), [&](const char* entry, size_t size) {
-            if (std::strcmp(entry, ".") != 0 && std::strcmp(entry, "..") != 0)
-                names->emplace_back(entry, size);
-        });
+        auto names = std::make_shared<const std::vector<std::string>>(ListFolder(folder.empty() ? "/" : folder));
         if (settled) {
             std::lock_guard<std::mutex> lock(mLock);
             if (mKept.size() >= kMaxFolders)
