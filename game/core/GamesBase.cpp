@@ -255,6 +255,8 @@ void GamesBase::mReset()
 void GamesBase::Close()
 {
     SaveState();
+    // A scene on its way out runs its closing steps whatever held it still (a trophy's popup, a question).
+    mFrozen = false;
     mClosingScene = true;
     mFinished = false;
     TGameBaseWidget::Close();

@@ -56,6 +56,14 @@ namespace {
 
 std::vector<sLocationSaveObjectId>* sObjectIdTrace = nullptr;
 
+// A trophy whose popup was on screen (its countdown run out) is announced again after a continue, as a new one is.
+void AnnounceAgain(std::vector<std::shared_ptr<GamesBase::sNewTrophyInfo>>& notices)
+{
+    for (const std::shared_ptr<GamesBase::sNewTrophyInfo>& notice : notices)
+        if (notice->mCountdown <= 0.0f)
+            notice->mCountdown = 1.0f;
+}
+
 void PutWord(std::string& out, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -297,15 +305,14 @@ void GamesBase::SaveLocationState()
     const std::wstring path = GetLocationSavePath(*profile);
     if (path.empty())
         return;
-    // The quit question is never saved, and neither is the freeze it holds the scene in while it waits: a scene
-    // covered with the question open (a hand-over bringing its next screen) would continue frozen for good. The
-    // save holds the scene as it stood before the question.
-    struct sQuestionThawed {
+    // Nothing that holds a scene still is saved: the quit question and a trophy's popup do not come back with a
+    // continue, and a scene continued frozen would stay so for good (its steps never run, its exit never answers).
+    struct sThawed {
         bool& mFrozen;
         const bool mWas;
-        sQuestionThawed(bool& frozen, bool asSaved) : mFrozen(frozen), mWas(frozen) { mFrozen = asSaved; }
-        ~sQuestionThawed() { mFrozen = mWas; }
-    } thawed(mFrozen, mQuitQuestionOpen ? mFrozenBeforeQuestion : mFrozen);
+        explicit sThawed(bool& frozen) : mFrozen(frozen), mWas(frozen) { mFrozen = false; }
+        ~sThawed() { mFrozen = mWas; }
+    } thawed(mFrozen);
     // The body is made whole in memory first: a save that breaks off never touches the file.
     std::string body;
     try {
@@ -404,13 +411,19 @@ void GamesBase::SaveSceneState(boost::archive::binary_oarchive& ar)
     SaveTrackedCommands(ar);
     ar << mTimers;
     nsFunctionInfo::SaveFunctor(ar, mDetachAction);
-    const std::vector<std::shared_ptr<sNewTrophyInfo>> notices = GetTrophyNotices();
+    // A popup on screen goes with the game: the save holds its trophy as still to announce.
+    std::vector<std::shared_ptr<sNewTrophyInfo>> notices;
+    for (const std::shared_ptr<sNewTrophyInfo>& notice : GetTrophyNotices())
+        notices.push_back(std::make_shared<sNewTrophyInfo>(*notice));
+    AnnounceAgain(notices);
     ar << notices;
 }
 
 void GamesBase::LoadSceneState(boost::archive::binary_iarchive& ar)
 {
     LoadWidgetState(ar);
+    // Saves of earlier builds may hold a frozen scene: nothing that froze it comes back (see SaveLocationState).
+    mFrozen = false;
     int32_t observationPoints = 0;
     int32_t tracePoints = 0;
     ar >> observationPoints >> tracePoints;
@@ -418,7 +431,10 @@ void GamesBase::LoadSceneState(boost::archive::binary_iarchive& ar)
     mTracePoints = tracePoints;
     ar >> mStarted;
     LoadHiddenObjectsLists(ar, mHiddenObjectsLists);
-    ar >> mClosingScene;
+    // A continued scene is not on its way out, whatever it was doing when it was saved (a close saves too).
+    bool closing = false;
+    ar >> closing;
+    mClosingScene = false;
     LoadTrackedCommands(ar);
     mTimers.clear();
     ar >> mTimers;
@@ -428,6 +444,7 @@ void GamesBase::LoadSceneState(boost::archive::binary_iarchive& ar)
     ar >> notices;
     // A damaged save may hold empty entries; the queue never does.
     notices.erase(std::remove(notices.begin(), notices.end(), nullptr), notices.end());
+    AnnounceAgain(notices);
     ReplaceTrophyNotices(std::move(notices));
     SetCurrentScene(this);
 }

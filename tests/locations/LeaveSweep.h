@@ -35,6 +35,7 @@
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationE.h"
 #include "game/minigames/HiddenMatchingElements.h"
+#include "scene/WidgetFader.h"
 
 #include <gtest/gtest.h>
 
@@ -425,16 +426,39 @@ protected:
                 why = "Play brought up no game; on top: " + TopScreenName();
                 return false;
             }
+            const float cameUp = this->Now();
+            if (!ShownSoon(why))
+                return false;
             // A location settles as WaitBuilt has it, a search's scene too (it holds its finds in its container).
             const std::shared_ptr<Widget> top = TopScreen();
             if (!std::dynamic_pointer_cast<TakeUseGamesBase>(top))
                 break;
-            this->RunFor(1.5f);
+            this->RunFor(std::max(0.0f, 1.5f - (this->Now() - cameUp)));
             if (TopScreen() == top || tries == 4)
                 break;
         }
         this->AnswerTrophiesBeforeInput();
         return true;
+    }
+
+    // A game screen that came up is drawn within a second: shown, and its cover lifted (a cover left over it, a
+    // scene that never thaws to lift it, is a black screen to the player).
+    bool ShownSoon(std::string& why)
+    {
+        const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen());
+        if (!game)
+            return true;
+        const auto shown = [&] {
+            const std::shared_ptr<TWidgetFader> cover = game->GetCover();
+            return game->mVisible && (!cover || !cover->mVisible || cover->GetValue() < 0.05f);
+        };
+        for (int i = 0; i < static_cast<int>(1.0f / this->GetStep()) && !shown(); ++i)
+            this->Step();
+        if (shown())
+            return true;
+        why = "the continued " + TopScreenName() + " is not drawn a second after it came up" +
+              (game->mVisible ? ": its cover stays over it" : ": it is hidden");
+        return false;
     }
 
     // ------------------------------------------------------------------ the runs
