@@ -2,6 +2,7 @@
 // overlay, timers, hidden-object lists and the trophy announcements.
 #include "game/core/GamesBase.h"
 
+#include "app/GameEvents.h"
 #include "app/MivoAppBase.h"
 #include "base/IMainLoop.h"
 #include "base/InputManager.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <typeinfo>
 
 namespace Mivo {
@@ -400,10 +402,49 @@ void GamesBase::UpdateF(float dt)
     mHintBox->Update(dt);
     mPanelText->Update(dt);
     ShowSaveNotice();
+    NoteMoments();
 
     if (mFirstFrames > 0 && --mFirstFrames == 0)
         if (const std::shared_ptr<IMainLoop> loop = System::GetMainLoop())
             loop->TakeSnapshot();
+}
+
+void GamesBase::NoteMoments()
+{
+    if (!AreGameEventsHeard())
+        return;
+    // What comes and goes over the scene (the critical moment's scene among them), each with the moment a fade
+    // begins: a reader of a play, and a test that leaves the game at each moment, sees when the scene stood half
+    // covered.
+    const auto fading = [](const std::shared_ptr<Hint>& hint) { return hint->IsActive() && !hint->IsShowing(); };
+    const std::shared_ptr<TWidgetFader> cover = GetCover();
+    const struct {
+        const char* mName;
+        bool mShown;
+        bool mFading;
+    } moments[] = {
+        {"text", mHintBox->IsActive(), fading(mHintBox)},
+        {"message", mMessageHint->IsActive(), fading(mMessageHint)},
+        {"panel", mPanelText->IsActive(), fading(mPanelText)},
+        {"moment", mMajorHintScreen && mMajorHintScreen->IsActive(),
+         mMajorHintScreen && mMajorHintScreen->IsActive() && mMajorHintScreen->IsFading()},
+        {"trophy", mMenu && mMenu->IsTrophyPopupShown(), false},
+        {"pointer", (mPointArrow && mPointArrow->GetHint() && mPointArrow->GetHint()->IsActive()) ||
+                        (mObjectArrow && mObjectArrow->GetHint() && mObjectArrow->GetHint()->IsActive()),
+         false},
+        {"cover", cover && cover->mVisible, false},
+    };
+    uint32_t seen = 0;
+    for (size_t i = 0; i < std::size(moments); ++i) {
+        const uint32_t shown = 1u << (2 * i);
+        const uint32_t fades = 2u << (2 * i);
+        seen |= (moments[i].mShown ? shown : 0u) | (moments[i].mFading ? fades : 0u);
+        if ((seen ^ mMomentsSeen) & shown)
+            NoteGameEvent(moments[i].mShown ? "shown" : "hidden", moments[i].mName);
+        else if ((seen & ~mMomentsSeen) & fades)
+            NoteGameEvent("fading", moments[i].mName);
+    }
+    mMomentsSeen = seen;
 }
 
 void GamesBase::ShowSaveNotice()

@@ -147,6 +147,8 @@ public:
 
     // A notice about the saves still to be shown goes into the hint box of the scene on top.
     void ShowSaveNotice();
+    // The event log's "shown", "fading" and "hidden" lines for texts, panels, popups, pointers and the cover.
+    void NoteMoments();
     // Writes the current profile's location save from this started scene.
     virtual void SaveLocationState();
     // Reads the current profile's location save into this scene when it is intact; a save that breaks off
@@ -566,6 +568,7 @@ protected:
     bool mClosingScene;
     bool mFinished;
     int mFirstFrames;
+    uint32_t mMomentsSeen = 0; // NoteMoments: what was over the scene at the last update
     std::vector<CommandPtr> mTrackedCommands;
     std::vector<sKeptSound> mKeptSounds;
     std::vector<sSimpleTimer> mTimers;

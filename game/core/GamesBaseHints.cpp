@@ -2,6 +2,7 @@
 // on clicks while a text shows, the modal click, and the class-wide placement of the hint box.
 #include "game/core/GamesBase.h"
 
+#include "app/GameEvents.h"
 #include "app/MivoAppBase.h"
 #include "base/IZoomManager.h"
 #include "base/System.h"
@@ -223,6 +224,7 @@ float GamesBase::ShowMessage(const std::string& textId, int duration, float fade
 
 void GamesBase::ShowModalMessage(const std::string& textId, const Action& endAction)
 {
+    NoteGameEvent("shown", "lesson");
     ZoomOut();
     ShowMessage(textId, -1, kModalFadeTime, endAction);
     LockMenuButtons(true);

@@ -2,6 +2,7 @@
 // the saved form.
 #include "game/core/HOSubgame.h"
 
+#include "app/GameEvents.h"
 #include "app/MivoAppBase.h"
 #include "base/ICursorManager.h"
 #include "base/System.h"
@@ -266,6 +267,7 @@ void HOSubgame::UpdateCursor()
 void HOSubgame::OnListFinished()
 {
     mFinished = true;
+    NoteGameEvent("won", "search " + mName);
     if (mUseCustomCursor)
         SetCurrentCursor(0);
     const std::shared_ptr<TakeUseGamesBase> owner = LiveOwner();

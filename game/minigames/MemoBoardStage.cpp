@@ -148,7 +148,8 @@ void TMemoBoard::SetupStage()
     if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
         SelectNotedPlaylist(*music, GetClassName());
 
-    if (mCrystalFound) {
+    // An ended board keeps its accept off: a click there would start its fall again after a continue.
+    if (mCrystalFound && !mMinigameEnded) {
         SetAcceptEnabled(false);
         AddTrackedCommand(nsFunctionInfo::Transient([this] { SetAcceptEnabled(true); }), 0.0f,
                           mGemCount <= kMinGems ? 1.0f : 5.0f);

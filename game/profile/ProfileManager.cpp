@@ -249,6 +249,14 @@ bool ProfileManager::DeleteProfile(const std::wstring& name, const std::string& 
     const std::string id = MakeProfileId(entry.mSlot);
     // The save first: a save left without its profile would be taken up by the next profile of that slot.
     bool deleted = DeleteTemporariesOf(id + extraSuffix) && DeleteIfPresent(ProfilePath(id + extraSuffix));
+    // The saves its location kept aside as unreadable go with it: a new profile in the slot is another player.
+    if (!extraSuffix.empty()) {
+        const std::wstring kept = UTF8ToWString(id + extraSuffix + ".damaged");
+        for (const std::wstring& file : ListDiskFolder(GetProfileFolder()))
+            if (file.compare(0, kept.size(), kept) == 0 &&
+                (file.size() == kept.size() || file[kept.size()] == L'-'))
+                deleted = DeleteIfPresent(ProfilePath(WStringToUTF8(file))) && deleted;
+    }
     deleted = deleted && DeleteTemporariesOf(id + ".xml") && DeleteIfPresent(ProfilePath(id + ".xml"));
     ScanProfiles();
     return deleted;

@@ -35,6 +35,7 @@
 #include <atomic>
 #include <csignal>
 #include <dirent.h>
+#include <fstream>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -684,6 +685,11 @@ TEST_F(LocationSaveTest, DeletingAProfileTakesItsSaveAlong)
     ASSERT_TRUE(DiskFileExists(profileFile));
     ASSERT_NE(UseProfile(2), nullptr);
     const std::wstring otherProfile = GetProfileFilePath("Profile_02.xml");
+    // Unreadable saves kept aside, the player's and another's: only the player's go with it.
+    const std::vector<std::wstring> keptAside = {save + L".damaged", save + L".damaged-2"};
+    const std::wstring othersKept = GetProfileFilePath("Profile_02.locsave.damaged");
+    for (const std::wstring& file : {keptAside[0], keptAside[1], othersKept})
+        std::ofstream(WStringToUTF8(file), std::ios::binary) << "unreadable";
 
     EXPECT_FALSE(DeleteProfile(L"Nobody"));
     EXPECT_TRUE(DiskFileExists(save));
@@ -694,7 +700,10 @@ TEST_F(LocationSaveTest, DeletingAProfileTakesItsSaveAlong)
     EXPECT_TRUE(DeleteProfile(L"Player 1"));
     EXPECT_FALSE(DiskFileExists(save));
     EXPECT_FALSE(DiskFileExists(profileFile));
+    for (const std::wstring& file : keptAside)
+        EXPECT_FALSE(DiskFileExists(file)) << WStringToUTF8(file);
     EXPECT_TRUE(DiskFileExists(otherProfile));
+    EXPECT_TRUE(DiskFileExists(othersKept));
     ASSERT_NE(GetCurrentProfile(), nullptr);
     EXPECT_EQ(GetCurrentProfile()->GetName(), L"Player 2");
 

@@ -73,13 +73,6 @@ inline const std::vector<std::string>& SweepLocations()
     return names;
 }
 
-// The game seconds after a step at which the sweep leaves.
-inline const std::vector<float>& SweepMoments()
-{
-    static const std::vector<float> moments = {0.0f, 0.5f, 2.5f};
-    return moments;
-}
-
 using SweepBase = ChapterLocationPlayer<TrapPlayer<SlidersFixture>>;
 
 class LeaveSweep : public WalkthroughRunner<SweepBase> {
@@ -91,6 +84,10 @@ public:
         bool mLeave = false;
         eSweepWay mWay = eSweepWay::Menu;
         float mMoment = 0.0f;
+        // Left in the middle of the step instead: at its leave point of that index (as the clean run logged them,
+        // see IsLeavePoint) and that many frames after it; -1 for the step's end.
+        int mEvent = -1;
+        int mFrames = 0;
     };
 
     struct sTally {
@@ -98,6 +95,7 @@ public:
         int mSameFiles = 0;  // machine down with the files of a down already continued: passed over
         int mNoMenu = 0;     // the in-game menu could not be opened there
         int mRedone = 0;     // steps run again after a continue
+        int mMissed = 0;     // leave points of the clean run that a step's replay did not log
         std::vector<std::string> mFailures;
     };
 
@@ -441,6 +439,45 @@ protected:
         return true;
     }
 
+    // A line of the log the sweep may leave at: a screen pushed, popped or on top, a cutscene begun, a text,
+    // panel, lesson, pointer, popup or cover shown, fading or hidden, a search won. The loader's screen comes as
+    // real time goes, so it is no place the replays could find again.
+    static bool IsLeavePoint(const std::string& line)
+    {
+        if (line.find("LoadingScreen") != std::string::npos)
+            return false;
+        for (const char* kind : {"push ", "pop ", "top ", "cutscene "})
+            if (line.compare(0, std::char_traits<char>::length(kind), kind) == 0)
+                return true;
+        return IsMomentLine(line);
+    }
+
+    // Thrown from a frame to break off a step at the leave point chosen.
+    struct sLeaveNow {};
+
+    // From now on each frame counts the leave points logged; FRAMES frames after the one of index EVENT, the step
+    // under way is broken off.
+    void ArmEventLeave(int event, int frames)
+    {
+        size_t read = this->EventLog().size();
+        int count = 0;
+        int wait = -1;
+        this->SetAfterFrame([this, read, count, wait, event, frames]() mutable {
+            const std::vector<std::string>& log = this->EventLog();
+            for (; read < log.size(); ++read)
+                if (IsLeavePoint(log[read]) && count++ == event && wait < 0) {
+                    mLeftAt = log[read];
+                    wait = frames;
+                }
+            if (wait == 0)
+                throw sLeaveNow();
+            if (wait > 0)
+                --wait;
+        });
+    }
+
+    void DisarmEventLeave() { this->SetAfterFrame(nullptr); }
+
     // A game screen that came up is drawn within a second: shown, and its cover lifted (a cover left over it, a
     // scene that never thaws to lift it, is a black screen to the player).
     bool ShownSoon(std::string& why)
@@ -448,12 +485,20 @@ protected:
         const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen());
         if (!game)
             return true;
+        const auto settled = [&] {
+            if (!this->App().IsLoadingSettled())
+                this->WaitForLoading();
+        };
         const auto shown = [&] {
             const std::shared_ptr<TWidgetFader> cover = game->GetCover();
             return game->mVisible && (!cover || !cover->mVisible || cover->GetValue() < 0.05f);
         };
-        for (int i = 0; i < static_cast<int>(1.0f / this->GetStep()) && !shown(); ++i)
+        // A second of the game's time once what it loads is in.
+        settled();
+        for (int i = 0; i < static_cast<int>(1.0f / this->GetStep()) && !shown(); ++i) {
             this->Step();
+            settled();
+        }
         if (shown())
             return true;
         why = "the continued " + TopScreenName() + " is not drawn a second after it came up" +
@@ -475,6 +520,7 @@ protected:
         std::vector<std::string> mExpected; // the expected log from the start on, without the hand-over mark
         size_t mFirst = 0;                  // the first step after the script's own start
         std::vector<sBoundary> mBoundaries; // before step i, and after the last
+        std::vector<std::vector<std::string>> mLeavePoints; // the leave points step i logged in the clean run
         Files mStart;
     };
 
@@ -695,10 +741,16 @@ protected:
         mCursor = 0;
         mAhead.clear();
         mCompletions = 0;
+        run.mLeavePoints.assign(steps.size(), {});
         const auto mark = [&](size_t at) { run.mBoundaries[at] = {TopScreenName(), TopScene(), mCursor}; };
         mark(run.mFirst);
         for (size_t i = run.mFirst; i < steps.size(); ++i) {
-            if (!this->RunStep(steps[i], why) || this->HasFatalFailure()) {
+            const size_t logged = this->EventLog().size();
+            const bool ran = this->RunStep(steps[i], why);
+            for (size_t l = logged; l < this->EventLog().size(); ++l)
+                if (IsLeavePoint(this->EventLog()[l]))
+                    run.mLeavePoints[i].push_back(this->EventLog()[l]);
+            if (!ran || this->HasFatalFailure()) {
                 why = "the clean run: " + WhereIs(run.mScript, steps[i]) + ": " + why;
                 return false;
             }
@@ -1046,13 +1098,62 @@ protected:
         bool resumed = false;
         while (true) {
             const sLeave leave = b >= nextLeave ? choose(b) : sLeave();
+            // A leave in the middle of a step: the step run until its leave point, and broken off there.
+            std::string midStep;
+            if (leave.mLeave && leave.mEvent >= 0 && b < steps.size()) {
+                const size_t step = b;
+                const int inputs = this->GetInputsBegun();
+                bool broken = false;
+                bool ran = false;
+                ArmEventLeave(leave.mEvent, leave.mFrames);
+                try {
+                    ran = SweepStep(run, b, resumed, why);
+                } catch (const sLeaveNow&) {
+                    broken = true;
+                }
+                DisarmEventLeave();
+                if (!broken) {
+                    // The replay did not log the clean run's leave point (it went by while a continue redid the
+                    // step): the step went on to its end.
+                    ++tally.mMissed;
+                    if (!ran || this->HasFatalFailure()) {
+                        fail(WhereIs(run.mScript, steps[step]) + ": " + why);
+                        if (this->HasFatalFailure() || !replayTo(step + 1))
+                            break;
+                        continue;
+                    }
+                    resumed = false;
+                    if (!Follow(run, NewLines(), why)) {
+                        fail("after " + WhereIs(run.mScript, steps[step]) + ": " + why);
+                        if (!replayTo(b))
+                            break;
+                        continue;
+                    }
+                    filesAt[b] = ReadFolder(PlayerFolder());
+                    continue;
+                }
+                resumed = false;
+                char frames[32];
+                std::snprintf(frames, sizeof frames, " +%d frames", leave.mFrames);
+                midStep = "at \"" + mLeftAt + "\"" + (leave.mFrames > 0 ? frames : "") + " in " +
+                          WhereIs(run.mScript, steps[step]);
+                // The step's input given, the game stands past the step: it is left as after it.
+                b = this->GetInputsBegun() != inputs ? step + 1 : step;
+                if (!CanLeave(leave.mWay)) {
+                    ++tally.mNoMenu;
+                    if (!replayTo(step + 1))
+                        break;
+                    continue;
+                }
+            }
             if (leave.mLeave && CanLeave(leave.mWay)) {
                 const std::string where =
                     b == run.mFirst ? std::string("at the start") : "after " + WhereIs(run.mScript, steps[b - 1]);
                 char moment[16];
                 std::snprintf(moment, sizeof moment, "%.1f", leave.mMoment);
-                const std::string how = std::string(SweepWayName(leave.mWay)) + " at +" + moment + " s " + where;
-                if (leave.mMoment > 0.0f)
+                const std::string how = std::string(SweepWayName(leave.mWay)) +
+                                        (midStep.empty() ? " at +" + std::string(moment) + " s " + where : " " + midStep);
+                if (leave.mMoment > 0.0f && midStep.empty())
                     this->RunFor(leave.mMoment);
                 if (!Follow(run, NewLines(), why)) {
                     fail("waiting to leave " + how + ": " + why);
@@ -1093,6 +1194,12 @@ protected:
                 } else if (noMenu) {
                     ++tally.mNoMenu;
                     // The game no longer stands where the script does: played again to here, and on without a leave.
+                    // A step broken off for the leave has no rest to play: played again past it.
+                    if (!midStep.empty()) {
+                        if (!replayTo(std::min(b + 1, steps.size())))
+                            break;
+                        continue;
+                    }
                     if (mKeyClosedAScreen) {
                         if (b >= steps.size() || !replayTo(b))
                             break;
@@ -1141,9 +1248,11 @@ protected:
                 fail(std::string("the game printed \"") + line + "\"");
     }
 
-    // The machine going down at each step's three moments, in one run from the start that waits them out; then
-    // each set of files a down would leave continued once, from the first boundary that had them, to the end.
-    void SweepDowns(sScriptRun& run, sTally& tally)
+    // The machine going down at each step's end and at each of its leave points that TAKES chooses (the frames it
+    // sets after the point), in one clean run from the start that notes the files on disk there; then each set of
+    // files a down would leave continued once, from the boundary it was left at, to the end.
+    void SweepDowns(sScriptRun& run, const std::function<bool(size_t step, int point, int& frames)>& takes,
+                    sTally& tally)
     {
         const std::vector<sScriptStep>& steps = run.mScript.mSteps;
         std::string why;
@@ -1158,6 +1267,15 @@ protected:
         };
         std::vector<sDown> downs;
         std::set<Files> seen;
+        const auto note = [&](size_t boundary, const std::string& when) {
+            if (!CanLeave(eSweepWay::Abrupt))
+                return;
+            Files files = ReadFolder(PlayerFolder());
+            if (seen.insert(files).second)
+                downs.push_back({std::move(files), boundary, when, mCompletions});
+            else
+                ++tally.mSameFiles;
+        };
         if (!Begin(run, why)) {
             fail(why);
             return;
@@ -1167,32 +1285,45 @@ protected:
         mKept.clear();
         mCompletions = 0;
         for (size_t b = run.mFirst; b <= steps.size();) {
-            const std::string where =
-                b == run.mFirst ? std::string("at the start") : "after " + WhereIs(run.mScript, steps[b - 1]);
-            float waited = 0.0f;
-            for (const float moment : SweepMoments()) {
-                if (moment > waited)
-                    this->RunFor(moment - waited);
-                waited = moment;
-                if (!Follow(run, NewLines(), why)) {
-                    fail("the run that waits out the moments, " + where + ": " + why);
-                    return;
-                }
-                if (!CanLeave(eSweepWay::Abrupt))
-                    continue;
-                Files files = ReadFolder(PlayerFolder());
-                char when[32];
-                std::snprintf(when, sizeof when, "at +%.1f s ", moment);
-                if (seen.insert(files).second)
-                    downs.push_back({std::move(files), b, when + where, mCompletions});
-                else
-                    ++tally.mSameFiles;
+            int frames = 0;
+            if (takes(b, -1, frames)) {
+                note(b, b == run.mFirst ? std::string("at the start") : "after " + WhereIs(run.mScript, steps[b - 1]));
             }
             if (b == steps.size())
                 break;
             const size_t step = b;
-            if (!SweepStep(run, b, false, why)) {
-                fail("the run that waits out the moments: " + WhereIs(run.mScript, steps[step]) + ": " + why);
+            // Each leave point of the step taken where it comes: the files then, as after the step once its input
+            // is given.
+            const size_t logged = this->EventLog().size();
+            const int inputs = this->GetInputsBegun();
+            size_t read = logged;
+            int point = 0;
+            std::vector<std::pair<int, std::string>> waiting; // frames left, the point's line
+            this->SetAfterFrame([&] {
+                const std::vector<std::string>& log = this->EventLog();
+                for (; read < log.size(); ++read) {
+                    int after = 0;
+                    if (IsLeavePoint(log[read]) && takes(step, point++, after))
+                        waiting.emplace_back(after, log[read]);
+                }
+                for (auto it = waiting.begin(); it != waiting.end();) {
+                    if (it->first-- > 0) {
+                        ++it;
+                        continue;
+                    }
+                    const size_t boundary = this->GetInputsBegun() != inputs ? step + 1 : step;
+                    note(boundary, "at \"" + it->second + "\" in " + WhereIs(run.mScript, steps[step]));
+                    it = waiting.erase(it);
+                }
+            });
+            const bool ran = SweepStep(run, b, false, why);
+            DisarmEventLeave();
+            if (!ran) {
+                fail("the run that notes the files: " + WhereIs(run.mScript, steps[step]) + ": " + why);
+                return;
+            }
+            if (!Follow(run, NewLines(), why)) {
+                fail("the run that notes the files, after " + WhereIs(run.mScript, steps[step]) + ": " + why);
                 return;
             }
         }
@@ -1364,6 +1495,7 @@ protected:
     size_t mReopen = std::string::npos; // ResumeAt: the wait after a use whose screen a click may open again
     bool mBegunAnew = false;            // ResumeAt: the continue began a new game after the game's end
     bool mKeyClosedAScreen = false;     // LeaveAndPlay: the Escape meant to open the menu closed a screen instead
+    std::string mLeftAt;                // ArmEventLeave: the leave point the step was broken off at
     std::set<size_t> mAhead;   // lines after it found already
     std::set<size_t> mKept;    // marks the files keep, which a redo need not make again
 };

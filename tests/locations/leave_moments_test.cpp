@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -20,6 +21,10 @@ struct sMoment {
     eSweepWay mWay;
     float mMoment;     // game seconds after it
     const char* mName;
+    // Or left in the steps after it, at the first leave point logged so (LeaveSweep::IsLeavePoint), that many
+    // frames after it.
+    const char* mEvent = nullptr;
+    int mFrames = 0;
 };
 
 const sMoment kMoments[] = {
@@ -32,6 +37,12 @@ const sMoment kMoments[] = {
     {"F", "@key-turned", eSweepWay::Menu, 0.0f, "FGateKeyTurningMenu"},
     // Inside the labyrinth that F's gate opened: F counts once, when the labyrinth is through.
     {"F", "@labyrinth", eSweepWay::Menu, 0.5f, "FInTheLabyrinthMenu"},
+    // The window closed as the camp's search is won and closes (its trophy on its way: the player folder that
+    // showed a trophy's popup saved over it is a kept walk, A.20_closed_at_trophy), and as F's critical moment
+    // shows after the sixth gold piece: each continues drawn, taking clicks, to its end.
+    {"A", "take Element6", eSweepWay::Close, 0.0f, "CampSearchWonClose", "won search properties\\SceneA_HO.xml", 6},
+    {"F", "take Gold6", eSweepWay::Close, 0.0f, "FCriticalMomentClose", "shown moment", 0},
+    {"F", "take Gold6", eSweepWay::Close, 0.0f, "FCriticalMomentFadingInClose", "shown moment", 6},
 };
 
 void PrintTo(const sMoment& moment, std::ostream* out)
@@ -54,13 +65,30 @@ TEST_P(LeaveMomentTest, ContinuedTheLocationFinishesOnce)
     text << file.rdbuf();
     size_t boundary = 0;
     const bool found = marked && FindScriptMark(text.str(), run.mScript, moment.mStep, boundary, why);
+    // The leave point: in the first of the three steps from the boundary on that logged it in the clean run.
+    size_t at = boundary;
+    int point = -1;
+    for (size_t b = boundary; found && moment.mEvent != nullptr && point < 0 && b < run.mLeavePoints.size() &&
+                              b < boundary + 3;
+         ++b) {
+        const std::vector<std::string>& points = run.mLeavePoints[b];
+        const auto it = std::find(points.begin(), points.end(), moment.mEvent);
+        if (it != points.end()) {
+            at = b;
+            point = static_cast<int>(it - points.begin());
+        }
+    }
+    if (moment.mEvent != nullptr)
+        EXPECT_GE(point, 0) << "no \"" << moment.mEvent << "\" after " << moment.mStep;
     if (found && boundary > 0)
         Sweep(run,
               [&](size_t b) {
                   sLeave leave;
-                  leave.mLeave = b == boundary;
+                  leave.mLeave = b == at;
                   leave.mWay = moment.mWay;
                   leave.mMoment = moment.mMoment;
+                  leave.mEvent = point;
+                  leave.mFrames = moment.mFrames;
                   return leave;
               },
               tally);
@@ -69,7 +97,8 @@ TEST_P(LeaveMomentTest, ContinuedTheLocationFinishesOnce)
     ASSERT_TRUE(marked) << why;
     ASSERT_TRUE(found) << why;
     ASSERT_GT(boundary, 0u) << moment.mStep << " stands above the first step";
-    EXPECT_EQ(tally.mLeaves, 1) << "left once";
+    EXPECT_EQ(tally.mLeaves, 1) << "left once (" << tally.mMissed << " leave points missed, " << tally.mNoMenu
+                                << " without a menu)";
     EXPECT_EQ(errors.find("not loaded"), std::string::npos) << errors;
     for (const std::string& failure : tally.mFailures)
         ADD_FAILURE() << failure;

@@ -1,15 +1,21 @@
-// The game left at every step of every location's walkthrough, at once, 0.5 s and 2.5 s of game time after it,
-// by the in-game menu, the window's close and the machine going down, and continued by Play (see LeaveSweep.h).
+// The game left at the end of every step of every location's walkthrough and at every leave point in it (each
+// screen pushed, popped or on top, cutscene begun, text, panel, lesson, pointer, popup or cover shown, fading or
+// hidden, search won: LeaveSweep::IsLeavePoint), at its frame and a few frames later, by the in-game menu, the
+// window's close and the machine going down, and continued by Play (see LeaveSweep.h).
 //
 // Its own program with its own CTest entries (tests/CMakeLists.txt): LeaveSweepStarts keeps each location's start
-// for the others; LeaveSweepPartTest leaves once after every step, the way and moment going round by the step's
-// place, and runs with the other tests; LeaveSweepTest is the full sweep, labelled "sweep" (scripts/test.sh
-// --sweep), one run per location, way and moment that leaves after every step.
+// for the others; LeaveSweepStepsTest leaves once after every step, the way and a fixed moment going round, and
+// runs with the other tests; LeaveSweepPartTest leaves once at every step's end and leave point, the way and
+// frames going round, and LeaveSweepTest at every one in each way and frames, one entry per location, way and
+// frames: both are labelled "sweep" (scripts/test.sh --sweep).
 #include "locations/LeaveSweep.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -38,10 +44,23 @@ std::string Report(const std::string& what, const LeaveSweep::sTally& tally, dou
     return text;
 }
 
+// The frames after a leave point at which the sweep leaves: the point's own, and a few later, where what it
+// began (a fade, a popup coming up) is under way.
+const std::vector<int>& SweepFrames()
+{
+    static const std::vector<int> frames = {0, 6};
+    return frames;
+}
+
 class LeaveSweepRun : public LeaveSweep {
 protected:
-    // The chain of leaves the choice makes, or the machine's downs at every moment where none is given.
-    void Run(const std::string& name, const std::string& what, const std::function<sLeave(size_t)>& choose)
+    // PICK sets each leave's way and frames from the step and the point (-1 for the step's end). The menu's way and
+    // the window's close are left in runs of the script from its start, each leaving once in or after each step:
+    // run 0 at each step's end, run r at each step's leave point r - 1 (LeaveSweep::IsLeavePoint), while a step
+    // has points left. The machine's downs, where DOWNS is set, are taken in one run that notes the files on disk
+    // at each of their points, each set continued once.
+    void Run(const std::string& name, const std::string& what, bool downs,
+             const std::function<void(sLeave& leave, size_t step, int point)>& pick)
     {
         const auto started = std::chrono::steady_clock::now();
         ::testing::internal::CaptureStderr();
@@ -49,10 +68,42 @@ protected:
         std::string why;
         sTally tally;
         const bool marked = ReadRun(name, run) && Mark(run, why);
-        if (marked && choose)
-            Sweep(run, choose, tally);
-        else if (marked)
-            SweepDowns(run, tally);
+        size_t points = 0;
+        size_t runs = 1;
+        if (marked)
+            for (const std::vector<std::string>& step : run.mLeavePoints) {
+                points += step.size();
+                runs = std::max(runs, step.size() + 1);
+            }
+        if (marked && downs)
+            SweepDowns(run,
+                       [&](size_t step, int point, int& frames) {
+                           sLeave leave;
+                           pick(leave, step, point);
+                           frames = leave.mFrames;
+                           return leave.mWay == eSweepWay::Abrupt;
+                       },
+                       tally);
+        bool others = false;
+        for (size_t b = 0; marked && b <= run.mLeavePoints.size() && !others; ++b)
+            for (int point = -1; point < static_cast<int>(b < run.mLeavePoints.size() ? run.mLeavePoints[b].size() : 0) && !others; ++point) {
+                sLeave leave;
+                pick(leave, b, point);
+                others = leave.mWay != eSweepWay::Abrupt;
+            }
+        for (size_t r = 0; marked && others && r < runs && !HasFatalFailure(); ++r)
+            Sweep(run,
+                  [&](size_t b) {
+                      sLeave leave;
+                      const int point = static_cast<int>(r) - 1;
+                      if (r > 0 && (b >= run.mLeavePoints.size() || run.mLeavePoints[b].size() < r))
+                          return leave;
+                      pick(leave, b, point);
+                      leave.mLeave = leave.mWay != eSweepWay::Abrupt;
+                      leave.mEvent = point;
+                      return leave;
+                  },
+                  tally);
         const std::string errors = ::testing::internal::GetCapturedStderr();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(marked) << name << ": " << why;
@@ -60,7 +111,10 @@ protected:
             tally.mFailures.push_back(name + ": a failed load: " + errors);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::string report = Report(name + " " + what, tally, seconds);
+        std::string report = Report(name + " " + what + " (" + std::to_string(run.mScript.mSteps.size()) +
+                                        " steps, " + std::to_string(points) + " leave points in them, " +
+                                        std::to_string(runs) + " runs)",
+                                    tally, seconds);
         for (const std::string& miss : LookupMisses())
             mMissed.insert(miss);
         for (const std::string& miss : mMissed)
@@ -72,17 +126,58 @@ protected:
 
 // ---------------------------------------------------------------- the part run with the other tests
 
+// The game seconds after a step's end at which the part leaves: at once, as a fade ends, as a timed text ends.
+const std::vector<float>& PartMoments()
+{
+    static const std::vector<float> moments = {0.0f, 0.5f, 2.5f};
+    return moments;
+}
+
+class LeaveSweepStepsTest : public LeaveSweepRun, public ::testing::WithParamInterface<std::string> {};
+
+// Every step's end left once in one run: the way goes round with the step, the moment with every third.
+TEST_P(LeaveSweepStepsTest, EveryStepLeftOnce)
+{
+    const auto started = std::chrono::steady_clock::now();
+    ::testing::internal::CaptureStderr();
+    sScriptRun run;
+    std::string why;
+    sTally tally;
+    const bool marked = ReadRun(GetParam(), run) && Mark(run, why);
+    if (marked)
+        Sweep(run,
+              [](size_t b) {
+                  sLeave leave;
+                  leave.mLeave = true;
+                  leave.mWay = static_cast<eSweepWay>(b % 3);
+                  leave.mMoment = PartMoments()[(b / 3) % PartMoments().size()];
+                  return leave;
+              },
+              tally);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(marked) << GetParam() << ": " << why;
+    if (errors.find("not loaded") != std::string::npos)
+        tally.mFailures.push_back(GetParam() + ": a failed load: " + errors);
+    const std::string report = Report(GetParam() + " each step once", tally,
+                                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    std::printf("%s\n", report.c_str());
+    EXPECT_TRUE(tally.mFailures.empty()) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, LeaveSweepStepsTest, ::testing::ValuesIn(SweepLocations()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
 class LeaveSweepPartTest : public LeaveSweepRun, public ::testing::WithParamInterface<std::string> {};
 
-// Every step left once: the way goes round with the step, the moment with every third.
-TEST_P(LeaveSweepPartTest, EveryStepLeftOnce)
+// Every step's end and every leave point left once: the way goes round with the point, the frames with every
+// third.
+TEST_P(LeaveSweepPartTest, EveryLeavePointLeftOnce)
 {
-    Run(GetParam(), "each step once", [](size_t b) {
-        sLeave leave;
-        leave.mLeave = true;
-        leave.mWay = static_cast<eSweepWay>(b % 3);
-        leave.mMoment = SweepMoments()[(b / 3) % 3];
-        return leave;
+    Run(GetParam(), "each leave point once", true, [](sLeave& leave, size_t step, int point) {
+        const size_t turn = step + static_cast<size_t>(point + 1);
+        leave.mWay = static_cast<eSweepWay>(turn % 3);
+        leave.mFrames = SweepFrames()[(turn / 3) % SweepFrames().size()];
     });
 }
 
@@ -91,50 +186,35 @@ INSTANTIATE_TEST_SUITE_P(Locations, LeaveSweepPartTest, ::testing::ValuesIn(Swee
 
 // ---------------------------------------------------------------- the full sweep
 
-using SweepCase = std::tuple<std::string, eSweepWay, float>;
+using SweepCase = std::tuple<std::string, eSweepWay, int>;
 
 class LeaveSweepTest : public LeaveSweepRun, public ::testing::WithParamInterface<SweepCase> {};
 
-// The menu's way and the window's close leave after every step in one run for each moment; the machine's downs
-// take every step's moments in one run, each set of files left continued once.
-TEST_P(LeaveSweepTest, LeftAfterEveryStep)
+// One way and one count of frames: every step's end and every leave point left that way.
+TEST_P(LeaveSweepTest, LeftAtEveryLeavePoint)
 {
-    const auto [name, way, moment] = GetParam();
-    if (way == eSweepWay::Abrupt) {
-        Run(name, "Abrupt at every moment", nullptr);
-        return;
-    }
+    const auto [name, way, frames] = GetParam();
     char what[64];
-    std::snprintf(what, sizeof what, "%s at +%.1f s", SweepWayName(way), moment);
-    Run(name, what, [way = way, moment = moment](size_t) {
-        sLeave leave;
-        leave.mLeave = true;
+    std::snprintf(what, sizeof what, "%s at +%d frames", SweepWayName(way), frames);
+    Run(name, what, way == eSweepWay::Abrupt, [way = way, frames = frames](sLeave& leave, size_t, int) {
         leave.mWay = way;
-        leave.mMoment = moment;
-        return leave;
+        leave.mFrames = frames;
     });
 }
 
 std::string CaseName(const ::testing::TestParamInfo<SweepCase>& info)
 {
-    const auto [name, way, moment] = info.param;
-    char text[64];
-    if (way == eSweepWay::Abrupt)
-        std::snprintf(text, sizeof text, "%s_Abrupt", name.c_str());
-    else
-        std::snprintf(text, sizeof text, "%s_%s_%d", name.c_str(), SweepWayName(way), static_cast<int>(moment * 10));
-    return text;
+    const auto [name, way, frames] = info.param;
+    return name + "_" + SweepWayName(way) + "_" + std::to_string(frames);
 }
 
 std::vector<SweepCase> SweepCases()
 {
     std::vector<SweepCase> cases;
-    for (const std::string& name : SweepLocations()) {
-        for (const eSweepWay way : {eSweepWay::Menu, eSweepWay::Close})
-            for (const float moment : SweepMoments())
-                cases.emplace_back(name, way, moment);
-        cases.emplace_back(name, eSweepWay::Abrupt, 0.0f);
-    }
+    for (const std::string& name : SweepLocations())
+        for (const eSweepWay way : {eSweepWay::Menu, eSweepWay::Close, eSweepWay::Abrupt})
+            for (const int frames : SweepFrames())
+                cases.emplace_back(name, way, frames);
     return cases;
 }
 

@@ -284,6 +284,34 @@ TEST_F(LocationFrameTest, TheMenusExitSavesAndReportsTheLocationLeft)
     EXPECT_FALSE(location->IsFinished()) << "left, not finished";
 }
 
+// A trophy's popup holds the scene still; the exit's Yes leaves all the same, and a continue comes back drawn
+// with the trophy announced again.
+TEST_F(LocationFrameTest, TheMenusExitLeavesWhileATrophysPopupHoldsTheScene)
+{
+    const std::shared_ptr<Widget> below = App().GetTopScreen();
+    auto location = Start();
+    const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
+    ASSERT_NE(hud, nullptr);
+    GamesBase::QueueNewTrophyNotice(L"First", 3);
+    ASSERT_TRUE(WaitUntil([&] { return hud->IsTrophyPopupShown(); }));
+    ASSERT_TRUE(location->IsFrozen());
+    PressKey(kEscape);
+    Step();
+    ASSERT_TRUE(hud->IsMenuOpen());
+    ASSERT_TRUE(ClickButton(hud->GetExitButton()));
+    Step();
+    ASSERT_TRUE(ClickButton(hud->GetYesButton()));
+    RunFor(1.0f);
+    EXPECT_EQ(App().GetTopScreen(), below) << "the Yes left to the screen under the location";
+    std::string file;
+    ASSERT_TRUE(ReadDiskFile(GetLocationSavePath(*mProfile), file));
+
+    // Built again from that save: thawed, its cover lifted, the trophy on its way again.
+    auto again = Start();
+    EXPECT_FALSE(again->GetCover() && again->GetCover()->mVisible) << "drawn";
+    ASSERT_TRUE(WaitUntil([&] { return again->GetMenu()->IsTrophyPopupShown(); }));
+}
+
 TEST_F(LocationFrameTest, ANextLocationStepTriggeredTwiceReplacesTheScreenOnce)
 {
     auto location = Start();

@@ -5,6 +5,8 @@
 #include "minigames/TrapPlayer.h"
 #include "support/SlidersFixture.h"
 
+#include "game/core/MenuWidget.h"
+#include "game/frontend/MenuScreen.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationD.h"
 
@@ -113,6 +115,41 @@ TEST_P(MemoBoardWalkthroughTest, FromAFreshVisitThroughThreeStagesToLocationD)
     EXPECT_TRUE(GetCurrentProfile()->GetBool(TMemoBoard::kEndedKey, false));
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationD");
     EXPECT_EQ(LookupMisses(), std::vector<std::string>());
+}
+
+// A board won, left before its exit is taken and continued by Play: it stays ended. Its accept never comes
+// back to start the fall again; the exit still leads on to D.
+TEST_P(MemoBoardWalkthroughTest, AWonBoardContinuedStaysEnded)
+{
+    ASSERT_NE(Start<TMemoBoard>(TMemoBoard::kClassName), nullptr);
+    ASSERT_TRUE(PlayWalkthroughTo("MemoBoard", "@board-won"));
+    std::shared_ptr<TMemoBoard> board = std::dynamic_pointer_cast<TMemoBoard>(App().GetTopScreen());
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->IsMinigameEnded());
+    const std::shared_ptr<TMenuWidget> hud = board->GetMenu();
+    ASSERT_NE(hud, nullptr);
+    board.reset();
+    PressKey(kEscape);
+    Step();
+    ASSERT_TRUE(ClickButton(hud->GetExitButton()));
+    Step();
+    ASSERT_TRUE(ClickButton(hud->GetYesButton()));
+    const std::shared_ptr<TMenuScreen> menu = WaitForTop<TMenuScreen>();
+    ASSERT_NE(menu, nullptr);
+    RunFor(0.5f);
+    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
+    board = WaitForTop<TMemoBoard>(20.0f);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(WaitBuilt(*board));
+    EXPECT_TRUE(board->IsMinigameEnded());
+    // Longer than the accept's delay after a build.
+    for (int i = 0; i < static_cast<int>(6.0f / GetStep()); ++i) {
+        Step();
+        ASSERT_FALSE(board->GetAcceptButton() && board->GetAcceptButton()->IsActive()) << "the accept came back";
+    }
+    EXPECT_FALSE(board->IsInMinigame());
+    ASSERT_TRUE(PlayWalkthroughFrom("MemoBoard", "@board-won"));
+    EXPECT_NE(std::dynamic_pointer_cast<TLocationD>(App().GetTopScreen()), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, MemoBoardWalkthroughTest, ::testing::Values(false, true),

@@ -488,15 +488,22 @@ void GameFixture::Step()
 {
     ASSERT_TRUE(mBoot.IsStarted());
     mBoot.Step();
+    if (mAfterFrame)
+        mAfterFrame();
 }
 
 void GameFixture::BeforeInput()
 {
+    ++mInputsBegun;
     if (!mBeforeInput || mInBeforeInput)
         return;
-    mInBeforeInput = true;
+    // Reset however the hook ends: a frame it steps may break off the test's play.
+    struct sInHook {
+        bool& mIn;
+        explicit sInHook(bool& in) : mIn(in) { mIn = true; }
+        ~sInHook() { mIn = false; }
+    } inHook(mInBeforeInput);
     mBeforeInput();
-    mInBeforeInput = false;
 }
 
 void GameFixture::StartScreenLog()
@@ -517,7 +524,12 @@ const std::vector<std::string>& GameFixture::ScreenLog() const
 void GameFixture::RunFor(float seconds)
 {
     ASSERT_TRUE(mBoot.IsStarted());
-    mBoot.RunFor(seconds);
+    if (!mAfterFrame) {
+        mBoot.RunFor(seconds);
+        return;
+    }
+    for (long i = std::lround(seconds * 1000.0f / static_cast<float>(mBoot.StepMs())); i > 0; --i)
+        Step();
 }
 
 void GameFixture::SetStep(float seconds)

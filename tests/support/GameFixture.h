@@ -206,6 +206,10 @@ protected:
     // Runs before each click, key or text of the input functions until cleared, not again for the input it makes
     // itself: what a player does first whatever came up (a trophy's popup answered).
     void SetBeforeInput(std::function<void()> beforeInput) { mBeforeInput = std::move(beforeInput); }
+    // Run after every frame the fixture steps; it may throw to break off what the test was doing.
+    void SetAfterFrame(std::function<void()> afterFrame) { mAfterFrame = std::move(afterFrame); }
+    // Inputs begun (clicks, keys, typed text) since the boot.
+    int GetInputsBegun() const { return mInputsBegun; }
 
     // ---- clicks by sight (OpenGL): a click lands where the drawn frame shows the target's own picture and the hit
     // test finds the target on top; the frame is checked first (SetFrameCheck). A target without a picture of its
@@ -293,6 +297,8 @@ private:
     std::vector<std::shared_ptr<cResInstance>> mHeldGroups;
     std::function<void()> mBeforeInput;
     bool mInBeforeInput = false;
+    std::function<void()> mAfterFrame;
+    int mInputsBegun = 0;
     bool mBySight = true;
     FrameCheck mFrameCheck;
     WidgetPictures mPictures;

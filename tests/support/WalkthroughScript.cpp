@@ -167,12 +167,21 @@ std::string WhereIs(const sWalkthroughScript& script, const sScriptStep& step)
     return script.mName + ":" + std::to_string(step.mLine) + ": " + step.mText;
 }
 
+bool IsMomentLine(const std::string& line)
+{
+    for (const char* kind : {"shown ", "fading ", "hidden ", "won "})
+        if (line.compare(0, std::char_traits<char>::length(kind), kind) == 0)
+            return true;
+    return false;
+}
+
 std::vector<std::string> ComparedLog(const std::vector<std::string>& events, size_t from)
 {
     std::vector<std::string> lines;
     for (size_t i = from; i < events.size(); ++i) {
         const std::string& line = events[i];
-        if (line.compare(0, 6, "sound ") == 0 || line == "boot" || line.find("LoadingScreen") != std::string::npos)
+        if (line.compare(0, 6, "sound ") == 0 || line == "boot" || line.find("LoadingScreen") != std::string::npos ||
+            IsMomentLine(line))
             continue;
         lines.push_back(line);
     }

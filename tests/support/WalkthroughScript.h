@@ -64,8 +64,12 @@ bool FindScriptMark(const std::string& text, const sWalkthroughScript& script, c
 // "script:LINE: text" for messages.
 std::string WhereIs(const sWalkthroughScript& script, const sScriptStep& step);
 
+// A line that marks a moment of what covers a scene ("shown panel", "fading text", "hidden trophy", "won search
+// X"): where a leave is tried, not what a play is compared by; its timing follows the fades.
+bool IsMomentLine(const std::string& line);
+
 // The lines of the event log a script's expected log holds: the sounds (the audio device keeps real time), the
-// boot and the loading screen (it shows or not as the loader's real time goes) are left out.
+// boot, the loading screen (it shows or not as the loader's real time goes) and the moments are left out.
 std::vector<std::string> ComparedLog(const std::vector<std::string>& events, size_t from);
 
 // The lines of a log file; empty when it cannot be read (missing set then).
