@@ -42,9 +42,7 @@ class FirstStartDisplay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Shell("xdotool version > /dev/null 2>&1")) << "xdotool is missing";
-        ASSERT_TRUE(Shell("command -v xwd > /dev/null 2>&1")) << "xwd is missing (package x11-apps)";
-        ASSERT_TRUE(XToolsPresent()) << "xwininfo is missing (package x11-utils)";
+        ASSERT_TRUE(GameWindowRun::ToolsReady());
         ASSERT_FALSE(mFolder.Path().empty());
         mMenu = DataPicture("images/menu/Background.png");
         mNameFrame = DataPicture("images/menu/CreateProfile.png");
@@ -52,8 +50,6 @@ protected:
         mCamp = DataPicture("images/locations/a/Background.png");
         for (const WindowPicture* picture : {&mMenu, &mNameFrame, &mQuitQuestion, &mCamp})
             ASSERT_GT(picture->mWidth, 0) << "the generated data (run qm-data)";
-        // The pointer starts in a corner, away from everything the test looks at.
-        Shell("xdotool mousemove 0 0 > /dev/null 2>&1");
     }
 
     std::string DataFolder() const { return mFolder.Path() + "/data/Brennick/Quillmere"; }

@@ -31,9 +31,7 @@ class SessionTermDisplay : public ::testing::TestWithParam<sTermCase> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Shell("xdotool version > /dev/null 2>&1")) << "xdotool is missing";
-        ASSERT_TRUE(Shell("command -v xwd > /dev/null 2>&1")) << "xwd is missing (package x11-apps)";
-        ASSERT_TRUE(XToolsPresent()) << "xwininfo is missing (package x11-utils)";
+        ASSERT_TRUE(GameWindowRun::ToolsReady());
         ASSERT_FALSE(mFolder.Path().empty());
         mMenu = DataPicture("images/menu/Background.png");
         mCamp = DataPicture("images/locations/a/Background.png");
@@ -45,7 +43,6 @@ protected:
             std::filesystem::path(QM_SOURCE_DIR) / "tests" / "data" / "saves" / "walks" / "A.24" / "player";
         std::filesystem::create_directories(DataFolder());
         std::filesystem::copy(kept, DataFolder(), std::filesystem::copy_options::recursive);
-        Shell("xdotool mousemove 0 0 > /dev/null 2>&1");
     }
 
     std::string DataFolder() const { return mFolder.Path() + "/data/Brennick/Quillmere"; }

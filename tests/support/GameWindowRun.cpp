@@ -21,6 +21,18 @@ GameWindowRun::GameWindowRun(const std::string& scratch, const std::string& tag)
 {
 }
 
+::testing::AssertionResult GameWindowRun::ToolsReady()
+{
+    if (!Shell("xdotool version > /dev/null 2>&1"))
+        return ::testing::AssertionFailure() << "xdotool is missing";
+    if (!Shell("command -v xwd > /dev/null 2>&1"))
+        return ::testing::AssertionFailure() << "xwd is missing (package x11-apps)";
+    if (!XToolsPresent())
+        return ::testing::AssertionFailure() << "xwininfo is missing (package x11-utils)";
+    Shell("xdotool mousemove 0 0 > /dev/null 2>&1");
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult GameWindowRun::WaitForWindow()
 {
     const auto start = std::chrono::steady_clock::now();

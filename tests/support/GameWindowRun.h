@@ -24,6 +24,10 @@ class GameWindowRun {
 public:
     GameWindowRun(const std::string& scratch, const std::string& tag);
 
+    // Whether xdotool, xwd and xwininfo are there (naming the one that is not); the pointer is then put in a
+    // corner, away from everything a test looks at.
+    static ::testing::AssertionResult ToolsReady();
+
     // Waits for the game's window; false (with the log) when none came.
     ::testing::AssertionResult WaitForWindow();
     WindowPicture Dump();
