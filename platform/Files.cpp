@@ -377,6 +377,7 @@ const char* const kTemporarySuffix = ".XXXXXX";
 
 std::mutex sRefusedFolderLock;
 std::string sRefusedFolder;
+eWriteRefusal sRefusal = eWriteRefusal::ReadOnly;
 
 } // namespace
 
@@ -392,30 +393,37 @@ bool IsReplaceTemporary(const std::string& name, const std::string& target)
     return true;
 }
 
-void SetFolderRefusingNewFiles(const std::string& folder)
+void SetFolderRefusingWrites(const std::string& folder, eWriteRefusal how)
 {
     const std::lock_guard<std::mutex> lock(sRefusedFolderLock);
     sRefusedFolder = folder;
+    sRefusal = how;
 }
 
 bool ReplaceFile(const std::string& path, const void* data, size_t size)
 {
     if (path.empty() || path.back() == '/')
         return false;
+    bool full = false;
     {
         const std::lock_guard<std::mutex> lock(sRefusedFolderLock);
         const size_t slash = path.rfind('/');
         if (!sRefusedFolder.empty() && slash != std::string::npos && path.compare(0, slash, sRefusedFolder) == 0 &&
             slash == sRefusedFolder.size()) {
-            errno = EACCES;
-            return false;
+            if (sRefusal == eWriteRefusal::ReadOnly) {
+                errno = EACCES;
+                return false;
+            }
+            full = true;
         }
     }
     std::string temp = path + kTemporarySuffix;
     const int fd = mkstemp(&temp[0]);
     if (fd < 0)
         return false;
-    bool written = WriteAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
+    bool written = !full && WriteAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
+    if (full)
+        errno = ENOSPC;
     written = close(fd) == 0 && written;
     if (!written || rename(temp.c_str(), path.c_str()) != 0) {
         unlink(temp.c_str());

@@ -45,9 +45,11 @@ bool MoveFileNoReplace(const std::string& from, const std::string& to);
 // On a failure the old file stays as it was, the new one is removed and the answer is false.
 // The file is made readable and writable by the user alone. The path is taken as given (no case lookup).
 bool ReplaceFile(const std::string& path, const void* data, size_t size);
-// Makes ReplaceFile fail in this folder (given without its last "/") as in a folder that takes no new file, which
-// permissions cannot arrange for a user allowed to write anywhere; for tests of failing writes. Empty: none.
-void SetFolderRefusingNewFiles(const std::string& folder);
+// How ReplaceFile fails in the folder a test names: as in one that takes no new file (read-only, which permissions
+// cannot arrange for a user allowed to write anywhere), or as on a full disk (the new file made, its bytes refused).
+enum class eWriteRefusal { ReadOnly, Full };
+// Makes ReplaceFile fail in this folder (given without its last "/"); for tests of failing writes. Empty: none.
+void SetFolderRefusingWrites(const std::string& folder, eWriteRefusal how = eWriteRefusal::ReadOnly);
 
 // Whether name (without folder) is the name of a temporary file that ReplaceFile makes for the file named
 // target (without folder): one a killed process may have left behind.

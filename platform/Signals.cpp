@@ -21,8 +21,10 @@ std::atomic<bool> gHandlersInstalled{false};
 std::atomic<bool> gDisplayWatched{false};
 constexpr unsigned kDisplayLossGraceSeconds = 1;
 
+// SIGTERM is the session's end (the system going down, a session manager): no one is left to answer a question.
+// SIGINT asks as the window's close does; a second one ends the session.
 extern "C" void OnSessionSignal(int sig) {
-    if (sig == SIGHUP || gCloseSeen.load() != 0) {
+    if (sig == SIGHUP || sig == SIGTERM || gCloseSeen.load() != 0) {
         gEndSession.store(1);
         return;
     }

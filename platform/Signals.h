@@ -1,5 +1,5 @@
-// Session signals: SIGTERM and SIGINT ask the game to close, SIGHUP (or a repeated close signal)
-// ends the session; the pump turns them into window messages. And the loss of the X server's connection,
+// Session signals: SIGINT asks the game to close, SIGTERM and SIGHUP (or a second SIGINT) end the session; the
+// pump turns them into window messages. And the loss of the X server's connection,
 // which ends the session too.
 #pragma once
 

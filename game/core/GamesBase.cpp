@@ -13,7 +13,7 @@
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
 #include "game/core/MenuWidget.h"
-#include "game/core/SaveNotices.h"
+#include "game/profile/SaveNotices.h"
 #include "game/core/SceneOverlays.h"
 #include "game/profile/ITrophyNotices.h"
 #include "game/profile/PlayerProfile.h"
@@ -449,17 +449,73 @@ void GamesBase::NoteMoments()
 
 void GamesBase::ShowSaveNotice()
 {
+    // A notice up stays over the layers a lesson or panel raises meanwhile: the click that ends it must reach it.
+    if (!mNotWrittenShown.empty() && mHintFrameLayer && mWidgetManager != nullptr &&
+        mHintFrameLayer->mParent != nullptr && mHintBox->IsShowing())
+        mWidgetManager->BringToFront(mHintFrameLayer.get());
     // The scene the player looks at tells; one on its way out, or under a question, leaves it to the next.
-    if (!HasSaveNotice() || mClosingScene || mFrozen || (mMenu && mMenu->IsQuestionScreenShown()))
+    if (mClosingScene || mFrozen || (mMenu && mMenu->IsQuestionScreenShown()))
         return;
     MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
     if (app == nullptr || app->GetTopScreen().get() != this)
+        return;
+    const std::string notWritten = GetNotWrittenNotice();
+    if (!mNotWrittenShown.empty()) {
+        if (mHintBox->IsShowing() && mHintBox->GetText() == mNotWrittenShown) {
+            // Up: it grows with what failed since; answered on another screen, it goes.
+            if (notWritten.empty())
+                EndHint();
+            else if (notWritten != mNotWrittenShown)
+                RetextNotWrittenNotice(notWritten);
+            return;
+        }
+        // Ended by a click, or put aside by a text of the game's own: it comes back until clicked away.
+        mNotWrittenShown.clear();
+    }
+    // A text of the game's own that is up is not cut short.
+    if (!notWritten.empty() && !mHintBox->IsShowing()) {
+        ShowNotWrittenNotice(nullptr);
+        return;
+    }
+    if (!HasSaveNotice() || !mNotWrittenShown.empty())
         return;
     const std::string textId = TakeSaveNotice();
     // The same notice still up stays: asking for it again would end it.
     if (mHintBox->IsShowing() && mHintBox->GetText() == textId)
         return;
     ShowMessage(textId);
+}
+
+bool GamesBase::ShowNotWrittenNotice(const Action& endAction)
+{
+    const std::string textId = GetNotWrittenNotice();
+    if (textId.empty())
+        return false;
+    ShowMessage(textId, -1, 0.5f, endAction);
+    if (!mHintBox->IsShowing() || mHintBox->GetText() != textId)
+        return false;
+    mNotWrittenShown = textId;
+    if (!mHintFrameLayer)
+        return true;
+    // Over a lesson's panel or any other layer: the click that ends the notice must reach it.
+    if (mWidgetManager != nullptr && mHintFrameLayer->mParent != nullptr)
+        mWidgetManager->BringToFront(mHintFrameLayer.get());
+    mHintFrameLayer->mLeftPressCallback = [this] {
+        AcknowledgeNotWritten(mNotWrittenShown);
+        mNotWrittenShown.clear();
+        EndHint();
+    };
+    return true;
+}
+
+void GamesBase::RetextNotWrittenNotice(const std::string& textId)
+{
+    mNotWrittenShown = textId;
+    mHintBox->SetText(textId);
+    ComputeHintRect();
+    if (mHintFrameLayer)
+        mHintFrameLayer->SetBounds(static_cast<int>(mHintRectX), static_cast<int>(mHintRectY),
+                                   static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
 }
 
 void GamesBase::KeyDown(int key)

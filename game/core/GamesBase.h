@@ -149,6 +149,11 @@ public:
     void ShowSaveNotice();
     // The event log's "shown", "fading" and "hidden" lines for texts, panels, popups, pointers and the cover.
     void NoteMoments();
+    // The notice of the failed writes not yet clicked away, in the hint box until the player clicks it; the end
+    // action runs when it ends. False when there is none.
+    bool ShowNotWrittenNotice(const Action& endAction);
+    // The text id of the failed writes' notice up in the hint box; empty when none is.
+    const std::string& GetNotWrittenShown() const { return mNotWrittenShown; }
     // Writes the current profile's location save from this started scene.
     virtual void SaveLocationState();
     // Reads the current profile's location save into this scene when it is intact; a save that breaks off
@@ -523,6 +528,9 @@ protected:
     // The story step SetHintEndAction holds for the end action, until it runs or another text replaces it.
     CommandPtr mHintEndStep;
     std::shared_ptr<ButtonEx> mHintFrameLayer;
+    // The failed writes' notice this scene shows; it goes only when the player clicks it.
+    std::string mNotWrittenShown;
+    void RetextNotWrittenNotice(const std::string& textId);
     std::shared_ptr<ButtonEx> mBlockingLayer;
     bool mCloseHintOnClick;
     std::shared_ptr<Highlighting> mHighlighting;

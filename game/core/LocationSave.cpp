@@ -8,7 +8,7 @@
 #include "bindings/StoredPtr.h"
 #include "game/core/GamesBase.h"
 #include "game/core/HiddenObjectsList.h"
-#include "game/core/SaveNotices.h"
+#include "game/profile/SaveNotices.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "game/profile/ProfileManager.h"
@@ -226,7 +226,7 @@ void ReportLoadFailure(const std::string& why)
 void ReportNotWritten(const char* why)
 {
     std::fprintf(stderr, "Location save not written: %s\n", why);
-    NoteSaveNotice(kSaveNotWrittenText);
+    NoteNotWritten(kSavedLocation);
 }
 
 // A save that cannot be read is the only copy of the player's progress there: it moves to a name of its own,

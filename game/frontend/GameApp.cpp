@@ -16,7 +16,6 @@
 #include "game/core/Item.h"
 #include "game/core/MenuWidget.h"
 #include "game/core/MinigamePointer.h"
-#include "game/core/SaveNotices.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/MenuScreen.h"
@@ -28,6 +27,7 @@
 #include "game/profile/NotebookData.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
+#include "game/profile/SaveNotices.h"
 #include "resources/ResourceManager.h"
 #include "sound/MusicInterface.h"
 #include "widgets/Widget.h"
@@ -345,25 +345,40 @@ void GameApp::WatchQuitQuestion(const std::weak_ptr<Widget>& asked)
                                kCloseQuestionWatch);
 }
 
-void GameApp::SaveAndQuit()
+void GameApp::SaveForClose()
 {
     if (auto* scene = dynamic_cast<GamesBase*>(GetTopScreen().get())) {
         scene->Unfreeze();
         scene->SaveState();
         scene->SetSaveProfileOnDestroy();
-        // A save that failed on the way out is told before the window goes: the game ends when the notice has
-        // been read or clicked away.
-        if (HasSaveNotice()) {
-            // Shown anew even when the same notice is up, so that its end is the game's.
-            scene->EndHint();
-            const float shown = scene->ShowMessage(TakeSaveNotice(), 0, 0.5f, nsFunctionInfo::Transient([this] {
-                Quit();
-            }));
-            mCommandManager.AddCommand(nsFunctionInfo::Transient([this] { Quit(); }), 0.0f, shown + 1.0f);
+    }
+}
+
+void GameApp::SaveAndQuit()
+{
+    SaveForClose();
+    // A save that failed on the way out is told before the window goes: the game ends when the player has
+    // clicked the notice away.
+    auto* scene = dynamic_cast<GamesBase*>(GetTopScreen().get());
+    if (scene != nullptr && !GetNotWrittenNotice().empty()) {
+        // The question goes first: its blocker would keep the notice from the click that ends it. Shown anew
+        // even when the same notice is up, so that its end is the game's.
+        scene->WithdrawQuitQuestion();
+        scene->EndHint();
+        if (scene->ShowNotWrittenNotice(nsFunctionInfo::Transient([this] { Quit(); })))
             return;
-        }
     }
     Quit();
+}
+
+void GameApp::EndSession()
+{
+    // The session ends under the game: saved as a close answered Yes would be, with no question and no notice.
+    if (!HasQuit()) {
+        SaveForClose();
+        SaveCurrentProfile();
+    }
+    MivoAppBase::EndSession();
 }
 
 void FadeOutCurrentMusic()

@@ -37,6 +37,7 @@ public:
     void Init() override;
     void Shutdown() override;
     void ForceQuit() override;
+    void EndSession() override;
     // The base's frame update, then the application's own commands while the window has focus.
     void UpdateApp(float dt) override;
 
@@ -68,6 +69,8 @@ public:
     // The player confirmed the quit question: the top scene saves, the profile is saved when the scene goes,
     // and the game quits.
     void SaveAndQuit();
+    // What a close saves: the scene on top (a location writes its save) and, as it goes, the profile.
+    void SaveForClose();
     // The action of commands that only have to take time.
     void EmptyCallback() {}
 

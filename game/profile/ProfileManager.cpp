@@ -8,6 +8,7 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "game/profile/ProfileArchive.h"
+#include "game/profile/SaveNotices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -218,7 +219,16 @@ bool ProfileManager::LoadProfileByName(std::shared_ptr<PlayerProfile>& profile, 
 }
 
 bool ProfileManager::SaveProfile(const std::shared_ptr<PlayerProfile>& profile) const {
-    return profile && WriteProfileFile(profile, profile->GetId());
+    if (!profile)
+        return false;
+    if (WriteProfileFile(profile, profile->GetId()))
+        return true;
+    // The file on disk stays as it was; the player hears what was not saved.
+    const bool settings = profile == mGlobalProfile;
+    std::fprintf(stderr, "%s not written: %s.xml could not be replaced\n", settings ? "Settings" : "Profile",
+                 profile->GetId().c_str());
+    NoteNotWritten(settings ? kSavedSettings : kSavedProfile);
+    return false;
 }
 
 bool ProfileManager::WriteProfileFile(const std::shared_ptr<PlayerProfile>& profile, const std::string& id) const {
@@ -236,7 +246,8 @@ bool ProfileManager::CreateProfile(const std::wstring& name) {
     auto profile = std::make_shared<PlayerProfile>();
     profile->SetName(name);
     profile->SetId(MakeProfileId(slot));
-    if (!SaveProfile(profile))
+    // A profile that could not be made is the caller's to tell: there is no old file to speak of.
+    if (!WriteProfileFile(profile, profile->GetId()))
         return false;
     ScanProfiles();
     return true;

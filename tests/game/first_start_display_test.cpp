@@ -4,6 +4,7 @@
 // restart greets the player and play continues in the camp, whose tutorial waits for clicks on its objects; a
 // window close asks, and Yes ends the game with exit code 0. Every wait is on what the window shows or on a file, never a fixed time.
 #include "support/GameProcess.h"
+#include "support/GameWindowRun.h"
 #include "support/ShownPictures.h"
 #include "support/XWindows.h"
 
@@ -22,9 +23,7 @@
 namespace Mivo {
 namespace {
 
-// A bound for each wait that only a stuck game reaches: a machine busy with other builds draws the game (on
-// Mesa's software renderer) many times slower than a quiet one, and loads the camp in minutes.
-constexpr int kWaitMs = 300000;
+constexpr int kWaitMs = kGameWindowWaitMs;
 
 int ElapsedMs(std::chrono::steady_clock::time_point since)
 {
@@ -39,101 +38,11 @@ size_t CountOf(const std::string& text, const std::string& part)
     return count;
 }
 
-// One run of the game in a window, driven from outside; without a renderer switch, as a player starts it.
-class GameRun {
-public:
-    GameRun(const std::string& scratch, const std::string& tag)
-        : mScratch(scratch), mGame(scratch, tag, GameCommand(QM_BIN_DIR, scratch, "", "HOME=" + scratch + " "))
-    {
-    }
-
-    // Waits for the game's window; false (with the log) when none came.
-    ::testing::AssertionResult WaitForWindow()
-    {
-        const auto start = std::chrono::steady_clock::now();
-        while (mWindow.empty() && !mGame.HasExited() && ElapsedMs(start) < kWaitMs) {
-            mWindow = FindShownWindow(mScratch, "Quillmere");
-            if (mWindow.empty())
-                Pause(50);
-        }
-        if (mWindow.empty())
-            return ::testing::AssertionFailure() << "no window\n" << mGame.Log();
-        return ::testing::AssertionSuccess();
-    }
-
-    WindowPicture Dump()
-    {
-        const std::string file = mScratch + "/window.xwd";
-        std::string error;
-        if (!Shell("xwd -silent -id " + mWindow + " > " + file + " 2>/dev/null"))
-            return WindowPicture();
-        return ReadXwd(ReadFile(file), error);
-    }
-
-    // Polls the window until the condition holds on two dumps in a row (a picture in passing does not count);
-    // between the polls, act (a click that may not have been taken yet) runs every few seconds.
-    ::testing::AssertionResult WaitUntil(const std::string& what,
-                                         const std::function<bool(const WindowPicture&)>& shows,
-                                         const std::function<void()>& act = nullptr)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        auto acted = start;
-        if (act)
-            act();
-        int held = 0;
-        while (ElapsedMs(start) < kWaitMs) {
-            if (mGame.HasExited())
-                return ::testing::AssertionFailure() << "the game ended waiting for " << what << "\n" << mGame.Log();
-            held = shows(Dump()) ? held + 1 : 0;
-            if (held == 2)
-                return ::testing::AssertionSuccess();
-            if (act && ElapsedMs(acted) > 4000) {
-                act();
-                acted = std::chrono::steady_clock::now();
-            }
-            Pause(100);
-        }
-        return ::testing::AssertionFailure() << "the window never showed " << what;
-    }
-
-    // A press and a release of the left button at a point of the game area.
-    void Click(int gx, int gy)
-    {
-        int w = 0;
-        int h = 0;
-        WindowSize(mScratch, mWindow, w, h);
-        const double scale = std::min(w / 1024.0, h / 768.0);
-        const int wx = int((w - 1024 * scale) / 2 + (gx + 0.5) * scale);
-        const int wy = int((h - 768 * scale) / 2 + (gy + 0.5) * scale);
-        Shell("xdotool mousemove --window " + mWindow + " " + std::to_string(wx) + " " + std::to_string(wy) +
-              " sleep 0.1 mousedown 1 sleep 0.1 mouseup 1 > /dev/null 2>&1");
-    }
-
-    // Keys and typed text go to the focused window.
-    void Keys(const std::string& xdotoolArguments)
-    {
-        Shell("xdotool windowfocus --sync " + mWindow + " > /dev/null 2>&1");
-        Shell("xdotool " + xdotoolArguments + " > /dev/null 2>&1");
-    }
-
-    // The exit code, or -1 when the game did not end within the wait.
-    int WaitForExit() { return mGame.Wait(kWaitMs / 25); }
-    bool HasExited() const { return mGame.HasExited(); }
-    std::string Log() const { return mGame.Log(); }
-
-private:
-    std::string mScratch;
-    ChildProcess mGame;
-    std::string mWindow;
-};
-
 class FirstStartDisplay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Shell("xdotool version > /dev/null 2>&1")) << "xdotool is missing";
-        ASSERT_TRUE(Shell("command -v xwd > /dev/null 2>&1")) << "xwd is missing (package x11-apps)";
-        ASSERT_TRUE(XToolsPresent()) << "xwininfo is missing (package x11-utils)";
+        ASSERT_TRUE(GameWindowRun::ToolsReady());
         ASSERT_FALSE(mFolder.Path().empty());
         mMenu = DataPicture("images/menu/Background.png");
         mNameFrame = DataPicture("images/menu/CreateProfile.png");
@@ -141,8 +50,6 @@ protected:
         mCamp = DataPicture("images/locations/a/Background.png");
         for (const WindowPicture* picture : {&mMenu, &mNameFrame, &mQuitQuestion, &mCamp})
             ASSERT_GT(picture->mWidth, 0) << "the generated data (run qm-data)";
-        // The pointer starts in a corner, away from everything the test looks at.
-        Shell("xdotool mousemove 0 0 > /dev/null 2>&1");
     }
 
     std::string DataFolder() const { return mFolder.Path() + "/data/Brennick/Quillmere"; }
@@ -188,29 +95,6 @@ protected:
         return shot.mWidth == 1024 && ShareShowing(shot, mCamp, 0, 0, {380, 400, 520, 470, 2}) > 0.97;
     }
 
-    // How many pixels show the colour (counted on every other row and column, times four), and their centre.
-    static int Patch(const WindowPicture& seen, uint32_t argb, std::pair<int, int>& centre)
-    {
-        long long sumX = 0;
-        long long sumY = 0;
-        int count = 0;
-        for (int y = 0; y + 1 < seen.mHeight; y += 2)
-            for (int x = 0; x + 1 < seen.mWidth; x += 2) {
-                const uint32_t pixel = seen.At(x, y);
-                bool near = true;
-                for (int shift : {0, 8, 16})
-                    near = near && std::abs(int((pixel >> shift) & 0xFF) - int((argb >> shift) & 0xFF)) <= 6;
-                if (near) {
-                    sumX += x;
-                    sumY += y;
-                    ++count;
-                }
-            }
-        if (count > 0)
-            centre = {int(sumX / count), int(sumY / count)};
-        return count * 4;
-    }
-
     ScratchFolder mFolder{"qm-first-start-"};
     WindowPicture mMenu;
     WindowPicture mNameFrame;
@@ -223,7 +107,7 @@ TEST_F(FirstStartDisplay, ANewPlayerNamesAProfilePlaysAndComesBackToIt)
     const std::string profile = DataFolder() + "/Profile_01.xml";
     {
         SCOPED_TRACE("first start");
-        GameRun game(mFolder.Path(), "first");
+        GameWindowRun game(mFolder.Path(), "first");
         ASSERT_TRUE(game.WaitForWindow());
         // Splashes and intro first; the menu then asks for a name, without Cancel.
         ASSERT_TRUE(game.WaitUntil("the name frame over the menu",
@@ -278,7 +162,7 @@ TEST_F(FirstStartDisplay, ANewPlayerNamesAProfilePlaysAndComesBackToIt)
     }
     {
         SCOPED_TRACE("restart");
-        GameRun game(mFolder.Path(), "again");
+        GameWindowRun game(mFolder.Path(), "again");
         ASSERT_TRUE(game.WaitForWindow());
         ASSERT_TRUE(game.WaitUntil("the greeting", [&](const WindowPicture& seen) {
             return MenuShown(seen) && PlayerFrameShown(seen);
@@ -301,7 +185,7 @@ TEST_F(FirstStartDisplay, ANewPlayerNamesAProfilePlaysAndComesBackToIt)
             std::pair<int, int> at;
             ASSERT_TRUE(game.WaitUntil(zoom.mWhat, [&](const WindowPicture& seen) {
                 // Larger than it stands unzoomed.
-                return Patch(seen, zoom.mColour, at) > zoom.mArea * 5 / 4;
+                return ColourPatch(seen, zoom.mColour, at) > zoom.mArea * 5 / 4;
             }));
             game.Click(at.first, at.second);
             Pause(500);

@@ -22,6 +22,7 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "game/profile/ProfileManager.h"
+#include "game/profile/SaveNotices.h"
 #include "platform/Files.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"
@@ -491,13 +492,27 @@ TEST_F(LocationSaveTest, AFailingWriteKeepsTheOldSaveWhole)
         return stat(Narrow(SavePath()).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
     };
     const ino_t before = inode();
-    Platform::SetFolderRefusingNewFiles(narrowFolder);
+    // And one that is full: the new file is made, its bytes are refused. Either way the player is told of the
+    // place's save, the profile and the settings (all written on the way), each text in the data.
+    for (const Platform::eWriteRefusal how : {Platform::eWriteRefusal::ReadOnly, Platform::eWriteRefusal::Full}) {
+        ClearSaveNotices();
+        Platform::SetFolderRefusingWrites(narrowFolder, how);
+        mLocation->SaveState();
+        Platform::SetFolderRefusingWrites(std::string());
+        EXPECT_EQ(ReadSave(), old);
+        EXPECT_EQ(inode(), before) << "a save written anyway replaces the file";
+        EXPECT_EQ(FolderEntries(folder), entries) << "no temporary file is left";
+        EXPECT_EQ(GetNotWrittenNotice(), NotWrittenTextId(kAllSavedFiles));
+    }
+    std::wstring text;
+    for (unsigned files = 1; files <= kAllSavedFiles; ++files)
+        EXPECT_TRUE(App().FindString(NotWrittenTextId(files), text)) << NotWrittenTextId(files);
+    // A notice clicked away answers what it told of; a failure noted since stays to be told.
+    AcknowledgeNotWritten(NotWrittenTextId(kSavedLocation | kSavedProfile));
+    EXPECT_EQ(GetNotWrittenNotice(), NotWrittenTextId(kSavedSettings));
+    ClearSaveNotices();
     mLocation->SaveState();
-    Platform::SetFolderRefusingNewFiles(std::string());
-    EXPECT_EQ(ReadSave(), old);
-    EXPECT_EQ(inode(), before) << "a save written anyway replaces the file";
-    EXPECT_EQ(FolderEntries(folder), entries);
-    mLocation->SaveState();
+    EXPECT_EQ(GetNotWrittenNotice(), "") << "a save that was written is not told";
     EXPECT_NE(inode(), before) << "the folder takes the save again";
     EXPECT_EQ(Stdout(), "");
 }

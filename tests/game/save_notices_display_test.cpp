@@ -1,27 +1,26 @@
 // What a player is told about saves, in the game's OpenGL frame under X: a save folder that turned read-only or
-// full shows a notice in the hint box when the player leaves the camp for the main menu, and before the game
-// closes on a quit, while the old files stay as they were; a damaged location save is kept beside the new one
-// and the camp starts over with a notice.
+// full (the file layer refusing its writes) shows a notice when the player leaves a location for the main menu,
+// and before the game closes on a quit; it names what was not saved, says the old files are kept, and stays until
+// the player clicks it away, while the old files stay as they were. A damaged location save is kept beside the new
+// one and the camp starts over with a notice.
 #include "locations/ChapterLocationFixture.h"
 
 #include "base/OSFunctions.h"
 #include "game/core/Hint.h"
 #include "game/core/LocationSave.h"
 #include "game/profile/ProfileManager.h"
+#include "game/profile/SaveNotices.h"
+#include "platform/Files.h"
 #include "platform/Utf8Text.h"
 
-#include <sys/mount.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace Mivo {
 namespace {
 
-constexpr const char* kNotWritten = "SAVE_NOT_WRITTEN";
 constexpr const char* kDamagedKept = "SAVE_DAMAGED_KEPT";
 
 std::string ReadBytes(const std::wstring& path)
@@ -33,8 +32,6 @@ std::string ReadBytes(const std::wstring& path)
 class SaveNoticesFixture : public ChapterLocationFixture {
 protected:
     bool UseOpenGl() const override { return true; }
-
-    std::shared_ptr<TLocationBase> StartCamp() { return Start<TLocationBase>("TLocationA"); }
 
     static bool ShowsNotice(GamesBase& scene, const std::string& textId)
     {
@@ -54,25 +51,12 @@ protected:
         return row;
     }
 
-    // The notice comes up on that scene and is drawn: the hint box's row differs from the frame once it has gone.
-    void ExpectNoticeOnScreen(GamesBase& scene, const std::string& textId)
+    static int Changed(const std::vector<std::optional<uint32_t>>& a, const std::vector<std::optional<uint32_t>>& b)
     {
-        ASSERT_TRUE(WaitUntil([&] { return ShowsNotice(scene, textId); })) << textId << " never shown";
-        RunFor(1.0f);
-        ASSERT_TRUE(ShowsNotice(scene, textId));
-        const std::vector<std::optional<uint32_t>> shown = HintRow(scene);
-        ASSERT_TRUE(shown.front().has_value()) << "no frame to read";
-        // Its time runs out.
-        ASSERT_TRUE(WaitUntil([&] { return !scene.GetHintHint()->IsActive(); })) << "the notice stays for ever";
-        RunFor(1.0f);
-        const std::vector<std::optional<uint32_t>> gone = HintRow(scene);
         int changed = 0;
-        for (size_t i = 0; i < shown.size(); ++i)
-            changed += shown[i] != gone[i] ? 1 : 0;
-        EXPECT_GE(changed, 5) << textId << " is not drawn";
-        // Once per failure.
-        RunFor(2.0f);
-        EXPECT_FALSE(scene.GetHintHint()->IsActive()) << "the notice came again";
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            changed += a[i] != b[i] ? 1 : 0;
+        return changed;
     }
 
     // The in-game menu's exit and its Yes: the main menu.
@@ -92,120 +76,148 @@ protected:
     }
 
     std::wstring SavePath() const { return GetLocationSavePath(*Profile()); }
-    std::wstring ProfilePath() const { return GetProfileFilePath(Profile()->GetId() + ".xml"); }
+
+    // The per-user folder as the file layer names it, without its last "/".
+    std::string Folder() const
+    {
+        const std::string save = Platform::WideToUtf8(SavePath());
+        return save.substr(0, save.rfind('/'));
+    }
+    // Every file in the folder, by name: the old files, and any temporary file a failed write left.
+    std::map<std::string, std::string> FolderFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+            if (entry.is_regular_file())
+                files[entry.path().filename().string()] =
+                    ReadBytes(Platform::Utf8ToWide(entry.path().string()));
+        return files;
+    }
+
+    // The notice stays put, inside its frame and drawn; the row across it, for a look once it has gone.
+    std::vector<std::optional<uint32_t>> ExpectNoticeStays(GamesBase& scene, const std::string& textId)
+    {
+        // Long after any timed hint would have run out.
+        RunFor(30.0f);
+        EXPECT_TRUE(ShowsNotice(scene, textId)) << textId << " went by itself";
+        const Hint& box = *scene.GetHintHint();
+        float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+        scene.GetHintRect(x, y, width, height);
+        EXPECT_LE(box.GetTotalWidth(), width) << "the text runs out of its frame";
+        EXPECT_LE(box.GetTextHeight(), height) << "the text runs out of its frame";
+        EXPECT_GE(x, 0.0f);
+        EXPECT_GE(y, 0.0f);
+        EXPECT_LE(x + width, 1024.0f);
+        EXPECT_LE(y + height, 768.0f);
+        const std::vector<std::optional<uint32_t>> shown = HintRow(scene);
+        EXPECT_TRUE(shown.front().has_value()) << "no frame to read";
+        return shown;
+    }
+
+    // A click on the notice takes it away for good.
+    void ClickNoticeAway(GamesBase& scene, const std::vector<std::optional<uint32_t>>& shown)
+    {
+        ASSERT_TRUE(ClickButton(scene.GetHintFrameLayer())) << "the notice takes no click";
+        ASSERT_TRUE(WaitUntil([&] { return !scene.GetHintHint()->IsActive(); })) << "the click left it up";
+        RunFor(1.0f);
+        EXPECT_GE(Changed(shown, HintRow(scene)), 5) << "the notice was not drawn";
+        RunFor(5.0f);
+        EXPECT_FALSE(scene.GetHintHint()->IsActive()) << "the notice came again";
+        EXPECT_EQ(GetNotWrittenNotice(), "");
+    }
 };
 
 // ---------------------------------------------------------------- a folder that takes no save
 
-enum class eFolder { ReadOnly, Full };
-
-class SaveNotWrittenDisplay : public SaveNoticesFixture, public ::testing::WithParamInterface<eFolder> {
-protected:
-    // The per-user folder is a small file system of its own, so that it can turn read-only, or fill up, as a
-    // real one does; mounting needs root (as CI runs).
-    void BeforeBoot() override
-    {
-        mFolder = Platform::WideToUtf8(QueryAppDataFolder());
-        std::error_code ignored;
-        std::filesystem::create_directories(mFolder, ignored);
-        mMounted = mount("tmpfs", mFolder.c_str(), "tmpfs", 0, "size=8m,mode=0700") == 0;
-        SaveNoticesFixture::BeforeBoot();
-    }
-    void TearDown() override
-    {
-        SaveNoticesFixture::TearDown();
-        if (mMounted)
-            umount2(mFolder.c_str(), MNT_DETACH);
-    }
-
-    // The folder stops taking writes: remounted read-only, or filled to its last byte.
-    bool Spoil()
-    {
-        if (GetParam() == eFolder::ReadOnly)
-            return mount(nullptr, mFolder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=8m,mode=0700") == 0;
-        FILE* filler = std::fopen((mFolder + "/filler").c_str(), "wb");
-        if (filler == nullptr)
-            return false;
-        std::setvbuf(filler, nullptr, _IONBF, 0);
-        const std::string block(4096, 'x');
-        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-        }
-        const bool full = errno == ENOSPC;
-        std::fclose(filler);
-        // What the last block left.
-        filler = std::fopen((mFolder + "/filler2").c_str(), "wb");
-        if (filler != nullptr) {
-            std::setvbuf(filler, nullptr, _IONBF, 0);
-            while (std::fwrite("x", 1, 1, filler) == 1) {
-            }
-            std::fclose(filler);
-        }
-        return full;
-    }
-
-    std::string mFolder;
-    bool mMounted = false;
+struct sRefusedCase {
+    const char* mName;
+    const char* mLocation;
+    Platform::eWriteRefusal mRefusal;
 };
 
-TEST_P(SaveNotWrittenDisplay, TheNoticeShowsOnLeavingAndBeforeQuitting)
+class SaveNotWrittenDisplay : public SaveNoticesFixture, public ::testing::WithParamInterface<sRefusedCase> {
+protected:
+    void TearDown() override
+    {
+        Platform::SetFolderRefusingWrites(std::string());
+        SaveNoticesFixture::TearDown();
+    }
+    void Spoil() { Platform::SetFolderRefusingWrites(Folder(), GetParam().mRefusal); }
+    void Mend() { Platform::SetFolderRefusingWrites(std::string()); }
+};
+
+TEST_P(SaveNotWrittenDisplay, LeavingTellsWhatWasNotSavedUntilTheNoticeIsClicked)
 {
-    if (!mMounted)
-        GTEST_SKIP() << "a small file system of the test's own needs root";
-    // The camp played, left and continued: its save and the profile lie in the folder.
-    std::shared_ptr<TLocationBase> camp = StartCamp();
-    ASSERT_NE(camp, nullptr);
-    std::shared_ptr<TMenuScreen> menu = LeaveToMenu(*camp);
-    ASSERT_NE(menu, nullptr);
-    camp.reset();
-    RunFor(0.5f);
-    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
-    camp = WaitForTop<TLocationBase>(20.0f);
-    ASSERT_NE(camp, nullptr);
-    ASSERT_TRUE(WaitBuilt(*camp));
-    const std::string save = ReadBytes(SavePath());
-    const std::string profile = ReadBytes(ProfilePath());
+    // The location played, left and continued: its save, the profile and the settings lie in the folder.
+    std::shared_ptr<TLocationBase> location = Start<TLocationBase>(GetParam().mLocation);
+    ASSERT_NE(location, nullptr);
+    location = QuitAndContinue(location);
+    ASSERT_NE(location, nullptr);
+    const std::map<std::string, std::string> before = FolderFiles();
     std::string body;
-    ASSERT_EQ(CheckLocationSaveFile(save, body), eLocationSaveCheck::Accepted);
-    ASSERT_FALSE(profile.empty());
-    EXPECT_FALSE(camp->GetHintHint()->IsActive() && camp->GetHintHint()->GetText() == kNotWritten)
+    ASSERT_EQ(CheckLocationSaveFile(ReadBytes(SavePath()), body), eLocationSaveCheck::Accepted);
+    ASSERT_EQ(before.count(Profile()->GetId() + ".xml"), 1u);
+    ASSERT_EQ(before.count(std::string(ProfileManager::kGlobalId) + ".xml"), 1u);
+    EXPECT_FALSE(location->GetHintHint()->IsActive() && !location->GetNotWrittenShown().empty())
         << "a save that was written is not told";
-    ASSERT_TRUE(Spoil());
+    Spoil();
 
-    // Leaving: the main menu tells.
-    menu = LeaveToMenu(*camp);
+    // Leaving: the main menu tells that the place's save, the profile and the settings were not written.
+    std::shared_ptr<TMenuScreen> menu = LeaveToMenu(*location);
     ASSERT_NE(menu, nullptr);
-    camp.reset();
-    ExpectNoticeOnScreen(*menu, kNotWritten);
-    EXPECT_EQ(ReadBytes(SavePath()), save);
-    EXPECT_EQ(ReadBytes(ProfilePath()), profile);
+    location.reset();
+    const std::string all = NotWrittenTextId(kAllSavedFiles);
+    ASSERT_TRUE(WaitUntil([&] { return ShowsNotice(*menu, all); })) << "no notice on the main menu";
+    const std::wstring text = App().GetString(all);
+    for (const wchar_t* part : {L"progress in this place", L"profile", L"settings", L"kept"})
+        EXPECT_NE(text.find(part), std::wstring::npos) << Platform::WideToUtf8(text);
+    const std::vector<std::optional<uint32_t>> shown = ExpectNoticeStays(*menu, all);
+    EXPECT_EQ(FolderFiles(), before) << "the old files changed, or a temporary file was left";
+    ClickNoticeAway(*menu, shown);
 
-    // Play: the camp continues from the old save.
+    // The game goes on: with the folder whole again, Play continues from the old save, and nothing is told.
+    Mend();
     ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
-    camp = WaitForTop<TLocationBase>(20.0f);
-    ASSERT_NE(camp, nullptr);
-    ASSERT_TRUE(WaitBuilt(*camp));
-    ASSERT_TRUE(WaitUntil([&] { return !camp->GetHintHint()->IsActive(); }));
-
-    // Quitting: the notice shows and the game ends after it, not before.
-    CloseWindow();
-    Step();
-    ASSERT_TRUE(ClickButton(camp->GetMenu()->GetYesButton()));
-    Step();
-    EXPECT_FALSE(App().HasQuit()) << "the game closed before the player was told";
-    EXPECT_TRUE(ShowsNotice(*camp, kNotWritten));
-    RunFor(1.0f);
-    EXPECT_TRUE(ShowsNotice(*camp, kNotWritten));
-    EXPECT_FALSE(App().HasQuit());
-    // Its time runs out, and the game ends.
-    EXPECT_TRUE(WaitUntil([&] { return App().HasQuit(); })) << "the game does not end after the notice";
-    EXPECT_EQ(ReadBytes(SavePath()), save);
-    EXPECT_EQ(ReadBytes(ProfilePath()), profile);
+    location = WaitForTop<TLocationBase>(20.0f);
+    ASSERT_NE(location, nullptr);
+    ASSERT_TRUE(WaitBuilt(*location));
+    EXPECT_EQ(location->GetNotWrittenShown(), "");
+    EXPECT_EQ(CheckLocationSaveFile(ReadBytes(SavePath()), body), eLocationSaveCheck::Accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, SaveNotWrittenDisplay, ::testing::Values(eFolder::ReadOnly, eFolder::Full),
-                         [](const ::testing::TestParamInfo<eFolder>& info) {
-                             return info.param == eFolder::ReadOnly ? std::string("ReadOnly") : std::string("Full");
-                         });
+INSTANTIATE_TEST_SUITE_P(Folders, SaveNotWrittenDisplay,
+                         ::testing::Values(sRefusedCase{"CampReadOnly", "TLocationA", Platform::eWriteRefusal::ReadOnly},
+                                           sRefusedCase{"KFull", "TLocationK", Platform::eWriteRefusal::Full}),
+                         [](const ::testing::TestParamInfo<sRefusedCase>& info) { return info.param.mName; });
+
+using SaveNotWrittenOnQuitDisplay = SaveNotWrittenDisplay;
+
+TEST_P(SaveNotWrittenOnQuitDisplay, TheGameEndsOnceTheNoticeIsClicked)
+{
+    std::shared_ptr<TLocationBase> location = Start<TLocationBase>(GetParam().mLocation);
+    ASSERT_NE(location, nullptr);
+    const std::map<std::string, std::string> before = FolderFiles();
+    Spoil();
+
+    // The window's close and Yes: the notice shows, and the game waits for it.
+    CloseWindow();
+    Step();
+    ASSERT_TRUE(ClickButton(location->GetMenu()->GetYesButton()));
+    const std::string all = NotWrittenTextId(kAllSavedFiles);
+    ASSERT_TRUE(WaitUntil([&] { return ShowsNotice(*location, all) || App().HasQuit(); }));
+    ASSERT_FALSE(App().HasQuit()) << "the game closed before the player was told";
+    const std::vector<std::optional<uint32_t>> shown = ExpectNoticeStays(*location, all);
+    EXPECT_FALSE(App().HasQuit());
+    EXPECT_EQ(FolderFiles(), before);
+
+    ASSERT_TRUE(ClickButton(location->GetHintFrameLayer()));
+    EXPECT_TRUE(WaitUntil([&] { return App().HasQuit(); })) << "the game does not end after the notice";
+    EXPECT_EQ(FolderFiles(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SaveNotWrittenOnQuitDisplay,
+                         ::testing::Values(sRefusedCase{"CampFull", "TLocationA", Platform::eWriteRefusal::Full}),
+                         [](const ::testing::TestParamInfo<sRefusedCase>& info) { return info.param.mName; });
 
 // ---------------------------------------------------------------- a damaged location save
 
@@ -213,7 +225,7 @@ using DamagedSaveDisplay = SaveNoticesFixture;
 
 TEST_F(DamagedSaveDisplay, TheDamagedSaveIsKeptAndTheCampStartsOverWithANotice)
 {
-    std::shared_ptr<TLocationBase> camp = StartCamp();
+    std::shared_ptr<TLocationBase> camp = Start<TLocationBase>("TLocationA");
     ASSERT_NE(camp, nullptr);
     std::shared_ptr<TMenuScreen> menu = LeaveToMenu(*camp);
     ASSERT_NE(menu, nullptr);
@@ -233,7 +245,17 @@ TEST_F(DamagedSaveDisplay, TheDamagedSaveIsKeptAndTheCampStartsOverWithANotice)
     camp = WaitForTop<TLocationBase>(20.0f);
     ASSERT_NE(camp, nullptr);
     ASSERT_TRUE(WaitBuilt(*camp));
-    ExpectNoticeOnScreen(*camp, kDamagedKept);
+    ASSERT_TRUE(WaitUntil([&] { return ShowsNotice(*camp, kDamagedKept); })) << "never shown";
+    RunFor(1.0f);
+    ASSERT_TRUE(ShowsNotice(*camp, kDamagedKept));
+    const std::vector<std::optional<uint32_t>> shown = HintRow(*camp);
+    ASSERT_TRUE(shown.front().has_value()) << "no frame to read";
+    // Its time runs out, once.
+    ASSERT_TRUE(WaitUntil([&] { return !camp->GetHintHint()->IsActive(); })) << "the notice stays for ever";
+    RunFor(1.0f);
+    EXPECT_GE(Changed(shown, HintRow(*camp)), 5) << "the notice is not drawn";
+    RunFor(2.0f);
+    EXPECT_FALSE(camp->GetHintHint()->IsActive()) << "the notice came again";
 
     // The damaged copy lies beside the save, byte for byte; the camp's next save is whole and leaves it alone.
     EXPECT_EQ(ReadBytes(SavePath() + L".damaged"), damaged) << "the damaged save was not kept";

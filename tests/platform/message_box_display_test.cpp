@@ -67,7 +67,7 @@ TEST_F(MessageBoxDisplayTest, ABoxNobodyAnswersEndsAfterItsTimeLimit)
     EXPECT_FALSE(Platform::SessionSignalPending());
 }
 
-TEST_F(MessageBoxDisplayTest, ACloseSignalEndsTheBoxAndStaysForThePump)
+TEST_F(MessageBoxDisplayTest, ASessionSignalEndsTheBoxAndStaysForThePump)
 {
     std::atomic<bool> returned{false};
     std::atomic<bool> signalled{false};
@@ -85,11 +85,16 @@ TEST_F(MessageBoxDisplayTest, ACloseSignalEndsTheBoxAndStaysForThePump)
     signaller.join();
     ASSERT_TRUE(signalled) << "the box never came up";
     EXPECT_FALSE(BoxShown(mFolder->Path()));
-    EXPECT_TRUE(Platform::TakeCloseSignal());
+    // SIGTERM ends the session; it is no close request, which would ask.
+    EXPECT_TRUE(Platform::TakeEndSessionSignal());
+    EXPECT_FALSE(Platform::TakeCloseSignal());
 
-    // A signal that came before the box: no box at all. (A second close signal asks to end the session.)
+    // A signal that came before the box: no box at all. SIGINT asks to close; a second one ends the session.
     std::raise(SIGINT);
     Platform::ShowMessageBox(nullptr, kCaption, "Never shown.", false, 10 * 60 * 1000);
+    EXPECT_TRUE(Platform::TakeCloseSignal());
+    EXPECT_FALSE(Platform::TakeEndSessionSignal());
+    std::raise(SIGINT);
     EXPECT_TRUE(Platform::TakeEndSessionSignal());
 }
 

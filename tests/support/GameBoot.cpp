@@ -13,7 +13,7 @@
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/MenuWidget.h"
-#include "game/core/SaveNotices.h"
+#include "game/profile/SaveNotices.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "game/frontend/TrophyRows.h"
 #include "game/minigames/PathFinder.h"

@@ -21,7 +21,7 @@
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/MenuWidget.h"
-#include "game/core/SaveNotices.h"
+#include "game/profile/SaveNotices.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/LocationFactory.h"

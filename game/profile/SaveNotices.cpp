@@ -1,0 +1,87 @@
+// The notices about saves still to be shown or answered.
+#include "game/profile/SaveNotices.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace Mivo {
+
+namespace {
+
+std::deque<std::string>& Pending()
+{
+    static std::deque<std::string> pending;
+    return pending;
+}
+
+// Files whose failed write the player has not yet clicked away.
+unsigned& Unanswered()
+{
+    static unsigned files = 0;
+    return files;
+}
+
+const char* const kFileParts[] = {"_LOCATION", "_PROFILE", "_SETTINGS"};
+
+} // namespace
+
+std::string NotWrittenTextId(unsigned files)
+{
+    files &= kAllSavedFiles;
+    if (files == 0)
+        return std::string();
+    std::string id = "SAVE_NOT_WRITTEN";
+    for (unsigned i = 0; i < 3; ++i)
+        if ((files & (1u << i)) != 0)
+            id += kFileParts[i];
+    return id;
+}
+
+void NoteNotWritten(unsigned files)
+{
+    Unanswered() |= files & kAllSavedFiles;
+}
+
+std::string GetNotWrittenNotice()
+{
+    return NotWrittenTextId(Unanswered());
+}
+
+void AcknowledgeNotWritten(const std::string& textId)
+{
+    for (unsigned files = 1; files <= kAllSavedFiles; ++files)
+        if (NotWrittenTextId(files) == textId) {
+            Unanswered() &= ~files;
+            return;
+        }
+}
+
+void NoteSaveNotice(const std::string& textId)
+{
+    std::deque<std::string>& pending = Pending();
+    if (!textId.empty() && std::find(pending.begin(), pending.end(), textId) == pending.end())
+        pending.push_back(textId);
+}
+
+bool HasSaveNotice()
+{
+    return !Pending().empty();
+}
+
+std::string TakeSaveNotice()
+{
+    std::deque<std::string>& pending = Pending();
+    if (pending.empty())
+        return std::string();
+    std::string textId = std::move(pending.front());
+    pending.pop_front();
+    return textId;
+}
+
+void ClearSaveNotices()
+{
+    Pending().clear();
+    Unanswered() = 0;
+}
+
+} // namespace Mivo

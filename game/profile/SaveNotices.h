@@ -1,0 +1,40 @@
+// What the player is told about the saves: a player file that could not be written (the old one kept), and a
+// location save that could not be read and was kept aside. Noted where it happens, shown by the scene on top in
+// its hint box.
+#pragma once
+
+#include <string>
+
+namespace Mivo {
+
+// The player's files a write can fail for; a notice names each that failed.
+enum eSavedFile : unsigned {
+    kSavedLocation = 1u,
+    kSavedProfile = 2u,
+    kSavedSettings = 4u,
+};
+constexpr unsigned kAllSavedFiles = kSavedLocation | kSavedProfile | kSavedSettings;
+
+// The text id that tells of the files in the set; "SAVE_NOT_WRITTEN" and a part for each, in the order above
+// (as "SAVE_NOT_WRITTEN_LOCATION_SETTINGS"). Empty for none.
+std::string NotWrittenTextId(unsigned files);
+
+// A write of these files failed, their old copies kept: the player is told until they click the notice away.
+void NoteNotWritten(unsigned files);
+// The notice for the failed writes the player has not clicked away yet; empty when there is none.
+std::string GetNotWrittenNotice();
+// The player clicked away the notice of that id: the failures it told of are answered; any noted since stay.
+void AcknowledgeNotWritten(const std::string& textId);
+
+// A damaged location save kept aside: told once, for a while.
+constexpr const char* kDamagedSaveKeptText = "SAVE_DAMAGED_KEPT";
+
+// A notice noted again before it was shown is shown once.
+void NoteSaveNotice(const std::string& textId);
+bool HasSaveNotice();
+// The oldest notice still to be shown, taken; empty when there is none.
+std::string TakeSaveNotice();
+// Forgets every notice, the failed writes' too.
+void ClearSaveNotices();
+
+} // namespace Mivo
