@@ -106,6 +106,8 @@ public:
 
     size_t Read(int16_t* out, size_t frames) override
     {
+        if (mFailed)
+            return 0;
         const size_t frameBytes = static_cast<size_t>(mChannels) * 2;
         char* bytes = reinterpret_cast<char*>(out);
         size_t done = 0;
@@ -116,6 +118,12 @@ public:
             const long got = ov_read(&mVorbis, bytes + done, want, HostIsBigEndian() ? 1 : 0, 2, 1, &section);
             if (got == OV_HOLE && ++holes < 64)
                 continue; // a gap in the data: decoding goes on after it
+            if (got < 0 && got != OV_HOLE) {
+                // libvorbis keeps half-made codebooks from a decoder that failed to start: started again (on the
+                // next read or a seek) it decodes with them and divides by zero. A stream that failed stays ended.
+                mFailed = true;
+                break;
+            }
             if (got <= 0)
                 break;
             // A chained stream that changes its layout ends the song here.
@@ -127,12 +135,13 @@ public:
         return done / frameBytes;
     }
 
-    bool SetPosition(int64_t frame) override { return ov_pcm_seek(&mVorbis, frame) == 0; }
+    bool SetPosition(int64_t frame) override { return !mFailed && ov_pcm_seek(&mVorbis, frame) == 0; }
 
 private:
     StreamFileRef mFile;
     OggVorbis_File mVorbis{};
     bool mOpen = false;
+    bool mFailed = false;
 };
 
 // ---------------------------------------------------------------- MP3

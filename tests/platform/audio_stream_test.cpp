@@ -5,6 +5,8 @@
 #include "platform/AudioStream.h"
 #include "platform/SampleSource.h"
 
+#include "fuzz/FuzzEntries.h"
+
 #include "support/AudioFiles.h"
 #include "support/OggPages.h"
 
@@ -14,6 +16,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -241,6 +245,45 @@ TEST(SampleSource, RatesChannelsAndLengthsBeyondTheBoundsAreRefusedWithTheirReas
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(source != nullptr, c.error.empty());
     }
+}
+
+// The Ogg fuzz target's mutator reseals the pages after its change: a changed header then reaches the reader,
+// where without it the page fails its checksum and the stream does not open at all.
+TEST(SampleSource, ResealedPagesCarryAChangeToTheReader)
+{
+    const std::string ogg = MonoOgg(0.2, 300);
+    const size_t pages = Mivo::test::OggPageList(ogg).size();
+    ASSERT_GT(pages, 2u);
+    const std::string changed = Mivo::test::WithVorbisRate(ogg, 44100);
+    // The same change with the first page's old checksum.
+    std::string stale = changed;
+    std::copy(ogg.begin() + 22, ogg.begin() + 26, stale.begin() + 22);
+    std::string error;
+    EXPECT_FALSE(OpenSampleSource(new MemoryFile(stale), &error));
+    EXPECT_EQ(error, "it is not an Ogg Vorbis stream that decodes");
+
+    EXPECT_EQ(Mivo::ResealOggPages(reinterpret_cast<uint8_t*>(&stale[0]), stale.size()), pages);
+    EXPECT_EQ(stale, changed);
+    std::unique_ptr<SampleSource> source = OpenSampleSource(new MemoryFile(stale));
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->GetRate(), 44100);
+    // Pages are resealed up to the first that is cut off.
+    EXPECT_EQ(Mivo::ResealOggPages(reinterpret_cast<uint8_t*>(&stale[0]), stale.size() - 1), pages - 1);
+}
+
+// A song whose setup header libvorbis takes but whose decoder then fails to start (found by fuzzing): a second
+// start, by the next read or a move, would decode with half-made codebooks and divide by zero.
+TEST(SampleSource, AStreamWhoseDecoderFailedIsNotDecodedAgain)
+{
+    std::ifstream in(std::string(QM_SOURCE_DIR) + "/tests/regression/ogg/decoder_fails_to_start.ogg", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    std::unique_ptr<SampleSource> source = Open(bytes);
+    ASSERT_TRUE(source);
+    std::vector<int16_t> piece(300 * source->GetChannels());
+    EXPECT_EQ(source->Read(piece.data(), 300), 0u);
+    EXPECT_FALSE(source->SetPosition(1000));
+    EXPECT_EQ(source->Read(piece.data(), 300), 0u);
 }
 
 // A source that claims any layout, as a broken decoder could.
