@@ -60,9 +60,10 @@ int FuzzPng(const uint8_t* data, size_t size);
 int FuzzJpeg(const uint8_t* data, size_t size);
 int FuzzGif(const uint8_t* data, size_t size);
 int FuzzTga(const uint8_t* data, size_t size);
-// Seeds for the picture readers of `kind` ("tga", "gif" or "jpg"): the smallest PNG files below pngFolder,
-// written in that form into the folder. The number of seeds written.
-int WritePictureSeeds(const std::string& pngFolder, const std::string& folder, const std::string& kind);
+// Seeds for the picture readers of `kind` ("tga", "gif" or "jpg"): with QM_FUZZ_WRITE_SEEDS and QM_FUZZ_PICTURES
+// set, the smallest PNG files below QM_FUZZ_PICTURES written in that form into QM_FUZZ_WRITE_SEEDS, and the
+// process ends (status 1 when none was written); without them nothing happens.
+void WritePictureSeedsIfAsked(const std::string& kind);
 // A strings table (a workbook of texts), and the splash sequence file.
 int FuzzStrings(const uint8_t* data, size_t size);
 int FuzzSplash(const uint8_t* data, size_t size);

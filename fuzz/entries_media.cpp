@@ -268,8 +268,12 @@ int FuzzTga(const uint8_t* data, size_t size)
     return DecodePicture(data, size, ImageLib::DecodeTGA);
 }
 
-int WritePictureSeeds(const std::string& pngFolder, const std::string& folder, const std::string& kind)
+void WritePictureSeedsIfAsked(const std::string& kind)
 {
+    const char* const folder = std::getenv("QM_FUZZ_WRITE_SEEDS");
+    const char* const pngFolder = std::getenv("QM_FUZZ_PICTURES");
+    if (folder == nullptr || pngFolder == nullptr)
+        return;
     // The smallest pictures: a fuzzer wants short inputs.
     std::vector<std::pair<uintmax_t, std::filesystem::path>> pngs;
     std::error_code error;
@@ -292,7 +296,7 @@ int WritePictureSeeds(const std::string& pngFolder, const std::string& folder, c
         if (file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size())))
             ++written;
     }
-    return written;
+    std::exit(written > 0 ? 0 : 1);
 }
 
 // ---------------------------------------------------------------- texts

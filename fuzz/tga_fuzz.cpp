@@ -1,16 +1,10 @@
 // libFuzzer target: TGA pictures.
 #include "fuzz/FuzzEntries.h"
 
-#include <cstdlib>
-
-// With QM_FUZZ_WRITE_SEEDS and QM_FUZZ_PICTURES set, writes the smallest PNG files below QM_FUZZ_PICTURES as
-// tga files into QM_FUZZ_WRITE_SEEDS and ends.
+// Writes its seeds when asked (QM_FUZZ_WRITE_SEEDS, QM_FUZZ_PICTURES) and ends.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const char* folder = std::getenv("QM_FUZZ_WRITE_SEEDS");
-    const char* pictures = std::getenv("QM_FUZZ_PICTURES");
-    if (folder != nullptr && pictures != nullptr)
-        std::exit(Mivo::WritePictureSeeds(pictures, folder, "tga") > 0 ? 0 : 1);
+    Mivo::WritePictureSeedsIfAsked("tga");
     return 0;
 }
 
