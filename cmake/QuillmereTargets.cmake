@@ -85,3 +85,10 @@ function(qm_link_all target)
   target_link_libraries(${target} PRIVATE ${QM_LAYERS})
   target_compile_options(${target} PRIVATE ${QM_WARNINGS})
 endfunction()
+
+# What the tests' game boot (tests/support/GameBoot.cpp and its neighbours) is compiled with, wherever it is built:
+# the tests' support library and the fuzz targets' booted game.
+function(qm_game_boot_definitions target)
+  target_compile_definitions(${target} PRIVATE QM_PICTURE_MEMO_DIR="${CMAKE_BINARY_DIR}/picture-memo"
+                                               QM_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+endfunction()

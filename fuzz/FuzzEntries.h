@@ -47,6 +47,27 @@ int FuzzHiddenMatchingLevels(const uint8_t* data, size_t size);
 int FuzzRotateRows(const uint8_t* data, size_t size);
 int FuzzOrderMelody(const uint8_t* data, size_t size);
 
+// Songs, streamed and mixed as the music player plays them: Ogg (also loaded as a sound) and MP3.
+int FuzzOgg(const uint8_t* data, size_t size);
+int FuzzMp3(const uint8_t* data, size_t size);
+// Sounds loaded into their buffers: an AU file when the bytes start with ".snd", else a WAVE file.
+int FuzzWav(const uint8_t* data, size_t size);
+// Recomputes the checksum of every whole Ogg page from the start of the data, so that a changed byte reaches the
+// stream's headers and packets instead of failing its page; the number of pages resealed.
+size_t ResealOggPages(uint8_t* data, size_t size);
+// Pictures, decoded from their bytes.
+int FuzzPng(const uint8_t* data, size_t size);
+int FuzzJpeg(const uint8_t* data, size_t size);
+int FuzzGif(const uint8_t* data, size_t size);
+int FuzzTga(const uint8_t* data, size_t size);
+// Seeds for the picture readers of `kind` ("tga", "gif" or "jpg"): with QM_FUZZ_WRITE_SEEDS and QM_FUZZ_PICTURES
+// set, the smallest PNG files below QM_FUZZ_PICTURES written in that form into QM_FUZZ_WRITE_SEEDS, and the
+// process ends (status 1 when none was written); without them nothing happens.
+void WritePictureSeedsIfAsked(const std::string& kind);
+// A strings table (a workbook of texts), and the splash sequence file.
+int FuzzStrings(const uint8_t* data, size_t size);
+int FuzzSplash(const uint8_t* data, size_t size);
+
 // ---------------------------------------------------------------- readers inside a running game
 
 // The running game the entries below use; the test fixture and the fuzz targets' booted game implement it.
@@ -84,6 +105,11 @@ int WriteMinigameSceneSeeds(const std::string& folder);
 // The first byte picks a minigame (rotate, riddle; the byte modulo 2), the next four are the progress stored
 // in the profile (little-endian): the minigame is built with it, played a moment and left.
 int FuzzMinigameProgress(const uint8_t* data, size_t size);
+
+// A cutscene description played as the game plays one, with clicks that skip through it, and left.
+int FuzzCutscenePlay(const uint8_t* data, size_t size);
+// A scene file shown on a screen of its own, its animations and timelines played a moment with a few clicks.
+int FuzzTimelinePlay(const uint8_t* data, size_t size);
 
 // ---------------------------------------------------------------- the table
 

@@ -6,6 +6,8 @@
 #include "base/PakInterface.h"
 #include "base/TextUtils.h"
 #include "game/core/GamesBase.h"
+#include "game/frontend/Cutscene.h"
+#include "graphics/GuiGraphics.h"
 #include "game/core/LocationSave.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/minigames/HiddenMatchingElements.h"
@@ -23,6 +25,7 @@
 #include "platform/Files.h"
 #include "resources/PakWriter.h"
 #include "scene/ArchiveBytes.h"
+#include "scene/Scene.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/serialization/string.hpp>
@@ -79,6 +82,43 @@ void PlayAndLeave(const std::shared_ptr<Widget>& screen, bool click)
     }
     Leave(screen);
 }
+
+// The bytes as a file of the scratch folder, found by its path on disk whatever archives the game mounted.
+std::string WriteScratchFile(const std::string& name, const uint8_t* data, size_t size)
+{
+    const std::string path = sGame->FuzzFolder() + "/" + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return out ? path : std::string();
+}
+
+// A screen that shows one scene file and plays it: its animations and timelines run with the game's frames.
+class cFuzzSceneScreen : public GamesBase {
+public:
+    explicit cFuzzSceneScreen(MivoAppBase* app) : GamesBase(app) {}
+
+    void StartSceneInit() override {}
+    void CloseScene() override { LeaveScreen(); }
+    void Draw(Graphics* g) override
+    {
+        GamesBase::Draw(g);
+        if (mOwnScene)
+            mOwnScene->Draw(g);
+        DrawParticles(g);
+        DrawOverlay(GuiGraphics::GetInstance(g));
+    }
+
+    void LoadSceneFile(const std::string& file)
+    {
+        mOwnScene = Scene::Create();
+        mOwnScene->SetOwner(this);
+        mOwnScene->Load(file);
+        SetScene(mOwnScene.get());
+    }
+
+private:
+    std::shared_ptr<Scene> mOwnScene;
+};
 
 struct sMinigameKind {
     const char* mScene;
@@ -230,6 +270,31 @@ int FuzzMinigameProgress(const uint8_t* data, size_t size)
     else
         game = std::make_shared<TRiddleGame>(app, true, "D", "Riddle_D");
     PlayAndLeave(game, true);
+    return 0;
+}
+
+int FuzzCutscenePlay(const uint8_t* data, size_t size)
+{
+    if (sGame == nullptr)
+        return 0;
+    const std::string path = WriteScratchFile("cutscene.xml", data, size);
+    if (path.empty())
+        return 0;
+    // As the game's own "/cutscene FILE" plays one: its frames run, and the clicks skip through them.
+    PlayAndLeave(std::make_shared<Cutscene>(&sGame->FuzzApp(), path, "properties\\SceneCutscene.xml"), true);
+    return 0;
+}
+
+int FuzzTimelinePlay(const uint8_t* data, size_t size)
+{
+    if (sGame == nullptr)
+        return 0;
+    const std::string path = WriteScratchFile("timeline.xml", data, size);
+    if (path.empty())
+        return 0;
+    auto screen = std::make_shared<cFuzzSceneScreen>(&sGame->FuzzApp());
+    screen->LoadSceneFile(path);
+    PlayAndLeave(screen, true);
     return 0;
 }
 

@@ -23,9 +23,20 @@ const std::vector<sFuzzEntry>& FuzzEntryTable()
         {"hidden_matching_levels", FuzzHiddenMatchingLevels, false},
         {"rotate_rows", FuzzRotateRows, false},
         {"order_melody", FuzzOrderMelody, false},
+        {"ogg", FuzzOgg, false},
+        {"mp3", FuzzMp3, false},
+        {"wav", FuzzWav, false},
+        {"png", FuzzPng, false},
+        {"jpeg", FuzzJpeg, false},
+        {"gif", FuzzGif, false},
+        {"tga", FuzzTga, false},
+        {"strings", FuzzStrings, false},
+        {"splash", FuzzSplash, false},
         {"location_save", FuzzLocationSave, true},
         {"minigame_scene", FuzzMinigameScene, true},
         {"minigame_progress", FuzzMinigameProgress, true},
+        {"cutscene_play", FuzzCutscenePlay, true},
+        {"timeline_play", FuzzTimelinePlay, true},
     };
     return table;
 }

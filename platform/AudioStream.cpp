@@ -110,7 +110,8 @@ void StreamDevice::Wake()
 
 std::shared_ptr<StreamOutput> StreamDevice::OpenStream(std::unique_ptr<SampleSource> source)
 {
-    if (!source || source->GetChannels() < 1 || source->GetChannels() > 2 || source->GetRate() <= 0 ||
+    // The buffer holds half a second at the source's rate: a rate beyond the bounds would size it.
+    if (!source || !SampleFormatProblem(source->GetRate(), source->GetChannels(), 2).empty() ||
         source->GetLength() <= 0)
         return nullptr;
     std::shared_ptr<StreamOutput> stream(new StreamOutput(shared_from_this(), std::move(source)));

@@ -5,9 +5,11 @@
 #include <mpg123.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace Mivo::Platform {
 
@@ -67,17 +69,35 @@ public:
             ov_clear(&mVorbis);
     }
 
-    bool Open()
+    bool Open(std::string& error)
     {
+        StreamFile* file = mFile.Get();
+        const int64_t bytes = file->Seek(0, StreamFile::End) ? file->Tell() : -1;
+        if (!file->Seek(0, StreamFile::Begin)) {
+            error = "the file cannot be read";
+            return false;
+        }
         // The file reference is ours; vorbisfile must not close anything.
         const ov_callbacks callbacks = {&OggRead, &OggSeek, nullptr, &OggTell};
-        if (ov_open_callbacks(mFile.Get(), &mVorbis, nullptr, 0, callbacks) != 0)
+        if (ov_open_callbacks(file, &mVorbis, nullptr, 0, callbacks) != 0) {
+            error = "it is not an Ogg Vorbis stream that decodes";
             return false;
+        }
         mOpen = true;
         const vorbis_info* info = ov_info(&mVorbis, -1);
         const ogg_int64_t total = ov_pcm_total(&mVorbis, -1);
-        if (!info || total <= 0)
+        if (!info || total <= 0) {
+            error = "it holds no samples";
             return false;
+        }
+        error = SampleFormatProblem(info->rate, info->channels, 2);
+        if (!error.empty())
+            return false;
+        if (static_cast<uint64_t>(total) > MostVorbisSamples(mVorbis, bytes)) {
+            error = "its length of " + std::to_string(total) + " samples is more than its " + std::to_string(bytes) +
+                    " bytes can hold";
+            return false;
+        }
         mChannels = info->channels;
         mRate = static_cast<int>(info->rate);
         mLength = total;
@@ -86,6 +106,8 @@ public:
 
     size_t Read(int16_t* out, size_t frames) override
     {
+        if (mFailed)
+            return 0;
         const size_t frameBytes = static_cast<size_t>(mChannels) * 2;
         char* bytes = reinterpret_cast<char*>(out);
         size_t done = 0;
@@ -96,6 +118,12 @@ public:
             const long got = ov_read(&mVorbis, bytes + done, want, HostIsBigEndian() ? 1 : 0, 2, 1, &section);
             if (got == OV_HOLE && ++holes < 64)
                 continue; // a gap in the data: decoding goes on after it
+            if (got < 0 && got != OV_HOLE) {
+                // libvorbis keeps half-made codebooks from a decoder that failed to start: started again (on the
+                // next read or a seek) it decodes with them and divides by zero. A stream that failed stays ended.
+                mFailed = true;
+                break;
+            }
             if (got <= 0)
                 break;
             // A chained stream that changes its layout ends the song here.
@@ -107,12 +135,13 @@ public:
         return done / frameBytes;
     }
 
-    bool SetPosition(int64_t frame) override { return ov_pcm_seek(&mVorbis, frame) == 0; }
+    bool SetPosition(int64_t frame) override { return !mFailed && ov_pcm_seek(&mVorbis, frame) == 0; }
 
 private:
     StreamFileRef mFile;
     OggVorbis_File mVorbis{};
     bool mOpen = false;
+    bool mFailed = false;
 };
 
 // ---------------------------------------------------------------- MP3
@@ -143,10 +172,11 @@ public:
         }
     }
 
-    bool Open()
+    bool Open(std::string& error)
     {
         static std::once_flag initialised;
         std::call_once(initialised, [] { mpg123_init(); });
+        error = "it is not an MP3 stream that decodes";
         mHandle = mpg123_new(nullptr, nullptr);
         if (!mHandle)
             return false;
@@ -166,8 +196,12 @@ public:
         // The scan walks every frame header (no decoding) for the exact length.
         if (mpg123_getformat(mHandle, &rate, &channels, &encoding) != MPG123_OK || mpg123_scan(mHandle) != MPG123_OK)
             return false;
+        // The length comes from the frames the scan walked, so the file's bytes hold it.
         const off_t length = mpg123_length(mHandle);
         if (length <= 0 || encoding != MPG123_ENC_SIGNED_16)
+            return false;
+        error = SampleFormatProblem(rate, channels, 2);
+        if (!error.empty())
             return false;
         mChannels = channels;
         mRate = static_cast<int>(rate);
@@ -217,30 +251,63 @@ bool IsMpegFrameHeader(const unsigned char* h)
 }
 
 template <class Source>
-std::unique_ptr<SampleSource> OpenAs(StreamFile* file)
+std::unique_ptr<SampleSource> OpenAs(StreamFile* file, std::string& error)
 {
     auto source = std::make_unique<Source>(file);
-    if (!source->Open() || source->GetChannels() < 1 || source->GetChannels() > 2 || source->GetRate() <= 0)
+    if (!source->Open(error))
         return nullptr;
+    error.clear();
     return source;
 }
 
 } // namespace
 
-std::unique_ptr<SampleSource> OpenSampleSource(StreamFile* file)
+std::string SampleFormatProblem(long rate, long channels, long maxChannels)
 {
-    if (!file)
-        return nullptr;
-    StreamFileRef hold(file);
-    unsigned char head[4] = {};
-    const bool read = file->Seek(0, StreamFile::Begin) && file->Read(head, 4) == 4;
-    if (!read || !file->Seek(0, StreamFile::Begin))
-        return nullptr;
-    if (std::memcmp(head, "OggS", 4) == 0)
-        return OpenAs<OggSource>(file);
-    if (std::memcmp(head, "ID3", 3) == 0 || IsMpegFrameHeader(head))
-        return OpenAs<Mp3Source>(file);
-    return nullptr;
+    if (rate < kMinSampleRate || rate > kMaxSampleRate)
+        return "the sample rate " + std::to_string(rate) + " Hz is outside " + std::to_string(kMinSampleRate) + ".." +
+               std::to_string(kMaxSampleRate) + " Hz";
+    if (channels < 1 || channels > maxChannels)
+        return "the channel count " + std::to_string(channels) + " is outside 1.." + std::to_string(maxChannels);
+    return std::string();
+}
+
+uint64_t MostVorbisSamples(OggVorbis_File& vorbis, int64_t fileBytes)
+{
+    if (fileBytes <= 0)
+        return 0;
+    uint64_t mostPerPacket = 0;
+    for (long link = 0; link < ov_streams(&vorbis); ++link) {
+        vorbis_info* info = ov_info(&vorbis, static_cast<int>(link));
+        const long longBlock = info ? vorbis_info_blocksize(info, 1) : 0;
+        if (longBlock > 0)
+            mostPerPacket = std::max(mostPerPacket, static_cast<uint64_t>(longBlock) / 2);
+    }
+    return static_cast<uint64_t>(fileBytes) * mostPerPacket;
+}
+
+std::unique_ptr<SampleSource> OpenSampleSource(StreamFile* file, std::string* error)
+{
+    std::string why;
+    std::unique_ptr<SampleSource> source;
+    if (file) {
+        StreamFileRef hold(file);
+        unsigned char head[4] = {};
+        const bool read = file->Seek(0, StreamFile::Begin) && file->Read(head, 4) == 4;
+        if (!read || !file->Seek(0, StreamFile::Begin))
+            why = "the file is shorter than a song's header";
+        else if (std::memcmp(head, "OggS", 4) == 0)
+            source = OpenAs<OggSource>(file, why);
+        else if (std::memcmp(head, "ID3", 3) == 0 || IsMpegFrameHeader(head))
+            source = OpenAs<Mp3Source>(file, why);
+        else
+            why = "it is neither Ogg nor MP3";
+    } else {
+        why = "no file";
+    }
+    if (error)
+        *error = why;
+    return source;
 }
 
 } // namespace Mivo::Platform

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+
+struct OggVorbis_File;
 
 namespace Mivo::Platform {
 
@@ -70,9 +73,24 @@ protected:
     int64_t mLength = 0;
 };
 
+// What a song or sound may claim: a rate or channel count outside these is refused before anything is sized
+// by it (half a second of a song is buffered at its own rate).
+constexpr long kMinSampleRate = 1000;
+constexpr long kMaxSampleRate = 192000;
+
+// Why a file's sample rate and channel count (at most maxChannels) cannot be played, as "the sample rate
+// 2147483647 Hz is outside 1000..192000 Hz"; empty when they can.
+std::string SampleFormatProblem(long rate, long channels, long maxChannels);
+
+// The most samples per channel an Ogg Vorbis stream of `fileBytes` bytes can decode to: every audio packet
+// takes at least one byte and yields at most half of its stream's long block. The length a stream claims is
+// only the number on its last page.
+uint64_t MostVorbisSamples(OggVorbis_File& vorbis, int64_t fileBytes);
+
 // The songs of the file: Ogg when it starts with an Ogg page, MP3 when it starts with an ID3 tag or an
 // MPEG audio frame header, whatever its name. Null for anything else, for a song that does not decode,
-// has no samples, or more than two channels. The source keeps a reference to the file.
-std::unique_ptr<SampleSource> OpenSampleSource(StreamFile* file);
+// has no samples, a rate outside kMinSampleRate..kMaxSampleRate, more than two channels or a length its
+// bytes cannot hold; then `error` (when given) says why. The source keeps a reference to the file.
+std::unique_ptr<SampleSource> OpenSampleSource(StreamFile* file, std::string* error = nullptr);
 
 } // namespace Mivo::Platform

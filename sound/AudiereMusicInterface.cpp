@@ -3,9 +3,11 @@
 
 #include "base/PakInterface.h"
 #include "platform/AudioStream.h"
+#include "platform/SampleSource.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace Mivo {
 
@@ -169,9 +171,14 @@ bool AudiereMusicInterface::LoadMusic(int songId, const std::string& fileName)
     Platform::StreamFileRef hold(file);
     if (!file->IsOpen())
         return false;
-    std::shared_ptr<Platform::StreamOutput> stream = mDevice->OpenStream(Platform::OpenSampleSource(file));
-    if (!stream)
+    std::string error;
+    std::shared_ptr<Platform::StreamOutput> stream = mDevice->OpenStream(Platform::OpenSampleSource(file, &error));
+    if (!stream) {
+        // The game goes on without the song; the reason is for whoever looks at the data.
+        std::fprintf(stderr, "Song not loaded: %s: %s\n", fileName.c_str(),
+                     error.empty() ? "no output stream" : error.c_str());
         return false;
+    }
     const int rate = stream->GetRate();
     AddSong(songId, std::make_shared<AudiereMusicSource>(std::move(stream)), rate);
     return true;

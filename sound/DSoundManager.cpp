@@ -8,6 +8,8 @@
 #include "platform/DirectSound.h"
 #include "platform/LibraryTable.h"
 
+#include <cstdio>
+
 namespace Mivo {
 
 using namespace Platform;
@@ -100,17 +102,21 @@ int DSoundManager::LoadSoundFile(const std::string& name)
 
 bool DSoundManager::LoadSound(unsigned int id, const std::string& name)
 {
+    mLoadError.clear();
     if (id >= kMaxSounds)
         return false;
     ReleaseSound(id);
     if (!mDirectSound)
         return true;
     mSounds[id].mName = name;
-    if (LoadOGGSound(id, name + ".ogg"))
+    if (LoadOGGSound(id, name + ".ogg") || LoadWAVSound(id, name + ".wav") || LoadAUSound(id, name + ".snd")) {
+        mLoadError.clear();
         return true;
-    if (LoadWAVSound(id, name + ".wav"))
-        return true;
-    return LoadAUSound(id, name + ".snd");
+    }
+    // The game goes on without the sound; the reason is for whoever looks at the data.
+    if (!mLoadError.empty())
+        std::fprintf(stderr, "Sound not loaded: %s\n", mLoadError.c_str());
+    return false;
 }
 
 void DSoundManager::ReleaseSound(unsigned int id)

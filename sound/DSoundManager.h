@@ -123,6 +123,9 @@ public:
     // The name stored in a slot (empty for ids out of range).
     std::string GetSoundName(unsigned int id) const;
     uint32_t GetSoundSize(unsigned int id) const;
+    // Why the last LoadSound refused a file it found ("name.wav: the sample rate ..."); empty when it loaded or
+    // found none.
+    const std::string& GetLoadError() const { return mLoadError; }
 
     // The last-write time of a disk file as 100-ns intervals since 1601, 0 when it does not open.
     static uint64_t GetSourceFileTime(const std::string& name);
@@ -149,6 +152,8 @@ private:
     bool LoadOGGSound(unsigned int id, const std::string& fileName);
     bool LoadWAVSound(unsigned int id, const std::string& fileName);
     bool LoadAUSound(unsigned int id, const std::string& fileName);
+    // Notes why a found file is refused (the first reason of a load counts); false.
+    bool Refuse(const std::string& fileName, const std::string& why);
 
     std::shared_ptr<OSServices> mServices;
     WindowQuery mWindowQuery;
@@ -159,6 +164,7 @@ private:
     uint32_t mLastReleaseTick = 0;
     Platform::IDirectSound* mDirectSound = nullptr;
     const void* mLibrary = nullptr;
+    std::string mLoadError;
 };
 
 } // namespace Mivo

@@ -3,10 +3,12 @@
 #include "sound/DSoundManager.h"
 
 #include "base/PakInterface.h"
+#include "platform/SampleSource.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <vorbis/vorbisfile.h>
@@ -115,23 +117,14 @@ int PakSeekCallback(void* source, ogg_int64_t offset, int origin)
     return PakFileSeek(static_cast<PakFile*>(source), static_cast<long>(offset), origin);
 }
 
-// The most samples per channel a Vorbis file of `length` bytes can decode to: every audio packet
-// takes at least one byte and yields at most half of the stream's long block.
-uint64_t MostOggSamples(OggVorbis_File& vorbis, long length)
-{
-    if (length <= 0)
-        return 0;
-    uint64_t mostPerPacket = 0;
-    for (long link = 0; link < ov_streams(&vorbis); ++link) {
-        vorbis_info* info = ov_info(&vorbis, int(link));
-        const long longBlock = info ? vorbis_info_blocksize(info, 1) : 0;
-        if (longBlock > 0)
-            mostPerPacket = std::max(mostPerPacket, static_cast<uint64_t>(longBlock) / 2);
-    }
-    return static_cast<uint64_t>(length) * mostPerPacket;
-}
-
 } // namespace
+
+bool DSoundManager::Refuse(const std::string& fileName, const std::string& why)
+{
+    if (mLoadError.empty() && !why.empty())
+        mLoadError = fileName + ": " + why;
+    return false;
+}
 
 bool DSoundManager::LoadOGGSound(unsigned int id, const std::string& fileName)
 {
@@ -148,38 +141,51 @@ bool DSoundManager::LoadOGGSound(unsigned int id, const std::string& fileName)
     OggVorbis_File vorbis;
     if (ov_open_callbacks(file, &vorbis, nullptr, 0, callbacks) < 0) {
         PakFileClose(file);
-        return false;
+        return Refuse(fileName, "it is not an Ogg Vorbis stream that decodes");
     }
 
     bool ok = false;
     const vorbis_info* info = ov_info(&vorbis, -1);
     // The length comes from the last page's granule position, which is only a number in the file.
     const ogg_int64_t samples = ov_pcm_total(&vorbis, -1);
-    if (info && info->channels > 0 && info->rate > 0 && samples > 0 &&
-        static_cast<uint64_t>(samples) <= MostOggSamples(vorbis, length)) {
-        const uint64_t size = static_cast<uint64_t>(samples) * static_cast<uint64_t>(info->channels) * 2;
-        uint8_t* data = size <= 0xFFFFFFFFu
-                            ? CreateLockedBuffer(id, static_cast<uint32_t>(info->channels),
-                                                 static_cast<uint32_t>(info->rate), 16, static_cast<uint32_t>(size))
-                            : nullptr;
-        if (data) {
-            uint64_t filled = 0;
-            int section = 0;
-            while (filled < size) {
-                const uint64_t want = std::min<uint64_t>(size - filled, 1 << 20);
-                long got = ov_read(&vorbis, reinterpret_cast<char*>(data + filled), static_cast<int>(want), 0, 2, 1,
-                                   &section);
-                if (got <= 0)
-                    break;
-                filled += static_cast<uint64_t>(got);
-            }
-            ok = UnlockBuffer(id, data) && filled == size;
+    std::string problem = info ? Platform::SampleFormatProblem(info->rate, info->channels, 2) : "it has no format";
+    if (problem.empty() && samples <= 0)
+        problem = "it holds no samples";
+    if (problem.empty() && static_cast<uint64_t>(samples) > Platform::MostVorbisSamples(vorbis, length))
+        problem = "its length of " + std::to_string(samples) + " samples is more than its " + std::to_string(length) +
+                  " bytes can hold";
+    const uint64_t size = problem.empty() ? static_cast<uint64_t>(samples) * static_cast<uint64_t>(info->channels) * 2
+                                          : 0;
+    if (problem.empty() && size > 0xFFFFFFFFu)
+        problem = "its length of " + std::to_string(samples) + " samples is more than a sound buffer holds";
+    if (problem.empty()) {
+        // Decoded before the buffer is made, so the buffer holds what the packets gave, never only what the
+        // length claims.
+        std::vector<uint8_t> decoded;
+        int section = 0;
+        while (decoded.size() < size) {
+            const size_t at = decoded.size();
+            const size_t want = static_cast<size_t>(std::min<uint64_t>(size - at, 1 << 16));
+            decoded.resize(at + want);
+            const long got = ov_read(&vorbis, reinterpret_cast<char*>(decoded.data() + at), static_cast<int>(want),
+                                     0, 2, 1, &section);
+            decoded.resize(at + static_cast<size_t>(std::max(got, 0L)));
+            if (got <= 0)
+                break;
+        }
+        if (decoded.size() != size) {
+            problem = "it decodes to fewer samples than its length of " + std::to_string(samples);
+        } else if (uint8_t* data = CreateLockedBuffer(id, static_cast<uint32_t>(info->channels),
+                                                      static_cast<uint32_t>(info->rate), 16,
+                                                      static_cast<uint32_t>(size))) {
+            std::memcpy(data, decoded.data(), decoded.size());
+            ok = UnlockBuffer(id, data);
             if (!ok)
                 DropBuffer(id);
         }
     }
     ov_clear(&vorbis); // closes the file
-    return ok;
+    return ok || Refuse(fileName, problem);
 }
 
 bool DSoundManager::LoadWAVSound(unsigned int id, const std::string& fileName)
@@ -234,8 +240,13 @@ bool DSoundManager::LoadWAVSound(unsigned int id, const std::string& fileName)
             if (!ReadExactly(&scramble, 1, file))
                 return false;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!FitsInFile(length, start, size))
-                return false;
+            std::string problem = Platform::SampleFormatProblem(rate, channels, 2);
+            if (problem.empty() && bits != 8 && bits != 16)
+                problem = "its " + std::to_string(bits) + " bits per sample are neither 8 nor 16";
+            if (problem.empty() && !FitsInFile(length, start, size))
+                problem = "its data of " + std::to_string(size) + " bytes runs past the end of the file";
+            if (!problem.empty())
+                return Refuse(fileName, problem);
             uint8_t* data = CreateLockedBuffer(id, channels, rate, bits, size);
             if (!data)
                 return false;
@@ -271,11 +282,14 @@ bool DSoundManager::LoadAUSound(unsigned int id, const std::string& fileName)
     const uint32_t rate = ReadBE32(header + 16);
     const uint32_t channels = ReadBE32(header + 20);
     if (encoding != 1 && encoding != 2)
-        return false;
+        return Refuse(fileName, "its encoding " + std::to_string(encoding) + " is neither mu-law (1) nor 8-bit (2)");
+    const std::string problem = Platform::SampleFormatProblem(static_cast<long>(rate), static_cast<long>(channels), 2);
+    if (!problem.empty())
+        return Refuse(fileName, problem);
 
     const long length = FileLength(file);
     if (PakFileSeek(file, static_cast<long>(offset), SEEK_SET) != 0 || !FitsInFile(length, offset, size))
-        return false;
+        return Refuse(fileName, "its data of " + std::to_string(size) + " bytes runs past the end of the file");
 
     bool ok = false;
     if (encoding == 2) {

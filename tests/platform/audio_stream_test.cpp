@@ -5,7 +5,10 @@
 #include "platform/AudioStream.h"
 #include "platform/SampleSource.h"
 
+#include "fuzz/FuzzEntries.h"
+
 #include "support/AudioFiles.h"
+#include "support/OggPages.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,6 +208,105 @@ TEST(SampleSource, FormatComesFromTheDataAndAnythingElseFails)
     };
     for (const std::string& bytes : rejected)
         EXPECT_FALSE(Open(bytes)) << bytes.size() << " bytes";
+}
+
+// A song's header is only numbers in the file: a rate, channel count or length outside what a song can be is
+// refused with its reason, before anything is sized by it (the stream buffers half a second at the song's rate).
+TEST(SampleSource, RatesChannelsAndLengthsBeyondTheBoundsAreRefusedWithTheirReason)
+{
+    const std::string ogg = MonoOgg(0.2, 300);
+    const std::string longOgg = Mivo::test::WithLastGranule(ogg, int64_t(1) << 40);
+    struct Case {
+        std::string what;
+        std::string bytes;
+        std::string error; // empty: the song opens
+    } cases[] = {
+        {"rate 2147483647", Mivo::test::WithVorbisRate(ogg, 2147483647u),
+         "the sample rate 2147483647 Hz is outside 1000..192000 Hz"},
+        {"rate 1e9", Mivo::test::WithVorbisRate(ogg, 1000000000u),
+         "the sample rate 1000000000 Hz is outside 1000..192000 Hz"},
+        {"rate 192001", Mivo::test::WithVorbisRate(ogg, 192001u), "the sample rate 192001 Hz is outside 1000..192000 Hz"},
+        {"rate 999", Mivo::test::WithVorbisRate(ogg, 999u), "the sample rate 999 Hz is outside 1000..192000 Hz"},
+        {"rate 192000", Mivo::test::WithVorbisRate(ogg, 192000u), ""},
+        {"rate 1000", Mivo::test::WithVorbisRate(ogg, 1000u), ""},
+        {"three channels", AudioFiles::EncodeOgg(3, kSongRate, AudioFiles::Sine(2000, 3, kSongRate, 300, 0.5)),
+         "the channel count 3 is outside 1..2"},
+        {"length 2^40", longOgg,
+         "its length of 1099511627776 samples is more than its " + std::to_string(longOgg.size()) + " bytes can hold"},
+        {"text", "This is a text file, not a song.\n", "it is neither Ogg nor MP3"},
+        {"Ogg page over nothing", std::string("OggS\0\x02", 6) + std::string(40, '\0'),
+         "it is not an Ogg Vorbis stream that decodes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.empty());
+        std::string error = "not set";
+        std::unique_ptr<SampleSource> source = OpenSampleSource(new MemoryFile(c.bytes), &error);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(source != nullptr, c.error.empty());
+    }
+}
+
+// The Ogg fuzz target's mutator reseals the pages after its change: a changed header then reaches the reader,
+// where without it the page fails its checksum and the stream does not open at all.
+TEST(SampleSource, ResealedPagesCarryAChangeToTheReader)
+{
+    const std::string ogg = MonoOgg(0.2, 300);
+    const size_t pages = Mivo::test::OggPageList(ogg).size();
+    ASSERT_GT(pages, 2u);
+    const std::string changed = Mivo::test::WithVorbisRate(ogg, 44100);
+    // The same change with the first page's old checksum.
+    std::string stale = changed;
+    std::copy(ogg.begin() + 22, ogg.begin() + 26, stale.begin() + 22);
+    std::string error;
+    EXPECT_FALSE(OpenSampleSource(new MemoryFile(stale), &error));
+    EXPECT_EQ(error, "it is not an Ogg Vorbis stream that decodes");
+
+    EXPECT_EQ(Mivo::ResealOggPages(reinterpret_cast<uint8_t*>(&stale[0]), stale.size()), pages);
+    EXPECT_EQ(stale, changed);
+    std::unique_ptr<SampleSource> source = OpenSampleSource(new MemoryFile(stale));
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->GetRate(), 44100);
+    // Pages are resealed up to the first that is cut off.
+    EXPECT_EQ(Mivo::ResealOggPages(reinterpret_cast<uint8_t*>(&stale[0]), stale.size() - 1), pages - 1);
+}
+
+// A song whose setup header libvorbis takes but whose decoder then fails to start (found by fuzzing): a second
+// start, by the next read or a move, would decode with half-made codebooks and divide by zero.
+TEST(SampleSource, AStreamWhoseDecoderFailedIsNotDecodedAgain)
+{
+    std::ifstream in(std::string(QM_SOURCE_DIR) + "/tests/regression/ogg/decoder_fails_to_start.ogg", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    std::unique_ptr<SampleSource> source = Open(bytes);
+    ASSERT_TRUE(source);
+    std::vector<int16_t> piece(300 * source->GetChannels());
+    EXPECT_EQ(source->Read(piece.data(), 300), 0u);
+    EXPECT_FALSE(source->SetPosition(1000));
+    EXPECT_EQ(source->Read(piece.data(), 300), 0u);
+}
+
+// A source that claims any layout, as a broken decoder could.
+class ClaimingSource : public SampleSource {
+public:
+    ClaimingSource(int channels, int rate)
+    {
+        mChannels = channels;
+        mRate = rate;
+        mLength = 1000;
+    }
+    size_t Read(int16_t*, size_t) override { return 0; }
+    bool SetPosition(int64_t) override { return true; }
+};
+
+TEST(SampleSource, NoStreamBuffersAtARateOrChannelCountBeyondTheBounds)
+{
+    const std::shared_ptr<StreamDevice> device = StreamDevice::CreateOnMixer(std::make_shared<AudioMixer>(44100), false);
+    EXPECT_FALSE(device->OpenStream(std::make_unique<ClaimingSource>(2, 2147483647)));
+    EXPECT_FALSE(device->OpenStream(std::make_unique<ClaimingSource>(2, 192001)));
+    EXPECT_FALSE(device->OpenStream(std::make_unique<ClaimingSource>(2, 0)));
+    EXPECT_FALSE(device->OpenStream(std::make_unique<ClaimingSource>(3, 22050)));
+    EXPECT_TRUE(device->OpenStream(std::make_unique<ClaimingSource>(2, 192000)));
 }
 
 TEST(SampleSource, KeepsItsFileUntilItGoes)

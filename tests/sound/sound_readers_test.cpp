@@ -298,6 +298,48 @@ TEST_F(SoundReaderTest, BadFilesFailWithoutLeavingABuffer)
     }
 }
 
+// A rate or channel count beyond what a sound can be is refused with its reason, which the manager keeps (and
+// prints) for the file it found; the slot stays empty and the game goes on without the sound.
+TEST_F(SoundReaderTest, RatesAndChannelsBeyondTheBoundsAreRefusedWithTheirReason)
+{
+    const Bytes tone = Samples16({1, 2, 3, 4});
+    const Bytes ogg = AudioFiles::EncodeOgg(1, 8000, std::vector<float>(400, 0.25f));
+    struct Case {
+        const char* file;
+        Bytes bytes;
+        std::string error;
+    } cases[] = {
+        {"a.ogg", Mivo::test::WithVorbisRate(ogg, 2147483647u),
+         "a.ogg: the sample rate 2147483647 Hz is outside 1000..192000 Hz"},
+        {"a.ogg", Mivo::test::WithVorbisRate(ogg, 1000000000u),
+         "a.ogg: the sample rate 1000000000 Hz is outside 1000..192000 Hz"},
+        {"a.wav", Riff(FmtChunk(1, 2147483647u, 16) + Chunk("data", tone)),
+         "a.wav: the sample rate 2147483647 Hz is outside 1000..192000 Hz"},
+        {"a.wav", Riff(FmtChunk(1, 0, 16) + Chunk("data", tone)), "a.wav: the sample rate 0 Hz is outside 1000..192000 Hz"},
+        {"a.wav", Riff(FmtChunk(9, 22050, 16) + Chunk("data", Bytes(36, '\0'))), "a.wav: the channel count 9 is outside 1..2"},
+        {"a.wav", Riff(FmtChunk(1, 22050, 24) + Chunk("data", Bytes(6, '\0'))),
+         "a.wav: its 24 bits per sample are neither 8 nor 16"},
+        {"a.snd", AuFile(2, 1000000000u, 1, tone), "a.snd: the sample rate 1000000000 Hz is outside 1000..192000 Hz"},
+        {"a.snd", AuFile(2, 8000, 0, tone), "a.snd: the channel count 0 is outside 1..2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        ASSERT_FALSE(c.bytes.empty());
+        for (const char* name : {"a.wav", "a.snd", "a.ogg"})
+            std::filesystem::remove(mFolder.Path(name));
+        WriteFile(mFolder.Path(c.file), c.bytes);
+        EXPECT_FALSE(mManager->LoadSound(0, mFolder.Path("a")));
+        EXPECT_EQ(mManager->GetLoadError(), mFolder.Path(c.error));
+        EXPECT_EQ(mManager->GetNumSounds(), 0);
+    }
+    // A sound that loads, or none found, leaves no reason behind.
+    WriteFile(mFolder.Path("b.wav"), MonoWav({1, 2}, 22050));
+    EXPECT_TRUE(mManager->LoadSound(0, mFolder.Path("b")));
+    EXPECT_EQ(mManager->GetLoadError(), "");
+    EXPECT_FALSE(mManager->LoadSound(1, mFolder.Path("none")));
+    EXPECT_EQ(mManager->GetLoadError(), "");
+}
+
 // An Ogg file's length is only the number on its last page. One larger than the file's packets can
 // decode to is refused before a buffer of that size is asked for; 2^30 samples would pass as a
 // buffer below 4 GiB.

@@ -73,8 +73,11 @@ void DecodePicturesOnce()
 bool FixtureGameApp::MountPakFiles()
 {
     const bool mounted = GameApp::MountPakFiles();
-    if (PakInterface* paks = GetPakInterface())
+    if (PakInterface* paks = GetPakInterface()) {
         paks->AddPakFile(kTestPack);
+        for (const std::string& pak : mOverPaks)
+            paks->AddPakFile(pak);
+    }
     return mounted;
 }
 
@@ -200,9 +203,10 @@ bool GameBoot::Start(const Options& options, std::string& error)
         mSounds = wrapSounds ? wrapSounds(sounds) : sounds;
         return mSounds;
     };
-    factory.mApplication = [this] {
+    factory.mApplication = [this, overPaks = options.mOverPaks] {
         mApp = std::make_shared<FixtureGameApp>();
         mApp->SetUnseenFrames(mGl.get());
+        mApp->SetOverPaks(overPaks);
         return mApp;
     };
     if (options.mOpenGl) {

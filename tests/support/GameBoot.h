@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Mivo {
@@ -54,9 +55,12 @@ public:
     std::shared_ptr<Image> GetFrameImage() override;
     // The OpenGL the game draws through, whose fills the frames not drawn leave out.
     void SetUnseenFrames(UnseenFramesGlApi* gl) { mGl = gl; }
+    // Archives mounted after the game's and the test pack: their files stand in for the data's of the same name.
+    void SetOverPaks(std::vector<std::string> paks) { mOverPaks = std::move(paks); }
 
 private:
     UnseenFramesGlApi* mGl = nullptr;
+    std::vector<std::string> mOverPaks;
     int mInitGameCalls = 0;
     int mDrawEvery = 1;
     int mFramesUndrawn = 0;
@@ -75,6 +79,8 @@ public:
         std::string mExtraCommandLine;
         // Wraps the sound manager the game gets (the tests log what it plays); the game's own when empty.
         std::function<std::shared_ptr<SoundManager>(std::shared_ptr<SoundManager>)> mWrapSounds;
+        // Archives (paths) mounted over the data: a file in one stands in for the data's file of its name.
+        std::vector<std::string> mOverPaks;
     };
 
     GameBoot();

@@ -358,6 +358,7 @@ void GameFixture::SetUp()
     GameBoot::Options options;
     options.mOpenGl = UseOpenGl();
     options.mExtraCommandLine = ExtraCommandLine();
+    options.mOverPaks = OverPaks();
     options.mWrapSounds = [this](std::shared_ptr<SoundManager> sounds) {
         mSounds = std::make_shared<Sounds>(std::move(sounds));
         mSounds->mLog = [events = mEvents](const std::string& line) { events->OnGameEvent(line); };

@@ -57,6 +57,8 @@ protected:
     virtual std::string ExtraCommandLine() const { return std::string(); }
     // Runs before the boot, once HOME and the XDG folders point into the test's scratch folder.
     virtual void BeforeBoot() {}
+    // Archives the boot mounts over the data (a file in one stands in for the data's file of its name).
+    virtual std::vector<std::string> OverPaks() const { return {}; }
     // Writes the values (by unqualified key) into the settings file the boot reads; for BeforeBoot.
     static void WriteSettings(const std::vector<std::pair<std::string, int>>& values);
     // Writes profile `number` (as UseProfile names it) as the last run's player; for BeforeBoot. The menu's

@@ -57,6 +57,25 @@ inline void Reseal(std::string& page)
     SetLE(page, 22, OggChecksum(page), 4);
 }
 
+// A copy whose Vorbis identification header (the first packet, alone on the first page) claims the sample rate,
+// its page resealed; empty when the file does not start with one.
+inline std::string WithVorbisRate(const std::string& file, uint32_t rate)
+{
+    std::vector<std::string> pages = OggPageList(file);
+    if (pages.empty())
+        return std::string();
+    std::string& first = pages.front();
+    const size_t packet = 27 + static_cast<uint8_t>(first[26]);
+    if (first.size() < packet + 16 || first.compare(packet, 7, "\x01vorbis") != 0)
+        return std::string();
+    SetLE(first, packet + 12, rate, 4);
+    Reseal(first);
+    std::string out;
+    for (const std::string& page : pages)
+        out += page;
+    return out;
+}
+
 // A copy whose last page claims granule position `granule`, the end of the stream in samples. The
 // length of a stream is measured from its first audio page to its last, so a last page that holds
 // more than one packet is first split after its first packet: a short file has only one audio page.
