@@ -293,6 +293,8 @@ SceneWriter G1()
         LocationFader(scene, "Circle" + N(i), "IMAGE_G1_CIRCLE", 440 + 40 * (i - 1), 440, true);
     scene.Open("clip", At("Wheel", kWheelX, kWheelY));
     Flat(scene, "Picture", "IMAGE_G1_WHEEL", 0, 0);
+    const sRowPlace& button = kG1Places[GRows::Button];
+    Flat(scene, "ButtonPicture", "IMAGE_G1_BUTTON", button.mX - kWheelX, button.mY - kWheelY);
     Hidden(scene, "Ok", "IMAGE_G1_WHEEL_OK", 0, 0);
     LocationFader(scene, "Fader", "IMAGE_G1_WHEEL_SHINE", 0, 0, true);
     ClipsUnder(scene, DungeonObjects(), "_root.Wheel", kWheelX, kWheelY);
@@ -415,6 +417,7 @@ LocationGroup G1Pictures()
     for (const LocationPicture& picture : std::vector<LocationPicture>{
              {"IMAGE_G1_CENOTE_DOOR", 120, 200, Shape::Frame},  {"IMAGE_G1_CIRCLE", 30, 30, Shape::Ellipse},
              {"IMAGE_G1_WHEEL", 160, 160, Shape::Ellipse},      {"IMAGE_G1_WHEEL_OK", 60, 60, Shape::Diamond},
+             {"IMAGE_G1_BUTTON", 50, 40, Shape::Rectangle},
              {"IMAGE_G1_WHEEL_SHINE", 80, 80, Shape::SoftHole}, {"IMAGE_G1_FACE", 160, 160, Shape::Frame},
              {"IMAGE_G1_TEETH", 100, 30, Shape::Bar},           {"IMAGE_G1_FACE_EYES", 80, 20, Shape::Ellipse},
              {"IMAGE_G1_SLOT", 70, 70, Shape::Frame},           {"IMAGE_G1_CLOSER", 60, 60, Shape::Diamond},
