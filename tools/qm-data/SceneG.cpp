@@ -61,6 +61,9 @@ const sItem kItems[] = {
     {"FigureTurtle", "IMAGE_G_FIGURE_TURTLE"},
 };
 
+// The cenote's search objects as its list names them (texts "G2_ELEM1".."G2_ELEM10"), written on their pictures.
+const char* const kG2ElementNames[10] = {"Shell", "Feather", "Key", "Coin", "Mask", "Jar", "Bell", "Comb", "Arrow", "Bead"};
+
 // G1's rows: the slots, the wheel's axis and button, the doors. Children of a parent clip are placed relative to
 // it in the scene and absolutely here.
 constexpr sRowPlace kSlotPlaces[] = {
@@ -432,9 +435,12 @@ LocationGroup G1Pictures()
     for (const sItem& item : kItems)
         for (const LocationPicture& picture : ItemPictures(item.mPicture, Shape::Ellipse))
             p.push_back(picture);
+    // Each search object says what the list calls it.
     for (int n = 1; n <= 10; ++n)
-        for (const LocationPicture& picture : ItemPictures("IMAGE_G_ELEM" + N(n), Shape::Diamond))
+        for (LocationPicture picture : ItemPictures("IMAGE_G_ELEM" + N(n), Shape::Diamond)) {
+            picture.mLabel = kG2ElementNames[n - 1];
             p.push_back(picture);
+        }
     group.mSounds = {kPick,
                      kDrop,
                      "SOUND_G_FIRE",
@@ -514,10 +520,9 @@ PropertyRows G2TextRows()
         rows.emplace_back("G2_HINT_" + place.mWord, place.mWord + " of the cenote.");
     for (const sItem& item : kItems)
         rows.emplace_back(std::string("G2_ITEM_") + item.mName, std::string("The ") + item.mName + ".");
-    const char* const names[10] = {"Shell", "Feather", "Key", "Coin", "Mask", "Jar", "Bell", "Comb", "Arrow", "Bead"};
     for (int n = 1; n <= 10; ++n) {
-        rows.emplace_back("G2_ELEM" + N(n), names[n - 1]);
-        rows.emplace_back("G2_ITEM_Elem" + N(n), std::string("A ") + names[n - 1] + ".");
+        rows.emplace_back("G2_ELEM" + N(n), kG2ElementNames[n - 1]);
+        rows.emplace_back("G2_ITEM_Elem" + N(n), std::string("A ") + kG2ElementNames[n - 1] + ".");
     }
     return rows;
 }
