@@ -90,13 +90,7 @@ TEST_F(LocationGDisplayTest, AFigurePutIntoASlotIsDrawnThereRightOrWrongAfterACo
 {
     std::shared_ptr<TLocationG> g = StartG();
     ASSERT_NE(g, nullptr);
-    Give(*g, TLocationG::kCrank);
-    for (const sItemDescriptor& figure : TLocationG::kFigures)
-        Give(*g, figure);
-    UseOn(*g, "Crank", "Slot", 1);
-    ClickObject(*g, "Button");
-    RunFor(4.5f);
-    ClickAway();
+    OpenFigureSlots(*g);
     g = QuitAndContinue(g);
     ASSERT_NE(g, nullptr);
     RunFor(1.0f);
