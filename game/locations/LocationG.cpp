@@ -239,6 +239,13 @@ void TLocationG::PlayFire()
 void TLocationG::CancelPending()
 {
     TLocationBase::CancelPending();
+    // Older saves hold a right figure blocked in its slot, which hid it.
+    for (const std::shared_ptr<ItemSlot>& slot : mF.mFigureSlots)
+        if (const std::shared_ptr<Item> figure = slot ? slot->GetHeldItem() : nullptr)
+            if (!figure->IsUnblocked()) {
+                figure->SetInputLocked(false);
+                figure->SetPickable(false);
+            }
     // The read state let the scene's sounds go and brought its own pending steps: each loop runs once.
     StopSound(kFireSound, false);
     PlayFire();
@@ -700,8 +707,9 @@ void TLocationG::mFigureOk(ItemSlot& slot, std::shared_ptr<Item>& item, bool ins
     if (inserted) {
         slot.mLockSlot(true);
         slot.SetHint(SceneText("FigureOkHint"));
+        // It stays drawn in its hollow: a blocked item would not be.
         if (item)
-            item->SetInputLocked(true);
+            item->SetPickable(false);
     }
     if (mF.mFiguresPlaced < 3)
         return;

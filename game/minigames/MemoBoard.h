@@ -234,6 +234,8 @@ private:
     void ShowAcceptGlow(bool show);
     void ShowResetGlow(bool show);
     void ShowAcceptImage(bool show);
+    // The crystal drawn in its slot once it is set.
+    void ShowSetCrystal(bool show);
     void AddStageHints();
     // Gem k's own hole point on the screen, by the board body's position.
     MivoVector2 OwnHolePoint(int k) const;

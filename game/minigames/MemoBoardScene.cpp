@@ -85,6 +85,7 @@ void TMemoBoard::InitScene()
     SetAcceptEnabled(false);
     ShowAcceptImage(false);
     CreateSpider();
+    ShowSetCrystal(mCrystalFound || mCrystalSet);
     if (mCrystalFound || mCrystalSet)
         FireParticles("_root.WaterParticle");
     const CommandPtr bat = AddCommand(TCommand::Action(), 0.0f, 5.0f + RandFloat(10.0f), false);
@@ -184,6 +185,11 @@ void TMemoBoard::ShowAcceptImage(bool show)
     SetVisible("_root.AcceptButton.buttonImage", show);
 }
 
+void TMemoBoard::ShowSetCrystal(bool show)
+{
+    SetVisible("_root.SlotCrystal", show);
+}
+
 void TMemoBoard::AddStageHints()
 {
     if (mHintStepsAdded)
@@ -221,6 +227,7 @@ eUseResult TMemoBoard::OnCrystalSlotUse(ActiveObject& slot, std::shared_ptr<Item
     item.reset();
     mCrystalSet = true;
     slot.mSetActive(false);
+    ShowSetCrystal(true);
     ShowAcceptImage(true);
     if (mBoardObjects[0])
         mBoardObjects[0]->SetDescription(std::string());

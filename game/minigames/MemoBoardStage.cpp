@@ -193,6 +193,7 @@ void TMemoBoard::SetupStage()
         // Set before a leave: the slot holds it and the launcher waits.
         if (mCrystalSlot)
             mCrystalSlot->mSetActive(false);
+        ShowSetCrystal(true);
         ShowAcceptImage(true);
         if (mBoardObjects[0])
             mBoardObjects[0]->SetDescription(std::string());

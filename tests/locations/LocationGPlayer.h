@@ -192,6 +192,19 @@ protected:
         this->RunFor(5.0f);
     }
 
+    // The crank and the figures given, the crank set on its axis and the button pressed by clicks: the wheel turned
+    // and the figure slots open, its text clicked away.
+    void OpenFigureSlots(TLocationG& location)
+    {
+        Give(location, TLocationG::kCrank);
+        for (const sItemDescriptor& figure : TLocationG::kFigures)
+            Give(location, figure);
+        UseOn(location, "Crank", "Slot", 1);
+        ClickObject(location, "Button");
+        this->RunFor(4.5f);
+        ClickAway();
+    }
+
     // Figures into their slots by clicks.
     void PlaceFigures(TLocationG& location)
     {

@@ -67,6 +67,8 @@ TEST_F(LocationFTest, AFreshSetUpHasItsObjectsItemsAndList)
     ASSERT_EQ(f->GetGoldList()->GetTypes().size(), 1u);
     EXPECT_EQ(f->GetGoldList()->GetTypes()[0].mType, "Gold");
     EXPECT_EQ(f->GetGoldList()->GetTypes()[0].mCount, 6);
+    EXPECT_EQ(f->GetGoldList()->GetEntryText(f->GetGoldList()->GetTypes()[0]).substr(0, 4), L"Gold")
+        << "the list's entry says what to gather";
     EXPECT_FALSE(f->GetGoldList()->IsStarted());
     for (const char* name : {"F1MaskHook1", "F1MaskHook2", "F1MaskHook3", "F1Chest", "F1Stairs1B", "F1Stairs2B",
                              "F1Stairs3B"}) {

@@ -1,5 +1,6 @@
 // Location G in the game's OpenGL frame under X: the riddle doors' picture over the dungeon's wall until the riddle
-// is won, the wall after; in the cenote the search list's first label drawn where "_root.List" stands.
+// is won, the wall after; in the cenote the search list's first label drawn where "_root.List" stands; a figure put
+// into a slot of the dungeon drawn in it, a wrong one as a right one.
 #include "LocationGFixture.h"
 
 #include "graphics/Font.h"
@@ -83,6 +84,35 @@ TEST_F(LocationGDisplayTest, TheSearchListsFirstLabelIsDrawnAtTheListsPlace)
     for (size_t i = 0; i < shown.size(); ++i)
         differing += shown[i] != hidden[i] ? 1 : 0;
     EXPECT_GT(differing, width / 4) << "the label's letters";
+}
+
+TEST_F(LocationGDisplayTest, AFigurePutIntoASlotIsDrawnThereRightOrWrongAfterAContinue)
+{
+    std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    OpenFigureSlots(*g);
+    g = QuitAndContinue(g);
+    ASSERT_NE(g, nullptr);
+    RunFor(1.0f);
+    // The middle of each slot, where its figure sits, with the slot empty and with a figure in it.
+    const auto middle = [&](int slot) {
+        const MivoVector2 at = g->GetFigureSlot(slot)->GetTransform()->GetTranslationAbsolute();
+        return Box(static_cast<int>(at.x) - 10, static_cast<int>(at.y) - 10, 20, 20);
+    };
+    Step();
+    const std::vector<uint32_t> empty[] = {middle(0), middle(1)};
+    UseOn(*g, "FigureTurtle", "BirdSlot", 1);
+    UseOn(*g, "FigureSpider", "SpiderSlot", 1);
+    ASSERT_EQ(g->GetFiguresPlaced(), 1);
+    RunFor(1.0f);
+    Step();
+    const std::vector<uint32_t> held[] = {middle(0), middle(1)};
+    for (int slot : {0, 1}) {
+        int differing = 0;
+        for (size_t i = 0; i < held[slot].size(); ++i)
+            differing += held[slot][i] != empty[slot][i] ? 1 : 0;
+        EXPECT_GT(differing, 300) << "slot " << slot << ": the figure drawn over the empty slot";
+    }
 }
 
 } // namespace

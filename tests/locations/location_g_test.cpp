@@ -397,13 +397,7 @@ TEST_F(LocationGTest, AWrongFigureSitsAndTheThirdRightOneSinksTheTeethOnceWithTh
 {
     const std::shared_ptr<TLocationG> g = StartG();
     ASSERT_NE(g, nullptr);
-    Give(*g, TLocationG::kCrank);
-    for (const sItemDescriptor& figure : TLocationG::kFigures)
-        Give(*g, figure);
-    UseOn(*g, "Crank", "Slot", 1);
-    ClickObject(*g, "Button");
-    RunFor(4.5f);
-    ClickAway();
+    OpenFigureSlots(*g);
     // A wrong figure: moved to the slot's place with the insert sound, counting nothing.
     ClearSoundLog();
     UseOn(*g, "FigureTurtle", "BirdSlot", 1);

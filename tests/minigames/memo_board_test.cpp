@@ -285,10 +285,14 @@ TEST_F(MemoBoardTest, APlayerFindsTheCrystalPlaysThreeStagesAndLeavesForLocation
     RunFor(0.2f);
     EXPECT_EQ(board->GetLauncher(), nullptr);
     ASSERT_TRUE(PutCarriedItemBackByClick(*board));
+    const auto setCrystal = board->GetScene()->GetContentAs<TImageExRenderable>("_root.SlotCrystal");
+    ASSERT_NE(setCrystal, nullptr);
+    EXPECT_FALSE(setCrystal->IsVisible()) << "the slot empty";
     ASSERT_TRUE(UseItemOn("HiddenCrystal", "HiddenCrystalSlot"));
     RunFor(0.2f);
     ASSERT_NE(board->GetLauncher(), nullptr);
     EXPECT_EQ(FindItem("HiddenCrystal"), nullptr) << "the crystal is used up";
+    EXPECT_TRUE(setCrystal->IsVisible()) << "the crystal drawn in its slot";
     EXPECT_EQ(Played("SOUND_MEMO_BIG_JEWEL_INSERT"), 1);
 
     ASSERT_NE(board->GetExitArrow(), nullptr);

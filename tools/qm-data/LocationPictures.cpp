@@ -63,7 +63,8 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
         manifest.Add("Image", picture.mId, path);
         PixelBuffer pixels = picture.mFlatColour != 0
                                  ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
-                                 : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {Label(picture.mId)});
+                                 : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
+                                                    {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel});
         if (picture.mInAtlas && !group.mAtlas.empty()) {
             atlas.Add(picture.mId, path, std::move(pixels));
             atlasUsed = true;

@@ -25,6 +25,8 @@ struct LocationPicture {
     bool mInAtlas = false;
     // Not 0: a flat picture of this colour (0xAARRGGBB) that a display test can find, instead of the labelled one.
     uint32_t mFlatColour = 0;
+    // Not empty: the words written on it instead of its id (a search object's list entry).
+    std::string mLabel;
 };
 
 struct LocationGroup {

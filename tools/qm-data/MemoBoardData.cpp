@@ -205,6 +205,7 @@ SceneWriter MemoScene()
     scene.Close();
     scene.Empty("particle", At("WaterParticle", kChinkX, kChinkY + 30, {{"Path", "PARTICLE_MEMO_WATER"}, {"Paused", "1"}}));
     Picture(scene, "SlotPicture", "IMAGE_C_SLOT", kSlotX, kSlotY);
+    Picture(scene, "SlotCrystal", "IMAGE_C_HIDDEN_CRYSTAL", kSlotX, kSlotY, false);
     Picture(scene, "ResetPicture", "IMAGE_RESET_BUTTON", kResetX, kResetY);
     scene.Open("clip", At("ResetButton", kResetX, kResetY));
     Picture(scene, "ResetButtonGlowImage", "IMAGE_RESET_GLOW", 0, 0, false);

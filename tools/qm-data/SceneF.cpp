@@ -235,8 +235,9 @@ SceneWriter Wall()
         LocationImage(scene, "Stairs" + N(k), "IMAGE_MF_STAIRS", kFStairsX, FStairsY(k));
     for (int n = 1; n <= 2; ++n) {
         LocationImage(scene, "Locker" + N(n), "IMAGE_MF_LOCKER", kFLockerX, FLockerY(n));
-        Clip(scene, n == 1 ? "SilverKey" : "Oil", kFLockerX, FLockerY(n));
         LocationImage(scene, "LockerDoor" + N(n), "IMAGE_MF_LOCKER_DOOR", kFLockerX, FLockerY(n));
+        // In front of the door: it rises only a little, and what the locker held comes out only once it has.
+        Clip(scene, n == 1 ? "SilverKey" : "Oil", kFLockerX, FLockerY(n));
         Clip(scene, n == 1 ? "M2" : "M3", kFLockerX, FLockerY(n) - 80);
     }
     // The chest: in the wall, it slides out and fades into the closed chest; the open one replaces that.

@@ -61,6 +61,9 @@ const sItem kItems[] = {
     {"FigureTurtle", "IMAGE_G_FIGURE_TURTLE"},
 };
 
+// The cenote's search objects as its list names them (texts "G2_ELEM1".."G2_ELEM10"), written on their pictures.
+const char* const kG2ElementNames[10] = {"Shell", "Feather", "Key", "Coin", "Mask", "Jar", "Bell", "Comb", "Arrow", "Bead"};
+
 // G1's rows: the slots, the wheel's axis and button, the doors. Children of a parent clip are placed relative to
 // it in the scene and absolutely here.
 constexpr sRowPlace kSlotPlaces[] = {
@@ -293,6 +296,8 @@ SceneWriter G1()
         LocationFader(scene, "Circle" + N(i), "IMAGE_G1_CIRCLE", 440 + 40 * (i - 1), 440, true);
     scene.Open("clip", At("Wheel", kWheelX, kWheelY));
     Flat(scene, "Picture", "IMAGE_G1_WHEEL", 0, 0);
+    const sRowPlace& button = kG1Places[GRows::Button];
+    Flat(scene, "ButtonPicture", "IMAGE_G1_BUTTON", button.mX - kWheelX, button.mY - kWheelY);
     Hidden(scene, "Ok", "IMAGE_G1_WHEEL_OK", 0, 0);
     LocationFader(scene, "Fader", "IMAGE_G1_WHEEL_SHINE", 0, 0, true);
     ClipsUnder(scene, DungeonObjects(), "_root.Wheel", kWheelX, kWheelY);
@@ -415,6 +420,7 @@ LocationGroup G1Pictures()
     for (const LocationPicture& picture : std::vector<LocationPicture>{
              {"IMAGE_G1_CENOTE_DOOR", 120, 200, Shape::Frame},  {"IMAGE_G1_CIRCLE", 30, 30, Shape::Ellipse},
              {"IMAGE_G1_WHEEL", 160, 160, Shape::Ellipse},      {"IMAGE_G1_WHEEL_OK", 60, 60, Shape::Diamond},
+             {"IMAGE_G1_BUTTON", 50, 40, Shape::Rectangle},
              {"IMAGE_G1_WHEEL_SHINE", 80, 80, Shape::SoftHole}, {"IMAGE_G1_FACE", 160, 160, Shape::Frame},
              {"IMAGE_G1_TEETH", 100, 30, Shape::Bar},           {"IMAGE_G1_FACE_EYES", 80, 20, Shape::Ellipse},
              {"IMAGE_G1_SLOT", 70, 70, Shape::Frame},           {"IMAGE_G1_CLOSER", 60, 60, Shape::Diamond},
@@ -429,9 +435,12 @@ LocationGroup G1Pictures()
     for (const sItem& item : kItems)
         for (const LocationPicture& picture : ItemPictures(item.mPicture, Shape::Ellipse))
             p.push_back(picture);
+    // Each search object says what the list calls it.
     for (int n = 1; n <= 10; ++n)
-        for (const LocationPicture& picture : ItemPictures("IMAGE_G_ELEM" + N(n), Shape::Diamond))
+        for (LocationPicture picture : ItemPictures("IMAGE_G_ELEM" + N(n), Shape::Diamond)) {
+            picture.mLabel = kG2ElementNames[n - 1];
             p.push_back(picture);
+        }
     group.mSounds = {kPick,
                      kDrop,
                      "SOUND_G_FIRE",
@@ -511,10 +520,9 @@ PropertyRows G2TextRows()
         rows.emplace_back("G2_HINT_" + place.mWord, place.mWord + " of the cenote.");
     for (const sItem& item : kItems)
         rows.emplace_back(std::string("G2_ITEM_") + item.mName, std::string("The ") + item.mName + ".");
-    const char* const names[10] = {"Shell", "Feather", "Key", "Coin", "Mask", "Jar", "Bell", "Comb", "Arrow", "Bead"};
     for (int n = 1; n <= 10; ++n) {
-        rows.emplace_back("G2_ELEM" + N(n), names[n - 1]);
-        rows.emplace_back("G2_ITEM_Elem" + N(n), std::string("A ") + names[n - 1] + ".");
+        rows.emplace_back("G2_ELEM" + N(n), kG2ElementNames[n - 1]);
+        rows.emplace_back("G2_ITEM_Elem" + N(n), std::string("A ") + kG2ElementNames[n - 1] + ".");
     }
     return rows;
 }

@@ -111,6 +111,10 @@ LocationGroup H2Pictures()
     auto& p = group.mPictures;
     p.push_back({"IMAGE_MH_STAIRS", 120, 50, Shape::Bar, true});
     p.push_back({"IMAGE_MH_CHEST_OPEN", 100, 80, Shape::Frame, true});
+    // What a player finds in H2 before anything opens: the three chests and the broken staircase.
+    for (int n = 1; n <= 3; ++n)
+        p.push_back({"IMAGE_MH_CHEST_" + N(n), 100, 80, Shape::Rectangle, true});
+    p.push_back({"IMAGE_MH_STAIRCASE", 120, 200, Shape::Frame, true});
     p.push_back({"IMAGE_MH_PTR", 64, 104, Shape::Arrow, true});
     p.push_back({"IMAGE_MH_PTR_OVER", 64, 104, Shape::Diamond, true});
     p.push_back({"IMAGE_MH_ARROW", 48, 48, Shape::Arrow, true});
@@ -217,7 +221,8 @@ SceneWriter H1()
     Clip(scene, "Stone1", 620, 620);
     Clip(scene, "Stone2", 760, 640);
     Clip(scene, "M1", 700, 310);
-    Clip(scene, "ArrowH2", 480, 360);
+    // On the thick stalactite, whose click it answers for.
+    Clip(scene, "ArrowH2", kH1Places[HRows::ThickStal].mX, kH1Places[HRows::ThickStal].mY);
     Clip(scene, "ArrowH3", 700, 530);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
@@ -236,6 +241,11 @@ SceneWriter H2()
     Library(scene);
     scene.Open("root");
     Background(scene, 0xFF302838u);
+    Picture(scene, "Staircase", "IMAGE_MH_STAIRCASE", kH2Places[HRows::Stairs].mX, kH2Places[HRows::Stairs].mY);
+    for (int n = 1; n <= 3; ++n) {
+        const sRowPlace& chest = kH2Places[HRows::Chest1 + n - 1];
+        Picture(scene, "Chest" + N(n) + "Closed", "IMAGE_MH_CHEST_" + N(n), chest.mX, chest.mY);
+    }
     for (int n = 1; n <= 4; ++n)
         Picture(scene, "Stairs" + N(n), "IMAGE_MH_STAIRS", 800, 500 - 50 * (n - 1), false);
     for (int n = 1; n <= 3; ++n) {

@@ -45,12 +45,14 @@ std::string Argb(uint32_t colour)
     return text;
 }
 
-// K1's four essence bowls in a row between the postuments and the doors, above the HUD's compass corner.
-constexpr int kK1EssenceY = 440;
+// K1's four essence bowls in a row between the ornaments and the postuments, well away from the HUD's hint dial
+// and left of the lightning.
+constexpr int kK1EssenceY = 200;
 constexpr int K1EssenceX(int i)
 {
-    return 80 + 90 * (i - 1);
+    return 80 + 70 * (i - 1);
 }
+static_assert(K1EssenceX(4) + 30 < kK1LightningX - kK1LightningWidth / 2, "K1's essences under the lightning");
 static_assert(ClearOfHud(K1EssenceX(1), kK1EssenceY, 60, 60) && ClearOfHud(K1EssenceX(4), kK1EssenceY, 60, 60),
               "K1's essences under the HUD");
 
@@ -62,7 +64,25 @@ struct sObject {
     int mY;
     int mWidth;
     int mHeight;
+    // Not empty: the labelled picture the object's clip draws and its hit mask, so a player sees what to click.
+    std::string mPicture;
 };
+
+// The objects a player must find that the scene draws nothing else for, with their pictures.
+std::string ObjectPicture(const std::string& name)
+{
+    static const std::pair<const char*, const char*> kPictures[] = {
+        {"K1Postument1", "IMAGE_MK_POSTUMENT_1"}, {"K1Postument2", "IMAGE_MK_POSTUMENT_2"},
+        {"K1Postument3", "IMAGE_MK_POSTUMENT_3"}, {"K1Postument4", "IMAGE_MK_POSTUMENT_4"},
+        {"K1Gate", "IMAGE_MK_GATE"},             {"K2Altar", "IMAGE_MK_ALTAR"},
+        {"K3Altar", "IMAGE_MK_ALTAR"},           {"K2GotoK1", "IMAGE_MK_WAY_TO_K1"},
+        {"K3GotoK1", "IMAGE_MK_WAY_TO_K1"},
+    };
+    for (const auto& [object, picture] : kPictures)
+        if (name == object)
+            return picture;
+    return {};
+}
 
 // The places of K1's rows, keyed to them.
 constexpr sRowPlace kK1Places[] = {
@@ -99,16 +119,28 @@ struct sPassagePlace {
     int mHeight;
 };
 constexpr sPassagePlace kPassagePlaces[] = {
-    {KRows::Altar, 200, 800, 450, 120, 100},  {KRows::Bridge, 512, 512, 300, 200, 40},
+    {KRows::Altar, 200, 800, 420, 120, 100},  {KRows::Bridge, 512, 512, 300, 200, 40},
     {KRows::Stairs, 100, 900, 300, 80, 80},   {KRows::BigHead, 330, 330, 160, 80, 80},
     {KRows::BigHead2, 690, 690, 160, 80, 80}, {KRows::Gate, 870, 150, 200, 100, 120},
     {KRows::Target, 512, 512, 150, 80, 80},   {KRows::SecretDoor, 960, 60, 420, 80, 100},
     {KRows::HeadB, 512, 512, 50, 60, 50},     {KRows::Kidnappers, 700, 700, 400, 100, 80},
-    {KRows::GotoK1, 60, 960, 600, 80, 80},
+    {KRows::GotoK1, 60, 960, 420, 80, 80},
 };
 
 static_assert(PlacesEachRow(kK1Places, KRows::kK1Count), "a K1 row without a place");
 static_assert(PlacesEachRow(kPassagePlaces, KRows::kK23Count), "a K2 or K3 row without a place");
+static_assert(kPassagePlaces[KRows::GotoK1].mRow == KRows::GotoK1, "the way back's place out of its row's order");
+
+template <size_t N>
+constexpr bool PassageClearOfHud(const sPassagePlace (&places)[N])
+{
+    for (const sPassagePlace& place : places)
+        if (!ClearOfHud(place.mK2X, place.mY, place.mWidth, place.mHeight) ||
+            !ClearOfHud(place.mK3X, place.mY, place.mWidth, place.mHeight))
+            return false;
+    return true;
+}
+static_assert(PassageClearOfHud(kPassagePlaces), "a K2 or K3 object under the HUD");
 
 // Scene 0: K1, 1: K2, 2: K3; every object of K's rows and families.
 std::vector<sObject> Objects(int scene)
@@ -120,18 +152,20 @@ std::vector<sObject> Objects(int scene)
             for (int n = family.mFirst; n <= family.mLast; ++n)
                 objects.push_back({FamilyName(family, n), FamilyDef(family, n),
                                    place.mX + place.mDx * (n - family.mFirst), place.mY, place.mWidth,
-                                   place.mHeight});
+                                   place.mHeight, ObjectPicture(FamilyName(family, n))});
         }
         for (const sRowPlace& place : kK1Places) {
             const sSceneRow& row = KRows::kK1[place.mRow];
-            objects.push_back({row.mName, row.mDef, place.mX, place.mY, place.mWidth, place.mHeight});
+            objects.push_back(
+                {row.mName, row.mDef, place.mX, place.mY, place.mWidth, place.mHeight, ObjectPicture(row.mName)});
         }
         return objects;
     }
     const bool k3 = scene == 2;
     for (const sPassagePlace& place : kPassagePlaces) {
         const sSceneRow& row = (k3 ? KRows::kK3 : KRows::kK2)[place.mRow];
-        objects.push_back({row.mName, row.mDef, k3 ? place.mK3X : place.mK2X, place.mY, place.mWidth, place.mHeight});
+        objects.push_back({row.mName, row.mDef, k3 ? place.mK3X : place.mK2X, place.mY, place.mWidth, place.mHeight,
+                           ObjectPicture(row.mName)});
     }
     return objects;
 }
@@ -182,6 +216,17 @@ std::vector<sPicture> Pictures()
     for (const sItem& item : kItems)
         for (const char* suffix : {"", "_ICON", "_TEX"})
             pictures.push_back({std::string(item.mPicture) + suffix, kK1Atlas, 40, 40, Shape::Ellipse});
+    // Each drawn object's picture once, at its object's size (the altars and ways of K2 and K3 are alike).
+    for (int scene = 0; scene < 3; ++scene)
+        for (const sObject& object : Objects(scene)) {
+            if (object.mPicture.empty())
+                continue;
+            bool known = false;
+            for (const sPicture& picture : pictures)
+                known = known || picture.mId == object.mPicture;
+            if (!known)
+                pictures.push_back({object.mPicture, kK1Atlas, object.mWidth, object.mHeight, Shape::Rectangle});
+        }
     return pictures;
 }
 
@@ -245,10 +290,14 @@ void Fader(SceneWriter& scene, const std::string& name, const std::string& image
 void Common(SceneWriter& scene, int which)
 {
     const std::vector<sObject> objects = Objects(which);
-    for (const sObject& object : objects)
-        scene.Empty("struct", {{"name", object.mDef},
-                               {"Width", std::to_string(object.mWidth)},
-                               {"Height", std::to_string(object.mHeight)}});
+    for (const sObject& object : objects) {
+        Attributes def = {{"name", object.mDef},
+                          {"Width", std::to_string(object.mWidth)},
+                          {"Height", std::to_string(object.mHeight)}};
+        if (!object.mPicture.empty())
+            def.emplace_back("HitImage", object.mPicture);
+        scene.Empty("struct", def);
+    }
     for (const sItem& item : kItems)
         scene.Empty("struct", {{"name", std::string(item.mName) + "Def"},
                                {"Lay", item.mPicture},
@@ -269,8 +318,15 @@ void Library(SceneWriter& scene)
 
 void ObjectClips(SceneWriter& scene, int which)
 {
-    for (const sObject& object : Objects(which))
-        Clip(scene, object.mName, object.mX, object.mY);
+    for (const sObject& object : Objects(which)) {
+        if (object.mPicture.empty()) {
+            Clip(scene, object.mName, object.mX, object.mY);
+            continue;
+        }
+        scene.Open("clip", At(object.mName, object.mX, object.mY));
+        scene.Empty("Image", {{"name", "Picture"}, {"Path", object.mPicture}});
+        scene.Close();
+    }
 }
 
 SceneWriter K1()
@@ -381,7 +437,9 @@ SceneWriter K23(bool k3)
         Clip(scene, "M1", altarX, 330);
     }
     ObjectClips(scene, which);
-    Clip(scene, "ArrowK1", k3 ? 960 : 60, 520);
+    // The arrow stands on the way back it answers for.
+    const sPassagePlace& way = kPassagePlaces[KRows::GotoK1];
+    Clip(scene, "ArrowK1", k3 ? way.mK3X : way.mK2X, way.mY);
     LocationHudPlaces(scene);
     scene.Close().Close();
     return scene;

@@ -91,7 +91,9 @@ std::vector<Picture> Pictures()
          PaintPlaceholder(1024, 768, Shape::Rectangle, {"WHEELS_D"})},
         {"IMAGE_WHEELS2D_BACKGROUND_K", "MacroK3", kK3Atlas,
          PaintPlaceholder(1024, 768, Shape::Rectangle, {"WHEELS_K"})},
-        {"IMAGE_WHEELS2D_LAVA", "MacroK3", kK3Atlas, PaintPlaceholder(1024, 160, Shape::Bar, {"LAVA"})},
+        // A flat glow under the board: a player acts on nothing there, and a label at the board's foot read as a
+        // piece of the scene behind it.
+        {"IMAGE_WHEELS2D_LAVA", "MacroK3", kK3Atlas, PixelBuffer(1024, 160, 0xFFC8501Eu)},
     };
     // The four goals' symbols, each in its goal's colour.
     const uint32_t colours[4] = {0xFFFCD25Au, 0xFFDC00EFu, 0xFF21FAF2u, 0xFF8AE106u};
