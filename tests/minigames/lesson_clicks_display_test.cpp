@@ -9,6 +9,7 @@
 #include "game/minigames/RiddleGame.h"
 #include "game/profile/ProfileAccess.h"
 #include "tools/qm-data/Riddle.h"
+#include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
