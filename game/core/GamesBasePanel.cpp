@@ -357,11 +357,11 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
     if (zoom)
         zoom->Freeze();
     mZoomEndAction = endAction;
-    // Every other click is answered until the object is clicked. A text shown after this (a lesson that only
-    // shows the object) takes such clicks itself.
-    if (!mMessageLayer)
+    // A zoom that waits for its object (it has an end step) answers every other click until the object is
+    // clicked; one that only shows the object leaves the clicks to the text, as does a text shown after this.
+    if (endAction && !mMessageLayer)
         ShowModalLayer(false);
-    if (mMessageLayer) {
+    if (endAction && mMessageLayer) {
         mMessageLayer->SetHitTestWhenHidden(true);
         mMessageLayer->mLeftPressCallback = [this] { RefuseLessonClick(); };
     }
