@@ -69,14 +69,8 @@ protected:
 
 TEST_F(RiddleDisplayTest, TheFirstLetterIsYellowOnTheWordsFirstToothAndTheOthersWhite)
 {
-    ASSERT_TRUE(UseProfile(1));
-    ProfileAddCompletedGame(TRiddleGame::kTutorialName);
-    std::srand(5);
-    auto game = LaunchedRiddle(&App(), true, "F");
-    App().AddString("ANSWER_F_1", L"PIANO");
-    Show(game);
-    WaitForLoading();
-    RunFor(1.5f);
+    const auto game = ShownRiddle(true);
+    ASSERT_NE(game, nullptr);
     ASSERT_NE(game->GetCover(), nullptr);
     EXPECT_FALSE(game->GetCover()->mVisible) << "the cover is gone";
     ASSERT_EQ(game->GetAnswerLength(), 5);
