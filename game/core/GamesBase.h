@@ -385,6 +385,9 @@ public:
     void ZoomToPoint(const std::string& textId, float x, float y, const Action& endAction, bool catchClicks,
                      bool arrowFrame);
     void EndObjectHighlight(Widget* button);
+    // A click elsewhere while a zoom waits for its object: the pointer pulses and a sound plays, so the click is
+    // seen to be refused, not lost.
+    void RefuseLessonClick();
     virtual void CancelHintAndZoom();
 
     // Class-wide placement of the hint box (offsets from the top centre), its wrap width, and the portrait

@@ -38,6 +38,7 @@ constexpr float kTimedMessageDefault = 300.0f;
 constexpr float kArrowSeconds = 86400.0f;
 constexpr float kArrowOffset = 120.0f;
 constexpr float kArrowFade = 0.2f;
+const char* const kRefusedClickSound = "SND_COMMON_CLICK";
 constexpr int kTraceHole = 256;
 constexpr int kNoteLetter = 1;
 constexpr int kNoteTrace = 2;
@@ -356,6 +357,37 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
     if (zoom)
         zoom->Freeze();
     mZoomEndAction = endAction;
+    // A zoom that waits for its object (it has an end step) answers every other click until the object is
+    // clicked; one that only shows the object leaves the clicks to the text, as does a text shown after this.
+    if (endAction && !mMessageLayer)
+        ShowModalLayer(false);
+    if (endAction && mMessageLayer) {
+        mMessageLayer->SetHitTestWhenHidden(true);
+        mMessageLayer->mLeftPressCallback = [this] { RefuseLessonClick(); };
+    }
+}
+
+void GamesBase::RefuseLessonClick()
+{
+    if (!GetZoomObject())
+        return;
+    // A click on the lesson's own text sends the text away, as it does without the zoom.
+    if (mWidgetManager != nullptr && mHintBox->IsShowing()) {
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        GetHintRect(x, y, width, height);
+        const float mouseX = static_cast<float>(mWidgetManager->mLastMouseX);
+        const float mouseY = static_cast<float>(mWidgetManager->mLastMouseY);
+        if (mouseX >= x && mouseX < x + width && mouseY >= y && mouseY < y + height) {
+            CancelHint();
+            return;
+        }
+    }
+    if (mObjectArrow)
+        mObjectArrow->Pulse();
+    PlaySound(kRefusedClickSound, 0, 1.0, false, 0.0f);
 }
 
 void GamesBase::ZoomToPoint(const std::string& textId, float x, float y, const Action& endAction, bool catchClicks,
@@ -403,8 +435,15 @@ void GamesBase::EndObjectHighlight(Widget* button)
     }
     if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
         zoom->Unfreeze();
-    // The zoom is over: every widget takes clicks again.
+    // The zoom is over: every widget takes clicks again. The message layer goes back to the text still up, if
+    // any: a click on it sends the text away.
+    const bool waited = GetZoomObject() != nullptr;
     ClearExclusiveHitTest();
+    if (waited && mMessageLayer) {
+        const bool modalText = mHintBox->IsShowing() && !mCloseHintOnClick;
+        mMessageLayer->SetHitTestWhenHidden(modalText);
+        mMessageLayer->mLeftPressCallback = modalText ? std::function<void()>([this] { CancelHint(); }) : nullptr;
+    }
     if (mZoomEndAction) {
         const Action action = std::move(mZoomEndAction);
         mZoomEndAction = nullptr;

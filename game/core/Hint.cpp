@@ -147,6 +147,7 @@ void Hint::SetText(const std::string& text)
     if (font == nullptr)
         return;
     mText = text;
+    mDrawnWidth = 0.0f;
     MivoAppBase* app = GetMivoApp();
     mWideText = Unescape(app != nullptr ? app->GetString(text) : std::wstring(text.begin(), text.end()));
     mLineHeight = font->GetLineSpacing();
@@ -233,6 +234,15 @@ void Hint::Draw(Graphics* g, float x, float y)
     DrawBox(g, x - 4.0f, y - std::trunc(mLineHeight + mTextHeight) * 0.5f);
 }
 
+bool Hint::GetDrawnBox(float& x, float& y, float& width, float& height) const
+{
+    x = mDrawnX;
+    y = mDrawnY;
+    width = mDrawnWidth;
+    height = mDrawnHeight;
+    return mDrawnWidth > 0.0f;
+}
+
 void Hint::DrawBox(Graphics* g, float x, float y)
 {
     const HintSettings& settings = Settings();
@@ -251,6 +261,11 @@ void Hint::DrawBox(Graphics* g, float x, float y)
     const float b = static_cast<float>(block);
     const float px = static_cast<float>(settings.mMarginX);
     const float py = static_cast<float>(settings.mMarginY);
+    // Whatever the style draws lies within the margins around the text's block.
+    mDrawnX = x - px;
+    mDrawnY = y - py;
+    mDrawnWidth = mTotalWidth + 2.0f * px + 8.0f;
+    mDrawnHeight = b + 2.0f * py;
     switch (mStyle) {
     case 1:
         if (settings.mBackground != nullptr)

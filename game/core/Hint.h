@@ -63,6 +63,9 @@ public:
     float GetIconWidth() const { return mIconWidth; }
     // The alpha of the last draw.
     int GetDrawnAlpha() const { return mAlpha; }
+    // The box (background or text) as last drawn, in the coordinates it was drawn in; false before a draw of the
+    // current text.
+    bool GetDrawnBox(float& x, float& y, float& width, float& height) const;
 
     // Class-wide settings, made once by the application at start-up.
     static void SetFont(Font* font);
@@ -95,6 +98,10 @@ private:
     float mWrapWidth;
     Color mTextColor;
     Image* mIcon;
+    float mDrawnX = 0.0f;
+    float mDrawnY = 0.0f;
+    float mDrawnWidth = 0.0f;
+    float mDrawnHeight = 0.0f;
 };
 
 } // namespace Mivo

@@ -30,6 +30,10 @@ ArrowImages& Images()
 // The arrow stops this far short of its target and bobs this far along its direction.
 constexpr float kArrowGap = 48.0f;
 constexpr float kArrowBob = 16.0f;
+// A pulse: its length, and how much wider and faster the arrow bobs meanwhile.
+constexpr float kPulseSeconds = 0.6f;
+constexpr float kPulseBob = 3.0f;
+constexpr float kPulseSpeed = 4.0f;
 
 void DrawCentred(Graphics* g, Image* image, float x, float y)
 {
@@ -80,9 +84,16 @@ void HintArrow::SetFadeTime(float seconds)
     mHint->SetFadeTime(seconds);
 }
 
+void HintArrow::Pulse()
+{
+    if (mHint->IsActive())
+        mPulse = kPulseSeconds;
+}
+
 void HintArrow::Update(float dt)
 {
-    mTime += dt;
+    mTime += mPulse > 0.0f ? dt * kPulseSpeed : dt;
+    mPulse = mPulse > dt ? mPulse - dt : 0.0f;
     mHint->Update(dt);
 }
 
@@ -110,9 +121,10 @@ void HintArrow::GetArrowPosition(float& x, float& y) const
     float nx = 0.0f;
     float ny = 0.0f;
     Direction(nx, ny);
+    const float bob = mPulse > 0.0f ? kArrowBob * kPulseBob : kArrowBob;
     const float s = std::sin(mTime * MivoTransform2D::kPi);
-    x = mTargetX - kArrowGap * nx + kArrowBob * s * nx;
-    y = mTargetY - kArrowGap * ny + kArrowBob * s * ny;
+    x = mTargetX - kArrowGap * nx + bob * s * nx;
+    y = mTargetY - kArrowGap * ny + bob * s * ny;
 }
 
 void HintArrow::Draw(Graphics* g)

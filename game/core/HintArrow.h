@@ -19,6 +19,10 @@ public:
     // Fades out a shown arrow; false when it was not shown.
     bool Stop();
     void SetFadeTime(float seconds);
+    // A click the lesson does not take: the arrow bobs wide and fast for a moment, so the player looks where it
+    // points.
+    void Pulse();
+    bool IsPulsing() const { return mPulse > 0.0f; }
     void Update(float dt);
     void Draw(Graphics* g);
 
@@ -53,6 +57,7 @@ private:
     bool mShowFrame;
     float mTime;
     bool mImagesLoaded;
+    float mPulse = 0.0f;
 };
 
 } // namespace Mivo

@@ -27,6 +27,7 @@
 #include "widgets/ButtonWidget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace Mivo {
@@ -41,6 +42,8 @@ constexpr float kSoundDelay = 0.5f;
 // Without the tooth picture the slots still get a width.
 constexpr float kDefaultToothWidth = 64.0f;
 constexpr float kMinToothWidth = 8.0f;
+// Between the teeth and the lesson's text below them.
+constexpr float kLessonGap = 24.0f;
 
 std::string Safe(const char* text)
 {
@@ -426,9 +429,18 @@ void TRiddleGame::Tutorial(int step)
         ShowLongMessage("ANCIENT_CHEST_TUTORIAL_1", next(1));
         break;
     case 1: {
-        ShowModalMessage("ANCIENT_CHEST_TUTORIAL_2", nullptr);
         // The first tooth the player can turn.
         const size_t slot = static_cast<size_t>(((kTeeth - mAnswerLength) >> 1) + 1);
+        // The text goes below the teeth: in its own place it would cover the riddle's question.
+        if (slot < mToothButtons.size() && mToothButtons[slot]) {
+            float x = 0.0f;
+            float y = 0.0f;
+            GetHintPosition(x, y);
+            Widget& tooth = *mToothButtons[slot];
+            UseAlternateHintPositionOnce(static_cast<float>(tooth.GetAbsPos().mY + tooth.mHeight) + kLessonGap -
+                                         std::fabs(y));
+        }
+        ShowModalMessage("ANCIENT_CHEST_TUTORIAL_2", nullptr);
         if (slot < mToothButtons.size() && mToothButtons[slot])
             ZoomToObject(mToothButtons[slot], next(2), "", 1.0);
         else
@@ -449,19 +461,25 @@ void TRiddleGame::Tutorial(int step)
 
 float TRiddleGame::GetToothWidth() const
 {
-    ResourceManager* resources = GetGlobalResourceManager();
-    float width = 0.0f;
-    if (resources != nullptr) {
-        // The picture's place in its atlas holds its size whatever the renderer made of the texture.
-        if (const ImageRes* record = resources->FindImageRes(kToothImage))
-            if (record->mAtlasInfo && record->mAtlasInfo->mWidth > 0)
-                return static_cast<float>(record->mAtlasInfo->mWidth);
-        if (resources->HasImage(kToothImage))
-            if (const Image* tooth = resources->GetImage(kToothImage))
-                width = static_cast<float>(tooth->GetWidth());
-    }
+    const MivoVector2 size = ToothPictureSize();
     // A picture without a size (no texture was made for it) would leave slots no letter fits in.
-    return width >= kMinToothWidth ? width : kDefaultToothWidth;
+    return size.x >= kMinToothWidth ? size.x : kDefaultToothWidth;
+}
+
+MivoVector2 TRiddleGame::ToothPictureSize()
+{
+    ResourceManager* resources = GetGlobalResourceManager();
+    if (resources == nullptr)
+        return MivoVector2(0.0f, 0.0f);
+    // The picture's place in its atlas holds its size whatever the renderer made of the texture.
+    if (const ImageRes* record = resources->FindImageRes(kToothImage))
+        if (record->mAtlasInfo && record->mAtlasInfo->mWidth > 0)
+            return MivoVector2(static_cast<float>(record->mAtlasInfo->mWidth),
+                               static_cast<float>(record->mAtlasInfo->mHeight));
+    if (resources->HasImage(kToothImage))
+        if (const Image* tooth = resources->GetImage(kToothImage))
+            return MivoVector2(static_cast<float>(tooth->GetWidth()), static_cast<float>(tooth->GetHeight()));
+    return MivoVector2(0.0f, 0.0f);
 }
 
 MivoVector2 TRiddleGame::AnswerOrigin() const
@@ -482,14 +500,24 @@ void TRiddleGame::BuildToothButtons()
     ResourceManager* resources = GetGlobalResourceManager();
     Font* font = resources != nullptr ? resources->FindFont(kAnswerFont) : nullptr;
     const float w = GetToothWidth();
-    const int height = font != nullptr ? static_cast<int>(font->GetHeight()) : static_cast<int>(w);
     const MivoVector2 at = AnswerOrigin();
+    // The letter's row, and the whole tooth drawn under it (its picture centred on its clip): a tooth answers
+    // wherever it shows.
+    float top = at.y;
+    float bottom = at.y + (font != nullptr ? font->GetHeight() : w);
+    const float toothHeight = ToothPictureSize().y;
+    if (mTeeth[0] && toothHeight > 0.0f) {
+        const float middle = mTeeth[0]->GetTranslationAbsolute().y;
+        top = std::min(top, middle - toothHeight * 0.5f);
+        bottom = std::max(bottom, middle + toothHeight * 0.5f);
+    }
     for (int i = 0; i < kTeeth; ++i) {
         const std::shared_ptr<ButtonWidget> button = CreateButton(nullptr, L"", "", kFirstToothId + i);
         if (!button)
             continue;
         button->ResizeTo(static_cast<float>(static_cast<int>(at.x + w * static_cast<float>(i))),
-                         static_cast<float>(static_cast<int>(at.y)), static_cast<int>(w - 4.0f), height);
+                         static_cast<float>(static_cast<int>(top)), static_cast<int>(w - 4.0f),
+                         static_cast<int>(bottom - static_cast<float>(static_cast<int>(top))));
         button->SetVisible(false);
         button->SetHitTestWhenHidden(true);
         mToothButtons.push_back(button);

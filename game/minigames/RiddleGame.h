@@ -147,6 +147,8 @@ public:
     const std::vector<std::shared_ptr<TRenderableString>>& GetQuestionTexts() const { return mQuestionTexts; }
     int GetGenerations() const { return mGenerations; }
     float GetToothWidth() const;
+    // The tooth picture's width and height; zero without the picture.
+    static MivoVector2 ToothPictureSize();
 
 protected:
     // The HUD's input block given back.

@@ -1,6 +1,7 @@
 // SightChecks: what a player would see wrong in the frame a click by sight is chosen from, over any game fixture
 // that draws with OpenGL: a carried item drawn outside the HUD's inventory strip, a part of the HUD drawn over the
-// object about to be clicked, a lesson's pointer left standing over a board that takes input.
+// object about to be clicked, a lesson's pointer left standing over a board that takes input, a lesson that waits for
+// one click pointing elsewhere than the click's target or covering it with its text.
 #pragma once
 
 #include "app/BaseObjectTable.h"
@@ -46,6 +47,7 @@ protected:
         const auto top = std::dynamic_pointer_cast<GamesBase>(this->App().GetTopScreen());
         if (!top)
             return faults;
+        CheckLessonAim(*top, target, faults);
         CheckLessonPointer(*top, target, faults);
         if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(top)) {
             CheckInventoryStrip(*location, frame, faults);
@@ -90,6 +92,53 @@ private:
             if (std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)) > 24)
                 return true;
         return false;
+    }
+
+    // A lesson that waits for one click (the zoom onto an object) is answered by a click on that object; its pointer
+    // stands where the hit test finds that object, and its text box leaves the object in sight.
+    void CheckLessonAim(GamesBase& top, Widget& target, std::vector<std::string>& faults)
+    {
+        const std::shared_ptr<Widget> object = top.GetZoomObject();
+        const std::shared_ptr<WidgetManager> manager = this->App().GetWidgetManager();
+        if (!object || !manager || !manager->mExclusiveHitTest)
+            return;
+        if (object.get() != &target) {
+            faults.push_back("a lesson waits for a click on " + NameOf(*object) + " at " + Where(*object) +
+                             ", and the step clicks " + NameOf(target));
+            return;
+        }
+        const std::shared_ptr<HintArrow> arrow = top.GetObjectArrow();
+        if (arrow && arrow->GetHint() && arrow->GetHint()->IsShowing()) {
+            const int x = static_cast<int>(arrow->GetTargetX());
+            const int y = static_cast<int>(arrow->GetTargetY());
+            Widget* there = manager->GetWidgetAt(x, y, nullptr, nullptr);
+            if (there != &target)
+                faults.push_back("the lesson's pointer stands at (" + std::to_string(x) + ", " + std::to_string(y) +
+                                 "), " + (there ? "over " + NameOf(*there) : std::string("where nothing is hit")) +
+                                 ", while the lesson waits for " + NameOf(target) + " at " + Where(target));
+        }
+        const std::shared_ptr<Hint> box = top.GetHintHint();
+        float bx = 0.0f, by = 0.0f, bw = 0.0f, bh = 0.0f;
+        if (!box || !box->IsShowing() || !box->GetDrawnBox(bx, by, bw, bh))
+            return;
+        const TPoint<int> corner = target.GetAbsPos();
+        int shape = 0;
+        int covered = 0;
+        for (int ty = 0; ty < target.mHeight; ty += 2)
+            for (int tx = 0; tx < target.mWidth; tx += 2) {
+                if (!target.IsPointVisible(tx, ty))
+                    continue;
+                ++shape;
+                const float px = static_cast<float>(corner.mX + tx);
+                const float py = static_cast<float>(corner.mY + ty);
+                if (px >= bx && px < bx + bw && py >= by && py < by + bh)
+                    ++covered;
+            }
+        if (covered > std::max(2, shape / 50))
+            faults.push_back("the lesson's text box (" + std::to_string(int(bx)) + ", " + std::to_string(int(by)) +
+                             "), " + std::to_string(int(bw)) + " x " + std::to_string(int(bh)) + " covers " +
+                             std::to_string(covered) + " of the " + std::to_string(shape) + " points of " +
+                             NameOf(target) + " at " + Where(target) + ", which it waits for");
     }
 
     // A lesson points at the piece it waits for and holds the board meanwhile; once the board takes input again

@@ -13,8 +13,6 @@
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
 #include "game/profile/ProfileAccess.h"
-#include "graphics/Font.h"
-#include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/WidgetFader.h"
@@ -50,23 +48,19 @@ struct sBoardCase {
 
 void PrintTo(const sBoardCase& c, std::ostream* out) { *out << c.mName; }
 
-// ---- F's riddle: the letters on the teeth of the word, each over its tooth's click area.
+// ---- F's riddle: the teeth of the word after its given first letter, each picture over its tooth's click area.
 
 std::vector<sPiece> RiddlePieces(TMinigameBase& base)
 {
     auto& game = dynamic_cast<TRiddleGame&>(base);
     std::vector<sPiece> pieces;
-    const std::shared_ptr<ClipBase> row = game.GetOwnScene()->GetClip("_root.Answer");
-    Font* font = GetGlobalResourceManager()->FindFont(TRiddleGame::kAnswerFont);
-    if (!row || font == nullptr)
-        return pieces;
-    const float middle = row->GetTranslationAbsolute().y + font->GetHeight() * 0.5f;
     for (int p = 1; p < game.GetAnswerLength(); ++p) {
-        const std::shared_ptr<ClipBase> letter = row->FindChild("L" + std::to_string(p));
         const size_t slot = static_cast<size_t>(game.GetFirstSlot() + p);
-        if (letter && slot < game.GetToothButtons().size())
-            pieces.push_back({MivoVector2(letter->GetTranslationAbsolute().x, middle),
-                              game.GetToothButtons()[slot].get(), "letter " + std::to_string(p)});
+        // The tooth's picture is centred on its clip.
+        const std::shared_ptr<ClipBase> tooth = game.GetOwnScene()->GetClip("_root.Teeth.t" + std::to_string(slot + 1));
+        if (tooth && slot < game.GetToothButtons().size())
+            pieces.push_back({tooth->GetTranslationAbsolute(), game.GetToothButtons()[slot].get(),
+                              "tooth " + std::to_string(p)});
     }
     return pieces;
 }
