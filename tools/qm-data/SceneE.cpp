@@ -69,11 +69,12 @@ std::string ItemPicture(const std::string& name)
 }
 
 // Where things stand clear of the HUD's compass corner and bar. The way out of each room (80 square) keeps to the
-// left edge above the corner, its arrow above it; E1's stones and E2's root lie right of the corner, E2's rocks
+// left edge above the corner, its arrow on it; E1's stones and E2's root lie right of the corner, E2's rocks
 // above the bar, and E4's lower row of finds starts right of the corner.
 constexpr int kEWayX = 60;
 constexpr int kEWayY = 440;
-constexpr int kEWayArrowY = kEWayY - 80;
+// The arrow stands on the way it points along: a click on it goes there.
+constexpr int kEWayArrowY = kEWayY;
 constexpr int kEStonesX = 250;
 constexpr int kEStonesY = 560;
 constexpr int kERootX = 250;
@@ -371,7 +372,8 @@ SceneWriter E1()
         scene.Close();
         Particles(scene, "Gate" + N(i) + "Particle", "PARTICLE_E_GATE", x, 170);
         Clip(scene, "M" + N(i), x, 110);
-        Clip(scene, "ArrowG" + N(i), x, 330);
+        // Over the gate's lower half, on the gate it opens.
+        Clip(scene, "ArrowG" + N(i), x, (i == 2 ? 200 : 250) + 40);
         LocationFader(scene, "Sign" + N(i), "IMAGE_E1_SIGN", 440 + 72 * (i - 1), 520, true);
         LocationFader(scene, "WallSign" + N(i), "IMAGE_E1_SIGN", 400 + 112 * (i - 1), 60, true);
         LocationFader(scene, "Sign" + N(i) + "G", "IMAGE_E1_SIGN", x - 40, 340, true);
@@ -385,7 +387,7 @@ SceneWriter E1()
     Image(scene, "Branch", "IMAGE_E1_BRANCH", 880, 470, false);
     ObjectClips(scene, 1);
     Clip(scene, "ArrowE2", kEWayX, kEWayArrowY);
-    scene.Empty("clip", At("ArrowE5", 880, 320, {{"visible", "0"}}));
+    scene.Empty("clip", At("ArrowE5", 880, 400, {{"visible", "0"}}));
     Hud(scene, 1);
     scene.Close().Close();
     return scene;

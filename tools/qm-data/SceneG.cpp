@@ -327,7 +327,7 @@ SceneWriter G1()
     }
     Clip(scene, "G1_Observation1", 145, 110);
     Clip(scene, "M1", kG1RiddleX, kG1RiddleY - 130);
-    Clip(scene, "ArrowG2", 930, 290);
+    Clip(scene, "ArrowG2", 930, 380);
     Clip(scene, "FlyingBat", 0, 0);
     FishClips(scene);
     LocationHudPlaces(scene);
@@ -386,8 +386,8 @@ SceneWriter G2()
     for (const sPlace& place : G2Objects())
         Clip(scene, place.mName, place.mX, place.mY);
     Clip(scene, "G2_Observation1", 640, 300);
-    Clip(scene, "ArrowG1", 50, 250);
-    Clip(scene, "ArrowH1", 760, 40);
+    Clip(scene, "ArrowG1", 50, 340);
+    Clip(scene, "ArrowH1", 760, 110);
     FishClips(scene);
     LocationHudPlaces(scene);
     Clip(scene, "List", kG2ListX, kG2ListY);

@@ -217,8 +217,8 @@ SceneWriter H1()
     Clip(scene, "Stone1", 620, 620);
     Clip(scene, "Stone2", 760, 640);
     Clip(scene, "M1", 700, 310);
-    Clip(scene, "ArrowH2", 480, 360);
-    Clip(scene, "ArrowH3", 700, 530);
+    Clip(scene, "ArrowH2", 480, 250);
+    Clip(scene, "ArrowH3", 700, 420);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
     scene.Close().Close();
@@ -249,7 +249,7 @@ SceneWriter H2()
     Clip(scene, "M1", 200, 370);
     Clip(scene, "M2", 450, 370);
     Clip(scene, "M3", 800, 120);
-    Clip(scene, "ArrowH1", kHH2EntranceX, kHH2EntranceY - 80);
+    Clip(scene, "ArrowH1", kHH2EntranceX, kHH2EntranceY);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
     scene.Close().Close();
@@ -294,8 +294,8 @@ SceneWriter H3()
     for (int i = 0; i < 16; ++i)
         Clip(scene, std::string(kinds[i / 4]) + N(i % 4 + 1), HGemX(i), HGemY(i));
     Clip(scene, "SmallKey", 700, 420);
-    Clip(scene, "ArrowH1", 960, 340);
-    Clip(scene, "ArrowI", 512, 150);
+    Clip(scene, "ArrowH1", 960, 420);
+    Clip(scene, "ArrowI", 512, 250);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
     Clip(scene, "List", 157, 690);

@@ -306,8 +306,8 @@ SceneWriter K1()
     Clip(scene, "M1", 900, 250);
     Clip(scene, "M2", 520, 430);
     Clip(scene, "M3", 700, 430);
-    Clip(scene, "ArrowK2", 580, 610);
-    Clip(scene, "ArrowK3", 760, 610);
+    Clip(scene, "ArrowK2", 520, 550);
+    Clip(scene, "ArrowK3", 700, 550);
     LocationHudPlaces(scene);
     scene.Close().Close();
     return scene;
@@ -381,7 +381,7 @@ SceneWriter K23(bool k3)
         Clip(scene, "M1", altarX, 330);
     }
     ObjectClips(scene, which);
-    Clip(scene, "ArrowK1", k3 ? 960 : 60, 520);
+    Clip(scene, "ArrowK1", k3 ? 960 : 60, 600);
     LocationHudPlaces(scene);
     scene.Close().Close();
     return scene;
