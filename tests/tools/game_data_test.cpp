@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -597,4 +598,30 @@ TEST_F(GameDataTest, NoShownTextHoldsAnIdOrAnInternalName)
     EXPECT_GT(files, 20);
     EXPECT_GT(texts, 500u);
     EXPECT_EQ(faultCount, 0) << faultCount << " texts show ids or internal names:" << faults.str();
+}
+
+// The lessons name each reset button by the word its picture shows, and send the player to nothing the board does
+// not draw where they say.
+TEST_F(GameDataTest, LessonsNameTheResetButtonsByTheWordOnThem)
+{
+    const struct {
+        const char* mFile;
+        const char* mId;
+    } resets[] = {{"properties/localized/Wheels2D.xml", "WHEELS2D_TUT_RESET"},
+                  {"properties/localized/Sliders.xml", "SLIDERS_TUT_RESET"},
+                  {"properties/localized/C.xml", "MEMO_TUT_RESET"}};
+    for (const auto& reset : resets) {
+        Strings strings;
+        PropertiesParser parser(&strings);
+        ASSERT_TRUE(parser.LoadFile(reset.mFile)) << parser.GetErrorText();
+        const std::wstring text = strings.mValues[reset.mId];
+        EXPECT_NE(text.find(L"RESET"), std::wstring::npos) << reset.mId;
+        for (const wchar_t* other : {L"knocker", L"wheel again", L"The stone"})
+            EXPECT_EQ(text.find(other), std::wstring::npos) << reset.mId << " calls it " << std::string(other, other + std::wcslen(other));
+    }
+    // The goal's sign glows above the table's middle, where the RESET stone lies.
+    Strings wheels;
+    PropertiesParser parser(&wheels);
+    ASSERT_TRUE(parser.LoadFile("properties/localized/Wheels2D.xml")) << parser.GetErrorText();
+    EXPECT_EQ(wheels.mValues["WHEELS2D_TUT_LAUNCH"].find(L"glowing in the middle"), std::wstring::npos);
 }
