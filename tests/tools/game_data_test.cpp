@@ -533,11 +533,17 @@ std::vector<std::string> IdLikeWords(const std::wstring& text)
             words.push_back(word);
         word.clear();
     };
-    for (const wchar_t c : text) {
-        if (c < 128 && (std::isalnum(static_cast<int>(c)) || c == '_'))
-            word += static_cast<char>(c);
-        else
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        // "\n" in a text is its line break.
+        if (c == L'\\' && i + 1 < text.size() && text[i + 1] == L'n') {
             flush();
+            ++i;
+        } else if (c < 128 && (std::isalnum(static_cast<int>(c)) || c == '_')) {
+            word += static_cast<char>(c);
+        } else {
+            flush();
+        }
     }
     flush();
     return words;
@@ -554,9 +560,10 @@ TEST(ShownTextWordsTest, IdsAndInternalNamesAreToldFromWords)
         {L"The PlankTrigg of the cave.", {"PlankTrigg"}},
         {L"E2: TooHeavyHint", {"E2", "TooHeavyHint"}},
         {L"TROP_CVBUTT", {"TROP_CVBUTT"}},
-        {L"The Statute of E3", {"Statute"}},
+        {L"The Statute of E3", {"Statute", "E3"}},
         {L"The 2nd door opens. Button 3 glows; 10 stones.", {}},
         {L"Quillmere: the bridge holds again.", {}},
+        {L"First line\\nSecond line", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IdLikeWords(c.mText), c.mFlagged);
@@ -575,7 +582,10 @@ TEST_F(GameDataTest, NoShownTextHoldsAnIdOrAnInternalName)
     int faultCount = 0;
     for (const auto& collection : mPak.GetCollections())
         for (const PakRecord& record : collection.mEntries) {
-            if (record.mName.compare(0, folder.size(), folder) != 0)
+            std::string name = record.mName;
+            for (char& c : name)
+                c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (name.compare(0, folder.size(), folder) != 0)
                 continue;
             Strings strings;
             PropertiesParser parser(&strings);
