@@ -6,6 +6,7 @@
 
 #include "game/core/BaseObject.h"
 #include "game/core/HOSubgame.h"
+#include "game/core/Hint.h"
 #include "game/core/LocationSave.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/locations/LocationA.h"
@@ -374,12 +375,15 @@ protected:
             return "nothing";
         if (BaseObject* object = ObjectOf(subGame, widget))
             return "\"" + object->GetName() + "\"";
-        return std::string("a widget of kind ") + typeid(*widget).name();
+        std::string what = std::string("a widget of kind ") + typeid(*widget).name();
+        if (const auto* button = dynamic_cast<const ButtonWidget*>(widget))
+            what += " (button " + std::to_string(button->mId) + " " + button->mButtonImageId + ")";
+        return what;
     }
 
     // Every arrow of the sub-scene shown now takes the player's press up to its drawn edges, all of them for the one
     // object it stands over, and a click on it goes there; every object a player can click takes the press up to
-    // the drawn edges of its picture, or something drawn in front of it does.
+    // the drawn edges of its picture, or another object of the room in front of it does.
     void CheckDrawnEdges(TLocationBase& location, const std::string& name, std::vector<std::string>& faults)
     {
         sSubGame* subGame = location.GetCurrentSubGame();
@@ -387,21 +391,15 @@ protected:
             return;
         // Arrows slide in and bob a while; the frames compared are drawn without time passing anyway.
         RunFor(2.0f);
+        // A message or highlight shown on arrival is clicked away first, as a player does.
+        for (int i = 0; i < 3 && location.GetPanelHint() && location.GetPanelHint()->IsActive(); ++i) {
+            Click(940.0f, 450.0f);
+            RunFor(1.0f);
+        }
+        if (!EndHighlightByClick(location))
+            faults.push_back(name + ": its arrival's highlight cannot be clicked away");
+        RunFor(0.5f);
         WidgetManager& manager = *App().GetWidgetManager();
-        std::map<BaseObject*, Points> drawnOf;
-        const auto drawnOfObject = [&](BaseObject& object) -> const Points& {
-            auto it = drawnOf.find(&object);
-            if (it == drawnOf.end()) {
-                const std::shared_ptr<ClipBase> clip = object.GetClip();
-                it = drawnOf.emplace(&object, clip ? DrawnPoints(*clip) : Points()).first;
-            }
-            return it->second;
-        };
-        const auto contains = [](const Points& points, const TPoint<int>& p) {
-            return std::any_of(points.begin(), points.end(), [&](const TPoint<int>& q) {
-                return std::abs(q.mX - p.mX) <= 1 && std::abs(q.mY - p.mY) <= 1;
-            });
-        };
 
         std::vector<std::pair<std::string, TPoint<int>>> arrowsToClick;
         const std::shared_ptr<ClipBase> root = subGame->mScene->GetRoot();
@@ -432,20 +430,19 @@ protected:
 
         for (const std::shared_ptr<BaseObject>& object : subGame->mObjects) {
             const std::shared_ptr<ButtonEx> button = object ? object->GetButton() : nullptr;
-            if (!button || !button->mVisible || button->mDisabled || !button->mMouseVisible || !object->GetClip() ||
+            if (!button || !(button->mVisible || button->mHitTestWhenHidden) || button->mDisabled ||
+                !button->mMouseVisible || !object->GetClip() ||
                 !object->GetClip()->IsVisible())
                 continue;
-            const Points& drawn = drawnOfObject(*object);
+            const Points drawn = DrawnPoints(*object->GetClip());
             if (drawn.empty() || drawn.size() > 1024u * 768u / 2u)
                 continue;
             ++mObjectsSeen;
             for (const TPoint<int>& p : EdgesOf(drawn)) {
                 Widget* there = manager.GetWidgetAt(p.mX, p.mY, nullptr, nullptr);
-                BaseObject* hit = ObjectOf(*subGame, there);
-                if (hit == object.get())
-                    continue;
-                // Another object drawn there in front of it rightly takes the press.
-                if (hit != nullptr && contains(drawnOfObject(*hit), p))
+                // Another object of the sub-scene in front of it takes the press there: the room's own order
+                // (a trigger over an item it guards).
+                if (ObjectOf(*subGame, there) != nullptr)
                     continue;
                 faults.push_back(name + " object \"" + object->GetName() + "\": drawn at " + At(p) +
                                  " where the hit test gives " + Describe(*subGame, there));
@@ -522,6 +519,9 @@ TEST_F(SubScenesDisplayTest, ArrowsAndObjectsAnswerUpToTheirDrawnEdges)
     mOnSubScene = [this](TLocationBase& location, const std::string& name, std::vector<std::string>& faults) {
         CheckDrawnEdges(location, name, faults);
     };
+    // The observation lesson, which D2's first click starts, was had in an earlier place: its pointer stays out of
+    // the rooms looked at here.
+    ProfileAddCompletedGame("ObservationTutorial");
     std::vector<sFrame> frames;
     std::vector<std::string> faults;
     for (const sLocationRow& row : Rows()) {

@@ -138,7 +138,8 @@ std::vector<sObject> Objects(int scene)
     } else if (scene == 3) {
         AddRowObjects(objects, DRows::kD3, kD3Places);
         const sSceneFamily& paintings = DRows::kPaintings;
-        const int px[4] = {120, 300, 724, 904};
+        // Clear of the way back on the right, so its arrow stands over the way alone.
+    const int px[4] = {120, 300, 700, 850};
         for (int n = paintings.mFirst; n <= paintings.mLast; ++n)
             objects.push_back({FamilyName(paintings, n), FamilyDef(paintings, n), px[n - paintings.mFirst], 370, 120,
                                100, "D3_PAINTINGS_HINT"});
