@@ -290,6 +290,7 @@ TEST_F(TwoMatchingTest, ARelaunchShowsInEachSlotThePictureTheMatchPutThere)
     };
     const std::string shown = slotImage(*minigame);
     ASSERT_EQ(shown, a->mImage);
+    ASSERT_TRUE(WaitUntil([&] { return minigame->GetGame()->GetCurrentStage() == 1u; })) << "the next board";
     ASSERT_TRUE(ClickButton(minigame->GetMenu()->GetExitMinigameButton()));
     RunFor(1.0f);
     ASSERT_NE(App().GetTopScreen(), minigame);

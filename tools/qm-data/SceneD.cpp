@@ -274,7 +274,7 @@ SceneWriter D1()
     Image(scene, "Shadow", "IMAGE_D1_SHADOW", 620, 0, true);
     Clip(scene, "M1", 512, 330);
     // Each arrow stands on the way it points along, so a click on it goes there.
-    Clip(scene, "MacroE", kDGateX, kDGateY - 50);
+    Clip(scene, "MacroE", kDGateX + 40, kDGateY - 50);
     Clip(scene, "ArrowD2", 60, 380);
     Clip(scene, "ArrowD3", 520, 110);
     Tail(scene, 1);
