@@ -105,7 +105,7 @@ void TLocationD::BuildScene()
         mF.mButtonList->SetTextColor(Color(0, 0, 0, 255));
         mF.mButtonList->SetStrikeOut(true);
         mF.mButtonList->mSetActive(false);
-        d3.mScene->ReplaceWithContent("_root.List", mF.mButtonList, "List", false);
+        d3.mScene->ReplaceWithContent("_root.List", mF.mButtonList, "List", true);
     }
     mListContent = mF.mButtonList;
 

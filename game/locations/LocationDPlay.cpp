@@ -99,7 +99,7 @@ std::shared_ptr<TImageExRenderable> TLocationD::D2Image(const std::string& path)
 void TLocationD::AfterRead()
 {
     if (mF.mButtonList && d3.mScene) {
-        d3.mScene->ReplaceWithContent("_root.List", mF.mButtonList, "List", false);
+        d3.mScene->ReplaceWithContent("_root.List", mF.mButtonList, "List", true);
         mListContent = mF.mButtonList;
     }
     // The step that makes D3's wheel pickable is not saved; a wheel behind open doors can be taken.

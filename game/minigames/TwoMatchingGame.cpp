@@ -176,6 +176,16 @@ void TwoMatchingGame::OnElementClicked(int id)
     mOwner->ReportMove(false);
 }
 
+const TwoMatchingGame::Elem& TwoMatchingGame::PairOf(const Stage& stage)
+{
+    const std::vector<Elem>& elements = stage.mElements;
+    for (size_t i = 0; i < elements.size(); ++i)
+        for (size_t j = i + 1; j < elements.size(); ++j)
+            if (elements[i].mImage == elements[j].mImage)
+                return elements[i];
+    return elements.front();
+}
+
 bool TwoMatchingGame::FindPair(Elem*& first, Elem*& second)
 {
     Stage* stage = GetCurrent();
@@ -244,7 +254,9 @@ void TwoMatchingGame::RestoreProgress(unsigned int saved)
         if (mStages[k].mElements.empty())
             continue;
         mCurrentStage = k;
-        FillStageSlot(mStages[k].mElements.front(), false);
+        // The slot shows again what the player's match put there: the picture of the stage's pair (its first
+        // element would be a picture that never filled it, unless the pair comes first).
+        FillStageSlot(PairOf(mStages[k]), false);
     }
     mCurrentStage = saved;
 }

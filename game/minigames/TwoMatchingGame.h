@@ -58,6 +58,9 @@ public:
     void OnElementClicked(int id);
     // The first matching pair of the current stage, by the smallest first index and then the smallest second.
     bool FindPair(Elem*& first, Elem*& second);
+    // One element of the stage's pair (the picture a match puts into the stage's slot); the first element when the
+    // stage has no pair. The stage has at least one element.
+    static const Elem& PairOf(const Stage& stage);
     // The owner's stage-end report; then no element of the current stage takes a click any more.
     void LockStage();
     // The next stage 3.0 s from now; a next stage already on its way is not scheduled twice.

@@ -12,6 +12,7 @@
 #include "game/core/SettingsDialog.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuScreen.h"
+#include "game/frontend/TrophyRoom.h"
 #include "game/locations/LocationA.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
@@ -270,6 +271,29 @@ TEST_F(PlaceholderWordsDisplayTest, ANewPlayerReadsTheNameFrameTheMenuTheOptions
         ExpectWords(frame, "No", kCaptionInk, no, "the quit question's No");
         ExpectOpaque(frame, panel, {yes, no}, "the quit question");
     }
+}
+
+// The trophy room's two buttons share one picture: each carries its own words, and the one that reads "Close"
+// closes the room.
+TEST_F(PlaceholderWordsDisplayTest, TheTrophyRoomsButtonsSayWhatTheyDo)
+{
+    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    TypeText("Ann");
+    PressKey(13);
+    ASSERT_TRUE(WaitUntil([&] { return !menu->IsCreateFrameOpen(); }));
+    RunFor(1.5f);
+    ASSERT_TRUE(ClickButton(menu->GetTrophiesButton()));
+    const std::shared_ptr<TTrophyRoom> room = WaitForTop<TTrophyRoom>(30.0f);
+    ASSERT_NE(room, nullptr);
+    Settle(1.5f);
+    const sFrame frame = Frame();
+    ExpectWords(frame, "Close", kLabelInk, RectOf(*room->GetExitButton()), "the trophy room's exit");
+    ExpectWords(frame, "Page", kLabelInk, RectOf(*room->GetShowButton()), "the trophy room's page button");
+    EXPECT_FALSE(FindWords(frame, "TROP", kCaptionInk, {0, 0, 1024, 768}).has_value()) << "an id on a button";
+
+    ASSERT_TRUE(ClickButton(room->GetExitButton()));
+    EXPECT_TRUE(WaitUntil([&] { return App().GetTopScreen() == menu; })) << "the room stays";
 }
 
 // The pixels a text's letters turned white between two frames within the area, counted outside the box and all.

@@ -226,6 +226,14 @@ TEST_F(LocationDTest, TheTenButtonsOfD3OpenTheCubbyAndItsWheel)
     EXPECT_TRUE(list->IsActive()) << "shown once the HUD took its list layout";
     EXPECT_EQ(d->GetMenu()->GetMode(), 1);
     EXPECT_FALSE(d->GetInventory()->IsActive());
+    // The list stands in the HUD's bar, where D3's scene keeps its place, not in the room's corner.
+    RunFor(0.2f);
+    const std::shared_ptr<ClipBase> place = d->D3().mScene->GetClip("_root.List");
+    ASSERT_NE(place, nullptr);
+    const MivoVector2 listAt = list->GetPosition();
+    EXPECT_NEAR(listAt.x, place->GetTranslationAbsolute().x, 1.0f);
+    EXPECT_NEAR(listAt.y, place->GetTranslationAbsolute().y, 1.0f);
+    EXPECT_GT(listAt.y, 600.0f) << "drawn at (" << listAt.x << ", " << listAt.y << ")";
 
     // Found in an order of the player's own: the list keeps its order.
     const std::shared_ptr<ClipBase> first = d->D3().mScene->GetClip("_root.Button1");

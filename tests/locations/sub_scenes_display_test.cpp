@@ -4,7 +4,9 @@
 // show the same picture.
 #include "ChapterLocationFixture.h"
 
+#include "game/core/BaseObject.h"
 #include "game/core/HOSubgame.h"
+#include "game/core/Hint.h"
 #include "game/core/LocationSave.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/locations/LocationA.h"
@@ -20,7 +22,11 @@
 #include "game/locations/LocationL.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/profile/PlayerProfile.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
 #include "scene/WidgetFader.h"
+#include "widgets/ButtonEx.h"
+#include "widgets/WidgetManager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <typeinfo>
 
 namespace Mivo {
 namespace {
@@ -207,6 +214,8 @@ protected:
                 frame = ReadFrame(location, name);
             }
             frames.push_back(frame);
+            if (mOnSubScene)
+                mOnSubScene(location, name, faults);
         }
         for (HOSubgame* search : location.GetSearches()) {
             const std::string name = className + " search " + search->GetName();
@@ -219,6 +228,8 @@ protected:
                 continue;
             }
             frames.push_back(ReadFrame(location, name));
+            if (mOnSubScene)
+                mOnSubScene(location, name, faults);
             if (back != nullptr)
                 location.LeaveSearch(*search, *back);
         }
@@ -263,6 +274,198 @@ protected:
         App().PopScreen();
         return made;
     }
+
+    // Runs in each sub-scene once its frame is read, with the faults to add to.
+    std::function<void(TLocationBase&, const std::string&, std::vector<std::string>&)> mOnSubScene;
+
+    // ---- what a player's clicks meet at the drawn edges of the arrows and objects
+
+    using Points = std::vector<TPoint<int>>;
+
+    // Where the frame shows the clip: the pixels that change when it is left out of one drawing (no time passes
+    // between the two).
+    Points DrawnPoints(ClipBase& clip)
+    {
+        const SeenFrame with = DrawFrameNow();
+        clip.SetVisible(false);
+        const SeenFrame without = DrawFrameNow();
+        clip.SetVisible(true);
+        Points points;
+        if (with.mPixels.size() != without.mPixels.size())
+            return points;
+        for (int y = 0; y < with.mHeight; ++y)
+            for (int x = 0; x < with.mWidth; ++x)
+                if (!Near(*with.At(x, y), *without.At(x, y), 2))
+                    points.emplace_back(x, y);
+        return points;
+    }
+
+    // The drawn point furthest each way (the four corners and the middles of the four sides), a few px in where the
+    // clip shows there too; the first is the drawn point nearest the middle.
+    static Points EdgesOf(const Points& drawn)
+    {
+        Points edges;
+        if (drawn.empty())
+            return edges;
+        long sumX = 0, sumY = 0;
+        int left = drawn.front().mX, right = left, top = drawn.front().mY, bottom = top;
+        for (const TPoint<int>& p : drawn) {
+            sumX += p.mX;
+            sumY += p.mY;
+            left = std::min(left, p.mX);
+            right = std::max(right, p.mX);
+            top = std::min(top, p.mY);
+            bottom = std::max(bottom, p.mY);
+        }
+        const int cx = static_cast<int>(sumX / static_cast<long>(drawn.size()));
+        const int cy = static_cast<int>(sumY / static_cast<long>(drawn.size()));
+        const auto shown = [&](int x, int y) {
+            return std::any_of(drawn.begin(), drawn.end(), [&](const TPoint<int>& p) { return p.mX == x && p.mY == y; });
+        };
+        const TPoint<int>* middle = &drawn.front();
+        for (const TPoint<int>& p : drawn)
+            if (std::abs(p.mX - cx) + std::abs(p.mY - cy) < std::abs(middle->mX - cx) + std::abs(middle->mY - cy))
+                middle = &p;
+        edges.push_back(*middle);
+        const int bandX = std::max(3, (right - left) / 8);
+        const int bandY = std::max(3, (bottom - top) / 8);
+        constexpr int kInset = 3;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0)
+                    continue;
+                const TPoint<int>* best = nullptr;
+                long reach = 0;
+                for (const TPoint<int>& p : drawn) {
+                    if ((dx == 0 && std::abs(p.mX - cx) > bandX) || (dy == 0 && std::abs(p.mY - cy) > bandY))
+                        continue;
+                    const long r = long(p.mX - cx) * dx + long(p.mY - cy) * dy;
+                    if (best == nullptr || r > reach) {
+                        best = &p;
+                        reach = r;
+                    }
+                }
+                if (best == nullptr)
+                    continue;
+                const TPoint<int> in(best->mX - kInset * dx, best->mY - kInset * dy);
+                edges.push_back(shown(in.mX, in.mY) ? in : *best);
+            }
+        return edges;
+    }
+
+    static std::string At(const TPoint<int>& p)
+    {
+        return "(" + std::to_string(p.mX) + ", " + std::to_string(p.mY) + ")";
+    }
+
+    // The object of the sub-scene whose button the widget is; null for any other widget.
+    static BaseObject* ObjectOf(sSubGame& subGame, Widget* widget)
+    {
+        if (widget == nullptr)
+            return nullptr;
+        for (const std::shared_ptr<BaseObject>& object : subGame.mObjects)
+            if (object && object->GetButton().get() == widget)
+                return object.get();
+        return nullptr;
+    }
+
+    std::string Describe(sSubGame& subGame, Widget* widget)
+    {
+        if (widget == nullptr)
+            return "nothing";
+        if (BaseObject* object = ObjectOf(subGame, widget))
+            return "\"" + object->GetName() + "\"";
+        std::string what = std::string("a widget of kind ") + typeid(*widget).name();
+        if (const auto* button = dynamic_cast<const ButtonWidget*>(widget))
+            what += " (button " + std::to_string(button->mId) + " " + button->mButtonImageId + ")";
+        return what;
+    }
+
+    // Every arrow of the sub-scene shown now takes the player's press up to its drawn edges, all of them for the one
+    // object it stands over, and a click on it goes there; every object a player can click takes the press up to
+    // the drawn edges of its picture, or another object of the room in front of it does.
+    void CheckDrawnEdges(TLocationBase& location, const std::string& name, std::vector<std::string>& faults)
+    {
+        sSubGame* subGame = location.GetCurrentSubGame();
+        if (subGame == nullptr || !subGame->mScene || App().GetTopScreen().get() != &location)
+            return;
+        // Arrows slide in and bob a while; the frames compared are drawn without time passing anyway.
+        RunFor(2.0f);
+        // A message or highlight shown on arrival is clicked away first, as a player does.
+        for (int i = 0; i < 3 && location.GetPanelHint() && location.GetPanelHint()->IsActive(); ++i) {
+            Click(940.0f, 450.0f);
+            RunFor(1.0f);
+        }
+        if (!EndHighlightByClick(location))
+            faults.push_back(name + ": its arrival's highlight cannot be clicked away");
+        RunFor(0.5f);
+        WidgetManager& manager = *App().GetWidgetManager();
+
+        std::vector<std::pair<std::string, TPoint<int>>> arrowsToClick;
+        const std::shared_ptr<ClipBase> root = subGame->mScene->GetRoot();
+        for (const std::shared_ptr<ClipBase>& clip : root ? root->GetChildren() : ClipBase::Children()) {
+            const std::string& clipName = clip->GetName();
+            if (!clip->IsVisible() || (clipName.rfind("Arrow", 0) != 0 && clipName.rfind("Macro", 0) != 0))
+                continue;
+            const Points edges = EdgesOf(DrawnPoints(*clip));
+            if (edges.empty())
+                continue;
+            ++mArrowsSeen;
+            const std::string what = name + " arrow " + clipName;
+            BaseObject* target = ObjectOf(*subGame, manager.GetWidgetAt(edges[0].mX, edges[0].mY, nullptr, nullptr));
+            if (target == nullptr) {
+                faults.push_back(what + ": at its middle " + At(edges[0]) + " the hit test gives " +
+                                 Describe(*subGame, manager.GetWidgetAt(edges[0].mX, edges[0].mY, nullptr, nullptr)));
+                continue;
+            }
+            for (const TPoint<int>& p : edges) {
+                Widget* there = manager.GetWidgetAt(p.mX, p.mY, nullptr, nullptr);
+                if (ObjectOf(*subGame, there) != target)
+                    faults.push_back(what + ": drawn at " + At(p) + " where the hit test gives " +
+                                     Describe(*subGame, there) + ", not \"" + target->GetName() + "\"");
+            }
+            if (clipName.rfind("Arrow", 0) == 0)
+                arrowsToClick.emplace_back(what, edges[0]);
+        }
+
+        for (const std::shared_ptr<BaseObject>& object : subGame->mObjects) {
+            const std::shared_ptr<ButtonEx> button = object ? object->GetButton() : nullptr;
+            if (!button || !(button->mVisible || button->mHitTestWhenHidden) || button->mDisabled ||
+                !button->mMouseVisible || !object->GetClip() ||
+                !object->GetClip()->IsVisible())
+                continue;
+            const Points drawn = DrawnPoints(*object->GetClip());
+            if (drawn.empty() || drawn.size() > 1024u * 768u / 2u)
+                continue;
+            ++mObjectsSeen;
+            for (const TPoint<int>& p : EdgesOf(drawn)) {
+                Widget* there = manager.GetWidgetAt(p.mX, p.mY, nullptr, nullptr);
+                // Another object of the sub-scene in front of it takes the press there: the room's own order
+                // (a trigger over an item it guards).
+                if (ObjectOf(*subGame, there) != nullptr)
+                    continue;
+                faults.push_back(name + " object \"" + object->GetName() + "\": drawn at " + At(p) +
+                                 " where the hit test gives " + Describe(*subGame, there));
+            }
+        }
+
+        // A player's click on each arrow: the sub-scene changes.
+        for (const auto& [what, at] : arrowsToClick) {
+            sSubGame* before = location.GetCurrentSubGame();
+            if (App().GetTopScreen().get() != &location)
+                break;
+            Click(static_cast<float>(at.mX), static_cast<float>(at.mY));
+            RunFor(1.5f);
+            if (location.GetCurrentSubGame() == before && App().GetTopScreen().get() == &location)
+                faults.push_back(what + ": a click at " + At(at) + " went nowhere");
+            BackOnTop(location);
+            if (location.GetCurrentSubGame() != before)
+                break;
+        }
+    }
+
+    int mArrowsSeen = 0;
+    int mObjectsSeen = 0;
 };
 
 TEST_F(SubScenesDisplayTest, EverySubSceneShowsAPictureOfItsOwn)
@@ -307,6 +510,31 @@ TEST_F(SubScenesDisplayTest, EverySubSceneShowsAPictureOfItsOwn)
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all.str() << "\nframes:" << seen.str();
     std::printf("%zu sub-scenes read:%s\nclosest: %s, %d%% of the grid alike\n", frames.size(), seen.str().c_str(),
                 closestPair.c_str(), static_cast<int>(closest * 100.0f));
+}
+
+// The arrows to the other sub-scenes shown on arrival and every object a player can click, in every sub-scene of
+// every location: each takes a press up to the drawn edges of its picture.
+TEST_F(SubScenesDisplayTest, ArrowsAndObjectsAnswerUpToTheirDrawnEdges)
+{
+    mOnSubScene = [this](TLocationBase& location, const std::string& name, std::vector<std::string>& faults) {
+        CheckDrawnEdges(location, name, faults);
+    };
+    // The observation lesson, which D2's first click starts, was had in an earlier place: its pointer stays out of
+    // the rooms looked at here.
+    ProfileAddCompletedGame("ObservationTutorial");
+    std::vector<sFrame> frames;
+    std::vector<std::string> faults;
+    for (const sLocationRow& row : Rows()) {
+        Visit(row, frames, faults);
+        RunFor(0.3f);
+    }
+    std::ostringstream all;
+    for (const std::string& fault : faults)
+        all << "\n  " << fault;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all.str();
+    EXPECT_GT(mArrowsSeen, 10);
+    EXPECT_GT(mObjectsSeen, 50);
+    std::printf("%d arrows and %d objects pressed at their drawn edges\n", mArrowsSeen, mObjectsSeen);
 }
 
 } // namespace

@@ -446,6 +446,25 @@ TEST_F(RiddleTest, FourRiddlesSpelledByClicksOpenTheChestAndCloseItSixSecondsLat
     EXPECT_FALSE(game->GetMenu()->IsInputBlocked()) << "the HUD answers again once the chest has gone";
 }
 
+// Each solved riddle lights its sign for good: while the chest opens, all four shine, whichever was solved first.
+TEST_F(RiddleTest, TheChestOpensWithAllFourSignsLit)
+{
+    auto game = Open("D");
+    ASSERT_TRUE(SolveChest(*game));
+    RunFor(0.6f);
+    for (int look = 0; look < 30; ++look) {
+        for (int n = 1; n <= 4; ++n) {
+            const auto sign = game->GetOwnScene()->GetContentAs<TFaderInf>("_root.Sign" + std::to_string(n));
+            ASSERT_NE(sign, nullptr);
+            EXPECT_TRUE(sign->mRunning && sign->GetValue() > 0.99f)
+                << "sign " << n << " at " << look * 0.1f << " s after the opening: " << sign->GetValue();
+        }
+        if (HasFailure())
+            return;
+        RunFor(0.1f);
+    }
+}
+
 TEST_F(RiddleTest, AnExitAfterTwoRiddlesKeepsThemAndARelaunchLightsTheirSignsQuietly)
 {
     auto game = Open("G");

@@ -234,7 +234,14 @@ TEST_F(TwoMatchingTest, ResumingFillsTheEarlierSlotsSilently)
         const auto image = std::dynamic_pointer_cast<TImageExRenderable>(slot->GetChild(0)->FindChild("ElemImage")
                                                                              ->GetContent());
         ASSERT_TRUE(image);
-        EXPECT_EQ(image->GetResourceId(), minigame->GetGame()->GetStages()[k].mElements.front().mImage);
+        // The picture a match of the stage's pair puts there.
+        const std::vector<Elem>& elements = minigame->GetGame()->GetStages()[k].mElements;
+        std::string paired;
+        for (size_t i = 0; i < elements.size() && paired.empty(); ++i)
+            for (size_t j = i + 1; j < elements.size(); ++j)
+                if (elements[i].mImage == elements[j].mImage)
+                    paired = elements[i].mImage;
+        EXPECT_EQ(image->GetResourceId(), paired) << k;
     }
     EXPECT_EQ(scene.GetClip("_root.Slot3")->GetChildCount(), 0);
     EXPECT_FALSE(Played("SOUND_MINIGAME_TWOMATCHING_END_LEVEL"));
@@ -259,6 +266,38 @@ TEST_F(TwoMatchingTest, ResumingFillsTheEarlierSlotsSilently)
     for (const auto& stage : done->GetGame()->GetStages())
         for (const Elem& elem : stage.mElements)
             EXPECT_FALSE(elem.mButton);
+}
+
+// What a found pair put into its slot comes back there when the game is left and launched again: the first
+// board of "Second" begins with a picture that is not its pair's.
+TEST_F(TwoMatchingTest, ARelaunchShowsInEachSlotThePictureTheMatchPutThere)
+{
+    auto minigame = Open("Second");
+    Elem* a = nullptr;
+    Elem* b = nullptr;
+    ASSERT_TRUE(minigame->GetGame()->FindPair(a, b));
+    ASSERT_NE(a->mImage, Element(*minigame, 0).mImage) << "the data no longer shows the fault";
+    ASSERT_TRUE(ClickWidget(a->mButton->mId));
+    ASSERT_TRUE(ClickWidget(b->mButton->mId));
+    RunFor(2.5f);
+    const auto slotImage = [](TwoMatchingMinigame& game) {
+        const std::shared_ptr<ClipBase> slot = game.GetOwnScene()->GetClip("_root.Slot1");
+        if (!slot || slot->GetChildCount() != 1 || !slot->GetChild(0)->FindChild("ElemImage"))
+            return std::string("nothing");
+        const auto image =
+            std::dynamic_pointer_cast<TImageExRenderable>(slot->GetChild(0)->FindChild("ElemImage")->GetContent());
+        return image ? image->GetResourceId() : std::string("no picture");
+    };
+    const std::string shown = slotImage(*minigame);
+    ASSERT_EQ(shown, a->mImage);
+    ASSERT_TRUE(WaitUntil([&] { return minigame->GetGame()->GetCurrentStage() == 1u; })) << "the next board";
+    ASSERT_TRUE(ClickButton(minigame->GetMenu()->GetExitMinigameButton()));
+    RunFor(1.0f);
+    ASSERT_NE(App().GetTopScreen(), minigame);
+
+    auto again = Open("Second");
+    ASSERT_EQ(again->GetGame()->GetCurrentStage(), 1u);
+    EXPECT_EQ(slotImage(*again), shown);
 }
 
 TEST_F(TwoMatchingTest, TheTutorialRunsOnceForEveryInstance)

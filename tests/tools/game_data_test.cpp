@@ -2,9 +2,12 @@
 // sound, font declaration and property that the game looks up, and all of it loads.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -490,4 +493,145 @@ TEST_F(GameDataTest, CursorImagesCarryTheirHotSpotsAndCells)
         EXPECT_EQ(image->GetPixelWidth(), c.mWidth);
         EXPECT_EQ(image->GetPixelHeight(), c.mHeight);
     }
+}
+
+namespace {
+
+// Words of the data's own names a text never shows: the scene files' misspelt object names.
+const char* const kInternalWords[] = {"Statute", "Postument", "Cuby", "Spadle", "Enterance", "Baloon", "Trigg",
+                                      "Def"};
+
+// The words of a text that a player would read as an id or an internal name: one with an underscore, a capital
+// inside it ("ScaleOkHint1", "PlankTrigg"), letters and digits run together ("E1Stones", "E2:"), or a name above.
+std::vector<std::string> IdLikeWords(const std::wstring& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    const auto flush = [&] {
+        if (word.empty())
+            return;
+        bool idLike = word.find('_') != std::string::npos;
+        for (size_t i = 1; i < word.size() && !idLike; ++i) {
+            const char a = word[i - 1];
+            const char b = word[i];
+            if (std::islower(static_cast<unsigned char>(a)) && std::isupper(static_cast<unsigned char>(b)))
+                idLike = true;
+            if ((std::isdigit(static_cast<unsigned char>(a)) && std::isalpha(static_cast<unsigned char>(b))) ||
+                (std::isalpha(static_cast<unsigned char>(a)) && std::isdigit(static_cast<unsigned char>(b))))
+                idLike = true;
+        }
+        // "1st", "2nd", "3rd", "4th" are words.
+        for (const char* ordinal : {"st", "nd", "rd", "th"})
+            if (word.size() >= 3 && std::isdigit(static_cast<unsigned char>(word[0])) &&
+                word.compare(word.size() - 2, 2, ordinal) == 0 &&
+                word.find_first_not_of("0123456789") == word.size() - 2)
+                idLike = false;
+        for (const char* internal : kInternalWords)
+            if (word.find(internal) != std::string::npos)
+                idLike = true;
+        if (idLike)
+            words.push_back(word);
+        word.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        // "\n" in a text is its line break.
+        if (c == L'\\' && i + 1 < text.size() && text[i + 1] == L'n') {
+            flush();
+            ++i;
+        } else if (c < 128 && (std::isalnum(static_cast<int>(c)) || c == '_')) {
+            word += static_cast<char>(c);
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return words;
+}
+
+TEST(ShownTextWordsTest, IdsAndInternalNamesAreToldFromWords)
+{
+    const struct {
+        const wchar_t* mText;
+        std::vector<std::string> mFlagged;
+    } cases[] = {
+        {L"E1Stones of E1", {"E1Stones", "E1"}},
+        {L"ScaleOkHint1", {"ScaleOkHint1"}},
+        {L"The PlankTrigg of the cave.", {"PlankTrigg"}},
+        {L"E2: TooHeavyHint", {"E2", "TooHeavyHint"}},
+        {L"TROP_CVBUTT", {"TROP_CVBUTT"}},
+        {L"The Statute of E3", {"Statute", "E3"}},
+        {L"The 2nd door opens. Button 3 glows; 10 stones.", {}},
+        {L"Quillmere: the bridge holds again.", {}},
+        {L"First line\\nSecond line", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IdLikeWords(c.mText), c.mFlagged);
+}
+
+} // namespace
+
+// Every text a location, minigame or screen can show (each use warning, each object's description, each hint, each
+// caption) reads as words: no id and no internal object name in the shown string.
+TEST_F(GameDataTest, NoShownTextHoldsAnIdOrAnInternalName)
+{
+    const std::string folder = "properties/localized/";
+    int files = 0;
+    size_t texts = 0;
+    std::ostringstream faults;
+    int faultCount = 0;
+    for (const auto& collection : mPak.GetCollections())
+        for (const PakRecord& record : collection.mEntries) {
+            std::string name = record.mName;
+            for (char& c : name)
+                c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (name.compare(0, folder.size(), folder) != 0)
+                continue;
+            Strings strings;
+            PropertiesParser parser(&strings);
+            if (!parser.LoadFile(record.mName))
+                continue;
+            ++files;
+            texts += strings.mValues.size();
+            for (const auto& [id, text] : strings.mValues) {
+                const std::vector<std::string> words = IdLikeWords(text);
+                if (words.empty())
+                    continue;
+                ++faultCount;
+                faults << "\n  " << record.mName << " " << id << ": \"" << std::string(text.begin(), text.end())
+                       << "\" (";
+                for (size_t i = 0; i < words.size(); ++i)
+                    faults << (i > 0 ? ", " : "") << words[i];
+                faults << ")";
+            }
+        }
+    EXPECT_GT(files, 20);
+    EXPECT_GT(texts, 500u);
+    EXPECT_EQ(faultCount, 0) << faultCount << " texts show ids or internal names:" << faults.str();
+}
+
+// The lessons name each reset button by the word its picture shows, and send the player to nothing the board does
+// not draw where they say.
+TEST_F(GameDataTest, LessonsNameTheResetButtonsByTheWordOnThem)
+{
+    const struct {
+        const char* mFile;
+        const char* mId;
+    } resets[] = {{"properties/localized/Wheels2D.xml", "WHEELS2D_TUT_RESET"},
+                  {"properties/localized/Sliders.xml", "SLIDERS_TUT_RESET"},
+                  {"properties/localized/C.xml", "MEMO_TUT_RESET"}};
+    for (const auto& reset : resets) {
+        Strings strings;
+        PropertiesParser parser(&strings);
+        ASSERT_TRUE(parser.LoadFile(reset.mFile)) << parser.GetErrorText();
+        const std::wstring text = strings.mValues[reset.mId];
+        EXPECT_NE(text.find(L"RESET"), std::wstring::npos) << reset.mId;
+        for (const wchar_t* other : {L"knocker", L"wheel again", L"The stone"})
+            EXPECT_EQ(text.find(other), std::wstring::npos) << reset.mId << " calls it " << std::string(other, other + std::wcslen(other));
+    }
+    // The goal's sign glows above the table's middle, where the RESET stone lies.
+    Strings wheels;
+    PropertiesParser parser(&wheels);
+    ASSERT_TRUE(parser.LoadFile("properties/localized/Wheels2D.xml")) << parser.GetErrorText();
+    EXPECT_EQ(wheels.mValues["WHEELS2D_TUT_LAUNCH"].find(L"glowing in the middle"), std::wstring::npos);
 }

@@ -64,7 +64,7 @@ constexpr const sSceneRow& RowOf(const sRowPlace& place)
 constexpr int kPointerX = 560;
 constexpr int kPointerY = 250;
 constexpr int kArrowX = 920;
-constexpr int kArrowY = 100;
+constexpr int kArrowY = 200;
 
 } // namespace CampData
 

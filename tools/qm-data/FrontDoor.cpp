@@ -186,10 +186,15 @@ SceneWriter ProfilesScene()
     return scene;
 }
 
+// The two page buttons share their picture: each one's words are written on it.
 void PageButtons(SceneWriter& scene)
 {
-    scene.Empty("clip", At("ExitButton", 960, 60));
-    scene.Empty("clip", At("ShowButton", 960, 140));
+    scene.Open("clip", At("ExitButton", 960, 60));
+    Label(scene, "label", "Close", 0, 0);
+    scene.Close();
+    scene.Open("clip", At("ShowButton", 960, 140));
+    Label(scene, "label", "Page", 0, 0);
+    scene.Close();
 }
 
 SceneWriter ShowcaseScene()
@@ -308,6 +313,8 @@ PropertyRows FrontDoorTexts()
         {"Credits", "Credits"},
         {"New player", "New player"},
         {"Delete", "Delete"},
+        {"Close", "Close"},
+        {"Page", "Page"},
     };
 }
 

@@ -261,7 +261,7 @@ PropertyRows Texts()
         {"C_EXIT", "The way on, blocked for now."},
         {"MEMO_TUT_LAUNCH", "Memorise where the gems lie, then press the button on the board."},
         {"MEMO_TUT_VERIFY", "Put every gem back into its own hole. The button on the board checks them."},
-        {"MEMO_TUT_RESET", "Lost track? The stone above the board starts the round again."},
+        {"MEMO_TUT_RESET", "Lost track? The RESET button above the board starts the round again."},
     };
 }
 

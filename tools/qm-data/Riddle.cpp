@@ -68,7 +68,9 @@ SceneWriter RiddleScene(const sChest& chest)
                                    {{"Path", "IMAGE_DUNGEON_RIDDLE_SIGN"},
                                     {"fFadeInTime", "0.5"},
                                     {"fFadeOutTime", "0.5"},
-                                    {"Looping", "true"},
+                                    // A solved riddle's sign fades in once and stays lit.
+                                    {"bFadeInFirst", "true"},
+                                    {"Looping", "false"},
                                     {"visible", "false"}}));
         scene.Empty("clip", At("SignParticle" + Num(n), x, 260));
     }

@@ -127,8 +127,8 @@ std::vector<sObject> Objects(int scene)
         AddRowObjects(objects, DRows::kBoard, kBoardPlaces);
         const sSceneFamily& fires = DRows::kFires;
         for (int n = fires.mFirst; n <= fires.mLast; ++n)
-            objects.push_back({FamilyName(fires, n), FamilyDef(fires, n), FireX(n), kDFireY, 70, 70, "D1_FIRE_HINT",
-                               true});
+            objects.push_back({FamilyName(fires, n), FamilyDef(fires, n), FireX(n), kDFireSlotY, 70, kDFireHeight,
+                               "D1_FIRE_HINT", true});
     } else if (scene == 2) {
         AddRowObjects(objects, DRows::kD2, kD2Places);
         for (sObject& object : objects)
@@ -138,7 +138,8 @@ std::vector<sObject> Objects(int scene)
     } else if (scene == 3) {
         AddRowObjects(objects, DRows::kD3, kD3Places);
         const sSceneFamily& paintings = DRows::kPaintings;
-        const int px[4] = {120, 300, 724, 904};
+        // Clear of the way back on the right, so its arrow stands over the way alone.
+    const int px[4] = {120, 300, 700, 850};
         for (int n = paintings.mFirst; n <= paintings.mLast; ++n)
             objects.push_back({FamilyName(paintings, n), FamilyDef(paintings, n), px[n - paintings.mFirst], 370, 120,
                                100, "D3_PAINTINGS_HINT"});
@@ -254,14 +255,16 @@ SceneWriter D1()
     Image(scene, "SmallWheel", "IMAGE_D1_WHEEL_ON_BOARD", axes[0][0], axes[0][1], true);
     const sSceneFamily& fires = DRows::kFires;
     for (int n = fires.mFirst; n <= fires.mLast; ++n) {
-        scene.Open("clip", At(FamilyName(fires, n), FireX(n), kDFireY));
-        // The flame burns below the slot, so the rubies show over the bare wall.
-        Image(scene, "flame", "IMAGE_D1_FIRE", 0, 45, true);
-        Image(scene, "red", "IMAGE_D1_RUBY_RED", 0, 0, false);
-        Image(scene, "black", "IMAGE_D1_RUBY_BLACK", 0, 0, false);
+        scene.Open("clip", At(FamilyName(fires, n), FireX(n), kDFireSlotY));
+        // The flame burns below the ruby's place, so the rubies show over the bare wall; the slot takes both.
+        const int ruby = kDFireY - kDFireSlotY;
+        Image(scene, "flame", "IMAGE_D1_FIRE", 0, ruby + kDFlameDrop, true);
+        Image(scene, "red", "IMAGE_D1_RUBY_RED", 0, ruby, false);
+        Image(scene, "black", "IMAGE_D1_RUBY_BLACK", 0, ruby, false);
         scene.Close();
     }
-    const int rubies[3][2] = {{220, 480}, {330, 520}, {720, 520}};
+    // Clear of the fires' slots below them.
+    const int rubies[3][2] = {{220, 470}, {330, 470}, {720, 470}};
     for (int i = 0; i < 3; ++i) {
         scene.Open("clip", At(N("Ruby%d", i + 1), rubies[i][0], rubies[i][1]));
         Clip(scene, "Ruby", 0, 0);
@@ -270,9 +273,10 @@ SceneWriter D1()
     Image(scene, "GlowWorm", "IMAGE_D1_GLOW_WORM", 1030, 440, true);
     Image(scene, "Shadow", "IMAGE_D1_SHADOW", 620, 0, true);
     Clip(scene, "M1", 512, 330);
-    Clip(scene, "MacroE", kDGateX, kDGateY - 130);
-    Clip(scene, "ArrowD2", 60, 280);
-    Clip(scene, "ArrowD3", 520, 40);
+    // Each arrow stands on the way it points along, so a click on it goes there.
+    Clip(scene, "MacroE", kDGateX + 40, kDGateY - 50);
+    Clip(scene, "ArrowD2", 60, 380);
+    Clip(scene, "ArrowD3", 520, 110);
     Tail(scene, 1);
     return scene;
 }
@@ -319,7 +323,7 @@ SceneWriter D2()
     Clip(scene, "Spider", 900, 110);
     Clip(scene, "M1", kDCubby1X, kDDoorsY - 100);
     Clip(scene, "M2", kDCubby2X, kDDoorsY - 100);
-    Clip(scene, "ArrowD1", 60, 280);
+    Clip(scene, "ArrowD1", 60, 380);
     Tail(scene, 2);
     return scene;
 }
@@ -348,7 +352,7 @@ SceneWriter D3()
         scene.Close();
     }
     Clip(scene, "Wheel", 512, 400);
-    Clip(scene, "ArrowD1", 960, 280);
+    Clip(scene, "ArrowD1", 960, 380);
     Tail(scene, 3);
     return scene;
 }

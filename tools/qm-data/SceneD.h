@@ -21,13 +21,21 @@ constexpr uint32_t kDCubbyColour = 0xFF30C0A0u;
 constexpr uint32_t kDDoorsColour = 0xFF806040u;
 constexpr uint32_t kDGateColour = 0xFF5050A0u;
 constexpr uint32_t kDD1Background = 0xFF302018u;
-// D1's fire slots (70 square) stand in a row between the HUD's compass corner and its torch: slot n at
-// (kDFireX + (n - 1) * kDFireStep, kDFireY).
+// D1's fire slots stand in a row between the HUD's compass corner and its torch: the ruby of slot n shows at
+// (kDFireX + (n - 1) * kDFireStep, kDFireY), its flame burns below it, and the slot takes clicks and items over
+// both (70 x kDFireHeight about (x, kDFireSlotY)).
 constexpr int kDFireX = 220;
 constexpr int kDFireStep = 80;
-constexpr int kDFireY = 600;
-static_assert(ClearOfHud(kDFireX, kDFireY, 70, 70) && ClearOfHud(kDFireX + 7 * kDFireStep, kDFireY, 70, 70),
+constexpr int kDFireY = 560;
+constexpr int kDFireSlotY = kDFireY + 20;
+constexpr int kDFireHeight = 120;
+// The flame's diamond (70 square) below the ruby, inside the slot.
+constexpr int kDFlameDrop = 45;
+static_assert(ClearOfHud(kDFireX, kDFireSlotY, 70, kDFireHeight) &&
+                  ClearOfHud(kDFireX + 7 * kDFireStep, kDFireSlotY, 70, kDFireHeight),
               "a fire under the HUD");
+static_assert(kDFireY + kDFlameDrop + 35 <= kDFireSlotY + kDFireHeight / 2 && kDFireY - 20 >= kDFireSlotY - kDFireHeight / 2,
+              "a fire's flame or ruby beyond its slot");
 // D2's skeleton (180 x 90) lies on the floor right of the compass corner.
 constexpr int kDSkeletonX = 290;
 constexpr int kDSkeletonY = 590;

@@ -9,6 +9,7 @@
 #include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Scenes.h"
 
+#include <map>
 #include <vector>
 
 namespace Mivo {
@@ -68,11 +69,12 @@ std::string ItemPicture(const std::string& name)
 }
 
 // Where things stand clear of the HUD's compass corner and bar. The way out of each room (80 square) keeps to the
-// left edge above the corner, its arrow above it; E1's stones and E2's root lie right of the corner, E2's rocks
+// left edge above the corner, its arrow on it; E1's stones and E2's root lie right of the corner, E2's rocks
 // above the bar, and E4's lower row of finds starts right of the corner.
 constexpr int kEWayX = 60;
 constexpr int kEWayY = 440;
-constexpr int kEWayArrowY = kEWayY - 80;
+// The arrow stands on the way it points along: a click on it goes there.
+constexpr int kEWayArrowY = kEWayY;
 constexpr int kEStonesX = 250;
 constexpr int kEStonesY = 560;
 constexpr int kERootX = 250;
@@ -370,7 +372,8 @@ SceneWriter E1()
         scene.Close();
         Particles(scene, "Gate" + N(i) + "Particle", "PARTICLE_E_GATE", x, 170);
         Clip(scene, "M" + N(i), x, 110);
-        Clip(scene, "ArrowG" + N(i), x, 330);
+        // Over the gate's lower half, on the gate it opens.
+        Clip(scene, "ArrowG" + N(i), x, (i == 2 ? 200 : 250) + 40);
         LocationFader(scene, "Sign" + N(i), "IMAGE_E1_SIGN", 440 + 72 * (i - 1), 520, true);
         LocationFader(scene, "WallSign" + N(i), "IMAGE_E1_SIGN", 400 + 112 * (i - 1), 60, true);
         LocationFader(scene, "Sign" + N(i) + "G", "IMAGE_E1_SIGN", x - 40, 340, true);
@@ -384,7 +387,7 @@ SceneWriter E1()
     Image(scene, "Branch", "IMAGE_E1_BRANCH", 880, 470, false);
     ObjectClips(scene, 1);
     Clip(scene, "ArrowE2", kEWayX, kEWayArrowY);
-    scene.Empty("clip", At("ArrowE5", 880, 320, {{"visible", "0"}}));
+    scene.Empty("clip", At("ArrowE5", 880, 400, {{"visible", "0"}}));
     Hud(scene, 1);
     scene.Close().Close();
     return scene;
@@ -511,21 +514,179 @@ std::string Cutscene4()
            "</cutscene>\n";
 }
 
+// What the player reads for each text E shows, by its scene variable or text id.
+const std::map<std::string, const char*>& Words()
+{
+    static const std::map<std::string, const char*> words = {
+        // E1's texts.
+        {"LianasCutHint", "The lianas fall away: a path opens behind them."},
+        {"ButtonWarning1", "The button does not move. The table is missing something."},
+        {"HammerButtonWarning", "Hitting the button would only break it."},
+        {"StatuteButtonWarning", "The statue does not fit on the button."},
+        {"ScaleButtonWarning", "The scale has nothing to do with the button."},
+        {"FruitsButtonWarning", "The fruit would only squash on the button."},
+        {"ButtonHint2", "Something clicked inside the table."},
+        {"ButtonHint3", "The gates answer the button."},
+        {"StonesHint1", "A heap of stones. One of them looks loose."},
+        {"HammerBranchWarning", "The branch bends under the hammer and springs back."},
+        {"BowlBranchWarning", "The bowl will not hold on the branch."},
+        {"MacheteBranchWarning", "The branch is too tough to cut."},
+        {"StatuteBranchWarning", "The statue does not belong on a branch."},
+        {"FootprintsHint", "Small footprints: the child passed here."},
+        {"HammerTreeWarning", "The tree does not care for the hammer."},
+        {"AxeTreeWarning", "Felling the tree would not help."},
+        {"MacheteTreeWarning", "The bark is too hard for the machete."},
+        {"HammerStonesWarning", "The stones only chip under the hammer."},
+        {"MacheteLianasWarning", "The lianas are too thick here. Try elsewhere."},
+        {"MacheteGatesWarning", "The gate is stone: the machete cannot open it."},
+        {"HammerGatesWarning", "The gate is too strong to break."},
+        {"MacheteBigRootWarning", "The root is too thick to cut."},
+        {"HammerBigRootWarning", "The root takes the blows and does not budge."},
+        // E2's texts.
+        {"ScaleOkHint1", "The scale hangs on the balance."},
+        {"BalanceHint2", "The balance waits for a weight."},
+        {"NoScaleHint", "The balance has no scale to put it on."},
+        {"TooHeavyHint", "The rock is too heavy: the balance tips all the way down."},
+        {"BalanceHammerWarning1", "There is nothing on the balance to break."},
+        {"MacheteBalanceWarning", "The machete would only cut the ropes."},
+        {"StatuteBalanceWarning", "The statue does not belong on the balance."},
+        {"WeightOkHint", "Now the rock weighs just right."},
+        {"RootUseles", "Nothing more to cut here."},
+        {"HammerRootWarning", "The root only shakes under the hammer."},
+        {"BowlWaterHint1", "The bowl is full of water."},
+        {"ScaleStreamWarning", "The scale would float away in the stream."},
+        {"StatuteStreamWarning", "The statue would sink in the stream."},
+        {"RimHint1", "Old carvings run along the rim of the well."},
+        // E3's texts.
+        {"HatOkHint1", "The hat sits well on the statue."},
+        {"StatuteHint2", "The statues wait for their offerings."},
+        {"EmptyBowlWarning", "The bowl is empty. Fill it first."},
+        {"WrongMatchWarning", "That offering does not suit this statue."},
+        {"HammerStatuteWarning", "Breaking the statue would anger the temple."},
+        {"MacheteStatuteWarning", "The machete would only notch the stone."},
+        {"FruitsStatuteWarning", "This statue does not want fruit."},
+        {"WaterStatuteBWarning", "This statue does not want water."},
+        {"PedestalHint1", "An empty pedestal. Something stood here once."},
+        {"PedestalHint2", "The pedestal is missing its figure."},
+        {"PedestalHint3", "The figure stands on its pedestal again."},
+        {"CabinetObservation", "Pictures on the cabinet: offerings carried to two statues."},
+        {"HammerCabinetWarning", "The cabinet is too old to hit."},
+        {"MacheteCabinetWarning", "The machete would only scratch the cabinet."},
+        {"AxeCabinetWarning", "Chopping the cabinet would ruin what is painted on it."},
+        {"MachetePedestalWarning", "The pedestal is solid stone."},
+        {"StatutePedestalWarning", "This statue is too big for the pedestal."},
+        // E4's and E5's searches.
+        {"StartHOHint", "Animals of stone hide on the shelves. Find them."},
+        {"MacheteShelf1Warning", "The shelf is stone: the machete cannot move it."},
+        {"HO_Bat", "Bat"},
+        {"HO_Bird", "Bird"},
+        {"HO_Spider", "Spider"},
+        {"HO_Snake", "Snake"},
+        {"HO_R", "Red stone"},
+        {"HO_RR", "Dark red stone"},
+        {"HO_G", "Green stone"},
+        {"HO_Y", "Yellow stone"},
+        // Texts the handlers set by their ids.
+        {"E1_GOTOE5_CONTEXT", "Go through the lianas"},
+        {"E1_GOTOE3_CONTEXT", "Go through the left gate"},
+        {"E1_GOTOF_CONTEXT", "Go through the middle gate"},
+        {"E1_GOTOE4_CONTEXT", "Go through the right gate"},
+        {"E1_ACTIVATED_TABLE", "The table is awake: its signs wait to be matched."},
+        {"E1_FootprintsHint", "The child's footprints"},
+        {"E1_S_NOTE_TRACE", "Small footprints led on through the clearing of gates."},
+        {"E2_RimHint1", "The carvings on the rim"},
+        {"E2_S_NOTE_OBS_1", "The rim of the well shows a scale and a stone."},
+        {"E3_CabinetObservation", "The painted cabinet"},
+        {"E3_S_NOTE_OBS_1", "The cabinet shows offerings carried to two statues."},
+        // The objects a player points at.
+        {"E1Tree1", "A tall tree."},
+        {"E1Tree2", "A tree with thick roots."},
+        {"E1Tree3", "An old tree."},
+        {"E1Table", "A stone table with signs on it."},
+        {"E1Button", "A stone button in the table."},
+        {"E1Gate1", "The left gate."},
+        {"E1Gate2", "The middle gate."},
+        {"E1Gate3", "The right gate."},
+        {"E1Lianas", "Thick lianas hang across a passage."},
+        {"E1GotoE2", "The way to the well."},
+        {"E1Root", "A big root across the ground."},
+        {"E1Stones", "A heap of stones."},
+        {"E1Fruits", "Ripe fruit."},
+        {"E1Rock01", "A rock."},
+        {"E1Rock02", "Another rock."},
+        {"E1Rock03", "A small rock."},
+        {"E1Footprints", "Marks on the ground."},
+        {"E1Branch", "A low branch."},
+        {"E2Balance", "An old balance."},
+        {"E2Root", "A root in the way."},
+        {"E2Tree", "A tree by the well."},
+        {"E2Stream", "A clear stream."},
+        {"E2GotoE1", "The way back to the gates."},
+        {"E2Rim", "The rim of the well."},
+        {"E3Cabinet", "A painted cabinet."},
+        {"E3Pedestal", "A stone pedestal."},
+        {"E3GotoE1", "The way back to the gates."},
+        {"E4StoneShelf1", "A stone shelf."},
+        {"E4StoneShelf2", "Another stone shelf."},
+        {"E4GotoE1", "The way back to the gates."},
+        {"E5GotoE1", "The way back to the gates."},
+        {"E3Statute1", "A statue holding out its hands."},
+        {"E3Statute2", "A statue with an empty bowl."},
+        // The items.
+        {"Machete", "The machete."},
+        {"Statute", "A small statue."},
+        {"Scale", "The scale of a balance."},
+        {"Rock", "A heavy rock."},
+        {"Hammer", "A stone hammer."},
+        {"Hat", "A feathered hat."},
+        {"BetterRock", "A rock of the right weight."},
+        {"BowlWater", "A bowl of water."},
+        {"RootStick", "A stick cut from a root."},
+        {"Bowl", "An empty bowl."},
+        {"Figure", "A small figure."},
+        {"Axe", "An axe."},
+        {"Fruits", "Ripe fruit."},
+        {"Bat", "A stone bat."},
+        {"Bird", "A stone bird."},
+        {"Spider", "A stone spider."},
+        {"Snake", "A stone snake."},
+        {"R", "A red stone."},
+        {"RR", "A dark red stone."},
+        {"G", "A green stone."},
+        {"Y", "A yellow stone."},
+    };
+    return words;
+}
+
+// The words for a name; a numbered find ("Bat2", "RR3") reads as its family. A name without words stays itself,
+// which the data's check of shown texts reports.
+std::string WordsFor(const std::string& name)
+{
+    const std::map<std::string, const char*>& words = Words();
+    auto found = words.find(name);
+    if (found == words.end()) {
+        const size_t digits = name.find_last_not_of("0123456789");
+        if (digits != std::string::npos && digits + 1 < name.size())
+            found = words.find(name.substr(0, digits + 1));
+    }
+    return found != words.end() ? found->second : name;
+}
+
 PropertyRows Texts(int sub)
 {
     PropertyRows rows;
     for (const std::string& var : TextVars(sub))
-        rows.emplace_back(TextId(sub, var), "E" + N(sub) + ": " + var);
+        rows.emplace_back(TextId(sub, var), WordsFor(var));
     for (const sObject& object : Objects(sub))
-        rows.emplace_back(ObjectHint(sub, object), object.mName + " of E" + N(sub));
+        rows.emplace_back(ObjectHint(sub, object), WordsFor(object.mName));
     if (sub == 1) {
         for (const sItemDef& item : ItemDefs())
-            rows.emplace_back("E_" + Upper(item.mName) + "_HINT", item.mName);
+            rows.emplace_back("E_" + Upper(item.mName) + "_HINT", WordsFor(item.mName));
         // Texts the handlers set by their ids.
         for (const char* id : {"E1_GOTOE5_CONTEXT", "E1_GOTOE3_CONTEXT", "E1_GOTOF_CONTEXT", "E1_GOTOE4_CONTEXT",
                                "E1_ACTIVATED_TABLE", "RootUseles", "E1_FootprintsHint", "E1_S_NOTE_TRACE",
                                "E2_RimHint1", "E2_S_NOTE_OBS_1", "E3_CabinetObservation", "E3_S_NOTE_OBS_1"})
-            rows.emplace_back(id, std::string("E: ") + id);
+            rows.emplace_back(id, WordsFor(id));
         for (int i = 1; i <= 3; ++i)
             rows.emplace_back("CUTSCENE4_TEXT" + N(i), "Cutscene 4, note " + N(i));
         rows.emplace_back("CUTSCENE_4_1", "Cutscene 4: the gate closes behind");
@@ -535,7 +696,7 @@ PropertyRows Texts(int sub)
         rows.emplace_back("E5_START", "Coloured stones lie all around. Find them.");
     if (sub == 3)
         for (const sSceneRow& statue : ERows::kE3Statues)
-            rows.emplace_back(std::string("E3_") + statue.mName + "_HINT", std::string(statue.mName) + " of E3");
+            rows.emplace_back(std::string("E3_") + statue.mName + "_HINT", WordsFor(statue.mName));
     return rows;
 }
 

@@ -10,6 +10,7 @@
 #include "tools/qm-data/Scenes.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace Mivo {
@@ -332,7 +333,7 @@ SceneWriter G1()
     }
     Clip(scene, "G1_Observation1", 145, 110);
     Clip(scene, "M1", kG1RiddleX, kG1RiddleY - 130);
-    Clip(scene, "ArrowG2", 930, 290);
+    Clip(scene, "ArrowG2", 930, 380);
     Clip(scene, "FlyingBat", 0, 0);
     FishClips(scene);
     LocationHudPlaces(scene);
@@ -391,8 +392,8 @@ SceneWriter G2()
     for (const sPlace& place : G2Objects())
         Clip(scene, place.mName, place.mX, place.mY);
     Clip(scene, "G2_Observation1", 640, 300);
-    Clip(scene, "ArrowG1", 50, 250);
-    Clip(scene, "ArrowH1", 760, 40);
+    Clip(scene, "ArrowG1", 50, 340);
+    Clip(scene, "ArrowH1", 760, 110);
     FishClips(scene);
     LocationHudPlaces(scene);
     Clip(scene, "List", kG2ListX, kG2ListY);
@@ -471,6 +472,58 @@ LocationGroup G2Pictures()
     return group;
 }
 
+// What the player reads when pointing at each object and item of G, by its name; a name without words of its own
+// shows with the place's name, which the data's check of shown texts reports when it is an id.
+std::string GWords(const std::string& name, const std::string& where)
+{
+    static const std::pair<const char*, const char*> words[] = {
+        {"BirdSlot", "A hollow shaped like a bird."},
+        {"SpiderSlot", "A hollow shaped like a spider."},
+        {"TurtleSlot", "A hollow shaped like a turtle."},
+        {"Slot", "The axis of a stone wheel."},
+        {"Button", "A stone button under the wheel."},
+        {"Cenote", "The way down to the cenote."},
+        {"Riddle", "A stone face with a riddle."},
+        {"Liana01", "Hard lianas over the wall."},
+        {"Liana02", "Hard lianas over the wall."},
+        {"Liana03", "Hard lianas over the wall."},
+        {"Liana04", "Hard lianas over the wall."},
+        {"Painting01", "An old painting on the wall."},
+        {"Painting02", "Another old painting on the wall."},
+        {"StoneTrigg", "A big stone with a notch."},
+        {"PlanksTrigg", "Loose planks by the water."},
+        {"LeverOk", "The notch in the stone."},
+        {"Water", "Still, deep water."},
+        {"RaftBorder", "The water's edge."},
+        {"RaftWaterButton", "The open water."},
+        {"Column1", "A stone column."},
+        {"Column2", "Another stone column."},
+        {"Tunnel", "A tunnel across the water."},
+        {"Statute", "A statue pointing across the water."},
+        {"DungeonDoor", "The way back to the dungeon."},
+        {"G2Trace", "Small footprints by the water."},
+        {"Lever", "A lever."},
+        {"Machete", "The machete."},
+        {"Crank", "A crank."},
+        {"Rope", "A rope."},
+        {"FigureBird", "A small bird figure."},
+        {"FigureSpider", "A small spider figure."},
+        {"FigureTurtle", "A small turtle figure."},
+    };
+    for (const auto& [object, text] : words)
+        if (name == object)
+            return text;
+    // The cenote's finds, "Elem1" to "Elem10", by what each one is.
+    static const char* const finds[10] = {"A shell.", "A feather.", "A key.", "A coin.", "A mask.",
+                                          "A jar.",   "A bell.",    "A comb.", "An arrow.", "A bead."};
+    if (name.compare(0, 4, "Elem") == 0) {
+        const int n = std::atoi(name.c_str() + 4);
+        if (n >= 1 && n <= 10)
+            return finds[n - 1];
+    }
+    return name + " " + where;
+}
+
 PropertyRows G1TextRows()
 {
     PropertyRows rows = {
@@ -489,9 +542,9 @@ PropertyRows G1TextRows()
         {"G1_NOTE_OBS_1", "The dungeon's paintings name the three figures the stone face wants."},
     };
     for (const sPlace& place : G1Objects())
-        rows.emplace_back("G1_HINT_" + place.mWord, place.mWord + " of the dungeon.");
+        rows.emplace_back("G1_HINT_" + place.mWord, GWords(place.mWord, "of the dungeon."));
     for (const sItem& item : kItems)
-        rows.emplace_back(std::string("G1_ITEM_") + item.mName, std::string("The ") + item.mName + ".");
+        rows.emplace_back(std::string("G1_ITEM_") + item.mName, GWords(item.mName, "."));
     return rows;
 }
 
@@ -517,9 +570,9 @@ PropertyRows G2TextRows()
         {"G2_CHILDREN_TRACE_NOTE1", "The children crossed the cenote towards the tunnel."},
     };
     for (const sPlace& place : G2Objects())
-        rows.emplace_back("G2_HINT_" + place.mWord, place.mWord + " of the cenote.");
+        rows.emplace_back("G2_HINT_" + place.mWord, GWords(place.mWord, "of the cenote."));
     for (const sItem& item : kItems)
-        rows.emplace_back(std::string("G2_ITEM_") + item.mName, std::string("The ") + item.mName + ".");
+        rows.emplace_back(std::string("G2_ITEM_") + item.mName, GWords(item.mName, "."));
     for (int n = 1; n <= 10; ++n) {
         rows.emplace_back("G2_ELEM" + N(n), kG2ElementNames[n - 1]);
         rows.emplace_back("G2_ITEM_Elem" + N(n), std::string("A ") + kG2ElementNames[n - 1] + ".");

@@ -223,7 +223,7 @@ SceneWriter H1()
     Clip(scene, "M1", 700, 310);
     // On the thick stalactite, whose click it answers for.
     Clip(scene, "ArrowH2", kH1Places[HRows::ThickStal].mX, kH1Places[HRows::ThickStal].mY);
-    Clip(scene, "ArrowH3", 700, 530);
+    Clip(scene, "ArrowH3", 700, 420);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
     scene.Close().Close();
@@ -259,7 +259,7 @@ SceneWriter H2()
     Clip(scene, "M1", 200, 370);
     Clip(scene, "M2", 450, 370);
     Clip(scene, "M3", 800, 120);
-    Clip(scene, "ArrowH1", kHH2EntranceX, kHH2EntranceY - 80);
+    Clip(scene, "ArrowH1", kHH2EntranceX, kHH2EntranceY);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
     scene.Close().Close();
@@ -304,8 +304,8 @@ SceneWriter H3()
     for (int i = 0; i < 16; ++i)
         Clip(scene, std::string(kinds[i / 4]) + N(i % 4 + 1), HGemX(i), HGemY(i));
     Clip(scene, "SmallKey", 700, 420);
-    Clip(scene, "ArrowH1", 960, 340);
-    Clip(scene, "ArrowI", 512, 150);
+    Clip(scene, "ArrowH1", 960, 420);
+    Clip(scene, "ArrowI", 512, 250);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
     Clip(scene, "List", 157, 690);

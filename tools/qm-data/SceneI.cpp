@@ -471,11 +471,48 @@ PropertyRows SceneTexts()
     return rows;
 }
 
+// What the player reads when pointing at each object of the cave, by its name.
+std::string ObjectWords(const std::string& name)
+{
+    static const std::pair<const char*, const char*> words[] = {
+        {"I2Door", "A door on the left."},
+        {"I3Door", "A door on the right."},
+        {"BrokenStals", "Broken stalactites."},
+        {"Barrel", "An old barrel bound with iron hoops."},
+        {"I1Trace", "Marks on the floor."},
+        {"BigRockTrigg", "A big rock."},
+        {"Statute1", "A stone statue."},
+        {"Statute2", "A second stone statue."},
+        {"Statute3", "A third stone statue."},
+        {"Cliff", "A steep cliff."},
+        {"Shelf", "A rock shelf."},
+        {"Roots", "Roots hang from the ceiling."},
+        {"Island", "A small island in the water."},
+        {"Bridge", "A broken bridge."},
+        {"Stairs", "Stairs cut in the rock."},
+        {"Gate", "A gate of stone."},
+        {"Relief", "An old relief on the wall."},
+        {"PlankTrigg", "A long plank behind the bridge."},
+        {"I1Trigg", "The way back to the cave's entrance."},
+        {"I3Island", "An island near the shore."},
+        {"Island2", "A second island, further out."},
+        {"BigIsland", "The big island with the gate."},
+        {"MovedRaft", "The raft."},
+        {"I3Gate", "The gate on the island."},
+        {"RootTrigg", "Thick roots by the water."},
+    };
+    for (const auto& [object, text] : words)
+        if (name == object)
+            return text;
+    // Without words of its own the name shows, which the data's check of shown texts reports.
+    return name;
+}
+
 PropertyRows Texts(const std::string& id, const std::vector<sObject>& objects)
 {
     PropertyRows rows;
     for (const sObject& object : objects)
-        rows.emplace_back(Hint(id, object.mRow.mName), std::string("The ") + object.mRow.mName + " of the cave.");
+        rows.emplace_back(Hint(id, object.mRow.mName), ObjectWords(object.mRow.mName));
     return rows;
 }
 

@@ -362,8 +362,8 @@ SceneWriter K1()
     Clip(scene, "M1", 900, 250);
     Clip(scene, "M2", 520, 430);
     Clip(scene, "M3", 700, 430);
-    Clip(scene, "ArrowK2", 580, 610);
-    Clip(scene, "ArrowK3", 760, 610);
+    Clip(scene, "ArrowK2", 520, 550);
+    Clip(scene, "ArrowK3", 700, 550);
     LocationHudPlaces(scene);
     scene.Close().Close();
     return scene;
@@ -468,10 +468,18 @@ PropertyRows K1Texts()
         rows.emplace_back(Num("K1_OBSERVATION_%d", i), Num("Painting %d shows the four elements in a row.", i));
         rows.emplace_back(Num("K1_NOTE_PAINTING_OBS_%d", i), Num("Painting %d of the hall.", i));
     }
-    for (const char* warning : {"MachetePaintingsWarning", "MacheteDeco1Warning", "MachetePedestalWarning",
-                                "MacheteGateWarning", "MacheteAltarWarning", "MacheteTargetWarning",
-                                "MacheteBigheadWarning", "MacheteHeadsWarning"})
-        rows.emplace_back(std::string("K_") + warning, std::string(warning) + ": the machete would only break here.");
+    const std::pair<const char*, const char*> warnings[] = {
+        {"MachetePaintingsWarning", "Cutting the paintings would ruin them."},
+        {"MacheteDeco1Warning", "The carving is stone: the machete would only break on it."},
+        {"MachetePedestalWarning", "The pedestal is solid stone."},
+        {"MacheteGateWarning", "The gate will not give way to a blade."},
+        {"MacheteAltarWarning", "The altar is too hard for the machete."},
+        {"MacheteTargetWarning", "The target is stone: the machete would only break on it."},
+        {"MacheteBigheadWarning", "The big head does not care for the machete."},
+        {"MacheteHeadsWarning", "The heads are stone: the machete would only break on them."},
+    };
+    for (const auto& [warning, text] : warnings)
+        rows.emplace_back(std::string("K_") + warning, text);
     return rows;
 }
 

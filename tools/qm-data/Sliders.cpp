@@ -176,7 +176,7 @@ bool AddSliders(ManifestWriter& manifest, DataFolder& out, std::string* error)
         {"SLIDERS_TUT_MOVE_BLOCK", "Click an arrow on a block to push it."},
         {"SLIDERS_TUT_CANTSTOP", "A pushed block slides until something stops it."},
         {"SLIDERS_TUT_CUBBY", "The key block must slide down into this lock."},
-        {"SLIDERS_TUT_RESET", "Stuck? The knocker sets the blocks back where they started."},
+        {"SLIDERS_TUT_RESET", "Stuck? The RESET button sets the blocks back where they started."},
     };
     if (!out.AddText(Archive::Localized, kTexts, WorkbookXml("Sliders", texts)))
         return Fail(error, out.GetError());

@@ -276,12 +276,12 @@ bool AddWheelsData(ManifestWriter& manifest, DataFolder& out, std::string* error
     if (!AddImagesAndSounds(manifest, out, error))
         return false;
     const PropertyRows texts = {
-        {"WHEELS2D_TUT_LAUNCH", "Turn the wheels until each one shows the sign glowing in the middle."},
+        {"WHEELS2D_TUT_LAUNCH", "Turn the wheels until each one shows the sign that glows above the RESET stone."},
         {"WHEELS2D_TUT_MOVE_WHEEL",
          "Click the wheel the arrow points at: a left click turns it forward, a right click backward. Its partner "
          "wheel always turns with it."},
         {"WHEELS2D_TUT_THIS_WHEEL", "Click this wheel"},
-        {"WHEELS2D_TUT_RESET", "The stone in the middle scrambles the wheels again."},
+        {"WHEELS2D_TUT_RESET", "The RESET stone in the middle scrambles the wheels again."},
     };
     if (!out.AddText(Archive::Localized, "properties/localized/Wheels2D.xml", WorkbookXml("Wheels2D", texts)))
         return Fail(error, out.GetError());
