@@ -81,7 +81,7 @@ bool GlTexture::DropContentsFor(int w, int h)
     if (IsCreated())
         Reset();
     // Rows sent of the old contents are of no use to the new.
-    if (mSliceId != 0 && mRenderer != nullptr) {
+    if (mRenderer != nullptr) {
         ScopedRendererLock lock(mRenderer);
         DropSliceUpload();
     }
@@ -303,12 +303,17 @@ bool GlTexture::Upload()
 {
     if (mId != 0)
         return true;
-    if (mSliceId != 0) {
-        // A draw wants it now: the rest of its rows at once.
-        size_t sent = 0;
-        return UploadSlice(~size_t(0), sent);
+    if (mRenderer == nullptr)
+        return false;
+    {
+        // A draw wants it now: the rest of its rows at once. The loader may drop a slice upload meanwhile.
+        ScopedRendererLock lock(mRenderer);
+        if (mSliceId != 0) {
+            size_t sent = 0;
+            return UploadSlice(~size_t(0), sent);
+        }
     }
-    if (!mPixels || mLoadedVersion < mRequestedVersion || mRenderer == nullptr)
+    if (!mPixels || mLoadedVersion < mRequestedVersion)
         return false;
     ScopedRendererLock lock(mRenderer);
     if (!mRenderer->HasCurrentContext())
