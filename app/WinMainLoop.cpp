@@ -596,7 +596,8 @@ void WinMainLoop::TakeSnapshotIfStale() {
 }
 
 void WinMainLoop::TakeSnapshot() {
-    if (mApp == nullptr)
+    // Only an enabled snapshot is ever painted; otherwise the frame drawn and read back for it is lost work.
+    if (!mSnapshotsEnabled || mApp == nullptr)
         return;
     std::shared_ptr<Image> image = mApp->GetFrameImage();
     if (!image)

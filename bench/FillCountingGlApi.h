@@ -1,6 +1,7 @@
 // FillCountingGlApi: passes every OpenGL call on and, while counting, adds up the pixels each frame asks the
 // driver to fill: triangles as their area in the viewport (and scissor), clears as the scissor or viewport,
-// frame-buffer copies as their destination. Lines are left out. Frames end at each buffer swap.
+// frame-buffer copies as their destination. Lines are left out. Frames end at each buffer swap. The triangles'
+// pixels drawn with blending on are counted apart too: each costs the rasterizer a read of what lies under it.
 #pragma once
 
 #include <algorithm>
@@ -23,10 +24,13 @@ public:
         mCounting = true;
         mFramePixels = 0;
         mPixels = 0;
+        mBlendedPixels = 0;
+        mFrameBlended = 0;
         mFrames = 0;
     }
     void StopCounting() { mCounting = false; }
     double PixelsPerFrame() const { return mFrames > 0 ? mPixels / mFrames : 0.0; }
+    double BlendedPixelsPerFrame() const { return mFrames > 0 ? mBlendedPixels / mFrames : 0.0; }
     // Passes on only the first triangle draw of each frame (to tell a frame's content from its overhead).
     void KeepFirstDrawOnly(bool only) { mFirstDrawOnly = only; }
     long Frames() const { return mFrames; }
@@ -37,9 +41,11 @@ public:
     {
         if (mCounting) {
             mPixels += mFramePixels;
+            mBlendedPixels += mFrameBlended;
             ++mFrames;
         }
         mFramePixels = 0;
+        mFrameBlended = 0;
         mDrawsThisFrame = 0;
         ++mSwaps;
         ThreadCheckedGlApi::SwapBuffers(window);
@@ -48,12 +54,16 @@ public:
     {
         if (cap == Platform::GlEnum::SCISSOR_TEST)
             mScissorOn = true;
+        if (cap == Platform::GlEnum::BLEND)
+            mBlendOn = true;
         ThreadCheckedGlApi::Enable(cap);
     }
     void Disable(GlEnumValue cap) override
     {
         if (cap == Platform::GlEnum::SCISSOR_TEST)
             mScissorOn = false;
+        if (cap == Platform::GlEnum::BLEND)
+            mBlendOn = false;
         ThreadCheckedGlApi::Disable(cap);
     }
     void Viewport(int x, int y, int w, int h) override
@@ -231,6 +241,8 @@ private:
                 twice += a.x * b.y - b.x * a.y;
             }
             mFramePixels += std::fabs(twice) * 0.5;
+            if (mBlendOn)
+                mFrameBlended += std::fabs(twice) * 0.5;
         }
     }
 
@@ -239,6 +251,9 @@ private:
     bool mCounting = false;
     double mFramePixels = 0.0;
     double mPixels = 0.0;
+    double mFrameBlended = 0.0;
+    double mBlendedPixels = 0.0;
+    bool mBlendOn = false;
     long mFrames = 0;
     long mSwaps = 0;
     bool mScissorOn = false;

@@ -6,9 +6,11 @@
 // 2. Switch: in a game process with a returning player's profile, from the factory's create of the next location
 //    to the end of its first frame drawn built, less the time slept for the display's pacing, against reading
 //    that location's own files (its groups' files and its atlases) from the pak in the same process; the same
-//    files read with their pictures decoded are reported beside, for scale.
+//    files read with their pictures decoded are reported beside, for scale. Each switch also gives the time
+//    from the push to the first frame drawn (the answer a player sees) and the longest stretch without a frame,
+//    in wall time.
 // Prints every round and then min / median / max of each figure and ratio (goals: start_x at most 1.5,
-// switch_x at most 3).
+// switch_x at most 3, switch / reading and decoding at most 2, longest gap under 100 ms).
 // Run: cmake --build build --target bench_startup_cost bench_startup_floor quillmere qm-game-data &&
 //      cd build/bin && xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_startup_cost
 // QM_STARTUP_ROUNDS (default 7) sets the rounds, QM_STARTUP_SWITCH the game's renderer switch.
@@ -200,7 +202,7 @@ double TimeFloorStart(WindowWatcher& watcher)
 
 struct SwitchFigures {
     std::vector<std::string> mNames;
-    std::vector<double> mSwitchMs, mReadMs, mDecodeMs;
+    std::vector<double> mSwitchMs, mReadMs, mDecodeMs, mFirstFrameMs, mLongestGapMs;
 };
 
 // The time the game's thread spent sleeping for the display (the swap pacer's waits and the main loop's naps
@@ -367,6 +369,9 @@ public:
         }
         mPushedName = name;
         mFrames = 0;
+        mLastFrameEnd = mPushedAt;
+        mFirstFrameMs = -1;
+        mLongestGapMs = 0;
         mCpuAtPush = ProcessCpuSeconds();
         mPushed = location.get();
         PushScreen(location, true);
@@ -377,6 +382,15 @@ public:
         ++mFrames;
         const bool built = mPushed != nullptr && IsBuilt(mPushed);
         GameApp::Draw();
+        if (mPushed != nullptr) {
+            // From the push (the click's moment) to each frame's end: the first answer, and the longest time
+            // the window showed nothing new.
+            const Clock::time_point end = Clock::now();
+            if (mFirstFrameMs < 0)
+                mFirstFrameMs = Ms(end - mPushedAt);
+            mLongestGapMs = std::max(mLongestGapMs, Ms(end - mLastFrameEnd));
+            mLastFrameEnd = end;
+        }
         if (!built)
             return;
         const double pacingMs = double(gPacingNs.load() - mPacingAtPush) * 1e-6;
@@ -391,6 +405,8 @@ public:
                                   std::to_string(mFrames) + " frames, " + std::to_string(int(cpuMs)) +
                                   " ms CPU)");
         mFigures.mSwitchMs.push_back(ms);
+        mFigures.mFirstFrameMs.push_back(mFirstFrameMs);
+        mFigures.mLongestGapMs.push_back(mLongestGapMs);
         mFigures.mReadMs.push_back(ReadFiles(files));
         mFigures.mDecodeMs.push_back(ReadAndDecodeFiles(files));
     }
@@ -404,7 +420,8 @@ private:
     bool mInitDone = false;
     GamesBase* mPushed = nullptr;
     std::string mPushedName;
-    Clock::time_point mStarted, mPushedAt;
+    Clock::time_point mStarted, mPushedAt, mLastFrameEnd;
+    double mFirstFrameMs = -1, mLongestGapMs = 0;
     long long mPacingAtPush = 0;
     int mFrames = 0;
     double mCpuAtPush = 0;
@@ -423,20 +440,23 @@ SwitchFigures TimeSwitches(const std::string& rendererSwitch, int switches)
             for (size_t i = 0; i < app->mFigures.mSwitchMs.size(); ++i)
                 lines += app->mFigures.mNames[i] + "|" + std::to_string(app->mFigures.mSwitchMs[i]) + " " +
                          std::to_string(app->mFigures.mReadMs[i]) + " " + std::to_string(app->mFigures.mDecodeMs[i]) +
-                         "\n";
+                         " " + std::to_string(app->mFigures.mFirstFrameMs[i]) + " " +
+                         std::to_string(app->mFigures.mLongestGapMs[i]) + "\n";
             if (write(out, lines.data(), lines.size()) < 0)
                 _exit(2);
         }
     });
     std::istringstream in(text);
     std::string name;
-    double s = 0, r = 0, d = 0;
-    while (std::getline(in, name, '|') && in >> s >> r >> d) {
+    double s = 0, r = 0, d = 0, f = 0, g = 0;
+    while (std::getline(in, name, '|') && in >> s >> r >> d >> f >> g) {
         in.ignore(1);
         figures.mNames.push_back(name);
         figures.mSwitchMs.push_back(s);
         figures.mReadMs.push_back(r);
         figures.mDecodeMs.push_back(d);
+        figures.mFirstFrameMs.push_back(f);
+        figures.mLongestGapMs.push_back(g);
     }
     return figures;
 }
@@ -493,9 +513,10 @@ int main()
     }
     std::vector<double> switchRatios, decodeRatios;
     for (size_t i = 0; i < switches.mSwitchMs.size(); ++i) {
-        std::printf("switch %zu to %s: %.3f ms, reading its files %.3f ms, reading and decoding them %.3f ms\n",
+        std::printf("switch %zu to %s: %.3f ms, reading its files %.3f ms, reading and decoding them %.3f ms, "
+                    "first frame after %.1f ms, longest gap %.1f ms\n",
                     i + 1, switches.mNames[i].c_str(), switches.mSwitchMs[i], switches.mReadMs[i],
-                    switches.mDecodeMs[i]);
+                    switches.mDecodeMs[i], switches.mFirstFrameMs[i], switches.mLongestGapMs[i]);
         switchRatios.push_back(switches.mSwitchMs[i] / std::max(switches.mReadMs[i], 1e-6));
         decodeRatios.push_back(switches.mSwitchMs[i] / std::max(switches.mDecodeMs[i], 1e-6));
     }
@@ -509,5 +530,7 @@ int main()
     PrintRow("reading and decoding them (ms)", switches.mDecodeMs);
     PrintRow("switch_x (switch / reading)", switchRatios);
     PrintRow("switch / reading and decoding", decodeRatios);
+    PrintRow("first frame after the push (ms)", switches.mFirstFrameMs);
+    PrintRow("longest gap between frames (ms)", switches.mLongestGapMs);
     return 0;
 }

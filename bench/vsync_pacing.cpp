@@ -1,6 +1,7 @@
 // The game at rest on its first screen under a real display (Xvfb in CI), with vertical sync as the game sets
 // it and with it switched off as the baseline: the process's CPU use over 5 s, in cores, and the range of
-// its frame-rate counter. Each run is the game's own start-up in a child process of its own.
+// its frame-rate counter, on -gl, -dx9 and -dx8; then Direct3D 8 in a window against OpenGL, five rounds (the
+// medians are the aggregate rows). Each run is the game's own start-up in a child process of its own.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -157,8 +158,35 @@ void GameAtRest(benchmark::State& state, const char* switches)
     }
 }
 
+// Direct3D 8 in a window against OpenGL as the baseline, one start of each in turn, both as the game sets
+// vertical sync (goal: frame rate and CPU within 5 % of OpenGL's).
+void Dx8WindowAgainstGl(benchmark::State& state)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state) {
+        const RunFigures gl = RunGame("-gl", true);
+        const RunFigures dx8 = RunGame("-dx8", true);
+        if (!gl.mOk || !dx8.mOk) {
+            state.SkipWithError("the game did not reach its first screen");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(2 * kWindow).count());
+        state.counters["dx8_cpu_cores"] = dx8.mCpuCores;
+        state.counters["dx8_fps"] = dx8.mFpsMax;
+        state.counters["gl_cpu_cores"] = gl.mCpuCores;
+        state.counters["gl_fps"] = gl.mFpsMax;
+        state.counters["cpu_dx8_to_gl"] = gl.mCpuCores > 0 ? dx8.mCpuCores / gl.mCpuCores : 0;
+        state.counters["fps_dx8_to_gl"] = gl.mFpsMax > 0 ? double(dx8.mFpsMax) / gl.mFpsMax : 0;
+    }
+}
+
 BENCHMARK_CAPTURE(GameAtRest, gl, "-gl")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(GameAtRest, dx9, "-dx9")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(GameAtRest, dx8, "-dx8")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(Dx8WindowAgainstGl)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -251,9 +251,10 @@ HResult ReadPresentation(const D3DPresentParameters8& p, void* focusWindow, D3DP
     if (r != D3D_OK)
         return r;
     const uint32_t interval = p.fullScreenPresentationInterval;
-    // Direct3D 8 has no interval for windows: they present at once.
+    // Direct3D 8 has no interval for windows; the desktop shows a window once a refresh, so its presents
+    // are held to the display as a full-screen interval of one would be.
     if (p.windowed) {
-        out.mSwapInterval = 0;
+        out.mSwapInterval = 1;
         return interval == D3DPRESENT_INTERVAL_DEFAULT ? D3D_OK : D3DERR_INVALIDCALL;
     }
     switch (interval) {

@@ -252,6 +252,11 @@ public:
     {
         glTexImage2D(target, level, internalFormat, w, h, border, format, type, pixels);
     }
+    void TexSubImage2D(GlEnumValue target, int level, int x, int y, int w, int h, GlEnumValue format,
+                       GlEnumValue type, const void* pixels) override
+    {
+        glTexSubImage2D(target, level, x, y, w, h, format, type, pixels);
+    }
     void EnableClientState(GlEnumValue array) override { glEnableClientState(array); }
     void DisableClientState(GlEnumValue array) override { glDisableClientState(array); }
     void VertexPointer(int size, GlEnumValue type, int stride, const void* pointer) override

@@ -173,6 +173,8 @@ public:
     virtual void TexEnvi(GlEnumValue target, GlEnumValue name, int value) = 0;
     virtual void TexImage2D(GlEnumValue target, int level, int internalFormat, int w, int h, int border,
                             GlEnumValue format, GlEnumValue type, const void* pixels) = 0;
+    virtual void TexSubImage2D(GlEnumValue target, int level, int x, int y, int w, int h, GlEnumValue format,
+                               GlEnumValue type, const void* pixels) = 0;
     virtual void EnableClientState(GlEnumValue array) = 0;
     virtual void DisableClientState(GlEnumValue array) = 0;
     virtual void VertexPointer(int size, GlEnumValue type, int stride, const void* pointer) = 0;

@@ -364,7 +364,7 @@ void RendererCommon::ImagePrologue(Image* image, bool blend)
 
 bool RendererCommon::NeedsBlend(Image* image, int argb)
 {
-    if (!image->mOpaque || (uint32_t(argb) >> 24) != 0xFFu)
+    if (!mOpaqueDrawsUnblended || !image->mOpaque || (uint32_t(argb) >> 24) != 0xFFu)
         return true;
     int src = 0, dst = 0;
     GetBlendFunc(src, dst);

@@ -40,6 +40,8 @@ public:
     void DrawCombiner(Combiner* combiner, float x, float y, int argb) override;
     void DrawDebugGrid() override;
     void SetProjectionMatrix(const cMatrix4x4& m) override;
+    // Off, every picture is blended as drawn: the reference the unblended opaque draws must equal.
+    void SetOpaqueDrawsUnblended(bool on) { mOpaqueDrawsUnblended = on; }
     int GetTextureBytesThisFrame() override { return mTextureBytesThisFrame; }
     int GetSharedTexturesThisFrame() override { return mSharedTexturesThisFrame; }
     void ResetTextureStats() override;
@@ -110,6 +112,7 @@ protected:
     int mTextureBytesThisFrame = 0;
     int mSharedTexturesThisFrame = 0;
     int mFrameNumber = 0;
+    bool mOpaqueDrawsUnblended = true;
     Quad mUnitTexCoords;
     RenderVertex mQuadScratch[6];
     LineVertex mLineScratch[kLineScratchVertices];

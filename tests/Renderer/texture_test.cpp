@@ -275,9 +275,11 @@ TEST_F(GlTextureTest, DdsKeepsThePayloadAfterThe128ByteHeader)
     EXPECT_EQ(mRenderer.GetUploadQueueSize(), 0u);
 }
 
-TEST_F(GlTextureTest, AFrameSendsQueuedPixelsUpToItsBudgetAndADrawSendsItsOwnAtOnce)
+TEST_F(GlTextureTest, AFrameSendsQueuedPixelsUpToItsBudgetInSlicesAndADrawSendsItsOwnAtOnce)
 {
-    // Three pictures of the whole budget each, then small ones that share a frame.
+    // Pictures of twice the budget each (1024 rows of 4 KB, 2 MB a frame), then small ones that share a frame.
+    constexpr int kRowsPerFrame = int(GlRenderer::kQueuedUploadBytesPerFrame / (1024 * 4));
+    ASSERT_EQ(kRowsPerFrame * 2, 1024);
     std::vector<std::shared_ptr<GlImage>> large;
     for (int i = 0; i < 3; ++i) {
         large.push_back(NewImage());
@@ -289,26 +291,72 @@ TEST_F(GlTextureTest, AFrameSendsQueuedPixelsUpToItsBudgetAndADrawSendsItsOwnAtO
         ASSERT_TRUE(small.back()->LoadFromFile(WriteTga("small" + std::to_string(i) + ".tga", 16, 16).c_str(), ""));
     }
     ASSERT_EQ(mRenderer.GetUploadQueueSize(), 7u);
+    const auto frame = [this] {
+        mGl.ClearCalls();
+        ASSERT_TRUE(mRenderer.BeginFrame());
+        ASSERT_TRUE(mRenderer.EndFrame());
+    };
 
-    mGl.ClearCalls();
-    ASSERT_TRUE(mRenderer.BeginFrame());
-    ASSERT_TRUE(mRenderer.EndFrame());
-    EXPECT_EQ(Count("TexImage2D"), 1u);
+    // The first picture in two frames: its storage and top half, then its bottom half. Until then it is not
+    // drawable and binds nothing.
+    frame();
+    EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}),
+              (std::vector<std::string>{"TexImage2D(0,1024,1024,0)", "TexSubImage2D(0,0,0,1024,512)"}));
+    EXPECT_FALSE(large[0]->GetGlTexture()->IsCreated());
+    EXPECT_EQ(large[0]->GetGlTexture()->GetId(), 0u);
+    EXPECT_EQ(mRenderer.GetUploadQueueSize(), 7u);
+    frame();
+    EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}),
+              std::vector<std::string>{"TexSubImage2D(0,0,512,1024,512)"});
     EXPECT_TRUE(large[0]->GetGlTexture()->IsCreated());
+    EXPECT_EQ(large[0]->GetGlTexture()->GetPixels(), nullptr) << "the CPU copy goes once uploaded";
     EXPECT_EQ(mRenderer.GetUploadQueueSize(), 6u);
 
-    // A draw of the last picture sends it before its turn; its turn then sends nothing again.
+    // The second one half sent, then a draw wants it: the rest goes at once, the top half not again.
+    frame();
+    EXPECT_EQ(large[1]->GetGlTexture()->GetRowsSent(), kRowsPerFrame);
+    mGl.ClearCalls();
+    ASSERT_TRUE(large[1]->PrepareTexture());
+    EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}),
+              std::vector<std::string>{"TexSubImage2D(0,0,512,1024,512)"});
+    EXPECT_TRUE(large[1]->GetGlTexture()->IsCreated());
+
+    // A draw of one not begun sends it whole; its turn then sends nothing again, and the small ones go
+    // together.
+    mGl.ClearCalls();
     ASSERT_TRUE(large[2]->PrepareTexture());
-    EXPECT_EQ(Count("TexImage2D"), 2u);
-    ASSERT_TRUE(mRenderer.BeginFrame());
-    ASSERT_TRUE(mRenderer.EndFrame());
-    EXPECT_EQ(Count("TexImage2D"), 3u);
-    ASSERT_TRUE(mRenderer.BeginFrame());
-    ASSERT_TRUE(mRenderer.EndFrame());
-    EXPECT_EQ(Count("TexImage2D"), 7u) << "the small ones go together, the drawn one not twice";
+    EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}), std::vector<std::string>{"TexImage2D(0,1024,1024,1)"});
+    frame();
+    EXPECT_EQ(Count("TexImage2D"), 4u) << "the small ones go together, the drawn one not twice";
     EXPECT_EQ(mRenderer.GetUploadQueueSize(), 0u);
     for (const auto& image : small)
         EXPECT_TRUE(image->GetGlTexture()->IsCreated());
+}
+
+TEST_F(GlTextureTest, PixelsWrittenDuringASlicedUploadAreSentAgainAndAReleaseDropsIt)
+{
+    std::shared_ptr<GlImage> image = NewImage();
+    ASSERT_TRUE(image->LoadFromFile(WriteTga("large.tga", 1024, 1024).c_str(), ""));
+    ASSERT_TRUE(mRenderer.BeginFrame());
+    ASSERT_TRUE(mRenderer.EndFrame());
+    const std::shared_ptr<GlTexture> texture = image->GetGlTexture();
+    ASSERT_GT(texture->GetRowsSent(), 0);
+
+    // Another writer (an atlas entry copied in) after the top half went: the upload starts over.
+    texture->GetPixels()[0] = 0x12;
+    mGl.ClearCalls();
+    ASSERT_TRUE(mRenderer.BeginFrame());
+    ASSERT_TRUE(mRenderer.EndFrame());
+    EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}),
+              (std::vector<std::string>{"TexImage2D(0,1024,1024,0)", "TexSubImage2D(0,0,0,1024,512)"}));
+    EXPECT_FALSE(texture->IsCreated());
+
+    // Released half sent: its GL name is deleted, and nothing of it stays queued.
+    mGl.ClearCalls();
+    texture->Reset();
+    EXPECT_EQ(Count("DeleteTextures"), 1u);
+    EXPECT_EQ(texture->GetRowsSent(), 0);
+    EXPECT_EQ(mRenderer.GetUploadQueueSize(), 0u);
 }
 
 TEST_F(GlTextureTest, UploadSendsBytesRedGreenBlueAlphaAndReadBackAnswersArgb)

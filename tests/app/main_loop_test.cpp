@@ -41,8 +41,10 @@ public:
     void SetFullScreenWanted(bool w) override { mWantsFull = w; }
     void ToggleWindowed() override { mLog.push_back("toggle"); }
     void SaveScreenshot() override { mLog.push_back("screenshot"); }
+    std::shared_ptr<Image> GetFrameImage() override { return ++mFrameImages, nullptr; }
 
     bool mQuit = false;
+    int mFrameImages = 0;
     bool mWantsFull = false;
     std::string mProduct = "Product";
     std::vector<std::string> mLog;
@@ -256,6 +258,20 @@ TEST(MainLoop, StartsInTheStoredModeAndStoresItAtShutdown) {
         EXPECT_EQ(config->mInts, c.mWritten);
         EXPECT_EQ(config->mSaves, 1);
     }
+}
+
+// The window-background snapshot is painted by nothing here: asking for one must not draw and read back a
+// whole frame (a scene's tenth update asks, in the middle of a location switch).
+TEST(MainLoop, ASnapshotNobodyPaintsDrawsNoFrame) {
+    ScratchRuntimeDir runtime;
+    TestSystem sys;
+    sys.SetConfiguration(std::make_shared<MemoryConfig>());
+    WinMainLoop loop;
+    loop.Init();
+    loop.TakeSnapshot();
+    loop.WindowProc(loop.GetWindow(), WM_KEYDOWN, VK_CONTROL, 0);
+    EXPECT_EQ(sys.mApp->mFrameImages, 0);
+    loop.Shutdown();
 }
 
 TEST(MainLoop, NoWindowEndsStartUpWithAClearError) {

@@ -468,12 +468,12 @@ TYPED_TEST(D3DDeviceTest, ShapesDifferWhereTheirVersionsDo)
     EXPECT_EQ(d->SetRenderState(D3DRS_FILLMODE, 2 + 1), D3D_OK);
 }
 
-TEST(D3DPresentation, Direct3D8WindowsKeepTheDefaultInterval)
+TEST(D3DPresentation, Direct3D8WindowsKeepTheDefaultIntervalAndArePaced)
 {
     D3DPresentParameters8 p = Shape8::MakeParams(StandInWindow(), 64, 32);
     D3DPresentation out;
     EXPECT_EQ(ReadPresentation(p, nullptr, out), D3D_OK);
-    EXPECT_EQ(out.mSwapInterval, 0);
+    EXPECT_EQ(out.mSwapInterval, 1) << "a window is shown at the display's rate";
     p.fullScreenPresentationInterval = D3DPRESENT_INTERVAL_ONE;
     EXPECT_EQ(ReadPresentation(p, nullptr, out), D3DERR_INVALIDCALL);
     p.windowed = false;

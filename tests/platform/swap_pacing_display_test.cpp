@@ -1,6 +1,6 @@
 // Vertical sync on real OpenGL under X, on an injected clock: the OpenGL back end's frames and the Direct3D
-// stand-in's Present are held a refresh period apart while it is on, even where the driver does not wait,
-// and nothing waits while it is off.
+// stand-in's Present are held a refresh period apart while it is on (always for a Direct3D 8 window), even
+// where the driver does not wait, and nothing waits while it is off.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -136,14 +136,16 @@ TEST_F(SwapPacingDisplayTest, Direct3D9ResetSwitchesThePacing)
     SafeRelease(d3d);
 }
 
-TEST_F(SwapPacingDisplayTest, Direct3D8InAWindowPresentsAtOnce)
+TEST_F(SwapPacingDisplayTest, Direct3D8InAWindowIsHeldToTheDisplay)
 {
-    // Direct3D 8 has no presentation interval for windows.
+    // Direct3D 8 has no presentation interval for windows: its window is paced all the same, as the other
+    // back ends' windows are with vertical sync on.
     IDirect3D8* d3d = nullptr;
     D3DPresentParameters8 params = Shape8::MakeParams(mWindow, 256, 192);
     IDirect3DDevice8* device = MakeDevice<Shape8>(d3d, params);
     ASSERT_NE(device, nullptr);
-    EXPECT_EQ(Presents(device, 10), nanoseconds(0));
+    Presents(device, 1);
+    EXPECT_EQ(Presents(device, 10), 10 * Period());
     SafeRelease(device);
     SafeRelease(d3d);
 }

@@ -174,6 +174,11 @@ void GlRecordingApi::TexImage2D(GlEnumValue, int level, int, int w, int h, int, 
 {
     Record("TexImage2D(%d,%d,%d,%d)", level, w, h, pixels != nullptr ? 1 : 0);
 }
+void GlRecordingApi::TexSubImage2D(GlEnumValue, int level, int x, int y, int w, int h, GlEnumValue, GlEnumValue,
+                                   const void*)
+{
+    Record("TexSubImage2D(%d,%d,%d,%d,%d)", level, x, y, w, h);
+}
 void GlRecordingApi::EnableClientState(GlEnumValue array) { Record("EnableClientState(0x%x)", array); }
 void GlRecordingApi::DisableClientState(GlEnumValue array) { Record("DisableClientState(0x%x)", array); }
 void GlRecordingApi::VertexPointer(int size, GlEnumValue, int stride, const void*)

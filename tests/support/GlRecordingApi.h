@@ -86,6 +86,8 @@ public:
     void TexEnvi(GlEnumValue target, GlEnumValue name, int value) override;
     void TexImage2D(GlEnumValue target, int level, int internalFormat, int w, int h, int border, GlEnumValue format,
                     GlEnumValue type, const void* pixels) override;
+    void TexSubImage2D(GlEnumValue target, int level, int x, int y, int w, int h, GlEnumValue format,
+                       GlEnumValue type, const void* pixels) override;
     void EnableClientState(GlEnumValue array) override;
     void DisableClientState(GlEnumValue array) override;
     void VertexPointer(int size, GlEnumValue type, int stride, const void* pointer) override;

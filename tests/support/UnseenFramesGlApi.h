@@ -193,6 +193,11 @@ public:
         mInner.TexImage2D(target, level, internalFormat, w, h, border, format, type, pixels);
     }
 
+    void TexSubImage2D(GlEnumValue target, int level, int x, int y, int w, int h, GlEnumValue format, GlEnumValue type, const void* pixels) override
+    {
+        mInner.TexSubImage2D(target, level, x, y, w, h, format, type, pixels);
+    }
+
     void EnableClientState(GlEnumValue array) override
     {
         mInner.EnableClientState(array);

@@ -803,16 +803,20 @@ void GlRenderer::ProcessTextureQueues()
     // Uploads may cancel entries of the queue they walk; work on a copy.
     std::vector<std::shared_ptr<GlTexture>> uploads;
     uploads.swap(mUploadQueue);
-    // A frame sends at most a budget of queued pixels: a load that queues a whole location does not stall
-    // the frames drawn meanwhile, and a draw sends its own texture at once when it comes before its turn.
+    // A frame sends at most a budget of queued pixels, a large picture in slices of rows over several
+    // frames: a load that queues a whole location does not stall the frames drawn meanwhile, and a draw
+    // sends its own texture (the rest of it) at once when it comes before its turn.
     size_t sent = 0;
     size_t next = 0;
     for (; next < uploads.size() && sent < kQueuedUploadBytesPerFrame; ++next) {
         const std::shared_ptr<GlTexture>& texture = uploads[next];
         if (!texture || texture->GetId() != 0)
             continue;
-        if (texture->Upload())
-            sent += size_t(texture->GetWidth()) * size_t(texture->GetHeight()) * 4;
+        // Part of it sent: it keeps its turn for the next frame. One waiting for more pixels leaves the
+        // queue as before; their arrival queues it again.
+        const size_t before = sent;
+        if (!texture->UploadSlice(kQueuedUploadBytesPerFrame - sent, sent) && sent > before)
+            break;
     }
     mUploadQueue.insert(mUploadQueue.begin(), uploads.begin() + std::ptrdiff_t(next), uploads.end());
     for (unsigned name : mDeletionQueue) {

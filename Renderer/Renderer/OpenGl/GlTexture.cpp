@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Renderer/Renderer/DxtDecoding.h"
@@ -50,6 +51,7 @@ void GlTexture::ReleaseDeviceTexture()
         return;
     ScopedRendererLock lock(mRenderer);
     mRenderer->CancelTextureUpload(this);
+    DropSliceUpload();
     if (mId != 0)
         mRenderer->DeleteTextureId(this);
     if (mFramebuffer)
@@ -78,6 +80,11 @@ bool GlTexture::DropContentsFor(int w, int h)
     mPixels.reset();
     if (IsCreated())
         Reset();
+    // Rows sent of the old contents are of no use to the new.
+    if (mRenderer != nullptr) {
+        ScopedRendererLock lock(mRenderer);
+        DropSliceUpload();
+    }
     return true;
 }
 
@@ -296,7 +303,17 @@ bool GlTexture::Upload()
 {
     if (mId != 0)
         return true;
-    if (!mPixels || mLoadedVersion < mRequestedVersion || mRenderer == nullptr)
+    if (mRenderer == nullptr)
+        return false;
+    {
+        // A draw wants it now: the rest of its rows at once. The loader may drop a slice upload meanwhile.
+        ScopedRendererLock lock(mRenderer);
+        if (mSliceId != 0) {
+            size_t sent = 0;
+            return UploadSlice(~size_t(0), sent);
+        }
+    }
+    if (!mPixels || mLoadedVersion < mRequestedVersion)
         return false;
     ScopedRendererLock lock(mRenderer);
     if (!mRenderer->HasCurrentContext())
@@ -330,6 +347,95 @@ bool GlTexture::Upload()
     }
     ReleaseDeviceTexture();
     return false;
+}
+
+bool GlTexture::BindForUpload(unsigned name)
+{
+    std::shared_ptr<GlTexture> self = mSelf.lock();
+    // Bound under its name for the call: the renderer binds a texture by its id.
+    const unsigned kept = mId;
+    mId = name;
+    const bool bound = self && mRenderer->BindTexture(self);
+    mId = kept;
+    if (!bound)
+        return false;
+    mRenderer->SetTextureFilters(this, 0, 0);
+    mRenderer->SetTextureWrap(this, 1, 1);
+    return true;
+}
+
+void GlTexture::DropSliceUpload()
+{
+    if (mSliceId == 0)
+        return;
+    const unsigned kept = mId;
+    mId = mSliceId;
+    mRenderer->DeleteTextureId(this);
+    mId = kept;
+    mSliceId = 0;
+    mRowsSent = 0;
+}
+
+bool GlTexture::UploadSlice(size_t budget, size_t& sent)
+{
+    if (mId != 0)
+        return true;
+    if (!mPixels || mLoadedVersion < mRequestedVersion || mRenderer == nullptr)
+        return false;
+    ScopedRendererLock lock(mRenderer);
+    if (!mRenderer->HasCurrentContext())
+        return false;
+    const size_t rowBytes = size_t(mWidth) * 4;
+    // Whole when it fits: one call, as Upload sends it.
+    const bool fits = mSliceId == 0 && rowBytes * size_t(mHeight) <= budget;
+    if (fits || mFormat != kFormatPixels || mIsRenderTarget || rowBytes == 0) {
+        if (!Upload())
+            return false;
+        sent += size_t(mByteSize);
+        return true;
+    }
+    Platform::GlApi& gl = mRenderer->GetGl();
+    gl.GetError();
+    // Pixels written since the first slice went (another atlas entry, new contents) start it again.
+    const bool changed =
+        mSliceVersion != mLoadedVersion || mSliceWrites != mPixelWrites || mSlicePixels != mPixels.get();
+    if (mSliceId == 0 || changed) {
+        if (mSliceId == 0)
+            gl.GenTextures(1, &mSliceId);
+        if (!BindForUpload(mSliceId)) {
+            DropSliceUpload();
+            return false;
+        }
+        gl.TexImage2D(E::TEXTURE_2D, 0, int(E::RGBA), mWidth, mHeight, 0, E::RGBA, E::UNSIGNED_BYTE, nullptr);
+        mRowsSent = 0;
+        mSliceVersion = mLoadedVersion;
+        mSliceWrites = mPixelWrites;
+        mSlicePixels = mPixels.get();
+    } else if (!BindForUpload(mSliceId)) {
+        DropSliceUpload();
+        return false;
+    }
+    // At least one row, so that every call moves the upload on.
+    const size_t rowsInBudget = budget / rowBytes;
+    const int rows = int(std::min<size_t>(std::max<size_t>(rowsInBudget, 1), size_t(mHeight - mRowsSent)));
+    gl.TexSubImage2D(E::TEXTURE_2D, 0, 0, mRowsSent, mWidth, rows, E::RGBA, E::UNSIGNED_BYTE,
+                     mPixels.get() + size_t(mRowsSent) * rowBytes);
+    const bool ok = mRenderer->CheckGlError();
+    mRenderer->BindTexture(nullptr);
+    if (!ok) {
+        DropSliceUpload();
+        return false;
+    }
+    mRowsSent += rows;
+    sent += size_t(rows) * rowBytes;
+    if (mRowsSent < mHeight)
+        return false;
+    mId = std::exchange(mSliceId, 0u);
+    mRowsSent = 0;
+    mByteSize = mWidth * mHeight * 4;
+    mPixels.reset();
+    mSlicePixels = nullptr;
+    return true;
 }
 
 } // namespace Mivo

@@ -19,6 +19,12 @@ public:
 
     bool IsCreated() const override { return mId != 0 && !mPixels; }
     bool Upload() override;
+    // Sends the pixels in slices of whole rows, about budget bytes at a time, so that a large picture's
+    // upload spreads over several frames; sent grows by what went. True once the whole texture is up (it
+    // then draws as Upload would have left it). Compressed pixels go whole.
+    bool UploadSlice(size_t budget, size_t& sent);
+    // Rows sent so far of an upload in slices (0 when none is under way).
+    int GetRowsSent() const { return mRowsSent; }
     bool CreateEmpty(int w, int h) override;
     bool LoadDds(const char* path, int w, int h) override;
     bool LoadImage(const char* path, int w, int h) override;
@@ -35,7 +41,12 @@ public:
     // Takes over a w x h buffer of bytes red, green, blue, alpha; the caller's pointer is emptied.
     bool AdoptPixels(std::unique_ptr<uint8_t[]>& pixels, int w, int h);
     unsigned GetId() const { return mId; }
-    uint8_t* GetPixels() const { return mPixels.get(); }
+    // For writing into the pixels waiting to go: a slice upload under way starts again from the top.
+    uint8_t* GetPixels() const
+    {
+        ++mPixelWrites;
+        return mPixels.get();
+    }
     void ReleaseDeviceTexture();
     void Reset();
     void SetSelf(const std::shared_ptr<GlTexture>& self) { mSelf = self; }
@@ -58,6 +69,10 @@ public:
 
 private:
     bool ReadCompressed(int x, int y, int w, int h, uint32_t* out);
+    // Binds the texture under the name given, with its filters and wrap set; false when binding fails.
+    bool BindForUpload(unsigned name);
+    // Forgets a slice upload under way; its GL name is deleted on the GL thread.
+    void DropSliceUpload();
     bool ReadFromPixelData(int x, int y, int w, int h, uint32_t* out) const;
 
     GlRenderer* mRenderer;
@@ -65,6 +80,14 @@ private:
     int mCompressedSize = 0;
     std::shared_ptr<GlFramebuffer> mFramebuffer;
     std::weak_ptr<GlTexture> mSelf;
+    // An upload in slices: the GL name it fills (not mId until every row is there), the rows sent, and what
+    // the pixels were when it began, so that pixels changed meanwhile are sent again.
+    unsigned mSliceId = 0;
+    int mRowsSent = 0;
+    int mSliceVersion = 0;
+    unsigned mSliceWrites = 0;
+    const uint8_t* mSlicePixels = nullptr;
+    mutable unsigned mPixelWrites = 0;
 };
 
 } // namespace Mivo
