@@ -108,8 +108,9 @@ TEST_P(SessionTermDisplay, TheGameSavesAndEndsWithoutAQuestion)
     EXPECT_NE(ReadFile(DataFolder() + "/Profile_01.xml").find("TLocationA"), std::string::npos);
     // The camp on top writes its save anew, as a close answered Yes does; the menu and a minigame over the camp
     // leave the one the camp wrote.
-    if (GetParam().mWhere == eWhere::Camp)
+    if (GetParam().mWhere == eWhere::Camp) {
         EXPECT_NE(SaveInode(), before) << "the camp was not saved at the session's end";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, SessionTermDisplay,
