@@ -78,8 +78,9 @@ TEST_P(LeaveMomentTest, ContinuedTheLocationFinishesOnce)
             point = static_cast<int>(it - points.begin());
         }
     }
-    if (moment.mEvent != nullptr)
+    if (moment.mEvent != nullptr) {
         EXPECT_GE(point, 0) << "no \"" << moment.mEvent << "\" after " << moment.mStep;
+    }
     if (found && boundary > 0)
         Sweep(run,
               [&](size_t b) {

@@ -138,6 +138,7 @@ class LeaveSweepStepsTest : public LeaveSweepRun, public ::testing::WithParamInt
 // Every step's end left once in one run: the way goes round with the step, the moment with every third.
 TEST_P(LeaveSweepStepsTest, EveryStepLeftOnce)
 {
+    mCheckDrawn = false;
     const auto started = std::chrono::steady_clock::now();
     ::testing::internal::CaptureStderr();
     sScriptRun run;

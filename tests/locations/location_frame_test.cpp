@@ -295,13 +295,8 @@ TEST_F(LocationFrameTest, TheMenusExitLeavesWhileATrophysPopupHoldsTheScene)
     GamesBase::QueueNewTrophyNotice(L"First", 3);
     ASSERT_TRUE(WaitUntil([&] { return hud->IsTrophyPopupShown(); }));
     ASSERT_TRUE(location->IsFrozen());
-    PressKey(kEscape);
-    Step();
-    ASSERT_TRUE(hud->IsMenuOpen());
-    ASSERT_TRUE(ClickButton(hud->GetExitButton()));
-    Step();
-    ASSERT_TRUE(ClickButton(hud->GetYesButton()));
-    RunFor(1.0f);
+    ExitThroughMenu(*location);
+    RunFor(0.5f);
     EXPECT_EQ(App().GetTopScreen(), below) << "the Yes left to the screen under the location";
     std::string file;
     ASSERT_TRUE(ReadDiskFile(GetLocationSavePath(*mProfile), file));
