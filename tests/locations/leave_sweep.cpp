@@ -54,13 +54,10 @@ const std::vector<int>& SweepFrames()
 
 class LeaveSweepRun : public LeaveSweep {
 protected:
-    // PICK sets each leave's way and frames from the step and the point (-1 for the step's end). The menu's way and
-    // the window's close are left in runs of the script from its start, each leaving once in or after each step:
-    // run 0 at each step's end, run r at each step's leave point r - 1 (LeaveSweep::IsLeavePoint), while a step
-    // has points left. The machine's downs, where DOWNS is set, are taken in one run that notes the files on disk
-    // at each of their points, each set continued once.
-    void Run(const std::string& name, const std::string& what, bool downs,
-             const std::function<void(sLeave& leave, size_t step, int point)>& pick)
+    // The script NAME's clean run marked, SWEEP run over it (it says what it swept, for the report), and what the
+    // runs found reported: a failure for each fault or failed load.
+    void Sweeping(const std::string& name, const std::string& what,
+                  const std::function<std::string(sScriptRun& run, sTally& tally)>& sweep)
     {
         const auto started = std::chrono::steady_clock::now();
         ::testing::internal::CaptureStderr();
@@ -68,42 +65,7 @@ protected:
         std::string why;
         sTally tally;
         const bool marked = ReadRun(name, run) && Mark(run, why);
-        size_t points = 0;
-        size_t runs = 1;
-        if (marked)
-            for (const std::vector<std::string>& step : run.mLeavePoints) {
-                points += step.size();
-                runs = std::max(runs, step.size() + 1);
-            }
-        if (marked && downs)
-            SweepDowns(run,
-                       [&](size_t step, int point, int& frames) {
-                           sLeave leave;
-                           pick(leave, step, point);
-                           frames = leave.mFrames;
-                           return leave.mWay == eSweepWay::Abrupt;
-                       },
-                       tally);
-        bool others = false;
-        for (size_t b = 0; marked && b <= run.mLeavePoints.size() && !others; ++b)
-            for (int point = -1; point < static_cast<int>(b < run.mLeavePoints.size() ? run.mLeavePoints[b].size() : 0) && !others; ++point) {
-                sLeave leave;
-                pick(leave, b, point);
-                others = leave.mWay != eSweepWay::Abrupt;
-            }
-        for (size_t r = 0; marked && others && r < runs && !HasFatalFailure(); ++r)
-            Sweep(run,
-                  [&](size_t b) {
-                      sLeave leave;
-                      const int point = static_cast<int>(r) - 1;
-                      if (r > 0 && (b >= run.mLeavePoints.size() || run.mLeavePoints[b].size() < r))
-                          return leave;
-                      pick(leave, b, point);
-                      leave.mLeave = leave.mWay != eSweepWay::Abrupt;
-                      leave.mEvent = point;
-                      return leave;
-                  },
-                  tally);
+        const std::string swept = marked ? sweep(run, tally) : std::string();
         const std::string errors = ::testing::internal::GetCapturedStderr();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(marked) << name << ": " << why;
@@ -111,16 +73,55 @@ protected:
             tally.mFailures.push_back(name + ": a failed load: " + errors);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::string report = Report(name + " " + what + " (" + std::to_string(run.mScript.mSteps.size()) +
-                                        " steps, " + std::to_string(points) + " leave points in them, " +
-                                        std::to_string(runs) + " runs)",
-                                    tally, seconds);
+        std::string report = Report(name + " " + what + swept, tally, seconds);
         for (const std::string& miss : LookupMisses())
             mMissed.insert(miss);
         for (const std::string& miss : mMissed)
             report += "\n  (looked up and missing from the data: " + miss + ")";
         std::printf("%s\n", report.c_str());
         EXPECT_TRUE(tally.mFailures.empty()) << report;
+    }
+
+    // PICK sets each leave's way and frames from the step and the point (-1 for the step's end). Where STAYS is
+    // set, the menu's way and the window's close are left in runs of the script from its start, each leaving once
+    // in or after each step: run 0 at each step's end, run r at each step's leave point r - 1
+    // (LeaveSweep::IsLeavePoint), while a step has points left. Where DOWNS is set, the machine's downs are taken in
+    // one run that notes the files on disk at each of their points, each set continued once.
+    void Run(const std::string& name, const std::string& what, bool stays, bool downs,
+             const std::function<void(sLeave& leave, size_t step, int point)>& pick)
+    {
+        Sweeping(name, what, [&](sScriptRun& run, sTally& tally) {
+            size_t points = 0;
+            size_t runs = 1;
+            for (const std::vector<std::string>& step : run.mLeavePoints) {
+                points += step.size();
+                runs = std::max(runs, step.size() + 1);
+            }
+            if (downs)
+                SweepDowns(run,
+                           [&](size_t step, int point, int& frames) {
+                               sLeave leave;
+                               pick(leave, step, point);
+                               frames = leave.mFrames;
+                               return leave.mWay == eSweepWay::Abrupt;
+                           },
+                           tally);
+            for (size_t r = 0; stays && r < runs && !HasFatalFailure(); ++r)
+                Sweep(run,
+                      [&](size_t b) {
+                          sLeave leave;
+                          const int point = static_cast<int>(r) - 1;
+                          if (r > 0 && (b >= run.mLeavePoints.size() || run.mLeavePoints[b].size() < r))
+                              return leave;
+                          pick(leave, b, point);
+                          leave.mLeave = leave.mWay != eSweepWay::Abrupt;
+                          leave.mEvent = point;
+                          return leave;
+                      },
+                      tally);
+            return " (" + std::to_string(run.mScript.mSteps.size()) + " steps, " + std::to_string(points) +
+                   " leave points in them, " + std::to_string(runs) + " runs)";
+        });
     }
 };
 
@@ -139,13 +140,7 @@ class LeaveSweepStepsTest : public LeaveSweepRun, public ::testing::WithParamInt
 TEST_P(LeaveSweepStepsTest, EveryStepLeftOnce)
 {
     mCheckDrawn = false;
-    const auto started = std::chrono::steady_clock::now();
-    ::testing::internal::CaptureStderr();
-    sScriptRun run;
-    std::string why;
-    sTally tally;
-    const bool marked = ReadRun(GetParam(), run) && Mark(run, why);
-    if (marked)
+    Sweeping(GetParam(), "each step once", [this](sScriptRun& run, sTally& tally) {
         Sweep(run,
               [](size_t b) {
                   sLeave leave;
@@ -155,15 +150,8 @@ TEST_P(LeaveSweepStepsTest, EveryStepLeftOnce)
                   return leave;
               },
               tally);
-    const std::string errors = ::testing::internal::GetCapturedStderr();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(marked) << GetParam() << ": " << why;
-    if (errors.find("not loaded") != std::string::npos)
-        tally.mFailures.push_back(GetParam() + ": a failed load: " + errors);
-    const std::string report = Report(GetParam() + " each step once", tally,
-                                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    std::printf("%s\n", report.c_str());
-    EXPECT_TRUE(tally.mFailures.empty()) << report;
+        return std::string();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, LeaveSweepStepsTest, ::testing::ValuesIn(SweepLocations()),
@@ -175,7 +163,7 @@ class LeaveSweepPartTest : public LeaveSweepRun, public ::testing::WithParamInte
 // third.
 TEST_P(LeaveSweepPartTest, EveryLeavePointLeftOnce)
 {
-    Run(GetParam(), "each leave point once", true, [](sLeave& leave, size_t step, int point) {
+    Run(GetParam(), "each leave point once", true, true, [](sLeave& leave, size_t step, int point) {
         const size_t turn = step + static_cast<size_t>(point + 1);
         leave.mWay = static_cast<eSweepWay>(turn % 3);
         leave.mFrames = SweepFrames()[(turn / 3) % SweepFrames().size()];
@@ -197,7 +185,8 @@ TEST_P(LeaveSweepTest, LeftAtEveryLeavePoint)
     const auto [name, way, frames] = GetParam();
     char what[64];
     std::snprintf(what, sizeof what, "%s at +%d frames", SweepWayName(way), frames);
-    Run(name, what, way == eSweepWay::Abrupt, [way = way, frames = frames](sLeave& leave, size_t, int) {
+    Run(name, what, way != eSweepWay::Abrupt, way == eSweepWay::Abrupt,
+        [way = way, frames = frames](sLeave& leave, size_t, int) {
         leave.mWay = way;
         leave.mFrames = frames;
     });
