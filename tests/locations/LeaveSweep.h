@@ -479,17 +479,18 @@ protected:
     void DisarmEventLeave() { this->SetAfterFrame(nullptr); }
 
     // A game screen that came up is drawn within a second: shown, and its cover lifted (a cover left over it, a
-    // scene that never thaws to lift it, is a black screen to the player).
+    // scene that never thaws to lift it, is a black screen to the player). The screen on top is read again each
+    // frame: a continued location may hand over at once to the next one, and then that one must come up drawn.
     bool ShownSoon(std::string& why)
     {
-        const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen());
-        if (!game)
-            return true;
         const auto settled = [&] {
             if (!this->App().IsLoadingSettled())
                 this->WaitForLoading();
         };
         const auto shown = [&] {
+            const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen());
+            if (!game)
+                return true;
             const std::shared_ptr<TWidgetFader> cover = game->GetCover();
             return game->mVisible && (!cover || !cover->mVisible || cover->GetValue() < 0.05f);
         };
@@ -501,6 +502,7 @@ protected:
         }
         if (shown())
             return true;
+        const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen());
         why = "the continued " + TopScreenName() + " is not drawn a second after it came up" +
               (game->mVisible ? ": its cover stays over it" : ": it is hidden");
         return false;
