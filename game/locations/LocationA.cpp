@@ -147,16 +147,20 @@ void TLocationA::BeginLocation()
         return;
     }
     AddCommand(nsFunctionInfo::Bind(&TLocationA::mShowCutscene, this), 0.0f, 0.0f);
-    // Set when queued: a camp left during the cutscene does not show it again.
-    if (profile)
-        profile->SetBool(kCutsceneDone, true);
 }
 
 void TLocationA::mShowCutscene()
 {
     mCutscene = ShowCutscene(kCutsceneFile);
     // The camp's commands advance only while the camp is updated: the build waits until the cutscene left.
-    AddCommand(nsFunctionInfo::Transient([this] { StartSceneInit(); }), 0.0f, 0.0f, false);
+    // Only then is the intro seen: a camp left before it ended (or before it began, while it loaded) shows it
+    // again from its start on the next Play.
+    AddCommand(nsFunctionInfo::Transient([this] {
+                   if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
+                       profile->SetBool(kCutsceneDone, true);
+                   StartSceneInit();
+               }),
+               0.0f, 0.0f, false);
 }
 
 // ---------------------------------------------------------------- reset and build

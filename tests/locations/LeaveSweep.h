@@ -1076,12 +1076,14 @@ protected:
                     return false;
                 filesAt[i + 1] = ReadFolder(PlayerFolder());
             }
-            NewLines();
+            // The replay's own lines read as the clean run's were: a step may log a little more or less by its
+            // end than it did then (a hand-over a frame sooner), and the boundary's place in the log would be off.
+            mCursor = 0;
+            mAhead.clear();
             mKept.clear();
-            ReadFrom(run, to, true);
-            mCompletions = Count(std::vector<std::string>(run.mExpected.begin(),
-                                                          run.mExpected.begin() + static_cast<std::ptrdiff_t>(mCursor)),
-                                 "completed ");
+            mCompletions = 0;
+            if (!Follow(run, NewLines(), why))
+                return false;
             b = to;
             nextLeave = to;
             filesAt[b] = ReadFolder(PlayerFolder());
