@@ -139,7 +139,7 @@ TEST_F(CampTest, ANewProfilesPlayShowsTheIntroThenTheCampAndASecondPlaySkipsIt)
     const std::shared_ptr<Cutscene> intro = WaitForTop<Cutscene>();
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(intro->GetDescriptionFile(), "properties\\Cutscenes\\Cutscene1.xml");
-    EXPECT_TRUE(GetCurrentProfile()->GetBool(TLocationA::kCutsceneDone, false)) << "set when it was queued";
+    EXPECT_FALSE(GetCurrentProfile()->GetBool(TLocationA::kCutsceneDone, false)) << "seen only once it has ended";
     const std::vector<std::shared_ptr<Widget>>& screens = App().GetScreens();
     ASSERT_GE(screens.size(), 2u);
     const auto under = std::dynamic_pointer_cast<TLocationA>(screens[screens.size() - 2]);
@@ -149,6 +149,7 @@ TEST_F(CampTest, ANewProfilesPlayShowsTheIntroThenTheCampAndASecondPlaySkipsIt)
     const std::shared_ptr<TLocationA> camp = SitThroughIntro();
     ASSERT_NE(camp, nullptr);
     EXPECT_EQ(camp->GetCutscene(), intro);
+    EXPECT_TRUE(GetCurrentProfile()->GetBool(TLocationA::kCutsceneDone, false));
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationA");
 
     const std::shared_ptr<NotebookInfo> notebook = App().GetNotebookData();
