@@ -452,6 +452,17 @@ protected:
         return IsMomentLine(line);
     }
 
+    // How far a solve on the screen on top has come where it is played a stage per step (the memory board's gems
+    // set, the trap's stages left); 0 elsewhere.
+    int SolveProgress()
+    {
+        if (const auto board = std::dynamic_pointer_cast<TMemoBoard>(TopScreen()))
+            return board->GetGemCount();
+        if (const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(TopScreen()))
+            return trap->GetStagesLeft();
+        return 0;
+    }
+
     // Thrown from a frame to break off a step at the leave point chosen.
     struct sLeaveNow {};
 
@@ -1007,6 +1018,22 @@ protected:
                 return true;
             }
         }
+        // Right after a continue, a click that was to bring another screen may have gone with the leave (the
+        // files were written before it took effect): the player, seeing nothing come, clicks again.
+        if (resumed && step.mVerb == "wait-for" && step.mArgs[0] == "top" && b > run.mFirst &&
+            (steps[b - 1].mVerb == "click" || steps[b - 1].mVerb == "double-click")) {
+            const std::string& screen = step.mArgs[1];
+            for (int i = 0; i < static_cast<int>(kUseScreenWait / this->GetStep()) && TopScreenName() != screen; ++i) {
+                this->Step();
+                if (!this->App().IsLoadingSettled())
+                    this->WaitForLoading();
+            }
+            if (TopScreenName() != screen && this->StepTargetShown(steps[b - 1]) &&
+                !this->RunStep(steps[b - 1], why)) {
+                why = "clicking again what was to bring " + screen + ": " + why;
+                return false;
+            }
+        }
         if (resumed && step.mVerb == "dismiss") {
             bool shown = false;
             for (int i = 0; i < static_cast<int>(3.0f / this->GetStep()) && !shown; ++i) {
@@ -1029,6 +1056,17 @@ protected:
         }
         b = DoneAhead(run, b + 1);
         return true;
+    }
+
+    // The boundary a step broken off at a leave point leaves the game at. The step's input given, the game
+    // stands past the step: it is left as after it. A solve gives many inputs: it is past only once its game has
+    // left the top or its stage is won.
+    size_t LeftBoundary(const sScriptRun& run, size_t step, int inputs, int progress)
+    {
+        const std::string& verb = run.mScript.mSteps[step].mVerb;
+        const bool solved = (verb != "solve" && verb != "solve-stage") ||
+                            TopScreenName() != run.mBoundaries[step].mTop || SolveProgress() != progress;
+        return this->GetInputsBegun() != inputs && solved ? step + 1 : step;
     }
 
     // The boundary after a click that did at once what a later click of the script on the same thing did in the
@@ -1110,6 +1148,7 @@ protected:
             if (leave.mLeave && leave.mEvent >= 0 && b < steps.size()) {
                 const size_t step = b;
                 const int inputs = this->GetInputsBegun();
+                const int progress = SolveProgress();
                 bool broken = false;
                 bool ran = false;
                 ArmEventLeave(leave.mEvent, leave.mFrames);
@@ -1128,8 +1167,7 @@ protected:
                     std::snprintf(frames, sizeof frames, " +%d frames", leave.mFrames);
                     midStep = "at \"" + mLeftAt + "\"" + (leave.mFrames > 0 ? frames : "") + " in " +
                               WhereIs(run.mScript, steps[step]);
-                    // The step's input given, the game stands past the step: it is left as after it.
-                    b = this->GetInputsBegun() != inputs ? step + 1 : step;
+                    b = LeftBoundary(run, step, inputs, progress);
                     if (!CanLeave(leave.mWay)) {
                         ++tally.mNoMenu;
                         if (!replayTo(step + 1))
@@ -1259,12 +1297,12 @@ protected:
         };
         std::vector<sDown> downs;
         std::set<Files> seen;
-        const auto note = [&](size_t boundary, const std::string& when) {
+        const auto note = [&](size_t boundary, const std::string& when, int more = 0) {
             if (!CanLeave(eSweepWay::Abrupt))
                 return;
             Files files = ReadFolder(PlayerFolder());
             if (seen.insert(files).second)
-                downs.push_back({std::move(files), boundary, when, mCompletions});
+                downs.push_back({std::move(files), boundary, when, mCompletions + more});
             else
                 ++tally.mSameFiles;
         };
@@ -1288,6 +1326,7 @@ protected:
             // is given.
             const size_t logged = this->EventLog().size();
             const int inputs = this->GetInputsBegun();
+            const int progress = SolveProgress();
             size_t read = logged;
             int point = 0;
             std::vector<std::pair<int, std::string>> waiting; // frames left, the point's line
@@ -1303,8 +1342,12 @@ protected:
                         ++it;
                         continue;
                     }
-                    const size_t boundary = this->GetInputsBegun() != inputs ? step + 1 : step;
-                    note(boundary, "at \"" + it->second + "\" in " + WhereIs(run.mScript, steps[step]));
+                    const size_t boundary = LeftBoundary(run, step, inputs, progress);
+                    // The step's lines are followed once it ends: a completion it logged by now counts already.
+                    int completed = 0;
+                    for (size_t l = logged; l < log.size(); ++l)
+                        completed += log[l].compare(0, 10, "completed ") == 0 ? 1 : 0;
+                    note(boundary, "at \"" + it->second + "\" in " + WhereIs(run.mScript, steps[step]), completed);
                     it = waiting.erase(it);
                 }
             });

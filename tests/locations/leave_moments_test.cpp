@@ -33,6 +33,8 @@ const sMoment kMoments[] = {
     {"MemoBoard", "use HiddenCrystal on HiddenCrystalSlot", eSweepWay::Close, 0.0f, "MemoBoardCrystalSetClose"},
     // The board game launched: the window's close keeps the board's progress.
     {"MemoBoard", "@launched", eSweepWay::Close, 0.5f, "MemoBoardLaunchedClose"},
+    // The machine gone down as the board is won: the continue shows the way on.
+    {"MemoBoard", "@board-won", eSweepWay::Abrupt, 0.0f, "MemoBoardWonAbrupt"},
     // F's gate key left turning: the continue ends its turn, and the next click on the gate leads on at once.
     {"F", "@key-turned", eSweepWay::Menu, 0.0f, "FGateKeyTurningMenu"},
     // Inside the labyrinth that F's gate opened: F counts once, when the labyrinth is through.
