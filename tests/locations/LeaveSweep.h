@@ -453,11 +453,11 @@ protected:
     }
 
     // How far a solve on the screen on top has come where it is played a stage per step (the memory board's gems
-    // set, the trap's stages left); 0 elsewhere.
+    // set and its end, the trap's stages left); 0 elsewhere. A boundary is where the game stands only with it.
     int SolveProgress()
     {
         if (const auto board = std::dynamic_pointer_cast<TMemoBoard>(TopScreen()))
-            return board->GetGemCount();
+            return board->GetGemCount() + (board->IsMinigameEnded() ? 100 : 0);
         if (const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(TopScreen()))
             return trap->GetStagesLeft();
         return 0;
@@ -524,6 +524,7 @@ protected:
     struct sBoundary {
         std::string mTop;
         int mScene = -1;
+        int mProgress = 0; // SolveProgress
         size_t mCursor = 0; // lines of the expected log done by here
     };
 
@@ -755,7 +756,9 @@ protected:
         mAhead.clear();
         mCompletions = 0;
         run.mLeavePoints.assign(steps.size(), {});
-        const auto mark = [&](size_t at) { run.mBoundaries[at] = {TopScreenName(), TopScene(), mCursor}; };
+        const auto mark = [&](size_t at) {
+            run.mBoundaries[at] = {TopScreenName(), TopScene(), SolveProgress(), mCursor};
+        };
         mark(run.mFirst);
         for (size_t i = run.mFirst; i < steps.size(); ++i) {
             const size_t logged = this->EventLog().size();
@@ -787,7 +790,8 @@ protected:
     bool Fits(const sScriptRun& run, size_t b)
     {
         const int scene = TopScene();
-        return run.mBoundaries[b].mTop == TopScreenName() && (scene < 0 || run.mBoundaries[b].mScene == scene);
+        return run.mBoundaries[b].mTop == TopScreenName() && (scene < 0 || run.mBoundaries[b].mScene == scene) &&
+               run.mBoundaries[b].mProgress == SolveProgress();
     }
 
     size_t ResumeAt(const sScriptRun& run, size_t from)

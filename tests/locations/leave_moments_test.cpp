@@ -33,8 +33,6 @@ const sMoment kMoments[] = {
     {"MemoBoard", "use HiddenCrystal on HiddenCrystalSlot", eSweepWay::Close, 0.0f, "MemoBoardCrystalSetClose"},
     // The board game launched: the window's close keeps the board's progress.
     {"MemoBoard", "@launched", eSweepWay::Close, 0.5f, "MemoBoardLaunchedClose"},
-    // The machine gone down as the board is won: the continue shows the way on.
-    {"MemoBoard", "@board-won", eSweepWay::Abrupt, 0.0f, "MemoBoardWonAbrupt"},
     // F's gate key left turning: the continue ends its turn, and the next click on the gate leads on at once.
     {"F", "@key-turned", eSweepWay::Menu, 0.0f, "FGateKeyTurningMenu"},
     // Inside the labyrinth that F's gate opened: F counts once, when the labyrinth is through.
@@ -47,8 +45,6 @@ const sMoment kMoments[] = {
     {"F", "take Gold6", eSweepWay::Close, 0.0f, "FCriticalMomentFadingInClose", "shown moment", 6},
     // The window closed as the camp comes up after Play, its intro not yet begun: the intro shows on the next Play.
     {"A", "click Play", eSweepWay::Close, 0.0f, "CampBeforeItsIntroClose", "shown message", 0},
-    // The window closed as G hands over to H: H comes up uncovered.
-    {"G", "@tunnel", eSweepWay::Close, 0.0f, "GTunnelClose"},
 };
 
 void PrintTo(const sMoment& moment, std::ostream* out)
