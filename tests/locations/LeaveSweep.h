@@ -452,6 +452,34 @@ protected:
         return IsMomentLine(line);
     }
 
+    // How many steps of its story the location on top has done; -1 when no location is on top.
+    int DoneNow()
+    {
+        const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen());
+        if (!location)
+            return -1;
+        const uint8_t* steps = location->GetDoneSteps();
+        return static_cast<int>(std::count_if(steps, steps + TakeUseGamesBase::kStepCount,
+                                              [](uint8_t step) { return step != 0; }));
+    }
+
+    // The names of the items the location on top holds in its inventory and in the hand.
+    std::multiset<std::string> HeldNow()
+    {
+        std::multiset<std::string> held;
+        const auto location = std::dynamic_pointer_cast<TLocationBase>(TopScreen());
+        if (!location)
+            return held;
+        if (location->GetInventory())
+            for (const Inventory::sGroup& group : location->GetInventory()->GetGroups())
+                for (const std::shared_ptr<Item>& item : group.mItems)
+                    if (item)
+                        held.insert(item->GetName());
+        if (const std::shared_ptr<Item> carried = location->GetCarried())
+            held.insert(carried->GetName());
+        return held;
+    }
+
     // How far a solve on the screen on top has come where it is played a stage per step (the memory board's gems
     // set and its end, the trap's stages left); 0 elsewhere. A boundary is where the game stands only with it.
     int SolveProgress()
@@ -525,6 +553,8 @@ protected:
         std::string mTop;
         int mScene = -1;
         int mProgress = 0; // SolveProgress
+        std::multiset<std::string> mHeld; // HeldNow
+        int mDone = -1;                    // DoneNow
         size_t mCursor = 0; // lines of the expected log done by here
     };
 
@@ -757,7 +787,7 @@ protected:
         mCompletions = 0;
         run.mLeavePoints.assign(steps.size(), {});
         const auto mark = [&](size_t at) {
-            run.mBoundaries[at] = {TopScreenName(), TopScene(), SolveProgress(), mCursor};
+            run.mBoundaries[at] = {TopScreenName(), TopScene(), SolveProgress(), HeldNow(), DoneNow(), mCursor};
         };
         mark(run.mFirst);
         for (size_t i = run.mFirst; i < steps.size(); ++i) {
@@ -799,6 +829,14 @@ protected:
         const auto fits = [&](size_t b) { return Fits(run, b); };
         mReopen = std::string::npos;
         mBegunAnew = false;
+        // A cutscene the continue plays where the script only waits past it (a hand-over's): watched to its end.
+        bool waited = false;
+        for (size_t b = from; b <= run.mScript.mSteps.size() && !waited; ++b)
+            waited = fits(b);
+        if (!waited && std::dynamic_pointer_cast<Cutscene>(TopScreen()))
+            this->WaitUntil([this] {
+                return !std::dynamic_pointer_cast<Cutscene>(TopScreen()) && this->App().IsLoadingSettled();
+            });
         // Back, not to a wait for another screen: what brings that screen is the step before it.
         const auto waitsForOther = [&](size_t b) {
             const std::vector<sScriptStep>& steps = run.mScript.mSteps;
@@ -950,6 +988,25 @@ protected:
         }
         if (at != std::string::npos)
             at = Repeated(run, at);
+        // Steps of the story the clean run had done by the boundary and the continue undid (they were under way
+        // when the files were written) are done again, from the last boundary that had no more of them done.
+        if (at != std::string::npos && mReopen == std::string::npos) {
+            const int done = DoneNow();
+            while (at > run.mFirst && at <= run.mScript.mSteps.size() && done >= 0 &&
+                   run.mBoundaries[at].mDone > done && Fits(run, at - 1))
+                --at;
+        }
+        // A take or a use the continue undid (it was under way when the files were written: the item lies again,
+        // or is held again) is done again.
+        if (at != std::string::npos && at > run.mFirst && at <= run.mScript.mSteps.size() && mReopen == std::string::npos) {
+            const sScriptStep& before = run.mScript.mSteps[at - 1];
+            const std::multiset<std::string> held = HeldNow();
+            const std::multiset<std::string>& then = run.mBoundaries[at].mHeld;
+            const std::string item = before.mArgs.empty() ? std::string() : before.mArgs[0];
+            if ((before.mVerb == "take" && held.count(item) < then.count(item)) ||
+                (before.mVerb == "use" && held.count(item) > then.count(item)))
+                --at;
+        }
         if (at == std::string::npos) {
             why = "the continued game (" + TopScreenName() + ", scene " + std::to_string(TopScene()) +
                   ") stands at no step boundary";
