@@ -988,23 +988,26 @@ protected:
         }
         if (at != std::string::npos)
             at = Repeated(run, at);
-        // Steps of the story the clean run had done by the boundary and the continue undid (they were under way
-        // when the files were written) are done again, from the last boundary that had no more of them done.
+        // Takes and uses the continue undid (they were under way when the files were written: the item lies again,
+        // is held again, or the tool's use left the story a step short of the clean run's) are done again.
         if (at != std::string::npos && mReopen == std::string::npos) {
-            const int done = DoneNow();
-            while (at > run.mFirst && at <= run.mScript.mSteps.size() && done >= 0 &&
-                   run.mBoundaries[at].mDone > done && Fits(run, at - 1))
-                --at;
-        }
-        // A take or a use the continue undid (it was under way when the files were written: the item lies again,
-        // or is held again) is done again.
-        if (at != std::string::npos && at > run.mFirst && at <= run.mScript.mSteps.size() && mReopen == std::string::npos) {
-            const sScriptStep& before = run.mScript.mSteps[at - 1];
             const std::multiset<std::string> held = HeldNow();
-            const std::multiset<std::string>& then = run.mBoundaries[at].mHeld;
-            const std::string item = before.mArgs.empty() ? std::string() : before.mArgs[0];
-            if ((before.mVerb == "take" && held.count(item) < then.count(item)) ||
-                (before.mVerb == "use" && held.count(item) > then.count(item)))
+            const int done = DoneNow();
+            const auto undone = [&](size_t boundary) {
+                const sScriptStep& step = run.mScript.mSteps[boundary - 1];
+                const std::string item = step.mArgs.empty() ? std::string() : step.mArgs[0];
+                const sBoundary& then = run.mBoundaries[boundary];
+                if (step.mVerb == "take")
+                    return held.count(item) < then.mHeld.count(item) && this->StepTargetShown(step);
+                // A tool kept after its use: the use moved the story on in the clean run, and the continued
+                // story stands where it stood before the use.
+                const int before = run.mBoundaries[boundary - 1].mDone;
+                if (step.mVerb == "use")
+                    return held.count(item) > then.mHeld.count(item) ||
+                           (held.count(item) > 0 && before >= 0 && then.mDone > before && done == before);
+                return false;
+            };
+            while (at > run.mFirst && at <= run.mScript.mSteps.size() && Fits(run, at - 1) && undone(at))
                 --at;
         }
         if (at == std::string::npos) {
