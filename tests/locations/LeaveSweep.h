@@ -971,7 +971,7 @@ protected:
 
     // After Play: where the run goes on, the lines of the continue followed from where the files were left
     // (FROM). False with why when the continued game stands nowhere in the script or logged what it should not.
-    bool Resume(const sScriptRun& run, size_t left, size_t from, size_t& at, std::string& why)
+    bool Resume(const sScriptRun& run, size_t left, size_t from, size_t& at, std::string& why, bool down = false)
     {
         at = ResumeAt(run, from);
         // A trophy's popup that the continue brings is no text to click away: it is answered as trophies are, by
@@ -988,23 +988,34 @@ protected:
         }
         if (at != std::string::npos)
             at = Repeated(run, at);
-        // Takes and uses the continue undid (they were under way when the files were written: the item lies again,
-        // is held again, or the tool's use left the story a step short of the clean run's) are done again.
-        if (at != std::string::npos && mReopen == std::string::npos) {
+        // A down between two saves leaves the location's state of the last one: where the story and the inventory
+        // show the continue went back further than its screen tells, the run goes back to the last boundary that
+        // had both.
+        if (down && at != std::string::npos && mReopen == std::string::npos && at <= run.mScript.mSteps.size()) {
             const std::multiset<std::string> held = HeldNow();
             const int done = DoneNow();
+            const auto same = [&](size_t b) {
+                return run.mBoundaries[b].mDone == done && run.mBoundaries[b].mHeld == held;
+            };
+            if (done >= 0 && !same(at))
+                for (size_t b = at; b-- > run.mFirst && Fits(run, b);)
+                    if (same(b)) {
+                        at = b;
+                        break;
+                    }
+        }
+        // Takes and uses the continue undid (they were under way when the files were written: the item lies again
+        // or is held again) are done again.
+        if (at != std::string::npos && mReopen == std::string::npos) {
+            const std::multiset<std::string> held = HeldNow();
             const auto undone = [&](size_t boundary) {
                 const sScriptStep& step = run.mScript.mSteps[boundary - 1];
                 const std::string item = step.mArgs.empty() ? std::string() : step.mArgs[0];
                 const sBoundary& then = run.mBoundaries[boundary];
                 if (step.mVerb == "take")
                     return held.count(item) < then.mHeld.count(item) && this->StepTargetShown(step);
-                // A tool kept after its use: the use moved the story on in the clean run, and the continued
-                // story stands where it stood before the use.
-                const int before = run.mBoundaries[boundary - 1].mDone;
                 if (step.mVerb == "use")
-                    return held.count(item) > then.mHeld.count(item) ||
-                           (held.count(item) > 0 && before >= 0 && then.mDone > before && done == before);
+                    return held.count(item) > then.mHeld.count(item);
                 return false;
             };
             while (at > run.mFirst && at <= run.mScript.mSteps.size() && Fits(run, at - 1) && undone(at))
@@ -1272,7 +1283,7 @@ protected:
                     ++tally.mLeaves;
                     lastLeave = how;
                     size_t at = 0;
-                    if (!Resume(run, b, from, at, why)) {
+                    if (!Resume(run, b, from, at, why, leave.mWay == eSweepWay::Abrupt)) {
                         fail(how + ": " + why);
                         if (b >= steps.size() || !replayTo(b + 1))
                             break;
@@ -1438,7 +1449,7 @@ protected:
                                                           run.mExpected.begin() + static_cast<std::ptrdiff_t>(mCursor)),
                                  "completed ");
             size_t at = 0;
-            if (!PlayFromMenu(why) || !Resume(run, down.mBoundary, down.mBoundary, at, why)) {
+            if (!PlayFromMenu(why) || !Resume(run, down.mBoundary, down.mBoundary, at, why, true)) {
                 fail(how + ": " + why);
                 continue;
             }
