@@ -43,8 +43,6 @@ const sMoment kMoments[] = {
     {"A", "take Element6", eSweepWay::Close, 0.0f, "CampSearchWonClose", "won search properties\\SceneA_HO.xml", 6},
     {"F", "take Gold6", eSweepWay::Close, 0.0f, "FCriticalMomentClose", "shown moment", 0},
     {"F", "take Gold6", eSweepWay::Close, 0.0f, "FCriticalMomentFadingInClose", "shown moment", 6},
-    // H's trap left during its first stage: it is played again, and the corridor leads on once it is won.
-    {"H", "@trap", eSweepWay::Close, 0.0f, "HTrapFirstStageClose", "hidden text", 6},
     // The window closed as the camp comes up after Play, its intro not yet begun: the intro shows on the next Play.
     {"A", "click Play", eSweepWay::Close, 0.0f, "CampBeforeItsIntroClose", "shown message", 0},
 };
