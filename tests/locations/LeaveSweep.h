@@ -1135,12 +1135,18 @@ protected:
 
     // The boundary a step broken off at a leave point leaves the game at. The step's input given, the game
     // stands past the step: it is left as after it. A solve gives many inputs: it is past only once its game has
-    // left the top or its stage is won.
-    size_t LeftBoundary(const sScriptRun& run, size_t step, int inputs, int progress)
+    // left the top, its stage is won or, for a search, it is won. LOGGED: the log's size as the step began.
+    size_t LeftBoundary(const sScriptRun& run, size_t step, int inputs, int progress, size_t logged)
     {
         const std::string& verb = run.mScript.mSteps[step].mVerb;
+        const std::vector<std::string>& log = this->EventLog();
+        const bool searchWon = std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(logged, log.size())),
+                                           log.end(), [](const std::string& line) {
+                                               return line.compare(0, 11, "won search ") == 0;
+                                           });
         const bool solved = (verb != "solve" && verb != "solve-stage") ||
-                            TopScreenName() != run.mBoundaries[step].mTop || SolveProgress() != progress;
+                            TopScreenName() != run.mBoundaries[step].mTop || SolveProgress() != progress ||
+                            searchWon;
         return this->GetInputsBegun() != inputs && solved ? step + 1 : step;
     }
 
@@ -1224,6 +1230,7 @@ protected:
                 const size_t step = b;
                 const int inputs = this->GetInputsBegun();
                 const int progress = SolveProgress();
+                const size_t logged = this->EventLog().size();
                 bool broken = false;
                 bool ran = false;
                 ArmEventLeave(leave.mEvent, leave.mFrames);
@@ -1242,7 +1249,7 @@ protected:
                     std::snprintf(frames, sizeof frames, " +%d frames", leave.mFrames);
                     midStep = "at \"" + mLeftAt + "\"" + (leave.mFrames > 0 ? frames : "") + " in " +
                               WhereIs(run.mScript, steps[step]);
-                    b = LeftBoundary(run, step, inputs, progress);
+                    b = LeftBoundary(run, step, inputs, progress, logged);
                     if (!CanLeave(leave.mWay)) {
                         ++tally.mNoMenu;
                         if (!replayTo(step + 1))
@@ -1417,7 +1424,7 @@ protected:
                         ++it;
                         continue;
                     }
-                    const size_t boundary = LeftBoundary(run, step, inputs, progress);
+                    const size_t boundary = LeftBoundary(run, step, inputs, progress, logged);
                     // The step's lines are followed once it ends: a completion it logged by now counts already.
                     int completed = 0;
                     for (size_t l = logged; l < log.size(); ++l)
