@@ -51,7 +51,7 @@ const std::map<std::string, std::vector<std::string>>& PanelTexts()
 {
     static const std::map<std::string, std::vector<std::string>> texts = {
         {"IMAGE_MM_QUIT_QUESTION", {"Quit the game?"}},
-        {"IMAGE_MM_DELETE_QUESTION", {"Delete this player?", "Answer with Yes or No."}},
+        {"IMAGE_MM_DELETE_QUESTION", {"Delete this player?"}},
         {"IMAGE_MM_PROFILES_LIST", {"Choose your player", "Yes plays as them, No goes back"}},
         {"IMAGE_GUI_MENU_PANEL", {"Menu"}},
     };

@@ -13,6 +13,17 @@
 namespace Mivo {
 namespace DataGen {
 
+// The profile list: its panel, centred at (512, kProfilesListY), reaches over the main menu's bar; its four
+// buttons stand in one row at kProfileButtonsY; the delete question is a panel around Ok and Exit (its Yes and No)
+// centred at (kDeleteQuestionX, kDeleteQuestionY), the player's name written at kDeleteNameY under its question.
+constexpr int kProfilesListY = 412;
+constexpr int kProfilesListHeight = 700;
+constexpr int kProfileButtonsY = 700;
+constexpr int kDeleteQuestionX = 600;
+constexpr int kDeleteQuestionY = 672;
+constexpr int kDeleteQuestionHeight = 180;
+constexpr int kDeleteNameY = 628;
+
 extern const char* const kCommonAtlas2;
 extern const char* const kWowScreenAtlas;
 extern const char* const kTrophiesAtlas;
