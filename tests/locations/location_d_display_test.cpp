@@ -2,6 +2,8 @@
 // slot, with the machete's warning drawn in the message box over the room.
 #include "LocationDFixture.h"
 
+#include "game/core/HiddenObjectsList.h"
+#include "graphics/Font.h"
 #include "tools/qm-data/SceneD.h"
 
 #include <cstdlib>
@@ -123,6 +125,59 @@ TEST_F(LocationDDisplayTest, TheCubbiesShowWhereTheDoorsStoodAndTheGateStandsHig
         << "the gate's foot rose: " << std::hex << *FramePixel(gateX, gateBottom);
     EXPECT_TRUE(Near(*FramePixel(gateX, gateBottom - 155), DataGen::kDGateColour))
         << "to 155 higher: " << std::hex << *FramePixel(gateX, gateBottom - 155);
+}
+
+// A button of D3's search found by a click: its list entry is struck out and stays readable, most of its letters
+// showing as they did before the crossing-out bar was laid over them.
+TEST_F(LocationDDisplayTest, AStruckOutEntryOfTheSearchStaysReadableUnderItsBar)
+{
+    const std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    ClickObject(*d, "D1GotoD3");
+    ASSERT_EQ(d->GetCurrentSubGame(), &d->D3());
+    const std::shared_ptr<HiddenObjectsList> list = d->GetButtonList();
+    ASSERT_NE(list, nullptr);
+    ClickObject(*d, "Cubby", 2.2f);
+    ClickObject(*d, "Button1", 1.5f);
+    int index = -1;
+    for (size_t i = 0; i < list->GetTypes().size(); ++i)
+        if (list->GetTypes()[i].mType == "Button1")
+            index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(list->GetTypes()[static_cast<size_t>(index)].mFound, 1);
+    ASSERT_TRUE(list->GetStrikeOut());
+    Font* font = HiddenObjectsList::GetFont();
+    ASSERT_NE(font, nullptr);
+
+    // The entry's box: from its baseline up by the font's ascent, as wide as its words.
+    const MivoVector2 at = list->GetPosition() + list->GetEntryPosition(index);
+    const float width = font->StringWidth(list->GetEntryText(list->GetTypes()[static_cast<size_t>(index)]));
+    const int left = static_cast<int>(at.x);
+    const int right = static_cast<int>(at.x + width);
+    const int top = static_cast<int>(at.y - font->GetAscent());
+    const int bottom = static_cast<int>(at.y) + 2;
+    const SeenFrame struck = DrawFrameNow();
+    HiddenObjectsList::SetCrossOutImage("");
+    const SeenFrame bare = DrawFrameNow();
+    HiddenObjectsList::SetCrossOutImage("IMAGE_GUI_CRUSH_LINE");
+    ASSERT_FALSE(struck.Empty());
+    int letters = 0;
+    int kept = 0;
+    int barred = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint32_t was = bare.At(x, y).value_or(0);
+            const uint32_t now = struck.At(x, y).value_or(0);
+            barred += Near(was, now, 24) ? 0 : 1;
+            // A letter's pixel: a bright one.
+            if (std::max({Channel(was, 16), Channel(was, 8), Channel(was, 0)}) < 200)
+                continue;
+            ++letters;
+            kept += Near(was, now, 24) ? 1 : 0;
+        }
+    ASSERT_GT(letters, 30) << "no entry drawn at (" << left << ", " << top << ")-(" << right << ", " << bottom << ")";
+    EXPECT_GT(barred, 0) << "the entry is not struck out";
+    EXPECT_GE(kept * 4, letters * 3) << kept << " of the entry's " << letters << " letter pixels show under the bar";
 }
 
 } // namespace

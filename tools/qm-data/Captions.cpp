@@ -134,6 +134,15 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
             picture.FillRect(width / 2 - 5, height / 2 - 5, 10, 10, colour);
         return picture;
     }
+    // A search list lays the crossing-out bar over a found entry's letters (the lower twelve rows of their
+    // fourteen): one thin half-clear stroke through their middle, so the word stays readable under it.
+    if (id == "IMAGE_GUI_CRUSH_LINE") {
+        PixelBuffer picture(width, height, 0);
+        picture.FillRect(0, height / 2 - 1, width, 2, 0xA0B41E1Eu);
+        // The orientation mark, as every picture has it.
+        picture.FillRect(0, 0, 2, 2, 0xFFFFFFFFu);
+        return picture;
+    }
     if (id == "IMAGE_OPTIONS_BCKG")
         return OptionsPicture(width, height, shape, id);
     if (id == "IMAGE_MM_CREATE_PROFILE") {

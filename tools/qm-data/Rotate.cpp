@@ -282,8 +282,9 @@ PixelBuffer PaintPipe(bool elbow, const std::string& label)
         picture.FillRect(0, a, a + w, w, L::kPipeColour);
     else
         picture.FillRect(a, a, w, s - a, L::kPipeColour);
-    const PixelBuffer tag = PaintPlaceholder(20, 12, Shape::Rectangle, {label});
-    picture.Blit(tag, s - 22, s - 14, false);
+    // Wide enough for its name whole, in the corner beside the band.
+    const PixelBuffer tag = PaintPlaceholder(30, 13, Shape::Rectangle, {label});
+    picture.Blit(tag, s - 31, s - 14, false);
     return picture;
 }
 
