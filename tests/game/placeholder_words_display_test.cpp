@@ -378,12 +378,12 @@ TEST_F(PlaceholderWordsDisplayTest, ThePlayerChooserKeepsToItsPanelAndAsksByName
     ASSERT_FALSE(list->IsQuestionOpen());
     ASSERT_EQ(list->GetNames().size(), 2u) << "No keeps Bo";
 
-    // Bo's file damaged: choosing him shows the notice, every letter of it on the panel.
+    // Ann's file damaged while Bo plays: choosing her shows the notice, every letter of it on the panel.
     std::wstring folder = GetProfileFolder();
     if (!folder.empty() && folder.back() != L'/')
         folder += L'/';
-    std::ofstream(WStringToUTF8(folder) + "Profile_02.xml", std::ios::binary | std::ios::trunc) << "<broken";
-    ASSERT_TRUE(ClickButton(list->GetRowButton(1)));
+    std::ofstream(WStringToUTF8(folder) + "Profile_01.xml", std::ios::binary | std::ios::trunc) << "<broken";
+    ASSERT_TRUE(ClickButton(list->GetRowButton(0)));
     RunFor(0.5f);
     const sFrame before = Frame();
     ASSERT_TRUE(ClickButton(list->GetOkButton()));

@@ -156,9 +156,13 @@ TEST_F(LocationDDisplayTest, AStruckOutEntryOfTheSearchStaysReadableUnderItsBar)
     const int right = static_cast<int>(at.x + width);
     const int top = static_cast<int>(at.y - font->GetAscent());
     const int bottom = static_cast<int>(at.y) + 2;
+    // The frame as drawn, then without the bar, then without the list: the letters are what the list adds.
     const SeenFrame struck = DrawFrameNow();
     HiddenObjectsList::SetCrossOutImage("");
     const SeenFrame bare = DrawFrameNow();
+    list->mSetActive(false);
+    const SeenFrame without = DrawFrameNow();
+    list->mSetActive(true);
     HiddenObjectsList::SetCrossOutImage("IMAGE_GUI_CRUSH_LINE");
     ASSERT_FALSE(struck.Empty());
     int letters = 0;
@@ -169,8 +173,7 @@ TEST_F(LocationDDisplayTest, AStruckOutEntryOfTheSearchStaysReadableUnderItsBar)
             const uint32_t was = bare.At(x, y).value_or(0);
             const uint32_t now = struck.At(x, y).value_or(0);
             barred += Near(was, now, 24) ? 0 : 1;
-            // A letter's pixel: a bright one.
-            if (std::max({Channel(was, 16), Channel(was, 8), Channel(was, 0)}) < 200)
+            if (Near(was, without.At(x, y).value_or(0), 24))
                 continue;
             ++letters;
             kept += Near(was, now, 24) ? 1 : 0;

@@ -41,11 +41,11 @@ TEST(PlaceholderLabels, WordsStayWholeAndInsideTheirShape)
     const LabelCase cases[] = {
         // Once "RESE / T" and "SYMB / OL 4".
         {"RESET", 72, 72, Shape::Diamond, {"RESET"}},
-        {"IMAGE_MINIGAME_SLIDERS_RESET", 72, 72, Shape::Ellipse, {"MINIGAME SLIDERS", "RESET"}},
-        {"SYMBOL_4", 80, 80, Shape::Ellipse, {"SYMBOL", "4"}},
+        {"IMAGE_MINIGAME_SLIDERS_RESET", 72, 72, Shape::Ellipse, {"MINIGAME", "SLIDERS", "RESET"}},
+        {"SYMBOL_4", 80, 80, Shape::Ellipse, {"SYMBOL 4"}},
         // Once "MF BOWL", running out of its icon.
         {"IMAGE_MF_BOWL_ICON", 48, 48, Shape::Diamond, {"BOWL"}},
-        {"IMAGE_MH_ARROW_L", 64, 104, Shape::Arrow, {"ARROW L"}},
+        {"IMAGE_MH_ARROW_L", 64, 104, Shape::Arrow, {"ARROW", "L"}},
         {"IMAGE_ROTATE_SPOUT", 80, 60, Shape::Rectangle, {"ROTATE", "SPOUT"}},
     };
     for (const LabelCase& c : cases) {

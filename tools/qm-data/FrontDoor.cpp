@@ -168,11 +168,16 @@ SceneWriter ProfilesScene()
     SceneWriter scene;
     scene.Open("scene").Open("root");
     Picture(scene, "Background", "IMAGE_MM_PROFILES_LIST", 512, kProfilesListY);
-    // The rows' clips are made by the list; their top one lies on y 165.
-    scene.Empty("clip", At("ProfileButtons", 512, 165 - 12));
-    // Every button lies on the list's panel, which reaches over the main menu's bar: nothing of the menu's
-    // Trophies and Credits shows beside them. New and Delete share their picture: each one's words are written on
-    // it.
+    // The rows' clips are made by the list, 45 apart from this one down.
+    scene.Empty("clip", At("ProfileButtons", 512, kProfileRowsY));
+    // The delete question comes first, so the Yes and No it stands around are drawn over it. Every button lies on
+    // the list's panel, clear of the main menu's bar under it. New and Delete share their picture: each one's
+    // words are written on it.
+    scene.Open("clip", At("YESNO", kDeleteQuestionX, kDeleteQuestionY, kHidden));
+    Picture(scene, "Picture", "IMAGE_MM_DELETE_QUESTION", 0, 0);
+    scene.Empty("text", At("Name", 0, kDeleteNameY - kDeleteQuestionY,
+                           {{"sFont", "FONT_PLYER_NAME_TYPE"}, {"color", "0xFFFFF0B4"}, {"WordWrap", "360"}}));
+    scene.Close();
     scene.Open("clip", At("BUTTONS", 0, 0));
     scene.Open("clip", At("New", 322, kProfileButtonsY));
     Label(scene, "label", "New player", 0, 0);
@@ -183,14 +188,8 @@ SceneWriter ProfilesScene()
     scene.Close();
     scene.Empty("clip", At("Ok", 662, kProfileButtonsY));
     scene.Empty("clip", At("Exit", 752, kProfileButtonsY));
-    // The delete question stands around Ok and Exit, its Yes and No, and names the player under its question.
-    scene.Open("clip", At("YESNO", kDeleteQuestionX, kDeleteQuestionY, kHidden));
-    Picture(scene, "Picture", "IMAGE_MM_DELETE_QUESTION", 0, 0);
-    scene.Empty("text", At("Name", 0, kDeleteNameY - kDeleteQuestionY,
-                           {{"sFont", "FONT_PLYER_NAME_TYPE"}, {"color", "0xFFFFF0B4"}, {"WordWrap", "360"}}));
-    scene.Close();
     // Wrapped inside the panel, between the rows and the buttons.
-    Notice(scene, "LoadFailedWarning", "PROFILE_LOAD_FAILED", 512, 600, 560);
+    Notice(scene, "LoadFailedWarning", "PROFILE_LOAD_FAILED", 512, kProfileRowsY + 456, 560);
     scene.Close().Close();
     return scene;
 }

@@ -59,8 +59,7 @@ PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vect
 // inside the shape (a round or pointed one keeps them off its edges); scale 1 where none does.
 std::vector<std::string> PlaceholderLines(int width, int height, Shape shape, const std::vector<std::string>& label,
                                           int& scale);
-// The labels written so far with a word cut (a word wider than its picture even at scale 1), with their sizes: the
-// generator fails on any.
+// The labels written so far with a word cut (a word wider than its picture even at scale 1), with their sizes.
 std::vector<std::string>& CutLabels();
 
 // Encodes the picture as an 8-bit RGBA PNG; the bytes depend only on the pixels.

@@ -221,7 +221,8 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
                           {"valign", "top"}});
     scene.Open("clip", {{"name", "Rotate"}, {"transx", Num(L::kCentreX)}, {"transy", Num(L::kCentreY)}});
     scene.Empty("clip", {{"name", "Pipes"}});
-    scene.Open("clip", {{"name", "Hinges"}, {"transy", "-255"}});
+    // High enough that the glow of a hinge scaled up with a field of three rows keeps off its top edge.
+    scene.Open("clip", {{"name", "Hinges"}, {"transy", "-272"}});
     for (int k = 1; k <= 3; ++k) {
         const std::string n = Num(k);
         Image(scene, "Hinge" + n, "IMAGE_ROTATE_HINGE", 0, 0, false);

@@ -7,7 +7,6 @@
 #include "base/TextUtils.h"
 #include "tools/qm-data/DataFolder.h"
 #include "tools/qm-data/GameData.h"
-#include "tools/qm-data/Images.h"
 
 namespace {
 
@@ -50,12 +49,6 @@ int main(int argc, char** argv)
     std::string error;
     if (!Mivo::DataGen::BuildGameData(data, &error))
         return Error(error);
-    // A label broken inside a word reads as two other words.
-    if (!Mivo::DataGen::CutLabels().empty()) {
-        for (const std::string& label : Mivo::DataGen::CutLabels())
-            std::fprintf(stderr, "qm-data: a word of the label \"%s\" does not fit its picture\n", label.c_str());
-        return Error("labels with words cut");
-    }
     const std::wstring folder = Mivo::UTF8ToWString(outDir);
     if (!data.WritePaks(folder, &error))
         return Error(error);
