@@ -2,8 +2,7 @@
 // slot, with the machete's warning drawn in the message box over the room.
 #include "LocationDFixture.h"
 
-#include "game/core/HiddenObjectsList.h"
-#include "graphics/Font.h"
+#include "SearchListFrames.h"
 #include "tools/qm-data/SceneD.h"
 
 #include <cstdlib>
@@ -146,30 +145,18 @@ TEST_F(LocationDDisplayTest, AStruckOutEntryOfTheSearchStaysReadableUnderItsBar)
     ASSERT_GE(index, 0);
     ASSERT_EQ(list->GetTypes()[static_cast<size_t>(index)].mFound, 1);
     ASSERT_TRUE(list->GetStrikeOut());
-    Font* font = HiddenObjectsList::GetFont();
-    ASSERT_NE(font, nullptr);
-
-    // The entry's box: from its baseline up by the font's ascent, as wide as its words.
-    const MivoVector2 at = list->GetPosition() + list->GetEntryPosition(index);
-    const float width = font->StringWidth(list->GetEntryText(list->GetTypes()[static_cast<size_t>(index)]));
-    const int left = static_cast<int>(at.x);
-    const int right = static_cast<int>(at.x + width);
-    const int top = static_cast<int>(at.y - font->GetAscent());
-    const int bottom = static_cast<int>(at.y) + 2;
+    const sEntryBox box = EntryBox(*list, index);
     // The frame as drawn, then without the bar, then without the list: the letters are what the list adds.
     const SeenFrame struck = DrawFrameNow();
     HiddenObjectsList::SetCrossOutImage("");
-    const SeenFrame bare = DrawFrameNow();
-    list->mSetActive(false);
-    const SeenFrame without = DrawFrameNow();
-    list->mSetActive(true);
+    const auto [bare, without] = FramesWithAndWithoutList(*list, [this] { return DrawFrameNow(); });
     HiddenObjectsList::SetCrossOutImage("IMAGE_GUI_CRUSH_LINE");
     ASSERT_FALSE(struck.Empty());
     int letters = 0;
     int kept = 0;
     int barred = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
+    for (int y = box.mTop; y < box.mBottom; ++y)
+        for (int x = box.mLeft; x < box.mRight; ++x) {
             const uint32_t was = bare.At(x, y).value_or(0);
             const uint32_t now = struck.At(x, y).value_or(0);
             barred += Near(was, now, 24) ? 0 : 1;
@@ -178,7 +165,7 @@ TEST_F(LocationDDisplayTest, AStruckOutEntryOfTheSearchStaysReadableUnderItsBar)
             ++letters;
             kept += Near(was, now, 24) ? 1 : 0;
         }
-    ASSERT_GT(letters, 30) << "no entry drawn at (" << left << ", " << top << ")-(" << right << ", " << bottom << ")";
+    ASSERT_GT(letters, 30) << "no entry drawn at " << box.Text();
     EXPECT_GT(barred, 0) << "the entry is not struck out";
     EXPECT_GE(kept * 4, letters * 3) << kept << " of the entry's " << letters << " letter pixels show under the bar";
 }
