@@ -154,6 +154,20 @@ protected:
         return frame;
     }
 
+    // The settled menu once the first start's name frame has taken the name; null when it does not.
+    std::shared_ptr<TMenuScreen> MenuAfterNaming(const char* name)
+    {
+        const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+        if (!menu)
+            return nullptr;
+        TypeText(name);
+        PressKey(13);
+        if (!WaitUntil([&] { return !menu->IsCreateFrameOpen(); }))
+            return nullptr;
+        RunFor(1.5f);
+        return menu;
+    }
+
     // Steps through the seconds, waiting out any loading; only the last frame is drawn.
     void Settle(float seconds)
     {
@@ -282,12 +296,8 @@ TEST_F(PlaceholderWordsDisplayTest, ANewPlayerReadsTheNameFrameTheMenuTheOptions
 // closes the room.
 TEST_F(PlaceholderWordsDisplayTest, TheTrophyRoomsButtonsSayWhatTheyDo)
 {
-    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    const std::shared_ptr<TMenuScreen> menu = MenuAfterNaming("Ann");
     ASSERT_NE(menu, nullptr);
-    TypeText("Ann");
-    PressKey(13);
-    ASSERT_TRUE(WaitUntil([&] { return !menu->IsCreateFrameOpen(); }));
-    RunFor(1.5f);
     ASSERT_TRUE(ClickButton(menu->GetTrophiesButton()));
     const std::shared_ptr<TTrophyRoom> room = WaitForTop<TTrophyRoom>(30.0f);
     ASSERT_NE(room, nullptr);
@@ -311,12 +321,8 @@ bool Overlap(const sRect& a, const sRect& b)
 // player cannot be read is wrapped inside the panel.
 TEST_F(PlaceholderWordsDisplayTest, ThePlayerChooserKeepsToItsPanelAndAsksByName)
 {
-    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    const std::shared_ptr<TMenuScreen> menu = MenuAfterNaming("Ann");
     ASSERT_NE(menu, nullptr);
-    TypeText("Ann");
-    PressKey(13);
-    ASSERT_TRUE(WaitUntil([&] { return !menu->IsCreateFrameOpen(); }));
-    RunFor(1.5f);
     const std::shared_ptr<ChooseProfileWidget> list = menu->GetProfileList();
     ASSERT_TRUE(ClickButton(menu->GetChangeProfileButton()));
     ASSERT_TRUE(WaitUntil([&] { return list->mVisible; }));

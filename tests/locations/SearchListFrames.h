@@ -5,8 +5,10 @@
 
 #include "game/core/HiddenObjectsList.h"
 #include "graphics/Font.h"
+#include "support/TextBoxes.h"
 #include "support/WidgetPictures.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -14,29 +16,15 @@
 
 namespace Mivo {
 
-struct sEntryBox {
-    int mLeft = 0;
-    int mTop = 0;
-    int mRight = 0;
-    int mBottom = 0;
-
-    int Area() const { return (mRight - mLeft) * (mBottom - mTop); }
-    std::string Text() const
-    {
-        return "(" + std::to_string(mLeft) + ", " + std::to_string(mTop) + ")-(" + std::to_string(mRight) + ", " +
-               std::to_string(mBottom) + ")";
-    }
-};
-
-inline sEntryBox EntryBox(const HiddenObjectsList& list, int index)
+// In whole pixels.
+inline sTextBox EntryBox(const HiddenObjectsList& list, int index)
 {
     Font* font = HiddenObjectsList::GetFont();
     if (font == nullptr || index < 0 || index >= static_cast<int>(list.GetTypes().size()))
         return {};
     const MivoVector2 at = list.GetPosition() + list.GetEntryPosition(index);
     const float width = font->StringWidth(list.GetEntryText(list.GetTypes()[static_cast<size_t>(index)]));
-    return {static_cast<int>(at.x), static_cast<int>(at.y - font->GetAscent()), static_cast<int>(at.x + width),
-            static_cast<int>(at.y) + 2};
+    return {std::floor(at.x), std::floor(at.y - font->GetAscent()), std::floor(at.x + width), std::floor(at.y) + 2.0f};
 }
 
 inline bool PixelsDiffer(uint32_t a, uint32_t b, int tolerance = 24)
@@ -48,11 +36,11 @@ inline bool PixelsDiffer(uint32_t a, uint32_t b, int tolerance = 24)
 }
 
 // The pixels of the box that differ between the two frames.
-inline int ChangedPixels(const SeenFrame& a, const SeenFrame& b, const sEntryBox& box)
+inline int ChangedPixels(const SeenFrame& a, const SeenFrame& b, const sTextBox& box)
 {
     int changed = 0;
-    for (int y = box.mTop; y < box.mBottom; ++y)
-        for (int x = box.mLeft; x < box.mRight; ++x)
+    for (int y = static_cast<int>(box.mTop); y < static_cast<int>(box.mBottom); ++y)
+        for (int x = static_cast<int>(box.mLeft); x < static_cast<int>(box.mRight); ++x)
             changed += PixelsDiffer(a.At(x, y).value_or(0), b.At(x, y).value_or(0)) ? 1 : 0;
     return changed;
 }

@@ -145,7 +145,7 @@ TEST_F(LocationDDisplayTest, AStruckOutEntryOfTheSearchStaysReadableUnderItsBar)
     ASSERT_GE(index, 0);
     ASSERT_EQ(list->GetTypes()[static_cast<size_t>(index)].mFound, 1);
     ASSERT_TRUE(list->GetStrikeOut());
-    const sEntryBox box = EntryBox(*list, index);
+    const sTextBox box = EntryBox(*list, index);
     // The frame as drawn, then without the bar, then without the list: the letters are what the list adds.
     const SeenFrame struck = DrawFrameNow();
     HiddenObjectsList::SetCrossOutImage("");
@@ -155,8 +155,8 @@ TEST_F(LocationDDisplayTest, AStruckOutEntryOfTheSearchStaysReadableUnderItsBar)
     int letters = 0;
     int kept = 0;
     int barred = 0;
-    for (int y = box.mTop; y < box.mBottom; ++y)
-        for (int x = box.mLeft; x < box.mRight; ++x) {
+    for (int y = static_cast<int>(box.mTop); y < static_cast<int>(box.mBottom); ++y)
+        for (int x = static_cast<int>(box.mLeft); x < static_cast<int>(box.mRight); ++x) {
             const uint32_t was = bare.At(x, y).value_or(0);
             const uint32_t now = struck.At(x, y).value_or(0);
             barred += Near(was, now, 24) ? 0 : 1;

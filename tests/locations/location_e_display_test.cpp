@@ -80,8 +80,8 @@ TEST_F(LocationEDisplayTest, TheTableCentreAndTheFigureRiseWithTheSecondStage)
     RunFor(0.2f);
     const auto [shown, without] = FramesWithAndWithoutList(list, [this] { return DrawFrameNow(); });
     for (int i = 0; i < static_cast<int>(list.GetTypes().size()); ++i) {
-        const sEntryBox box = EntryBox(list, i);
-        EXPECT_GT(ChangedPixels(shown, without, box), box.Area() / 10) << "entry " << i << " at " << box.Text();
+        const sTextBox box = EntryBox(list, i);
+        EXPECT_GT(ChangedPixels(shown, without, box), box.Area() / 10.0f) << "entry " << i << " at " << box.Text();
     }
 }
 

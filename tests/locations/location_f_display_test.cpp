@@ -143,11 +143,11 @@ TEST_F(LocationFDisplayTest, TheGoldSearchListsTheGoldWithItsCount)
     ASSERT_EQ(list->GetTypes().size(), 1u);
     const std::wstring entry = list->GetEntryText(list->GetTypes()[0]);
     EXPECT_EQ(entry, L"Gold 0/6");
-    const sEntryBox box = EntryBox(*list, 0);
+    const sTextBox box = EntryBox(*list, 0);
     EXPECT_TRUE(box.mLeft >= 0 && box.mRight <= 1024 && box.mTop >= 0 && box.mBottom <= 768) << box.Text();
     const auto [shown, without] = FramesWithAndWithoutList(*list, [this] { return DrawFrameNow(); });
     ASSERT_FALSE(shown.Empty());
-    EXPECT_GT(ChangedPixels(shown, without, box), box.Area() / 10) << "the entry is not drawn at " << box.Text();
+    EXPECT_GT(ChangedPixels(shown, without, box), box.Area() / 10.0f) << "the entry is not drawn at " << box.Text();
 }
 
 TEST_F(LocationFDisplayTest, AFaintGoldPieceClickedSaysWhatItIs)

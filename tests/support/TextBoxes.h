@@ -25,6 +25,7 @@ struct sTextBox {
     float mRight = 0.0f;
     float mBottom = 0.0f;
 
+    float Area() const { return (mRight - mLeft) * (mBottom - mTop); }
     bool Inside(const sTextBox& frame, float slack) const
     {
         return mLeft >= frame.mLeft - slack && mTop >= frame.mTop - slack && mRight <= frame.mRight + slack &&
