@@ -13,6 +13,7 @@
 #include "graphics/Renderer.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
+#include "scene/RenderableString.h"
 #include "scene/Scene.h"
 #include "scene/WidgetContents.h"
 #include "widgets/ButtonEx.h"
@@ -26,6 +27,7 @@ const char* const kClickSound = "SND_COMMON_MENUCLICK";
 const char* const kOverSound = "SND_COMMON_GUI_OVER";
 const char* const kRowImage = "IMAGE_MM_PROFILES_BUTT";
 const char* const kLoadFailedClip = "_root.LoadFailedWarning";
+const char* const kDeleteNameClip = "_root.YESNO.Name";
 
 Image* FindImage(const char* id)
 {
@@ -186,6 +188,11 @@ void ChooseProfileWidget::Show(bool show, bool notify)
 void ChooseProfileWidget::ShowDeleteQuestion(bool show)
 {
     mQuestionOpen = show;
+    // The question names the player it deletes.
+    if (show && RowHoldsName(mSelectedIndex) && mScene)
+        if (const std::shared_ptr<ClipBase> clip = mScene->GetClip(kDeleteNameClip))
+            if (const auto text = std::dynamic_pointer_cast<TRenderableString>(clip->GetContent()))
+                text->SetText(mNames[static_cast<size_t>(mSelectedIndex)]);
     SetClipVisible("_root.YESNO", show);
     if (mBlocker)
         mBlocker->SetHitTestWhenHidden(show);

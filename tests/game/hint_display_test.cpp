@@ -107,13 +107,14 @@ TEST_F(HintDisplayTest, APanelDarkensTheWholeFrameAndShowsThePortrait)
     EXPECT_TRUE(IsGrey(5, 5, 89, 12)) << std::hex << *FramePixel(5, 5);
     EXPECT_TRUE(IsGrey(1018, 762, 89, 12)) << std::hex << *FramePixel(1018, 762);
     EXPECT_TRUE(IsGrey(60, 500, 89, 12));
-    // The portrait, 220 x 440, at (100, 768 - 440 - 55), in colours of its own.
-    const int top = 768 - 440 - 55;
-    for (int y : {top + 60, top + 220, top + 400}) {
-        EXPECT_FALSE(IsGrey(210, y, 89, 12)) << y;
-        EXPECT_FALSE(IsGrey(210, y, 255, 8)) << y;
+    // The portrait, 110 x 220, at (100, 768 - 220 - 55), in colours of its own; beside it the dimmed scene.
+    const int top = 768 - 220 - 55;
+    for (int y : {top + 30, top + 110, top + 200}) {
+        EXPECT_FALSE(IsGrey(104, y, 89, 12)) << y;
+        EXPECT_FALSE(IsGrey(104, y, 255, 8)) << y;
     }
-    EXPECT_TRUE(IsGrey(210, top - 20, 89, 12)) << "above the portrait";
+    EXPECT_TRUE(IsGrey(104, top - 20, 89, 12)) << "above the portrait";
+    EXPECT_TRUE(IsGrey(240, top + 110, 89, 12)) << "beside the portrait";
 }
 
 } // namespace

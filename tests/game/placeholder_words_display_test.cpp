@@ -10,6 +10,7 @@
 #include "game/core/Hint.h"
 #include "game/core/Item.h"
 #include "game/core/SettingsDialog.h"
+#include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/TrophyRoom.h"
@@ -19,6 +20,9 @@
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"
 #include "support/GameFixture.h"
+#include "base/TextUtils.h"
+#include "base/Utils.h"
+#include "tools/qm-data/FrontDoor.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelFont.h"
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -147,6 +152,20 @@ protected:
         sFrame frame;
         frame.mPixels = FramePixels(frame.mWidth, frame.mHeight);
         return frame;
+    }
+
+    // The settled menu once the first start's name frame has taken the name; null when it does not.
+    std::shared_ptr<TMenuScreen> MenuAfterNaming(const char* name)
+    {
+        const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+        if (!menu)
+            return nullptr;
+        TypeText(name);
+        PressKey(13);
+        if (!WaitUntil([&] { return !menu->IsCreateFrameOpen(); }))
+            return nullptr;
+        RunFor(1.5f);
+        return menu;
     }
 
     // Steps through the seconds, waiting out any loading; only the last frame is drawn.
@@ -277,12 +296,8 @@ TEST_F(PlaceholderWordsDisplayTest, ANewPlayerReadsTheNameFrameTheMenuTheOptions
 // closes the room.
 TEST_F(PlaceholderWordsDisplayTest, TheTrophyRoomsButtonsSayWhatTheyDo)
 {
-    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    const std::shared_ptr<TMenuScreen> menu = MenuAfterNaming("Ann");
     ASSERT_NE(menu, nullptr);
-    TypeText("Ann");
-    PressKey(13);
-    ASSERT_TRUE(WaitUntil([&] { return !menu->IsCreateFrameOpen(); }));
-    RunFor(1.5f);
     ASSERT_TRUE(ClickButton(menu->GetTrophiesButton()));
     const std::shared_ptr<TTrophyRoom> room = WaitForTop<TTrophyRoom>(30.0f);
     ASSERT_NE(room, nullptr);
@@ -294,6 +309,102 @@ TEST_F(PlaceholderWordsDisplayTest, TheTrophyRoomsButtonsSayWhatTheyDo)
 
     ASSERT_TRUE(ClickButton(room->GetExitButton()));
     EXPECT_TRUE(WaitUntil([&] { return App().GetTopScreen() == menu; })) << "the room stays";
+}
+
+bool Overlap(const sRect& a, const sRect& b)
+{
+    return a.mLeft < b.mRight && b.mLeft < a.mRight && a.mTop < b.mBottom && b.mTop < a.mBottom;
+}
+
+// The player chooser over the main menu: its four buttons lie on its own panel, clear of the menu's Trophies and
+// Credits; the delete question stands around its Yes and No and names the player it deletes; the notice that a
+// player cannot be read is wrapped inside the panel.
+TEST_F(PlaceholderWordsDisplayTest, ThePlayerChooserKeepsToItsPanelAndAsksByName)
+{
+    const std::shared_ptr<TMenuScreen> menu = MenuAfterNaming("Ann");
+    ASSERT_NE(menu, nullptr);
+    const std::shared_ptr<ChooseProfileWidget> list = menu->GetProfileList();
+    ASSERT_TRUE(ClickButton(menu->GetChangeProfileButton()));
+    ASSERT_TRUE(WaitUntil([&] { return list->mVisible; }));
+    ASSERT_TRUE(ClickButton(list->GetNewButton()));
+    ASSERT_TRUE(WaitUntil([&] { return menu->IsCreateFrameOpen(); }));
+    TypeText("Bo");
+    PressKey(13);
+    ASSERT_TRUE(WaitUntil([&] { return !menu->IsCreateFrameOpen(); }));
+    RunFor(1.5f);
+    ASSERT_TRUE(ClickButton(menu->GetChangeProfileButton()));
+    ASSERT_TRUE(WaitUntil([&] { return list->mVisible; }));
+    RunFor(0.5f);
+
+    const sRect panel = Centred(512, DataGen::kProfilesListY, 600, DataGen::kProfilesListHeight);
+    {
+        const sFrame frame = Frame();
+        const struct {
+            const std::shared_ptr<ButtonEx>& mButton;
+            const char* mWords;
+            uint32_t mInk;
+        } buttons[] = {{list->GetNewButton(), "New player", kLabelInk},
+                       {list->GetDeleteButton(), "Delete", kLabelInk},
+                       {list->GetOkButton(), "Yes", kCaptionInk},
+                       {list->GetExitButton(), "No", kCaptionInk}};
+        for (const auto& button : buttons) {
+            const sRect at = RectOf(*button.mButton);
+            EXPECT_TRUE(panel.Contains(at)) << button.mWords << " at " << at << " off the panel " << panel;
+            for (const auto& under : {menu->GetTrophiesButton(), menu->GetCreditsButton()})
+                EXPECT_FALSE(Overlap(at, RectOf(*under)))
+                    << button.mWords << " at " << at << " over the menu's entry at " << RectOf(*under);
+            ExpectWords(frame, button.mWords, button.mInk, at, std::string("the chooser's ") + button.mWords);
+        }
+    }
+
+    // Bo's row, then Delete: the question asks about Bo, with its Yes and No on it.
+    ASSERT_TRUE(ClickButton(list->GetRowButton(1)));
+    ASSERT_TRUE(ClickButton(list->GetDeleteButton()));
+    ASSERT_TRUE(list->IsQuestionOpen());
+    RunFor(0.3f);
+    {
+        const sFrame frame = Frame();
+        const sRect question =
+            Centred(DataGen::kDeleteQuestionX, DataGen::kDeleteQuestionY, 400, DataGen::kDeleteQuestionHeight);
+        const sRect yes = RectOf(*list->GetOkButton());
+        const sRect no = RectOf(*list->GetExitButton());
+        EXPECT_TRUE(question.Contains(yes) && question.Contains(no))
+            << "Yes " << yes << " and No " << no << " off the question " << question;
+        EXPECT_TRUE(panel.Contains(question)) << question;
+        ExpectWords(frame, "Delete this player?", kCaptionInk, question, "the delete question");
+        const std::optional<sRect> name = FindWords(frame, "Bo", kCaptionInk, question);
+        EXPECT_TRUE(name.has_value()) << "the question does not name Bo";
+        if (name) {
+            EXPECT_FALSE(Overlap(*name, yes) || Overlap(*name, no)) << "the name under the answers " << *name;
+        }
+        ExpectWords(frame, "Yes", kCaptionInk, yes, "the question's Yes");
+        ExpectWords(frame, "No", kCaptionInk, no, "the question's No");
+    }
+    ASSERT_TRUE(ClickButton(list->GetExitButton()));
+    ASSERT_FALSE(list->IsQuestionOpen());
+    ASSERT_EQ(list->GetNames().size(), 2u) << "No keeps Bo";
+
+    // Ann's file damaged while Bo plays: choosing her shows the notice, every letter of it on the panel.
+    std::wstring folder = GetProfileFolder();
+    if (!folder.empty() && folder.back() != L'/')
+        folder += L'/';
+    std::ofstream(WStringToUTF8(folder) + "Profile_01.xml", std::ios::binary | std::ios::trunc) << "<broken";
+    ASSERT_TRUE(ClickButton(list->GetRowButton(0)));
+    RunFor(0.5f);
+    const sFrame before = Frame();
+    ASSERT_TRUE(ClickButton(list->GetOkButton()));
+    ASSERT_TRUE(list->IsLoadFailedShown());
+    RunFor(0.3f);
+    const sFrame after = Frame();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < after.mHeight; ++y)
+        for (int x = 0; x < after.mWidth; ++x)
+            if (Near(after.At(x, y), 0xFFD040u) && !Near(before.At(x, y), 0xFFD040u))
+                ++(x >= panel.mLeft + 4 && x < panel.mRight - 4 && y >= panel.mTop && y < panel.mBottom ? inside
+                                                                                                        : outside);
+    EXPECT_GT(inside, 100) << "no notice drawn";
+    EXPECT_EQ(outside, 0) << "the notice's letters leave the panel " << panel;
 }
 
 // The pixels a text's letters turned white between two frames within the area, counted outside the box and all.

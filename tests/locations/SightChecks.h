@@ -15,6 +15,7 @@
 #include "game/core/TakeUseGamesBase.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "support/TextBoxes.h"
 #include "support/WidgetPictures.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
@@ -52,6 +53,7 @@ protected:
         if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(top)) {
             CheckInventoryStrip(*location, frame, faults);
             CheckHudBeside(*location, frame, target, faults);
+            CheckTexts(*location, faults);
         }
         return faults;
     }
@@ -154,6 +156,20 @@ private:
         faults.push_back("the lesson's pointer still stands at (" + std::to_string(int(arrow->GetTargetX())) + ", " +
                          std::to_string(int(arrow->GetTargetY())) + ") over a board that takes input, as " +
                          NameOf(target) + " is clicked");
+    }
+
+    // Every text the scene and the HUD show is broken only between words and stays on the screen and on the
+    // picture it is written on.
+    void CheckTexts(TakeUseGamesBase& location, std::vector<std::string>& faults)
+    {
+        std::vector<std::shared_ptr<Scene>> scenes;
+        if (TakeUseGamesBase::sSubGame* sub = location.GetCurrentSubGame(); sub != nullptr && sub->mScene)
+            scenes.push_back(sub->mScene);
+        if (const std::shared_ptr<TMenuWidget> hud = location.GetMenu(); hud && hud->GetScene())
+            scenes.push_back(hud->GetScene());
+        for (const std::shared_ptr<Scene>& scene : scenes)
+            for (std::string& fault : TextFaults(*scene))
+                faults.push_back(std::move(fault));
     }
 
     // Every item the strip holds (not one flying to it) lies inside the strip and shows there.

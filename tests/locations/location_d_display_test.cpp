@@ -2,6 +2,7 @@
 // slot, with the machete's warning drawn in the message box over the room.
 #include "LocationDFixture.h"
 
+#include "SearchListFrames.h"
 #include "tools/qm-data/SceneD.h"
 
 #include <cstdlib>
@@ -123,6 +124,50 @@ TEST_F(LocationDDisplayTest, TheCubbiesShowWhereTheDoorsStoodAndTheGateStandsHig
         << "the gate's foot rose: " << std::hex << *FramePixel(gateX, gateBottom);
     EXPECT_TRUE(Near(*FramePixel(gateX, gateBottom - 155), DataGen::kDGateColour))
         << "to 155 higher: " << std::hex << *FramePixel(gateX, gateBottom - 155);
+}
+
+// A button of D3's search found by a click: its list entry is struck out and stays readable, most of its letters
+// showing as they did before the crossing-out bar was laid over them.
+TEST_F(LocationDDisplayTest, AStruckOutEntryOfTheSearchStaysReadableUnderItsBar)
+{
+    const std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    ClickObject(*d, "D1GotoD3");
+    ASSERT_EQ(d->GetCurrentSubGame(), &d->D3());
+    const std::shared_ptr<HiddenObjectsList> list = d->GetButtonList();
+    ASSERT_NE(list, nullptr);
+    ClickObject(*d, "Cubby", 2.2f);
+    ClickObject(*d, "Button1", 1.5f);
+    int index = -1;
+    for (size_t i = 0; i < list->GetTypes().size(); ++i)
+        if (list->GetTypes()[i].mType == "Button1")
+            index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(list->GetTypes()[static_cast<size_t>(index)].mFound, 1);
+    ASSERT_TRUE(list->GetStrikeOut());
+    const sTextBox box = EntryBox(*list, index);
+    // The frame as drawn, then without the bar, then without the list: the letters are what the list adds.
+    const SeenFrame struck = DrawFrameNow();
+    HiddenObjectsList::SetCrossOutImage("");
+    const auto [bare, without] = FramesWithAndWithoutList(*list, [this] { return DrawFrameNow(); });
+    HiddenObjectsList::SetCrossOutImage("IMAGE_GUI_CRUSH_LINE");
+    ASSERT_FALSE(struck.Empty());
+    int letters = 0;
+    int kept = 0;
+    int barred = 0;
+    for (int y = static_cast<int>(box.mTop); y < static_cast<int>(box.mBottom); ++y)
+        for (int x = static_cast<int>(box.mLeft); x < static_cast<int>(box.mRight); ++x) {
+            const uint32_t was = bare.At(x, y).value_or(0);
+            const uint32_t now = struck.At(x, y).value_or(0);
+            barred += Near(was, now, 24) ? 0 : 1;
+            if (Near(was, without.At(x, y).value_or(0), 24))
+                continue;
+            ++letters;
+            kept += Near(was, now, 24) ? 1 : 0;
+        }
+    ASSERT_GT(letters, 30) << "no entry drawn at " << box.Text();
+    EXPECT_GT(barred, 0) << "the entry is not struck out";
+    EXPECT_GE(kept * 4, letters * 3) << kept << " of the entry's " << letters << " letter pixels show under the bar";
 }
 
 } // namespace

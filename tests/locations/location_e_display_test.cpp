@@ -1,6 +1,7 @@
 // Location E in the game's OpenGL frame under X: E3's table centre risen 52 pixels 4.0 s after the statues'
-// second stage, and E4's list drawn where its scene puts it.
+// second stage, and E4's list drawn where its scene puts it, its entries over the HUD's bar.
 #include "LocationEFixture.h"
+#include "SearchListFrames.h"
 
 #include <cstdlib>
 
@@ -72,6 +73,16 @@ TEST_F(LocationEDisplayTest, TheTableCentreAndTheFigureRiseWithTheSecondStage)
     const MivoVector2 at = e->Fields().E4HiddenObjects->GetPosition();
     EXPECT_NEAR(at.x, DataGen::kEListX, 1.0f);
     EXPECT_NEAR(at.y, DataGen::kEListY, 1.0f);
+    // Its entries are drawn on the HUD's bar, not under it.
+    HiddenObjectsList& list = *e->Fields().E4HiddenObjects;
+    ASSERT_FALSE(list.GetTypes().empty());
+    ASSERT_TRUE(WaitUntil([&] { return list.IsActive(); })) << "shown once the HUD changed to the list";
+    RunFor(0.2f);
+    const auto [shown, without] = FramesWithAndWithoutList(list, [this] { return DrawFrameNow(); });
+    for (int i = 0; i < static_cast<int>(list.GetTypes().size()); ++i) {
+        const sTextBox box = EntryBox(list, i);
+        EXPECT_GT(ChangedPixels(shown, without, box), box.Area() / 10.0f) << "entry " << i << " at " << box.Text();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Location F in the game's OpenGL frame under X: the gold pieces faint in the wall until the search, then whole;
 // during the search the bowl is the mouse cursor; a faint piece clicked says what it is, not its name.
 #include "LocationFFixture.h"
+#include "SearchListFrames.h"
 
 #include "tools/qm-data/SceneF.h"
 
@@ -124,6 +125,29 @@ TEST_F(LocationFDisplayTest, TheGoldIsFaintUntilTheSearchAndTheBowlIsTheCursorDu
     const WindowPicture without = DumpWindow();
     EXPECT_FALSE(AnyNear(without, mouseX, mouseY, box, DataGen::kFBowlCursorColour & 0xFFFFFFu));
     Shell("rm -rf " + mScratch);
+}
+
+// Once the gold search begins, its list shows its one entry, the gold with the count still to find, drawn in the
+// HUD's bar.
+TEST_F(LocationFDisplayTest, TheGoldSearchListsTheGoldWithItsCount)
+{
+    const std::shared_ptr<TLocationF> f = StartF();
+    ASSERT_NE(f, nullptr);
+    std::shared_ptr<Item> key = f->CreateItem(TLocationF::kSilverKey);
+    ASSERT_EQ(static_cast<int>(f->mF1ChestUse(*Object("F1Chest"), key)), 1);
+    ASSERT_NO_FATAL_FAILURE(PickUp(*f, "Bowl"));
+    RunFor(4.0f);
+    ASSERT_TRUE(f->IsGoldSearchActive());
+    const std::shared_ptr<HiddenObjectsList> list = f->GetGoldList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetTypes().size(), 1u);
+    const std::wstring entry = list->GetEntryText(list->GetTypes()[0]);
+    EXPECT_EQ(entry, L"Gold 0/6");
+    const sTextBox box = EntryBox(*list, 0);
+    EXPECT_TRUE(box.mLeft >= 0 && box.mRight <= 1024 && box.mTop >= 0 && box.mBottom <= 768) << box.Text();
+    const auto [shown, without] = FramesWithAndWithoutList(*list, [this] { return DrawFrameNow(); });
+    ASSERT_FALSE(shown.Empty());
+    EXPECT_GT(ChangedPixels(shown, without, box), box.Area() / 10.0f) << "the entry is not drawn at " << box.Text();
 }
 
 TEST_F(LocationFDisplayTest, AFaintGoldPieceClickedSaysWhatItIs)

@@ -107,6 +107,9 @@ TEST_F(LocationFSearchTest, TheSearchStartsAfterTheLaterOfBowlAndChestAndEndsWit
     EXPECT_TRUE(f->GetGoldList()->IsStarted());
     RunFor(3.0f);
     EXPECT_TRUE(f->GetGoldList()->IsActive()) << "shown once the HUD changed to the list";
+    // Its one entry names the gold in the game's words with the count still to find.
+    ASSERT_EQ(f->GetGoldList()->GetTypes().size(), 1u);
+    EXPECT_EQ(f->GetGoldList()->GetEntryText(f->GetGoldList()->GetTypes()[0]), L"Gold 0/6");
 
     // The bowl cursor while no panel is up and custom cursors are on.
     EXPECT_EQ(Cursor(), TLocationF::kBowlCursor);

@@ -6,6 +6,7 @@
 #include "support/LauncherGroups.h"
 #include "support/RiddleDriver.h"
 #include "support/StatsScenes.h"
+#include "support/TextBoxes.h"
 
 #include "base/TextUtils.h"
 #include "base/Utils.h"
@@ -371,6 +372,35 @@ TEST_F(RiddleTest, TheHintIsRefusedWhileARiddleIsCompletedAndItsLateLetterDoesNo
     ClearSoundLog();
     ASSERT_TRUE(PressHint(*game));
     EXPECT_EQ(Played("SND_COMMON_HINT"), 0);
+}
+
+// Each chest's four questions, reached by spelling the riddles before them, stand over the middle of the board
+// (510 units wide about the screen's centre), wrapped only between words.
+TEST_F(RiddleTest, EveryQuestionStandsOverTheBoardWrappedBetweenWords)
+{
+    for (const char* letter : kLetters) {
+        auto game = Open(letter);
+        for (int riddle = 0; riddle < TRiddleGame::kRiddles; ++riddle) {
+            SCOPED_TRACE(std::string(letter) + " riddle " + std::to_string(riddle + 1));
+            const std::shared_ptr<Scene> scene = game->GetOwnScene();
+            const std::shared_ptr<ClipBase> clip = scene->GetClip("_root.Question");
+            ASSERT_NE(clip, nullptr);
+            const auto text = std::dynamic_pointer_cast<TRenderableString>(clip->GetContent());
+            ASSERT_NE(text, nullptr);
+            const sTextLines laid = LayOutText(*text, *clip);
+            ASSERT_FALSE(laid.mBoxes.empty());
+            for (const sTextBox& line : laid.mBoxes) {
+                EXPECT_NEAR((line.mLeft + line.mRight) / 2.0f, 512.0f, 2.0f) << line.Text();
+                EXPECT_TRUE(line.Inside({257.0f, 0.0f, 767.0f, 768.0f}, 1.0f)) << line.Text();
+            }
+            EXPECT_EQ(TextFaults(*scene), std::vector<std::string>());
+            ASSERT_TRUE(Spell(*game));
+            if (riddle + 1 < TRiddleGame::kRiddles)
+                RunFor(TRiddleGame::kNextRiddleDelay + 0.1f);
+        }
+        RunFor(TRiddleGame::kCloseDelay + 0.2f);
+        EXPECT_NE(App().GetTopScreen(), game);
+    }
 }
 
 TEST_F(RiddleTest, TheHintAloneSolvesEveryGeneratedRiddle)

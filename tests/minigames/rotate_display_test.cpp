@@ -1,4 +1,4 @@
-// The rotate minigame in the game's OpenGL frame under X: location H's first stage, 4 x 3 cells of 84 units
+// The rotate minigame in the game's OpenGL frame under X: location H's first stage, 5 x 3 cells of 84 units
 // scaled to a field 420 high with the cover gone; the first piece of the way in the oil colour once a turn joins
 // it to the entry while a piece off the way stays white; a click anywhere on a piece of any level, scaled up or
 // down, turns that piece alone; and the tutorial's first message over the board.
@@ -78,18 +78,18 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
     ASSERT_NE(game->GetCover(), nullptr);
     EXPECT_FALSE(game->GetCover()->mVisible) << "the cover is gone";
 
-    // 4 x 3 cells of 84: origin (-126, -84), scaled by 420 / 252.
-    ASSERT_EQ(game->GetWidth(), 4);
+    // 5 x 3 cells of 84: origin (-168, -84), scaled by 420 / 252.
+    ASSERT_EQ(game->GetWidth(), 5);
     ASSERT_EQ(game->GetHeight(), 3);
     EXPECT_EQ(game->GetCellWidth(), Rotate::kCellSize);
-    EXPECT_EQ(game->GetOriginX(), -126);
+    EXPECT_EQ(game->GetOriginX(), -168);
     EXPECT_EQ(game->GetOriginY(), -84);
     EXPECT_FLOAT_EQ(game->GetFieldScale(), 420.0f / 252.0f);
 
     // A spot of every cell that neither pipe, wheel nor label covers in any turn shows the cell's picture, from
     // the top row to the bottom one: the field is 420 high.
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < 5; ++c) {
             int x = 0;
             int y = 0;
             CellPoint(*game, c, r, 16.0f, 26.0f, x, y);
@@ -106,7 +106,7 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
     // (white or oil) exactly there.
     auto expectDrawnAsOpen = [&](const char* when) {
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 4; ++c) {
+            for (int c = 0; c < 5; ++c) {
                 const PipeTile& piece = game->GetGrid().TileAt(c, r);
                 const float u[4] = {42.0f, 78.0f, 42.0f, 6.0f};
                 const float v[4] = {6.0f, 42.0f, 78.0f, 42.0f};
@@ -141,7 +141,7 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
     // A piece that the oil does not reach stays white.
     bool checked = false;
     for (int r = 0; r < 3 && !checked; ++r)
-        for (int c = 0; c < 4 && !checked; ++c) {
+        for (int c = 0; c < 5 && !checked; ++c) {
             const auto tube = game->GetOwnScene()->GetContentAs<TImageExRenderable>(
                 StrFormat("_root.Rotate.Pipes.Pipe[%d][%d].tubeIm", r, c));
             if (!tube || tube->GetFinalColor().mGreen != 255 || tube->GetFinalColor().mBlue != 255)

@@ -15,6 +15,7 @@
 #include "scene/Clip.h"
 #include "scene/FaderInf.h"
 #include "scene/ImageExRenderable.h"
+#include "scene/RenderableString.h"
 #include "scene/Scene.h"
 #include "scene/pyxParticleManager.h"
 #include "tools/qm-data/Rotate.h"
@@ -145,6 +146,65 @@ TEST_F(RotateSceneTest, EveryGeneratedLevelIsSolvedByClicksAlongItsHints)
         EXPECT_EQ(mCalls, c.mCalls) << c.mScene;
         EXPECT_NE(App().GetTopScreen(), game) << c.mScene;
     }
+}
+
+// What a player sees says where the oil must go: in every stage of every scene the spout stands right above the
+// cell the way enters, and the outlet with this stage's final tube right under the column the way leaves by (a
+// player brought the oil to the bottom beside a drawn outlet and the stage went on).
+TEST_F(RotateSceneTest, TheSpoutAndTheOutletStandWhereEachLevelsWayEntersAndLeaves)
+{
+    struct Case {
+        const char* mScene;
+        int mStages;
+        bool mSingleStage;
+    };
+    const Case cases[] = {{DataGen::kRotateSceneA, 1, true},
+                          {DataGen::kRotateSceneH, 3, false},
+                          {DataGen::kRotateSceneI, 2, false},
+                          {DataGen::kRotateSceneL, 3, false}};
+    for (const Case& c : cases)
+        for (int stage = 0; stage < c.mStages; ++stage) {
+            SCOPED_TRACE(std::string(c.mScene) + " stage " + std::to_string(stage));
+            if (!c.mSingleStage)
+                mProfile->SetInt(std::string(c.mScene) + TRotateGame::kClassName, stage);
+            auto game = Open(c.mScene, true, c.mSingleStage);
+            const std::vector<sRotatePathCell> path = RotatePathOf(*game);
+            ASSERT_FALSE(path.empty());
+            const std::shared_ptr<Scene> scene = game->GetOwnScene();
+            auto at = [&](const std::string& clip) {
+                const std::shared_ptr<ClipBase> found = scene->GetClip(clip);
+                return found ? found->GetTranslationAbsolute() : MivoVector2(-9999.0f, -9999.0f);
+            };
+            auto cell = [&](const sRotatePathCell& p) {
+                return at(StrFormat("_root.Rotate.Pipes.Pipe[%d][%d]", p.mRow, p.mColumn));
+            };
+            const float half = game->GetCellHeight() * game->GetFieldScale() / 2.0f;
+            const float top = DataGen::RotateLayout::kCentreY - 210.0f;
+            const float bottom = DataGen::RotateLayout::kCentreY + 210.0f;
+
+            const sRotatePathCell& first = path.front();
+            EXPECT_TRUE(first.mRow == 0 && first.mIn == 0) << "the way enters at the top, where the spout is";
+            const MivoVector2 spout = at("_root.Rotate.Spout");
+            EXPECT_NEAR(spout.x, cell(first).x, 1.0f) << "the spout stands over the entry's column";
+            EXPECT_LT(spout.y, top) << "above the field";
+            EXPECT_NEAR(at("_root.Rotate.Oil").x, spout.x, 1.0f) << "its oil falls under it";
+
+            const sRotatePathCell& last = path.back();
+            EXPECT_TRUE(last.mRow == game->GetHeight() - 1 && last.mOut == 2) << "the way leaves at the bottom";
+            const int shown = game->GetStage() + 1;
+            for (const std::string& clip : {std::string("_root.Rotate.Out"), StrFormat("_root.Rotate.FinalTubes.Tube%d", shown),
+                                            StrFormat("_root.Rotate.FinalTubes.Base%d", shown)}) {
+                EXPECT_NEAR(at(clip).x, cell(last).x, 1.0f) << clip << " stands under the exit's column";
+                EXPECT_GT(at(clip).y, bottom) << clip << " below the field";
+            }
+            // No hinge over the spout.
+            for (int k = 1; k <= 3; ++k)
+                EXPECT_GT(std::abs(at(StrFormat("_root.Rotate.Hinges.RustHinge%d", k)).x - spout.x), half)
+                    << "hinge " << k;
+            ASSERT_NE(game->GetMenu(), nullptr);
+            ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
+            ASSERT_TRUE(WaitUntil([&] { return App().GetTopScreen() != game; }));
+        }
 }
 
 TEST_F(RotateSceneTest, LocationHPlaysThreeStagesAndAReopenGoesOnFromTheStoredOne)
@@ -284,6 +344,13 @@ TEST_F(RotateSceneTest, TheHudsEndButtonSkipsAsAWinForTheLocation)
         RunFor(1.0f);
     ASSERT_TRUE(menu->IsEndButtonAvailable());
     RunFor(0.5f);
+    // The tab's shown label says what a click does.
+    std::wstring label;
+    for (const char* name : {"FinishText", "SkipText"})
+        if (const std::shared_ptr<ClipBase> clip = menu->GetScene()->GetClip(std::string("_root.MinigameEndButt.ButtonClip.") + name))
+            if (const auto text = std::dynamic_pointer_cast<TRenderableString>(clip->GetContent()); text && clip->IsVisible())
+                label = text->GetText();
+    EXPECT_EQ(label, L"Skip");
     mEvents.clear();
     ASSERT_TRUE(ClickButton(menu->GetEndButton()));
     RunFor(0.2f);

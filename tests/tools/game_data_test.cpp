@@ -289,9 +289,10 @@ TEST_F(GameDataTest, EveryImageTheGameNamesLoadsFromTheArchives)
         size_t opaque = 0;
         for (uint32_t p : pixels)
             opaque += (p >> 24) == 0xFF;
-        // Frames are drawn as lines, so that what they frame shows and their sides keep off a message's text.
+        // Frames are drawn as lines, so that what they frame shows and their sides keep off a message's text; the
+        // crossing-out bar is a stroke that leaves the struck-out words readable.
         const bool lines = id == "IMAGE_GUI_FRAME_CORNER_UPPER_RIGHT" || id == "IMAGE_GUI_FRAME_BORDER_UPPER" ||
-                           id == "IMAGE_GUI_POINTING_FRAME";
+                           id == "IMAGE_GUI_POINTING_FRAME" || id == "IMAGE_GUI_CRUSH_LINE";
         if (lines)
             EXPECT_GT(opaque * 50, pixels.size()) << "at least a fiftieth of the picture is its lines";
         else

@@ -51,7 +51,7 @@ const std::map<std::string, std::vector<std::string>>& PanelTexts()
 {
     static const std::map<std::string, std::vector<std::string>> texts = {
         {"IMAGE_MM_QUIT_QUESTION", {"Quit the game?"}},
-        {"IMAGE_MM_DELETE_QUESTION", {"Delete this player?", "Answer with Yes or No."}},
+        {"IMAGE_MM_DELETE_QUESTION", {"Delete this player?"}},
         {"IMAGE_MM_PROFILES_LIST", {"Choose your player", "Yes plays as them, No goes back"}},
         {"IMAGE_GUI_MENU_PANEL", {"Menu"}},
     };
@@ -132,6 +132,16 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
             picture.FillRect(0, height / 2 - 2, width, 4, colour);
         else
             picture.FillRect(width / 2 - 5, height / 2 - 5, 10, 10, colour);
+        return picture;
+    }
+    // A search list lays the crossing-out bar over a found entry's letters (the lower twelve rows of their
+    // fourteen): one thin stroke through their middle, half clear beside it, so the word stays readable under it.
+    if (id == "IMAGE_GUI_CRUSH_LINE") {
+        PixelBuffer picture(width, height, 0);
+        picture.FillRect(0, height / 2 - 1, width, 1, 0xFFB41E1Eu);
+        picture.FillRect(0, height / 2, width, 1, 0x60B41E1Eu);
+        // The orientation mark, as every picture has it.
+        picture.FillRect(0, 0, 2, 2, 0xFFFFFFFFu);
         return picture;
     }
     if (id == "IMAGE_OPTIONS_BCKG")

@@ -58,7 +58,8 @@ void Text(SceneWriter& scene, const std::string& name, int x, int y, const char*
 }
 
 // A notice in the name font over a dark shadow, hidden until the menu shows it.
-void Notice(SceneWriter& scene, const std::string& name, const std::string& textId, int x, int y)
+// wrap: the width its lines wrap at (0: the screen's).
+void Notice(SceneWriter& scene, const std::string& name, const std::string& textId, int x, int y, int wrap = 0)
 {
     scene.Open("clip", At(name, x, y, kHidden));
     for (const auto& part : {std::make_pair("Shadow", "0xFF202020"), std::make_pair("Text", "0xFFFFD040")}) {
@@ -67,6 +68,8 @@ void Notice(SceneWriter& scene, const std::string& name, const std::string& text
         attributes.emplace_back("sText", "L#" + textId);
         attributes.emplace_back("sFont", "FONT_PLYER_NAME_TYPE");
         attributes.emplace_back("color", part.second);
+        if (wrap > 0)
+            attributes.emplace_back("WordWrap", std::to_string(wrap));
         scene.Empty("text", attributes);
     }
     scene.Close();
@@ -164,24 +167,29 @@ SceneWriter ProfilesScene()
 {
     SceneWriter scene;
     scene.Open("scene").Open("root");
-    Picture(scene, "Background", "IMAGE_MM_PROFILES_LIST", 512, 384);
-    // The rows' clips are made by the list; their top one lies on y 165.
-    scene.Empty("clip", At("ProfileButtons", 512, 165 - 12));
-    // New and Delete share their picture: each one's words are written on it.
+    Picture(scene, "Background", "IMAGE_MM_PROFILES_LIST", 512, kProfilesListY);
+    // The rows' clips are made by the list, 45 apart from this one down.
+    scene.Empty("clip", At("ProfileButtons", 512, kProfileRowsY));
+    // The delete question comes first, so the Yes and No it stands around are drawn over it. Every button lies on
+    // the list's panel, clear of the main menu's bar under it. New and Delete share their picture: each one's
+    // words are written on it.
+    scene.Open("clip", At("YESNO", kDeleteQuestionX, kDeleteQuestionY, kHidden));
+    Picture(scene, "Picture", "IMAGE_MM_DELETE_QUESTION", 0, 0);
+    scene.Empty("text", At("Name", 0, kDeleteNameY - kDeleteQuestionY,
+                           {{"sFont", "FONT_PLYER_NAME_TYPE"}, {"color", "0xFFFFF0B4"}, {"WordWrap", "360"}}));
+    scene.Close();
     scene.Open("clip", At("BUTTONS", 0, 0));
-    scene.Open("clip", At("New", 362, 680));
+    scene.Open("clip", At("New", 322, kProfileButtonsY));
     Label(scene, "label", "New player", 0, 0);
     scene.Close();
-    scene.Open("clip", At("Delete", 662, 680));
+    scene.Open("clip", At("Delete", 508, kProfileButtonsY));
     Label(scene, "label", "Delete", 0, 0);
     scene.Close();
     scene.Close();
-    scene.Empty("clip", At("Ok", 840, 680));
-    scene.Empty("clip", At("Exit", 930, 680));
-    scene.Open("clip", At("YESNO", 512, 384, kHidden));
-    Picture(scene, "Picture", "IMAGE_MM_DELETE_QUESTION", 0, 0);
-    scene.Close();
-    Notice(scene, "LoadFailedWarning", "PROFILE_LOAD_FAILED", 512, 630);
+    scene.Empty("clip", At("Ok", 662, kProfileButtonsY));
+    scene.Empty("clip", At("Exit", 752, kProfileButtonsY));
+    // Wrapped inside the panel, between the rows and the buttons.
+    Notice(scene, "LoadFailedWarning", "PROFILE_LOAD_FAILED", 512, kProfileRowsY + 456, 560);
     scene.Close().Close();
     return scene;
 }
@@ -266,14 +274,14 @@ std::vector<FrontDoorImage> FrontDoorImages()
         {"IMAGE_FAIL_SIGN_H", kMenuGroup, "menu/FailSignOver", 80, 80, Shape::Diamond, A2},
         // The menu entries' and the quit question's pictures are the HUD's.
         // The profile list.
-        {"IMAGE_MM_PROFILES_LIST", kMenuGroup, "menu/ProfilesList", 600, 640, Shape::Panel, ""},
+        {"IMAGE_MM_PROFILES_LIST", kMenuGroup, "menu/ProfilesList", 600, kProfilesListHeight, Shape::Panel, ""},
         {"IMAGE_MM_PROFILES_BUTT", kMenuGroup, "menu/ProfileRow", 400, 40, Shape::Rectangle, A2},
         {"IMAGE_MM_PROFILES_BUTT_H", kMenuGroup, "menu/ProfileRowOver", 400, 40, Shape::Rectangle, A2},
         {"IMAGE_MM_PROFILES_BUTT_O", kMenuGroup, "menu/ProfileRowOn", 400, 40, Shape::Rectangle, A2},
         {"IMAGE_MM_PLAYER_BUTT", kMenuGroup, "menu/PlayerButton", 180, 56, Shape::Rectangle, A2},
         {"IMAGE_MM_PLAYER_BUTT_H", kMenuGroup, "menu/PlayerButtonOver", 180, 56, Shape::Rectangle, A2},
         {"IMAGE_MM_PLAYER_BUTT_O", kMenuGroup, "menu/PlayerButtonOn", 180, 56, Shape::Rectangle, A2},
-        {"IMAGE_MM_DELETE_QUESTION", kMenuGroup, "menu/DeleteQuestion", 400, 160, Shape::Panel, A2},
+        {"IMAGE_MM_DELETE_QUESTION", kMenuGroup, "menu/DeleteQuestion", 400, kDeleteQuestionHeight, Shape::Panel, A2},
         // The intro screen's group.
         {"IMAGE_WOW_STAR", "WowScreen", "wow/Star", 64, 64, Shape::Diamond, kWowScreenAtlas},
         // The trophy room.

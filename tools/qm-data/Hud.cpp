@@ -364,7 +364,8 @@ PropertyRows HudTexts()
         {"COMMON_TROPHY_TUTORIAL", "You earned a trophy! Click the hat to see all your trophies."},
         // The end tab's labels fit its width: a longer one peeks in at the edge while the tab waits outside, and is
         // cut by the edge when it is in.
-        {"COMMON_MINIGAME_FINISH", "Done"},
+        // Both labels say what the tab does: it skips the puzzle, which then counts as solved.
+        {"COMMON_MINIGAME_FINISH", "Skip"},
         {"COMMON_MINIGAME_SKIP", "Skip"},
     };
     for (const Page& page : kPages)

@@ -200,8 +200,11 @@ std::string ShortName(const std::string& id)
     size_t last = parts.size();
     if (last - first > 1 && parts[first] == "IMAGE")
         ++first;
-    // A location's letter ("A", "G1") and its search scene's "HO" name the place, not the thing.
+    // A location's letter ("A", "G1", or "MF" for F's hall) and its search scene's "HO" name the place, not the
+    // thing.
     const auto isPlace = [](const std::string& part) {
+        if (part.size() == 2 && part[0] == 'M' && part[1] >= 'A' && part[1] <= 'L')
+            return true;
         return !part.empty() && part.size() <= 2 && std::isupper(static_cast<unsigned char>(part[0])) &&
                (part.size() == 1 || std::isdigit(static_cast<unsigned char>(part[1])));
     };
@@ -271,6 +274,71 @@ PixelBuffer PaintButton(int width, int height, Shape shape, const std::string& c
     return PaintCaptioned(width, height, shape, colourKey, {{words, width / 2, top, room}});
 }
 
+namespace {
+
+// Whether a block of text this wide and high, centred, stays inside the shape's fill.
+bool BlockFits(Shape shape, int width, int height, int blockWidth, int blockHeight)
+{
+    if (blockWidth > width || blockHeight > height - 2)
+        return false;
+    const double u = double(blockWidth) / width;
+    const double v = double(blockHeight) / height;
+    switch (shape) {
+    case Shape::Diamond:
+    case Shape::ArrowUp:
+        return u + v <= 1.0;
+    case Shape::Ellipse:
+        return u * u + v * v <= 1.0;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+std::vector<std::string>& CutLabels()
+{
+    static std::vector<std::string> labels;
+    return labels;
+}
+
+std::vector<std::string> PlaceholderLines(int width, int height, Shape shape, const std::vector<std::string>& label,
+                                          int& scale)
+{
+    // The largest scale at which the whole label fits inside the shape with every word whole; else scale 1
+    // keeping the last lines, which tell neighbouring pictures apart (their ids share their beginnings).
+    for (int s = 4; s >= 1; --s) {
+        std::vector<std::string> wrapped;
+        bool whole = true;
+        int widest = 0;
+        for (const std::string& text : label) {
+            const std::string words = Words(text);
+            for (size_t at = 0; at <= words.size();) {
+                const size_t end = std::min(words.find(' ', at), words.size());
+                whole = whole && PixelFont::TextWidth(words.substr(at, end - at), s) - s <= width;
+                at = end + 1;
+            }
+            const std::vector<std::string> part = Wrap(words, CharsIn(width, s));
+            wrapped.insert(wrapped.end(), part.begin(), part.end());
+        }
+        for (const std::string& line : wrapped)
+            widest = std::max(widest, PixelFont::TextWidth(line, s) - s);
+        const int tall = int(wrapped.size()) * PixelFont::TextHeight(s);
+        const bool open = shape == Shape::Frame || shape == Shape::Arrow;
+        if ((whole && BlockFits(open ? Shape::Rectangle : shape, width, height, widest, tall)) || s == 1) {
+            if (!whole) {
+                std::string text;
+                for (const std::string& line : label)
+                    text += (text.empty() ? "" : " / ") + line;
+                CutLabels().push_back(text + " on " + std::to_string(width) + " x " + std::to_string(height));
+            }
+            scale = s;
+            return wrapped;
+        }
+    }
+    return {};
+}
+
 PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vector<std::string>& label)
 {
     if (shape == Shape::SoftHole)
@@ -278,26 +346,11 @@ PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vect
     const uint32_t fill = ColourFor(label.empty() ? std::string() : label.front());
     PixelBuffer picture = PaintShape(width, height, shape, fill);
     const uint32_t edge = Darker(fill);
-
-    // The largest scale at which the whole label fits; else scale 1 keeping the last lines, which tell
-    // neighbouring pictures apart (their ids share their beginnings).
     // Open shapes leave the label partly outside the fill: write it in the outline colour.
     const bool open = shape == Shape::Frame || shape == Shape::Arrow || shape == Shape::ArrowUp;
     const uint32_t ink = open ? edge : TextColourOn(shape == Shape::Panel ? PanelFill(fill) : fill);
-    std::vector<std::string> lines;
     int scale = 1;
-    for (int s = 4; s >= 1; --s) {
-        std::vector<std::string> wrapped;
-        for (const std::string& text : label) {
-            const std::vector<std::string> part = Wrap(Words(text), CharsIn(width, s));
-            wrapped.insert(wrapped.end(), part.begin(), part.end());
-        }
-        if (int(wrapped.size()) * PixelFont::TextHeight(s) <= height - 2 || s == 1) {
-            lines = wrapped;
-            scale = s;
-            break;
-        }
-    }
+    std::vector<std::string> lines = PlaceholderLines(width, height, shape, label, scale);
     const int lineHeight = PixelFont::TextHeight(scale);
     const int room = std::max(1, (height + scale * 2) / lineHeight);
     if (int(lines.size()) > room)

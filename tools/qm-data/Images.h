@@ -55,6 +55,12 @@ uint32_t ColourFor(const std::string& text);
 // their last words are kept, which tell pictures apart).
 // Shapes that cover the top-left corner get a 2x2 mark there in the label colour.
 PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vector<std::string>& label);
+// The lines PaintPlaceholder writes and their scale: the largest at which every word stays whole and the lines stay
+// inside the shape (a round or pointed one keeps them off its edges); scale 1 where none does.
+std::vector<std::string> PlaceholderLines(int width, int height, Shape shape, const std::vector<std::string>& label,
+                                          int& scale);
+// The labels written so far with a word cut (a word wider than its picture even at scale 1), with their sizes.
+std::vector<std::string>& CutLabels();
 
 // Encodes the picture as an 8-bit RGBA PNG; the bytes depend only on the pixels.
 std::vector<uint8_t> EncodePng(const PixelBuffer& picture);

@@ -60,8 +60,9 @@ SceneWriter RiddleScene(const sChest& chest)
     scene.Close();
     scene.Empty("clip", At("AnswerShadow", L::kAnswerX + 2, L::kAnswerY + 2));
     scene.Empty("clip", At("Answer", L::kAnswerX, L::kAnswerY));
-    scene.Empty("clip", At("QuestionShadow", 259, 92));
-    scene.Empty("clip", At("Question", 257, 90));
+    // The question is centred on its clip and wraps at 510: over the board's middle.
+    scene.Empty("clip", At("QuestionShadow", 514, 92));
+    scene.Empty("clip", At("Question", 512, 90));
     for (int n = 1; n <= 4; ++n) {
         const int x = 362 + 100 * (n - 1);
         scene.Empty("InfFader", At("Sign" + Num(n), x, 260,

@@ -4,6 +4,7 @@
 // left to chance. Around the grid stand the hinges above, the final tubes below, the oil spout and the outlet.
 #include "tools/qm-data/Rotate.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -44,13 +45,16 @@ struct sPath {
     char mExit;
 };
 
+// Every way enters from the spout above the middle column (odd widths have one) and leaves downwards into the
+// outlet under a column beside it, so the spout's place is one for every stage of a scene and the outlet's offset
+// is a whole number of cells.
 const sPath kPaths[] = {
-    {5, 5, 1, 0, "DRRDDRRD", 'D'},
-    {6, 5, 0, 2, "RRURRRDDD", 'R'},
+    {5, 5, 3, 0, "LDDRRRDD", 'D'},
+    {7, 5, 4, 0, "DRRDLDD", 'D'},
     {7, 6, 4, 0, "DLLDDRRRRDDL", 'D'},
-    {4, 3, 0, 1, "RDDRR", 'R'},
-    {5, 4, 3, 5, "UULLU", 'L'},
-    {6, 6, 7, 3, "LLDDLLD", 'D'},
+    {5, 3, 3, 0, "LDRRRD", 'D'},
+    {5, 4, 3, 0, "RDDLLD", 'D'},
+    {7, 6, 4, 0, "LLDDRDDRRD", 'D'},
 };
 
 int DirectionOf(char move)
@@ -143,6 +147,20 @@ std::string Num(int value)
     return std::to_string(value);
 }
 
+// The offsets of hinges 1..3 with hinge `current` at `exit` (never the middle column), the others beside it in
+// order, skipping the middle column.
+std::vector<int> HingePositions(int exit, int current)
+{
+    std::vector<int> at(3, 0);
+    const int k = std::clamp(current, 1, 3) - 1;
+    at[k] = exit;
+    for (int i = k - 1; i >= 0; --i)
+        at[i] = at[i + 1] - 1 == 0 ? -1 : at[i + 1] - 1;
+    for (int i = k + 1; i < 3; ++i)
+        at[i] = at[i - 1] + 1 == 0 ? 1 : at[i - 1] + 1;
+    return at;
+}
+
 void Fader(SceneWriter& scene, const std::string& name, const char* image, int x, int y, bool running, bool looping,
            bool fadeInFirst, bool paused)
 {
@@ -190,9 +208,11 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
         }
         scene.Empty("struct", {{"name", prefix + "_Start"}, {"x", Num(level.mStartX)}, {"y", Num(level.mStartY)}});
         scene.Empty("struct", {{"name", prefix + "_End"}, {"x", Num(level.mEndX)}, {"y", Num(level.mEndY)}});
-        // Hinges and final tubes spread one cell apart; the one of this stage also places the outlet.
+        // Hinges and final tubes one cell apart, left to right; the one of this stage also places the outlet,
+        // under the column the way leaves by. None stands over the middle column, where the spout is.
+        const std::vector<int> hinges = HingePositions(level.mEndX - 1 - (level.mWidth - 1) / 2, n + 1);
         for (int k = 1; k <= 3; ++k)
-            Var(scene, prefix + "_Hinge" + Num(k) + "Pos", Num(k - 2));
+            Var(scene, prefix + "_Hinge" + Num(k) + "Pos", Num(hinges[k - 1]));
     }
     scene.Close();
 
@@ -201,7 +221,8 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
                           {"valign", "top"}});
     scene.Open("clip", {{"name", "Rotate"}, {"transx", Num(L::kCentreX)}, {"transy", Num(L::kCentreY)}});
     scene.Empty("clip", {{"name", "Pipes"}});
-    scene.Open("clip", {{"name", "Hinges"}, {"transy", "-255"}});
+    // High enough that the glow of a hinge scaled up with a field of three rows keeps off its top edge.
+    scene.Open("clip", {{"name", "Hinges"}, {"transy", "-272"}});
     for (int k = 1; k <= 3; ++k) {
         const std::string n = Num(k);
         Image(scene, "Hinge" + n, "IMAGE_ROTATE_HINGE", 0, 0, false);
@@ -219,9 +240,10 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
     Image(scene, "OilAnim", "IMAGE_ROTATE_OIL_ANIM", 0, 0, false);
     Image(scene, "Oil", "IMAGE_ROTATE_OIL", 0, 0, false);
     scene.Close();
-    Image(scene, "Spout", "IMAGE_ROTATE_SPOUT", -330, -255);
-    Image(scene, "OilAnim", "IMAGE_ROTATE_OIL_ANIM", -330, -215, false);
-    Image(scene, "Oil", "IMAGE_ROTATE_OIL", -330, -215, false);
+    // Above the middle column, where every way enters; its oil falls to the field's top edge.
+    Image(scene, "Spout", "IMAGE_ROTATE_SPOUT", 0, L::kSpoutY);
+    Image(scene, "OilAnim", "IMAGE_ROTATE_OIL_ANIM", 0, L::kSpoutY + 20, false);
+    Image(scene, "Oil", "IMAGE_ROTATE_OIL", 0, L::kSpoutY + 20, false);
     scene.Close();
     scene.Open("clip", {{"name", "ResetArea"}, {"transx", Num(L::kResetX)}, {"transy", Num(L::kResetY)}});
     Image(scene, "Img", "IMAGE_ROTATE_RESET", 0, 0);
@@ -261,8 +283,9 @@ PixelBuffer PaintPipe(bool elbow, const std::string& label)
         picture.FillRect(0, a, a + w, w, L::kPipeColour);
     else
         picture.FillRect(a, a, w, s - a, L::kPipeColour);
-    const PixelBuffer tag = PaintPlaceholder(20, 12, Shape::Rectangle, {label});
-    picture.Blit(tag, s - 22, s - 14, false);
+    // Wide enough for its name whole, in the corner beside the band.
+    const PixelBuffer tag = PaintPlaceholder(30, 13, Shape::Rectangle, {label});
+    picture.Blit(tag, s - 31, s - 14, false);
     return picture;
 }
 

@@ -18,6 +18,8 @@ struct RotateLayout {
     // Where the grid's centre stands ("_root.Rotate").
     static constexpr int kCentreX = 512;
     static constexpr int kCentreY = 330;
+    // The spout's centre above the grid's centre: over the field's top edge (210 above), beside the hinges.
+    static constexpr int kSpoutY = -252;
     // The pipes are white, so a tint shows its own colour.
     static constexpr uint32_t kPipeColour = 0xFFFFFFFFu;
     static constexpr uint32_t kCellColour = 0xFF50463Cu;

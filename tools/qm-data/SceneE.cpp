@@ -349,9 +349,10 @@ void ObjectClips(SceneWriter& scene, int sub)
 
 void Hud(SceneWriter& scene, int sub)
 {
+    LocationHudPlaces(scene);
+    // After the HUD's place, so the search's entries are drawn on the bar and not under it.
     if (sub >= 4)
         Clip(scene, "List", kEListX, kEListY);
-    LocationHudPlaces(scene);
 }
 
 SceneWriter E1()

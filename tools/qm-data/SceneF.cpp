@@ -263,8 +263,9 @@ SceneWriter Wall()
     for (int n = 1; n <= 6; ++n)
         Clip(scene, "Gold" + N(n), FGoldX(n), FGoldY(n));
     Fish(scene);
-    Clip(scene, "List", kFListX, kFListY);
     LocationHudPlaces(scene);
+    // After the HUD's place, so the gold's entry is drawn on the bar and not under it.
+    Clip(scene, "List", kFListX, kFListY);
     scene.Close();
     scene.Close();
     return scene;

@@ -1,0 +1,60 @@
+// SearchListFrames: where a search list's entry is drawn (its words' box: from its baseline up by the font's
+// ascent) and how many pixels of that box the list itself changes, read against the same frame drawn with the list
+// put away, for the display tests of the locations' searches.
+#pragma once
+
+#include "game/core/HiddenObjectsList.h"
+#include "graphics/Font.h"
+#include "support/TextBoxes.h"
+#include "support/WidgetPictures.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <utility>
+#include <string>
+
+namespace Mivo {
+
+// In whole pixels.
+inline sTextBox EntryBox(const HiddenObjectsList& list, int index)
+{
+    Font* font = HiddenObjectsList::GetFont();
+    if (font == nullptr || index < 0 || index >= static_cast<int>(list.GetTypes().size()))
+        return {};
+    const MivoVector2 at = list.GetPosition() + list.GetEntryPosition(index);
+    const float width = font->StringWidth(list.GetEntryText(list.GetTypes()[static_cast<size_t>(index)]));
+    return {std::floor(at.x), std::floor(at.y - font->GetAscent()), std::floor(at.x + width), std::floor(at.y) + 2.0f};
+}
+
+inline bool PixelsDiffer(uint32_t a, uint32_t b, int tolerance = 24)
+{
+    for (const int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)) > tolerance)
+            return true;
+    return false;
+}
+
+// The pixels of the box that differ between the two frames.
+inline int ChangedPixels(const SeenFrame& a, const SeenFrame& b, const sTextBox& box)
+{
+    int changed = 0;
+    for (int y = static_cast<int>(box.mTop); y < static_cast<int>(box.mBottom); ++y)
+        for (int x = static_cast<int>(box.mLeft); x < static_cast<int>(box.mRight); ++x)
+            changed += PixelsDiffer(a.At(x, y).value_or(0), b.At(x, y).value_or(0)) ? 1 : 0;
+    return changed;
+}
+
+// The frame as the game stands and the same frame without the list, each drawn now by draw.
+inline std::pair<SeenFrame, SeenFrame> FramesWithAndWithoutList(HiddenObjectsList& list,
+                                                               const std::function<SeenFrame()>& draw)
+{
+    SeenFrame shown = draw();
+    const bool active = list.IsActive();
+    list.mSetActive(false);
+    SeenFrame without = draw();
+    list.mSetActive(active);
+    return {std::move(shown), std::move(without)};
+}
+
+} // namespace Mivo
