@@ -5,6 +5,7 @@
 
 #include "tools/qm-data/SceneJ.h"
 
+#include "game/core/SceneOverlays.h"
 #include "game/locations/LocationJ.h"
 
 #include <cstdlib>
@@ -55,32 +56,44 @@ TEST_F(LocationJDisplayTest, TheGatesColourShowsAfterTheTenthPieceAndNotBefore)
 }
 
 class LocationJGateClickTest : public WalkthroughRunner<ChapterLocationFixture>,
-                               public ::testing::WithParamInterface<float> {
+                               public ::testing::WithParamInterface<bool> {
 protected:
     bool UseOpenGl() const override { return true; }
 };
 
-// The gate clicked where it is drawn, beside the critical moment's picture, while the picture shows (1 s after the
-// tenth piece) and while it fades (4.2 s): the first click leads into the gate's search.
+// The gate clicked where it is drawn, beside the critical moment's picture, while the picture shows and while it
+// fades after its time: the first click leads into the gate's search.
 TEST_P(LocationJGateClickTest, TheFirstClickOnTheNewGateLeadsIntoItsSearch)
 {
+    const bool fading = GetParam();
     // Not held: the walk leaves J and continues it.
     ASSERT_NE(Start<TLocationJ>("TLocationJ"), nullptr);
     ASSERT_TRUE(PlayWalkthroughTo("J", "use Piece6 on J1Statute5"));
-    RunFor(GetParam());
-    const std::shared_ptr<TLocationJ> now = std::dynamic_pointer_cast<TLocationJ>(App().GetTopScreen());
-    ASSERT_NE(now, nullptr);
-    ASSERT_NE(now->GetGate(), nullptr);
+    const std::shared_ptr<TLocationJ> j = std::dynamic_pointer_cast<TLocationJ>(App().GetTopScreen());
+    ASSERT_NE(j, nullptr);
+    ASSERT_NE(j->GetGate(), nullptr);
+    const std::shared_ptr<cFadingSceneScreen> moment = j->GetMajorHintScreen();
+    ASSERT_NE(moment, nullptr);
+    ASSERT_TRUE(moment->IsActive()) << "the critical moment shows";
+    if (fading) {
+        for (int i = 0; i < 1000 && moment->GetTimeLeft() > 0.0f; ++i)
+            Step();
+        Step();
+        ASSERT_TRUE(moment->IsActive()) << "still fading";
+    }
     // Where the gate's colour is drawn (the picture of the moment stands in the middle of the screen).
     const int x = DataGen::kJGateX;
     const int y = DataGen::kJGateY + 60;
     ASSERT_TRUE(NearColour(FramePixel(x, y), DataGen::kJGateColour)) << std::hex << FramePixel(x, y).value_or(0);
     Click(static_cast<float>(x), static_cast<float>(y));
     RunFor(0.5f);
-    EXPECT_EQ(now->GetCurrentSubGame(), &now->GateSearch().GetSubGame()) << "the click entered the search";
+    EXPECT_EQ(j->GetCurrentSubGame(), &j->GateSearch().GetSubGame()) << "the click entered the search";
 }
 
-INSTANTIATE_TEST_SUITE_P(WhileTheMomentShowsAndFades, LocationJGateClickTest, ::testing::Values(1.0f, 4.2f));
+INSTANTIATE_TEST_SUITE_P(WhileTheMomentShowsAndFades, LocationJGateClickTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Fading" : "Showing");
+                         });
 
 } // namespace
 } // namespace Mivo
