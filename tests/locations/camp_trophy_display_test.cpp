@@ -4,6 +4,9 @@
 #include "WalkthroughRunner.h"
 
 #include "game/core/GamesBase.h"
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
+#include "game/core/MenuWidget.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Item.h"
@@ -66,11 +69,19 @@ protected:
         return camp.GetMenu()->IsTrophyPopupShown();
     }
 
-    // The lesson's message clicked where it is drawn.
+    // The lesson's message clicked where it is drawn, once its pointer was seen on the trophies button it names.
     void CloseLessonMessage(TLocationA& camp)
     {
         ASSERT_TRUE(camp.GetMenu()->IsTrophyTutorialPending()) << "the lesson, not the plain popup";
         ASSERT_TRUE(camp.GetHintHint()->IsShowing()) << "the lesson's message";
+        RunFor(1.0f);
+        const std::shared_ptr<HintArrow> arrow = camp.GetObjectArrow();
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_TRUE(arrow->GetHint() && arrow->GetHint()->IsShowing()) << "the lesson shows its pointer";
+        const int px = static_cast<int>(arrow->GetTargetX());
+        const int py = static_cast<int>(arrow->GetTargetY());
+        EXPECT_EQ(App().GetWidgetManager()->GetWidgetAt(px, py, nullptr, nullptr), camp.GetMenu()->GetResetButton().get())
+            << "the pointer at (" << px << ", " << py << ") stands on the trophies button";
         float x = 0.0f;
         float y = 0.0f;
         float width = 0.0f;

@@ -47,6 +47,14 @@ protected:
         }
         return board;
     }
+    // The chink that holds the crystal.
+    static std::shared_ptr<ActiveObject> Chink(TMemoBoard& board)
+    {
+        for (const std::shared_ptr<BaseObject>& object : board.GetOwnSubGame().mObjects)
+            if (object && object->GetName() == "Chink")
+                return std::dynamic_pointer_cast<ActiveObject>(object);
+        return nullptr;
+    }
 };
 
 TEST_F(MemoBoardDisplayTest, TheGemsShowInTheirHolesAndATutorialMessageIsDrawn)
@@ -88,10 +96,7 @@ TEST_F(MemoBoardDisplayTest, TheAcceptButtonShownOnceTheCrystalIsSetLaunchesTheB
 {
     const auto board = StartBoard();
     ASSERT_NE(board, nullptr);
-    std::shared_ptr<ActiveObject> chink;
-    for (const std::shared_ptr<BaseObject>& object : board->GetOwnSubGame().mObjects)
-        if (object && object->GetName() == "Chink")
-            chink = std::dynamic_pointer_cast<ActiveObject>(object);
+    const std::shared_ptr<ActiveObject> chink = Chink(*board);
     ASSERT_NE(chink, nullptr);
     ASSERT_TRUE(ClickObject(*chink));
     RunFor(0.2f);
@@ -124,10 +129,7 @@ TEST_F(MemoBoardDisplayTest, AnItemPressedOnNothingGoesBackAndTheNextPressActs)
     Step();
     EXPECT_EQ(board->GetCarried(), nullptr) << "the press on nothing put the machete back";
     RunFor(1.5f);
-    std::shared_ptr<ActiveObject> chink;
-    for (const std::shared_ptr<BaseObject>& object : board->GetOwnSubGame().mObjects)
-        if (object && object->GetName() == "Chink")
-            chink = std::dynamic_pointer_cast<ActiveObject>(object);
+    const std::shared_ptr<ActiveObject> chink = Chink(*board);
     ASSERT_NE(chink, nullptr);
     ASSERT_TRUE(ClickObject(*chink));
     RunFor(0.2f);
