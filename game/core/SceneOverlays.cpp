@@ -2,15 +2,19 @@
 // file shown under a full-screen button.
 #include "game/core/SceneOverlays.h"
 
+#include "bindings/FunctionInfo.h"
 #include "game/core/GamesBase.h"
 #include "graphics/Renderer.h"
 #include "scene/Clip.h"
+#include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace Mivo {
 
@@ -141,11 +145,66 @@ void cFadingSceneScreen::Init()
         mButton->SetBounds(0, 0, width, height);
         mButton->SetVisible(false);
         mButton->SetHitTestWhenHidden(true);
-        mButton->mLeftPressCallback = [this] { Hide(); };
+        mButton->mLeftPressCallback = [this] { OnPressed(); };
         mButton->SetDisabled(!mIsActive);
     }
     SetActive(false);
     mAlpha = 0.0f;
+}
+
+void cFadingSceneScreen::Hide()
+{
+    // Fading out it is on its way: a click meanwhile goes to the scene it uncovers.
+    if (mIsActive && mButton)
+        mButton->SetDisabled(true);
+    cFadingScreen::Hide();
+}
+
+void cFadingSceneScreen::OnPressed()
+{
+    GamesBase* owner = mManager != nullptr ? mManager->GetOwner() : nullptr;
+    WidgetManager* widgets = owner != nullptr ? owner->mWidgetManager : nullptr;
+    const bool onPicture = widgets == nullptr || IsOverPicture(widgets->mLastMouseX, widgets->mLastMouseY);
+    Hide();
+    if (onPicture)
+        return;
+    // A click beside the picture was aimed at the scene: it hides the picture and is then acted on, once the
+    // press that hid it is over.
+    const int x = widgets->mLastMouseX;
+    const int y = widgets->mLastMouseY;
+    owner->AddCommand(nsFunctionInfo::Transient([owner, widgets, x, y] {
+                          // Only while the scene still takes input through the same manager.
+                          if (owner->mWidgetManager != widgets)
+                              return;
+                          widgets->MouseDown(x, y, 1);
+                          widgets->MouseUp(x, y, 1);
+                      }),
+                      0.0f, 0.0f, false);
+}
+
+bool cFadingSceneScreen::IsOverPicture(int x, int y) const
+{
+    if (!mScene || !mScene->GetRoot())
+        return false;
+    bool over = false;
+    const std::function<void(const ClipBase&)> walk = [&](const ClipBase& clip) {
+        if (!clip.IsVisible())
+            return;
+        if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(clip.GetContent())) {
+            // Pictures are drawn centred on their clips.
+            const MivoVector2 at = clip.GetTranslationAbsolute();
+            const float halfWidth = static_cast<float>(image->GetWidth()) * 0.5f;
+            const float halfHeight = static_cast<float>(image->GetHeight()) * 0.5f;
+            if (std::fabs(static_cast<float>(x) - at.x) <= halfWidth &&
+                std::fabs(static_cast<float>(y) - at.y) <= halfHeight)
+                over = true;
+        }
+        for (const std::shared_ptr<ClipBase>& child : clip.GetChildren())
+            if (child && !over)
+                walk(*child);
+    };
+    walk(*mScene->GetRoot());
+    return over;
 }
 
 void cFadingSceneScreen::Draw(Graphics& g)

@@ -79,6 +79,8 @@ public:
     void Show() override;
     // The full-screen button that hides the screen when clicked; the screen starts inactive and invisible.
     void Init() override;
+    // Fades out, no longer catching clicks.
+    void Hide() override;
     void Draw(Graphics& g) override;
     // The fade, the display time, and the scene in the screen's alpha.
     void Update(float dt) override;
@@ -91,6 +93,10 @@ public:
     const std::shared_ptr<ButtonEx>& GetButton() const { return mButton; }
 
 private:
+    // A press hides it; one beside its pictures is then passed on to the scene under it.
+    void OnPressed();
+    bool IsOverPicture(int x, int y) const;
+
     std::shared_ptr<Scene> mScene;
     float mTimeLeft = 0.0f;
     float mDisplayTime = 10000.0f;

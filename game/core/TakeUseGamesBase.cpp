@@ -451,6 +451,13 @@ void TakeUseGamesBase::MouseMove(int x, int y)
     }
 }
 
+void TakeUseGamesBase::MouseDownButton(int x, int y, int button, int clicks)
+{
+    if (button == 0 && mCarried)
+        UseCarriedItem();
+    GamesBase::MouseDownButton(x, y, button, clicks);
+}
+
 void TakeUseGamesBase::ButtonPressButton(int id, int button, int clicks)
 {
     if (button == 0) {

@@ -366,6 +366,8 @@ public:
 
     void UpdateF(float dt) override;
     void MouseMove(int x, int y) override;
+    // A press on the scene beside every object tries the carried item there as a press on an object does.
+    void MouseDownButton(int x, int y, int button, int clicks) override;
     void mReset() override;
     bool ShowHint() override { return ShowNextHint(); }
     void SaveState() override;

@@ -470,8 +470,14 @@ bool TakeUseGamesBase::UseCarriedItem()
         OnItemActionDone(false, true);
         return true;
     }
-    if (!hitAny)
-        return false;
+    if (!hitAny) {
+        // A press on nothing puts the item back, as the right button does: left on the pointer it would take every
+        // later press for another try, and the player could click nothing else without being told why.
+        if (!DropCarriedItem() || mCarried)
+            return false;
+        OnItemActionDone(false, true);
+        return true;
+    }
     if (mScene != nullptr) {
         std::string text;
         if (mScene->GetStringVar("DefaultCantUse", text, std::string()))

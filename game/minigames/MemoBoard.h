@@ -141,6 +141,7 @@ public:
     void MoveGemsAway();
     float SolveForSkip();
     void PressReset();
+    void PressAccept();
 
     // ---- story
 

@@ -130,8 +130,7 @@ void TMemoBoard::CreateAcceptButton()
 {
     mAcceptButton = CreateActiveObject("_root", "AcceptButton", "AcceptButtonDef");
     if (mAcceptButton) {
-        mAcceptButton->SetClickHandler(
-            nsFunctionInfo::Transient([this](ActiveObject&) { ButtonDepress(kAcceptButtonId); }));
+        mAcceptButton->SetClickHandler(nsFunctionInfo::Transient([this](ActiveObject&) { PressAccept(); }));
         mAcceptButton->SetEnterHandler(nsFunctionInfo::Transient([this] { ShowAcceptGlow(true); }));
         mAcceptButton->SetLeaveHandler(nsFunctionInfo::Transient([this] { ShowAcceptGlow(false); }));
     }
@@ -232,6 +231,7 @@ eUseResult TMemoBoard::OnCrystalSlotUse(ActiveObject& slot, std::shared_ptr<Item
     if (mBoardObjects[0])
         mBoardObjects[0]->SetDescription(std::string());
     CreateLauncher();
+    SetAcceptEnabled(true);
     PlaySound("SOUND_MEMO_BIG_JEWEL_INSERT");
     return UseDone;
 }
@@ -243,6 +243,17 @@ void TMemoBoard::CreateLauncher()
         mLauncher->SetClickHandler(
             nsFunctionInfo::Transient([this](ActiveObject& object) { LaunchBoardGame(object); }));
     mLauncherPointer = AddMinigamePointer("M1", mLauncher, true);
+}
+
+// The accept button shows once the crystal is set: before the launch a press on it launches the board as the slot
+// does, rather than being a drawn button that ignores the player.
+void TMemoBoard::PressAccept()
+{
+    if (!mInMinigame && !mMinigameEnded && mLauncher && mLauncher->IsActive()) {
+        LaunchBoardGame(*mLauncher);
+        return;
+    }
+    ButtonDepress(kAcceptButtonId);
 }
 
 void TMemoBoard::LaunchBoardGame(ActiveObject& launcher)

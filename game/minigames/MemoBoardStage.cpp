@@ -199,6 +199,7 @@ void TMemoBoard::SetupStage()
             mBoardObjects[0]->SetDescription(std::string());
         if (!mLauncher || !mLauncher->IsActive())
             CreateLauncher();
+        SetAcceptEnabled(true);
     }
     CreateResetButton();
     if (mResetButton)

@@ -4,6 +4,12 @@
 #include "WalkthroughRunner.h"
 
 #include "game/core/GamesBase.h"
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
+#include "game/core/MenuWidget.h"
+#include "game/core/HOSubgame.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Item.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationB.h"
 
@@ -63,11 +69,19 @@ protected:
         return camp.GetMenu()->IsTrophyPopupShown();
     }
 
-    // The lesson's message clicked where it is drawn.
+    // The lesson's message clicked where it is drawn, once its pointer was seen on the trophies button it names.
     void CloseLessonMessage(TLocationA& camp)
     {
         ASSERT_TRUE(camp.GetMenu()->IsTrophyTutorialPending()) << "the lesson, not the plain popup";
         ASSERT_TRUE(camp.GetHintHint()->IsShowing()) << "the lesson's message";
+        RunFor(1.0f);
+        const std::shared_ptr<HintArrow> arrow = camp.GetObjectArrow();
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_TRUE(arrow->GetHint() && arrow->GetHint()->IsShowing()) << "the lesson shows its pointer";
+        const int px = static_cast<int>(arrow->GetTargetX());
+        const int py = static_cast<int>(arrow->GetTargetY());
+        EXPECT_EQ(App().GetWidgetManager()->GetWidgetAt(px, py, nullptr, nullptr), camp.GetMenu()->GetResetButton().get())
+            << "the pointer at (" << px << ", " << py << ") stands on the trophies button";
         float x = 0.0f;
         float y = 0.0f;
         float width = 0.0f;
@@ -245,6 +259,37 @@ INSTANTIATE_TEST_SUITE_P(Answers, CampSearchTrophyDisplayTest,
                              }
                              return std::string();
                          });
+
+// The dig search's finds clicked where each is drawn, one every 1.2 s as a player goes from find to find: each
+// click takes its find, the one before still flying to the list or landing in it.
+TEST_F(CampTrophyDisplayTest, EveryFindClickedWhileTheLastStillFliesIsTaken)
+{
+    const std::shared_ptr<TLocationA> camp = ThroughTheLesson();
+    ASSERT_NE(camp, nullptr);
+    if (camp->GetCurrentSubGame() != &camp->HO().GetSubGame())
+        ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
+    RunFor(2.0f);
+    ASSERT_EQ(camp->GetCurrentSubGame(), &camp->HO().GetSubGame());
+    const std::shared_ptr<HiddenObjectsList> list = camp->HO().GetList();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> lost;
+    for (const HOSubgame::sItemDesc& element : camp->HO().GetItems()) {
+        const std::shared_ptr<Item> item = FindItem(*camp, element.mObjectVar);
+        ASSERT_NE(item, nullptr) << element.mObjectVar;
+        const size_t from = EventLog().size();
+        // Where its picture is drawn, by the hit test.
+        const std::optional<TPoint<int>> at = HitPointOf(*item->GetButton());
+        ASSERT_TRUE(at.has_value()) << element.mObjectVar << " can be hit nowhere";
+        Click(static_cast<float>(at->mX), static_cast<float>(at->mY));
+        RunFor(1.2f);
+        bool taken = false;
+        for (size_t i = from; i < EventLog().size(); ++i)
+            taken = taken || EventLog()[i] == "take " + element.mObjectVar;
+        if (!taken)
+            lost.push_back(element.mObjectVar);
+    }
+    EXPECT_TRUE(lost.empty()) << "clicks that took nothing: " << ::testing::PrintToString(lost);
+}
 
 } // namespace
 } // namespace Mivo

@@ -3,6 +3,7 @@
 #include "support/LocationFixture.h"
 
 #include "game/core/ActiveObject.h"
+#include "game/core/Item.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
@@ -46,6 +47,14 @@ protected:
         }
         return board;
     }
+    // The chink that holds the crystal.
+    static std::shared_ptr<ActiveObject> Chink(TMemoBoard& board)
+    {
+        for (const std::shared_ptr<BaseObject>& object : board.GetOwnSubGame().mObjects)
+            if (object && object->GetName() == "Chink")
+                return std::dynamic_pointer_cast<ActiveObject>(object);
+        return nullptr;
+    }
 };
 
 TEST_F(MemoBoardDisplayTest, TheGemsShowInTheirHolesAndATutorialMessageIsDrawn)
@@ -79,6 +88,52 @@ TEST_F(MemoBoardDisplayTest, TheGemsShowInTheirHolesAndATutorialMessageIsDrawn)
     for (size_t i = 0; i < before.size(); ++i)
         changed += before[i] != after[i] ? 1 : 0;
     EXPECT_GT(changed, 2000u) << "the message is drawn";
+}
+
+// The accept button shows as soon as the crystal is set: a press where it is drawn launches the board (its lesson
+// zooms onto the button), and the next press drops the board.
+TEST_F(MemoBoardDisplayTest, TheAcceptButtonShownOnceTheCrystalIsSetLaunchesTheBoard)
+{
+    const auto board = StartBoard();
+    ASSERT_NE(board, nullptr);
+    const std::shared_ptr<ActiveObject> chink = Chink(*board);
+    ASSERT_NE(chink, nullptr);
+    ASSERT_TRUE(ClickObject(*chink));
+    RunFor(0.2f);
+    ASSERT_TRUE(PickUp("HiddenCrystal"));
+    ASSERT_TRUE(UseItemOn("HiddenCrystal", "HiddenCrystalSlot"));
+    RunFor(0.3f);
+    ASSERT_FALSE(board->IsInMinigame());
+    ASSERT_TRUE(ClickObject(*board->GetAcceptButton())) << "the accept button is drawn and takes the press";
+    RunFor(0.5f);
+    EXPECT_TRUE(board->IsInMinigame()) << "the press launched the board";
+    EXPECT_EQ(board->GetHintHint()->GetText(), "MEMO_TUT_LAUNCH");
+    ASSERT_TRUE(ClickObject(*board->GetAcceptButton()));
+    for (int i = 0; i < 300 && board->GetBoardBody()->GetPosition().y < 285.0f + 40.0f; ++i)
+        Step();
+    EXPECT_GT(board->GetBoardBody()->GetPosition().y, 285.0f + 40.0f) << "the second press dropped the board";
+}
+
+// An item taken from the strip and pressed on nothing goes back into its cell: left on the pointer it would take
+// the next presses (the chink's here) for more tries and do nothing.
+TEST_F(MemoBoardDisplayTest, AnItemPressedOnNothingGoesBackAndTheNextPressActs)
+{
+    const auto board = StartBoard();
+    ASSERT_NE(board, nullptr);
+    Item* machete = FindItem("Machete");
+    ASSERT_NE(machete, nullptr);
+    ASSERT_TRUE(ClickObject(*machete));
+    Step();
+    ASSERT_EQ(board->GetCarried().get(), machete);
+    Click(900.0f, 500.0f);
+    Step();
+    EXPECT_EQ(board->GetCarried(), nullptr) << "the press on nothing put the machete back";
+    RunFor(1.5f);
+    const std::shared_ptr<ActiveObject> chink = Chink(*board);
+    ASSERT_NE(chink, nullptr);
+    ASSERT_TRUE(ClickObject(*chink));
+    RunFor(0.2f);
+    EXPECT_NE(FindItem("HiddenCrystal"), nullptr) << "the chink gave its crystal";
 }
 
 TEST_F(MemoBoardDisplayTest, MidFallTheBoardIsBelowItsRestPlace)
