@@ -77,7 +77,8 @@ public:
 
     // Restarts the display time, then fades in.
     void Show() override;
-    // The full-screen button that hides the screen when clicked; the screen starts inactive and invisible.
+    // The full-screen button that hides the screen when clicked; a new screen starts inactive and invisible, one
+    // initialised again keeps showing.
     void Init() override;
     void Draw(Graphics& g) override;
     // The fade, the display time, and the scene in the screen's alpha.
@@ -96,6 +97,7 @@ private:
     float mDisplayTime = 10000.0f;
     uint32_t mColor = 0xFFFFFFFFu;
     std::shared_ptr<ButtonEx> mButton;
+    bool mInitialised = false;
 };
 
 class cScreensManager {
