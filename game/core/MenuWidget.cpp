@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <iterator>
 
 namespace Mivo {
 
@@ -222,10 +223,31 @@ void TMenuWidget::DrawOverlay(Graphics* g)
     if (mCustomDraw)
         DrawYesNo(g);
     else if (mHudScene && (mMenuOpen || (mTrophyShown && !mTrophyTutorial)))
-        mHudScene->Draw(g);
+        DrawOverScene(g);
     if (mOwner != nullptr && mHoverShown) {
         const MivoVector2 at = mOwner->GetPointerPosition();
         mHoverText->Draw(g, at.x + 10.0f, at.y - 10.0f);
+    }
+}
+
+namespace {
+// What the HUD shows over its scene: the menu page, the yes/no question and the trophy popup. Its bars and buttons
+// the scene has drawn already in their own place, under the inventory or list standing on them: drawn again over
+// the scene they would hide what the player carries.
+const char* const kOverSceneClips[] = {"MenuSquare", "MenuImg", "continue", "settings", "exit",
+                                       "continueIm", "settingsIm", "exitIm", "YESNO",    "Trophy"};
+} // namespace
+
+void TMenuWidget::DrawOverScene(Graphics* g)
+{
+    const std::shared_ptr<ClipBase> root = mHudScene ? mHudScene->GetRoot() : nullptr;
+    if (!root)
+        return;
+    for (int i = 0; i < root->GetChildCount(); ++i) {
+        const std::shared_ptr<ClipBase> clip = root->GetChild(i);
+        if (clip && std::any_of(std::begin(kOverSceneClips), std::end(kOverSceneClips),
+                                [&clip](const char* name) { return clip->GetName() == name; }))
+            clip->DrawAtOrigin(g);
     }
 }
 

@@ -173,6 +173,8 @@ public:
     void load(boost::archive::binary_iarchive& ar) override;
     bool IsQuestionScreenShown() const override;
     void DrawYesNo(Graphics* g) override;
+    // The HUD's clips that stand over the scene while the menu or the trophy popup is up, in the HUD scene's order.
+    void DrawOverScene(Graphics* g);
     void FlashNote() override;
     void FlyToNotebook(float x, float y) override;
     void ShowTrophyPopup(const std::wstring& name) override;

@@ -148,6 +148,11 @@ void cFadingSceneScreen::Init()
         mButton->mLeftPressCallback = [this] { OnPressed(); };
         mButton->SetDisabled(!mIsActive);
     }
+    // Only a new screen starts hidden. Raising the layers again (any message shown after this screen's) must not
+    // take down a picture that shows, with its time still to run.
+    if (mInitialised)
+        return;
+    mInitialised = true;
     SetActive(false);
     mAlpha = 0.0f;
 }

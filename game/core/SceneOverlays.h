@@ -77,7 +77,8 @@ public:
 
     // Restarts the display time, then fades in.
     void Show() override;
-    // The full-screen button that hides the screen when clicked; the screen starts inactive and invisible.
+    // The full-screen button that hides the screen when clicked; a new screen starts inactive and invisible, one
+    // initialised again keeps showing.
     void Init() override;
     // Fades out, no longer catching clicks.
     void Hide() override;
@@ -102,6 +103,7 @@ private:
     float mDisplayTime = 10000.0f;
     uint32_t mColor = 0xFFFFFFFFu;
     std::shared_ptr<ButtonEx> mButton;
+    bool mInitialised = false;
 };
 
 class cScreensManager {

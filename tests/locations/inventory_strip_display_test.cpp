@@ -1,6 +1,7 @@
 // The inventory strip in the game's OpenGL frame under X, in the temple entrance and in H: an item clicked where
 // its picture lies flies into the HUD's strip and shows there over the bar, a click on it there puts it on the
-// cursor, and the hint that points at it starts its trail at its cell.
+// cursor, the hint that points at it starts its trail at its cell, and what the strip holds stays in sight while
+// the in-game menu and its questions are up.
 #include "LocationHFixture.h"
 #include "TempleEntranceFixture.h"
 
@@ -251,6 +252,47 @@ TEST_F(LocationHStripTest, AnItemTakenShowsInTheStripIsTakenFromThereAndItsHintS
     for (const char* name : {"Stone1", "Stone2"})
         ASSERT_NO_FATAL_FAILURE(TakeFromScene(*h, name));
     ASSERT_NO_FATAL_FAILURE(HintTrailStartsAtCell(*h, "Machete"));
+}
+
+// The menu's questions stand over the scene; the HUD's bar under the strip is not drawn again over the items. An
+// item on the pointer when the menu opens goes back into the strip and shows there too.
+TEST_F(LocationHStripTest, WhatTheStripHoldsStaysInSightUnderTheMenuAndItsQuestions)
+{
+    std::shared_ptr<TLocationH> h = Start();
+    ASSERT_NE(h, nullptr);
+    ClickAway();
+    ASSERT_NO_FATAL_FAILURE(TakeFromScene(*h, "Key"));
+    const std::optional<sPoint> key = DrawnInStrip(*h, "Key");
+    ASSERT_TRUE(key.has_value());
+    Click(static_cast<float>(key->mX), static_cast<float>(key->mY));
+    RunFor(0.3f);
+    ASSERT_NE(h->GetCarried(), nullptr) << "the key on the pointer";
+
+    const std::shared_ptr<TMenuWidget> hud = h->GetMenu();
+    ASSERT_NE(hud, nullptr);
+    PressKey(kEscape);
+    RunFor(2.0f);
+    ASSERT_TRUE(hud->IsMenuOpen());
+    EXPECT_EQ(h->GetCarried(), nullptr) << "the key went back";
+    ASSERT_TRUE(InInventory(*h, "Key"));
+    // The menu's page dims the whole scene, the strip with it; its exit's question does not.
+    ASSERT_TRUE(ClickButton(hud->GetExitButton()));
+    RunFor(0.5f);
+    for (const char* name : {"Machete", "Key"})
+        EXPECT_TRUE(DrawnInStrip(*h, name).has_value()) << name << " under the exit's question";
+    ASSERT_TRUE(ClickButton(hud->GetNoButton()));
+    RunFor(0.5f);
+    ASSERT_FALSE(hud->IsMenuOpen());
+
+    // The window's close asks the same question.
+    CloseWindow();
+    RunFor(0.5f);
+    ASSERT_TRUE(hud->IsMenuOpen());
+    for (const char* name : {"Machete", "Key"})
+        EXPECT_TRUE(DrawnInStrip(*h, name).has_value()) << name << " under the close's question";
+    ASSERT_TRUE(ClickButton(hud->GetNoButton()));
+    RunFor(0.5f);
+    EXPECT_FALSE(hud->IsMenuOpen());
 }
 
 } // namespace

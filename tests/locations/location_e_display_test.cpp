@@ -1,7 +1,11 @@
 // Location E in the game's OpenGL frame under X: E3's table centre risen 52 pixels 4.0 s after the statues'
-// second stage, and E4's list drawn where its scene puts it, its entries over the HUD's bar.
+// second stage, E4's list drawn where its scene puts it, its entries over the HUD's bar, and both searches'
+// entries seen in the HUD's bar, also while the in-game menu's question is up.
 #include "LocationEFixture.h"
 #include "SearchListFrames.h"
+#include "WalkthroughRunner.h"
+
+#include "graphics/Font.h"
 
 #include <cstdlib>
 
@@ -83,6 +87,91 @@ TEST_F(LocationEDisplayTest, TheTableCentreAndTheFigureRiseWithTheSecondStage)
         const sTextBox box = EntryBox(list, i);
         EXPECT_GT(ChangedPixels(shown, without, box), box.Area() / 10.0f) << "entry " << i << " at " << box.Text();
     }
+}
+
+// Played by its script as a new player: each search's entries are drawn in the HUD's bar once the search runs,
+// every one of them, and the bar's own picture does not cover them.
+class LocationEListsDisplayTest : public WalkthroughRunner<ChapterLocationFixture> {
+protected:
+    bool UseOpenGl() const override { return true; }
+    void SetUp() override
+    {
+        TLocationE::ResetProcessState();
+        WalkthroughRunner<ChapterLocationFixture>::SetUp();
+        if (HasFatalFailure())
+            return;
+        DrawOnlyWhenLooking();
+    }
+
+    std::shared_ptr<TLocationE> Top() { return std::dynamic_pointer_cast<TLocationE>(App().GetTopScreen()); }
+
+    // The entries of the list whose text shows no dark pixel where the list draws it (its text is black on the
+    // bar); empty when every entry is seen.
+    std::vector<std::string> UnseenEntries(const HiddenObjectsList& list)
+    {
+        std::vector<std::string> unseen;
+        Font* font = HiddenObjectsList::GetFont();
+        int width = 0;
+        int height = 0;
+        const std::vector<uint32_t> frame = FramePixels(width, height);
+        if (font == nullptr || frame.empty())
+            return {"no font or no frame"};
+        for (size_t i = 0; i < list.GetTypes().size(); ++i) {
+            const HiddenObjectsList::sHiddenType& entry = list.GetTypes()[i];
+            const std::wstring text = list.GetEntryText(entry);
+            const MivoVector2 at = list.GetPosition() + list.GetEntryPosition(static_cast<int>(i));
+            const int x0 = std::max(0, static_cast<int>(at.x));
+            const int x1 = std::min(width - 1, static_cast<int>(at.x + font->StringWidth(text)));
+            const int y0 = std::max(0, static_cast<int>(at.y - font->GetAscent()));
+            const int y1 = std::min(height - 1, static_cast<int>(at.y));
+            int dark = 0;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const uint32_t pixel = frame[static_cast<size_t>(y * width + x)];
+                    dark += ((pixel >> 16) & 0xFFu) < 60 && ((pixel >> 8) & 0xFFu) < 60 && (pixel & 0xFFu) < 60;
+                }
+            if (dark < 10)
+                unseen.push_back(entry.mLabel + " at (" + std::to_string(x0) + ", " + std::to_string(y0) + ")");
+        }
+        return unseen;
+    }
+};
+
+TEST_F(LocationEListsDisplayTest, BothSearchesShowTheirEntriesInTheBarAlsoUnderTheQuitQuestion)
+{
+    Profile()->SetCurrentLocation(TLocationE::kClassName);
+    ASSERT_NE(WaitForTop<TMenuScreen>(), nullptr);
+    ASSERT_TRUE(PlayWalkthroughTo("E", "@e5-search"));
+    std::shared_ptr<TLocationE> e = Top();
+    ASSERT_NE(e, nullptr);
+    RunFor(1.0f);
+    ASSERT_TRUE(e->Fields().E5HiddenObjects->IsStarted());
+    EXPECT_EQ(UnseenEntries(*e->Fields().E5HiddenObjects), std::vector<std::string>()) << "E5";
+
+    // The in-game menu, then its exit's question: the list stays in sight under them.
+    const std::shared_ptr<TMenuWidget> hud = e->GetMenu();
+    ASSERT_NE(hud, nullptr);
+    PressKey(kEscape);
+    RunFor(0.5f);
+    ASSERT_TRUE(hud->IsMenuOpen());
+    EXPECT_EQ(UnseenEntries(*e->Fields().E5HiddenObjects), std::vector<std::string>()) << "E5 under the menu";
+    ASSERT_TRUE(ClickButton(hud->GetExitButton()));
+    RunFor(0.5f);
+    EXPECT_EQ(UnseenEntries(*e->Fields().E5HiddenObjects), std::vector<std::string>()) << "E5 under the question";
+    ASSERT_TRUE(ClickButton(hud->GetNoButton()));
+    RunFor(0.5f);
+    ASSERT_FALSE(hud->IsMenuOpen());
+    e.reset();
+
+    ASSERT_TRUE(PlayWalkthroughFrom("E", "@e5-search",
+                        {{"@e4-search", [this] {
+                              const std::shared_ptr<TLocationE> top = Top();
+                              ASSERT_NE(top, nullptr);
+                              RunFor(1.5f);
+                              ASSERT_TRUE(top->Fields().E4HiddenObjects->IsStarted());
+                              EXPECT_EQ(UnseenEntries(*top->Fields().E4HiddenObjects), std::vector<std::string>())
+                                  << "E4";
+                          }}}));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Hint.h"
+#include "game/core/Inventory.h"
 #include "game/core/MinigamePointer.h"
 #include "game/core/ObjectsContainer.h"
 #include "game/core/SceneOverlays.h"
@@ -36,6 +37,7 @@
 #include "tools/qm-data/SceneI.h"
 #include "widgets/ButtonEx.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -414,6 +416,88 @@ TEST_F(LocationITest, EveryOrderOfTheRaftGivesItsTextResultAndCriticalMoment)
         EXPECT_EQ(i->GetRaftStage(), TLocationI::RaftRoots);
     }
     EXPECT_EQ(Stdout(), "");
+}
+
+// I played by its script to the raft's island, the raft then built by clicks. The picture of the raft finished
+// shows for its time although a text follows it at once. An item used up leaves its cell empty, every other item
+// keeping its cell (the cells never close up); the next item put into the strip takes the first empty cell.
+class LocationIRaftTest : public WalkthroughRunner<TrapPlayer<ChapterLocationFixture>> {
+protected:
+    static std::vector<std::string> Cells(TLocationI& i)
+    {
+        std::vector<std::string> names;
+        for (const Inventory::sGroup& group : i.GetInventory()->GetGroups())
+            names.push_back(group.mItems.empty() ? std::string() : group.mName);
+        return names;
+    }
+    static int CellOf(TLocationI& i, const std::string& name)
+    {
+        const std::vector<std::string> cells = Cells(i);
+        const auto at = std::find(cells.begin(), cells.end(), name);
+        return at == cells.end() ? -1 : static_cast<int>(at - cells.begin());
+    }
+    // The item clicked in its cell, then the island clicked with it.
+    void UseOnIsland(TLocationI& i, const std::string& name)
+    {
+        const std::shared_ptr<Item> item = ChapterLocationFixture::Held(i, name);
+        ASSERT_NE(item, nullptr) << name;
+        if (i.GetCarried() != item) {
+            ASSERT_TRUE(ClickButton(item->GetButton())) << name;
+            RunFor(0.3f);
+        }
+        ASSERT_EQ(i.GetCarried(), item) << name << " on the pointer";
+        ASSERT_TRUE(ClickObjectButton(*i.GetIsland2())) << name;
+        RunFor(0.5f);
+        ASSERT_EQ(i.GetCarried(), nullptr) << name << " used up";
+    }
+};
+
+TEST_F(LocationIRaftTest, TheFinishedRaftShowsItsPictureAndAUsedItemLeavesItsCellEmpty)
+{
+    ASSERT_NE(Start<TLocationI>(TLocationI::kClassName), nullptr);
+    GetCurrentProfile()->SetCurrentLocation(TLocationI::kClassName);
+    ASSERT_TRUE(PlayWalkthroughTo("I", "@island-not-whole"));
+    const std::shared_ptr<TLocationI> i = std::dynamic_pointer_cast<TLocationI>(App().GetTopScreen());
+    ASSERT_NE(i, nullptr);
+    RunFor(3.0f);
+
+    const std::vector<std::string> before = Cells(*i);
+    const int stals = CellOf(*i, "StalsAll");
+    const int roots = CellOf(*i, "ThinRoots");
+    ASSERT_GE(stals, 0);
+    ASSERT_GE(roots, 0);
+    ASSERT_NO_FATAL_FAILURE(UseOnIsland(*i, "StalsAll"));
+    std::vector<std::string> expected = before;
+    expected[static_cast<size_t>(stals)].clear();
+    EXPECT_EQ(Cells(*i), expected) << "the stalactites' cell empty, the others as they were";
+
+    // The roots taken out and put back away from the strip: they go to the first empty cell.
+    ASSERT_TRUE(ClickButton(ChapterLocationFixture::Held(*i, "ThinRoots")->GetButton()));
+    RunFor(0.3f);
+    MoveTo(512.0f, 300.0f);
+    RunFor(0.1f);
+    ASSERT_TRUE(PutCarriedItemBackByClick(*i));
+    RunFor(2.0f);
+    expected[static_cast<size_t>(roots)].clear();
+    const auto firstEmpty = std::find(expected.begin(), expected.end(), std::string());
+    ASSERT_NE(firstEmpty, expected.end());
+    *firstEmpty = "ThinRoots";
+    EXPECT_EQ(Cells(*i), expected);
+
+    ASSERT_NO_FATAL_FAILURE(UseOnIsland(*i, "ThinRoots"));
+    ASSERT_NO_FATAL_FAILURE(UseOnIsland(*i, "LongPlank"));
+    ASSERT_EQ(i->GetRaftStage(), TLocationI::RaftRoots);
+    ASSERT_TRUE(i->IsPlankPlaced());
+    // The plank's text came after the picture; the picture stays for its time.
+    const std::shared_ptr<cFadingSceneScreen> moment = i->GetMajorHintScreen();
+    ASSERT_NE(moment, nullptr);
+    EXPECT_EQ(moment->GetScene(), i->GetCriticalMoments());
+    RunFor(1.0f);
+    EXPECT_TRUE(moment->IsActive()) << "the finished raft shows";
+    EXPECT_EQ(moment->GetAlpha(), 1.0f);
+    RunFor(4.0f);
+    EXPECT_FALSE(moment->IsActive()) << "gone after its time";
+    EXPECT_EQ(Stdout().find("There is no function info"), std::string::npos);
 }
 
 // The whole location by its script (walkthroughs/I.script), from the factory's I to J: a new player meets the

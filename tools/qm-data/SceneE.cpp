@@ -583,10 +583,11 @@ const std::map<std::string, const char*>& Words()
         {"HO_Bird", "Bird"},
         {"HO_Spider", "Spider"},
         {"HO_Snake", "Snake"},
-        {"HO_R", "Red stone"},
-        {"HO_RR", "Dark red stone"},
-        {"HO_G", "Green stone"},
-        {"HO_Y", "Yellow stone"},
+        // Short: the four entries stand in one row of the HUD's bar.
+        {"HO_R", "Red"},
+        {"HO_RR", "Dark red"},
+        {"HO_G", "Green"},
+        {"HO_Y", "Yellow"},
         // Texts the handlers set by their ids.
         {"E1_GOTOE5_CONTEXT", "Go through the lianas"},
         {"E1_GOTOE3_CONTEXT", "Go through the left gate"},
