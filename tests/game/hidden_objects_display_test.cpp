@@ -84,7 +84,9 @@ TEST_F(HiddenObjectsDisplayTest, TheListDrawsItsLabelsAtItsClipAndStrikesOutFoun
     List().SetStrikeOut(false);
     Step();
     const std::vector<uint32_t> plain = TextPixels(1, 12.0f, 10.0f);
-    EXPECT_GT(Differences(struck, plain), static_cast<int>(struck.size()) / 2) << "the stroke over the cup";
+    // A thin stroke: seen, and the name stays readable under it.
+    EXPECT_GT(Differences(struck, plain), 0) << "the stroke over the cup";
+    EXPECT_LT(Differences(struck, plain), static_cast<int>(struck.size()) / 2) << "the cup's name under the stroke";
 }
 
 } // namespace

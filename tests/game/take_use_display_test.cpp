@@ -71,10 +71,15 @@ TEST_F(TakeUseDisplayTest, TakeCarryMissAndUseByClicks)
     ASSERT_TRUE(mLocation->GetCarried()) << "carried from its cell";
     EXPECT_EQ(mLocation->GetCarried().get(), key);
 
-    // A miss over nothing keeps it on the pointer; one over an object that refuses it says so.
+    // A miss over nothing puts it back into the strip (the next click acts on the scene); one over an object that
+    // refuses it says so and keeps it on the pointer.
     Click(600.0f, 100.0f);
     RunFor(0.2f);
-    EXPECT_TRUE(mLocation->GetCarried());
+    EXPECT_FALSE(mLocation->GetCarried());
+    RunFor(2.0f);
+    ASSERT_TRUE(ClickObject(*key));
+    RunFor(0.2f);
+    ASSERT_TRUE(mLocation->GetCarried());
     Click(900.0f, 200.0f);
     RunFor(0.2f);
     EXPECT_TRUE(mLocation->GetCarried()) << "the way to the hall refuses the key";

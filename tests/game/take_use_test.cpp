@@ -206,13 +206,15 @@ TEST_F(TakeUseTest, WhereADroppedItemGoes)
     EXPECT_FALSE(mLocation->GetCarried());
     EXPECT_EQ(mLocation->GetMessageHint()->IsActive(), messageBefore);
     RunFor(2.0f);
-    // Over nothing: stays on the cursor.
+    // Over nothing: back into the strip too, so that the next click acts on the scene.
     ASSERT_TRUE(mLocation->TakeItem(FindItem("Gem")));
     ASSERT_TRUE(mLocation->GetCarried());
-    EXPECT_FALSE(UseAt(600.0f, 100.0f));
-    EXPECT_TRUE(mLocation->GetCarried());
+    UseAt(600.0f, 100.0f);
+    EXPECT_FALSE(mLocation->GetCarried());
     EXPECT_EQ(mLocation->GetMessageHint()->IsActive(), messageBefore);
-    // Over a refusing object: "DefaultCantUse".
+    RunFor(2.0f);
+    // Over a refusing object: "DefaultCantUse", and it stays on the cursor.
+    ASSERT_TRUE(mLocation->TakeItem(FindItem("Gem")));
     ASSERT_TRUE(UseAt(900.0f, 200.0f));
     EXPECT_TRUE(mLocation->GetCarried());
     EXPECT_TRUE(mLocation->GetMessageHint()->IsActive());

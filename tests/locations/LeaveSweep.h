@@ -452,17 +452,6 @@ protected:
         return IsMomentLine(line);
     }
 
-    // How many steps of its story the location on top has done; -1 when no location is on top.
-    int DoneNow()
-    {
-        const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen());
-        if (!location)
-            return -1;
-        const uint8_t* steps = location->GetDoneSteps();
-        return static_cast<int>(std::count_if(steps, steps + TakeUseGamesBase::kStepCount,
-                                              [](uint8_t step) { return step != 0; }));
-    }
-
     // The names of the items the location on top holds in its inventory and in the hand.
     std::multiset<std::string> HeldNow()
     {
@@ -554,8 +543,9 @@ protected:
         int mScene = -1;
         int mProgress = 0; // SolveProgress
         std::multiset<std::string> mHeld; // HeldNow
-        int mDone = -1;                    // DoneNow
         size_t mCursor = 0; // lines of the expected log done by here
+        // Whether the progress and the items were noted (a kept walk's boundaries have only the rest).
+        bool mNoted = false;
     };
 
     struct sScriptRun {
@@ -787,7 +777,7 @@ protected:
         mCompletions = 0;
         run.mLeavePoints.assign(steps.size(), {});
         const auto mark = [&](size_t at) {
-            run.mBoundaries[at] = {TopScreenName(), TopScene(), SolveProgress(), HeldNow(), DoneNow(), mCursor};
+            run.mBoundaries[at] = {TopScreenName(), TopScene(), SolveProgress(), HeldNow(), mCursor, true};
         };
         mark(run.mFirst);
         for (size_t i = run.mFirst; i < steps.size(); ++i) {
@@ -821,7 +811,7 @@ protected:
     {
         const int scene = TopScene();
         return run.mBoundaries[b].mTop == TopScreenName() && (scene < 0 || run.mBoundaries[b].mScene == scene) &&
-               run.mBoundaries[b].mProgress == SolveProgress();
+               (!run.mBoundaries[b].mNoted || run.mBoundaries[b].mProgress == SolveProgress());
     }
 
     size_t ResumeAt(const sScriptRun& run, size_t from)
@@ -988,17 +978,22 @@ protected:
         }
         if (at != std::string::npos)
             at = Repeated(run, at);
-        // A down between two saves leaves the location's state of the last one: where the story and the inventory
-        // show the continue went back further than its screen tells, the run goes back to the last boundary that
-        // had both.
+        // A down between two saves leaves the location's state of the last one: where the inventory shows the
+        // continue went back further than its screen tells, the run goes back to the last boundary that had it.
         if (down && at != std::string::npos && mReopen == std::string::npos && at <= run.mScript.mSteps.size()) {
             const std::multiset<std::string> held = HeldNow();
-            const int done = DoneNow();
-            const auto same = [&](size_t b) {
-                return run.mBoundaries[b].mDone == done && run.mBoundaries[b].mHeld == held;
+            const auto same = [&](size_t b) { return run.mBoundaries[b].mNoted && run.mBoundaries[b].mHeld == held; };
+            // Only over steps that can be done again now: what they act on shows (a find taken before the files
+            // were written is not back to take again).
+            const auto redoable = [&](const sScriptStep& step) {
+                if (step.mVerb == "take" || step.mVerb == "click" || step.mVerb == "double-click")
+                    return this->StepTargetShown(step);
+                if (step.mVerb == "use")
+                    return held.count(step.mArgs[0]) > 0;
+                return Passive(step) || step.mVerb == "put-back";
             };
-            if (done >= 0 && !same(at))
-                for (size_t b = at; b-- > run.mFirst && Fits(run, b);)
+            if (std::dynamic_pointer_cast<TLocationBase>(TopScreen()) && !same(at))
+                for (size_t b = at; b-- > run.mFirst && Fits(run, b) && redoable(run.mScript.mSteps[b]);)
                     if (same(b)) {
                         at = b;
                         break;
@@ -1012,6 +1007,8 @@ protected:
                 const sScriptStep& step = run.mScript.mSteps[boundary - 1];
                 const std::string item = step.mArgs.empty() ? std::string() : step.mArgs[0];
                 const sBoundary& then = run.mBoundaries[boundary];
+                if (!then.mNoted)
+                    return false;
                 if (step.mVerb == "take")
                     return held.count(item) < then.mHeld.count(item) && this->StepTargetShown(step);
                 if (step.mVerb == "use")
