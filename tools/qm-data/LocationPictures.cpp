@@ -104,6 +104,101 @@ void LocationObjectDef(SceneWriter& scene, const std::string& name, int width, i
                            {"Hint", hint}});
 }
 
+namespace {
+// A definition's name without its "Def": what it defines.
+std::string Defined(const std::string& def)
+{
+    const std::string suffix = "Def";
+    return def.size() > suffix.size() && def.compare(def.size() - suffix.size(), suffix.size(), suffix) == 0
+               ? def.substr(0, def.size() - suffix.size())
+               : def;
+}
+} // namespace
+
+std::string FoundPictureId(const std::string& prefix, const std::string& def)
+{
+    return "IMAGE_" + prefix + "_FIND_" + Upper(Defined(def));
+}
+
+std::string FoundWords(const std::string& name)
+{
+    // The scene files' own spellings and shorthands, as the game's texts say them.
+    static const std::pair<const char*, const char*> kSaid[] = {
+        {"Goto", "To"},        {"Statute", "Statue"},   {"Postument", "Pedestal"}, {"Cuby", "Cubby"},
+        {"Enterance", "Entrance"}, {"Baloon", "Balloon"}, {"Stals", "Stalactites"},  {"Stal", "Stalactite"},
+        {"Trigg", ""},         {"Act", ""},             {"Butt", "Button"},        {"Elem", "Thing"},
+    };
+    std::string rest = Defined(name);
+    // A scene's letter and number before the name ("H1", "E2") is where it stands, not what it is.
+    if (rest.size() > 2 && std::isupper(static_cast<unsigned char>(rest[0])) &&
+        std::isdigit(static_cast<unsigned char>(rest[1])) && std::isupper(static_cast<unsigned char>(rest[2])))
+        rest.erase(0, 2);
+    std::vector<std::string> words;
+    std::string word;
+    const auto flush = [&] {
+        if (word.empty())
+            return;
+        std::string said = word;
+        for (const auto& [own, spoken] : kSaid)
+            if (word == own) {
+                said = spoken;
+                break;
+            }
+        if (!said.empty())
+            words.push_back(said);
+        word.clear();
+    };
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(rest[i]);
+        const unsigned char before = i > 0 ? static_cast<unsigned char>(rest[i - 1]) : 0;
+        if (c == '_' || c == ' ') {
+            flush();
+            continue;
+        }
+        // A new word at a capital after a small letter, and where letters and digits meet ("E2" stays one).
+        const bool capital = std::isupper(c) && std::islower(before);
+        const bool digits = std::isdigit(c) && std::islower(before);
+        const bool letters = std::isalpha(c) && std::isdigit(before) && !word.empty() && !std::isupper(word[0]);
+        if (capital || digits || letters)
+            flush();
+        word += static_cast<char>(c);
+    }
+    flush();
+    std::string text;
+    for (const std::string& w : words)
+        text += (text.empty() ? "" : " ") + w;
+    return text.empty() ? name : text;
+}
+
+void AddFoundPicture(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+                     int width, int height, bool inAtlas)
+{
+    const std::string id = FoundPictureId(prefix, def);
+    for (const LocationPicture& picture : pictures)
+        if (picture.mId == id)
+            return;
+    LocationPicture picture{id, width, height, Shape::Rectangle, inAtlas};
+    picture.mLabel = FoundWords(def);
+    pictures.push_back(picture);
+}
+
+void FoundObjectDef(SceneWriter& scene, const std::string& def, int width, int height, const std::string& hint,
+                    const std::string& picture)
+{
+    scene.Empty("struct", {{"name", def},
+                           {"Width", std::to_string(width)},
+                           {"Height", std::to_string(height)},
+                           {"Hint", hint},
+                           {"HitImage", picture}});
+}
+
+void FoundObjectClip(SceneWriter& scene, const std::string& name, int x, int y, const std::string& picture)
+{
+    scene.Open("clip", At(name, x, y));
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
+    scene.Close();
+}
+
 std::vector<LocationPicture> ItemPictures(const std::string& picture, Shape shape)
 {
     return {{picture, 40, 40, shape, true}, {picture + "_ICON", 48, 48, shape, true}, {picture + "_TEX", 40, 40, shape, true}};
