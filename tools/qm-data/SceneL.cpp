@@ -66,6 +66,29 @@ constexpr sRowPlace kL1Places[] = {
 };
 static_assert(PlacesEachRow(kL1Places, LRows::kL1Count), "an L1 row without a place");
 
+// The picture L draws in the row's place, which a player finds it by and which it takes the click over.
+const char* RowPicture(int row)
+{
+    switch (row) {
+    case LRows::L1Toolbox:
+        return "IMAGE_L_TOOLBOX";
+    case LRows::L1Doormat:
+        return "IMAGE_L_MAT1";
+    case LRows::L1Doormat2:
+        return "IMAGE_L_MAT2";
+    case LRows::L1Chest:
+        return "IMAGE_L_CHEST";
+    case LRows::L1Figures:
+        return "IMAGE_L_FIGURES";
+    case LRows::L1Doors2:
+        return "IMAGE_L_DOOR2";
+    case LRows::L1Fence:
+        return "IMAGE_L_GRILL";
+    default:
+        return "IMAGE_L_DOORS_CLOSED";
+    }
+}
+
 SceneWriter Place()
 {
     SceneWriter scene;
@@ -89,7 +112,8 @@ SceneWriter Place()
     for (const auto& text : texts)
         Var(scene, text.first, text.second);
     for (const sRowPlace& place : kL1Places)
-        LocationObjectDef(scene, LRows::kL1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint);
+        FoundObjectDef(scene, LRows::kL1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint,
+                       RowPicture(place.mRow));
     LocationItemDef(scene, "MacheteDef", "IMAGE_L_MACHETE", kPick, kDrop, "L1_MACHETE_HINT");
     LocationItemDef(scene, "KeyDef", "IMAGE_L_KEY", kPick, kDrop, "L1_KEY_HINT");
     LocationItemDef(scene, "PincersDef", "IMAGE_L_PINCERS", kPick, kDrop, "L1_PINCERS_HINT");
