@@ -171,13 +171,13 @@ std::string FoundWords(const std::string& name)
 }
 
 void AddFoundPicture(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
-                     int width, int height, bool inAtlas)
+                     int width, int height, bool inAtlas, Shape shape)
 {
     const std::string id = FoundPictureId(prefix, def);
     for (const LocationPicture& picture : pictures)
         if (picture.mId == id)
             return;
-    LocationPicture picture{id, width, height, Shape::Rectangle, inAtlas};
+    LocationPicture picture{id, width, height, shape, inAtlas};
     picture.mLabel = FoundWords(def);
     pictures.push_back(picture);
 }

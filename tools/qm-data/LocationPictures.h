@@ -60,8 +60,10 @@ std::string FoundPictureId(const std::string& prefix, const std::string& def);
 // "To E2".
 std::string FoundWords(const std::string& name);
 // The definition's picture added to the pictures, once.
+// A frame (an outline with the name inside) leaves what changes under it in sight; nothing can be used on its
+// open middle.
 void AddFoundPicture(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
-                     int width, int height, bool inAtlas = false);
+                     int width, int height, bool inAtlas = false, Shape shape = Shape::Rectangle);
 // The object's definition as LocationObjectDef writes it, with the picture as its hit image.
 void FoundObjectDef(SceneWriter& scene, const std::string& def, int width, int height, const std::string& hint,
                     const std::string& picture);
