@@ -27,6 +27,8 @@ struct LocationPicture {
     uint32_t mFlatColour = 0;
     // Not empty: the words written on it instead of its id (a search object's list entry).
     std::string mLabel;
+    // A frame: only its outline, and its words on a plate in its middle, are drawn.
+    bool mOutline = false;
 };
 
 struct LocationGroup {
@@ -64,6 +66,10 @@ std::string FoundWords(const std::string& name);
 // open middle.
 void AddFoundPicture(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
                      int width, int height, bool inAtlas = false, Shape shape = Shape::Rectangle);
+// As an outline over what the scene draws in the object's place (a region of the background, a thing whose
+// picture changes): its name on a plate in the middle, where it is clicked and an item is used on it.
+void AddFoundOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+                     int width, int height);
 // The object's definition as LocationObjectDef writes it, with the picture as its hit image.
 void FoundObjectDef(SceneWriter& scene, const std::string& def, int width, int height, const std::string& hint,
                     const std::string& picture);
