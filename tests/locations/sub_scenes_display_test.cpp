@@ -464,8 +464,35 @@ protected:
         }
     }
 
+    // Every object of the sub-scene a player can click now (a thing to find, a region, a slot, a way on) has a
+    // picture of its own, which the frame shows where the object takes the click.
+    void CheckOwnPictures(TLocationBase& location, const std::string& name, std::vector<std::string>& faults)
+    {
+        sSubGame* subGame = location.GetCurrentSubGame();
+        if (subGame == nullptr || App().GetTopScreen().get() != &location)
+            return;
+        RunFor(1.0f);
+        const SeenFrame frame = DrawFrameNow();
+        for (const std::shared_ptr<BaseObject>& object : subGame->mObjects) {
+            const std::shared_ptr<ButtonEx> button = object ? object->GetButton() : nullptr;
+            if (!button || !object->IsActive() || !object->GetClip() || !object->GetClip()->IsVisible() ||
+                !HitPointOf(*button))
+                continue;
+            ++mTargetsSeen;
+            const std::string what = name + " object \"" + object->GetName() + "\"";
+            if (!Pictures().HasPicture(*button)) {
+                faults.push_back(what + ": no picture of its own");
+                continue;
+            }
+            const TPoint<int> corner = button->GetAbsPos();
+            if (!SeenPointOf(*button, frame, corner.mX + button->mWidth / 2, corner.mY + button->mHeight / 2))
+                faults.push_back(what + ": its picture " + button->mButtonImageId + " shows nowhere it takes the click");
+        }
+    }
+
     int mArrowsSeen = 0;
     int mObjectsSeen = 0;
+    int mTargetsSeen = 0;
 };
 
 TEST_F(SubScenesDisplayTest, EverySubSceneShowsAPictureOfItsOwn)
@@ -535,6 +562,27 @@ TEST_F(SubScenesDisplayTest, ArrowsAndObjectsAnswerUpToTheirDrawnEdges)
     EXPECT_GT(mArrowsSeen, 10);
     EXPECT_GT(mObjectsSeen, 50);
     std::printf("%d arrows and %d objects pressed at their drawn edges\n", mArrowsSeen, mObjectsSeen);
+}
+
+// What a player must act on in every sub-scene of every location as it first shows (its objects, regions,
+// slots and ways on) is drawn by the data with a picture of its own, which the frame shows where it is clicked.
+TEST_F(SubScenesDisplayTest, EveryTargetShowsAPictureOfItsOwn)
+{
+    mOnSubScene = [this](TLocationBase& location, const std::string& name, std::vector<std::string>& faults) {
+        CheckOwnPictures(location, name, faults);
+    };
+    ProfileAddCompletedGame("ObservationTutorial");
+    std::vector<sFrame> frames;
+    std::vector<std::string> faults;
+    for (const sLocationRow& row : Rows()) {
+        Visit(row, frames, faults);
+        RunFor(0.3f);
+    }
+    std::ostringstream all;
+    for (const std::string& fault : faults)
+        all << "\n  " << fault;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << mTargetsSeen << " targets:" << all.str();
+    EXPECT_GT(mTargetsSeen, 100);
 }
 
 } // namespace

@@ -90,7 +90,7 @@ protected:
     {
         static const std::pair<const char*, int> kBareClicks[] = {
             {"A", 23}, {"B", 13}, {"MemoBoard", 12}, {"D", 31}, {"E", 46}, {"F", 33},
-            {"G", 20}, {"H", 68}, {"I", 54},         {"J", 2}, {"K", 11}, {"L", 23},
+            {"G", 20}, {"H", 68}, {"I", 54},         {"J", 2}, {"K", 6}, {"L", 23},
         };
         for (const auto& [name, count] : kBareClicks)
             if (script == name)

@@ -49,35 +49,6 @@ PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::stri
     return picture;
 }
 
-// A frame with its words on a plate of the frame's colour in its middle; open elsewhere.
-PixelBuffer PaintOutline(int width, int height, const std::string& words)
-{
-    PixelBuffer picture = PaintPlaceholder(width, height, Shape::Frame, {words});
-    constexpr int kBorder = 3;
-    constexpr int kMargin = 3;
-    int left = width, top = height, right = -1, bottom = -1;
-    for (int y = kBorder; y < height - kBorder; ++y)
-        for (int x = kBorder; x < width - kBorder; ++x)
-            if ((picture.Get(x, y) >> 24) != 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    if (right < 0) {
-        // No words inside: a plate in the middle all the same.
-        left = width / 2 - 4;
-        right = width / 2 + 4;
-        top = height / 2 - 4;
-        bottom = height / 2 + 4;
-    }
-    const uint32_t plate = ColourFor(words);
-    for (int y = std::max(0, top - kMargin); y <= std::min(height - 1, bottom + kMargin); ++y)
-        for (int x = std::max(0, left - kMargin); x <= std::min(width - 1, right + kMargin); ++x)
-            if ((picture.Get(x, y) >> 24) == 0)
-                picture.Set(x, y, plate);
-    return picture;
-}
 } // namespace
 
 bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationGroup& group, std::string* error)
@@ -225,6 +196,36 @@ void FoundObjectClip(SceneWriter& scene, const std::string& name, int x, int y, 
     scene.Open("clip", At(name, x, y));
     scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
     scene.Close();
+}
+
+// A frame with its words on a plate of the frame's colour in its middle; open elsewhere.
+PixelBuffer PaintOutline(int width, int height, const std::string& words)
+{
+    PixelBuffer picture = PaintPlaceholder(width, height, Shape::Frame, {words});
+    constexpr int kBorder = 3;
+    constexpr int kMargin = 3;
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = kBorder; y < height - kBorder; ++y)
+        for (int x = kBorder; x < width - kBorder; ++x)
+            if ((picture.Get(x, y) >> 24) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) {
+        // No words inside: a plate in the middle all the same.
+        left = width / 2 - 4;
+        right = width / 2 + 4;
+        top = height / 2 - 4;
+        bottom = height / 2 + 4;
+    }
+    const uint32_t plate = ColourFor(words);
+    for (int y = std::max(0, top - kMargin); y <= std::min(height - 1, bottom + kMargin); ++y)
+        for (int x = std::max(0, left - kMargin); x <= std::min(width - 1, right + kMargin); ++x)
+            if ((picture.Get(x, y) >> 24) == 0)
+                picture.Set(x, y, plate);
+    return picture;
 }
 
 void AddFoundOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,

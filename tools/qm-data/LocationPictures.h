@@ -66,6 +66,8 @@ std::string FoundWords(const std::string& name);
 // open middle.
 void AddFoundPicture(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
                      int width, int height, bool inAtlas = false, Shape shape = Shape::Rectangle);
+// The outline's picture: a frame, with the words on a plate in its middle.
+PixelBuffer PaintOutline(int width, int height, const std::string& words);
 // As an outline over what the scene draws in the object's place (a region of the background, a thing whose
 // picture changes): its name on a plate in the middle, where it is clicked and an item is used on it.
 void AddFoundOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
