@@ -89,7 +89,7 @@ protected:
     static int BareClicksLeft(const std::string& script)
     {
         static const std::pair<const char*, int> kBareClicks[] = {
-            {"A", 15}, {"B", 1}, {"MemoBoard", 12}, {"D", 31}, {"E", 46}, {"F", 33},
+            {"A", 15}, {"B", 1}, {"MemoBoard", 8}, {"D", 31}, {"E", 46}, {"F", 33},
             {"G", 20}, {"H", 68}, {"I", 54},         {"J", 2}, {"K", 6}, {"L", 23},
         };
         for (const auto& [name, count] : kBareClicks)
