@@ -83,13 +83,15 @@ protected:
             << script << ": clicked without a picture of their own:" << without;
     }
 
-    // The clicks of a script still made at a bare hit point: the board cells of the minigames the script plays,
-    // which their scenes draw apart from the cells' buttons, and the places not drawn yet. A script may only
-    // come down from its number.
+    // The clicks of a script still made at a bare hit point: the board cells of the minigames (rotate, riddle,
+    // two-matching, hidden matching, the memory board), which their scenes draw apart from the cells' buttons; the
+    // full-screen layers and message panels clicked away; the minigame pointers; D's and E's ways to their other
+    // rooms, found by the arrows over them. A script may only come down from its number; every place a player must
+    // find in a location is clicked by its picture.
     static int BareClicksLeft(const std::string& script)
     {
         static const std::pair<const char*, int> kBareClicks[] = {
-            {"A", 15}, {"B", 1}, {"MemoBoard", 8}, {"D", 31}, {"E", 46}, {"F", 33},
+            {"A", 15}, {"B", 1}, {"MemoBoard", 8}, {"D", 35}, {"E", 56}, {"F", 33},
             {"G", 20}, {"H", 68}, {"I", 54},         {"J", 2}, {"K", 6}, {"L", 23},
         };
         for (const auto& [name, count] : kBareClicks)

@@ -59,7 +59,13 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
     bool atlasUsed = false;
     for (const LocationPicture& picture : group.mPictures) {
         const std::string path = folder + "/" + Label(picture.mId);
-        manifest.Add("Image", picture.mId, path);
+        // A picture of its own file declares its size: an object sized by it before it has loaded (its hit
+        // image) takes its size at once.
+        if (picture.mInAtlas && !group.mAtlas.empty())
+            manifest.Add("Image", picture.mId, path);
+        else
+            manifest.Add("Image", picture.mId, path,
+                         {{"W", std::to_string(picture.mWidth)}, {"H", std::to_string(picture.mHeight)}});
         PixelBuffer pixels = picture.mFlatColour != 0 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
                              : picture.mOutline  ? PaintOutline(picture.mWidth, picture.mHeight, picture.mLabel)
                                                  : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,

@@ -227,7 +227,10 @@ void Head(SceneWriter& scene, int which)
         for (int n = DRows::kButtons.mFirst; n <= DRows::kButtons.mLast; ++n)
             Var(scene, FamilyName(DRows::kButtons, n), N("D3_BUTTON%d", n));
     for (const sObject& object : Objects(which))
-        if (!object.mDef.empty())
+        if (object.mName.find("Goto") != std::string::npos)
+            // As in E: the way's arrow stands over it and takes the press by its bare hit area.
+            LocationObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint);
+        else if (!object.mDef.empty())
             FoundObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint, OutlineOf(which, object));
     for (const sItem& item : kItems)
         LocationItemDef(scene, item.mDef, item.mPicture, kPick, kDrop, item.mHint);

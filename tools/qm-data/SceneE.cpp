@@ -320,9 +320,14 @@ void Variables(SceneWriter& scene, int sub)
     scene.Open("variables");
     for (const std::string& var : TextVars(sub))
         Var(scene, var, "L#" + TextId(sub, var));
+    // The ways to the other places keep their bare hit areas: their arrows stand over them, and with a hit image
+    // the arrows' drawn edges no longer take the press.
     for (const sObject& object : Objects(sub))
-        FoundObjectDef(scene, object.mDef, object.mWidth, object.mHeight, ObjectHint(sub, object),
-                       FoundPictureId("E" + N(sub), object.mDef));
+        if (object.mName.find("Goto") != std::string::npos)
+            LocationObjectDef(scene, object.mDef, object.mWidth, object.mHeight, ObjectHint(sub, object));
+        else
+            FoundObjectDef(scene, object.mDef, object.mWidth, object.mHeight, ObjectHint(sub, object),
+                           FoundPictureId("E" + N(sub), object.mDef));
     if (sub == 3) {
         for (const sSceneRow& statue : ERows::kE3Statues)
             FoundObjectDef(scene, statue.mDef, 100, 180, std::string("E3_") + statue.mName + "_HINT",
