@@ -277,7 +277,26 @@ protected:
     }
 
     // Runs in each sub-scene once its frame is read, with the faults to add to.
-    std::function<void(TLocationBase&, const std::string&, std::vector<std::string>&)> mOnSubScene;
+    using SubSceneCheck = std::function<void(TLocationBase&, const std::string&, std::vector<std::string>&)>;
+    SubSceneCheck mOnSubScene;
+
+    // Every location visited with the check run in each of its sub-scenes; how many faults, one a line in `all`.
+    size_t CheckEverySubScene(const SubSceneCheck& check, std::string& all)
+    {
+        mOnSubScene = check;
+        // The observation lesson, which D2's first click starts, was had in an earlier place: its pointer stays out
+        // of the rooms looked at here.
+        ProfileAddCompletedGame("ObservationTutorial");
+        std::vector<sFrame> frames;
+        std::vector<std::string> faults;
+        for (const sLocationRow& row : Rows()) {
+            Visit(row, frames, faults);
+            RunFor(0.3f);
+        }
+        for (const std::string& fault : faults)
+            all += "\n  " + fault;
+        return faults.size();
+    }
 
     // ---- what a player's clicks meet at the drawn edges of the arrows and objects
 
@@ -566,22 +585,13 @@ TEST_F(SubScenesDisplayTest, EverySubSceneShowsAPictureOfItsOwn)
 // every location: each takes a press up to the drawn edges of its picture.
 TEST_F(SubScenesDisplayTest, ArrowsAndObjectsAnswerUpToTheirDrawnEdges)
 {
-    mOnSubScene = [this](TLocationBase& location, const std::string& name, std::vector<std::string>& faults) {
-        CheckDrawnEdges(location, name, faults);
-    };
-    // The observation lesson, which D2's first click starts, was had in an earlier place: its pointer stays out of
-    // the rooms looked at here.
-    ProfileAddCompletedGame("ObservationTutorial");
-    std::vector<sFrame> frames;
-    std::vector<std::string> faults;
-    for (const sLocationRow& row : Rows()) {
-        Visit(row, frames, faults);
-        RunFor(0.3f);
-    }
-    std::ostringstream all;
-    for (const std::string& fault : faults)
-        all << "\n  " << fault;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all.str();
+    std::string all;
+    const size_t faults = CheckEverySubScene(
+        [this](TLocationBase& location, const std::string& name, std::vector<std::string>& found) {
+            CheckDrawnEdges(location, name, found);
+        },
+        all);
+    EXPECT_EQ(faults, 0u) << faults << " faults:" << all;
     EXPECT_GT(mArrowsSeen, 10);
     EXPECT_GT(mObjectsSeen, 50);
     std::printf("%d arrows and %d objects pressed at their drawn edges\n", mArrowsSeen, mObjectsSeen);
@@ -591,20 +601,13 @@ TEST_F(SubScenesDisplayTest, ArrowsAndObjectsAnswerUpToTheirDrawnEdges)
 // slots and ways on) is drawn by the data with a picture of its own, which the frame shows where it is clicked.
 TEST_F(SubScenesDisplayTest, EveryTargetShowsAPictureOfItsOwn)
 {
-    mOnSubScene = [this](TLocationBase& location, const std::string& name, std::vector<std::string>& faults) {
-        CheckOwnPictures(location, name, faults);
-    };
-    ProfileAddCompletedGame("ObservationTutorial");
-    std::vector<sFrame> frames;
-    std::vector<std::string> faults;
-    for (const sLocationRow& row : Rows()) {
-        Visit(row, frames, faults);
-        RunFor(0.3f);
-    }
-    std::ostringstream all;
-    for (const std::string& fault : faults)
-        all << "\n  " << fault;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << mTargetsSeen << " targets:" << all.str();
+    std::string all;
+    const size_t faults = CheckEverySubScene(
+        [this](TLocationBase& location, const std::string& name, std::vector<std::string>& found) {
+            CheckOwnPictures(location, name, found);
+        },
+        all);
+    EXPECT_EQ(faults, 0u) << faults << " of " << mTargetsSeen << " targets:" << all;
     EXPECT_GT(mTargetsSeen, 100);
 }
 

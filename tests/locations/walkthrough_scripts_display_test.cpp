@@ -91,7 +91,7 @@ protected:
     static int BareClicksLeft(const std::string& script)
     {
         static const std::pair<const char*, int> kBareClicks[] = {
-            {"A", 15}, {"B", 1}, {"MemoBoard", 8}, {"D", 35}, {"E", 56}, {"F", 33},
+            {"A", 15}, {"B", 1}, {"MemoBoard", 10}, {"D", 35}, {"E", 56}, {"F", 33},
             {"G", 20}, {"H", 68}, {"I", 54},         {"J", 2}, {"K", 6}, {"L", 23},
         };
         for (const auto& [name, count] : kBareClicks)

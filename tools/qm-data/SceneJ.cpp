@@ -35,7 +35,9 @@ LocationGroup Pictures()
     p.push_back({"IMAGE_J_STATUE", 80, 120, Shape::Rectangle});
     p.push_back({kJGatePicture, 160, 200, Shape::Frame, false, kJGateColour});
     p.push_back({"IMAGE_J_GATE_CLOSED", 160, 200, Shape::Rectangle});
-    AddFoundPicture(p, "J", JRows::kJ1[JRows::J1Gate].mDef, 160, 200, false, Shape::Frame);
+    AddFoundOutline(p, "J", JRows::kJ1[JRows::J1Gate].mDef, 160, 200);
+    for (int n = JRows::kReliefs.mFirst; n <= JRows::kReliefs.mLast; ++n)
+        AddFoundOutline(p, "J", FamilyDef(JRows::kReliefs, n), 120, 80);
     p.push_back({"IMAGE_J_TRACE", 60, 60, Shape::Diamond});
     p.push_back({"IMAGE_J_CHILDREN_TRACE", 100, 100, Shape::Ellipse});
     p.push_back({"IMAGE_J_PIECE_SET", 30, 30, Shape::Ellipse});
@@ -84,7 +86,7 @@ SceneWriter Courtyard()
     const sSceneFamily& statues = JRows::kStatues;
     // Each object is found by the picture the courtyard draws in its place.
     for (int n = reliefs.mFirst; n <= reliefs.mLast; ++n)
-        FoundObjectDef(scene, FamilyDef(reliefs, n), 120, 80, "J1_RELIEF_HINT", "IMAGE_J_RELIEF");
+        FoundObjectDef(scene, FamilyDef(reliefs, n), 120, 80, "J1_RELIEF_HINT", FoundPictureId("J", FamilyDef(reliefs, n)));
     for (const sRowPlace& place : kJ1Places)
         FoundObjectDef(scene, JRows::kJ1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint,
                        place.mRow == JRows::J1Gate ? FoundPictureId("J", JRows::kJ1[place.mRow].mDef)
@@ -100,7 +102,8 @@ SceneWriter Courtyard()
     LocationImage(scene, "Background", "IMAGE_J_BACKGROUND", 512, 384);
     for (int n = reliefs.mFirst; n <= reliefs.mLast; ++n) {
         LocationImage(scene, "Relief" + N(n), "IMAGE_J_RELIEF", JReliefX(n), kJReliefY);
-        Clip(scene, FamilyName(reliefs, n), JReliefX(n), kJReliefY);
+        // The relief's picture is open: outlined and named, with a plate in the middle where it is clicked.
+        FoundObjectClip(scene, FamilyName(reliefs, n), JReliefX(n), kJReliefY, FoundPictureId("J", FamilyDef(reliefs, n)));
     }
     for (int n = statues.mFirst; n <= statues.mLast; ++n) {
         LocationImage(scene, "Statue" + N(n), "IMAGE_J_STATUE", JStatueX(n), JStatueY(n));

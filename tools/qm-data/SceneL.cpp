@@ -47,6 +47,8 @@ LocationGroup Pictures()
     };
     for (const LocationPicture& picture : atlasPictures)
         p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
+    AddFoundOutline(p, "L", LRows::kL1[LRows::L1Fence].mDef, 140, 260);
+    AddFoundOutline(p, "L", LRows::kL1[LRows::L1Doormat2].mDef, 160, 60);
     for (const char* item : {"IMAGE_L_MACHETE", "IMAGE_L_KEY", "IMAGE_L_PINCERS", "IMAGE_L_DOOR_HANDLE"})
         for (const LocationPicture& picture : ItemPictures(item, Shape::Diamond))
             p.push_back(picture);
@@ -66,8 +68,10 @@ constexpr sRowPlace kL1Places[] = {
 };
 static_assert(PlacesEachRow(kL1Places, LRows::kL1Count), "an L1 row without a place");
 
-// The picture L draws in the row's place, which a player finds it by and which it takes the click over.
-const char* RowPicture(int row)
+// The picture L draws in the row's place, which a player finds it by and which it takes the click over; the
+// fence's grille and the turned mat are open pictures, so they are outlined and named with a plate in the middle
+// instead, where the pincers and the hand meet them.
+std::string RowPicture(int row)
 {
     switch (row) {
     case LRows::L1Toolbox:
@@ -75,7 +79,7 @@ const char* RowPicture(int row)
     case LRows::L1Doormat:
         return "IMAGE_L_MAT1";
     case LRows::L1Doormat2:
-        return "IMAGE_L_MAT2";
+        return FoundPictureId("L", LRows::kL1[row].mDef);
     case LRows::L1Chest:
         return "IMAGE_L_CHEST";
     case LRows::L1Figures:
@@ -83,7 +87,7 @@ const char* RowPicture(int row)
     case LRows::L1Doors2:
         return "IMAGE_L_DOOR2";
     case LRows::L1Fence:
-        return "IMAGE_L_GRILL";
+        return FoundPictureId("L", LRows::kL1[row].mDef);
     default:
         return "IMAGE_L_DOORS_CLOSED";
     }
@@ -148,7 +152,10 @@ SceneWriter Place()
     LocationFader(scene, "Chest", "IMAGE_L_CHEST", kLChestX, kLChestY, false);
     LocationImage(scene, "rat", "IMAGE_L_RAT", kLRatX, kLRatY);
     for (const sRowPlace& place : kL1Places)
-        Clip(scene, LRows::kL1[place.mRow].mName, place.mX, place.mY);
+        if (place.mRow == LRows::L1Fence || place.mRow == LRows::L1Doormat2)
+            FoundObjectClip(scene, LRows::kL1[place.mRow].mName, place.mX, place.mY, RowPicture(place.mRow));
+        else
+            Clip(scene, LRows::kL1[place.mRow].mName, place.mX, place.mY);
     Clip(scene, "M1", kLChestX, kLChestY - 100);
     Clip(scene, "M2", kLDoorsX, kLDoorsY - 170);
     Clip(scene, "Key", kLKeyX, kLKeyY);
