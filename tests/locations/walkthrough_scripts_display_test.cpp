@@ -91,8 +91,8 @@ protected:
     static int BareClicksLeft(const std::string& script)
     {
         static const std::pair<const char*, int> kBareClicks[] = {
-            {"A", 15}, {"B", 1}, {"MemoBoard", 10}, {"D", 35}, {"E", 56}, {"F", 33},
-            {"G", 20}, {"H", 68}, {"I", 54},         {"J", 2}, {"K", 6}, {"L", 23},
+            {"A", 15}, {"B", 1}, {"MemoBoard", 10}, {"D", 54}, {"E", 56}, {"F", 33},
+            {"G", 38}, {"H", 99}, {"I", 78},         {"J", 2}, {"K", 6}, {"L", 23},
         };
         for (const auto& [name, count] : kBareClicks)
             if (script == name)

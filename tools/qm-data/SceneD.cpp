@@ -202,20 +202,6 @@ bool AddAnimatedPicture(ManifestWriter& manifest, DataFolder& out, const std::st
     return true;
 }
 
-// The outline and name of an object of the room, over what the room draws in its place.
-std::string OutlineOf(int which, const sObject& object)
-{
-    return FoundPictureId("D" + std::to_string(which), object.mDef);
-}
-
-// In an object's own clip, under its own pictures.
-void OwnOutline(SceneWriter& scene, int which, const std::string& name)
-{
-    for (const sObject& object : Objects(which))
-        if (object.mName == name)
-            scene.Empty("Image", {{"name", "Outline"}, {"Path", OutlineOf(which, object)}});
-}
-
 void Head(SceneWriter& scene, int which)
 {
     scene.Open("scene").Open("variables");
@@ -227,11 +213,8 @@ void Head(SceneWriter& scene, int which)
         for (int n = DRows::kButtons.mFirst; n <= DRows::kButtons.mLast; ++n)
             Var(scene, FamilyName(DRows::kButtons, n), N("D3_BUTTON%d", n));
     for (const sObject& object : Objects(which))
-        if (object.mName.find("Goto") != std::string::npos)
-            // As in E: the way's arrow stands over it and takes the press by its bare hit area.
+        if (!object.mDef.empty())
             LocationObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint);
-        else if (!object.mDef.empty())
-            FoundObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint, OutlineOf(which, object));
     for (const sItem& item : kItems)
         LocationItemDef(scene, item.mDef, item.mPicture, kPick, kDrop, item.mHint);
     scene.Close();
@@ -242,9 +225,7 @@ void Head(SceneWriter& scene, int which)
 void Tail(SceneWriter& scene, int which)
 {
     for (const sObject& object : Objects(which))
-        if (!object.mOwnClip && !object.mDef.empty())
-            FoundObjectClip(scene, object.mName, object.mX, object.mY, OutlineOf(which, object));
-        else if (!object.mOwnClip)
+        if (!object.mOwnClip)
             Clip(scene, object.mName, object.mX, object.mY);
     Clip(scene, "FlyingBat", 0, 0);
     if (which != 1)
@@ -275,7 +256,6 @@ SceneWriter D1()
     const sSceneFamily& fires = DRows::kFires;
     for (int n = fires.mFirst; n <= fires.mLast; ++n) {
         scene.Open("clip", At(FamilyName(fires, n), FireX(n), kDFireSlotY));
-        OwnOutline(scene, 1, FamilyName(fires, n));
         // The flame burns below the ruby's place, so the rubies show over the bare wall; the slot takes both.
         const int ruby = kDFireY - kDFireSlotY;
         Image(scene, "flame", "IMAGE_D1_FIRE", 0, ruby + kDFlameDrop, true);
@@ -329,7 +309,6 @@ SceneWriter D2()
     }
     for (int n = 1; n <= 5; ++n) {
         scene.Open("clip", At(DRows::kD2[DRows::kFaces[n - 1]].mName, FaceX(n), 250));
-        OwnOutline(scene, 2, DRows::kD2[DRows::kFaces[n - 1]].mName);
         if (n == 2) {
             Image(scene, "red1", "IMAGE_D1_RUBY_RED", -20, -20, false);
             Image(scene, "red2", "IMAGE_D1_RUBY_RED", 20, -20, false);
@@ -366,7 +345,6 @@ SceneWriter D3()
         ButtonPlace(n, x, y);
         scene.Open("clip", At(FamilyName(buttons, n), x, y));
         Image(scene, "off", "IMAGE_D3_BUTTON", 0, 0, true);
-        OwnOutline(scene, 3, FamilyName(buttons, n));
         LocationFader(scene, "on", "IMAGE_D3_BUTTON_ON", 0, 0, true);
         scene.Close();
         scene.Open("clip", At(N("ButtonGlow%d", n), x, y));
@@ -547,9 +525,6 @@ LocationGroup Group(int which)
             p.push_back(picture);
         group.mSounds = {"SOUND_D_HO_BUTTON_PRESS", "SOUND_D_CUBBY_OPEN"};
     }
-    for (const sObject& object : Objects(which))
-        if (!object.mDef.empty())
-            AddFoundOutline(p, "D" + std::to_string(which), object.mDef, object.mWidth, object.mHeight);
     return group;
 }
 

@@ -174,36 +174,12 @@ std::vector<sPlace> G2Objects()
     return places;
 }
 
-// The raft is built on the planks, in their place: the planks' picture is the raft's too, drawn once.
-bool DrawnByThePlanks(const sPlace& place)
-{
-    return place.mName == GRows::kG2[GRows::RaftBorder].mName;
-}
-
-// The picture a player finds an object of the scene (G1 or G2) by; none for the items the cenote places.
-std::string FoundOf(const std::string& scene, const sPlace& place)
-{
-    if (DrawnByThePlanks(place))
-        return FoundPictureId(scene, GRows::kG2[GRows::PlanksTrigg].mDef);
-    return place.mDef.empty() ? std::string() : FoundPictureId(scene, place.mDef);
-}
-
-// The object's clip at (x, y), drawing its picture.
-void ObjectClip(SceneWriter& scene, const std::string& sceneName, const sPlace& place, int x, int y)
-{
-    const std::string picture = FoundOf(sceneName, place);
-    if (picture.empty() || DrawnByThePlanks(place))
-        Clip(scene, place.mName, x, y);
-    else
-        FoundObjectClip(scene, place.mName, x, y, picture);
-}
-
 // The clips of the objects under that parent clip, placed relative to its origin.
 void ClipsUnder(SceneWriter& scene, const std::vector<sPlace>& places, const std::string& parent, int x, int y)
 {
     for (const sPlace& place : places)
         if (place.mParent == parent)
-            ObjectClip(scene, "G1", place, place.mX - x, place.mY - y);
+            Clip(scene, place.mName, place.mX - x, place.mY - y);
 }
 
 void ItemDefs(SceneWriter& scene, const std::string& prefix)
@@ -300,12 +276,11 @@ SceneWriter G1()
                                {"Width", N(place.mWidth)},
                                {"Height", N(place.mHeight)},
                                {"Hint", "G1_SLOT_HINT"},
-                               {"HitImage", FoundOf("G1", place)},
                                {"SnapItem", "1"},
                                {"ItemShiftX", "0"},
                                {"ItemShiftY", "-4"}});
     for (const sPlace& place : DungeonObjects())
-        FoundObjectDef(scene, place.mDef, place.mWidth, place.mHeight, "G1_HINT_" + place.mWord, FoundOf("G1", place));
+        LocationObjectDef(scene, place.mDef, place.mWidth, place.mHeight, "G1_HINT_" + place.mWord);
     FishVariables(scene, 900, 640);
     Var(scene, "mbNoWalkSnd", "true");
     scene.Close();
@@ -338,7 +313,7 @@ SceneWriter G1()
     scene.Open("clip", At("Slots", 0, 0));
     for (const sPlace& place : SlotObjects()) {
         Flat(scene, place.mName + "Picture", "IMAGE_G1_SLOT", place.mX, place.mY);
-        ObjectClip(scene, "G1", place, place.mX, place.mY);
+        Clip(scene, place.mName, place.mX, place.mY);
     }
     scene.Close();
     for (int k = 1; k <= 3; ++k) {
@@ -352,7 +327,7 @@ SceneWriter G1()
         int picture = 0;
         for (const sPlace& member : FamilyPlaces(family)) {
             Flat(scene, "Picture" + N(++picture), family.mPicture, member.mX, member.mY);
-            ObjectClip(scene, "G1", member, member.mX, member.mY);
+            Clip(scene, member.mName, member.mX, member.mY);
         }
         scene.Close();
     }
@@ -375,7 +350,7 @@ SceneWriter G2()
     for (int n = 1; n <= 10; ++n)
         Var(scene, "Elem" + N(n), "L#G2_ELEM" + N(n));
     for (const sPlace& place : CenoteObjects())
-        FoundObjectDef(scene, place.mDef, place.mWidth, place.mHeight, "G2_HINT_" + place.mWord, FoundOf("G2", place));
+        LocationObjectDef(scene, place.mDef, place.mWidth, place.mHeight, "G2_HINT_" + place.mWord);
     Var(scene, "LocationStartHint", "G2_START");
     scene.Empty("struct", {{"name", "StoneTrans"}, {"x", "60"}, {"y", "-40"}});
     Var(scene, "StoneRot", "20");
@@ -415,7 +390,7 @@ SceneWriter G2()
     Clip(scene, "Dust", 600, 70);
     scene.Close();
     for (const sPlace& place : G2Objects())
-        ObjectClip(scene, "G2", place, place.mX, place.mY);
+        Clip(scene, place.mName, place.mX, place.mY);
     Clip(scene, "G2_Observation1", 640, 300);
     Clip(scene, "ArrowG1", 50, 340);
     Clip(scene, "ArrowH1", 760, 110);
@@ -478,8 +453,6 @@ LocationGroup G1Pictures()
                      "SND_MG_LEVER_USE",
                      "SND_MG_RAFT_BUILD",
                      "SND_MG_RAFT_ON_WATER"};
-    for (const sPlace& place : G1Objects())
-        AddFoundPicture(group.mPictures, "G1", place.mDef, place.mWidth, place.mHeight);
     return group;
 }
 
@@ -496,9 +469,6 @@ LocationGroup G2Pictures()
         {"IMAGE_G2_STATUE", 80, 120, Shape::Rectangle}, {"IMAGE_G2_DOOR", 70, 120, Shape::Frame},
         {"IMAGE_G2_TRACE", 60, 60, Shape::Diamond},
     };
-    for (const sPlace& place : CenoteObjects())
-        if (!DrawnByThePlanks(place))
-            AddFoundPicture(group.mPictures, "G2", place.mDef, place.mWidth, place.mHeight);
     return group;
 }
 

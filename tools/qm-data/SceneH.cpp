@@ -90,20 +90,6 @@ const char* const kSounds[] = {"SND_MH_MACHETTE_STALS", "SND_MH_FIGURE_INSERT", 
                                "SND_MH_ROCK_STAIRS",    "SND_MH_JEWEL_INSERT",  "SND_MH_KEY_ON_PLACE",
                                kPick,                   kDrop};
 
-// The prefix of a sub-scene's object pictures: H2 and H3 both have an "Entrance".
-std::string FoundPrefix(const sSceneRow* rows)
-{
-    return rows == HRows::kH1 ? "MH1" : rows == HRows::kH2 ? "MH2" : "MH3";
-}
-
-// The frames of the sub-scene's objects, each with its name.
-template <size_t N>
-void AddFoundPictures(LocationGroup& group, const sSceneRow* rows, const sRowPlace (&places)[N])
-{
-    for (const sRowPlace& place : places)
-        AddFoundPicture(group.mPictures, FoundPrefix(rows), rows[place.mRow].mDef, place.mWidth, place.mHeight);
-}
-
 LocationGroup H1Pictures()
 {
     LocationGroup group{"MacroH1", "locationH1", "", {}, {}};
@@ -116,7 +102,6 @@ LocationGroup H1Pictures()
     p.push_back({"IMAGE_MH_DOORS", 120, 160, Shape::Rectangle});
     p.push_back({"IMAGE_MH_PEDESTAL_STATUE", 40, 70, Shape::Ellipse});
     p.push_back({"IMAGE_MH_MOMENT", 400, 200, Shape::Frame});
-    AddFoundPictures(group, HRows::kH1, kH1Places);
     return group;
 }
 
@@ -146,7 +131,6 @@ LocationGroup H2Pictures()
     p.push_back({"IMAGE_MH_GEM_ICON", 48, 48, Shape::Diamond, true});
     p.push_back({"IMAGE_MH_GEM_TEX", 40, 40, Shape::Diamond, true});
     group.mSounds.assign(std::begin(kSounds), std::end(kSounds));
-    AddFoundPictures(group, HRows::kH2, kH2Places);
     return group;
 }
 
@@ -160,7 +144,6 @@ LocationGroup H3Pictures()
     p.push_back({"IMAGE_MH_GATE_GEMS", 200, 60, Shape::Bar, true});
     p.push_back({"IMAGE_CAVES_3_EYES", 60, 20, Shape::Ellipse, true});
     p.push_back({"IMAGE_CAVES_3_EYES_2", 60, 20, Shape::Bar, true});
-    AddFoundPictures(group, HRows::kH3, kH3Places);
     return group;
 }
 
@@ -191,8 +174,7 @@ template <size_t N>
 void Definitions(SceneWriter& scene, const sSceneRow* rows, const sRowPlace (&places)[N])
 {
     for (const sRowPlace& place : places)
-        FoundObjectDef(scene, rows[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint,
-                       FoundPictureId(FoundPrefix(rows), rows[place.mRow].mDef));
+        LocationObjectDef(scene, rows[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint);
     for (const sItem& item : Items()) {
         const std::string def = item.mName + "Def";
         LocationItemDef(scene, def, item.mPicture, kPick, kDrop, "H_ITEM_HINT");
@@ -204,8 +186,7 @@ template <size_t N>
 void ObjectClips(SceneWriter& scene, const sSceneRow* rows, const sRowPlace (&places)[N])
 {
     for (const sRowPlace& place : places)
-        FoundObjectClip(scene, rows[place.mRow].mName, place.mX, place.mY,
-                        FoundPictureId(FoundPrefix(rows), rows[place.mRow].mDef));
+        Clip(scene, rows[place.mRow].mName, place.mX, place.mY);
 }
 
 SceneWriter H1()

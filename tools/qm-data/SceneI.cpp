@@ -132,13 +132,6 @@ void AddItemPictures(LocationGroup& group, const char* picture, Shape shape)
         group.mPictures.push_back(p);
 }
 
-// Each object's outline with its name.
-void AddOutlines(LocationGroup& group, const std::string& id, const std::vector<sObject>& objects)
-{
-    for (const sObject& object : objects)
-        AddFoundOutline(group.mPictures, id, object.mRow.mDef, object.mPlace.mWidth, object.mPlace.mHeight);
-}
-
 LocationGroup I1Pictures()
 {
     LocationGroup group{"MacroI1",
@@ -161,7 +154,6 @@ LocationGroup I1Pictures()
         p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
     for (const char* item : {"IMAGE_I_MACHETE", "IMAGE_I_BOARD", "IMAGE_I_STALS_ALL"})
         AddItemPictures(group, item, Shape::Bar);
-    AddOutlines(group, "I1", I1Objects());
     return group;
 }
 
@@ -179,7 +171,6 @@ LocationGroup I2Pictures()
     p.push_back({"IMAGE_I_FISH", 40, 20, Shape::Ellipse, true});
     AddItemPictures(group, "IMAGE_I_LONG_PLANK", Shape::Bar);
     AddItemPictures(group, "IMAGE_I_THIN_ROOTS", Shape::Diamond);
-    AddOutlines(group, "I2", I2Objects());
     return group;
 }
 
@@ -201,7 +192,6 @@ LocationGroup I3Pictures()
     p.push_back({"IMAGE_I_ROOT", 100, 80, Shape::Frame, true});
     AddItemPictures(group, "IMAGE_I_STONE", Shape::Ellipse);
     AddItemPictures(group, "IMAGE_I_THICK_ROOT", Shape::Diamond);
-    AddOutlines(group, "I3", I3Objects());
     return group;
 }
 
@@ -269,8 +259,8 @@ void Variables(SceneWriter& scene, const std::string& id, const std::vector<sObj
     for (const char* text : kSceneTexts)
         Var(scene, text, TextId(text));
     for (const sObject& object : objects)
-        FoundObjectDef(scene, object.mRow.mDef, object.mPlace.mWidth, object.mPlace.mHeight,
-                       Hint(id, object.mRow.mName), FoundPictureId(id, object.mRow.mDef));
+        LocationObjectDef(scene, object.mRow.mDef, object.mPlace.mWidth, object.mPlace.mHeight,
+                          Hint(id, object.mRow.mName));
     LocationItemDef(scene, "MacheteDef", "IMAGE_I_MACHETE", kPick, kDrop, "I_MACHETE_HINT");
     for (int n = 1; n <= 3; ++n)
         LocationItemDef(scene, "Board" + N(n) + "Def", "IMAGE_I_BOARD", kPick, kDrop, "I_BOARD_HINT");
@@ -282,14 +272,11 @@ void Variables(SceneWriter& scene, const std::string& id, const std::vector<sObj
     Var(scene, "mbNoWalkSnd", "true");
 }
 
-// Each object outlined and named over what the cave draws in its place.
-void ObjectClips(SceneWriter& scene, const std::string& id, const std::vector<sObject>& objects)
+void ObjectClips(SceneWriter& scene, const std::vector<sObject>& objects)
 {
     for (const sObject& object : objects)
-        FoundObjectClip(scene, object.mRow.mName, object.mPlace.mX, object.mPlace.mY,
-                        FoundPictureId(id, object.mRow.mDef));
+        Clip(scene, object.mRow.mName, object.mPlace.mX, object.mPlace.mY);
 }
-
 
 // The jumping fish: where it may jump, and its body, take-off and landing with their splashes.
 void FishVariables(SceneWriter& scene, int x, int y)
@@ -338,7 +325,7 @@ SceneWriter I1()
     // The crystals, eyes and smoke of the cave.
     for (int n = 1; n <= 14; ++n)
         Clip(scene, "Particle" + N(n), 60 + 65 * (n - 1), n % 2 == 0 ? 60 : 700);
-    ObjectClips(scene, "I1", I1Objects());
+    ObjectClips(scene, I1Objects());
     // The barrel's boards lie where their places are: each board item finds its own "Board" clip inside.
     for (int n = 1; n <= 3; ++n) {
         scene.Open("clip", At("Board" + N(n), 220 + 70 * n, 640));
@@ -370,7 +357,7 @@ SceneWriter I2()
     for (int n = 1; n <= 3; ++n)
         ImageEx(scene, "Board" + N(n), "IMAGE_I_BRIDGE_BOARD", 432 + 80 * (n - 1), 380, false);
     Fish(scene);
-    ObjectClips(scene, "I2", I2Objects());
+    ObjectClips(scene, I2Objects());
     Clip(scene, "LongPlank", 512, 630);
     Clip(scene, "ThinRoots", 300, 540);
     Clip(scene, "ArrowI1", 950, 420);
@@ -398,7 +385,7 @@ SceneWriter I3()
     FadeOut(scene, "IslandsStick", "IMAGE_I_ISLANDS_STICK", kIIslands2X, kIIslands2Y + 40, false);
     FadeOut(scene, "Raft", "IMAGE_I_RAFT", 720, 600, true);
     Fish(scene);
-    ObjectClips(scene, "I3", I3Objects());
+    ObjectClips(scene, I3Objects());
     Clip(scene, "Stone", kI3StoneX, kI3StoneY);
     Clip(scene, "ThickRoot", 220, 170);
     Clip(scene, "I3_Observation1", 740, 250);
