@@ -7,6 +7,7 @@
 #include "game/core/BaseObject.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/Hint.h"
+#include "game/core/Item.h"
 #include "game/core/LocationSave.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/locations/LocationA.h"
@@ -276,7 +277,26 @@ protected:
     }
 
     // Runs in each sub-scene once its frame is read, with the faults to add to.
-    std::function<void(TLocationBase&, const std::string&, std::vector<std::string>&)> mOnSubScene;
+    using SubSceneCheck = std::function<void(TLocationBase&, const std::string&, std::vector<std::string>&)>;
+    SubSceneCheck mOnSubScene;
+
+    // Every location visited with the check run in each of its sub-scenes; how many faults, one a line in `all`.
+    size_t CheckEverySubScene(const SubSceneCheck& check, std::string& all)
+    {
+        mOnSubScene = check;
+        // The observation lesson, which D2's first click starts, was had in an earlier place: its pointer stays out
+        // of the rooms looked at here.
+        ProfileAddCompletedGame("ObservationTutorial");
+        std::vector<sFrame> frames;
+        std::vector<std::string> faults;
+        for (const sLocationRow& row : Rows()) {
+            Visit(row, frames, faults);
+            RunFor(0.3f);
+        }
+        for (const std::string& fault : faults)
+            all += "\n  " + fault;
+        return faults.size();
+    }
 
     // ---- what a player's clicks meet at the drawn edges of the arrows and objects
 
@@ -464,8 +484,62 @@ protected:
         }
     }
 
+    // Every object of the sub-scene a player can click now (a thing to find, a region, a slot, a way on) has a
+    // picture of its own, which the frame shows where the object takes the click.
+    void CheckOwnPictures(TLocationBase& location, const std::string& name, std::vector<std::string>& faults)
+    {
+        sSubGame* subGame = location.GetCurrentSubGame();
+        if (subGame == nullptr || App().GetTopScreen().get() != &location)
+            return;
+        RunFor(1.0f);
+        const SeenFrame frame = DrawFrameNow();
+        for (const std::shared_ptr<BaseObject>& object : subGame->mObjects) {
+            const std::shared_ptr<ButtonEx> button = object ? object->GetButton() : nullptr;
+            // Items lying about are drawn by their own pictures, faint or not: the search's and the story's.
+            if (!button || dynamic_cast<Item*>(object.get()) != nullptr || !object->IsActive() ||
+                !object->GetClip() || !object->GetClip()->IsVisible() || !HitPointOf(*button))
+                continue;
+            ++mTargetsSeen;
+            if (StillBare(location.GetClassName(), object->GetName()))
+                continue;
+            const std::string what = name + " object \"" + object->GetName() + "\"";
+            if (!Pictures().HasPicture(*button)) {
+                faults.push_back(what + ": no picture of its own");
+                continue;
+            }
+            const TPoint<int> corner = button->GetAbsPos();
+            if (!SeenPointOf(*button, frame, corner.mX + button->mWidth / 2, corner.mY + button->mHeight / 2))
+                faults.push_back(what + ": its picture " + button->mButtonImageId + " shows nowhere it takes the click");
+        }
+    }
+
+    // What still has no picture of its own that the frame shows where it is clicked: the minigame pointers, drawn
+    // by their pointer's template; E's ways to its other places, found by the arrows over them (with a hit image of
+    // their own the arrows' drawn edges stop taking the press); the places of D, G, H and I, not drawn yet; the
+    // entrance's children's trace, drawn
+    // only once the story reveals it, and its green eye, a dark hollow. None may join them.
+    static bool StillBare(const std::string& location, const std::string& object)
+    {
+        if (location == "TLocationE" && object.find("Goto") != std::string::npos)
+            return true;
+        // Their pictures would cover the middles of the places' own pictures, which their display tests read.
+        for (const char* notYet : {"TLocationD", "TLocationG", "TLocationH", "TLocationI"})
+            if (location == notYet)
+                return true;
+        static const std::pair<const char*, const char*> kBare[] = {
+            {"TLocationB", "ChildrenTrace"}, {"TLocationB", "Eye_Green"}, {"TLocationG", "M1"},
+            {"TLocationH", "M1"},            {"TLocationH", "M2"},        {"TLocationI", "M1"},
+            {"TLocationK", "M1"},
+        };
+        for (const auto& [where, what] : kBare)
+            if (location == where && object == what)
+                return true;
+        return false;
+    }
+
     int mArrowsSeen = 0;
     int mObjectsSeen = 0;
+    int mTargetsSeen = 0;
 };
 
 TEST_F(SubScenesDisplayTest, EverySubSceneShowsAPictureOfItsOwn)
@@ -516,25 +590,30 @@ TEST_F(SubScenesDisplayTest, EverySubSceneShowsAPictureOfItsOwn)
 // every location: each takes a press up to the drawn edges of its picture.
 TEST_F(SubScenesDisplayTest, ArrowsAndObjectsAnswerUpToTheirDrawnEdges)
 {
-    mOnSubScene = [this](TLocationBase& location, const std::string& name, std::vector<std::string>& faults) {
-        CheckDrawnEdges(location, name, faults);
-    };
-    // The observation lesson, which D2's first click starts, was had in an earlier place: its pointer stays out of
-    // the rooms looked at here.
-    ProfileAddCompletedGame("ObservationTutorial");
-    std::vector<sFrame> frames;
-    std::vector<std::string> faults;
-    for (const sLocationRow& row : Rows()) {
-        Visit(row, frames, faults);
-        RunFor(0.3f);
-    }
-    std::ostringstream all;
-    for (const std::string& fault : faults)
-        all << "\n  " << fault;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all.str();
+    std::string all;
+    const size_t faults = CheckEverySubScene(
+        [this](TLocationBase& location, const std::string& name, std::vector<std::string>& found) {
+            CheckDrawnEdges(location, name, found);
+        },
+        all);
+    EXPECT_EQ(faults, 0u) << faults << " faults:" << all;
     EXPECT_GT(mArrowsSeen, 10);
     EXPECT_GT(mObjectsSeen, 50);
     std::printf("%d arrows and %d objects pressed at their drawn edges\n", mArrowsSeen, mObjectsSeen);
+}
+
+// What a player must act on in every sub-scene of every location as it first shows (its objects, regions,
+// slots and ways on) is drawn by the data with a picture of its own, which the frame shows where it is clicked.
+TEST_F(SubScenesDisplayTest, EveryTargetShowsAPictureOfItsOwn)
+{
+    std::string all;
+    const size_t faults = CheckEverySubScene(
+        [this](TLocationBase& location, const std::string& name, std::vector<std::string>& found) {
+            CheckOwnPictures(location, name, found);
+        },
+        all);
+    EXPECT_EQ(faults, 0u) << faults << " of " << mTargetsSeen << " targets:" << all;
+    EXPECT_GT(mTargetsSeen, 100);
 }
 
 } // namespace

@@ -57,8 +57,9 @@ protected:
     }
 
     // What every case holds at its end: the profile standing at the next location (none after the credits),
-    // nothing saved without its handler, no name the data lacks, and clicks made by sight.
-    void ExpectHandedOverTo(const std::string& next)
+    // nothing saved without its handler, no name the data lacks, and clicks made by sight, each on a picture of its
+    // target's own but for the script's last few still made at a bare hit point (see kBareClicks).
+    void ExpectHandedOverTo(const std::string& next, const std::string& script)
     {
         ASSERT_NE(GetCurrentProfile(), nullptr);
         if (next.empty()) {
@@ -74,6 +75,29 @@ protected:
         std::cout << ::testing::UnitTest::GetInstance()->current_test_info()->name() << " by sight: "
                   << GetClicksBySight() << " clicks (" << GetClicksWithoutPicture()
                   << " on targets without a picture), " << Now() << " s of game time in " << seconds << " s\n";
+        std::string without;
+        for (const std::string& target : ClickedWithoutPicture())
+            without += "\n  " + target;
+        std::cout << "clicked without a picture of their own:" << without << "\n";
+        EXPECT_LE(GetClicksWithoutPicture(), BareClicksLeft(script))
+            << script << ": clicked without a picture of their own:" << without;
+    }
+
+    // The clicks of a script still made at a bare hit point: the board cells of the minigames (rotate, riddle,
+    // two-matching, hidden matching, the memory board), which their scenes draw apart from the cells' buttons; the
+    // full-screen layers and message panels clicked away; the minigame pointers; D's and E's ways to their other
+    // rooms, found by the arrows over them. A script may only come down from its number; every place a player must
+    // find in a location is clicked by its picture.
+    static int BareClicksLeft(const std::string& script)
+    {
+        static const std::pair<const char*, int> kBareClicks[] = {
+            {"A", 15}, {"B", 1}, {"MemoBoard", 10}, {"D", 54}, {"E", 56}, {"F", 33},
+            {"G", 38}, {"H", 99}, {"I", 78},         {"J", 2}, {"K", 6}, {"L", 23},
+        };
+        for (const auto& [name, count] : kBareClicks)
+            if (script == name)
+                return count;
+        return 0;
     }
 
 private:
@@ -86,7 +110,7 @@ TEST_F(ScriptsOnScreenTest, TheCampFromTheNameFrame)
     ASSERT_NE(WaitForBuiltMenu(), nullptr);
     PlayWalkthrough("A");
     ASSERT_FALSE(HasFatalFailure());
-    ExpectHandedOverTo("TLocationB");
+    ExpectHandedOverTo("TLocationB", "A");
 }
 
 // Profile 1 as a new player standing in the location: the main menu's Play continues it, as the scripts begin.
@@ -102,7 +126,7 @@ TEST_P(ScriptsFromPlayOnScreenTest, FromTheMainMenusPlay)
     GetCurrentProfile()->SetCurrentLocation(std::string("TLocation") + GetParam());
     PlayWalkthrough(GetParam());
     ASSERT_FALSE(HasFatalFailure());
-    ExpectHandedOverTo(GetParam() == std::string("D") ? "TLocationE" : "TLocationF");
+    ExpectHandedOverTo(GetParam() == std::string("D") ? "TLocationE" : "TLocationF", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, ScriptsFromPlayOnScreenTest, ::testing::Values("D", "E"),
@@ -159,7 +183,7 @@ TEST_P(ScriptsFromStartOnScreenTest, FromTheHandOver)
     ASSERT_TRUE(StartLocation(GetParam().mScript));
     PlayWalkthrough(GetParam().mScript);
     ASSERT_FALSE(HasFatalFailure());
-    ExpectHandedOverTo(GetParam().mNext);
+    ExpectHandedOverTo(GetParam().mNext, GetParam().mScript);
 }
 
 std::string ScriptName(const ::testing::TestParamInfo<sFromStart>& info)

@@ -913,8 +913,10 @@ std::optional<TPoint<int>> GameFixture::SightPoint(Widget& target, int nearX, in
         return std::nullopt;
     }
     ++mClicksBySight;
-    if (!mPictures.HasPicture(target))
-        ++mClicksWithoutPicture;
+    if (!mPictures.HasPicture(target)) {
+        const std::shared_ptr<Widget> top = App().GetTopScreen();
+        mClickedWithoutPicture.push_back(Describe(&target) + (top ? " on " + TypeName(*top) : std::string()));
+    }
     if (mFrameCheck)
         for (const std::string& fault : mFrameCheck(frame, target))
             ADD_FAILURE() << fault;

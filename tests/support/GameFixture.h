@@ -240,7 +240,9 @@ protected:
     WidgetPictures& Pictures() { return mPictures; }
     // How many clicks were chosen by sight, and how many of their targets had no picture to be seen by.
     int GetClicksBySight() const { return mClicksBySight; }
-    int GetClicksWithoutPicture() const { return mClicksWithoutPicture; }
+    int GetClicksWithoutPicture() const { return static_cast<int>(mClickedWithoutPicture.size()); }
+    // Those targets, one line each (what the widget is and where), in the order they were clicked.
+    const std::vector<std::string>& ClickedWithoutPicture() const { return mClickedWithoutPicture; }
 
     // ---- lookups of names the data lacks (images, stand-in images, sounds, music, fonts, particles, texts, clips,
     // definitions)
@@ -310,7 +312,7 @@ private:
     // FixtureGameApp::FramesRun() when mFrame was read; none yet.
     std::optional<uint64_t> mFrameRead;
     int mClicksBySight = 0;
-    int mClicksWithoutPicture = 0;
+    std::vector<std::string> mClickedWithoutPicture;
 };
 
 } // namespace Mivo

@@ -164,7 +164,9 @@ SceneWriter CampScene()
         scene.Empty("struct", {{"name", RowOf(place).mDef},
                                {"Width", std::to_string(place.mWidth)},
                                {"Height", std::to_string(place.mHeight)},
-                               {"Hint", "A_DESC_" + ObjectKey(RowOf(place).mName)}});
+                               {"Hint", "A_DESC_" + ObjectKey(RowOf(place).mName)},
+                               // Found by the picture the camp draws in its place.
+                               {"HitImage", PictureId(RowOf(place).mName)}});
     ClickItemDef(scene, "ChestKeyDef", "IMAGE_A_CHESTKEY");
     ClickItemDef(scene, "ShedKeyDef", "IMAGE_A_SHEDKEY");
     ClickItemDef(scene, "MacheteDef", "IMAGE_A_MACHETE");

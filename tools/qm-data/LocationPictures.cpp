@@ -49,7 +49,6 @@ PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::stri
     return picture;
 }
 
-// A pointer template: the look away from the mouse shown, the one under it hidden.
 } // namespace
 
 bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationGroup& group, std::string* error)
@@ -60,10 +59,16 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
     bool atlasUsed = false;
     for (const LocationPicture& picture : group.mPictures) {
         const std::string path = folder + "/" + Label(picture.mId);
-        manifest.Add("Image", picture.mId, path);
-        PixelBuffer pixels = picture.mFlatColour != 0
-                                 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
-                                 : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
+        // A picture of its own file declares its size: an object sized by it before it has loaded (its hit
+        // image) takes its size at once.
+        if (picture.mInAtlas && !group.mAtlas.empty())
+            manifest.Add("Image", picture.mId, path);
+        else
+            manifest.Add("Image", picture.mId, path,
+                         {{"W", std::to_string(picture.mWidth)}, {"H", std::to_string(picture.mHeight)}});
+        PixelBuffer pixels = picture.mFlatColour != 0 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
+                             : picture.mOutline  ? PaintOutline(picture.mWidth, picture.mHeight, picture.mLabel)
+                                                 : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel});
         if (picture.mInAtlas && !group.mAtlas.empty()) {
             atlas.Add(picture.mId, path, std::move(pixels));
@@ -102,6 +107,140 @@ void LocationObjectDef(SceneWriter& scene, const std::string& name, int width, i
                            {"Width", std::to_string(width)},
                            {"Height", std::to_string(height)},
                            {"Hint", hint}});
+}
+
+namespace {
+// A definition's name without its "Def": what it defines.
+std::string Defined(const std::string& def)
+{
+    const std::string suffix = "Def";
+    return def.size() > suffix.size() && def.compare(def.size() - suffix.size(), suffix.size(), suffix) == 0
+               ? def.substr(0, def.size() - suffix.size())
+               : def;
+}
+} // namespace
+
+std::string FoundPictureId(const std::string& prefix, const std::string& def)
+{
+    return "IMAGE_" + prefix + "_FIND_" + Upper(Defined(def));
+}
+
+std::string FoundWords(const std::string& name)
+{
+    // The scene files' own spellings and shorthands, as the game's texts say them.
+    static const std::pair<const char*, const char*> kSaid[] = {
+        {"Goto", "To"},        {"Statute", "Statue"},   {"Postument", "Pedestal"}, {"Cuby", "Cubby"},
+        {"Enterance", "Entrance"}, {"Baloon", "Balloon"}, {"Stals", "Stalactites"},  {"Stal", "Stalactite"},
+        {"Trigg", ""},         {"Act", ""},             {"Butt", "Button"},        {"Elem", "Thing"},
+    };
+    std::string rest = Defined(name);
+    // A scene's letter and number before the name ("H1", "E2") is where it stands, not what it is.
+    if (rest.size() > 2 && std::isupper(static_cast<unsigned char>(rest[0])) &&
+        std::isdigit(static_cast<unsigned char>(rest[1])) && std::isupper(static_cast<unsigned char>(rest[2])))
+        rest.erase(0, 2);
+    std::vector<std::string> words;
+    std::string word;
+    const auto flush = [&] {
+        if (word.empty())
+            return;
+        std::string said = word;
+        for (const auto& [own, spoken] : kSaid)
+            if (word == own) {
+                said = spoken;
+                break;
+            }
+        if (!said.empty())
+            words.push_back(said);
+        word.clear();
+    };
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(rest[i]);
+        const unsigned char before = i > 0 ? static_cast<unsigned char>(rest[i - 1]) : 0;
+        if (c == '_' || c == ' ') {
+            flush();
+            continue;
+        }
+        // A new word at a capital after a small letter, and where letters and digits meet ("E2" stays one).
+        const bool capital = std::isupper(c) && std::islower(before);
+        const bool digits = std::isdigit(c) && std::islower(before);
+        const bool letters = std::isalpha(c) && std::isdigit(before) && !word.empty() && !std::isupper(word[0]);
+        if (capital || digits || letters)
+            flush();
+        word += static_cast<char>(c);
+    }
+    flush();
+    std::string text;
+    for (const std::string& w : words)
+        text += (text.empty() ? "" : " ") + w;
+    return text.empty() ? name : text;
+}
+
+void AddFoundPicture(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+                     int width, int height, bool inAtlas, Shape shape)
+{
+    const std::string id = FoundPictureId(prefix, def);
+    for (const LocationPicture& picture : pictures)
+        if (picture.mId == id)
+            return;
+    LocationPicture picture{id, width, height, shape, inAtlas};
+    picture.mLabel = FoundWords(def);
+    pictures.push_back(picture);
+}
+
+void FoundObjectDef(SceneWriter& scene, const std::string& def, int width, int height, const std::string& hint,
+                    const std::string& picture)
+{
+    scene.Empty("struct", {{"name", def},
+                           {"Width", std::to_string(width)},
+                           {"Height", std::to_string(height)},
+                           {"Hint", hint},
+                           {"HitImage", picture}});
+}
+
+void FoundObjectClip(SceneWriter& scene, const std::string& name, int x, int y, const std::string& picture)
+{
+    scene.Open("clip", At(name, x, y));
+    scene.Empty("Image", {{"name", "Picture"}, {"Path", picture}});
+    scene.Close();
+}
+
+// A frame with its words on a plate of the frame's colour in its middle; open elsewhere.
+PixelBuffer PaintOutline(int width, int height, const std::string& words)
+{
+    PixelBuffer picture = PaintPlaceholder(width, height, Shape::Frame, {words});
+    constexpr int kBorder = 3;
+    constexpr int kMargin = 3;
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = kBorder; y < height - kBorder; ++y)
+        for (int x = kBorder; x < width - kBorder; ++x)
+            if ((picture.Get(x, y) >> 24) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) {
+        // No words inside: a plate in the middle all the same.
+        left = width / 2 - 4;
+        right = width / 2 + 4;
+        top = height / 2 - 4;
+        bottom = height / 2 + 4;
+    }
+    const uint32_t plate = ColourFor(words);
+    for (int y = std::max(0, top - kMargin); y <= std::min(height - 1, bottom + kMargin); ++y)
+        for (int x = std::max(0, left - kMargin); x <= std::min(width - 1, right + kMargin); ++x)
+            if ((picture.Get(x, y) >> 24) == 0)
+                picture.Set(x, y, plate);
+    return picture;
+}
+
+void AddFoundOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+                     int width, int height)
+{
+    AddFoundPicture(pictures, prefix, def, width, height, false, Shape::Frame);
+    for (LocationPicture& picture : pictures)
+        if (picture.mId == FoundPictureId(prefix, def))
+            picture.mOutline = true;
 }
 
 std::vector<LocationPicture> ItemPictures(const std::string& picture, Shape shape)

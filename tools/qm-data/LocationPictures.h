@@ -27,6 +27,8 @@ struct LocationPicture {
     uint32_t mFlatColour = 0;
     // Not empty: the words written on it instead of its id (a search object's list entry).
     std::string mLabel;
+    // A frame: only its outline, and its words on a plate in its middle, are drawn.
+    bool mOutline = false;
 };
 
 struct LocationGroup {
@@ -51,6 +53,30 @@ void LocationObjectDef(SceneWriter& scene, const std::string& name, int width, i
 // `upDown`, the sideways ones `side`), then the named arrows' templates (name, picture).
 void LocationLibrary(SceneWriter& scene, const std::string& glow, const std::string& upDown, const std::string& side,
                      const std::vector<std::pair<std::string, std::string>>& arrows = {});
+// A thing a player must find that the scene draws nothing else for (a chest, a gate, a way on, a region of the
+// background): a picture of its size with its name in words, which its definition names as its hit image and its
+// clip draws. It is whole, not an outline: an item is used on what lies under it by the picture's mask.
+// Objects of one definition share it, as their definition is their hit image.
+std::string FoundPictureId(const std::string& prefix, const std::string& def);
+// The words a player reads for an object's or definition's name: "H1ThinStalDef" is "Thin Stalactite", "E1GotoE2"
+// "To E2".
+std::string FoundWords(const std::string& name);
+// The definition's picture added to the pictures, once.
+// A frame (an outline with the name inside) leaves what changes under it in sight; nothing can be used on its
+// open middle.
+void AddFoundPicture(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+                     int width, int height, bool inAtlas = false, Shape shape = Shape::Rectangle);
+// The outline's picture: a frame, with the words on a plate in its middle.
+PixelBuffer PaintOutline(int width, int height, const std::string& words);
+// As an outline over what the scene draws in the object's place (a region of the background, a thing whose
+// picture changes): its name on a plate in the middle, where it is clicked and an item is used on it.
+void AddFoundOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+                     int width, int height);
+// The object's definition as LocationObjectDef writes it, with the picture as its hit image.
+void FoundObjectDef(SceneWriter& scene, const std::string& def, int width, int height, const std::string& hint,
+                    const std::string& picture);
+// The object's clip at (x, y), drawing the picture.
+void FoundObjectClip(SceneWriter& scene, const std::string& name, int x, int y, const std::string& picture);
 // The three ids of an item's pictures.
 std::vector<LocationPicture> ItemPictures(const std::string& picture, Shape shape);
 // A fader at (x, y): shown when it fades in first, else gone when it has run.

@@ -155,6 +155,15 @@ SceneWriter MemoScene()
                           {"Height", std::to_string(object.mHeight)}};
         if (object.mHint != nullptr)
             def.emplace_back("Hint", object.mHint);
+        // Found by the picture the wall draws in its place. The slot, under the board's pointer, takes the crystal
+        // by the item's place, not by a click.
+        const std::string name = object.mName;
+        const char* picture = name == "Column1" || name == "Column2" ? "IMAGE_C_COLUMN"
+                              : name == "Chink"                      ? "IMAGE_C_CHINK"
+                              : name == "Exit"                       ? "IMAGE_C_EXIT"
+                                                                     : nullptr;
+        if (picture != nullptr)
+            def.emplace_back("HitImage", picture);
         // The hole hint glimmers only the holes the fall marks.
         if (std::string(object.mName) == "Gate")
             def.emplace_back("Glimmering", "false");

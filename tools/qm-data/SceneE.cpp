@@ -290,6 +290,11 @@ LocationGroup Group(int sub)
         if (item.mGroup == sub)
             for (const auto& picture : ItemPictures(ItemPicture(item.mName), Shape::Ellipse))
                 p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
+    for (const sObject& object : Objects(sub))
+        AddFoundOutline(p, "E" + N(sub), object.mDef, object.mWidth, object.mHeight);
+    if (sub == 3)
+        for (const sSceneRow& statue : ERows::kE3Statues)
+            AddFoundOutline(p, "E3", statue.mDef, 100, 180);
     return g;
 }
 
@@ -315,11 +320,18 @@ void Variables(SceneWriter& scene, int sub)
     scene.Open("variables");
     for (const std::string& var : TextVars(sub))
         Var(scene, var, "L#" + TextId(sub, var));
+    // The ways to the other places keep their bare hit areas: their arrows stand over them, and with a hit image
+    // the arrows' drawn edges no longer take the press.
     for (const sObject& object : Objects(sub))
-        LocationObjectDef(scene, object.mDef, object.mWidth, object.mHeight, ObjectHint(sub, object));
+        if (object.mName.find("Goto") != std::string::npos)
+            LocationObjectDef(scene, object.mDef, object.mWidth, object.mHeight, ObjectHint(sub, object));
+        else
+            FoundObjectDef(scene, object.mDef, object.mWidth, object.mHeight, ObjectHint(sub, object),
+                           FoundPictureId("E" + N(sub), object.mDef));
     if (sub == 3) {
         for (const sSceneRow& statue : ERows::kE3Statues)
-            LocationObjectDef(scene, statue.mDef, 100, 180, std::string("E3_") + statue.mName + "_HINT");
+            FoundObjectDef(scene, statue.mDef, 100, 180, std::string("E3_") + statue.mName + "_HINT",
+                           FoundPictureId("E3", statue.mDef));
         for (const char* effect : {"StatuteParticleEffect", "BowlParticleEffect", "HatParticleEffect",
                                    "FruitsParticleEffect"})
             Var(scene, effect, "PARTICLE_E_OFFERING");
@@ -341,8 +353,9 @@ void Variables(SceneWriter& scene, int sub)
 
 void ObjectClips(SceneWriter& scene, int sub)
 {
+    // Each object outlined and named over what the place draws there.
     for (const sObject& object : Objects(sub))
-        Clip(scene, object.mName, object.mX, object.mY);
+        FoundObjectClip(scene, object.mName, object.mX, object.mY, FoundPictureId("E" + N(sub), object.mDef));
     for (const sItem& item : Items(sub))
         Clip(scene, item.mName, item.mX, item.mY);
 }
@@ -437,7 +450,7 @@ SceneWriter E3()
     for (int s = 1; s <= 2; ++s) {
         scene.Open("clip", At("S" + N(s), s == 1 ? kStatue1X : kStatue2X, kStatueY));
         LocationImage(scene, "Statue", "IMAGE_E3_STATUE", 0, 0);
-        Clip(scene, ERows::kE3Statues[s - 1].mName, 0, 0);
+        FoundObjectClip(scene, ERows::kE3Statues[s - 1].mName, 0, 0, FoundPictureId("E3", ERows::kE3Statues[s - 1].mDef));
         LocationFader(scene, s == 1 ? "StatueHand" : "StatueHat", "IMAGE_E3_OFFERING", 0, -70, true);
         LocationFader(scene, s == 1 ? "StatueBowl" : "StatueFruits", "IMAGE_E3_OFFERING", 0, 30, true);
         scene.Close();

@@ -47,42 +47,6 @@ std::vector<sItem> Items()
     return items;
 }
 
-LocationGroup Pictures()
-{
-    LocationGroup group{kGroup, kFolder, "", {}, {}};
-    auto& p = group.mPictures;
-    p.push_back({"IMAGE_MF_BACKGROUND", 1024, 768, Shape::Rectangle, false, kFBackgroundColour});
-    p.push_back({"IMAGE_MF_MASK", 100, 100, Shape::Ellipse});
-    p.push_back({"IMAGE_MF_WEB", 520, 60, Shape::Frame});
-    p.push_back({"IMAGE_MF_STAIRS", 120, 40, Shape::Bar});
-    p.push_back({"IMAGE_MF_STAIRS_SHADOW", 120, 40, Shape::SoftHole});
-    p.push_back({"IMAGE_MF_LOCKER", 100, 100, Shape::Frame});
-    p.push_back({"IMAGE_MF_LOCKER_DOOR", 100, 100, Shape::Rectangle});
-    p.push_back({"IMAGE_MF_CHEST", 120, 90, Shape::Rectangle});
-    p.push_back({"IMAGE_MF_CHEST_CLOSED", 120, 90, Shape::Frame});
-    p.push_back({"IMAGE_MF_CHEST_OPEN", 120, 90, Shape::Ellipse});
-    p.push_back({"IMAGE_MF_EYES_GLOW", 120, 30, Shape::Ellipse});
-    p.push_back({"IMAGE_MF_FIGURE", 80, 140, Shape::Rectangle});
-    p.push_back({"IMAGE_MF_GATE", 140, 180, Shape::Frame});
-    p.push_back({"IMAGE_MF_GATE_KEY", 30, 30, Shape::Diamond});
-    p.push_back({"IMAGE_MF_FISH", 40, 20, Shape::Ellipse});
-    p.push_back({"IMAGE_MF_PTR", 64, 104, Shape::Arrow});
-    p.push_back({"IMAGE_MF_PTR_OVER", 64, 104, Shape::Arrow});
-    p.push_back({"IMAGE_MF_GLOW", 64, 64, Shape::Ellipse});
-    p.push_back({"IMAGE_MF_MOMENT", 400, 200, Shape::Frame});
-    p.push_back({"IMAGE_MF_BOWL_CURSOR", kFBowlCursorSize, kFBowlCursorSize, Shape::Ellipse, false,
-                 kFBowlCursorColour});
-    for (const sItem& item : Items())
-        for (const auto& picture : ItemPictures(item.mPicture, Shape::Diamond)) {
-            const bool gold = item.mGlimmering && picture.mId == item.mPicture;
-            p.push_back({picture.mId, gold ? kFGoldSize : picture.mWidth, gold ? kFGoldSize : picture.mHeight,
-                         picture.mShape, false, gold ? kFGoldColour : 0u});
-        }
-    group.mSounds = {"SND_MF_STAIRS_MOVE", "SND_MF_RUSTY_MASK", "SND_MF_MASK_ROTATE", "SND_MF_WEB_CUT",
-                     "SND_MF_OIL_MASK",    "SND_MF_CHEST_SLIDE", "SND_MF_KEY_ROTATE", "SND_MF_WATER",
-                     kPick, kDrop, kGather};
-    return group;
-}
 
 // The masks' flashes: a strip of frames played once.
 bool AddFlashes(ManifestWriter& manifest, DataFolder& out, std::string* error)
@@ -191,6 +155,77 @@ constexpr sRowPlace kF1Places[] = {
 };
 static_assert(PlacesEachRow(kF1Places, FRows::kF1Count), "an F1 row without a place");
 
+// The picture a player finds the row by: the wall's own whole picture in its place where there is one (the stairs
+// in the wall, the lockers' doors, the figure), else one of its own drawn under the wall's pictures, which shows
+// through their open parts.
+std::string RowPicture(int row)
+{
+    switch (row) {
+    case FRows::F1Stairs1A:
+    case FRows::F1Stairs2A:
+    case FRows::F1Stairs3A:
+        return "IMAGE_MF_STAIRS";
+    case FRows::F1Locker1:
+    case FRows::F1Locker2:
+        return "IMAGE_MF_LOCKER_DOOR";
+    case FRows::F1Figure:
+        return "IMAGE_MF_FIGURE";
+    default:
+        return FoundPictureId("MF", FRows::kF1[row].mDef);
+    }
+}
+
+bool HasOwnPicture(int row)
+{
+    return RowPicture(row).find("_FIND_") != std::string::npos;
+}
+
+// The masks' hooks are drawn over the masks, which the wall darkens while they flash.
+bool DrawnOnTop(int row)
+{
+    return row == FRows::F1MaskHook1 || row == FRows::F1MaskHook2 || row == FRows::F1MaskHook3;
+}
+
+LocationGroup Pictures()
+{
+    LocationGroup group{kGroup, kFolder, "", {}, {}};
+    auto& p = group.mPictures;
+    p.push_back({"IMAGE_MF_BACKGROUND", 1024, 768, Shape::Rectangle, false, kFBackgroundColour});
+    p.push_back({"IMAGE_MF_MASK", 100, 100, Shape::Ellipse});
+    p.push_back({"IMAGE_MF_WEB", 520, 60, Shape::Frame});
+    p.push_back({"IMAGE_MF_STAIRS", 120, 40, Shape::Bar});
+    p.push_back({"IMAGE_MF_STAIRS_SHADOW", 120, 40, Shape::SoftHole});
+    p.push_back({"IMAGE_MF_LOCKER", 100, 100, Shape::Frame});
+    p.push_back({"IMAGE_MF_LOCKER_DOOR", 100, 100, Shape::Rectangle});
+    p.push_back({"IMAGE_MF_CHEST", 120, 90, Shape::Rectangle});
+    p.push_back({"IMAGE_MF_CHEST_CLOSED", 120, 90, Shape::Frame});
+    p.push_back({"IMAGE_MF_CHEST_OPEN", 120, 90, Shape::Ellipse});
+    p.push_back({"IMAGE_MF_EYES_GLOW", 120, 30, Shape::Ellipse});
+    p.push_back({"IMAGE_MF_FIGURE", 80, 140, Shape::Rectangle});
+    p.push_back({"IMAGE_MF_GATE", 140, 180, Shape::Frame});
+    p.push_back({"IMAGE_MF_GATE_KEY", 30, 30, Shape::Diamond});
+    p.push_back({"IMAGE_MF_FISH", 40, 20, Shape::Ellipse});
+    p.push_back({"IMAGE_MF_PTR", 64, 104, Shape::Arrow});
+    p.push_back({"IMAGE_MF_PTR_OVER", 64, 104, Shape::Arrow});
+    p.push_back({"IMAGE_MF_GLOW", 64, 64, Shape::Ellipse});
+    p.push_back({"IMAGE_MF_MOMENT", 400, 200, Shape::Frame});
+    for (const sRowPlace& place : kF1Places)
+        if (HasOwnPicture(place.mRow))
+            AddFoundPicture(p, "MF", FRows::kF1[place.mRow].mDef, place.mWidth, place.mHeight);
+    p.push_back({"IMAGE_MF_BOWL_CURSOR", kFBowlCursorSize, kFBowlCursorSize, Shape::Ellipse, false,
+                 kFBowlCursorColour});
+    for (const sItem& item : Items())
+        for (const auto& picture : ItemPictures(item.mPicture, Shape::Diamond)) {
+            const bool gold = item.mGlimmering && picture.mId == item.mPicture;
+            p.push_back({picture.mId, gold ? kFGoldSize : picture.mWidth, gold ? kFGoldSize : picture.mHeight,
+                         picture.mShape, false, gold ? kFGoldColour : 0u});
+        }
+    group.mSounds = {"SND_MF_STAIRS_MOVE", "SND_MF_RUSTY_MASK", "SND_MF_MASK_ROTATE", "SND_MF_WEB_CUT",
+                     "SND_MF_OIL_MASK",    "SND_MF_CHEST_SLIDE", "SND_MF_KEY_ROTATE", "SND_MF_WATER",
+                     kPick, kDrop, kGather};
+    return group;
+}
+
 std::string HintOf(const sSceneRow& row)
 {
     return std::string(row.mName) + "_HINT";
@@ -205,7 +240,7 @@ SceneWriter Wall()
         Var(scene, text.first, std::string("F1_") + text.first);
     for (const sRowPlace& place : kF1Places) {
         const sSceneRow& row = FRows::kF1[place.mRow];
-        LocationObjectDef(scene, row.mDef, place.mWidth, place.mHeight, HintOf(row));
+        FoundObjectDef(scene, row.mDef, place.mWidth, place.mHeight, HintOf(row), RowPicture(place.mRow));
     }
     for (const sItem& item : Items())
         ItemDef(scene, item);
@@ -221,6 +256,9 @@ SceneWriter Wall()
     LocationLibrary(scene, "IMAGE_MF_GLOW", "IMAGE_MF_PTR", "IMAGE_MF_PTR");
     scene.Open("root");
     LocationImage(scene, "Background", "IMAGE_MF_BACKGROUND", 512, 384);
+    for (const sRowPlace& place : kF1Places)
+        if (HasOwnPicture(place.mRow) && !DrawnOnTop(place.mRow))
+            FoundObjectClip(scene, FRows::kF1[place.mRow].mName, place.mX, place.mY, RowPicture(place.mRow));
     for (int k = 1; k <= 3; ++k) {
         LocationImage(scene, "Mask" + N(k), "IMAGE_MF_MASK", FMaskX(k), kFMaskY);
         scene.Empty("ImageEx", {{"name", "MaskFlash" + N(k)},
@@ -258,7 +296,10 @@ SceneWriter Wall()
     scene.Close();
     Clip(scene, "M1", kFGateX, kFGateY - 130);
     for (const sRowPlace& place : kF1Places)
-        Clip(scene, FRows::kF1[place.mRow].mName, place.mX, place.mY);
+        if (DrawnOnTop(place.mRow))
+            FoundObjectClip(scene, FRows::kF1[place.mRow].mName, place.mX, place.mY, RowPicture(place.mRow));
+        else if (!HasOwnPicture(place.mRow))
+            Clip(scene, FRows::kF1[place.mRow].mName, place.mX, place.mY);
     Clip(scene, "Bowl", kFBowlX, kFBowlY);
     for (int n = 1; n <= 6; ++n)
         Clip(scene, "Gold" + N(n), FGoldX(n), FGoldY(n));

@@ -35,6 +35,9 @@ LocationGroup Pictures()
     p.push_back({"IMAGE_J_STATUE", 80, 120, Shape::Rectangle});
     p.push_back({kJGatePicture, 160, 200, Shape::Frame, false, kJGateColour});
     p.push_back({"IMAGE_J_GATE_CLOSED", 160, 200, Shape::Rectangle});
+    AddFoundOutline(p, "J", JRows::kJ1[JRows::J1Gate].mDef, 160, 200);
+    for (int n = JRows::kReliefs.mFirst; n <= JRows::kReliefs.mLast; ++n)
+        AddFoundOutline(p, "J", FamilyDef(JRows::kReliefs, n), 120, 80);
     p.push_back({"IMAGE_J_TRACE", 60, 60, Shape::Diamond});
     p.push_back({"IMAGE_J_CHILDREN_TRACE", 100, 100, Shape::Ellipse});
     p.push_back({"IMAGE_J_PIECE_SET", 30, 30, Shape::Ellipse});
@@ -81,12 +84,15 @@ SceneWriter Courtyard()
     Var(scene, "DefaultCantUse", "J1_CANT_USE");
     const sSceneFamily& reliefs = JRows::kReliefs;
     const sSceneFamily& statues = JRows::kStatues;
+    // Each object is found by the picture the courtyard draws in its place.
     for (int n = reliefs.mFirst; n <= reliefs.mLast; ++n)
-        LocationObjectDef(scene, FamilyDef(reliefs, n), 120, 80, "J1_RELIEF_HINT");
+        FoundObjectDef(scene, FamilyDef(reliefs, n), 120, 80, "J1_RELIEF_HINT", FoundPictureId("J", FamilyDef(reliefs, n)));
     for (const sRowPlace& place : kJ1Places)
-        LocationObjectDef(scene, JRows::kJ1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint);
+        FoundObjectDef(scene, JRows::kJ1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint,
+                       place.mRow == JRows::J1Gate ? FoundPictureId("J", JRows::kJ1[place.mRow].mDef)
+                                                   : std::string("IMAGE_J_TRACE"));
     for (int n = statues.mFirst; n <= statues.mLast; ++n)
-        LocationObjectDef(scene, FamilyDef(statues, n), 80, 120, "J1_STATUE_HINT");
+        FoundObjectDef(scene, FamilyDef(statues, n), 80, 120, "J1_STATUE_HINT", "IMAGE_J_STATUE");
     LocationItemDef(scene, "MacheteDef", "IMAGE_J_MACHETE", kPick, kDrop, "J1_MACHETE_HINT");
     for (int n = 1; n <= 10; ++n)
         LocationItemDef(scene, "Piece" + N(n) + "Def", "IMAGE_J_PIECE" + N(n), kPick, kDrop, "J1_PIECE_HINT");
@@ -96,7 +102,8 @@ SceneWriter Courtyard()
     LocationImage(scene, "Background", "IMAGE_J_BACKGROUND", 512, 384);
     for (int n = reliefs.mFirst; n <= reliefs.mLast; ++n) {
         LocationImage(scene, "Relief" + N(n), "IMAGE_J_RELIEF", JReliefX(n), kJReliefY);
-        Clip(scene, FamilyName(reliefs, n), JReliefX(n), kJReliefY);
+        // The relief's picture is open: outlined and named, with a plate in the middle where it is clicked.
+        FoundObjectClip(scene, FamilyName(reliefs, n), JReliefX(n), kJReliefY, FoundPictureId("J", FamilyDef(reliefs, n)));
     }
     for (int n = statues.mFirst; n <= statues.mLast; ++n) {
         LocationImage(scene, "Statue" + N(n), "IMAGE_J_STATUE", JStatueX(n), JStatueY(n));
@@ -122,8 +129,13 @@ SceneWriter Courtyard()
                           {"visible", "0"},
                           {"transx", N(kJGateX)},
                           {"transy", N(kJGateY)}});
+    // The gate's outline and name over its pictures, which change under it.
     for (const sRowPlace& place : kJ1Places)
-        Clip(scene, JRows::kJ1[place.mRow].mName, place.mX, place.mY);
+        if (place.mRow == JRows::J1Gate)
+            FoundObjectClip(scene, JRows::kJ1[place.mRow].mName, place.mX, place.mY,
+                            FoundPictureId("J", JRows::kJ1[place.mRow].mDef));
+        else
+            Clip(scene, JRows::kJ1[place.mRow].mName, place.mX, place.mY);
     Clip(scene, "Mini1", kJGateX, kJGateY - 60);
     LocationImage(scene, "TracePicture", "IMAGE_J_TRACE", kJTraceX, kJTraceY);
     LocationFader(scene, "ChildrenTraceImg", "IMAGE_J_CHILDREN_TRACE", kJTraceX - 60, kJTraceY + 120, true);

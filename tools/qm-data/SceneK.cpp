@@ -84,6 +84,13 @@ std::string ObjectPicture(const std::string& name)
     return {};
 }
 
+// An object without a drawn picture of its own is outlined and named over what the hall draws there.
+std::string PictureOf(const std::string& name, const std::string& def)
+{
+    const std::string picture = ObjectPicture(name);
+    return picture.empty() ? FoundPictureId("MK", def) : picture;
+}
+
 // The places of K1's rows, keyed to them.
 constexpr sRowPlace kK1Places[] = {
     {KRows::K1Ornaments, 620, 110, 60, 40},    {KRows::K1Pylon1, 850, 110, 60, 60},
@@ -152,12 +159,12 @@ std::vector<sObject> Objects(int scene)
             for (int n = family.mFirst; n <= family.mLast; ++n)
                 objects.push_back({FamilyName(family, n), FamilyDef(family, n),
                                    place.mX + place.mDx * (n - family.mFirst), place.mY, place.mWidth,
-                                   place.mHeight, ObjectPicture(FamilyName(family, n))});
+                                   place.mHeight, PictureOf(FamilyName(family, n), FamilyDef(family, n))});
         }
         for (const sRowPlace& place : kK1Places) {
             const sSceneRow& row = KRows::kK1[place.mRow];
             objects.push_back(
-                {row.mName, row.mDef, place.mX, place.mY, place.mWidth, place.mHeight, ObjectPicture(row.mName)});
+                {row.mName, row.mDef, place.mX, place.mY, place.mWidth, place.mHeight, PictureOf(row.mName, row.mDef)});
         }
         return objects;
     }
@@ -165,7 +172,7 @@ std::vector<sObject> Objects(int scene)
     for (const sPassagePlace& place : kPassagePlaces) {
         const sSceneRow& row = (k3 ? KRows::kK3 : KRows::kK2)[place.mRow];
         objects.push_back({row.mName, row.mDef, k3 ? place.mK3X : place.mK2X, place.mY, place.mWidth, place.mHeight,
-                           ObjectPicture(row.mName)});
+                           PictureOf(row.mName, row.mDef)});
     }
     return objects;
 }
@@ -191,6 +198,8 @@ struct sPicture {
     int mWidth;
     int mHeight;
     Shape mShape;
+    // Not empty: an object's outline with these words.
+    std::string mWords;
 };
 
 std::vector<sPicture> Pictures()
@@ -224,8 +233,10 @@ std::vector<sPicture> Pictures()
             bool known = false;
             for (const sPicture& picture : pictures)
                 known = known || picture.mId == object.mPicture;
+            const bool outline = object.mPicture == FoundPictureId("MK", object.mDef);
             if (!known)
-                pictures.push_back({object.mPicture, kK1Atlas, object.mWidth, object.mHeight, Shape::Rectangle});
+                pictures.push_back({object.mPicture, kK1Atlas, object.mWidth, object.mHeight, Shape::Rectangle,
+                                    outline ? FoundWords(object.mDef) : std::string()});
         }
     return pictures;
 }
@@ -516,7 +527,9 @@ bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
             AtlasEntry entry;
             entry.mIds = {picture.mId};
             entry.mPath = path;
-            entry.mPicture = PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {picture.mId});
+            entry.mPicture = picture.mWords.empty()
+                                 ? PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {picture.mId})
+                                 : PaintOutline(picture.mWidth, picture.mHeight, picture.mWords);
             atlases.at(picture.mAtlas).Add(1, std::move(entry));
         }
         if (atlasOfGroup != kK1Atlas)

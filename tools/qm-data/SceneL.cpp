@@ -47,6 +47,8 @@ LocationGroup Pictures()
     };
     for (const LocationPicture& picture : atlasPictures)
         p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
+    AddFoundOutline(p, "L", LRows::kL1[LRows::L1Fence].mDef, 140, 260);
+    AddFoundOutline(p, "L", LRows::kL1[LRows::L1Doormat2].mDef, 160, 60);
     for (const char* item : {"IMAGE_L_MACHETE", "IMAGE_L_KEY", "IMAGE_L_PINCERS", "IMAGE_L_DOOR_HANDLE"})
         for (const LocationPicture& picture : ItemPictures(item, Shape::Diamond))
             p.push_back(picture);
@@ -65,6 +67,31 @@ constexpr sRowPlace kL1Places[] = {
     {LRows::L1Doors, kLDoorsX, kLDoorsY, 140, 260, "L1_DOORS_HINT"},
 };
 static_assert(PlacesEachRow(kL1Places, LRows::kL1Count), "an L1 row without a place");
+
+// The picture L draws in the row's place, which a player finds it by and which it takes the click over; the
+// fence's grille and the turned mat are open pictures, so they are outlined and named with a plate in the middle
+// instead, where the pincers and the hand meet them.
+std::string RowPicture(int row)
+{
+    switch (row) {
+    case LRows::L1Toolbox:
+        return "IMAGE_L_TOOLBOX";
+    case LRows::L1Doormat:
+        return "IMAGE_L_MAT1";
+    case LRows::L1Doormat2:
+        return FoundPictureId("L", LRows::kL1[row].mDef);
+    case LRows::L1Chest:
+        return "IMAGE_L_CHEST";
+    case LRows::L1Figures:
+        return "IMAGE_L_FIGURES";
+    case LRows::L1Doors2:
+        return "IMAGE_L_DOOR2";
+    case LRows::L1Fence:
+        return FoundPictureId("L", LRows::kL1[row].mDef);
+    default:
+        return "IMAGE_L_DOORS_CLOSED";
+    }
+}
 
 SceneWriter Place()
 {
@@ -89,7 +116,8 @@ SceneWriter Place()
     for (const auto& text : texts)
         Var(scene, text.first, text.second);
     for (const sRowPlace& place : kL1Places)
-        LocationObjectDef(scene, LRows::kL1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint);
+        FoundObjectDef(scene, LRows::kL1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint,
+                       RowPicture(place.mRow));
     LocationItemDef(scene, "MacheteDef", "IMAGE_L_MACHETE", kPick, kDrop, "L1_MACHETE_HINT");
     LocationItemDef(scene, "KeyDef", "IMAGE_L_KEY", kPick, kDrop, "L1_KEY_HINT");
     LocationItemDef(scene, "PincersDef", "IMAGE_L_PINCERS", kPick, kDrop, "L1_PINCERS_HINT");
@@ -124,7 +152,10 @@ SceneWriter Place()
     LocationFader(scene, "Chest", "IMAGE_L_CHEST", kLChestX, kLChestY, false);
     LocationImage(scene, "rat", "IMAGE_L_RAT", kLRatX, kLRatY);
     for (const sRowPlace& place : kL1Places)
-        Clip(scene, LRows::kL1[place.mRow].mName, place.mX, place.mY);
+        if (place.mRow == LRows::L1Fence || place.mRow == LRows::L1Doormat2)
+            FoundObjectClip(scene, LRows::kL1[place.mRow].mName, place.mX, place.mY, RowPicture(place.mRow));
+        else
+            Clip(scene, LRows::kL1[place.mRow].mName, place.mX, place.mY);
     Clip(scene, "M1", kLChestX, kLChestY - 100);
     Clip(scene, "M2", kLDoorsX, kLDoorsY - 170);
     Clip(scene, "Key", kLKeyX, kLKeyY);

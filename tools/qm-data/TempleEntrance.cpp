@@ -236,10 +236,20 @@ SceneWriter EntranceScene()
     for (const sObjectPlace& object : ObjectPlaces()) {
         if (object.mPlace.mHint == nullptr)
             continue;
-        scene.Empty("struct", {{"name", object.mRow.mDef},
-                               {"Width", std::to_string(object.mPlace.mWidth)},
-                               {"Height", std::to_string(object.mPlace.mHeight)},
-                               {"Hint", "B_DESC_" + Upper(object.mRow.mName)}});
+        SceneWriter::Attributes def = {{"name", object.mRow.mDef},
+                                       {"Width", std::to_string(object.mPlace.mWidth)},
+                                       {"Height", std::to_string(object.mPlace.mHeight)},
+                                       {"Hint", "B_DESC_" + Upper(object.mRow.mName)}};
+        // Found by the picture the entrance draws in its place: its own, or the gate's, the trunk's, the hole's.
+        if (HasObjectPicture(object.mRow) || &object.mRow == &BRows::kHiding[BRows::Statue])
+            def.emplace_back("HitImage", PictureId(object.mRow.mName));
+        else if (&object.mRow == &BRows::kGate[BRows::GateButt])
+            def.emplace_back("HitImage", "IMAGE_B_GATE");
+        else if (&object.mRow == &BRows::kGate[BRows::StoneLocker])
+            def.emplace_back("HitImage", "IMAGE_B_TEMPLE_HOLE");
+        else if (&object.mRow == &BRows::kHiding[BRows::Trunk])
+            def.emplace_back("HitImage", "IMAGE_B_TREETRUNK_1");
+        scene.Empty("struct", def);
     }
     for (const sItemData& item : kItemData)
         ClickItemDef(scene, item.mDef, item.mPicture);
