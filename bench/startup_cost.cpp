@@ -336,10 +336,27 @@ bool IsBuilt(GamesBase* location)
            !frame->IsLoadRequested();
 }
 
+// A game that quits when a measurement has not ended after a minute.
+class BoundedGameApp : public GameApp {
+public:
+    void UpdateApp(float dt) override
+    {
+        const Clock::time_point now = Clock::now();
+        if (mStarted == Clock::time_point())
+            mStarted = now;
+        GameApp::UpdateApp(dt);
+        if (now - mStarted > kGiveUp)
+            Quit();
+    }
+
+protected:
+    Clock::time_point mStarted;
+};
+
 // Once on the main menu alone, creates the locations one after another through the factory; each switch is
 // timed from the factory's create to the end of the first frame drawn with the location built, less the
 // time slept for the display's pacing; then its own files are read from the pak in this process.
-class SwitchingGameApp : public GameApp {
+class SwitchingGameApp : public BoundedGameApp {
 public:
     explicit SwitchingGameApp(int switches) : mSwitches(switches) {}
 
@@ -356,12 +373,7 @@ public:
 
     void UpdateApp(float dt) override
     {
-        const Clock::time_point now = Clock::now();
-        if (mStarted == Clock::time_point())
-            mStarted = now;
-        GameApp::UpdateApp(dt);
-        if (now - mStarted > kGiveUp)
-            Quit();
+        BoundedGameApp::UpdateApp(dt);
         if (!mInitDone || mPushed != nullptr)
             return;
         if (mNext == 0 && !(std::dynamic_pointer_cast<TMenuScreen>(GetTopScreen()) && !GetIntroScreen() &&
@@ -435,7 +447,7 @@ private:
     bool mInitDone = false;
     GamesBase* mPushed = nullptr;
     std::string mPushedName;
-    Clock::time_point mStarted, mPushedAt, mLastFrameEnd;
+    Clock::time_point mPushedAt, mLastFrameEnd;
     double mFirstFrameMs = -1, mLongestGapMs = 0;
     long long mPacingAtPush = 0;
     int mFrames = 0;
@@ -487,18 +499,13 @@ struct ClickFigures {
 // place set to the location, then Play pressed and released through the window's event queue at a point where
 // the button is hit. Figures, in wall time from the release: the end of the first frame drawn after it, the
 // longest stretch without a frame until the location is built and drawn, and the time to that frame.
-class ClickingGameApp : public GameApp {
+class ClickingGameApp : public BoundedGameApp {
 public:
     explicit ClickingGameApp(std::string location) : mLocation(std::move(location)) {}
 
     void UpdateApp(float dt) override
     {
-        const Clock::time_point now = Clock::now();
-        if (mStarted == Clock::time_point())
-            mStarted = now;
-        GameApp::UpdateApp(dt);
-        if (now - mStarted > kGiveUp)
-            Quit();
+        BoundedGameApp::UpdateApp(dt);
         if (mStep == kAtRest && mRestFrames.size() >= kRestFrames)
             Press();
         else if (mStep == kPressed && ++mUpdatesPressed >= 2) {
@@ -595,7 +602,7 @@ private:
     eStep mStep = kWaiting;
     int mUpdatesPressed = 0;
     TPoint<int> mAt;
-    Clock::time_point mStarted, mClickedAt, mLastFrameEnd;
+    Clock::time_point mClickedAt, mLastFrameEnd;
 };
 
 ClickFigures TimeClicks(const std::string& rendererSwitch, const std::vector<std::string>& locations, int rounds)
