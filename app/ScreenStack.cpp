@@ -4,6 +4,7 @@
 #include "app/GameEvents.h"
 #include "base/System.h"
 #include "base/Threads.h"
+#include "graphics/Renderer.h"
 #include "resources/ResourceGroups.h"
 #include "resources/ResourceManager.h"
 #include "widgets/Widget.h"
@@ -120,7 +121,19 @@ bool ScreenManager::AreTitleGroupsLoaded() {
     return true;
 }
 
-void ScreenManager::UpdateApp(float /*dt*/) {
+namespace {
+
+// The longest the loading screen stays for uploads after its load is done.
+constexpr float kMaxUploadWait = 0.5f;
+
+bool RendererHasWaitingUploads() {
+    const std::shared_ptr<Renderer> renderer = System::GetRenderer();
+    return renderer && renderer->HasWaitingUploads();
+}
+
+} // namespace
+
+void ScreenManager::UpdateApp(float dt) {
     for (;;) {
         if (mRequests.empty()) {
             // The last request changed nothing (a removal of a screen already gone): the top still shows, and
@@ -140,7 +153,12 @@ void ScreenManager::UpdateApp(float /*dt*/) {
         mLoadingScreen->MarkDirty();
     if (InterlockedCompareExchangeValue(&mLoadFinishedSignal, 1, 1) == 1)
         OnLoadingFinished();
-    if (mLoadingDone && mLoadingScreen) {
+    // The pictures just loaded reach the renderer a slice a frame behind the loading screen: the first frame of
+    // what it covered then draws them without sending them all at once.
+    const bool uploadsWait = mLoadingDone && mLoadingScreen && UsesLoadingScreen() && mUploadWait < kMaxUploadWait &&
+                             RendererHasWaitingUploads();
+    mUploadWait = uploadsWait ? mUploadWait + dt : 0.0f;
+    if (mLoadingDone && mLoadingScreen && !uploadsWait) {
         if (UsesLoadingScreen())
             DoRemoveScreen(mLoadingScreen.get());
         mLoadingScreen.reset();

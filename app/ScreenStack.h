@@ -85,6 +85,8 @@ protected:
     std::vector<std::shared_ptr<cResInstance>> mTitleGroups;
     std::shared_ptr<Widget> mLoadingScreen;
     bool mLoadingDone = false;
+    // Seconds the loading screen has stayed after its load for the renderer's uploads.
+    float mUploadWait = 0.0f;
     int mLoadFinishedSignal = 0;
     int mLoadingRedraw = 0;
     std::weak_ptr<Widget> mNotedTop;

@@ -9,6 +9,12 @@
 //    files read with their pictures decoded are reported beside, for scale. Each switch also gives the time
 //    from the push to the first frame drawn (the answer a player sees) and the longest stretch without a frame,
 //    in wall time.
+// 3. Click: in a game process of its own per round and place, the main menu at rest, the profile's place set, and
+//    Play pressed and released through the window's event queue where the button is hit. From the release, in
+//    wall time: the first frame drawn, the longest stretch without a frame until the place is built and drawn,
+//    and that moment; the baseline is the menu's own frame period at rest in the same process (goals: the first
+//    frame within about one menu frame, no gap over 100 ms). QM_CLICK_LOCATIONS lists the places.
+// Arguments name the parts to run (start, switch, click); none runs all three.
 // Prints every round and then min / median / max of each figure and ratio (goals: start_x at most 1.5,
 // switch_x at most 3, switch / reading and decoding at most 2, longest gap under 100 ms).
 // Run: cmake --build build --target bench_startup_cost bench_startup_floor quillmere qm-game-data &&
@@ -26,13 +32,16 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/WinMainLoop.h"
 #include "app/WinServices.h"
+#include "base/IZoomManager.h"
 #include "base/OSFunctions.h"
 #include "base/PakInterface.h"
 #include "base/System.h"
@@ -44,10 +53,16 @@
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuScreen.h"
+#include "widgets/ButtonEx.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
 #include "game/profile/ProfileManager.h"
 #include "graphics/Image.h"
 #include "platform/GlApi.h"
+#include "platform/InputEvents.h"
+#include "resources/ResourceGroups.h"
 #include "resources/ResourceManager.h"
+#include "widgets/WidgetManager.h"
 
 // Last: Xlib's macros (None, Button1, Success, ...) would clash with the game's names.
 #include <X11/Xatom.h>
@@ -321,10 +336,27 @@ bool IsBuilt(GamesBase* location)
            !frame->IsLoadRequested();
 }
 
+// A game that quits when a measurement has not ended after a minute.
+class BoundedGameApp : public GameApp {
+public:
+    void UpdateApp(float dt) override
+    {
+        const Clock::time_point now = Clock::now();
+        if (mStarted == Clock::time_point())
+            mStarted = now;
+        GameApp::UpdateApp(dt);
+        if (now - mStarted > kGiveUp)
+            Quit();
+    }
+
+protected:
+    Clock::time_point mStarted;
+};
+
 // Once on the main menu alone, creates the locations one after another through the factory; each switch is
 // timed from the factory's create to the end of the first frame drawn with the location built, less the
 // time slept for the display's pacing; then its own files are read from the pak in this process.
-class SwitchingGameApp : public GameApp {
+class SwitchingGameApp : public BoundedGameApp {
 public:
     explicit SwitchingGameApp(int switches) : mSwitches(switches) {}
 
@@ -341,12 +373,7 @@ public:
 
     void UpdateApp(float dt) override
     {
-        const Clock::time_point now = Clock::now();
-        if (mStarted == Clock::time_point())
-            mStarted = now;
-        GameApp::UpdateApp(dt);
-        if (now - mStarted > kGiveUp)
-            Quit();
+        BoundedGameApp::UpdateApp(dt);
         if (!mInitDone || mPushed != nullptr)
             return;
         if (mNext == 0 && !(std::dynamic_pointer_cast<TMenuScreen>(GetTopScreen()) && !GetIntroScreen() &&
@@ -420,7 +447,7 @@ private:
     bool mInitDone = false;
     GamesBase* mPushed = nullptr;
     std::string mPushedName;
-    Clock::time_point mStarted, mPushedAt, mLastFrameEnd;
+    Clock::time_point mPushedAt, mLastFrameEnd;
     double mFirstFrameMs = -1, mLongestGapMs = 0;
     long long mPacingAtPush = 0;
     int mFrames = 0;
@@ -461,6 +488,159 @@ SwitchFigures TimeSwitches(const std::string& rendererSwitch, int switches)
     return figures;
 }
 
+// ---------------------------------------------------------------- a switch from a real click on Play
+
+struct ClickFigures {
+    std::vector<std::string> mNames;
+    std::vector<double> mRestFrameMs, mFirstFrameMs, mLongestGapMs, mBuiltMs;
+};
+
+// One process, one click: the main menu at rest (its frames' median period is the baseline), the profile's
+// place set to the location, then Play pressed and released through the window's event queue at a point where
+// the button is hit. Figures, in wall time from the release: the end of the first frame drawn after it, the
+// longest stretch without a frame until the location is built and drawn, and the time to that frame.
+class ClickingGameApp : public BoundedGameApp {
+public:
+    explicit ClickingGameApp(std::string location) : mLocation(std::move(location)) {}
+
+    void UpdateApp(float dt) override
+    {
+        BoundedGameApp::UpdateApp(dt);
+        if (mStep == kAtRest && mRestFrames.size() >= kRestFrames)
+            Press();
+        else if (mStep == kPressed && ++mUpdatesPressed >= 2) {
+            void* window = WinMainLoop::GetInstance() != nullptr ? WinMainLoop::GetInstance()->GetWindow() : nullptr;
+            Platform::PostMouseButton(window, 0, false, mAt.mX, mAt.mY);
+            mClickedAt = Clock::now();
+            mLastFrameEnd = mClickedAt;
+            mStep = kClicked;
+        }
+    }
+
+    void Draw() override
+    {
+        const bool built = mStep == kClicked && IsLocationShown();
+        GameApp::Draw();
+        const Clock::time_point end = Clock::now();
+        if (mStep == kWaiting || mStep == kAtRest) {
+            if (!IsMenuAtRest()) {
+                mStep = kWaiting;
+                mRestFrames.clear();
+            } else {
+                if (mStep == kAtRest)
+                    mRestFrames.push_back(Ms(end - mLastFrameEnd));
+                mStep = kAtRest;
+            }
+        } else if (mStep == kClicked) {
+            if (mFirstFrameMs < 0)
+                mFirstFrameMs = Ms(end - mClickedAt);
+            mLongestGapMs = std::max(mLongestGapMs, Ms(end - mLastFrameEnd));
+            if (built) {
+                mBuiltMs = Ms(end - mClickedAt);
+                mDone = true;
+                Quit();
+            }
+        }
+        mLastFrameEnd = end;
+    }
+
+    std::string mLocation;
+    std::vector<double> mRestFrames;
+    double mFirstFrameMs = -1, mLongestGapMs = 0, mBuiltMs = -1;
+    bool mDone = false;
+
+private:
+    static constexpr size_t kRestFrames = 40;
+    enum eStep { kWaiting, kAtRest, kPressed, kClicked };
+
+    bool IsMenuAtRest()
+    {
+        return std::dynamic_pointer_cast<TMenuScreen>(GetTopScreen()) && !GetIntroScreen() && GetScreenCount() == 1 &&
+               !IsBackgroundLoading() && std::chrono::duration<double>(Clock::now() - mStarted).count() > 1.0;
+    }
+
+    bool IsLocationShown()
+    {
+        auto* location = dynamic_cast<GamesBase*>(GetTopScreen().get());
+        return location != nullptr && !dynamic_cast<TMenuScreen*>(location) && IsBuilt(location);
+    }
+
+    // Where a player presses Play: a point of its box where the widgets answer with the button, in window pixels.
+    void Press()
+    {
+        auto menu = std::dynamic_pointer_cast<TMenuScreen>(GetTopScreen());
+        const std::shared_ptr<WidgetManager> manager = GetWidgetManager();
+        const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+        if (!menu || !menu->GetPlayButton() || !manager || !profile) {
+            Quit();
+            return;
+        }
+        profile->SetCurrentLocation(mLocation);
+        Widget& button = *menu->GetPlayButton();
+        const TPoint<int> corner = button.GetAbsPos();
+        const int w = std::max(1, button.mWidth), h = std::max(1, button.mHeight);
+        std::optional<TPoint<int>> hit;
+        for (int y = corner.mY + h / 2, dy = 0; !hit && dy <= h; dy += 2)
+            for (int x = corner.mX; !hit && x < corner.mX + w; x += 2)
+                for (const int yy : {y + dy / 2, y - dy / 2})
+                    if (!hit && manager->GetWidgetAt(x, yy, nullptr, nullptr) == &button)
+                        hit = TPoint<int>(x, yy);
+        if (!hit) {
+            Quit();
+            return;
+        }
+        const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+        const MivoVector2 at = zoom ? zoom->SceneToWindow(float(hit->mX), float(hit->mY))
+                                    : MivoVector2(float(hit->mX), float(hit->mY));
+        mAt = TPoint<int>(int(std::lround(at.x)), int(std::lround(at.y)));
+        void* window = WinMainLoop::GetInstance() != nullptr ? WinMainLoop::GetInstance()->GetWindow() : nullptr;
+        Platform::PostMouseMotion(window, mAt.mX, mAt.mY);
+        Platform::PostMouseButton(window, 0, true, mAt.mX, mAt.mY);
+        mStep = kPressed;
+    }
+
+    eStep mStep = kWaiting;
+    int mUpdatesPressed = 0;
+    TPoint<int> mAt;
+    Clock::time_point mClickedAt, mLastFrameEnd;
+};
+
+ClickFigures TimeClicks(const std::string& rendererSwitch, const std::vector<std::string>& locations, int rounds)
+{
+    ClickFigures figures;
+    for (int round = 0; round < rounds; ++round)
+        for (const std::string& location : locations) {
+            const Scratch scratch("qm-click-cost-");
+            const std::string text = RunChild([&](int out) {
+                scratch.WriteWindowedSettings(true);
+                const std::shared_ptr<ClickingGameApp> app = RunGameApp<ClickingGameApp>(
+                    rendererSwitch, [&location] { return std::make_shared<ClickingGameApp>(location); });
+                if (app != nullptr && app->mDone) {
+                    const std::string line = std::to_string(Median(app->mRestFrames)) + " " +
+                                             std::to_string(app->mFirstFrameMs) + " " +
+                                             std::to_string(app->mLongestGapMs) + " " + std::to_string(app->mBuiltMs);
+                    if (write(out, line.data(), line.size()) < 0)
+                        _exit(2);
+                }
+            });
+            std::istringstream in(text);
+            double rest = 0, first = 0, gap = 0, built = 0;
+            if (!(in >> rest >> first >> gap >> built)) {
+                std::printf("click round %d to %s: no figures\n", round + 1, location.c_str());
+                continue;
+            }
+            std::printf("click round %d to %s: menu frame %.1f ms, first frame after %.1f ms, longest gap %.1f ms, "
+                        "built and drawn after %.1f ms\n",
+                        round + 1, location.c_str(), rest, first, gap, built);
+            figures.mNames.push_back(location);
+            figures.mRestFrameMs.push_back(rest);
+            figures.mFirstFrameMs.push_back(first);
+            figures.mLongestGapMs.push_back(gap);
+            figures.mBuiltMs.push_back(built);
+        }
+    return figures;
+}
+
 // ---------------------------------------------------------------- the report
 
 void PrintRow(const char* name, std::vector<double> values)
@@ -476,7 +656,7 @@ void PrintRow(const char* name, std::vector<double> values)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     if (std::getenv("DISPLAY") == nullptr) {
         std::fprintf(stderr, "needs a display (run under xvfb-run)\n");
@@ -487,12 +667,17 @@ int main()
         std::fprintf(stderr, "cannot open the display\n");
         return 1;
     }
+    // The parts to run: start, switch, click (default all three).
+    std::vector<std::string> parts(argv + 1, argv + argc);
+    const auto runs = [&parts](const char* part) {
+        return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
+    };
     const int rounds = EnvInt("QM_STARTUP_ROUNDS", 7);
     const char* chosen = std::getenv("QM_STARTUP_SWITCH");
     const std::string rendererSwitch = chosen != nullptr ? chosen : "-gl";
 
     std::vector<double> floorMs, gameMs, startRatios;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; runs("start") && round < rounds; ++round) {
         const double floor = TimeFloorStart(watcher);
         const double game = TimeGameStart(watcher, rendererSwitch);
         std::printf("start round %d: floor %.1f ms, game %s %.1f ms\n", round + 1, floor, rendererSwitch.c_str(),
@@ -506,10 +691,13 @@ int main()
         startRatios.push_back(game / floor);
     }
 
-    const SwitchFigures switches = TimeSwitches(rendererSwitch, std::max(rounds, 11));
-    if (switches.mSwitchMs.empty()) {
-        std::fprintf(stderr, "the game did not switch locations\n");
-        return 1;
+    SwitchFigures switches;
+    if (runs("switch")) {
+        switches = TimeSwitches(rendererSwitch, std::max(rounds, 11));
+        if (switches.mSwitchMs.empty()) {
+            std::fprintf(stderr, "the game did not switch locations\n");
+            return 1;
+        }
     }
     std::vector<double> switchRatios, decodeRatios;
     for (size_t i = 0; i < switches.mSwitchMs.size(); ++i) {
@@ -521,16 +709,45 @@ int main()
         decodeRatios.push_back(switches.mSwitchMs[i] / std::max(switches.mDecodeMs[i], 1e-6));
     }
 
+    // The places a click on Play goes to; by default the two whose switch froze longest and B.
+    std::vector<std::string> clickTo;
+    {
+        const char* listed = std::getenv("QM_CLICK_LOCATIONS");
+        std::istringstream names(listed != nullptr ? listed : "TLocationB TLocationE TLocationJ");
+        for (std::string name; names >> name;)
+            clickTo.push_back(name);
+    }
+    ClickFigures clicks;
+    if (runs("click"))
+        clicks = TimeClicks(rendererSwitch, clickTo, rounds);
+    std::vector<double> firstRatios, gapRatios;
+    for (size_t i = 0; i < clicks.mFirstFrameMs.size(); ++i) {
+        firstRatios.push_back(clicks.mFirstFrameMs[i] / std::max(clicks.mRestFrameMs[i], 1e-6));
+        gapRatios.push_back(clicks.mLongestGapMs[i] / std::max(clicks.mRestFrameMs[i], 1e-6));
+    }
+
     std::printf("\n%-34s %10s %10s %10s\n", "", "min", "median", "max");
-    PrintRow("floor start to first frame (ms)", floorMs);
-    PrintRow(("game " + rendererSwitch + " start to first frame (ms)").c_str(), gameMs);
-    PrintRow("start_x (game / floor)", startRatios);
-    PrintRow("location switch (ms)", switches.mSwitchMs);
-    PrintRow("reading its files (ms)", switches.mReadMs);
-    PrintRow("reading and decoding them (ms)", switches.mDecodeMs);
-    PrintRow("switch_x (switch / reading)", switchRatios);
-    PrintRow("switch / reading and decoding", decodeRatios);
-    PrintRow("first frame after the push (ms)", switches.mFirstFrameMs);
-    PrintRow("longest gap between frames (ms)", switches.mLongestGapMs);
+    if (runs("start")) {
+        PrintRow("floor start to first frame (ms)", floorMs);
+        PrintRow(("game " + rendererSwitch + " start to first frame (ms)").c_str(), gameMs);
+        PrintRow("start_x (game / floor)", startRatios);
+    }
+    if (runs("switch")) {
+        PrintRow("location switch (ms)", switches.mSwitchMs);
+        PrintRow("reading its files (ms)", switches.mReadMs);
+        PrintRow("reading and decoding them (ms)", switches.mDecodeMs);
+        PrintRow("switch_x (switch / reading)", switchRatios);
+        PrintRow("switch / reading and decoding", decodeRatios);
+        PrintRow("first frame after the push (ms)", switches.mFirstFrameMs);
+        PrintRow("longest gap between frames (ms)", switches.mLongestGapMs);
+    }
+    if (runs("click")) {
+        PrintRow("menu frame at rest (ms)", clicks.mRestFrameMs);
+        PrintRow("click: first frame after (ms)", clicks.mFirstFrameMs);
+        PrintRow("click: first frame / menu frame", firstRatios);
+        PrintRow("click: longest gap (ms)", clicks.mLongestGapMs);
+        PrintRow("click: longest gap / menu frame", gapRatios);
+        PrintRow("click: built and drawn (ms)", clicks.mBuiltMs);
+    }
     return 0;
 }

@@ -353,19 +353,32 @@ struct DecodedAhead {
     std::unique_ptr<uint32_t[]> mPixels;
     int mWidth = 0;
     int mHeight = 0;
+    bool mSwapped = false; // bytes red, green, blue, alpha already
 };
+
+void SwapAllRedBlue(uint32_t* bits, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        bits[i] = SwapRedBlue(bits[i]);
+}
 
 thread_local std::vector<DecodedAhead> tDecodedAhead;
 
 } // namespace
 
-void DecodeImageAhead(const std::string& path)
+void DecodeImageAhead(const std::string& path, bool swapToRGBA)
 {
-    if (DecodeBatch* batch = DecodeBatch::ForThisThread(); batch != nullptr && batch->Lists(path))
-        return;
     DecodedAhead entry;
-    if (!LoadImageBits(path.c_str(), entry.mPixels, &entry.mWidth, &entry.mHeight, false))
+    // A batch's picture is taken here, where waiting for its helper holds no lock; one that did not decode is
+    // kept as such, so the load does not try it again under the lock.
+    DecodeBatch* batch = DecodeBatch::ForThisThread();
+    if (!(batch != nullptr && batch->Take(path, entry.mPixels, entry.mWidth, entry.mHeight)) &&
+        !LoadImageBits(path.c_str(), entry.mPixels, &entry.mWidth, &entry.mHeight, false))
         return;
+    if (entry.mPixels && swapToRGBA) {
+        SwapAllRedBlue(entry.mPixels.get(), size_t(entry.mWidth) * size_t(entry.mHeight));
+        entry.mSwapped = true;
+    }
     entry.mPath = path;
     tDecodedAhead.push_back(std::move(entry));
 }
@@ -383,12 +396,12 @@ bool LoadImageBits(const char* path, std::unique_ptr<uint32_t[]>& pixels, int* w
     for (auto ahead = tDecodedAhead.begin(); ahead != tDecodedAhead.end(); ++ahead) {
         if (ahead->mPath != path)
             continue;
-        if (swapToRGBA) {
-            const size_t count = size_t(ahead->mWidth) * size_t(ahead->mHeight);
-            uint32_t* bits = ahead->mPixels.get();
-            for (size_t i = 0; i < count; ++i)
-                bits[i] = SwapRedBlue(bits[i]);
+        if (!ahead->mPixels) {
+            tDecodedAhead.erase(ahead);
+            return false;
         }
+        if (swapToRGBA != ahead->mSwapped)
+            SwapAllRedBlue(ahead->mPixels.get(), size_t(ahead->mWidth) * size_t(ahead->mHeight));
         if (width != nullptr)
             *width = ahead->mWidth;
         if (height != nullptr)

@@ -216,9 +216,11 @@ bool RectFitsInside(int x, int y, int w, int h, int width, int height);
 bool LoadImageBits(const char* path, std::unique_ptr<uint32_t[]>& pixels, int* width, int* height,
                    bool swapToRGBA);
 // Decodes a picture now, outside any lock, for the next LoadImageBits of the same path on this thread, which
-// takes it instead of decoding while it holds the renderer's lock. A path that does not decode is left to
-// that call. DropImagesDecodedAhead frees what no load took.
-void DecodeImageAhead(const std::string& path);
+// takes it instead of decoding while it holds the renderer's lock; a picture of this thread's decode batch is
+// taken from it here (waiting for its helper if need be). A path that does not decode is left to that call,
+// unless the batch tried it already. With swapToRGBA the bytes are put in the order red, green, blue, alpha
+// here too, for a load that asks for them so. DropImagesDecodedAhead frees what no load took.
+void DecodeImageAhead(const std::string& path, bool swapToRGBA = false);
 void DropImagesDecodedAhead();
 // The colour picture with its alpha taken from the first byte of a same-sized alpha picture; the
 // alpha picture alone when the colour one is missing; null when neither loads. alphaPath may be

@@ -169,6 +169,8 @@ public:
     virtual bool IsFullscreen() = 0;
     virtual bool GetVSync() = 0;
     virtual void SetVSync(bool vsync) = 0;
+    // Pictures loaded but not yet sent to the device in full (sent a slice a frame).
+    virtual bool HasWaitingUploads() { return false; }
     virtual bool GetSnapToPixels() { return false; }
     virtual void SetSnapToPixels(bool snap) { (void)snap; }
     virtual void SetClipRect(float x, float y, float w, float h) = 0;

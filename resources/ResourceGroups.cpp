@@ -413,8 +413,14 @@ bool ResourceManager::LoadNextResource()
 void ResourceManager::DecodeAheadFor(const ImageRes& record)
 {
     const std::string path = PathToDecodeFor(record);
-    if (!path.empty())
-        DecodeImageAhead(path);
+    if (path.empty())
+        return;
+    // OpenGL's images take their pixels as bytes red, green, blue, alpha: swapped here, outside the lock.
+    Renderer* renderer = GetAppRenderer();
+    const bool swapToRGBA = renderer != nullptr && renderer->GetType() == RENDERER_OPENGL;
+    DecodeImageAhead(path, swapToRGBA);
+    // The load reads the alpha companion too (most pictures have none: that is learnt here as well).
+    DecodeImageAhead(AlphaCompanionPath(path), swapToRGBA);
 }
 
 std::string ResourceManager::PathToDecodeFor(const ImageRes& record)

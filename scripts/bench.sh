@@ -2,15 +2,15 @@
 # Builds the benchmarks of what a player feels (frame cost at rest, pacing to the display, start and location
 # switches) and runs them under Xvfb, each against its baseline in the same run. Five rounds each unless
 # QM_BENCH_ROUNDS says otherwise; the tables at the end of each give min / median / max.
-#   scripts/bench.sh            all three
-#   scripts/bench.sh frame      bench_frame_cost only (also: pacing, switch)
+#   scripts/bench.sh            all four
+#   scripts/bench.sh frame      bench_frame_cost only (also: pacing, switch, click)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 which="${1:-all}"
 case "$which" in
-  all | frame | pacing | switch) ;;
-  *) echo "usage: $0 [all|frame|pacing|switch]" >&2; exit 2 ;;
+  all | frame | pacing | switch | click) ;;
+  *) echo "usage: $0 [all|frame|pacing|switch|click]" >&2; exit 2 ;;
 esac
 rounds="${QM_BENCH_ROUNDS:-5}"
 
@@ -30,5 +30,9 @@ if [ "$which" = all ] || [ "$which" = pacing ]; then
 fi
 if [ "$which" = all ] || [ "$which" = switch ]; then
   echo "== start and location switches against reading and decoding each location's own files"
-  QM_STARTUP_ROUNDS="$rounds" run ./bench_startup_cost
+  QM_STARTUP_ROUNDS="$rounds" run ./bench_startup_cost start switch
+fi
+if [ "$which" = all ] || [ "$which" = click ]; then
+  echo "== a real click on Play: the first frame after it and the longest gap, against the menu's frame at rest"
+  QM_STARTUP_ROUNDS="$rounds" run ./bench_startup_cost click
 fi

@@ -8,6 +8,7 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "resources/ResourceManager.h"
+#include "widgets/Widget.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +329,38 @@ TEST_F(AppBaseTest, LoadingProgressIsAFractionUpToOne) {
     // A new run starts its count afresh.
     mApp->ShowLoadingScreen(10);
     EXPECT_FLOAT_EQ(0.0f, mApp->GetLoadingProgress());
+}
+
+// The pictures a load brought in go to the renderer a slice a frame while the loading screen still shows, so the
+// first frame of the screen it covered does not send them all at once; a renderer that never empties its queue
+// keeps the loading screen half a second at most.
+TEST_F(AppBaseTest, TheLoadingScreenStaysWhileTheLoadsPicturesStillGoToTheRenderer) {
+    for (const bool drained : {true, false}) {
+        SCOPED_TRACE(drained ? "the uploads end" : "the uploads never end");
+        AppTestApp* app = mApp.get();
+        AppTestSystem& system = mSystem;
+        const auto covered = std::make_shared<Widget>();
+        app->mLoadingScreen = std::make_shared<Widget>();
+        app->PushScreen(covered, false);
+        app->ShowLoadingScreen(1);
+        app->UpdateApp(0.0f);
+        ASSERT_EQ(app->GetTopScreen(), app->mLoadingScreen);
+
+        system.mRecorder->mWaitingUploads = true;
+        app->SignalLoadingFinished();
+        for (int frame = 0; frame < 4; ++frame) {
+            app->UpdateApp(0.1f);
+            EXPECT_TRUE(app->HasLoadingScreen()) << "frame " << frame;
+        }
+        system.mRecorder->mWaitingUploads = !drained;
+        app->UpdateApp(0.1f);
+        if (!drained) {
+            EXPECT_TRUE(app->HasLoadingScreen());
+            app->UpdateApp(0.1f);
+        }
+        EXPECT_FALSE(app->HasLoadingScreen());
+        EXPECT_EQ(app->GetTopScreen(), covered);
+    }
 }
 
 struct Counted : DeferredObject {

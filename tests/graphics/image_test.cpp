@@ -512,6 +512,40 @@ TEST_F(ImageFiles, ADecodeBatchDecodesEachListedPictureOnceAheadOfTheLoadThatTak
     EXPECT_EQ(DecodeBatch::ForThisThread(), nullptr);
 }
 
+TEST_F(ImageFiles, DecodingAheadTakesTheBatchsPicturesInTheByteOrderTheLoadAsksFor)
+{
+    WriteTga("a.tga", 1, 1, 0x80102030);
+    WriteTga("b.tga", 1, 1, 0x80102030);
+    std::unique_ptr<uint32_t[]> pixels;
+    int w = 0;
+    int h = 0;
+    {
+        DecodeBatch batch({Path("a"), Path("b"), Path("missing")}, 1);
+        // Taken from the batch (its helper awaited here, before any lock), swapped or not as the loader guessed.
+        DecodeImageAhead(Path("a"), true);
+        DecodeImageAhead(Path("b"), false);
+        DecodeImageAhead(Path("missing"), true);
+        std::filesystem::remove(Path("a.tga"));
+        std::filesystem::remove(Path("b.tga"));
+        // Found now, but the batch already tried it: the load under the lock does not decode again.
+        WriteTga("missing.tga", 1, 1, 0xFF000001);
+
+        // A wrong guess is put right: the load gets the order it asks for either way.
+        ASSERT_TRUE(LoadImageBits(Path("a").c_str(), pixels, &w, &h, false));
+        EXPECT_EQ(pixels[0], 0x80102030u);
+        ASSERT_TRUE(LoadImageBits(Path("b").c_str(), pixels, &w, &h, true));
+        EXPECT_EQ(pixels[0], 0x80302010u);
+        EXPECT_FALSE(LoadImageBits(Path("missing").c_str(), pixels, &w, &h, false));
+        DropImagesDecodedAhead();
+    }
+    // Outside a batch the picture is decoded ahead all the same, swapped as asked.
+    WriteTga("c.tga", 1, 1, 0x80102030);
+    DecodeImageAhead(Path("c"), true);
+    std::filesystem::remove(Path("c.tga"));
+    ASSERT_TRUE(LoadImageBits(Path("c").c_str(), pixels, &w, &h, true));
+    EXPECT_EQ(pixels[0], 0x80302010u);
+}
+
 TEST_F(ImageFiles, ADecodeBatchWithoutHelpersLetsTheLoadDecodeAndFreesWhatNobodyTook)
 {
     WriteTga("a.tga", 1, 1, 0xFF0000FF);

@@ -27,8 +27,10 @@ public:
     bool IsFullscreen() override { return mFullscreen; }
     bool SupportsRenderTargets() override { return mRenderTargets; }
     std::shared_ptr<Image> CreateImage() override;
+    bool HasWaitingUploads() override { return mWaitingUploads; }
 
     bool mFullscreen = false;
+    bool mWaitingUploads = false;
     bool mRenderTargets = false;
     bool mFailCreateImage = false;
 };

@@ -775,6 +775,12 @@ void GlRenderer::QueueTextureUpload(const std::shared_ptr<GlTexture>& texture)
         mUploadQueue.push_back(texture);
 }
 
+bool GlRenderer::HasWaitingUploads()
+{
+    CriticalSectionLock guard(mLock);
+    return !mUploadQueue.empty();
+}
+
 void GlRenderer::CancelTextureUpload(GlTexture* texture)
 {
     CriticalSectionLock guard(mLock);

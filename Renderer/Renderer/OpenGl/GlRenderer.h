@@ -98,6 +98,7 @@ public:
 
     // ---- GL-only operations (slot order) ----
     virtual void QueueTextureUpload(const std::shared_ptr<GlTexture>& texture);
+    bool HasWaitingUploads() override;
     virtual void DeleteTextureId(GlTexture* texture);
     virtual void CancelTextureUpload(GlTexture* texture);
     virtual int GetTextureUnitCount() = 0;

@@ -126,8 +126,9 @@ bool GlTexture::LoadImage(const char* path, int w, int h)
     int width = 0, height = 0;
     if (!LoadImageBits(path, bits, &width, &height, true))
         return false;
-    mPixels.reset(new uint8_t[size_t(width) * size_t(height) * 4]);
-    std::memcpy(mPixels.get(), bits.get(), size_t(width) * size_t(height) * 4);
+    // The decoded pixels become the texture's as they are: a page is large, and copying it would hold the
+    // renderer's lock the longer.
+    mPixels.reset(reinterpret_cast<uint8_t*>(bits.release()));
     mWidth = width;
     mHeight = height;
     mByteSize = width * height * 4;
