@@ -22,7 +22,7 @@
 #include "game/frontend/NotebookScreen.h"
 #include "game/frontend/SplashScreen.h"
 #include "game/frontend/TrophyRoom.h"
-#include "game/frontend/TrophyRows.h"
+#include "game/profile/TrophyRows.h"
 #include "game/frontend/WowScreen.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/PlayerProfile.h"
@@ -141,6 +141,12 @@ void GameApp::LoadNotebookFromProfile()
 {
     if (mNotebook)
         mNotebook->LoadFromProfile();
+}
+
+void GameApp::ApplyProfileSettings(const std::shared_ptr<IPlayerSettings>& profile)
+{
+    LoadNotebookFromProfile();
+    MivoAppBase::ApplyProfileSettings(profile);
 }
 
 // ---------------------------------------------------------------- start-up files and groups
@@ -388,6 +394,17 @@ void FadeOutCurrentMusic()
 }
 
 void CreateGameApplication(std::shared_ptr<IApplication>& out) { out = std::make_shared<GameApp>(); }
+
+namespace {
+
+// The System makes the game's application when its factory names none; the application layer names no game class.
+const bool gGameApplicationCreator = (GameSideCreators().mApplication = [] {
+    std::shared_ptr<IApplication> app;
+    CreateGameApplication(app);
+    return app;
+}, true);
+
+} // namespace
 
 } // namespace Mivo
 

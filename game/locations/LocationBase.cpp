@@ -276,7 +276,7 @@ void TLocationBase::InitScene()
     StartStory();
 
     if (!desc.mNotebookId.empty() && app != nullptr)
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->MarkLocationDiscovered(desc.mNotebookId);
 
     // Last, so a saved state lands on the scene just built; serving the load lifts the cover.

@@ -377,7 +377,7 @@ void TLocationH::GoToSubScene(sSubGame* target)
     SwitchSubGame(target);
     const auto mark = [this](const char* id) {
         if (MivoAppBase* app = GetLocationApp())
-            if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+            if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
                 notebook->MarkLocationDiscovered(id);
     };
     if (target == &mSubGameH1 && mF.mH1Unvisited) {

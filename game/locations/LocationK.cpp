@@ -346,7 +346,7 @@ void TLocationK::mGoToK1()
 void TLocationK::mGoToK2()
 {
     if (MivoAppBase* app = GetLocationApp())
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->MarkLocationDiscovered("K2");
     ChangeSubGame(&mSubGameK2);
 }
@@ -354,7 +354,7 @@ void TLocationK::mGoToK2()
 void TLocationK::mGoToK3()
 {
     if (MivoAppBase* app = GetLocationApp())
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->MarkLocationDiscovered("K3");
     ChangeSubGame(&mSubGameK3);
 }
@@ -381,7 +381,7 @@ void TLocationK::mK2K3CutscenFinished()
     mF.mCutscene8Finished = true;
     // "Kidnapers": the notebook's text id is spelled so.
     if (MivoAppBase* app = GetLocationApp())
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->AddNote(2, "K2", "K2_Kidnapers", "K2_NOTE_TRACE");
     PlayLavaHum();
     SelectLocationPlaylist();
