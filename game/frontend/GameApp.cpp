@@ -24,6 +24,7 @@
 #include "game/frontend/TrophyRoom.h"
 #include "game/profile/TrophyRows.h"
 #include "game/frontend/WowScreen.h"
+#include "game/profile/LocationOrder.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
@@ -104,9 +105,7 @@ const std::vector<GameCursorImage>& GameApp::GetCursorImages()
 
 const std::vector<std::string>& GameApp::GetLocationClassNames()
 {
-    static const std::vector<std::string> names = {"TLocationA", "TLocationB", "TMemoBoard", "TLocationD",
-                                                   "TLocationE", "TLocationF", "TLocationG", "TLocationH",
-                                                   "TLocationI", "TLocationJ", "TLocationK", "TLocationL"};
+    static const std::vector<std::string> names(kLocationClassNames.begin(), kLocationClassNames.end());
     return names;
 }
 
