@@ -23,7 +23,6 @@ class Graphics;
 class GuiGraphics;
 class Image;
 class IPlayerSettings;
-class NotebookInfo;
 class Renderer;
 class ResourceManager;
 class Scene;
@@ -148,10 +147,6 @@ public:
     virtual void GotFocusHook() {}
     virtual void LostFocusInput();
     virtual void DrawFrame();
-    // The game's notebook reloads its flags and notes from the current profile (none in the base).
-    virtual void LoadNotebookFromProfile() {}
-    // The game's notebook model; none in the base.
-    virtual std::shared_ptr<NotebookInfo> GetNotebookData() { return nullptr; }
     virtual void OnCloseRequest() {}
     // Quitting without the player's answer; the game saves first.
     virtual void ForceQuit() {}

@@ -118,7 +118,6 @@ void MivoAppBase::Unmute(bool automatic) {
 }
 
 void MivoAppBase::ApplyProfileSettings(const std::shared_ptr<IPlayerSettings>& profile) {
-    LoadNotebookFromProfile();
     if (!profile)
         return;
     SetMusicVolume(profile->GetMusicVolume());

@@ -1,4 +1,5 @@
-// System: the global instance, the service accessors, the run of the program and its shutdown order.
+// System: the run of the program and its shutdown order. The instance and its service accessors are base/System.cpp's,
+// as the layers below this one ask for the services.
 #include "base/System.h"
 
 #include "app/WinServices.h"
@@ -23,8 +24,6 @@
 namespace Mivo {
 
 namespace {
-
-System* gSystem = nullptr;
 
 void SystemAppSize(int& width, int& height) {
     std::shared_ptr<IApplication> app = System::GetApplication();
@@ -63,48 +62,8 @@ System::~System() {
     // Main ran but its shutdown did not (no application was made): shut down now.
     if (mRunning)
         Shutdown();
-    if (gSystem == this)
-        gSystem = nullptr;
-}
-
-System* System::GetInstance() { return gSystem; }
-void System::SetInstance(System* system) { gSystem = system; }
-
-std::shared_ptr<IApplication> System::GetApplication() {
-    return gSystem ? gSystem->mApplication : std::shared_ptr<IApplication>();
-}
-std::shared_ptr<OSServices> System::GetOSServices() {
-    return gSystem ? gSystem->mOSServices : std::shared_ptr<OSServices>();
-}
-std::shared_ptr<InputManager> System::GetInputManager() {
-    return gSystem ? gSystem->mInputManager : std::shared_ptr<InputManager>();
-}
-std::shared_ptr<ICursorManager> System::GetCursorManager() {
-    return gSystem ? gSystem->mCursorManager : std::shared_ptr<ICursorManager>();
-}
-std::shared_ptr<IMainLoop> System::GetMainLoop() {
-    return gSystem ? gSystem->mMainLoop : std::shared_ptr<IMainLoop>();
-}
-std::shared_ptr<MusicInterface> System::GetMusicInterface() {
-    return gSystem ? gSystem->mMusic : std::shared_ptr<MusicInterface>();
-}
-std::shared_ptr<SoundManager> System::GetSoundManager() {
-    return gSystem ? gSystem->mSound : std::shared_ptr<SoundManager>();
-}
-std::shared_ptr<IZoomManager> System::GetZoomManager() {
-    return gSystem ? gSystem->mZoomManager : std::shared_ptr<IZoomManager>();
-}
-std::shared_ptr<Renderer> System::GetRenderer() {
-    return gSystem ? gSystem->mRenderer : std::shared_ptr<Renderer>();
-}
-Renderer* System::GetRendererPointer() {
-    return gSystem ? gSystem->mRenderer.get() : nullptr;
-}
-std::shared_ptr<ResourceManager> System::GetResourceManager() {
-    return gSystem ? gSystem->mResourceManager : std::shared_ptr<ResourceManager>();
-}
-std::shared_ptr<IConfiguration> System::GetConfiguration() {
-    return gSystem ? gSystem->mConfiguration : std::shared_ptr<IConfiguration>();
+    if (GetInstance() == this)
+        SetInstance(nullptr);
 }
 
 void System::InstallHooks() {
@@ -158,8 +117,8 @@ int System::StartUp(int argc, char** argv, int profileArgument, bool& run) {
     try {
         if (mFactory.mApplication)
             mApplication = mFactory.mApplication();
-        else
-            CreateGameApplication(mApplication);
+        else if (GameSideCreators().mApplication)
+            mApplication = GameSideCreators().mApplication();
     } catch (const std::exception& e) {
         ReportFatal(mOSServices, e.what());
         mApplication.reset();
@@ -183,8 +142,8 @@ int System::StartUp(int argc, char** argv, int profileArgument, bool& run) {
 
     if (mFactory.mConfiguration)
         mConfiguration = mFactory.mConfiguration(profileArgument);
-    else
-        mConfiguration = CreateSettingsStore(profileArgument);
+    else if (GameSideCreators().mConfiguration)
+        mConfiguration = GameSideCreators().mConfiguration(profileArgument);
 
     if (mOSServices)
         mOSServices->BeginTimerPeriod();
@@ -237,15 +196,6 @@ void System::Shutdown() {
     if (mRenderer)
         mRenderer->Shutdown();
     mRenderer.reset();
-}
-
-void System::EndWithoutShutdown() {
-    if (gSystem)
-        gSystem->mRunning = false;
-}
-
-bool System::IsAppKeyFlagSet() {
-    return false;
 }
 
 int RunSystemMain(int argc, char** argv, int profileArgument) {

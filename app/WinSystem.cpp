@@ -30,7 +30,7 @@ SystemFactory WinSystem::DefaultFactory() {
             services, [win]() -> void* { return win != nullptr ? win->GetWindow() : nullptr; });
     };
     factory.mRenderer = [](const std::string& commandLine) { return CreateRendererFromCommandLine(commandLine); };
-    // Application and settings store: the front end's (CreateGameApplication, CreateSettingsStore).
+    // Application and settings store: the game's (GameSideCreators).
     return factory;
 }
 

@@ -1,6 +1,6 @@
 // System: the process entry object that owns the platform services; every other part reaches the
 // services through its static accessors, which hand out shared copies (empty while a service does
-// not exist).
+// not exist). The accessors are base/System.cpp's; the run (Main, StartUp, Shutdown) is app/System.cpp's.
 #pragma once
 
 #include <functional>
@@ -111,9 +111,9 @@ protected:
 // Runs the global System's Main; -1 when there is none.
 int RunSystemMain(int argc, char** argv, int profileArgument);
 
-// The game's side of start-up (the front end supplies them).
-void CreateGameApplication(std::shared_ptr<IApplication>& out);
-// The settings store, made with the profile argument and loaded.
-std::shared_ptr<IConfiguration> CreateSettingsStore(int profileArgument);
+// The creators of the application and the settings store that a System uses when its own factory has none: the
+// game's front end and profile model fill them in as the program loads (CreateGameApplication,
+// CreateSettingsStore), so the layers below the game name nothing of it. The other creators stay empty.
+SystemFactory& GameSideCreators();
 
 } // namespace Mivo

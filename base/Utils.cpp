@@ -466,58 +466,6 @@ bool GrantEveryoneAccess(const std::wstring& /*path*/)
     return true;
 }
 
-bool IsVistaOrLater()
-{
-    return true;
-}
-
-// ---------------------------------------------------------------- scene layout values
-
-SceneLayoutValues& GetSceneLayoutValues()
-{
-    static SceneLayoutValues values;
-    return values;
-}
-
-void SetSceneLayoutValues(float a, float b, float c)
-{
-    SceneLayoutValues& v = GetSceneLayoutValues();
-    v.mValues[0] = a;
-    v.mValues[1] = b;
-    v.mValues[2] = c;
-}
-
-void OverrideSceneLayoutValues(float a, float b)
-{
-    SceneLayoutValues& v = GetSceneLayoutValues();
-    if (!v.mSaved) {
-        v.mSavedValues[0] = v.mValues[0];
-        v.mSavedValues[1] = v.mValues[1];
-        v.mSaved = true;
-        v.mRestorePending = false;
-    }
-    v.mValues[0] = a;
-    v.mValues[1] = b;
-}
-
-namespace {
-const char* const*& LocationClassNames()
-{
-    static const char* const* names = nullptr;
-    return names;
-}
-} // namespace
-
-void SetLocationClassNames(const char* const* names)
-{
-    LocationClassNames() = names;
-}
-
-const char* const* GetLocationClassNames()
-{
-    return LocationClassNames();
-}
-
 // ---------------------------------------------------------------- bits and bytes
 
 uint32_t HashBytes(const void* data, uint32_t length)

@@ -116,33 +116,11 @@ void MakeDirs(const std::wstring& path);
 void SetAppDataFolder(const std::wstring& path);
 std::wstring GetAppDataFolder();
 
-inline void SetUserDataFolder(const std::wstring& path) { SetAppDataFolder(path); }
-inline std::wstring GetUserDataFolder() { return GetAppDataFolder(); }
 inline std::wstring GetProfileFolder() { return GetAppDataFolder(); }
 
 // The per-user folder keeps the user's own permissions; nothing is granted to
 // other users. Answers true (the folder needs nothing more).
 bool GrantEveryoneAccess(const std::wstring& path);
-
-// Kept for the callers that ask; every system we run on is modern.
-bool IsVistaOrLater();
-
-// ---------------------------------------------------------------- scene layout values
-
-struct SceneLayoutValues {
-    float mValues[3] = {0.0f, 0.0f, 0.0f};
-    float mSavedValues[2] = {0.0f, 0.0f};
-    bool mSaved = false;
-    bool mRestorePending = false; // the second flag; cleared by an override
-};
-
-SceneLayoutValues& GetSceneLayoutValues();
-void SetSceneLayoutValues(float a, float b, float c);
-void OverrideSceneLayoutValues(float a, float b);
-
-// The null-terminated list of location class names the profile accepts.
-void SetLocationClassNames(const char* const* names);
-const char* const* GetLocationClassNames();
 
 // ---------------------------------------------------------------- bits and bytes
 

@@ -79,6 +79,46 @@ endfunction()
 
 set(QM_LAYERS qm_platform)
 
+# Each layer once more as a shared library of its own objects, linked to the libraries of the layers below it and
+# nothing else, with no symbol left undefined: a call from a layer into one above it then fails the build at this
+# link, as an include into one above fails the include check (qm_layering_check). The programs still link the
+# object libraries (qm_link_all); these libraries exist for the check.
+function(qm_layer_link_checks)
+  set(below)
+  foreach(layer IN LISTS QM_LAYERS)
+    add_library(${layer}_linked SHARED)
+    # A direct link takes the layer's objects; the layers below it pass on their outside libraries only.
+    target_link_libraries(${layer}_linked PRIVATE ${layer} ${below})
+    target_link_options(${layer}_linked PRIVATE -Wl,--no-undefined)
+    set_target_properties(${layer}_linked PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layers)
+    list(APPEND below ${layer}_linked)
+  endforeach()
+endfunction()
+
+# The include check (tests/check_layering.cmake) as a step of the build, over the given folders: it runs again when
+# one of their sources changes, and every layer compiles after it, so an upward include fails the build before any
+# compiler sees it.
+function(qm_layering_check script)
+  set(globs)
+  foreach(folder IN LISTS ARGN)
+    foreach(pattern *.cpp *.cc *.cxx *.c *.h *.hh *.hpp *.hxx *.inl *.ipp *.inc *.tpp)
+      list(APPEND globs ${CMAKE_SOURCE_DIR}/${folder}/${pattern})
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
+  set(stamp ${CMAKE_BINARY_DIR}/layering.stamp)
+  add_custom_command(OUTPUT ${stamp}
+                     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR} -P ${script}
+                     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+                     DEPENDS ${script} ${CMAKE_SOURCE_DIR}/CMakeLists.txt ${sources}
+                     COMMENT "Checking the includes between the layers"
+                     VERBATIM)
+  add_custom_target(qm_layering ALL DEPENDS ${stamp})
+  foreach(layer IN LISTS QM_LAYERS)
+    add_dependencies(${layer} qm_layering)
+  endforeach()
+endfunction()
+
 # Links every layer's objects into an executable: each object library directly, as only a direct link takes its
 # objects.
 function(qm_link_all target)

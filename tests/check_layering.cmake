@@ -1,6 +1,10 @@
 # The layering of the source folders: every include from one layer into another follows an arrow listed below, and
 # every listed arrow points down; SDL, OpenGL and POSIX headers appear only in platform/; no source folder includes
-# the tests' code (test doubles live in tests/support/, never in the game).
+# the tests' code (test doubles live in tests/support/, never in the game). Every file of C++ the layers and tools
+# hold is read (.cpp, .h, .inl and kin), an include is taken as written and, when it names a file beside the
+# includer ("../game/core/X.h"), as that file; a top folder of sources that is in no layer and not listed as
+# outside them fails too. The build runs this check (qm_layering) before it compiles a layer; the calls are checked
+# by the link of each layer on its own (qm_layer_link_checks in cmake/QuillmereTargets.cmake).
 #   cmake -DSRC=<source tree> -P check_layering.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -19,7 +23,7 @@ set(arrows_sound platform base resources)
 set(arrows_widgets base graphics resources)
 set(arrows_scene base bindings graphics resources sound widgets)
 set(arrows_app platform base graphics Renderer resources sound widgets scene)
-set(arrows_game_profile base resources app)
+set(arrows_game_profile base graphics resources app)
 set(arrows_game_core base bindings graphics resources sound widgets scene app game/profile)
 set(arrows_game_frontend base bindings graphics resources sound widgets scene app game/profile game/core)
 set(arrows_game_minigames base bindings graphics resources sound widgets scene app game/profile game/core
@@ -29,6 +33,10 @@ set(arrows_game_locations base bindings graphics resources sound widgets scene a
 
 # Folders outside the layers that the platform rule covers too.
 set(other_folders tools)
+# Top folders that hold no code of the game or its tools (the tests, benchmarks and fuzz targets drive every layer).
+set(outside_folders tests bench fuzz docs scripts cmake)
+# What counts as C++.
+set(source_globs *.cpp *.cc *.cxx *.c *.h *.hh *.hpp *.hxx *.inl *.ipp *.inc *.tpp)
 
 set(platform_headers
     "SDL|SDL2/|unistd\\.h|pthread\\.h|dlfcn\\.h|fcntl\\.h|dirent\\.h|signal\\.h|sys/|GL/|poll\\.h|termios\\.h")
@@ -75,17 +83,48 @@ foreach(folder IN LISTS game_folders)
   endif()
 endforeach()
 
+# A new top folder of sources takes its place among the layers too (build folders, with their CMakeCache.txt, and
+# hidden ones are no sources).
+file(GLOB top_folders LIST_DIRECTORIES true RELATIVE ${SRC} ${SRC}/*)
+foreach(folder IN LISTS top_folders)
+  if(NOT IS_DIRECTORY ${SRC}/${folder} OR folder MATCHES "^\\." OR EXISTS ${SRC}/${folder}/CMakeCache.txt)
+    continue()
+  endif()
+  if(folder IN_LIST layers OR folder IN_LIST other_folders OR folder IN_LIST outside_folders OR folder STREQUAL "game")
+    continue()
+  endif()
+  set(globs ${source_globs})
+  list(TRANSFORM globs PREPEND ${SRC}/${folder}/)
+  file(GLOB_RECURSE found ${globs})
+  if(found)
+    list(APPEND faults "${folder}/ holds sources but is in no layer")
+  endif()
+endforeach()
+
 set(scanned ${layers} ${other_folders})
 foreach(folder IN LISTS scanned)
-  file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/${folder}/*.cpp ${SRC}/${folder}/*.h ${SRC}/${folder}/*.hpp)
+  set(globs ${source_globs})
+  list(TRANSFORM globs PREPEND ${SRC}/${folder}/)
+  file(GLOB_RECURSE sources RELATIVE ${SRC} ${globs})
   foreach(source IN LISTS sources)
     layer_of(${source} from)
+    get_filename_component(source_dir ${source} DIRECTORY)
     file(STRINGS ${SRC}/${source} includes REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS includes)
       if(NOT line MATCHES "#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
         continue()
       endif()
       set(included "${CMAKE_MATCH_1}")
+      # A path from the includer's folder that names a file there is that file, by its path from the top.
+      if(included MATCHES "^\\.\\.?/" OR NOT included MATCHES "/")
+        get_filename_component(beside "${SRC}/${source_dir}/${included}" ABSOLUTE)
+        if(EXISTS "${beside}")
+          file(RELATIVE_PATH beside_path ${SRC} "${beside}")
+          if(NOT beside_path MATCHES "^\\.\\./")
+            set(included "${beside_path}")
+          endif()
+        endif()
+      endif()
       if(NOT from STREQUAL "platform" AND included MATCHES "^(${platform_headers})")
         list(APPEND faults "${source} includes the platform header ${included} (only platform/ may)")
       endif()
@@ -109,8 +148,8 @@ foreach(folder IN LISTS scanned)
   endforeach()
 endforeach()
 
-# The rows headers of the locations are read by qm-data, which links nothing of the game: they include the
-# standard library and the row types only.
+# The rows headers of the locations are read by qm-data's scene writers too, which build no location from them:
+# they include the standard library and the row types only, so the data never depends on the game's classes.
 file(GLOB rows_headers RELATIVE ${SRC} ${SRC}/game/locations/*Rows.h)
 foreach(source IN LISTS rows_headers)
   file(STRINGS ${SRC}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")

@@ -5,8 +5,13 @@ cmake_minimum_required(VERSION 3.25)
 
 set(check ${CMAKE_CURRENT_LIST_DIR}/check_layering.cmake)
 
-# file|the line planted in it
+# file|the line planted in it[|what the report must say, when not "<file> includes <included>"]; a file that is not
+# there is made for the case and taken away after it.
 set(cases
+    "base/Utils.cpp|#include \"../game/core/GamesBase.h\""
+    "scene/Planted.inl|#include \"app/MivoAppBase.h\""
+    "widgets/Widget.cpp|#include \"../app/WinSystem.h\""
+    "addons/Planted.cpp|#include \"base/Utils.h\"|addons/ holds sources but is in no layer"
     "base/Utils.h|#include \"game/core/GamesBase.h\""
     "resources/ResourceManager.h|#include \"scene/Scene.h\""
     "graphics/Image.h|#include \"resources/ResourceManager.h\""
@@ -37,19 +42,39 @@ endif()
 
 set(misses)
 foreach(entry IN LISTS cases)
-  string(FIND "${entry}" "|" bar)
-  string(SUBSTRING "${entry}" 0 ${bar} file)
-  math(EXPR start "${bar} + 1")
-  string(SUBSTRING "${entry}" ${start} -1 line)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 file)
+  list(GET parts 1 line)
+  list(LENGTH parts count)
   string(REGEX REPLACE "^#include [<\"]([^>\"]+)[>\"]$" "\\1" included "${line}")
+  get_filename_component(included_name "${included}" NAME)
+  set(expected "${file} includes ")
+  if(count GREATER 2)
+    list(GET parts 2 expected)
+    set(included_name "${expected}")
+  endif()
 
-  file(READ ${SCRATCH}/${file} kept)
+  set(made FALSE)
+  if(EXISTS ${SCRATCH}/${file})
+    file(READ ${SCRATCH}/${file} kept)
+  else()
+    set(made TRUE)
+  endif()
   file(APPEND ${SCRATCH}/${file} "${line}\n")
   run_check(result text)
-  file(WRITE ${SCRATCH}/${file} "${kept}")
+  if(made)
+    get_filename_component(made_dir ${SCRATCH}/${file} DIRECTORY)
+    file(REMOVE ${SCRATCH}/${file})
+    file(GLOB left ${made_dir}/*)
+    if(NOT left)
+      file(REMOVE_RECURSE ${made_dir})
+    endif()
+  else()
+    file(WRITE ${SCRATCH}/${file} "${kept}")
+  endif()
 
-  string(FIND "${text}" "${file} includes " named)
-  string(FIND "${text}" "${included}" names_include)
+  string(FIND "${text}" "${expected}" named)
+  string(FIND "${text}" "${included_name}" names_include)
   if(result EQUAL 0 OR named LESS 0 OR names_include LESS 0)
     list(APPEND misses "${file} with ${line}: result ${result}\n${text}")
   endif()

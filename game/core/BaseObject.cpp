@@ -1,7 +1,7 @@
 // BaseObject: table slot, clip attachment, button, hit tests and saved form of the scene objects.
 #include "game/core/BaseObject.h"
 
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/GamesBase.h"
 #include "game/core/Hint.h"

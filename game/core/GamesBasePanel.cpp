@@ -54,7 +54,7 @@ bool gInPanelClosed = false;
 std::shared_ptr<NotebookInfo> Notebook()
 {
     MivoAppBase* app = GetMivoApp();
-    return app != nullptr ? app->GetNotebookData() : nullptr;
+    return app != nullptr ? NotebookOf(app) : nullptr;
 }
 
 void AddProfilePoints(int points)

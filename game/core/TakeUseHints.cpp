@@ -532,6 +532,8 @@ void Or::serialize(Archive& ar, const unsigned int)
 }
 
 MIVO_SCENE_ARCHIVE_INSTANTIATE(TakeUseGamesBase::SharedCnd)
+// A location that keeps its pattern step (F) saves it through its own pointer, seeing only the declaration.
+MIVO_SCENE_ARCHIVE_INSTANTIATE(PatternHint)
 
 } // namespace Mivo
 

@@ -22,8 +22,9 @@
 #include "game/frontend/NotebookScreen.h"
 #include "game/frontend/SplashScreen.h"
 #include "game/frontend/TrophyRoom.h"
-#include "game/frontend/TrophyRows.h"
+#include "game/profile/TrophyRows.h"
 #include "game/frontend/WowScreen.h"
+#include "game/profile/LocationOrder.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
@@ -104,9 +105,7 @@ const std::vector<GameCursorImage>& GameApp::GetCursorImages()
 
 const std::vector<std::string>& GameApp::GetLocationClassNames()
 {
-    static const std::vector<std::string> names = {"TLocationA", "TLocationB", "TMemoBoard", "TLocationD",
-                                                   "TLocationE", "TLocationF", "TLocationG", "TLocationH",
-                                                   "TLocationI", "TLocationJ", "TLocationK", "TLocationL"};
+    static const std::vector<std::string> names(kLocationClassNames.begin(), kLocationClassNames.end());
     return names;
 }
 
@@ -141,6 +140,12 @@ void GameApp::LoadNotebookFromProfile()
 {
     if (mNotebook)
         mNotebook->LoadFromProfile();
+}
+
+void GameApp::ApplyProfileSettings(const std::shared_ptr<IPlayerSettings>& profile)
+{
+    LoadNotebookFromProfile();
+    MivoAppBase::ApplyProfileSettings(profile);
 }
 
 // ---------------------------------------------------------------- start-up files and groups
@@ -388,6 +393,17 @@ void FadeOutCurrentMusic()
 }
 
 void CreateGameApplication(std::shared_ptr<IApplication>& out) { out = std::make_shared<GameApp>(); }
+
+namespace {
+
+// The System makes the game's application when its factory names none; the application layer names no game class.
+const bool gGameApplicationCreator = (GameSideCreators().mApplication = [] {
+    std::shared_ptr<IApplication> app;
+    CreateGameApplication(app);
+    return app;
+}, true);
+
+} // namespace
 
 } // namespace Mivo
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/MivoAppBase.h"
+#include "game/profile/NotebookData.h"
 #include "scene/CommandManager.h"
 
 #include <memory>
@@ -14,7 +15,6 @@
 
 namespace Mivo {
 
-class NotebookInfo;
 class WowScreen;
 
 // One cursor id with the image the game draws for it.
@@ -23,7 +23,7 @@ struct GameCursorImage {
     const char* mImage;
 };
 
-class GameApp : public MivoAppBase {
+class GameApp : public MivoAppBase, public INotebookOwner {
 public:
     // Seconds after which a close request that no screen could answer is tried again.
     static constexpr float kCloseRetryDelay = 2.0f;
@@ -47,6 +47,8 @@ public:
     void GetCommonResourceGroups(NameList& groups, NameList& atlases) override;
     std::shared_ptr<NotebookInfo> GetNotebookData() override { return mNotebook; }
     void LoadNotebookFromProfile() override;
+    // The notebook first, then the base's volumes and cursors.
+    void ApplyProfileSettings(const std::shared_ptr<IPlayerSettings>& profile) override;
     void OnCloseRequest() override;
     void HandleCommandLineArg(const std::string& argument) override { MivoAppBase::HandleCommandLineArg(argument); }
     bool MountPakFiles() override { return MivoAppBase::MountPakFiles(); }
@@ -103,5 +105,8 @@ private:
 
 // The current song fades out at the music's fade speed; the playlist goes on.
 void FadeOutCurrentMusic();
+
+// The game's application, as the System makes it at start-up.
+void CreateGameApplication(std::shared_ptr<IApplication>& out);
 
 } // namespace Mivo

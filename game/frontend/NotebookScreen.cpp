@@ -55,7 +55,7 @@ NotebookScreen::NotebookScreen(MivoAppBase* app) : TakeUseGamesBase(app)
 {
     // The sub-scene comes with a fresh empty scene of its own.
     SetCurrentSubGame(&mSubGame);
-    mNotebook = app != nullptr ? app->GetNotebookData() : nullptr;
+    mNotebook = app != nullptr ? NotebookOf(app) : nullptr;
     SetFont(FindFont("FONT_DEFAULT"));
     if (mNotebook)
         mNotebook->LoadFromProfile();

@@ -9,7 +9,7 @@
 #include "game/core/ActiveObject.h"
 #include "game/core/MenuWidget.h"
 #include "game/frontend/HeldGroups.h"
-#include "game/frontend/TrophyRows.h"
+#include "game/profile/TrophyRows.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "game/profile/Trophy.h"

@@ -7,6 +7,7 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 
+#include "game/profile/LocationOrder.h"
 #include "resources/ExportKeys.h"
 
 namespace Mivo {
@@ -192,18 +193,13 @@ void AAFATrophy::serialize(Archive& ar, const unsigned int /*version*/) {
 
 // ---------------------------------------------------------------- SpeedTrophy
 
-const char* const SpeedTrophy::kLocations[12] = {
-    "TLocationA", "TLocationB", "TMemoBoard", "TLocationD", "TLocationE", "TLocationF",
-    "TLocationG", "TLocationH", "TLocationI", "TLocationJ", "TLocationK", "TLocationL",
-};
-
 SpeedTrophy::SpeedTrophy(const std::string& nameId, int points, float limit, int required)
     : TimeSumTrophy(points, nameId, limit, required) {}
 
 void SpeedTrophy::OnLocationFinished(sLevelInfo& level) {
     if (level.mFailed)
         return;
-    for (const char* name : kLocations) {
+    for (const char* name : kLocationClassNames) {
         if (level.mClassName == name) {
             AddRun(level.mTotalTime, true);
             return;

@@ -129,9 +129,6 @@ public:
     SpeedTrophy(const std::string& nameId, int points, float limit, int required);
     void OnLocationFinished(sLevelInfo& level) override;
 
-    // The location class names that count, in table order.
-    static const char* const kLocations[12];
-
 private:
     friend class boost::serialization::access;
     template <class Archive>

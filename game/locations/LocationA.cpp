@@ -384,7 +384,7 @@ std::string TLocationA::CampText(const std::string& name) const
 void TLocationA::AddTraceNote(const char* name, const char* content)
 {
     if (MivoAppBase* app = GetLocationApp())
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->AddNote(NotebookInfo::NoteTrace, "A", name, content);
 }
 

@@ -276,7 +276,7 @@ void TLocationBase::InitScene()
     StartStory();
 
     if (!desc.mNotebookId.empty() && app != nullptr)
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->MarkLocationDiscovered(desc.mNotebookId);
 
     // Last, so a saved state lands on the scene just built; serving the load lifts the cover.
@@ -738,6 +738,55 @@ TLocationBase::CommandPtr TLocationBase::PostponeIdleTimerLater(float seconds, f
 TLocationBase::CommandPtr TLocationBase::ShowMessageLater(const std::string& textId, float delay)
 {
     return AddTrackedCommand(nsFunctionInfo::Transient([this, textId] { ShowMessage(textId); }), 0.0f, delay);
+}
+
+// ---------------------------------------------------------------- hint chains as tables of steps
+
+namespace {
+
+// The first step's condition, each further step joined on in turn: ((a . b) . c), the shape saves hold.
+template <class Join>
+TakeUseGamesBase::SharedCnd JoinSteps(const std::vector<int>& steps, Join join)
+{
+    if (steps.empty())
+        return TakeUseGamesBase::SharedCnd();
+    TakeUseGamesBase::SharedCnd joined = RequiredHint::Create(steps.front());
+    for (size_t i = 1; i < steps.size(); ++i)
+        joined = join(joined, steps[i]);
+    return joined;
+}
+
+} // namespace
+
+TakeUseGamesBase::SharedCnd TLocationBase::AllOf(const std::vector<int>& steps)
+{
+    return JoinSteps(steps, [](const SharedCnd& a, int step) { return And::Make(a, step); });
+}
+
+TakeUseGamesBase::SharedCnd TLocationBase::AnyOf(const std::vector<int>& steps)
+{
+    return JoinSteps(steps, [](const SharedCnd& a, int step) { return Or::Make(a, step); });
+}
+
+void TLocationBase::AddHintSteps(const std::vector<sHintStep>& steps)
+{
+    for (const sHintStep& row : steps) {
+        const SharedCnd when = row.mWhen.mCondition ? row.mWhen : AllOf(row.mAfter);
+        HintPtr hint;
+        switch (row.mKind) {
+        case eHintKind::Pick:
+            hint = AddPickHint(row.mStep, row.mSubGame, row.mItem, row.mCount, when);
+            break;
+        case eHintKind::Click:
+            hint = AddClickHint(row.mStep, row.mSubGame, row.mObject, row.mCount, when);
+            break;
+        case eHintKind::Use:
+            hint = AddUseHint(row.mStep, row.mSubGame, row.mItem, row.mObject, row.mCount, when);
+            break;
+        }
+        if (row.mKeep != nullptr)
+            *row.mKeep = hint;
+    }
 }
 
 } // namespace Mivo

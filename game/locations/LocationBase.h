@@ -263,6 +263,30 @@ public:
     const std::vector<HOSubgame*>& GetSearches() const { return mSearches; }
 
 protected:
+    // ---- hint chains as tables of steps
+
+    enum class eHintKind { Pick, Click, Use };
+    // One step of a hint chain: its number, kind and sub-scene, the item picked or used and the object clicked or
+    // used on, how many times it shows, and when it may show: once every step of mAfter is done (at once when
+    // empty), or by mWhen where a step needs more than "all of these". mKeep, when set, keeps the step.
+    struct sHintStep {
+        int mStep;
+        eHintKind mKind;
+        sSubGame* mSubGame;
+        std::string mItem;
+        std::string mObject;
+        int mCount;
+        std::vector<int> mAfter;
+        SharedCnd mWhen = SharedCnd();
+        HintPtr* mKeep = nullptr;
+    };
+    // Adds the steps in the table's order, which is also their order in the save.
+    void AddHintSteps(const std::vector<sHintStep>& steps);
+    // "Every one of these steps is done": the first step, each further one joined on in turn (the saved shape).
+    static SharedCnd AllOf(const std::vector<int>& steps);
+    // "One of these steps is done", joined the same way.
+    static SharedCnd AnyOf(const std::vector<int>& steps);
+
     // ---- construction: derived constructors call this once, with their members
 
     // Registers the own sub-scenes, then the searches' sub-scenes, in the save's order; unless registerOnly,

@@ -122,7 +122,7 @@ void TLocationD::mGotoD1(ActiveObject&)
 void TLocationD::mGotoD2(ActiveObject&)
 {
     if (MivoAppBase* app = GetLocationApp())
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->MarkLocationDiscovered("D2");
     SwitchToSubScene(&d2);
 }
@@ -130,7 +130,7 @@ void TLocationD::mGotoD2(ActiveObject&)
 void TLocationD::mGotoD3(ActiveObject&)
 {
     if (MivoAppBase* app = GetLocationApp())
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->MarkLocationDiscovered("D3");
     SwitchToSubScene(&d3);
 }

@@ -371,7 +371,7 @@ void TLocationE::mGotoE1(ActiveObject&)
 void TLocationE::GoToDiscovered(sSubGame& target, const char* notebookId)
 {
     if (MivoAppBase* app = GetLocationApp())
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->MarkLocationDiscovered(notebookId);
     SwitchToSubScene(&target);
 }

@@ -444,7 +444,7 @@ void TLocationG::GoToSubGame(sSubGame& target)
     if (toCenote && !mF.mG2DiscoveryPending && IsSearchIdle())
         mF.mHOList->Refresh();
     MivoAppBase* app = GetLocationApp();
-    const std::shared_ptr<NotebookInfo> notebook = app != nullptr ? app->GetNotebookData() : nullptr;
+    const std::shared_ptr<NotebookInfo> notebook = app != nullptr ? NotebookOf(app) : nullptr;
     if (mCurrentSubGame == &mSubGameG1 && mF.mG1DiscoveryPending) {
         if (notebook)
             notebook->MarkLocationDiscovered("G1");

@@ -314,46 +314,56 @@ void TLocationH::BuildH3()
 
 void TLocationH::AddHints()
 {
-    const auto need = [](int step) { return RequiredHint::Create(step); };
+    using K = eHintKind;
     sSubGame* h1 = &mSubGameH1;
     sSubGame* h2 = &mSubGameH2;
     sSubGame* h3 = &mSubGameH3;
-    AddPickHint(10, h1, "Stone1", 1);
-    AddPickHint(15, h1, "Stone2", 1);
-    AddPickHint(20, h1, "Key", 1);
-    AddUseHint(30, h1, "Machete", H1Name(HRows::ThinStal), 1);
-    mF.mHintThinStal = AddClickHint(40, h1, H1Name(HRows::ThinStal), 99999, need(30));
-    AddPickHint(50, h2, "Stone3", 1);
-    AddPickHint(60, h2, "Stone4", 1);
-    for (int step : {70, 80, 90, 100})
-        AddUseHint(step, h2, "Stone", H2Name(HRows::Stairs), 1);
-    AddPickHint(110, h2, "Key", 1);
-    mF.mHintChest1 = AddClickHint(120, h2, H2Name(HRows::Chest1), 99999);
-    mF.mHintChest2 = AddClickHint(130, h2, H2Name(HRows::Chest2), 99999);
-    mF.mHintChest3 =
-        AddClickHint(140, h2, H2Name(HRows::Chest3), 99999, And::Make(And::Make(And::Make(need(70), 80), 90), 100));
-    AddUseHint(150, h1, "Statute", H1Name(HRows::Pedestal1), 1);
-    AddUseHint(160, h1, "Statute", H1Name(HRows::Pedestal2), 1);
-    AddUseHint(170, h1, "Statute", H1Name(HRows::Pedestal4), 1);
-    AddClickHint(180, h1, H1Name(HRows::Corridor), 1, And::Make(And::Make(need(150), 160), 170));
-    AddClickHint(210, h3, H3Name(HRows::GateAct), 1);
+    const auto notAfter = [](int step) { return HintNeg::Make(AllOf({step})); };
+    std::vector<sHintStep> steps = {
+        // step kind     where item       object                         count   after
+        {10,  K::Pick,  h1, "Stone1",  "",                            1,      {}},
+        {15,  K::Pick,  h1, "Stone2",  "",                            1,      {}},
+        {20,  K::Pick,  h1, "Key",     "",                            1,      {}},
+        {30,  K::Use,   h1, "Machete", H1Name(HRows::ThinStal),       1,      {}},
+        {40,  K::Click, h1, "",        H1Name(HRows::ThinStal),       99999,  {30}, {}, &mF.mHintThinStal},
+        {50,  K::Pick,  h2, "Stone3",  "",                            1,      {}},
+        {60,  K::Pick,  h2, "Stone4",  "",                            1,      {}},
+        {70,  K::Use,   h2, "Stone",   H2Name(HRows::Stairs),         1,      {}},
+        {80,  K::Use,   h2, "Stone",   H2Name(HRows::Stairs),         1,      {}},
+        {90,  K::Use,   h2, "Stone",   H2Name(HRows::Stairs),         1,      {}},
+        {100, K::Use,   h2, "Stone",   H2Name(HRows::Stairs),         1,      {}},
+        {110, K::Pick,  h2, "Key",     "",                            1,      {}},
+        {120, K::Click, h2, "",        H2Name(HRows::Chest1),         99999,  {}, {}, &mF.mHintChest1},
+        {130, K::Click, h2, "",        H2Name(HRows::Chest2),         99999,  {}, {}, &mF.mHintChest2},
+        {140, K::Click, h2, "",        H2Name(HRows::Chest3),         99999,  {70, 80, 90, 100}, {}, &mF.mHintChest3},
+        {150, K::Use,   h1, "Statute", H1Name(HRows::Pedestal1),      1,      {}},
+        {160, K::Use,   h1, "Statute", H1Name(HRows::Pedestal2),      1,      {}},
+        {170, K::Use,   h1, "Statute", H1Name(HRows::Pedestal4),      1,      {}},
+        {180, K::Click, h1, "",        H1Name(HRows::Corridor),       1,      {150, 160, 170}},
+        {210, K::Click, h3, "",        H3Name(HRows::GateAct),        1,      {}},
+    };
     // The gems in their table's order; the two emerald steps numbered 260 are deliberate: both register.
     const int gemSteps[kGemCount] = {220, 230, 240, 250, 260, 260, 270, 280,
                                      290, 300, 310, 320, 330, 340, 350, 360};
     for (int i = 0; i < kGemCount; ++i)
-        AddPickHint(gemSteps[i], h3, kGems[i].mName, 1, need(210));
-    AddPickHint(190, h3, "SmallKey", 1);
-    AddUseHint(200, h1, "SmallKey", H1Name(HRows::Chest), 1);
-    AddUseHint(370, h3, "Gems", H3Name(HRows::GateAct), 1);
-    AddUseHint(410, h3, "Key", H3Name(HRows::GateKeyAct1), 1, HintNeg::Make(need(380)));
-    AddUseHint(420, h3, "Key", H3Name(HRows::GateKeyAct2), 1, HintNeg::Make(need(390)));
-    AddUseHint(430, h3, "Key", H3Name(HRows::GateKeyAct3), 1, HintNeg::Make(need(400)));
-    AddUseHint(380, h3, "Key", H3Name(HRows::GateAct), 1, HintNeg::Make(need(410)));
-    AddUseHint(390, h3, "Key", H3Name(HRows::GateAct), 1, HintNeg::Make(need(420)));
-    AddUseHint(400, h3, "Key", H3Name(HRows::GateAct), 1, HintNeg::Make(need(430)));
-    const SharedCnd keys = And::Make(And::Make(Or::Make(need(430), 400), Or::Make(need(420), 390)),
-                                     Or::Make(need(410), 380));
-    AddClickHint(440, h3, H3Name(HRows::GateAct), 99, And::Make(need(370), keys));
+        steps.push_back({gemSteps[i], K::Pick, h3, kGems[i].mName, "", 1, {210}});
+    // Each of the three keys has two steps, on its hole of the gate or on the gate (410 or 380, 420 or 390, 430 or
+    // 400): each is open while the other is not done.
+    const std::vector<sHintStep> gate = {
+        {190, K::Pick,  h3, "SmallKey", "",                           1,      {}},
+        {200, K::Use,   h1, "SmallKey", H1Name(HRows::Chest),         1,      {}},
+        {370, K::Use,   h3, "Gems",     H3Name(HRows::GateAct),       1,      {}},
+        {410, K::Use,   h3, "Key",      H3Name(HRows::GateKeyAct1),   1,      {}, notAfter(380)},
+        {420, K::Use,   h3, "Key",      H3Name(HRows::GateKeyAct2),   1,      {}, notAfter(390)},
+        {430, K::Use,   h3, "Key",      H3Name(HRows::GateKeyAct3),   1,      {}, notAfter(400)},
+        {380, K::Use,   h3, "Key",      H3Name(HRows::GateAct),       1,      {}, notAfter(410)},
+        {390, K::Use,   h3, "Key",      H3Name(HRows::GateAct),       1,      {}, notAfter(420)},
+        {400, K::Use,   h3, "Key",      H3Name(HRows::GateAct),       1,      {}, notAfter(430)},
+        {440, K::Click, h3, "",         H3Name(HRows::GateAct),       99,     {},
+         And::Make(AllOf({370}), And::Make(And::Make(AnyOf({430, 400}), AnyOf({420, 390})), AnyOf({410, 380})))},
+    };
+    steps.insert(steps.end(), gate.begin(), gate.end());
+    AddHintSteps(steps);
     AddLocationHint(h1, H1Name(HRows::ThickStal), h2);
     AddLocationHint(h1, H1Name(HRows::Corridor), h3);
     AddLocationHint(h2, H2Name(HRows::H2Entrance), nullptr);
@@ -377,7 +387,7 @@ void TLocationH::GoToSubScene(sSubGame* target)
     SwitchSubGame(target);
     const auto mark = [this](const char* id) {
         if (MivoAppBase* app = GetLocationApp())
-            if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+            if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
                 notebook->MarkLocationDiscovered(id);
     };
     if (target == &mSubGameH1 && mF.mH1Unvisited) {

@@ -593,7 +593,7 @@ void TLocationI::mWinSliders(int door)
 void TLocationI::GotoI2()
 {
     if (MivoAppBase* app = GetLocationApp())
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->MarkLocationDiscovered("I2");
     SwitchSubGame(&mSubGameI2);
 }
@@ -602,7 +602,7 @@ void TLocationI::GotoI3()
 {
     if (mF.mI3Allowed) {
         if (MivoAppBase* app = GetLocationApp())
-            if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+            if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
                 notebook->MarkLocationDiscovered("I3");
         SwitchSubGame(&mSubGameI3);
         return;

@@ -161,19 +161,22 @@ void TLocationJ::BuildScene()
 
 void TLocationJ::AddHints()
 {
+    using K = eHintKind;
     sSubGame* j1 = &mSubGameJ1;
-    // Each piece picked up, then set on the statue of its colour, in the order of the pieces.
+    // Each piece picked up (10, 30, ...), then set on the statue of its colour (20, 40, ...), in the pieces' order.
     static const int kStatueOfPiece[kPieces] = {1, 3, 2, 3, 4, 5, 6, 2, 7, 1};
+    std::vector<sHintStep> steps;
+    std::vector<int> allSet;
     for (int piece = 1; piece <= kPieces; ++piece) {
         const std::string item = StrFormat("Piece%d", piece);
-        AddPickHint(piece * 20 - 10, j1, item, 1);
-        AddUseHint(piece * 20, j1, item, StatueName(kStatueOfPiece[piece - 1]), 1);
+        steps.push_back({piece * 20 - 10, K::Pick, j1, item, "", 1, {}});
+        steps.push_back({piece * 20, K::Use, j1, item, StatueName(kStatueOfPiece[piece - 1]), 1, {}});
+        allSet.push_back(piece * 20);
     }
-    SharedCnd allSet = RequiredHint::Create(20);
-    for (int step = 40; step <= 200; step += 20)
-        allSet = And::Make(allSet, step);
-    mF.mGateHint = AddClickHint(300, j1, JRows::kJ1[JRows::J1Gate].mName, 9999, allSet);
-    AddClickHint(310, j1, JRows::kJ1[JRows::J1Gate].mName, 1, RequiredHint::Create(300));
+    const std::string gate = JRows::kJ1[JRows::J1Gate].mName;
+    steps.push_back({300, K::Click, j1, "", gate, 9999, allSet, {}, &mF.mGateHint});
+    steps.push_back({310, K::Click, j1, "", gate, 1, {300}});
+    AddHintSteps(steps);
 }
 
 // ---------------------------------------------------------------- saved state

@@ -259,37 +259,48 @@ void TLocationK::BuildK23(bool k3)
 
 void TLocationK::AddHints()
 {
-    const auto need = [](int step) { return RequiredHint::Create(step); };
+    using K = eHintKind;
     sSubGame* k1 = &mSubGameK1;
+    sSubGame* k2 = &mSubGameK2;
     const auto postument = [](int index) {
         return StrFormat(KRows::kPostuments.mName, KRows::kPostuments.mFirst + index);
     };
-    const char* const k2Altar = KRows::kK2[KRows::Altar].mName;
-    // Each figure: picked, then used on its own postument or one of the others, then picked again from a wrong one.
+    const std::string k2Altar = KRows::kK2[KRows::Altar].mName;
+    // Each figure (steps 10 to 40): picked, then used on its own postument (50, 60, 70, 80) or on one of the others
+    // (the next three numbers), then picked again from a wrong one (55, 65, ...).
     const char* figures[4] = {"HO_Fire", "HO_Fish", "HO_Bird", "HO_Human"};
+    std::vector<sHintStep> steps;
     for (int f = 0; f < 4; ++f)
-        AddPickHint(10 * (f + 1), k1, figures[f], 1);
+        steps.push_back({10 * (f + 1), K::Pick, k1, figures[f], "", 1, {}});
     for (int f = 0; f < 4; ++f) {
         const int base = 50 + 10 * f;
-        AddUseHint(base, k1, figures[f], postument(f), 1, need(10 * (f + 1)));
+        const int picked = 10 * (f + 1);
+        steps.push_back({base, K::Use, k1, figures[f], postument(f), 1, {picked}});
         int step = base + 1;
         for (int p = 0; p < 4; ++p)
             if (p != f)
-                AddUseHint(step++, k1, figures[f], postument(p), 1, need(10 * (f + 1)));
-        AddPickHint(base + 5, k1, figures[f], 999,
-                    And::Make(HintNeg::Make(need(base)), Or::Make(Or::Make(need(base + 1), base + 2), base + 3)));
+                steps.push_back({step++, K::Use, k1, figures[f], postument(p), 1, {picked}});
+        steps.push_back({base + 5, K::Pick, k1, figures[f], "", 999, {},
+                         And::Make(HintNeg::Make(AllOf({base})), AnyOf({base + 1, base + 2, base + 3}))});
     }
-    mF.mHintK1Gate =
-        AddClickHint(90, k1, K1Name(KRows::K1Gate), 1, And::Make(And::Make(And::Make(need(50), 60), 70), 80));
-    mF.mHintK1Door1 = AddClickHint(100, k1, K1Name(KRows::K1SecretDoor1), 9999, need(90));
-    mF.mHintK1Door2 = AddClickHint(110, k1, K1Name(KRows::K1SecretDoor2), 9999, need(90));
-    mF.mHintK3Altar = AddClickHint(200, &mSubGameK3, KRows::kK3[KRows::Altar].mName, 9999, need(110));
-    AddUseHint(215, &mSubGameK2, "WaterEssence", k2Altar, 9999, And::Make(need(100), 200));
-    AddUseHint(216, &mSubGameK2, "EarthEssence", k2Altar, 9999, And::Make(need(100), 200));
-    AddUseHint(217, &mSubGameK2, "AirEssence", k2Altar, 9999, And::Make(need(100), 200));
-    mF.mHintK1Essence =
-        AddClickHint(210, k1, StrFormat(KRows::kEssences.mName, KRows::kEssences.mFirst), 1, need(200));
-    AddUseHint(220, &mSubGameK2, "FireEssence", k2Altar, 1, And::Make(And::Make(need(210), 100), 200));
+    const std::string essence = StrFormat(KRows::kEssences.mName, KRows::kEssences.mFirst);
+    const std::vector<sHintStep> story = {
+        // step kind      where        item            object                          count  after
+        {90,  K::Click, k1,          "",             K1Name(KRows::K1Gate),          1,     {50, 60, 70, 80}, {},
+         &mF.mHintK1Gate},
+        {100, K::Click, k1,          "",             K1Name(KRows::K1SecretDoor1),   9999,  {90}, {}, &mF.mHintK1Door1},
+        {110, K::Click, k1,          "",             K1Name(KRows::K1SecretDoor2),   9999,  {90}, {}, &mF.mHintK1Door2},
+        {200, K::Click, &mSubGameK3, "",             KRows::kK3[KRows::Altar].mName, 9999,  {110}, {},
+         &mF.mHintK3Altar},
+        {215, K::Use,   k2,          "WaterEssence", k2Altar,                        9999,  {100, 200}},
+        {216, K::Use,   k2,          "EarthEssence", k2Altar,                        9999,  {100, 200}},
+        {217, K::Use,   k2,          "AirEssence",   k2Altar,                        9999,  {100, 200}},
+        {210, K::Click, k1,          "",             essence,                        1,     {200}, {},
+         &mF.mHintK1Essence},
+        {220, K::Use,   k2,          "FireEssence",  k2Altar,                        1,     {210, 100, 200}},
+    };
+    steps.insert(steps.end(), story.begin(), story.end());
+    AddHintSteps(steps);
     AddLocationHint(k1, K1Name(KRows::K1SecretDoor2), &mSubGameK3);
     AddLocationHint(k1, K1Name(KRows::K1SecretDoor1), &mSubGameK2);
     AddLocationHint(&mSubGameK2, KRows::kK2[KRows::GotoK1].mName, nullptr);
@@ -346,7 +357,7 @@ void TLocationK::mGoToK1()
 void TLocationK::mGoToK2()
 {
     if (MivoAppBase* app = GetLocationApp())
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->MarkLocationDiscovered("K2");
     ChangeSubGame(&mSubGameK2);
 }
@@ -354,7 +365,7 @@ void TLocationK::mGoToK2()
 void TLocationK::mGoToK3()
 {
     if (MivoAppBase* app = GetLocationApp())
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->MarkLocationDiscovered("K3");
     ChangeSubGame(&mSubGameK3);
 }
@@ -381,7 +392,7 @@ void TLocationK::mK2K3CutscenFinished()
     mF.mCutscene8Finished = true;
     // "Kidnapers": the notebook's text id is spelled so.
     if (MivoAppBase* app = GetLocationApp())
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->AddNote(2, "K2", "K2_Kidnapers", "K2_NOTE_TRACE");
     PlayLavaHum();
     SelectLocationPlaylist();

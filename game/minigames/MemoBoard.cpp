@@ -130,7 +130,7 @@ void TMemoBoard::OnAttached()
         mGlimmerReplaced = true;
     }
     if (MivoAppBase* app = GetBoardApp())
-        if (const std::shared_ptr<NotebookInfo> notebook = app->GetNotebookData())
+        if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
             notebook->MarkLocationDiscovered("C");
     LoadProgress();
 }

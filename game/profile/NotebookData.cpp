@@ -244,4 +244,16 @@ const std::vector<std::wstring>& NotebookInfo::GetNotesForChapter(const std::str
     return mTextResults;
 }
 
+std::shared_ptr<NotebookInfo> NotebookOf(MivoAppBase* app)
+{
+    INotebookOwner* owner = dynamic_cast<INotebookOwner*>(app);
+    return owner != nullptr ? owner->GetNotebookData() : nullptr;
+}
+
+void ReloadNotebookOf(MivoAppBase* app)
+{
+    if (INotebookOwner* owner = dynamic_cast<INotebookOwner*>(app))
+        owner->LoadNotebookFromProfile();
+}
+
 } // namespace Mivo

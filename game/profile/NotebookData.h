@@ -3,10 +3,13 @@
 // traces, observations). Every change is written at once into the current profile under "NOTEBOOK_" keys.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Mivo {
+
+class MivoAppBase;
 
 struct NotebookLocation {
     std::string mId;
@@ -87,5 +90,19 @@ private:
 };
 
 using NotebookData = NotebookInfo;
+
+// What owns the running game's notebook: the game's application. The engine's application knows no notebook.
+class INotebookOwner {
+public:
+    virtual ~INotebookOwner() = default;
+    virtual std::shared_ptr<NotebookInfo> GetNotebookData() = 0;
+    // Reloads the notebook's flags and notes from the current profile.
+    virtual void LoadNotebookFromProfile() = 0;
+};
+
+// The notebook of the application; null when it owns none (an engine application, tests' stand-ins).
+std::shared_ptr<NotebookInfo> NotebookOf(MivoAppBase* app);
+// Reloads the notebook of the application from the current profile, when it owns one.
+void ReloadNotebookOf(MivoAppBase* app);
 
 } // namespace Mivo

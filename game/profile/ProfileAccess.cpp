@@ -6,6 +6,7 @@
 #include "base/System.h"
 #include "game/profile/GameStatsCollector.h"
 #include "game/profile/ITrophyNotices.h"
+#include "game/profile/NotebookData.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 
@@ -110,8 +111,7 @@ bool SaveCurrentProfile() {
     CopyOptionsInto(*profile);
     if (!store || !store->SaveProfile(profile))
         return false;
-    if (app)
-        app->LoadNotebookFromProfile();
+    ReloadNotebookOf(app.get());
     return true;
 }
 

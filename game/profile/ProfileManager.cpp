@@ -312,4 +312,11 @@ std::shared_ptr<IConfiguration> CreateSettingsStore(int profileArgument) {
     return store;
 }
 
+namespace {
+
+// The System makes the profiles' store when its factory names none.
+const bool gSettingsStoreCreator = (GameSideCreators().mConfiguration = &CreateSettingsStore, true);
+
+} // namespace
+
 } // namespace Mivo

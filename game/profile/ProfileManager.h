@@ -101,4 +101,7 @@ private:
     int mKeyPrefix;
 };
 
+// The settings store, made with the profile argument and loaded.
+std::shared_ptr<IConfiguration> CreateSettingsStore(int profileArgument);
+
 } // namespace Mivo

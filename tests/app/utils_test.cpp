@@ -323,28 +323,3 @@ TEST(FoldersTest, AppDataFolderEndsInSeparator)
     EXPECT_EQ(GetProfileFolder(), L"C:\\data\\");
     SetAppDataFolder(saved.empty() ? L"/" : saved);
 }
-
-TEST(SceneLayoutTest, OverrideSavesTheFirstValuesOnce)
-{
-    SceneLayoutValues& v = GetSceneLayoutValues();
-    const SceneLayoutValues before = v;
-    v = SceneLayoutValues();
-    SetSceneLayoutValues(1.0f, 2.0f, 3.0f);
-    v.mRestorePending = true;
-    OverrideSceneLayoutValues(4.0f, 5.0f);
-    OverrideSceneLayoutValues(6.0f, 7.0f);
-    EXPECT_EQ(v.mValues[0], 6.0f);
-    EXPECT_EQ(v.mValues[1], 7.0f);
-    EXPECT_EQ(v.mValues[2], 3.0f);
-    EXPECT_EQ(v.mSavedValues[0], 1.0f);
-    EXPECT_EQ(v.mSavedValues[1], 2.0f);
-    EXPECT_TRUE(v.mSaved);
-    EXPECT_FALSE(v.mRestorePending);
-    v = before;
-
-    static const char* const names[] = {"TLocationA", nullptr};
-    const char* const* savedNames = GetLocationClassNames();
-    SetLocationClassNames(names);
-    EXPECT_EQ(GetLocationClassNames(), names);
-    SetLocationClassNames(savedNames);
-}

@@ -14,6 +14,9 @@
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/LocationD.h"
+#include "game/minigames/MemoBoard.h"
+#include "game/profile/LocationOrder.h"
+#include "resources/ExportKeys.h"
 #include "scene/Clip.h"
 #include "scene/CommandManager.h"
 #include "scene/Controlers.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -481,6 +485,23 @@ TEST(RegisteredNames, ALocationThatRegistersHoldsExactlyItsListedNames)
         if (own.empty())
             continue;
         EXPECT_EQ(own, names) << owner;
+    }
+}
+
+// The save format's tables spell the locations again, as they must stay what old saves hold: each location of the
+// game's list has its handler names here and its export key in the export table (the memory board is a minigame,
+// which no location save holds).
+TEST(RegisteredNames, EveryLocationOfTheGamesListHasItsNamesAndItsExportKey)
+{
+    std::set<std::string> owners;
+    for (const LocationEntry& entry : LocationTable())
+        owners.insert(entry.mOwner);
+    const std::vector<std::string>& keys = GetExportKeyTable();
+    for (const char* name : kLocationClassNames) {
+        if (std::string(name) == TMemoBoard::kClassName)
+            continue;
+        EXPECT_EQ(owners.count(name), 1u) << name << " has no handler names in the table";
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), name), 1) << name << " has no export key";
     }
 }
 

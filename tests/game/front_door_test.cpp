@@ -16,7 +16,7 @@
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/TrophyRoom.h"
-#include "game/frontend/TrophyRows.h"
+#include "game/profile/TrophyRows.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/LocationD.h"

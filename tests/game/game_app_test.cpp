@@ -7,7 +7,7 @@
 #include "base/Utils.h"
 #include "game/frontend/GameApp.h"
 #include "game/frontend/MenuScreen.h"
-#include "game/frontend/TrophyRows.h"
+#include "game/profile/TrophyRows.h"
 #include "game/frontend/WowScreen.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/PlayerProfile.h"

@@ -1,7 +1,7 @@
 // Saved forms of a running hidden-object search, written and read back as its location's state holds them: the
 // location, the search's sub-scene, then the subgame's own part. The restored list and subgame point to the live
 // location, the list's completion handler is the subgame's again, and the search plays on to its end.
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 #include "bindings/FunctionInfo.h"
 #include "bindings/StoredPtr.h"
 #include "game/core/HOSubgame.h"

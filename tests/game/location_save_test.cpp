@@ -5,7 +5,7 @@
 #include "support/DamagedCopies.h"
 #include "support/LocationSaveFixture.h"
 
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 #include "base/OSFunctions.h"
 #include "base/TextUtils.h"
 #include "base/Utils.h"

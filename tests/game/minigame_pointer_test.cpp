@@ -1,7 +1,7 @@
 // Minigame pointers and change-location arrows on the test location: the area by direction, the slide-in and
 // the dying bob, cursors and hover texts of the objects they stand for, a second show, a launcher of its own,
 // and the saved forms read back into the live location.
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 #include "bindings/FunctionInfo.h"
 #include "bindings/StoredPtr.h"
 #include "game/core/MinigamePointer.h"

@@ -1,7 +1,7 @@
 // Saved forms of the scene objects, written and read back in one memory archive as a location save holds them:
 // the restored objects keep their fields, take their table slots and buttons again, re-link their items, and
 // their restored handlers act on the restored objects. A changed check value stops the load.
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfo.h"
 #include "bindings/StoredPtr.h"

@@ -1,7 +1,7 @@
 // Scene objects in the running game: table slots, ids and names, copies, hit tests through the widget manager
 // and through ContainsPoint, hiding, blocking and deactivating, hover texts, presses, item states, the on-used
 // animations, and the objects container.
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 #include "base/ICursorManager.h"
 #include "base/System.h"
 #include "bindings/BoundCall.h"

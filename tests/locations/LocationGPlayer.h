@@ -239,7 +239,7 @@ protected:
     static bool Discovered(const std::string& id)
     {
         MivoAppBase* app = GetMivoApp();
-        const std::shared_ptr<NotebookInfo> notebook = app != nullptr ? app->GetNotebookData() : nullptr;
+        const std::shared_ptr<NotebookInfo> notebook = app != nullptr ? NotebookOf(app) : nullptr;
         if (!notebook)
             return false;
         for (const NotebookLocation& location : notebook->GetLocations())

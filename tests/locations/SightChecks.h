@@ -4,7 +4,7 @@
 // one click pointing elsewhere than the click's target or covering it with its text.
 #pragma once
 
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 #include "game/core/BaseObject.h"
 #include "game/core/GamesBase.h"
 #include "game/core/Hint.h"

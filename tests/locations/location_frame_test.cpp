@@ -8,7 +8,7 @@
 #include "support/LabyrinthDriver.h"
 #include "support/TakeUseFixture.h"
 
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 #include "base/OSFunctions.h"
 #include "base/System.h"
 #include "game/core/HOSubgame.h"

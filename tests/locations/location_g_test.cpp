@@ -182,7 +182,7 @@ TEST_P(LocationGWalkthroughTest, WalkthroughFromTheRiddleToTheTunnelWithAContinu
     size_t notesBefore = 0;
     // G held from the tunnel on, as the hand-over lets it go, to look at what it left.
     std::shared_ptr<TLocationG> leaving;
-    const auto notes = [] { return GetMivoApp()->GetNotebookData()->GetNotes(); };
+    const auto notes = [] { return NotebookOf(GetMivoApp())->GetNotes(); };
     PlayWalkthroughChecking(
         "G",
         {{"@riddle-done",
@@ -348,7 +348,7 @@ TEST_P(LocationGWalkthroughTest, WalkthroughFromTheRiddleToTheTunnelWithAContinu
                         log.end())
                   << "the fire fades";
               int cutsceneNotes = 0;
-              const std::shared_ptr<NotebookInfo> notebook = GetMivoApp()->GetNotebookData();
+              const std::shared_ptr<NotebookInfo> notebook = NotebookOf(GetMivoApp());
               for (const NotebookNote& note : notebook->GetNotes())
                   if (note.mName == "CUTSCENE5_TEXT") {
                       ++cutsceneNotes;

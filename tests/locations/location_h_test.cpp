@@ -3,7 +3,7 @@
 #include "locations/LocationHFixture.h"
 #include "locations/WalkthroughRunner.h"
 
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 #include "base/OSFunctions.h"
 #include "game/core/LocationSave.h"
 #include "game/core/SceneOverlays.h"
@@ -24,7 +24,7 @@ using LocationHTest = LocationHFixture;
 
 bool Discovered(const std::string& id)
 {
-    const std::shared_ptr<NotebookInfo> notebook = GetMivoApp() ? GetMivoApp()->GetNotebookData() : nullptr;
+    const std::shared_ptr<NotebookInfo> notebook = GetMivoApp() ? NotebookOf(GetMivoApp()) : nullptr;
     if (!notebook)
         return false;
     const auto& ids = notebook->GetDiscoveredLocations();

@@ -15,7 +15,7 @@
 #include "game/core/MenuWidget.h"
 #include "game/profile/SaveNotices.h"
 #include "game/core/TakeUseGamesBase.h"
-#include "game/frontend/TrophyRows.h"
+#include "game/profile/TrophyRows.h"
 #include "game/minigames/PathFinder.h"
 #include "game/profile/ProfileAccess.h"
 #include "graphics/DecodedPictureMemo.h"

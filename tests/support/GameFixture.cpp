@@ -2,7 +2,7 @@
 // sound log, the captured output and the frame's pixels.
 #include "support/GameFixture.h"
 
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 #include "app/GameEvents.h"
 #include "app/MivoAppBase.h"
 #include "app/WinMainLoop.h"
@@ -26,7 +26,7 @@
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuScreen.h"
-#include "game/frontend/TrophyRows.h"
+#include "game/profile/TrophyRows.h"
 #include "game/minigames/PathFinder.h"
 #include "game/profile/GameStatsCollector.h"
 #include "game/profile/PlayerProfile.h"

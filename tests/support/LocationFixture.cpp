@@ -1,7 +1,7 @@
 // LocationFixture: starting, quitting and continuing locations, items picked up and used by clicks, the save.
 #include "support/LocationFixture.h"
 
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 #include "app/MivoAppBase.h"
 #include "base/OSFunctions.h"
 #include "game/core/GamesBase.h"

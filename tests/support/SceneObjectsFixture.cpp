@@ -1,7 +1,7 @@
 // SceneObjectsFixture: the screen, its scene and the object makers.
 #include "support/SceneObjectsFixture.h"
 
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 

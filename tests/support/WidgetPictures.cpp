@@ -1,7 +1,7 @@
 // WidgetPictures: a widget's pictures read from their images, compared with a drawn frame.
 #include "support/WidgetPictures.h"
 
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 #include "base/MivoTransform2D.h"
 #include "game/core/BaseObject.h"
 #include "game/core/Item.h"

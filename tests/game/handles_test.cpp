@@ -1,6 +1,6 @@
 // Scene-object handles and the 256-slot object table they index.
-#include "app/BaseObjectHandle.h"
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectHandle.h"
+#include "game/core/BaseObjectTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The object table's storage: plain pointers, used from the main thread only.
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 
 namespace Mivo {
 

@@ -1,6 +1,6 @@
 // The trophy room's rows: a progress row (title with its count, bar) and a time row (title alone), both with
 // icon, description, points and the achieved or failed sign.
-#include "game/frontend/TrophyRows.h"
+#include "game/profile/TrophyRows.h"
 
 #include "game/profile/Trophy.h"
 #include "graphics/Font.h"

@@ -1,7 +1,7 @@
 // Handle lookup through the object table.
-#include "app/BaseObjectHandle.h"
+#include "game/core/BaseObjectHandle.h"
 
-#include "app/BaseObjectTable.h"
+#include "game/core/BaseObjectTable.h"
 
 namespace Mivo {
 
