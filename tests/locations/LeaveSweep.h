@@ -480,6 +480,17 @@ protected:
         return 0;
     }
 
+    // Whether SCREEN is on top within that many seconds of game time, what it loads waited for on the way.
+    bool ComesOnTop(const std::string& screen, float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / this->GetStep()) && TopScreenName() != screen; ++i) {
+            this->Step();
+            if (!this->App().IsLoadingSettled())
+                this->WaitForLoading();
+        }
+        return TopScreenName() == screen;
+    }
+
     // Thrown from a frame to break off a step at the leave point chosen.
     struct sLeaveNow {};
 
@@ -840,13 +851,7 @@ protected:
             if (fits(b) && b > run.mFirst && run.mScript.mSteps[b - 1].mVerb == "use" && waitsForOther(b) &&
                 run.mScript.mSteps[b].mArgs[1].rfind("TLocation", 0) != 0) {
                 const std::string& screen = run.mScript.mSteps[b].mArgs[1];
-                for (int i = 0; i < static_cast<int>(kUseScreenWait / this->GetStep()) && TopScreenName() != screen;
-                     ++i) {
-                    this->Step();
-                    if (!this->App().IsLoadingSettled())
-                        this->WaitForLoading();
-                }
-                if (TopScreenName() == screen)
+                if (ComesOnTop(screen, kUseScreenWait))
                     continue;
                 sScriptStep click;
                 click.mVerb = "click";
@@ -922,12 +927,7 @@ protected:
             why = "reopening with a click: " + why;
             return false;
         }
-        for (int i = 0; i < static_cast<int>(3.0f / this->GetStep()) && TopScreenName() != screen; ++i) {
-            this->Step();
-            if (!this->App().IsLoadingSettled())
-                this->WaitForLoading();
-        }
-        if (TopScreenName() == screen) {
+        if (ComesOnTop(screen, 3.0f)) {
             ++at;
             return Follow(run, NewLines(), why);
         }
@@ -980,8 +980,8 @@ protected:
             at = Repeated(run, at);
         // A down between two saves leaves the location's state of the last one: where the inventory shows the
         // continue went back further than its screen tells, the run goes back to the last boundary that had it.
+        const std::multiset<std::string> held = HeldNow();
         if (down && at != std::string::npos && mReopen == std::string::npos && at <= run.mScript.mSteps.size()) {
-            const std::multiset<std::string> held = HeldNow();
             const auto same = [&](size_t b) { return run.mBoundaries[b].mNoted && run.mBoundaries[b].mHeld == held; };
             // Only over steps that can be done again now: what they act on shows (a find taken before the files
             // were written is not back to take again).
@@ -1002,7 +1002,6 @@ protected:
         // Takes and uses the continue undid (they were under way when the files were written: the item lies again
         // or is held again) are done again.
         if (at != std::string::npos && mReopen == std::string::npos) {
-            const std::multiset<std::string> held = HeldNow();
             const auto undone = [&](size_t boundary) {
                 const sScriptStep& step = run.mScript.mSteps[boundary - 1];
                 const std::string item = step.mArgs.empty() ? std::string() : step.mArgs[0];
@@ -1095,12 +1094,7 @@ protected:
         if (resumed && step.mVerb == "wait-for" && step.mArgs[0] == "top" && b > run.mFirst &&
             (steps[b - 1].mVerb == "click" || steps[b - 1].mVerb == "double-click")) {
             const std::string& screen = step.mArgs[1];
-            for (int i = 0; i < static_cast<int>(kUseScreenWait / this->GetStep()) && TopScreenName() != screen; ++i) {
-                this->Step();
-                if (!this->App().IsLoadingSettled())
-                    this->WaitForLoading();
-            }
-            if (TopScreenName() != screen && this->StepTargetShown(steps[b - 1]) &&
+            if (!ComesOnTop(screen, kUseScreenWait) && this->StepTargetShown(steps[b - 1]) &&
                 !this->RunStep(steps[b - 1], why)) {
                 why = "clicking again what was to bring " + screen + ": " + why;
                 return false;
