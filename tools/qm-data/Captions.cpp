@@ -2,10 +2,13 @@
 // scenes write each entry's words on them.
 #include "tools/qm-data/Captions.h"
 
+#include <cctype>
 #include <map>
 
 #include "tools/qm-data/GameAppData.h"
+#include "tools/qm-data/Notebook.h"
 #include "tools/qm-data/PixelFont.h"
+#include "tools/qm-data/Trophies.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -22,6 +25,18 @@ void DrawTick(PixelBuffer& picture)
         picture.FillRect(w / 5 + i, h / 2 + i - t / 2, t, t, kCaptionInk);
     for (int i = 0; i <= w / 2; ++i)
         picture.FillRect(w / 5 + w / 4 + i, h / 2 + w / 4 - i - t / 2, t, t, kCaptionInk);
+}
+
+// A cross through the middle of a box, in the captions' ink.
+void DrawCross(PixelBuffer& picture)
+{
+    const int w = picture.mWidth;
+    const int h = picture.mHeight;
+    const int t = std::max(2, w / 10);
+    for (int i = 0; i <= w / 2; ++i) {
+        picture.FillRect(w / 4 + i - t / 2, h / 2 - w / 4 + i - t / 2, t, t, kCaptionInk);
+        picture.FillRect(w / 4 + i - t / 2, h / 2 + w / 4 - i - t / 2, t, t, kCaptionInk);
+    }
 }
 
 // A panel's caption line, centred across the panel with a margin.
@@ -91,6 +106,26 @@ const std::map<std::string, std::string>& ButtonWords()
         {"IMAGE_MM_CHANGE_PRF_ON", "Change player"},
         {"IMAGE_OPTIONS_FULLSCREEN_DISABLE", "Full screen is not available"},
         {"IMAGE_OPTIONS_FULLSCREEN_WARNING", "Full screen cannot be used here"},
+        {"IMAGE_GUI_HINT_READY", "Hint ready"},
+        {"IMAGE_GUI_TORCH", "Torch"},
+        {"IMAGE_CUTSCENE_SKIP", "Skip"},
+        {"IMAGE_CUTSCENE_SKIP_OVER", "Skip"},
+        {"IMAGE_CREDITS_SKIP", "Skip"},
+        {"IMAGE_CUTSCENE_CLICK_TO_CONTINUE", "Click to continue"},
+        {"IMAGE_CREDITS_CLICK_TO_CONTINUE", "Click to continue"},
+        {"IMAGE_NOTE_EXIT", "Close"},
+        {"IMAGE_NOTE_ARROW_LEFT", "Back"},
+        {"IMAGE_NOTE_ARROW_RIGHT", "Next"},
+        // The title, the studio and the engine.
+        {"IMAGE_MM_BACKGROUND", "Quillmere"},
+        {"IMAGE_LOAD_SCR_BCKG_WITH_LOGO", "Quillmere"},
+        {"IMAGE_TITLE_LOAD_SCR_BCKG_WITH_LOGO", "Quillmere"},
+        {"IMAGE_CREDITS_TITLE", "Quillmere"},
+        {"IMAGE_CUTSCENE_MAIN_MENU", "Quillmere"},
+        {"IMAGE_LOAD_SCR_LOGO_BRENNICK", "Brennick"},
+        {"IMAGE_SPLASH_STUDIO", "Brennick"},
+        {"IMAGE_CREDITS_TEAM", "Brennick"},
+        {"IMAGE_SPLASH_ENGINE", "Mivo"},
     };
     return words;
 }
@@ -111,14 +146,48 @@ bool IsPlain(const std::string& id)
         "IMAGE_GUI_HUD_E", "IMAGE_GUI_HUD_S", "IMAGE_GUI_COMPASS", "IMAGE_GUI_COMPASS_GLOW", "IMAGE_GUI_COMPASS_SEGMENT",
         "IMAGE_GUI_WHEEL", "IMAGE_GUI_MENU_MARK", "IMAGE_GUI_MODE_C",
         "IMAGE_GUI_MODE_RC", "IMAGE_GUI_MODE_EE", "IMAGE_GUI_MODE_ES", "IMAGE_GUI_MODE_SE", "IMAGE_GUI_PROGRESS",
+        // Frames, bars, glows, stars and backgrounds around what a player reads; the bookmarks' scenes write
+        // their words; the heroine's portrait and the lesson's mouse are pictures, not words.
+        "IMAGE_MM_BAR", "IMAGE_MM_BUTTON_GLOW", "IMAGE_MM_FRAME_SIDE", "IMAGE_MM_FRAME_TOP", "IMAGE_MM_MENU_GLOW",
+        "IMAGE_LOADING_SCREEN_LOAD_BAR", "IMAGE_LOADING_SCREEN_LOAD_BAR_BORDER",
+        "IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR", "IMAGE_TITLE_LOADING_SCREEN_LOAD_BAR_BORDER",
+        "IMAGE_NOTE_BACKGROUND", "IMAGE_NOTE_ARROW_GLOW", "IMAGE_NOTE_MAP_GLOW", "IMAGE_NOTE_ICON_GLOW",
+        "IMAGE_NOTE_BOOKMARK_MAP", "IMAGE_NOTE_BOOKMARK_NOTES", "IMAGE_NOTE_BOOKMARK_LETTERS",
+        "IMAGE_TROP_BAR", "IMAGE_TROP_BAR_BKG", "IMAGE_TROP_LIST_BCKG", "IMAGE_TROP_LIST_LINE", "IMAGE_TROP_LIST_SLID",
+        "IMAGE_TROP_SHOWCASE_BCKG", "IMAGE_GUI_TROPHY_FADE", "IMAGE_GUI_POINTING_FRAME", "IMAGE_ARROW",
+        "IMAGE_WOW_STAR", "IMAGE_CREDITS_STAR", "IMAGE_CUTSCENE_STAR", "IMAGE_CUTSCENE_BADGE",
+        "IMAGE_GUI_KESA_FULL", "IMAGE_GUI_MOUSE1", "IMAGE_GUI_MOUSE2", "IMAGE_GUI_MOUSE3",
+        // The cursors are too small for words.
+        "IMAGE_GAME_CURSOR", "IMAGE_HAND_CURSOR", "IMAGE_DRAGGING_CURSOR", "IMAGE_GAME_LEGS_CURSOR",
+        "IMAGE_GAME_MAGNIFY_CURSOR",
     };
     for (const char* name : plain)
         if (id == name)
             return true;
-    return false;
+    // The map's marks of the places stand on their chapter's piece, which carries the words.
+    return id.compare(0, 16, "IMAGE_NOTE_ICON_") == 0;
+}
+
+// A story cutscene's stand-in picture carries the words its captions use: "Cutscene 4".
+std::string CutsceneWords(const std::string& id)
+{
+    const std::string prefix = "IMAGE_CUTSCENE_";
+    if (id.compare(0, prefix.size(), prefix) != 0 || id.size() == prefix.size() ||
+        !std::isdigit(static_cast<unsigned char>(id[prefix.size()])))
+        return std::string();
+    size_t end = prefix.size();
+    while (end < id.size() && std::isdigit(static_cast<unsigned char>(id[end])))
+        ++end;
+    return "Cutscene " + id.substr(prefix.size(), end - prefix.size());
 }
 
 } // namespace
+
+std::vector<std::string>& IdLabels()
+{
+    static std::vector<std::string> ids;
+    return ids;
+}
 
 PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int height, Shape shape)
 {
@@ -176,12 +245,23 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
     const auto words = ButtonWords().find(id);
     if (words != ButtonWords().end())
         return PaintButton(width, height, shape, id, words->second);
-    if (IsPlain(id)) {
+    if (IsPlain(id) || id == "IMAGE_TROP_OK_SIGN" || id == "IMAGE_TROP_FAIL_SIGN") {
         PixelBuffer picture = PaintButton(width, height, shape, id, "");
-        if (id == "IMAGE_MM_CHECKBOX_ON")
+        if (id == "IMAGE_MM_CHECKBOX_ON" || id == "IMAGE_TROP_OK_SIGN")
             DrawTick(picture);
+        if (id == "IMAGE_TROP_FAIL_SIGN")
+            DrawCross(picture);
         return picture;
     }
+    // A map piece carries its chapter's name along its top, clear of the marks below it.
+    if (const std::string title = NotebookPieceTitle(id); !title.empty())
+        return PaintCaptioned(width, height, shape, id, {Across(title, width, 6)});
+    if (const std::string title = TrophyIconTitle(id); !title.empty())
+        return PaintButton(width, height, shape, id, title);
+    if (const std::string words = CutsceneWords(id); !words.empty())
+        return PaintButton(width, height, shape, id, words);
+    if (shape != Shape::SoftHole)
+        IdLabels().push_back(id);
     return PaintPlaceholder(width, height, shape, ids);
 }
 

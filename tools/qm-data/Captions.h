@@ -15,5 +15,9 @@ namespace DataGen {
 // placeholder for pictures without words.
 PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int height, Shape shape);
 
+// The pictures painted so far with no words of their own, only their ids: a player must never read one, so the
+// generator fails on them.
+std::vector<std::string>& IdLabels();
+
 } // namespace DataGen
 } // namespace Mivo

@@ -25,6 +25,9 @@ const char* const kFigures[] = {"Crys",   "Eagle", "Arch2",   "Arch1",  "Arch3",
                                 "Hunter2", "Labirynth", "Sounds", "Maya1", "Maya2", "Riddle", "Runner",
                                 "Sprinter", "Sliders", "Trap",  "Tube",   "Wheel"};
 
+// A figure is wide enough for its trophy's title: the longest word, "Archaeologist", on one line.
+constexpr int kFigureSize = 96;
+
 // Frames that open later start hidden.
 const Attributes kHidden = {{"visible", "0"}};
 
@@ -215,8 +218,8 @@ SceneWriter ShowcaseScene()
         scene.Empty("struct", {{"name", std::string(figure) + "D"},
                                {"Lay", std::string("IMAGE_TROP_FIG_") + figure},
                                {"Icon", std::string("IMAGE_TROP_FIG_") + figure},
-                               {"Width", "80"},
-                               {"Height", "80"},
+                               {"Width", std::to_string(kFigureSize)},
+                               {"Height", std::to_string(kFigureSize)},
                                {"Glimmering", "false"}});
     scene.Close();
     scene.Open("root");
@@ -296,7 +299,7 @@ std::vector<FrontDoorImage> FrontDoorImages()
     };
     for (const char* figure : kFigures)
         images.push_back({std::string("IMAGE_TROP_FIG_") + figure, kTrophyGroup, std::string("trophyroom/Fig") + figure,
-                          80, 80, Shape::Ellipse, AT});
+                          kFigureSize, kFigureSize, Shape::Rectangle, AT});
     return images;
 }
 

@@ -421,6 +421,20 @@ std::vector<FontSpec> GameFonts()
     return fonts;
 }
 
+namespace {
+
+bool NoPictureShowsItsId(std::string* error)
+{
+    if (IdLabels().empty())
+        return true;
+    std::string ids;
+    for (const std::string& id : IdLabels())
+        ids += " " + id;
+    return Fail(error, "pictures with no words but their ids:" + ids);
+}
+
+} // namespace
+
 bool BuildGameData(DataFolder& out, std::string* error)
 {
     std::map<std::string, AtlasBuilder> atlases;
@@ -501,7 +515,8 @@ bool BuildGameData(DataFolder& out, std::string* error)
            AddTestFrameLocation(out, error) &&
            AddHiddenObjectTexts(out, error) &&
            AddFrontDoorFiles(out, error) &&
-           AddNotebookFiles(out, error);
+           AddNotebookFiles(out, error) &&
+           NoPictureShowsItsId(error);
 }
 
 } // namespace DataGen

@@ -54,6 +54,10 @@ const std::vector<sChapter>& Chapters()
     return chapters;
 }
 
+// The chapters' names, as the notebook's texts give them, in chapter order.
+const char* const kChapterTitles[] = {"The Harbour", "The Old Mill", "The Marsh", "The Orchard",
+                                      "The Quarry",  "The Lighthouse", "The Abbey", "Quillmere"};
+
 // The notes of the test pack that have sketches.
 const char* const kSketchNotes[] = {"TEST_NOTE_1", "TEST_NOTE_3"};
 
@@ -229,10 +233,8 @@ bool AddTexts(DataFolder& out, std::string* error)
         {"TUT_HINT_3", "The bookmarks switch between your notes and the letters you found."},
         {"TUT_HINT_4", "Turn the pages with the arrows."},
     };
-    const char* const titles[] = {"The Harbour", "The Old Mill", "The Marsh", "The Orchard",
-                                  "The Quarry", "The Lighthouse", "The Abbey", "Quillmere"};
     for (int i = 0; i < 8; ++i)
-        rows.emplace_back("NOTE_CHAPTER_NAME_" + std::to_string(i + 1), titles[i]);
+        rows.emplace_back("NOTE_CHAPTER_NAME_" + std::to_string(i + 1), kChapterTitles[i]);
     AddNoteTexts(out, rows);
     if (!out.AddText(Archive::Localized, "properties/localized/Notebook.xml", WorkbookXml("Notebook", rows)))
         return Fail(error, out.GetError());
@@ -259,6 +261,17 @@ bool AddTestSketches(DataFolder& out, std::string* error)
 }
 
 } // namespace
+
+std::string NotebookPieceTitle(const std::string& imageId)
+{
+    size_t chapter = 0;
+    for (const sChapter& c : Chapters()) {
+        if (imageId == std::string("IMAGE_NOTE_MAP_") + c.mName && chapter < std::size(kChapterTitles))
+            return kChapterTitles[chapter];
+        ++chapter;
+    }
+    return std::string();
+}
 
 std::vector<FrontDoorImage> NotebookImages()
 {

@@ -20,6 +20,9 @@ extern const char* const kNotebookBrokenScene;
 
 // The pictures of the "Notebook" group, the small ones on its atlas.
 std::vector<FrontDoorImage> NotebookImages();
+
+// The chapter's name that a map piece's picture carries; empty for any other picture.
+std::string NotebookPieceTitle(const std::string& imageId);
 // Declares the page sound and writes its file.
 bool AddNotebookSounds(ManifestWriter& manifest, DataFolder& out, std::string* error);
 // The scene, the texts, and the test pack's sketches with their manifest.

@@ -1,6 +1,7 @@
 // The trophies' points, thresholds, texts and icons, generated from the game's trophy table.
 #include "tools/qm-data/Trophies.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "game/frontend/TrophyTable.h"
@@ -80,6 +81,24 @@ PropertyRows TrophyTexts()
         rows.emplace_back(row.mDescriptionId, DataOf(row).mDescription);
     }
     return rows;
+}
+
+std::string TrophyIconTitle(const std::string& iconId)
+{
+    // A showcase figure "IMAGE_TROP_FIG_Arch1" carries the title of the icon "IMAGE_TROP_ARCH1" ("Crys": "CRYST").
+    const std::string figure = "IMAGE_TROP_FIG_";
+    std::string wanted = iconId;
+    if (iconId.compare(0, figure.size(), figure) == 0) {
+        wanted = "IMAGE_TROP_";
+        for (size_t i = figure.size(); i < iconId.size(); ++i)
+            wanted += static_cast<char>(std::toupper(static_cast<unsigned char>(iconId[i])));
+    }
+    for (const TrophyTableRow& row : GetTrophyTable()) {
+        const std::string icon = row.mIconId;
+        if (icon == wanted || (wanted != iconId && icon.compare(0, wanted.size(), wanted) == 0))
+            return DataOf(row).mTitle;
+    }
+    return std::string();
 }
 
 std::vector<std::string> TrophyIconIds()

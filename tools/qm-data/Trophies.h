@@ -25,5 +25,8 @@ PropertyRows TrophyTexts();
 // The icon image ids, in table order.
 std::vector<std::string> TrophyIconIds();
 
+// The title that a trophy's icon carries; empty for any other picture.
+std::string TrophyIconTitle(const std::string& iconId);
+
 } // namespace DataGen
 } // namespace Mivo
