@@ -17,6 +17,7 @@
 #include "graphics/NullRenderer.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
+#include "scene/Scene.h"
 #include "sound/DSoundManager.h"
 #include "support/RecordingRenderer.h"
 
@@ -635,4 +636,36 @@ TEST_F(GameDataTest, LessonsNameTheResetButtonsByTheWordOnThem)
     PropertiesParser parser(&wheels);
     ASSERT_TRUE(parser.LoadFile("properties/localized/Wheels2D.xml")) << parser.GetErrorText();
     EXPECT_EQ(wheels.mValues["WHEELS2D_TUT_LAUNCH"].find(L"glowing in the middle"), std::wstring::npos);
+}
+
+// A use that no object answers says so in every place of every location: once B, D, E, G, H and K said nothing,
+// and a player could not tell a refused use from a lost click.
+TEST_F(GameDataTest, EveryLocationSaysWhenAUseIsRefused)
+{
+    std::map<std::string, std::wstring> texts;
+    for (const auto& collection : mPak.GetCollections())
+        for (const PakRecord& record : collection.mEntries) {
+            std::string name = record.mName;
+            for (char& c : name)
+                c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (name.compare(0, 21, "properties/localized/") != 0)
+                continue;
+            Strings strings;
+            PropertiesParser parser(&strings);
+            if (parser.LoadFile(record.mName))
+                texts.insert(strings.mValues.begin(), strings.mValues.end());
+        }
+    for (const char* place : {"A", "B", "D1", "D2", "D3", "E1", "E2", "E3", "E4", "E5", "F1", "G1", "G2", "H1", "H2",
+                              "H3", "I1", "I2", "I3", "J1", "K1", "K2", "K3", "L1"}) {
+        SCOPED_TRACE(place);
+        const std::shared_ptr<Scene> scene = Scene::Create();
+        ASSERT_TRUE(scene->Load(std::string("properties/Scene") + place + ".xml")) << scene->GetErrorText();
+        std::string id;
+        ASSERT_TRUE(scene->GetStringVar("DefaultCantUse", id, std::string()));
+        if (id.compare(0, 2, "L#") == 0)
+            id.erase(0, 2);
+        const auto text = texts.find(id);
+        ASSERT_NE(text, texts.end()) << id;
+        EXPECT_FALSE(text->second.empty()) << id;
+    }
 }

@@ -209,6 +209,8 @@ void Head(SceneWriter& scene, int which)
         Var(scene, warning.first, warning.second);
     // The rooms change without the walking sound.
     Var(scene, "mbNoWalkSnd", "true");
+    // A use no object answers is told.
+    Var(scene, "DefaultCantUse", "D_CANT_USE");
     if (which == 3)
         for (int n = DRows::kButtons.mFirst; n <= DRows::kButtons.mLast; ++n)
             Var(scene, FamilyName(DRows::kButtons, n), N("D3_BUTTON%d", n));
@@ -405,6 +407,7 @@ PropertyRows CommonTexts()
         {"D_RUBY_HINT", "A red ruby."},
         {"D_WHEEL_HINT", "A stone wheel with teeth."},
         {"D_MACHETE_HINT", "The machete."},
+        {"D_CANT_USE", "That does not help here."},
     };
 }
 

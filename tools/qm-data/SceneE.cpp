@@ -320,6 +320,8 @@ void Variables(SceneWriter& scene, int sub)
     scene.Open("variables");
     for (const std::string& var : TextVars(sub))
         Var(scene, var, "L#" + TextId(sub, var));
+    // A use no object answers is told.
+    Var(scene, "DefaultCantUse", "L#E_CANT_USE");
     // The ways to the other places keep their bare hit areas: their arrows stand over them, and with a hit image
     // the arrows' drawn edges no longer take the press.
     for (const sObject& object : Objects(sub))
@@ -702,6 +704,7 @@ PropertyRows Texts(int sub)
                                "E1_ACTIVATED_TABLE", "RootUseles", "E1_FootprintsHint", "E1_S_NOTE_TRACE",
                                "E2_RimHint1", "E2_S_NOTE_OBS_1", "E3_CabinetObservation", "E3_S_NOTE_OBS_1"})
             rows.emplace_back(id, WordsFor(id));
+        rows.emplace_back("E_CANT_USE", "That does not help here.");
         for (int i = 1; i <= 3; ++i)
             rows.emplace_back("CUTSCENE4_TEXT" + N(i), "Cutscene 4, note " + N(i));
         rows.emplace_back("CUTSCENE_4_1", "Cutscene 4: the gate closes behind");

@@ -251,7 +251,7 @@ const std::vector<std::string>& G1TextNames()
 {
     static const std::vector<std::string> names = {
         "CrankOkHint",      "CrankMovedHint",    "FigureOkHint",     "FigureSlotsHint2", "Observation1",
-        "LeverCrankSlWarning", "FigureSlotWarning", "CrankSlotWarning", "LeverSlotWarning", "MacheteLianasHint"};
+        "LeverCrankSlWarning", "FigureSlotWarning", "CrankSlotWarning", "LeverSlotWarning", "MacheteLianasHint", "DefaultCantUse"};
     return names;
 }
 
@@ -260,7 +260,7 @@ const std::vector<std::string>& G2TextNames()
     static const std::vector<std::string> names = {
         "RockMovedHint",    "PlanksHint2",       "WaterHint2",       "RaftOnWaterUseHint", "MachetePlanksWarning",
         "ChildrenTrace",    "Observation2",      "MacheteRockWarning", "RopeRockWarning",  "FigureRockWarning",
-        "CrankRockWarning", "ColumnHitWarning"};
+        "CrankRockWarning", "ColumnHitWarning", "DefaultCantUse"};
     return names;
 }
 
@@ -537,6 +537,7 @@ PropertyRows G1TextRows()
         {"G1_CrankSlotWarning", "The crank belongs elsewhere."},
         {"G1_LeverSlotWarning", "The lever does not fit this hollow."},
         {"G1_MacheteLianasHint", "The lianas are as hard as wire; the machete slips off."},
+        {"G1_DefaultCantUse", "That does not help here."},
         {"G1_SLOT_HINT", "A shut hollow under the wheel."},
         {"G1_Observation1_NAME", "The dungeon's paintings."},
         {"G1_NOTE_OBS_1", "The dungeon's paintings name the three figures the stone face wants."},
@@ -553,6 +554,7 @@ PropertyRows G2TextRows()
     PropertyRows rows = {
         {"G2_START", "A cenote: still water deep under the jungle. Many things lie scattered here."},
         {"G2_RockMovedHint", "The lever sits in the stone's notch."},
+        {"G2_DefaultCantUse", "That does not help here."},
         {"G2_PlanksHint2", "Planks: with something to bind them they would float."},
         {"G2_WaterHint2", "The raft is ready at the water's edge."},
         {"G2_RaftOnWaterUseHint", "The raft floats on the water."},

@@ -199,7 +199,7 @@ SceneWriter H1()
     Var(scene, "WaterLevel", "400");
     for (const char* text : {"StalHit", "PlayStalsHint2", "ThickStalWarning1", "ThickStalWarning2", "ChestCloWarning",
                              "ChestOpeWarning", "WrongKey", "WrongKey2", "Observation1", "ReliefWarning1",
-                             "PedestalOk", "PedestalWarning1", "PedestalWarning2", "CheesWin"})
+                             "PedestalOk", "PedestalWarning1", "PedestalWarning2", "CheesWin", "DefaultCantUse"})
         Var(scene, text, std::string("H1_") + text);
     scene.Close();
     Library(scene);
@@ -235,7 +235,7 @@ SceneWriter H2()
     SceneWriter scene;
     scene.Open("scene").Open("variables");
     Definitions(scene, HRows::kH2, kH2Places);
-    for (const char* text : {"EmptyChest", "ChestsWarning1", "GotStatute", "StairsFinished"})
+    for (const char* text : {"EmptyChest", "ChestsWarning1", "GotStatute", "StairsFinished", "DefaultCantUse"})
         Var(scene, text, std::string("H2_") + text);
     scene.Close();
     Library(scene);
@@ -273,7 +273,7 @@ SceneWriter H3()
     Definitions(scene, HRows::kH3, kH3Places);
     Var(scene, "MaskParticle", kMaskParticle);
     for (const char* text : {"NeedKeys", "H3DefaultWarning", "UselessKey", "GateWarning1", "KeysGate",
-                             "GateUnlocked", "AllGems", "Observation2", "Trace1Hint"})
+                             "GateUnlocked", "AllGems", "Observation2", "Trace1Hint", "DefaultCantUse"})
         Var(scene, text, std::string("H3_") + text);
     scene.Close();
     Library(scene);
@@ -328,6 +328,7 @@ PropertyRows H1Texts()
 {
     return {
         {"H1_THIN_STAL_HINT", "A thin stalactite hangs over the water."},
+        {"H1_DefaultCantUse", "That does not help here."},
         {"H1_THICK_STAL_HINT", "A thick stalactite blocks the passage."},
         {"H1_GO_TO_H2", "To the side cave"},
         {"H1_CHEST_HINT", "A small chest with a tiny keyhole."},
@@ -359,6 +360,7 @@ PropertyRows H2Texts()
 {
     return {
         {"H2_CHEST_HINT", "A heavy chest with a strange lock."},
+        {"H2_DefaultCantUse", "That does not help here."},
         {"H2_CHEST3_HINT", "The chest stands high above the broken stairs."},
         {"H2_STAIRS_HINT", "The stairs are broken: stones are missing."},
         {"H2_EmptyChest", "The chest is empty."},
@@ -372,6 +374,7 @@ PropertyRows H3Texts()
 {
     return {
         {"H3_GATE_HINT", "A gate with empty jewel masks."},
+        {"H3_DefaultCantUse", "That does not help here."},
         {"H3_KEYHOLE_HINT", "A key hole in the gate."},
         {"H3_PAINTING_HINT", "An old painting on the rock."},
         {"H3_TRACE_HINT", "Marks in the dust."},

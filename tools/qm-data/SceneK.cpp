@@ -317,7 +317,7 @@ void Common(SceneWriter& scene, int which)
     // The warnings every sub-scene may show.
     for (const char* warning : {"MachetePaintingsWarning", "MacheteDeco1Warning", "MachetePedestalWarning",
                                 "MacheteGateWarning", "MacheteAltarWarning", "MacheteTargetWarning",
-                                "MacheteBigheadWarning", "MacheteHeadsWarning"})
+                                "MacheteBigheadWarning", "MacheteHeadsWarning", "DefaultCantUse"})
         Var(scene, warning, std::string("L#K_") + warning);
     Var(scene, "mbNoWalkSnd", "true");
 }
@@ -488,6 +488,7 @@ PropertyRows K1Texts()
         {"MacheteTargetWarning", "The target is stone: the machete would only break on it."},
         {"MacheteBigheadWarning", "The big head does not care for the machete."},
         {"MacheteHeadsWarning", "The heads are stone: the machete would only break on them."},
+        {"DefaultCantUse", "That does not help here."},
     };
     for (const auto& [warning, text] : warnings)
         rows.emplace_back(std::string("K_") + warning, text);

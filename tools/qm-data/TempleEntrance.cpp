@@ -95,6 +95,7 @@ const sItemData kItemData[] = {
 
 // The scene's strings: the variable and its text (the id is "B_" and the variable in capitals).
 const std::pair<const char*, const char*> kStrings[] = {
+    {"DefaultCantUse", "That does not help here."},
     {"Holehint2", "The wall is broken. Something glitters inside."},
     {"CristalsIncorect", "The eyes are full, but the gate does not move. Some crystals are in the wrong eyes."},
     {"ChildrenTrace", "Small footprints. The children came this way."},
