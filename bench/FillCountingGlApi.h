@@ -2,6 +2,8 @@
 // driver to fill: triangles as their area in the viewport (and scissor), clears as the scissor or viewport,
 // frame-buffer copies as their destination. Lines are left out. Frames end at each buffer swap. The triangles'
 // pixels drawn with blending on are counted apart too: each costs the rasterizer a read of what lies under it.
+// So are the draws, and the pixels of draws that a later unblended rectangle of the same frame covers whole
+// (drawn for nothing: an unblended quad writes every pixel it covers, whatever its texture holds).
 #pragma once
 
 #include <algorithm>
@@ -27,10 +29,15 @@ public:
         mBlendedPixels = 0;
         mFrameBlended = 0;
         mFrames = 0;
+        mDraws = 0;
+        mCoveredPixels = 0;
+        mFrameDraws.clear();
     }
     void StopCounting() { mCounting = false; }
     double PixelsPerFrame() const { return mFrames > 0 ? mPixels / mFrames : 0.0; }
     double BlendedPixelsPerFrame() const { return mFrames > 0 ? mBlendedPixels / mFrames : 0.0; }
+    double DrawsPerFrame() const { return mFrames > 0 ? double(mDraws) / double(mFrames) : 0.0; }
+    double CoveredPixelsPerFrame() const { return mFrames > 0 ? mCoveredPixels / mFrames : 0.0; }
     // Passes on only the first triangle draw of each frame (to tell a frame's content from its overhead).
     void KeepFirstDrawOnly(bool only) { mFirstDrawOnly = only; }
     long Frames() const { return mFrames; }
@@ -42,8 +49,11 @@ public:
         if (mCounting) {
             mPixels += mFramePixels;
             mBlendedPixels += mFrameBlended;
+            mDraws += long(mFrameDraws.size());
+            mCoveredPixels += CoveredInFrame();
             ++mFrames;
         }
+        mFrameDraws.clear();
         mFramePixels = 0;
         mFrameBlended = 0;
         mDrawsThisFrame = 0;
@@ -138,6 +148,12 @@ public:
             mFramePixels += mScissorOn ? Area(mScissor) : Area(mViewport);
         ThreadCheckedGlApi::Clear(mask);
     }
+    void BindFramebuffer(GlEnumValue target, unsigned int name) override
+    {
+        // Draws into another target neither cover nor are covered by the window's.
+        mFrameDraws.clear();
+        ThreadCheckedGlApi::BindFramebuffer(target, name);
+    }
     bool BlitFramebuffer(int sx0, int sy0, int sx1, int sy1, int dx0, int dy0, int dx1, int dy1,
                          GlEnumValue filter) override
     {
@@ -154,6 +170,31 @@ private:
     struct Point {
         double x, y;
     };
+    // One triangle draw as it lands in the viewport and scissor: its pixels and their bounding box; a
+    // rectangle when those fill the box (an axis-aligned quad).
+    struct Draw {
+        double pixels = 0.0;
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        bool blended = false;
+        bool rectangle = false;
+    };
+
+    // The pixels of this frame's draws that a later unblended rectangle contains whole.
+    double CoveredInFrame() const
+    {
+        double covered = 0.0;
+        for (size_t i = 0; i < mFrameDraws.size(); ++i) {
+            const Draw& d = mFrameDraws[i];
+            for (size_t j = i + 1; j < mFrameDraws.size(); ++j) {
+                const Draw& c = mFrameDraws[j];
+                if (!c.blended && c.rectangle && c.x0 <= d.x0 && c.y0 <= d.y0 && c.x1 >= d.x1 && c.y1 >= d.y1) {
+                    covered += d.pixels;
+                    break;
+                }
+            }
+        }
+        return covered;
+    }
     static constexpr GlEnumValue kProjection = 0x1701;
 
     static Matrix Identity()
@@ -206,6 +247,10 @@ private:
         if (box.w <= 0 || box.h <= 0)
             return;
         const double left = box.x, right = box.x + box.w, bottom = box.y, top = box.y + box.h;
+        Draw draw;
+        draw.blended = mBlendOn;
+        draw.x0 = draw.y0 = 1e30;
+        draw.x1 = draw.y1 = -1e30;
         for (int t = first; t + 2 < first + count; t += 3) {
             std::vector<Point> poly;
             for (int k = 0; k < 3; ++k) {
@@ -243,7 +288,16 @@ private:
             mFramePixels += std::fabs(twice) * 0.5;
             if (mBlendOn)
                 mFrameBlended += std::fabs(twice) * 0.5;
+            draw.pixels += std::fabs(twice) * 0.5;
+            for (const Point& p : poly) {
+                draw.x0 = std::min(draw.x0, p.x), draw.y0 = std::min(draw.y0, p.y);
+                draw.x1 = std::max(draw.x1, p.x), draw.y1 = std::max(draw.y1, p.y);
+            }
         }
+        if (draw.pixels <= 0.0)
+            return;
+        draw.rectangle = count == 6 && std::fabs((draw.x1 - draw.x0) * (draw.y1 - draw.y0) - draw.pixels) < 0.5;
+        mFrameDraws.push_back(draw);
     }
 
     bool mFirstDrawOnly = false;
@@ -253,6 +307,9 @@ private:
     double mPixels = 0.0;
     double mFrameBlended = 0.0;
     double mBlendedPixels = 0.0;
+    std::vector<Draw> mFrameDraws;
+    long mDraws = 0;
+    double mCoveredPixels = 0.0;
     bool mBlendOn = false;
     long mFrames = 0;
     long mSwaps = 0;

@@ -4,7 +4,8 @@
 // over it), with -gl, -dx9 and -dx8. Each run
 // is a process of its own; after a second at rest it measures CPU milliseconds per frame and frames per second
 // over a window, then the pixels the next frames ask OpenGL to fill (triangles, clears and copies, counted
-// by bench/FillCountingGlApi.h in both programs; the game's pixels drawn with blending on apart). Each repetition reports both programs' figures and their
+// by bench/FillCountingGlApi.h in both programs; apart, the game's pixels drawn with blending on, its draws, and the
+// pixels it draws under a later opaque rectangle that covers them whole). Each repetition reports both programs' figures and their
 // ratios; the table at the end gives each ratio's min, median and max over the rounds (goals: cpu_x at most
 // 1.3, fps_x at least 0.9, pixels_x at most 1.2).
 // Run: cmake --build build --target bench_frame_cost bench_frame_floor qm-game-data &&
@@ -65,6 +66,8 @@ struct Figures {
     double mFps = 0;
     double mPixels = 0;
     double mBlendedPixels = 0; // the game's only: the pixels drawn with blending on
+    double mDraws = 0;         // the game's only: triangle draws a frame
+    double mCoveredPixels = 0; // the game's only: pixels a later unblended rectangle covers whole
 };
 
 // The game at rest as a returning player sees it (a profile made before the start, so the menu opens with no
@@ -141,6 +144,8 @@ public:
             mGl.StopCounting();
             mFigures.mPixels = mGl.PixelsPerFrame();
             mFigures.mBlendedPixels = mGl.BlendedPixelsPerFrame();
+            mFigures.mDraws = mGl.DrawsPerFrame();
+            mFigures.mCoveredPixels = mGl.CoveredPixelsPerFrame();
             mFigures.mOk = mFigures.mFps > 0;
             Quit();
             return;
@@ -173,8 +178,8 @@ Figures ReadFigures(const std::string& text)
     Figures f;
     std::istringstream in(text);
     f.mOk = bool(in >> f.mCpuMs >> f.mFps >> f.mPixels);
-    if (f.mOk && !(in >> f.mBlendedPixels))
-        f.mBlendedPixels = 0;
+    if (f.mOk && !(in >> f.mBlendedPixels >> f.mDraws >> f.mCoveredPixels))
+        f.mBlendedPixels = f.mDraws = f.mCoveredPixels = 0;
     return f;
 }
 
@@ -202,7 +207,8 @@ Figures RunGame(const std::string& switches, const std::string& location)
         if (app != nullptr && app->mFigures.mOk) {
             const Figures& f = app->mFigures;
             const std::string figures = std::to_string(f.mCpuMs) + " " + std::to_string(f.mFps) + " " +
-                                        std::to_string(f.mPixels) + " " + std::to_string(f.mBlendedPixels);
+                                        std::to_string(f.mPixels) + " " + std::to_string(f.mBlendedPixels) + " " +
+                                        std::to_string(f.mDraws) + " " + std::to_string(f.mCoveredPixels);
             if (write(out, figures.data(), figures.size()) < 0)
                 _exit(2);
         }
@@ -236,6 +242,8 @@ void FrameCost(benchmark::State& state, const char* switches, const char* locati
         state.counters["game_fps"] = game.mFps;
         state.counters["game_pixels"] = game.mPixels;
         state.counters["game_blended_pixels"] = game.mBlendedPixels;
+        state.counters["game_draws"] = game.mDraws;
+        state.counters["game_covered_pixels"] = game.mCoveredPixels;
         state.counters["cpu_x"] = game.mCpuMs / floor.mCpuMs;
         state.counters["fps_x"] = game.mFps / floor.mFps;
         state.counters["pixels_x"] = game.mPixels / floor.mPixels;
