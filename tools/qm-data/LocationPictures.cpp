@@ -270,14 +270,30 @@ PixelBuffer PaintCornerOutline(int width, int height, const std::string& words, 
     return picture;
 }
 
+std::string WordsFor(const std::vector<FoundWordsRow>& rows, const std::string& def)
+{
+    for (const auto& [name, words] : rows)
+        if (def == name)
+            return words;
+    return FoundWords(def);
+}
+
+void NameFound(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+               const std::string& words)
+{
+    for (LocationPicture& picture : pictures)
+        if (picture.mId == FoundPictureId(prefix, def))
+            picture.mLabel = words;
+}
+
 void AddFoundCornerOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
                            int width, int height, const std::string& words, uint32_t inside)
 {
     AddFoundOutline(pictures, prefix, def, width, height);
+    NameFound(pictures, prefix, def, words);
     for (LocationPicture& picture : pictures)
         if (picture.mId == FoundPictureId(prefix, def)) {
             picture.mPlateInCorner = true;
-            picture.mLabel = words;
             picture.mFlatColour = inside;
         }
 }

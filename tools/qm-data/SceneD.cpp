@@ -217,7 +217,7 @@ bool IsWay(const sObject& object)
 // What the rooms' texts call each definition's objects, written on their pictures.
 std::string Words(const std::string& def)
 {
-    static const std::pair<const char*, const char*> kWords[] = {
+    static const std::vector<FoundWordsRow> kWords = {
         {"ExitDef", "Gate"},
         {"D1GotoD2Def", "Passage to the left"},
         {"D1GotoD3Def", "Passage further in"},
@@ -242,10 +242,7 @@ std::string Words(const std::string& def)
         {"PaintingsDef", "Paintings"},
         {"ButtonDef", "Button"},
     };
-    for (const auto& [name, words] : kWords)
-        if (def == name)
-            return words;
-    return FoundWords(def);
+    return WordsFor(kWords, def);
 }
 
 // The room's ways, each under its arrow: written before the arrows.
@@ -613,9 +610,7 @@ LocationGroup Group(int which)
             AddFoundPicture(p, prefix, object.mDef, object.mWidth, object.mHeight);
         else
             AddFoundOutline(p, prefix, object.mDef, object.mWidth, object.mHeight);
-        for (LocationPicture& picture : p)
-            if (picture.mId == OutlineOf(which, object))
-                picture.mLabel = Words(object.mDef);
+        NameFound(p, prefix, object.mDef, Words(object.mDef));
     }
     return group;
 }

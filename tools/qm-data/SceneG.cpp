@@ -183,7 +183,7 @@ bool DrawnByThePlanks(const sPlace& place)
 // What the scenes' texts call each definition's objects, written on their pictures.
 std::string Words(const std::string& def)
 {
-    static const std::pair<const char*, const char*> kWords[] = {
+    static const std::vector<FoundWordsRow> kWords = {
         {"BirdSlotDef", "Bird hollow"},
         {"SpiderSlotDef", "Spider hollow"},
         {"TurtleSlotDef", "Turtle hollow"},
@@ -209,10 +209,7 @@ std::string Words(const std::string& def)
         {"DungeonDoorDef", "Way to the dungeon"},
         {"G2TraceDef", "Footprints"},
     };
-    for (const auto& [name, words] : kWords)
-        if (def == name)
-            return words;
-    return FoundWords(def);
+    return WordsFor(kWords, def);
 }
 
 // Objects over pictures that change with the story (the stone that moves, the lever in its notch, the raft on the
@@ -238,9 +235,7 @@ void AddPicture(std::vector<LocationPicture>& pictures, const std::string& scene
         AddFoundOutline(pictures, scene, place.mDef, place.mWidth, place.mHeight);
     else
         AddFoundPicture(pictures, scene, place.mDef, place.mWidth, place.mHeight);
-    for (LocationPicture& picture : pictures)
-        if (picture.mId == FoundPictureId(scene, place.mDef))
-            picture.mLabel = Words(place.mDef);
+    NameFound(pictures, scene, place.mDef, Words(place.mDef));
 }
 
 // The picture a player finds an object of the scene (G1 or G2) by; none for the items the cenote places.
