@@ -599,9 +599,10 @@ LocationGroup Group(int which)
     for (const sObject& object : Objects(which)) {
         if (object.mDef.empty())
             continue;
-        // The ruby in its fire and the doors before the cubbies show in the middles, clear of the words. The fire
-        // takes the press wherever its flame and ruby are drawn: its inside is the wall's own colour.
-        if (object.mDef == "FireSlotDef" || object.mDef == "CubyDef") {
+        // The ruby in its fire and the doors before the cubbies show in the middles, clear of the words, and the
+        // board's circles and axes in the board's. The fire takes the press wherever its flame and ruby are drawn:
+        // its inside is the wall's own colour.
+        if (object.mDef == "FireSlotDef" || object.mDef == "CubyDef" || object.mDef == "TableDef") {
             AddFoundCornerOutline(p, prefix, object.mDef, object.mWidth, object.mHeight, Words(object.mDef),
                                   object.mDef == "FireSlotDef" ? kDD1Background : 0);
             continue;
