@@ -66,7 +66,9 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
         else
             manifest.Add("Image", picture.mId, path,
                          {{"W", std::to_string(picture.mWidth)}, {"H", std::to_string(picture.mHeight)}});
-        PixelBuffer pixels = picture.mFlatColour != 0 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
+        PixelBuffer pixels = picture.mOutline && picture.mPlateInCorner
+                                 ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFlatColour)
+                             : picture.mFlatColour != 0 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
                              : picture.mOutline  ? PaintOutline(picture.mWidth, picture.mHeight, picture.mLabel)
                                                  : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel});
@@ -241,6 +243,59 @@ void AddFoundOutline(std::vector<LocationPicture>& pictures, const std::string& 
     for (LocationPicture& picture : pictures)
         if (picture.mId == FoundPictureId(prefix, def))
             picture.mOutline = true;
+}
+
+PixelBuffer PaintCornerOutline(int width, int height, const std::string& words, uint32_t inside)
+{
+    PixelBuffer picture = PaintCaptioned(width, height, Shape::Frame, words, {});
+    if (inside != 0)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((picture.Get(x, y) >> 24) == 0)
+                    picture.Set(x, y, inside);
+    const int scale = CaptionScale(words, width, height / 3);
+    const std::vector<std::string> lines = CaptionLines(words, width, scale);
+    int widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, PixelFont::TextWidth(line, scale));
+    // The plate's margin where the frame leaves room for it; a narrow frame's words start at its edge.
+    const int left = std::max(0, std::min(2 * scale, (width - widest) / 2));
+    int y = 0;
+    for (const std::string& line : lines) {
+        const int lineHeight = PixelFont::TextHeight(scale);
+        picture.FillRect(left - 2 * scale, y, widest + 4 * scale, lineHeight, kCaptionPlate);
+        PixelFont::DrawText(picture, left, y, line, scale, kCaptionInk);
+        y += lineHeight;
+    }
+    return picture;
+}
+
+std::string WordsFor(const std::vector<FoundWordsRow>& rows, const std::string& def)
+{
+    for (const auto& [name, words] : rows)
+        if (def == name)
+            return words;
+    return FoundWords(def);
+}
+
+void NameFound(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+               const std::string& words)
+{
+    for (LocationPicture& picture : pictures)
+        if (picture.mId == FoundPictureId(prefix, def))
+            picture.mLabel = words;
+}
+
+void AddFoundCornerOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+                           int width, int height, const std::string& words, uint32_t inside)
+{
+    AddFoundOutline(pictures, prefix, def, width, height);
+    NameFound(pictures, prefix, def, words);
+    for (LocationPicture& picture : pictures)
+        if (picture.mId == FoundPictureId(prefix, def)) {
+            picture.mPlateInCorner = true;
+            picture.mFlatColour = inside;
+        }
 }
 
 std::vector<LocationPicture> ItemPictures(const std::string& picture, Shape shape)

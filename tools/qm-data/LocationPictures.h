@@ -29,6 +29,9 @@ struct LocationPicture {
     std::string mLabel;
     // A frame: only its outline, and its words on a plate in its middle, are drawn.
     bool mOutline = false;
+    // With mOutline: the plate stands in the frame's top-left corner instead, leaving its middle open (filled with
+    // mFlatColour where that is not 0).
+    bool mPlateInCorner = false;
 };
 
 struct LocationGroup {
@@ -72,6 +75,21 @@ PixelBuffer PaintOutline(int width, int height, const std::string& words);
 // picture changes): its name on a plate in the middle, where it is clicked and an item is used on it.
 void AddFoundOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
                      int width, int height);
+// A definition and the words the game's texts call its objects by.
+using FoundWordsRow = std::pair<const char*, const char*>;
+// The definition's words in the rows, else FoundWords of it.
+std::string WordsFor(const std::vector<FoundWordsRow>& rows, const std::string& def);
+// The definition's picture, once added, written with the words instead.
+void NameFound(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+               const std::string& words);
+// The outline with its words on the captions' plate in its top-left corner (a line or two, at most a third of its
+// height): its middle stays open, where the scene shows what the object holds or how it stands now.
+// An inside colour not 0 fills the middle: the colour of what the frame stands on, so it looks open and yet takes
+// the press over all its place.
+PixelBuffer PaintCornerOutline(int width, int height, const std::string& words, uint32_t inside = 0);
+// AddFoundOutline's picture with its words in the corner, named by the words given.
+void AddFoundCornerOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+                           int width, int height, const std::string& words, uint32_t inside = 0);
 // The object's definition as LocationObjectDef writes it, with the picture as its hit image.
 void FoundObjectDef(SceneWriter& scene, const std::string& def, int width, int height, const std::string& hint,
                     const std::string& picture);

@@ -202,6 +202,65 @@ bool AddAnimatedPicture(ManifestWriter& manifest, DataFolder& out, const std::st
     return true;
 }
 
+// The outline and name of an object of the room, over what the room draws in its place; a way's picture, whole,
+// under the arrow that points along it.
+std::string OutlineOf(int which, const sObject& object)
+{
+    return FoundPictureId("D" + std::to_string(which), object.mDef);
+}
+
+bool IsWay(const sObject& object)
+{
+    return object.mName.find("Goto") != std::string::npos;
+}
+
+// What the rooms' texts call each definition's objects, written on their pictures.
+std::string Words(const std::string& def)
+{
+    static const std::vector<FoundWordsRow> kWords = {
+        {"ExitDef", "Gate"},
+        {"D1GotoD2Def", "Passage to the left"},
+        {"D1GotoD3Def", "Passage further in"},
+        {"TableDef", "Stone board"},
+        {"FireSlotDef", "Fire"},
+        {"CircleDef", "Stone circle"},
+        {"FrontCircleDef", "Stone circle"},
+        {"CentralCircleDef", "Central circle"},
+        {"ScratchDef", "Scratches"},
+        {"SmallAxisDef", "Axis"},
+        {"AxisDef", "Axis"},
+        {"D2GotoD1Def", "Back to the fires"},
+        {"SkeletonDef", "Old bones"},
+        {"ReliefsDef", "Reliefs"},
+        {"StonyPlateDef", "Stony plate"},
+        {"FaceNormalDef", "Stone face"},
+        {"Face2Def", "Stone face"},
+        {"Face1Def", "Stone face"},
+        {"CubyDef", "Cubby"},
+        {"D3GotoD1Def", "Back to the fires"},
+        {"CubbyDef", "Cubby"},
+        {"PaintingsDef", "Paintings"},
+        {"ButtonDef", "Button"},
+    };
+    return WordsFor(kWords, def);
+}
+
+// The room's ways, each under its arrow: written before the arrows.
+void Ways(SceneWriter& scene, int which)
+{
+    for (const sObject& object : Objects(which))
+        if (IsWay(object))
+            FoundObjectClip(scene, object.mName, object.mX, object.mY, OutlineOf(which, object));
+}
+
+// In an object's own clip, under its own pictures.
+void OwnOutline(SceneWriter& scene, int which, const std::string& name)
+{
+    for (const sObject& object : Objects(which))
+        if (object.mName == name)
+            scene.Empty("Image", {{"name", "Outline"}, {"Path", OutlineOf(which, object)}});
+}
+
 void Head(SceneWriter& scene, int which)
 {
     scene.Open("scene").Open("variables");
@@ -216,7 +275,7 @@ void Head(SceneWriter& scene, int which)
             Var(scene, FamilyName(DRows::kButtons, n), N("D3_BUTTON%d", n));
     for (const sObject& object : Objects(which))
         if (!object.mDef.empty())
-            LocationObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint);
+            FoundObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint, OutlineOf(which, object));
     for (const sItem& item : kItems)
         LocationItemDef(scene, item.mDef, item.mPicture, kPick, kDrop, item.mHint);
     scene.Close();
@@ -226,9 +285,14 @@ void Head(SceneWriter& scene, int which)
 
 void Tail(SceneWriter& scene, int which)
 {
-    for (const sObject& object : Objects(which))
-        if (!object.mOwnClip)
+    for (const sObject& object : Objects(which)) {
+        if (object.mOwnClip || IsWay(object))
+            continue;
+        if (!object.mDef.empty())
+            FoundObjectClip(scene, object.mName, object.mX, object.mY, OutlineOf(which, object));
+        else
             Clip(scene, object.mName, object.mX, object.mY);
+    }
     Clip(scene, "FlyingBat", 0, 0);
     if (which != 1)
         for (int k = 1; k <= 3; ++k)
@@ -258,6 +322,7 @@ SceneWriter D1()
     const sSceneFamily& fires = DRows::kFires;
     for (int n = fires.mFirst; n <= fires.mLast; ++n) {
         scene.Open("clip", At(FamilyName(fires, n), FireX(n), kDFireSlotY));
+        OwnOutline(scene, 1, FamilyName(fires, n));
         // The flame burns below the ruby's place, so the rubies show over the bare wall; the slot takes both.
         const int ruby = kDFireY - kDFireSlotY;
         Image(scene, "flame", "IMAGE_D1_FIRE", 0, ruby + kDFlameDrop, true);
@@ -276,6 +341,7 @@ SceneWriter D1()
     Image(scene, "Shadow", "IMAGE_D1_SHADOW", 620, 0, true);
     Clip(scene, "M1", 512, 330);
     // Each arrow stands on the way it points along, so a click on it goes there.
+    Ways(scene, 1);
     Clip(scene, "MacroE", kDGateX + 40, kDGateY - 50);
     Clip(scene, "ArrowD2", 60, 380);
     Clip(scene, "ArrowD3", 520, 110);
@@ -311,6 +377,7 @@ SceneWriter D2()
     }
     for (int n = 1; n <= 5; ++n) {
         scene.Open("clip", At(DRows::kD2[DRows::kFaces[n - 1]].mName, FaceX(n), 250));
+        OwnOutline(scene, 2, DRows::kD2[DRows::kFaces[n - 1]].mName);
         if (n == 2) {
             Image(scene, "red1", "IMAGE_D1_RUBY_RED", -20, -20, false);
             Image(scene, "red2", "IMAGE_D1_RUBY_RED", 20, -20, false);
@@ -325,6 +392,7 @@ SceneWriter D2()
     Clip(scene, "Spider", 900, 110);
     Clip(scene, "M1", kDCubby1X, kDDoorsY - 100);
     Clip(scene, "M2", kDCubby2X, kDDoorsY - 100);
+    Ways(scene, 2);
     Clip(scene, "ArrowD1", 60, 380);
     Tail(scene, 2);
     return scene;
@@ -347,6 +415,7 @@ SceneWriter D3()
         ButtonPlace(n, x, y);
         scene.Open("clip", At(FamilyName(buttons, n), x, y));
         Image(scene, "off", "IMAGE_D3_BUTTON", 0, 0, true);
+        OwnOutline(scene, 3, FamilyName(buttons, n));
         LocationFader(scene, "on", "IMAGE_D3_BUTTON_ON", 0, 0, true);
         scene.Close();
         scene.Open("clip", At(N("ButtonGlow%d", n), x, y));
@@ -354,6 +423,7 @@ SceneWriter D3()
         scene.Close();
     }
     Clip(scene, "Wheel", 512, 400);
+    Ways(scene, 3);
     Clip(scene, "ArrowD1", 960, 380);
     Tail(scene, 3);
     return scene;
@@ -527,6 +597,24 @@ LocationGroup Group(int which)
               {"IMAGE_D3_BUTTON", 36, 36, Shape::Ellipse}, {"IMAGE_D3_BUTTON_ON", 36, 36, Shape::Diamond}})
             p.push_back(picture);
         group.mSounds = {"SOUND_D_HO_BUTTON_PRESS", "SOUND_D_CUBBY_OPEN"};
+    }
+    const std::string prefix = "D" + std::to_string(which);
+    for (const sObject& object : Objects(which)) {
+        if (object.mDef.empty())
+            continue;
+        // The ruby in its fire and the doors before the cubbies show in the middles, clear of the words, and the
+        // board's circles and axes in the board's. The fire takes the press wherever its flame and ruby are drawn:
+        // its inside is the wall's own colour.
+        if (object.mDef == "FireSlotDef" || object.mDef == "CubyDef" || object.mDef == "TableDef") {
+            AddFoundCornerOutline(p, prefix, object.mDef, object.mWidth, object.mHeight, Words(object.mDef),
+                                  object.mDef == "FireSlotDef" ? kDD1Background : 0);
+            continue;
+        }
+        if (IsWay(object))
+            AddFoundPicture(p, prefix, object.mDef, object.mWidth, object.mHeight);
+        else
+            AddFoundOutline(p, prefix, object.mDef, object.mWidth, object.mHeight);
+        NameFound(p, prefix, object.mDef, Words(object.mDef));
     }
     return group;
 }

@@ -174,12 +174,94 @@ std::vector<sPlace> G2Objects()
     return places;
 }
 
+// The raft is built on the planks, in their place: the planks' picture is the raft's too, drawn once.
+bool DrawnByThePlanks(const sPlace& place)
+{
+    return place.mName == GRows::kG2[GRows::RaftBorder].mName;
+}
+
+// What the scenes' texts call each definition's objects, written on their pictures.
+std::string Words(const std::string& def)
+{
+    static const std::vector<FoundWordsRow> kWords = {
+        {"BirdSlotDef", "Bird hollow"},
+        {"SpiderSlotDef", "Spider hollow"},
+        {"TurtleSlotDef", "Turtle hollow"},
+        {"WheelSlotDef", "Wheel axis"},
+        {"WheelButtonDef", "Button"},
+        {"DoorsCenoteDef", "Way to the cenote"},
+        {"DoorsRiddleDef", "Face with a riddle"},
+        {"PaintingDef1", "Painting"},
+        {"PaintingDef2", "Painting"},
+        {"LianaDef1", "Lianas"},
+        {"LianaDef2", "Lianas"},
+        {"LianaDef3", "Lianas"},
+        {"LianaDef4", "Lianas"},
+        {"StoneTrigDef", "Big stone"},
+        {"planks", "Planks"},
+        {"LeverOkDef", "Notch"},
+        {"WaterDef", "Water"},
+        {"RaftWaterDef", "Open water"},
+        {"ColumnDef1", "Column"},
+        {"ColumnDef2", "Column"},
+        {"TunnelDef", "Tunnel"},
+        {"StatuteDef", "Statue"},
+        {"DungeonDoorDef", "Way to the dungeon"},
+        {"G2TraceDef", "Footprints"},
+    };
+    return WordsFor(kWords, def);
+}
+
+// Objects over pictures that change with the story (the stone that moves, the lever in its notch, the raft on the
+// planks and on the water) are outlined, their words on a plate in the middle where an item is used on them, so
+// what stands in their place shows round it.
+bool Outlined(const sPlace& place)
+{
+    for (const char* def : {"StoneTrigDef", "planks", "LeverOkDef", "WaterDef", "RaftWaterDef"})
+        if (place.mDef == def)
+            return true;
+    return false;
+}
+
+// The object's picture, whole or outlined, named in the game's words. The riddle doors' middle shows whether they
+// still stand: their words go in a corner.
+void AddPicture(std::vector<LocationPicture>& pictures, const std::string& scene, const sPlace& place)
+{
+    if (place.mDef == GRows::kG1[GRows::Riddle].mDef) {
+        AddFoundCornerOutline(pictures, scene, place.mDef, place.mWidth, place.mHeight, Words(place.mDef));
+        return;
+    }
+    if (Outlined(place))
+        AddFoundOutline(pictures, scene, place.mDef, place.mWidth, place.mHeight);
+    else
+        AddFoundPicture(pictures, scene, place.mDef, place.mWidth, place.mHeight);
+    NameFound(pictures, scene, place.mDef, Words(place.mDef));
+}
+
+// The picture a player finds an object of the scene (G1 or G2) by; none for the items the cenote places.
+std::string FoundOf(const std::string& scene, const sPlace& place)
+{
+    if (DrawnByThePlanks(place))
+        return FoundPictureId(scene, GRows::kG2[GRows::PlanksTrigg].mDef);
+    return place.mDef.empty() ? std::string() : FoundPictureId(scene, place.mDef);
+}
+
+// The object's clip at (x, y), drawing its picture.
+void ObjectClip(SceneWriter& scene, const std::string& sceneName, const sPlace& place, int x, int y)
+{
+    const std::string picture = FoundOf(sceneName, place);
+    if (picture.empty() || DrawnByThePlanks(place))
+        Clip(scene, place.mName, x, y);
+    else
+        FoundObjectClip(scene, place.mName, x, y, picture);
+}
+
 // The clips of the objects under that parent clip, placed relative to its origin.
 void ClipsUnder(SceneWriter& scene, const std::vector<sPlace>& places, const std::string& parent, int x, int y)
 {
     for (const sPlace& place : places)
         if (place.mParent == parent)
-            Clip(scene, place.mName, place.mX - x, place.mY - y);
+            ObjectClip(scene, "G1", place, place.mX - x, place.mY - y);
 }
 
 void ItemDefs(SceneWriter& scene, const std::string& prefix)
@@ -276,11 +358,12 @@ SceneWriter G1()
                                {"Width", N(place.mWidth)},
                                {"Height", N(place.mHeight)},
                                {"Hint", "G1_SLOT_HINT"},
+                               {"HitImage", FoundOf("G1", place)},
                                {"SnapItem", "1"},
                                {"ItemShiftX", "0"},
                                {"ItemShiftY", "-4"}});
     for (const sPlace& place : DungeonObjects())
-        LocationObjectDef(scene, place.mDef, place.mWidth, place.mHeight, "G1_HINT_" + place.mWord);
+        FoundObjectDef(scene, place.mDef, place.mWidth, place.mHeight, "G1_HINT_" + place.mWord, FoundOf("G1", place));
     FishVariables(scene, 900, 640);
     Var(scene, "mbNoWalkSnd", "true");
     scene.Close();
@@ -299,9 +382,10 @@ SceneWriter G1()
     Flat(scene, "Picture", "IMAGE_G1_WHEEL", 0, 0);
     const sRowPlace& button = kG1Places[GRows::Button];
     Flat(scene, "ButtonPicture", "IMAGE_G1_BUTTON", button.mX - kWheelX, button.mY - kWheelY);
+    // The crank set in the axis shows over the axis' picture.
+    ClipsUnder(scene, DungeonObjects(), "_root.Wheel", kWheelX, kWheelY);
     Hidden(scene, "Ok", "IMAGE_G1_WHEEL_OK", 0, 0);
     LocationFader(scene, "Fader", "IMAGE_G1_WHEEL_SHINE", 0, 0, true);
-    ClipsUnder(scene, DungeonObjects(), "_root.Wheel", kWheelX, kWheelY);
     scene.Close();
     scene.Open("clip", At("Face", 800, 200));
     Flat(scene, "Picture", "IMAGE_G1_FACE", 0, 0);
@@ -313,7 +397,7 @@ SceneWriter G1()
     scene.Open("clip", At("Slots", 0, 0));
     for (const sPlace& place : SlotObjects()) {
         Flat(scene, place.mName + "Picture", "IMAGE_G1_SLOT", place.mX, place.mY);
-        Clip(scene, place.mName, place.mX, place.mY);
+        ObjectClip(scene, "G1", place, place.mX, place.mY);
     }
     scene.Close();
     for (int k = 1; k <= 3; ++k) {
@@ -327,7 +411,7 @@ SceneWriter G1()
         int picture = 0;
         for (const sPlace& member : FamilyPlaces(family)) {
             Flat(scene, "Picture" + N(++picture), family.mPicture, member.mX, member.mY);
-            Clip(scene, member.mName, member.mX, member.mY);
+            ObjectClip(scene, "G1", member, member.mX, member.mY);
         }
         scene.Close();
     }
@@ -350,7 +434,7 @@ SceneWriter G2()
     for (int n = 1; n <= 10; ++n)
         Var(scene, "Elem" + N(n), "L#G2_ELEM" + N(n));
     for (const sPlace& place : CenoteObjects())
-        LocationObjectDef(scene, place.mDef, place.mWidth, place.mHeight, "G2_HINT_" + place.mWord);
+        FoundObjectDef(scene, place.mDef, place.mWidth, place.mHeight, "G2_HINT_" + place.mWord, FoundOf("G2", place));
     Var(scene, "LocationStartHint", "G2_START");
     scene.Empty("struct", {{"name", "StoneTrans"}, {"x", "60"}, {"y", "-40"}});
     Var(scene, "StoneRot", "20");
@@ -390,7 +474,7 @@ SceneWriter G2()
     Clip(scene, "Dust", 600, 70);
     scene.Close();
     for (const sPlace& place : G2Objects())
-        Clip(scene, place.mName, place.mX, place.mY);
+        ObjectClip(scene, "G2", place, place.mX, place.mY);
     Clip(scene, "G2_Observation1", 640, 300);
     Clip(scene, "ArrowG1", 50, 340);
     Clip(scene, "ArrowH1", 760, 110);
@@ -436,10 +520,11 @@ LocationGroup G1Pictures()
     for (const sItem& item : kItems)
         for (const LocationPicture& picture : ItemPictures(item.mPicture, Shape::Ellipse))
             p.push_back(picture);
-    // Each search object says what the list calls it.
+    // Each search object says what the list calls it, on a plate wide enough for its longest word ("Feather").
     for (int n = 1; n <= 10; ++n)
-        for (LocationPicture picture : ItemPictures("IMAGE_G_ELEM" + N(n), Shape::Diamond)) {
+        for (LocationPicture picture : ItemPictures("IMAGE_G_ELEM" + N(n), Shape::Rectangle)) {
             picture.mLabel = kG2ElementNames[n - 1];
+            picture.mWidth = 48;
             p.push_back(picture);
         }
     group.mSounds = {kPick,
@@ -453,6 +538,8 @@ LocationGroup G1Pictures()
                      "SND_MG_LEVER_USE",
                      "SND_MG_RAFT_BUILD",
                      "SND_MG_RAFT_ON_WATER"};
+    for (const sPlace& place : G1Objects())
+        AddPicture(group.mPictures, "G1", place);
     return group;
 }
 
@@ -469,6 +556,9 @@ LocationGroup G2Pictures()
         {"IMAGE_G2_STATUE", 80, 120, Shape::Rectangle}, {"IMAGE_G2_DOOR", 70, 120, Shape::Frame},
         {"IMAGE_G2_TRACE", 60, 60, Shape::Diamond},
     };
+    for (const sPlace& place : CenoteObjects())
+        if (!DrawnByThePlanks(place))
+            AddPicture(group.mPictures, "G2", place);
     return group;
 }
 
