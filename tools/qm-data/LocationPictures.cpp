@@ -67,6 +67,8 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
             manifest.Add("Image", picture.mId, path,
                          {{"W", std::to_string(picture.mWidth)}, {"H", std::to_string(picture.mHeight)}});
         PixelBuffer pixels = picture.mFlatColour != 0 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
+                             : picture.mOutline && picture.mPlateAtTop
+                                 ? PaintTopOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFilled)
                              : picture.mOutline  ? PaintOutline(picture.mWidth, picture.mHeight, picture.mLabel)
                                                  : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel});
@@ -241,6 +243,38 @@ void AddFoundOutline(std::vector<LocationPicture>& pictures, const std::string& 
     for (LocationPicture& picture : pictures)
         if (picture.mId == FoundPictureId(prefix, def))
             picture.mOutline = true;
+}
+
+std::string FoundHitPictureId(const std::string& prefix, const std::string& def)
+{
+    return FoundPictureId(prefix, def) + "_HIT";
+}
+
+void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+                        int width, int height, const std::string& words)
+{
+    const std::string id = FoundPictureId(prefix, def);
+    for (const LocationPicture& picture : pictures)
+        if (picture.mId == id)
+            return;
+    LocationPicture drawn{id, width, height, Shape::Frame, false};
+    drawn.mLabel = words;
+    drawn.mOutline = true;
+    drawn.mPlateAtTop = true;
+    LocationPicture hit = drawn;
+    hit.mId = FoundHitPictureId(prefix, def);
+    hit.mFilled = true;
+    pictures.push_back(drawn);
+    pictures.push_back(hit);
+}
+
+PixelBuffer PaintTopOutline(int width, int height, const std::string& words, bool filled)
+{
+    // Just inside the frame's border, so the plate stays part of what takes the press.
+    constexpr int kBorder = 3;
+    PixelBuffer picture = PaintCaptioned(width, height, filled ? Shape::Rectangle : Shape::Frame, words, {});
+    DrawCaption(picture, {words, width / 2, kBorder, width - 2 * kBorder});
+    return picture;
 }
 
 std::vector<LocationPicture> ItemPictures(const std::string& picture, Shape shape)
