@@ -273,7 +273,14 @@ PixelBuffer PaintTopOutline(int width, int height, const std::string& words, boo
     // Just inside the frame's border, so the plate stays part of what takes the press.
     constexpr int kBorder = 3;
     PixelBuffer picture = PaintCaptioned(width, height, filled ? Shape::Rectangle : Shape::Frame, words, {});
-    DrawCaption(picture, {words, width / 2, kBorder, width - 2 * kBorder});
+    // In a band one large line high: words that do not fit it go small rather than down over the middle, where
+    // an arrow or what the scene draws there stands.
+    PixelBuffer band(std::max(1, width - 2 * kBorder), PixelFont::TextHeight(2), 0u);
+    DrawCaption(band, {words, band.mWidth / 2, 0, band.mWidth});
+    for (int y = 0; y < band.mHeight; ++y)
+        for (int x = 0; x < band.mWidth; ++x)
+            if ((band.Get(x, y) >> 24) != 0)
+                picture.Set(kBorder + x, kBorder + y, band.Get(x, y));
     return picture;
 }
 
