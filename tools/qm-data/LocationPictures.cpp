@@ -257,8 +257,7 @@ void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::strin
     for (const LocationPicture& picture : pictures)
         if (picture.mId == id)
             return;
-    LocationPicture drawn{id, width, height, Shape::Frame, false};
-    drawn.mLabel = words;
+    LocationPicture drawn{id, width, height, Shape::Frame, false, 0, words};
     drawn.mOutline = true;
     drawn.mPlateAtTop = true;
     LocationPicture hit = drawn;
@@ -275,12 +274,20 @@ PixelBuffer PaintTopOutline(int width, int height, const std::string& words, boo
     PixelBuffer picture = PaintCaptioned(width, height, filled ? Shape::Rectangle : Shape::Frame, words, {});
     // In a band one large line high: words that do not fit it go small rather than down over the middle, where
     // an arrow or what the scene draws there stands.
-    PixelBuffer band(std::max(1, width - 2 * kBorder), PixelFont::TextHeight(2), 0u);
-    DrawCaption(band, {words, band.mWidth / 2, 0, band.mWidth});
+    // A narrow picture lends its side borders to a word that would not fit between them.
+    int room = std::max(1, width - 2 * kBorder);
+    for (size_t at = 0; at <= words.size();) {
+        const size_t end = std::min(words.find(' ', at), words.size());
+        if (PixelFont::TextWidth(words.substr(at, end - at), 1) > room)
+            room = width;
+        at = end + 1;
+    }
+    PixelBuffer band(width, PixelFont::TextHeight(2), 0u);
+    DrawCaption(band, {words, width / 2, 0, room});
     for (int y = 0; y < band.mHeight; ++y)
         for (int x = 0; x < band.mWidth; ++x)
             if ((band.Get(x, y) >> 24) != 0)
-                picture.Set(kBorder + x, kBorder + y, band.Get(x, y));
+                picture.Set(x, kBorder + y, band.Get(x, y));
     return picture;
 }
 
