@@ -47,11 +47,12 @@ TEST_F(LocationIDisplayTest, TheSecondIslandReplacesTheFirstWhenTheCenotesSearch
     RunFor(1.0f);
     Step();
     ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
-    // Inside each island's picture, away from its centre where the texts may stand.
+    // Inside each island's picture, away from its centre where the texts may stand and from its top where its
+    // outline's words stand.
     const int x1 = DataGen::kIIslands1X - 50;
-    const int y1 = DataGen::kIIslands1Y - 30;
+    const int y1 = DataGen::kIIslands1Y + 30;
     const int x2 = DataGen::kIIslands2X - 50;
-    const int y2 = DataGen::kIIslands2Y - 30;
+    const int y2 = DataGen::kIIslands2Y + 30;
     EXPECT_TRUE(Near(x1, y1, DataGen::kIIslands1Colour)) << std::hex << FramePixel(x1, y1).value_or(0);
     EXPECT_FALSE(Near(x2, y2, DataGen::kIIslands2Colour)) << std::hex << FramePixel(x2, y2).value_or(0);
 

@@ -69,6 +69,8 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
         PixelBuffer pixels = picture.mOutline && picture.mPlateInCorner
                                  ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFlatColour)
                              : picture.mFlatColour != 0 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
+                             : picture.mOutline && picture.mPlateAtTop
+                                 ? PaintTopOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFilled)
                              : picture.mOutline  ? PaintOutline(picture.mWidth, picture.mHeight, picture.mLabel)
                                                  : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel});
@@ -296,6 +298,52 @@ void AddFoundCornerOutline(std::vector<LocationPicture>& pictures, const std::st
             picture.mPlateInCorner = true;
             picture.mFlatColour = inside;
         }
+}
+
+std::string FoundHitPictureId(const std::string& prefix, const std::string& def)
+{
+    return FoundPictureId(prefix, def) + "_HIT";
+}
+
+void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+                        int width, int height, const std::string& words)
+{
+    const std::string id = FoundPictureId(prefix, def);
+    for (const LocationPicture& picture : pictures)
+        if (picture.mId == id)
+            return;
+    LocationPicture drawn{id, width, height, Shape::Frame, false, 0, words};
+    drawn.mOutline = true;
+    drawn.mPlateAtTop = true;
+    LocationPicture hit = drawn;
+    hit.mId = FoundHitPictureId(prefix, def);
+    hit.mFilled = true;
+    pictures.push_back(drawn);
+    pictures.push_back(hit);
+}
+
+PixelBuffer PaintTopOutline(int width, int height, const std::string& words, bool filled)
+{
+    // Just inside the frame's border, so the plate stays part of what takes the press.
+    constexpr int kBorder = 3;
+    PixelBuffer picture = PaintCaptioned(width, height, filled ? Shape::Rectangle : Shape::Frame, words, {});
+    // In a band one large line high: words that do not fit it go small rather than down over the middle, where
+    // an arrow or what the scene draws there stands.
+    // A narrow picture lends its side borders to a word that would not fit between them.
+    int room = std::max(1, width - 2 * kBorder);
+    for (size_t at = 0; at <= words.size();) {
+        const size_t end = std::min(words.find(' ', at), words.size());
+        if (PixelFont::TextWidth(words.substr(at, end - at), 1) > room)
+            room = width;
+        at = end + 1;
+    }
+    PixelBuffer band(width, PixelFont::TextHeight(2), 0u);
+    DrawCaption(band, {words, width / 2, 0, room});
+    for (int y = 0; y < band.mHeight; ++y)
+        for (int x = 0; x < band.mWidth; ++x)
+            if ((band.Get(x, y) >> 24) != 0)
+                picture.Set(x, kBorder + y, band.Get(x, y));
+    return picture;
 }
 
 std::vector<LocationPicture> ItemPictures(const std::string& picture, Shape shape)

@@ -32,6 +32,11 @@ struct LocationPicture {
     // With mOutline: the plate stands in the frame's top-left corner instead, leaving its middle open (filled with
     // mFlatColour where that is not 0).
     bool mPlateInCorner = false;
+    // With mOutline: the words on a plate along the top edge instead, the middle left open for what the scene
+    // draws there (and a display test reads).
+    bool mPlateAtTop = false;
+    // With mPlateAtTop: the middle filled with the frame's colour, a top outline's hit image (see AddFoundTopOutline).
+    bool mFilled = false;
 };
 
 struct LocationGroup {
@@ -90,6 +95,15 @@ PixelBuffer PaintCornerOutline(int width, int height, const std::string& words, 
 // AddFoundOutline's picture with its words in the corner, named by the words given.
 void AddFoundCornerOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
                            int width, int height, const std::string& words, uint32_t inside = 0);
+// As AddFoundOutline, its words (the game's, not the definition's) on a plate along its top edge, and beside it
+// its hit image: the same picture filled, so the whole of the object takes the press (a player clicks into the
+// outline, on what the scene draws there) while only its frame and words are drawn.
+void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
+                        int width, int height, const std::string& words);
+// The top outline's hit image.
+std::string FoundHitPictureId(const std::string& prefix, const std::string& def);
+// The top outline's picture: a frame with its words on a plate inside its top edge; filled, the hit image.
+PixelBuffer PaintTopOutline(int width, int height, const std::string& words, bool filled);
 // The object's definition as LocationObjectDef writes it, with the picture as its hit image.
 void FoundObjectDef(SceneWriter& scene, const std::string& def, int width, int height, const std::string& hint,
                     const std::string& picture);

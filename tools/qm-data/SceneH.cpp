@@ -90,6 +90,37 @@ const char* const kSounds[] = {"SND_MH_MACHETTE_STALS", "SND_MH_FIGURE_INSERT", 
                                "SND_MH_ROCK_STAIRS",    "SND_MH_JEWEL_INSERT",  "SND_MH_KEY_ON_PLACE",
                                kPick,                   kDrop};
 
+// The prefix of a sub-scene's object pictures: H2 and H3 both have an "Entrance".
+std::string FoundPrefix(const sSceneRow* rows)
+{
+    return rows == HRows::kH1 ? "MH1" : rows == HRows::kH2 ? "MH2" : "MH3";
+}
+
+// What the game's texts call each object.
+std::string Words(const std::string& object)
+{
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"ThinStal", "Thin stalactite"}, {"ThickStal", "Thick stalactite"}, {"Chest", "Chest"},
+        {"Relief", "Relief"},            {"Corridor", "Corridor"},          {"Pedestal", "Pedestal"},
+        {"Stairs", "Stairs"},            {"Entrance", "To the hall"},       {"GateAct", "Gate"},
+        {"GateKeyAct", "Key hole"},      {"Painting", "Painting"},          {"H3Trace", "Trace"},
+    };
+    for (const auto& [name, words] : kWords)
+        if (object.compare(0, std::string(name).size(), name) == 0)
+            return words;
+    return FoundWords(object);
+}
+
+// The outlines of the sub-scene's objects, each with its name along its top: what the cave draws in their places
+// (the chests opening, the stairs and the statues set in, the doors and the gate) shows inside them.
+template <size_t N>
+void AddFoundPictures(LocationGroup& group, const sSceneRow* rows, const sRowPlace (&places)[N])
+{
+    for (const sRowPlace& place : places)
+        AddFoundTopOutline(group.mPictures, FoundPrefix(rows), rows[place.mRow].mDef, place.mWidth, place.mHeight,
+                           Words(rows[place.mRow].mName));
+}
+
 LocationGroup H1Pictures()
 {
     LocationGroup group{"MacroH1", "locationH1", "", {}, {}};
@@ -102,6 +133,7 @@ LocationGroup H1Pictures()
     p.push_back({"IMAGE_MH_DOORS", 120, 160, Shape::Rectangle});
     p.push_back({"IMAGE_MH_PEDESTAL_STATUE", 40, 70, Shape::Ellipse});
     p.push_back({"IMAGE_MH_MOMENT", 400, 200, Shape::Frame});
+    AddFoundPictures(group, HRows::kH1, kH1Places);
     return group;
 }
 
@@ -131,6 +163,7 @@ LocationGroup H2Pictures()
     p.push_back({"IMAGE_MH_GEM_ICON", 48, 48, Shape::Diamond, true});
     p.push_back({"IMAGE_MH_GEM_TEX", 40, 40, Shape::Diamond, true});
     group.mSounds.assign(std::begin(kSounds), std::end(kSounds));
+    AddFoundPictures(group, HRows::kH2, kH2Places);
     return group;
 }
 
@@ -144,6 +177,7 @@ LocationGroup H3Pictures()
     p.push_back({"IMAGE_MH_GATE_GEMS", 200, 60, Shape::Bar, true});
     p.push_back({"IMAGE_CAVES_3_EYES", 60, 20, Shape::Ellipse, true});
     p.push_back({"IMAGE_CAVES_3_EYES_2", 60, 20, Shape::Bar, true});
+    AddFoundPictures(group, HRows::kH3, kH3Places);
     return group;
 }
 
@@ -174,7 +208,8 @@ template <size_t N>
 void Definitions(SceneWriter& scene, const sSceneRow* rows, const sRowPlace (&places)[N])
 {
     for (const sRowPlace& place : places)
-        LocationObjectDef(scene, rows[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint);
+        FoundObjectDef(scene, rows[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint,
+                       FoundHitPictureId(FoundPrefix(rows), rows[place.mRow].mDef));
     for (const sItem& item : Items()) {
         const std::string def = item.mName + "Def";
         LocationItemDef(scene, def, item.mPicture, kPick, kDrop, "H_ITEM_HINT");
@@ -186,7 +221,8 @@ template <size_t N>
 void ObjectClips(SceneWriter& scene, const sSceneRow* rows, const sRowPlace (&places)[N])
 {
     for (const sRowPlace& place : places)
-        Clip(scene, rows[place.mRow].mName, place.mX, place.mY);
+        FoundObjectClip(scene, rows[place.mRow].mName, place.mX, place.mY,
+                        FoundPictureId(FoundPrefix(rows), rows[place.mRow].mDef));
 }
 
 SceneWriter H1()

@@ -132,6 +132,34 @@ void AddItemPictures(LocationGroup& group, const char* picture, Shape shape)
         group.mPictures.push_back(p);
 }
 
+// What the game's texts call each object, by its name.
+std::string Words(const std::string& object)
+{
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"I2Door", "Left door"},       {"I3Door", "Right door"},      {"BrokenStals", "Broken stalactites"},
+        {"Barrel", "Barrel"},          {"I1Trace", "Marks"},          {"BigRockTrigg", "Big rock"},
+        {"Statute1", "Statue"},        {"Statute2", "Statue"},        {"Statute3", "Statue"},
+        {"Cliff", "Cliff"},            {"Shelf", "Rock shelf"},       {"Roots", "Roots"},
+        {"Island", "Island"},          {"Bridge", "Bridge"},          {"Stairs", "Stairs"},
+        {"Gate", "Gate"},              {"Relief", "Relief"},          {"PlankTrigg", "Long plank"},
+        {"I1Trigg", "Way back"},       {"I3Island", "Island"},        {"Island2", "Second island"},
+        {"BigIsland", "Big island"},   {"MovedRaft", "Raft"},         {"I3Gate", "Gate"},
+        {"RootTrigg", "Thick roots"},
+    };
+    for (const auto& [name, words] : kWords)
+        if (object == name)
+            return words;
+    return FoundWords(object);
+}
+
+// Each object's outline with its name along its top, over what the cave draws in its place.
+void AddOutlines(LocationGroup& group, const std::string& id, const std::vector<sObject>& objects)
+{
+    for (const sObject& object : objects)
+        AddFoundTopOutline(group.mPictures, id, object.mRow.mDef, object.mPlace.mWidth, object.mPlace.mHeight,
+                           Words(object.mRow.mName));
+}
+
 LocationGroup I1Pictures()
 {
     LocationGroup group{"MacroI1",
@@ -154,6 +182,7 @@ LocationGroup I1Pictures()
         p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
     for (const char* item : {"IMAGE_I_MACHETE", "IMAGE_I_BOARD", "IMAGE_I_STALS_ALL"})
         AddItemPictures(group, item, Shape::Bar);
+    AddOutlines(group, "I1", I1Objects());
     return group;
 }
 
@@ -171,6 +200,7 @@ LocationGroup I2Pictures()
     p.push_back({"IMAGE_I_FISH", 40, 20, Shape::Ellipse, true});
     AddItemPictures(group, "IMAGE_I_LONG_PLANK", Shape::Bar);
     AddItemPictures(group, "IMAGE_I_THIN_ROOTS", Shape::Diamond);
+    AddOutlines(group, "I2", I2Objects());
     return group;
 }
 
@@ -192,6 +222,7 @@ LocationGroup I3Pictures()
     p.push_back({"IMAGE_I_ROOT", 100, 80, Shape::Frame, true});
     AddItemPictures(group, "IMAGE_I_STONE", Shape::Ellipse);
     AddItemPictures(group, "IMAGE_I_THICK_ROOT", Shape::Diamond);
+    AddOutlines(group, "I3", I3Objects());
     return group;
 }
 
@@ -259,8 +290,8 @@ void Variables(SceneWriter& scene, const std::string& id, const std::vector<sObj
     for (const char* text : kSceneTexts)
         Var(scene, text, TextId(text));
     for (const sObject& object : objects)
-        LocationObjectDef(scene, object.mRow.mDef, object.mPlace.mWidth, object.mPlace.mHeight,
-                          Hint(id, object.mRow.mName));
+        FoundObjectDef(scene, object.mRow.mDef, object.mPlace.mWidth, object.mPlace.mHeight,
+                       Hint(id, object.mRow.mName), FoundHitPictureId(id, object.mRow.mDef));
     LocationItemDef(scene, "MacheteDef", "IMAGE_I_MACHETE", kPick, kDrop, "I_MACHETE_HINT");
     for (int n = 1; n <= 3; ++n)
         LocationItemDef(scene, "Board" + N(n) + "Def", "IMAGE_I_BOARD", kPick, kDrop, "I_BOARD_HINT");
@@ -272,11 +303,14 @@ void Variables(SceneWriter& scene, const std::string& id, const std::vector<sObj
     Var(scene, "mbNoWalkSnd", "true");
 }
 
-void ObjectClips(SceneWriter& scene, const std::vector<sObject>& objects)
+// Each object outlined and named over what the cave draws in its place.
+void ObjectClips(SceneWriter& scene, const std::string& id, const std::vector<sObject>& objects)
 {
     for (const sObject& object : objects)
-        Clip(scene, object.mRow.mName, object.mPlace.mX, object.mPlace.mY);
+        FoundObjectClip(scene, object.mRow.mName, object.mPlace.mX, object.mPlace.mY,
+                        FoundPictureId(id, object.mRow.mDef));
 }
+
 
 // The jumping fish: where it may jump, and its body, take-off and landing with their splashes.
 void FishVariables(SceneWriter& scene, int x, int y)
@@ -325,7 +359,7 @@ SceneWriter I1()
     // The crystals, eyes and smoke of the cave.
     for (int n = 1; n <= 14; ++n)
         Clip(scene, "Particle" + N(n), 60 + 65 * (n - 1), n % 2 == 0 ? 60 : 700);
-    ObjectClips(scene, I1Objects());
+    ObjectClips(scene, "I1", I1Objects());
     // The barrel's boards lie where their places are: each board item finds its own "Board" clip inside.
     for (int n = 1; n <= 3; ++n) {
         scene.Open("clip", At("Board" + N(n), 220 + 70 * n, 640));
@@ -357,7 +391,7 @@ SceneWriter I2()
     for (int n = 1; n <= 3; ++n)
         ImageEx(scene, "Board" + N(n), "IMAGE_I_BRIDGE_BOARD", 432 + 80 * (n - 1), 380, false);
     Fish(scene);
-    ObjectClips(scene, I2Objects());
+    ObjectClips(scene, "I2", I2Objects());
     Clip(scene, "LongPlank", 512, 630);
     Clip(scene, "ThinRoots", 300, 540);
     Clip(scene, "ArrowI1", 950, 420);
@@ -385,7 +419,7 @@ SceneWriter I3()
     FadeOut(scene, "IslandsStick", "IMAGE_I_ISLANDS_STICK", kIIslands2X, kIIslands2Y + 40, false);
     FadeOut(scene, "Raft", "IMAGE_I_RAFT", 720, 600, true);
     Fish(scene);
-    ObjectClips(scene, I3Objects());
+    ObjectClips(scene, "I3", I3Objects());
     Clip(scene, "Stone", kI3StoneX, kI3StoneY);
     Clip(scene, "ThickRoot", 220, 170);
     Clip(scene, "I3_Observation1", 740, 250);
