@@ -13,7 +13,9 @@
 #include "scene/TransformTree.h"
 #include "scene/WidgetFader.h"
 #include "scene/pyxParticleManager.h"
+#include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/HitMask.h"
 #include "widgets/WidgetManager.h"
 
 #include <boost/archive/binary_iarchive.hpp>
@@ -191,6 +193,20 @@ std::shared_ptr<ButtonWidget> TGameBaseWidget::CreateButton(WidgetContainer* con
     if (container != nullptr)
         container->AddWidget(button.get());
     return button;
+}
+
+void TGameBaseWidget::HitWherePictureIs(ButtonWidget& button, const std::string& imageId)
+{
+    ResourceManager* resources = GetGlobalResourceManager();
+    if (resources == nullptr || imageId.empty() || !resources->HasImage(imageId))
+        return;
+    auto mask = std::make_shared<HitMask>();
+    if (!mask->BuildFromImage(resources->GetImage(imageId)) || mask->IsEmpty())
+        return;
+    mask->mThreshold = ButtonEx::kHitMaskThreshold;
+    button.mHitMask = std::move(mask);
+    button.mHitMaskImageId = imageId;
+    button.mUseHitMask = true;
 }
 
 float TGameBaseWidget::GetLeaveDelay()

@@ -74,6 +74,10 @@ public:
     // none is given). The caller keeps it.
     virtual std::shared_ptr<ButtonWidget> CreateButton(WidgetContainer* container, const std::wstring& label,
                                                        const char* imageId, int id);
+    // A button kept hidden for its hit test, whose picture its scene draws in its place (a board's cell), takes
+    // the click where that picture is opaque: the button's own coordinates must be the picture's. A picture the
+    // data lacks leaves the button's whole box.
+    static void HitWherePictureIs(ButtonWidget& button, const std::string& imageId);
     // The seconds a scene waits at the end of its closing before it leaves; minigame and cutscene steps use it
     // as the delay of their next step.
     virtual float GetLeaveDelay();

@@ -119,6 +119,7 @@ void TMemoBoard::AddGem()
         button->SetVisible(false);
         // Invisible, yet it takes the clicks on its gem.
         button->SetHitTestWhenHidden(true);
+        HitWherePictureIs(*button, imageId);
         tree->SetSecondContent(std::make_shared<TWidgetUpdatable>(button));
         mGemButtons[k] = button;
     }

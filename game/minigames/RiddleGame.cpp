@@ -511,15 +511,23 @@ void TRiddleGame::BuildToothButtons()
         top = std::min(top, middle - toothHeight * 0.5f);
         bottom = std::max(bottom, middle + toothHeight * 0.5f);
     }
+    // Each button's box is its tooth's picture when the letters' row lies on the teeth and the first tooth starts
+    // the row.
+    const bool overTooth =
+        mTeeth[0] && toothHeight > 0.0f && static_cast<int>(top) == static_cast<int>(bottom - toothHeight) &&
+        static_cast<int>(mTeeth[0]->GetTranslationAbsolute().x - w * 0.5f) == static_cast<int>(at.x);
     for (int i = 0; i < kTeeth; ++i) {
         const std::shared_ptr<ButtonWidget> button = CreateButton(nullptr, L"", "", kFirstToothId + i);
         if (!button)
             continue;
         button->ResizeTo(static_cast<float>(static_cast<int>(at.x + w * static_cast<float>(i))),
-                         static_cast<float>(static_cast<int>(top)), static_cast<int>(w - 4.0f),
+                         static_cast<float>(static_cast<int>(top)), static_cast<int>(overTooth ? w : w - 4.0f),
                          static_cast<int>(bottom - static_cast<float>(static_cast<int>(top))));
         button->SetVisible(false);
         button->SetHitTestWhenHidden(true);
+        // A button over its whole tooth takes the click where the tooth is drawn.
+        if (overTooth)
+            HitWherePictureIs(*button, kToothImage);
         mToothButtons.push_back(button);
     }
 }
