@@ -514,14 +514,10 @@ protected:
     }
 
     // What still has no picture of its own that the frame shows where it is clicked: the minigame pointers, drawn
-    // by their pointer's template; E's ways to its other places, found by the arrows over them (with a hit image of
-    // their own the arrows' drawn edges stop taking the press); the places of D, G, H and I, not drawn yet; the
-    // entrance's children's trace, drawn
-    // only once the story reveals it, and its green eye, a dark hollow. None may join them.
+    // by their pointer's template; the places of D, G, H and I, not drawn yet; the entrance's children's trace,
+    // drawn only once the story reveals it, and its green eye, a dark hollow. None may join them.
     static bool StillBare(const std::string& location, const std::string& object)
     {
-        if (location == "TLocationE" && object.find("Goto") != std::string::npos)
-            return true;
         // Their pictures would cover the middles of the places' own pictures, which their display tests read.
         for (const char* notYet : {"TLocationD", "TLocationG", "TLocationH", "TLocationI"})
             if (location == notYet)

@@ -85,13 +85,13 @@ protected:
 
     // The clicks of a script still made at a bare hit point: the board cells of the minigames (rotate, riddle,
     // two-matching, hidden matching, the memory board), which their scenes draw apart from the cells' buttons; the
-    // full-screen layers and message panels clicked away; the minigame pointers; D's and E's ways to their other
-    // rooms, found by the arrows over them; and the places of D, G, H and I, which have no picture of their own yet.
+    // full-screen layers and message panels clicked away; the minigame pointers; D's ways to its other rooms, found
+    // by the arrows over them; and the places of D, G, H and I, which have no picture of their own yet.
     // A script may only come down from its number (L's is its larger pipes boards).
     static int BareClicksLeft(const std::string& script)
     {
         static const std::pair<const char*, int> kBareClicks[] = {
-            {"A", 15}, {"B", 1}, {"MemoBoard", 10}, {"D", 54}, {"E", 56}, {"F", 33},
+            {"A", 11}, {"B", 1}, {"MemoBoard", 8}, {"D", 54}, {"E", 46}, {"F", 33},
             {"G", 38}, {"H", 99}, {"I", 78},         {"J", 2}, {"K", 6}, {"L", 37},
         };
         for (const auto& [name, count] : kBareClicks)
