@@ -194,9 +194,14 @@ void Cutscene::CreateSkipButton()
     ObjectDef def;
     mOverlay->GetObjectDef("SkipDef", def, ObjectDef());
     mSkipButton = CreateLayerButton("", "", "", kSkipButtonId);
-    // The clip shows the button; its whole rectangle takes clicks.
+    // The clip shows the button; it takes clicks where the definition's picture, which the clip draws, is opaque,
+    // or over its whole rectangle without one.
     mSkipButton->mBtnNoDraw = true;
-    mSkipButton->SetUseHitMask(false);
+    ResourceManager* resources = GetGlobalResourceManager();
+    const bool picture = !def.mHitImage.empty() && resources != nullptr && resources->HasImage(def.mHitImage);
+    if (picture)
+        mSkipButton->SetHitMaskImage(def.mHitImage);
+    mSkipButton->SetUseHitMask(picture);
     mSkipButton->SetRect(IRect(0, 0, def.mWidth, def.mHeight));
     const MivoVector2 at = clip->GetTranslationAbsolute();
     mSkipButton->Resize(IRect(static_cast<int>(at.x) - def.mWidth / 2, static_cast<int>(at.y) - def.mHeight / 2,

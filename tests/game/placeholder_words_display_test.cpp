@@ -452,12 +452,13 @@ TEST_F(PlaceholderWordsDisplayTest, TheCampsItemsReadApartAndItsTextsStayInTheir
         Settle(1.0f);
     }
 
-    // Three items carried: each shows its own name in its own cell of the strip.
+    // Three items carried: each shows its own name in its own cell of the strip, in the words of the game (the
+    // chest key's on two lines).
     const struct {
         const char* mName;
         const char* mDef;
         const char* mShown;
-    } items[] = {{"ChestKey", "ChestKeyDef", "CHESTKEY"}, {"ShedKey", "ShedKeyDef", "SHEDKEY"}, {"Machete", "MacheteDef", "MACHETE"}};
+    } items[] = {{"ChestKey", "ChestKeyDef", "Chest"}, {"ShedKey", "ShedKeyDef", "Shed"}, {"Machete", "MacheteDef", "Machete"}};
     std::vector<std::shared_ptr<Item>> carried;
     for (const auto& item : items) {
         std::shared_ptr<Item> given;

@@ -514,13 +514,10 @@ protected:
     }
 
     // What still has no picture of its own that the frame shows where it is clicked: the minigame pointers, drawn
-    // by their pointer's template; E's ways to its other places, found by the arrows over them (with a hit image of
-    // their own the arrows' drawn edges stop taking the press); the entrance's children's trace, drawn only once
-    // the story reveals it, and its green eye, a dark hollow. None may join them.
+    // by their pointer's template; the entrance's children's trace, drawn only once the story reveals it, and its
+    // green eye, a dark hollow. None may join them.
     static bool StillBare(const std::string& location, const std::string& object)
     {
-        if (location == "TLocationE" && object.find("Goto") != std::string::npos)
-            return true;
         static const std::pair<const char*, const char*> kBare[] = {
             {"TLocationB", "ChildrenTrace"}, {"TLocationB", "Eye_Green"}, {"TLocationG", "M1"},
             {"TLocationH", "M1"},            {"TLocationH", "M2"},        {"TLocationI", "M1"},

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/qm-data/Captions.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelFont.h"
 
@@ -67,6 +69,97 @@ TEST(PlaceholderLabels, AWordWiderThanItsPictureIsReported)
     ASSERT_EQ(CutLabels().size(), before + 1);
     EXPECT_NE(CutLabels().back().find("PIPELINE"), std::string::npos);
     CutLabels().resize(before);
+}
+
+// A flat picture's band (the camp's, the entrance's): a name on one line, or wrapped between its words where the
+// picture's upper half holds the lines; a word wider than the picture is reported, not silently cut.
+TEST(PlaceholderLabels, BandNamesWrapBetweenWordsOrAreReportedCut)
+{
+    const struct {
+        const char* mName;
+        int mWidth;
+        int mHeight;
+        std::vector<std::string> mLines;
+        bool mCut;
+    } cases[] = {
+        {"Travel chest", 90, 60, {"Travel chest"}, false},
+        {"Chest key", 48, 48, {"Chest", "key"}, false},
+        {"Chest key", 56, 24, {"Chest key"}, false},
+        // Two lines would cover the picture's middle.
+        {"Chest key", 48, 24, {"Chest ke"}, true},
+        // Once "SPATULA1" on a 40 wide spatula, read as "SPAT1".
+        {"Spatula", 40, 20, {"Spatul"}, true},
+        {"STATUES2", 40, 80, {"STATU2"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mName) + " on " + std::to_string(c.mWidth) + " x " + std::to_string(c.mHeight));
+        const size_t before = CutLabels().size();
+        EXPECT_EQ(BandLines(c.mWidth, c.mHeight, c.mName), c.mLines);
+        EXPECT_EQ(CutLabels().size(), before + (c.mCut ? 1u : 0u));
+        for (const std::string& line : BandLines(c.mWidth, c.mHeight, c.mName))
+            EXPECT_LE(PixelFont::TextWidth(line, 1), c.mWidth);
+        CutLabels().resize(before);
+    }
+}
+
+// Whether the word is written on the picture in the pixel font at some scale and place: every ink pixel of the
+// word one colour, and every other pixel of its box beside an ink pixel another colour.
+bool Writes(const PixelBuffer& picture, const std::string& word)
+{
+    for (int scale = 1; scale <= 4; ++scale) {
+        const int w = PixelFont::TextWidth(word, scale);
+        const int h = PixelFont::TextHeight(scale);
+        PixelBuffer mask(w, h, 0);
+        PixelFont::DrawText(mask, 0, 0, word, scale, 0xFFFFFFFFu);
+        for (int y = 0; y + h <= picture.mHeight; ++y)
+            for (int x = 0; x + w <= picture.mWidth; ++x) {
+                std::optional<uint32_t> ink;
+                bool same = true;
+                for (int v = 0; v < h && same; ++v)
+                    for (int u = 0; u < w && same; ++u) {
+                        const uint32_t p = picture.Get(x + u, y + v);
+                        if (mask.Get(u, v) == 0)
+                            continue;
+                        if (!ink)
+                            ink = p;
+                        same = p == *ink && (p >> 24) != 0;
+                    }
+                bool apart = same;
+                for (int v = 0; v < h && apart; ++v)
+                    for (int u = 0; u < w && apart; ++u) {
+                        if (mask.Get(u, v) != 0)
+                            continue;
+                        const bool beside = mask.Get(u - 1, v) != 0 || mask.Get(u + 1, v) != 0 ||
+                                            mask.Get(u, v - 1) != 0 || mask.Get(u, v + 1) != 0;
+                        apart = !beside || picture.Get(x + u, y + v) != *ink;
+                    }
+                if (same && apart)
+                    return true;
+            }
+    }
+    return false;
+}
+
+// The pointing frame of the lessons shows a mouse in the middle of the camp: a drawn mouse with the button to
+// press, never the picture's id ("GUI MOUSE2" once).
+TEST(PlaceholderLabels, TheLessonsMouseShowsNoId)
+{
+    ASSERT_TRUE(Writes(PaintPlaceholder(64, 64, Shape::Rectangle, {"IMAGE_GUI_MOUSE2"}), "MOUSE2"));
+    std::vector<PixelBuffer> mice;
+    for (const char* id : {"IMAGE_GUI_MOUSE1", "IMAGE_GUI_MOUSE2", "IMAGE_GUI_MOUSE3"}) {
+        SCOPED_TRACE(id);
+        const PixelBuffer mouse = PaintGamePicture({id}, 64, 64, Shape::Rectangle);
+        for (const char* word : {"GUI", "MOUSE1", "MOUSE2", "MOUSE3", "MOUSE"})
+            EXPECT_FALSE(Writes(mouse, word)) << word;
+        int opaque = 0;
+        for (const uint32_t p : mouse.mPixels)
+            opaque += (p >> 24) != 0 ? 1 : 0;
+        EXPECT_GT(opaque, 64 * 64 / 4) << "no mouse drawn";
+        mice.push_back(mouse);
+    }
+    // Each icon lights its own button.
+    EXPECT_NE(mice[1].mPixels, mice[2].mPixels);
+    EXPECT_NE(mice[0].mPixels, mice[1].mPixels);
 }
 
 } // namespace

@@ -83,8 +83,6 @@ const std::pair<const char*, const char*> kFinds[] = {
     {"Bone", "IMAGE_A_HO_BONE"},     {"Mask", "IMAGE_A_HO_MASK"},   {"Pot", "IMAGE_A_HO_POT"},
 };
 
-const char* const kItems[] = {"IMAGE_A_CHESTKEY", "IMAGE_A_SHEDKEY", "IMAGE_A_MACHETE"};
-
 const char* const kSounds[] = {
     "SND_COMMON_CHEST_TRY",  "SND_COMMON_CHEST_OPEN_01", "SND_COMMON_CHEST_OPEN_02", "SND_COMMON_WRONG_KEY",
     "SND_COMMON_BAD_KEY",    "SND_COMMON_SHED_OPEN",     "SND_COMMON_TORCH_GET",     "SND_COMMON_BUSH_CUT_01",
@@ -110,24 +108,45 @@ std::string PictureId(const std::string& object)
     return "IMAGE_A_" + ObjectKey(object);
 }
 
+// What a player reads on each object: the word its description uses.
+std::string ObjectWords(const std::string& object)
+{
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"path", "Jungle"},        {"traces", "Footprints"},  {"tents", "Tents"},        {"shed", "Shed"},
+        {"cloths", "Clothes"},     {"table", "Table"},        {"chest", "Travel chest"}, {"bottle", "Bottle"},
+        {"casket", "Casket"},      {"wallRuins", "Old wall"}, {"ruins", "Ruins"},        {"statues2", "Statue"},
+        {"statues3", "Statue"},    {"ceramics", "Pottery"},   {"spade", "Spade"},        {"spatula1", "Spatula"},
+        {"spatula2", "Spatula"},   {"smallbrush", "Brush"},   {"largebrush", "Brush"},   {"Chest", "Chest"},
+        {"Excavations", "Excavations"},
+    };
+    for (const auto& [name, words] : kWords)
+        if (object == name)
+            return words;
+    return object;
+}
+
+// The items' words, as their hints and the search list say them.
+const std::pair<const char*, const char*> kItemWords[] = {
+    {"IMAGE_A_CHESTKEY", "Chest key"}, {"IMAGE_A_SHEDKEY", "Shed key"}, {"IMAGE_A_MACHETE", "Machete"}};
+
 std::vector<LabelledPicture> Pictures()
 {
     std::vector<LabelledPicture> pictures = {
-        {"IMAGE_A_BACKGROUND", 1024, 768, kBackground, true, "Background"},
-        {"IMAGE_A_HO_BACKGROUND", 1024, 768, kHOBackground, true, "HOBackground"},
-        {"IMAGE_A_CRITICAL", 600, 300, 0xFF302820u, true, "Critical"},
-        {"IMAGE_A_BOX_OPENED", 110, 80, 0xFFE0A050u, false, "BoxOpened"},
-        {"IMAGE_A_DOORS_OPENED", 160, 180, 0xFF202020u, false, "DoorsOpened"},
-        {"IMAGE_A_CASKET_OPENED", 70, 50, 0xFFA070E0u, false, "CasketOpened"},
-        {"IMAGE_A_JUNGLE", 150, 260, 0xFF80C060u, false, "Jungle"},
-        {"IMAGE_A_BIRDS", 60, 30, 0xFF202830u, false, "Birds"},
-        {"IMAGE_A_PTR_UP", 64, 104, 0xFFC08040u, false, "PtrUp"},
-        {"IMAGE_A_PTR_UP_OVER", 64, 104, 0xFFF0C080u, false, "PtrUpOver"},
-        {"IMAGE_A_PTR_SIDE", 104, 64, 0xFFC08040u, false, "PtrSide"},
-        {"IMAGE_A_PTR_SIDE_OVER", 104, 64, 0xFFF0C080u, false, "PtrSideOver"},
-        {"IMAGE_A_ARROW_L", 64, 64, 0xFF40A0C0u, false, "ArrowL"},
-        {"IMAGE_A_ARROW_L_OVER", 64, 64, 0xFF80E0F0u, false, "ArrowLOver"},
-        {"IMAGE_A_GLOW", 64, 64, 0xFFFFFFFFu, false, "Glow"},
+        {"IMAGE_A_BACKGROUND", 1024, 768, kBackground, true, "Background", "Camp"},
+        {"IMAGE_A_HO_BACKGROUND", 1024, 768, kHOBackground, true, "HOBackground", "Excavations"},
+        {"IMAGE_A_CRITICAL", 600, 300, 0xFF302820u, true, "Critical", "Shed"},
+        {"IMAGE_A_BOX_OPENED", 110, 80, 0xFFE0A050u, false, "BoxOpened", "Open chest"},
+        {"IMAGE_A_DOORS_OPENED", 160, 180, 0xFF202020u, false, "DoorsOpened", "Open shed"},
+        {"IMAGE_A_CASKET_OPENED", 70, 50, 0xFFA070E0u, false, "CasketOpened", "Open casket"},
+        {"IMAGE_A_JUNGLE", 150, 260, 0xFF80C060u, false, "Jungle", "Jungle"},
+        {"IMAGE_A_BIRDS", 60, 30, 0xFF202830u, false, "Birds", "Birds"},
+        {"IMAGE_A_PTR_UP", 64, 104, 0xFFC08040u, false, "PtrUp", "Look"},
+        {"IMAGE_A_PTR_UP_OVER", 64, 104, 0xFFF0C080u, false, "PtrUpOver", "Look"},
+        {"IMAGE_A_PTR_SIDE", 104, 64, 0xFFC08040u, false, "PtrSide", "Look"},
+        {"IMAGE_A_PTR_SIDE_OVER", 104, 64, 0xFFF0C080u, false, "PtrSideOver", "Look"},
+        {"IMAGE_A_ARROW_L", 64, 64, 0xFF40A0C0u, false, "ArrowL", "Way on"},
+        {"IMAGE_A_ARROW_L_OVER", 64, 64, 0xFF80E0F0u, false, "ArrowLOver", "Way on"},
+        {"IMAGE_A_GLOW", 64, 64, 0xFFFFFFFFu, false, "Glow", "Held"},
     };
     for (const sRowPlace& place : kObjects) {
         const std::string name = RowOf(place).mName;
@@ -135,22 +154,23 @@ std::vector<LabelledPicture> Pictures()
                                 : name == "casket"      ? kCasket
                                 : name == "Excavations" ? kExcavations
                                                         : ColourFor(name);
-        pictures.push_back({PictureId(name), place.mWidth, place.mHeight, colour, false, "Obj_" + ObjectKey(name)});
+        pictures.push_back({PictureId(name), place.mWidth, place.mHeight, colour, false, "Obj_" + ObjectKey(name),
+                            ObjectWords(name)});
     }
-    for (const char* item : kItems) {
+    for (const auto& [item, words] : kItemWords) {
         const std::string id = item;
         const std::string file = id.substr(std::string("IMAGE_A_").size());
-        pictures.push_back({id, 48, 24, ColourFor(id), false, file});
+        pictures.push_back({id, 56, 24, ColourFor(id), false, file, words});
         const uint32_t icon = id == "IMAGE_A_CHESTKEY" ? kChestKeyIcon : ColourFor(id + "_ICON");
-        pictures.push_back({id + "_ICON", 48, 48, icon, false, file + "Icon"});
-        pictures.push_back({id + "_TEX", 48, 24, ColourFor(id + "_TEX"), false, file + "Tex"});
+        pictures.push_back({id + "_ICON", 48, 48, icon, false, file + "Icon", words});
+        pictures.push_back({id + "_TEX", 56, 24, ColourFor(id + "_TEX"), false, file + "Tex", words});
     }
     for (const auto& find : kFinds) {
         const std::string id = find.second;
         const std::string file = id.substr(std::string("IMAGE_A_").size());
-        pictures.push_back({id, 48, 40, ColourFor(id), false, file});
-        pictures.push_back({id + "_ICON", 48, 48, ColourFor(id + "_ICON"), false, file + "Icon"});
-        pictures.push_back({id + "_TEX", 48, 40, ColourFor(id + "_TEX"), false, file + "Tex"});
+        pictures.push_back({id, 48, 40, ColourFor(id), false, file, find.first});
+        pictures.push_back({id + "_ICON", 48, 48, ColourFor(id + "_ICON"), false, file + "Icon", find.first});
+        pictures.push_back({id + "_TEX", 48, 40, ColourFor(id + "_TEX"), false, file + "Tex", find.first});
     }
     return pictures;
 }

@@ -3,6 +3,7 @@
 #include "tools/qm-data/Captions.h"
 
 #include <cctype>
+#include <cmath>
 #include <map>
 
 #include "tools/qm-data/GameAppData.h"
@@ -100,6 +101,8 @@ const std::map<std::string, std::string>& ButtonWords()
         {"IMAGE_GUI_MENU_B", "Menu"},
         {"IMAGE_GUI_MENU_B_PRESS", "Menu"},
         {"IMAGE_MM_NEW_GAME", "New game"},
+        {"IMAGE_CUTSCENE_SKIP", "Skip"},
+        {"IMAGE_CUTSCENE_SKIP_OVER", "Skip"},
         {"IMAGE_MM_NAME_TAKEN", "This name is taken"},
         {"IMAGE_MM_CHANGE_PRF", "Change player"},
         {"IMAGE_MM_CHANGE_PRF_OVER", "Change player"},
@@ -142,6 +145,9 @@ bool IsPlain(const std::string& id)
         "IMAGE_GUI_MINIGAME_END_B", "IMAGE_GUI_MINIGAME_END_BO", "IMAGE_GUI_YESNO_PANEL", "IMAGE_GUI_TROPHY_FRAME",
         "IMAGE_GUI_QUESTION_PAGE", "IMAGE_MM_PLAYER_FRAME", "IMAGE_TROP_CVBUTT", "IMAGE_TROP_CVBUTT_H",
         "IMAGE_TROP_CVBUTT_O",
+        // The cursors are shapes under the player's hand, and the trophies' fade a speck: no words to read.
+        "IMAGE_GAME_CURSOR", "IMAGE_HAND_CURSOR", "IMAGE_DRAGGING_CURSOR", "IMAGE_GAME_MAGNIFY_CURSOR",
+        "IMAGE_GAME_LEGS_CURSOR", "IMAGE_GUI_TROPHY_FADE",
         // The HUD's bars, compass and animation strips are scenery around the buttons: no words to read.
         "IMAGE_GUI_HUD_E", "IMAGE_GUI_HUD_S", "IMAGE_GUI_COMPASS", "IMAGE_GUI_COMPASS_GLOW", "IMAGE_GUI_COMPASS_SEGMENT",
         "IMAGE_GUI_WHEEL", "IMAGE_GUI_MENU_MARK", "IMAGE_GUI_MODE_C",
@@ -181,6 +187,38 @@ std::string CutsceneWords(const std::string& id)
     return "Cutscene " + id.substr(prefix.size(), end - prefix.size());
 }
 
+// The pointing frame's mouse: a drawn mouse with the button to press lit, no words (the frame says nothing a
+// player should read as a name). Icon 0 (MOUSE2) is a click, icon 1 (MOUSE3) the other button, icon 2 (MOUSE1) no
+// button.
+PixelBuffer MousePicture(int width, int height, int litButton)
+{
+    PixelBuffer picture(width, height, 0);
+    const uint32_t body = 0xFFD8D8D0u;
+    const uint32_t edge = 0xFF303038u;
+    const uint32_t lit = 0xFFE04030u;
+    const int left = width / 4;
+    const int right = width - width / 4;
+    const int top = 2;
+    const int bottom = height - 2;
+    const int split = top + (bottom - top) * 2 / 5;
+    const float cx = (left + right - 1) / 2.0f;
+    const float rx = (right - left) / 2.0f;
+    const float corner = rx;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            // Round at the top and at the bottom, straight between.
+            const float dy = y < top + corner ? top + corner - y : (y >= bottom - corner ? y - (bottom - corner) : 0.0f);
+            const float dx = x - cx;
+            const float d = dx * dx / (rx * rx) + dy * dy / (corner * corner);
+            if (d > 1.0f)
+                continue;
+            const bool rim = d > 0.80f || y == split || (y < split && std::abs(dx) < 1.0f);
+            const bool inLit = y < split && ((litButton == 0 && dx < 0.0f) || (litButton == 1 && dx > 0.0f));
+            picture.Set(x, y, rim ? edge : inLit ? lit : body);
+        }
+    return picture;
+}
+
 } // namespace
 
 std::vector<std::string>& IdLabels()
@@ -213,6 +251,8 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         picture.FillRect(0, 0, 2, 2, 0xFFFFFFFFu);
         return picture;
     }
+    if (id == "IMAGE_GUI_MOUSE1" || id == "IMAGE_GUI_MOUSE2" || id == "IMAGE_GUI_MOUSE3")
+        return MousePicture(width, height, id == "IMAGE_GUI_MOUSE2" ? 0 : id == "IMAGE_GUI_MOUSE3" ? 1 : -1);
     if (id == "IMAGE_OPTIONS_BCKG")
         return OptionsPicture(width, height, shape, id);
     if (id == "IMAGE_MM_CREATE_PROFILE") {
@@ -251,6 +291,14 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
             DrawTick(picture);
         if (id == "IMAGE_TROP_FAIL_SIGN")
             DrawCross(picture);
+        // The pointer's head at the top-left corner, and its tail down to the right.
+        if (id == "IMAGE_GAME_CURSOR" && shape == Shape::Arrow) {
+            const uint32_t fill = picture.Get(width / 4, height / 4);
+            for (int y = height / 3; y < height - 1; ++y)
+                for (int x = width / 3; x < width - 1; ++x)
+                    if (std::abs(x - y) <= std::max(2, width / 10))
+                        picture.Set(x, y, fill);
+        }
         return picture;
     }
     // A map piece carries its chapter's name along its top, clear of the marks below it.

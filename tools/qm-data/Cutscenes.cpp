@@ -36,7 +36,9 @@ SceneWriter OverlayScene(const std::string& skipImage, const std::string& prompt
                            {"Width", "120"},
                            {"Height", "48"},
                            {"HintTime", "-1"},
-                           {"ClickSound", "SND_COMMON_MENUCLICK"}});
+                           {"ClickSound", "SND_COMMON_MENUCLICK"},
+                           // Found by the picture its clip shows.
+                           {"HitImage", skipImage}});
     scene.Close().Open("root");
     scene.Open("clip", {{"name", "Skip"}, {"transx", "940"}, {"transy", "730"}});
     scene.Empty("Image", {{"name", "Picture"}, {"Path", skipImage}});

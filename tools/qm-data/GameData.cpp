@@ -433,6 +433,19 @@ bool NoPictureShowsItsId(std::string* error)
     return Fail(error, "pictures with no words but their ids:" + ids);
 }
 
+// The labels whose pictures have not been given shorter words or more room yet (D's glow worm, G's circles and
+// lever, H's fragments and statues, I's search objects); none may join them.
+bool NotFittedYet(const std::string& label)
+{
+    static const char* const kPrefixes[] = {"D1_GLOW_WORM on", "G1_CIRCLE on",  "G2_LEVER_SET on",
+                                            "MH_FRAGMENT on",  "MH_PEDESTAL_STATUE on", "I_HO_STAL_ELEMENT",
+                                            "I_HO_CENOTE_ELEMENT"};
+    for (const char* prefix : kPrefixes)
+        if (label.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool BuildGameData(DataFolder& out, std::string* error)
@@ -499,7 +512,7 @@ bool BuildGameData(DataFolder& out, std::string* error)
             return false;
     }
     // One call per area, one per line, so areas added side by side merge cleanly.
-    return AddProperties(out, error) &&
+    if (!(AddProperties(out, error) &&
            AddScenes(out, error) &&
            AddSceneContents(out, error) &&
            AddShowcaseScenes(out, error) &&
@@ -515,8 +528,16 @@ bool BuildGameData(DataFolder& out, std::string* error)
            AddTestFrameLocation(out, error) &&
            AddHiddenObjectTexts(out, error) &&
            AddFrontDoorFiles(out, error) &&
-           AddNotebookFiles(out, error) &&
-           NoPictureShowsItsId(error);
+           AddNotebookFiles(out, error)))
+        return false;
+    // A word wider than its picture is cut, and a player reads half a name: the data are not written.
+    std::string cut;
+    for (const std::string& label : CutLabels())
+        if (!NotFittedYet(label))
+            cut += "\n  " + label;
+    if (!cut.empty())
+        return Fail(error, "labels with a word wider than their picture:" + cut);
+    return NoPictureShowsItsId(error);
 }
 
 } // namespace DataGen

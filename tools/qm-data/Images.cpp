@@ -302,6 +302,30 @@ std::vector<std::string>& CutLabels()
     return labels;
 }
 
+std::vector<std::string> BandLines(int width, int height, const std::string& name)
+{
+    const int lineHeight = PixelFont::TextHeight(1);
+    std::vector<std::string> lines = CaptionLines(name, width, 1);
+    bool whole = true;
+    for (size_t at = 0; at <= name.size();) {
+        const size_t end = std::min(name.find(' ', at), name.size());
+        whole = whole && PixelFont::TextWidth(name.substr(at, end - at), 1) <= width;
+        at = end + 1;
+    }
+    if (whole && (lines.size() == 1 || int(lines.size()) * lineHeight <= height / 2))
+        return lines;
+    CutLabels().push_back(name + " on " + std::to_string(width) + " x " + std::to_string(height));
+    // One line: a name too long for it keeps its beginning and its number, which tells twins apart.
+    const size_t room = size_t(std::max(1, (width + 1) / PixelFont::kAdvance));
+    if (name.size() <= room)
+        return {name};
+    size_t digits = 0;
+    while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[name.size() - 1 - digits])))
+        ++digits;
+    digits = std::min(digits, room / 2);
+    return {name.substr(0, room - digits) + name.substr(name.size() - digits)};
+}
+
 std::vector<std::string> PlaceholderLines(int width, int height, Shape shape, const std::vector<std::string>& label,
                                           int& scale)
 {

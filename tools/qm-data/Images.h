@@ -59,6 +59,10 @@ PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vect
 // inside the shape (a round or pointed one keeps them off its edges); scale 1 where none does.
 std::vector<std::string> PlaceholderLines(int width, int height, Shape shape, const std::vector<std::string>& label,
                                           int& scale);
+// The lines of a name on a flat picture's band, at scale 1: one, or more where its words need them and the
+// picture's upper half holds them (its middle keeps its colour for whoever looks for it). A name that fits
+// neither way keeps its beginning and its number on one line, and is reported in CutLabels().
+std::vector<std::string> BandLines(int width, int height, const std::string& name);
 // The labels written so far with a word cut (a word wider than its picture even at scale 1), with their sizes.
 std::vector<std::string>& CutLabels();
 

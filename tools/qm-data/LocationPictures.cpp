@@ -25,22 +25,17 @@ std::string Label(const std::string& id)
     return id.compare(0, prefix.size(), prefix) == 0 ? id.substr(prefix.size()) : id;
 }
 
-// The band holds a line of the short name in the captions' ink, so items read apart in the inventory's cells.
-PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id)
+// The band holds the name in the captions' ink, so items read apart in the inventory's cells.
+PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
 {
-    const int band = std::min(height, std::max(12, height / 4));
-    PixelBuffer label = PaintButton(width, band, Shape::Rectangle, id, "");
-    std::string name = ShortName(id);
+    std::string name = words.empty() ? ShortName(id) : words;
     std::replace(name.begin(), name.end(), '_', ' ');
-    // One line: a name too long for it keeps its beginning and its number, which tells twins apart.
-    const size_t room = size_t(std::max(1, (width + 1) / PixelFont::kAdvance));
-    if (name.size() > room) {
-        size_t digits = 0;
-        while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[name.size() - 1 - digits])))
-            ++digits;
-        digits = std::min(digits, room / 2);
-        name = name.substr(0, room - digits) + name.substr(name.size() - digits);
-    }
+    const std::vector<std::string> lines = BandLines(width, height, name);
+    const int band = std::min(height, std::max({12, height / 4, int(lines.size()) * PixelFont::TextHeight(1) + 1}));
+    PixelBuffer label = PaintButton(width, band, Shape::Rectangle, id, "");
+    name.clear();
+    for (const std::string& line : lines)
+        name += (name.empty() ? "" : " ") + line;
     DrawCaption(label, {name, width / 2, 0, width});
     PixelBuffer picture(width, height, colour);
     for (int y = 0; y < band; ++y)
@@ -387,7 +382,7 @@ bool AddLabelledPictures(ManifestWriter& manifest, DataFolder& out, AtlasBuilder
     for (const LabelledPicture& picture : pictures) {
         const std::string path = folder + "/" + picture.mFile;
         manifest.Add("Image", picture.mId, path);
-        PixelBuffer pixels = LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId);
+        PixelBuffer pixels = LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId, picture.mWords);
         if (picture.mOwnFile) {
             if (!out.Add(Archive::Main, path + ".png", EncodePng(pixels)))
                 return Fail(error, out.GetError());

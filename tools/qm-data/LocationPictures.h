@@ -118,7 +118,7 @@ void LocationImage(SceneWriter& scene, const std::string& name, const std::strin
 // inventory strip over the HUD's bar and the carried item over everything.
 void LocationHudPlaces(SceneWriter& scene);
 
-// A flat picture of a colour with its id written on a band at its top, for the camp and the temple entrance.
+// A flat picture of a colour with its name written on a band at its top, for the camp and the temple entrance.
 struct LabelledPicture {
     std::string mId;
     int mWidth;
@@ -127,6 +127,8 @@ struct LabelledPicture {
     bool mOwnFile;
     // Below the image folder.
     std::string mFile;
+    // Not empty: the words on its band instead of its id's short name (what the game's texts call it).
+    std::string mWords;
 };
 
 // Each picture declared in the manifest's open section and written as a file of its own or onto the atlas.

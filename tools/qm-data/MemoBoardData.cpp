@@ -69,7 +69,7 @@ constexpr sObject kObjects[] = {
     {"AcceptButton", "AcceptButtonDef", 506, 238, 50, 50, nullptr},
     {"HiddenCrystalSlot", "HiddenCrystalSlot", kSlotX, kSlotY, 60, 60, "C_SLOT"},
     {"ResetButton", "ResetButtonDef", kResetX, kResetY, 60, 40, nullptr},
-    {"M2", "M2Def", kSlotX, kSlotY, 60, 60, nullptr},
+    {"M2", "M2Def", kSlotX, kSlotY, 40, 40, nullptr},
     {"Exit", "ExitDef", kExitX, kExitY, 120, 120, "C_EXIT"},
 };
 
@@ -122,8 +122,21 @@ std::vector<sPicture> Pictures()
         {"IMAGE_C_PTR_SIDE_OVER", 104, 64, Shape::Diamond}, {"IMAGE_C_ARROW_L", 64, 64, Shape::Arrow},
         {"IMAGE_C_ARROW_L_OVER", 64, 64, Shape::Diamond},  {"IMAGE_C_GLOW", 64, 64, Shape::SoftHole},
     };
-    for (const auto& shape : shapes)
-        pictures.push_back({shape.mId, PaintPlaceholder(shape.mWidth, shape.mHeight, shape.mShape, {shape.mId})});
+    // The wall's things in the words their descriptions use; the slot an outline, so the crystal set into it
+    // shows inside, with its name on a plate in its middle.
+    const std::pair<const char*, const char*> words[] = {
+        {"IMAGE_C_COLUMN", "Column"}, {"IMAGE_C_CHINK", "Chink"},    {"IMAGE_C_EXIT", "Way on"},
+        {"IMAGE_C_HIDDEN_CRYSTAL", "Crystal"}, {"IMAGE_C_HIDDEN_CRYSTAL_LAY", "Crystal"},
+    };
+    for (const auto& shape : shapes) {
+        std::string label = shape.mId;
+        for (const auto& [id, said] : words)
+            if (label == id)
+                label = said;
+        pictures.push_back({shape.mId, std::string(shape.mId) == "IMAGE_C_SLOT"
+                                           ? PaintOutline(shape.mWidth, shape.mHeight, "Slot")
+                                           : PaintPlaceholder(shape.mWidth, shape.mHeight, shape.mShape, {label})});
+    }
     return pictures;
 }
 
@@ -155,12 +168,14 @@ SceneWriter MemoScene()
                           {"Height", std::to_string(object.mHeight)}};
         if (object.mHint != nullptr)
             def.emplace_back("Hint", object.mHint);
-        // Found by the picture the wall draws in its place. The slot, under the board's pointer, takes the crystal
-        // by the item's place, not by a click.
+        // Found by the picture the wall draws in its place.
         const std::string name = object.mName;
         const char* picture = name == "Column1" || name == "Column2" ? "IMAGE_C_COLUMN"
                               : name == "Chink"                      ? "IMAGE_C_CHINK"
                               : name == "Exit"                       ? "IMAGE_C_EXIT"
+                              : name == "HiddenCrystalSlot"          ? "IMAGE_C_SLOT"
+                              // The board's launcher stands where the crystal set into the slot shows.
+                              : name == "M2"                         ? "IMAGE_C_HIDDEN_CRYSTAL"
                                                                      : nullptr;
         if (picture != nullptr)
             def.emplace_back("HitImage", picture);

@@ -63,18 +63,34 @@ std::vector<sItemDef> ItemDefs()
     return items;
 }
 
+// The words on an item's pictures where its name is longer than they are wide: what its hint calls it.
+std::string ItemWords(const std::string& name)
+{
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"BetterRock", "Right rock"}, {"BowlWater", "Water bowl"}, {"RootStick", "Root stick"}};
+    for (const auto& [item, words] : kWords)
+        if (name == item)
+            return words;
+    return {};
+}
+
 std::string ItemPicture(const std::string& name)
 {
     return "IMAGE_E_" + Upper(name);
 }
 
-// Where things stand clear of the HUD's compass corner and bar. The way out of each room (80 square) keeps to the
-// left edge above the corner, its arrow on it; E1's stones and E2's root lie right of the corner, E2's rocks
+// Where things stand clear of the HUD's compass corner and bar. The way out of each room keeps to the left edge
+// above the corner, hit where its arrow is drawn; E1's stones and E2's root lie right of the corner, E2's rocks
 // above the bar, and E4's lower row of finds starts right of the corner.
 constexpr int kEWayX = 60;
 constexpr int kEWayY = 440;
-// The arrow stands on the way it points along: a click on it goes there.
+// The arrow stands on the way it points along: a click on it goes there. The way is hit by a triangle a little
+// larger than the arrow's, which holds the arrow as it bobs after sliding in.
 constexpr int kEWayArrowY = kEWayY;
+constexpr int kEArrowSize = 48;
+constexpr int kEWaySize = 60;
+const char* const kEArrow = "IMAGE_E_ARROW";
+const char* const kEWayHit = "IMAGE_E_WAY";
 constexpr int kEStonesX = 250;
 constexpr int kEStonesY = 560;
 constexpr int kERootX = 250;
@@ -83,7 +99,7 @@ constexpr int ERockX(int n) { return 300 + (n - 1) * 80; }
 constexpr int kERockY = 640;
 constexpr int E4FindX(int i) { return 220 + 110 * (i % 6); }
 constexpr int E4FindY(int i) { return i < 6 ? 150 : 560; }
-static_assert(ClearOfHud(kEWayX, kEWayY, 80, 80) && ClearOfHud(kEStonesX, kEStonesY, 100, 60) &&
+static_assert(ClearOfHud(kEWayX, kEWayY, kEWaySize, kEWaySize) && ClearOfHud(kEStonesX, kEStonesY, 100, 60) &&
                   ClearOfHud(kERootX, kERootY, 120, 50) && ClearOfHud(ERockX(1), kERockY, 50, 30) &&
                   ClearOfHud(ERockX(3), kERockY, 50, 30) && ClearOfHud(E4FindX(6), E4FindY(6), 40, 40) &&
                   ClearOfHud(E4FindX(11), E4FindY(11), 40, 40),
@@ -105,7 +121,7 @@ constexpr sRowPlace kE1GatePlaces[] = {
 };
 static_assert(PlacesEachRow(kE1GatePlaces, ERows::kE1GatesCount), "an E1 gate without a place");
 constexpr sRowPlace kE1Places[] = {
-    {ERows::E1Lianas, 880, 400, 90, 120},          {ERows::E1GotoE2, kEWayX, kEWayY, 80, 80},
+    {ERows::E1Lianas, 880, 400, 90, 120}, {ERows::E1GotoE2, kEWayX, kEWayY, kEWaySize, kEWaySize},
     {ERows::E1Root, 512, 305, 160, 40},            {ERows::E1Stones, kEStonesX, kEStonesY, 100, 60},
     {ERows::E1Fruits, 700, 620, 60, 40},           {ERows::E1Rock01, 330, 640, 50, 40},
     {ERows::E1Rock02, 420, 640, 50, 40},           {ERows::E1Footprints, 640, 570, 80, 40},
@@ -115,7 +131,7 @@ static_assert(PlacesEachRow(kE1Places, ERows::kE1Count), "an E1 row without a pl
 constexpr sRowPlace kE2Places[] = {
     {ERows::E2Balance, 512, 380, 200, 160},        {ERows::E2Root, kERootX, kERootY, 120, 50},
     {ERows::E2Tree, 880, 200, 120, 200},           {ERows::E2Stream, 700, 610, 200, 50},
-    {ERows::E2GotoE1, kEWayX, kEWayY, 80, 80},     {ERows::E2Rim, 880, 470, 80, 60},
+    {ERows::E2GotoE1, kEWayX, kEWayY, kEWaySize, kEWaySize}, {ERows::E2Rim, 880, 470, 80, 60},
     {ERows::E2Rock01, ERockX(1), kERockY, 50, 30}, {ERows::E2Rock02, ERockX(2), kERockY, 50, 30},
     {ERows::E2Rock03, ERockX(3), kERockY, 50, 30},
 };
@@ -123,17 +139,17 @@ static_assert(PlacesEachRow(kE2Places, ERows::kE2Count), "an E2 row without a pl
 constexpr sRowPlace kE3Places[] = {
     {ERows::E3Cabinet, 150, 300, 120, 200},
     {ERows::E3Pedestal, 880, 450, 100, 120},
-    {ERows::E3GotoE1, kEWayX, kEWayY, 80, 80},
+    {ERows::E3GotoE1, kEWayX, kEWayY, kEWaySize, kEWaySize},
 };
 static_assert(PlacesEachRow(kE3Places, ERows::kE3Count), "an E3 row without a place");
 constexpr sRowPlace kE4Places[] = {
     {ERows::E4StoneShelf1, 300, 420, 140, 60},
     {ERows::E4StoneShelf2, 724, 420, 140, 60},
-    {ERows::E4GotoE1, kEWayX, kEWayY, 80, 80},
+    {ERows::E4GotoE1, kEWayX, kEWayY, kEWaySize, kEWaySize},
 };
 static_assert(PlacesEachRow(kE4Places, ERows::kE4Count), "an E4 row without a place");
 constexpr sRowPlace kE5Places[] = {
-    {ERows::E5GotoE1, kEWayX, kEWayY, 80, 80},
+    {ERows::E5GotoE1, kEWayX, kEWayY, kEWaySize, kEWaySize},
 };
 static_assert(PlacesEachRow(kE5Places, ERows::kE5Count), "an E5 row without a place");
 
@@ -147,6 +163,11 @@ void AddObjects(std::vector<sObject>& objects, const sSceneRow* rows, const sRow
 {
     for (const sRowPlace& place : places)
         AddObject(objects, rows[place.mRow], place);
+}
+
+bool IsWay(const sObject& object)
+{
+    return object.mName.find("Goto") != std::string::npos;
 }
 
 std::vector<sObject> Objects(int sub)
@@ -255,8 +276,11 @@ LocationGroup Group(int sub)
     if (sub == 1) {
         p.push_back({"IMAGE_E_PTR", 64, 104, Shape::Arrow, true});
         p.push_back({"IMAGE_E_PTR_OVER", 64, 104, Shape::Arrow, true});
-        p.push_back({"IMAGE_E_ARROW", 48, 48, Shape::Arrow, true});
-        p.push_back({"IMAGE_E_ARROW_OVER", 48, 48, Shape::Diamond, true});
+        // Every arrow of E leads somewhere: a way on, through a gate, into the lianas. A whole triangle with its
+        // word inside, lit in the same shape when pointed at; a way takes clicks on a triangle a little larger.
+        p.push_back({kEArrow, kEArrowSize, kEArrowSize, Shape::ArrowUp, true, 0, "Way"});
+        p.push_back({std::string(kEArrow) + "_OVER", kEArrowSize, kEArrowSize, Shape::ArrowUp, true, 0, "Way"});
+        p.push_back({kEWayHit, kEWaySize, kEWaySize, Shape::ArrowUp, true, 0, "Way"});
         p.push_back({"IMAGE_E_GLOW", 64, 64, Shape::Ellipse, true});
         p.push_back({"IMAGE_E_MOMENT", 400, 200, Shape::Frame, true});
         p.push_back({"IMAGE_E1_GATE", 120, 160, Shape::Rectangle, true});
@@ -273,12 +297,12 @@ LocationGroup Group(int sub)
                      "SND_E_WATERSPLASH",     kPick, kDrop};
     } else if (sub == 2) {
         p.push_back({"IMAGE_E2_BALANCE", 200, 160, Shape::Frame, true});
-        p.push_back({"IMAGE_E2_ROPE", 20, 80, Shape::Bar, true});
+        p.push_back({"IMAGE_E2_ROPE", 24, 80, Shape::Bar, true});
         p.push_back({"IMAGE_E2_ROCK", 60, 50, Shape::Ellipse, true});
         p.push_back({"IMAGE_E2_ROOT", 120, 50, Shape::Bar, true});
     } else if (sub == 3) {
         p.push_back({"IMAGE_E3_STATUE", 100, 180, Shape::Rectangle, true});
-        p.push_back({"IMAGE_E3_OFFERING", 40, 40, Shape::Diamond, true});
+        p.push_back({"IMAGE_E3_OFFERING", 56, 40, Shape::Ellipse, true});
         p.push_back({"IMAGE_E3_TABLE", 144, 40, Shape::Bar, true});
         p.push_back({"IMAGE_E3_TABLE_CENTER", 80, 40, Shape::Rectangle, true, kETableCenterColour});
     } else if (sub == 4) {
@@ -289,9 +313,11 @@ LocationGroup Group(int sub)
     for (const sItemDef& item : ItemDefs())
         if (item.mGroup == sub)
             for (const auto& picture : ItemPictures(ItemPicture(item.mName), Shape::Ellipse))
-                p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
+                p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true, 0,
+                             ItemWords(item.mName)});
     for (const sObject& object : Objects(sub))
-        AddFoundOutline(p, "E" + N(sub), object.mDef, object.mWidth, object.mHeight);
+        if (!IsWay(object))
+            AddFoundOutline(p, "E" + N(sub), object.mDef, object.mWidth, object.mHeight);
     if (sub == 3)
         for (const sSceneRow& statue : ERows::kE3Statues)
             AddFoundOutline(p, "E3", statue.mDef, 100, 180);
@@ -322,11 +348,16 @@ void Variables(SceneWriter& scene, int sub)
         Var(scene, var, "L#" + TextId(sub, var));
     // A use no object answers is told.
     Var(scene, "DefaultCantUse", "L#E_CANT_USE");
-    // The ways to the other places keep their bare hit areas: their arrows stand over them, and with a hit image
-    // the arrows' drawn edges no longer take the press.
+    // A way to another place is hit where its arrow is drawn; the arrow's looks are its pictures.
     for (const sObject& object : Objects(sub))
-        if (object.mName.find("Goto") != std::string::npos)
-            LocationObjectDef(scene, object.mDef, object.mWidth, object.mHeight, ObjectHint(sub, object));
+        if (IsWay(object))
+            scene.Empty("struct", {{"name", object.mDef},
+                                   {"Width", N(object.mWidth)},
+                                   {"Height", N(object.mHeight)},
+                                   {"Hint", ObjectHint(sub, object)},
+                                   {"HitImage", kEWayHit},
+                                   {"OverImage", std::string(kEArrow) + "_OVER"},
+                                   {"OnImage", kEArrow}});
         else
             FoundObjectDef(scene, object.mDef, object.mWidth, object.mHeight, ObjectHint(sub, object),
                            FoundPictureId("E" + N(sub), object.mDef));
@@ -356,8 +387,12 @@ void Variables(SceneWriter& scene, int sub)
 void ObjectClips(SceneWriter& scene, int sub)
 {
     // Each object outlined and named over what the place draws there.
+    // A way's arrow is its picture, drawn by the arrow's own clip.
     for (const sObject& object : Objects(sub))
-        FoundObjectClip(scene, object.mName, object.mX, object.mY, FoundPictureId("E" + N(sub), object.mDef));
+        if (IsWay(object))
+            Clip(scene, object.mName, object.mX, object.mY);
+        else
+            FoundObjectClip(scene, object.mName, object.mX, object.mY, FoundPictureId("E" + N(sub), object.mDef));
     for (const sItem& item : Items(sub))
         Clip(scene, item.mName, item.mX, item.mY);
 }

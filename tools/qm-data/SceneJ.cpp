@@ -54,13 +54,21 @@ LocationGroup Pictures()
     return group;
 }
 
+// The search list's entry of the n-th relic.
+std::string SearchEntry(int n)
+{
+    return "Relic " + N(n);
+}
+
 LocationGroup SearchPictures()
 {
     LocationGroup group{kSearchGroup, "locations/J_HO", "", {}, {}};
     group.mPictures.push_back({"IMAGE_J_HO_BACKGROUND", 1024, 768, Shape::Rectangle});
     for (int n = 1; n <= kJSearchElements; ++n)
+        // Each says what the search's list calls it.
         for (const auto& picture : ItemPictures("IMAGE_J_HO_ELEMENT" + N(n), Shape::Ellipse))
-            group.mPictures.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape});
+            group.mPictures.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, false, 0,
+                                       SearchEntry(n)});
     return group;
 }
 
@@ -210,7 +218,7 @@ PropertyRows Texts()
     for (int k = 1; k <= 6; ++k)
         rows.emplace_back("J1_OBS_NOTE_" + N(k), "Statues " + N(2 * k - 1) + " and " + N(2 * k) + " stand as a pair.");
     for (int n = 1; n <= kJSearchElements; ++n)
-        rows.emplace_back("J_HO_ELEMENT" + N(n), "Relic " + N(n));
+        rows.emplace_back("J_HO_ELEMENT" + N(n), SearchEntry(n));
     return rows;
 }
 

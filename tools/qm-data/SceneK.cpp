@@ -84,6 +84,23 @@ std::string ObjectPicture(const std::string& name)
     return {};
 }
 
+// The words on the pictures of the things a player must find, as K's texts call them; other pictures by their ids.
+std::string PictureWords(const std::string& id)
+{
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"IMAGE_MK_POSTUMENT_1", "Pedestal 1"}, {"IMAGE_MK_POSTUMENT_2", "Pedestal 2"},
+        {"IMAGE_MK_POSTUMENT_3", "Pedestal 3"}, {"IMAGE_MK_POSTUMENT_4", "Pedestal 4"},
+        {"IMAGE_MK_GATE", "Gate"},              {"IMAGE_MK_ALTAR", "Altar"},
+        {"IMAGE_MK_WAY_TO_K1", "Way back"},     {"IMAGE_MK_ESSENCE_FIRE", "Fire"},
+        {"IMAGE_MK_ESSENCE_WATER", "Water"},    {"IMAGE_MK_ESSENCE_AIR", "Air"},
+        {"IMAGE_MK_ESSENCE_EARTH", "Earth"},    {"IMAGE_MK_MACHETE", "Machete"},
+    };
+    for (const auto& [picture, words] : kWords)
+        if (id == picture || id == std::string(picture) + "_ICON" || id == std::string(picture) + "_TEX")
+            return words;
+    return id;
+}
+
 // An object without a drawn picture of its own is outlined and named over what the hall draws there.
 std::string PictureOf(const std::string& name, const std::string& def)
 {
@@ -529,7 +546,8 @@ bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
             entry.mIds = {picture.mId};
             entry.mPath = path;
             entry.mPicture = picture.mWords.empty()
-                                 ? PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {picture.mId})
+                                 ? PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
+                                                    {PictureWords(picture.mId)})
                                  : PaintOutline(picture.mWidth, picture.mHeight, picture.mWords);
             atlases.at(picture.mAtlas).Add(1, std::move(entry));
         }

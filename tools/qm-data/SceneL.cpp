@@ -41,7 +41,7 @@ LocationGroup Pictures()
         {"IMAGE_L_DOORS_OPEN", 140, 260, Shape::Frame},   {"IMAGE_L_GRILL", 140, 260, Shape::Frame},
         {"IMAGE_L_CHEST", 120, 90, Shape::Rectangle},     {"IMAGE_L_FIGURES", 100, 100, Shape::Diamond},
         {"IMAGE_L_DOOR2", 100, 200, Shape::Rectangle},    {kLDoorOpenPicture, 100, 200, Shape::Frame},
-        {"IMAGE_L_HANDLE", 30, 30, Shape::Ellipse},       {"IMAGE_L_HANDLE2", 30, 30, Shape::Diamond},
+        {"IMAGE_L_HANDLE", 40, 30, Shape::Ellipse},       {"IMAGE_L_HANDLE2", 60, 30, Shape::Diamond},
         {"IMAGE_L_RAT", 60, 30, Shape::Ellipse},          {"IMAGE_L_PTR", 64, 104, Shape::Arrow},
         {"IMAGE_L_PTR_OVER", 64, 104, Shape::Arrow},      {"IMAGE_L_GLOW", 64, 64, Shape::Ellipse},
     };

@@ -73,24 +73,27 @@ bool IsRowOf(const sSceneRow& row, const sSceneRow (&rows)[N])
     return &row >= rows && &row < rows + N;
 }
 
-// The nine items: name, definition, picture stem, colour of the picture.
+// The nine items: name, definition, picture stem, colour of the picture, the words on its picture where it lies
+// and on its icon.
 struct sItemData {
     const char* mName;
     const char* mDef;
     const char* mPicture;
     uint32_t mColour;
+    const char* mWords;
+    const char* mIconWords;
 };
 
 const sItemData kItemData[] = {
-    {"BlCrys", "BlCrysDef", "IMAGE_B_BLCRYS", kBlueCrystal},
-    {"StoneL", "StoneLDef", "IMAGE_B_STONEL", 0xFF808890u},
-    {"Rock", "RockDef", "IMAGE_B_ROCK", 0xFF605040u},
-    {"Stick", "StickDef", "IMAGE_B_STICK", 0xFF9A6A30u},
-    {"Machete", "MacheteDef", "IMAGE_B_MACHETE", 0xFFB0B0C0u},
-    {"WhCrys", "WhCrysDef", "IMAGE_B_WHCRYS", kWhiteCrystal},
-    {"OrCrys", "OrCrysDef", "IMAGE_B_ORCRYS", kOrangeCrystal},
-    {"GreenCrys", "GreenCrysDef", "IMAGE_B_GREENCRYS", kGreenCrystal},
-    {"StoneK", "StoneKDef", "IMAGE_B_STONEK", 0xFFA0A090u},
+    {"BlCrys", "BlCrysDef", "IMAGE_B_BLCRYS", kBlueCrystal, "Blue", "Blue crystal"},
+    {"StoneL", "StoneLDef", "IMAGE_B_STONEL", 0xFF808890u, "Scale", "Scale"},
+    {"Rock", "RockDef", "IMAGE_B_ROCK", 0xFF605040u, "Rock", "Rock"},
+    {"Stick", "StickDef", "IMAGE_B_STICK", 0xFF9A6A30u, "Stick", "Stick"},
+    {"Machete", "MacheteDef", "IMAGE_B_MACHETE", 0xFFB0B0C0u, "Blade", "Machete"},
+    {"WhCrys", "WhCrysDef", "IMAGE_B_WHCRYS", kWhiteCrystal, "White", "White crystal"},
+    {"OrCrys", "OrCrysDef", "IMAGE_B_ORCRYS", kOrangeCrystal, "Orange", "Orange crystal"},
+    {"GreenCrys", "GreenCrysDef", "IMAGE_B_GREENCRYS", kGreenCrystal, "Green", "Green crystal"},
+    {"StoneK", "StoneKDef", "IMAGE_B_STONEK", 0xFFA0A090u, "Tooth", "Tooth"},
 };
 
 // The scene's strings: the variable and its text (the id is "B_" and the variable in capitals).
@@ -164,32 +167,46 @@ bool HasObjectPicture(const sSceneRow& row)
            !IsRowOf(row, BRows::kSymbols);
 }
 
+// What a player reads on an object's picture: the word its description uses.
+std::string ObjectWords(const std::string& object)
+{
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"Snake_1", "Snake"},      {"Snake_2", "Snake"},       {"Tooth_Place", "Socket"},  {"Scale", "Gap"},
+        {"UseStatue_ShowTooth", "Statue"}, {"Eye_Green", "Green eye"}, {"Eye_Blue", "Blue eye"},
+        {"Eye_Orange", "Orange eye"},      {"Eye_White", "White eye"},
+    };
+    for (const auto& [name, words] : kWords)
+        if (object == name)
+            return words;
+    return object;
+}
+
 std::vector<LabelledPicture> Pictures()
 {
     std::vector<LabelledPicture> pictures = {
-        {"IMAGE_B_BACKGROUND", 1024, 768, kBackground, true, "Background"},
-        {"IMAGE_B_HO_BACKGROUND", 1024, 768, 0xFF5A4A38u, true, "HOBackground"},
-        {"IMAGE_B_CRITICAL", 600, 300, 0xFF302820u, false, "Critical"},
-        {"IMAGE_B_GATE", 180, 220, kGate, false, "Gate"},
-        {"IMAGE_B_GATE_GLOW", 180, 220, kGateGlow, false, "GateGlow"},
-        {"IMAGE_B_SLIDERS_PANEL", 120, 90, 0xFF504030u, false, "SlidersPanel"},
-        {"IMAGE_B_STATUE", 60, 90, 0xFF8A8070u, false, "Statue"},
-        {"IMAGE_B_TREETRUNK_1", 120, 80, 0xFF6A4020u, false, "TreeTrunk1"},
-        {"IMAGE_B_TREETRUNK_2", 120, 80, 0xFF4A2A10u, false, "TreeTrunk2"},
-        {"IMAGE_B_TEMPLE_HOLE", 100, 90, 0xFF706860u, false, "TempleHole"},
-        {"IMAGE_B_SIGN_POLE", 30, 100, 0xFFC0A060u, false, "SignPole"},
-        {"IMAGE_B_SNAKE_TOOTH_OK", 40, 40, 0xFFE0E0D0u, false, "SnakeToothOK"},
-        {"IMAGE_B_SNAKE_SCALE_OK", 40, 40, 0xFF70A070u, false, "SnakeScaleOK"},
-        {"IMAGE_B_GLOW", 64, 64, 0xFFFFFFE0u, false, "Glow"},
-        {"IMAGE_B_TRACE", 60, 40, 0xFF302010u, false, "Trace"},
-        {"IMAGE_ENTERANCE_SNAKE_1_EYES_ON", 60, 20, 0xFFFF3020u, false, "Snake1EyesOn"},
-        {"IMAGE_ENTERANCE_SNAKE_2_EYES_ON", 60, 20, 0xFFFF3020u, false, "Snake2EyesOn"},
-        {"IMAGE_B_PTR_UP", 64, 104, 0xFFC08040u, false, "PtrUp"},
-        {"IMAGE_B_PTR_UP_OVER", 64, 104, 0xFFF0C080u, false, "PtrUpOver"},
-        {"IMAGE_B_PTR_SIDE", 104, 64, 0xFFC08040u, false, "PtrSide"},
-        {"IMAGE_B_PTR_SIDE_OVER", 104, 64, 0xFFF0C080u, false, "PtrSideOver"},
-        {"IMAGE_B_ARROW_L", 64, 64, 0xFF40A0C0u, false, "ArrowL"},
-        {"IMAGE_B_ARROW_L_OVER", 64, 64, 0xFF80E0F0u, false, "ArrowLOver"},
+        {"IMAGE_B_BACKGROUND", 1024, 768, kBackground, true, "Background", "Temple entrance"},
+        {"IMAGE_B_HO_BACKGROUND", 1024, 768, 0xFF5A4A38u, true, "HOBackground", "Rubble"},
+        {"IMAGE_B_CRITICAL", 600, 300, 0xFF302820u, false, "Critical", "Gate"},
+        {"IMAGE_B_GATE", 180, 220, kGate, false, "Gate", "Gate"},
+        {"IMAGE_B_GATE_GLOW", 180, 220, kGateGlow, false, "GateGlow", "Gate"},
+        {"IMAGE_B_SLIDERS_PANEL", 120, 90, 0xFF504030u, false, "SlidersPanel", "Gate lock"},
+        {"IMAGE_B_STATUE", 60, 90, 0xFF8A8070u, false, "Statue", "Statue"},
+        {"IMAGE_B_TREETRUNK_1", 120, 80, 0xFF6A4020u, false, "TreeTrunk1", "Tree trunk"},
+        {"IMAGE_B_TREETRUNK_2", 120, 80, 0xFF4A2A10u, false, "TreeTrunk2", "Tree trunk"},
+        {"IMAGE_B_TEMPLE_HOLE", 100, 90, 0xFF706860u, false, "TempleHole", "Stone locker"},
+        {"IMAGE_B_SIGN_POLE", 30, 100, 0xFFC0A060u, false, "SignPole", "Sign"},
+        {"IMAGE_B_SNAKE_TOOTH_OK", 40, 40, 0xFFE0E0D0u, false, "SnakeToothOK", "Tooth"},
+        {"IMAGE_B_SNAKE_SCALE_OK", 40, 40, 0xFF70A070u, false, "SnakeScaleOK", "Scale"},
+        {"IMAGE_B_GLOW", 64, 64, 0xFFFFFFE0u, false, "Glow", "Glow"},
+        {"IMAGE_B_TRACE", 60, 40, 0xFF302010u, false, "Trace", "Footprints"},
+        {"IMAGE_ENTERANCE_SNAKE_1_EYES_ON", 60, 20, 0xFFFF3020u, false, "Snake1EyesOn", "Eyes"},
+        {"IMAGE_ENTERANCE_SNAKE_2_EYES_ON", 60, 20, 0xFFFF3020u, false, "Snake2EyesOn", "Eyes"},
+        {"IMAGE_B_PTR_UP", 64, 104, 0xFFC08040u, false, "PtrUp", "Look"},
+        {"IMAGE_B_PTR_UP_OVER", 64, 104, 0xFFF0C080u, false, "PtrUpOver", "Look"},
+        {"IMAGE_B_PTR_SIDE", 104, 64, 0xFFC08040u, false, "PtrSide", "Look"},
+        {"IMAGE_B_PTR_SIDE_OVER", 104, 64, 0xFFF0C080u, false, "PtrSideOver", "Look"},
+        {"IMAGE_B_ARROW_L", 64, 64, 0xFF40A0C0u, false, "ArrowL", "Enter"},
+        {"IMAGE_B_ARROW_L_OVER", 64, 64, 0xFF80E0F0u, false, "ArrowLOver", "Enter"},
     };
     for (const sObjectPlace& object : ObjectPlaces()) {
         if (!HasObjectPicture(object.mRow))
@@ -197,22 +214,22 @@ std::vector<LabelledPicture> Pictures()
         const std::string name = object.mRow.mName;
         // The eyes are dark hollows.
         const uint32_t colour = IsRowOf(object.mRow, BRows::kEyes) ? 0xFF181818u : ColourFor(name);
-        pictures.push_back(
-            {PictureId(name), object.mPlace.mWidth, object.mPlace.mHeight, colour, false, "Obj_" + name});
+        pictures.push_back({PictureId(name), object.mPlace.mWidth, object.mPlace.mHeight, colour, false,
+                            "Obj_" + name, ObjectWords(name)});
     }
     for (const sItemData& item : kItemData) {
         const std::string id = item.mPicture;
         const std::string file = id.substr(std::string("IMAGE_B_").size());
-        pictures.push_back({id, 40, 40, item.mColour, false, file});
-        pictures.push_back({id + "_ICON", 48, 48, item.mColour, false, file + "Icon"});
-        pictures.push_back({id + "_TEX", 40, 40, item.mColour, false, file + "Tex"});
+        pictures.push_back({id, 40, 40, item.mColour, false, file, item.mWords});
+        pictures.push_back({id + "_ICON", 48, 48, item.mColour, false, file + "Icon", item.mIconWords});
+        pictures.push_back({id + "_TEX", 40, 40, item.mColour, false, file + "Tex", item.mWords});
     }
     for (const auto& find : kFinds) {
         const std::string id = find.second;
         const std::string file = id.substr(std::string("IMAGE_B_").size());
-        pictures.push_back({id, 48, 40, ColourFor(id), false, file});
-        pictures.push_back({id + "_ICON", 48, 48, ColourFor(id + "_ICON"), false, file + "Icon"});
-        pictures.push_back({id + "_TEX", 48, 40, ColourFor(id + "_TEX"), false, file + "Tex"});
+        pictures.push_back({id, 48, 40, ColourFor(id), false, file, find.first});
+        pictures.push_back({id + "_ICON", 48, 48, ColourFor(id + "_ICON"), false, file + "Icon", find.first});
+        pictures.push_back({id + "_TEX", 48, 40, ColourFor(id + "_TEX"), false, file + "Tex", find.first});
     }
     return pictures;
 }
