@@ -294,27 +294,31 @@ void TLocationI::BuildI3()
 
 void TLocationI::AddHints()
 {
+    using K = eHintKind;
     sSubGame* i1 = &mSubGameI1;
     sSubGame* i2 = &mSubGameI2;
     sSubGame* i3 = &mSubGameI3;
     const int kByHand = 99999;
-    mF.mHintTrap = AddClickHint(10, i1, "M1", kByHand);
-    mF.mHintStals = AddClickHint(20, i1, I1Name(IRows::BrokenStals), kByHand);
-    mF.mHintDoors[0] = AddClickHint(30, i1, I1Name(IRows::I2Door), kByHand);
-    mF.mHintDoors[1] = AddClickHint(40, i1, I1Name(IRows::I3Door), kByHand);
-    AddPickHint(50, i3, "Stone", 1);
-    AddUseHint(60, i1, "Stone", I1Name(IRows::Barrel), 1, RequiredHint::Create(50));
-    AddPickHint(70, i1, "Board", 3, RequiredHint::Create(60));
-    AddUseHint(80, i2, "Board", I2Name(IRows::I2Bridge), 3, RequiredHint::Create(70));
-    AddPickHint(90, i2, "LongPlank", 1, RequiredHint::Create(80));
-    AddUseHint(100, i2, "Machete", I2Name(IRows::Roots), 1);
-    AddUseHint(110, i3, "Machete", I3Name(IRows::RootTrigg), 1);
-    AddUseHint(120, i3, "ThickRoot", I3Name(IRows::I3Island), 1);
-    AddUseHint(130, i3, "StalsAll", I3Name(IRows::Island2), 1, RequiredHint::Create(120));
-    AddUseHint(140, i3, "LongPlank", I3Name(IRows::Island2), 1, RequiredHint::Create(120));
-    AddUseHint(150, i3, "ThinRoots", I3Name(IRows::Island2), 1, RequiredHint::Create(120));
-    AddClickHint(160, i3, I3Name(IRows::Island2), 1, And::Make(And::Make(RequiredHint::Create(130), 140), 150));
-    AddClickHint(170, i3, I3Name(IRows::I3Gate), 1, RequiredHint::Create(160));
+    AddHintSteps({
+        // step kind     where item         object                    count    after
+        {10,  K::Click, i1, "",          "M1",                     kByHand, {}, {}, &mF.mHintTrap},
+        {20,  K::Click, i1, "",          I1Name(IRows::BrokenStals), kByHand, {}, {}, &mF.mHintStals},
+        {30,  K::Click, i1, "",          I1Name(IRows::I2Door),    kByHand, {}, {}, &mF.mHintDoors[0]},
+        {40,  K::Click, i1, "",          I1Name(IRows::I3Door),    kByHand, {}, {}, &mF.mHintDoors[1]},
+        {50,  K::Pick,  i3, "Stone",     "",                       1,       {}},
+        {60,  K::Use,   i1, "Stone",     I1Name(IRows::Barrel),    1,       {50}},
+        {70,  K::Pick,  i1, "Board",     "",                       3,       {60}},
+        {80,  K::Use,   i2, "Board",     I2Name(IRows::I2Bridge),  3,       {70}},
+        {90,  K::Pick,  i2, "LongPlank", "",                       1,       {80}},
+        {100, K::Use,   i2, "Machete",   I2Name(IRows::Roots),     1,       {}},
+        {110, K::Use,   i3, "Machete",   I3Name(IRows::RootTrigg), 1,       {}},
+        {120, K::Use,   i3, "ThickRoot", I3Name(IRows::I3Island),  1,       {}},
+        {130, K::Use,   i3, "StalsAll",  I3Name(IRows::Island2),   1,       {120}},
+        {140, K::Use,   i3, "LongPlank", I3Name(IRows::Island2),   1,       {120}},
+        {150, K::Use,   i3, "ThinRoots", I3Name(IRows::Island2),   1,       {120}},
+        {160, K::Click, i3, "",          I3Name(IRows::Island2),   1,       {130, 140, 150}},
+        {170, K::Click, i3, "",          I3Name(IRows::I3Gate),    1,       {160}},
+    });
     AddLocationHint(i1, I1Name(IRows::I2Door), i2);
     AddLocationHint(i1, I1Name(IRows::I3Door), i3);
     AddLocationHint(i2, I2Name(IRows::Shelf), nullptr);
