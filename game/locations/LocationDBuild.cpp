@@ -15,6 +15,7 @@
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 
@@ -143,7 +144,7 @@ void TLocationD::BuildD1()
         if (circle)
             circle->mSetActive(false);
 
-    mF.mExitArrow = AddChangeLocationPtr("MacroE", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mExitObject, false);
+    mF.mExitArrow = AddChangeLocationPtr("MacroE", "ArrowL", Snd::SND_COMMON_MACRO_PTR, mF.mExitObject, false);
     mF.mArrowD1toD2 = AddChangeLocationPtr("ArrowD2", "Arrow", "", exits[DRows::D1GotoD2], true);
     mF.mArrowD1toD3 = AddChangeLocationPtr("ArrowD3", "Arrow", "", exits[DRows::D1GotoD3], true);
     mF.mWheelsPointer = AddMinigamePointer("M1", mF.mCentralCircle, false);

@@ -26,6 +26,7 @@
 #include "scene/Command.h"
 #include "scene/Scene.h"
 #include "scene/Transform.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -67,9 +68,9 @@ const sItemDescriptor TLocationE::kE5SearchItems[] = {
 
 namespace {
 
-const char* const kWaterSound = "SND_E2_WATER";
-const char* const kArrowSound = "SND_COMMON_LOCATION_PTR";
-const char* const kMacroSound = "SND_COMMON_MACRO_PTR";
+const char* const kWaterSound = Snd::SND_E2_WATER;
+const char* const kArrowSound = Snd::SND_COMMON_LOCATION_PTR;
+const char* const kMacroSound = Snd::SND_COMMON_MACRO_PTR;
 
 // The two sound loops' first ticks are silent once per run of the program.
 bool sTreeFirstTick = true;
@@ -727,14 +728,15 @@ void TLocationE::PlayAmbientTick(const char* const* sounds, int count, bool& fir
 
 void TLocationE::PlayTreeSounds()
 {
-    static const char* const kTrees[] = {"SND_COMMON_TREES_01", "SND_COMMON_TREES_02", "SND_COMMON_TREES_03"};
+    static const char* const kTrees[] = {Snd::SND_COMMON_TREES_01, Snd::SND_COMMON_TREES_02, Snd::SND_COMMON_TREES_03};
     PlayAmbientTick(kTrees, 3, sTreeFirstTick, &TLocationE::PlayTreeSounds);
 }
 
 void TLocationE::PlayAnimalSounds()
 {
-    static const char* const kAnimals[] = {"SND_COMMON_ANIMAL_01", "SND_COMMON_ANIMAL_02", "SND_COMMON_ANIMAL_03",
-                                           "SND_COMMON_BIRD_01",   "SND_COMMON_BIRD_02",   "SND_COMMON_BIRD_03"};
+    static const char* const kAnimals[] = {Snd::SND_COMMON_ANIMAL_01, Snd::SND_COMMON_ANIMAL_02,
+                                           Snd::SND_COMMON_ANIMAL_03, Snd::SND_COMMON_BIRD_01,
+                                           Snd::SND_COMMON_BIRD_02,   Snd::SND_COMMON_BIRD_03};
     PlayAmbientTick(kAnimals, 6, sAnimalFirstTick, &TLocationE::PlayAnimalSounds);
 }
 
@@ -769,7 +771,7 @@ void TLocationE::StartE4HiddenObjects()
     StartFader("_root.Figure", 0.0f, false);
     if (const std::shared_ptr<TTransform> postument = mE4.mScene->GetTransform("_root.Postument1"))
         StartMove(postument, 0.0f, -15.0f, 2.0f, 0.0f, true);
-    PlaySound("SOUND_GATE_MOVE", 0, 1.0, true, 2.0f, false);
+    PlaySound(Snd::SOUND_GATE_MOVE, 0, 1.0, true, 2.0f, false);
     const std::shared_ptr<HiddenObjectsList>& list = mF.E4HiddenObjects;
     if (list)
         list->SetOnAllFound(nsFunctionInfo::Bind(&TLocationE::mE4OpenPostument, this));
@@ -802,7 +804,7 @@ void TLocationE::mE4SpawnAxe()
     sSubGame* previous = mCurrentSubGame;
     SwitchToSubScene(&mE4);
     AttachParticleClip("COMMON_SIGN_SPARKLE", "_root.AxeSign");
-    PlaySound("SND_COMMON_AXE", 0, 1.0);
+    PlaySound(Snd::SND_COMMON_AXE, 0, 1.0);
     SetVisible("_root.AxeGlow", true);
     if (const std::shared_ptr<Item> axe = CreateItem(kAxeItem)) {
         using std::placeholders::_1;

@@ -29,6 +29,7 @@
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -46,8 +47,8 @@ const float kFade = 0.2f;
 const int kPlainCursor = 0;
 // Over the broken stalactites once the trap is won.
 const int kStalsCursor = 13;
-const char* const kArrowSound = "SND_COMMON_LOCATION_PTR";
-const char* const kCutSound = "SND_COMMON_BUSH_CUT_01";
+const char* const kArrowSound = Snd::SND_COMMON_LOCATION_PTR;
+const char* const kCutSound = Snd::SND_COMMON_BUSH_CUT_01;
 
 // Set when the program starts and shared by every location object: the first run of each picker in I2 or I3
 // after start-up is silent.
@@ -284,7 +285,7 @@ void TLocationI::BuildI3()
     BuildObjects(this, mF, IRows::kI3, kI3Bindings);
 
     mF.mArrowI1FromI3 = AddChangeLocationPtr("ArrowI1", "Arrow", "", mF.mI1Trigg, true);
-    mF.mArrowJ = AddChangeLocationPtr("ArrowJ", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mI3Gate, false);
+    mF.mArrowJ = AddChangeLocationPtr("ArrowJ", "ArrowL", Snd::SND_COMMON_MACRO_PTR, mF.mI3Gate, false);
     if (mF.mIsland2)
         mF.mIsland2->SetEnabled(false);
     if (mF.mMovedRaft)
@@ -433,14 +434,15 @@ void TLocationI::PickSound(bool& firstCall, const char* const* names, int count,
 
 void TLocationI::mMakeTreesSound()
 {
-    static const char* const kTrees[] = {"SND_COMMON_TREES_01", "SND_COMMON_TREES_02", "SND_COMMON_TREES_03"};
+    static const char* const kTrees[] = {Snd::SND_COMMON_TREES_01, Snd::SND_COMMON_TREES_02, Snd::SND_COMMON_TREES_03};
     PickSound(sTreesFirstCall, kTrees, 3, &TLocationI::mMakeTreesSound);
 }
 
 void TLocationI::mMakeAnimalSound()
 {
-    static const char* const kAnimals[] = {"SND_COMMON_ANIMAL_01", "SND_COMMON_ANIMAL_02", "SND_COMMON_ANIMAL_03",
-                                           "SND_COMMON_BIRD_01",   "SND_COMMON_BIRD_02",   "SND_COMMON_BIRD_03"};
+    static const char* const kAnimals[] = {Snd::SND_COMMON_ANIMAL_01, Snd::SND_COMMON_ANIMAL_02,
+                                           Snd::SND_COMMON_ANIMAL_03, Snd::SND_COMMON_BIRD_01,
+                                           Snd::SND_COMMON_BIRD_02,   Snd::SND_COMMON_BIRD_03};
     PickSound(sAnimalFirstCall, kAnimals, 6, &TLocationI::mMakeAnimalSound);
 }
 
@@ -659,7 +661,7 @@ eUseResult TLocationI::mBarrelTest(ActiveObject& barrel, std::shared_ptr<Item>& 
         if (const std::shared_ptr<Item> board = CreateItemFromDef(*row, clip.c_str()))
             PlaceObjectRecorded(board, true);
     }
-    PlaySound("SND_MI_BARREL_CRUSH", 0, 1.0, false, 0.0f, false);
+    PlaySound(Snd::SND_MI_BARREL_CRUSH, 0, 1.0, false, 0.0f, false);
     StartSceneFader("_root.BarrelImg");
     ShowImage("_root.BigRock");
     if (mF.mBigRockTrigg)
@@ -741,7 +743,7 @@ eUseResult TLocationI::mBridgeTest(ActiveObject& bridge, std::shared_ptr<Item>& 
             mF.mPlankTrigg->SetEnabled(false);
         Say("AllBoardOK");
     }
-    PlaySound("SND_MI_MBRIDGE_REPAIR", 0, 1.0, false, 0.0f, false);
+    PlaySound(Snd::SND_MI_MBRIDGE_REPAIR, 0, 1.0, false, 0.0f, false);
     Consume(item);
     return UseDone;
 }
@@ -823,7 +825,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
         SetVisible("_root.Islands2", false);
         SetVisible("_root.Islands3", true);
         mF.mRaftStage = RaftStals;
-        PlaySound("SND_MI_STALS_ISLANDS", 0, 1.0, false, 0.0f, false);
+        PlaySound(Snd::SND_MI_STALS_ISLANDS, 0, 1.0, false, 0.0f, false);
         return UseDone;
     }
     if (IsItem(item, "ThinRoots")) {
@@ -832,7 +834,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
             SetVisible("_root.Islands3", false);
             SetVisible("_root.Islands4", true);
             mF.mRaftStage = RaftRoots;
-            PlaySound("SND_MI_ROOTS_STALS", 0, 1.0, false, 0.0f, false);
+            PlaySound(Snd::SND_MI_ROOTS_STALS, 0, 1.0, false, 0.0f, false);
             Say("RaftFinished");
             island.SetHint("");
             if (mF.mPlankPlaced) {
@@ -850,7 +852,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
     }
     if (IsItem(item, "LongPlank")) {
         Consume(item);
-        PlaySound("SND_MI_PLANK_RAFT", 0, 1.0, false, 0.0f, false);
+        PlaySound(Snd::SND_MI_PLANK_RAFT, 0, 1.0, false, 0.0f, false);
         mF.mPlankPlaced = true;
         SetVisible("_root.IslandsStick", true);
         if (mF.mRaftStage == RaftRoots) {
@@ -868,7 +870,7 @@ void TLocationI::mIslands2Click(ActiveObject& island)
 {
     if (mF.mRaftStage != RaftRoots || !mF.mPlankPlaced)
         return;
-    PlaySound("SND_MI_SWIM", 0, 1.0, false, 0.0f, false);
+    PlaySound(Snd::SND_MI_SWIM, 0, 1.0, false, 0.0f, false);
     if (mF.mI3Gate)
         mF.mI3Gate->SetHint("");
     if (mF.mI3Stairs)
