@@ -5,11 +5,12 @@
 #include "bindings/FunctionInfoRecord.h"
 #include "scene/FaderInf.h"
 #include "scene/Scene.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 
-const char* const SND_COMMON_HMMM_01 = "SND_COMMON_HMMM_01";
-const char* const SND_COMMON_HMMM_02 = "SND_COMMON_HMMM_02";
+const char* const SND_COMMON_HMMM_01 = Snd::SND_COMMON_HMMM_01;
+const char* const SND_COMMON_HMMM_02 = Snd::SND_COMMON_HMMM_02;
 const char* const PARTICLE_COMMON_OBSERVABLE = "PARTICLE_COMMON_OBSERVABLE";
 const char* const PARTICLE_COMMON_TRACE = "PARTICLE_COMMON_TRACE";
 

@@ -22,6 +22,7 @@
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,7 @@ constexpr float kTimedMessageDefault = 300.0f;
 constexpr float kArrowSeconds = 86400.0f;
 constexpr float kArrowOffset = 120.0f;
 constexpr float kArrowFade = 0.2f;
-const char* const kRefusedClickSound = "SND_COMMON_CLICK";
+const char* const kRefusedClickSound = Snd::SND_COMMON_CLICK;
 constexpr int kTraceHole = 256;
 constexpr int kNoteLetter = 1;
 constexpr int kNoteTrace = 2;

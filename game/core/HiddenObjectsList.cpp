@@ -17,6 +17,7 @@
 #include "scene/Path.h"
 #include "scene/Scene.h"
 #include "scene/SceneArchive.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/shared_ptr.hpp>
@@ -31,9 +32,9 @@
 
 namespace Mivo {
 
-const char* const SND_COMMON_HO_START = "SND_COMMON_HO_START";
-const char* const SND_COMMON_HO_FINISH = "SND_COMMON_HO_FINISH";
-const char* const SOUND_PENALTY = "SOUND_PENALTY";
+const char* const SND_COMMON_HO_START = Snd::SND_COMMON_HO_START;
+const char* const SND_COMMON_HO_FINISH = Snd::SND_COMMON_HO_FINISH;
+const char* const SOUND_PENALTY = Snd::SOUND_PENALTY;
 
 Font* HiddenObjectsList::sFont = nullptr;
 Image* HiddenObjectsList::sCrossOut = nullptr;

@@ -11,6 +11,7 @@
 #include "resources/ArchiveSupport.h"
 #include "scene/SceneArchive.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/shared_ptr.hpp>
@@ -24,7 +25,7 @@
 
 namespace Mivo {
 
-const char* const SND_COMMON_GUI_OVER = "SND_COMMON_GUI_OVER";
+const char* const SND_COMMON_GUI_OVER = Snd::SND_COMMON_GUI_OVER;
 
 Font* Inventory::sCountFont = nullptr;
 Color Inventory::sCountTextColor(255, 255, 255, 255);

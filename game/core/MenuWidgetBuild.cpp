@@ -15,6 +15,7 @@
 #include "scene/TransModifiers.h"
 #include "scene/WidgetContents.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 
@@ -71,7 +72,7 @@ void TMenuWidget::SetUpHoverText(const std::shared_ptr<ButtonEx>& button, const 
             widget->mHoverText->Show(20.0f);
         }
         if (MivoAppBase* app = widget->mOwner->GetApp())
-            app->PlaySampleByName("SND_COMMON_GUI_OVER");
+            app->PlaySampleByName(Snd::SND_COMMON_GUI_OVER);
         widget->mHoverShown = true;
     }));
     button->SetLeaveCallback(nsFunctionInfo::Transient([self] {

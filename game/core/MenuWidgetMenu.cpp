@@ -12,6 +12,7 @@
 #include "scene/TransModifiers.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 
@@ -121,13 +122,13 @@ void TMenuWidget::ShowQuestionText(bool quitGame)
 
 void TMenuWidget::OnMenuClick()
 {
-    PlayOwnerSound("SND_COMMON_MENUCLICK");
+    PlayOwnerSound(Snd::SND_COMMON_MENUCLICK);
     ShowMenu(true);
 }
 
 void TMenuWidget::OnExitClick()
 {
-    PlayOwnerSound("SND_COMMON_MENUCLICK");
+    PlayOwnerSound(Snd::SND_COMMON_MENUCLICK);
     if (!mMenuOpen)
         return;
     HideMenuPage();
@@ -159,7 +160,7 @@ void TMenuWidget::OnNoClick()
 
 void TMenuWidget::OnSettingsClick()
 {
-    PlayOwnerSound("SND_COMMON_MENUCLICK");
+    PlayOwnerSound(Snd::SND_COMMON_MENUCLICK);
     if (!mMenuOpen)
         return;
     HideMenuPage();
@@ -203,7 +204,7 @@ void TMenuWidget::OnHintClick()
 {
     if (!mHintReady || mOwner == nullptr || !mOwner->ShowHint())
         return;
-    PlayOwnerSound("SND_COMMON_HINT");
+    PlayOwnerSound(Snd::SND_COMMON_HINT);
     RechargeLeft() = kHintRecharge;
     BeginRechargeDisplay();
 }
@@ -337,7 +338,7 @@ void TMenuWidget::SpinWheels(int set, float strength)
 
 void TMenuWidget::UseHint()
 {
-    PlayOwnerSound("SND_COMMON_HINT");
+    PlayOwnerSound(Snd::SND_COMMON_HINT);
     SpinWheels(1, 1.0f);
 }
 
@@ -347,7 +348,7 @@ void TMenuWidget::ShowHoleParticles(float x, float y, bool show)
         if (mOwner != nullptr) {
             GamesBase* owner = mOwner;
             mOwner->AddCommand(
-                nsFunctionInfo::Transient([owner] { owner->PlaySound("SND_COMMON_HIGHLIGHT", 0, 1.0); }), 0.1f);
+                nsFunctionInfo::Transient([owner] { owner->PlaySound(Snd::SND_COMMON_HIGHLIGHT, 0, 1.0); }), 0.1f);
         }
         if (mHudScene)
             if (const std::shared_ptr<ClipBase> hole = mHudScene->GetClip("_root.HoleParticles"))
@@ -382,7 +383,7 @@ void TMenuWidget::LoadQuestionScene(const std::string& path, bool force, int ind
 
 void TMenuWidget::OnQuestionClick()
 {
-    PlayOwnerSound("SND_COMMON_MENUCLICK");
+    PlayOwnerSound(Snd::SND_COMMON_MENUCLICK);
     if (mQuestionScene && mQuestionScreen)
         mQuestionScreen->Show();
     else if (mOwner != nullptr)

@@ -15,6 +15,7 @@
 #include "scene/TransModifiers.h"
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -318,7 +319,7 @@ void TMenuWidget::OnTimeEnd()
         if (system && root)
             spark = root->AddChildWithContentPtr(std::make_shared<TParticleControler>(system, false), std::string());
         if (MivoAppBase* app = mOwner->GetApp())
-            app->PlaySampleByName("SND_COMMON_ON_TIME_END");
+            app->PlaySampleByName(Snd::SND_COMMON_ON_TIME_END);
         if (spark) {
             spark->SetTranslationAbsolute(at.x + 47.0f, at.y - 16.0f);
             const auto walker = std::make_shared<PathWalker>(spark);
@@ -392,7 +393,7 @@ void TMenuWidget::HideMinigameEndButton()
 
 void TMenuWidget::OnEndButtonClick()
 {
-    PlayOwnerSound("SND_COMMON_MENUCLICK");
+    PlayOwnerSound(Snd::SND_COMMON_MENUCLICK);
     if (mOwner != nullptr)
         mOwner->Skip();
     SetTakesClicks(mEndButton, false);
@@ -405,7 +406,7 @@ void TMenuWidget::OnExitMinigameClick()
 {
     if (mModeTransition)
         return;
-    PlayOwnerSound("SND_COMMON_MENUCLICK");
+    PlayOwnerSound(Snd::SND_COMMON_MENUCLICK);
     if (mOwner != nullptr)
         mOwner->Finish();
 }

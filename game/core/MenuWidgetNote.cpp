@@ -13,6 +13,7 @@
 #include "scene/PathWalker.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,7 @@ void TMenuWidget::OnNoteEnter()
     mHoverText->SetText("COMMON_NOTE");
     mHoverText->Show(20.0f);
     if (MivoAppBase* app = mOwner != nullptr ? mOwner->GetApp() : nullptr)
-        app->PlaySampleByName("SND_COMMON_GUI_OVER");
+        app->PlaySampleByName(Snd::SND_COMMON_GUI_OVER);
     mNoteHover = true;
     mHoverShown = true;
     OpenNoteIcon();
@@ -81,7 +82,7 @@ void TMenuWidget::OpenNoteIcon()
     mNoteAnimating = true;
     if (mNoteButton)
         mNoteButton->SetVisible(false);
-    PlayOwnerSound("SND_COMMON_NOTEBOOK_OPEN");
+    PlayOwnerSound(Snd::SND_COMMON_NOTEBOOK_OPEN);
     ShowNamed("_root.Note", false);
     ShowNamed("_root.NoteFader", false);
     ShowNamed("_root.NoteClosed", false);
@@ -104,7 +105,7 @@ void TMenuWidget::CloseNoteIcon()
         return;
     mNoteOpen = false;
     mNoteAnimating = true;
-    PlayOwnerSound("SND_COMMON_NOTEBOOK_OPEN");
+    PlayOwnerSound(Snd::SND_COMMON_NOTEBOOK_OPEN);
     ShowNamed("_root.NoteOpen", false);
     ShowNamed("_root.NoteClosed", true);
     PlayClipImage("_root.NoteClosed");
@@ -146,7 +147,7 @@ void TMenuWidget::OnNoteClick()
 {
     LockNoteIconFor(kNoteLockTime);
     PushInputBlock();
-    PlayOwnerSound("SND_COMMON_MENUCLICK");
+    PlayOwnerSound(Snd::SND_COMMON_MENUCLICK);
     if (mOwner != nullptr)
         mOwner->RefreshInventory();
     mNewNote = false;

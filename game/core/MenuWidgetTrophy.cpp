@@ -12,6 +12,7 @@
 #include "scene/SceneVar.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 
@@ -44,7 +45,7 @@ void TMenuWidget::ShowTrophy(bool show)
     if (show) {
         PushInputBlock();
         mTrophyGuard = kTrophyGuardTime;
-        PlayOwnerSound("SND_COMMON_NEW_TROPHY");
+        PlayOwnerSound(Snd::SND_COMMON_NEW_TROPHY);
         if (frame)
             frame->Show(true);
         mOwner->ShowModalLayer(false);
@@ -125,7 +126,7 @@ void TMenuWidget::OnTrophiesClick()
     PushInputBlock();
     if (mOwner != nullptr)
         mOwner->RefreshInventory();
-    PlayOwnerSound("SND_COMMON_MENUCLICK");
+    PlayOwnerSound(Snd::SND_COMMON_MENUCLICK);
     OpenScreen(TrophyRoomMaker());
     if (mOwner != nullptr)
         mOwner->StopTrackedCommands(true);

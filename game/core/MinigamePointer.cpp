@@ -13,6 +13,7 @@
 #include "scene/SceneArchive.h"
 #include "scene/TransModifiers.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
@@ -24,7 +25,7 @@ namespace Mivo {
 
 namespace {
 
-constexpr const char* kMinigamePointerSound = "SND_COMMON_MINIGAME_PTR";
+constexpr const char* kMinigamePointerSound = Snd::SND_COMMON_MINIGAME_PTR;
 // The slide-in: from 100 pixels below, back at 400 pixels per second.
 constexpr float kSlideDistance = 100.0f;
 constexpr float kSlideSpeed = -400.0f;

@@ -15,12 +15,13 @@
 #include "widgets/Checkbox.h"
 #include "widgets/Slider.h"
 #include "widgets/WidgetManager.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 
 namespace {
 
-const char* const kClickSound = "SND_COMMON_MENUCLICK";
+const char* const kClickSound = Snd::SND_COMMON_MENUCLICK;
 const char* const kWarningClip = "_root.FullscreenWarning";
 
 Image* FindImage(const char* id)
@@ -161,7 +162,7 @@ void SettingsDialog::Init()
     mExitButton->SetReleaseCallback([this] { Close(); });
     mExitButton->SetEnterCallback([app] {
         if (app != nullptr)
-            app->PlaySampleByName("SND_COMMON_GUI_OVER");
+            app->PlaySampleByName(Snd::SND_COMMON_GUI_OVER);
     });
     AddManagedWidget(mExitButton.get(), mWidgetManager);
     mScene->SetContent("_root.exit", std::make_shared<TWidgetControler>(mExitButton));

@@ -20,6 +20,7 @@
 #include "scene/PathWalker.h"
 #include "scene/Scene.h"
 #include "scene/TransformTree.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -177,7 +178,7 @@ void TakeUseGamesBase::SwitchSubGame(sSubGame* s)
             ShowStartText(*s);
             s->mVisited = true;
         } else if (!s->mNoWalkSound) {
-            PlaySound("SND_COMMON_NEXT_LOCATION", 0, 1.0, false);
+            PlaySound(Snd::SND_COMMON_NEXT_LOCATION, 0, 1.0, false);
         }
     }
     SetSubGameBlocked(false);

@@ -15,6 +15,7 @@
 #include "scene/Scene.h"
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ constexpr float kIdleAfterAction = 30.0f;
 constexpr float kMessageFade = 0.2f;
 constexpr int kObjectHintTime = -1;
 constexpr int kSlotHintTime = 6;
-const char* const kDefaultClickSound = "SND_COMMON_CLICK";
+const char* const kDefaultClickSound = Snd::SND_COMMON_CLICK;
 
 bool IsKnownImage(const std::string& id)
 {

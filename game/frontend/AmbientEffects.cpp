@@ -12,6 +12,7 @@
 #include "scene/Path.h"
 #include "scene/PathWalker.h"
 #include "scene/Scene.h"
+#include "game/core/SoundIds.h"
 
 #include <cmath>
 #include <cstdio>
@@ -179,8 +180,8 @@ float LaunchJumpingFish(GamesBase* scene)
                 fireLater("_root.Fish.jumpOut." + ring, kRoundDelays[i]);
             fireLater("_root.Fish.jumpIn." + ring, seconds + kRoundDelays[i]);
         }
-    scene->PlaySound("SND_COMMON_FISH_JUMP", 0, 1.0);
-    scene->PlaySoundDelayed(seconds, "SND_COMMON_FISH_JUMP_BACK", 0, 1.0);
+    scene->PlaySound(Snd::SND_COMMON_FISH_JUMP, 0, 1.0);
+    scene->PlaySoundDelayed(seconds, Snd::SND_COMMON_FISH_JUMP_BACK, 0, 1.0);
     const std::weak_ptr<ClipBase> weakFish = fish;
     scene->AddCommand(nsFunctionInfo::Transient([weakFish] {
                           if (const std::shared_ptr<ClipBase> away = weakFish.lock())

@@ -18,13 +18,14 @@
 #include "scene/WidgetContents.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 
 namespace {
 
-const char* const kClickSound = "SND_COMMON_MENUCLICK";
-const char* const kOverSound = "SND_COMMON_GUI_OVER";
+const char* const kClickSound = Snd::SND_COMMON_MENUCLICK;
+const char* const kOverSound = Snd::SND_COMMON_GUI_OVER;
 const char* const kRowImage = "IMAGE_MM_PROFILES_BUTT";
 const char* const kLoadFailedClip = "_root.LoadFailedWarning";
 const char* const kDeleteNameClip = "_root.YESNO.Name";

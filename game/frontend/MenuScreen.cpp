@@ -30,6 +30,7 @@
 #include "widgets/ButtonEx.h"
 #include "widgets/EditWidget.h"
 #include "widgets/WidgetManager.h"
+#include "game/core/SoundIds.h"
 
 #include <cstring>
 
@@ -65,9 +66,9 @@ TMenuScreen::~TMenuScreen()
 
 GameApp* TMenuScreen::GetGameApp() const { return dynamic_cast<GameApp*>(mApp != nullptr ? mApp : GetMivoApp()); }
 
-void TMenuScreen::PlayClick() { PlaySound("SND_COMMON_MENUCLICK"); }
+void TMenuScreen::PlayClick() { PlaySound(Snd::SND_COMMON_MENUCLICK); }
 
-void TMenuScreen::PlayOver() { PlaySound("SND_COMMON_GUI_OVER"); }
+void TMenuScreen::PlayOver() { PlaySound(Snd::SND_COMMON_GUI_OVER); }
 
 void TMenuScreen::FocusMenu()
 {

@@ -21,6 +21,7 @@
 #include "scene/Scene.h"
 #include "scene/TransModifiers.h"
 #include "scene/Transform.h"
+#include "game/core/SoundIds.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -459,7 +460,7 @@ void NotebookScreen::OnNextPage()
         return;
     ++mPageIndex;
     ShowPage();
-    PlaySound("SND_COMMON_NOTEBOOK_PAGE");
+    PlaySound(Snd::SND_COMMON_NOTEBOOK_PAGE);
 }
 
 void NotebookScreen::OnPreviousPage()
@@ -468,7 +469,7 @@ void NotebookScreen::OnPreviousPage()
         return;
     --mPageIndex;
     ShowPage();
-    PlaySound("SND_COMMON_NOTEBOOK_PAGE");
+    PlaySound(Snd::SND_COMMON_NOTEBOOK_PAGE);
 }
 
 void NotebookScreen::SelectBookmark(bool letters)

@@ -23,6 +23,7 @@
 #include "widgets/ButtonEx.h"
 #include "widgets/Slider.h"
 #include "widgets/WidgetManager.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 
@@ -147,7 +148,7 @@ void TTrophyRoom::StartSceneInit()
 
 void TTrophyRoom::CloseScene()
 {
-    PlaySound("SND_COMMON_MENUCLICK");
+    PlaySound(Snd::SND_COMMON_MENUCLICK);
     AddCommand(nsFunctionInfo::Transient([this] {
                    const int cursor = mSavedCursor;
                    if (MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp())
@@ -186,7 +187,7 @@ std::shared_ptr<ButtonEx> TTrophyRoom::CreatePageButton(const char* clip, const 
         page->mScene->SetContent(clip, std::make_shared<TWidgetControler>(button));
     button->Widget::SetVisible(false);
     button->SetHitTestWhenHidden(true);
-    button->SetEnterCallback([this] { PlaySound("SND_COMMON_GUI_OVER"); });
+    button->SetEnterCallback([this] { PlaySound(Snd::SND_COMMON_GUI_OVER); });
     return button;
 }
 
@@ -278,7 +279,7 @@ void TTrophyRoom::InitScene()
 
 void TTrophyRoom::SwitchPage(int page)
 {
-    PlaySound("SND_COMMON_CHANGE_VIEW");
+    PlaySound(Snd::SND_COMMON_CHANGE_VIEW);
     mPage = page % 2;
     const bool showcase = mPage == 0;
     if (mSlider)

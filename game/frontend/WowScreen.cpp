@@ -6,6 +6,7 @@
 #include "game/frontend/GameApp.h"
 #include "game/frontend/MenuScreen.h"
 #include "sound/MusicInterface.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 
@@ -37,7 +38,7 @@ void WowScreen::UpdateF(float dt)
         if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
             music->ResumeAllMusicAfter(2.0f);
         if (mApplication != nullptr)
-            mApplication->PlaySampleByName("SOUND_LOAD_SCR_GAME_ENTER");
+            mApplication->PlaySampleByName(Snd::SOUND_LOAD_SCR_GAME_ENTER);
         mCutscene = std::make_shared<Cutscene>(mApplication, "properties\\CutsceneMainMenu.xml",
                                                "properties\\SceneCutscene.xml");
         mCutscene->PreLoadMap();

@@ -25,6 +25,7 @@
 #include "scene/Scene.h"
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -206,7 +207,7 @@ void TLocationA::BuildScene()
                 torch->mSetVisible(false);
 
     mF.mMinigamePointer = AddMinigamePointer("M1", mF.mCasket, false);
-    mF.mChangeLocationPtr = AddChangeLocationPtr("MacroB", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mPath, false);
+    mF.mChangeLocationPtr = AddChangeLocationPtr("MacroB", "ArrowL", Snd::SND_COMMON_MACRO_PTR, mF.mPath, false);
 
     mHO.LoadElements(kHOFile, GetSelfPtr());
     mHO.SetOnFinished(nsFunctionInfo::Bind(&TLocationA::mOnHoCompleted, this));
@@ -438,14 +439,14 @@ void TLocationA::mMakeBirds()
         const float vy = -5.0f - 2.0f * static_cast<float>(Rand() % 5);
         StartMove(mF.mBirds[BirdsL], vx, vy, 7.0f, 0.0f, true);
     }
-    PlaySound("SND_COMMON_NETOPEREK", 0, 1.0);
+    PlaySound(Snd::SND_COMMON_NETOPEREK, 0, 1.0);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationA::mMakeBirds, this), 0.0f,
                       12.0f + static_cast<float>(Rand() % 5));
 }
 
 void TLocationA::mMakeTreesSound()
 {
-    static const char* const kTrees[] = {"SND_COMMON_TREES_01", "SND_COMMON_TREES_02", "SND_COMMON_TREES_03"};
+    static const char* const kTrees[] = {Snd::SND_COMMON_TREES_01, Snd::SND_COMMON_TREES_02, Snd::SND_COMMON_TREES_03};
     if (!sTreesFirstCall)
         PlaySound(kTrees[Rand() % 3], 0, (std::rand() % 3 + 4) / 10.0);
     sTreesFirstCall = false;
@@ -455,8 +456,9 @@ void TLocationA::mMakeTreesSound()
 
 void TLocationA::mMakeAnimalSound()
 {
-    static const char* const kAnimals[] = {"SND_COMMON_ANIMAL_01", "SND_COMMON_ANIMAL_02", "SND_COMMON_ANIMAL_03",
-                                           "SND_COMMON_BIRD_01",   "SND_COMMON_BIRD_02",   "SND_COMMON_BIRD_03"};
+    static const char* const kAnimals[] = {Snd::SND_COMMON_ANIMAL_01, Snd::SND_COMMON_ANIMAL_02,
+                                           Snd::SND_COMMON_ANIMAL_03, Snd::SND_COMMON_BIRD_01,
+                                           Snd::SND_COMMON_BIRD_02,   Snd::SND_COMMON_BIRD_03};
     if (!sAnimalsFirstCall)
         PlaySound(kAnimals[Rand() % 6], 0, (std::rand() % 3 + 4) / 10.0);
     sAnimalsFirstCall = false;
@@ -520,7 +522,7 @@ void TLocationA::mObservation3(ActiveObject& object)
 void TLocationA::mChestClick(ActiveObject&)
 {
     if (!mF.mChestOpened)
-        PlaySound("SND_COMMON_CHEST_TRY");
+        PlaySound(Snd::SND_COMMON_CHEST_TRY);
 }
 
 void TLocationA::mPathTriggerFunc(ActiveObject&)
@@ -620,7 +622,7 @@ void TLocationA::mOpenCasket()
     }
     if (mF.mCasketHint)
         mF.mCasketHint->SetCount(0);
-    PlaySound("SND_COMMON_CHEST_OPEN_02");
+    PlaySound(Snd::SND_COMMON_CHEST_OPEN_02);
     SetVisible("_root.casket", true);
     mF.mMinigamePointer->mMinigamePointerEnable(false);
     mF.mMinigamePointer.reset();
@@ -633,7 +635,7 @@ void TLocationA::mEnableTorch()
         SetContentVisible("_root.Torch", mMenu->GetScene(), true);
     SetContentVisible("_root.TorchClip.TorchParticle", mCamp.mScene, true);
     if (MivoAppBase* app = GetLocationApp())
-        app->PlaySampleByName("SND_COMMON_HINT");
+        app->PlaySampleByName(Snd::SND_COMMON_HINT);
 }
 
 void TLocationA::mGoToNextLevelNow()
@@ -654,7 +656,7 @@ eUseResult TLocationA::mChestTst(ActiveObject& object, std::shared_ptr<Item>& it
                 machete->SetPickable(false);
         }
         SpawnParticlesAtObject("PARTICLE_JEWEL_SPARKLE", "_root.chests.Chest", true);
-        PlaySound("SND_COMMON_CHEST_OPEN_01");
+        PlaySound(Snd::SND_COMMON_CHEST_OPEN_01);
         SetVisible("_root.BoxOpened", true);
         mF.mChestOpened = true;
         return UseDone;
@@ -664,7 +666,7 @@ eUseResult TLocationA::mChestTst(ActiveObject& object, std::shared_ptr<Item>& it
         return UseWrongItem;
     }
     if (name == "ShedKey") {
-        PlaySound("SND_COMMON_WRONG_KEY");
+        PlaySound(Snd::SND_COMMON_WRONG_KEY);
         ShowCampMessage(mF.mChestOpened ? "ChestOpenedWarning" : "KeyNotFit");
         return UseWrongItem;
     }
@@ -679,7 +681,7 @@ eUseResult TLocationA::mCasketTestFunc(ActiveObject&, std::shared_ptr<Item>& ite
         return UseWrongItem;
     }
     if (name == "ChestKey") {
-        PlaySound("SND_COMMON_WRONG_KEY");
+        PlaySound(Snd::SND_COMMON_WRONG_KEY);
         ShowCampMessage(mF.mCasketOpened ? "CasketOpenedWarning" : "CasketKeyWarning");
         return UseWrongItem;
     }
@@ -698,7 +700,7 @@ eUseResult TLocationA::mShedTestFunc(ActiveObject& object, std::shared_ptr<Item>
         return UseWrongItem;
     }
     if (name == "ChestKey") {
-        PlaySound("SND_COMMON_BAD_KEY");
+        PlaySound(Snd::SND_COMMON_BAD_KEY);
         ShowCampMessage("KeyNotFit");
         return UseWrongItem;
     }
@@ -714,8 +716,8 @@ eUseResult TLocationA::mShedTestFunc(ActiveObject& object, std::shared_ptr<Item>
         } else {
             mEnableTorch();
         }
-        PlaySound("SND_COMMON_SHED_OPEN");
-        PlaySound("SND_COMMON_TORCH_GET");
+        PlaySound(Snd::SND_COMMON_SHED_OPEN);
+        PlaySound(Snd::SND_COMMON_TORCH_GET);
         return UseDone;
     }
     return UseNotHandled;
@@ -730,7 +732,7 @@ eUseResult TLocationA::mPathTestFunc(ActiveObject& object, std::shared_ptr<Item>
     object.SetDescription(std::string());
     mF.mPathCleared = true;
     StartFaderNoResult("_root.Jungle", 0.0f, false);
-    PlaySound("SND_COMMON_BUSH_CUT_01");
+    PlaySound(Snd::SND_COMMON_BUSH_CUT_01);
     if (mF.mChangeLocationPtr)
         mF.mChangeLocationPtr->Show(true);
     return UseDone;

@@ -26,6 +26,7 @@
 #include "scene/Scene.h"
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -52,7 +53,7 @@ const sItemDescriptor kOrangeCrystal = {"OrCrys", "Crystal", "OrCrysDef"};
 const sItemDescriptor kGreenCrystal = {"GreenCrys", "Crystal", "GreenCrysDef"};
 const sItemDescriptor kToothStone = {"StoneK", "Game", "StoneKDef"};
 
-const char* const kGateMoveSound = "SOUND_GATE_MOVE";
+const char* const kGateMoveSound = Snd::SOUND_GATE_MOVE;
 const char* const kEyesOn = "EyesOn";
 constexpr float kMessageFade = 0.2f;
 constexpr float kCoveredRetry = 0.1f;
@@ -172,7 +173,7 @@ void TLocationB::BuildScene()
 
     BuildObjects(this, mF, BRows::kGate, kGateBindings);
 
-    mF.mGateArrow = AddChangeLocationPtr("MacroC", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mGateButton, false);
+    mF.mGateArrow = AddChangeLocationPtr("MacroC", "ArrowL", Snd::SND_COMMON_MACRO_PTR, mF.mGateButton, false);
     mF.mGatePointer = AddMinigamePointer("GateMinigamepointer", mF.mGateButton, false);
     PlaceItems(kLooseItems);
 
@@ -284,8 +285,8 @@ void TLocationB::statuteuse(ActiveObject& object)
     if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene)
         if (const std::shared_ptr<ClipBase> statue = mCurrentSubGame->mScene->GetClip("_root.Statue"))
             StartMove(statue, -20.0f, 0.0f, 2.0f, 0.0f, true);
-    PlaySound("SOUND_STONE_MOVE", 0, 1.0, true, 2.0f);
-    PlaySoundDelayed(2.0f, "SOUND_STONE_MOVE_END");
+    PlaySound(Snd::SOUND_STONE_MOVE, 0, 1.0, true, 2.0f);
+    PlaySoundDelayed(2.0f, Snd::SOUND_STONE_MOVE_END);
 }
 
 void TLocationB::trunkuse(ActiveObject& object)
@@ -299,7 +300,7 @@ void TLocationB::trunkuse(ActiveObject& object)
     }
     ShowPicture("_root.TreeTrunk_1", false);
     ShowPicture("_root.TreeTrunk_2", true);
-    PlaySound("SOUND_WOOD");
+    PlaySound(Snd::SOUND_WOOD);
 }
 
 eUseResult TLocationB::wallholeuse(ActiveObject& object, std::shared_ptr<Item>& item)
@@ -312,7 +313,7 @@ eUseResult TLocationB::wallholeuse(ActiveObject& object, std::shared_ptr<Item>& 
         object.SetDescription(EntranceText("Holehint2"));
         SpawnParticles("PARTICLE_JEWEL_SPARKLE", at.x, at.y, true);
         ShowPicture("_root.Temple_Hole", false);
-        PlaySound("SOUND_WALL_EXPLO");
+        PlaySound(Snd::SOUND_WALL_EXPLO);
         return UseDone;
     }
     if (name == "Stick" && mF.mWallHoleOpen) {
@@ -324,7 +325,7 @@ eUseResult TLocationB::wallholeuse(ActiveObject& object, std::shared_ptr<Item>& 
             if (mCurrentSubGame != nullptr)
                 mCurrentSubGame->mObjects.push_back(crystal);
         }
-        PlaySound("SOUND_WOOD");
+        PlaySound(Snd::SOUND_WOOD);
         return UseDone;
     }
     return UseNotHandled;
@@ -374,7 +375,7 @@ eUseResult TLocationB::rightsnakeinit(ActiveObject& object, std::shared_ptr<Item
 
 void TLocationB::CompleteSnake(ActiveObject& place, std::shared_ptr<Item>& item, bool left)
 {
-    PlaySound(left ? "SND_COMMON_SNAKE_TOOTH_IN" : "SND_COMMON_SNAKE_SCALE_IN");
+    PlaySound(left ? Snd::SND_COMMON_SNAKE_TOOTH_IN : Snd::SND_COMMON_SNAKE_SCALE_IN);
     item.reset();
     place.mSetActive(false);
     if (left) {
@@ -710,7 +711,7 @@ void TLocationB::mGoToMemoBoard()
 
 void TLocationB::makeanimalsound()
 {
-    static const char* const kSounds[] = {"SOUND_BIRD_1", "SOUND_BIRD_2", "SOUND_BIRD_3", "SOUND_ANIMAL_1"};
+    static const char* const kSounds[] = {Snd::SOUND_BIRD_1, Snd::SOUND_BIRD_2, Snd::SOUND_BIRD_3, Snd::SOUND_ANIMAL_1};
     const double volume = (std::rand() % 3 + 4) / 10.0;
     PlaySound(kSounds[Rand() & 3], 0, volume);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationB::makeanimalsound, this), 0.0f,
@@ -722,7 +723,7 @@ void TLocationB::makeanimbat()
     float flight = 0.0f;
     if (mCurrentSubGame != nullptr && mCurrentSubGame->mScene)
         // Asked quietly: the search's scene has no sky for the bat, and none flies there.
-        LaunchFlyingBat(this, "IMAGE_NETOPEREK", "SND_COMMON_NETOPEREK", &flight,
+        LaunchFlyingBat(this, "IMAGE_NETOPEREK", Snd::SND_COMMON_NETOPEREK, &flight,
                         mCurrentSubGame->mScene->FindClip("_root.FlyingBat", 0));
     AddCommand(nsFunctionInfo::Bind(&TLocationB::MakeAnimBatForward, this), 0.0f, flight + 3.0f + RandFloat(10.0f));
 }

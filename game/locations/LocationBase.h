@@ -12,6 +12,7 @@
 #include "game/core/ActiveObject.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "game/locations/SceneRows.h"
+#include "game/core/SoundIds.h"
 
 #include <array>
 #include <cstddef>
@@ -36,7 +37,7 @@ class TrapMiniGame;
 
 class TLocationBase : public TakeUseGamesBase {
 public:
-    static constexpr const char* kNextLocationSound = "SND_COMMON_NEXT_LOCATION";
+    static constexpr const char* kNextLocationSound = Snd::SND_COMMON_NEXT_LOCATION;
     static constexpr const char* kCutsceneScene = "properties\\SceneCutscene.xml";
     // The idle-hint countdown while a launched minigame is up.
     static constexpr float kIdleAfterLaunch = 30.0f;

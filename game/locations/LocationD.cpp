@@ -21,6 +21,7 @@
 #include "scene/Command.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -32,7 +33,7 @@ namespace Mivo {
 
 namespace {
 
-const char* const kFireSound = "SOUND_D_FIRE";
+const char* const kFireSound = Snd::SOUND_D_FIRE;
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 
@@ -143,7 +144,7 @@ void TLocationD::BuildD1()
         if (circle)
             circle->mSetActive(false);
 
-    mF.mExitArrow = AddChangeLocationPtr("MacroE", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mExitObject, false);
+    mF.mExitArrow = AddChangeLocationPtr("MacroE", "ArrowL", Snd::SND_COMMON_MACRO_PTR, mF.mExitObject, false);
     mF.mArrowD1toD2 = AddChangeLocationPtr("ArrowD2", "Arrow", "", exits[DRows::D1GotoD2], true);
     mF.mArrowD1toD3 = AddChangeLocationPtr("ArrowD3", "Arrow", "", exits[DRows::D1GotoD3], true);
     mF.mWheelsPointer = AddMinigamePointer("M1", mF.mCentralCircle, false);
@@ -189,36 +190,45 @@ void TLocationD::BuildD3()
 
 void TLocationD::AddHints()
 {
-    const auto need = [](int step) { return RequiredHint::Create(step); };
+    using K = eHintKind;
     const auto d1Name = [](DRows::eD1 row) { return DRows::kD1[row].mName; };
     const auto d2Name = [](DRows::eD2 row) { return DRows::kD2[row].mName; };
-    AddPickHint(10, &d1, "Ruby", 3);
+    std::vector<sHintStep> steps = {{10, K::Pick, &d1, "Ruby", "", 3, {}}};
+    // The rubies into the fires (21 to 28) in the order a player is sent to them, then each fire cut (31 to 38).
     for (int fire : {2, 3, 6, 1, 4, 5, 7, 8})
-        AddUseHint(20 + fire, &d1, "Ruby", FireName(fire), 1, need(10));
+        steps.push_back({20 + fire, K::Use, &d1, "Ruby", FireName(fire), 1, {10}});
     for (int fire = 1; fire <= 8; ++fire)
-        AddUseHint(30 + fire, &d1, "Machete", FireName(fire), 1, need(20 + fire));
-    AddUseHint(40, &d2, "BlackRuby", d2Name(DRows::Face4), 1);
-    AddUseHint(50, &d2, "BlackRuby", d2Name(DRows::Face2), 2);
-    mF.mCubby1Hint = AddClickHint(60, &d2, d2Name(DRows::Cuby1), 99, And::Make(need(40), 50));
-    mF.mCubby2Hint = AddClickHint(70, &d2, d2Name(DRows::Cuby2), 99, And::Make(need(40), 50));
-    AddUseHint(90, &d1, "Wheel", BoardName(DRows::Axis2), 1);
-    AddUseHint(100, &d1, "Wheel", BoardName(DRows::Axis3), 1);
-    AddUseHint(110, &d1, "Wheel", BoardName(DRows::Axis4), 1);
-    AddClickHint(120, &d3, DRows::kD3[DRows::Cubby].mName, 1);
+        steps.push_back({30 + fire, K::Use, &d1, "Machete", FireName(fire), 1, {20 + fire}});
+    const std::vector<sHintStep> cubbies = {
+        // step kind      where item         object                           count  after
+        {40,  K::Use,   &d2, "BlackRuby", d2Name(DRows::Face4),            1,     {}},
+        {50,  K::Use,   &d2, "BlackRuby", d2Name(DRows::Face2),            2,     {}},
+        {60,  K::Click, &d2, "",          d2Name(DRows::Cuby1),            99,    {40, 50}, {}, &mF.mCubby1Hint},
+        {70,  K::Click, &d2, "",          d2Name(DRows::Cuby2),            99,    {40, 50}, {}, &mF.mCubby2Hint},
+        {90,  K::Use,   &d1, "Wheel",     BoardName(DRows::Axis2),         1,     {}},
+        {100, K::Use,   &d1, "Wheel",     BoardName(DRows::Axis3),         1,     {}},
+        {110, K::Use,   &d1, "Wheel",     BoardName(DRows::Axis4),         1,     {}},
+        {120, K::Click, &d3, "",          DRows::kD3[DRows::Cubby].mName,  1,     {}},
+    };
+    steps.insert(steps.end(), cubbies.begin(), cubbies.end());
     for (int k = 1; k <= 10; ++k)
-        AddClickHint(120 + 10 * k, &d3, StrFormat(DRows::kButtons.mName, k), 1, need(120));
-    TakeUseGamesBase::SharedCnd allButtons = need(130);
-    for (int step = 140; step <= 220; step += 10)
-        allButtons = And::Make(allButtons, step);
-    AddPickHint(230, &d3, "Wheel", 1, allButtons);
-    const TakeUseGamesBase::SharedCnd board = And::Make(And::Make(need(90), 100), 110);
-    mF.mWheelsPointerHint = AddClickHint(
-        240, &d1, "M1", 99, And::Make(And::Make(board, HintNeg::Make(need(250))), HintNeg::Make(need(260))));
-    AddClickHint(250, &d1, d1Name(DRows::Table), 99,
-                 And::Make(And::Make(board, HintNeg::Make(need(240))), HintNeg::Make(need(260))));
-    AddClickHint(260, &d1, BoardName(DRows::CentralCircle), 99,
-                 And::Make(And::Make(board, HintNeg::Make(need(240))), HintNeg::Make(need(250))));
-    AddClickHint(270, &d1, d1Name(DRows::Exit), 1, Or::Make(Or::Make(need(240), 250), 260));
+        steps.push_back({120 + 10 * k, K::Click, &d3, "", StrFormat(DRows::kButtons.mName, k), 1, {120}});
+    // The three wheels' board is one condition object under all three ways of starting it: saved once.
+    const SharedCnd board = AllOf({90, 100, 110});
+    const auto boardAndNeither = [&board](int a, int b) {
+        return And::Make(And::Make(board, HintNeg::Make(AllOf({a}))), HintNeg::Make(AllOf({b})));
+    };
+    const std::vector<sHintStep> wheels = {
+        {230, K::Pick,  &d3, "Wheel", "",                                  1,     {130, 140, 150, 160, 170, 180, 190,
+                                                                                  200, 210, 220}},
+        {240, K::Click, &d1, "",      "M1",                                99,    {}, boardAndNeither(250, 260),
+         &mF.mWheelsPointerHint},
+        {250, K::Click, &d1, "",      d1Name(DRows::Table),                99,    {}, boardAndNeither(240, 260)},
+        {260, K::Click, &d1, "",      BoardName(DRows::CentralCircle),     99,    {}, boardAndNeither(240, 250)},
+        {270, K::Click, &d1, "",      d1Name(DRows::Exit),                 1,     {}, AnyOf({240, 250, 260})},
+    };
+    steps.insert(steps.end(), wheels.begin(), wheels.end());
+    AddHintSteps(steps);
     AddLocationHint(&d1, d1Name(DRows::D1GotoD2), &d2);
     AddLocationHint(&d1, d1Name(DRows::D1GotoD3), &d3);
     AddLocationHint(&d2, d2Name(DRows::D2GotoD1), nullptr);

@@ -36,6 +36,7 @@
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,9 +47,9 @@ namespace Mivo {
 
 namespace {
 
-const char* const kRubyIntoMask = "SOUND_D_RUBY_INTO_MASK";
-const char* const kGateSound = "SOUND_GATE_MOVE";
-const char* const kFireSound = "SOUND_D_FIRE";
+const char* const kRubyIntoMask = Snd::SOUND_D_RUBY_INTO_MASK;
+const char* const kGateSound = Snd::SOUND_GATE_MOVE;
+const char* const kFireSound = Snd::SOUND_D_FIRE;
 const char* const kObservationTutorial = "ObservationTutorial";
 constexpr float kBurnTime = 3.0f;
 constexpr float kReady = 0.95f;
@@ -160,7 +161,7 @@ eUseResult TLocationD::mD1FireUse(ActiveObject& slot, std::shared_ptr<Item>& ite
         item.reset();
         AddCommand(nsFunctionInfo::Transient([this] { ShowText("D1_RUBY_CHANGE_COLOR", 0.5f); }), 0.0f, 2.0f);
         AddCommand(nsFunctionInfo::Bind(&TLocationD::mD1ChangeFireHint, this, 2), 0.0f, 2.0f);
-        PlaySound("SOUND_D_RUBY_INTO_FIRE", 0, 1.0, false, 0.0f, false);
+        PlaySound(Snd::SOUND_D_RUBY_INTO_FIRE, 0, 1.0, false, 0.0f, false);
         return UseDone;
     }
     if (name == "Machete") {
@@ -204,7 +205,7 @@ void TLocationD::mD1BlackRubyFromFire(std::weak_ptr<ActiveObject> slot, std::sha
     GiveAt(kBlackRuby, at, true);
     if (++mF.mPuzzleCounters[blackRubiesTaken] == 3)
         mD1ChangeFireHint(3);
-    PlaySound("SOUND_D_RUBY_FROM_FIRE", 0, 1.0, false, 0.0f, false);
+    PlaySound(Snd::SOUND_D_RUBY_FROM_FIRE, 0, 1.0, false, 0.0f, false);
 }
 
 void TLocationD::mD1ChangeFireHint(int kind)
@@ -263,7 +264,7 @@ eUseResult TLocationD::mD1AxisUse(ActiveObject& axis, std::shared_ptr<Item>& ite
         ++mF.mPuzzleCounters[wheelsMounted];
         mF.mPuzzleFlags[wheelOnAxis1 + n - 1] = true;
         UpdateWheelBoard();
-        PlaySound("SOUND_D_WHEEL_INTO_AXIS", 0, 1.0, false, 0.0f, false);
+        PlaySound(Snd::SOUND_D_WHEEL_INTO_AXIS, 0, 1.0, false, 0.0f, false);
         return UseDone;
     }
     ShowText("D1_WHEEL_ALREADY_INSERTED");
@@ -815,7 +816,7 @@ void TLocationD::mD3ButtonClick(ActiveObject& button)
     StartFader(glow + ".glow", 0.0f, false);
     if (mF.mButtonList)
         mF.mButtonList->CountFound(name);
-    PlaySound("SOUND_D_HO_BUTTON_PRESS", 0, 1.0, false, 0.0f, false);
+    PlaySound(Snd::SOUND_D_HO_BUTTON_PRESS, 0, 1.0, false, 0.0f, false);
     if (mF.mPuzzleCounters[buttonsPressed] == 10) {
         OpenD3Cubby();
         EndButtonSearch();
@@ -836,7 +837,7 @@ void TLocationD::OpenD3Cubby()
                           }),
                           0.0f, 2.0f);
     }
-    PlaySound("SOUND_D_CUBBY_OPEN", 0, 1.0, false, 0.0f, false);
+    PlaySound(Snd::SOUND_D_CUBBY_OPEN, 0, 1.0, false, 0.0f, false);
 }
 
 void TLocationD::EndButtonSearch()
@@ -863,7 +864,7 @@ eUseResult TLocationD::mD3CubbyUse(ActiveObject&, std::shared_ptr<Item>& item)
 void TLocationD::mMakeBat()
 {
     if (const std::shared_ptr<Scene> scene = CurrentScene())
-        LaunchFlyingBat(this, "IMAGE_NETOPEREK", "SND_COMMON_NETOPEREK", nullptr, scene->GetClip("_root.FlyingBat"));
+        LaunchFlyingBat(this, "IMAGE_NETOPEREK", Snd::SND_COMMON_NETOPEREK, nullptr, scene->GetClip("_root.FlyingBat"));
     AddCommand(nsFunctionInfo::Bind(&TLocationD::mMakeBat, this), 0.0f, 10.0f + RandFloat(10.0f));
 }
 
@@ -903,7 +904,7 @@ void TLocationD::mMakeMovingShadow()
             StartRotation(transform, direction * 100.0f / t, t, 0.0f, true);
         }
         for (float s = 0.0f; s < t; s += 0.5f)
-            PlaySoundDelayed(s, "SOUND_D_FOOTSTEP", 0, 1.0, false, 0.0f, false);
+            PlaySoundDelayed(s, Snd::SOUND_D_FOOTSTEP, 0, 1.0, false, 0.0f, false);
     }
     mF.mShadowCommand =
         AddCommand(nsFunctionInfo::Bind(&TLocationD::mMakeMovingShadow, this), 0.0f, 7.0f + RandFloat(10.0f));

@@ -26,6 +26,7 @@
 #include "scene/Command.h"
 #include "scene/Scene.h"
 #include "scene/Transform.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -67,9 +68,9 @@ const sItemDescriptor TLocationE::kE5SearchItems[] = {
 
 namespace {
 
-const char* const kWaterSound = "SND_E2_WATER";
-const char* const kArrowSound = "SND_COMMON_LOCATION_PTR";
-const char* const kMacroSound = "SND_COMMON_MACRO_PTR";
+const char* const kWaterSound = Snd::SND_E2_WATER;
+const char* const kArrowSound = Snd::SND_COMMON_LOCATION_PTR;
+const char* const kMacroSound = Snd::SND_COMMON_MACRO_PTR;
 
 // The two sound loops' first ticks are silent once per run of the program.
 bool sTreeFirstTick = true;
@@ -565,8 +566,8 @@ void TLocationE::PlaceSearchItems(const sItemDescriptor* table, std::vector<std:
 
 void TLocationE::AddHints()
 {
-    const auto need = [](int step) { return RequiredHint::Create(step); };
-    const auto not_ = [&need](int step) { return HintNeg::Make(need(step)); };
+    using K = eHintKind;
+    const auto notAfter = [](int step) { return HintNeg::Make(AllOf({step})); };
     sSubGame* e1 = &mE1;
     sSubGame* e2 = &mE2;
     sSubGame* e3 = &mE3;
@@ -577,51 +578,63 @@ void TLocationE::AddHints()
     const auto e1Name = [](ERows::eE1 row) { return ERows::kE1[row].mName; };
     const auto e2Name = [](ERows::eE2 row) { return ERows::kE2[row].mName; };
     const auto statueName = [](ERows::eE3Statues row) { return ERows::kE3Statues[row].mName; };
-    AddUseHint(5, e1, "Machete", tableName(ERows::E1Table), 1, not_(6));
-    AddUseHint(6, e1, "Machete", ERows::kE1Button.mName, 1, not_(5));
-    AddPickHint(10, e1, "Statute", 1);
-    AddPickHint(20, e1, "Scale", 1);
-    AddClickHint(30, e1, e1Name(ERows::E1Stones), 1);
-    AddPickHint(35, e1, "Rock", 99999);
-    AddPickHint(31, e2, "Hammer", 1);
-    AddUseHint(40, e2, "Scale", e2Name(ERows::E2Balance), 1, need(20));
-    AddUseHint(50, e2, "Rock", e2Name(ERows::E2Balance), 1, And::Make(need(40), 30));
-    AddUseHint(60, e2, "Hammer", e2Name(ERows::E2Balance), mF.hammerHitsLeft, And::Make(need(50), 31));
-    AddPickHint(65, e2, "BetterRock", 1);
-    AddUseHint(70, e1, "BetterRock", ERows::kE1Button.mName, 1, And::Make(Or::Make(need(5), 6), 65));
-    AddUseHint(80, e2, "Machete", e2Name(ERows::E2Root), 1);
-    AddUseHint(90, e1, "RootStick", e1Name(ERows::E1Branch), 1, need(80));
-    for (int i = 1; i <= 4; ++i)
-        AddPickHint(90 + i, e5, "G" + std::to_string(i), 1);
-    for (int i = 1; i <= 4; ++i)
-        AddPickHint(94 + i, e5, "Y" + std::to_string(i), 1);
-    AddClickHint(100, e1, e1Name(ERows::E1Lianas), 1, need(90));
-    for (int i = 1; i <= 4; ++i)
-        AddPickHint(100 + i, e5, "R" + std::to_string(i), 1);
-    for (int i = 1; i <= 4; ++i)
-        AddPickHint(104 + i, e5, "RR" + std::to_string(i), 1);
-    AddPickHint(110, e2, "Hat", 1);
-    AddClickHint(120, e1, gateName(ERows::E1Gate1), 1, need(70));
-    AddPickHint(130, e3, "Bowl", 1);
-    AddUseHint(140, e3, "Statute", statueName(ERows::E3Statute1), 1);
-    AddUseHint(150, e3, "Hat", statueName(ERows::E3Statute2), 1);
-    AddUseHint(160, e3, "Fruits", statueName(ERows::E3Statute2), 1);
-    AddUseHint(170, e2, "Bowl", e2Name(ERows::E2Stream), 1, need(130));
-    AddUseHint(180, e3, "BowlWater", statueName(ERows::E3Statute1), 1);
-    AddPickHint(190, e3, "Figure", 1, And::Make(And::Make(And::Make(need(140), 150), 160), 180));
-    AddClickHint(200, e1, gateName(ERows::E1Gate3), 1, need(190));
-    AddUseHint(205, e4, "Figure", ERows::kE4[ERows::E4StoneShelf1].mName, 1, And::Make(not_(210), 190));
-    AddUseHint(210, e4, "Figure", ERows::kE4[ERows::E4StoneShelf2].mName, 1, And::Make(not_(205), 190));
-    const char* const families[] = {"Bat", "Bird", "Spider"};
+    const char* const button = ERows::kE1Button.mName;
+    std::vector<sHintStep> steps = {
+        // step kind     where item          object                        count                after
+        {5,   K::Use,   e1, "Machete",    tableName(ERows::E1Table),    1,                   {}, notAfter(6)},
+        {6,   K::Use,   e1, "Machete",    button,                       1,                   {}, notAfter(5)},
+        {10,  K::Pick,  e1, "Statute",    "",                           1,                   {}},
+        {20,  K::Pick,  e1, "Scale",      "",                           1,                   {}},
+        {30,  K::Click, e1, "",           e1Name(ERows::E1Stones),      1,                   {}},
+        {35,  K::Pick,  e1, "Rock",       "",                           99999,               {}},
+        {31,  K::Pick,  e2, "Hammer",     "",                           1,                   {}},
+        {40,  K::Use,   e2, "Scale",      e2Name(ERows::E2Balance),     1,                   {20}},
+        {50,  K::Use,   e2, "Rock",       e2Name(ERows::E2Balance),     1,                   {40, 30}},
+        {60,  K::Use,   e2, "Hammer",     e2Name(ERows::E2Balance),     mF.hammerHitsLeft,   {50, 31}},
+        {65,  K::Pick,  e2, "BetterRock", "",                           1,                   {}},
+        {70,  K::Use,   e1, "BetterRock", button,                       1,                   {},
+         And::Make(AnyOf({5, 6}), 65)},
+        {80,  K::Use,   e2, "Machete",    e2Name(ERows::E2Root),        1,                   {}},
+        {90,  K::Use,   e1, "RootStick",  e1Name(ERows::E1Branch),      1,                   {80}},
+    };
+    // The pictures of E5's wall: green and yellow, then the lianas that open it, then red and dark red.
+    const auto pictures = [&steps, e5](int first, const char* colour) {
+        for (int i = 1; i <= 4; ++i)
+            steps.push_back({first + i, K::Pick, e5, colour + std::to_string(i), "", 1, {}});
+    };
+    pictures(90, "G");
+    pictures(94, "Y");
+    steps.push_back({100, K::Click, e1, "", e1Name(ERows::E1Lianas), 1, {90}});
+    pictures(100, "R");
+    pictures(104, "RR");
+    const std::vector<sHintStep> statues = {
+        {110, K::Pick,  e2, "Hat",        "",                           1,                   {}},
+        {120, K::Click, e1, "",           gateName(ERows::E1Gate1),     1,                   {70}},
+        {130, K::Pick,  e3, "Bowl",       "",                           1,                   {}},
+        {140, K::Use,   e3, "Statute",    statueName(ERows::E3Statute1), 1,                  {}},
+        {150, K::Use,   e3, "Hat",        statueName(ERows::E3Statute2), 1,                  {}},
+        {160, K::Use,   e3, "Fruits",     statueName(ERows::E3Statute2), 1,                  {}},
+        {170, K::Use,   e2, "Bowl",       e2Name(ERows::E2Stream),      1,                   {130}},
+        {180, K::Use,   e3, "BowlWater",  statueName(ERows::E3Statute1), 1,                  {}},
+        {190, K::Pick,  e3, "Figure",     "",                           1,                   {140, 150, 160, 180}},
+        {200, K::Click, e1, "",           gateName(ERows::E1Gate3),     1,                   {190}},
+        {205, K::Use,   e4, "Figure",     ERows::kE4[ERows::E4StoneShelf1].mName, 1,         {},
+         And::Make(notAfter(210), 190)},
+        {210, K::Use,   e4, "Figure",     ERows::kE4[ERows::E4StoneShelf2].mName, 1,         {},
+         And::Make(notAfter(205), 190)},
+    };
+    steps.insert(steps.end(), statues.begin(), statues.end());
+    // The animals on E4's shelves and the snakes, each once the figure stands on a shelf.
     int step = 211;
-    for (const char* family : families)
+    for (const char* family : {"Bat", "Bird", "Spider"})
         for (int i = 1; i <= 3; ++i)
-            AddPickHint(step++, e4, family + std::to_string(i), 1, Or::Make(need(210), 205));
-    AddPickHint(220, e4, "Axe", 1);
+            steps.push_back({step++, K::Pick, e4, family + std::to_string(i), "", 1, {}, AnyOf({210, 205})});
+    steps.push_back({220, K::Pick, e4, "Axe", "", 1, {}});
     for (int i = 1; i <= 3; ++i)
-        AddPickHint(220 + i, e4, "Snake" + std::to_string(i), 1, Or::Make(need(210), 205));
-    AddUseHint(230, e1, "Axe", e1Name(ERows::E1Root), kRootBlows, need(220));
-    AddClickHint(240, e1, gateName(ERows::E1Gate2), 99, need(230));
+        steps.push_back({220 + i, K::Pick, e4, "Snake" + std::to_string(i), "", 1, {}, AnyOf({210, 205})});
+    steps.push_back({230, K::Use, e1, "Axe", e1Name(ERows::E1Root), kRootBlows, {220}});
+    steps.push_back({240, K::Click, e1, "", gateName(ERows::E1Gate2), 99, {230}});
+    AddHintSteps(steps);
 
     AddLocationHint(e1, e1Name(ERows::E1GotoE2), e2);
     AddLocationHint(e1, gateName(ERows::E1Gate1), e3);
@@ -715,14 +728,15 @@ void TLocationE::PlayAmbientTick(const char* const* sounds, int count, bool& fir
 
 void TLocationE::PlayTreeSounds()
 {
-    static const char* const kTrees[] = {"SND_COMMON_TREES_01", "SND_COMMON_TREES_02", "SND_COMMON_TREES_03"};
+    static const char* const kTrees[] = {Snd::SND_COMMON_TREES_01, Snd::SND_COMMON_TREES_02, Snd::SND_COMMON_TREES_03};
     PlayAmbientTick(kTrees, 3, sTreeFirstTick, &TLocationE::PlayTreeSounds);
 }
 
 void TLocationE::PlayAnimalSounds()
 {
-    static const char* const kAnimals[] = {"SND_COMMON_ANIMAL_01", "SND_COMMON_ANIMAL_02", "SND_COMMON_ANIMAL_03",
-                                           "SND_COMMON_BIRD_01",   "SND_COMMON_BIRD_02",   "SND_COMMON_BIRD_03"};
+    static const char* const kAnimals[] = {Snd::SND_COMMON_ANIMAL_01, Snd::SND_COMMON_ANIMAL_02,
+                                           Snd::SND_COMMON_ANIMAL_03, Snd::SND_COMMON_BIRD_01,
+                                           Snd::SND_COMMON_BIRD_02,   Snd::SND_COMMON_BIRD_03};
     PlayAmbientTick(kAnimals, 6, sAnimalFirstTick, &TLocationE::PlayAnimalSounds);
 }
 
@@ -757,7 +771,7 @@ void TLocationE::StartE4HiddenObjects()
     StartFader("_root.Figure", 0.0f, false);
     if (const std::shared_ptr<TTransform> postument = mE4.mScene->GetTransform("_root.Postument1"))
         StartMove(postument, 0.0f, -15.0f, 2.0f, 0.0f, true);
-    PlaySound("SOUND_GATE_MOVE", 0, 1.0, true, 2.0f, false);
+    PlaySound(Snd::SOUND_GATE_MOVE, 0, 1.0, true, 2.0f, false);
     const std::shared_ptr<HiddenObjectsList>& list = mF.E4HiddenObjects;
     if (list)
         list->SetOnAllFound(nsFunctionInfo::Bind(&TLocationE::mE4OpenPostument, this));
@@ -790,7 +804,7 @@ void TLocationE::mE4SpawnAxe()
     sSubGame* previous = mCurrentSubGame;
     SwitchToSubScene(&mE4);
     AttachParticleClip("COMMON_SIGN_SPARKLE", "_root.AxeSign");
-    PlaySound("SND_COMMON_AXE", 0, 1.0);
+    PlaySound(Snd::SND_COMMON_AXE, 0, 1.0);
     SetVisible("_root.AxeGlow", true);
     if (const std::shared_ptr<Item> axe = CreateItem(kAxeItem)) {
         using std::placeholders::_1;

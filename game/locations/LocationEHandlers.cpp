@@ -25,6 +25,7 @@
 #include "scene/FaderInf.h"
 #include "scene/Scene.h"
 #include "scene/Transform.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +35,8 @@ namespace Mivo {
 
 namespace {
 
-const char* const kStoneMoveSound = "SND_COMMON_STONE_MOVE";
-const char* const kGateMoveSound = "SOUND_GATE_MOVE";
+const char* const kStoneMoveSound = Snd::SND_COMMON_STONE_MOVE;
+const char* const kGateMoveSound = Snd::SOUND_GATE_MOVE;
 
 int Round(float v)
 {
@@ -55,7 +56,7 @@ eUseResult TLocationE::mE1TableUse(ActiveObject&, std::shared_ptr<Item>& item)
     mF.lianasOnTable = false;
     if (mF.e1ButtonSlot)
         mF.e1ButtonSlot->SetHint("");
-    PlaySound("SND_COMMON_LIANAS_CUT", 0, 1.0);
+    PlaySound(Snd::SND_COMMON_LIANAS_CUT, 0, 1.0);
     return UseDone;
 }
 
@@ -96,12 +97,12 @@ void TLocationE::mE1ButSlotFun(ItemSlot&, std::shared_ptr<Item>& item, bool put)
     if (!item)
         return;
     if (item->GetName() == "BetterRock") {
-        PlaySound("SND_COMMON_ROCK_OK", 0, 1.0);
+        PlaySound(Snd::SND_COMMON_ROCK_OK, 0, 1.0);
         if (put && !mF.buttonPressed)
             ActivateE1Gates();
         return;
     }
-    PlaySound("SND_COMMON_ROCK_OK", 0, 1.0);
+    PlaySound(Snd::SND_COMMON_ROCK_OK, 0, 1.0);
     if (mF.buttonPressed) {
         if (!put)
             mE1DepressButton(kRockPress);
@@ -205,7 +206,7 @@ void TLocationE::mE1StonesClick(ActiveObject& object)
 eUseResult TLocationE::mE1BranchUse(ActiveObject& object, std::shared_ptr<Item>& item)
 {
     if (item && item->GetName() == "RootStick") {
-        PlaySound("SND_COMMON_BRANCH_FILL", 0, 1.0);
+        PlaySound(Snd::SND_COMMON_BRANCH_FILL, 0, 1.0);
         item.reset();
         object.mSetActive(false);
         SetContentVisible("_root.Branch", mE1.mScene, true);
@@ -392,13 +393,13 @@ eUseResult TLocationE::mE1RootUse(ActiveObject& object, std::shared_ptr<Item>& i
     if (item && item->GetName() == "Axe") {
         ++mF.axeCuts;
         if (mF.axeCuts < kRootBlows) {
-            PlaySoundDelayed(0.5f, "SND_COMMON_ROOT_CUT", 0, 1.0);
+            PlaySoundDelayed(0.5f, Snd::SND_COMMON_ROOT_CUT, 0, 1.0);
             object.mSetActive(false);
             if (const std::shared_ptr<BaseObject> self = object.GetSelfObject())
                 AddCommand(nsFunctionInfo::Bind(&BaseObject::mSetActive, self, true), 0.0f, 0.5f);
             return UseDone;
         }
-        PlaySoundDelayed(0.5f, "SND_COMMON_ROOT_CUT_LAST", 0, 1.0);
+        PlaySoundDelayed(0.5f, Snd::SND_COMMON_ROOT_CUT_LAST, 0, 1.0);
         object.mSetActive(false);
         // The axe stays in hand until the root has gone.
         const std::shared_ptr<Item> held = item;
@@ -478,7 +479,7 @@ eUseResult TLocationE::mE2Balance1Use(ActiveObject& balance, std::shared_ptr<Ite
         Say("ScaleOkHint1");
         mF.scaleOnBalance = true;
         balance.SetHint(SceneText("BalanceHint2"));
-        PlaySound("SND_E_ITEM_USED", 0, 1.0);
+        PlaySound(Snd::SND_E_ITEM_USED, 0, 1.0);
         return UseDone;
     }
     if (name == "Rock") {
@@ -486,7 +487,7 @@ eUseResult TLocationE::mE2Balance1Use(ActiveObject& balance, std::shared_ptr<Ite
             Say("NoScaleHint");
             return UseWrongItem;
         }
-        PlaySound("SND_COMMON_ROCK_OK", 0, 1.0);
+        PlaySound(Snd::SND_COMMON_ROCK_OK, 0, 1.0);
         item.reset();
         SetVisible("_root.Balance2", false);
         for (const char* clip : {"_root.Balance3", "_root.Rope3", "_root.Rock1"})
@@ -501,7 +502,7 @@ eUseResult TLocationE::mE2Balance1Use(ActiveObject& balance, std::shared_ptr<Ite
             return UseWrongItem;
         }
         // "HAMER": the data names the sound so.
-        PlaySoundDelayed(0.5f, "SND_COMMON_HAMER_HIT", 0, 1.0);
+        PlaySoundDelayed(0.5f, Snd::SND_COMMON_HAMER_HIT, 0, 1.0);
         --mF.hammerHitsLeft;
         if (mF.hammerHitsLeft > 0) {
             AddTrackedCommand(nsFunctionInfo::Bind(&TLocationE::mE2RockHit, this, static_cast<int>(mF.hammerHitsLeft)),
@@ -556,7 +557,7 @@ eUseResult TLocationE::mE2RootUse(ActiveObject& root, std::shared_ptr<Item>& ite
             Say("RootUseles");
             return UseDone;
         }
-        PlaySound("SND_COMMON_LIANAS_CUT", 0, 1.0);
+        PlaySound(Snd::SND_COMMON_LIANAS_CUT, 0, 1.0);
         SetVisible("_root.RootImg", false);
         // The machete stays in hand while the stick flies into the inventory.
         const std::shared_ptr<Item> carried = mCarried;
@@ -578,7 +579,7 @@ eUseResult TLocationE::mE2StreamUse(ActiveObject& stream, std::shared_ptr<Item>&
 {
     if (item && item->GetName() == "Bowl") {
         item.reset();
-        PlaySound("SND_E_WATERSPLASH", 0, 1.0);
+        PlaySound(Snd::SND_E_WATERSPLASH, 0, 1.0);
         Say("BowlWaterHint1");
         const MivoVector2 at = stream.GetPosition();
         PlaceItemByName(kBowlWaterItem, Round(at.x), Round(at.y), true);
@@ -614,12 +615,13 @@ eUseResult TLocationE::Offer(int statue, std::shared_ptr<Item>& item)
         bool mPairA;
     };
     static const sOffering kOfferings[] = {
-        {"Statute", 1, &sSavedFields::statue1Hand, "SND_E_ITEM_USED", "StatuteParticleEffect", "_root.S1.StatueHand",
+        {"Statute", 1, &sSavedFields::statue1Hand, Snd::SND_E_ITEM_USED, "StatuteParticleEffect", "_root.S1.StatueHand",
          true, true},
-        {"BowlWater", 1, &sSavedFields::statue1Water, "SND_E_ITEM_USED", "BowlParticleEffect", "_root.S1.StatueBowl",
+        {"BowlWater", 1, &sSavedFields::statue1Water, Snd::SND_E_ITEM_USED, "BowlParticleEffect", "_root.S1.StatueBowl",
          false, false},
-        {"Hat", 2, &sSavedFields::statue2Hat, "SND_E_ITEM_USED", "HatParticleEffect", "_root.S2.StatueHat", true, true},
-        {"Fruits", 2, &sSavedFields::statue2Fruits, "SND_COMMON_FRUIT_PICKUP", "FruitsParticleEffect",
+        {"Hat", 2, &sSavedFields::statue2Hat, Snd::SND_E_ITEM_USED, "HatParticleEffect", "_root.S2.StatueHat", true,
+         true},
+        {"Fruits", 2, &sSavedFields::statue2Fruits, Snd::SND_COMMON_FRUIT_PICKUP, "FruitsParticleEffect",
          "_root.S2.StatueFruits", false, false},
     };
     if (!item)

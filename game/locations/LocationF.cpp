@@ -27,6 +27,7 @@
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -478,7 +479,7 @@ eUseResult TLocationF::mF1WebUse(ActiveObject& web, std::shared_ptr<Item>& item)
         if (mask)
             mask->SetEnabled(true);
     StartFader("_root.Web", 0.0f, false);
-    PlaySound("SND_MF_WEB_CUT", 0, 1.0, false);
+    PlaySound(Snd::SND_MF_WEB_CUT, 0, 1.0, false);
     return UseDone;
 }
 
@@ -500,7 +501,7 @@ eUseResult TLocationF::MaskUse(int index, ActiveObject& mask, std::shared_ptr<It
             mF.mMask3Oiled = true;
             Say("OiledHint");
             mask.SetHint("");
-            PlaySound("SND_MF_OIL_MASK", 0, 1.0, false);
+            PlaySound(Snd::SND_MF_OIL_MASK, 0, 1.0, false);
             return UseDone;
         }
     } else if (WarnIfItem(item, "Oil", "OilMaskWarning", false)) {
@@ -569,7 +570,7 @@ void TLocationF::mF1MatchingWin(int index)
         mF.mF1Lockers[index]->SetEnabled(false);
     if (const std::shared_ptr<ClipBase> door = mSubGameF1.mScene->GetClip(StrFormat("_root.LockerDoor%d", index + 1))) {
         StartMove(door->GetTransform(), 0.0f, -20.0f, 2.0f, 0.0f, true);
-        PlaySound("SOUND_GATE_MOVE", 0, 1.0, true, 2.0f, false);
+        PlaySound(Snd::SOUND_GATE_MOVE, 0, 1.0, true, 2.0f, false);
     }
     PostponeIdleTimerLater(3.5f, 0.2f);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationF::mF1MatchingWinFin, this, index), 0.0f,
@@ -626,7 +627,7 @@ void TLocationF::SlideChestOut()
     SetParticlesPausedLater("_root.ChestPar2", true, 2.0f);
     AddDelayedCallWithArg("_root.Chest1", 2.0f, 0.0f, false);
     AddDelayedCallWithArg("_root.Chest2", 2.0f, 0.0f, false);
-    PlaySound("SND_MF_CHEST_SLIDE", 0, 1.0, false);
+    PlaySound(Snd::SND_MF_CHEST_SLIDE, 0, 1.0, false);
     StartFader("_root.EyesGlow1", 0.0f, false);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationF::mF1SetProperChest, this), 0.0f, 1.0f);
     mF.mChestSlidOut = true;
@@ -641,7 +642,7 @@ void TLocationF::mF1SetProperChest()
 void TLocationF::mF1ChestClick(ActiveObject& /*chest*/)
 {
     if (mF.mChestSlidOut && !mF.mChestOpen)
-        PlaySound("SND_COMMON_CHEST_TRY", 0, 1.0, false);
+        PlaySound(Snd::SND_COMMON_CHEST_TRY, 0, 1.0, false);
     Say(mF.mChestOpen ? "ChestOpenHint" : "ChestCloseHint");
 }
 
@@ -668,7 +669,7 @@ eUseResult TLocationF::mF1ChestUse(ActiveObject& chest, std::shared_ptr<Item>& i
                 mF.mF1Items[i]->SetHint(SceneText("GoldHint2"));
         mF.mChestOpen = true;
         TryStartGoldSearch();
-        PlaySound("SND_COMMON_CHEST_OPEN_01", 0, 1.0, false);
+        PlaySound(Snd::SND_COMMON_CHEST_OPEN_01, 0, 1.0, false);
         return UseDone;
     }
     return WarnUse(item, {{"Machete", "MacheteChestWarning"}, {"Oil", "OilChestWarning"}, {"Bowl", "BowlChestWarning"}});
@@ -781,7 +782,7 @@ eUseResult TLocationF::mF1GateUse(ActiveObject& gate, std::shared_ptr<Item>& ite
         item.reset();
         SetVisible("_root.Gate.KeyScaler.Key", true);
         // "HAMER": the data names the sound so.
-        PlaySound("SND_COMMON_HAMER_HIT", 0, 1.0, false);
+        PlaySound(Snd::SND_COMMON_HAMER_HIT, 0, 1.0, false);
         gate.SetHint("");
         mF.mKeyInserted = true;
         return UseDone;
@@ -803,7 +804,7 @@ void TLocationF::mF1GateClick(ActiveObject& /*gate*/)
         return;
     }
     if (!mF.mKeyTurned) {
-        PlaySound("SND_MF_KEY_ROTATE", 0, 1.0, false);
+        PlaySound(Snd::SND_MF_KEY_ROTATE, 0, 1.0, false);
         if (const std::shared_ptr<ClipBase> key = mSubGameF1.mScene->GetClip("_root.Gate.KeyScaler.Key"))
             StartRotation(key->GetTransform(), 180.0f, 2.0f, 0.0f, true);
         AddTrackedCommand(nsFunctionInfo::Bind(&TLocationF::mF1OpenGate, this), 0.0f, 2.0f);
@@ -821,7 +822,7 @@ void TLocationF::mF1OpenGate()
     mF.mF1GatePointer = AddMinigamePointer("M1", mF.mF1Gate, true);
     if (const std::shared_ptr<ClipBase> gate = mSubGameF1.mScene->GetClip("_root.Gate")) {
         StartMove(gate->GetTransform(), 0.0f, -35.0f, 3.0f, 0.0f, true);
-        PlaySound("SOUND_GATE_MOVE", 0, 1.0, true, 3.0f, false);
+        PlaySound(Snd::SOUND_GATE_MOVE, 0, 1.0, true, 3.0f, false);
     }
     mF.mGateOpen = true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/locations/LocationBase.h"
+#include "game/core/SoundIds.h"
 
 #include <array>
 #include <cstdint>
@@ -24,10 +25,10 @@ public:
     static constexpr const char* kClassName = "TLocationF";
     static constexpr const char* kNextClassName = "TLocationG";
     static constexpr const char* kListName = "FHO";
-    static constexpr const char* kWaterSound = "SND_MF_WATER";
-    static constexpr const char* kMaskSound = "SND_MF_MASK_ROTATE";
-    static constexpr const char* kRustySound = "SND_MF_RUSTY_MASK";
-    static constexpr const char* kStairsSound = "SND_MF_STAIRS_MOVE";
+    static constexpr const char* kWaterSound = Snd::SND_MF_WATER;
+    static constexpr const char* kMaskSound = Snd::SND_MF_MASK_ROTATE;
+    static constexpr const char* kRustySound = Snd::SND_MF_RUSTY_MASK;
+    static constexpr const char* kStairsSound = Snd::SND_MF_STAIRS_MOVE;
     static constexpr const char* kBowlCursorImage = "IMAGE_MF_BOWL_CURSOR";
     static constexpr int kBowlCursor = 15;
     static constexpr int kGold = 6;

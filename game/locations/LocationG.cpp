@@ -31,6 +31,7 @@
 #include "scene/TransModifiers.h"
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -327,7 +328,7 @@ void TLocationG::BuildG2()
     SetCurrentSubGame(&mSubGameG2);
     const auto objects = BuildObjects(this, mF, GRows::kG2, kG2Bindings);
     mF.mArrowG1 = AddChangeLocationPtr("ArrowG1", "Arrow", "", objects[GRows::DungeonDoor], true);
-    mF.mArrowH1 = AddChangeLocationPtr("ArrowH1", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mTunnel, false);
+    mF.mArrowH1 = AddChangeLocationPtr("ArrowH1", "ArrowL", Snd::SND_COMMON_MACRO_PTR, mF.mTunnel, false);
     // Each wakes when its step comes: the lever in place, the stone moved, the raft built, the raft afloat.
     for (const std::shared_ptr<ActiveObject>& off : {mF.mPlanksTrigg, mF.mRaftWaterButton, mF.mLeverOk,
                                                      mF.mRaftBorder})
@@ -634,7 +635,7 @@ eUseResult TLocationG::mCrankTest(ActiveObject& axis, std::shared_ptr<Item>& ite
         if (const std::shared_ptr<Scene> scene = CurrentScene())
             if (const auto fader = scene->GetContentAs<TFaderInf>("_root.Wheel.Fader"))
                 fader->Start();
-    PlaySound("SND_MG_WHEEL_INTO_AXIS", 0, 1.0, false, 0.0f, false);
+    PlaySound(Snd::SND_MG_WHEEL_INTO_AXIS, 0, 1.0, false, 0.0f, false);
     if (mF.mWheelButton)
         mF.mWheelButton->SetEnabled(true);
     ShowMessage(SceneText("CrankOkHint"), 0, kFade);
@@ -672,7 +673,7 @@ void TLocationG::mWhellPressed(ActiveObject& button)
         for (int k = 1; k <= 3; ++k)
             if (const std::shared_ptr<ClipBase> closer = scene->GetClip(StrFormat("_root.Closer%d", k)))
                 StartMove(closer, kCloserVelocity[k - 1][0], kCloserVelocity[k - 1][1], kWheelSeconds, 0.0f, true);
-    PlaySound("SOUND_GATE_MOVE", 0, 1.0, true, kWheelSeconds, false);
+    PlaySound(Snd::SOUND_GATE_MOVE, 0, 1.0, true, kWheelSeconds, false);
     PlaySoundDelayed(kWheelSeconds, "SOUNDG_STONE_MOVE_END", 0, 1.0, false, 0.0f, false);
     button.SetEnabled(false);
     ShowMessage(SceneText("CrankMovedHint"), 0, kFade);
@@ -698,7 +699,7 @@ void TLocationG::mFigureAlign(ItemSlot& slot, std::shared_ptr<Item>& item, bool 
         item->SetPosition(at.x, at.y);
     }
     if (inserted)
-        PlaySound("SND_MG_FIGURE_INSERT", 0, 1.0, false, 0.0f, false);
+        PlaySound(Snd::SND_MG_FIGURE_INSERT, 0, 1.0, false, 0.0f, false);
 }
 
 void TLocationG::mFigureOk(ItemSlot& slot, std::shared_ptr<Item>& item, bool inserted)
@@ -718,7 +719,7 @@ void TLocationG::mFigureOk(ItemSlot& slot, std::shared_ptr<Item>& item, bool ins
             each->mLockSlot(true);
     if (mF.mFaceTeethClip)
         StartMove(mF.mFaceTeethClip, 0.0f, 5.0f, kTeethSeconds, 0.0f, true);
-    PlaySound("SND_MG_MOVE_LOOP", 0, 1.0, true, kTeethSeconds, false);
+    PlaySound(Snd::SND_MG_MOVE_LOOP, 0, 1.0, true, kTeethSeconds, false);
     if (const std::shared_ptr<Item> rope = CreateItemFromDef(kRope, "_root.Face"))
         PlaceObjectRecorded(rope, true);
     FireParticles("_root.Face.RopePar");
@@ -755,7 +756,7 @@ eUseResult TLocationG::mRockTest(ActiveObject& trigger, std::shared_ptr<Item>& i
         if (const std::shared_ptr<Scene> scene = CurrentScene())
             if (const auto lever = scene->GetContentAs<TImageExRenderable>("_root.LeverImg.Img"))
                 lever->mSetVisible(true);
-        PlaySound("SND_MG_LEVER_MAKING", 0, 1.0, false, 0.0f, false);
+        PlaySound(Snd::SND_MG_LEVER_MAKING, 0, 1.0, false, 0.0f, false);
         ShowMessage(SceneText("RockMovedHint"), 0, kFade);
         return UseDone;
     }
@@ -795,7 +796,7 @@ void TLocationG::mMoveStone(ActiveObject& lever)
         if (const std::shared_ptr<ClipBase> image = scene->GetClip("_root.LeverImg"))
             StartRotation(image, leverRot / leverTime, leverTime, 0.0f, true);
     }
-    PlaySound("SND_MG_LEVER_USE", 0, 1.0, false, 0.0f, false);
+    PlaySound(Snd::SND_MG_LEVER_USE, 0, 1.0, false, 0.0f, false);
     mF.mStoneMoved = true;
     if (mF.mPlanksTrigg) {
         mF.mPlanksTrigg->SetEnabled(true);
@@ -816,7 +817,7 @@ eUseResult TLocationG::mPlanksTest(ActiveObject& planks, std::shared_ptr<Item>& 
         if (scene)
             if (const auto image = scene->GetContentAs<TImageExRenderable>("_root.Planks"))
                 image->mSetVisible(false);
-        PlaySound("SND_MG_RAFT_BUILD", 0, 1.0, false, 0.0f, false);
+        PlaySound(Snd::SND_MG_RAFT_BUILD, 0, 1.0, false, 0.0f, false);
         if (scene)
             if (const auto raft = scene->GetContentAs<TImageExRenderable>("_root.Raft.A")) {
                 raft->mSetVisible(true);
@@ -885,7 +886,7 @@ void TLocationG::mUseRaft(ActiveObject& raft)
                               }),
                               0.0f, seconds);
         }
-        PlaySound("SND_MG_RAFT_ON_WATER", 0, 1.0, false, 0.0f, false);
+        PlaySound(Snd::SND_MG_RAFT_ON_WATER, 0, 1.0, false, 0.0f, false);
     }
     if (mF.mTunnel)
         mF.mTunnel->SetHint("");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/locations/LocationBase.h"
+#include "game/core/SoundIds.h"
 
 #include <array>
 #include <cstdint>
@@ -27,9 +28,9 @@ public:
     static constexpr const char* kClassName = "TLocationG";
     static constexpr const char* kNextClassName = "TLocationH";
     static constexpr const char* kListName = "GHO";
-    static constexpr const char* kFireSound = "SOUND_G_FIRE";
+    static constexpr const char* kFireSound = Snd::SOUND_G_FIRE;
     static constexpr const char* kBatImage = "IMAGE_NETOPEREK";
-    static constexpr const char* kBatSound = "SND_COMMON_NETOPEREK";
+    static constexpr const char* kBatSound = Snd::SND_COMMON_NETOPEREK;
     static constexpr const char* kLampParticles = "RIDDLE_PARTICLE_FIRE_LAMP";
     static constexpr const char* kCutscene = "properties\\Cutscenes\\Cutscene5.xml";
     static constexpr const char* kAtlas = "properties/atlases/Location_G_atlas.xml";

@@ -29,6 +29,7 @@
 #include "scene/Scene.h"
 #include "scene/TransModifiers.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -263,7 +264,7 @@ void TLocationH::BuildH1()
     // Each sub-scene in its rows' order: the order of drawing, of hits and of the save's object lists.
     BuildObjects(this, mF, HRows::kH1, kH1Bindings);
     mF.mCorridorPointer = AddMinigamePointer("M1", mF.mCorridor, false);
-    mF.mArrowToH2 = AddChangeLocationPtr("ArrowH2", "Arrow", "SND_COMMON_LOCATION_PTR", mF.mThickStal, false);
+    mF.mArrowToH2 = AddChangeLocationPtr("ArrowH2", "Arrow", Snd::SND_COMMON_LOCATION_PTR, mF.mThickStal, false);
     SetContentVisible("_root.Pedestal3Img", mSubGameH1.mScene, true);
     if (const std::shared_ptr<Item> key = CreateItem(kKeyH1)) {
         PlaceObjectRecorded(key, true);
@@ -291,7 +292,7 @@ void TLocationH::BuildH3()
 {
     const auto objects = BuildObjects(this, mF, HRows::kH3, kH3Bindings);
     AddChangeLocationPtr("ArrowH1", "Arrow", "", objects[HRows::H3Entrance], true);
-    mF.mArrowToI = AddChangeLocationPtr("ArrowI", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mGate, false);
+    mF.mArrowToI = AddChangeLocationPtr("ArrowI", "ArrowL", Snd::SND_COMMON_MACRO_PTR, mF.mGate, false);
     if (mF.mGate && mF.mGate->GetButton())
         mF.mGate->GetButton()->SetOverCursor(13);
     for (const std::shared_ptr<ActiveObject>& hole : {mF.mGateKey1, mF.mGateKey2, mF.mGateKey3})
@@ -463,7 +464,7 @@ void TLocationH::mMakeBat(float delay)
         return;
     }
     const std::shared_ptr<Scene> scene = CurrentScene();
-    LaunchFlyingBat(this, "IMAGE_NETOPEREK", "SND_COMMON_NETOPEREK", nullptr,
+    LaunchFlyingBat(this, "IMAGE_NETOPEREK", Snd::SND_COMMON_NETOPEREK, nullptr,
                     scene ? scene->GetClip("_root.Bat") : nullptr);
     mMakeBat(10.0f + RandFloat(10.0f));
 }

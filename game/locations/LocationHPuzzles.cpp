@@ -23,6 +23,7 @@
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ namespace Mivo {
 
 namespace {
 
-const char* const kGateMoveSound = "SOUND_GATE_MOVE";
+const char* const kGateMoveSound = Snd::SOUND_GATE_MOVE;
 const char* const kWaterSparkle = "PARTICLE_DIDAZ_H_WATER_SPARKLE";
 const char* const kRotateScene = "properties/SceneH_Rotate1.xml";
 
@@ -62,7 +63,7 @@ eUseResult TLocationH::mStalactitesTest(ActiveObject& object, std::shared_ptr<It
         return UseNotHandled;
     mF.mStalStagesLeft = 3;
     // "MACHETTE": the data names the sound so.
-    PlaySound("SND_MH_MACHETTE_STALS");
+    PlaySound(Snd::SND_MH_MACHETTE_STALS);
     Say(CurrentScene(), "StalHit");
     object.SetHint("");
     object.SetUseHandler(nullptr);
@@ -93,7 +94,7 @@ eUseResult TLocationH::mStalactitesTest(ActiveObject& object, std::shared_ptr<It
         const float impact = std::fabs(y - waterLevel) / fall + delay;
         AddTrackedCommand(nsFunctionInfo::Transient([this, name] { SpawnParticlesAtObject(kWaterSparkle, name, true); }),
                           0.0f, impact);
-        PlaySoundDelayed(impact, "SND_ORDER_COUNTER");
+        PlaySoundDelayed(impact, Snd::SND_ORDER_COUNTER);
         StartMove(clip->GetTransform(), 0.0f, fall, 0.6f, delay, true);
         // The fragment stops shaking when it starts to fall.
         const std::weak_ptr<ClipBase> falling = clip;
@@ -187,7 +188,7 @@ eUseResult TLocationH::mThickStalactitesTest(ActiveObject&, std::shared_ptr<Item
 void TLocationH::mH1ChestClick(ActiveObject&)
 {
     if (!mF.mH1ChestOpened)
-        PlaySound("SND_COMMON_CHEST_TRY");
+        PlaySound(Snd::SND_COMMON_CHEST_TRY);
 }
 
 eUseResult TLocationH::mChestH1Test(ActiveObject& object, std::shared_ptr<Item>& item)
@@ -203,11 +204,11 @@ eUseResult TLocationH::mChestH1Test(ActiveObject& object, std::shared_ptr<Item>&
         mF.mSmallKey.reset();
         const MivoVector2 at = AbsolutePosition(object);
         PlaceItemByName(kKeyH1, static_cast<int>(at.x), static_cast<int>(at.y), false);
-        PlaySound("SND_COMMON_CHEST_OPEN_01");
+        PlaySound(Snd::SND_COMMON_CHEST_OPEN_01);
         return UseDone;
     }
     if (IsItem(item, "Key")) {
-        PlaySound("SND_COMMON_WRONG_KEY");
+        PlaySound(Snd::SND_COMMON_WRONG_KEY);
         Say(h1, mF.mH1ChestOpened ? "WrongKey2" : "WrongKey");
         return UseWrongItem;
     }
@@ -244,7 +245,7 @@ eUseResult TLocationH::PlaceStatue(ActiveObject& pedestal, std::shared_ptr<Item>
         if (++mF.mStatuesPlaced > 3)
             OpenDoors();
         Consume(item);
-        PlaySound("SND_MH_FIGURE_INSERT");
+        PlaySound(Snd::SND_MH_FIGURE_INSERT);
         pedestal.SetHint(Text(h1, "PedestalOk"));
         return UseDone;
     }
@@ -320,7 +321,7 @@ void TLocationH::mCheesWin()
     // The arrow belongs to H1 whichever sub-scene is current when the win comes.
     sSubGame* current = mCurrentSubGame;
     SetCurrentSubGame(&mSubGameH1);
-    mF.mArrowToH3 = AddChangeLocationPtr("ArrowH3", "Arrow", "SND_COMMON_LOCATION_PTR", mF.mCorridor, false);
+    mF.mArrowToH3 = AddChangeLocationPtr("ArrowH3", "Arrow", Snd::SND_COMMON_LOCATION_PTR, mF.mCorridor, false);
     SetCurrentSubGame(current);
     if (mF.mArrowToH3)
         mF.mArrowToH3->Show(true);
@@ -424,7 +425,7 @@ void TLocationH::OpenChest(int i, const std::shared_ptr<ActiveObject>& chest)
 
 void TLocationH::mH2SpawnFigure(float x, float y)
 {
-    PlaySound("SND_MH_CHEST_OPEN");
+    PlaySound(Snd::SND_MH_CHEST_OPEN);
     Say(mSubGameH2.mScene, "GotStatute");
     const bool wasActive = mInventory && mInventory->IsActive();
     if (mInventory)
@@ -442,7 +443,7 @@ eUseResult TLocationH::TestChestItem(std::shared_ptr<Item>& item, int i)
         return UseWrongItem;
     if (IsItem(item, "Key")) {
         if (i < 2 || mF.mStairsStones == 4) {
-            PlaySound("SND_COMMON_WRONG_KEY");
+            PlaySound(Snd::SND_COMMON_WRONG_KEY);
         } else if (mF.mChest3) {
             ShowMessage(mF.mChest3->GetDescription(), 0, 0.2f);
         }
@@ -473,7 +474,7 @@ eUseResult TLocationH::mStairsTest(ActiveObject& stairs, std::shared_ptr<Item>& 
     const int n = ++mF.mStairsStones;
     SetContentVisible(StrFormat("_root.Stairs%d", n), mSubGameH2.mScene, true);
     Consume(item);
-    PlaySound("SND_MH_ROCK_STAIRS");
+    PlaySound(Snd::SND_MH_ROCK_STAIRS);
     if (n == 4) {
         stairs.SetHint("");
         Say(mSubGameH2.mScene, "StairsFinished");
@@ -556,7 +557,7 @@ eUseResult TLocationH::mGateTest(ActiveObject& gate, std::shared_ptr<Item>& item
         Consume(item);
         gate.SetHint(Text(mSubGameH3.mScene, "NeedKeys"));
         InsertGems();
-        PlaySound("SND_MH_JEWEL_INSERT");
+        PlaySound(Snd::SND_MH_JEWEL_INSERT);
         return UseDone;
     }
     if (WarnIfItem(item, "SmallKey", "H3DefaultWarning", true))
@@ -606,7 +607,7 @@ eUseResult TLocationH::PutKeyInHole(std::shared_ptr<Item>& item, const std::shar
     // Handled without points: the holes take keys only while the gate waits for them.
     if (mF.mGateState != GateGemsInserted || i < 0 || i > 2 || mF.mKeyInHole[i])
         return UseWrongItem;
-    PlaySound("SND_MH_KEY_ON_PLACE");
+    PlaySound(Snd::SND_MH_KEY_ON_PLACE);
     Consume(item);
     --mF.mKeysMissing;
     if (mF.mKeysMissing < 1) {

@@ -29,6 +29,7 @@
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -46,8 +47,8 @@ const float kFade = 0.2f;
 const int kPlainCursor = 0;
 // Over the broken stalactites once the trap is won.
 const int kStalsCursor = 13;
-const char* const kArrowSound = "SND_COMMON_LOCATION_PTR";
-const char* const kCutSound = "SND_COMMON_BUSH_CUT_01";
+const char* const kArrowSound = Snd::SND_COMMON_LOCATION_PTR;
+const char* const kCutSound = Snd::SND_COMMON_BUSH_CUT_01;
 
 // Set when the program starts and shared by every location object: the first run of each picker in I2 or I3
 // after start-up is silent.
@@ -284,7 +285,7 @@ void TLocationI::BuildI3()
     BuildObjects(this, mF, IRows::kI3, kI3Bindings);
 
     mF.mArrowI1FromI3 = AddChangeLocationPtr("ArrowI1", "Arrow", "", mF.mI1Trigg, true);
-    mF.mArrowJ = AddChangeLocationPtr("ArrowJ", "ArrowL", "SND_COMMON_MACRO_PTR", mF.mI3Gate, false);
+    mF.mArrowJ = AddChangeLocationPtr("ArrowJ", "ArrowL", Snd::SND_COMMON_MACRO_PTR, mF.mI3Gate, false);
     if (mF.mIsland2)
         mF.mIsland2->SetEnabled(false);
     if (mF.mMovedRaft)
@@ -294,27 +295,31 @@ void TLocationI::BuildI3()
 
 void TLocationI::AddHints()
 {
+    using K = eHintKind;
     sSubGame* i1 = &mSubGameI1;
     sSubGame* i2 = &mSubGameI2;
     sSubGame* i3 = &mSubGameI3;
     const int kByHand = 99999;
-    mF.mHintTrap = AddClickHint(10, i1, "M1", kByHand);
-    mF.mHintStals = AddClickHint(20, i1, I1Name(IRows::BrokenStals), kByHand);
-    mF.mHintDoors[0] = AddClickHint(30, i1, I1Name(IRows::I2Door), kByHand);
-    mF.mHintDoors[1] = AddClickHint(40, i1, I1Name(IRows::I3Door), kByHand);
-    AddPickHint(50, i3, "Stone", 1);
-    AddUseHint(60, i1, "Stone", I1Name(IRows::Barrel), 1, RequiredHint::Create(50));
-    AddPickHint(70, i1, "Board", 3, RequiredHint::Create(60));
-    AddUseHint(80, i2, "Board", I2Name(IRows::I2Bridge), 3, RequiredHint::Create(70));
-    AddPickHint(90, i2, "LongPlank", 1, RequiredHint::Create(80));
-    AddUseHint(100, i2, "Machete", I2Name(IRows::Roots), 1);
-    AddUseHint(110, i3, "Machete", I3Name(IRows::RootTrigg), 1);
-    AddUseHint(120, i3, "ThickRoot", I3Name(IRows::I3Island), 1);
-    AddUseHint(130, i3, "StalsAll", I3Name(IRows::Island2), 1, RequiredHint::Create(120));
-    AddUseHint(140, i3, "LongPlank", I3Name(IRows::Island2), 1, RequiredHint::Create(120));
-    AddUseHint(150, i3, "ThinRoots", I3Name(IRows::Island2), 1, RequiredHint::Create(120));
-    AddClickHint(160, i3, I3Name(IRows::Island2), 1, And::Make(And::Make(RequiredHint::Create(130), 140), 150));
-    AddClickHint(170, i3, I3Name(IRows::I3Gate), 1, RequiredHint::Create(160));
+    AddHintSteps({
+        // step kind     where item         object                    count    after
+        {10,  K::Click, i1, "",          "M1",                     kByHand, {}, {}, &mF.mHintTrap},
+        {20,  K::Click, i1, "",          I1Name(IRows::BrokenStals), kByHand, {}, {}, &mF.mHintStals},
+        {30,  K::Click, i1, "",          I1Name(IRows::I2Door),    kByHand, {}, {}, &mF.mHintDoors[0]},
+        {40,  K::Click, i1, "",          I1Name(IRows::I3Door),    kByHand, {}, {}, &mF.mHintDoors[1]},
+        {50,  K::Pick,  i3, "Stone",     "",                       1,       {}},
+        {60,  K::Use,   i1, "Stone",     I1Name(IRows::Barrel),    1,       {50}},
+        {70,  K::Pick,  i1, "Board",     "",                       3,       {60}},
+        {80,  K::Use,   i2, "Board",     I2Name(IRows::I2Bridge),  3,       {70}},
+        {90,  K::Pick,  i2, "LongPlank", "",                       1,       {80}},
+        {100, K::Use,   i2, "Machete",   I2Name(IRows::Roots),     1,       {}},
+        {110, K::Use,   i3, "Machete",   I3Name(IRows::RootTrigg), 1,       {}},
+        {120, K::Use,   i3, "ThickRoot", I3Name(IRows::I3Island),  1,       {}},
+        {130, K::Use,   i3, "StalsAll",  I3Name(IRows::Island2),   1,       {120}},
+        {140, K::Use,   i3, "LongPlank", I3Name(IRows::Island2),   1,       {120}},
+        {150, K::Use,   i3, "ThinRoots", I3Name(IRows::Island2),   1,       {120}},
+        {160, K::Click, i3, "",          I3Name(IRows::Island2),   1,       {130, 140, 150}},
+        {170, K::Click, i3, "",          I3Name(IRows::I3Gate),    1,       {160}},
+    });
     AddLocationHint(i1, I1Name(IRows::I2Door), i2);
     AddLocationHint(i1, I1Name(IRows::I3Door), i3);
     AddLocationHint(i2, I2Name(IRows::Shelf), nullptr);
@@ -429,14 +434,15 @@ void TLocationI::PickSound(bool& firstCall, const char* const* names, int count,
 
 void TLocationI::mMakeTreesSound()
 {
-    static const char* const kTrees[] = {"SND_COMMON_TREES_01", "SND_COMMON_TREES_02", "SND_COMMON_TREES_03"};
+    static const char* const kTrees[] = {Snd::SND_COMMON_TREES_01, Snd::SND_COMMON_TREES_02, Snd::SND_COMMON_TREES_03};
     PickSound(sTreesFirstCall, kTrees, 3, &TLocationI::mMakeTreesSound);
 }
 
 void TLocationI::mMakeAnimalSound()
 {
-    static const char* const kAnimals[] = {"SND_COMMON_ANIMAL_01", "SND_COMMON_ANIMAL_02", "SND_COMMON_ANIMAL_03",
-                                           "SND_COMMON_BIRD_01",   "SND_COMMON_BIRD_02",   "SND_COMMON_BIRD_03"};
+    static const char* const kAnimals[] = {Snd::SND_COMMON_ANIMAL_01, Snd::SND_COMMON_ANIMAL_02,
+                                           Snd::SND_COMMON_ANIMAL_03, Snd::SND_COMMON_BIRD_01,
+                                           Snd::SND_COMMON_BIRD_02,   Snd::SND_COMMON_BIRD_03};
     PickSound(sAnimalFirstCall, kAnimals, 6, &TLocationI::mMakeAnimalSound);
 }
 
@@ -655,7 +661,7 @@ eUseResult TLocationI::mBarrelTest(ActiveObject& barrel, std::shared_ptr<Item>& 
         if (const std::shared_ptr<Item> board = CreateItemFromDef(*row, clip.c_str()))
             PlaceObjectRecorded(board, true);
     }
-    PlaySound("SND_MI_BARREL_CRUSH", 0, 1.0, false, 0.0f, false);
+    PlaySound(Snd::SND_MI_BARREL_CRUSH, 0, 1.0, false, 0.0f, false);
     StartSceneFader("_root.BarrelImg");
     ShowImage("_root.BigRock");
     if (mF.mBigRockTrigg)
@@ -737,7 +743,7 @@ eUseResult TLocationI::mBridgeTest(ActiveObject& bridge, std::shared_ptr<Item>& 
             mF.mPlankTrigg->SetEnabled(false);
         Say("AllBoardOK");
     }
-    PlaySound("SND_MI_MBRIDGE_REPAIR", 0, 1.0, false, 0.0f, false);
+    PlaySound(Snd::SND_MI_MBRIDGE_REPAIR, 0, 1.0, false, 0.0f, false);
     Consume(item);
     return UseDone;
 }
@@ -819,7 +825,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
         SetVisible("_root.Islands2", false);
         SetVisible("_root.Islands3", true);
         mF.mRaftStage = RaftStals;
-        PlaySound("SND_MI_STALS_ISLANDS", 0, 1.0, false, 0.0f, false);
+        PlaySound(Snd::SND_MI_STALS_ISLANDS, 0, 1.0, false, 0.0f, false);
         return UseDone;
     }
     if (IsItem(item, "ThinRoots")) {
@@ -828,7 +834,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
             SetVisible("_root.Islands3", false);
             SetVisible("_root.Islands4", true);
             mF.mRaftStage = RaftRoots;
-            PlaySound("SND_MI_ROOTS_STALS", 0, 1.0, false, 0.0f, false);
+            PlaySound(Snd::SND_MI_ROOTS_STALS, 0, 1.0, false, 0.0f, false);
             Say("RaftFinished");
             island.SetHint("");
             if (mF.mPlankPlaced) {
@@ -846,7 +852,7 @@ eUseResult TLocationI::mIslands2Test(ActiveObject& island, std::shared_ptr<Item>
     }
     if (IsItem(item, "LongPlank")) {
         Consume(item);
-        PlaySound("SND_MI_PLANK_RAFT", 0, 1.0, false, 0.0f, false);
+        PlaySound(Snd::SND_MI_PLANK_RAFT, 0, 1.0, false, 0.0f, false);
         mF.mPlankPlaced = true;
         SetVisible("_root.IslandsStick", true);
         if (mF.mRaftStage == RaftRoots) {
@@ -864,7 +870,7 @@ void TLocationI::mIslands2Click(ActiveObject& island)
 {
     if (mF.mRaftStage != RaftRoots || !mF.mPlankPlaced)
         return;
-    PlaySound("SND_MI_SWIM", 0, 1.0, false, 0.0f, false);
+    PlaySound(Snd::SND_MI_SWIM, 0, 1.0, false, 0.0f, false);
     if (mF.mI3Gate)
         mF.mI3Gate->SetHint("");
     if (mF.mI3Stairs)

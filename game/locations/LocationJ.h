@@ -5,6 +5,7 @@
 
 #include "game/core/HOSubgame.h"
 #include "game/locations/LocationBase.h"
+#include "game/core/SoundIds.h"
 
 #include <array>
 #include <cstdint>
@@ -24,8 +25,8 @@ public:
     static constexpr int kColours = 7;
     static constexpr int kPieces = 10;
     static constexpr int kStatues = 12;
-    static constexpr const char* kGateSound = "SOUND_GATE_MOVE";
-    static constexpr const char* kPieceSound = "SND_MJ_PIECE_OK";
+    static constexpr const char* kGateSound = Snd::SOUND_GATE_MOVE;
+    static constexpr const char* kPieceSound = Snd::SND_MJ_PIECE_OK;
     static constexpr const char* kPieceParticles = "PAR_MACRO_J_ELEMENT_FIT";
     static const sItemDescriptor kItems[];
 

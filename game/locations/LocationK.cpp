@@ -30,6 +30,7 @@
 #include "scene/Scene.h"
 #include "scene/pyxParticleSystem.h"
 #include "sound/MusicInterface.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -44,10 +45,10 @@ namespace Mivo {
 
 namespace {
 
-const char* const kCrystalsSound = "SND_MK_CRYSTALS";
-const char* const kLavaSound = "SND_MK_LAVA";
-const char* const kGateMoveSound = "SOUND_GATE_MOVE";
-const char* const kArrowSound = "SND_COMMON_LOCATION_PTR";
+const char* const kCrystalsSound = Snd::SND_MK_CRYSTALS;
+const char* const kLavaSound = Snd::SND_MK_LAVA;
+const char* const kGateMoveSound = Snd::SOUND_GATE_MOVE;
+const char* const kArrowSound = Snd::SND_COMMON_LOCATION_PTR;
 const char* const kCutscene8 = "properties\\Cutscenes\\Cutscene8.xml";
 const char* const kWheelsLaunch = "Wheels";
 // An observation's text comes up quickly, as everywhere else in the game.
@@ -461,7 +462,7 @@ eUseResult TLocationK::mK1GateUse(ActiveObject&, std::shared_ptr<Item>& item)
 
 void TLocationK::mK1OnAnyFigure(ItemSlot&, std::shared_ptr<Item>&, bool)
 {
-    PlaySound("SND_MK_FIGURE_INSERT");
+    PlaySound(Snd::SND_MK_FIGURE_INSERT);
 }
 
 void TLocationK::mK1OnFigureOK(ItemSlot& slot, std::shared_ptr<Item>&, bool in)
@@ -486,7 +487,7 @@ void TLocationK::mK1OnFigureOK(ItemSlot& slot, std::shared_ptr<Item>&, bool in)
         if (const std::shared_ptr<ItemSlot>& postument = mF.mK1Postuments[static_cast<size_t>(i - 1)])
             postument->SetHint("");
     }
-    PlaySound("SND_MK_ESSENCE_SPAWN");
+    PlaySound(Snd::SND_MK_ESSENCE_SPAWN);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationK::mK1EndLightning, this), 0.0f, 0.6f);
 }
 
@@ -529,7 +530,7 @@ eUseResult TLocationK::mK1DestroyPylons()
     SetVisible("_root.Pylon2", false);
     SetParticlesActive("_root.Pylon1Expl", true);
     SetParticlesActive("_root.Pylon2Expl", true);
-    PlaySound("SND_MK_CRYSTALS_CRUSH");
+    PlaySound(Snd::SND_MK_CRYSTALS_CRUSH);
     return UseDone;
 }
 
@@ -786,7 +787,7 @@ void TLocationK::mKRotateHeads()
     };
     turn(SceneK2(), "_root.HeadR1", "_root.HeadR2", "_root.HeadL1");
     turn(SceneK3(), "_root.HeadL1", "_root.HeadL2", "_root.HeadR1");
-    PlaySound("SND_MK_STATUTE_MOVE");
+    PlaySound(Snd::SND_MK_STATUTE_MOVE);
     mF.mHeadsRotated = true;
     mShowBaloonK3(true);
 }
@@ -884,7 +885,7 @@ void TLocationK::mK2ClearEssences()
 
 void TLocationK::mK2LaunchParticles2(int kind)
 {
-    static const char* const kBlows[] = {"SND_MK_WATER_BLOW", "SND_MK_EARTH_BLOW", "SND_MK_AIR_BLOW"};
+    static const char* const kBlows[] = {Snd::SND_MK_WATER_BLOW, Snd::SND_MK_EARTH_BLOW, Snd::SND_MK_AIR_BLOW};
     kind = std::clamp(kind, 0, 2);
     for (int i = 1; i <= 3; ++i) {
         SetSceneParticlesPaused(StrFormat("_root.Effect%d", i), SceneK2(), true);
@@ -923,7 +924,7 @@ void TLocationK::mK2LaunchParticles(bool headsRotated)
         return;
     first->SetTranslation(mProjectilePos[0]);
     second->SetTranslation(mProjectilePos[1]);
-    PlaySound("SND_MK_FIRE_BLOW");
+    PlaySound(Snd::SND_MK_FIRE_BLOW);
     auto walker1 = std::make_shared<PathWalker>(first->GetTransform());
     auto walker2 = std::make_shared<PathWalker>(second->GetTransform());
     if (headsRotated) {
@@ -947,7 +948,7 @@ void TLocationK::mK2LaunchParticles(bool headsRotated)
         end->AddFinishFunction(headsRotated ? nsFunctionInfo::Bind(&TLocationK::mK2Explosion, this)
                                             : nsFunctionInfo::Bind(&TLocationK::mK2PauseParticles, this));
     if (!headsRotated)
-        PlaySoundDelayed(1.0f, "SND_MK_FIRE_TO_LAVA");
+        PlaySoundDelayed(1.0f, Snd::SND_MK_FIRE_TO_LAVA);
 }
 
 void TLocationK::mK2PauseParticles()
@@ -974,9 +975,9 @@ void TLocationK::mK2Explosion()
         StartMove(snake->GetTransform(), -40.0f, 400.0f, 0.8f, 0.0f, true);
     AddCommand(nsFunctionInfo::Bind(&TLocationK::mK2ExplosionActions1, this), 0.0f, 0.8f);
     AddCommand(nsFunctionInfo::Bind(&TLocationK::mK2ExplosionActions2, this), 0.0f, 1.0f);
-    PlaySoundDelayed(0.1f, "SND_MK_BRIDGE_CRUSH");
+    PlaySoundDelayed(0.1f, Snd::SND_MK_BRIDGE_CRUSH);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationK::mShowBaloonK2, this, 2, true), 0.0f, 1.5f);
-    PlaySoundDelayed(2.0f, "SND_MK_CAPTURED");
+    PlaySoundDelayed(2.0f, Snd::SND_MK_CAPTURED);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationK::mK2FinishScene, this), 0.0f, 6.0f);
 }
 

@@ -21,6 +21,7 @@
 #include "scene/Command.h"
 #include "scene/Scene.h"
 #include "scene/Transform.h"
+#include "game/core/SoundIds.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -187,7 +188,7 @@ void TLocationL::Fields(Archive& ar)
 void TLocationL::mL1ToolboxClick(ActiveObject& toolbox)
 {
     toolbox.SetClickHandler(nullptr);
-    PlaySound("SND_ML_GETTING_TOOL");
+    PlaySound(Snd::SND_ML_GETTING_TOOL);
     StartFader("_root.ToolBox", 0.0f, false);
     const MivoVector2 at = toolbox.GetPosition();
     PlaceItemByName(kPincers, static_cast<int>(at.x), static_cast<int>(at.y), true);
@@ -201,7 +202,7 @@ void TLocationL::mL1DoormatClick(ActiveObject& doormat)
         mF.mL1Doormat2->SetEnabled(true);
     StartFader("_root.Mat1", 0.0f, false);
     StartFader("_root.Mat2", 0.0f, false);
-    PlaySound("SND_ML_KEY_REVEAL");
+    PlaySound(Snd::SND_ML_KEY_REVEAL);
     if (const std::shared_ptr<Item> key = CreateItem(kKey))
         PlaceObject(key, 0.0f, 0.0f, true);
     Say("MatUseHint");
@@ -209,7 +210,7 @@ void TLocationL::mL1DoormatClick(ActiveObject& doormat)
 
 void TLocationL::mL1DoorsClick(ActiveObject& /*door*/)
 {
-    PlaySound("SND_COMMON_CHEST_TRY");
+    PlaySound(Snd::SND_COMMON_CHEST_TRY);
 }
 
 eUseResult TLocationL::mL1ToolboxUse(ActiveObject& /*toolbox*/, std::shared_ptr<Item>& item)
@@ -227,7 +228,7 @@ eUseResult TLocationL::mL1DoorsUse(ActiveObject& door, std::shared_ptr<Item>& it
     if (!IsItem(item, "Key"))
         return WarnUse(item, "Pincers", "PincersDoorsWarning");
     item.reset();
-    PlaySound("SND_COMMON_CHEST_OPEN_02");
+    PlaySound(Snd::SND_COMMON_CHEST_OPEN_02);
     StartFader("_root.LockA", 0.0f, false);
     StartFader("_root.LockB", 0.0f, false);
     FadeLater("_root.DoorsC", 1.0f);
@@ -246,7 +247,7 @@ eUseResult TLocationL::mL1FenceUse(ActiveObject& fence, std::shared_ptr<Item>& i
     item.reset();
     StartFader("_root.Grill", 0.0f, false);
     fence.SetEnabled(false);
-    PlaySound("SND_ML_FENCE_CUT");
+    PlaySound(Snd::SND_ML_FENCE_CUT);
     for (const std::shared_ptr<ActiveObject>& on : {mF.mL1Chest, mF.mL1Figures, mF.mL1Doors2})
         if (on)
             on->SetEnabled(true);
@@ -377,7 +378,7 @@ eUseResult TLocationL::mL1Doors2Use(ActiveObject& door, std::shared_ptr<Item>& i
     }
     door.SetEnabled(false);
     item.reset();
-    PlaySound("SND_L_DOOR_OPENED");
+    PlaySound(Snd::SND_L_DOOR_OPENED);
     StartFader("_root.Handle", 0.0f, false);
     AddCommand(nsFunctionInfo::Bind(&TLocationL::mDoors2Open, this), 1.0f);
     door.SetHint("");

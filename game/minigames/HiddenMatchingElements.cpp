@@ -21,6 +21,7 @@
 #include "scene/Scene.h"
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonWidget.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -35,12 +36,12 @@ namespace Mivo {
 
 namespace {
 
-const char* const kRevealSound = "SOUND_HIDDEN_EL_CHEST_REVEAL";
-const char* const kHideSound = "SOUND_HIDDEN_EL_CHEST_HIDE";
-const char* const kMatchSound = "SOUND_HIDDEN_EL_CHEST_MATCH";
-const char* const kFlySound = "SOUND_HIDDEN_EL_CHEST_MATCH_FLY";
-const char* const kStageFinishSound = "SOUND_HIDDEN_EL_CHEST_STAGE_FINISH";
-const char* const kNewStageSound = "SOUND_HIDDEN_EL_CHEST_NEW_STAGE";
+const char* const kRevealSound = Snd::SOUND_HIDDEN_EL_CHEST_REVEAL;
+const char* const kHideSound = Snd::SOUND_HIDDEN_EL_CHEST_HIDE;
+const char* const kMatchSound = Snd::SOUND_HIDDEN_EL_CHEST_MATCH;
+const char* const kFlySound = Snd::SOUND_HIDDEN_EL_CHEST_MATCH_FLY;
+const char* const kStageFinishSound = Snd::SOUND_HIDDEN_EL_CHEST_STAGE_FINISH;
+const char* const kNewStageSound = Snd::SOUND_HIDDEN_EL_CHEST_NEW_STAGE;
 const char* const kMatchParticle = "PARTICLE_HIDDEN_EL_CHEST_MATCH";
 const char* const kPointsParticle = "PARTICLE_HIDDEN_EL_CHEST_POINTS";
 const char* const kCounterParticle = "PARTICLE_HIDDEN_EL_CHEST_COUNTER";

@@ -11,6 +11,7 @@
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 #include "scene/ImageExRenderable.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,15 +119,15 @@ void cLabCharacter::Update(float dt)
             const float atX = static_cast<float>(static_cast<int32_t>(mX + mLevel->GetOriginX()));
             const float atY = static_cast<float>(static_cast<int32_t>(mY + mLevel->GetOriginY() + 4.0f));
             if (mLevel->HasKey(mCellX, mCellY)) {
-                mLevel->PlaySample("SOUND_LAB_KEY_COLLECT");
+                mLevel->PlaySample(Snd::SOUND_LAB_KEY_COLLECT);
                 mLevel->TakeKey(mCellX, mCellY);
                 mLevel->SpawnParticles("PARTICLE_LAB_KEY_COLLECT", atX, atY);
-                mLevel->PlaySample("SOUND_LAB_KEY_SPAWN");
+                mLevel->PlaySample(Snd::SOUND_LAB_KEY_SPAWN);
             }
             const std::shared_ptr<cLabArrow> arrow = mLevel->GetArrow(mCellX, mCellY);
             if (arrow && mLevel->IsFreeInDirection(mCellX, mCellY, arrow->mDirection)) {
                 mLevel->SpawnParticles("PARTICLE_LAB_ARROW_DISAPPEAR", atX, atY);
-                mLevel->PlaySample("SOUND_LAB_ARROW_COLLECT");
+                mLevel->PlaySample(Snd::SOUND_LAB_ARROW_COLLECT);
                 Move(arrow->mDirection);
                 mLevel->SetArrow(mCellX, mCellY, nullptr);
             } else if (mLevel->IsFreeInDirection(mCellX, mCellY, mDirection)) {
@@ -142,7 +143,7 @@ void cLabCharacter::Update(float dt)
 void cLabCharacter::BadMove()
 {
     if (mLevel != nullptr)
-        mLevel->PlaySample("SOUND_LAB_BAD_MOVE");
+        mLevel->PlaySample(Snd::SOUND_LAB_BAD_MOVE);
     // A copy: the callback may rebind it.
     if (const Callback onBump = mOnBump)
         onBump();

@@ -16,6 +16,7 @@
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/pyxParticleSystem.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -277,7 +278,7 @@ void cLabLevel::RestoreKeys(bool effects)
             if (effects) {
                 SpawnParticles("PARTICLE_LAB_KEY_SPAWN", static_cast<float>(x * 40 + static_cast<int32_t>(mOriginX) + 18),
                                static_cast<float>(y * 40 + static_cast<int32_t>(mOriginY) + 20));
-                PlaySample("SOUND_LAB_KEY_SPAWN");
+                PlaySample(Snd::SOUND_LAB_KEY_SPAWN);
             }
         }
     }
@@ -367,12 +368,12 @@ void cLabLevel::Click()
     if (mCursorX < 4 || mCursorX >= 2 * mWidth - 2 || mCursorY < 2 || mCursorY >= 2 * mHeight - 2)
         return;
     if (const std::shared_ptr<cLabArrow> arrow = GetArrow(mCursorX, mCursorY)) {
-        PlaySample("SOUND_LAB_ARROW_TURN");
+        PlaySample(Snd::SOUND_LAB_ARROW_TURN);
         arrow->Rotate();
         return;
     }
     if (IsFree(mCursorX, mCursorY)) {
-        PlaySample("SOUND_LAB_ARROW_SET");
+        PlaySample(Snd::SOUND_LAB_ARROW_SET);
         SetArrow(mCursorX, mCursorY,
                  std::make_shared<cLabArrow>(static_cast<int16_t>(mCursorX), static_cast<int16_t>(mCursorY), this));
     }

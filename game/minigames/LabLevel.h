@@ -5,6 +5,7 @@
 
 #include "game/minigames/LabCharacter.h"
 #include "scene/ClipContent.h"
+#include "game/core/SoundIds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,8 +58,8 @@ public:
     static constexpr int kCellSize = 40;
     static constexpr int kMaxSide = 64;
     static constexpr int kHeaderSize = 24;
-    static constexpr const char* kSoundMoving = "SOUND_LAB_MOVING";
-    static constexpr const char* kSoundReset = "SOUND_LAB_RESET";
+    static constexpr const char* kSoundMoving = Snd::SOUND_LAB_MOVING;
+    static constexpr const char* kSoundReset = Snd::SOUND_LAB_RESET;
 
     explicit cLabLevel(ParticlesSpawner* spawner = nullptr);
     ~cLabLevel() override;

@@ -14,6 +14,7 @@
 #include "scene/Scene.h"
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 
 namespace Mivo {
@@ -230,7 +231,7 @@ bool TLabirynth::ShowHint()
 
 bool TLabirynth::HasOpenHint()
 {
-    PlaySound("SOUND_LAB_HINT");
+    PlaySound(Snd::SOUND_LAB_HINT);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "scene/TransformTree.h"
 #include "scene/pyxParticleManager.h"
 #include "scene/pyxParticleSystem.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 
@@ -76,8 +77,8 @@ void TMemoBoard::CrystalsAppear(const char* particleName)
     }
     const CommandPtr glows = AddCommand(TCommand::Action(), 0.0f, duration, false);
     glows->AddFinishFunction(nsFunctionInfo::Transient([this] { ShowGlows(); }));
-    PlaySound("SOUND_MEMO_STARS_FLYING");
-    AddTrackedCommand(nsFunctionInfo::Transient([this] { PlaySound("SOUND_MEMO_JEWEL_SHOW"); }), 0.0f, duration);
+    PlaySound(Snd::SOUND_MEMO_STARS_FLYING);
+    AddTrackedCommand(nsFunctionInfo::Transient([this] { PlaySound(Snd::SOUND_MEMO_JEWEL_SHOW); }), 0.0f, duration);
 }
 
 void TMemoBoard::ShowGems()
@@ -164,7 +165,7 @@ void TMemoBoard::SparkleLoop()
 void TMemoBoard::BatLoop()
 {
     float flight = 0.0f;
-    LaunchFlyingBat(this, "IMAGE_NETOPEREK", "SND_COMMON_NETOPEREK", &flight, SceneClip("_root.FlyingBat"));
+    LaunchFlyingBat(this, "IMAGE_NETOPEREK", Snd::SND_COMMON_NETOPEREK, &flight, SceneClip("_root.FlyingBat"));
     const CommandPtr again = AddCommand(TCommand::Action(), 0.0f, RandFloat(10.0f) + flight + 3.0f, false);
     again->AddFinishFunction(nsFunctionInfo::Transient([this] { BatLoop(); }));
 }

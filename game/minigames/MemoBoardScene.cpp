@@ -20,6 +20,7 @@
 #include "scene/Scene.h"
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <functional>
 
@@ -30,7 +31,7 @@ namespace {
 constexpr sItemDescriptor kHiddenCrystal = {"HiddenCrystal", "HiddenCrystal", "HiddenCrystalDef"};
 constexpr sItemDescriptor kMachete = {"Machete", "Machete", "MacheteDef"};
 const char* const kQuestionScene = "properties/QuestionHints/Memo.xml";
-const char* const kSounds[] = {"SOUND_MEMO_WATER", "SOUND_MEMO_FIRE", "SOUND_MEMO_GATE_MOVE"};
+const char* const kSounds[] = {Snd::SOUND_MEMO_WATER, Snd::SOUND_MEMO_FIRE, Snd::SOUND_MEMO_GATE_MOVE};
 
 } // namespace
 
@@ -98,7 +99,7 @@ void TMemoBoard::InitScene()
         mExit->SetClickHandler(nsFunctionInfo::Transient([this](ActiveObject& object) { OnExitClick(object); }));
         mExit->mSetActive(false);
     }
-    mExitArrow = AddChangeLocationPtr("MacroD", "ArrowL", "SND_COMMON_MACRO_PTR", mExit, false);
+    mExitArrow = AddChangeLocationPtr("MacroD", "ArrowL", Snd::SND_COMMON_MACRO_PTR, mExit, false);
 
     if (mMenu) {
         mMenu->SetMode(0);
@@ -111,7 +112,7 @@ void TMemoBoard::InitScene()
         using std::placeholders::_2;
         machete->SetOnUsed(nsFunctionInfo::Bind(&ItemsUseAnimations::mMacheteAnim, _1, _2));
     }
-    PlaySound("SOUND_MEMO_FIRE", 0, 1.0, true);
+    PlaySound(Snd::SOUND_MEMO_FIRE, 0, 1.0, true);
     if (running) {
         if (mMenu)
             mMenu->SetMode(kMinigameMode);
@@ -120,7 +121,7 @@ void TMemoBoard::InitScene()
         ShowAcceptImage(true);
         if (mMenu)
             mMenu->LoadQuestionScene(kQuestionScene, false, 0);
-        PlaySound("SOUND_MEMO_WATER", 0, 0.1, true);
+        PlaySound(Snd::SOUND_MEMO_WATER, 0, 0.1, true);
     }
     if (mInMinigame && mMenu)
         mMenu->StartTimer(kHintRecharge, nullptr);
@@ -216,7 +217,7 @@ void TMemoBoard::OnChinkClick(ActiveObject& chink)
     std::shared_ptr<Item> crystal;
     PlaceNewItem(kHiddenCrystal, 0, 0, crystal, true);
     FireParticles("_root.WaterParticle");
-    PlaySound("SOUND_MEMO_WATER", 0, 0.1, true);
+    PlaySound(Snd::SOUND_MEMO_WATER, 0, 0.1, true);
 }
 
 eUseResult TMemoBoard::OnCrystalSlotUse(ActiveObject& slot, std::shared_ptr<Item>& item)
@@ -232,7 +233,7 @@ eUseResult TMemoBoard::OnCrystalSlotUse(ActiveObject& slot, std::shared_ptr<Item
         mBoardObjects[0]->SetDescription(std::string());
     CreateLauncher();
     SetAcceptEnabled(true);
-    PlaySound("SOUND_MEMO_BIG_JEWEL_INSERT");
+    PlaySound(Snd::SOUND_MEMO_BIG_JEWEL_INSERT);
     return UseDone;
 }
 

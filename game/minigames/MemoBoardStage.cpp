@@ -26,6 +26,7 @@
 #include "sound/MusicInterface.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -287,7 +288,7 @@ void TMemoBoard::LiftBoard(float vy)
         mBoardBody->SetVelocity(0.0f, vy);
     for (int k = 0; k < mGemCount; ++k)
         mGemBodies[static_cast<size_t>(k)]->SetVelocity(0.0f, vy);
-    PlaySound("SOUND_MEMO_GATE_MOVE", 0, 1.0, true, 1.1f, true);
+    PlaySound(Snd::SOUND_MEMO_GATE_MOVE, 0, 1.0, true, 1.1f, true);
     SetBoardObjectsEnabled(false);
 }
 
@@ -319,7 +320,7 @@ void TMemoBoard::ReleaseBodies()
         gem.AddHitFunction([this](BouncingBody* body, BouncingBody::eSide side) { OnGemHit(body, side); });
         gem.AddHitFunction([this](BouncingBody* body, BouncingBody::eSide side) { KickGem(body, side); });
     }
-    PlaySound("SOUND_MEMO_GATE_MOVE", 0, 1.0, true, 0.4f, true);
+    PlaySound(Snd::SOUND_MEMO_GATE_MOVE, 0, 1.0, true, 0.4f, true);
 }
 
 void TMemoBoard::StopBodies()
@@ -335,7 +336,7 @@ void TMemoBoard::OnBoardHit(BouncingBody* body, int side)
     if (side != BouncingBody::SideFloor || body == nullptr)
         return;
     const float volume = std::clamp(Length2(body->GetVelocity()) / kFullVolumeSpeed2, 0.5f, 1.0f);
-    PlaySound("SOUND_BOARD_COLLISION", 0, volume);
+    PlaySound(Snd::SOUND_BOARD_COLLISION, 0, volume);
     // The board lands without a bounce; stopping it makes the stage active.
     body->Stop();
     BouncingBody::SetGravity(kGravity);
@@ -361,7 +362,7 @@ void TMemoBoard::OnGemHit(BouncingBody* gem, int side)
     const MivoVector2 at = gem->GetPosition();
     const float volume = std::clamp(Length2(v) / kFullVolumeSpeed2, 0.05f, 1.0f);
     const int pan = static_cast<int>(at.x / kRightWall * 120.0f);
-    PlaySound("SOUND_ITEM_COLLISION", pan, volume);
+    PlaySound(Snd::SOUND_ITEM_COLLISION, pan, volume);
     // A gem falling straight onto a wall gets a little sideways speed, which the wall's bounce turns round.
     if (v.x == 0.0f) {
         if (side == BouncingBody::SideLeftWall)
@@ -477,7 +478,7 @@ void TMemoBoard::PickUpGem(int id)
         mGemButtons[k]->mParent->BringToFront(mGemButtons[k].get());
     mDraggedGem->SetVelocity(0.0f, 0.0f);
     mDraggedGem->Stop();
-    PlaySound("SOUND_JEWEL_PICK_UP");
+    PlaySound(Snd::SOUND_JEWEL_PICK_UP);
     SetCursorShown(false);
 }
 
@@ -574,7 +575,7 @@ void TMemoBoard::DropGem()
         }
     }
     mDraggedGem.reset();
-    PlaySound("SOUND_JEWEL_INSERT");
+    PlaySound(Snd::SOUND_JEWEL_INSERT);
 }
 
 // ---------------------------------------------------------------- judging
@@ -596,7 +597,7 @@ bool TMemoBoard::CheckGems(bool show)
 
 void TMemoBoard::Verify()
 {
-    PlaySound("SOUND_MEMO_VERIFY");
+    PlaySound(Snd::SOUND_MEMO_VERIFY);
     if (CheckGems(true)) {
         StageWon();
         StartFader("_root.AcceptButton.good", 0.0f, false);
@@ -645,7 +646,7 @@ void TMemoBoard::CrystalsDisappear()
     const CommandPtr vanish = AddCommand(TCommand::Action(), 0.0f, 2.0f, false);
     vanish->AddFinishFunction(
         nsFunctionInfo::Transient([this, won] { SpawnOnGems("PARTICLE_CRYSTALS_DISAPPEAR", won); }));
-    PlaySoundDelayed(2.0f, "SOUND_MEMO_JEWEL_DISAPPEAR");
+    PlaySoundDelayed(2.0f, Snd::SOUND_MEMO_JEWEL_DISAPPEAR);
     const CommandPtr away = AddCommand(TCommand::Action(), 0.0f, 2.5f, false);
     away->AddFinishFunction(nsFunctionInfo::Transient([this] { MoveGemsAway(); }));
     mPendingSetup = AddTrackedCommand(nsFunctionInfo::Transient([this] { StartSceneInit(); }), 0.0f, 5.0f);

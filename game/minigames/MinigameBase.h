@@ -6,6 +6,7 @@
 
 #include "game/core/TakeUseGamesBase.h"
 #include "game/minigames/LaunchGroups.h"
+#include "game/core/SoundIds.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,8 +22,8 @@ class TMinigameBase : public TakeUseGamesBase {
 public:
     using FinishCallback = std::function<void()>;
 
-    static constexpr const char* kStartSound = "SND_COMMON_MG_START";
-    static constexpr const char* kFinishSound = "SND_COMMON_MG_FINISH";
+    static constexpr const char* kStartSound = Snd::SND_COMMON_MG_START;
+    static constexpr const char* kFinishSound = Snd::SND_COMMON_MG_FINISH;
     // The HUD's hint recharge in a minigame.
     static constexpr float kHintRecharge = 60.0f;
     // The HUD's minigame layout.

@@ -14,6 +14,7 @@
 #include "scene/Scene.h"
 #include "scene/TransModifiers.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,10 +25,10 @@ namespace Mivo {
 
 namespace {
 
-const char* const kPlayMelodySound = "SND_ORDER_PLAY_MELODY";
-const char* const kBadMoveSound = "SND_ORDER_BAD_MOVE";
-const char* const kCounterSound = "SND_ORDER_COUNTER";
-const char* const kIcicleSoundPrefix = "SND_ORDER_SOUND";
+const char* const kPlayMelodySound = Snd::SND_ORDER_PLAY_MELODY;
+const char* const kBadMoveSound = Snd::SND_ORDER_BAD_MOVE;
+const char* const kCounterSound = Snd::SND_ORDER_COUNTER;
+const char* const kIcicleSoundPrefix = Snd::SND_ORDER_SOUND;
 const char* const kGoodParticle = "PARTICLE_DIDAZ_H_SOUND_EFFECT_GOOD";
 const char* const kBadParticle = "PARTICLE_DIDAZ_H_SOUND_EFFECT_BAD";
 const char* const kLastTutorialText = "ORDER_HINT_4";

@@ -5,6 +5,7 @@
 
 #include "base/MivoVector.h"
 #include "game/minigames/MinigameBase.h"
+#include "game/core/SoundIds.h"
 
 #include <array>
 #include <cstdint>
@@ -39,10 +40,10 @@ public:
     static constexpr const char* kToothImage = "IMAGE_DUNGEON_RIDDLE_TOOTH_01";
     static constexpr const char* kAnswerFont = "FONT_DUNGEON_RIDDLE_ANSWER";
     static constexpr const char* kQuestionFont = "FONT_DUNGEON_RIDDLE_QUESTION";
-    static constexpr const char* kSwitchSound = "SOUND_ANCIENT_CHEST_SWITCH_LETTER";
-    static constexpr const char* kLevelSound = "SOUND_ANCIENT_CHEST_LEVEL_FINISHED";
-    static constexpr const char* kNewRiddleSound = "SOUND_ANCIENT_CHEST_NEW_RIDDLE";
-    static constexpr const char* kTeethSound = "SOUND_ANCIENT_CHEST_TEETH_MOVE";
+    static constexpr const char* kSwitchSound = Snd::SOUND_ANCIENT_CHEST_SWITCH_LETTER;
+    static constexpr const char* kLevelSound = Snd::SOUND_ANCIENT_CHEST_LEVEL_FINISHED;
+    static constexpr const char* kNewRiddleSound = Snd::SOUND_ANCIENT_CHEST_NEW_RIDDLE;
+    static constexpr const char* kTeethSound = Snd::SOUND_ANCIENT_CHEST_TEETH_MOVE;
     static constexpr const char* kHintParticle = "PARTICLE_ANCIENT_CHEST_HINT";
     static constexpr int kRiddles = 4;
     static constexpr int kTeeth = 8;

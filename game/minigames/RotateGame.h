@@ -6,6 +6,7 @@
 
 #include "game/minigames/MinigameBase.h"
 #include "game/minigames/PipeGrid.h"
+#include "game/core/SoundIds.h"
 
 #include <functional>
 #include <map>
@@ -34,10 +35,10 @@ public:
     static constexpr const char* kQuestionScene = "properties/QuestionHints/Rotate.xml";
     static constexpr const char* kGroup = "RotateGame";
     static constexpr const char* kAtlas = "properties/atlases/Minigame_Rotate_atlas.xml";
-    static constexpr const char* kTurnSound = "SND_ROT_TURN";
-    static constexpr const char* kResetSound = "SND_ROT_RESET";
-    static constexpr const char* kOilSound = "SND_ROT_OIL";
-    static constexpr const char* kStageSound = "SND_ROT_STAGE_FINISH";
+    static constexpr const char* kTurnSound = Snd::SND_ROT_TURN;
+    static constexpr const char* kResetSound = Snd::SND_ROT_RESET;
+    static constexpr const char* kOilSound = Snd::SND_ROT_OIL;
+    static constexpr const char* kStageSound = Snd::SND_ROT_STAGE_FINISH;
     static constexpr const char* kResetParticle = "PARTICLE_ROT_RESET";
     static constexpr const char* kHintParticle = "PARTICLE_ROT_HINT";
     static constexpr int kFirstButtonId = 2000;

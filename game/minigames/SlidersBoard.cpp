@@ -16,6 +16,7 @@
 #include "scene/Scene.h"
 #include "scene/WidgetContents.h"
 #include "widgets/ButtonWidget.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,10 +30,10 @@ const char* const kBlock3Image = "IMAGE_MINIGAME_SLIDERS_BLOCK_3";
 const char* const kKeyImage = "IMAGE_MINIGAME_SLIDERS_KEY";
 const char* const kArrowImage = "IMAGE_MINIGAME_SLIDERS_ARROW";
 const char* const kArrowOverImage = "IMAGE_MINIGAME_SLIDERS_ARROW2";
-const char* const kMoveSound = "SOUND_SLIDERS_MOVING_BLOCK";
-const char* const kKeyOutSound = "SOUND_SLIDERS_KEYBLOCK_TO_CUBBY";
-const char* const kKeyFlyingSound = "SOUND_SLIDERS_KEY_FLYING";
-const char* const kKeyOnPlaceSound = "SOUND_SLIDERS_KEY_ON_PLACE";
+const char* const kMoveSound = Snd::SOUND_SLIDERS_MOVING_BLOCK;
+const char* const kKeyOutSound = Snd::SOUND_SLIDERS_KEYBLOCK_TO_CUBBY;
+const char* const kKeyFlyingSound = Snd::SOUND_SLIDERS_KEY_FLYING;
+const char* const kKeyOnPlaceSound = Snd::SOUND_SLIDERS_KEY_ON_PLACE;
 const char* const kKeyFlyingParticle = "PARTICLE_SLIDERS_KEY_FLYING_1";
 constexpr float kMoveRetry = 0.2f;
 constexpr float kKeyScale = 0.8f;

@@ -9,6 +9,7 @@
 #include "scene/Path.h"
 #include "scene/PathWalker.h"
 #include "scene/Scene.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kStepLimit = 1000000;
 constexpr float kArrowSpeed = 200.0f;
-const char* const kHintSound = "SND_COMMON_HINT";
+const char* const kHintSound = Snd::SND_COMMON_HINT;
 // Where the highlight goes when no solution is found: the HUD's reset corner.
 constexpr float kFailX = 508.0f;
 constexpr float kFailY = 72.0f;

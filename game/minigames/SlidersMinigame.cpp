@@ -18,6 +18,7 @@
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonWidget.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,7 +38,7 @@ const char* const kTutorialTexts[] = {"SLIDERS_TUT_LAUNCH", "SLIDERS_TUT_MOVE_BL
 const char* const kCreateBoardParticle = "PARTICLE_SLIDERS_CREATE_BOARD";
 const char* const kKeyGlowParticle = "PARTICLE_SLIDERS_KEY_GLOW_1";
 const char* const kKnockerParticle = "PARTICLE_SLIDERS_KNOCKER";
-const char* const kResetSound = "SOUND_SLIDERS_RESET";
+const char* const kResetSound = Snd::SOUND_SLIDERS_RESET;
 const char* const kTilePrefix = "IMAGE_MINIGAME_SLIDERS_TILE_";
 const char* const kLockPrefix = "IMAGE_MINIGAME_SLIDERS_KEY_LOCK_";
 const char* const kBoard = "_root.root2.Board";

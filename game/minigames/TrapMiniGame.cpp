@@ -16,6 +16,7 @@
 #include "scene/Scene.h"
 #include "scene/WidgetContents.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <cmath>
 #include <random>
@@ -141,7 +142,7 @@ void TrapMiniGame::ButtonPress(int id)
         TryMove(id - kArrowUpId);
     } else if (id == kLeverId) {
         StartSceneInit();
-        PlaySound("SOUND_MINIGAME_TRAP_RESET");
+        PlaySound(Snd::SOUND_MINIGAME_TRAP_RESET);
         mCleanStage = false;
     }
 }
@@ -222,7 +223,7 @@ void TrapMiniGame::StartStage()
     mMoveRunning = false;
     mShaking = false;
     mHintsValid = true;
-    PlaySound(mStage == 1 ? "SND_COMMON_MG_START" : "SOUND_MINIGAME_TRAP_NEW_STAGE");
+    PlaySound(mStage == 1 ? Snd::SND_COMMON_MG_START : Snd::SOUND_MINIGAME_TRAP_NEW_STAGE);
 }
 
 std::shared_ptr<ClipBase> TrapMiniGame::FindClip(const std::string& path) const
@@ -493,7 +494,7 @@ void TrapMiniGame::FinishStage(bool completed)
         mStage = 1;
         if (mOnWin)
             mOnWin();
-        PlaySound("SND_COMMON_MG_FINISH");
+        PlaySound(Snd::SND_COMMON_MG_FINISH);
         CloseScene();
         return;
     }
@@ -526,7 +527,7 @@ void TrapMiniGame::mReset()
         }
     }
     Shake("_root.tremble", 20, 160.0f);
-    PlaySound("SOUND_MINIGAME_TRAP_BRIDGE_CRUSH");
+    PlaySound(Snd::SOUND_MINIGAME_TRAP_BRIDGE_CRUSH);
     MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
     if (app != nullptr)
         SpawnParticles("PARTICLE_TRAP_NEW_BOARD", static_cast<float>(app->GetWidth()) / 2.0f,
@@ -606,7 +607,7 @@ void TrapMiniGame::ShowTrapHint()
         const MivoVector2 at = CellScreenPosition(x, y);
         const float delay = 0.5f * static_cast<float>(k);
         Later(delay, [this, at] { SpawnParticles("PARTICLE_TRAP_HINT", at.x, at.y, true); });
-        PlaySoundDelayed(delay, "SOUND_MINIGAME_TRAP_HINT");
+        PlaySoundDelayed(delay, Snd::SOUND_MINIGAME_TRAP_HINT);
     }
 }
 

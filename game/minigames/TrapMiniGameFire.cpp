@@ -8,6 +8,7 @@
 #include "scene/ParticleContents.h"
 #include "scene/Scene.h"
 #include "scene/pyxParticleSystem.h"
+#include "game/core/SoundIds.h"
 
 #include <cmath>
 
@@ -62,7 +63,7 @@ void TrapMiniGame::TriggerFires(int x, int y, bool reset)
         bool hitRock = false;
         const bool shooting = mBoard.UpdateFireLine(*fire, reset, &hitRock);
         if (hitRock)
-            PlaySoundDelayed(1.0f, "SOUND_MINIGAME_TRAP_FIREBALL_HIT_STATUE");
+            PlaySoundDelayed(1.0f, Snd::SOUND_MINIGAME_TRAP_FIREBALL_HIT_STATUE);
         if (shooting && !wasShooting)
             FireShot(fire);
     }
@@ -101,7 +102,7 @@ void TrapMiniGame::FireShot(const std::shared_ptr<FireFigure>& figure)
         figure->mReach = distance;
         const float delay = static_cast<float>(distance) / static_cast<float>(n) + 0.5f;
         Later(delay, [this, cx, cy] { DestroyAt(cx, cy); });
-        PlaySoundDelayed(delay, "SOUND_MINIGAME_TRAP_CRYSTAL_CRUSH");
+        PlaySoundDelayed(delay, Snd::SOUND_MINIGAME_TRAP_CRYSTAL_CRUSH);
     }
     ++figure->mShots;
     if (figure->mIdleFire)
@@ -110,7 +111,7 @@ void TrapMiniGame::FireShot(const std::shared_ptr<FireFigure>& figure)
     const int dy = static_cast<int>(step.y);
     const int dx = static_cast<int>(step.x);
     Later(0.5f, [this, figure, dy, dx] { FlyFireball(figure, dy, dx); });
-    PlaySoundDelayed(0.5f, "SOUND_MINIGAME_TRAP_FIRE_BLOW");
+    PlaySoundDelayed(0.5f, Snd::SOUND_MINIGAME_TRAP_FIRE_BLOW);
 }
 
 void TrapMiniGame::FlyFireball(const std::shared_ptr<FireFigure>& figure, int dy, int dx)

@@ -6,6 +6,7 @@
 #include "scene/Clip.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
+#include "game/core/SoundIds.h"
 
 #include <cmath>
 #include <vector>
@@ -44,7 +45,7 @@ void TrapMiniGame::TryMove(int direction)
         MoveFigure(x, y, tx, ty, true, 0.0f);
         ShowSceneText("BadMove", 1.0f);
         MoveFigure(tx, ty, x, y, true, kMoveTime);
-        PlaySound("SOUND_MINIGAME_TRAP_FIRE_LINE");
+        PlaySound(Snd::SOUND_MINIGAME_TRAP_FIRE_LINE);
         const bool vertical = direction == TRAP_UP || direction == TRAP_DOWN;
         const int first = vertical ? TRAP_LEFT : TRAP_DOWN;
         const int second = vertical ? TRAP_RIGHT : TRAP_UP;
@@ -101,7 +102,7 @@ void TrapMiniGame::MoveFigure(int fromX, int fromY, int toX, int toY, bool heroi
         ShowDeadEndNotice(toX, toY);
     }
     if (heroine) {
-        PlaySoundDelayed(delay, "SOUND_MINIGAME_TRAP_MOVING");
+        PlaySoundDelayed(delay, Snd::SOUND_MINIGAME_TRAP_MOVING);
         if (mHeroineTransform)
             StartMove(mHeroineTransform, vx, vy, kMoveTime, delay, false);
         if (mBoard.IsPassable(toX, toY))
@@ -132,8 +133,8 @@ void TrapMiniGame::MoveFigure(int fromX, int fromY, int toX, int toY, bool heroi
     });
 
     if (!heroine) {
-        PlaySoundDelayed(delay + 0.1f, "SOUND_MINIGAME_TRAP_MOVE_LOOP", 0, 1.0, true, 0.3f, true);
-        PlaySoundDelayed(delay, "SOUND_MINIGAME_TRAP_MOVE_START");
+        PlaySoundDelayed(delay + 0.1f, Snd::SOUND_MINIGAME_TRAP_MOVE_LOOP, 0, 1.0, true, 0.3f, true);
+        PlaySoundDelayed(delay, Snd::SOUND_MINIGAME_TRAP_MOVE_START);
         TriggerFires(toX, toY, false);
         mBoard.MatchHintMove(fromX, fromY, toX, toY);
     }
@@ -187,17 +188,17 @@ void TrapMiniGame::DestroyAt(int x, int y)
             FadeOutBlock(px, py);
         Shake("_root.tremble", 10, 30.0f);
         Shake("_root.Arrows", 10, 30.0f);
-        PlaySound("SOUND_MINIGAME_TRAP_BRIDGE_CRUSH");
+        PlaySound(Snd::SOUND_MINIGAME_TRAP_BRIDGE_CRUSH);
         SpawnParticles("PARTICLE_TRAP_STATUE_DESTROY", at.x, at.y, true);
         if (mStage == 2)
             Tutorial(3);
     } else if (square.mKind & SQUARE_PUSHABLE) {
         Shake("_root.tremble", 10, 30.0f);
         Shake("_root.Arrows", 10, 30.0f);
-        PlaySound("SOUND_MINIGAME_TRAP_BRIDGE_CRUSH");
+        PlaySound(Snd::SOUND_MINIGAME_TRAP_BRIDGE_CRUSH);
         SpawnParticles("PARTICLE_TRAP_STATUE_DESTROY", at.x, at.y, true);
     } else {
-        PlaySound("SOUND_MINIGAME_TRAP_STATUE_CRUSH");
+        PlaySound(Snd::SOUND_MINIGAME_TRAP_STATUE_CRUSH);
     }
     mBoard.RemovePiece(x, y);
 }

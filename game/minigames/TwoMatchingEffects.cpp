@@ -14,6 +14,7 @@
 #include "scene/PathWalker.h"
 #include "scene/Scene.h"
 #include "scene/pyxParticleSystem.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -27,7 +28,7 @@ const char* const kGlowImage = "IMAGE_MINIGAME_TWOMATCHING_GLOW1";
 const char* const kCounterSupport = "IMAGE_MINIGAME_TWOMATCHING_STAGE_COUNTER_SUPPORT";
 const char* const kSelectParticles = "PARTICLE_FIND_TWO_MATCH_ONE_TYPED";
 const char* const kMatchParticles = "PARTICLE_FIND_TWO_MATCH_TWO_MATCHED";
-const char* const kEndLevelSound = "SOUND_MINIGAME_TWOMATCHING_END_LEVEL";
+const char* const kEndLevelSound = Snd::SOUND_MINIGAME_TWOMATCHING_END_LEVEL;
 
 constexpr float kGlowFade = 2.0f;
 constexpr float kGlowPeriod = 2.05f;

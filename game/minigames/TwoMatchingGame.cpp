@@ -9,6 +9,7 @@
 #include "scene/ImageExRenderable.h"
 #include "scene/WidgetContents.h"
 #include "widgets/ButtonWidget.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,9 @@ namespace Mivo {
 namespace {
 
 const char* const kSupportImage = "IMAGE_MINIGAME_TWOMATCHING_SUPPORT";
-const char* const kGoodMatchSound = "SOUND_MINIGAME_TWOMATCHING_GOOD_MATCH";
-const char* const kBadMatchSound = "SOUND_MINIGAME_TWOMATCHING_BAD_MATCH";
-const char* const kSelectSound = "SND_COMMON_ROCK_OK";
+const char* const kGoodMatchSound = Snd::SOUND_MINIGAME_TWOMATCHING_GOOD_MATCH;
+const char* const kBadMatchSound = Snd::SOUND_MINIGAME_TWOMATCHING_BAD_MATCH;
+const char* const kSelectSound = Snd::SND_COMMON_ROCK_OK;
 // A picture turned further than this is drawn smaller, so that its corners stay on the support.
 constexpr float kTurnedLimit = 20.0f;
 constexpr float kTurnedScale = 0.8f;

@@ -16,6 +16,7 @@
 #include "scene/Scene.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,9 +25,9 @@ namespace Mivo {
 
 namespace {
 
-const char* const kStartSound = "SND_COMMON_MG_START";
-const char* const kFinishSound = "SND_COMMON_MG_FINISH";
-const char* const kDustSound = "SOUND_MINIGAME_TWOMATCHING_DUST";
+const char* const kStartSound = Snd::SND_COMMON_MG_START;
+const char* const kFinishSound = Snd::SND_COMMON_MG_FINISH;
+const char* const kDustSound = Snd::SOUND_MINIGAME_TWOMATCHING_DUST;
 // How far the lesson's text goes down when it would cover the picture it points at (the zoom's own drop).
 constexpr float kLessonTextDrop = 350.0f;
 const char* const kTutorialTexts[] = {"TWOMATCHING_TUTORIAL_1", "TWOMATCHING_TUTORIAL_2", "TWOMATCHING_TUTORIAL_3",

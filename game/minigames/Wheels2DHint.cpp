@@ -14,6 +14,7 @@
 #include "scene/Scene.h"
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonEx.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +56,7 @@ bool TMinigameWheels2D::HasOpenHint()
                           }),
                           0.0f, static_cast<float>(j)));
     }
-    PlaySound("SND_COMMON_HINT", 0, 1.0, false, 0.0f, false);
+    PlaySound(Snd::SND_COMMON_HINT, 0, 1.0, false, 0.0f, false);
     return true;
 }
 

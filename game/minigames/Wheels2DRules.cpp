@@ -9,6 +9,7 @@
 #include "game/profile/ProfileAccess.h"
 #include "resources/ResourceManager.h"
 #include "scene/Scene.h"
+#include "game/core/SoundIds.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,8 +105,8 @@ void TMinigameWheels2D::TurnWheel(bool forward, int index, bool animate)
     StartRotation(WheelTransform(index), rate, mWheelsRotationTime, 0.0f, false);
     if (partner >= 0)
         StartRotation(WheelTransform(partner), rate, mWheelsRotationTime, 0.0f, false);
-    PlaySceneSound("SOUND_WHEELS_ROTATE_LOOP", true, mWheelsRotationTime);
-    PlaySoundDelayed(mWheelsRotationTime, "SOUND_WHEELS_ROTATE_END");
+    PlaySceneSound(Snd::SOUND_WHEELS_ROTATE_LOOP, true, mWheelsRotationTime);
+    PlaySoundDelayed(mWheelsRotationTime, Snd::SOUND_WHEELS_ROTATE_END);
 }
 
 bool TMinigameWheels2D::IsSolved() const
@@ -160,7 +161,7 @@ void TMinigameWheels2D::StageCompleted(bool fast, bool completed)
     if (!fast) {
         for (const char* part : {"a", "b", "c"})
             FireParticles("_root.Table.Sign" + std::to_string(symbol) + part);
-        PlaySceneSound("SOUND_WHEELS2D_LEVEL_FINISHED");
+        PlaySceneSound(Snd::SOUND_WHEELS2D_LEVEL_FINISHED);
     }
     StartFaderNamed("_root.Eyes" + std::to_string(symbol));
     SetGoal(mGoal + 1);
@@ -225,7 +226,7 @@ void TMinigameWheels2D::NextStage(bool fast, bool completed)
 void TMinigameWheels2D::FinishGame()
 {
     mFinished = true;
-    PlaySceneSound("SND_COMMON_MG_FINISH");
+    PlaySceneSound(Snd::SND_COMMON_MG_FINISH);
     mPendingEnd = [this] { CloseScene(); };
     Later(kCloseDelay, [this] { RunPendingEnd(); });
 }

@@ -18,6 +18,7 @@
 #include "scene/Transform.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +31,8 @@ namespace {
 
 const char* const kLocalizedTexts = "properties\\localized\\Wheels2D.xml";
 const char* const kQuestionPage = "properties/QuestionHints/Wheels.xml";
-const char* const kRotateLoop = "SOUND_WHEELS_ROTATE_LOOP";
-const char* const kMoveLoop = "SOUND_WHEELS_MOVE_LOOP";
+const char* const kRotateLoop = Snd::SOUND_WHEELS_ROTATE_LOOP;
+const char* const kMoveLoop = Snd::SOUND_WHEELS_MOVE_LOOP;
 // The buttons are centred on their wheels once the first frame has placed the clips.
 constexpr float kAlignDelay = 0.002f;
 constexpr float kAfterMoveDelay = 0.01f;
@@ -266,7 +267,7 @@ void TMinigameWheels2D::InitScene()
     GenerateLinks();
     Scramble(mComplexity);
     PlaySceneSound(kRotateLoop, true, mWheelsRotationTime);
-    PlaySoundDelayed(mWheelsRotationTime, "SOUND_WHEELS_ROTATE_END");
+    PlaySoundDelayed(mWheelsRotationTime, Snd::SOUND_WHEELS_ROTATE_END);
     RotateWheelsToValues(mWheelsRotationTime);
     UpdateGoodGlows(false);
     StatsReportStageStarted();
@@ -280,7 +281,7 @@ void TMinigameWheels2D::InitScene()
     if (mMenu)
         mMenu->ShowMinigameExit(true);
     if (!mStartSoundPlayed) {
-        PlaySceneSound("SND_COMMON_MG_START");
+        PlaySceneSound(Snd::SND_COMMON_MG_START);
         mStartSoundPlayed = true;
     }
     // The rules' page, unless the menu has one already.
@@ -323,7 +324,7 @@ void TMinigameWheels2D::OnResetPressed(TWheelsObject& /*object*/)
     SpinWheels(mResetTime);
     UpdateGoodGlows(true);
     Later(mResetTime, [this] { EnableInput(); });
-    PlaySceneSound("SOUND_WHEELS_RESET");
+    PlaySceneSound(Snd::SOUND_WHEELS_RESET);
     StatsReportStageEnd(false);
     StatsReportStageStarted();
 }
@@ -454,7 +455,7 @@ void TMinigameWheels2D::SetUpStage(bool fast, int wheelCount)
         return;
     }
     PlaySceneSound(kMoveLoop, true, mNextStageTime);
-    PlaySoundDelayed(mNextStageTime, "SOUND_WHEELS_MOVE_END");
+    PlaySoundDelayed(mNextStageTime, Snd::SOUND_WHEELS_MOVE_END);
     Later(mNextStageTime, [this, newArm] { SpawnWheel(newArm, false); });
     Later(mNextStageTime + kAfterMoveDelay, [this] {
         AlignWheelButtons();
@@ -488,7 +489,7 @@ void TMinigameWheels2D::SpawnWheel(const std::string& armPath, bool fast)
     if (fast)
         return;
     FireParticles(armPath + ".CreateEffect");
-    PlaySceneSound("SOUND_WHEELS_WHEEL_SPAWN");
+    PlaySceneSound(Snd::SOUND_WHEELS_WHEEL_SPAWN);
 }
 
 void TMinigameWheels2D::AlignWheelButtons()

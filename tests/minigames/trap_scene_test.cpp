@@ -318,11 +318,13 @@ TEST_F(TrapSceneTest, EveryNameTheMinigameLooksUpIsInTheData)
     }
     ResourceManager* resources = GetGlobalResourceManager();
     ASSERT_NE(resources, nullptr);
-    const std::regex resource("\"((IMAGE|SOUND|SND|PARTICLE)_[A-Z0-9_]+)\"");
+    // Sounds are named by their constants (game/core/SoundIds.h).
+    const std::regex resource("\"((IMAGE|SOUND|SND|PARTICLE)_[A-Z0-9_]+)\"|Snd::((SOUND|SND)_[A-Z0-9_]+)");
     int names = 0;
     for (std::sregex_iterator it(sources.begin(), sources.end(), resource), end; it != end; ++it, ++names) {
-        const std::string id = (*it)[1];
-        const std::string kind = (*it)[2];
+        const bool constant = (*it)[3].matched;
+        const std::string id = (*it)[constant ? 3 : 1];
+        const std::string kind = (*it)[constant ? 4 : 2];
         if (kind == "IMAGE") {
             EXPECT_TRUE(resources->HasImage(id)) << id;
         } else if (kind == "PARTICLE") {

@@ -5,6 +5,7 @@
 #include "game/core/HOSubgame.h"
 #include "game/core/MenuWidget.h"
 #include "game/core/SettingsDialog.h"
+#include "game/core/SoundIds.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/MenuScreen.h"
@@ -194,6 +195,11 @@ NameTable FrontEnd()
 {
     NameTable table;
     table.mOwner = "front end";
+    // Every sound the game plays, from their one list (sounds are global: any table may hold them).
+    for (const char* sound : Snd::kAll)
+        table.Add(eNameKind::Sound, sound);
+    for (const char* prefix : Snd::kFamilies)
+        table.mFamilies.push_back({eNameKind::Sound, prefix, ""});
     for (const std::string& manifest : GameManifests())
         table.Add(eNameKind::File, manifest);
     table.Add(eNameKind::File, kSetListFile);

@@ -289,9 +289,8 @@ namespace {
 // false for none.
 bool KindOfPrefix(const std::string& name, eNameKind& kind)
 {
-    if (StartsWith(name, "SND_") || StartsWith(name, "SOUND_"))
-        kind = eNameKind::Sound;
-    else if (StartsWith(name, "IMAGE_"))
+    // No sound: the game names them only through game/core/SoundIds.h, which the name tables read whole.
+    if (StartsWith(name, "IMAGE_"))
         kind = eNameKind::Image;
     else if (StartsWith(name, "PARTICLE_") || StartsWith(name, "PAR_") || StartsWith(name, "RIDDLE_PARTICLE_"))
         kind = eNameKind::Particle;
@@ -462,6 +461,7 @@ void AddSourceNames(NameTable& table, const std::string& source, bool withSceneN
 void AddGameSourceNames(std::vector<NameTable>& tables, const std::string& sourceRoot)
 {
     namespace fs = std::filesystem;
+    const size_t given = tables.size();
     for (const char* folder : {"locations", "minigames", "frontend", "core"}) {
         std::vector<fs::path> files;
         for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(sourceRoot) / "game" / folder))
@@ -489,6 +489,11 @@ void AddGameSourceNames(std::vector<NameTable>& tables, const std::string& sourc
             AddSourceNames(*found, text.str(), !shared);
         }
     }
+    // An owner whose sources name only what has a list of its own (the ambient effects play only sounds) has no
+    // table.
+    tables.erase(std::remove_if(tables.begin() + static_cast<std::ptrdiff_t>(given), tables.end(),
+                                [](const NameTable& t) { return t.mNames.empty() && t.mFamilies.empty(); }),
+                 tables.end());
 }
 
 } // namespace Mivo

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
 #include <memory>
 #include <set>
 #include <string>
@@ -130,8 +133,8 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
     };
     using K = eNameKind;
     const Case cases[] = {
-        {"PlaySound(\"SND_MK_LAVA\", 0); StopSound(\"SOUND_GATE_MOVE\");",
-         {{K::Sound, "SND_MK_LAVA"}, {K::Sound, "SOUND_GATE_MOVE"}}},
+        // Sounds have their one list, game/core/SoundIds.h: a source's are not taken.
+        {"PlaySound(\"SND_MK_LAVA\", 0); StopSound(\"SOUND_GATE_MOVE\");", {}},
         {"GetImage(\"IMAGE_X\"); Fire(\"PARTICLE_Y\", \"PAR_Z\"); Font(\"FONT_F\"); Music(\"MUSIC_M\");",
          {{K::Image, "IMAGE_X"}, {K::Particle, "PARTICLE_Y"}, {K::Particle, "PAR_Z"}, {K::Font, "FONT_F"},
           {K::Music, "MUSIC_M"}}},
@@ -156,11 +159,11 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
           {K::Group, "MacroK3"}}},
         // Families: a number made into the name, looked up whole.
         {"FireParticles(Format(\"_root.lava_%d\", n)); SetVisible(\"_root.Sign\" + std::to_string(i), true);"
-         "Show(\"_root.Arm\" + std::to_string(i) + \".Wheel\", s); Play(Format(\"SND_S%d_OK\", n));",
+         "Show(\"_root.Arm\" + std::to_string(i) + \".Wheel\", s); Fire(Format(\"PARTICLE_S%d_OK\", n));",
          {}},
-        {"auto c = Clip::Create(\"Flying\", s); SetPaused(\"_root.Flying.Effect\"); // PlaySound(\"SND_D\")\n"
-         "/* GetClip(\"_root.E\") */ char q = '\"'; PlaySound(\"SND_E\");",
-         {{K::Sound, "SND_E"}}},
+        {"auto c = Clip::Create(\"Flying\", s); SetPaused(\"_root.Flying.Effect\"); // Fire(\"PARTICLE_D\")\n"
+         "/* GetClip(\"_root.E\") */ char q = '\"'; Fire(\"PARTICLE_E\");",
+         {{K::Particle, "PARTICLE_E"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mSource);
@@ -172,7 +175,8 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
     AddSourceNames(families, cases[7].mSource);
     using F = NameTable::Family;
     EXPECT_EQ(families.mFamilies, (std::vector<F>{{K::Clip, "_root.lava_", ""}, {K::Clip, "_root.Sign", ""},
-                                                  {K::Clip, "_root.Arm", ".Wheel"}, {K::Sound, "SND_S", "_OK"}}));
+                                                  {K::Clip, "_root.Arm", ".Wheel"},
+                                                  {K::Particle, "PARTICLE_S", "_OK"}}));
     // Parts kept for more, or looked up quietly, make no family.
     NameTable parts;
     AddSourceNames(parts, "const std::string pole = \"_root.pole_\" + std::to_string(i); FindClip(pole + \"a\");"
@@ -187,9 +191,9 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
     EXPECT_EQ(table.mTextFiles, std::vector<std::string>{"properties/localized/K1.xml"});
     NameTable shared;
     AddSourceNames(shared, "GetClip(\"_root.Menu\"); Object(\"MacheteDef\"); SceneText(\"Hint\");"
-                           "PlaySound(\"SND_X\");",
+                           "Fire(\"PARTICLE_X\");",
                    false);
-    EXPECT_EQ(shared.mNames, (std::vector<std::pair<eNameKind, std::string>>{{eNameKind::Sound, "SND_X"}}));
+    EXPECT_EQ(shared.mNames, (std::vector<std::pair<eNameKind, std::string>>{{eNameKind::Particle, "PARTICLE_X"}}));
 }
 
 struct RemovedName {
@@ -199,6 +203,31 @@ struct RemovedName {
     const char* mEntry;
     const char* mLineMarker;
 };
+
+// The sounds' one list holds every sound the game plays only while the game spells none itself: a literal sound id
+// in the game's code would be a name the data check never sees.
+TEST(GameDataCompleteTest, TheGameNamesSoundsOnlyThroughTheirList)
+{
+    namespace fs = std::filesystem;
+    const std::regex literal("\"(SND|SOUND)_[A-Za-z0-9_]*\"");
+    const fs::path list = fs::path("game") / "core" / "SoundIds.h";
+    size_t files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(QM_SOURCE_DIR) / "game")) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".cpp" && extension != ".h")
+            continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            const std::string code = line.substr(0, line.find("//"));
+            if (std::regex_search(code, literal))
+                ADD_FAILURE() << fs::relative(entry.path(), QM_SOURCE_DIR).string() << ":" << number << ": " << line
+                              << "\n  (name the sound in " << list.string() << " and use its constant)";
+        }
+    }
+    EXPECT_GT(files, 100u);
+}
 
 TEST(GameDataCompleteTest, ACopyWithOneNameRemovedIsReportedWithThatName)
 {

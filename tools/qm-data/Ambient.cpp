@@ -4,6 +4,7 @@
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -12,7 +13,7 @@ namespace {
 
 const char* const kGroup = "CommonGame1";
 constexpr int kBatFrames = 4;
-const char* const kSounds[] = {"SND_COMMON_NETOPEREK", "SND_COMMON_FISH_JUMP", "SND_COMMON_FISH_JUMP_BACK"};
+const char* const kSounds[] = {Snd::SND_COMMON_NETOPEREK, Snd::SND_COMMON_FISH_JUMP, Snd::SND_COMMON_FISH_JUMP_BACK};
 
 } // namespace
 

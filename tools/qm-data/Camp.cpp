@@ -8,6 +8,7 @@
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -84,11 +85,12 @@ const std::pair<const char*, const char*> kFinds[] = {
 };
 
 const char* const kSounds[] = {
-    "SND_COMMON_CHEST_TRY",  "SND_COMMON_CHEST_OPEN_01", "SND_COMMON_CHEST_OPEN_02", "SND_COMMON_WRONG_KEY",
-    "SND_COMMON_BAD_KEY",    "SND_COMMON_SHED_OPEN",     "SND_COMMON_TORCH_GET",     "SND_COMMON_BUSH_CUT_01",
-    "SND_COMMON_TREES_01",   "SND_COMMON_TREES_02",      "SND_COMMON_TREES_03",      "SND_COMMON_ANIMAL_01",
-    "SND_COMMON_ANIMAL_02",  "SND_COMMON_ANIMAL_03",     "SND_COMMON_BIRD_01",       "SND_COMMON_BIRD_02",
-    "SND_COMMON_BIRD_03",    "SND_COMMON_MACRO_PTR",
+    Snd::SND_COMMON_CHEST_TRY,  Snd::SND_COMMON_CHEST_OPEN_01, Snd::SND_COMMON_CHEST_OPEN_02,
+    Snd::SND_COMMON_WRONG_KEY,  Snd::SND_COMMON_BAD_KEY,       Snd::SND_COMMON_SHED_OPEN,
+    Snd::SND_COMMON_TORCH_GET,  Snd::SND_COMMON_BUSH_CUT_01,   Snd::SND_COMMON_TREES_01,
+    Snd::SND_COMMON_TREES_02,   Snd::SND_COMMON_TREES_03,      Snd::SND_COMMON_ANIMAL_01,
+    Snd::SND_COMMON_ANIMAL_02,  Snd::SND_COMMON_ANIMAL_03,     Snd::SND_COMMON_BIRD_01,
+    Snd::SND_COMMON_BIRD_02,    Snd::SND_COMMON_BIRD_03,       Snd::SND_COMMON_MACRO_PTR,
 };
 
 std::string StringId(const std::string& variable)

@@ -3,6 +3,7 @@
 #include "tools/qm-data/Cutscenes.h"
 
 #include "tools/qm-data/Scenes.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -36,7 +37,7 @@ SceneWriter OverlayScene(const std::string& skipImage, const std::string& prompt
                            {"Width", "120"},
                            {"Height", "48"},
                            {"HintTime", "-1"},
-                           {"ClickSound", "SND_COMMON_MENUCLICK"},
+                           {"ClickSound", Snd::SND_COMMON_MENUCLICK},
                            // Found by the picture its clip shows.
                            {"HitImage", skipImage}});
     scene.Close().Open("root");

@@ -52,6 +52,7 @@
 #include "tools/qm-data/SceneF.h"
 #include "tools/qm-data/SceneH.h"
 #include "tools/qm-data/Wheels.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -207,28 +208,28 @@ struct SoundSpec {
 
 // Sounds of the scene base and the front end; a few as Ogg, one scrambled WAVE.
 const SoundSpec kSounds[] = {
-    {"SND_COMMON_HINT", SoundSpec::Ogg},
-    {"SND_COMMON_CLICK", SoundSpec::Wav},
-    {"SND_COMMON_MENUCLICK", SoundSpec::Wav},
-    {"SND_COMMON_GUI_OVER", SoundSpec::ScrambledWav},
-    {"SND_COMMON_HO_START", SoundSpec::Ogg},
-    {"SND_COMMON_HO_FINISH", SoundSpec::Wav},
-    {"SND_COMMON_HMMM_01", SoundSpec::Wav},
-    {"SND_COMMON_HMMM_02", SoundSpec::Wav},
-    {"SND_COMMON_NEXT_LOCATION", SoundSpec::Ogg},
-    {"SND_COMMON_MINIGAME_PTR", SoundSpec::Wav},
-    {"SND_COMMON_LOCATION_PTR", SoundSpec::Wav},
+    {Snd::SND_COMMON_HINT, SoundSpec::Ogg},
+    {Snd::SND_COMMON_CLICK, SoundSpec::Wav},
+    {Snd::SND_COMMON_MENUCLICK, SoundSpec::Wav},
+    {Snd::SND_COMMON_GUI_OVER, SoundSpec::ScrambledWav},
+    {Snd::SND_COMMON_HO_START, SoundSpec::Ogg},
+    {Snd::SND_COMMON_HO_FINISH, SoundSpec::Wav},
+    {Snd::SND_COMMON_HMMM_01, SoundSpec::Wav},
+    {Snd::SND_COMMON_HMMM_02, SoundSpec::Wav},
+    {Snd::SND_COMMON_NEXT_LOCATION, SoundSpec::Ogg},
+    {Snd::SND_COMMON_MINIGAME_PTR, SoundSpec::Wav},
+    {Snd::SND_COMMON_LOCATION_PTR, SoundSpec::Wav},
     // The front door's page turn and intro.
-    {"SND_COMMON_CHANGE_VIEW", SoundSpec::Wav},
-    {"SOUND_LOAD_SCR_GAME_ENTER", SoundSpec::Ogg},
+    {Snd::SND_COMMON_CHANGE_VIEW, SoundSpec::Wav},
+    {Snd::SOUND_LOAD_SCR_GAME_ENTER, SoundSpec::Ogg},
     // The minigames' shared sounds.
-    {"SND_COMMON_MG_START", SoundSpec::Wav},
-    {"SND_COMMON_MG_FINISH", SoundSpec::Wav},
-    {"SND_COMMON_ROCK_OK", SoundSpec::Wav},
+    {Snd::SND_COMMON_MG_START, SoundSpec::Wav},
+    {Snd::SND_COMMON_MG_FINISH, SoundSpec::Wav},
+    {Snd::SND_COMMON_ROCK_OK, SoundSpec::Wav},
     // The gates of J and K rise with it.
-    {"SOUND_GATE_MOVE", SoundSpec::Wav},
+    {Snd::SOUND_GATE_MOVE, SoundSpec::Wav},
     // E's root and F's gate key.
-    {"SND_COMMON_HAMER_HIT", SoundSpec::Wav},
+    {Snd::SND_COMMON_HAMER_HIT, SoundSpec::Wav},
     {CutsceneSound(), SoundSpec::Wav},
 };
 

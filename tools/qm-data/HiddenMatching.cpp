@@ -9,6 +9,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -80,9 +81,9 @@ std::vector<sPicture> Pictures()
     return pictures;
 }
 
-const char* const kSounds[] = {"SOUND_HIDDEN_EL_CHEST_REVEAL",       "SOUND_HIDDEN_EL_CHEST_HIDE",
-                               "SOUND_HIDDEN_EL_CHEST_MATCH",        "SOUND_HIDDEN_EL_CHEST_MATCH_FLY",
-                               "SOUND_HIDDEN_EL_CHEST_STAGE_FINISH", "SOUND_HIDDEN_EL_CHEST_NEW_STAGE"};
+const char* const kSounds[] = {Snd::SOUND_HIDDEN_EL_CHEST_REVEAL,       Snd::SOUND_HIDDEN_EL_CHEST_HIDE,
+                               Snd::SOUND_HIDDEN_EL_CHEST_MATCH,        Snd::SOUND_HIDDEN_EL_CHEST_MATCH_FLY,
+                               Snd::SOUND_HIDDEN_EL_CHEST_STAGE_FINISH, Snd::SOUND_HIDDEN_EL_CHEST_NEW_STAGE};
 
 SceneWriter HiddenMatchingScene()
 {

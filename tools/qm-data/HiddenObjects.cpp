@@ -4,6 +4,7 @@
 #include "tools/qm-data/Camp.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -12,7 +13,7 @@ const char* const kHiddenObjectTutorial = "properties/localized/Tutorial.xml";
 
 namespace {
 
-const char* const kPenaltySound = "SOUND_PENALTY";
+const char* const kPenaltySound = Snd::SOUND_PENALTY;
 
 } // namespace
 

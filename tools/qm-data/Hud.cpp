@@ -9,6 +9,7 @@
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -88,8 +89,8 @@ std::vector<HudPicture> Pictures()
     };
 }
 
-const char* const kSounds[] = {"SND_COMMON_ON_TIME_END", "SND_COMMON_HIGHLIGHT", "SND_COMMON_NOTEBOOK_OPEN",
-                               "SND_COMMON_NEW_TROPHY"};
+const char* const kSounds[] = {Snd::SND_COMMON_ON_TIME_END, Snd::SND_COMMON_HIGHLIGHT, Snd::SND_COMMON_NOTEBOOK_OPEN,
+                               Snd::SND_COMMON_NEW_TROPHY};
 
 struct Page {
     const char* mFile;

@@ -11,6 +11,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 #include <memory>
 
@@ -34,9 +35,9 @@ const int kCharacterFrames = 4;
 const int kCharacterSize = 24;
 
 const char* const kSounds[] = {
-    "SOUND_LAB_MOVING",        "SOUND_LAB_RESET",      "SOUND_LAB_KEY_COLLECT", "SOUND_LAB_KEY_SPAWN",
-    "SOUND_LAB_ARROW_COLLECT", "SOUND_LAB_ARROW_TURN", "SOUND_LAB_ARROW_SET",   "SOUND_LAB_BAD_MOVE",
-    "SOUND_LAB_HINT",
+    Snd::SOUND_LAB_MOVING,        Snd::SOUND_LAB_RESET,      Snd::SOUND_LAB_KEY_COLLECT, Snd::SOUND_LAB_KEY_SPAWN,
+    Snd::SOUND_LAB_ARROW_COLLECT, Snd::SOUND_LAB_ARROW_TURN, Snd::SOUND_LAB_ARROW_SET,   Snd::SOUND_LAB_BAD_MOVE,
+    Snd::SOUND_LAB_HINT,
 };
 
 std::string Number(float value)

@@ -7,6 +7,7 @@
 #include "tools/qm-data/PixelFont.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -408,8 +409,8 @@ void ClickItemDef(SceneWriter& scene, const std::string& name, const std::string
                            {"Lay", picture},
                            {"Icon", picture + "_ICON"},
                            {"Tex", picture + "_TEX"},
-                           {"PickSound", "SND_COMMON_CLICK"},
-                           {"DropSound", "SND_COMMON_CLICK"}});
+                           {"PickSound", Snd::SND_COMMON_CLICK},
+                           {"DropSound", Snd::SND_COMMON_CLICK}});
 }
 
 std::string Upper(const std::string& text)

@@ -12,6 +12,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 #include <string>
 #include <utility>
@@ -33,10 +34,12 @@ const char* const kSoundFolder = "sounds/locationC";
 const char* const kScene = "properties/SceneMemo.xml";
 const char* const kTexts = "properties/localized/C.xml";
 
-const char* const kSounds[] = {"SOUND_MEMO_GATE_MOVE",       "SOUND_BOARD_COLLISION", "SOUND_ITEM_COLLISION",
-                               "SOUND_JEWEL_PICK_UP",        "SOUND_JEWEL_INSERT",    "SOUND_MEMO_VERIFY",
-                               "SOUND_MEMO_JEWEL_DISAPPEAR", "SOUND_MEMO_STARS_FLYING", "SOUND_MEMO_JEWEL_SHOW",
-                               "SOUND_MEMO_FIRE",            "SOUND_MEMO_WATER",      "SOUND_MEMO_BIG_JEWEL_INSERT"};
+const char* const kSounds[] = {Snd::SOUND_MEMO_GATE_MOVE,        Snd::SOUND_BOARD_COLLISION,
+                               Snd::SOUND_ITEM_COLLISION,        Snd::SOUND_JEWEL_PICK_UP,
+                               Snd::SOUND_JEWEL_INSERT,          Snd::SOUND_MEMO_VERIFY,
+                               Snd::SOUND_MEMO_JEWEL_DISAPPEAR,  Snd::SOUND_MEMO_STARS_FLYING,
+                               Snd::SOUND_MEMO_JEWEL_SHOW,       Snd::SOUND_MEMO_FIRE,
+                               Snd::SOUND_MEMO_WATER,            Snd::SOUND_MEMO_BIG_JEWEL_INSERT};
 
 // The board's particle ids over common descriptions; the appear effect has its own (Particles.cpp).
 const std::pair<const char*, const char*> kParticles[] = {
@@ -189,14 +192,14 @@ SceneWriter MemoScene()
                            {"Lay", "IMAGE_C_HIDDEN_CRYSTAL_LAY"},
                            {"Icon", "IMAGE_C_HIDDEN_CRYSTAL_ICON"},
                            {"Tex", "IMAGE_C_HIDDEN_CRYSTAL_TEX"},
-                           {"PickSound", "SND_COMMON_CLICK"},
-                           {"DropSound", "SND_COMMON_CLICK"}});
+                           {"PickSound", Snd::SND_COMMON_CLICK},
+                           {"DropSound", Snd::SND_COMMON_CLICK}});
     scene.Empty("struct", {{"name", "MacheteDef"},
                            {"Lay", "IMAGE_C_MACHETE"},
                            {"Icon", "IMAGE_C_MACHETE_ICON"},
                            {"Tex", "IMAGE_C_MACHETE_TEX"},
-                           {"PickSound", "SND_COMMON_CLICK"},
-                           {"DropSound", "SND_COMMON_CLICK"}});
+                           {"PickSound", Snd::SND_COMMON_CLICK},
+                           {"DropSound", Snd::SND_COMMON_CLICK}});
     Var(scene, "LocationStartHint", "C_START_HINT");
     Var(scene, "_root.M1.Dir", "0");
     scene.Close();

@@ -13,6 +13,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 #include <set>
 #include <string>
@@ -31,7 +32,7 @@ using Attributes = SceneWriter::Attributes;
 const char* const kGroup = "Notebook";
 const char* const kSceneFile = "properties/SceneNotebook.xml";
 const char* const kTestGroup = "NotebookTest";
-const char* const kSounds[] = {"SND_COMMON_NOTEBOOK_PAGE"};
+const char* const kSounds[] = {Snd::SND_COMMON_NOTEBOOK_PAGE};
 
 struct sChapter {
     const char* mName;

@@ -8,6 +8,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 #include <cstdio>
 #include <string>
@@ -128,9 +129,9 @@ bool AddOrder(ManifestWriter& manifest, DataFolder& out, std::string* error)
     if (!atlas.Write(out, Archive::Main, error))
         return false;
     manifest.BeginSection("MacroHOrder", kSoundFolder);
-    std::vector<std::string> sounds = {"SND_ORDER_PLAY_MELODY", "SND_ORDER_BAD_MOVE", "SND_ORDER_COUNTER"};
+    std::vector<std::string> sounds = {Snd::SND_ORDER_PLAY_MELODY, Snd::SND_ORDER_BAD_MOVE, Snd::SND_ORDER_COUNTER};
     for (int n = 1; n <= 8; ++n)
-        sounds.push_back("SND_ORDER_SOUND" + std::to_string(n));
+        sounds.push_back(Snd::SND_ORDER_SOUND + std::to_string(n));
     for (const std::string& sound : sounds)
         if (!AddToneSound(out, manifest, Archive::Main, kSoundFolder, sound, 0.3, error))
             return false;

@@ -10,6 +10,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -24,8 +25,8 @@ const char* const kTextureFolder = "properties/atlases/textures";
 const char* const kImageFolder = "images/minigames/riddle";
 const char* const kSoundFolder = "sounds/minigames/riddle";
 
-const char* const kSounds[] = {"SOUND_ANCIENT_CHEST_SWITCH_LETTER", "SOUND_ANCIENT_CHEST_LEVEL_FINISHED",
-                               "SOUND_ANCIENT_CHEST_NEW_RIDDLE", "SOUND_ANCIENT_CHEST_TEETH_MOVE"};
+const char* const kSounds[] = {Snd::SOUND_ANCIENT_CHEST_SWITCH_LETTER, Snd::SOUND_ANCIENT_CHEST_LEVEL_FINISHED,
+                               Snd::SOUND_ANCIENT_CHEST_NEW_RIDDLE, Snd::SOUND_ANCIENT_CHEST_TEETH_MOVE};
 
 std::string Num(int value)
 {

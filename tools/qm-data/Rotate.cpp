@@ -15,6 +15,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -342,7 +343,7 @@ std::vector<sPicture> AtlasPictures()
     };
 }
 
-const char* const kSounds[] = {"SND_ROT_TURN", "SND_ROT_RESET", "SND_ROT_OIL", "SND_ROT_STAGE_FINISH"};
+const char* const kSounds[] = {Snd::SND_ROT_TURN, Snd::SND_ROT_RESET, Snd::SND_ROT_OIL, Snd::SND_ROT_STAGE_FINISH};
 
 bool AddPictures(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
@@ -368,7 +369,7 @@ bool AddPictures(ManifestWriter& manifest, DataFolder& out, std::string* error)
         return false;
     manifest.BeginSection(kGroup, kSoundFolder);
     for (const char* sound : kSounds) {
-        const double seconds = std::string(sound) == "SND_ROT_OIL" ? 1.0 : 0.25;
+        const double seconds = std::string(sound) == Snd::SND_ROT_OIL ? 1.0 : 0.25;
         if (!AddToneSound(out, manifest, Archive::Main, kSoundFolder, sound, seconds, error))
             return false;
     }

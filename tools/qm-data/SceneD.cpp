@@ -9,6 +9,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Scenes.h"
+#include "game/core/SoundIds.h"
 
 #include <cstdio>
 #include <vector>
@@ -577,8 +578,8 @@ LocationGroup Group(int which)
         for (const char* item : {"IMAGE_D_BLACK_RUBY", "IMAGE_D_RUBY", "IMAGE_D_WHEEL", "IMAGE_D_MACHETE"})
             for (const LocationPicture& picture : ItemPictures(item, Shape::Diamond))
                 p.push_back(picture);
-        group.mSounds = {"SOUND_D_FIRE",           "SOUND_D_RUBY_INTO_FIRE", "SOUND_D_RUBY_FROM_FIRE",
-                         "SOUND_D_WHEEL_INTO_AXIS", "SOUND_D_FOOTSTEP",      kPick,
+        group.mSounds = {Snd::SOUND_D_FIRE,           Snd::SOUND_D_RUBY_INTO_FIRE, Snd::SOUND_D_RUBY_FROM_FIRE,
+                         Snd::SOUND_D_WHEEL_INTO_AXIS, Snd::SOUND_D_FOOTSTEP,      kPick,
                          kDrop};
     } else if (which == 2) {
         p.push_back({"IMAGE_D2_BACKGROUND", 1024, 768, Shape::Rectangle});
@@ -589,14 +590,14 @@ LocationGroup Group(int which)
               {"IMAGE_D2_FACE", 110, 120, Shape::Ellipse}, {"IMAGE_D2_EYES_GLOW", 60, 20, Shape::Ellipse},
               {"IMAGE_D2_EYES_BIG", 90, 30, Shape::Ellipse}, {"IMAGE_D2_EYES_RED", 60, 20, Shape::Diamond}})
             p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
-        group.mSounds = {"SOUND_D_RUBY_INTO_MASK"};
+        group.mSounds = {Snd::SOUND_D_RUBY_INTO_MASK};
     } else {
         p.push_back({"IMAGE_D3_BACKGROUND", 1024, 768, Shape::Rectangle});
         for (const LocationPicture& picture :
              {LocationPicture{"IMAGE_D3_CUBBY", 200, 200, Shape::Frame}, {"IMAGE_D3_DOOR", 100, 200, Shape::Rectangle},
               {"IMAGE_D3_BUTTON", 36, 36, Shape::Ellipse}, {"IMAGE_D3_BUTTON_ON", 36, 36, Shape::Diamond}})
             p.push_back(picture);
-        group.mSounds = {"SOUND_D_HO_BUTTON_PRESS", "SOUND_D_CUBBY_OPEN"};
+        group.mSounds = {Snd::SOUND_D_HO_BUTTON_PRESS, Snd::SOUND_D_CUBBY_OPEN};
     }
     const std::string prefix = "D" + std::to_string(which);
     for (const sObject& object : Objects(which)) {

@@ -8,6 +8,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Scenes.h"
+#include "game/core/SoundIds.h"
 
 #include <map>
 #include <vector>
@@ -291,10 +292,10 @@ LocationGroup Group(int sub)
         p.push_back({"IMAGE_E1_BRANCH", 120, 30, Shape::Bar, true});
         p.push_back({"IMAGE_E1_ROOT", 160, 40, Shape::Bar, true});
         p.push_back({"IMAGE_E1_HEAD", 50, 50, Shape::Ellipse, true});
-        g.mSounds = {"SND_COMMON_LIANAS_CUT", "SND_COMMON_STONE_MOVE", "SND_COMMON_BRANCH_FILL",
-                     "SND_COMMON_ROOT_CUT",   "SND_COMMON_ROOT_CUT_LAST",
-                     "SND_COMMON_FRUIT_PICKUP", "SND_COMMON_AXE", "SND_E2_WATER", "SND_E_ITEM_USED",
-                     "SND_E_WATERSPLASH",     kPick, kDrop};
+        g.mSounds = {Snd::SND_COMMON_LIANAS_CUT, Snd::SND_COMMON_STONE_MOVE, Snd::SND_COMMON_BRANCH_FILL,
+                     Snd::SND_COMMON_ROOT_CUT,   Snd::SND_COMMON_ROOT_CUT_LAST,
+                     Snd::SND_COMMON_FRUIT_PICKUP, Snd::SND_COMMON_AXE, Snd::SND_E2_WATER, Snd::SND_E_ITEM_USED,
+                     Snd::SND_E_WATERSPLASH,     kPick, kDrop};
     } else if (sub == 2) {
         p.push_back({"IMAGE_E2_BALANCE", 200, 160, Shape::Frame, true});
         p.push_back({"IMAGE_E2_ROPE", 24, 80, Shape::Bar, true});

@@ -9,6 +9,7 @@
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
+#include "game/core/SoundIds.h"
 
 #include <utility>
 #include <vector>
@@ -220,8 +221,8 @@ LocationGroup Pictures()
             p.push_back({picture.mId, gold ? kFGoldSize : picture.mWidth, gold ? kFGoldSize : picture.mHeight,
                          picture.mShape, false, gold ? kFGoldColour : 0u});
         }
-    group.mSounds = {"SND_MF_STAIRS_MOVE", "SND_MF_RUSTY_MASK", "SND_MF_MASK_ROTATE", "SND_MF_WEB_CUT",
-                     "SND_MF_OIL_MASK",    "SND_MF_CHEST_SLIDE", "SND_MF_KEY_ROTATE", "SND_MF_WATER",
+    group.mSounds = {Snd::SND_MF_STAIRS_MOVE, Snd::SND_MF_RUSTY_MASK, Snd::SND_MF_MASK_ROTATE, Snd::SND_MF_WEB_CUT,
+                     Snd::SND_MF_OIL_MASK,    Snd::SND_MF_CHEST_SLIDE, Snd::SND_MF_KEY_ROTATE, Snd::SND_MF_WATER,
                      kPick, kDrop, kGather};
     return group;
 }

@@ -8,6 +8,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Scenes.h"
+#include "game/core/SoundIds.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -529,15 +530,15 @@ LocationGroup G1Pictures()
         }
     group.mSounds = {kPick,
                      kDrop,
-                     "SOUND_G_FIRE",
+                     Snd::SOUND_G_FIRE,
                      "SOUNDG_STONE_MOVE_END",
-                     "SND_MG_WHEEL_INTO_AXIS",
-                     "SND_MG_FIGURE_INSERT",
-                     "SND_MG_MOVE_LOOP",
-                     "SND_MG_LEVER_MAKING",
-                     "SND_MG_LEVER_USE",
-                     "SND_MG_RAFT_BUILD",
-                     "SND_MG_RAFT_ON_WATER"};
+                     Snd::SND_MG_WHEEL_INTO_AXIS,
+                     Snd::SND_MG_FIGURE_INSERT,
+                     Snd::SND_MG_MOVE_LOOP,
+                     Snd::SND_MG_LEVER_MAKING,
+                     Snd::SND_MG_LEVER_USE,
+                     Snd::SND_MG_RAFT_BUILD,
+                     Snd::SND_MG_RAFT_ON_WATER};
     for (const sPlace& place : G1Objects())
         AddPicture(group.mPictures, "G1", place);
     return group;

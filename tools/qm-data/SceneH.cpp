@@ -8,6 +8,7 @@
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
+#include "game/core/SoundIds.h"
 
 #include <cstdio>
 #include <vector>
@@ -86,8 +87,8 @@ std::vector<sItem> Items()
     return items;
 }
 
-const char* const kSounds[] = {"SND_MH_MACHETTE_STALS", "SND_MH_FIGURE_INSERT", "SND_MH_CHEST_OPEN",
-                               "SND_MH_ROCK_STAIRS",    "SND_MH_JEWEL_INSERT",  "SND_MH_KEY_ON_PLACE",
+const char* const kSounds[] = {Snd::SND_MH_MACHETTE_STALS, Snd::SND_MH_FIGURE_INSERT, Snd::SND_MH_CHEST_OPEN,
+                               Snd::SND_MH_ROCK_STAIRS,    Snd::SND_MH_JEWEL_INSERT,  Snd::SND_MH_KEY_ON_PLACE,
                                kPick,                   kDrop};
 
 // The prefix of a sub-scene's object pictures: H2 and H3 both have an "Entrance".

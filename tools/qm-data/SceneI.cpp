@@ -8,6 +8,7 @@
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
+#include "game/core/SoundIds.h"
 
 #include <vector>
 
@@ -166,7 +167,7 @@ LocationGroup I1Pictures()
                         "locations/I1",
                         "properties/atlases/Location_I1_atlas.xml",
                         {},
-                        {"SND_MI_BARREL_CRUSH", kPick, kDrop}};
+                        {Snd::SND_MI_BARREL_CRUSH, kPick, kDrop}};
     auto& p = group.mPictures;
     p.push_back({"IMAGE_I1_BACKGROUND", 1024, 768, Shape::Rectangle});
     const LocationPicture pictures[] = {
@@ -192,7 +193,7 @@ LocationGroup I2Pictures()
                         "locations/I2",
                         "properties/atlases/Location_I2_atlas.xml",
                         {},
-                        {"SND_MI_MBRIDGE_REPAIR"}};
+                        {Snd::SND_MI_MBRIDGE_REPAIR}};
     auto& p = group.mPictures;
     p.push_back({"IMAGE_I2_BACKGROUND", 1024, 768, Shape::Rectangle});
     p.push_back({"IMAGE_I_ROOTS", 140, 90, Shape::Frame, true});
@@ -210,7 +211,7 @@ LocationGroup I3Pictures()
                         "locations/I3",
                         "properties/atlases/Location_I3_atlas.xml",
                         {},
-                        {"SND_MI_STALS_ISLANDS", "SND_MI_ROOTS_STALS", "SND_MI_PLANK_RAFT", "SND_MI_SWIM"}};
+                        {Snd::SND_MI_STALS_ISLANDS, Snd::SND_MI_ROOTS_STALS, Snd::SND_MI_PLANK_RAFT, Snd::SND_MI_SWIM}};
     auto& p = group.mPictures;
     p.push_back({"IMAGE_I3_BACKGROUND", 1024, 768, Shape::Rectangle});
     p.push_back(Flat("IMAGE_I_ISLANDS1", 160, 100, kIIslands1Colour));

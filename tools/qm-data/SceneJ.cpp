@@ -7,6 +7,7 @@
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -28,7 +29,7 @@ std::string N(int n)
 
 LocationGroup Pictures()
 {
-    LocationGroup group{kGroup, "locations/J", "", {}, {"SND_MJ_PIECE_OK", kPick, kDrop}};
+    LocationGroup group{kGroup, "locations/J", "", {}, {Snd::SND_MJ_PIECE_OK, kPick, kDrop}};
     auto& p = group.mPictures;
     p.push_back({"IMAGE_J_BACKGROUND", 1024, 768, Shape::Rectangle});
     p.push_back({"IMAGE_J_RELIEF", 120, 80, Shape::Frame});

@@ -13,6 +13,7 @@
 #include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 #include <cstdio>
 #include <map>
@@ -259,11 +260,11 @@ std::vector<sPicture> Pictures()
 }
 
 // The gate's sound is a common one: J's gate rises with it too.
-const char* const kSounds[] = {"SND_MK_CRYSTALS",     "SND_MK_LAVA",
-                               "SND_MK_FIGURE_INSERT", "SND_MK_ESSENCE_SPAWN", "SND_MK_CRYSTALS_CRUSH",
-                               "SND_MK_STATUTE_MOVE",  "SND_MK_FIRE_BLOW",     "SND_MK_FIRE_TO_LAVA",
-                               "SND_MK_WATER_BLOW",    "SND_MK_EARTH_BLOW",    "SND_MK_AIR_BLOW",
-                               "SND_MK_BRIDGE_CRUSH",  "SND_MK_CAPTURED"};
+const char* const kSounds[] = {Snd::SND_MK_CRYSTALS,     Snd::SND_MK_LAVA,
+                               Snd::SND_MK_FIGURE_INSERT, Snd::SND_MK_ESSENCE_SPAWN, Snd::SND_MK_CRYSTALS_CRUSH,
+                               Snd::SND_MK_STATUTE_MOVE,  Snd::SND_MK_FIRE_BLOW,     Snd::SND_MK_FIRE_TO_LAVA,
+                               Snd::SND_MK_WATER_BLOW,    Snd::SND_MK_EARTH_BLOW,    Snd::SND_MK_AIR_BLOW,
+                               Snd::SND_MK_BRIDGE_CRUSH,  Snd::SND_MK_CAPTURED};
 
 // K's particle ids over the common descriptions.
 const std::pair<const char*, const char*> kParticles[] = {

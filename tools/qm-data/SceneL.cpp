@@ -7,6 +7,7 @@
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -30,7 +31,8 @@ LocationGroup Pictures()
                         kAtlas,
                         {},
                         // The chest sounds L plays are the common ones.
-                        {"SND_ML_GETTING_TOOL", "SND_ML_KEY_REVEAL", "SND_ML_FENCE_CUT", "SND_L_DOOR_OPENED", kPick,
+                        {Snd::SND_ML_GETTING_TOOL, Snd::SND_ML_KEY_REVEAL, Snd::SND_ML_FENCE_CUT,
+                         Snd::SND_L_DOOR_OPENED, kPick,
                          kDrop}};
     auto& p = group.mPictures;
     p.push_back({"IMAGE_L_BACKGROUND", 1024, 768, Shape::Rectangle});

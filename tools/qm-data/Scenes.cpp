@@ -2,6 +2,7 @@
 #include "tools/qm-data/Scenes.h"
 
 #include "tools/qm-data/Trophies.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -52,7 +53,7 @@ SceneWriter StructureScene()
                            {"HintTime", "5"},
                            {"Hint", "L#HINT_DOOR"},
                            {"Context", "door"},
-                           {"ClickSound", "SND_COMMON_CLICK"},
+                           {"ClickSound", Snd::SND_COMMON_CLICK},
                            {"HitImage", "IMAGE_HINTHOLE"},
                            {"OverImage", "IMAGE_ARROW"},
                            {"OnImage", "IMAGE_ARROW"},
@@ -73,7 +74,7 @@ SceneWriter StructureScene()
                            {"Context", "key"},
                            {"HitImage", "IMAGE_HINTHOLE"},
                            {"OverImage", "IMAGE_ARROW"},
-                           {"ClickSound", "SND_COMMON_CLICK"},
+                           {"ClickSound", Snd::SND_COMMON_CLICK},
                            {"Glimmering", "false"},
                            {"SnapItem", "true"},
                            {"ItemShiftX", "4.5"},
@@ -82,9 +83,9 @@ SceneWriter StructureScene()
                            {"Lay", "IMAGE_ARROW"},
                            {"Icon", "IMAGE_GUI_MOUSE1"},
                            {"Tex", "IMAGE_GUI_MOUSE2"},
-                           {"PickSound", "SND_COMMON_CLICK"},
-                           {"DropSound", "SND_COMMON_MENUCLICK"},
-                           {"GatherSound", "SND_COMMON_HO_FINISH"},
+                           {"PickSound", Snd::SND_COMMON_CLICK},
+                           {"DropSound", Snd::SND_COMMON_MENUCLICK},
+                           {"GatherSound", Snd::SND_COMMON_HO_FINISH},
                            {"Context", "lamp"},
                            {"Hint", "L#HINT_LAMP"},
                            {"Glimmering", "1"}});

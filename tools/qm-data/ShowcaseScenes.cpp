@@ -10,6 +10,7 @@
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -45,7 +46,7 @@ void Variables(SceneWriter& scene)
                            {"Lay", "IMAGE_TEST_ACTOR"},
                            {"Icon", "IMAGE_TEST_ACTOR"},
                            {"Tex", "IMAGE_TEST_ACTOR_ALT"},
-                           {"PickSound", "SND_COMMON_CLICK"},
+                           {"PickSound", Snd::SND_COMMON_CLICK},
                            {"Hint", "L#TEST_SHOWCASE_TITLE"}});
     scene.Empty("merge", {{"scene", kMergedScene}});
     scene.Close();
@@ -238,7 +239,7 @@ void OtherElements(SceneWriter& scene)
                          {"bNoMaskCollision", "false"}});
     scene.Empty("HoItem", {{"name", "Coin"},
                            {"Path", "IMAGE_TEST_ACTOR"},
-                           {"PickUpSnd", "SND_COMMON_HO_FINISH"},
+                           {"PickUpSnd", Snd::SND_COMMON_HO_FINISH},
                            {"HoList", "ShowcaseList"},
                            {"UnhiddenImg", "IMAGE_TEST_ACTOR_ALT"},
                            {"InvNameID", "TEST_SHOWCASE_TITLE"},
@@ -252,7 +253,7 @@ void OtherElements(SceneWriter& scene)
     scene.Empty("bool", {{"name", "Ready"}, {"value", "true"}});
     scene.Empty("string", {{"name", "Label"}, {"value", "showcase"}});
     scene.Close();
-    scene.Empty("SoundXAudio", {{"name", "Bell"}, {"path", "SND_COMMON_CLICK"}, {"volume", "0.5"}});
+    scene.Empty("SoundXAudio", {{"name", "Bell"}, {"path", Snd::SND_COMMON_CLICK}, {"volume", "0.5"}});
     scene.Empty("SoundXAudio", {{"name", "Silent"}, {"path", "null"}});
     scene.Open("graph", {{"name", "Walkway"}});
     scene.Open("node", {{"name", "Gate"}, {"id", "gate"}, {"transx", "0"}, {"transy", "0"}, {"group", "1"}});
@@ -332,7 +333,7 @@ SceneWriter AnimationScene()
         .Empty("text", {{"name", "Caption"}, {"sText", "TEST_ANIMATION_CAPTION_1"}});
     scene.Close();
     scene.Open("clip", {{"name", "PIVOT_Chime"}})
-        .Empty("SoundXAudio", {{"name", "Chime"}, {"path", "SND_COMMON_CLICK"}, {"volume", "0.8"}});
+        .Empty("SoundXAudio", {{"name", "Chime"}, {"path", Snd::SND_COMMON_CLICK}, {"volume", "0.8"}});
     scene.Close();
 
     scene.Open("Timelines", {{"Id", "AnimTimelines"}});
@@ -383,7 +384,7 @@ SceneWriter AnimationScene()
     scene.Open("Timeline", {{"Id", "Chime"}});
     scene.Open("KeyFrame");
     Track(scene, "Time", {{"value", "10"}});
-    Track(scene, "File", {{"value", "SND_COMMON_CLICK"}});
+    Track(scene, "File", {{"value", Snd::SND_COMMON_CLICK}});
     Track(scene, "State", {{"value", "2"}});
     Track(scene, "Volume", {{"value", "1"}});
     scene.Close();
@@ -393,7 +394,7 @@ SceneWriter AnimationScene()
     scene.Close();
     scene.Open("KeyFrame");
     Track(scene, "Time", {{"value", "40"}});
-    Track(scene, "File", {{"value", "SND_COMMON_HO_START"}});
+    Track(scene, "File", {{"value", Snd::SND_COMMON_HO_START}});
     Track(scene, "State", {{"value", "4"}});
     Track(scene, "Volume", {{"value", "0.5"}});
     scene.Close();

@@ -8,6 +8,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,8 +81,9 @@ std::vector<sPicture> Pictures()
     return pictures;
 }
 
-const char* const kSounds[] = {"SOUND_SLIDERS_MOVING_BLOCK", "SOUND_SLIDERS_KEYBLOCK_TO_CUBBY", "SOUND_SLIDERS_RESET",
-                               "SOUND_SLIDERS_KEY_FLYING", "SOUND_SLIDERS_KEY_ON_PLACE"};
+const char* const kSounds[] = {Snd::SOUND_SLIDERS_MOVING_BLOCK, Snd::SOUND_SLIDERS_KEYBLOCK_TO_CUBBY,
+                               Snd::SOUND_SLIDERS_RESET,
+                               Snd::SOUND_SLIDERS_KEY_FLYING, Snd::SOUND_SLIDERS_KEY_ON_PLACE};
 
 void Var(SceneWriter& scene, const char* name, const std::string& value)
 {
@@ -164,7 +166,7 @@ bool AddSliders(ManifestWriter& manifest, DataFolder& out, std::string* error)
         return false;
     manifest.BeginSection(kGroup, kSoundFolder);
     for (const char* sound : kSounds) {
-        const double seconds = std::string(sound) == "SOUND_SLIDERS_KEYBLOCK_TO_CUBBY" ? 1.0 : 0.25;
+        const double seconds = std::string(sound) == Snd::SOUND_SLIDERS_KEYBLOCK_TO_CUBBY ? 1.0 : 0.25;
         if (!AddToneSound(out, manifest, Archive::Main, kSoundFolder, sound, seconds, error))
             return false;
     }

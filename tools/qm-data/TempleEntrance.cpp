@@ -11,6 +11,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -121,9 +122,9 @@ const std::pair<const char*, const char*> kFinds[] = {
 
 const char* const kSounds[] = {
     // The gate's rising sound is a common one.
-    "SOUND_STONE_MOVE",          "SOUND_STONE_MOVE_END", "SOUND_WOOD",
-    "SOUND_WALL_EXPLO",          "SND_COMMON_SNAKE_TOOTH_IN", "SND_COMMON_SNAKE_SCALE_IN",
-    "SOUND_BIRD_1",              "SOUND_BIRD_2",              "SOUND_BIRD_3",         "SOUND_ANIMAL_1",
+    Snd::SOUND_STONE_MOVE,          Snd::SOUND_STONE_MOVE_END, Snd::SOUND_WOOD,
+    Snd::SOUND_WALL_EXPLO,          Snd::SND_COMMON_SNAKE_TOOTH_IN, Snd::SND_COMMON_SNAKE_SCALE_IN,
+    Snd::SOUND_BIRD_1,              Snd::SOUND_BIRD_2,              Snd::SOUND_BIRD_3,         Snd::SOUND_ANIMAL_1,
 };
 
 // B's particle ids over the common descriptions.

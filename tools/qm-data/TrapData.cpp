@@ -22,6 +22,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -83,11 +84,12 @@ std::vector<Picture> Pictures()
 }
 
 const char* const kSounds[] = {
-    "SOUND_MINIGAME_TRAP_FIRE_LINE",   "SOUND_MINIGAME_TRAP_MOVING",         "SOUND_MINIGAME_TRAP_MOVE_LOOP",
-    "SOUND_MINIGAME_TRAP_MOVE_START",  "SOUND_MINIGAME_TRAP_BRIDGE_CRUSH",   "SOUND_MINIGAME_TRAP_STATUE_CRUSH",
-    "SOUND_MINIGAME_TRAP_RESET",       "SOUND_MINIGAME_TRAP_NEW_STAGE",      "SOUND_MINIGAME_TRAP_HINT",
-    "SOUND_MINIGAME_TRAP_FIRE_BLOW",   "SOUND_MINIGAME_TRAP_FIREBALL_HIT_STATUE",
-    "SOUND_MINIGAME_TRAP_CRYSTAL_CRUSH",
+    Snd::SOUND_MINIGAME_TRAP_FIRE_LINE,      Snd::SOUND_MINIGAME_TRAP_MOVING,
+    Snd::SOUND_MINIGAME_TRAP_MOVE_LOOP,      Snd::SOUND_MINIGAME_TRAP_MOVE_START,
+    Snd::SOUND_MINIGAME_TRAP_BRIDGE_CRUSH,   Snd::SOUND_MINIGAME_TRAP_STATUE_CRUSH,
+    Snd::SOUND_MINIGAME_TRAP_RESET,          Snd::SOUND_MINIGAME_TRAP_NEW_STAGE,
+    Snd::SOUND_MINIGAME_TRAP_HINT,           Snd::SOUND_MINIGAME_TRAP_FIRE_BLOW,
+    Snd::SOUND_MINIGAME_TRAP_FIREBALL_HIT_STATUE, Snd::SOUND_MINIGAME_TRAP_CRYSTAL_CRUSH,
 };
 
 // ---------------------------------------------------------------- scene

@@ -9,6 +9,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 #include <cstdio>
 #include <vector>
@@ -165,10 +166,10 @@ std::vector<sPictureSpec> Pictures()
 }
 
 const char* const kSounds[] = {
-    "SOUND_MINIGAME_TWOMATCHING_GOOD_MATCH",
-    "SOUND_MINIGAME_TWOMATCHING_BAD_MATCH",
-    "SOUND_MINIGAME_TWOMATCHING_END_LEVEL",
-    "SOUND_MINIGAME_TWOMATCHING_DUST",
+    Snd::SOUND_MINIGAME_TWOMATCHING_GOOD_MATCH,
+    Snd::SOUND_MINIGAME_TWOMATCHING_BAD_MATCH,
+    Snd::SOUND_MINIGAME_TWOMATCHING_END_LEVEL,
+    Snd::SOUND_MINIGAME_TWOMATCHING_DUST,
 };
 
 } // namespace

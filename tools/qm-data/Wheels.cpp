@@ -14,6 +14,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/SoundIds.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -105,9 +106,9 @@ std::vector<Picture> Pictures()
 }
 
 const char* const kSoundIds[] = {
-    "SOUND_WHEELS_ROTATE_LOOP", "SOUND_WHEELS_ROTATE_END", "SOUND_WHEELS_MOVE_LOOP",
-    "SOUND_WHEELS_MOVE_END",    "SOUND_WHEELS_WHEEL_SPAWN", "SOUND_WHEELS_RESET",
-    "SOUND_WHEELS2D_LEVEL_FINISHED",
+    Snd::SOUND_WHEELS_ROTATE_LOOP, Snd::SOUND_WHEELS_ROTATE_END, Snd::SOUND_WHEELS_MOVE_LOOP,
+    Snd::SOUND_WHEELS_MOVE_END,    Snd::SOUND_WHEELS_WHEEL_SPAWN, Snd::SOUND_WHEELS_RESET,
+    Snd::SOUND_WHEELS2D_LEVEL_FINISHED,
 };
 
 struct Variables {
