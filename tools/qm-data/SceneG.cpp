@@ -521,11 +521,10 @@ LocationGroup G1Pictures()
     for (const sItem& item : kItems)
         for (const LocationPicture& picture : ItemPictures(item.mPicture, Shape::Ellipse))
             p.push_back(picture);
-    // Each search object says what the list calls it, on a plate wide enough for its longest word ("Feather").
+    // Each search object says what the list calls it.
     for (int n = 1; n <= 10; ++n)
-        for (LocationPicture picture : ItemPictures("IMAGE_G_ELEM" + N(n), Shape::Rectangle)) {
+        for (LocationPicture picture : ItemPictures("IMAGE_G_ELEM" + N(n), Shape::Diamond)) {
             picture.mLabel = kG2ElementNames[n - 1];
-            picture.mWidth = 48;
             p.push_back(picture);
         }
     group.mSounds = {kPick,
