@@ -431,9 +431,11 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
             }
         }
 
-        // A click where the awaited piece is drawn counts.
+        // A click where the awaited piece is drawn counts: the board answers it and the lesson goes on.
+        const std::string before = lesson.mState(*game);
         Click(own->mAt.x, own->mAt.y);
         RunFor(1.0f);
+        EXPECT_NE(lesson.mState(*game), before) << "the board answered the click on the awaited piece";
         EXPECT_NE(game->GetZoomObject().get(), awaited) << "the click on the awaited piece went on with the lesson";
     }
     EXPECT_GT(waits, 0) << "the lesson waited for a piece";
