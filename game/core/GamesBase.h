@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/MivoVector.h"
+#include "base/TRect.h"
 #include "game/core/GameBaseWidget.h"
 #include "game/core/SceneControlHelper.h"
 #include "game/profile/GameStatsCollector.h"
@@ -389,6 +390,15 @@ public:
     // seen to be refused, not lost.
     void RefuseLessonClick();
     virtual void CancelHintAndZoom();
+    // Moves the text now showing to where its box covers none of the areas (of the scene, and of the game area as
+    // the overlay draws it): its own place when it can, else the nearest place just below or above one of them;
+    // the next text goes back to its own place.
+    void KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
+                         const std::vector<TRect<float>>& gameAreas = {});
+    // What every text of the scene leaves in sight: a board's title, its question and its pieces; none by default.
+    virtual std::vector<TRect<float>> GetAreasKeptClear() const { return {}; }
+    // The box around the widgets given (none are skipped); empty without any.
+    static std::vector<TRect<float>> AreaAround(const std::vector<Widget*>& widgets);
 
     // Class-wide placement of the hint box (offsets from the top centre), its wrap width, and the portrait
     // drawn beside the panel; set once by the application.

@@ -199,7 +199,95 @@ float GamesBase::ShowHintText(const sHintRequest& request)
     mHintEndAction = request.mEndAction;
     if (questionShown)
         mHintBox->Finish();
+    else
+        KeepHintClearOf(GetAreasKeptClear());
     return static_cast<float>(duration);
+}
+
+std::vector<TRect<float>> GamesBase::AreaAround(const std::vector<Widget*>& widgets)
+{
+    bool any = false;
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    for (Widget* widget : widgets) {
+        if (widget == nullptr)
+            continue;
+        const TPoint<int> corner = widget->GetAbsPos();
+        const float x = static_cast<float>(corner.mX);
+        const float y = static_cast<float>(corner.mY);
+        left = any ? std::min(left, x) : x;
+        top = any ? std::min(top, y) : y;
+        right = any ? std::max(right, x + widget->mWidth) : x + widget->mWidth;
+        bottom = any ? std::max(bottom, y + widget->mHeight) : y + widget->mHeight;
+        any = true;
+    }
+    if (!any)
+        return {};
+    return {TRect<float>(left, top, right - left, bottom - top)};
+}
+
+void GamesBase::KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
+                                const std::vector<TRect<float>>& gameAreas)
+{
+    if ((sceneAreas.empty() && gameAreas.empty()) || !mHintBox->IsShowing())
+        return;
+    int width = 0;
+    int height = 0;
+    GetGameSize(width, height);
+    HintPlacement& placement = Placement();
+    // The box as the overlay draws it with the text's top at y (game coordinates).
+    const float left = static_cast<float>(width) / 2.0f + placement.mX - mHintBox->GetTotalWidth() * 0.5f;
+    const auto box = [&](float y) {
+        TRect<float> r;
+        mHintBox->BoxFor(left, y, r.mX, r.mY, r.mWidth, r.mHeight);
+        return r;
+    };
+    std::vector<TRect<float>> shown = gameAreas;
+    for (const TRect<float>& area : sceneAreas) {
+        const MivoVector2 a = SceneToGame(area.mX, area.mY);
+        const MivoVector2 b = SceneToGame(area.mX + area.mWidth, area.mY + area.mHeight);
+        shown.emplace_back(a.x, a.y, b.x - a.x, b.y - a.y);
+    }
+    const auto fits = [&](float y, size_t count) {
+        const TRect<float> r = box(y);
+        if (r.mY < 0.0f || r.mY + r.mHeight > static_cast<float>(height))
+            return false;
+        return std::none_of(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(count),
+                            [&](const TRect<float>& area) { return r.Intersects(area); });
+    };
+    const float own = std::fabs(placement.mY);
+    // Just below or above each area, the nearest to the text's own place first.
+    constexpr float kGap = 6.0f;
+    const TRect<float> at = box(own);
+    std::vector<float> places = {own};
+    for (const TRect<float>& area : shown) {
+        places.push_back(own + (area.mY + area.mHeight + kGap) - at.mY);
+        places.push_back(own + (area.mY - kGap - at.mHeight) - at.mY);
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [own](float a, float b) { return std::fabs(a - own) < std::fabs(b - own); });
+    // The areas come first to last by what matters most: where no place leaves them all in sight, the last ones
+    // may be covered.
+    for (size_t count = shown.size(); count > 0; --count)
+        for (const float y : places) {
+            if (!fits(y, count))
+                continue;
+            if (y == own)
+                return;
+            if (!placement.mSaved) {
+                placement.mSavedX = placement.mX;
+                placement.mSavedY = placement.mY;
+                placement.mSaved = true;
+            }
+            placement.mY = y;
+            ComputeHintRect();
+            if (mHintFrameLayer)
+                mHintFrameLayer->SetBounds(static_cast<int>(mHintRectX), static_cast<int>(mHintRectY),
+                                           static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
+            return;
+        }
 }
 
 float GamesBase::ShowMessage(const std::string& textId, int duration, float fadeTime)
@@ -285,6 +373,11 @@ void GamesBase::EndHint()
             action();
     }
     OnModalClick();
+    // A zoom still waiting for its object goes on refusing other clicks where the player sees it.
+    if (GetZoomObject() && mZoomEndAction && mMessageLayer) {
+        mMessageLayer->SetHitTestWhenHidden(true);
+        mMessageLayer->mLeftPressCallback = [this] { RefuseLessonClick(); };
+    }
 }
 
 void GamesBase::DropPassingMessage()

@@ -355,6 +355,16 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
         ArrowStart(c.x, c.y, startX, startY);
         mObjectArrow->Start(startX, startY, c.x, c.y, kArrowSeconds, true);
     }
+    // The text of the lesson leaves the object it points at in sight.
+    const TRect<float> object(static_cast<float>(at.mX), static_cast<float>(at.mY),
+                              static_cast<float>(button->mWidth), static_cast<float>(button->mHeight));
+    std::vector<TRect<float>> areas = GetAreasKeptClear();
+    if (button->IsZoomTransformed()) {
+        KeepHintClearOf(areas, {object});
+    } else {
+        areas.insert(areas.begin(), object);
+        KeepHintClearOf(areas);
+    }
     if (zoom)
         zoom->Freeze();
     mZoomEndAction = endAction;

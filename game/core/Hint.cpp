@@ -243,6 +243,17 @@ bool Hint::GetDrawnBox(float& x, float& y, float& width, float& height) const
     return mDrawnWidth > 0.0f;
 }
 
+void Hint::BoxFor(float x, float y, float& boxX, float& boxY, float& width, float& height) const
+{
+    const HintSettings& settings = Settings();
+    const float px = static_cast<float>(settings.mMarginX);
+    const float py = static_cast<float>(settings.mMarginY);
+    boxX = x - 4.0f - px;
+    boxY = y - py;
+    width = mTotalWidth + 2.0f * px + 8.0f;
+    height = static_cast<float>(static_cast<int>(mTextHeight + mLineHeight)) + 2.0f * py;
+}
+
 void Hint::DrawBox(Graphics* g, float x, float y)
 {
     const HintSettings& settings = Settings();

@@ -66,6 +66,8 @@ public:
     // The box (background or text) as last drawn, in the coordinates it was drawn in; false before a draw of the
     // current text.
     bool GetDrawnBox(float& x, float& y, float& width, float& height) const;
+    // The box Draw would draw for its left and top near x and y (before it is pulled inside the game area).
+    void BoxFor(float x, float y, float& boxX, float& boxY, float& width, float& height) const;
 
     // Class-wide settings, made once by the application at start-up.
     static void SetFont(Font* font);

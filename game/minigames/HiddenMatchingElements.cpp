@@ -426,6 +426,15 @@ void HiddenMatchingElements::BuildBoard()
     DropInBoard();
 }
 
+std::vector<TRect<float>> HiddenMatchingElements::GetAreasKeptClear() const
+{
+    std::vector<Widget*> cells;
+    for (const std::shared_ptr<Element>& element : mElements)
+        if (element)
+            cells.push_back(element->mButton.get());
+    return AreaAround(cells);
+}
+
 MivoVector2 HiddenMatchingElements::GetCellPosition(float column, float row) const
 {
     const float s = mScale;

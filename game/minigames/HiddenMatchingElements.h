@@ -80,6 +80,8 @@ public:
     void InitScene() override;
     // The pair hint; true in every case.
     bool ShowHint() override;
+    // The board, which the lesson's texts leave in sight.
+    std::vector<TRect<float>> GetAreasKeptClear() const override;
     // Reveals every cell, drops the board and finishes as a win.
     void Skip() override;
     void ButtonPress(int id) override;

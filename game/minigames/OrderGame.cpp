@@ -227,6 +227,11 @@ void TH1OrderGame::PlayMelody(bool restart)
 
 void TH1OrderGame::PlayNextNote()
 {
+    // A melody does not begin under a trophy's popup, where the player would miss it: it waits for the popup to go.
+    if (!mPlayQueue.empty() && mPlayQueue.size() == mCurrentMelody.size() && mMenu && mMenu->IsTrophyPopupShown()) {
+        AddTrackedCommand(nsFunctionInfo::Transient([this] { PlayNextNote(); }), 0.0f, kMelodyDelay);
+        return;
+    }
     if (!mPlayQueue.empty()) {
         const Note note = mPlayQueue.front();
         SoundIcicle(note.first, true);
@@ -241,8 +246,13 @@ void TH1OrderGame::PlayNextNote()
 
 void TH1OrderGame::OnIcicleClicked(int index)
 {
-    if (mBusy || index < 0 || index >= kIcicles)
+    if (index < 0 || index >= kIcicles)
         return;
+    if (mBusy) {
+        // While the melody plays the icicle only sways: the player sees the click land and waits.
+        Wobble(index);
+        return;
+    }
     if (!mStarted) {
         mStarted = true;
         for (int i = 0; i < kIcicles; ++i)
@@ -362,8 +372,10 @@ void TH1OrderGame::RunTutorialStep(int step)
         break;
     case 2:
         ShowModalMessage(scene.GetString("TutorialHint2", std::string()), nullptr);
+        // The zoom waits for the icicle, so a click on another one is seen to be refused; the icicle's own click
+        // then starts the melody.
         if (first)
-            ZoomToObjectDefault(first);
+            ZoomToObject(first, nsFunctionInfo::Transient([this] { CancelHint(); }), "", 1.0);
         // The player's click on the icicle starts the first melody.
         mOnMelodyPlayed = nsFunctionInfo::Transient([this] { RunTutorialStep(3); });
         break;

@@ -459,6 +459,28 @@ void TRiddleGame::Tutorial(int step)
 
 // ---------------------------------------------------------------- display
 
+std::vector<TRect<float>> TRiddleGame::GetAreasKeptClear() const
+{
+    std::vector<TRect<float>> areas;
+    const std::shared_ptr<Scene>& scene = GetOwnScene();
+    const size_t shown = 2 * static_cast<size_t>(mProgress);
+    if (scene && shown < mQuestionTexts.size() && mQuestionTexts[shown])
+        if (const std::shared_ptr<ClipBase> question = scene->GetClip("_root.Question")) {
+            // The text is wrapped at its width and centred on its clip.
+            const TRenderableString& text = *mQuestionTexts[shown];
+            const MivoVector2 at = question->GetTranslationAbsolute();
+            const float height = std::max(text.GetTextHeight(), 1.0f);
+            areas.emplace_back(at.x - kQuestionWidth * 0.5f, at.y + text.GetYOffset() - height * 0.5f - 4.0f,
+                               kQuestionWidth, height + 8.0f);
+        }
+    std::vector<Widget*> teeth;
+    for (const std::shared_ptr<ButtonWidget>& tooth : mToothButtons)
+        teeth.push_back(tooth.get());
+    for (const TRect<float>& area : AreaAround(teeth))
+        areas.push_back(area);
+    return areas;
+}
+
 float TRiddleGame::GetToothWidth() const
 {
     const MivoVector2 size = ToothPictureSize();

@@ -75,6 +75,8 @@ public:
     void InitScene() override;
     // Refused while a riddle is being completed or the chest opens.
     bool ShowHint() override;
+    // The question and the teeth, which the lesson's texts leave in sight.
+    std::vector<TRect<float>> GetAreasKeptClear() const override;
     // The chest opens as after a win; the location hears true.
     void Skip() override;
     // The HUD's exit (the frame's, never a win) beside the chest's own finish.

@@ -17,6 +17,7 @@
 #include "scene/FaderControler2.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
 #include "game/core/SoundIds.h"
 
@@ -380,6 +381,28 @@ void SlidersMinigame::OnResetClicked()
     StatsReportStageEnd(false);
     PlaySound(kResetSound);
     LoadStage(kAfterWinDelay);
+}
+
+std::vector<TRect<float>> SlidersMinigame::GetAreasKeptClear() const
+{
+    std::vector<TRect<float>> areas;
+    // The blocks' arrows, then the floor the blocks slide on.
+    if (mBoard) {
+        std::vector<Widget*> arrows;
+        for (const Block& block : mBoard->GetBlocks())
+            for (const auto& button : block.buttons)
+                arrows.push_back(button.get());
+        areas = AreaAround(arrows);
+    }
+    if (mSubGame.mScene)
+        if (const std::shared_ptr<ClipBase> holder = mSubGame.mScene->GetClip(kBoard)) {
+            const MivoVector2 at = holder->GetTranslationAbsolute();
+            areas.emplace_back(at.x, at.y, sBoardSize, sBoardSize);
+        }
+    if (mResetButton)
+        for (const TRect<float>& area : AreaAround({mResetButton->GetButton().get()}))
+            areas.push_back(area);
+    return areas;
 }
 
 void SlidersMinigame::RunTutorialStep(int step)

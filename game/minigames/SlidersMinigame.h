@@ -155,6 +155,8 @@ public:
     void InitScene() override;
     // The board's search; false without a board.
     bool HasOpenHint() override;
+    // The board and its reset knocker, which the lesson teaches.
+    std::vector<TRect<float>> GetAreasKeptClear() const override;
 
     // ---- the scene's steps
 

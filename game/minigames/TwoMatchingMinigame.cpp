@@ -228,6 +228,16 @@ void TwoMatchingMinigame::StartTutorialIfNeeded()
         TutorialStep(0);
 }
 
+std::vector<TRect<float>> TwoMatchingMinigame::GetAreasKeptClear() const
+{
+    if (!mGame || mGame->GetCurrentStage() >= mGame->GetStages().size())
+        return {};
+    std::vector<Widget*> cells;
+    for (const TwoMatchingGame::Elem& elem : mGame->GetStages()[mGame->GetCurrentStage()].mElements)
+        cells.push_back(elem.mButton.get());
+    return AreaAround(cells);
+}
+
 void TwoMatchingMinigame::TutorialStep(int step)
 {
     TwoMatchingGame::Elem* first = nullptr;

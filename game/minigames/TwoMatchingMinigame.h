@@ -46,6 +46,8 @@ public:
     void CloseScene() override;
     std::string GetClassName() const override { return kClassName; }
     bool ShowHint() override;
+    // The current stage's board, which the lesson's texts leave in sight.
+    std::vector<TRect<float>> GetAreasKeptClear() const override;
     // Dust, then FinishGame.
     void Skip() override;
     // The HUD's exit: the close only, so leaving never wins (a door stays shut); once the last stage is won the

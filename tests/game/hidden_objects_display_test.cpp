@@ -2,6 +2,8 @@
 // its clip "_root.List" stands, and once an entry's last element has landed the cross-out image lies over it.
 #include "game/core/HOSubgame.h"
 #include "game/core/HiddenObjectsList.h"
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
 #include "game/core/Item.h"
 #include "game/profile/ProfileAccess.h"
 #include "graphics/Font.h"
@@ -87,6 +89,55 @@ TEST_F(HiddenObjectsDisplayTest, TheListDrawsItsLabelsAtItsClipAndStrikesOutFoun
     // A thin stroke: seen, and the name stays readable under it.
     EXPECT_GT(Differences(struck, plain), 0) << "the stroke over the cup";
     EXPECT_LT(Differences(struck, plain), static_cast<int>(struck.size()) / 2) << "the cup's name under the stroke";
+}
+
+// A new player's lesson points at the first item and waits for it; a click on another item of the search meanwhile
+// finds it as without the lesson or is refused where the player sees it (the pointer pulses, a sound plays), and a
+// click on the awaited item goes on with the lesson.
+TEST_F(HiddenObjectsDisplayTest, WhileTheLessonWaitsForItsItemAClickOnAnotherIsNotLost)
+{
+    UseProfile(1);
+    StartLocation();
+    RunFor(0.5f);
+    HOSubgame& ho = mLocation->HO();
+    mLocation->SwitchSubGame(&ho.GetSubGame());
+    ho.Start(mLocation->GetCurrentSubGame());
+    for (int i = 0; i < 30 && !mLocation->GetZoomObject(); ++i) {
+        const std::shared_ptr<Hint> box = mLocation->GetHintHint();
+        float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+        DrawFrameNow();
+        if (box && box->IsShowing() && box->GetDrawnBox(x, y, w, h))
+            Click(x + w * 0.5f, y + h * 0.5f);
+        else if (mLocation->IsPanelShown())
+            Click(512.0f, 400.0f);
+        RunFor(1.0f);
+    }
+    const std::shared_ptr<Widget> awaited = mLocation->GetZoomObject();
+    ASSERT_NE(awaited, nullptr) << "the lesson waits for its item";
+    Item* other = nullptr;
+    for (const char* name : {"Element1", "Element2", "Element3"})
+        if (Item* item = FindItem(name); item && item->GetButton() && item->GetButton() != awaited &&
+                                         item->GetState() == Item::StateInScene && other == nullptr)
+            other = item;
+    ASSERT_NE(other, nullptr);
+    const std::shared_ptr<HintArrow> arrow = mLocation->GetObjectArrow();
+    ASSERT_NE(arrow, nullptr);
+    const int remaining = List().GetRemaining();
+    const TPoint<int> corner = other->GetButton()->GetAbsPos();
+    ClearSoundLog();
+    Click(static_cast<float>(corner.mX + other->GetButton()->mWidth / 2),
+          static_cast<float>(corner.mY + other->GetButton()->mHeight / 2));
+    const bool refused = arrow->IsPulsing() && !SoundLog().empty();
+    RunFor(2.0f);
+    EXPECT_TRUE(refused || other->GetState() != Item::StateInScene || List().GetRemaining() != remaining)
+        << "the click on " << other->GetName() << " was lost";
+
+    if (mLocation->GetZoomObject() == awaited) {
+        const TPoint<int> at = awaited->GetAbsPos();
+        Click(static_cast<float>(at.mX + awaited->mWidth / 2), static_cast<float>(at.mY + awaited->mHeight / 2));
+        RunFor(1.0f);
+    }
+    EXPECT_NE(mLocation->GetZoomObject(), awaited) << "the click on the awaited item went on with the lesson";
 }
 
 } // namespace

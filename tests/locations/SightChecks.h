@@ -1,9 +1,12 @@
 // SightChecks: what a player would see wrong in the frame a click by sight is chosen from, over any game fixture
 // that draws with OpenGL: a carried item drawn outside the HUD's inventory strip, a part of the HUD drawn over the
 // object about to be clicked, a lesson's pointer left standing over a board that takes input, a lesson that waits for
-// one click pointing elsewhere than the click's target or covering it with its text.
+// one click pointing elsewhere than the click's target or covering it, or the board's question and pieces, with its
+// text.
 #pragma once
 
+#include "base/IZoomManager.h"
+#include "base/System.h"
 #include "game/core/BaseObjectTable.h"
 #include "game/core/BaseObject.h"
 #include "game/core/GamesBase.h"
@@ -141,6 +144,20 @@ private:
                              "), " + std::to_string(int(bw)) + " x " + std::to_string(int(bh)) + " covers " +
                              std::to_string(covered) + " of the " + std::to_string(shape) + " points of " +
                              NameOf(target) + " at " + Where(target) + ", which it waits for");
+        // Nor the board's question and pieces, which the board names as kept in sight.
+        const TRect<float> drawn(bx, by, bw, bh);
+        const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+        for (const TRect<float>& area : top.GetAreasKeptClear()) {
+            const MivoVector2 a = zoom ? zoom->SceneToDisplay(area.mX, area.mY) : MivoVector2(area.mX, area.mY);
+            const MivoVector2 b = zoom ? zoom->SceneToDisplay(area.mX + area.mWidth, area.mY + area.mHeight)
+                                       : MivoVector2(area.mX + area.mWidth, area.mY + area.mHeight);
+            if (drawn.Intersects(TRect<float>(a.x, a.y, b.x - a.x, b.y - a.y)))
+                faults.push_back("the lesson's text box (" + std::to_string(int(bx)) + ", " + std::to_string(int(by)) +
+                                 "), " + std::to_string(int(bw)) + " x " + std::to_string(int(bh)) +
+                                 " covers the board's area at (" + std::to_string(int(a.x)) + ", " +
+                                 std::to_string(int(a.y)) + "), " + std::to_string(int(b.x - a.x)) + " x " +
+                                 std::to_string(int(b.y - a.y)) + ", while it waits for " + NameOf(target));
+        }
     }
 
     // A lesson points at the piece it waits for and holds the board meanwhile; once the board takes input again

@@ -1,6 +1,6 @@
 // The hidden matching minigame in the game's OpenGL frame under X: the 4 x 4 board of the second stage, 2.6 s
 // after it started, with the cover gone: every lid rests gold on its cell, the face on board row 3 between them,
-// and the tutorial's first message drawn over the scene.
+// and the tutorial's first message drawn over the scene, clear of the lid it points at.
 #include "support/GameFixture.h"
 
 #include "base/Utils.h"
@@ -121,15 +121,15 @@ TEST_F(HiddenMatchingDisplayTest, TheSecondBoardRestsGoldOnEveryCellAroundItsFac
         }
     EXPECT_EQ(lids, 24);
 
-    // The message box at the top of the screen, over the first row of lids.
+    // The message box at the top of the screen, clear of the lid the lesson points at.
     int differing = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < mWidth; ++x)
             if (!Near(At(without, x, y), At(tutorial, x, y), 4))
                 ++differing;
     EXPECT_GT(differing, 5000) << "the tutorial's message over the scene";
-    const MivoVector2 top = plain->GetCellPosition(1.0f, 0.0f);
-    EXPECT_FALSE(Near(At(tutorial, static_cast<int>(top.x), static_cast<int>(top.y)), Data::kLidColour));
+    const MivoVector2 first = plain->GetCellPosition(0.0f, 0.0f);
+    EXPECT_TRUE(Near(At(tutorial, static_cast<int>(first.x), static_cast<int>(first.y)), Data::kLidColour));
 }
 
 } // namespace

@@ -1,0 +1,484 @@
+// A new player's lesson of each board in the game's OpenGL frame under X, clicked through as a player would:
+// whenever the lesson waits for one piece, its pointer stands where that piece is drawn and a click there reaches
+// it, its text leaves the piece (and the board's question) in sight, and a click on another piece is either
+// played as without the lesson or visibly refused (the pointer pulses, a sound plays), never lost.
+#include "support/GameFixture.h"
+#include "support/LauncherGroups.h"
+
+#include "game/core/ActiveObject.h"
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
+#include "game/minigames/HiddenMatchingElements.h"
+#include "game/minigames/LabLevel.h"
+#include "game/minigames/Labirynth.h"
+#include "game/minigames/OrderGame.h"
+#include "game/minigames/RiddleGame.h"
+#include "game/minigames/RotateGame.h"
+#include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/TwoMatchingGame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
+#include "game/profile/ProfileAccess.h"
+#include "scene/Clip.h"
+#include "scene/RenderableString.h"
+#include "scene/Scene.h"
+#include "scene/WidgetFader.h"
+#include "widgets/ButtonEx.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/WidgetManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+// Named apart: the test programs build their files together.
+namespace LessonTargets {
+
+// A piece of a board: where its picture is drawn and the widget that takes its clicks.
+struct sPiece {
+    MivoVector2 mAt;
+    Widget* mWidget;
+};
+
+struct sLessonCase {
+    const char* mName;
+    std::function<std::shared_ptr<GamesBase>(MivoAppBase*)> mMake;
+    std::function<std::vector<sPiece>(GamesBase&)> mPieces;
+    // What a player sees of the board; a click that plays changes it.
+    std::function<std::string(GamesBase&)> mState;
+    std::function<bool(GamesBase&)> mLessonDone;
+    // What every text of the lesson must leave in sight besides the piece: the board, its question; none by
+    // default.
+    std::function<std::vector<TRect<float>>(GamesBase&)> mKeptInSight;
+};
+
+void PrintTo(const sLessonCase& c, std::ostream* out) { *out << c.mName; }
+
+MivoVector2 ClipAt(TMinigameBase& game, const std::string& path)
+{
+    const std::shared_ptr<Scene>& scene = game.GetOwnScene();
+    const std::shared_ptr<ClipBase> clip = scene ? scene->GetClip(path) : nullptr;
+    return clip ? clip->GetTranslationAbsolute() : MivoVector2(-1000.0f, -1000.0f);
+}
+
+// ---- the labyrinth: the lesson's cell, and the free cells of the corridor a player may lay arrows on.
+
+std::vector<sPiece> LabyrinthPieces(GamesBase& base)
+{
+    auto& game = dynamic_cast<TLabirynth&>(base);
+    std::vector<sPiece> pieces;
+    if (game.GetArrowTutorialPoint() && game.GetArrowTutorialPoint()->GetButton())
+        pieces.push_back({ClipAt(game, "_root.ArrowTutorialPoint"), game.GetArrowTutorialPoint()->GetButton().get()});
+    if (const std::shared_ptr<cLabLevel>& level = game.GetLevel())
+        pieces.push_back({level->CellCentre(5, 3), nullptr});
+    return pieces;
+}
+
+std::string LabyrinthState(GamesBase& base)
+{
+    auto& game = dynamic_cast<TLabirynth&>(base);
+    std::ostringstream out;
+    if (const std::shared_ptr<cLabLevel>& level = game.GetLevel())
+        for (int y = 0; y < 2 * level->GetHeight(); ++y)
+            for (int x = 0; x < 2 * level->GetWidth(); ++x)
+                if (const std::shared_ptr<cLabArrow> arrow = level->GetArrow(x, y))
+                    out << x << "," << y << ":" << arrow->mDirection << " ";
+    return out.str();
+}
+
+// ---- the sliders: the two arrows of every block.
+
+std::vector<sPiece> SlidersPieces(GamesBase& base)
+{
+    auto& game = dynamic_cast<SlidersMinigame&>(base);
+    std::vector<sPiece> pieces;
+    if (!game.GetBoard())
+        return pieces;
+    for (const SlidersMinigame::Block& block : game.GetBoard()->GetBlocks())
+        for (int which = 0; which < 2; ++which) {
+            const std::shared_ptr<ClipBase> holder =
+                block.clip ? block.clip->FindChild(which == 1 ? "Button2Transform" : "Button1Transform") : nullptr;
+            if (holder && block.buttons[which])
+                pieces.push_back({holder->GetTranslationAbsolute(), block.buttons[which].get()});
+        }
+    return pieces;
+}
+
+std::string SlidersState(GamesBase& base)
+{
+    auto& game = dynamic_cast<SlidersMinigame&>(base);
+    std::ostringstream out;
+    if (game.GetBoard())
+        for (const auto& block : game.GetBoard()->GetBlocks())
+            out << block.row << "," << block.col << " ";
+    return out.str();
+}
+
+// ---- the pipes: every tile.
+
+std::vector<sPiece> RotatePieces(GamesBase& base)
+{
+    auto& game = dynamic_cast<TRotateGame&>(base);
+    std::vector<sPiece> pieces;
+    for (int r = 0; r < game.GetHeight(); ++r)
+        for (int c = 0; c < game.GetWidth(); ++c) {
+            const PipeTile& tile = game.GetGrid().TileAt(c, r);
+            if (tile.mClip && game.GetTileButton(c, r))
+                pieces.push_back({tile.mClip->GetTranslationAbsolute(), game.GetTileButton(c, r).get()});
+        }
+    return pieces;
+}
+
+std::string RotateState(GamesBase& base)
+{
+    auto& game = dynamic_cast<TRotateGame&>(base);
+    std::ostringstream out;
+    for (int r = 0; r < game.GetHeight(); ++r)
+        for (int c = 0; c < game.GetWidth(); ++c) {
+            const PipeTile& tile = game.GetGrid().TileAt(c, r);
+            out << static_cast<int>(tile.mOpeningA) << static_cast<int>(tile.mOpeningB) << " ";
+        }
+    return out.str();
+}
+
+// ---- hidden matching: the lids.
+
+std::vector<sPiece> HiddenMatchingPieces(GamesBase& base)
+{
+    auto& game = dynamic_cast<HiddenMatchingElements&>(base);
+    std::vector<sPiece> pieces;
+    for (const auto& element : game.GetElements())
+        if (element->mLid && element->mButton)
+            pieces.push_back({element->mLid->GetTranslationAbsolute(), element->mButton.get()});
+    return pieces;
+}
+
+std::string HiddenMatchingState(GamesBase& base)
+{
+    auto& game = dynamic_cast<HiddenMatchingElements&>(base);
+    std::string out;
+    for (const auto& element : game.GetElements())
+        out += element->mSymbolClip && element->mSymbolClip->IsVisible() ? "o" : "-";
+    return out;
+}
+
+// ---- H's order game: the eight icicles.
+
+std::vector<sPiece> OrderPieces(GamesBase& base)
+{
+    auto& game = dynamic_cast<TH1OrderGame&>(base);
+    std::vector<sPiece> pieces;
+    for (int i = 0; i < 8; ++i)
+        if (game.GetIcicle(i) && game.GetIcicle(i)->GetButton())
+            pieces.push_back({ClipAt(game, "_root.Stal" + std::to_string(i + 1) + "Img"),
+                              game.GetIcicle(i)->GetButton().get()});
+    return pieces;
+}
+
+std::string OrderState(GamesBase& base)
+{
+    auto& game = dynamic_cast<TH1OrderGame&>(base);
+    std::ostringstream out;
+    out << (game.IsStarted() ? "started" : "waiting") << (game.IsBusy() ? ", playing" : "");
+    for (const auto& note : game.GetInput())
+        out << " " << note;
+    return out.str();
+}
+
+// ---- the riddle: the teeth.
+
+std::vector<sPiece> RiddlePieces(GamesBase& base)
+{
+    auto& game = dynamic_cast<TRiddleGame&>(base);
+    std::vector<sPiece> pieces;
+    for (size_t slot = 0; slot < game.GetToothButtons().size(); ++slot)
+        if (const std::shared_ptr<ClipBase> tooth = game.GetOwnScene()->GetClip("_root.Teeth.t" + std::to_string(slot + 1)))
+            pieces.push_back({tooth->GetTranslationAbsolute(), game.GetToothButtons()[slot].get()});
+    return pieces;
+}
+
+std::string RiddleState(GamesBase& base)
+{
+    auto& game = dynamic_cast<TRiddleGame&>(base);
+    std::wstring shown;
+    for (int p = 0; p < game.GetAnswerLength(); ++p)
+        shown += game.GetLetters()[0][static_cast<size_t>(p)];
+    return std::string(shown.begin(), shown.end());
+}
+
+std::vector<TRect<float>> RiddleQuestion(GamesBase& base)
+{
+    auto& game = dynamic_cast<TRiddleGame&>(base);
+    const size_t shown = 2 * static_cast<size_t>(game.GetRiddleIndex());
+    if (shown >= game.GetQuestionTexts().size())
+        return {};
+    const TRenderableString& text = *game.GetQuestionTexts()[shown];
+    const MivoVector2 at = ClipAt(game, "_root.Question");
+    return {TRect<float>(at.x - text.GetWrapWidth() * 0.5f, at.y - text.GetTextHeight() * 0.5f, text.GetWrapWidth(),
+                         text.GetTextHeight())};
+}
+
+// ---- two matching: the pictures of the stage.
+
+std::vector<sPiece> TwoMatchingPieces(GamesBase& base)
+{
+    auto& game = dynamic_cast<TwoMatchingMinigame&>(base);
+    std::vector<sPiece> pieces;
+    const std::shared_ptr<TwoMatchingGame>& board = game.GetGame();
+    if (!board || board->GetCurrentStage() >= board->GetStages().size())
+        return pieces;
+    for (const TwoMatchingGame::Elem& elem : board->GetStages()[board->GetCurrentStage()].mElements)
+        if (elem.mClip && elem.mButton)
+            pieces.push_back({elem.mClip->GetTranslationAbsolute(), elem.mButton.get()});
+    return pieces;
+}
+
+std::string TwoMatchingState(GamesBase& base)
+{
+    auto& game = dynamic_cast<TwoMatchingMinigame&>(base);
+    std::ostringstream out;
+    const std::shared_ptr<TwoMatchingGame>& board = game.GetGame();
+    if (board)
+        out << board->GetCurrentStage() << " " << (board->GetSelected() != nullptr);
+    return out.str();
+}
+
+// The board: the box around its pieces' click areas.
+std::function<std::vector<TRect<float>>(GamesBase&)> Board(std::vector<sPiece> (*pieces)(GamesBase&))
+{
+    return [pieces](GamesBase& game) {
+        std::vector<TRect<float>> around;
+        for (const sPiece& piece : pieces(game)) {
+            if (piece.mWidget == nullptr)
+                continue;
+            const TPoint<int> at = piece.mWidget->GetAbsPos();
+            const TRect<float> r(static_cast<float>(at.mX), static_cast<float>(at.mY),
+                                 static_cast<float>(piece.mWidget->mWidth), static_cast<float>(piece.mWidget->mHeight));
+            if (around.empty()) {
+                around.push_back(r);
+                continue;
+            }
+            TRect<float>& box = around.front();
+            const float right = std::max(box.mX + box.mWidth, r.mX + r.mWidth);
+            const float bottom = std::max(box.mY + box.mHeight, r.mY + r.mHeight);
+            box.mX = std::min(box.mX, r.mX);
+            box.mY = std::min(box.mY, r.mY);
+            box.mWidth = right - box.mX;
+            box.mHeight = bottom - box.mY;
+        }
+        return around;
+    };
+}
+
+const sLessonCase kLessons[] = {
+    {"labyrinth", [](MivoAppBase* app) { return std::make_shared<TLabirynth>(app); }, LabyrinthPieces,
+     LabyrinthState, [](GamesBase& g) { return dynamic_cast<TLabirynth&>(g).GetTutorialStep() >= 5; }, nullptr},
+    {"sliders", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "Zero"); }, SlidersPieces,
+     SlidersState, [](GamesBase& g) { return dynamic_cast<SlidersMinigame&>(g).IsTutorialDone(); },
+     Board(SlidersPieces)},
+    {"pipes",
+     [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneL_Rotate.xml"); },
+     RotatePieces, RotateState, [](GamesBase&) { return ProfileIsGameCompleted(TRotateGame::kClassName); },
+     nullptr},
+    {"hidden_matching", [](MivoAppBase* app) { return std::make_shared<HiddenMatchingElements>(app); },
+     HiddenMatchingPieces, HiddenMatchingState,
+     [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); },
+     Board(HiddenMatchingPieces)},
+    {"order", [](MivoAppBase* app) { return std::make_shared<TH1OrderGame>(app); }, OrderPieces, OrderState,
+     [](GamesBase& g) { return !dynamic_cast<TH1OrderGame&>(g).IsTutorialPending(); }, nullptr},
+    {"riddle", [](MivoAppBase* app) { return LaunchedRiddle(app, true, "F"); }, RiddlePieces, RiddleState,
+     [](GamesBase& g) { return dynamic_cast<TRiddleGame&>(g).IsTutorialDone(); }, RiddleQuestion},
+    {"two_matching", [](MivoAppBase* app) { return std::make_shared<TwoMatchingMinigame>(app, "First"); },
+     TwoMatchingPieces, TwoMatchingState,
+     [](GamesBase& g) { return dynamic_cast<TwoMatchingMinigame&>(g).IsTutorialCompleted(); },
+     Board(TwoMatchingPieces)},
+};
+
+class LessonTargetsDisplayTest : public GameFixture, public ::testing::WithParamInterface<sLessonCase> {
+protected:
+    bool UseOpenGl() const override { return true; }
+    bool StrictLookups() const override { return true; }
+
+    std::shared_ptr<GamesBase> Open(const sLessonCase& lesson)
+    {
+        std::shared_ptr<GamesBase> game = lesson.mMake(&App());
+        Show(game);
+        EXPECT_TRUE(WaitForLoading());
+        RunFor(3.0f);
+        return game;
+    }
+
+    Widget* TopWidgetAt(const MivoVector2& at)
+    {
+        return App().GetWidgetManager()->GetWidgetAt(static_cast<int>(at.x), static_cast<int>(at.y), nullptr,
+                                                     nullptr);
+    }
+
+    bool Waiting(GamesBase& game)
+    {
+        return game.GetZoomObject() && App().GetWidgetManager()->mExclusiveHitTest;
+    }
+
+    // The box of the lesson's text as last drawn; empty when none shows.
+    std::optional<TRect<float>> TextBox(GamesBase& game)
+    {
+        DrawFrameNow();
+        const std::shared_ptr<Hint> box = game.GetHintHint();
+        TRect<float> r;
+        if (!box || !box->IsShowing() || !box->GetDrawnBox(r.mX, r.mY, r.mWidth, r.mHeight))
+            return std::nullopt;
+        return r;
+    }
+
+    static std::string Text(const TRect<float>& r)
+    {
+        std::ostringstream out;
+        out << "(" << r.mX << ", " << r.mY << ") " << r.mWidth << " x " << r.mHeight;
+        return out.str();
+    }
+};
+
+TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnswersOtherClicks)
+{
+    const sLessonCase& lesson = GetParam();
+    ASSERT_TRUE(UseProfile(1));
+    const std::shared_ptr<GamesBase> game = Open(lesson);
+    ASSERT_FALSE(lesson.mLessonDone(*game)) << "a new player meets the lesson";
+    int waits = 0;
+    for (int guard = 0; guard < 40 && !lesson.mLessonDone(*game) && !HasFatalFailure(); ++guard) {
+        if (!Waiting(*game)) {
+            // A text of the lesson: a click on it sends it away.
+            const std::optional<TRect<float>> box = TextBox(*game);
+            const std::vector<sPiece> pieces = lesson.mPieces(*game);
+            if (box && lesson.mKeptInSight)
+                for (const TRect<float>& area : lesson.mKeptInSight(*game))
+                    EXPECT_FALSE(box->Intersects(area))
+                        << "the text " << game->GetHintHint()->GetText() << " in " << Text(*box) << " covers "
+                        << Text(area);
+            if (box)
+                Click(box->mX + box->mWidth * 0.5f, box->mY + box->mHeight * 0.5f);
+            else if (game->IsPanelShown() || pieces.size() < 2)
+                Click(512.0f, 384.0f);
+            else
+                // The lesson lets the player play on: a piece.
+                Click(pieces[1].mAt.x, pieces[1].mAt.y);
+            RunFor(1.0f);
+            continue;
+        }
+        ++waits;
+        SCOPED_TRACE("wait " + std::to_string(waits));
+        Widget* const awaited = game->GetZoomObject().get();
+        const std::vector<sPiece> pieces = lesson.mPieces(*game);
+        const sPiece* own = nullptr;
+        for (const sPiece& piece : pieces)
+            if (piece.mWidget == awaited)
+                own = &piece;
+        if (own == nullptr) {
+            // A button of the HUD the lesson only shows: its text goes on.
+            if (const std::optional<TRect<float>> box = TextBox(*game))
+                Click(box->mX + box->mWidth * 0.5f, box->mY + box->mHeight * 0.5f);
+            RunFor(1.0f);
+            continue;
+        }
+
+        // The pointer on the piece, the piece taking the click where it is drawn.
+        const std::shared_ptr<HintArrow> arrow = game->GetObjectArrow();
+        ASSERT_TRUE(arrow && arrow->GetHint()->IsActive()) << "the lesson's pointer is drawn";
+        const float off = std::hypot(arrow->GetTargetX() - own->mAt.x, arrow->GetTargetY() - own->mAt.y);
+        EXPECT_LT(off, 24.0f) << "the pointer stands at (" << arrow->GetTargetX() << ", " << arrow->GetTargetY()
+                              << "), the piece it waits for is drawn at (" << own->mAt.x << ", " << own->mAt.y << ")";
+        EXPECT_EQ(TopWidgetAt(own->mAt), awaited) << "the piece takes the click where it is drawn";
+
+        // The text leaves the piece and the question in sight.
+        if (const std::optional<TRect<float>> box = TextBox(*game)) {
+            const TPoint<int> corner = awaited->GetAbsPos();
+            std::vector<TRect<float>> kept = {TRect<float>(static_cast<float>(corner.mX), static_cast<float>(corner.mY),
+                                                           static_cast<float>(awaited->mWidth),
+                                                           static_cast<float>(awaited->mHeight))};
+            if (lesson.mKeptInSight)
+                for (const TRect<float>& area : lesson.mKeptInSight(*game))
+                    kept.push_back(area);
+            for (const TRect<float>& area : kept)
+                EXPECT_FALSE(box->Intersects(area)) << "the text's box " << Text(*box) << " covers " << Text(area);
+        }
+
+        // A click on another piece plays as without the lesson or is refused where the player sees it.
+        const sPiece* other = nullptr;
+        for (const sPiece& piece : pieces)
+            if (piece.mWidget != awaited && std::hypot(piece.mAt.x - own->mAt.x, piece.mAt.y - own->mAt.y) > 30.0f &&
+                (other == nullptr || std::hypot(piece.mAt.x - own->mAt.x, piece.mAt.y - own->mAt.y) <
+                                         std::hypot(other->mAt.x - own->mAt.x, other->mAt.y - own->mAt.y)))
+                other = &piece;
+        if (other != nullptr) {
+            const std::string before = lesson.mState(*game);
+            ClearSoundLog();
+            Click(other->mAt.x, other->mAt.y);
+            const bool pulsed = arrow->IsPulsing();
+            const bool sounded = !SoundLog().empty();
+            RunFor(0.3f);
+            const bool played = lesson.mState(*game) != before;
+            EXPECT_TRUE(played || pulsed || sounded)
+                << "a click on another piece at (" << other->mAt.x << ", " << other->mAt.y << ") was lost";
+            if (game->GetZoomObject().get() != awaited) {
+                // It played, and the lesson took it.
+                RunFor(1.0f);
+                continue;
+            }
+        }
+
+        // A click where the awaited piece is drawn counts: the board answers it and the lesson goes on.
+        const std::string before = lesson.mState(*game);
+        Click(own->mAt.x, own->mAt.y);
+        RunFor(1.0f);
+        EXPECT_NE(lesson.mState(*game), before) << "the board answered the click on the awaited piece";
+        EXPECT_NE(game->GetZoomObject().get(), awaited) << "the click on the awaited piece went on with the lesson";
+    }
+    EXPECT_GT(waits, 0) << "the lesson waited for a piece";
+    EXPECT_TRUE(lesson.mLessonDone(*game)) << "the lesson came to its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, LessonTargetsDisplayTest, ::testing::ValuesIn(kLessons),
+                         [](const ::testing::TestParamInfo<sLessonCase>& info) { return std::string(info.param.mName); });
+
+class OrderUnderTrophyDisplayTest : public LessonTargetsDisplayTest {
+protected:
+    int IcicleSounds()
+    {
+        int count = 0;
+        for (const std::string& sound : SoundLog())
+            count += sound.find("SND_ORDER_SOUND") != std::string::npos ? 1 : 0;
+        return count;
+    }
+};
+
+// A melody that would begin while a trophy's popup covers the board waits until the popup is clicked away.
+TEST_F(OrderUnderTrophyDisplayTest, TheFirstMelodyWaitsForTheTrophyPopupToGo)
+{
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(TH1OrderGame::kClassName);
+    ProfileAddCompletedGame("Trophy");
+    const auto game = std::make_shared<TH1OrderGame>(&App());
+    Show(game);
+    ASSERT_TRUE(WaitForLoading());
+    ASSERT_NE(game->GetMenu(), nullptr);
+    // The trophy won on the way in.
+    game->GetMenu()->ShowTrophyPopup(L"Listener");
+    ClearSoundLog();
+    RunFor(5.0f);
+    ASSERT_TRUE(game->GetMenu()->IsTrophyPopupShown());
+    EXPECT_EQ(IcicleSounds(), 0) << "the melody played under the popup";
+
+    ASSERT_TRUE(ClickButton(game->GetMenu()->GetTrophyLayer()));
+    RunFor(0.5f);
+    ASSERT_FALSE(game->GetMenu()->IsTrophyPopupShown());
+    RunFor(5.0f);
+    EXPECT_GT(IcicleSounds(), 0) << "the melody once the popup went";
+}
+
+} // namespace LessonTargets
+} // namespace Mivo
