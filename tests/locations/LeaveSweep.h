@@ -1131,9 +1131,12 @@ protected:
     {
         const std::string& verb = run.mScript.mSteps[step].mVerb;
         const std::vector<std::string>& log = this->EventLog();
+        // A search won, or the location completed by the solve (a labyrinth that hands over on its win, the game
+        // going on under the solve's screen as it goes).
         const bool searchWon = std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(logged, log.size())),
                                            log.end(), [](const std::string& line) {
-                                               return line.compare(0, 11, "won search ") == 0;
+                                               return line.compare(0, 11, "won search ") == 0 ||
+                                                      line.compare(0, 10, "completed ") == 0;
                                            });
         const bool solved = (verb != "solve" && verb != "solve-stage") ||
                             TopScreenName() != run.mBoundaries[step].mTop || SolveProgress() != progress ||

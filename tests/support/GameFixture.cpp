@@ -495,16 +495,19 @@ void GameFixture::Step()
 
 void GameFixture::BeforeInput()
 {
-    ++mInputsBegun;
-    if (!mBeforeInput || mInBeforeInput)
+    // The hook's own inputs (a trophy answered) are not the test's.
+    if (mInBeforeInput)
         return;
-    // Reset however the hook ends: a frame it steps may break off the test's play.
-    struct sInHook {
-        bool& mIn;
-        explicit sInHook(bool& in) : mIn(in) { mIn = true; }
-        ~sInHook() { mIn = false; }
-    } inHook(mInBeforeInput);
-    mBeforeInput();
+    if (mBeforeInput) {
+        // Reset however the hook ends: a frame it steps may break off the test's play, its input not yet begun.
+        struct sInHook {
+            bool& mIn;
+            explicit sInHook(bool& in) : mIn(in) { mIn = true; }
+            ~sInHook() { mIn = false; }
+        } inHook(mInBeforeInput);
+        mBeforeInput();
+    }
+    ++mInputsBegun;
 }
 
 void GameFixture::StartScreenLog()

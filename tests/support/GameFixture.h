@@ -210,7 +210,8 @@ protected:
     void SetBeforeInput(std::function<void()> beforeInput) { mBeforeInput = std::move(beforeInput); }
     // Run after every frame the fixture steps; it may throw to break off what the test was doing.
     void SetAfterFrame(std::function<void()> afterFrame) { mAfterFrame = std::move(afterFrame); }
-    // Inputs begun (clicks, keys, typed text) since the boot.
+    // The test's inputs begun (clicks, keys, typed text) since the boot, each counted once what the BeforeInput
+    // hook answers first is done.
     int GetInputsBegun() const { return mInputsBegun; }
 
     // ---- clicks by sight (OpenGL): a click lands where the drawn frame shows the target's own picture and the hit
