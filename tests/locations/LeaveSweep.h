@@ -1149,7 +1149,7 @@ protected:
             used = std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(logged, log.size())), log.end(),
                                [&](const std::string& line) { return line.compare(0, use.size(), use) == 0; });
         }
-        return this->GetInputsBegun() != inputs && solved && used ? step + 1 : step;
+        return this->GetInputsGiven() != inputs && solved && used ? step + 1 : step;
     }
 
     // The boundary after a click that did at once what a later click of the script on the same thing did in the
@@ -1230,7 +1230,7 @@ protected:
             std::optional<std::pair<size_t, bool>> ranWhole;
             if (leave.mLeave && leave.mEvent >= 0 && b < steps.size()) {
                 const size_t step = b;
-                const int inputs = this->GetInputsBegun();
+                const int inputs = this->GetInputsGiven();
                 const int progress = SolveProgress();
                 const size_t logged = this->EventLog().size();
                 bool broken = false;
@@ -1421,7 +1421,7 @@ protected:
             // Each leave point of the step taken where it comes: the files then, as after the step once its input
             // is given.
             const size_t logged = this->EventLog().size();
-            const int inputs = this->GetInputsBegun();
+            const int inputs = this->GetInputsGiven();
             const int progress = SolveProgress();
             size_t read = logged;
             int point = 0;
