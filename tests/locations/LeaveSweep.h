@@ -1131,14 +1131,25 @@ protected:
     {
         const std::string& verb = run.mScript.mSteps[step].mVerb;
         const std::vector<std::string>& log = this->EventLog();
+        // A search won, or the location completed by the solve (a labyrinth that hands over on its win, the game
+        // going on under the solve's screen as it goes).
         const bool searchWon = std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(logged, log.size())),
                                            log.end(), [](const std::string& line) {
-                                               return line.compare(0, 11, "won search ") == 0;
+                                               return line.compare(0, 11, "won search ") == 0 ||
+                                                      line.compare(0, 10, "completed ") == 0;
                                            });
         const bool solved = (verb != "solve" && verb != "solve-stage") ||
                             TopScreenName() != run.mBoundaries[step].mTop || SolveProgress() != progress ||
                             searchWon;
-        return this->GetInputsBegun() != inputs && solved ? step + 1 : step;
+        // A use takes two inputs (the item picked up, then the click on its target): only the second does it, and
+        // an item left in the hand goes back with the continue.
+        bool used = true;
+        if (verb == "use" && !run.mScript.mSteps[step].mArgs.empty()) {
+            const std::string use = "use " + run.mScript.mSteps[step].mArgs[0] + " on ";
+            used = std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(logged, log.size())), log.end(),
+                               [&](const std::string& line) { return line.compare(0, use.size(), use) == 0; });
+        }
+        return this->GetInputsGiven() != inputs && solved && used ? step + 1 : step;
     }
 
     // The boundary after a click that did at once what a later click of the script on the same thing did in the
@@ -1219,7 +1230,7 @@ protected:
             std::optional<std::pair<size_t, bool>> ranWhole;
             if (leave.mLeave && leave.mEvent >= 0 && b < steps.size()) {
                 const size_t step = b;
-                const int inputs = this->GetInputsBegun();
+                const int inputs = this->GetInputsGiven();
                 const int progress = SolveProgress();
                 const size_t logged = this->EventLog().size();
                 bool broken = false;
@@ -1365,19 +1376,30 @@ protected:
         struct sDown {
             Files mFiles;
             size_t mBoundary;
+            size_t mFrom; // the first boundary that had these files: what was done after it is lost
             std::string mWhen;
             int mCompletions; // completions logged when the files were taken
         };
         std::vector<sDown> downs;
         std::set<Files> seen;
+        // The files at each boundary the run stood at; a down goes back to the first one that had its files, the
+        // inventory alone cannot tell (a tool used and kept, a find put back in its place).
+        std::vector<Files> filesAt(steps.size() + 1);
         const auto note = [&](size_t boundary, const std::string& when, int more = 0) {
             if (!CanLeave(eSweepWay::Abrupt))
                 return;
             Files files = ReadFolder(PlayerFolder());
-            if (seen.insert(files).second)
-                downs.push_back({std::move(files), boundary, when, mCompletions + more});
-            else
+            if (!seen.insert(files).second) {
                 ++tally.mSameFiles;
+                return;
+            }
+            size_t from = boundary;
+            for (size_t i = run.mFirst; i <= boundary && i < filesAt.size(); ++i)
+                if (!filesAt[i].empty() && filesAt[i] == files) {
+                    from = i;
+                    break;
+                }
+            downs.push_back({std::move(files), boundary, from, when, mCompletions + more});
         };
         if (!Begin(run, why)) {
             fail(why);
@@ -1388,6 +1410,7 @@ protected:
         mKept.clear();
         mCompletions = 0;
         for (size_t b = run.mFirst; b <= steps.size();) {
+            filesAt[b] = ReadFolder(PlayerFolder());
             int frames = 0;
             if (takes(b, -1, frames)) {
                 note(b, b == run.mFirst ? std::string("at the start") : "after " + WhereIs(run.mScript, steps[b - 1]));
@@ -1398,7 +1421,7 @@ protected:
             // Each leave point of the step taken where it comes: the files then, as after the step once its input
             // is given.
             const size_t logged = this->EventLog().size();
-            const int inputs = this->GetInputsBegun();
+            const int inputs = this->GetInputsGiven();
             const int progress = SolveProgress();
             size_t read = logged;
             int point = 0;
@@ -1447,7 +1470,7 @@ protected:
                                                           run.mExpected.begin() + static_cast<std::ptrdiff_t>(mCursor)),
                                  "completed ");
             size_t at = 0;
-            if (!PlayFromMenu(why) || !Resume(run, down.mBoundary, down.mBoundary, at, why, true)) {
+            if (!PlayFromMenu(why) || !Resume(run, down.mBoundary, down.mFrom, at, why, true)) {
                 fail(how + ": " + why);
                 continue;
             }

@@ -597,8 +597,14 @@ private:
             return false;
         for (int i = 0; i < clicks; ++i)
             if (!this->ClickButton(button)) {
-                why = "the click did not reach " + name;
-                return false;
+                // A trophy's popup that came up as the mouse came took the click: the player answers it (the input
+                // hook does, before the next click) and clicks again.
+                const auto top = std::dynamic_pointer_cast<GamesBase>(Top());
+                const bool popup = top && top->GetMenu() && top->GetMenu()->IsTrophyPopupShown();
+                if (!popup || !this->ClickButton(button)) {
+                    why = "the click did not reach " + name;
+                    return false;
+                }
             }
         this->RunFor(0.5f);
         return true;

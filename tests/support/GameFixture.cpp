@@ -495,16 +495,18 @@ void GameFixture::Step()
 
 void GameFixture::BeforeInput()
 {
-    ++mInputsBegun;
-    if (!mBeforeInput || mInBeforeInput)
+    // The hook's own inputs (a trophy answered) are not the test's.
+    if (mInBeforeInput)
         return;
-    // Reset however the hook ends: a frame it steps may break off the test's play.
-    struct sInHook {
-        bool& mIn;
-        explicit sInHook(bool& in) : mIn(in) { mIn = true; }
-        ~sInHook() { mIn = false; }
-    } inHook(mInBeforeInput);
-    mBeforeInput();
+    if (mBeforeInput) {
+        // Reset however the hook ends: a frame it steps may break off the test's play, its input not yet begun.
+        struct sInHook {
+            bool& mIn;
+            explicit sInHook(bool& in) : mIn(in) { mIn = true; }
+            ~sInHook() { mIn = false; }
+        } inHook(mInBeforeInput);
+        mBeforeInput();
+    }
 }
 
 void GameFixture::StartScreenLog()
@@ -674,6 +676,12 @@ void GameFixture::PostAndStep(bool posted)
     Step();
 }
 
+void GameFixture::GiveAndStep(bool posted)
+{
+    ++mInputsGiven;
+    PostAndStep(posted);
+}
+
 namespace {
 
 // An item carried on the cursor rides along with the mouse: the player aims through it, and the press it takes is
@@ -762,7 +770,7 @@ void GameFixture::RawClick(float x, float y, int button)
     const MivoVector2 at = zoom ? zoom->SceneToWindow(x, y) : MivoVector2(x, y);
     const int wx = static_cast<int>(std::lround(at.x));
     const int wy = static_cast<int>(std::lround(at.y));
-    PostAndStep(Platform::PostMouseButton(Window(), button, true, wx, wy));
+    GiveAndStep(Platform::PostMouseButton(Window(), button, true, wx, wy));
     PostAndStep(Platform::PostMouseButton(Window(), button, false, wx, wy));
 }
 
@@ -976,7 +984,7 @@ bool GameFixture::PressAt(Widget& target, const TPoint<int>& point)
             return false;
         }
     }
-    PostAndStep(Platform::PostMouseButton(Window(), 0, true, wx, wy));
+    GiveAndStep(Platform::PostMouseButton(Window(), 0, true, wx, wy));
     // The target was hit where the press lands; the press went elsewhere only when the manager holds another
     // widget as pressed (a press that changed the screen or released the capture leaves none).
     const Widget* pressed = manager->mLastDownWidget;
@@ -1051,6 +1059,7 @@ bool GameFixture::ClickInOneFrame(const std::vector<std::shared_ptr<ButtonEx>>& 
                     Platform::PostMouseButton(Window(), 0, false, wx, wy))
             << "SDL refused an input event";
     }
+    ++mInputsGiven;
     Step();
     return true;
 }
@@ -1079,7 +1088,7 @@ bool GameFixture::PressAndSlideOff(Widget& target, const TPoint<int>& at, const 
         return TPoint<int>(static_cast<int>(std::lround(window.x)), static_cast<int>(std::lround(window.y)));
     };
     const TPoint<int> down = toWindow(at);
-    PostAndStep(Platform::PostMouseButton(Window(), 0, true, down.mX, down.mY));
+    GiveAndStep(Platform::PostMouseButton(Window(), 0, true, down.mX, down.mY));
     // As for a click: a press that changed the screen leaves no widget held as pressed.
     const Widget* pressed = manager->mLastDownWidget;
     const bool reached = pressed == &target || pressed == nullptr;
@@ -1153,27 +1162,27 @@ bool GameFixture::EndHighlightByClick(GamesBase& scene)
 void GameFixture::PressKey(int virtualKey)
 {
     BeforeInput();
-    PostAndStep(Platform::PostKey(Window(), virtualKey, true));
+    GiveAndStep(Platform::PostKey(Window(), virtualKey, true));
     PostAndStep(Platform::PostKey(Window(), virtualKey, false));
 }
 
 void GameFixture::PressAltKey(int virtualKey)
 {
     BeforeInput();
-    PostAndStep(Platform::PostKey(Window(), virtualKey, true, true));
+    GiveAndStep(Platform::PostKey(Window(), virtualKey, true, true));
     PostAndStep(Platform::PostKey(Window(), virtualKey, false, true));
 }
 
 void GameFixture::CloseWindow()
 {
     BeforeInput();
-    PostAndStep(Platform::PostWindowClose(Window()));
+    GiveAndStep(Platform::PostWindowClose(Window()));
 }
 
 void GameFixture::TypeText(const std::string& utf8)
 {
     BeforeInput();
-    PostAndStep(Platform::PostText(Window(), utf8));
+    GiveAndStep(Platform::PostText(Window(), utf8));
 }
 
 // ---------------------------------------------------------------- what the game did

@@ -210,8 +210,9 @@ protected:
     void SetBeforeInput(std::function<void()> beforeInput) { mBeforeInput = std::move(beforeInput); }
     // Run after every frame the fixture steps; it may throw to break off what the test was doing.
     void SetAfterFrame(std::function<void()> afterFrame) { mAfterFrame = std::move(afterFrame); }
-    // Inputs begun (clicks, keys, typed text) since the boot.
-    int GetInputsBegun() const { return mInputsBegun; }
+    // The test's inputs given (clicks, keys, typed text) since the boot, each counted as its first press goes to
+    // the game: one broken off before that (the hook answering a trophy, the wait for its target) is not given.
+    int GetInputsGiven() const { return mInputsGiven; }
 
     // ---- clicks by sight (OpenGL): a click lands where the drawn frame shows the target's own picture and the hit
     // test finds the target on top; the frame is checked first (SetFrameCheck). A target without a picture of its
@@ -280,6 +281,8 @@ private:
     bool PressAt(Widget& target, const TPoint<int>& at);
     void RawClick(float x, float y, int button);
     void BeforeInput();
+    // PostAndStep for the event that gives an input to the game (a click's or a key's press, typed text).
+    void GiveAndStep(bool posted);
     void* Window() const;
     // The last frame as FramePixels gives it, read once for all the looks at it until the next frame: a test
     // looking at many of its pixels one by one reads it once.
@@ -302,7 +305,7 @@ private:
     std::function<void()> mBeforeInput;
     bool mInBeforeInput = false;
     std::function<void()> mAfterFrame;
-    int mInputsBegun = 0;
+    int mInputsGiven = 0;
     bool mBySight = true;
     FrameCheck mFrameCheck;
     WidgetPictures mPictures;
