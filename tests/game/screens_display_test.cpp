@@ -94,14 +94,14 @@ TEST_F(ScreensDisplayTest, TheShowcaseDrawsTheFiguresOfAchievedTrophies)
     EXPECT_EQ(bare(TTrophyRoom::FindTrophyClipName(achieved->GetIndex())), 0) << "the achieved trophy's figure";
     EXPECT_EQ(bare(TTrophyRoom::FindTrophyClipName(open->GetIndex())), 35) << "no figure for a trophy not achieved";
 
-    // The glow under the pointer over the achieved figure.
+    // The glow under the pointer over the achieved figure, seen just beside the figure (96 wide).
     const std::shared_ptr<ClipBase> figure =
         room->GetShowcaseScene()->GetClip(std::string("_root.") + TTrophyRoom::FindTrophyClipName(achieved->GetIndex()));
     const MivoVector2 at = figure->GetTranslationAbsolute();
-    const std::optional<uint32_t> before = FramePixel(static_cast<int>(at.x) - 45, static_cast<int>(at.y));
+    const std::optional<uint32_t> before = FramePixel(static_cast<int>(at.x) - 56, static_cast<int>(at.y));
     MoveTo(at.x, at.y);
     RunFor(0.1f);
-    const std::optional<uint32_t> glowing = FramePixel(static_cast<int>(at.x) - 45, static_cast<int>(at.y));
+    const std::optional<uint32_t> glowing = FramePixel(static_cast<int>(at.x) - 56, static_cast<int>(at.y));
     ASSERT_TRUE(before && glowing);
     EXPECT_NE(*before, *glowing) << "the glow shows around the figure under the pointer";
 }

@@ -292,8 +292,10 @@ TEST_F(GameDataTest, EveryImageTheGameNamesLoadsFromTheArchives)
             opaque += (p >> 24) == 0xFF;
         // Frames are drawn as lines, so that what they frame shows and their sides keep off a message's text; the
         // crossing-out bar is a stroke that leaves the struck-out words readable.
+        // The trophies' bar frame and the pointer's arrow carry no words, only their thin shapes.
         const bool lines = id == "IMAGE_GUI_FRAME_CORNER_UPPER_RIGHT" || id == "IMAGE_GUI_FRAME_BORDER_UPPER" ||
-                           id == "IMAGE_GUI_POINTING_FRAME" || id == "IMAGE_GUI_CRUSH_LINE";
+                           id == "IMAGE_GUI_POINTING_FRAME" || id == "IMAGE_GUI_CRUSH_LINE" ||
+                           id == "IMAGE_TROP_BAR_BKG" || id == "IMAGE_ARROW";
         if (lines)
             EXPECT_GT(opaque * 50, pixels.size()) << "at least a fiftieth of the picture is its lines";
         else

@@ -285,6 +285,9 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
     const auto words = ButtonWords().find(id);
     if (words != ButtonWords().end())
         return PaintButton(width, height, shape, id, words->second);
+    // A soft glow has no words whatever its id.
+    if (shape == Shape::SoftHole)
+        return PaintPlaceholder(width, height, shape, ids);
     if (IsPlain(id) || id == "IMAGE_TROP_OK_SIGN" || id == "IMAGE_TROP_FAIL_SIGN") {
         PixelBuffer picture = PaintButton(width, height, shape, id, "");
         if (id == "IMAGE_MM_CHECKBOX_ON" || id == "IMAGE_TROP_OK_SIGN")
@@ -308,8 +311,7 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         return PaintButton(width, height, shape, id, title);
     if (const std::string words = CutsceneWords(id); !words.empty())
         return PaintButton(width, height, shape, id, words);
-    if (shape != Shape::SoftHole)
-        IdLabels().push_back(id);
+    IdLabels().push_back(id);
     return PaintPlaceholder(width, height, shape, ids);
 }
 

@@ -295,7 +295,8 @@ std::vector<FrontDoorImage> FrontDoorImages()
         {"IMAGE_TROP_CVBUTT", kTrophyGroup, "trophyroom/Button", 80, 60, Shape::Rectangle, AT},
         {"IMAGE_TROP_CVBUTT_H", kTrophyGroup, "trophyroom/ButtonOver", 80, 60, Shape::Rectangle, AT},
         {"IMAGE_TROP_CVBUTT_O", kTrophyGroup, "trophyroom/ButtonOn", 80, 60, Shape::Rectangle, AT},
-        {"IMAGE_TROP_GLOW", kTrophyGroup, "trophyroom/Glow", 110, 110, Shape::SoftHole, AT},
+        // Wider than a figure, so that it shows round the one under the pointer.
+        {"IMAGE_TROP_GLOW", kTrophyGroup, "trophyroom/Glow", kFigureSize + 40, kFigureSize + 40, Shape::SoftHole, AT},
     };
     for (const char* figure : kFigures)
         images.push_back({std::string("IMAGE_TROP_FIG_") + figure, kTrophyGroup, std::string("trophyroom/Fig") + figure,
