@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/qm-data/Captions.h"
+#include "tools/qm-data/DataFolder.h"
+#include "tools/qm-data/GameData.h"
+#include "tools/qm-data/LocationPictures.h"
+#include "tools/qm-data/Manifests.h"
+#include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelFont.h"
 
@@ -160,6 +166,42 @@ TEST(PlaceholderLabels, TheLessonsMouseShowsNoId)
     // Each icon lights its own button.
     EXPECT_NE(mice[1].mPixels, mice[2].mPixels);
     EXPECT_NE(mice[0].mPixels, mice[1].mPixels);
+}
+
+// A player reads a search's list and looks for the picture saying the same: the generator's last check fails on a
+// search object painted with other words (G2's objects once read ELEM1 .. ELEM10 under Shell, Feather, ...) and
+// names it.
+TEST(PlaceholderLabels, ASearchObjectSaysItsListEntry)
+{
+    const std::map<std::string, std::string> words = LocationPictureWords();
+    const std::vector<SearchEntry> entries = SearchEntries();
+    const std::map<std::string, std::string> texts = WrittenProperties();
+    DataFolder out;
+    ManifestWriter manifest;
+    LocationGroup group{"TestSearch", "test/search", "", {}, {}};
+    group.mPictures.push_back({"IMAGE_T_HO_ELEM1", 40, 40, Shape::Ellipse});
+    LocationPicture named{"IMAGE_T_HO_ELEM2", 40, 40, Shape::Ellipse};
+    named.mLabel = "Shell";
+    group.mPictures.push_back(named);
+    std::string error;
+    ASSERT_TRUE(AddLocationGroup(manifest, out, group, &error)) << error;
+    WorkbookXml("Texts", {{"T_HO_ELEM1", "Feather"}, {"T_HO_ELEM2", "Shell"}});
+    SearchEntries().clear();
+    NoteSearchEntry("IMAGE_T_HO_ELEM2", "T_HO_ELEM2");
+    EXPECT_TRUE(SearchObjectsSayTheirEntries(&error)) << error;
+    NoteSearchEntry("IMAGE_T_HO_ELEM1", "T_HO_ELEM1");
+    error.clear();
+    EXPECT_FALSE(SearchObjectsSayTheirEntries(&error));
+    EXPECT_NE(error.find("IMAGE_T_HO_ELEM1 says \"T_HO_ELEM1\""), std::string::npos) << error;
+    EXPECT_NE(error.find("\"Feather\""), std::string::npos) << error;
+    EXPECT_EQ(error.find("IMAGE_T_HO_ELEM2"), std::string::npos) << error;
+    // An entry with no text or no picture is told too.
+    SearchEntries().clear();
+    NoteSearchEntry("IMAGE_T_HO_NONE", "T_HO_ELEM2");
+    EXPECT_FALSE(SearchObjectsSayTheirEntries(&error));
+    LocationPictureWords() = words;
+    SearchEntries() = entries;
+    WrittenProperties() = texts;
 }
 
 } // namespace

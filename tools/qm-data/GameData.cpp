@@ -19,6 +19,7 @@
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Notebook.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Music.h"
 #include "tools/qm-data/Particles.h"
@@ -434,20 +435,24 @@ bool NoPictureShowsItsId(std::string* error)
     return Fail(error, "pictures with no words but their ids:" + ids);
 }
 
-// The labels whose pictures have not been given shorter words or more room yet (D's glow worm, G's circles and
-// lever, H's fragments and statues, I's search objects); none may join them.
-bool NotFittedYet(const std::string& label)
-{
-    static const char* const kPrefixes[] = {"D1_GLOW_WORM on", "G1_CIRCLE on",  "G2_LEVER_SET on",
-                                            "MH_FRAGMENT on",  "MH_PEDESTAL_STATUE on", "I_HO_STAL_ELEMENT",
-                                            "I_HO_CENOTE_ELEMENT"};
-    for (const char* prefix : kPrefixes)
-        if (label.rfind(prefix, 0) == 0)
-            return true;
-    return false;
-}
-
 } // namespace
+
+// A search object reads as its list entry: a player who reads "Shell" on the list finds the picture saying
+// "Shell", not one saying "ELEM1".
+bool SearchObjectsSayTheirEntries(std::string* error)
+{
+    std::string differing;
+    for (const SearchEntry& entry : SearchEntries()) {
+        const auto words = LocationPictureWords().find(entry.mPicture);
+        const auto text = WrittenProperties().find(entry.mTextId);
+        const std::string painted = words == LocationPictureWords().end() ? "(no picture)" : words->second;
+        const std::string said = text == WrittenProperties().end() ? "(no text)" : text->second;
+        if (painted != said)
+            differing += "\n  " + entry.mPicture + " says \"" + painted + "\", its entry " + entry.mTextId + " \"" +
+                         said + "\"";
+    }
+    return differing.empty() || Fail(error, "search objects whose words differ from their list entries:" + differing);
+}
 
 bool BuildGameData(DataFolder& out, std::string* error)
 {
@@ -534,11 +539,10 @@ bool BuildGameData(DataFolder& out, std::string* error)
     // A word wider than its picture is cut, and a player reads half a name: the data are not written.
     std::string cut;
     for (const std::string& label : CutLabels())
-        if (!NotFittedYet(label))
-            cut += "\n  " + label;
+        cut += "\n  " + label;
     if (!cut.empty())
         return Fail(error, "labels with a word wider than their picture:" + cut);
-    return NoPictureShowsItsId(error);
+    return NoPictureShowsItsId(error) && SearchObjectsSayTheirEntries(error);
 }
 
 } // namespace DataGen

@@ -17,5 +17,9 @@ std::vector<FontSpec> GameFonts();
 // Generates every file of the data folder into out; false with the reason on a failure.
 bool BuildGameData(DataFolder& out, std::string* error);
 
+// False, naming each, when a search object noted (NoteSearchEntry) is painted with words other than its list
+// entry's text: BuildGameData's last check.
+bool SearchObjectsSayTheirEntries(std::string* error);
+
 } // namespace DataGen
 } // namespace Mivo

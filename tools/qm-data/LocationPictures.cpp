@@ -47,6 +47,31 @@ PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::stri
 
 } // namespace
 
+bool DrawnWithoutWords(const std::string& id)
+{
+    // What an object's outline names where it stands (a door, a chest, a staircase, a face), or too small for a
+    // word (a glow worm, a fragment, a circle of the wheel).
+    static const char* const kParts[] = {
+        "IMAGE_D1_GLOW_WORM", "IMAGE_D1_EYE",        "IMAGE_D2_FACE",       "IMAGE_D2_TEETH",
+        "IMAGE_D2_EYES_BIG",  "IMAGE_D2_EYES_GLOW",  "IMAGE_D2_EYES_RED",   "IMAGE_G1_CLOSER",
+        "IMAGE_G1_FACE",      "IMAGE_G1_TEETH",      "IMAGE_G1_FACE_EYES",  "IMAGE_G1_CIRCLE",
+        "IMAGE_G2_LEVER_SET", "IMAGE_MH_STAL",       "IMAGE_MH_STALBACK",   "IMAGE_MH_STARS",
+        "IMAGE_MH_DOORS",     "IMAGE_MH_CHEST_1",    "IMAGE_MH_CHEST_2",    "IMAGE_MH_CHEST_3",
+        "IMAGE_MH_FRAGMENT",  "IMAGE_MH_STAIRS",     "IMAGE_MH_STAIRCASE",  "IMAGE_L_DOORS_OPEN",
+        "IMAGE_L_DOORS_CLOSED", "IMAGE_L_MAT1",      "IMAGE_L_MAT2",        "IMAGE_J_PIECE_SET",
+        "IMAGE_MF_GATE",      "IMAGE_MF_STAIRS",     "IMAGE_MF_STAIRS_SHADOW", "IMAGE_MF_CHEST",
+        "IMAGE_MF_CHEST_CLOSED", "IMAGE_MF_CHEST_OPEN",
+    };
+    for (const char* part : kParts)
+        if (id == part)
+            return true;
+    // A pointer reads by its shape: the launcher or way its scene sets it on says what it leads to.
+    for (const std::string suffix : {"_PTR", "_PTR_OVER", "_PTR_SIDE", "_PTR_SIDE_OVER"})
+        if (id.size() > suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return true;
+    return false;
+}
+
 bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationGroup& group, std::string* error)
 {
     const std::string folder = "images/" + group.mFolder;
@@ -62,7 +87,13 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
         else
             manifest.Add("Image", picture.mId, path,
                          {{"W", std::to_string(picture.mWidth)}, {"H", std::to_string(picture.mHeight)}});
-        PixelBuffer pixels = picture.mOutline && picture.mPlateInCorner
+        const bool plain = picture.mLabel.empty() && !picture.mOutline && DrawnWithoutWords(picture.mId);
+        LocationPictureWords()[picture.mId] =
+            plain || (picture.mFlatColour != 0 && !(picture.mOutline && picture.mPlateInCorner)) ? std::string()
+            : !picture.mLabel.empty() || picture.mOutline                                        ? picture.mLabel
+                                                                                                 : Label(picture.mId);
+        PixelBuffer pixels = plain ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
+                             : picture.mOutline && picture.mPlateInCorner
                                  ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFlatColour)
                              : picture.mFlatColour != 0 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
                              : picture.mOutline && picture.mPlateAtTop
@@ -87,6 +118,26 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
     return true;
+}
+
+std::map<std::string, std::string>& LocationPictureWords()
+{
+    static std::map<std::string, std::string> words;
+    return words;
+}
+
+std::vector<SearchEntry>& SearchEntries()
+{
+    static std::vector<SearchEntry> entries;
+    return entries;
+}
+
+void NoteSearchEntry(const std::string& picture, const std::string& textId)
+{
+    for (const SearchEntry& entry : SearchEntries())
+        if (entry.mPicture == picture && entry.mTextId == textId)
+            return;
+    SearchEntries().push_back({picture, textId});
 }
 
 void LocationItemDef(SceneWriter& scene, const std::string& name, const std::string& picture,
@@ -383,6 +434,9 @@ bool AddLabelledPictures(ManifestWriter& manifest, DataFolder& out, AtlasBuilder
     for (const LabelledPicture& picture : pictures) {
         const std::string path = folder + "/" + picture.mFile;
         manifest.Add("Image", picture.mId, path);
+        std::string words = picture.mWords.empty() ? ShortName(picture.mId) : picture.mWords;
+        std::replace(words.begin(), words.end(), '_', ' ');
+        LocationPictureWords()[picture.mId] = words;
         PixelBuffer pixels = LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId, picture.mWords);
         if (picture.mOwnFile) {
             if (!out.Add(Archive::Main, path + ".png", EncodePng(pixels)))
@@ -458,6 +512,7 @@ SceneWriter SearchScene(const std::string& letter, const std::vector<std::pair<c
         const std::string n = std::to_string(i + 1);
         // The list shows the name as a text id.
         Var(scene, "Element" + n + "Name", letter + "_HO_" + Upper(finds[i].first));
+        NoteSearchEntry(finds[i].second, letter + "_HO_" + Upper(finds[i].first));
         Var(scene, "Element" + n + "Type", finds[i].first);
         ClickItemDef(scene, "Element" + n + "Def", finds[i].second);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ struct LocationGroup {
     std::vector<std::string> mSounds;
 };
 
+// Whether a scene picture is drawn in its shape and colour only: a part of the scene an object's outline names, a
+// pointer, or a thing too small for a word.
+bool DrawnWithoutWords(const std::string& id);
 // The pictures (the label is the id without "IMAGE_") and the sounds of the group, declared in the manifest.
 bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationGroup& group, std::string* error);
 
@@ -150,6 +154,17 @@ SceneWriter SearchScene(const std::string& letter, const std::vector<std::pair<c
                         int x, int y, int rowStep);
 // The location's critical moment: its picture and its text, four seconds.
 SceneWriter CriticalMomentScene(const std::string& letter);
+
+// The words written on each location picture by its id (empty for none), as AddLocationGroup painted them.
+std::map<std::string, std::string>& LocationPictureWords();
+// A search's object as its scene names it: the picture it lies as and the text id its list entry shows. A player
+// finds the object by reading the entry on it, so the two must say the same.
+struct SearchEntry {
+    std::string mPicture;
+    std::string mTextId;
+};
+std::vector<SearchEntry>& SearchEntries();
+void NoteSearchEntry(const std::string& picture, const std::string& textId);
 
 } // namespace DataGen
 } // namespace Mivo

@@ -10,6 +10,12 @@
 namespace Mivo {
 namespace DataGen {
 
+std::map<std::string, std::string>& WrittenProperties()
+{
+    static std::map<std::string, std::string> written;
+    return written;
+}
+
 std::string WorkbookXml(const std::string& sheetName, const PropertyRows& rows)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -19,6 +25,7 @@ std::string WorkbookXml(const std::string& sheetName, const PropertyRows& rows)
                       " <Worksheet ss:Name=\"" +
                       XmlEscape(sheetName) + "\">\n  <Table>\n";
     for (const auto& row : rows) {
+        WrittenProperties()[row.first] = row.second;
         xml += "   <Row><Cell><Data ss:Type=\"String\">" + XmlEscape(row.first) +
                "</Data></Cell><Cell><Data ss:Type=\"String\">" + XmlEscape(row.second) + "</Data></Cell></Row>\n";
     }

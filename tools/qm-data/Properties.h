@@ -1,6 +1,7 @@
 // Property workbooks: key and value rows in the spreadsheet XML layout the game reads.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,8 @@ using PropertyRows = std::vector<std::pair<std::string, std::string>>; // key, U
 
 // A workbook with one worksheet holding the rows, in order.
 std::string WorkbookXml(const std::string& sheetName, const PropertyRows& rows);
+// Every key WorkbookXml has written with its value, for the data's checks.
+std::map<std::string, std::string>& WrittenProperties();
 // The rows of a workbook WorkbookXml wrote, in order.
 PropertyRows WorkbookRows(const std::string& xml);
 

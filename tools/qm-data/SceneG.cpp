@@ -432,8 +432,10 @@ SceneWriter G2()
     scene.Open("scene").Open("variables");
     Texts(scene, G2TextNames(), "G2");
     ItemDefs(scene, "G2");
-    for (int n = 1; n <= 10; ++n)
+    for (int n = 1; n <= 10; ++n) {
         Var(scene, "Elem" + N(n), "L#G2_ELEM" + N(n));
+        NoteSearchEntry("IMAGE_G_ELEM" + N(n), "G2_ELEM" + N(n));
+    }
     for (const sPlace& place : CenoteObjects())
         FoundObjectDef(scene, place.mDef, place.mWidth, place.mHeight, "G2_HINT_" + place.mWord, FoundOf("G2", place));
     Var(scene, "LocationStartHint", "G2_START");

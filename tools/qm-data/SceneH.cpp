@@ -132,7 +132,12 @@ LocationGroup H1Pictures()
     p.push_back({"IMAGE_MH_STARS", 120, 60, Shape::Ellipse});
     p.push_back({"IMAGE_MH_CHEST_OPENED", 80, 60, Shape::Frame});
     p.push_back({"IMAGE_MH_DOORS", 120, 160, Shape::Rectangle});
-    p.push_back({"IMAGE_MH_PEDESTAL_STATUE", 40, 70, Shape::Ellipse});
+    {
+        // The figure set on a pedestal, named as the game's texts name it.
+        LocationPicture statue{"IMAGE_MH_PEDESTAL_STATUE", 40, 70, Shape::Ellipse};
+        statue.mLabel = "Statue";
+        p.push_back(statue);
+    }
     p.push_back({"IMAGE_MH_MOMENT", 400, 200, Shape::Frame});
     AddFoundPictures(group, HRows::kH1, kH1Places);
     return group;

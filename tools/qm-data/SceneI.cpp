@@ -227,12 +227,22 @@ LocationGroup I3Pictures()
     return group;
 }
 
-LocationGroup SearchPictures(const char* group, const char* folder, const char* atlas, const std::string& prefix)
+// What the searches' lists call their objects (texts "I_HO_STAL1".., "I_HO_CENOTE1"..), short enough to stand
+// whole on the objects' pictures.
+const char* const kStalSearchWords[kISearchElements] = {"Bone", "Tooth", "Ring", "Bead"};
+const char* const kCenoteSearchWords[kISearchElements] = {"Jade", "Pearl", "Idol", "Coin"};
+
+LocationGroup SearchPictures(const char* group, const char* folder, const char* atlas, const std::string& prefix,
+                             const char* const* words)
 {
     LocationGroup pictures{group, folder, atlas, {}, {}};
     pictures.mPictures.push_back({prefix + "BACKGROUND", 1024, 768, Shape::Rectangle});
+    // Each object says what the list calls it.
     for (int n = 1; n <= kISearchElements; ++n)
-        AddItemPictures(pictures, (prefix + "ELEMENT" + N(n)).c_str(), Shape::Ellipse);
+        for (LocationPicture picture : ItemPictures(prefix + "ELEMENT" + N(n), Shape::Ellipse)) {
+            picture.mLabel = words[n - 1];
+            pictures.mPictures.push_back(picture);
+        }
     return pictures;
 }
 
@@ -441,6 +451,7 @@ SceneWriter Search(const std::string& prefix, const std::string& textPrefix)
     Var(scene, "ElementsCount", N(kISearchElements));
     for (int n = 1; n <= kISearchElements; ++n) {
         Var(scene, "Element" + N(n) + "Name", textPrefix + N(n));
+        NoteSearchEntry(prefix + "ELEMENT" + N(n), textPrefix + N(n));
         Var(scene, "Element" + N(n) + "Type", textPrefix + N(n));
         LocationItemDef(scene, "Element" + N(n) + "Def", prefix + "ELEMENT" + N(n), kPick, kDrop, "");
     }
@@ -572,8 +583,8 @@ PropertyRows I1Texts()
     for (const auto& text : more)
         rows.emplace_back(text.first, text.second);
     for (int n = 1; n <= kISearchElements; ++n) {
-        rows.emplace_back("I_HO_STAL" + N(n), "Stalactite " + N(n));
-        rows.emplace_back("I_HO_CENOTE" + N(n), "Cenote find " + N(n));
+        rows.emplace_back("I_HO_STAL" + N(n), kStalSearchWords[n - 1]);
+        rows.emplace_back("I_HO_CENOTE" + N(n), kCenoteSearchWords[n - 1]);
     }
     return rows;
 }
@@ -592,11 +603,13 @@ bool AddLocationI(ManifestWriter& manifest, DataFolder& out, std::string* error)
         !AddLocationGroup(manifest, out, I3Pictures(), error) ||
         !AddLocationGroup(manifest, out,
                           SearchPictures("MacroI_HOstalactits", "locations/I_HOstal",
-                                         "properties/atlases/Location_I_atlas_HOstal.xml", "IMAGE_I_HO_STAL_"),
+                                         "properties/atlases/Location_I_atlas_HOstal.xml", "IMAGE_I_HO_STAL_",
+                                         kStalSearchWords),
                           error) ||
         !AddLocationGroup(manifest, out,
                           SearchPictures("MacroI_HOcenote", "locations/I_HOcenote",
-                                         "properties/atlases/Location_I_atlas_HOcenote.xml", "IMAGE_I_HO_CENOTE_"),
+                                         "properties/atlases/Location_I_atlas_HOcenote.xml", "IMAGE_I_HO_CENOTE_",
+                                         kCenoteSearchWords),
                           error))
         return false;
     manifest.BeginSection("MacroI1", "");

@@ -50,8 +50,12 @@ LocationGroup Pictures()
     for (const auto& picture : ItemPictures("IMAGE_J_MACHETE", Shape::Bar))
         p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape});
     for (int n = 1; n <= 10; ++n)
-        for (const auto& picture : ItemPictures("IMAGE_J_PIECE" + N(n), Shape::Diamond))
-            p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape});
+        for (const auto& picture : ItemPictures("IMAGE_J_PIECE" + N(n), Shape::Diamond)) {
+            // "A coloured piece of stone.": the colour tells the pieces apart.
+            LocationPicture piece{picture.mId, picture.mWidth, picture.mHeight, picture.mShape};
+            piece.mLabel = "Piece";
+            p.push_back(piece);
+        }
     return group;
 }
 
@@ -164,6 +168,7 @@ SceneWriter Search()
     Var(scene, "ElementsCount", N(kJSearchElements));
     for (int n = 1; n <= kJSearchElements; ++n) {
         Var(scene, "Element" + N(n) + "Name", "J_HO_ELEMENT" + N(n));
+        NoteSearchEntry("IMAGE_J_HO_ELEMENT" + N(n), "J_HO_ELEMENT" + N(n));
         Var(scene, "Element" + N(n) + "Type", "J_HO_ELEMENT" + N(n));
         LocationItemDef(scene, "Element" + N(n) + "Def", "IMAGE_J_HO_ELEMENT" + N(n), kPick, kDrop, "");
     }

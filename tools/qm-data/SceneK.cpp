@@ -94,7 +94,7 @@ std::string PictureWords(const std::string& id)
         {"IMAGE_MK_GATE", "Gate"},              {"IMAGE_MK_ALTAR", "Altar"},
         {"IMAGE_MK_WAY_TO_K1", "Way back"},     {"IMAGE_MK_ESSENCE_FIRE", "Fire"},
         {"IMAGE_MK_ESSENCE_WATER", "Water"},    {"IMAGE_MK_ESSENCE_AIR", "Air"},
-        {"IMAGE_MK_ESSENCE_EARTH", "Earth"},    {"IMAGE_MK_MACHETE", "Machete"},
+        {"IMAGE_MK_ESSENCE_EARTH", "Earth"},    {"IMAGE_MK_MACHETE", "Blade"},
     };
     for (const auto& [picture, words] : kWords)
         if (id == picture || id == std::string(picture) + "_ICON" || id == std::string(picture) + "_TEX")
@@ -546,7 +546,9 @@ bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
             AtlasEntry entry;
             entry.mIds = {picture.mId};
             entry.mPath = path;
-            entry.mPicture = picture.mWords.empty()
+            entry.mPicture = DrawnWithoutWords(picture.mId)
+                                 ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
+                             : picture.mWords.empty()
                                  ? PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {PictureWords(picture.mId)})
                                  : PaintOutline(picture.mWidth, picture.mHeight, picture.mWords);

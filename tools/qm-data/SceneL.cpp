@@ -51,6 +51,7 @@ LocationGroup Pictures()
         p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
     AddFoundOutline(p, "L", LRows::kL1[LRows::L1Fence].mDef, 140, 260);
     AddFoundOutline(p, "L", LRows::kL1[LRows::L1Doormat2].mDef, 160, 60);
+    NameFound(p, "L", LRows::kL1[LRows::L1Doormat2].mDef, "Doormat");
     for (const char* item : {"IMAGE_L_MACHETE", "IMAGE_L_KEY", "IMAGE_L_PINCERS", "IMAGE_L_DOOR_HANDLE"})
         for (const LocationPicture& picture : ItemPictures(item, Shape::Diamond))
             p.push_back(picture);
