@@ -355,16 +355,19 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
         ArrowStart(c.x, c.y, startX, startY);
         mObjectArrow->Start(startX, startY, c.x, c.y, kArrowSeconds, true);
     }
-    // The text of the lesson leaves the object it points at in sight.
-    const TRect<float> object(static_cast<float>(at.mX), static_cast<float>(at.mY),
-                              static_cast<float>(button->mWidth), static_cast<float>(button->mHeight));
-    std::vector<TRect<float>> areas = GetAreasKeptClear();
-    if (button->IsZoomTransformed()) {
-        KeepHintClearOf(areas, {object});
-    } else {
-        areas.insert(areas.begin(), object);
-        KeepHintClearOf(areas);
+    // The text of the lesson leaves the object it points at in sight, then the pointer, then the board.
+    TRect<float> object(static_cast<float>(at.mX), static_cast<float>(at.mY), static_cast<float>(button->mWidth),
+                        static_cast<float>(button->mHeight));
+    if (!button->IsZoomTransformed()) {
+        const MivoVector2 a = SceneToGame(object.mX, object.mY);
+        const MivoVector2 b = SceneToGame(object.mX + object.mWidth, object.mY + object.mHeight);
+        object = TRect<float>(a.x, a.y, b.x - a.x, b.y - a.y);
     }
+    std::vector<TRect<float>> shown = {object};
+    if (mObjectArrow)
+        for (const TRect<float>& area : mObjectArrow->GetDrawnAreas())
+            shown.push_back(area);
+    KeepHintClearOf(GetAreasKeptClear(), shown);
     if (zoom)
         zoom->Freeze();
     mZoomEndAction = endAction;
@@ -432,6 +435,8 @@ void GamesBase::ZoomToPoint(const std::string& textId, float x, float y, const A
         float startY = 0.0f;
         ArrowStart(target.x, target.y, startX, startY);
         mPointArrow->Start(startX, startY, target.x, target.y, kArrowSeconds, arrowFrame);
+        // The text leaves the pointer in sight, and the pointer its words.
+        KeepHintClearOf(GetAreasKeptClear(), mPointArrow->GetDrawnAreas());
     }
     zoom->Freeze();
 }

@@ -6,6 +6,7 @@
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Mivo {
@@ -34,6 +35,21 @@ constexpr float kArrowBob = 16.0f;
 constexpr float kPulseSeconds = 0.6f;
 constexpr float kPulseBob = 3.0f;
 constexpr float kPulseSpeed = 4.0f;
+
+// The five pictures, resolved on first use.
+Image* const* LoadedImages(bool& loaded)
+{
+    ArrowImages& images = Images();
+    if (!loaded) {
+        ResourceManager* resources = GetGlobalResourceManager();
+        for (int i = 0; i < kImageCount; ++i)
+            images.mImages[i] = resources != nullptr && resources->HasImage(images.mIds[i])
+                                    ? resources->GetImage(images.mIds[i])
+                                    : nullptr;
+        loaded = true;
+    }
+    return images.mImages;
+}
 
 void DrawCentred(Graphics* g, Image* image, float x, float y)
 {
@@ -127,20 +143,65 @@ void HintArrow::GetArrowPosition(float& x, float& y) const
     y = mTargetY - kArrowGap * ny + bob * s * ny;
 }
 
+bool HintArrow::GetArrowTip(float bob, float& x, float& y) const
+{
+    bool loaded = mImagesLoaded;
+    const Image* arrow = LoadedImages(loaded)[0];
+    if (arrow == nullptr)
+        return false;
+    float nx = 0.0f;
+    float ny = 0.0f;
+    Direction(nx, ny);
+    // The picture points up before its turn: its point is the middle of its top edge.
+    const float reach = arrow->GetHeight() * 0.5f - kArrowGap + kArrowBob * bob;
+    x = mTargetX + reach * nx;
+    y = mTargetY + reach * ny;
+    return true;
+}
+
+std::vector<TRect<float>> HintArrow::GetDrawnAreas() const
+{
+    bool loaded = mImagesLoaded;
+    Image* const* images = LoadedImages(loaded);
+    std::vector<TRect<float>> areas;
+    if (mShowFrame && mIconIndex >= 0 && mIconIndex <= 2)
+        for (const Image* image : {images[1], images[2 + mIconIndex]})
+            if (image != nullptr)
+                areas.emplace_back(mFrameX - image->GetWidth() * 0.5f, mFrameY - image->GetHeight() * 0.5f,
+                                   image->GetWidth(), image->GetHeight());
+    const Image* arrow = images[0];
+    if (arrow == nullptr)
+        return areas;
+    float nx = 0.0f;
+    float ny = 0.0f;
+    Direction(nx, ny);
+    // The picture's corners along and across its direction, at both ends of its bob.
+    const float along = arrow->GetHeight() * 0.5f;
+    const float across = arrow->GetWidth() * 0.5f;
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    bool any = false;
+    for (const float bob : {-1.0f, 1.0f})
+        for (const float a : {-along, along})
+            for (const float c : {-across, across}) {
+                const float reach = a - kArrowGap + kArrowBob * bob;
+                const float x = mTargetX + reach * nx - c * ny;
+                const float y = mTargetY + reach * ny + c * nx;
+                left = any ? std::min(left, x) : x;
+                top = any ? std::min(top, y) : y;
+                right = any ? std::max(right, x) : x;
+                bottom = any ? std::max(bottom, y) : y;
+                any = true;
+            }
+    areas.emplace_back(left, top, right - left, bottom - top);
+    return areas;
+}
+
 void HintArrow::Draw(Graphics* g)
 {
-    ArrowImages& images = Images();
-    if (!mImagesLoaded) {
-        ResourceManager* resources = GetGlobalResourceManager();
-        for (int i = 0; i < kImageCount; ++i)
-            images.mImages[i] = resources != nullptr && resources->HasImage(images.mIds[i])
-                                    ? resources->GetImage(images.mIds[i])
-                                    : nullptr;
-        mImagesLoaded = true;
-    }
+    Image* const* images = LoadedImages(mImagesLoaded);
     if (g == nullptr || !mHint->IsActive())
         return;
-    Image* arrow = images.mImages[0];
+    Image* arrow = images[0];
     if (!mShowFrame && arrow == nullptr)
         return;
     g->SetColor(Color(255, 255, 255, mHint->GetAlpha()));
@@ -151,8 +212,8 @@ void HintArrow::Draw(Graphics* g)
     g->SetSnapToPixels(false);
     g->SetWrapMode(WRAP_CLAMP);
     if (mShowFrame && mIconIndex >= 0 && mIconIndex <= 2) {
-        DrawCentred(g, images.mImages[1], mFrameX, mFrameY);
-        DrawCentred(g, images.mImages[2 + mIconIndex], mFrameX, mFrameY);
+        DrawCentred(g, images[1], mFrameX, mFrameY);
+        DrawCentred(g, images[2 + mIconIndex], mFrameX, mFrameY);
     }
     if (arrow == nullptr)
         return;

@@ -2,8 +2,11 @@
 // bobbing towards another, fading with its own hint clock.
 #pragma once
 
+#include "base/TRect.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Mivo {
 
@@ -40,6 +43,11 @@ public:
     // The arrow's rotation (radians, as drawn) and its position at the current time.
     float GetArrowRotation() const;
     void GetArrowPosition(float& x, float& y) const;
+    // Where the drawn arrow's point lies at a moment of its bob (-1 farthest from the target, 1 nearest), so that
+    // what it points at can be checked against what the player sees; false without an arrow picture.
+    bool GetArrowTip(float bob, float& x, float& y) const;
+    // The boxes the pointer covers while it is drawn: its frame with the icon, and its arrow wherever it bobs.
+    std::vector<TRect<float>> GetDrawnAreas() const;
 
     // Class-wide image ids, set once by the application; each is "IMAGE_BLACK_PIXEL" until then.
     static void SetImages(const std::string& arrow, const std::string& frame, const std::string& icon0,

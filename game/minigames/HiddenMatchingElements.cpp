@@ -432,7 +432,12 @@ std::vector<TRect<float>> HiddenMatchingElements::GetAreasKeptClear() const
     for (const std::shared_ptr<Element>& element : mElements)
         if (element)
             cells.push_back(element->mButton.get());
-    return AreaAround(cells);
+    std::vector<TRect<float>> areas = AreaAround(cells);
+    // The lids are drawn turned by 45 degrees: their corners reach past their square buttons.
+    const float reach = kCellSize * mScale * (std::sqrt(2.0f) - 1.0f) * 0.5f;
+    for (TRect<float>& area : areas)
+        area = TRect<float>(area.mX - reach, area.mY - reach, area.mWidth + 2.0f * reach, area.mHeight + 2.0f * reach);
+    return areas;
 }
 
 MivoVector2 HiddenMatchingElements::GetCellPosition(float column, float row) const

@@ -3,6 +3,7 @@
 #include "support/HudScene.h"
 
 #include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
 #include "game/frontend/NotebookScreen.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/ProfileAccess.h"
@@ -23,6 +24,20 @@ protected:
         int mWidth;
         int mHeight;
     };
+
+    // The notebook of a new player who has found the camp, its pictures loaded; null when they did not come.
+    std::shared_ptr<NotebookScreen> OpenForANewPlayer()
+    {
+        UseProfile(1);
+        App().GetNotebookData()->MarkLocationDiscovered("A");
+        auto screen = std::make_shared<NotebookScreen>(&App());
+        Show(screen);
+        // Its pictures load on the loader thread, in real time.
+        if (!WaitUntil([&] { return screen->GetLeftArrow() != nullptr; }))
+            return nullptr;
+        RunFor(1.0f);
+        return screen;
+    }
 
     // The last frame read once, as 0xRRGGBB rows of the game's width.
     void ReadFrame()
@@ -140,19 +155,45 @@ TEST_F(NotebookDisplayTest, TheFirstLessonMessageIsDrawnOverThePage)
 {
     int height = 0;
     ASSERT_TRUE(LoadImageBits("images/notebook/Background.png", mBackground, &mBackgroundWidth, &height, false));
-    UseProfile(1);
-    App().GetNotebookData()->MarkLocationDiscovered("A");
-
-    auto screen = std::make_shared<NotebookScreen>(&App());
-    Show(screen);
-    // Its pictures load on the loader thread, in real time.
-    ASSERT_TRUE(WaitUntil([&] { return screen->GetLeftArrow() != nullptr; }));
-    RunFor(1.0f);
+    const std::shared_ptr<NotebookScreen> screen = OpenForANewPlayer();
+    ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->GetHintHint()->GetText(), "TUT_HINT_1");
     ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
     ReadFrame();
     // The message box stands at the top centre, where the page shows only its background.
     EXPECT_GT(OffBackground(sArea{312, 30, 400, 100}), 50) << "the lesson's message box";
+}
+
+// Each text of the lesson is clicked away as a player does; every pointer it shows stands clear of the text's box,
+// so that the pointer covers none of the words.
+TEST_F(NotebookDisplayTest, TheLessonsPointersLeaveItsWordsInSight)
+{
+    const std::shared_ptr<NotebookScreen> screen = OpenForANewPlayer();
+    ASSERT_NE(screen, nullptr);
+    int pointed = 0;
+    for (int step = 0; step < 8 && !ProfileIsGameCompleted(NotebookScreen::kLessonRecord); ++step) {
+        DrawFrameNow();
+        TRect<float> box;
+        const std::shared_ptr<Hint> text = screen->GetHintHint();
+        if (!text->IsShowing() || !text->GetDrawnBox(box.mX, box.mY, box.mWidth, box.mHeight)) {
+            RunFor(0.5f);
+            continue;
+        }
+        for (const std::shared_ptr<HintArrow>& arrow : {screen->GetPointArrow(), screen->GetObjectArrow()}) {
+            if (!arrow || !arrow->GetHint()->IsShowing())
+                continue;
+            ++pointed;
+            for (const TRect<float>& area : arrow->GetDrawnAreas())
+                EXPECT_FALSE(box.Intersects(area))
+                    << text->GetText() << ": its box (" << box.mX << ", " << box.mY << ") " << box.mWidth << " x "
+                    << box.mHeight << " lies under the pointer's (" << area.mX << ", " << area.mY << ") "
+                    << area.mWidth << " x " << area.mHeight;
+        }
+        Click(box.mX + box.mWidth * 0.5f, box.mY + box.mHeight * 0.5f);
+        RunFor(1.0f);
+    }
+    EXPECT_GE(pointed, 3) << "the lesson points at the map, the bookmarks and the arrows";
+    EXPECT_TRUE(ProfileIsGameCompleted(NotebookScreen::kLessonRecord)) << "the lesson came to its end";
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // SightChecks: what a player would see wrong in the frame a click by sight is chosen from, over any game fixture
 // that draws with OpenGL: a carried item drawn outside the HUD's inventory strip, a part of the HUD drawn over the
 // object about to be clicked, a lesson's pointer left standing over a board that takes input, a lesson that waits for
-// one click pointing elsewhere than the click's target or covering it, or the board's question and pieces, with its
-// text.
+// one click pointing elsewhere than the click's target (its arrow as drawn, too) or covering it, or the board's
+// question and pieces, with its text.
 #pragma once
 
 #include "base/IZoomManager.h"
@@ -25,6 +25,7 @@
 #include "widgets/WidgetManager.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -100,7 +101,7 @@ private:
     }
 
     // A lesson that waits for one click (the zoom onto an object) is answered by a click on that object; its pointer
-    // stands where the hit test finds that object, and its text box leaves the object in sight.
+    // and its drawn arrow stand on that object, and its text box leaves the object in sight.
     void CheckLessonAim(GamesBase& top, Widget& target, std::vector<std::string>& faults)
     {
         const std::shared_ptr<Widget> object = top.GetZoomObject();
@@ -112,6 +113,15 @@ private:
                              ", and the step clicks " + NameOf(target));
             return;
         }
+        // Its words: a text, or a long message in the panel.
+        std::string text;
+        for (const std::shared_ptr<Hint>& said : {top.GetHintHint(), top.GetPanelHint()})
+            if (text.empty() && said && said->IsShowing())
+                text = said->GetText();
+        // Each lesson's words beside what it waits for, for a reader to judge that they name it.
+        const std::wstring words = text.empty() ? std::wstring() : this->App().GetString(text);
+        std::cout << "lesson waits for " << NameOf(target) << ": " << text << " \""
+                  << std::string(words.begin(), words.end()) << "\"\n";
         const std::shared_ptr<HintArrow> arrow = top.GetObjectArrow();
         if (arrow && arrow->GetHint() && arrow->GetHint()->IsShowing()) {
             const int x = static_cast<int>(arrow->GetTargetX());
@@ -121,6 +131,20 @@ private:
                 faults.push_back("the lesson's pointer stands at (" + std::to_string(x) + ", " + std::to_string(y) +
                                  "), " + (there ? "over " + NameOf(*there) : std::string("where nothing is hit")) +
                                  ", while the lesson waits for " + NameOf(target) + " at " + Where(target));
+            // What the player sees point is the drawn arrow: its point lies on the object's box wherever it bobs.
+            const TPoint<int> corner = target.GetAbsPos();
+            for (const float bob : {-1.0f, 1.0f}) {
+                float tx = 0.0f, ty = 0.0f;
+                if (!arrow->GetArrowTip(bob, tx, ty)) {
+                    faults.push_back("the lesson's pointer has no arrow drawn towards " + NameOf(target));
+                    break;
+                }
+                if (tx < corner.mX || ty < corner.mY || tx >= corner.mX + target.mWidth ||
+                    ty >= corner.mY + target.mHeight)
+                    faults.push_back("the lesson's arrow ends at (" + std::to_string(int(tx)) + ", " +
+                                     std::to_string(int(ty)) + "), off " + NameOf(target) + " at " + Where(target) +
+                                     ", which the lesson waits for");
+            }
         }
         const std::shared_ptr<Hint> box = top.GetHintHint();
         float bx = 0.0f, by = 0.0f, bw = 0.0f, bh = 0.0f;

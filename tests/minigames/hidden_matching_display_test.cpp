@@ -128,8 +128,20 @@ TEST_F(HiddenMatchingDisplayTest, TheSecondBoardRestsGoldOnEveryCellAroundItsFac
             if (!Near(At(without, x, y), At(tutorial, x, y), 4))
                 ++differing;
     EXPECT_GT(differing, 5000) << "the tutorial's message over the scene";
+    // The lesson's arrow lies on the lid's middle: the lid shows around it.
     const MivoVector2 first = plain->GetCellPosition(0.0f, 0.0f);
-    EXPECT_TRUE(Near(At(tutorial, static_cast<int>(first.x), static_cast<int>(first.y)), Data::kLidColour));
+    int gold = 0;
+    int looked = 0;
+    for (int dy = -40; dy <= 40; dy += 8)
+        for (int dx = -40; dx <= 40; dx += 8)
+            if (std::abs(dx) + std::abs(dy) <= 40) {
+                ++looked;
+                gold += Near(At(tutorial, static_cast<int>(first.x) + dx, static_cast<int>(first.y) + dy),
+                             Data::kLidColour)
+                            ? 1
+                            : 0;
+            }
+    EXPECT_GT(gold * 3, looked) << "the first lid in sight beside the pointer";
 }
 
 } // namespace

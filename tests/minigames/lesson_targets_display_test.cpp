@@ -1,7 +1,7 @@
 // A new player's lesson of each board in the game's OpenGL frame under X, clicked through as a player would:
-// whenever the lesson waits for one piece, its pointer stands where that piece is drawn and a click there reaches
-// it, its text leaves the piece (and the board's question) in sight, and a click on another piece is either
-// played as without the lesson or visibly refused (the pointer pulses, a sound plays), never lost.
+// whenever the lesson waits for one piece, its pointer (its drawn arrow too) stands where that piece is drawn and a
+// click there reaches it, its text leaves the piece (and the board's question) in sight, and a click on another
+// piece is either played as without the lesson or visibly refused (the pointer pulses, a sound plays), never lost.
 #include "support/GameFixture.h"
 #include "support/LauncherGroups.h"
 
@@ -248,31 +248,52 @@ std::string TwoMatchingState(GamesBase& base)
     return out.str();
 }
 
+// The box around the rectangles given, as the only area in a list; an empty list without any.
+std::vector<TRect<float>> Around(const std::vector<TRect<float>>& rects)
+{
+    std::vector<TRect<float>> around;
+    for (const TRect<float>& r : rects) {
+        if (around.empty()) {
+            around.push_back(r);
+            continue;
+        }
+        TRect<float>& box = around.front();
+        const float right = std::max(box.mX + box.mWidth, r.mX + r.mWidth);
+        const float bottom = std::max(box.mY + box.mHeight, r.mY + r.mHeight);
+        box.mX = std::min(box.mX, r.mX);
+        box.mY = std::min(box.mY, r.mY);
+        box.mWidth = right - box.mX;
+        box.mHeight = bottom - box.mY;
+    }
+    return around;
+}
+
 // The board: the box around its pieces' click areas.
 std::function<std::vector<TRect<float>>(GamesBase&)> Board(std::vector<sPiece> (*pieces)(GamesBase&))
 {
     return [pieces](GamesBase& game) {
-        std::vector<TRect<float>> around;
-        for (const sPiece& piece : pieces(game)) {
-            if (piece.mWidget == nullptr)
-                continue;
-            const TPoint<int> at = piece.mWidget->GetAbsPos();
-            const TRect<float> r(static_cast<float>(at.mX), static_cast<float>(at.mY),
-                                 static_cast<float>(piece.mWidget->mWidth), static_cast<float>(piece.mWidget->mHeight));
-            if (around.empty()) {
-                around.push_back(r);
-                continue;
+        std::vector<TRect<float>> rects;
+        for (const sPiece& piece : pieces(game))
+            if (piece.mWidget != nullptr) {
+                const TPoint<int> at = piece.mWidget->GetAbsPos();
+                rects.emplace_back(static_cast<float>(at.mX), static_cast<float>(at.mY),
+                                   static_cast<float>(piece.mWidget->mWidth),
+                                   static_cast<float>(piece.mWidget->mHeight));
             }
-            TRect<float>& box = around.front();
-            const float right = std::max(box.mX + box.mWidth, r.mX + r.mWidth);
-            const float bottom = std::max(box.mY + box.mHeight, r.mY + r.mHeight);
-            box.mX = std::min(box.mX, r.mX);
-            box.mY = std::min(box.mY, r.mY);
-            box.mWidth = right - box.mX;
-            box.mHeight = bottom - box.mY;
-        }
-        return around;
+        return Around(rects);
     };
+}
+
+// Hidden matching's board as drawn: its lids are diamonds over their square cells, corner to corner as wide as the
+// cell's diagonal.
+std::vector<TRect<float>> DrawnLids(GamesBase& base)
+{
+    std::vector<TRect<float>> rects;
+    for (const sPiece& piece : HiddenMatchingPieces(base)) {
+        const float half = static_cast<float>(piece.mWidget->mWidth) * std::sqrt(2.0f) * 0.5f;
+        rects.emplace_back(piece.mAt.x - half, piece.mAt.y - half, 2.0f * half, 2.0f * half);
+    }
+    return Around(rects);
 }
 
 const sLessonCase kLessons[] = {
@@ -287,8 +308,7 @@ const sLessonCase kLessons[] = {
      nullptr},
     {"hidden_matching", [](MivoAppBase* app) { return std::make_shared<HiddenMatchingElements>(app); },
      HiddenMatchingPieces, HiddenMatchingState,
-     [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); },
-     Board(HiddenMatchingPieces)},
+     [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); }, DrawnLids},
     {"order", [](MivoAppBase* app) { return std::make_shared<TH1OrderGame>(app); }, OrderPieces, OrderState,
      [](GamesBase& g) { return !dynamic_cast<TH1OrderGame&>(g).IsTutorialPending(); }, nullptr},
     {"riddle", [](MivoAppBase* app) { return LaunchedRiddle(app, true, "F"); }, RiddlePieces, RiddleState,
@@ -431,9 +451,17 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
             }
         }
 
-        // A click where the awaited piece is drawn counts: the board answers it and the lesson goes on.
+        // Where the pointer's arrow ends, as far as it bobs either way, lies the awaited piece; a click where it
+        // ends farthest from it counts: the board answers it and the lesson goes on.
+        MivoVector2 tip[2];
+        for (int end = 0; end < 2; ++end) {
+            ASSERT_TRUE(arrow->GetArrowTip(end == 0 ? -1.0f : 1.0f, tip[end].x, tip[end].y)) << "the arrow is drawn";
+            EXPECT_EQ(TopWidgetAt(tip[end]), awaited)
+                << "the arrow ends at (" << tip[end].x << ", " << tip[end].y << "), the piece it waits for is drawn at ("
+                << own->mAt.x << ", " << own->mAt.y << ")";
+        }
         const std::string before = lesson.mState(*game);
-        Click(own->mAt.x, own->mAt.y);
+        Click(tip[0].x, tip[0].y);
         RunFor(1.0f);
         EXPECT_NE(lesson.mState(*game), before) << "the board answered the click on the awaited piece";
         EXPECT_NE(game->GetZoomObject().get(), awaited) << "the click on the awaited piece went on with the lesson";

@@ -164,7 +164,9 @@ std::vector<ImageSpec> MainImages()
         {{"IMAGE_GUI_MOUSE3"}, "LocalizedRes", "localized/Mouse3", 64, 64, Shape::Rectangle, A, kLocalizedAtlas, 1},
         {{"IMAGE_GUI_POINTING_FRAME"}, "LocalizedRes", "localized/PointingFrame", 120, 40, Shape::Frame, A,
          kLocalizedAtlas, 1, true},
-        {{"IMAGE_ARROW"}, "LocalizedRes", "localized/Arrow", 48, 24, Shape::Arrow, A, kLocalizedAtlas, 1},
+        // The lesson's arrow points up before its turn; it is as long as twice its gap to the target, so that its
+        // point bobs about the very thing the lesson waits for.
+        {{"IMAGE_ARROW"}, "LocalizedRes", "localized/Arrow", 40, 96, Shape::ArrowUp, A, kLocalizedAtlas, 1},
     };
     for (const PlaceholderImage& image : SettingsDialogImages())
         images.push_back({{image.mId}, "CommonGame1", image.mPath, image.mWidth, image.mHeight, image.mShape, F, ""});

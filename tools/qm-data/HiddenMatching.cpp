@@ -32,11 +32,14 @@ const char* const kScene = "properties/SceneHiddenMatchingElements.xml";
 const char* const kLevels = "properties/MinigameInstances/HiddenMatchingElements/LevelsDefinition.xml";
 const char* const kTexts = "properties/localized/HiddenMatchingElements.xml";
 const char* const kPrefix = "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_";
+// The board's title along the top edge: a lesson's text stands between it and the lids, which reach up to y 100.
+constexpr int kTitleBand = 18;
 
-// A flat picture with its label in a band along the top, so the middle keeps the colour.
-PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& label)
+// A flat picture with its label in a band along the top (a fifth of its height unless given), so the middle keeps
+// the colour.
+PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& label, int band = 0)
 {
-    const int band = std::max(1, height / 5);
+    band = band > 0 ? band : std::max(1, height / 5);
     PixelBuffer picture(width, height, colour);
     picture.Blit(PaintPlaceholder(width, band, Shape::Rectangle, {label}), 0, 0, false);
     return picture;
@@ -126,7 +129,7 @@ bool AddHiddenMatching(ManifestWriter& manifest, DataFolder& out, std::string* e
     const std::string background = std::string(kImageFolder) + "/Background";
     manifest.Add("Image", std::string(kPrefix) + "BACKGROUND", background);
     if (!out.Add(Archive::Main, background + ".png",
-                 EncodePng(Flat(1024, 768, kBackgroundColour, std::string(kPrefix) + "BACKGROUND"))))
+                 EncodePng(Flat(1024, 768, kBackgroundColour, std::string(kPrefix) + "BACKGROUND", kTitleBand))))
         return Fail(error, out.GetError());
     // The lid opens once and stays open on its last frame.
     const std::string lid = std::string(kImageFolder) + "/GoldenPlate";

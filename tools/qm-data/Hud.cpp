@@ -362,7 +362,8 @@ PropertyRows HudTexts()
         {"COMMON_HINT_READY", "Hint ready"},
         {"COMMON_EXIT_QUESTION", "Leave to the main menu?"},
         {"COMMON_QUIT_QUESTION", "Quit the game?"},
-        {"COMMON_TROPHY_TUTORIAL", "You earned a trophy! Click the hat to see all your trophies."},
+        // The HUD button this lesson points at shows the word "Trophies".
+        {"COMMON_TROPHY_TUTORIAL", "You earned a trophy! Click the Trophies button to see all your trophies."},
         // The end tab's labels fit its width: a longer one peeks in at the edge while the tab waits outside, and is
         // cut by the edge when it is in.
         // Both labels say what the tab does: it skips the puzzle, which then counts as solved.
