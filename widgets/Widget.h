@@ -130,6 +130,9 @@ public:
     bool mIncludeMinigameGroups;
     // While the manager's exclusive hit test is on, only widgets with this flag can be hit.
     bool mExclusiveHit;
+    // A layer that stands over the screen only while something passes (a cover lifting, a fade): a left click it
+    // takes is kept, and the manager gives it again where it was made once the layer no longer takes it there.
+    bool mKeepsClicks = false;
     std::weak_ptr<Widget> mSelfRef;
 };
 

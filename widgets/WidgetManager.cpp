@@ -81,6 +81,13 @@ void WidgetManager::DisableWidget(Widget* widget) {
 }
 
 void WidgetManager::ForgetWidget(Widget* widget) {
+    // A layer that leaves with its screen takes its clicks along: they were meant for that screen.
+    mKeptClicks.erase(std::remove_if(mKeptClicks.begin(), mKeptClicks.end(),
+                                     [widget](const KeptClick& click) { return click.mKeeper == widget; }),
+                      mKeptClicks.end());
+    for (KeptClick& click : mKeptClicks)
+        if (click.mTarget == widget)
+            click.mTarget = nullptr;
     if (widget == mScrollTarget)
         mScrollTarget = nullptr;
     if (widget == mDefaultTab)
@@ -127,6 +134,9 @@ void WidgetManager::ForgetLeftWidget(Widget* widget) {
 void WidgetManager::SetFocus(Widget* widget) {
     if (widget == mFocusWidget)
         return;
+    // Another screen on top: what was clicked through a passing layer belonged to the one before.
+    if (widget != nullptr && widget->mParent == this)
+        mKeptClicks.clear();
     Widget* old = mFocusWidget;
     mFocusWidget = nullptr;
     if (old != nullptr)
@@ -158,7 +168,51 @@ bool WidgetManager::UpdateFrameF(float seconds) {
     ModalFlags flags;
     InitModalFlags(flags);
     UpdateFAll(flags, seconds);
+    // After the update: the commands that end a fade have run in it.
+    GiveKeptClicks(seconds);
     return mDirty;
+}
+
+void WidgetManager::KeepClick(Widget* keeper, int x, int y) {
+    // What the player saw through the layer: the hit test at the point with the layer out of it.
+    const bool wasMouseVisible = keeper->mMouseVisible;
+    keeper->mMouseVisible = false;
+    Widget* target = GetWidgetAt(x, y, nullptr, nullptr);
+    keeper->mMouseVisible = wasMouseVisible;
+    const TPoint<int> targetAt = target != nullptr ? target->GetAbsPos() : TPoint<int>(0, 0);
+    mKeptClicks.push_back(KeptClick{keeper, x, y, 0.0f, target, targetAt});
+}
+
+void WidgetManager::GiveKeptClicks(float seconds) {
+    for (KeptClick& click : mKeptClicks)
+        click.mAge += seconds;
+    mKeptClicks.erase(std::remove_if(mKeptClicks.begin(), mKeptClicks.end(),
+                                     [](const KeptClick& click) { return click.mAge > kKeptClickLife; }),
+                      mKeptClicks.end());
+    // Not under a button the player holds down: that press is theirs to finish first.
+    while (!mKeptClicks.empty() && mActualDownButtons == 0 && mDownButtons == 0) {
+        KeptClick click = mKeptClicks.front();
+        if (GetWidgetAt(click.mX, click.mY, nullptr, nullptr) == click.mKeeper)
+            return;
+        mKeptClicks.erase(mKeptClicks.begin());
+        if (click.mTarget != nullptr) {
+            const TPoint<int> at = click.mTarget->GetAbsPos();
+            click.mX += at.mX - click.mTargetAt.mX;
+            click.mY += at.mY - click.mTargetAt.mY;
+        }
+        const int mouseX = mLastMouseX;
+        const int mouseY = mLastMouseY;
+        const bool mouseIn = mMouseIn;
+        MouseDown(click.mX, click.mY, 1);
+        MouseUp(click.mX, click.mY, 1);
+        // The press and release were the player's, made earlier; the mouse is where it is now.
+        mActualDownButtons = 0;
+        mMouseIn = mouseIn;
+        if (mouseIn)
+            MousePosition(mouseX, mouseY);
+        else
+            LeaveOverWidget();
+    }
 }
 
 bool WidgetManager::DrawScreen() {
@@ -394,6 +448,8 @@ bool WidgetManager::MouseDown(int x, int y, int clickCode) {
     mDownButtons |= bit;
     mLastDownButtonId = clickCode < 0 ? -1 : (clickCode == 3 ? 2 : 1);
     mLastDownWidget = widget;
+    if (widget != nullptr && widget->mKeepsClicks && bit == 1 && mKeptClicks.size() < kMaxKeptClicks)
+        KeepClick(widget, x, y);
     if (widget != nullptr) {
         if (widget->WantsFocus())
             SetFocus(widget);

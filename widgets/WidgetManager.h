@@ -22,6 +22,18 @@ struct PreModalInfo {
     int mPrevBelowModalRemove = 0;
 };
 
+// A left click a passing layer took, to be given again at its point once the layer lets it through there.
+struct KeptClick {
+    Widget* mKeeper;
+    int mX;
+    int mY;
+    float mAge;
+    // What the layer lay over at the point, and where it stood: a target that moves on (a column sliding in)
+    // takes the click where it has gone.
+    Widget* mTarget;
+    TPoint<int> mTargetAt;
+};
+
 struct DeferredOverlay {
     Widget* mWidget;
     int mPriority;
@@ -110,9 +122,19 @@ public:
     float mScrollPointY;
     // While set, the hit test only returns widgets that carry their own exclusive-hit flag.
     bool mExclusiveHitTest;
+    // Left clicks taken by layers that keep clicks, oldest first.
+    std::vector<KeptClick> mKeptClicks;
+
+    // A click kept longer than this is no longer what the player meant.
+    static constexpr float kKeptClickLife = 2.0f;
+    static constexpr size_t kMaxKeptClicks = 4;
 
 private:
     void LeaveOverWidget();
+    // Gives the kept clicks whose layers have let their points go, in order; a click still held back holds
+    // the later ones too.
+    void GiveKeptClicks(float seconds);
+    void KeepClick(Widget* keeper, int x, int y);
 };
 
 } // namespace Mivo

@@ -301,6 +301,8 @@ float TGameBaseWidget::FadeOutPopupWidget()
 
     mCover->SetVisible(true);
     mCover->SetDisabled(false);
+    // The scene shows through as the cover lifts: a click on what the player sees is given to it once lifted.
+    mCover->mKeepsClicks = true;
     if (mWidgetManager != nullptr)
         mWidgetManager->BringToFront(mCover.get());
     mCover->SetValue(value);

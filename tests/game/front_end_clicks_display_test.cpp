@@ -1,6 +1,7 @@
 // What a player meets in the front end, clicked where it is drawn in the game's OpenGL window under X: Play
-// clicked by a returning player while the menu still slides in, the HUD's question button in a location, and the
-// options set for one player surviving a new player made and deleted beside them.
+// clicked by a returning player while the menu still slides in, clicks made while a screen's cover lifts, the HUD's
+// question button in a location, and the options set for one player surviving a new player made and deleted beside
+// them.
 #include "app/MivoAppBase.h"
 #include "base/ICursorManager.h"
 #include "base/OSFunctions.h"
@@ -15,11 +16,13 @@
 #include "game/frontend/GameApp.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/frontend/MenuScreen.h"
+#include "game/frontend/NotebookScreen.h"
 #include "game/frontend/TrophyTable.h"
 #include "game/locations/LocationA.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "game/profile/ProfileManager.h"
+#include "scene/WidgetFader.h"
 #include "support/GameFixture.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/Checkbox.h"
@@ -110,6 +113,63 @@ TEST_F(ReturningToJDisplayTest, PlayClickedWhileTheMenuSettlesContinuesTheLastLo
     EXPECT_EQ(App().GetScreenCount(), 2);
 }
 
+
+// A screen fades in as its cover lifts (0.4 s): what shows through is what the player clicks. Each click is made
+// at the middle of the button's picture while the cover is half lifted, where the hit test finds the cover; once the
+// cover is gone the same point is the button's.
+class CoverLiftingDisplayTest : public FrontEndClicksDisplayTest {
+protected:
+    void BeforeBoot() override { WriteReturningPlayer("TLocationF"); }
+
+    // Steps until the scene of the class is on top with its cover half lifted; the scene, or null.
+    std::shared_ptr<GamesBase> WaitForLiftingCover(const std::string& className)
+    {
+        for (int i = 0; i < static_cast<int>(30.0f / GetStep()); ++i) {
+            const auto top = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
+            const std::shared_ptr<TWidgetFader> cover = top ? top->GetCover() : nullptr;
+            if (top && top->GetClassName() == className && cover && cover->mVisible && cover->GetValue() < 0.6f &&
+                cover->GetValue() > 0.1f)
+                return top;
+            Step();
+            if (!App().IsLoadingSettled())
+                WaitForLoading();
+        }
+        ADD_FAILURE() << className << " did not come up under a lifting cover";
+        return nullptr;
+    }
+
+    // A click at the middle of the button's picture, which the player sees through the cover: the hit test finds
+    // the cover there, and the button once the cover is out of it.
+    void ClickUnderTheCover(GamesBase& scene, ButtonEx& button)
+    {
+        const TPoint<int> corner = button.GetAbsPos();
+        const int x = corner.mX + button.mWidth / 2;
+        const int y = corner.mY + button.mHeight / 2;
+        const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
+        Widget& cover = *scene.GetCover();
+        ASSERT_EQ(manager->GetWidgetAt(x, y, nullptr, nullptr), &cover) << "the cover takes it";
+        cover.mMouseVisible = false;
+        Widget* under = manager->GetWidgetAt(x, y, nullptr, nullptr);
+        cover.mMouseVisible = true;
+        ASSERT_EQ(under, &button) << "the button under the cover";
+        SetClickingBySight(false);
+        Click(static_cast<float>(x), static_cast<float>(y));
+        SetClickingBySight(true);
+    }
+};
+
+// The location comes up after Play; the player clicks the notebook as soon as it shows through.
+TEST_F(CoverLiftingDisplayTest, TheNotebookClickedAsTheLocationFadesInOpensOnceItHasFadedIn)
+{
+    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
+    const std::shared_ptr<GamesBase> location = WaitForLiftingCover("TLocationF");
+    ASSERT_NE(location, nullptr);
+    const std::shared_ptr<ButtonEx> note = location->GetMenu()->GetNoteButton();
+    ClickUnderTheCover(*location, *note);
+    EXPECT_NE(WaitForTop<NotebookScreen>(2.0f), nullptr) << "the click made while the cover lifted";
+}
 
 // The camp with its tutorial done, on top and settled, its arrival text clicked away.
 class HudQuestionDisplayTest : public FrontEndClicksDisplayTest {};

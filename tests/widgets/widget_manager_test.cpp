@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -464,6 +465,61 @@ TEST(LeavingWidget, HandlersOfItsLeavingLeaveNoPointerToItOrItsChildren) {
         m.MouseMove(60, 60);
         EXPECT_EQ(c.after, log);
         m.RemoveAllWidgets();
+    }
+}
+
+// A passing layer over the screen (a cover lifting) keeps the left clicks it takes; once it lets their point go,
+// each is given to what lay under it, following that widget where it has moved. Clicks of a layer that leaves with
+// its screen, and clicks kept too long, are not given.
+TEST_F(InputTest, ALayerThatKeepsClicksGivesThemOnceItLetsTheirPointGo) {
+    LogWidget cover{"cover", &log, IRect(0, 0, 800, 600)};
+    cover.mKeepsClicks = true;
+    const auto click = [this](int x, int y, int code) {
+        M().MouseDown(x, y, code);
+        M().MouseUp(x, y, code);
+    };
+    // The presses and releases the log holds, taken from it.
+    const auto clicks = [this] {
+        Log out;
+        for (const std::string& line : Take())
+            if (line.find(" down ") != std::string::npos || line.find(" up ") != std::string::npos)
+                out.push_back(line);
+        return out;
+    };
+
+    struct Case {
+        const char* mWhat;
+        std::function<void()> mMeanwhile;
+        Log mGiven;
+    };
+    const Log given{"a down 50,50 b0 c1", "a up 50,50 b0 c1"};
+    const Case cases[] = {
+        {"lifted", [] {}, given},
+        {"the target moved on", [&] { a.Move(120.0f, 100.0f); }, given},
+        {"the layer left with its screen", [&] { M().RemoveWidget(&cover); }, {}},
+        {"another screen came on top", [&] { M().SetFocus(&screen); }, {}},
+        {"kept too long", [&] { M().UpdateFrameF(WidgetManager::kKeptClickLife + 0.1f); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        a.Move(100.0f, 100.0f);
+        cover.SetVisible(true);
+        M().AddWidget(&cover);
+        M().SetFocus(nullptr);
+        click(150, 150, 1);
+        click(150, 150, -1);
+        M().UpdateFrameF(0.01f);
+        EXPECT_EQ((Log{"cover down 150,150 b0 c1", "cover up 150,150 b0 c1", "cover down 150,150 b1 c1",
+                       "cover up 150,150 b1 c1"}),
+                  clicks())
+            << "held while the layer takes the point";
+        c.mMeanwhile();
+        cover.SetVisible(false);
+        M().UpdateFrameF(0.01f);
+        EXPECT_EQ(c.mGiven, clicks()) << "the left click alone, once the layer let it go";
+        M().RemoveWidget(&cover);
+        M().MouseExit(0, 0);
+        Take();
     }
 }
 
