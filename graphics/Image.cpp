@@ -255,7 +255,9 @@ int Image::GetHotSpotY() const
 
 bool Image::GetLoadedSize(int& w, int& h) const
 {
-    if (GetTexture()) {
+    // Whether there is a texture, asked first without fetching it: on Direct3D the fetch sends the waiting
+    // pixels to the device.
+    if (HasTexture() || GetTexture()) {
         w = mWidth;
         h = mHeight;
         return true;

@@ -1226,6 +1226,16 @@ HResult D3DCoreDevice::UnlockLevel(D3DCoreResource& resource, uint32_t levelInde
     return r;
 }
 
+void D3DCoreDevice::PreLoadLevel(D3DCoreResource& resource)
+{
+    std::lock_guard<std::recursive_mutex> guard(mMutex);
+    // Only managed textures have a copy to send; a locked one keeps what OpenGL has until it is unlocked.
+    if (resource.Pool() == D3DPOOL_MANAGED && !resource.Level().mLocked && mGl != nullptr && OnGlThread())
+        GlPreLoad(resource.Level());
+    if (Logging())
+        Note(D3D_OK, Format("PreLoad(%s)", resource.Name().c_str()));
+}
+
 HResult D3DCoreDevice::DescribeLevel(D3DCoreResource& resource, uint32_t levelIndex, D3DSurfaceDesc* desc)
 {
     std::lock_guard<std::recursive_mutex> guard(mMutex);

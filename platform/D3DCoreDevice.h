@@ -113,6 +113,8 @@ public:
     HResult LockLevel(D3DCoreResource& resource, uint32_t level, D3DLockedRect* locked, const D3DRect* rect,
                       uint32_t flags);
     HResult UnlockLevel(D3DCoreResource& resource, uint32_t level);
+    // A managed texture's level sent to OpenGL now, as its first draw would send it.
+    void PreLoadLevel(D3DCoreResource& resource);
     HResult DescribeLevel(D3DCoreResource& resource, uint32_t level, D3DSurfaceDesc* desc);
     // Logs a caller's AddRef or Release of a resource ("Release(tex1)=0").
     void NoteRefCall(const char* call, const std::string& name, uint32_t count);
@@ -193,6 +195,7 @@ private:
     void GlEnsureColorTarget(D3DLevel& level, bool opaque);
     void GlEnsureDepth(D3DLevel& level);
     void GlEnsureTexture(D3DLevel& level, int unit);
+    void GlPreLoad(D3DLevel& level);
     void GlSetUnit(int unit);
     void GlEnableTexturing(int unit, bool on);
     void GlBindUnitTexture(int unit, unsigned name);

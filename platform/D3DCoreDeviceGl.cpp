@@ -477,6 +477,12 @@ void D3DCoreDevice::GlEnsureTexture(D3DLevel& level, int unit)
     level.mGlVersion = level.mVersion;
 }
 
+void D3DCoreDevice::GlPreLoad(D3DLevel& level)
+{
+    GlBegin();
+    GlEnsureTexture(level, std::max(mShadow->mUnit, 0));
+}
+
 // ---- applying state ----
 
 bool D3DCoreDevice::GlOnWindow(const D3DLevel& level) const

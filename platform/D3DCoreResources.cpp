@@ -144,6 +144,11 @@ HResult D3DCoreTexture::UnlockRect(uint32_t level)
     return Device().UnlockLevel(*this, level);
 }
 
+void D3DCoreTexture::PreLoad()
+{
+    Device().PreLoadLevel(*this);
+}
+
 // ---- D3DCoreSurface ----
 
 D3DCoreSurface::D3DCoreSurface(std::shared_ptr<D3DCoreDevice> device, std::string name, D3DSurfaceKind kind,

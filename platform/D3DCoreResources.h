@@ -128,6 +128,7 @@ public:
     HResult GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface) override;
     HResult LockRect(uint32_t level, D3DLockedRect* locked, const D3DRect* rect, uint32_t flags) override;
     HResult UnlockRect(uint32_t level) override;
+    void PreLoad() override;
 
 private:
     template <class Surface>

@@ -32,6 +32,8 @@ public:
     virtual HResult GetSurfaceLevel(uint32_t level, IDirect3DSurface9** surface) = 0;
     virtual HResult LockRect(uint32_t level, D3DLockedRect* locked, const D3DRect* rect, uint32_t flags) = 0;
     virtual HResult UnlockRect(uint32_t level) = 0;
+    // A managed texture goes to the device now rather than at its first draw.
+    virtual void PreLoad() = 0;
 
 protected:
     virtual ~IDirect3DTexture9() = default;

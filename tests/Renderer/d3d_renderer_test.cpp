@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "Renderer/Renderer/DirectX/D3D9Renderer.h"
+#include "Renderer/Renderer/DirectX/D3DImage.h"
 #include "Renderer/Renderer/DirectX/D3D9Texture.h"
 #include "Renderer/Renderer/DirectX8/D3D8Renderer.h"
 #include "Renderer/Renderer/DirectX8/D3D8Texture.h"
 #include "Renderer/Renderer/OsData.h"
 #include "graphics/RendererChoice.h"
+#include "platform/D3DCoreResources.h"
 #include "platform/D3DStandIn.h"
 #include "platform/LibraryTable.h"
 #include "support/PictureFiles.h"
@@ -637,6 +639,60 @@ TYPED_TEST(D3DRendererTest, PictureOnAPowerOfTwoDeviceSitsTopLeftInARoundedTextu
     EXPECT_EQ(image->GetTexture()->GetWidth(), 4);
     EXPECT_FLOAT_EQ(image->mTexCoords.mCorners[2].x, 0.75f);
     EXPECT_FLOAT_EQ(image->mTexCoords.mCorners[2].y, 1.0f);
+}
+
+// Pictures loaded ahead of their first draw go to the device at the ends of frames, about the frame's budget at a
+// time (a larger one alone); a draw before its turn sends its own at once, and the loading screen sees uploads
+// waiting until the last is sent.
+TYPED_TEST(D3DRendererTest, LoadedPicturesGoToTheDeviceABudgetAFrameAndADrawSendsItsOwnFirst)
+{
+    ASSERT_TRUE(this->Start());
+    ScratchDir scratch;
+    const size_t budget = RendererCommon::kQueuedUploadBytesPerFrame;
+    // Two that share a frame's budget, one larger than the budget, one drawn before its turn.
+    const int sides[4][2] = {{512, 512}, {512, 256}, {1024, 768}, {64, 32}};
+    ASSERT_LE(size_t(512 * 512 + 512 * 256) * 4, budget);
+    ASSERT_GT(size_t(1024 * 768) * 4, budget);
+    std::vector<std::shared_ptr<Image>> images;
+    for (const auto& side : sides) {
+        const std::string name = "p" + std::to_string(images.size()) + ".tga";
+        const std::string path = scratch.Write(name, GradientTga(side[0], side[1]));
+        images.push_back(this->NewImage());
+        ASSERT_TRUE(images.back()->LoadFromFile(path.c_str(), nullptr));
+    }
+    const auto preloaded = [&] {
+        std::vector<bool> sent;
+        const Lines lines = this->Calls({"PreLoad"});
+        for (const std::shared_ptr<Image>& image : images) {
+            const std::shared_ptr<D3DTexture>& held = std::dynamic_pointer_cast<D3DImage>(image)->GetHeldTexture();
+            const auto* typed = static_cast<const typename TypeParam::Texture*>(held.get());
+            const std::string name =
+                typed && typed->GetDeviceTexture() ? static_cast<D3DCoreTexture*>(typed->GetDeviceTexture())->Name() : "";
+            sent.push_back(std::find(lines.begin(), lines.end(), "PreLoad(" + name + ")") != lines.end());
+        }
+        return sent;
+    };
+    EXPECT_TRUE(this->mRenderer->HasWaitingUploads());
+    EXPECT_EQ(preloaded(), (std::vector<bool>{false, false, false, false})) << "nothing goes before a frame ends";
+
+    this->Frame();
+    EXPECT_EQ(preloaded(), (std::vector<bool>{true, true, false, false}));
+    this->Frame();
+    EXPECT_EQ(preloaded(), (std::vector<bool>{true, true, true, false}));
+    EXPECT_TRUE(this->mRenderer->HasWaitingUploads());
+
+    ASSERT_TRUE(this->mRenderer->BeginFrame());
+    this->mRenderer->DrawImage(images[3].get(), 0, 0, -1);
+    ASSERT_TRUE(this->mRenderer->EndFrame());
+    EXPECT_EQ(preloaded(), (std::vector<bool>{true, true, true, false})) << "drawn, so not sent again";
+    EXPECT_FALSE(this->mRenderer->HasWaitingUploads());
+    EXPECT_EQ(this->Count("PreLoad"), 3u);
+
+    // What was sent ahead is the picture.
+    uint32_t corner[2] = {};
+    ASSERT_TRUE(images[2]->ReadPixels(1022, 767, 2, 1, corner));
+    EXPECT_EQ(corner[0], GradientPixel(1022, 767));
+    EXPECT_EQ(corner[1], GradientPixel(1023, 767));
 }
 
 TYPED_TEST(D3DRendererTest, TargetLargerThanTheDeviceUsesTheWholeTextureWidth)

@@ -3,6 +3,7 @@
 // log, capability overrides, one resource script with equal results, and textures handled on a loader thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -322,6 +323,48 @@ TYPED_TEST(D3DDeviceTest, ManagedMemoryComesWithTheFirstLockAndStartsZeroed)
     EXPECT_EQ(*static_cast<uint32_t*>(locked.bits), 0xFF000204u);
     t->UnlockRect(0);
     SafeRelease(t);
+}
+
+// A loader sends a managed texture ahead of its first draw: the draw then sends nothing, a locked texture waits
+// for its unlock, and a texture of the default pool has no copy to send.
+TYPED_TEST(D3DDeviceTest, PreLoadSendsAManagedTextureOnceAndItsDrawSendsItNoMore)
+{
+    using Shape = typename TestFixture::Shape;
+    typename TestFixture::Device* d = this->mDevice;
+    const size_t one = TypeParam::kBackend == Backend::Gl ? 1 : 0;
+    const auto sent = [this] {
+        const std::vector<std::string> calls = this->mGl.GetCalls({"TexImage2D"});
+        return size_t(std::count(calls.begin(), calls.end(), "TexImage2D(0,4,4,1)"));
+    };
+    auto* managed = this->MakeTexture(4, 4);
+    this->Fill(managed, 4, 4, [](int x, int y) { return 0xFF000000u | uint32_t(y * 4 + x); });
+    auto* target = this->MakeTexture(4, 4, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
+    this->mGl.ClearCalls();
+    this->mLog->Clear();
+    managed->PreLoad();
+    target->PreLoad();
+    EXPECT_EQ(sent(), one);
+    EXPECT_EQ(this->mLog->GetLines({"PreLoad"}).size(), 2u);
+
+    const float triangle[3][6] = {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0}, {0, 1, 0, 0, 0, 1}};
+    ASSERT_EQ(Shape::SetVertexFormat(d, 0x142), D3D_OK);
+    d->SetTexture(0, managed);
+    ASSERT_EQ(d->BeginScene(), D3D_OK);
+    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, 24), D3D_OK);
+    ASSERT_EQ(d->EndScene(), D3D_OK);
+    EXPECT_EQ(sent(), one) << "sent again by its draw";
+
+    D3DLockedRect locked;
+    ASSERT_EQ(managed->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    managed->PreLoad();
+    EXPECT_EQ(sent(), one) << "sent while locked";
+    ASSERT_EQ(managed->UnlockRect(0), D3D_OK);
+    managed->PreLoad();
+    managed->PreLoad();
+    EXPECT_EQ(sent(), 2 * one) << "new contents go once";
+    d->SetTexture(0, nullptr);
+    SafeRelease(target);
+    SafeRelease(managed);
 }
 
 TYPED_TEST(D3DDeviceTest, ScenesPairAndDrawsBelongInsideOne)

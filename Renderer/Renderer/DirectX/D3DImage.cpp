@@ -127,6 +127,9 @@ bool D3DImage::LoadFromFile(const char* path, const char* alphaPath)
         }
     }
     FinishFileLoad(w, h, path, alphaPath);
+    // To the device ahead of its first draw; an atlas page once its last entry is in.
+    if (mRenderer != nullptr && mTexture && mTexture->GetLoadedVersion() >= mTexture->GetRequestedVersion())
+        mRenderer->QueueUpload(mTexture);
     return result;
 }
 

@@ -70,6 +70,52 @@ void D3DRendererBase::DropRegistered()
             texture->DropForShutdown();
 }
 
+void D3DRendererBase::QueueUpload(const std::shared_ptr<D3DTexture>& texture)
+{
+    CriticalSectionLock guard(mLock);
+    if (texture)
+        mUploadQueue.push_back(texture);
+}
+
+bool D3DRendererBase::HasWaitingUploads()
+{
+    CriticalSectionLock guard(mLock);
+    return !mUploadQueue.empty();
+}
+
+size_t D3DRendererBase::GetUploadQueueSize()
+{
+    CriticalSectionLock guard(mLock);
+    return mUploadQueue.size();
+}
+
+void D3DRendererBase::SendQueuedUploads()
+{
+    CriticalSectionLock guard(mLock);
+    std::vector<std::weak_ptr<D3DTexture>> queue;
+    queue.swap(mUploadQueue);
+    size_t sent = 0;
+    size_t next = 0;
+    for (; next < queue.size() && sent < kQueuedUploadBytesPerFrame; ++next) {
+        const std::shared_ptr<D3DTexture> texture = queue[next].lock();
+        // Gone, drawn already, or waiting for more of its pixels (their arrival queues it again).
+        if (!texture || texture->mOnDevice || texture->GetLoadedVersion() < texture->GetRequestedVersion())
+            continue;
+        const size_t bytes = size_t(texture->GetWidth()) * size_t(texture->GetHeight()) * 4;
+        // It keeps its turn for the next frame.
+        if (sent > 0 && sent + bytes > kQueuedUploadBytesPerFrame)
+            break;
+        if (texture->HasPixels() && !texture->Upload())
+            continue;
+        if (!texture->IsCreated())
+            continue;
+        texture->PreLoad();
+        texture->mOnDevice = true;
+        sent += bytes;
+    }
+    mUploadQueue.insert(mUploadQueue.begin(), queue.begin() + std::ptrdiff_t(next), queue.end());
+}
+
 const Platform::D3DMaterial& DefaultD3DMaterial()
 {
     static const Platform::D3DMaterial material = [] {
@@ -87,7 +133,10 @@ std::shared_ptr<D3DTexture> D3DRendererBase::TextureForMaterial(D3DImage* d3d)
     const std::shared_ptr<D3DTexture>& held = d3d->GetHeldTexture();
     if (held && held->IsCreated())
         CountTextureForFrame(held->mLastFrameCounted, held->GetByteSize(), held.use_count());
-    return std::static_pointer_cast<D3DTexture>(d3d->GetTexture());
+    std::shared_ptr<D3DTexture> texture = std::static_pointer_cast<D3DTexture>(d3d->GetTexture());
+    if (texture)
+        texture->mOnDevice = true;
+    return texture;
 }
 
 } // namespace Mivo

@@ -28,7 +28,15 @@ public:
     void UnregisterTexture(const std::weak_ptr<D3DTexture>& texture);
     size_t GetRegisteredCount();
 
+    // A texture whose pixels are all in, sent whole to the device at the end of a frame within the frame's
+    // budget (one larger than the budget goes alone), unless a draw sends it first.
+    void QueueUpload(const std::shared_ptr<D3DTexture>& texture);
+    bool HasWaitingUploads() override;
+    size_t GetUploadQueueSize();
+
 protected:
+    // At the end of a frame into the back buffer.
+    void SendQueuedUploads();
     // The image's texture, counted once in this frame's statistics when it has a device texture; its
     // waiting pixels are uploaded on the way.
     std::shared_ptr<D3DTexture> TextureForMaterial(D3DImage* image);
@@ -40,6 +48,7 @@ protected:
 
     CriticalSection mLock;
     std::vector<std::weak_ptr<D3DTexture>> mRegistered;
+    std::vector<std::weak_ptr<D3DTexture>> mUploadQueue;
 };
 
 } // namespace Mivo

@@ -427,8 +427,10 @@ bool D3DRendererT<Api>::EndFrame()
             Unlock();
             return false;
         }
-        if (!Failed(r) && !mDeviceLost)
+        if (!Failed(r) && !mDeviceLost) {
             mDevice->Present(nullptr, nullptr, nullptr, nullptr);
+            SendQueuedUploads();
+        }
     } else {
         D3DImage* target = dynamic_cast<D3DImage*>(mRenderTarget);
         if (target == nullptr || !target->EndRenderTarget()) {

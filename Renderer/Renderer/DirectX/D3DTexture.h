@@ -48,6 +48,8 @@ public:
     virtual void DropForShutdown() = 0;
     virtual bool BeginRenderTarget() = 0;
     virtual bool EndRenderTarget() = 0;
+    // The device texture made from the pixels goes to the device now, not at its first draw.
+    virtual void PreLoad() = 0;
     // The device texture behind this one when it was made for the back end whose tag is given (each Direct3D
     // version's textures have their own), else null: a bind asks this for every image drawn, where a cast
     // across the class family would cost several name comparisons.
@@ -63,6 +65,8 @@ public:
 
     // The frame in which the statistics last counted this texture.
     int mLastFrameCounted = -1;
+    // Bound for a draw or sent ahead of one: the device has its pixels, and the upload queue passes it by.
+    bool mOnDevice = false;
 
 protected:
     D3DRendererBase* mRenderer;

@@ -35,6 +35,11 @@ public:
     void DropForShutdown() override;
     bool BeginRenderTarget() override { return mFrameBuffer.Begin(); }
     bool EndRenderTarget() override { return mFrameBuffer.End(); }
+    void PreLoad() override
+    {
+        if (mDeviceTexture != nullptr && !mIsRenderTarget)
+            mDeviceTexture->PreLoad();
+    }
 
     DeviceTexture* GetDeviceTexture() const { return mDeviceTexture; }
     void* DeviceTextureFor(const void* apiTag) const override

@@ -161,8 +161,8 @@ public:
     unsigned GetBoundTextureName(int stage) const;
     bool IsFrameOpen() const { return mFrameOpen; }
     size_t GetUploadQueueSize() const { return mUploadQueue.size(); }
-    // Queued texture pixels sent at the end of a frame (at least a row); a larger picture goes in slices.
-    static constexpr size_t kQueuedUploadBytesPerFrame = size_t(2) * 1024 * 1024;
+    // Queued texture pixels are sent at the end of a frame (at least a row, within the common budget); a larger
+    // picture goes in slices.
     size_t GetDeletionQueueSize() const { return mDeletionQueue.size(); }
     // Carries out the queued uploads, up to the budget, and the deletions (the end of every frame).
     void ProcessTextureQueues();
