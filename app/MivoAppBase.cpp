@@ -186,7 +186,9 @@ float MivoAppBase::UpdateFrame() {
     if (seconds > 0.1f)
         seconds = 0.1f;
     const float dt = seconds * mTimeScale;
-    if (mActive)
+    // A game that has quit runs nothing more: what it saved on the way out is the moment it quit at, and the
+    // profile written at its shutdown must not count a step that its saves still hold as to come.
+    if (mActive && !HasQuit())
         UpdateApp(dt);
     if (std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
         zoom->Update(dt);
@@ -198,6 +200,9 @@ void MivoAppBase::UpdateApp(float dt) {
     if (!mHasFocus)
         return;
     mWidgetManager->UpdateFrame();
+    // A click of this frame may have quit the game (the close question's Yes).
+    if (HasQuit())
+        return;
     mWidgetManager->UpdateFrameF(dt);
     if (std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
         music->Update(dt);
