@@ -186,9 +186,7 @@ float MivoAppBase::UpdateFrame() {
     if (seconds > 0.1f)
         seconds = 0.1f;
     const float dt = seconds * mTimeScale;
-    // A game that has quit runs nothing more: what it saved on the way out is the moment it quit at, and the
-    // profile written at its shutdown must not count a step that its saves still hold as to come.
-    if (mActive && !HasQuit())
+    if (mActive)
         UpdateApp(dt);
     if (std::shared_ptr<IZoomManager> zoom = System::GetZoomManager())
         zoom->Update(dt);
@@ -197,7 +195,9 @@ float MivoAppBase::UpdateFrame() {
 
 void MivoAppBase::UpdateApp(float dt) {
     ScreenManager::UpdateApp(dt);
-    if (!mHasFocus)
+    // A game that has quit runs no scene any more: what it saved on the way out is the moment it quit at, and
+    // the profile written at its shutdown must not count a step that its saves still hold as to come.
+    if (!mHasFocus || HasQuit())
         return;
     mWidgetManager->UpdateFrame();
     // A click of this frame may have quit the game (the close question's Yes).
