@@ -195,9 +195,14 @@ float MivoAppBase::UpdateFrame() {
 
 void MivoAppBase::UpdateApp(float dt) {
     ScreenManager::UpdateApp(dt);
-    if (!mHasFocus)
+    // A game that has quit runs no scene any more: what it saved on the way out is the moment it quit at, and
+    // the profile written at its shutdown must not count a step that its saves still hold as to come.
+    if (!mHasFocus || HasQuit())
         return;
     mWidgetManager->UpdateFrame();
+    // A click of this frame may have quit the game (the close question's Yes).
+    if (HasQuit())
+        return;
     mWidgetManager->UpdateFrameF(dt);
     if (std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
         music->Update(dt);

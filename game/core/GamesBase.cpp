@@ -256,6 +256,7 @@ void GamesBase::mReset()
 
 void GamesBase::Close()
 {
+    SaveScreensBeneath();
     SaveState();
     // A scene on its way out runs its closing steps whatever held it still (a trophy's popup, a question).
     mFrozen = false;
@@ -294,6 +295,27 @@ void GamesBase::LeaveScreen()
 }
 
 void GamesBase::OnCoveredBy(Widget* /*widget*/)
+{
+    if (mStarted)
+        SaveState();
+}
+
+void GamesBase::SaveScreensBeneath()
+{
+    ScreenManager* screens = mApp != nullptr ? mApp : GetMivoApp();
+    if (screens == nullptr)
+        return;
+    // A copy: the walk stands whatever a save does to the stack.
+    const std::vector<std::shared_ptr<Widget>> stack = screens->GetScreens();
+    for (const std::shared_ptr<Widget>& screen : stack) {
+        if (screen.get() == this)
+            break;
+        if (auto* game = dynamic_cast<GamesBase*>(screen.get()))
+            game->SaveUnderCover();
+    }
+}
+
+void GamesBase::SaveUnderCover()
 {
     if (mStarted)
         SaveState();

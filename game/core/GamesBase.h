@@ -137,6 +137,12 @@ public:
     virtual void OnModalClick();
     // Locations write their save here.
     virtual void SaveState();
+    // The game screens under this one save as they stand, from the bottom up: a location saved when its minigame
+    // covered it, and the minigame has reported into it since (a melody played, a stage won) while the minigame
+    // keeps its own progress in the profile. Called before this screen's own save on every way out of the game.
+    void SaveScreensBeneath();
+    // What SaveScreensBeneath asks of a screen under the top: its save as when it was covered, brought up to date.
+    virtual void SaveUnderCover();
     // The destructor saves the current profile.
     virtual void RequestProfileSave();
     void SetSaveProfileOnDestroy() { RequestProfileSave(); }

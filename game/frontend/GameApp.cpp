@@ -354,6 +354,7 @@ void GameApp::SaveForClose()
 {
     if (auto* scene = dynamic_cast<GamesBase*>(GetTopScreen().get())) {
         scene->Unfreeze();
+        scene->SaveScreensBeneath();
         scene->SaveState();
         scene->SetSaveProfileOnDestroy();
     }

@@ -437,6 +437,12 @@ void TLocationBase::SaveState()
     SaveLocationState();
 }
 
+void TLocationBase::SaveUnderCover()
+{
+    if (!mLeaving)
+        TakeUseGamesBase::SaveUnderCover();
+}
+
 void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
 {
     TakeUseGamesBase::LoadOwnState(ar);

@@ -186,6 +186,8 @@ public:
     void CloseScene() override;
     // The carried item back, then the location save.
     void SaveState() override;
+    // As a cover's save; none once the location is leaving (its hand-over's save stands).
+    void SaveUnderCover() override;
     // The own fields, after the take/use state: WriteState and ReadState.
     void SaveTakeUseState(boost::archive::binary_oarchive& ar) override;
     void LoadTakeUseState(boost::archive::binary_iarchive& ar) override;

@@ -45,6 +45,8 @@ const sMoment kMoments[] = {
     {"F", "take Gold6", eSweepWay::Close, 0.0f, "FCriticalMomentFadingInClose", "shown moment", 6},
     // The window closed as the camp comes up after Play, its intro not yet begun: the intro shows on the next Play.
     {"A", "click Play", eSweepWay::Close, 0.0f, "CampBeforeItsIntroClose", "shown message", 0},
+    {"D", "use Machete on Fire2", eSweepWay::Close, 0.0f, "DMacheteOnFire3Close", "shown text", 6},
+    {"H", "answer-lessons", eSweepWay::Close, 0.0f, "HOrderGameWonClose", "shown trophy", 6},
 };
 
 void PrintTo(const sMoment& moment, std::ostream* out)
