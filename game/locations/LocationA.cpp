@@ -43,9 +43,9 @@ using std::placeholders::_2;
 
 const char* const kCutsceneFile = "properties\\Cutscenes\\Cutscene1.xml";
 
-const sItemDescriptor kChestKey = {"ChestKey", "ChestKey", "ChestKeyDef"};
-const sItemDescriptor kShedKey = {"ShedKey", "ShedKey", "ShedKeyDef"};
-const sItemDescriptor kMacheteItem = {"Machete", "Machete", "MacheteDef"};
+using ARows::kChestKey;
+using ARows::kShedKey;
+constexpr const auto& kMacheteItem = ItemRows::kMachete;
 
 using Fields = TLocationA::sSavedFields;
 using Binding = TLocationBase::sRowBinding<TLocationA>;

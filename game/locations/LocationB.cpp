@@ -40,18 +40,11 @@ namespace Mivo {
 
 namespace {
 
-// The first group lies in the scene from the start; the others come from the story.
-const sItemDescriptor kLooseItems[] = {
-    {"BlCrys", "Crystal", "BlCrysDef"},
-    {"StoneL", "Game", "StoneLDef"},
-    {"Rock", "Game", "RockDef"},
-    {"Stick", "Game", "StickDef"},
-    {nullptr, nullptr, nullptr},
-};
-const sItemDescriptor kWhiteCrystal = {"WhCrys", "Crystal", "WhCrysDef"};
-const sItemDescriptor kOrangeCrystal = {"OrCrys", "Crystal", "OrCrysDef"};
-const sItemDescriptor kGreenCrystal = {"GreenCrys", "Crystal", "GreenCrysDef"};
-const sItemDescriptor kToothStone = {"StoneK", "Game", "StoneKDef"};
+using BRows::kLooseItems;
+using BRows::kWhiteCrystal;
+using BRows::kOrangeCrystal;
+using BRows::kGreenCrystal;
+using BRows::kToothStone;
 
 const char* const kGateMoveSound = Snd::SOUND_GATE_MOVE;
 const char* const kEyesOn = "EyesOn";

@@ -128,18 +128,6 @@ void FadeImageFader(TCommandManager& commands, const std::shared_ptr<TFader>& fa
 
 } // namespace
 
-const sItemDescriptor TLocationG::kLever = {"Lever", "Lever", "LeverDef"};
-const sItemDescriptor TLocationG::kCrank = {"Crank", "Crank", "CrankDef"};
-const sItemDescriptor TLocationG::kRope = {"Rope", "Rope", "RopeDef"};
-const sItemDescriptor TLocationG::kHiddenObjects[] = {
-    {"Elem1", "Elem1", "Elem1Def"}, {"Elem2", "Elem2", "Elem2Def"},   {"Elem3", "Elem3", "Elem3Def"},
-    {"Elem4", "Elem4", "Elem4Def"}, {"Elem5", "Elem5", "Elem5Def"},   {"Elem7", "Elem7", "Elem7Def"},
-    {"Elem8", "Elem8", "Elem8Def"}, {"Elem9", "Elem9", "Elem9Def"},   {"Elem10", "Elem10", "Elem10Def"},
-    {"Elem6", "Elem6", "Elem6Def"}, {nullptr, nullptr, nullptr},
-};
-const sItemDescriptor TLocationG::kFigures[3] = {{"FigureBird", "Figure", "FigureBirdDef"},
-                                                 {"FigureSpider", "Figure", "FigureSpiderDef"},
-                                                 {"FigureTurtle", "Figure", "FigureTurtleDef"}};
 
 TLocationG::TLocationG(MivoAppBase* app) : TLocationBase(app)
 {

@@ -229,6 +229,63 @@ TEST(GameDataCompleteTest, TheGameNamesSoundsOnlyThroughTheirList)
     EXPECT_GT(files, 100u);
 }
 
+// Items are spelled once, in the rows headers (game/locations/LocationXRows.h, game/core/ItemRows.h), which the game
+// places them from and qm-data writes their definitions from: an item written out anywhere else in the game, as a
+// descriptor or by its definition, would be a second spelling that qm-data does not read.
+TEST(GameDataCompleteTest, TheGameNamesItemsOnlyThroughTheirRows)
+{
+    namespace fs = std::filesystem;
+    const std::regex descriptor(R"re(\{\s*"[^"]*",\s*"[^"]*",\s*"([A-Za-z0-9_]*Def)"\s*\})re");
+    const std::regex declared(R"re(sItemDescriptor\s+\w+(\[[^\]]*\])?\s*=\s*\{)re");
+    const auto isRows = [](const fs::path& path) {
+        const std::string name = path.filename().string();
+        return name.size() > 6 && name.compare(name.size() - 6, 6, "Rows.h") == 0;
+    };
+    const auto lines = [](const fs::path& path) {
+        std::vector<std::string> code;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);)
+            code.push_back(line.substr(0, line.find("//")));
+        return code;
+    };
+    // Every item's definition, as its rows spell it.
+    std::set<std::string> definitions;
+    std::vector<fs::path> others;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(QM_SOURCE_DIR) / "game")) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".cpp" && extension != ".h")
+            continue;
+        if (!isRows(entry.path())) {
+            others.push_back(entry.path());
+            continue;
+        }
+        std::string text;
+        for (const std::string& line : lines(entry.path()))
+            text += line + "\n";
+        for (size_t at = text.find("sItemDescriptor "); at != std::string::npos;
+             at = text.find("sItemDescriptor ", at + 1)) {
+            const std::string rest = text.substr(at, text.find(';', at) - at);
+            for (std::sregex_iterator m(rest.begin(), rest.end(), descriptor), end; m != end; ++m)
+                definitions.insert("\"" + (*m)[1].str() + "\"");
+        }
+    }
+    EXPECT_GT(definitions.size(), 100u);
+    EXPECT_EQ(definitions.count("\"MacheteDef\""), 1u);
+    for (const fs::path& path : others) {
+        const std::vector<std::string> code = lines(path);
+        for (size_t number = 0; number < code.size(); ++number) {
+            const std::string& line = code[number];
+            bool found = std::regex_search(line, descriptor) || std::regex_search(line, declared);
+            for (const std::string& definition : definitions)
+                found = found || line.find(definition) != std::string::npos;
+            if (found)
+                ADD_FAILURE() << fs::relative(path, QM_SOURCE_DIR).string() << ":" << number + 1 << ": " << line
+                              << "\n  (give the item a row in its location's rows header and use that)";
+        }
+    }
+    EXPECT_GT(others.size(), 100u);
+}
+
 TEST(GameDataCompleteTest, ACopyWithOneNameRemovedIsReportedWithThatName)
 {
     const RemovedName cases[] = {
