@@ -149,13 +149,15 @@ foreach(folder IN LISTS scanned)
 endforeach()
 
 # The rows headers of the locations are read by qm-data's scene writers too, which build no location from them:
-# they include the standard library and the row types only, so the data never depends on the game's classes.
-file(GLOB rows_headers RELATIVE ${SRC} ${SRC}/game/locations/*Rows.h)
+# they include the standard library and the row types only (the items' among them, game/core/ItemRows.h), so the
+# data never depends on the game's classes.
+file(GLOB rows_headers RELATIVE ${SRC} ${SRC}/game/locations/*Rows.h ${SRC}/game/core/ItemRows.h)
 foreach(source IN LISTS rows_headers)
   file(STRINGS ${SRC}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS includes)
-    if(NOT line MATCHES "game/locations/SceneRows\\.h")
-      list(APPEND faults "${source} is a rows header and may include only game/locations/SceneRows.h: ${line}")
+    if(NOT line MATCHES "game/(locations/SceneRows|core/ItemRows)\\.h")
+      list(APPEND faults
+           "${source} is a rows header and may include only game/locations/SceneRows.h or game/core/ItemRows.h: ${line}")
     endif()
   endforeach()
 endforeach()

@@ -5,6 +5,7 @@
 
 #include "game/core/ActiveObject.h"
 #include "game/core/GamesBase.h"
+#include "game/core/ItemRows.h"
 #include "scene/TakeUseOwner.h"
 
 #include <array>
@@ -25,13 +26,6 @@ class ItemCondition;
 class ItemSlot;
 class MinigamePointer;
 class ObjectsContainer;
-
-// The three texts by which a location names an item: its name (also its clip), its type, its definition.
-struct sItemDescriptor {
-    const char* mName;
-    const char* mType;
-    const char* mDef;
-};
 
 class TakeUseGamesBase : public GamesBase, public ITakeUseOwner, public IObjectClickReceiver {
 public:

@@ -43,9 +43,9 @@ using std::placeholders::_2;
 
 const char* const kCutsceneFile = "properties\\Cutscenes\\Cutscene1.xml";
 
-const sItemDescriptor kChestKey = {"ChestKey", "ChestKey", "ChestKeyDef"};
-const sItemDescriptor kShedKey = {"ShedKey", "ShedKey", "ShedKeyDef"};
-const sItemDescriptor kMacheteItem = {"Machete", "Machete", "MacheteDef"};
+using ARows::kChestKey;
+using ARows::kShedKey;
+constexpr const auto& kMacheteItem = ItemRows::kMachete;
 
 using Fields = TLocationA::sSavedFields;
 using Binding = TLocationBase::sRowBinding<TLocationA>;
@@ -217,13 +217,18 @@ void TLocationA::BuildScene()
 
 void TLocationA::AddHints()
 {
-    mF.mExcavationsHint = AddClickHint(10, &mCamp, Name(ARows::Excavations), 99999);
-    AddUseHint(20, &mCamp, "ChestKey", Name(ARows::Chest), 1, RequiredHint::Create(10));
-    mF.mCasketHint = AddClickHint(30, &mCamp, Name(ARows::Casket), 99999);
-    AddUseHint(40, &mCamp, "ShedKey", Name(ARows::Shed), 1);
-    AddUseHint(50, &mCamp, "Machete", Name(ARows::Path), 1);
-    // The same number as the casket's step, as the camp has always had it.
-    AddClickHint(30, &mCamp, Name(ARows::Path), 999, RequiredHint::Create(50));
+    using K = eHintKind;
+    sSubGame* camp = &mCamp;
+    AddHintSteps({
+        // step kind    where item        object                    count  after
+        {10, K::Click, camp, "",         Name(ARows::Excavations), 99999, {}, {}, &mF.mExcavationsHint},
+        {20, K::Use,   camp, "ChestKey", Name(ARows::Chest),       1,     {10}},
+        {30, K::Click, camp, "",         Name(ARows::Casket),      99999, {}, {}, &mF.mCasketHint},
+        {40, K::Use,   camp, "ShedKey",  Name(ARows::Shed),        1,     {}},
+        {50, K::Use,   camp, "Machete",  Name(ARows::Path),        1,     {}},
+        // The same number as the casket's step, as the camp has always had it.
+        {30, K::Click, camp, "",         Name(ARows::Path),        999,   {50}},
+    });
 }
 
 void TLocationA::StartStory()

@@ -59,5 +59,9 @@ constexpr sSceneRow kA[kACount] = {
     {"_root", "Excavations", "ExcavationsDef"},
 };
 
+// The items, spelled once: the location places them and qm-data writes their definitions from these rows.
+inline constexpr sItemDescriptor kChestKey = {"ChestKey", "ChestKey", "ChestKeyDef"};
+inline constexpr sItemDescriptor kShedKey = {"ShedKey", "ShedKey", "ShedKeyDef"};
+
 } // namespace ARows
 } // namespace Mivo

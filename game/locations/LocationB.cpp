@@ -40,18 +40,11 @@ namespace Mivo {
 
 namespace {
 
-// The first group lies in the scene from the start; the others come from the story.
-const sItemDescriptor kLooseItems[] = {
-    {"BlCrys", "Crystal", "BlCrysDef"},
-    {"StoneL", "Game", "StoneLDef"},
-    {"Rock", "Game", "RockDef"},
-    {"Stick", "Game", "StickDef"},
-    {nullptr, nullptr, nullptr},
-};
-const sItemDescriptor kWhiteCrystal = {"WhCrys", "Crystal", "WhCrysDef"};
-const sItemDescriptor kOrangeCrystal = {"OrCrys", "Crystal", "OrCrysDef"};
-const sItemDescriptor kGreenCrystal = {"GreenCrys", "Crystal", "GreenCrysDef"};
-const sItemDescriptor kToothStone = {"StoneK", "Game", "StoneKDef"};
+using BRows::kLooseItems;
+using BRows::kWhiteCrystal;
+using BRows::kOrangeCrystal;
+using BRows::kGreenCrystal;
+using BRows::kToothStone;
 
 const char* const kGateMoveSound = Snd::SOUND_GATE_MOVE;
 const char* const kEyesOn = "EyesOn";
@@ -195,31 +188,39 @@ void TLocationB::BuildScene()
 
 void TLocationB::AddHints()
 {
+    using K = eHintKind;
     sSubGame* b = &mSubGame;
-    mF.mBlueCrystalHint = AddPickHint(2, b, "BlCrys", 1);
-    mF.mOrangeCrystalHint = AddPickHint(3, b, "OrCrys", 1);
-    mF.mWhiteCrystalHint = AddPickHint(4, b, "WhCrys", 1);
+    const std::string blueEye = EyeName(BRows::EyeBlue);
+    const std::string orangeEye = EyeName(BRows::EyeOrange);
+    const std::string whiteEye = EyeName(BRows::EyeWhite);
+    AddHintSteps({
+        // step kind     where item       object                    count after
+        // The crystals' own steps, which count nothing until the story sets them.
+        {2,   K::Pick,  b,    "BlCrys", "",                       1,    {}, {}, &mF.mBlueCrystalHint},
+        {3,   K::Pick,  b,    "OrCrys", "",                       1,    {}, {}, &mF.mOrangeCrystalHint},
+        {4,   K::Pick,  b,    "WhCrys", "",                       1,    {}, {}, &mF.mWhiteCrystalHint},
+        {10,  K::Pick,  b,    "BlCrys", "",                       1,    {}},
+        {20,  K::Pick,  b,    "StoneL", "",                       1,    {}},
+        {30,  K::Pick,  b,    "Rock",   "",                       1,    {}},
+        {40,  K::Pick,  b,    "Stick",  "",                       1,    {}},
+        {50,  K::Click, b,    "",       "UseStatue_ShowTooth",    1,    {}},
+        {60,  K::Pick,  b,    "StoneK", "",                       1,    {50}},
+        {70,  K::Use,   b,    "StoneK", "Tooth_Place",            1,    {60}},
+        {80,  K::Use,   b,    "BlCrys", blueEye,                  1,    {70}},
+        {90,  K::Use,   b,    "StoneL", "Scale",                  1,    {20}},
+        {100, K::Click, b,    "",       "UseTrunk_ShowOrCrystal", 1,    {}},
+        {110, K::Pick,  b,    "OrCrys", "",                       1,    {}},
+        {120, K::Use,   b,    "OrCrys", orangeEye,                1,    {110}},
+        {130, K::Use,   b,    "Rock",   "StoneLocker",            1,    {30}},
+        {140, K::Use,   b,    "Stick",  "StoneLocker",            1,    {130}},
+        {150, K::Pick,  b,    "WhCrys", "",                       1,    {140}},
+        {160, K::Use,   b,    "WhCrys", whiteEye,                 1,    {150}},
+        // The gate is the way on through the search, the sliders and the exit alike.
+        {170, K::Click, b,    "",       "GateButt",               999,  {160}},
+    });
     for (const std::shared_ptr<cHintBase>& hint : {mF.mBlueCrystalHint, mF.mOrangeCrystalHint, mF.mWhiteCrystalHint})
         if (hint)
             hint->SetCount(0);
-    AddPickHint(10, b, "BlCrys", 1);
-    AddPickHint(20, b, "StoneL", 1);
-    AddPickHint(30, b, "Rock", 1);
-    AddPickHint(40, b, "Stick", 1);
-    AddClickHint(50, b, "UseStatue_ShowTooth", 1);
-    AddPickHint(60, b, "StoneK", 1, RequiredHint::Create(50));
-    AddUseHint(70, b, "StoneK", "Tooth_Place", 1, RequiredHint::Create(60));
-    AddUseHint(80, b, "BlCrys", EyeName(BRows::EyeBlue), 1, RequiredHint::Create(70));
-    AddUseHint(90, b, "StoneL", "Scale", 1, RequiredHint::Create(20));
-    AddClickHint(100, b, "UseTrunk_ShowOrCrystal", 1);
-    AddPickHint(110, b, "OrCrys", 1);
-    AddUseHint(120, b, "OrCrys", EyeName(BRows::EyeOrange), 1, RequiredHint::Create(110));
-    AddUseHint(130, b, "Rock", "StoneLocker", 1, RequiredHint::Create(30));
-    AddUseHint(140, b, "Stick", "StoneLocker", 1, RequiredHint::Create(130));
-    AddPickHint(150, b, "WhCrys", 1, RequiredHint::Create(140));
-    AddUseHint(160, b, "WhCrys", EyeName(BRows::EyeWhite), 1, RequiredHint::Create(150));
-    // The gate is the way on through the search, the sliders and the exit alike.
-    AddClickHint(170, b, "GateButt", 999, RequiredHint::Create(160));
 }
 
 // ---------------------------------------------------------------- small helpers

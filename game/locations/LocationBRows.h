@@ -43,5 +43,19 @@ constexpr sSceneRow kSymbols[kSymbolCount] = {
     {"_root", "StoneSymbol_4", "StoneSymbol4Def"},
 };
 
+// The items, spelled once: the location places them and qm-data writes their definitions from these rows.
+// The first group lies in the scene from the start; the others come from the story.
+inline constexpr sItemDescriptor kLooseItems[] = {
+    {"BlCrys", "Crystal", "BlCrysDef"},
+    {"StoneL", "Game", "StoneLDef"},
+    {"Rock", "Game", "RockDef"},
+    {"Stick", "Game", "StickDef"},
+    {nullptr, nullptr, nullptr},
+};
+inline constexpr sItemDescriptor kWhiteCrystal = {"WhCrys", "Crystal", "WhCrysDef"};
+inline constexpr sItemDescriptor kOrangeCrystal = {"OrCrys", "Crystal", "OrCrysDef"};
+inline constexpr sItemDescriptor kGreenCrystal = {"GreenCrys", "Crystal", "GreenCrysDef"};
+inline constexpr sItemDescriptor kToothStone = {"StoneK", "Game", "StoneKDef"};
+
 } // namespace BRows
 } // namespace Mivo

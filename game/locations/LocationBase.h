@@ -153,7 +153,7 @@ public:
         return true;
     }
 
-    static constexpr sItemDescriptor kMachete = {"Machete", "Machete", "MacheteDef"};
+    static constexpr sItemDescriptor kMachete = ItemRows::kMachete;
 
     // A location save's surrogate: the derived class registers its sub-scenes; nothing is read or inserted.
     TLocationBase();

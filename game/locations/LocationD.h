@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/locations/LocationBase.h"
+#include "game/locations/LocationDRows.h"
 
 #include <array>
 #include <cstdint>
@@ -33,10 +34,9 @@ public:
     static constexpr const char* kWheelsLaunch = "Wheels";
     static constexpr const char* kRiddleLaunch = "Riddle";
 
-    static constexpr sItemDescriptor kBlackRuby = {"BlackRuby", "BlackRuby", "BlackRubyDef"};
-    static constexpr sItemDescriptor kRubies[3] = {
-        {"Ruby", "Ruby", "RubyDef"}, {"Ruby", "Ruby", "Ruby2Def"}, {"Ruby", "Ruby", "Ruby3Def"}};
-    static constexpr sItemDescriptor kWheel = {"Wheel", "Wheel", "WheelDef"};
+    static constexpr const auto& kBlackRuby = DRows::kBlackRuby;
+    static constexpr const auto& kRubies = DRows::kRubies;
+    static constexpr const auto& kWheel = DRows::kWheel;
     // The order the button list shows its entries in.
     static constexpr int kButtonOrder[10] = {1, 8, 5, 9, 3, 7, 2, 4, 6, 10};
 

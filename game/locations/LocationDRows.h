@@ -93,5 +93,11 @@ constexpr sSceneFamily kButtons = {"_root", "Button%d", "ButtonDef", 1, 10};
 // Every numbered family of D.
 constexpr sSceneFamily kFamilies[] = {kFires, kPaintings, kButtons};
 
+// The items, spelled once: the location places them and qm-data writes their definitions from these rows.
+inline constexpr sItemDescriptor kBlackRuby = {"BlackRuby", "BlackRuby", "BlackRubyDef"};
+inline constexpr sItemDescriptor kRubies[3] = {
+    {"Ruby", "Ruby", "RubyDef"}, {"Ruby", "Ruby", "Ruby2Def"}, {"Ruby", "Ruby", "Ruby3Def"}};
+inline constexpr sItemDescriptor kWheel = {"Wheel", "Wheel", "WheelDef"};
+
 } // namespace DRows
 } // namespace Mivo

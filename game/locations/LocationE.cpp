@@ -39,32 +39,6 @@
 
 namespace Mivo {
 
-const sItemDescriptor TLocationE::kE1StartItems[] = {
-    {"Statute", "Statute", "StatuteDef"}, {"Scale", "Scale", "ScaleDef"}, {nullptr, nullptr, nullptr}};
-const sItemDescriptor TLocationE::kMacheteItem = {"Machete", "Machete", "MacheteDef"};
-const sItemDescriptor TLocationE::kRockItem = {"Rock", "Rock", "RockDef"};
-const sItemDescriptor TLocationE::kE2StartItems[] = {
-    {"Hammer", "Hammer", "HammerDef"}, {"Hat", "Hat", "HatDef"}, {nullptr, nullptr, nullptr}};
-// The better rock is a rock by type: the button's slot takes both, the handlers tell them apart by name.
-const sItemDescriptor TLocationE::kBetterRockItem = {"BetterRock", "Rock", "BetterRockDef"};
-const sItemDescriptor TLocationE::kBowlWaterItem = {"BowlWater", "BowlWater", "BowlWaterDef"};
-const sItemDescriptor TLocationE::kRootStickItem = {"RootStick", "RootStick", "RootStickDef"};
-const sItemDescriptor TLocationE::kE3StartItems[] = {{"Bowl", "Bowl", "BowlDef"}, {nullptr, nullptr, nullptr}};
-const sItemDescriptor TLocationE::kFigureItem = {"Figure", "Figure", "FigureDef"};
-const sItemDescriptor TLocationE::kAxeItem = {"Axe", "Axe", "AxeDef"};
-const sItemDescriptor TLocationE::kE4SearchItems[] = {
-    {"Bat1", "Bat", "Bat1Def"},       {"Bat2", "Bat", "Bat2Def"},       {"Bat3", "Bat", "Bat3Def"},
-    {"Bird1", "Bird", "Bird1Def"},    {"Bird2", "Bird", "Bird2Def"},    {"Bird3", "Bird", "Bird3Def"},
-    {"Spider1", "Spider", "Spider1Def"}, {"Spider2", "Spider", "Spider2Def"}, {"Spider3", "Spider", "Spider3Def"},
-    {"Snake1", "Snake", "Snake1Def"}, {"Snake2", "Snake", "Snake2Def"}, {"Snake3", "Snake", "Snake3Def"},
-    {nullptr, nullptr, nullptr}};
-const sItemDescriptor TLocationE::kFruitsItem = {"Fruits", "Fruits", "FruitsDef"};
-const sItemDescriptor TLocationE::kE5SearchItems[] = {
-    {"R1", "R", "R1Def"},   {"R2", "R", "R2Def"},   {"R3", "R", "R3Def"},   {"R4", "R", "R4Def"},
-    {"RR1", "RR", "RR1Def"}, {"RR2", "RR", "RR2Def"}, {"RR3", "RR", "RR3Def"}, {"RR4", "RR", "RR4Def"},
-    {"G1", "G", "G1Def"},   {"G2", "G", "G2Def"},   {"G3", "G", "G3Def"},   {"G4", "G", "G4Def"},
-    {"Y1", "Y", "Y1Def"},   {"Y2", "Y", "Y2Def"},   {"Y3", "Y", "Y3Def"},   {"Y4", "Y", "Y4Def"},
-    {nullptr, nullptr, nullptr}};
 
 namespace {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/locations/LocationBase.h"
+#include "game/locations/LocationERows.h"
 
 #include <array>
 #include <cstdint>
@@ -28,20 +29,19 @@ public:
     static constexpr const char* kNextClassName = "TLocationF";
     static constexpr const char* kCutscene4 = "properties\\Cutscenes\\Cutscene4.xml";
 
-    // ---- item records; arrays end with an all-empty record
-    static const sItemDescriptor kE1StartItems[];
-    static const sItemDescriptor kMacheteItem;
-    static const sItemDescriptor kRockItem;
-    static const sItemDescriptor kE2StartItems[];
-    static const sItemDescriptor kBetterRockItem;
-    static const sItemDescriptor kBowlWaterItem;
-    static const sItemDescriptor kRootStickItem;
-    static const sItemDescriptor kE3StartItems[];
-    static const sItemDescriptor kFigureItem;
-    static const sItemDescriptor kAxeItem;
-    static const sItemDescriptor kE4SearchItems[];
-    static const sItemDescriptor kFruitsItem;
-    static const sItemDescriptor kE5SearchItems[];
+    static constexpr const auto& kE1StartItems = ERows::kE1StartItems;
+    static constexpr const auto& kMacheteItem = ItemRows::kMachete;
+    static constexpr const auto& kRockItem = ERows::kRockItem;
+    static constexpr const auto& kE2StartItems = ERows::kE2StartItems;
+    static constexpr const auto& kBetterRockItem = ERows::kBetterRockItem;
+    static constexpr const auto& kBowlWaterItem = ERows::kBowlWaterItem;
+    static constexpr const auto& kRootStickItem = ERows::kRootStickItem;
+    static constexpr const auto& kE3StartItems = ERows::kE3StartItems;
+    static constexpr const auto& kFigureItem = ERows::kFigureItem;
+    static constexpr const auto& kAxeItem = ERows::kAxeItem;
+    static constexpr const auto& kE4SearchItems = ERows::kE4SearchItems;
+    static constexpr const auto& kFruitsItem = ERows::kFruitsItem;
+    static constexpr const auto& kE5SearchItems = ERows::kE5SearchItems;
 
     // The button's travel, pixels per second, and its presses.
     static constexpr float kButtonSpeed = 7.0f;

@@ -90,5 +90,32 @@ constexpr sSceneRow kE5[kE5Count] = {
     {"_root", "E5GotoE1", "E5GotoE1Def"},
 };
 
+// The items, spelled once: the location places them and qm-data writes their definitions from these rows.
+inline constexpr sItemDescriptor kE1StartItems[] = {
+    {"Statute", "Statute", "StatuteDef"}, {"Scale", "Scale", "ScaleDef"}, {nullptr, nullptr, nullptr}};
+inline constexpr sItemDescriptor kRockItem = {"Rock", "Rock", "RockDef"};
+inline constexpr sItemDescriptor kE2StartItems[] = {
+    {"Hammer", "Hammer", "HammerDef"}, {"Hat", "Hat", "HatDef"}, {nullptr, nullptr, nullptr}};
+// The better rock is a rock by type: the button's slot takes both, the handlers tell them apart by name.
+inline constexpr sItemDescriptor kBetterRockItem = {"BetterRock", "Rock", "BetterRockDef"};
+inline constexpr sItemDescriptor kBowlWaterItem = {"BowlWater", "BowlWater", "BowlWaterDef"};
+inline constexpr sItemDescriptor kRootStickItem = {"RootStick", "RootStick", "RootStickDef"};
+inline constexpr sItemDescriptor kE3StartItems[] = {{"Bowl", "Bowl", "BowlDef"}, {nullptr, nullptr, nullptr}};
+inline constexpr sItemDescriptor kFigureItem = {"Figure", "Figure", "FigureDef"};
+inline constexpr sItemDescriptor kAxeItem = {"Axe", "Axe", "AxeDef"};
+inline constexpr sItemDescriptor kE4SearchItems[] = {
+    {"Bat1", "Bat", "Bat1Def"},       {"Bat2", "Bat", "Bat2Def"},       {"Bat3", "Bat", "Bat3Def"},
+    {"Bird1", "Bird", "Bird1Def"},    {"Bird2", "Bird", "Bird2Def"},    {"Bird3", "Bird", "Bird3Def"},
+    {"Spider1", "Spider", "Spider1Def"}, {"Spider2", "Spider", "Spider2Def"}, {"Spider3", "Spider", "Spider3Def"},
+    {"Snake1", "Snake", "Snake1Def"}, {"Snake2", "Snake", "Snake2Def"}, {"Snake3", "Snake", "Snake3Def"},
+    {nullptr, nullptr, nullptr}};
+inline constexpr sItemDescriptor kFruitsItem = {"Fruits", "Fruits", "FruitsDef"};
+inline constexpr sItemDescriptor kE5SearchItems[] = {
+    {"R1", "R", "R1Def"},   {"R2", "R", "R2Def"},   {"R3", "R", "R3Def"},   {"R4", "R", "R4Def"},
+    {"RR1", "RR", "RR1Def"}, {"RR2", "RR", "RR2Def"}, {"RR3", "RR", "RR3Def"}, {"RR4", "RR", "RR4Def"},
+    {"G1", "G", "G1Def"},   {"G2", "G", "G2Def"},   {"G3", "G", "G3Def"},   {"G4", "G", "G4Def"},
+    {"Y1", "Y", "Y1Def"},   {"Y2", "Y", "Y2Def"},   {"Y3", "Y", "Y3Def"},   {"Y4", "Y", "Y4Def"},
+    {nullptr, nullptr, nullptr}};
+
 } // namespace ERows
 } // namespace Mivo

@@ -90,12 +90,6 @@ void KeepHandles(const std::array<std::shared_ptr<ActiveObject>, N>& objects, FR
 
 } // namespace
 
-const sItemDescriptor TLocationF::kLooseItems[] = {{"Bowl", "Bowl", "BowlDef"}, {nullptr, nullptr, nullptr}};
-const sItemDescriptor TLocationF::kGoldItems[] = {
-    {"Gold1", "Gold", "Gold1Def"}, {"Gold2", "Gold", "Gold2Def"}, {"Gold3", "Gold", "Gold3Def"},
-    {"Gold4", "Gold", "Gold4Def"}, {"Gold5", "Gold", "Gold5Def"}, {"Gold6", "Gold", "Gold6Def"},
-    {nullptr, nullptr, nullptr},
-};
 
 TLocationF::TLocationF(MivoAppBase* app) : TLocationBase(app)
 {

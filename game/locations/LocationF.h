@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/locations/LocationBase.h"
+#include "game/locations/LocationFRows.h"
 #include "game/core/SoundIds.h"
 
 #include <array>
@@ -33,13 +34,12 @@ public:
     static constexpr int kBowlCursor = 15;
     static constexpr int kGold = 6;
 
-    // Item rows: the loose bowl, the gold, and the items the handlers make one by one.
-    static const sItemDescriptor kLooseItems[];
-    static const sItemDescriptor kGoldItems[];
-    static constexpr sItemDescriptor kOil = {"Oil", "Oil", "OilDef"};
-    static constexpr sItemDescriptor kSilverKey = {"SilverKey", "SilverKey", "SilverKeyDef"};
-    static constexpr sItemDescriptor kGoldKeyA = {"GoldKeyA", "GoldKeyA", "GoldKeyADef"};
-    static constexpr sItemDescriptor kGoldKeyB = {"GoldKeyB", "GoldKeyB", "GoldKeyBDef"};
+    static constexpr const auto& kLooseItems = FRows::kLooseItems;
+    static constexpr const auto& kGoldItems = FRows::kGoldItems;
+    static constexpr const auto& kOil = FRows::kOil;
+    static constexpr const auto& kSilverKey = FRows::kSilverKey;
+    static constexpr const auto& kGoldKeyA = FRows::kGoldKeyA;
+    static constexpr const auto& kGoldKeyB = FRows::kGoldKeyB;
 
     // Without an application, a location save's surrogate.
     explicit TLocationF(MivoAppBase* app = nullptr);

@@ -39,5 +39,17 @@ constexpr sSceneRow kF1[kF1Count] = {
     {"_root", "F1Gate", "F1GateDef"},
 };
 
+// The items, spelled once: the location places them and qm-data writes their definitions from these rows.
+inline constexpr sItemDescriptor kLooseItems[] = {{"Bowl", "Bowl", "BowlDef"}, {nullptr, nullptr, nullptr}};
+inline constexpr sItemDescriptor kGoldItems[] = {
+    {"Gold1", "Gold", "Gold1Def"}, {"Gold2", "Gold", "Gold2Def"}, {"Gold3", "Gold", "Gold3Def"},
+    {"Gold4", "Gold", "Gold4Def"}, {"Gold5", "Gold", "Gold5Def"}, {"Gold6", "Gold", "Gold6Def"},
+    {nullptr, nullptr, nullptr},
+};
+inline constexpr sItemDescriptor kOil = {"Oil", "Oil", "OilDef"};
+inline constexpr sItemDescriptor kSilverKey = {"SilverKey", "SilverKey", "SilverKeyDef"};
+inline constexpr sItemDescriptor kGoldKeyA = {"GoldKeyA", "GoldKeyA", "GoldKeyADef"};
+inline constexpr sItemDescriptor kGoldKeyB = {"GoldKeyB", "GoldKeyB", "GoldKeyBDef"};
+
 } // namespace FRows
 } // namespace Mivo

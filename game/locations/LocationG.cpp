@@ -128,18 +128,6 @@ void FadeImageFader(TCommandManager& commands, const std::shared_ptr<TFader>& fa
 
 } // namespace
 
-const sItemDescriptor TLocationG::kLever = {"Lever", "Lever", "LeverDef"};
-const sItemDescriptor TLocationG::kCrank = {"Crank", "Crank", "CrankDef"};
-const sItemDescriptor TLocationG::kRope = {"Rope", "Rope", "RopeDef"};
-const sItemDescriptor TLocationG::kHiddenObjects[] = {
-    {"Elem1", "Elem1", "Elem1Def"}, {"Elem2", "Elem2", "Elem2Def"},   {"Elem3", "Elem3", "Elem3Def"},
-    {"Elem4", "Elem4", "Elem4Def"}, {"Elem5", "Elem5", "Elem5Def"},   {"Elem7", "Elem7", "Elem7Def"},
-    {"Elem8", "Elem8", "Elem8Def"}, {"Elem9", "Elem9", "Elem9Def"},   {"Elem10", "Elem10", "Elem10Def"},
-    {"Elem6", "Elem6", "Elem6Def"}, {nullptr, nullptr, nullptr},
-};
-const sItemDescriptor TLocationG::kFigures[3] = {{"FigureBird", "Figure", "FigureBirdDef"},
-                                                 {"FigureSpider", "Figure", "FigureSpiderDef"},
-                                                 {"FigureTurtle", "Figure", "FigureTurtleDef"}};
 
 TLocationG::TLocationG(MivoAppBase* app) : TLocationBase(app)
 {
@@ -342,14 +330,17 @@ void TLocationG::BuildG2()
         mF.mLeverItem->SetGlimmering(false);
         PlaceObjectRecorded(mF.mLeverItem, true);
     }
+    // Each search object is a pick step, numbered from 1000 in the list's order, ahead of the chain's steps.
+    std::vector<sHintStep> searchSteps;
     for (int i = 0; kHiddenObjects[i].mName != nullptr; ++i) {
         const std::shared_ptr<Item> item = CreateItem(kHiddenObjects[i]);
         if (!item)
             continue;
         item->SetGlimmering(false);
         PlaceObjectRecorded(item, true);
-        AddPickHint(1000 + i, &mSubGameG2, kHiddenObjects[i].mName, 1);
+        searchSteps.push_back({1000 + i, eHintKind::Pick, &mSubGameG2, kHiddenObjects[i].mName, "", 1, {}});
     }
+    AddHintSteps(searchSteps);
     AttachParticleClip(kLampParticles, "_root.Particles.Dust");
 }
 
@@ -360,27 +351,31 @@ void TLocationG::EnterFirstSubGame(sSubGame& first)
 
 void TLocationG::AddHints()
 {
-    const auto done = [](int step) { return RequiredHint::Create(step); };
+    using K = eHintKind;
     const auto notDone = [](int step) { return SharedCnd(HintNeg::Make(RequiredHint::Create(step))); };
     sSubGame* g1 = &mSubGameG1;
     sSubGame* g2 = &mSubGameG2;
-    mF.mHintRiddle = AddClickHint(20, g1, G1Name(GRows::Riddle), 99999);
-    AddPickHint(30, g1, "Crank", 1);
-    AddUseHint(40, g1, "Crank", G1Name(GRows::Slot), 1, done(30));
-    AddClickHint(50, g1, G1Name(GRows::Button), 1, done(40));
-    AddUseHint(60, g1, "FigureTurtle", SlotName(GRows::TurtleSlot), 1, done(50));
-    AddUseHint(90, g1, "FigureBird", SlotName(GRows::BirdSlot), 1, done(50));
-    AddUseHint(100, g1, "FigureSpider", SlotName(GRows::SpiderSlot), 1, done(50));
-    AddPickHint(101, g1, "FigureTurtle", 999, notDone(60));
-    AddPickHint(102, g1, "FigureBird", 999, notDone(90));
-    AddPickHint(103, g1, "FigureSpider", 999, notDone(100));
-    AddPickHint(110, g1, "Rope", 1);
-    AddPickHint(120, g2, "Lever", 1);
-    AddUseHint(130, g2, "Lever", G2Name(GRows::StoneTrigg), 1, done(120));
-    AddClickHint(140, g2, G2Name(GRows::LeverOk), 1, done(130));
-    AddUseHint(150, g2, "Rope", G2Name(GRows::PlanksTrigg), 1, done(140));
-    AddClickHint(160, g2, G2Name(GRows::RaftBorder), 1, done(150));
-    AddClickHint(170, g2, G2Name(GRows::Tunnel), 1, done(160));
+    AddHintSteps({
+        // step kind     where item            object                             count  after
+        {20,  K::Click, g1,   "",             G1Name(GRows::Riddle),             99999, {}, {}, &mF.mHintRiddle},
+        {30,  K::Pick,  g1,   "Crank",        "",                                1,     {}},
+        {40,  K::Use,   g1,   "Crank",        G1Name(GRows::Slot),               1,     {30}},
+        {50,  K::Click, g1,   "",             G1Name(GRows::Button),             1,     {40}},
+        {60,  K::Use,   g1,   "FigureTurtle", SlotName(GRows::TurtleSlot),       1,     {50}},
+        {90,  K::Use,   g1,   "FigureBird",   SlotName(GRows::BirdSlot),         1,     {50}},
+        {100, K::Use,   g1,   "FigureSpider", SlotName(GRows::SpiderSlot),       1,     {50}},
+        // Each figure while it is not in its own hollow: pick it up (again).
+        {101, K::Pick,  g1,   "FigureTurtle", "",                                999,   {}, notDone(60)},
+        {102, K::Pick,  g1,   "FigureBird",   "",                                999,   {}, notDone(90)},
+        {103, K::Pick,  g1,   "FigureSpider", "",                                999,   {}, notDone(100)},
+        {110, K::Pick,  g1,   "Rope",         "",                                1,     {}},
+        {120, K::Pick,  g2,   "Lever",        "",                                1,     {}},
+        {130, K::Use,   g2,   "Lever",        G2Name(GRows::StoneTrigg),         1,     {120}},
+        {140, K::Click, g2,   "",             G2Name(GRows::LeverOk),            1,     {130}},
+        {150, K::Use,   g2,   "Rope",         G2Name(GRows::PlanksTrigg),        1,     {140}},
+        {160, K::Click, g2,   "",             G2Name(GRows::RaftBorder),         1,     {150}},
+        {170, K::Click, g2,   "",             G2Name(GRows::Tunnel),             1,     {160}},
+    });
     AddLocationHint(g1, G1Name(GRows::Cenote), g2);
     AddLocationHint(g2, G2Name(GRows::DungeonDoor), g1);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/locations/LocationBase.h"
+#include "game/locations/LocationGRows.h"
 #include "game/core/SoundIds.h"
 
 #include <array>
@@ -41,12 +42,11 @@ public:
     static constexpr float kTeethSeconds = 4.0f;
     static constexpr float kWheelSeconds = 4.0f;
 
-    static const sItemDescriptor kLever;
-    static const sItemDescriptor kCrank;
-    static const sItemDescriptor kRope;
-    // The ten hidden objects of the cenote in the list's order, ended by a null name.
-    static const sItemDescriptor kHiddenObjects[];
-    static const sItemDescriptor kFigures[3];
+    static constexpr const auto& kLever = GRows::kLever;
+    static constexpr const auto& kCrank = GRows::kCrank;
+    static constexpr const auto& kRope = GRows::kRope;
+    static constexpr const auto& kHiddenObjects = GRows::kHiddenObjects;
+    static constexpr const auto& kFigures = GRows::kFigures;
 
     // Without an application, a location save's surrogate.
     explicit TLocationG(MivoAppBase* app = nullptr);

@@ -57,5 +57,19 @@ constexpr sSceneRow kG2[kG2Count] = {
     {"_root", "DungeonDoor", "DungeonDoorDef"}, {"_root", "G2Trace", "G2TraceDef"},
 };
 
+// The items, spelled once: the location places them and qm-data writes their definitions from these rows.
+inline constexpr sItemDescriptor kLever = {"Lever", "Lever", "LeverDef"};
+inline constexpr sItemDescriptor kCrank = {"Crank", "Crank", "CrankDef"};
+inline constexpr sItemDescriptor kRope = {"Rope", "Rope", "RopeDef"};
+inline constexpr sItemDescriptor kHiddenObjects[] = {
+    {"Elem1", "Elem1", "Elem1Def"}, {"Elem2", "Elem2", "Elem2Def"},   {"Elem3", "Elem3", "Elem3Def"},
+    {"Elem4", "Elem4", "Elem4Def"}, {"Elem5", "Elem5", "Elem5Def"},   {"Elem7", "Elem7", "Elem7Def"},
+    {"Elem8", "Elem8", "Elem8Def"}, {"Elem9", "Elem9", "Elem9Def"},   {"Elem10", "Elem10", "Elem10Def"},
+    {"Elem6", "Elem6", "Elem6Def"}, {nullptr, nullptr, nullptr},
+};
+inline constexpr sItemDescriptor kFigures[3] = {{"FigureBird", "Figure", "FigureBirdDef"},
+                                                {"FigureSpider", "Figure", "FigureSpiderDef"},
+                                                {"FigureTurtle", "Figure", "FigureTurtleDef"}};
+
 } // namespace GRows
 } // namespace Mivo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/locations/LocationBase.h"
+#include "game/locations/LocationHRows.h"
 
 #include <array>
 #include <cstdint>
@@ -32,28 +33,14 @@ public:
     static constexpr const char* kGemListName = "HHO";
     static constexpr int kGemCount = 16;
 
-    static constexpr sItemDescriptor kH1Items[] = {
-        {"Stone1", "Stone", "Stone1Def"}, {"Stone2", "Stone", "Stone2Def"}, {nullptr, nullptr, nullptr}};
-    static constexpr sItemDescriptor kH2Items[] = {
-        {"Stone3", "Stone", "Stone3Def"}, {"Stone4", "Stone", "Stone4Def"}, {nullptr, nullptr, nullptr}};
-    // The key lying in H2.
-    static constexpr sItemDescriptor kKeyH2 = {"Key", "Key", "KeyDef"};
-    // The key lying in H1, and the one the small chest gives.
-    static constexpr sItemDescriptor kKeyH1 = {"Key", "Key", "KeyDef"};
-    // "Statute", and "Ametyst" and "Rubin" below: the scene files name the items so.
-    static constexpr sItemDescriptor kStatute = {"Statute", "Statute", "StatuteDef"};
-    static constexpr sItemDescriptor kSmallKey = {"SmallKey", "SmallKey", "SmallKeyDef"};
-    static constexpr sItemDescriptor kGemsItem = {"Gems", "Gems", "AllGemsDef"};
-    static constexpr sItemDescriptor kGems[kGemCount + 1] = {
-        {"Ametyst1", "Ametyst", "Ametyst1Def"}, {"Ametyst2", "Ametyst", "Ametyst2Def"},
-        {"Ametyst3", "Ametyst", "Ametyst3Def"}, {"Ametyst4", "Ametyst", "Ametyst4Def"},
-        {"Emerald1", "Emerald", "Emerald1Def"}, {"Emerald2", "Emerald", "Emerald2Def"},
-        {"Emerald3", "Emerald", "Emerald3Def"}, {"Emerald4", "Emerald", "Emerald4Def"},
-        {"Opal1", "Opal", "Opal1Def"},          {"Opal2", "Opal", "Opal2Def"},
-        {"Opal3", "Opal", "Opal3Def"},          {"Opal4", "Opal", "Opal4Def"},
-        {"Rubin1", "Rubin", "Rubin1Def"},       {"Rubin2", "Rubin", "Rubin2Def"},
-        {"Rubin3", "Rubin", "Rubin3Def"},       {"Rubin4", "Rubin", "Rubin4Def"},
-        {nullptr, nullptr, nullptr}};
+    static constexpr const auto& kH1Items = HRows::kH1Items;
+    static constexpr const auto& kH2Items = HRows::kH2Items;
+    static constexpr const auto& kKeyH2 = HRows::kKeyH2;
+    static constexpr const auto& kKeyH1 = HRows::kKeyH1;
+    static constexpr const auto& kStatute = HRows::kStatute;
+    static constexpr const auto& kSmallKey = HRows::kSmallKey;
+    static constexpr const auto& kGemsItem = HRows::kGemsItem;
+    static constexpr const auto& kGems = HRows::kGems;
 
     // The gate of H3.
     enum eGateState : int32_t { GateClosed = 0, GateGemsInserted = 1, GateUnlocked = 2 };

@@ -36,5 +36,29 @@ constexpr sSceneRow kH3[kH3Count] = {
     {"_root", "Painting2", "Painting2Def"},  {"_root", "H3Trace", "H3TraceDef"},
 };
 
+// The items, spelled once: the location places them and qm-data writes their definitions from these rows.
+inline constexpr sItemDescriptor kH1Items[] = {
+    {"Stone1", "Stone", "Stone1Def"}, {"Stone2", "Stone", "Stone2Def"}, {nullptr, nullptr, nullptr}};
+inline constexpr sItemDescriptor kH2Items[] = {
+    {"Stone3", "Stone", "Stone3Def"}, {"Stone4", "Stone", "Stone4Def"}, {nullptr, nullptr, nullptr}};
+// The key lying in H2.
+inline constexpr sItemDescriptor kKeyH2 = {"Key", "Key", "KeyDef"};
+// The key lying in H1, and the one the small chest gives.
+inline constexpr sItemDescriptor kKeyH1 = {"Key", "Key", "KeyDef"};
+// "Statute", and "Ametyst" and "Rubin" below: the scene files name the items so.
+inline constexpr sItemDescriptor kStatute = {"Statute", "Statute", "StatuteDef"};
+inline constexpr sItemDescriptor kSmallKey = {"SmallKey", "SmallKey", "SmallKeyDef"};
+inline constexpr sItemDescriptor kGemsItem = {"Gems", "Gems", "AllGemsDef"};
+inline constexpr sItemDescriptor kGems[] = {
+    {"Ametyst1", "Ametyst", "Ametyst1Def"}, {"Ametyst2", "Ametyst", "Ametyst2Def"},
+    {"Ametyst3", "Ametyst", "Ametyst3Def"}, {"Ametyst4", "Ametyst", "Ametyst4Def"},
+    {"Emerald1", "Emerald", "Emerald1Def"}, {"Emerald2", "Emerald", "Emerald2Def"},
+    {"Emerald3", "Emerald", "Emerald3Def"}, {"Emerald4", "Emerald", "Emerald4Def"},
+    {"Opal1", "Opal", "Opal1Def"},          {"Opal2", "Opal", "Opal2Def"},
+    {"Opal3", "Opal", "Opal3Def"},          {"Opal4", "Opal", "Opal4Def"},
+    {"Rubin1", "Rubin", "Rubin1Def"},       {"Rubin2", "Rubin", "Rubin2Def"},
+    {"Rubin3", "Rubin", "Rubin3Def"},       {"Rubin4", "Rubin", "Rubin4Def"},
+    {nullptr, nullptr, nullptr}};
+
 } // namespace HRows
 } // namespace Mivo

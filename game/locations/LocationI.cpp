@@ -151,11 +151,6 @@ const sGlintLoop kGlintLoops[] = {
 
 } // namespace
 
-const sItemDescriptor TLocationI::kStones[] = {{"Stone", "Stone", "StoneDef"}, {nullptr, nullptr, nullptr}};
-const sItemDescriptor TLocationI::kBoards[] = {{"Board", "Board", "Board1Def"},
-                                               {"Board", "Board", "Board2Def"},
-                                               {"Board", "Board", "Board3Def"},
-                                               {nullptr, nullptr, nullptr}};
 
 TLocationI::TLocationI(MivoAppBase* app) : TLocationBase(app)
 {

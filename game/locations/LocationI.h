@@ -6,6 +6,7 @@
 
 #include "game/core/HOSubgame.h"
 #include "game/locations/LocationBase.h"
+#include "game/locations/LocationIRows.h"
 
 #include <array>
 #include <cstdint>
@@ -29,12 +30,12 @@ public:
     static constexpr const char* kRotateScene = "properties/SceneI_Rotate.xml";
     static constexpr const char* kSlidersInstance = "Third";
     static constexpr const char* kCutscene7 = "properties\\Cutscenes\\Cutscene7.xml";
-    static constexpr sItemDescriptor kLongPlank = {"LongPlank", "Plank", "LongPlankDef"};
-    static constexpr sItemDescriptor kStalsAll = {"StalsAll", "StalsAll", "StalsAllDef"};
-    static constexpr sItemDescriptor kThinRoots = {"ThinRoots", "Roots", "ThinRootsDef"};
-    static constexpr sItemDescriptor kThickRoot = {"ThickRoot", "ThickRoot", "ThickRootDef"};
-    static const sItemDescriptor kStones[];
-    static const sItemDescriptor kBoards[];
+    static constexpr const auto& kLongPlank = IRows::kLongPlank;
+    static constexpr const auto& kStalsAll = IRows::kStalsAll;
+    static constexpr const auto& kThinRoots = IRows::kThinRoots;
+    static constexpr const auto& kThickRoot = IRows::kThickRoot;
+    static constexpr const auto& kStones = IRows::kStones;
+    static constexpr const auto& kBoards = IRows::kBoards;
     // The fish wait this long while neither I2 nor I3 is current.
     static constexpr float kFishPoll = 5.0f;
 

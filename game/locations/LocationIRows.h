@@ -60,5 +60,16 @@ constexpr sSceneRow kI3[kI3Count] = {
     {"_root", "Relief", "ReliefDef"},
 };
 
+// The items, spelled once: the location places them and qm-data writes their definitions from these rows.
+inline constexpr sItemDescriptor kLongPlank = {"LongPlank", "Plank", "LongPlankDef"};
+inline constexpr sItemDescriptor kStalsAll = {"StalsAll", "StalsAll", "StalsAllDef"};
+inline constexpr sItemDescriptor kThinRoots = {"ThinRoots", "Roots", "ThinRootsDef"};
+inline constexpr sItemDescriptor kThickRoot = {"ThickRoot", "ThickRoot", "ThickRootDef"};
+inline constexpr sItemDescriptor kStones[] = {{"Stone", "Stone", "StoneDef"}, {nullptr, nullptr, nullptr}};
+inline constexpr sItemDescriptor kBoards[] = {{"Board", "Board", "Board1Def"},
+                                              {"Board", "Board", "Board2Def"},
+                                              {"Board", "Board", "Board3Def"},
+                                              {nullptr, nullptr, nullptr}};
+
 } // namespace IRows
 } // namespace Mivo

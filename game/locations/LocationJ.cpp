@@ -76,12 +76,6 @@ std::string StatueName(int number)
 
 } // namespace
 
-const sItemDescriptor TLocationJ::kItems[] = {
-    {"Piece1", "Piece", "Piece1Def"}, {"Piece2", "Piece", "Piece2Def"}, {"Piece3", "Piece", "Piece3Def"},
-    {"Piece4", "Piece", "Piece4Def"}, {"Piece5", "Piece", "Piece5Def"}, {"Piece6", "Piece", "Piece6Def"},
-    {"Piece7", "Piece", "Piece7Def"}, {"Piece8", "Piece", "Piece8Def"}, {"Piece9", "Piece", "Piece9Def"},
-    {"Piece10", "Piece", "Piece10Def"}, {nullptr, nullptr, nullptr},
-};
 
 TLocationJ::TLocationJ(MivoAppBase* app) : TLocationBase(app)
 {

@@ -5,6 +5,7 @@
 
 #include "game/core/HOSubgame.h"
 #include "game/locations/LocationBase.h"
+#include "game/locations/LocationJRows.h"
 #include "game/core/SoundIds.h"
 
 #include <array>
@@ -28,7 +29,7 @@ public:
     static constexpr const char* kGateSound = Snd::SOUND_GATE_MOVE;
     static constexpr const char* kPieceSound = Snd::SND_MJ_PIECE_OK;
     static constexpr const char* kPieceParticles = "PAR_MACRO_J_ELEMENT_FIT";
-    static const sItemDescriptor kItems[];
+    static constexpr const auto& kItems = JRows::kItems;
 
     // Without an application, a location save's surrogate.
     explicit TLocationJ(MivoAppBase* app = nullptr);

@@ -20,5 +20,13 @@ constexpr sSceneRow kJ1[kJ1Count] = {
 constexpr sSceneFamily kStatues = {"_root", "J1Statute%d", "J1Statute%dDef", 1, 12};
 constexpr sSceneFamily kJ1Families[] = {kReliefs, kStatues};
 
+// The items, spelled once: the location places them and qm-data writes their definitions from these rows.
+inline constexpr sItemDescriptor kItems[] = {
+    {"Piece1", "Piece", "Piece1Def"}, {"Piece2", "Piece", "Piece2Def"}, {"Piece3", "Piece", "Piece3Def"},
+    {"Piece4", "Piece", "Piece4Def"}, {"Piece5", "Piece", "Piece5Def"}, {"Piece6", "Piece", "Piece6Def"},
+    {"Piece7", "Piece", "Piece7Def"}, {"Piece8", "Piece", "Piece8Def"}, {"Piece9", "Piece", "Piece9Def"},
+    {"Piece10", "Piece", "Piece10Def"}, {nullptr, nullptr, nullptr},
+};
+
 } // namespace JRows
 } // namespace Mivo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/locations/LocationBase.h"
+#include "game/locations/LocationKRows.h"
 
 #include <array>
 #include <cstdint>
@@ -23,16 +24,8 @@ public:
     static constexpr const char* kClassName = "TLocationK";
     static constexpr const char* kNextClassName = "TLocationL";
 
-    static constexpr sItemDescriptor kFigures[] = {{"HO_Human", "Figure", "HO_HumanDef"},
-                                                   {"HO_Fish", "Figure", "HO_FishDef"},
-                                                   {"HO_Fire", "Figure", "HO_FireDef"},
-                                                   {"HO_Bird", "Figure", "HO_BirdDef"},
-                                                   {nullptr, nullptr, nullptr}};
-    // Index 0..3: fire, water, air, earth.
-    static constexpr sItemDescriptor kEssences[4] = {{"FireEssence", "Essence", "FireEssenceDef"},
-                                                     {"WaterEssence", "Essence", "WaterEssenceDef"},
-                                                     {"AirEssence", "Essence", "AirEssenceDef"},
-                                                     {"EarthEssence", "Essence", "EarthEssenceDef"}};
+    static constexpr const auto& kFigures = KRows::kFigureItems;
+    static constexpr const auto& kEssences = KRows::kEssenceItems;
     static constexpr const char* kElements[4] = {"Fire", "Water", "Air", "Earth"};
     static constexpr const char* kEssenceParticles[4] = {"PARTICLE_MK_ESSENCE_FIRE", "PARTICLE_MK_ESSENCE_WATER",
                                                          "PARTICLE_MK_ESSENCE_AIR", "PARTICLE_MK_ESSENCE_EARTH"};

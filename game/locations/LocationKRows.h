@@ -73,5 +73,17 @@ constexpr sSceneRow kK3[kK23Count] = {
     {"_root", "K3GotoK1", "K3GotoK1Def"},
 };
 
+// The items, spelled once: the location places them and qm-data writes their definitions from these rows.
+inline constexpr sItemDescriptor kFigureItems[] = {{"HO_Human", "Figure", "HO_HumanDef"},
+                                                   {"HO_Fish", "Figure", "HO_FishDef"},
+                                                   {"HO_Fire", "Figure", "HO_FireDef"},
+                                                   {"HO_Bird", "Figure", "HO_BirdDef"},
+                                                   {nullptr, nullptr, nullptr}};
+// Index 0..3: fire, water, air, earth.
+inline constexpr sItemDescriptor kEssenceItems[4] = {{"FireEssence", "Essence", "FireEssenceDef"},
+                                                     {"WaterEssence", "Essence", "WaterEssenceDef"},
+                                                     {"AirEssence", "Essence", "AirEssenceDef"},
+                                                     {"EarthEssence", "Essence", "EarthEssenceDef"}};
+
 } // namespace KRows
 } // namespace Mivo

@@ -157,15 +157,19 @@ void TLocationL::BuildScene()
 
 void TLocationL::AddHints()
 {
+    using K = eHintKind;
     sSubGame* l1 = &mSubGameL1;
-    AddClickHint(10, l1, L1Name(LRows::L1Toolbox), 1);
-    AddClickHint(20, l1, L1Name(LRows::L1Doormat), 1);
-    AddPickHint(30, l1, "Key", 1);
-    AddUseHint(40, l1, "Key", L1Name(LRows::L1Doors), 1);
-    AddUseHint(50, l1, "Pincers", L1Name(LRows::L1Fence), 1, RequiredHint::Create(40));
-    mF.mHintL1Chest = AddClickHint(60, l1, L1Name(LRows::L1Chest), 9999, RequiredHint::Create(50));
-    mF.mHintL1Doors2 = AddClickHint(70, l1, L1Name(LRows::L1Doors2), 9999, RequiredHint::Create(50));
-    AddUseHint(80, l1, "DoorHandle", L1Name(LRows::L1Doors2), 9999);
+    AddHintSteps({
+        // step kind    where item          object                      count after
+        {10, K::Click, l1,   "",           L1Name(LRows::L1Toolbox),   1,    {}},
+        {20, K::Click, l1,   "",           L1Name(LRows::L1Doormat),   1,    {}},
+        {30, K::Pick,  l1,   "Key",        "",                         1,    {}},
+        {40, K::Use,   l1,   "Key",        L1Name(LRows::L1Doors),     1,    {}},
+        {50, K::Use,   l1,   "Pincers",    L1Name(LRows::L1Fence),     1,    {40}},
+        {60, K::Click, l1,   "",           L1Name(LRows::L1Chest),     9999, {50}, {}, &mF.mHintL1Chest},
+        {70, K::Click, l1,   "",           L1Name(LRows::L1Doors2),    9999, {50}, {}, &mF.mHintL1Doors2},
+        {80, K::Use,   l1,   "DoorHandle", L1Name(LRows::L1Doors2),    9999, {}},
+    });
 }
 
 void TLocationL::StartStory()

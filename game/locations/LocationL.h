@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/locations/LocationBase.h"
+#include "game/locations/LocationLRows.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,9 +29,9 @@ public:
     static constexpr float kRatRun = 16.0f;
     static constexpr float kRatPeriod = 40.0f;
     static constexpr float kHandleDelay = 2.2f;
-    static constexpr sItemDescriptor kKey = {"Key", "Key", "KeyDef"};
-    static constexpr sItemDescriptor kPincers = {"Pincers", "Pincers", "PincersDef"};
-    static constexpr sItemDescriptor kDoorHandle = {"DoorHandle", "DoorHandle", "DoorHandleDef"};
+    static constexpr const auto& kKey = LRows::kKey;
+    static constexpr const auto& kPincers = LRows::kPincers;
+    static constexpr const auto& kDoorHandle = LRows::kDoorHandle;
 
     // Without an application, a location save's surrogate.
     explicit TLocationL(MivoAppBase* app = nullptr);

@@ -18,5 +18,10 @@ constexpr sSceneRow kL1[kL1Count] = {
     {"_root", "L1Fence", "L1FenceDef"},     {"_root", "L1Doors", "L1DoorsDef"},
 };
 
+// The items, spelled once: the location places them and qm-data writes their definitions from these rows.
+inline constexpr sItemDescriptor kKey = {"Key", "Key", "KeyDef"};
+inline constexpr sItemDescriptor kPincers = {"Pincers", "Pincers", "PincersDef"};
+inline constexpr sItemDescriptor kDoorHandle = {"DoorHandle", "DoorHandle", "DoorHandleDef"};
+
 } // namespace LRows
 } // namespace Mivo

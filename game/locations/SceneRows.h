@@ -1,7 +1,9 @@
 // The names of a location's scene objects as plain data: the location builds its objects from them, and the data
 // generator, which links nothing of the game, writes the scene files' objects from the same rows, so a renamed
-// object changes in both at once. Nothing here may include more than the standard library.
+// object changes in both at once. Nothing here may include more than the standard library and the item rows.
 #pragma once
+
+#include "game/core/ItemRows.h"
 
 #include <cstddef>
 

@@ -28,8 +28,7 @@ namespace Mivo {
 
 namespace {
 
-constexpr sItemDescriptor kHiddenCrystal = {"HiddenCrystal", "HiddenCrystal", "HiddenCrystalDef"};
-constexpr sItemDescriptor kMachete = {"Machete", "Machete", "MacheteDef"};
+using ItemRows::kHiddenCrystal;
 const char* const kQuestionScene = "properties/QuestionHints/Memo.xml";
 const char* const kSounds[] = {Snd::SOUND_MEMO_WATER, Snd::SOUND_MEMO_FIRE, Snd::SOUND_MEMO_GATE_MOVE};
 
@@ -107,7 +106,7 @@ void TMemoBoard::InitScene()
     }
     ShowMajorHint(false);
     std::shared_ptr<Item> machete;
-    if (GiveItem(kMachete, machete) && machete) {
+    if (GiveItem(ItemRows::kMachete, machete) && machete) {
         using std::placeholders::_1;
         using std::placeholders::_2;
         machete->SetOnUsed(nsFunctionInfo::Bind(&ItemsUseAnimations::mMacheteAnim, _1, _2));

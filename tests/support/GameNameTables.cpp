@@ -79,10 +79,59 @@ void AddFamilies(NameTable& table, const sSceneFamily (&families)[N])
             AddRow(table, family.mParent, StrFormat(family.mName, number), StrFormat(family.mDef, number));
 }
 
-// The rows each location builds its objects from.
+// The items of a rows header: each one's definition.
+void AddItemRows(NameTable& table, const sItemDescriptor& item)
+{
+    table.Add(eNameKind::Definition, item.mDef);
+}
+
+template <size_t N>
+void AddItemRows(NameTable& table, const sItemDescriptor (&items)[N])
+{
+    for (const sItemDescriptor& row : items)
+        if (row.mName != nullptr)
+            table.Add(eNameKind::Definition, row.mDef);
+}
+
+template <class... Items>
+void AddItemRows(NameTable& table, const Items&... items)
+{
+    (AddItemRows(table, items), ...);
+}
+
+// The rows each location builds its objects and places its items from.
 void AddLocationRows(std::vector<NameTable>& tables)
 {
     for (NameTable& table : tables) {
+        if (table.mOwner == TLocationA::kClassName)
+            AddItemRows(table, ARows::kChestKey, ARows::kShedKey, ItemRows::kMachete);
+        if (table.mOwner == TLocationB::kClassName)
+            AddItemRows(table, BRows::kLooseItems, BRows::kWhiteCrystal, BRows::kOrangeCrystal, BRows::kGreenCrystal,
+                        BRows::kToothStone);
+        if (table.mOwner == TLocationD::kClassName)
+            AddItemRows(table, DRows::kBlackRuby, DRows::kRubies, DRows::kWheel);
+        if (table.mOwner == TLocationE::kClassName)
+            AddItemRows(table, ERows::kE1StartItems, ItemRows::kMachete, ERows::kRockItem, ERows::kE2StartItems,
+                        ERows::kBetterRockItem, ERows::kBowlWaterItem, ERows::kRootStickItem, ERows::kE3StartItems,
+                        ERows::kFigureItem, ERows::kAxeItem, ERows::kE4SearchItems, ERows::kFruitsItem,
+                        ERows::kE5SearchItems);
+        if (table.mOwner == TLocationF::kClassName)
+            AddItemRows(table, FRows::kLooseItems, FRows::kGoldItems, FRows::kOil, FRows::kSilverKey, FRows::kGoldKeyA,
+                        FRows::kGoldKeyB);
+        if (table.mOwner == TLocationG::kClassName)
+            AddItemRows(table, GRows::kLever, GRows::kCrank, GRows::kRope, GRows::kHiddenObjects, GRows::kFigures);
+        if (table.mOwner == TLocationH::kClassName)
+            AddItemRows(table, HRows::kH1Items, HRows::kH2Items, HRows::kKeyH2, HRows::kKeyH1, HRows::kStatute,
+                        HRows::kSmallKey, HRows::kGemsItem, HRows::kGems);
+        if (table.mOwner == TLocationI::kClassName)
+            AddItemRows(table, IRows::kLongPlank, IRows::kStalsAll, IRows::kThinRoots, IRows::kThickRoot,
+                        IRows::kStones, IRows::kBoards);
+        if (table.mOwner == TLocationJ::kClassName)
+            AddItemRows(table, JRows::kItems);
+        if (table.mOwner == TLocationK::kClassName)
+            AddItemRows(table, KRows::kFigureItems, KRows::kEssenceItems);
+        if (table.mOwner == TLocationL::kClassName)
+            AddItemRows(table, LRows::kKey, LRows::kPincers, LRows::kDoorHandle);
         if (table.mOwner == TLocationA::kClassName)
             AddRows(table, ARows::kA);
         if (table.mOwner == TLocationB::kClassName) {
@@ -141,14 +190,6 @@ void AddLocationRows(std::vector<NameTable>& tables)
         if (table.mOwner == TLocationL::kClassName)
             AddRows(table, LRows::kL1);
     }
-}
-
-template <size_t N>
-void AddItemArray(NameTable& table, const sItemDescriptor (&items)[N])
-{
-    for (const sItemDescriptor& row : items)
-        if (row.mName != nullptr)
-            table.Add(eNameKind::Definition, row.mDef);
 }
 
 void AddGroups(NameTable& table, const std::vector<const char*>& groups, const std::vector<const char*>& atlases)
@@ -230,6 +271,7 @@ NameTable MemoBoard()
     board.GetResourceGroups(groups, atlases);
     AddGroups(table, groups, atlases);
     table.Add(eNameKind::Playlist, TMemoBoard::kClassName);
+    table.Add(eNameKind::Definition, ItemRows::kHiddenCrystal.mDef);
     table.Add(eNameKind::Text, TMemoBoard::kPickupGemsText);
     table.Add(eNameKind::Particle, TMemoBoard::kHoleHintParticle);
     return table;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -204,29 +205,111 @@ struct RemovedName {
     const char* mLineMarker;
 };
 
+// The game's sources below the folder (.cpp and .h), each line with its comment cut off, as a check reads them.
+struct SourceLine {
+    std::string mWhere;
+    std::string mLine;
+    std::string mCode;
+};
+
+std::vector<std::filesystem::path> GameSources(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(QM_SOURCE_DIR) / folder)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".cpp" || extension == ".h")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<SourceLine> SourceLines(const std::filesystem::path& file)
+{
+    std::vector<SourceLine> lines;
+    std::ifstream in(file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+        lines.push_back({std::filesystem::relative(file, QM_SOURCE_DIR).string() + ":" + std::to_string(number), line,
+                         line.substr(0, line.find("//"))});
+    return lines;
+}
+
 // The sounds' one list holds every sound the game plays only while the game spells none itself: a literal sound id
 // in the game's code would be a name the data check never sees.
 TEST(GameDataCompleteTest, TheGameNamesSoundsOnlyThroughTheirList)
 {
-    namespace fs = std::filesystem;
     const std::regex literal("\"(SND|SOUND)_[A-Za-z0-9_]*\"");
-    const fs::path list = fs::path("game") / "core" / "SoundIds.h";
-    size_t files = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(QM_SOURCE_DIR) / "game")) {
-        const std::string extension = entry.path().extension().string();
-        if (extension != ".cpp" && extension != ".h")
+    const std::vector<std::filesystem::path> files = GameSources("game");
+    for (const std::filesystem::path& file : files)
+        for (const SourceLine& line : SourceLines(file))
+            if (std::regex_search(line.mCode, literal))
+                ADD_FAILURE() << line.mWhere << ": " << line.mLine
+                              << "\n  (name the sound in game/core/SoundIds.h and use its constant)";
+    EXPECT_GT(files.size(), 100u);
+}
+
+// Items are spelled once, in the rows headers (game/locations/LocationXRows.h, game/core/ItemRows.h), which the game
+// places them from and qm-data writes their definitions from: an item written out anywhere else in the game, as a
+// descriptor or by its definition, would be a second spelling that qm-data does not read.
+TEST(GameDataCompleteTest, TheGameNamesItemsOnlyThroughTheirRows)
+{
+    const std::regex descriptor(R"re(\{\s*"[^"]*",\s*"[^"]*",\s*"([A-Za-z0-9_]*Def)"\s*\})re");
+    const std::regex declared(R"re(sItemDescriptor\s+\w+(\[[^\]]*\])?\s*=\s*\{)re");
+    const auto isRows = [](const std::filesystem::path& path) {
+        const std::string name = path.filename().string();
+        return name.size() > 6 && name.compare(name.size() - 6, 6, "Rows.h") == 0;
+    };
+    // Every item's definition, as its rows spell it.
+    std::set<std::string> definitions;
+    std::vector<std::filesystem::path> others;
+    for (const std::filesystem::path& file : GameSources("game")) {
+        if (!isRows(file)) {
+            others.push_back(file);
             continue;
-        ++files;
-        std::ifstream in(entry.path());
-        std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
-            const std::string code = line.substr(0, line.find("//"));
-            if (std::regex_search(code, literal))
-                ADD_FAILURE() << fs::relative(entry.path(), QM_SOURCE_DIR).string() << ":" << number << ": " << line
-                              << "\n  (name the sound in " << list.string() << " and use its constant)";
+        }
+        std::string text;
+        for (const SourceLine& line : SourceLines(file))
+            text += line.mCode + "\n";
+        for (size_t at = text.find("sItemDescriptor "); at != std::string::npos;
+             at = text.find("sItemDescriptor ", at + 1)) {
+            const std::string rest = text.substr(at, text.find(';', at) - at);
+            for (std::sregex_iterator m(rest.begin(), rest.end(), descriptor), end; m != end; ++m)
+                definitions.insert("\"" + (*m)[1].str() + "\"");
         }
     }
-    EXPECT_GT(files, 100u);
+    EXPECT_GT(definitions.size(), 100u);
+    EXPECT_EQ(definitions.count("\"MacheteDef\""), 1u);
+    for (const std::filesystem::path& file : others)
+        for (const SourceLine& line : SourceLines(file)) {
+            bool found = std::regex_search(line.mCode, descriptor) || std::regex_search(line.mCode, declared);
+            for (const std::string& definition : definitions)
+                found = found || line.mCode.find(definition) != std::string::npos;
+            if (found)
+                ADD_FAILURE() << line.mWhere << ": " << line.mLine
+                              << "\n  (give the item a row in its location's rows header and use that)";
+        }
+    EXPECT_GT(others.size(), 100u);
+}
+
+// A location's hint chain reads as one table of steps (AddHintSteps): a step added by its own call would be a chain
+// written step by step again. F keeps its calls: its gate's steps are pattern hints, a kind the table lacks.
+TEST(GameDataCompleteTest, LocationsWriteTheirHintChainsAsTables)
+{
+    const std::regex call(R"re(\bAdd(Pick|Click|Use)Hint\s*\()re");
+    size_t files = 0;
+    for (const std::filesystem::path& file : GameSources("game/locations")) {
+        const std::string name = file.filename().string();
+        if (file.extension() != ".cpp" || name.rfind("LocationBase", 0) == 0 || name.rfind("LocationF", 0) == 0)
+            continue;
+        ++files;
+        for (const SourceLine& line : SourceLines(file))
+            if (std::regex_search(line.mCode, call))
+                ADD_FAILURE() << line.mWhere << ": " << line.mLine
+                              << "\n  (give the step a row in the location's AddHintSteps table)";
+    }
+    EXPECT_GT(files, 10u);
 }
 
 TEST(GameDataCompleteTest, ACopyWithOneNameRemovedIsReportedWithThatName)

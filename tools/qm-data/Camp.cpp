@@ -189,9 +189,9 @@ SceneWriter CampScene()
                                {"Hint", "A_DESC_" + ObjectKey(RowOf(place).mName)},
                                // Found by the picture the camp draws in its place.
                                {"HitImage", PictureId(RowOf(place).mName)}});
-    ClickItemDef(scene, "ChestKeyDef", "IMAGE_A_CHESTKEY");
-    ClickItemDef(scene, "ShedKeyDef", "IMAGE_A_SHEDKEY");
-    ClickItemDef(scene, "MacheteDef", "IMAGE_A_MACHETE");
+    ClickItemDef(scene, ARows::kChestKey.mDef, "IMAGE_A_CHESTKEY");
+    ClickItemDef(scene, ARows::kShedKey.mDef, "IMAGE_A_SHEDKEY");
+    ClickItemDef(scene, ItemRows::kMachete.mDef, "IMAGE_A_MACHETE");
     for (const auto& text : kStrings)
         Var(scene, text.first, StringId(text.first));
     for (const auto& text : kTutorialStrings)

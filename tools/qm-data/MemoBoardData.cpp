@@ -2,6 +2,7 @@
 // squares in seven distinct colours (so a frame shows which gem lies where), labelled shapes for the rest. The
 // particles reuse common descriptions under the board's own ids.
 #include "tools/qm-data/MemoBoardData.h"
+#include "game/core/ItemRows.h"
 #include "tools/qm-data/LocationPictures.h"
 
 #include "game/minigames/MemoBoard.h"
@@ -188,13 +189,13 @@ SceneWriter MemoScene()
         scene.Empty("struct", def);
     }
     scene.Empty("struct", {{"name", "Hole"}, {"Width", "28"}, {"Height", "28"}, {"Glimmering", "false"}});
-    scene.Empty("struct", {{"name", "HiddenCrystalDef"},
+    scene.Empty("struct", {{"name", ItemRows::kHiddenCrystal.mDef},
                            {"Lay", "IMAGE_C_HIDDEN_CRYSTAL_LAY"},
                            {"Icon", "IMAGE_C_HIDDEN_CRYSTAL_ICON"},
                            {"Tex", "IMAGE_C_HIDDEN_CRYSTAL_TEX"},
                            {"PickSound", Snd::SND_COMMON_CLICK},
                            {"DropSound", Snd::SND_COMMON_CLICK}});
-    scene.Empty("struct", {{"name", "MacheteDef"},
+    scene.Empty("struct", {{"name", ItemRows::kMachete.mDef},
                            {"Lay", "IMAGE_C_MACHETE"},
                            {"Icon", "IMAGE_C_MACHETE_ICON"},
                            {"Tex", "IMAGE_C_MACHETE_TEX"},

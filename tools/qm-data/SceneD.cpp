@@ -178,9 +178,12 @@ struct sItem {
 };
 
 const sItem kItems[] = {
-    {"BlackRubyDef", "IMAGE_D_BLACK_RUBY", "D_BLACK_RUBY_HINT"}, {"RubyDef", "IMAGE_D_RUBY", "D_RUBY_HINT"},
-    {"Ruby2Def", "IMAGE_D_RUBY", "D_RUBY_HINT"},                 {"Ruby3Def", "IMAGE_D_RUBY", "D_RUBY_HINT"},
-    {"WheelDef", "IMAGE_D_WHEEL", "D_WHEEL_HINT"},               {"MacheteDef", "IMAGE_D_MACHETE", "D_MACHETE_HINT"},
+    {DRows::kBlackRuby.mDef, "IMAGE_D_BLACK_RUBY", "D_BLACK_RUBY_HINT"},
+    {DRows::kRubies[0].mDef, "IMAGE_D_RUBY", "D_RUBY_HINT"},
+    {DRows::kRubies[1].mDef, "IMAGE_D_RUBY", "D_RUBY_HINT"},
+    {DRows::kRubies[2].mDef, "IMAGE_D_RUBY", "D_RUBY_HINT"},
+    {DRows::kWheel.mDef, "IMAGE_D_WHEEL", "D_WHEEL_HINT"},
+    {ItemRows::kMachete.mDef, "IMAGE_D_MACHETE", "D_MACHETE_HINT"},
 };
 
 void Image(SceneWriter& scene, const std::string& name, const std::string& picture, int x, int y, bool visible)

@@ -43,24 +43,29 @@ struct sItem {
     int mY;
 };
 
-// Every item's definition: name, the group whose atlas holds its pictures.
+// Every item, from E's rows: name, definition, the group whose atlas holds its pictures.
 struct sItemDef {
     std::string mName;
+    std::string mDef;
     int mGroup;
 };
 
 std::vector<sItemDef> ItemDefs()
 {
     std::vector<sItemDef> items;
-    for (const char* name : {"Machete", "Statute", "Scale", "Rock", "Hammer", "Hat", "BetterRock", "BowlWater",
-                             "RootStick", "Bowl", "Figure", "Axe", "Fruits"})
-        items.push_back({name, 1});
-    for (const char* family : {"Bat", "Bird", "Spider", "Snake"})
-        for (int i = 1; i <= 3; ++i)
-            items.push_back({family + N(i), 4});
-    for (const char* family : {"R", "RR", "G", "Y"})
-        for (int i = 1; i <= 4; ++i)
-            items.push_back({family + N(i), 5});
+    const auto add = [&items](const sItemDescriptor& item, int group) {
+        items.push_back({item.mName, item.mDef, group});
+    };
+    for (const sItemDescriptor* item :
+         {&ItemRows::kMachete, &ERows::kE1StartItems[0], &ERows::kE1StartItems[1], &ERows::kRockItem,
+          &ERows::kE2StartItems[0], &ERows::kE2StartItems[1], &ERows::kBetterRockItem, &ERows::kBowlWaterItem,
+          &ERows::kRootStickItem, &ERows::kE3StartItems[0], &ERows::kFigureItem, &ERows::kAxeItem,
+          &ERows::kFruitsItem})
+        add(*item, 1);
+    for (const sItemDescriptor* item = ERows::kE4SearchItems; item->mName != nullptr; ++item)
+        add(*item, 4);
+    for (const sItemDescriptor* item = ERows::kE5SearchItems; item->mName != nullptr; ++item)
+        add(*item, 5);
     return items;
 }
 
@@ -372,7 +377,7 @@ void Variables(SceneWriter& scene, int sub)
     }
     // Items may be made in any sub-scene (a reward lands where the player is).
     for (const sItemDef& item : ItemDefs())
-        LocationItemDef(scene, item.mName + "Def", ItemPicture(item.mName), kPick, kDrop, "E_" + Upper(item.mName) + "_HINT");
+        LocationItemDef(scene, item.mDef, ItemPicture(item.mName), kPick, kDrop, "E_" + Upper(item.mName) + "_HINT");
     // E5's search starts when its first balloon has gone.
     if (sub == 5)
         Var(scene, "LocationStartHint", "E5_START");

@@ -34,20 +34,27 @@ std::string N(int n)
 // Every item of F: its definition, picture and whether it glints among the hidden objects.
 struct sItem {
     std::string mName;
+    std::string mDef;
     std::string mPicture;
     bool mGlimmering;
 };
 
 std::vector<sItem> Items()
 {
-    std::vector<sItem> items = {{"Machete", "IMAGE_MF_MACHETE", false}, {"Bowl", "IMAGE_MF_BOWL", false},
-                                {"Oil", "IMAGE_MF_OIL", false},         {"SilverKey", "IMAGE_MF_SILVER_KEY", false},
-                                {"GoldKeyA", "IMAGE_MF_GOLD_KEY_A", false}, {"GoldKeyB", "IMAGE_MF_GOLD_KEY_B", false}};
-    for (int n = 1; n <= 6; ++n)
-        items.push_back({"Gold" + N(n), "IMAGE_MF_GOLD" + N(n), true});
+    const auto item = [](const sItemDescriptor& row, const std::string& picture, bool glimmering) {
+        return sItem{row.mName, row.mDef, picture, glimmering};
+    };
+    std::vector<sItem> items = {item(ItemRows::kMachete, "IMAGE_MF_MACHETE", false),
+                                item(FRows::kLooseItems[0], "IMAGE_MF_BOWL", false),
+                                item(FRows::kOil, "IMAGE_MF_OIL", false),
+                                item(FRows::kSilverKey, "IMAGE_MF_SILVER_KEY", false),
+                                item(FRows::kGoldKeyA, "IMAGE_MF_GOLD_KEY_A", false),
+                                item(FRows::kGoldKeyB, "IMAGE_MF_GOLD_KEY_B", false)};
+    int n = 0;
+    for (const sItemDescriptor* gold = FRows::kGoldItems; gold->mName != nullptr; ++gold)
+        items.push_back(item(*gold, "IMAGE_MF_GOLD" + N(++n), true));
     return items;
 }
-
 
 // The masks' flashes: a strip of frames played once.
 bool AddFlashes(ManifestWriter& manifest, DataFolder& out, std::string* error)
@@ -70,7 +77,7 @@ bool AddFlashes(ManifestWriter& manifest, DataFolder& out, std::string* error)
 
 void ItemDef(SceneWriter& scene, const sItem& item)
 {
-    scene.Empty("struct", {{"name", item.mName + "Def"},
+    scene.Empty("struct", {{"name", item.mDef},
                            {"Lay", item.mPicture},
                            {"Icon", item.mPicture + "_ICON"},
                            {"Tex", item.mPicture + "_TEX"},

@@ -10,8 +10,12 @@
 #include "tools/qm-data/Scenes.h"
 #include "game/core/SoundIds.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Mivo {
@@ -53,14 +57,14 @@ struct sPlace {
 
 // The items both scenes define: whichever sub-scene makes one finds its pictures and sounds.
 struct sItem {
-    const char* mName;
+    const sItemDescriptor& mItem;
     const char* mPicture;
 };
 const sItem kItems[] = {
-    {"Machete", "IMAGE_G_MACHETE"},           {"Crank", "IMAGE_G_CRANK"},
-    {"Rope", "IMAGE_G_ROPE"},                 {"Lever", "IMAGE_G_LEVER"},
-    {"FigureBird", "IMAGE_G_FIGURE_BIRD"},    {"FigureSpider", "IMAGE_G_FIGURE_SPIDER"},
-    {"FigureTurtle", "IMAGE_G_FIGURE_TURTLE"},
+    {ItemRows::kMachete, "IMAGE_G_MACHETE"},           {GRows::kCrank, "IMAGE_G_CRANK"},
+    {GRows::kRope, "IMAGE_G_ROPE"},                    {GRows::kLever, "IMAGE_G_LEVER"},
+    {GRows::kFigures[0], "IMAGE_G_FIGURE_BIRD"},       {GRows::kFigures[1], "IMAGE_G_FIGURE_SPIDER"},
+    {GRows::kFigures[2], "IMAGE_G_FIGURE_TURTLE"},
 };
 
 // The cenote's search objects as its list names them (texts "G2_ELEM1".."G2_ELEM10"), written on their pictures.
@@ -268,10 +272,19 @@ void ClipsUnder(SceneWriter& scene, const std::vector<sPlace>& places, const std
 void ItemDefs(SceneWriter& scene, const std::string& prefix)
 {
     for (const sItem& item : kItems)
-        LocationItemDef(scene, std::string(item.mName) + "Def", item.mPicture, kPick, kDrop,
-                        prefix + "_ITEM_" + item.mName);
-    for (int n = 1; n <= 10; ++n)
-        LocationItemDef(scene, "Elem" + N(n) + "Def", "IMAGE_G_ELEM" + N(n), kPick, kDrop, "G2_ITEM_Elem" + N(n));
+        LocationItemDef(scene, item.mItem.mDef, item.mPicture, kPick, kDrop, prefix + "_ITEM_" + item.mItem.mName);
+    // The search's items in their numbers' order (the game lists them in the order its list shows them).
+    std::vector<sItemDescriptor> elements;
+    for (const sItemDescriptor* row = GRows::kHiddenObjects; row->mName != nullptr; ++row)
+        elements.push_back(*row);
+    std::sort(elements.begin(), elements.end(), [](const sItemDescriptor& a, const sItemDescriptor& b) {
+        return std::make_pair(std::strlen(a.mName), std::string(a.mName)) <
+               std::make_pair(std::strlen(b.mName), std::string(b.mName));
+    });
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        LocationItemDef(scene, elements[i].mDef, "IMAGE_G_ELEM" + N(n), kPick, kDrop, "G2_ITEM_Elem" + N(n));
+    }
 }
 
 void Particles(SceneWriter& scene, const std::string& name, const char* id, int x, int y)
@@ -637,7 +650,7 @@ PropertyRows G1TextRows()
     for (const sPlace& place : G1Objects())
         rows.emplace_back("G1_HINT_" + place.mWord, GWords(place.mWord, "of the dungeon."));
     for (const sItem& item : kItems)
-        rows.emplace_back(std::string("G1_ITEM_") + item.mName, GWords(item.mName, "."));
+        rows.emplace_back(std::string("G1_ITEM_") + item.mItem.mName, GWords(item.mItem.mName, "."));
     return rows;
 }
 
@@ -666,7 +679,7 @@ PropertyRows G2TextRows()
     for (const sPlace& place : G2Objects())
         rows.emplace_back("G2_HINT_" + place.mWord, GWords(place.mWord, "of the cenote."));
     for (const sItem& item : kItems)
-        rows.emplace_back(std::string("G2_ITEM_") + item.mName, GWords(item.mName, "."));
+        rows.emplace_back(std::string("G2_ITEM_") + item.mItem.mName, GWords(item.mItem.mName, "."));
     for (int n = 1; n <= 10; ++n) {
         rows.emplace_back("G2_ELEM" + N(n), kG2ElementNames[n - 1]);
         rows.emplace_back("G2_ITEM_Elem" + N(n), std::string("A ") + kG2ElementNames[n - 1] + ".");

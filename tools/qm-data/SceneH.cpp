@@ -69,21 +69,24 @@ static_assert(PlacesEachRow(kH2Places, HRows::kH2Count), "an H2 row without a pl
 static_assert(PlacesEachRow(kH3Places, HRows::kH3Count), "an H3 row without a place");
 
 struct sItem {
-    std::string mName;
+    std::string mDef;
     std::string mPicture;
 };
 
-// Every item of H, defined in every sub-scene: carried items and items placed later may land in any of them.
+// Every item of H, from its rows, defined in every sub-scene: carried items and items placed later may land in any
+// of them.
 std::vector<sItem> Items()
 {
-    std::vector<sItem> items = {{"Machete", "IMAGE_MH_MACHETE"}, {"Key", "IMAGE_MH_KEY"},
-                                {"Statute", "IMAGE_MH_STATUTE"}, {"SmallKey", "IMAGE_MH_SMALL_KEY"},
-                                {"AllGems", "IMAGE_MH_GEMS"}};
-    for (int n = 1; n <= 4; ++n)
-        items.push_back({"Stone" + N(n), "IMAGE_MH_STONE"});
-    for (const char* kind : {"Ametyst", "Emerald", "Opal", "Rubin"})
-        for (int n = 1; n <= 4; ++n)
-            items.push_back({std::string(kind) + N(n), "IMAGE_MH_GEM"});
+    std::vector<sItem> items = {{ItemRows::kMachete.mDef, "IMAGE_MH_MACHETE"},
+                                {HRows::kKeyH1.mDef, "IMAGE_MH_KEY"},
+                                {HRows::kStatute.mDef, "IMAGE_MH_STATUTE"},
+                                {HRows::kSmallKey.mDef, "IMAGE_MH_SMALL_KEY"},
+                                {HRows::kGemsItem.mDef, "IMAGE_MH_GEMS"}};
+    for (const sItemDescriptor* stones : {HRows::kH1Items, HRows::kH2Items})
+        for (const sItemDescriptor* stone = stones; stone->mName != nullptr; ++stone)
+            items.push_back({stone->mDef, "IMAGE_MH_STONE"});
+    for (const sItemDescriptor* gem = HRows::kGems; gem->mName != nullptr; ++gem)
+        items.push_back({gem->mDef, "IMAGE_MH_GEM"});
     return items;
 }
 
@@ -216,10 +219,8 @@ void Definitions(SceneWriter& scene, const sSceneRow* rows, const sRowPlace (&pl
     for (const sRowPlace& place : places)
         FoundObjectDef(scene, rows[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint,
                        FoundHitPictureId(FoundPrefix(rows), rows[place.mRow].mDef));
-    for (const sItem& item : Items()) {
-        const std::string def = item.mName + "Def";
-        LocationItemDef(scene, def, item.mPicture, kPick, kDrop, "H_ITEM_HINT");
-    }
+    for (const sItem& item : Items())
+        LocationItemDef(scene, item.mDef, item.mPicture, kPick, kDrop, "H_ITEM_HINT");
     Var(scene, "mbNoWalkSnd", "true");
 }
 

@@ -303,14 +303,14 @@ void Variables(SceneWriter& scene, const std::string& id, const std::vector<sObj
     for (const sObject& object : objects)
         FoundObjectDef(scene, object.mRow.mDef, object.mPlace.mWidth, object.mPlace.mHeight,
                        Hint(id, object.mRow.mName), FoundHitPictureId(id, object.mRow.mDef));
-    LocationItemDef(scene, "MacheteDef", "IMAGE_I_MACHETE", kPick, kDrop, "I_MACHETE_HINT");
+    LocationItemDef(scene, ItemRows::kMachete.mDef, "IMAGE_I_MACHETE", kPick, kDrop, "I_MACHETE_HINT");
     for (int n = 1; n <= 3; ++n)
         LocationItemDef(scene, "Board" + N(n) + "Def", "IMAGE_I_BOARD", kPick, kDrop, "I_BOARD_HINT");
-    LocationItemDef(scene, "StalsAllDef", "IMAGE_I_STALS_ALL", kPick, kDrop, "I_STALS_ALL_HINT");
-    LocationItemDef(scene, "LongPlankDef", "IMAGE_I_LONG_PLANK", kPick, kDrop, "I_LONG_PLANK_HINT");
-    LocationItemDef(scene, "ThinRootsDef", "IMAGE_I_THIN_ROOTS", kPick, kDrop, "I_THIN_ROOTS_HINT");
-    LocationItemDef(scene, "StoneDef", "IMAGE_I_STONE", kPick, kDrop, "I_STONE_HINT");
-    LocationItemDef(scene, "ThickRootDef", "IMAGE_I_THICK_ROOT", kPick, kDrop, "I_THICK_ROOT_HINT");
+    LocationItemDef(scene, IRows::kStalsAll.mDef, "IMAGE_I_STALS_ALL", kPick, kDrop, "I_STALS_ALL_HINT");
+    LocationItemDef(scene, IRows::kLongPlank.mDef, "IMAGE_I_LONG_PLANK", kPick, kDrop, "I_LONG_PLANK_HINT");
+    LocationItemDef(scene, IRows::kThinRoots.mDef, "IMAGE_I_THIN_ROOTS", kPick, kDrop, "I_THIN_ROOTS_HINT");
+    LocationItemDef(scene, IRows::kStones[0].mDef, "IMAGE_I_STONE", kPick, kDrop, "I_STONE_HINT");
+    LocationItemDef(scene, IRows::kThickRoot.mDef, "IMAGE_I_THICK_ROOT", kPick, kDrop, "I_THICK_ROOT_HINT");
     Var(scene, "mbNoWalkSnd", "true");
 }
 

@@ -106,9 +106,10 @@ SceneWriter Courtyard()
                                                    : std::string("IMAGE_J_TRACE"));
     for (int n = statues.mFirst; n <= statues.mLast; ++n)
         FoundObjectDef(scene, FamilyDef(statues, n), 80, 120, "J1_STATUE_HINT", "IMAGE_J_STATUE");
-    LocationItemDef(scene, "MacheteDef", "IMAGE_J_MACHETE", kPick, kDrop, "J1_MACHETE_HINT");
-    for (int n = 1; n <= 10; ++n)
-        LocationItemDef(scene, "Piece" + N(n) + "Def", "IMAGE_J_PIECE" + N(n), kPick, kDrop, "J1_PIECE_HINT");
+    LocationItemDef(scene, ItemRows::kMachete.mDef, "IMAGE_J_MACHETE", kPick, kDrop, "J1_MACHETE_HINT");
+    int piece = 0;
+    for (const sItemDescriptor* item = JRows::kItems; item->mName != nullptr; ++item)
+        LocationItemDef(scene, item->mDef, "IMAGE_J_PIECE" + N(++piece), kPick, kDrop, "J1_PIECE_HINT");
     scene.Close();
     LocationLibrary(scene, "IMAGE_J_GLOW", "IMAGE_J_PTR", "IMAGE_J_PTR");
     scene.Open("root");

@@ -196,18 +196,22 @@ std::vector<sObject> Objects(int scene)
 }
 
 struct sItem {
-    const char* mName;
+    const sItemDescriptor& mItem;
     const char* mPicture;
     int mX;
     int mY;
 };
 
 const sItem kItems[] = {
-    {"HO_Human", "IMAGE_MK_HO_HUMAN", 150, 450}, {"HO_Fish", "IMAGE_MK_HO_FISH", 250, 450},
-    {"HO_Fire", "IMAGE_MK_HO_FIRE", 350, 450},   {"HO_Bird", "IMAGE_MK_HO_BIRD", 450, 450},
-    {"FireEssence", "IMAGE_MK_ESSENCE_FIRE", 0, 0}, {"WaterEssence", "IMAGE_MK_ESSENCE_WATER", 0, 0},
-    {"AirEssence", "IMAGE_MK_ESSENCE_AIR", 0, 0},   {"EarthEssence", "IMAGE_MK_ESSENCE_EARTH", 0, 0},
-    {"Machete", "IMAGE_MK_MACHETE", 0, 0},
+    {KRows::kFigureItems[0], "IMAGE_MK_HO_HUMAN", 150, 450},
+    {KRows::kFigureItems[1], "IMAGE_MK_HO_FISH", 250, 450},
+    {KRows::kFigureItems[2], "IMAGE_MK_HO_FIRE", 350, 450},
+    {KRows::kFigureItems[3], "IMAGE_MK_HO_BIRD", 450, 450},
+    {KRows::kEssenceItems[0], "IMAGE_MK_ESSENCE_FIRE", 0, 0},
+    {KRows::kEssenceItems[1], "IMAGE_MK_ESSENCE_WATER", 0, 0},
+    {KRows::kEssenceItems[2], "IMAGE_MK_ESSENCE_AIR", 0, 0},
+    {KRows::kEssenceItems[3], "IMAGE_MK_ESSENCE_EARTH", 0, 0},
+    {ItemRows::kMachete, "IMAGE_MK_MACHETE", 0, 0},
 };
 
 struct sPicture {
@@ -328,7 +332,7 @@ void Common(SceneWriter& scene, int which)
         scene.Empty("struct", def);
     }
     for (const sItem& item : kItems)
-        scene.Empty("struct", {{"name", std::string(item.mName) + "Def"},
+        scene.Empty("struct", {{"name", item.mItem.mDef},
                                {"Lay", item.mPicture},
                                {"Icon", std::string(item.mPicture) + "_ICON"},
                                {"Tex", std::string(item.mPicture) + "_TEX"}});
@@ -387,7 +391,7 @@ SceneWriter K1()
     ObjectClips(scene, 0);
     for (const sItem& item : kItems)
         if (item.mX != 0)
-            Clip(scene, item.mName, item.mX, item.mY);
+            Clip(scene, item.mItem.mName, item.mX, item.mY);
     Clip(scene, "M1", 900, 250);
     Clip(scene, "M2", 520, 430);
     Clip(scene, "M3", 700, 430);

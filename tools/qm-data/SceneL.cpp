@@ -121,10 +121,10 @@ SceneWriter Place()
     for (const sRowPlace& place : kL1Places)
         FoundObjectDef(scene, LRows::kL1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint,
                        RowPicture(place.mRow));
-    LocationItemDef(scene, "MacheteDef", "IMAGE_L_MACHETE", kPick, kDrop, "L1_MACHETE_HINT");
-    LocationItemDef(scene, "KeyDef", "IMAGE_L_KEY", kPick, kDrop, "L1_KEY_HINT");
-    LocationItemDef(scene, "PincersDef", "IMAGE_L_PINCERS", kPick, kDrop, "L1_PINCERS_HINT");
-    LocationItemDef(scene, "DoorHandleDef", "IMAGE_L_DOOR_HANDLE", kPick, kDrop, "L1_DOOR_HANDLE_HINT");
+    LocationItemDef(scene, ItemRows::kMachete.mDef, "IMAGE_L_MACHETE", kPick, kDrop, "L1_MACHETE_HINT");
+    LocationItemDef(scene, LRows::kKey.mDef, "IMAGE_L_KEY", kPick, kDrop, "L1_KEY_HINT");
+    LocationItemDef(scene, LRows::kPincers.mDef, "IMAGE_L_PINCERS", kPick, kDrop, "L1_PINCERS_HINT");
+    LocationItemDef(scene, LRows::kDoorHandle.mDef, "IMAGE_L_DOOR_HANDLE", kPick, kDrop, "L1_DOOR_HANDLE_HINT");
     scene.Close();
     LocationLibrary(scene, "IMAGE_L_GLOW", "IMAGE_L_PTR", "IMAGE_L_PTR");
     scene.Open("root");

@@ -77,8 +77,7 @@ bool IsRowOf(const sSceneRow& row, const sSceneRow (&rows)[N])
 // The nine items: name, definition, picture stem, colour of the picture, the words on its picture where it lies
 // and on its icon.
 struct sItemData {
-    const char* mName;
-    const char* mDef;
+    sItemDescriptor mItem;
     const char* mPicture;
     uint32_t mColour;
     const char* mWords;
@@ -86,15 +85,15 @@ struct sItemData {
 };
 
 const sItemData kItemData[] = {
-    {"BlCrys", "BlCrysDef", "IMAGE_B_BLCRYS", kBlueCrystal, "Blue", "Blue crystal"},
-    {"StoneL", "StoneLDef", "IMAGE_B_STONEL", 0xFF808890u, "Scale", "Scale"},
-    {"Rock", "RockDef", "IMAGE_B_ROCK", 0xFF605040u, "Rock", "Rock"},
-    {"Stick", "StickDef", "IMAGE_B_STICK", 0xFF9A6A30u, "Stick", "Stick"},
-    {"Machete", "MacheteDef", "IMAGE_B_MACHETE", 0xFFB0B0C0u, "Blade", "Machete"},
-    {"WhCrys", "WhCrysDef", "IMAGE_B_WHCRYS", kWhiteCrystal, "White", "White crystal"},
-    {"OrCrys", "OrCrysDef", "IMAGE_B_ORCRYS", kOrangeCrystal, "Orange", "Orange crystal"},
-    {"GreenCrys", "GreenCrysDef", "IMAGE_B_GREENCRYS", kGreenCrystal, "Green", "Green crystal"},
-    {"StoneK", "StoneKDef", "IMAGE_B_STONEK", 0xFFA0A090u, "Tooth", "Tooth"},
+    {BRows::kLooseItems[0], "IMAGE_B_BLCRYS", kBlueCrystal, "Blue", "Blue crystal"},
+    {BRows::kLooseItems[1], "IMAGE_B_STONEL", 0xFF808890u, "Scale", "Scale"},
+    {BRows::kLooseItems[2], "IMAGE_B_ROCK", 0xFF605040u, "Rock", "Rock"},
+    {BRows::kLooseItems[3], "IMAGE_B_STICK", 0xFF9A6A30u, "Stick", "Stick"},
+    {ItemRows::kMachete, "IMAGE_B_MACHETE", 0xFFB0B0C0u, "Blade", "Machete"},
+    {BRows::kWhiteCrystal, "IMAGE_B_WHCRYS", kWhiteCrystal, "White", "White crystal"},
+    {BRows::kOrangeCrystal, "IMAGE_B_ORCRYS", kOrangeCrystal, "Orange", "Orange crystal"},
+    {BRows::kGreenCrystal, "IMAGE_B_GREENCRYS", kGreenCrystal, "Green", "Green crystal"},
+    {BRows::kToothStone, "IMAGE_B_STONEK", 0xFFA0A090u, "Tooth", "Tooth"},
 };
 
 // The scene's strings: the variable and its text (the id is "B_" and the variable in capitals).
@@ -271,7 +270,7 @@ SceneWriter EntranceScene()
         scene.Empty("struct", def);
     }
     for (const sItemData& item : kItemData)
-        ClickItemDef(scene, item.mDef, item.mPicture);
+        ClickItemDef(scene, item.mItem.mDef, item.mPicture);
     for (const auto& text : kStrings)
         Var(scene, text.first, StringId(text.first));
     Var(scene, "_root.GateMinigamepointer.Dir", "0");
