@@ -39,6 +39,9 @@ public:
     static constexpr const char* kResetSound = Snd::SND_ROT_RESET;
     static constexpr const char* kOilSound = Snd::SND_ROT_OIL;
     static constexpr const char* kStageSound = Snd::SND_ROT_STAGE_FINISH;
+    // The pieces' pictures; the oil colours the whole piece it runs through.
+    static constexpr const char* kElbowImage = "IMAGE_ROTATE_PIPE1";
+    static constexpr const char* kStraightImage = "IMAGE_ROTATE_PIPE2";
     static constexpr const char* kResetParticle = "PARTICLE_ROT_RESET";
     static constexpr const char* kHintParticle = "PARTICLE_ROT_HINT";
     static constexpr int kFirstButtonId = 2000;

@@ -29,8 +29,6 @@ const char* const kPipes = "_root.Rotate.Pipes";
 const char* const kHinges = "_root.Rotate.Hinges";
 const char* const kFinalTubes = "_root.Rotate.FinalTubes";
 const char* const kBaseImage = "IMAGE_ROTATE_BASE";
-const char* const kElbowImage = "IMAGE_ROTATE_PIPE1";
-const char* const kStraightImage = "IMAGE_ROTATE_PIPE2";
 const char* const kWheelImage = "IMAGE_ROTATE_WHEEL";
 const Color kOil(PipeTile::kOilRed, PipeTile::kOilGreen, PipeTile::kOilBlue, 255);
 const Color kWhite(255, 255, 255, 255);
@@ -184,8 +182,8 @@ void TRotateGame::BuildStage()
             if (const std::shared_ptr<Clip> wheel =
                     pipe->AddChildWithContentPtr(std::make_shared<TImageExRenderable>(kWheelImage), "wheel"))
                 wheel->MultiplyScale(0.6f);
-            pipe->AddChildWithContentPtr(std::make_shared<TImageExRenderable>(elbow ? kElbowImage : kStraightImage),
-                                         "tubeIm");
+            const char* const tubeImage = elbow ? kElbowImage : kStraightImage;
+            pipe->AddChildWithContentPtr(std::make_shared<TImageExRenderable>(tubeImage), "tubeIm");
             pipes->AddChild(pipe);
             pipe->SetTranslation(x, y);
             tile.mClip = pipe;
@@ -197,11 +195,11 @@ void TRotateGame::BuildStage()
                 button->SetVisible(false);
                 button->SetHitTestWhenHidden(true);
                 button->ResizeTo(0.0f, 0.0f, mCellWidth, mCellHeight);
+                // The piece's picture is the cell's: the button turns with it and takes the click where it is drawn.
+                HitWherePictureIs(*button, tubeImage);
                 if (!mFirstTileButton)
                     mFirstTileButton = button;
-                if (const std::shared_ptr<Clip> holder = pipes->AddChildWithContentPtr(
-                        std::make_shared<TWidgetUpdatable>(button), StrFormat("Button[%d][%d]", r, c)))
-                    holder->SetTranslation(x, y);
+                pipe->AddChildWithContentPtr(std::make_shared<TWidgetUpdatable>(button), "button");
             }
             mButtons.push_back(button);
         }

@@ -56,6 +56,18 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // A piece is drawn in its own colours, or all in the oil's once the oil runs through it.
+    static uint32_t InOil(uint32_t argb)
+    {
+        const uint32_t oil[3] = {PipeTile::kOilBlue, PipeTile::kOilGreen, PipeTile::kOilRed};
+        uint32_t out = argb & 0xFF000000u;
+        for (int i = 0; i < 3; ++i)
+            out |= (((argb >> (8 * i)) & 0xFFu) * oil[i] / 255u) << (8 * i);
+        return out;
+    }
+    bool ShowsGround(int x, int y) { return Near(x, y, Rotate::kCellColour) || Near(x, y, InOil(Rotate::kCellColour)); }
+    bool ShowsPipe(int x, int y) { return Near(x, y, Rotate::kPipeColour) || Near(x, y, InOil(Rotate::kPipeColour)); }
+
     // The screen point of a place in a cell, given in the cell picture's own units from its top left corner.
     static void CellPoint(const TRotateGame& game, int column, int row, float u, float v, int& x, int& y)
     {
@@ -93,17 +105,17 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
             int x = 0;
             int y = 0;
             CellPoint(*game, c, r, 16.0f, 26.0f, x, y);
-            EXPECT_TRUE(Near(x, y, Rotate::kCellColour)) << c << ", " << r;
+            EXPECT_TRUE(ShowsGround(x, y)) << c << ", " << r;
         }
     int x = 0;
     int y = 0;
     CellPoint(*game, 0, 2, 16.0f, 80.0f, x, y);
-    EXPECT_TRUE(Near(x, y, Rotate::kCellColour)) << "the bottom row's lower edge";
+    EXPECT_TRUE(ShowsGround(x, y)) << "the bottom row's lower edge";
     EXPECT_NEAR(y, Rotate::kCentreY + 210, 8);
-    EXPECT_FALSE(Near(x, Rotate::kCentreY + 216, Rotate::kCellColour)) << "below the field";
+    EXPECT_FALSE(ShowsGround(x, Rotate::kCentreY + 216)) << "below the field";
 
     // Every piece is drawn open where the puzzle has it open: the middle of each side of the cell shows the pipe
-    // (white or oil) exactly there.
+    // (white or oil) exactly there, and the ground where it is closed.
     auto expectDrawnAsOpen = [&](const char* when) {
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 5; ++c) {
@@ -114,7 +126,9 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
                     int px = 0;
                     int py = 0;
                     CellPoint(*game, c, r, u[d], v[d], px, py);
-                    EXPECT_EQ(!Near(px, py, Rotate::kCellColour), piece.HasOpening(d))
+                    EXPECT_EQ(ShowsPipe(px, py), piece.HasOpening(d))
+                        << when << ": " << c << ", " << r << " side " << d;
+                    EXPECT_NE(ShowsGround(px, py), piece.HasOpening(d))
                         << when << ": " << c << ", " << r << " side " << d;
                 }
             }
@@ -235,7 +249,7 @@ TEST_F(RotateDisplayTest, TheTutorialsFirstMessageIsDrawnOverTheBoard)
     int cx = 0;
     int cy = 0;
     CellPoint(*game, 1, 1, 16.0f, 26.0f, cx, cy);
-    ASSERT_TRUE(Near(cx, cy, Rotate::kCellColour)) << "the board is drawn before the message";
+    ASSERT_TRUE(ShowsGround(cx, cy)) << "the board is drawn before the message";
     EXPECT_EQ(game->GetTutorialStep(), 0);
     int width = 0;
     int height = 0;

@@ -28,6 +28,7 @@
 #include "game/frontend/MenuScreen.h"
 #include "game/profile/TrophyRows.h"
 #include "game/minigames/PathFinder.h"
+#include "game/minigames/RotateGame.h"
 #include "game/profile/GameStatsCollector.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
@@ -330,7 +331,14 @@ struct GameFixture::Misses {
 
 // ---------------------------------------------------------------- boot and shutdown
 
-GameFixture::GameFixture() = default;
+GameFixture::GameFixture()
+{
+    // The pipes' pieces take the oil's colour while it runs through them.
+    const uint32_t oil = static_cast<uint32_t>(PipeTile::kOilRed) << 16 |
+                         static_cast<uint32_t>(PipeTile::kOilGreen) << 8 | PipeTile::kOilBlue;
+    for (const char* piece : {TRotateGame::kElbowImage, TRotateGame::kStraightImage})
+        mPictures.AddTint(piece, oil);
+}
 GameFixture::~GameFixture() = default;
 
 void GameFixture::SetUp()

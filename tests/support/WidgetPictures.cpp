@@ -37,6 +37,15 @@ bool NearPictureColour(uint32_t a, uint32_t b)
     return true;
 }
 
+// The pixel as drawn in a colour: each channel multiplied by the colour's.
+uint32_t Tinted(uint32_t rgb, uint32_t tint)
+{
+    uint32_t out = 0;
+    for (const int shift : {0, 8, 16})
+        out |= (((rgb >> shift) & 0xFFu) * ((tint >> shift) & 0xFFu) / 255u) << shift;
+    return out;
+}
+
 } // namespace
 
 std::optional<uint32_t> WidgetPictures::Picture::At(int x, int y) const
@@ -158,6 +167,13 @@ void WidgetPictures::AddLook(const std::string& imageId, const std::string& look
     mLooks[imageId].emplace_back(lookId, std::max(1, frames));
 }
 
+void WidgetPictures::AddTint(const std::string& imageId, uint32_t rgb)
+{
+    std::vector<uint32_t>& tints = mTints[imageId];
+    if (std::find(tints.begin(), tints.end(), rgb & 0xFFFFFFu) == tints.end())
+        tints.push_back(rgb & 0xFFFFFFu);
+}
+
 bool WidgetPictures::OpaqueAt(Widget& widget, int localX, int localY)
 {
     auto* button = dynamic_cast<ButtonWidget*>(&widget);
@@ -190,7 +206,7 @@ void WidgetPictures::AddSceneLook(int buttonId, const std::string& lookId, float
 }
 
 bool WidgetPictures::Matches(const Picture& picture, Widget& widget, const SeenFrame& frame, int x, int y, int localX,
-                             int localY, int frames, int shown, const float* turn)
+                             int localY, int frames, int shown, const float* turn, const uint32_t* tint)
 {
     auto* button = dynamic_cast<ButtonWidget*>(&widget);
     const int frameWidth = static_cast<int>(picture.mWidth) / frames;
@@ -226,7 +242,7 @@ bool WidgetPictures::Matches(const Picture& picture, Widget& widget, const SeenF
             if (!own || !seen || (*own >> 24) < kOpaque)
                 continue;
             ++opaque;
-            if (NearPictureColour(*own & 0xFFFFFFu, *seen)) {
+            if (NearPictureColour(tint != nullptr ? Tinted(*own, *tint) : *own & 0xFFFFFFu, *seen)) {
                 ++matching;
                 centre = centre || (dx == 0 && dy == 0);
             }
@@ -240,8 +256,13 @@ bool WidgetPictures::ShowsAt(Widget& widget, const SeenFrame& frame, int x, int 
     // Each picture with the width of one of its frames.
     std::vector<std::pair<const Picture*, int>> pictures;
     for (const std::string& id : PictureIds(widget)) {
-        if (const Picture* picture = Get(id))
+        if (const Picture* picture = Get(id)) {
             pictures.emplace_back(picture, 1);
+            if (const auto tints = mTints.find(id); tints != mTints.end())
+                for (const uint32_t tint : tints->second)
+                    if (Matches(*picture, widget, frame, x, y, localX, localY, 1, 0, nullptr, &tint))
+                        return true;
+        }
         if (const auto looks = mLooks.find(id); looks != mLooks.end())
             for (const auto& [look, frames] : looks->second)
                 if (const Picture* picture = Get(look))

@@ -41,6 +41,10 @@ public:
     // it, frames side by side in one image); it counts as the widget's own.
     void AddLook(const std::string& imageId, const std::string& lookId, int frames = 1);
 
+    // A colour its scene lays over the image at times (the oil through a pipe), as 0xRRGGBB: the image so
+    // coloured counts as the widget's own too.
+    void AddTint(const std::string& imageId, uint32_t rgb);
+
     // A picture its scene draws centred in the place of the button of that id (one without a picture of its own
     // but a glow under the mouse), turned by the degrees against the button's own turn; it counts as the button's.
     void AddSceneLook(int buttonId, const std::string& lookId, float turnDegrees = 0.0f);
@@ -69,9 +73,11 @@ private:
 
     std::map<std::string, std::vector<std::pair<std::string, int>>> mLooks;
     std::map<int, std::vector<std::pair<std::string, float>>> mSceneLooks;
-    // Whether the picture, centred on the button's picture centre and turned against it, is seen around the point.
+    std::map<std::string, std::vector<uint32_t>> mTints;
+    // Whether the picture, centred on the button's picture centre and turned against it, and multiplied by the tint
+    // when one is given, is seen around the point.
     bool Matches(const Picture& picture, Widget& widget, const SeenFrame& frame, int x, int y, int localX, int localY,
-                 int frames, int shown, const float* turn);
+                 int frames, int shown, const float* turn, const uint32_t* tint = nullptr);
     // Images keep their data for the whole game: read once each.
     std::map<std::string, std::optional<Picture>> mPictures;
 };

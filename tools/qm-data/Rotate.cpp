@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "tools/qm-data/Atlases.h"
@@ -272,21 +273,38 @@ SceneWriter NoGridScene()
     return scene;
 }
 
-// A pipe on a clear cell: a white band from the middle to each open side, labelled in a corner.
+// A piece as one opaque tile that turns as a whole: the cell's ground framed on all four sides (so a turn keeps
+// the frame in place), the wheel in the middle, a white band from the middle to each open side and the name in a
+// corner. Drawn over the cell's base and taking the clicks up to its edges, it is the piece's picture wherever the
+// piece answers; the oil colours the whole tile.
 PixelBuffer PaintPipe(bool elbow, const std::string& label)
 {
     const int s = L::kCellSize;
     const int w = L::kPipeWidth;
     const int a = (s - w) / 2;
-    PixelBuffer picture(s, s, 0);
+    PixelBuffer picture(s, s, L::kCellColour);
+    for (int i = 0; i < s; ++i)
+        for (const auto& [x, y] : {std::pair(i, 0), std::pair(0, i), std::pair(i, s - 1), std::pair(s - 1, i)})
+            picture.Set(x, y, L::kCellFrameColour);
+    // The wheel the piece turns on, as large as the game draws its own wheel under the piece.
+    const int d = s * 3 / 5;
+    const float c = (s - 1) * 0.5f;
+    const float r = d * 0.5f;
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x)
+            if ((x - c) * (x - c) + (y - c) * (y - c) <= r * r)
+                picture.Set(x, y, L::kWheelColour);
     picture.FillRect(a, 0, w, a + w, L::kPipeColour);
     if (elbow)
         picture.FillRect(0, a, a + w, w, L::kPipeColour);
     else
         picture.FillRect(a, a, w, s - a, L::kPipeColour);
-    // Wide enough for its name whole, in the corner beside the band.
+    // Wide enough for its name whole, in the corner beside the band; its clear pixels keep the ground.
     const PixelBuffer tag = PaintPlaceholder(30, 13, Shape::Rectangle, {label});
-    picture.Blit(tag, s - 31, s - 14, false);
+    for (int y = 0; y < tag.mHeight; ++y)
+        for (int x = 0; x < tag.mWidth; ++x)
+            if ((tag.Get(x, y) >> 24) != 0)
+                picture.Set(s - 31 + x, s - 14 + y, tag.Get(x, y));
     return picture;
 }
 
@@ -305,8 +323,8 @@ PixelBuffer PaintCell()
 {
     PixelBuffer picture(L::kCellSize, L::kCellSize, L::kCellColour);
     for (int i = 0; i < L::kCellSize; ++i) {
-        picture.Set(i, 0, 0xFF2A241Eu);
-        picture.Set(0, i, 0xFF2A241Eu);
+        picture.Set(i, 0, L::kCellFrameColour);
+        picture.Set(0, i, L::kCellFrameColour);
     }
     return picture;
 }

@@ -23,6 +23,7 @@ struct RotateLayout {
     // The pipes are white, so a tint shows its own colour.
     static constexpr uint32_t kPipeColour = 0xFFFFFFFFu;
     static constexpr uint32_t kCellColour = 0xFF50463Cu;
+    static constexpr uint32_t kCellFrameColour = 0xFF2A241Eu;
     static constexpr uint32_t kWheelColour = 0xFF8C7850u;
     // The band of a pipe: this wide, along the middle of the cell.
     static constexpr int kPipeWidth = 24;
