@@ -21,6 +21,7 @@
 #include "scene/Scene.h"
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/HitMask.h"
 #include "game/core/SoundIds.h"
 
 #include <algorithm>
@@ -410,6 +411,13 @@ void HiddenMatchingElements::BuildBoard()
                 element.mButton->ResizeTo(static_cast<float>(static_cast<int>(at.x - static_cast<float>(half))),
                                           static_cast<float>(static_cast<int>(at.y - static_cast<float>(half))),
                                           static_cast<int>(size), static_cast<int>(size));
+                // The closed lid, drawn over the button's square, takes the click where it is gold: the corners
+                // of the square reach towards the neighbouring cells.
+                HitWherePictureIs(*element.mButton, kLidImage);
+                if (const std::shared_ptr<HitMask>& mask = element.mButton->mHitMask; mask && mScale != 1.0f) {
+                    mask->mImageWidth *= mScale;
+                    mask->mImageHeight *= mScale;
+                }
             }
             element.mHole = AddBoardClip(kHoleImage, "", column, row, true);
             element.mLid = AddBoardClip(kLidImage, LidName(c, r), column, row, false);

@@ -25,8 +25,6 @@ const char* const kSelectSound = Snd::SND_COMMON_ROCK_OK;
 // A picture turned further than this is drawn smaller, so that its corners stay on the support.
 constexpr float kTurnedLimit = 20.0f;
 constexpr float kTurnedScale = 0.8f;
-// The button covers most of the picture.
-constexpr float kButtonShare = 0.9f;
 // The picture sits this far above the centre of its support.
 constexpr float kPictureLift = -10.0f;
 // Between the match-done step and the next board.
@@ -117,11 +115,16 @@ void TwoMatchingGame::StartStage()
 
         DetachButton(elem);
         elem.mButton = mOwner->CreateButton(mButtonParent, L"", nullptr, kFirstButtonId + index);
-        const float size = std::fabs(elem.mScale) * kButtonShare;
-        elem.mButton->SetBounds(0, 0, static_cast<int>(width * size), static_cast<int>(height * size));
+        // The button is the picture's size and rides on it, lifted, turned and scaled with it, and takes the
+        // click where the picture is opaque: the element answers where it is drawn and nowhere else (a box
+        // centred on the support would reach below the lifted picture and miss its top).
+        elem.mButton->SetBounds(0, 0, static_cast<int>(width), static_cast<int>(height));
         elem.mButton->mBtnNoDraw = true;
         elem.mButton->mFrameNoDraw = true;
-        clip->SetContentPtr(std::make_shared<TWidgetUpdatable>(elem.mButton));
+        TGameBaseWidget::HitWherePictureIs(*elem.mButton, elem.mImage);
+        const auto placer = std::make_shared<TWidgetUpdatable>(elem.mButton);
+        if (!picture || !picture->AddChildWithContentPtr(placer, "ElemButton"))
+            clip->SetContentPtr(placer);
 
         clip->MultiplyScale(MivoVector2(elem.mScale, std::fabs(elem.mScale)));
         if (picture) {

@@ -238,8 +238,9 @@ public:
             return T::kClassName;
     }
 
+    // instance: the two-matching level; "Second" begins with turned and mirrored pictures.
     template <class T>
-    std::shared_ptr<T> Minigame(bool lessonDone)
+    std::shared_ptr<T> Minigame(bool lessonDone, const char* instance = "Third")
     {
         std::shared_ptr<TLocationD> host = Location();
         if (!host)
@@ -248,7 +249,7 @@ public:
             ProfileAddCompletedGame(ClassName<T>());
         if constexpr (std::is_same_v<T, TwoMatchingMinigame>) {
             // The locations that open it are real ones: it comes over the host as they push it.
-            App().PushScreen(std::make_shared<TwoMatchingMinigame>(&App(), "Third"), false);
+            App().PushScreen(std::make_shared<TwoMatchingMinigame>(&App(), instance), false);
         } else if constexpr (std::is_same_v<T, TRotateGame>) {
             App().PushScreen(std::make_shared<TRotateGame>(&App(), "properties/SceneI_Rotate.xml"), false);
         } else if constexpr (std::is_same_v<T, TRiddleGame>) {
@@ -975,6 +976,8 @@ std::vector<SweepScreen> SweepScreens()
         {"Trap", [](ClickSweepTest& t) { ASSERT_TRUE(t.Trap(true)); }},
         {"TrapLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Trap(false)); }},
         {"TwoMatching", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>(true)); }},
+        {"TwoMatchingTurned",
+         [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TwoMatchingMinigame>(true, "Second")); }},
         {"Rotate", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>(true)); }},
         {"RotateLesson", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRotateGame>(false)); }},
         {"Riddle", [](ClickSweepTest& t) { ASSERT_TRUE(t.Minigame<TRiddleGame>(true)); }},

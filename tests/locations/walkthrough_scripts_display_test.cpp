@@ -83,15 +83,13 @@ protected:
             << script << ": clicked without a picture of their own:" << without;
     }
 
-    // The clicks of a script still made at a bare hit point: the board cells of the two-matching and the hidden
-    // matching, which their scenes draw apart from the cells' buttons (an element larger than its button); the
-    // full-screen layers and message panels clicked away; the minigame pointers. A script may only come down from
-    // its number.
+    // The clicks of a script still made at a bare hit point: the full-screen layers and message panels clicked away
+    // and the minigame pointers. A script may only come down from its number.
     static int BareClicksLeft(const std::string& script)
     {
         static const std::pair<const char*, int> kBareClicks[] = {
-            {"A", 5}, {"B", 1}, {"MemoBoard", 1}, {"D", 6}, {"E", 46}, {"F", 11},
-            {"G", 3}, {"H", 39}, {"I", 38},       {"J", 2}, {"K", 6}, {"L", 0},
+            {"A", 5}, {"B", 1}, {"MemoBoard", 1}, {"D", 0}, {"E", 2}, {"F", 1},
+            {"G", 3}, {"H", 3}, {"I", 2},         {"J", 2}, {"K", 0}, {"L", 0},
         };
         for (const auto& [name, count] : kBareClicks)
             if (script == name)

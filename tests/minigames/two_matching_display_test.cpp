@@ -74,7 +74,7 @@ TEST_F(TwoMatchingDisplayTest, BoardGlowFlightAndSlot)
         const int y = static_cast<int>(elements[i].mY);
         EXPECT_TRUE(Near(x, y - 10, TwoMatching::PictureColour(pictures[i]))) << i;
         EXPECT_TRUE(Near(x, y + 45, TwoMatching::kSupport)) << i;
-        EXPECT_EQ(elements[i].mButton->mWidth, static_cast<int>(TwoMatching::kPictureSize * 0.9f)) << i;
+        EXPECT_EQ(elements[i].mButton->mWidth, TwoMatching::kPictureSize) << i;
     }
     const int x1 = static_cast<int>(elements[1].mX);
     const int y1 = static_cast<int>(elements[1].mY);
@@ -124,7 +124,7 @@ TEST_F(TwoMatchingDisplayTest, AMirroredElementKeepsItsButtonSize)
     ASSERT_TRUE(WaitForLoading());
     RunFor(0.5f);
     const auto& elements = minigame->GetGame()->GetCurrent()->mElements;
-    EXPECT_EQ(elements[3].mButton->mWidth, static_cast<int>(TwoMatching::kPictureSize * 0.9f));
+    EXPECT_EQ(elements[3].mButton->mWidth, TwoMatching::kPictureSize);
     EXPECT_EQ(elements[3].mButton->mWidth, elements[2].mButton->mWidth);
     EXPECT_EQ(elements[3].mButton->mHeight, elements[2].mButton->mHeight);
     EXPECT_TRUE(ClickWidget(Id(3)));

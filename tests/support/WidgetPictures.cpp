@@ -82,6 +82,8 @@ const WidgetPictures::Picture* WidgetPictures::Get(const std::string& imageId)
     picture.mRows = rows;
     picture.mWidth = image->GetWidth();
     picture.mHeight = image->GetHeight();
+    if (const float cell = image->GetOriginalWidth(); cell > 0.0f && cell < picture.mWidth)
+        picture.mCells = std::max(1, static_cast<int>(std::lround(picture.mWidth / cell)));
     picture.mPixels.resize(static_cast<size_t>(columns) * static_cast<size_t>(rows));
     if (!image->GetBits(picture.mPixels.data(), columns * rows * 4)) {
         mPictures.erase(imageId);
@@ -189,6 +191,8 @@ bool WidgetPictures::OpaqueAt(Widget& widget, int localX, int localY)
     int v = localY;
     if (button->mHitTransform)
         button->MapPoint(&u, &v, true);
+    if (u >= static_cast<int>(picture->mWidth) / picture->mCells)
+        return false;
     const std::optional<uint32_t> own = picture->At(u, v);
     return own && (*own >> 24) >= kOpaque;
 }
@@ -257,7 +261,7 @@ bool WidgetPictures::ShowsAt(Widget& widget, const SeenFrame& frame, int x, int 
     std::vector<std::pair<const Picture*, int>> pictures;
     for (const std::string& id : PictureIds(widget)) {
         if (const Picture* picture = Get(id)) {
-            pictures.emplace_back(picture, 1);
+            pictures.emplace_back(picture, picture->mCells);
             if (const auto tints = mTints.find(id); tints != mTints.end())
                 for (const uint32_t tint : tints->second)
                     if (Matches(*picture, widget, frame, x, y, localX, localY, 1, 0, nullptr, &tint))

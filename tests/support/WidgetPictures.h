@@ -63,6 +63,9 @@ private:
         int mRows = 0;
         float mWidth = 0.0f;
         float mHeight = 0.0f;
+        // An animation's frames side by side (a lid opening): the picture at rest is the first, and each shows in
+        // the same place.
+        int mCells = 1;
         // ARGB, rows top to bottom.
         std::vector<uint32_t> mPixels;
         // The ARGB pixel at a point in the image's nominal units; empty outside.

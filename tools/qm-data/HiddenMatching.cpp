@@ -12,6 +12,7 @@
 #include "game/core/SoundIds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -35,6 +36,28 @@ const char* const kPrefix = "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_";
 // The board's title along the top edge: a lesson's text stands between it and the lids, which reach up to y 100.
 constexpr int kTitleBand = 18;
 
+// Whether the pixel lies in the regular octagon of this half width about the centre (c, c): a square with its
+// corners cut where a square turned by 45 degrees ends, so the octagon turned by 45 degrees covers itself. The
+// board's cells are octagons: the lid lies inside its button's square and the hole, turned, under the lid.
+bool InOctagon(int x, int y, float c, float half)
+{
+    const float dx = std::fabs(static_cast<float>(x) + 0.5f - c);
+    const float dy = std::fabs(static_cast<float>(y) + 0.5f - c);
+    return dx <= half && dy <= half && dx + dy <= half * std::sqrt(2.0f);
+}
+
+// A cell's picture: an octagon in its colour, its label in a band above the middle, which keeps the colour.
+PixelBuffer Octagon(int size, uint32_t colour, const std::string& label)
+{
+    PixelBuffer picture(size, size, 0);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (InOctagon(x, y, size * 0.5f, size * 0.5f))
+                picture.Set(x, y, colour);
+    picture.Blit(PaintPlaceholder(size * 3 / 4, size / 7, Shape::Rectangle, {label}), size / 8, size * 3 / 10, false);
+    return picture;
+}
+
 // A flat picture with its label in a band along the top (a fifth of its height unless given), so the middle keeps
 // the colour.
 PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& label, int band = 0)
@@ -45,23 +68,20 @@ PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& labe
     return picture;
 }
 
-// The lid's frames side by side: a gold diamond that shrinks to nothing, the label above its middle.
+// The lid's frames side by side: a gold octagon that shrinks to nothing, the label above its middle.
 PixelBuffer LidFrames()
 {
     const int size = kLidSize;
     PixelBuffer strip(size * kLidFrames, size, 0);
-    const PixelBuffer label = PaintPlaceholder(size / 2, size / 8, Shape::Rectangle, {"PLATE"});
     for (int f = 0; f < kLidFrames; ++f) {
         // Frame 0 covers the cell; the last one leaves it open.
-        const int half = (size / 2) * (kLidFrames - 1 - f) / (kLidFrames - 1);
-        const int c = size / 2;
+        const float half = size * 0.5f * static_cast<float>(kLidFrames - 1 - f) / static_cast<float>(kLidFrames - 1);
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
-                if (std::abs(x - c) + std::abs(y - c) < half)
+                if (half > 0.0f && InOctagon(x, y, size * 0.5f, half))
                     strip.Set(f * size + x, y, kLidColour);
-        if (f == 0)
-            strip.Blit(label, size / 4, size * 3 / 10, false);
     }
+    strip.Blit(Octagon(size, kLidColour, "LID"), 0, 0, false);
     return strip;
 }
 
@@ -73,8 +93,8 @@ struct sPicture {
 std::vector<sPicture> Pictures()
 {
     std::vector<sPicture> pictures = {
-        {std::string(kPrefix) + "FACE", Flat(kCellSize, kCellSize, kFaceColour, "FACE")},
-        {std::string(kPrefix) + "BACKGROUND_HOLE", Flat(kCellSize, kCellSize, kHoleColour, "HOLE")},
+        {std::string(kPrefix) + "FACE", Octagon(kCellSize, kFaceColour, "FACE")},
+        {std::string(kPrefix) + "BACKGROUND_HOLE", Octagon(kCellSize, kHoleColour, "HOLE")},
         {std::string(kPrefix) + "STAGE_COUNTER", PaintPlaceholder(72, 72, Shape::Diamond, {"STAGE"})},
         {std::string(kPrefix) + "STAGE_COUNTER_BG", PaintPlaceholder(84, 84, Shape::Frame, {})},
     };

@@ -18,8 +18,8 @@ constexpr uint32_t kLidColour = 0xFFD4A017u;
 constexpr uint32_t kFaceColour = 0xFF8A3C9Eu;
 constexpr uint32_t kHoleColour = 0xFF202830u;
 constexpr uint32_t kBackgroundColour = 0xFF3A5A40u;
-// The lid is a diamond as wide as a cell turned by 45 degrees; four frames from closed to open.
-constexpr int kLidSize = 168;
+// The lid is an octagon as wide as a cell, over the cell's button; four frames from closed to open.
+constexpr int kLidSize = 120;
 constexpr int kLidFrames = 4;
 constexpr int kCellSize = 120;
 // The stage counters, right of the largest board.
