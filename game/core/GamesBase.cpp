@@ -421,7 +421,10 @@ void GamesBase::UpdateF(float dt)
     if (mMenu)
         mMenu->UpdateF(dt);
     mMessageHint->Update(dt);
-    mHintBox->Update(dt);
+    // A lesson's text holds before its fade-out while the lesson waits for its click.
+    if (!LessonWaits() || !mHintBox->IsShowing() ||
+        mHintBox->GetElapsed() + dt < mHintBox->GetEnd() - mHintBox->GetFadeTime())
+        mHintBox->Update(dt);
     mPanelText->Update(dt);
     ShowSaveNotice();
     NoteMoments();

@@ -395,6 +395,8 @@ public:
     // A click elsewhere while a zoom waits for its object: the pointer pulses and a sound plays, so the click is
     // seen to be refused, not lost.
     void RefuseLessonClick();
+    // A zoom waits for its object: the text up stays, neither timed out nor clicked away, until the click comes.
+    bool LessonWaits() const { return GetZoomObject() && mZoomEndAction; }
     virtual void CancelHintAndZoom();
     // Moves the text now showing to where its box covers none of the areas (of the scene, and of the game area as
     // the overlay draws it): its own place when it can, else the nearest place just below or above one of them;
@@ -541,6 +543,8 @@ protected:
     std::weak_ptr<Widget> mZoomObject;
     std::shared_ptr<Hint> mHintBox;
     CommandPtr mHintEndCommand;
+    // The text's time ran out while a lesson waited: it goes when the wait ends.
+    bool mHintOverdue = false;
     Action mHintEndAction;
     // The held end step of a text another text replaces goes without running, as its end action does.
     void DropHintEndStep();

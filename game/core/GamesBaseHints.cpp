@@ -179,8 +179,13 @@ float GamesBase::ShowHintText(const sHintRequest& request)
         mHintBox->SetFadeTime(request.mFadeTime);
     }
 
-    mHintEndCommand =
-        AddTrackedCommand(nsFunctionInfo::Transient([this] { EndHint(); }), 0.0f, static_cast<float>(duration));
+    mHintEndCommand = AddTrackedCommand(nsFunctionInfo::Transient([this] {
+                                            if (LessonWaits())
+                                                mHintOverdue = true;
+                                            else
+                                                EndHint();
+                                        }),
+                                        0.0f, static_cast<float>(duration));
 
     if (!questionShown) {
         ComputeHintRect();
@@ -190,7 +195,12 @@ float GamesBase::ShowHintText(const sHintRequest& request)
             mHintFrameLayer->SetBounds(static_cast<int>(mHintRectX), static_cast<int>(mHintRectY),
                                        static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
             mHintFrameLayer->SetHitTestWhenHidden(true);
-            mHintFrameLayer->mLeftPressCallback = [this] { EndHint(); };
+            mHintFrameLayer->mLeftPressCallback = [this] {
+                if (LessonWaits())
+                    RefuseLessonClick();
+                else
+                    EndHint();
+            };
         }
         ShowModalLayer(false);
     }
@@ -353,6 +363,7 @@ void GamesBase::DropHintEndStep()
 
 void GamesBase::EndHint()
 {
+    mHintOverdue = false;
     SetCatching(mBlockingLayer, false);
     if (mMessageLayer) {
         mMessageLayer->SetHitTestWhenHidden(false);

@@ -383,22 +383,9 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
 
 void GamesBase::RefuseLessonClick()
 {
+    // A click on the lesson's own text is refused too: the text says what the lesson waits for.
     if (!GetZoomObject())
         return;
-    // A click on the lesson's own text sends the text away, as it does without the zoom.
-    if (mWidgetManager != nullptr && mHintBox->IsShowing()) {
-        float x = 0.0f;
-        float y = 0.0f;
-        float width = 0.0f;
-        float height = 0.0f;
-        GetHintRect(x, y, width, height);
-        const float mouseX = static_cast<float>(mWidgetManager->mLastMouseX);
-        const float mouseY = static_cast<float>(mWidgetManager->mLastMouseY);
-        if (mouseX >= x && mouseX < x + width && mouseY >= y && mouseY < y + height) {
-            CancelHint();
-            return;
-        }
-    }
     if (mObjectArrow)
         mObjectArrow->Pulse();
     PlaySound(kRefusedClickSound, 0, 1.0, false, 0.0f);
@@ -463,6 +450,9 @@ void GamesBase::EndObjectHighlight(Widget* button)
     if (mZoomEndAction) {
         const Action action = std::move(mZoomEndAction);
         mZoomEndAction = nullptr;
+        // A text whose time ran out during the wait goes now, before the next step shows its own.
+        if (mHintOverdue)
+            EndHint();
         action();
     }
 }

@@ -1,7 +1,8 @@
 // A new player's lesson of each board in the game's OpenGL frame under X, clicked through as a player would:
 // whenever the lesson waits for one piece, its pointer (its drawn arrow too) stands where that piece is drawn and a
-// click there reaches it, its text leaves the piece (and the board's question) in sight, and a click on another
-// piece is either played as without the lesson or visibly refused (the pointer pulses, a sound plays), never lost.
+// click there reaches it, its text leaves the piece (and the board's question) in sight and stays (neither timed
+// out nor clicked away) until that click, and a click on another piece is either played as without the lesson or
+// visibly refused (the pointer pulses, a sound plays), never lost.
 #include "support/GameFixture.h"
 #include "support/LauncherGroups.h"
 
@@ -425,6 +426,20 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
                     kept.push_back(area);
             for (const TRect<float>& area : kept)
                 EXPECT_FALSE(box->Intersects(area)) << "the text's box " << Text(*box) << " covers " << Text(area);
+        }
+
+        // The text says what the lesson waits for: past its usual time and after a click on it, it still shows.
+        if (const std::optional<TRect<float>> box = TextBox(*game)) {
+            const std::shared_ptr<Hint> hint = game->GetHintHint();
+            const std::string text = hint->GetText();
+            RunFor(std::min(15.0f, static_cast<float>(hint->GetEnd() - hint->GetElapsed()) + 0.5f));
+            EXPECT_TRUE(TextBox(*game).has_value()) << "the text " << text << " timed out while the lesson waited";
+            Click(box->mX + box->mWidth * 0.5f, box->mY + box->mHeight * 0.5f);
+            RunFor(1.0f);
+            const std::optional<TRect<float>> still = TextBox(*game);
+            EXPECT_TRUE(still && hint->GetText() == text)
+                << "a click on the text " << text << " sent it away while the lesson waited";
+            ASSERT_EQ(game->GetZoomObject().get(), awaited) << "the lesson still waits for its piece";
         }
 
         // A click on another piece plays as without the lesson or is refused where the player sees it.
