@@ -396,7 +396,9 @@ public:
     // seen to be refused, not lost.
     void RefuseLessonClick();
     // A zoom waits for its object: the text up stays, neither timed out nor clicked away, until the click comes.
-    bool LessonWaits() const { return GetZoomObject() && mZoomEndAction; }
+    bool LessonWaits() const { return GetZoomObject() && mZoomEndAction && !mTextEndsWait; }
+    // The text up closes the waiting lesson too (a lesson the player may decline): a click on it ends both.
+    void LetTextEndTheWait() { mTextEndsWait = true; }
     virtual void CancelHintAndZoom();
     // Moves the text now showing to where its box covers none of the areas (of the scene, and of the game area as
     // the overlay draws it): its own place when it can, else the nearest place just below or above one of them;
@@ -545,6 +547,7 @@ protected:
     CommandPtr mHintEndCommand;
     // The text's time ran out while a lesson waited: it goes when the wait ends.
     bool mHintOverdue = false;
+    bool mTextEndsWait = false;
     Action mHintEndAction;
     // The held end step of a text another text replaces goes without running, as its end action does.
     void DropHintEndStep();

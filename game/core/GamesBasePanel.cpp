@@ -371,6 +371,7 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
     if (zoom)
         zoom->Freeze();
     mZoomEndAction = endAction;
+    mTextEndsWait = false;
     // A zoom that waits for its object (it has an end step) answers every other click until the object is
     // clicked; one that only shows the object leaves the clicks to the text, as does a text shown after this.
     if (endAction && !mMessageLayer)
@@ -383,9 +384,23 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
 
 void GamesBase::RefuseLessonClick()
 {
-    // A click on the lesson's own text is refused too: the text says what the lesson waits for.
     if (!GetZoomObject())
         return;
+    // A click on the lesson's own text is refused too, as the text says what the lesson waits for; unless the
+    // text closes the lesson.
+    if (mTextEndsWait && mWidgetManager != nullptr && mHintBox->IsShowing()) {
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        GetHintRect(x, y, width, height);
+        const float mouseX = static_cast<float>(mWidgetManager->mLastMouseX);
+        const float mouseY = static_cast<float>(mWidgetManager->mLastMouseY);
+        if (mouseX >= x && mouseX < x + width && mouseY >= y && mouseY < y + height) {
+            CancelHint();
+            return;
+        }
+    }
     if (mObjectArrow)
         mObjectArrow->Pulse();
     PlaySound(kRefusedClickSound, 0, 1.0, false, 0.0f);

@@ -85,6 +85,8 @@ void TMenuWidget::ShowTrophy(bool show)
                                  widget->OnTrophyTutorialDone();
                          }),
                          "", 1.0);
+    // The player may decline the lesson by clicking its message away.
+    mOwner->LetTextEndTheWait();
     SetTakesClicks(mResetButton, true);
     mTrophyGuard = 0.0f;
     mTrophyShown = true;
