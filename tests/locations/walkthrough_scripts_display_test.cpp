@@ -83,13 +83,13 @@ protected:
             << script << ": clicked without a picture of their own:" << without;
     }
 
-    // The clicks of a script still made at a bare hit point: the full-screen layers and message panels clicked away
-    // and the minigame pointers. A script may only come down from its number.
+    // The clicks of a script still made at a bare hit point: full-screen layers clicked away with no message box
+    // drawn over them (a message's box is clicked by its frame), the labyrinth's lesson point and I's launcher. A script may only come down from its number.
     static int BareClicksLeft(const std::string& script)
     {
         static const std::pair<const char*, int> kBareClicks[] = {
-            {"A", 5}, {"B", 1}, {"MemoBoard", 1}, {"D", 0}, {"E", 2}, {"F", 1},
-            {"G", 3}, {"H", 3}, {"I", 2},         {"J", 2}, {"K", 0}, {"L", 0},
+            {"A", 2}, {"B", 0}, {"MemoBoard", 0}, {"D", 0}, {"E", 1}, {"F", 1},
+            {"G", 0}, {"H", 0}, {"I", 1},         {"J", 1}, {"K", 0}, {"L", 0},
         };
         for (const auto& [name, count] : kBareClicks)
             if (script == name)

@@ -735,6 +735,9 @@ bool CanBeHit(const Widget& target, const WidgetManager& manager)
     return true;
 }
 
+// The side picture the game's message frames are drawn with (set once by the game app for every hint box).
+const char* const kMessageFrameBorder = "IMAGE_GUI_FRAME_BORDER_UPPER";
+
 } // namespace
 
 void GameFixture::MoveTo(float x, float y)
@@ -758,6 +761,7 @@ void GameFixture::Click(float x, float y, int button)
             const AimThroughCarried through(top, *top);
             there = manager->GetWidgetAt(px, py, nullptr, nullptr);
         }
+        // Only a picture of the widget's own moves the click: a click-away layer found there keeps the point asked for.
         if (there != nullptr && mPictures.HasPicture(*there)) {
             const std::optional<TPoint<int>> at = SightPoint(*there, px, py);
             if (!at)
@@ -841,6 +845,27 @@ std::optional<TPoint<int>> GameFixture::SeenPointOf(Widget& target, const SeenFr
         long mDistance;
         int mX, mY, mLocalX, mLocalY;
     };
+    // A click-away layer under a drawn message box is clicked inside the box, nearest its middle, where the layer
+    // takes the click and the frame shows the box's border all round the point.
+    const std::vector<TRect<int>> boxes = DrawnBoxesOf(target);
+    for (const TRect<int>& box : boxes) {
+        const int right = box.mX + box.mWidth;
+        const int bottom = box.mY + box.mHeight;
+        const int mx = box.mX + box.mWidth / 2;
+        const int my = box.mY + box.mHeight / 2;
+        std::vector<sCandidate> inside;
+        for (int y = box.mY + 6; y <= bottom - 6; y += 4)
+            for (int x = box.mX + 6; x <= right - 6; x += 4)
+                if (manager->GetWidgetAt(x, y, nullptr, nullptr) == &target)
+                    inside.push_back({long(x - mx) * (x - mx) + long(y - my) * (y - my), x, y, 0, 0});
+        std::sort(inside.begin(), inside.end(),
+                  [](const sCandidate& a, const sCandidate& b) { return a.mDistance < b.mDistance; });
+        for (const sCandidate& c : inside)
+            if (mPictures.ShowsDrawnBox(frame, box.mX, box.mY, right, bottom, c.mX, c.mY, kMessageFrameBorder))
+                return TPoint<int>(c.mX, c.mY);
+    }
+    if (!boxes.empty())
+        return std::nullopt;
     std::vector<sCandidate> candidates;
     // Over the target's box and half as much again around it, as the hit point is sought, and the point asked for.
     const int step = std::max(1, std::min(w, h) / 16);
@@ -864,6 +889,47 @@ std::optional<TPoint<int>> GameFixture::SeenPointOf(Widget& target, const SeenFr
         if (mPictures.ShowsAt(target, frame, c.mX, c.mY, c.mLocalX, c.mLocalY))
             return TPoint<int>(c.mX, c.mY);
     return std::nullopt;
+}
+
+std::vector<TRect<int>> GameFixture::DrawnBoxesOf(Widget& target)
+{
+    std::vector<TRect<int>> boxes;
+    const auto game = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
+    if (!game)
+        return boxes;
+    bool layer = false;
+    for (const std::shared_ptr<ButtonEx>& each :
+         {game->GetMessageLayer(), game->GetPanelLayer(), game->GetModalLayer(), game->GetHintFrameLayer()})
+        layer = layer || each.get() == &target;
+    if (!layer)
+        return boxes;
+    for (const std::shared_ptr<Hint>& hint : {game->GetHintHint(), game->GetPanelHint()}) {
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        // Only the framed style draws a border to be seen by.
+        if (!hint || hint->GetStyle() != 3 || !hint->IsActive() || hint->GetDrawnAlpha() <= 0 ||
+            !hint->GetDrawnBox(x, y, width, height))
+            continue;
+        // The drawn box reaches a margin past the text each way and 8 more to the right; the frame itself is
+        // centred half the text's width right of the box's left plus its margin, its margins about the text.
+        const float text = hint->GetTotalWidth();
+        const float marginX = (width - text - 8.0f) * 0.5f;
+        const int block = static_cast<int>(hint->GetTextHeight() + hint->GetLineHeight());
+        const float centreX = x + text * 0.5f;
+        const float centreY = y + static_cast<float>(block / 2);
+        const float frameWidth = text + 2.0f * marginX;
+        boxes.emplace_back(static_cast<int>(std::lround(centreX - frameWidth * 0.5f)),
+                           static_cast<int>(std::lround(centreY - height * 0.5f)),
+                           static_cast<int>(std::lround(frameWidth)), static_cast<int>(std::lround(height)));
+    }
+    return boxes;
+}
+
+bool GameFixture::HasOwnPicture(Widget& target)
+{
+    return mPictures.HasPicture(target) || !DrawnBoxesOf(target).empty();
 }
 
 std::optional<TPoint<int>> GameFixture::SightPoint(Widget& target, int nearX, int nearY)
@@ -929,7 +995,7 @@ std::optional<TPoint<int>> GameFixture::SightPoint(Widget& target, int nearX, in
         return std::nullopt;
     }
     ++mClicksBySight;
-    if (!mPictures.HasPicture(target)) {
+    if (!HasOwnPicture(target)) {
         const std::shared_ptr<Widget> top = App().GetTopScreen();
         mClickedWithoutPicture.push_back(Describe(&target) + (top ? " on " + TypeName(*top) : std::string()));
     }

@@ -215,8 +215,9 @@ protected:
     int GetInputsGiven() const { return mInputsGiven; }
 
     // ---- clicks by sight (OpenGL): a click lands where the drawn frame shows the target's own picture and the hit
-    // test finds the target on top; the frame is checked first (SetFrameCheck). A target without a picture of its
-    // own (a full-screen layer, a bare hot spot) is clicked at its hit point as without OpenGL.
+    // test finds the target on top; the frame is checked first (SetFrameCheck). A click-away layer under a message
+    // box the game draws from code is clicked inside that box, seen by its border. A target without a picture of its
+    // own (another full-screen layer, a bare hot spot) is clicked at its hit point as without OpenGL.
 
     // On with OpenGL unless a test turns it off.
     bool IsClickingBySight() const { return UseOpenGl() && mBySight; }
@@ -280,6 +281,12 @@ private:
     // The press and release at a point already chosen; whether the press reached the target.
     bool PressAt(Widget& target, const TPoint<int>& at);
     void RawClick(float x, float y, int button);
+    // The message boxes drawn from code (a hint's or a long message's frame) that the target, one of the top
+    // location's click-away layers, takes clicks over: such a box is the picture a player clicks it by. Edges in
+    // game coordinates, as the frame is drawn; none when the target is no such layer or no box shows.
+    std::vector<TRect<int>> DrawnBoxesOf(Widget& target);
+    // A picture of the target's own to be seen by, or a drawn box standing for one.
+    bool HasOwnPicture(Widget& target);
     void BeforeInput();
     // PostAndStep for the event that gives an input to the game (a click's or a key's press, typed text).
     void GiveAndStep(bool posted);

@@ -197,6 +197,28 @@ bool WidgetPictures::OpaqueAt(Widget& widget, int localX, int localY)
     return own && (*own >> 24) >= kOpaque;
 }
 
+bool WidgetPictures::ShowsDrawnBox(const SeenFrame& frame, int left, int top, int right, int bottom, int x, int y,
+                                   const std::string& borderImageId)
+{
+    const Picture* border = Get(borderImageId);
+    if (border == nullptr || x <= left || x >= right || y <= top || y >= bottom)
+        return false;
+    const std::optional<uint32_t> line =
+        border->At(static_cast<int>(border->mWidth) / 2, static_cast<int>(border->mHeight) / 2);
+    if (!line || (*line >> 24) < kOpaque)
+        return false;
+    // The line is a few pixels thick, centred on the edge: a pixel of its colour within reach of the edge.
+    const auto lineAcross = [&](int ex, int ey, int dx, int dy) {
+        for (int d = -3; d <= 3; ++d)
+            if (const std::optional<uint32_t> seen = frame.At(ex + d * dx, ey + d * dy);
+                seen && NearPictureColour(*line & 0xFFFFFFu, *seen))
+                return true;
+        return false;
+    };
+    return lineAcross(x, top, 0, 1) && lineAcross(x, bottom, 0, 1) && lineAcross(left, y, 1, 0) &&
+           lineAcross(right, y, 1, 0);
+}
+
 void WidgetPictures::AddSceneLook(int buttonId, const std::string& lookId, float turnDegrees)
 {
     // Told again after the scene is built anew: the latest turn holds.

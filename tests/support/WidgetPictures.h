@@ -53,6 +53,12 @@ public:
     // point: where a frame should show it once it is fully drawn.
     bool OpaqueAt(Widget& widget, int localX, int localY);
 
+    // Whether the frame shows a box drawn from code around (x, y): the line along the middle of the border picture
+    // (of that id) runs along each of the box's four edges across the point's row and column, as the game's message
+    // frame lays its border picture centred on its edges. The box is given by its edges, in frame coordinates.
+    bool ShowsDrawnBox(const SeenFrame& frame, int left, int top, int right, int bottom, int x, int y,
+                       const std::string& borderImageId);
+
     // The widget's pictures by id, each with its ARGB pixel at the local point: for messages.
     std::string Describe(Widget& widget, int localX, int localY);
 
