@@ -422,7 +422,7 @@ void GamesBase::UpdateF(float dt)
         mMenu->UpdateF(dt);
     mMessageHint->Update(dt);
     // A lesson's text holds before its fade-out while the lesson waits for its click.
-    if (!LessonWaits() || !mHintBox->IsShowing() ||
+    if (!HoldsLessonText() || !mHintBox->IsShowing() ||
         mHintBox->GetElapsed() + dt < mHintBox->GetEnd() - mHintBox->GetFadeTime())
         mHintBox->Update(dt);
     mPanelText->Update(dt);
@@ -509,6 +509,7 @@ void GamesBase::ShowSaveNotice()
     if (mHintBox->IsShowing() && mHintBox->GetText() == textId)
         return;
     ShowMessage(textId);
+    mNoticeText = textId;
 }
 
 bool GamesBase::ShowNotWrittenNotice(const Action& endAction)
@@ -520,6 +521,7 @@ bool GamesBase::ShowNotWrittenNotice(const Action& endAction)
     if (!mHintBox->IsShowing() || mHintBox->GetText() != textId)
         return false;
     mNotWrittenShown = textId;
+    mNoticeText = textId;
     if (!mHintFrameLayer)
         return true;
     // Over a lesson's panel or any other layer: the click that ends the notice must reach it.
@@ -536,6 +538,7 @@ bool GamesBase::ShowNotWrittenNotice(const Action& endAction)
 void GamesBase::RetextNotWrittenNotice(const std::string& textId)
 {
     mNotWrittenShown = textId;
+    mNoticeText = textId;
     mHintBox->SetText(textId);
     ComputeHintRect();
     if (mHintFrameLayer)

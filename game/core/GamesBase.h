@@ -397,6 +397,8 @@ public:
     void RefuseLessonClick();
     // A zoom waits for its object: the text up stays, neither timed out nor clicked away, until the click comes.
     bool LessonWaits() const { return GetZoomObject() && mZoomEndAction && !mTextEndsWait; }
+    // The text up is the waiting lesson's own: a save notice shown meanwhile comes and goes as it always does.
+    bool HoldsLessonText() const;
     // The text up closes the waiting lesson too (a lesson the player may decline): a click on it ends both.
     void LetTextEndTheWait() { mTextEndsWait = true; }
     virtual void CancelHintAndZoom();
@@ -556,6 +558,8 @@ protected:
     std::shared_ptr<ButtonEx> mHintFrameLayer;
     // The failed writes' notice this scene shows; it goes only when the player clicks it.
     std::string mNotWrittenShown;
+    // The last save notice shown: it is no lesson's text, so a waiting lesson does not hold it.
+    std::string mNoticeText;
     void RetextNotWrittenNotice(const std::string& textId);
     std::shared_ptr<ButtonEx> mBlockingLayer;
     bool mCloseHintOnClick;

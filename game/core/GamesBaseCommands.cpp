@@ -257,7 +257,7 @@ void GamesBase::MouseUpAt(int x, int y)
 {
     const float fx = static_cast<float>(x);
     const float fy = static_cast<float>(y);
-    if (mHintBox->IsActive() && mCloseHintOnClick && !LessonWaits() && fx >= mHintRectX && fx < mHintRectX + mHintRectWidth &&
+    if (mHintBox->IsActive() && mCloseHintOnClick && !HoldsLessonText() && fx >= mHintRectX && fx < mHintRectX + mHintRectWidth &&
         fy >= mHintRectY && fy < mHintRectY + mHintRectHeight)
         EndHint();
     // By index, reading the size each time: a list may register or drop lists.

@@ -180,7 +180,7 @@ float GamesBase::ShowHintText(const sHintRequest& request)
     }
 
     mHintEndCommand = AddTrackedCommand(nsFunctionInfo::Transient([this] {
-                                            if (LessonWaits())
+                                            if (HoldsLessonText())
                                                 mHintOverdue = true;
                                             else
                                                 EndHint();
@@ -196,7 +196,7 @@ float GamesBase::ShowHintText(const sHintRequest& request)
                                        static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
             mHintFrameLayer->SetHitTestWhenHidden(true);
             mHintFrameLayer->mLeftPressCallback = [this] {
-                if (LessonWaits())
+                if (HoldsLessonText())
                     RefuseLessonClick();
                 else
                     EndHint();
@@ -359,6 +359,11 @@ void GamesBase::DropHintEndStep()
         return;
     step->mActive = false;
     mCommands.RemoveCommand(step);
+}
+
+bool GamesBase::HoldsLessonText() const
+{
+    return LessonWaits() && (mNoticeText.empty() || mHintBox->GetText() != mNoticeText);
 }
 
 void GamesBase::EndHint()
