@@ -122,7 +122,7 @@ bool DrawnWithoutWords(const std::string& id)
         "IMAGE_E2_ROPE",      "IMAGE_E2_ROOT",      "IMAGE_E3_STATUE",    "IMAGE_E3_TABLE",      "IMAGE_E4_SHELF",
         "IMAGE_E4_FIGURE",    "IMAGE_E_GLOW",       "IMAGE_E_MOMENT",     "IMAGE_MF_EYES_GLOW",  "IMAGE_MF_FISH",
         "IMAGE_MF_GATE_KEY",  "IMAGE_MF_GLOW",      "IMAGE_MF_LOCKER",    "IMAGE_MF_MASK",       "IMAGE_MF_MOMENT",
-        "IMAGE_MF_WEB",
+        "IMAGE_MF_WEB",       "IMAGE_E1_BRANCH",
     };
     for (const char* part : kParts)
         if (id == part)

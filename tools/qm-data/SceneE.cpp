@@ -315,7 +315,7 @@ LocationGroup Group(int sub)
         p.push_back({"IMAGE_E1_LIANAS", 120, 60, Shape::Bar, true, 0, "Lianas"});
         p.push_back({"IMAGE_E1_SIGN", 30, 30, Shape::Diamond, true});
         p.push_back({"IMAGE_E1_STONES", 100, 60, Shape::Ellipse, true});
-        p.push_back({"IMAGE_E1_BRANCH", 120, 30, Shape::Bar, true, 0, "Branch"});
+        p.push_back({"IMAGE_E1_BRANCH", 120, 30, Shape::Bar, true});
         p.push_back({"IMAGE_E1_ROOT", 160, 40, Shape::Bar, true});
         p.push_back({"IMAGE_E1_HEAD", 50, 50, Shape::Ellipse, true});
         g.mSounds = {Snd::SND_COMMON_LIANAS_CUT, Snd::SND_COMMON_STONE_MOVE, Snd::SND_COMMON_BRANCH_FILL,
