@@ -28,11 +28,20 @@ std::string Label(const std::string& id)
     return id.compare(0, prefix.size(), prefix) == 0 ? id.substr(prefix.size()) : id;
 }
 
-// The place of each location picture: its id's, else its group's ("MacroH3" holds H's).
+// The place of each location picture AddLocationGroup painted.
 std::map<std::string, char>& PicturePlaces()
 {
     static std::map<std::string, char> places;
     return places;
+}
+
+// A picture's place: its id's, else its group's ("MacroH3" holds H's).
+char PlaceOfGroupPicture(const std::string& group, const std::string& id)
+{
+    const std::string macro = "Macro";
+    if (PlaceOfPicture(id) != 0)
+        return PlaceOfPicture(id);
+    return group.compare(0, macro.size(), macro) == 0 && group.size() > macro.size() ? group[macro.size()] : 0;
 }
 
 // What a placeholder without words of its own shows: its id's short name.
@@ -156,21 +165,16 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
         else
             manifest.Add("Image", picture.mId, path,
                          {{"W", std::to_string(picture.mWidth)}, {"H", std::to_string(picture.mHeight)}});
-        // A soft hole is a glow: it has no words whatever its label.
-        const bool plain = (picture.mLabel.empty() && !picture.mOutline && DrawnWithoutWords(picture.mId)) ||
-                           (picture.mShape == Shape::SoftHole && !picture.mOutline && picture.mFlatColour == 0);
-        const std::string macro = "Macro";
-        PicturePlaces()[picture.mId] = PlaceOfPicture(picture.mId) != 0 ? PlaceOfPicture(picture.mId)
-                                       : group.mGroup.compare(0, macro.size(), macro) == 0 && group.mGroup.size() > macro.size()
-                                           ? group.mGroup[macro.size()]
-                                           : 0;
+        const bool plain = picture.mLabel.empty() && !picture.mOutline && DrawnWithoutWords(picture.mId);
+        // A soft hole is painted as a glow, without the words it is given.
+        const bool glow = picture.mShape == Shape::SoftHole && !picture.mOutline && picture.mFlatColour == 0;
+        PicturePlaces()[picture.mId] = PlaceOfGroupPicture(group.mGroup, picture.mId);
         LocationPictureWords()[picture.mId] =
-            plain || (picture.mFlatColour != 0 && !(picture.mOutline && picture.mPlateInCorner)) ? std::string()
-            : !picture.mLabel.empty() || picture.mOutline                                        ? picture.mLabel
-                                                                                                 : IdWords(picture.mId);
-        PixelBuffer pixels = plain ? (picture.mShape == Shape::SoftHole
-                                          ? PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {})
-                                          : PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, ""))
+            plain || glow || (picture.mFlatColour != 0 && !(picture.mOutline && picture.mPlateInCorner))
+                ? std::string()
+            : !picture.mLabel.empty() || picture.mOutline ? picture.mLabel
+                                                          : IdWords(picture.mId);
+        PixelBuffer pixels = plain ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
                              : picture.mOutline && picture.mPlateInCorner
                                  ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFlatColour)
                              : picture.mFlatColour != 0 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
