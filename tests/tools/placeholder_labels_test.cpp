@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Captions.h"
 #include "tools/qm-data/DataFolder.h"
 #include "tools/qm-data/GameData.h"
@@ -34,7 +35,7 @@ bool InsideShape(const LabelCase& c, const std::vector<std::string>& lines, int 
 {
     int widest = 0;
     for (const std::string& line : lines)
-        widest = std::max(widest, PixelFont::TextWidth(line, scale) - scale);
+        widest = std::max(widest, PixelFont::TextWidth(line, scale));
     const double u = double(widest) / c.mWidth;
     const double v = double(int(lines.size()) * PixelFont::TextHeight(scale)) / c.mHeight;
     switch (c.mShape) {
@@ -75,6 +76,58 @@ TEST(PlaceholderLabels, AWordWiderThanItsPictureIsReported)
     ASSERT_EQ(CutLabels().size(), before + 1);
     EXPECT_NE(CutLabels().back().find("PIPELINE"), std::string::npos);
     CutLabels().resize(before);
+}
+
+// A word whose ink is one pixel wider than its picture loses its last column: "MACHETE" (41 pixels of ink at the
+// smallest scale) was once written on the 40-pixel machetes of D to J. Each place that writes words is checked: the
+// placeholders, a flat picture's band (the camp's and the entrance's, LabelledFlat) and a caption.
+TEST(PlaceholderLabels, AWordOnePixelTooWideIsReportedWhereverItIsWritten)
+{
+    const struct {
+        const char* mWhere;
+        const char* mWords;
+        int mWidth;
+        int mHeight;
+        bool mCut;
+    } cases[] = {
+        {"placeholder", "MACHETE", 40, 40, true},
+        {"placeholder", "MACHETE", 41, 40, false},
+        {"placeholder", "Blade", 40, 40, false},
+        {"band", "Machete", 40, 24, true},
+        {"band", "Machete", 41, 24, false},
+        // A line taller than its picture loses its letters' feet.
+        {"band", "Key", 40, 8, true},
+        {"band", "Key", 40, 11, false},
+        {"caption", "Machete", 40, 24, true},
+        {"caption", "Machete", 41, 24, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mWhere) + " " + c.mWords + " on " + std::to_string(c.mWidth) + " x " +
+                     std::to_string(c.mHeight));
+        const size_t before = CutLabels().size();
+        const std::string where = c.mWhere;
+        if (where == "placeholder") {
+            int scale = 0;
+            PlaceholderLines(c.mWidth, c.mHeight, Shape::Rectangle, {c.mWords}, scale);
+        } else if (where == "band") {
+            // Through the writer of the camp's pictures, as a flat picture is painted.
+            DataFolder out;
+            ManifestWriter manifest;
+            manifest.BeginSection("TestBand", "images");
+            AtlasBuilder atlas("properties/atlases/TestBand_atlas.xml", "properties/atlases/textures", 256, 256);
+            std::string error;
+            ASSERT_TRUE(AddLabelledPictures(manifest, out, atlas, "images/test",
+                                            {{"IMAGE_T_THING", c.mWidth, c.mHeight, 0xFF806040u, true, "Thing",
+                                              c.mWords}},
+                                            &error))
+                << error;
+        } else {
+            PixelBuffer picture(c.mWidth, c.mHeight, 0);
+            DrawCaption(picture, {c.mWords, c.mWidth / 2, 0, c.mWidth});
+        }
+        EXPECT_EQ(CutLabels().size(), before + (c.mCut ? 1u : 0u));
+        CutLabels().resize(before);
+    }
 }
 
 // A flat picture's band (the camp's, the entrance's): a name on one line, or wrapped between its words where the
@@ -192,7 +245,7 @@ TEST(PlaceholderLabels, ASearchObjectSaysItsListEntry)
     NoteSearchEntry("IMAGE_T_HO_ELEM1", "T_HO_ELEM1");
     error.clear();
     EXPECT_FALSE(SearchObjectsSayTheirEntries(&error));
-    EXPECT_NE(error.find("IMAGE_T_HO_ELEM1 says \"T_HO_ELEM1\""), std::string::npos) << error;
+    EXPECT_NE(error.find("IMAGE_T_HO_ELEM1 says \"ELEM1\""), std::string::npos) << error;
     EXPECT_NE(error.find("\"Feather\""), std::string::npos) << error;
     EXPECT_EQ(error.find("IMAGE_T_HO_ELEM2"), std::string::npos) << error;
     // An entry with no text or no picture is told too.
@@ -202,6 +255,78 @@ TEST(PlaceholderLabels, ASearchObjectSaysItsListEntry)
     LocationPictureWords() = words;
     SearchEntries() = entries;
     WrittenProperties() = texts;
+}
+
+} // namespace
+
+namespace {
+
+// What a picture's words are judged as: made from its id ("GATE" on IMAGE_E1_GATE), or the game's word for the thing
+// (its place's texts spell it so, a capital first letter aside), or words of their own that the id does not spell.
+TEST(PlaceholderLabels, WordsSpelledFromTheIdAreToldFromTheGamesWords)
+{
+    const struct {
+        const char* mId;
+        const char* mWords;
+        const char* mTexts;
+        bool mFromTheId;
+    } cases[] = {
+        {"IMAGE_E1_GATE", "GATE", "The left gate.", true},
+        {"IMAGE_E1_GATE", "Gate", "The left gate.", false},
+        {"IMAGE_E1_BACKGROUND", "BACKGROUND", "The left gate.", true},
+        {"IMAGE_E1_BACKGROUND", "Background", "The left gate.", true},
+        {"IMAGE_E1_BACKGROUND", "Gates", "The way back to the gates.", false},
+        {"IMAGE_E1_MARK", "Mark", "Marks on the ground.", true},
+        // Digits and the place are not words: "BAT1" is the id's "Bat", "Stairs 1 B" keeps a "B" the texts lack.
+        {"IMAGE_E_BAT1", "BAT1", "A stone bat.", true},
+        {"IMAGE_E_BAT1", "Bat", "A stone bat.", false},
+        {"IMAGE_MF_FIND_F1STAIRS1B", "Stairs 1 B", "The stairs are solid stone.", true},
+        {"IMAGE_MF_FIND_F1STAIRS1B", "Stairs 1", "The stairs are solid stone.", false},
+        // Joined words of the id count as its words too.
+        {"IMAGE_E4_FIND_E4STONESHELF1", "Stone Shelf 1", "Birds on a shelf.", true},
+        {"IMAGE_E4_FIND_E4STONESHELF1", "Stone Shelf 1", "A stone shelf.", false},
+        {"IMAGE_MF_GOLD_KEY_A", "Short key", "", false},
+        {"IMAGE_MF_GOLD_KEY_A", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mId) + " \"" + c.mWords + "\" with \"" + c.mTexts + "\"");
+        EXPECT_EQ(WordsFromTheId(c.mId, c.mWords, c.mTexts), c.mFromTheId);
+    }
+}
+
+// The generator fails on a location picture with words made from its id and names it; a place whose pictures are
+// still to be named is left out, and a picture of no place is judged against every text.
+TEST(PlaceholderLabels, APictureWithItsIdsWordsIsToldByThePlacesTexts)
+{
+    const std::map<std::string, std::string> words = LocationPictureWords();
+    const std::map<std::string, std::string> sheets = WrittenSheetTexts();
+    DataFolder out;
+    ManifestWriter manifest;
+    LocationGroup group{"TestPictures", "test/t", "", {}, {}};
+    group.mPictures.push_back({"IMAGE_E_TESTGATE", 80, 80, Shape::Rectangle});
+    group.mPictures.push_back({"IMAGE_G_TESTGATE", 80, 80, Shape::Rectangle});
+    group.mPictures.push_back({"IMAGE_TESTDOOR", 80, 80, Shape::Rectangle, false, 0, "Testdoor"});
+    LocationPicture machete{"IMAGE_E_MACHETE", 40, 40, Shape::Rectangle};
+    group.mPictures.push_back(machete);
+    LocationPictureWords().clear();
+    WrittenSheetTexts().clear();
+    const size_t cutBefore = CutLabels().size();
+    std::string error;
+    ASSERT_TRUE(AddLocationGroup(manifest, out, group, &error)) << error;
+    // The machete reads whole on its 40 pixels.
+    EXPECT_EQ(LocationPictureWords()["IMAGE_E_MACHETE"], "Blade");
+    EXPECT_EQ(CutLabels().size(), cutBefore);
+    WorkbookXml("E1", {{"E1_TEXT", "A testgate."}});
+    WorkbookXml("Elsewhere", {{"OTHER", "Nothing here."}});
+    std::vector<std::string> labels = IdMadeLabels("");
+    EXPECT_EQ(labels, (std::vector<std::string>{"IMAGE_E_TESTGATE \"TESTGATE\"", "IMAGE_G_TESTGATE \"TESTGATE\"",
+                                                 "IMAGE_TESTDOOR \"Testdoor\""}));
+    EXPECT_EQ(IdMadeLabels("G"),
+              (std::vector<std::string>{"IMAGE_E_TESTGATE \"TESTGATE\"", "IMAGE_TESTDOOR \"Testdoor\""}));
+    WorkbookXml("Elsewhere", {{"OTHER", "A testdoor."}});
+    EXPECT_EQ(IdMadeLabels("G"), (std::vector<std::string>{"IMAGE_E_TESTGATE \"TESTGATE\""}));
+    LocationPictureWords() = words;
+    WrittenSheetTexts() = sheets;
 }
 
 } // namespace

@@ -23,8 +23,9 @@ bool AddAmbientImages(ManifestWriter& manifest, DataFolder& out, std::string* er
     const std::string path = "images/ambient/Bat";
     manifest.Add("Image", "IMAGE_NETOPEREK", path,
                  {{"cols", std::to_string(kBatFrames)}, {"rows", "1"}, {"anim", "loop"}, {"framedelay", "8"}});
+    // A bat flying past is scenery: its shape without words.
     if (!out.Add(Archive::Main, path + ".png",
-                 EncodePng(PaintPlaceholder(48 * kBatFrames, 32, Shape::Diamond, {"IMAGE_NETOPEREK"}))))
+                 EncodePng(PaintButton(48 * kBatFrames, 32, Shape::Diamond, "IMAGE_NETOPEREK", ""))))
         return Fail(error, out.GetError());
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());

@@ -293,6 +293,10 @@ bool AddCampSounds(ManifestWriter& manifest, DataFolder& out, std::string* error
 
 bool AddCampData(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
+    std::vector<std::string> names;
+    for (const sSceneRow& row : ARows::kA)
+        names.push_back(row.mName);
+    NoteRowNames('A', names);
     manifest.BeginSection(kGroup, kImageFolder);
     AtlasBuilder atlas(kAtlas, kTextureFolder, 1024, 1024);
     if (!AddLabelledPictures(manifest, out, atlas, kImageFolder, Pictures(), error))

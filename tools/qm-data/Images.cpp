@@ -242,6 +242,16 @@ void DrawCaption(PixelBuffer& picture, const Caption& caption)
 {
     const int scale = CaptionScale(caption.mText, caption.mMaxWidth, picture.mHeight - caption.mY);
     const int lineHeight = PixelFont::TextHeight(scale);
+    // Even the small letters do not hold a word: it is cut where the line wraps.
+    for (size_t at = 0; at <= caption.mText.size();) {
+        const size_t end = std::min(caption.mText.find(' ', at), caption.mText.size());
+        if (PixelFont::TextWidth(caption.mText.substr(at, end - at), 1) > caption.mMaxWidth) {
+            CutLabels().push_back(caption.mText + " on " + std::to_string(picture.mWidth) + " x " +
+                                  std::to_string(picture.mHeight));
+            break;
+        }
+        at = end + 1;
+    }
     int y = caption.mY;
     for (const std::string& line : CaptionLines(caption.mText, caption.mMaxWidth, scale)) {
         const int width = PixelFont::TextWidth(line, scale);
@@ -312,7 +322,8 @@ std::vector<std::string> BandLines(int width, int height, const std::string& nam
         whole = whole && PixelFont::TextWidth(name.substr(at, end - at), 1) <= width;
         at = end + 1;
     }
-    if (whole && (lines.size() == 1 || int(lines.size()) * lineHeight <= height / 2))
+    // A line taller than the picture loses its letters' feet.
+    if (whole && lineHeight <= height && (lines.size() == 1 || int(lines.size()) * lineHeight <= height / 2))
         return lines;
     CutLabels().push_back(name + " on " + std::to_string(width) + " x " + std::to_string(height));
     // One line: a name too long for it keeps its beginning and its number, which tells twins apart.
@@ -339,14 +350,14 @@ std::vector<std::string> PlaceholderLines(int width, int height, Shape shape, co
             const std::string words = Words(text);
             for (size_t at = 0; at <= words.size();) {
                 const size_t end = std::min(words.find(' ', at), words.size());
-                whole = whole && PixelFont::TextWidth(words.substr(at, end - at), s) - s <= width;
+                whole = whole && PixelFont::TextWidth(words.substr(at, end - at), s) <= width;
                 at = end + 1;
             }
             const std::vector<std::string> part = Wrap(words, CharsIn(width, s));
             wrapped.insert(wrapped.end(), part.begin(), part.end());
         }
         for (const std::string& line : wrapped)
-            widest = std::max(widest, PixelFont::TextWidth(line, s) - s);
+            widest = std::max(widest, PixelFont::TextWidth(line, s));
         const int tall = int(wrapped.size()) * PixelFont::TextHeight(s);
         const bool open = shape == Shape::Frame || shape == Shape::Arrow;
         if ((whole && BlockFits(open ? Shape::Rectangle : shape, width, height, widest, tall)) || s == 1) {

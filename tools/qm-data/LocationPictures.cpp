@@ -7,10 +7,12 @@
 #include "tools/qm-data/PixelFont.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Sounds.h"
+#include "game/core/ItemRows.h"
 #include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace Mivo {
 namespace DataGen {
@@ -24,6 +26,62 @@ std::string Label(const std::string& id)
 {
     const std::string prefix = "IMAGE_";
     return id.compare(0, prefix.size(), prefix) == 0 ? id.substr(prefix.size()) : id;
+}
+
+// The place of each location picture AddLocationGroup painted.
+std::map<std::string, char>& PicturePlaces()
+{
+    static std::map<std::string, char> places;
+    return places;
+}
+
+// A picture's place: its id's, else its group's ("MacroH3" holds H's).
+char PlaceOfGroupPicture(const std::string& group, const std::string& id)
+{
+    const std::string macro = "Macro";
+    if (PlaceOfPicture(id) != 0)
+        return PlaceOfPicture(id);
+    return group.compare(0, macro.size(), macro) == 0 && group.size() > macro.size() ? group[macro.size()] : 0;
+}
+
+// What a placeholder without words of its own shows: its id's short name.
+std::string IdWords(const std::string& id)
+{
+    std::string words = ShortName(id);
+    std::replace(words.begin(), words.end(), '_', ' ');
+    return words;
+}
+
+// The words of a text: its runs of letters.
+std::vector<std::string> LetterWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            word += c;
+            continue;
+        }
+        if (!word.empty())
+            words.push_back(word);
+        word.clear();
+    }
+    return words;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A word as a text spells it, the case of its first letter aside ("Gate" is the texts' "gate", "GATE" is not).
+std::string Spelling(std::string word)
+{
+    if (!word.empty())
+        word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+    return word;
 }
 
 // The band holds the name in the captions' ink, so items read apart in the inventory's cells.
@@ -62,7 +120,23 @@ bool DrawnWithoutWords(const std::string& id)
         "IMAGE_MF_GATE",      "IMAGE_MF_STAIRS",     "IMAGE_MF_STAIRS_SHADOW", "IMAGE_MF_CHEST",
         "IMAGE_MF_CHEST_CLOSED", "IMAGE_MF_CHEST_OPEN",
     };
+    // The scenery of the camp, D, E and F that no click uses: what an outline names where it stands, the arrows on
+    // ways that carry their own words, glows, eyes, marks and the critical moments' frames.
+    static const char* const kScenery[] = {
+        "IMAGE_A_BIRDS",      "IMAGE_D1_FIRE",      "IMAGE_D1_SHADOW",    "IMAGE_D1_TABLE",      "IMAGE_D2_BACKGROUND",
+        "IMAGE_D2_DOORS_TOP", "IMAGE_D3_BACKGROUND", "IMAGE_D3_BUTTON_ON", "IMAGE_D3_CUBBY",     "IMAGE_D3_DOOR",
+        "IMAGE_D_ARROW",      "IMAGE_D_ARROW_OVER", "IMAGE_D_MOMENT",     "IMAGE_E1_GATE",       "IMAGE_E1_BUTTON",
+        "IMAGE_E1_SIGN",      "IMAGE_E1_STONES",    "IMAGE_E1_ROOT",      "IMAGE_E1_HEAD",       "IMAGE_E1_MARK",
+        "IMAGE_E2_MARK",      "IMAGE_E3_MARK",      "IMAGE_E4_MARK",      "IMAGE_E5_MARK",       "IMAGE_E2_BALANCE",
+        "IMAGE_E2_ROPE",      "IMAGE_E2_ROOT",      "IMAGE_E3_STATUE",    "IMAGE_E3_TABLE",      "IMAGE_E4_SHELF",
+        "IMAGE_E4_FIGURE",    "IMAGE_E_GLOW",       "IMAGE_E_MOMENT",     "IMAGE_MF_EYES_GLOW",  "IMAGE_MF_FISH",
+        "IMAGE_MF_GATE_KEY",  "IMAGE_MF_GLOW",      "IMAGE_MF_LOCKER",    "IMAGE_MF_MASK",       "IMAGE_MF_MOMENT",
+        "IMAGE_MF_WEB",       "IMAGE_E1_BRANCH",
+    };
     for (const char* part : kParts)
+        if (id == part)
+            return true;
+    for (const char* part : kScenery)
         if (id == part)
             return true;
     // A pointer reads by its shape: the launcher or way its scene sets it on says what it leads to.
@@ -78,7 +152,11 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
     manifest.BeginSection(group.mGroup, folder);
     AtlasBuilder atlas(group.mAtlas, kTextureFolder, 1024, 1024);
     bool atlasUsed = false;
-    for (const LocationPicture& picture : group.mPictures) {
+    for (LocationPicture picture : group.mPictures) {
+        const size_t cutBefore = CutLabels().size();
+        // The machete's name is a pixel wider than its 40-px pictures: every place's machete reads as its blade.
+        if (picture.mLabel.empty() && !picture.mOutline && ShortName(picture.mId) == Upper(ItemRows::kMachete.mName))
+            picture.mLabel = "Blade";
         const std::string path = folder + "/" + Label(picture.mId);
         // A picture of its own file declares its size: an object sized by it before it has loaded (its hit
         // image) takes its size at once.
@@ -88,10 +166,14 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
             manifest.Add("Image", picture.mId, path,
                          {{"W", std::to_string(picture.mWidth)}, {"H", std::to_string(picture.mHeight)}});
         const bool plain = picture.mLabel.empty() && !picture.mOutline && DrawnWithoutWords(picture.mId);
+        // A soft hole is painted as a glow, without the words it is given.
+        const bool glow = picture.mShape == Shape::SoftHole && !picture.mOutline && picture.mFlatColour == 0;
+        PicturePlaces()[picture.mId] = PlaceOfGroupPicture(group.mGroup, picture.mId);
         LocationPictureWords()[picture.mId] =
-            plain || (picture.mFlatColour != 0 && !(picture.mOutline && picture.mPlateInCorner)) ? std::string()
-            : !picture.mLabel.empty() || picture.mOutline                                        ? picture.mLabel
-                                                                                                 : Label(picture.mId);
+            plain || glow || (picture.mFlatColour != 0 && !(picture.mOutline && picture.mPlateInCorner))
+                ? std::string()
+            : !picture.mLabel.empty() || picture.mOutline ? picture.mLabel
+                                                          : IdWords(picture.mId);
         PixelBuffer pixels = plain ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
                              : picture.mOutline && picture.mPlateInCorner
                                  ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFlatColour)
@@ -101,6 +183,9 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                              : picture.mOutline  ? PaintOutline(picture.mWidth, picture.mHeight, picture.mLabel)
                                                  : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel});
+        // A cut word names its picture, so the place it belongs to is known.
+        for (size_t cut = cutBefore; cut < CutLabels().size(); ++cut)
+            CutLabels()[cut] += " (" + picture.mId + ")";
         if (picture.mInAtlas && !group.mAtlas.empty()) {
             atlas.Add(picture.mId, path, std::move(pixels));
             atlasUsed = true;
@@ -124,6 +209,84 @@ std::map<std::string, std::string>& LocationPictureWords()
 {
     static std::map<std::string, std::string> words;
     return words;
+}
+
+char PlaceOfPicture(const std::string& id)
+{
+    const std::string prefix = "IMAGE_";
+    if (id.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const std::string part = id.substr(prefix.size(), id.find('_', prefix.size()) - prefix.size());
+    const auto letter = [](char c) { return c >= 'A' && c <= 'L'; };
+    // "E", "E1", and "MF"/"MH" for F's and H's halls.
+    if (part.size() == 2 && part[0] == 'M' && letter(part[1]))
+        return part[1];
+    if (!part.empty() && part.size() <= 2 && letter(part[0]) &&
+        (part.size() == 1 || std::isdigit(static_cast<unsigned char>(part[1]))))
+        return part[0];
+    return 0;
+}
+
+bool WordsFromTheId(const std::string& id, const std::string& words, const std::string& texts)
+{
+    const std::vector<std::string> written = LetterWords(words);
+    if (written.empty())
+        return false;
+    std::string idLetters;
+    for (const std::string& part : LetterWords(ShortName(id)))
+        idLetters += Lower(part);
+    for (const std::string& word : written)
+        if (idLetters.find(Lower(word)) == std::string::npos)
+            return false;
+    // Spelled out in the id: the game's word all the same where the place's texts use every one of them.
+    std::vector<std::string> said;
+    for (const std::string& word : LetterWords(texts))
+        said.push_back(Spelling(word));
+    for (const std::string& word : written)
+        if (std::find(said.begin(), said.end(), Spelling(word)) == said.end())
+            return true;
+    return false;
+}
+
+namespace {
+std::map<char, std::string>& RowNameWords()
+{
+    static std::map<char, std::string> words;
+    return words;
+}
+} // namespace
+
+void NoteRowNames(char place, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        RowNameWords()[place] += FoundWords(name) + "\n";
+}
+
+char PlaceOfLocationPicture(const std::string& id)
+{
+    const auto known = PicturePlaces().find(id);
+    return known != PicturePlaces().end() ? known->second : PlaceOfPicture(id);
+}
+
+std::vector<std::string> IdMadeLabels(const std::string& placesNotYetNamed)
+{
+    std::map<char, std::string> texts = RowNameWords();
+    std::string allTexts;
+    for (const auto& [sheet, rows] : WrittenSheetTexts()) {
+        allTexts += rows;
+        // A place's sheets are its letter, alone or with a sub-scene's number ("A", "E1", "F1").
+        if (!sheet.empty() && sheet.find_first_not_of("0123456789", 1) == std::string::npos)
+            texts[sheet[0]] += rows;
+    }
+    std::vector<std::string> labels;
+    for (const auto& [id, words] : LocationPictureWords()) {
+        const char place = PlaceOfLocationPicture(id);
+        if (place != 0 && placesNotYetNamed.find(place) != std::string::npos)
+            continue;
+        if (WordsFromTheId(id, words, place != 0 ? texts[place] : allTexts))
+            labels.push_back(id + " \"" + words + "\"");
+    }
+    return labels;
 }
 
 std::vector<SearchEntry>& SearchEntries()
@@ -436,8 +599,11 @@ bool AddLabelledPictures(ManifestWriter& manifest, DataFolder& out, AtlasBuilder
         manifest.Add("Image", picture.mId, path);
         std::string words = picture.mWords.empty() ? ShortName(picture.mId) : picture.mWords;
         std::replace(words.begin(), words.end(), '_', ' ');
-        LocationPictureWords()[picture.mId] = words;
-        PixelBuffer pixels = LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId, picture.mWords);
+        const bool plain = DrawnWithoutWords(picture.mId);
+        LocationPictureWords()[picture.mId] = plain ? std::string() : words;
+        PixelBuffer pixels = plain ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mColour)
+                                   : LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId,
+                                                  picture.mWords);
         if (picture.mOwnFile) {
             if (!out.Add(Archive::Main, path + ".png", EncodePng(pixels)))
                 return Fail(error, out.GetError());

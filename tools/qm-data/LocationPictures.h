@@ -164,6 +164,20 @@ struct SearchEntry {
     std::string mTextId;
 };
 std::vector<SearchEntry>& SearchEntries();
+// The place a picture's id names ('E' for "IMAGE_E1_GATE", 'F' for "IMAGE_MF_BOWL"); 0 for none.
+char PlaceOfPicture(const std::string& id);
+// The place of a picture AddLocationGroup painted: its id's, else its group's ("MacroH3"); 0 for none.
+char PlaceOfLocationPicture(const std::string& id);
+// Whether the words written on a picture are made from its id and not the game's: each of them is spelled out in the
+// id (its "IMAGE_", place and digits aside), and one is not a word of the texts given as they spell it (the case of
+// its first letter aside). "GATE" on "IMAGE_E1_GATE" is the id's; "Gate" is the word of E's "The left gate.".
+bool WordsFromTheId(const std::string& id, const std::string& words, const std::string& texts);
+// The names a place's rows give its objects and items, as words ("E1Tree1" is "Tree 1"): the game's words for them
+// as much as its texts'.
+void NoteRowNames(char place, const std::vector<std::string>& names);
+// The location pictures (as "id \"words\"") whose words are made from their ids, judged against their place's texts
+// (every text for a picture of no place); places whose letters are in the string are left out.
+std::vector<std::string> IdMadeLabels(const std::string& placesNotYetNamed);
 void NoteSearchEntry(const std::string& picture, const std::string& textId);
 
 } // namespace DataGen

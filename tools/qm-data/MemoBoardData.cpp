@@ -113,8 +113,9 @@ std::vector<sPicture> Pictures()
         Shape mShape;
     } shapes[] = {
         {"IMAGE_C_COLUMN", 60, 560, Shape::Rectangle},     {"IMAGE_C_CHINK", 80, 60, Shape::Ellipse},
-        {"IMAGE_C_HIDDEN_CRYSTAL_LAY", 40, 40, Shape::Diamond}, {"IMAGE_C_HIDDEN_CRYSTAL", 40, 40, Shape::Diamond},
-        {"IMAGE_C_HIDDEN_CRYSTAL_ICON", 48, 48, Shape::Diamond}, {"IMAGE_C_HIDDEN_CRYSTAL_TEX", 40, 40, Shape::Diamond},
+        // Wide enough for "Crystal" whole.
+        {"IMAGE_C_HIDDEN_CRYSTAL_LAY", 44, 40, Shape::Rectangle}, {"IMAGE_C_HIDDEN_CRYSTAL", 44, 40, Shape::Rectangle},
+        {"IMAGE_C_HIDDEN_CRYSTAL_ICON", 48, 48, Shape::Rectangle}, {"IMAGE_C_HIDDEN_CRYSTAL_TEX", 44, 40, Shape::Rectangle},
         {"IMAGE_C_MACHETE", 48, 24, Shape::Bar},           {"IMAGE_C_MACHETE_ICON", 48, 48, Shape::Bar},
         {"IMAGE_C_MACHETE_TEX", 48, 24, Shape::Bar},       {"IMAGE_C_SLOT", 60, 60, Shape::Frame},
         {"IMAGE_ACCEPT_BUTTON", 50, 50, Shape::Ellipse},   {"IMAGE_ACCEPT_GLOW", 64, 64, Shape::SoftHole},
@@ -131,6 +132,7 @@ std::vector<sPicture> Pictures()
     const std::pair<const char*, const char*> words[] = {
         {"IMAGE_C_COLUMN", "Column"}, {"IMAGE_C_CHINK", "Chink"},    {"IMAGE_C_EXIT", "Way on"},
         {"IMAGE_C_HIDDEN_CRYSTAL", "Crystal"}, {"IMAGE_C_HIDDEN_CRYSTAL_LAY", "Crystal"},
+        {"IMAGE_C_HIDDEN_CRYSTAL_ICON", "Crystal"}, {"IMAGE_C_HIDDEN_CRYSTAL_TEX", "Crystal"},
     };
     for (const auto& shape : shapes) {
         std::string label = shape.mId;

@@ -16,6 +16,12 @@ std::map<std::string, std::string>& WrittenProperties()
     return written;
 }
 
+std::map<std::string, std::string>& WrittenSheetTexts()
+{
+    static std::map<std::string, std::string> written;
+    return written;
+}
+
 std::string WorkbookXml(const std::string& sheetName, const PropertyRows& rows)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -26,6 +32,7 @@ std::string WorkbookXml(const std::string& sheetName, const PropertyRows& rows)
                       XmlEscape(sheetName) + "\">\n  <Table>\n";
     for (const auto& row : rows) {
         WrittenProperties()[row.first] = row.second;
+        WrittenSheetTexts()[sheetName] += row.second + "\n";
         xml += "   <Row><Cell><Data ss:Type=\"String\">" + XmlEscape(row.first) +
                "</Data></Cell><Cell><Data ss:Type=\"String\">" + XmlEscape(row.second) + "</Data></Cell></Row>\n";
     }

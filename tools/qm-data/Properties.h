@@ -15,6 +15,9 @@ using PropertyRows = std::vector<std::pair<std::string, std::string>>; // key, U
 std::string WorkbookXml(const std::string& sheetName, const PropertyRows& rows);
 // Every key WorkbookXml has written with its value, for the data's checks.
 std::map<std::string, std::string>& WrittenProperties();
+// The texts of every worksheet WorkbookXml has written, by the sheet's name, one row's text a line: what a place's
+// texts call its things ("E1", "F1", "A" ...).
+std::map<std::string, std::string>& WrittenSheetTexts();
 // The rows of a workbook WorkbookXml wrote, in order.
 PropertyRows WorkbookRows(const std::string& xml);
 

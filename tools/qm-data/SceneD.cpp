@@ -59,6 +59,11 @@ constexpr int D3ButtonY(int n)
 static_assert(ClearOfHud(D3ButtonX(6), D3ButtonY(6), 36, 36) && ClearOfHud(D3ButtonX(10), D3ButtonY(10), 36, 36),
               "D3's lower buttons under the HUD");
 
+std::string ButtonPicture(int n)
+{
+    return N("IMAGE_D3_BUTTON%d", n);
+}
+
 void ButtonPlace(int n, int& x, int& y)
 {
     x = D3ButtonX(n);
@@ -201,7 +206,8 @@ bool AddAnimatedPicture(ManifestWriter& manifest, DataFolder& out, const std::st
     if (frames > 1)
         extra = {{"cols", std::to_string(frames)}, {"rows", "1"}, {"anim", "loop"}, {"framedelay", "10"}};
     manifest.Add("Image", id, path, extra);
-    if (!out.Add(Archive::Main, path + ".png", EncodePng(PaintPlaceholder(width * frames, height, Shape::Ellipse, {id}))))
+    // Eyes in the dark and a crawling spider: scenery without words.
+    if (!out.Add(Archive::Main, path + ".png", EncodePng(PaintButton(width * frames, height, Shape::Ellipse, id, ""))))
         return Fail(error, out.GetError());
     return true;
 }
@@ -418,8 +424,9 @@ SceneWriter D3()
         int y = 0;
         ButtonPlace(n, x, y);
         scene.Open("clip", At(FamilyName(buttons, n), x, y));
-        Image(scene, "off", "IMAGE_D3_BUTTON", 0, 0, true);
-        OwnOutline(scene, 3, FamilyName(buttons, n));
+        // The button's own picture once it takes clicks: its number is its name on the list.
+        Image(scene, "off", ButtonPicture(n), 0, 0, true);
+        NoteSearchEntry(ButtonPicture(n), N("D3_BUTTON%d", n));
         LocationFader(scene, "on", "IMAGE_D3_BUTTON_ON", 0, 0, true);
         scene.Close();
         scene.Open("clip", At(N("ButtonGlow%d", n), x, y));
@@ -571,16 +578,23 @@ LocationGroup Group(int which)
         p.push_back({"IMAGE_D1_RUBY_BLACK", 40, 40, Shape::Rectangle, true, kDBlackRubyColour});
         for (const LocationPicture& picture :
              {LocationPicture{"IMAGE_D1_TABLE", 300, 200, Shape::Ellipse}, {"IMAGE_D1_FIRE", 70, 70, Shape::Diamond},
-              {"IMAGE_D1_WHEEL_ON_BOARD", 50, 50, Shape::Ellipse}, {"IMAGE_D1_WHEEL_GLOW", 60, 60, Shape::SoftHole},
+              {"IMAGE_D1_WHEEL_ON_BOARD", 50, 50, Shape::Ellipse, false, 0, "Wheel"},
+              {"IMAGE_D1_WHEEL_GLOW", 60, 60, Shape::SoftHole},
               {"IMAGE_D1_EYE", 24, 16, Shape::Ellipse}, {"IMAGE_D1_GLOW_WORM", 12, 12, Shape::Ellipse},
               {"IMAGE_D1_SHADOW", 60, 200, Shape::Bar}, {"IMAGE_D_PTR", 64, 104, Shape::Arrow},
               {"IMAGE_D_PTR_OVER", 64, 104, Shape::Diamond}, {"IMAGE_D_ARROW", 48, 48, Shape::Arrow},
               {"IMAGE_D_ARROW_OVER", 48, 48, Shape::Diamond}, {"IMAGE_D_GLOW", 48, 48, Shape::SoftHole},
               {"IMAGE_D_MOMENT", 300, 120, Shape::Frame}})
-            p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
-        for (const char* item : {"IMAGE_D_BLACK_RUBY", "IMAGE_D_RUBY", "IMAGE_D_WHEEL", "IMAGE_D_MACHETE"})
-            for (const LocationPicture& picture : ItemPictures(item, Shape::Diamond))
+            p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true, 0, picture.mLabel});
+        // Each item says what its hint calls it; round, so two short lines fit inside.
+        for (const auto& [item, words] : {std::pair<const char*, const char*>{"IMAGE_D_BLACK_RUBY", "Black ruby"},
+                                          {"IMAGE_D_RUBY", "Ruby"},
+                                          {"IMAGE_D_WHEEL", "Wheel"},
+                                          {"IMAGE_D_MACHETE", ""}})
+            for (LocationPicture picture : ItemPictures(item, Shape::Ellipse)) {
+                picture.mLabel = words;
                 p.push_back(picture);
+            }
         group.mSounds = {Snd::SOUND_D_FIRE,           Snd::SOUND_D_RUBY_INTO_FIRE, Snd::SOUND_D_RUBY_FROM_FIRE,
                          Snd::SOUND_D_WHEEL_INTO_AXIS, Snd::SOUND_D_FOOTSTEP,      kPick,
                          kDrop};
@@ -598,8 +612,13 @@ LocationGroup Group(int which)
         p.push_back({"IMAGE_D3_BACKGROUND", 1024, 768, Shape::Rectangle});
         for (const LocationPicture& picture :
              {LocationPicture{"IMAGE_D3_CUBBY", 200, 200, Shape::Frame}, {"IMAGE_D3_DOOR", 100, 200, Shape::Rectangle},
-              {"IMAGE_D3_BUTTON", 36, 36, Shape::Ellipse}, {"IMAGE_D3_BUTTON_ON", 36, 36, Shape::Diamond}})
+              {"IMAGE_D3_BUTTON_ON", 36, 36, Shape::Diamond}})
             p.push_back(picture);
+        // The buttons' picture before they showed their numbers, which saves made then still name.
+        p.push_back({"IMAGE_D3_BUTTON", 36, 36, Shape::Rectangle, false, 0, "Button"});
+        // Each button is found by the entry that names its number, and shows it.
+        for (int n = DRows::kButtons.mFirst; n <= DRows::kButtons.mLast; ++n)
+            p.push_back({ButtonPicture(n), 36, 36, Shape::Rectangle, false, 0, N("Button %d", n)});
         group.mSounds = {Snd::SOUND_D_HO_BUTTON_PRESS, Snd::SOUND_D_CUBBY_OPEN};
     }
     const std::string prefix = "D" + std::to_string(which);
@@ -644,7 +663,7 @@ bool AddLocationD(ManifestWriter& manifest, DataFolder& out, std::string* error)
     const LocationGroup cutscene{"Cutscene3",
                                  "cutscenes/3",
                                  "properties/atlases/Cutscene3_atlas.xml",
-                                 {{"IMAGE_CUTSCENE_3", 400, 240, Shape::Rectangle, true}},
+                                 {{"IMAGE_CUTSCENE_3", 400, 240, Shape::Rectangle, true, 0, "Cutscene 3"}},
                                  {}};
     if (!AddLocationGroup(manifest, out, cutscene, error))
         return false;

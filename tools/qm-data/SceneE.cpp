@@ -69,13 +69,32 @@ std::vector<sItemDef> ItemDefs()
     return items;
 }
 
-// The words on an item's pictures where its name is longer than they are wide: what its hint calls it.
-std::string ItemWords(const std::string& name)
+// The text of a search's list entry by its scene variable.
+std::string WordsFor(const std::string& name);
+
+// The search an item is found in (4 or 5), else 0, and its family ("Bat" for "Bat2", "RR" for "RR3").
+int SearchOf(const sItemDef& item, std::string& family)
+{
+    if (item.mGroup < 4)
+        return 0;
+    family = item.mName.substr(0, item.mName.find_last_not_of("0123456789") + 1);
+    return item.mGroup;
+}
+
+// The words on an item's pictures: what its hint calls it, or a search's find its list entry, so a player reading
+// "Dark red" on the list finds the stone saying so.
+std::string ItemWords(const sItemDef& item)
 {
     static const std::pair<const char*, const char*> kWords[] = {
-        {"BetterRock", "Right rock"}, {"BowlWater", "Water bowl"}, {"RootStick", "Root stick"}};
-    for (const auto& [item, words] : kWords)
-        if (name == item)
+        {"BetterRock", "Right rock"}, {"BowlWater", "Water bowl"}, {"RootStick", "Root stick"},
+        {"Statute", "Statue"},        {"Fruits", "Fruit"},         {"Scale", "Scale"},
+        {"Rock", "Rock"},             {"Hammer", "Hammer"},        {"Hat", "Hat"},
+        {"Bowl", "Bowl"},             {"Figure", "Figure"},        {"Axe", "Axe"}};
+    std::string family;
+    if (SearchOf(item, family) != 0)
+        return WordsFor("HO_" + family);
+    for (const auto& [name, words] : kWords)
+        if (item.mName == name)
             return words;
     return {};
 }
@@ -277,7 +296,9 @@ LocationGroup Group(int sub)
     const std::string prefix = "IMAGE_E" + N(sub) + "_";
     LocationGroup g{group, "locations/E" + N(sub), "properties/atlases/Location_E" + N(sub) + "_atlas.xml", {}, {}};
     auto& p = g.mPictures;
-    p.push_back({prefix + "BACKGROUND", 1024, 768, Shape::Rectangle});
+    // Each room by what its texts call it.
+    static const char* const kRooms[] = {"Gates", "Well", "Statues", "Shelves", "Coloured stones"};
+    p.push_back({prefix + "BACKGROUND", 1024, 768, Shape::Rectangle, false, 0, kRooms[sub - 1]});
     p.push_back({prefix + "MARK", 32, 32, Shape::Diamond, true});
     if (sub == 1) {
         p.push_back({"IMAGE_E_PTR", 64, 104, Shape::Arrow, true});
@@ -291,7 +312,7 @@ LocationGroup Group(int sub)
         p.push_back({"IMAGE_E_MOMENT", 400, 200, Shape::Frame, true});
         p.push_back({"IMAGE_E1_GATE", 120, 160, Shape::Rectangle, true});
         p.push_back({"IMAGE_E1_BUTTON", 50, 30, Shape::Ellipse, true});
-        p.push_back({"IMAGE_E1_LIANAS", 120, 60, Shape::Bar, true});
+        p.push_back({"IMAGE_E1_LIANAS", 120, 60, Shape::Bar, true, 0, "Lianas"});
         p.push_back({"IMAGE_E1_SIGN", 30, 30, Shape::Diamond, true});
         p.push_back({"IMAGE_E1_STONES", 100, 60, Shape::Ellipse, true});
         p.push_back({"IMAGE_E1_BRANCH", 120, 30, Shape::Bar, true});
@@ -304,29 +325,30 @@ LocationGroup Group(int sub)
     } else if (sub == 2) {
         p.push_back({"IMAGE_E2_BALANCE", 200, 160, Shape::Frame, true});
         p.push_back({"IMAGE_E2_ROPE", 24, 80, Shape::Bar, true});
-        p.push_back({"IMAGE_E2_ROCK", 60, 50, Shape::Ellipse, true});
+        p.push_back({"IMAGE_E2_ROCK", 60, 50, Shape::Ellipse, true, 0, "Rock"});
         p.push_back({"IMAGE_E2_ROOT", 120, 50, Shape::Bar, true});
     } else if (sub == 3) {
         p.push_back({"IMAGE_E3_STATUE", 100, 180, Shape::Rectangle, true});
-        p.push_back({"IMAGE_E3_OFFERING", 56, 40, Shape::Ellipse, true});
+        p.push_back({"IMAGE_E3_OFFERING", 56, 40, Shape::Rectangle, true, 0, "Offering"});
         p.push_back({"IMAGE_E3_TABLE", 144, 40, Shape::Bar, true});
         p.push_back({"IMAGE_E3_TABLE_CENTER", 80, 40, Shape::Rectangle, true, kETableCenterColour});
     } else if (sub == 4) {
         p.push_back({"IMAGE_E4_SHELF", 140, 60, Shape::Bar, true});
-        p.push_back({"IMAGE_E4_POSTUMENT", 120, 80, Shape::Rectangle, true});
+        p.push_back({"IMAGE_E4_POSTUMENT", 120, 80, Shape::Rectangle, true, 0, "Pedestal"});
         p.push_back({"IMAGE_E4_FIGURE", 40, 60, Shape::Diamond, true});
     }
     for (const sItemDef& item : ItemDefs())
         if (item.mGroup == sub)
             for (const auto& picture : ItemPictures(ItemPicture(item.mName), Shape::Ellipse))
-                p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true, 0,
-                             ItemWords(item.mName)});
+                p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true, 0, ItemWords(item)});
     for (const sObject& object : Objects(sub))
         if (!IsWay(object))
             AddFoundOutline(p, "E" + N(sub), object.mDef, object.mWidth, object.mHeight);
     if (sub == 3)
         for (const sSceneRow& statue : ERows::kE3Statues)
             AddFoundOutline(p, "E3", statue.mDef, 100, 180);
+    if (sub == 1)
+        NameFound(p, "E1", ERows::kE1[ERows::E1Fruits].mDef, "Fruit");
     return g;
 }
 
@@ -376,8 +398,12 @@ void Variables(SceneWriter& scene, int sub)
             Var(scene, effect, "PARTICLE_E_OFFERING");
     }
     // Items may be made in any sub-scene (a reward lands where the player is).
-    for (const sItemDef& item : ItemDefs())
+    for (const sItemDef& item : ItemDefs()) {
         LocationItemDef(scene, item.mDef, ItemPicture(item.mName), kPick, kDrop, "E_" + Upper(item.mName) + "_HINT");
+        std::string family;
+        if (SearchOf(item, family) == sub)
+            NoteSearchEntry(ItemPicture(item.mName), TextId(sub, "HO_" + family));
+    }
     // E5's search starts when its first balloon has gone.
     if (sub == 5)
         Var(scene, "LocationStartHint", "E5_START");
@@ -783,7 +809,8 @@ bool AddLocationE(ManifestWriter& manifest, DataFolder& out, std::string* error)
     for (int sub = 1; sub <= 5; ++sub)
         if (!AddLocationGroup(manifest, out, Group(sub), error))
             return false;
-    LocationGroup cutscene{"Cutscene4", "cutscenes/E", "", {{"IMAGE_CUTSCENE_4", 400, 240, Shape::Rectangle}}, {}};
+    LocationGroup cutscene{
+        "Cutscene4", "cutscenes/E", "", {{"IMAGE_CUTSCENE_4", 400, 240, Shape::Rectangle, false, 0, "Cutscene 4"}}, {}};
     if (!AddLocationGroup(manifest, out, cutscene, error))
         return false;
     manifest.BeginSection("MacroE1", "");

@@ -194,6 +194,20 @@ bool DrawnOnTop(int row)
     return row == FRows::F1MaskHook1 || row == FRows::F1MaskHook2 || row == FRows::F1MaskHook3;
 }
 
+// The words on an item's pictures.
+std::string ItemWords(const sItem& item)
+{
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"Bowl", "Bowl"},           {"Oil", "Oil"},            {"SilverKey", "Silver key"},
+        {"GoldKeyA", "Short key"}, {"GoldKeyB", "Long key"},
+    };
+    for (const auto& [name, words] : kWords)
+        if (item.mName == name)
+            return words;
+    // The gold's list entry.
+    return item.mGlimmering ? "Gold" : "";
+}
+
 LocationGroup Pictures()
 {
     LocationGroup group{kGroup, kFolder, "", {}, {}};
@@ -204,12 +218,12 @@ LocationGroup Pictures()
     p.push_back({"IMAGE_MF_STAIRS", 120, 40, Shape::Bar});
     p.push_back({"IMAGE_MF_STAIRS_SHADOW", 120, 40, Shape::SoftHole});
     p.push_back({"IMAGE_MF_LOCKER", 100, 100, Shape::Frame});
-    p.push_back({"IMAGE_MF_LOCKER_DOOR", 100, 100, Shape::Rectangle});
+    p.push_back({"IMAGE_MF_LOCKER_DOOR", 100, 100, Shape::Rectangle, false, 0, "Locker"});
     p.push_back({"IMAGE_MF_CHEST", 120, 90, Shape::Rectangle});
     p.push_back({"IMAGE_MF_CHEST_CLOSED", 120, 90, Shape::Frame});
     p.push_back({"IMAGE_MF_CHEST_OPEN", 120, 90, Shape::Ellipse});
     p.push_back({"IMAGE_MF_EYES_GLOW", 120, 30, Shape::Ellipse});
-    p.push_back({"IMAGE_MF_FIGURE", 80, 140, Shape::Rectangle});
+    p.push_back({"IMAGE_MF_FIGURE", 80, 140, Shape::Rectangle, false, 0, "Figure"});
     p.push_back({"IMAGE_MF_GATE", 140, 180, Shape::Frame});
     p.push_back({"IMAGE_MF_GATE_KEY", 30, 30, Shape::Diamond});
     p.push_back({"IMAGE_MF_FISH", 40, 20, Shape::Ellipse});
@@ -220,13 +234,24 @@ LocationGroup Pictures()
     for (const sRowPlace& place : kF1Places)
         if (HasOwnPicture(place.mRow))
             AddFoundPicture(p, "MF", FRows::kF1[place.mRow].mDef, place.mWidth, place.mHeight);
+    // What the texts call them: the masks turn on the hooks, each stairs' front is the stairs, the web a cobweb.
+    for (int k = 0; k < 3; ++k) {
+        NameFound(p, "MF", FRows::kF1[FRows::F1MaskHook1 + k].mDef, "Mask " + N(k + 1));
+        NameFound(p, "MF", FRows::kF1[FRows::F1Stairs1B + k].mDef, "Stairs " + N(k + 1));
+    }
+    NameFound(p, "MF", FRows::kF1[FRows::F1Web].mDef, "Cobweb");
     p.push_back({"IMAGE_MF_BOWL_CURSOR", kFBowlCursorSize, kFBowlCursorSize, Shape::Ellipse, false,
                  kFBowlCursorColour});
+    // Each item says what its hint calls it; a piece of gold says "Gold", its list entry, in the corner of its
+    // gold.
     for (const sItem& item : Items())
-        for (const auto& picture : ItemPictures(item.mPicture, Shape::Diamond)) {
+        for (const auto& picture : ItemPictures(item.mPicture, Shape::Rectangle)) {
             const bool gold = item.mGlimmering && picture.mId == item.mPicture;
-            p.push_back({picture.mId, gold ? kFGoldSize : picture.mWidth, gold ? kFGoldSize : picture.mHeight,
-                         picture.mShape, false, gold ? kFGoldColour : 0u});
+            LocationPicture drawn{picture.mId, gold ? kFGoldSize : picture.mWidth, gold ? kFGoldSize : picture.mHeight,
+                                  picture.mShape, false, gold ? kFGoldColour : 0u, ItemWords(item)};
+            drawn.mOutline = gold;
+            drawn.mPlateInCorner = gold;
+            p.push_back(drawn);
         }
     group.mSounds = {Snd::SND_MF_STAIRS_MOVE, Snd::SND_MF_RUSTY_MASK, Snd::SND_MF_MASK_ROTATE, Snd::SND_MF_WEB_CUT,
                      Snd::SND_MF_OIL_MASK,    Snd::SND_MF_CHEST_SLIDE, Snd::SND_MF_KEY_ROTATE, Snd::SND_MF_WATER,
@@ -250,8 +275,11 @@ SceneWriter Wall()
         const sSceneRow& row = FRows::kF1[place.mRow];
         FoundObjectDef(scene, row.mDef, place.mWidth, place.mHeight, HintOf(row), RowPicture(place.mRow));
     }
-    for (const sItem& item : Items())
+    for (const sItem& item : Items()) {
         ItemDef(scene, item);
+        if (item.mGlimmering)
+            NoteSearchEntry(item.mPicture, "F1_HO_Gold");
+    }
     Var(scene, "FishJumpCount", "2");
     Var(scene, "FishJumpNextTime", "8");
     const int fishX[2] = {760, 940};
@@ -372,6 +400,10 @@ PropertyRows Texts()
 
 bool AddLocationF(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
+    std::vector<std::string> names;
+    for (const sSceneRow& row : FRows::kF1)
+        names.push_back(row.mName);
+    NoteRowNames('F', names);
     if (!AddLocationGroup(manifest, out, Pictures(), error) || !AddFlashes(manifest, out, error))
         return false;
     if (!out.AddText(Archive::Localized, "properties/localized/F1.xml", WorkbookXml("F1", Texts())))

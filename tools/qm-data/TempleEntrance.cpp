@@ -356,6 +356,10 @@ PropertyRows EntranceTexts()
 
 bool AddTempleEntranceData(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
+    std::vector<std::string> names;
+    for (const sItemData& item : kItemData)
+        names.push_back(item.mItem.mName);
+    NoteRowNames('B', names);
     manifest.BeginSection(kGroup, "");
     AtlasBuilder atlas(kAtlas, kTextureFolder, 1024, 1024);
     if (!AddLabelledPictures(manifest, out, atlas, kImageFolder, Pictures(), error))
