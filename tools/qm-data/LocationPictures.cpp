@@ -87,12 +87,18 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
         else
             manifest.Add("Image", picture.mId, path,
                          {{"W", std::to_string(picture.mWidth)}, {"H", std::to_string(picture.mHeight)}});
-        const bool plain = picture.mLabel.empty() && !picture.mOutline && DrawnWithoutWords(picture.mId);
+        const bool plain =
+            picture.mLabel.empty() && !picture.mOutline && (picture.mPlain || DrawnWithoutWords(picture.mId));
+        const bool band = picture.mBand && !picture.mLabel.empty();
         LocationPictureWords()[picture.mId] =
-            plain || (picture.mFlatColour != 0 && !(picture.mOutline && picture.mPlateInCorner)) ? std::string()
+            band ? picture.mLabel
+            : plain || (picture.mFlatColour != 0 && !(picture.mOutline && picture.mPlateInCorner)) ? std::string()
             : !picture.mLabel.empty() || picture.mOutline                                        ? picture.mLabel
                                                                                                  : Label(picture.mId);
-        PixelBuffer pixels = plain ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
+        PixelBuffer pixels = band ? LabelledFlat(picture.mWidth, picture.mHeight,
+                                                 picture.mFlatColour != 0 ? picture.mFlatColour : ColourFor(picture.mId),
+                                                 picture.mId, picture.mLabel)
+                             : plain ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
                              : picture.mOutline && picture.mPlateInCorner
                                  ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFlatColour)
                              : picture.mFlatColour != 0 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
@@ -118,6 +124,18 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
     return true;
+}
+
+void SayPictures(LocationGroup& group, const std::vector<FoundWordsRow>& rows)
+{
+    for (LocationPicture& picture : group.mPictures)
+        for (const auto& [id, words] : rows) {
+            const std::string item = id;
+            if (picture.mId != item && picture.mId != item + "_ICON" && picture.mId != item + "_TEX")
+                continue;
+            picture.mLabel = words;
+            picture.mPlain = picture.mLabel.empty();
+        }
 }
 
 std::map<std::string, std::string>& LocationPictureWords()

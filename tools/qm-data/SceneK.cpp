@@ -95,11 +95,43 @@ std::string PictureWords(const std::string& id)
         {"IMAGE_MK_WAY_TO_K1", "Way back"},     {"IMAGE_MK_ESSENCE_FIRE", "Fire"},
         {"IMAGE_MK_ESSENCE_WATER", "Water"},    {"IMAGE_MK_ESSENCE_AIR", "Air"},
         {"IMAGE_MK_ESSENCE_EARTH", "Earth"},    {"IMAGE_MK_MACHETE", "Blade"},
+        {"IMAGE_MK_HO_HUMAN", "Human figure"},  {"IMAGE_MK_HO_FISH", "Fish figure"},
+        {"IMAGE_MK_HO_FIRE", "Fire figure"},    {"IMAGE_MK_HO_BIRD", "Bird figure"},
+        {"IMAGE_MK_HEAD", "Stone head"},        {"IMAGE_MK_MOMENT", "The gate hums no more"},
     };
     for (const auto& [picture, words] : kWords)
         if (id == picture || id == std::string(picture) + "_ICON" || id == std::string(picture) + "_TEX")
             return words;
     return id;
+}
+
+// What K draws in its shape and colour only: the ways' arrows (they read by their shape), what lies under the
+// outlines that name it (the target, the bridge, the kidnapper's hand), the speech balloons and the eyes.
+bool KPlain(const std::string& id)
+{
+    for (const char* plain : {"IMAGE_MK_ARROW", "IMAGE_MK_ARROW_OVER", "IMAGE_MK_BALOON", "IMAGE_MK_TARGET",
+                              "IMAGE_MK_TARGET_ANIM", "IMAGE_MK_TARGET_DOWN", "IMAGE_MK_BRIDGE", "IMAGE_MK_HAND",
+                              "IMAGE_MK_CATEYES"})
+        if (id == plain)
+            return true;
+    return DrawnWithoutWords(id);
+}
+
+// The words K's texts call its outlined objects by, where their names do not say it.
+std::string OutlineWords(const std::string& def)
+{
+    static const std::vector<FoundWordsRow> kWords = {
+        {"K1EssenceB1Def", "Bowl 1"}, {"K1EssenceB2Def", "Bowl 2"}, {"K1EssenceB3Def", "Bowl 3"},
+        {"K1EssenceB4Def", "Bowl 4"}, {"K1SecretDoor1Def", "Hidden door 1"}, {"K1SecretDoor2Def", "Hidden door 2"},
+        {"K2SecretDoorDef", "Hidden door"}, {"K3SecretDoorDef", "Hidden door"}, {"K2BigHeadDef", "Big head"},
+        {"K3BigHeadDef", "Big head"}, {"K2BigHead2Def", "Big head"}, {"K3BigHead2Def", "Big head"},
+        {"K2HeadBDef", "Stone head"}, {"K3HeadBDef", "Stone head"},
+    };
+    if (def.compare(0, 9, "HumanDeco") == 0)
+        return "Stone man";
+    if (def.compare(0, 4, "Deco") == 0)
+        return "Relief";
+    return WordsFor(kWords, def);
 }
 
 // An object without a drawn picture of its own is outlined and named over what the hall draws there.
@@ -244,9 +276,12 @@ std::vector<sPicture> Pictures()
         {"IMAGE_MK_HAND", kK2Atlas, 60, 30, Shape::Bar},
         {"IMAGE_MK_CATEYES", kK2Atlas, 60, 20, Shape::Ellipse},
     };
+    // The figures are square, room for "Human figure" on two lines.
     for (const sItem& item : kItems)
         for (const char* suffix : {"", "_ICON", "_TEX"})
-            pictures.push_back({std::string(item.mPicture) + suffix, kK1Atlas, 40, 40, Shape::Ellipse});
+            pictures.push_back({std::string(item.mPicture) + suffix, kK1Atlas, 40, 40,
+                                std::string(item.mPicture).rfind("IMAGE_MK_HO_", 0) == 0 ? Shape::Rectangle
+                                                                                        : Shape::Ellipse});
     // Each drawn object's picture once, at its object's size (the altars and ways of K2 and K3 are alike).
     for (int scene = 0; scene < 3; ++scene)
         for (const sObject& object : Objects(scene)) {
@@ -258,7 +293,7 @@ std::vector<sPicture> Pictures()
             const bool outline = object.mPicture == FoundPictureId("MK", object.mDef);
             if (!known)
                 pictures.push_back({object.mPicture, kK1Atlas, object.mWidth, object.mHeight, Shape::Rectangle,
-                                    outline ? FoundWords(object.mDef) : std::string()});
+                                    outline ? OutlineWords(object.mDef) : std::string()});
         }
     return pictures;
 }
@@ -550,7 +585,7 @@ bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
             AtlasEntry entry;
             entry.mIds = {picture.mId};
             entry.mPath = path;
-            entry.mPicture = DrawnWithoutWords(picture.mId)
+            entry.mPicture = KPlain(picture.mId)
                                  ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
                              : picture.mWords.empty()
                                  ? PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
