@@ -95,9 +95,9 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
             : plain || (picture.mFlatColour != 0 && !(picture.mOutline && picture.mPlateInCorner)) ? std::string()
             : !picture.mLabel.empty() || picture.mOutline                                        ? picture.mLabel
                                                                                                  : Label(picture.mId);
-        PixelBuffer pixels = band ? LabelledFlat(picture.mWidth, picture.mHeight,
-                                                 picture.mFlatColour != 0 ? picture.mFlatColour : ColourFor(picture.mId),
-                                                 picture.mId, picture.mLabel)
+        PixelBuffer pixels = band ? PaintBanded(picture.mWidth, picture.mHeight,
+                                                picture.mFlatColour != 0 ? picture.mFlatColour : ColourFor(picture.mId),
+                                                picture.mId, picture.mLabel)
                              : plain ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
                              : picture.mOutline && picture.mPlateInCorner
                                  ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFlatColour)
@@ -124,6 +124,11 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
     return true;
+}
+
+PixelBuffer PaintBanded(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
+{
+    return LabelledFlat(width, height, colour, id, words);
 }
 
 void SayPictures(LocationGroup& group, const std::vector<FoundWordsRow>& rows)

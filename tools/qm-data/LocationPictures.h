@@ -90,6 +90,8 @@ PixelBuffer PaintOutline(int width, int height, const std::string& words);
 // picture changes): its name on a plate in the middle, where it is clicked and an item is used on it.
 void AddFoundOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
                      int width, int height);
+// A rectangle of the colour with the words on a band along its top, its middle left free for what is set on it.
+PixelBuffer PaintBanded(int width, int height, uint32_t colour, const std::string& id, const std::string& words);
 // A definition and the words the game's texts call its objects by.
 using FoundWordsRow = std::pair<const char*, const char*>;
 // The group's pictures written with the rows' words (id, words), an item's "_ICON" and "_TEX" pictures with its

@@ -256,6 +256,21 @@ struct sPicture {
     std::string mWords;
 };
 
+// The hidden doors' stone, which their outlines fill so that the whole door takes the press.
+constexpr uint32_t kK1DoorColour = 0xFF605040u;
+
+// The pictures whose middle holds something else: the pedestals the figures are set on, and the ways the arrows
+// stand on. Their words go along their top edge, or in the corner of an outline.
+bool WordsOnTop(const std::string& id)
+{
+    for (const char* top : {"IMAGE_MK_POSTUMENT_1", "IMAGE_MK_POSTUMENT_2", "IMAGE_MK_POSTUMENT_3",
+                            "IMAGE_MK_POSTUMENT_4", "IMAGE_MK_WAY_TO_K1", "IMAGE_MK_FIND_K1SECRETDOOR1",
+                            "IMAGE_MK_FIND_K1SECRETDOOR2"})
+        if (id == top)
+            return true;
+    return false;
+}
+
 std::vector<sPicture> Pictures()
 {
     std::vector<sPicture> pictures = {
@@ -417,8 +432,8 @@ SceneWriter K1()
     Rect(scene, "Pylon2", 950, 110, 40, 60, 0xFF80FFFFu);
     Particles(scene, "Pylon1Expl", "PARTICLE_MK_SPARKS", 850, 110);
     Particles(scene, "Pylon2Expl", "PARTICLE_MK_SPARKS", 950, 110);
-    Rect(scene, "Door1", 520, 550, 100, 100, 0xFF605040u);
-    Rect(scene, "Door2", 700, 550, 100, 100, 0xFF605040u);
+    Rect(scene, "Door1", 520, 550, 100, 100, kK1DoorColour);
+    Rect(scene, "Door2", 700, 550, 100, 100, kK1DoorColour);
     const char* essences[] = {"PARTICLE_MK_ESSENCE_FIRE", "PARTICLE_MK_ESSENCE_WATER", "PARTICLE_MK_ESSENCE_AIR",
                               "PARTICLE_MK_ESSENCE_EARTH"};
     for (int i = 1; i <= 4; ++i)
@@ -587,6 +602,11 @@ bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
             entry.mPath = path;
             entry.mPicture = KPlain(picture.mId)
                                  ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
+                             : WordsOnTop(picture.mId) && picture.mWords.empty()
+                                 ? PaintBanded(picture.mWidth, picture.mHeight, ColourFor(PictureWords(picture.mId)),
+                                               picture.mId, PictureWords(picture.mId))
+                             : WordsOnTop(picture.mId)
+                                 ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mWords, kK1DoorColour)
                              : picture.mWords.empty()
                                  ? PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {PictureWords(picture.mId)})
