@@ -338,6 +338,8 @@ struct sPicture {
     PixelBuffer mPicture;
 };
 
+// The board's own pictures in the words of its rules ("the spout", "the hinges", "this wheel mixes the pipes
+// anew"); the tube's base lies under its tube and the background under everything, so they carry none.
 std::vector<sPicture> AtlasPictures()
 {
     return {
@@ -345,14 +347,14 @@ std::vector<sPicture> AtlasPictures()
         {"IMAGE_ROTATE_PIPE1", PaintPipe(true)},
         {"IMAGE_ROTATE_PIPE2", PaintPipe(false)},
         {"IMAGE_ROTATE_WHEEL", PaintDisc(L::kCellSize, L::kWheelColour)},
-        {"IMAGE_ROTATE_HINGE", PaintPlaceholder(60, 60, Shape::Diamond, {"HINGE"})},
-        {"IMAGE_ROTATE_HINGE_RUST", PaintPlaceholder(60, 60, Shape::Diamond, {"RUST"})},
+        {"IMAGE_ROTATE_HINGE", PaintPlaceholder(60, 60, Shape::Diamond, {"Hinge"})},
+        {"IMAGE_ROTATE_HINGE_RUST", PaintPlaceholder(60, 60, Shape::Diamond, {"Rusty hinge"})},
         {"IMAGE_ROTATE_HINGE_GLOW", PaintDisc(72, 0xA0FFF0A0u)},
-        {"IMAGE_ROTATE_TUBE_BASE", PaintPlaceholder(70, 40, Shape::Rectangle, {"TUBE_BASE"})},
+        {"IMAGE_ROTATE_TUBE_BASE", PaintButton(70, 40, Shape::Rectangle, "IMAGE_ROTATE_TUBE_BASE", "")},
         {"IMAGE_ROTATE_TUBE", PixelBuffer(40, 40, 0xFFFFFFFFu)},
-        {"IMAGE_ROTATE_SPOUT", PaintPlaceholder(80, 60, Shape::Rectangle, {"SPOUT"})},
-        {"IMAGE_ROTATE_OIL", PaintPlaceholder(40, 40, Shape::Ellipse, {"OIL"})},
-        {"IMAGE_ROTATE_RESET", PaintPlaceholder(L::kResetWidth, L::kResetHeight, Shape::Rectangle, {"RESET"})},
+        {"IMAGE_ROTATE_SPOUT", PaintPlaceholder(80, 60, Shape::Rectangle, {"Spout"})},
+        {"IMAGE_ROTATE_OIL", PaintPlaceholder(40, 40, Shape::Ellipse, {"Oil"})},
+        {"IMAGE_ROTATE_RESET", PaintPlaceholder(L::kResetWidth, L::kResetHeight, Shape::Rectangle, {"Mix anew"})},
     };
 }
 
@@ -364,7 +366,7 @@ bool AddPictures(ManifestWriter& manifest, DataFolder& out, std::string* error)
     const std::string background = std::string(kImageFolder) + "/Background";
     manifest.Add("Image", "IMAGE_ROTATE_BACKGROUND", background);
     if (!out.Add(Archive::Main, background + ".png",
-                 EncodePng(PaintPlaceholder(1024, 768, Shape::Rectangle, {"ROTATE_BACKGROUND"}))))
+                 EncodePng(PaintButton(1024, 768, Shape::Rectangle, "IMAGE_ROTATE_BACKGROUND", ""))))
         return Fail(error, out.GetError());
     // The oil's animation, four frames in a strip of its own.
     const std::string anim = std::string(kImageFolder) + "/OilAnim";
