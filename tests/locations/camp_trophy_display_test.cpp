@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,12 +107,34 @@ protected:
         case eAnswer::Popup:
             ASSERT_FALSE(camp.GetMenu()->IsTrophyTutorialPending());
             RunFor(1.1f);
+            ExpectTheCupAboveTheTitle();
             // On the popup's frame, centred at (512, 200).
             Click(512.0f, 200.0f);
             RunFor(0.5f);
             break;
         }
         EXPECT_FALSE(camp.GetMenu()->IsTrophyPopupShown()) << "the popup answered";
+    }
+
+    // The popup (its frame centred at (512, 200), the title written at y 220) shows the trophy won: a gold cup in
+    // the frame's upper half, its bowl and its foot, where the frame was once plain.
+    void ExpectTheCupAboveTheTitle()
+    {
+        MoveTo(900.0f, 600.0f);
+        Step();
+        const uint32_t gold = 0xFFE8B830u;
+        for (const auto& [x, y] : {std::pair<int, int>{512, 140}, {500, 150}, {524, 150}, {512, 180}, {500, 188}}) {
+            const std::optional<uint32_t> pixel = FramePixel(x, y);
+            ASSERT_TRUE(pixel.has_value()) << "no frame to read";
+            for (int shift : {0, 8, 16})
+                EXPECT_LE(std::abs(static_cast<int>((*pixel >> shift) & 0xFFu) - static_cast<int>((gold >> shift) & 0xFFu)),
+                          24)
+                    << "the cup at (" << x << ", " << y << "): " << std::hex << *pixel;
+        }
+        // Beside the cup, the frame.
+        const std::optional<uint32_t> beside = FramePixel(420, 150);
+        ASSERT_TRUE(beside.has_value());
+        EXPECT_NE(*beside & 0xFFFFFFu, gold & 0xFFFFFFu);
     }
 
     // The dig search played by clicks on its finds, back in the camp when it returns. The lesson's last click on

@@ -318,13 +318,12 @@ TEST(PlaceholderLabels, APictureWithItsIdsWordsIsToldByThePlacesTexts)
     EXPECT_EQ(CutLabels().size(), cutBefore);
     WorkbookXml("E1", {{"E1_TEXT", "A testgate."}});
     WorkbookXml("Elsewhere", {{"OTHER", "Nothing here."}});
-    std::vector<std::string> labels = IdMadeLabels("");
-    EXPECT_EQ(labels, (std::vector<std::string>{"IMAGE_E_TESTGATE \"TESTGATE\"", "IMAGE_G_TESTGATE \"TESTGATE\"",
-                                                 "IMAGE_TESTDOOR \"Testdoor\""}));
-    EXPECT_EQ(IdMadeLabels("G"),
-              (std::vector<std::string>{"IMAGE_E_TESTGATE \"TESTGATE\"", "IMAGE_TESTDOOR \"Testdoor\""}));
+    EXPECT_EQ(IdMadeLabels(), (std::vector<std::string>{"IMAGE_E_TESTGATE \"TESTGATE\"", "IMAGE_G_TESTGATE \"TESTGATE\"",
+                                                        "IMAGE_TESTDOOR \"Testdoor\""}));
+    // A picture of no place is judged by every text; one of a place by its place's texts only.
     WorkbookXml("Elsewhere", {{"OTHER", "A testdoor."}});
-    EXPECT_EQ(IdMadeLabels("G"), (std::vector<std::string>{"IMAGE_E_TESTGATE \"TESTGATE\""}));
+    EXPECT_EQ(IdMadeLabels(),
+              (std::vector<std::string>{"IMAGE_E_TESTGATE \"TESTGATE\"", "IMAGE_G_TESTGATE \"TESTGATE\""}));
     LocationPictureWords() = words;
     WrittenSheetTexts() = sheets;
 }

@@ -183,6 +183,34 @@ std::string CutsceneWords(const std::string& id)
     return "Cutscene " + id.substr(prefix.size(), end - prefix.size());
 }
 
+// The trophy popup's frame: a gold cup in its upper half, over the line where the popup writes the trophy's
+// title, so the popup shows what was won and not only its name.
+PixelBuffer TrophyFramePicture(int width, int height, Shape shape, const std::string& id)
+{
+    PixelBuffer picture = PaintButton(width, height, shape, id, "");
+    const uint32_t gold = 0xFFE8B830u;
+    const uint32_t rim = 0xFF6A4A10u;
+    const int cx = width / 2;
+    const int top = 14;
+    const int bowl = 36;
+    // The bowl narrows from its rim down to the stem, the handles stand out at its sides.
+    for (int y = 0; y < bowl; ++y) {
+        const int half = 22 - y * 14 / bowl;
+        picture.FillRect(cx - half - 1, top + y, 2 * half + 2, 1, rim);
+        picture.FillRect(cx - half, top + y, 2 * half, 1, gold);
+    }
+    for (int side : {-1, 1}) {
+        const int x = side < 0 ? cx - 34 : cx + 21;
+        picture.FillRect(x, top + 4, 13, 3, gold);
+        picture.FillRect(side < 0 ? x : x + 10, top + 4, 3, 18, gold);
+        picture.FillRect(x, top + 19, 13, 3, gold);
+    }
+    picture.FillRect(cx - 4, top + bowl, 8, 14, gold);
+    picture.FillRect(cx - 19, top + bowl + 14, 38, 8, rim);
+    picture.FillRect(cx - 18, top + bowl + 15, 36, 6, gold);
+    return picture;
+}
+
 // The pointing frame's mouse: a drawn mouse with the button to press lit, no words (the frame says nothing a
 // player should read as a name). Icon 0 (MOUSE2) is a click, icon 1 (MOUSE3) the other button, icon 2 (MOUSE1) no
 // button.
@@ -249,6 +277,8 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
     }
     if (id == "IMAGE_GUI_MOUSE1" || id == "IMAGE_GUI_MOUSE2" || id == "IMAGE_GUI_MOUSE3")
         return MousePicture(width, height, id == "IMAGE_GUI_MOUSE2" ? 0 : id == "IMAGE_GUI_MOUSE3" ? 1 : -1);
+    if (id == "IMAGE_GUI_TROPHY_FRAME")
+        return TrophyFramePicture(width, height, shape, id);
     if (id == "IMAGE_OPTIONS_BCKG")
         return OptionsPicture(width, height, shape, id);
     if (id == "IMAGE_MM_CREATE_PROFILE") {

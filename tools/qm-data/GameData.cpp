@@ -427,10 +427,6 @@ std::vector<FontSpec> GameFonts()
 
 namespace {
 
-// The places whose pictures still carry words made from their ids or cut words: both checks leave them out until
-// they are named on the branch that names them, and this empties when it lands.
-const char* const kPlacesNotYetNamed = "GHIJKL";
-
 bool NoPictureShowsItsId(std::string* error)
 {
     std::string ids;
@@ -439,25 +435,9 @@ bool NoPictureShowsItsId(std::string* error)
     if (!ids.empty())
         return Fail(error, "pictures with no words but their ids:" + ids);
     // A location's picture says what the game's texts call the thing, not what its id spells.
-    for (const std::string& label : IdMadeLabels(kPlacesNotYetNamed))
+    for (const std::string& label : IdMadeLabels())
         ids += "\n  " + label;
     return ids.empty() || Fail(error, "pictures whose words are made from their ids:" + ids);
-}
-
-} // namespace
-
-namespace {
-
-// The places whose search objects do not say their entries yet (H3's gems share one wordless picture); the check
-// leaves them out until the branch that names them lands, and this empties then.
-const char* const kSearchesNotYetSayingTheirEntries = "H";
-
-// H3's gem search, whose scene writer does not note its entries: its sixteen gems lie as one picture, and the list
-// names their four kinds.
-void NoteTheGemSearch()
-{
-    for (const char* entry : {"H3_GEM_AMETYSTS", "H3_GEM_EMERALDS", "H3_GEM_OPALS", "H3_GEM_RUBINS"})
-        NoteSearchEntry("IMAGE_MH_GEM", entry);
 }
 
 } // namespace
@@ -468,9 +448,6 @@ bool SearchObjectsSayTheirEntries(std::string* error)
 {
     std::string differing;
     for (const SearchEntry& entry : SearchEntries()) {
-        const char place = PlaceOfLocationPicture(entry.mPicture);
-        if (place != 0 && std::string(kSearchesNotYetSayingTheirEntries).find(place) != std::string::npos)
-            continue;
         const auto words = LocationPictureWords().find(entry.mPicture);
         const auto text = WrittenProperties().find(entry.mTextId);
         const std::string painted = words == LocationPictureWords().end() ? "(no picture)" : words->second;
@@ -566,18 +543,10 @@ bool BuildGameData(DataFolder& out, std::string* error)
         return false;
     // A word wider than its picture is cut, and a player reads half a name: the data are not written.
     std::string cut;
-    for (const std::string& label : CutLabels()) {
-        // A location picture's cut label ends with its id in brackets.
-        const size_t open = label.rfind(" (IMAGE_");
-        const char place = open == std::string::npos || label.back() != ')'
-                               ? 0
-                               : PlaceOfLocationPicture(label.substr(open + 2, label.size() - open - 3));
-        if (place == 0 || std::string(kPlacesNotYetNamed).find(place) == std::string::npos)
-            cut += "\n  " + label;
-    }
+    for (const std::string& label : CutLabels())
+        cut += "\n  " + label;
     if (!cut.empty())
         return Fail(error, "labels with a word wider than their picture:" + cut);
-    NoteTheGemSearch();
     return NoPictureShowsItsId(error) && SearchObjectsSayTheirEntries(error);
 }
 

@@ -165,16 +165,22 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
         else
             manifest.Add("Image", picture.mId, path,
                          {{"W", std::to_string(picture.mWidth)}, {"H", std::to_string(picture.mHeight)}});
-        const bool plain = picture.mLabel.empty() && !picture.mOutline && DrawnWithoutWords(picture.mId);
+        const bool plain =
+            picture.mLabel.empty() && !picture.mOutline && (picture.mPlain || DrawnWithoutWords(picture.mId));
+        const bool band = picture.mBand && !picture.mLabel.empty();
         // A soft hole is painted as a glow, without the words it is given.
         const bool glow = picture.mShape == Shape::SoftHole && !picture.mOutline && picture.mFlatColour == 0;
         PicturePlaces()[picture.mId] = PlaceOfGroupPicture(group.mGroup, picture.mId);
         LocationPictureWords()[picture.mId] =
-            plain || glow || (picture.mFlatColour != 0 && !(picture.mOutline && picture.mPlateInCorner))
+            band ? picture.mLabel
+            : plain || glow || (picture.mFlatColour != 0 && !(picture.mOutline && picture.mPlateInCorner))
                 ? std::string()
             : !picture.mLabel.empty() || picture.mOutline ? picture.mLabel
                                                           : IdWords(picture.mId);
-        PixelBuffer pixels = plain ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
+        PixelBuffer pixels = band ? PaintBanded(picture.mWidth, picture.mHeight,
+                                                picture.mFlatColour != 0 ? picture.mFlatColour : ColourFor(picture.mId),
+                                                picture.mId, picture.mLabel)
+                             : plain ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
                              : picture.mOutline && picture.mPlateInCorner
                                  ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFlatColour)
                              : picture.mFlatColour != 0 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
@@ -203,6 +209,23 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
     return true;
+}
+
+PixelBuffer PaintBanded(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
+{
+    return LabelledFlat(width, height, colour, id, words);
+}
+
+void SayPictures(LocationGroup& group, const std::vector<FoundWordsRow>& rows)
+{
+    for (LocationPicture& picture : group.mPictures)
+        for (const auto& [id, words] : rows) {
+            const std::string item = id;
+            if (picture.mId != item && picture.mId != item + "_ICON" && picture.mId != item + "_TEX")
+                continue;
+            picture.mLabel = words;
+            picture.mPlain = picture.mLabel.empty();
+        }
 }
 
 std::map<std::string, std::string>& LocationPictureWords()
@@ -268,7 +291,7 @@ char PlaceOfLocationPicture(const std::string& id)
     return known != PicturePlaces().end() ? known->second : PlaceOfPicture(id);
 }
 
-std::vector<std::string> IdMadeLabels(const std::string& placesNotYetNamed)
+std::vector<std::string> IdMadeLabels()
 {
     std::map<char, std::string> texts = RowNameWords();
     std::string allTexts;
@@ -281,8 +304,6 @@ std::vector<std::string> IdMadeLabels(const std::string& placesNotYetNamed)
     std::vector<std::string> labels;
     for (const auto& [id, words] : LocationPictureWords()) {
         const char place = PlaceOfLocationPicture(id);
-        if (place != 0 && placesNotYetNamed.find(place) != std::string::npos)
-            continue;
         if (WordsFromTheId(id, words, place != 0 ? texts[place] : allTexts))
             labels.push_back(id + " \"" + words + "\"");
     }

@@ -38,6 +38,12 @@ struct LocationPicture {
     bool mPlateAtTop = false;
     // With mPlateAtTop: the middle filled with the frame's colour, a top outline's hit image (see AddFoundTopOutline).
     bool mFilled = false;
+    // Drawn in its shape and colour only, as DrawnWithoutWords pictures are: scenery no click uses, or a part of
+    // the scene an object's outline names where it stands.
+    bool mPlain = false;
+    // With mLabel: a rectangle of its colour (mFlatColour, else its id's) with the words on a band along its top,
+    // its middle left as it was for what lies over it there (an outline's plate) or what a display test reads.
+    bool mBand = false;
 };
 
 struct LocationGroup {
@@ -84,8 +90,13 @@ PixelBuffer PaintOutline(int width, int height, const std::string& words);
 // picture changes): its name on a plate in the middle, where it is clicked and an item is used on it.
 void AddFoundOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
                      int width, int height);
+// A rectangle of the colour with the words on a band along its top, its middle left free for what is set on it.
+PixelBuffer PaintBanded(int width, int height, uint32_t colour, const std::string& id, const std::string& words);
 // A definition and the words the game's texts call its objects by.
 using FoundWordsRow = std::pair<const char*, const char*>;
+// The group's pictures written with the rows' words (id, words), an item's "_ICON" and "_TEX" pictures with its
+// own; empty words draw the picture in its shape and colour only.
+void SayPictures(LocationGroup& group, const std::vector<FoundWordsRow>& rows);
 // The definition's words in the rows, else FoundWords of it.
 std::string WordsFor(const std::vector<FoundWordsRow>& rows, const std::string& def);
 // The definition's picture, once added, written with the words instead.
@@ -176,8 +187,8 @@ bool WordsFromTheId(const std::string& id, const std::string& words, const std::
 // as much as its texts'.
 void NoteRowNames(char place, const std::vector<std::string>& names);
 // The location pictures (as "id \"words\"") whose words are made from their ids, judged against their place's texts
-// (every text for a picture of no place); places whose letters are in the string are left out.
-std::vector<std::string> IdMadeLabels(const std::string& placesNotYetNamed);
+// (every text for a picture of no place).
+std::vector<std::string> IdMadeLabels();
 void NoteSearchEntry(const std::string& picture, const std::string& textId);
 
 } // namespace DataGen

@@ -274,10 +274,11 @@ SceneWriter NoGridScene()
 }
 
 // A piece as one opaque tile that turns as a whole: the cell's ground framed on all four sides (so a turn keeps
-// the frame in place), the wheel in the middle, a white band from the middle to each open side and the name in a
-// corner. Drawn over the cell's base and taking the clicks up to its edges, it is the piece's picture wherever the
-// piece answers; the oil colours the whole tile.
-PixelBuffer PaintPipe(bool elbow, const std::string& label)
+// the frame in place), the wheel in the middle and a white band from the middle to each open side. No words: they
+// would turn with the tile and read upside down, and the band's shape says what the piece is. Drawn over the
+// cell's base and taking the clicks up to its edges, it is the piece's picture wherever the piece answers; the
+// oil colours the whole tile.
+PixelBuffer PaintPipe(bool elbow)
 {
     const int s = L::kCellSize;
     const int w = L::kPipeWidth;
@@ -299,12 +300,6 @@ PixelBuffer PaintPipe(bool elbow, const std::string& label)
         picture.FillRect(0, a, a + w, w, L::kPipeColour);
     else
         picture.FillRect(a, a, w, s - a, L::kPipeColour);
-    // Wide enough for its name whole, in the corner beside the band; its clear pixels keep the ground.
-    const PixelBuffer tag = PaintPlaceholder(30, 13, Shape::Rectangle, {label});
-    for (int y = 0; y < tag.mHeight; ++y)
-        for (int x = 0; x < tag.mWidth; ++x)
-            if ((tag.Get(x, y) >> 24) != 0)
-                picture.Set(s - 31 + x, s - 14 + y, tag.Get(x, y));
     return picture;
 }
 
@@ -343,21 +338,23 @@ struct sPicture {
     PixelBuffer mPicture;
 };
 
+// The board's own pictures in the words of its rules ("the spout", "the hinges", "this wheel mixes the pipes
+// anew"); the tube's base lies under its tube and the background under everything, so they carry none.
 std::vector<sPicture> AtlasPictures()
 {
     return {
         {"IMAGE_ROTATE_BASE", PaintCell()},
-        {"IMAGE_ROTATE_PIPE1", PaintPipe(true, "PIPE1")},
-        {"IMAGE_ROTATE_PIPE2", PaintPipe(false, "PIPE2")},
+        {"IMAGE_ROTATE_PIPE1", PaintPipe(true)},
+        {"IMAGE_ROTATE_PIPE2", PaintPipe(false)},
         {"IMAGE_ROTATE_WHEEL", PaintDisc(L::kCellSize, L::kWheelColour)},
-        {"IMAGE_ROTATE_HINGE", PaintPlaceholder(60, 60, Shape::Diamond, {"HINGE"})},
-        {"IMAGE_ROTATE_HINGE_RUST", PaintPlaceholder(60, 60, Shape::Diamond, {"RUST"})},
+        {"IMAGE_ROTATE_HINGE", PaintPlaceholder(60, 60, Shape::Diamond, {"Hinge"})},
+        {"IMAGE_ROTATE_HINGE_RUST", PaintPlaceholder(60, 60, Shape::Diamond, {"Rusty hinge"})},
         {"IMAGE_ROTATE_HINGE_GLOW", PaintDisc(72, 0xA0FFF0A0u)},
-        {"IMAGE_ROTATE_TUBE_BASE", PaintPlaceholder(70, 40, Shape::Rectangle, {"TUBE_BASE"})},
+        {"IMAGE_ROTATE_TUBE_BASE", PaintButton(70, 40, Shape::Rectangle, "IMAGE_ROTATE_TUBE_BASE", "")},
         {"IMAGE_ROTATE_TUBE", PixelBuffer(40, 40, 0xFFFFFFFFu)},
-        {"IMAGE_ROTATE_SPOUT", PaintPlaceholder(80, 60, Shape::Rectangle, {"SPOUT"})},
-        {"IMAGE_ROTATE_OIL", PaintPlaceholder(40, 40, Shape::Ellipse, {"OIL"})},
-        {"IMAGE_ROTATE_RESET", PaintPlaceholder(L::kResetWidth, L::kResetHeight, Shape::Rectangle, {"RESET"})},
+        {"IMAGE_ROTATE_SPOUT", PaintPlaceholder(80, 60, Shape::Rectangle, {"Spout"})},
+        {"IMAGE_ROTATE_OIL", PaintPlaceholder(40, 40, Shape::Ellipse, {"Oil"})},
+        {"IMAGE_ROTATE_RESET", PaintPlaceholder(L::kResetWidth, L::kResetHeight, Shape::Rectangle, {"Mix anew"})},
     };
 }
 
@@ -369,7 +366,7 @@ bool AddPictures(ManifestWriter& manifest, DataFolder& out, std::string* error)
     const std::string background = std::string(kImageFolder) + "/Background";
     manifest.Add("Image", "IMAGE_ROTATE_BACKGROUND", background);
     if (!out.Add(Archive::Main, background + ".png",
-                 EncodePng(PaintPlaceholder(1024, 768, Shape::Rectangle, {"ROTATE_BACKGROUND"}))))
+                 EncodePng(PaintButton(1024, 768, Shape::Rectangle, "IMAGE_ROTATE_BACKGROUND", ""))))
         return Fail(error, out.GetError());
     // The oil's animation, four frames in a strip of its own.
     const std::string anim = std::string(kImageFolder) + "/OilAnim";

@@ -540,6 +540,8 @@ LocationGroup G1Pictures()
     for (int n = 1; n <= 10; ++n)
         for (LocationPicture picture : ItemPictures("IMAGE_G_ELEM" + N(n), Shape::Diamond)) {
             picture.mLabel = kG2ElementNames[n - 1];
+            // "Feather" is a pixel wider than the 40-pixel pictures.
+            picture.mWidth = std::max(picture.mWidth, 44);
             p.push_back(picture);
         }
     group.mSounds = {kPick,
@@ -555,6 +557,17 @@ LocationGroup G1Pictures()
                      Snd::SND_MG_RAFT_ON_WATER};
     for (const sPlace& place : G1Objects())
         AddPicture(group.mPictures, "G1", place);
+    SayPictures(group, {
+        // Under the outlines that name them: the doors, the wheel on its axis, the button, the hollows, the
+        // paintings and the lianas; the ways' arrows read by their shape, the fish is scenery.
+        {"IMAGE_G1_CENOTE_DOOR", ""}, {"IMAGE_G1_WHEEL", ""}, {"IMAGE_G1_WHEEL_OK", ""}, {"IMAGE_G1_BUTTON", ""},
+        {"IMAGE_G1_SLOT", ""}, {"IMAGE_G1_PAINTING", ""}, {"IMAGE_G1_LIANA", ""}, {"IMAGE_G_ARROW", ""},
+        {"IMAGE_G_ARROW_OVER", ""}, {"IMAGE_G_FISH", ""},
+        {"IMAGE_G_MOMENT", "The stone face gives a rope"}, {"IMAGE_G_RIDDLE_CRANK", "Crank"},
+        {"IMAGE_G_CRANK", "Crank"}, {"IMAGE_G_ROPE", "Rope"}, {"IMAGE_G_LEVER", "Lever"},
+        {"IMAGE_G_FIGURE_BIRD", "Bird figure"}, {"IMAGE_G_FIGURE_SPIDER", "Spider figure"},
+        {"IMAGE_G_FIGURE_TURTLE", "Turtle figure"},
+    });
     return group;
 }
 
@@ -574,6 +587,15 @@ LocationGroup G2Pictures()
     for (const sPlace& place : CenoteObjects())
         if (!DrawnByThePlanks(place))
             AddPicture(group.mPictures, "G2", place);
+    // What the cenote draws under the outlines that name it (the water, the stone, the planks, the columns, the
+    // tunnel, the statue, the door, the footprints), and the ripples.
+    SayPictures(group, {{"IMAGE_G2_WATER", ""}, {"IMAGE_G2_STONE", ""}, {"IMAGE_G2_PLANKS", ""},
+                        {"IMAGE_G2_RAFT_WATER", ""}, {"IMAGE_G2_COLUMN", ""}, {"IMAGE_G2_TUNNEL", ""},
+                        {"IMAGE_G2_STATUE", ""}, {"IMAGE_G2_DOOR", ""}, {"IMAGE_G2_TRACE", ""},
+                        {"IMAGE_G2_RAFT", "Raft"}, {"IMAGE_G2_RAFT_FLOATING", "Raft"}});
+    // The raft lies where the planks' outline names them: its word on its top edge, clear of the outline's plate.
+    for (LocationPicture& picture : group.mPictures)
+        picture.mBand = picture.mBand || picture.mId == "IMAGE_G2_RAFT" || picture.mId == "IMAGE_G2_RAFT_FLOATING";
     return group;
 }
 

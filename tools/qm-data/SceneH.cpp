@@ -73,6 +73,25 @@ struct sItem {
     std::string mPicture;
 };
 
+// The gem search's kinds: the item type, the list entry's text id and the entry's words, which its gems carry so
+// that a player reading "Opals" on the list finds the gems saying "Opals".
+struct sGemKind {
+    const char* mType;
+    const char* mTextId;
+    const char* mWords;
+};
+const sGemKind kGemKinds[] = {
+    {"Ametyst", "H3_GEM_AMETYSTS", "Amethysts"},
+    {"Emerald", "H3_GEM_EMERALDS", "Emeralds"},
+    {"Opal", "H3_GEM_OPALS", "Opals"},
+    {"Rubin", "H3_GEM_RUBINS", "Rubies"},
+};
+
+std::string GemPicture(const std::string& type)
+{
+    return "IMAGE_MH_GEM_" + Upper(type);
+}
+
 // Every item of H, from its rows, defined in every sub-scene: carried items and items placed later may land in any
 // of them.
 std::vector<sItem> Items()
@@ -86,7 +105,7 @@ std::vector<sItem> Items()
         for (const sItemDescriptor* stone = stones; stone->mName != nullptr; ++stone)
             items.push_back({stone->mDef, "IMAGE_MH_STONE"});
     for (const sItemDescriptor* gem = HRows::kGems; gem->mName != nullptr; ++gem)
-        items.push_back({gem->mDef, "IMAGE_MH_GEM"});
+        items.push_back({gem->mDef, GemPicture(gem->mType)});
     return items;
 }
 
@@ -143,6 +162,8 @@ LocationGroup H1Pictures()
     }
     p.push_back({"IMAGE_MH_MOMENT", 400, 200, Shape::Frame});
     AddFoundPictures(group, HRows::kH1, kH1Places);
+    // The opened chest lies under the chest's outline.
+    SayPictures(group, {{"IMAGE_MH_CHEST_OPENED", ""}, {"IMAGE_MH_MOMENT", "The doors of the hall open"}});
     return group;
 }
 
@@ -167,12 +188,32 @@ LocationGroup H2Pictures()
                                 "IMAGE_MH_GEMS", "IMAGE_MH_STONE"})
         for (const auto& item : ItemPictures(picture, Shape::Diamond))
             p.push_back(item);
-    // The gems lie flat in one colour, so a display test can read how transparent they are.
+    // The gems lie flat in one colour, so a display test can read how transparent they are, their kind's list entry
+    // on a band along their top. The one picture of every gem that saves of earlier builds name stays.
     p.push_back({"IMAGE_MH_GEM", 40, 40, Shape::Rectangle, false, kHGemColour});
+    p.back().mPlain = true;
+    for (const sGemKind& kind : kGemKinds) {
+        LocationPicture gem{GemPicture(kind.mType), kHGemWidth, kHGemHeight, Shape::Rectangle, false, kHGemColour};
+        gem.mLabel = kind.mWords;
+        gem.mBand = true;
+        p.push_back(gem);
+        for (const LocationPicture& item : ItemPictures(gem.mId, Shape::Diamond))
+            if (item.mId != gem.mId) {
+                p.push_back(item);
+                p.back().mLabel = "Gem";
+            }
+        NoteSearchEntry(gem.mId, kind.mTextId);
+    }
     p.push_back({"IMAGE_MH_GEM_ICON", 48, 48, Shape::Diamond, true});
     p.push_back({"IMAGE_MH_GEM_TEX", 40, 40, Shape::Diamond, true});
+    p[p.size() - 2].mLabel = p.back().mLabel = "Gem";
     group.mSounds.assign(std::begin(kSounds), std::end(kSounds));
     AddFoundPictures(group, HRows::kH2, kH2Places);
+    // The opened chest lies under its outline; the ways' arrows read by their shape.
+    SayPictures(group, {{"IMAGE_MH_CHEST_OPEN", ""}, {"IMAGE_MH_ARROW", ""}, {"IMAGE_MH_ARROW_OVER", ""},
+                        {"IMAGE_MH_ARROW_L", ""}, {"IMAGE_MH_ARROW_L_OVER", ""}, {"IMAGE_MH_KEY", "Key"},
+                        {"IMAGE_MH_STATUTE", "Statue"}, {"IMAGE_MH_SMALL_KEY", "Small key"},
+                        {"IMAGE_MH_GEMS", "Gems"}, {"IMAGE_MH_STONE", "Stone"}});
     return group;
 }
 
@@ -187,6 +228,9 @@ LocationGroup H3Pictures()
     p.push_back({"IMAGE_CAVES_3_EYES", 60, 20, Shape::Ellipse, true});
     p.push_back({"IMAGE_CAVES_3_EYES_2", 60, 20, Shape::Bar, true});
     AddFoundPictures(group, HRows::kH3, kH3Places);
+    // The gate's masks, key holes and gem bar lie inside the gate's outline; the eyes glint in the dark.
+    SayPictures(group, {{"IMAGE_MH_GATE", ""}, {"IMAGE_MH_MASKS", ""}, {"IMAGE_MH_HOLE_KEY", ""},
+                        {"IMAGE_MH_GATE_GEMS", ""}, {"IMAGE_CAVES_3_EYES", ""}, {"IMAGE_CAVES_3_EYES_2", ""}});
     return group;
 }
 
@@ -415,17 +459,13 @@ PropertyRows H2Texts()
 
 PropertyRows H3Texts()
 {
-    return {
+    PropertyRows rows = {
         {"H3_GATE_HINT", "A gate with empty jewel masks."},
         {"H3_DefaultCantUse", "That does not help here."},
         {"H3_KEYHOLE_HINT", "A key hole in the gate."},
         {"H3_PAINTING_HINT", "An old painting on the rock."},
         {"H3_TRACE_HINT", "Marks in the dust."},
         {"H3_GEM_HINT", "A gem, out of reach for now."},
-        {"H3_GEM_AMETYSTS", "Ametysts"},
-        {"H3_GEM_EMERALDS", "Emeralds"},
-        {"H3_GEM_OPALS", "Opals"},
-        {"H3_GEM_RUBINS", "Rubies"},
         {"H3_NeedKeys", "The masks are full; three key holes remain."},
         {"H3_H3DefaultWarning", "The small key fits no lock of the gate."},
         {"H3_UselessKey", "There is no place for a key yet."},
@@ -440,6 +480,9 @@ PropertyRows H3Texts()
         {"H_SignHint0", "The child's trace in the gate cave"},
         {"H_NOTE_TRACE_1", "The child went through the gate."},
     };
+    for (const sGemKind& kind : kGemKinds)
+        rows.emplace_back(kind.mTextId, kind.mWords);
+    return rows;
 }
 
 } // namespace

@@ -184,6 +184,13 @@ LocationGroup I1Pictures()
     for (const char* item : {"IMAGE_I_MACHETE", "IMAGE_I_BOARD", "IMAGE_I_STALS_ALL"})
         AddItemPictures(group, item, Shape::Bar);
     AddOutlines(group, "I1", I1Objects());
+    // What the cave draws under the outlines that name it, the background, the glow and the ways' arrows.
+    SayPictures(group, {{"IMAGE_I1_BACKGROUND", ""}, {"IMAGE_I_DOOR_CLOSED", ""}, {"IMAGE_I_BARREL", ""},
+                        {"IMAGE_I_BIG_ROCK", ""}, {"IMAGE_I_TRACE", ""}, {"IMAGE_I_STATUE", ""},
+                        {"IMAGE_I_STALS", ""}, {"IMAGE_I_ARROW", ""}, {"IMAGE_I_ARROW_OVER", ""},
+                        {"IMAGE_I_ARROW_L", ""}, {"IMAGE_I_ARROW_L_OVER", ""}, {"IMAGE_I_GLOW", ""},
+                        {"IMAGE_I_MOMENT", "The roots bind the stalactites into a raft"},
+                        {"IMAGE_I_BOARD", "Board"}, {"IMAGE_I_STALS_ALL", "Bundle"}});
     return group;
 }
 
@@ -202,6 +209,9 @@ LocationGroup I2Pictures()
     AddItemPictures(group, "IMAGE_I_LONG_PLANK", Shape::Bar);
     AddItemPictures(group, "IMAGE_I_THIN_ROOTS", Shape::Diamond);
     AddOutlines(group, "I2", I2Objects());
+    SayPictures(group, {{"IMAGE_I2_BACKGROUND", ""}, {"IMAGE_I_ROOTS", ""}, {"IMAGE_I_BRIDGE_BOARD", ""},
+                        {"IMAGE_I_FISH", ""}, {"IMAGE_I_LONG_PLANK", "Long plank"},
+                        {"IMAGE_I_THIN_ROOTS", "Thin roots"}});
     return group;
 }
 
@@ -224,6 +234,9 @@ LocationGroup I3Pictures()
     AddItemPictures(group, "IMAGE_I_STONE", Shape::Ellipse);
     AddItemPictures(group, "IMAGE_I_THICK_ROOT", Shape::Diamond);
     AddOutlines(group, "I3", I3Objects());
+    SayPictures(group, {{"IMAGE_I3_BACKGROUND", ""}, {"IMAGE_I_ISLANDS3", ""}, {"IMAGE_I_ISLANDS4", ""},
+                        {"IMAGE_I_ISLANDS_STICK", ""}, {"IMAGE_I_RAFT", ""}, {"IMAGE_I_ROOT", ""},
+                        {"IMAGE_I_STONE", "Stone"}, {"IMAGE_I_THICK_ROOT", "Thick root"}});
     return group;
 }
 
@@ -243,6 +256,7 @@ LocationGroup SearchPictures(const char* group, const char* folder, const char* 
             picture.mLabel = words[n - 1];
             pictures.mPictures.push_back(picture);
         }
+    SayPictures(pictures, {{(prefix + "BACKGROUND").c_str(), ""}});
     return pictures;
 }
 

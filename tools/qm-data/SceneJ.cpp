@@ -56,6 +56,14 @@ LocationGroup Pictures()
             piece.mLabel = "Piece";
             p.push_back(piece);
         }
+    // Under the outlines that name them: the reliefs and the shut gate; the background, the colours' marks and
+    // the glow are scenery. A statue's name stands along its top, clear of the pieces set into it.
+    SayPictures(group, {{"IMAGE_J_BACKGROUND", ""}, {"IMAGE_J_RELIEF", ""}, {"IMAGE_J_GATE_CLOSED", ""},
+                        {"IMAGE_J_COLOUR_DONE", ""}, {"IMAGE_J_GLOW", ""}, {"IMAGE_J_STATUE", "Statue"},
+                        {"IMAGE_J_TRACE", "Marks"}, {"IMAGE_J_CHILDREN_TRACE", "Footprints"},
+                        {"IMAGE_J_MOMENT", "The gate appears"}});
+    for (LocationPicture& picture : p)
+        picture.mBand = picture.mBand || picture.mId == "IMAGE_J_STATUE";
     return group;
 }
 
@@ -74,6 +82,7 @@ LocationGroup SearchPictures()
         for (const auto& picture : ItemPictures("IMAGE_J_HO_ELEMENT" + N(n), Shape::Ellipse))
             group.mPictures.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, false, 0,
                                        SearchEntry(n)});
+    SayPictures(group, {{"IMAGE_J_HO_BACKGROUND", ""}});
     return group;
 }
 

@@ -95,11 +95,43 @@ std::string PictureWords(const std::string& id)
         {"IMAGE_MK_WAY_TO_K1", "Way back"},     {"IMAGE_MK_ESSENCE_FIRE", "Fire"},
         {"IMAGE_MK_ESSENCE_WATER", "Water"},    {"IMAGE_MK_ESSENCE_AIR", "Air"},
         {"IMAGE_MK_ESSENCE_EARTH", "Earth"},    {"IMAGE_MK_MACHETE", "Blade"},
+        {"IMAGE_MK_HO_HUMAN", "Human figure"},  {"IMAGE_MK_HO_FISH", "Fish figure"},
+        {"IMAGE_MK_HO_FIRE", "Fire figure"},    {"IMAGE_MK_HO_BIRD", "Bird figure"},
+        {"IMAGE_MK_HEAD", "Stone head"},        {"IMAGE_MK_MOMENT", "The gate hums no more"},
     };
     for (const auto& [picture, words] : kWords)
         if (id == picture || id == std::string(picture) + "_ICON" || id == std::string(picture) + "_TEX")
             return words;
     return id;
+}
+
+// What K draws in its shape and colour only: the ways' arrows (they read by their shape), what lies under the
+// outlines that name it (the target, the bridge, the kidnapper's hand), the speech balloons and the eyes.
+bool KPlain(const std::string& id)
+{
+    for (const char* plain : {"IMAGE_MK_ARROW", "IMAGE_MK_ARROW_OVER", "IMAGE_MK_BALOON", "IMAGE_MK_TARGET",
+                              "IMAGE_MK_TARGET_ANIM", "IMAGE_MK_TARGET_DOWN", "IMAGE_MK_BRIDGE", "IMAGE_MK_HAND",
+                              "IMAGE_MK_CATEYES"})
+        if (id == plain)
+            return true;
+    return DrawnWithoutWords(id);
+}
+
+// The words K's texts call its outlined objects by, where their names do not say it.
+std::string OutlineWords(const std::string& def)
+{
+    static const std::vector<FoundWordsRow> kWords = {
+        {"K1EssenceB1Def", "Bowl 1"}, {"K1EssenceB2Def", "Bowl 2"}, {"K1EssenceB3Def", "Bowl 3"},
+        {"K1EssenceB4Def", "Bowl 4"}, {"K1SecretDoor1Def", "Hidden door 1"}, {"K1SecretDoor2Def", "Hidden door 2"},
+        {"K2SecretDoorDef", "Hidden door"}, {"K3SecretDoorDef", "Hidden door"}, {"K2BigHeadDef", "Big head"},
+        {"K3BigHeadDef", "Big head"}, {"K2BigHead2Def", "Big head"}, {"K3BigHead2Def", "Big head"},
+        {"K2HeadBDef", "Stone head"}, {"K3HeadBDef", "Stone head"},
+    };
+    if (def.compare(0, 9, "HumanDeco") == 0)
+        return "Stone man";
+    if (def.compare(0, 4, "Deco") == 0)
+        return "Relief";
+    return WordsFor(kWords, def);
 }
 
 // An object without a drawn picture of its own is outlined and named over what the hall draws there.
@@ -224,6 +256,21 @@ struct sPicture {
     std::string mWords;
 };
 
+// The hidden doors' stone, which their outlines fill so that the whole door takes the press.
+constexpr uint32_t kK1DoorColour = 0xFF605040u;
+
+// The pictures whose middle holds something else: the pedestals the figures are set on, and the ways the arrows
+// stand on. Their words go along their top edge, or in the corner of an outline.
+bool WordsOnTop(const std::string& id)
+{
+    for (const char* top : {"IMAGE_MK_POSTUMENT_1", "IMAGE_MK_POSTUMENT_2", "IMAGE_MK_POSTUMENT_3",
+                            "IMAGE_MK_POSTUMENT_4", "IMAGE_MK_WAY_TO_K1", "IMAGE_MK_FIND_K1SECRETDOOR1",
+                            "IMAGE_MK_FIND_K1SECRETDOOR2"})
+        if (id == top)
+            return true;
+    return false;
+}
+
 std::vector<sPicture> Pictures()
 {
     std::vector<sPicture> pictures = {
@@ -244,9 +291,12 @@ std::vector<sPicture> Pictures()
         {"IMAGE_MK_HAND", kK2Atlas, 60, 30, Shape::Bar},
         {"IMAGE_MK_CATEYES", kK2Atlas, 60, 20, Shape::Ellipse},
     };
+    // The figures are square, room for "Human figure" on two lines.
     for (const sItem& item : kItems)
         for (const char* suffix : {"", "_ICON", "_TEX"})
-            pictures.push_back({std::string(item.mPicture) + suffix, kK1Atlas, 40, 40, Shape::Ellipse});
+            pictures.push_back({std::string(item.mPicture) + suffix, kK1Atlas, 40, 40,
+                                std::string(item.mPicture).rfind("IMAGE_MK_HO_", 0) == 0 ? Shape::Rectangle
+                                                                                        : Shape::Ellipse});
     // Each drawn object's picture once, at its object's size (the altars and ways of K2 and K3 are alike).
     for (int scene = 0; scene < 3; ++scene)
         for (const sObject& object : Objects(scene)) {
@@ -258,7 +308,7 @@ std::vector<sPicture> Pictures()
             const bool outline = object.mPicture == FoundPictureId("MK", object.mDef);
             if (!known)
                 pictures.push_back({object.mPicture, kK1Atlas, object.mWidth, object.mHeight, Shape::Rectangle,
-                                    outline ? FoundWords(object.mDef) : std::string()});
+                                    outline ? OutlineWords(object.mDef) : std::string()});
         }
     return pictures;
 }
@@ -382,8 +432,8 @@ SceneWriter K1()
     Rect(scene, "Pylon2", 950, 110, 40, 60, 0xFF80FFFFu);
     Particles(scene, "Pylon1Expl", "PARTICLE_MK_SPARKS", 850, 110);
     Particles(scene, "Pylon2Expl", "PARTICLE_MK_SPARKS", 950, 110);
-    Rect(scene, "Door1", 520, 550, 100, 100, 0xFF605040u);
-    Rect(scene, "Door2", 700, 550, 100, 100, 0xFF605040u);
+    Rect(scene, "Door1", 520, 550, 100, 100, kK1DoorColour);
+    Rect(scene, "Door2", 700, 550, 100, 100, kK1DoorColour);
     const char* essences[] = {"PARTICLE_MK_ESSENCE_FIRE", "PARTICLE_MK_ESSENCE_WATER", "PARTICLE_MK_ESSENCE_AIR",
                               "PARTICLE_MK_ESSENCE_EARTH"};
     for (int i = 1; i <= 4; ++i)
@@ -550,8 +600,13 @@ bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
             AtlasEntry entry;
             entry.mIds = {picture.mId};
             entry.mPath = path;
-            entry.mPicture = DrawnWithoutWords(picture.mId)
+            entry.mPicture = KPlain(picture.mId)
                                  ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
+                             : WordsOnTop(picture.mId) && picture.mWords.empty()
+                                 ? PaintBanded(picture.mWidth, picture.mHeight, ColourFor(PictureWords(picture.mId)),
+                                               picture.mId, PictureWords(picture.mId))
+                             : WordsOnTop(picture.mId)
+                                 ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mWords, kK1DoorColour)
                              : picture.mWords.empty()
                                  ? PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {PictureWords(picture.mId)})

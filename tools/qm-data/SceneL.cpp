@@ -1,4 +1,5 @@
 // Location L's scene, texts, pictures and sounds.
+#include <algorithm>
 #include "tools/qm-data/SceneL.h"
 
 #include "game/locations/LocationLRows.h"
@@ -53,8 +54,25 @@ LocationGroup Pictures()
     AddFoundOutline(p, "L", LRows::kL1[LRows::L1Doormat2].mDef, 160, 60);
     NameFound(p, "L", LRows::kL1[LRows::L1Doormat2].mDef, "Doormat");
     for (const char* item : {"IMAGE_L_MACHETE", "IMAGE_L_KEY", "IMAGE_L_PINCERS", "IMAGE_L_DOOR_HANDLE"})
-        for (const LocationPicture& picture : ItemPictures(item, Shape::Diamond))
+        for (LocationPicture picture : ItemPictures(item, Shape::Diamond)) {
+            // "Pincers" is a pixel wider than the 40-pixel pictures.
+            picture.mWidth = std::max(picture.mWidth, 44);
             p.push_back(picture);
+        }
+    // The doors, the inner door and the fence share one place, whose middle the fence's outline names, and the
+    // two sides of the doormat another: the doors and the mat carry their words on a band along their top, the
+    // grille and the open doors none. The locks and the handles
+    // are parts of the doors, the rat and the glow scenery.
+    SayPictures(group, {{"IMAGE_L_BACKGROUND", ""}, {"IMAGE_L_GRILL", ""}, {kLDoorOpenPicture, ""},
+                        {"IMAGE_L_LOCK_A", ""}, {"IMAGE_L_LOCK_B", ""}, {"IMAGE_L_HANDLE", ""},
+                        {"IMAGE_L_HANDLE2", ""}, {"IMAGE_L_RAT", ""}, {"IMAGE_L_GLOW", ""},
+                        {"IMAGE_L_TOOLBOX", "Toolbox"}, {"IMAGE_L_MAT1", "Doormat"}, {"IMAGE_L_CHEST", "Chest"},
+                        {"IMAGE_L_FIGURES", "Figures"}, {"IMAGE_L_DOORS_CLOSED", "Door"},
+                        {"IMAGE_L_DOOR2", "Inner door"}, {"IMAGE_L_KEY", "Key"}, {"IMAGE_L_PINCERS", "Pincers"},
+                        {"IMAGE_L_DOOR_HANDLE", "Door handle"}});
+    for (LocationPicture& picture : p)
+        picture.mBand = picture.mBand || picture.mId == "IMAGE_L_DOORS_CLOSED" || picture.mId == "IMAGE_L_DOOR2" ||
+                         picture.mId == "IMAGE_L_MAT1";
     return group;
 }
 
