@@ -8,7 +8,8 @@
 //    that location's own files (its groups' files and its atlases) from the pak in the same process; the same
 //    files read with their pictures decoded are reported beside, for scale. Each switch also gives the time
 //    from the push to the first frame drawn (the answer a player sees) and the longest stretch without a frame,
-//    in wall time.
+//    in wall time, with what filled that stretch: the updates run in it and the frame's draw (which ends with
+//    the frame's share of the texture uploads).
 // 3. Click: in a game process of its own per round and place, the main menu at rest, the profile's place set, and
 //    Play pressed and released through the window's event queue where the button is hit. From the release, in
 //    wall time: the first frame drawn, the longest stretch without a frame until the place is built and drawn,
@@ -37,6 +38,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/WinMainLoop.h"
@@ -217,7 +219,7 @@ double TimeFloorStart(WindowWatcher& watcher)
 
 struct SwitchFigures {
     std::vector<std::string> mNames;
-    std::vector<double> mSwitchMs, mReadMs, mDecodeMs, mFirstFrameMs, mLongestGapMs;
+    std::vector<double> mSwitchMs, mReadMs, mDecodeMs, mFirstFrameMs, mLongestGapMs, mGapUpdateMs, mGapDrawMs;
 };
 
 // The time the game's thread spent sleeping for the display (the swap pacer's waits and the main loop's naps
@@ -373,7 +375,9 @@ public:
 
     void UpdateApp(float dt) override
     {
+        const Clock::time_point start = Clock::now();
         BoundedGameApp::UpdateApp(dt);
+        mUpdatesSinceFrameMs += Ms(Clock::now() - start);
         if (!mInitDone || mPushed != nullptr)
             return;
         if (mNext == 0 && !(std::dynamic_pointer_cast<TMenuScreen>(GetTopScreen()) && !GetIntroScreen() &&
@@ -399,6 +403,7 @@ public:
         mLastFrameEnd = mPushedAt;
         mFirstFrameMs = -1;
         mLongestGapMs = 0;
+        mGapUpdateMs = mGapDrawMs = 0;
         mCpuAtPush = ProcessCpuSeconds();
         mPushed = location.get();
         PushScreen(location, true);
@@ -408,14 +413,20 @@ public:
     {
         ++mFrames;
         const bool built = mPushed != nullptr && IsBuilt(mPushed);
+        const Clock::time_point drawStart = Clock::now();
         GameApp::Draw();
+        const double updatesMs = std::exchange(mUpdatesSinceFrameMs, 0.0);
         if (mPushed != nullptr) {
             // From the push (the click's moment) to each frame's end: the first answer, and the longest time
             // the window showed nothing new.
             const Clock::time_point end = Clock::now();
             if (mFirstFrameMs < 0)
                 mFirstFrameMs = Ms(end - mPushedAt);
-            mLongestGapMs = std::max(mLongestGapMs, Ms(end - mLastFrameEnd));
+            if (Ms(end - mLastFrameEnd) > mLongestGapMs) {
+                mLongestGapMs = Ms(end - mLastFrameEnd);
+                mGapUpdateMs = updatesMs;
+                mGapDrawMs = Ms(end - drawStart);
+            }
             mLastFrameEnd = end;
         }
         if (!built)
@@ -434,6 +445,8 @@ public:
         mFigures.mSwitchMs.push_back(ms);
         mFigures.mFirstFrameMs.push_back(mFirstFrameMs);
         mFigures.mLongestGapMs.push_back(mLongestGapMs);
+        mFigures.mGapUpdateMs.push_back(mGapUpdateMs);
+        mFigures.mGapDrawMs.push_back(mGapDrawMs);
         mFigures.mReadMs.push_back(ReadFiles(files));
         mFigures.mDecodeMs.push_back(ReadAndDecodeFiles(files));
     }
@@ -448,7 +461,7 @@ private:
     GamesBase* mPushed = nullptr;
     std::string mPushedName;
     Clock::time_point mPushedAt, mLastFrameEnd;
-    double mFirstFrameMs = -1, mLongestGapMs = 0;
+    double mFirstFrameMs = -1, mLongestGapMs = 0, mGapUpdateMs = 0, mGapDrawMs = 0, mUpdatesSinceFrameMs = 0;
     long long mPacingAtPush = 0;
     int mFrames = 0;
     double mCpuAtPush = 0;
@@ -468,15 +481,17 @@ SwitchFigures TimeSwitches(const std::string& rendererSwitch, int switches)
                 lines += app->mFigures.mNames[i] + "|" + std::to_string(app->mFigures.mSwitchMs[i]) + " " +
                          std::to_string(app->mFigures.mReadMs[i]) + " " + std::to_string(app->mFigures.mDecodeMs[i]) +
                          " " + std::to_string(app->mFigures.mFirstFrameMs[i]) + " " +
-                         std::to_string(app->mFigures.mLongestGapMs[i]) + "\n";
+                         std::to_string(app->mFigures.mLongestGapMs[i]) + " " +
+                         std::to_string(app->mFigures.mGapUpdateMs[i]) + " " +
+                         std::to_string(app->mFigures.mGapDrawMs[i]) + "\n";
             if (write(out, lines.data(), lines.size()) < 0)
                 _exit(2);
         }
     });
     std::istringstream in(text);
     std::string name;
-    double s = 0, r = 0, d = 0, f = 0, g = 0;
-    while (std::getline(in, name, '|') && in >> s >> r >> d >> f >> g) {
+    double s = 0, r = 0, d = 0, f = 0, g = 0, gu = 0, gd = 0;
+    while (std::getline(in, name, '|') && in >> s >> r >> d >> f >> g >> gu >> gd) {
         in.ignore(1);
         figures.mNames.push_back(name);
         figures.mSwitchMs.push_back(s);
@@ -484,6 +499,8 @@ SwitchFigures TimeSwitches(const std::string& rendererSwitch, int switches)
         figures.mDecodeMs.push_back(d);
         figures.mFirstFrameMs.push_back(f);
         figures.mLongestGapMs.push_back(g);
+        figures.mGapUpdateMs.push_back(gu);
+        figures.mGapDrawMs.push_back(gd);
     }
     return figures;
 }
@@ -702,9 +719,10 @@ int main(int argc, char** argv)
     std::vector<double> switchRatios, decodeRatios;
     for (size_t i = 0; i < switches.mSwitchMs.size(); ++i) {
         std::printf("switch %zu to %s: %.3f ms, reading its files %.3f ms, reading and decoding them %.3f ms, "
-                    "first frame after %.1f ms, longest gap %.1f ms\n",
+                    "first frame after %.1f ms, longest gap %.1f ms (updates %.1f ms, draw %.1f ms)\n",
                     i + 1, switches.mNames[i].c_str(), switches.mSwitchMs[i], switches.mReadMs[i],
-                    switches.mDecodeMs[i], switches.mFirstFrameMs[i], switches.mLongestGapMs[i]);
+                    switches.mDecodeMs[i], switches.mFirstFrameMs[i], switches.mLongestGapMs[i],
+                    switches.mGapUpdateMs[i], switches.mGapDrawMs[i]);
         switchRatios.push_back(switches.mSwitchMs[i] / std::max(switches.mReadMs[i], 1e-6));
         decodeRatios.push_back(switches.mSwitchMs[i] / std::max(switches.mDecodeMs[i], 1e-6));
     }
@@ -740,6 +758,8 @@ int main(int argc, char** argv)
         PrintRow("switch / reading and decoding", decodeRatios);
         PrintRow("first frame after the push (ms)", switches.mFirstFrameMs);
         PrintRow("longest gap between frames (ms)", switches.mLongestGapMs);
+        PrintRow("  of it updates (ms)", switches.mGapUpdateMs);
+        PrintRow("  of it the frame's draw (ms)", switches.mGapDrawMs);
     }
     if (runs("click")) {
         PrintRow("menu frame at rest (ms)", clicks.mRestFrameMs);

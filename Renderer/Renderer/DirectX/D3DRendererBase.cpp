@@ -72,48 +72,43 @@ void D3DRendererBase::DropRegistered()
 
 void D3DRendererBase::QueueUpload(const std::shared_ptr<D3DTexture>& texture)
 {
-    CriticalSectionLock guard(mLock);
     if (texture)
-        mUploadQueue.push_back(texture);
+        mUploadQueue.Push(texture);
 }
 
 bool D3DRendererBase::HasWaitingUploads()
 {
-    CriticalSectionLock guard(mLock);
-    return !mUploadQueue.empty();
+    return !mUploadQueue.IsEmpty();
 }
 
 size_t D3DRendererBase::GetUploadQueueSize()
 {
-    CriticalSectionLock guard(mLock);
-    return mUploadQueue.size();
+    return mUploadQueue.Size();
 }
 
 void D3DRendererBase::SendQueuedUploads()
 {
-    CriticalSectionLock guard(mLock);
-    std::vector<std::weak_ptr<D3DTexture>> queue;
-    queue.swap(mUploadQueue);
-    size_t sent = 0;
-    size_t next = 0;
-    for (; next < queue.size() && sent < kQueuedUploadBytesPerFrame; ++next) {
-        const std::shared_ptr<D3DTexture> texture = queue[next].lock();
-        // Gone, drawn already, or waiting for more of its pixels (their arrival queues it again).
-        if (!texture || texture->mOnDevice || texture->GetLoadedVersion() < texture->GetRequestedVersion())
-            continue;
-        const size_t bytes = size_t(texture->GetWidth()) * size_t(texture->GetHeight()) * 4;
-        // It keeps its turn for the next frame.
-        if (sent > 0 && sent + bytes > kQueuedUploadBytesPerFrame)
-            break;
-        if (texture->HasPixels() && !texture->Upload())
-            continue;
-        if (!texture->IsCreated())
-            continue;
-        texture->PreLoad();
-        texture->mOnDevice = true;
-        sent += bytes;
-    }
-    mUploadQueue.insert(mUploadQueue.begin(), queue.begin() + std::ptrdiff_t(next), queue.end());
+    mUploadQueue.SendWithin(kQueuedUploadBytesPerFrame,
+                            [](const std::weak_ptr<D3DTexture>& entry, size_t room, size_t& sent) {
+                                const std::shared_ptr<D3DTexture> texture = entry.lock();
+                                // Gone, drawn already, or waiting for more of its pixels (their arrival queues
+                                // it again).
+                                if (!texture || texture->mOnDevice ||
+                                    texture->GetLoadedVersion() < texture->GetRequestedVersion())
+                                    return true;
+                                const size_t bytes = size_t(texture->GetWidth()) * size_t(texture->GetHeight()) * 4;
+                                // It keeps its turn for the next frame.
+                                if (sent > 0 && bytes > room)
+                                    return false;
+                                if (texture->HasPixels() && !texture->Upload())
+                                    return true;
+                                if (!texture->IsCreated())
+                                    return true;
+                                texture->PreLoad();
+                                texture->mOnDevice = true;
+                                sent += bytes;
+                                return true;
+                            });
 }
 
 const Platform::D3DMaterial& DefaultD3DMaterial()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Renderer/Renderer/RendererCommon.h"
+#include "Renderer/Renderer/UploadQueue.h"
 #include "base/Threads.h"
 
 namespace Mivo {
@@ -48,7 +49,7 @@ protected:
 
     CriticalSection mLock;
     std::vector<std::weak_ptr<D3DTexture>> mRegistered;
-    std::vector<std::weak_ptr<D3DTexture>> mUploadQueue;
+    UploadQueue<std::weak_ptr<D3DTexture>> mUploadQueue{mLock};
 };
 
 } // namespace Mivo

@@ -770,25 +770,18 @@ std::shared_ptr<ImageTexture> GlRenderer::CreateTexture()
 
 void GlRenderer::QueueTextureUpload(const std::shared_ptr<GlTexture>& texture)
 {
-    CriticalSectionLock guard(mLock);
     if (texture)
-        mUploadQueue.push_back(texture);
+        mUploadQueue.Push(texture);
 }
 
 bool GlRenderer::HasWaitingUploads()
 {
-    CriticalSectionLock guard(mLock);
-    return !mUploadQueue.empty();
+    return !mUploadQueue.IsEmpty();
 }
 
 void GlRenderer::CancelTextureUpload(GlTexture* texture)
 {
-    CriticalSectionLock guard(mLock);
-    for (auto it = mUploadQueue.begin(); it != mUploadQueue.end(); ++it)
-        if (it->get() == texture) {
-            mUploadQueue.erase(it);
-            return;
-        }
+    mUploadQueue.RemoveFirst([texture](const std::shared_ptr<GlTexture>& queued) { return queued.get() == texture; });
 }
 
 void GlRenderer::DeleteTextureId(GlTexture* texture)
@@ -806,25 +799,18 @@ void GlRenderer::DeleteTextureId(GlTexture* texture)
 void GlRenderer::ProcessTextureQueues()
 {
     CriticalSectionLock guard(mLock);
-    // Uploads may cancel entries of the queue they walk; work on a copy.
-    std::vector<std::shared_ptr<GlTexture>> uploads;
-    uploads.swap(mUploadQueue);
     // A frame sends at most a budget of queued pixels, a large picture in slices of rows over several
     // frames: a load that queues a whole location does not stall the frames drawn meanwhile, and a draw
     // sends its own texture (the rest of it) at once when it comes before its turn.
-    size_t sent = 0;
-    size_t next = 0;
-    for (; next < uploads.size() && sent < kQueuedUploadBytesPerFrame; ++next) {
-        const std::shared_ptr<GlTexture>& texture = uploads[next];
-        if (!texture || texture->GetId() != 0)
-            continue;
-        // Part of it sent: it keeps its turn for the next frame. One waiting for more pixels leaves the
-        // queue as before; their arrival queues it again.
-        const size_t before = sent;
-        if (!texture->UploadSlice(kQueuedUploadBytesPerFrame - sent, sent) && sent > before)
-            break;
-    }
-    mUploadQueue.insert(mUploadQueue.begin(), uploads.begin() + std::ptrdiff_t(next), uploads.end());
+    mUploadQueue.SendWithin(kQueuedUploadBytesPerFrame,
+                            [](const std::shared_ptr<GlTexture>& texture, size_t room, size_t& sent) {
+                                if (!texture || texture->GetId() != 0)
+                                    return true;
+                                // Part of it sent: it keeps its turn for the next frame. One waiting for more
+                                // pixels leaves the queue as before; their arrival queues it again.
+                                const size_t before = sent;
+                                return texture->UploadSlice(room, sent) || sent == before;
+                            });
     for (unsigned name : mDeletionQueue) {
         mGl.DeleteTextures(1, &name);
         mGl.GetError();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Renderer/Renderer/RendererCommon.h"
+#include "Renderer/Renderer/UploadQueue.h"
 #include "base/Threads.h"
 #include "platform/GlApi.h"
 
@@ -160,7 +161,7 @@ public:
     int GetStageCount() const { return mStageCount; }
     unsigned GetBoundTextureName(int stage) const;
     bool IsFrameOpen() const { return mFrameOpen; }
-    size_t GetUploadQueueSize() const { return mUploadQueue.size(); }
+    size_t GetUploadQueueSize() { return mUploadQueue.Size(); }
     // Queued texture pixels are sent at the end of a frame (at least a row, within the common budget); a larger
     // picture goes in slices.
     size_t GetDeletionQueueSize() const { return mDeletionQueue.size(); }
@@ -295,9 +296,9 @@ protected:
     std::shared_ptr<GlTexture> mPlaceholder;
     std::shared_ptr<GlFramebuffer> mUtilityFramebuffer;
     std::shared_ptr<int> mDeviceToken;
-    std::vector<std::shared_ptr<GlTexture>> mUploadQueue;
     std::vector<unsigned> mDeletionQueue;
     CriticalSection mLock;
+    UploadQueue<std::shared_ptr<GlTexture>> mUploadQueue{mLock};
 };
 
 } // namespace Mivo

@@ -78,7 +78,7 @@ bool GlWinRenderer::Shutdown()
         mRenderTarget.reset();
         ReleaseDeviceObjects();
         // Uploads still queued can never happen without the context.
-        mUploadQueue.clear();
+        mUploadQueue.Clear();
     }
     if (mContext != nullptr) {
         mGl.MakeCurrent(mWindow, nullptr);
