@@ -218,14 +218,14 @@ protected:
         return false;
     }
 
-    // Pixels of the frame brighter than the black around the cutscene's pictures.
-    int LitPixels()
+    // Pixels of the frame whose channels add up to more than the least.
+    int LitPixels(uint32_t least)
     {
         int width = 0;
         int height = 0;
         int lit = 0;
         for (const uint32_t pixel : FramePixels(width, height))
-            lit += (pixel >> 16 & 0xFFu) + (pixel >> 8 & 0xFFu) + (pixel & 0xFFu) > 96u;
+            lit += (pixel >> 16 & 0xFFu) + (pixel >> 8 & 0xFFu) + (pixel & 0xFFu) > least;
         return lit;
     }
 };
@@ -244,6 +244,13 @@ TEST_P(CutsceneFourDisplayTest, ATrophyWonAtGateTwoLeavesTheCutsceneInSightAndIs
             gate = object;
     ASSERT_NE(gate, nullptr);
     ASSERT_TRUE(ClickButton(gate->GetButton()));
+    // The footprints in the way are found first; their text goes by itself, the scene darkened around them but
+    // in sight, and then E is left.
+    RunFor(0.5f);
+    ASSERT_TRUE(e->Fields().footprintsRevealed);
+    if (UseOpenGl()) {
+        EXPECT_GT(LitPixels(24), 1024 * 768 / 2) << "E in sight under the footprints' text";
+    }
     for (int i = 0; i < 100 && GamesBase::GetTrophyNotices().empty(); ++i)
         RunFor(0.1f);
     ASSERT_FALSE(GamesBase::GetTrophyNotices().empty()) << "the trophy is won and waits";
@@ -265,7 +272,7 @@ TEST_P(CutsceneFourDisplayTest, ATrophyWonAtGateTwoLeavesTheCutsceneInSightAndIs
     }
     if (UseOpenGl()) {
         // The 400 x 240 picture, at least.
-        EXPECT_GT(LitPixels(), 80000) << "the first picture is drawn";
+        EXPECT_GT(LitPixels(96), 80000) << "the first picture is drawn";
         const std::optional<uint32_t> pixel = FramePixel(512, 300);
         ASSERT_TRUE(pixel.has_value());
         EXPECT_GT((*pixel >> 16 & 0xFFu) + (*pixel >> 8 & 0xFFu) + (*pixel & 0xFFu), 96u) << std::hex << *pixel;
