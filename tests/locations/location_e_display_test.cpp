@@ -1,11 +1,18 @@
 // Location E in the game's OpenGL frame under X: E3's table centre risen 52 pixels 4.0 s after the statues'
 // second stage, E4's list drawn where its scene puts it, its entries over the HUD's bar, and both searches'
-// entries seen in the HUD's bar, also while the in-game menu's question is up.
+// entries seen in the HUD's bar, also while the in-game menu's question is up; cutscene 4 in sight on each back end
+// when a trophy is won at gate 2.
 #include "LocationEFixture.h"
 #include "SearchListFrames.h"
 #include "WalkthroughRunner.h"
 
+#include "game/frontend/Cutscene.h"
+#include "game/frontend/TrophyRules.h"
+#include "game/frontend/TrophyTable.h"
+#include "game/locations/LocationF.h"
+#include "game/profile/PlayerProfile.h"
 #include "graphics/Font.h"
+#include "scene/Fader.h"
 
 #include <cstdlib>
 
@@ -173,6 +180,123 @@ TEST_F(LocationEListsDisplayTest, BothSearchesShowTheirEntriesInTheBarAlsoUnderT
                                   << "E4";
                           }}}));
 }
+
+
+// A trophy won at the click through gate 2 that completes E (the runner's: E played within its time). Its
+// announcement stands neither over nor before cutscene 4: on each back end the cutscene draws its first picture
+// and runs to F without a click, and the trophy is announced over F.
+struct sBackEnd {
+    bool mOpenGl;
+    const char* mSwitch;
+};
+
+class CutsceneFourDisplayTest : public WalkthroughRunner<ChapterLocationFixture>,
+                                public ::testing::WithParamInterface<sBackEnd> {
+protected:
+    bool UseOpenGl() const override { return GetParam().mOpenGl; }
+    std::string ExtraCommandLine() const override { return GetParam().mSwitch; }
+    void SetUp() override
+    {
+        TLocationE::ResetProcessState();
+        WalkthroughRunner<ChapterLocationFixture>::SetUp();
+    }
+
+    // The runner's trophy one quick location short of being won.
+    bool RunnerOneLocationShort()
+    {
+        // The trophies a new player's profile is given.
+        BuildProfileTrophies(Profile());
+        for (const std::shared_ptr<Trophy>& entry : Profile()->GetTrophies()) {
+            auto* runner = dynamic_cast<SpeedTrophy*>(entry.get());
+            if (runner == nullptr || runner->sName != "TROPHIES_RUNNER")
+                continue;
+            runner->iTotal = runner->iRequired - 1;
+            runner->fTotal = 0.0f;
+            runner->fRequired = 1.0e6f;
+            return true;
+        }
+        return false;
+    }
+
+    // Pixels of the frame whose channels add up to more than the least.
+    int LitPixels(uint32_t least)
+    {
+        int width = 0;
+        int height = 0;
+        int lit = 0;
+        for (const uint32_t pixel : FramePixels(width, height))
+            lit += (pixel >> 16 & 0xFFu) + (pixel >> 8 & 0xFFu) + (pixel & 0xFFu) > least;
+        return lit;
+    }
+};
+
+TEST_P(CutsceneFourDisplayTest, ATrophyWonAtGateTwoLeavesTheCutsceneInSightAndIsAnnouncedOverF)
+{
+    Profile()->SetCurrentLocation(TLocationE::kClassName);
+    ASSERT_NE(WaitForTop<TMenuScreen>(), nullptr);
+    ASSERT_TRUE(RunnerOneLocationShort());
+    ASSERT_TRUE(PlayWalkthroughTo("E", "@gate-2-open"));
+    const std::shared_ptr<TLocationE> e = std::dynamic_pointer_cast<TLocationE>(App().GetTopScreen());
+    ASSERT_NE(e, nullptr);
+    std::shared_ptr<BaseObject> gate;
+    for (const std::shared_ptr<BaseObject>& object : e->E1().mObjects)
+        if (object && object->GetName() == "E1Gate2")
+            gate = object;
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(ClickButton(gate->GetButton()));
+    // The footprints in the way are found first; their text goes by itself, the scene darkened around them but
+    // in sight, and then E is left.
+    RunFor(0.5f);
+    ASSERT_TRUE(e->Fields().footprintsRevealed);
+    if (UseOpenGl()) {
+        EXPECT_GT(LitPixels(24), 1024 * 768 / 2) << "E in sight under the footprints' text";
+    }
+    for (int i = 0; i < 100 && GamesBase::GetTrophyNotices().empty(); ++i)
+        RunFor(0.1f);
+    ASSERT_FALSE(GamesBase::GetTrophyNotices().empty()) << "the trophy is won and waits";
+    ASSERT_FALSE(e->GetMenu()->IsTrophyPopupShown());
+
+    std::shared_ptr<Cutscene> cutscene = WaitForTop<Cutscene>();
+    ASSERT_NE(cutscene, nullptr);
+    // The first picture has faded in, halfway through its time.
+    RunFor(1.0f);
+    EXPECT_FALSE(cutscene->IsFrozen());
+    EXPECT_GT(cutscene->GetClock(), 0.8f) << "the cutscene's clock runs";
+    EXPECT_EQ(cutscene->GetCurrentFrameIndex(), 0);
+    const std::shared_ptr<Cutscene::Frame> frame = cutscene->GetCurrentFrame();
+    ASSERT_NE(frame, nullptr);
+    for (const std::shared_ptr<Cutscene::FrameBase>& item : frame->mItems) {
+        if (item->mFader) {
+            EXPECT_GT(item->mFader->GetValue(), 0.9f) << item->mName << " faded in";
+        }
+    }
+    if (UseOpenGl()) {
+        // The 400 x 240 picture, at least.
+        EXPECT_GT(LitPixels(96), 80000) << "the first picture is drawn";
+        const std::optional<uint32_t> pixel = FramePixel(512, 300);
+        ASSERT_TRUE(pixel.has_value());
+        EXPECT_GT((*pixel >> 16 & 0xFFu) + (*pixel >> 8 & 0xFFu) + (*pixel & 0xFFu), 96u) << std::hex << *pixel;
+    }
+    EXPECT_FALSE(e->GetMenu()->IsTrophyPopupShown()) << "nothing announced under the cutscene";
+    cutscene.reset();
+
+    const std::shared_ptr<TLocationF> f = WaitForTop<TLocationF>(8.0f);
+    ASSERT_NE(f, nullptr) << "cutscene 4 went on to F without a click";
+    bool announced = false;
+    for (int i = 0; i < 250 && !announced; ++i) {
+        RunFor(0.1f);
+        announced = f->GetMenu() && f->GetMenu()->IsTrophyPopupShown();
+    }
+    EXPECT_TRUE(announced) << "the trophy is announced over F";
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, CutsceneFourDisplayTest,
+                         ::testing::Values(sBackEnd{false, ""}, sBackEnd{true, ""}, sBackEnd{true, "-dx8"}),
+                         [](const ::testing::TestParamInfo<sBackEnd>& info) {
+                             return std::string(info.param.mSwitch[0] != '\0' ? "Dx8"
+                                                : info.param.mOpenGl        ? "OpenGl"
+                                                                            : "Null");
+                         });
 
 } // namespace
 } // namespace Mivo

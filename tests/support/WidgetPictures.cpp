@@ -286,8 +286,10 @@ bool WidgetPictures::ShowsAt(Widget& widget, const SeenFrame& frame, int x, int 
             pictures.emplace_back(picture, picture->mCells);
             if (const auto tints = mTints.find(id); tints != mTints.end())
                 for (const uint32_t tint : tints->second)
-                    if (Matches(*picture, widget, frame, x, y, localX, localY, 1, 0, nullptr, &tint))
-                        return true;
+                    for (int shown = 0; shown < picture->mCells; ++shown)
+                        if (Matches(*picture, widget, frame, x, y, localX, localY, picture->mCells, shown, nullptr,
+                                    &tint))
+                            return true;
         }
         if (const auto looks = mLooks.find(id); looks != mLooks.end())
             for (const auto& [look, frames] : looks->second)
