@@ -26,6 +26,7 @@
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/profile/LocationOrder.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -645,7 +646,7 @@ void TLocationA::mEnableTorch()
 
 void TLocationA::mGoToNextLevelNow()
 {
-    GoToNextLocation("TLocationB");
+    GoToNextLocation(NextLocationAfter(kClassName));
 }
 
 eUseResult TLocationA::mChestTst(ActiveObject& object, std::shared_ptr<Item>& item)

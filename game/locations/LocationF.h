@@ -6,6 +6,7 @@
 #include "game/locations/LocationBase.h"
 #include "game/locations/LocationFRows.h"
 #include "game/core/SoundIds.h"
+#include "game/profile/LocationOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -24,7 +25,7 @@ class TLabirynth;
 class TLocationF : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationF";
-    static constexpr const char* kNextClassName = "TLocationG";
+    static constexpr const char* kNextClassName = NextLocationAfter(kClassName);
     static constexpr const char* kListName = "FHO";
     static constexpr const char* kWaterSound = Snd::SND_MF_WATER;
     static constexpr const char* kMaskSound = Snd::SND_MF_MASK_ROTATE;
