@@ -171,7 +171,6 @@ private:
     void GoToLabyrinth();
     void RemoveItem(std::shared_ptr<Item>& item);
     void UpdatePatternHints();
-    std::shared_ptr<PatternHint> AddPatternHint(int step, sSubGame* subGame, int target, const SharedCnd& condition);
     bool IsF1Current() const { return mCurrentSubGame == &mSubGameF1; }
 
     sSubGame mSubGameF1;

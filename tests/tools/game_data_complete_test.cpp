@@ -293,15 +293,15 @@ TEST(GameDataCompleteTest, TheGameNamesItemsOnlyThroughTheirRows)
     EXPECT_GT(others.size(), 100u);
 }
 
-// A location's hint chain reads as one table of steps (AddHintSteps): a step added by its own call would be a chain
-// written step by step again. F keeps its calls: its gate's steps are pattern hints, a kind the table lacks.
+// A location's hint chain reads as one table of steps (AddHintSteps): a step added by its own call, or a hint made
+// and added by hand (F's pattern steps were), would be a chain written step by step again.
 TEST(GameDataCompleteTest, LocationsWriteTheirHintChainsAsTables)
 {
-    const std::regex call(R"re(\bAdd(Pick|Click|Use)Hint\s*\()re");
+    const std::regex call(R"re(\bAdd(Pick|Click|Use|Pattern)?Hint\s*\(|make_shared<PatternHint>)re");
     size_t files = 0;
     for (const std::filesystem::path& file : GameSources("game/locations")) {
         const std::string name = file.filename().string();
-        if (file.extension() != ".cpp" || name.rfind("LocationBase", 0) == 0 || name.rfind("LocationF", 0) == 0)
+        if (file.extension() != ".cpp" || name.rfind("LocationBase", 0) == 0)
             continue;
         ++files;
         for (const SourceLine& line : SourceLines(file))
