@@ -31,6 +31,7 @@
 #include "game/locations/LocationJRows.h"
 #include "game/locations/LocationK.h"
 #include "game/locations/LocationKRows.h"
+#include "game/locations/LocationKTexts.h"
 #include "game/locations/LocationLRows.h"
 #include "game/locations/LocationL.h"
 #include "game/minigames/HiddenMatchingElements.h"
@@ -99,7 +100,15 @@ void AddItemRows(NameTable& table, const Items&... items)
     (AddItemRows(table, items), ...);
 }
 
-// The rows each location builds its objects and places its items from.
+// The texts of a texts header: each one's id.
+template <size_t N>
+void AddTextRows(NameTable& table, const sTextRow (&texts)[N])
+{
+    for (const sTextRow& row : texts)
+        table.Add(eNameKind::Text, row.mId);
+}
+
+// The rows each location builds its objects and places its items from, and the texts it names.
 void AddLocationRows(std::vector<NameTable>& tables)
 {
     for (NameTable& table : tables) {
@@ -186,6 +195,8 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddFamilies(table, KRows::kK1Families);
             AddRows(table, KRows::kK2);
             AddRows(table, KRows::kK3);
+            AddTextRows(table, KTexts::kK1);
+            AddTextRows(table, KTexts::kK2);
         }
         if (table.mOwner == TLocationL::kClassName)
             AddRows(table, LRows::kL1);

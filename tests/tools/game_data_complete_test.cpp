@@ -293,6 +293,39 @@ TEST(GameDataCompleteTest, TheGameNamesItemsOnlyThroughTheirRows)
     EXPECT_GT(others.size(), 100u);
 }
 
+// Texts are spelled once, in the texts headers (game/locations/LocationXTexts.h), which the game names them from and
+// qm-data writes the localized workbooks from: a text id written out in the game's code or in qm-data beside its
+// row would be a second spelling the other side does not read.
+TEST(GameDataCompleteTest, TheGameNamesTextsOnlyThroughTheirRows)
+{
+    const std::regex row(R"re(\{\s*"([^"]+)",\s*")re");
+    const auto isTexts = [](const std::filesystem::path& path) {
+        const std::string name = path.filename().string();
+        return name.size() > 7 && name.compare(name.size() - 7, 7, "Texts.h") == 0;
+    };
+    std::set<std::string> ids;
+    std::vector<std::filesystem::path> others;
+    for (const std::string folder : {"game", "tools/qm-data"})
+        for (const std::filesystem::path& file : GameSources(folder)) {
+            if (!isTexts(file)) {
+                others.push_back(file);
+                continue;
+            }
+            for (const SourceLine& line : SourceLines(file))
+                for (std::sregex_iterator m(line.mCode.begin(), line.mCode.end(), row), end; m != end; ++m)
+                    EXPECT_TRUE(ids.insert("\"" + (*m)[1].str() + "\"").second) << line.mWhere << ": " << (*m)[1];
+        }
+    EXPECT_GT(ids.size(), 20u);
+    EXPECT_EQ(ids.count("\"K2_FIRE_ON_ALTAR\""), 1u);
+    for (const std::filesystem::path& file : others)
+        for (const SourceLine& line : SourceLines(file))
+            for (const std::string& id : ids)
+                if (line.mCode.find(id) != std::string::npos)
+                    ADD_FAILURE() << line.mWhere << ": " << line.mLine
+                                  << "\n  (name the text by its row in its texts header)";
+    EXPECT_GT(others.size(), 150u);
+}
+
 // A location's hint chain reads as one table of steps (AddHintSteps): a step added by its own call, or a hint made
 // and added by hand (F's pattern steps were), would be a chain written step by step again.
 TEST(GameDataCompleteTest, LocationsWriteTheirHintChainsAsTables)
