@@ -34,6 +34,7 @@
 #include "game/locations/LocationKTexts.h"
 #include "game/locations/LocationLRows.h"
 #include "game/locations/LocationL.h"
+#include "game/locations/LocationLTexts.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/LabLevel.h"
 #include "game/minigames/Labirynth.h"
@@ -198,8 +199,10 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddTextRows(table, KTexts::kK1);
             AddTextRows(table, KTexts::kK2);
         }
-        if (table.mOwner == TLocationL::kClassName)
+        if (table.mOwner == TLocationL::kClassName) {
             AddRows(table, LRows::kL1);
+            AddTextRows(table, LTexts::kL1);
+        }
     }
 }
 
