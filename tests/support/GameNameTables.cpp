@@ -29,6 +29,7 @@
 #include "game/locations/LocationIRows.h"
 #include "game/locations/LocationJ.h"
 #include "game/locations/LocationJRows.h"
+#include "game/locations/LocationJTexts.h"
 #include "game/locations/LocationK.h"
 #include "game/locations/LocationKRows.h"
 #include "game/locations/LocationKTexts.h"
@@ -142,8 +143,9 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddItemRows(table, KRows::kFigureItems, KRows::kEssenceItems);
         if (table.mOwner == TLocationL::kClassName)
             AddItemRows(table, LRows::kKey, LRows::kPincers, LRows::kDoorHandle);
-        if (table.mOwner == TLocationA::kClassName)
+        if (table.mOwner == TLocationA::kClassName) {
             AddRows(table, ARows::kA);
+        }
         if (table.mOwner == TLocationB::kClassName) {
             AddRows(table, BRows::kGate);
             AddRows(table, BRows::kHiding);
@@ -174,8 +176,9 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, ERows::kE4);
             AddRows(table, ERows::kE5);
         }
-        if (table.mOwner == TLocationF::kClassName)
+        if (table.mOwner == TLocationF::kClassName) {
             AddRows(table, FRows::kF1);
+        }
         if (table.mOwner == TLocationH::kClassName) {
             AddRows(table, HRows::kH1);
             AddRows(table, HRows::kH2);
@@ -190,6 +193,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
         if (table.mOwner == TLocationJ::kClassName) {
             AddRows(table, JRows::kJ1);
             AddFamilies(table, JRows::kJ1Families);
+            AddTextRows(table, JTexts::kJ1);
         }
         if (table.mOwner == TLocationK::kClassName) {
             AddRows(table, KRows::kK1);
@@ -264,6 +268,7 @@ NameTable FrontEnd()
                          NotebookScreen::kSceneFile, SettingsDialog::kSceneFile};
     table.mTextFiles.push_back(NotebookScreen::kTextsFile);
     table.mTextFiles.push_back(HOSubgame::kTutorialFile);
+    // The lessons' texts the camp begins, which later locations show again.
     table.Add(eNameKind::Group, NotebookScreen::kGroup);
     table.Add(eNameKind::Atlas, NotebookScreen::kAtlas);
     table.Add(eNameKind::Playlist, "TMenuScreen");
