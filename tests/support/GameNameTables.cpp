@@ -27,6 +27,7 @@
 #include "game/locations/LocationHRows.h"
 #include "game/locations/LocationI.h"
 #include "game/locations/LocationIRows.h"
+#include "game/locations/LocationITexts.h"
 #include "game/locations/LocationJ.h"
 #include "game/locations/LocationJRows.h"
 #include "game/locations/LocationJTexts.h"
@@ -189,6 +190,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, IRows::kI2);
             AddRows(table, {IRows::kPlankTrigg});
             AddRows(table, IRows::kI3);
+            AddTextRows(table, ITexts::kI1);
         }
         if (table.mOwner == TLocationJ::kClassName) {
             AddRows(table, JRows::kJ1);
