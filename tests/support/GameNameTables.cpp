@@ -25,6 +25,7 @@
 #include "game/locations/LocationGRows.h"
 #include "game/locations/LocationH.h"
 #include "game/locations/LocationHRows.h"
+#include "game/locations/LocationHTexts.h"
 #include "game/locations/LocationI.h"
 #include "game/locations/LocationIRows.h"
 #include "game/locations/LocationITexts.h"
@@ -184,6 +185,9 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, HRows::kH1);
             AddRows(table, HRows::kH2);
             AddRows(table, HRows::kH3);
+            AddTextRows(table, HTexts::kH1);
+            AddTextRows(table, HTexts::kH2);
+            AddTextRows(table, HTexts::kH3);
         }
         if (table.mOwner == TLocationI::kClassName) {
             AddRows(table, IRows::kI1);
