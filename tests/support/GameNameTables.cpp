@@ -23,6 +23,7 @@
 #include "game/locations/LocationFRows.h"
 #include "game/locations/LocationG.h"
 #include "game/locations/LocationGRows.h"
+#include "game/locations/LocationGTexts.h"
 #include "game/locations/LocationH.h"
 #include "game/locations/LocationHRows.h"
 #include "game/locations/LocationHTexts.h"
@@ -159,6 +160,8 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, GRows::kG1);
             AddFamilies(table, GRows::kG1Families);
             AddRows(table, GRows::kG2);
+            AddTextRows(table, GTexts::kG1);
+            AddTextRows(table, GTexts::kG2);
         }
         if (table.mOwner == TLocationD::kClassName) {
             AddRows(table, DRows::kD1);
