@@ -19,6 +19,7 @@
 #include "game/locations/LocationDRows.h"
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationERows.h"
+#include "game/locations/LocationETexts.h"
 #include "game/locations/LocationF.h"
 #include "game/locations/LocationFRows.h"
 #include "game/locations/LocationG.h"
@@ -180,6 +181,8 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, ERows::kE3);
             AddRows(table, ERows::kE4);
             AddRows(table, ERows::kE5);
+            AddTextRows(table, ETexts::kE1Ways);
+            AddTextRows(table, ETexts::kE1Notes);
         }
         if (table.mOwner == TLocationF::kClassName) {
             AddRows(table, FRows::kF1);
