@@ -28,6 +28,7 @@
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationFTexts.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -515,7 +516,8 @@ eUseResult TLocationF::MaskUse(int index, ActiveObject& mask, std::shared_ptr<It
 void TLocationF::FigureClick(ActiveObject& figure)
 {
     const MivoVector2 at = figure.GetPosition();
-    RevealObservation(at.x, at.y, "F", "F_Observation1", "F1_NOTE_OBS", SceneText("Observation1"), kFade);
+    RevealObservation(at.x, at.y, "F", "F_Observation1", FTexts::kObservationNote.mId, SceneText("Observation1"),
+                      kFade);
     figure.SetClickHandler(nullptr);
 }
 

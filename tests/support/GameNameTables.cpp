@@ -22,6 +22,7 @@
 #include "game/locations/LocationETexts.h"
 #include "game/locations/LocationF.h"
 #include "game/locations/LocationFRows.h"
+#include "game/locations/LocationFTexts.h"
 #include "game/locations/LocationG.h"
 #include "game/locations/LocationGRows.h"
 #include "game/locations/LocationGTexts.h"
@@ -186,6 +187,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
         }
         if (table.mOwner == TLocationF::kClassName) {
             AddRows(table, FRows::kF1);
+            AddTextRows(table, FTexts::kF1);
         }
         if (table.mOwner == TLocationH::kClassName) {
             AddRows(table, HRows::kH1);
