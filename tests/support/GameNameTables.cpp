@@ -3,6 +3,8 @@
 #include "support/SourceNames.h"
 
 #include "game/core/HOSubgame.h"
+#include "game/core/HudTexts.h"
+#include "game/core/SearchTexts.h"
 #include "game/core/MenuWidget.h"
 #include "game/core/SettingsDialog.h"
 #include "game/core/SoundIds.h"
@@ -10,6 +12,7 @@
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/NotebookScreen.h"
+#include "game/frontend/NotebookTexts.h"
 #include "game/frontend/TrophyTable.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationARows.h"
@@ -281,8 +284,11 @@ NameTable FrontEnd()
     table.mSceneFiles = {ChooseProfileWidget::kSceneFile, TMenuScreen::kSceneFile, TMenuWidget::kHudFile,
                          NotebookScreen::kSceneFile, SettingsDialog::kSceneFile};
     table.mTextFiles.push_back(NotebookScreen::kTextsFile);
+    AddTextRows(table, NotebookTexts::kNotebook);
     table.mTextFiles.push_back(HOSubgame::kTutorialFile);
     // The lessons' texts the camp begins, which later locations show again.
+    AddTextRows(table, HudTexts::kHud);
+    AddTextRows(table, SearchTexts::kLesson);
     table.Add(eNameKind::Group, NotebookScreen::kGroup);
     table.Add(eNameKind::Atlas, NotebookScreen::kAtlas);
     table.Add(eNameKind::Playlist, "TMenuScreen");
