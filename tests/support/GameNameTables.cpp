@@ -45,16 +45,25 @@
 #include "game/locations/LocationL.h"
 #include "game/locations/LocationLTexts.h"
 #include "game/minigames/HiddenMatchingElements.h"
+#include "game/minigames/HiddenMatchingTexts.h"
 #include "game/minigames/LabLevel.h"
 #include "game/minigames/Labirynth.h"
+#include "game/minigames/LabirynthTexts.h"
 #include "game/minigames/MemoBoard.h"
+#include "game/minigames/MemoBoardTexts.h"
 #include "game/minigames/MinigameBase.h"
 #include "game/minigames/OrderGame.h"
+#include "game/minigames/OrderTexts.h"
 #include "game/minigames/RiddleGame.h"
+#include "game/minigames/RiddleGameTexts.h"
 #include "game/minigames/RotateGame.h"
+#include "game/minigames/RotateTexts.h"
 #include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/SlidersTexts.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
+#include "game/minigames/TwoMatchingTexts.h"
+#include "game/minigames/Wheels2DTexts.h"
 
 #include <algorithm>
 #include <memory>
@@ -312,6 +321,7 @@ NameTable MemoBoard()
     table.Add(eNameKind::Playlist, TMemoBoard::kClassName);
     table.Add(eNameKind::Definition, ItemRows::kHiddenCrystal.mDef);
     table.Add(eNameKind::Text, TMemoBoard::kPickupGemsText);
+    AddTextRows(table, MemoTexts::kC);
     table.Add(eNameKind::Particle, TMemoBoard::kHoleHintParticle);
     return table;
 }
@@ -332,6 +342,7 @@ std::vector<NameTable> Minigames()
         t.mOwner = HiddenMatchingElements::kClassName;
         t.mSceneFiles = {HiddenMatchingElements::kSceneFile};
         t.mTextFiles = {HiddenMatchingElements::kTextsFile};
+        AddTextRows(t, HiddenMatchingTexts::kTexts);
         t.Add(eNameKind::Level, HiddenMatchingElements::kLevelsFile);
         t.Add(eNameKind::File, HiddenMatchingElements::kQuestionScene);
         t.Add(eNameKind::Group, HiddenMatchingElements::kGroup);
@@ -355,7 +366,7 @@ std::vector<NameTable> Minigames()
         t.Add(eNameKind::Group, TLabirynth::kGroup);
         t.Add(eNameKind::Atlas, TLabirynth::kAtlas);
         t.Add(eNameKind::Image, TLabirynth::kTileset);
-        t.Add(eNameKind::Text, TLabirynth::kNotEnoughKeys);
+        AddTextRows(t, LabTexts::kTexts);
         t.Add(eNameKind::Sound, cLabLevel::kSoundMoving);
         t.Add(eNameKind::Sound, cLabLevel::kSoundReset);
         tables.push_back(t);
@@ -365,6 +376,7 @@ std::vector<NameTable> Minigames()
         t.mOwner = TH1OrderGame::kClassName;
         t.mSceneFiles = {TH1OrderGame::kSceneFile};
         t.mTextFiles = {TH1OrderGame::kTextsFile};
+        AddTextRows(t, OrderTexts::kTexts);
         t.Add(eNameKind::File, TH1OrderGame::kQuestionScene);
         t.Add(eNameKind::Image, TH1OrderGame::kCursorImage);
         t.Add(eNameKind::Particle, TH1OrderGame::kWaterSparkle);
@@ -374,6 +386,7 @@ std::vector<NameTable> Minigames()
         NameTable t;
         t.mOwner = TRiddleGame::kClassName;
         t.mTextFiles = {TRiddleGame::kCommonTexts};
+        AddTextRows(t, RiddleGameTexts::kCommon);
         t.Add(eNameKind::File, TRiddleGame::kQuestionScene);
         t.Add(eNameKind::Group, TRiddleGame::kGroup);
         t.Add(eNameKind::Atlas, TRiddleGame::kAtlas);
@@ -390,6 +403,7 @@ std::vector<NameTable> Minigames()
         NameTable t;
         t.mOwner = TRotateGame::kClassName;
         t.mTextFiles = {TRotateGame::kTexts};
+        AddTextRows(t, RotateTexts::kTexts);
         t.Add(eNameKind::File, TRotateGame::kQuestionScene);
         t.Add(eNameKind::Group, TRotateGame::kGroup);
         t.Add(eNameKind::Atlas, TRotateGame::kAtlas);
@@ -405,6 +419,7 @@ std::vector<NameTable> Minigames()
         t.mOwner = SlidersMinigame::kClassName;
         t.mSceneFiles = {SlidersMinigame::kSceneFile};
         t.mTextFiles = {SlidersMinigame::kTextsFile};
+        AddTextRows(t, SlidersTexts::kTexts);
         t.Add(eNameKind::File, SlidersMinigame::kQuestionScene);
         t.Add(eNameKind::Group, SlidersMinigame::kGroup);
         t.Add(eNameKind::Atlas, SlidersMinigame::kAtlas);
@@ -429,6 +444,7 @@ std::vector<NameTable> Minigames()
         t.mOwner = TwoMatchingMinigame::kClassName;
         t.mSceneFiles = {TwoMatchingMinigame::kSceneFile};
         t.mTextFiles = {TwoMatchingMinigame::kPropertiesFile};
+        AddTextRows(t, TwoMatchingTexts::kTexts);
         t.Add(eNameKind::File, TwoMatchingMinigame::kQuestionScene);
         t.Add(eNameKind::Group, TwoMatchingMinigame::kGroup);
         t.Add(eNameKind::Atlas, TwoMatchingMinigame::kAtlas);
@@ -487,6 +503,10 @@ std::vector<NameTable> GameNameTables(const std::string& sourceRoot)
         tables.push_back(std::move(t));
     AddLocationRows(tables);
     AddGameSourceNames(tables, sourceRoot);
+    // The wheels' table is the source scanner's; their texts join it.
+    for (NameTable& t : tables)
+        if (t.mOwner == "TMinigameWheels2D")
+            AddTextRows(t, WheelsTexts::kTexts);
     // As the locations launch them.
     SplitInstances(tables, TRiddleGame::kClassName,
                    {{"TRiddleGame D", {"properties\\SceneRiddle_D.xml"}, {RiddleTexts("Riddle_D")}},
