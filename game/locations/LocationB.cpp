@@ -27,6 +27,7 @@
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationATexts.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -737,7 +738,7 @@ void TLocationB::mShowHelpHintOnce()
     if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
         profile->SetBool(kHelpHintShown, true);
     RefreshCarriedItem();
-    ZoomToPoint("A_TUTORIAL_HINT_10", 50.0f, 50.0f, nullptr, true, false);
+    ZoomToPoint(ATexts::kHintLesson.mId, 50.0f, 50.0f, nullptr, true, false);
 }
 
 void TLocationB::UpdateLocation(float dt)

@@ -37,6 +37,7 @@
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationATexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +160,8 @@ eUseResult TLocationD::mD1FireUse(ActiveObject& slot, std::shared_ptr<Item>& ite
             }
         }
         item.reset();
-        AddCommand(nsFunctionInfo::Transient([this] { ShowText("D1_RUBY_CHANGE_COLOR", 0.5f); }), 0.0f, 2.0f);
+        AddCommand(nsFunctionInfo::Transient([this] { ShowText("D1_RUBY_CHANGE_COLOR", 0.5f); }), 0.0f,
+                   2.0f);
         AddCommand(nsFunctionInfo::Bind(&TLocationD::mD1ChangeFireHint, this, 2), 0.0f, 2.0f);
         PlaySound(Snd::SOUND_D_RUBY_INTO_FIRE, 0, 1.0, false, 0.0f, false);
         return UseDone;
@@ -232,7 +234,8 @@ void TLocationD::mD1ScratchClick(ActiveObject& object)
 void TLocationD::RevealScratchTrace(ActiveObject& object, bool withoutScore)
 {
     if (!mF.mPuzzleFlags[scratchTraceFound])
-        RevealTrace(620.0f, 60.0f, "D1", "D1_TRACE1", "D1_TRACE1", "D1_SCRATCH_HINT", 0.2f, withoutScore);
+        RevealTrace(620.0f, 60.0f, "D1", "D1_TRACE1", "D1_TRACE1", "D1_SCRATCH_HINT",
+                    0.2f, withoutScore);
     mF.mPuzzleFlags[scratchTraceFound] = true;
     object.SetGlimmering(false);
 }
@@ -716,7 +719,8 @@ void TLocationD::mD2SkeletonClick(ActiveObject& object)
 {
     if (mF.mPuzzleFlags[skeletonObserved])
         return;
-    const char* message = ProfileIsGameCompleted(kObservationTutorial) ? "D2_SKELETON_HINT" : "A_TUTORIAL_HINT_9";
+    const char* message =
+        ProfileIsGameCompleted(kObservationTutorial) ? "D2_SKELETON_HINT" : ATexts::kNotebookLesson.mId;
     const MivoVector2 at = AbsolutePosition(object);
     RevealObservation(at.x, at.y, "D2", "D2_OBSERVATION1", "D2_OBSERVATION1", message, 0.2f);
     mF.mPuzzleFlags[skeletonObserved] = true;
@@ -727,7 +731,8 @@ void TLocationD::mD2ReliefsClick(ActiveObject& object)
     if (mF.mPuzzleFlags[reliefsObserved])
         return;
     const MivoVector2 at = AbsolutePosition(object);
-    RevealObservation(at.x, at.y, "D2", "D2_OBSERVATION2", "D2_OBSERVATION2", "D2_RELIEFS_HINT", 0.2f);
+    RevealObservation(at.x, at.y, "D2", "D2_OBSERVATION2", "D2_OBSERVATION2",
+                      "D2_RELIEFS_HINT", 0.2f);
     mF.mPuzzleFlags[reliefsObserved] = true;
 }
 

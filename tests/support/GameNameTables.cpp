@@ -16,6 +16,7 @@
 #include "game/frontend/TrophyTable.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationARows.h"
+#include "game/locations/LocationATexts.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/LocationBRows.h"
 #include "game/locations/LocationD.h"
@@ -162,6 +163,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddItemRows(table, LRows::kKey, LRows::kPincers, LRows::kDoorHandle);
         if (table.mOwner == TLocationA::kClassName) {
             AddRows(table, ARows::kA);
+            AddTextRows(table, ATexts::kA);
         }
         if (table.mOwner == TLocationB::kClassName) {
             AddRows(table, BRows::kGate);
@@ -296,6 +298,7 @@ NameTable FrontEnd()
     AddTextRows(table, NotebookTexts::kNotebook);
     table.mTextFiles.push_back(HOSubgame::kTutorialFile);
     // The lessons' texts the camp begins, which later locations show again.
+    AddTextRows(table, ATexts::kTutorial);
     AddTextRows(table, HudTexts::kHud);
     AddTextRows(table, SearchTexts::kLesson);
     table.Add(eNameKind::Group, NotebookScreen::kGroup);
