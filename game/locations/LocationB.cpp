@@ -28,6 +28,7 @@
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
 #include "game/locations/LocationATexts.h"
+#include "game/locations/LocationBTexts.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -593,7 +594,7 @@ void TLocationB::mOpenSlidersGate()
     if (mF.mGateArrow)
         mF.mGateArrow->Show(true);
     if (mF.mGateButton)
-        mF.mGateButton->SetHoverText("B_ENTER");
+        mF.mGateButton->SetHoverText(BTexts::kEnter.mId);
 }
 
 // ---------------------------------------------------------------- the children's trace
@@ -610,7 +611,7 @@ void TLocationB::showtrace(ActiveObject& trace, bool noReward)
     AddDelayedCallWithArg("_root.ChildrenTraceImg", 2.0f, 0.0f, false);
     mF.mTraceFound = true;
     const MivoVector2 at = AbsolutePosition(trace);
-    RevealTrace(at.x, at.y, "B", "B_ChildrenTrace", "B_S_CHILDREN_TRACE_NOTE", EntranceText("ChildrenTrace"),
+    RevealTrace(at.x, at.y, "B", "B_ChildrenTrace", BTexts::kChildrenTraceNote.mId, EntranceText("ChildrenTrace"),
                 kMessageFade, noReward);
     SetHintEndAction(nsFunctionInfo::Transient([this] { mShowTraceTutorial(); }));
 }

@@ -19,6 +19,7 @@
 #include "game/locations/LocationATexts.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/LocationBRows.h"
+#include "game/locations/LocationBTexts.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationDRows.h"
 #include "game/locations/LocationE.h"
@@ -170,6 +171,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, BRows::kHiding);
             AddRows(table, BRows::kEyes);
             AddRows(table, BRows::kSymbols);
+            AddTextRows(table, BTexts::kB);
         }
         if (table.mOwner == TLocationG::kClassName) {
             AddRows(table, GRows::kFigureSlots);
