@@ -22,6 +22,7 @@
 #include "game/locations/LocationBTexts.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationDRows.h"
+#include "game/locations/LocationDTexts.h"
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationERows.h"
 #include "game/locations/LocationETexts.h"
@@ -187,6 +188,10 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, DRows::kD2);
             AddRows(table, DRows::kD3);
             AddFamilies(table, DRows::kFamilies);
+            AddTextRows(table, DTexts::kCommon);
+            AddTextRows(table, DTexts::kD1);
+            AddTextRows(table, DTexts::kD2);
+            AddTextRows(table, DTexts::kD3);
         }
         if (table.mOwner == TLocationE::kClassName) {
             AddRows(table, ERows::kE1Table);

@@ -14,6 +14,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationDTexts.h"
 #include "game/frontend/NotebookTexts.h"
 
 #include <set>
@@ -194,8 +195,8 @@ SceneWriter NotebookScene(bool broken)
 // line of a cutscene's letter.
 bool IsNoteText(const std::string& id)
 {
-    static const char* const kOthers[] = {"D1_TRACE1", "D2_OBSERVATION1",
-                                          "D2_OBSERVATION2"};
+    static const char* const kOthers[] = {DTexts::kD1Trace1.mId, DTexts::kD2Observation1.mId,
+                                          DTexts::kD2Observation2.mId};
     for (const char* other : kOthers)
         if (id == other)
             return true;
